@@ -15,6 +15,7 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "store_ops/neutral_file/writer_settings.h"
+#include "store_ops/reports/entity_colour.h"
 
 namespace {
 
@@ -287,18 +288,6 @@ void apply_entity_colour(Option_Cursor& c)
     c.take(3);
 }
 
-void apply_simplify(Option_Cursor& c, int face_code, bool edges)
-{
-    Shared_Options& s = o(c);
-    if (face_code != 0) s.simplify_faces = face_code;
-    if (edges) s.simplify_edges = 1;
-    double t = -1.0;
-    take_real_in(c, &t, 0.0, 10.0);
-    if (t <= 0.0) return;
-    if (face_code != 0) s.simplify_face_tol = t;
-    if (edges) s.simplify_edge_tol = face_code != 0 ? t / 10.0 : t;
-}
-
 template <double Shared_Options::*Field>
 void take_positive(Option_Cursor& c)
 {
@@ -357,38 +346,19 @@ const Keyword_Rule number_rules[] = {
     {EXACT, "n_threads", take_int<&Shared_Options::n_threads>},
     {CASE2, "entity_colour", apply_entity_colour},
     {CASE2, "entity_color", apply_entity_colour},
-    {CASE2, "simplify_solids", [](Option_Cursor& c) { apply_simplify(c, SIMPLIFY_ANALYTIC, 1); }},
-    {CASE2, "simplify_faces", [](Option_Cursor& c) { apply_simplify(c, SIMPLIFY_ANALYTIC, 0); }},
-    {CASE2, "simplify_faces_cadds", [](Option_Cursor& c) { apply_simplify(c, SIMPLIFY_CADDS, 0); }},
-    {CASE2, "simplify_faces_srev", [](Option_Cursor& c) { apply_simplify(c, SIMPLIFY_SREV, 0); }},
-    {CASE2, "simplify_edges", [](Option_Cursor& c) { apply_simplify(c, 0, 1); }},
+    {CASE2, "simplify_solids",
+     [](Option_Cursor& c) { apply_simplify_keyword(c, SIMPLIFY_ANALYTIC, 1); }},
+    {CASE2, "simplify_faces",
+     [](Option_Cursor& c) { apply_simplify_keyword(c, SIMPLIFY_ANALYTIC, 0); }},
+    {CASE2, "simplify_faces_cadds",
+     [](Option_Cursor& c) { apply_simplify_keyword(c, SIMPLIFY_CADDS, 0); }},
+    {CASE2, "simplify_faces_srev",
+     [](Option_Cursor& c) { apply_simplify_keyword(c, SIMPLIFY_SREV, 0); }},
+    {CASE2, "simplify_edges", [](Option_Cursor& c) { apply_simplify_keyword(c, 0, 1); }},
     {CASE2, "simplify_diags", [](Option_Cursor& c) { o(c).simplify_diags = 1; }},
 };
 
 // ---- table 3: switches
-
-// A switch row: the field takes the value.
-template <int Shared_Options::*Field, int V>
-void set(Option_Cursor& c)
-{
-    o(c).*Field = V;
-}
-template <int* Setting, int V>
-void set_global(Option_Cursor&)
-{
-    *Setting = V;
-}
-
-void set_pmi(Option_Cursor& c, int on)
-{
-    o(c).write_stroked_pmi = o(c).pp_pmi = o(c).stroke_pmi = on;
-}
-
-void set_tags(Option_Cursor& c, int holes)
-{
-    o(c).remove_features = REMOVE_FEATURES_ORIG;
-    o(c).hole_tagging = holes;
-}
 
 void set_entity_messages(Option_Cursor& c, int on)
 {
@@ -405,107 +375,107 @@ void set_quads(Option_Cursor& c, int beautiful)
 using S = Shared_Options;
 
 const Keyword_Rule switch_rules[] = {
-    {CASE2, "write_stroked_pmi", [](Option_Cursor& c) { set_pmi(c, 1); }},
-    {CASE2, "write_non_stroked_pmi", [](Option_Cursor& c) { set_pmi(c, 0); }},
-    {CASE2, "stroke_pmi", set<&S::stroke_pmi, 1>},
+    {CASE2, "write_stroked_pmi", [](Option_Cursor& c) { set_stroked_pmi(c, 1); }},
+    {CASE2, "write_non_stroked_pmi", [](Option_Cursor& c) { set_stroked_pmi(c, 0); }},
+    {CASE2, "stroke_pmi", shared_switch<&S::stroke_pmi, 1>},
     {CASE2, "stroke_all_pmi", [](Option_Cursor& c) { o(c).stroke_pmi = o(c).stroke_all_pmi = 1; }},
-    {CASE2, "pp_pmi", set<&S::pp_pmi, 1>},
-    {CASE2, "stroke_debug", set<&S::stroke_debug, 1>},
-    {CASE2, "stroke_debug_on", set<&S::stroke_debug, 1>},
-    {CASE2, "no_stroke_debug", set<&S::stroke_debug, 0>},
-    {CASE2, "stroke_debug_off", set<&S::stroke_debug, 0>},
-    {CASE2, "pmi_attr", set<&S::pmi_attr, 1>},
-    {CASE2, "mprops", set<&S::mprops, MASS_PROPERTIES_ON>},
-    {CASE2, "mprops_off", set<&S::mprops, 0>},
-    {CASE2, "assoc", set<&S::assoc, ASSOC_DIMENSIONS>},
-    {CASE2, "non_assoc", set<&S::assoc, NON_ASSOC_DIMENSIONS>},
-    {CASE2, "pt_assoc", set<&S::pt_assoc, 1>},
-    {CASE2, "no_pt_assoc", set<&S::pt_assoc, 0>},
-    {CASE2, "quiet", set_global<&quiet_mode, 1>},
-    {CASE2, "verbose", set_global<&quiet_mode, 0>},
+    {CASE2, "pp_pmi", shared_switch<&S::pp_pmi, 1>},
+    {CASE2, "stroke_debug", shared_switch<&S::stroke_debug, 1>},
+    {CASE2, "stroke_debug_on", shared_switch<&S::stroke_debug, 1>},
+    {CASE2, "no_stroke_debug", shared_switch<&S::stroke_debug, 0>},
+    {CASE2, "stroke_debug_off", shared_switch<&S::stroke_debug, 0>},
+    {CASE2, "pmi_attr", shared_switch<&S::pmi_attr, 1>},
+    {CASE2, "mprops", shared_switch<&S::mprops, MASS_PROPERTIES_ON>},
+    {CASE2, "mprops_off", shared_switch<&S::mprops, 0>},
+    {CASE2, "assoc", shared_switch<&S::assoc, ASSOC_DIMENSIONS>},
+    {CASE2, "non_assoc", shared_switch<&S::assoc, NON_ASSOC_DIMENSIONS>},
+    {CASE2, "pt_assoc", shared_switch<&S::pt_assoc, 1>},
+    {CASE2, "no_pt_assoc", shared_switch<&S::pt_assoc, 0>},
+    {CASE2, "quiet", global_switch<&quiet_mode, 1>},
+    {CASE2, "verbose", global_switch<&quiet_mode, 0>},
     {CASE2, "equip_id",
      [](Option_Cursor& c) {
          if (c.argc > 1 && c.argv[1] != nullptr) o(c).equip_id = c.argv[1];
      }},
-    {CASE2, "viewer", set_global<&viewer_mode, 1>},
-    {CASE2, "print_mask", set<&S::print_mask, PRINT_MASK_TABLE>},
-    {CASE2, "print_mask_layer", set<&S::print_mask, PRINT_MASK_LAYERS>},
-    {CASE2, "concat_assy", set<&S::concat_assy, 1>},
-    {CASE2, "contained", set<&S::concat_assy, 1>},
-    {CASE2, "no_concat_assy", set<&S::concat_assy, 0>},
-    {CASE2, "uncontained", set<&S::concat_assy, 0>},
-    {CASE2, "delete_parts", set<&S::delete_parts, 1>},
-    {CASE2, "overwrite", set<&S::delete_parts, 1>},
-    {CASE2, "use_parts", set<&S::delete_parts, 0>},
-    {CASE2, "no_overwrite", set<&S::delete_parts, 0>},
-    {CASE2, "alt_messages_off", set<&S::alt_messages, 0>},
-    {CASE2, "no_level0_msg", set<&S::level0_messages, 0>},
+    {CASE2, "viewer", global_switch<&viewer_mode, 1>},
+    {CASE2, "print_mask", shared_switch<&S::print_mask, PRINT_MASK_TABLE>},
+    {CASE2, "print_mask_layer", shared_switch<&S::print_mask, PRINT_MASK_LAYERS>},
+    {CASE2, "concat_assy", shared_switch<&S::concat_assy, 1>},
+    {CASE2, "contained", shared_switch<&S::concat_assy, 1>},
+    {CASE2, "no_concat_assy", shared_switch<&S::concat_assy, 0>},
+    {CASE2, "uncontained", shared_switch<&S::concat_assy, 0>},
+    {CASE2, "delete_parts", shared_switch<&S::delete_parts, 1>},
+    {CASE2, "overwrite", shared_switch<&S::delete_parts, 1>},
+    {CASE2, "use_parts", shared_switch<&S::delete_parts, 0>},
+    {CASE2, "no_overwrite", shared_switch<&S::delete_parts, 0>},
+    {CASE2, "alt_messages_off", shared_switch<&S::alt_messages, 0>},
+    {CASE2, "no_level0_msg", shared_switch<&S::level0_messages, 0>},
     {CASE2, "ent_messages", [](Option_Cursor& c) { set_entity_messages(c, 1); }},
     {CASE2, "no_ent_messages", [](Option_Cursor& c) { set_entity_messages(c, 0); }},
-    {CASE2, "qex", set<&S::qex, 1>},
-    {PREFIX_LIST, "map_fig\0mapfig\0MAPFIG\0MAP_FIG\0", set<&S::map_fig, 1>},
-    {PREFIX_LIST, "map_font\0mapfont\0MAPFONT\0MAP_FONT\0", set<&S::map_font, 1>},
+    {CASE2, "qex", shared_switch<&S::qex, 1>},
+    {PREFIX_LIST, "map_fig\0mapfig\0MAPFIG\0MAP_FIG\0", shared_switch<&S::map_fig, 1>},
+    {PREFIX_LIST, "map_font\0mapfont\0MAPFONT\0MAP_FONT\0", shared_switch<&S::map_font, 1>},
     {PREFIX_LIST, "order_domain\0orderdomain\0ORDER_DOMAIN\0ORDERDOMAIN\0",
-     set<&S::order_domain, 1>},
-    {CASE2, "csg_brep", set<&S::csg_brep, 1>},
-    {CASE2, "merge_sewn_edges", set<&S::merge_sewn_edges, 1>},
-    {CASE2, "surf_check", set_global<&surf_check, 1>},
-    {CASE2, "surf_chck", set_global<&surf_check, 1>},
+     shared_switch<&S::order_domain, 1>},
+    {CASE2, "csg_brep", shared_switch<&S::csg_brep, 1>},
+    {CASE2, "merge_sewn_edges", shared_switch<&S::merge_sewn_edges, 1>},
+    {CASE2, "surf_check", global_switch<&surf_check, 1>},
+    {CASE2, "surf_chck", global_switch<&surf_check, 1>},
     {CASE2, "surf_check_diags", [](Option_Cursor& c) { o(c).surf_check_diags += 1; }},
     {CASE2, "surf_chck_diags", [](Option_Cursor& c) { o(c).surf_check_diags += 1; }},
     {CASE2, "surf_check_diags_all", [](Option_Cursor& c) { o(c).surf_check_diags += 2; }},
     {CASE2, "surf_chck_diags_all", [](Option_Cursor& c) { o(c).surf_check_diags += 2; }},
-    {CASE2, "plot_surf_check_error_pts", set<&S::plot_surf_check_pts, 1>},
-    {CASE2, "plot_surf_chck_error_pts", set<&S::plot_surf_check_pts, 1>},
-    {CASE2, "face_feat_attr", set<&S::face_feat_attr, 1>},
-    {CASE2, "groups_on", set<&S::groups, 1>},
-    {CASE2, "groups_off", set<&S::groups, 0>},
+    {CASE2, "plot_surf_check_error_pts", shared_switch<&S::plot_surf_check_pts, 1>},
+    {CASE2, "plot_surf_chck_error_pts", shared_switch<&S::plot_surf_check_pts, 1>},
+    {CASE2, "face_feat_attr", shared_switch<&S::face_feat_attr, 1>},
+    {CASE2, "groups_on", shared_switch<&S::groups, 1>},
+    {CASE2, "groups_off", shared_switch<&S::groups, 0>},
     {CASE2, "cycle_layer", [](Option_Cursor&) { cycle_layer = true; }},
-    {CASE2, "density", set<&S::density, 1>},
+    {CASE2, "density", shared_switch<&S::density, 1>},
     {CASE2, "progress_bar",
      [](Option_Cursor&) { progress_log.monitor_marker = MONITOR_MARKER_READ_THEN_WRITE; }},
     {EXACT, "progress_bar_rd",
      [](Option_Cursor&) { progress_log.monitor_marker = MONITOR_MARKER_READ_ONLY; }},
     {EXACT, "progress_bar_wr",
      [](Option_Cursor&) { progress_log.monitor_marker = MONITOR_MARKER_WRITE_ONLY; }},
-    {CASE2, "make_face_force", set_global<&make_face_force, 1>},
-    {CASE2, "assy_script", set<&S::assy_script, 1>},
-    {CASE2, "tess_output", set<&S::tess_output, 1>},
-    {CASE2, "strip_voids", set<&S::strip_voids, 1>},
-    {CASE2, "mfclt_check", set_global<&mfclt_check, 1>},
-    {EXACT, "no_exploded_views", set<&S::exploded_views, 0>},
-    {EXACT, "keep_kw_attrs", set<&S::remove_kw_attrs, 0>},
-    {EXACT, "generate_bom_property", set<&S::bom_properties, 1>},
-    {EXACT, "remove_features_orig", set<&S::remove_features, REMOVE_FEATURES_ORIG>},
-    {EXACT, "remove_features", set<&S::remove_features, REMOVE_FEATURES_ALL>},
-    {EXACT, "orient_open_solids", set<&S::orient_open_solids, 1>},
-    {EXACT, "create_quads", set<&S::create_quads, 1>},
-    {EXACT, "wod", set<&S::wod, 1>},
+    {CASE2, "make_face_force", global_switch<&make_face_force, 1>},
+    {CASE2, "assy_script", shared_switch<&S::assy_script, 1>},
+    {CASE2, "tess_output", shared_switch<&S::tess_output, 1>},
+    {CASE2, "strip_voids", shared_switch<&S::strip_voids, 1>},
+    {CASE2, "mfclt_check", global_switch<&mfclt_check, 1>},
+    {EXACT, "no_exploded_views", shared_switch<&S::exploded_views, 0>},
+    {EXACT, "keep_kw_attrs", shared_switch<&S::remove_kw_attrs, 0>},
+    {EXACT, "generate_bom_property", shared_switch<&S::bom_properties, 1>},
+    {EXACT, "remove_features_orig", shared_switch<&S::remove_features, REMOVE_FEATURES_ORIG>},
+    {EXACT, "remove_features", shared_switch<&S::remove_features, REMOVE_FEATURES_ALL>},
+    {EXACT, "orient_open_solids", shared_switch<&S::orient_open_solids, 1>},
+    {EXACT, "create_quads", shared_switch<&S::create_quads, 1>},
+    {EXACT, "wod", shared_switch<&S::wod, 1>},
     {EXACT, "beautiful_quads", [](Option_Cursor& c) { set_quads(c, 1); }},
     {EXACT, "bq", [](Option_Cursor& c) { set_quads(c, 1); }},
     {EXACT, "any_quads", [](Option_Cursor& c) { set_quads(c, 0); }},
     {EXACT, "aq", [](Option_Cursor& c) { set_quads(c, 0); }},
-    {ANY_CASE, "dev_debug", set<&S::print_routine, 1>},
-    {EXACT, "print_routine", set<&S::print_routine, 1>},
-    {CASE2, "direct_indexing", set<&S::reuse_vertices, 0>},
-    {CASE2, "polys_to_tris_off", set<&S::polys_to_tris, 0>},
-    {ANY_CASE, "off_ditto", set<&S::remove_assembly, 1>},
-    {ANY_CASE, "offditto", set<&S::remove_assembly, 1>},
-    {ANY_CASE, "tag_holes", [](Option_Cursor& c) { set_tags(c, HOLE_TAGS); }},
-    {ANY_CASE, "tag_holes_xml", [](Option_Cursor& c) { set_tags(c, HOLE_TAGS_XML); }},
-    {ANY_CASE, "tag_all_holes", [](Option_Cursor& c) { set_tags(c, HOLE_TAGS_ALL); }},
-    {CASE2, "create_materials", set<&S::create_materials, 1>},
-    {CASE2, "create_materials_off", set<&S::create_materials, 0>},
-    {CASE2, "remove_groups_with_axis_systems", set<&S::remove_axis_groups, 1>},
-    {CASE2, "remove_groups_with_axis_systems_off", set<&S::remove_axis_groups, 0>},
+    {ANY_CASE, "dev_debug", shared_switch<&S::print_routine, 1>},
+    {EXACT, "print_routine", shared_switch<&S::print_routine, 1>},
+    {CASE2, "direct_indexing", shared_switch<&S::reuse_vertices, 0>},
+    {CASE2, "polys_to_tris_off", shared_switch<&S::polys_to_tris, 0>},
+    {ANY_CASE, "off_ditto", shared_switch<&S::remove_assembly, 1>},
+    {ANY_CASE, "offditto", shared_switch<&S::remove_assembly, 1>},
+    {ANY_CASE, "tag_holes", [](Option_Cursor& c) { set_hole_tags(c, HOLE_TAGS); }},
+    {ANY_CASE, "tag_holes_xml", [](Option_Cursor& c) { set_hole_tags(c, HOLE_TAGS_XML); }},
+    {ANY_CASE, "tag_all_holes", [](Option_Cursor& c) { set_hole_tags(c, HOLE_TAGS_ALL); }},
+    {CASE2, "create_materials", shared_switch<&S::create_materials, 1>},
+    {CASE2, "create_materials_off", shared_switch<&S::create_materials, 0>},
+    {CASE2, "remove_groups_with_axis_systems", shared_switch<&S::remove_axis_groups, 1>},
+    {CASE2, "remove_groups_with_axis_systems_off", shared_switch<&S::remove_axis_groups, 0>},
     {PREFIX2, "create_default_visibility_state",
      [](Option_Cursor& c) {
          o(c).visibility_view = capture_view_request.on = 1;
          o(c).visibility_view_name.clear();
          capture_view_request.name.clear();
      }},
-    {CASE2, "use_iseg_n", set_global<&g_use_iseg_n, 1>},
-    {CASE2, "use_iseg_n_off", set_global<&g_use_iseg_n, 0>},
+    {CASE2, "use_iseg_n", global_switch<&g_use_iseg_n, 1>},
+    {CASE2, "use_iseg_n_off", global_switch<&g_use_iseg_n, 0>},
 };
 
 // ---- the progress channels
@@ -568,9 +538,9 @@ void apply_edgetol(Option_Cursor& c)
 }
 
 const Keyword_Rule facet_rules[] = {
-    {CASE2, "force", set_global<&force_continuity, 1>},
-    {CASE2, "force_cont", set_global<&force_continuity, 1>},
-    {CASE2, "noforce", set_global<&force_continuity, 0>},
+    {CASE2, "force", global_switch<&force_continuity, 1>},
+    {CASE2, "force_cont", global_switch<&force_continuity, 1>},
+    {CASE2, "noforce", global_switch<&force_continuity, 0>},
     {CASE2, "soltol", apply_soltol},
     {CASE2, "sol_tol", apply_soltol},
     {CASE2, "facet_tol", apply_soltol},
@@ -578,8 +548,8 @@ const Keyword_Rule facet_rules[] = {
     {CASE2, "edge_tol", apply_edgetol},
     {CASE2, "curve_tol", apply_edgetol},
     {CASE2, "curvetol", apply_edgetol},
-    {CASE2, "soldiags", set_global<&solid_diags, 1>},
-    {CASE2, "soldiag", set_global<&solid_diags, 1>},
+    {CASE2, "soldiags", global_switch<&solid_diags, 1>},
+    {CASE2, "soldiag", global_switch<&solid_diags, 1>},
 };
 
 } // namespace
@@ -648,12 +618,43 @@ void take_tolerance(Option_Cursor& c, double* target, const char* missing, const
     }
 }
 
+void apply_simplify_keyword(Option_Cursor& c, int face_code, bool edges)
+{
+    Shared_Options& s = o(c);
+    if (face_code != 0) s.simplify_faces = face_code;
+    if (edges) s.simplify_edges = 1;
+    double t = -1.0;
+    take_real_in(c, &t, 0.0, 10.0);
+    if (t <= 0.0) return;
+    if (face_code != 0) s.simplify_face_tol = t;
+    if (edges) s.simplify_edge_tol = face_code != 0 ? t / 10.0 : t;
+}
+
+void set_stroked_pmi(Option_Cursor& c, int on)
+{
+    o(c).write_stroked_pmi = o(c).pp_pmi = o(c).stroke_pmi = on;
+}
+
+void set_hole_tags(Option_Cursor& c, int holes)
+{
+    o(c).remove_features = REMOVE_FEATURES_ORIG;
+    o(c).hole_tagging = holes;
+}
+
 Keyword_Table_View shared_keyword_table(int n)
 {
     if (n == 0) return {"names and files", name_rules, std::size(name_rules)};
     if (n == 1) return {"numbers", number_rules, std::size(number_rules)};
     if (n == 2) return {"switches", switch_rules, std::size(switch_rules)};
     return {nullptr, nullptr, 0};
+}
+
+void pass_entity_colour_on(const Shared_Options& o)
+{
+    entity_colour_request = Entity_Colour_Request{};
+    entity_colour_request.red = o.entity_colour[0];
+    entity_colour_request.green = o.entity_colour[1];
+    entity_colour_request.blue = o.entity_colour[2];
 }
 
 void set_facet_tolerance(double t)

@@ -88,8 +88,32 @@ int apply_shared_keyword(Option_Cursor& c);
 int apply_channel_keyword(Option_Cursor& c);
 int apply_facet_keyword(Option_Cursor& c);
 
+// The colour the entity summary gives every entity: the entity_colour words (-1 each unset).
+void pass_entity_colour_on(const Shared_Options& o);
+
 // The facet tolerance serves both the facet section and the surface check.
 void set_facet_tolerance(double t);
+
+// A switch row: the shared setting takes the value.
+template <int Shared_Options::*Field, int V>
+void shared_switch(Option_Cursor& c)
+{
+    c.shared->*Field = V;
+}
+// A switch row whose setting is a global of its home.
+template <int* Setting, int V>
+void global_switch(Option_Cursor&)
+{
+    *Setting = V;
+}
+
+// The simplify_ rows: the face code (SIMPLIFY_*, 0 none) and whether edges are simplified too;
+// a tolerance inside (0, 10) is taken, the edges' a tenth of the faces' when both are.
+void apply_simplify_keyword(Option_Cursor& c, int face_code, bool edges);
+// write_stroked_pmi (1) and write_non_stroked_pmi (0): the three stroked PMI switches.
+void set_stroked_pmi(Option_Cursor& c, int on);
+// The tag_ rows: the original features removed, the holes tagged (HOLE_TAGS_*).
+void set_hole_tags(Option_Cursor& c, int holes);
 
 // Rows of the keyword value rules both programs use.
 // A copy of the next word, or the message (and read status 1 when asked) without one.

@@ -2,14 +2,14 @@
 
 #include "catia4/write/write_settings.h"
 #include "gco/drafting/capture_view.h"
-#include "store_ops/neutral_file/reader_settings.h"
-#include "store_ops/neutral_file/writer_settings.h"
-#include "store_ops/reports/entity_colour.h"
-#include "store_ops/reports/surface_check_summary.h"
 #include "geometry/curves/geometry_settings.h"
 #include "programs/neutraltov4/kvn_keywords.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/reader_settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
+#include "store_ops/reports/entity_colour.h"
+#include "store_ops/reports/surface_check_summary.h"
 
 Shared_Options kvn_options;
 
@@ -41,10 +41,7 @@ void reset_all_settings(char* mask_file_path)
 // colours every entity when the colour is given.
 void pass_requests_on()
 {
-    entity_colour_request = Entity_Colour_Request{};
-    entity_colour_request.red = kvn_options.entity_colour[0];
-    entity_colour_request.green = kvn_options.entity_colour[1];
-    entity_colour_request.blue = kvn_options.entity_colour[2];
+    pass_entity_colour_on(kvn_options);
 }
 
 } // namespace

@@ -64,35 +64,6 @@ void writer(Option_Cursor&)
     w.*Field = V;
 }
 
-template <int Shared_Options::*Field, int V>
-void shared(Option_Cursor& c)
-{
-    c.shared->*Field = V;
-}
-
-void set_pmi(Option_Cursor& c, int on)
-{
-    c.shared->write_stroked_pmi = c.shared->pp_pmi = c.shared->stroke_pmi = on;
-}
-
-void set_tags(Option_Cursor& c, int holes)
-{
-    c.shared->remove_features = REMOVE_FEATURES_ORIG;
-    c.shared->hole_tagging = holes;
-}
-
-void apply_simplify(Option_Cursor& c, int face_code, bool edges)
-{
-    Shared_Options& s = *c.shared;
-    if (face_code != 0) s.simplify_faces = face_code;
-    if (edges) s.simplify_edges = 1;
-    double t = -1.0;
-    take_real_in(c, &t, 0.0, 10.0);
-    if (t <= 0.0) return;
-    if (face_code != 0) s.simplify_face_tol = t;
-    if (edges) s.simplify_edge_tol = face_code != 0 ? t / 10.0 : t;
-}
-
 const Keyword_Rule component_rows[] = {
     {CASE2, "component",
      [](Option_Cursor& c) {
@@ -106,8 +77,8 @@ const Keyword_Rule component_rows[] = {
      }},
 };
 const Keyword_Rule print_mask_rows[] = {
-    {CASE2, "print_mask", shared<&Shared_Options::print_mask, PRINT_MASK_TABLE>},
-    {CASE2, "print_mask_layer", shared<&Shared_Options::print_mask, PRINT_MASK_LAYERS>},
+    {CASE2, "print_mask", shared_switch<&Shared_Options::print_mask, PRINT_MASK_TABLE>},
+    {CASE2, "print_mask_layer", shared_switch<&Shared_Options::print_mask, PRINT_MASK_LAYERS>},
 };
 const Keyword_Rule concat_rows[] = {
     {CASE2, "concat_assy", writer<&Nx_Write_Settings::concat_assy, 1>},
@@ -122,7 +93,7 @@ const Keyword_Rule parts_rows[] = {
     {CASE2, "no_overwrite", writer<&Nx_Write_Settings::delete_parts, 0>},
 };
 const Keyword_Rule alt_message_rows[] = {
-    {CASE2, "alt_messages_off", shared<&Shared_Options::alt_messages, 0>},
+    {CASE2, "alt_messages_off", shared_switch<&Shared_Options::alt_messages, 0>},
     {CASE2, "alt_messages_dir",
      [](Option_Cursor& c) {
          take_name_value(c, &c.shared->alt_messages_dir,
@@ -157,34 +128,42 @@ const Keyword_Rule mprops_rows[] = {
      [](Option_Cursor& c) { take_real_in(c, &c.shared->mprops_tol, 0.0, HUGE_VAL); }},
 };
 const Keyword_Rule simplify_rows[] = {
-    {CASE2, "simplify_solids", [](Option_Cursor& c) { apply_simplify(c, SIMPLIFY_ANALYTIC, 1); }},
-    {CASE2, "simplify_faces", [](Option_Cursor& c) { apply_simplify(c, SIMPLIFY_ANALYTIC, 0); }},
-    {CASE2, "simplify_faces_cadds", [](Option_Cursor& c) { apply_simplify(c, SIMPLIFY_CADDS, 0); }},
-    {CASE2, "simplify_faces_srev", [](Option_Cursor& c) { apply_simplify(c, SIMPLIFY_SREV, 0); }},
-    {CASE2, "simplify_edges", [](Option_Cursor& c) { apply_simplify(c, 0, 1); }},
-    {CASE2, "simplify_diags", shared<&Shared_Options::simplify_diags, 1>},
+    {CASE2, "simplify_solids",
+     [](Option_Cursor& c) { apply_simplify_keyword(c, SIMPLIFY_ANALYTIC, 1); }},
+    {CASE2, "simplify_faces",
+     [](Option_Cursor& c) { apply_simplify_keyword(c, SIMPLIFY_ANALYTIC, 0); }},
+    {CASE2, "simplify_faces_cadds",
+     [](Option_Cursor& c) { apply_simplify_keyword(c, SIMPLIFY_CADDS, 0); }},
+    {CASE2, "simplify_faces_srev",
+     [](Option_Cursor& c) { apply_simplify_keyword(c, SIMPLIFY_SREV, 0); }},
+    {CASE2, "simplify_edges", [](Option_Cursor& c) { apply_simplify_keyword(c, 0, 1); }},
+    {CASE2, "simplify_diags", shared_switch<&Shared_Options::simplify_diags, 1>},
 };
 const Keyword_Rule strip_rows[] = {
     {CASE2, "strip_val",
      [](Option_Cursor& c) { take_real_in(c, &c.shared->strip_val, 0.0, HUGE_VAL); }},
-    {CASE2, "strip_voids", shared<&Shared_Options::strip_voids, 1>},
+    {CASE2, "strip_voids", shared_switch<&Shared_Options::strip_voids, 1>},
 };
 const Keyword_Rule remove_feature_rows[] = {
-    {EXACT, "remove_features_orig", shared<&Shared_Options::remove_features, REMOVE_FEATURES_ORIG>},
-    {EXACT, "remove_features", shared<&Shared_Options::remove_features, REMOVE_FEATURES_ALL>},
+    {EXACT, "remove_features_orig",
+     shared_switch<&Shared_Options::remove_features, REMOVE_FEATURES_ORIG>},
+    {EXACT, "remove_features",
+     shared_switch<&Shared_Options::remove_features, REMOVE_FEATURES_ALL>},
 };
 const Keyword_Rule tag_rows[] = {
-    {ANY_CASE, "tag_holes", [](Option_Cursor& c) { set_tags(c, HOLE_TAGS); }},
-    {ANY_CASE, "tag_holes_xml", [](Option_Cursor& c) { set_tags(c, HOLE_TAGS_XML); }},
-    {ANY_CASE, "tag_all_holes", [](Option_Cursor& c) { set_tags(c, HOLE_TAGS_ALL); }},
+    {ANY_CASE, "tag_holes", [](Option_Cursor& c) { set_hole_tags(c, HOLE_TAGS); }},
+    {ANY_CASE, "tag_holes_xml", [](Option_Cursor& c) { set_hole_tags(c, HOLE_TAGS_XML); }},
+    {ANY_CASE, "tag_all_holes", [](Option_Cursor& c) { set_hole_tags(c, HOLE_TAGS_ALL); }},
 };
 const Keyword_Rule material_rows[] = {
-    {CASE2, "create_materials", shared<&Shared_Options::create_materials, 1>},
-    {CASE2, "create_materials_off", shared<&Shared_Options::create_materials, 0>},
+    {CASE2, "create_materials", shared_switch<&Shared_Options::create_materials, 1>},
+    {CASE2, "create_materials_off", shared_switch<&Shared_Options::create_materials, 0>},
 };
 const Keyword_Rule axis_group_rows[] = {
-    {CASE2, "remove_groups_with_axis_systems", shared<&Shared_Options::remove_axis_groups, 1>},
-    {CASE2, "remove_groups_with_axis_systems_off", shared<&Shared_Options::remove_axis_groups, 0>},
+    {CASE2, "remove_groups_with_axis_systems",
+     shared_switch<&Shared_Options::remove_axis_groups, 1>},
+    {CASE2, "remove_groups_with_axis_systems_off",
+     shared_switch<&Shared_Options::remove_axis_groups, 0>},
 };
 const Keyword_Rule assoc_rows[] = {
     {CASE2, "non_assoc", writer<&Nx_Write_Settings::non_assoc, NX_NON_ASSOC>},
@@ -201,14 +180,14 @@ const Keyword_Rule smart_rows[] = {
      }},
 };
 const Keyword_Rule stroked_pmi_rows[] = {
-    {CASE2, "write_stroked_pmi", [](Option_Cursor& c) { set_pmi(c, 1); }},
-    {CASE2, "write_non_stroked_pmi", [](Option_Cursor& c) { set_pmi(c, 0); }},
+    {CASE2, "write_stroked_pmi", [](Option_Cursor& c) { set_stroked_pmi(c, 1); }},
+    {CASE2, "write_non_stroked_pmi", [](Option_Cursor& c) { set_stroked_pmi(c, 0); }},
 };
 const Keyword_Rule stroke_debug_rows[] = {
-    {CASE2, "stroke_debug", shared<&Shared_Options::stroke_debug, 1>},
-    {CASE2, "stroke_debug_on", shared<&Shared_Options::stroke_debug, 1>},
-    {CASE2, "no_stroke_debug", shared<&Shared_Options::stroke_debug, 0>},
-    {CASE2, "stroke_debug_off", shared<&Shared_Options::stroke_debug, 0>},
+    {CASE2, "stroke_debug", shared_switch<&Shared_Options::stroke_debug, 1>},
+    {CASE2, "stroke_debug_on", shared_switch<&Shared_Options::stroke_debug, 1>},
+    {CASE2, "no_stroke_debug", shared_switch<&Shared_Options::stroke_debug, 0>},
+    {CASE2, "stroke_debug_off", shared_switch<&Shared_Options::stroke_debug, 0>},
 };
 
 #define FAMILY(entry, texts, rows)                                                                 \

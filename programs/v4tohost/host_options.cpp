@@ -9,7 +9,6 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "store_ops/neutral_file/writer_settings.h"
-#include "store_ops/reports/entity_colour.h"
 #include "store_ops/reports/surface_check_summary.h"
 
 Host_Options host_options;
@@ -44,10 +43,7 @@ void pass_requests_on()
 {
     const Host_Options& o = host_options;
     surface_check_request = Surface_Check_Request{surf_check, o.surf_check_diags, surf_facet_tol};
-    entity_colour_request = Entity_Colour_Request{};
-    entity_colour_request.red = o.entity_colour[0];
-    entity_colour_request.green = o.entity_colour[1];
-    entity_colour_request.blue = o.entity_colour[2];
+    pass_entity_colour_on(o);
 }
 
 } // namespace

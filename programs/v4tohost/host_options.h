@@ -16,9 +16,6 @@ enum Host_Option_Code : int {
 constexpr double HOST_PS_VERSION_LOW = 70.0;
 constexpr double HOST_PS_VERSION_HIGH = 990.0;
 
-// Files longer than this go on a line of their own in the option table.
-constexpr size_t HOST_CHECK_FILE_COLUMN = 50;
-
 struct Host_Options : Shared_Options {
     int property_code = HOST_PROPERTY_CODE_DEFAULT, show_info = 0, fea_analysis = 0;
     int gvp = 0, gvp_subtract = 1, gvp_absolute = 0, gvp_noshow = 0;

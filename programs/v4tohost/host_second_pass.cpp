@@ -2,7 +2,6 @@
 // reader's keywords, the kernel bridge's, and last the facetted solids switch.
 #include <cmath>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
@@ -14,6 +13,7 @@
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/open_solid_settings.h"
 #include "parasolid/bridge/readback_settings.h"
+#include "programs/common/v4_reader_keywords.h"
 #include "programs/v4tohost/host_options.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -24,94 +24,21 @@ Host_Options& o = host_options;
 Catia4_Driver_Settings& d = catia4_driver_settings;
 Nx_Write_Settings& w = nx_write_settings;
 
-constexpr int DEFAULT_DEBUG_LEVEL = 10;
 constexpr double PS_VERSION_TENTHS_BELOW = 99.0;
 
-void note(const char* line)
+void take_note_value(Option_Cursor& c, std::string* target, const char* missing)
 {
-    o.pending_notes.emplace_back(line);
-}
-
-void apply_model(Option_Cursor& c)
-{
-    if (c.next() == nullptr) {
-        note("  MODEL option specified with no model number\n");
-        note("  Default model 1 assumed\n");
-        return;
-    }
-    const int n = option_int(c.next());
-    catia_model_number = n != 0 ? n : 1;
-    if (n != 0) c.take();
-}
-
-void apply_debug_level(Option_Cursor& c)
-{
-    if (c.next() == nullptr) {
-        if (debug_level == 0) debug_level = DEFAULT_DEBUG_LEVEL;
-        note("  DEBUG_LEVEL option specified with no number\n");
-        note("  Default level 10 assumed\n");
-        return;
-    }
-    const int n = option_int(c.next());
-    progress_log.debug_on = 1;
-    debug_level = n != 0 ? n : DEFAULT_DEBUG_LEVEL;
-    if (n != 0) c.take();
-}
-
-void apply_set_or_tag(Option_Cursor& c, bool set)
-{
-    if (c.next() == nullptr) {
-        note(set ? "  No set name given\n" : "  No tag name given\n");
-        return;
-    }
-    if (set) {
-        set_set_mask_default(0);
-        add_set_mask_name(c.next(), MASK_STATE_ON);
-    } else {
-        set_ent_tag_mask_default(0);
-        add_ent_tag_mask_name(c.next(), MASK_STATE_ON);
-    }
-    c.take();
+    take_noted_value(c, target, missing, o.pending_notes);
 }
 
 // A named mode is taken; a number 1 to 4 sets its mode and stays for the next turn; a larger
 // number is taken and gives 0; any other word gives 0 and stays.
 void apply_cvm(Option_Cursor& c)
 {
-    const char* v = c.next();
-    if (v == nullptr) {
-        note("  CVM option specified with no argument\n");
-        note("  Default level 0 - assumed\n");
-        return;
-    }
-    static const struct {
-        const char* word;
-        int mode;
-    } words[] = {
-        {"set", CVM_SET}, {"layer", CVM_LAYER}, {"etype", CVM_ELEMENT_TYPE}, {"view", CVM_VIEW}};
-    for (const auto& m : words)
-        if (settings_keyword_is(v, m.word)) {
-            d.colour_mode = m.mode;
-            c.take();
-            return;
-        }
-    const int n = option_int(v);
+    if (apply_cvm_name_keyword(c, o.pending_notes)) return;
+    const int n = option_int(c.next());
     d.colour_mode = n >= CVM_SET && n <= CVM_VIEW ? n : CVM_MODEL;
     if (n > CVM_VIEW) c.take();
-}
-
-bool is_file(const char* path)
-{
-    struct stat st;
-    return path != nullptr && stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-void apply_read_attr(Option_Cursor& c)
-{
-    d.read_attributes = 1;
-    if (!is_file(c.next())) return;
-    d.attribute_file = c.next();
-    c.take();
 }
 
 // A following word that is not 0 is the value and is taken; else the fallback.
@@ -121,24 +48,6 @@ void take_nonzero_real(Option_Cursor& c, double* target, double fallback)
     const bool number = v != 0.0 && !std::isnan(v);
     *target = number ? v : fallback;
     if (number) c.take();
-}
-
-void take_note_value(Option_Cursor& c, std::string* target, const char* missing)
-{
-    if (c.next() == nullptr) {
-        note(missing);
-        return;
-    }
-    *target = c.next();
-    c.take();
-}
-
-void apply_pdegen(Option_Cursor& c)
-{
-    d.pdegen = 1;
-    const double v = option_real(c.next());
-    d.pdegen_tolerance = v > 0.0 && v <= 1.0 ? v : -1.0;
-    if (d.pdegen_tolerance > 0.0) c.take();
 }
 
 void apply_gvp_file(Option_Cursor& c, std::string* target, const char* missing)
@@ -153,10 +62,12 @@ constexpr auto solids = subsystem_keyword<apply_catia4_solid_keyword>;
 constexpr auto drafting = subsystem_keyword<apply_catia4_drafting_keyword>;
 
 const Keyword_Rule reader_rows[] = {
-    {CASE2, "model", apply_model},
-    {CASE2, "debug_level", apply_debug_level},
-    {CASE2, "read_set", [](Option_Cursor& c) { apply_set_or_tag(c, true); }},
-    {CASE2, "read_tag", [](Option_Cursor& c) { apply_set_or_tag(c, false); }},
+    {CASE2, "model", [](Option_Cursor& c) { apply_model_keyword(c, o.pending_notes); }},
+    {CASE2, "debug_level", [](Option_Cursor& c) { apply_debug_level_keyword(c, o.pending_notes); }},
+    {CASE2, "read_set",
+     [](Option_Cursor& c) { apply_set_or_tag_keyword(c, true, o.pending_notes); }},
+    {CASE2, "read_tag",
+     [](Option_Cursor& c) { apply_set_or_tag_keyword(c, false, o.pending_notes); }},
     {CASE2, "noshow", reader},
     {PREFIX2, "read_pmi", [](Option_Cursor&) { entity_mask[MASK_TEXT] = 1; }},
     {CASE2, "offditto", [](Option_Cursor&) { d.ditto_structure = 0; }},
@@ -166,8 +77,8 @@ const Keyword_Rule reader_rows[] = {
     {CASE2, "mvs", [](Option_Cursor&) { mainframe_model = 1; }},
     {PREFIX2, "cnode", driver},
     {PREFIX2, "ppoin", driver},
-    {CASE2, "read_attr", apply_read_attr},
-    {CASE2, "props", apply_read_attr},
+    {CASE2, "read_attr", apply_read_attr_keyword},
+    {CASE2, "props", apply_read_attr_keyword},
     {PREFIX2, "prop",
      [](Option_Cursor& c) {
          o.property_code = option_int(c.next());
@@ -198,7 +109,7 @@ const Keyword_Rule reader_rows[] = {
     {CASE2, "keep_cntr_form", driver},
     {CASE2, "csg_entity", reader},
     {CASE2, "fea_analysis", [](Option_Cursor&) { o.fea_analysis = 1; }},
-    {PREFIX2, "pdegen", apply_pdegen},
+    {PREFIX2, "pdegen", apply_pdegen_keyword},
     {PREFIX2, "group_pipes", driver},
     {PREFIX2, "group_pipelines", driver},
     {PREFIX2, "ungroup_pipelines", driver},
@@ -224,10 +135,7 @@ const Keyword_Rule reader_rows[] = {
          apply_gvp_file(c, &o.gvp_output_file, "  No output model file given\n");
      }},
     {CASE2, "surf_check_file",
-     [](Option_Cursor& c) {
-         surf_check = 1;
-         take_note_value(c, &d.surface_check_file, "  No surf check file given\n");
-     }},
+     [](Option_Cursor& c) { apply_surf_check_file_keyword(c, o.pending_notes); }},
 };
 
 // ---- solids, faces and the kernel
@@ -294,12 +202,6 @@ void apply_timing_file(Option_Cursor& c)
     apply_bridge_keyword(c.argc, c.argv, &c.position);
 }
 
-template <int* Setting, int V>
-void set_global(Option_Cursor&)
-{
-    *Setting = V;
-}
-
 template <int Nx_Write_Settings::*Field, int V>
 void writer(Option_Cursor&)
 {
@@ -359,8 +261,8 @@ const Keyword_Rule kernel_rows[] = {
     {CASE2, "nosew", open_solids},
     {CASE2, "pssimp", bridge},
     {CASE2, "pstrim", bridge},
-    {CASE2, "mergen", set_global<&mergen, 1>},
-    {CASE2, "nomergen", set_global<&mergen, 0>},
+    {CASE2, "mergen", global_switch<&mergen, 1>},
+    {CASE2, "nomergen", global_switch<&mergen, 0>},
     {CASE2, "vertex_check", bridge},
     {CASE2, "ps_use2d", bridge},
     {CASE2, "fsol_fix", writer<&Nx_Write_Settings::fsol_fix, 1>},

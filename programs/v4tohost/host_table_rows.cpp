@@ -7,7 +7,7 @@
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/open_solid_settings.h"
 #include "parasolid/bridge/readback_settings.h"
-#include "programs/common/option_rows.h"
+#include "programs/common/v4_reader_rows.h"
 #include "programs/v4tohost/host_options.h"
 #include "runtime/mask_table.h"
 #include "runtime/messages.h"
@@ -209,22 +209,12 @@ void print_host_shared_rows(const char* mask_name)
     shown.smart_sketch = w.smart_sketch;
     shown.pmi_attr = w.pmi_attr;
     shown.tess_output = w.tess_output;
-    Shared_Row_Values v;
-    v.entity_mask = entity_mask;
-    v.layer_mask = layer_mask;
+    Shared_Row_Values v = v4_reader_shared_row_values();
     v.pt_assoc = w.pt_assoc;
-    v.smart = d.smart;
-    v.csg_brep = d.csg_brep;
     v.mprops = mprops == MPROPS_ON;
-    v.draft_all = d.drafting_level == DRAFTING_ALL;
     // The drafting reader has no current draft before the read.
     if (d.drafting_level == DRAFTING_LISTED) v.draft_name = "";
-    v.component_mode = d.component_mode;
-    v.component_name = d.component_name.c_str();
-    v.struct_read = d.struct_read;
     v.max_nerr = w.max_nerr;
-    v.face_feat_attr = catia4_solid_settings.face_feat_attr;
-    v.validate = catia4_drafting_settings.validate;
     v.polys_to_tris = shown.polys_to_tris;
     v.remove_assembly = shown.remove_assembly;
     v.entity_messages_row = true;

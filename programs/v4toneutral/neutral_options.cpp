@@ -12,9 +12,6 @@
 #include "catia4/read/reader_settings.h"
 #include "gco/attributes/transform_settings.h"
 #include "gco/drafting/capture_view.h"
-#include "store_ops/neutral_file/writer_settings.h"
-#include "store_ops/reports/entity_colour.h"
-#include "store_ops/reports/surface_check_summary.h"
 #include "gco/store/settings/store_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/edge_curves/surface_settings.h"
@@ -23,6 +20,8 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "runtime/settings_tables.h"
+#include "store_ops/neutral_file/writer_settings.h"
+#include "store_ops/reports/surface_check_summary.h"
 
 Neutral_Options neutral_options;
 
@@ -57,10 +56,7 @@ void pass_requests_on()
 {
     const Neutral_Options& o = neutral_options;
     surface_check_request = Surface_Check_Request{surf_check, o.surf_check_diags, facet_tol_option};
-    entity_colour_request = Entity_Colour_Request{};
-    entity_colour_request.red = o.entity_colour[0];
-    entity_colour_request.green = o.entity_colour[1];
-    entity_colour_request.blue = o.entity_colour[2];
+    pass_entity_colour_on(o);
 }
 
 } // namespace

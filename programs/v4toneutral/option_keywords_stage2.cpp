@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <sys/stat.h>
 
 #include "catia4/read/drafting/drafting_codes.h"
 #include "catia4/read/drafting/drafting_settings.h"
@@ -12,12 +11,13 @@
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "fixer/core/fixer_settings.h"
 #include "gco/attributes/transform_settings.h"
-#include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/face_prep/facet_settings.h"
+#include "programs/common/v4_reader_keywords.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_keywords.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 
 namespace {
 
@@ -26,57 +26,12 @@ Catia4_Driver_Settings& d = catia4_driver_settings;
 
 // ---- table 5: reader keywords
 
-void later(const char* line)
-{
-    o.pending_lines.emplace_back(line);
-}
-
-void apply_model(Option_Cursor& c)
-{
-    if (c.next() == nullptr) {
-        later("  MODEL option specified with no model number\n");
-        later("  Default model 1 assumed\n");
-        return;
-    }
-    const int n = option_int(c.next());
-    catia_model_number = n != 0 ? n : 1;
-    if (n != 0) c.take();
-}
-
-void apply_debug_level(Option_Cursor& c)
-{
-    if (c.next() == nullptr) {
-        if (debug_level == 0) debug_level = 10;
-        later("  DEBUG_LEVEL option specified with no number\n");
-        later("  Default level 10 assumed\n");
-        return;
-    }
-    const int n = option_int(c.next());
-    progress_log.debug_on = 1;
-    debug_level = n != 0 ? n : 10;
-    if (n != 0) c.take();
-}
-
+// A named mode is taken; a number above 4 is taken and gives 0, one of 1 to 4 is taken and sets
+// its mode; 0 gives 0 and stays; a negative number leaves the mode and stays.
 void apply_cvm(Option_Cursor& c)
 {
-    const char* v = c.next();
-    if (v == nullptr) {
-        later("  CVM option specified with no argument\n");
-        later("  Default level 0 - assumed\n");
-        return;
-    }
-    static const struct {
-        const char* word;
-        int mode;
-    } words[] = {
-        {"set", CVM_SET}, {"layer", CVM_LAYER}, {"etype", CVM_ELEMENT_TYPE}, {"view", CVM_VIEW}};
-    for (const auto& w : words)
-        if (settings_keyword_is(v, w.word)) {
-            d.colour_mode = w.mode;
-            c.take();
-            return;
-        }
-    const int n = option_int(v);
+    if (apply_cvm_name_keyword(c, o.pending_lines)) return;
+    const int n = option_int(c.next());
     if (n > CVM_VIEW) {
         d.colour_mode = CVM_MODEL;
         c.take();
@@ -96,21 +51,6 @@ void take_nonzero_real(Option_Cursor& c, double* target, double zero)
     if (v != 0.0) c.take();
 }
 
-bool is_file(const char* path)
-{
-    struct stat st;
-    return path != nullptr && stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-void apply_read_attr(Option_Cursor& c)
-{
-    d.read_attributes = 1;
-    if (is_file(c.next())) {
-        d.attribute_file = c.next();
-        c.take();
-    }
-}
-
 void apply_prop(Option_Cursor& c)
 {
     if (c.next() == nullptr) return;
@@ -118,50 +58,10 @@ void apply_prop(Option_Cursor& c)
     if (o.property_code != 0) c.take();
 }
 
-void apply_set_or_tag(Option_Cursor& c, bool set)
-{
-    if (c.next() == nullptr) {
-        later(set ? "  No set name given\n" : "  No tag name given\n");
-        return;
-    }
-    if (set) {
-        set_set_mask_default(0);
-        add_set_mask_name(c.next(), MASK_STATE_ON);
-    } else {
-        set_ent_tag_mask_default(0);
-        add_ent_tag_mask_name(c.next(), MASK_STATE_ON);
-    }
-    c.take();
-}
-
-void apply_surf_check_file(Option_Cursor& c)
-{
-    surf_check = 1;
-    if (c.next() == nullptr) {
-        later("  No surf check file given\n");
-        return;
-    }
-    d.surface_check_file = c.next();
-    c.take();
-}
-
 void apply_file_value(Option_Cursor& c, std::string* target, const char* missing, int prep_mode)
 {
-    if (c.next() == nullptr) {
-        later(missing);
-        return;
-    }
-    *target = c.next();
-    if (prep_mode != 0) o.model_prep_mode = prep_mode;
-    c.take();
-}
-
-void apply_pdegen(Option_Cursor& c)
-{
-    d.pdegen = 1;
-    const double v = c.next() != nullptr ? option_real(c.next()) : 0.0;
-    d.pdegen_tolerance = v > 0.0 && v <= 1.0 ? v : -1.0;
-    if (d.pdegen_tolerance > 0.0) c.take();
+    if (take_noted_value(c, target, missing, o.pending_lines) && prep_mode != 0)
+        o.model_prep_mode = prep_mode;
 }
 
 void apply_kvn_prep(Option_Cursor& c)
@@ -189,19 +89,19 @@ constexpr auto solids = subsystem_keyword<apply_catia4_solid_keyword>;
 constexpr auto drafting = subsystem_keyword<apply_catia4_drafting_keyword>;
 
 const Keyword_Rule reader_rules[] = {
-    {CASE2, "model", apply_model},
+    {CASE2, "model", [](Option_Cursor& c) { apply_model_keyword(c, o.pending_lines); }},
     {CASE2, "mvs", [](Option_Cursor&) { mainframe_model = 1; }},
     {PREFIX2, "cnode", [](Option_Cursor&) { d.node_mode = NODE_MODE_CNODE; }},
     {PREFIX2, "ppoin", [](Option_Cursor&) { d.node_mode = NODE_MODE_PPOINT; }},
-    {CASE2, "read_attr", apply_read_attr},
-    {CASE2, "props", apply_read_attr},
+    {CASE2, "read_attr", apply_read_attr_keyword},
+    {CASE2, "props", apply_read_attr_keyword},
     {PREFIX2, "prop", apply_prop},
     {CASE2, "cont",
      [](Option_Cursor& c) {
          d.cont = 1;
          take_nonzero_real(c, &d.cont_tolerance, -1.0);
      }},
-    {CASE2, "debug_level", apply_debug_level},
+    {CASE2, "debug_level", [](Option_Cursor& c) { apply_debug_level_keyword(c, o.pending_lines); }},
     {CASE2, "prim_surf", driver},
     {CASE2, "primsurf", driver},
     {CASE2, "offditto", [](Option_Cursor&) { d.ditto_structure = 0; }},
@@ -213,10 +113,13 @@ const Keyword_Rule reader_rules[] = {
     {CASE2, "keep_sets", [](Option_Cursor&) { d.set_read = 1; }},
     {CASE2, "heal_degen_surf", solids},
     {CASE2, "show_info", [](Option_Cursor&) { o.show_info = 1; }},
-    {CASE2, "read_set", [](Option_Cursor& c) { apply_set_or_tag(c, true); }},
-    {CASE2, "read_tag", [](Option_Cursor& c) { apply_set_or_tag(c, false); }},
+    {CASE2, "read_set",
+     [](Option_Cursor& c) { apply_set_or_tag_keyword(c, true, o.pending_lines); }},
+    {CASE2, "read_tag",
+     [](Option_Cursor& c) { apply_set_or_tag_keyword(c, false, o.pending_lines); }},
     {CASE2, "merge_edges", solids},
-    {CASE2, "surf_check_file", apply_surf_check_file},
+    {CASE2, "surf_check_file",
+     [](Option_Cursor& c) { apply_surf_check_file_keyword(c, o.pending_lines); }},
     {CASE2, "catia_fonts",
      [](Option_Cursor& c) { apply_file_value(c, &d.font_file, "  No font file given\n", 0); }},
     {EXACT, "only_use_search_path", reader},
@@ -233,7 +136,7 @@ const Keyword_Rule reader_rules[] = {
          if (csg_entity != 0) c.take();
      }},
     {CASE2, "fea_analysis", [](Option_Cursor&) { o.fea_analysis = 1; }},
-    {PREFIX2, "pdegen", apply_pdegen},
+    {PREFIX2, "pdegen", apply_pdegen_keyword},
     {PREFIX2, "group_pipes", [](Option_Cursor&) { d.pipe_grouping = PIPES_GROUPED; }},
     {PREFIX2, "group_pipelines", [](Option_Cursor&) { d.pipe_grouping = PIPELINES_GROUPED; }},
     {PREFIX2, "ungroup_pipelines", [](Option_Cursor&) { d.pipe_grouping = PIPES_UNGROUPED; }},

@@ -9,17 +9,17 @@
 #include "catia4/read/reader_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
 #include "gco/attributes/transform_settings.h"
-#include "store_ops/neutral_file/writer_settings.h"
 #include "gco/store/settings/store_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/edge_curves/surface_settings.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "programs/common/option_rows.h"
+#include "programs/common/v4_reader_rows.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "runtime/mask_table.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 
 namespace {
 
@@ -27,72 +27,6 @@ const Neutral_Options& o = neutral_options;
 const Catia4_Driver_Settings& d = catia4_driver_settings;
 const Catia4_Solid_Settings& s = catia4_solid_settings;
 const Catia4_Drafting_Settings& f = catia4_drafting_settings;
-
-void print_reader_rows()
-{
-    if (catia_model_number > 0)
-        option_row("model", option_int_text("%-7d", catia_model_number).c_str(),
-                   "CATIA model number to process");
-    if (d.cont)
-        option_row("cont", option_real_text("%-7g", d.cont_tolerance).c_str(),
-                   "Tolerance for Continuity Checks");
-    if (debug_level > 0)
-        option_row("debug_level", option_int_text("%-7d", debug_level).c_str(),
-                   "Level of Debugging Messages");
-    if (d.prim_surf) option_on("prim_surf", "Redefine Primitive Surfaces");
-    if (d.ditto_structure == 0) option_on("offditto", "Explode ditto/detail Structure");
-    static const char* const cvm_texts[] = {
-        "Set Colour Visualization Mode", "Layer Colour Visualization Mode",
-        "Element Colour Visualization Mode", "View Colour Visualization Mode"};
-    if (d.colour_mode >= CVM_SET && d.colour_mode <= CVM_VIEW)
-        option_row("cvm", option_int_text("%d", d.colour_mode).c_str(),
-                   cvm_texts[d.colour_mode - 1]);
-    if (d.set_read) option_on("set_read", "Process Catia SETS");
-    if (s.heal_degen_surf)
-        print_option_row("| heal_degen_surf | %-7g          | Heal degenerate surfaces         |\n",
-                         s.heal_degen_tolerance);
-    if (d.pdegen) option_on("pdegen", "Fix partially degenerate surfaces");
-    if (o.show_info) option_on("show info", "Display Comment page for model");
-    if (s.merge_edges) option_on("merge edges", "Merge ill defined edges in volume");
-    if (s.face_colours) option_on("read face col", "Use solide face colours");
-    if (d.keep_contour_form) option_on("keep cntr form", "Keep contours in original form");
-    if (o.fea_analysis) option_on("FEA_ANALYSIS", "Read FEA Data contained in model");
-}
-
-void print_file_rows()
-{
-    const std::string& check = d.surface_check_file;
-    if (!check.empty() && check.size() < 50)
-        print_option_row("| surf check file | %-50s |\n", check.c_str());
-    else if (!check.empty())
-        print_option_row(
-            "| surf check file |                                                     |\n%s\n",
-            check.c_str());
-    const std::string& fonts = d.font_file;
-    if (!fonts.empty() && fonts.size() < 32)
-        print_option_row("| font file     | Use font file      | %-32s |\n", fonts.c_str());
-    else if (!fonts.empty())
-        print_option_row(
-            "| font file     | Use font file      |                                  |\n%s\n",
-            fonts.c_str());
-    if (only_use_search_path)
-        option_row("Search path", "Only use", "Use only search path directories");
-    if (d.pipe_grouping == PIPES_GROUPED)
-        option_row("Pipelines", "group_pipes", "Maintain pipe groups");
-    else
-        print_option_row("| Pipelines     | %s            | Group pipeline segments in detail|\n",
-                         d.pipe_grouping == PIPELINES_GROUPED ? "GROUP  " : "UNGROUP");
-    option_row("Axis Txt name", d.axis_text_names ? "ON" : "OFF",
-               d.axis_text_names ? "Use name from Text ent not Axis"
-                                 : "Use name from Axis not Text ent");
-    if (d.pipeline_layer) option_on("pipeline_layer", "Use pipeline layer for pipe segs");
-    if (d.read_attributes) {
-        option_on("Props", "Read user properties / attributes");
-        if (!d.attribute_file.empty()) print_option_row("| %70s |\n", d.attribute_file.c_str());
-    }
-    option_row("facet_colour", facet_colour_option ? "ON " : "OFF",
-               "Read facet colour on SOLIDM's");
-}
 
 void print_neutral_file_rows()
 {
@@ -139,27 +73,17 @@ int reset_neutral_masks(const char* mask_name)
 void print_neutral_options(const char* mask_name)
 {
     open_option_table();
-    Shared_Row_Values v;
-    v.entity_mask = entity_mask;
-    v.layer_mask = layer_mask;
+    Shared_Row_Values v = v4_reader_shared_row_values();
     v.pt_assoc = f.pt_assoc;
-    v.smart = d.smart;
-    v.csg_brep = d.csg_brep;
     v.mprops = s.mprops;
-    v.draft_all = d.drafting_level == 2;
     const auto& drafts = catia4_drafting_settings.drafts;
     if (d.drafting_level == 1 && !drafts.empty()) v.draft_name = drafts.front().name.c_str();
-    v.component_mode = d.component_mode;
-    v.component_name = d.component_name.c_str();
-    v.struct_read = d.struct_read;
     v.max_nerr = o.max_nerr;
-    v.face_feat_attr = s.face_feat_attr;
-    v.validate = f.validate;
     v.polys_to_tris = o.polys_to_tris;
     v.remove_assembly = o.remove_assembly;
     print_shared_option_rows(o, v, mask_name);
-    print_reader_rows();
-    print_file_rows();
+    print_v4_reader_rows({o.show_info, o.fea_analysis});
+    print_v4_reader_file_rows();
     print_neutral_file_rows();
     close_option_table();
 }

@@ -22,6 +22,7 @@
 #include "programs/neutraltov4/kvn_options.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "tests/fuzz/fuzz_command_line.h"
 #include "tests/fuzz/fuzz_quiet_stdout.h"
 #include "tests/fuzz/fuzz_temp_file.h"
 
@@ -53,17 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz_Temp_File noshow_file("kvn_noshow_fuzz", reinterpret_cast<const uint8_t*>(parts[1].data()),
                                parts[1].size());
     if (!mask_file.ok || !noshow_file.ok) return 0;
-    std::vector<std::string> words = {"neutraltov4", "in.kvn", "out.model",
-                                      "TITLE",       "mask",   mask_file.path};
-    words.insert(words.end(), parts.begin() + 2, parts.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
+    Fuzz_Command_Line line({"neutraltov4", "in.kvn", "out.model", "TITLE", "mask", mask_file.path},
+                           parts.begin() + 2, parts.end());
     static char mask_name[MASK_NAME_SIZE];
     {
         Fuzz_Quiet_Stdout quiet;
-        if (parse_gco_to_catia_options(static_cast<int>(words.size()), argv.data(), mask_name) ==
-            0) {
+        if (parse_gco_to_catia_options(line.argc(), line.argv.data(), mask_name) == 0) {
             progress_log.progress_file = sink;
             read_mask_file_abbreviated(mask_name);
             print_gco_to_catia_options(mask_name);

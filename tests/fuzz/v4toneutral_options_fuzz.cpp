@@ -10,18 +10,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "catia4/read/drafting/drafting_settings.h"
-#include "catia4/read/driver_settings.h"
-#include "catia4/read/masks/mask_file.h"
-#include "store_ops/reports/attribute_report.h"
 #include "programs/v4toneutral/neutral_options.h"
 #include "programs/v4toneutral/option_table.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/reports/attribute_report.h"
+#include "tests/fuzz/fuzz_command_line.h"
 #include "tests/fuzz/fuzz_quiet_stdout.h"
 #include "tests/fuzz/fuzz_temp_file.h"
-
-namespace {} // namespace
+#include "tests/fuzz/fuzz_v4_reader_reset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -32,16 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                              mask.size());
     if (!mask_file.ok) return 0;
     char* mask_path = mask_file.path;
-    std::vector<std::string> words = {"v4toneutral", "in.model", "out.kvn", "mask", mask_path};
-    words.insert(words.end(), parts.begin() + 1, parts.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
+    Fuzz_Command_Line line({"v4toneutral", "in.model", "out.kvn", "mask", mask_path},
+                           parts.begin() + 1, parts.end());
     static char mask_name[MASK_NAME_SIZE];
     {
         Fuzz_Quiet_Stdout quiet;
-        if (parse_catia_to_gco_options(static_cast<int>(words.size()), argv.data(), mask_name) ==
-            0) {
+        if (parse_catia_to_gco_options(line.argc(), line.argv.data(), mask_name) == 0) {
             progress_log.progress_file = sink;
             print_pending_option_lines();
             reset_neutral_masks(mask_name);
@@ -52,11 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<std::string> names;
         read_include_list(mask_path, &names);
     }
-    // The next input starts from the defaults; no progress file of its own.
-    progress_log.progress_path[0] = '\0';
-    reset_catia4_driver_settings();
-    reset_catia4_drafting_settings();
-    clear_mask_lists();
-    run_status = Run_Status{0, 0};
+    fuzz_reset_v4_reader();
     return 0;
 }

@@ -33,14 +33,7 @@ protected:
     // Parses the program name, "in.model", "out.kvn" and the keywords.
     int parse(std::vector<std::string> keywords)
     {
-        std::vector<std::string> all = {"v4toneutral", "in.model", "out.kvn"};
-        all.insert(all.end(), keywords.begin(), keywords.end());
-        words_.assign(all.begin(), all.end());
-        std::vector<char*> argv;
-        for (std::string& w : words_) argv.push_back(w.data());
-        return parse_catia_to_gco_options(static_cast<int>(argv.size()), argv.data(), mask_name);
+        return parse_words(parse_catia_to_gco_options, {"v4toneutral", "in.model", "out.kvn"},
+                           keywords, mask_name);
     }
-
-private:
-    std::vector<std::string> words_;
 };

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/messages.h"
 #include "runtime/progress.h"
@@ -47,6 +49,22 @@ protected:
         if (progress_log.progress_file != nullptr) std::fflush(progress_log.progress_file);
         return quillon_test::read_file(log_path);
     }
+
+    // A program's parser over its leading words and the keywords. The words live on until the
+    // next parse: a parser may keep a word itself (cops_data).
+    using Option_Parser = int (*)(int argc, char** argv, char* mask_name);
+    int parse_words(Option_Parser parser, std::vector<std::string> leading,
+                    const std::vector<std::string>& keywords, char* mask_name)
+    {
+        leading.insert(leading.end(), keywords.begin(), keywords.end());
+        parsed_words_ = std::move(leading);
+        std::vector<char*> argv;
+        for (std::string& w : parsed_words_) argv.push_back(w.data());
+        return parser(static_cast<int>(argv.size()), argv.data(), mask_name);
+    }
+
+private:
+    std::vector<std::string> parsed_words_;
 };
 
 inline bool well_formed_xml_text(const std::string& text)

@@ -34,14 +34,10 @@ protected:
     // Parses the program name, the three positional arguments and the keywords.
     int parse(std::vector<std::string> keywords)
     {
-        std::vector<std::string> all = {"neutraltov4", "in.kvn", "out.model", "TITLE"};
-        all.insert(all.end(), keywords.begin(), keywords.end());
-        words_.assign(all.begin(), all.end());
-        std::vector<char*> argv;
-        for (std::string& w : words_) argv.push_back(w.data());
         testing::internal::CaptureStdout();
         const int r =
-            parse_gco_to_catia_options(static_cast<int>(argv.size()), argv.data(), mask_name);
+            parse_words(parse_gco_to_catia_options, {"neutraltov4", "in.kvn", "out.model", "TITLE"},
+                        keywords, mask_name);
         screen_ = testing::internal::GetCapturedStdout();
         return r;
     }
@@ -50,6 +46,5 @@ protected:
     const std::string& screen() const { return screen_; }
 
 private:
-    std::vector<std::string> words_;
     std::string screen_;
 };

@@ -29,18 +29,10 @@ protected:
     // Parses "v4tohost in.model out.prt" and the keywords; the screen output is kept.
     int parse(std::vector<std::string> keywords, const char* input = "in.model")
     {
-        std::vector<std::string> all = {"v4tohost", input, "out.prt"};
-        all.insert(all.end(), keywords.begin(), keywords.end());
-        words_.assign(all.begin(), all.end());
-        std::vector<char*> argv;
-        for (std::string& w : words_) argv.push_back(w.data());
         testing::internal::CaptureStdout();
-        const int r =
-            parse_catia_to_nx_options(static_cast<int>(argv.size()), argv.data(), mask_name);
+        const int r = parse_words(parse_catia_to_nx_options, {"v4tohost", input, "out.prt"},
+                                  keywords, mask_name);
         screen = testing::internal::GetCapturedStdout();
         return r;
     }
-
-private:
-    std::vector<std::string> words_;
 };
