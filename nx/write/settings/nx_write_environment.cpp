@@ -87,6 +87,9 @@ void read_writer_switches(Nx_Write_Environment& e)
     e.facet_no_normals = is_set("KWL_FACET_NO_NORMALS");
     e.no_chinese_attrs = is_set("KWL_NO_CHINESE_ATTRS");
     e.del_if_no_autoann_map = is_set("KW_DEL_IF_NO_AUTOANN_MAP");
+    e.blank_points = is_set("KW_BLANK_POINTS");
+    e.blank_wcs_symbol = is_set("KW_BLANK_WCS_SYMBOL");
+    e.blank_planes = is_set("KW_BLANK_PLANES");
     e.attr_line_font_num = text_of("KW_ATTR_LINE_FONT_NUM");
 }
 

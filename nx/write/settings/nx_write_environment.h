@@ -79,6 +79,11 @@ struct Nx_Write_Environment {
     bool no_chinese_attrs = false;      // KWL_NO_CHINESE_ATTRS
     bool del_if_no_autoann_map = false; // KW_DEL_IF_NO_AUTOANN_MAP
     Nx_Env_Text attr_line_font_num;     // KW_ATTR_LINE_FONT_NUM, an NX line font
+
+    // Blanking of new points, coordinate systems and planes (with the qex option on).
+    bool blank_points = false;     // KW_BLANK_POINTS
+    bool blank_wcs_symbol = false; // KW_BLANK_WCS_SYMBOL
+    bool blank_planes = false;     // KW_BLANK_PLANES
 };
 
 extern Nx_Write_Environment nx_write_environment;
