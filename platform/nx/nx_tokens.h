@@ -129,6 +129,33 @@ constexpr int UF_solid_edge_subtype = 3;
 constexpr int NX_fixed_datum_axis_subtype = 0; // of UF_datum_axis_type: through two points
 constexpr int NX_csys_wcs_subtype = 1;         // ours, of UF_coordinate_system_type: a part's own
 
+// --- Curves, surfaces and sheets (the values callers pass and test; ours marked).
+constexpr int UF_bsurf_type = 43;
+constexpr int UF_conic_ellipse_subtype = 2; // of UF_conic_type, also the conic_type passed
+constexpr int UF_conic_parabola_subtype = 3;
+constexpr int UF_conic_hyperbola_subtype = 4;
+constexpr int NX_SPLINE_ORDER_MAX = 25; // ours
+constexpr int NX_SIGN_NULL = 0;         // UF_MODL_create_revolved: a new body
+constexpr int NX_BODY_TYPE_SOLID = 5601;
+constexpr int NX_BODY_TYPE_SHEET = 5602;
+// uf5409's trim flag and loop types, and its statuses.
+constexpr int NX_TRIM_FLAG = 1;
+constexpr int NX_TRIM_LOOP_BOUNDARY = 1;
+constexpr int NX_TRIM_LOOP_HOLE = 2;
+constexpr int NX_TRIM_OK = 0;
+constexpr int NX_TRIM_BAD_SURFACE = 1;
+constexpr int NX_TRIM_BAD_TOLERANCE = 2;
+constexpr int NX_TRIM_BAD_FLAG = 3;
+constexpr int NX_TRIM_BAD_LOOP_COUNT = 4;
+constexpr int NX_TRIM_BAD_CURVE_COUNT = 5;
+constexpr int NX_TRIM_BAD_LOOP_TYPE = 6;
+constexpr int NX_TRIM_BAD_CURVE = 7;
+constexpr int NX_TRIM_BAD_SENSE = 8;
+constexpr int NX_TRIM_REFUSED = 9;
+constexpr int NX_TRIM_CURVES_OFF_SURFACE = 13;
+constexpr int NX_SENSE_FORWARD = 1; // uf5409's senses (ours: -1 reversed)
+constexpr int NX_SENSE_REVERSED = -1;
+
 // --- Part settings (ours unless marked). A new part's distance tolerance lies above both
 // targets the writer sets (1.001e-5 mm, 3.94e-7 in), so that the writer's lowering shows.
 constexpr double NX_NEW_PART_TOLERANCE_METRIC = 0.0254;

@@ -128,6 +128,113 @@ int UF_CSYS_ask_matrix_values(tag_t matrix, double values[9]);
 int UF_CSYS_create_csys(const double origin[3], tag_t matrix, tag_t* csys);
 int UF_CSYS_ask_csys_info(tag_t csys, tag_t* matrix, double origin[3]);
 
+// --- Arcs, conics and splines (in the work part). An arc and a conic lie in the XY plane of
+// their matrix (an alive matrix of the work part); their data are kept as given.
+struct UF_CURVE_arc_s {
+    tag_t matrix_tag = NULL_TAG;
+    double start_angle = 0; // radians, start below end
+    double end_angle = 0;
+    double arc_center[3] = {0, 0, 0};
+    double radius = 0; // above 0
+};
+using UF_CURVE_arc_t = UF_CURVE_arc_s;
+using UF_CURVE_arc_p_t = UF_CURVE_arc_s*;
+int UF_CURVE_create_arc(const UF_CURVE_arc_s* arc, tag_t* object);
+int UF_CURVE_ask_arc_data(tag_t object, UF_CURVE_arc_p_t arc);
+
+// conic_type UF_conic_ellipse_subtype, _parabola_ or _hyperbola_ (the object's subtype): k1, k2
+// the semi-axes (a parabola's focal length k1); start and end parameters.
+struct UF_CURVE_conic_s {
+    tag_t matrix_tag = NULL_TAG;
+    int conic_type = 0;
+    double rotation_angle = 0;
+    double start_param = 0;
+    double end_param = 0;
+    double center[3] = {0, 0, 0};
+    double k1 = 0;
+    double k2 = 0;
+};
+using UF_CURVE_conic_t = UF_CURVE_conic_s;
+using UF_CURVE_conic_p_t = UF_CURVE_conic_s*;
+int UF_CURVE_create_conic(const UF_CURVE_conic_s* conic, tag_t* object);
+int UF_CURVE_ask_conic_data(tag_t object, UF_CURVE_conic_p_t conic);
+// The matrix an arc or conic lies in.
+int UF_CSYS_ask_matrix_of_object(tag_t object, tag_t* matrix);
+
+// A B-spline (UF_spline_type, subtype 0) of num_poles poles of order order (2..NX_SPLINE_ORDER_MAX,
+// at most num_poles): num_poles + order knots, not decreasing, and four values a pole (x·w, y·w,
+// z·w, w; w above 0), kept as given. The two fix-up flags come back 0 (nothing fixed).
+int UF_MODL_create_spline(int num_poles, int order, const double* knots, const double* poles,
+                          tag_t* object, int* knot_fixup, int* pole_fixup);
+// The spline's data: knots and poles allocated (UF_free each); start and end parameters the
+// range kept after trims (at first knots[order - 1] .. knots[num_poles]).
+struct UF_CURVE_spline_s {
+    int num_poles = 0;
+    int order = 0;
+    int is_rational = 0; // 1 when a weight differs from the first
+    double* knots = nullptr;
+    double* poles = nullptr; // 4 a pole
+    double start_param = 0;
+    double end_param = 0;
+};
+using UF_CURVE_spline_t = UF_CURVE_spline_s;
+using UF_CURVE_spline_p_t = UF_CURVE_spline_s*;
+int UF_CURVE_ask_spline_data(tag_t object, UF_CURVE_spline_p_t spline);
+// Trims a spline at the point object bounding_object (within the part's distance tolerance of
+// the spline): the piece from the end nearer end_point up to the bounding point goes;
+// help_point is taken and unused (one point bounds a spline once).
+int UF_CURVE_edit_trim_curve(tag_t curve, tag_t bounding_object, const double end_point[3],
+                             const double help_point[3]);
+
+// --- Surfaces and sheets (in the work part). A B-surface (UF_bsurf_type, 0) is kept as given:
+// num_poles_u x num_poles_v poles, u fastest, four values each (x·w, y·w, z·w, w), knots as for
+// a spline. The fix-up flags come back 0.
+int UF_MODL_create_bsurf(int num_poles_u, int num_poles_v, int order_u, int order_v,
+                         const double* knots_u, const double* knots_v, const double* poles,
+                         tag_t* object, int* knot_fixup, int* pole_fixup);
+// Ours, for tests and readers: a B-surface's data (arrays allocated: UF_free each).
+struct Nx_Bsurf_Data {
+    int num_poles_u = 0, num_poles_v = 0, order_u = 0, order_v = 0;
+    double* knots_u = nullptr;
+    double* knots_v = nullptr;
+    double* poles = nullptr;
+};
+int nx_bsurf_data(tag_t object, Nx_Bsurf_Data* data);
+
+// Object lists of the session (not of a part): items from index 0, in the order put.
+struct uf_list_s;
+using uf_list_p_t = uf_list_s*;
+int UF_MODL_create_list(uf_list_p_t* list);
+int UF_MODL_put_list_item(uf_list_p_t list, tag_t object); // an alive object, once
+int UF_MODL_ask_list_count(uf_list_p_t list, int* count);
+int UF_MODL_ask_list_item(uf_list_p_t list, int index, tag_t* object);
+int UF_MODL_delete_list_item(uf_list_p_t* list, tag_t object);
+int UF_MODL_delete_list(uf_list_p_t* list); // *list becomes null
+
+// The curves of the list revolved about the axis (point, unit direction) between the two angle
+// texts (degrees, "%f"), sign NX_SIGN_NULL (a new body): a sheet body per curve and a revolved
+// feature; *features a new list holding the feature.
+int UF_MODL_create_revolved(uf_list_p_t objects, char* limits[2], double point[3],
+                            double direction[3], int sign, uf_list_p_t* features);
+// The swept sheet (a body, UF_solid_type 0, NX_BODY_TYPE_SHEET) of the generator curve along
+// the unit direction, from the generator's place on it to limits[0] .. limits[1]; tag 0 on
+// failure.
+void uf5340(const tag_t* generator, const double limits[2], const double direction[3],
+            tag_t* sheet);
+// The plane (UF_plane_type, 0) through three points not in a line; tag 0 on failure.
+void uf5374(const double point1[3], const double point2[3], const double point3[3], tag_t* plane);
+// Trims the B-surface by loops of curves into a sheet body: *status 0 trimmed, 1..8 the argument
+// refused (NX_TRIM_* in nx_tokens.h), 9 the kernel refused the loops, 13 trimmed though a curve
+// lies beyond the tolerance of the surface. On 0 and 13 the surface's tag names the sheet
+// (UF_solid_type 0, NX_BODY_TYPE_SHEET), in the part's kernel partition.
+void uf5409(const tag_t* surface, const double* tolerance, const int* trim_flag,
+            const int* loop_count, const int* curve_counts, const int* loop_types,
+            const tag_t* curves, const int* senses, int* status);
+// NX_BODY_TYPE_SOLID or NX_BODY_TYPE_SHEET of a body.
+int UF_MODL_ask_body_type(tag_t body, int* type);
+// Ours, for tests and readers: a body's kernel body in its part's partition.
+int nx_body_kernel_body(tag_t body, int* kernel_body);
+
 // --- The kernel entities of objects. No object has one yet: both answer NX_status_no_kernel_entity.
 int UF_PS_ask_ps_tag_of_object(tag_t object, tag_t* ps_tag);
 int UF_PS_ask_object_of_ps_tag(tag_t ps_tag, tag_t* object);

@@ -50,6 +50,9 @@ struct Object {
     std::vector<Attribute> attributes;
     std::vector<double> values; // point 3, line 6, matrix 9, csys origin 3
     tag_t reference = NULL_TAG; // csys: its matrix
+    // Curves and surfaces: arc, conic: reference its matrix; values as curve_data.h lays them.
+    // A sheet: its body in the part's first kernel partition.
+    int kernel_body = 0;
 };
 
 struct Colour {

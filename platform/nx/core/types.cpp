@@ -16,6 +16,7 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_drafting_entity_type, -1, "UF_drafting_entity_type", true, Nx_Class::object, false},
     {UF_dimension_type, -1, "UF_dimension_type", true, Nx_Class::object, false},
     {UF_font_table_type, -1, "UF_font_table_type", false, Nx_Class::object, false},
+    {UF_bsurf_type, NX_subtype_none, "UF_bsurf_type", true, Nx_Class::object, false},
     {UF_coordinate_system_type, NX_subtype_none, "UF_coordinate_system_type", true,
      Nx_Class::coordinate_system, false},
     {UF_plane_type, -1, "UF_plane_type", true, Nx_Class::object, false},
