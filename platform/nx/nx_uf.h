@@ -385,3 +385,95 @@ int UF_ASSEM_set_assem_options(const UF_ASSEM_options_s* options);
 int UF_ASSEM_restore_load_options(const char* file_name);
 tag_t UF_ASSEM_cycle_inst_of_part(tag_t part, tag_t instance); // the next; NULL_TAG after
 int UF_ASSEM_remove_instance(tag_t instance);
+
+// --- Features of the work part (UF_feature_type): a kind, the objects a feature was made from,
+// its parameters, the objects it made and its body. Replay is not built: a feature keeps what
+// it was made with.
+// The objects the feature made, in order (*objects allocated: UF_free it; null for none).
+int UF_MODL_ask_feat_object(tag_t feature, int* count, tag_t** objects);
+// The body the feature made or changed; NULL_TAG when it has none.
+int UF_MODL_ask_feat_body(tag_t feature, tag_t* body);
+// Ours, for the makers of features: a new feature of the work part (kind non-empty; every tag
+// an alive object of the work part, the body one of UF_solid_type or NULL_TAG).
+struct Nx_Feature_Spec {
+    const char* kind = nullptr; // "DATUM_AXIS", "DATUM_CSYS", "COMPOSITE_CURVE", "REVOLVED" ...
+    const tag_t* inputs = nullptr;
+    int input_count = 0;
+    const double* parameters = nullptr;
+    int parameter_count = 0;
+    const tag_t* objects = nullptr;
+    int object_count = 0;
+    tag_t body = NULL_TAG;
+};
+int nx_create_feature(const Nx_Feature_Spec* spec, tag_t* feature);
+// Ours, for tests and readers: the kind (allocated: UF_free it) and inputs (UF_free) of a feature.
+int nx_feature_kind(tag_t feature, char** kind);
+int nx_feature_inputs(tag_t feature, int* count, tag_t** inputs);
+
+// --- Facet models (UF_faceted_model_type) of a part: polygons of vertices with optional
+// normals. A model is unfinished until UF_FACET_model_edits_done; an unfinished one reloads
+// unfinished.
+int UF_FACET_create_model(tag_t part, tag_t* model);
+// vertex_count NX_FACET_VERTICES_MIN or more, finite vertices; normals null or one per vertex
+// (each of length above 0); adjacencies null or one per edge (NX_FACET_NO_ADJACENCY or a facet
+// of the model). *facet_id: the facet's id, 0, 1 ... in the order added.
+int UF_FACET_add_facet_to_model(tag_t model, int vertex_count, const double vertices[][3],
+                                const double normals[][3], const int adjacencies[], int* facet_id);
+int UF_FACET_rebuild_adjacencies(tag_t model); // facets sharing an edge become adjacent
+int UF_FACET_model_edits_done(tag_t model);    // the model is finished
+// Ours, for tests and readers: the number of facets and whether the model is finished.
+int nx_facet_model_state(tag_t model, int* facet_count, logical* finished);
+// A facet's vertices and normals (allocated, 3 doubles a vertex: UF_free them; *normals null
+// when it has none) and its adjacencies (allocated, one per edge: UF_free it).
+int nx_facet_data(tag_t model, int facet_id, int* vertex_count, double** vertices, double** normals,
+                  int** adjacencies);
+
+// --- Groups (UF_group_type) of the work part: members in the order added, each once.
+// count 0 makes an empty group (members may be null then).
+int UF_GROUP_create_group(const tag_t members[], int count, tag_t* group);
+int UF_GROUP_add_member_to_group(tag_t member, tag_t group);   // a member already in: no change
+int UF_GROUP_del_member_from_group(tag_t member, tag_t group); // not a member: NX_status_not_found
+// The alive members in order (*members allocated: UF_free it; null for none).
+int UF_GROUP_ask_group_data(tag_t group, tag_t** members, int* count);
+
+// --- The palette of the work part (see UF_DISP_ask_closest_color): an entry set here is saved
+// with the part. color 1..216, model NX_COLOR_MODEL_RGB, name 1..NX_COLOR_NAME_MAX characters,
+// values 0..1.
+int UF_DISP_set_color(int color, int model, const char* name, const double rgb[3]);
+int UF_DISP_ask_color_count(int* count); // NX_COLOR_COUNT
+
+// --- Expressions of the work part (NX_expression_type): "name=formula", the formula of numbers,
+// names of the part's expressions, + - * / ( ) and unary minus. A name already given, a name
+// unknown, a bad formula or a division by zero is refused (NX_status_bad_value).
+int UF_MODL_create_exp_tag(const char* expression, tag_t* exp);
+int UF_MODL_ask_exp_tag_value(tag_t exp, double* value);
+// "name=formula" as given, blanks removed (allocated: UF_free it).
+int UF_MODL_ask_exp_tag_string(tag_t exp, char** string);
+
+// --- Font tables (UF_font_table_type) and notes (UF_drafting_entity_type,
+// UF_draft_note_subtype), loaded from part files.
+int UF_UGFONT_ask_number_of_fonts(tag_t font_table, int* count);
+// The name of the font at position 1..count (allocated: UF_free it).
+int UF_UGFONT_ask_font_name(tag_t font_table, int font, char** name);
+struct UF_DRF_draft_aid_text_line_s {
+    char* string = nullptr; // the line whole, within the info's block
+    int num_chars = 0;
+    char full_string[NX_DRF_TEXT_LINE_BUFSIZE] = {}; // the first NX_DRF_TEXT_LINE_MAX characters
+    int full_num_chars = 0;
+};
+struct UF_DRF_draft_aid_text_info_s {
+    int text_type = 0;
+    int text_font = 0; // the font's position in the part's font table
+    double origin[3] = {0, 0, 0};
+    double size = 0;
+    double length = 0; // the longest line's characters times the size
+    double height = 0;
+    double gap = 0;
+    double line_spacing = 0;
+    int num_lines = 0;
+    UF_DRF_draft_aid_text_line_s* text = nullptr;
+};
+using UF_DRF_draft_aid_text_info_t = UF_DRF_draft_aid_text_info_s;
+// The note's texts (*info allocated with its lines: UF_DRF_free_text it).
+int UF_DRF_ask_draft_aid_text_info(tag_t note, int* count, UF_DRF_draft_aid_text_info_t** info);
+int UF_DRF_free_text(int count, UF_DRF_draft_aid_text_info_t** info);

@@ -39,8 +39,12 @@ enum class Field_Type { integer, integers, real, reals, text, reference, value }
 struct Field {
     const char* key;
     Field_Type type;
-    int count = 1; // integers, reals: how many
+    int count = 1; // integers, reals: how many, or any_count
 };
+
+// The count of an integers or reals field that holds a list of any length (none written as an
+// empty value).
+constexpr int any_count = -1;
 
 enum class Kind {
     header,
@@ -59,7 +63,17 @@ enum class Kind {
     color,
     view,
     drafting,
-    wcs
+    wcs,
+    // Features, facet models, groups, expressions, font tables and notes.
+    feature,
+    facet_model,
+    facet,
+    group,
+    expression,
+    font_table,
+    font,
+    note,
+    note_text
 };
 
 struct Record_Kind {
