@@ -45,9 +45,21 @@ public:
     void SetName(const std::string& name);
 };
 
+struct Point3d {
+    double X = 0, Y = 0, Z = 0;
+};
+struct Vector3d {
+    double X = 0, Y = 0, Z = 0;
+};
+struct Matrix3x3 {
+    double Xx = 1, Xy = 0, Xz = 0, Yx = 0, Yy = 1, Yz = 0, Zx = 0, Zy = 0, Zz = 1;
+};
+
 class Point : public NXObject {
 public:
     using NXObject::NXObject;
+    // The point's position: a point object's, or a smart point's own.
+    virtual Point3d Coordinates() const;
 };
 class NXMatrix : public NXObject {
 public:
@@ -98,16 +110,6 @@ public:
 class Parabola : public Curve {
 public:
     using Curve::Curve;
-};
-
-struct Point3d {
-    double X = 0, Y = 0, Z = 0;
-};
-struct Vector3d {
-    double X = 0, Y = 0, Z = 0;
-};
-struct Matrix3x3 {
-    double Xx = 1, Xy = 0, Xz = 0, Yx = 0, Yy = 1, Yz = 0, Zx = 0, Zy = 0, Zz = 1;
 };
 
 // A smart direction: from one point to another.
