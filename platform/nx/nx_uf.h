@@ -127,6 +127,9 @@ int UF_CSYS_create_matrix(const double values[9], tag_t* matrix);
 int UF_CSYS_ask_matrix_values(tag_t matrix, double values[9]);
 int UF_CSYS_create_csys(const double origin[3], tag_t matrix, tag_t* csys);
 int UF_CSYS_ask_csys_info(tag_t csys, tag_t* matrix, double origin[3]);
+// The orthonormal matrix (rows X, Y, Z) of the X direction and the Y direction made square to
+// it; a zero or non-finite direction, or a Y along X, is refused.
+int UF_MTX3_initialize(const double x_vec[3], const double y_vec[3], double matrix[9]);
 
 // --- Arcs, conics and splines (in the work part). An arc and a conic lie in the XY plane of
 // their matrix (an alive matrix of the work part); their data are kept as given.
@@ -235,7 +238,8 @@ int UF_MODL_ask_body_type(tag_t body, int* type);
 // Ours, for tests and readers: a body's kernel body in its part's partition.
 int nx_body_kernel_body(tag_t body, int* kernel_body);
 
-// --- The kernel entities of objects. No object has one yet: both answer NX_status_no_kernel_entity.
+// --- The kernel entities of objects: a sheet's body; any other object answers
+// NX_status_no_kernel_entity, as does a kernel tag of no loaded object.
 int UF_PS_ask_ps_tag_of_object(tag_t object, tag_t* ps_tag);
 int UF_PS_ask_object_of_ps_tag(tag_t ps_tag, tag_t* object);
 

@@ -97,7 +97,8 @@ void fill_load_status(UF_PART_load_status_p_t out, const char* name, int status)
 
 int save_part(Part& part, const std::string& file_name)
 {
-    const int status = qprt::save_text(file_name, qprt::part_text(store(), part));
+    int status = qprt::check_bodies(store(), part);
+    if (status == 0) status = qprt::save_text(file_name, qprt::part_text(store(), part));
     if (status == 0) part.modified = false;
     return status;
 }

@@ -22,6 +22,12 @@
 //   drafting integers=...(100) reals=...(70) radius="R" diameter="DIA" text_integers=...(5)
 //            text_reals=0
 //   wcs csys=@4                                (a WCS other than the part's own)
+//   arc id=6 matrix=@3 angles=0,3.1 centre=0,0,0 radius=5
+//   conic id=7 type=2 matrix=@3 rotation=0 range=0,6.2 centre=0,0,0 sizes=5,2  (type: subtype)
+//   spline id=8 order=4 range=0,1 knots=...(poles + order) poles=...(x·w,y·w,z·w,w a pole)
+//   bsurf id=9 counts=2,2 orders=2,2 knots_u=... knots_v=... poles=...   (u fastest)
+//   plane id=10 origin=0,0,0 normal=0,0,1
+//   sheet id=11 body="..."                     (a sheet body, its kernel transmit text)
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
 // data (tags, types, what an object's kind implies) is never stored. The settings records are
@@ -73,7 +79,14 @@ enum class Kind {
     font_table,
     font,
     note,
-    note_text
+    note_text,
+    // Curves, surfaces and sheets.
+    arc,
+    conic,
+    spline,
+    bsurf,
+    plane,
+    sheet
 };
 
 struct Record_Kind {

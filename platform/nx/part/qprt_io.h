@@ -13,6 +13,9 @@ namespace nx::qprt {
 
 // The part and its alive objects as QPRT text (written as unmodified).
 std::string part_text(Store& store, const Part& part);
+// 0, or NX_status_file_write when a body of the part cannot be written as transmit text (its
+// sheet record would be missing).
+int check_bodies(Store& store, const Part& part);
 // Writes the text to a new file beside the path and renames it over the path, so a failed save
 // leaves any earlier file whole. 0 or NX_status_file_write.
 int save_text(const std::string& path, const std::string& text);

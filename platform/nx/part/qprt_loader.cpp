@@ -1,5 +1,9 @@
 // The checked loader: the whole text is parsed and checked into a Loaded part first; only a
 // text with no fault reaches commit, which gives the tags.
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_session.h"
+#include "platform/kernel/kernel_tokens.h"
+#include "platform/nx/core/curve_rules.h"
 #include "platform/nx/core/expression_parser.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
@@ -8,6 +12,7 @@
 #include "platform/nx/part/qprt_io.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -489,6 +494,116 @@ bool check_wcs(Check& c, const Record& r)
     return true;
 }
 
+// An arc's or conic's matrix: the id of a matrix read before it; false with the error.
+bool matrix_reference(Check& c, const Record& r, Object* o)
+{
+    const long long m = field(r, "matrix").integer;
+    const auto it = c.object_of_id.find(m);
+    if (it == c.object_of_id.end() || c.out->objects[it->second].type != NX_matrix_type)
+        return fail(c, reference_text(m) + " names no matrix");
+    o->reference = static_cast<tag_t>(m);
+    return true;
+}
+
+std::vector<double> joined(std::initializer_list<const std::vector<double>*> parts)
+{
+    std::vector<double> v;
+    for (const std::vector<double>* p : parts) v.insert(v.end(), p->begin(), p->end());
+    return v;
+}
+
+bool check_arc(Check& c, const Record& r)
+{
+    std::vector<double> v =
+        joined({&field(r, "angles").reals, &field(r, "centre").reals, &field(r, "radius").reals});
+    if (!valid_arc(v.data())) return fail(c, "bad arc");
+    Object* o = new_object(c, r, UF_circle_type, NX_subtype_none);
+    if (o == nullptr || !matrix_reference(c, r, o)) return false;
+    o->values = std::move(v);
+    return true;
+}
+
+bool check_conic(Check& c, const Record& r)
+{
+    const int type = integer_field(r, "type");
+    std::vector<double> v = joined({&field(r, "rotation").reals, &field(r, "range").reals,
+                                    &field(r, "centre").reals, &field(r, "sizes").reals});
+    if (!valid_conic(type, v.data())) return fail(c, "bad conic");
+    Object* o = new_object(c, r, UF_conic_type, type);
+    if (o == nullptr || !matrix_reference(c, r, o)) return false;
+    o->values = std::move(v);
+    return true;
+}
+
+bool check_spline(Check& c, const Record& r)
+{
+    const std::vector<double>& knots = field(r, "knots").reals;
+    const std::vector<double>& poles = field(r, "poles").reals;
+    const std::vector<double>& range = field(r, "range").reals;
+    const long long order = field(r, "order").integer;
+    const size_t count = poles.size() / pole_values;
+    if (poles.size() % pole_values != 0 || order < 1 || order > NX_SPLINE_ORDER_MAX ||
+        count > static_cast<size_t>(max_poles) || knots.size() != count + order)
+        return fail(c, "bad spline counts");
+    std::vector<double> v = {static_cast<double>(count), static_cast<double>(order), range[0],
+                             range[1]};
+    v = joined({&v, &knots, &poles});
+    if (!valid_spline_values(v)) return fail(c, "bad spline");
+    Object* o = new_object(c, r, UF_spline_type, NX_subtype_none);
+    if (o == nullptr) return false;
+    o->values = std::move(v);
+    return true;
+}
+
+bool check_bsurf(Check& c, const Record& r)
+{
+    const std::vector<long long>& counts = field(r, "counts").integers;
+    const std::vector<long long>& orders = field(r, "orders").integers;
+    std::vector<double> v;
+    for (long long n : {counts[0], counts[1], orders[0], orders[1]})
+        v.push_back(static_cast<double>(n));
+    v = joined(
+        {&v, &field(r, "knots_u").reals, &field(r, "knots_v").reals, &field(r, "poles").reals});
+    if (!valid_bsurf_values(v)) return fail(c, "bad B-surface");
+    Object* o = new_object(c, r, UF_bsurf_type, NX_subtype_none);
+    if (o == nullptr) return false;
+    o->values = std::move(v);
+    return true;
+}
+
+bool check_plane(Check& c, const Record& r)
+{
+    std::vector<double> v = joined({&field(r, "origin").reals, &field(r, "normal").reals});
+    if (!valid_plane(v.data())) return fail(c, "bad plane");
+    Object* o = new_object(c, r, UF_plane_type, NX_subtype_none);
+    if (o == nullptr) return false;
+    o->values = std::move(v);
+    return true;
+}
+
+// The body's text is read by the kernel at commit, into the part's partition.
+bool check_sheet(Check& c, const Record& r)
+{
+    const std::string& body = field(r, "body").text;
+    if (body.empty()) return fail(c, "a sheet without its body");
+    Object* o = new_object(c, r, UF_solid_type, UF_solid_body_subtype);
+    if (o == nullptr) return false;
+    o->text = body;
+    return true;
+}
+
+bool check_curve_or_surface(Check& c, const Record& r)
+{
+    switch (r.kind->kind) {
+    case Kind::arc: return check_arc(c, r);
+    case Kind::conic: return check_conic(c, r);
+    case Kind::spline: return check_spline(c, r);
+    case Kind::bsurf: return check_bsurf(c, r);
+    case Kind::plane: return check_plane(c, r);
+    default: return check_sheet(c, r);
+    }
+}
+
 bool check_record(Check& c, const Record& r)
 {
     switch (r.kind->kind) {
@@ -517,6 +632,12 @@ bool check_record(Check& c, const Record& r)
     case Kind::font: return check_font(c, r);
     case Kind::note: return new_object(c, r, UF_drafting_entity_type, UF_draft_note_subtype);
     case Kind::note_text: return check_note_text(c, r);
+    case Kind::arc:
+    case Kind::conic:
+    case Kind::spline:
+    case Kind::bsurf:
+    case Kind::plane:
+    case Kind::sheet: return check_curve_or_surface(c, r);
     default: return fail(c, std::string("a ") + r.kind->word + " record out of place");
     }
 }
@@ -551,6 +672,28 @@ bool check_opening(Check& c, const std::vector<std::string>& lines, int* line)
     if (!parse_record(lines[1], &part, &c.error)) return false;
     if (part.kind->kind != Kind::part) return fail(c, "the second record is not the part");
     return check_part(c, part, lines.size() - 2);
+}
+
+// Each sheet's body from its transmit text into the part's partition, current since attach_part:
+// one sheet body a text, else the file is damaged.
+int receive_bodies(Store& store, Part& part)
+{
+    for (tag_t t : part.objects) {
+        Object& o = store.objects[t];
+        if (o.type != UF_solid_type) continue;
+        int n = 0, *bodies = nullptr, type = 0, ifail = 0;
+        std::string message;
+        const int code = kernel_receive_text(o.text.data(), o.text.size(), &n, &bodies, &message);
+        const int body = code == 0 && n == 1 ? bodies[0] : 0;
+        for (int i = 0; code == 0 && i < n; ++i)
+            if (bodies[i] != body) DELENT(&bodies[i], &ifail);
+        std::free(bodies);
+        if (body != 0) ENBYTY(&body, &type, &ifail);
+        if (body == 0 || type != KI_body_sheet) return NX_status_file_damaged;
+        o.kernel_body = body;
+        o.text.clear();
+    }
+    return 0;
 }
 
 } // namespace
@@ -615,7 +758,8 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         Object& placed = store.objects[t] = o;
         placed.tag = t;
         placed.part = tag;
-        if (o.type == UF_coordinate_system_type)
+        if (o.type == UF_coordinate_system_type || o.type == UF_circle_type ||
+            o.type == UF_conic_type)
             placed.reference = tag_of_id[static_cast<int>(o.reference)];
         tag_of_id[o.id] = t;
         placed.order = part.objects.size();
@@ -631,6 +775,10 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
     }
     if (loaded.wcs_id != 0) part.wcs = tag_of_id[static_cast<int>(loaded.wcs_id)];
     if (const int status = attach_part(store, part); status != 0) {
+        remove_part(store, tag);
+        return status;
+    }
+    if (const int status = receive_bodies(store, part); status != 0) {
         remove_part(store, tag);
         return status;
     }
