@@ -85,62 +85,6 @@ bool holds_written_ditto(const GCO_Data* slots, int count)
 
 } // namespace
 
-int create_point_ug(const GCO_Point*, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_string_ug(const GCO_String*, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_datum_axis(const double*, const double*, tag_t*)
-{
-    return 0;
-}
-int wr_espace_ug(GCO_Data*, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_arc_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_ellipse_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_hyperbola_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_parabola_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_spline_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_bsurf_ug(GCO_Data*, int, int, const GCO_Psurface*, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_tcyl_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_srev_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_plane_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_trimmed_face_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
 int wr_solid_ug(GCO_Data*, int, int, tag_t* tag)
 {
     return no_creator(tag);

@@ -10,30 +10,8 @@
 
 struct GCO_Data;
 struct GCO_Block;
-struct GCO_Psurface;
-struct GCO_Point;
-struct GCO_String;
 
-// Wireframe, coordinate systems and datum axes.
-int create_point_ug(const GCO_Point* point, tag_t* tag);
-int create_string_ug(const GCO_String* string, tag_t* tag);
-// Always 0, as its callers expect of it; *tag is written only when an axis was made (never here:
-// the wrapper then makes the axis itself).
-int create_datum_axis(const double start[3], const double end[3], tag_t* tag);
-int wr_espace_ug(GCO_Data* slot, tag_t* tag);
-int create_arc_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_ellipse_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_hyperbola_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_parabola_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_spline_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-
-// Surfaces, faces, planes, solids and groups. create_srev_ug answers NX_SREV_PCURVE_GENERATOR
-// for an srev whose generator only a psurface can carry.
-int create_bsurf_ug(GCO_Data* slots, int count, int id, const GCO_Psurface* surface, tag_t* tag);
-int create_tcyl_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_srev_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_plane_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_trimmed_face_ug(GCO_Data* slots, int count, int id, tag_t* tag);
+// Solids, facet models and groups.
 int wr_solid_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_open_solid_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int create_fsol_ug(GCO_Data* slots, int count, int id, tag_t* tag);
@@ -97,6 +75,3 @@ void delete_solid_temp_files();
 
 // The model's default view: a name, or the he_id of a 3D view; false when it has none.
 bool ask_default_view_attrs(GCO_Block* block, char* name, int name_size, int* view_he_id);
-
-// The result create_srev_ug gives for an srev on a pcurve generator.
-constexpr int NX_SREV_PCURVE_GENERATOR = -99;

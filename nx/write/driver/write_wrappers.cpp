@@ -12,6 +12,7 @@
 #include "geometry/surfaces/conversion/surface_convert.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/driver/process_entity.h"
+#include "nx/write/entities/entity_writers.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "platform/nx/nx_uf.h"
