@@ -11,12 +11,9 @@
 struct GCO_Data;
 struct GCO_Block;
 
-// Solids, facet models and groups.
+// Solids.
 int wr_solid_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_open_solid_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_fsol_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_fsol2_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int wr_group_ug(const char* part_name, GCO_Data* slots, int count, int id, tag_t* tag);
 
 // Features, sketches, drafting, dimensions and texts.
 int wr_csg_solid_features_ug(const char* part_name, GCO_Data* slots, int count, int id,
@@ -34,10 +31,6 @@ int wr_ditto_ug(const char* part_name, GCO_Data* slots, int count, int id, doubl
 int wr_drawing_pattern_ug(GCO_Data* slots, int count, int id, double scale,
                           const double transform[12], tag_t* tag);
 
-// The mapped attributes of a written entity (data-property file loaded); *tag 0 when it deleted
-// the object.
-int write_entity_attributes_ug(GCO_Data* slots, int id, tag_t* tag);
-
 // The view-dependent look of a written curve (view gco id -1: none).
 int wr_visattr_ug(tag_t tag, GCO_Data* slots, int count, int id, int view_id);
 
@@ -46,9 +39,6 @@ int write_gco_for_jt(const char* part_name, GCO_Block* block);
 int process_geometry_nodes(int mode, int id, GCO_Block* block);
 int create_scaled_detail_part_ug(GCO_Data* slots, int count, int ditto_id, int detail_id,
                                  const double matrix[9], double scale, int macro);
-int create_expressions_ug(GCO_Block* block, const int* ids, int n);
-int write_part_attributes_ug(GCO_Block* block, int id);
-int set_colour_palette_ug(GCO_Data* slots, int count);
 int prepare_multiple_views_ug(const char* part_name, int start, int end, double scale,
                               const double transform[12], int* extra, GCO_Block* block);
 int process_drawing_views_ug(const char* part_name, int start, int end, int extra, double scale,

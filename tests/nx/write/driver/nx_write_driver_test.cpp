@@ -468,14 +468,14 @@ TEST_F(NxWriteDriverSteps, ViewEntitiesNeedTheirViewSketchesAndExpressionsHaveTh
     slot(unseen).header->realm = GCO_REALM_VIEW;
     slot(unseen).header->realm_id = 8;
     const int sketch = add(GCO_SKETCH, nullptr);
-    add(GCO_EXPRESSION, nullptr);
+    const int expression = add(GCO_EXPRESSION, create_expression(GCO_EXPRESSION_FULL, 0, "x=5"));
     catia4_driver_settings.smart = 1;
     const std::string text = put(path("views"));
     EXPECT_TRUE(has(text, "gco id " + std::to_string(seen) + "   type point")) << text;
     EXPECT_FALSE(has(text, "gco id " + std::to_string(unseen) + "   type")) << text;
     EXPECT_TRUE(has(text, "gco id " + std::to_string(sketch) + "   type sketch")) << text;
-    EXPECT_TRUE(has(text, "ERROR : Expressions not written - not available in this build\n"))
-        << text;
+    EXPECT_GT(slot(expression).tg_id, 0) << text;
+    EXPECT_TRUE(has(text, "INFO : gco id " + std::to_string(expression) + " UG id ")) << text;
     EXPECT_TRUE(has(text, "ERROR : Drawing views not written - not available in this build\n"))
         << text;
     EXPECT_FALSE(has(text, "Views sharing a number")) << "one view, one number";
