@@ -237,3 +237,60 @@ TEST_F(Entity_Attributes_Test, ADimension2InAChineseFontTakesNoAttributesWhenAsk
 }
 
 } // namespace
+
+namespace {
+
+// A hand-written part with a font table and two notes: the first in "chinesef", the second in
+// "blockfont".
+const char* const kNotesPart = "QPRT version=1\n"
+                               "part file_id=\"n\" units=1 tolerance=0.01 modified=0 next_id=4 "
+                               "objects=3\n"
+                               "font_table id=1\n"
+                               "font of=@1 name=\"blockfont\"\n"
+                               "font of=@1 name=\"chinesef\"\n"
+                               "note id=2\n"
+                               "note_text of=@2 type=1 font=2 origin=0,0,0 size=1 height=1 gap=0 "
+                               "line_spacing=0 lines=\"ZH\"\n"
+                               "note id=3\n"
+                               "note_text of=@3 type=1 font=1 origin=0,0,0 size=1 height=1 gap=0 "
+                               "line_spacing=0 lines=\"EN\"\n";
+
+TEST_F(Entity_Attributes_Test, ANoteInTheChineseFontTakesNoAttributesWhenAsked)
+{
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(kNotesPart, std::strlen(kNotesPart), "n.prt", &part, &message), 0)
+        << message;
+    ASSERT_EQ(UF_PART_set_display_part(part), 0);
+    tag_t chinese = NULL_TAG, plain = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &chinese), 0);
+    plain = chinese;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &plain), 0);
+    ASSERT_NE(plain, NULL_TAG);
+    ASSERT_EQ(add_named_double_attribute(slots(), id_, 0, "MASS", 1.0), 0);
+    const struct {
+        bool variable;
+        tag_t note;
+        size_t attributes;
+    } cases[] = {{true, chinese, 0}, {true, plain, 1}, {false, chinese, 1}};
+    for (const auto& c : cases) {
+        if (c.variable)
+            set_env("KWL_NO_CHINESE_ATTRS", "1");
+        else
+            unsetenv("KWL_NO_CHINESE_ATTRS");
+        read_nx_write_environment();
+        tag_t note = c.note;
+        nx_write_environment.debug = true;
+        progress_log.info_on = 1;
+        const std::string out =
+            messages([&] { EXPECT_EQ(write_entity_attributes_ug(slots(), id_, &note), 0); });
+        EXPECT_EQ(attributes_of(c.note).size(), c.attributes) << c.variable << out;
+        if (c.variable && c.note == chinese) {
+            EXPECT_TRUE(has(out, "<INFO> - Font in attr note (tag = " + std::to_string(chinese) +
+                                     ", font_id = 2) = 'chinesef'\n"))
+                << out;
+        }
+    }
+}
+
+} // namespace
