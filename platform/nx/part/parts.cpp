@@ -76,7 +76,10 @@ int load(const char* text, size_t size, const char* name, tag_t* part, std::stri
         return NX_status_part_loaded;
     }
     loaded.part.file_name = name;
-    if (const int status = qprt::commit(store(), loaded, part); status != 0) return status;
+    if (const int status = qprt::commit(store(), loaded, part); status != 0) {
+        if (!loaded.commit_error.empty()) *message = std::string(name) + ": " + loaded.commit_error;
+        return status;
+    }
     make_current(*part);
     return 0;
 }

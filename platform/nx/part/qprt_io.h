@@ -26,7 +26,8 @@ struct Loaded {
     Part part;
     Attribute_List part_attributes;
     std::vector<Object> objects;
-    long long wcs_id = 0; // the id of the csys that is the WCS; 0: the part's own
+    long long wcs_id = 0;     // the id of the csys that is the WCS; 0: the part's own
+    std::string commit_error; // what commit found damaged (a sheet's body), for the message
 };
 
 // 0, or NX_status_file_damaged with "<file>: line <n>: <what>".

@@ -676,7 +676,7 @@ bool check_opening(Check& c, const std::vector<std::string>& lines, int* line)
 
 // Each sheet's body from its transmit text into the part's partition, current since attach_part:
 // one sheet body a text, else the file is damaged.
-int receive_bodies(Store& store, Part& part)
+int receive_bodies(Store& store, Part& part, std::string* error)
 {
     for (tag_t t : part.objects) {
         Object& o = store.objects[t];
@@ -689,7 +689,11 @@ int receive_bodies(Store& store, Part& part)
             if (bodies[i] != body) DELENT(&bodies[i], &ifail);
         std::free(bodies);
         if (body != 0) ENBYTY(&body, &type, &ifail);
-        if (body == 0 || type != KI_body_sheet) return NX_status_file_damaged;
+        if (body == 0 || type != KI_body_sheet) {
+            *error = "the body of sheet @" + std::to_string(o.id) + " does not read" +
+                     (message.empty() ? std::string() : ": " + message);
+            return NX_status_file_damaged;
+        }
         o.kernel_body = body;
         o.text.clear();
     }
@@ -778,7 +782,7 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         remove_part(store, tag);
         return status;
     }
-    if (const int status = receive_bodies(store, part); status != 0) {
+    if (const int status = receive_bodies(store, part, &loaded.commit_error); status != 0) {
         remove_part(store, tag);
         return status;
     }

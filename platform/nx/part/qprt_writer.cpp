@@ -113,7 +113,8 @@ void add_curve_or_surface(std::string* out, Store& store, const Object& o)
             {integer(o.id), integers(counts, 2), integers(orders, 2), reals(ku, nu + ou),
              reals(ku + nu + ou, nv + ov), reals(ku + nu + ou + nv + ov, nu * nv * pole_values)});
     }
-    if (o.type == UF_plane_type) add(out, Kind::plane, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
+    if (o.type == UF_plane_type)
+        add(out, Kind::plane, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
     std::string body;
     if (o.type == UF_solid_type && body_text(o, &body))
         add(out, Kind::sheet, {integer(o.id), text(body)});
