@@ -111,6 +111,34 @@ void walk_models(tag_t part)
     }
 }
 
+// Arcs, conics, splines, B-surfaces and sheets: each asked whole (a sheet's body type from the
+// kernel).
+void walk_curves(tag_t part)
+{
+    tag_t o = NULL_TAG, matrix = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_circle_type, &o) == 0 && o != NULL_TAG) {
+        UF_CURVE_arc_t arc;
+        UF_CURVE_ask_arc_data(o, &arc);
+        UF_CSYS_ask_matrix_of_object(o, &matrix);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_conic_type, &o) == 0 && o != NULL_TAG) {
+        UF_CURVE_conic_t conic;
+        UF_CURVE_ask_conic_data(o, &conic);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_spline_type, &o) == 0 && o != NULL_TAG) {
+        UF_CURVE_spline_t spline;
+        if (UF_CURVE_ask_spline_data(o, &spline) == 0) UF_free(spline.knots), UF_free(spline.poles);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_bsurf_type, &o) == 0 && o != NULL_TAG) {
+        Nx_Bsurf_Data d;
+        if (nx_bsurf_data(o, &d) == 0) UF_free(d.knots_u), UF_free(d.knots_v), UF_free(d.poles);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &o) == 0 && o != NULL_TAG) {
+        int type = 0;
+        UF_MODL_ask_body_type(o, &type);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -126,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         walk(part);
         walk_settings(part);
         walk_models(part);
+        walk_curves(part);
     } else if (message.empty() || UF_PART_ask_display_part() != NULL_TAG) {
         __builtin_trap(); // a refusal must say why and keep nothing
     }
