@@ -631,6 +631,20 @@ TEST_F(NxCurves, APartOfEveryKindReopensInAnotherProcessBitForBit)
     EXPECT_EQ(quillon_test::read_all(path("child.txt")), expected);
 }
 
+// The fuzz target's seed of these kinds loads whole, its sheet with its body.
+TEST_F(NxCurves, TheCurvesFuzzSeedLoads)
+{
+    const std::string text =
+        quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/curves.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "curves.prt", &part, &message), 0)
+        << message;
+    const std::string described = describe(part);
+    EXPECT_NE(described.find("70/0 5602 area 15.21"), std::string::npos) << described;
+    EXPECT_NE(described.find("9/0 4 4 0 "), std::string::npos) << described;
+}
+
 // Damaged records of each new kind: the part is refused whole, naming the line.
 TEST_F(NxCurves, DamagedCurveAndSurfaceRecordsAreRefused)
 {
