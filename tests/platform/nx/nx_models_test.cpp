@@ -263,6 +263,56 @@ TEST_F(NxModels, NotesAndFontTablesComeFromTheFilesThatHoldThem)
     UF_free(members);
 }
 
+TEST_F(NxModels, ALoadedNoteFontTableAndGroupAreSavedAsTheyLoaded)
+{
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(written_part, std::strlen(written_part), "w.prt", &part, &message),
+              0)
+        << message;
+    ASSERT_EQ(UF_PART_set_display_part(part), 0);
+    ASSERT_EQ(UF_PART_save_as(path("again.prt").c_str()), 0);
+    const std::string saved = quillon_test::read_all(path("again.prt"));
+    for (const char* record :
+         {"font of=@2 name=\"chinesef\"\n", "group id=4 members=6,1\n",
+          "note_text of=@3 type=1 font=2 origin=1,2,0 size=2.5 height=3 gap=0.5 line_spacing=1 "
+          "lines=\"FIRST\\nSECOND LINE\"\n",
+          "feature id=5 kind=\"DATUM_AXIS\" inputs= parameters=4 objects=1 body=@0\n",
+          "facet of=@6 vertices=0,0,0,1,0,0,0,1,0 normals= adjacencies=-1,-1,-1\n",
+          "expression id=8 text=\"a=2*3\" value=6\n"})
+        EXPECT_NE(saved.find(record), std::string::npos) << record << "\nin\n" << saved;
+    ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("again.prt").c_str(), &part, &status), 0);
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &note), 0);
+    UF_OBJ_disp_props_t d;
+    ASSERT_EQ(UF_OBJ_ask_display_properties(note, &d), 0);
+    EXPECT_EQ(d.layer, 4);
+    EXPECT_EQ(d.color, 5);
+}
+
+TEST_F(NxModels, InjectedFailuresMakeNothingAndAreJournalled)
+{
+    const tag_t part = new_part("faults.prt");
+    ASSERT_EQ(nx_inject_faults("UF_FACET_create_model=ifail:77@1;UF_MODL_create_exp_tag=ifail:78@1;"
+                               "UF_GROUP_create_group=ifail:79@1"),
+              0);
+    tag_t model = 1, exp = 1, group = 1;
+    EXPECT_EQ(UF_FACET_create_model(part, &model), 77);
+    EXPECT_EQ(UF_MODL_create_exp_tag("a=1", &exp), 78);
+    EXPECT_EQ(UF_GROUP_create_group(nullptr, 0, &group), 79);
+    tag_t o = NULL_TAG;
+    for (int type : {UF_faceted_model_type, NX_expression_type, UF_group_type}) {
+        EXPECT_EQ(UF_OBJ_cycle_objs_in_part(part, type, &o), 0);
+        EXPECT_EQ(o, NULL_TAG) << type;
+    }
+    EXPECT_NE(nx_journal_text().find("UF_MODL_create_exp_tag(expression=\"a=1\") -> status=78"),
+              std::string::npos)
+        << nx_journal_text();
+    ASSERT_EQ(UF_MODL_create_exp_tag("a=1", &exp), 0) << "the next call is not injected";
+}
+
 TEST_F(NxModels, ALongLineIsWholeInItsStringAndCutInItsInlineCopy)
 {
     const std::string line(300, 'L');
