@@ -438,6 +438,69 @@ TEST_F(NxCurves, TrimmedSheetsAreKernelBodiesWithTheAreaOfTheirLoops)
     EXPECT_EQ(type, UF_bsurf_type);
 }
 
+tag_t ellipse(tag_t matrix, double a, double b, double rotation, double t0, double t1)
+{
+    UF_CURVE_conic_t c;
+    c.matrix_tag = matrix;
+    c.conic_type = UF_conic_ellipse_subtype;
+    c.rotation_angle = rotation;
+    c.start_param = t0;
+    c.end_param = t1;
+    c.center[0] = 5;
+    c.center[1] = 2;
+    c.k1 = a;
+    c.k2 = b;
+    tag_t t = NULL_TAG;
+    EXPECT_EQ(UF_CURVE_create_conic(&c, &t), 0);
+    return t;
+}
+
+// Loops of half ellipses and of a spline, run either way: each curve reaches the kernel where it
+// lies and in the direction its sense gives, or the loop would not close.
+TEST_F(NxCurves, EllipsesAndSplinesBoundSheetsRunEitherWay)
+{
+    new_part("edges.prt");
+    const tag_t m = identity_matrix();
+    struct Case {
+        double a, b, rotation;
+        int sense;
+        double area;
+    };
+    const Case cases[] = {
+        {2, 1, 0, 1, pi},           {2, 1, 0, -1, pi},           {1, 1.5, 0, 1, 0.75 * pi},
+        {1, 1.5, 0, -1, 0.75 * pi}, {1, 1.5, pi, -1, 0.75 * pi}, {2, 1, pi, 1, pi},
+    };
+    for (const Case& k : cases) {
+        // The half from t 0 to pi, closed by the chord from t pi back to t 0.
+        const double c = std::cos(k.rotation), ax = k.a * c, ay = k.a * std::sin(k.rotation);
+        const tag_t half = ellipse(m, k.a, k.b, k.rotation, 0, pi);
+        const tag_t chord = line(5 - ax, 2 - ay, 0, 5 + ax, 2 + ay, 0);
+        Trim_Loops loops;
+        loops.add_loop({half, chord}, {k.sense, k.sense});
+        const tag_t s = flat_bsurf();
+        ASSERT_EQ(loops.trim(s), NX_TRIM_OK) << k.a << " " << k.b << " " << k.sense;
+        EXPECT_NEAR(area_mm2(s), k.area, 1e-3 * k.area) << k.a << " " << k.b << " " << k.sense;
+    }
+    // The square x 1..4, y 1..3 whose bottom edge is a straight cubic from x 1 to 4.
+    const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    const double poles[16] = {1, 1, 0, 1, 2, 1, 0, 1, 3, 1, 0, 1, 4, 1, 0, 1};
+    tag_t bottom = NULL_TAG;
+    int kf = 0, pf = 0;
+    ASSERT_EQ(UF_MODL_create_spline(4, 4, knots, poles, &bottom, &kf, &pf), 0);
+    const tag_t right = line(4, 1, 0, 4, 3, 0), top = line(4, 3, 0, 1, 3, 0),
+                left = line(1, 3, 0, 1, 1, 0);
+    for (int sense : {1, -1}) {
+        Trim_Loops loops;
+        if (sense == 1)
+            loops.add_loop({bottom, right, top, left}, {1, 1, 1, 1});
+        else
+            loops.add_loop({bottom, left, top, right}, {-1, -1, -1, -1});
+        const tag_t s = flat_bsurf();
+        ASSERT_EQ(loops.trim(s), NX_TRIM_OK) << sense;
+        EXPECT_NEAR(area_mm2(s), 6, 1e-6) << sense;
+    }
+}
+
 TEST_F(NxCurves, TrimArgumentsAreCheckedInTheirOrder)
 {
     new_part("trim_checks.prt");
