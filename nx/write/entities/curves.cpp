@@ -261,10 +261,6 @@ bool build_nx_spline_data(const GCO_Pcurve& pc, Nx_Spline_Data* out)
     return true;
 }
 
-namespace {
-
-// The NX spline cut back at both ends to the pcurve's trimmed ends. Every failure is logged and
-// fails the write; the spline stays, untrimmed where a step failed.
 void trim_spline_in_nx(GCO_Pcurve* pc, tag_t spline)
 {
     double untrimmed[6] = {}, trimmed[6] = {};
@@ -293,8 +289,6 @@ void trim_spline_in_nx(GCO_Pcurve* pc, tag_t spline)
     for (tag_t p : points)
         if (p != NULL_TAG) UF_OBJ_delete_object(p);
 }
-
-} // namespace
 
 int create_spline_ug(GCO_Pcurve** holder, tag_t* tag)
 {

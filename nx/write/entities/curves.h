@@ -42,6 +42,11 @@ bool build_nx_spline_data(const GCO_Pcurve& pcurve, Nx_Spline_Data* out);
 bool full_normalised_knots(char kind, int degree, int count, const double* stored,
                            std::vector<double>* out);
 
+// The NX spline of a pcurve whose trim flag is still on, cut back at both ends to the pcurve's
+// trimmed ends through two temporary points, deleted afterwards. Each failed step is logged and
+// fails the write; the spline stays, untrimmed where a step failed.
+void trim_spline_in_nx(GCO_Pcurve* pcurve, tag_t spline);
+
 // The spline of the pcurve *holder (trimmed in place first). 0 when a spline was made, else -1.
 int create_spline_ug(GCO_Pcurve** holder, tag_t* tag);
 
