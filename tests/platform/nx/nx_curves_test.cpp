@@ -572,6 +572,13 @@ TEST_F(NxCurves, SweptAndRevolvedSheetsHaveTheirAnalyticAreas)
     ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
     EXPECT_NEAR(area_mm2(body), 2 * pi * 10 * 5, 1e-6);
     ASSERT_EQ(UF_MODL_delete_list(&features), 0);
+    char half[] = "180.000000", quarter[] = "90.000000";
+    char* back_half[2] = {quarter, half};
+    ASSERT_EQ(UF_MODL_create_revolved(curves, back_half, origin, axis, NX_SIGN_NULL, &features), 0);
+    ASSERT_EQ(UF_MODL_ask_list_item(features, 0, &feature), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+    EXPECT_NEAR(area_mm2(body), pi * 10 * 5 / 2, 1e-6) << "a quarter turn from 90 degrees";
+    ASSERT_EQ(UF_MODL_delete_list(&features), 0);
     char* words[2] = {from, word};
     EXPECT_EQ(UF_MODL_create_revolved(curves, words, origin, axis, NX_SIGN_NULL, &features),
               NX_status_bad_value);
@@ -692,6 +699,26 @@ TEST_F(NxCurves, APartOfEveryKindReopensInAnotherProcessBitForBit)
     unsetenv(child_out);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(quillon_test::read_all(path("child.txt")), expected);
+}
+
+// A save that cannot write a sheet's body fails and leaves the earlier file whole.
+TEST_F(NxCurves, ASaveFailsWhenASheetsBodyCannotBeWritten)
+{
+    const tag_t part = new_part("body.prt");
+    ASSERT_EQ(UF_PART_save(), 0);
+    const std::string before = quillon_test::read_all(path("body.prt"));
+    const tag_t s = flat_bsurf();
+    Trim_Loops loops;
+    loops.add_loop(rectangle(), {1, 1, 1, 1});
+    ASSERT_EQ(loops.trim(s), NX_TRIM_OK);
+    ASSERT_EQ(kernel_inject_faults("kernel_transmit_text=ifail:900@1"), 0);
+    EXPECT_EQ(UF_PART_save(), NX_status_file_write);
+    EXPECT_EQ(quillon_test::read_all(path("body.prt")), before);
+    EXPECT_EQ(UF_PART_is_modified(part), 1);
+    ASSERT_EQ(UF_PART_save(), 0) << "the next save writes it";
+    ASSERT_EQ(UF_OBJ_delete_object(s), 0);
+    int body = 0;
+    EXPECT_EQ(nx_body_kernel_body(s, &body), NX_status_bad_tag);
 }
 
 // The fuzz target's seed of these kinds loads whole, its sheet with its body.
