@@ -156,12 +156,12 @@ int add_strip_triangles(const Strip_Source& src, int facet, const int32_t* v, in
     const bool fan = kind == Cgr_Kind::fan;
     const bool normals = !nx_write_environment.facet_no_normals;
     int status = 0;
+    Facet_Buffers b(3); // every triangle's, refilled
     for (int i = 1; i + 2 <= n; ++i) {
         // A fan turns about its first vertex; a strip swaps the first two corners of every second
         // triangle to keep its orientation.
         int corner[3] = {fan ? 1 : i, i + 1, i + 2};
         if (!fan && i % 2 == 0) std::swap(corner[0], corner[1]);
-        Facet_Buffers b(3);
         int32_t ids[3];
         for (int k = 0; k < 3; ++k) {
             ids[k] = v[corner[k] - 1];

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,19 +45,17 @@ bool counted(const GCO_Data& s)
 std::vector<Distinct_Colour> collect_colours(GCO_Data* slots, int count)
 {
     std::vector<Distinct_Colour> table;
+    std::unordered_map<int32_t, size_t> row_of;
     for (int i = 0; i < count; ++i) {
         int kind = 0, value = 0;
         if (!counted(slots[i]) || get_colour_attribute(slots, i, &kind, &value) != 0 ||
             kind != NX_COLOUR_KIND_RGB)
             continue;
-        bool seen = false;
-        for (Distinct_Colour& c : table)
-            if (c.packed == value) {
-                ++c.uses;
-                seen = true;
-                break;
-            }
-        if (!seen) table.push_back({value, 1, 0, {0, 0, 0}});
+        const auto [at, added] = row_of.emplace(value, table.size());
+        if (added)
+            table.push_back({value, 1, 0, {0, 0, 0}});
+        else
+            ++table[at->second].uses;
     }
     return table;
 }
@@ -206,6 +205,9 @@ int set_colour_palette_ug(GCO_Data* slots, int count)
 
 int convert_colour_attributes(GCO_Data* slots, int count)
 {
+    // The palette stays as it is while the attributes are rewritten: each true colour's nearest
+    // entry is asked of NX once.
+    std::unordered_map<int, int> nearest;
     int sum = 0;
     for (int i = 0; slots != nullptr && i < count; ++i) {
         const GCO_Data& s = slots[i];
@@ -214,7 +216,16 @@ int convert_colour_attributes(GCO_Data* slots, int count)
             get_colour_attribute(slots, i, &kind, &value) != 0)
             continue;
         int colour = 0;
-        map_catia_colour(kind, value, &colour);
+        const bool true_colour =
+            kind == NX_COLOUR_KIND_RGB ||
+            (kind == NX_COLOUR_KIND_CATIA && value >= NX_CATIA_COLOUR_CODE_LIMIT);
+        const auto known = true_colour ? nearest.find(value) : nearest.end();
+        if (known != nearest.end()) {
+            colour = known->second;
+        } else {
+            map_catia_colour(kind, value, &colour);
+            if (true_colour) nearest.emplace(value, colour);
+        }
         sum += set_colour_attribute(slots, i, NX_COLOUR_KIND_NX, colour);
     }
     return sum;
