@@ -5,10 +5,12 @@
 
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/core/session.h"
 #include "platform/nx/core/store.h"
 #include "platform/nx/nx_uf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -23,6 +25,23 @@ public:
 
 private:
     Point3d at_;
+};
+
+// A smart coordinate system: its origin and axes, made a coordinate system of the part only by
+// the datum csys builder's commit (so a refused build leaves none behind).
+class Smart_Csys : public CoordinateSystem {
+public:
+    Smart_Csys(tag_t tag, const double origin[3], const double matrix[9]) : CoordinateSystem(tag)
+    {
+        std::copy_n(origin, 3, origin_);
+        std::copy_n(matrix, 9, matrix_);
+    }
+    const double* Origin() const { return origin_; }
+    const double* Matrix() const { return matrix_; }
+
+private:
+    double origin_[3];
+    double matrix_[9];
 };
 
 // What the session made for builders, dropped when a new session starts.
@@ -150,13 +169,12 @@ CoordinateSystem* CoordinateSystemCollection::CreateCoordinateSystem(const Point
     const double at[3] = {origin.X, origin.Y, origin.Z};
     c.in("origin", at, 3).in("matrix", values, 9).in("temporary", temporary ? 1 : 0);
     enter(c);
-    tag_t matrix = NULL_TAG, csys = NULL_TAG;
-    int status = UF_CSYS_create_matrix(values, &matrix);
-    if (status == 0) status = UF_CSYS_create_csys(at, matrix, &csys);
-    if (status != 0 && matrix != NULL_TAG) UF_OBJ_delete_object(matrix);
-    check(c, status);
-    c.out_tag("csys", csys);
-    return dynamic_cast<CoordinateSystem*>(NXObjectManager::Get(csys));
+    if (!nx::finite_values(at, 3) || !nx::valid_matrix(values)) check(c, NX_status_bad_value);
+    const tag_t tag = smart_tag(c);
+    CoordinateSystem* csys = keep(std::make_unique<Smart_Csys>(tag, at, values));
+    c.out_tag("csys", tag);
+    check(c, 0);
+    return csys;
 }
 
 CurveDumbRule* ScRuleFactory::CreateRuleBaseCurveDumb(const std::vector<Curve*>& curves)
@@ -190,6 +208,8 @@ void Section::AddToSection(const std::vector<SelectionIntentRule*>& rules, NXObj
 
 namespace Features {
 
+static int make_csys_feature(tag_t csys, const double* scale, tag_t* object);
+
 int DatumAxisBuilder::CommitWork(tag_t* object)
 {
     if (type_ != NX_DATUM_AXIS_POINT_AND_VECTOR || point_ == nullptr || vector_ == nullptr)
@@ -217,12 +237,31 @@ int DatumAxisBuilder::CommitWork(tag_t* object)
 int DatumCsysBuilder::CommitWork(tag_t* object)
 {
     if (csys_ == nullptr || !(scale_ > 0) || !std::isfinite(scale_)) return NX_status_bad_value;
-    const tag_t csys = csys_->Tag();
+    tag_t csys = csys_->Tag(), matrix = NULL_TAG;
+    const auto* smart_csys = dynamic_cast<const Smart_Csys*>(csys_);
+    if (smart_csys != nullptr) {
+        int status = UF_CSYS_create_matrix(smart_csys->Matrix(), &matrix);
+        if (status == 0) status = UF_CSYS_create_csys(smart_csys->Origin(), matrix, &csys);
+        if (status != 0) {
+            if (matrix != NULL_TAG) UF_OBJ_delete_object(matrix);
+            return status;
+        }
+    }
+    const int status = make_csys_feature(csys, &scale_, object);
+    if (status != 0 && smart_csys != nullptr) {
+        UF_OBJ_delete_object(csys);
+        UF_OBJ_delete_object(matrix);
+    }
+    return status;
+}
+
+static int make_csys_feature(tag_t csys, const double* scale, tag_t* object)
+{
     Nx_Feature_Spec spec;
     spec.kind = "DATUM_CSYS";
     spec.inputs = &csys;
     spec.input_count = 1;
-    spec.parameters = &scale_;
+    spec.parameters = scale;
     spec.parameter_count = 1;
     spec.objects = &csys;
     spec.object_count = 1;

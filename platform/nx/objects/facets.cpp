@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -89,9 +90,12 @@ int UF_FACET_add_facet_to_model(tag_t model, int vertex_count, const double vert
     c.in_tag("model", model).in("vertex_count", vertex_count);
     const double* v = vertices == nullptr ? nullptr : vertices[0];
     const double* n = normals == nullptr ? nullptr : normals[0];
-    if (v != nullptr && vertex_count > 0) c.in("vertices", v, 3 * vertex_count);
+    // A count whose three values a vertex would overflow is refused before anything is read.
+    const bool countable = vertex_count >= 0 && vertex_count <= INT_MAX / 3;
+    if (v != nullptr && vertex_count > 0 && countable) c.in("vertices", v, 3 * vertex_count);
     if (!c.proceed()) return c.status();
     if (v == nullptr || facet_id == nullptr) return c.finish(NX_status_null_argument);
+    if (!countable) return c.finish(NX_status_bad_value);
     int status = 0;
     Object* o = model_of(c, model, &status);
     if (o == nullptr) return status;

@@ -130,42 +130,54 @@ TEST_F(NxFeatures, TheDatumAxisBuilderMakesAnAxisOfTheEndDistanceAlongTheVector)
         << "no feature to edit";
 }
 
-TEST_F(NxFeatures, TheDatumCsysBuilderMakesAFeatureOfTheCoordinateSystem)
+int count_of_type(tag_t part, int type)
 {
-    new_part("csys.prt");
+    int n = 0;
+    for (tag_t o = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG;) ++n;
+    return n;
+}
+
+TEST_F(NxFeatures, TheDatumCsysBuilderMakesTheCoordinateSystemOnlyWhenItCommits)
+{
+    const tag_t part_tag = new_part("csys.prt");
     NXOpen::Part* part = NXOpen::Session::GetSession()->Parts()->Display();
     NXOpen::Matrix3x3 m{0, 1, 0, -1, 0, 0, 0, 0, 1};
     NXOpen::CoordinateSystem* csys =
         part->CoordinateSystems()->CreateCoordinateSystem({5, 6, 7}, m, false);
     ASSERT_NE(csys, nullptr);
-    tag_t matrix = NULL_TAG;
-    double origin[3], values[9];
-    ASSERT_EQ(UF_CSYS_ask_csys_info(csys->Tag(), &matrix, origin), 0);
-    ASSERT_EQ(UF_CSYS_ask_matrix_values(matrix, values), 0);
-    EXPECT_EQ(std::vector<double>(values, values + 9),
-              (std::vector<double>{0, 1, 0, -1, 0, 0, 0, 0, 1}));
-    auto* builder = part->Features()->CreateDatumCsysBuilder(nullptr);
-    builder->SetCsys(csys);
-    builder->SetDisplayScaleFactor(1.0);
-    NXOpen::NXObject* feature = builder->Commit();
-    builder->Destroy();
-    EXPECT_EQ(feature_objects(feature->Tag()), (std::vector<tag_t>{csys->Tag()}));
+    EXPECT_EQ(count_of_type(part_tag, UF_coordinate_system_type), 0) << "a smart csys";
 
-    // A left-handed matrix is refused, and the refused build leaves no matrix behind.
-    NXOpen::Matrix3x3 left{0, 1, 0, 1, 0, 0, 0, 0, 1};
-    EXPECT_THROW(part->CoordinateSystems()->CreateCoordinateSystem({0, 0, 0}, left, false),
-                 NXOpen::NXException);
-    int matrices = 0;
-    for (tag_t o = NULL_TAG;
-         UF_OBJ_cycle_objs_in_part(part->Tag(), NX_matrix_type, &o) == 0 && o != NULL_TAG;)
-        ++matrices;
-    EXPECT_EQ(matrices, 1);
-    // An injected failure of the commit is the exception the caller falls back on.
-    ASSERT_EQ(nx_inject_faults("NXOpen::Builder::Commit=ifail:9@1"), 0);
+    // An injected failure of the commit is the exception the caller falls back on, and leaves
+    // nothing behind.
+    ASSERT_EQ(nx_inject_faults("UF_CSYS_create_csys=ifail:9@1"), 0);
     auto* refused = part->Features()->CreateDatumCsysBuilder(nullptr);
     refused->SetCsys(csys);
     EXPECT_THROW(refused->Commit(), NXOpen::NXException);
     refused->Destroy();
+    EXPECT_EQ(count_of_type(part_tag, UF_coordinate_system_type), 0);
+    EXPECT_EQ(count_of_type(part_tag, NX_matrix_type), 0);
+
+    auto* builder = part->Features()->CreateDatumCsysBuilder(nullptr);
+    builder->SetCsys(csys);
+    builder->SetDisplayScaleFactor(1.0);
+    EXPECT_EQ(builder->Csys(), csys);
+    NXOpen::NXObject* feature = builder->Commit();
+    builder->Destroy();
+    const std::vector<tag_t> objects = feature_objects(feature->Tag());
+    ASSERT_EQ(objects.size(), 1u);
+    tag_t matrix = NULL_TAG;
+    double origin[3], values[9];
+    ASSERT_EQ(UF_CSYS_ask_csys_info(objects[0], &matrix, origin), 0);
+    ASSERT_EQ(UF_CSYS_ask_matrix_values(matrix, values), 0);
+    EXPECT_EQ(std::vector<double>(origin, origin + 3), (std::vector<double>{5, 6, 7}));
+    EXPECT_EQ(std::vector<double>(values, values + 9),
+              (std::vector<double>{0, 1, 0, -1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(count_of_type(part_tag, NX_matrix_type), 1);
+
+    NXOpen::Matrix3x3 left{0, 1, 0, 1, 0, 0, 0, 0, 1};
+    EXPECT_THROW(part->CoordinateSystems()->CreateCoordinateSystem({0, 0, 0}, left, false),
+                 NXOpen::NXException)
+        << "a left-handed matrix";
 }
 
 TEST_F(NxFeatures, TheCompositeCurveBuilderCopiesTheSectionsCurvesIntoOneFeature)

@@ -84,6 +84,9 @@ TEST_F(NxModels, FacetsAreAddedInOrderAndTheirSharedEdgesBecomeAdjacent)
               NX_status_bad_value);
     EXPECT_EQ(UF_FACET_add_facet_to_model(model, 3, nullptr, nullptr, nullptr, &id),
               NX_status_null_argument);
+    EXPECT_EQ(UF_FACET_add_facet_to_model(model, 1 << 30, triangle_a, nullptr, nullptr, &id),
+              NX_status_bad_value)
+        << "a count beyond any array, refused before it is read";
     ASSERT_EQ(nx_facet_model_state(model, &count, &finished), 0);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(finished, 1);
