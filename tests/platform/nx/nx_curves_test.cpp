@@ -427,6 +427,15 @@ TEST_F(NxCurves, TrimmedSheetsAreKernelBodiesWithTheAreaOfTheirLoops)
     EXPECT_EQ(type, UF_solid_type);
     EXPECT_NEAR(area_mm2(lifted), 16, 1e-6);
 
+    // A kernel that cannot make the surface refuses the trim as it refuses loops.
+    const tag_t unmade = flat_bsurf();
+    Trim_Loops plain;
+    plain.add_loop(rectangle(), {1, 1, 1, 1});
+    ASSERT_EQ(kernel_inject_faults("CRBSPS=ifail:5@1"), 0);
+    EXPECT_EQ(plain.trim(unmade), NX_TRIM_REFUSED);
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(unmade, &type, &subtype), 0);
+    EXPECT_EQ(type, UF_bsurf_type);
+
     // An open loop: the kernel refuses it and the surface stays as it was.
     const tag_t open = flat_bsurf();
     Trim_Loops gap;
@@ -506,6 +515,14 @@ TEST_F(NxCurves, TrimArgumentsAreCheckedInTheirOrder)
     new_part("trim_checks.prt");
     const tag_t s = flat_bsurf(), p = point(0, 0, 0);
     const std::vector<tag_t> r = rectangle();
+    UF_CURVE_conic_t conic;
+    conic.matrix_tag = identity_matrix();
+    conic.conic_type = UF_conic_parabola_subtype;
+    conic.start_param = -1;
+    conic.end_param = 1;
+    conic.k1 = 1;
+    tag_t parabola = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_conic(&conic, &parabola), 0);
     struct Case {
         const char* what;
         tag_t surface;
@@ -525,6 +542,7 @@ TEST_F(NxCurves, TrimArgumentsAreCheckedInTheirOrder)
         {"a hole first", s, 0.01, 1, 1, 4, 2, r[0], 1, NX_TRIM_BAD_LOOP_TYPE},
         {"a point for a curve", s, 0.01, 1, 1, 4, 1, p, 1, NX_TRIM_BAD_CURVE},
         {"sense 0", s, 0.01, 1, 1, 4, 1, r[0], 0, NX_TRIM_BAD_SENSE},
+        {"a parabola for a curve", s, 0.01, 1, 1, 4, 1, parabola, 1, NX_TRIM_BAD_CURVE},
     };
     for (const Case& k : cases) {
         std::vector<tag_t> curves = r;
