@@ -7,6 +7,7 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "nx/write/attributes/part_attributes.h"
+#include "runtime/property_map.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 
 using writer_test::has;
@@ -183,6 +184,60 @@ TEST_F(Part_Attributes_Test, ExpressionsThatNeverResolveAreSummarised)
     EXPECT_TRUE(has(out, "ERROR : expression 'c=zz+1' not created\n")) << out;
     EXPECT_TRUE(has(out, "ERROR : not all expressions created\n")) << out;
     EXPECT_EQ(create_expressions_ug(slots(), block_.num_ents, 0, ids), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Part_Attributes_Test, TheCadPropertyFileRenamesAndHidesRows)
+{
+    free_property_mappings();
+    nx_write_settings.cad_prop_map_file =
+        file("props.csv", "# source,target,derived,default,type,units\nMASS,NX_MASS,1,,,\n"
+                          "SECRET,NX_SECRET,0,,,\n");
+    ASSERT_EQ(add_named_double_attribute(slots(), design_, 0, "MASS", 1.0), 0);
+    ASSERT_EQ(add_named_text_attribute(slots(), design_, 0, "SECRET", "x"), 0);
+    ASSERT_EQ(add_named_text_attribute(slots(), design_, 0, "PLAIN", "y"), 0);
+    int written = 0;
+    EXPECT_EQ(write(&written), 0);
+    free_property_mappings();
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(part_attributes(),
+              (std::vector<Part_Attr>{{"NX_MASS", UF_ATTR_NOT_ARRAY, "1.000000 "},
+                                      {"PLAIN", UF_ATTR_NOT_ARRAY, "y"}}));
+}
+
+TEST_F(Part_Attributes_Test, ADetailsAttributesAndFailedArrayElements)
+{
+    auto* d = static_cast<GCO_Detail*>(std::calloc(1, sizeof(GCO_Detail)));
+    d->record_type = GCO_DETAIL;
+    const int detail = add(GCO_DETAIL, d);
+    progress_log.info_on = 1;
+    std::string out =
+        messages([&] { EXPECT_EQ(write_part_attributes_ug(slots(), detail, part_, nullptr), 0); });
+    EXPECT_TRUE(has(out, "INFO : No attributes in DETAIL entity " + std::to_string(detail) + "\n"))
+        << out;
+    const int32_t values[3] = {4, 5, 6};
+    ASSERT_EQ(add_named_int_array_attribute(slots(), detail, 0, "IDS", 3, values), 0);
+    GCO_Attributes* l = create_attributes(1900, 1, 0, 'u', "NAMES", 't', 2, "p", "q");
+    ASSERT_EQ(add_attribute_record(slots(), detail, l), 0);
+    free_attributes(&l);
+    // The second call of each row fails: numbers keep their next index, texts move on.
+    ASSERT_EQ(nx_inject_faults("UF_ATTR_set_string_user_attribute=ifail:947004@2;"
+                               "UF_ATTR_set_string_user_attribute=ifail:947004@4"),
+              0);
+    int written = 0;
+    out = messages([&] {
+        EXPECT_EQ(write_part_attributes_ug(slots(), detail, part_, &written), NX_status_bad_index);
+    });
+    nx_clear_faults();
+    // Element 1 of the texts comes after a failed element 0: the stand-in refuses the gap, and the
+    // row, its last call failed, is not counted.
+    EXPECT_EQ(written, 1) << out;
+    EXPECT_EQ(part_attributes(),
+              (std::vector<Part_Attr>{{"IDS", 0, "4.000000 "}, {"IDS", 1, "6.000000 "}}))
+        << out;
 }
 
 } // namespace

@@ -439,3 +439,50 @@ TEST_F(Fsol_Writer_Test, Fsol2FaceColourLineWithTheDebugSwitch)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Fsol_Writer_Test, Fsol2FaultsEachStopOnlyWhatTheyMust)
+{
+    // A wrong domain count stops the entity; a failed fan is reported and the next facet added.
+    const int bad = fsol2(3, {{FSOL2_FAN, {0, 1, 2}}});
+    static_cast<GCO_Fsol2*>(slot(bad).entity)->facets[0].nloops = 2;
+    tag_t tag = 7;
+    std::string out =
+        messages([&] { EXPECT_EQ(create_fsol2_ug(slots(), block_.num_ents, bad, &tag), -1); });
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_TRUE(has(out, "Error number of domains incorrect -facet 0\n")) << out;
+    EXPECT_EQ(run_status.write_status, 1);
+
+    run_status.write_status = 0;
+    const int id = fsol2(4, {{FSOL2_FAN, {0, 1, 2, 3}}, {FSOL2_FAN, {0, 1, 2}}});
+    ASSERT_EQ(nx_inject_faults("UF_FACET_add_facet_to_model=ifail:947004@1"), 0);
+    out = messages([&] { EXPECT_EQ(create_fsol2_ug(slots(), block_.num_ents, id, &tag), 0); });
+    EXPECT_TRUE(has(out, "Error adding facet (nverts=4) in Unigraphics\n")) << out;
+    EXPECT_EQ(facets_of(tag), (std::vector<Triangle>{{0, 1, 2}}));
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
+TEST_F(Fsol_Writer_Test, PlainTriangleFailuresAndNoDisplayPart)
+{
+    nx_write_settings.poly_diags = NX_POLY_DIAGS_ON;
+    debug_level = 1;
+    const int id = plain_fsol(4, {{0, 1, 2}, {1, 2, 3}});
+    ASSERT_EQ(nx_inject_faults("UF_FACET_add_facet_to_model=ifail:947004@1"), 0);
+    tag_t tag = NULL_TAG;
+    std::string out =
+        messages([&] { EXPECT_EQ(create_fsol_ug(slots(), block_.num_ents, id, &tag), 0); });
+    debug_level = 0;
+    EXPECT_TRUE(has(out, "Error adding facet in Unigraphics\n")) << out;
+    EXPECT_TRUE(has(out, "Facet added to model - facet id 0\n")) << out;
+    EXPECT_TRUE(has(out, "Vertex 2 X=3.000000 Y=9.000000 Z=0.000000 \n")) << out;
+    EXPECT_EQ(facets_of(tag), (std::vector<Triangle>{{1, 2, 3}}));
+    EXPECT_EQ(run_status.write_status, 1);
+
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    out = messages([&] { EXPECT_EQ(create_fsol_ug(slots(), block_.num_ents, id, &tag), -1); });
+    EXPECT_TRUE(has(out, "Error part tag not obtained for facetted solid\n")) << out;
+    EXPECT_EQ(tag, NULL_TAG);
+}
+
+} // namespace
