@@ -124,6 +124,12 @@ TEST_F(NxFeatures, TheDatumAxisBuilderMakesAnAxisOfTheEndDistanceAlongTheVector)
     EXPECT_THROW(unset->Commit(), NXOpen::NXException);
     unset->Destroy();
     EXPECT_THROW(part->Directions()->CreateDirection(start, start, 1), NXOpen::NXException);
+    // A point of the part gives its own position to a direction.
+    auto* real = dynamic_cast<NXOpen::Point*>(NXOpen::NXObjectManager::Get(point(1, 2, 4)));
+    ASSERT_NE(real, nullptr);
+    const NXOpen::Vector3d v = part->Directions()->CreateDirection(start, real, 1)->Vector();
+    EXPECT_EQ(v.Z, 1);
+    EXPECT_EQ(v.X, 0);
     EXPECT_THROW(
         part->Features()->CreateDatumAxisBuilder(dynamic_cast<NXOpen::Features::Feature*>(feature)),
         NXOpen::NXException)

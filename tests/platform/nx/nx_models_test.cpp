@@ -160,6 +160,7 @@ TEST_F(NxModels, ExpressionsAreValuedFromNumbersAndTheNamesMadeBefore)
         {"x=", false, 0},
         {"x=1 2", false, 0},
         {"x=2^3", false, 0},
+        {"x=*2", false, 0},
         {"x=.", false, 0},
         {"x=1e", false, 0},
         {"x=1e999", false, 0},
