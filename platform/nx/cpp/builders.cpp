@@ -111,6 +111,7 @@ int copy_curve(tag_t curve, tag_t* copy)
 bool is_composite_curve(const Curve* curve)
 {
     return dynamic_cast<const Line*>(curve) != nullptr ||
+           dynamic_cast<const InfiniteLine*>(curve) != nullptr ||
            dynamic_cast<const Arc*>(curve) != nullptr ||
            dynamic_cast<const Ellipse*>(curve) != nullptr ||
            dynamic_cast<const Hyperbola*>(curve) != nullptr ||
