@@ -17,6 +17,12 @@ namespace {
 
 constexpr double RGB_SCALE = 255.0;
 
+// The points a facet may name: none when the positions or normals are missing.
+int fsol2_point_count(const GCO_Fsol2* fsol2)
+{
+    return fsol2->points != nullptr && fsol2->normals != nullptr ? fsol2->npts : 0;
+}
+
 // The fan as one polygon facet of all its vertices, with the fsol2's normals.
 int add_fsol2_fan(const GCO_Fsol2* fsol2, int facet, tag_t model, const int32_t* v, int n)
 {
@@ -57,7 +63,8 @@ bool add_group_facet(const GCO_Fsol2* fsol2, int f, tag_t model)
     }
     const int n = facet.loops[0] > 0 ? facet.loops[0] : 0;
     const int32_t* v = facet.loops + 1;
-    if (facet_indices_in_range(v, n, fsol2->npts, f)) add_fsol2_fan(fsol2, f, model, v, n);
+    if (facet_indices_in_range(v, n, fsol2_point_count(fsol2), f))
+        add_fsol2_fan(fsol2, f, model, v, n);
     return true;
 }
 
@@ -80,7 +87,7 @@ bool add_face_group(const GCO_Fsol2* fsol2, int g, tag_t model)
                         group->face_id, g + 1, fsol2->nfaces, n);
     for (int k = 0; k < n; ++k) {
         const int f = group->facets[k];
-        if (f < 0 || f >= fsol2->nfac) {
+        if (f < 0 || f >= fsol2->nfac || fsol2->facets == nullptr) {
             print_error_message("Error facet index %d outside the %d facets -face id %d\n", f,
                                 fsol2->nfac, group->face_id);
             run_status.write_status = RUN_STATUS_FAILED;
@@ -120,7 +127,7 @@ int add_fsol2_tristrip_facets_ug(const GCO_Fsol2* fsol2, int facet, tag_t model)
     const int32_t* v = n > 0 ? fc.loops + 1 : nullptr;
     print_strip_indices("INFO : Tristrip facet %d (colour %d) has %d vertices\n", facet, fc.colour,
                         true, v, n);
-    if (!facet_indices_in_range(v, n, fsol2->npts, facet)) return -1;
+    if (!facet_indices_in_range(v, n, fsol2_point_count(fsol2), facet)) return -1;
     make_vertex_points(fsol2->points, v, n, "%d");
     return add_strip_triangles({fsol2->points, fsol2->normals, 0}, facet, v, n, model,
                                Cgr_Kind::strip);

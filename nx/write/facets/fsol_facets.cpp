@@ -192,7 +192,7 @@ int add_cgr_triangles(const GCO_Fsol* fsol, int facet, tag_t model, Cgr_Kind kin
                             : "INFO : Tristrip facet %d has %d vertices\n",
                         facet, 0, false, v, n);
     // Positions are the first half of the points, their normals the second.
-    const int half = fsol->npts / 2;
+    const int half = fsol->points != nullptr ? fsol->npts / 2 : 0;
     if (!facet_indices_in_range(v, n, half, facet)) return -1;
     make_vertex_points(fsol->points, v, n, fan ? "F%d" : "%d");
     return add_strip_triangles({fsol->points, fsol->points, half}, facet, v, n, model, kind);

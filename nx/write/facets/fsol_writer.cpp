@@ -52,7 +52,8 @@ bool add_fsol_triangle(const GCO_Fsol* fsol, int f, tag_t model)
         return true;
     }
     const int32_t* v = facet.loops + 1;
-    if (!facet_indices_in_range(v, TRIANGLE, fsol->npts, f)) return true;
+    if (!facet_indices_in_range(v, TRIANGLE, fsol->points != nullptr ? fsol->npts : 0, f))
+        return true;
     Facet_Buffers b(TRIANGLE);
     for (int k = 0; k < TRIANGLE; ++k) copy_point(fsol->points, v[k], &b.vertices[3 * k]);
     int facet_id = 0;
@@ -77,7 +78,7 @@ int create_fsol_ug(GCO_Data* slots, int count, int id, tag_t* tag)
     const tag_t model = start_fsol_model(fsol, cgr);
     if (model == NULL_TAG) return -1;
     if (debug_level > 0) print_fsol(&slots[id]);
-    for (int f = 0; f < fsol->nfac; ++f) {
+    for (int f = 0; fsol->facets != nullptr && f < fsol->nfac; ++f) {
         if (cgr) {
             if (fsol->facets[f].nloops == FSOL_CGR_FAN_DOMAINS)
                 add_fan_facets_ug(fsol, f, model);

@@ -294,3 +294,19 @@ TEST_F(Entity_Attributes_Test, ANoteInTheChineseFontTakesNoAttributesWhenAsked)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Entity_Attributes_Test, AnAutoannWithoutValuesIsNotStored)
+{
+    GCO_Attributes* l = create_attributes(1900, 1, 0, 'u', "AUTOANN", 't', 0);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(add_attribute_record(slots(), id_, l), 0);
+    free_attributes(&l);
+    const std::string out = messages([&] { EXPECT_EQ(write(), NX_AUTOANN_NOT_STORED); });
+    EXPECT_TRUE(has(out, "<ATTR> - Error - AUTOANN value is NULL\n")) << out;
+    EXPECT_TRUE(has(out, "<ATTR> - Error - AUTOANN not stored\n")) << out;
+    EXPECT_NE(tag_, NULL_TAG);
+}
+
+} // namespace

@@ -162,9 +162,10 @@ TEST_F(Part_Attributes_Test, ExpressionsReferringToLaterOnesAreMadeInARetryPass)
 {
     const int b = add(GCO_EXPRESSION, create_expression(GCO_EXPRESSION_FULL, 0, "b=a*2"));
     const int a = add(GCO_EXPRESSION, create_expression(GCO_EXPRESSION_FULL, 0, "a=5"));
-    const int ids[2] = {b, a};
+    // An id that is no expression, and one outside the block, are passed over.
+    const int ids[4] = {b, design_, a, 999};
     const std::string out =
-        messages([&] { EXPECT_EQ(create_expressions_ug(slots(), block_.num_ents, 2, ids), 0); });
+        messages([&] { EXPECT_EQ(create_expressions_ug(slots(), block_.num_ents, 4, ids), 0); });
     ASSERT_GT(slot(a).tg_id, 0);
     ASSERT_GT(slot(b).tg_id, 0);
     double value = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gco/attributes/named_attributes.h"
+#include "gco/store/memory/store_memory.h"
 #include "nx/write/facets/fsol_writer.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 
@@ -483,6 +484,32 @@ TEST_F(Fsol_Writer_Test, PlainTriangleFailuresAndNoDisplayPart)
     out = messages([&] { EXPECT_EQ(create_fsol_ug(slots(), block_.num_ents, id, &tag), -1); });
     EXPECT_TRUE(has(out, "Error part tag not obtained for facetted solid\n")) << out;
     EXPECT_EQ(tag, NULL_TAG);
+}
+
+} // namespace
+
+namespace {
+
+// Positions or normals missing from the record: no point may be named, nothing is read.
+TEST_F(Fsol_Writer_Test, MissingPointArraysRefuseEveryFacet)
+{
+    const int two = fsol2(3, {{FSOL2_FAN, {0, 1, 2}}, {FSOL2_STRIP, {0, 1, 2}}});
+    auto* f2 = static_cast<GCO_Fsol2*>(slot(two).entity);
+    gco_free(f2->normals);
+    f2->normals = nullptr;
+    const int one = cgr_fsol(3, {{1, {0, 1, 2}}});
+    auto* f1 = static_cast<GCO_Fsol*>(slot(one).entity);
+    gco_free(f1->points);
+    f1->points = nullptr;
+    tag_t a = NULL_TAG, b = NULL_TAG;
+    const std::string out = messages([&] {
+        EXPECT_EQ(create_fsol2_ug(slots(), block_.num_ents, two, &a), 0);
+        EXPECT_EQ(create_fsol_ug(slots(), block_.num_ents, one, &b), 0);
+    });
+    EXPECT_TRUE(facets_of(a).empty());
+    EXPECT_TRUE(facets_of(b).empty());
+    EXPECT_TRUE(has(out, "Error vertex index 0 outside the 0 points -facet 0\n")) << out;
+    EXPECT_EQ(run_status.write_status, 1);
 }
 
 } // namespace
