@@ -6,6 +6,7 @@
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_open.h"
+#include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -38,6 +39,19 @@ struct Builder_End {
     }
 };
 
+// The object the feature made (the axis or the coordinate system), which carries the entity's
+// layer, colour and name; the feature itself when NX gives none.
+tag_t made_object(tag_t feature)
+{
+    int count = 0;
+    tag_t* objects = nullptr;
+    tag_t made = feature;
+    if (UF_MODL_ask_feat_object(feature, &count, &objects) == 0 && count > 0 && objects != nullptr)
+        made = objects[0];
+    UF_free(objects);
+    return made;
+}
+
 NXOpen::Point3d point_of(const double p[3])
 {
     return NXOpen::Point3d{p[0], p[1], p[2]};
@@ -61,7 +75,7 @@ int create_datum_axis(const double start[3], const double end[3], tag_t* tag)
         b.builder->SetVector(direction);
         b.builder->SetResizedEndDistance(distance3(start, end));
         NXOpen::NXObject* axis = b.builder->Commit();
-        if (axis != nullptr) *tag = axis->Tag();
+        if (axis != nullptr) *tag = made_object(axis->Tag());
     } catch (const NXOpen::NXException& e) {
         report_nx_exception("create_datum_axis", e.Message().c_str(), e.ErrorCode());
     } catch (...) {
@@ -93,7 +107,7 @@ int create_csys(const double origin[3], const Mat3& axes, tag_t* tag)
         b.builder->SetDisplayScaleFactor(CSYS_DISPLAY_SCALE);
         NXOpen::NXObject* feature = b.builder->Commit();
         if (feature == nullptr) throw NXOpen::NXException::Create(NX_status_bad_value);
-        *tag = feature->Tag();
+        *tag = made_object(feature->Tag());
         return 0;
     } catch (const NXOpen::NXException& e) {
         print_error_message("WARN : Unable to create csys: '%s'\n", e.Message().c_str());

@@ -24,8 +24,8 @@ int create_point_ug(const GCO_Point* point, tag_t* tag);
 // last curve made. 0; -1 when a line fails (write status 1); else the spline's result.
 int create_string_ug(const GCO_String* string, tag_t* tag);
 
-// A datum axis feature from start to end. Always 0: *tag is written only when an axis was made
-// (the caller falls back to a fixed datum axis when it stays 0).
+// A datum axis feature from start to end, *tag its axis. Always 0: *tag is written only when an
+// axis was made (the caller falls back to a fixed datum axis when it stays 0).
 int create_datum_axis(const double start[3], const double end[3], tag_t* tag);
 
 // The espace of the slot as a datum coordinate system, or a plain one when NX refuses that. 0;
@@ -33,7 +33,8 @@ int create_datum_axis(const double start[3], const double end[3], tag_t* tag);
 int wr_espace_ug(GCO_Data* slot, tag_t* tag);
 
 // Axis matrices: row-major, the X, Y and Z axis directions in columns 0, 1 and 2.
-// A datum coordinate system feature: 0, or 1 when NX raised an exception.
+// A datum coordinate system feature, *tag its coordinate system: 0, or 1 when NX raised an
+// exception.
 int create_csys(const double origin[3], const Mat3& axes, tag_t* tag);
 // A plain coordinate system: 0 or -1 (write status 1). Blanked with KW_BLANK_WCS_SYMBOL and qex.
 int create_csys_ug(const double origin[3], const Mat3& axes, tag_t* tag);

@@ -159,7 +159,8 @@ TEST_F(Wireframe, EspaceIsADatumCsysOrAPlainOneWhenTheFeatureIsRefused)
     const int id = add_espace(turned);
     tag_t tag = NULL_TAG;
     const std::string quiet = messages([&] { ASSERT_EQ(wr_espace_ug(&slot(id), &tag), 0); });
-    EXPECT_EQ(type_of(tag), UF_feature_type);
+    EXPECT_EQ(type_of(tag), UF_coordinate_system_type);
+    EXPECT_EQ(count_of(UF_feature_type), 1);
     EXPECT_FALSE(has(quiet, "not orthogonal"));
     EXPECT_FALSE(has(quiet, "dumb"));
 
@@ -169,6 +170,7 @@ TEST_F(Wireframe, EspaceIsADatumCsysOrAPlainOneWhenTheFeatureIsRefused)
     EXPECT_TRUE(has(text, "WARN : Unable to create csys: '"));
     EXPECT_TRUE(has(text, "INFO : Creating 'dumb' datum csys\n"));
     ASSERT_EQ(type_of(tag), UF_coordinate_system_type);
+    EXPECT_EQ(count_of(UF_feature_type), 1);
     tag_t matrix = NULL_TAG;
     double origin[3] = {}, values[9] = {};
     ASSERT_EQ(UF_CSYS_ask_csys_info(tag, &matrix, origin), 0);
@@ -194,7 +196,11 @@ TEST_F(Wireframe, DatumAxisFeatureOrTheFixedAxisAndTheWriteFailsOnlyWhenNeitherI
     const double a[3] = {0, 0, 0}, b[3] = {0, 0, 4};
     tag_t tag = NULL_TAG;
     EXPECT_EQ(create_datum_axis(a, b, &tag), 0);
-    EXPECT_EQ(type_of(tag), UF_feature_type);
+    EXPECT_EQ(type_of(tag), UF_datum_axis_type);
+    EXPECT_EQ(count_of(UF_feature_type), 1);
+    double from[3] = {}, to[3] = {};
+    ASSERT_EQ(nx_datum_axis_points(tag, from, to), 0);
+    EXPECT_EQ(to[2], 4);
 
     // The feature refused: still 0, the tag untouched, the exception line on the output.
     ASSERT_EQ(nx_inject_faults("NXOpen::Builder::Commit=ifail:947004@1"), 0);
