@@ -215,3 +215,36 @@ TEST_F(Group_Writer_Test, CompositeCurveCountsTagsThatCannotBeFetched)
 }
 
 } // namespace
+
+namespace {
+
+// Through the dispatch: a group and a facetted solid reach their writers and keep their tags.
+TEST_F(Group_Writer_Test, TheDispatchWritesGroupsAndFacetModels)
+{
+    const int g = group({add_point(1, 2, 3)}, "VIA_DISPATCH");
+    GCO_Fsol* f = create_fsol(GCO_FSOL_SIZES, 3, 1);
+    const double tri[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    for (int i = 0; i < 9; ++i) f->points[i] = tri[i];
+    f->facets[0].nloops = 1;
+    f->facets[0].loops = static_cast<int32_t*>(std::malloc(4 * sizeof(int32_t)));
+    const int32_t loop[4] = {3, 0, 1, 2};
+    for (int i = 0; i < 4; ++i) f->facets[0].loops[i] = loop[i];
+    const int fsol = add(GCO_FSOL, f);
+    std::string out = messages([&] {
+        EXPECT_EQ(process_entity("group", slots(), block_.num_ents, g, 1.0, NX_IDENTITY_TRANSFORM),
+                  0);
+        EXPECT_EQ(
+            process_entity("group", slots(), block_.num_ents, fsol, 1.0, NX_IDENTITY_TRANSFORM), 0);
+    });
+    ASSERT_GT(slot(g).tg_id, 0) << out;
+    ASSERT_GT(slot(fsol).tg_id, 0) << out;
+    int type = 0, subtype = 0;
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(static_cast<tag_t>(slot(g).tg_id), &type, &subtype), 0);
+    EXPECT_EQ(type, UF_group_type);
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(static_cast<tag_t>(slot(fsol).tg_id), &type, &subtype),
+              0);
+    EXPECT_EQ(type, UF_faceted_model_type);
+    EXPECT_EQ(run_status.write_status, 0) << out;
+}
+
+} // namespace
