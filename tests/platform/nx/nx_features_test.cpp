@@ -68,7 +68,7 @@ TEST_F(NxFeatures, AFeatureKeepsItsObjectsInOrderAndAnswersForThoseAlive)
     ASSERT_EQ(UF_OBJ_delete_object(b), 0);
     EXPECT_EQ(feature_objects(feature), (std::vector<tag_t>{l})) << "a deleted object is gone";
 
-    // A spec the part cannot hold makes nothing.
+    // A feature the part cannot hold is not made.
     Nx_Feature_Spec bad = spec;
     bad.objects = &b; // deleted
     bad.object_count = 1;
