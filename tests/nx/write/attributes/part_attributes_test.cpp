@@ -242,3 +242,15 @@ TEST_F(Part_Attributes_Test, ADetailsAttributesAndFailedArrayElements)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Part_Attributes_Test, SlotZeroMustBeTheDesign)
+{
+    slot(design_).header->entity_type = GCO_POINT;
+    const std::string out = messages([&] { EXPECT_EQ(write(), 0); });
+    EXPECT_TRUE(has(out, "INFO : Invalid gco entity type (1), DESIGN expected\n")) << out;
+    slot(design_).header->entity_type = GCO_DESIGN;
+}
+
+} // namespace

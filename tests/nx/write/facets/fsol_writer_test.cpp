@@ -513,3 +513,21 @@ TEST_F(Fsol_Writer_Test, MissingPointArraysRefuseEveryFacet)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Fsol_Writer_Test, AFailedColourLookupIsItsStatus)
+{
+    int r = 0, g = 0, b = 0, colour = 0;
+    char name[NX_COLOR_NAME_MAX + 1] = "kept";
+    ASSERT_EQ(nx_inject_faults(
+                  "UF_DISP_ask_closest_color=ifail:947004@1;UF_DISP_ask_color=ifail:947005@1"),
+              0);
+    EXPECT_EQ(fsol2_colour_name_ug(0x102030, &r, &g, &b, &colour, name), 947004);
+    EXPECT_EQ(r, 16);
+    EXPECT_EQ(b, 48);
+    EXPECT_EQ(fsol2_colour_name_ug(0x102030, &r, &g, &b, &colour, name), 947005);
+    EXPECT_STREQ(name, "kept");
+}
+
+} // namespace

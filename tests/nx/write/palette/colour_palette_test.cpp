@@ -183,3 +183,25 @@ TEST_F(Colour_Palette_Test, LongNamesAreCutToTheEntryAndNxFailuresAreReportedPer
 }
 
 } // namespace
+
+namespace {
+
+// Free entries counted once: a later entry's sharer finds none left and keeps its entry.
+TEST_F(Colour_Palette_Test, ASharerWithNoEntryLeftKeepsItsOwn)
+{
+    plain_palette();
+    for (int j = 1; j <= 214; ++j)
+        for (int k = 0; k < 3; ++k) point_with_colour(NX_COLOUR_KIND_RGB, packed(j, 0, 0));
+    // Entry 1: one sharer (used twice); entry 2: two sharers. Two free entries in all.
+    point_with_colour(NX_COLOUR_KIND_RGB, packed(1, 0, 1));
+    point_with_colour(NX_COLOUR_KIND_RGB, packed(1, 0, 1));
+    point_with_colour(NX_COLOUR_KIND_RGB, packed(2, 0, 1));
+    point_with_colour(NX_COLOUR_KIND_RGB, packed(2, 0, 2));
+    set_colour_palette_ug(slots(), block_.num_ents);
+    double rgb[3];
+    EXPECT_EQ(name_of(215, rgb), "C1#1");
+    EXPECT_EQ(name_of(216, rgb), "C2#1");
+    EXPECT_DOUBLE_EQ(rgb[2], 1 / 255.0);
+}
+
+} // namespace
