@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "nx/write/entities/surfaces.h"
 #include "nx/write/entities/trimmed_faces.h"
 #include "tests/nx/write/entities/entities_test_support.h"
 
@@ -183,6 +184,64 @@ TEST_F(TrimmedFaces, FaceWithAnUnwritableCurveOrABadRecordIsNotTrimmed)
     const int no_surface = add_face(4242, {0}, {uv_line(0, 0, 1, 0)});
     EXPECT_EQ(trim(no_surface, &tag, &text), -1);
     EXPECT_EQ(tag, NULL_TAG);
+}
+
+} // namespace
+
+namespace {
+
+class SweptUnderFaces : public entities_test::Entities_Test {
+protected:
+    static GCO_Generator* generator(int type, void* curve)
+    {
+        GCO_Generator* g = create_generator(0);
+        g->curve_type = static_cast<char>(type);
+        g->curve = curve;
+        return g;
+    }
+
+    static GCO_String* line(double x0, double y0, double z0, double x1, double y1, double z1)
+    {
+        const double p[6] = {x0, y0, z0, x1, y1, z1};
+        return create_string(GCO_STRING_POINT_ARRAY, 2, p, GCO_STRING_END);
+    }
+};
+
+TEST_F(SweptUnderFaces, SrevAndTcylUnderAFaceBecomePsurfacesInTheModel)
+{
+    GCO_Srev* s = create_srevolution(0);
+    s->axis = line(0, 0, 0, 0, 0, 1);
+    s->start_angle = 0;
+    s->end_angle = 2.0;
+    s->generator = generator(3, line(5, 0, 0, 5, 0, 3));
+    const int srev = add(GCO_SREVOLUTION, s);
+    GCO_Tcyl* t = create_tcylinder(0);
+    t->directrix = generator(3, line(0, 0, 0, 0, 0, 4));
+    t->generator = generator(3, line(0, 0, 0, 3, 0, 0));
+    const int tcyl = add(GCO_TCYLINDER, t);
+    for (int surface : {srev, tcyl}) {
+        const int face = add_face(surface, {0}, {uv_line(0, 0, 1, 0)});
+        tag_t tag = NULL_TAG;
+        const std::string text =
+            messages([&] { create_trimmed_face_ug(slots(), block_.num_ents, face, &tag); });
+        EXPECT_TRUE(has(text, surface == srev ? "*** srevolution converted to psurface\n"
+                                              : "*** tcylinder converted to psurface\n"))
+            << text;
+        EXPECT_EQ(slot(surface).header->entity_type, GCO_PSURFACE);
+        EXPECT_TRUE(has(text, " ent type psurf\n")) << text;
+    }
+}
+
+TEST_F(SweptUnderFaces, TcylOnAPcurveGeneratorIsWrittenAsItsExactPsurface)
+{
+    GCO_Tcyl* t = create_tcylinder(0);
+    t->directrix = generator(3, line(0, 0, 0, 0, 0, 4));
+    t->generator = generator(6, nurbs(2, {0, 0, 0, 1, 2, 3, 0, 1, 4, 0, 0, 1}, {0, 0, 1, 1}));
+    tag_t tag = NULL_TAG;
+    const std::string text = messages([&] { ASSERT_EQ(create_tcyl_ug(t, &tag), 0); });
+    EXPECT_TRUE(has(text, "*** tcylinder with pcurve generator curve converted to psurface\n"));
+    EXPECT_EQ(type_of(tag), UF_bsurf_type);
+    free_tcylinder(&t);
 }
 
 } // namespace

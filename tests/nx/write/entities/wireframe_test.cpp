@@ -235,6 +235,44 @@ TEST_F(Wireframe, DatumAxisFeatureOrTheFixedAxisAndTheWriteFailsOnlyWhenNeitherI
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
 }
 
+TEST_F(Wireframe, RefusedPlainCsysOrMatrixFailsTheWriteAndAnEspaceIsDumpedUnderDebug)
+{
+    const double square[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int id = add_espace(square);
+    setenv("KWL_DEBUG", "1", 1);
+    read_nx_write_environment();
+    ASSERT_EQ(nx_inject_faults("NXOpen::Builder::Commit=ifail:947004@1;"
+                               "UF_CSYS_create_csys=ifail:947004@1"),
+              0);
+    tag_t tag = NULL_TAG;
+    std::string text = messages([&] { EXPECT_EQ(wr_espace_ug(&slot(id), &tag), -1); });
+    EXPECT_TRUE(has(text, "Espace->name = 'AXES'\n"));
+    EXPECT_TRUE(has(text, "Espace->offset = 1.000000 2.000000 3.000000\n"));
+    EXPECT_TRUE(has(text, "Espace->rot matrix\n1.000000 0.000000 0.000000\n"));
+    EXPECT_TRUE(has(text, "INFO : Creating 'dumb' datum csys\n"));
+    EXPECT_TRUE(has(text, "Error 947004 creating CSYS - "));
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+
+    // Parallel axes give NX no matrix.
+    run_status.write_status = 0;
+    const Mat3 flat{{{1, 1, 0}, {0, 0, 0}, {0, 0, 1}}};
+    const double origin[3] = {0, 0, 0};
+    EXPECT_EQ(create_csys_ug(origin, flat, &tag), -1);
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Wireframe, StringSectionOfOnePointIsRefusedClearly)
+{
+    const double one[3] = {1, 2, 3};
+    GCO_String* s = create_string(GCO_STRING_POINT_ARRAY, 1, one, GCO_STRING_END);
+    tag_t tag = NULL_TAG;
+    const std::string text = messages([&] { EXPECT_EQ(create_string_ug(s, &tag), -1); });
+    EXPECT_TRUE(has(text, "Error - string section of 1 points cannot be written\n")) << text;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    free_string(&s);
+}
+
 TEST_F(Wireframe, NxObjectTypesMapToZidTypesAndAnUnknownOneIsWarnedOf)
 {
     struct Case {
