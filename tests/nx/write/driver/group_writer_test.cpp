@@ -145,9 +145,14 @@ TEST_F(Group_Writer_Test, AFeatureMemberIsItsLastObject)
     const double a[3] = {0, 0, 0}, b[3] = {0, 0, 10};
     const int axis = add_string(a, b, "Axis");
     const int g = group({axis}, "DATUMS");
+    // The axis writer's own question for the feature's objects refused: the member's tag is the
+    // feature itself, which the group replaces by the feature's last object.
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_feat_object=ifail:947004@1"), 0);
     tag_t tag = NULL_TAG;
     std::string out;
     EXPECT_EQ(write_group(g, &tag, &out), 0) << out;
+    nx_clear_faults();
+    EXPECT_TRUE(has(out, "INFO : Feat object Tag ")) << out;
     tag_t feature = NULL_TAG;
     ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part_, UF_feature_type, &feature), 0);
     ASSERT_NE(feature, NULL_TAG) << out;
