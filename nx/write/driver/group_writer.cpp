@@ -15,6 +15,7 @@
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 namespace {
 
@@ -29,6 +30,23 @@ struct Group_Write {
     std::vector<tag_t> curves{}; // tags of the conic, string and pcurve members written
     int status = 0;
 };
+
+// The groups being written, outermost first: a group met again among its own members (directly
+// or through nested groups) is not written a second time, which would never end.
+std::vector<int> groups_in_progress;
+
+struct Group_In_Progress {
+    explicit Group_In_Progress(int id) { groups_in_progress.push_back(id); }
+    ~Group_In_Progress() { groups_in_progress.pop_back(); }
+    Group_In_Progress(const Group_In_Progress&) = delete;
+    Group_In_Progress& operator=(const Group_In_Progress&) = delete;
+};
+
+bool in_progress(int id)
+{
+    return std::find(groups_in_progress.begin(), groups_in_progress.end(), id) !=
+           groups_in_progress.end();
+}
 
 bool is_curve_member(int type)
 {
@@ -90,6 +108,12 @@ void add_member(Group_Write& w, int member_id)
 {
     if (member_id < 0 || member_id >= w.count || w.slots[member_id].header == nullptr) return;
     GCO_Data& m = w.slots[member_id];
+    if (m.header->entity_type == GCO_GROUP && in_progress(member_id)) {
+        print_error_message("ERROR: gco GROUP (%d) is a member of itself - not written again\n",
+                            member_id);
+        run_status.write_status = RUN_STATUS_FAILED;
+        return;
+    }
     const char usage = m.header->usage;
     if (usage == GCO_USAGE_GENERATOR) m.header->usage = GCO_USAGE_NORMAL;
     const int r =
@@ -149,6 +173,7 @@ int wr_group_ug(const char* part_name, GCO_Data* slots, int count, int id, tag_t
     }
     *tag = w.group;
     s.tg_id = static_cast<int32_t>(w.group);
+    const Group_In_Progress guard(id);
     const auto* group = static_cast<const GCO_Detail*>(s.entity);
     for (int k = 0; group->ents != nullptr && k < group->num_ents; ++k)
         add_member(w, group->ents[k]);

@@ -253,3 +253,24 @@ TEST_F(Group_Writer_Test, TheDispatchWritesGroupsAndFacetModels)
 }
 
 } // namespace
+
+namespace {
+
+// A group among its own members, directly or through another group, is written once.
+TEST_F(Group_Writer_Test, AGroupInsideItselfIsRefusedNotWrittenForever)
+{
+    const int inner = group({add_point(0, 0, 0)}, "INNER");
+    const int outer = group({inner}, "OUTER");
+    auto* g = static_cast<GCO_Detail*>(slot(inner).entity);
+    g->ents[0] = outer; // INNER now holds OUTER, which holds INNER
+    tag_t tag = NULL_TAG;
+    std::string out;
+    EXPECT_EQ(write_group(outer, &tag, &out), 0) << out;
+    EXPECT_TRUE(has(out, "ERROR: gco GROUP (" + std::to_string(outer) +
+                             ") is a member of itself - not written again\n"))
+        << out;
+    EXPECT_EQ(count_of(UF_group_type), 2);
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
+} // namespace
