@@ -351,7 +351,7 @@ int retrim_face_with_uv_curves_ug(GCO_Data* slots, int count, int id, tag_t surf
             if (f->edgecurve[k] == nullptr ||
                 uv_pcurve_to_model_curve(f->edgecurve[k], &slots[f->surfid], tol, &curve) != 0 ||
                 curve == nullptr) {
-                free_pcurve(&curve);
+                if (curve != nullptr) free_pcurve(&curve);
                 return -1;
             }
             tag_t made = NULL_TAG;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "nx/write/entities/curves.h"
 #include "nx/write/entities/surfaces.h"
 #include "nx/write/entities/trimmed_faces.h"
 #include "tests/nx/write/entities/entities_test_support.h"
@@ -242,6 +243,77 @@ TEST_F(SweptUnderFaces, TcylOnAPcurveGeneratorIsWrittenAsItsExactPsurface)
     EXPECT_TRUE(has(text, "*** tcylinder with pcurve generator curve converted to psurface\n"));
     EXPECT_EQ(type_of(tag), UF_bsurf_type);
     free_tcylinder(&t);
+}
+
+} // namespace
+
+namespace {
+
+class NxRefusals : public TrimmedFaces {};
+
+TEST_F(NxRefusals, EachRefusedCallIsNamedAndLeavesWhatTheWriterPromises)
+{
+    // A spline NX refuses fails the write.
+    GCO_Pcurve* pc = nurbs(1, {0, 0, 0, 1, 1, 0, 0, 1}, {0, 1});
+    tag_t tag = NULL_TAG;
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_spline=ifail:947004@1"), 0);
+    std::string text = messages([&] { EXPECT_EQ(create_spline_ug(&pc, &tag), -1); });
+    EXPECT_TRUE(has(text, "Error 947004 creating spline - "));
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    free_pcurve(&pc);
+
+    // A hyperbola NX refuses names its angles; the write status is left alone.
+    run_status.write_status = 0;
+    GCO_Conic* h = conic('h', -2.0, -1.0);
+    ASSERT_EQ(nx_inject_faults("UF_CURVE_create_conic=ifail:947004@1"), 0);
+    text = messages([&] { EXPECT_EQ(create_hyperbola_ug(h, &tag), -1); });
+    EXPECT_TRUE(has(text, "(start/end angle = -2.000000, -1.000000)\n")) << text;
+    EXPECT_EQ(run_status.write_status, 0);
+    free_conic(&h);
+}
+
+TEST_F(NxRefusals, RevolvedAndSweptSheetsNxRefusesLeaveTheirGenerators)
+{
+    const double axis[6] = {0, 0, 0, 0, 0, 1}, gen[6] = {5, 0, 0, 5, 0, 3};
+    for (const char* fault :
+         {"UF_MODL_create_revolved=ifail:947004@1", "UF_MODL_create_list=ifail:947004@1",
+          "UF_MODL_put_list_item=ifail:947004@1"}) {
+        GCO_Srev* s = create_srevolution(0);
+        s->axis = create_string(GCO_STRING_POINT_ARRAY, 2, axis, GCO_STRING_END);
+        s->end_angle = 1;
+        s->generator = create_generator(0);
+        s->generator->curve_type = 3;
+        s->generator->curve = create_string(GCO_STRING_POINT_ARRAY, 2, gen, GCO_STRING_END);
+        const int lines = count_of(UF_line_type);
+        ASSERT_EQ(nx_inject_faults(fault), 0);
+        tag_t tag = NULL_TAG;
+        const std::string text = messages([&] { EXPECT_EQ(create_srev_ug(s, &tag), -1); });
+        EXPECT_TRUE(has(text, "Error 947004 ")) << fault << text;
+        EXPECT_EQ(tag, NULL_TAG);
+        EXPECT_EQ(count_of(UF_line_type), lines + 1) << fault;
+        free_srevolution(&s);
+    }
+}
+
+TEST_F(NxRefusals, FaceWhoseSurfaceOrRetrimFailsIsNotMade)
+{
+    const int plane = add_xy_plane();
+    const int face = add_rectangle_face(plane);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_bsurf=ifail:947004@1"), 0);
+    tag_t tag = NULL_TAG;
+    std::string text;
+    EXPECT_EQ(trim(face, &tag, &text), -1);
+    EXPECT_TRUE(has(text, "  Face creation - planar surface write error\n")) << text;
+    EXPECT_EQ(count_of(UF_line_type), 4) << "the curves made stay";
+
+    // The retrim cannot carry a missing (u, v) curve: it never reaches the trim.
+    const int other = add_rectangle_face(plane);
+    GCO_Face* f = static_cast<GCO_Face*>(slot(other).entity);
+    free_pcurve(&f->edgecurve[2]);
+    ASSERT_EQ(nx_inject_faults("uf5409=ifail:9@1"), 0);
+    EXPECT_EQ(trim(other, &tag, &text), -1);
+    EXPECT_TRUE(has(text, "Unsuccessful surface trim\n")) << text;
+    EXPECT_EQ(tag, NULL_TAG);
 }
 
 } // namespace
