@@ -233,6 +233,37 @@ TEST_F(SweptUnderFaces, SrevAndTcylUnderAFaceBecomePsurfacesInTheModel)
     }
 }
 
+TEST_F(SweptUnderFaces, SrevThatDoesNotConvertIsWrittenAsItStandsAndTheFaceFails)
+{
+    GCO_Srev* s = create_srevolution(0);
+    s->axis = line(0, 0, 0, 0, 0, 1);
+    s->end_angle = 2.0;
+    s->generator = generator(1, create_point(GCO_POINT_XYZ, 5.0, 0.0, 0.0));
+    const int srev = add(GCO_SREVOLUTION, s);
+    const int face = add_face(srev, {0}, {uv_line(0, 0, 1, 0)});
+    tag_t tag = NULL_TAG;
+    const std::string text = messages(
+        [&] { EXPECT_EQ(create_trimmed_face_ug(slots(), block_.num_ents, face, &tag), -1); });
+    EXPECT_TRUE(has(text, "srev conversion error - ")) << text;
+    EXPECT_TRUE(has(text, "Srev unsupported generator type 1\n")) << text;
+    EXPECT_TRUE(has(text, "  Face creation - surface write error\n")) << text;
+    EXPECT_EQ(slot(srev).he_id, -1);
+    EXPECT_EQ(slot(srev).header->entity_type, GCO_SREVOLUTION);
+    EXPECT_EQ(tag, NULL_TAG);
+}
+
+TEST_F(SweptUnderFaces, TcylSweepNxRefusesLeavesItsGenerator)
+{
+    GCO_Tcyl* t = create_tcylinder(0);
+    t->directrix = generator(3, line(0, 0, 0, 0, 0, 4));
+    t->generator = generator(3, line(0, 0, 0, 3, 0, 0));
+    ASSERT_EQ(nx_inject_faults("uf5340=ifail:947004@1"), 0);
+    tag_t tag = NULL_TAG;
+    EXPECT_EQ(create_tcyl_ug(t, &tag), -1);
+    EXPECT_EQ(count_of(UF_line_type), 1);
+    free_tcylinder(&t);
+}
+
 TEST_F(SweptUnderFaces, TcylOnAPcurveGeneratorIsWrittenAsItsExactPsurface)
 {
     GCO_Tcyl* t = create_tcylinder(0);
