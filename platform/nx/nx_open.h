@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace NXOpen {
 
@@ -44,13 +45,21 @@ public:
     void SetName(const std::string& name);
 };
 
+struct Point3d {
+    double X = 0, Y = 0, Z = 0;
+};
+struct Vector3d {
+    double X = 0, Y = 0, Z = 0;
+};
+struct Matrix3x3 {
+    double Xx = 1, Xy = 0, Xz = 0, Yx = 0, Yy = 1, Yz = 0, Zx = 0, Zy = 0, Zz = 1;
+};
+
 class Point : public NXObject {
 public:
     using NXObject::NXObject;
-};
-class Line : public NXObject {
-public:
-    using NXObject::NXObject;
+    // The point's position: a point object's, or a smart point's own.
+    virtual Point3d Coordinates() const;
 };
 class NXMatrix : public NXObject {
 public:
@@ -60,9 +69,238 @@ class CoordinateSystem : public NXObject {
 public:
     using NXObject::NXObject;
 };
-class Part : public NXObject {
+// A builder makes its object on Commit; Destroy ends it (and deletes it).
+class Builder {
+public:
+    NXObject* Commit();
+    void Destroy();
+
+protected:
+    Builder() = default;
+    virtual ~Builder() = default;
+    // The builder's work: 0 and the object's tag, or a status.
+    virtual int CommitWork(tag_t* object) = 0;
+};
+
+// Curves, by the type and subtype of their object.
+class Curve : public NXObject {
 public:
     using NXObject::NXObject;
+};
+class Line : public Curve {
+public:
+    using Curve::Curve;
+};
+class InfiniteLine : public Curve {
+public:
+    using Curve::Curve;
+};
+class Arc : public Curve {
+public:
+    using Curve::Curve;
+};
+class Ellipse : public Curve {
+public:
+    using Curve::Curve;
+};
+class Hyperbola : public Curve {
+public:
+    using Curve::Curve;
+};
+class Parabola : public Curve {
+public:
+    using Curve::Curve;
+};
+
+// A smart direction: from one point to another.
+class Direction : public NXObject {
+public:
+    Direction(tag_t tag, Point3d origin, Vector3d vector)
+        : NXObject(tag), origin_(origin), vector_(vector)
+    {}
+    Point3d Origin() const { return origin_; }
+    Vector3d Vector() const { return vector_; }
+
+private:
+    Point3d origin_;
+    Vector3d vector_;
+};
+
+namespace Features {
+class Feature : public NXObject {
+public:
+    using NXObject::NXObject;
+};
+} // namespace Features
+
+class Group : public NXObject {
+public:
+    using NXObject::NXObject;
+};
+class FacetedModel : public NXObject {
+public:
+    using NXObject::NXObject;
+};
+
+class Part;
+
+// A selection rule over curves: a dumb rule holds the curves as given.
+class SelectionIntentRule {
+public:
+    virtual ~SelectionIntentRule() = default;
+};
+class CurveDumbRule : public SelectionIntentRule {
+public:
+    explicit CurveDumbRule(std::vector<Curve*> curves) : curves_(std::move(curves)) {}
+    const std::vector<Curve*>& Curves() const { return curves_; }
+
+private:
+    std::vector<Curve*> curves_;
+};
+class ScRuleFactory {
+public:
+    // The rule belongs to the session.
+    CurveDumbRule* CreateRuleBaseCurveDumb(const std::vector<Curve*>& curves);
+};
+
+// The curves a builder takes, from the rules added.
+class Section {
+public:
+    void AllowSelfIntersection(bool allow) { self_intersection_ = allow; }
+    void AllowDegenerateCurves(bool allow) { degenerate_curves_ = allow; }
+    void AddToSection(const std::vector<SelectionIntentRule*>& rules, NXObject* seed,
+                      NXObject* start_connector, NXObject* end_connector, const Point3d& help_point,
+                      int mode, bool chain_within_feature);
+    bool SelfIntersectionAllowed() const { return self_intersection_; }
+    bool DegenerateCurvesAllowed() const { return degenerate_curves_; }
+    const std::vector<Curve*>& Curves() const { return curves_; }
+
+private:
+    bool self_intersection_ = false;
+    bool degenerate_curves_ = true;
+    std::vector<Curve*> curves_;
+};
+
+namespace GeometricUtilities {
+class CurveFitData {
+public:
+    void SetTolerance(double tolerance) { tolerance_ = tolerance; }
+    void SetAngleTolerance(double tolerance) { angle_tolerance_ = tolerance; }
+    double Tolerance() const { return tolerance_; }
+    double AngleTolerance() const { return angle_tolerance_; }
+
+private:
+    double tolerance_ = 0;
+    double angle_tolerance_ = 0;
+};
+} // namespace GeometricUtilities
+
+class PointCollection {
+public:
+    // A smart point (an object of its own, not a point of the part's geometry).
+    Point* CreatePoint(const Point3d& at);
+};
+class DirectionCollection {
+public:
+    Direction* CreateDirection(Point* start, Point* end, int update_option);
+};
+class CoordinateSystemCollection {
+public:
+    // A coordinate system of the work part; rows X, Y, Z of the matrix, orthonormal.
+    CoordinateSystem* CreateCoordinateSystem(const Point3d& origin, const Matrix3x3& matrix,
+                                             bool temporary);
+};
+
+namespace Features {
+// A datum axis through a point along a vector (type NX_DATUM_AXIS_POINT_AND_VECTOR) of the
+// resized end distance.
+class DatumAxisBuilder : public Builder {
+public:
+    void SetType(int type) { type_ = type; }
+    int Type() const { return type_; }
+    void SetPoint(Point* point) { point_ = point; }
+    Point* GetPoint() const { return point_; }
+    void SetVector(Direction* vector) { vector_ = vector; }
+    Direction* Vector() const { return vector_; }
+    void SetResizedEndDistance(double distance) { end_distance_ = distance; }
+    double ResizedEndDistance() const { return end_distance_; }
+
+protected:
+    int CommitWork(tag_t* object) override;
+
+private:
+    int type_ = 0;
+    Point* point_ = nullptr;
+    Direction* vector_ = nullptr;
+    double end_distance_ = 0;
+};
+
+class DatumCsysBuilder : public Builder {
+public:
+    void SetCsys(CoordinateSystem* csys) { csys_ = csys; }
+    CoordinateSystem* Csys() const { return csys_; }
+    void SetDisplayScaleFactor(double factor) { scale_ = factor; }
+    double DisplayScaleFactor() const { return scale_; }
+
+protected:
+    int CommitWork(tag_t* object) override;
+
+private:
+    CoordinateSystem* csys_ = nullptr;
+    double scale_ = 1;
+};
+
+// Joins the section's curves into one feature whose objects are copies of them.
+class CompositeCurveBuilder : public Builder {
+public:
+    GeometricUtilities::CurveFitData* CurveFitData() { return &fit_; }
+    NXOpen::Section* Section() { return &section_; }
+    void SetAllowSelfIntersection(bool allow) { self_intersection_ = allow; }
+    bool AllowSelfIntersection() const { return self_intersection_; }
+    void SetParentPart(int parent) { parent_part_ = parent; }
+    int ParentPart() const { return parent_part_; }
+    void SetAssociative(bool associative) { associative_ = associative; }
+    bool Associative() const { return associative_; }
+
+protected:
+    int CommitWork(tag_t* object) override;
+
+private:
+    GeometricUtilities::CurveFitData fit_;
+    NXOpen::Section section_;
+    bool self_intersection_ = false;
+    int parent_part_ = 0;
+    bool associative_ = false;
+};
+
+class FeatureCollection {
+public:
+    explicit FeatureCollection(Part* part) : part_(part) {}
+    // A new builder (no feature to edit: null; another is refused). End it with Destroy.
+    DatumAxisBuilder* CreateDatumAxisBuilder(Feature* feature);
+    DatumCsysBuilder* CreateDatumCsysBuilder(Feature* feature);
+    CompositeCurveBuilder* CreateCompositeCurveBuilder(Feature* feature);
+
+private:
+    Part* part_;
+};
+} // namespace Features
+
+class Part : public NXObject {
+public:
+    explicit Part(tag_t tag) : NXObject(tag), features_(this) {}
+    Features::FeatureCollection* Features() { return &features_; }
+    PointCollection* Points() { return &points_; }
+    DirectionCollection* Directions() { return &directions_; }
+    CoordinateSystemCollection* CoordinateSystems() { return &csys_; }
+    NXOpen::ScRuleFactory* ScRuleFactory() { return &rules_; }
+
+private:
+    Features::FeatureCollection features_;
+    PointCollection points_;
+    DirectionCollection directions_;
+    CoordinateSystemCollection csys_;
+    NXOpen::ScRuleFactory rules_;
 };
 
 class PartCollection {
@@ -83,21 +321,9 @@ private:
 
 class NXObjectManager {
 public:
-    // The object of the tag, of the class its type gives; null for NULL_TAG or an unknown tag.
+    // The object of the tag, of the class its type gives; null for NULL_TAG or a tag never
+    // given. A deleted object's tag throws NXException (NX_status_bad_tag).
     static TaggedObject* Get(tag_t tag);
-};
-
-// A builder makes its object on Commit; Destroy ends it (and deletes it).
-class Builder {
-public:
-    NXObject* Commit();
-    void Destroy();
-
-protected:
-    Builder() = default;
-    virtual ~Builder() = default;
-    // The builder's work: 0 and the object's tag, or a status.
-    virtual int CommitWork(tag_t* object) = 0;
 };
 
 } // namespace NXOpen

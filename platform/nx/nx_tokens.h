@@ -129,6 +129,33 @@ constexpr int UF_solid_edge_subtype = 3;
 constexpr int NX_fixed_datum_axis_subtype = 0; // of UF_datum_axis_type: through two points
 constexpr int NX_csys_wcs_subtype = 1;         // ours, of UF_coordinate_system_type: a part's own
 
+// --- Curves, surfaces and sheets (the values callers pass and test; ours marked).
+constexpr int UF_bsurf_type = 43;
+constexpr int UF_conic_ellipse_subtype = 2; // of UF_conic_type, also the conic_type passed
+constexpr int UF_conic_parabola_subtype = 3;
+constexpr int UF_conic_hyperbola_subtype = 4;
+constexpr int NX_SPLINE_ORDER_MAX = 25; // ours
+constexpr int NX_SIGN_NULL = 0;         // UF_MODL_create_revolved: a new body
+constexpr int NX_BODY_TYPE_SOLID = 5601;
+constexpr int NX_BODY_TYPE_SHEET = 5602;
+// uf5409's trim flag and loop types, and its statuses.
+constexpr int NX_TRIM_FLAG = 1;
+constexpr int NX_TRIM_LOOP_BOUNDARY = 1;
+constexpr int NX_TRIM_LOOP_HOLE = 2;
+constexpr int NX_TRIM_OK = 0;
+constexpr int NX_TRIM_BAD_SURFACE = 1;
+constexpr int NX_TRIM_BAD_TOLERANCE = 2;
+constexpr int NX_TRIM_BAD_FLAG = 3;
+constexpr int NX_TRIM_BAD_LOOP_COUNT = 4;
+constexpr int NX_TRIM_BAD_CURVE_COUNT = 5;
+constexpr int NX_TRIM_BAD_LOOP_TYPE = 6;
+constexpr int NX_TRIM_BAD_CURVE = 7;
+constexpr int NX_TRIM_BAD_SENSE = 8;
+constexpr int NX_TRIM_REFUSED = 9;
+constexpr int NX_TRIM_CURVES_OFF_SURFACE = 13;
+constexpr int NX_SENSE_FORWARD = 1; // uf5409's senses (ours: -1 reversed)
+constexpr int NX_SENSE_REVERSED = -1;
+
 // --- Part settings (ours unless marked). A new part's distance tolerance lies above both
 // targets the writer sets (1.001e-5 mm, 3.94e-7 in), so that the writer's lowering shows.
 constexpr double NX_NEW_PART_TOLERANCE_METRIC = 0.0254;
@@ -178,3 +205,23 @@ constexpr int NX_TEXT_PARAMETER_REALS = 1;
 // does not read (the values callers test).
 constexpr int NX_LOAD_OPTIONS_MISSING = 1;
 constexpr int NX_LOAD_OPTIONS_INVALID = 2;
+
+// --- Features, facet models, groups, expressions, fonts and notes (ours unless marked).
+constexpr int NX_feature_subtype = 0;     // of UF_feature_type: every feature (its kind says more)
+constexpr int NX_facet_model_subtype = 0; // of UF_faceted_model_type
+constexpr int NX_group_subtype = 0;       // of UF_group_type
+constexpr int NX_font_table_subtype = 0;  // of UF_font_table_type
+constexpr int UF_draft_note_subtype = 1;  // of UF_drafting_entity_type: a note
+constexpr int UF_infinite_line_subtype = 2; // of UF_line_type (the value callers test)
+constexpr int NX_expression_type = 212;     // ours: expressions are objects of the part
+constexpr int NX_expression_subtype = 0;
+constexpr int NX_FACET_VERTICES_MIN = 3;  // a facet is a polygon of at least three vertices
+constexpr int NX_FACET_NO_ADJACENCY = -1; // the adjacency of an edge with no neighbour
+constexpr int NX_EXPRESSION_MAX = 1024;   // "name=formula" at most this many characters
+constexpr int NX_EXPRESSION_NAME_MAX = 128;
+constexpr int NX_DRF_TEXT_LINE_MAX = 132; // the inline copy of a note's line
+constexpr int NX_DRF_TEXT_LINE_BUFSIZE = NX_DRF_TEXT_LINE_MAX + 1;
+constexpr int NX_FONT_NAME_MAX = 64;
+// The class interface's datum axis builder type that takes a point and a vector (the value
+// callers pass).
+constexpr int NX_DATUM_AXIS_POINT_AND_VECTOR = 7;

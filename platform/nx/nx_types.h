@@ -4,7 +4,23 @@
 
 #include "platform/nx/nx_tokens.h"
 
-enum class Nx_Class { object, part, point, line, matrix, coordinate_system };
+enum class Nx_Class {
+    object,
+    part,
+    point,
+    line,
+    matrix,
+    coordinate_system,
+    // Curves, features, groups and facet models.
+    infinite_line,
+    arc,
+    ellipse,
+    hyperbola,
+    parabola,
+    feature,
+    group,
+    facet_model
+};
 
 struct Nx_Type_Entry {
     int type = 0;

@@ -127,8 +127,119 @@ int UF_CSYS_create_matrix(const double values[9], tag_t* matrix);
 int UF_CSYS_ask_matrix_values(tag_t matrix, double values[9]);
 int UF_CSYS_create_csys(const double origin[3], tag_t matrix, tag_t* csys);
 int UF_CSYS_ask_csys_info(tag_t csys, tag_t* matrix, double origin[3]);
+// The orthonormal matrix (rows X, Y, Z) of the X direction and the Y direction made square to
+// it; a zero or non-finite direction, or a Y along X, is refused.
+int UF_MTX3_initialize(const double x_vec[3], const double y_vec[3], double matrix[9]);
 
-// --- The kernel entities of objects. No object has one yet: both answer NX_status_no_kernel_entity.
+// --- Arcs, conics and splines (in the work part). An arc and a conic lie in the XY plane of
+// their matrix (an alive matrix of the work part); their data are kept as given.
+struct UF_CURVE_arc_s {
+    tag_t matrix_tag = NULL_TAG;
+    double start_angle = 0; // radians, start below end
+    double end_angle = 0;
+    double arc_center[3] = {0, 0, 0};
+    double radius = 0; // above 0
+};
+using UF_CURVE_arc_t = UF_CURVE_arc_s;
+using UF_CURVE_arc_p_t = UF_CURVE_arc_s*;
+int UF_CURVE_create_arc(const UF_CURVE_arc_s* arc, tag_t* object);
+int UF_CURVE_ask_arc_data(tag_t object, UF_CURVE_arc_p_t arc);
+
+// conic_type UF_conic_ellipse_subtype, _parabola_ or _hyperbola_ (the object's subtype): k1, k2
+// the semi-axes (a parabola's focal length k1); start and end parameters.
+struct UF_CURVE_conic_s {
+    tag_t matrix_tag = NULL_TAG;
+    int conic_type = 0;
+    double rotation_angle = 0;
+    double start_param = 0;
+    double end_param = 0;
+    double center[3] = {0, 0, 0};
+    double k1 = 0;
+    double k2 = 0;
+};
+using UF_CURVE_conic_t = UF_CURVE_conic_s;
+using UF_CURVE_conic_p_t = UF_CURVE_conic_s*;
+int UF_CURVE_create_conic(const UF_CURVE_conic_s* conic, tag_t* object);
+int UF_CURVE_ask_conic_data(tag_t object, UF_CURVE_conic_p_t conic);
+// The matrix an arc or conic lies in.
+int UF_CSYS_ask_matrix_of_object(tag_t object, tag_t* matrix);
+
+// A B-spline (UF_spline_type, subtype 0) of num_poles poles of order order (2..NX_SPLINE_ORDER_MAX,
+// at most num_poles): num_poles + order knots, not decreasing, and four values a pole (x·w, y·w,
+// z·w, w; w above 0), kept as given. The two fix-up flags come back 0 (nothing fixed).
+int UF_MODL_create_spline(int num_poles, int order, const double* knots, const double* poles,
+                          tag_t* object, int* knot_fixup, int* pole_fixup);
+// The spline's data: knots and poles allocated (UF_free each); start and end parameters the
+// range kept after trims (at first knots[order - 1] .. knots[num_poles]).
+struct UF_CURVE_spline_s {
+    int num_poles = 0;
+    int order = 0;
+    int is_rational = 0; // 1 when a weight differs from the first
+    double* knots = nullptr;
+    double* poles = nullptr; // 4 a pole
+    double start_param = 0;
+    double end_param = 0;
+};
+using UF_CURVE_spline_t = UF_CURVE_spline_s;
+using UF_CURVE_spline_p_t = UF_CURVE_spline_s*;
+int UF_CURVE_ask_spline_data(tag_t object, UF_CURVE_spline_p_t spline);
+// Trims a spline at the point object bounding_object (within the part's distance tolerance of
+// the spline): the piece from the end nearer end_point up to the bounding point goes;
+// help_point is taken and unused (one point bounds a spline once).
+int UF_CURVE_edit_trim_curve(tag_t curve, tag_t bounding_object, const double end_point[3],
+                             const double help_point[3]);
+
+// --- Surfaces and sheets (in the work part). A B-surface (UF_bsurf_type, 0) is kept as given:
+// num_poles_u x num_poles_v poles, u fastest, four values each (x·w, y·w, z·w, w), knots as for
+// a spline. The fix-up flags come back 0.
+int UF_MODL_create_bsurf(int num_poles_u, int num_poles_v, int order_u, int order_v,
+                         const double* knots_u, const double* knots_v, const double* poles,
+                         tag_t* object, int* knot_fixup, int* pole_fixup);
+// Ours, for tests and readers: a B-surface's data (arrays allocated: UF_free each).
+struct Nx_Bsurf_Data {
+    int num_poles_u = 0, num_poles_v = 0, order_u = 0, order_v = 0;
+    double* knots_u = nullptr;
+    double* knots_v = nullptr;
+    double* poles = nullptr;
+};
+int nx_bsurf_data(tag_t object, Nx_Bsurf_Data* data);
+
+// Object lists of the session (not of a part): items from index 0, in the order put.
+struct uf_list_s;
+using uf_list_p_t = uf_list_s*;
+int UF_MODL_create_list(uf_list_p_t* list);
+int UF_MODL_put_list_item(uf_list_p_t list, tag_t object); // an alive object, once
+int UF_MODL_ask_list_count(uf_list_p_t list, int* count);
+int UF_MODL_ask_list_item(uf_list_p_t list, int index, tag_t* object);
+int UF_MODL_delete_list_item(uf_list_p_t* list, tag_t object);
+int UF_MODL_delete_list(uf_list_p_t* list); // *list becomes null
+
+// The curves of the list revolved about the axis (point, unit direction) between the two angle
+// texts (degrees, "%f"), sign NX_SIGN_NULL (a new body): a sheet body per curve and a revolved
+// feature; *features a new list holding the feature.
+int UF_MODL_create_revolved(uf_list_p_t objects, char* limits[2], double point[3],
+                            double direction[3], int sign, uf_list_p_t* features);
+// The swept sheet (a body, UF_solid_type 0, NX_BODY_TYPE_SHEET) of the generator curve along
+// the unit direction, from the generator's place on it to limits[0] .. limits[1]; tag 0 on
+// failure.
+void uf5340(const tag_t* generator, const double limits[2], const double direction[3],
+            tag_t* sheet);
+// The plane (UF_plane_type, 0) through three points not in a line; tag 0 on failure.
+void uf5374(const double point1[3], const double point2[3], const double point3[3], tag_t* plane);
+// Trims the B-surface by loops of curves into a sheet body: *status 0 trimmed, 1..8 the argument
+// refused (NX_TRIM_* in nx_tokens.h), 9 the kernel refused the loops, 13 trimmed though a curve
+// lies beyond the tolerance of the surface. On 0 and 13 the surface's tag names the sheet
+// (UF_solid_type 0, NX_BODY_TYPE_SHEET), in the part's kernel partition.
+void uf5409(const tag_t* surface, const double* tolerance, const int* trim_flag,
+            const int* loop_count, const int* curve_counts, const int* loop_types,
+            const tag_t* curves, const int* senses, int* status);
+// NX_BODY_TYPE_SOLID or NX_BODY_TYPE_SHEET of a body.
+int UF_MODL_ask_body_type(tag_t body, int* type);
+// Ours, for tests and readers: a body's kernel body in its part's partition.
+int nx_body_kernel_body(tag_t body, int* kernel_body);
+
+// --- The kernel entities of objects: a sheet's body; any other object answers
+// NX_status_no_kernel_entity, as does a kernel tag of no loaded object.
 int UF_PS_ask_ps_tag_of_object(tag_t object, tag_t* ps_tag);
 int UF_PS_ask_object_of_ps_tag(tag_t ps_tag, tag_t* object);
 
@@ -278,3 +389,95 @@ int UF_ASSEM_set_assem_options(const UF_ASSEM_options_s* options);
 int UF_ASSEM_restore_load_options(const char* file_name);
 tag_t UF_ASSEM_cycle_inst_of_part(tag_t part, tag_t instance); // the next; NULL_TAG after
 int UF_ASSEM_remove_instance(tag_t instance);
+
+// --- Features of the work part (UF_feature_type): a kind, the objects a feature was made from,
+// its parameters, the objects it made and its body. Replay is not built: a feature keeps what
+// it was made with.
+// The objects the feature made, in order (*objects allocated: UF_free it; null for none).
+int UF_MODL_ask_feat_object(tag_t feature, int* count, tag_t** objects);
+// The body the feature made or changed; NULL_TAG when it has none.
+int UF_MODL_ask_feat_body(tag_t feature, tag_t* body);
+// Ours, for the makers of features: a new feature of the work part (kind non-empty; every tag
+// an alive object of the work part, the body one of UF_solid_type or NULL_TAG).
+struct Nx_Feature_Spec {
+    const char* kind = nullptr; // "DATUM_AXIS", "DATUM_CSYS", "COMPOSITE_CURVE", "REVOLVED" ...
+    const tag_t* inputs = nullptr;
+    int input_count = 0;
+    const double* parameters = nullptr;
+    int parameter_count = 0;
+    const tag_t* objects = nullptr;
+    int object_count = 0;
+    tag_t body = NULL_TAG;
+};
+int nx_create_feature(const Nx_Feature_Spec* spec, tag_t* feature);
+// Ours, for tests and readers: the kind (allocated: UF_free it) and inputs (UF_free) of a feature.
+int nx_feature_kind(tag_t feature, char** kind);
+int nx_feature_inputs(tag_t feature, int* count, tag_t** inputs);
+
+// --- Facet models (UF_faceted_model_type) of a part: polygons of vertices with optional
+// normals. A model is unfinished until UF_FACET_model_edits_done; an unfinished one reloads
+// unfinished.
+int UF_FACET_create_model(tag_t part, tag_t* model);
+// vertex_count NX_FACET_VERTICES_MIN or more, finite vertices; normals null or one per vertex
+// (each of length above 0); adjacencies null or one per edge (NX_FACET_NO_ADJACENCY or a facet
+// of the model). *facet_id: the facet's id, 0, 1 ... in the order added.
+int UF_FACET_add_facet_to_model(tag_t model, int vertex_count, const double vertices[][3],
+                                const double normals[][3], const int adjacencies[], int* facet_id);
+int UF_FACET_rebuild_adjacencies(tag_t model); // facets sharing an edge become adjacent
+int UF_FACET_model_edits_done(tag_t model);    // the model is finished
+// Ours, for tests and readers: the number of facets and whether the model is finished.
+int nx_facet_model_state(tag_t model, int* facet_count, logical* finished);
+// A facet's vertices and normals (allocated, 3 doubles a vertex: UF_free them; *normals null
+// when it has none) and its adjacencies (allocated, one per edge: UF_free it).
+int nx_facet_data(tag_t model, int facet_id, int* vertex_count, double** vertices, double** normals,
+                  int** adjacencies);
+
+// --- Groups (UF_group_type) of the work part: members in the order added, each once.
+// count 0 makes an empty group (members may be null then).
+int UF_GROUP_create_group(const tag_t members[], int count, tag_t* group);
+int UF_GROUP_add_member_to_group(tag_t member, tag_t group);   // a member already in: no change
+int UF_GROUP_del_member_from_group(tag_t member, tag_t group); // not a member: NX_status_not_found
+// The alive members in order (*members allocated: UF_free it; null for none).
+int UF_GROUP_ask_group_data(tag_t group, tag_t** members, int* count);
+
+// --- The palette of the work part (see UF_DISP_ask_closest_color): an entry set here is saved
+// with the part. color 1..216, model NX_COLOR_MODEL_RGB, name 1..NX_COLOR_NAME_MAX characters,
+// values 0..1.
+int UF_DISP_set_color(int color, int model, const char* name, const double rgb[3]);
+int UF_DISP_ask_color_count(int* count); // NX_COLOR_COUNT
+
+// --- Expressions of the work part (NX_expression_type): "name=formula", the formula of numbers,
+// names of the part's expressions, + - * / ( ) and unary minus. A name already given, a name
+// unknown, a bad formula or a division by zero is refused (NX_status_bad_value).
+int UF_MODL_create_exp_tag(const char* expression, tag_t* exp);
+int UF_MODL_ask_exp_tag_value(tag_t exp, double* value);
+// "name=formula" as given, blanks removed (allocated: UF_free it).
+int UF_MODL_ask_exp_tag_string(tag_t exp, char** string);
+
+// --- Font tables (UF_font_table_type) and notes (UF_drafting_entity_type,
+// UF_draft_note_subtype), loaded from part files.
+int UF_UGFONT_ask_number_of_fonts(tag_t font_table, int* count);
+// The name of the font at position 1..count (allocated: UF_free it).
+int UF_UGFONT_ask_font_name(tag_t font_table, int font, char** name);
+struct UF_DRF_draft_aid_text_line_s {
+    char* string = nullptr; // the line whole, within the info's block
+    int num_chars = 0;
+    char full_string[NX_DRF_TEXT_LINE_BUFSIZE] = {}; // the first NX_DRF_TEXT_LINE_MAX characters
+    int full_num_chars = 0;
+};
+struct UF_DRF_draft_aid_text_info_s {
+    int text_type = 0;
+    int text_font = 0; // the font's position in the part's font table
+    double origin[3] = {0, 0, 0};
+    double size = 0;
+    double length = 0; // the longest line's characters times the size
+    double height = 0;
+    double gap = 0;
+    double line_spacing = 0;
+    int num_lines = 0;
+    UF_DRF_draft_aid_text_line_s* text = nullptr;
+};
+using UF_DRF_draft_aid_text_info_t = UF_DRF_draft_aid_text_info_s;
+// The note's texts (*info allocated with its lines: UF_DRF_free_text it).
+int UF_DRF_ask_draft_aid_text_info(tag_t note, int* count, UF_DRF_draft_aid_text_info_t** info);
+int UF_DRF_free_text(int count, UF_DRF_draft_aid_text_info_t** info);

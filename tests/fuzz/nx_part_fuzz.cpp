@@ -69,6 +69,76 @@ void walk_settings(tag_t part)
     if (UF_ATTR_ask_part_attrs(part, &count, &attributes) == 0) UF_free(attributes);
 }
 
+// Features, groups, facet models, expressions, font tables and notes: every list asked whole.
+void walk_models(tag_t part)
+{
+    int count = 0;
+    tag_t* tags = nullptr;
+    tag_t o = NULL_TAG, body = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &o) == 0 && o != NULL_TAG) {
+        if (UF_MODL_ask_feat_object(o, &count, &tags) == 0) UF_free(tags);
+        UF_MODL_ask_feat_body(o, &body);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_group_type, &o) == 0 && o != NULL_TAG)
+        if (UF_GROUP_ask_group_data(o, &tags, &count) == 0) UF_free(tags);
+    while (UF_OBJ_cycle_objs_in_part(part, UF_faceted_model_type, &o) == 0 && o != NULL_TAG) {
+        logical finished = 0;
+        nx_facet_model_state(o, &count, &finished);
+        for (int f = 0; f < count; ++f) {
+            int n = 0, *adjacencies = nullptr;
+            double *vertices = nullptr, *normals = nullptr;
+            if (nx_facet_data(o, f, &n, &vertices, &normals, &adjacencies) == 0)
+                UF_free(vertices), UF_free(normals), UF_free(adjacencies);
+        }
+        UF_FACET_rebuild_adjacencies(o);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, NX_expression_type, &o) == 0 && o != NULL_TAG) {
+        char* text = nullptr;
+        double value = 0;
+        if (UF_MODL_ask_exp_tag_string(o, &text) == 0) UF_free(text);
+        UF_MODL_ask_exp_tag_value(o, &value);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_font_table_type, &o) == 0 && o != NULL_TAG) {
+        UF_UGFONT_ask_number_of_fonts(o, &count);
+        for (int font = 1; font <= count; ++font) {
+            char* name = nullptr;
+            if (UF_UGFONT_ask_font_name(o, font, &name) == 0) UF_free(name);
+        }
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &o) == 0 && o != NULL_TAG) {
+        UF_DRF_draft_aid_text_info_t* info = nullptr;
+        if (UF_DRF_ask_draft_aid_text_info(o, &count, &info) == 0) UF_DRF_free_text(count, &info);
+    }
+}
+
+// Arcs, conics, splines, B-surfaces and sheets: each asked whole (a sheet's body type from the
+// kernel).
+void walk_curves(tag_t part)
+{
+    tag_t o = NULL_TAG, matrix = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_circle_type, &o) == 0 && o != NULL_TAG) {
+        UF_CURVE_arc_t arc;
+        UF_CURVE_ask_arc_data(o, &arc);
+        UF_CSYS_ask_matrix_of_object(o, &matrix);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_conic_type, &o) == 0 && o != NULL_TAG) {
+        UF_CURVE_conic_t conic;
+        UF_CURVE_ask_conic_data(o, &conic);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_spline_type, &o) == 0 && o != NULL_TAG) {
+        UF_CURVE_spline_t spline;
+        if (UF_CURVE_ask_spline_data(o, &spline) == 0) UF_free(spline.knots), UF_free(spline.poles);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_bsurf_type, &o) == 0 && o != NULL_TAG) {
+        Nx_Bsurf_Data d;
+        if (nx_bsurf_data(o, &d) == 0) UF_free(d.knots_u), UF_free(d.knots_v), UF_free(d.poles);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &o) == 0 && o != NULL_TAG) {
+        int type = 0;
+        UF_MODL_ask_body_type(o, &type);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -83,6 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (status == 0) {
         walk(part);
         walk_settings(part);
+        walk_models(part);
+        walk_curves(part);
     } else if (message.empty() || UF_PART_ask_display_part() != NULL_TAG) {
         __builtin_trap(); // a refusal must say why and keep nothing
     }

@@ -5,11 +5,13 @@
 
 #include "catia4/read/driver_settings.h"
 #include "gco/store/records.h"
+#include "nx/write/attributes/part_attributes.h"
 #include "nx/write/driver/driver_steps.h"
 #include "nx/write/driver/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/driver/process_entity.h"
 #include "nx/write/gdt/nx_gdt_pass.h"
+#include "nx/write/palette/colour_palette.h"
 #include "nx/write/prep/nx_model_prep.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
@@ -60,7 +62,9 @@ void create_expressions(Driver_Run& run)
         const GCO_Data& s = run.block->gco_data[i];
         if (slot_is(s, GCO_EXPRESSION) && is_usage(s, GCO_USAGE_NORMAL)) ids.push_back(i);
     }
-    if (!ids.empty()) create_expressions_ug(run.block, ids.data(), static_cast<int>(ids.size()));
+    if (!ids.empty())
+        create_expressions_ug(run.block->gco_data, current_count(run), static_cast<int>(ids.size()),
+                              ids.data());
 }
 
 void write_sketches(Driver_Run& run)
@@ -219,8 +223,9 @@ bool write_entities(Driver_Run& run)
 {
     create_expressions(run);
     const int attrs = nx_write_settings.write_attrs;
-    if (attrs == NX_WRITE_ATTRS_ON || attrs == NX_WRITE_ATTRS_ALL)
-        write_part_attributes_ug(run.block, 0);
+    int written = 0;
+    if ((attrs == NX_WRITE_ATTRS_ON || attrs == NX_WRITE_ATTRS_ALL) && current_count(run) > 0)
+        write_part_attributes_ug(run.block->gco_data, 0, run.part, &written);
     write_sketches(run);
     nx_write_run.error_count = 0;
     if (run.debug && nx_write_settings.max_nerr <= 0) print_budget_spent(BUDGET_EXTRA);

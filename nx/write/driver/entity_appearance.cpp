@@ -6,6 +6,7 @@
 
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/records.h"
+#include "nx/write/attributes/entity_attributes.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/driver/process_entity.h"
 #include "nx/write/mapping/nx_mapping_files.h"

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "nx/write/driver/nx_failure_text.h"
 #include "nx/write/driver/nx_part_setup.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
+#include "nx/write/utilities/nx_failure_text.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/files.h"

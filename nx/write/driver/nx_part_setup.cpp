@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "nx/write/driver/nx_failure_text.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
+#include "nx/write/utilities/nx_failure_text.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "platform/kernel/kernel_ki.h"

@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "gco/attributes/colour_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
@@ -19,7 +18,6 @@ namespace {
 constexpr int ATTR_VIEW_ENT_VIS_BITMASK = 1;
 constexpr int ATTR_ENT_VIS = 2;
 constexpr int ATTR_NAMED_TEXT = 11001;
-constexpr int COLOUR_KIND_RGB = 100;
 
 int no_creator(tag_t* tag)
 {
@@ -85,79 +83,11 @@ bool holds_written_ditto(const GCO_Data* slots, int count)
 
 } // namespace
 
-int create_point_ug(const GCO_Point*, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_string_ug(const GCO_String*, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_datum_axis(const double*, const double*, tag_t*)
-{
-    return 0;
-}
-int wr_espace_ug(GCO_Data*, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_arc_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_ellipse_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_hyperbola_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_parabola_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_spline_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_bsurf_ug(GCO_Data*, int, int, const GCO_Psurface*, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_tcyl_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_srev_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_plane_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_trimmed_face_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
 int wr_solid_ug(GCO_Data*, int, int, tag_t* tag)
 {
     return no_creator(tag);
 }
 int wr_open_solid_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_fsol_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int create_fsol2_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int wr_group_ug(const char*, GCO_Data*, int, int, tag_t* tag)
 {
     return no_creator(tag);
 }
@@ -207,11 +137,6 @@ int wr_drawing_pattern_ug(GCO_Data*, int, int, double, const double*, tag_t* tag
     return no_creator(tag);
 }
 
-int write_entity_attributes_ug(GCO_Data*, int, tag_t*)
-{
-    return pending_pass("Mapped entity attributes");
-}
-
 int wr_visattr_ug(tag_t, GCO_Data* slots, int count, int id, int)
 {
     int row = 0;
@@ -233,28 +158,6 @@ int process_geometry_nodes(int, int, GCO_Block*)
 int create_scaled_detail_part_ug(GCO_Data*, int, int, int, const double*, double, int)
 {
     return pending_pass("Scaled detail part");
-}
-
-int create_expressions_ug(GCO_Block*, const int*, int n)
-{
-    return n > 0 ? pending_pass("Expressions") : 0;
-}
-
-int write_part_attributes_ug(GCO_Block* block, int id)
-{
-    if (block == nullptr || id < 0 || id >= block->num_ents) return 0;
-    return block->gco_data[id].attributes != nullptr ? pending_pass("Part attributes") : 0;
-}
-
-// Packed RGB colours need the part's palette set first; the other kinds map without it.
-int set_colour_palette_ug(GCO_Data* slots, int count)
-{
-    for (int i = 0; slots != nullptr && i < count; ++i) {
-        int kind = 0, value = 0;
-        if (slots[i].he_id < 0 || get_colour_attribute(slots, i, &kind, &value) != 0) continue;
-        if (kind == COLOUR_KIND_RGB) return pending_pass("Colour palette of packed RGB colours");
-    }
-    return 0;
 }
 
 int prepare_multiple_views_ug(const char*, int, int, double, const double*, int* extra,

@@ -10,35 +10,10 @@
 
 struct GCO_Data;
 struct GCO_Block;
-struct GCO_Psurface;
-struct GCO_Point;
-struct GCO_String;
 
-// Wireframe, coordinate systems and datum axes.
-int create_point_ug(const GCO_Point* point, tag_t* tag);
-int create_string_ug(const GCO_String* string, tag_t* tag);
-// Always 0, as its callers expect of it; *tag is written only when an axis was made (never here:
-// the wrapper then makes the axis itself).
-int create_datum_axis(const double start[3], const double end[3], tag_t* tag);
-int wr_espace_ug(GCO_Data* slot, tag_t* tag);
-int create_arc_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_ellipse_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_hyperbola_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_parabola_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_spline_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-
-// Surfaces, faces, planes, solids and groups. create_srev_ug answers NX_SREV_PCURVE_GENERATOR
-// for an srev whose generator only a psurface can carry.
-int create_bsurf_ug(GCO_Data* slots, int count, int id, const GCO_Psurface* surface, tag_t* tag);
-int create_tcyl_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_srev_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_plane_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_trimmed_face_ug(GCO_Data* slots, int count, int id, tag_t* tag);
+// Solids.
 int wr_solid_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_open_solid_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_fsol_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int create_fsol2_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int wr_group_ug(const char* part_name, GCO_Data* slots, int count, int id, tag_t* tag);
 
 // Features, sketches, drafting, dimensions and texts.
 int wr_csg_solid_features_ug(const char* part_name, GCO_Data* slots, int count, int id,
@@ -56,10 +31,6 @@ int wr_ditto_ug(const char* part_name, GCO_Data* slots, int count, int id, doubl
 int wr_drawing_pattern_ug(GCO_Data* slots, int count, int id, double scale,
                           const double transform[12], tag_t* tag);
 
-// The mapped attributes of a written entity (data-property file loaded); *tag 0 when it deleted
-// the object.
-int write_entity_attributes_ug(GCO_Data* slots, int id, tag_t* tag);
-
 // The view-dependent look of a written curve (view gco id -1: none).
 int wr_visattr_ug(tag_t tag, GCO_Data* slots, int count, int id, int view_id);
 
@@ -68,9 +39,6 @@ int write_gco_for_jt(const char* part_name, GCO_Block* block);
 int process_geometry_nodes(int mode, int id, GCO_Block* block);
 int create_scaled_detail_part_ug(GCO_Data* slots, int count, int ditto_id, int detail_id,
                                  const double matrix[9], double scale, int macro);
-int create_expressions_ug(GCO_Block* block, const int* ids, int n);
-int write_part_attributes_ug(GCO_Block* block, int id);
-int set_colour_palette_ug(GCO_Data* slots, int count);
 int prepare_multiple_views_ug(const char* part_name, int start, int end, double scale,
                               const double transform[12], int* extra, GCO_Block* block);
 int process_drawing_views_ug(const char* part_name, int start, int end, int extra, double scale,
@@ -97,6 +65,3 @@ void delete_solid_temp_files();
 
 // The model's default view: a name, or the he_id of a 3D view; false when it has none.
 bool ask_default_view_attrs(GCO_Block* block, char* name, int name_size, int* view_he_id);
-
-// The result create_srev_ug gives for an srev on a pcurve generator.
-constexpr int NX_SREV_PCURVE_GENERATOR = -99;

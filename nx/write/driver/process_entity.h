@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gco/store/tables/drafting_codes.h"
+#include "nx/write/entities/entity_report.h"
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
@@ -47,16 +48,8 @@ extern const double NX_IDENTITY_TRANSFORM[12];
 int process_entity(const char* part_name, GCO_Data* slots, int count, int id, double scale,
                    const double transform[12]);
 
-// The layer rule of every write wrapper: 1..256 as it is, else the base layer, else with
-// cycle_layer the remainder by 256, else 256. 0, or NX's status (reported; write status 1).
-int set_work_layer_ug(int layer);
-
 // 1 when the object carries the null user attribute KW_PT_ASSOC.
 int is_pt_assoc_dim_ug(tag_t tag);
-
-// The report line of one written entity: its NX id, name, type and colour on success, the error
-// line on failure, nothing when no object was made.
-void report_entity_write_ug(int id, tag_t tag, int result, const char* type_text);
 
 // The sketch wrapper the drivers call in a pass of their own: the work layer, then the sketch
 // creator.

@@ -80,6 +80,19 @@ void read_colour_and_part_variables(Nx_Write_Environment& e)
     e.silhouette_off = is_set("KWC_UG_SILHOUETTE_OFF");
 }
 
+void read_writer_switches(Nx_Write_Environment& e)
+{
+    e.print_colours = is_set("KWL_PRINT_COLOURS");
+    e.print_facet_pts = is_set("KWL_PRINT_FACET_PTS");
+    e.facet_no_normals = is_set("KWL_FACET_NO_NORMALS");
+    e.no_chinese_attrs = is_set("KWL_NO_CHINESE_ATTRS");
+    e.del_if_no_autoann_map = is_set("KW_DEL_IF_NO_AUTOANN_MAP");
+    e.blank_points = is_set("KW_BLANK_POINTS");
+    e.blank_wcs_symbol = is_set("KW_BLANK_WCS_SYMBOL");
+    e.blank_planes = is_set("KW_BLANK_PLANES");
+    e.attr_line_font_num = text_of("KW_ATTR_LINE_FONT_NUM");
+}
+
 } // namespace
 
 void read_nx_write_environment()
@@ -88,5 +101,6 @@ void read_nx_write_environment()
     read_driver_variables(e);
     read_mapping_variables(e);
     read_colour_and_part_variables(e);
+    read_writer_switches(e);
     nx_write_environment = e;
 }

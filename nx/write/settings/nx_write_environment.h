@@ -71,6 +71,19 @@ struct Nx_Write_Environment {
     bool del_seed_dwgs = false;    // KW_DEL_SEED_DWGS
     Nx_Env_Text view_settings;     // KWC_UG_VIEW_SETTINGS
     bool silhouette_off = false;   // KWC_UG_SILHOUETTE_OFF
+
+    // Switches of the facet, palette and entity-attribute writers.
+    bool print_colours = false;         // KWL_PRINT_COLOURS
+    bool print_facet_pts = false;       // KWL_PRINT_FACET_PTS
+    bool facet_no_normals = false;      // KWL_FACET_NO_NORMALS
+    bool no_chinese_attrs = false;      // KWL_NO_CHINESE_ATTRS
+    bool del_if_no_autoann_map = false; // KW_DEL_IF_NO_AUTOANN_MAP
+    Nx_Env_Text attr_line_font_num;     // KW_ATTR_LINE_FONT_NUM, an NX line font
+
+    // Blanking of new points, coordinate systems and planes (with the qex option on).
+    bool blank_points = false;     // KW_BLANK_POINTS
+    bool blank_wcs_symbol = false; // KW_BLANK_WCS_SYMBOL
+    bool blank_planes = false;     // KW_BLANK_PLANES
 };
 
 extern Nx_Write_Environment nx_write_environment;

@@ -2,8 +2,11 @@
 // counted (nx_allocated_count), and a pointer it never gave is refused, not freed.
 #pragma once
 
+#include "platform/nx/nx_tokens.h"
+
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace nx {
 
@@ -11,5 +14,7 @@ void* allocate(std::size_t size); // null when memory runs out
 char* allocate_text(const std::string& text);
 bool owns(const void* data);
 bool release(void* data); // false for a pointer not given (nothing freed)
+// A copy of the tags into *out (null for none); false, *out null, when memory runs out.
+bool hand_out_tags(const std::vector<tag_t>& tags, tag_t** out);
 
 } // namespace nx

@@ -33,6 +33,23 @@ struct Attribute {
 
 using Attribute_List = std::vector<Attribute>;
 
+// A facet of a facet model: its vertices (3 doubles each), normals (none, or one per vertex)
+// and adjacencies (one per edge: a facet id or NX_FACET_NO_ADJACENCY).
+struct Facet {
+    std::vector<double> vertices;
+    std::vector<double> normals;
+    std::vector<int> adjacencies;
+};
+
+// A text of a note: its type, font (position in the part's font table), origin, sizes and lines.
+struct Note_Text {
+    int type = 0;
+    int font = 0;
+    double origin[3] = {0, 0, 0};
+    double size = 0, height = 0, gap = 0, line_spacing = 0;
+    std::vector<std::string> lines;
+};
+
 // The ids of a part's own coordinate system and its matrix (never saved).
 constexpr int own_csys_id = -1;
 constexpr int own_matrix_id = -2;
@@ -49,7 +66,18 @@ struct Object {
     std::string name;
     std::vector<Attribute> attributes;
     std::vector<double> values; // point 3, line 6, matrix 9, csys origin 3
-    tag_t reference = NULL_TAG; // csys: its matrix
+    tag_t reference = NULL_TAG; // csys: its matrix; feature: its body
+    // Features, facet models, groups, expressions, font tables and notes.
+    std::vector<tag_t> links;       // group: members in order; feature: the objects it made
+    std::vector<tag_t> inputs;      // feature: the objects it was made from
+    std::string text;               // feature: its kind; expression: "name=formula"
+    std::vector<Facet> facets;      // facet model
+    bool finished = false;          // facet model: edits done
+    std::vector<Note_Text> texts;   // note
+    std::vector<std::string> fonts; // font table, position 1 first
+    // Curves and surfaces: arc, conic: reference its matrix; values as curve_data.h lays them.
+    // A sheet: its body in the part's first kernel partition.
+    int kernel_body = 0;
 };
 
 struct Colour {

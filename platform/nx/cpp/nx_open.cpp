@@ -37,6 +37,14 @@ std::unique_ptr<TaggedObject> make(tag_t tag, Nx_Class cls)
     case Nx_Class::line: return std::make_unique<Line>(tag);
     case Nx_Class::matrix: return std::make_unique<NXMatrix>(tag);
     case Nx_Class::coordinate_system: return std::make_unique<CoordinateSystem>(tag);
+    case Nx_Class::infinite_line: return std::make_unique<InfiniteLine>(tag);
+    case Nx_Class::arc: return std::make_unique<Arc>(tag);
+    case Nx_Class::ellipse: return std::make_unique<Ellipse>(tag);
+    case Nx_Class::hyperbola: return std::make_unique<Hyperbola>(tag);
+    case Nx_Class::parabola: return std::make_unique<Parabola>(tag);
+    case Nx_Class::feature: return std::make_unique<Features::Feature>(tag);
+    case Nx_Class::group: return std::make_unique<Group>(tag);
+    case Nx_Class::facet_model: return std::make_unique<FacetedModel>(tag);
     default: return std::make_unique<NXObject>(tag);
     }
 }
@@ -121,6 +129,10 @@ TaggedObject* NXObjectManager::Get(tag_t tag)
     if (tag == NULL_TAG) return nullptr;
     const nx::Object* object = nx::find_object(nx::session()->store, tag);
     if (object == nullptr) return nullptr;
+    if (object->status != UF_OBJ_ALIVE) {
+        c.finish(NX_status_bad_tag);
+        throw NXException::Create(NX_status_bad_tag);
+    }
     Kept& k = kept();
     auto& slot = k.objects[tag];
     if (!slot) {

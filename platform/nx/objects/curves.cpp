@@ -1,5 +1,5 @@
 // Points, lines, matrices and coordinate systems of the work part, and the kernel entities of
-// objects (none yet).
+// objects (a sheet's body).
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
@@ -167,8 +167,12 @@ int UF_PS_ask_ps_tag_of_object(tag_t tag, tag_t* ps_tag)
     if (ps_tag == nullptr) return c.finish(NX_status_null_argument);
     *ps_tag = NULL_TAG;
     int status = 0;
-    if (alive(tag, &status) == nullptr) return c.finish(status);
-    return c.finish(NX_status_no_kernel_entity);
+    const Object* object = alive(tag, &status);
+    if (object == nullptr) return c.finish(status);
+    if (object->kernel_body == 0) return c.finish(NX_status_no_kernel_entity);
+    *ps_tag = static_cast<tag_t>(object->kernel_body);
+    c.out_tag("ps_tag", *ps_tag);
+    return c.finish(0);
 }
 
 int UF_PS_ask_object_of_ps_tag(tag_t ps_tag, tag_t* tag)
@@ -178,5 +182,12 @@ int UF_PS_ask_object_of_ps_tag(tag_t ps_tag, tag_t* tag)
     if (!c.proceed()) return c.status();
     if (tag == nullptr) return c.finish(NX_status_null_argument);
     *tag = NULL_TAG;
+    for (const auto& [t, object] : store().objects)
+        if (object.status == UF_OBJ_ALIVE && object.kernel_body != 0 &&
+            static_cast<tag_t>(object.kernel_body) == ps_tag) {
+            *tag = t;
+            c.out_tag("object", t);
+            return c.finish(0);
+        }
     return c.finish(NX_status_no_kernel_entity);
 }

@@ -1,4 +1,5 @@
 // UF_OBJ_* and UF_TAG_*: status, type, display, names, deletion and cycling of the store's objects.
+#include "platform/kernel/kernel_ki.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
@@ -231,6 +232,11 @@ int UF_OBJ_delete_object(tag_t tag)
     if (referred_to(*object) || object->id < 0 || (part != nullptr && part->wcs == tag))
         return c.finish(NX_status_in_use);
     object->status = NX_OBJ_DELETED;
+    if (object->kernel_body != 0) { // a sheet's body goes with it
+        int ifail = 0;
+        DELENT(&object->kernel_body, &ifail);
+        object->kernel_body = 0;
+    }
     mark_modified(store(), *object);
     return c.finish(0);
 }

@@ -70,3 +70,35 @@ int UF_DISP_ask_color(int color, int model, char** name, double rgb[3])
     c.out_text("name", entry.name.c_str()).out("rgb", entry.rgb, 3);
     return c.finish(0);
 }
+
+int UF_DISP_set_color(int color, int model, const char* name, const double rgb[3])
+{
+    Call c("UF_DISP_set_color");
+    c.in("color", color).in("model", model).in_text("name", name);
+    if (rgb != nullptr) c.in("rgb", rgb, 3);
+    if (!c.proceed()) return c.status();
+    if (name == nullptr || rgb == nullptr) return c.finish(NX_status_null_argument);
+    Part* part = work_part(session()->store);
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    Colour entry;
+    entry.name = name;
+    for (int i = 0; i < 3; ++i) entry.rgb[i] = rgb[i];
+    if (model != NX_COLOR_MODEL_RGB || !valid_palette_number(color) || !unit_values(rgb) ||
+        !valid_colour(entry))
+        return c.finish(NX_status_bad_value);
+    Colour& slot = part->settings.palette[static_cast<size_t>(color)];
+    if (!same_colour(slot, entry)) part->modified = true;
+    slot = entry;
+    return c.finish(0);
+}
+
+int UF_DISP_ask_color_count(int* count)
+{
+    Call c("UF_DISP_ask_color_count");
+    if (!c.proceed()) return c.status();
+    if (count == nullptr) return c.finish(NX_status_null_argument);
+    if (work_part(session()->store) == nullptr) return c.finish(NX_status_no_work_part);
+    *count = NX_COLOR_COUNT;
+    c.out("count", *count);
+    return c.finish(0);
+}

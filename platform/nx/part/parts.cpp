@@ -76,7 +76,10 @@ int load(const char* text, size_t size, const char* name, tag_t* part, std::stri
         return NX_status_part_loaded;
     }
     loaded.part.file_name = name;
-    if (const int status = qprt::commit(store(), loaded, part); status != 0) return status;
+    if (const int status = qprt::commit(store(), loaded, part); status != 0) {
+        if (!loaded.commit_error.empty()) *message = std::string(name) + ": " + loaded.commit_error;
+        return status;
+    }
     make_current(*part);
     return 0;
 }
@@ -97,7 +100,8 @@ void fill_load_status(UF_PART_load_status_p_t out, const char* name, int status)
 
 int save_part(Part& part, const std::string& file_name)
 {
-    const int status = qprt::save_text(file_name, qprt::part_text(store(), part));
+    int status = qprt::check_bodies(store(), part);
+    if (status == 0) status = qprt::save_text(file_name, qprt::part_text(store(), part));
     if (status == 0) part.modified = false;
     return status;
 }

@@ -72,6 +72,71 @@ const std::vector<Record_Kind> kinds = {
       {"text_integers", F::integers, NX_TEXT_PARAMETER_INTEGERS},
       {"text_reals", F::reals, NX_TEXT_PARAMETER_REALS}}},
     {Kind::wcs, "wcs", {{"csys", F::reference}}},
+    {Kind::feature,
+     "feature",
+     {{"id", F::integer},
+      {"kind", F::text},
+      {"inputs", F::integers, any_count},
+      {"parameters", F::reals, any_count},
+      {"objects", F::integers, any_count},
+      {"body", F::reference}}},
+    {Kind::facet_model, "facet_model", {{"id", F::integer}, {"finished", F::integer}}},
+    {Kind::facet,
+     "facet",
+     {{"of", F::reference},
+      {"vertices", F::reals, any_count},
+      {"normals", F::reals, any_count},
+      {"adjacencies", F::integers, any_count}}},
+    {Kind::group, "group", {{"id", F::integer}, {"members", F::integers, any_count}}},
+    {Kind::expression, "expression", {{"id", F::integer}, {"text", F::text}, {"value", F::real}}},
+    {Kind::font_table, "font_table", {{"id", F::integer}}},
+    {Kind::font, "font", {{"of", F::reference}, {"name", F::text}}},
+    {Kind::note, "note", {{"id", F::integer}}},
+    {Kind::note_text,
+     "note_text",
+     {{"of", F::reference},
+      {"type", F::integer},
+      {"font", F::integer},
+      {"origin", F::reals, 3},
+      {"size", F::real},
+      {"height", F::real},
+      {"gap", F::real},
+      {"line_spacing", F::real},
+      {"lines", F::text}}},
+    // Curves, surfaces and sheets: as their calls took them; a sheet's body as transmit text.
+    {Kind::arc,
+     "arc",
+     {{"id", F::integer},
+      {"matrix", F::reference},
+      {"angles", F::reals, 2},
+      {"centre", F::reals, 3},
+      {"radius", F::real}}},
+    {Kind::conic,
+     "conic",
+     {{"id", F::integer},
+      {"type", F::integer},
+      {"matrix", F::reference},
+      {"rotation", F::real},
+      {"range", F::reals, 2},
+      {"centre", F::reals, 3},
+      {"sizes", F::reals, 2}}},
+    {Kind::spline,
+     "spline",
+     {{"id", F::integer},
+      {"order", F::integer},
+      {"range", F::reals, 2},
+      {"knots", F::reals, any_count},
+      {"poles", F::reals, any_count}}},
+    {Kind::bsurf,
+     "bsurf",
+     {{"id", F::integer},
+      {"counts", F::integers, 2},
+      {"orders", F::integers, 2},
+      {"knots_u", F::reals, any_count},
+      {"knots_v", F::reals, any_count},
+      {"poles", F::reals, any_count}}},
+    {Kind::plane, "plane", {{"id", F::integer}, {"origin", F::reals, 3}, {"normal", F::reals, 3}}},
+    {Kind::sheet, "sheet", {{"id", F::integer}, {"body", F::text}}},
 };
 
 std::string format_value(const Field& field, const Value& v)
@@ -106,6 +171,11 @@ std::string format_value(const Field& field, const Value& v)
 template <typename T, typename Parse>
 bool parse_list(const std::string& lexeme, int count, std::vector<T>* out, Parse parse_one)
 {
+    if (count == any_count) {
+        if (lexeme.empty()) return true;
+        count = 1;
+        for (char ch : lexeme) count += ch == ',';
+    }
     size_t start = 0;
     for (int i = 0; i < count; ++i) {
         const size_t comma = lexeme.find(',', start);

@@ -22,6 +22,20 @@
 //   drafting integers=...(100) reals=...(70) radius="R" diameter="DIA" text_integers=...(5)
 //            text_reals=0
 //   wcs csys=@4                                (a WCS other than the part's own)
+//   feature id=6 kind="DATUM_AXIS" inputs=1,2 parameters=4 objects=5 body=@0   (lists of ids)
+//   facet_model id=7 finished=1
+//   facet of=@7 vertices=...(3 a vertex) normals=...(none or 3 a vertex) adjacencies=-1,0,-1
+//   group id=8 members=1,5                     (in order; lists may name later objects)
+//   expression id=9 text="b=a*2" value=10      (the value as made; the text is checked)
+//   font_table id=10 / font of=@10 name="blockfont"   (positions from 1, in order)
+//   note id=11 / note_text of=@11 type=1 font=2 origin=0,0,0 size=2.5 height=3 gap=0.5
+//            line_spacing=1 lines="FIRST\nSECOND"
+//   arc id=6 matrix=@3 angles=0,3.1 centre=0,0,0 radius=5
+//   conic id=7 type=2 matrix=@3 rotation=0 range=0,6.2 centre=0,0,0 sizes=5,2  (type: subtype)
+//   spline id=8 order=4 range=0,1 knots=...(poles + order) poles=...(x·w,y·w,z·w,w a pole)
+//   bsurf id=9 counts=2,2 orders=2,2 knots_u=... knots_v=... poles=...   (u fastest)
+//   plane id=10 origin=0,0,0 normal=0,0,1
+//   sheet id=11 body="..."                     (a sheet body, its kernel transmit text)
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
 // data (tags, types, what an object's kind implies) is never stored. The settings records are
@@ -39,8 +53,12 @@ enum class Field_Type { integer, integers, real, reals, text, reference, value }
 struct Field {
     const char* key;
     Field_Type type;
-    int count = 1; // integers, reals: how many
+    int count = 1; // integers, reals: how many, or any_count
 };
+
+// The count of an integers or reals field that holds a list of any length (none written as an
+// empty value).
+constexpr int any_count = -1;
 
 enum class Kind {
     header,
@@ -59,7 +77,24 @@ enum class Kind {
     color,
     view,
     drafting,
-    wcs
+    wcs,
+    // Features, facet models, groups, expressions, font tables and notes.
+    feature,
+    facet_model,
+    facet,
+    group,
+    expression,
+    font_table,
+    font,
+    note,
+    note_text,
+    // Curves, surfaces and sheets.
+    arc,
+    conic,
+    spline,
+    bsurf,
+    plane,
+    sheet
 };
 
 struct Record_Kind {

@@ -13,6 +13,9 @@ namespace nx::qprt {
 
 // The part and its alive objects as QPRT text (written as unmodified).
 std::string part_text(Store& store, const Part& part);
+// 0, or NX_status_file_write when a body of the part cannot be written as transmit text (its
+// sheet record would be missing).
+int check_bodies(Store& store, const Part& part);
 // Writes the text to a new file beside the path and renames it over the path, so a failed save
 // leaves any earlier file whole. 0 or NX_status_file_write.
 int save_text(const std::string& path, const std::string& text);
@@ -23,7 +26,8 @@ struct Loaded {
     Part part;
     Attribute_List part_attributes;
     std::vector<Object> objects;
-    long long wcs_id = 0; // the id of the csys that is the WCS; 0: the part's own
+    long long wcs_id = 0;     // the id of the csys that is the WCS; 0: the part's own
+    std::string commit_error; // what commit found damaged (a sheet's body), for the message
 };
 
 // 0, or NX_status_file_damaged with "<file>: line <n>: <what>".

@@ -1,5 +1,10 @@
 // The checked loader: the whole text is parsed and checked into a Loaded part first; only a
 // text with no fault reaches commit, which gives the tags.
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_session.h"
+#include "platform/kernel/kernel_tokens.h"
+#include "platform/nx/core/curve_rules.h"
+#include "platform/nx/core/expression_parser.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_types.h"
@@ -7,6 +12,7 @@
 #include "platform/nx/part/qprt_io.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -24,6 +30,15 @@ struct Check {
     std::set<Kind> once_seen; // settings, view, drafting, wcs
     std::set<long long> colors;
     std::string error;
+    // Lists of references (group members, a feature's inputs, objects and body), checked once
+    // every object is read, as they may name objects written after them.
+    struct Pending {
+        size_t object = 0;
+        int line = 0;
+    };
+    std::vector<Pending> pending;
+    std::set<std::string> expression_names;
+    int line = 0;
 };
 
 bool fail(Check& c, const std::string& what)
@@ -185,6 +200,191 @@ bool check_name_record(Check& c, const Record& r)
     return check_name(o->name.c_str()) == 0 || fail(c, "the name is too long");
 }
 
+int integer_field(const Record& r, const char* key);
+
+// A record that makes an object of the type and subtype, its other fields read by the caller.
+Object* new_object(Check& c, const Record& r, int type, int subtype)
+{
+    const long long id = field(r, "id").integer;
+    if (id < 1 || id >= c.out->part.next_id) return fail(c, "object id out of range"), nullptr;
+    if (c.object_of_id.count(id) != 0) return fail(c, "object id given twice"), nullptr;
+    Object o;
+    o.type = type;
+    o.subtype = subtype;
+    o.id = static_cast<int>(id);
+    c.object_of_id[id] = c.out->objects.size();
+    c.out->objects.push_back(o);
+    c.has_display.push_back(false);
+    c.has_name.push_back(false);
+    return &c.out->objects.back();
+}
+
+// The object an of=@id field names, if of the type; null with the error.
+Object* owner_of_type(Check& c, const Record& r, int type, const char* what)
+{
+    size_t index = 0;
+    Object* o = owner(c, r, &index);
+    if (o != nullptr && o->type != type)
+        return fail(c, reference_text(field(r, "of").integer) + " names no " + what), nullptr;
+    return o;
+}
+
+bool plain_text(const std::string& text, size_t max)
+{
+    return !text.empty() && text.size() <= max && text.find('\0') == std::string::npos;
+}
+
+// Ids as tags until commit gives the tags (a list's id 0 would name the part: refused later).
+std::vector<tag_t> id_list(const std::vector<long long>& ids)
+{
+    std::vector<tag_t> out;
+    for (long long id : ids) out.push_back(id < 1 ? NULL_TAG : static_cast<tag_t>(id));
+    return out;
+}
+
+void defer(Check& c)
+{
+    c.pending.push_back({c.out->objects.size() - 1, c.line});
+}
+
+bool check_feature(Check& c, const Record& r)
+{
+    Object* o = new_object(c, r, UF_feature_type, NX_feature_subtype);
+    if (o == nullptr) return false;
+    o->text = field(r, "kind").text;
+    if (!plain_text(o->text, NX_OBJ_NAME_MAX)) return fail(c, "bad feature kind");
+    o->inputs = id_list(field(r, "inputs").integers);
+    o->links = id_list(field(r, "objects").integers);
+    o->values = field(r, "parameters").reals;
+    o->reference = static_cast<tag_t>(field(r, "body").integer);
+    defer(c);
+    return true;
+}
+
+bool check_facet_model(Check& c, const Record& r)
+{
+    Object* o = new_object(c, r, UF_faceted_model_type, NX_facet_model_subtype);
+    if (o == nullptr) return false;
+    const long long finished = field(r, "finished").integer;
+    if (finished != 0 && finished != 1) return fail(c, "bad finished flag");
+    o->finished = finished == 1;
+    return true;
+}
+
+bool check_facet(Check& c, const Record& r)
+{
+    Object* model = owner_of_type(c, r, UF_faceted_model_type, "facet model");
+    if (model == nullptr) return false;
+    Facet f;
+    f.vertices = field(r, "vertices").reals;
+    f.normals = field(r, "normals").reals;
+    const std::vector<long long>& adjacencies = field(r, "adjacencies").integers;
+    const size_t count = f.vertices.size() / 3;
+    if (f.vertices.size() % 3 != 0 || count < static_cast<size_t>(NX_FACET_VERTICES_MIN))
+        return fail(c, "a facet needs three values a vertex and three vertices");
+    if (!f.normals.empty() && f.normals.size() != f.vertices.size())
+        return fail(c, "a facet needs one normal a vertex or none");
+    for (size_t i = 0; i < f.normals.size(); i += 3)
+        if (f.normals[i] == 0 && f.normals[i + 1] == 0 && f.normals[i + 2] == 0)
+            return fail(c, "a normal of no length");
+    if (adjacencies.size() != count) return fail(c, "a facet needs one adjacency an edge");
+    for (long long a : adjacencies) {
+        if (a < NX_FACET_NO_ADJACENCY) return fail(c, "bad facet adjacency");
+        f.adjacencies.push_back(static_cast<int>(a));
+    }
+    model->facets.push_back(std::move(f));
+    return true;
+}
+
+bool check_group(Check& c, const Record& r)
+{
+    Object* o = new_object(c, r, UF_group_type, NX_group_subtype);
+    if (o == nullptr) return false;
+    o->links = id_list(field(r, "members").integers);
+    defer(c);
+    return true;
+}
+
+bool check_expression(Check& c, const Record& r)
+{
+    Object* o = new_object(c, r, NX_expression_type, NX_expression_subtype);
+    if (o == nullptr) return false;
+    o->text = field(r, "text").text;
+    o->values = field(r, "value").reals;
+    if (o->text.find('\0') != std::string::npos || !valid_expression_text(o->text))
+        return fail(c, "bad expression");
+    if (!c.expression_names.insert(o->text.substr(0, o->text.find('='))).second)
+        return fail(c, "a second expression of the name");
+    return true;
+}
+
+bool check_font(Check& c, const Record& r)
+{
+    Object* table = owner_of_type(c, r, UF_font_table_type, "font table");
+    if (table == nullptr) return false;
+    const std::string& name = field(r, "name").text;
+    if (!plain_text(name, NX_FONT_NAME_MAX)) return fail(c, "bad font name");
+    table->fonts.push_back(name);
+    return true;
+}
+
+bool check_note_text(Check& c, const Record& r)
+{
+    Object* note = owner_of_type(c, r, UF_drafting_entity_type, "note");
+    if (note == nullptr) return false;
+    Note_Text t;
+    t.type = integer_field(r, "type");
+    t.font = integer_field(r, "font");
+    const std::vector<double>& origin = field(r, "origin").reals;
+    std::copy(origin.begin(), origin.end(), t.origin);
+    t.size = field(r, "size").reals[0];
+    t.height = field(r, "height").reals[0];
+    t.gap = field(r, "gap").reals[0];
+    t.line_spacing = field(r, "line_spacing").reals[0];
+    if (t.font < 0 || t.size < 0 || t.height < 0 || t.line_spacing < 0)
+        return fail(c, "a note text value out of its range");
+    const std::string& lines = field(r, "lines").text;
+    if (lines.find('\0') != std::string::npos) return fail(c, "a NUL in a note's text");
+    for (size_t start = 0;;) {
+        const size_t end = lines.find('\n', start);
+        t.lines.push_back(lines.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    note->texts.push_back(std::move(t));
+    return true;
+}
+
+// Each id of the list names an object other than the owner; false with the error.
+bool check_links(Check& c, const Object& owner, const std::vector<tag_t>& ids)
+{
+    for (tag_t id : ids)
+        if (id == NULL_TAG || static_cast<int>(id) == owner.id || c.object_of_id.count(id) == 0)
+            return fail(c, reference_text(id) + " names no object of the list");
+    return true;
+}
+
+// The deferred lists and the facet adjacencies, once every object is read; false with the
+// line of the fault in c.line.
+bool check_references(Check& c)
+{
+    for (const Check::Pending& p : c.pending) {
+        c.line = p.line;
+        const Object& o = c.out->objects[p.object];
+        if (!check_links(c, o, o.links) || !check_links(c, o, o.inputs)) return false;
+        if (o.type != UF_feature_type || o.reference == NULL_TAG) continue;
+        const auto it = c.object_of_id.find(o.reference);
+        if (it == c.object_of_id.end() || c.out->objects[it->second].type != UF_solid_type)
+            return fail(c, reference_text(o.reference) + " names no body");
+    }
+    for (const Object& o : c.out->objects)
+        for (const Facet& f : o.facets)
+            for (int a : f.adjacencies)
+                if (a >= static_cast<int>(o.facets.size()))
+                    return c.line = 0, fail(c, "a facet adjacency beyond the model's facets");
+    return true;
+}
+
 int integer_field(const Record& r, const char* key)
 {
     return static_cast<int>(field(r, key).integer);
@@ -294,6 +494,116 @@ bool check_wcs(Check& c, const Record& r)
     return true;
 }
 
+// An arc's or conic's matrix: the id of a matrix read before it; false with the error.
+bool matrix_reference(Check& c, const Record& r, Object* o)
+{
+    const long long m = field(r, "matrix").integer;
+    const auto it = c.object_of_id.find(m);
+    if (it == c.object_of_id.end() || c.out->objects[it->second].type != NX_matrix_type)
+        return fail(c, reference_text(m) + " names no matrix");
+    o->reference = static_cast<tag_t>(m);
+    return true;
+}
+
+std::vector<double> joined(std::initializer_list<const std::vector<double>*> parts)
+{
+    std::vector<double> v;
+    for (const std::vector<double>* p : parts) v.insert(v.end(), p->begin(), p->end());
+    return v;
+}
+
+bool check_arc(Check& c, const Record& r)
+{
+    std::vector<double> v =
+        joined({&field(r, "angles").reals, &field(r, "centre").reals, &field(r, "radius").reals});
+    if (!valid_arc(v.data())) return fail(c, "bad arc");
+    Object* o = new_object(c, r, UF_circle_type, NX_subtype_none);
+    if (o == nullptr || !matrix_reference(c, r, o)) return false;
+    o->values = std::move(v);
+    return true;
+}
+
+bool check_conic(Check& c, const Record& r)
+{
+    const int type = integer_field(r, "type");
+    std::vector<double> v = joined({&field(r, "rotation").reals, &field(r, "range").reals,
+                                    &field(r, "centre").reals, &field(r, "sizes").reals});
+    if (!valid_conic(type, v.data())) return fail(c, "bad conic");
+    Object* o = new_object(c, r, UF_conic_type, type);
+    if (o == nullptr || !matrix_reference(c, r, o)) return false;
+    o->values = std::move(v);
+    return true;
+}
+
+bool check_spline(Check& c, const Record& r)
+{
+    const std::vector<double>& knots = field(r, "knots").reals;
+    const std::vector<double>& poles = field(r, "poles").reals;
+    const std::vector<double>& range = field(r, "range").reals;
+    const long long order = field(r, "order").integer;
+    const size_t count = poles.size() / pole_values;
+    if (poles.size() % pole_values != 0 || order < 1 || order > NX_SPLINE_ORDER_MAX ||
+        count > static_cast<size_t>(max_poles) || knots.size() != count + order)
+        return fail(c, "bad spline counts");
+    std::vector<double> v = {static_cast<double>(count), static_cast<double>(order), range[0],
+                             range[1]};
+    v = joined({&v, &knots, &poles});
+    if (!valid_spline_values(v)) return fail(c, "bad spline");
+    Object* o = new_object(c, r, UF_spline_type, NX_subtype_none);
+    if (o == nullptr) return false;
+    o->values = std::move(v);
+    return true;
+}
+
+bool check_bsurf(Check& c, const Record& r)
+{
+    const std::vector<long long>& counts = field(r, "counts").integers;
+    const std::vector<long long>& orders = field(r, "orders").integers;
+    std::vector<double> v;
+    for (long long n : {counts[0], counts[1], orders[0], orders[1]})
+        v.push_back(static_cast<double>(n));
+    v = joined(
+        {&v, &field(r, "knots_u").reals, &field(r, "knots_v").reals, &field(r, "poles").reals});
+    if (!valid_bsurf_values(v)) return fail(c, "bad B-surface");
+    Object* o = new_object(c, r, UF_bsurf_type, NX_subtype_none);
+    if (o == nullptr) return false;
+    o->values = std::move(v);
+    return true;
+}
+
+bool check_plane(Check& c, const Record& r)
+{
+    std::vector<double> v = joined({&field(r, "origin").reals, &field(r, "normal").reals});
+    if (!valid_plane(v.data())) return fail(c, "bad plane");
+    Object* o = new_object(c, r, UF_plane_type, NX_subtype_none);
+    if (o == nullptr) return false;
+    o->values = std::move(v);
+    return true;
+}
+
+// The body's text is read by the kernel at commit, into the part's partition.
+bool check_sheet(Check& c, const Record& r)
+{
+    const std::string& body = field(r, "body").text;
+    if (body.empty()) return fail(c, "a sheet without its body");
+    Object* o = new_object(c, r, UF_solid_type, UF_solid_body_subtype);
+    if (o == nullptr) return false;
+    o->text = body;
+    return true;
+}
+
+bool check_curve_or_surface(Check& c, const Record& r)
+{
+    switch (r.kind->kind) {
+    case Kind::arc: return check_arc(c, r);
+    case Kind::conic: return check_conic(c, r);
+    case Kind::spline: return check_spline(c, r);
+    case Kind::bsurf: return check_bsurf(c, r);
+    case Kind::plane: return check_plane(c, r);
+    default: return check_sheet(c, r);
+    }
+}
+
 bool check_record(Check& c, const Record& r)
 {
     switch (r.kind->kind) {
@@ -312,6 +622,22 @@ bool check_record(Check& c, const Record& r)
     case Kind::csys: return check_geometry(c, r, UF_coordinate_system_type);
     case Kind::display: return check_display_record(c, r);
     case Kind::name: return check_name_record(c, r);
+    case Kind::feature: return check_feature(c, r);
+    case Kind::facet_model: return check_facet_model(c, r);
+    case Kind::facet: return check_facet(c, r);
+    case Kind::group: return check_group(c, r);
+    case Kind::expression: return check_expression(c, r);
+    case Kind::font_table:
+        return new_object(c, r, UF_font_table_type, NX_font_table_subtype) != nullptr;
+    case Kind::font: return check_font(c, r);
+    case Kind::note: return new_object(c, r, UF_drafting_entity_type, UF_draft_note_subtype);
+    case Kind::note_text: return check_note_text(c, r);
+    case Kind::arc:
+    case Kind::conic:
+    case Kind::spline:
+    case Kind::bsurf:
+    case Kind::plane:
+    case Kind::sheet: return check_curve_or_surface(c, r);
     default: return fail(c, std::string("a ") + r.kind->word + " record out of place");
     }
 }
@@ -348,6 +674,32 @@ bool check_opening(Check& c, const std::vector<std::string>& lines, int* line)
     return check_part(c, part, lines.size() - 2);
 }
 
+// Each sheet's body from its transmit text into the part's partition, current since attach_part:
+// one sheet body a text, else the file is damaged.
+int receive_bodies(Store& store, Part& part, std::string* error)
+{
+    for (tag_t t : part.objects) {
+        Object& o = store.objects[t];
+        if (o.type != UF_solid_type) continue;
+        int n = 0, *bodies = nullptr, type = 0, ifail = 0;
+        std::string message;
+        const int code = kernel_receive_text(o.text.data(), o.text.size(), &n, &bodies, &message);
+        const int body = code == 0 && n == 1 ? bodies[0] : 0;
+        for (int i = 0; code == 0 && i < n; ++i)
+            if (bodies[i] != body) DELENT(&bodies[i], &ifail);
+        std::free(bodies);
+        if (body != 0) ENBYTY(&body, &type, &ifail);
+        if (body == 0 || type != KI_body_sheet) {
+            *error = "the body of sheet @" + std::to_string(o.id) + " does not read" +
+                     (message.empty() ? std::string() : ": " + message);
+            return NX_status_file_damaged;
+        }
+        o.kernel_body = body;
+        o.text.clear();
+    }
+    return 0;
+}
+
 } // namespace
 
 int load_text(const char* text, size_t size, const std::string& file_name, Loaded* loaded,
@@ -362,7 +714,7 @@ int load_text(const char* text, size_t size, const std::string& file_name, Loade
     if (ok) ok = check_opening(c, lines, &line);
     long long objects = 0;
     for (size_t i = 2; ok && i < lines.size(); ++i) {
-        line = static_cast<int>(i) + 1;
+        line = c.line = static_cast<int>(i) + 1;
         Record r;
         ok = !lines[i].empty() || fail(c, "an empty line");
         ok = ok && parse_record(lines[i], &r, &c.error) && check_record(c, r);
@@ -372,6 +724,10 @@ int load_text(const char* text, size_t size, const std::string& file_name, Loade
         line = 2;
         ok = fail(c, "the part announces " + std::to_string(c.objects_announced) +
                          " objects, the file holds " + std::to_string(objects));
+    }
+    if (ok && !check_references(c)) {
+        ok = false;
+        line = c.line == 0 ? static_cast<int>(lines.size()) : c.line;
     }
     const Part_Settings& settings = loaded->part.settings;
     if (ok && settings.layer_status.count(settings.work_layer) != 0) {
@@ -406,14 +762,27 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         Object& placed = store.objects[t] = o;
         placed.tag = t;
         placed.part = tag;
-        if (o.type == UF_coordinate_system_type)
+        if (o.type == UF_coordinate_system_type || o.type == UF_circle_type ||
+            o.type == UF_conic_type)
             placed.reference = tag_of_id[static_cast<int>(o.reference)];
         tag_of_id[o.id] = t;
         placed.order = part.objects.size();
         part.objects.push_back(t);
     }
+    // Lists may name objects placed after their owner: given tags once all are placed.
+    for (tag_t t : part.objects) {
+        Object& placed = store.objects[t];
+        for (tag_t& link : placed.links) link = tag_of_id[static_cast<int>(link)];
+        for (tag_t& input : placed.inputs) input = tag_of_id[static_cast<int>(input)];
+        if (placed.type == UF_feature_type && placed.reference != NULL_TAG)
+            placed.reference = tag_of_id[static_cast<int>(placed.reference)];
+    }
     if (loaded.wcs_id != 0) part.wcs = tag_of_id[static_cast<int>(loaded.wcs_id)];
     if (const int status = attach_part(store, part); status != 0) {
+        remove_part(store, tag);
+        return status;
+    }
+    if (const int status = receive_bodies(store, part, &loaded.commit_error); status != 0) {
         remove_part(store, tag);
         return status;
     }

@@ -1,3 +1,5 @@
+#include "platform/kernel/kernel_solids.h"
+#include "platform/nx/core/curve_rules.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_types.h"
@@ -77,6 +79,47 @@ void add_attributes(std::string* out, int owner, const Attribute_List& attribute
              text(attribute_lexeme(a))});
 }
 
+// A sheet's body as transmit text; false when the kernel cannot write it.
+bool body_text(const Object& o, std::string* text)
+{
+    return o.kernel_body != 0 && kernel_transmit_text(1, &o.kernel_body, text) == 0;
+}
+
+// The record of an arc, conic, spline, B-surface, plane or sheet.
+void add_curve_or_surface(std::string* out, Store& store, const Object& o)
+{
+    const double* v = o.values.data();
+    const Object* m = find_object(store, o.reference);
+    const long long matrix = m == nullptr ? 0 : m->id;
+    if (o.type == UF_circle_type)
+        add(out, Kind::arc,
+            {integer(o.id), integer(matrix), reals(v, 2), reals(v + 2, 3), reals(v + 5, 1)});
+    if (o.type == UF_conic_type)
+        add(out, Kind::conic,
+            {integer(o.id), integer(o.subtype), integer(matrix), reals(v, 1), reals(v + 1, 2),
+             reals(v + 3, 3), reals(v + 6, 2)});
+    if (o.type == UF_spline_type) {
+        const Spline_View s = spline_view(o.values);
+        add(out, Kind::spline,
+            {integer(o.id), integer(s.order), reals(v + 2, 2), reals(s.knots, s.count + s.order),
+             reals(s.poles, s.count * pole_values)});
+    }
+    if (o.type == UF_bsurf_type) {
+        const int nu = static_cast<int>(v[0]), nv = static_cast<int>(v[1]);
+        const int ou = static_cast<int>(v[2]), ov = static_cast<int>(v[3]);
+        const double* ku = v + bsurf_header_count;
+        const int counts[2] = {nu, nv}, orders[2] = {ou, ov};
+        add(out, Kind::bsurf,
+            {integer(o.id), integers(counts, 2), integers(orders, 2), reals(ku, nu + ou),
+             reals(ku + nu + ou, nv + ov), reals(ku + nu + ou + nv + ov, nu * nv * pole_values)});
+    }
+    if (o.type == UF_plane_type)
+        add(out, Kind::plane, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
+    std::string body;
+    if (o.type == UF_solid_type && body_text(o, &body))
+        add(out, Kind::sheet, {integer(o.id), text(body)});
+}
+
 // The record that makes the object: its kind, its id, its values, its reference.
 void add_geometry(std::string* out, Store& store, const Object& o)
 {
@@ -90,11 +133,68 @@ void add_geometry(std::string* out, Store& store, const Object& o)
         const Object* m = find_object(store, o.reference);
         add(out, Kind::csys, {integer(o.id), reals(v, 3), integer(m == nullptr ? 0 : m->id)});
     }
+    add_curve_or_surface(out, store, o);
+}
+
+// The ids of the alive objects of the list.
+Value alive_ids(Store& store, const std::vector<tag_t>& tags)
+{
+    Value value;
+    for (tag_t t : tags)
+        if (const Object* o = alive_object(store, t)) value.integers.push_back(o->id);
+    return value;
+}
+
+Value integers_of(const std::vector<int>& values)
+{
+    Value value;
+    value.integers.assign(values.begin(), values.end());
+    return value;
+}
+
+std::string joined_lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) (text += i ? "\n" : "") += lines[i];
+    return text;
+}
+
+// Features, facet models, groups, expressions, font tables and notes, with their parts.
+void add_composite(std::string* out, Store& store, const Object& o)
+{
+    if (o.type == UF_feature_type) {
+        const Object* body = alive_object(store, o.reference);
+        add(out, Kind::feature,
+            {integer(o.id), text(o.text), alive_ids(store, o.inputs), reals(o.values),
+             alive_ids(store, o.links), integer(body == nullptr ? 0 : body->id)});
+    }
+    if (o.type == UF_faceted_model_type) {
+        add(out, Kind::facet_model, {integer(o.id), integer(o.finished ? 1 : 0)});
+        for (const Facet& f : o.facets)
+            add(out, Kind::facet,
+                {integer(o.id), reals(f.vertices), reals(f.normals), integers_of(f.adjacencies)});
+    }
+    if (o.type == UF_group_type) add(out, Kind::group, {integer(o.id), alive_ids(store, o.links)});
+    if (o.type == NX_expression_type)
+        add(out, Kind::expression, {integer(o.id), text(o.text), reals(o.values)});
+    if (o.type == UF_font_table_type) {
+        add(out, Kind::font_table, {integer(o.id)});
+        for (const std::string& name : o.fonts) add(out, Kind::font, {integer(o.id), text(name)});
+    }
+    if (o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype) {
+        add(out, Kind::note, {integer(o.id)});
+        for (const Note_Text& t : o.texts)
+            add(out, Kind::note_text,
+                {integer(o.id), integer(t.type), integer(t.font), reals(t.origin, 3),
+                 reals(&t.size, 1), reals(&t.height, 1), reals(&t.gap, 1),
+                 reals(&t.line_spacing, 1), text(joined_lines(t.lines))});
+    }
 }
 
 void add_object(std::string* out, Store& store, const Object& o)
 {
     add_geometry(out, store, o);
+    add_composite(out, store, o);
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);
     if (entry != nullptr && entry->displayable) {
         const Display& d = o.display;
@@ -164,6 +264,17 @@ std::string part_text(Store& store, const Part& part)
     const Object* wcs = alive_object(store, part.wcs);
     if (wcs != nullptr && part.wcs != part.own_csys) add(&out, Kind::wcs, {integer(wcs->id)});
     return out;
+}
+
+int check_bodies(Store& store, const Part& part)
+{
+    for (tag_t tag : part.objects) {
+        const Object* o = alive_object(store, tag);
+        std::string body;
+        if (o != nullptr && o->type == UF_solid_type && !body_text(*o, &body))
+            return NX_status_file_write;
+    }
+    return 0;
 }
 
 int save_text(const std::string& path, const std::string& text)

@@ -107,6 +107,8 @@ protected:
 
 TEST_F(NxWriteDriver, TwoAxesAndAPointMakeThePartTheAxesReopenElsewhereThePointFailsTheRun)
 {
+    // NX refuses every point: the entity whose write fails.
+    ASSERT_EQ(nx_inject_faults("UF_CURVE_create_point=ifail:947004@1+"), 0);
     add_design();
     const int a = axis("X AXIS", 10, 0, 0);
     const int b = axis("Y_AXIS", 0, 5, 0);
@@ -145,6 +147,8 @@ TEST_F(NxWriteDriver, MaxNerrZeroWritesNoModelEntityAndSaysSoUnderKwlDebug)
 
 TEST_F(NxWriteDriver, TheCountRisesForThePreviousIdsFailureUntilTheBudgetIsSpent)
 {
+    // NX refuses every point: the entity whose write fails.
+    ASSERT_EQ(nx_inject_faults("UF_CURVE_create_point=ifail:947004@1+"), 0);
     add_design();
     add_points(5); // ids 1..5, each fails
     nx_write_settings.max_nerr = 2;
@@ -160,6 +164,8 @@ TEST_F(NxWriteDriver, TheCountRisesForThePreviousIdsFailureUntilTheBudgetIsSpent
 
 TEST_F(NxWriteDriver, FromAndToBoundTheModelEntitiesButNeverTheTexts)
 {
+    // NX refuses every point: the entity whose write fails.
+    ASSERT_EQ(nx_inject_faults("UF_CURVE_create_point=ifail:947004@1+"), 0);
     add_design();
     add_points(3);                    // 1, 2, 3
     const int t = add_text();         // 4, outside the range
@@ -245,6 +251,8 @@ TEST_F(NxWriteDriver, ProjectionAndInvalidCharacterDefaultsFromTheEnvironment)
 
 TEST_F(NxWriteDriver, TheFinalReportNamesNothingWrittenAFailedPassAndTooManyErrors)
 {
+    // NX refuses every point: the entity whose write fails.
+    ASSERT_EQ(nx_inject_faults("UF_CURVE_create_point=ifail:947004@1+"), 0);
     add_design();
     std::string text = put(path("model.prt"));
     EXPECT_EQ(nx_write_run.top_part_name, path("model"));
@@ -456,6 +464,8 @@ namespace {
 
 TEST_F(NxWriteDriverSteps, ViewEntitiesNeedTheirViewSketchesAndExpressionsHaveTheirPasses)
 {
+    // NX refuses every point: the entity whose write fails.
+    ASSERT_EQ(nx_inject_faults("UF_CURVE_create_point=ifail:947004@1+"), 0);
     add_design();
     axis("A", 1, 0, 0);
     GCO_View* v = static_cast<GCO_View*>(std::calloc(1, sizeof(GCO_View)));
@@ -468,14 +478,14 @@ TEST_F(NxWriteDriverSteps, ViewEntitiesNeedTheirViewSketchesAndExpressionsHaveTh
     slot(unseen).header->realm = GCO_REALM_VIEW;
     slot(unseen).header->realm_id = 8;
     const int sketch = add(GCO_SKETCH, nullptr);
-    add(GCO_EXPRESSION, nullptr);
+    const int expression = add(GCO_EXPRESSION, create_expression(GCO_EXPRESSION_FULL, 0, "x=5"));
     catia4_driver_settings.smart = 1;
     const std::string text = put(path("views"));
     EXPECT_TRUE(has(text, "gco id " + std::to_string(seen) + "   type point")) << text;
     EXPECT_FALSE(has(text, "gco id " + std::to_string(unseen) + "   type")) << text;
     EXPECT_TRUE(has(text, "gco id " + std::to_string(sketch) + "   type sketch")) << text;
-    EXPECT_TRUE(has(text, "ERROR : Expressions not written - not available in this build\n"))
-        << text;
+    EXPECT_GT(slot(expression).tg_id, 0) << text;
+    EXPECT_TRUE(has(text, "INFO : gco id " + std::to_string(expression) + " UG id ")) << text;
     EXPECT_TRUE(has(text, "ERROR : Drawing views not written - not available in this build\n"))
         << text;
     EXPECT_FALSE(has(text, "Views sharing a number")) << "one view, one number";

@@ -150,6 +150,8 @@ TEST_F(ProcessEntity, AnAxisStringIsADatumAxisWithItsReportLine)
 
 TEST_F(ProcessEntity, EntitiesNothingIsMadeForFailTheWriteWithTheErrorLine)
 {
+    // NX refuses every point: the entity whose write fails.
+    ASSERT_EQ(nx_inject_faults("UF_CURVE_create_point=ifail:947004@1+"), 0);
     const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
     const int plane = add_string(a, b, "Plane");
     const int one_point = add_string(a, b, "axis", nullptr, 1);
@@ -200,6 +202,8 @@ TEST_F(ProcessEntity, AMaskedEntityHasNoReportButTheStateIsRestoredAndThePartSav
 
 TEST_F(ProcessEntity, GeneratorsAreNeverWrittenAloneButAsMembersOfACompCurve)
 {
+    // NX refuses every point: the entity whose write fails.
+    ASSERT_EQ(nx_inject_faults("UF_CURVE_create_point=ifail:947004@1+"), 0);
     const int a = axis("A"), b = axis("B");
     const int point = add_point(0, 0, 0);
     slot(a).header->usage = GCO_USAGE_GENERATOR;
@@ -337,7 +341,9 @@ TEST_F(ProcessEntityKinds, AnRsurfaceThatDoesNotConvertIsNamedAndAConicNeedsItsL
         has(text, "ERROR - Error converting RSURF to PSURF (gco id " + std::to_string(r) + ")\n"))
         << text;
     EXPECT_EQ(slot(r).header->entity_type, GCO_RSURFACE) << "the model keeps what it had";
-    const int arc = add(GCO_CONIC, create_conic(-1));
+    GCO_Conic* no_letter = create_conic(-1);
+    no_letter->type = '\0';
+    const int arc = add(GCO_CONIC, no_letter);
     text = messages([&] { EXPECT_EQ(write(arc), -1); });
     EXPECT_TRUE(has(text, "type conic\n")) << text;
 }

@@ -1,4 +1,4 @@
-#include "nx/write/driver/nx_failure_text.h"
+#include "nx/write/utilities/nx_failure_text.h"
 
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
