@@ -273,22 +273,19 @@ private:
     bool associative_ = false;
 };
 
+// Its builders make their features in the work part, as the other collections do.
 class FeatureCollection {
 public:
-    explicit FeatureCollection(Part* part) : part_(part) {}
     // A new builder (no feature to edit: null; another is refused). End it with Destroy.
     DatumAxisBuilder* CreateDatumAxisBuilder(Feature* feature);
     DatumCsysBuilder* CreateDatumCsysBuilder(Feature* feature);
     CompositeCurveBuilder* CreateCompositeCurveBuilder(Feature* feature);
-
-private:
-    Part* part_;
 };
 } // namespace Features
 
 class Part : public NXObject {
 public:
-    explicit Part(tag_t tag) : NXObject(tag), features_(this) {}
+    explicit Part(tag_t tag) : NXObject(tag) {}
     Features::FeatureCollection* Features() { return &features_; }
     PointCollection* Points() { return &points_; }
     DirectionCollection* Directions() { return &directions_; }
