@@ -31,7 +31,7 @@ std::string self_path()
 }
 
 // The other process: reopens the part, round-trips it and writes one line per item read back:
-// "<name> <point|line> <layers joined by ,> <coordinates>".
+// its item_line.
 TEST(NxXcafChild, WritesWhatTheStepReadBackHolds)
 {
     const char* part_file = std::getenv(xcaf_part);
@@ -50,13 +50,7 @@ TEST(NxXcafChild, WritesWhatTheStepReadBackHolds)
         xcaf_reference::step_round_trip(xcaf_reference::part_items(part), step, &back, &error))
         << error;
     std::ofstream out(out_file);
-    for (const xcaf_reference::Item& item : back) {
-        std::string layers;
-        for (const std::string& l : item.layers) layers += (layers.empty() ? "" : ",") + l;
-        out << item.name << " " << (item.is_line ? "line" : "point") << " " << layers;
-        for (int i = 0; i < (item.is_line ? 6 : 3); ++i) out << " " << item.points[i];
-        out << "\n";
-    }
+    for (const xcaf_reference::Item& item : back) out << xcaf_reference::item_line(item) << "\n";
     nx_stop();
 }
 
