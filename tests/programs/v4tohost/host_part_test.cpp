@@ -1,6 +1,6 @@
-// v4tohost end to end: a model of a point, a circle, a NURBS curve and a planar face, each on a
-// layer and in a colour of its own, written by the program and reopened here, in a process other
-// than the writer's: each object of its NX type, on its layer, in its colour; and the outside
+// v4tohost end to end: a model of a point, a circle, a polynomial curve and a planar face, each
+// on a layer and in a colour of its own, written by the program and reopened here, in a process
+// other than the writer's: each object of its NX type, on its layer, in its colour; and the outside
 // reference, the part carried through XCAF into STEP AP242 and read back by Open CASCADE, finds
 // each again. The reference runs in a child of its own without leak detection: Open CASCADE's
 // data-exchange toolkits keep allocations of their own for the life of the process.
@@ -225,4 +225,25 @@ TEST(V4tohostPartChild, WritesThePartsItemsAndWhatTheStepReadBackHolds)
         out << "back " << xcaf_reference::item_line(item) << "\n";
     UF_PART_close_all();
     nx_stop();
+}
+
+// The V4 face is read as an open solid of that one face, whose writer this build does not
+// have: the run ends with code 1 and names it; everything else is written all the same.
+TEST_F(V4tohostPart, APlanarFaceIsReadAsAnOpenSolidThatIsNotWrittenYet)
+{
+    Scratch s("host_part_face");
+    const auto r =
+        run_program(s, {write_model(s, "face.model", true), s.path("out.prt")}, "", V4TOHOST_PATH);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.screen.find("  Open solids   1        1       \n"), std::string::npos) << r.screen;
+    const std::string log = read_file(s.path("prog.log"));
+    EXPECT_NE(log.find("ERROR : Error in NX write on gco id 1   type open solid"),
+              std::string::npos)
+        << log;
+    const tag_t part = reopen(s.path("out.prt"));
+    ASSERT_NE(part, NULL_TAG);
+    EXPECT_TRUE(seen_of_type(part, UF_solid_type).empty());
+    const std::vector<Seen> arcs = seen_of_type(part, UF_circle_type);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs[0], (Seen{UF_circle_type, 0, arc_look.layer, arc_look.nx_colour}));
 }
