@@ -138,31 +138,30 @@ TEST(V4tohostRun, TheListOfEntitiesRunsTheStepsTheOptionsAskFor)
     const std::string report = s.path("attributes.txt");
     const auto r =
         run_host(s, {sample, s.path("out.prt"), "attributes_file", report, "simplify_faces"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 0);
     EXPECT_EQ(read_all(report).rfind("Attributes in ZID\n", 0), 0u);
     EXPECT_TRUE(has(r.screen, "  No entities have been simplified\n")) << r.screen;
 }
 
-TEST(V4tohostRun, SampleModelIsWrittenAndTheCreatorsNotYetBuiltFailItWithCode1)
+TEST(V4tohostRun, SampleModelIsWrittenWholeWithCode0)
 {
     Scratch s("host_sample");
     const auto r = run_host(s, {sample, s.path("out.prt"), "progress_xml"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 0);
     const std::string log = read_file(s.path("prog.log"));
     EXPECT_TRUE(has(log, "<kw_read_leg Name=\"CATIA V4\" Version=\"29.2.001\">")) << log;
     EXPECT_TRUE(has(log, "<kw_write_leg Name=\"ZID\" Version=\"29.2.001\">")) << log;
     EXPECT_TRUE(has(log, "Print of Selected and Default Options")) << log;
     EXPECT_TRUE(has(log, "CATIA - Siemens NX(2606) Translator Version 29.2.001")) << log;
     EXPECT_TRUE(has(log, "<kw_entities Description=\"List of entities\">")) << log;
-    EXPECT_TRUE(has(log, "<kw_error> Error in NX write on gco id 1   type point </kw_error>"))
-        << log;
-    EXPECT_TRUE(has(log, "<kw_error>   Failure to write entities to Siemens NX file   </kw_error>"))
-        << log;
+    EXPECT_FALSE(has(log, "Error in NX write on gco id")) << log;
+    EXPECT_FALSE(has(log, "Failure to write entities to Siemens NX file")) << log;
     EXPECT_TRUE(has(r.screen, "  Points        5        5       \n")) << r.screen;
-    EXPECT_TRUE(exists(s.path("out.prt"))) << "the part is made, without the entities";
-    // quiet: the read leg, no write-leg element, the failure all the same.
+    EXPECT_TRUE(has(r.screen, "* Siemens NX(2606) file successfully created")) << r.screen;
+    EXPECT_TRUE(exists(s.path("out.prt")));
+    // quiet: the read leg, no write-leg element.
     const auto q = run_host(s, {sample, s.path("out.prt"), "progress_xml", "quiet"});
-    EXPECT_EQ(q.code, 1);
+    EXPECT_EQ(q.code, 0);
     const std::string quiet_log = read_file(s.path("prog.log"));
     EXPECT_TRUE(has(quiet_log, "<kw_read_leg")) << quiet_log;
     EXPECT_FALSE(has(quiet_log, "<kw_write_leg")) << quiet_log;
@@ -172,14 +171,14 @@ TEST(V4tohostRun, DebugLevel9PrintsTheMaskTableAfterTheReadLeg)
 {
     Scratch s("host_debug9");
     const auto r = run_host(s, {sample, s.path("out.prt"), "debug_level", "9"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 0);
     const std::string log = read_file(s.path("prog.log"));
     const size_t summary = log.find("List of entities");
     ASSERT_NE(summary, std::string::npos) << log;
     // The reset's defaults: every kind on but solids.
     EXPECT_NE(log.find("| Point         | ON                 |", summary), std::string::npos);
     EXPECT_NE(log.find("| Solid         | OFF                |", summary), std::string::npos);
-    EXPECT_TRUE(has(log, "CATIA->UG returning completion code 1\n")) << log;
+    EXPECT_TRUE(has(log, "CATIA->UG returning completion code 0\n")) << log;
     // The layer table follows only with print_mask_layer.
     EXPECT_EQ(log.find("| Layer   0- 25 |", summary), std::string::npos);
     run_host(s, {sample, s.path("out.prt"), "debug_level", "9", "print_mask_layer"});
