@@ -21,8 +21,6 @@ namespace {
 constexpr const char* xcaf_part = "QUILLON_NX_TEST_XCAF_PART";
 constexpr const char* xcaf_out = "QUILLON_NX_TEST_XCAF_OUT";
 
-class NxXcaf : public Nx_Test {};
-
 std::string self_path()
 {
     char buffer[4096];
@@ -30,8 +28,34 @@ std::string self_path()
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
+class NxXcaf : public Nx_Test {
+protected:
+    // The part <name>.prt, saved and closed, round-tripped by the other process: what it read
+    // back, a line an item.
+    std::string round_trip(const std::string& name)
+    {
+        const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+        setenv(xcaf_part, path(name + ".prt").c_str(), 1);
+        setenv(xcaf_out, path(name + ".txt").c_str(), 1);
+        setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+        const std::string self = self_path(), filter = "--gtest_filter=NxXcafChild.*";
+        const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
+        pid_t pid = 0;
+        int code = -1;
+        const int spawned = platform_spawn(argv, nullptr, &pid);
+        setenv("ASAN_OPTIONS", asan.c_str(), 1);
+        unsetenv(xcaf_part);
+        unsetenv(xcaf_out);
+        EXPECT_EQ(spawned, 0);
+        if (spawned != 0) return "";
+        EXPECT_EQ(platform_wait(pid, &code), 0);
+        EXPECT_EQ(code, 0);
+        return quillon_test::read_all(path(name + ".txt"));
+    }
+};
+
 // The other process: reopens the part, round-trips it and writes one line per item read back:
-// "<name> <point|line> <layers joined by ,> <coordinates>".
+// its item_line.
 TEST(NxXcafChild, WritesWhatTheStepReadBackHolds)
 {
     const char* part_file = std::getenv(xcaf_part);
@@ -50,13 +74,7 @@ TEST(NxXcafChild, WritesWhatTheStepReadBackHolds)
         xcaf_reference::step_round_trip(xcaf_reference::part_items(part), step, &back, &error))
         << error;
     std::ofstream out(out_file);
-    for (const xcaf_reference::Item& item : back) {
-        std::string layers;
-        for (const std::string& l : item.layers) layers += (layers.empty() ? "" : ",") + l;
-        out << item.name << " " << (item.is_line ? "line" : "point") << " " << layers;
-        for (int i = 0; i < (item.is_line ? 6 : 3); ++i) out << " " << item.points[i];
-        out << "\n";
-    }
+    for (const xcaf_reference::Item& item : back) out << xcaf_reference::item_line(item) << "\n";
     nx_stop();
 }
 
@@ -74,24 +92,62 @@ TEST_F(NxXcaf, TheStepReadBackFindsThePointAndTheLineWithTheirNamesAndLayers)
     ASSERT_EQ(UF_PART_save(), 0);
     ASSERT_EQ(UF_PART_close_all(), 0);
 
-    const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    setenv(xcaf_part, path("xcaf.prt").c_str(), 1);
-    setenv(xcaf_out, path("xcaf.txt").c_str(), 1);
-    setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-    const std::string self = self_path(), filter = "--gtest_filter=NxXcafChild.*";
-    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
-    pid_t pid = 0;
-    int code = -1;
-    const int spawned = platform_spawn(argv, nullptr, &pid);
-    setenv("ASAN_OPTIONS", asan.c_str(), 1);
-    unsetenv(xcaf_part);
-    unsetenv(xcaf_out);
-    ASSERT_EQ(spawned, 0);
-    ASSERT_EQ(platform_wait(pid, &code), 0);
-    EXPECT_EQ(code, 0);
-    const std::string back = quillon_test::read_all(path("xcaf.txt"));
+    const std::string back = round_trip("xcaf");
     EXPECT_NE(back.find("P1 point 10 1 2 3\n"), std::string::npos) << back;
     EXPECT_NE(back.find("L1 line 20 0 0 0 100 0 0\n"), std::string::npos) << back;
 }
 
 } // namespace
+
+// A quarter circle, a cubic and a sheet trimmed by the rectangle x 1..9, y 1..3 from the plane
+// z = 0: the read-back finds the arc's radius and ends, the cubic's poles, degree and ends, and
+// the sheet's area (8 x 2 = 16).
+TEST_F(NxXcaf, TheStepReadBackFindsTheArcTheSplineAndTheSheetsArea)
+{
+    new_part("curves.prt");
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t matrix = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_create_matrix(identity, &matrix), 0);
+    UF_CURVE_arc_t a;
+    a.matrix_tag = matrix;
+    a.end_angle = 1.5707963267948966;
+    a.arc_center[0] = 1;
+    a.arc_center[1] = 2;
+    a.radius = 5;
+    tag_t arc = NULL_TAG, spline = NULL_TAG, surface = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_arc(&a, &arc), 0);
+    const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    const double poles[16] = {0, 0, 0, 1, 1, 0, 0, 1, 2, 1, 0, 1, 3, 3, 1, 1};
+    int kf = 0, pf = 0;
+    ASSERT_EQ(UF_MODL_create_spline(4, 4, knots, poles, &spline, &kf, &pf), 0);
+    const double k[4] = {0, 0, 1, 1};
+    const double net[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 4, 0, 1, 10, 4, 0, 1};
+    ASSERT_EQ(UF_MODL_create_bsurf(2, 2, 2, 2, k, k, net, &surface, &kf, &pf), 0);
+    const double corners[5][2] = {{1, 1}, {9, 1}, {9, 3}, {1, 3}, {1, 1}};
+    tag_t loop[4];
+    for (int i = 0; i < 4; ++i) {
+        UF_CURVE_line_t l{{corners[i][0], corners[i][1], 0},
+                          {corners[i + 1][0], corners[i + 1][1], 0}};
+        ASSERT_EQ(UF_CURVE_create_line(&l, &loop[i]), 0);
+    }
+    const double tolerance = 0.01;
+    const int flag = NX_TRIM_FLAG, loops = 1, count = 4, type = NX_TRIM_LOOP_BOUNDARY;
+    const int senses[4] = {1, 1, 1, 1};
+    int status = -1;
+    uf5409(&surface, &tolerance, &flag, &loops, &count, &type, loop, senses, &status);
+    ASSERT_EQ(status, 0);
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(UF_OBJ_delete_object(loop[i]), 0);
+    const std::pair<tag_t, int> layered[] = {{arc, 12}, {spline, 13}, {surface, 30}};
+    const char* names[] = {"A1", "S1", "F1"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(UF_OBJ_set_layer(layered[i].first, layered[i].second), 0);
+        ASSERT_EQ(UF_OBJ_set_name(layered[i].first, names[i]), 0);
+    }
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+
+    const std::string back = round_trip("curves");
+    EXPECT_NE(back.find("A1 arc 12 6 2 0 1 7 0 r 5\n"), std::string::npos) << back;
+    EXPECT_NE(back.find("S1 spline 13 0 0 0 3 3 1 poles 4 degree 3\n"), std::string::npos) << back;
+    EXPECT_NE(back.find("F1 sheet 30 area 16\n"), std::string::npos) << back;
+}

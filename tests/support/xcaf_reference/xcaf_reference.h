@@ -1,6 +1,7 @@
-// The outside reference of the NX stand-in's parts: a loaded part's points and lines as an Open
-// CASCADE XCAF document (names, layers), written as STEP AP242 and read back with Open CASCADE's
-// own reader. What the read-back holds is compared with what the part holds.
+// The outside reference of the NX stand-in's parts: a loaded part's points, lines, arcs, splines
+// and sheets as an Open CASCADE XCAF document (names, layers), written as STEP AP242 and read
+// back with Open CASCADE's own reader. What the read-back holds is compared with what the part
+// holds.
 #pragma once
 
 #include <string>
@@ -10,17 +11,33 @@
 
 namespace xcaf_reference {
 
+enum class Kind { point, line, arc, spline, sheet };
+
 struct Item {
-    bool is_line = false;
+    Kind kind = Kind::point;
+    tag_t object = NULL_TAG; // the part's object (its shape is made from it), 0 when read back
     std::string name;
     std::vector<std::string> layers;
-    double points[6] = {0, 0, 0, 0, 0, 0}; // a point's place, or a line's two ends
+    double points[6] = {0, 0, 0, 0, 0, 0}; // a point's place, or a curve's two ends
+    double radius = 0;                     // an arc's
+    int poles = 0, degree = 0;             // a spline's
+    double area = 0;                       // a sheet's, in the part's units squared
 };
 
-// The part's points and lines as Items (the part's own view, for the comparison).
+// The kind's word in reports: "point", "line", "arc", "spline", "sheet".
+const char* kind_name(Kind kind);
+// One line of an item for reports and comparisons: "<name> <kind> <layers joined by ,>" and
+// the place of a point or a curve's ends, then " r <radius>" for an arc, " poles <n> degree
+// <d>" for a spline, and a sheet's " area <a>" in place of any coordinates; numbers as a
+// stream prints them, each rounded to 1e-6.
+std::string item_line(const Item& item);
+// The part's points, lines, arcs, splines and sheets as Items (the part's own view, for the
+// comparison). A curve's ends are its end points; a sheet's area is Open CASCADE's of its
+// kernel body's shape.
 std::vector<Item> part_items(tag_t part);
-// Writes the items through XCAF as STEP AP242 to the path and reads the file back into Items.
-// False with the reason when a step fails.
+// Writes the items through XCAF as STEP AP242 to the path and reads the file back into Items;
+// the part of the items stays loaded meanwhile (arcs, splines and sheets are made from their
+// objects). False with the reason when a step fails.
 bool step_round_trip(const std::vector<Item>& items, const std::string& path,
                      std::vector<Item>* read_back, std::string* error);
 
