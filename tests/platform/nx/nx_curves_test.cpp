@@ -17,7 +17,6 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/windows/process.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/scratch_dir.h"

@@ -15,7 +15,6 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/windows/process.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_describe.h"
 #include "tests/platform/nx/nx_fixture.h"

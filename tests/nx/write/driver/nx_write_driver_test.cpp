@@ -3,8 +3,6 @@
 // drawings and texts; the final report's cases; empty details given room; a long part name.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +11,6 @@
 #include <string>
 
 #include "nx/write/driver/nx_write_driver.h"
-#include "platform/windows/process.h"
 #include "runtime/files.h"
 #include "tests/nx/write/driver/driver_test_support.h"
 #include "tests/platform/nx/nx_child.h"
