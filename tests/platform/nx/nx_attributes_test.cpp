@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/nx/nx_uf.h"
+#include "tests/platform/nx/nx_attribute_list.h"
 #include "tests/platform/nx/nx_fixture.h"
 
 namespace {
@@ -16,18 +17,9 @@ class NxAttributes : public Nx_Test {};
 std::vector<std::string> listing(tag_t object)
 {
     std::vector<std::string> out;
-    int count = 0;
-    EXPECT_EQ(nx_attribute_count(object, &count), 0);
-    for (int i = 0; i < count; ++i) {
-        Nx_Attribute_View a;
-        EXPECT_EQ(nx_attribute_at(object, i, &a), 0);
-        std::string v;
-        if (a.type == UF_ATTR_integer) v = std::to_string(a.value.value.integer);
-        if (a.type == UF_ATTR_real) v = std::to_string(a.value.value.real);
-        if (a.type == UF_ATTR_string) v = a.value.value.string;
-        out.push_back(std::string(a.title) + "/" + std::to_string(a.type) + "/" +
-                      std::to_string(a.index) + "=" + v);
-    }
+    for (const auto& a : nx_test::list_attributes(object))
+        out.push_back(a.title + "/" + std::to_string(a.type) + "/" + std::to_string(a.index) + "=" +
+                      a.value);
     return out;
 }
 

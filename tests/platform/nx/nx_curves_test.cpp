@@ -17,7 +17,7 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/windows/process.h"
+#include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/scratch_dir.h"
 
@@ -25,8 +25,6 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 constexpr double mm2_per_m2 = 1e6;
-constexpr const char* child_part = "QUILLON_NX_TEST_CURVES_PART";
-constexpr const char* child_out = "QUILLON_NX_TEST_CURVES_OUT";
 
 std::string hex(const double* v, int n)
 {
@@ -636,26 +634,9 @@ TEST_F(NxCurves, InjectedFailuresMakeNothing)
     EXPECT_EQ(loops.trim(s), NX_TRIM_OK) << "the second use is not injected";
 }
 
-std::string self_path()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
-
 TEST(NxCurvesChild, DescribesThePartItIsGiven)
 {
-    const char* part_file = std::getenv(child_part);
-    const char* out_file = std::getenv(child_out);
-    if (part_file == nullptr || out_file == nullptr) GTEST_SKIP() << "run by NxCurves only";
-    Nx_Start_Options options;
-    options.ignore_environment = true;
-    ASSERT_EQ(nx_start(&options), 0);
-    tag_t part = NULL_TAG;
-    UF_PART_load_status_t status;
-    ASSERT_EQ(UF_PART_open(part_file, &part, &status), 0);
-    std::ofstream(out_file) << describe(part);
-    nx_stop();
+    nx_test::describe_in_child("NxCurves", describe);
 }
 
 // Builds the part of every kind, trimmed and coloured.
@@ -705,18 +686,8 @@ TEST_F(NxCurves, APartOfEveryKindReopensInAnotherProcessBitForBit)
     EXPECT_NEAR(std::atof(expected.c_str() + area + 15), 16 - pi / 4, 1e-3);
     EXPECT_NE(expected.find(" layer 1 colour 30", area), std::string::npos);
 
-    setenv(child_part, path("every.prt").c_str(), 1);
-    setenv(child_out, path("child.txt").c_str(), 1);
-    const std::string self = self_path(), filter = "--gtest_filter=NxCurvesChild.*";
-    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
-    pid_t pid = 0;
-    int code = -1;
-    ASSERT_EQ(platform_spawn(argv, nullptr, &pid), 0);
-    ASSERT_EQ(platform_wait(pid, &code), 0);
-    unsetenv(child_part);
-    unsetenv(child_out);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(quillon_test::read_all(path("child.txt")), expected);
+    EXPECT_EQ(nx_test::reopened_in_child("NxCurvesChild", path("every.prt"), path("child.txt")),
+              expected);
 }
 
 // A save that cannot write a sheet's body fails and leaves the earlier file whole.

@@ -12,7 +12,7 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/windows/process.h"
+#include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_describe.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/scratch_dir.h"
@@ -470,29 +470,9 @@ std::string describe_models(tag_t part)
     return s + "closest " + std::to_string(closest) + "\n";
 }
 
-constexpr const char* child_part = "QUILLON_NX_TEST_MODELS_PART";
-constexpr const char* child_out = "QUILLON_NX_TEST_MODELS_OUT";
-
 TEST(NxModelsChild, DescribesThePartItIsGiven)
 {
-    const char* part_file = std::getenv(child_part);
-    const char* out_file = std::getenv(child_out);
-    if (part_file == nullptr || out_file == nullptr) GTEST_SKIP() << "run by NxModels only";
-    Nx_Start_Options options;
-    options.ignore_environment = true;
-    ASSERT_EQ(nx_start(&options), 0);
-    tag_t part = NULL_TAG;
-    UF_PART_load_status_t status;
-    ASSERT_EQ(UF_PART_open(part_file, &part, &status), 0);
-    std::ofstream(out_file) << describe_models(part);
-    nx_stop();
-}
-
-std::string self_path()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+    nx_test::describe_in_child("NxModels", describe_models);
 }
 
 TEST_F(NxModels, FeaturesGroupsFacetsExpressionsAndColoursReopenInAnotherProcess)
@@ -540,18 +520,8 @@ TEST_F(NxModels, FeaturesGroupsFacetsExpressionsAndColoursReopenInAnotherProcess
     EXPECT_NE(expected.find("closest 200"), std::string::npos) << expected;
     ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
 
-    setenv(child_part, path("models.prt").c_str(), 1);
-    setenv(child_out, path("child.txt").c_str(), 1);
-    const std::string self = self_path(), filter = "--gtest_filter=NxModelsChild.*";
-    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
-    pid_t pid = 0;
-    int code = -1;
-    ASSERT_EQ(platform_spawn(argv, nullptr, &pid), 0);
-    ASSERT_EQ(platform_wait(pid, &code), 0);
-    unsetenv(child_part);
-    unsetenv(child_out);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(quillon_test::read_all(path("child.txt")), expected);
+    EXPECT_EQ(nx_test::reopened_in_child("NxModelsChild", path("models.prt"), path("child.txt")),
+              expected);
 }
 
 TEST_F(NxModels, TheFuzzSeedsOfTheseRecordsLoad)

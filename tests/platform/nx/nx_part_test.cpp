@@ -11,7 +11,7 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/windows/process.h"
+#include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_describe.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/scratch_dir.h"
@@ -19,9 +19,6 @@
 namespace {
 
 class NxPart : public Nx_Test {};
-
-constexpr const char* child_part = "QUILLON_NX_TEST_REOPEN_PART";
-constexpr const char* child_out = "QUILLON_NX_TEST_REOPEN_OUT";
 
 // The part of the example: a named point, a blanked line, a csys, four attributes.
 void build_example()
@@ -47,31 +44,15 @@ void build_example()
               0);
 }
 
-std::string self_path()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
-
 // The other process's side: opens the part and writes its description, then its tags.
 TEST(NxReopenChild, DescribesThePartItIsGiven)
 {
-    const char* part_file = std::getenv(child_part);
-    const char* out_file = std::getenv(child_out);
-    if (part_file == nullptr || out_file == nullptr) GTEST_SKIP() << "run by NxPart only";
-    Nx_Start_Options options;
-    options.ignore_environment = true;
-    ASSERT_EQ(nx_start(&options), 0);
-    tag_t part = NULL_TAG;
-    UF_PART_load_status_t status;
-    ASSERT_EQ(UF_PART_open(part_file, &part, &status), 0);
-    std::vector<tag_t> tags;
-    std::ofstream out(out_file);
-    out << nx_test::describe_part(part, &tags) << "tags";
-    for (tag_t t : tags) out << " " << t;
-    out << "\n" << UF_PART_is_modified(part) << "\n";
-    nx_stop();
+    nx_test::describe_in_child("NxPart", [](tag_t part) {
+        std::vector<tag_t> tags;
+        std::string s = nx_test::describe_part(part, &tags) + "tags";
+        for (tag_t t : tags) s += " " + std::to_string(t);
+        return s + "\n" + std::to_string(UF_PART_is_modified(part)) + "\n";
+    });
 }
 
 TEST_F(NxPart, ASavedPartReopensInAnotherProcessWithNewTags)
@@ -93,18 +74,8 @@ TEST_F(NxPart, ASavedPartReopensInAnotherProcessWithNewTags)
     EXPECT_EQ(UF_PART_is_modified(part), 1) << "a change after the save";
     ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
 
-    setenv(child_part, path("example.prt").c_str(), 1);
-    setenv(child_out, path("child.txt").c_str(), 1);
-    const std::string self = self_path(), filter = "--gtest_filter=NxReopenChild.*";
-    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
-    pid_t pid = 0;
-    int code = -1;
-    ASSERT_EQ(platform_spawn(argv, nullptr, &pid), 0);
-    ASSERT_EQ(platform_wait(pid, &code), 0);
-    unsetenv(child_part);
-    unsetenv(child_out);
-    EXPECT_EQ(code, 0);
-    const std::string child = quillon_test::read_all(path("child.txt"));
+    const std::string child =
+        nx_test::reopened_in_child("NxReopenChild", path("example.prt"), path("child.txt"));
     ASSERT_EQ(child.compare(0, expected.size(), expected), 0) << child << "\nexpected\n"
                                                               << expected;
     std::string tail = child.substr(expected.size());

@@ -15,7 +15,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/windows/process.h"
+#include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_describe.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/scratch_dir.h"
@@ -23,16 +23,6 @@
 namespace {
 
 class NxSettings : public Nx_Test {};
-
-constexpr const char* child_part = "QUILLON_NX_TEST_SETTINGS_PART";
-constexpr const char* child_out = "QUILLON_NX_TEST_SETTINGS_OUT";
-
-std::string self_path()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
 
 int display_parameter_at_byte_72(const UF_DISP_system_params_t& p)
 {
@@ -290,18 +280,9 @@ void change_every_setting()
 // The other process's side: opens the part and writes its description and settings.
 TEST(NxSettingsChild, DescribesThePartItIsGiven)
 {
-    const char* part_file = std::getenv(child_part);
-    const char* out_file = std::getenv(child_out);
-    if (part_file == nullptr || out_file == nullptr) GTEST_SKIP() << "run by NxSettings only";
-    Nx_Start_Options options;
-    options.ignore_environment = true;
-    ASSERT_EQ(nx_start(&options), 0);
-    tag_t part = NULL_TAG;
-    UF_PART_load_status_t status;
-    ASSERT_EQ(UF_PART_open(part_file, &part, &status), 0);
-    std::ofstream out(out_file);
-    out << nx_test::describe_part(part, nullptr) << nx_test::describe_settings(part);
-    nx_stop();
+    nx_test::describe_in_child("NxSettings", [](tag_t part) {
+        return nx_test::describe_part(part, nullptr) + nx_test::describe_settings(part);
+    });
 }
 
 TEST_F(NxSettings, EverySettingIsSavedAndReopensInAnotherProcess)
@@ -317,18 +298,9 @@ TEST_F(NxSettings, EverySettingIsSavedAndReopensInAnotherProcess)
     ASSERT_EQ(UF_PART_save(), 0);
     ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
 
-    setenv(child_part, path("settings.prt").c_str(), 1);
-    setenv(child_out, path("child.txt").c_str(), 1);
-    const std::string self = self_path(), filter = "--gtest_filter=NxSettingsChild.*";
-    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
-    pid_t pid = 0;
-    int code = -1;
-    ASSERT_EQ(platform_spawn(argv, nullptr, &pid), 0);
-    ASSERT_EQ(platform_wait(pid, &code), 0);
-    unsetenv(child_part);
-    unsetenv(child_out);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(quillon_test::read_all(path("child.txt")), expected);
+    EXPECT_EQ(
+        nx_test::reopened_in_child("NxSettingsChild", path("settings.prt"), path("child.txt")),
+        expected);
 }
 
 TEST_F(NxSettings, AWorkViewIsOrientedByXAndYAndFittedToTheGeometry)

@@ -9,6 +9,7 @@
 #include "gco/store/attributes.h"
 #include "nx/write/attributes/entity_attributes.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
+#include "tests/platform/nx/nx_attribute_list.h"
 
 using writer_test::has;
 using writer_test::Writer_Test;
@@ -30,17 +31,8 @@ std::ostream& operator<<(std::ostream& o, const Seen& s)
 std::vector<Seen> attributes_of(tag_t object)
 {
     std::vector<Seen> seen;
-    int count = 0;
-    EXPECT_EQ(nx_attribute_count(object, &count), 0);
-    for (int i = 0; i < count; ++i) {
-        Nx_Attribute_View a;
-        EXPECT_EQ(nx_attribute_at(object, i, &a), 0);
-        std::string v;
-        if (a.type == UF_ATTR_integer) v = std::to_string(a.value.value.integer);
-        if (a.type == UF_ATTR_real) v = std::to_string(a.value.value.real);
-        if (a.type == UF_ATTR_string) v = a.value.value.string;
-        seen.push_back({a.title, a.type, v});
-    }
+    for (const auto& a : nx_test::list_attributes(object))
+        seen.push_back({a.title, a.type, a.value});
     return seen;
 }
 

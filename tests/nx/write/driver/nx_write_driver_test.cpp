@@ -3,8 +3,6 @@
 // drawings and texts; the final report's cases; empty details given room; a long part name.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +11,9 @@
 #include <string>
 
 #include "nx/write/driver/nx_write_driver.h"
-#include "platform/windows/process.h"
 #include "runtime/files.h"
 #include "tests/nx/write/driver/driver_test_support.h"
+#include "tests/platform/nx/nx_child.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -23,31 +21,12 @@ namespace {
 using driver_test::has;
 using driver_test::occurrences;
 
-constexpr const char* child_part = "QUILLON_NXW_TEST_PART";
-constexpr const char* child_out = "QUILLON_NXW_TEST_OUT";
-
-std::string self_path()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
-
 // The other process: every datum axis of the part with its subtype, name and points.
-TEST(NxWriteDriverChild, ListsTheDatumAxesOfThePart)
+std::string list_datum_axes(tag_t part)
 {
-    const char* part_file = std::getenv(child_part);
-    const char* out_file = std::getenv(child_out);
-    if (part_file == nullptr || out_file == nullptr) GTEST_SKIP() << "run by NxWriteDriver only";
-    Nx_Start_Options options;
-    options.ignore_environment = true;
-    ASSERT_EQ(nx_start(&options), 0);
-    tag_t part = NULL_TAG;
-    UF_PART_load_status_t status;
-    ASSERT_EQ(UF_PART_open(part_file, &part, &status), 0);
     int units = 0;
     UF_PART_ask_units(part, &units);
-    std::ofstream out(out_file);
+    std::ostringstream out;
     out << "units " << units << "\n";
     for (tag_t t = NULL_TAG;
          UF_OBJ_cycle_objs_in_part(part, UF_datum_axis_type, &t) == 0 && t != NULL_TAG;) {
@@ -60,8 +39,12 @@ TEST(NxWriteDriverChild, ListsTheDatumAxesOfThePart)
         out << type << "/" << subtype << " " << name << " " << to[0] << " " << to[1] << " " << to[2]
             << "\n";
     }
-    UF_PART_close_all();
-    nx_stop();
+    return out.str();
+}
+
+TEST(NxWriteDriverChild, ListsTheDatumAxesOfThePart)
+{
+    nx_test::describe_in_child("NxWriteDriver", list_datum_axes);
 }
 
 class NxWriteDriver : public driver_test::Driver_Test {
@@ -85,18 +68,7 @@ protected:
 
     std::string reopened_elsewhere(const std::string& file)
     {
-        setenv(child_part, file.c_str(), 1);
-        setenv(child_out, path("child.txt").c_str(), 1);
-        const std::string self = self_path(), filter = "--gtest_filter=NxWriteDriverChild.*";
-        const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
-        pid_t pid = 0;
-        int code = -1;
-        EXPECT_EQ(platform_spawn(argv, nullptr, &pid), 0);
-        EXPECT_EQ(platform_wait(pid, &code), 0);
-        unsetenv(child_part);
-        unsetenv(child_out);
-        EXPECT_EQ(code, 0);
-        return quillon_test::read_all(path("child.txt"));
+        return nx_test::reopened_in_child("NxWriteDriverChild", file, path("child.txt"));
     }
 
     void add_points(int n)
