@@ -43,12 +43,14 @@ void apply_cvm(Option_Cursor& c)
     }
 }
 
-// A following word that is not 0 is the value and is taken; 0 gives `zero`.
+// A following word that is a number other than 0 is the value and is taken; 0 or no number (a
+// "nan" would pass every tolerance test as false) gives `zero`.
 void take_nonzero_real(Option_Cursor& c, double* target, double zero)
 {
     const double v = c.next() != nullptr ? option_real(c.next()) : 0.0;
-    *target = v != 0.0 ? v : zero;
-    if (v != 0.0) c.take();
+    const bool number = v != 0.0 && !std::isnan(v);
+    *target = number ? v : zero;
+    if (number) c.take();
 }
 
 void apply_prop(Option_Cursor& c)

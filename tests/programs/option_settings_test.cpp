@@ -255,6 +255,7 @@ const Row rows[] = {
     {{"props"}, SETTING(d.read_attributes), "0", "1"},
     {{"prop", "12"}, SETTING(o.property_code), "36902", "12"},
     {{"cont", "0.5"}, SETTING(d.cont_tolerance), "-1", "0.5"},
+    {{"cont", "nan"}, SETTING(d.cont_tolerance), "-1", "-1"},
     {{"debug_level", "4"}, SETTING(debug_level), "0", "4"},
     {{"prim_surf"}, SETTING(d.prim_surf), "0", "1"},
     {{"PRIMSURF"}, SETTING(d.prim_surf), "0", "1"},
