@@ -1,6 +1,5 @@
 // The font-id aspect table and the font character maps, and their application to the texts.
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -27,18 +26,21 @@ struct Map_Variables {
 Map_Variables map_variables(int n)
 {
     Map_Variables v;
+    const Nx_Write_Environment& e = nx_write_environment;
+    const auto value = [](const Nx_Env_Text& t) { return t.set ? t.c_str() : nullptr; };
     if (n == 1) {
         v.file_name = "KW_FONT_CHAR_MAP_FILE";
         v.font_name = "KW_FONT_MAP_NAME";
-        const Nx_Write_Environment& e = nx_write_environment;
-        v.file = e.font_char_map_file.set ? e.font_char_map_file.c_str() : nullptr;
-        v.font = e.font_map_name.set ? e.font_map_name.c_str() : nullptr;
+        v.file = value(e.font_char_map_file);
+        v.font = value(e.font_map_name);
         return v;
     }
+    // The write read them once with the rest of its environment.
     v.file_name = "KW_FONT_CHAR_MAP_FILE_" + std::to_string(n);
     v.font_name = "KW_FONT_MAP_NAME_" + std::to_string(n);
-    v.file = std::getenv(v.file_name.c_str());
-    v.font = std::getenv(v.font_name.c_str());
+    if (n > NX_ENV_FONT_MAPS_MAX) return v;
+    v.file = value(e.numbered_char_map_file[n]);
+    v.font = value(e.numbered_font_map_name[n]);
     return v;
 }
 

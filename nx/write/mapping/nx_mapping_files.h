@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "nx/write/settings/nx_write_environment.h"
+
 struct GCO_Block;
 
 // Source and target layers 0..256.
@@ -21,7 +23,7 @@ enum Nx_Layer_Width_Code : int {
     NX_LAYER_WIDTH_THIN = 2,
 };
 // The most font character maps a write applies.
-constexpr int NX_FONT_CHAR_MAPS_MAX = 10;
+constexpr int NX_FONT_CHAR_MAPS_MAX = NX_ENV_FONT_MAPS_MAX;
 // Lines of a mapping file are read up to this length.
 constexpr int NX_MAPPING_LINE_MAX = 255;
 

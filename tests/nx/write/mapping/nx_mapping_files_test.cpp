@@ -176,6 +176,7 @@ TEST_F(Mapping_Test, AFailingFontMapAbandonsThemAll)
     char_map(1, "7", "65 66\n");
     setenv("KW_FONT_MAP_NAME_2", "8", 1);
     setenv("KW_FONT_CHAR_MAP_FILE_2", path("gone").c_str(), 1);
+    read_nx_write_environment();
     std::vector<Nx_Font_Char_Map> maps;
     int count = 5;
     std::string out = messages([&] { EXPECT_EQ(read_font_char_map_files(&maps, &count), -1); });
