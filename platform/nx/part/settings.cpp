@@ -21,9 +21,9 @@ Part* work(Call& c)
     return part;
 }
 
-// Sets one integer setting of the work part through its check.
-int set_setting(const char* name, const char* label, int value, bool (*valid)(int),
-                int Part_Settings::*setting)
+// Sets one integer setting of the work part (`field` of the part's settings) through its check.
+template <typename Field>
+int set_checked(const char* name, const char* label, int value, bool (*valid)(int), Field field)
 {
     Call c(name);
     c.in(label, value);
@@ -31,24 +31,24 @@ int set_setting(const char* name, const char* label, int value, bool (*valid)(in
     Part* part = work(c);
     if (part == nullptr) return c.status();
     if (!valid(value)) return c.finish(NX_status_bad_value);
-    part->settings.*setting = value;
+    field(part->settings) = value;
     part->modified = true;
     return c.finish(0);
 }
 
-// Sets one creation default of the work part through its check.
+int set_setting(const char* name, const char* label, int value, bool (*valid)(int),
+                int Part_Settings::*setting)
+{
+    return set_checked(name, label, value, valid,
+                       [setting](Part_Settings& s) -> int& { return s.*setting; });
+}
+
+// A creation default: new objects are stamped with it.
 int set_default(const char* name, const char* label, int value, bool (*valid)(int),
                 int Creation_Defaults::*setting)
 {
-    Call c(name);
-    c.in(label, value);
-    if (!c.proceed()) return c.status();
-    Part* part = work(c);
-    if (part == nullptr) return c.status();
-    if (!valid(value)) return c.finish(NX_status_bad_value);
-    part->settings.creation.*setting = value;
-    part->modified = true;
-    return c.finish(0);
+    return set_checked(name, label, value, valid,
+                       [setting](Part_Settings& s) -> int& { return s.creation.*setting; });
 }
 
 } // namespace
