@@ -138,6 +138,26 @@ constexpr int NX_SPLINE_ORDER_MAX = 25; // ours
 constexpr int NX_SIGN_NULL = 0;         // UF_MODL_create_revolved: a new body
 constexpr int NX_BODY_TYPE_SOLID = 5601;
 constexpr int NX_BODY_TYPE_SHEET = 5602;
+
+// --- Bodies: mass properties, consistency, healing, density (values callers pass; ours marked).
+constexpr int NX_MASS_SOLID = 1; // UF_MODL_ask_mass_props_3d's type: volumes
+constexpr int NX_MASS_SHEET = 2; // areas
+constexpr int NX_MASS_UNITS_INCH = 1;
+constexpr int NX_MASS_UNITS_METRE = 4;
+constexpr int NX_MASS_ACCURACY_RELATIVE = 1;
+constexpr int NX_MASS_PROPS_COUNT = 47;
+constexpr int NX_MASS_STATISTICS_COUNT = 13;
+constexpr int NX_MASS_AREA = 0; // positions in mass_props
+constexpr int NX_MASS_VOLUME = 1;
+constexpr int NX_MASS_CENTROID = 3; // x, then y and z
+constexpr int NX_HEAL_OPTION_ALL = 4;
+constexpr int NX_HEAL_STATE_FIRST = 209;
+constexpr int NX_HEAL_STATE_LAST = 225;
+constexpr unsigned char NX_HEAL_STATE_FIXED = 1; // bit 0 of a state's flags
+constexpr int NX_DENSITY_UNITS_INCH = 1;
+constexpr int NX_DENSITY_UNITS_METRE = 3;
+// Ours: the codes of UF_MODL_ask_body_consistency, one per kind of the kernel checker's faults.
+constexpr int NX_CONSISTENCY_FIRST = 948001;
 // uf5409's trim flag and loop types, and its statuses.
 constexpr int NX_TRIM_FLAG = 1;
 constexpr int NX_TRIM_LOOP_BOUNDARY = 1;

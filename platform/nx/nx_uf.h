@@ -238,10 +238,65 @@ int UF_MODL_ask_body_type(tag_t body, int* type);
 // Ours, for tests and readers: a body's kernel body in its part's partition.
 int nx_body_kernel_body(tag_t body, int* kernel_body);
 
-// --- The kernel entities of objects: a sheet's body; any other object answers
-// NX_status_no_kernel_entity, as does a kernel tag of no loaded object.
+// --- The kernel entities of objects: a body's kernel body, a face's or an edge's kernel face or
+// edge; any other object answers NX_status_no_kernel_entity, as does a kernel tag of no loaded
+// object.
 int UF_PS_ask_ps_tag_of_object(tag_t object, tag_t* ps_tag);
 int UF_PS_ask_object_of_ps_tag(tag_t ps_tag, tag_t* object);
+// A body object (UF_solid_type, UF_solid_body_subtype) of the work part for a solid or sheet
+// kernel body of one of the work part's partitions that is not yet an object; a wire, minimum or
+// unknown body is NX_status_wrong_type.
+int UF_PS_create_obj_from_ps_tag(tag_t ps_tag, tag_t* object);
+// Reads a transmit file (kernel_transmit's form) into the current partition: each body a body
+// object of the work part, put into the list in the file's order, the attributes of its faces and
+// edges ("KWL/HE_ID", "SDL/TYSA_COLOUR") kept. A file that is missing or damaged imports nothing
+// (NX_status_file_missing, NX_status_file_damaged).
+int UF_PS_import_data(const char* file_name, uf_list_p_t bodies);
+
+// --- Faces (UF_solid_face_subtype) and edges (UF_solid_edge_subtype) of bodies: an object per
+// kernel face or edge, made when first asked, in the kernel's order of the body; each is labelled
+// by a kernel attribute of ours, so that the same face or edge keeps its object, name and colour
+// through save and reopen. A new session list of them (UF_MODL_delete_list).
+int UF_MODL_ask_body_faces(tag_t body, uf_list_p_t* faces);
+int UF_MODL_ask_body_edges(tag_t body, uf_list_p_t* edges);
+// *tiny 1 when the body has tiny geometry: an edge shorter, or a face whose box diagonal is
+// shorter, than the tolerance (0: the part's distance tolerance); else 0.
+int UF_MODL_ask_tiny_geometry(tag_t body, double tolerance, int* tiny);
+// Mass properties of count bodies together: type NX_MASS_SOLID (volumes) or NX_MASS_SHEET
+// (areas); units NX_MASS_UNITS_INCH (inches) or NX_MASS_UNITS_METRE (metres); density above 0, or
+// 0 for 1; accuracy NX_MASS_ACCURACY_RELATIVE with accuracy_values[0] in (0, 1]. mass_props
+// (NX_MASS_PROPS_COUNT): [NX_MASS_AREA] the surface area, [NX_MASS_VOLUME] the volume (0 for
+// sheets), [NX_MASS_CENTROID] .. +2 the centre; statistics (NX_MASS_STATISTICS_COUNT) may be
+// null.
+int UF_MODL_ask_mass_props_3d(const tag_t* bodies, int count, int type, int units, double density,
+                              int accuracy, const double* accuracy_values, double* mass_props,
+                              double* statistics);
+// The kernel checker's faults of the body: *count of them, the objects at fault (the body, or a
+// face or edge object of it) and our codes for them (NX_CONSISTENCY_*); UF_free both arrays.
+int UF_MODL_ask_body_consistency(tag_t body, int* count, tag_t** objects, int** codes);
+// One state of a healed body: its code (NX_HEAL_STATE_FIRST .. NX_HEAL_STATE_LAST), then a byte
+// of flags, bit 0 (NX_HEAL_STATE_FIXED) set when the kernel's repairs cleared that fault.
+struct UF_BREP_state_s {
+    int code = 0;
+    unsigned char flags = 0;
+};
+using UF_BREP_state_t = UF_BREP_state_s;
+// Heals the body with the kernel's repairs within tolerance (part units): *count states, one per
+// fault the checker found before, each marked fixed when the check after no longer has it; the
+// body is changed only when a repair succeeded. option is NX_HEAL_OPTION_ALL. UF_free the states.
+int UF_BREP_heal_body(tag_t body, int option, double tolerance, int* count,
+                      UF_BREP_state_t** states);
+// The body's density (above 0) in units NX_DENSITY_UNITS_INCH (lb/in3) or NX_DENSITY_UNITS_METRE
+// (kg/m3), saved with it; *status 0 or a status.
+void uf6548(const tag_t* body, const double* density, const int* units, int* status);
+// Ours, for tests and readers: a body's density and its units (0, 0 when never set).
+int nx_body_density(tag_t body, double* density, int* units);
+// An evaluator of an edge object; UF_EVAL_free it.
+int UF_EVAL_initialize(tag_t edge, UF_EVAL_p_t* evaluator);
+// The point of the evaluator's edge (bounded by its vertices) closest to point, in part units,
+// and its parameter.
+int UF_EVAL_evaluate_closest_point(UF_EVAL_p_t evaluator, const double point[3], double* parameter,
+                                   double closest[3]);
 
 // --- Part settings of the work part, saved with it: distance tolerance, display system
 // parameters, GD&T settings, the work coordinate system, the work layer and layer statuses,
