@@ -15,3 +15,7 @@ struct Mass_Properties {
 // deviation: volume %, area %, |dx|, |dy|, |dz|.
 int check_mass_props_ug(GCO_Data* slots, int id, int body_count, const tag_t* bodies,
                         double deviation[5], double* centroid_deviation);
+
+// The validation properties of the design or a detail against every solid body of the part:
+// the status of check_mass_props_ug, or -1 when memory runs out.
+int apply_detail_valprops(tag_t part, GCO_Data* slots, int id, int count);

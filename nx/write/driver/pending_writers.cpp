@@ -83,14 +83,6 @@ bool holds_written_ditto(const GCO_Data* slots, int count)
 
 } // namespace
 
-int wr_solid_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int wr_open_solid_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
 
 int wr_csg_solid_features_ug(const char*, GCO_Data*, int, int, int* tag_count, tag_t** tags)
 {
@@ -143,11 +135,6 @@ int wr_visattr_ug(tag_t, GCO_Data* slots, int count, int id, int)
     if (slots == nullptr || id < 0 || id >= count) return 0;
     if (find_attribute(slots, id, ATTR_ENT_VIS, &row) != 0) return 0;
     return pending_pass("View-dependent curve display");
-}
-
-int write_gco_for_jt(const char*, GCO_Block*)
-{
-    return pending_pass("JT output");
 }
 
 int process_geometry_nodes(int, int, GCO_Block*)
@@ -252,13 +239,6 @@ int set_iso_layout_view_ug(const char* view_name)
     return -1;
 }
 
-int apply_detail_valprops(tag_t, GCO_Data*, int, int)
-{
-    return pending_pass("Validation properties");
-}
-
-void forget_solid_temp_files() {}
-void delete_solid_temp_files() {}
 
 bool ask_default_view_attrs(GCO_Block*, char* name, int name_size, int* view_he_id)
 {

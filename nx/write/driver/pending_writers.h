@@ -8,12 +8,14 @@
 
 #include "platform/nx/nx_tokens.h"
 
+// The solid, open-solid, JT and validation-property writers that have landed.
+#include "nx/write/bodies/jt_output.h"
+#include "nx/write/bodies/mass_properties.h"
+#include "nx/write/bodies/open_solid_writer.h"
+#include "nx/write/bodies/solid_writer.h"
+
 struct GCO_Data;
 struct GCO_Block;
-
-// Solids.
-int wr_solid_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int wr_open_solid_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 
 // Features, sketches, drafting, dimensions and texts.
 int wr_csg_solid_features_ug(const char* part_name, GCO_Data* slots, int count, int id,
@@ -35,7 +37,6 @@ int wr_drawing_pattern_ug(GCO_Data* slots, int count, int id, double scale,
 int wr_visattr_ug(tag_t tag, GCO_Data* slots, int count, int id, int view_id);
 
 // Passes of the driver. The block's kinds each one would write decide between 0 and -1.
-int write_gco_for_jt(const char* part_name, GCO_Block* block);
 int process_geometry_nodes(int mode, int id, GCO_Block* block);
 int create_scaled_detail_part_ug(GCO_Data* slots, int count, int ditto_id, int detail_id,
                                  const double matrix[9], double scale, int macro);
@@ -58,10 +59,6 @@ int process_master_model(GCO_Block* block, tag_t part);
 int process_master_model_one_part(GCO_Block* block, tag_t part);
 int update_out_of_date_drawings_ug(tag_t part);
 int set_iso_layout_view_ug(const char* view_name);
-int apply_detail_valprops(tag_t part, GCO_Data* slots, int id, int count);
-// The solid writer's shared temporary files: forgotten before the entities, deleted at the end.
-void forget_solid_temp_files();
-void delete_solid_temp_files();
 
 // The model's default view: a name, or the he_id of a 3D view; false when it has none.
 bool ask_default_view_attrs(GCO_Block* block, char* name, int name_size, int* view_he_id);

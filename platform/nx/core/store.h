@@ -76,8 +76,14 @@ struct Object {
     std::vector<Note_Text> texts;   // note
     std::vector<std::string> fonts; // font table, position 1 first
     // Curves and surfaces: arc, conic: reference its matrix; values as curve_data.h lays them.
-    // A sheet: its body in the part's first kernel partition.
+    // A body: its kernel body (in one of its part's partitions); a face or an edge: its kernel
+    // face or edge, and its label (the kernel attribute of ours that finds it again at reopen).
     int kernel_body = 0;
+    int kernel_entity = 0;
+    int label = 0;
+    // A body's density (uf6548) and its units code; 0, 0 when never set.
+    double density = 0;
+    int density_units = 0;
 };
 
 struct Colour {
