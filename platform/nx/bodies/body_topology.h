@@ -1,0 +1,36 @@
+// The face and edge objects of bodies (UF_solid_type with UF_solid_face_subtype or
+// UF_solid_edge_subtype): one per kernel face or edge, made when first asked, in the kernel's
+// order of the body. Each kernel face or edge carries a label of ours (an integer attribute of
+// our own type, unique in its body), so that the same face or edge finds its object again after
+// a save and reopen, or after the kernel changed the body (heal, merge). These helpers run inside
+// the stand-in's calls: they write no journal line of their own (the kernel calls they make do).
+#pragma once
+
+#include "platform/nx/core/store.h"
+
+#include <vector>
+
+namespace nx {
+
+// The kinds of topology object; the values are the object subtypes.
+enum class Topology { face = UF_solid_face_subtype, edge = UF_solid_edge_subtype };
+
+// Brings the face or edge objects of the body object up to date with its kernel body and gives
+// them in the kernel's order of the body: an object per kernel face (edge), made when missing,
+// found again by its label; objects whose label the body no longer holds are deleted. 0, or
+// NX_status_no_kernel_entity (no kernel body), NX_status_kernel_failed (a kernel enquiry or
+// label failed; nothing made) or NX_status_tags_exhausted.
+int body_topology_objects(Object& body, Topology kind, std::vector<tag_t>* objects);
+
+// The alive face or edge object of a kernel face or edge of a body object of a loaded part,
+// made (with its body's others) when missing; NULL_TAG when the entity is no face or edge of a
+// body object.
+tag_t topology_object_of_entity(int entity);
+
+// The kernel face or edge of an alive face or edge object; 0 for any other object.
+int kernel_entity_of(const Object& object);
+
+// The alive body object of a face or edge object, or null.
+Object* body_of_topology(const Object& object);
+
+} // namespace nx
