@@ -81,6 +81,7 @@ struct Object {
     int kernel_body = 0;
     int kernel_entity = 0;
     int label = 0;
+    tag_t body = NULL_TAG; // a face or an edge: its body object
     // A body's density (uf6548) and its units code; 0, 0 when never set.
     double density = 0;
     int density_units = 0;
