@@ -1,0 +1,3 @@
+#include "runtime/memory_shortage.h"
+
+int memory_shortage_flag = 0;
