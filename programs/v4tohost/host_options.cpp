@@ -43,6 +43,8 @@ void pass_requests_on()
 {
     const Host_Options& o = host_options;
     surface_check_request = Surface_Check_Request{surf_check, o.surf_check_diags, surf_facet_tol};
+    nx_write_settings.surf_check_tolerance = o.surf_check_tol;
+    nx_write_settings.plot_surf_check_errors = o.plot_surf_check_pts;
     pass_entity_colour_on(o);
 }
 

@@ -65,6 +65,10 @@ struct Nx_Write_Settings {
     // Second-pass settings the B-rep solid writer hands to the outside converter.
     int filefail = 0, csg_prep = 0, create_wire = 0, fsol_fix = 1, ps_assy = 0, ps_version = 0;
     double csg_prep_tolerance = -1.0, csg_shift_distance = -1.0;
+    // The surface check of imported bodies: its tolerance (mm; 0 or below: none given) and the
+    // plotting of the points that fail it ("surf_check_tol", "plot_surf_check_error_pts").
+    double surf_check_tolerance = 0;
+    int plot_surf_check_errors = 0;
 };
 
 extern Nx_Write_Settings nx_write_settings;

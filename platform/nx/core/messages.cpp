@@ -39,6 +39,20 @@ constexpr Status_Text status_texts[] = {
     {NX_status_in_use, "An alive object refers to the object"},
     {NX_status_no_memory, "Memory ran out"},
     {NX_status_bad_partition, "The kernel partition could not be made or is not a loaded part's"},
+    {NX_CONSISTENCY_INSIDE_OUT, "The body is inside out"},
+    {NX_CONSISTENCY_FACE_SELF_INTERSECTS, "A face intersects itself"},
+    {NX_CONSISTENCY_GEOMETRY_SELF_INTERSECTS, "A curve or surface intersects itself"},
+    {NX_CONSISTENCY_DEGENERATE, "A curve or surface is degenerate"},
+    {NX_CONSISTENCY_BAD_GEOMETRY, "A curve or surface is invalid"},
+    {NX_CONSISTENCY_FACE_FACE, "Two faces are inconsistent with each other"},
+    {NX_CONSISTENCY_VERTEX_NOT_ON_CURVE, "A vertex is not on its edge's curve"},
+    {NX_CONSISTENCY_VERTICES_TOUCH, "Two vertices touch"},
+    {NX_CONSISTENCY_VERTEX_NOT_ON_SURFACE, "A vertex is not on its face's surface"},
+    {NX_CONSISTENCY_EDGE_NOT_ON_SURFACE, "An edge is not on its face's surface"},
+    {NX_CONSISTENCY_MISSING_VERTEX, "An edge lacks a vertex"},
+    {NX_CONSISTENCY_BAD_LOOPS, "A face's loops are invalid"},
+    {NX_CONSISTENCY_CHECKER_FAILED, "The body could not be checked"},
+    {NX_CONSISTENCY_OTHER, "The body has another fault"},
 };
 
 } // namespace

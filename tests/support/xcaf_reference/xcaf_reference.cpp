@@ -107,8 +107,8 @@ Handle(Geom_Curve) spline_curve(tag_t object)
     return new Geom_TrimmedCurve(curve, sp.start_param, sp.end_param);
 }
 
-// The sheet's kernel body as a shape in the part's units.
-TopoDS_Shape sheet_shape(tag_t object)
+// The body's (a sheet's or a solid's) kernel body as a shape in the part's units.
+TopoDS_Shape body_shape_of(tag_t object)
 {
     int body = 0;
     std::shared_ptr<const kernel::Shape_Cache> cache;
@@ -134,7 +134,8 @@ TopoDS_Shape shape_of(const Item& item)
     case Kind::line: return BRepBuilderAPI_MakeEdge(a, b).Edge();
     case Kind::arc: return curve_edge(arc_curve(item.object));
     case Kind::spline: return curve_edge(spline_curve(item.object));
-    case Kind::sheet: return sheet_shape(item.object);
+    case Kind::sheet:
+    case Kind::solid: return body_shape_of(item.object);
     }
     return TopoDS_Shape();
 }
@@ -156,6 +157,18 @@ double area_of(const TopoDS_Shape& shape)
 {
     GProp_GProps props;
     BRepGProp::SurfaceProperties(shape, props);
+    return props.Mass();
+}
+
+// A solid's volume, and its centre into centre[0..2].
+double volume_of(const TopoDS_Shape& shape, double* centre)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    const gp_Pnt c = props.CentreOfMass();
+    centre[0] = c.X();
+    centre[1] = c.Y();
+    centre[2] = c.Z();
     return props.Mass();
 }
 
@@ -186,7 +199,10 @@ bool read_item(const Handle(TDocStd_Document) & doc, const TDF_Label& label, Ite
     const TopoDS_Shape shape = shapes->GetShape(label);
     TopExp_Explorer faces(shape, TopAbs_FACE), edges(shape, TopAbs_EDGE),
         vertices(shape, TopAbs_VERTEX);
-    if (faces.More()) {
+    if (TopExp_Explorer(shape, TopAbs_SOLID).More()) {
+        item->kind = Kind::solid;
+        item->volume = volume_of(shape, item->points);
+    } else if (faces.More()) {
         item->kind = Kind::sheet;
         item->area = area_of(shape);
     } else if (edges.More()) {
@@ -235,6 +251,7 @@ const char* kind_name(Kind kind)
     case Kind::arc: return "arc";
     case Kind::spline: return "spline";
     case Kind::sheet: return "sheet";
+    case Kind::solid: return "solid";
     }
     return "";
 }
@@ -249,11 +266,16 @@ std::string item_line(const Item& item)
     std::string layers;
     for (const std::string& l : item.layers) layers += (layers.empty() ? "" : ",") + l;
     out << item.name << " " << kind_name(item.kind) << " " << layers;
-    const int coordinates = item.kind == Kind::sheet ? 0 : (item.kind == Kind::point ? 3 : 6);
+    const int coordinates = item.kind == Kind::sheet || item.kind == Kind::solid
+                                ? 0
+                                : (item.kind == Kind::point ? 3 : 6);
     for (int i = 0; i < coordinates; ++i) out << " " << rounded(item.points[i]);
     if (item.kind == Kind::arc) out << " r " << rounded(item.radius);
     if (item.kind == Kind::spline) out << " poles " << item.poles << " degree " << item.degree;
     if (item.kind == Kind::sheet) out << " area " << rounded(item.area);
+    if (item.kind == Kind::solid)
+        out << " volume " << rounded(item.volume) << " centre " << rounded(item.points[0]) << " "
+            << rounded(item.points[1]) << " " << rounded(item.points[2]);
     return out.str();
 }
 
@@ -292,8 +314,13 @@ void describe(tag_t o, Item* item)
         break;
     }
     case Kind::sheet: {
-        const TopoDS_Shape shape = sheet_shape(o);
+        const TopoDS_Shape shape = body_shape_of(o);
         if (!shape.IsNull()) item->area = area_of(shape);
+        break;
+    }
+    case Kind::solid: {
+        const TopoDS_Shape shape = body_shape_of(o);
+        if (!shape.IsNull()) item->volume = volume_of(shape, item->points);
         break;
     }
     }
@@ -312,12 +339,14 @@ std::vector<Item> part_items(tag_t part)
     for (const auto& [type, kind] : types) {
         tag_t o = NULL_TAG;
         while (UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG) {
-            int body_type = 0;
+            int body_type = 0, subtype = 0, object_type = 0;
             if (kind == Kind::sheet &&
-                (UF_MODL_ask_body_type(o, &body_type) != 0 || body_type != NX_BODY_TYPE_SHEET))
+                (UF_OBJ_ask_type_and_subtype(o, &object_type, &subtype) != 0 ||
+                 subtype != UF_solid_body_subtype || UF_MODL_ask_body_type(o, &body_type) != 0 ||
+                 (body_type != NX_BODY_TYPE_SHEET && body_type != NX_BODY_TYPE_SOLID)))
                 continue;
             Item item;
-            item.kind = kind;
+            item.kind = body_type == NX_BODY_TYPE_SOLID ? Kind::solid : kind;
             item.object = o;
             char name[UF_OBJ_NAME_BUFSIZE];
             if (UF_OBJ_ask_name(o, name) == 0) item.name = name;

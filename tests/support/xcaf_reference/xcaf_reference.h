@@ -1,5 +1,5 @@
-// The outside reference of the NX stand-in's parts: a loaded part's points, lines, arcs, splines
-// and sheets as an Open CASCADE XCAF document (names, layers), written as STEP AP242 and read
+// The outside reference of the NX stand-in's parts: a loaded part's points, lines, arcs, splines,
+// sheets and solids as an Open CASCADE XCAF document (names, layers), written as STEP AP242 and read
 // back with Open CASCADE's own reader. What the read-back holds is compared with what the part
 // holds.
 #pragma once
@@ -11,7 +11,7 @@
 
 namespace xcaf_reference {
 
-enum class Kind { point, line, arc, spline, sheet };
+enum class Kind { point, line, arc, spline, sheet, solid };
 
 struct Item {
     Kind kind = Kind::point;
@@ -22,16 +22,18 @@ struct Item {
     double radius = 0;                     // an arc's
     int poles = 0, degree = 0;             // a spline's
     double area = 0;                       // a sheet's, in the part's units squared
+    double volume = 0; // a solid's, in the part's units cubed; its centre in points[0..2]
 };
 
-// The kind's word in reports: "point", "line", "arc", "spline", "sheet".
+// The kind's word in reports: "point", "line", "arc", "spline", "sheet", "solid".
 const char* kind_name(Kind kind);
 // One line of an item for reports and comparisons: "<name> <kind> <layers joined by ,>" and
 // the place of a point or a curve's ends, then " r <radius>" for an arc, " poles <n> degree
-// <d>" for a spline, and a sheet's " area <a>" in place of any coordinates; numbers as a
+// <d>" for a spline, a sheet's " area <a>" in place of any coordinates, a solid's " volume <v>
+// centre <x> <y> <z>"; numbers as a
 // stream prints them, each rounded to 1e-6.
 std::string item_line(const Item& item);
-// The part's points, lines, arcs, splines and sheets as Items (the part's own view, for the
+// The part's points, lines, arcs, splines, sheets and solids as Items (the part's own view, for the
 // comparison). A curve's ends are its end points; a sheet's area is Open CASCADE's of its
 // kernel body's shape.
 std::vector<Item> part_items(tag_t part);
