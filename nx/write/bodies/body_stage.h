@@ -15,10 +15,10 @@ struct Imported_Solid {
     uf_list_p_t bodies = nullptr; // the import list, deleted by the stage
     int body_count = 0;
     GCO_Data* slots = nullptr;
-    int count = 0;     // slots
-    int id = 0;        // the solid's gco id
-    int type = 0;      // its entity type
-    int lowest = 0;    // its gco id range (tracking only)
+    int count = 0;  // slots
+    int id = 0;     // the solid's gco id
+    int type = 0;   // its entity type
+    int lowest = 0; // its gco id range (tracking only)
     int highest = 0;
     bool tracking = false;
     bool has_colour = false;

@@ -14,8 +14,8 @@ int find_attribute_type_ps(const char* title, int* definition);
 
 // 0, the status of a failed UF_PS_ask_ps_tag_of_object, or -1 when the body's edges or faces
 // cannot be listed.
-int track_body_faces_edges_ug(tag_t body, int definition, int solid_id, GCO_Data* slots,
-                              int lowest, int highest);
+int track_body_faces_edges_ug(tag_t body, int definition, int solid_id, GCO_Data* slots, int lowest,
+                              int highest);
 
 // The attributes of every face and edge slot whose tg_id is one of the body's faces or edges,
 // written onto them. The status of the last call, or -1 when the lists fail.
