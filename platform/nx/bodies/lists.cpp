@@ -1,5 +1,6 @@
 // Object lists of the session: items in the order put, from index 0. A list is known by its
 // address; one never made, deleted, or of an ended session is refused, never followed.
+#include "platform/nx/bodies/object_lists.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
@@ -38,6 +39,28 @@ uf_list_s* known(uf_list_p_t list)
 }
 
 } // namespace
+
+uf_list_p_t nx::new_object_list(const std::vector<tag_t>& items)
+{
+    auto made = std::make_unique<uf_list_s>();
+    made->items = items;
+    uf_list_p_t list = made.get();
+    lists().made.emplace(list, std::move(made));
+    return list;
+}
+
+bool nx::known_object_list(uf_list_p_t list)
+{
+    return known(list) != nullptr;
+}
+
+void nx::append_to_object_list(uf_list_p_t list, const std::vector<tag_t>& items)
+{
+    uf_list_s* l = known(list);
+    if (l == nullptr) return;
+    for (tag_t t : items)
+        if (std::find(l->items.begin(), l->items.end(), t) == l->items.end()) l->items.push_back(t);
+}
 
 int UF_MODL_create_list(uf_list_p_t* list)
 {

@@ -153,6 +153,23 @@ void mark_modified(Store& store, const Object& object)
     if (Part* part = find_part(store, object.part)) part->modified = true;
 }
 
+bool is_topology(const Object& object)
+{
+    return object.type == UF_solid_type &&
+           (object.subtype == UF_solid_face_subtype || object.subtype == UF_solid_edge_subtype);
+}
+
+void delete_body_topology(Store& store, Object& body)
+{
+    for (tag_t t : body.links) {
+        Object* o = find_object(store, t);
+        if (o == nullptr || !is_topology(*o) || o->body != body.tag) continue;
+        o->status = NX_OBJ_DELETED;
+        o->kernel_entity = 0;
+    }
+    body.links.clear();
+}
+
 void remove_part(Store& store, tag_t tag)
 {
     Part* part = find_part(store, tag);

@@ -177,6 +177,10 @@ int attach_part(Store& store, Part& part);
 // The work part, or null.
 Part* work_part(Store& store);
 void mark_modified(Store& store, const Object& object);
+// Whether the object is a face or an edge of a body (never cycled; deleted with its body).
+bool is_topology(const Object& object);
+// Deletes the face and edge objects of a body object (its links), as the body goes.
+void delete_body_topology(Store& store, Object& body);
 // Removes the part, every object of it and its kernel partitions; the display and work parts
 // that were it become none.
 void remove_part(Store& store, tag_t part);

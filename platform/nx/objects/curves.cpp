@@ -1,5 +1,4 @@
-// Points, lines, matrices and coordinate systems of the work part, and the kernel entities of
-// objects (a sheet's body).
+// Points, lines, matrices and coordinate systems of the work part.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
@@ -157,37 +156,4 @@ int UF_CSYS_ask_csys_info(tag_t tag, tag_t* matrix, double origin[3])
     *matrix = find_object(store(), tag)->reference;
     c.out_tag("matrix", *matrix).out("origin", origin, 3);
     return c.finish(0);
-}
-
-int UF_PS_ask_ps_tag_of_object(tag_t tag, tag_t* ps_tag)
-{
-    Call c("UF_PS_ask_ps_tag_of_object");
-    c.in_tag("object", tag);
-    if (!c.proceed()) return c.status();
-    if (ps_tag == nullptr) return c.finish(NX_status_null_argument);
-    *ps_tag = NULL_TAG;
-    int status = 0;
-    const Object* object = alive(tag, &status);
-    if (object == nullptr) return c.finish(status);
-    if (object->kernel_body == 0) return c.finish(NX_status_no_kernel_entity);
-    *ps_tag = static_cast<tag_t>(object->kernel_body);
-    c.out_tag("ps_tag", *ps_tag);
-    return c.finish(0);
-}
-
-int UF_PS_ask_object_of_ps_tag(tag_t ps_tag, tag_t* tag)
-{
-    Call c("UF_PS_ask_object_of_ps_tag");
-    c.in_tag("ps_tag", ps_tag);
-    if (!c.proceed()) return c.status();
-    if (tag == nullptr) return c.finish(NX_status_null_argument);
-    *tag = NULL_TAG;
-    for (const auto& [t, object] : store().objects)
-        if (object.status == UF_OBJ_ALIVE && object.kernel_body != 0 &&
-            static_cast<tag_t>(object.kernel_body) == ps_tag) {
-            *tag = t;
-            c.out_tag("object", t);
-            return c.finish(0);
-        }
-    return c.finish(NX_status_no_kernel_entity);
 }

@@ -192,7 +192,8 @@ int UF_OBJ_set_name(tag_t tag, const char* name)
     Object* object = alive(tag, &status);
     if (object == nullptr) return c.finish(status);
     // A part's file holds no name of the part: one set here would be lost at the save.
-    if (object->type == NX_part_type) return c.finish(NX_status_wrong_type);
+    // A face or an edge goes only with its body.
+    if (object->type == NX_part_type || is_topology(*object)) return c.finish(NX_status_wrong_type);
     if (const int refused = check_name(name); refused != 0) return c.finish(refused);
     object->name = name;
     mark_modified(store(), *object);
@@ -226,16 +227,18 @@ int UF_OBJ_delete_object(tag_t tag)
     int status = 0;
     Object* object = alive(tag, &status);
     if (object == nullptr) return c.finish(status);
-    if (object->type == NX_part_type) return c.finish(NX_status_wrong_type);
+    // A face or an edge goes only with its body.
+    if (object->type == NX_part_type || is_topology(*object)) return c.finish(NX_status_wrong_type);
     // The part keeps its own coordinate system, and the WCS stays one.
     const Part* part = find_part(store(), object->part);
     if (referred_to(*object) || object->id < 0 || (part != nullptr && part->wcs == tag))
         return c.finish(NX_status_in_use);
     object->status = NX_OBJ_DELETED;
-    if (object->kernel_body != 0) { // a sheet's body goes with it
+    if (object->kernel_body != 0) { // a body's kernel body, faces and edges go with it
         int ifail = 0;
         DELENT(&object->kernel_body, &ifail);
         object->kernel_body = 0;
+        delete_body_topology(store(), *object);
     }
     mark_modified(store(), *object);
     return c.finish(0);
@@ -261,7 +264,8 @@ int UF_OBJ_cycle_objs_in_part(tag_t part_tag, int type, tag_t* object)
     tag_t next = NULL_TAG;
     for (size_t i = from; i < part->objects.size() && next == NULL_TAG; ++i) {
         const Object* o = find_object(store(), part->objects[i]);
-        if (o != nullptr && o->status == UF_OBJ_ALIVE && o->type == type) next = o->tag;
+        if (o != nullptr && o->status == UF_OBJ_ALIVE && o->type == type && !is_topology(*o))
+            next = o->tag;
     }
     *object = next;
     c.out_tag("object", next);

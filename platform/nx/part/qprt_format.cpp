@@ -137,6 +137,10 @@ const std::vector<Record_Kind> kinds = {
       {"poles", F::reals, any_count}}},
     {Kind::plane, "plane", {{"id", F::integer}, {"origin", F::reals, 3}, {"normal", F::reals, 3}}},
     {Kind::sheet, "sheet", {{"id", F::integer}, {"body", F::text}}},
+    {Kind::solid, "solid", {{"id", F::integer}, {"body", F::text}}},
+    {Kind::face, "face", {{"id", F::integer}, {"body", F::reference}, {"label", F::integer}}},
+    {Kind::edge, "edge", {{"id", F::integer}, {"body", F::reference}, {"label", F::integer}}},
+    {Kind::density, "density", {{"of", F::reference}, {"value", F::real}, {"units", F::integer}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

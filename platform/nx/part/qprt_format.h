@@ -36,6 +36,10 @@
 //   bsurf id=9 counts=2,2 orders=2,2 knots_u=... knots_v=... poles=...   (u fastest)
 //   plane id=10 origin=0,0,0 normal=0,0,1
 //   sheet id=11 body="..."                     (a sheet body, its kernel transmit text)
+//   solid id=12 body="..."                     (a solid body, its kernel transmit text)
+//   face id=13 body=@12 label=1                (a face object: the face of the body's kernel
+//   edge id=14 body=@12 label=1                 body that carries our label; an edge likewise)
+//   density of=@12 value=7.85e-06 units=3      (a body's density and its units code)
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
 // data (tags, types, what an object's kind implies) is never stored. The settings records are
@@ -94,7 +98,12 @@ enum class Kind {
     spline,
     bsurf,
     plane,
-    sheet
+    sheet,
+    // Solids, the face and edge objects of bodies, and body densities.
+    solid,
+    face,
+    edge,
+    density
 };
 
 struct Record_Kind {

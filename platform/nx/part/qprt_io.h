@@ -6,6 +6,7 @@
 #include "platform/nx/core/store.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace nx::qprt {
 // The part and its alive objects as QPRT text (written as unmodified).
 std::string part_text(Store& store, const Part& part);
 // 0, or NX_status_file_write when a body of the part cannot be written as transmit text (its
-// sheet record would be missing).
+// body record would be missing).
 int check_bodies(Store& store, const Part& part);
 // Writes the text to a new file beside the path and renames it over the path, so a failed save
 // leaves any earlier file whole. 0 or NX_status_file_write.
@@ -26,8 +27,9 @@ struct Loaded {
     Part part;
     Attribute_List part_attributes;
     std::vector<Object> objects;
-    long long wcs_id = 0;     // the id of the csys that is the WCS; 0: the part's own
-    std::string commit_error; // what commit found damaged (a sheet's body), for the message
+    long long wcs_id = 0;          // the id of the csys that is the WCS; 0: the part's own
+    std::string commit_error;      // what commit found damaged (a body, a label), for the message
+    std::map<int, int> body_types; // a body's id -> the kernel body type its record names
 };
 
 // 0, or NX_status_file_damaged with "<file>: line <n>: <what>".

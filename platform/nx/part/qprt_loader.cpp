@@ -8,6 +8,7 @@
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_types.h"
+#include "platform/nx/part/qprt_bodies.h"
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace nx::qprt {
 namespace {
@@ -38,6 +40,9 @@ struct Check {
     };
     std::vector<Pending> pending;
     std::set<std::string> expression_names;
+    // Face and edge labels by body id and subtype; bodies with a density.
+    std::set<std::tuple<long long, int, long long>> labels;
+    std::set<long long> densities;
     int line = 0;
 };
 
@@ -374,7 +379,7 @@ bool check_references(Check& c)
         if (!check_links(c, o, o.links) || !check_links(c, o, o.inputs)) return false;
         if (o.type != UF_feature_type || o.reference == NULL_TAG) continue;
         const auto it = c.object_of_id.find(o.reference);
-        if (it == c.object_of_id.end() || c.out->objects[it->second].type != UF_solid_type)
+        if (it == c.object_of_id.end() || !is_body_record(c.out->objects[it->second]))
             return fail(c, reference_text(o.reference) + " names no body");
     }
     for (const Object& o : c.out->objects)
@@ -581,14 +586,53 @@ bool check_plane(Check& c, const Record& r)
     return true;
 }
 
-// The body's text is read by the kernel at commit, into the part's partition.
-bool check_sheet(Check& c, const Record& r)
+// The body's text is read by the kernel at commit, into the part's partition, and must give one
+// body of the record's kind.
+bool check_body(Check& c, const Record& r)
 {
     const std::string& body = field(r, "body").text;
-    if (body.empty()) return fail(c, "a sheet without its body");
+    if (body.empty()) return fail(c, std::string("a ") + r.kind->word + " without its body");
     Object* o = new_object(c, r, UF_solid_type, UF_solid_body_subtype);
     if (o == nullptr) return false;
     o->text = body;
+    c.out->body_types[o->id] = r.kind->kind == Kind::solid ? KI_body_solid : KI_body_sheet;
+    return true;
+}
+
+// A face or edge object: a body read before it, a label above 0 that no other face (edge) of
+// the body has; commit finds the kernel face (edge) that carries it.
+bool check_topology(Check& c, const Record& r)
+{
+    const long long body = field(r, "body").integer, label = field(r, "label").integer;
+    const auto it = c.object_of_id.find(body);
+    if (it == c.object_of_id.end() || !is_body_record(c.out->objects[it->second]))
+        return fail(c, reference_text(body) + " names no body");
+    const int subtype = r.kind->kind == Kind::face ? UF_solid_face_subtype : UF_solid_edge_subtype;
+    if (label < 1) return fail(c, "bad label");
+    if (!c.labels.emplace(body, subtype, label).second)
+        return fail(c, std::string("a second ") + r.kind->word + " of label " +
+                           std::to_string(label) + " in the body");
+    Object* o = new_object(c, r, UF_solid_type, subtype);
+    if (o == nullptr) return false;
+    o->body = static_cast<tag_t>(body);
+    o->label = static_cast<int>(label);
+    return true;
+}
+
+bool check_density(Check& c, const Record& r)
+{
+    size_t index = 0;
+    Object* o = owner(c, r, &index);
+    if (o == nullptr) return false;
+    if (!is_body_record(*o)) return fail(c, reference_text(o->id) + " names no body");
+    if (!c.densities.insert(o->id).second) return fail(c, "a second density of the body");
+    const double value = field(r, "value").reals[0];
+    const int units = integer_field(r, "units");
+    if (!(value > 0)) return fail(c, "the density must be above 0");
+    if (units != NX_DENSITY_UNITS_INCH && units != NX_DENSITY_UNITS_METRE)
+        return fail(c, "bad density units");
+    o->density = value;
+    o->density_units = units;
     return true;
 }
 
@@ -600,7 +644,10 @@ bool check_curve_or_surface(Check& c, const Record& r)
     case Kind::spline: return check_spline(c, r);
     case Kind::bsurf: return check_bsurf(c, r);
     case Kind::plane: return check_plane(c, r);
-    default: return check_sheet(c, r);
+    case Kind::face:
+    case Kind::edge: return check_topology(c, r);
+    case Kind::density: return check_density(c, r);
+    default: return check_body(c, r);
     }
 }
 
@@ -637,7 +684,11 @@ bool check_record(Check& c, const Record& r)
     case Kind::spline:
     case Kind::bsurf:
     case Kind::plane:
-    case Kind::sheet: return check_curve_or_surface(c, r);
+    case Kind::sheet:
+    case Kind::solid:
+    case Kind::face:
+    case Kind::edge:
+    case Kind::density: return check_curve_or_surface(c, r);
     default: return fail(c, std::string("a ") + r.kind->word + " record out of place");
     }
 }
@@ -672,32 +723,6 @@ bool check_opening(Check& c, const std::vector<std::string>& lines, int* line)
     if (!parse_record(lines[1], &part, &c.error)) return false;
     if (part.kind->kind != Kind::part) return fail(c, "the second record is not the part");
     return check_part(c, part, lines.size() - 2);
-}
-
-// Each sheet's body from its transmit text into the part's partition, current since attach_part:
-// one sheet body a text, else the file is damaged.
-int receive_bodies(Store& store, Part& part, std::string* error)
-{
-    for (tag_t t : part.objects) {
-        Object& o = store.objects[t];
-        if (o.type != UF_solid_type) continue;
-        int n = 0, *bodies = nullptr, type = 0, ifail = 0;
-        std::string message;
-        const int code = kernel_receive_text(o.text.data(), o.text.size(), &n, &bodies, &message);
-        const int body = code == 0 && n == 1 ? bodies[0] : 0;
-        for (int i = 0; code == 0 && i < n; ++i)
-            if (bodies[i] != body) DELENT(&bodies[i], &ifail);
-        std::free(bodies);
-        if (body != 0) ENBYTY(&body, &type, &ifail);
-        if (body == 0 || type != KI_body_sheet) {
-            *error = "the body of sheet @" + std::to_string(o.id) + " does not read" +
-                     (message.empty() ? std::string() : ": " + message);
-            return NX_status_file_damaged;
-        }
-        o.kernel_body = body;
-        o.text.clear();
-    }
-    return 0;
 }
 
 } // namespace
@@ -776,13 +801,14 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         for (tag_t& input : placed.inputs) input = tag_of_id[static_cast<int>(input)];
         if (placed.type == UF_feature_type && placed.reference != NULL_TAG)
             placed.reference = tag_of_id[static_cast<int>(placed.reference)];
+        if (placed.body != NULL_TAG) placed.body = tag_of_id[static_cast<int>(placed.body)];
     }
     if (loaded.wcs_id != 0) part.wcs = tag_of_id[static_cast<int>(loaded.wcs_id)];
     if (const int status = attach_part(store, part); status != 0) {
         remove_part(store, tag);
         return status;
     }
-    if (const int status = receive_bodies(store, part, &loaded.commit_error); status != 0) {
+    if (const int status = receive_bodies(store, part, loaded, &loaded.commit_error); status != 0) {
         remove_part(store, tag);
         return status;
     }

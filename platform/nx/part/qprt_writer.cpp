@@ -1,5 +1,8 @@
+#include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_solids.h"
+#include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/core/curve_rules.h"
+#include "platform/nx/core/kernel_labels.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_types.h"
@@ -9,6 +12,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
+#include <set>
 
 namespace nx::qprt {
 namespace {
@@ -79,13 +84,78 @@ void add_attributes(std::string* out, int owner, const Attribute_List& attribute
              text(attribute_lexeme(a))});
 }
 
-// A sheet's body as transmit text; false when the kernel cannot write it.
-bool body_text(const Object& o, std::string* text)
+bool is_body(const Object& o)
 {
-    return o.kernel_body != 0 && kernel_transmit_text(1, &o.kernel_body, text) == 0;
+    return o.type == UF_solid_type && o.subtype == UF_solid_body_subtype;
 }
 
-// The record of an arc, conic, spline, B-surface, plane or sheet.
+// A body's kernel body as transmit text and its kernel type; false when the kernel cannot write
+// it.
+bool body_text(const Object& o, std::string* text, int* type)
+{
+    int ifail = 0;
+    *type = 0;
+    if (o.kernel_body != 0) ENBYTY(&o.kernel_body, type, &ifail);
+    return ifail == 0 && (*type == KI_body_solid || *type == KI_body_sheet) &&
+           kernel_transmit_text(1, &o.kernel_body, text) == 0;
+}
+
+// The labels each body's kernel body holds, by body tag and subtype (a face or edge object is
+// written only when its body still holds its label, so that the file always reads back).
+using Held_Labels = std::map<std::pair<tag_t, int>, std::set<int>>;
+
+void add_held(Held_Labels* held, int definition, const Object& body, int subtype, int cls)
+{
+    std::vector<int> entities;
+    std::set<int>& labels = (*held)[{body.tag, subtype}];
+    if (kernel_topology(body.kernel_body, cls, &entities) != 0) return;
+    for (int entity : entities) {
+        int label = 0;
+        if (read_label(definition, entity, &label) == 0 && label > 0) labels.insert(label);
+    }
+}
+
+Held_Labels held_labels(Store& store, const std::vector<const Object*>& objects)
+{
+    Held_Labels held;
+    std::set<tag_t> bodies;
+    for (const Object* o : objects)
+        if (o->type == UF_solid_type && o->subtype != UF_solid_body_subtype) bodies.insert(o->body);
+    int definition = 0;
+    if (bodies.empty() || label_definition(&definition) != 0) return held;
+    for (tag_t t : bodies)
+        if (const Object* body = alive_object(store, t); body != nullptr && is_body(*body)) {
+            add_held(&held, definition, *body, UF_solid_face_subtype, KI_class_face);
+            add_held(&held, definition, *body, UF_solid_edge_subtype, KI_class_edge);
+        }
+    return held;
+}
+
+bool written(const Held_Labels& held, const Object& o)
+{
+    if (o.type != UF_solid_type || o.subtype == UF_solid_body_subtype) return true;
+    const auto it = held.find({o.body, o.subtype});
+    return it != held.end() && it->second.count(o.label) != 0;
+}
+
+// A body's record (sheet or solid, with its transmit text) and its density; a face's or edge's.
+void add_body(std::string* out, Store& store, const Object& o)
+{
+    if (!is_body(o)) {
+        const Object* body = find_object(store, o.body);
+        add(out, o.subtype == UF_solid_face_subtype ? Kind::face : Kind::edge,
+            {integer(o.id), integer(body == nullptr ? 0 : body->id), integer(o.label)});
+        return;
+    }
+    std::string body;
+    int type = 0;
+    if (!body_text(o, &body, &type)) return;
+    add(out, type == KI_body_solid ? Kind::solid : Kind::sheet, {integer(o.id), text(body)});
+    if (o.density_units != 0)
+        add(out, Kind::density, {integer(o.id), reals(&o.density, 1), integer(o.density_units)});
+}
+
+// The record of an arc, conic, spline, B-surface, plane or body.
 void add_curve_or_surface(std::string* out, Store& store, const Object& o)
 {
     const double* v = o.values.data();
@@ -115,9 +185,7 @@ void add_curve_or_surface(std::string* out, Store& store, const Object& o)
     }
     if (o.type == UF_plane_type)
         add(out, Kind::plane, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
-    std::string body;
-    if (o.type == UF_solid_type && body_text(o, &body))
-        add(out, Kind::sheet, {integer(o.id), text(body)});
+    if (o.type == UF_solid_type) add_body(out, store, o);
 }
 
 // The record that makes the object: its kind, its id, its values, its reference.
@@ -252,6 +320,8 @@ std::string part_text(Store& store, const Part& part)
     std::vector<const Object*> alive;
     for (tag_t tag : part.objects)
         if (const Object* o = alive_object(store, tag)) alive.push_back(o);
+    const Held_Labels held = held_labels(store, alive);
+    std::erase_if(alive, [&](const Object* o) { return !written(held, *o); });
     std::string out;
     add(&out, Kind::header, {integer(format_version)});
     add(&out, Kind::part,
@@ -271,7 +341,8 @@ int check_bodies(Store& store, const Part& part)
     for (tag_t tag : part.objects) {
         const Object* o = alive_object(store, tag);
         std::string body;
-        if (o != nullptr && o->type == UF_solid_type && !body_text(*o, &body))
+        int type = 0;
+        if (o != nullptr && is_body(*o) && !body_text(*o, &body, &type))
             return NX_status_file_write;
     }
     return 0;

@@ -1,0 +1,18 @@
+// The session's object lists for the calls that hand one out or fill one: no journal line of
+// their own (the calling call writes its line).
+#pragma once
+
+#include "platform/nx/nx_uf.h"
+
+#include <vector>
+
+namespace nx {
+
+// A new list of the items, in order (UF_MODL_delete_list frees it).
+uf_list_p_t new_object_list(const std::vector<tag_t>& items);
+// Whether the list is one the session made and still holds.
+bool known_object_list(uf_list_p_t list);
+// Appends the items not yet in the list, in order; a list not known is left alone.
+void append_to_object_list(uf_list_p_t list, const std::vector<tag_t>& items);
+
+} // namespace nx

@@ -1,0 +1,250 @@
+// Face and edge objects of bodies, found again by the labels of ours on their kernel faces and
+// edges, and UF_MODL_ask_body_faces / UF_MODL_ask_body_edges.
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_tokens.h"
+#include "platform/nx/bodies/body_topology.h"
+#include "platform/nx/bodies/object_lists.h"
+#include "platform/nx/core/call.h"
+#include "platform/nx/core/kernel_labels.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/objects/access.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using namespace nx;
+
+namespace {
+
+int kernel_class(Topology kind)
+{
+    return kind == Topology::face ? KI_class_face : KI_class_edge;
+}
+
+bool is_body(const Object& o)
+{
+    return o.status == UF_OBJ_ALIVE && o.type == UF_solid_type &&
+           o.subtype == UF_solid_body_subtype && o.kernel_body != 0;
+}
+
+// What the kernel holds of the body: its faces (edges) in order, with their labels (0: none).
+struct Kernel_View {
+    int definition = 0;
+    std::vector<int> entities, labels;
+};
+
+int read_view(const Object& body, Topology kind, Kernel_View* v)
+{
+    if (label_definition(&v->definition) != 0 ||
+        kernel_topology(body.kernel_body, kernel_class(kind), &v->entities) != 0)
+        return NX_status_kernel_failed;
+    v->labels.assign(v->entities.size(), 0);
+    for (size_t i = 0; i < v->entities.size(); ++i)
+        if (read_label(v->definition, v->entities[i], &v->labels[i]) != 0)
+            return NX_status_kernel_failed;
+    return 0;
+}
+
+// The body's alive objects of the kind by label.
+std::map<int, Object*> objects_by_label(const Object& body, Topology kind)
+{
+    std::map<int, Object*> by_label;
+    for (tag_t t : body.links) {
+        Object* o = alive_object(store(), t);
+        if (o != nullptr && o->subtype == static_cast<int>(kind) && o->body == body.tag)
+            by_label.emplace(o->label, o);
+    }
+    return by_label;
+}
+
+// Each entity's object (null: to be made) and label; *relabel marks the entities whose label
+// is missing or taken by an earlier entity of the body (a split face keeps its attribute).
+struct Assignment {
+    std::vector<Object*> objects;
+    std::vector<bool> relabel;
+};
+
+Assignment assign(Kernel_View& v, const std::map<int, Object*>& by_label)
+{
+    int next = 1;
+    for (int l : v.labels) next = std::max(next, l + 1);
+    if (!by_label.empty()) next = std::max(next, by_label.rbegin()->first + 1);
+    Assignment a;
+    a.objects.assign(v.entities.size(), nullptr);
+    a.relabel.assign(v.entities.size(), false);
+    std::set<int> used;
+    for (size_t i = 0; i < v.entities.size(); ++i) {
+        if (v.labels[i] > 0 && used.insert(v.labels[i]).second) {
+            const auto it = by_label.find(v.labels[i]);
+            if (it != by_label.end()) a.objects[i] = it->second;
+            continue;
+        }
+        v.labels[i] = next++;
+        a.relabel[i] = true;
+    }
+    return a;
+}
+
+void drop_made(const std::vector<Object*>& made)
+{
+    for (Object* o : made) o->status = NX_OBJ_DELETED;
+}
+
+// New objects for the entities without one, displayed as their body; the labels written. 0 or
+// a status (nothing made).
+int make_missing(Object& body, Topology kind, const Kernel_View& v, Assignment& a, bool* changed)
+{
+    Part* part = find_part(store(), body.part);
+    if (part == nullptr) return NX_status_no_kernel_entity;
+    std::vector<Object*> made;
+    for (Object*& o : a.objects) {
+        if (o != nullptr) continue;
+        o = add_object(store(), *part, UF_solid_type, static_cast<int>(kind));
+        if (o == nullptr) return drop_made(made), NX_status_tags_exhausted;
+        o->display = body.display;
+        o->body = body.tag;
+        made.push_back(o);
+    }
+    for (size_t i = 0; i < v.entities.size(); ++i)
+        if (a.relabel[i] && write_label(v.definition, v.entities[i], v.labels[i]) != 0)
+            return drop_made(made), NX_status_kernel_failed;
+    for (Object* o : made) body.links.push_back(o->tag);
+    *changed = !made.empty();
+    return 0;
+}
+
+// Objects whose label the body no longer holds are deleted.
+bool delete_vanished(Object& body, const std::map<int, Object*>& by_label,
+                     const std::vector<int>& labels)
+{
+    const std::set<int> held(labels.begin(), labels.end());
+    bool any = false;
+    for (const auto& [label, o] : by_label) {
+        if (held.count(label) != 0) continue;
+        o->status = NX_OBJ_DELETED;
+        o->kernel_entity = 0;
+        body.links.erase(std::remove(body.links.begin(), body.links.end(), o->tag),
+                         body.links.end());
+        any = true;
+    }
+    return any;
+}
+
+// The alive body object whose kernel body is the tag, or null.
+Object* body_object_of(int kernel_body)
+{
+    for (auto& [tag, o] : store().objects)
+        if (is_body(o) && o.kernel_body == kernel_body) return &o;
+    return nullptr;
+}
+
+// The kernel body of a kernel face or edge, and which of the two it is; 0 for another entity.
+int owning_body(int entity, Topology* kind)
+{
+    int ntypes = 0, types[3] = {0, 0, 0}, ifail = 0;
+    ENENTY(&entity, &ntypes, types, &ifail);
+    if (ifail != 0 || ntypes < 2 || (types[1] != KI_class_face && types[1] != KI_class_edge))
+        return 0;
+    *kind = types[1] == KI_class_face ? Topology::face : Topology::edge;
+    std::vector<int> bodies;
+    if (kernel_topology(entity, KI_class_body, &bodies) != 0 || bodies.size() != 1) return 0;
+    return bodies[0];
+}
+
+Object* linked_object(const Object& body, int entity)
+{
+    for (tag_t t : body.links) {
+        Object* o = alive_object(store(), t);
+        if (o != nullptr && o->kernel_entity == entity) return o;
+    }
+    return nullptr;
+}
+
+int ask_topology(const char* name, tag_t body, Topology kind, uf_list_p_t* list)
+{
+    Call c(name);
+    c.in_tag("body", body);
+    if (!c.proceed()) return c.status();
+    if (list == nullptr) return c.finish(NX_status_null_argument);
+    *list = nullptr;
+    int status = 0;
+    Object* o = alive_of_type(body, UF_solid_type, &status);
+    if (o == nullptr) return c.finish(status);
+    if (o->subtype != UF_solid_body_subtype) return c.finish(NX_status_wrong_type);
+    std::vector<tag_t> objects;
+    if (int s = body_topology_objects(*o, kind, &objects)) return c.finish(s);
+    *list = new_object_list(objects);
+    const std::vector<int> shown(objects.begin(), objects.end());
+    c.out(kind == Topology::face ? "faces" : "edges", shown.data(), static_cast<int>(shown.size()));
+    return c.finish(0);
+}
+
+} // namespace
+
+int nx::body_topology_objects(Object& body, Topology kind, std::vector<tag_t>* objects)
+{
+    objects->clear();
+    if (!is_body(body)) return NX_status_no_kernel_entity;
+    Kernel_View v;
+    if (int status = read_view(body, kind, &v)) return status;
+    const std::map<int, Object*> by_label = objects_by_label(body, kind);
+    Assignment a = assign(v, by_label);
+    bool made = false;
+    if (int status = make_missing(body, kind, v, a, &made)) return status;
+    const bool vanished = delete_vanished(body, by_label, v.labels);
+    for (size_t i = 0; i < v.entities.size(); ++i) {
+        Object* o = a.objects[i];
+        o->kernel_entity = v.entities[i];
+        o->label = v.labels[i];
+        objects->push_back(o->tag);
+    }
+    if (made || vanished) mark_modified(store(), body);
+    return 0;
+}
+
+tag_t nx::topology_object_of_entity(int entity)
+{
+    Topology kind = Topology::face;
+    const int kernel_body = entity == 0 ? 0 : owning_body(entity, &kind);
+    Object* body = kernel_body == 0 ? nullptr : body_object_of(kernel_body);
+    if (body == nullptr) return NULL_TAG;
+    if (const Object* o = linked_object(*body, entity)) return o->tag;
+    std::vector<tag_t> objects;
+    if (body_topology_objects(*body, kind, &objects) != 0) return NULL_TAG;
+    const Object* o = linked_object(*body, entity);
+    return o == nullptr ? NULL_TAG : o->tag;
+}
+
+int nx::kernel_entity_of(const Object& object)
+{
+    if (object.status != UF_OBJ_ALIVE || !is_topology(object)) return 0;
+    Object* body = body_of_topology(object);
+    if (body == nullptr) return 0;
+    Topology kind = Topology::face;
+    if (object.kernel_entity != 0 && owning_body(object.kernel_entity, &kind) == body->kernel_body)
+        return object.kernel_entity;
+    // The kernel changed the body since: its objects found again by label.
+    std::vector<tag_t> objects;
+    const auto subtype = static_cast<Topology>(object.subtype);
+    if (body_topology_objects(*body, subtype, &objects) != 0) return 0;
+    const Object* again = alive_object(store(), object.tag);
+    return again == nullptr ? 0 : again->kernel_entity;
+}
+
+Object* nx::body_of_topology(const Object& object)
+{
+    if (!is_topology(object)) return nullptr;
+    Object* body = alive_object(store(), object.body);
+    return body != nullptr && is_body(*body) ? body : nullptr;
+}
+
+int UF_MODL_ask_body_faces(tag_t body, uf_list_p_t* faces)
+{
+    return ask_topology("UF_MODL_ask_body_faces", body, Topology::face, faces);
+}
+
+int UF_MODL_ask_body_edges(tag_t body, uf_list_p_t* edges)
+{
+    return ask_topology("UF_MODL_ask_body_edges", body, Topology::edge, edges);
+}
