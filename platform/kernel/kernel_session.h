@@ -38,6 +38,8 @@ bool kernel_started();
 int kernel_create_partition(int* partition);
 int kernel_set_current_partition(int partition);
 int kernel_ask_current_partition(int* partition);
+// The partition holding the entity. 0, KI_no_session, KI_bad_argument (null) or KI_bad_tag.
+int kernel_partition_of(int tag, int* partition);
 // Number of live entities of the current partition (tests: "nothing changed").
 int kernel_entity_count();
 // The tag the next new entity will get (never lower than any tag given before).

@@ -254,6 +254,17 @@ int kernel_ask_current_partition(int* partition)
     return 0;
 }
 
+int kernel_partition_of(int tag, int* partition)
+{
+    if (!the_session) return KI_no_session;
+    close_interrupted_calls();
+    if (partition == nullptr) return KI_bad_argument;
+    const Partition* p = partition_of(tag);
+    if (p == nullptr) return KI_bad_tag;
+    *partition = p->id;
+    return 0;
+}
+
 int kernel_entity_count()
 {
     close_interrupted_calls();
