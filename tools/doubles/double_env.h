@@ -1,0 +1,39 @@
+// The doubles of the outside programs: their file names and the variables of ours that steer
+// them. Each double reads its variables once, at its start. A switch is on when it is set and
+// neither empty nor "0"; a number is read whole (a variable that is not a whole number is taken
+// as unset).
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The programs' file names, as the suite looks for them.
+constexpr const char* HEXMEND_PROGRAM_NAME = "hexmend381.exe";
+constexpr const char* KVN_JT_PROGRAM_NAME = "kvn_jt.cmd";
+constexpr const char* GE_PROC_PROGRAM_NAME = "ge_proc_copy";
+
+// The B-rep converter.
+constexpr const char* HEXMEND_EXIT_VAR = "QUILLON_HEXMEND_EXIT";             // exit code N
+constexpr const char* HEXMEND_NO_OUTPUT_VAR = "QUILLON_HEXMEND_NO_OUTPUT";   // no transmit file
+constexpr const char* HEXMEND_SPLIT_VAR = "QUILLON_HEXMEND_SPLIT";           // a file per body
+constexpr const char* HEXMEND_NO_SUMMARY_VAR = "QUILLON_HEXMEND_NO_SUMMARY"; // no solid summary
+constexpr const char* HEXMEND_SHORT_SUMMARY_VAR = "QUILLON_HEXMEND_SHORT_SUMMARY"; // cut lines
+constexpr const char* HEXMEND_FAILED_FACES_VAR = "QUILLON_HEXMEND_FAILED_FACES";   // N failed
+constexpr const char* HEXMEND_ARGS_LOG_VAR = "QUILLON_HEXMEND_ARGS_LOG";           // a file
+
+// The Parasolid post-processor.
+constexpr const char* GE_PROC_EXIT_VAR = "QUILLON_GE_PROC_EXIT";
+constexpr const char* GE_PROC_ARGS_LOG_VAR = "QUILLON_GE_PROC_ARGS_LOG";
+
+// The JT conversion script.
+constexpr const char* KVN_JT_EXIT_VAR = "QUILLON_KVN_JT_EXIT";
+constexpr const char* KVN_JT_ARGS_LOG_VAR = "QUILLON_KVN_JT_ARGS_LOG";
+
+// The environment's answers.
+bool double_env_switch(const char* name);
+std::optional<int> double_env_int(const char* name);
+std::string double_env_text(const char* name); // "" when unset
+
+// Appends the argument vector, argv[0] first, one per line, to the file the variable names (when
+// it names one). 0, or -1 when the file cannot be written (a message on standard error).
+int log_double_arguments(const char* log_variable, int argc, char** argv);
