@@ -521,6 +521,73 @@ TEST_F(NxBodyChecks, HealingAnInsideOutBodyTurnsItBack)
               NX_status_wrong_type);
 }
 
+TEST_F(NxBodyChecks, EachKindOfFaultHasItsHealState)
+{
+    part(UF_PART_METRIC);
+    const tag_t cube = block(0, 0, 0, 10, 10, 10);
+    // The first check (before healing) reports these; the checks after find the body sound.
+    ASSERT_EQ(kernel_inject_faults("CHCKEN=faults:13826,13816,13818,13806,13804,13805,13808,"
+                                   "13821,13822,13823,13825,13829,13999@1"),
+              0);
+    const Healed h = heal(cube, 0.01);
+    ASSERT_EQ(h.status, 0);
+    const std::vector<int> states = {209, 218, 220, 216, 215, 215, 217,
+                                     216, 222, 223, 212, 219, 213};
+    ASSERT_EQ(h.states.size(), states.size());
+    for (size_t i = 0; i < states.size(); ++i) {
+        EXPECT_EQ(h.states[i].code, states[i]) << i;
+        EXPECT_EQ(h.states[i].flags, NX_HEAL_STATE_FIXED) << i;
+    }
+    EXPECT_NEAR(mass({cube}, NX_MASS_SOLID, NX_MASS_UNITS_METRE).volume(), 1e-6, 1e-15)
+        << "the repairs of a sound body leave it whole";
+
+    // A fault the second look still finds is not fixed.
+    ASSERT_EQ(kernel_inject_faults("CHCKEN=faults:13806@1+"), 0);
+    const Healed left = heal(cube, 0.01);
+    ASSERT_EQ(left.status, 0);
+    ASSERT_EQ(left.states.size(), 1u);
+    EXPECT_EQ(left.states[0].code, 216);
+    EXPECT_EQ(left.states[0].flags & NX_HEAL_STATE_FIXED, 0);
+    kernel_clear_faults();
+
+    // A checker that fails before or after the repairs fails the call.
+    for (const char* faults : {"CHCKEN=ifail:30@1", "CHCKEN=faults:13801@1;CHCKEN=ifail:30@2"}) {
+        SCOPED_TRACE(faults);
+        ASSERT_EQ(kernel_inject_faults(faults), 0);
+        int count = -1;
+        UF_BREP_state_t* out = nullptr;
+        EXPECT_EQ(UF_BREP_heal_body(cube, NX_HEAL_OPTION_ALL, 0.01, &count, &out),
+                  NX_status_bad_value);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(out, nullptr);
+        kernel_clear_faults();
+    }
+}
+
+TEST_F(NxBodyChecks, ConsistencyRefusesWhatIsNoBodyAndAFailedChecker)
+{
+    part(UF_PART_METRIC);
+    const tag_t cube = block(0, 0, 0, 10, 10, 10);
+    EXPECT_EQ(consistency(point(0, 0, 0)).status, NX_status_wrong_type);
+    EXPECT_EQ(consistency(cube + 1000).status, NX_status_bad_tag);
+    uf_list_p_t faces = nullptr;
+    ASSERT_EQ(UF_MODL_ask_body_faces(cube, &faces), 0);
+    tag_t face = NULL_TAG;
+    UF_MODL_ask_list_item(faces, 0, &face);
+    UF_MODL_delete_list(&faces);
+    EXPECT_EQ(consistency(face).status, NX_status_wrong_type) << "a face is no body";
+    ASSERT_EQ(kernel_inject_faults("CHCKEN=ifail:30@1"), 0);
+    EXPECT_EQ(consistency(cube).status, NX_status_bad_value);
+    int count = 0;
+    tag_t* objects = nullptr;
+    EXPECT_EQ(UF_MODL_ask_body_consistency(cube, &count, &objects, nullptr),
+              NX_status_null_argument);
+    // Tiny geometry through a kernel that cannot box the faces.
+    ASSERT_EQ(kernel_inject_faults("ENBXEN=ifail:30@1"), 0);
+    EXPECT_EQ(tiny(cube, 0), -NX_status_bad_value);
+    EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
 // --- Density.
 
 TEST_F(NxBodyChecks, TheDensityIsKeptWithTheBodyThroughSaveAndReopen)
@@ -723,6 +790,11 @@ TEST_F(NxEdgeEval, EvaluatorsOfOtherObjectsAndFreedOnesAreRefused)
     UF_free(text);
     ASSERT_EQ(UF_EVAL_free(e), 0);
     EXPECT_EQ(UF_EVAL_evaluate_closest_point(e, p, &t, at), NX_status_bad_value) << "freed";
+    // An evaluator whose edge went with its body.
+    ASSERT_EQ(UF_EVAL_initialize(edge_between(cube, a, b), &e), 0);
+    ASSERT_EQ(UF_OBJ_delete_object(cube), 0);
+    EXPECT_EQ(UF_EVAL_evaluate_closest_point(e, p, &t, at), NX_status_bad_tag);
+    ASSERT_EQ(UF_EVAL_free(e), 0);
     EXPECT_EQ(UF_EVAL_free(e), NX_status_bad_value);
     EXPECT_EQ(nx_allocated_count(), 0u);
 }
