@@ -111,8 +111,30 @@ void walk_models(tag_t part)
     }
 }
 
-// Arcs, conics, splines, B-surfaces and sheets: each asked whole (a sheet's body type from the
-// kernel).
+// A body's faces and edges, each with its kernel entity both ways and its display.
+void walk_topology(tag_t body)
+{
+    for (int edges = 0; edges < 2; ++edges) {
+        uf_list_p_t list = nullptr;
+        const int status =
+            edges ? UF_MODL_ask_body_edges(body, &list) : UF_MODL_ask_body_faces(body, &list);
+        int count = 0;
+        if (status != 0 || UF_MODL_ask_list_count(list, &count) != 0) continue;
+        for (int i = 0; i < count; ++i) {
+            tag_t t = NULL_TAG, ps = NULL_TAG, back = NULL_TAG;
+            UF_MODL_ask_list_item(list, i, &t);
+            if (UF_PS_ask_ps_tag_of_object(t, &ps) == 0) UF_PS_ask_object_of_ps_tag(ps, &back);
+            UF_OBJ_disp_props_t d;
+            UF_OBJ_ask_display_properties(t, &d);
+            char name[UF_OBJ_NAME_BUFSIZE];
+            UF_OBJ_ask_name(t, name);
+        }
+        UF_MODL_delete_list(&list);
+    }
+}
+
+// Arcs, conics, splines, B-surfaces and bodies (sheets and solids): each asked whole (a sheet's body type from the
+// kernel, their faces and edges by label).
 void walk_curves(tag_t part)
 {
     tag_t o = NULL_TAG, matrix = NULL_TAG;
@@ -134,8 +156,11 @@ void walk_curves(tag_t part)
         if (nx_bsurf_data(o, &d) == 0) UF_free(d.knots_u), UF_free(d.knots_v), UF_free(d.poles);
     }
     while (UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &o) == 0 && o != NULL_TAG) {
-        int type = 0;
+        int type = 0, units = 0;
+        double density = 0;
         UF_MODL_ask_body_type(o, &type);
+        nx_body_density(o, &density, &units);
+        walk_topology(o);
     }
 }
 

@@ -192,8 +192,7 @@ int UF_OBJ_set_name(tag_t tag, const char* name)
     Object* object = alive(tag, &status);
     if (object == nullptr) return c.finish(status);
     // A part's file holds no name of the part: one set here would be lost at the save.
-    // A face or an edge goes only with its body.
-    if (object->type == NX_part_type || is_topology(*object)) return c.finish(NX_status_wrong_type);
+    if (object->type == NX_part_type) return c.finish(NX_status_wrong_type);
     if (const int refused = check_name(name); refused != 0) return c.finish(refused);
     object->name = name;
     mark_modified(store(), *object);
