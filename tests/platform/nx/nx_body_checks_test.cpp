@@ -349,9 +349,10 @@ TEST_F(NxBodyChecks, TinyGeometryIsAShortEdgeOrASmallFace)
         // Faces of diagonal 14.1 mm under a tolerance of 15, edges of 10 mm too.
         {"a cube under a large tolerance", UF_PART_METRIC,
          [this] { return block(0, 0, 0, 10, 10, 10); }, 15, 1},
-        // Edges of 10 mm and faces of 14.1 mm: no edge under 12 mm, yet the faces are.
-        {"faces under the tolerance, edges not", UF_PART_METRIC,
-         [this] { return block(0, 0, 0, 10, 10, 20); }, 14.5, 1},
+        // The circles of a cylinder of radius 5 and height 40 have boxes of side 10 but are
+        // 31.4 long; its smallest faces, the ends, have boxes of diagonal 14.1.
+        {"circles in small boxes", UF_PART_METRIC, [this] { return cylinder(5, 40); }, 12, 0},
+        {"ends under the tolerance", UF_PART_METRIC, [this] { return cylinder(5, 40); }, 14.5, 1},
         {"a cylinder", UF_PART_METRIC, [this] { return cylinder(5, 10); }, 0, 0},
         {"a sphere", UF_PART_METRIC, [this] { return sphere(5); }, 0, 0},
         {"an open box", UF_PART_METRIC, [this] { return open_box(); }, 0, 0},
@@ -582,6 +583,12 @@ TEST_F(NxBodyChecks, ConsistencyRefusesWhatIsNoBodyAndAFailedChecker)
     tag_t* objects = nullptr;
     EXPECT_EQ(UF_MODL_ask_body_consistency(cube, &count, &objects, nullptr),
               NX_status_null_argument);
+    // Mass properties through a kernel that cannot weigh the body.
+    ASSERT_EQ(kernel_inject_faults("MASSPR=ifail:30@1"), 0);
+    EXPECT_EQ(mass({cube}, NX_MASS_SOLID, NX_MASS_UNITS_METRE).status, NX_status_bad_value);
+    double density = 0;
+    int units = 0;
+    EXPECT_EQ(nx_body_density(face, &density, &units), NX_status_wrong_type);
     // Tiny geometry through a kernel that cannot box the faces.
     ASSERT_EQ(kernel_inject_faults("ENBXEN=ifail:30@1"), 0);
     EXPECT_EQ(tiny(cube, 0), -NX_status_bad_value);
