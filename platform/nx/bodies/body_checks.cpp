@@ -289,25 +289,28 @@ struct Fault_Kind {
 };
 
 constexpr Fault_Kind fault_kinds[] = {
-    {KI_fault_inside_out, NX_CONSISTENCY_FIRST + 0, heal_inside_out, Repair::shells},
-    {KI_fault_face_self_int, NX_CONSISTENCY_FIRST + 1, heal_self_intersecting, Repair::mend},
-    {KI_fault_geom_self_int, NX_CONSISTENCY_FIRST + 2, heal_self_intersecting, Repair::mend},
-    {KI_fault_degenerate, NX_CONSISTENCY_FIRST + 3, heal_degenerate, Repair::mend},
-    {KI_fault_bad_geom_tag, NX_CONSISTENCY_FIRST + 4, heal_invalid_geometry, Repair::mend},
-    {KI_fault_face_face, NX_CONSISTENCY_FIRST + 5, heal_face_face, Repair::shells},
-    {KI_fault_vertex_not_on_curve, NX_CONSISTENCY_FIRST + 6, heal_vertex_not_on_curve,
+    {KI_fault_inside_out, NX_CONSISTENCY_INSIDE_OUT, heal_inside_out, Repair::shells},
+    {KI_fault_face_self_int, NX_CONSISTENCY_FACE_SELF_INTERSECTS, heal_self_intersecting,
+     Repair::mend},
+    {KI_fault_geom_self_int, NX_CONSISTENCY_GEOMETRY_SELF_INTERSECTS, heal_self_intersecting,
+     Repair::mend},
+    {KI_fault_degenerate, NX_CONSISTENCY_DEGENERATE, heal_degenerate, Repair::mend},
+    {KI_fault_bad_geom_tag, NX_CONSISTENCY_BAD_GEOMETRY, heal_invalid_geometry, Repair::mend},
+    {KI_fault_face_face, NX_CONSISTENCY_FACE_FACE, heal_face_face, Repair::shells},
+    {KI_fault_vertex_not_on_curve, NX_CONSISTENCY_VERTEX_NOT_ON_CURVE, heal_vertex_not_on_curve,
      Repair::edge_gaps},
-    {KI_fault_vertices_touch, NX_CONSISTENCY_FIRST + 7, heal_degenerate, Repair::mend},
-    {KI_fault_vertex_not_on_surface, NX_CONSISTENCY_FIRST + 8, heal_vertex_not_on_surface,
+    {KI_fault_vertices_touch, NX_CONSISTENCY_VERTICES_TOUCH, heal_degenerate, Repair::mend},
+    {KI_fault_vertex_not_on_surface, NX_CONSISTENCY_VERTEX_NOT_ON_SURFACE,
+     heal_vertex_not_on_surface, Repair::edge_gaps},
+    {KI_fault_edge_not_on_surface, NX_CONSISTENCY_EDGE_NOT_ON_SURFACE, heal_edge_not_on_surface,
      Repair::edge_gaps},
-    {KI_fault_edge_not_on_surface, NX_CONSISTENCY_FIRST + 9, heal_edge_not_on_surface,
-     Repair::edge_gaps},
-    {KI_fault_missing_vertex, NX_CONSISTENCY_FIRST + 10, heal_topology_error, Repair::mend},
-    {KI_fault_bad_loops, NX_CONSISTENCY_FIRST + 11, heal_bad_loop, Repair::loops},
-    {KI_fault_checker_failed, NX_CONSISTENCY_FIRST + 12, heal_uncategorisable_face, Repair::mend},
+    {KI_fault_missing_vertex, NX_CONSISTENCY_MISSING_VERTEX, heal_topology_error, Repair::mend},
+    {KI_fault_bad_loops, NX_CONSISTENCY_BAD_LOOPS, heal_bad_loop, Repair::loops},
+    {KI_fault_checker_failed, NX_CONSISTENCY_CHECKER_FAILED, heal_uncategorisable_face,
+     Repair::mend},
 };
 // A token the table does not know.
-constexpr Fault_Kind other_fault = {0, NX_CONSISTENCY_FIRST + 13, heal_unknown_fault, Repair::mend};
+constexpr Fault_Kind other_fault = {0, NX_CONSISTENCY_OTHER, heal_unknown_fault, Repair::mend};
 
 const Fault_Kind& kind_of(int token)
 {

@@ -21,15 +21,6 @@ namespace {
 
 constexpr double inch = 0.0254; // metres
 
-// Our consistency codes, in the order of the checker's kinds of fault.
-constexpr int inside_out_code = NX_CONSISTENCY_FIRST + 0;
-constexpr int face_face_code = NX_CONSISTENCY_FIRST + 5;
-constexpr int vertex_not_on_curve_code = NX_CONSISTENCY_FIRST + 6;
-constexpr int vertex_not_on_surface_code = NX_CONSISTENCY_FIRST + 8;
-constexpr int edge_not_on_surface_code = NX_CONSISTENCY_FIRST + 9;
-constexpr int bad_loops_code = NX_CONSISTENCY_FIRST + 11;
-constexpr int other_code = NX_CONSISTENCY_FIRST + 13;
-
 struct Mass {
     int status = 0;
     double props[NX_MASS_PROPS_COUNT] = {};
@@ -392,7 +383,7 @@ TEST_F(NxBodyChecks, ACleanBodyHasNoFaultsAndAnInsideOutOneIsNamed)
     ASSERT_EQ(ifail, 0);
     const Consistency turned = consistency(cube);
     ASSERT_EQ(turned.status, 0);
-    ASSERT_EQ(turned.codes, std::vector<int>{inside_out_code});
+    ASSERT_EQ(turned.codes, std::vector<int>{NX_CONSISTENCY_INSIDE_OUT});
     EXPECT_EQ(turned.objects, std::vector<tag_t>{cube}) << "the body is at fault";
 }
 
@@ -432,9 +423,9 @@ TEST_F(NxBodyChecks, AVertexMovedOffItsEdgesNamesTheirObjectsAndHealsWithinTheTo
     ASSERT_EQ(moved.status, 0);
     ASSERT_FALSE(moved.codes.empty());
     for (size_t i = 0; i < moved.codes.size(); ++i) {
-        EXPECT_TRUE(moved.codes[i] == vertex_not_on_surface_code ||
-                    moved.codes[i] == edge_not_on_surface_code ||
-                    moved.codes[i] == vertex_not_on_curve_code)
+        EXPECT_TRUE(moved.codes[i] == NX_CONSISTENCY_VERTEX_NOT_ON_SURFACE ||
+                    moved.codes[i] == NX_CONSISTENCY_EDGE_NOT_ON_SURFACE ||
+                    moved.codes[i] == NX_CONSISTENCY_VERTEX_NOT_ON_CURVE)
             << moved.codes[i];
         int type = 0, subtype = 0;
         ASSERT_EQ(UF_OBJ_ask_type_and_subtype(moved.objects[i], &type, &subtype), 0);
@@ -473,12 +464,19 @@ TEST_F(NxBodyChecks, InjectedCheckerFaultsMapToOurCodesAndObjects)
     ASSERT_EQ(kernel_inject_faults("CHCKEN=faults:13826,13816,13818,13801,13999@1"), 0);
     const Consistency c = consistency(cube);
     ASSERT_EQ(c.status, 0);
-    const std::vector<int> codes = {bad_loops_code, face_face_code, vertex_not_on_curve_code,
-                                    inside_out_code, other_code};
+    const std::vector<int> codes = {NX_CONSISTENCY_BAD_LOOPS, NX_CONSISTENCY_FACE_FACE,
+                                    NX_CONSISTENCY_VERTEX_NOT_ON_CURVE, NX_CONSISTENCY_INSIDE_OUT,
+                                    NX_CONSISTENCY_OTHER};
     EXPECT_EQ(c.codes, codes);
     const tag_t face = object_of_entity(first_face), edge = object_of_entity(first_edge);
     const std::vector<tag_t> objects = {face, face, edge, cube, face};
     EXPECT_EQ(c.objects, objects);
+    // Each code has its text for the reports that name it.
+    for (int code : c.codes) {
+        char text[UF_UI_MAX_STRING_BUFSIZE] = {};
+        EXPECT_EQ(UF_get_fail_message(code, text), 0) << code;
+        EXPECT_NE(text[0], '\0') << code;
+    }
 }
 
 TEST_F(NxBodyChecks, HealingAnInsideOutBodyTurnsItBack)
