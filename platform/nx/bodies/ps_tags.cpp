@@ -30,8 +30,14 @@ bool is_body_object(const Object& o)
 
 const Object* object_of_kernel_body(int kernel_body)
 {
+    if (const Object* o = cached_object_of_entity(store(), kernel_body);
+        o != nullptr && is_body_object(*o))
+        return o;
     for (const auto& [tag, o] : store().objects)
-        if (is_body_object(o) && o.kernel_body == kernel_body) return &o;
+        if (is_body_object(o) && o.kernel_body == kernel_body) {
+            cache_object_of_entity(store(), kernel_body, tag);
+            return &o;
+        }
     return nullptr;
 }
 
@@ -143,7 +149,9 @@ int UF_PS_ask_object_of_ps_tag(tag_t ps_tag, tag_t* tag)
     if (ps_tag == NULL_TAG || ps_tag > static_cast<tag_t>(INT32_MAX))
         return c.finish(NX_status_no_kernel_entity);
     const int entity = static_cast<int>(ps_tag);
-    if (const Object* body = object_of_kernel_body(entity))
+    if (const Object* known = cached_object_of_entity(store(), entity))
+        *tag = known->tag;
+    else if (const Object* body = object_of_kernel_body(entity))
         *tag = body->tag;
     else
         *tag = topology_object_of_entity(entity);

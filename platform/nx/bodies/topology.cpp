@@ -134,8 +134,13 @@ bool delete_vanished(Object& body, const std::map<int, Object*>& by_label,
 // The alive body object whose kernel body is the tag, or null.
 Object* body_object_of(int kernel_body)
 {
+    if (Object* o = cached_object_of_entity(store(), kernel_body); o != nullptr && is_body(*o))
+        return o;
     for (auto& [tag, o] : store().objects)
-        if (is_body(o) && o.kernel_body == kernel_body) return &o;
+        if (is_body(o) && o.kernel_body == kernel_body) {
+            cache_object_of_entity(store(), kernel_body, tag);
+            return &o;
+        }
     return nullptr;
 }
 
@@ -197,6 +202,7 @@ int nx::body_topology_objects(Object& body, Topology kind, std::vector<tag_t>* o
         Object* o = a.objects[i];
         o->kernel_entity = v.entities[i];
         o->label = v.labels[i];
+        cache_object_of_entity(store(), o->kernel_entity, o->tag);
         objects->push_back(o->tag);
     }
     if (made || vanished) mark_modified(store(), body);
@@ -205,6 +211,8 @@ int nx::body_topology_objects(Object& body, Topology kind, std::vector<tag_t>* o
 
 tag_t nx::topology_object_of_entity(int entity)
 {
+    if (const Object* o = cached_object_of_entity(store(), entity); o != nullptr && is_topology(*o))
+        return o->tag;
     Topology kind = Topology::face;
     const int kernel_body = entity == 0 ? 0 : owning_body(entity, &kind);
     Object* body = kernel_body == 0 ? nullptr : body_object_of(kernel_body);

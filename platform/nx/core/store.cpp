@@ -170,6 +170,23 @@ void delete_body_topology(Store& store, Object& body)
     body.links.clear();
 }
 
+Object* cached_object_of_entity(Store& store, int entity)
+{
+    const auto it = store.entity_objects.find(entity);
+    if (it == store.entity_objects.end()) return nullptr;
+    Object* o = alive_object(store, it->second);
+    const bool body = o != nullptr && o->type == UF_solid_type &&
+                      o->subtype == UF_solid_body_subtype && o->kernel_body == entity;
+    if (body || (o != nullptr && is_topology(*o) && o->kernel_entity == entity)) return o;
+    store.entity_objects.erase(it);
+    return nullptr;
+}
+
+void cache_object_of_entity(Store& store, int entity, tag_t object)
+{
+    store.entity_objects[entity] = object;
+}
+
 void remove_part(Store& store, tag_t tag)
 {
     Part* part = find_part(store, tag);

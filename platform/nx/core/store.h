@@ -154,6 +154,8 @@ struct Store {
     tag_t display_part = NULL_TAG;
     tag_t work_part = NULL_TAG;
     int base_partition = 0; // the kernel's current partition when the session started
+    // Kernel body, face or edge -> its object: a cache, checked at every use.
+    std::map<int, tag_t> entity_objects;
 };
 
 // A new tag, or NULL_TAG when the process has used them all.
@@ -181,6 +183,9 @@ void mark_modified(Store& store, const Object& object);
 bool is_topology(const Object& object);
 // Deletes the face and edge objects of a body object (its links), as the body goes.
 void delete_body_topology(Store& store, Object& body);
+// The alive body, face or edge object the cache holds for the kernel entity, or null.
+Object* cached_object_of_entity(Store& store, int entity);
+void cache_object_of_entity(Store& store, int entity, tag_t object);
 // Removes the part, every object of it and its kernel partitions; the display and work parts
 // that were it become none.
 void remove_part(Store& store, tag_t part);
