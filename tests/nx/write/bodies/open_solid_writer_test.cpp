@@ -22,6 +22,7 @@
 #include "parasolid/open_solids/open_solid_bodies.h"
 #include "parasolid/open_solids/open_solid_faces.h"
 #include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_session.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "runtime/solid_summary.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
@@ -39,11 +40,12 @@ struct Open_Model {
     brep_fixtures::Brep_Model m;
     std::vector<int> faces;
     int solid = 0;
-    Open_Model(int squares, bool shared = false)
+    Open_Model(int squares, bool shared = false) : Open_Model(corners(squares, shared), shared) {}
+    // Squares from these x on; shared ones that touch are sewn.
+    Open_Model(const std::vector<double>& xs, bool shared)
     {
         Sheet_Builder s(&m, shared);
-        for (int k = 0; k < squares; ++k) {
-            const double x = shared ? 10.0 * k : 20.0 * k;
+        for (double x : xs) {
             faces.push_back(s.polygon({{x, 0, 0}, {x + 10, 0, 0}, {x + 10, 10, 0}, {x, 10, 0}},
                                       sew_fixtures::origin(), sew_fixtures::x_axis(),
                                       sew_fixtures::y_axis(), Curve_Kind::string, false));
@@ -53,6 +55,12 @@ struct Open_Model {
     }
     GCO_Data* slots() { return m.block.gco_data; }
     int count() const { return m.block.num_ents; }
+    static std::vector<double> corners(int squares, bool shared)
+    {
+        std::vector<double> xs;
+        for (int k = 0; k < squares; ++k) xs.push_back(shared ? 10.0 * k : 20.0 * k);
+        return xs;
+    }
 };
 
 struct Written {
@@ -63,10 +71,11 @@ struct Written {
 
 // What the test bridge does around the landed one.
 struct Fake_Bridge {
-    int status = 0;           // answered after the landed bridge ran
-    bool add_wire = false;    // a wire body appended
-    bool repeat_last = false; // the last body given twice
-    int capacity = 0;         // as the writer passed it
+    int status = 0;                       // answered after the landed bridge ran
+    bool add_wire = false;                // a wire body appended
+    bool repeat_last = false;             // the last body given twice
+    int capacity = 0;                     // as the writer passed it
+    std::string kernel_faults, nx_faults; // injected once the landed bridge is done
 };
 Fake_Bridge fake;
 
@@ -86,6 +95,12 @@ int fake_bridge(GCO_Block* block, int gco_id, int* tags, int* ntags, int capacit
     if (fake.repeat_last && *ntags > 0) {
         tags[*ntags] = tags[*ntags - 1];
         ++*ntags;
+    }
+    if (!fake.kernel_faults.empty()) {
+        EXPECT_EQ(kernel_inject_faults(fake.kernel_faults.c_str()), 0);
+    }
+    if (!fake.nx_faults.empty()) {
+        EXPECT_EQ(nx_inject_faults(fake.nx_faults.c_str()), 0);
     }
     return fake.status;
 }
@@ -113,6 +128,8 @@ protected:
         solid_outcomes = Solid_Outcomes{};
         open_solid_bridge_override = nullptr;
         fake = Fake_Bridge{};
+        if (kernel_started()) kernel_clear_faults();
+        if (nx_started()) nx_clear_faults();
     }
 
     Written write(Open_Model& model)
@@ -376,6 +393,127 @@ TEST_F(OpenSolids, ABodyNxRefusesLeavesZeroAndTheFinalStatusFailsTheOpenSolid)
     EXPECT_EQ(w.tag, NULL_TAG) << "several bodies and a failure: no output tag";
     EXPECT_EQ(pair.slots()[pair.solid].tg_id, GCO_ID_NONE);
     EXPECT_EQ(run_status.write_status, 1);
+}
+
+// Two bodies of two faces of their own colours each (mergen off keeps the faces apart).
+TEST_F(OpenSolids, EachFailingCallIsReportedAndOnlyTheLastStatusFailsTheOpenSolid)
+{
+    const std::string bad = std::to_string(NX_status_bad_value);
+    const std::string tag_fault = std::to_string(KI_bad_tag);
+    struct Case {
+        const char* what;
+        std::string before, kernel, nx; // NX faults before the write; faults after the bridge
+        bool extra_save;
+        int status, write_status, bodies;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"partition",
+         "UF_PS_create_partition=ifail:" + bad + "@1",
+         "",
+         "",
+         false,
+         -1,
+         1,
+         0,
+         {"ERROR : processing opensolid "}},
+        {"body type",
+         "",
+         "ENBYTY=ifail:" + tag_fault + "@1",
+         "",
+         false,
+         0,
+         1,
+         1,
+         {"ERROR : enquiring body type of PS body "}},
+        {"merge",
+         "",
+         "MERGEN=ifail:" + tag_fault + "@1",
+         "",
+         false,
+         0,
+         0,
+         2,
+         {"ERROR : " + tag_fault + " in MERGEN call for BODY tag "}},
+        {"attribute",
+         "",
+         "OUTATT=ifail:" + tag_fault + "@1",
+         "",
+         false,
+         0,
+         0,
+         2,
+         {"ERROR : " + tag_fault + " outputting attribute\n"}},
+        {"face tag",
+         "",
+         "",
+         "UF_PS_ask_ps_tag_of_object=ifail:" + bad + "@1",
+         false,
+         0,
+         0,
+         2,
+         {"ERROR : in getting ps tag for face ", "ERROR : code " + bad + ", "}},
+        {"closest colour",
+         "",
+         "",
+         "UF_DISP_ask_closest_color=ifail:" + bad + "@1",
+         false,
+         0,
+         0,
+         2,
+         {"ERROR : obtaining UG colour from rgb value\n"}},
+        {"save",
+         "",
+         "",
+         "UF_PART_save=ifail:" + bad + "@1",
+         true,
+         0,
+         0,
+         2,
+         {"Error in UF_PART_save - " + bad + "\n"}},
+        {"last display",
+         "",
+         "",
+         "UF_OBJ_ask_display_properties=ifail:" + bad + "@2",
+         false,
+         -1,
+         1,
+         2,
+         {"ERROR : code " + bad + ", "}},
+        {"first display",
+         "",
+         "",
+         "UF_OBJ_ask_display_properties=ifail:" + bad + "@1",
+         false,
+         0,
+         0,
+         2,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_settings();
+        run_status.write_status = 0;
+        mergen = c.what == std::string("merge") ? 1 : 0;
+        nx_write_settings.nx_extra_save = c.extra_save ? 1 : 0;
+        Open_Model model({0, 10, 40, 50}, true); // two sheets of two faces
+        for (int k = 0; k < 4; ++k)
+            add_colour_attribute(model.slots(), model.faces[k], 100, k % 2 == 0 ? 0xFF0000 : 0xFF);
+        const size_t before = bodies_of_part().size();
+        open_solid_bridge_override = fake_bridge;
+        fake.kernel_faults = c.kernel;
+        fake.nx_faults = c.nx;
+        if (!c.before.empty()) {
+            ASSERT_EQ(nx_inject_faults(c.before.c_str()), 0);
+        }
+        const Written w = write(model);
+        nx_clear_faults();
+        kernel_clear_faults();
+        EXPECT_EQ(w.status, c.status) << w.log;
+        EXPECT_EQ(run_status.write_status, c.write_status) << w.log;
+        EXPECT_EQ(bodies_of_part().size() - before, static_cast<size_t>(c.bodies)) << w.log;
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(has(w.log, line)) << line << "\n" << w.log;
+    }
 }
 
 TEST_F(OpenSolids, TheBodyListsHoldAsManyBodiesAsTheModelsSizeAllows)
