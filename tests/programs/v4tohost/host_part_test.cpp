@@ -1,6 +1,7 @@
 // v4tohost end to end: a model of a point, a circle, a polynomial curve and a planar face, each
-// on a layer and in a colour of its own, written by the program and reopened here, in a process
-// other than the writer's: each object of its NX type, on its layer, in its colour; and the outside
+// on a layer and in a colour of its own, and a model of a B-rep cube that goes through the outside
+// converter (our double of it), written by the program and reopened here, in a process other than
+// the writer's: each object of its NX type, on its layer, in its colour; and the outside
 // reference, the part carried through XCAF into STEP AP242 and read back by Open CASCADE, finds
 // each again. The reference runs in a child of its own without leak detection: Open CASCADE's
 // data-exchange toolkits keep allocations of their own for the life of the process.
@@ -85,6 +86,40 @@ std::string write_model(const Scratch& s, const std::string& name, bool with_fac
     catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
     return path;
 }
+
+// A cube of side 10 from the origin, a volume of six planar faces.
+std::string write_cube_model(const Scratch& s, const std::string& name)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    const std::vector<uint32_t> faces = cube_faces(m, 10);
+    constexpr int VOLUME = 7;
+    const uint32_t volume =
+        catia4_add_owner(b, VOLUME, 0, faces,
+                         {{59, catia4_volume_faces({static_cast<int>(faces.size())},
+                                                   std::vector<int>(faces.size(), 1))}});
+    (void)volume;
+    const std::string path = s.path(name);
+    catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
+    return path;
+}
+
+// Points the converter's search at the doubles, the schema folder at the scratch folder (which
+// exists) and the temporary files into it.
+struct Converter_Environment {
+    explicit Converter_Environment(const Scratch& s)
+    {
+        setenv("KWC_LOAD_LIB", QUILLON_BINARY_DIR "/tools/doubles", 1);
+        setenv("P_SCHEMA", s.dir().c_str(), 1);
+        setenv("KWC_TEMP_DIR", s.dir().c_str(), 1);
+    }
+    ~Converter_Environment()
+    {
+        unsetenv("KWC_LOAD_LIB");
+        unsetenv("P_SCHEMA");
+        unsetenv("KWC_TEMP_DIR");
+    }
+};
 
 struct Seen {
     int type = 0, subtype = 0, layer = 0, colour = 0;
@@ -227,23 +262,84 @@ TEST(V4tohostPartChild, WritesThePartsItemsAndWhatTheStepReadBackHolds)
     nx_stop();
 }
 
-// The V4 face is read as an open solid of that one face, whose writer this build does not
-// have: the run ends with code 1 and names it; everything else is written all the same.
-TEST_F(V4tohostPart, APlanarFaceIsReadAsAnOpenSolidThatIsNotWrittenYet)
+// The V4 face is read as an open solid of that one face and written in process through the
+// kernel: one sheet body on the face's layer, in its colour, reopened here; the STEP reference
+// reads the sheet's area, 40, back.
+TEST_F(V4tohostPart, APlanarFaceIsWrittenAsASheetOfItsOpenSolid)
 {
     Scratch s("host_part_face");
     const auto r =
         run_program(s, {write_model(s, "face.model", true), s.path("out.prt")}, "", V4TOHOST_PATH);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.screen.find("  Open solids   1        1       \n"), std::string::npos) << r.screen;
     const std::string log = read_file(s.path("prog.log"));
-    EXPECT_NE(log.find("ERROR : Error in NX write on gco id 1   type open solid"),
-              std::string::npos)
-        << log;
+    EXPECT_EQ(r.code, 0) << r.screen << log;
+    EXPECT_NE(r.screen.find("  Open solids   1        1       \n"), std::string::npos) << r.screen;
     const tag_t part = reopen(s.path("out.prt"));
     ASSERT_NE(part, NULL_TAG);
-    EXPECT_TRUE(seen_of_type(part, UF_solid_type).empty());
+    const std::vector<Seen> bodies = seen_of_type(part, UF_solid_type);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0],
+              (Seen{UF_solid_type, UF_solid_body_subtype, face_look.layer, face_look.nx_colour}));
     const std::vector<Seen> arcs = seen_of_type(part, UF_circle_type);
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_EQ(arcs[0], (Seen{UF_circle_type, 0, arc_look.layer, arc_look.nx_colour}));
+    UF_PART_close_all();
+    const std::string lines = reference_lines(s.path("out.prt"), s.path("reference.txt"));
+    const std::string sheet = " sheet 14 area 40\n";
+    const size_t at = lines.find(sheet), start = lines.rfind("part ", at);
+    ASSERT_TRUE(at != std::string::npos && start != std::string::npos) << lines;
+    EXPECT_NE(lines.find("back " + lines.substr(start + 5, at - start - 5) + sheet),
+              std::string::npos)
+        << lines;
+}
+
+// A B-rep solid leaves the writer for the outside converter and comes back as one solid body:
+// reopened in this process, it has the cube's six faces, twelve edges, volume 1000 and centre
+// (5, 5, 5); the surface check, which only finds a face whose origin the tracking linked, passes;
+// and the STEP reference reads the same volume and centre back.
+TEST_F(V4tohostPart, ABrepCubeComesBackFromTheConverterAsOneTrackedSolid)
+{
+    Scratch s("host_part_cube");
+    const Converter_Environment environment(s);
+    const auto r = run_program(
+        s, {write_cube_model(s, "cube.model"), s.path("out.prt"), "surf_check"}, "", V4TOHOST_PATH);
+    const std::string log = read_file(s.path("prog.log"));
+    EXPECT_EQ(r.code, 0) << r.screen << log;
+    EXPECT_NE(log.find("INFO : Invoking ZID->PS converter with the command :"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Surface Checking OK for body"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Face tracking problems"), std::string::npos) << log;
+    const tag_t part = reopen(s.path("out.prt"));
+    ASSERT_NE(part, NULL_TAG);
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &body), 0);
+    ASSERT_NE(body, NULL_TAG);
+    int type = 0;
+    ASSERT_EQ(UF_MODL_ask_body_type(body, &type), 0);
+    EXPECT_EQ(type, NX_BODY_TYPE_SOLID);
+    const auto count_of = [](int (*ask)(tag_t, uf_list_p_t*), tag_t b) {
+        uf_list_p_t list = nullptr;
+        int n = -1;
+        if (ask(b, &list) == 0) UF_MODL_ask_list_count(list, &n);
+        UF_MODL_delete_list(&list);
+        return n;
+    };
+    EXPECT_EQ(count_of(UF_MODL_ask_body_faces, body), 6);
+    EXPECT_EQ(count_of(UF_MODL_ask_body_edges, body), 12);
+    double props[NX_MASS_PROPS_COUNT] = {};
+    const double accuracy[11] = {0.99};
+    ASSERT_EQ(UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
+                                        NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr),
+              0);
+    EXPECT_NEAR(props[NX_MASS_VOLUME], 1000e-9, 1e-12);
+    EXPECT_NEAR(props[NX_MASS_AREA], 600e-6, 1e-9);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(props[NX_MASS_CENTROID + k], 0.005, 1e-9);
+    UF_PART_close_all();
+    const std::string lines = reference_lines(s.path("out.prt"), s.path("reference.txt"));
+    // The part's solid and the read-back's, named and layered alike.
+    const std::string solid = " volume 1000 centre 5 5 5\n";
+    const size_t at = lines.find(solid), start = lines.rfind("part ", at);
+    ASSERT_TRUE(at != std::string::npos && start != std::string::npos) << lines;
+    const std::string item = lines.substr(start + 5, at - start - 5);
+    EXPECT_NE(item.find(" solid "), std::string::npos) << lines;
+    EXPECT_NE(lines.find("back " + item + solid), std::string::npos) << lines;
 }
