@@ -91,12 +91,15 @@ void drop_made(const std::vector<Object*>& made)
     for (Object* o : made) o->status = NX_OBJ_DELETED;
 }
 
-// New objects for the entities without one, displayed as their body; the labels written. 0 or
-// a status (nothing made).
+// The labels written, then new objects for the entities without one, displayed as their body.
+// 0 or a status (no object made; a label written stays, unique in the body and harmless).
 int make_missing(Object& body, Topology kind, const Kernel_View& v, Assignment& a, bool* changed)
 {
     Part* part = find_part(store(), body.part);
     if (part == nullptr) return NX_status_no_kernel_entity;
+    for (size_t i = 0; i < v.entities.size(); ++i)
+        if (a.relabel[i] && write_label(v.definition, v.entities[i], v.labels[i]) != 0)
+            return NX_status_kernel_failed;
     std::vector<Object*> made;
     for (Object*& o : a.objects) {
         if (o != nullptr) continue;
@@ -106,9 +109,6 @@ int make_missing(Object& body, Topology kind, const Kernel_View& v, Assignment& 
         o->body = body.tag;
         made.push_back(o);
     }
-    for (size_t i = 0; i < v.entities.size(); ++i)
-        if (a.relabel[i] && write_label(v.definition, v.entities[i], v.labels[i]) != 0)
-            return drop_made(made), NX_status_kernel_failed;
     for (Object* o : made) body.links.push_back(o->tag);
     *changed = !made.empty();
     return 0;

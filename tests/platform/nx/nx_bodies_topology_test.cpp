@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,7 +96,7 @@ TEST_F(NxBodiesTopology, ObjectsAndTagsWithoutKernelEntitiesAreRefused)
     const double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
     int plane = 0, ifail = 0;
     CRPLSU(origin, normal, &plane, &ifail);
-    for (int ps : {0, loose, loose_face, plane}) {
+    for (int ps : {0, loose, loose_face, plane, -1}) {
         t = 99;
         EXPECT_EQ(UF_PS_ask_object_of_ps_tag(static_cast<tag_t>(ps), &t),
                   NX_status_no_kernel_entity)
@@ -191,9 +192,60 @@ TEST_F(NxBodiesTopology, FacesKeepTheirObjectsWhenTheKernelChangesTheBody)
     for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(ps_tag(after[i]), kernel[i]);
 }
 
+// A cut that takes the block's top face away: the top face's object goes (asking its kernel
+// entity finds that out), the cut's new face gets a new object, the other five keep theirs.
+TEST_F(NxBodiesTopology, AFaceTheKernelDropsLosesItsObject)
+{
+    const std::vector<tag_t> before = faces_of(body_);
+    tag_t top = NULL_TAG;
+    for (tag_t f : before) {
+        const int face = ps_tag(f);
+        double box[6];
+        int ifail = 0;
+        ENBXEN(&face, box, &ifail);
+        if (std::abs(box[2] - 0.03) < 1e-9 && std::abs(box[5] - 0.03) < 1e-9) top = f;
+    }
+    ASSERT_NE(top, NULL_TAG);
+    const int tool = kernel_block(-0.01, -0.01, 0.025, 0.05, 0.05, 0.05);
+    const int type = KI_list_tags, one = 1;
+    int tools = 0, results = 0, nresults = 0, ifail = 0;
+    CRLIST(&type, &tools, &ifail);
+    PTTGLI(&tools, &one, &one, &tool, &ifail);
+    SUBBYS(&kernel_, &tools, &results, &nresults, &ifail);
+    ASSERT_EQ(ifail, 0);
+    tag_t ps = 99;
+    EXPECT_EQ(UF_PS_ask_ps_tag_of_object(top, &ps), NX_status_no_kernel_entity);
+    EXPECT_EQ(ps, NULL_TAG);
+    int t = 0, subtype = 0;
+    EXPECT_EQ(UF_OBJ_ask_type_and_subtype(top, &t, &subtype), NX_status_bad_tag);
+    const std::vector<tag_t> after = faces_of(body_);
+    ASSERT_EQ(after.size(), 6u);
+    size_t kept = 0;
+    for (tag_t f : after) kept += std::count(before.begin(), before.end(), f);
+    EXPECT_EQ(kept, 5u);
+}
+
+// A kernel failure while labelling makes no object; the next ask makes them all.
+TEST_F(NxBodiesTopology, AKernelFailureWhileLabellingMakesNoObject)
+{
+    ASSERT_EQ(kernel_inject_faults("CREATT=ifail:900@3"), 0);
+    uf_list_p_t list = nullptr;
+    EXPECT_EQ(UF_MODL_ask_body_faces(body_, &list), NX_status_kernel_failed);
+    EXPECT_EQ(list, nullptr);
+    ASSERT_EQ(kernel_inject_faults("IDATEN=ifail:900@1"), 0);
+    EXPECT_EQ(UF_MODL_ask_body_edges(body_, &list), NX_status_kernel_failed);
+    kernel_clear_faults();
+    const std::vector<tag_t> faces = faces_of(body_);
+    ASSERT_EQ(faces.size(), 6u);
+    EXPECT_EQ(object_id(faces[0]), object_id(body_) + 1) << "no id was spent before";
+    std::set<double> labels;
+    for (tag_t f : faces) labels.insert(attribute_value(ps_tag(f), "QUILLON/NX_LABEL"));
+    EXPECT_EQ(labels, (std::set<double>{1, 2, 3, 4, 5, 6}));
+}
+
 // A split face keeps its attributes on both pieces: the first piece keeps the object, the
-// second gets an object and a label of its own; a face the kernel dropped loses its object.
-TEST_F(NxBodiesTopology, SplitFacesGetLabelsOfTheirOwnAndDroppedFacesGo)
+// second gets an object and a label of its own.
+TEST_F(NxBodiesTopology, SplitFacesGetLabelsOfTheirOwn)
 {
     const double base[3] = {0.1, 0, 0}, axis[3] = {0, 0, 1};
     int cylinder = 0;
@@ -240,7 +292,8 @@ TEST_F(NxBodiesTopology, BodyObjectsOfKernelBodiesAndWhatIsRefused)
         int status;
     } refused[] = {{wire, NX_status_wrong_type}, {minimum, NX_status_wrong_type},
                    {face, NX_status_wrong_type}, {plane, NX_status_wrong_type},
-                   {0, NX_status_wrong_type},    {kernel_, NX_status_in_use}};
+                   {0, NX_status_wrong_type},    {kernel_, NX_status_in_use},
+                   {-1, NX_status_wrong_type}};
     for (const auto& r : refused) {
         tag_t o = 99;
         EXPECT_EQ(UF_PS_create_obj_from_ps_tag(static_cast<tag_t>(r.ps), &o), r.status) << r.ps;
