@@ -299,6 +299,56 @@ TEST_F(MassProperties, SeveralBodiesAreReportedOneByOneWhenAsked)
     read_nx_write_environment();
 }
 
+TEST_F(MassProperties, AFailedBodyOfThePerBodyReportIsNamedAndTheRestGoOn)
+{
+    const tag_t a = block(0, 0, 0, 10, 10, 10);
+    const tag_t b = block(20, 0, 0, 10, 10, 30);
+    const int id = slot_with(GCO_BREP);
+    setenv("KW_DO_INDIVIDUAL_SOLIDS", "1", 1);
+    read_nx_write_environment();
+    const std::string bad = std::to_string(NX_status_bad_value);
+    ASSERT_EQ(nx_inject_faults(("UF_MODL_ask_mass_props_3d=ifail:" + bad + "@3").c_str()), 0);
+    int status = 0;
+    const std::string out = messages([&] { status = check(id, {a, b}); });
+    nx_clear_faults();
+    EXPECT_EQ(status, NX_status_bad_value) << "the status of the last call";
+    EXPECT_TRUE(has(out, "     solid 1, error " + bad + "\n")) << out;
+    EXPECT_TRUE(has(out, "     all solids                1000.000000, 600.000000,    5.000000, "))
+        << out;
+    unsetenv("KW_DO_INDIVIDUAL_SOLIDS");
+    read_nx_write_environment();
+}
+
+TEST_F(MassProperties, TheDesignsAreaIsCorrectedOnlyByOpenSolidsInTheSlotsBeforeIt)
+{
+    const tag_t cube = block(0, 0, 0, 10, 10, 10);
+    slot_with(GCO_OPEN_SOLID, {0, 200, 0, 0, 0});
+    const int design = slot_with(GCO_DESIGN, {1000, 800, 5, 5, 5});
+    slot_with(GCO_OPEN_SOLID, {0, 100, 0, 0, 0}); // after the design: not looked at
+    double dev[5] = {}, cdev = 0;
+    const std::string out = messages([&] { EXPECT_EQ(check(design, {cube}, dev, &cdev), 0); });
+    EXPECT_NEAR(dev[1], 0, 1e-6);
+    EXPECT_TRUE(has(out, "##Corrected area calcs\n")) << out;
+}
+
+TEST_F(MassProperties, ADetailIsCheckedWithTheTraceOfItsMembersSums)
+{
+    block(0, 0, 0, 10, 10, 10);
+    const int a = slot_with(GCO_BREP, {1000, 600, 5, 5, 5}, 'g');
+    const int d = detail({a});
+    add_named_double_array_attribute(slots(), d, READ, "MPROPS", 5,
+                                     std::vector<double>{1000, 600, 5, 5, 5}.data());
+    const std::string out =
+        messages([&] { EXPECT_EQ(apply_detail_valprops(part_, slots(), d, block_.num_ents), 0); });
+    const std::string id = std::to_string(d);
+    EXPECT_TRUE(has(out, "(Detail: ZID " + id + ")")) << out;
+    EXPECT_TRUE(has(out, "apply_detail_valprops detail " + id + "  check properties\n"));
+    EXPECT_TRUE(has(out, "##read       1000.000000, 600.000000,  5.000000, 5.000000, 5.000000\n"))
+        << out;
+    EXPECT_FALSE(has(out, "##calced")) << "no computed values stored on the member";
+    EXPECT_TRUE(has(out, "apply_detail_valprops detail " + id + "  end\n"));
+}
+
 // Solids A (2 at (1, 0, 0)) and B (6 at (1, 4, 0)); a detail holding C (2 at (1, 2, 3)) placed
 // by a ditto scaled 2, turned a quarter about z and moved by (10, 0, 0).
 class MassSums : public MassProperties {

@@ -23,6 +23,7 @@
 #include "parasolid/open_solids/open_solid_faces.h"
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_session.h"
+#include "platform/kernel/kernel_solids.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "runtime/solid_summary.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
@@ -74,6 +75,7 @@ struct Fake_Bridge {
     int status = 0;                       // answered after the landed bridge ran
     bool add_wire = false;                // a wire body appended
     bool repeat_last = false;             // the last body given twice
+    bool add_solid = false;               // a solid block appended
     int capacity = 0;                     // as the writer passed it
     std::string kernel_faults, nx_faults; // injected once the landed bridge is done
 };
@@ -91,6 +93,12 @@ int fake_bridge(GCO_Block* block, int gco_id, int* tags, int* ntags, int capacit
         CRBYGE(&line, &none, nullptr, nullptr, &wire, &ifail);
         EXPECT_EQ(ifail, 0);
         tags[(*ntags)++] = wire;
+    }
+    if (fake.add_solid) {
+        const double c[3] = {0, 0, 0.1}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, l[3] = {1, 1, 1};
+        int solid = 0;
+        EXPECT_EQ(kernel_make_block(c, x, y, l, &solid), 0);
+        tags[(*ntags)++] = solid;
     }
     if (fake.repeat_last && *ntags > 0) {
         tags[*ntags] = tags[*ntags - 1];
@@ -341,6 +349,35 @@ TEST_F(OpenSolids, AWireBodyIsSkippedAndLeavesZeroInTheList)
     EXPECT_EQ(w.tag, made[0]);
     EXPECT_EQ(pair.slots()[pair.solid].tg_id, static_cast<int32_t>(made[0]));
     EXPECT_EQ(occurrences(w.log, "INFO : Body "), 2);
+}
+
+TEST_F(OpenSolids, ASolidBodyIsReportedAsOneAndTheColourTraceFollowsKwlDebug)
+{
+    set_env("KWL_DEBUG", "1");
+    Open_Model square(1);
+    add_colour_attribute(square.slots(), square.faces[0], 5, 36);
+    open_solid_bridge_override = fake_bridge;
+    fake.add_solid = true;
+    const Written w = write(square);
+    ASSERT_EQ(w.status, 0) << w.log;
+    const std::vector<tag_t> made = bodies_of_part();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_TRUE(has(w.log, "INFO : Body 2 : Tag " + std::to_string(made[1]) +
+                               " : Type SOLID BODY : Ident ENT" + std::to_string(made[1]) +
+                               " : Colour 36 \n"))
+        << w.log;
+    EXPECT_TRUE(has(w.log, "<DIAGS> : colour 36 set on solid entity " + std::to_string(made[1])));
+
+    Open_Model mixed(2, true);
+    mergen = 0;
+    add_colour_attribute(mixed.slots(), mixed.faces[0], 100, 0xFF0000);
+    add_colour_attribute(mixed.slots(), mixed.faces[1], 100, 0x0000FF);
+    open_solid_bridge_override = nullptr;
+    const Written m = write(mixed);
+    EXPECT_TRUE(has(m.log, "<DIAGS> : checking 2 faces for colour\n")) << m.log;
+    EXPECT_TRUE(has(m.log, "<DIAGS> : RGB values = 1.000000 0.000000 0.000000\n")) << m.log;
+    EXPECT_EQ(occurrences(m.log, "<DIAGS> : colour "), 2);
+    EXPECT_EQ(occurrences(m.log, " has PS tag id "), 2);
 }
 
 TEST_F(OpenSolids, ABridgeFailureWritesNothingUnlessFilefailKeepsTheBodiesItMade)
