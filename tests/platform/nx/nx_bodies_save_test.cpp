@@ -195,6 +195,17 @@ TEST_F(NxBodiesSave, DamagedBodyFaceEdgeAndDensityRecordsAreRefused)
         EXPECT_NE(message.find(k.says), std::string::npos) << k.replace << ": " << message;
         EXPECT_EQ(part, NULL_TAG);
     }
+    // Labels the kernel cannot read at the open refuse the file, and nothing of it stays.
+    {
+        ASSERT_EQ(kernel_inject_faults("IDCOEN=ifail:900@1"), 0);
+        tag_t part = NULL_TAG;
+        std::string message;
+        EXPECT_EQ(nx_load_part_text(good.data(), good.size(), "bad.prt", &part, &message),
+                  NX_status_file_damaged);
+        EXPECT_NE(message.find("the labels of @"), std::string::npos) << message;
+        EXPECT_EQ(UF_PART_ask_display_part(), NULL_TAG);
+        kernel_clear_faults();
+    }
     // A second density of the body.
     std::string text = good;
     const size_t density = text.find("\ndensity of=");

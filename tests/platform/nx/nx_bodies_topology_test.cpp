@@ -162,6 +162,11 @@ TEST_F(NxBodiesTopology, OnlyBodiesHaveFacesAndEdges)
     EXPECT_EQ(UF_MODL_ask_body_edges(point(0, 0, 0), &list), NX_status_wrong_type);
     EXPECT_EQ(UF_MODL_ask_body_faces(body_, nullptr), NX_status_null_argument);
     EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(UF_PS_ask_ps_tag_of_object(face, nullptr), NX_status_null_argument);
+    EXPECT_EQ(UF_PS_ask_object_of_ps_tag(static_cast<tag_t>(kernel_), nullptr),
+              NX_status_null_argument);
+    EXPECT_EQ(UF_PS_create_obj_from_ps_tag(static_cast<tag_t>(kernel_), nullptr),
+              NX_status_null_argument);
 }
 
 // A Boolean that cuts a corner off keeps the block's six faces (trimmed) and adds three: the six
