@@ -1,4 +1,5 @@
 // One ZID face's check points against the kernel faces of its NX faces.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "parasolid/bridge/kernel_lists.h"
 #include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 
@@ -42,17 +44,20 @@ void split_tags(GCO_Data* slots, int id, bool all, std::vector<int32_t>* out)
     }
 }
 
-// The FACE_SPLIT_LIST tags of the slot, then the tag: a new array.
+// The FACE_SPLIT_LIST tags of the slot, then its tg_id face and the tag when not among them: a
+// new array. The tg_id face counts too when the tag was found in the split list, so that a
+// piece met first is measured with the first piece as well.
 bool measure_tags(GCO_Data* slots, int id, tag_t face, int* count, tag_t** tags)
 {
     std::vector<int32_t> split;
     split_tags(slots, id, false, &split);
+    for (int32_t t : {slots[id].tg_id, static_cast<int32_t>(face)})
+        if (t > 0 && std::find(split.begin(), split.end(), t) == split.end()) split.push_back(t);
     const size_t n = split.size();
-    auto* list = static_cast<tag_t*>(std::malloc(sizeof(tag_t) * (n + 1)));
+    auto* list = static_cast<tag_t*>(std::malloc(sizeof(tag_t) * (n > 0 ? n : 1)));
     if (list == nullptr) return false;
     for (size_t i = 0; i < n; ++i) list[i] = static_cast<tag_t>(split[i]);
-    list[n] = face;
-    *count = static_cast<int>(n + 1);
+    *count = static_cast<int>(n);
     *tags = list;
     return true;
 }
@@ -129,10 +134,11 @@ bool add_error_row(Surface_Check_Rows* rows, tag_t face, const char* text)
     return true;
 }
 
-// The kernel faces of the NX faces and what CLPTEN measures: each face's surface, or the face
-// itself when its surface cannot be had.
+// The kernel faces of the NX faces, their surfaces, and what CLPTEN measures: each face's
+// surface, or the face itself when its surface cannot be had. A kernel whose CLPTEN measures
+// only topology (KI_wrong_class for a surface) is given the faces instead.
 struct Measure_Lists {
-    std::vector<int> faces, targets;
+    std::vector<int> faces, surfaces, targets;
 };
 
 Measure_Lists measure_lists(int tag_count, const tag_t* tags)
@@ -149,6 +155,7 @@ Measure_Lists measure_lists(int tag_count, const tag_t* tags)
         int surface = 0, sense = 0, ifail = 0;
         IDSOFF(&face, &surface, &sense, &ifail);
         m.faces.push_back(face);
+        m.surfaces.push_back(ifail == 0 ? surface : 0);
         m.targets.push_back(ifail == 0 ? surface : face);
     }
     return m;
@@ -162,17 +169,31 @@ struct Nearest {
     int entity = 0;
 };
 
-// 0, or the kernel's failure after its line.
-int nearest_place(const Measure_Lists& m, const double point[3], int face_id, Nearest* n)
+// CLPTEN on the measure list: its ifail, *nearest its list of the nearest entity; -1 when the
+// list cannot be made.
+int closest_on(const std::vector<int>& targets, const double point[3], Nearest* n, int* nearest)
 {
     int list = 0;
-    if (create_ps_tag_list(m.targets.data(), static_cast<int>(m.targets.size()), &list) != 0) {
+    if (create_ps_tag_list(targets.data(), static_cast<int>(targets.size()), &list) != 0) {
         print_error_message("<INFO> - Error writing tag_list for faces\n");
         return -1;
     }
-    int nearest = 0, ifail = 0;
-    CLPTEN(point, &list, &n->distance, n->closest, n->parameters, &nearest, &ifail);
+    int ifail = 0;
+    CLPTEN(point, &list, &n->distance, n->closest, n->parameters, nearest, &ifail);
     drop_kernel_entity(list);
+    return ifail;
+}
+
+// 0, or the kernel's failure after its line.
+int nearest_place(Measure_Lists& m, const double point[3], int face_id, Nearest* n)
+{
+    int nearest = 0;
+    int ifail = closest_on(m.targets, point, n, &nearest);
+    if (ifail == KI_wrong_class && m.targets != m.faces) {
+        m.targets = m.faces;
+        ifail = closest_on(m.targets, point, n, &nearest);
+    }
+    if (ifail < 0) return -1;
     if (ifail != 0) {
         print_error_message("<INFO> - Error %d getting min dist from gco face %d\n", ifail,
                             face_id);
@@ -189,15 +210,43 @@ int nearest_place(const Measure_Lists& m, const double point[3], int face_id, Ne
     return 0;
 }
 
-// A point beyond the tolerance measured again along the surface's normal at the nearest
-// place; the smaller distance stands.
-void refine_along_normal(const double point[3], Nearest* n)
+// Which measured entity the nearest place lies on: the entity itself, or, when the kernel
+// names the edge or vertex of a measured face the place lies on, that face. -1 for none.
+int measured_index(const Measure_Lists& m, int entity)
 {
+    for (size_t i = 0; i < m.targets.size(); ++i)
+        if (m.targets[i] == entity) return static_cast<int>(i);
+    const int cls = KI_class_face;
+    int list = 0, count = 0, ifail = 0;
+    IDCOEN(&entity, &cls, &list, &count, &ifail);
+    int found = -1;
+    for (int k = 1; ifail == 0 && k <= count && found < 0; ++k) {
+        int face = 0, one = 1;
+        GTTGLI(&list, &k, &one, &face, &ifail);
+        for (size_t i = 0; ifail == 0 && i < m.faces.size() && found < 0; ++i)
+            if (m.faces[i] == face && m.targets[i] == face) found = static_cast<int>(i);
+    }
+    drop_kernel_entity(list);
+    return found;
+}
+
+// A point beyond the tolerance measured again along the surface's normal at the nearest
+// place; the smaller distance stands. A place on a face's boundary takes the surface's own
+// parameters of that place.
+void refine_along_normal(const Measure_Lists& m, int index, const double point[3], Nearest* n)
+{
+    if (index < 0) return;
+    const size_t i = static_cast<size_t>(index);
+    const int surface = m.targets[i] == m.faces[i] ? m.surfaces[i] : m.targets[i];
+    double uv[2] = {n->parameters[0], n->parameters[1]}, foot[3] = {};
+    int ifail = 0;
+    if (m.targets[i] != n->entity || m.targets[i] == m.faces[i]) {
+        ENPAPS(&surface, n->closest, uv, foot, &ifail);
+        if (ifail != 0) return;
+    }
     const int none = 0, with_normal = 1;
     double values[3] = {}, normal[3] = {};
-    int ifail = 0;
-    ENPOPS(&n->entity, &n->parameters[0], &n->parameters[1], &none, &none, &with_normal, values,
-           normal, &ifail);
+    ENPOPS(&surface, &uv[0], &uv[1], &none, &none, &with_normal, values, normal, &ifail);
     if (ifail != 0) return;
     Vec3 unit{normal[0], normal[1], normal[2]};
     if (vec_normalise(&unit) != 0) return;
@@ -206,14 +255,14 @@ void refine_along_normal(const double point[3], Nearest* n)
     if (along < n->distance) n->distance = along;
 }
 
-tag_t nx_face_of_entity(const Measure_Lists& m, int entity)
+tag_t nx_face_of_index(const Measure_Lists& m, int index)
 {
-    for (size_t i = 0; i < m.targets.size(); ++i) {
-        if (m.targets[i] != entity) continue;
-        tag_t face = NULL_TAG;
-        if (UF_PS_ask_object_of_ps_tag(static_cast<tag_t>(m.faces[i]), &face) == 0) return face;
-    }
-    return NULL_TAG;
+    if (index < 0) return NULL_TAG;
+    tag_t face = NULL_TAG;
+    if (UF_PS_ask_object_of_ps_tag(static_cast<tag_t>(m.faces[static_cast<size_t>(index)]),
+                                   &face) != 0)
+        return NULL_TAG;
+    return face;
 }
 
 void plot_check_point(const double model[3])
@@ -255,7 +304,7 @@ struct Point_Check {
     GCO_Data* slots;
     int face_id;
     tag_t face;
-    const Measure_Lists& lists;
+    Measure_Lists& lists;
     const Surface_Check_Run& run;
     Surface_Check_Rows* rows;
 };
@@ -269,8 +318,9 @@ int check_one_point(const Point_Check& c, const double model[3])
     for (int k = 0; k < 3; ++k) metres[k] = model[k] * model_to_kernel_scale();
     Nearest n;
     if (nearest_place(c.lists, metres, c.face_id, &n) != 0) return -1;
-    if (n.distance >= c.run.tolerance) refine_along_normal(metres, &n);
-    const tag_t nearest_face = nx_face_of_entity(c.lists, n.entity);
+    const int index = measured_index(c.lists, n.entity);
+    if (n.distance >= c.run.tolerance) refine_along_normal(c.lists, index, metres, &n);
+    const tag_t nearest_face = nx_face_of_index(c.lists, index);
     if (nx_write_environment.debug)
         print_debug_message("<INFO> - Face (ug tag %d), Pt (%f %f %f) - min dist = %f\n",
                             static_cast<int>(nearest_face), model[0], model[1], model[2],
@@ -292,7 +342,7 @@ int check_face_points_ug(GCO_Data* slots, int face_id, int tag_count, const tag_
 {
     *failed = 0;
     const Surface_Check_Run& run = settle_surface_check_run();
-    const Measure_Lists lists = measure_lists(tag_count, tags);
+    Measure_Lists lists = measure_lists(tag_count, tags);
     const Point_Check check{slots, face_id, face, lists, run, rows};
     int ok = 0;
     for (int row = -1; find_next_attribute(slots, face_id, GCO_ATTR_FACET_POINT_CODE, &row) == 0;) {

@@ -250,7 +250,7 @@ TEST_F(Body_Stage, TrackingAndSurfaceCheckOfLiveBodies)
     tag_t first = NULL_TAG;
     const std::string log = run(s, &rc, &first);
     EXPECT_EQ(rc, 0) << log;
-    for (int id : cube_.face_ids) EXPECT_NE(slots()[id].tg_id, GCO_ID_NONE);
+    for (int id : cube().face_ids) EXPECT_NE(slots()[id].tg_id, GCO_ID_NONE);
     EXPECT_TRUE(has(log, "NOTE. 'KWL/HE_ID' attributes are preserved\n")) << log;
     EXPECT_EQ(driver_test::occurrences(log, "Surface Checking OK for body"), 1) << log;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,15 @@ protected:
         surf_check = 0;
         mprops = 0;
         progress_log.debug_on = 1;
-        ASSERT_EQ(closed_breps::build_cube(10, &cube_), 0);
-        for (int i = 0; i < cube_.block.num_ents; ++i) cube_.slots()[i].tg_id = GCO_ID_NONE;
+        cube_ptr_ = std::make_unique<closed_breps::Brep_Model>();
+        ASSERT_EQ(closed_breps::build_cube(10, cube_ptr_.get()), 0);
+        for (int i = 0; i < cube().block.num_ents; ++i) cube().slots()[i].tg_id = GCO_ID_NONE;
     }
 
     void TearDown() override
     {
         Driver_Test::TearDown();
+        cube_ptr_.reset();
         reset_ps_attribute_types();
         reset_surface_check_run();
         surf_check = 0;
@@ -65,8 +68,8 @@ protected:
                   0);
     }
 
-    GCO_Data* slots() { return cube_.slots(); }
-    int count() const { return cube_.block.num_ents; }
+    GCO_Data* slots() { return cube().slots(); }
+    int count() const { return cube().block.num_ents; }
 
     static double metres() { return units_factor / 1000.0; }
 
@@ -133,7 +136,7 @@ protected:
     // The ZID face whose plane holds the point, or -1.
     int zid_face_at(const std::vector<double>& p)
     {
-        for (int id : cube_.face_ids) {
+        for (int id : cube().face_ids) {
             const auto* f = static_cast<GCO_Face*>(slots()[id].entity);
             double result[9] = {}, uv[2] = {};
             if (project_point_to_surface(p.data(), slots(), f->surfid, 1e-9, 0, 1, result, uv) ==
@@ -194,7 +197,7 @@ protected:
     }
 
     int lowest() const { return 0; }
-    int highest() const { return cube_.block.num_ents - 1; }
+    int highest() const { return cube().block.num_ents - 1; }
 
     std::string name_of(tag_t object)
     {
@@ -214,7 +217,9 @@ protected:
         return std::vector<int>(values, values + n);
     }
 
-    closed_breps::Brep_Model cube_;
+    // A new cube for each SetUp (the case tables run SetUp again).
+    std::unique_ptr<closed_breps::Brep_Model> cube_ptr_;
+    closed_breps::Brep_Model& cube() const { return *cube_ptr_; }
     tag_t part_ = NULL_TAG;
 };
 

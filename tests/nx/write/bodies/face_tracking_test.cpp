@@ -51,7 +51,7 @@ TEST_F(Face_Tracking, LinksEveryFaceAndEdgeThroughTheAttributeAndNamesHashTags)
     int rc = -1;
     const std::string log = track_log(body, &rc);
     EXPECT_EQ(rc, 0) << log;
-    for (int id : cube_.face_ids)
+    for (int id : cube().face_ids)
         EXPECT_EQ(slots()[id].tg_id, static_cast<int32_t>(nx_face_on(body, id))) << id;
     int edges = 0;
     for (int id = 0; id < count(); ++id)
@@ -153,7 +153,7 @@ TEST_F(Face_Tracking, FacesWithoutTheAttributeLinkByDistanceWithThresholdsInMill
         for (tag_t f : entities(body, true))
             if (face_middle(f)[2] > 10) top_nx = f;
         EXPECT_EQ(slots()[top].tg_id, static_cast<int32_t>(top_nx));
-        for (int id : cube_.face_ids) EXPECT_NE(slots()[id].tg_id, GCO_ID_NONE) << id;
+        for (int id : cube().face_ids) EXPECT_NE(slots()[id].tg_id, GCO_ID_NONE) << id;
         const std::string min_line =
             "(to gco  id " + std::to_string(top) + ", UG face tag " + std::to_string(top_nx) + ")";
         EXPECT_EQ(has(log, min_line), !c.matched) << log;

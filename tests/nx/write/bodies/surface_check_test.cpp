@@ -68,7 +68,8 @@ TEST_F(Surface_Check, CleanBodyGivesTheOkBoxAndTheOptionsBoxOncePerRun)
 }
 
 // One ZID face made two NX faces of two blocks whose tops lie at z = 10 and z = 12: the face's
-// points on either piece pass, from either body, because both pieces are measured.
+// points on either piece pass, from either body, because both pieces are measured (also when
+// the piece met first is the one in the split list).
 TEST_F(Surface_Check, SplitFacePointsPassOnEitherPiece)
 {
     new_part();
@@ -88,9 +89,11 @@ TEST_F(Surface_Check, SplitFacePointsPassOnEitherPiece)
     tag_t* tags = nullptr;
     ASSERT_TRUE(find_gco_face_of_tag(slots(), lowest(), highest(), b, &id, &n, &tags));
     EXPECT_EQ(id, top);
+    // Through the split list: the pieces in it, then the piece the slot links (the tag is
+    // among the former already).
     ASSERT_EQ(n, 2);
     EXPECT_EQ(tags[0], b);
-    EXPECT_EQ(tags[1], b);
+    EXPECT_EQ(tags[1], a);
     std::free(tags);
     for (tag_t body : {left, right}) {
         int rc = -1;
@@ -99,7 +102,8 @@ TEST_F(Surface_Check, SplitFacePointsPassOnEitherPiece)
         EXPECT_TRUE(has(log, OK_LINE)) << log;
         EXPECT_FALSE(has(log, "Surface Checking Errors")) << log;
     }
-    // Measured against the left piece alone, the right piece's point fails by 2.
+    // Measured against the left piece alone, the right piece's point fails: 3.6 to the nearest
+    // place (the piece's edge), 2 along the surface's normal there.
     Surface_Check_Rows rows;
     int failed = 0;
     messages([&] { EXPECT_EQ(check_face_points_ug(slots(), top, 1, &a, a, &failed, &rows), 1); });
