@@ -378,6 +378,11 @@ TEST_F(OpenSolids, ASolidBodyIsReportedAsOneAndTheColourTraceFollowsKwlDebug)
     EXPECT_TRUE(has(m.log, "<DIAGS> : RGB values = 1.000000 0.000000 0.000000\n")) << m.log;
     EXPECT_EQ(occurrences(m.log, "<DIAGS> : colour "), 2);
     EXPECT_EQ(occurrences(m.log, " has PS tag id "), 2);
+
+    Open_Model plain(1);
+    const Written p = write(plain);
+    EXPECT_TRUE(has(p.log, "no colour attribute found for ps tag ")) << p.log;
+    EXPECT_TRUE(has(p.log, "INFO : no colour attributes found on 1 faces\n")) << p.log;
 }
 
 TEST_F(OpenSolids, ABridgeFailureWritesNothingUnlessFilefailKeepsTheBodiesItMade)
