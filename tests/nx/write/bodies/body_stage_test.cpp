@@ -272,6 +272,29 @@ TEST_F(Body_Stage, MassPropertyArrayShortageTurnsMassPropertiesOff)
     EXPECT_EQ(mprops, 0);
 }
 
+// An object among the bodies that is no body: its questions fail, so it is neither kept nor
+// deleted (the mismatch is logged), and its failed body type ends the stage.
+TEST_F(Body_Stage, ObjectThatIsNoBodyIsNotCountedAndEndsTheStage)
+{
+    new_part();
+    const double at[3] = {1, 2, 3};
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_point(at, &point), 0);
+    const tag_t cube = cube_body();
+    Imported_Solid s = solid({cube, point});
+    int rc = 0;
+    tag_t first = NULL_TAG;
+    const std::string log = run(s, &rc, &first);
+    EXPECT_NE(rc, 0);
+    EXPECT_EQ(first, cube);
+    EXPECT_TRUE(alive(point));
+    EXPECT_TRUE(has(log, "INFO : Mis-match in processed bodies\n")) << log;
+    EXPECT_TRUE(has(log, "INFO : No. of bodies flagged for deleting = 0\n")) << log;
+    EXPECT_TRUE(has(log, "INFO : Total No. of bodies = 2\n")) << log;
+    EXPECT_TRUE(has(log, "ERROR : in getting body type in B-Rep solid for NX\n")) << log;
+    EXPECT_EQ(s.bodies, nullptr);
+}
+
 // A list shorter than the count: the stage ends with the list's status after its line.
 TEST_F(Body_Stage, ListItemFailureEndsTheStage)
 {

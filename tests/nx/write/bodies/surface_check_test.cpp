@@ -124,9 +124,15 @@ TEST_F(Surface_Check, FailingPointsMakeOneSortedTable)
     point(top, 5, 5, 10.5);
     point(top, 5, 5, 10.5);
     point(bottom, 1, 2, -0.25);
+    nx_write_environment.debug = true;
     int rc = -1;
     const std::string log = check(body, &rc);
     EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(has(log, "Min Dist from point to gco face " + std::to_string(top) +
+                             ", he_id = " + std::to_string(top) + " (ug_tag = "))
+        << log;
+    EXPECT_TRUE(has(log, "        Point = 5.000000 5.000000 10.500000\n")) << log;
+    EXPECT_TRUE(has(log, "Point on face = 5.000000 5.000000 10.000000\n")) << log;
     const tag_t top_nx = static_cast<tag_t>(slots()[top].tg_id);
     const tag_t bottom_nx = static_cast<tag_t>(slots()[bottom].tg_id);
     const std::string top_row = "  5.000000   5.000000  10.500000 | 0.5000000 |\n";
