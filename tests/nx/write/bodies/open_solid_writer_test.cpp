@@ -218,6 +218,25 @@ TEST_F(OpenSolids, AWingOfThreeSquaresGivesThreeNamedBodiesListedOnTheOpenSolid)
     EXPECT_EQ(run_status.write_status, 0);
 }
 
+TEST_F(OpenSolids, PsFixOsolTakesTheWholeTopologyDriverUnlessPsUse2dIsOn)
+{
+    struct Case {
+        int fix, use2d;
+        bool whole_topology;
+    } cases[] = {{1, 0, true}, {1, 1, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        Open_Model pair(2);
+        ps_fix_osol = c.fix;
+        ps_use2d = c.use2d;
+        const Written w = write(pair);
+        EXPECT_EQ(w.status, 0) << w.log;
+        EXPECT_EQ(bodies_listed(pair).size(), 2u);
+        // Only the whole-topology driver merges adjacent faces of the model first.
+        EXPECT_EQ(has(w.log, "Eval brep topology (before adjacent face merge)"), c.whole_topology)
+            << c.fix << c.use2d;
+    }
+}
+
 TEST_F(OpenSolids, OneBodyIsTheSlotsTagAndWithoutATagItIsNamedAfterItself)
 {
     Open_Model square(1);
