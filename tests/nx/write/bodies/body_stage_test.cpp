@@ -255,6 +255,22 @@ TEST_F(Body_Stage, TrackingAndSurfaceCheckOfLiveBodies)
     EXPECT_EQ(driver_test::occurrences(log, "Surface Checking OK for body"), 1) << log;
 }
 
+// Mass properties on: the solid bodies alone go to the comparison (the sheet's area is left out).
+TEST_F(Body_Stage, MassPropertiesTakeTheSolidBodiesOnly)
+{
+    new_part();
+    mprops = MPROPS_ON;
+    Imported_Solid s = solid({cube_body(), open_box(20, 5)});
+    s.type = GCO_OPEN_SOLID;
+    int rc = -1;
+    tag_t first = NULL_TAG;
+    const std::string log = run(s, &rc, &first);
+    EXPECT_EQ(rc, 0) << log;
+    EXPECT_TRUE(has(log, "INFO : MASS PROPERTIES PRINT\n")) << log;
+    EXPECT_TRUE(has(log, "INFO : Total volume      : 1000 ")) << log;
+    EXPECT_TRUE(has(log, "INFO : Wetted Area       : 600 ")) << log;
+}
+
 // Mass properties on without memory for their array: the warning, the run's flag, mprops off.
 TEST_F(Body_Stage, MassPropertyArrayShortageTurnsMassPropertiesOff)
 {
