@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "gco/store/topology_records.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "nx/write/bodies/jt_output.h"
 #include "runtime/files.h"
 #include "tests/nx/write/bodies/converter_test_support.h"
+#include "tests/support/breps/closed_breps.h"
 
 namespace {
 
@@ -198,6 +200,29 @@ TEST_F(Jt_Output_Test, AnEarlierRunsProgressFileIsNeverCopied)
     std::string text;
     write(path("wing.prt"), &text);
     EXPECT_FALSE(has(text, "stale line"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Jt_Output_Test, TheScriptsDoubleWritesTheJtFileOfACube)
+{
+    closed_breps::Brep_Model cube;
+    ASSERT_EQ(closed_breps::build_cube(10.0, &cube), 0);
+    cube.rec<GCO_Brep>(cube.solid_id)->complet = 0;
+    ASSERT_EQ(symlink(QUILLON_BINARY_DIR "/tools/doubles/kvn_jt.cmd", script_path().c_str()), 0);
+    std::string text;
+    int r = 0;
+    text = messages([&] { r = write_gco_for_jt(path("wing.prt").c_str(), &cube.block); });
+    EXPECT_EQ(r, 0) << text;
+    EXPECT_EQ(run_status.write_status, 0);
+    EXPECT_TRUE(file_exists(path("wing.jt").c_str()));
+    EXPECT_FALSE(file_exists(path("wing.kvn").c_str()));
+    EXPECT_TRUE(has(text, "INFO : JT file created - " + path("wing.jt") + " : 1 facet models"))
+        << text;
+    EXPECT_TRUE(has(text, "ZID Read messages have been suppressed \n"));
+    EXPECT_FALSE(has(text, "gco id 0"));
 }
 
 } // namespace

@@ -777,3 +777,162 @@ TEST_F(Solid_Writer_Test, AFailedWriteOfTheNeutralFileSetsTheWriteStatus)
 }
 
 } // namespace
+
+// ---- the writer with the converter's double
+
+class Solid_Double_Test : public Solid_Writer_Test {
+protected:
+    void SetUp() override
+    {
+        Solid_Writer_Test::SetUp();
+        cube_.rec<GCO_Brep>(cube_.solid_id)->complet = 0; // closed: not read back as open
+        setenv("KWC_LOAD_LIB", QUILLON_BINARY_DIR "/tools/doubles", 1);
+        read_converter_environment();
+    }
+
+    // The live bodies of the work part.
+    std::vector<tag_t> bodies()
+    {
+        std::vector<tag_t> found;
+        tag_t object = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part_, UF_solid_type, &object) == 0 &&
+               object != NULL_TAG) {
+            int type = 0, subtype = 0;
+            if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 &&
+                subtype == UF_solid_body_subtype)
+                found.push_back(object);
+        }
+        return found;
+    }
+};
+
+TEST_F(Solid_Double_Test, ACubeComesBackAsOneBodyAndNothingIsLeftBehind)
+{
+    std::string text;
+    tag_t body = NULL_TAG;
+    EXPECT_EQ(write(cube_.solid_id, &text, &body), 0) << text;
+    EXPECT_NE(body, NULL_TAG);
+    EXPECT_EQ(bodies(), std::vector<tag_t>{body});
+    EXPECT_EQ(run_status.write_status, 0) << text;
+    ASSERT_EQ(solid_outcomes.bsolids.size(), 1u);
+    EXPECT_EQ(solid_outcomes.bsolids[0].success, 1);
+    EXPECT_TRUE(has(text, "ParaSolids file created"));
+    EXPECT_FALSE(has(text, "Solid Summary not obtained"));
+    EXPECT_TRUE(left_in_temp().empty());
+}
+
+TEST_F(Solid_Double_Test, WriteErrorsStillImport)
+{
+    setenv("QUILLON_HEXMEND_EXIT", "1", 1);
+    std::string text;
+    tag_t body = NULL_TAG;
+    EXPECT_EQ(write(cube_.solid_id, &text, &body), 0) << text;
+    EXPECT_TRUE(has(text, "Write errors number 1 in HEXMEND for solid conversion\n"));
+    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_NE(body, NULL_TAG);
+    EXPECT_EQ(bodies().size(), 1u);
+}
+
+TEST_F(Solid_Double_Test, KeyInUseWithoutOutputImportsNothing)
+{
+    setenv("QUILLON_HEXMEND_EXIT", "530", 1);
+    setenv("QUILLON_HEXMEND_NO_OUTPUT", "1", 1);
+    std::string text;
+    EXPECT_EQ(write(cube_.solid_id, &text), -1);
+    EXPECT_TRUE(has(text, "SAVMOD - key_in_use error number 18 in HEXMEND for solid conversion\n"));
+    EXPECT_TRUE(bodies().empty());
+    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_TRUE(left_in_temp().empty());
+}
+
+TEST_F(Solid_Double_Test, AShortSummaryLineIsNoSummary)
+{
+    for (bool xml : {false, true}) {
+        setenv("QUILLON_HEXMEND_SHORT_SUMMARY", "1", 1);
+        progress_log.xml_mode = xml ? 1 : 0;
+        progress_log.section = xml ? SECTION_WRITE_LEG : SECTION_NONE;
+        std::string text;
+        EXPECT_EQ(write(cube_.solid_id, &text), 0) << text;
+        progress_log.xml_mode = 0;
+        progress_log.section = SECTION_NONE;
+        EXPECT_TRUE(has(text, "Solid Summary not obtained from HEXMEND conversion")) << xml;
+        EXPECT_EQ(solid_outcomes.bsolids.back().success, 0);
+    }
+}
+
+TEST_F(Solid_Double_Test, FailedFacesAreCountedAgainstTheSolid)
+{
+    setenv("QUILLON_HEXMEND_FAILED_FACES", "2", 1);
+    std::string text;
+    EXPECT_EQ(write(cube_.solid_id, &text), 0) << text;
+    ASSERT_EQ(solid_outcomes.bsolids.size(), 1u);
+    EXPECT_EQ(solid_outcomes.bsolids[0].success, 0);
+    EXPECT_EQ(solid_outcomes.bsolids[0].faces_failed, 2);
+    EXPECT_EQ(solid_outcomes.bsolids[0].faces_ok, 4);
+}
+
+TEST_F(Solid_Double_Test, ThePostProcessorGetsItsInputAndOutputAsTwoArguments)
+{
+    // A program whose name a shell would split into two commands.
+    const std::string processor = bin_ + "/ge proc;exit 7";
+    ASSERT_EQ(symlink(QUILLON_BINARY_DIR "/tools/doubles/ge_proc_copy", processor.c_str()), 0);
+    setenv("KWC_GE_PROC", processor.c_str(), 1);
+    setenv("QUILLON_GE_PROC_ARGS_LOG", path("ge.log").c_str(), 1);
+    read_converter_environment();
+    std::string text;
+    EXPECT_EQ(write(cube_.solid_id, &text), 0) << text;
+    const std::vector<std::string> a = lines_of(read_text(path("ge.log")));
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[1].substr(a[1].size() - 8), ".xmt_txt");
+    EXPECT_EQ(a[2], a[1].substr(0, a[1].size() - 8) + "_ge.xmt_txt");
+    EXPECT_TRUE(has(text, "INFO : User Supplied ParaSolid Processor is :-" + processor + "\n"));
+    EXPECT_TRUE(has(text, "INFO : Invoking User Supplied Processor with the command : " +
+                              processor + " " + a[1] + " " + a[2] + "\n"));
+    EXPECT_TRUE(has(text, "INFO : User Supplied Processor successfully invoked \n"));
+    EXPECT_TRUE(has(text, "INFO : User processed ParaSolid file will be imported to NX\n"));
+    EXPECT_EQ(bodies().size(), 1u);
+    EXPECT_TRUE(left_in_temp().empty());
+}
+
+TEST_F(Solid_Double_Test, AFailingPostProcessorLeavesTheConvertersFileToImport)
+{
+    setenv("KWC_GE_PROC", QUILLON_BINARY_DIR "/tools/doubles/ge_proc_copy", 1);
+    setenv("QUILLON_GE_PROC_EXIT", "3", 1);
+    read_converter_environment();
+    std::string text;
+    EXPECT_EQ(write(cube_.solid_id, &text), 0) << text;
+    EXPECT_TRUE(has(text, "ERROR : 3 in User Supplied Processor for B-Rep solid \n"));
+    EXPECT_FALSE(has(text, "User processed ParaSolid file will be imported"));
+    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_EQ(bodies().size(), 1u);
+}
+
+TEST_F(Solid_Double_Test, EverySplitFileIsImportedAndDeleted)
+{
+    // One transmit file of the double's, kept, stands for each of three split files.
+    setenv("KWC_NO_DEL_PS_FILES", "1", 1);
+    read_converter_environment();
+    std::string text;
+    ASSERT_EQ(write(cube_.solid_id, &text), 0) << text;
+    const std::vector<std::string> kept = left_in_temp();
+    std::string transmit;
+    for (const std::string& f : kept)
+        if (f.size() > 8 && f.substr(f.size() - 8) == ".xmt_txt") transmit = temp_ + "/" + f;
+    ASSERT_FALSE(transmit.empty());
+    ASSERT_EQ(std::rename(transmit.c_str(), path("cube.xmt_txt").c_str()), 0);
+    unsetenv("KWC_NO_DEL_PS_FILES");
+    setenv("KWC_LOAD_LIB", bin_.c_str(), 1);
+    read_converter_environment();
+    const size_t before = bodies().size();
+
+    fake_converter(run_of(0, text_summary(1, 1, 0),
+                          {path("cube.xmt_txt"), path("cube.xmt_txt"), path("cube.xmt_txt")},
+                          true));
+    EXPECT_EQ(write(cube_.solid_id, &text), 0) << text;
+    EXPECT_EQ(bodies().size(), before + 3);
+    EXPECT_EQ(occurrences(text, "INFO : ParaSolid split file ("), 3);
+    EXPECT_TRUE(has(text, "-03.xmt_txt) will be imported to NX\n"));
+    // Only the neutral file of the first write is left: every split file went.
+    for (const std::string& f : left_in_temp())
+        EXPECT_EQ(f.find(".xmt_txt"), std::string::npos) << f;
+}
