@@ -34,7 +34,7 @@ constexpr int MEDIUM_MODEL_BODIES_PER_SLOT = 10;
 constexpr int LARGE_MODEL_SLOTS = 50000;
 constexpr int LARGE_MODEL_BODIES_PER_SLOT = 2;
 
-// Step 1: the cleaned TAG and the colour common to the faces.
+// The cleaned TAG and the colour common to the faces.
 void take_name_and_colour(Open_Solid_Write& w)
 {
     char* tag = dup_tag_attribute(w.slots, w.id);
@@ -52,7 +52,7 @@ void take_name_and_colour(Open_Solid_Write& w)
     }
 }
 
-// Steps 2 and 3: the lists, and the id range when tracking is wanted.
+// The lists (create_wire switched off for the run), and the id range when tracking is wanted.
 bool prepare_lists(Open_Solid_Write& w)
 {
     try {
@@ -73,7 +73,7 @@ bool prepare_lists(Open_Solid_Write& w)
     return true;
 }
 
-// Step 4: the signal frame and a partition of the open solid's own, current.
+// The signal frame and a partition of the open solid's own, current.
 bool open_partition()
 {
     set_ps_signal_handlers();
@@ -85,7 +85,7 @@ bool open_partition()
     return status == 0;
 }
 
-// Steps 5 to 7: the bridge's bodies; false when there are none to write.
+// The bridge's bodies, between the extra saves; false when there are none to write.
 bool build_kernel_bodies(Open_Solid_Write& w)
 {
     extra_save("INFO : Calling PS - saving...\n");
@@ -102,7 +102,7 @@ bool build_kernel_bodies(Open_Solid_Write& w)
     return true;
 }
 
-// Step 9: the output tag and the slot's tg_id, and the list of several bodies.
+// The output tag and the slot's tg_id, and the list of several bodies.
 void settle_results(Open_Solid_Write& w, tag_t* tag)
 {
     if (w.ps_count == 1) {
