@@ -9,11 +9,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/records.h"
 #include "nx/write/bodies/converter_arguments.h"
 #include "nx/write/bodies/converter_location.h"
 #include "nx/write/bodies/converter_progress.h"
+#include "nx/write/bodies/solid_preparation.h"
 #include "nx/write/bodies/solid_temp_files.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "runtime/files.h"
@@ -935,4 +938,111 @@ TEST_F(Solid_Double_Test, EverySplitFileIsImportedAndDeleted)
     // Only the neutral file of the first write is left: every split file went.
     for (const std::string& f : left_in_temp())
         EXPECT_EQ(f.find(".xmt_txt"), std::string::npos) << f;
+}
+
+// ---- what the bodies will get
+
+TEST_F(Solid_Writer_Test, TheBodiesColourDensityNameAndRangeComeFromTheSolid)
+{
+    for (int face : cube_.face_ids) ASSERT_EQ(add_colour_attribute(cube_.slots(), face, 5, 42), 0);
+    ASSERT_EQ(add_tag_attribute(cube_.slots(), cube_.solid_id, "  my solid "), 0);
+    ASSERT_EQ(add_named_double_attribute(cube_.slots(), cube_.solid_id, GCO_ATTR_DENSITY_CODE,
+                                         "DENSITY", 7.8),
+              0);
+    nx_write_settings.write_names = 1;
+    Imported_Solid s;
+    std::string text;
+    nx_write_environment.debug = true;
+    progress_log.debug_on = 1;
+    text = messages(
+        [&] { prepare_imported_solid(cube_.slots(), cube_.block.num_ents, cube_.solid_id, &s); });
+    EXPECT_EQ(std::string(s.kind_word), "B-Rep");
+    EXPECT_TRUE(s.has_colour);
+    EXPECT_EQ(s.colour, 42); // an NX colour number is taken as it is
+    EXPECT_TRUE(s.has_density);
+    EXPECT_DOUBLE_EQ(s.density, 7.8);
+    EXPECT_TRUE(s.has_name);
+    EXPECT_EQ(s.name_base, "my_solid");
+    EXPECT_TRUE(s.tracking);
+    EXPECT_EQ(s.lowest, 0);
+    EXPECT_EQ(s.highest, cube_.block.num_ents - 1);
+    EXPECT_EQ(text, "<SURF_CHCK> - gco solid 0 ranges (0 - " +
+                        std::to_string(cube_.block.num_ents - 1) + ")\n");
+
+    // Faces of two colours give the bodies none; another kind takes its own colour unmapped,
+    // and no density.
+    ASSERT_EQ(set_colour_attribute(cube_.slots(), cube_.face_ids[0], 5, 43), 0);
+    const int psol = add_solid_slot(cube_, GCO_PSOL);
+    ASSERT_EQ(add_colour_attribute(cube_.slots(), psol, 1, 3), 0);
+    ASSERT_EQ(add_named_double_attribute(cube_.slots(), psol, GCO_ATTR_DENSITY_CODE, "DENSITY", 2),
+              0);
+    Imported_Solid b, p;
+    messages([&] {
+        prepare_imported_solid(cube_.slots(), cube_.block.num_ents, cube_.solid_id, &b);
+        prepare_imported_solid(cube_.slots(), cube_.block.num_ents, psol, &p);
+    });
+    EXPECT_FALSE(b.has_colour);
+    EXPECT_EQ(std::string(p.kind_word), "Primitive");
+    EXPECT_TRUE(p.has_colour);
+    EXPECT_EQ(p.colour, 3);
+    EXPECT_FALSE(p.has_density);
+    EXPECT_FALSE(p.has_name);
+}
+
+TEST_F(Solid_Writer_Test, AFailedImportNamesItsCode)
+{
+    write_text(path("bad.xmt_txt"), "not a transmit file\n");
+    fake_converter(run_of(0, text_summary(1, 1, 0), {path("bad.xmt_txt")}));
+    std::string text;
+    EXPECT_EQ(write(cube_.solid_id, &text), -1);
+    EXPECT_TRUE(has(text, "ERROR : in Importing of B-Rep solid for NX\nERROR : code ")) << text;
+    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_TRUE(left_in_temp().empty());
+    EXPECT_EQ(solid_outcomes.bsolids.at(0).success, 0);
+}
+
+TEST_F(Solid_Writer_Test, APostProcessorWithoutInputOrThatCannotStartIsAnError)
+{
+    setenv("KWC_GE_PROC", path("no_such_processor").c_str(), 1);
+    read_converter_environment();
+    fake_converter(run_of(1, ""));
+    std::string text;
+    EXPECT_EQ(write(cube_.solid_id, &text), -1);
+    EXPECT_TRUE(has(text, "ERROR : locating split PS file (")) << text;
+    EXPECT_TRUE(has(text, "-01.xmt_txt) for pre-processing\n"));
+    EXPECT_FALSE(has(text, "Invoking User Supplied Processor"));
+
+    write_text(path("some.xmt_txt"), "x\n");
+    fake_converter(run_of(1, "", {path("some.xmt_txt"), path("some.xmt_txt")}, true));
+    EXPECT_EQ(write(cube_.solid_id, &text), -1);
+    EXPECT_EQ(occurrences(text, "ERROR : User Supplied Processor cannot be invoked - system "
+                                "error\n"),
+              2)
+        << text;
+    EXPECT_TRUE(left_in_temp().empty());
+}
+
+TEST_F(Solid_Writer_Test, RetainGcoKeepsOnlyTheNeutralFile)
+{
+    setenv("KWC_RETAIN_GCO", "1", 1);
+    read_converter_environment();
+    write_text(path("some.xmt_txt"), "x\n");
+    fake_converter(run_of(4, "", {path("some.xmt_txt")}));
+    std::string text;
+    write(cube_.solid_id, &text);
+    const std::vector<std::string> left = left_in_temp();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[1].substr(left[1].size() - 4), ".gco");
+}
+
+TEST_F(Solid_Double_Test, ExtraSavesFollowTheTransmitFileAndTheSolid)
+{
+    nx_write_settings.nx_extra_save = 1;
+    progress_log.debug_on = 1;
+    std::string text;
+    EXPECT_EQ(write(cube_.solid_id, &text), 0) << text;
+    EXPECT_TRUE(has(text, "INFO : PS file created - saving...\n"));
+    EXPECT_TRUE(has(text, "INFO : Solid created - Saving...\n"));
+    EXPECT_FALSE(has(text, "Error in UF_PART_save"));
+    EXPECT_TRUE(file_exists(path("solid.prt").c_str()));
 }
