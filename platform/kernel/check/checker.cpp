@@ -13,12 +13,17 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Geom_Plane.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp_Pln.hxx>
 
 #include <set>
 
@@ -76,6 +81,7 @@ struct Checker {
     void inside_out();
     void touching_vertices();
     void backward_loops();
+    void off_planes();
 };
 
 void Checker::add(int token, int entity, const gp_Pnt& where)
@@ -197,6 +203,40 @@ void Checker::touching_vertices()
     }
 }
 
+// Points sampled along an edge to see whether it leaves its face's plane.
+constexpr int plane_samples = 8;
+
+// The engine makes a plane face's (u,v) curves by projecting its edges onto the plane, so its
+// own analysis never sees edges or vertices that lie off it (a face's plane moved away from its
+// loops): their distances from the plane are measured against their tolerances here.
+void Checker::off_planes()
+{
+    for (const auto& [face_tag, shape] : cache->parts) {
+        if (shape.IsNull() || shape.ShapeType() != TopAbs_FACE) continue;
+        const TopoDS_Face& face = TopoDS::Face(shape);
+        const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face));
+        if (plane.IsNull()) continue;
+        const gp_Pln pln = plane->Pln();
+        for (TopExp_Explorer x(face, TopAbs_VERTEX); x.More(); x.Next()) {
+            const TopoDS_Vertex& v = TopoDS::Vertex(x.Current());
+            if (pln.Distance(BRep_Tool::Pnt(v)) > BRep_Tool::Tolerance(v))
+                add(KI_fault_vertex_not_on_surface, face_tag, BRep_Tool::Pnt(v));
+        }
+        for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+            const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+            double f = 0, l = 0;
+            const Handle(Geom_Curve) c = BRep_Tool::Curve(e, f, l);
+            if (c.IsNull()) continue;
+            for (int i = 0; i <= plane_samples; ++i) {
+                const gp_Pnt p = c->Value(f + (l - f) * i / plane_samples);
+                if (pln.Distance(p) <= BRep_Tool::Tolerance(e)) continue;
+                add(KI_fault_edge_not_on_surface, face_tag, p);
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 gp_Pnt locate(int tag)
@@ -228,6 +268,7 @@ int check_body(int body, std::vector<Check_Fault>* faults)
         c.inside_out();
         c.touching_vertices();
         c.backward_loops();
+        c.off_planes();
     } catch (...) {
         c.add_pair(KI_fault_checker_failed, c.cache->shape, gp_Pnt());
     }
