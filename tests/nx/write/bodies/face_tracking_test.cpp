@@ -220,6 +220,25 @@ TEST_F(Face_Tracking, EdgesWithoutTheAttributeAreNamedFromHashTagsWithinOneHundr
     }
 }
 
+// Ids read from the model that point past the solid's range (an edge's face, a face's surface)
+// are not followed: nothing is read outside the block, and those slots are not measured.
+TEST_F(Face_Tracking, IdsOutsideTheSolidsRangeAreNotFollowed)
+{
+    nx_write_settings.write_names = 1;
+    new_part();
+    const int rim = top_front_edge(), top = top_face();
+    add_tag_attribute(slots(), rim, "#RIM");
+    static_cast<GCO_Edge*>(slots()[rim].entity)->faceid[0] = 1 << 20;
+    static_cast<GCO_Face*>(slots()[top].entity)->surfid = 1 << 20;
+    const tag_t body = cube_body();
+    int rc = -1;
+    const std::string log = track_log(body, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(has(log, "TAG : Add tag name #RIM to edge\n")) << log;
+    EXPECT_EQ(slots()[top].tg_id, GCO_ID_NONE);
+    EXPECT_TRUE(has(log, "<ATTR> - Face tracking problems - Possible surface errors")) << log;
+}
+
 // An invalid slot met on the distance walks becomes a point at the origin.
 TEST_F(Face_Tracking, InvalidSlotsAreEmptiedIntoOriginPoints)
 {
