@@ -18,6 +18,7 @@
 #include "store_ops/neutral_file/neutral_writer.h"
 #include "store_ops/neutral_file/writer_settings.h"
 #include "tests/support/breps/closed_breps.h"
+#include "tests/support/progress_capture.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/doubles/double_env.h"
 
@@ -115,7 +116,11 @@ protected:
                 static_cast<GCO_Brep*>(slot.entity)->complet = 0;
         }
         const std::string file = path(name);
-        EXPECT_EQ(put_gco(file.c_str(), KVN_FORM_BINARY, block, block->num_ents), 0);
+        quillon_test::Progress_Capture capture;
+        int written = -1;
+        const std::string log = capture.written(
+            [&] { written = put_gco(file.c_str(), KVN_FORM_BINARY, block, block->num_ents); });
+        EXPECT_EQ(written, 0) << log;
         return file;
     }
 
