@@ -211,8 +211,8 @@ TEST_F(Body_Stage, HealingOnlyAfterNocheckAndWithHealNx)
     }
 }
 
-// A body turned inside out: its issue before healing and the state the healing reports, with
-// the table's text.
+// A body turned inside out: its issue before healing (reported under its object's text with the
+// debug channel on) and the state the healing reports, with the table's text.
 TEST_F(Body_Stage, HealingReportsIssuesAndStates)
 {
     new_part();
@@ -224,7 +224,15 @@ TEST_F(Body_Stage, HealingReportsIssuesAndStates)
     const std::string log = messages([&] { heal_imported_body_ug(body, 0.0095); });
     EXPECT_TRUE(has(log, "INFO : consistency issues BEFORE healing\n")) << log;
     EXPECT_TRUE(has(log, "INFO : UF_BREP_heal_body returns 1 problem states\n")) << log;
-    EXPECT_TRUE(has(log, "INFO: state 0 code 214 (Body inside out) is ")) << log;
+    EXPECT_TRUE(has(log, "INFO: state 0 code 214 (Body inside out) is fixed\n")) << log;
+    EXPECT_TRUE(has(log, "ERROR :   Tag " + std::to_string(body) + ", type 70, stype 0 - ")) << log;
+    // Healed: no issue is left to list after.
+    EXPECT_FALSE(has(log, "consistency issues AFTER healing")) << log;
+    // Without the debug channel the issues' codes are not reported.
+    NEGENT(&kernel, &ifail);
+    progress_log.debug_on = 0;
+    const std::string quiet = messages([&] { heal_imported_body_ug(body, 0.0095); });
+    EXPECT_FALSE(has(quiet, "ERROR :   Tag ")) << quiet;
 }
 
 TEST_F(Body_Stage, HealStateTextsCoverTheirCodesOnly)
