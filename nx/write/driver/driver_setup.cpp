@@ -11,6 +11,7 @@
 #include "gco/drafting/drafting_visibility.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/records.h"
+#include "nx/write/bodies/surface_check.h"
 #include "nx/write/driver/driver_steps.h"
 #include "nx/write/driver/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"
@@ -38,6 +39,8 @@ const Nx_Write_Environment& env()
 void reset_write_state(const GCO_Block* block)
 {
     reset_nx_write_run();
+    // The surface check's options box and tolerance are settled again by this write's first body.
+    reset_surface_check_run();
     nx_write_run.gco_source_system = block->block_mode;
     nx_write_run.leaf_geom_max_loops = DEFAULT_LEAF_GEOM_LOOPS;
     // A write status the option parser already set (a seed or reference set named without its
