@@ -1,12 +1,16 @@
 #include "tools/doubles/kvn_jt_part.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/topology_records.h"
 #include "geometry/facets/drivers/face_facet_driver.h"
 #include "geometry/facets/ogl_fsurf.h"
+#include "nx/write/facets/fsol_writer.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -81,6 +85,15 @@ void add_brep_facets(GCO_Block* block, int id, Facet_Sink* sink)
     for (int face : faces) add_face_facets(block, face, sink);
 }
 
+// A CGR fsol holds strips and fans over positions and normals, not polygons.
+bool is_cgr_fsol(GCO_Block* block, int id)
+{
+    char* text = get_text_attribute(block->gco_data, id, FSOL_CGR_ATTR_CODE);
+    const bool cgr = text != nullptr && std::strcmp(text, FSOL_CGR_ATTR_VALUE) == 0;
+    gco_free(text);
+    return cgr;
+}
+
 void add_fsol_facets(const GCO_Fsol* fsol, Facet_Sink* sink)
 {
     for (int i = 0; i < fsol->nfac; ++i) {
@@ -99,10 +112,12 @@ int add_solid_model(tag_t part, GCO_Block* block, int id, Kvn_Jt_Result* result)
     Facet_Sink sink;
     sink.scale = inch_model() ? 1.0 : units_factor;
     if (const int status = UF_FACET_create_model(part, &sink.model); status != 0) return status;
-    if (block->gco_data[id].header->entity_type == GCO_FSOL)
-        add_fsol_facets(static_cast<const GCO_Fsol*>(block->gco_data[id].entity), &sink);
-    else
+    if (block->gco_data[id].header->entity_type != GCO_FSOL)
         add_brep_facets(block, id, &sink);
+    else if (is_cgr_fsol(block, id))
+        sink.short_of_data = true;
+    else
+        add_fsol_facets(static_cast<const GCO_Fsol*>(block->gco_data[id].entity), &sink);
     if (const int status = UF_FACET_model_edits_done(sink.model); status != 0) return status;
     ++result->models;
     result->facets += sink.added;

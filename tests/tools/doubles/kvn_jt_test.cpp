@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "gco/store/topology_records.h"
+#include "runtime/settings.h"
+#include "tests/support/store/slot_block.h"
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
@@ -65,6 +70,34 @@ Facet_Model read_model(tag_t model)
         UF_free(adjacencies);
     }
     return m;
+}
+
+// Loops of one polygon: its vertex count, then its point indices (the store's allocation).
+int32_t* polygon_loops(const std::vector<int>& loops)
+{
+    auto* p = static_cast<int32_t*>(std::malloc(loops.size() * sizeof(int32_t)));
+    for (size_t i = 0; i < loops.size(); ++i) p[i] = loops[i];
+    return p;
+}
+
+// The tetrahedron of corners (0, 0, 0), (a, 0, 0), (0, a, 0), (0, 0, a) as a facetted solid; a
+// facet holding a second loop when holed (a hole the script cannot carry).
+int add_tetrahedron_fsol(Slot_Block* model, double a, bool holed)
+{
+    GCO_Fsol* f = create_fsol(GCO_FSOL_SIZES, 4, 4);
+    const double corners[4][3] = {{0, 0, 0}, {a, 0, 0}, {0, a, 0}, {0, 0, a}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j) f->points[3 * i + j] = corners[i][j];
+    const std::vector<std::vector<int>> faces = {
+        {3, 0, 2, 1}, {3, 0, 1, 3}, {3, 0, 3, 2}, {3, 1, 2, 3}};
+    for (int k = 0; k < 4; ++k) {
+        std::vector<int> loops = faces[k];
+        const bool hole = holed && k == 3;
+        if (hole) loops.insert(loops.end(), {3, 1, 2, 3});
+        f->facets[k].nloops = hole ? 2 : 1;
+        f->facets[k].loops = polygon_loops(loops);
+    }
+    return model->add(GCO_FSOL, f);
 }
 
 class Kvn_Jt : public doubles_test::Doubles_Test {
@@ -142,6 +175,58 @@ TEST_F(Kvn_Jt, EachSolidBecomesAFacetModelCoveringItsSurface)
     EXPECT_TRUE(has(log, "INFO : JT file created - " + path("wing.jt") + " : 2 facet models, " +
                              std::to_string(models[0].facets + models[1].facets) + " facets\n"))
         << log;
+}
+
+// The part's units follow the model's: inches stay inches, any other unit becomes millimetres.
+TEST_F(Kvn_Jt, ThePartTakesInchesOrMillimetresFromTheModel)
+{
+    struct Case {
+        double units;
+        double side;
+        int part_units;
+    };
+    const Case cases[] = {
+        {1.0, 10, UF_PART_METRIC}, {25.4, 10, UF_PART_ENGLISH}, {10.0, 1, UF_PART_METRIC}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        Brep_Model cube;
+        ASSERT_EQ(closed_breps::build_cube(c.side, &cube), 0);
+        units_factor = c.units;
+        const std::string neutral = write_neutral(&cube.block, "cube.kvn");
+        units_factor = 1.0;
+        std::remove(path("wing.jt").c_str());
+        ASSERT_EQ(convert(neutral), 0) << read_all(path("run.lai"));
+        int units = 0;
+        const std::vector<Facet_Model> models = open_models(path("wing.jt"), &units);
+        ASSERT_EQ(models.size(), 1u);
+        EXPECT_EQ(units, c.part_units);
+        EXPECT_NEAR(models[0].area, 600.0, 1e-9);
+        EXPECT_NEAR(models[0].high, 10.0, 1e-12);
+    }
+}
+
+// A facetted solid gives its own polygons; one whose facet holds a hole is carried in part and
+// the script says so (exit 1), the JT file written all the same.
+TEST_F(Kvn_Jt, FacettedSolidsGiveTheirPolygonsAndAHoleIsReported)
+{
+    Slot_Block model;
+    add_tetrahedron_fsol(&model, 10, false);
+    const int holed = add_tetrahedron_fsol(&model, 10, true);
+    const std::string neutral = write_neutral(model.block(), "fsol.kvn");
+    const int code = convert(neutral);
+    const std::string log = read_all(path("run.lai"));
+    EXPECT_EQ(code, 1) << log;
+    EXPECT_TRUE(has(log, "ERROR : solid " + std::to_string(holed) +
+                             " tessellated in part only (3 facets)\n"))
+        << log;
+    int units = 0;
+    const std::vector<Facet_Model> models = open_models(path("wing.jt"), &units);
+    ASSERT_EQ(models.size(), 2u);
+    // Three right triangles of 50 and the equilateral one of side 10 sqrt 2.
+    EXPECT_EQ(models[0].facets, 4);
+    EXPECT_NEAR(models[0].area, 150 + 50 * std::sqrt(3.0), 1e-9);
+    EXPECT_EQ(models[1].facets, 3);
+    EXPECT_NEAR(models[1].area, 150, 1e-9);
 }
 
 TEST_F(Kvn_Jt, TheVariablesForceTheExitCodeAndLogTheArguments)
