@@ -244,19 +244,22 @@ int nx_body_kernel_body(tag_t body, int* kernel_body);
 int UF_PS_ask_ps_tag_of_object(tag_t object, tag_t* ps_tag);
 int UF_PS_ask_object_of_ps_tag(tag_t ps_tag, tag_t* object);
 // A body object (UF_solid_type, UF_solid_body_subtype) of the work part for a solid or sheet
-// kernel body of one of the work part's partitions that is not yet an object; a wire, minimum or
-// unknown body is NX_status_wrong_type.
+// kernel body of one of the work part's partitions (else NX_status_bad_partition) that is not yet
+// an object (else NX_status_in_use); a wire, minimum or unknown body is NX_status_wrong_type.
 int UF_PS_create_obj_from_ps_tag(tag_t ps_tag, tag_t* object);
 // Reads a transmit file (kernel_transmit's form) into the current partition: each body a body
 // object of the work part, put into the list in the file's order, the attributes of its faces and
-// edges ("KWL/HE_ID", "SDL/TYSA_COLOUR") kept. A file that is missing or damaged imports nothing
-// (NX_status_file_missing, NX_status_file_damaged).
+// edges ("KWL/HE_ID", "SDL/TYSA_COLOUR") kept. A file that is missing or damaged, or holds a wire
+// or minimum body, imports nothing (NX_status_file_missing, NX_status_file_damaged,
+// NX_status_wrong_type); so does a current partition not the work part's (NX_status_bad_partition)
+// and a list the session does not know (NX_status_bad_value).
 int UF_PS_import_data(const char* file_name, uf_list_p_t bodies);
 
 // --- Faces (UF_solid_face_subtype) and edges (UF_solid_edge_subtype) of bodies: an object per
 // kernel face or edge, made when first asked, in the kernel's order of the body; each is labelled
 // by a kernel attribute of ours, so that the same face or edge keeps its object, name and colour
-// through save and reopen. A new session list of them (UF_MODL_delete_list).
+// through save and reopen. A new session list of them (UF_MODL_delete_list). They go with their
+// body: UF_OBJ_cycle_objs_in_part never gives them, UF_OBJ_delete_object refuses them alone.
 int UF_MODL_ask_body_faces(tag_t body, uf_list_p_t* faces);
 int UF_MODL_ask_body_edges(tag_t body, uf_list_p_t* edges);
 // *tiny 1 when the body has tiny geometry: an edge shorter, or a face whose box diagonal is
