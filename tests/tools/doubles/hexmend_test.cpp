@@ -281,6 +281,61 @@ TEST_F(Hexmend, AShortXmlSummaryEndsBeforeItsColumns)
     for (const std::string& row : rows) EXPECT_EQ(number_at(row, XML_FAILED), -1) << row;
 }
 
+// Every word the writer's vector can hold is taken, in either of its forms, with its values.
+TEST_F(Hexmend, EveryWordOfTheWritersVectorIsTaken)
+{
+    const std::vector<std::vector<std::string>> tails = {
+        {"nocheck",
+         "filefail",
+         "csg_prep",
+         "-1.000000",
+         "csg_shift",
+         "2.000000",
+         "heal",
+         "pstolmodel",
+         "3",
+         "split_brep",
+         "brep_prep",
+         "create_osol_topol",
+         "sew_increm",
+         "5",
+         "csgfix",
+         "psver",
+         "381",
+         "pssew",
+         "0.001000",
+         "pssimp",
+         "pstrim",
+         "nomergen",
+         "assoc",
+         "mprops",
+         "create_wire",
+         "no_fsol_fix",
+         "ps_fix_osol",
+         "fix_degen",
+         "face_edge_tol",
+         "0.000006",
+         "progress_xml",
+         "no_fix_pdegen"},
+        {"check", "heal", "0.010000", "nopstolmodel", "brep_prep", "no_sew_increm", "psver", "381",
+         "nosew", "no_fix_degen", "no_face_edge_tol", "fix_pdegen"},
+        {"nocheck", "psver", "381", "pssew", "fix_degen"},
+    };
+    Brep_Model cube;
+    const std::string neutral = cube_file(&cube);
+    int n = 0;
+    for (const auto& tail : tails) {
+        SCOPED_TRACE(tail[0] + " ... " + tail.back());
+        const std::string base = "kwcug_w" + std::to_string(++n);
+        const int code = convert(neutral, base, tail);
+        const std::string log = read_all(progress(base));
+        EXPECT_EQ(code, 0) << log;
+        const std::vector<int> bodies = receive(path(base + ".xmt_txt"));
+        ASSERT_EQ(bodies.size(), 1u) << log;
+        EXPECT_NEAR(volume_of(bodies[0]), 1000 * MM3, 1e-6 * 1000 * MM3);
+    }
+}
+
 // A vector the converter cannot take: exit 3 ("Number of Arguments"), nothing written.
 TEST_F(Hexmend, ABadVectorExitsWithThreeAndWritesNothing)
 {

@@ -261,6 +261,11 @@ TEST_F(Kvn_Jt, AVectorNotTheScriptsOrAnUnreadableFileFails)
     EXPECT_EQ(convert(garbage), 255);
     EXPECT_FALSE(doubles_test::exists(path("wing.jt")));
     EXPECT_TRUE(has(read_all(path("run.lai")), "ERROR : reading ZID file " + garbage));
+    // A part that cannot be saved is no JT file.
+    set_env("QUILLON_NX_FAULTS", "UF_PART_save_as=ifail:7@1");
+    EXPECT_EQ(convert(neutral), 255);
+    EXPECT_FALSE(doubles_test::exists(path("wing.jt")));
+    EXPECT_TRUE(has(read_all(path("run.lai")), "ERROR : 7 writing JT file " + path("wing.jt")));
 }
 
 } // namespace
