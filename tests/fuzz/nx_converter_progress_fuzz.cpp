@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "nx/write/bodies/converter_progress.h"
+#include "nx/write/bodies/converter/converter_progress.h"
 #include "runtime/messages.h"
 #include "tests/fuzz/fuzz_temp_file.h"
 

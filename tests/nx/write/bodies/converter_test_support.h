@@ -18,7 +18,7 @@
 
 #include "gco/attributes/transform_settings.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "nx/write/bodies/converter_environment.h"
+#include "nx/write/bodies/converter/converter_environment.h"
 #include "nx/write/bodies/solid_writer.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/open_solid_settings.h"

@@ -13,11 +13,11 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/records.h"
-#include "nx/write/bodies/converter_arguments.h"
-#include "nx/write/bodies/converter_location.h"
-#include "nx/write/bodies/converter_progress.h"
-#include "nx/write/bodies/solid_preparation.h"
-#include "nx/write/bodies/solid_temp_files.h"
+#include "nx/write/bodies/converter/converter_arguments.h"
+#include "nx/write/bodies/converter/converter_location.h"
+#include "nx/write/bodies/converter/converter_progress.h"
+#include "nx/write/bodies/converter/solid_preparation.h"
+#include "nx/write/bodies/converter/solid_temp_files.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "runtime/files.h"
 #include "tests/nx/write/bodies/converter_test_support.h"
@@ -534,6 +534,7 @@ protected:
 
     closed_breps::Brep_Model cube_;
     tag_t part_ = NULL_TAG;
+    std::string converter_text_;
 };
 
 TEST_F(Solid_Writer_Test, AMissingConverterIsNamedAndTheNeutralFileDeleted)
@@ -1045,4 +1046,71 @@ TEST_F(Solid_Double_Test, ExtraSavesFollowTheTransmitFileAndTheSolid)
     EXPECT_TRUE(has(text, "INFO : Solid created - Saving...\n"));
     EXPECT_FALSE(has(text, "Error in UF_PART_save"));
     EXPECT_TRUE(file_exists(path("solid.prt").c_str()));
+}
+
+TEST_F(Solid_Double_Test, EachFailedImportCallIsNamedWithItsCodeAndLeavesNoBody)
+{
+    char reason[UF_UI_MAX_STRING_BUFSIZE] = "";
+    ASSERT_EQ(UF_get_fail_message(NX_status_file_damaged, reason), 0);
+    const std::string code =
+        "ERROR : code " + std::to_string(NX_status_file_damaged) + ", " + reason + "\n";
+    const std::string damaged = std::to_string(NX_status_file_damaged);
+    const std::pair<std::string, std::string> cases[] = {
+        {"UF_MODL_create_list", "ERROR : in Creating List of bodies for B-Rep solid for NX\n"},
+        {"UF_PS_import_data", "ERROR : in Importing of B-Rep solid for NX\n"},
+        {"UF_MODL_ask_list_count", "ERROR : in Counting bodies in B-Rep solid for NX\n"},
+    };
+    for (const auto& [call, line] : cases) {
+        run_status.write_status = 0;
+        ASSERT_EQ(nx_inject_faults((call + "=ifail:" + damaged + "@1").c_str()), 0);
+        std::string text;
+        EXPECT_EQ(write(cube_.solid_id, &text), -1) << call;
+        nx_clear_faults();
+        EXPECT_TRUE(has(text, line + code)) << call << "\n" << text;
+        EXPECT_EQ(run_status.write_status, 1) << call;
+        EXPECT_TRUE(bodies().empty()) << call;
+        EXPECT_TRUE(left_in_temp().empty()) << call;
+    }
+}
+
+TEST_F(Solid_Double_Test, AFailedExtraSaveIsTracedAndTheSolidStands)
+{
+    nx_write_settings.nx_extra_save = 1;
+    progress_log.debug_on = 1;
+    ASSERT_EQ(nx_inject_faults(
+                  ("UF_PART_save=ifail:" + std::to_string(NX_status_file_damaged) + "@1+").c_str()),
+              0);
+    std::string text;
+    EXPECT_EQ(write(cube_.solid_id, &text), 0) << text;
+    nx_clear_faults();
+    EXPECT_EQ(occurrences(text, "Error in UF_PART_save - " +
+                                    std::to_string(NX_status_file_damaged) + "\n"),
+              2);
+    EXPECT_EQ(bodies().size(), 1u);
+}
+
+TEST_F(Solid_Writer_Test, AFailedWriteOfTheSharedNeutralFileSetsTheWriteStatus)
+{
+    const int psol = add_solid_slot(cube_, GCO_PSOL);
+    fake_converter(run_of(0, ""));
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    int r = 0;
+    const std::string text = messages([&] {
+        struct rlimit small = before;
+        small.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &small);
+        r = wr_solid_ug(cube_.slots(), cube_.block.num_ents, psol, nullptr);
+        setrlimit(RLIMIT_FSIZE, &before);
+    });
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_TRUE(left_in_temp().empty());
+    EXPECT_FALSE(file_exists(path("args.log").c_str()));
+    // Nothing is held: the next solid of the kind tries afresh.
+    EXPECT_EQ(write(psol, &converter_text_), -1);
+    EXPECT_TRUE(file_exists(path("args.log").c_str()));
+    delete_solid_temp_files();
 }

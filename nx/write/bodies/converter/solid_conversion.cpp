@@ -1,9 +1,9 @@
-#include "nx/write/bodies/solid_conversion.h"
+#include "nx/write/bodies/converter/solid_conversion.h"
 
 #include <unistd.h>
 
-#include "nx/write/bodies/converter_location.h"
-#include "nx/write/bodies/solid_temp_files.h"
+#include "nx/write/bodies/converter/converter_location.h"
+#include "nx/write/bodies/converter/solid_temp_files.h"
 #include "nx/write/bodies/solid_writer.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "runtime/files.h"

@@ -1,10 +1,10 @@
-#include "nx/write/bodies/solid_import.h"
+#include "nx/write/bodies/converter/solid_import.h"
 
 #include <utility>
 
-#include "nx/write/bodies/converter_arguments.h"
-#include "nx/write/bodies/converter_environment.h"
-#include "nx/write/bodies/solid_temp_files.h"
+#include "nx/write/bodies/converter/converter_arguments.h"
+#include "nx/write/bodies/converter/converter_environment.h"
+#include "nx/write/bodies/converter/solid_temp_files.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -1,4 +1,4 @@
-#include "nx/write/bodies/converter_environment.h"
+#include "nx/write/bodies/converter/converter_environment.h"
 
 #include <cstdlib>
 

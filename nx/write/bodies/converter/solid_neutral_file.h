@@ -3,7 +3,7 @@
 // part into the folder they share.
 #pragma once
 
-#include "nx/write/bodies/solid_temp_files.h"
+#include "nx/write/bodies/converter/solid_temp_files.h"
 
 struct GCO_Block;
 struct GCO_Data;

@@ -1,4 +1,4 @@
-#include "nx/write/bodies/converter_progress.h"
+#include "nx/write/bodies/converter/converter_progress.h"
 
 #include <cerrno>
 #include <climits>

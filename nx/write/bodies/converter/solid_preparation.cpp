@@ -1,4 +1,4 @@
-#include "nx/write/bodies/solid_preparation.h"
+#include "nx/write/bodies/converter/solid_preparation.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
-#include "nx/write/bodies/converter_location.h"
+#include "nx/write/bodies/converter/converter_location.h"
 
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "nx/write/bodies/converter_environment.h"
+#include "nx/write/bodies/converter/converter_environment.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
 

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include "gco/store/gco_block.h"
-#include "nx/write/bodies/converter_arguments.h"
-#include "nx/write/bodies/converter_environment.h"
-#include "nx/write/bodies/converter_location.h"
-#include "nx/write/bodies/converter_progress.h"
+#include "nx/write/bodies/converter/converter_arguments.h"
+#include "nx/write/bodies/converter/converter_environment.h"
+#include "nx/write/bodies/converter/converter_location.h"
+#include "nx/write/bodies/converter/converter_progress.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

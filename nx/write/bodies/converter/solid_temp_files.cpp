@@ -1,11 +1,11 @@
-#include "nx/write/bodies/solid_temp_files.h"
+#include "nx/write/bodies/converter/solid_temp_files.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
-#include "nx/write/bodies/converter_environment.h"
-#include "nx/write/bodies/converter_location.h"
+#include "nx/write/bodies/converter/converter_environment.h"
+#include "nx/write/bodies/converter/converter_location.h"
 #include "nx/write/bodies/solid_writer.h"
 #include "runtime/files.h"
 

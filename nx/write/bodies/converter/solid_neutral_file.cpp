@@ -1,4 +1,4 @@
-#include "nx/write/bodies/solid_neutral_file.h"
+#include "nx/write/bodies/converter/solid_neutral_file.h"
 
 #include <unistd.h>
 

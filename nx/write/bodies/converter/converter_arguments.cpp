@@ -1,9 +1,9 @@
-#include "nx/write/bodies/converter_arguments.h"
+#include "nx/write/bodies/converter/converter_arguments.h"
 
 #include <cstdio>
 
 #include "geometry/face_prep/facet_settings.h"
-#include "nx/write/bodies/converter_location.h"
+#include "nx/write/bodies/converter/converter_location.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/open_solid_settings.h"

@@ -4,8 +4,8 @@
 // whether there is anything to import.
 #pragma once
 
-#include "nx/write/bodies/converter_arguments.h"
-#include "nx/write/bodies/converter_progress.h"
+#include "nx/write/bodies/converter/converter_arguments.h"
+#include "nx/write/bodies/converter/converter_progress.h"
 
 // The converter's exit codes after which its transmit file is imported whatever the progress
 // file says: all made, and some failures written.
