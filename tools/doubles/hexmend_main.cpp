@@ -64,6 +64,11 @@ int convert(const Hexmend_Request& request, const Hexmend_Output_Options& output
         free_gco_block(&model);
         return HEXMEND_FAILURE;
     }
+    if (!(units_factor > 0.0)) {
+        print_error_message("ERROR : ZID file units %g not above 0\n", units_factor);
+        free_gco_block(&model);
+        return HEXMEND_FAILURE;
+    }
     scale_factor = KERNEL_UNITS_PER_METRE / units_factor;
     int skipped = 0;
     std::vector<Hexmend_Solid> solids = select_hexmend_solids(model, request, &skipped);

@@ -78,6 +78,11 @@ int convert(const Kvn_Jt_Request& request)
         free_gco_block(&model);
         return KVN_JT_FAILURE;
     }
+    if (!(units_factor > 0.0)) {
+        print_error_message("ERROR : ZID file units %g not above 0\n", units_factor);
+        free_gco_block(&model);
+        return KVN_JT_FAILURE;
+    }
     if (request.sol_tol > 0.0) surf_facet_tol = request.sol_tol;
     Nx_Start_Options options;
     int code = KVN_JT_FAILURE;

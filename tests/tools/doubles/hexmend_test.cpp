@@ -17,6 +17,7 @@
 #include "gco/store/gco_header.h"
 #include "platform/kernel/kernel_session.h"
 #include "platform/kernel/kernel_tokens.h"
+#include "runtime/settings.h"
 #include "tests/parasolid/convert/convert_test_support.h"
 #include "tests/support/kernel/kernel_bodies.h"
 #include "tests/support/kernel/kernel_calls.h"
@@ -487,6 +488,16 @@ TEST_F(Hexmend, AnUnreadableFileOrARefusedSolidIsAProcessingFailure)
     EXPECT_EQ(convert(garbage, "kwcug_g"), 255);
     EXPECT_TRUE(has(read_all(progress("kwcug_g")), "ERROR : reading ZID file " + garbage));
     EXPECT_FALSE(doubles_test::exists(path("kwcug_g.xmt_txt")));
+
+    // Units not above 0 would give the kernel no length at all.
+    Brep_Model unitless;
+    ASSERT_EQ(closed_breps::build_cube(10.0, &unitless), 0);
+    units_factor = 0.0;
+    const std::string no_units = write_neutral(&unitless.block, "no_units.gco");
+    units_factor = 1.0;
+    EXPECT_EQ(convert(no_units, "kwcug_n"), 255);
+    EXPECT_TRUE(has(read_all(progress("kwcug_n")), "ERROR : ZID file units 0 not above 0\n"));
+    EXPECT_FALSE(doubles_test::exists(path("kwcug_n.xmt_txt")));
 
     Brep_Model cube;
     const std::string neutral = cube_file(&cube);
