@@ -10,6 +10,7 @@
 #include "runtime/settings_tables.h"
 
 Run_Status run_status = {0, 0};
+int memory_shortage_flag = 0;
 int confirm_number = 0;
 int viewer_mode = 0;
 int mainframe_model = 0;

@@ -22,6 +22,10 @@ struct Run_Status {
 
 extern Run_Status run_status;
 
+// 1 once a writer could not get the memory its validation properties need (those checks were
+// then left out); 0 at the start of the process.
+extern int memory_shortage_flag;
+
 // Confirm file number; 0 means no confirm file.
 extern int confirm_number;
 

@@ -12,12 +12,11 @@
 #include "gco/store/attributes.h"
 #include "gco/store/structure_records.h"
 #include "nx/write/bodies/mass_properties.h"
-#include "nx/write/bodies/mass_property_sums.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/kernel/kernel_tokens.h"
-#include "runtime/memory_shortage.h"
+#include "runtime/settings.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "gco/attributes/transform_settings.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_header.h"
-#include "nx/write/bodies/open_solid_steps.h"
+#include "nx/write/bodies/open_solids/open_solid_steps.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_failure_text.h"

@@ -1,6 +1,6 @@
 // The sums of the read mass properties of a part's members. Each member's values come from its
 // MPROPS row of the code asked; a member without a readable row is logged and left out.
-#include "nx/write/bodies/mass_property_sums.h"
+#include "nx/write/bodies/mass_properties.h"
 
 #include <algorithm>
 #include <vector>

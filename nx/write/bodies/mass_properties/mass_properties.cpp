@@ -9,7 +9,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "nx/write/bodies/mass_property_steps.h"
+#include "nx/write/bodies/mass_properties/mass_property_steps.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "parasolid/bridge/readback_settings.h"

@@ -8,8 +8,8 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/attributes/transform_attributes.h"
 #include "gco/store/gco_header.h"
-#include "nx/write/bodies/mass_property_steps.h"
-#include "nx/write/bodies/mass_property_sums.h"
+#include "nx/write/bodies/mass_properties.h"
+#include "nx/write/bodies/mass_properties/mass_property_steps.h"
 #include "runtime/messages.h"
 
 namespace {

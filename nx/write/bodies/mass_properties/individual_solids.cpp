@@ -2,7 +2,7 @@
 // once more at a lower accuracy when the first answer is empty, then their volume-weighted sum.
 #include <cmath>
 
-#include "nx/write/bodies/mass_property_steps.h"
+#include "nx/write/bodies/mass_properties/mass_property_steps.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "gco/attributes/transform_settings.h"
 #include "nx/write/bodies/body_stage.h"
 #include "nx/write/bodies/face_tracking.h"
-#include "nx/write/bodies/open_solid_steps.h"
+#include "nx/write/bodies/open_solids/open_solid_steps.h"
 #include "nx/write/bodies/surface_check.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"

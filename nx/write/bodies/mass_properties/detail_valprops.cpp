@@ -7,10 +7,9 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "nx/write/bodies/mass_properties.h"
-#include "nx/write/bodies/mass_property_sums.h"
 #include "platform/nx/nx_uf.h"
-#include "runtime/memory_shortage.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // kernel colour attribute the bridge put on it, matched to the nearest NX colour.
 #include <cstring>
 
-#include "nx/write/bodies/open_solid_steps.h"
+#include "nx/write/bodies/open_solids/open_solid_steps.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/utilities/nx_failure_text.h"
 #include "parasolid/bridge/signal_frame.h"
