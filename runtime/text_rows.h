@@ -1,5 +1,6 @@
 // A table of text rows: n row pointers, each null or a heap text the table owns. Writers that
-// build a text line by line (note lines, laid-out dimension texts) append to the current row.
+// build a text line by line (note lines, laid-out dimension texts) append to the current row;
+// reports that print rows grouped by an integer tag sort them by it.
 #pragma once
 
 // Appends the text (null: nothing) to row `row` of the table of `count` rows: an empty row gets a
@@ -10,3 +11,8 @@ int append_text_row(char** rows, int count, const char* text, int row);
 
 // Frees every row of the table and nulls it.
 void free_text_rows(char** rows, int count);
+
+// Sorts the count rows by tag, ascending; rows with equal tags keep their order. The texts move
+// with their tags. A count below 2 (or null arrays) leaves the rows as they are; when memory for
+// the order runs out the rows are left as they are too (false).
+bool sort_tagged_rows(int* tags, char** texts, int count);

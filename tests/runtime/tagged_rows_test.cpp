@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/tagged_rows.h"
+#include "runtime/text_rows.h"
 
 namespace {
 
@@ -30,6 +30,31 @@ TEST(Tagged_Rows, EmptyOneAndNullTablesAreLeftAlone)
     sort_tagged_rows(nullptr, nullptr, 3);
     EXPECT_EQ(tag, 5);
     EXPECT_EQ(texts[0], text);
+}
+
+} // namespace
+
+namespace {
+
+// Thousands of rows (a bad body's table): sorted by tag, each tag's rows in their first order.
+TEST(Tagged_Rows, ALargeTableIsSortedStably)
+{
+    const int n = 5000;
+    std::vector<int> tags(n);
+    std::vector<std::string> names(n);
+    std::vector<char*> texts(n);
+    for (int i = 0; i < n; ++i) {
+        tags[i] = (i * 7919) % 13;
+        names[i] = std::to_string(i);
+        texts[i] = names[i].data();
+    }
+    EXPECT_TRUE(sort_tagged_rows(tags.data(), texts.data(), n));
+    for (int i = 1; i < n; ++i) {
+        ASSERT_LE(tags[i - 1], tags[i]) << i;
+        if (tags[i - 1] == tags[i]) {
+            ASSERT_LT(std::stoi(texts[i - 1]), std::stoi(texts[i])) << i;
+        }
+    }
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // failures that end the stage, and the heal-state table.
 #include "nx/write/bodies/body_stage.h"
 #include "nx/write/settings/nx_write_settings.h"
-#include "runtime/memory_shortage.h"
+#include "runtime/settings.h"
 #include "tests/nx/write/bodies/body_stage_test_support.h"
 
 namespace {
@@ -332,6 +332,27 @@ TEST_F(Body_Stage, ListItemFailureEndsTheStage)
     EXPECT_NE(rc, 0);
     EXPECT_TRUE(has(log, "ERROR : in Printing bodies in B-Rep solid for NX\n")) << log;
     EXPECT_EQ(s.bodies, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A name NX refuses falls back to ENT<tag>.
+TEST_F(Body_Stage, RefusedNameFallsBackToTheEntName)
+{
+    new_part();
+    const tag_t body = cube_body();
+    Imported_Solid s = solid({body});
+    s.has_name = true;
+    s.name_base = "BRACKET";
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_set_name=ifail:947004@1"), 0);
+    int rc = -1;
+    tag_t first = NULL_TAG;
+    run(s, &rc, &first);
+    nx_clear_faults();
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(name_of(body), "ENT" + std::to_string(body));
 }
 
 } // namespace

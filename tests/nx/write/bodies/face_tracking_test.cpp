@@ -320,3 +320,65 @@ TEST_F(Face_Tracking, SystemAttributesOfLinkedSlotsReachTheirEntities)
 }
 
 } // namespace
+
+namespace {
+
+// Kernel and NX failures on the way: a failing kernel routine loses only the entity it was
+// handling (its line written), a failing kernel-entity question stops the body with its status.
+// (OUTATT, COLIST and GTINLI are not injected: the stand-in's own listing of faces and edges
+// uses them first.)
+TEST_F(Face_Tracking, FailuresLoseOnlyTheirEntityOrStopTheBody)
+{
+    struct Case {
+        const char* kernel_fault;
+        const char* nx_fault;
+        bool labelled;
+        const char* line;
+        int rc; // 0, -1, or 1 for the injected status
+    };
+    const Case cases[] = {
+        {"CRLIST=ifail:7@1", nullptr, true, "Error 7 creating int list\n", 0},
+        {"CRLIST=ifail:7@2", nullptr, true, "Error 7 creating string list\n", 0},
+        {"CRLIST=ifail:7@3", nullptr, true, "Error 7 creating real list\n", 0},
+        {"ENPBEN=ifail:9@1", nullptr, false, "Error 9 calling ENPBEN\n", 0},
+        {"IDSOFF=ifail:9@1", nullptr, false, "Error 9 calling IDSOFF for face tag\n", 0},
+        {"ENPOPS=ifail:9@1", nullptr, false, "Error 9 calling ENPOPS\n", 0},
+        {nullptr, "UF_PS_ask_ps_tag_of_object=ifail:947017@1", true,
+         "Error in getting ps tag for object ", 1},
+        {nullptr, "UF_MODL_ask_body_faces=ifail:947017@1", true, "getting faces for UG body", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TearDown();
+        SetUp();
+        new_part();
+        const tag_t body = cube_body();
+        if (c.labelled) label_body(body);
+        he_id_type();
+        if (c.kernel_fault != nullptr) {
+            ASSERT_EQ(kernel_inject_faults(c.kernel_fault), 0);
+        }
+        if (c.nx_fault != nullptr) {
+            ASSERT_EQ(nx_inject_faults(c.nx_fault), 0);
+        }
+        int rc = -2;
+        const std::string log = track_log(body, &rc);
+        kernel_clear_faults();
+        nx_clear_faults();
+        EXPECT_TRUE(has(log, c.line)) << log;
+        EXPECT_EQ(rc, c.rc == 1 ? NX_status_kernel_failed : c.rc) << log;
+        // One entity lost at most: the others are linked.
+        int unlinked = 0;
+        for (int id = 0; id < count(); ++id) {
+            const int type = slots()[id].header->entity_type;
+            if ((type == GCO_FACE || (c.labelled && type == GCO_EDGE)) &&
+                slots()[id].tg_id == GCO_ID_NONE)
+                ++unlinked;
+        }
+        if (c.rc == 0) {
+            EXPECT_EQ(unlinked, 1) << log;
+        }
+    }
+}
+
+} // namespace

@@ -261,3 +261,37 @@ TEST_F(Surface_Check, FailuresOfMemoryAndListingGiveMinusOne)
 }
 
 } // namespace
+
+namespace {
+
+// A failing kernel routine ends the check of that ZID face (its line, the face's error line);
+// the other faces are checked.
+TEST_F(Surface_Check, KernelFailureEndsOnlyThatFace)
+{
+    struct Case {
+        const char* fault;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"CLPTEN=ifail:5@1", "<INFO> - Error 5 getting min dist from gco face "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        TearDown();
+        SetUp();
+        new_part();
+        const tag_t body = tracked_cube();
+        ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        int rc = -1;
+        const std::string log = check(body, &rc);
+        kernel_clear_faults();
+        EXPECT_EQ(rc, 0);
+        EXPECT_TRUE(has(log, c.line)) << log;
+        EXPECT_EQ(
+            driver_test::occurrences(log, "<SURF_CHCK> : ERROR - evaluating min dist for face "), 1)
+            << log;
+        EXPECT_TRUE(has(log, OK_LINE)) << log;
+    }
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-#include "nx/write/bodies/body_slots.h"
+#include "nx/write/bodies/stage/body_slots.h"
 
 #include <cstdlib>
 #include <cstring>

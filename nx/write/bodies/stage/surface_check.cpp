@@ -6,14 +6,14 @@
 
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
-#include "nx/write/bodies/body_slots.h"
+#include "nx/write/bodies/stage/body_slots.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "runtime/tagged_rows.h"
+#include "runtime/text_rows.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "nx/write/bodies/body_classify.h"
+#include "nx/write/bodies/stage/body_classify.h"
 
 #include <cmath>
 #include <cstdlib>

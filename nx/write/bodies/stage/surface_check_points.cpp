@@ -11,7 +11,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
 #include "maths/vecmath.h"
-#include "nx/write/bodies/body_slots.h"
+#include "nx/write/bodies/stage/body_slots.h"
 #include "nx/write/bodies/surface_check.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"
