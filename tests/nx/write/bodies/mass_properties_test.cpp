@@ -141,6 +141,12 @@ TEST_F(MassProperties, AMillimetreCubeIsPrintedAndStoredScaledFromMetres)
         has(out, "INFO : Centre of gravity : 5.00000000   5.00000000   5.00000000   mm\n\n"))
         << out;
     EXPECT_FALSE(has(out, "COMPARISON"));
+
+    messages([&] { EXPECT_EQ(check(id, {cube}), 0); });
+    int rows = 0;
+    for (int r = 0; r < slot(id).attributes->count; ++r)
+        rows += slot(id).attributes->rows[r].code == COMPUTED ? 1 : 0;
+    EXPECT_EQ(rows, 1) << "a second check replaces the computed row";
 }
 
 TEST_F(MassProperties, AnInchPartIsAskedInInchesAndNotScaled)
