@@ -25,6 +25,10 @@
 #include "tests/support/store/slot_block.h"
 #include "tests/tools/doubles/doubles_fixture.h"
 
+#ifdef QUILLON_DOUBLES_EXPAT
+#include <expat.h>
+#endif
+
 namespace {
 
 using brep_fixtures::Brep_Model;
@@ -64,6 +68,19 @@ std::set<int> he_ids_of(int body, int cls)
     for (int entity : kernel_calls::connected(body, cls))
         ids.insert(kernel_solid_calls::he_id_of(entity));
     return ids;
+}
+
+// The text parses as one XML document (true where no parser is built in).
+bool well_formed_xml(const std::string& text)
+{
+#ifdef QUILLON_DOUBLES_EXPAT
+    XML_Parser p = XML_ParserCreate(nullptr);
+    const bool ok = XML_Parse(p, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+    XML_ParserFree(p);
+    return ok;
+#else
+    return !text.empty();
+#endif
 }
 
 class Hexmend : public doubles_test::Doubles_Test {
@@ -260,6 +277,7 @@ TEST_F(Hexmend, TheSummaryColumnsHoldTheCountsInBothFormsWithFailedFaces)
         EXPECT_TRUE(has(all[0], "xml version")) << log;
         EXPECT_EQ(all[1], "<kw_progress>");
         EXPECT_EQ(all.back(), "</kw_progress>");
+        EXPECT_TRUE(well_formed_xml(log)) << log;
         EXPECT_TRUE(has(log, "<kw_read> gco id 0 - ")) << log;
         const auto rows = lines_after(log, "Solid_Processing_Summary", 3);
         ASSERT_EQ(rows.size(), 3u) << log;
