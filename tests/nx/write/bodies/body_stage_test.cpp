@@ -356,3 +356,23 @@ TEST_F(Body_Stage, RefusedNameFallsBackToTheEntName)
 }
 
 } // namespace
+
+namespace {
+
+// Without memory for the body records nothing is deleted.
+TEST_F(Body_Stage, RecordShortageDeletesNothing)
+{
+    new_part();
+    const tag_t cube = cube_body(), sheet = open_box(20, 0.3);
+    Imported_Solid s = solid({cube, sheet});
+    gco_fail_allocations_after(0);
+    int rc = -1;
+    tag_t first = NULL_TAG;
+    const std::string log = run(s, &rc, &first);
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(has(log, "INFO : in malloc of body data\n")) << log;
+    EXPECT_TRUE(alive(sheet));
+}
+
+} // namespace

@@ -295,3 +295,55 @@ TEST_F(Surface_Check, KernelFailureEndsOnlyThatFace)
 }
 
 } // namespace
+
+namespace {
+
+// Two NX faces of one body from one ZID face (the second in its split list): the ZID face's
+// points are measured once.
+TEST_F(Surface_Check, ZidFaceMetTwiceInOneBodyIsCheckedOnce)
+{
+    new_part();
+    nx_write_environment.debug = true;
+    const tag_t body = cube_body();
+    tag_t top = NULL_TAG, bottom = NULL_TAG;
+    for (tag_t f : entities(body, true)) {
+        const double z = face_middle(f)[2];
+        if (z > 9) top = f;
+        if (z < 1) bottom = f;
+    }
+    const int zid_top = zid_face_at({5, 5, 10});
+    point(zid_top, 5, 5, 10);
+    slots()[zid_top].tg_id = static_cast<int32_t>(top);
+    ASSERT_EQ(add_face_split_tag(slots(), zid_top, static_cast<int>(bottom)), 0);
+    int rc = -1;
+    const std::string log = check(body, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(driver_test::occurrences(log, "already processed in gco face " +
+                                                std::to_string(zid_top) + "\n"),
+              1)
+        << log;
+    EXPECT_EQ(driver_test::occurrences(log, "Successful (1) face point checking for gco face id " +
+                                                std::to_string(zid_top)),
+              1)
+        << log;
+    EXPECT_TRUE(has(log, OK_LINE)) << log;
+}
+
+// A face whose kernel face cannot be had is left out of the measure: with nothing left to
+// measure against, the ZID face's check fails with its line.
+TEST_F(Surface_Check, FaceWithoutKernelFaceIsLeftOut)
+{
+    new_part();
+    const tag_t body = tracked_cube();
+    ASSERT_EQ(nx_inject_faults("UF_PS_ask_ps_tag_of_object=ifail:947015@1"), 0);
+    int rc = -1;
+    const std::string log = check(body, &rc);
+    nx_clear_faults();
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(has(log, "ERROR : UF_PS_ask_ps_tag_of_object for surface checking - ")) << log;
+    EXPECT_EQ(driver_test::occurrences(log, "<SURF_CHCK> : ERROR - evaluating min dist for face "),
+              1)
+        << log;
+}
+
+} // namespace
