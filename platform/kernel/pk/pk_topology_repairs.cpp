@@ -12,6 +12,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_Plane.hxx>
 #include <ShapeAnalysis_Edge.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Shell.hxx>
@@ -19,8 +20,10 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +126,31 @@ void raise_shape_tolerances(const std::vector<std::pair<int, double>>& raised)
     }
 }
 
+// Points sampled along an edge to measure its distance from its faces' planes.
+constexpr int plane_samples = 8;
+
+// The greatest distance of the edge's curve from the planes of its faces: the engine's measure of
+// the gap (against the edge's curves on its faces) never sees a plane moved away, as it makes a
+// plane's curves by projecting the edge onto it.
+double plane_gap(int edge, const TopoDS_Edge& e)
+{
+    double f = 0, l = 0, gap = 0;
+    const Handle(Geom_Curve) c = BRep_Tool::Curve(e, f, l);
+    if (c.IsNull()) return 0;
+    for (int fin : fins_of_edge(edge)) {
+        int code = 0;
+        const TopoDS_Shape face = part_of(face_of(fin), &code);
+        if (code != 0 || face.ShapeType() != TopAbs_FACE) continue;
+        const Handle(Geom_Plane) plane =
+            Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(face)));
+        if (plane.IsNull()) continue;
+        const gp_Pln pln = plane->Pln();
+        for (int i = 0; i <= plane_samples; ++i)
+            gap = std::max(gap, pln.Distance(c->Value(f + (l - f) * i / plane_samples)));
+    }
+    return gap;
+}
+
 // A gap within the allowance becomes the tolerance of the edge and its vertices.
 int repair_edge(int edge, double allowance, std::vector<PK_TOPOL_track_record_t>* records,
                 std::vector<std::pair<int, double>>* raised)
@@ -131,7 +159,7 @@ int repair_edge(int edge, double allowance, std::vector<PK_TOPOL_track_record_t>
     if (need(edge, KI_class_edge, &code) == nullptr) return code;
     const TopoDS_Shape s = part_of(edge, &code);
     if (code != 0) return code;
-    const double gap = edge_gap(TopoDS::Edge(s));
+    const double gap = std::max(edge_gap(TopoDS::Edge(s)), plane_gap(edge, TopoDS::Edge(s)));
     const double now = std::max(find_entity(edge)->topo().tolerance, precision);
     if (gap <= now) return 0;
     if (gap > allowance) return KI_bad_tolerance;

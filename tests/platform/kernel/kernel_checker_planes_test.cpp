@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_pk.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "tests/platform/kernel/kernel_fixture.h"
@@ -107,6 +108,29 @@ TEST_F(CheckerPlanes, APlaneMovedWithinTheTolerancesIsNoFault)
     int turned = 0;
     ASSERT_EQ(kernel_make_block(c, x, y, l, &turned), 0);
     EXPECT_TRUE(faults_of(turned).empty());
+}
+
+TEST_F(CheckerPlanes, EdgeRepairsCloseTheGapToAMovedPlaneWithinTheirAllowance)
+{
+    int top = 0;
+    const int body = cube(&top);
+    move_plane(top, 0.0105);
+    int list = 0, count = 0, ifail = 0;
+    const int edge_class = KI_class_edge;
+    IDCOEN(&top, &edge_class, &list, &count, &ifail);
+    const std::vector<int> edges = tags_of(list);
+    ASSERT_EQ(edges.size(), 4u);
+    PK_EDGE_repair_o_t tight;
+    tight.max_tolerance = 1e-4; // 0.1 mm: the gap of 0.5 mm is beyond it
+    EXPECT_EQ(PK_EDGE_repair(1, &edges[0], &tight, nullptr), KI_bad_tolerance);
+    EXPECT_FALSE(faults_of(body).empty());
+    PK_EDGE_repair_o_t wide;
+    wide.max_tolerance = 1e-3;
+    ASSERT_EQ(PK_EDGE_repair(4, edges.data(), &wide, nullptr), 0);
+    EXPECT_TRUE(faults_of(body).empty());
+    double tolerance = 0;
+    OUTLEN(&edges[0], &tolerance, &ifail);
+    EXPECT_NEAR(tolerance, 1.1 * 0.0005, 1e-8) << "the gap and a tenth";
 }
 
 } // namespace

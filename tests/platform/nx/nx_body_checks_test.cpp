@@ -454,6 +454,47 @@ TEST_F(NxBodyChecks, AVertexMovedOffItsEdgesNamesTheirObjectsAndHealsWithinTheTo
     EXPECT_TRUE(consistency(cube).codes.empty());
 }
 
+TEST_F(NxBodyChecks, AFaceWhosePlaneMovedIsNamedAndHealsWithinTheTolerance)
+{
+    part(UF_PART_METRIC);
+    const tag_t cube = block(0, 0, 0, 10, 10, 10);
+    const int k = kernel_of(cube);
+    const int top = kernel_face_at(k, 2, 10);
+    // The top face's plane raised by 0.5 mm: its edges and vertices are no longer on it.
+    const double origin[3] = {0, 0, 0.0105}, normal[3] = {0, 0, 1};
+    int plane = 0, surface = 0, sense = 0, ifail = 0;
+    IDSOFF(&top, &surface, &sense, &ifail);
+    CRPLSU(origin, normal, &plane, &ifail);
+    const int lenient = KI_param_attach_lenient, on = 1, along = sense == 1 ? 0 : 1;
+    SEINTP(&lenient, &on, &ifail);
+    DETGEO(&surface, &ifail);
+    ASSERT_EQ(ifail, 0);
+    ATTGEO(&top, &plane, &along, &ifail);
+    ASSERT_EQ(ifail, 0);
+
+    const Consistency moved = consistency(cube);
+    ASSERT_EQ(moved.status, 0);
+    const std::vector<int> codes = {NX_CONSISTENCY_VERTEX_NOT_ON_SURFACE,
+                                    NX_CONSISTENCY_EDGE_NOT_ON_SURFACE};
+    EXPECT_EQ(moved.codes, codes);
+    const tag_t face = object_of_entity(top);
+    EXPECT_EQ(moved.objects, (std::vector<tag_t>{face, face}));
+
+    const Healed tight = heal(cube, 0.01);
+    ASSERT_EQ(tight.status, 0);
+    ASSERT_EQ(tight.states.size(), 2u);
+    EXPECT_EQ(tight.states[0].code, 222);
+    EXPECT_EQ(tight.states[1].code, 223);
+    EXPECT_EQ(tight.states[0].flags | tight.states[1].flags, 0) << "0.5 mm is beyond 0.01 mm";
+    EXPECT_EQ(consistency(cube).codes, codes);
+
+    const Healed wide = heal(cube, 1);
+    ASSERT_EQ(wide.status, 0);
+    ASSERT_EQ(wide.states.size(), 2u);
+    EXPECT_EQ(wide.states[0].flags & wide.states[1].flags, NX_HEAL_STATE_FIXED);
+    EXPECT_TRUE(consistency(cube).codes.empty());
+}
+
 TEST_F(NxBodyChecks, InjectedCheckerFaultsMapToOurCodesAndObjects)
 {
     part(UF_PART_METRIC);
