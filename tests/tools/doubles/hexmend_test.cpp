@@ -404,8 +404,9 @@ TEST_F(Hexmend, FromAndToPickTheSolidOrFindNothingApplicable)
     }
 }
 
-// The shared file of the other kinds: a prism (a 10 x 20 rectangle swept 30 along z) is built as
-// the bridge builds it; a box primitive, which the bridge does not build, is nothing applicable.
+// The shared file of the other kinds: a prism (a 10 x 20 rectangle swept 30 along z, a body of
+// several) and a pipe (one body) are built as the bridge builds them; a box primitive, which the
+// bridge does not build, is nothing applicable.
 TEST_F(Hexmend, APickedPrimitiveIsBuiltWhenTheBridgeBuildsItsKind)
 {
     Slot_Block model;
@@ -435,13 +436,23 @@ TEST_F(Hexmend, APickedPrimitiveIsBuiltWhenTheBridgeBuildsItsKind)
     box->prim.ppipd =
         create_ppipd(GCO_FEATURE_FULL, &info, &o, &x, &y, &z, lengths, expressions, {0, "0"});
     const int box_id = model.add(GCO_PSOL, box);
+    // A pipe of radius 5 along a 20 mm line: a solid cylinder made directly.
+    const int32_t centre_line[1] = {model.add(GCO_STRING, convert_test::line(50, 0, 0, 50, 0, 20))};
+    GCO_Psol* pipe = create_psol(GCO_FEATURE_FULL, PSOL_PIPE);
+    pipe->prim.ppipe = create_ppipe(GCO_FEATURE_FULL, &info, 1, centre_line, {5, "5"}, {0, "0"});
+    const int pipe_id = model.add(GCO_PSOL, pipe);
     const std::string neutral = write_neutral(model.block(), "shared.gco");
+    const double prism_volume = 6000 * MM3, pipe_volume = 3.14159265358979323846 * 25 * 20 * MM3;
     struct Case {
         int from, to;
         int code;
+        std::vector<double> volumes; // of the bodies, in order
     };
-    // The whole file holds both: the prism is made, the box passed over.
-    const Case cases[] = {{prism_id, prism_id, 0}, {box_id, box_id, 4}, {0, box_id, 0}};
+    // The whole file: the prism and the pipe made, the box passed over.
+    const Case cases[] = {{prism_id, prism_id, 0, {prism_volume}},
+                          {box_id, box_id, 4, {}},
+                          {pipe_id, pipe_id, 0, {pipe_volume}},
+                          {0, pipe_id, 0, {prism_volume, pipe_volume}}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
@@ -452,11 +463,13 @@ TEST_F(Hexmend, APickedPrimitiveIsBuiltWhenTheBridgeBuildsItsKind)
         const std::string log = read_all(progress(base));
         ASSERT_EQ(code, c.code) << log;
         const std::vector<int> bodies = receive(path(base + ".xmt_txt"));
-        ASSERT_EQ(bodies.size(), c.code == 0 ? 1u : 0u) << log;
-        if (c.code != 0) continue;
-        EXPECT_EQ(kernel_calls::connected(bodies[0], KI_class_face).size(), 6u);
-        if (TRANSMIT_PLACES_SWEPT_FACES) {
-            EXPECT_NEAR(volume_of(bodies[0]), 6000 * MM3, 1e-6 * 6000 * MM3);
+        ASSERT_EQ(bodies.size(), c.volumes.size()) << log;
+        for (size_t b = 0; b < bodies.size(); ++b) {
+            if (c.volumes[b] == prism_volume) {
+                EXPECT_EQ(kernel_calls::connected(bodies[b], KI_class_face).size(), 6u);
+                if (!TRANSMIT_PLACES_SWEPT_FACES) continue;
+            }
+            EXPECT_NEAR(volume_of(bodies[b]), c.volumes[b], 1e-6 * c.volumes[b]) << b;
         }
     }
 }
