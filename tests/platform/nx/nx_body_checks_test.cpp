@@ -589,6 +589,16 @@ TEST_F(NxBodyChecks, EachKindOfFaultHasItsHealState)
     EXPECT_EQ(left.states[0].code, 216);
     EXPECT_EQ(left.states[0].flags & NX_HEAL_STATE_FIXED, 0);
     kernel_clear_faults();
+    // A mend the kernel refuses leaves it too.
+    ASSERT_EQ(kernel_inject_faults("CHCKEN=faults:13805@1+;MENDEN=ifail:30@1"), 0);
+    const Healed unmended = heal(cube, 0.01);
+    ASSERT_EQ(unmended.status, 0);
+    ASSERT_EQ(unmended.states.size(), 1u);
+    EXPECT_EQ(unmended.states[0].code, 215);
+    EXPECT_EQ(unmended.states[0].flags, 0);
+    EXPECT_NE(nx_journal_text().find("MENDEN(body=" + std::to_string(kernel_of(cube))),
+              std::string::npos);
+    kernel_clear_faults();
 
     // A checker that fails before or after the repairs fails the call.
     for (const char* faults : {"CHCKEN=ifail:30@1", "CHCKEN=faults:13801@1;CHCKEN=ifail:30@2"}) {
@@ -834,6 +844,9 @@ TEST_F(NxEdgeEval, EvaluatorsOfOtherObjectsAndFreedOnesAreRefused)
               NX_status_bad_value)
         << "a block the allocator gave for something else";
     UF_free(text);
+    ASSERT_EQ(kernel_inject_faults("CLPTEN=ifail:30@1"), 0);
+    EXPECT_EQ(UF_EVAL_evaluate_closest_point(e, p, &t, at), NX_status_bad_value);
+    EXPECT_EQ(UF_EVAL_evaluate_closest_point(e, p, &t, at), 0) << "the next use works";
     ASSERT_EQ(UF_EVAL_free(e), 0);
     EXPECT_EQ(UF_EVAL_evaluate_closest_point(e, p, &t, at), NX_status_bad_value) << "freed";
     // An evaluator whose edge went with its body.
