@@ -519,7 +519,8 @@ int UF_MODL_ask_body_consistency(tag_t body, int* count, tag_t** objects, int** 
         return c.finish(NX_status_no_memory);
     }
     *count = static_cast<int>(faults.size());
-    c.out("count", *count).out("codes", *codes, *count);
+    c.out("count", *count).out_raw("objects", tags_text(*objects, *count));
+    c.out("codes", *codes, *count);
     return c.finish(0);
 }
 
@@ -553,7 +554,11 @@ int UF_BREP_heal_body(tag_t body, int option, double tolerance, int* count,
     const std::vector<UF_BREP_state_t> out = heal_states(before, after);
     if (!hand_out(out, states)) return c.finish(NX_status_no_memory);
     *count = static_cast<int>(out.size());
-    c.out("count", *count);
+    std::string text = "[";
+    for (const UF_BREP_state_t& st : out)
+        text += (text.size() > 1 ? ", " : "") + std::to_string(st.code) + "/" +
+                std::to_string(st.flags);
+    c.out("count", *count).out_raw("states", text + "]");
     return c.finish(0);
 }
 

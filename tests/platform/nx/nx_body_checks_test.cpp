@@ -950,6 +950,19 @@ TEST_F(NxBodyChecks, EachCallIsJournalledAndAnswersItsInjectedFault)
         << line;
     EXPECT_NE(line.find(") -> area=0.0006"), std::string::npos) << line;
     EXPECT_NE(line.find(", volume=1"), std::string::npos) << line;
+    // Arrays in full: the objects at fault with their codes, the heal states with their flags.
+    const int k = kernel_of(cube);
+    int ifail = 0;
+    NEGENT(&k, &ifail);
+    nx_journal_clear();
+    consistency(cube);
+    heal(cube, 0.01);
+    const std::string lines = nx_journal_text();
+    EXPECT_NE(lines.find("-> count=1, objects=[" + std::to_string(cube) + "], codes=[" +
+                         std::to_string(NX_CONSISTENCY_INSIDE_OUT) + "] status=0"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("-> count=1, states=[214/1] status=0"), std::string::npos) << lines;
     EXPECT_EQ(UF_EVAL_free(evaluator), 0);
 }
 
