@@ -35,7 +35,9 @@ struct Importer {
     TopTools_IndexedMapOfShape map;          // vertices, edges and faces of the result
     std::map<int, std::vector<int>> origins; // map index -> old tags
     std::set<int> claimed;
-    std::map<const Standard_Transient*, int> geometry; // handle -> geometry tag
+    // Engine handle -> the geometry record of each placement it is used under: a swept
+    // solid's end face may be its start face's surface moved, the one handle under a location.
+    std::map<const Standard_Transient*, std::vector<std::pair<TopLoc_Location, int>>> geometry;
     std::map<int, TopoDS_Shape> parts;
     std::map<int, int> degenerate_vertex; // degenerated edge index -> its vertex's tag
     int body = 0;
@@ -52,7 +54,8 @@ struct Importer {
     int add_face(const TopoDS_Face& f, int shell);
     void add_loop(const TopoDS_Face& f, const TopoDS_Wire& w, int face);
     int add_shell(const TopoDS_Shell& s, int region);
-    int geometry_tag(const Handle(Standard_Transient) & handle, const std::function<int()>& make);
+    int geometry_tag(const Handle(Standard_Transient) & handle, const TopLoc_Location& location,
+                     const std::function<int()>& make);
 };
 
 void Importer::trace_origins()
@@ -117,18 +120,22 @@ int Importer::entity(const TopoDS_Shape& shape, int cls, int owner)
     return tag;
 }
 
-// Faces and edges that share one engine surface or curve share one record.
+// Faces and edges that share one engine surface or curve under one placement share one record;
+// under another placement they lie elsewhere and have a record of their own.
 int Importer::geometry_tag(const Handle(Standard_Transient) & handle,
-                           const std::function<int()>& make)
+                           const TopLoc_Location& location, const std::function<int()>& make)
 {
-    const auto it = geometry.find(handle.get());
-    if (it != geometry.end()) return it->second;
-    if (sources != nullptr) {
+    std::vector<std::pair<TopLoc_Location, int>>& placed = geometry[handle.get()];
+    for (const auto& [where, tag] : placed)
+        if (where.IsEqual(location)) return tag;
+    int tag = 0;
+    // The caller's own records are of the handle as it stands, unmoved.
+    if (sources != nullptr && location.IsIdentity()) {
         const auto known = sources->known.find(handle.get());
-        if (known != sources->known.end()) return geometry[handle.get()] = known->second;
+        if (known != sources->known.end()) tag = known->second;
     }
-    const int tag = make();
-    geometry[handle.get()] = tag;
+    if (tag == 0) tag = make();
+    placed.emplace_back(location, tag);
     return tag;
 }
 
@@ -159,7 +166,7 @@ void Importer::add_edge(const TopoDS_Edge& edge)
     const int tag = entity(e, KI_class_edge, body);
     Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve);
     const Handle(Geom_Curve) basis = trimmed.IsNull() ? curve : trimmed->BasisCurve();
-    const int g = geometry_tag(basis, [&] {
+    const int g = geometry_tag(basis, location, [&] {
         return add_curve(location.IsIdentity() ? basis
                                                : Handle(Geom_Curve)::DownCast(basis->Transformed(
                                                      location.Transformation())));
@@ -209,7 +216,7 @@ int Importer::add_face(const TopoDS_Face& f, int shell)
     TopLoc_Location location;
     const Handle(Geom_Surface) surface = BRep_Tool::Surface(f, location);
     if (!surface.IsNull()) {
-        const int g = geometry_tag(surface, [&] {
+        const int g = geometry_tag(surface, location, [&] {
             return add_surface(location.IsIdentity()
                                    ? surface
                                    : Handle(Geom_Surface)::DownCast(
