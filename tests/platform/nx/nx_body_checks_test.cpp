@@ -743,7 +743,15 @@ TEST_F(NxEdgeEval, TheClosestPointOfAStraightEdgeStaysWithinItsEnds)
         const tag_t cube = block(0, 0, 0, 10, 10, 10);
         const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
         UF_EVAL_p_t e = nullptr;
-        ASSERT_EQ(UF_EVAL_initialize(edge_between(cube, a, b), &e), 0);
+        const tag_t edge = edge_between(cube, a, b);
+        ASSERT_EQ(UF_EVAL_initialize(edge, &e), 0);
+        // The parameter runs from the edge's start, its first vertex.
+        const int start = kernel_connected(kernel_of(edge), KI_class_vertex).front();
+        int point = 0, kind = 0, ifail = 0;
+        double at[3];
+        IDPOFV(&start, &point, &ifail);
+        OUTPOI(&point, &kind, at, &ifail);
+        const bool runs_from_a = std::hypot(at[0], at[1], at[2]) < 1e-9;
         struct Case {
             double x, y, z;
             double closest[3];
@@ -755,12 +763,10 @@ TEST_F(NxEdgeEval, TheClosestPointOfAStraightEdgeStaysWithinItsEnds)
             {-3, -1, -1, {0, 0, 0}, 0},                                    // before a
             {4, 0, 0, {4, 0, 0}, 0.4},                                     // on it
         };
-        double runs_from_a = -1; // 1 when the edge runs from a to b, 0 the other way
         for (const Case& k : cases) {
             const Closest c = closest(e, k.x, k.y, k.z);
             ASSERT_EQ(c.status, 0);
             for (int i = 0; i < 3; ++i) EXPECT_NEAR(c.point[i], k.closest[i], 1e-7);
-            if (runs_from_a < 0) runs_from_a = std::fabs(c.parameter - 0.3) < 1e-7 ? 1 : 0;
             EXPECT_NEAR(c.parameter, runs_from_a ? k.fraction_from_a : 1 - k.fraction_from_a, 1e-7);
         }
         EXPECT_EQ(UF_EVAL_free(e), 0);
