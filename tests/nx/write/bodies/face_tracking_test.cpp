@@ -6,6 +6,7 @@
 
 #include "gco/store/curve_records.h"
 #include "nx/write/bodies/face_tracking.h"
+#include "nx/write/settings/nx_write_environment.h"
 #include "tests/nx/write/bodies/body_stage_test_support.h"
 #include "tests/platform/nx/nx_attribute_list.h"
 
@@ -126,7 +127,8 @@ TEST_F(Face_Tracking, DuplicatedHeIdsLinkTheirSlotsInOrder)
 
 // Faces without the attribute link by distance: the top of a block raised by the offset lies
 // within the match threshold (0.0001 mm), or links as the nearest, or is a tracking problem
-// beyond 0.5 mm; in an inch model both thresholds are divided by 25.4.
+// beyond 0.5 mm; in an inch model both thresholds are divided by 25.4. (KWL_DEBUG on: the
+// traces of the walk.)
 TEST_F(Face_Tracking, FacesWithoutTheAttributeLinkByDistanceWithThresholdsInMillimetres)
 {
     struct Case {
@@ -144,6 +146,8 @@ TEST_F(Face_Tracking, FacesWithoutTheAttributeLinkByDistanceWithThresholdsInMill
         TearDown();
         SetUp();
         new_part(c.inches);
+        nx_write_environment.debug = true;
+        add_tag_attribute(slots(), top_face(), "#LID");
         const tag_t body = block_body(0, 0, 0, 10, 10, 10 + c.offset);
         int rc = -1;
         const std::string log = track_log(body, &rc);
@@ -161,6 +165,9 @@ TEST_F(Face_Tracking, FacesWithoutTheAttributeLinkByDistanceWithThresholdsInMill
                                     "for ug face ENT" +
                                     std::to_string(top_nx) + "\n";
         EXPECT_EQ(has(log, problem), c.problem) << log;
+        // A slot the face lies on names it from its '#' TAG; the nearest slot does not.
+        EXPECT_EQ(name_of(top_nx) == "#LID", c.matched) << log;
+        EXPECT_TRUE(has(log, "<ATTR> - face gco id " + std::to_string(top) + ", he_id = ")) << log;
     }
 }
 
@@ -379,6 +386,30 @@ TEST_F(Face_Tracking, FailuresLoseOnlyTheirEntityOrStopTheBody)
             EXPECT_EQ(unlinked, 1) << log;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A face whose he_id no slot carries links nothing; with write_names on that is traced.
+TEST_F(Face_Tracking, HeIdOfNoSlotLinksNothing)
+{
+    nx_write_settings.write_names = 1;
+    new_part();
+    const tag_t body = cube_body();
+    label_body(body);
+    const tag_t top_nx = nx_face_on(body, top_face());
+    int ifail = 0, attribute = 0;
+    const int ps = ps_of(top_nx), definition = he_id_type();
+    IDATEN(&ps, &definition, &attribute, &ifail);
+    DELENT(&attribute, &ifail);
+    set_he_id(top_nx, 9999);
+    int rc = -1;
+    const std::string log = track_log(body, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(has(log, "<ATTR> - Error - no face match for attr value '9999'\n")) << log;
+    EXPECT_EQ(slots()[top_face()].tg_id, GCO_ID_NONE);
 }
 
 } // namespace
