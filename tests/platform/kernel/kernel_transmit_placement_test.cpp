@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -54,6 +56,20 @@ Expected box(const Vec& corner, const Vec& x, const Vec& y, double a, double b, 
     e.centre = at(0.5, 0.5, 0.5);
     e.face_middles = {at(0, 0.5, 0.5), at(1, 0.5, 0.5), at(0.5, 0, 0.5),
                       at(0.5, 1, 0.5), at(0.5, 0.5, 0), at(0.5, 0.5, 1)};
+    return e;
+}
+
+// The ring [1, 2] x [0, 1] in the plane y = 0 turned a quarter about z: its volume
+// (angle / 2)(R^2 - r^2) h, its area two end squares, two annular quarters and the quarters of
+// both cylinders, its centre on the bisector at (2/3)(R^3 - r^3) / (R^2 - r^2) sin(angle / 2) /
+// (angle / 2).
+Expected turned_ring()
+{
+    Expected e;
+    e.volume = 3 * M_PI / 4;
+    e.area = 2 + 3 * M_PI;
+    e.centre = {28 / (9 * M_PI), 28 / (9 * M_PI), 0.5};
+    e.relative = 1e-6; // curved faces are integrated, not summed
     return e;
 }
 
@@ -191,16 +207,6 @@ TEST_F(Kernel_Transmit_Placement, EveryBodyKeepsItsMeasuresAndItsFacesPlacesThro
     // Turned a quarter about x: x stays, y goes to z, z to -y.
     const double quarter_about_x[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
     const double shift[3] = {5 * mm, 0, -1 * mm};
-    // The ring [1, 2] x [0, 1] in the plane y = 0 turned a quarter about z: its volume
-    // (angle / 2)(R^2 - r^2) h, its area two end squares, two annular quarters and the
-    // quarters of both cylinders, its centre on the bisector at (2/3)(R^3 - r^3) /
-    // (R^2 - r^2) sin(angle / 2) / (angle / 2).
-    Expected swung;
-    swung.volume = 3 * M_PI / 4;
-    swung.area = 2 + 3 * M_PI;
-    const double along_bisector = 28 / (9 * M_PI);
-    swung.centre = {along_bisector, along_bisector, 0.5};
-    swung.relative = 1e-6; // curved faces are integrated, not summed
     struct Case {
         const char* what;
         std::function<int()> make;
@@ -257,7 +263,7 @@ TEST_F(Kernel_Transmit_Placement, EveryBodyKeepsItsMeasuresAndItsFacesPlacesThro
              EXPECT_EQ(ifail, 0);
              return body;
          },
-         swung},
+         turned_ring()},
     };
     for (const Case& k : cases) {
         const int body = k.make();
@@ -265,6 +271,45 @@ TEST_F(Kernel_Transmit_Placement, EveryBodyKeepsItsMeasuresAndItsFacesPlacesThro
         expect_measures(body, k.expected, std::string(k.what) + " in the session");
         expect_measures(through_text(body), k.expected, std::string(k.what) + " through text");
         expect_measures(through_file(body), k.expected, std::string(k.what) + " through a file");
+    }
+}
+
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The fuzz target starts from its seeds: each must still be read whole, and the seeds of
+// placed faces (written by the layer) give their bodies as they were.
+TEST_F(Kernel_Transmit_Placement, EverySeedOfTheReaderIsReadAndPlacedSeedsKeepTheirBodies)
+{
+    const std::string folder = std::string(QUILLON_FIXTURES) + "/fuzz/kernel_transmit_fuzz";
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string text = contents(entry.path().string());
+        int n = 0, *bodies = nullptr;
+        std::string message;
+        EXPECT_EQ(kernel_receive_text(text.data(), text.size(), &n, &bodies, &message), 0)
+            << entry.path() << ": " << message;
+        EXPECT_GT(n, 0) << entry.path();
+        std::free(bodies);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 9);
+    const Vec c = {1 * mm, 2 * mm, 3 * mm};
+    const struct {
+        const char* file;
+        Expected expected;
+    } placed[] = {{"swept_block.txt", box(c, x_axis, y_axis, 10 * mm, 20 * mm, 30 * mm)},
+                  {"turned_ring.txt", turned_ring()}};
+    for (const auto& seed : placed) {
+        const std::string text = contents(folder + "/" + seed.file);
+        int n = 0, *bodies = nullptr;
+        ASSERT_EQ(kernel_receive_text(text.data(), text.size(), &n, &bodies, nullptr), 0);
+        ASSERT_EQ(n, 1);
+        expect_measures(bodies[0], seed.expected, seed.file);
+        std::free(bodies);
     }
 }
 
