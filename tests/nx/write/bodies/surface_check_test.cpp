@@ -347,3 +347,27 @@ TEST_F(Surface_Check, FaceWithoutKernelFaceIsLeftOut)
 }
 
 } // namespace
+
+namespace {
+
+// A point on the face's surface beyond its edge: 2 from the nearest place (the edge), 0 along
+// the normal there, so it passes; 0.5 above the surface it fails by the normal distance.
+TEST_F(Surface_Check, NormalDistanceDecidesAPointBeyondTheFacesEdge)
+{
+    for (double lift : {0.0, 0.5}) {
+        TearDown();
+        SetUp();
+        new_part();
+        const tag_t body = tracked_cube();
+        point(zid_face_at({5, 5, 10}), 12, 5, 10 + lift);
+        int rc = -1;
+        const std::string log = check(body, &rc);
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(has(log, OK_LINE), lift == 0) << log;
+        if (lift > 0) {
+            EXPECT_TRUE(has(log, " 12.000000   5.000000  10.500000 | 0.5000000 |\n")) << log;
+        }
+    }
+}
+
+} // namespace
