@@ -109,6 +109,11 @@ std::string run_progress_file_with(const char* suffix)
     return name == run ? run + suffix : name;
 }
 
+bool converter_progress_file_named()
+{
+    return converter_environment.prog_file.set || progress_log.progress_path[0] != '\0';
+}
+
 std::string solid_converter_progress_file()
 {
     const Converter_Environment& e = converter_environment;

@@ -39,6 +39,9 @@ std::string solid_converter_progress_file();
 // The run's progress file's name with its last two characters replaced by the suffix (appended
 // when the name already ends with it).
 std::string run_progress_file_with(const char* suffix);
+// False when the converters' progress file would be named from no name at all (a run without a
+// progress file and without KWC_PROG_FILE): what stands under that bare name is not removed.
+bool converter_progress_file_named();
 
 struct Jt_Script_Location {
     std::string script; // the script's path

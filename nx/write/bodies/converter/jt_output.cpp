@@ -117,7 +117,8 @@ int run_kvn_jt_converter(const char* neutral_file, const char* jt_file)
                        call.progress_file.c_str());
     const Argument_Vector arguments = jt_converter_arguments(call);
     log_converter_command("INFO : Invoking KVN->JT converter with the command :", arguments);
-    unlink(call.progress_file.c_str()); // an earlier run's is never copied for this one's
+    // An earlier run's is never copied for this one's.
+    if (progress_log.progress_path[0] != '\0') unlink(call.progress_file.c_str());
     const int code = run_argument_vector(arguments);
     if (is_start_failure(code)) {
         report_start_failure();

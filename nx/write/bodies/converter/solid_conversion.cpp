@@ -17,7 +17,8 @@ void remove_stale_outputs(const Solid_Converter_Call& call)
 {
     delete_transmit_files(call.base);
     delete_processed_files(call.base);
-    if (call.progress_file != NULL_DEVICE) unlink(call.progress_file.c_str());
+    if (call.progress_file != NULL_DEVICE && converter_progress_file_named())
+        unlink(call.progress_file.c_str());
 }
 
 void report_start_failure()
