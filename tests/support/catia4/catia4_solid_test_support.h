@@ -15,11 +15,14 @@
 
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/solids/brep/solid_settings.h"
+#include "gco/attributes/transform_attributes.h"
+#include "gco/attributes/transform_settings.h"
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/topology_records.h"
+#include "geometry/face_prep/facet_settings.h"
 #include "tests/support/catia4/catia4_driver_test_support.h"
 
 using Uv = std::array<double, 2>;
@@ -221,5 +224,57 @@ protected:
         int n = 32;
         get_double_attribute_values(block.gco_data, id, row, &n, out);
         return std::vector<double>(out, out + n);
+    }
+    // The face slot read from model element `element`; -1 when there is none.
+    int face_slot_of(uint32_t element) const
+    {
+        for (int id = 0; id < block.num_ents; ++id)
+            if (type_at(id) == GCO_FACE && block.gco_data[id].he_id == static_cast<int>(element))
+                return id;
+        return -1;
+    }
+    // The values (x, y, z, u, v) of every FACET_POINT row of slot id.
+    std::vector<std::vector<double>> facet_point_rows(int id) const
+    {
+        std::vector<std::vector<double>> rows;
+        const GCO_Attributes* list = block.gco_data[id].attributes;
+        for (int r = 0; list && r < list->count; ++r) {
+            const GCO_Attribute& row = list->rows[r];
+            if (row.code != GCO_ATTR_FACET_POINT_CODE || row.nvalues != GCO_FACET_POINT_VALUES)
+                continue;
+            rows.emplace_back();
+            for (int k = 0; k < row.nvalues; ++k) rows.back().push_back(row.values[k].d);
+        }
+        return rows;
+    }
+    // The number of check points of face id, each expected on the square
+    // [0, size]^2 of frame f at the (u, v) stored with it.
+    size_t check_points_on_square(int id, const Frame& f, double size) const
+    {
+        if (id < 0) return 0;
+        const std::vector<std::vector<double>> rows = facet_point_rows(id);
+        for (const std::vector<double>& row : rows) {
+            const Point3 at = f.at({row[3], row[4]});
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(row[c], at[c], 1e-9) << id;
+            for (int k : {3, 4}) {
+                EXPECT_GE(row[k], 0.0) << id;
+                EXPECT_LE(row[k], size) << id;
+            }
+        }
+        return rows.size();
+    }
+};
+
+// The surface check on, its facet tolerance unset, while the guard lives.
+struct Surface_Check_On {
+    Surface_Check_On()
+    {
+        surf_check = 1;
+        surf_facet_tol = KVN_FACET_TOL_UNSET;
+    }
+    ~Surface_Check_On()
+    {
+        surf_check = 0;
+        surf_facet_tol = KVN_FACET_TOL_UNSET;
     }
 };

@@ -14,14 +14,14 @@
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_codes.h"
+#include "catia4/read/solids/brep/bodies/face_stitching.h"
+#include "catia4/read/solids/brep/bodies/member_walk.h"
+#include "catia4/read/solids/brep/bodies/volume_check.h"
 #include "catia4/read/solids/brep/brep_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/faces/face_reader.h"
-#include "catia4/read/solids/brep/bodies/face_stitching.h"
-#include "catia4/read/solids/brep/bodies/member_walk.h"
-#include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/solids/brep/faces/surface_check_points.h"
-#include "catia4/read/solids/brep/bodies/volume_check.h"
+#include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
@@ -316,6 +316,8 @@ void colour_skin(Skin_Read& r, const char* ident)
     int rgb = r.colour;
     colour_index_to_rgb_v4(r.model, &rgb);
     const bool faces_keep_own = catia4_solid_settings.face_colours && r.colour_defaulted;
+    // The surface checks bound ids by the block's count.
+    Counted_Slots counted(r.block, r.ngco);
     for (int id = r.s; id < r.ngco; ++id) {
         switch (brep_slot_type(r.block, id)) {
         case GCO_OPEN_SOLID:

@@ -15,17 +15,17 @@
 #include "catia4/read/model/subrecords.h"
 #include "catia4/read/reader_codes.h"
 #include "catia4/read/records/solid_records.h"
+#include "catia4/read/solids/brep/bodies/member_walk.h"
+#include "catia4/read/solids/brep/bodies/skin_reader.h"
+#include "catia4/read/solids/brep/bodies/volume_check.h"
+#include "catia4/read/solids/brep/bodies/volume_shell_checks.h"
 #include "catia4/read/solids/brep/brep_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/faces/face_elements.h"
 #include "catia4/read/solids/brep/faces/face_reader.h"
-#include "catia4/read/solids/brep/bodies/member_walk.h"
-#include "catia4/read/solids/brep/bodies/skin_reader.h"
-#include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/solids/brep/faces/standalone_face.h"
 #include "catia4/read/solids/brep/faces/surface_check_points.h"
-#include "catia4/read/solids/brep/bodies/volume_check.h"
-#include "catia4/read/solids/brep/bodies/volume_shell_checks.h"
+#include "catia4/read/solids/brep/solid_settings.h"
 #include "catia4/read/walk/element_walk.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
@@ -336,6 +336,8 @@ int solid_checks(Volume_Read& r)
 // Steps: tag, colours, opacity, surface checks and the topology report.
 void decorate_volume(Volume_Read& r)
 {
+    // The surface checks and the topology report bound ids by the block's count.
+    Counted_Slots counted(r.block, r.ngco);
     GCO_Data* slots = r.block->gco_data;
     if (r.ident[0]) add_tag_attribute(slots, r.brep, r.ident);
     int rgb = r.colour;
@@ -347,10 +349,7 @@ void decorate_volume(Volume_Read& r)
             add_render_attributes_cat(slots, f, OPACITY_VALUE, OPACITY_ALPHA, RENDER_OPACITY);
         if (surf_check) check_face_surface(nullptr, r.block, f);
     }
-    if (r.env.eval_solid) {
-        Counted_Slots counted(r.block, r.ngco);
-        check_brep_topology(r.block, r.brep);
-    }
+    if (r.env.eval_solid) check_brep_topology(r.block, r.brep);
     if (debug_level == BREP_DEBUG_TRACE)
         print_debug_message("Debug: in RD_volume_CATIA() after util_vol_io() \n");
 }

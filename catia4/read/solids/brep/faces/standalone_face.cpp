@@ -4,10 +4,10 @@
 #include "catia4/read/model/reader_state.h"
 #include "catia4/read/solids/brep/brep_codes.h"
 #include "catia4/read/solids/brep/brep_slots.h"
-#include "catia4/read/solids/brep/faces/face_reader.h"
 #include "catia4/read/solids/brep/face_repairs/face_split_repair.h"
-#include "catia4/read/solids/brep/solid_settings.h"
+#include "catia4/read/solids/brep/faces/face_reader.h"
 #include "catia4/read/solids/brep/faces/surface_check_points.h"
+#include "catia4/read/solids/brep/solid_settings.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/attributes/transform_settings.h"
@@ -138,7 +138,11 @@ int read_face_gco(int model, int face, int lmat, int layer, int* gco_ids, GCO_Bl
     print_read_message("  face catia id %d gco tsurf id %d\n", face, s);
     set_gco_id(gco_ids, face, s);
     block->gco_data[s].he_id = face;
-    if (surf_check) check_face_surface(nullptr, block, face_id);
+    if (surf_check) {
+        // The check bounds ids by the block's count, which does not hold these slots yet.
+        Counted_Slots counted(block, ngco);
+        check_face_surface(nullptr, block, face_id);
+    }
     validation_props(block, s, face, acc);
     finish(next, ngco);
     return BREP_OK;

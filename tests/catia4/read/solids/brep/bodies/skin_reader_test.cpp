@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "catia4/read/solids/brep/brep_codes.h"
 #include "catia4/read/solids/brep/bodies/skin_reader.h"
+#include "catia4/read/solids/brep/brep_codes.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "tests/support/catia4/catia4_solid_test_support.h"
@@ -108,6 +108,31 @@ TEST_F(Catia4SkinTest, AClosedSkinIsStitchedUnlessChecksAreOff)
             EXPECT_EQ(t.merged_edges + t.merged_vertices, 0);
         }
     }
+}
+
+// The check runs before the skin's slots are counted in the block.
+TEST_F(Catia4SkinTest, TheSurfaceCheckStoresPointsOnEveryFaceOfTheSkin)
+{
+    Surface_Check_On on;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    const std::vector<uint32_t> faces = three_faces(m);
+    const uint32_t skin = skin_of(b, faces);
+    load(b);
+    capture_all();
+    next = first = block.num_ents;
+    ASSERT_EQ(
+        RD_skin_CATIA(1, static_cast<int>(skin), 0, 0, 1, SKIN, map.data(), &block, &next, nullptr),
+        0)
+        << take_log();
+    EXPECT_EQ(block.num_ents, 1); // the slots still the caller's to count
+    block.num_ents = next;
+    const std::string log = take_log();
+    EXPECT_EQ(log.find("Error in processing face"), std::string::npos) << log;
+    const std::vector<Frame> frames = unit_cube_frames();
+    const int frame_of[] = {0, 2, 4};
+    for (size_t k = 0; k < faces.size(); ++k)
+        EXPECT_GT(check_points_on_square(face_slot_of(faces[k]), frames[frame_of[k]], 1), 0u) << k;
 }
 
 // The orientation table: sub-record 31 (the sign of each value; 0 has none

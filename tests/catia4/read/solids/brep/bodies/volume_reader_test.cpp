@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "catia4/read/solids/brep/brep_codes.h"
-#include "catia4/read/solids/brep/brep_slots.h"
 #include "catia4/read/solids/brep/bodies/volume_reader.h"
 #include "catia4/read/solids/brep/bodies/volume_shell_checks.h"
+#include "catia4/read/solids/brep/brep_codes.h"
+#include "catia4/read/solids/brep/brep_slots.h"
 #include "tests/support/catia4/catia4_solid_test_support.h"
 
 namespace {
@@ -60,6 +60,30 @@ TEST_F(Catia4SolidTest, ACubeIsOneShellOfTwelveEdgesAndEightCorners)
     EXPECT_EQ(vertices, 8);
     EXPECT_EQ(merged_vertices, 16);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(record<GCO_Face>(solid->faceid[i])->dirn, 1);
+}
+
+// The check runs before the volume's slots are counted in the block.
+TEST_F(Catia4SolidTest, TheSurfaceCheckStoresPointsOnEveryFaceOfTheVolume)
+{
+    Surface_Check_On on;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    const std::vector<uint32_t> faces = cube_faces(m, 10);
+    const uint32_t volume = volume_of(b, faces, {6});
+    load(b);
+    capture_all();
+    int next = block.num_ents;
+    ASSERT_EQ(RD_volume_CATIA(1, volume, map.data(), 3, &block, &next), 0) << take_log();
+    EXPECT_EQ(block.num_ents, 1); // the slots still the caller's to count
+    block.num_ents = next;
+    const std::string log = take_log();
+    EXPECT_EQ(log.find("Error in processing face"), std::string::npos) << log;
+    const std::vector<Frame> frames = unit_cube_frames();
+    for (size_t k = 0; k < faces.size(); ++k) {
+        Frame f = frames[k];
+        for (double& c : f.o) c *= 10;
+        EXPECT_GT(check_points_on_square(face_slot_of(faces[k]), f, 10), 0u) << k;
+    }
 }
 
 TEST_F(Catia4SolidTest, AnEmptyShellIsDroppedWithAWarning)

@@ -134,6 +134,25 @@ struct Two_Squares {
 
 } // namespace
 
+// The check runs before the face's slots are counted in the block.
+TEST_F(Catia4SolidTest, TheSurfaceCheckStoresPointsOnAStandaloneFace)
+{
+    Surface_Check_On on;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    const uint32_t face = m.face(xy, {unit_square});
+    load(b);
+    capture_all();
+    int next = block.num_ents;
+    ASSERT_EQ(read_face_gco(1, static_cast<int>(face), 1, 0, map.data(), &block, &next), 0)
+        << take_log();
+    EXPECT_EQ(block.num_ents, 1); // the slots still the caller's to count
+    block.num_ents = next;
+    const std::string log = take_log();
+    EXPECT_EQ(log.find("Error in processing face"), std::string::npos) << log;
+    EXPECT_GT(check_points_on_square(face_slot_of(face), xy, 1), 0u);
+}
+
 TEST_F(Catia4SolidTest, ACurveIsReadOncePerSolidAndAgainForTheNext)
 {
     Two_Squares t;
