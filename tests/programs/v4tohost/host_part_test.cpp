@@ -306,6 +306,8 @@ TEST_F(V4tohostPart, ABrepCubeComesBackFromTheConverterAsOneTrackedSolid)
     EXPECT_EQ(r.code, 0) << r.screen << log;
     EXPECT_NE(log.find("INFO : Invoking ZID->PS converter with the command :"), std::string::npos)
         << log;
+    // The reader stored check points on every face, and the check of the body found them.
+    EXPECT_EQ(log.find("Error in processing face"), std::string::npos) << log;
     EXPECT_NE(log.find("Surface Checking OK for body"), std::string::npos) << log;
     EXPECT_EQ(log.find("Face tracking problems"), std::string::npos) << log;
     const tag_t part = reopen(s.path("out.prt"));
