@@ -14,12 +14,15 @@
 #include <Standard_Transient.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace kernel {
 namespace {
@@ -35,9 +38,12 @@ struct Importer {
     TopTools_IndexedMapOfShape map;          // vertices, edges and faces of the result
     std::map<int, std::vector<int>> origins; // map index -> old tags
     std::set<int> claimed;
-    // Engine handle -> the geometry record of each placement it is used under: a swept
-    // solid's end face may be its start face's surface moved, the one handle under a location.
-    std::map<const Standard_Transient*, std::vector<std::pair<TopLoc_Location, int>>> geometry;
+    // Engine handle and placement (by its hash) -> the geometry record of each placement it is
+    // used under: a swept solid's end face may be its start face's surface moved, the one
+    // handle under a location.
+    std::map<std::pair<const Standard_Transient*, int>,
+             std::vector<std::pair<TopLoc_Location, int>>>
+        geometry;
     std::map<int, TopoDS_Shape> parts;
     std::map<int, int> degenerate_vertex; // degenerated edge index -> its vertex's tag
     int body = 0;
@@ -125,7 +131,8 @@ int Importer::entity(const TopoDS_Shape& shape, int cls, int owner)
 int Importer::geometry_tag(const Handle(Standard_Transient) & handle,
                            const TopLoc_Location& location, const std::function<int()>& make)
 {
-    std::vector<std::pair<TopLoc_Location, int>>& placed = geometry[handle.get()];
+    std::vector<std::pair<TopLoc_Location, int>>& placed =
+        geometry[{handle.get(), location.HashCode(IntegerLast())}];
     for (const auto& [where, tag] : placed)
         if (where.IsEqual(location)) return tag;
     int tag = 0;
