@@ -32,11 +32,12 @@ namespace {
 
 using Vec = std::array<double, 3>;
 
-// What a body should measure: its volume, area and centre, and the middle of each face when
-// the faces are the six of a box (empty otherwise).
+// What a body should measure: its volume, area and centre, its number of faces, and middles
+// (of their parameter boxes) some of its faces must have.
 struct Expected {
     double volume = 0, area = 0;
     Vec centre{};
+    size_t faces = 0;
     std::vector<Vec> face_middles;
     double relative = 1e-9; // the tolerance, relative to the volume, area and size
 };
@@ -54,6 +55,7 @@ Expected box(const Vec& corner, const Vec& x, const Vec& y, double a, double b, 
     e.volume = a * b * c;
     e.area = 2 * (a * b + b * c + c * a);
     e.centre = at(0.5, 0.5, 0.5);
+    e.faces = 6;
     e.face_middles = {at(0, 0.5, 0.5), at(1, 0.5, 0.5), at(0.5, 0, 0.5),
                       at(0.5, 1, 0.5), at(0.5, 0.5, 0), at(0.5, 0.5, 1)};
     return e;
@@ -62,13 +64,15 @@ Expected box(const Vec& corner, const Vec& x, const Vec& y, double a, double b, 
 // The ring [1, 2] x [0, 1] in the plane y = 0 turned a quarter about z: its volume
 // (angle / 2)(R^2 - r^2) h, its area two end squares, two annular quarters and the quarters of
 // both cylinders, its centre on the bisector at (2/3)(R^3 - r^3) / (R^2 - r^2) sin(angle / 2) /
-// (angle / 2).
+// (angle / 2); its end squares' middles in the planes y = 0 and x = 0.
 Expected turned_ring()
 {
     Expected e;
     e.volume = 3 * M_PI / 4;
     e.area = 2 + 3 * M_PI;
     e.centre = {28 / (9 * M_PI), 28 / (9 * M_PI), 0.5};
+    e.faces = 6;
+    e.face_middles = {{1.5, 0, 0.5}, {0, 1.5, 0.5}};
     e.relative = 1e-6; // curved faces are integrated, not summed
     return e;
 }
@@ -88,10 +92,9 @@ void expect_measures(int body, const Expected& e, const std::string& where)
     EXPECT_NEAR(m.area, e.area, e.relative * e.area) << where;
     EXPECT_LT(distance({m.centre[0], m.centre[1], m.centre[2]}, e.centre), e.relative * size)
         << where;
-    if (e.face_middles.empty()) return;
     std::vector<Vec> got;
     for (int face : connected(body, KI_class_face)) got.push_back(face_middle(face).point);
-    ASSERT_EQ(got.size(), e.face_middles.size()) << where;
+    ASSERT_EQ(got.size(), e.faces) << where;
     for (const Vec& want : e.face_middles) {
         double nearest = HUGE_VAL;
         for (const Vec& p : got) nearest = std::min(nearest, distance(p, want));
