@@ -44,10 +44,6 @@ constexpr double MM3 = 1e-9;
 constexpr size_t TEXT_COUNT = 1, TEXT_OK = 16, TEXT_FAILED = 35;
 constexpr size_t XML_COUNT = 53, XML_OK = 54, XML_FAILED = 50;
 
-// The kernel's transmit writer loses the placement of a swept face (the top of a linear sweep is
-// written on its bottom's plane): the prism's volume after the round trip waits on it.
-constexpr bool TRANSMIT_PLACES_SWEPT_FACES = false;
-
 // The writer's vector after the progress file for a B-rep under the default options.
 const std::vector<std::string> DEFAULT_TAIL = {
     "nocheck",   "pstolmodel",    "3",        "brep_prep",    "psver", "381", "pssew",
@@ -465,9 +461,9 @@ TEST_F(Hexmend, APickedPrimitiveIsBuiltWhenTheBridgeBuildsItsKind)
         const std::vector<int> bodies = receive(path(base + ".xmt_txt"));
         ASSERT_EQ(bodies.size(), c.volumes.size()) << log;
         for (size_t b = 0; b < bodies.size(); ++b) {
+            // The prism's end face lies where the sweep put it, not on its profile's plane.
             if (c.volumes[b] == prism_volume) {
                 EXPECT_EQ(kernel_calls::connected(bodies[b], KI_class_face).size(), 6u);
-                if (!TRANSMIT_PLACES_SWEPT_FACES) continue;
             }
             EXPECT_NEAR(volume_of(bodies[b]), c.volumes[b], 1e-6 * c.volumes[b]) << b;
         }
