@@ -103,6 +103,9 @@ void check_schema_folder()
 std::string run_progress_file_with(const char* suffix)
 {
     const std::string run = progress_log.progress_path;
+    // Without a progress file of the run there is nothing to copy into: the converter's goes
+    // nowhere rather than into the current folder under a two-letter name.
+    if (run.empty()) return NULL_DEVICE;
     std::string name = run.substr(0, run.size() >= 2 ? run.size() - 2 : 0) + suffix;
     // A run's progress file that already ends so is never read as the converter's, which would
     // copy the file into itself.

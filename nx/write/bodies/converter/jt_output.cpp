@@ -81,6 +81,7 @@ void report_start_failure()
 
 void copy_jt_progress(const std::string& name)
 {
+    if (name == NULL_DEVICE) return; // nothing to copy, nothing to copy into
     FILE* in = open_regular_file(name.c_str(), "r");
     if (in == nullptr) {
         print_error_message("ERROR : opening KVN->JT progress file \n");
@@ -118,7 +119,7 @@ int run_kvn_jt_converter(const char* neutral_file, const char* jt_file)
     const Argument_Vector arguments = jt_converter_arguments(call);
     log_converter_command("INFO : Invoking KVN->JT converter with the command :", arguments);
     // An earlier run's is never copied for this one's.
-    if (progress_log.progress_path[0] != '\0') unlink(call.progress_file.c_str());
+    if (call.progress_file != NULL_DEVICE) unlink(call.progress_file.c_str());
     const int code = run_argument_vector(arguments);
     if (is_start_failure(code)) {
         report_start_failure();
