@@ -93,17 +93,8 @@ void read_writer_switches(Nx_Write_Environment& e)
     e.attr_line_font_num = text_of("KW_ATTR_LINE_FONT_NUM");
 }
 
-void read_solid_variables(Nx_Write_Environment& e)
+void read_body_check_variables(Nx_Write_Environment& e)
 {
-    e.temp_dir = text_of("KWC_TEMP_DIR");
-    e.load_lib = text_of("KWC_LOAD_LIB");
-    e.inst = text_of("KW_INST");
-    e.ps_schema = text_of("P_SCHEMA");
-    e.prog_file = text_of("KWC_PROG_FILE");
-    e.ge_proc = text_of("KWC_GE_PROC");
-    e.no_del_ps_files = is_set("KWC_NO_DEL_PS_FILES");
-    e.retain_gco = is_set("KWC_RETAIN_GCO");
-    e.debug_fix_solid = is_set("DEBUG_FIX_SOLID");
     e.surf_chck_tol = text_of("KWL_SURF_CHCK_TOL");
     e.create_err_pts = is_set("KWL_CREATE_ERR_PTS");
     e.create_facet_pts = is_set("KWL_CREATE_FACET_PTS");
@@ -119,6 +110,6 @@ void read_nx_write_environment()
     read_mapping_variables(e);
     read_colour_and_part_variables(e);
     read_writer_switches(e);
-    read_solid_variables(e);
+    read_body_check_variables(e);
     nx_write_environment = e;
 }

@@ -85,16 +85,8 @@ struct Nx_Write_Environment {
     bool blank_wcs_symbol = false; // KW_BLANK_WCS_SYMBOL
     bool blank_planes = false;     // KW_BLANK_PLANES
 
-    // Solids: the outside converter and its files, the JT script, the body checks.
-    Nx_Env_Text temp_dir;              // KWC_TEMP_DIR
-    Nx_Env_Text load_lib;              // KWC_LOAD_LIB
-    Nx_Env_Text inst;                  // KW_INST
-    Nx_Env_Text ps_schema;             // P_SCHEMA
-    Nx_Env_Text prog_file;             // KWC_PROG_FILE
-    Nx_Env_Text ge_proc;               // KWC_GE_PROC
-    bool no_del_ps_files = false;      // KWC_NO_DEL_PS_FILES
-    bool retain_gco = false;           // KWC_RETAIN_GCO
-    bool debug_fix_solid = false;      // DEBUG_FIX_SOLID
+    // The body checks of the solid writers (the converters' own variables are read with their
+    // files, nx/write/bodies/converter; DEBUG_FIX_SOLID with the bridge's open-solid settings).
     Nx_Env_Text surf_chck_tol;         // KWL_SURF_CHCK_TOL
     bool create_err_pts = false;       // KWL_CREATE_ERR_PTS
     bool create_facet_pts = false;     // KWL_CREATE_FACET_PTS
