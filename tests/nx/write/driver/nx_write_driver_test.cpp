@@ -3,6 +3,9 @@
 // drawings and texts; the final report's cases; empty details given room; a long part name.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -326,12 +329,26 @@ TEST_F(NxWriteDriverSteps, JtOutputIsItsOwnWriterAndMakesNoPart)
     add_design();
     axis("A", 1, 0, 0);
     nx_write_settings.tess_output = 1;
+    // The script is found in the installation's bin folder: our double of it.
+    const std::string inst = path("inst");
+    ASSERT_EQ(mkdir(inst.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((inst + "/bin").c_str(), 0700), 0);
+    ASSERT_EQ(
+        symlink(QUILLON_BINARY_DIR "/tools/doubles/kvn_jt.cmd", (inst + "/bin/kvn_jt.cmd").c_str()),
+        0);
+    setenv("KW_INST", inst.c_str(), 1);
     int result = 0;
     const std::string text = put(path("jt"), &result);
-    EXPECT_EQ(result, -1);
-    EXPECT_TRUE(has(text, "ERROR : JT output not written - not available in this build\n")) << text;
+    unsetenv("KW_INST");
+    EXPECT_EQ(result, 0) << text;
+    EXPECT_TRUE(has(text, "INFO : Invoking KVN->JT converter with the command :")) << text;
+    EXPECT_TRUE(file_exists(path("jt.jt").c_str()));
     EXPECT_FALSE(file_exists(path("jt.prt").c_str()));
-    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_FALSE(file_exists(path("jt.kvn").c_str())) << "the neutral file is deleted";
+    EXPECT_EQ(run_status.write_status, 0) << text;
+    // This write has no progress file: the script's goes nowhere, not into the current folder.
+    EXPECT_TRUE(has(text, "INFO : Progress file for KVN->JT converter assumed to be /dev/null\n"))
+        << text;
 }
 
 TEST_F(NxWriteDriverSteps, LeafGeometryReservesItsMemoryUnlessKwlNoallocAndStopsAtItsWriter)
