@@ -1,5 +1,6 @@
 #include "nx/write/bodies/face_tracking.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gco/attributes/named_attributes_more.h"
@@ -72,14 +73,44 @@ void name_from_slot(GCO_Data* slots, int id, tag_t tag, const char* kind)
     print_info_message("TAG : Add tag name %s to %s\n", name, kind);
 }
 
+bool he_slot_before(const He_Slot& a, const He_Slot& b)
+{
+    if (a.kind != b.kind) return a.kind < b.kind;
+    if (a.he_id != b.he_id) return a.he_id < b.he_id;
+    return a.id < b.id;
+}
+
+// The face and edge slots of the range by kind and he_id, each group in id order: built at the
+// first attribute link of the call, so that a link visits only its own slots.
+void build_he_slots(const Track_Body& t)
+{
+    Track_Cache& c = *t.cache;
+    c.he_slots_built = true;
+    for (int i = t.lowest; i <= t.highest; ++i) {
+        const int kind = body_slot_type(t.slots, i);
+        if (kind == GCO_FACE || kind == GCO_EDGE) c.he_slots.push_back({kind, t.slots[i].he_id, i});
+    }
+    std::sort(c.he_slots.begin(), c.he_slots.end(), he_slot_before);
+}
+
 // The walk of the attribute link: the first unlinked slot of the kind with that he_id takes
-// the tag; an NX face that meets only linked slots is one more piece of a split face.
+// the tag; an NX face that meets only linked slots is one more piece of a split face. Only the
+// slots of that kind and he_id are visited, in id order, as a walk of the whole range meets
+// them.
 void link_by_he_id(const Track_Body& t, tag_t tag, int he_id, bool face)
 {
     const int kind = face ? GCO_FACE : GCO_EDGE;
+    if (!t.cache->he_slots_built) build_he_slots(t);
+    const auto& index = t.cache->he_slots;
+    const auto by_key = [](const He_Slot& a, const He_Slot& b) {
+        return a.kind != b.kind ? a.kind < b.kind : a.he_id < b.he_id;
+    };
+    const auto [first, last] =
+        std::equal_range(index.begin(), index.end(), He_Slot{kind, he_id, 0}, by_key);
     int candidate = -1;
     bool linked = false;
-    for (int i = t.lowest; i <= t.highest; ++i) {
+    for (auto it = first; it != last; ++it) {
+        const int i = it->id;
         if (body_slot_type(t.slots, i) != kind || t.slots[i].he_id != he_id) continue;
         if (t.slots[i].tg_id == GCO_ID_NONE) {
             t.slots[i].tg_id = static_cast<int32_t>(tag);
@@ -145,7 +176,7 @@ int track_entity(const Track_Body& t, int index, tag_t tag, bool face)
     } else if (face) {
         link_face_by_distance(t, entity, tag);
     } else {
-        name_edge_by_distance(t, tag);
+        name_edge_by_distance(t, entity, tag);
     }
     return 0;
 }
@@ -214,7 +245,8 @@ int track_body_faces_edges_ug(tag_t body, int definition, int solid_id, GCO_Data
     if (slots == nullptr || lowest < 0) return -1;
     GCO_Point* origin = create_point(GCO_POINT_XYZ, 0.0, 0.0, 0.0);
     if (origin == nullptr) return -1;
-    const Track_Body t{body, definition, solid_id, slots, lowest, highest, origin};
+    Track_Cache cache;
+    const Track_Body t{body, definition, solid_id, slots, lowest, highest, origin, &cache};
     int rc = track_list(t, false);
     if (rc == 0) rc = track_list(t, true);
     free_point(&origin);

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/gco_block.h"
@@ -13,6 +16,7 @@
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -156,51 +160,222 @@ void link_face_by_distance(const Track_Body& t, int ps_face, tag_t face)
 
 namespace {
 
-// The distance from the middle of the slot's curve to the NX edge, or a negative value when it
-// cannot be measured.
-double distance_to_edge_slot(const Track_Body& t, int id, UF_EVAL_p_t evaluator)
-{
-    const GCO_Edge* e = body_edge_record(t.slots, id);
-    if (!in_range(t, e->curvid)) return -1;
-    const double half = 0.5;
-    double middle[3] = {0, 0, 0}, closest[3] = {0, 0, 0}, parameter = 0;
-    if (eval_curve_pts(t.slots, e->curvid, 1, &half, CURVE_PARAMETER_NORMALISED, middle) != 0)
-        return -1;
-    if (UF_EVAL_evaluate_closest_point(evaluator, middle, &parameter, closest) != 0) return -1;
-    const Vec3 a{middle[0], middle[1], middle[2]}, b{closest[0], closest[1], closest[2]};
-    double d = 0;
-    vec_distance(a, b, &d);
-    return d;
-}
+// A lower bound of the distance to an NX edge from its box may be short by what the kernel's
+// closest point lies off the edge: slots are passed over only beyond this (relative to the
+// box's size, and never below the absolute part).
+constexpr double EDGE_BOUND_SLACK = 1e-6;
+// Kernel units (metres) per unit of a millimetre or inch part.
+constexpr double METRES_PER_MM = 0.001;
+constexpr double METRES_PER_INCH = 0.0254;
 
-} // namespace
-
-void name_edge_by_distance(const Track_Body& t, tag_t edge)
+// The invalid edge slots of the range, emptied. A slot only becomes invalid by emptying, so
+// the first walk of the call finds every one and later walks would find none.
+void sweep_invalid_edges(const Track_Body& t)
 {
-    print_debug_message("<ATTR> - no attribute tag returned for edge tag %d\n",
-                        static_cast<int>(edge));
-    UF_EVAL_p_t evaluator = nullptr;
-    if (UF_EVAL_initialize(edge, &evaluator) != 0) return;
-    double best = EDGE_START_DISTANCE;
-    int best_id = -1;
-    char name[NX_OBJECT_NAME_BUFFER];
+    t.cache->edges_swept = true;
     for (int i = t.lowest; i <= t.highest; ++i) {
         const GCO_Edge* e = body_edge_record(t.slots, i);
         if (e == nullptr) continue;
         if (t.slots[i].he_id < 0 || e->nface < 1) {
             print_info_message("Invalid edge at gco id %d - Edge has no associated face\n", i);
             empty_slot_into_point(t.slots, i, t.origin);
-            continue;
-        }
-        if (!in_range(t, e->faceid[0]) || !face_of_solid(t.slots, e->faceid[0], t.solid_id) ||
-            !hash_tag_name(t.slots, i, name, sizeof name))
-            continue;
-        const double d = distance_to_edge_slot(t, i, evaluator);
-        if (d >= 0 && d < best) {
-            best = d;
-            best_id = i;
         }
     }
+}
+
+// The middle of the slot's curve, when the slot is an edge of the solid with a '#' TAG whose
+// curve can be evaluated.
+bool edge_slot_middle(const Track_Body& t, int id, double middle[3])
+{
+    const GCO_Edge* e = body_edge_record(t.slots, id);
+    if (e == nullptr || t.slots[id].he_id < 0 || e->nface < 1) return false;
+    char name[NX_OBJECT_NAME_BUFFER];
+    if (!in_range(t, e->faceid[0]) || !face_of_solid(t.slots, e->faceid[0], t.solid_id) ||
+        !hash_tag_name(t.slots, id, name, sizeof name) || !in_range(t, e->curvid))
+        return false;
+    const double half = 0.5;
+    return eval_curve_pts(t.slots, e->curvid, 1, &half, CURVE_PARAMETER_NORMALISED, middle) == 0;
+}
+
+// The measurable edge slots and their middles, once per call: neither their TAGs, their faces
+// nor their curves change while the body is tracked.
+void build_edge_middles(const Track_Body& t)
+{
+    Track_Cache& c = *t.cache;
+    c.middles_built = true;
+    for (int i = t.lowest; i <= t.highest; ++i) {
+        Edge_Middle m{i, {0, 0, 0}};
+        if (edge_slot_middle(t, i, m.point)) c.middles.push_back(m);
+    }
+    // A middle that is not finite is never nearer than anything: no box search meets it.
+    for (size_t k = 0; k < c.middles.size(); ++k) {
+        const double* p = c.middles[k].point;
+        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
+            c.middles_by_x.push_back(static_cast<int>(k));
+    }
+    std::stable_sort(c.middles_by_x.begin(), c.middles_by_x.end(), [&c](int a, int b) {
+        return c.middles[static_cast<size_t>(a)].point[0] <
+               c.middles[static_cast<size_t>(b)].point[0];
+    });
+}
+
+// Kernel units per unit of the work part, in which the evaluator measures (the bodies being
+// tracked are the work part's); 0 when they cannot be asked.
+double part_scale(const Track_Body& t)
+{
+    Track_Cache& c = *t.cache;
+    if (c.part_scale_known) return c.part_scale;
+    c.part_scale_known = true;
+    int units = 0;
+    const tag_t part = UF_PART_ask_display_part();
+    if (part != NULL_TAG && UF_PART_ask_units(part, &units) == 0) {
+        if (units == UF_PART_METRIC) c.part_scale = METRES_PER_MM;
+        if (units == UF_PART_ENGLISH) c.part_scale = METRES_PER_INCH;
+    }
+    return c.part_scale;
+}
+
+// The box of the circle of the conic's largest radius in its plane (kernel units): it holds
+// every arc of the conic. A circle's direction is its axis; an ellipse's two directions are its
+// axes in the plane.
+bool conic_box(int curve, double box[6])
+{
+    int type = 0, ifail = 0;
+    double centre[3], direction[3], second[3], r1 = 0, r2 = 0;
+    OUTCUR(&curve, &type, centre, direction, second, &r1, &r2, &ifail);
+    if (ifail != 0 || (type != KI_curve_circle && type != KI_curve_ellipse)) return false;
+    const Vec3 d{direction[0], direction[1], direction[2]}, s{second[0], second[1], second[2]};
+    Vec3 normal = d;
+    if (type == KI_curve_ellipse) vec_cross(d, s, &normal);
+    const double length =
+        std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    if (!(length > 0)) return false;
+    const double r = std::fmax(std::fabs(r1), type == KI_curve_ellipse ? std::fabs(r2) : 0.0);
+    const double n[3] = {normal.x / length, normal.y / length, normal.z / length};
+    for (int k = 0; k < 3; ++k) {
+        const double half = r * std::sqrt(std::fmax(0.0, 1 - n[k] * n[k]));
+        box[k] = centre[k] - half;
+        box[k + 3] = centre[k] + half;
+    }
+    return true;
+}
+
+// A box holding the whole NX edge (part units): the segment of a line, the circle of the
+// largest radius of a circle or ellipse in its plane. False for other curves, whose boxes the
+// kernel only estimates.
+bool edge_box(const Track_Body& t, int ps_edge, double box[6])
+{
+    const double scale = part_scale(t);
+    if (scale <= 0) return false;
+    int curve = 0, type = 0, sense = 0, ifail = 0;
+    double parameters[2] = {0, 0}, ends[6] = {0, 0, 0, 0, 0, 0};
+    OUGEEF(&ps_edge, &curve, &type, parameters, ends, &sense, &ifail);
+    if (ifail != 0) return false;
+    if (type == KI_curve_line) {
+        for (int k = 0; k < 3; ++k) {
+            box[k] = std::fmin(ends[k], ends[k + 3]);
+            box[k + 3] = std::fmax(ends[k], ends[k + 3]);
+        }
+    } else if (type == KI_curve_circle || type == KI_curve_ellipse) {
+        if (!conic_box(curve, box)) return false;
+    } else {
+        return false;
+    }
+    for (int k = 0; k < 6; ++k) box[k] /= scale;
+    for (int k = 0; k < 6; ++k)
+        if (!std::isfinite(box[k])) return false;
+    return true;
+}
+
+double distance_to_box(const double box[6], const double p[3])
+{
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double d = std::fmax(0.0, std::fmax(box[k] - p[k], p[k] - box[k + 3]));
+        sum += d * d;
+    }
+    return std::sqrt(sum);
+}
+
+// What a slot's lower bound may fall short by: the closest point's own error.
+double box_slack(const double box[6])
+{
+    double size = 1;
+    for (int k = 0; k < 6; ++k) size = std::fmax(size, std::fabs(box[k]));
+    return EDGE_BOUND_SLACK * size;
+}
+
+// The positions (in id order) of the middles that may lie within the naming distance of the
+// box: every other one is farther than that from the edge.
+std::vector<int> middles_near(const Track_Cache& c, const double box[6], double reach)
+{
+    const auto x_of = [&c](int k) { return c.middles[static_cast<size_t>(k)].point[0]; };
+    const auto from = std::lower_bound(c.middles_by_x.begin(), c.middles_by_x.end(), box[0] - reach,
+                                       [&](int k, double x) { return x_of(k) < x; });
+    std::vector<int> near;
+    for (auto it = from; it != c.middles_by_x.end() && x_of(*it) <= box[3] + reach; ++it)
+        near.push_back(*it);
+    std::sort(near.begin(), near.end());
+    return near;
+}
+
+// The distance from the middle to the NX edge, or a negative value when it cannot be measured.
+double distance_to_edge(UF_EVAL_p_t evaluator, const double middle[3])
+{
+    double closest[3] = {0, 0, 0}, parameter = 0;
+    double at[3] = {middle[0], middle[1], middle[2]};
+    if (UF_EVAL_evaluate_closest_point(evaluator, at, &parameter, closest) != 0) return -1;
+    const Vec3 a{middle[0], middle[1], middle[2]}, b{closest[0], closest[1], closest[2]};
+    double d = 0;
+    vec_distance(a, b, &d);
+    return d;
+}
+
+// The nearest measurable slot in id order (the first of equal distances stays), or -1. With a
+// box, a slot whose middle is farther from the box than the best so far, or than the naming
+// distance, cannot be the answer and is not measured.
+int nearest_edge_slot(const Track_Body& t, int ps_edge, UF_EVAL_p_t evaluator, double* best)
+{
+    const Track_Cache& c = *t.cache;
+    double box[6];
+    const bool bounded = edge_box(t, ps_edge, box);
+    const double slack = bounded ? box_slack(box) : 0;
+    std::vector<int> order;
+    if (bounded) {
+        order = middles_near(c, box, EDGE_NAME_DISTANCE + slack);
+    } else {
+        order.resize(c.middles.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+    }
+    int best_id = -1;
+    for (int k : order) {
+        const Edge_Middle& m = c.middles[static_cast<size_t>(k)];
+        if (bounded) {
+            const double floor = distance_to_box(box, m.point) - slack;
+            if (floor > *best || floor >= EDGE_NAME_DISTANCE) continue;
+        }
+        const double d = distance_to_edge(evaluator, m.point);
+        if (d >= 0 && d < *best) {
+            *best = d;
+            best_id = m.id;
+        }
+    }
+    return best_id;
+}
+
+} // namespace
+
+void name_edge_by_distance(const Track_Body& t, int ps_edge, tag_t edge)
+{
+    print_debug_message("<ATTR> - no attribute tag returned for edge tag %d\n",
+                        static_cast<int>(edge));
+    UF_EVAL_p_t evaluator = nullptr;
+    if (UF_EVAL_initialize(edge, &evaluator) != 0) return;
+    if (!t.cache->edges_swept) sweep_invalid_edges(t);
+    if (!t.cache->middles_built) build_edge_middles(t);
+    double best = EDGE_START_DISTANCE;
+    const int best_id = nearest_edge_slot(t, ps_edge, evaluator, &best);
+    char name[NX_OBJECT_NAME_BUFFER];
     if (best_id >= 0 && best < EDGE_NAME_DISTANCE &&
         hash_tag_name(t.slots, best_id, name, sizeof name)) {
         UF_OBJ_set_name(edge, name);

@@ -413,3 +413,305 @@ TEST_F(Face_Tracking, HeIdOfNoSlotLinksNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The lines of the log that hold the text, in order.
+std::vector<std::string> lines_with(const std::string& log, const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t from = 0;
+    while (from < log.size()) {
+        const size_t end = log.find('\n', from);
+        const std::string line = log.substr(from, end == std::string::npos ? end : end - from);
+        if (line.find(text) != std::string::npos) out.push_back(line);
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    return out;
+}
+
+size_t occurrences(const std::string& log, const std::string& text)
+{
+    size_t n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+}
+
+class Face_Tracking_Walks : public Face_Tracking {
+protected:
+    // The NX face or edge of the list that comes first and second among the two.
+    static std::pair<tag_t, tag_t> in_list_order(const std::vector<tag_t>& list, tag_t a, tag_t b)
+    {
+        for (tag_t x : list) {
+            if (x == a) return {a, b};
+            if (x == b) return {b, a};
+        }
+        return {NULL_TAG, NULL_TAG};
+    }
+    // The NX edge whose ends' middle is the point.
+    tag_t nx_edge_at(tag_t body, const std::vector<double>& p)
+    {
+        for (tag_t e : entities(body, false)) {
+            const std::vector<double> m = edge_middle(e);
+            if (std::hypot(m[0] - p[0], m[1] - p[1], m[2] - p[2]) < 1e-9) return e;
+        }
+        return NULL_TAG;
+    }
+    // The NX face's "KWL/HE_ID" replaced by he_id.
+    void relabel(tag_t face, int he_id)
+    {
+        int ifail = 0, attribute = 0;
+        const int ps = ps_of(face), definition = he_id_type();
+        IDATEN(&ps, &definition, &attribute, &ifail);
+        DELENT(&attribute, &ifail);
+        set_he_id(face, he_id);
+    }
+    static std::string he_line(int id, int he_id, const char* what, tag_t tag)
+    {
+        return "<ATTR> - gco id [" + std::to_string(id) + "] - he_id '" + std::to_string(he_id) +
+               "', " + what + " '" + std::to_string(tag) + "'";
+    }
+};
+
+// One he_id on two face slots and an edge slot: the edge links only the edge slot, the faces
+// only the face slots in id order, and the walk of a face never meets the edge slot.
+TEST_F(Face_Tracking_Walks, HeIdSharedByFacesAndAnEdgeLinksEachKindApart)
+{
+    new_part();
+    const tag_t body = cube_body();
+    const int top = top_face(), bottom = bottom_face(), rim = top_front_edge();
+    const int h = slots()[top].he_id;
+    slots()[bottom].he_id = h;
+    slots()[rim].he_id = h;
+    label_body(body);
+    int rc = -1;
+    const std::string log = track_log(body, &rc);
+    ASSERT_EQ(rc, 0) << log;
+    const int lo = std::min(top, bottom), hi = std::max(top, bottom);
+    const auto [f1, f2] =
+        in_list_order(entities(body, true), nx_face_on(body, top), nx_face_on(body, bottom));
+    const tag_t rim_nx = nx_edge_at(body, {5, 0, 10});
+    EXPECT_EQ(slots()[rim].tg_id, static_cast<int32_t>(rim_nx));
+    EXPECT_EQ(slots()[lo].tg_id, static_cast<int32_t>(f1));
+    EXPECT_EQ(slots()[hi].tg_id, static_cast<int32_t>(f2));
+    EXPECT_TRUE(split_list(lo).empty());
+    EXPECT_TRUE(split_list(hi).empty());
+    const std::string key = "] - he_id '" + std::to_string(h) + "'";
+    std::vector<std::string> seen = lines_with(log, key);
+    const std::vector<std::string> expected = {
+        he_line(rim, h, "tg_id set to", rim_nx), he_line(lo, h, "tg_id set to", f1),
+        he_line(lo, h, "has tg_id already set", f1), he_line(hi, h, "tg_id set to", f2)};
+    EXPECT_EQ(seen, expected) << log;
+    EXPECT_EQ(occurrences(log, "       - possible face split - search for other face(s)\n"), 1u)
+        << log;
+}
+
+// He_ids that do not grow with the gco ids (every face's and edge's reversed among its kind):
+// each NX face and edge still links the slot it lies on.
+TEST_F(Face_Tracking_Walks, HeIdsOutOfIdOrderLinkTheSlotsTheyName)
+{
+    new_part();
+    for (const int kind : {GCO_FACE, GCO_EDGE}) {
+        std::vector<int> ids;
+        for (int id = 0; id < count(); ++id)
+            if (slots()[id].header != nullptr && slots()[id].header->entity_type == kind)
+                ids.push_back(id);
+        std::vector<int32_t> he;
+        for (int id : ids) he.push_back(slots()[id].he_id);
+        for (size_t k = 0; k < ids.size(); ++k) slots()[ids[k]].he_id = he[he.size() - 1 - k];
+    }
+    const tag_t body = cube_body();
+    label_body(body);
+    ASSERT_EQ(track(body), 0);
+    for (int id : cube().face_ids)
+        EXPECT_EQ(slots()[id].tg_id, static_cast<int32_t>(nx_face_on(body, id))) << id;
+    for (tag_t e : entities(body, false)) {
+        const int id = zid_edge_at(edge_middle(e));
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(slots()[id].tg_id, static_cast<int32_t>(e)) << id;
+    }
+}
+
+// Three NX faces on a he_id of two slots: the second NX face passes the linked first slot and
+// takes the second (no split), the third finds both linked and joins the last one's
+// FACE_SPLIT_LIST. Every slot the walks meet is traced, in order.
+TEST_F(Face_Tracking_Walks, SplitFaceAfterLinkedSlotsJoinsTheLastLinked)
+{
+    new_part();
+    const tag_t body = cube_body();
+    const int top = top_face(), bottom = bottom_face(), side = zid_face_at({0, 5, 5});
+    ASSERT_GE(side, 0);
+    const int h = slots()[top].he_id;
+    slots()[bottom].he_id = h;
+    // A split list is kept only on a slot with attributes (facet points) already.
+    const double point[3] = {5, 5, 10}, uv[2] = {0, 0};
+    for (int id : {top, bottom}) add_facet_point_attribute(slots(), id, point, uv);
+    label_body(body);
+    const tag_t side_nx = nx_face_on(body, side);
+    relabel(side_nx, h);
+    std::vector<tag_t> with_h;
+    for (tag_t f : entities(body, true))
+        if (f == nx_face_on(body, top) || f == nx_face_on(body, bottom) || f == side_nx)
+            with_h.push_back(f);
+    ASSERT_EQ(with_h.size(), 3u);
+    int rc = -1;
+    const std::string log = track_log(body, &rc);
+    ASSERT_EQ(rc, 0) << log;
+    const int lo = std::min(top, bottom), hi = std::max(top, bottom);
+    EXPECT_EQ(slots()[lo].tg_id, static_cast<int32_t>(with_h[0]));
+    EXPECT_EQ(slots()[hi].tg_id, static_cast<int32_t>(with_h[1]));
+    EXPECT_TRUE(split_list(lo).empty());
+    EXPECT_EQ(split_list(hi), std::vector<int>{static_cast<int>(with_h[2])});
+    EXPECT_EQ(slots()[side].tg_id, GCO_ID_NONE);
+    const std::string split = "       - possible face split - search for other face(s)";
+    const std::string no_other = "<ATTR> - No other faces split from gco id " + std::to_string(hi) +
+                                 " (he_id " + std::to_string(h) + ") found in gco";
+    std::vector<std::string> seen;
+    for (const std::string& line : lines_with(log, ""))
+        if (line.find("] - he_id '" + std::to_string(h) + "'") != std::string::npos ||
+            line == split || line.find("No other faces split") != std::string::npos)
+            seen.push_back(line);
+    const std::vector<std::string> expected = {
+        he_line(lo, h, "tg_id set to", with_h[0]),
+        he_line(lo, h, "has tg_id already set", with_h[0]),
+        split,
+        he_line(hi, h, "tg_id set to", with_h[1]),
+        he_line(lo, h, "has tg_id already set", with_h[0]),
+        split,
+        he_line(hi, h, "has tg_id already set", with_h[1]),
+        split,
+        no_other,
+    };
+    EXPECT_EQ(seen, expected) << log;
+}
+
+// Two NX edges on one edge slot's he_id: the second meets it linked, and an edge is never a
+// split piece.
+TEST_F(Face_Tracking_Walks, SecondEdgeOnALinkedSlotLinksNothing)
+{
+    new_part();
+    const tag_t body = cube_body();
+    label_body(body);
+    const int rim = top_front_edge(), other = zid_edge_at({5, 0, 0});
+    ASSERT_GE(other, 0);
+    const tag_t rim_nx = nx_edge_at(body, {5, 0, 10}), other_nx = nx_edge_at(body, {5, 0, 0});
+    relabel(other_nx, slots()[rim].he_id);
+    int rc = -1;
+    const std::string log = track_log(body, &rc);
+    ASSERT_EQ(rc, 0) << log;
+    const auto [first, second] = in_list_order(entities(body, false), rim_nx, other_nx);
+    EXPECT_EQ(slots()[rim].tg_id, static_cast<int32_t>(first));
+    EXPECT_EQ(slots()[other].tg_id, GCO_ID_NONE);
+    EXPECT_TRUE(split_list(rim).empty());
+    EXPECT_TRUE(has(log, he_line(rim, slots()[rim].he_id, "has tg_id already set", first))) << log;
+    EXPECT_FALSE(has(log, "possible face split")) << log;
+    EXPECT_FALSE(has(log, "No other faces split")) << log;
+    (void)second;
+}
+
+// Two '#' edge slots whose curves coincide are at one distance from the NX edge: the lower
+// gco id names it, whichever TAG it carries.
+TEST_F(Face_Tracking_Walks, EdgeAtEqualDistancesIsNamedFromTheFirstSlot)
+{
+    for (const bool first_is_a : {true, false}) {
+        SCOPED_TRACE(first_is_a);
+        TearDown();
+        SetUp();
+        nx_write_settings.write_names = 1;
+        new_part();
+        const int rim = top_front_edge(), twin = zid_edge_at({5, 0, 0});
+        ASSERT_GE(twin, 0);
+        static_cast<GCO_Edge*>(slots()[twin].entity)->curvid =
+            static_cast<GCO_Edge*>(slots()[rim].entity)->curvid;
+        const int lo = std::min(rim, twin), hi = std::max(rim, twin);
+        add_tag_attribute(slots(), lo, first_is_a ? "#A" : "#B");
+        add_tag_attribute(slots(), hi, first_is_a ? "#B" : "#A");
+        const tag_t body = cube_body();
+        int rc = -1;
+        const std::string log = track_log(body, &rc);
+        ASSERT_EQ(rc, 0) << log;
+        EXPECT_EQ(name_of(nx_edge_at(body, {5, 0, 10})), first_is_a ? "#A" : "#B") << log;
+        const tag_t bottom_nx = nx_edge_at(body, {5, 0, 0});
+        EXPECT_EQ(name_of(bottom_nx), "ENT" + std::to_string(bottom_nx));
+    }
+}
+
+// The distance is to the whole NX edge, within 0.01 and not at it: past the end of a shorter
+// edge, above a raised one, beside a circle of a cylinder (inside or out); and the same answer
+// when the circle's geometry cannot be asked (every slot is then measured).
+TEST_F(Face_Tracking_Walks, EdgeNamingMeasuresTheWholeEdgeWithinOneHundredth)
+{
+    enum class Shape { shorter_block, raised_block, cylinder };
+    struct Case {
+        Shape shape;
+        double size; // the block's x length or its top; the cylinder's radius
+        const char* fault;
+        bool named;
+    };
+    const Case cases[] = {
+        {Shape::shorter_block, 4.995, nullptr, true},
+        {Shape::shorter_block, 4.985, nullptr, false},
+        {Shape::raised_block, 10.0099, nullptr, true},
+        {Shape::raised_block, 10.0101, nullptr, false},
+        {Shape::cylinder, 5.005, nullptr, true},
+        {Shape::cylinder, 4.995, nullptr, true},
+        {Shape::cylinder, 5.02, nullptr, false},
+        {Shape::cylinder, 5.005, "OUTCUR=ifail:7@1+", true},
+        {Shape::cylinder, 5.02, "OUTCUR=ifail:7@1+", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.shape) << " " << c.size << " "
+                                        << (c.fault != nullptr ? c.fault : ""));
+        TearDown();
+        SetUp();
+        nx_write_settings.write_names = 1;
+        new_part();
+        // The cylinder's circle reaches x = 0 at (0, 5, 10); the blocks' top front edge is near
+        // (5, 0, 10).
+        const int edge = c.shape == Shape::cylinder ? zid_edge_at({0, 5, 10}) : top_front_edge();
+        ASSERT_GE(edge, 0);
+        add_tag_attribute(slots(), edge, "#NEAR");
+        tag_t body = NULL_TAG;
+        if (c.shape == Shape::shorter_block) body = block_body(0, 0, 0, c.size, 10, 10);
+        if (c.shape == Shape::raised_block) body = block_body(0, 0, 0, 10, 10, c.size);
+        if (c.shape == Shape::cylinder) {
+            const double base[3] = {5 * metres(), 5 * metres(), 0}, axis[3] = {0, 0, 1};
+            int kernel = 0;
+            ASSERT_EQ(kernel_make_cone(base, axis, c.size * metres(), c.size * metres(),
+                                       10 * metres(), &kernel),
+                      0);
+            ASSERT_EQ(UF_PS_create_obj_from_ps_tag(static_cast<tag_t>(kernel), &body), 0);
+        }
+        if (c.fault != nullptr) {
+            ASSERT_EQ(kernel_inject_faults(c.fault), 0);
+        }
+        int rc = -1;
+        const std::string log = track_log(body, &rc);
+        kernel_clear_faults();
+        ASSERT_EQ(rc, 0) << log;
+        EXPECT_EQ(has(log, "TAG : Add tag name #NEAR to edge\n"), c.named) << log;
+        int named = 0;
+        for (tag_t e : entities(body, false)) named += name_of(e) == "#NEAR";
+        EXPECT_EQ(named > 0, c.named) << log;
+    }
+}
+
+// An invalid edge slot is reported and emptied once, however many NX edges are named after.
+TEST_F(Face_Tracking_Walks, InvalidEdgeSlotIsReportedOnce)
+{
+    new_part();
+    const int edge = top_front_edge();
+    static_cast<GCO_Edge*>(slots()[edge].entity)->nface = 0;
+    const tag_t body = cube_body();
+    int rc = -1;
+    const std::string log = track_log(body, &rc);
+    ASSERT_EQ(rc, 0) << log;
+    EXPECT_EQ(occurrences(log, "Invalid edge at gco id " + std::to_string(edge) +
+                                   " - Edge has no associated face\n"),
+              1u)
+        << log;
+    EXPECT_EQ(slots()[edge].header->entity_type, GCO_POINT);
+}
+
+} // namespace
