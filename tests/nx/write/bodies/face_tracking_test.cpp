@@ -697,6 +697,53 @@ TEST_F(Face_Tracking_Walks, EdgeNamingMeasuresTheWholeEdgeWithinOneHundredth)
     }
 }
 
+// A cylinder cut by a plane tilted 30 degrees about x has an ellipse edge that passes (5, 0, 10),
+// the middle of the top front edge, at radius 5: the edge is named from it within 0.01 (the
+// ellipse's box reaches y = 5 - r only about its true plane), not at 0.02.
+TEST_F(Face_Tracking_Walks, EllipseEdgeIsNamedWithinOneHundredth)
+{
+    const double angle = std::acos(-1.0) / 6;
+    for (const auto& [radius, named] : {std::pair{5.005, true}, std::pair{5.02, false}}) {
+        SCOPED_TRACE(radius);
+        TearDown();
+        SetUp();
+        nx_write_settings.write_names = 1;
+        new_part();
+        add_tag_attribute(slots(), top_front_edge(), "#NEAR");
+        const double m = metres(), c = std::cos(angle), s = std::sin(angle);
+        const double base[3] = {5 * m, 5 * m, 0}, axis[3] = {0, 0, 1};
+        int cylinder = 0, block = 0;
+        ASSERT_EQ(kernel_make_cone(base, axis, radius * m, radius * m, 30 * m, &cylinder), 0);
+        // The block's underside is the plane through (5, 5, 10 + 5 tan 30) along x and (0, c, s).
+        const double x_axis[3] = {1, 0, 0}, y_axis[3] = {0, c, s};
+        const double corner[3] = {(5 - 50) * m, (5 - 50 * c) * m, (10 + 5 * s / c - 50 * s) * m};
+        const double lengths[3] = {100 * m, 100 * m, 100 * m};
+        ASSERT_EQ(kernel_make_block(corner, x_axis, y_axis, lengths, &block), 0);
+        const int tags = KI_list_tags, one = 1;
+        int tools = 0, results = 0, n = 0, ifail = 0, result = 0;
+        CRLIST(&tags, &tools, &ifail);
+        PTTGLI(&tools, &one, &one, &block, &ifail);
+        ASSERT_EQ(kernel_intersect_bodies(cylinder, tools, &results, &n), 0);
+        ASSERT_EQ(n, 1);
+        GTTGLI(&results, &one, &one, &result, &ifail);
+        tag_t body = NULL_TAG;
+        ASSERT_EQ(UF_PS_create_obj_from_ps_tag(static_cast<tag_t>(result), &body), 0);
+        int ellipses = 0;
+        for (tag_t e : entities(body, false)) {
+            const int ps = ps_of(e);
+            int curve = 0, type = 0, sense = 0;
+            double t[2] = {}, ends[6] = {};
+            OUGEEF(&ps, &curve, &type, t, ends, &sense, &ifail);
+            ellipses += ifail == 0 && type == KI_curve_ellipse;
+        }
+        ASSERT_GE(ellipses, 1);
+        int rc = -1;
+        const std::string log = track_log(body, &rc);
+        ASSERT_EQ(rc, 0) << log;
+        EXPECT_EQ(has(log, "TAG : Add tag name #NEAR to edge\n"), named) << log;
+    }
+}
+
 // An invalid edge slot is reported and emptied once, however many NX edges are named after.
 TEST_F(Face_Tracking_Walks, InvalidEdgeSlotIsReportedOnce)
 {
