@@ -257,11 +257,12 @@ void BM_TrackByDistanceNamedEdges(benchmark::State& state)
 {
     run_tracking(state, Labels::named_edges);
 }
-// Every NX edge against every named ZID edge: at 25 x 20 (1,000 edges) one run takes about
-// 40 s, so the sizes here are small; the time grows with the square of the edges.
+// Every NX edge against the named ZID edges whose curve middle can lie within reach of its box.
 BENCHMARK(BM_TrackByDistanceNamedEdges)
     ->Args({10, 10})
     ->Args({20, 10})
+    ->Args({25, 20})
+    ->Args({50, 50})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
