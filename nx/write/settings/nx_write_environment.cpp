@@ -5,9 +5,7 @@
 
 Nx_Write_Environment nx_write_environment;
 
-namespace {
-
-Nx_Env_Text text_of(const char* name)
+Nx_Env_Text nx_env_text(const char* name)
 {
     Nx_Env_Text t;
     const char* v = std::getenv(name);
@@ -15,6 +13,13 @@ Nx_Env_Text text_of(const char* name)
     t.set = true;
     t.value = v;
     return t;
+}
+
+namespace {
+
+Nx_Env_Text text_of(const char* name)
+{
+    return nx_env_text(name);
 }
 
 bool is_set(const char* name)

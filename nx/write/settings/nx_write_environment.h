@@ -97,3 +97,5 @@ extern Nx_Write_Environment nx_write_environment;
 
 // Reads every variable above from the process environment into nx_write_environment.
 void read_nx_write_environment();
+// One variable: whether it is set, and its text.
+Nx_Env_Text nx_env_text(const char* name);

@@ -34,52 +34,37 @@ constexpr int mass_position = NX_MASS_VOLUME + 1;
 
 // --- Kernel lists: read, then deleted (the caller owns what the kernel handed out).
 
-std::vector<int> take_tags(int list)
+// The list's values through the kernel's reader of its type, and the list deleted.
+template <typename T, void (*read)(const int*, const int*, const int*, T*, int*)>
+std::vector<T> take_list(int list)
 {
-    std::vector<int> tags;
+    std::vector<T> values;
     int count = 0, ifail = 0;
-    if (list == 0) return tags;
+    if (list == 0) return values;
     COLIST(&list, &count, &ifail);
     if (ifail == 0 && count > 0) {
-        tags.resize(static_cast<std::size_t>(count));
+        values.resize(static_cast<std::size_t>(count));
         const int from = 1;
-        GTTGLI(&list, &from, &count, tags.data(), &ifail);
-        if (ifail != 0) tags.clear();
+        read(&list, &from, &count, values.data(), &ifail);
+        if (ifail != 0) values.clear();
     }
     delete_kernel_entities({list});
-    return tags;
+    return values;
+}
+
+std::vector<int> take_tags(int list)
+{
+    return take_list<int, GTTGLI>(list);
 }
 
 std::vector<int> take_ints(int list)
 {
-    std::vector<int> values;
-    int count = 0, ifail = 0;
-    if (list == 0) return values;
-    COLIST(&list, &count, &ifail);
-    if (ifail == 0 && count > 0) {
-        values.resize(static_cast<std::size_t>(count));
-        const int from = 1;
-        GTINLI(&list, &from, &count, values.data(), &ifail);
-        if (ifail != 0) values.clear();
-    }
-    delete_kernel_entities({list});
-    return values;
+    return take_list<int, GTINLI>(list);
 }
 
 std::vector<double> take_reals(int list)
 {
-    std::vector<double> values;
-    int count = 0, ifail = 0;
-    if (list == 0) return values;
-    COLIST(&list, &count, &ifail);
-    if (ifail == 0 && count > 0) {
-        values.resize(static_cast<std::size_t>(count));
-        const int from = 1;
-        GTRLLI(&list, &from, &count, values.data(), &ifail);
-        if (ifail != 0) values.clear();
-    }
-    delete_kernel_entities({list});
-    return values;
+    return take_list<double, GTRLLI>(list);
 }
 
 // The entities of a class connected to the kernel entity (its faces, edges ...).

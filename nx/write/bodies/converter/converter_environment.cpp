@@ -10,12 +10,7 @@ bool environment_read = false;
 
 Nx_Env_Text text_of(const char* name)
 {
-    Nx_Env_Text t;
-    const char* v = std::getenv(name);
-    if (v == nullptr) return t;
-    t.set = true;
-    t.value = v;
-    return t;
+    return nx_env_text(name);
 }
 
 } // namespace

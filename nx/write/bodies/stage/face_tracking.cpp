@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/curve_records.h"
@@ -253,6 +255,23 @@ int track_body_faces_edges_ug(tag_t body, int definition, int solid_id, GCO_Data
     return rc;
 }
 
+namespace {
+
+// The slots of the kind that carry attributes, by their tg_id, each list in id order: made once
+// per list of the body, so that an NX face or edge finds its slots without a walk of the range.
+using Linked_Slots = std::unordered_map<int32_t, std::vector<int>>;
+
+Linked_Slots linked_slots_with_attributes(GCO_Data* slots, int kind, int lowest, int highest)
+{
+    Linked_Slots linked;
+    for (int id = lowest; id <= highest; ++id)
+        if (body_slot_type(slots, id) == kind && slots[id].attributes != nullptr)
+            linked[slots[id].tg_id].push_back(id);
+    return linked;
+}
+
+} // namespace
+
 int add_system_attributes_ug(tag_t body, int solid_id, GCO_Data* slots, int lowest, int highest)
 {
     (void)solid_id;
@@ -272,14 +291,14 @@ int add_system_attributes_ug(tag_t body, int solid_id, GCO_Data* slots, int lowe
             if (list != nullptr) UF_MODL_delete_list(&list);
             return -1;
         }
-        const int kind = face ? GCO_FACE : GCO_EDGE;
+        const Linked_Slots linked =
+            linked_slots_with_attributes(slots, face ? GCO_FACE : GCO_EDGE, lowest, highest);
         for (int i = 0; i < count; ++i) {
             tag_t tag = NULL_TAG;
             if (UF_MODL_ask_list_item(list, i, &tag) != 0) continue;
-            for (int id = lowest; id <= highest; ++id)
-                if (body_slot_type(slots, id) == kind &&
-                    slots[id].tg_id == static_cast<int32_t>(tag) && slots[id].attributes != nullptr)
-                    status = write_user_attributes_ug(&view, id, &tag);
+            const auto found = linked.find(static_cast<int32_t>(tag));
+            if (found == linked.end()) continue;
+            for (const int id : found->second) status = write_user_attributes_ug(&view, id, &tag);
         }
         UF_MODL_delete_list(&list);
     }
