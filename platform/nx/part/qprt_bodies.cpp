@@ -73,8 +73,8 @@ int find_topology(Store& store, Part& part, std::string* error)
         const std::map<int, int>& held = o.subtype == UF_solid_face_subtype ? b.faces : b.edges;
         const auto it = held.find(o.label);
         if (it == held.end())
-            return *error = "@" + std::to_string(o.id) + ": no label " + std::to_string(o.label) +
-                            " in the body of @" + std::to_string(body.id),
+            return *error = std::string("@").append(std::to_string(o.id)) + ": no label " +
+                            std::to_string(o.label) + " in the body of @" + std::to_string(body.id),
                    NX_status_file_damaged;
         o.kernel_entity = it->second;
         body.links.push_back(t);
