@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "fixer/constraints/fix_group_dispatch.h"
@@ -487,13 +488,23 @@ TEST(FixSolidSurfaces, RevolvedPsurfaceBecomesASurfaceOfRevolutionWithNewCurves)
     const int face = m.face(surface, {3}, {e1, e2, e3});
     GCO_Face* f = m.rec<GCO_Face>(face);
     for (int k = 0; k < 3; ++k) f->edgecurve[k] = uv_line(0, 0, 1, 1);
-    const GCO_Pcurve* old = f->edgecurve[0];
     m.link();
     m.solid({face});
     fix_solid_surfaces(&m.b, 0, 1e-6);
     EXPECT_EQ(m.type(surface), GCO_SREVOLUTION);
     EXPECT_TRUE(log.has("Psurface " + std::to_string(surface) + " defined as srev\n"));
-    EXPECT_NE(f->edgecurve[0], old); // the old curves went, new ones were made
+    // New curves in the surface of revolution's parameters, not the old unit diagonals (an
+    // address compare would pass or fail as the allocator reuses the freed one): each edge
+    // spans a quarter turn in one parameter.
+    for (int k = 0; k < 3; ++k) {
+        const GCO_Pcurve* c = f->edgecurve[k];
+        ASSERT_NE(c, nullptr);
+        ASSERT_GE(c->npoints, 2);
+        const double* p0 = c->points;
+        const double* pn = c->points + 4 * (c->npoints - 1);
+        const double span = std::max(std::fabs(pn[0] - p0[0]), std::fabs(pn[1] - p0[1]));
+        EXPECT_NEAR(span, M_PI / 2, 1e-9) << k;
+    }
 }
 
 namespace {
