@@ -11,13 +11,20 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "gco/store/gco_block.h"
+#include "gco/store/record_kinds.h"
+#include "parasolid/bodies/brep_body.h"
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/windows/process.h"
+#include "store_ops/neutral_file/neutral_reader.h"
 #include "tests/programs/program_runner.h"
 #include "tests/support/catia4/catia4_solid_test_support.h"
 #include "tests/support/xcaf_reference/xcaf_reference.h"
@@ -120,6 +127,69 @@ struct Converter_Environment {
         unsetenv("KWC_TEMP_DIR");
     }
 };
+
+// The number of kernel entities of the class on the body.
+int kernel_count(int body, int entity_class)
+{
+    int list = 0, count = -1, ifail = 0;
+    IDCOEN(&body, &entity_class, &list, &count, &ifail);
+    if (list != 0) DELENT(&list, &ifail);
+    return count;
+}
+
+struct Built_Solid {
+    int faces = -1, edges = -1;
+    double volume = 0;
+};
+
+// The B-rep solid of the neutral file the writer kept, built here by the brep builder in this
+// process: what the outside converter should have given back.
+Built_Solid built_in_process(const std::string& neutral_file)
+{
+    Built_Solid built;
+    GCO_Block model{};
+    model.block_mode = GCO_BLOCK_NEUTRAL_FILE;
+    int body = 0;
+    if (get_gco(neutral_file.c_str(), &model) > 0)
+        for (int id = 0; id < model.num_ents && body == 0; ++id)
+            if (model.gco_data[id].header != nullptr && model.gco_data[id].entity != nullptr &&
+                model.gco_data[id].header->entity_type == GCO_BREP)
+                brep_solid_to_ps_body(&model, id, &body);
+    free_gco_block(&model);
+    if (body == 0) return built;
+    built.faces = kernel_count(body, KI_class_face);
+    built.edges = kernel_count(body, KI_class_edge);
+    const int option = KI_mass_centre;
+    const double accuracy = 0.99;
+    int amount = 0, mass = 0, centre = 0, inertia = 0, periphery = 0, ifail = 0, n = 1;
+    MASSPR(&n, &body, &option, &accuracy, &amount, &mass, &centre, &inertia, &periphery, &ifail);
+    const int first = 1, one = 1;
+    if (ifail == 0) GTRLLI(&amount, &first, &one, &built.volume, &ifail);
+    for (int list : {amount, mass, centre, inertia, periphery, body})
+        if (list != 0) DELENT(&list, &ifail);
+    return built;
+}
+
+// The neutral file the writer kept (KWC_RETAIN_GCO) in its private folder under the scratch one.
+std::string kept_neutral_file(const Scratch& s)
+{
+    std::string found;
+    DIR* top = opendir(s.dir().c_str());
+    for (dirent* e = top ? readdir(top) : nullptr; e != nullptr && found.empty();
+         e = readdir(top)) {
+        const std::string folder = s.path(e->d_name);
+        if (std::string(e->d_name).rfind("kwcug", 0) != 0) continue;
+        DIR* inner = opendir(folder.c_str());
+        for (dirent* f = inner ? readdir(inner) : nullptr; f != nullptr; f = readdir(inner)) {
+            const std::string name = f->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gco") == 0)
+                found = folder + "/" + name;
+        }
+        if (inner) closedir(inner);
+    }
+    if (top) closedir(top);
+    return found;
+}
 
 struct Seen {
     int type = 0, subtype = 0, layer = 0, colour = 0;
@@ -294,14 +364,16 @@ TEST_F(V4tohostPart, APlanarFaceIsWrittenAsASheetOfItsOpenSolid)
 
 // A B-rep solid leaves the writer for the outside converter and comes back as one solid body:
 // reopened in this process, it has the cube's six faces, twelve edges, volume 1000 and centre
-// (5, 5, 5); the surface check, which only finds a face whose origin the tracking linked, passes;
+// (5, 5, 5), as the brep builder makes the same solid of the writer's neutral file here; the surface check, which only finds a face whose origin the tracking linked, passes;
 // and the STEP reference reads the same volume and centre back.
 TEST_F(V4tohostPart, ABrepCubeComesBackFromTheConverterAsOneTrackedSolid)
 {
     Scratch s("host_part_cube");
     const Converter_Environment environment(s);
+    setenv("KWC_RETAIN_GCO", "1", 1); // the neutral file stays for the in-process build below
     const auto r = run_program(
         s, {write_cube_model(s, "cube.model"), s.path("out.prt"), "surf_check"}, "", V4TOHOST_PATH);
+    unsetenv("KWC_RETAIN_GCO");
     const std::string log = read_file(s.path("prog.log"));
     EXPECT_EQ(r.code, 0) << r.screen << log;
     EXPECT_NE(log.find("INFO : Invoking ZID->PS converter with the command :"), std::string::npos)
@@ -327,6 +399,11 @@ TEST_F(V4tohostPart, ABrepCubeComesBackFromTheConverterAsOneTrackedSolid)
     };
     EXPECT_EQ(count_of(UF_MODL_ask_body_faces, body), 6);
     EXPECT_EQ(count_of(UF_MODL_ask_body_edges, body), 12);
+    // What the brep builder makes of the same solid in this process.
+    const Built_Solid built = built_in_process(kept_neutral_file(s));
+    EXPECT_EQ(built.faces, 6);
+    EXPECT_EQ(built.edges, 12);
+    EXPECT_NEAR(built.volume, 1000e-9, 1e-12);
     double props[NX_MASS_PROPS_COUNT] = {};
     const double accuracy[11] = {0.99};
     ASSERT_EQ(UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
