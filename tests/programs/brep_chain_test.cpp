@@ -44,14 +44,11 @@ struct Known_Open {
     // Every face facets to its area within the chord tolerance's own error: the faceter's curved
     // faces lose about 1.1 to 1.6 times that today (the faceter's own work). Held to twice it.
     bool facet_area = false;
-    // The bridge's body of a sphere's rational B-spline faces has its volume to about 2e-6, not
-    // 1e-6; adaptive integration by the outside reference finds the same, so the body and not the
-    // measure is off (not yet traced). Held to 1e-5 meanwhile.
-    bool sphere_volume = false;
 };
 
-constexpr Known_Open FACETS{true, false};
-constexpr Known_Open FACETS_AND_SPHERE_VOLUME{true, true};
+constexpr Known_Open FACETS{true};
+// The bridge's body has the volume of the body it was given to this (relative).
+constexpr double VOLUME_ACCURACY = 1e-6;
 
 struct Row {
     Shape_Kind kind;
@@ -197,7 +194,7 @@ TEST_F(Brep_Chain, EveryBodyGoesThroughEveryStageWhole)
         {Shape_Kind::box, {}},
         {Shape_Kind::cylinder, FACETS},
         {Shape_Kind::cone, {}},
-        {Shape_Kind::sphere, FACETS_AND_SPHERE_VOLUME},
+        {Shape_Kind::sphere, FACETS},
         {Shape_Kind::torus, {}},
         {Shape_Kind::cylinder_side, FACETS},
         {Shape_Kind::cone_side, {}},
@@ -212,7 +209,7 @@ TEST_F(Brep_Chain, EveryBodyGoesThroughEveryStageWhole)
         {Shape_Kind::segmented_band, {}},
         {Shape_Kind::seam_crossing_patch, {}},
         {Shape_Kind::seam_crossing_torus, {}},
-        {Shape_Kind::two_face_sphere, FACETS_AND_SPHERE_VOLUME},
+        {Shape_Kind::two_face_sphere, FACETS},
         {Shape_Kind::seam_split_patch, {}},
     };
     for (const Row& row : rows) {
@@ -220,7 +217,6 @@ TEST_F(Brep_Chain, EveryBodyGoesThroughEveryStageWhole)
         SCOPED_TRACE(name);
         const occt_bodies::Made made = occt_bodies::make(row.kind);
         ASSERT_NE(made.body, 0);
-        const double volume_accuracy = row.known_open.sphere_volume ? 1e-5 : 1e-6;
 
         // Read back: one brep (a solid) or one open solid (a sheet), with every face.
         Block_Holder read;
@@ -267,7 +263,7 @@ TEST_F(Brep_Chain, EveryBodyGoesThroughEveryStageWhole)
         if (made.sheet) {
             EXPECT_NEAR(built.area, made.area, AMOUNT_ACCURACY * made.area) << built.log;
         } else {
-            EXPECT_NEAR(built.volume, made.volume, volume_accuracy * made.volume) << built.log;
+            EXPECT_NEAR(built.volume, made.volume, VOLUME_ACCURACY * made.volume) << built.log;
         }
 
         // Written by neutraltov4, read by v4toneutral: both complete, every face kept.
@@ -299,7 +295,7 @@ TEST_F(Brep_Chain, EveryBodyGoesThroughEveryStageWhole)
         if (made.sheet) {
             EXPECT_NEAR(rebuilt.area, made.area, AMOUNT_ACCURACY * made.area) << rebuilt.log;
         } else {
-            EXPECT_NEAR(rebuilt.volume, made.volume, volume_accuracy * made.volume) << rebuilt.log;
+            EXPECT_NEAR(rebuilt.volume, made.volume, VOLUME_ACCURACY * made.volume) << rebuilt.log;
         }
     }
 }

@@ -12,4 +12,12 @@ namespace kernel {
 // parameter apart. The face itself when no wire has such a gap.
 TopoDS_Face close_pole_gaps(const TopoDS_Face& face);
 
+// The (u,v) curves of the face's edges that run straight into a pole made to reach it at the
+// parameter the curve really comes in along. At a pole every value of the free parameter is the
+// one point, so a projection can end a meridian anywhere along it: the line then slants off the
+// iso by up to the edge's tolerance in space, and the face's region, measured in (u,v), gains or
+// loses a sliver from the pole to the far end (what a sphere's octants lost: 2e-6 of the volume).
+// A curve is changed only where its new form lies nearer the edge's own curve.
+void straighten_pole_pcurves(const TopoDS_Face& face);
+
 } // namespace kernel

@@ -231,6 +231,7 @@ void Builder::pcurves(int face_tag, const TopoDS_Face& face, bool reversed,
         ShapeFix_Wire fix(w, face, Precision::Confusion());
         fix.FixEdgeCurves();
     }
+    straighten_pole_pcurves(face);
 }
 
 } // namespace
