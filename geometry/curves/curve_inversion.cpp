@@ -319,6 +319,19 @@ bool full_ellipse_nearest(GCO_Conic* conic, const double* Q, double tol, double*
     return true;
 }
 
+// The secant step of the bracketed iteration is not kept within its bracket,
+// so on an ellipse it may settle on the nearest point whole turns away from
+// the samples: a parameter outside the range is moved by whole turns onto the
+// turn centred on the range (for a whole ellipse, the range itself; for a
+// part of one, the turn that holds its widened samples). Others are kept.
+double ellipse_param_in_range(const GCO_Conic* conic, double t)
+{
+    const double s0 = conic->start_angle, e0 = conic->end_angle;
+    if (conic->type != 'e' || (t >= s0 && t <= e0)) return t;
+    const double lo = 0.5 * (s0 + e0) - kPi;
+    return t - kTwoPi * std::floor((t - lo) / kTwoPi);
+}
+
 // The numeric inversion on ellipses, hyperbolas and parabolas. fixed: the
 // fixed-tolerance variant (with its hyperbola caps, its update rule and the
 // ellipse retry); otherwise the caller-tolerance variant.
@@ -345,6 +358,12 @@ int conic_numeric(GCO_Conic* conic, const double* Q, double tol, bool fixed, dou
         double qt[3] = {0, 0, 0}, qtt = 0, qd = 0;
         if (nearest_from_samples(conic, Q, tol, fixed, p, S, qt, &qtt, &qd) &&
             qd <= dmin + 1e-12 * (1.0 + dmin)) {
+            const double tt = ellipse_param_in_range(conic, qtt);
+            if (tt != qtt) {
+                if (eval_conic_pts(conic, 1, &tt, 0, qt) != 0) return -1;
+                qtt = tt;
+                qd = distance3(Q, qt);
+            }
             pt[0] = qt[0];
             pt[1] = qt[1];
             pt[2] = qt[2];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "geometry/splines/conic_eval.h"
@@ -295,13 +296,10 @@ TEST(ConicInversion, WholeEllipsesAnswerTheNearestPoint)
                     << c;
                 EXPECT_LE(d, want * (1 + 1e-9) + 1e-12) << c << " form " << form;
                 EXPECT_GE(d, want * (1 - 1e-9) - 1e-12) << c << " form " << form;
-                // off the axes of a true frame the parameter is one of the
-                // ellipse's own range (the iteration that answers on the axes
-                // may leave it by whole turns)
-                if (scale == 1.0 && &L - local.data() < 6) {
-                    EXPECT_GE(t, s0) << c;
-                    EXPECT_LE(t, s0 + 2 * kPi) << c;
-                }
+                // the parameter is one of the ellipse's own range, on the
+                // axes and in a scaled frame too
+                EXPECT_GE(t, s0) << c;
+                EXPECT_LE(t, s0 + 2 * kPi) << c;
                 double P[3];
                 ASSERT_EQ(eval_conic_pts(e, 1, &t, 0, P), 0);
                 for (int r = 0; r < 3; ++r) EXPECT_EQ(pt[r], P[r]) << c;
@@ -311,6 +309,62 @@ TEST(ConicInversion, WholeEllipsesAnswerTheNearestPoint)
         free_conic(&e);
     }
     EXPECT_EQ(compared, 200 * 9 * 2);
+}
+
+// Points on an axis of the ellipse x = 4 cos t, y = 2 sin t, whose nearest
+// point is a vertex (beyond the evolute's cusps at x = 3 and y = -6), answered
+// by the bracketed iteration there and in a frame scaled by 1.5: the
+// parameter is the vertex's angle brought into the conic's range by whole
+// turns, and the point and distance are those of that vertex. The ranges
+// start turns away from 0, whole and a half turn.
+TEST(ConicInversion, AxisPointsAnswerInTheRange)
+{
+    struct Case {
+        double s0, span, x, y;  // range; Q in the ellipse's axes
+        double vertex_angle, d; // the nearest vertex's angle mod 2 pi; distance in the axes
+    };
+    const double full = 2 * kPi;
+    const Case cases[] = {
+        {-12.5, full, 6, 0, 0, 2},
+        {-4, full, -3.5, 0, kPi, 0.5},
+        {9.5, full, -6, 0, kPi, 2},
+        {-14, full, 0, -6.5, 1.5 * kPi, 4.5},
+        {11, full, 3.5, 0, 0, 0.5},
+        {-3, full, -6, 0, kPi, 2},
+        {31, full, 0, 5, 0.5 * kPi, 3},
+        {10, kPi, 6, 0, 0, 2},
+        {-16, kPi, -6, 0, kPi, 2},
+        {25, kPi, 0, 5, 0.5 * kPi, 3},
+        {-8, 0.5 * kPi, 0, -5, 1.5 * kPi, 3},
+    };
+    for (double scale : {1.0, 1.5}) {
+        for (const Case& k : cases) {
+            GCO_Conic* e = make_conic('e', 4, 2, k.s0, k.s0 + k.span);
+            for (int i = 0; i < 3; ++i) e->orient.m[i][i] = scale;
+            // the vertex's angle moved by whole turns into [s0, s0 + span]
+            const double want_t = k.vertex_angle + full * std::ceil((k.s0 - k.vertex_angle) / full);
+            ASSERT_LE(want_t, k.s0 + k.span);
+            const double Q[3] = {scale * k.x, scale * k.y, 0};
+            const double V[3] = {scale * 4 * std::cos(k.vertex_angle),
+                                 scale * 2 * std::sin(k.vertex_angle), 0};
+            for (int form = 0; form < 2; ++form) {
+                double pt[3], t = 0, d = 0;
+                ASSERT_EQ(form == 0 ? project_point_to_conic(e, Q, pt, &t, &d)
+                                    : project_point_to_conic_tol(e, Q, 1e-8, pt, &t, &d),
+                          0);
+                const std::string at = "s0 " + std::to_string(k.s0) + " Q " + std::to_string(k.x) +
+                                       "," + std::to_string(k.y) + " scale " +
+                                       std::to_string(scale) + " form " + std::to_string(form);
+                EXPECT_NEAR(t, want_t, 1e-6) << at;
+                EXPECT_NEAR(d, scale * k.d, 1e-9) << at;
+                for (int r = 0; r < 3; ++r) EXPECT_NEAR(pt[r], V[r], 1e-7) << at;
+                double P[3];
+                ASSERT_EQ(eval_conic_pts(e, 1, &t, 0, P), 0);
+                for (int r = 0; r < 3; ++r) EXPECT_EQ(pt[r], P[r]) << at;
+            }
+            free_conic(&e);
+        }
+    }
 }
 
 TEST(CurveInversionDispatch, UnsupportedKinds)
