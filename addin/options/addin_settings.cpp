@@ -11,6 +11,7 @@ std::string g_3dpdf_saveasArgs;
 
 void reset_addin_options()
 {
+    addin_options.read = Addin_Read_Options{};
     addin_options.run = Addin_Run_Options{};
     addin_options.assembly = Addin_Assembly_Options{};
     addin_options.view = Addin_View_Options{};

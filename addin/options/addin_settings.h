@@ -243,7 +243,17 @@ struct Addin_Body_Options {
     int polys_to_tris = 1;
 };
 
+// The NX reader's settings that no other table keeps. The reader's other switches: smart,
+// struct_read and the component mode in catia4_driver_settings; ditto, draft and mprops in the
+// read-back's settings (parasolid/bridge/readback_settings.h); the masks and NOSHOW beside the
+// mask file's reader; ugdiags in the faceting settings; debugging is the debug channel.
+struct Addin_Read_Options {
+    double cont = 0;          // continuity tolerance; negative: set from the part's units
+    std::string version_text; // the text of KW_ATTR_VERSION on the design ("" unless set)
+};
+
 struct Addin_Options {
+    Addin_Read_Options read;
     Addin_Run_Options run;
     Addin_Assembly_Options assembly;
     Addin_View_Options view;

@@ -144,6 +144,53 @@ public:
 
 class Part;
 
+// Model views and layouts of a part, bodies and their components (as the reader asks them).
+class ModelingView : public NXObject {
+public:
+    using NXObject::NXObject;
+};
+class ModelingViewCollection {
+public:
+    explicit ModelingViewCollection(tag_t part) : part_(part) {}
+    ModelingView* WorkView(); // null without one
+    // The model view of the name; NXException (NX_status_not_found) for none.
+    ModelingView* FindObject(const std::string& name);
+
+private:
+    tag_t part_;
+};
+class Layout : public NXObject {
+public:
+    using NXObject::NXObject;
+    std::vector<ModelingView*> GetViews(); // in the layout's order
+    // Puts new_view where old_view stands (the work view with it when old_view was the work
+    // view); adjust is taken and unused. NXException when old_view is not in the layout.
+    void ReplaceView(ModelingView* old_view, ModelingView* new_view, bool adjust);
+};
+class LayoutCollection {
+public:
+    explicit LayoutCollection(tag_t part) : part_(part) {}
+    Layout* Current(); // the part's current layout
+
+private:
+    tag_t part_;
+};
+namespace Assemblies {
+class Component : public NXObject {
+public:
+    using NXObject::NXObject;
+    std::string DisplayName() const;
+    int GetLayerOption() const;
+};
+} // namespace Assemblies
+class Body : public NXObject {
+public:
+    using NXObject::NXObject;
+    bool IsOccurrence() const;
+    Body* Prototype() const;                        // itself when it is no occurrence
+    Assemblies::Component* OwningComponent() const; // null when it is no occurrence
+};
+
 // A selection rule over curves: a dumb rule holds the curves as given.
 class SelectionIntentRule {
 public:
@@ -291,8 +338,12 @@ public:
     DirectionCollection* Directions() { return &directions_; }
     CoordinateSystemCollection* CoordinateSystems() { return &csys_; }
     NXOpen::ScRuleFactory* ScRuleFactory() { return &rules_; }
+    ModelingViewCollection* ModelingViews() { return &views_; }
+    LayoutCollection* Layouts() { return &layouts_; }
 
 private:
+    ModelingViewCollection views_{Tag()};
+    LayoutCollection layouts_{Tag()};
     Features::FeatureCollection features_;
     PointCollection points_;
     DirectionCollection directions_;
@@ -304,16 +355,37 @@ class PartCollection {
 public:
     Part* Work();    // null without a work part
     Part* Display(); // null without a display part
+    void SetAllowMultipleDisplayedParts(bool allow);
+    bool AllowMultipleDisplayedParts() const; // ours, for tests
+};
+
+// The session's options (customer defaults that hold integers).
+class OptionsManager {
+public:
+    // The integer the option holds; NXException (NX_status_not_found) when it holds none.
+    int GetIntValue(const std::string& name);
 };
 
 class Session {
 public:
+    enum MarkVisibility { MarkVisibilityVisible = 0, MarkVisibilityInvisible = 1 };
+    using UndoMarkId = unsigned int;
     // The one session; the NX session must be running (else NXException).
     static Session* GetSession();
     PartCollection* Parts() { return &parts_; }
+    NXOpen::OptionsManager* OptionsManager() { return &options_; }
+    // Undo marks: a mark keeps the object store and every kernel partition as they are; going
+    // back to it puts them back. Marks of visibility MarkVisibilityVisible count as visible.
+    UndoMarkId SetUndoMark(MarkVisibility visibility, const std::string& name);
+    void UndoToMark(UndoMarkId mark, const std::string& name);
+    void DeleteUndoMark(UndoMarkId mark, const std::string& name);
+    // Goes back to the n-th last visible mark (dropping it and the marks after it); the number
+    // of marks undone.
+    int UndoLastNVisibleMarks(int n);
 
 private:
     PartCollection parts_;
+    NXOpen::OptionsManager options_;
 };
 
 class NXObjectManager {

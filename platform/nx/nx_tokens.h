@@ -85,8 +85,12 @@ constexpr int NX_OBJ_NAME_MAX = 128;
 constexpr int UF_OBJ_NAME_BUFSIZE = NX_OBJ_NAME_MAX + 1;
 constexpr int NX_ATTR_TITLE_MAX = 128;
 constexpr int UF_ATTR_MAX_TITLE_BUFSIZE = NX_ATTR_TITLE_MAX + 1;
-constexpr int NX_FILE_NAME_MAX = 1024;
+// A part file name: at most MAX_FSPEC_NCHARS characters (the value readers quote).
+constexpr int MAX_FSPEC_NCHARS = 1156;
+constexpr int NX_FILE_NAME_MAX = MAX_FSPEC_NCHARS;
 constexpr int MAX_FSPEC_BUFSIZE = NX_FILE_NAME_MAX + 1;
+// A reference set's name: up to 128 characters in the three-byte encoding.
+constexpr int NX_REFSET_NAME_BUFSIZE = 385;
 constexpr int NX_FAIL_MESSAGE_MAX = 132;
 constexpr int UF_UI_MAX_STRING_BUFSIZE = NX_FAIL_MESSAGE_MAX + 1;
 
@@ -260,3 +264,12 @@ constexpr int NX_FONT_NAME_MAX = 64;
 // The class interface's datum axis builder type that takes a point and a vector (the value
 // callers pass).
 constexpr int NX_DATUM_AXIS_POINT_AND_VECTOR = 7;
+
+// --- Reading parts: load states of UF_PART_is_loaded, view types (values callers test).
+constexpr int NX_PART_NOT_LOADED = 0;
+constexpr int NX_PART_FULLY_LOADED = 1;
+constexpr int NX_PART_PARTIALLY_LOADED = 2;
+constexpr int NX_VIEW_TYPE_MODELING = 0;
+constexpr int NX_VIEW_TYPE_DRAWING_MEMBER = 1;
+constexpr int NX_VIEW_CYCLE_VISIBLE = 1;
+constexpr int NX_VIEW_CYCLE_DEPENDENT = 2;

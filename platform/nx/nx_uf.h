@@ -539,3 +539,7 @@ using UF_DRF_draft_aid_text_info_t = UF_DRF_draft_aid_text_info_s;
 // The note's texts (*info allocated with its lines: UF_DRF_free_text it).
 int UF_DRF_ask_draft_aid_text_info(tag_t note, int* count, UF_DRF_draft_aid_text_info_t** info);
 int UF_DRF_free_text(int count, UF_DRF_draft_aid_text_info_t** info);
+
+// --- Reading parts and assemblies, objects, model views and features as data.
+#include "platform/nx/nx_uf_assemblies.h"
+#include "platform/nx/nx_uf_reading.h"

@@ -1,0 +1,18 @@
+// The NX session of a read and the opening of the part to read (batch: opened with the suite's
+// load options, JT components substituted; internal mode: the part NX displays).
+#pragma once
+
+#include <string>
+
+// 0; -1 when NX cannot be initialised; else the NX status of setting the assembly options.
+int start_nx_read_session();
+// 0 with the resolved path (no ".prt" added) of the first folder's candidate that opens, else
+// non-zero.
+int open_component_part_ug(const char* component, const char* input_path, std::string* resolved);
+// 0 when RD_opn_UG gives 0, else -1 after "Error opening the required UG model %s".
+int open_required_part_ug(const char* path);
+// 0, -1 (the name refused before NX is called), or the NX status of the last open.
+int RD_opn_UG(const char* path);
+void terminate_nx_ug();
+// The release the suite is built for, logged at the session start.
+constexpr int NX_READ_RELEASE = 2606;

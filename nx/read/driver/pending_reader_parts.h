@@ -1,0 +1,49 @@
+// The readers and passes read_ug_part and the set-up call that this build does not have yet.
+// Each answers as its callers expect a failure, so that no read is ever reported complete when
+// it is not: a pass or reader gives -1 (read_ug_gco 0: nothing read), a query the answer of
+// nothing found (no layers shown in a view, not a section view). One place, so that the work
+// that builds a reader takes it out of here.
+#pragma once
+
+#include <vector>
+
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Block;
+struct GCO_Data;
+
+// Part attributes, expressions and layers.
+int add_attr_version_ug(GCO_Data* slots, int gco_id, const char* version);
+int add_default_view_attrs_ug(GCO_Data* slots, int gco_id, const char* view_name, tag_t view);
+int read_user_attributes_ug(GCO_Data* slots, int gco_id, tag_t part);
+int get_nx_part_expressions(GCO_Block* block);
+int read_layer_categories_ug(GCO_Block* block);
+int add_gdt_standard_ug(GCO_Block* block, tag_t part);
+int add_layer_status_ug(GCO_Block* block, tag_t part);
+// The entity reading driver: the number of entities read; below 1 a failure.
+int read_ug_gco(GCO_Block* block, const std::vector<tag_t>& tags, int num_ents,
+                const char* part_path);
+// Mass properties of a part or detail.
+int apply_detail_valprops(tag_t part, GCO_Block* block, int gco_id, int ditto_id,
+                          const int* members);
+// Assemblies, reference sets and the assembly script.
+int write_assy_script(tag_t part);
+int process_assembly_struct(tag_t root_occ, GCO_Block* block, const char* path_text);
+int post_process_ref_set_dittos_ug(GCO_Block* block);
+int process_assembly_tag(const char* part_path, tag_t root_occ, tag_t part, GCO_Block* block,
+                         const char* top_refset);
+void print_part_struc_ug();
+// Drawings and patterns.
+int read_drawings_ug(tag_t part, GCO_Block* block);
+int read_pattern_parts_ug(GCO_Block* block);
+bool pattern_parts_listed();
+// Views: layers shown in the part's named views (flags of layers 1..256), section views.
+int get_visible_layers_in_3d_views(tag_t part, int* layer_flags);
+int is_a_section_view(tag_t view);
+int place_pmi_cutting_planes_ug(GCO_Block* block, int* count, int first_view);
+int process_3d_view_dep_ents(GCO_Block* block, int first, int end);
+int print_view_visibility_bits_ug(GCO_Block* block, int view_slot);
+int read_exploded_views_ug(GCO_Block* block, int first_view);
+// PMI datums and groups.
+int add_pmi_datum_attributes(GCO_Block* block, int first, int count);
+int read_groups_ug(tag_t part, GCO_Block* block);

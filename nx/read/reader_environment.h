@@ -1,0 +1,26 @@
+// The NX reader's run environment: every KW_, KWL_ and UGII_ variable the reader's Parts
+// consult, read once when read_ug_part starts (read_nx_reader_environment), never per object.
+#pragma once
+
+#include <string>
+
+struct Nx_Reader_Environment {
+    bool debug = false;                // KWL_DEBUG set (any value)
+    bool routine_tracing = false;      // KWL_DEBUG = 2
+    bool code_debug = false;           // KWL_CODE_DEBUG set
+    bool list_all_types = false;       // KWL_LIST_ALL_TYPES set
+    bool no_ref_set_trans = false;     // KW_UG_NO_REF_SET_TRANS set
+    bool no_model_view_ents = false;   // KW_NO_MODEL_VIEW_ENTS set
+    bool only_work_view_ents = false;  // KW_ONLY_WORK_VIEW_ENTS set
+    bool xsec_gco_fac_set = false;     // KW_XSEC_GCO_FAC set
+    int xsec_gco_fac = 1;              // its value (atoi)
+    bool load_options_set = false;     // UGII_LOAD_OPTIONS set
+    std::string load_options;          // its value
+    bool parent_type_file_set = false; // KWL_PARENT_TYPE_FILE set
+    std::string parent_type_file;      // its value
+    bool no_extra_logic = false;       // KWL_NO_EXTRA_LOGIC set
+};
+extern Nx_Reader_Environment nx_reader_environment;
+
+// Reads the variables into nx_reader_environment (unset ones at their defaults).
+void read_nx_reader_environment();

@@ -1,0 +1,103 @@
+// The NX reader's part-wide state: reset when read_ug_part starts, filled by its set-up and its
+// passes, read by the reader's subfolders, freed when the read ends. The gco block is the
+// caller's and is not part of it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/nx/nx_tokens.h"
+
+// One solid body of the part met in the driver's solids pass.
+struct Solid_Req {
+    tag_t tag = NULL_TAG;
+    tag_t sol_occ = NULL_TAG; // the prototype body of an occurrence, else NULL_TAG
+    int required = 0;
+};
+
+// One (part, reference set) pair of the assembly; names as NX gives them, of any length.
+struct Valid_Refset {
+    std::string refset_name; // after substitution; "Empty" for an empty one
+    std::string part_name;
+    tag_t occ_tag = NULL_TAG; // where the pair was first met
+    int has_children = 0;
+};
+
+// Feature states of a Promote_Body entry.
+enum Promote_Feature_State : int {
+    PROMOTE_FEATURE_ACTIVE = 0,
+    PROMOTE_FEATURE_SUPPRESSED_HERE = 1,
+    PROMOTE_FEATURE_ALREADY_SUPPRESSED = 2,
+};
+
+// A promoted or linked body whose features the reader suppressed for the feature route.
+struct Promote_Body {
+    tag_t body_tag = NULL_TAG;
+    tag_t parent_body_tag = NULL_TAG; // its tool body, or a linked body's link source
+    int suppress_flag = 0;
+    int num_feat = 0; // the features stored so far
+    std::vector<tag_t> feature_tags;
+    std::vector<std::string> feature_types;
+    std::vector<int> feature_states; // Promote_Feature_State
+};
+
+// An EXTRACT_BODY feature (or, from the feature reader, a PROMOTION or LINKED_BODY one).
+struct Extract_Body {
+    tag_t extract_tag = NULL_TAG;
+    std::string extract_name;
+    int detail_id = -1;
+    int ditto_id = -1;
+    int parent_body_id = -1; // minus an NX tag until the feature reader makes it a gco id
+    tag_t body_id = NULL_TAG;
+    int num_feat = 0;
+    std::vector<tag_t> feature_tags;
+    std::vector<std::string> feature_names;
+};
+
+// The NX colour table of the display part and the two default colours.
+struct Nx_Colour_Table {
+    int num_colours = 0;            // 0: not loaded
+    std::vector<int> rgb;           // num_colours + 1 entries; entry 0 is 0; -1: NX gave none
+    std::vector<std::string> names; // entry 0 and colours NX gave none for: empty
+    std::vector<char> has_name;     // 1 where names holds a name
+    int default_object_colour = 0;  // from "UG_objectColor"
+    int default_create_colour = 0;  // from the creation settings
+};
+
+// A (occurrence, prototype) pair of a PMI object met as an occurrence.
+struct Pmi_Occurrence {
+    tag_t occurrence = NULL_TAG;
+    tag_t prototype = NULL_TAG;
+};
+
+struct Nx_Reader_State {
+    std::vector<Solid_Req> solids; // the solid table
+    std::vector<char> iocc;        // per solid: 1 for an occurrence
+    int num_occurrences = 0;
+    std::vector<tag_t> promos; // promoted prototypes in the order met (repeats kept)
+    std::vector<Valid_Refset> valid_refsets;
+    std::vector<Promote_Body> promote_bodies; // Feature_promote_body_list
+    std::vector<Extract_Body> extract_bodies; // Feature_extract_body_list
+    Nx_Colour_Table colours;
+    std::string default_view_name; // empty: no default work view
+    tag_t default_view_tag = NULL_TAG;
+    int num_section_views = 0;
+    int view_fitting = -1; // read once a process: -1 until read
+    double extents_min[3] = {100000, 100000, 100000};
+    double extents_max[3] = {-100000, -100000, -100000};
+    std::string top_part_path; // '\\' separated
+    int initial_capacity = 0;
+    tag_t section_text = NULL_TAG; // the view readers' cutting-plane text object
+    std::vector<Pmi_Occurrence> pmi_occurrences;
+    int num_explosions = 0;
+};
+extern Nx_Reader_State nx_reader_state;
+
+// -1 while the session starts, 1 once it is initialised; the PMI readers read PMI only while it is
+// not 0.
+extern int pmi_release_ok;
+// The unit factor of the part being read (the assembly walks set it per part); 0 before.
+extern double part_units_factor;
+
+// Everything above at its start values but the view fitting setting, which a process keeps.
+void reset_nx_reader_state();

@@ -1,0 +1,8 @@
+// Standard views (Back, Bottom, Front, Left, Right, Isometric, Trimetric) told from user views.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+// 1 when the name is a standard view's (any case); with check_contents 1 and a view tag, 0 when
+// the view shows a drafting entity or a dimension.
+int is_a_std_view(tag_t view, const char* name, int check_contents);

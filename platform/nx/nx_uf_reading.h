@@ -1,0 +1,80 @@
+// The function interface of the NX stand-in, continued: what the NX reader asks of a part's
+// objects (cycling, displayability, translucency, promotions, view dependence, the older
+// counting calls), of its model views and of its features as data. Included by nx_uf.h; the
+// rules of nx_uf.h's opening hold.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+struct uf_list_s;
+
+// --- Objects.
+// The next object after object (NULL_TAG: from the start) of any type in the part's creation
+// order, alive ones only, faces and edges never; NULL_TAG after the last.
+tag_t UF_OBJ_cycle_all(tag_t part, tag_t object);
+// The next object of the type and subtype after *object (NULL_TAG: from the start) in the work
+// part, in creation order; *object NULL_TAG after the last. O(1) a step.
+int UF_MODL_ask_object(int type, int subtype, tag_t* object);
+// *displayable 1 for an object of a displayable type that is shown (its part's display and its
+// own blank status apart).
+int UF_OBJ_is_displayable(tag_t object, int* displayable);
+// An object's translucency in percent (0..100; 0 until set), saved with it.
+int UF_OBJ_ask_translucency(tag_t object, int* translucency);
+int UF_OBJ_set_translucency(tag_t object, int translucency);
+// 1 for a promotion: a body of an assembly part that promotes a body of a child part.
+logical UF_OBJ_is_object_a_promotion(tag_t object);
+// The body a promotion promotes (through every level); the object itself when it is none.
+int UF_MODL_prom_map_object_down(tag_t promotion, tag_t* base);
+// The view dependence of an object: *view_dependent 1 with the view's name
+// (UF_OBJ_NAME_BUFSIZE), else 0 and "".
+int uc6409(tag_t object, int* view_dependent, char* view_name);
+// The older counting calls, answering counts of ours (faces of a body, items of a surface):
+// uf6546: a body's flag (0 for a body the counts were made for) and its number of faces;
+// uf5411: 0 for a surface or plane object, else a status;
+// uf5363: the number of items of a surface (its trim loops) and a flag (1 when it is untrimmed);
+// uf5364: the number of edges of its item-th loop (1..count).
+void uf6546(const tag_t* body, int* flag, int* count);
+int uf5411(tag_t object);
+void uf5363(const tag_t* object, int* count, int* flag);
+void uf5364(const tag_t* object, const int* item, int* count);
+
+// --- Colours.
+// Loads the work part's palette for UF_DISP_ask_color (answers as the palette stands).
+int UF_DISP_load_color_table();
+
+// --- Model views (UF_view_type) of the work part: named views with an orientation, a type
+// (NX_VIEW_TYPE_MODELING or NX_VIEW_TYPE_DRAWING_MEMBER) and the layers they show; the work view
+// among them, in the part's current layout.
+// The work view's name (UF_OBJ_NAME_BUFSIZE).
+int uc6448(char* view_name);
+// Makes the named view the work view (replacing the work view in the layout).
+int uc6449(const char* view_name);
+int UF_VIEW_ask_tag_of_view_name(const char* view_name, tag_t* view);
+int UF_VIEW_ask_type(tag_t view, int* type, int* subtype);
+int UF_VIEW_ask_work_view(tag_t* view);
+// The next object the view shows after *object (NULL_TAG: from the start): kind
+// NX_VIEW_CYCLE_VISIBLE the objects visible in it, NX_VIEW_CYCLE_DEPENDENT those that depend on
+// it; *object NULL_TAG after the last.
+int UF_VIEW_cycle_objects(tag_t view, int kind, tag_t* object);
+
+// --- Features of the work part as data (nx_uf.h: UF_MODL_ask_feat_body, nx_create_feature).
+// The features of a body in their order (a new list: UF_MODL_delete_list it).
+int UF_MODL_ask_body_feats(tag_t body, uf_list_s** features);
+// The feature's type ("LINKED_BODY", "PROMOTION", "EXTRACT_BODY", "BREP", ...) and name
+// (allocated: UF_free them).
+int UF_MODL_ask_feat_type(tag_t feature, char** type);
+int UF_MODL_ask_feat_name(tag_t feature, char** name);
+// The PROMOTION feature of a promoted body.
+int UF_MODL_ask_prom_feat_of_solid(tag_t solid, tag_t* feature);
+// The reference parents of the features: *count of them, each a tag and its description
+// ("Tool Body", ...); UF_free the tags, UF_free_string_array the descriptions.
+int UF_MODL_ask_references_of_features(const tag_t* features, int feature_count, tag_t** parents,
+                                       char*** descriptions, int* count);
+// *suppressed 1 for a suppressed feature.
+int UF_MODL_ask_suppress_feature(tag_t feature, int* suppressed);
+// Suppresses or unsuppresses the features of the list, all or none.
+int UF_MODL_suppress_feature(uf_list_s* features);
+int UF_MODL_unsuppress_feature(uf_list_s* features);
+// The source body of a WAVE linked feature (allow_broken 1: also of a broken link).
+int UF_WAVE_ask_link_source(tag_t feature, logical allow_broken, tag_t* source);
+int UF_WAVE_is_link_broken(tag_t feature, logical* broken);
