@@ -26,15 +26,6 @@ int UF_OBJ_set_translucency(tag_t, int)
 {
     return NX_status_bad_tag;
 }
-logical UF_OBJ_is_object_a_promotion(tag_t)
-{
-    return 0;
-}
-int UF_MODL_prom_map_object_down(tag_t, tag_t* base)
-{
-    if (base != nullptr) *base = NULL_TAG;
-    return NX_status_bad_tag;
-}
 int uc6409(tag_t, int* view_dependent, char* view_name)
 {
     if (view_dependent != nullptr) *view_dependent = 0;

@@ -61,3 +61,12 @@ int UF_ASSEM_ask_explosions(tag_t, int* count, tag_t** explosions)
     if (explosions != nullptr) *explosions = nullptr;
     return NX_status_bad_tag;
 }
+logical UF_OBJ_is_object_a_promotion(tag_t)
+{
+    return 0;
+}
+int UF_MODL_prom_map_object_down(tag_t, tag_t* base)
+{
+    if (base != nullptr) *base = NULL_TAG;
+    return NX_status_bad_tag;
+}
