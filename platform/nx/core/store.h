@@ -54,6 +54,13 @@ struct Note_Text {
 constexpr int own_csys_id = -1;
 constexpr int own_matrix_id = -2;
 
+// --- Model views, layouts and features as data (objects/, drafting/, features/).
+// A reference parent of a feature, with its description ("Tool Body", ...).
+struct Feature_Parent {
+    tag_t parent = NULL_TAG;
+    std::string description;
+};
+
 struct Object {
     tag_t tag = NULL_TAG;
     int type = 0;
@@ -85,6 +92,25 @@ struct Object {
     // A body's density (uf6548) and its units code; 0, 0 when never set.
     double density = 0;
     int density_units = 0;
+    // --- Views, layouts, features as data, translucency (saved with the object).
+    int translucency = 0;    // percent, 0..100
+    tag_t view = NULL_TAG;   // the model view the object depends on, or none
+    int view_type = 0;       // a model view: NX_VIEW_TYPE_*; values: its orientation (9)
+    std::vector<int> layers; // a model view: the layers it shows, ascending
+    bool suppressed = false; // a feature
+    std::vector<Feature_Parent> parents; // a feature: its reference parents in order
+    tag_t link_source = NULL_TAG;        // a WAVE linked feature: the body linked (any loaded part)
+    bool link_broken = false;
+    // A layout: links its views in order, reference its work view (the part's current layout
+    // holds the work view). Not saved: the place in its part's type index.
+    std::size_t type_order = 0;
+};
+
+// The objects of a part by type and subtype in creation order (deleted ones too), built on
+// demand over Part::objects[0..covered); never saved.
+struct Type_Index {
+    std::size_t covered = 0;
+    std::map<std::pair<int, int>, std::vector<tag_t>> lists;
 };
 
 struct Colour {
@@ -146,6 +172,10 @@ struct Part {
     tag_t wcs = NULL_TAG;
     std::vector<int> partitions;
     int display_state = NX_DISPLAY_STATE_MODELLING;
+    // Saved: the current layout (a layout object of the part; NULL_TAG: none, and the work
+    // view is the part's own NX_WORK_VIEW_NAME of settings.work_view). Not saved: type_index.
+    tag_t layout = NULL_TAG;
+    Type_Index type_index;
 };
 
 struct Store {
