@@ -41,6 +41,34 @@
 //   edge id=14 body=@12 label=1                 body that carries our label; an edge likewise)
 //   density of=@12 value=7.85e-06 units=3      (a body's density and its units code)
 //
+// Assemblies, views and the reading data of objects and features:
+//   component id=7 file="b.prt" refset="MODEL" instance="B1" origin=10,0,0
+//            matrix=1,0,0,0,1,0,0,0,1 layer=1 color=6 blank=0
+//       a component of the part (an instance object): the child part's file name (1..1156
+//       characters; a relative name is found as the load options say), its reference set
+//       (0..384 bytes, "" for the whole part) and instance name (0..UF_OBJ_NAME_MAX), its origin
+//       and orthonormal matrix (rows: the child's X, Y and Z axes in the parent), and the display
+//       of its part occurrence. The part occurrences and body occurrences are built at open,
+//       never written.
+//   explosion id=9 name="E1"                   (an explosion of the assembly; its name)
+//   promotion of=@12 component=@7 body=5       (the body @12 of this part promotes the body of id
+//                                               5 of the part component @7 names)
+//   translucency of=@12 value=30               (0..100 percent; an object of a displayable type)
+//   modelview id=20 name="TOP" type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1,2
+//       a view (type NX_VIEW_TYPE_MODELING or NX_VIEW_TYPE_DRAWING_MEMBER), its orientation
+//       (rows, orthonormal) and the layers it shows (1..256 each, once; none for none); the name
+//       1..UF_OBJ_NAME_MAX characters, one view a name
+//   layout name="L1" views=20,21 work=@20      (the layout's views, in order, each a modelview;
+//                                               the work view one of them; at most one layout)
+//   view_dependent of=@3 view=@20              (the object is dependent on that modelview; once
+//                                               an object)
+//   feature ... body=@0 name="BLOCK(1)" suppressed=1 parents=5,6
+//            parent_texts="Tool Body\nTarget Body" link=@5 broken=1
+//       the feature record's optional fields: its name, suppressed 0/1, its reference parents
+//       (ids of this part) with one description each (joined by line ends), the source of a
+//       WAVE link (@0: none; a body of this part) and whether the link is broken (0/1).
+// An optional field may be left out (its value 0, empty or @0) and is not written at that value.
+//
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
 // data (tags, types, what an object's kind implies) is never stored. The settings records are
 // optional (a part without them has a new part's settings), each at most once but layer,
