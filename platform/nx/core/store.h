@@ -104,6 +104,29 @@ struct Object {
     // A layout: links its views in order, reference its work view (the part's current layout
     // holds the work view). Not saved: the place in its part's type index.
     std::size_t type_order = 0;
+    // --- Assemblies (part/). A component (NX_instance_type): the child's file name as its
+    // record gives it, its reference set and instance name; values: origin (3), matrix (9 rows).
+    std::string child_file, refset_name, instance_name;
+    // An occurrence, built at open and never saved: a part occurrence (UF_component_type) has
+    // its part (prototype; NULL_TAG for a child not loaded), its component (instance; NULL_TAG
+    // for the root), its parent and children, the part name it reports and the transform from
+    // its part to the root's (rows, translation in the last column); a body occurrence has its
+    // prototype body and part occurrence.
+    bool occurrence = false;
+    tag_t prototype = NULL_TAG;
+    tag_t part_occurrence = NULL_TAG;
+    tag_t instance = NULL_TAG;
+    tag_t parent_occurrence = NULL_TAG;
+    std::vector<tag_t> children;
+    std::string occurrence_file;
+    double transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // A promotion (a body of an assembly part): the component it promotes through, the id of
+    // the promoted body in that component's part, and once resolved the body occurrence.
+    tag_t promotion_component = NULL_TAG;
+    int promoted_id = 0;
+    tag_t promoted = NULL_TAG;
+    // A WAVE link's source as its file gave it ("<file_id>:<id>") until that part is loaded.
+    std::string link_handle;
 };
 
 // The objects of a part by type and subtype in creation order (deleted ones too), built on
@@ -176,6 +199,12 @@ struct Part {
     // view is the part's own NX_WORK_VIEW_NAME of settings.work_view). Not saved: type_index.
     tag_t layout = NULL_TAG;
     Type_Index type_index;
+    // --- Assemblies (part/), not saved: loaded with its components partially (load_fully 0),
+    // with or without WAVE data (load_wave_data), and its root part occurrence (NULL_TAG for a
+    // part without components).
+    bool partially_loaded = false;
+    bool wave_data_loaded = true;
+    tag_t root_occurrence = NULL_TAG;
 };
 
 struct Store {
