@@ -44,29 +44,33 @@
 // Assemblies, views and the reading data of objects and features:
 //   component id=7 file="b.prt" refset="MODEL" instance="B1" origin=10,0,0
 //            matrix=1,0,0,0,1,0,0,0,1 layer=1 color=6 blank=0
-//       a component of the part (an instance object): the child part's file name (1..1156
+//       a component of the part (an NX_instance_type object): the child part's file name (1..1156
 //       characters; a relative name is found as the load options say), its reference set
-//       (0..384 bytes, "" for the whole part) and instance name (0..UF_OBJ_NAME_MAX), its origin
-//       and orthonormal matrix (rows: the child's X, Y and Z axes in the parent), and the display
-//       of its part occurrence. The part occurrences and body occurrences are built at open,
-//       never written.
-//   explosion id=9 name="E1"                   (an explosion of the assembly; its name)
+//       (0..384 bytes, "" for none) and instance name (0..UF_OBJ_NAME_MAX), its origin and
+//       orthonormal matrix (rows: the child's X, Y and Z axes in the parent), and the display of
+//       its part occurrence. Part occurrences and body occurrences are built at open, never
+//       written.
+//   explosion id=9                             (an explosion of the assembly; a name record may
+//                                               name it)
 //   promotion of=@12 component=@7 body=5       (the body @12 of this part promotes the body of id
-//                                               5 of the part component @7 names)
-//   translucency of=@12 value=30               (0..100 percent; an object of a displayable type)
-//   modelview id=20 name="TOP" type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1,2
+//                                               5 of the part that component @7 names)
+//   display ... translucency=30                (optional: 0..100 percent)
+//   modelview id=20 type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1,2,5
 //       a view (type NX_VIEW_TYPE_MODELING or NX_VIEW_TYPE_DRAWING_MEMBER), its orientation
-//       (rows, orthonormal) and the layers it shows (1..256 each, once; none for none); the name
-//       1..UF_OBJ_NAME_MAX characters, one view a name
-//   layout name="L1" views=20,21 work=@20      (the layout's views, in order, each a modelview;
-//                                               the work view one of them; at most one layout)
-//   view_dependent of=@3 view=@20              (the object is dependent on that modelview; once
-//                                               an object)
-//   feature ... body=@0 name="BLOCK(1)" suppressed=1 parents=5,6
-//            parent_texts="Tool Body\nTarget Body" link=@5 broken=1
-//       the feature record's optional fields: its name, suppressed 0/1, its reference parents
-//       (ids of this part) with one description each (joined by line ends), the source of a
-//       WAVE link (@0: none; a body of this part) and whether the link is broken (0/1).
+//       (rows, orthonormal) and the layers it shows (1..256, ascending; none for none); its name
+//       the name record's, one view a name
+//   layout id=21 views=20,22 work=@20 current=1
+//       a layout (its name the name record's): its views in order, each a modelview, the work
+//       view one of them; current=1 on at most one layout (the part's current layout)
+//   view_dependent of=@5 view=@20              (the object depends on that modelview; once an
+//                                               object)
+//   feature ... body=@0 suppressed=1 link="<file_id>:<id>" link_broken=1
+//       the feature record's optional fields: suppressed 0/1, the source of a WAVE link as its
+//       handle ("" none; found when that part is loaded) and whether the link is broken (0/1);
+//       the feature's name is its name record's
+//   feature_parent of=@6 parent=@3 text="Tool Body"
+//       a reference parent of feature @6 (an object of this part) with its description, one a
+//       parent, in order
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
