@@ -275,4 +275,3 @@ constexpr int NX_VIEW_TYPE_MODELING = 0;
 constexpr int NX_VIEW_TYPE_DRAWING_MEMBER = 1;
 constexpr int NX_VIEW_CYCLE_VISIBLE = 1;
 constexpr int NX_VIEW_CYCLE_DEPENDENT = 2;
-constexpr int NX_TRANSLUCENCY_MAX = 100; // percent
