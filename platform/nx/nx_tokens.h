@@ -246,6 +246,8 @@ constexpr int NX_TEXT_PARAMETER_REALS = 1;
 // does not read (the values callers test).
 constexpr int NX_LOAD_OPTIONS_MISSING = 1;
 constexpr int NX_LOAD_OPTIONS_INVALID = 2;
+// The assembly options' load_options that loads components from the search folders.
+constexpr int NX_LOAD_FROM_SEARCH_FOLDERS = 1;
 
 // --- Features, facet models, groups, expressions, fonts and notes (ours unless marked).
 constexpr int NX_feature_subtype = 0;     // of UF_feature_type: every feature (its kind says more)
