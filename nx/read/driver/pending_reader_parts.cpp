@@ -1,0 +1,123 @@
+// The interim failure answers of the readers, walks and passes this build does not have yet
+// (pending_reader_parts.h): each changes nothing and answers as its caller takes a failure.
+#include "nx/read/driver/pending_reader_parts.h"
+
+namespace {
+
+constexpr int PENDING_FAILED = -1;
+constexpr int PENDING_NOTHING_READ = 0;
+constexpr int PENDING_NOT_A_SECTION_VIEW = 0;
+constexpr int PENDING_NX_LAYER_COUNT = 256;
+
+} // namespace
+
+// Part attributes, expressions and layers.
+int add_attr_version_ug(GCO_Data*, int, const char*)
+{
+    return PENDING_FAILED;
+}
+int add_default_view_attrs_ug(GCO_Data*, int, const char*, tag_t)
+{
+    return PENDING_FAILED;
+}
+int read_user_attributes_ug(GCO_Data*, int, tag_t)
+{
+    return PENDING_FAILED;
+}
+int get_nx_part_expressions(GCO_Block*)
+{
+    return PENDING_FAILED;
+}
+int read_layer_categories_ug(GCO_Block*)
+{
+    return PENDING_FAILED;
+}
+int add_gdt_standard_ug(GCO_Block*, tag_t)
+{
+    return PENDING_FAILED;
+}
+int add_layer_status_ug(GCO_Block*, tag_t)
+{
+    return PENDING_FAILED;
+}
+int read_ug_gco(GCO_Block*, const std::vector<tag_t>&, int, const char*)
+{
+    return PENDING_NOTHING_READ;
+}
+
+// Mass properties.
+int apply_detail_valprops(tag_t, GCO_Block*, int, int, const int*)
+{
+    return PENDING_FAILED;
+}
+
+// Assemblies, reference sets and the assembly script.
+int write_assy_script(tag_t)
+{
+    return PENDING_FAILED;
+}
+int process_assembly_struct(tag_t, GCO_Block*, const char*)
+{
+    return PENDING_FAILED;
+}
+int post_process_ref_set_dittos_ug(GCO_Block*)
+{
+    return PENDING_FAILED;
+}
+int process_assembly_tag(const char*, tag_t, tag_t, GCO_Block*, const char*)
+{
+    return PENDING_FAILED;
+}
+void print_part_struc_ug() {}
+
+// Drawings and patterns: no pattern is ever listed.
+int read_drawings_ug(tag_t, GCO_Block*)
+{
+    return PENDING_FAILED;
+}
+int read_pattern_parts_ug(GCO_Block*)
+{
+    return PENDING_FAILED;
+}
+bool pattern_parts_listed()
+{
+    return false;
+}
+
+// Views: no layer shown in a view, no section view.
+int get_visible_layers_in_3d_views(tag_t, int* layer_flags)
+{
+    if (layer_flags != nullptr)
+        for (int layer = 1; layer <= PENDING_NX_LAYER_COUNT; ++layer) layer_flags[layer] = 0;
+    return PENDING_NOTHING_READ;
+}
+int is_a_section_view(tag_t)
+{
+    return PENDING_NOT_A_SECTION_VIEW;
+}
+int place_pmi_cutting_planes_ug(GCO_Block*, int*, int)
+{
+    return PENDING_FAILED;
+}
+int process_3d_view_dep_ents(GCO_Block*, int, int)
+{
+    return PENDING_FAILED;
+}
+int print_view_visibility_bits_ug(GCO_Block*, int)
+{
+    return PENDING_FAILED;
+}
+int read_exploded_views_ug(GCO_Block*, int)
+{
+    return PENDING_FAILED;
+}
+
+// PMI datums and groups.
+int add_pmi_datum_attributes(GCO_Block*, int, int)
+{
+    return PENDING_FAILED;
+}
+int read_groups_ug(tag_t, GCO_Block*)
+{
+    return PENDING_FAILED;
+}
