@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-// Values that some switches store instead of 1; their consumers test for them.
+// Values that some switches store instead of 1; their consumers test for them (mprops's is the
+// read-back's MPROPS_ON, parasolid/bridge/readback_settings.h).
 enum Addin_Option_Code : int {
     ASSOC_DIMENSIONS_ON = 0,
     ASSOC_DIMENSIONS_OFF = 25497,
-    MPROPS_ON = 11295,
     RDDIM_DIAGS_ON = 271197,
     OLD_DIMS_ON = 30298,
     SURF_TOL_GIVEN = 210597,
@@ -60,7 +60,7 @@ enum Create_Facet_Mode : int {
     CREATE_FACET_ALL = 1,
     CREATE_FACET_FAILED_SOLID = 3
 };
-enum Prepare_Solid_Mode : int {
+enum Addin_Prepare_Solid_Mode : int {
     PREPARE_SOLID_NONE = 0,
     PREPARE_SOLID_FULL = 1,
     PREPARE_SOLID_LITE = 2
@@ -113,8 +113,7 @@ struct Addin_Assembly_Options {
     int from = -1, to = -1;
     int concat_assy = 0;
     int delete_parts = 0;
-    int ditto = 1;
-    int off_ditto = 0;
+    int off_ditto = 0; // ditto and noditto set the read-back's ditto
     int ref_set = 1;
     std::vector<std::string> ref_sets;
     std::string single_ref_set, facet_ref_set, force_ref_set;

@@ -12,14 +12,15 @@
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
-#include "store_ops/reports/entity_colour.h"
+#include "gco/attributes/transform_settings.h"
 #include "gco/store/settings/store_settings.h"
-#include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/edge_curves/surface_settings.h"
-#include "gco/attributes/transform_settings.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
+#include "store_ops/reports/entity_colour.h"
 
 namespace {
 
@@ -294,11 +295,11 @@ void apply_mprops(Option_Cursor& c)
 {
     const char* w = c.word();
     if (is(w, "mprops_off"))
-        catia4_solid_settings.mprops = 0;
+        mprops = 0;
     else if (is(w, "mprops_tol"))
         take_number_in(c, &body.mprops_tol, 0.0, HUGE_VAL);
     else
-        catia4_solid_settings.mprops = MPROPS_ON;
+        mprops = MPROPS_ON;
 }
 
 void apply_smart(Option_Cursor& c)
@@ -490,7 +491,7 @@ const Keyword_Row run_rows[] = {
     ADDIN_SET(CASE2, "quiet", &quiet_mode, 1),
     ADDIN_SET(CASE2, "verbose", &quiet_mode, 0),
     ADDIN_DO(CASE2, "confirm", apply_confirm),
-    ADDIN_SET(CASE2, "draft", &driver.drafting_level, 2),
+    ADDIN_SET(CASE2, "draft", &draft, DRAFT_ALL),
     ADDIN_DO(PREFIX2, "component", apply_component_words),
     ADDIN_DO(CASE2, "subassy",
              [](Option_Cursor& c) {

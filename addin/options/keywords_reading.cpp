@@ -10,6 +10,7 @@
 #include "addin/options/addin_settings.h"
 #include "addin/pmi/stroke_settings.h"
 #include "geometry/face_prep/facet_settings.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -441,8 +442,8 @@ const Keyword_Row group4_rows[] = {
     ADDIN_DO(ANY_CASE, "force_ref_set_on", apply_force_ref_set),
     // Compared in their lower- and upper-case spellings from here on.
     ADDIN_SET(CASE2, "ugdiags", &face_split_diags, 1),
-    ADDIN_SET(CASE2, "ditto", &assy.ditto, 1),
-    ADDIN_SET(CASE2, "noditto", &assy.ditto, 0),
+    ADDIN_SET(CASE2, "ditto", &ditto, 1),
+    ADDIN_SET(CASE2, "noditto", &ditto, 0),
     ADDIN_DO(ANY_CASE, "trim_face_surfs_tol", apply_trim_face_surfs_tol),
     ADDIN_DO(ANY_CASE, "trim_infinite_surfs_tol", apply_trim_infinite_surfs_tol),
     ADDIN_DO(CASE2, "trim_face_surfs", apply_trim_face_surfs),

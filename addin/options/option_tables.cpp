@@ -9,17 +9,18 @@
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
-#include "store_ops/reports/entity_colour.h"
+#include "gco/attributes/transform_settings.h"
 #include "gco/store/settings/store_settings.h"
-#include "store_ops/neutral_file/writer_settings.h"
-#include "geometry/face_prep/facet_settings.h"
 #include "geometry/curves/geometry_settings.h"
 #include "geometry/edge_curves/surface_settings.h"
-#include "gco/attributes/transform_settings.h"
+#include "geometry/face_prep/facet_settings.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "runtime/mask_table.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
+#include "store_ops/reports/entity_colour.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void rows_general(const char* mask)
            "| smart sketch  | ON                 | Use sketches for feature creation|\n");
     row_if(quiet_mode,
            "| quiet         | ON                 | Suppress selective screen output |\n");
-    row_if(catia4_solid_settings.mprops != 0,
+    row_if(mprops != 0,
            "| mprops        | ON                 | Print Mass Properties            |\n");
 }
 
@@ -99,7 +100,7 @@ void rows_pmi_and_selection()
     row_if(confirm_number > 0,
            "| confirm       | ON                 | Create file containing exit code |\n");
     const auto& drafts = catia4_drafting_settings.drafts;
-    if (driver.drafting_level == 2)
+    if (draft == DRAFT_ALL)
         print_option_row(
             "%s", "| draft         | ON                 | Process ALL drafts               |\n");
     if (driver.drafting_level == 1 && !drafts.empty())
@@ -650,7 +651,7 @@ void rows_solids()
 {
     row_if(face_split_diags,
            "| ugdiags       | ON                 | Print NX diagnostics             |\n");
-    row_either(assy.ditto,
+    row_either(ditto != 0,
                "| ditto         | ON                 | Read Assembly Structure          |\n",
                "| ditto         | OFF                | Explode Assembly Structure       |\n");
     row_either(body.read_nurbs,

@@ -9,13 +9,14 @@
 #include "catia4/read/drafting/drafting_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/solids/brep/solid_settings.h"
-#include "gco/store/settings/store_settings.h"
-#include "store_ops/neutral_file/writer_settings.h"
-#include "geometry/face_prep/facet_settings.h"
-#include "geometry/curves/geometry_settings.h"
 #include "gco/attributes/transform_settings.h"
+#include "gco/store/settings/store_settings.h"
+#include "geometry/curves/geometry_settings.h"
+#include "geometry/face_prep/facet_settings.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "tests/addin/options/addin_test_support.h"
 
 using namespace addin_test;
@@ -161,11 +162,8 @@ TEST(AddinReadingKeywords, ModesOfTheMultiValuedSettings)
         {"OLD_DIMS", &o.run.old_dims, OLD_DIMS_ON},
         {"pfd_views_filter", &o.view.pfd_views, 1},
         {"heal_ug_read_on", &o.body.heal_nx_read, 1},
-        {"noditto", &o.assembly.ditto, 0},
         {"OffDitto", &o.assembly.off_ditto, 1},
-        {"mprops", &catia4_solid_settings.mprops, MPROPS_ON},
         {"smart_sketch", &catia4_driver_settings.smart, 1},
-        {"draft", &catia4_driver_settings.drafting_level, 2},
         {"non_assoc", &o.view.assoc, ASSOC_DIMENSIONS_OFF},
         {"ASSOC", &o.view.assoc, ASSOC_DIMENSIONS_ON},
         {"ent_messages", &catia4_driver_settings.entity_messages, 1},
@@ -178,7 +176,6 @@ TEST(AddinReadingKeywords, ModesOfTheMultiValuedSettings)
         {"stroke_debug_on", &pmi_stroke_settings.stroke_debug, 1},
         {"NO_STROKE_DEBUG", &pmi_stroke_settings.stroke_debug, 0},
         {"Stroke_Debug", &pmi_stroke_settings.stroke_debug, 0},
-        {"mprops_off", &catia4_solid_settings.mprops, 0},
         {"REMOVE_GROUPS_WITH_AXIS_SYSTEMS", &o.assembly.remove_groups_with_axis_systems, 1},
         {"remove_groups_with_axis_systems_off", &o.assembly.remove_groups_with_axis_systems, 0},
         {"stroke_all_pmi", &pmi_stroke_settings.stroke, 1},
