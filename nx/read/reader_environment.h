@@ -24,3 +24,8 @@ extern Nx_Reader_Environment nx_reader_environment;
 
 // Reads the variables into nx_reader_environment (unset ones at their defaults).
 void read_nx_reader_environment();
+
+// Debugging: the debug channel is on (the debug option, or KWL_DEBUG when the read starts).
+bool nx_read_debugging();
+// Routine tracing: print_routine or dev_debug, or KWL_DEBUG = 2.
+bool nx_read_tracing();

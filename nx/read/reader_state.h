@@ -54,6 +54,10 @@ struct Extract_Body {
     std::vector<std::string> feature_names;
 };
 
+// R * 65536 + G * 256 + B of NX's colour components (0..1), each cut to an integer from x 255,
+// not rounded: the one form of the colour table's and ug_colour_to_rgb's values.
+int nx_packed_rgb(const double rgb[3]);
+
 // The NX colour table of the display part and the two default colours.
 struct Nx_Colour_Table {
     int num_colours = 0;            // 0: not loaded
@@ -68,6 +72,14 @@ struct Nx_Colour_Table {
 struct Pmi_Occurrence {
     tag_t occurrence = NULL_TAG;
     tag_t prototype = NULL_TAG;
+};
+
+// Flags of the reader's layer mask (layer_mask, catia4/read/driver_settings.h) for the part's
+// layers NX_LAYER_MIN..NX_LAYER_MAX.
+enum Nx_Layer_Mask_Flag : int {
+    NX_LAYER_SKIPPED = 0,
+    NX_LAYER_READ = 1,
+    NX_LAYER_SHOWN_IN_VIEW = 2, // hidden in the part, shown in a 3D view: read as NX_LAYER_READ
 };
 
 struct Nx_Reader_State {

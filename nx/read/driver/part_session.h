@@ -16,3 +16,11 @@ int RD_opn_UG(const char* path);
 void terminate_nx_ug();
 // The release the suite is built for, logged at the session start.
 constexpr int NX_READ_RELEASE = 2606;
+// The program marker the reader gives NX as the program name.
+constexpr const char* NX_READ_PROGRAM_NAME = "QUILLON_NX_READ";
+// The model unit factor of a part in inches (a metric part's is 1).
+constexpr double NX_READ_INCH_UNITS_FACTOR = 25.4;
+// The assembly options' load_options: components from the part's own folder, or from the search
+// folders (any other value: as NX finds them).
+constexpr int NX_READ_LOAD_FROM_DIRECTORY = 0;
+constexpr int NX_READ_LOAD_FROM_SEARCH_DIRS = 1;

@@ -1,8 +1,9 @@
-// Standard views (Back, Bottom, Front, Left, Right, Isometric, Trimetric) told from user views.
+// Standard views told from user views: Back, Bottom, Front, Left, Right, Top and Isometric in any
+// case, Trimetric only as NX spells it.
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
 
-// 1 when the name is a standard view's (any case); with check_contents 1 and a view tag, 0 when
+// 1 when the name is a standard view's; with check_contents 1 and a view tag, 0 when
 // the view shows a drafting entity or a dimension.
 int is_a_std_view(tag_t view, const char* name, int check_contents);
