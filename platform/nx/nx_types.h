@@ -19,8 +19,19 @@ enum class Nx_Class {
     parabola,
     feature,
     group,
-    facet_model
+    facet_model,
+    // Views, layouts, bodies and components.
+    modeling_view,
+    layout,
+    body,
+    component
 };
+
+// Ours: a part's layouts (the views shown together, one of them the work view), and the
+// subtypes of model views and layouts.
+constexpr int NX_layout_type = 229;
+constexpr int NX_layout_subtype = 0;
+constexpr int NX_view_subtype = 0;
 
 struct Nx_Type_Entry {
     int type = 0;

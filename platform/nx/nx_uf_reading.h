@@ -19,6 +19,8 @@ int UF_MODL_ask_object(int type, int subtype, tag_t* object);
 // own blank status apart).
 int UF_OBJ_is_displayable(tag_t object, int* displayable);
 // An object's translucency in percent (0..100; 0 until set), saved with it.
+constexpr int NX_TRANSLUCENCY_MIN = 0;
+constexpr int NX_TRANSLUCENCY_MAX = 100;
 int UF_OBJ_ask_translucency(tag_t object, int* translucency);
 int UF_OBJ_set_translucency(tag_t object, int translucency);
 // 1 for a promotion: a body of an assembly part that promotes a body of a child part.
@@ -37,6 +39,9 @@ void uf6546(const tag_t* body, int* flag, int* count);
 int uf5411(tag_t object);
 void uf5363(const tag_t* object, int* count, int* flag);
 void uf5364(const tag_t* object, const int* item, int* count);
+// Ours, for tests: makes a displayable object depend on a model view of its part (NULL_TAG: on
+// none).
+int nx_set_view_dependent(tag_t object, tag_t view);
 
 // --- Colours.
 // Loads the work part's palette for UF_DISP_ask_color (answers as the palette stands).
@@ -56,6 +61,24 @@ int UF_VIEW_ask_work_view(tag_t* view);
 // NX_VIEW_CYCLE_VISIBLE the objects visible in it, NX_VIEW_CYCLE_DEPENDENT those that depend on
 // it; *object NULL_TAG after the last.
 int UF_VIEW_cycle_objects(tag_t view, int kind, tag_t* object);
+// The subtype UF_VIEW_ask_type gives every view (ours: views have no projection kinds).
+constexpr int NX_VIEW_SUBTYPE_ORTHOGRAPHIC = 0;
+// Ours, for tests: a model view of the work part, its name unique among the part's views (at
+// most NX_OBJ_NAME_MAX characters), its type, orientation (rows X, Y, Z, orthonormal; null:
+// the identity) and the layers it shows (null with layer_count 0: every layer).
+struct Nx_Model_View_Spec {
+    const char* name = nullptr;
+    int type = NX_VIEW_TYPE_MODELING;
+    const double* matrix = nullptr;
+    const int* layers = nullptr;
+    int layer_count = 0;
+};
+int nx_create_model_view(const Nx_Model_View_Spec* spec, tag_t* view);
+// Ours, for tests: a new layout of the work part of the views (in order, at least one, each
+// once), work_view among them; it becomes the part's current layout and its work view the
+// part's work view.
+int nx_create_layout(const char* name, const tag_t* views, int view_count, tag_t work_view,
+                     tag_t* layout);
 
 // --- Features of the work part as data (nx_uf.h: UF_MODL_ask_feat_body, nx_create_feature).
 // The features of a body in their order (a new list: UF_MODL_delete_list it).
@@ -78,3 +101,16 @@ int UF_MODL_unsuppress_feature(uf_list_s* features);
 // The source body of a WAVE linked feature (allow_broken 1: also of a broken link).
 int UF_WAVE_ask_link_source(tag_t feature, logical allow_broken, tag_t* source);
 int UF_WAVE_is_link_broken(tag_t feature, logical* broken);
+// Ours, for tests: a feature's data as a part file gives it: name (null: kept), suppression,
+// reference parents (objects of its part) with their descriptions, and a WAVE link source (an
+// alive body of any loaded part, or NULL_TAG) and whether the link is broken.
+struct Nx_Feature_Data {
+    const char* name = nullptr;
+    logical suppressed = 0;
+    const tag_t* parents = nullptr;
+    const char* const* descriptions = nullptr; // one a parent
+    int parent_count = 0;
+    tag_t link_source = NULL_TAG;
+    logical link_broken = 0;
+};
+int nx_set_feature_data(tag_t feature, const Nx_Feature_Data* data);

@@ -45,6 +45,10 @@ std::unique_ptr<TaggedObject> make(tag_t tag, Nx_Class cls)
     case Nx_Class::feature: return std::make_unique<Features::Feature>(tag);
     case Nx_Class::group: return std::make_unique<Group>(tag);
     case Nx_Class::facet_model: return std::make_unique<FacetedModel>(tag);
+    case Nx_Class::modeling_view: return std::make_unique<ModelingView>(tag);
+    case Nx_Class::layout: return std::make_unique<Layout>(tag);
+    case Nx_Class::body: return std::make_unique<Body>(tag);
+    case Nx_Class::component: return std::make_unique<Assemblies::Component>(tag);
     default: return std::make_unique<NXObject>(tag);
     }
 }

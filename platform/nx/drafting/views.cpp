@@ -1,8 +1,9 @@
 // The work view of the work part (orientation, fit, display values), the display state, and
-// the drawings (none until drawings land).
+// the drawings (none until drawings land). Model views and layouts: model_views.cpp.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/session.h"
+#include "platform/nx/drafting/model_views.h"
 #include "platform/nx/nx_uf.h"
 
 #include <algorithm>
@@ -19,13 +20,14 @@ Store& store()
     return session()->store;
 }
 
-// The work part's view of the name ("" the work view), or null with the call finished.
+// The work part's view of the name ("", NX_WORK_VIEW_NAME or the work view object's name: the
+// work view), or null with the call finished.
 View_Settings* find_view(Call& c, const char* name, Part** owner = nullptr)
 {
     if (name == nullptr) return c.finish(NX_status_null_argument), nullptr;
     Part* part = work_part(store());
     if (part == nullptr) return c.finish(NX_status_no_work_part), nullptr;
-    if (*name != '\0' && std::strcmp(name, NX_WORK_VIEW_NAME) != 0)
+    if (*name != '\0' && std::strcmp(name, NX_WORK_VIEW_NAME) != 0 && work_view_name(*part) != name)
         return c.finish(NX_status_not_found), nullptr;
     if (owner != nullptr) *owner = part;
     return &part->settings.work_view;
@@ -88,6 +90,7 @@ int uc6434(const char* view_name, int option, tag_t tag, const double values[6])
         !view_matrix_from_axes(values, values + 3, matrix))
         return c.finish(NX_status_bad_value);
     std::copy_n(matrix, 9, view->matrix);
+    keep_work_view_orientation(*part);
     part->modified = true;
     return c.finish(0);
 }
