@@ -1,0 +1,271 @@
+// The phases of read_ug_part one at a time: the block's capacity bands, the name a part opens
+// under, the entry's settings (named reference sets, smart, NOSHOW), the solids pass, the 3D view
+// pass's start, translucency as OPACITY, the display part put back in NX, and the clean-up that
+// ends NX only after a complete batch read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "gco/attributes/output_prep.h"
+#include "gco/store/gco_header.h"
+#include "nx/read/driver/read_driver_steps.h"
+#include "platform/kernel/kernel_solids.h"
+#include "platform/nx/nx_session.h"
+#include "tests/nx/read/driver/read_driver_fixture.h"
+
+namespace {
+
+using read_driver_test::has;
+
+TEST(ReadDriverCapacity, EstimateTimesTheFactorOfItsBand)
+{
+    struct Case {
+        long long estimate, capacity;
+    };
+    const Case cases[] = {
+        {-1, 100},        {0, 100},         {1, 100},        {99, 9900},      {100, 1000},
+        {150, 1500},      {1999, 19990},    {2000, 10000},   {9999, 49995},   {10000, 40000},
+        {24999, 99996},   {25000, 75000},   {49999, 149997}, {50000, 100000}, {99999, 199998},
+        {100000, 100000}, {250000, 250000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nx_read_block_capacity(c.estimate), c.capacity) << c.estimate;
+}
+
+TEST(ReadDriverNames, PrtAddedUnlessTheNameEndsInJtOrPrtOfAnyCase)
+{
+    const char* cases[][2] = {{"/d/a", "/d/a.prt"},         {"/d/a.JT", "/d/a.JT.prt"},
+                              {"/d/a.jt", "/d/a.jt"},       {"/d/a.PRT", "/d/a.PRT"},
+                              {"/d/a.Prt", "/d/a.Prt"},     {"/d/a.prt", "/d/a.prt"},
+                              {"/d/a.x_t", "/d/a.x_t.prt"}, {"", ".prt"}};
+    for (const auto& c : cases) EXPECT_EQ(nx_read_opened_name(c[0]), c[1]) << c[0];
+}
+
+class ReadDriverPhases : public read_driver_test::Read_Driver_Test {
+protected:
+    // A solid block body of the work part (edges in metres).
+    tag_t solid_block(double x)
+    {
+        const double corner[3] = {x, 0, 0}, xa[3] = {1, 0, 0}, ya[3] = {0, 1, 0};
+        const double lengths[3] = {0.01, 0.01, 0.01};
+        int kernel_body = 0;
+        EXPECT_EQ(kernel_make_block(corner, xa, ya, lengths, &kernel_body), 0);
+        tag_t body = NULL_TAG;
+        EXPECT_EQ(UF_PS_create_obj_from_ps_tag(static_cast<tag_t>(kernel_body), &body), 0);
+        return body;
+    }
+
+    // A slot of the type at the end of the block (he_id given, usage given).
+    int add_slot(int type, int he_id, char usage = 'n')
+    {
+        if (block_.gco_data == nullptr || block_.num_ents >= block_.max_ents) {
+            EXPECT_EQ(expand_gco_block(&block_, 8), 0);
+        }
+        const int id = block_.num_ents++;
+        block_.gco_data[id].header =
+            create_entity_header(GCO_HEADER_FULL, type, 1, 'm', 'y', 'y', usage);
+        block_.gco_data[id].he_id = he_id;
+        return id;
+    }
+};
+
+TEST_F(ReadDriverPhases, NamedReferenceSetsGiveTheFirstAsTopAndTurnRefSetOn)
+{
+    addin_options.assembly.ref_sets = {"A", "B"};
+    addin_options.assembly.ref_set = 0;
+    Nx_Read_Run run;
+    const std::string log = messages([&] { begin_nx_read(&run); });
+    EXPECT_EQ(run.top_refset, "A");
+    EXPECT_TRUE(addin_options.assembly.ref_sets.empty());
+    EXPECT_EQ(addin_options.assembly.ref_set, 1);
+    EXPECT_TRUE(has(log, "INFO : Named reference sets are :\n    'A'\n    'B'\n")) << log;
+
+    Nx_Read_Run again; // the list is used up: a second read has none
+    begin_nx_read(&again);
+    EXPECT_EQ(again.top_refset, "None");
+}
+
+TEST_F(ReadDriverPhases, SmartWithoutRefSetWarnsTwiceAndTurnsItOn)
+{
+    catia4_driver_settings.smart = 1;
+    addin_options.assembly.ref_set = 0;
+    Nx_Read_Run run;
+    std::string log = messages([&] { begin_nx_read(&run); });
+    EXPECT_EQ(addin_options.assembly.ref_set, 1);
+    EXPECT_TRUE(has(log, "WARNING : Reference set option HAS to be on when smart\n"
+                         "WARNING : Reference set option is now in operation\n"))
+        << log;
+    log = messages([&] { begin_nx_read(&run); }); // ref_set on already: no warning
+    EXPECT_FALSE(has(log, "WARNING")) << log;
+}
+
+TEST_F(ReadDriverPhases, EntryResetsTheStateAndReadBlankAdmitsBlankedObjects)
+{
+    nx_reader_state.solids.push_back(Solid_Req{5, 0, 1});
+    nx_reader_state.default_view_name = "OLD";
+    addin_options.assembly.read_blank = 1;
+    Nx_Read_Run run;
+    begin_nx_read(&run);
+    EXPECT_TRUE(nx_reader_state.solids.empty());
+    EXPECT_TRUE(nx_reader_state.default_view_name.empty());
+    EXPECT_EQ(noshow_option, 1);
+}
+
+TEST_F(ReadDriverPhases, SolidsPassListsEveryBodyWithWhetherItIsReadAndCountsEveryObject)
+{
+    const tag_t part = new_part("s.prt");
+    const tag_t shown = solid_block(0);
+    const tag_t blanked = solid_block(1);
+    ASSERT_EQ(UF_OBJ_set_blank_status(blanked, UF_OBJ_BLANKED), 0);
+    point(0, 0, 0);
+    Nx_Read_Run run;
+    run.part = part;
+    run.estimate = 10;
+    ASSERT_TRUE(run_nx_solids_pass(&run));
+    EXPECT_EQ(run.estimate, 13);
+    ASSERT_EQ(nx_reader_state.solids.size(), 2u);
+    EXPECT_EQ(nx_reader_state.solids[0].tag, shown);
+    EXPECT_EQ(nx_reader_state.solids[0].required, 1);
+    EXPECT_EQ(nx_reader_state.solids[0].sol_occ, NULL_TAG);
+    EXPECT_EQ(nx_reader_state.solids[1].tag, blanked);
+    EXPECT_EQ(nx_reader_state.solids[1].required, 0);
+    EXPECT_EQ(nx_reader_state.iocc, (std::vector<char>{0, 0}));
+    EXPECT_EQ(nx_reader_state.num_occurrences, 0);
+}
+
+TEST_F(ReadDriverPhases, SolidThatIsNotAliveIsNotRead)
+{
+    const tag_t part = new_part("s.prt");
+    const tag_t body = solid_block(0);
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_status=answer:1@1+"), 0);
+    Nx_Read_Run run;
+    run.part = part;
+    const std::string log = messages([&] { ASSERT_TRUE(run_nx_solids_pass(&run)); });
+    ASSERT_EQ(nx_reader_state.solids.size(), 1u);
+    EXPECT_EQ(nx_reader_state.solids[0].required, 0);
+    EXPECT_TRUE(has(log, "INFO : solid tag " + std::to_string(body) + " has status = 1\n")) << log;
+}
+
+TEST_F(ReadDriverPhases, AssemblyScriptThatIsNotWrittenIsAFailureNotAnEmptyRead)
+{
+    // Without a root occurrence the list stays empty and the read falls through.
+    const tag_t part = new_part("s.prt");
+    addin_options.assembly.assy_script = 1;
+    Nx_Read_Run run;
+    run.part = part;
+    EXPECT_TRUE(run_nx_solids_pass(&run));
+    // With a listed pair the script is written; the writer is not built yet.
+    nx_reader_state.valid_refsets.push_back(Valid_Refset{"MODEL", "a.prt", 0, 0});
+    EXPECT_FALSE(run_nx_solids_pass(&run));
+    EXPECT_EQ(run.result, -1);
+    EXPECT_EQ(run_status.read_status, 1);
+}
+
+TEST_F(ReadDriverPhases, TranslucencyBecomesOpacityOnBrepsOpenSolidsAndFacesOnly)
+{
+    new_part("t.prt");
+    const tag_t clear = point(0, 0, 0), misty = point(1, 0, 0);
+    ASSERT_EQ(UF_OBJ_set_translucency(misty, 30), 0);
+    add_slot(GCO_DESIGN, 10);
+    const int brep = add_slot(GCO_BREP, static_cast<int>(misty));
+    const int open = add_slot(GCO_OPEN_SOLID, static_cast<int>(misty));
+    const int face = add_slot(GCO_FACE, static_cast<int>(misty));
+    const int opaque = add_slot(GCO_BREP, static_cast<int>(clear));
+    const int other = add_slot(GCO_POINT, static_cast<int>(misty));
+    const int retired = add_slot(GCO_BREP, -1);
+    add_nx_translucency_attributes(&block_);
+    const int code = GCO_MATERIAL_PROPERTY_BASE + GCO_OPACITY;
+    for (int id : {brep, open, face}) {
+        SCOPED_TRACE(id);
+        const GCO_Attribute* a = row(id, code);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->unknown, 'k');
+        ASSERT_EQ(a->nvalues, 2);
+        EXPECT_EQ(a->values[0].d, 100.0);
+        EXPECT_DOUBLE_EQ(a->values[1].d, 0.7);
+    }
+    for (int id : {opaque, other, retired}) EXPECT_EQ(row(id, code), nullptr) << id;
+}
+
+TEST_F(ReadDriverPhases, ViewPassStartsAtTheFirstModelViewAfterSlotZero)
+{
+    add_slot(GCO_DESIGN, 10);
+    add_slot(GCO_VIEW_3D, 1, 'g'); // not a model view
+    std::string log = messages([&] { read_nx_3d_view_passes(&block_); });
+    EXPECT_FALSE(has(log, "INFO : Processing top level views\n")) << log;
+    add_slot(GCO_VIEW_3D, 2);
+    progress_log.debug_on = 1;
+    log = messages([&] { read_nx_3d_view_passes(&block_); });
+    EXPECT_TRUE(has(log, "INFO : Processing top level views\n")) << log;
+    EXPECT_TRUE(has(log, "     : Num ents = 3, v_start = 2\n")) << log;
+    EXPECT_FALSE(has(log, "Total Model Extents")) << log; // no section views
+}
+
+TEST_F(ReadDriverPhases, ModelExtentsWithoutBrepsOrDittosKeepTheResetBox)
+{
+    add_slot(GCO_DESIGN, 10);
+    add_slot(GCO_POINT, 3);
+    nx_reader_state.num_section_views = 1;
+    progress_log.debug_on = 1;
+    const std::string log = messages([&] { read_nx_3d_view_passes(&block_); });
+    EXPECT_TRUE(has(log, "INFO : Total Model Extents \n")) << log;
+    EXPECT_EQ(nx_reader_state.extents_min[0], 100000);
+    EXPECT_EQ(nx_reader_state.extents_max[2], -100000);
+}
+
+TEST_F(ReadDriverPhases, InternalModePutsTheInputPartBackOnDisplay)
+{
+    const tag_t input = new_part("in.prt");
+    const tag_t other = new_part("other.prt");
+    ASSERT_EQ(UF_PART_set_display_part(other), 0);
+    addin_options.run.internal_mode = 1;
+    Nx_Read_Run run;
+    run.part = input;
+    add_slot(GCO_DESIGN, 10);
+    finish_nx_pmi(&run, &block_);
+    EXPECT_EQ(UF_PART_ask_display_part(), input);
+
+    addin_options.run.internal_mode = 0; // batch: the display is left as it is
+    ASSERT_EQ(UF_PART_set_display_part(other), 0);
+    finish_nx_pmi(&run, &block_);
+    EXPECT_EQ(UF_PART_ask_display_part(), other);
+}
+
+TEST_F(ReadDriverPhases, NxEndsOnlyAfterACompleteBatchRead)
+{
+    struct Case {
+        bool complete;
+        int internal;
+        bool running_after;
+    };
+    const Case cases[] = {{false, 0, true}, {true, 1, true}, {true, 0, false}};
+    const std::string audit = path("audit.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.complete) + " " + std::to_string(c.internal));
+        if (!nx_started()) {
+            Nx_Start_Options options;
+            options.ignore_environment = true;
+            ASSERT_EQ(nx_start(&options), 0);
+        }
+        new_part("e" + std::to_string(c.internal) + std::to_string(c.complete) + ".prt");
+        setenv("KW_FEATURE_AUDIT_FILE", audit.c_str(), 1);
+        Nx_Read_Run run;
+        begin_nx_read(&run);
+        EXPECT_NE(feature_audit_file, nullptr);
+        nx_reader_state.solids.push_back(Solid_Req{5, 0, 1});
+        nx_reader_state.valid_refsets.push_back(Valid_Refset{"MODEL", "a.prt", 0, 0});
+        addin_options.run.internal_mode = c.internal;
+        add_slot(GCO_DESIGN, 10);
+        const std::string log = messages([&] { end_nx_read(&run, &block_, c.complete); });
+        EXPECT_EQ(nx_started(), c.running_after);
+        EXPECT_EQ(has(log, "INFO : Terminating NX\n"), !c.running_after) << log;
+        EXPECT_TRUE(nx_reader_state.solids.empty());
+        EXPECT_TRUE(nx_reader_state.valid_refsets.empty());
+        EXPECT_EQ(feature_audit_file, nullptr);
+        if (nx_started()) UF_PART_close_all();
+    }
+    EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
+} // namespace

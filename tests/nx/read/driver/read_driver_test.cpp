@@ -1,0 +1,237 @@
+// read_ug_part end to end on parts saved into a scratch folder: the early ends and what each
+// leaves (result, read status, messages, NX still running, settings put back), the design slot
+// after the flat route, the block's size, the continuity tolerance from the part's units.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gco/attributes/file_attributes.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/records.h"
+#include "nx/read/driver/read_driver_steps.h"
+#include "platform/nx/nx_session.h"
+#include "tests/nx/read/driver/read_driver_fixture.h"
+
+namespace {
+
+using read_driver_test::has;
+
+class ReadDriver : public read_driver_test::Read_Driver_Test {
+protected:
+    // One point on layer 1: the count finds one object.
+    void save_point_part(const std::string& name)
+    {
+        save_part(name, [&] { point(1, 2, 3); });
+    }
+};
+
+TEST_F(ReadDriver, SessionThatCannotStartEndsTheReadBeforeAnyPartWithTheStatusUntouched)
+{
+    ASSERT_EQ(nx_inject_faults("UF_is_initialized=answer:0@1+;UF_initialize=ifail:947001@1"), 0);
+    int result = 0;
+    const std::string log = read("a.prt", &result);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(has(log, "Initialization failed because ")) << log;
+    EXPECT_FALSE(has(log, "Error opening the required UG model")) << log;
+    EXPECT_EQ(run_status.read_status, 0);
+    EXPECT_EQ(block_.gco_data, nullptr);
+    EXPECT_EQ(pmi_release_ok, -1);
+}
+
+TEST_F(ReadDriver, MissingComponentIsReportedWithReadStatusOneAndNoSlotCount)
+{
+    save_point_part("a.prt");
+    catia4_driver_settings.component_mode = COMPONENT_ONLY;
+    catia4_driver_settings.component_name = "nosuch";
+    int result = 0;
+    const std::string log = read("a.prt", &result);
+    EXPECT_LT(result, 0);
+    EXPECT_TRUE(has(log, "Error - Component specified does not exist\n")) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(block_.gco_data, nullptr);
+    EXPECT_EQ(ditto, 1);
+}
+
+TEST_F(ReadDriver, ThisPartNamesTheInputPartWithDittoUntouched)
+{
+    save_part("a.prt", [] {});
+    catia4_driver_settings.component_mode = COMPONENT_ONLY;
+    catia4_driver_settings.component_name = NX_COMPONENT_THIS_PART;
+    int result = 0;
+    const std::string log = read("a.prt", &result);
+    EXPECT_FALSE(has(log, "Component specified does not exist")) << log;
+    // The empty part itself was opened and counted.
+    EXPECT_TRUE(has(log, "Error in counting UG entities \n")) << log;
+    EXPECT_EQ(ditto, 1);
+}
+
+TEST_F(ReadDriver, PartThatCannotBeOpenedEndsTheReadWithMinusOne)
+{
+    int result = 0;
+    const std::string log = read("absent.prt", &result);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(has(log, "Error opening the required UG model")) << log;
+    EXPECT_EQ(block_.gco_data, nullptr);
+}
+
+TEST_F(ReadDriver, EmptyPartIsACountingErrorThatLeavesNxAndThePartAndPutsDittoBack)
+{
+    save_part("empty.prt", [] {});
+    int result = 7;
+    const std::string log = read("empty.prt", &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(has(log, "Error in counting UG entities \n")) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(block_.gco_data, nullptr);
+    EXPECT_EQ(ditto, 1);
+    EXPECT_TRUE(nx_started());
+    EXPECT_NE(UF_PART_ask_part_tag(path("empty.prt").c_str()), NULL_TAG);
+    EXPECT_TRUE(nx_reader_state.top_part_path.empty()); // the state freed
+}
+
+TEST_F(ReadDriver, DrawingsOnlyReadOfAnEmptyPartSizesTheBlockFrom99)
+{
+    save_part("empty.prt", [] {});
+    draft = DRAFT_ALL;
+    int result = 0;
+    const std::string log = read("empty.prt", &result);
+    EXPECT_FALSE(has(log, "Error in counting UG entities")) << log;
+    ASSERT_NE(block_.gco_data, nullptr);
+    EXPECT_EQ(block_.max_ents, 9900);
+    EXPECT_EQ(nx_reader_state.initial_capacity, 0); // freed with the state at the end
+    // The drawings reader is not built yet: its failure ends the read, never as success.
+    EXPECT_TRUE(has(log, "  Error in reading 2D drafting NX entities \n")) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(has(log, "Error in reading NX database")) << log;
+}
+
+TEST_F(ReadDriver, FlatRouteBuildsTheDesignSlotBeforeTheEntityRead)
+{
+    save_point_part("bracket.prt");
+    ditto = 0; // with ref_set on: the flat route
+    int result = 0;
+    const std::string log = read("bracket.prt", &result);
+    // The entity reader is not built yet: its "nothing read" ends the read with status 1.
+    EXPECT_TRUE(has(log, "  Error in reading NX database \n")) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    ASSERT_EQ(result, 1);
+    ASSERT_EQ(block_.num_ents, 1);
+    // One object counted, one cycled in the solids pass: 2 x 100.
+    EXPECT_EQ(block_.max_ents, 200);
+    EXPECT_EQ(block_.block_mode, GCO_BLOCK_NX);
+    const GCO_Data& s = block_.gco_data[0];
+    ASSERT_NE(s.header, nullptr);
+    EXPECT_EQ(s.header->entity_type, GCO_DESIGN);
+    EXPECT_EQ(s.header->layer_number, 0);
+    EXPECT_EQ(s.header->realm, 'm');
+    EXPECT_EQ(s.header->realm_id, 0);
+    EXPECT_EQ(s.header->status, 'n');
+    EXPECT_EQ(s.header->visible, 'n');
+    EXPECT_EQ(s.header->usage, 'n');
+    EXPECT_EQ(s.he_id, 10);
+    const GCO_Design* d = static_cast<const GCO_Design*>(s.entity);
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(d->name, "bracket");
+    EXPECT_EQ(d->read_leg_code, 5);
+    EXPECT_EQ(d->units, 1.0);
+    EXPECT_EQ(text(0, GCO_ATTR_TAG_CODE), "bracket");
+    EXPECT_EQ(text(0, NX_ATTR_VEXTORIAN_MODE), "OnDemand");
+    EXPECT_EQ(text(0, FILE_NAME_ATTRIBUTE_CODE), path("bracket.prt"));
+    const GCO_Attribute* leg = row(0, GCO_ATTR_READ_LEG_CODE);
+    ASSERT_NE(leg, nullptr);
+    EXPECT_EQ(leg->values[0].i, 5);
+    // Every other slot empty.
+    EXPECT_EQ(block_.gco_data[1].he_id, -1);
+    EXPECT_EQ(block_.gco_data[199].header, nullptr);
+}
+
+TEST_F(ReadDriver, ReadModeIsInteractiveOnlyForTheInteractiveKeyword)
+{
+    struct Case {
+        int run_mode;
+        const char* text;
+    };
+    const Case cases[] = {{RUN_MODE_INTERACTIVE, "Interactive"},
+                          {RUN_MODE_ON_DEMAND, "OnDemand"},
+                          {RUN_MODE_BATCH, "OnDemand"}};
+    save_point_part("p.prt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run_mode);
+        addin_options.run.run_mode = c.run_mode;
+        ditto = 0;
+        int result = 0;
+        read("p.prt", &result);
+        ASSERT_EQ(result, 1);
+        EXPECT_EQ(text(0, NX_ATTR_VEXTORIAN_MODE), c.text);
+        free_gco_block(&block_);
+        UF_PART_close_all(); // an early end leaves the part open
+    }
+}
+
+TEST_F(ReadDriver, AssemblyRouteFailureEndsTheReadWithMinusOne)
+{
+    save_point_part("p.prt"); // ditto on: the full walk, not built yet
+    int result = 0;
+    const std::string log = read("p.prt", &result);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(has(log, "ERROR : failure to process NX part as assembly \n")) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_TRUE(nx_started());
+}
+
+TEST_F(ReadDriver, NullPartTagStopsTheReadInsteadOfReadingOn)
+{
+    save_point_part("p.prt");
+    ditto = 0;
+    ASSERT_EQ(nx_inject_faults("UF_PART_ask_part_tag=ifail:947014@1+"), 0);
+    int result = 0;
+    const std::string log = read("p.prt", &result);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(has(log, "ERROR: NULL part tag from UF_PART_ask_part_tag for part '")) << log;
+    EXPECT_TRUE(has(log, "Error getting part tag\n")) << log;
+    EXPECT_FALSE(has(log, "Error in reading NX database")) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(block_.gco_data, nullptr);
+    EXPECT_EQ(ditto, 0); // put back after the count
+}
+
+TEST_F(ReadDriver, NegativeContinuityToleranceFollowsThePartsUnits)
+{
+    struct Case {
+        int units;
+        double cont_in, cont_out;
+    };
+    const Case cases[] = {{UF_PART_ENGLISH, -1, 0.001},
+                          {UF_PART_METRIC, -1, 0.025},
+                          {UF_PART_ENGLISH, 0.5, 0.5},
+                          {UF_PART_METRIC, 0, 0}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const std::string name = "u" + std::to_string(n++) + ".prt";
+        save_part(
+            name, [] {}, c.units);
+        addin_options.read.cont = c.cont_in;
+        int result = 0;
+        read(name, &result); // an empty part: ends at the count, after the tolerance is set
+        EXPECT_EQ(units_factor, c.units == UF_PART_METRIC ? 1.0 : 25.4);
+        EXPECT_EQ(addin_options.read.cont, c.cont_out);
+        UF_PART_close_all();
+    }
+}
+
+TEST_F(ReadDriver, KwlDebugSwitchesTheDebugChannelOnAndTheCountIsLogged)
+{
+    save_point_part("p.prt");
+    ditto = 0;
+    setenv("KWL_DEBUG", "1", 1);
+    int result = 0;
+    const std::string log = read("p.prt", &result);
+    EXPECT_EQ(progress_log.debug_on, 1);
+    EXPECT_TRUE(has(log, "num_ents from count_ents_ug = 1\n")) << log;
+    EXPECT_TRUE(has(log, "num_sols from count_ents_ug = 0\n")) << log;
+}
+
+} // namespace
