@@ -1,0 +1,303 @@
+// The count of a part's objects to read: the cycle's order of types, the estimates, the solid
+// table, view-dependent objects, the step limit and the cycle's traces.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "nx/read/display_props.h"
+#include "nx/read/driver/entity_count.h"
+#include "tests/nx/read/filter_fixture.h"
+
+using reader_filter_test::has;
+using reader_filter_test::occurrences;
+using reader_filter_test::Reader_Filter_Test;
+
+namespace {
+
+class Entity_Count_Test : public Reader_Filter_Test {
+protected:
+    struct Count {
+        int estimate = -2;
+        int num_ents = -2;
+        int num_sols = -2;
+        std::vector<tag_t> tags;
+    };
+    Count count(int step_limit = NX_COUNT_STEP_LIMIT)
+    {
+        Count c;
+        c.estimate = count_ents_ug_within(&c.tags, &c.num_ents, &c.num_sols, step_limit);
+        return c;
+    }
+
+    tag_t datum_axis()
+    {
+        const double from[3] = {0, 0, 0}, to[3] = {0, 0, 10};
+        tag_t axis = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_fixed_daxis(from, to, &axis), 0);
+        return axis;
+    }
+    tag_t flat_bsurf()
+    {
+        const double k[4] = {0, 0, 1, 1};
+        const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 4, 0, 1, 10, 4, 0, 1};
+        tag_t t = NULL_TAG;
+        int kf = 0, pf = 0;
+        EXPECT_EQ(UF_MODL_create_bsurf(2, 2, 2, 2, k, k, poles, &t, &kf, &pf), 0);
+        return t;
+    }
+    tag_t model_view(const char* name, int type = NX_VIEW_TYPE_MODELING)
+    {
+        Nx_Model_View_Spec spec;
+        spec.name = name;
+        spec.type = type;
+        tag_t view = NULL_TAG;
+        EXPECT_EQ(nx_create_model_view(&spec, &view), 0) << name;
+        return view;
+    }
+};
+
+// The counts a block of six faces gives: 50 per face and one.
+constexpr int BLOCK_FACES = 6;
+
+} // namespace
+
+TEST_F(Entity_Count_Test, TheCycleTableListsEachPairOnceWithBodiesLast)
+{
+    std::set<std::pair<int, int>> seen;
+    for (const Nx_Count_Type& t : NX_COUNT_TYPES)
+        EXPECT_TRUE(seen.insert({t.type, t.subtype}).second) << t.type << "/" << t.subtype;
+    EXPECT_EQ(seen.size(), 87u);
+    EXPECT_EQ(NX_COUNT_TYPES[0].type, UF_point_type);
+    const Nx_Count_Type& last = NX_COUNT_TYPES[seen.size() - 1];
+    EXPECT_EQ(last.type, UF_solid_type);
+    EXPECT_EQ(last.subtype, UF_solid_body_subtype);
+    EXPECT_EQ(NX_COUNT_STEP_LIMIT, 5000000);
+}
+
+TEST_F(Entity_Count_Test, ObjectsAreListedInTheTableOrderNotTheirCreationOrder)
+{
+    addin_options.view.read_datum_axis = 1;
+    const tag_t body = solid_block();
+    const tag_t axis = datum_axis();
+    const tag_t surface = flat_bsurf();
+    const tag_t l = line(0, 0, 0, 1, 1, 1);
+    const tag_t p = point(1, 2, 3);
+    const Count c = count();
+    // A b-surface object is cycled but no mask flag reads it.
+    EXPECT_EQ(c.tags, (std::vector<tag_t>{p, l, axis, body}));
+    EXPECT_NE(surface, NULL_TAG);
+    EXPECT_EQ(c.num_ents, 4);
+    EXPECT_EQ(c.num_sols, 1);
+    // point, line and axis 1 each, the block 50 x 6 + 1
+    EXPECT_EQ(c.estimate, 1 + 1 + 1 + 50 * BLOCK_FACES + 1);
+    const Count again = count();
+    EXPECT_EQ(again.tags, c.tags) << "each pair once a count, and the cycle starts over";
+}
+
+TEST_F(Entity_Count_Test, AnEmptyPartCountsNothing)
+{
+    const Count c = count();
+    EXPECT_EQ(c.estimate, 0);
+    EXPECT_EQ(c.num_ents, 0);
+    EXPECT_EQ(c.num_sols, 0);
+    EXPECT_TRUE(c.tags.empty());
+    std::vector<tag_t> tags;
+    int num_ents = -1, num_sols = -1;
+    EXPECT_EQ(count_ents_ug(&tags, &num_ents, &num_sols), 0);
+    EXPECT_EQ(count_ents_ug(nullptr, &num_ents, &num_sols), -1);
+}
+
+TEST_F(Entity_Count_Test, ObjectsTheFilterRefusesAreNotListed)
+{
+    const tag_t shown = line(0, 0, 0, 1, 0, 0);
+    const tag_t blanked = line(0, 0, 0, 0, 1, 0);
+    ASSERT_EQ(UF_OBJ_set_blank_status(blanked, UF_OBJ_BLANKED), 0);
+    const tag_t on_five = point(0, 0, 0);
+    ASSERT_EQ(UF_OBJ_set_layer(on_five, 5), 0);
+    layer_mask[5] = 0;
+    EXPECT_EQ(count().tags, std::vector<tag_t>{shown});
+    noshow_option = 1;
+    layer_mask[5] = 2;
+    EXPECT_EQ(count().tags, (std::vector<tag_t>{on_five, shown, blanked}));
+}
+
+TEST_F(Entity_Count_Test, ABodyEstimatesFiftyPerFaceAndMoreWithSectionViews)
+{
+    const tag_t body = solid_block();
+    EXPECT_EQ(estimate_body_entities_ug(body), 50 * BLOCK_FACES + 1);
+    const struct {
+        int section_views;
+        bool factor_set;
+        int factor;
+        int estimate;
+    } cases[] = {
+        {10, false, 1, 50 * BLOCK_FACES + 1},      {11, false, 1, 150 * BLOCK_FACES + 1},
+        {2, true, 3, 3 * (50 * BLOCK_FACES + 1)},  {11, true, 1, 150 * BLOCK_FACES + 1},
+        {11, true, 4, 4 * (50 * BLOCK_FACES + 1)}, {0, true, 4, 50 * BLOCK_FACES + 1},
+    };
+    for (const auto& c : cases) {
+        nx_reader_state.num_section_views = c.section_views;
+        nx_reader_environment.xsec_gco_fac_set = c.factor_set;
+        nx_reader_environment.xsec_gco_fac = c.factor;
+        EXPECT_EQ(estimate_body_entities_ug(body), c.estimate)
+            << c.section_views << " section views, factor " << c.factor;
+    }
+}
+
+TEST_F(Entity_Count_Test, ABodyNxGivesNoCountsForAddsNothingButIsListed)
+{
+    const tag_t body = solid_block();
+    ASSERT_EQ(nx_inject_faults("uf6546=ifail:947005@1+"), 0);
+    const Count c = count();
+    EXPECT_EQ(c.tags, std::vector<tag_t>{body});
+    EXPECT_EQ(c.num_sols, 1);
+    EXPECT_EQ(c.estimate, 0);
+    nx_clear_faults();
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_body_faces=ifail:947002@1"), 0);
+    std::string log = messages([&] { EXPECT_EQ(estimate_body_entities_ug(body), 301); });
+    EXPECT_TRUE(has(log, "ask body faces error 947002 for solid " + std::to_string(body) + "\n"));
+}
+
+TEST_F(Entity_Count_Test, ASurfaceEstimatesTwelvePerLoopEdgeAndNine)
+{
+    EXPECT_EQ(estimate_surface_entities_ug(flat_bsurf()), 12 * 4 + 9) << "untrimmed: 4";
+    EXPECT_EQ(estimate_surface_entities_ug(point(0, 0, 0)), 12 * 4 + 9) << "no surface: 4";
+    // a swept rectangle: one loop of 4 edges, and 4 more for a trimmed surface
+    EXPECT_EQ(estimate_surface_entities_ug(sheet()), 12 * (4 + 4) + 9);
+}
+
+TEST_F(Entity_Count_Test, TheSolidTableKeepsABodyOutUnlessAnInstanceIsRequired)
+{
+    const tag_t body = solid_block();
+    const tag_t other = solid_block(1);
+    nx_reader_state.solids = {{body, NULL_TAG, 0}};
+    Count c;
+    std::string log = messages([&] { c = count(); });
+    EXPECT_EQ(c.tags, std::vector<tag_t>{other});
+    EXPECT_EQ(c.num_sols, 1);
+    EXPECT_TRUE(has(log, "<INFO> - NOT required (e.g. blanked etc) => Solid '" +
+                             std::to_string(body) + "' ignored\n"));
+    nx_reader_state.solids = {{body, NULL_TAG, 0}, {other, body, 1}};
+    log = messages([&] { c = count(); });
+    EXPECT_EQ(c.tags, (std::vector<tag_t>{body, other}));
+    EXPECT_EQ(c.num_sols, 2);
+    EXPECT_TRUE(
+        has(log, "<INFO> - Solid '" + std::to_string(body) + "' - some instances are required\n"));
+    nx_reader_state.solids = {{body, NULL_TAG, 1}};
+    EXPECT_EQ(count().num_sols, 2) << "a required entry keeps its body";
+}
+
+TEST_F(Entity_Count_Test, ViewDependentObjectsNeedAModellingViewAndWithTheSwitchTheWorkView)
+{
+    const tag_t a = model_view("A"), b = model_view("B");
+    const tag_t d = model_view("D", NX_VIEW_TYPE_DRAWING_MEMBER);
+    const tag_t views[2] = {a, b};
+    tag_t layout = NULL_TAG;
+    ASSERT_EQ(nx_create_layout("L", views, 2, a, &layout), 0);
+    const tag_t in_a = line(0, 0, 0, 1, 0, 0), in_b = line(0, 0, 0, 2, 0, 0);
+    const tag_t in_d = line(0, 0, 0, 3, 0, 0), free = line(0, 0, 0, 4, 0, 0);
+    ASSERT_EQ(nx_set_view_dependent(in_a, a), 0);
+    ASSERT_EQ(nx_set_view_dependent(in_b, b), 0);
+    ASSERT_EQ(nx_set_view_dependent(in_d, d), 0);
+    nx_reader_environment.code_debug = true;
+    Count c;
+    std::string log = messages([&] { c = count(); });
+    EXPECT_EQ(c.tags, (std::vector<tag_t>{in_a, in_b, free}));
+    EXPECT_TRUE(has(log, "ignore view dep ent " + std::to_string(in_d)));
+    nx_reader_environment.only_work_view_ents = true;
+    nx_reader_environment.debug = true;
+    log = messages([&] { c = count(); });
+    EXPECT_EQ(c.tags, (std::vector<tag_t>{in_a, free}));
+    EXPECT_TRUE(
+        has(log, "Entity " + std::to_string(in_b) + ", view dep in view 'B', work_view = 'A'\n"));
+    EXPECT_TRUE(has(log, "<DEBUG> - ignoring ent " + std::to_string(in_b) +
+                             " (type 3, stype 0) - view dep in 'B' (work view = 'A')\n"));
+    nx_reader_environment = Nx_Reader_Environment{};
+    nx_reader_environment.no_model_view_ents = true;
+    EXPECT_EQ(count().tags, std::vector<tag_t>{free});
+    nx_reader_environment.no_model_view_ents = false;
+    draft = 1;
+    EXPECT_EQ(count().tags, std::vector<tag_t>{free});
+    draft = 0;
+    EXPECT_EQ(count().tags, (std::vector<tag_t>{in_a, in_b, free}));
+}
+
+TEST_F(Entity_Count_Test, TheStepLimitStopsACountThatHasNotReachedTheEnd)
+{
+    std::vector<tag_t> points;
+    for (int i = 0; i < 5; ++i) points.push_back(point(i, 0, 0));
+    Count c;
+    std::string log = messages([&] { c = count(5); });
+    EXPECT_EQ(c.estimate, -1) << "five objects need a sixth step to see the end";
+    EXPECT_TRUE(has(log, "Error - maximum number of entities exceeded \n"));
+    EXPECT_EQ(c.tags, points) << "the list is kept";
+    EXPECT_EQ(c.num_ents, 5);
+    reset_next_entity_cycle();
+    EXPECT_EQ(count(6).estimate, 5);
+    reset_next_entity_cycle();
+    c = count(2);
+    EXPECT_EQ(c.tags, (std::vector<tag_t>{points[0], points[1]}));
+    Next_Entity next;
+    next_entity_ug(points[1], &next);
+    EXPECT_EQ(next.tag, points[2]) << "a count that stops early leaves the cycle where it was";
+}
+
+TEST_F(Entity_Count_Test, ACycleThatNeverEndsStopsAtTheLimitWithItsError)
+{
+    const tag_t first = point(0, 0, 0);
+    const tag_t second = point(1, 0, 0);
+    const std::string fault = "UF_MODL_ask_object=answer:" + std::to_string(first) + "@1+";
+    ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+    Count c;
+    std::string log = messages([&] { c = count(1000); });
+    EXPECT_EQ(c.estimate, -1);
+    EXPECT_EQ(occurrences(log, "Error - maximum number of entities exceeded \n"), 1);
+    ASSERT_EQ(c.tags.size(), 1000u);
+    EXPECT_EQ(c.tags[0], first);
+    EXPECT_EQ(c.tags[999], second);
+}
+
+TEST_F(Entity_Count_Test, TheCycleEndsAfterBodiesAndTracesItsStepsWithUgdiags)
+{
+    const tag_t p = point(0, 0, 0);
+    Next_Entity next;
+    next_entity_ug(NULL_TAG, &next);
+    EXPECT_EQ(next.tag, p);
+    EXPECT_EQ(next.type, UF_point_type);
+    EXPECT_EQ(next.layer, 1);
+    EXPECT_EQ(next.end, 0);
+    face_split_diags = 1;
+    const std::string log = messages([&] { next_entity_ug(p, &next); });
+    EXPECT_EQ(next.end, 1);
+    EXPECT_EQ(next.tag, NULL_TAG);
+    EXPECT_TRUE(has(log, "next_entity call jadp " + std::to_string(p) + " type index 0 type 2"));
+    EXPECT_TRUE(has(log, "   loop jadf = 0, type index 0  next type 3\n"));
+    EXPECT_TRUE(has(log, "   loop jadf = 0, type index 86 end\n"));
+    next_entity_ug(NULL_TAG, &next);
+    EXPECT_EQ(next.tag, p) << "back at the first entry";
+}
+
+TEST_F(Entity_Count_Test, ListingAllTypesNamesEveryObjectAndCountsEachPair)
+{
+    const tag_t a = point(0, 0, 0), b = point(1, 0, 0);
+    nx_reader_environment.list_all_types = true;
+    const std::string log = messages([&] { count(); });
+    EXPECT_TRUE(has(log, "Ptype 2  Stype 0 Id " + std::to_string(a) + "\n"));
+    EXPECT_TRUE(has(log, "Ptype 2  Stype 0 Id " + std::to_string(b) + "\n"));
+    EXPECT_TRUE(has(log, "---Ptype 2  Stype 0 Count 2\n"));
+}
+
+TEST_F(Entity_Count_Test, NxTypesBecomeTheirZidTypes)
+{
+    const struct {
+        int nx, zid;
+    } cases[] = {{2, 1},   {3, 3},    {196, 3},  {5, 2},   {6, 2},    {9, 6},    {25, 37},
+                 {26, 37}, {151, 37}, {158, 37}, {45, 16}, {46, 22},  {197, 22}, {63, 36},
+                 {70, 26}, {139, 28}, {8, -1},   {43, -1}, {251, -1}, {0, -1}};
+    for (const auto& c : cases) EXPECT_EQ(gco_type_of_ug_type(c.nx), c.zid) << c.nx;
+    addin_options.body.fsol2 = 1;
+    EXPECT_EQ(gco_type_of_ug_type(139), 47);
+}
