@@ -125,13 +125,13 @@ std::string Assemblies::Component::DisplayName() const
     double origin[3], matrix[9], transform[4][4];
     check(c, UF_ASSEM_ask_component_data(Tag(), part_name, refset, instance, origin, matrix,
                                          transform));
-    if (instance[0] != '\0') return instance;
-    // Unnamed: the part's file name without its folder and extension.
+    // The part's file name without its folder and extension; a component of no file name shows
+    // its instance name.
     std::string name = part_name;
     if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos)
         name.erase(0, slash + 1);
     if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
-    return name;
+    return name.empty() ? std::string(instance) : name;
 }
 
 int Assemblies::Component::GetLayerOption() const

@@ -9,6 +9,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -33,11 +34,49 @@ void extend_index(Part& part)
     }
 }
 
-// The next alive object of the list after position from; NULL_TAG after the last.
-tag_t next_alive(const std::vector<tag_t>& list, std::size_t from)
+void renumber(std::vector<tag_t>& list, std::size_t from)
 {
-    for (std::size_t i = from; i < list.size(); ++i)
-        if (alive_object(store(), list[i]) != nullptr) return list[i];
+    for (std::size_t i = from; i < list.size(); ++i) find_object(store(), list[i])->type_order = i;
+}
+
+// Surfaces that a trim made sheets since they were indexed (the one change of type an object
+// has) move to the list of their type, in its creation order. Run as a walk of bodies starts.
+void settle_retyped(Part& part)
+{
+    auto& lists = part.type_index.lists;
+    std::vector<tag_t> moved;
+    for (auto& [key, list] : lists) {
+        if (key.first != UF_bsurf_type && key.first != UF_plane_type) continue;
+        const auto kept = std::stable_partition(list.begin(), list.end(), [&](tag_t t) {
+            const Object* o = find_object(store(), t);
+            return o->type == key.first && o->subtype == key.second;
+        });
+        if (kept == list.end()) continue;
+        moved.insert(moved.end(), kept, list.end());
+        list.erase(kept, list.end());
+        renumber(list, 0);
+    }
+    for (tag_t t : moved) {
+        const Object* o = find_object(store(), t);
+        std::vector<tag_t>& list = lists[Type_Key(o->type, o->subtype)];
+        const auto at =
+            std::lower_bound(list.begin(), list.end(), o->order, [](tag_t e, std::size_t order) {
+                return find_object(store(), e)->order < order;
+            });
+        const auto position = static_cast<std::size_t>(at - list.begin());
+        list.insert(at, t);
+        renumber(list, position);
+    }
+}
+
+// The next alive object of the key's list after position from; NULL_TAG after the last. An
+// object of the list that changed type since is not one of the key.
+tag_t next_alive(const std::vector<tag_t>& list, std::size_t from, Type_Key key)
+{
+    for (std::size_t i = from; i < list.size(); ++i) {
+        const Object* o = alive_object(store(), list[i]);
+        if (o != nullptr && o->type == key.first && o->subtype == key.second) return list[i];
+    }
     return NULL_TAG;
 }
 
@@ -122,6 +161,7 @@ int UF_MODL_ask_object(int type, int subtype, tag_t* object)
     Part* part = work_part(store());
     if (part == nullptr) return c.finish(NX_status_no_work_part);
     extend_index(*part);
+    if (type == UF_solid_type && *object == NULL_TAG) settle_retyped(*part);
     const auto it = part->type_index.lists.find(Type_Key(type, subtype));
     // An injected answer V stands for the objects after the last: the walk never ends.
     const calls::Fault_Entry* f = c.injected();
@@ -135,7 +175,9 @@ int UF_MODL_ask_object(int type, int subtype, tag_t* object)
         if (!listed && !endless) return c.finish(NX_status_bad_tag);
         from = listed ? start->type_order + 1 : SIZE_MAX;
     }
-    *object = it == part->type_index.lists.end() ? NULL_TAG : next_alive(it->second, from);
+    *object = it == part->type_index.lists.end()
+                  ? NULL_TAG
+                  : next_alive(it->second, from, Type_Key(type, subtype));
     if (*object == NULL_TAG && endless) *object = static_cast<tag_t>(f->code);
     c.out_tag("object", *object);
     return c.finish(0);

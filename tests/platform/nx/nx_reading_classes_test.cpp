@@ -173,6 +173,27 @@ TEST_F(Nx_Reading_Classes_Test, MarksAreUndoneToDeletedAndRefusedWhenMissing)
         NX_status_bad_value);
 }
 
+TEST_F(Nx_Reading_Classes_Test, AMarkTheKernelRefusesIsNoMarkAndAFailedUndoChangesNothing)
+{
+    new_part("refused.prt");
+    new_part("second.prt"); // two partitions besides the base one
+    NXOpen::Session* s = session();
+    ASSERT_EQ(kernel_inject_faults("PK_MARK_create_2=ifail:20@2"), 0);
+    EXPECT_EQ(code_of([&] { s->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "A"); }),
+              NX_status_kernel_failed);
+    EXPECT_EQ(code_of([&] { s->UndoLastNVisibleMarks(1); }), NX_status_bad_value);
+    kernel_clear_faults();
+
+    const tag_t p = point(0, 0, 0);
+    s->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "B");
+    ASSERT_EQ(UF_OBJ_delete_object(p), 0);
+    ASSERT_EQ(nx_inject_faults("NXOpen::Session::UndoLastNVisibleMarks=ifail:947004@1"), 0);
+    EXPECT_EQ(code_of([&] { s->UndoLastNVisibleMarks(1); }), NX_status_bad_value);
+    EXPECT_EQ(UF_OBJ_ask_status(p), NX_OBJ_DELETED);
+    EXPECT_EQ(s->UndoLastNVisibleMarks(1), 1); // the mark is still there
+    EXPECT_EQ(UF_OBJ_ask_status(p), UF_OBJ_ALIVE);
+}
+
 TEST_F(Nx_Reading_Classes_Test, AMarkOfAClosedPartsPartitionIsNotGoneBackTo)
 {
     new_part("kept.prt");

@@ -27,6 +27,42 @@ protected:
         return tag;
     }
 
+    tag_t segment(double x0, double y0, double x1, double y1)
+    {
+        UF_CURVE_line_t data;
+        data.start_point[0] = x0;
+        data.start_point[1] = y0;
+        data.end_point[0] = x1;
+        data.end_point[1] = y1;
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(UF_CURVE_create_line(&data, &tag), 0);
+        return tag;
+    }
+
+    // The bilinear B-surface over x 0..10, y 0..4, trimmed to the rectangle x 1..9, y 1..3.
+    tag_t bsurf()
+    {
+        const double k[4] = {0, 0, 1, 1};
+        const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 4, 0, 1, 10, 4, 0, 1};
+        tag_t t = NULL_TAG;
+        int kf = 0, pf = 0;
+        EXPECT_EQ(UF_MODL_create_bsurf(2, 2, 2, 2, k, k, poles, &t, &kf, &pf), 0);
+        return t;
+    }
+
+    int trim(tag_t surface)
+    {
+        const std::vector<tag_t> curves = {segment(1, 1, 9, 1), segment(9, 1, 9, 3),
+                                           segment(9, 3, 1, 3), segment(1, 3, 1, 1)};
+        const std::vector<int> counts = {4}, types = {NX_TRIM_LOOP_BOUNDARY}, senses = {1, 1, 1, 1};
+        const double tolerance = 0.01;
+        const int flag = NX_TRIM_FLAG, loops = 1;
+        int status = -1;
+        uf5409(&surface, &tolerance, &flag, &loops, counts.data(), types.data(), curves.data(),
+               senses.data(), &status);
+        return status;
+    }
+
     std::vector<tag_t> walk(int type, int subtype)
     {
         std::vector<tag_t> seen;
@@ -246,6 +282,32 @@ TEST_F(Nx_Reading_Objects_Test, OlderCountsOfABlockAndOfSurfaces)
     EXPECT_EQ(uf5411(p), NX_status_wrong_type);
     EXPECT_EQ(uf5411(block), NX_status_wrong_type); // a solid is no surface
     EXPECT_EQ(uf5411(NULL_TAG), NX_status_bad_tag);
+}
+
+TEST_F(Nx_Reading_Objects_Test, ASurfaceTrimmedIntoASheetIsWalkedAsABody)
+{
+    new_part("sheet.prt");
+    const tag_t surface = bsurf();
+    const tag_t block = body_object(kernel_block(0, 0, 0, 1, 1, 1));
+    EXPECT_EQ(walk(UF_bsurf_type, 0), std::vector<tag_t>{surface});
+    EXPECT_EQ(walk(UF_solid_type, 0), std::vector<tag_t>{block});
+    int count = -1, flag = -1;
+    uf5363(&surface, &count, &flag); // untrimmed
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(flag, 1);
+    ASSERT_EQ(trim(surface), NX_TRIM_OK);
+    EXPECT_TRUE(walk(UF_bsurf_type, 0).empty());
+    EXPECT_EQ(walk(UF_solid_type, 0), (std::vector<tag_t>{surface, block}));
+    EXPECT_EQ(uf5411(surface), 0);
+    uf5363(&surface, &count, &flag);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(flag, 0);
+    const int item = 1;
+    uf5364(&surface, &item, &count);
+    EXPECT_EQ(count, 4);
+    uf6546(&surface, &flag, &count);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(count, 1);
 }
 
 TEST_F(Nx_Reading_Objects_Test, ColourTableNeedsAWorkPart)
