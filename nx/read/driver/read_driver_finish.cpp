@@ -229,7 +229,12 @@ void finish_nx_pmi(const Nx_Read_Run* run, GCO_Block* block)
 bool explode_nx_flat_details(Nx_Read_Run* run, GCO_Block* block)
 {
     if (ditto != 0 || addin_options.assembly.ref_set) return true;
-    if (explode_details(block) == 0) return true;
+    // The explosion compacts the block into a new one: the block's mode (the NX read leg) is
+    // kept across it.
+    const int32_t mode = block->block_mode;
+    const int exploded = explode_details(block);
+    block->block_mode = mode;
+    if (exploded == 0) return true;
     return stop_read(run, "ERROR : failure to explode structure \n", -1);
 }
 

@@ -9,6 +9,7 @@
 
 #include "gco/attributes/output_prep.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/structure_records.h"
 #include "nx/read/driver/read_driver_steps.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/nx_session.h"
@@ -266,6 +267,35 @@ TEST_F(ReadDriverPhases, NxEndsOnlyAfterACompleteBatchRead)
         if (nx_started()) UF_PART_close_all();
     }
     EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
+TEST_F(ReadDriverPhases, FlatReadExplodesItsDittosAndKeepsTheBlocksMode)
+{
+    ditto = 0;
+    addin_options.assembly.ref_set = 0;
+    block_.block_mode = GCO_BLOCK_NX;
+    add_slot(GCO_DESIGN, 10);
+    const int detail = add_slot(GCO_DETAIL, 1);
+    block_.gco_data[detail].entity = create_detail(GCO_DETAIL_MEMBERS, 0, nullptr);
+    const double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 0};
+    const int placed = add_slot(GCO_DITTO, 2);
+    block_.gco_data[placed].entity = create_ditto(GCO_DITTO_FULL, detail, 1.0, placement);
+    Nx_Read_Run run;
+    EXPECT_TRUE(explode_nx_flat_details(&run, &block_));
+    EXPECT_EQ(block_.block_mode, GCO_BLOCK_NX);
+    for (int id = 0; id < block_.num_ents; ++id) {
+        if (block_.gco_data[id].header != nullptr) {
+            EXPECT_NE(block_.gco_data[id].header->entity_type, GCO_DITTO) << id;
+        }
+    }
+
+    // A ditto of a slot that is no detail: the explosion fails and so does the read.
+    const int stray = add_slot(GCO_DITTO, 3);
+    block_.gco_data[stray].entity = create_ditto(GCO_DITTO_FULL, 0, 1.0, placement);
+    const std::string log = messages([&] { EXPECT_FALSE(explode_nx_flat_details(&run, &block_)); });
+    EXPECT_TRUE(has(log, "ERROR : failure to explode structure \n")) << log;
+    EXPECT_EQ(run.result, -1);
+    EXPECT_EQ(run_status.read_status, 1);
 }
 
 } // namespace

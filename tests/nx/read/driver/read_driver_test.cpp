@@ -234,4 +234,90 @@ TEST_F(ReadDriver, KwlDebugSwitchesTheDebugChannelOnAndTheCountIsLogged)
     EXPECT_TRUE(has(log, "num_sols from count_ents_ug = 0\n")) << log;
 }
 
+TEST_F(ReadDriver, ComponentsReadsTheNamedComponentFlatAndSubassyWalksIt)
+{
+    struct Case {
+        int mode;
+        int ditto_after;
+        int result;
+    };
+    // components: ditto 0 with ref_set on, the flat route (its entity reader not built yet);
+    // subassy: ditto 1, the assembly walk (not built yet either).
+    const Case cases[] = {{COMPONENT_EXPLODED, 0, 1}, {COMPONENT_SUBASSY, 1, -1}};
+    save_point_part("wheel.prt");
+    // The session loads from its search folders: the scratch folder.
+    const char* folders[] = {dir_.c_str()};
+    const logical sub_dirs[] = {0};
+    ASSERT_EQ(nx_set_search_directories(1, folders, sub_dirs), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        catia4_driver_settings.component_mode = c.mode;
+        catia4_driver_settings.component_name = "wheel";
+        ditto = 1 - c.ditto_after;
+        int result = 0;
+        const std::string log = read("top.prt", &result); // the input part need not exist
+        EXPECT_FALSE(has(log, "Component specified does not exist")) << log;
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(ditto, c.ditto_after);
+        if (c.result == 1) {
+            EXPECT_EQ(text(0, GCO_ATTR_TAG_CODE), "wheel");
+        }
+        free_gco_block(&block_);
+        UF_PART_close_all();
+    }
+}
+
+TEST_F(ReadDriver, StructReadClearsEveryEntityMaskKind)
+{
+    save_point_part("p.prt");
+    catia4_driver_settings.struct_read = 1;
+    int result = 0;
+    const std::string log = read("p.prt", &result);
+    for (int kind = MASK_ALL; kind <= LAST_MASK_KIND; ++kind) EXPECT_EQ(entity_mask[kind], 0);
+    // A part without components then has nothing to read.
+    EXPECT_TRUE(has(log, "Error in counting UG entities \n")) << log;
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(ReadDriver, MaskFileLayerOffDisablesPartLayer)
+{
+    save_part("empty.prt", [] {});
+    entity_mask[MASK_FILE_READ] = 1;
+    layer_mask[300] = 0;
+    int result = 0;
+    const std::string log = read("empty.prt", &result);
+    EXPECT_TRUE(has(log, "Warning - layer masking and 'part_layer' options both selected\n"
+                         "          these are mutually exclusive - 'part_layer' option disabled\n"))
+        << log;
+    EXPECT_EQ(addin_options.assembly.layer_mode, ALL_LAYERS);
+    EXPECT_EQ(layer_mask[300], 0);
+    EXPECT_EQ(layer_mask[1], 1); // the mask file's layers, not the part's
+
+    // Every layer on: part_layer stays.
+    UF_PART_close_all();
+    layer_mask[300] = 1;
+    addin_options.assembly.layer_mode = VISIBLE_LAYERS;
+    const std::string quiet = read("empty.prt", &result);
+    EXPECT_FALSE(has(quiet, "mutually exclusive")) << quiet;
+    EXPECT_EQ(addin_options.assembly.layer_mode, VISIBLE_LAYERS);
+}
+
+TEST_F(ReadDriver, UploadEndsWithTheDataPackageAndTheRefSetPutBack)
+{
+    save_point_part("p.prt");
+    addin_options.run.upload_wqx = 1;
+    addin_options.assembly.ref_set = 1;
+    int result = 0;
+    // The package's folder is the part's own: the copy refuses it (-1) and nothing is copied.
+    const std::string log =
+        messages([&] { result = read_ug_part(path("p.prt").c_str(), &block_, dir_.c_str()); });
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(has(log, "Can't copy files to same location")) << log;
+    EXPECT_FALSE(has(log, "failure to process NX part as assembly")) << log;
+    EXPECT_FALSE(has(log, "Terminating NX")) << log;
+    EXPECT_EQ(addin_options.assembly.ref_set, 1);
+    ASSERT_EQ(block_.num_ents, 1); // the design slot was made before the walk
+    EXPECT_TRUE(nx_started());
+}
+
 } // namespace
