@@ -16,13 +16,9 @@
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/utilities/nx_write_utilities.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
-
-// The read-back's ditto and draft settings (parasolid/bridge/readback_settings.h, whose names clash
-// with addin_settings.h's in one translation unit).
-extern int ditto;
-extern int draft;
 
 namespace {
 

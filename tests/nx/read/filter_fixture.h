@@ -16,16 +16,12 @@
 #include "nx/read/driver/entity_count.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/progress_capture.h"
-
-// The read-back's settings the counting reads (declared here as well: readback_settings.h and
-// addin_settings.h do not go into one file).
-extern int ditto;
-extern int draft;
 
 namespace reader_filter_test {
 
