@@ -30,10 +30,12 @@ bool nx_started();
 //   NAME=ifail:C@N    the N-th use of NAME (counted from when the entry was set) answers C and
 //                     changes nothing; an NXOpen:: method throws NXException with code C
 //   NAME=ifail:C@N+   every use from the N-th on
-//   NAME=answer:V@N   UF_OBJ_ask_status, UF_PART_is_modified, UF_is_initialized answer V;
+//   NAME=answer:V@N   UF_OBJ_ask_status, UF_PART_is_modified, UF_is_initialized,
+//                     UF_PART_is_loaded, UF_ASSEM_is_occurrence, UF_OBJ_is_object_a_promotion
+//                     answer V;
 //                     UF_PART_ask_units answers the units V; UF_OBJ_ask_type_and_subtype the type V
-//   NAME=text:T@N     UF_get_fail_message, UF_OBJ_ask_name, UF_PART_ask_part_name and
-//                     UF_TAG_ask_handle_of_tag answer the text T
+//   NAME=text:T@N     UF_get_fail_message, UF_OBJ_ask_name, UF_PART_ask_part_name,
+//                     UF_TAG_ask_handle_of_tag and UF_get_customer_default answer the text T
 // 0, or NX_status_bad_fault_list (nothing added).
 int nx_inject_faults(const char* text);
 void nx_clear_faults();

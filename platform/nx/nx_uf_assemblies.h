@@ -26,6 +26,9 @@ int UF_PART_is_loaded(const char* file_name);
 // The search folders of the load options, in order (allocated: UF_free_string_array the names,
 // UF_free the flags; both null for none). sub_dirs: 1 where the folder's subfolders are searched.
 int UF_ASSEM_ask_search_directories(int* count, char*** directories, logical** sub_dirs);
+// Ours, for tests: the search folders in order (count 0: none; sub_dirs null: none searched
+// below its folder). Our load options file sets them too (part/load_options.h).
+int nx_set_search_directories(int count, const char* const* directories, const logical* sub_dirs);
 
 // --- Part occurrences (UF_component_type, UF_part_occurrence_subtype) of the loaded assembly.
 // The root part occurrence of a part that has components; NULL_TAG for one that has none.

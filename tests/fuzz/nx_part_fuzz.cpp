@@ -1,8 +1,16 @@
 // Reads its input as an NX stand-in part file (QPRT). A damaged file must give a message and a
 // status, never a crash, hang or read outside the buffer, and the session must keep nothing of
-// it; what loads is walked through the object calls and closed. Each input gets a fresh session.
+// it; what loads is walked through the object calls (its assembly too) and closed. The input is
+// read twice: as a part whose components are not loaded (no file is read for them), and as the
+// component of a parent part in a scratch folder, which must open all the same, the child
+// listed when it does not load. Each input gets a fresh session.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/nx/nx_session.h"
@@ -164,6 +172,88 @@ void walk_curves(tag_t part)
     }
 }
 
+// A part occurrence and the tree below it, each asked whole (the depth bounds a damaged tree).
+void walk_occurrence(tag_t occurrence, int depth)
+{
+    char part[MAX_FSPEC_BUFSIZE], refset[NX_REFSET_NAME_BUFSIZE], instance[UF_OBJ_NAME_BUFSIZE];
+    double origin[3], matrix[9], transform[4][4];
+    UF_ASSEM_ask_component_data(occurrence, part, refset, instance, origin, matrix, transform);
+    UF_ASSEM_ask_inst_of_part_occ(occurrence);
+    UF_ASSEM_ask_prototype_of_occ(occurrence);
+    tag_t* children = nullptr;
+    const int n = UF_ASSEM_ask_part_occ_children(occurrence, &children);
+    for (int i = 0; i < n && depth < 100; ++i) walk_occurrence(children[i], depth + 1);
+    UF_free(children);
+}
+
+// The assembly: occurrences, instances, body occurrences, promotions, explosions.
+void walk_assembly(tag_t part)
+{
+    const tag_t root = UF_ASSEM_ask_root_part_occ(part);
+    if (root != NULL_TAG) walk_occurrence(root, 0);
+    for (tag_t i = UF_ASSEM_cycle_inst_of_part(part, NULL_TAG); i != NULL_TAG;
+         i = UF_ASSEM_cycle_inst_of_part(part, i))
+        UF_ASSEM_ask_prototype_of_occ(i);
+    tag_t o = NULL_TAG, base = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &o) == 0 && o != NULL_TAG) {
+        UF_ASSEM_is_occurrence(o);
+        UF_ASSEM_ask_part_occurrence(o);
+        if (UF_OBJ_is_object_a_promotion(o)) UF_MODL_prom_map_object_down(o, &base);
+    }
+    int count = 0;
+    tag_t* explosions = nullptr;
+    if (UF_ASSEM_ask_explosions(part, &count, &explosions) == 0) UF_free(explosions);
+}
+
+void walk_all(tag_t part)
+{
+    walk(part);
+    walk_settings(part);
+    walk_models(part);
+    walk_curves(part);
+    walk_assembly(part);
+}
+
+// The scratch folder of the parent part, made once: "<folder>/parent.prt" names "child.prt".
+const std::string& scratch_folder()
+{
+    static std::string folder;
+    if (!folder.empty()) return folder;
+    char pattern[] = "/tmp/quillon_nx_part_fuzz_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) std::abort();
+    folder = pattern;
+    const std::string parent =
+        "QPRT version=1\npart file_id=\"fuzz-parent\" units=1 tolerance=0.01 "
+        "modified=0 next_id=2 objects=1\ncomponent id=1 file=\"child.prt\" "
+        "refset=\"\" instance=\"C\" origin=0,0,0 matrix=1,0,0,0,1,0,0,0,1 "
+        "layer=1 color=1 blank=0\n";
+    std::FILE* f = std::fopen((folder + "/parent.prt").c_str(), "wb");
+    if (f == nullptr || std::fwrite(parent.data(), 1, parent.size(), f) != parent.size())
+        std::abort();
+    std::fclose(f);
+    return folder;
+}
+
+// The input as the parent's component: the parent opens; a child that does not load is listed.
+void open_as_child(const uint8_t* data, size_t size)
+{
+    const std::string child = scratch_folder() + "/child.prt";
+    std::FILE* f = std::fopen(child.c_str(), "wb");
+    if (f == nullptr) return;
+    const bool written = std::fwrite(data, 1, size, f) == size;
+    std::fclose(f);
+    if (!written) return;
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    if (UF_PART_open_quiet((scratch_folder() + "/parent.prt").c_str(), &part, &status) != 0)
+        __builtin_trap(); // the parent opens whatever its child holds
+    const bool child_loaded = UF_PART_is_loaded(child.c_str()) != NX_PART_NOT_LOADED;
+    if (!child_loaded && (status.n_parts < 1 || status.statuses[0] == 0)) __builtin_trap();
+    UF_PART_free_load_status(&status);
+    walk_assembly(part);
+    UF_PART_close_all();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -171,19 +261,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Nx_Start_Options options;
     options.ignore_environment = true;
     if (nx_start(&options) != 0) return 0;
+    UF_ASSEM_options_s assembly;
+    UF_ASSEM_ask_assem_options(&assembly);
+    assembly.load_components = 0; // no file is read for a component of the input
+    UF_ASSEM_set_assem_options(&assembly);
     tag_t part = NULL_TAG;
     std::string message;
     const int status =
         nx_load_part_text(reinterpret_cast<const char*>(data), size, "fuzz.prt", &part, &message);
-    if (status == 0) {
-        walk(part);
-        walk_settings(part);
-        walk_models(part);
-        walk_curves(part);
-    } else if (message.empty() || UF_PART_ask_display_part() != NULL_TAG) {
+    if (status == 0)
+        walk_all(part);
+    else if (message.empty() || UF_PART_ask_display_part() != NULL_TAG)
         __builtin_trap(); // a refusal must say why and keep nothing
-    }
     UF_PART_close_all();
+    assembly.load_components = 1;
+    UF_ASSEM_set_assem_options(&assembly);
+    open_as_child(data, size);
     nx_stop();
     if (nx_allocated_count() != 0) __builtin_trap(); // every handle went back through UF_free
     return 0;

@@ -7,10 +7,18 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace nx {
+
+// A folder components are searched in (load_options NX_LOAD_FROM_SEARCH_FOLDERS), and whether
+// its subfolders are searched too.
+struct Search_Folder {
+    std::string folder;
+    bool sub_dirs = false;
+};
 
 struct Session {
     Nx_Start_Options options;
@@ -21,6 +29,8 @@ struct Session {
     std::string journal_path; // QUILLON_NX_JOURNAL as read at the start ("" without)
     std::string last_load_error;
     UF_ASSEM_options_s assembly_options;
+    std::vector<Search_Folder> search_folders;            // in order; none until set
+    std::map<std::string, std::string> customer_defaults; // none until set
     Store store;
 };
 

@@ -192,6 +192,7 @@ void remove_part(Store& store, tag_t tag)
     Part* part = find_part(store, tag);
     if (part == nullptr) return;
     for (tag_t t : part->objects) store.objects.erase(t);
+    store.objects.erase(part->root_occurrence); // never in its objects (never cycled)
     drop_own_objects(store, *part);
     // The kernel drops no current partition: the session's first becomes current again.
     int current = 0;

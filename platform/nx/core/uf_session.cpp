@@ -91,3 +91,39 @@ int UF_ask_syslog_filename(char** name)
     c.out_text("name", *name);
     return c.finish(0);
 }
+
+int UF_get_customer_default(const char* name, int unused, char** value)
+{
+    Call c("UF_get_customer_default");
+    c.in_text("name", name).in("unused", unused);
+    if (value != nullptr) *value = nullptr;
+    if (!c.proceed()) return c.status();
+    if (name == nullptr || value == nullptr) return c.finish(NX_status_null_argument);
+    const auto& defaults = session()->customer_defaults;
+    const auto it = defaults.find(name);
+    std::string text;
+    if (it != defaults.end()) text = it->second;
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::text)
+        text = f->text;
+    else if (it == defaults.end())
+        return c.finish(NX_status_not_found);
+    if ((*value = allocate_text(text)) == nullptr) return c.finish(NX_status_no_memory);
+    c.out_text("value", *value);
+    return c.finish(0);
+}
+
+int nx_set_customer_default(const char* name, const char* value)
+{
+    Call c("nx_set_customer_default");
+    c.in_text("name", name).in_text("value", value);
+    if (!c.proceed()) return c.status();
+    if (name == nullptr) return c.finish(NX_status_null_argument);
+    if (*name == '\0') return c.finish(NX_status_bad_value);
+    auto& defaults = session()->customer_defaults;
+    if (value == nullptr)
+        defaults.erase(name);
+    else
+        defaults[name] = value;
+    return c.finish(0);
+}

@@ -1,16 +1,23 @@
-// The session's assembly load options, our load options file, and the instances of parts
-// (none until assemblies land).
+// The session's assembly load options and search folders, our load options file, and the
+// components (instances) of parts.
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/memory.h"
 #include "platform/nx/core/session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/part/load_options.h"
 
 #include <cstdio>
+#include <cstring>
 
 using namespace nx;
 
 namespace {
+
+Store& store()
+{
+    return session()->store;
+}
 
 // The journal's form of the options: every field as key=value.
 std::string options_text(const UF_ASSEM_options_s& o)
@@ -38,6 +45,19 @@ Read read_limited(const char* name, std::string* text)
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     return failed ? Read::damaged : Read::ok;
+}
+
+// The load options file's text into the session's options and search folders.
+int apply_options_text(const char* text, size_t size, const char* file_name, std::string* message)
+{
+    load_options::Settings settings;
+    settings.options = session()->assembly_options;
+    settings.folders = session()->search_folders;
+    const int status = load_options::apply_text(text, size, file_name, &settings, message);
+    if (status != 0) return status;
+    session()->assembly_options = settings.options;
+    session()->search_folders = std::move(settings.folders);
+    return 0;
 }
 
 int refuse_options_file(const std::string& message)
@@ -82,8 +102,7 @@ int UF_ASSEM_restore_load_options(const char* file_name)
     if (read == Read::damaged)
         return c.finish(refuse_options_file(std::string(file_name) + ": cannot be read"));
     std::string message;
-    const int status = load_options::apply_text(text.data(), text.size(), file_name,
-                                                &session()->assembly_options, &message);
+    const int status = apply_options_text(text.data(), text.size(), file_name, &message);
     if (status != 0) return c.finish(refuse_options_file(message));
     return c.finish(0);
 }
@@ -93,18 +112,27 @@ int nx_load_options_text(const char* text, size_t size, const char* file_name, s
     if (session() == nullptr) return NX_status_not_initialized;
     if (text == nullptr || file_name == nullptr || message == nullptr)
         return NX_status_null_argument;
-    return load_options::apply_text(text, size, file_name, &session()->assembly_options, message);
+    return apply_options_text(text, size, file_name, message);
 }
 
-tag_t UF_ASSEM_cycle_inst_of_part(tag_t part, tag_t instance)
+tag_t UF_ASSEM_cycle_inst_of_part(tag_t part_tag, tag_t instance)
 {
     Call c("UF_ASSEM_cycle_inst_of_part");
-    c.in_tag("part", part).in_tag("instance", instance);
+    c.in_tag("part", part_tag).in_tag("instance", instance);
     if (!c.proceed()) return NULL_TAG;
-    if (find_part(session()->store, part) == nullptr) return c.finish(NX_status_not_part), NULL_TAG;
-    // No part has instances until assemblies are built.
-    c.out_tag("next", NULL_TAG);
-    return NULL_TAG;
+    const Part* part = find_part(store(), part_tag);
+    if (part == nullptr) return c.finish(NX_status_not_part), NULL_TAG;
+    const Object* from = alive_object(store(), instance);
+    if (instance != NULL_TAG && (from == nullptr || from->part != part_tag))
+        return c.finish(NX_status_bad_tag), NULL_TAG;
+    const size_t start = from == nullptr ? 0 : from->order + 1;
+    tag_t next = NULL_TAG;
+    for (size_t i = start; next == NULL_TAG && i < part->objects.size(); ++i)
+        if (const Object* o = alive_object(store(), part->objects[i]);
+            o != nullptr && o->type == NX_instance_type)
+            next = o->tag;
+    c.out_tag("next", next);
+    return next;
 }
 
 int UF_ASSEM_remove_instance(tag_t instance)
@@ -112,5 +140,63 @@ int UF_ASSEM_remove_instance(tag_t instance)
     Call c("UF_ASSEM_remove_instance");
     c.in_tag("instance", instance);
     if (!c.proceed()) return c.status();
-    return c.finish(NX_status_bad_tag); // no object is an instance until assemblies land
+    // Editing assemblies is not built: a component stays as its part file gives it.
+    const Object* o = alive_object(store(), instance);
+    return c.finish(o != nullptr && o->type == NX_instance_type ? NX_status_in_use
+                                                                : NX_status_bad_tag);
+}
+
+int UF_ASSEM_ask_search_directories(int* count, char*** directories, logical** sub_dirs)
+{
+    Call c("UF_ASSEM_ask_search_directories");
+    if (count != nullptr) *count = 0;
+    if (directories != nullptr) *directories = nullptr;
+    if (sub_dirs != nullptr) *sub_dirs = nullptr;
+    if (!c.proceed()) return c.status();
+    if (count == nullptr || directories == nullptr || sub_dirs == nullptr)
+        return c.finish(NX_status_null_argument);
+    const std::vector<Search_Folder>& folders = session()->search_folders;
+    if (folders.empty()) return c.out("count", 0), c.finish(0);
+    const size_t n = folders.size();
+    char** names = static_cast<char**>(allocate(n * sizeof(char*)));
+    logical* flags = static_cast<logical*>(allocate(n * sizeof(logical)));
+    bool whole = names != nullptr && flags != nullptr;
+    for (size_t i = 0; whole && i < n; ++i) {
+        flags[i] = folders[i].sub_dirs ? 1 : 0;
+        if ((names[i] = allocate_text(folders[i].folder)) == nullptr) {
+            UF_free_string_array(static_cast<int>(i), names);
+            names = nullptr;
+            whole = false;
+        }
+    }
+    if (!whole) {
+        UF_free(names);
+        UF_free(flags);
+        return c.finish(NX_status_no_memory);
+    }
+    *count = static_cast<int>(n);
+    *directories = names;
+    *sub_dirs = flags;
+    c.out("count", *count);
+    return c.finish(0);
+}
+
+int nx_set_search_directories(int count, const char* const* directories, const logical* sub_dirs)
+{
+    Call c("nx_set_search_directories");
+    c.in("count", count);
+    if (!c.proceed()) return c.status();
+    if (count < 0) return c.finish(NX_status_bad_value);
+    if (count > 0 && directories == nullptr) return c.finish(NX_status_null_argument);
+    std::vector<Search_Folder> folders;
+    for (int i = 0; i < count; ++i) {
+        c.in_text("directory", directories[i]);
+        if (directories[i] == nullptr) return c.finish(NX_status_null_argument);
+        if (*directories[i] == '\0' ||
+            std::strlen(directories[i]) > static_cast<size_t>(MAX_FSPEC_NCHARS))
+            return c.finish(NX_status_bad_value);
+        folders.push_back({directories[i], sub_dirs != nullptr && sub_dirs[i] != 0});
+    }
+    session()->search_folders = std::move(folders);
+    return c.finish(0);
 }

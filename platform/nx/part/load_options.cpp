@@ -10,6 +10,9 @@ namespace {
 
 using O = UF_ASSEM_options_s;
 
+constexpr const char* folder_key = "search_folder";
+constexpr const char* folder_tree_key = "search_folder_tree";
+
 constexpr const char* header = "QLOAD version=1";
 
 const std::vector<Option> table = {
@@ -37,13 +40,28 @@ const Option* find_option(const std::string& key)
     return nullptr;
 }
 
-// One option line into *options; false with *error.
-bool apply_line(const std::string& line, std::set<std::string>* seen, O* options,
+// A search folder line into *settings; false with *error.
+bool apply_folder(const std::string& key, const std::string& folder, Settings* settings,
+                  std::string* error)
+{
+    if (folder.empty() || folder.size() > static_cast<size_t>(MAX_FSPEC_NCHARS))
+        return *error = "bad folder of \"" + key + "\"", false;
+    if (!settings->has_folders) settings->folders.clear();
+    settings->has_folders = true;
+    settings->folders.push_back({folder, key == folder_tree_key});
+    return true;
+}
+
+// One option line into *settings; false with *error.
+bool apply_line(const std::string& line, std::set<std::string>* seen, Settings* settings,
                 std::string* error)
 {
     const size_t equals = line.find('=');
     if (equals == std::string::npos) return *error = "a line without '='", false;
     const std::string key = line.substr(0, equals);
+    if (key == folder_key || key == folder_tree_key)
+        return apply_folder(key, line.substr(equals + 1), settings, error);
+    O* options = &settings->options;
     const Option* option = find_option(key);
     if (option == nullptr) return *error = "unknown option \"" + key + "\"", false;
     if (!seen->insert(key).second) return *error = "option \"" + key + "\" given twice", false;
@@ -58,7 +76,8 @@ bool apply_line(const std::string& line, std::set<std::string>* seen, O* options
 }
 
 // The whole text into a copy of the options; false with the line at fault and *error.
-bool apply_lines(const char* text, size_t size, O* options, int* line_number, std::string* error)
+bool apply_lines(const char* text, size_t size, Settings* settings, int* line_number,
+                 std::string* error)
 {
     *line_number = 1;
     if (size > load_options_max_bytes) return *error = "the file is too large", false;
@@ -74,7 +93,7 @@ bool apply_lines(const char* text, size_t size, O* options, int* line_number, st
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (n == 1) {
             if (line != header) return *error = "not a QLOAD 1 file", false;
-        } else if (!line.empty() && line[0] != '#' && !apply_line(line, &seen, options, error)) {
+        } else if (!line.empty() && line[0] != '#' && !apply_line(line, &seen, settings, error)) {
             return false;
         }
     }
@@ -95,17 +114,19 @@ bool valid(const UF_ASSEM_options_s& options)
     return true;
 }
 
-int apply_text(const char* text, size_t size, const std::string& file_name,
-               UF_ASSEM_options_s* options, std::string* message)
+int apply_text(const char* text, size_t size, const std::string& file_name, Settings* settings,
+               std::string* message)
 {
-    O changed = *options;
+    Settings changed = *settings;
+    changed.has_folders = false;
     int line = 0;
     std::string error;
     if (!apply_lines(text, size, &changed, &line, &error)) {
         *message = file_name + ": line " + std::to_string(line) + ": " + error;
         return NX_LOAD_OPTIONS_INVALID;
     }
-    *options = changed;
+    if (!changed.has_folders) changed.folders = settings->folders;
+    *settings = changed;
     return 0;
 }
 

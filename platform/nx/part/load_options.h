@@ -8,9 +8,14 @@
 //   load_components=0
 //   load_fully=0
 //
+// Search folders (for load_options NX_LOAD_FROM_SEARCH_FOLDERS) are lines "search_folder=<folder>"
+// or, to search its subfolders too, "search_folder_tree=<folder>", in order, each folder 1..1156
+// characters; a file that names any replaces the session's folders with its own.
+//
 // Options the file does not name keep their values. A damaged file changes nothing.
 #pragma once
 
+#include "platform/nx/core/session.h"
 #include "platform/nx/nx_uf.h"
 
 #include <cstddef>
@@ -32,9 +37,16 @@ bool valid(const UF_ASSEM_options_s& options);
 
 constexpr std::size_t load_options_max_bytes = 65536;
 
-// 0 with *options changed as the text says, or NX_LOAD_OPTIONS_INVALID with
-// "<file>: line <n>: <what>" and *options unchanged.
-int apply_text(const char* text, std::size_t size, const std::string& file_name,
-               UF_ASSEM_options_s* options, std::string* message);
+// The file's settings: the options, and its search folders when it names any.
+struct Settings {
+    UF_ASSEM_options_s options;
+    std::vector<Search_Folder> folders;
+    bool has_folders = false;
+};
+
+// 0 with *settings changed as the text says, or NX_LOAD_OPTIONS_INVALID with
+// "<file>: line <n>: <what>" and *settings unchanged.
+int apply_text(const char* text, std::size_t size, const std::string& file_name, Settings* settings,
+               std::string* message);
 
 } // namespace nx::load_options

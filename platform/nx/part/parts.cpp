@@ -6,6 +6,7 @@
 #include "platform/nx/core/session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/part/assembly_load.h"
 #include "platform/nx/part/qprt_io.h"
 #include "platform/windows/uuid.h"
 
@@ -43,59 +44,37 @@ std::string new_file_id()
     return text;
 }
 
-// The part becomes the display and work part, its first kernel partition the current one.
-void make_current(tag_t part)
+// The load status: every part listed (allocated names and codes), failed when any is.
+void fill_load_status(UF_PART_load_status_p_t out, const std::vector<assembly::Listed>& listed)
 {
-    store().display_part = part;
-    store().work_part = part;
-    const Part* p = find_part(store(), part);
-    if (p != nullptr && !p->partitions.empty()) kernel_set_current_partition(p->partitions[0]);
-}
-
-// The whole file, or false when it cannot be read.
-bool read_file(const char* name, std::string* text)
-{
-    std::FILE* f = std::fopen(name, "rb");
-    if (f == nullptr) return false;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
-    const bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
-}
-
-// Checks, then puts the part's text into the store as the display and work part.
-int load(const char* text, size_t size, const char* name, tag_t* part, std::string* message)
-{
-    qprt::Loaded loaded;
-    if (const int status = qprt::load_text(text, size, name, &loaded, message); status != 0)
-        return status;
-    if (find_part_by_identity(store(), loaded.part.file_id) != nullptr) {
-        *message = std::string(name) + ": a part of the same identity is loaded";
-        return NX_status_part_loaded;
+    if (out == nullptr) return;
+    *out = UF_PART_load_status_t{};
+    if (listed.empty()) return;
+    const size_t n = listed.size();
+    char** names = static_cast<char**>(allocate(n * sizeof(char*)));
+    int* statuses = static_cast<int*>(allocate(n * sizeof(int)));
+    if (names == nullptr || statuses == nullptr) {
+        UF_free(names);
+        UF_free(statuses);
+        return;
     }
-    loaded.part.file_name = name;
-    if (const int status = qprt::commit(store(), loaded, part); status != 0) {
-        if (!loaded.commit_error.empty()) *message = std::string(name) + ": " + loaded.commit_error;
-        return status;
+    for (size_t i = 0; i < n; ++i) {
+        statuses[i] = listed[i].status;
+        if ((names[i] = allocate_text(listed[i].file)) == nullptr) {
+            UF_free_string_array(static_cast<int>(i), names);
+            UF_free(statuses);
+            return;
+        }
     }
-    make_current(*part);
-    return 0;
+    out->failed = 1;
+    out->n_parts = static_cast<int>(n);
+    out->file_names = names;
+    out->statuses = statuses;
 }
 
 void fill_load_status(UF_PART_load_status_p_t out, const char* name, int status)
 {
-    if (out == nullptr) return;
-    *out = UF_PART_load_status_t{};
-    if (status == 0) return;
-    out->failed = 1;
-    out->n_parts = 1;
-    out->file_names = static_cast<char**>(allocate(sizeof(char*)));
-    out->statuses = static_cast<int*>(allocate(sizeof(int)));
-    if (out->file_names == nullptr || out->statuses == nullptr) return;
-    out->file_names[0] = allocate_text(name == nullptr ? "" : name);
-    out->statuses[0] = status;
+    if (status != 0) fill_load_status(out, {{name == nullptr ? "" : name, status}});
 }
 
 int save_part(Part& part, const std::string& file_name)
@@ -136,7 +115,7 @@ int UF_PART_new(const char* file_name, int units, tag_t* part)
         remove_part(store(), p.tag);
         return c.finish(status);
     }
-    make_current(p.tag);
+    assembly::make_current(store(), p.tag);
     *part = p.tag;
     c.out_tag("part", p.tag);
     return c.finish(0);
@@ -200,33 +179,65 @@ int UF_PART_close_all()
     return c.finish(0);
 }
 
+namespace {
+
+// UF_PART_open and UF_PART_open_quiet: the part and its components, every part that did not
+// load listed; a damaged file's message kept for nx_last_load_error (and, unless quiet, on
+// standard error).
+int open_part(Call& c, const char* file_name, tag_t* part, UF_PART_load_status_p_t load_status,
+              bool quiet)
+{
+    c.in_text("file_name", file_name);
+    if (load_status != nullptr) *load_status = UF_PART_load_status_t{};
+    if (part != nullptr) *part = NULL_TAG;
+    if (!c.proceed()) return fill_load_status(load_status, file_name, c.status()), c.status();
+    if (part == nullptr || file_name == nullptr) {
+        fill_load_status(load_status, file_name, NX_status_null_argument);
+        return c.finish(NX_status_null_argument);
+    }
+    assembly::Open_Outcome out;
+    const int status = valid_file_name(file_name)
+                           ? assembly::open_part(*session(), file_name, &out)
+                           : (out.listed = {{file_name, NX_status_bad_value}}, NX_status_bad_value);
+    if (!out.message.empty()) {
+        session()->last_load_error = out.message;
+        if (!quiet) std::fprintf(stderr, "%s\n", out.message.c_str());
+    }
+    *part = out.part;
+    fill_load_status(load_status, out.listed);
+    c.out_tag("part", *part);
+    if (load_status != nullptr) c.out("listed", load_status->n_parts);
+    return c.finish(status);
+}
+
+} // namespace
+
 int UF_PART_open(const char* file_name, tag_t* part, UF_PART_load_status_p_t load_status)
 {
     Call c("UF_PART_open");
+    return open_part(c, file_name, part, load_status, false);
+}
+
+int UF_PART_open_quiet(const char* file_name, tag_t* part, UF_PART_load_status_s* load_status)
+{
+    Call c("UF_PART_open_quiet");
+    return open_part(c, file_name, part, load_status, true);
+}
+
+int UF_PART_is_loaded(const char* file_name)
+{
+    Call c("UF_PART_is_loaded");
     c.in_text("file_name", file_name);
-    if (load_status != nullptr) *load_status = UF_PART_load_status_t{};
-    if (!c.proceed()) return fill_load_status(load_status, file_name, c.status()), c.status();
-    int status = 0;
-    if (part == nullptr || file_name == nullptr)
-        status = NX_status_null_argument;
-    else
-        *part = NULL_TAG;
-    std::string text, message;
-    if (status == 0 && !valid_file_name(file_name)) status = NX_status_bad_value;
-    if (status == 0) {
-        if (const Part* loaded = find_part_by_name(store(), file_name)) {
-            *part = loaded->tag;
-            make_current(loaded->tag);
-        } else if (!read_file(file_name, &text)) {
-            status = NX_status_file_missing;
-        } else if ((status = load(text.data(), text.size(), file_name, part, &message)) != 0) {
-            session()->last_load_error = message;
-            std::fprintf(stderr, "%s\n", message.c_str());
-        }
-    }
-    fill_load_status(load_status, file_name, status);
-    c.out_tag("part", part == nullptr ? NULL_TAG : *part);
-    return c.finish(status);
+    if (!c.proceed() || file_name == nullptr) return NX_PART_NOT_LOADED;
+    const Part* p = find_part_by_name(store(), file_name);
+    int answer = p == nullptr          ? NX_PART_NOT_LOADED
+                 : p->partially_loaded ? NX_PART_PARTIALLY_LOADED
+                                       : NX_PART_FULLY_LOADED;
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::answer)
+        answer = f->code;
+    c.out("state", answer);
+    return answer;
 }
 
 int UF_PART_free_load_status(UF_PART_load_status_p_t status)
@@ -267,7 +278,7 @@ int UF_PART_set_display_part(tag_t part)
     c.in_tag("part", part);
     if (!c.proceed()) return c.status();
     if (find_part(store(), part) == nullptr) return c.finish(NX_status_not_part);
-    make_current(part);
+    assembly::make_current(store(), part);
     return c.finish(0);
 }
 
@@ -324,5 +335,7 @@ int nx_load_part_text(const char* text, size_t size, const char* file_name, tag_
     *part = NULL_TAG;
     if (!valid_file_name(file_name)) return NX_status_bad_value; // UF_PART_ask_part_name's buffer
     if (find_part_by_name(store(), file_name) != nullptr) return NX_status_part_loaded;
-    return load(text, size, file_name, part, message);
+    const int status = assembly::load_text_part(*session(), text, size, file_name, part, message);
+    if (status == 0) assembly::make_current(store(), *part);
+    return status;
 }

@@ -37,7 +37,8 @@ const std::vector<Record_Kind> kinds = {
       {"color", F::integer},
       {"blank", F::integer},
       {"font", F::integer},
-      {"width", F::integer}}},
+      {"width", F::integer},
+      {"translucency", F::integer, 1, true}}},
     {Kind::name, "name", {{"of", F::reference}, {"text", F::text}}},
     {Kind::line, "line", {{"id", F::integer}, {"start", F::reals, 3}, {"end", F::reals, 3}}},
     {Kind::matrix, "matrix", {{"id", F::integer}, {"values", F::reals, 9}}},
@@ -79,7 +80,10 @@ const std::vector<Record_Kind> kinds = {
       {"inputs", F::integers, any_count},
       {"parameters", F::reals, any_count},
       {"objects", F::integers, any_count},
-      {"body", F::reference}}},
+      {"body", F::reference},
+      {"suppressed", F::integer, 1, true},
+      {"link", F::text, 1, true},
+      {"link_broken", F::integer, 1, true}}},
     {Kind::facet_model, "facet_model", {{"id", F::integer}, {"finished", F::integer}}},
     {Kind::facet,
      "facet",
@@ -141,6 +145,39 @@ const std::vector<Record_Kind> kinds = {
     {Kind::face, "face", {{"id", F::integer}, {"body", F::reference}, {"label", F::integer}}},
     {Kind::edge, "edge", {{"id", F::integer}, {"body", F::reference}, {"label", F::integer}}},
     {Kind::density, "density", {{"of", F::reference}, {"value", F::real}, {"units", F::integer}}},
+    // Assemblies: components, explosions, promotions.
+    {Kind::component,
+     "component",
+     {{"id", F::integer},
+      {"file", F::text},
+      {"refset", F::text},
+      {"instance", F::text},
+      {"origin", F::reals, 3},
+      {"matrix", F::reals, 9},
+      {"layer", F::integer},
+      {"color", F::integer},
+      {"blank", F::integer}}},
+    {Kind::explosion, "explosion", {{"id", F::integer}}},
+    {Kind::promotion,
+     "promotion",
+     {{"of", F::reference}, {"component", F::reference}, {"body", F::integer}}},
+    // Model views, layouts, view dependence, feature parents.
+    {Kind::modelview,
+     "modelview",
+     {{"id", F::integer},
+      {"type", F::integer},
+      {"matrix", F::reals, 9},
+      {"layers", F::integers, any_count}}},
+    {Kind::layout,
+     "layout",
+     {{"id", F::integer},
+      {"views", F::integers, any_count},
+      {"work", F::reference},
+      {"current", F::integer, 1, true}}},
+    {Kind::view_dependent, "view_dependent", {{"of", F::reference}, {"view", F::reference}}},
+    {Kind::feature_parent,
+     "feature_parent",
+     {{"of", F::reference}, {"parent", F::reference}, {"text", F::text}}},
 };
 
 std::string format_value(const Field& field, const Value& v)
@@ -327,11 +364,31 @@ bool parse_real(const std::string& lexeme, double* value)
     return true;
 }
 
+namespace {
+
+// Whether the value is what a left-out optional field reads as.
+bool is_default(const Field& field, const Value& v)
+{
+    switch (field.type) {
+    case F::integer:
+    case F::reference: return v.integer == 0;
+    case F::integers: return v.integers.empty();
+    case F::reals: return v.reals.empty();
+    case F::text:
+    case F::value: return v.text.empty();
+    case F::real: return false;
+    }
+    return false;
+}
+
+} // namespace
+
 std::string format_record(const Record& record)
 {
     std::string line = record.kind->word;
     for (size_t i = 0; i < record.kind->fields.size(); ++i) {
         const Field& field = record.kind->fields[i];
+        if (field.optional && is_default(field, record.values[i])) continue;
         line += ' ';
         line += field.key;
         line += '=';
@@ -369,7 +426,8 @@ bool parse_record(const std::string& line, Record* record, std::string* error)
             return *error = "bad value of field \"" + key + "\"", false;
     }
     for (size_t f = 0; f < fields.size(); ++f)
-        if (!seen[f]) return *error = std::string("missing field \"") + fields[f].key + "\"", false;
+        if (!seen[f] && !fields[f].optional)
+            return *error = std::string("missing field \"") + fields[f].key + "\"", false;
     return true;
 }
 

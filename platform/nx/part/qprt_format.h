@@ -90,6 +90,8 @@ struct Field {
     const char* key;
     Field_Type type;
     int count = 1; // integers, reals: how many, or any_count
+    // May be left out (read as 0, empty or @0) and is not written at that value. Never a real.
+    bool optional = false;
 };
 
 // The count of an integers or reals field that holds a list of any length (none written as an
@@ -135,7 +137,15 @@ enum class Kind {
     solid,
     face,
     edge,
-    density
+    density,
+    // Assemblies, model views and the reading data of objects and features.
+    component,
+    explosion,
+    promotion,
+    modelview,
+    layout,
+    view_dependent,
+    feature_parent
 };
 
 struct Record_Kind {

@@ -27,9 +27,10 @@ struct Loaded {
     Part part;
     Attribute_List part_attributes;
     std::vector<Object> objects;
-    long long wcs_id = 0;          // the id of the csys that is the WCS; 0: the part's own
-    std::string commit_error;      // what commit found damaged (a body, a label), for the message
-    std::map<int, int> body_types; // a body's id -> the kernel body type its record names
+    long long wcs_id = 0;            // the id of the csys that is the WCS; 0: the part's own
+    std::string commit_error;        // what commit found damaged (a body, a label), for the message
+    std::map<int, int> body_types;   // a body's id -> the kernel body type its record names
+    long long current_layout_id = 0; // the layout record marked current; 0: none
 };
 
 // 0, or NX_status_file_damaged with "<file>: line <n>: <what>".

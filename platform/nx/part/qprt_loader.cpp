@@ -8,7 +8,9 @@
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_types.h"
+#include "platform/nx/nx_uf.h"
 #include "platform/nx/part/qprt_bodies.h"
+#include "platform/nx/part/qprt_check.h"
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
 
@@ -23,41 +25,6 @@ namespace nx::qprt {
 namespace {
 
 constexpr size_t file_id_max = 64;
-
-struct Check {
-    Loaded* out = nullptr;
-    std::map<long long, size_t> object_of_id; // id in the file -> index in out->objects
-    std::vector<bool> has_display, has_name;
-    long long objects_announced = 0;
-    std::set<Kind> once_seen; // settings, view, drafting, wcs
-    std::set<long long> colors;
-    std::string error;
-    // Lists of references (group members, a feature's inputs, objects and body), checked once
-    // every object is read, as they may name objects written after them.
-    struct Pending {
-        size_t object = 0;
-        int line = 0;
-    };
-    std::vector<Pending> pending;
-    std::set<std::string> expression_names;
-    // Face and edge labels by body id and subtype; bodies with a density.
-    std::set<std::tuple<long long, int, long long>> labels;
-    std::set<long long> densities;
-    int line = 0;
-};
-
-bool fail(Check& c, const std::string& what)
-{
-    c.error = what;
-    return false;
-}
-
-const Value& field(const Record& r, const char* key)
-{
-    size_t i = 0;
-    while (std::strcmp(r.kind->fields[i].key, key) != 0) ++i;
-    return r.values[i];
-}
 
 bool valid_file_id(const std::string& id)
 {
@@ -87,17 +54,6 @@ bool check_part(Check& c, const Record& r, size_t records_left)
     p.modified = modified != 0;
     p.next_id = static_cast<int>(next_id);
     return true;
-}
-
-// The object an of=@id field names; null with the error.
-Object* owner(Check& c, const Record& r, size_t* index)
-{
-    const long long id = field(r, "of").integer;
-    const auto it = c.object_of_id.find(id);
-    if (it == c.object_of_id.end())
-        return fail(c, reference_text(id) + " names no object"), nullptr;
-    *index = it->second;
-    return &c.out->objects[it->second];
 }
 
 bool parse_attribute_value(const std::string& lexeme, Attribute* a)
@@ -190,6 +146,9 @@ bool check_display_record(Check& c, const Record& r)
     c.has_display[index] = true;
     const auto get = [&](const char* key) { return static_cast<int>(field(r, key).integer); };
     o->display = Display{get("layer"), get("color"), get("blank"), get("font"), get("width")};
+    o->translucency = get("translucency");
+    if (o->translucency < 0 || o->translucency > NX_TRANSLUCENCY_MAX)
+        return fail(c, "bad translucency");
     return check_display(o->display) == 0 || fail(c, "a display value out of its range");
 }
 
@@ -202,41 +161,9 @@ bool check_name_record(Check& c, const Record& r)
     c.has_name[index] = true;
     o->name = field(r, "text").text;
     if (o->name.empty() || o->name.find('\0') != std::string::npos) return fail(c, "bad name");
+    if (o->type == UF_view_type && !c.view_names.insert(o->name).second)
+        return fail(c, "a second view named \"" + o->name + "\"");
     return check_name(o->name.c_str()) == 0 || fail(c, "the name is too long");
-}
-
-int integer_field(const Record& r, const char* key);
-
-// A record that makes an object of the type and subtype, its other fields read by the caller.
-Object* new_object(Check& c, const Record& r, int type, int subtype)
-{
-    const long long id = field(r, "id").integer;
-    if (id < 1 || id >= c.out->part.next_id) return fail(c, "object id out of range"), nullptr;
-    if (c.object_of_id.count(id) != 0) return fail(c, "object id given twice"), nullptr;
-    Object o;
-    o.type = type;
-    o.subtype = subtype;
-    o.id = static_cast<int>(id);
-    c.object_of_id[id] = c.out->objects.size();
-    c.out->objects.push_back(o);
-    c.has_display.push_back(false);
-    c.has_name.push_back(false);
-    return &c.out->objects.back();
-}
-
-// The object an of=@id field names, if of the type; null with the error.
-Object* owner_of_type(Check& c, const Record& r, int type, const char* what)
-{
-    size_t index = 0;
-    Object* o = owner(c, r, &index);
-    if (o != nullptr && o->type != type)
-        return fail(c, reference_text(field(r, "of").integer) + " names no " + what), nullptr;
-    return o;
-}
-
-bool plain_text(const std::string& text, size_t max)
-{
-    return !text.empty() && text.size() <= max && text.find('\0') == std::string::npos;
 }
 
 // Ids as tags until commit gives the tags (a list's id 0 would name the part: refused later).
@@ -252,6 +179,15 @@ void defer(Check& c)
     c.pending.push_back({c.out->objects.size() - 1, c.line});
 }
 
+// "<file_id>:<id>", the handle of an object of a saved part.
+bool valid_handle(const std::string& handle)
+{
+    const size_t colon = handle.rfind(':');
+    long long id = 0;
+    return colon != std::string::npos && valid_file_id(handle.substr(0, colon)) &&
+           parse_int(handle.substr(colon + 1), &id) && id > 0;
+}
+
 bool check_feature(Check& c, const Record& r)
 {
     Object* o = new_object(c, r, UF_feature_type, NX_feature_subtype);
@@ -262,6 +198,15 @@ bool check_feature(Check& c, const Record& r)
     o->links = id_list(field(r, "objects").integers);
     o->values = field(r, "parameters").reals;
     o->reference = static_cast<tag_t>(field(r, "body").integer);
+    const long long suppressed = field(r, "suppressed").integer;
+    const long long broken = field(r, "link_broken").integer;
+    if ((suppressed != 0 && suppressed != 1) || (broken != 0 && broken != 1))
+        return fail(c, "bad feature flag");
+    o->suppressed = suppressed == 1;
+    o->link_broken = broken == 1;
+    o->link_handle = field(r, "link").text;
+    if (!o->link_handle.empty() && !valid_handle(o->link_handle))
+        return fail(c, "bad WAVE link source");
     defer(c);
     return true;
 }
@@ -388,11 +333,6 @@ bool check_references(Check& c)
                 if (a >= static_cast<int>(o.facets.size()))
                     return c.line = 0, fail(c, "a facet adjacency beyond the model's facets");
     return true;
-}
-
-int integer_field(const Record& r, const char* key)
-{
-    return static_cast<int>(field(r, key).integer);
 }
 
 // The first time of a record kind that a part has once; false with the error after.
@@ -689,7 +629,7 @@ bool check_record(Check& c, const Record& r)
     case Kind::face:
     case Kind::edge:
     case Kind::density: return check_curve_or_surface(c, r);
-    default: return fail(c, std::string("a ") + r.kind->word + " record out of place");
+    default: return check_reading_record(c, r);
     }
 }
 
@@ -750,7 +690,7 @@ int load_text(const char* text, size_t size, const std::string& file_name, Loade
         ok = fail(c, "the part announces " + std::to_string(c.objects_announced) +
                          " objects, the file holds " + std::to_string(objects));
     }
-    if (ok && !check_references(c)) {
+    if (ok && !(check_references(c) && check_late_records(c))) {
         ok = false;
         line = c.line == 0 ? static_cast<int>(lines.size()) : c.line;
     }
@@ -799,11 +739,18 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         Object& placed = store.objects[t];
         for (tag_t& link : placed.links) link = tag_of_id[static_cast<int>(link)];
         for (tag_t& input : placed.inputs) input = tag_of_id[static_cast<int>(input)];
-        if (placed.type == UF_feature_type && placed.reference != NULL_TAG)
+        if ((placed.type == UF_feature_type || placed.type == NX_layout_type) &&
+            placed.reference != NULL_TAG)
             placed.reference = tag_of_id[static_cast<int>(placed.reference)];
         if (placed.body != NULL_TAG) placed.body = tag_of_id[static_cast<int>(placed.body)];
+        if (placed.view != NULL_TAG) placed.view = tag_of_id[static_cast<int>(placed.view)];
+        for (Feature_Parent& p : placed.parents) p.parent = tag_of_id[static_cast<int>(p.parent)];
+        if (placed.promotion_component != NULL_TAG)
+            placed.promotion_component = tag_of_id[static_cast<int>(placed.promotion_component)];
     }
     if (loaded.wcs_id != 0) part.wcs = tag_of_id[static_cast<int>(loaded.wcs_id)];
+    if (loaded.current_layout_id != 0)
+        part.layout = tag_of_id[static_cast<int>(loaded.current_layout_id)];
     if (const int status = attach_part(store, part); status != 0) {
         remove_part(store, tag);
         return status;

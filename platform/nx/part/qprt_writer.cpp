@@ -227,15 +227,72 @@ std::string joined_lines(const std::vector<std::string>& lines)
     return text;
 }
 
+// "<file_id>:<id>" of an alive object of a loaded part, or "".
+std::string handle_text(Store& store, tag_t tag)
+{
+    const Object* o = alive_object(store, tag);
+    const Part* part = o == nullptr ? nullptr : find_part(store, o->part);
+    return part == nullptr ? std::string() : part->file_id + ":" + std::to_string(o->id);
+}
+
+// A feature with its flags, its WAVE link's source (as found, else as its file gave it) and its
+// reference parents.
+void add_feature(std::string* out, Store& store, const Object& o)
+{
+    const Object* body = alive_object(store, o.reference);
+    std::string link = handle_text(store, o.link_source);
+    if (link.empty()) link = o.link_handle;
+    add(out, Kind::feature,
+        {integer(o.id), text(o.text), alive_ids(store, o.inputs), reals(o.values),
+         alive_ids(store, o.links), integer(body == nullptr ? 0 : body->id),
+         integer(o.suppressed ? 1 : 0), text(link), integer(o.link_broken ? 1 : 0)});
+    for (const Feature_Parent& p : o.parents)
+        if (const Object* parent = alive_object(store, p.parent);
+            parent != nullptr && parent->part == o.part && parent->id > 0)
+            add(out, Kind::feature_parent,
+                {integer(o.id), integer(parent->id), text(p.description)});
+}
+
+// Components, explosions and model views.
+void add_assembly_or_view(std::string* out, const Object& o)
+{
+    const double* v = o.values.data();
+    if (o.type == NX_instance_type)
+        add(out, Kind::component,
+            {integer(o.id), text(o.child_file), text(o.refset_name), text(o.instance_name),
+             reals(v, 3), reals(v + 3, 9), integer(o.display.layer), integer(o.display.color),
+             integer(o.display.blank)});
+    if (o.type == NX_explosion_type) add(out, Kind::explosion, {integer(o.id)});
+    if (o.type == UF_view_type)
+        add(out, Kind::modelview,
+            {integer(o.id), integer(o.view_type), reals(v, 9), integers(o.layers)});
+}
+
+// A layout: its alive views, its work view and whether it is its part's current one.
+void add_layout(std::string* out, Store& store, const Object& o)
+{
+    const Object* work = alive_object(store, o.reference);
+    const Part* part = find_part(store, o.part);
+    add(out, Kind::layout,
+        {integer(o.id), alive_ids(store, o.links), integer(work == nullptr ? 0 : work->id),
+         integer(part != nullptr && part->layout == o.tag ? 1 : 0)});
+}
+
+// What refers an object to others of its part: its view dependence, its promotion.
+void add_references(std::string* out, Store& store, const Object& o)
+{
+    const Object* view = alive_object(store, o.view);
+    if (view != nullptr && view->part == o.part)
+        add(out, Kind::view_dependent, {integer(o.id), integer(view->id)});
+    const Object* component = alive_object(store, o.promotion_component);
+    if (component != nullptr && component->part == o.part)
+        add(out, Kind::promotion, {integer(o.id), integer(component->id), integer(o.promoted_id)});
+}
+
 // Features, facet models, groups, expressions, font tables and notes, with their parts.
 void add_composite(std::string* out, Store& store, const Object& o)
 {
-    if (o.type == UF_feature_type) {
-        const Object* body = alive_object(store, o.reference);
-        add(out, Kind::feature,
-            {integer(o.id), text(o.text), alive_ids(store, o.inputs), reals(o.values),
-             alive_ids(store, o.links), integer(body == nullptr ? 0 : body->id)});
-    }
+    if (o.type == UF_feature_type) add_feature(out, store, o);
     if (o.type == UF_faceted_model_type) {
         add(out, Kind::facet_model, {integer(o.id), integer(o.finished ? 1 : 0)});
         for (const Facet& f : o.facets)
@@ -263,15 +320,18 @@ void add_object(std::string* out, Store& store, const Object& o)
 {
     add_geometry(out, store, o);
     add_composite(out, store, o);
+    add_assembly_or_view(out, o);
+    if (o.type == NX_layout_type) add_layout(out, store, o);
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);
     if (entry != nullptr && entry->displayable) {
         const Display& d = o.display;
         add(out, Kind::display,
             {integer(o.id), integer(d.layer), integer(d.color), integer(d.blank), integer(d.font),
-             integer(d.width)});
+             integer(d.width), integer(o.translucency)});
     }
     if (!o.name.empty()) add(out, Kind::name, {integer(o.id), text(o.name)});
     add_attributes(out, o.id, o.attributes);
+    add_references(out, store, o);
 }
 
 void add_palette(std::string* out, const std::vector<Colour>& palette)
@@ -319,7 +379,8 @@ std::string part_text(Store& store, const Part& part)
 {
     std::vector<const Object*> alive;
     for (tag_t tag : part.objects)
-        if (const Object* o = alive_object(store, tag)) alive.push_back(o);
+        if (const Object* o = alive_object(store, tag); o != nullptr && !o->occurrence)
+            alive.push_back(o);
     const Held_Labels held = held_labels(store, alive);
     std::erase_if(alive, [&](const Object* o) { return !written(held, *o); });
     std::string out;

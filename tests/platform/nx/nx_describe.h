@@ -163,3 +163,61 @@ inline std::string describe_settings(tag_t part)
 }
 
 } // namespace nx_test
+
+namespace nx_test {
+
+// A part's assembly as text: each part occurrence depth first (its part file's base name,
+// reference set, instance name and transform), then per type 63 and 70 object whether it is an
+// occurrence and its prototype's handle; promotions mapped down by handle.
+inline std::string base_name(const std::string& file)
+{
+    return file.substr(file.rfind('/') + 1);
+}
+
+inline std::string handle_text(tag_t o)
+{
+    char* handle = o == NULL_TAG ? nullptr : UF_TAG_ask_handle_of_tag(o);
+    std::string s = handle == nullptr ? "-" : handle;
+    UF_free(handle);
+    return s;
+}
+
+inline std::string describe_occurrence(tag_t occurrence, int depth)
+{
+    char part[MAX_FSPEC_BUFSIZE], refset[NX_REFSET_NAME_BUFSIZE], instance[UF_OBJ_NAME_BUFSIZE];
+    double origin[3], matrix[9], transform[4][4];
+    std::string s(static_cast<size_t>(depth) * 2, ' ');
+    if (UF_ASSEM_ask_component_data(occurrence, part, refset, instance, origin, matrix,
+                                    transform) != 0)
+        return s + "?\n";
+    s += base_name(part) + " [" + refset + "] " + instance + " " + exact(transform[0], 4) + ";" +
+         exact(transform[1], 4) + ";" + exact(transform[2], 4) + "\n";
+    tag_t* children = nullptr;
+    const int n = UF_ASSEM_ask_part_occ_children(occurrence, &children);
+    for (int i = 0; i < n; ++i) s += describe_occurrence(children[i], depth + 1);
+    UF_free(children);
+    return s;
+}
+
+inline std::string describe_assembly(tag_t part)
+{
+    const tag_t root = UF_ASSEM_ask_root_part_occ(part);
+    std::string s = root == NULL_TAG ? "no root\n" : describe_occurrence(root, 0);
+    for (int type : {UF_component_type, UF_solid_type}) {
+        tag_t o = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG) {
+            s += std::to_string(type) + " occ " + std::to_string(UF_ASSEM_is_occurrence(o)) +
+                 " proto " + handle_text(UF_ASSEM_ask_prototype_of_occ(o));
+            tag_t base = NULL_TAG;
+            if (UF_OBJ_is_object_a_promotion(o) && UF_MODL_prom_map_object_down(o, &base) == 0)
+                s += " promotes " + handle_text(base);
+            s += "\n";
+        }
+    }
+    int count = 0;
+    tag_t* explosions = nullptr;
+    if (UF_ASSEM_ask_explosions(part, &count, &explosions) == 0) UF_free(explosions);
+    return s + "explosions " + std::to_string(count) + "\n";
+}
+
+} // namespace nx_test

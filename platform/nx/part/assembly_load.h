@@ -1,0 +1,56 @@
+// Opening a part file with its components, as the session's assembly options say, and building
+// the occurrences of a loaded assembly.
+//
+// A component's file name, when relative, is looked for: with load_options
+// NX_LOAD_FROM_SEARCH_FOLDERS (at the first level, or at every level with apply_to_all_levels
+// 1) in each search folder in order (and its subfolders when asked), then beside its parent;
+// otherwise beside its parent. An absolute name is taken as it is. A part of the name already
+// loaded is taken as it is; one that is its own ancestor is refused (NX_status_part_loaded).
+// load_components 0 loads no child; load_fully 0 loads the children partially
+// (NX_PART_PARTIALLY_LOADED); load_wave_data 0 leaves WAVE link sources unfound.
+#pragma once
+
+#include "platform/nx/core/session.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace nx::assembly {
+
+// A part that did not load: its file name and status.
+struct Listed {
+    std::string file;
+    int status = 0;
+};
+
+struct Open_Outcome {
+    tag_t part = NULL_TAG;
+    std::vector<Listed> listed; // the part itself first when it failed, else its components
+    std::string message;        // what was damaged, "<file>: line <n>: <what>"
+};
+
+// Opens the part file (taken as it is when a part of the name is loaded) and its components;
+// the part becomes the display and work part. 0 when the part opened (its failed components
+// listed), else the status with the part listed and nothing kept.
+int open_part(Session& session, const std::string& file_name, Open_Outcome* out);
+
+// Loads the text as the part of the file name, without its components: 0 and the part, or the
+// status with *message.
+int load_text_part(Session& session, const char* text, std::size_t size, const std::string& name,
+                   tag_t* part, std::string* message);
+
+// A component's file name as found beside its parent part's file (an absolute name as it is).
+std::string beside(const std::string& parent_file, const std::string& child);
+
+// The part becomes the display and work part, its first kernel partition the current one.
+void make_current(Store& store, tag_t part);
+
+// The occurrences of a loaded part's components (the whole tree below it, as far as its
+// children are loaded) and its promotions: 0 or NX_status_tags_exhausted.
+int build_occurrences(Store& store, Part& part);
+// The WAVE link sources of the features of every part loaded with WAVE data, found among the
+// loaded parts by their saved handles.
+void find_link_sources(Store& store);
+
+} // namespace nx::assembly

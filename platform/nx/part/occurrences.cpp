@@ -1,0 +1,194 @@
+// The occurrences of a loaded assembly: its root part occurrence (never cycled), a part
+// occurrence for each component down the tree (as far as the children are loaded) and a body
+// occurrence of each body of each loaded child, all objects of the assembly part that are never
+// saved; its promotions found among its body occurrences; WAVE link sources found by handle.
+#include "platform/nx/part/assembly_load.h"
+
+#include "platform/nx/part/qprt_bodies.h"
+
+namespace nx::assembly {
+namespace {
+
+// Levels of the tree below the root (the loader's bound, kept here for parts loaded earlier).
+constexpr int depth_max = 64;
+
+struct Builder {
+    Store& store;
+    tag_t owner = NULL_TAG;
+    int next_id = 0; // occurrences take ids below the part's own, never saved
+    std::vector<tag_t> made;
+};
+
+// A new occurrence object of the owner; in its creation order (cycled) unless the root.
+Object* new_occurrence(Builder& b, int type, int subtype, bool cycled)
+{
+    const tag_t t = new_tag();
+    if (t == NULL_TAG) return nullptr;
+    Object& o = b.store.objects[t];
+    o.tag = t;
+    o.type = type;
+    o.subtype = subtype;
+    o.part = b.owner;
+    o.id = b.next_id--;
+    o.occurrence = true;
+    b.made.push_back(t);
+    if (cycled) {
+        Part* part = find_part(b.store, b.owner);
+        o.order = part->objects.size();
+        part->objects.push_back(t);
+    }
+    return &o;
+}
+
+// parent x the component's placement: rotation columns the child's axes (the matrix's rows),
+// the origin the translation.
+void compose(const double parent[16], const std::vector<double>& placement, double out[16])
+{
+    double local[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) local[r * 4 + c] = placement[3 + c * 3 + r];
+        local[r * 4 + 3] = placement[r];
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k) sum += parent[r * 4 + k] * local[k * 4 + c];
+            out[r * 4 + c] = sum;
+        }
+}
+
+// The alive objects of the part that pass the test, in creation order.
+template <typename Test>
+std::vector<tag_t> objects_of(Store& store, const Part& part, Test test)
+{
+    std::vector<tag_t> out;
+    for (tag_t t : part.objects)
+        if (const Object* o = alive_object(store, t); o != nullptr && test(*o)) out.push_back(t);
+    return out;
+}
+
+bool add_part_occurrence(Builder& b, tag_t parent, tag_t instance, int depth);
+
+// Below a part occurrence of a loaded part: a body occurrence of each of its bodies, then a part
+// occurrence of each of its components.
+bool add_contents(Builder& b, tag_t occurrence, const Part& part, int depth)
+{
+    const auto bodies = objects_of(
+        b.store, part, [](const Object& o) { return qprt::is_body_record(o) && !o.occurrence; });
+    for (tag_t body : bodies) {
+        Object* o = new_occurrence(b, UF_solid_type, UF_solid_body_subtype, true);
+        if (o == nullptr) return false;
+        const Object& prototype = b.store.objects[body];
+        o->prototype = body;
+        o->part_occurrence = occurrence;
+        o->display = prototype.display;
+        o->name = prototype.name;
+    }
+    const auto instances =
+        objects_of(b.store, part, [](const Object& o) { return o.type == NX_instance_type; });
+    for (tag_t instance : instances)
+        if (!add_part_occurrence(b, occurrence, instance, depth + 1)) return false;
+    return true;
+}
+
+bool add_part_occurrence(Builder& b, tag_t parent, tag_t instance, int depth)
+{
+    if (depth > depth_max) return true;
+    Object* o = new_occurrence(b, UF_component_type, UF_part_occurrence_subtype, true);
+    if (o == nullptr) return false;
+    const Object& component = b.store.objects[instance];
+    const Part* child = find_part(b.store, component.prototype);
+    Object& up = b.store.objects[parent];
+    o->instance = instance;
+    o->parent_occurrence = parent;
+    o->prototype = child == nullptr ? NULL_TAG : child->tag;
+    o->display = component.display;
+    o->name = component.instance_name;
+    o->refset_name = component.refset_name;
+    o->instance_name = component.instance_name;
+    const Part* parent_part = find_part(b.store, component.part);
+    o->occurrence_file = child != nullptr ? child->file_name
+                         : parent_part == nullptr
+                             ? component.child_file
+                             : beside(parent_part->file_name, component.child_file);
+    o->values = component.values;
+    compose(up.transform, component.values, o->transform);
+    up.children.push_back(o->tag);
+    return child == nullptr || add_contents(b, o->tag, *child, depth);
+}
+
+// The body occurrence a promotion of the owner promotes: under the child occurrence of its
+// component, of the child's body of its id.
+tag_t promoted_occurrence(Store& store, const Object& root, const Object& promotion)
+{
+    for (tag_t child : root.children) {
+        const Object& occ = store.objects[child];
+        if (occ.instance != promotion.promotion_component) continue;
+        for (const auto& [tag, o] : store.objects)
+            if (o.occurrence && o.part_occurrence == child && o.type == UF_solid_type) {
+                const Object* prototype = alive_object(store, o.prototype);
+                if (prototype != nullptr && prototype->id == promotion.promoted_id) return tag;
+            }
+    }
+    return NULL_TAG;
+}
+
+void find_promotions(Store& store, const Part& part, const Object& root)
+{
+    for (tag_t t : part.objects)
+        if (Object* o = alive_object(store, t);
+            o != nullptr && !o->occurrence && o->promotion_component != NULL_TAG)
+            o->promoted = promoted_occurrence(store, root, *o);
+}
+
+void undo(Builder& b)
+{
+    Part* part = find_part(b.store, b.owner);
+    for (tag_t t : b.made) b.store.objects.erase(t);
+    std::erase_if(part->objects, [&](tag_t t) { return b.store.objects.count(t) == 0; });
+}
+
+} // namespace
+
+int build_occurrences(Store& store, Part& part)
+{
+    const auto instances =
+        objects_of(store, part, [](const Object& o) { return o.type == NX_instance_type; });
+    if (instances.empty() || part.root_occurrence != NULL_TAG) return 0;
+    Builder b{store, part.tag, own_matrix_id - 1, {}};
+    Object* root = new_occurrence(b, UF_component_type, UF_part_occurrence_subtype, false);
+    if (root == nullptr) return NX_status_tags_exhausted;
+    root->prototype = part.tag;
+    root->occurrence_file = part.file_name;
+    const tag_t root_tag = root->tag;
+    for (tag_t instance : instances)
+        if (!add_part_occurrence(b, root_tag, instance, 1)) {
+            undo(b);
+            return NX_status_tags_exhausted;
+        }
+    part.root_occurrence = root_tag;
+    find_promotions(store, part, store.objects[root_tag]);
+    return 0;
+}
+
+void find_link_sources(Store& store)
+{
+    for (Part& part : store.parts) {
+        if (!part.wave_data_loaded) continue;
+        for (tag_t t : part.objects) {
+            Object* f = alive_object(store, t);
+            if (f == nullptr || f->type != UF_feature_type || f->link_handle.empty() ||
+                alive_object(store, f->link_source) != nullptr)
+                continue;
+            const size_t colon = f->link_handle.rfind(':');
+            const Part* source = find_part_by_identity(store, f->link_handle.substr(0, colon));
+            const int id = std::stoi(f->link_handle.substr(colon + 1));
+            if (source == nullptr) continue;
+            for (tag_t s : source->objects)
+                if (const Object* o = alive_object(store, s); o != nullptr && o->id == id)
+                    f->link_source = s;
+        }
+    }
+}
+
+} // namespace nx::assembly

@@ -1,0 +1,110 @@
+// The loader's state while it checks a part's text (qprt_loader.cpp), shared with the checks of
+// the assembly and view records (qprt_records.cpp).
+#pragma once
+
+#include "platform/nx/part/qprt_format.h"
+#include "platform/nx/part/qprt_io.h"
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace nx::qprt {
+
+struct Check {
+    Loaded* out = nullptr;
+    std::map<long long, size_t> object_of_id; // id in the file -> index in out->objects
+    std::vector<bool> has_display, has_name;
+    long long objects_announced = 0;
+    std::set<Kind> once_seen; // settings, view, drafting, wcs
+    std::set<long long> colors;
+    std::string error;
+    // Lists of references (group members, a feature's inputs, objects and body), checked once
+    // every object is read, as they may name objects written after them.
+    struct Pending {
+        size_t object = 0;
+        int line = 0;
+    };
+    std::vector<Pending> pending;
+    std::set<std::string> expression_names;
+    // Face and edge labels by body id and subtype; bodies with a density.
+    std::set<std::tuple<long long, int, long long>> labels;
+    std::set<long long> densities;
+    int line = 0;
+    // Records whose references are checked once every object is read (promotions, view
+    // dependence, feature parents), in file order.
+    std::vector<Record> late;
+    std::set<std::string> view_names; // one view a name
+};
+
+inline bool fail(Check& c, const std::string& what)
+{
+    c.error = what;
+    return false;
+}
+
+inline const Value& field(const Record& r, const char* key)
+{
+    size_t i = 0;
+    while (std::strcmp(r.kind->fields[i].key, key) != 0) ++i;
+    return r.values[i];
+}
+
+inline int integer_field(const Record& r, const char* key)
+{
+    return static_cast<int>(field(r, key).integer);
+}
+
+// The object an of=@id field names; null with the error.
+inline Object* owner(Check& c, const Record& r, size_t* index)
+{
+    const long long id = field(r, "of").integer;
+    const auto it = c.object_of_id.find(id);
+    if (it == c.object_of_id.end())
+        return fail(c, reference_text(id) + " names no object"), nullptr;
+    *index = it->second;
+    return &c.out->objects[it->second];
+}
+
+// A record that makes an object of the type and subtype, its other fields read by the caller.
+inline Object* new_object(Check& c, const Record& r, int type, int subtype)
+{
+    const long long id = field(r, "id").integer;
+    if (id < 1 || id >= c.out->part.next_id) return fail(c, "object id out of range"), nullptr;
+    if (c.object_of_id.count(id) != 0) return fail(c, "object id given twice"), nullptr;
+    Object o;
+    o.type = type;
+    o.subtype = subtype;
+    o.id = static_cast<int>(id);
+    c.object_of_id[id] = c.out->objects.size();
+    c.out->objects.push_back(o);
+    c.has_display.push_back(false);
+    c.has_name.push_back(false);
+    return &c.out->objects.back();
+}
+
+// The object an of=@id field names, if of the type; null with the error.
+inline Object* owner_of_type(Check& c, const Record& r, int type, const char* what)
+{
+    size_t index = 0;
+    Object* o = owner(c, r, &index);
+    if (o != nullptr && o->type != type)
+        return fail(c, reference_text(field(r, "of").integer) + " names no " + what), nullptr;
+    return o;
+}
+
+inline bool plain_text(const std::string& text, size_t max)
+{
+    return !text.empty() && text.size() <= max && text.find('\0') == std::string::npos;
+}
+
+// The assembly and view records (component, explosion, promotion, modelview, layout,
+// view_dependent, feature_parent); false with the error.
+bool check_reading_record(Check& c, const Record& r);
+// The late records; false with the error and the line of the fault in c.line.
+bool check_late_records(Check& c);
+
+} // namespace nx::qprt

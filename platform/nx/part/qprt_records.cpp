@@ -1,0 +1,192 @@
+// The checks of the assembly and view records: components and explosions as they are read;
+// promotions, view dependence and feature parents once every object is read, as they may name
+// objects written after them.
+#include "platform/nx/core/rules.h"
+#include "platform/nx/nx_types.h"
+#include "platform/nx/part/qprt_bodies.h"
+#include "platform/nx/part/qprt_check.h"
+
+#include <algorithm>
+#include <set>
+
+namespace nx::qprt {
+namespace {
+
+// A component's reference set: NX_REFSET_NAME_BUFSIZE bytes with the terminator.
+constexpr size_t refset_max = static_cast<size_t>(NX_REFSET_NAME_BUFSIZE) - 1;
+
+bool no_nul(const std::string& text)
+{
+    return text.find('\0') == std::string::npos;
+}
+
+bool check_component(Check& c, const Record& r)
+{
+    const std::string& file = field(r, "file").text;
+    const std::string& refset = field(r, "refset").text;
+    const std::string& instance = field(r, "instance").text;
+    if (!plain_text(file, static_cast<size_t>(MAX_FSPEC_NCHARS)))
+        return fail(c, "bad component part file name");
+    if (refset.size() > refset_max || !no_nul(refset))
+        return fail(c, "bad component reference set name");
+    if (instance.size() > static_cast<size_t>(NX_OBJ_NAME_MAX) || !no_nul(instance))
+        return fail(c, "bad component instance name");
+    const std::vector<double>& origin = field(r, "origin").reals;
+    const std::vector<double>& matrix = field(r, "matrix").reals;
+    if (!valid_matrix(matrix.data())) return fail(c, "the component matrix is not orthonormal");
+    Display d;
+    d.layer = integer_field(r, "layer");
+    d.color = integer_field(r, "color");
+    d.blank = integer_field(r, "blank");
+    if (check_display(d) != 0) return fail(c, "a component display value out of its range");
+    Object* o = new_object(c, r, NX_instance_type, NX_subtype_none);
+    if (o == nullptr) return false;
+    o->child_file = file;
+    o->refset_name = refset;
+    o->instance_name = instance;
+    o->values = origin;
+    o->values.insert(o->values.end(), matrix.begin(), matrix.end());
+    o->display = d;
+    return true;
+}
+
+bool check_modelview(Check& c, const Record& r)
+{
+    const int type = integer_field(r, "type");
+    const std::vector<double>& matrix = field(r, "matrix").reals;
+    const std::vector<long long>& layers = field(r, "layers").integers;
+    if (type != NX_VIEW_TYPE_MODELING && type != NX_VIEW_TYPE_DRAWING_MEMBER)
+        return fail(c, "bad view type");
+    if (!valid_matrix(matrix.data())) return fail(c, "the view matrix is not orthonormal");
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i] < NX_LAYER_MIN || layers[i] > NX_LAYER_MAX ||
+            (i > 0 && layers[i] <= layers[i - 1]))
+            return fail(c, "the view's layers must be ascending layer numbers");
+    Object* o = new_object(c, r, UF_view_type, NX_subtype_none);
+    if (o == nullptr) return false;
+    o->view_type = type;
+    o->values = matrix;
+    o->layers.assign(layers.begin(), layers.end());
+    return true;
+}
+
+// The object a reference field names, of the type when type is not 0; null with the error.
+Object* named(Check& c, const Record& r, const char* key, int type, const char* what)
+{
+    const long long id = field(r, key).integer;
+    const auto it = c.object_of_id.find(id);
+    Object* o = it == c.object_of_id.end() ? nullptr : &c.out->objects[it->second];
+    if (o == nullptr || (type != 0 && o->type != type))
+        return fail(c, reference_text(id) + " names no " + what), nullptr;
+    return o;
+}
+
+bool late_promotion(Check& c, const Record& r)
+{
+    size_t index = 0;
+    Object* body = owner(c, r, &index);
+    if (body == nullptr) return false;
+    if (!is_body_record(*body)) return fail(c, reference_text(body->id) + " names no body");
+    const Object* component = named(c, r, "component", NX_instance_type, "component");
+    if (component == nullptr) return false;
+    const long long promoted = field(r, "body").integer;
+    if (promoted < 1) return fail(c, "bad promoted body id");
+    if (body->promotion_component != NULL_TAG) return fail(c, "a second promotion of the body");
+    body->promotion_component = static_cast<tag_t>(component->id);
+    body->promoted_id = static_cast<int>(promoted);
+    return true;
+}
+
+bool late_view_dependent(Check& c, const Record& r)
+{
+    size_t index = 0;
+    Object* o = owner(c, r, &index);
+    if (o == nullptr) return false;
+    const Object* view = named(c, r, "view", UF_view_type, "model view");
+    if (view == nullptr) return false;
+    if (o->type == UF_view_type) return fail(c, "a view cannot depend on a view");
+    if (o->view != NULL_TAG) return fail(c, "a second view dependence of the object");
+    o->view = static_cast<tag_t>(view->id);
+    return true;
+}
+
+bool late_feature_parent(Check& c, const Record& r)
+{
+    Object* feature = owner_of_type(c, r, UF_feature_type, "feature");
+    if (feature == nullptr) return false;
+    const Object* parent = named(c, r, "parent", 0, "object");
+    if (parent == nullptr) return false;
+    if (parent->id == feature->id) return fail(c, "a feature cannot be its own parent");
+    const std::string& text = field(r, "text").text;
+    if (!plain_text(text, static_cast<size_t>(NX_OBJ_NAME_MAX)))
+        return fail(c, "bad feature parent description");
+    feature->parents.push_back({static_cast<tag_t>(parent->id), text});
+    return true;
+}
+
+bool check_layout(Check& c, const Record& r)
+{
+    const long long current = field(r, "current").integer;
+    if (current != 0 && current != 1) return fail(c, "bad current flag");
+    if (current == 1 && c.out->current_layout_id != 0) return fail(c, "a second current layout");
+    Object* o = new_object(c, r, NX_layout_type, NX_layout_subtype);
+    if (o == nullptr) return false;
+    for (long long id : field(r, "views").integers)
+        o->links.push_back(id < 1 ? NULL_TAG : static_cast<tag_t>(id));
+    o->reference = static_cast<tag_t>(field(r, "work").integer);
+    if (current == 1) c.out->current_layout_id = o->id;
+    c.late.push_back(r);
+    c.late.back().line = c.line;
+    return true;
+}
+
+// A layout's views: distinct model views, the work view among them.
+bool late_layout(Check& c, const Record& r)
+{
+    const Object& layout = c.out->objects[c.object_of_id.at(field(r, "id").integer)];
+    std::set<tag_t> seen;
+    for (tag_t id : layout.links) {
+        const auto it = c.object_of_id.find(id);
+        if (id == NULL_TAG || it == c.object_of_id.end() ||
+            c.out->objects[it->second].type != UF_view_type)
+            return fail(c, reference_text(id) + " names no model view");
+        if (!seen.insert(id).second) return fail(c, "a view twice in the layout");
+    }
+    return seen.count(layout.reference) == 1 ||
+           fail(c, "the layout's work view is not one of its views");
+}
+
+} // namespace
+
+bool check_reading_record(Check& c, const Record& r)
+{
+    switch (r.kind->kind) {
+    case Kind::component: return check_component(c, r);
+    case Kind::explosion: return new_object(c, r, NX_explosion_type, NX_subtype_none) != nullptr;
+    case Kind::modelview: return check_modelview(c, r);
+    case Kind::layout: return check_layout(c, r);
+    case Kind::promotion:
+    case Kind::view_dependent:
+    case Kind::feature_parent:
+        c.late.push_back(r);
+        c.late.back().line = c.line;
+        return true;
+    default: return fail(c, std::string("a ") + r.kind->word + " record out of place");
+    }
+}
+
+bool check_late_records(Check& c)
+{
+    for (const Record& r : c.late) {
+        c.line = r.line;
+        bool ok = true;
+        if (r.kind->kind == Kind::promotion) ok = late_promotion(c, r);
+        if (r.kind->kind == Kind::view_dependent) ok = late_view_dependent(c, r);
+        if (r.kind->kind == Kind::feature_parent) ok = late_feature_parent(c, r);
+        if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+} // namespace nx::qprt
