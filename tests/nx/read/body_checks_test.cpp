@@ -292,3 +292,43 @@ TEST_F(Body_Checks_Test, ABodyThatIsNoOccurrenceNamesNoComponent)
     EXPECT_TRUE(has(out, "ERROR : Exception thrown in 'ask_component_of_body_occ'")) << out;
     EXPECT_EQ(component, NULL_TAG);
 }
+
+TEST_F(Body_Checks_Test, APromotedBodyIsListedOnceAndAnswersOneWithoutASecondSuppression)
+{
+    const tag_t body = solid_block(), tool = solid_block(1), other = solid_block(2);
+    const tag_t promotion =
+        feature("PROMOTION", body, {other, tool}, {" target", "Tool Body (2)"});
+    const tag_t blend = feature("BLEND", body);
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_is_object_a_promotion=answer:1@1+"), 0);
+    int result = -9;
+    const std::string log = messages([&] { result = check_promoted_body(body, body); });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(has(log, "<FEAT> - promoted solid '" + text(body) + " has PROMOTION tag " +
+                             text(promotion) + "\n"));
+    ASSERT_EQ(nx_reader_state.promote_bodies.size(), 1u);
+    const Promote_Body& entry = nx_reader_state.promote_bodies[0];
+    EXPECT_EQ(entry.parent_body_tag, tool) << "the first parent told a tool body";
+    EXPECT_EQ(entry.feature_tags, (std::vector<tag_t>{promotion, blend}));
+    EXPECT_EQ(entry.suppress_flag, 1);
+    EXPECT_EQ(suppressed(promotion) + suppressed(blend), 2);
+    EXPECT_EQ(suppress_calls(), 1);
+    EXPECT_EQ(check_promoted_body(body, body), 1) << "a listed promoted body";
+    EXPECT_EQ(nx_reader_state.promote_bodies.size(), 1u);
+    EXPECT_EQ(suppress_calls(), 1) << "no second suppression";
+    EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
+TEST_F(Body_Checks_Test, APromotionWithoutSmartOrWithoutAToolBodyIsNotListed)
+{
+    const tag_t body = solid_block(), edge = solid_block(1);
+    feature("PROMOTION", body, {edge}, {" Edge  from BLOCK"});
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_is_object_a_promotion=answer:1@1+"), 0);
+    catia4_driver_settings.smart = 0;
+    EXPECT_EQ(check_promoted_body(body, body), 1) << "still a promotion";
+    EXPECT_TRUE(nx_reader_state.promote_bodies.empty());
+    catia4_driver_settings.smart = 1;
+    EXPECT_EQ(check_promoted_body(body, body), -1) << "no tool body among its parents";
+    ASSERT_EQ(nx_reader_state.promote_bodies.size(), 1u);
+    EXPECT_EQ(nx_reader_state.promote_bodies[0].num_feat, 1);
+    EXPECT_EQ(suppress_calls(), 0);
+}
