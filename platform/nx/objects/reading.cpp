@@ -95,11 +95,16 @@ Object* displayable_object(tag_t tag, int* status)
 
 // --- Counts of kernel topology.
 
-// The kernel body of an alive body object (a solid or a sheet), or 0.
+// The kernel body of an alive body object (a solid or a sheet; a body occurrence: its
+// prototype's), or 0.
 int kernel_body_of(tag_t tag)
 {
     const Object* o = alive_object(store(), tag);
     if (o == nullptr || o->type != UF_solid_type || o->subtype != UF_solid_body_subtype) return 0;
+    if (o->occurrence && o->kernel_body == 0) {
+        const Object* prototype = alive_object(store(), o->prototype);
+        return prototype != nullptr && !prototype->occurrence ? prototype->kernel_body : 0;
+    }
     return o->kernel_body;
 }
 
