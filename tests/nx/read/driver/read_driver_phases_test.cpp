@@ -298,4 +298,87 @@ TEST_F(ReadDriverPhases, FlatReadExplodesItsDittosAndKeepsTheBlocksMode)
     EXPECT_EQ(run_status.read_status, 1);
 }
 
+TEST_F(ReadDriverPhases, PromotedPrototypeNotExactlyOnceInTheTableLosesItsFirstReadOccurrence)
+{
+    struct Case {
+        std::vector<Solid_Req> solids;
+        std::vector<tag_t> promos;
+        std::vector<int> required_after;
+    };
+    const Case cases[] = {
+        // The prototype is not in the table itself: its first required occurrence goes.
+        {{{100, 7, 1}, {101, 7, 1}}, {7}, {0, 1}},
+        // Met through two occurrences: listed twice, both go.
+        {{{100, 7, 1}, {101, 7, 1}}, {7, 7}, {0, 0}},
+        // An occurrence already not required is passed over.
+        {{{100, 7, 0}, {101, 7, 1}}, {7}, {0, 0}},
+        // The prototype is one solid of the table: nothing changes.
+        {{{7, 0, 1}, {100, 7, 1}}, {7}, {1, 1}},
+    };
+    const tag_t part = new_part("empty.prt");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n++);
+        reset_nx_reader_state();
+        nx_reader_state.solids = c.solids;
+        nx_reader_state.iocc.assign(c.solids.size(), 1);
+        nx_reader_state.promos = c.promos;
+        Nx_Read_Run run;
+        run.part = part;
+        ASSERT_TRUE(run_nx_solids_pass(&run));
+        ASSERT_EQ(nx_reader_state.solids.size(), c.required_after.size());
+        for (size_t i = 0; i < c.required_after.size(); ++i)
+            EXPECT_EQ(nx_reader_state.solids[i].required, c.required_after[i]) << i;
+    }
+}
+
+TEST_F(ReadDriverPhases, WorkViewThatIsNoModelViewIsReplacedByTop)
+{
+    new_part("v.prt");
+    Nx_Model_View_Spec sheet, top;
+    sheet.name = "SHEET1";
+    sheet.type = NX_VIEW_TYPE_DRAWING_MEMBER;
+    top.name = "Top";
+    tag_t sheet_view = NULL_TAG, top_view = NULL_TAG, layout = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&sheet, &sheet_view), 0);
+    ASSERT_EQ(nx_create_model_view(&top, &top_view), 0);
+    const tag_t views[] = {sheet_view, top_view};
+    ASSERT_EQ(nx_create_layout("L1", views, 2, sheet_view, &layout), 0);
+    ASSERT_EQ(nx_set_customer_default("UG_viewFittingOption", "1"), 0);
+    nx_reader_state.view_fitting = -1; // a process reads it once: unset it for this test
+    addin_options.view.read_pmi = PMI_READ_RENDERED;
+    Nx_Read_Run run;
+    run.this_part = path("v.prt");
+    set_up_nx_display_part(&run);
+    EXPECT_EQ(nx_reader_state.default_view_name, "SHEET1");
+    EXPECT_EQ(nx_reader_state.default_view_tag, sheet_view);
+    char work[UF_OBJ_NAME_BUFSIZE] = "";
+    ASSERT_EQ(uc6448(work), 0);
+    EXPECT_STREQ(work, "Top");
+    EXPECT_EQ(nx_reader_state.view_fitting, 1); // read while it was unset
+}
+
+TEST_F(ReadDriverPhases, ModelWorkViewIsKeptAndViewsAreLeftAloneWithoutPmiOrViews)
+{
+    new_part("v.prt");
+    Nx_Model_View_Spec front, top;
+    front.name = "FRONT";
+    top.name = "Top";
+    tag_t front_view = NULL_TAG, top_view = NULL_TAG, layout = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&front, &front_view), 0);
+    ASSERT_EQ(nx_create_model_view(&top, &top_view), 0);
+    const tag_t views[] = {front_view, top_view};
+    ASSERT_EQ(nx_create_layout("L1", views, 2, front_view, &layout), 0);
+    Nx_Read_Run run;
+    run.this_part = path("v.prt");
+    set_up_nx_display_part(&run); // neither read_pmi nor read_views
+    EXPECT_TRUE(nx_reader_state.default_view_name.empty());
+    addin_options.view.read_views = 1;
+    set_up_nx_display_part(&run);
+    EXPECT_EQ(nx_reader_state.default_view_name, "FRONT");
+    char work[UF_OBJ_NAME_BUFSIZE] = "";
+    ASSERT_EQ(uc6448(work), 0);
+    EXPECT_STREQ(work, "FRONT");
+}
+
 } // namespace

@@ -320,4 +320,20 @@ TEST_F(ReadDriver, UploadEndsWithTheDataPackageAndTheRefSetPutBack)
     EXPECT_TRUE(nx_started());
 }
 
+TEST_F(ReadDriver, InternalModeReadsTheDisplayedPartAndLeavesItLoaded)
+{
+    const tag_t shown = new_part("shown.prt"); // never saved: only NX has it
+    point(0, 0, 0);
+    addin_options.run.internal_mode = 1;
+    ditto = 0;
+    int result = 0;
+    const std::string log = read("shown.prt", &result);
+    EXPECT_FALSE(has(log, "Error opening the required UG model")) << log;
+    EXPECT_TRUE(has(log, "  Error in reading NX database \n")) << log;
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(text(0, GCO_ATTR_TAG_CODE), "shown");
+    EXPECT_EQ(UF_PART_ask_display_part(), shown);
+    EXPECT_TRUE(nx_started());
+}
+
 } // namespace
