@@ -231,6 +231,11 @@ const std::string& scratch_folder()
     if (f == nullptr || std::fwrite(parent.data(), 1, parent.size(), f) != parent.size())
         std::abort();
     std::fclose(f);
+    std::atexit([] {
+        std::remove((folder + "/parent.prt").c_str());
+        std::remove((folder + "/child.prt").c_str());
+        rmdir(folder.c_str());
+    });
     return folder;
 }
 

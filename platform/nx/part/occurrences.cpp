@@ -106,11 +106,16 @@ bool add_part_occurrence(Builder& b, tag_t parent, tag_t instance, int depth)
     o->name = component.instance_name;
     o->refset_name = component.refset_name;
     o->instance_name = component.instance_name;
+    // A child not loaded: its name beside its parent, or as written when that would not fit
+    // the part name's buffer.
     const Part* parent_part = find_part(b.store, component.part);
+    const std::string found = parent_part == nullptr
+                                  ? component.child_file
+                                  : beside(parent_part->file_name, component.child_file);
     o->occurrence_file = child != nullptr ? child->file_name
-                         : parent_part == nullptr
-                             ? component.child_file
-                             : beside(parent_part->file_name, component.child_file);
+                         : found.size() <= static_cast<size_t>(MAX_FSPEC_NCHARS)
+                             ? found
+                             : component.child_file;
     o->values = component.values;
     compose(up.transform, component.values, o->transform);
     up.children.push_back(o->tag);

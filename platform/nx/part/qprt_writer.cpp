@@ -403,7 +403,7 @@ int check_bodies(Store& store, const Part& part)
         const Object* o = alive_object(store, tag);
         std::string body;
         int type = 0;
-        if (o != nullptr && is_body(*o) && !body_text(*o, &body, &type))
+        if (o != nullptr && is_body(*o) && !o->occurrence && !body_text(*o, &body, &type))
             return NX_status_file_write;
     }
     return 0;

@@ -189,4 +189,65 @@ TEST_F(NxAssembliesLoad, TheSearchFoldersAreAskedAsSetAndAsTheLoadOptionsFileGiv
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(NxAssembliesLoad, LoadWaveDataSaysWhetherALinksSourceIsFound)
+{
+    const std::string solid = block_solid_record(path("shape.prt"));
+    write_text(path("b.prt"), part_file("b", 2, {solid}));
+    write_text(path("a.prt"),
+               part_file("a", 4,
+                         {solid, component(2, "b.prt", "", "B"),
+                          "feature id=3 kind=\"LINKED_BODY\" inputs= parameters= objects= body=@1 "
+                          "link=\"b:1\""}));
+    for (int wave : {1, 0}) {
+        UF_ASSEM_options_s o;
+        ASSERT_EQ(UF_ASSEM_ask_assem_options(&o), 0);
+        o.load_wave_data = wave;
+        ASSERT_EQ(UF_ASSEM_set_assem_options(&o), 0);
+        std::string listing;
+        const tag_t a = open("a.prt", &listing);
+        EXPECT_EQ(listing, "");
+        const tag_t b_body =
+            objects_of_type(UF_PART_ask_part_tag(path("b.prt").c_str()), UF_solid_type).at(0);
+        const tag_t feature = objects_of_type(a, UF_feature_type).at(0);
+        tag_t source = 1;
+        const int status = UF_WAVE_ask_link_source(feature, 1, &source);
+        if (wave == 1) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(source, b_body);
+        } else {
+            EXPECT_NE(status, 0);
+            EXPECT_EQ(source, NULL_TAG);
+        }
+        // Saved again, the link keeps its source's handle either way.
+        ASSERT_EQ(UF_PART_save(), 0);
+        EXPECT_NE(quillon_test::read_all(path("a.prt")).find("link=\"b:1\""), std::string::npos);
+        ASSERT_EQ(UF_PART_close_all(), 0);
+    }
+}
+
+TEST_F(NxAssembliesLoad, AChildWhosePathIsTooLongIsListedNotRead)
+{
+    // A component name within 1156 characters that, beside its parent, makes a longer path.
+    std::string relative, folder = dir_;
+    for (int i = 0; i < 5; ++i) {
+        const std::string level(229, static_cast<char>('a' + i));
+        folder += "/" + level;
+        relative += level + "/";
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    }
+    relative += "c.prt";
+    ASSERT_LE(relative.size(), static_cast<size_t>(MAX_FSPEC_NCHARS));
+    ASSERT_GT(path(relative).size(), static_cast<size_t>(MAX_FSPEC_NCHARS));
+    write_text(path(relative), part_file("c", 2, {"point id=1 at=0,0,0"}));
+    write_text(path("a.prt"), part_file("a", 2, {component(1, relative, "", "C")}));
+    std::string listing;
+    const tag_t a = open("a.prt", &listing);
+    EXPECT_EQ(listing,
+              "failed\n" + path(relative) + ":" + std::to_string(NX_status_name_too_long) + "\n");
+    // Its component data gives the name as written, which fits the part name's buffer.
+    const Component_Data c = component_data(children_of(UF_ASSEM_ask_root_part_occ(a)).at(0));
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.part, relative);
+}
+
 } // namespace
