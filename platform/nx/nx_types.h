@@ -31,7 +31,7 @@ enum class Nx_Class {
 // subtypes of model views and layouts.
 constexpr int NX_layout_type = 229;
 constexpr int NX_layout_subtype = 0;
-constexpr int NX_view_subtype = 0;
+constexpr int NX_view_subtype = NX_subtype_none;
 
 struct Nx_Type_Entry {
     int type = 0;

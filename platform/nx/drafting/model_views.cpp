@@ -7,6 +7,7 @@
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
+#include "platform/nx/objects/type_index.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,10 +60,10 @@ Object* work_view_object(Part& part)
     return is_view_of(view, part.tag) ? view : nullptr;
 }
 
-Object* model_view_named(const Part& part, const std::string& name)
+Object* model_view_named(Part& part, const std::string& name)
 {
     if (name.empty()) return nullptr;
-    for (tag_t t : part.objects) {
+    for (tag_t t : objects_of_type(part, UF_view_type, NX_view_subtype, false)) {
         Object* o = alive_object(store(), t);
         if (is_view_of(o, part.tag) && o->name == name) return o;
     }
@@ -160,7 +161,7 @@ Object* view_of(Call& c, tag_t tag)
     return view;
 }
 
-bool valid_view_spec(const Nx_Model_View_Spec& spec, const Part& part, Object* made)
+bool valid_view_spec(const Nx_Model_View_Spec& spec, Part& part, Object* made)
 {
     if (spec.name == nullptr || spec.name[0] == '\0' || std::strlen(spec.name) > NX_OBJ_NAME_MAX ||
         model_view_named(part, spec.name) != nullptr)

@@ -22,7 +22,7 @@ Object* current_layout(Part& part);
 // The part's work view object, or null (the part's own work view).
 Object* work_view_object(Part& part);
 // The alive model view of the part of the name, or null.
-Object* model_view_named(const Part& part, const std::string& name);
+Object* model_view_named(Part& part, const std::string& name);
 // The work view's name: its object's, or NX_WORK_VIEW_NAME.
 std::string work_view_name(Part& part);
 // Puts new_view in old_view's place in the layout (the work view with it when old_view was the

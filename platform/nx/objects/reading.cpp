@@ -8,6 +8,7 @@
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
+#include "platform/nx/objects/type_index.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,65 +18,13 @@ using namespace nx;
 
 namespace {
 
-// --- The type index: a part's objects by type and subtype, extended over the objects made
-// since it was last asked, so that a step of a walk is constant time.
-using Type_Key = std::pair<int, int>;
-
-void extend_index(Part& part)
-{
-    Type_Index& index = part.type_index;
-    if (index.covered > part.objects.size()) index = Type_Index{};
-    for (; index.covered < part.objects.size(); ++index.covered) {
-        Object* o = find_object(store(), part.objects[index.covered]);
-        if (o == nullptr || is_topology(*o)) continue;
-        std::vector<tag_t>& list = index.lists[Type_Key(o->type, o->subtype)];
-        o->type_order = list.size();
-        list.push_back(o->tag);
-    }
-}
-
-void renumber(std::vector<tag_t>& list, std::size_t from)
-{
-    for (std::size_t i = from; i < list.size(); ++i) find_object(store(), list[i])->type_order = i;
-}
-
-// Surfaces that a trim made sheets since they were indexed (the one change of type an object
-// has) move to the list of their type, in its creation order. Run as a walk of bodies starts.
-void settle_retyped(Part& part)
-{
-    auto& lists = part.type_index.lists;
-    std::vector<tag_t> moved;
-    for (auto& [key, list] : lists) {
-        if (key.first != UF_bsurf_type && key.first != UF_plane_type) continue;
-        const auto kept = std::stable_partition(list.begin(), list.end(), [&](tag_t t) {
-            const Object* o = find_object(store(), t);
-            return o->type == key.first && o->subtype == key.second;
-        });
-        if (kept == list.end()) continue;
-        moved.insert(moved.end(), kept, list.end());
-        list.erase(kept, list.end());
-        renumber(list, 0);
-    }
-    for (tag_t t : moved) {
-        const Object* o = find_object(store(), t);
-        std::vector<tag_t>& list = lists[Type_Key(o->type, o->subtype)];
-        const auto at =
-            std::lower_bound(list.begin(), list.end(), o->order, [](tag_t e, std::size_t order) {
-                return find_object(store(), e)->order < order;
-            });
-        const auto position = static_cast<std::size_t>(at - list.begin());
-        list.insert(at, t);
-        renumber(list, position);
-    }
-}
-
 // The next alive object of the key's list after position from; NULL_TAG after the last. An
 // object of the list that changed type since is not one of the key.
-tag_t next_alive(const std::vector<tag_t>& list, std::size_t from, Type_Key key)
+tag_t next_alive(const std::vector<tag_t>& list, std::size_t from, int type, int subtype)
 {
     for (std::size_t i = from; i < list.size(); ++i) {
         const Object* o = alive_object(store(), list[i]);
-        if (o != nullptr && o->type == key.first && o->subtype == key.second) return list[i];
+        if (o != nullptr && o->type == type && o->subtype == subtype) return list[i];
     }
     return NULL_TAG;
 }
@@ -165,24 +114,19 @@ int UF_MODL_ask_object(int type, int subtype, tag_t* object)
     if (object == nullptr) return c.finish(NX_status_null_argument);
     Part* part = work_part(store());
     if (part == nullptr) return c.finish(NX_status_no_work_part);
-    extend_index(*part);
-    if (type == UF_solid_type && *object == NULL_TAG) settle_retyped(*part);
-    const auto it = part->type_index.lists.find(Type_Key(type, subtype));
+    const std::vector<tag_t>& list = objects_of_type(*part, type, subtype, *object == NULL_TAG);
     // An injected answer V stands for the objects after the last: the walk never ends.
     const calls::Fault_Entry* f = c.injected();
     const bool endless = f != nullptr && f->kind == calls::Fault_Kind::answer;
     std::size_t from = 0;
     if (*object != NULL_TAG) {
         const Object* start = find_object(store(), *object);
-        const bool listed = start != nullptr && it != part->type_index.lists.end() &&
-                            start->type_order < it->second.size() &&
-                            it->second[start->type_order] == *object;
+        const bool listed = start != nullptr && start->type_order < list.size() &&
+                            list[start->type_order] == *object;
         if (!listed && !endless) return c.finish(NX_status_bad_tag);
         from = listed ? start->type_order + 1 : SIZE_MAX;
     }
-    *object = it == part->type_index.lists.end()
-                  ? NULL_TAG
-                  : next_alive(it->second, from, Type_Key(type, subtype));
+    *object = next_alive(list, from, type, subtype);
     if (*object == NULL_TAG && endless) *object = static_cast<tag_t>(f->code);
     c.out_tag("object", *object);
     return c.finish(0);

@@ -1,0 +1,17 @@
+// A part's objects by type and subtype (Part::type_index): each list in creation order, deleted
+// objects kept in their places, extended over the objects made since it was last asked. Faces and
+// edges are never listed. Helpers inside the stand-in's calls; no journal line of their own.
+#pragma once
+
+#include "platform/nx/core/store.h"
+
+#include <vector>
+
+namespace nx {
+
+// The part's list of the type and subtype, brought up to date (with settle, surfaces that a trim
+// made sheets since move to the bodies' list: a walk of bodies asks it as it starts). Members may
+// have been deleted or made sheets since: callers check each one.
+const std::vector<tag_t>& objects_of_type(Part& part, int type, int subtype, bool settle);
+
+} // namespace nx
