@@ -218,3 +218,86 @@ TEST_F(Nx_Reading_Views_Test, LayoutsAreChecked)
 }
 
 } // namespace
+
+namespace {
+
+// The reader's data saved with the part and found again by handle after a reopen.
+class Nx_Reading_Reopen_Test : public Nx_Reading_Views_Test {
+protected:
+    std::string handle(tag_t t)
+    {
+        char* h = UF_TAG_ask_handle_of_tag(t);
+        std::string out = h == nullptr ? "" : h;
+        UF_free(h);
+        return out;
+    }
+    tag_t again(const std::string& h) { return UF_TAG_ask_tag_of_handle(h.c_str()); }
+};
+
+TEST_F(Nx_Reading_Reopen_Test, ViewsLayoutTranslucencyAndFeatureDataSurviveSaveAndReopen)
+{
+    const tag_t part = new_part("kept.prt");
+    const tag_t t = view("Top", top), f = view("Front", front, NX_VIEW_TYPE_MODELING, {1, 3});
+    const tag_t shown[] = {t, f};
+    tag_t layout = NULL_TAG;
+    ASSERT_EQ(nx_create_layout("L4", shown, 2, f, &layout), 0);
+    const tag_t p = point(0, 0, 0);
+    ASSERT_EQ(UF_OBJ_set_translucency(p, 40), 0);
+    ASSERT_EQ(nx_set_view_dependent(p, t), 0);
+    const tag_t tool = point(1, 0, 0);
+    Nx_Feature_Spec spec;
+    spec.kind = "LINKED_BODY";
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &feature), 0);
+    Nx_Feature_Data data;
+    const char* text = "Tool Body";
+    data.suppressed = 1;
+    data.parents = &tool;
+    data.descriptions = &text;
+    data.parent_count = 1;
+    data.link_broken = 1;
+    ASSERT_EQ(nx_set_feature_data(feature, &data), 0);
+    const std::string hp = handle(p), ht = handle(t), hf = handle(f), hfeat = handle(feature),
+                      htool = handle(tool);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED), 0);
+
+    tag_t reopened = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("kept.prt").c_str(), &reopened, &status), 0);
+    UF_PART_free_load_status(&status);
+    EXPECT_EQ(work_name(), "Front");
+    EXPECT_EQ(work_matrix(reopened), std::vector<double>(front, front + 9));
+    tag_t found = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("Top", &found), 0);
+    EXPECT_EQ(found, again(ht));
+    int translucency = 0, dependent = 0;
+    ASSERT_EQ(UF_OBJ_ask_translucency(again(hp), &translucency), 0);
+    EXPECT_EQ(translucency, 40);
+    char name[UF_OBJ_NAME_BUFSIZE] = {};
+    ASSERT_EQ(uc6409(again(hp), &dependent, name), 0);
+    EXPECT_EQ(dependent, 1);
+    EXPECT_STREQ(name, "Top");
+    // Front shows layers 1 and 3 only: the point on layer 1 depends on Top, so Front shows none.
+    tag_t next = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_cycle_objects(again(hf), NX_VIEW_CYCLE_VISIBLE, &next), 0);
+    EXPECT_EQ(next, again(htool));
+    int suppressed = 0;
+    ASSERT_EQ(UF_MODL_ask_suppress_feature(again(hfeat), &suppressed), 0);
+    EXPECT_EQ(suppressed, 1);
+    logical broken = 0;
+    ASSERT_EQ(UF_WAVE_is_link_broken(again(hfeat), &broken), 0);
+    EXPECT_EQ(broken, 1);
+    const tag_t feat = again(hfeat);
+    tag_t* parents = nullptr;
+    char** texts = nullptr;
+    int count = 0;
+    ASSERT_EQ(UF_MODL_ask_references_of_features(&feat, 1, &parents, &texts, &count), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(parents[0], again(htool));
+    EXPECT_STREQ(texts[0], "Tool Body");
+    UF_free(parents);
+    UF_free_string_array(count, texts);
+}
+
+} // namespace
