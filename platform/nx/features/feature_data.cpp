@@ -127,9 +127,10 @@ char** hand_out_texts(const std::vector<Feature_Parent>& parents)
     return texts;
 }
 
+// A WAVE link: one with a source, broken, or whose source's part is not loaded.
 bool linked(const Object& feature)
 {
-    return feature.link_source != NULL_TAG || feature.link_broken;
+    return feature.link_source != NULL_TAG || feature.link_broken || !feature.link_handle.empty();
 }
 
 // The checked parents of a feature's data, or false.
@@ -329,6 +330,7 @@ int nx_set_feature_data(tag_t feature, const Nx_Feature_Data* data)
     f->suppressed = data->suppressed != 0;
     f->parents = std::move(parents);
     f->link_source = data->link_source;
+    f->link_handle.clear(); // a source given here is the source
     f->link_broken = data->link_broken != 0;
     mark_modified(store(), *f);
     return c.finish(0);

@@ -60,4 +60,25 @@ TEST_F(Nx_Reading_Occurrences_Test, ABodyOccurrenceNamesItsPrototypeAndComponent
         nullptr);
 }
 
+TEST_F(Nx_Reading_Occurrences_Test, ALinkToAPartNotLoadedIsBrokenAndNamesNoSource)
+{
+    const std::string solid = block_solid_record(path("shape.prt"));
+    write_text(path("w.prt"),
+               part_file("w", 3,
+                         {solid, "feature id=2 kind=\"LINKED_BODY\" inputs= parameters= "
+                                 "objects= body=@1 link=\"elsewhere:5\""}));
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("w.prt").c_str(), &part, &status), 0) << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    const std::vector<tag_t> features = objects_of_type(part, UF_feature_type);
+    ASSERT_EQ(features.size(), 1u);
+    tag_t source = 1;
+    EXPECT_EQ(UF_WAVE_ask_link_source(features[0], 1, &source), NX_status_not_found);
+    EXPECT_EQ(source, NULL_TAG);
+    logical broken = 0;
+    ASSERT_EQ(UF_WAVE_is_link_broken(features[0], &broken), 0);
+    EXPECT_EQ(broken, 1);
+}
+
 } // namespace
