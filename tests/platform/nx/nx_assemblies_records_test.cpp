@@ -75,6 +75,58 @@ TEST_F(NxAssemblyRecords, EveryRecordIsWrittenBackAsReadAndReadsAgainTheSame)
     EXPECT_EQ(without_identity(twice), without_identity(once));
 }
 
+TEST_F(NxAssemblyRecords, TheReadDataIsWhatTheReadingCallsAnswer)
+{
+    const std::string text = part_file("w", 9, reading_records(block_solid_record(path("s.prt"))));
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), path("w.prt").c_str(), &part, &message),
+              0)
+        << message;
+    const tag_t body = objects_of_type(part, UF_solid_type).at(0);
+    const tag_t point = objects_of_type(part, UF_point_type).at(0);
+    const tag_t feature = objects_of_type(part, UF_feature_type).at(0);
+    int translucency = -1;
+    ASSERT_EQ(UF_OBJ_ask_translucency(body, &translucency), 0);
+    EXPECT_EQ(translucency, 50);
+    ASSERT_EQ(UF_OBJ_ask_translucency(point, &translucency), 0);
+    EXPECT_EQ(translucency, 0);
+    int dependent = 0;
+    char view_name[UF_OBJ_NAME_BUFSIZE];
+    ASSERT_EQ(uc6409(point, &dependent, view_name), 0);
+    EXPECT_EQ(dependent, 1);
+    EXPECT_STREQ(view_name, "TOP");
+    ASSERT_EQ(uc6448(view_name), 0); // the current layout's work view
+    EXPECT_STREQ(view_name, "TOP");
+    tag_t front = NULL_TAG;
+    int type = -1, subtype = -1;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("FRONT", &front), 0);
+    ASSERT_EQ(UF_VIEW_ask_type(front, &type, &subtype), 0);
+    EXPECT_EQ(type, NX_VIEW_TYPE_DRAWING_MEMBER);
+    int suppressed = 0;
+    ASSERT_EQ(UF_MODL_ask_suppress_feature(feature, &suppressed), 0);
+    EXPECT_EQ(suppressed, 1);
+    tag_t* parents = nullptr;
+    char** descriptions = nullptr;
+    int count = 0;
+    ASSERT_EQ(UF_MODL_ask_references_of_features(&feature, 1, &parents, &descriptions, &count), 0);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(parents[0], point);
+    EXPECT_STREQ(descriptions[0], "Tool Body");
+    EXPECT_EQ(parents[1], body);
+    EXPECT_STREQ(descriptions[1], "Target Body");
+    UF_free(parents);
+    UF_free_string_array(count, descriptions);
+    char* name = nullptr;
+    ASSERT_EQ(UF_MODL_ask_feat_name(feature, &name), 0);
+    EXPECT_STREQ(name, "PROMOTION(1)");
+    UF_free(name);
+    tag_t promotion_feature = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_prom_feat_of_solid(body, &promotion_feature), 0);
+    EXPECT_EQ(promotion_feature, feature);
+    EXPECT_EQ(UF_OBJ_is_object_a_promotion(body), 1);
+}
+
 TEST_F(NxAssemblyRecords, AnOldFeatureRecordWithoutTheNewFieldsStillReads)
 {
     const std::string text =
