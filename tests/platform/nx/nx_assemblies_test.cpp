@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -434,6 +435,88 @@ TEST_F(NxAssemblies, InjectedFaultsAnswerAndChangeNothing)
          {"UF_PART_open_quiet", "UF_ASSEM_ask_component_data", "UF_ASSEM_ask_part_occ_children",
           "UF_ASSEM_ask_root_part_occ", "UF_MODL_prom_map_object_down", "UF_PART_is_loaded"})
         EXPECT_NE(journal.find(name), std::string::npos) << name;
+}
+
+TEST_F(NxAssemblies, EveryCallRefusesNullsAndTakesAFaultByItsName)
+{
+    write_body_part("b.prt", "b");
+    write_text(path("a.prt"), part_file("a", 2, {component(1, "b.prt", "", "B")}));
+    std::string listing;
+    const tag_t a = open("a.prt", &listing);
+    const tag_t root = UF_ASSEM_ask_root_part_occ(a);
+    const tag_t child = children_of(root).at(0);
+    const tag_t occurrence = objects_of_type(a, UF_solid_type).at(0);
+    // Component data: each output refused when null, and nothing written.
+    char part[MAX_FSPEC_BUFSIZE] = "x", refset[NX_REFSET_NAME_BUFSIZE] = "x",
+         instance[UF_OBJ_NAME_BUFSIZE] = "x";
+    double origin[3] = {7, 7, 7}, matrix[9] = {7}, transform[4][4] = {{7}};
+    EXPECT_EQ(
+        UF_ASSEM_ask_component_data(child, nullptr, refset, instance, origin, matrix, transform),
+        NX_status_null_argument);
+    EXPECT_EQ(
+        UF_ASSEM_ask_component_data(child, part, refset, instance, origin, nullptr, transform),
+        NX_status_null_argument);
+    EXPECT_EQ(UF_ASSEM_ask_component_data(child, part, refset, instance, origin, matrix, nullptr),
+              NX_status_null_argument);
+    EXPECT_EQ(
+        UF_ASSEM_ask_component_data(occurrence, part, refset, instance, origin, matrix, transform),
+        NX_status_bad_tag); // a body occurrence is no part occurrence
+    EXPECT_STREQ(part, "x");
+    EXPECT_EQ(origin[0], 7);
+    // Each call's injected failure: the answer of a refusal, and the state as it was.
+    struct Case {
+        const char* name;
+        std::function<bool()> refused; // true when the call answered as refused
+    } cases[] = {
+        {"UF_ASSEM_ask_root_part_occ", [&] { return UF_ASSEM_ask_root_part_occ(a) == NULL_TAG; }},
+        {"UF_ASSEM_ask_part_occ_children",
+         [&] {
+             tag_t* children = nullptr;
+             const bool refused =
+                 UF_ASSEM_ask_part_occ_children(root, &children) == -1 && children == nullptr;
+             UF_free(children);
+             return refused;
+         }},
+        {"UF_ASSEM_ask_inst_of_part_occ",
+         [&] { return UF_ASSEM_ask_inst_of_part_occ(child) == NULL_TAG; }},
+        {"UF_ASSEM_ask_prototype_of_occ",
+         [&] { return UF_ASSEM_ask_prototype_of_occ(occurrence) == NULL_TAG; }},
+        {"UF_ASSEM_ask_part_occurrence",
+         [&] { return UF_ASSEM_ask_part_occurrence(occurrence) == NULL_TAG; }},
+        {"UF_ASSEM_cycle_inst_of_part",
+         [&] { return UF_ASSEM_cycle_inst_of_part(a, NULL_TAG) == NULL_TAG; }},
+        {"UF_ASSEM_is_occurrence", [&] { return UF_ASSEM_is_occurrence(child) == 0; }},
+        {"UF_PART_is_loaded",
+         [&] { return UF_PART_is_loaded(path("a.prt").c_str()) == NX_PART_NOT_LOADED; }},
+        {"nx_set_customer_default",
+         [&] {
+             char* value = nullptr;
+             return nx_set_customer_default("UG_objectColor", "3") == 71 &&
+                    UF_get_customer_default("UG_objectColor", 0, &value) == NX_status_not_found;
+         }},
+        {"nx_set_search_directories",
+         [&] {
+             const char* folders[] = {"/x"};
+             int count = -1;
+             char** names = nullptr;
+             logical* below = nullptr;
+             const bool refused = nx_set_search_directories(1, folders, nullptr) == 71 &&
+                                  UF_ASSEM_ask_search_directories(&count, &names, &below) == 0 &&
+                                  count == 0;
+             UF_free_string_array(count, names);
+             UF_free(below);
+             return refused;
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(nx_inject_faults((std::string(c.name) + "=ifail:71@1").c_str()), 0);
+        EXPECT_TRUE(c.refused()) << c.name;
+        nx_clear_faults();
+        EXPECT_FALSE(c.refused()) << c.name << " once the fault has gone";
+        nx_set_customer_default("UG_objectColor", nullptr);
+        nx_set_search_directories(0, nullptr, nullptr);
+    }
+    EXPECT_NE(nx_journal_text().find("nx_set_search_directories"), std::string::npos);
 }
 
 } // namespace
