@@ -245,7 +245,7 @@ bool candidate_opens(const std::string& candidate)
 // The folders to look in, each ending in a separator (or "").
 std::vector<std::string> component_folders(const UF_ASSEM_options_t& o, const std::string& folder)
 {
-    if (o.load_options != NX_READ_LOAD_FROM_SEARCH_DIRS)
+    if (o.load_options != NX_LOAD_FROM_SEARCH_FOLDERS)
         return {o.load_options == NX_READ_LOAD_FROM_DIRECTORY ? folder : std::string()};
     std::vector<std::string> folders;
     int count = 0;

@@ -20,7 +20,6 @@ constexpr int NX_READ_RELEASE = 2606;
 constexpr const char* NX_READ_PROGRAM_NAME = "QUILLON_NX_READ";
 // The model unit factor of a part in inches (a metric part's is 1).
 constexpr double NX_READ_INCH_UNITS_FACTOR = 25.4;
-// The assembly options' load_options: components from the part's own folder, or from the search
-// folders (any other value: as NX finds them).
+// The assembly options' load_options with which a component is looked for in the input part's
+// folder (NX_LOAD_FROM_SEARCH_FOLDERS: in the search folders; any other value: as NX finds it).
 constexpr int NX_READ_LOAD_FROM_DIRECTORY = 0;
-constexpr int NX_READ_LOAD_FROM_SEARCH_DIRS = 1;
