@@ -4,6 +4,7 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/reader_settings.h"
 #include "nx/read/display_props.h"
+#include "nx/read/reader_state.h"
 #include "platform/nx/nx_uf.h"
 
 namespace {
@@ -78,7 +79,7 @@ int body_rule(tag_t body, int* type)
 int layer_rule(int layer)
 {
     if (layer < 1 || layer >= LAYER_MASK_ENTRIES) return 1;
-    return layer_mask[layer] != 0 ? 1 : 0;
+    return layer_mask[layer] != NX_LAYER_SKIPPED ? 1 : 0;
 }
 
 } // namespace

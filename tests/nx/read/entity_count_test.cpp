@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "nx/read/display_props.h"
+#include "nx/read/driver/body_checks.h"
 #include "nx/read/driver/entity_count.h"
 #include "tests/nx/read/filter_fixture.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 
 using reader_filter_test::has;
 using reader_filter_test::occurrences;
@@ -300,4 +302,118 @@ TEST_F(Entity_Count_Test, NxTypesBecomeTheirZidTypes)
     for (const auto& c : cases) EXPECT_EQ(gco_type_of_ug_type(c.nx), c.zid) << c.nx;
     addin_options.body.fsol2 = 1;
     EXPECT_EQ(gco_type_of_ug_type(139), 47);
+}
+
+namespace {
+
+// An assembly a of two components of b, each holding b's block: its body occurrences and
+// part occurrences are objects of a.
+class Entity_Count_Assembly_Test : public Entity_Count_Test {
+protected:
+    void SetUp() override
+    {
+        Entity_Count_Test::SetUp();
+        solid_ = nx_test::block_solid_record(path("shape.prt"));
+        ASSERT_FALSE(solid_.empty());
+    }
+    void write_part(const std::string& name, const std::string& id,
+                    const std::vector<std::string>& records, int next_id)
+    {
+        nx_test::write_text(path(name), nx_test::part_file(id, next_id, records));
+    }
+    tag_t open(const std::string& name)
+    {
+        tag_t part = NULL_TAG;
+        UF_PART_load_status_t status;
+        EXPECT_EQ(UF_PART_open(path(name).c_str(), &part, &status), 0) << nx_last_load_error();
+        EXPECT_EQ(nx_test::listed(&status), "");
+        EXPECT_EQ(UF_PART_set_display_part(part), 0);
+        return part;
+    }
+    std::vector<tag_t> of_type(const std::vector<tag_t>& tags, int type)
+    {
+        std::vector<tag_t> out;
+        for (const tag_t t : tags) {
+            int ty = 0, st = 0;
+            if (UF_OBJ_ask_type_and_subtype(t, &ty, &st) == 0 && ty == type) out.push_back(t);
+        }
+        return out;
+    }
+    std::string solid_;
+};
+
+} // namespace
+
+TEST_F(Entity_Count_Assembly_Test, BodyOccurrencesAreReadElsewhereUnlessDittosAreOff)
+{
+    write_part("b.prt", "b", {solid_}, 2);
+    write_part("a.prt", "a",
+               {nx_test::component(1, "b.prt", "MODEL", "B1"),
+                nx_test::component(2, "b.prt", "MODEL", "B2", "0,20,0")},
+               3);
+    const tag_t a = open("a.prt");
+    const std::vector<tag_t> components = nx_test::children_of(UF_ASSEM_ask_root_part_occ(a));
+    ASSERT_EQ(components.size(), 2u);
+    const std::vector<tag_t> occurrences = nx_test::objects_of_type(a, UF_solid_type);
+    ASSERT_EQ(occurrences.size(), 2u);
+    Count c;
+    const std::string log = messages([&] { c = count(); });
+    EXPECT_EQ(of_type(c.tags, UF_component_type), components);
+    EXPECT_TRUE(of_type(c.tags, UF_solid_type).empty());
+    EXPECT_EQ(c.num_sols, 0);
+    EXPECT_TRUE(has(log, "<FEAT> - solid - ent '" + std::to_string(occurrences[0]) + "' (proto "));
+    EXPECT_TRUE(has(log, "is an occurrence - processed elsewhere\n"));
+
+    catia4_driver_settings.component_mode = COMPONENT_ONLY;
+    EXPECT_EQ(of_type(count().tags, UF_component_type), components) << "components stay";
+    catia4_driver_settings.component_mode = COMPONENT_NONE;
+
+    ditto = 0; // with the reference-set setting on, occurrences are not examined
+    c = count();
+    EXPECT_EQ(of_type(c.tags, UF_solid_type), occurrences);
+    EXPECT_EQ(c.num_sols, 2);
+    addin_options.assembly.ref_set = 0;
+    EXPECT_TRUE(of_type(count().tags, UF_solid_type).empty());
+}
+
+TEST_F(Entity_Count_Assembly_Test, AnOccurrenceOfAPromotionIsReadHere)
+{
+    write_part("c.prt", "c", {solid_}, 2);
+    write_part(
+        "b.prt", "b",
+        {solid_, nx_test::component(2, "c.prt", "", "C"), "promotion of=@1 component=@2 body=1"},
+        3);
+    write_part("a.prt", "a", {nx_test::component(1, "b.prt", "", "B")}, 2);
+    const tag_t a = open("a.prt");
+    const tag_t b = UF_PART_ask_part_tag(path("b.prt").c_str());
+    const tag_t promoted = nx_test::objects_of_type(b, UF_solid_type).at(0);
+    ASSERT_EQ(UF_OBJ_is_object_a_promotion(promoted), 1);
+    std::vector<tag_t> of_promotion;
+    for (const tag_t body : nx_test::objects_of_type(a, UF_solid_type))
+        if (UF_ASSEM_ask_prototype_of_occ(body) == promoted) of_promotion.push_back(body);
+    ASSERT_EQ(of_promotion.size(), 1u);
+    nx_reader_environment.code_debug = true;
+    const Count c = count();
+    EXPECT_EQ(of_type(c.tags, UF_solid_type), of_promotion);
+    EXPECT_EQ(c.num_sols, 1);
+}
+
+TEST_F(Entity_Count_Assembly_Test, ABodyOccurrenceNamesItsComponent)
+{
+    write_part("b.prt", "b", {solid_}, 2);
+    write_part("a.prt", "a", {nx_test::component(1, "b.prt", "MODEL", "B1")}, 2);
+    const tag_t a = open("a.prt");
+    const tag_t component = nx_test::children_of(UF_ASSEM_ask_root_part_occ(a)).at(0);
+    const tag_t occurrence = nx_test::objects_of_type(a, UF_solid_type).at(0);
+    tag_t owner = NULL_TAG;
+    const std::string log =
+        messages([&] { EXPECT_EQ(ask_component_of_body_occ(occurrence, &owner), 0); });
+    EXPECT_EQ(owner, component);
+    EXPECT_TRUE(has(log, "INFO : Body tag " + std::to_string(occurrence) + " "));
+    EXPECT_TRUE(has(
+        log, "     : is a Body Occurrence (occ Tag = " +
+                 std::to_string(UF_ASSEM_ask_prototype_of_occ(occurrence)) +
+                 ") - component owner = 'b', tag " + std::to_string(component) +
+                 " (63 1), inst_tag = " + std::to_string(UF_ASSEM_ask_inst_of_part_occ(component))))
+        << log;
 }
