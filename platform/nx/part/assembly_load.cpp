@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -202,6 +203,36 @@ int finish_open(Opening& o, const std::string& name, int status, tag_t part, Ope
 std::string beside(const std::string& parent_file, const std::string& child)
 {
     return child.front() == '/' ? child : folder_of(parent_file) + child;
+}
+
+std::vector<tag_t> component_parts(Store& store, const Part& part)
+{
+    std::vector<tag_t> out;
+    for (tag_t t : part.objects)
+        if (const Object* i = alive_object(store, t);
+            i != nullptr && i->type == NX_instance_type &&
+            find_part(store, i->prototype) != nullptr &&
+            std::find(out.begin(), out.end(), i->prototype) == out.end())
+            out.push_back(i->prototype);
+    return out;
+}
+
+void close_unused(Store& store, std::vector<tag_t> parts, bool even_if_modified)
+{
+    // A work list, not recursion: a deep or shared tree is walked once a part.
+    while (!parts.empty()) {
+        const tag_t t = parts.back();
+        parts.pop_back();
+        const Part* part = find_part(store, t);
+        if (part == nullptr || (part->modified && !even_if_modified)) continue;
+        bool used = false;
+        for (const Part& other : store.parts)
+            for (tag_t c : component_parts(store, other)) used = used || c == t;
+        if (used) continue;
+        const std::vector<tag_t> below = component_parts(store, *part);
+        remove_part(store, t);
+        parts.insert(parts.end(), below.begin(), below.end());
+    }
 }
 
 void make_current(Store& store, tag_t part)

@@ -46,6 +46,12 @@ std::string beside(const std::string& parent_file, const std::string& child);
 // The part becomes the display and work part, its first kernel partition the current one.
 void make_current(Store& store, tag_t part);
 
+// The loaded parts the part's components name (once each).
+std::vector<tag_t> component_parts(Store& store, const Part& part);
+// Closes each of the parts, and then their own component parts, that no loaded part's component
+// names any more (a modified one only when even_if_modified).
+void close_unused(Store& store, std::vector<tag_t> parts, bool even_if_modified);
+
 // The occurrences of a loaded part's components (the whole tree below it, as far as its
 // children are loaded) and its promotions: 0 or NX_status_tags_exhausted.
 int build_occurrences(Store& store, Part& part);

@@ -167,7 +167,11 @@ int UF_PART_close(tag_t part_tag, int scope, int mode)
     if (!scope_ok || !mode_ok) return c.finish(NX_status_bad_value);
     if (mode == NX_PART_CLOSE_IF_UNMODIFIED && part->modified)
         return c.finish(NX_status_part_modified);
+    const std::vector<tag_t> components = assembly::component_parts(store(), *part);
     remove_part(store(), part_tag);
+    // With its components: those no other loaded part uses go with it, level by level.
+    if (scope == NX_PART_CLOSE_WITH_COMPONENTS)
+        assembly::close_unused(store(), components, mode == NX_PART_CLOSE_EVEN_IF_MODIFIED);
     return c.finish(0);
 }
 

@@ -519,4 +519,26 @@ TEST_F(NxAssemblies, EveryCallRefusesNullsAndTakesAFaultByItsName)
     EXPECT_NE(nx_journal_text().find("nx_set_search_directories"), std::string::npos);
 }
 
+TEST_F(NxAssemblies, ClosingWithComponentsClosesTheChildrenNoOtherPartUses)
+{
+    write_text(path("c.prt"), part_file("c", 2, {"point id=1 at=0,0,0"}));
+    write_text(path("b.prt"), part_file("b", 2, {component(1, "c.prt", "", "C")}));
+    write_text(path("a.prt"), part_file("a", 2, {component(1, "b.prt", "", "B")}));
+    write_text(path("d.prt"), part_file("d", 2, {component(1, "c.prt", "", "C")}));
+    std::string listing;
+    const tag_t a = open("a.prt", &listing);
+    const tag_t d = open("d.prt", &listing);
+    const auto loaded = [&](const char* name) { return UF_PART_is_loaded(path(name).c_str()); };
+    ASSERT_EQ(UF_PART_close(a, NX_PART_CLOSE_WITH_COMPONENTS, NX_PART_CLOSE_EVEN_IF_MODIFIED), 0);
+    EXPECT_EQ(loaded("a.prt"), NX_PART_NOT_LOADED);
+    EXPECT_EQ(loaded("b.prt"), NX_PART_NOT_LOADED);
+    EXPECT_EQ(loaded("c.prt"), NX_PART_FULLY_LOADED); // d's component
+    ASSERT_EQ(UF_PART_close(d, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED), 0);
+    EXPECT_EQ(loaded("c.prt"), NX_PART_FULLY_LOADED);
+    const tag_t again = open("d.prt", &listing);
+    ASSERT_EQ(UF_PART_close(again, NX_PART_CLOSE_WITH_COMPONENTS, NX_PART_CLOSE_EVEN_IF_MODIFIED),
+              0);
+    EXPECT_EQ(loaded("c.prt"), NX_PART_NOT_LOADED);
+}
+
 } // namespace
