@@ -51,7 +51,9 @@ std::size_t nx_allocated_count();
 // The message of the last part file that did not load: "<file>: line <n>: <what>".
 std::string nx_last_load_error();
 // Loads a part file's text as UF_PART_open loads a file (the fuzz target and tests): 0 and the
-// part, or NX_status_file_damaged with the message; a damaged text adds nothing.
+// part, or NX_status_file_damaged with the message; a damaged text adds nothing. Its components
+// are loaded as the assembly options say, a relative name beside file_name (those that do not
+// load are not reported: open a file for the load status).
 int nx_load_part_text(const char* text, std::size_t size, const char* file_name, tag_t* part,
                       std::string* message);
 
