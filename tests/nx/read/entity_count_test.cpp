@@ -227,6 +227,34 @@ TEST_F(Entity_Count_Test, ViewDependentObjectsNeedAModellingViewAndWithTheSwitch
     EXPECT_EQ(count().tags, (std::vector<tag_t>{in_a, in_b, free}));
 }
 
+TEST_F(Entity_Count_Test, TheListGrowsPastItsFirstTwentyThousandTags)
+{
+    nx_stop();
+    Nx_Start_Options options; // no journal kept in memory for so many calls
+    options.ignore_environment = true;
+    ASSERT_EQ(nx_start(&options), 0);
+    part_ = new_part("many.prt");
+    std::vector<tag_t> points;
+    for (int i = 0; i < 20005; ++i) points.push_back(point(i, 0, 0));
+    const Count c = count();
+    EXPECT_EQ(c.estimate, 20005);
+    EXPECT_EQ(c.num_ents, 20005);
+    EXPECT_EQ(c.tags, points);
+}
+
+TEST_F(Entity_Count_Test, AViewDependentObjectWhoseViewNxCannotFindIsNotListed)
+{
+    const tag_t a = model_view("A");
+    const tag_t in_a = line(0, 0, 0, 1, 0, 0), free = line(0, 0, 0, 2, 0, 0);
+    ASSERT_EQ(nx_set_view_dependent(in_a, a), 0);
+    ASSERT_EQ(nx_inject_faults("UF_VIEW_ask_tag_of_view_name=ifail:947014@1"), 0);
+    Count c;
+    const std::string log = messages([&] { c = count(); });
+    EXPECT_EQ(c.tags, std::vector<tag_t>{free});
+    EXPECT_TRUE(has(log, "ERROR : UF_VIEW_ask_tag_of_view_name - ")) << log;
+    EXPECT_EQ(count().tags, (std::vector<tag_t>{in_a, free}));
+}
+
 TEST_F(Entity_Count_Test, TheStepLimitStopsACountThatHasNotReachedTheEnd)
 {
     std::vector<tag_t> points;
