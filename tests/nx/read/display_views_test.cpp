@@ -183,6 +183,13 @@ TEST_F(NxDisplayViews, SectionViewsAreCountedAmongNamedUserModelViews)
                               path("other.prt") + "'\n"))
         << none;
     EXPECT_EQ(count, 0);
+    // Internal mode counts in the displayed part; with none, the driver's message.
+    addin_options.run.internal_mode = 1;
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    const std::string shown = messages([&] { EXPECT_EQ(count_section_views_ug("", &count), 0); });
+    EXPECT_TRUE(has(shown, "ERROR: NULL part tag from UF_PART_ask_display_part in internal mode\n"))
+        << shown;
+    EXPECT_EQ(count, 0);
 }
 
 } // namespace

@@ -91,6 +91,22 @@ TEST_F(NxPartComponents, NoFolderYieldingThePartIsAFailure)
     EXPECT_TRUE(has(text, "Error 947004 asking search directories - ")) << text;
 }
 
+TEST_F(NxPartComponents, LoadingAsNxFindsThemLooksAtTheNameAlone)
+{
+    empty_part("bolt.prt");
+    UF_ASSEM_options_t o = options();
+    o.load_options = NX_LOAD_FROM_SEARCH_FOLDERS + 1;
+    ASSERT_EQ(UF_ASSEM_set_assem_options(&o), 0);
+    search_in({path("elsewhere")});
+    std::string resolved;
+    {
+        Scoped_Current_Folder here(dir_);
+        ASSERT_TRUE(here.entered());
+        EXPECT_EQ(open_component_part_ug("bolt", path("asm.prt").c_str(), &resolved), 0);
+    }
+    EXPECT_EQ(resolved, "bolt"); // no folder put before it
+}
+
 TEST_F(NxPartComponents, InternalModeTakesAFullyLoadedPartAndOpensNothing)
 {
     addin_options.run.internal_mode = 1;
@@ -144,6 +160,19 @@ TEST_F(NxPartComponents, AFailedChildMadeFromAJtFileIsOpenedFromTheJtFile)
     EXPECT_EQ(o.load_fully, 0);
     EXPECT_EQ(o.apply_to_all_levels, 1);
     EXPECT_EQ(o.load_wave_data, 0);
+    EXPECT_NE(UF_PART_ask_part_tag(path("asm.prt").c_str()), NULL_TAG);
+}
+
+TEST_F(NxPartComponents, AJtFileThatDoesNotOpenIsReportedAndTheAssemblyStillOpens)
+{
+    assembly("asm.prt", {"a_jt.prt"});
+    ASSERT_EQ(start_nx_read_session(), 0);
+    std::string text, out;
+    out =
+        screen([&] { text = messages([&] { EXPECT_EQ(RD_opn_UG(path("asm.prt").c_str()), 0); }); });
+    const std::string code = std::to_string(NX_status_file_missing);
+    EXPECT_TRUE(has(out, "  Error [" + code + "] in opening NX part\n")) << out;
+    EXPECT_TRUE(has(text, "Error [" + code + "] in opening NX part\n")) << text;
     EXPECT_NE(UF_PART_ask_part_tag(path("asm.prt").c_str()), NULL_TAG);
 }
 

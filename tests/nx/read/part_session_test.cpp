@@ -142,6 +142,27 @@ TEST_F(NxPartSession, AnInvalidFileIsAnErrorAndChangesNothingOfItsOwn)
     EXPECT_EQ(o.load_components + o.load_fully + o.load_wave_data + o.option_15, 4);
 }
 
+TEST_F(NxPartSession, AnyOtherRestoreFailureIsNamedWithNxsText)
+{
+    const std::string file = options_file("lo.def");
+    setenv("UGII_LOAD_OPTIONS", file.c_str(), 1);
+    ASSERT_EQ(nx_inject_faults("UF_ASSEM_restore_load_options=ifail:947004@1"), 0);
+    UF_ASSEM_options_t o;
+    const std::string text = messages([&] { o = started_options(); });
+    EXPECT_TRUE(has(text, "Error 947004 restoring load options - ")) << text;
+    EXPECT_EQ(o.load_components + o.load_fully + o.load_wave_data + o.option_15, 4);
+}
+
+TEST_F(NxPartSession, ASessionThatStaysUninitialisedIsAnErrorWithoutAFailureText)
+{
+    // NX starts, but says it is not initialised.
+    ASSERT_EQ(nx_inject_faults("UF_is_initialized=answer:0@1+"), 0);
+    const std::string text = messages([] { EXPECT_EQ(start_nx_read_session(), -1); });
+    EXPECT_TRUE(has(text, "Error initialising the UG system\n")) << text;
+    EXPECT_FALSE(has(text, "Initialization failed")) << text;
+    EXPECT_EQ(pmi_release_ok, -1);
+}
+
 struct Rule_Case {
     const char* what;
     int smart, struct_read, assy_script, component_mode;
@@ -340,6 +361,37 @@ TEST_F(NxPartSession, InternalModeTakesTheLoadedOrDisplayedPartAndOpensNothing)
     units_factor = 1.0;
     EXPECT_EQ(RD_opn_UG(path("shown").c_str()), 0);
     EXPECT_EQ(units_factor, 1.0);
+}
+
+TEST_F(NxPartSession, DebuggingLogsTheCurrentLoadOptionsAndInternalModeItsFindings)
+{
+    ASSERT_EQ(start_nx_read_session(), 0);
+    progress_log.debug_on = 1;
+    saved_part("d.prt");
+    std::string text = messages([&] { EXPECT_EQ(RD_opn_UG(path("d.prt").c_str()), 0); });
+    EXPECT_TRUE(has(text, "Current load options\nassem_options.load_options = ")) << text;
+    addin_options.run.internal_mode = 1;
+    nx_reader_environment.debug = true;
+    const tag_t shown = UF_PART_ask_display_part();
+    text = messages([&] { EXPECT_EQ(RD_opn_UG(path("d").c_str()), 0); });
+    EXPECT_TRUE(has(text, "INFO : Part '" + path("d.prt") + "' load status = 1\n")) << text;
+    EXPECT_TRUE(has(text, "INFO : Display Part tag = " + std::to_string(shown) + ", \n")) << text;
+    EXPECT_TRUE(has(text, "INFO : partname from displayed tag " + std::to_string(shown) + " = '" +
+                              path("d.prt") + "'\n"))
+        << text;
+}
+
+TEST_F(NxPartSession, UnitsNxCannotGiveLeaveTheFactor)
+{
+    ASSERT_EQ(start_nx_read_session(), 0);
+    saved_part("u.prt", UF_PART_ENGLISH);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    ASSERT_EQ(nx_inject_faults("UF_PART_ask_units=ifail:947002@1"), 0);
+    units_factor = 1.0;
+    const std::string text = messages([&] { EXPECT_EQ(RD_opn_UG(path("u").c_str()), 0); });
+    EXPECT_EQ(units_factor, 1.0);
+    EXPECT_TRUE(has(text, "ERROR : UF_PART_ask_units - ")) << text;
+    EXPECT_EQ(RD_opn_UG(nullptr), -1);
 }
 
 TEST_F(NxPartSession, TerminateEndsTheSession)
