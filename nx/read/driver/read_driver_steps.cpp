@@ -172,7 +172,8 @@ bool count_nx_part_entities(Nx_Read_Run* run)
     run->saved_ditto = ditto;
     run->ditto_saved = true;
     ditto = 0;
-    const int estimate = count_ents_ug(&run->tags, &run->num_ents, &run->num_sols);
+    const int estimate =
+        count_ents_ug_within(&run->tags, &run->num_ents, &run->num_sols, run->count_step_limit);
     run->estimate = estimate;
     // Only an empty count may become a drawings-only read: a count that failed (-1) stopped
     // somewhere in the part, and reading its drawings alone would drop the rest unreported.

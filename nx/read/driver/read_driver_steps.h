@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "nx/read/driver/entity_count.h"
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Block;
@@ -48,7 +49,8 @@ struct Nx_Read_Run {
     tag_t part = NULL_TAG;
     std::vector<tag_t> tags; // the objects to read, from the count
     int num_ents = 0, num_sols = 0;
-    long long estimate = 0; // ZID entities expected; the block is sized from it
+    int count_step_limit = NX_COUNT_STEP_LIMIT; // the most steps the count takes
+    long long estimate = 0;                     // ZID entities expected; the block is sized from it
     bool drafting_only = false;
     bool ditto_saved = false; // ditto is 0 for the count until put back
     int saved_ditto = 0;

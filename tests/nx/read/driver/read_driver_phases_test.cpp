@@ -381,4 +381,37 @@ TEST_F(ReadDriverPhases, ModelWorkViewIsKeptAndViewsAreLeftAloneWithoutPmiOrView
     EXPECT_STREQ(work, "FRONT");
 }
 
+TEST_F(ReadDriverPhases, CountThatFailsIsAnErrorEvenWhenDrawingsAreRead)
+{
+    new_part("p.prt");
+    const tag_t first = point(0, 0, 0);
+    point(1, 0, 0);
+    draft = DRAFT_ALL;
+    // The cycle never ends: the count gives up at its step limit (-1).
+    const std::string fault = "UF_MODL_ask_object=answer:" + std::to_string(first) + "@1+";
+    ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+    Nx_Read_Run run;
+    run.count_step_limit = 100;
+    const std::string log = messages([&] { EXPECT_FALSE(count_nx_part_entities(&run)); });
+    EXPECT_TRUE(has(log, "Error - maximum number of entities exceeded \n")) << log;
+    EXPECT_TRUE(has(log, "Error in counting UG entities \n")) << log;
+    EXPECT_FALSE(run.drafting_only);
+    EXPECT_EQ(run.result, -1);
+    EXPECT_EQ(run_status.read_status, 1);
+    put_back_count_ditto(&run);
+    EXPECT_EQ(ditto, 1);
+
+    // An empty count with drawings asked for: the drawings-only read.
+    nx_clear_faults();
+    new_part("empty.prt");
+    run_status.read_status = 0;
+    Nx_Read_Run empty;
+    EXPECT_TRUE(count_nx_part_entities(&empty));
+    EXPECT_TRUE(empty.drafting_only);
+    EXPECT_EQ(empty.estimate, NX_DRAFTING_ONLY_ESTIMATE);
+    EXPECT_EQ(ditto, 0); // until the block is made
+    put_back_count_ditto(&empty);
+    EXPECT_EQ(ditto, 1);
+}
+
 } // namespace
