@@ -163,6 +163,21 @@ TEST_F(NxPartComponents, AFailedChildMadeFromAJtFileIsOpenedFromTheJtFile)
     EXPECT_NE(UF_PART_ask_part_tag(path("asm.prt").c_str()), NULL_TAG);
 }
 
+TEST_F(NxPartComponents, AnAssemblyNamedWithoutAFolderLooksForItsJtFilesBesideIt)
+{
+    assembly("asm.prt", {"a_jt.prt"});
+    write_file("a.jt", part_file("a.jt", 1, {}));
+    ASSERT_EQ(start_nx_read_session(), 0);
+    Scoped_Current_Folder here(dir_);
+    ASSERT_TRUE(here.entered());
+    const std::string journal =
+        journal_of([&] { screen([&] { messages([&] { EXPECT_EQ(RD_opn_UG("asm.prt"), 0); }); }); });
+    // The JT file's name is the listed child's, not put after the assembly's own name.
+    EXPECT_TRUE(has(journal, "\"a.jt\"")) << journal;
+    EXPECT_FALSE(has(journal, "asm.prta.jt")) << journal;
+    EXPECT_NE(UF_PART_ask_part_tag("a.jt"), NULL_TAG);
+}
+
 TEST_F(NxPartComponents, AJtFileThatDoesNotOpenIsReportedAndTheAssemblyStillOpens)
 {
     assembly("asm.prt", {"a_jt.prt"});
