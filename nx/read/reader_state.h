@@ -111,5 +111,6 @@ extern int pmi_release_ok;
 // The unit factor of the part being read (the assembly walks set it per part); 0 before.
 extern double part_units_factor;
 
-// Everything above at its start values but the view fitting setting, which a process keeps.
+// Everything above at its start values (part_units_factor 0) but the view fitting setting, which
+// a process keeps, and pmi_release_ok, which the session start sets.
 void reset_nx_reader_state();
