@@ -53,7 +53,8 @@ std::vector<tag_t> component_parts(Store& store, const Part& part);
 void close_unused(Store& store, std::vector<tag_t> parts, bool even_if_modified);
 
 // The occurrences of a loaded part's components (the whole tree below it, as far as its
-// children are loaded) and its promotions: 0 or NX_status_tags_exhausted.
+// children are loaded) and its promotions: 0, NX_status_tags_exhausted, or NX_status_bad_value
+// for a tree of more than 100,000 occurrences (nothing built).
 int build_occurrences(Store& store, Part& part);
 // The WAVE link sources of the features of every part loaded with WAVE data, found among the
 // loaded parts by their saved handles.

@@ -9,21 +9,26 @@
 namespace nx::assembly {
 namespace {
 
-// Levels of the tree below the root (the loader's bound, kept here for parts loaded earlier).
+// Levels of the tree below the root (the loader's bound, kept here for parts loaded earlier),
+// and the occurrences of one tree: a tree of shared children grows as the product of its
+// components a level, which a damaged set of files must not turn into a session that runs out.
 constexpr int depth_max = 64;
+constexpr size_t occurrences_max = 100000;
 
 struct Builder {
     Store& store;
     tag_t owner = NULL_TAG;
     int next_id = 0; // occurrences take ids below the part's own, never saved
     std::vector<tag_t> made;
+    int status = 0; // why the tree could not be built
 };
 
 // A new occurrence object of the owner; in its creation order (cycled) unless the root.
 Object* new_occurrence(Builder& b, int type, int subtype, bool cycled)
 {
+    if (b.made.size() >= occurrences_max) return b.status = NX_status_bad_value, nullptr;
     const tag_t t = new_tag();
-    if (t == NULL_TAG) return nullptr;
+    if (t == NULL_TAG) return b.status = NX_status_tags_exhausted, nullptr;
     Object& o = b.store.objects[t];
     o.tag = t;
     o.type = type;
@@ -162,14 +167,14 @@ int build_occurrences(Store& store, Part& part)
     if (instances.empty() || part.root_occurrence != NULL_TAG) return 0;
     Builder b{store, part.tag, own_matrix_id - 1, {}};
     Object* root = new_occurrence(b, UF_component_type, UF_part_occurrence_subtype, false);
-    if (root == nullptr) return NX_status_tags_exhausted;
+    if (root == nullptr) return b.status;
     root->prototype = part.tag;
     root->occurrence_file = part.file_name;
     const tag_t root_tag = root->tag;
     for (tag_t instance : instances)
         if (!add_part_occurrence(b, root_tag, instance, 1)) {
             undo(b);
-            return NX_status_tags_exhausted;
+            return b.status;
         }
     part.root_occurrence = root_tag;
     find_promotions(store, part, store.objects[root_tag]);

@@ -541,4 +541,29 @@ TEST_F(NxAssemblies, ClosingWithComponentsClosesTheChildrenNoOtherPartUses)
     EXPECT_EQ(loaded("c.prt"), NX_PART_NOT_LOADED);
 }
 
+TEST_F(NxAssemblies, ATreeOfTooManyOccurrencesIsRefusedWhole)
+{
+    // 320 components of a part of 320 components: 102,720 occurrences, over the bound.
+    std::vector<std::string> leaves, wide;
+    for (int i = 1; i <= 320; ++i) {
+        leaves.push_back(component(i, "leaf.prt", "", "L"));
+        wide.push_back(component(i, "mid.prt", "", "M"));
+    }
+    write_text(path("leaf.prt"), part_file("leaf", 1, {}));
+    write_text(path("mid.prt"), part_file("mid", 321, leaves));
+    write_text(path("top.prt"), part_file("top", 321, wide));
+    tag_t part = 1;
+    UF_PART_load_status_t status;
+    EXPECT_EQ(UF_PART_open(path("top.prt").c_str(), &part, &status), NX_status_bad_value);
+    EXPECT_EQ(part, NULL_TAG);
+    EXPECT_EQ(listed(&status),
+              "failed\n" + path("top.prt") + ":" + std::to_string(NX_status_bad_value) + "\n");
+    // Nothing of the open is kept: its children went with it.
+    EXPECT_EQ(UF_PART_is_loaded(path("mid.prt").c_str()), NX_PART_NOT_LOADED);
+    EXPECT_EQ(UF_PART_is_loaded(path("leaf.prt").c_str()), NX_PART_NOT_LOADED);
+    // The middle part alone is within the bound.
+    std::string listing;
+    EXPECT_NE(open("mid.prt", &listing), NULL_TAG);
+}
+
 } // namespace
