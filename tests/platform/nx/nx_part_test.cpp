@@ -2,6 +2,7 @@
 // flag; injected open failures; damaged files refused whole with the line at fault.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -238,7 +239,7 @@ TEST_F(NxPart, DamagedFilesAreRefusedWholeWithTheLineAtFault)
 // The fuzz target's seeds are whole parts, so that the fuzzer starts from files that load.
 TEST_F(NxPart, TheFuzzSeedsLoad)
 {
-    const char* seeds[] = {"example.prt", "empty.prt", "kinds.prt"};
+    const char* seeds[] = {"example.prt", "empty.prt", "assembly.prt", "kinds.prt"};
     for (const char* seed : seeds) {
         const std::string text =
             quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/" + seed);
@@ -248,6 +249,33 @@ TEST_F(NxPart, TheFuzzSeedsLoad)
             << seed << ": " << message;
     }
     EXPECT_EQ(UF_PART_ask_display_part(), UF_PART_ask_part_tag("kinds.prt"));
+}
+
+// A part file name of MAX_FSPEC_NCHARS characters is made, saved, named back whole and reopened;
+// one character more is refused before anything is made.
+TEST_F(NxPart, ANameOfTheLongestLengthIsAPartName)
+{
+    std::string name = dir_;
+    while (name.size() + 240 + 1 < static_cast<size_t>(MAX_FSPEC_NCHARS)) {
+        name += "/" + std::string(239, 'd');
+        ASSERT_EQ(mkdir(name.c_str(), 0700), 0);
+    }
+    name +=
+        "/" + std::string(static_cast<size_t>(MAX_FSPEC_NCHARS) - name.size() - 5, 'p') + ".prt";
+    ASSERT_EQ(name.size(), static_cast<size_t>(MAX_FSPEC_NCHARS));
+    tag_t part = NULL_TAG;
+    EXPECT_EQ(UF_PART_new((name + "x").c_str(), UF_PART_METRIC, &part), NX_status_bad_value);
+    ASSERT_EQ(UF_PART_new(name.c_str(), UF_PART_METRIC, &part), 0);
+    point(1, 2, 3);
+    ASSERT_EQ(UF_PART_save(), 0);
+    char back[MAX_FSPEC_BUFSIZE];
+    ASSERT_EQ(UF_PART_ask_part_name(part, back), 0);
+    EXPECT_EQ(back, name);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(name.c_str(), &part, &status), 0);
+    EXPECT_EQ(status.n_parts, 0);
+    EXPECT_EQ(UF_PART_is_loaded(name.c_str()), NX_PART_FULLY_LOADED);
 }
 
 } // namespace
