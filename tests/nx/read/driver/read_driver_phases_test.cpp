@@ -10,10 +10,12 @@
 #include "gco/attributes/output_prep.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/structure_records.h"
+#include "nx/read/driver/part_session.h"
 #include "nx/read/driver/read_driver_steps.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/nx_session.h"
 #include "tests/nx/read/driver/read_driver_fixture.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 
 namespace {
 
@@ -412,6 +414,47 @@ TEST_F(ReadDriverPhases, CountThatFailsIsAnErrorEvenWhenDrawingsAreRead)
     EXPECT_EQ(ditto, 0); // until the block is made
     put_back_count_ditto(&empty);
     EXPECT_EQ(ditto, 1);
+}
+
+TEST_F(ReadDriverPhases, SolidsPassListsBodyOccurrencesWithTheirPrototypesAndTheRefsets)
+{
+    new_part("wheel.prt");
+    const tag_t tyre = solid_block(0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    nx_test::write_text(
+        path("car.prt"),
+        nx_test::part_file("car-1", 3,
+                           {nx_test::component(1, "wheel.prt", "MODEL", "W1"),
+                            nx_test::component(2, "wheel.prt", "MODEL", "W2", "100,0,0")}));
+    ASSERT_EQ(start_nx_read_session(), 0); // the reader's load options: components loaded
+    tag_t car = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("car.prt").c_str(), &car, &status), 0);
+    UF_PART_free_load_status(&status);
+    ASSERT_NE(UF_PART_ask_part_tag(path("wheel.prt").c_str()), NULL_TAG); // loaded with it
+    for (int smart : {0, 1}) {
+        SCOPED_TRACE(smart);
+        reset_nx_reader_state();
+        catia4_driver_settings.smart = smart;
+        Nx_Read_Run run;
+        run.part = car;
+        ASSERT_TRUE(run_nx_solids_pass(&run));
+        ASSERT_EQ(nx_reader_state.solids.size(), 2u);
+        EXPECT_EQ(nx_reader_state.num_occurrences, 2);
+        EXPECT_EQ(nx_reader_state.iocc, (std::vector<char>{1, 1}));
+        for (const Solid_Req& s : nx_reader_state.solids) {
+            EXPECT_NE(s.tag, tyre); // occurrences, not the child's own body
+            EXPECT_EQ(UF_ASSEM_ask_prototype_of_occ(s.tag), s.sol_occ);
+            EXPECT_NE(s.sol_occ, NULL_TAG);
+            EXPECT_EQ(s.required, 1);
+        }
+        EXPECT_TRUE(nx_reader_state.promos.empty());
+        // ref_set on: the (part, reference set) pairs, the child before the root.
+        ASSERT_EQ(nx_reader_state.valid_refsets.size(), 2u);
+        EXPECT_EQ(nx_reader_state.valid_refsets[0].refset_name, "MODEL");
+        EXPECT_EQ(nx_reader_state.valid_refsets[0].part_name, path("wheel.prt"));
+    }
 }
 
 } // namespace
