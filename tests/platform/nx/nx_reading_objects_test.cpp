@@ -310,6 +310,35 @@ TEST_F(Nx_Reading_Objects_Test, ASurfaceTrimmedIntoASheetIsWalkedAsABody)
     EXPECT_EQ(count, 1);
 }
 
+TEST_F(Nx_Reading_Objects_Test, TheReadingCallsAreJournalled)
+{
+    new_part("journal.prt");
+    const tag_t p = point(0, 0, 0);
+    Nx_Model_View_Spec spec;
+    spec.name = "Top";
+    tag_t view = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&spec, &view), 0);
+    ASSERT_EQ(nx_inject_faults("uc6449=ifail:947004@1"), 0);
+    nx_journal_clear();
+    tag_t t = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_object(UF_point_type, 0, &t), 0);
+    EXPECT_EQ(uc6449("Top"), NX_status_bad_value);
+    int type = -1, subtype = -1;
+    ASSERT_EQ(UF_VIEW_ask_type(view, &type, &subtype), 0);
+    const int faces = 0;
+    uf5364(&p, &faces, &type);
+    const std::string text = nx_journal_text();
+    const std::string P = std::to_string(p), V = std::to_string(view);
+    const std::string lines[] = {
+        "UF_MODL_ask_object(type=2, subtype=0, object=0) -> object=" + P + " status=0",
+        "uc6449(view=\"Top\") -> status=" + std::to_string(NX_status_bad_value) + " (injected)",
+        "UF_VIEW_ask_type(view=" + V + ") -> type=0, subtype=0 status=0",
+        "uf5364(object=" + P + ", item=0) -> status=" + std::to_string(NX_status_wrong_type),
+    };
+    for (const std::string& line : lines)
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
 TEST_F(Nx_Reading_Objects_Test, ColourTableNeedsAWorkPart)
 {
     EXPECT_EQ(UF_DISP_load_color_table(), NX_status_no_work_part);
