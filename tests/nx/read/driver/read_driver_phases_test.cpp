@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/attributes/output_prep.h"
+#include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/structure_records.h"
 #include "nx/read/driver/part_session.h"
@@ -455,6 +457,56 @@ TEST_F(ReadDriverPhases, SolidsPassListsBodyOccurrencesWithTheirPrototypesAndThe
         EXPECT_EQ(nx_reader_state.valid_refsets[0].refset_name, "MODEL");
         EXPECT_EQ(nx_reader_state.valid_refsets[0].part_name, path("wheel.prt"));
     }
+}
+
+TEST_F(ReadDriverPhases, ModelExtentsTakeEachDittoPlacedByItsDetail)
+{
+    add_slot(GCO_DESIGN, 10);
+    const int member = add_slot(GCO_POINT, 1);
+    block_.gco_data[member].entity = create_point(GCO_POINT_XYZ, 1.0, 2.0, 3.0);
+    const int32_t members[] = {member};
+    const int detail = add_slot(GCO_DETAIL, 2);
+    block_.gco_data[detail].entity = create_detail(GCO_DETAIL_MEMBERS, 1, members);
+    const double near[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 0};
+    const double far[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, -7, 10};
+    const int a = add_slot(GCO_DITTO, 3), b = add_slot(GCO_DITTO, 4);
+    block_.gco_data[a].entity = create_ditto(GCO_DITTO_FULL, detail, 1.0, near);
+    block_.gco_data[b].entity = create_ditto(GCO_DITTO_FULL, detail, 1.0, far);
+    ASSERT_EQ(add_tag_attribute(block_.gco_data, a, "W1"), 0);
+    const int retired = add_slot(GCO_DITTO, -1); // passed over: no record needed
+    (void)retired;
+    nx_reader_state.num_section_views = 1;
+    progress_log.debug_on = 1;
+    const std::string log = messages([&] { read_nx_3d_view_passes(&block_); });
+    // (1, 2, 3) placed at +(5, 0, 0) and at +(0, -7, 10).
+    const double min[3] = {1, -5, 3}, max[3] = {6, 2, 13};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_DOUBLE_EQ(nx_reader_state.extents_min[k], min[k]) << k;
+        EXPECT_DOUBLE_EQ(nx_reader_state.extents_max[k], max[k]) << k;
+    }
+    EXPECT_TRUE(has(log, "INFO : Ditto (3) 'W1'  extents \n")) << log;
+    EXPECT_TRUE(has(log, "INFO : Model Extents dist = 13.190906\n")) << log; // sqrt(25+49+100)
+}
+
+TEST_F(ReadDriverPhases, DefaultViewNotPutBackIsNeverReportedAsPutBack)
+{
+    new_part("v.prt");
+    Nx_Model_View_Spec front;
+    front.name = "FRONT";
+    tag_t view = NULL_TAG, layout = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&front, &view), 0);
+    ASSERT_EQ(nx_create_layout("L1", &view, 1, view, &layout), 0);
+    addin_options.run.internal_mode = 1;
+    nx_reader_state.default_view_name = "FRONT";
+    nx_reader_state.default_view_tag = view;
+    Nx_Read_Run run;
+    run.part = UF_PART_ask_display_part();
+    add_slot(GCO_DESIGN, 10);
+    progress_log.debug_on = 1;
+    const std::string log = messages([&] { finish_nx_pmi(&run, &block_); });
+    // The layout writer is not built yet: it says so, and no success line follows.
+    EXPECT_TRUE(has(log, "Layout of view 'FRONT' not set")) << log;
+    EXPECT_FALSE(has(log, "Set view back to default")) << log;
 }
 
 } // namespace
