@@ -263,9 +263,12 @@ void add_assembly_or_view(std::string* out, const Object& o)
              reals(v, 3), reals(v + 3, 9), integer(o.display.layer), integer(o.display.color),
              integer(o.display.blank)});
     if (o.type == NX_explosion_type) add(out, Kind::explosion, {integer(o.id)});
+    // A view's orientation as it holds it (a view made without one: the identity).
+    static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     if (o.type == UF_view_type)
         add(out, Kind::modelview,
-            {integer(o.id), integer(o.view_type), reals(v, 9), integers(o.layers)});
+            {integer(o.id), integer(o.view_type), reals(o.values.size() == 9 ? v : identity, 9),
+             integers(o.layers)});
 }
 
 // A layout: its alive views, its work view and whether it is its part's current one.

@@ -150,6 +150,110 @@ TEST_F(NxAssemblyRecords, AnOldFeatureRecordWithoutTheNewFieldsStillReads)
         << saved;
 }
 
+// What the reading calls answer of a part's views, view dependence, translucency and features.
+std::string describe_reading_data(tag_t part)
+{
+    std::string s;
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    uc6448(name);
+    s += std::string("work view ") + name + "\n";
+    for (const char* view_name : {"TOP", "SIDE"}) {
+        tag_t view = NULL_TAG;
+        int type = -1, subtype = -1;
+        UF_VIEW_ask_tag_of_view_name(view_name, &view);
+        UF_VIEW_ask_type(view, &type, &subtype);
+        s += std::string(view_name) + " type " + std::to_string(type) + " shows";
+        for (tag_t o = NULL_TAG;
+             UF_VIEW_cycle_objects(view, NX_VIEW_CYCLE_VISIBLE, &o) == 0 && o != NULL_TAG;)
+            s += " " + handle_text(o);
+        s += "\n";
+    }
+    for (tag_t o : objects_of_type(part, UF_point_type)) {
+        int dependent = 0, translucency = -1;
+        UF_OBJ_ask_translucency(o, &translucency);
+        uc6409(o, &dependent, name);
+        s += handle_text(o) + " translucency " + std::to_string(translucency) + " view " +
+             std::to_string(dependent) + " " + name + "\n";
+    }
+    for (tag_t f : objects_of_type(part, UF_feature_type)) {
+        char* feature_name = nullptr;
+        int suppressed = -1, count = 0;
+        UF_MODL_ask_feat_name(f, &feature_name);
+        UF_MODL_ask_suppress_feature(f, &suppressed);
+        s += std::string(feature_name == nullptr ? "?" : feature_name) + " suppressed " +
+             std::to_string(suppressed);
+        UF_free(feature_name);
+        tag_t* parents = nullptr;
+        char** descriptions = nullptr;
+        if (UF_MODL_ask_references_of_features(&f, 1, &parents, &descriptions, &count) == 0)
+            for (int i = 0; i < count; ++i)
+                s += " " + handle_text(parents[i]) + "=" + descriptions[i];
+        UF_free(parents);
+        UF_free_string_array(count, descriptions);
+        s += "\n";
+    }
+    return s;
+}
+
+TEST(NxAssemblyViewsChild, DescribesTheReadingDataItIsGiven)
+{
+    nx_test::describe_in_child("NxAssemblyRecords", describe_reading_data);
+}
+
+TEST_F(NxAssemblyRecords, ViewsFeaturesAndTranslucencyMadeInTheSessionReopenInAnotherProcess)
+{
+    const tag_t part = new_part("views.prt");
+    const tag_t low = point(0, 0, 0), high = point(1, 1, 1);
+    ASSERT_EQ(UF_OBJ_set_layer(high, 7), 0);
+    ASSERT_EQ(UF_OBJ_set_translucency(high, 30), 0);
+    const int layers[] = {1, 2};
+    const double turn[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    Nx_Model_View_Spec top;
+    top.name = "TOP";
+    top.layers = layers;
+    top.layer_count = 2;
+    Nx_Model_View_Spec side;
+    side.name = "SIDE";
+    side.type = NX_VIEW_TYPE_DRAWING_MEMBER;
+    side.matrix = turn;
+    tag_t views[2] = {NULL_TAG, NULL_TAG}, layout = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&top, &views[0]), 0);
+    ASSERT_EQ(nx_create_model_view(&side, &views[1]), 0);
+    ASSERT_EQ(nx_create_layout("L1", views, 2, views[1], &layout), 0);
+    ASSERT_EQ(nx_set_view_dependent(low, views[0]), 0);
+    Nx_Feature_Spec spec;
+    spec.kind = "EXTRACT_BODY";
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &feature), 0);
+    const tag_t parents[] = {high, low};
+    const char* texts[] = {"Tool Body", "Target"};
+    Nx_Feature_Data data;
+    data.name = "EXTRACT(3)";
+    data.suppressed = 1;
+    data.parents = parents;
+    data.descriptions = texts;
+    data.parent_count = 2;
+    ASSERT_EQ(nx_set_feature_data(feature, &data), 0);
+    const std::string here = describe_reading_data(part);
+    EXPECT_NE(here.find("work view SIDE\n"), std::string::npos) << here;
+    EXPECT_NE(here.find("EXTRACT(3) suppressed 1 "), std::string::npos) << here;
+    EXPECT_NE(here.find(handle_text(high) + " translucency 30 view 0 \n"), std::string::npos)
+        << here;
+    EXPECT_NE(here.find(handle_text(low) + " translucency 0 view 1 TOP\n"), std::string::npos)
+        << here;
+    // TOP shows layers 1 and 2 (the low point, which depends on it), SIDE every layer but what
+    // depends on another view; the parents in order.
+    EXPECT_NE(here.find("TOP type 0 shows " + handle_text(low) + "\n"), std::string::npos) << here;
+    EXPECT_NE(here.find("SIDE type 1 shows " + handle_text(high) + "\n"), std::string::npos)
+        << here;
+    EXPECT_NE(here.find(handle_text(high) + "=Tool Body " + handle_text(low) + "=Target\n"),
+              std::string::npos)
+        << here;
+    ASSERT_EQ(UF_PART_save(), 0);
+    EXPECT_EQ(reopened_in_child("NxAssemblyViewsChild", path("views.prt"), path("child.txt")),
+              here);
+}
+
 TEST(NxAssemblyRecordsChild, DescribesTheAssemblyItIsGiven)
 {
     nx_test::describe_in_child("NxAssemblyRecords",
