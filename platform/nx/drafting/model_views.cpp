@@ -134,7 +134,8 @@ bool view_shows(const Object& view, const Object& object)
     const Nx_Type_Entry* entry = nx_find_type(object.type, object.subtype);
     if (entry == nullptr || !entry->displayable || object.display.blank != UF_OBJ_NOT_BLANKED)
         return false;
-    if (object.view != NULL_TAG && object.view != view.tag) return false;
+    // A dependence on a view that is gone is none (uc6409 says so too).
+    if (object.view != view.tag && alive_object(store(), object.view) != nullptr) return false;
     return std::binary_search(view.layers.begin(), view.layers.end(), object.display.layer);
 }
 

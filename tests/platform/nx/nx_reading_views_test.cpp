@@ -191,6 +191,13 @@ TEST_F(Nx_Reading_Views_Test, AViewShowsItsLayersAndItsOwnDependentObjects)
     tag_t layout = NULL_TAG;
     ASSERT_EQ(nx_create_layout("L1", &b, 1, b, &layout), 0);
     EXPECT_EQ(cycle(NULL_TAG, NX_VIEW_CYCLE_DEPENDENT), (std::vector<tag_t>{only_b}));
+    // An object of a view that is gone depends on none: every view showing its layer shows it.
+    const tag_t c = view("C");
+    const tag_t only_c = point(6, 0, 0);
+    ASSERT_EQ(nx_set_view_dependent(only_c, c), 0);
+    EXPECT_EQ(cycle(a, NX_VIEW_CYCLE_VISIBLE), (std::vector<tag_t>{on1, on5}));
+    ASSERT_EQ(UF_OBJ_delete_object(c), 0);
+    EXPECT_EQ(cycle(a, NX_VIEW_CYCLE_VISIBLE), (std::vector<tag_t>{on1, on5, only_c}));
 
     tag_t t = NULL_TAG;
     EXPECT_EQ(UF_VIEW_cycle_objects(a, 3, &t), NX_status_bad_value);
