@@ -147,6 +147,24 @@ TEST_F(Nx_Reading_Classes_Test, UndoingAVisibleMarkPutsBackADeletedObjectAndAKer
     EXPECT_EQ(code_of([&] { s->UndoLastNVisibleMarks(1); }), NX_status_bad_value);
 }
 
+TEST_F(Nx_Reading_Classes_Test, AMarkKeepsThePartitionsOfPartsThatAreNotTheWorkPart)
+{
+    new_part("a.prt");
+    const tag_t body = body_object(kernel_block(0, 0, 0, 1, 1, 1));
+    new_part("b.prt"); // the work part now; a's partition is not current
+    NXOpen::Session* s = session();
+    s->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "Start");
+    ASSERT_EQ(UF_OBJ_delete_object(body), 0);
+    int flag = -1, faces = 0;
+    uf6546(&body, &flag, &faces);
+    EXPECT_NE(flag, 0);
+    EXPECT_EQ(s->UndoLastNVisibleMarks(1), 1);
+    uf6546(&body, &flag, &faces);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(faces, 6);
+    EXPECT_EQ(UF_PART_ask_display_part(), UF_PART_ask_part_tag(path("b.prt").c_str()));
+}
+
 TEST_F(Nx_Reading_Classes_Test, MarksAreUndoneToDeletedAndRefusedWhenMissing)
 {
     new_part("marks.prt");
