@@ -42,8 +42,7 @@ bool stop_read(Nx_Read_Run* run, const char* message, int result)
 constexpr const char* ASSEMBLY_FAILED = "ERROR : failure to process NX part as assembly \n";
 
 // The data package of the part just walked, then the display part put back. Its result ends the
-// read; failed copies (a positive count, already the read status) must not read as a count of
-// slots.
+// read; failed copies (a positive count) must not read as a count of slots.
 bool copy_data_package(Nx_Read_Run* run)
 {
     const int copied =
@@ -51,7 +50,14 @@ bool copy_data_package(Nx_Read_Run* run)
     if (UF_PART_ask_display_part() != run->part)
         report_uf_failure("UF_PART_set_display_part to input part",
                           UF_PART_set_display_part(run->part));
-    run->result = copied > 0 ? -1 : copied;
+    if (copied > 0) {
+        // The package's copy stores its error count as the read status, but not when the
+        // top-level part itself could not be copied: a failed copy is a failed read either way.
+        if (run_status.read_status == RUN_STATUS_OK) run_status.read_status = copied;
+        run->result = -1;
+    } else {
+        run->result = copied;
+    }
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 #include "gco/attributes/file_attributes.h"
 #include "gco/attributes/named_attributes.h"
@@ -334,6 +335,22 @@ TEST_F(ReadDriver, InternalModeReadsTheDisplayedPartAndLeavesItLoaded)
     EXPECT_EQ(text(0, GCO_ATTR_TAG_CODE), "shown");
     EXPECT_EQ(UF_PART_ask_display_part(), shown);
     EXPECT_TRUE(nx_started());
+}
+
+TEST_F(ReadDriver, UploadWhosePartCannotBeCopiedFailsInsteadOfGivingACount)
+{
+    new_part("shown.prt"); // in NX only: there is no file to copy
+    point(0, 0, 0);
+    addin_options.run.internal_mode = 1;
+    addin_options.run.upload_wqx = 1;
+    const std::string out = path("pkg");
+    ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+    setenv("KWC_TEMP_DIR", dir_.c_str(), 1);
+    int result = 0;
+    messages([&] { result = read_ug_part(path("shown.prt").c_str(), &block_, out.c_str()); });
+    unsetenv("KWC_TEMP_DIR");
+    EXPECT_EQ(result, -1);
+    EXPECT_GT(run_status.read_status, 0);
 }
 
 } // namespace
