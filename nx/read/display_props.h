@@ -36,17 +36,14 @@ constexpr int NX_READ_FACE_BODY_TYPE = 201;
 
 // NX object types the filter and the counting tell apart that nx_tokens.h does not name (NX's
 // own type codes).
-constexpr int NX_READ_CURVE_TYPE = 8;          // read under the Curve flag with splines
-constexpr int NX_READ_TEXT_TYPE = 13;          // read under the Text flag
-constexpr int NX_READ_SURFACE_TYPE_FIRST = 16; // the older surface types 16..24
-constexpr int NX_READ_SURFACE_TYPE_LAST = 24;
+constexpr int NX_READ_CURVE_TYPE = 8;                   // read under the Curve flag with splines
+constexpr int NX_READ_TEXT_TYPE = 13;                   // read under the Text flag
+constexpr int NX_READ_SURFACE_TYPE_FIRST = 16;          // the first of the older surface types
 constexpr int NX_READ_BODY_SURFACE_TYPE_LAST = 22;      // 16..22 are also met under bodies
 constexpr int NX_READ_ESTIMATED_SURFACE_TYPE_LAST = 20; // 16..20 estimated as surfaces
 constexpr int NX_READ_FACE_TYPE = 22;                   // read under the Face flag
 constexpr int NX_READ_DRAFTING_REGION_TYPE = 151;
-constexpr int NX_READ_LISTED_TYPE_155 = 155; // listed after coordinate systems
 constexpr int NX_READ_TRACE_LINE_TYPE = 164;
 constexpr int NX_READ_SURFACE_ESTIMATE_TYPE = 200; // estimated as a surface
-constexpr int NX_READ_LISTED_TYPE_247 = 247;       // listed after drafting aids
 constexpr int NX_READ_GDT_TYPE = 251;              // GD&T: kept when blanked or not displayable
 constexpr int NX_READ_TYPE_LIMIT = 255;            // types and subtypes lie below it
