@@ -127,7 +127,11 @@ TEST_F(ReadDriverPhases, SolidsPassListsEveryBodyWithWhetherItIsReadAndCountsEve
     Nx_Read_Run run;
     run.part = part;
     run.estimate = 10;
-    ASSERT_TRUE(run_nx_solids_pass(&run));
+    face_split_diags = 1; // ugdiags: a line per object
+    progress_log.debug_on = 1;
+    const std::string log = messages([&] { ASSERT_TRUE(run_nx_solids_pass(&run)); });
+    EXPECT_TRUE(has(log, "Object " + std::to_string(shown) + " ('') is type 70, subtype 0\n"))
+        << log;
     EXPECT_EQ(run.estimate, 13);
     ASSERT_EQ(nx_reader_state.solids.size(), 2u);
     EXPECT_EQ(nx_reader_state.solids[0].tag, shown);
@@ -360,6 +364,26 @@ TEST_F(ReadDriverPhases, WorkViewThatIsNoModelViewIsReplacedByTop)
     ASSERT_EQ(uc6448(work), 0);
     EXPECT_STREQ(work, "Top");
     EXPECT_EQ(nx_reader_state.view_fitting, 1); // read while it was unset
+}
+
+TEST_F(ReadDriverPhases, WithoutATopViewTheDisplayIsSetToModellingAndTopAskedFor)
+{
+    new_part("v.prt");
+    Nx_Model_View_Spec sheet;
+    sheet.name = "SHEET1";
+    sheet.type = NX_VIEW_TYPE_DRAWING_MEMBER;
+    tag_t view = NULL_TAG, layout = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&sheet, &view), 0);
+    ASSERT_EQ(nx_create_layout("L1", &view, 1, view, &layout), 0);
+    addin_options.view.read_views = 1;
+    nx_journal_clear();
+    Nx_Read_Run run;
+    run.this_part = path("v.prt");
+    set_up_nx_display_part(&run);
+    const std::string journal = nx_journal_text();
+    EXPECT_TRUE(has(journal, "uc6449")) << journal;
+    EXPECT_TRUE(has(journal, "UF_DRAW_set_display_state")) << journal;
+    EXPECT_EQ(nx_reader_state.default_view_name, "SHEET1"); // still the view to put back
 }
 
 TEST_F(ReadDriverPhases, ModelWorkViewIsKeptAndViewsAreLeftAloneWithoutPmiOrViews)

@@ -13,6 +13,7 @@
 #include "nx/read/driver/read_driver_steps.h"
 #include "platform/nx/nx_session.h"
 #include "tests/nx/read/driver/read_driver_fixture.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 
 namespace {
 
@@ -351,6 +352,36 @@ TEST_F(ReadDriver, UploadWhosePartCannotBeCopiedFailsInsteadOfGivingACount)
     unsetenv("KWC_TEMP_DIR");
     EXPECT_EQ(result, -1);
     EXPECT_GT(run_status.read_status, 0);
+}
+
+TEST_F(ReadDriver, AssemblyWalksThatAreNotBuiltYetFailTheRead)
+{
+    save_part("wheel.prt", [&] { point(0, 0, 0); });
+    nx_test::write_text(
+        path("car.prt"),
+        nx_test::part_file("car-1", 2, {nx_test::component(1, "wheel.prt", "MODEL", "W1")}));
+    struct Case {
+        int struct_read;
+        bool debug;
+    };
+    for (const Case& c : {Case{1, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.struct_read);
+        catia4_driver_settings.struct_read = c.struct_read;
+        for (int& m : entity_mask) m = 1;
+        if (c.debug) setenv("KWL_DEBUG", "1", 1);
+        int result = 0;
+        const std::string log = read("car.prt", &result);
+        EXPECT_EQ(result, -1);
+        EXPECT_TRUE(has(log, "ERROR : failure to process NX part as assembly \n")) << log;
+        EXPECT_EQ(run_status.read_status, 1);
+        if (c.debug) { // the valid reference sets, child first, logged as the state is freed
+            EXPECT_TRUE(has(log, "INFO : Part '" + path("wheel.prt") + "', (Tag ")) << log;
+        }
+        unsetenv("KWL_DEBUG");
+        run_status.read_status = 0;
+        free_gco_block(&block_);
+        UF_PART_close_all();
+    }
 }
 
 } // namespace
