@@ -147,6 +147,19 @@ TEST_F(ReadDriver, FlatRouteBuildsTheDesignSlotBeforeTheEntityRead)
     // Every other slot empty.
     EXPECT_EQ(block_.gco_data[1].he_id, -1);
     EXPECT_EQ(block_.gco_data[199].header, nullptr);
+    // What NX handed out has gone back, and the part-wide state is freed.
+    EXPECT_EQ(nx_allocated_count(), 0u);
+    EXPECT_EQ(nx_reader_state.colours.num_colours, 0);
+    EXPECT_TRUE(nx_reader_state.colours.rgb.empty());
+}
+
+TEST_F(ReadDriver, NoPartOrNoBlockIsAnErrorNotACrash)
+{
+    std::string log = messages([&] { EXPECT_EQ(read_ug_part(nullptr, &block_, "out"), -1); });
+    EXPECT_TRUE(has(log, "Error - no part or no gco block to read into\n")) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    log = messages([&] { EXPECT_EQ(read_ug_part(path("p.prt").c_str(), nullptr, nullptr), -1); });
+    EXPECT_TRUE(has(log, "Error - no part or no gco block to read into\n")) << log;
 }
 
 TEST_F(ReadDriver, ReadModeIsInteractiveOnlyForTheInteractiveKeyword)
