@@ -250,4 +250,29 @@ TEST_F(NxAssembliesLoad, AChildWhosePathIsTooLongIsListedNotRead)
     EXPECT_EQ(c.part, relative);
 }
 
+TEST_F(NxAssembliesLoad, AChainDeeperThanTheBoundAndAChildOfTheParentsIdentityAreListed)
+{
+    // p0 -> p1 -> ... -> p70: the 65th level below the opened part is not read.
+    for (int i = 0; i <= 70; ++i) {
+        const std::string next = "p" + std::to_string(i + 1) + ".prt";
+        write_text(path("p" + std::to_string(i) + ".prt"),
+                   part_file("p" + std::to_string(i), 2, {component(1, next, "", "N")}));
+    }
+    std::string listing;
+    open("p0.prt", &listing);
+    EXPECT_EQ(listing,
+              "failed\n" + path("p65.prt") + ":" + std::to_string(NX_status_bad_value) + "\n");
+    EXPECT_EQ(UF_PART_is_loaded(path("p64.prt").c_str()), NX_PART_FULLY_LOADED);
+    EXPECT_EQ(UF_PART_is_loaded(path("p65.prt").c_str()), NX_PART_NOT_LOADED);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    // A copy of the parent's file under another name is the same part: refused.
+    write_text(path("a.prt"), part_file("a", 2, {component(1, "copy.prt", "", "C")}));
+    write_text(path("copy.prt"), part_file("a", 2, {component(1, "copy.prt", "", "C")}));
+    open("a.prt", &listing);
+    EXPECT_EQ(listing,
+              "failed\n" + path("copy.prt") + ":" + std::to_string(NX_status_part_loaded) + "\n");
+    EXPECT_NE(nx_last_load_error().find("a part of the same identity is loaded"),
+              std::string::npos);
+}
+
 } // namespace
