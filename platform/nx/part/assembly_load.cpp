@@ -265,8 +265,8 @@ int load_text_part(Session& session, const char* text, std::size_t size, const s
 {
     Opening o{session, {}, {}, {}, {}};
     Open_Outcome out;
-    const int status =
-        finish_open(o, name, load_checked(o, std::string(text, size), name, 0, part), *part, &out);
+    const int loaded = load_checked(o, std::string(text, size), name, 0, part);
+    const int status = finish_open(o, name, loaded, *part, &out);
     if (status != 0) *part = NULL_TAG;
     *message = out.message;
     return status;
