@@ -80,7 +80,6 @@ std::vector<std::string> candidates(const Opening& o, const std::string& parent_
 {
     if (child.front() == '/') return {child};
     std::vector<std::string> out;
-
     const UF_ASSEM_options_s& options = o.session.assembly_options;
     if (options.load_options == NX_LOAD_FROM_SEARCH_FOLDERS &&
         (level == 0 || options.apply_to_all_levels == 1))
