@@ -314,7 +314,7 @@ bool solid_required(const Next_Entity& n, bool required)
                         object_name(n.tag).c_str(), n.layer);
     if (!solid_table_allows(n.tag)) required = false;
     if (nx_reader_environment.code_debug) {
-        UF_OBJ_disp_props_s props;
+        UF_OBJ_disp_props_s props{}; // NX changes nothing when it cannot give them
         UF_OBJ_ask_display_properties(n.tag, &props);
         print_debug_message("Object %d is a solid body (blank_status = %d, show = %d, req = %d)\n",
                             tag_int(n.tag), props.blank_status, n.take_it, required ? 1 : 0);

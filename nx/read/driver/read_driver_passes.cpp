@@ -112,7 +112,9 @@ void note_body_occurrence(Solid_Req* entry)
 // Whether the body is read: the filter, a layer of 1 to 256, and alive.
 int solid_required(tag_t body)
 {
-    UF_OBJ_disp_props_t props;
+    // A display NX cannot give leaves layer 0, on which no body is read (NX changes nothing on a
+    // failure: the values must not be left indeterminate).
+    UF_OBJ_disp_props_t props{};
     report_uf_failure("UF_OBJ_ask_display_properties", UF_OBJ_ask_display_properties(body, &props));
     int type = UF_solid_type;
     int required = is_entity_required_ug(body, &type, props.layer,

@@ -445,3 +445,113 @@ TEST_F(Entity_Count_Assembly_Test, ABodyOccurrenceNamesItsComponent)
                  " (63 1), inst_tag = " + std::to_string(UF_ASSEM_ask_inst_of_part_occ(component))))
         << log;
 }
+
+TEST_F(Entity_Count_Assembly_Test, TheBodyEntryAlsoTakesOlderSurfacesBSurfacesAndPlanesButNoOther)
+{
+    // A body occurrence that NX gives under the body entry but names as another type: taken
+    // types reach the occurrence rule (not type 70: ignored with its line), others are passed.
+    write_part("b.prt", "b", {solid_}, 2);
+    write_part("a.prt", "a", {nx_test::component(1, "b.prt", "MODEL", "B1")}, 2);
+    const tag_t a = open("a.prt");
+    const tag_t component = nx_test::children_of(UF_ASSEM_ask_root_part_occ(a)).at(0);
+    const tag_t occurrence = nx_test::objects_of_type(a, UF_solid_type).at(0);
+    const tag_t prototype = UF_ASSEM_ask_prototype_of_occ(occurrence);
+    const struct {
+        int type;
+        bool taken;
+    } cases[] = {{15, false}, {16, true},  {19, true},  {22, true},  {23, false},
+                 {42, false}, {43, true},  {44, false}, {45, false}, {46, true},
+                 {47, false}, {63, false}, {2, false}};
+    nx_reader_environment.code_debug = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        reset_next_entity_cycle();
+        Next_Entity next;
+        next_entity_ug(NULL_TAG, &next);
+        ASSERT_EQ(next.tag, component) << "the component comes first";
+        const std::string fault =
+            "UF_OBJ_ask_type_and_subtype=answer:" + std::to_string(c.type) + "@1+";
+        ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+        const std::string log = messages([&] { next_entity_ug(next.tag, &next); });
+        nx_clear_faults();
+        EXPECT_EQ(next.end, 1);
+        EXPECT_EQ(next.tag, NULL_TAG) << "no occurrence but a component's is a candidate";
+        const std::string ignored = "<INFO> - occurence  - ignoring ent '" +
+                                    std::to_string(occurrence) + "', type " +
+                                    std::to_string(c.type) + "\n";
+        EXPECT_EQ(has(log, ignored), c.taken) << log;
+        EXPECT_EQ(has(log, "INFO : obj tag " + std::to_string(occurrence) +
+                               " is an occurrence with  prototype  tag = " +
+                               std::to_string(prototype) + "\n"),
+                  c.taken);
+    }
+    // Its own type: the body occurrence rule, read elsewhere.
+    reset_next_entity_cycle();
+    const Count c = count();
+    EXPECT_EQ(c.tags, std::vector<tag_t>{component});
+    nx_reader_environment.code_debug = false;
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_type_and_subtype=answer:46@1+"), 0);
+    std::string log = messages([&] { EXPECT_EQ(count().tags, std::vector<tag_t>{}); });
+    EXPECT_FALSE(has(log, "ignoring ent")) << "the line is KWL_CODE_DEBUG's";
+}
+
+TEST_F(Entity_Count_Test, ABodyWhoseFaceListCannotBeCountedSaysSoOnTheReadChannel)
+{
+    const tag_t body = solid_block();
+    const struct {
+        const char* faults;
+        bool line;
+    } cases[] = {{"", false}, {"UF_MODL_ask_list_count=ifail:947003@1", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faults);
+        nx_clear_faults();
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        int estimate = 0;
+        const std::string log = messages([&] { estimate = estimate_body_entities_ug(body); });
+        // The estimate comes from the face count NX gave first: 50 x 6 + 1.
+        EXPECT_EQ(estimate, 301);
+        EXPECT_EQ(has(log, "body " + std::to_string(body) + " face count 0 error 947003\n"), c.line)
+            << log;
+        EXPECT_EQ(nx_allocated_count(), 0u) << "the face list is given back";
+    }
+    nx_clear_faults();
+    progress_log.read_ents_on = 0;
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_list_count=ifail:947003@1"), 0);
+    EXPECT_FALSE(has(messages([&] { estimate_body_entities_ug(body); }), "face count"))
+        << "a read channel line";
+}
+
+TEST_F(Entity_Count_Test, ABodysCodeDebugLinesGiveItsDisplayAndOccurrenceStatus)
+{
+    const tag_t body = solid_block();
+    nx_reader_environment.code_debug = true;
+    const struct {
+        const char* faults;
+        const char* blank;
+    } cases[] = {
+        {"", "0"},
+        // The display asked a second time (the first is the cycle's) cannot be given: 0 shown.
+        {"UF_OBJ_ask_display_properties=ifail:947005@2", "0"},
+    };
+    ASSERT_EQ(UF_OBJ_set_blank_status(body, UF_OBJ_BLANKED), 0);
+    noshow_option = 1;
+    const std::string blanked = "Object " + std::to_string(body) +
+                                " is a solid body (blank_status = 1, show = 0, req = 1)\n";
+    std::string log = messages([&] { EXPECT_EQ(count().tags, std::vector<tag_t>{body}); });
+    EXPECT_TRUE(has(log, blanked)) << log;
+    EXPECT_TRUE(has(log, "Occurrence status of solid " + std::to_string(body) + " = 0\n"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faults);
+        nx_clear_faults();
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        ASSERT_EQ(UF_OBJ_set_blank_status(body, UF_OBJ_NOT_BLANKED), 0);
+        nx_journal_clear();
+        log = messages([&] { EXPECT_EQ(count().tags, std::vector<tag_t>{body}); });
+        EXPECT_EQ(occurrences(nx_journal_text(), "UF_OBJ_ask_display_properties"), 2);
+        EXPECT_EQ(has(nx_journal_text(), "947005"), *c.faults != '\0') << nx_journal_text();
+        EXPECT_TRUE(has(log, "Object " + std::to_string(body) +
+                                 " is a solid body (blank_status = " + c.blank +
+                                 ", show = 1, req = 1)\n"))
+            << log;
+    }
+}
