@@ -51,7 +51,8 @@ constexpr int UF_ATTR_real = 2;
 constexpr int UF_ATTR_time = 3;
 constexpr int UF_ATTR_null = 4;
 constexpr int UF_ATTR_string = 5;
-constexpr int NX_ATTR_any = 6; // ours: UF_ATTR_find_attribute of any type
+constexpr int NX_ATTR_any = 6;       // ours: UF_ATTR_find_attribute of any type
+constexpr int UF_ATTR_reference = 7; // a text value that refers to other data
 constexpr int UF_ATTR_NOT_ARRAY = -3;
 
 // --- Part units (UF_PART_new, UF_PART_ask_units) and close arguments.
@@ -65,6 +66,9 @@ constexpr int NX_PART_CLOSE_EVEN_IF_MODIFIED = 1;
 // --- Display. Layers 1..256; blank status; line widths 0 normal, 1 thick, 2 thin, 5..13 numbered.
 constexpr int NX_LAYER_MIN = 1;
 constexpr int NX_LAYER_MAX = 256;
+// Layer categories (ours: the bounds of a category's name and description).
+constexpr int NX_LAYER_CATEGORY_NAME_MAX = 30;
+constexpr int NX_LAYER_CATEGORY_DESC_MAX = 132;
 constexpr int UF_OBJ_NOT_BLANKED = 0;
 constexpr int UF_OBJ_BLANKED = 1;
 constexpr int NX_WIDTH_NORMAL = 0;
@@ -253,6 +257,7 @@ constexpr int NX_LOAD_FROM_SEARCH_FOLDERS = 1;
 constexpr int NX_feature_subtype = 0;     // of UF_feature_type: every feature (its kind says more)
 constexpr int NX_facet_model_subtype = 0; // of UF_faceted_model_type
 constexpr int NX_group_subtype = 0;       // of UF_group_type
+constexpr int NX_layer_category_subtype = 0; // ours: of UF_layer_category_type
 constexpr int NX_font_table_subtype = 0;  // of UF_font_table_type
 constexpr int UF_draft_note_subtype = 1;  // of UF_drafting_entity_type: a note
 constexpr int UF_infinite_line_subtype = 2; // of UF_line_type (the value callers test)

@@ -57,12 +57,12 @@ int UF_OBJ_cycle_objs_in_part(tag_t part, int type, tag_t* object);
 
 // --- User attributes of objects and parts, kept in the order set.
 struct UF_ATTR_value_s {
-    int type = 0; // UF_ATTR_integer .. UF_ATTR_string
+    int type = 0; // UF_ATTR_integer .. UF_ATTR_string, UF_ATTR_reference
     union {
         int integer;
         double real;
-        int time[2]; // date, time
-        char* string;
+        int time[2];  // date, time
+        char* string; // string and reference
     } value = {0};
 };
 using UF_ATTR_value_t = UF_ATTR_value_s;
@@ -542,4 +542,5 @@ int UF_DRF_free_text(int count, UF_DRF_draft_aid_text_info_t** info);
 
 // --- Reading parts and assemblies, objects, model views and features as data.
 #include "platform/nx/nx_uf_assemblies.h"
+#include "platform/nx/nx_uf_attributes.h"
 #include "platform/nx/nx_uf_reading.h"

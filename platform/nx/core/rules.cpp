@@ -21,7 +21,7 @@ double dot(const double* a, const double* b)
 
 bool valid_attribute_type(int type)
 {
-    return type >= UF_ATTR_integer && type <= UF_ATTR_string;
+    return (type >= UF_ATTR_integer && type <= UF_ATTR_string) || type == UF_ATTR_reference;
 }
 
 } // namespace
@@ -94,6 +94,18 @@ bool reserved_title(const std::string& title)
 {
     return std::any_of(std::begin(reserved_titles), std::end(reserved_titles),
                        [&](const char* r) { return title == r; });
+}
+
+bool valid_layer_category(const std::string& name, const std::string& description,
+                          const std::vector<int>& layers)
+{
+    if (name.empty() || name.size() > static_cast<size_t>(NX_LAYER_CATEGORY_NAME_MAX)) return false;
+    if (description.size() > static_cast<size_t>(NX_LAYER_CATEGORY_DESC_MAX)) return false;
+    if (name.find('\0') != std::string::npos || description.find('\0') != std::string::npos)
+        return false;
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (!valid_layer(layers[i]) || (i > 0 && layers[i] <= layers[i - 1])) return false;
+    return true;
 }
 
 int set_attribute(std::vector<Attribute>* attributes, const Attribute& a)

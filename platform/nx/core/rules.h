@@ -18,6 +18,10 @@ bool valid_blank(int blank);
 int check_display(const Display& display);
 // 0, NX_status_null_argument or NX_status_name_too_long.
 int check_name(const char* name);
+// A layer category's name (1..NX_LAYER_CATEGORY_NAME_MAX characters), description (at most
+// NX_LAYER_CATEGORY_DESC_MAX) and layers (each a layer, ascending, each once).
+bool valid_layer_category(const std::string& name, const std::string& description,
+                          const std::vector<int>& layers);
 // Nine finite row-major values, orthonormal and right-handed.
 bool valid_matrix(const double values[9]);
 // Finite start and end points that are not the same point.

@@ -77,7 +77,9 @@ struct Object {
     // Features, facet models, groups, expressions, font tables and notes.
     std::vector<tag_t> links;       // group: members in order; feature: the objects it made
     std::vector<tag_t> inputs;      // feature: the objects it was made from
-    std::string text;               // feature: its kind; expression: "name=formula"
+    std::string text;               // feature: its kind; expression: "name=formula";
+                                    // layer category: its name
+    std::string description;        // layer category (layers: its layers, ascending)
     std::vector<Facet> facets;      // facet model
     bool finished = false;          // facet model: edits done
     std::vector<Note_Text> texts;   // note

@@ -21,7 +21,8 @@ std::string value_text(const Attribute& a)
     case UF_ATTR_integer: return std::to_string(a.integer);
     case UF_ATTR_real: std::snprintf(buffer, sizeof buffer, "%.17g", a.real); return buffer;
     case UF_ATTR_time: return std::to_string(a.time[0]) + "," + std::to_string(a.time[1]);
-    case UF_ATTR_string: return quoted(a.text.c_str());
+    case UF_ATTR_string:
+    case UF_ATTR_reference: return quoted(a.text.c_str());
     default: return "null";
     }
 }
@@ -98,6 +99,7 @@ int UF_ATTR_assign(tag_t tag, const char* title, UF_ATTR_value_t value)
         a.time[1] = value.value.time[1];
         break;
     case UF_ATTR_string:
+    case UF_ATTR_reference:
         if (value.value.string == nullptr)
             a.type = 0; // refused by the rule: no text
         else
@@ -114,7 +116,8 @@ int UF_ATTR_find_attribute(tag_t tag, int type, const char* title, int* title_ty
     c.in_tag("object", tag).in("type", type).in_text("title", title);
     if (!c.proceed()) return c.status();
     if (title == nullptr || title_type == nullptr) return c.finish(NX_status_null_argument);
-    if ((type < UF_ATTR_integer || type > UF_ATTR_string) && type != NX_ATTR_any)
+    if ((type < UF_ATTR_integer || type > UF_ATTR_string) && type != NX_ATTR_any &&
+        type != UF_ATTR_reference)
         return c.finish(NX_status_bad_value);
     int status = 0;
     const Object* object = alive(tag, &status);
@@ -157,7 +160,8 @@ int nx_attribute_at(tag_t tag, int position, Nx_Attribute_View* view)
         view->value.value.time[0] = a.time[0];
         view->value.value.time[1] = a.time[1];
     }
-    if (a.type == UF_ATTR_string) view->value.value.string = const_cast<char*>(a.text.c_str());
+    if (a.type == UF_ATTR_string || a.type == UF_ATTR_reference)
+        view->value.value.string = const_cast<char*>(a.text.c_str());
     return 0;
 }
 
@@ -168,7 +172,7 @@ UF_ATTR_part_attr_p_t part_attribute_block(const Attribute_List& list)
 {
     size_t texts = 0;
     for (const Attribute& a : list)
-        if (a.type == UF_ATTR_string) texts += a.text.size() + 1;
+        if (a.type == UF_ATTR_string || a.type == UF_ATTR_reference) texts += a.text.size() + 1;
     const size_t head = list.size() * sizeof(UF_ATTR_part_attr_s);
     void* block = allocate(head + texts);
     if (block == nullptr) return nullptr;
@@ -185,7 +189,7 @@ UF_ATTR_part_attr_p_t part_attribute_block(const Attribute_List& list)
             e->value.value.time[0] = a.time[0];
             e->value.value.time[1] = a.time[1];
         }
-        if (a.type == UF_ATTR_string) {
+        if (a.type == UF_ATTR_string || a.type == UF_ATTR_reference) {
             std::memcpy(text, a.text.c_str(), a.text.size() + 1);
             e->value.value.string = text;
             text += a.text.size() + 1;
@@ -215,4 +219,31 @@ int UF_ATTR_ask_part_attrs(tag_t part, int* count, UF_ATTR_part_attr_p_t* attrib
     *count = static_cast<int>(object->attributes.size());
     c.out("count", *count);
     return c.finish(0);
+}
+
+int UF_ATTR_set_time_user_attribute(tag_t tag, const char* title, int index, const int date_time[2],
+                                    logical)
+{
+    if (date_time == nullptr) {
+        Call c("UF_ATTR_set_time_user_attribute");
+        c.in_tag("object", tag).in_text("title", title).in("index", index);
+        return c.proceed() ? c.finish(NX_status_null_argument) : c.status();
+    }
+    Attribute a = of_type(UF_ATTR_time, index);
+    a.time[0] = date_time[0];
+    a.time[1] = date_time[1];
+    return set("UF_ATTR_set_time_user_attribute", tag, title, a);
+}
+
+int UF_ATTR_set_reference_user_attribute(tag_t tag, const char* title, int index, const char* value,
+                                         logical)
+{
+    if (value == nullptr) {
+        Call c("UF_ATTR_set_reference_user_attribute");
+        c.in_tag("object", tag).in_text("title", title).in("index", index).in_text("value", value);
+        return c.proceed() ? c.finish(NX_status_null_argument) : c.status();
+    }
+    Attribute a = of_type(UF_ATTR_reference, index);
+    a.text = value;
+    return set("UF_ATTR_set_reference_user_attribute", tag, title, a);
 }

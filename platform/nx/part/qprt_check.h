@@ -30,6 +30,7 @@ struct Check {
     };
     std::vector<Pending> pending;
     std::set<std::string> expression_names;
+    std::set<std::string> category_names;
     // Face and edge labels by body id and subtype; bodies with a density.
     std::set<std::tuple<long long, int, long long>> labels;
     std::set<long long> densities;

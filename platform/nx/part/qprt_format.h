@@ -28,6 +28,7 @@
 //   group id=8 members=1,5                     (in order; lists may name later objects)
 //   expression id=9 text="b=a*2" value=10      (the value as made; the text is checked)
 //   font_table id=10 / font of=@10 name="blockfont"   (positions from 1, in order)
+//   layer_category id=12 name="DATUMS" description="..." layers=1,61   (ascending)
 //   note id=11 / note_text of=@11 type=1 font=2 origin=0,0,0 size=2.5 height=3 gap=0.5
 //            line_spacing=1 lines="FIRST\nSECOND"
 //   arc id=6 matrix=@3 angles=0,3.1 centre=0,0,0 radius=5
@@ -126,6 +127,7 @@ enum class Kind {
     font,
     note,
     note_text,
+    layer_category,
     // Curves, surfaces and sheets.
     arc,
     conic,

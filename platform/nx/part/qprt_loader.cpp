@@ -63,7 +63,8 @@ bool parse_attribute_value(const std::string& lexeme, Attribute* a)
     case UF_ATTR_integer:
         return parse_int(lexeme, &v) && ((a->integer = static_cast<int>(v)), true);
     case UF_ATTR_real: return parse_real(lexeme, &a->real);
-    case UF_ATTR_string: return unquote(lexeme, &a->text);
+    case UF_ATTR_string:
+    case UF_ATTR_reference: return unquote(lexeme, &a->text);
     case UF_ATTR_null: return lexeme == "null";
     case UF_ATTR_time: {
         const size_t comma = lexeme.find(',');
@@ -85,7 +86,9 @@ bool check_attribute(Check& c, const Record& r)
     a.title = field(r, "title").text;
     a.type = static_cast<int>(field(r, "type").integer);
     a.index = static_cast<int>(field(r, "index").integer);
-    if (a.type < UF_ATTR_integer || a.type > UF_ATTR_string) return fail(c, "bad attribute type");
+    const bool known =
+        (a.type >= UF_ATTR_integer && a.type <= UF_ATTR_string) || a.type == UF_ATTR_reference;
+    if (!known) return fail(c, "bad attribute type");
     if (!parse_attribute_value(field(r, "value").text, &a)) return fail(c, "bad attribute value");
     if (a.title.find('\0') != std::string::npos || a.text.find('\0') != std::string::npos)
         return fail(c, "a NUL in an attribute's title or text");
@@ -252,6 +255,23 @@ bool check_group(Check& c, const Record& r)
     if (o == nullptr) return false;
     o->links = id_list(field(r, "members").integers);
     defer(c);
+    return true;
+}
+
+bool check_layer_category(Check& c, const Record& r)
+{
+    Object* o = new_object(c, r, UF_layer_category_type, NX_layer_category_subtype);
+    if (o == nullptr) return false;
+    o->text = field(r, "name").text;
+    o->description = field(r, "description").text;
+    for (long long layer : field(r, "layers").integers) {
+        if (layer < NX_LAYER_MIN || layer > NX_LAYER_MAX) return fail(c, "bad category layer");
+        o->layers.push_back(static_cast<int>(layer));
+    }
+    if (!valid_layer_category(o->text, o->description, o->layers))
+        return fail(c, "bad layer category");
+    if (!c.category_names.insert(o->text).second)
+        return fail(c, "a second layer category of the name");
     return true;
 }
 
@@ -613,6 +633,7 @@ bool check_record(Check& c, const Record& r)
     case Kind::facet_model: return check_facet_model(c, r);
     case Kind::facet: return check_facet(c, r);
     case Kind::group: return check_group(c, r);
+    case Kind::layer_category: return check_layer_category(c, r);
     case Kind::expression: return check_expression(c, r);
     case Kind::font_table:
         return new_object(c, r, UF_font_table_type, NX_font_table_subtype) != nullptr;

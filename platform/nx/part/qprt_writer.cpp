@@ -62,7 +62,8 @@ std::string attribute_lexeme(const Attribute& a)
     case UF_ATTR_integer: return std::to_string(a.integer);
     case UF_ATTR_real: return format_real(a.real);
     case UF_ATTR_time: return std::to_string(a.time[0]) + "," + std::to_string(a.time[1]);
-    case UF_ATTR_string: return quote(a.text);
+    case UF_ATTR_string:
+    case UF_ATTR_reference: return quote(a.text);
     default: return "null";
     }
 }
@@ -303,6 +304,9 @@ void add_composite(std::string* out, Store& store, const Object& o)
                 {integer(o.id), reals(f.vertices), reals(f.normals), integers_of(f.adjacencies)});
     }
     if (o.type == UF_group_type) add(out, Kind::group, {integer(o.id), alive_ids(store, o.links)});
+    if (o.type == UF_layer_category_type)
+        add(out, Kind::layer_category,
+            {integer(o.id), text(o.text), text(o.description), integers_of(o.layers)});
     if (o.type == NX_expression_type)
         add(out, Kind::expression, {integer(o.id), text(o.text), reals(o.values)});
     if (o.type == UF_font_table_type) {

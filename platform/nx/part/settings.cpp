@@ -114,6 +114,18 @@ int UF_GDT_set_tolerancing_standard(int standard)
                        &Part_Settings::gdt_standard);
 }
 
+int UF_GDT_ask_tolerancing_standard(int* standard)
+{
+    Call c("UF_GDT_ask_tolerancing_standard");
+    if (!c.proceed()) return c.status();
+    if (standard == nullptr) return c.finish(NX_status_null_argument);
+    const Part* part = work(c);
+    if (part == nullptr) return c.status();
+    *standard = part->settings.gdt_standard;
+    c.out("standard", *standard);
+    return c.finish(0);
+}
+
 int UF_GDT_set_non_feature_edge_selection(int selection)
 {
     return set_setting("UF_GDT_set_non_feature_edge_selection", "selection", selection,
