@@ -39,6 +39,8 @@ constexpr int NX_status_not_part = 947022; // the tag is not a loaded part
 constexpr int NX_status_in_use = 947023;   // an alive object refers to it
 constexpr int NX_status_no_memory = 947024;
 constexpr int NX_status_bad_partition = 947025; // not made, or not one of a loaded part
+// The parameters of a datum axis cannot be given (NX's number: the reader keeps quiet on it).
+constexpr int NX_status_no_axis_parms = 650004;
 
 // --- Object states (UF_OBJ_ask_status). Alive is 3; the others are ours.
 constexpr int UF_OBJ_ALIVE = 3;
@@ -183,6 +185,9 @@ constexpr int NX_CONSISTENCY_BAD_LOOPS = NX_CONSISTENCY_FIRST + 11;
 constexpr int NX_CONSISTENCY_CHECKER_FAILED = NX_CONSISTENCY_FIRST + 12;
 constexpr int NX_CONSISTENCY_OTHER = NX_CONSISTENCY_FIRST + 13;
 constexpr int NX_CONSISTENCY_LAST = NX_CONSISTENCY_OTHER;
+// uf5441's further values after the knots and poles (ours: the first two the periodic flags).
+constexpr int NX_BSURF_EXTRA_VALUES = 6;
+
 // uf5409's trim flag and loop types, and its statuses.
 constexpr int NX_TRIM_FLAG = 1;
 constexpr int NX_TRIM_LOOP_BOUNDARY = 1;

@@ -544,3 +544,4 @@ int UF_DRF_free_text(int count, UF_DRF_draft_aid_text_info_t** info);
 #include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_attributes.h"
 #include "platform/nx/nx_uf_reading.h"
+#include "platform/nx/nx_uf_datums.h"

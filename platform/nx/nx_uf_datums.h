@@ -1,0 +1,39 @@
+// The function interface of the NX stand-in, continued: what the NX reader asks of B-surfaces,
+// planes and datum axes, and the box of an object. Included by nx_uf.h; the rules of nx_uf.h's
+// opening hold. The older calls take every argument by pointer and give their status in *status
+// (0 or one of nx_tokens.h); on a failure they write nothing but the status.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+// --- B-surfaces (UF_bsurf_type) and planes (UF_plane_type), as stored.
+// uf5464: the B-surface's numbers of poles in u and in v and its orders in u and in v.
+void uf5464(const tag_t* surface, int* num_poles_u, int* num_poles_v, int* order_u, int* order_v,
+            int* status);
+// uf5441: the B-surface's knots (num_poles_u + order_u values in knots_u, num_poles_v + order_v
+// in knots_v), its poles (four values a pole, x·w, y·w, z·w, w, u fastest) and six further
+// values into buffers the caller sized by uf5464's counts. Of the six, the first two are 1 when
+// the surface is periodic in u and in v; the other four are 0. Our B-surfaces are kept as given,
+// with no periodic form: a surface is never answered periodic, a closed one included (its knots
+// and poles as given are the whole surface).
+void uf5441(const tag_t* surface, double* knots_u, double* knots_v, double* poles,
+            double values[NX_BSURF_EXTRA_VALUES], int* status);
+// uf5375: the plane's origin and unit normal.
+void uf5375(const tag_t* plane, double origin[3], double normal[3], int* status);
+
+// --- Datum axes (UF_datum_axis_type).
+// The origin (the first point) and unit direction (towards the second point) of a fixed datum
+// axis; NX_status_no_axis_parms for a datum axis of another kind.
+int UF_MODL_ask_datum_axis_parms(tag_t axis, double origin[3], double direction[3]);
+// The length of a fixed datum axis (the distance of its two points); NX_status_no_axis_parms for
+// a datum axis of another kind, which has no size of its own.
+int UF_MODL_ask_daxis_size(tag_t axis, double* size);
+
+// --- Boxes.
+// The box of an object along the absolute axes in its part's units: min x y z, max x y z. A
+// point's is the point, a line's and a datum axis's those of their two points; arcs, ellipses,
+// splines, B-surfaces and bodies (solids and sheets) are boxed by the kernel. Planes are
+// unbounded and, like parabolas, hyperbolas and other objects, refused with NX_status_wrong_type;
+// a body without a kernel body gives NX_status_no_kernel_entity, a kernel refusal
+// NX_status_kernel_failed.
+int UF_MODL_ask_bounding_box(tag_t object, double box[6]);
