@@ -262,12 +262,13 @@ constexpr int NX_LOAD_FROM_SEARCH_FOLDERS = 1;
 constexpr int NX_feature_subtype = 0;     // of UF_feature_type: every feature (its kind says more)
 constexpr int NX_facet_model_subtype = 0; // of UF_faceted_model_type
 constexpr int NX_group_subtype = 0;       // of UF_group_type
-constexpr int NX_layer_category_subtype = 0; // ours: of UF_layer_category_type
 constexpr int NX_font_table_subtype = 0;  // of UF_font_table_type
 constexpr int UF_draft_note_subtype = 1;  // of UF_drafting_entity_type: a note
 constexpr int UF_infinite_line_subtype = 2; // of UF_line_type (the value callers test)
 constexpr int NX_expression_type = 212;     // ours: expressions are objects of the part
 constexpr int NX_expression_subtype = 0;
+// Of UF_layer_category_type.
+constexpr int NX_layer_category_subtype = 0;
 constexpr int NX_FACET_VERTICES_MIN = 3;  // a facet is a polygon of at least three vertices
 constexpr int NX_FACET_NO_ADJACENCY = -1; // the adjacency of an edge with no neighbour
 constexpr int NX_EXPRESSION_MAX = 1024;   // "name=formula" at most this many characters
@@ -275,6 +276,10 @@ constexpr int NX_EXPRESSION_NAME_MAX = 128;
 constexpr int NX_DRF_TEXT_LINE_MAX = 132; // the inline copy of a note's line
 constexpr int NX_DRF_TEXT_LINE_BUFSIZE = NX_DRF_TEXT_LINE_MAX + 1;
 constexpr int NX_FONT_NAME_MAX = 64;
+// The most edges a facet may be asked to have; a session's first facet parameters ask for
+// triangles.
+constexpr int NX_FACET_EDGES_MAX = 1024;
+constexpr int NX_FACET_DEFAULT_MAX_EDGES = NX_FACET_VERTICES_MIN;
 // The class interface's datum axis builder type that takes a point and a vector (the value
 // callers pass).
 constexpr int NX_DATUM_AXIS_POINT_AND_VECTOR = 7;

@@ -67,3 +67,21 @@ int UF_LAYER_create_category(const char* name, const char* description,
 int UF_LAYER_ask_category_info(tag_t category, UF_LAYER_category_info_p_t info);
 // The work part's standard (NX_GDT_STANDARD_MIN..MAX), as UF_GDT_set_tolerancing_standard set it.
 int UF_GDT_ask_tolerancing_standard(int* standard);
+
+// --- The session's facet parameters: what faceting a body takes unless told otherwise. A
+// session starts with triangles, no tolerances specified and face tags not kept.
+struct UF_FACET_parameters_s {
+    int max_facet_edges = NX_FACET_DEFAULT_MAX_EDGES; // NX_FACET_VERTICES_MIN..NX_FACET_EDGES_MAX
+    logical specify_surface_tolerance = 0; // 1: the two surface tolerances below are used
+    double surface_dist_tolerance = 0;     // above 0 when specified
+    double surface_angular_tolerance = 0;  // radians, above 0 when specified
+    logical specify_curve_tolerance = 0;   // 1: the two curve tolerances below are used
+    double curve_dist_tolerance = 0;
+    double curve_angular_tolerance = 0;
+    logical store_face_tags = 0; // 1: each facet keeps the tag of the face it lies on
+};
+using UF_FACET_parameters_t = UF_FACET_parameters_s;
+using UF_FACET_parameters_p_t = UF_FACET_parameters_s*;
+int UF_FACET_ask_default_parameters(UF_FACET_parameters_p_t parameters);
+// Refused whole (nothing changed) when a member is out of its range.
+int UF_FACET_set_default_parameters(const UF_FACET_parameters_s* parameters);

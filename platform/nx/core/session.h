@@ -31,6 +31,7 @@ struct Session {
     UF_ASSEM_options_s assembly_options;
     std::vector<Search_Folder> search_folders;            // in order; none until set
     std::map<std::string, std::string> customer_defaults; // none until set
+    UF_FACET_parameters_s facet_parameters;               // the defaults faceting takes
     Store store;
 };
 

@@ -153,6 +153,13 @@ TEST_F(NxAttributesRead, ANewGetStartsAgainAndTheIteratorStopsAtTheEnd)
     EXPECT_EQ(found, 1);
     EXPECT_EQ(std::string(info.title), "A") << "a get starts from the first again";
     ASSERT_EQ(UF_ATTR_free_user_attribute_info_strings(&info), 0);
+    UF_ATTR_iterator_t moved = it;
+    moved.next = -5;
+    ASSERT_EQ(UF_ATTR_get_next_user_attribute(&moved, &info, &found), 0);
+    EXPECT_EQ(found, 0) << "a position before the start reads as past the end, never out of range";
+    ASSERT_EQ(UF_OBJ_delete_object(p), 0);
+    EXPECT_EQ(UF_ATTR_get_next_user_attribute(&it, &info, &found), NX_status_bad_tag)
+        << "the object deleted during the iteration";
     EXPECT_EQ(nx_allocated_count(), 0u);
 }
 
