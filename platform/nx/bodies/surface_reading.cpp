@@ -35,6 +35,26 @@ const Object* older_call_object(const tag_t* tag, int type, int* status)
     return alive_of_type(*tag, type, status);
 }
 
+// The opening every older call shares: its journal line and faults, the object of the type and
+// the outputs given (outputs_given false: one is null). Null after the failure is in *status (when
+// given) and the call finished.
+const Object* begin_older_call(Call& c, const char* key, const tag_t* tag, int type,
+                               bool outputs_given, int* status)
+{
+    c.in_tag(key, tag == nullptr ? NULL_TAG : *tag);
+    if (!c.proceed()) {
+        if (status != nullptr) *status = c.status();
+        return nullptr;
+    }
+    int s = 0;
+    const Object* o = older_call_object(tag, type, &s);
+    if (!outputs_given || status == nullptr) s = NX_status_null_argument;
+    if (s == 0) return o;
+    if (status != nullptr) *status = s;
+    c.finish(s);
+    return nullptr;
+}
+
 // --- Boxes.
 
 void box_of_points(const double* points, int count, double box[6])
@@ -96,21 +116,10 @@ void uf5464(const tag_t* surface, int* poles_u, int* poles_v, int* order_u, int*
             int* status)
 {
     Call c("uf5464");
-    c.in_tag("surface", surface == nullptr ? NULL_TAG : *surface);
-    if (!c.proceed()) {
-        if (status != nullptr) *status = c.status();
-        return;
-    }
-    int s = 0;
-    const Object* o = older_call_object(surface, UF_bsurf_type, &s);
-    if (poles_u == nullptr || poles_v == nullptr || order_u == nullptr || order_v == nullptr ||
-        status == nullptr)
-        s = NX_status_null_argument;
-    if (s != 0) {
-        if (status != nullptr) *status = s;
-        c.finish(s);
-        return;
-    }
+    const bool given =
+        poles_u != nullptr && poles_v != nullptr && order_u != nullptr && order_v != nullptr;
+    const Object* o = begin_older_call(c, "surface", surface, UF_bsurf_type, given, status);
+    if (o == nullptr) return;
     Bsurf_Counts n = counts_of(*o);
     // An injected answer V stands for a damaged count: V poles in u.
     if (const calls::Fault_Entry* f = c.injected();
@@ -127,21 +136,10 @@ void uf5441(const tag_t* surface, double* knots_u, double* knots_v, double* pole
             double values[NX_BSURF_EXTRA_VALUES], int* status)
 {
     Call c("uf5441");
-    c.in_tag("surface", surface == nullptr ? NULL_TAG : *surface);
-    if (!c.proceed()) {
-        if (status != nullptr) *status = c.status();
-        return;
-    }
-    int s = 0;
-    const Object* o = older_call_object(surface, UF_bsurf_type, &s);
-    if (knots_u == nullptr || knots_v == nullptr || poles == nullptr || values == nullptr ||
-        status == nullptr)
-        s = NX_status_null_argument;
-    if (s != 0) {
-        if (status != nullptr) *status = s;
-        c.finish(s);
-        return;
-    }
+    const bool given =
+        knots_u != nullptr && knots_v != nullptr && poles != nullptr && values != nullptr;
+    const Object* o = begin_older_call(c, "surface", surface, UF_bsurf_type, given, status);
+    if (o == nullptr) return;
     const Bsurf_Counts n = counts_of(*o);
     const int count_ku = n.poles_u + n.order_u, count_kv = n.poles_v + n.order_v;
     const int count_poles = n.poles_u * n.poles_v * pole_values;
@@ -159,19 +157,9 @@ void uf5441(const tag_t* surface, double* knots_u, double* knots_v, double* pole
 void uf5375(const tag_t* plane, double origin[3], double normal[3], int* status)
 {
     Call c("uf5375");
-    c.in_tag("plane", plane == nullptr ? NULL_TAG : *plane);
-    if (!c.proceed()) {
-        if (status != nullptr) *status = c.status();
-        return;
-    }
-    int s = 0;
-    const Object* o = older_call_object(plane, UF_plane_type, &s);
-    if (origin == nullptr || normal == nullptr || status == nullptr) s = NX_status_null_argument;
-    if (s != 0) {
-        if (status != nullptr) *status = s;
-        c.finish(s);
-        return;
-    }
+    const bool given = origin != nullptr && normal != nullptr;
+    const Object* o = begin_older_call(c, "plane", plane, UF_plane_type, given, status);
+    if (o == nullptr) return;
     std::copy_n(o->values.begin(), 3, origin);
     std::copy_n(o->values.begin() + 3, 3, normal);
     *status = 0;

@@ -8,6 +8,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/core/session.h"
 #include "platform/nx/core/store.h"
+#include "platform/nx/cpp/method_frame.h"
 #include "platform/nx/nx_uf.h"
 
 #include <algorithm>
@@ -70,19 +71,8 @@ T* keep(std::unique_ptr<T> object)
     return raw;
 }
 
-void enter(nx::Call& c)
-{
-    if (!c.proceed()) {
-        const int status = c.status();
-        c.write_line();
-        throw NXException::Create(status);
-    }
-}
-
-void check(nx::Call& c, int status)
-{
-    if (c.finish(status) != 0) throw NXException::Create(status);
-}
+using frame::check;
+using frame::enter;
 
 tag_t smart_tag(nx::Call& c)
 {

@@ -5,6 +5,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/messages.h"
 #include "platform/nx/core/session.h"
+#include "platform/nx/cpp/method_frame.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 
@@ -53,15 +54,7 @@ std::unique_ptr<TaggedObject> make(tag_t tag, Nx_Class cls)
     }
 }
 
-// A method's frame: the journal line, and an injected failure thrown as NXException.
-void enter(nx::Call& c)
-{
-    if (!c.proceed()) {
-        const int status = c.status();
-        c.write_line();
-        throw NXException::Create(status);
-    }
-}
+using frame::enter;
 
 void check(int status)
 {

@@ -3,6 +3,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/session.h"
+#include "platform/nx/cpp/method_frame.h"
 #include "platform/nx/drafting/model_views.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"
@@ -15,20 +16,8 @@
 namespace NXOpen {
 namespace {
 
-// A method's frame: the journal line, and an injected failure thrown as NXException.
-void enter(nx::Call& c)
-{
-    if (!c.proceed()) {
-        const int status = c.status();
-        c.write_line();
-        throw NXException::Create(status);
-    }
-}
-
-void check(nx::Call& c, int status)
-{
-    if (c.finish(status) != 0) throw NXException::Create(status);
-}
+using frame::check;
+using frame::enter;
 
 // The loaded part of the tag, or NXException (NX_status_not_part).
 nx::Part& part_of(nx::Call& c, tag_t tag)
