@@ -452,6 +452,12 @@ void take_part_units(tag_t part)
 
 } // namespace
 
+std::string nx_read_opened_name(const std::string& path)
+{
+    const bool keep = ends_with(path, JT_EXTENSION) || ends_with_any_case(path, PART_EXTENSION);
+    return keep ? path : path + PART_EXTENSION;
+}
+
 int RD_opn_UG(const char* path)
 {
     const bool tracing = nx_read_tracing();
@@ -461,8 +467,7 @@ int RD_opn_UG(const char* path)
         return -1;
     }
     const std::string given = path;
-    const bool keep = ends_with(given, JT_EXTENSION) || ends_with_any_case(given, PART_EXTENSION);
-    const std::string name = keep ? given : given + PART_EXTENSION;
+    const std::string name = nx_read_opened_name(given);
     if (nx_read_debugging()) log_load_options("Current load options\n");
     tag_t part = NULL_TAG;
     const int result =

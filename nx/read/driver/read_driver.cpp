@@ -2,7 +2,6 @@
 // part is opened under.
 #include "nx/read/driver/read_driver.h"
 
-#include <cctype>
 #include <string>
 
 #include "addin/options/addin_settings.h"
@@ -23,17 +22,6 @@ constexpr Capacity_Band kCapacityBands[] = {
     {100000, 1}, {50000, 2}, {25000, 3}, {10000, 4}, {2000, 5}, {100, 10}, {0, 100},
 };
 
-bool ends_with(const std::string& text, const char* tail, bool any_case)
-{
-    const std::string t(tail);
-    if (text.size() < t.size()) return false;
-    for (size_t i = 0; i < t.size(); ++i) {
-        const char a = text[text.size() - t.size() + i], b = t[i];
-        if (any_case ? std::tolower(static_cast<unsigned char>(a)) != b : a != b) return false;
-    }
-    return true;
-}
-
 // The early end of a read: what the read changed for a while put back, its state freed.
 int end_early(Nx_Read_Run* run, GCO_Block* block)
 {
@@ -50,12 +38,6 @@ long long nx_read_block_capacity(long long estimate)
     for (const Capacity_Band& band : kCapacityBands)
         if (estimate >= band.from) return estimate * band.factor;
     return estimate;
-}
-
-std::string nx_read_opened_name(const std::string& path)
-{
-    if (ends_with(path, ".jt", false) || ends_with(path, ".prt", true)) return path;
-    return path + ".prt";
 }
 
 int read_ug_part(const char* part_path, GCO_Block* block, const char* output_name)

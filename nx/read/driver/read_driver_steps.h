@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nx/read/driver/entity_count.h"
+#include "nx/read/driver/part_session.h"
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Block;
@@ -60,9 +61,6 @@ struct Nx_Read_Run {
 // The capacity of a block for the estimate: the estimate times the factor of its band (up to 99:
 // 100, then 10, 5, 4, 3, 2, and 1 from 100000 on); an estimate below 1 counts as 1.
 long long nx_read_block_capacity(long long estimate);
-// The name a part path is opened under: ".prt" added unless it ends in ".jt" or, in any case,
-// ".prt".
-std::string nx_read_opened_name(const std::string& path);
 
 // --- read_driver_steps.cpp. Each phase returns false when the read ends there (run->result).
 // Entry: debugging, the state reset, named reference sets, smart's reference sets, the audit file.
