@@ -72,6 +72,11 @@ int put_body_facet_association_attr(GCO_Data* slots, int id, int own_type, int p
                                     int tag);
 // The partner's tag into *tag: 1; -1 stored and 0 without the attribute.
 int get_body_facet_association(const GCO_Data* slots, int id, int* tag);
+// The same question asked of a facetted solid: the tag of the body it was made from.
+inline int get_fsol_solid_tag(const GCO_Data* slots, int id, int* tag)
+{
+    return get_body_facet_association(slots, id, tag);
+}
 
 // MPROPS (80001) with the n values: a row of n or more values replaced, a shorter one replaced by
 // a new row. 0, or -1 (a row of more than 20 values, or when it cannot be stored).

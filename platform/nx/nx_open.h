@@ -142,6 +142,57 @@ public:
     using NXObject::NXObject;
 };
 
+// A datum plane (UF_datum_plane_type) as its display shows it. Every method throws NXException
+// for a deleted object.
+class DatumPlane : public NXObject {
+public:
+    using NXObject::NXObject;
+    int Color() const; // the NX colour number
+    int Layer() const;
+    bool IsBlanked() const;
+    Vector3d Normal() const; // unit
+    Point3d Origin() const;
+    // The corners of the square drawn (its display size the half side), anticlockwise about the
+    // normal.
+    void GetCornerPoints(Point3d* c1, Point3d* c2, Point3d* c3, Point3d* c4) const;
+};
+
+// A trace line (UF_traceline_type): a display object over a curve of its part.
+class AutomaticTraceline : public NXObject {
+public:
+    using NXObject::NXObject;
+    bool IsBlanked() const;
+    NXObject* AskShape() const; // the curve it shows (of the class its type gives)
+};
+
+// An expression (NX_expression_type) and the groups of a part's expressions.
+class Expression : public NXObject {
+public:
+    using NXObject::NXObject;
+    std::string Equation() const; // "name=right hand side" as stored
+};
+class ExpressionGroup {
+public:
+    explicit ExpressionGroup(tag_t part, std::string name) : part_(part), name_(std::move(name)) {}
+    std::string Name() const { return name_; }
+    // The expressions of the group in creation order.
+    std::vector<Expression*> GetExpressions() const;
+
+private:
+    tag_t part_;
+    std::string name_;
+};
+class ExpressionGroupCollection {
+public:
+    explicit ExpressionGroupCollection(tag_t part) : part_(part) {}
+    // The part's groups in the order their first expression was made; the default group "" holds
+    // the expressions no group names.
+    std::vector<ExpressionGroup*> GetAllExpressionGroupsInPart();
+
+private:
+    tag_t part_;
+};
+
 class Part;
 
 // Model views and layouts of a part, bodies and their components (as the reader asks them).
@@ -340,9 +391,11 @@ public:
     NXOpen::ScRuleFactory* ScRuleFactory() { return &rules_; }
     ModelingViewCollection* ModelingViews() { return &views_; }
     LayoutCollection* Layouts() { return &layouts_; }
+    ExpressionGroupCollection* ExpressionGroups() { return &expression_groups_; }
 
 private:
     ModelingViewCollection views_{Tag()};
+    ExpressionGroupCollection expression_groups_{Tag()};
     LayoutCollection layouts_{Tag()};
     Features::FeatureCollection features_;
     PointCollection points_;
@@ -366,6 +419,20 @@ public:
     int GetIntValue(const std::string& name);
 };
 
+// The session's modelling preferences: whether a modelling update is pending.
+class PreferencesModeling {
+public:
+    void SetUpdatePending(bool pending);
+    bool UpdatePending() const; // ours, for tests
+};
+class SessionPreferences {
+public:
+    PreferencesModeling* Modeling() { return &modeling_; }
+
+private:
+    PreferencesModeling modeling_;
+};
+
 class Session {
 public:
     enum MarkVisibility { MarkVisibilityVisible = 0, MarkVisibilityInvisible = 1 };
@@ -374,6 +441,7 @@ public:
     static Session* GetSession();
     PartCollection* Parts() { return &parts_; }
     NXOpen::OptionsManager* OptionsManager() { return &options_; }
+    SessionPreferences* Preferences() { return &preferences_; }
     // Undo marks: a mark keeps the object store and every kernel partition as they are; going
     // back to it puts them back. Marks of visibility MarkVisibilityVisible count as visible.
     UndoMarkId SetUndoMark(MarkVisibility visibility, const std::string& name);
@@ -386,6 +454,7 @@ public:
 private:
     PartCollection parts_;
     NXOpen::OptionsManager options_;
+    SessionPreferences preferences_;
 };
 
 class NXObjectManager {

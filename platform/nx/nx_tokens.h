@@ -126,10 +126,13 @@ constexpr int UF_smart_object_type = 158;
 constexpr int UF_tabular_note_type = 165;
 constexpr int UF_datum_axis_type = 196;
 constexpr int UF_datum_plane_type = 197;
+constexpr int UF_traceline_type = 164;
+constexpr int UF_drafting_region_type = 151; // PMI regions
+constexpr int UF_gdt_type = 251;             // GD&T objects
 constexpr int UF_section_line_type = 202;
 constexpr int UF_feature_type = 205;
-constexpr int NX_part_type = 1;    // ours
-constexpr int NX_matrix_type = 55; // ours
+constexpr int NX_part_type = 1;        // ours
+constexpr int NX_matrix_type = 55;     // ours
 constexpr int NX_instance_type = 216;  // ours: a component of a part (its part-file record)
 constexpr int NX_explosion_type = 217; // ours: an explosion of an assembly
 
@@ -139,7 +142,9 @@ constexpr int UF_solid_body_subtype = 0;      // of UF_solid_type
 constexpr int UF_solid_face_subtype = 2;
 constexpr int UF_solid_edge_subtype = 3;
 constexpr int NX_fixed_datum_axis_subtype = 0; // of UF_datum_axis_type: through two points
-constexpr int NX_csys_wcs_subtype = 1;         // ours, of UF_coordinate_system_type: a part's own
+constexpr int NX_fixed_datum_plane_subtype =
+    0;                                 // ours, of UF_datum_plane_type: fixed origin and normal
+constexpr int NX_csys_wcs_subtype = 1; // ours, of UF_coordinate_system_type: a part's own
 
 // --- Curves, surfaces and sheets (the values callers pass and test; ours marked).
 constexpr int UF_bsurf_type = 43;

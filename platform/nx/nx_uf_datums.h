@@ -37,3 +37,23 @@ int UF_MODL_ask_daxis_size(tag_t axis, double* size);
 // a body without a kernel body gives NX_status_no_kernel_entity, a kernel refusal
 // NX_status_kernel_failed.
 int UF_MODL_ask_bounding_box(tag_t object, double box[6]);
+
+// --- Datum planes (UF_datum_plane_type) and trace lines (UF_traceline_type); the class
+// interface's DatumPlane and AutomaticTraceline (nx_open.h) read them.
+// Ours, for tests: a fixed datum plane of the work part through origin with the normal (made
+// unit; a zero one refused with NX_status_bad_value), drawn as a square of half side
+// display_size (> 0) about the origin.
+int nx_create_datum_plane(const double origin[3], const double normal[3], double display_size,
+                          tag_t* plane);
+// Ours, for tests: a trace line of the work part whose shape is the curve (an alive curve of the
+// same part: point, line, arc, conic or spline).
+int nx_create_traceline(tag_t shape, tag_t* traceline);
+
+// --- The feature of an object, and a feature's relatives.
+// The feature whose objects hold the object (a datum axis, datum plane, curve, ...); NULL_TAG
+// and 0 when no feature holds it.
+int UF_MODL_ask_object_feat(tag_t object, tag_t* feature);
+// The features the feature takes as parents (its inputs that are features, in order) and the
+// features that take it as a parent (in creation order); UF_free both arrays.
+int UF_MODL_ask_feat_relatives(tag_t feature, int* num_parents, tag_t** parents, int* num_children,
+                               tag_t** children);

@@ -11,40 +11,6 @@ constexpr int PENDING_NX_LAYER_COUNT = 256;
 
 } // namespace
 
-// Part attributes, expressions and layers.
-int add_attr_version_ug(GCO_Data*, int, const char*)
-{
-    return PENDING_FAILED;
-}
-int add_default_view_attrs_ug(GCO_Data*, int, const char*, tag_t)
-{
-    return PENDING_FAILED;
-}
-int read_user_attributes_ug(GCO_Data*, int, tag_t)
-{
-    return PENDING_FAILED;
-}
-int get_nx_part_expressions(GCO_Block*)
-{
-    return PENDING_FAILED;
-}
-int read_layer_categories_ug(GCO_Block*)
-{
-    return PENDING_FAILED;
-}
-int add_gdt_standard_ug(GCO_Block*, tag_t)
-{
-    return PENDING_FAILED;
-}
-int add_layer_status_ug(GCO_Block*, tag_t)
-{
-    return PENDING_FAILED;
-}
-int read_ug_gco(GCO_Block*, const std::vector<tag_t>&, int, const char*)
-{
-    return PENDING_NOTHING_READ;
-}
-
 // Mass properties.
 int apply_detail_valprops(tag_t, GCO_Block*, int, int, const int*)
 {
@@ -100,6 +66,14 @@ int place_pmi_cutting_planes_ug(GCO_Block*, int*, int)
     return PENDING_FAILED;
 }
 int process_3d_view_dep_ents(GCO_Block*, int, int)
+{
+    return PENDING_FAILED;
+}
+int read_3d_views(tag_t, GCO_Data*, int*)
+{
+    return PENDING_FAILED;
+}
+int check_view_dependent_pmi(tag_t, GCO_Data*, int, int*)
 {
     return PENDING_FAILED;
 }

@@ -12,17 +12,6 @@
 struct GCO_Block;
 struct GCO_Data;
 
-// Part attributes, expressions and layers.
-int add_attr_version_ug(GCO_Data* slots, int gco_id, const char* version);
-int add_default_view_attrs_ug(GCO_Data* slots, int gco_id, const char* view_name, tag_t view);
-int read_user_attributes_ug(GCO_Data* slots, int gco_id, tag_t part);
-int get_nx_part_expressions(GCO_Block* block);
-int read_layer_categories_ug(GCO_Block* block);
-int add_gdt_standard_ug(GCO_Block* block, tag_t part);
-int add_layer_status_ug(GCO_Block* block, tag_t part);
-// The entity reading driver: the number of entities read; below 1 a failure.
-int read_ug_gco(GCO_Block* block, const std::vector<tag_t>& tags, int num_ents,
-                const char* part_path);
 // Mass properties of a part or detail.
 int apply_detail_valprops(tag_t part, GCO_Block* block, int gco_id, int ditto_id,
                           const int* members);
@@ -42,6 +31,9 @@ int get_visible_layers_in_3d_views(tag_t part, int* layer_flags);
 int is_a_section_view(tag_t view);
 int place_pmi_cutting_planes_ug(GCO_Block* block, int* count, int first_view);
 int process_3d_view_dep_ents(GCO_Block* block, int first, int end);
+// The part's 3D model views at the counter, and the PMI read linked to the views that show it.
+int read_3d_views(tag_t part, GCO_Data* slots, int* counter);
+int check_view_dependent_pmi(tag_t part, GCO_Data* slots, int first, int* counter);
 int print_view_visibility_bits_ug(GCO_Block* block, int view_slot);
 int read_exploded_views_ug(GCO_Block* block, int first_view);
 // PMI datums and groups.

@@ -17,6 +17,7 @@
 #include "nx/read/driver/part_session.h"
 #include "nx/read/driver/pending_reader_parts.h"
 #include "nx/read/driver/read_driver_steps.h"
+#include "nx/read/entities/entity_reader.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/driver/pending_writers.h"
@@ -157,7 +158,9 @@ bool read_nx_structure_or_entities(Nx_Read_Run* run, GCO_Block* block)
     if (assembly && (catia4_driver_settings.struct_read || addin_options.run.upload_wqx))
         return walk_structure_only(run, block);
     if (assembly) return walk_full_assembly(run, block);
-    if (read_ug_gco(block, run->tags, run->num_ents, run->this_part.c_str()) >= 1) return true;
+    if (read_ug_gco(block->max_ents, block->gco_data, &block->num_ents, run->tags.data(),
+                    run->num_ents, run->this_part.c_str()) >= 1)
+        return true;
     return stop_read(run, "  Error in reading NX database \n", block->num_ents);
 }
 

@@ -22,6 +22,7 @@
 #include "nx/read/driver/display_setup.h"
 #include "nx/read/driver/pending_reader_parts.h"
 #include "nx/read/driver/read_driver_steps.h"
+#include "nx/read/entities/part_attributes.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -261,8 +262,8 @@ bool make_design_slot(const Nx_Read_Run* run, GCO_Block* block)
     add_named_text_attribute(block->gco_data, 0, NX_ATTR_VEXTORIAN_MODE, NX_VEXTORIAN_MODE_NAME,
                              interactive ? NX_MODE_INTERACTIVE : NX_MODE_ON_DEMAND);
     if (nx_reader_state.default_view_tag != NULL_TAG)
-        add_default_view_attrs_ug(block->gco_data, 0, nx_reader_state.default_view_name.c_str(),
-                                  nx_reader_state.default_view_tag);
+        add_default_view_attrs_ug(nx_reader_state.default_view_name.c_str(),
+                                  nx_reader_state.default_view_tag, block->gco_data, 0);
     slot->he_id = NX_DESIGN_HE_ID;
     add_tag_attribute(block->gco_data, 0, base.c_str());
     return true;
@@ -272,11 +273,17 @@ bool make_design_slot(const Nx_Read_Run* run, GCO_Block* block)
 void add_design_part_attributes(const Nx_Read_Run* run, GCO_Block* block)
 {
     if (mprops > 0) apply_detail_valprops(run->part, block, 0, -1, nullptr);
-    if (addin_options.body.read_attrs) read_user_attributes_ug(block->gco_data, 0, run->part);
-    if (addin_options.body.read_expressions) get_nx_part_expressions(block);
-    if (addin_options.assembly.read_lay_cat) read_layer_categories_ug(block);
-    if (addin_options.view.read_pmi > PMI_READ_RENDERED) add_gdt_standard_ug(block, run->part);
-    if (addin_options.assembly.layer_mode == ALL_LAYERS) add_layer_status_ug(block, run->part);
+    int added = 0;
+    if (addin_options.body.read_attrs)
+        read_user_attributes_ug(block->gco_data, 0, run->part, &added);
+    if (addin_options.body.read_expressions)
+        get_nx_part_expressions(block->gco_data, 0, run->part, &added);
+    if (addin_options.assembly.read_lay_cat)
+        read_layer_categories_ug(block->gco_data, 0, run->part, &added);
+    if (addin_options.view.read_pmi > PMI_READ_RENDERED)
+        add_gdt_standard_ug(run->part, block->gco_data, 0);
+    if (addin_options.assembly.layer_mode == ALL_LAYERS)
+        add_layer_status_ug(block->gco_data, 0, run->part);
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+// Finishing an entity read from an NX object (header, colour, line style, he_id, name, user
+// attributes, PMI link) and the NX attribute readers it uses.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Data;
+struct UF_ATTR_info_s;
+struct UF_ATTR_iterator_s;
+
+// Completes the slot gco_id for the NX object tag and advances *count once the slot at the count
+// has a header. semantic_pmi_id: -1 no text extents, 0 extents only when the slot has none, above
+// 0 always; stroked_pmi_id >= 0 asks for the PMI polyline attributes; linked_pmi_id > 0 links the
+// entity to that semantic record. 0.
+int finish_entity_ug(tag_t tag, GCO_Data* slots, int gco_id, int* count, int zid_type,
+                     const char* type_word, int semantic_pmi_id, int stroked_pmi_id,
+                     int linked_pmi_id);
+// The object's NX user attributes (or, for the types is_attribute_feature_type_ug names, its
+// feature's) appended as rows; 0, or -1 when NX cannot count them.
+int get_ug_attr(GCO_Data* slots, int gco_id, tag_t tag, int* added);
+// The array in info and the attributes after it of the same title as one row; leaves the first
+// attribute after the array in info (or none). 0, or -1 for a kind not known.
+int read_attribute_array_ug(GCO_Data* slots, int gco_id, UF_ATTR_info_s* info,
+                            UF_ATTR_iterator_s* iterator, tag_t tag);
+// The source body's user attributes onto the slot: the number added (-1 when NX cannot count).
+int read_linked_body_attributes_ug(GCO_Data* slots, int gco_id, tag_t source_body, int* added);
+// 1 for the NX types whose feature's attributes stand in for their own (3, 5, 6, 9, 134, 196,
+// 197), else 0.
+int is_attribute_feature_type_ug(int nx_type);
+// KW_ATTR_DIM_EXTENTS of a dimension2 slot with text; 0, or -1 when the slot is no dimension2 with
+// text or the extents cannot be had.
+int set_annotation_extents_ug(tag_t tag, GCO_Data* slots, int gco_id);
+// Appends the tag, growing the list by 100 cells when one free cell is left; 0, or -1 when memory
+// runs out (list, count and capacity unchanged).
+int append_tag_ug(int tag, int** list, int* count, int* capacity);

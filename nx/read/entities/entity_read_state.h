@@ -1,0 +1,109 @@
+// The state of one read_ug_gco call, shared by its loop and its routes (solids and facets, PMI),
+// and the routes' entries. Everything here lives for one call.
+#pragma once
+
+#include <vector>
+
+#include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf.h"
+
+struct GCO_Data;
+
+// Rows of the entity table, in the order they are printed.
+enum Nx_Entity_Row : int {
+    ROW_POINTS,
+    ROW_LINES,
+    ROW_CIRCLES,
+    ROW_CONICS,
+    ROW_SPLINES,
+    ROW_BSURFACES,
+    ROW_PLANES,
+    ROW_SOLIDS,
+    ROW_FSOLS,
+    ROW_DRAFT,
+    ROW_DIMENSIONS,
+    ROW_COMPONENTS,
+    ROW_GDT_FEATURES,
+    ROW_COORD_SYS,
+    ROW_OTHERS,
+    ROW_TABULAR_NOTES, // counted, not printed
+    ROW_COUNT
+};
+
+// Results of a reader or route step, as the loop tests them.
+enum Nx_Entity_Result : int {
+    ENTITY_READ = 0,
+    ENTITY_FAILED = -1,
+    ENTITY_SKIPPED = -2,
+    ENTITY_KERNEL_GAVE_NOTHING = -99, // the kernel or facet reader's own report was enough
+};
+
+// One queued solid body of the feature route (kept whole for the route that fills it).
+struct Feature_Process_Entry {
+    int body_tag = 0; // negated when the body holds EXTRACT_BODY features
+    std::vector<int> feature_tags;
+    double volume = 0, area = 0, cog[3] = {0, 0, 0};
+    int num_prim = 0, num_bool = 0, num_oper = 0, num_unsupported = 0, num_suppressed = 0;
+    int num_unsupported_with_children = 0, num_failed = 0, num_partial = 0, route_status = 0;
+};
+
+// What the loop knows of the object it is at; reset for each list position.
+struct Nx_Entity_Object {
+    int position = 0;
+    tag_t tag = NULL_TAG;
+    int type = 0, subtype = 0, layer = 0, take_it = 0, colour = 0, font = 0, width = 0;
+    int rgb = -1;
+    bool failed = true; // the failure flag: a non-zero result is reported while it is set
+    int start_id = -1;
+    int linked_pmi_id = -1, stroked_pmi_id = -1, semantic_pmi_id = -1;
+    int result = ENTITY_READ;
+    const char* kind = "";
+    int zid_type = 0;
+    int brep_gco_id = -1;
+    bool convergent = false;
+    tag_t facet_model = NULL_TAG; // a facet model made in this read for a body
+};
+
+struct Nx_Entity_Read {
+    int capacity = 0;
+    GCO_Data* slots = nullptr;
+    int* counter = nullptr; // the block's num_ents
+    tag_t* tags = nullptr;
+    int count = 0;
+    const char* part_name = "";
+    bool top_part = true;
+    int first_id = 0;
+    int rows[ROW_COUNT] = {};
+    // Tags of PMI objects skipped or that gave no entity (append_tag_ug's list).
+    int* unread_pmi = nullptr;
+    int num_unread_pmi = 0;
+    int unread_pmi_capacity = 0;
+    UF_FACET_parameters_s facet_parameters;
+    int fsol_type = 0; // 47 or 28
+    tag_t abs_csys = NULL_TAG;
+    std::vector<int> solid_ent_ids;
+    std::vector<Feature_Process_Entry> feature_list; // newest first
+    int queued_bodies = 0;
+    bool part_cleaned_up = false;
+    int merge_status = 0;
+};
+
+// Post-processing of one slot (finish_entity_ug with the object's ids); the routes call it for the
+// records they complete.
+void finish_read_entity(Nx_Entity_Read* read, const Nx_Entity_Object* object, int gco_id,
+                        int zid_type, const char* kind);
+// The object's tag onto the unread PMI list.
+void list_unread_pmi(Nx_Entity_Read* read, tag_t tag);
+// With read assembly PMI on, in a part other than the top part: makes this part the displayed
+// part when it is not ("UF_PART_set_display_part to input part" on failure).
+void show_part_for_pmi(const Nx_Entity_Read* read);
+
+// Solids and facets. The feature pre-pass: 0, or -1 when memory runs out.
+int preprocess_solid_features_ug(Nx_Entity_Read* read);
+// A body (type 70) and a facet model (139): the object's result and failure flag set.
+void read_solid_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object);
+void read_facet_model_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object);
+
+// PMI objects (types 25, 26, 151, 158, 165, 251): the object's result, failure flag, kind, ZID type
+// and PMI ids set.
+void read_pmi_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object);

@@ -1,0 +1,32 @@
+// Part-level information as attributes of the design (slot 0) or of a detail: the program
+// version, the default view, the part's user attributes and expressions, its layer categories,
+// the GD&T standard and the layer status. Each only adds rows.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Data;
+struct UF_ATTR_info_s;
+
+// KW_ATTR_VERSION (33300002); 0, or -2 when the slot has one.
+int add_attr_version_ug(GCO_Data* slots, int gco_id, const char* version);
+// DEF_VIEW_NAME (20150213) then DEF_VIEW_HEID (20150216): 1 added, 0 when the slot has either,
+// -1 for no name.
+int add_default_view_attrs_ug(const char* view_name, tag_t view, GCO_Data* slots, int gco_id);
+// The object's user attributes as rows; 0, or -1 when NX cannot count them.
+int read_user_attributes_ug(GCO_Data* slots, int gco_id, tag_t object, int* added);
+// One user attribute as a row (flag 'u', code 0, the title): 0, or -1 for a kind not stored.
+int add_user_attribute_ug(GCO_Data* slots, int gco_id, const UF_ATTR_info_s* info);
+// The work part's expressions as text rows "name" = right-hand side; 0, or -1 after an NX
+// exception. The part tag serves only in messages.
+int get_nx_part_expressions(GCO_Data* slots, int gco_id, tag_t part, int* added);
+// One row (20309) of 256 flags per layer category; 0, or -1 when memory runs out.
+int read_layer_categories_ug(GCO_Data* slots, int gco_id, tag_t part, int* added);
+// GDT_STANDARD (120906): 5303, 5301, 5302 for NX's standards 1, 2, 3; 0, or -1 when NX cannot
+// give the standard. The tag is not used.
+int add_gdt_standard_ug(tag_t part, GCO_Data* slots, int gco_id);
+// KW_GCO_PART_LAYMASK of layers 1..256 (status 1, 2, 3 give 1); add_part_laymask_attr's result.
+int add_layer_status_ug(GCO_Data* slots, int gco_id, tag_t part);
+// 1 when the slot has the mask already, -1 when it is no design (13) or detail (35), else the
+// store's result.
+int add_part_laymask_attr(GCO_Data* slots, int gco_id, int count, const int* flags);

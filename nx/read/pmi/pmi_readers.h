@@ -1,0 +1,54 @@
+// The PMI readers the entity reading driver hands PMI objects to, the coordinate system reader,
+// the failed-object report and the PMI naming hook. The PMI readers are called through a table so
+// that the driver's routes can be tried with readers of a test's own.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Data;
+struct GCO_Dimension2;
+
+// A PMI reader: the object into a dimension2 (type 37) and its members at *counter, advancing it
+// over what it stored; 0 when read.
+using Nx_Pmi_Reader = int (*)(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+using Nx_Pmi_Dimension_Reader = int (*)(tag_t tag, GCO_Data* slots, int* counter);
+using Nx_Pmi_Smart_Reader = int (*)(tag_t tag, int subtype, GCO_Data* slots, int* counter,
+                                    int layer, int top_part);
+struct Nx_Pmi_Readers {
+    Nx_Pmi_Reader drafting_aid2;        // RD_drafting_aid2_UG
+    Nx_Pmi_Reader drafting_aid2_stroke; // RD_drafting_aid2_stroke_UG
+    Nx_Pmi_Dimension_Reader dimension2; // RD_dimension2_UG
+    Nx_Pmi_Reader dimension2_stroke;    // RD_dimension2_stroke_UG
+    Nx_Pmi_Reader tabular_note_stroke;  // RD_tabular_note_stroke_UG
+    Nx_Pmi_Reader gdt_info;             // RD_GDT_info_UG
+    Nx_Pmi_Reader gdt_stroke_info;      // RD_GDT_stroke_info_UG
+    Nx_Pmi_Reader drafting_region;      // RD_drafting_region_UG
+    Nx_Pmi_Smart_Reader smart_instance; // RD_smart_model_instance_UG
+};
+// The readers the driver calls; the process's own unless a test put others in.
+extern Nx_Pmi_Readers nx_pmi_readers;
+// The process's own readers.
+Nx_Pmi_Readers default_pmi_readers();
+
+int RD_drafting_aid2_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+int RD_dimension2_UG(tag_t tag, GCO_Data* slots, int* counter);
+int RD_dimension2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+int RD_tabular_note_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+int RD_GDT_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+int RD_GDT_stroke_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+int RD_smart_model_instance_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter, int layer,
+                               int top_part);
+
+// The text box extents (eight reals) of an annotation in its plane; 0, non-zero on failure.
+int get_annotation_extenst(tag_t annotation, const GCO_Dimension2* record, double extents[8]);
+// Names the PMI objects read as TAG attributes, passing over the sorted unread tags.
+int get_pmi_instance_names(GCO_Data* slots, int count, const int* unread, int num_unread);
+
+// A coordinate system (NX type 45) as an espace record (mode 1800) in the slot: 0, or -1 when NX
+// cannot give its data or its matrix (no record stored).
+int RD_csys_UG(tag_t tag, GCO_Data* slot);
+// "Error for UG id %d ident %s type %s\n", or without ident for an object without a name, on the
+// error channel.
+void report_object_read_error_ug(tag_t tag, const char* type_name);
