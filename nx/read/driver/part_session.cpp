@@ -1,7 +1,6 @@
 #include "nx/read/driver/part_session.h"
 
 #include <cstring>
-#include <strings.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,12 +41,6 @@ bool ends_with(const std::string& text, const char* tail)
 {
     const std::size_t n = std::strlen(tail);
     return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
-}
-
-bool ends_with_any_case(const std::string& text, const char* tail)
-{
-    const std::size_t n = std::strlen(tail);
-    return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
 bool is_separator(char c)
@@ -451,12 +444,6 @@ void take_part_units(tag_t part)
 }
 
 } // namespace
-
-std::string nx_read_opened_name(const std::string& path)
-{
-    const bool keep = ends_with(path, JT_EXTENSION) || ends_with_any_case(path, PART_EXTENSION);
-    return keep ? path : path + PART_EXTENSION;
-}
 
 int RD_opn_UG(const char* path)
 {

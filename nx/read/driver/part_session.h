@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "nx/read/part_names.h" // nx_read_opened_name
+
 // 0; -1 when NX cannot be initialised; else the NX status of setting the assembly options.
 int start_nx_read_session();
 // 0 with the resolved path (no ".prt" added) of the first folder's candidate that opens, else
@@ -14,9 +16,6 @@ int open_required_part_ug(const char* path);
 // 0, -1 (the name refused before NX is called), or the NX status of the last open.
 int RD_opn_UG(const char* path);
 void terminate_nx_ug();
-// The name a part path is opened under: ".prt" added unless it ends in ".jt" or, in any case,
-// ".prt".
-std::string nx_read_opened_name(const std::string& path);
 // The release the suite is built for, logged at the session start.
 constexpr int NX_READ_RELEASE = 2606;
 // The program marker the reader gives NX as the program name.

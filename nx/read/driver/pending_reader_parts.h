@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "nx/read/entities/pending_view_passes.h" // the view passes the entity reader calls too
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Block;
@@ -30,11 +31,6 @@ bool pattern_parts_listed();
 int get_visible_layers_in_3d_views(tag_t part, int* layer_flags);
 int is_a_section_view(tag_t view);
 int place_pmi_cutting_planes_ug(GCO_Block* block, int* count, int first_view);
-int process_3d_view_dep_ents(GCO_Block* block, int first, int end);
-// The part's 3D model views at the counter, and the PMI read linked to the views that show it.
-int read_3d_views(tag_t part, GCO_Data* slots, int* counter);
-int check_view_dependent_pmi(tag_t part, GCO_Data* slots, int first, int* counter);
-int print_view_visibility_bits_ug(GCO_Block* block, int view_slot);
 int read_exploded_views_ug(GCO_Block* block, int first_view);
 // PMI datums and groups.
 int add_pmi_datum_attributes(GCO_Block* block, int first, int count);

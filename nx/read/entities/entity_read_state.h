@@ -38,14 +38,50 @@ enum Nx_Entity_Result : int {
     ENTITY_KERNEL_GAVE_NOTHING = -99, // the kernel or facet reader's own report was enough
 };
 
-// One queued solid body of the feature route (kept whole for the route that fills it).
+// One queued solid body of the feature route (kept whole for the route that fills it): made with
+// the body tag, no features, the mass properties (zero unless they are read) and every count 0;
+// the feature pre-pass fills the features and the first six counts, the feature route the failed
+// and partial counts and the status. The list keeps the newest entry first.
 struct Feature_Process_Entry {
     int body_tag = 0; // negated when the body holds EXTRACT_BODY features
+    int num_feat = 0; // entries of feature_tags
     std::vector<int> feature_tags;
     double volume = 0, area = 0, cog[3] = {0, 0, 0};
     int num_prim = 0, num_bool = 0, num_oper = 0, num_unsupported = 0, num_suppressed = 0;
     int num_unsupported_with_children = 0, num_failed = 0, num_partial = 0, route_status = 0;
 };
+
+// Sizes and values the driver names.
+constexpr int NX_ENTITY_KIND_SIZE = 16; // a surface reader's kind word, terminating zero included
+constexpr int NX_FSOL_TYPE = 28;        // the first form of a facetted solid
+constexpr int NX_FSOL2_TYPE = 47;       // the second form
+constexpr int NX_PART_CLEANUP_MODE = 16;
+
+// The process-wide settings read_ug_gco and its routes consult, taken once as the call starts.
+struct Nx_Entity_Settings {
+    int pmi_mode = 0; // Pmi_Read_Mode
+    bool stroke_pmi = false;
+    bool read_assy_pmi = false;
+    int read_views = -1;
+    bool read_names = true;
+    bool read_attrs = false;
+    bool smart = false;
+    bool mprops = false;
+    bool csg_brep = false;
+    int create_facet = 0; // Create_Facet_Mode
+    int read_facet = 1;   // Read_Facet_Mode
+    bool fsol2 = false;
+    bool facet_solid_read = false;
+    bool part_cleanup = false;
+    bool tag_solids = false;
+    bool read_groups = false;
+    bool print_vismask = false;
+    bool internal_mode = false;
+    bool debug = false;
+    bool list_entities = false; // LIST_ENTITIES asks for the entity table
+};
+// The settings as they stand now.
+Nx_Entity_Settings take_entity_settings();
 
 // What the loop knows of the object it is at; reset for each list position.
 struct Nx_Entity_Object {
@@ -58,6 +94,7 @@ struct Nx_Entity_Object {
     int linked_pmi_id = -1, stroked_pmi_id = -1, semantic_pmi_id = -1;
     int result = ENTITY_READ;
     const char* kind = "";
+    char kind_word[NX_ENTITY_KIND_SIZE] = {}; // a kind the reader names (surfaces)
     int zid_type = 0;
     int brep_gco_id = -1;
     bool convergent = false;
@@ -65,6 +102,7 @@ struct Nx_Entity_Object {
 };
 
 struct Nx_Entity_Read {
+    Nx_Entity_Settings settings;
     int capacity = 0;
     GCO_Data* slots = nullptr;
     int* counter = nullptr; // the block's num_ents
@@ -88,6 +126,26 @@ struct Nx_Entity_Read {
     int merge_status = 0;
 };
 
+// The phases of read_ug_gco (entity_reader.cpp, entity_loop.cpp, entity_passes.cpp), each on
+// the one read's state.
+// Set-up: the settings, the facet parameters and form, the top part, the displayed part, the first
+// gco id.
+void set_up_entity_read(Nx_Entity_Read* read);
+// The main loop over the listed objects.
+void read_listed_entities(Nx_Entity_Read* read);
+// Counts the object's type in its entity table row (the Others row after its debug line).
+void count_entity_row(Nx_Entity_Read* read, const Nx_Entity_Object* object);
+// The passes after the loop, in order.
+void resolve_gdt_relations(Nx_Entity_Read* read);
+void retire_facetted_bodies(Nx_Entity_Read* read);
+void name_pmi_objects(Nx_Entity_Read* read);
+void read_part_3d_views(Nx_Entity_Read* read);
+void print_entity_table(const Nx_Entity_Read* read);
+// The per-read lists freed (unread PMI list, queued bodies).
+void free_entity_read(Nx_Entity_Read* read);
+// The part's tag: the displayed part in internal mode, else the part loaded under the part name.
+tag_t entity_read_part_tag(const Nx_Entity_Read* read);
+
 // Post-processing of one slot (finish_entity_ug with the object's ids); the routes call it for the
 // records they complete.
 void finish_read_entity(Nx_Entity_Read* read, const Nx_Entity_Object* object, int gco_id,
@@ -103,6 +161,8 @@ int preprocess_solid_features_ug(Nx_Entity_Read* read);
 // A body (type 70) and a facet model (139): the object's result and failure flag set.
 void read_solid_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object);
 void read_facet_model_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object);
+// A body the entity filter turned into faces (type 201), through read_solid_faces_ug.
+void read_solid_faces_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object);
 
 // PMI objects (types 25, 26, 151, 158, 165, 251): the object's result, failure flag, kind, ZID type
 // and PMI ids set.

@@ -1,0 +1,18 @@
+// The view passes the entity reader and the part reading driver call, which this build does not
+// have yet: each answers -1 (nothing read), defined with the driver's other interims
+// (nx/read/driver/pending_reader_parts.cpp). Declared here, below both callers, so that the entity
+// reader reaches them without including the driver.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Block;
+struct GCO_Data;
+
+// The part's 3D model views at the counter, and the PMI read linked to the views that show it.
+int read_3d_views(tag_t part, GCO_Data* slots, int* counter);
+int check_view_dependent_pmi(tag_t part, GCO_Data* slots, int first, int* counter);
+// The view-dependent entities of the views in first .. end - 1.
+int process_3d_view_dep_ents(GCO_Block* block, int first, int end);
+// The visibility bits of the 3D view in view_slot.
+int print_view_visibility_bits_ug(GCO_Block* block, int view_slot);
