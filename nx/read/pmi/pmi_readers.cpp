@@ -1,41 +1,75 @@
+// The PMI readers the entity reading driver calls (interim failures until the PMI readers are
+// built), the coordinate system reader and the failed-object report.
 #include "nx/read/pmi/pmi_readers.h"
 
-int RD_drafting_aid2_UG(tag_t, int, GCO_Data*, int*)
+#include "gco/store/gco_block.h"
+#include "gco/store/structure_records.h"
+#include "gco/store/tables/create_modes.h"
+#include "nx/read/display_props.h"
+#include "nx/read/entities/wireframe.h"
+#include "nx/read/reader_environment.h"
+#include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_uf.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+
+namespace {
+
+// A reader not built yet: the object is not read, and the run says so.
+int reader_not_available(const char* reader, tag_t tag)
 {
+    print_error_message("ERROR : %s not available - NX tag %d not read\n", reader,
+                        static_cast<int>(tag));
+    run_status.read_status = 1;
     return -1;
 }
-int RD_drafting_aid2_stroke_UG(tag_t, int, GCO_Data*, int*)
+
+} // namespace
+
+int RD_drafting_aid2_UG(tag_t tag, int, GCO_Data*, int*)
 {
-    return -1;
+    return reader_not_available("RD_drafting_aid2_UG", tag);
 }
-int RD_dimension2_UG(tag_t, GCO_Data*, int*)
+int RD_drafting_aid2_stroke_UG(tag_t tag, int, GCO_Data*, int*)
 {
-    return -1;
+    return reader_not_available("RD_drafting_aid2_stroke_UG", tag);
 }
-int RD_dimension2_stroke_UG(tag_t, int, GCO_Data*, int*)
+int RD_dimension2_UG(tag_t tag, GCO_Data*, int*)
 {
-    return -1;
+    return reader_not_available("RD_dimension2_UG", tag);
 }
-int RD_tabular_note_stroke_UG(tag_t, int, GCO_Data*, int*)
+int RD_dimension2_stroke_UG(tag_t tag, int, GCO_Data*, int*)
 {
-    return -1;
+    return reader_not_available("RD_dimension2_stroke_UG", tag);
 }
-int RD_GDT_info_UG(tag_t, int, GCO_Data*, int*)
+int RD_tabular_note_stroke_UG(tag_t tag, int, GCO_Data*, int*)
 {
-    return -1;
+    return reader_not_available("RD_tabular_note_stroke_UG", tag);
 }
-int RD_GDT_stroke_info_UG(tag_t, int, GCO_Data*, int*)
+int RD_GDT_info_UG(tag_t tag, int, GCO_Data*, int*)
 {
-    return -1;
+    return reader_not_available("RD_GDT_info_UG", tag);
 }
-int RD_drafting_region_UG(tag_t, int, GCO_Data*, int*)
+int RD_GDT_stroke_info_UG(tag_t tag, int, GCO_Data*, int*)
 {
-    return -1;
+    return reader_not_available("RD_GDT_stroke_info_UG", tag);
 }
-int RD_smart_model_instance_UG(tag_t, int, GCO_Data*, int*, int, int)
+int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data*, int*)
 {
-    return -1;
+    if (subtype != NX_READ_DRAFTING_REGION_SUBTYPE) {
+        print_error_message(
+            "INFO : UF_drafting_region_subtype supported only (this type = %d) - contact "
+            "Veltrano\n",
+            subtype);
+        return -1;
+    }
+    return reader_not_available("RD_drafting_region_UG", tag);
 }
+int RD_smart_model_instance_UG(tag_t tag, int, GCO_Data*, int*, int, int)
+{
+    return reader_not_available("RD_smart_model_instance_UG", tag);
+}
+
 Nx_Pmi_Readers default_pmi_readers()
 {
     return {RD_drafting_aid2_UG,     RD_drafting_aid2_stroke_UG, RD_dimension2_UG,
@@ -43,16 +77,54 @@ Nx_Pmi_Readers default_pmi_readers()
             RD_GDT_stroke_info_UG,   RD_drafting_region_UG,      RD_smart_model_instance_UG};
 }
 Nx_Pmi_Readers nx_pmi_readers = default_pmi_readers();
+
+// Not built yet: no extents.
 int get_annotation_extenst(tag_t, const GCO_Dimension2*, double*)
 {
     return -1;
 }
+// Not built yet: no PMI object is named.
 int get_pmi_instance_names(GCO_Data*, int, const int*, int)
 {
     return -1;
 }
-int RD_csys_UG(tag_t, GCO_Data*)
+
+int RD_csys_UG(tag_t tag, GCO_Data* slot)
 {
-    return -1;
+    tag_t matrix = NULL_TAG;
+    double origin[3] = {0, 0, 0};
+    if (report_uf_failure("UF_CSYS_ask_csys_info", UF_CSYS_ask_csys_info(tag, &matrix, origin)))
+        return -1;
+    if (nx_reader_environment.debug)
+        print_debug_message("CSYS origin = %f %f %f\n", origin[0], origin[1], origin[2]);
+    double values[9] = {};
+    if (report_uf_failure("UF_CSYS_ask_matrix_values", UF_CSYS_ask_matrix_values(matrix, values)))
+        return -1;
+    if (nx_reader_environment.debug) {
+        print_debug_message("Matrix :-\n");
+        for (int row = 0; row < 3; ++row)
+            print_debug_message("%f %f %f\n", values[3 * row], values[3 * row + 1],
+                                values[3 * row + 2]);
+    }
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (UF_OBJ_ask_name(tag, name) != 0) name[0] = '\0';
+    // The origin in the output's units, as every other length the reader gives.
+    const double f = nx_length_factor();
+    GCO_Espace* espace = create_espace(GCO_ESPACE_FULL, name, origin[0] * f, origin[1] * f,
+                                       origin[2] * f, 1.0, 1.0, 1.0, values);
+    if (espace == nullptr) return -1;
+    slot->entity = espace;
+    return 0;
 }
-void report_object_read_error_ug(tag_t, const char*) {}
+
+void report_object_read_error_ug(tag_t tag, const char* type_name)
+{
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    int length = 0;
+    get_object_name_ug(&tag, &length, name);
+    if (length > 0)
+        print_error_message("Error for UG id %d ident %s type %s\n", static_cast<int>(tag), name,
+                            type_name);
+    else
+        print_error_message("Error for UG id %d type %s\n", static_cast<int>(tag), type_name);
+}

@@ -8,6 +8,16 @@
 struct GCO_Data;
 struct GCO_Dimension2;
 
+// The kind names the entity reading driver logs and reports PMI objects under.
+constexpr const char* NX_PMI_KIND_DRAFTING_AID = "drafting aid2";
+constexpr const char* NX_PMI_KIND_DIMENSION = "dimension";
+constexpr const char* NX_PMI_KIND_SMART = "smart pmi";
+constexpr const char* NX_PMI_KIND_GDT = "GD+T Information";
+// The only tabular note subtype read (stroked); subtype 0 notes are passed over unlisted.
+constexpr int NX_READ_TABULAR_NOTE_SUBTYPE = 1;
+// The only drafting region subtype read.
+constexpr int NX_READ_DRAFTING_REGION_SUBTYPE = 0;
+
 // A PMI reader: the object into a dimension2 (type 37) and its members at *counter, advancing it
 // over what it stored; 0 when read.
 using Nx_Pmi_Reader = int (*)(tag_t tag, int subtype, GCO_Data* slots, int* counter);
@@ -30,6 +40,9 @@ extern Nx_Pmi_Readers nx_pmi_readers;
 // The process's own readers.
 Nx_Pmi_Readers default_pmi_readers();
 
+// Until their readers are built each of the nine stores nothing, writes "ERROR : <reader> not
+// available - NX tag %d not read\n" and sets the read status, and answers -1. The region reader
+// refuses a subtype other than 0 with its own line first.
 int RD_drafting_aid2_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_dimension2_UG(tag_t tag, GCO_Data* slots, int* counter);
