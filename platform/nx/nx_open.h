@@ -7,6 +7,8 @@
 #include "platform/nx/nx_tokens.h"
 
 #include <exception>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,8 +144,8 @@ public:
     using NXObject::NXObject;
 };
 
-// A datum plane (UF_datum_plane_type) as its display shows it. Every method throws NXException
-// for a deleted object.
+// A datum plane (UF_datum_plane_type) as its display shows it. Every method of these classes
+// throws NXException for a deleted object (NX_status_bad_tag).
 class DatumPlane : public NXObject {
 public:
     using NXObject::NXObject;
@@ -153,7 +155,7 @@ public:
     Vector3d Normal() const; // unit
     Point3d Origin() const;
     // The corners of the square drawn (its display size the half side), anticlockwise about the
-    // normal.
+    // normal; their rule is datum_plane_corners' (core/curve_rules.h).
     void GetCornerPoints(Point3d* c1, Point3d* c2, Point3d* c3, Point3d* c4) const;
 };
 
@@ -186,11 +188,13 @@ class ExpressionGroupCollection {
 public:
     explicit ExpressionGroupCollection(tag_t part) : part_(part) {}
     // The part's groups in the order their first expression was made; the default group "" holds
-    // the expressions no group names.
+    // the expressions no group names (nx_set_expression_group). A group whose expressions were
+    // all deleted stays, empty, while the part is loaded. The same group is the same object.
     std::vector<ExpressionGroup*> GetAllExpressionGroupsInPart();
 
 private:
     tag_t part_;
+    std::map<std::string, std::unique_ptr<ExpressionGroup>> groups_;
 };
 
 class Part;
@@ -419,7 +423,8 @@ public:
     int GetIntValue(const std::string& name);
 };
 
-// The session's modelling preferences: whether a modelling update is pending.
+// The session's modelling preferences: whether a modelling update is pending (off when a
+// session starts).
 class PreferencesModeling {
 public:
     void SetUpdatePending(bool pending);

@@ -142,9 +142,12 @@ constexpr int UF_solid_body_subtype = 0;      // of UF_solid_type
 constexpr int UF_solid_face_subtype = 2;
 constexpr int UF_solid_edge_subtype = 3;
 constexpr int NX_fixed_datum_axis_subtype = 0; // of UF_datum_axis_type: through two points
-constexpr int NX_fixed_datum_plane_subtype =
-    0;                                 // ours, of UF_datum_plane_type: fixed origin and normal
-constexpr int NX_csys_wcs_subtype = 1; // ours, of UF_coordinate_system_type: a part's own
+// Ours, of UF_datum_plane_type: a fixed origin and normal.
+constexpr int NX_fixed_datum_plane_subtype = 0;
+constexpr int NX_csys_wcs_subtype = 1;  // ours, of UF_coordinate_system_type: a part's own
+constexpr int NX_traceline_subtype = 0; // ours, of UF_traceline_type
+// Ours: the subtypes a PMI object without data takes (nx_create_pmi_object, the part file).
+constexpr int NX_PMI_SUBTYPE_MAX = 999;
 
 // --- Curves, surfaces and sheets (the values callers pass and test; ours marked).
 constexpr int UF_bsurf_type = 43;

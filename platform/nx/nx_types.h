@@ -24,7 +24,11 @@ enum class Nx_Class {
     modeling_view,
     layout,
     body,
-    component
+    component,
+    // Datum planes, trace lines and expressions.
+    datum_plane,
+    traceline,
+    expression
 };
 
 // Ours: a part's layouts (the views shown together, one of them the work view), and the

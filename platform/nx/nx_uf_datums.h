@@ -46,14 +46,26 @@ int UF_MODL_ask_bounding_box(tag_t object, double box[6]);
 int nx_create_datum_plane(const double origin[3], const double normal[3], double display_size,
                           tag_t* plane);
 // Ours, for tests: a trace line of the work part whose shape is the curve (an alive curve of the
-// same part: point, line, arc, conic or spline).
+// same part: point, line, arc, conic or spline; NX_status_wrong_type for another object). The
+// curve cannot be deleted while a trace line shows it (NX_status_in_use).
 int nx_create_traceline(tag_t shape, tag_t* traceline);
+// Ours, for tests: a PMI object of the work part without data, of type UF_drafting_entity_type,
+// UF_dimension_type, UF_drafting_region_type, UF_smart_object_type, UF_tabular_note_type or
+// UF_gdt_type and a subtype 0..NX_PMI_SUBTYPE_MAX (NX_status_bad_value for another). A drafting
+// entity of UF_draft_note_subtype is a note without texts (saved as the note it is).
+int nx_create_pmi_object(int type, int subtype, tag_t* object);
 
 // --- The feature of an object, and a feature's relatives.
-// The feature whose objects hold the object (a datum axis, datum plane, curve, ...); NULL_TAG
-// and 0 when no feature holds it.
+// The feature whose objects hold the object (a datum axis, datum plane, curve, ...; the first
+// such alive feature of its part in creation order); NULL_TAG and 0 when no feature holds it.
 int UF_MODL_ask_object_feat(tag_t object, tag_t* feature);
-// The features the feature takes as parents (its inputs that are features, in order) and the
-// features that take it as a parent (in creation order); UF_free both arrays.
+// The features the feature takes as parents (its alive inputs that are features, in order) and
+// the alive features that take it as an input (in creation order); UF_free both arrays (null
+// for none). On a failure both counts are 0 and both arrays null.
 int UF_MODL_ask_feat_relatives(tag_t feature, int* num_parents, tag_t** parents, int* num_children,
                                tag_t** children);
+
+// --- Expression groups (the class interface's ExpressionGroupCollection reads them).
+// Ours, for tests: puts the expression in the named group (printable, at most
+// NX_EXPRESSION_NAME_MAX characters; "" the default group). Saved with the expression.
+int nx_set_expression_group(tag_t expression, const char* group);

@@ -76,6 +76,33 @@ bool valid_plane(const double v[plane_value_count])
     return std::fabs(length - 1) < 1e-9;
 }
 
+bool valid_datum_plane(const double v[datum_plane_value_count])
+{
+    return valid_plane(v) && std::isfinite(v[plane_value_count]) && v[plane_value_count] > 0;
+}
+
+void datum_plane_corners(const double v[datum_plane_value_count], double corners[12])
+{
+    const double* n = v + 3;
+    const double size = v[plane_value_count];
+    int axis = 0; // the absolute axis least along the normal
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(n[i]) < std::fabs(n[axis])) axis = i;
+    double u[3] = {0, 0, 0};
+    u[axis] = 1;
+    const double along = n[axis];
+    for (int i = 0; i < 3; ++i) u[i] -= along * n[i];
+    const double length = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (double& x : u) x /= length; // at least sqrt(2/3): |n[axis]| is at most 1/sqrt(3)
+    const double w[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2],
+                         n[0] * u[1] - n[1] * u[0]};
+    // Corners 1..4 at (-1, -1), (1, -1), (1, 1), (-1, 1) in (u, w).
+    const double signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 3; ++i)
+            corners[3 * k + i] = v[i] + size * (signs[k][0] * u[i] + signs[k][1] * w[i]);
+}
+
 bool valid_spline_input(int count, int order, const double* knots, const double* poles)
 {
     return valid_counts(count, order) && knots != nullptr && poles != nullptr &&

@@ -14,6 +14,8 @@ constexpr int arc_value_count = 6;
 constexpr int conic_value_count = 8;
 // plane: origin x y z, unit normal x y z.
 constexpr int plane_value_count = 6;
+// datum plane: a plane's values, then its display size (the half side of the square drawn).
+constexpr int datum_plane_value_count = plane_value_count + 1;
 // spline: pole count, order, start and end parameters, the pole count + order knots, then four
 // values a pole (x·w, y·w, z·w, w).
 constexpr int spline_header_count = 4;
@@ -29,6 +31,13 @@ bool valid_arc(const double values[arc_value_count]);
 bool valid_conic(int conic_type, const double values[conic_value_count]);
 // Finite origin, a normal of unit length.
 bool valid_plane(const double values[plane_value_count]);
+// A valid plane and a finite display size above 0.
+bool valid_datum_plane(const double values[datum_plane_value_count]);
+// The corners of the square a datum plane is drawn as, x y z each: its side 2 x the display
+// size, centred on the origin, anticlockwise about the normal n. The first side runs along u, the
+// unit projection onto the plane of the absolute axis least along n (X, then Y, then Z on a
+// tie); the second along n x u. Corner 1 is origin - size (u + n x u).
+void datum_plane_corners(const double values[datum_plane_value_count], double corners[12]);
 // Counts and order within range, knots finite and not decreasing with a span between
 // knots[order - 1] and knots[count], poles finite with weights above 0.
 bool valid_spline_input(int count, int order, const double* knots, const double* poles);

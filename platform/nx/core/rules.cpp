@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace nx {
 namespace {
@@ -70,6 +71,28 @@ bool finite_values(const double* values, int count)
     for (int i = 0; i < count; ++i)
         if (!std::isfinite(values[i])) return false;
     return true;
+}
+
+bool valid_pmi_object(int type, int subtype)
+{
+    constexpr int pmi_types[] = {UF_drafting_entity_type, UF_dimension_type,
+                                 UF_drafting_region_type, UF_smart_object_type,
+                                 UF_tabular_note_type,    UF_gdt_type};
+    return std::find(std::begin(pmi_types), std::end(pmi_types), type) != std::end(pmi_types) &&
+           subtype >= 0 && subtype <= NX_PMI_SUBTYPE_MAX;
+}
+
+bool traceable_type(int type)
+{
+    return type == UF_point_type || type == UF_line_type || type == UF_circle_type ||
+           type == UF_conic_type || type == UF_spline_type;
+}
+
+bool valid_expression_group(const std::string& name)
+{
+    return name.size() <= static_cast<size_t>(NX_EXPRESSION_NAME_MAX) &&
+           std::none_of(name.begin(), name.end(),
+                        [](char ch) { return static_cast<unsigned char>(ch) < ' '; });
 }
 
 bool valid_matrix(const double m[9])

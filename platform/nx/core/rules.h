@@ -27,6 +27,14 @@ bool valid_matrix(const double values[9]);
 // Finite start and end points that are not the same point.
 bool valid_line(const double values[6]);
 bool finite_values(const double* values, int count);
+// A PMI object without data: one of the PMI types (nx_uf_datums.h) and a subtype
+// 0..NX_PMI_SUBTYPE_MAX.
+bool valid_pmi_object(int type, int subtype);
+// Whether a trace line can show an object of the type: a point, line, arc, conic or spline.
+bool traceable_type(int type);
+// An expression group's name: at most NX_EXPRESSION_NAME_MAX characters, none below a blank
+// ("" the default group).
+bool valid_expression_group(const std::string& name);
 // Sets the attribute as the UF_ATTR calls do: replaces the title's value at the index, or adds
 // it after the others. 0, UF_ATTR_reserved_title, UF_ATTR_several_values, NX_status_bad_index,
 // NX_status_bad_value (title or type) or NX_status_name_too_long (title); a refusal changes

@@ -32,6 +32,7 @@ struct Session {
     std::vector<Search_Folder> search_folders;            // in order; none until set
     std::map<std::string, std::string> customer_defaults; // none until set
     UF_FACET_parameters_s facet_parameters;               // the defaults faceting takes
+    bool update_pending = false; // the modelling preference (SetUpdatePending)
     Store store;
 };
 

@@ -72,14 +72,16 @@ struct Object {
     Display display;
     std::string name;
     std::vector<Attribute> attributes;
-    std::vector<double> values; // point 3, line 6, matrix 9, csys origin 3
-    tag_t reference = NULL_TAG; // csys: its matrix; feature: its body
+    std::vector<double> values; // point 3, line 6, matrix 9, csys origin 3; datum plane:
+                                // origin 3, unit normal 3, display size 1
+    tag_t reference = NULL_TAG; // csys: its matrix; feature: its body; trace line: its curve
     // Features, facet models, groups, expressions, font tables and notes.
     std::vector<tag_t> links;       // group: members in order; feature: the objects it made
     std::vector<tag_t> inputs;      // feature: the objects it was made from
     std::string text;               // feature: its kind; expression: "name=formula";
                                     // layer category: its name
     std::string description;        // layer category (layers: its layers, ascending)
+    std::string group;              // expression: its group ("" the default group)
     std::vector<Facet> facets;      // facet model
     bool finished = false;          // facet model: edits done
     std::vector<Note_Text> texts;   // note

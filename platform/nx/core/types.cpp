@@ -42,10 +42,13 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_smart_object_type, -1, "UF_smart_object_type", false, Nx_Class::object, false},
     {UF_tabular_note_type, -1, "UF_tabular_note_type", true, Nx_Class::object, false},
     {UF_datum_axis_type, -1, "UF_datum_axis_type", true, Nx_Class::object, false},
-    {UF_datum_plane_type, -1, "UF_datum_plane_type", true, Nx_Class::object, false},
+    {UF_datum_plane_type, -1, "UF_datum_plane_type", true, Nx_Class::datum_plane, false},
+    {UF_traceline_type, -1, "UF_traceline_type", true, Nx_Class::traceline, false},
+    {UF_drafting_region_type, -1, "UF_drafting_region_type", true, Nx_Class::object, false},
+    {UF_gdt_type, -1, "UF_gdt_type", true, Nx_Class::object, false},
     {UF_section_line_type, -1, "UF_section_line_type", true, Nx_Class::object, false},
     {UF_feature_type, -1, "UF_feature_type", false, Nx_Class::feature, false},
-    {NX_expression_type, NX_expression_subtype, "expression", false, Nx_Class::object, true},
+    {NX_expression_type, NX_expression_subtype, "expression", false, Nx_Class::expression, true},
 };
 
 } // namespace

@@ -50,6 +50,9 @@ std::unique_ptr<TaggedObject> make(tag_t tag, Nx_Class cls)
     case Nx_Class::layout: return std::make_unique<Layout>(tag);
     case Nx_Class::body: return std::make_unique<Body>(tag);
     case Nx_Class::component: return std::make_unique<Assemblies::Component>(tag);
+    case Nx_Class::datum_plane: return std::make_unique<DatumPlane>(tag);
+    case Nx_Class::traceline: return std::make_unique<AutomaticTraceline>(tag);
+    case Nx_Class::expression: return std::make_unique<Expression>(tag);
     default: return std::make_unique<NXObject>(tag);
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/expression_parser.h"
 #include "platform/nx/core/memory.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
@@ -102,5 +103,22 @@ int UF_MODL_ask_exp_tag_string(tag_t exp, char** string)
     if (o == nullptr) return c.finish(status);
     if ((*string = allocate_text(o->text)) == nullptr) return c.finish(NX_status_no_memory);
     c.out_text("string", *string);
+    return c.finish(0);
+}
+
+int nx_set_expression_group(tag_t exp, const char* group)
+{
+    Call c("nx_set_expression_group");
+    c.in_tag("exp", exp).in_text("group", group);
+    if (!c.proceed()) return c.status();
+    if (group == nullptr) return c.finish(NX_status_null_argument);
+    int status = 0;
+    Object* o = alive_of_type(exp, NX_expression_type, &status);
+    if (o == nullptr) return c.finish(status);
+    if (std::strlen(group) > static_cast<size_t>(NX_EXPRESSION_NAME_MAX))
+        return c.finish(NX_status_name_too_long);
+    if (!valid_expression_group(group)) return c.finish(NX_status_bad_value);
+    if (o->group != group) mark_modified(store(), *o);
+    o->group = group;
     return c.finish(0);
 }

@@ -107,5 +107,10 @@ inline bool plain_text(const std::string& text, size_t max)
 bool check_reading_record(Check& c, const Record& r);
 // The late records; false with the error and the line of the fault in c.line.
 bool check_late_records(Check& c);
+// The datum plane, trace line and PMI object records (qprt_datum_records.cpp); false with the
+// error.
+bool check_datum_record(Check& c, const Record& r);
+// An expression record's group into the expression; false with the error.
+bool check_expression_group(Check& c, const Record& r, Object* expression);
 
 } // namespace nx::qprt

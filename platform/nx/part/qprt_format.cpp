@@ -92,7 +92,9 @@ const std::vector<Record_Kind> kinds = {
       {"normals", F::reals, any_count},
       {"adjacencies", F::integers, any_count}}},
     {Kind::group, "group", {{"id", F::integer}, {"members", F::integers, any_count}}},
-    {Kind::expression, "expression", {{"id", F::integer}, {"text", F::text}, {"value", F::real}}},
+    {Kind::expression,
+     "expression",
+     {{"id", F::integer}, {"text", F::text}, {"value", F::real}, {"group", F::text, 1, true}}},
     {Kind::font_table, "font_table", {{"id", F::integer}}},
     {Kind::font, "font", {{"of", F::reference}, {"name", F::text}}},
     {Kind::note, "note", {{"id", F::integer}}},
@@ -184,6 +186,14 @@ const std::vector<Record_Kind> kinds = {
     {Kind::feature_parent,
      "feature_parent",
      {{"of", F::reference}, {"parent", F::reference}, {"text", F::text}}},
+    // Datum planes, trace lines and PMI objects without data.
+    {Kind::dplane,
+     "dplane",
+     {{"id", F::integer}, {"origin", F::reals, 3}, {"normal", F::reals, 3}, {"size", F::real}}},
+    {Kind::traceline, "traceline", {{"id", F::integer}, {"shape", F::reference}}},
+    {Kind::pmi_object,
+     "pmi_object",
+     {{"id", F::integer}, {"type", F::integer}, {"subtype", F::integer}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

@@ -157,7 +157,11 @@ enum class Kind {
     modelview,
     layout,
     view_dependent,
-    feature_parent
+    feature_parent,
+    // Datum planes, trace lines and PMI objects without data.
+    dplane,
+    traceline,
+    pmi_object
 };
 
 struct Record_Kind {

@@ -285,7 +285,7 @@ bool check_expression(Check& c, const Record& r)
         return fail(c, "bad expression");
     if (!c.expression_names.insert(o->text.substr(0, o->text.find('='))).second)
         return fail(c, "a second expression of the name");
-    return true;
+    return check_expression_group(c, r, o);
 }
 
 bool check_font(Check& c, const Record& r)
@@ -650,6 +650,9 @@ bool check_record(Check& c, const Record& r)
     case Kind::face:
     case Kind::edge:
     case Kind::density: return check_curve_or_surface(c, r);
+    case Kind::dplane:
+    case Kind::traceline:
+    case Kind::pmi_object: return check_datum_record(c, r);
     default: return check_reading_record(c, r);
     }
 }
@@ -749,7 +752,7 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         placed.tag = t;
         placed.part = tag;
         if (o.type == UF_coordinate_system_type || o.type == UF_circle_type ||
-            o.type == UF_conic_type)
+            o.type == UF_conic_type || o.type == UF_traceline_type)
             placed.reference = tag_of_id[static_cast<int>(o.reference)];
         tag_of_id[o.id] = t;
         placed.order = part.objects.size();

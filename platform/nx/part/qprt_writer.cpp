@@ -4,6 +4,7 @@
 #include "platform/nx/core/curve_rules.h"
 #include "platform/nx/core/kernel_labels.h"
 #include "platform/nx/core/part_settings.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/part/qprt_format.h"
@@ -308,7 +309,7 @@ void add_composite(std::string* out, Store& store, const Object& o)
         add(out, Kind::layer_category,
             {integer(o.id), text(o.text), text(o.description), integers_of(o.layers)});
     if (o.type == NX_expression_type)
-        add(out, Kind::expression, {integer(o.id), text(o.text), reals(o.values)});
+        add(out, Kind::expression, {integer(o.id), text(o.text), reals(o.values), text(o.group)});
     if (o.type == UF_font_table_type) {
         add(out, Kind::font_table, {integer(o.id)});
         for (const std::string& name : o.fonts) add(out, Kind::font, {integer(o.id), text(name)});
@@ -323,9 +324,26 @@ void add_composite(std::string* out, Store& store, const Object& o)
     }
 }
 
+// Datum planes, trace lines and PMI objects without data (a drafting entity of the note
+// subtype is its note record's).
+void add_datum_or_pmi(std::string* out, Store& store, const Object& o)
+{
+    const double* v = o.values.data();
+    if (o.type == UF_datum_plane_type)
+        add(out, Kind::dplane, {integer(o.id), reals(v, 3), reals(v + 3, 3), reals(v + 6, 1)});
+    if (o.type == UF_traceline_type) {
+        const Object* shape = find_object(store, o.reference);
+        add(out, Kind::traceline, {integer(o.id), integer(shape == nullptr ? 0 : shape->id)});
+    }
+    const bool note = o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype;
+    if (!note && valid_pmi_object(o.type, o.subtype))
+        add(out, Kind::pmi_object, {integer(o.id), integer(o.type), integer(o.subtype)});
+}
+
 void add_object(std::string* out, Store& store, const Object& o)
 {
     add_geometry(out, store, o);
+    add_datum_or_pmi(out, store, o);
     add_composite(out, store, o);
     add_assembly_or_view(out, o);
     if (o.type == NX_layout_type) add_layout(out, store, o);

@@ -1,0 +1,78 @@
+// Fixed datum planes, trace lines and PMI objects without data, made in the work part for tests
+// (the part file makes them too).
+#include "platform/nx/core/call.h"
+#include "platform/nx/core/curve_rules.h"
+#include "platform/nx/core/rules.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/objects/access.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace nx;
+
+int nx_create_datum_plane(const double origin[3], const double normal[3], double display_size,
+                          tag_t* plane)
+{
+    Call c("nx_create_datum_plane");
+    c.in("origin", origin, 3).in("normal", normal, 3).in("display_size", display_size);
+    if (!c.proceed()) return c.status();
+    if (origin == nullptr || normal == nullptr || plane == nullptr)
+        return c.finish(NX_status_null_argument);
+    *plane = NULL_TAG;
+    const double length =
+        std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    if (!std::isfinite(length) || !(length > 0)) return c.finish(NX_status_bad_value);
+    double v[datum_plane_value_count];
+    std::copy_n(origin, 3, v);
+    for (int i = 0; i < 3; ++i) v[3 + i] = normal[i] / length;
+    v[plane_value_count] = display_size;
+    if (!valid_datum_plane(v)) return c.finish(NX_status_bad_value);
+    Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    Object* o = add_object(store(), *part, UF_datum_plane_type, NX_fixed_datum_plane_subtype);
+    if (o == nullptr) return c.finish(NX_status_tags_exhausted);
+    o->values.assign(v, v + datum_plane_value_count);
+    *plane = o->tag;
+    c.out_tag("plane", *plane).out("normal", v + 3, 3);
+    return c.finish(0);
+}
+
+int nx_create_traceline(tag_t shape, tag_t* traceline)
+{
+    Call c("nx_create_traceline");
+    c.in_tag("shape", shape);
+    if (!c.proceed()) return c.status();
+    if (traceline == nullptr) return c.finish(NX_status_null_argument);
+    *traceline = NULL_TAG;
+    Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    int status = 0;
+    const Object* curve = alive(shape, &status);
+    if (curve == nullptr) return c.finish(status);
+    if (!traceable_type(curve->type) || curve->part != part->tag)
+        return c.finish(NX_status_wrong_type);
+    Object* o = add_object(store(), *part, UF_traceline_type, NX_traceline_subtype);
+    if (o == nullptr) return c.finish(NX_status_tags_exhausted);
+    o->reference = shape;
+    *traceline = o->tag;
+    c.out_tag("traceline", *traceline);
+    return c.finish(0);
+}
+
+int nx_create_pmi_object(int type, int subtype, tag_t* object)
+{
+    Call c("nx_create_pmi_object");
+    c.in("type", type).in("subtype", subtype);
+    if (!c.proceed()) return c.status();
+    if (object == nullptr) return c.finish(NX_status_null_argument);
+    *object = NULL_TAG;
+    if (!valid_pmi_object(type, subtype)) return c.finish(NX_status_bad_value);
+    Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    Object* o = add_object(store(), *part, type, subtype);
+    if (o == nullptr) return c.finish(NX_status_tags_exhausted);
+    *object = o->tag;
+    c.out_tag("object", *object);
+    return c.finish(0);
+}
