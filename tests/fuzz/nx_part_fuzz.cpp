@@ -1,9 +1,9 @@
 // Reads its input as an NX stand-in part file (QPRT). A damaged file must give a message and a
 // status, never a crash, hang or read outside the buffer, and the session must keep nothing of
-// it; what loads is walked through the object calls (its assembly too) and closed. The input is
-// read twice: as a part whose components are not loaded (no file is read for them), and as the
-// component of a parent part in a scratch folder, which must open all the same, the child
-// listed when it does not load. Each input gets a fresh session.
+// it; what loads is walked through the object calls and the class interface (its assembly too)
+// and closed. The input is read twice: as a part whose components are not loaded (no file is
+// read for them), and as the component of a parent part in a scratch folder, which must open all
+// the same, the child listed when it does not load. Each input gets a fresh session.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 
@@ -205,9 +206,53 @@ void walk_assembly(tag_t part)
     if (UF_ASSEM_ask_explosions(part, &count, &explosions) == 0) UF_free(explosions);
 }
 
+// A datum plane through the class interface (every answer, corners included).
+void walk_datum_plane(tag_t t)
+{
+    auto* plane = dynamic_cast<NXOpen::DatumPlane*>(NXOpen::NXObjectManager::Get(t));
+    if (plane == nullptr) __builtin_trap(); // the manager gives a datum plane its class
+    NXOpen::Point3d c[4];
+    plane->Color();
+    plane->Layer();
+    plane->IsBlanked();
+    plane->Normal();
+    plane->Origin();
+    plane->GetCornerPoints(&c[0], &c[1], &c[2], &c[3]);
+}
+
+// Datum planes, trace lines and PMI objects, the features of objects and their relatives, and
+// the expression groups: each asked whole; a class-interface failure is an exception.
+void walk_datums(tag_t part)
+{
+    try {
+        for (tag_t o = UF_OBJ_cycle_all(part, NULL_TAG); o != NULL_TAG;
+             o = UF_OBJ_cycle_all(part, o)) {
+            int type = 0, subtype = 0, np = 0, nc = 0;
+            UF_OBJ_ask_type_and_subtype(o, &type, &subtype);
+            tag_t feature = NULL_TAG, *parents = nullptr, *children = nullptr;
+            if (UF_MODL_ask_object_feat(o, &feature) == 0 && feature != NULL_TAG &&
+                UF_MODL_ask_feat_relatives(feature, &np, &parents, &nc, &children) == 0)
+                UF_free(parents), UF_free(children);
+            if (type == UF_datum_plane_type) walk_datum_plane(o);
+            if (type == UF_traceline_type) {
+                auto* t =
+                    dynamic_cast<NXOpen::AutomaticTraceline*>(NXOpen::NXObjectManager::Get(o));
+                if (t == nullptr || t->AskShape() == nullptr) __builtin_trap();
+                t->IsBlanked();
+            }
+        }
+        auto* p = dynamic_cast<NXOpen::Part*>(NXOpen::NXObjectManager::Get(part));
+        for (NXOpen::ExpressionGroup* g : p->ExpressionGroups()->GetAllExpressionGroupsInPart())
+            for (NXOpen::Expression* e : g->GetExpressions()) e->Equation();
+    } catch (const NXOpen::NXException&) {
+        __builtin_trap(); // a loaded part answers every question it was checked for
+    }
+}
+
 void walk_all(tag_t part)
 {
     walk(part);
+    walk_datums(part);
     walk_settings(part);
     walk_models(part);
     walk_curves(part);
