@@ -78,7 +78,12 @@ bool valid_plane(const double v[plane_value_count])
 
 bool valid_datum_plane(const double v[datum_plane_value_count])
 {
-    return valid_plane(v) && std::isfinite(v[plane_value_count]) && v[plane_value_count] > 0;
+    if (!valid_plane(v) || !std::isfinite(v[plane_value_count]) || !(v[plane_value_count] > 0))
+        return false;
+    // A square too large to hold in doubles would hand its readers infinite corners.
+    double corners[12];
+    datum_plane_corners(v, corners);
+    return finite_values(corners, 12);
 }
 
 void datum_plane_corners(const double v[datum_plane_value_count], double corners[12])

@@ -31,7 +31,7 @@ bool valid_arc(const double values[arc_value_count]);
 bool valid_conic(int conic_type, const double values[conic_value_count]);
 // Finite origin, a normal of unit length.
 bool valid_plane(const double values[plane_value_count]);
-// A valid plane and a finite display size above 0.
+// A valid plane and a finite display size above 0 whose corners are finite.
 bool valid_datum_plane(const double values[datum_plane_value_count]);
 // The corners of the square a datum plane is drawn as, x y z each: its side 2 x the display
 // size, centred on the origin, anticlockwise about the normal n. The first side runs along u, the

@@ -20,12 +20,16 @@ int nx_create_datum_plane(const double origin[3], const double normal[3], double
     if (origin == nullptr || normal == nullptr || plane == nullptr)
         return c.finish(NX_status_null_argument);
     *plane = NULL_TAG;
-    const double length =
-        std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
-    if (!std::isfinite(length) || !(length > 0)) return c.finish(NX_status_bad_value);
+    // Scaled by its largest component first, so that neither a very long nor a very short
+    // normal loses its direction on the way to unit length.
+    const double largest =
+        std::max({std::fabs(normal[0]), std::fabs(normal[1]), std::fabs(normal[2])});
+    if (!std::isfinite(largest) || !(largest > 0)) return c.finish(NX_status_bad_value);
     double v[datum_plane_value_count];
     std::copy_n(origin, 3, v);
-    for (int i = 0; i < 3; ++i) v[3 + i] = normal[i] / length;
+    for (int i = 0; i < 3; ++i) v[3 + i] = normal[i] / largest;
+    const double length = std::hypot(v[3], v[4], v[5]);
+    for (int i = 0; i < 3; ++i) v[3 + i] /= length;
     v[plane_value_count] = display_size;
     if (!valid_datum_plane(v)) return c.finish(NX_status_bad_value);
     Part* part = work_part(store());

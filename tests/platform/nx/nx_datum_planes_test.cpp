@@ -150,12 +150,18 @@ TEST_F(NxDatumPlanes, BadPlanesAreRefusedAndMakeNothing)
     struct Case {
         double origin[3], normal[3], size;
     };
-    const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}, 1},     {{0, 0, 0}, {nan, 0, 1}, 1}, {{0, 0, 0}, {inf, 0, 0}, 1},
-        {{0, 0, 0}, {0, 0, 1}, 0},     {{0, 0, 0}, {0, 0, 1}, -1},  {{0, 0, 0}, {0, 0, 1}, inf},
-        {{0, 0, 0}, {0, 0, 1}, nan},   {{nan, 0, 0}, {0, 0, 1}, 1}, {{0, inf, 0}, {0, 0, 1}, 1},
-        {{0, 0, 0}, {1e-320, 0, 0}, 1} // a denormal normal: no unit form
-    };
+    const Case cases[] = {{{0, 0, 0}, {0, 0, 0}, 1},
+                          {{0, 0, 0}, {nan, 0, 1}, 1},
+                          {{0, 0, 0}, {inf, 0, 0}, 1},
+                          {{0, 0, 0}, {0, 0, 1}, 0},
+                          {{0, 0, 0}, {0, 0, 1}, -1},
+                          {{0, 0, 0}, {0, 0, 1}, inf},
+                          {{0, 0, 0}, {0, 0, 1}, nan},
+                          {{nan, 0, 0}, {0, 0, 1}, 1},
+                          {{0, inf, 0}, {0, 0, 1}, 1},
+                          // A square beyond the doubles: its corners would be infinite.
+                          {{1e308, 0, 0}, {0, 0, 1}, 1e308},
+                          {{-1e308, 0, 0}, {0, 1, 0}, 1e308}};
     for (const Case& k : cases) {
         t = 7;
         const int status = nx_create_datum_plane(k.origin, k.normal, k.size, &t);
@@ -168,6 +174,20 @@ TEST_F(NxDatumPlanes, BadPlanesAreRefusedAndMakeNothing)
     tag_t cycled = NULL_TAG;
     ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_datum_plane_type, &cycled), 0);
     EXPECT_EQ(cycled, NULL_TAG);
+
+    // Normals far from unit length keep their direction.
+    struct Unit {
+        double normal[3], unit[3];
+    };
+    const double h = std::sqrt(0.5);
+    for (const Unit& k : {Unit{{1e-320, 0, 0}, {1, 0, 0}}, Unit{{1e-320, -1e-320, 0}, {h, -h, 0}},
+                          Unit{{1e300, 1e300, 0}, {h, h, 0}}, Unit{{0, -3, 4}, {0, -0.6, 0.8}}}) {
+        ASSERT_EQ(nx_create_datum_plane(o, k.normal, 1, &t), 0) << k.normal[0];
+        const NXOpen::Vector3d n = plane_object(t)->Normal();
+        EXPECT_NEAR(n.X, k.unit[0], 1e-15) << k.normal[0];
+        EXPECT_NEAR(n.Y, k.unit[1], 1e-15) << k.normal[0];
+        EXPECT_NEAR(n.Z, k.unit[2], 1e-15) << k.normal[0];
+    }
 }
 
 // A stale plane, an object of another kind taken for a plane and null corner pointers throw.

@@ -222,6 +222,7 @@ TEST_F(NxDatumRecords, DamagedRecordsRefuseTheFileNamingTheirLine)
         {"dplane id=12 origin=0,0,0 normal=0,0,2 size=1", "bad datum plane"},
         {"dplane id=12 origin=0,0,0 normal=0,0,1 size=0", "bad datum plane"},
         {"dplane id=12 origin=0,0,0 normal=0,0,1 size=-5", "bad datum plane"},
+        {"dplane id=12 origin=1e308,0,0 normal=0,0,1 size=1e308", "bad datum plane"},
         {"dplane id=12 origin=0,0,0 normal=0,0,1", "size"},
         {"dplane id=12 origin=0,0 normal=0,0,1 size=1", "origin"},
         {"traceline id=12 shape=@3", "@3 names no curve"},

@@ -196,6 +196,13 @@ TEST_F(NxExpressionGroups, GroupsComeInFirstSeenOrderWithTheirExpressionsInCreat
     EXPECT_EQ(nx_set_expression_group(point(0, 0, 0), "Sizes"), NX_status_wrong_type);
     const std::string longest(NX_EXPRESSION_NAME_MAX, 'g');
     EXPECT_EQ(nx_set_expression_group(q, longest.c_str()), 0) << "the longest name is taken";
+
+    // A new group is a change the part must save; the group it has already is none.
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(nx_set_expression_group(q, longest.c_str()), 0);
+    EXPECT_EQ(UF_PART_is_modified(part->Tag()), 0);
+    ASSERT_EQ(nx_set_expression_group(q, ""), 0);
+    EXPECT_EQ(UF_PART_is_modified(part->Tag()), 1);
 }
 
 TEST_F(NxExpressionGroups, ExpressionsAndGroupsThrowForStaleTagsClosedPartsAndFaults)
@@ -220,6 +227,8 @@ TEST_F(NxExpressionGroups, ExpressionsAndGroupsThrowForStaleTagsClosedPartsAndFa
     EXPECT_TRUE(group->GetExpressions().empty());
     ASSERT_EQ(UF_PART_close(part_tag, 1, 1), 0);
     EXPECT_EQ(code_of([&] { group->GetExpressions(); }), NX_status_not_part);
+    EXPECT_EQ(code_of([&] { part->ExpressionGroups()->GetAllExpressionGroupsInPart(); }),
+              NX_status_not_part);
 }
 
 TEST_F(NxExpressionGroups, TheUpdatePendingPreferenceIsTheSessionsAndStartsOff)
