@@ -6,7 +6,6 @@
 #include <string>
 
 #include "addin/options/addin_settings.h"
-#include "addin/pmi/stroke_settings.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/gco_block.h"
@@ -19,26 +18,6 @@
 
 namespace {
 
-// The settings the route consults, taken once per object from their one home.
-struct Pmi_Route_Settings {
-    int mode = PMI_READ_NONE;
-    bool stroke = false;
-    bool assy_pmi = false;
-    bool read_attrs = false;
-    bool read_names = false;
-};
-
-Pmi_Route_Settings route_settings()
-{
-    Pmi_Route_Settings s;
-    s.mode = addin_options.view.read_pmi;
-    s.stroke = pmi_stroke_settings.stroke != 0;
-    s.assy_pmi = addin_options.view.read_assy_pmi != 0;
-    s.read_attrs = addin_options.body.read_attrs != 0;
-    s.read_names = addin_options.assembly.read_name != 0;
-    return s;
-}
-
 bool reads_stroked(int mode)
 {
     return mode == PMI_READ_RENDERED || mode == PMI_READ_LINKED;
@@ -48,13 +27,13 @@ bool reads_semantic(int mode)
     return mode == PMI_READ_SEMANTIC || mode == PMI_READ_LINKED;
 }
 // PMI of this part is read: the top part, or any part with read assembly PMI on.
-bool part_reads_pmi(const Nx_Entity_Read* read, const Pmi_Route_Settings& s)
+bool part_reads_pmi(const Nx_Entity_Read* read, const Nx_Entity_Settings& s)
 {
-    return read->top_part || s.assy_pmi;
+    return read->top_part || s.read_assy_pmi;
 }
-bool gate_passes(const Nx_Entity_Read* read, const Pmi_Route_Settings& s)
+bool gate_passes(const Nx_Entity_Read* read, const Nx_Entity_Settings& s)
 {
-    return part_reads_pmi(read, s) && s.mode > PMI_READ_NONE;
+    return part_reads_pmi(read, s) && s.pmi_mode > PMI_READ_NONE;
 }
 
 // Room for a reader at the counter (the readers write from the counter on).
@@ -85,7 +64,7 @@ void not_read(Nx_Entity_Read* read, Nx_Entity_Object* object)
 
 // The colour, colour name and NX name of a slot the reader completed itself.
 void add_display_attributes(const Nx_Entity_Read* read, const Nx_Entity_Object* object,
-                            const Pmi_Route_Settings& s, int gco_id)
+                            const Nx_Entity_Settings& s, int gco_id)
 {
     if (object->rgb >= 0)
         add_colour_attribute_k_u(read->slots, gco_id, GCO_COLOUR_SOURCE_RGB, object->rgb, 'k');
@@ -103,17 +82,17 @@ void add_display_attributes(const Nx_Entity_Read* read, const Nx_Entity_Object* 
 
 // Drafting aid (25): in mode 3 the slot at the start id is kept for the semantic record, the
 // stroked one read after it and linked to it.
-void read_drafting_aid(Nx_Entity_Read* read, Nx_Entity_Object* object, Pmi_Route_Settings& s)
+void read_drafting_aid(Nx_Entity_Read* read, Nx_Entity_Object* object, const Nx_Entity_Settings& s)
 {
     int* counter = read->counter;
-    const bool linked = s.mode == PMI_READ_LINKED;
+    const bool linked = s.pmi_mode == PMI_READ_LINKED;
     if (linked && !room_at_counter(read, 2)) {
         not_read(read, object); // no room for the pair: reported, not half read
         return;
     }
     object->start_id = *counter;
     if (linked) ++*counter;
-    if (reads_stroked(s.mode)) {
+    if (reads_stroked(s.pmi_mode)) {
         object->start_id = *counter;
         object->result =
             nx_pmi_readers.drafting_aid2_stroke(object->tag, object->subtype, read->slots, counter);
@@ -125,7 +104,7 @@ void read_drafting_aid(Nx_Entity_Read* read, Nx_Entity_Object* object, Pmi_Route
         object->stroked_pmi_id = object->start_id;
         object->semantic_pmi_id = 0;
     }
-    if (object->result != ENTITY_READ) return;
+    if (object->result != ENTITY_READ || !reads_semantic(s.pmi_mode)) return;
     const int semantic_id = linked ? object->start_id - 1 : object->start_id;
     const int kept = *counter;
     const int kept_pcurves = addin_options.view.pmi_pcurves;
@@ -147,11 +126,11 @@ void read_drafting_aid(Nx_Entity_Read* read, Nx_Entity_Object* object, Pmi_Route
 }
 
 // Dimension (26): the semantic record first, linked in mode 3, then the stroked one after it.
-void read_dimension(Nx_Entity_Read* read, Nx_Entity_Object* object, const Pmi_Route_Settings& s)
+void read_dimension(Nx_Entity_Read* read, Nx_Entity_Object* object, const Nx_Entity_Settings& s)
 {
     int* counter = read->counter;
     object->start_id = *counter;
-    if (reads_semantic(s.mode)) {
+    if (reads_semantic(s.pmi_mode)) {
         object->result = nx_pmi_readers.dimension2(object->tag, read->slots, counter);
         if (!stored(read, object->start_id)) {
             not_read(read, object);
@@ -160,11 +139,11 @@ void read_dimension(Nx_Entity_Read* read, Nx_Entity_Object* object, const Pmi_Ro
         object->semantic_pmi_id = *counter;
     }
     if (object->result != ENTITY_READ) return;
-    if (s.mode == PMI_READ_LINKED) {
+    if (s.pmi_mode == PMI_READ_LINKED) {
         finish_read_entity(read, object, object->start_id, object->zid_type, object->kind);
         object->linked_pmi_id = object->start_id;
     }
-    if (!reads_stroked(s.mode)) return;
+    if (!reads_stroked(s.pmi_mode)) return;
     if (!room_at_counter(read, 1)) {
         // The block filled with the semantic record: the loop reports the full block.
         skip(read, object, true);
@@ -183,7 +162,7 @@ void read_dimension(Nx_Entity_Read* read, Nx_Entity_Object* object, const Pmi_Ro
 
 // Drafting region (151): the same reader in every mode.
 void read_drafting_region(Nx_Entity_Read* read, Nx_Entity_Object* object,
-                          const Pmi_Route_Settings& s)
+                          const Nx_Entity_Settings& s)
 {
     int* counter = read->counter;
     object->start_id = *counter;
@@ -202,7 +181,7 @@ void read_drafting_region(Nx_Entity_Read* read, Nx_Entity_Object* object,
 
 // Smart model instance (158): the reader completes its entities; they get their attributes here.
 void read_smart_instance(Nx_Entity_Read* read, Nx_Entity_Object* object,
-                         const Pmi_Route_Settings& s)
+                         const Nx_Entity_Settings& s)
 {
     int* counter = read->counter;
     const int start = object->start_id = *counter;
@@ -222,13 +201,13 @@ void read_smart_instance(Nx_Entity_Read* read, Nx_Entity_Object* object,
 }
 
 // Tabular note (165): only subtype 1, and only stroked.
-void read_tabular_note(Nx_Entity_Read* read, Nx_Entity_Object* object, const Pmi_Route_Settings& s)
+void read_tabular_note(Nx_Entity_Read* read, Nx_Entity_Object* object, const Nx_Entity_Settings& s)
 {
     if (object->subtype != NX_READ_TABULAR_NOTE_SUBTYPE || !gate_passes(read, s)) {
         skip(read, object, object->subtype != 0);
         return;
     }
-    if (s.mode != PMI_READ_RENDERED) {
+    if (s.pmi_mode != PMI_READ_RENDERED) {
         object->result = ENTITY_SKIPPED; // no semantic form: reported as failed
         return;
     }
@@ -261,15 +240,15 @@ void read_gdt_form(Nx_Entity_Read* read, Nx_Entity_Object* object, Nx_Pmi_Reader
 }
 
 // GD&T (251): both forms in mode 3, not linked; never post-processed.
-void read_gdt(Nx_Entity_Read* read, Nx_Entity_Object* object, const Pmi_Route_Settings& s)
+void read_gdt(Nx_Entity_Read* read, Nx_Entity_Object* object, const Nx_Entity_Settings& s)
 {
     if (!part_reads_pmi(read, s)) {
         skip(read, object, true);
         return;
     }
-    if (reads_semantic(s.mode)) read_gdt_form(read, object, nx_pmi_readers.gdt_info);
-    if (reads_stroked(s.mode)) read_gdt_form(read, object, nx_pmi_readers.gdt_stroke_info);
-    skip(read, object, s.mode == PMI_READ_NONE);
+    if (reads_semantic(s.pmi_mode)) read_gdt_form(read, object, nx_pmi_readers.gdt_info);
+    if (reads_stroked(s.pmi_mode)) read_gdt_form(read, object, nx_pmi_readers.gdt_stroke_info);
+    skip(read, object, s.pmi_mode == PMI_READ_NONE);
 }
 
 const char* kind_of(int nx_type)
@@ -286,7 +265,7 @@ const char* kind_of(int nx_type)
 
 void read_pmi_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object)
 {
-    Pmi_Route_Settings s = route_settings();
+    const Nx_Entity_Settings& s = read->settings;
     object->kind = kind_of(object->type);
     object->zid_type = GCO_DIMENSION2;
     object->result = ENTITY_READ;
@@ -294,7 +273,7 @@ void read_pmi_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object)
     case UF_tabular_note_type: read_tabular_note(read, object, s); return;
     case UF_gdt_type: read_gdt(read, object, s); return;
     case UF_smart_object_type:
-        if (s.mode == PMI_READ_RENDERED && !s.stroke) {
+        if (s.pmi_mode == PMI_READ_RENDERED && !s.stroke_pmi) {
             skip(read, object, true);
             return;
         }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "addin/options/addin_settings.h"
-#include "addin/pmi/stroke_settings.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/drafting_records.h"
@@ -111,7 +110,6 @@ protected:
         answer_of[GDT] = answer_of[GDT_STROKE] = Answer::COMPLETE;
         answer_of[SMART] = Answer::COMPLETE;
         nx_pmi_readers = test_readers();
-        reset_pmi_stroke_settings();
         for (GCO_Data& s : slots_) s = GCO_Data{-1, -1, nullptr, nullptr, nullptr, nullptr};
         counter_ = FIRST_ID;
         read_.capacity = CAPACITY;
@@ -127,7 +125,6 @@ protected:
         addin_options.view.pmi_pcurves = 0;
         for (int id = 0; id < CAPACITY; ++id) release(id);
         std::free(read_.unread_pmi);
-        reset_pmi_stroke_settings();
         Reader_Base_Test::TearDown();
     }
     // A slot's record that no header owns is the test readers' dimension2.
@@ -167,7 +164,7 @@ protected:
         for (const Reader_Call& c : calls) names.push_back(c.reader);
         return names;
     }
-    void set_mode(int mode) { addin_options.view.read_pmi = mode; }
+    void set_mode(int mode) { read_.settings.pmi_mode = mode; }
 
     GCO_Data slots_[CAPACITY];
     int counter_ = FIRST_ID;
@@ -447,7 +444,7 @@ TEST_P(Pmi_Gate_Test, SkipsAndListsWhatTheGateStops)
     const Gate_Case& c = GetParam();
     set_mode(c.mode);
     read_.top_part = c.top;
-    addin_options.view.read_assy_pmi = c.assy_pmi;
+    read_.settings.read_assy_pmi = c.assy_pmi;
     Nx_Entity_Object o = object(c.type);
     route(&o);
     EXPECT_EQ(!calls.empty(), c.read);
@@ -510,7 +507,7 @@ TEST_F(Pmi_Route_Test, RegionCompletedByItsReaderTakesTheUserAttributesWhenAsked
     EXPECT_EQ(slots_[FIRST_ID].attributes, nullptr) << "read attributes off";
     release(FIRST_ID);
     counter_ = FIRST_ID;
-    addin_options.body.read_attrs = 1;
+    read_.settings.read_attrs = true;
     route(&o);
     ASSERT_NE(slots_[FIRST_ID].attributes, nullptr);
     ASSERT_EQ(slots_[FIRST_ID].attributes->count, 1);
@@ -525,9 +522,9 @@ TEST_F(Pmi_Route_Test, SmartInstanceInStrokedModeOnlyWithStrokePmi)
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(o.failed);
     EXPECT_EQ(unread().size(), 1u);
-    pmi_stroke_settings.stroke = 1;
+    read_.settings.stroke_pmi = true;
     read_.top_part = false;
-    addin_options.view.read_assy_pmi = 1;
+    read_.settings.read_assy_pmi = true;
     route(&o);
     ASSERT_EQ(readers_called(), (Names{"smart"}));
     EXPECT_EQ(calls[0].layer, 7);
@@ -562,7 +559,7 @@ TEST_F(Pmi_Route_Test, SmartInstanceSlotGetsColourNameAndVisibilityAndIsLogged)
 TEST_F(Pmi_Route_Test, SmartInstanceWithoutNamesOrColourAddsNeitherAndFailureIsNotLogged)
 {
     set_mode(PMI_READ_SEMANTIC);
-    addin_options.assembly.read_name = 0;
+    read_.settings.read_names = false;
     Nx_Entity_Object o = object(UF_smart_object_type, 0);
     ASSERT_EQ(UF_OBJ_set_name(o.tag, "BALLOON_3"), 0);
     o.rgb = -1;
