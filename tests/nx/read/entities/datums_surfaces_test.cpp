@@ -22,6 +22,14 @@ constexpr double kWeights[6] = {1, 1, 1, 1, 1, 2};
 
 class NxReadSurfaces : public Datums_Test {
 protected:
+    // The readers leave the header to their caller: the record is freed by its type here.
+    void TearDown() override
+    {
+        if (slots_[0].header == nullptr && slots_[0].entity != nullptr)
+            if (Gco_Free_Routine f = gco_free_routine(zid_); f != nullptr) f(&slots_[0].entity);
+        Datums_Test::TearDown();
+    }
+
     tag_t bsurface()
     {
         const double ku[5] = {0, 0, 0.5, 1, 1}, kv[4] = {0, 0, 1, 1};
@@ -54,8 +62,11 @@ protected:
     {
         Answer a;
         a.result = read_surface_ug(tag, &slots_[0], &a.zid, a.word, &a.nx_type);
+        zid_ = a.zid;
         return a;
     }
+
+    int zid_ = 0;
 };
 
 class NxReadSurfacesUnits : public NxReadSurfaces,
