@@ -57,7 +57,8 @@ int nx_create_pmi_object(int type, int subtype, tag_t* object);
 
 // --- The feature of an object, and a feature's relatives.
 // The feature whose objects hold the object (a datum axis, datum plane, curve, ...; the first
-// such alive feature of its part in creation order); NULL_TAG and 0 when no feature holds it.
+// such alive feature of its part in creation order); NULL_TAG and 0 when no feature holds it;
+// NX_status_wrong_type for a part.
 int UF_MODL_ask_object_feat(tag_t object, tag_t* feature);
 // The features the feature takes as parents (its alive inputs that are features, in order) and
 // the alive features that take it as an input (in creation order); UF_free both arrays (null

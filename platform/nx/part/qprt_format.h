@@ -74,14 +74,18 @@
 //       parent, in order
 //   dplane id=15 origin=0,0,0 normal=0,0,1 size=50
 //       a fixed datum plane (UF_datum_plane_type): its origin, unit normal and display size (the
-//       half side of the square drawn, > 0); display and name records as for other objects; a
-//       feature record of kind "DATUM_PLANE" whose objects hold it is its feature
+//       half side of the square drawn, > 0, its corners finite); display and name records as
+//       for other objects; a feature record of kind "DATUM_PLANE" whose objects hold it is its
+//       feature
 //   traceline id=16 shape=@8                   (a trace line over a curve of this part: a point,
 //                                               line, arc, conic or spline written before it)
-//   expression ... group="G"                   (optional: the expression group; "" or left out
+//   expression ... group="G"                   (optional: the expression group, at most 128
+//                                               characters, none below a blank; "" or left out
 //                                               the default group)
-//   pmi_object id=17 type=25 subtype=1         (a PMI object without data, of type 25, 26, 151,
-//                                               158, 165 or 251 and any subtype 0..999)
+//   pmi_object id=17 type=26 subtype=1         (a PMI object without data, of type 25, 26, 151,
+//                                               158, 165 or 251 and a subtype 0..999; one of
+//                                               type 25 and subtype 1 is a note, written as
+//                                               its note record)
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
