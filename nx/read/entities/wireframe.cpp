@@ -116,7 +116,8 @@ int get_line_data(tag_t tag, GCO_Data* slot)
     scale3(line.start_point, f);
     scale3(line.end_point, f);
     void* record = nullptr;
-    return store_record(slot, dr_ug_line(line.start_point, line.end_point, &record), record);
+    const int built = dr_ug_line(line.start_point, line.end_point, &record);
+    return store_record(slot, built, record);
 }
 
 int get_arc_data(tag_t tag, GCO_Data* slot)
