@@ -274,6 +274,10 @@ TEST_F(NxDatumPlanes, ATraceLineShowsACurveOfItsPartAndKeepsItAlive)
 
 TEST_F(NxDatumPlanes, PmiObjectsOfEachTypeAreMadeWithoutDataAndOthersRefused)
 {
+    tag_t none = 7;
+    EXPECT_EQ(nx_create_pmi_object(UF_gdt_type, 0, &none), NX_status_no_work_part);
+    EXPECT_EQ(nx_create_traceline(NULL_TAG, &none), NX_status_no_work_part);
+    EXPECT_EQ(none, NULL_TAG);
     const tag_t part = new_part("pmi.prt");
     struct Case {
         int type, subtype;
