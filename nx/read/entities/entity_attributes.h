@@ -8,6 +8,24 @@ struct GCO_Data;
 struct UF_ATTR_info_s;
 struct UF_ATTR_iterator_s;
 
+// The line style of curves (codes and names of the attributes, flag 'k').
+constexpr int NX_ATTR_LINE_TYPE_CODE = 11111;
+constexpr const char* NX_ATTR_LINE_TYPE_NAME = "KW_ATTR_LINE_TYPE";
+constexpr int NX_ATTR_LINE_WIDTH_CODE = 11112;
+constexpr const char* NX_ATTR_LINE_WIDTH_NAME = "LINE_WIDTH_MM";
+constexpr int NX_LINE_FONT_STORED_MAX = 8; // fonts 1..8 are stored as they are
+// The font stored for one above NX_LINE_FONT_STORED_MAX.
+constexpr int NX_LINE_FONT_ABOVE_MAX = 1;
+constexpr int NX_LINE_WIDTH_NAMED_MAX =
+    2; // NX's widths 0, 1, 2 (thin, normal, thick): no attribute
+// Millimetres of NX's numbered widths NX_WIDTH_NUMBERED_MIN .. NX_WIDTH_NUMBERED_MAX.
+constexpr double NX_LINE_WIDTH_MM[] = {0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 1.0, 1.4, 2.0};
+// The link of an entity to the gco id of its semantic PMI record (code GCO_ATTR_LINKED_DIM2_CODE).
+constexpr const char* NX_ATTR_SEMANTIC_PMI_NAME = "KW_ATTR_SEMANTIC_PMI";
+// Objects whose feature's attributes never stand in for their own: NX's type 68 and a part
+// occurrence (UF_component_type, UF_part_occurrence_subtype).
+constexpr int NX_ATTR_NO_FEATURE_TYPE = 68;
+
 // Completes the slot gco_id for the NX object tag and advances *count once the slot at the count
 // has a header. semantic_pmi_id: -1 no text extents, 0 extents only when the slot has none, above
 // 0 always; stroked_pmi_id >= 0 asks for the PMI polyline attributes; linked_pmi_id > 0 links the
@@ -15,8 +33,13 @@ struct UF_ATTR_iterator_s;
 int finish_entity_ug(tag_t tag, GCO_Data* slots, int gco_id, int* count, int zid_type,
                      const char* type_word, int semantic_pmi_id, int stroked_pmi_id,
                      int linked_pmi_id);
+// The line style of a curve slot (ZID types 2, 3 and 6; others nothing): a font below 1 makes
+// *visible 'n', a font 1..8 is KW_ATTR_LINE_TYPE (above 8: 1), NX widths 5..13 LINE_WIDTH_MM.
+void add_curve_line_style_ug(GCO_Data* slots, int gco_id, int zid_type, int font, int width,
+                             char* visible);
 // The object's NX user attributes (or, for the types is_attribute_feature_type_ug names, its
-// feature's) appended as rows; 0, or -1 when NX cannot count them.
+// feature's) appended as rows; 0, or -1 when NX cannot count them or the list's 16-bit count
+// left some out (an error line names them).
 int get_ug_attr(GCO_Data* slots, int gco_id, tag_t tag, int* added);
 // The array in info and the attributes after it of the same title as one row; leaves the first
 // attribute after the array in info (or none). 0, or -1 for a kind not known.
@@ -30,6 +53,6 @@ int is_attribute_feature_type_ug(int nx_type);
 // KW_ATTR_DIM_EXTENTS of a dimension2 slot with text; 0, or -1 when the slot is no dimension2 with
 // text or the extents cannot be had.
 int set_annotation_extents_ug(tag_t tag, GCO_Data* slots, int gco_id);
-// Appends the tag, growing the list by 100 cells when one free cell is left; 0, or -1 when memory
-// runs out (list, count and capacity unchanged).
+// Appends the tag, growing the list by 100 cells when one free cell is left (realloc: the owner
+// free()s it); 0, or -1 when memory runs out (list, count and capacity unchanged).
 int append_tag_ug(int tag, int** list, int* count, int* capacity);

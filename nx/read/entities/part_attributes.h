@@ -8,6 +8,24 @@
 struct GCO_Data;
 struct UF_ATTR_info_s;
 
+// The attributes added (code, name).
+constexpr int NX_ATTR_VERSION_CODE = 33300002;
+constexpr const char* NX_ATTR_VERSION_NAME = "KW_ATTR_VERSION";
+constexpr int NX_ATTR_DEF_VIEW_NAME_CODE = 20150213;
+constexpr const char* NX_ATTR_DEF_VIEW_NAME_NAME = "DEF_VIEW_NAME";
+constexpr int NX_ATTR_DEF_VIEW_HEID_CODE = 20150216;
+constexpr const char* NX_ATTR_DEF_VIEW_HEID_NAME = "DEF_VIEW_HEID";
+constexpr int NX_ATTR_USER_CODE = 0; // user attributes and expressions: the title as name
+constexpr int NX_ATTR_LAYER_CATEGORY_CODE = 20309;
+constexpr int NX_ATTR_GDT_STANDARD_CODE = 120906;
+constexpr const char* NX_ATTR_GDT_STANDARD_NAME = "GDT_STANDARD";
+constexpr int NX_ATTR_PART_LAYMASK_CODE = 20150422;
+constexpr const char* NX_ATTR_PART_LAYMASK_NAME = "KW_GCO_PART_LAYMASK";
+// GDT_STANDARD's values for NX's tolerancing standards 1, 2 and 3.
+constexpr int NX_GDT_STANDARD_OF_1 = 5303;
+constexpr int NX_GDT_STANDARD_OF_2 = 5301;
+constexpr int NX_GDT_STANDARD_OF_3 = 5302;
+
 // KW_ATTR_VERSION (33300002); 0, or -2 when the slot has one.
 int add_attr_version_ug(GCO_Data* slots, int gco_id, const char* version);
 // DEF_VIEW_NAME (20150213) then DEF_VIEW_HEID (20150216): 1 added, 0 when the slot has either,
