@@ -8,6 +8,7 @@
 
 #include "addin/options/addin_settings.h"
 #include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
@@ -15,9 +16,12 @@
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/create_modes.h"
 #include "nx/read/entities/entity_read_state.h"
+#include "nx/read/entities/entity_reader.h"
 #include "nx/read/pmi/pmi_readers.h"
+#include "nx/read/reader_state.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
+#include "runtime/settings.h"
 #include "tests/nx/read/base_fixture.h"
 
 namespace {
@@ -616,6 +620,92 @@ TEST_F(Pmi_Route_Test, ABlockWithoutRoomForTheFormsReadsNoneAndSaysSo)
     route(&gdt);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(unread().size(), 4u) << "once for each form";
+}
+
+// Through the entity reading driver: the objects listed, the settings taken as the read starts,
+// the post-processing and the failure reports the loop adds.
+class Pmi_Route_Loop_Test : public Pmi_Route_Test {
+protected:
+    std::string read(std::vector<tag_t> tags)
+    {
+        nx_reader_state.top_part_path = "pmi.prt";
+        return messages([&] {
+            read_ug_gco(CAPACITY, slots_, &counter_, tags.data(), static_cast<int>(tags.size()),
+                        "pmi.prt");
+        });
+    }
+    int int_attribute(int id, int code)
+    {
+        int row = -1;
+        if (find_attribute(slots_, id, code, &row) != 0) return -1;
+        return slots_[id].attributes->rows[row].values[0].i;
+    }
+};
+
+TEST_F(Pmi_Route_Loop_Test, LinkedDraftingAidGivesTheSemanticRecordThenTheStrokedOneLinkedToIt)
+{
+    addin_options.view.read_pmi = PMI_READ_LINKED;
+    Nx_Entity_Object aid = object(UF_drafting_entity_type);
+    const std::string log = read({aid.tag});
+    ASSERT_EQ(counter_, FIRST_ID + 2) << log;
+    const int semantic = FIRST_ID, stroked = FIRST_ID + 1;
+    for (int id : {semantic, stroked}) {
+        ASSERT_NE(slots_[id].header, nullptr) << id;
+        EXPECT_EQ(slots_[id].header->entity_type, GCO_DIMENSION2);
+        EXPECT_EQ(slots_[id].he_id, static_cast<int>(aid.tag));
+    }
+    EXPECT_EQ(slots_[semantic].header->usage, 'g');
+    EXPECT_EQ(slots_[stroked].header->usage, 'n');
+    EXPECT_EQ(int_attribute(stroked, GCO_ATTR_LINKED_DIM2_CODE), semantic);
+    EXPECT_EQ(int_attribute(semantic, GCO_ATTR_LINKED_DIM2_CODE), -1);
+    EXPECT_EQ(run_status.read_status, 0) << log;
+}
+
+// What the loop reports: a dimension that gave nothing and a tabular note in a semantic mode
+// fail the read; a drafting aid that gave nothing and a GD&T object do not.
+struct Loop_Report_Case {
+    int type, subtype, mode;
+    Which silent;
+    bool reported;
+    const char* kind;
+    int slots_filled;
+};
+class Pmi_Loop_Report_Test : public Pmi_Route_Loop_Test,
+                             public ::testing::WithParamInterface<Loop_Report_Case> {};
+
+TEST_P(Pmi_Loop_Report_Test, ReportsOnlyWhatWasOwed)
+{
+    const Loop_Report_Case& c = GetParam();
+    addin_options.view.read_pmi = c.mode;
+    answer_of[c.silent] = Answer::NOTHING;
+    Nx_Entity_Object o = object(c.type, c.subtype);
+    const std::string log = read({o.tag});
+    const std::string line = "Error for UG id " + std::to_string(o.tag) + " type " + c.kind + "\n";
+    EXPECT_EQ(has(log, line), c.reported) << log;
+    EXPECT_EQ(run_status.read_status, c.reported ? 1 : 0) << log;
+    EXPECT_EQ(counter_, FIRST_ID + c.slots_filled);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Reports, Pmi_Loop_Report_Test,
+    ::testing::Values(
+        Loop_Report_Case{UF_dimension_type, 1, PMI_READ_SEMANTIC, DIM, true, "dimension", 0},
+        Loop_Report_Case{UF_tabular_note_type, 1, PMI_READ_SEMANTIC, AID, true, "drafting aid2", 0},
+        Loop_Report_Case{UF_drafting_entity_type, 1, PMI_READ_RENDERED, AID_STROKE, false,
+                         "drafting aid2", 0},
+        Loop_Report_Case{UF_gdt_type, 1, PMI_READ_LINKED, GDT, false, "GD+T Information", 1}));
+
+TEST_F(Pmi_Route_Loop_Test, GdtRecordsAreNeverPostProcessed)
+{
+    addin_options.view.read_pmi = PMI_READ_SEMANTIC;
+    Nx_Entity_Object gdt = object(UF_gdt_type);
+    Nx_Entity_Object dim = object(UF_dimension_type);
+    read({gdt.tag, dim.tag});
+    // The GD&T record keeps what its reader gave: no he_id, colour or name from the loop; the
+    // dimension after it is finished in the next slot.
+    ASSERT_EQ(counter_, FIRST_ID + 2);
+    EXPECT_EQ(slots_[FIRST_ID].he_id, -1);
+    EXPECT_EQ(slots_[FIRST_ID].attributes, nullptr);
+    EXPECT_EQ(slots_[FIRST_ID + 1].he_id, static_cast<int>(dim.tag));
 }
 
 } // namespace
