@@ -46,6 +46,7 @@ protected:
     }
     void TearDown() override
     {
+        block_.num_ents = block_.max_ents; // every slot a test filled is freed
         free_gco_block(&block_);
         Reader_Base_Test::TearDown();
     }
