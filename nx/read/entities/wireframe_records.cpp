@@ -17,11 +17,11 @@ namespace {
 // NX gives four values a pole: x·w, y·w, z·w, w.
 constexpr int VALUES_PER_POLE = 4;
 
-// What NX's spline data must be for a pcurve to be made of it.
+// What NX's spline data must be for a pcurve to be made of it: an order of at most the poles.
 bool valid_spline(int num_poles, int order, const double* knots, const double* poles)
 {
-    return num_poles > 0 && num_poles <= GCO_MAX_INT16_COUNT && order > 0 &&
-           order <= GCO_MAX_INT16_COUNT && knots != nullptr && poles != nullptr;
+    return num_poles > 0 && num_poles <= GCO_MAX_INT16_COUNT && order > 0 && order <= num_poles &&
+           knots != nullptr && poles != nullptr;
 }
 
 // The control points relative to the first pole's stored x, y, z, divided by their weight, and

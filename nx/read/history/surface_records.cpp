@@ -29,8 +29,10 @@ bool valid_count(int n)
 bool valid_net(int poles_u, int poles_v, int order_u, int order_v, const double* knots_u,
                const double* knots_v, const double* poles)
 {
+    // An order of at most the poles in each direction.
     return valid_count(poles_u) && valid_count(poles_v) && valid_count(order_u) &&
-           valid_count(order_v) && knots_u != nullptr && knots_v != nullptr && poles != nullptr;
+           valid_count(order_v) && order_u <= poles_u && order_v <= poles_v && knots_u != nullptr &&
+           knots_v != nullptr && poles != nullptr;
 }
 
 // The poles as the psurface holds them: relative to origin (the first pole's stored x, y, z),

@@ -215,6 +215,7 @@ TEST(Bcurve_Record, FailuresGiveTheirCodeAndStoreNothing)
     EXPECT_EQ(run(3, 3, 0.75, 0.25, k, poles.data()), -3); // a reversed range cannot be cut
     EXPECT_EQ(run(0, 3, 0, 1, k, poles.data()), -2);
     EXPECT_EQ(run(3, 0, 0, 1, k, poles.data()), -2);
+    EXPECT_EQ(run(2, 3, 0, 1, k, poles.data()), -2); // an order above the poles
     EXPECT_EQ(run(3, 3, 0, 1, nullptr, poles.data()), -2);
     EXPECT_EQ(run(3, 3, 0, 1, k, nullptr), -2);
     std::vector<double> zero = poles;

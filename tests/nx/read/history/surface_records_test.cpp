@@ -294,10 +294,10 @@ TEST(Bsurface_Record, FailuresGiveTheirCodeAndStoreNothing)
     const std::vector<double> poles = weighted(pts);
     int sentinel = 0;
     auto run = [&](int pu, int pv, int cu, int cv, const std::vector<double>& ku,
-                   const std::vector<double>& p) {
+                   const std::vector<double>& p, int order_v = 2) {
         void* record = &sentinel;
-        const int r =
-            build_bsurface_record_ug(pu, pv, 2, 2, cu, cv, ku.data(), k.data(), p.data(), &record);
+        const int r = build_bsurface_record_ug(pu, pv, 2, order_v, cu, cv, ku.data(), k.data(),
+                                               p.data(), &record);
         EXPECT_EQ(record, &sentinel);
         return r;
     };
@@ -306,6 +306,8 @@ TEST(Bsurface_Record, FailuresGiveTheirCodeAndStoreNothing)
     EXPECT_EQ(run(2, 2, 0, 0, k, zero_weight), -2);
     EXPECT_EQ(run(0, 2, 0, 0, k, poles), -2);
     EXPECT_EQ(run(2, -1, 0, 0, k, poles), -2);
+    EXPECT_EQ(run(2, 2, 0, 0, k, poles, 3), -2); // an order above the poles
+    EXPECT_EQ(run(2, 2, 0, 0, k, poles, 0), -2);
     {
         Allocation_Limit none(0);
         EXPECT_EQ(run(2, 2, 0, 0, k, poles), -1);
