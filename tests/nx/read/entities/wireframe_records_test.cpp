@@ -306,6 +306,7 @@ TEST(Curve_To_Pcurve, ARefusedConicStaysAndRetiredSlotsAreRefused)
     s.slots[2].he_id = 3; // no header
     EXPECT_EQ(convert_curve_to_pcurve(s.slots, 2), -1);
     EXPECT_EQ(convert_curve_to_pcurve(nullptr, 0), -1);
+    EXPECT_EQ(convert_curve_to_pcurve(s.slots, -1), -1);
 }
 
 } // namespace

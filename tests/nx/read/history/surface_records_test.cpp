@@ -116,6 +116,8 @@ TEST(Plane_Record, FailuresStoreNothing)
     int sentinel = 0;
     void* record = &sentinel;
     EXPECT_EQ(build_plane_record_ug(origin, zero, &record), -2);
+    EXPECT_EQ(build_plane_record_ug(nullptr, normal, &record), -2);
+    EXPECT_EQ(build_plane_record_ug(origin, normal, nullptr), -2);
     EXPECT_EQ(record, &sentinel);
     {
         Allocation_Limit none(0);
