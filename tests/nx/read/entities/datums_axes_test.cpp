@@ -155,6 +155,8 @@ const Unread_Case kUnreadCases[] = {
      "Standalone"},
     {"feature_query_fails", "DATUM_AXIS", "UF_MODL_ask_object_feat=ifail:947014@1",
      NX_status_not_found, "ERROR : UF_MODL_ask_object_feat - ", "Standalone"},
+    {"feature_type_unknown", "DATUM_AXIS", "UF_MODL_ask_feat_type=ifail:947004@1", -1,
+     "INFO : Subordinate Datum Axis - NOT processed\n", "Standalone"},
     {"display_fails", "DATUM_AXIS", "UF_OBJ_ask_display_properties=ifail:947018@1", -1,
      "ERROR : UF_OBJ_ask_display_properties - ", "Standalone"},
     {"no_parameters_quiet", "DATUM_AXIS", "UF_MODL_ask_datum_axis_parms=ifail:650004@1", -1,
@@ -207,13 +209,28 @@ TEST_F(NxReadDatumAxes, AnAxisReadAlreadyAsAStringIsSkipped)
 // With debugging on, the feature's parents and children are listed (and nothing more is read).
 TEST_F(NxReadDatumAxes, TheFeaturesRelativesAreListedWhileDebugging)
 {
-    const tag_t csys = feature("DATUM_CSYS", nullptr, 0);
+    const tag_t held = point(0, 0, 0);
+    const tag_t csys = feature("DATUM_CSYS", &held, 1);
     const tag_t a = axis("DATUM_AXIS", &csys, 1);
     const tag_t child = feature("EXTRUDE", nullptr, 0, &feature_, 1);
     ASSERT_NE(child, NULL_TAG);
+    const char* const description = "Csys";
+    Nx_Feature_Data data;
+    data.parents = &csys;
+    data.descriptions = &description;
+    data.parent_count = 1;
+    ASSERT_EQ(nx_set_feature_data(feature_, &data), 0);
     std::string log;
     EXPECT_EQ(read(a, &log), 0);
     EXPECT_EQ(count_, 1);
+    const std::string t = std::to_string(csys), h = std::to_string(held);
+    EXPECT_TRUE(has(log, "INFO : Feature Tag " + std::to_string(feature_) + " has 1 parents\n"))
+        << log;
+    EXPECT_TRUE(has(log, "INFO :    Parent 0 (Tag " + t + ") 'Csys' is type, stype (205 0)\n"))
+        << log;
+    EXPECT_TRUE(has(log, "INFO :   'DATUM_CSYS(")) << log;
+    EXPECT_TRUE(has(log, "INFO :   and has 1 feature object ids\n")) << log;
+    EXPECT_TRUE(has(log, "INFO :  Obj 0 (Tag " + h + ") is type, stype (2 0)\n")) << log;
     EXPECT_TRUE(has(log, "IFO : Num Parents = 1\n")) << log;
     EXPECT_TRUE(has(log, "INFO : Parent 0 Type (205 0)\n")) << log;
     EXPECT_TRUE(has(log, "INFO : Parent - Type DATUM_CSYS name 'DATUM_CSYS(")) << log;

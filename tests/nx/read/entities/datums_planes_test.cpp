@@ -224,6 +224,18 @@ TEST_F(NxReadDatumPlanes, ExceptionsAreCaughtAndWhatWasMadeStays)
     EXPECT_TRUE(has(out, "ERROR : Exception thrown in 'get_datum_plane_data' for tag ")) << out;
 }
 
+// A plane whose feature NX cannot give is read: nothing shows it to be another's.
+TEST_F(NxReadDatumPlanes, APlaneWhoseFeatureCannotBeAskedIsRead)
+{
+    const tag_t p = plane("DATUM_CSYS");
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_object_feat=ifail:947004@1"), 0);
+    std::string log;
+    EXPECT_EQ(read(p, &log), 0);
+    EXPECT_EQ(count_, 1);
+    EXPECT_TRUE(has(log, "ERROR : UF_MODL_ask_object_feat - ")) << log;
+    EXPECT_FALSE(has(log, "subordinate")) << log;
+}
+
 TEST_F(NxReadDatumPlanes, AnObjectOfAnotherKindIsNoPlane)
 {
     const tag_t q = point(1, 2, 3);

@@ -97,13 +97,16 @@ TEST_P(NxReadTracelinesUnits, ASplineShapeIsAPcurveNamedForTheTraceLine)
 INSTANTIATE_TEST_SUITE_P(Units, NxReadTracelinesUnits, ::testing::ValuesIn(kUnitsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NxReadTracelines, ABlankedTraceLineIsInvisible)
+TEST_F(NxReadTracelines, ABlankedTraceLineIsInvisibleAndAnUnknownColourAddsNoColour)
 {
     const tag_t t = traceline(spline());
     ASSERT_EQ(UF_OBJ_set_blank_status(t, UF_OBJ_BLANKED), 0);
+    ASSERT_EQ(nx_inject_faults("UF_DISP_ask_color=ifail:947004@1+"), 0);
     EXPECT_EQ(read(t), 0);
     ASSERT_EQ(count_, 1);
     EXPECT_EQ(slots_[0].header->visible, 'n');
+    EXPECT_EQ(colour(0), -1);
+    EXPECT_EQ(text(0, 1001), "TRACE_LINE_" + std::to_string(t));
 }
 
 TEST_F(NxReadTracelines, AShapeThatIsNoSplineGivesMinusOneAndNoSlot)
@@ -132,6 +135,8 @@ const Failure_Case kFailures[] = {
      " Code : 947004\n"},
     {"display_fails", "UF_OBJ_ask_display_properties=ifail:947004@1",
      "ERROR : UF_OBJ_ask_display_properties - ", ""},
+    {"shape_type_fails", "UF_OBJ_ask_type_and_subtype=ifail:947004@1",
+     "ERROR : UF_OBJ_ask_type_and_subtype - ", ""},
     {"spline_fails", "UF_CURVE_ask_spline_data=ifail:947004@1", "reading spline data", ""},
 };
 
