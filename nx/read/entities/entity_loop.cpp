@@ -131,16 +131,18 @@ void add_common_rows(Nx_Entity_Read* read, const Nx_Entity_Object* o, int gco_id
 }
 
 // A reader that completes its entities itself: logged and given the common rows when it added
-// any; nothing left for the post-processing then. A reader that added nothing keeps its result,
-// so that an object it could not read is reported.
+// any; nothing is left for the post-processing. Its -1 also means an object it passes over on
+// purpose (a subordinate axis, one read already, a trace line of no spline), and it reports its
+// own failures: never an object failure here.
 void read_self_completing(Nx_Entity_Read* read, Nx_Entity_Object* o, const Dispatch_Row& row)
 {
     o->start_id = *read->counter;
     o->result = row.self_reader(o->tag, o->layer, read->slots, read->counter);
-    if (*read->counter <= o->start_id) return;
-    if (o->result == ENTITY_READ)
-        log_entity_processed_ug(o->tag, o->layer, o->kind, o->start_id, o->colour);
-    add_common_rows(read, o, o->start_id);
+    if (*read->counter > o->start_id) {
+        if (o->result == ENTITY_READ)
+            log_entity_processed_ug(o->tag, o->layer, o->kind, o->start_id, o->colour);
+        add_common_rows(read, o, o->start_id);
+    }
     o->result = ENTITY_SKIPPED;
     o->failed = false;
 }
