@@ -443,4 +443,28 @@ TEST_F(NxEntityAttributes, TextExtentsAreAskedOnlyOfADimensionWithText)
     EXPECT_EQ(get_dim_extents_attribute(slots_[2].attributes, extents), result == 0 ? 1 : 0);
 }
 
+TEST_F(NxEntityAttributes, AStrokedDimensionGetsItsPolylineAttributesOnlyWithThePmiSetting)
+{
+    for (int id : {1, 2, 3}) {
+        GCO_Dimension2* record = create_dimension2(GCO_DIM2_EMPTY);
+        ASSERT_NE(record, nullptr);
+        record->text = static_cast<Gco_char_block2**>(gco_calloc(1, sizeof(Gco_char_block2*)));
+        ASSERT_NE(record->text, nullptr);
+        record->text[0] = create_dim2_text(0);
+        record->ntext = 1;
+        slots_[id].entity = record;
+    }
+    const tag_t p = point(1);
+    int count = 1;
+    finish_entity_ug(p, slots_, 1, &count, GCO_DIMENSION2, "dimension", -1, 0, -1);
+    EXPECT_TRUE(rows_with(slots_[1], 201002021).empty()); // the setting is off
+    addin_options.view.pmi_attr = 1;
+    finish_entity_ug(p, slots_, 2, &count, GCO_DIMENSION2, "dimension", -1, -1, -1);
+    EXPECT_TRUE(rows_with(slots_[2], 201002021).empty()); // not stroked
+    finish_entity_ug(p, slots_, 3, &count, GCO_DIMENSION2, "dimension", -1, 0, -1);
+    EXPECT_EQ(rows_with(slots_[3], 201002021).size(), 1u);
+    EXPECT_EQ(rows_with(slots_[3], 201002022).size(), 1u);
+    EXPECT_EQ(count, 4);
+}
+
 } // namespace
