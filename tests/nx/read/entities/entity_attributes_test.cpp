@@ -467,4 +467,63 @@ TEST_F(NxEntityAttributes, AStrokedDimensionGetsItsPolylineAttributesOnlyWithThe
     EXPECT_EQ(count, 4);
 }
 
+TEST_F(NxEntityAttributes, WhatNXFailsToGiveEndsTheReadingWithItsAnswer)
+{
+    const tag_t p = point(1);
+    ASSERT_EQ(UF_ATTR_set_integer_user_attribute(p, "A", UF_ATTR_NOT_ARRAY, 1, 0), 0);
+    ASSERT_EQ(UF_ATTR_set_integer_user_attribute(p, "B", UF_ATTR_NOT_ARRAY, 2, 0), 0);
+    const struct {
+        const char* fault;
+        int result, added;
+    } cases[] = {
+        {"UF_ATTR_init_user_attribute_iterator=ifail:1@1", 0, 0},
+        {"UF_ATTR_count_user_attributes=ifail:1@1", -1, 0},
+        {"UF_ATTR_init_user_attribute_info=ifail:1@1", 0, 0},
+        {"UF_ATTR_get_user_attribute=ifail:1@1", 0, 0},
+        {"UF_ATTR_get_next_user_attribute=ifail:1@1", 0, 1},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        int added = -1;
+        EXPECT_EQ(get_ug_attr(slots_, id, p, &added), c.result);
+        EXPECT_EQ(added, c.added);
+        EXPECT_EQ(static_cast<int>(rows_of(slots_[id]).size()), c.added);
+        nx_clear_faults();
+        ++id;
+    }
+}
+
+TEST_F(NxEntityAttributes, AFinishedEntityTakesItsUserAttributesWithTheSetting)
+{
+    const tag_t p = point(1);
+    ASSERT_EQ(UF_ATTR_set_string_user_attribute(p, "PART_NO", UF_ATTR_NOT_ARRAY, "42", 0), 0);
+    int count = 1;
+    finish(p, 1, GCO_POINT, &count);
+    EXPECT_TRUE(rows_with(slots_[1], 0).empty());
+    addin_options.body.read_attrs = 1;
+    finish(p, 2, GCO_POINT, &count);
+    const std::vector<Row> rows = rows_with(slots_[2], 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "PART_NO");
+    EXPECT_EQ(rows[0].texts, std::vector<std::string>{"42"});
+}
+
+TEST_F(NxEntityAttributes, AnArrayOfAKindNotStoredGivesNoRow)
+{
+    UF_ATTR_iterator_s it;
+    UF_ATTR_info_s info;
+    char title[] = "ODD";
+    info.title = title;
+    info.type = NX_ATTR_any;
+    info.array = 1;
+    info.index = 0;
+    std::string log =
+        messages([&] { EXPECT_EQ(read_attribute_array_ug(slots_, 1, &info, &it, NULL_TAG), -1); });
+    EXPECT_TRUE(has(log, "INFO :    No attribute")) << log;
+    EXPECT_TRUE(rows_of(slots_[1]).empty());
+    EXPECT_EQ(info.title, title); // the record is the caller's still
+}
+
 } // namespace
