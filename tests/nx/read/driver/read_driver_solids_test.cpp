@@ -271,10 +271,10 @@ TEST_F(ReadDriverSolids, ExplosionsAreCountedOnlyWhenViewsAndExplodedViewsAreRea
     }
 }
 
-TEST_F(ReadDriverSolids, DefaultViewAttributesThatCannotBeAddedLeaveNoRowsAndNoCompleteRead)
+TEST_F(ReadDriverSolids, DefaultViewRowsOnTheDesignAndViewsNotReadFailTheRead)
 {
-    // Their writer is not built yet: the design slot has neither row, and the read that follows
-    // is reported as failed, never complete.
+    // The design slot names the default work view; the 3D views asked for cannot be read yet,
+    // so the read that follows is reported as failed, never complete.
     constexpr int DEF_VIEW_NAME_CODE = 20150213, DEF_VIEW_HEID_CODE = 20150216;
     save_part("v.prt", [&] {
         point(1, 2, 3);
@@ -298,8 +298,8 @@ TEST_F(ReadDriverSolids, DefaultViewAttributesThatCannotBeAddedLeaveNoRowsAndNoC
     ASSERT_EQ(nx_reader_state.default_view_name, "FRONT") << "a work view was found";
     ASSERT_NE(nx_reader_state.default_view_tag, NULL_TAG);
     ASSERT_TRUE(build_nx_read_block(&run, &block_));
-    EXPECT_EQ(row(0, DEF_VIEW_NAME_CODE), nullptr);
-    EXPECT_EQ(row(0, DEF_VIEW_HEID_CODE), nullptr);
+    EXPECT_EQ(text(0, DEF_VIEW_NAME_CODE), "FRONT");
+    EXPECT_NE(row(0, DEF_VIEW_HEID_CODE), nullptr);
     free_gco_block(&block_);
     ASSERT_EQ(UF_PART_close_all(), 0);
 
@@ -307,9 +307,12 @@ TEST_F(ReadDriverSolids, DefaultViewAttributesThatCannotBeAddedLeaveNoRowsAndNoC
     int result = 0;
     const std::string log = read("v.prt", &result);
     ASSERT_NE(block_.gco_data, nullptr);
-    EXPECT_EQ(row(0, DEF_VIEW_NAME_CODE), nullptr);
+    EXPECT_EQ(text(0, DEF_VIEW_NAME_CODE), "FRONT");
+    // The entities are read; the 3D views asked for cannot be yet, which fails the read.
     EXPECT_EQ(run_status.read_status, 1) << log;
-    EXPECT_TRUE(has(log, "Error in reading NX database")) << log;
+    EXPECT_TRUE(
+        has(log, "Error - the 3D views of part '" + path("v.prt") + "' could not be read\n"))
+        << log;
 }
 
 } // namespace

@@ -115,11 +115,13 @@ TEST_F(ReadDriver, FlatRouteBuildsTheDesignSlotBeforeTheEntityRead)
     ditto = 0; // with ref_set on: the flat route
     int result = 0;
     const std::string log = read("bracket.prt", &result);
-    // The entity reader is not built yet: its "nothing read" ends the read with status 1.
-    EXPECT_TRUE(has(log, "  Error in reading NX database \n")) << log;
-    EXPECT_EQ(run_status.read_status, 1);
-    ASSERT_EQ(result, 1);
-    ASSERT_EQ(block_.num_ents, 1);
+    // The design slot first, the point read after it: the read is complete.
+    EXPECT_FALSE(has(log, "Error in reading NX database")) << log;
+    EXPECT_EQ(run_status.read_status, 0) << log;
+    ASSERT_EQ(result, 2);
+    ASSERT_EQ(block_.num_ents, 2);
+    ASSERT_NE(block_.gco_data[1].header, nullptr);
+    EXPECT_EQ(block_.gco_data[1].header->entity_type, GCO_POINT);
     // One object counted, one cycled in the solids pass: 2 x 100.
     EXPECT_EQ(block_.max_ents, 200);
     EXPECT_EQ(block_.block_mode, GCO_BLOCK_NX);
@@ -145,7 +147,7 @@ TEST_F(ReadDriver, FlatRouteBuildsTheDesignSlotBeforeTheEntityRead)
     ASSERT_NE(leg, nullptr);
     EXPECT_EQ(leg->values[0].i, 5);
     // Every other slot empty.
-    EXPECT_EQ(block_.gco_data[1].he_id, -1);
+    EXPECT_EQ(block_.gco_data[2].he_id, -1);
     EXPECT_EQ(block_.gco_data[199].header, nullptr);
     // What NX handed out has gone back, and the part-wide state is freed.
     EXPECT_EQ(nx_allocated_count(), 0u);
@@ -178,7 +180,7 @@ TEST_F(ReadDriver, ReadModeIsInteractiveOnlyForTheInteractiveKeyword)
         ditto = 0;
         int result = 0;
         read("p.prt", &result);
-        ASSERT_EQ(result, 1);
+        ASSERT_EQ(result, 2); // the design slot and the point
         EXPECT_EQ(text(0, NX_ATTR_VEXTORIAN_MODE), c.text);
         free_gco_block(&block_);
         UF_PART_close_all(); // an early end leaves the part open
@@ -256,9 +258,10 @@ TEST_F(ReadDriver, ComponentsReadsTheNamedComponentFlatAndSubassyWalksIt)
         int ditto_after;
         int result;
     };
-    // components: ditto 0 with ref_set on, the flat route (its entity reader not built yet);
-    // subassy: ditto 1, the assembly walk (not built yet either).
-    const Case cases[] = {{COMPONENT_EXPLODED, 0, 1}, {COMPONENT_SUBASSY, 1, -1}};
+    // components: ditto 0 with ref_set on, the flat route (the design slot and the point);
+    // subassy: ditto 1, the assembly walk (not built yet).
+    // The complete read ends the session (and its search folders): it goes last.
+    const Case cases[] = {{COMPONENT_SUBASSY, 1, -1}, {COMPONENT_EXPLODED, 0, 2}};
     save_point_part("wheel.prt");
     // The session loads from its search folders: the scratch folder.
     const char* folders[] = {dir_.c_str()};
@@ -274,7 +277,7 @@ TEST_F(ReadDriver, ComponentsReadsTheNamedComponentFlatAndSubassyWalksIt)
         EXPECT_FALSE(has(log, "Component specified does not exist")) << log;
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(ditto, c.ditto_after);
-        if (c.result == 1) {
+        if (c.result > 0) {
             EXPECT_EQ(text(0, GCO_ATTR_TAG_CODE), "wheel");
         }
         free_gco_block(&block_);
@@ -344,8 +347,8 @@ TEST_F(ReadDriver, InternalModeReadsTheDisplayedPartAndLeavesItLoaded)
     int result = 0;
     const std::string log = read("shown.prt", &result);
     EXPECT_FALSE(has(log, "Error opening the required UG model")) << log;
-    EXPECT_TRUE(has(log, "  Error in reading NX database \n")) << log;
-    ASSERT_EQ(result, 1);
+    EXPECT_FALSE(has(log, "Error in reading NX database")) << log;
+    ASSERT_EQ(result, 2); // the design slot and the point
     EXPECT_EQ(text(0, GCO_ATTR_TAG_CODE), "shown");
     EXPECT_EQ(UF_PART_ask_display_part(), shown);
     EXPECT_TRUE(nx_started());
