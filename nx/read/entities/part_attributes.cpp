@@ -79,7 +79,7 @@ bool has_user_row(const GCO_Attributes* list, int rows, const std::string& name)
 // slot's first `earlier` rows (those before the expressions were read: the part's own user
 // attributes) is left out, so that a name another group defines again gives a second row.
 int add_group_expressions(GCO_Data* slots, int gco_id, int earlier,
-                          const std::vector<NXOpen::Expression*>& expressions)
+                          const std::vector<NXOpen::Expression*>& expressions, bool* full)
 {
     GCO_Attributes* list = ensure_attribute_list(slots, gco_id);
     if (list == nullptr) return 0;
@@ -89,6 +89,10 @@ int add_group_expressions(GCO_Data* slots, int gco_id, int earlier,
         const std::string equation = expression->Equation();
         if (!split_equation(equation, &name, &value)) continue;
         if (has_user_row(slots[gco_id].attributes, earlier, name)) continue;
+        if (attribute_list_full(slots[gco_id].attributes, gco_id, name.c_str())) {
+            *full = true;
+            break;
+        }
         if (nx_read_debugging())
             print_debug_message("INFO : EXPRESSION : string = '%s' exp_name = '%s', exp_val_str "
                                 "= '%s'\n",
@@ -99,22 +103,25 @@ int add_group_expressions(GCO_Data* slots, int gco_id, int earlier,
     return slots[gco_id].attributes->count - before;
 }
 
-// Every group of the work part in turn, until a group without expressions; *added the rows of
-// the last group read.
-void add_part_expressions(GCO_Data* slots, int gco_id, int* added)
+// Every group of the work part in turn, until a group without expressions or a full list;
+// *added the rows of the last group read. False when the list's room ended the reading.
+bool add_part_expressions(GCO_Data* slots, int gco_id, int* added)
 {
     NXOpen::Session* session = NXOpen::Session::GetSession();
     session->Preferences()->Modeling()->SetUpdatePending(false);
     NXOpen::Part* work = session->Parts()->Work();
-    if (work == nullptr) return;
+    if (work == nullptr) return true;
     const GCO_Attributes* list = slots[gco_id].attributes;
     const int earlier = list != nullptr ? list->count : 0;
     for (const NXOpen::ExpressionGroup* group :
          work->ExpressionGroups()->GetAllExpressionGroupsInPart()) {
         const std::vector<NXOpen::Expression*> expressions = group->GetExpressions();
-        if (expressions.empty()) return; // later groups are not read
-        *added = add_group_expressions(slots, gco_id, earlier, expressions);
+        if (expressions.empty()) return true; // later groups are not read
+        bool full = false;
+        *added = add_group_expressions(slots, gco_id, earlier, expressions, &full);
+        if (full) return false;
     }
+    return true;
 }
 
 // ---- layer categories
@@ -254,6 +261,7 @@ int read_user_attributes_ug(GCO_Data* slots, int gco_id, tag_t object, int* adde
         UF_ATTR_free_user_attribute_iterator_strings(&it);
         return -1;
     }
+    bool room = true;
     if (count > 0) {
         UF_ATTR_info_s info;
         GCO_Attributes* list = nullptr;
@@ -261,12 +269,12 @@ int read_user_attributes_ug(GCO_Data* slots, int gco_id, tag_t object, int* adde
                               UF_ATTR_init_user_attribute_info(&info)) == 0 &&
             (list = ensure_attribute_list(slots, gco_id)) != nullptr) {
             const int before = list->count;
-            add_visited_attributes(slots, gco_id, object, &it, &info, count);
+            room = add_visited_attributes(slots, gco_id, object, &it, &info, count);
             if (added != nullptr) *added = slots[gco_id].attributes->count - before;
         }
     }
     UF_ATTR_free_user_attribute_iterator_strings(&it);
-    return 0;
+    return room ? 0 : -1;
 }
 
 int add_user_attribute_ug(GCO_Data* slots, int gco_id, const UF_ATTR_info_s* info)
@@ -289,8 +297,9 @@ int get_nx_part_expressions(GCO_Data* slots, int gco_id, tag_t part, int* added)
     if (added != nullptr) *added = 0;
     if (slots == nullptr || gco_id < 0) return -1;
     int rows = 0;
+    bool room = true;
     try {
-        add_part_expressions(slots, gco_id, &rows);
+        room = add_part_expressions(slots, gco_id, &rows);
     } catch (const NXOpen::NXException& e) {
         std::printf("ERROR : Exception thrown in 'get_nx_part_expressions' for tag %d Message : "
                     "%s Code : %d\n",
@@ -306,7 +315,7 @@ int get_nx_part_expressions(GCO_Data* slots, int gco_id, tag_t part, int* added)
         return -1;
     }
     if (added != nullptr) *added = rows;
-    return 0;
+    return room ? 0 : -1;
 }
 
 int read_layer_categories_ug(GCO_Data* slots, int gco_id, tag_t part, int* added)

@@ -31,12 +31,14 @@ int add_attr_version_ug(GCO_Data* slots, int gco_id, const char* version);
 // DEF_VIEW_NAME (20150213) then DEF_VIEW_HEID (20150216): 1 added, 0 when the slot has either,
 // -1 for no name.
 int add_default_view_attrs_ug(const char* view_name, tag_t view, GCO_Data* slots, int gco_id);
-// The object's user attributes as rows; 0, or -1 when NX cannot count them.
+// The object's user attributes as rows; 0, or -1 when NX cannot count them or the list's 16-bit
+// row count left some out (an error line names them).
 int read_user_attributes_ug(GCO_Data* slots, int gco_id, tag_t object, int* added);
 // One user attribute as a row (flag 'u', code 0, the title): 0, or -1 for a kind not stored.
 int add_user_attribute_ug(GCO_Data* slots, int gco_id, const UF_ATTR_info_s* info);
 // The work part's expressions as text rows "name" = right-hand side; 0, or -1 after an NX
-// exception. The part tag serves only in messages.
+// exception or when the list's 16-bit row count left some out. The part tag serves only in
+// messages. *added: the rows of the last group read.
 int get_nx_part_expressions(GCO_Data* slots, int gco_id, tag_t part, int* added);
 // One row (20309) of 256 flags per layer category; 0, or -1 when memory runs out.
 int read_layer_categories_ug(GCO_Data* slots, int gco_id, tag_t part, int* added);

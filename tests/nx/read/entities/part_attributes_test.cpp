@@ -162,7 +162,7 @@ TEST_F(NxPartAttributes, AListNearlyFullTakesOneRowAndReportsTheRest)
         ASSERT_EQ(UF_ATTR_set_integer_user_attribute(part_, title, UF_ATTR_NOT_ARRAY, 1, 0), 0);
     int added = -1;
     std::string log =
-        messages([&] { EXPECT_EQ(read_user_attributes_ug(slots_, 0, part_, &added), 0); });
+        messages([&] { EXPECT_EQ(read_user_attributes_ug(slots_, 0, part_, &added), -1); });
     EXPECT_EQ(added, 1);
     EXPECT_EQ(slots_[0].attributes->count, GCO_MAX_INT16_COUNT);
     EXPECT_EQ(slots_[0].attributes->rows[GCO_MAX_INT16_COUNT - 1].name, std::string("A"));
@@ -383,6 +383,20 @@ TEST_F(NxPartExpressions, AnNXExceptionIsWrittenOutAndGivesMinusOne)
     EXPECT_TRUE(has(out, " Code : 5\n")) << out;
     EXPECT_EQ(added, 0);
     EXPECT_TRUE(rows_of(slots_[0]).empty());
+}
+
+TEST_F(NxPartExpressions, ANearlyFullListTakesOneExpressionAndReportsTheRest)
+{
+    expression("a=1");
+    expression("b=2");
+    fill_rows(0, GCO_MAX_INT16_COUNT - 1);
+    int added = -1;
+    std::string log;
+    log = messages([&] { EXPECT_EQ(get_nx_part_expressions(slots_, 0, part_, &added), -1); });
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(slots_[0].attributes->count, GCO_MAX_INT16_COUNT);
+    EXPECT_EQ(occurrences(log, "Error - attribute list of gco id 0 holds 32767 rows"), 1) << log;
+    EXPECT_TRUE(has(log, "NX attribute 'b' and those after it not added")) << log;
 }
 
 } // namespace
