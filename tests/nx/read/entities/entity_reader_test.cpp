@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "nx/read/entities/entity_reader.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "platform/kernel/kernel_solids.h"
+#include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/read/driver/read_driver_fixture.h"
 
@@ -34,7 +37,9 @@ int occurrences(const std::string& text, const std::string& what)
 } // the design slot's place: a read starts after it
 
 class Entity_Reader_Test : public Read_Driver_Test {
-protected:
+public:
+    tag_t make_point(double x, double y, double z) { return point(x, y, z); }
+
     void SetUp() override
     {
         Read_Driver_Test::SetUp();
@@ -323,6 +328,154 @@ TEST_F(Entity_Reader_Test, SelfCompletingReaderThatStoresNothingIsSkippedQuietly
     EXPECT_EQ(run_status.read_status, 0);
 }
 
+// ---- the dispatch table
+
+struct Dispatch_Case {
+    const char* name;
+    std::function<tag_t(Entity_Reader_Test*)> make;
+    int zid_type; // the first slot's header
+    int slots;    // the slots the object gives
+};
+
+TEST_F(Entity_Reader_Test, EachTypeReachesItsReaderAndIsFinishedAsItsZidType)
+{
+    addin_options.view.read_datum_axis = 1;
+    const Dispatch_Case cases[] = {
+        {"point", [](Entity_Reader_Test* t) { return t->make_point(1, 2, 3); }, GCO_POINT, 1},
+        {"line", [](Entity_Reader_Test* t) { return t->line(0, 0, 1, 1); }, GCO_STRING, 1},
+        {"circle",
+         [](Entity_Reader_Test*) {
+             const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+             tag_t matrix = NULL_TAG, arc = NULL_TAG;
+             EXPECT_EQ(UF_CSYS_create_matrix(m, &matrix), 0);
+             UF_CURVE_arc_s a{matrix, 0, 3.0, {0, 0, 0}, 2};
+             EXPECT_EQ(UF_CURVE_create_arc(&a, &arc), 0);
+             return arc;
+         },
+         GCO_CONIC, 1},
+        {"datum axis", [](Entity_Reader_Test* t) { return t->datum_axis(); }, GCO_STRING, 1},
+        {"datum plane", [](Entity_Reader_Test* t) { return t->datum_plane(10); }, GCO_PLANE, 1},
+        {"plane",
+         [](Entity_Reader_Test*) {
+             const double p1[3] = {1, 2, 3}, p2[3] = {2, 2, 3}, p3[3] = {1, 3, 3};
+             tag_t tag = NULL_TAG;
+             uf5374(p1, p2, p3, &tag);
+             return tag;
+         },
+         GCO_PLANE, 1},
+        {"csys", [](Entity_Reader_Test* t) { return t->csys(); }, GCO_ESPACE, 1},
+    };
+    int n = 0;
+    for (const Dispatch_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input_part("dispatch" + std::to_string(n++) + ".prt");
+        const tag_t tag = c.make(this);
+        ASSERT_NE(tag, NULL_TAG);
+        make_block(10);
+        std::string log;
+        EXPECT_EQ(read({tag}, &log), FIRST_ID + c.slots) << log;
+        const GCO_Data& slot = block_.gco_data[FIRST_ID];
+        ASSERT_NE(slot.header, nullptr) << log;
+        EXPECT_EQ(slot.header->entity_type, c.zid_type);
+        EXPECT_NE(slot.entity, nullptr);
+        EXPECT_FALSE(has(log, "Error for UG id")) << log;
+        EXPECT_EQ(run_status.read_status, 0) << log;
+        free_gco_block(&block_);
+        block_ = GCO_Block{};
+    }
+}
+
+TEST_F(Entity_Reader_Test, SmartSkipsAPlaneAFeatureGaveAlready)
+{
+    input_part("smart.prt");
+    const double p1[3] = {1, 2, 3}, p2[3] = {2, 2, 3}, p3[3] = {1, 3, 3};
+    tag_t plane = NULL_TAG;
+    uf5374(p1, p2, p3, &plane);
+    make_block(10);
+    block_.gco_data[0].he_id = static_cast<int>(plane); // what the feature route left
+    catia4_driver_settings.smart = 1;
+    std::string log;
+    EXPECT_EQ(read({plane}, &log), FIRST_ID);
+    EXPECT_TRUE(has(log, "plane (" + std::to_string(plane) + ") already processed via features\n"))
+        << log;
+    EXPECT_EQ(run_status.read_status, 0);
+
+    catia4_driver_settings.smart = 0; // without smart the plane is read again
+    EXPECT_EQ(read({plane}, &log), FIRST_ID + 1);
+}
+
+TEST_F(Entity_Reader_Test, SurfaceThatCannotBeReadIsReportedUnderItsKind)
+{
+    input_part("badplane.prt");
+    const double p1[3] = {1, 2, 3}, p2[3] = {2, 2, 3}, p3[3] = {1, 3, 3};
+    tag_t plane = NULL_TAG;
+    uf5374(p1, p2, p3, &plane);
+    const tag_t after = make_point(0, 0, 1);
+    ASSERT_EQ(nx_inject_faults("uf5375=ifail:1@1"), 0);
+    make_block(10);
+    std::string log;
+    EXPECT_EQ(read({plane, after}, &log), FIRST_ID + 1);
+    EXPECT_TRUE(has(log, "Error for UG id " + std::to_string(plane) + " type plane\n")) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    ASSERT_NE(block_.gco_data[FIRST_ID].header, nullptr);
+    EXPECT_EQ(block_.gco_data[FIRST_ID].header->entity_type, GCO_POINT);
+}
+
+TEST_F(Entity_Reader_Test, BodiesAreCountedAndSkippedWhileTheirRouteIsNotBuilt)
+{
+    input_part("body.prt");
+    const double corner[3] = {0, 0, 0}, xa[3] = {1, 0, 0}, ya[3] = {0, 1, 0};
+    const double lengths[3] = {0.01, 0.01, 0.01};
+    int kernel_body = 0;
+    ASSERT_EQ(kernel_make_block(corner, xa, ya, lengths, &kernel_body), 0);
+    tag_t solid = NULL_TAG;
+    ASSERT_EQ(UF_PS_create_obj_from_ps_tag(static_cast<tag_t>(kernel_body), &solid), 0);
+    setenv("LIST_ENTITIES", "1", 1);
+    read_nx_reader_environment();
+    make_block(10);
+    std::string log;
+    EXPECT_EQ(read({solid}, &log), FIRST_ID);
+    EXPECT_TRUE(has(log, "  Solids       - 1\n")) << log;
+    EXPECT_FALSE(has(log, "Error for UG id")) << log;
+}
+
+TEST_F(Entity_Reader_Test, FacetParametersAreAskedOnlyWhenFacetsAreMade)
+{
+    input_part("facets.prt");
+    make_block(10);
+    std::string log;
+    nx_journal_clear();
+    read({}, &log);
+    EXPECT_FALSE(has(nx_journal_text(), "UF_FACET_ask_default_parameters"));
+    addin_options.body.create_facet = CREATE_FACET_ALL;
+    nx_journal_clear();
+    read({}, &log);
+    EXPECT_TRUE(has(nx_journal_text(), "UF_FACET_ask_default_parameters"));
+}
+
+TEST_F(Entity_Reader_Test, PmiNamesAreAskedForOnlyWithPmiNamesAndPmiObjects)
+{
+    input_part("names.prt");
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, 0, &note), 0);
+    make_block(10);
+    const std::string line =
+        "INFO : calling 'get_pmi_instance_names' for part '" + path("names.prt") + "'\n";
+    std::string log;
+    read({note}, &log); // PMI mode 0
+    EXPECT_FALSE(has(log, line)) << log;
+    addin_options.view.read_pmi = PMI_READ_RENDERED;
+    addin_options.view.read_views = 0;
+    addin_options.assembly.read_name = 0;
+    read({note}, &log);
+    EXPECT_FALSE(has(log, line)) << log;
+    addin_options.assembly.read_name = 1;
+    read({note}, &log);
+    EXPECT_TRUE(has(log, line)) << log;
+    read({}, &log); // no PMI object counted
+    EXPECT_FALSE(has(log, line)) << log;
+}
+
 // ---- the part displayed for PMI
 
 TEST_F(Entity_Reader_Test, ComponentPartIsDisplayedOnlyWithAssemblyPmi)
@@ -339,6 +492,13 @@ TEST_F(Entity_Reader_Test, ComponentPartIsDisplayedOnlyWithAssemblyPmi)
     addin_options.view.read_assy_pmi = 1;
     read({}, &log, nullptr, path("component"));
     EXPECT_EQ(UF_PART_ask_display_part(), component) << log;
+
+    // NX refusing the switch is reported under its context; the read goes on.
+    ASSERT_EQ(UF_PART_set_display_part(top), 0);
+    ASSERT_EQ(nx_inject_faults("UF_PART_set_display_part=ifail:947014@1"), 0);
+    EXPECT_EQ(read({}, &log, nullptr, path("component.prt")), FIRST_ID);
+    EXPECT_TRUE(has(log, "ERROR : UF_PART_set_display_part to input part - ")) << log;
+    EXPECT_EQ(UF_PART_ask_display_part(), top);
 }
 
 // ---- the passes after the loop, on slots laid out by hand
