@@ -276,6 +276,11 @@ void count_entity_row(Nx_Entity_Read* read, const Nx_Entity_Object* object)
 
 void read_listed_entities(Nx_Entity_Read* read)
 {
+    // Objects to read and no free slot: the read loses them all, and says so.
+    if (read->count > 0 && *read->counter >= read->capacity) {
+        report_full_block();
+        return;
+    }
     for (int position = 0; position < read->count && *read->counter < read->capacity; ++position)
         if (!read_one_object(read, position)) return;
 }

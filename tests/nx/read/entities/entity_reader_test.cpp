@@ -251,6 +251,18 @@ TEST_F(Entity_Reader_Test, FullBlockStopsWithTheTwoLimitErrors)
     EXPECT_EQ(run_status.read_status, 1);
 }
 
+TEST_F(Entity_Reader_Test, BlockFullBeforeTheFirstObjectIsTheSameError)
+{
+    input_part("none_free.prt");
+    const tag_t a = point(1, 0, 0);
+    make_block(FIRST_ID);
+    std::string log;
+    EXPECT_EQ(read({a}, &log), FIRST_ID);
+    EXPECT_TRUE(has(log, "Error - limitting number of entity reads for this part reached\n"))
+        << log;
+    EXPECT_EQ(run_status.read_status, 1);
+}
+
 TEST_F(Entity_Reader_Test, BlockFilledByTheLastObjectIsNoError)
 {
     input_part("exact.prt");
