@@ -1,0 +1,212 @@
+// End to end through the NX reader: a V4 model of a point, a line, a quarter circle, a half
+// ellipse and a cubic curve, each on a layer and in a colour of its own, written into an NX part
+// by v4tohost, reopened in this process (not the writer's) and read flat (noditto) by
+// read_ug_part; what it reads is compared with what v4toneutral reads from the model: the same
+// number of each neutral type, on the same layers, each with the same ends (1e-9) and the same
+// colour as built, and each NX object's name read as its TAG.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "addin/options/addin_settings.h"
+#include "catia4/read/driver_settings.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/attributes.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "geometry/curves/curve_edit.h"
+#include "nx/read/driver/entity_count.h"
+#include "nx/read/driver/read_driver.h"
+#include "nx/read/reader_environment.h"
+#include "nx/read/reader_state.h"
+#include "parasolid/bridge/readback_settings.h"
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
+#include "runtime/settings.h"
+#include "store_ops/neutral_file/neutral_reader.h"
+#include "tests/programs/program_runner.h"
+#include "tests/support/catia4/catia4_solid_test_support.h"
+
+using program_test::run_program;
+using program_test::Scratch;
+using quillon_test::read_file;
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+
+Catia4Entry shown(int type, int layer, int colour)
+{
+    Catia4Entry e = catia4_typed_entry(type);
+    e.flags = 0x84; // shown, with its own attributes
+    e.layer = layer;
+    e.colour = colour;
+    return e;
+}
+
+// The point (1, 2, 3) on layer 11; the line (0, 0, 0) - (10, 0, 0) on layer 15; a quarter circle
+// of radius 5 about (1, 2, 0) on layer 12 and a half ellipse (a 5, eccentricity 0.6, so b 4)
+// about (20, 0, 0) on layer 16, both on a hidden support plane z = 0; the cubic x = 30t,
+// y = 30t^2, z = 10t^3 over [0, 1] on layer 13. Colour bytes 2, 3 and 4 name the model's fixed
+// green, blue and yellow.
+std::string write_model(const Scratch& s)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const Catia4Flavour f = b.flavour;
+    catia4_add_element(b, shown(1, 11, 3), {{2, model_doubles({1, 2, 3}, f)}});
+    catia4_add_element(b, shown(2, 15, 4),
+                       {{3, model_doubles({0, 1}, f)}, {2, model_doubles({10, 0, 0, 0, 0, 0}, f)}});
+    const uint32_t plane = catia4_add_element(b, catia4_typed_entry(4),
+                                              {{2, model_doubles({0, 1, 0, 0, 0, 1, 0, 0, 0}, f)}});
+    Catia4Entry arc = shown(3, 12, 4);
+    arc.links = {0, 0, 0, 0, catia4_entry_of(b, plane)}; // link 14: the support plane
+    catia4_add_element(b, arc,
+                       {{2, model_doubles({0, 1, 2, 5, 0, 0, PI / 2}, f)}, {3, Bytes(24, 0)}});
+    Catia4Entry ellipse = shown(3, 16, 2);
+    ellipse.links = {0, 0, 0, 0, catia4_entry_of(b, plane)};
+    catia4_add_element(b, ellipse,
+                       {{2, model_doubles({0.6, 20, 0, 5, 0, 0, PI}, f)}, {3, Bytes(24, 0)}});
+    catia4_add_element(
+        b, shown(3, 13, 2),
+        {{3, catia4_curve_limits(1, 1, 0.0, 1.0, f)},
+         {2, catia4_curve_segments({{{0, 30, 0, 0}, {0, 0, 30, 0}, {0, 0, 0, 10}}}, f)}});
+    const std::string path = s.path("wire.model");
+    catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
+    return path;
+}
+
+// One geometric entity as both reads give it: neutral type, layer, ends (a point twice) and the
+// colour's RGB value (-1 when it has none).
+struct Read_Entity {
+    int type = 0, layer = 0;
+    double ends[6] = {};
+    int rgb = -1;
+    std::string name;
+};
+
+std::vector<Read_Entity> geometry_of(GCO_Block& block)
+{
+    std::vector<Read_Entity> out;
+    for (int id = 0; id < block.num_ents; ++id) {
+        GCO_Data& slot = block.gco_data[id];
+        if (slot.header == nullptr || slot.entity == nullptr) continue;
+        const int type = slot.header->entity_type;
+        if (type != GCO_POINT && type != GCO_CONIC && type != GCO_STRING && type != GCO_PCURVE)
+            continue;
+        Read_Entity e;
+        e.type = type;
+        e.layer = slot.header->layer_number;
+        if (type == GCO_POINT) {
+            const GCO_Point* p = static_cast<const GCO_Point*>(slot.entity);
+            const double xyz[3] = {p->x, p->y, p->z};
+            std::copy(xyz, xyz + 3, e.ends);
+            std::copy(xyz, xyz + 3, e.ends + 3);
+        } else {
+            EXPECT_EQ(curve_end_points(block.gco_data, id, e.ends), 0) << id;
+        }
+        int first = 0, rgb = 0;
+        if (get_colour_attribute(block.gco_data, id, &first, &rgb) == 0) e.rgb = rgb;
+        int row = -1;
+        if (find_attribute(block.gco_data, id, GCO_ATTR_TAG_CODE, &row) == 0)
+            e.name = slot.attributes->rows[row].values[0].t;
+        out.push_back(e);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Read_Entity& a, const Read_Entity& b) { return a.layer < b.layer; });
+    return out;
+}
+
+void reset_reader()
+{
+    reset_addin_options();
+    reset_catia4_driver_settings();
+    reset_readback_settings();
+    units_factor = 1.0;
+    run_status = Run_Status{0, 0};
+    read_nx_reader_environment();
+    reset_nx_reader_state();
+    reset_next_entity_cycle();
+}
+
+class V4tohostReadBack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_reader();
+        Nx_Start_Options options;
+        options.ignore_environment = true;
+        options.journal_in_memory = true;
+        ASSERT_EQ(nx_start(&options), 0);
+    }
+    void TearDown() override
+    {
+        free_gco_block(&nx_block_);
+        free_gco_block(&v4_block_);
+        if (nx_started()) {
+            UF_PART_close_all();
+            nx_stop();
+        }
+        ditto = 1;
+        reset_reader();
+    }
+    GCO_Block nx_block_{}, v4_block_{};
+};
+
+} // namespace
+
+TEST_F(V4tohostReadBack, TheWrittenPartReadsBackAsTheModelReads)
+{
+    Scratch s("host_read_back");
+    const std::string model = write_model(s);
+    const auto written = run_program(s, {model, s.path("out.prt")}, "", V4TOHOST_PATH);
+    ASSERT_EQ(written.code, 0) << written.screen << read_file(s.path("prog.log"));
+    const auto neutral = run_program(s, {model, s.path("wire.kvn")}, s.path("neutral.log"));
+    ASSERT_EQ(neutral.code, 0) << neutral.screen << read_file(s.path("neutral.log"));
+    v4_block_.block_mode = GCO_BLOCK_NEUTRAL_FILE;
+    ASSERT_GT(get_gco(s.path("wire.kvn").c_str(), &v4_block_), 0);
+
+    ditto = 0; // flat
+    const int read = read_ug_part(s.path("out.prt").c_str(), &nx_block_, "out");
+    ASSERT_GT(read, 0);
+    EXPECT_EQ(run_status.read_status, 0);
+
+    const std::vector<Read_Entity> from_v4 = geometry_of(v4_block_);
+    const std::vector<Read_Entity> from_nx = geometry_of(nx_block_);
+    // As built, by layer: blue 255, yellow 0xffff00, green 0x00ff00; the hidden plane not read.
+    struct Expected {
+        int layer, type;
+        double ends[6];
+        int rgb;
+    };
+    const Expected expected[] = {
+        {11, GCO_POINT, {1, 2, 3, 1, 2, 3}, 0x0000ff},
+        {12, GCO_CONIC, {6, 2, 0, 1, 7, 0}, 0xffff00},
+        {13, GCO_PCURVE, {0, 0, 0, 30, 30, 10}, 0x00ff00},
+        {15, GCO_STRING, {0, 0, 0, 10, 0, 0}, 0xffff00},
+        {16, GCO_CONIC, {25, 0, 0, 15, 0, 0}, 0x00ff00},
+    };
+    ASSERT_EQ(from_v4.size(), std::size(expected));
+    ASSERT_EQ(from_nx.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& x = expected[i];
+        SCOPED_TRACE("layer " + std::to_string(x.layer));
+        for (const Read_Entity* e : {&from_v4[i], &from_nx[i]}) {
+            EXPECT_EQ(e->layer, x.layer);
+            EXPECT_EQ(e->type, x.type);
+            for (int k = 0; k < 6; ++k) EXPECT_NEAR(e->ends[k], x.ends[k], 1e-9) << k;
+            EXPECT_EQ(e->rgb, x.rgb);
+        }
+        // V4 elements carry no name; the writer names each NX object "ENT<its tag>" and the
+        // reader takes that name.
+        EXPECT_EQ(from_v4[i].name, "");
+        const std::string& name = from_nx[i].name;
+        EXPECT_TRUE(name.size() > 3 && name.rfind("ENT", 0) == 0 &&
+                    name.find_first_not_of("0123456789", 3) == std::string::npos)
+            << name;
+    }
+}
