@@ -75,34 +75,6 @@ bool has_user_row(const GCO_Attributes* list, int rows, const std::string& name)
     return false;
 }
 
-// The group's expressions as text rows; the rows added. A name that had a user row among the
-// slot's first `earlier` rows (those before the expressions were read: the part's own user
-// attributes) is left out, so that a name another group defines again gives a second row.
-int add_group_expressions(GCO_Data* slots, int gco_id, int earlier,
-                          const std::vector<NXOpen::Expression*>& expressions, bool* full)
-{
-    GCO_Attributes* list = ensure_attribute_list(slots, gco_id);
-    if (list == nullptr) return 0;
-    const int before = list->count;
-    std::string name, value;
-    for (const NXOpen::Expression* expression : expressions) {
-        const std::string equation = expression->Equation();
-        if (!split_equation(equation, &name, &value)) continue;
-        if (has_user_row(slots[gco_id].attributes, earlier, name)) continue;
-        if (attribute_list_full(slots[gco_id].attributes, gco_id, name.c_str())) {
-            *full = true;
-            break;
-        }
-        if (nx_read_debugging())
-            print_debug_message("INFO : EXPRESSION : string = '%s' exp_name = '%s', exp_val_str "
-                                "= '%s'\n",
-                                equation.c_str(), name.c_str(), value.c_str());
-        add_text_attribute_k_u(slots, gco_id, NX_ATTR_USER_CODE, name.c_str(), value.c_str(),
-                               ATTR_UNKNOWN);
-    }
-    return slots[gco_id].attributes->count - before;
-}
-
 // Every group of the work part in turn, until a group without expressions or a full list;
 // *added the rows of the last group read. False when the list's room ended the reading.
 bool add_part_expressions(GCO_Data* slots, int gco_id, int* added)
@@ -117,8 +89,11 @@ bool add_part_expressions(GCO_Data* slots, int gco_id, int* added)
          work->ExpressionGroups()->GetAllExpressionGroupsInPart()) {
         const std::vector<NXOpen::Expression*> expressions = group->GetExpressions();
         if (expressions.empty()) return true; // later groups are not read
+        std::vector<std::string> equations;
+        for (const NXOpen::Expression* expression : expressions)
+            equations.push_back(expression->Equation());
         bool full = false;
-        *added = add_group_expressions(slots, gco_id, earlier, expressions, &full);
+        *added = add_expression_group_rows(slots, gco_id, earlier, equations, &full);
         if (full) return false;
     }
     return true;
@@ -316,6 +291,30 @@ int get_nx_part_expressions(GCO_Data* slots, int gco_id, tag_t part, int* added)
     }
     if (added != nullptr) *added = rows;
     return room ? 0 : -1;
+}
+
+int add_expression_group_rows(GCO_Data* slots, int gco_id, int earlier_rows,
+                              const std::vector<std::string>& equations, bool* full)
+{
+    GCO_Attributes* list = ensure_attribute_list(slots, gco_id);
+    if (list == nullptr) return 0;
+    const int before = list->count;
+    std::string name, value;
+    for (const std::string& equation : equations) {
+        if (!split_equation(equation, &name, &value)) continue;
+        if (has_user_row(slots[gco_id].attributes, earlier_rows, name)) continue;
+        if (attribute_list_full(slots[gco_id].attributes, gco_id, name.c_str())) {
+            if (full != nullptr) *full = true;
+            break;
+        }
+        if (nx_read_debugging())
+            print_debug_message("INFO : EXPRESSION : string = '%s' exp_name = '%s', exp_val_str "
+                                "= '%s'\n",
+                                equation.c_str(), name.c_str(), value.c_str());
+        add_text_attribute_k_u(slots, gco_id, NX_ATTR_USER_CODE, name.c_str(), value.c_str(),
+                               ATTR_UNKNOWN);
+    }
+    return slots[gco_id].attributes->count - before;
 }
 
 int read_layer_categories_ug(GCO_Data* slots, int gco_id, tag_t part, int* added)

@@ -3,6 +3,9 @@
 // the GD&T standard and the layer status. Each only adds rows.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
@@ -40,6 +43,13 @@ int add_user_attribute_ug(GCO_Data* slots, int gco_id, const UF_ATTR_info_s* inf
 // exception or when the list's 16-bit row count left some out. The part tag serves only in
 // messages. *added: the rows of the last group read.
 int get_nx_part_expressions(GCO_Data* slots, int gco_id, tag_t part, int* added);
+// One group's equations ("name=right-hand side") as text rows (flag 'u', code 0, the name cut to
+// 79 characters); an equation without '=' is passed over, and so is a name that has a user row
+// among the slot's first earlier_rows rows (those there before the expressions were read), so
+// that a name a later group defines again gives a second row. The rows added; *full when the
+// list's 16-bit row count ended the group (an error line).
+int add_expression_group_rows(GCO_Data* slots, int gco_id, int earlier_rows,
+                              const std::vector<std::string>& equations, bool* full);
 // One row (20309) of 256 flags per layer category; 0, or -1 when memory runs out.
 int read_layer_categories_ug(GCO_Data* slots, int gco_id, tag_t part, int* added);
 // GDT_STANDARD (120906): 5303, 5301, 5302 for NX's standards 1, 2, 3; 0, or -1 when NX cannot

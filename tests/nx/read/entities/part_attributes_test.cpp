@@ -399,4 +399,25 @@ TEST_F(NxPartExpressions, ANearlyFullListTakesOneExpressionAndReportsTheRest)
     EXPECT_TRUE(has(log, "NX attribute 'b' and those after it not added")) << log;
 }
 
+// Groups as the reader takes them, of names NX's groups may share: a name a later group
+// defines again is a second row, one the slot held before the reading is left out.
+TEST_F(NxPartExpressions, ASecondGroupsNameIsASecondRowAndEquationsWithoutEqualsArePassedOver)
+{
+    ASSERT_EQ(add_text_attribute_k_u(slots_, 0, 0, "q", "user", 'u'), 0);
+    const int earlier = slots_[0].attributes->count;
+    bool full = false;
+    EXPECT_EQ(add_expression_group_rows(slots_, 0, earlier, {"p1=10*p2", "q=1", "noequals"}, &full),
+              1);
+    EXPECT_EQ(add_expression_group_rows(slots_, 0, earlier, {"p1=5", "r=a=b"}, &full), 2);
+    EXPECT_FALSE(full);
+    const std::vector<Row> rows = rows_of(slots_[0]);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1].name, "p1");
+    EXPECT_EQ(rows[1].texts, std::vector<std::string>{"10*p2"});
+    EXPECT_EQ(rows[2].name, "p1");
+    EXPECT_EQ(rows[2].texts, std::vector<std::string>{"5"});
+    EXPECT_EQ(rows[3].name, "r"); // the first '=' splits
+    EXPECT_EQ(rows[3].texts, std::vector<std::string>{"a=b"});
+}
+
 } // namespace
