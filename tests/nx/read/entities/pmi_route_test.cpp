@@ -309,6 +309,14 @@ INSTANTIATE_TEST_SUITE_P(
                             {"aid"},
                             true,
                             FIRST_ID},
+        // The kept slot stays empty and the stroked record is not linked to it.
+        Nothing_Stored_Case{UF_drafting_entity_type,
+                            PMI_READ_LINKED,
+                            AID,
+                            Answer::NOTHING,
+                            {"aid stroke", "aid"},
+                            true,
+                            FIRST_ID},
         Nothing_Stored_Case{
             UF_dimension_type, PMI_READ_SEMANTIC, DIM, Answer::NOTHING, {"dim"}, true, FIRST_ID},
         Nothing_Stored_Case{
@@ -556,6 +564,8 @@ TEST_F(Pmi_Route_Test, SmartInstanceSlotGetsColourNameAndVisibilityAndIsLogged)
     int row = -1;
     ASSERT_EQ(find_attribute(slots_, FIRST_ID, 1001, &row), 0);
     EXPECT_STREQ(slots_[FIRST_ID].attributes->rows[row].values[0].t, "BALLOON_3");
+    ASSERT_EQ(find_attribute(slots_, FIRST_ID, 60000, &row), 0) << "the colour's name";
+    EXPECT_STRNE(slots_[FIRST_ID].attributes->rows[row].values[0].t, "");
     EXPECT_EQ(slots_[FIRST_ID].header->visible, 'n');
     EXPECT_TRUE(unread().empty());
 }
