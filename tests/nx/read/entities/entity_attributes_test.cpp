@@ -235,6 +235,12 @@ TEST_F(NxEntityAttributes, AFacetModelReadAsFsol2TakesItsFirstFacetsColour)
     std::string log = messages([&] { finish(model, 1, GCO_FSOL2, &count); });
     EXPECT_EQ(rows_with(slots_[1], 1002)[0].ints, std::vector<int>({100, 0x102030}));
     EXPECT_TRUE(has(log, "INFO : changing colour to RGB 1056816 (facet face colour)")) << log;
+    // A first facet without a colour leaves the model's own.
+    facets[0].colour = FACET_NO_COLOUR;
+    give_header(5, GCO_FSOL2);
+    lend(5, &fsol);
+    finish(model, 5, GCO_FSOL2, &count);
+    EXPECT_NE(rows_with(slots_[5], 1002)[0].ints[1], FACET_NO_COLOUR);
     // Without facets the model's own colour stands.
     GCO_Fsol2 empty{};
     empty.record_type = GCO_FSOL2;

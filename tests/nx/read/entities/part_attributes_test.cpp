@@ -213,6 +213,11 @@ TEST_F(NxPartAttributes, ACategoryNXCannotGiveEndsTheCycleWithAMismatchLine)
     EXPECT_EQ(added, 1);
     EXPECT_EQ(rows_with(slots_[0], 20309).size(), 1u);
     EXPECT_TRUE(has(log, "INFO : Attr mis-match (icount = 1, nlaycat = 2)\n")) << log;
+    // NX cannot cycle the categories: none counted, nothing added.
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_cycle_objs_in_part=ifail:1@1"), 0);
+    EXPECT_EQ(read_layer_categories_ug(slots_, 2, part_, &added), 0);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(slots_[2].attributes, nullptr);
     // No categories: nothing, and no list made.
     added = -1;
     EXPECT_EQ(read_layer_categories_ug(slots_, 3, NULL_TAG, &added), 0);
@@ -292,6 +297,14 @@ TEST_F(NxPartAttributes, TheLayerStatusMaskGoesOnlyOnADesignOrADetailAndOnce)
     EXPECT_EQ(rows[0].ints[2], 1);
     EXPECT_EQ(rows[0].ints[3], 0);
     EXPECT_EQ(add_layer_status_ug(slots_, 0, part_), 1);
+    // A status NX cannot give counts as a layer not shown.
+    give_header(4, GCO_DETAIL);
+    ASSERT_EQ(nx_inject_faults("UF_LAYER_ask_status=ifail:1@1"), 0);
+    EXPECT_EQ(add_layer_status_ug(slots_, 4, part_), 0);
+    const std::vector<Row> failed = rows_with(slots_[4], 20150422);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].ints[0], 0);
+    EXPECT_EQ(failed[0].ints[1], 1);
     const int flags[3] = {1, 0, 1};
     EXPECT_EQ(add_part_laymask_attr(slots_, 1, 3, flags), 0);
     EXPECT_EQ(rows_with(slots_[1], 20150422)[0].ints, std::vector<int>({1, 0, 1}));
