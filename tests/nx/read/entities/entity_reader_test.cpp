@@ -451,6 +451,29 @@ TEST_F(Entity_Reader_Test, BodiesAreCountedAndSkippedWhileTheirRouteIsNotBuilt)
     EXPECT_FALSE(has(log, "Error for UG id")) << log;
 }
 
+TEST_F(Entity_Reader_Test, FacetModelsCountAsFsolsOnlyWhileStandAloneModelsAreRead)
+{
+    const tag_t part = new_part("facets_row.prt");
+    nx_reader_state.top_part_path = path("facets_row.prt");
+    tag_t model = NULL_TAG;
+    ASSERT_EQ(UF_FACET_create_model(part, &model), 0);
+    const double v[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    int facet = -1;
+    ASSERT_EQ(UF_FACET_add_facet_to_model(model, 3, v, nullptr, nullptr, &facet), 0);
+    ASSERT_EQ(UF_FACET_model_edits_done(model), 0);
+    setenv("LIST_ENTITIES", "", 1);
+    read_nx_reader_environment();
+    make_block(10);
+    const int modes[] = {READ_FACET_STANDALONE, READ_FACET_ALL, READ_FACET_NONE};
+    for (const int mode : modes) {
+        addin_options.body.read_facet = mode;
+        std::string log;
+        EXPECT_EQ(read({model}, &log), FIRST_ID);
+        EXPECT_EQ(has(log, "  Fsols        - 1\n"), mode == READ_FACET_STANDALONE) << mode;
+        EXPECT_FALSE(has(log, "Error for UG id")) << log;
+    }
+}
+
 TEST_F(Entity_Reader_Test, FacetParametersAreAskedOnlyWhenFacetsAreMade)
 {
     input_part("facets.prt");
@@ -612,6 +635,10 @@ TEST_F(Entity_Passes_Test, ViewsAskedForAndNotReadFailTheRead)
     run(read_part_3d_views);
     EXPECT_EQ(run_status.read_status, 0);
     read_.settings.read_views = 1;
+    read_.top_part = false; // a component part's views are read only with assembly PMI
+    run(read_part_3d_views);
+    EXPECT_EQ(run_status.read_status, 0);
+    read_.top_part = true;
     const std::string log = run(read_part_3d_views);
     EXPECT_EQ(run_status.read_status, 1);
     EXPECT_TRUE(
