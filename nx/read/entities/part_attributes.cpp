@@ -186,14 +186,13 @@ int add_category_rows(tag_t part, GCO_Attributes* list, int reserved)
     return seen;
 }
 
+// GDT_STANDARD's value of NX's standard; 0 for one that adds none.
 int gdt_standard_value(int standard)
 {
-    switch (standard) {
-    case 1: return NX_GDT_STANDARD_OF_1;
-    case 2: return NX_GDT_STANDARD_OF_2;
-    case 3: return NX_GDT_STANDARD_OF_3;
-    default: return 0;
-    }
+    const int n =
+        static_cast<int>(sizeof NX_GDT_STANDARD_VALUES / sizeof NX_GDT_STANDARD_VALUES[0]);
+    const int at = standard - NX_GDT_STANDARD_MIN;
+    return at >= 0 && at < n ? NX_GDT_STANDARD_VALUES[at] : 0;
 }
 
 } // namespace

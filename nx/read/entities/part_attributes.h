@@ -24,10 +24,9 @@ constexpr int NX_ATTR_GDT_STANDARD_CODE = 120906;
 constexpr const char* NX_ATTR_GDT_STANDARD_NAME = "GDT_STANDARD";
 constexpr int NX_ATTR_PART_LAYMASK_CODE = 20150422;
 constexpr const char* NX_ATTR_PART_LAYMASK_NAME = "KW_GCO_PART_LAYMASK";
-// GDT_STANDARD's values for NX's tolerancing standards 1, 2 and 3.
-constexpr int NX_GDT_STANDARD_OF_1 = 5303;
-constexpr int NX_GDT_STANDARD_OF_2 = 5301;
-constexpr int NX_GDT_STANDARD_OF_3 = 5302;
+// GDT_STANDARD's values for NX's tolerancing standards 1, 2 and 3 (from NX_GDT_STANDARD_MIN);
+// NX's other standards add none.
+constexpr int NX_GDT_STANDARD_VALUES[] = {5303, 5301, 5302};
 
 // KW_ATTR_VERSION (33300002); 0, or -2 when the slot has one.
 int add_attr_version_ug(GCO_Data* slots, int gco_id, const char* version);
