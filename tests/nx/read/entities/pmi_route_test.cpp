@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addin/options/addin_settings.h"
+#include "catia4/read/reader_settings.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
@@ -114,6 +115,8 @@ protected:
         answer_of[GDT] = answer_of[GDT_STROKE] = Answer::COMPLETE;
         answer_of[SMART] = Answer::COMPLETE;
         nx_pmi_readers = test_readers();
+        for (int& m : entity_mask) m = 1; // every kind read, whatever a test before left
+        noshow_option = 0;
         for (GCO_Data& s : slots_) s = GCO_Data{-1, -1, nullptr, nullptr, nullptr, nullptr};
         counter_ = FIRST_ID;
         read_.capacity = CAPACITY;
