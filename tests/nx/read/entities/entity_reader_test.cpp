@@ -242,6 +242,8 @@ TEST_F(Entity_Reader_Test, FullBlockStopsWithTheTwoLimitErrors)
 {
     input_part("full.prt");
     const tag_t a = point(1, 0, 0), b = point(2, 0, 0), c = point(3, 0, 0);
+    setenv("LIST_ENTITIES", "", 1);
+    read_nx_reader_environment();
     make_block(FIRST_ID + 2);
     std::string log;
     EXPECT_EQ(read({a, b, c}, &log), FIRST_ID + 2);
@@ -249,6 +251,8 @@ TEST_F(Entity_Reader_Test, FullBlockStopsWithTheTwoLimitErrors)
                          "        Please contact Veltrano\n"))
         << log;
     EXPECT_EQ(run_status.read_status, 1);
+    // The passes after the loop still run: the table counts the two objects the loop met.
+    EXPECT_TRUE(has(log, "  Points       - 2\n")) << log;
 }
 
 TEST_F(Entity_Reader_Test, BlockFullBeforeTheFirstObjectIsTheSameError)
@@ -624,6 +628,23 @@ TEST_F(Entity_Passes_Test, NoBodyRetiredWithoutBothRows)
     read_.settings.read_facet = READ_FACET_STANDALONE;
     run(retire_facetted_bodies);
     EXPECT_EQ(block_.gco_data[brep].he_id, 77);
+}
+
+TEST_F(Entity_Passes_Test, InternalModeTakesTheDisplayedPartForTheViews)
+{
+    input_part("internal.prt");
+    read_.part_name = "not a loaded part name";
+    read_.top_part = true;
+    read_.settings.read_views = 1;
+    read_.settings.internal_mode = true;
+    nx_journal_clear();
+    run(read_part_3d_views);
+    EXPECT_TRUE(has(nx_journal_text(), "UF_PART_ask_display_part")) << nx_journal_text();
+    EXPECT_FALSE(has(nx_journal_text(), "UF_PART_ask_part_tag")) << nx_journal_text();
+    read_.settings.internal_mode = false;
+    nx_journal_clear();
+    run(read_part_3d_views);
+    EXPECT_TRUE(has(nx_journal_text(), "UF_PART_ask_part_tag")) << nx_journal_text();
 }
 
 TEST_F(Entity_Passes_Test, ViewsAskedForAndNotReadFailTheRead)
