@@ -423,8 +423,8 @@ int append_tag_ug(int tag, int** list, int* count, int* capacity)
 {
     if (list == nullptr || count == nullptr || capacity == nullptr || *count < 0) return -1;
     if (*count >= *capacity - 1) {
-        if (*capacity > INT_MAX - 100) return -1;
-        const int grown = *capacity + 100;
+        if (*capacity > INT_MAX - NX_TAG_LIST_GROWTH) return -1;
+        const int grown = *capacity + NX_TAG_LIST_GROWTH;
         void* cells = std::realloc(*list, static_cast<size_t>(grown) * sizeof(int));
         if (cells == nullptr) return -1;
         *list = static_cast<int*>(cells);

@@ -53,6 +53,7 @@ int is_attribute_feature_type_ug(int nx_type);
 // KW_ATTR_DIM_EXTENTS of a dimension2 slot with text; 0, or -1 when the slot is no dimension2 with
 // text or the extents cannot be had.
 int set_annotation_extents_ug(tag_t tag, GCO_Data* slots, int gco_id);
+constexpr int NX_TAG_LIST_GROWTH = 100; // cells append_tag_ug adds at a time
 // Appends the tag, growing the list by 100 cells when one free cell is left (realloc: the owner
 // free()s it); 0, or -1 when memory runs out (list, count and capacity unchanged).
 int append_tag_ug(int tag, int** list, int* count, int* capacity);
