@@ -8,7 +8,6 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/relations.h"
-#include "gco/store/tables/entity_types.h"
 #include "nx/read/entities/entity_read_state.h"
 #include "nx/read/entities/pending_view_passes.h"
 #include "nx/read/pmi/pmi_readers.h"

@@ -52,10 +52,8 @@ struct Feature_Process_Entry {
 };
 
 // Sizes and values the driver names.
-constexpr int NX_ENTITY_KIND_SIZE = 16; // a surface reader's kind word, terminating zero included
-constexpr int NX_FSOL_TYPE = 28;        // the first form of a facetted solid
-constexpr int NX_FSOL2_TYPE = 47;       // the second form
-constexpr int NX_PART_CLEANUP_MODE = 16;
+constexpr int NX_ENTITY_KIND_SIZE = 16;  // a surface reader's kind word, terminating zero included
+constexpr int NX_PART_CLEANUP_MODE = 16; // UF_PART_cleanup's value, once per read
 
 // The process-wide settings read_ug_gco and its routes consult, taken once as the call starts.
 struct Nx_Entity_Settings {
@@ -117,7 +115,7 @@ struct Nx_Entity_Read {
     int num_unread_pmi = 0;
     int unread_pmi_capacity = 0;
     UF_FACET_parameters_s facet_parameters;
-    int fsol_type = 0; // 47 or 28
+    int fsol_type = 0; // GCO_FSOL2 with the second form set, else GCO_FSOL
     tag_t abs_csys = NULL_TAG;
     std::vector<int> solid_ent_ids;
     std::vector<Feature_Process_Entry> feature_list; // newest first

@@ -9,6 +9,7 @@
 #include "addin/pmi/stroke_settings.h"
 #include "catia4/read/driver_settings.h"
 #include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h" // Gco_Entity_Type
 #include "nx/read/entities/entity_attributes.h"
 #include "nx/read/entities/entity_read_state.h"
 #include "nx/read/part_names.h"
@@ -69,7 +70,7 @@ void set_up_entity_read(Nx_Entity_Read* read)
         // The facets keep the faces they lie on, for the facetted solids' face links.
         read->facet_parameters.store_face_tags = 1;
     }
-    read->fsol_type = read->settings.fsol2 ? NX_FSOL2_TYPE : NX_FSOL_TYPE;
+    read->fsol_type = read->settings.fsol2 ? GCO_FSOL2 : GCO_FSOL;
     read->top_part = nx_reader_state.top_part_path == read->part_name;
     show_part_for_pmi(read);
     read->first_id = *read->counter;
