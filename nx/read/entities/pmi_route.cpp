@@ -269,6 +269,10 @@ void read_pmi_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object)
     object->kind = kind_of(object->type);
     object->zid_type = GCO_DIMENSION2;
     object->result = ENTITY_READ;
+    if (!room_at_counter(read, 1)) {
+        not_read(read, object); // a full block: no reader writes past it
+        return;
+    }
     switch (object->type) {
     case UF_tabular_note_type: read_tabular_note(read, object, s); return;
     case UF_gdt_type: read_gdt(read, object, s); return;

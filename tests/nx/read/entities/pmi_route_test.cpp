@@ -627,12 +627,24 @@ TEST_F(Pmi_Route_Test, ABlockWithoutRoomForTheFormsReadsNoneAndSaysSo)
     EXPECT_EQ(counter_, CAPACITY);
     EXPECT_EQ(dim.result, ENTITY_SKIPPED);
     EXPECT_EQ(unread().size(), 2u);
-    // GD&T forms likewise stop at the block's end.
+    // Nothing is read into a full block.
     calls.clear();
+    for (int type : {UF_gdt_type, UF_drafting_region_type}) {
+        Nx_Entity_Object full = object(type, 0);
+        route(&full);
+        EXPECT_TRUE(calls.empty()) << type;
+        EXPECT_TRUE(full.failed) << type;
+    }
+    EXPECT_EQ(unread().size(), 4u);
+    // A GD&T object's semantic record takes the last slot: its stroked form is not read.
+    release(CAPACITY - 1);
+    counter_ = CAPACITY - 1;
     Nx_Entity_Object gdt = object(UF_gdt_type);
     route(&gdt);
-    EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(unread().size(), 4u) << "once for each form";
+    EXPECT_EQ(readers_called(), (Names{"gdt"}));
+    EXPECT_EQ(counter_, CAPACITY);
+    EXPECT_FALSE(gdt.failed);
+    EXPECT_EQ(unread().size(), 5u);
 }
 
 // Through the entity reading driver: the objects listed, the settings taken as the read starts,
