@@ -8,8 +8,11 @@
 #include "addin/options/addin_settings.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
+#include "gco/store/attributes.h"
+#include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "nx/read/display_props.h"
 #include "nx/read/entities/entity_attributes.h"
 #include "nx/read/entities/entity_read_state.h"
@@ -80,6 +83,52 @@ void add_display_attributes(const Nx_Entity_Read* read, const Nx_Entity_Object* 
     add_tag_attribute(read->slots, gco_id, name);
 }
 
+// A slot above the counter that no entity owns any longer, emptied: a headerless record is the
+// PMI reader's dimension2, the rest the block's own.
+void discard_slot(GCO_Data* slots, int id)
+{
+    GCO_Data& slot = slots[id];
+    if (slot.header == nullptr && slot.entity != nullptr)
+        free_dimension2(reinterpret_cast<GCO_Dimension2**>(&slot.entity));
+    free_gco_entity(slots, id);
+    gco_free(slot.header);
+    if (slot.attributes != nullptr) free_attributes(&slot.attributes);
+    slot = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
+}
+
+// The semantic form of a drafting aid; in mode 3 into the slot kept before the stroked record,
+// without pcurves. A linked pair whose semantic half failed is not kept half: what either reader
+// left is freed and the counter goes back to the kept slot, so that no later reader writes over
+// records no entity owns.
+void read_semantic_drafting_aid(Nx_Entity_Read* read, Nx_Entity_Object* object, bool linked)
+{
+    int* counter = read->counter;
+    const int semantic_id = linked ? object->start_id - 1 : object->start_id;
+    const int kept = *counter;
+    const int kept_pcurves = addin_options.view.pmi_pcurves;
+    if (linked) {
+        *counter = semantic_id;
+        addin_options.view.pmi_pcurves = 0; // the stroked record has the graphics
+    }
+    object->result =
+        nx_pmi_readers.drafting_aid2(object->tag, object->subtype, read->slots, counter);
+    object->semantic_pmi_id = *counter;
+    if (linked) {
+        addin_options.view.pmi_pcurves = kept_pcurves;
+        *counter = kept - 1;
+    }
+    if (object->result == ENTITY_READ && !stored(read, semantic_id)) not_read(read, object);
+    if (!linked) return;
+    if (object->result != ENTITY_READ) {
+        for (int id = semantic_id; id <= kept && id < read->capacity; ++id)
+            discard_slot(read->slots, id);
+        *counter = semantic_id;
+        return;
+    }
+    finish_read_entity(read, object, semantic_id, object->zid_type, object->kind);
+    object->linked_pmi_id = semantic_id;
+}
+
 // Drafting aid (25): in mode 3 the slot at the start id is kept for the semantic record, the
 // stroked one read after it and linked to it.
 void read_drafting_aid(Nx_Entity_Read* read, Nx_Entity_Object* object, const Nx_Entity_Settings& s)
@@ -104,25 +153,8 @@ void read_drafting_aid(Nx_Entity_Read* read, Nx_Entity_Object* object, const Nx_
         object->stroked_pmi_id = object->start_id;
         object->semantic_pmi_id = 0;
     }
-    if (object->result != ENTITY_READ || !reads_semantic(s.pmi_mode)) return;
-    const int semantic_id = linked ? object->start_id - 1 : object->start_id;
-    const int kept = *counter;
-    const int kept_pcurves = addin_options.view.pmi_pcurves;
-    if (linked) {
-        *counter = semantic_id;
-        addin_options.view.pmi_pcurves = 0; // the stroked record has the graphics
-    }
-    object->result =
-        nx_pmi_readers.drafting_aid2(object->tag, object->subtype, read->slots, counter);
-    object->semantic_pmi_id = *counter;
-    if (linked) {
-        addin_options.view.pmi_pcurves = kept_pcurves;
-        *counter = kept - 1;
-    }
-    if (object->result == ENTITY_READ && !stored(read, semantic_id)) not_read(read, object);
-    if (!linked || object->result != ENTITY_READ) return;
-    finish_read_entity(read, object, semantic_id, object->zid_type, object->kind);
-    object->linked_pmi_id = semantic_id;
+    if (object->result == ENTITY_READ && reads_semantic(s.pmi_mode))
+        read_semantic_drafting_aid(read, object, linked);
 }
 
 // Dimension (26): the semantic record first, linked in mode 3, then the stroked one after it.

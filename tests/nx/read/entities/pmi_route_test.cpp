@@ -347,17 +347,27 @@ INSTANTIATE_TEST_SUITE_P(
                             false,
                             FIRST_ID}));
 
-TEST_F(Pmi_Route_Test, SemanticReaderFailingInALinkedDraftingAidIsReportedAndNotLinked)
+// A linked drafting aid whose semantic reader fails keeps neither half: the stroked records are
+// freed (one left at the counter, or completed past it) and the kept slot is the next object's.
+TEST_F(Pmi_Route_Test, SemanticReaderFailingInALinkedDraftingAidIsReportedAndLeavesNoRecord)
 {
     set_mode(PMI_READ_LINKED);
-    answer_of[AID] = Answer::FAIL;
-    Nx_Entity_Object o = object(UF_drafting_entity_type);
-    route(&o);
-    EXPECT_EQ(readers_called(), (Names{"aid stroke", "aid"}));
-    EXPECT_EQ(o.result, ENTITY_FAILED);
-    EXPECT_TRUE(o.failed);
-    EXPECT_EQ(o.linked_pmi_id, -1);
-    EXPECT_EQ(slots_[FIRST_ID].header, nullptr);
+    for (Answer stroked : {Answer::STORE, Answer::COMPLETE}) {
+        calls.clear();
+        answer_of[AID_STROKE] = stroked;
+        answer_of[AID] = Answer::FAIL;
+        Nx_Entity_Object o = object(UF_drafting_entity_type);
+        route(&o);
+        EXPECT_EQ(readers_called(), (Names{"aid stroke", "aid"}));
+        EXPECT_EQ(o.result, ENTITY_FAILED);
+        EXPECT_TRUE(o.failed);
+        EXPECT_EQ(o.linked_pmi_id, -1);
+        EXPECT_EQ(counter_, FIRST_ID);
+        for (int id = FIRST_ID; id < FIRST_ID + 3; ++id) {
+            EXPECT_EQ(slots_[id].entity, nullptr) << id;
+            EXPECT_EQ(slots_[id].header, nullptr) << id;
+        }
+    }
 }
 
 // Tabular notes: only subtype 1, only stroked; the semantic modes report it as failed.
