@@ -1,10 +1,27 @@
 #include "nx/read/reader_state.h"
 
+#include "runtime/settings.h"
+
 #include <cmath>
 
 Nx_Reader_State nx_reader_state;
 int pmi_release_ok = 0;
 double part_units_factor = 0.0;
+
+namespace {
+constexpr double METRIC_PART_UNITS = 1.0;
+constexpr double INCH_PART_UNITS = 25.4;
+} // namespace
+
+double nx_length_factor()
+{
+    if (part_units_factor <= 0) return 1.0;
+    if (part_units_factor == METRIC_PART_UNITS && units_factor == INCH_PART_UNITS)
+        return 1.0 / INCH_PART_UNITS;
+    if (part_units_factor == INCH_PART_UNITS && units_factor == METRIC_PART_UNITS)
+        return INCH_PART_UNITS;
+    return 1.0;
+}
 
 namespace {
 

@@ -110,6 +110,10 @@ extern Nx_Reader_State nx_reader_state;
 extern int pmi_release_ok;
 // The unit factor of the part being read (the assembly walks set it per part); 0 before.
 extern double part_units_factor;
+// The one factor every NX reader scales lengths by: 1/25.4 for a metric part (part_units_factor
+// 1) read into inches (units_factor 25.4), 25.4 for an inch part read into millimetres, else 1
+// (also while part_units_factor is 0 or less). Exact comparisons with 1 and 25.4.
+double nx_length_factor();
 
 // Everything above at its start values (part_units_factor 0) but the view fitting setting, which
 // a process keeps, and pmi_release_ok, which the session start sets.

@@ -118,23 +118,6 @@ const Count_Row COUNT_ROWS[] = {
     {UF_tabular_note_type, ROW_TABULAR_NOTES},
 };
 
-// The common rows of a self-completing reader's first slot: colour, colour name and NX name.
-void add_common_rows(Nx_Entity_Read* read, const Nx_Entity_Object* o, int gco_id)
-{
-    if (o->rgb >= 0)
-        add_colour_attribute_k_u(read->slots, gco_id, GCO_COLOUR_SOURCE_RGB, o->rgb, COLOUR_FLAG);
-    if (const std::optional<std::string> name = ask_colour_name_ug(o->colour))
-        add_material_name_attribute(read->slots, gco_id, name->c_str(), 0);
-    if (!read->settings.read_names) return;
-    char name[UF_OBJ_NAME_BUFSIZE] = {};
-    int length = 0;
-    get_object_name_ug(&o->tag, &length, name);
-    if (length <= 0) return;
-    print_debug_message("Adding NX entity name '%s', (length = %d) as tag attr to gco id %d\n",
-                        name, length, gco_id);
-    add_tag_attribute(read->slots, gco_id, name);
-}
-
 // A reader that completes its entities itself: logged and given the common rows when it added
 // any; nothing is left for the post-processing. Its -1 also means an object it passes over on
 // purpose (a subordinate axis, one read already, a trace line of no spline), and it reports its
@@ -261,6 +244,23 @@ bool read_one_object(Nx_Entity_Read* read, int position)
 }
 
 } // namespace
+
+// The common rows of a self-completing reader's first slot: colour, colour name and NX name.
+void add_common_rows(const Nx_Entity_Read* read, const Nx_Entity_Object* o, int gco_id)
+{
+    if (o->rgb >= 0)
+        add_colour_attribute_k_u(read->slots, gco_id, GCO_COLOUR_SOURCE_RGB, o->rgb, COLOUR_FLAG);
+    if (const std::optional<std::string> name = ask_colour_name_ug(o->colour))
+        add_material_name_attribute(read->slots, gco_id, name->c_str(), 0);
+    if (!read->settings.read_names) return;
+    char name[UF_OBJ_NAME_BUFSIZE] = {};
+    int length = 0;
+    get_object_name_ug(&o->tag, &length, name);
+    if (length <= 0) return;
+    print_debug_message("Adding NX entity name '%s', (length = %d) as tag attr to gco id %d\n",
+                        name, length, gco_id);
+    add_tag_attribute(read->slots, gco_id, name);
+}
 
 void count_entity_row(Nx_Entity_Read* read, const Nx_Entity_Object* object)
 {

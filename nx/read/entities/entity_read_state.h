@@ -148,6 +148,9 @@ tag_t entity_read_part_tag(const Nx_Entity_Read* read);
 // records they complete.
 void finish_read_entity(Nx_Entity_Read* read, const Nx_Entity_Object* object, int gco_id,
                         int zid_type, const char* kind);
+// The rows a reader that completes its slots itself leaves to the loop, on its first slot: COLOUR
+// (100, RGB, 'k') when the RGB is known, MATERIAL_NAME, and TAG from the NX name with read names on.
+void add_common_rows(const Nx_Entity_Read* read, const Nx_Entity_Object* object, int gco_id);
 // The object's tag onto the unread PMI list.
 void list_unread_pmi(Nx_Entity_Read* read, tag_t tag);
 // With read assembly PMI on, in a part other than the top part: makes this part the displayed

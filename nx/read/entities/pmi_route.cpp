@@ -65,24 +65,6 @@ void not_read(Nx_Entity_Read* read, Nx_Entity_Object* object)
     list_unread_pmi(read, object->tag);
 }
 
-// The colour, colour name and NX name of a slot the reader completed itself.
-void add_display_attributes(const Nx_Entity_Read* read, const Nx_Entity_Object* object,
-                            const Nx_Entity_Settings& s, int gco_id)
-{
-    if (object->rgb >= 0)
-        add_colour_attribute_k_u(read->slots, gco_id, GCO_COLOUR_SOURCE_RGB, object->rgb, 'k');
-    if (std::optional<std::string> colour_name = ask_colour_name_ug(object->colour))
-        add_material_name_attribute(read->slots, gco_id, colour_name->c_str(), 0);
-    if (!s.read_names) return;
-    char name[UF_OBJ_NAME_BUFSIZE] = "";
-    int length = 0;
-    get_object_name_ug(&object->tag, &length, name);
-    if (length <= 0) return;
-    print_debug_message("Adding NX entity name '%s', (length = %d) as tag attr to gco id %d\n",
-                        name, length, gco_id);
-    add_tag_attribute(read->slots, gco_id, name);
-}
-
 // A slot above the counter that no entity owns any longer, emptied: a headerless record is the
 // PMI reader's dimension2, the rest the block's own.
 void discard_slot(GCO_Data* slots, int id)
@@ -228,7 +210,7 @@ void read_smart_instance(Nx_Entity_Read* read, Nx_Entity_Object* object,
         log_entity_processed_ug(object->tag, object->layer, object->kind, start, object->colour);
     int added = 0;
     if (s.read_attrs) get_ug_attr(read->slots, start, object->tag, &added);
-    add_display_attributes(read, object, s, start);
+    add_common_rows(read, object, start);
     if (object->take_it == 0 && read->slots[start].header) read->slots[start].header->visible = 'n';
 }
 

@@ -16,8 +16,6 @@
 namespace {
 
 // The two unit factors a part or an output can have: millimetres (1) and inches (25.4).
-constexpr double METRIC_UNITS = 1.0;
-constexpr double INCH_UNITS = 25.4;
 constexpr int POLE_VALUES = 4; // x·w, y·w, z·w, w
 
 // "Error <status> <what> - <NX's text> \n", and the read fails.
@@ -86,14 +84,6 @@ GCO_Conic* conic_record(const UF_CURVE_conic_t& data, char letter, const double 
 }
 
 } // namespace
-
-double nx_length_factor()
-{
-    if (part_units_factor <= 0) return 1.0;
-    if (part_units_factor == METRIC_UNITS && units_factor == INCH_UNITS) return 1.0 / INCH_UNITS;
-    if (part_units_factor == INCH_UNITS && units_factor == METRIC_UNITS) return INCH_UNITS;
-    return 1.0;
-}
 
 int get_point_data(tag_t tag, GCO_Data* slot)
 {

@@ -3,14 +3,10 @@
 // header, no he_id, the counter untouched; its caller finishes the slot.
 #pragma once
 
+#include "nx/read/reader_state.h"
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
-
-// The one factor every NX reader scales lengths by: 1/25.4 for a metric part (part_units_factor
-// 1) read into inches (units_factor 25.4), 25.4 for an inch part read into millimetres, else 1
-// (also while part_units_factor is 0 or less). Exact comparisons with 1 and 25.4.
-double nx_length_factor();
 
 // Readers of one NX object into the slot's entity record: 0, or -1 when NX cannot give the data
 // ("Error %d asking ... - %s \n", read status 1; the spline reader reports its own line and

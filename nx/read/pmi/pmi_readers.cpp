@@ -15,19 +15,6 @@
 
 namespace {
 
-constexpr double METRIC_PART = 1.0;
-constexpr double INCH_PART = 25.4;
-
-// The length factor every NX reader applies (nx_length_factor's rule, which lives in the
-// entities folder this one may not include): 25.4 for an inch part read into millimetres, 1/25.4
-// for a metric part read into inches, else 1.
-double csys_length_factor()
-{
-    if (part_units_factor == METRIC_PART && units_factor == INCH_PART) return 1.0 / INCH_PART;
-    if (part_units_factor == INCH_PART && units_factor == METRIC_PART) return INCH_PART;
-    return 1.0;
-}
-
 // A reader not built yet: the object is not read, and the run says so.
 int reader_not_available(const char* reader, tag_t tag)
 {
@@ -122,7 +109,7 @@ int RD_csys_UG(tag_t tag, GCO_Data* slot)
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     if (UF_OBJ_ask_name(tag, name) != 0) name[0] = '\0';
     // The origin in the output's units, as every other length the reader gives.
-    const double f = csys_length_factor();
+    const double f = nx_length_factor();
     GCO_Espace* espace = create_espace(GCO_ESPACE_FULL, name, origin[0] * f, origin[1] * f,
                                        origin[2] * f, 1.0, 1.0, 1.0, values);
     if (espace == nullptr) return -1;
