@@ -453,6 +453,11 @@ TEST_F(Entity_Reader_Test, BodiesAreCountedAndSkippedWhileTheirRouteIsNotBuilt)
     EXPECT_EQ(read({solid}, &log), FIRST_ID);
     EXPECT_TRUE(has(log, "  Solids       - 1\n")) << log;
     EXPECT_FALSE(has(log, "Error for UG id")) << log;
+    // Left out, so never a complete read.
+    EXPECT_TRUE(has(log, "ERROR : the solid reader is not available - NX tag " +
+                             std::to_string(solid) + " not read\n"))
+        << log;
+    EXPECT_EQ(run_status.read_status, 1);
 }
 
 TEST_F(Entity_Reader_Test, FacetModelsCountAsFsolsOnlyWhileStandAloneModelsAreRead)
@@ -475,6 +480,9 @@ TEST_F(Entity_Reader_Test, FacetModelsCountAsFsolsOnlyWhileStandAloneModelsAreRe
         EXPECT_EQ(read({model}, &log), FIRST_ID);
         EXPECT_EQ(has(log, "  Fsols        - 1\n"), mode == READ_FACET_STANDALONE) << mode;
         EXPECT_FALSE(has(log, "Error for UG id")) << log;
+        // A model asked for and not read leaves the read incomplete; one not asked for does not.
+        EXPECT_EQ(has(log, "ERROR : the fsol reader is not available"), mode != READ_FACET_NONE)
+            << log;
     }
 }
 
