@@ -276,4 +276,13 @@ enum Kernel_Token : int {
     KI_degenerate_vertex = 1074,     // degenerate vertex
     KI_crossing_face = 1076,         // crossing face
     KI_empty_body = 1078,            // empty body
+
+    // --- Blends, chamfers, thicken, shell, face offsets and drafts (kernel_features.h)
+    KI_blend_failed = 1201,       // the engine could not blend the edges as one set (ours)
+    KI_chamfer_failed = 1202,     // the engine could not chamfer the edges as one set (ours)
+    KI_thicken_failed = 1203,     // the engine could not thicken the sheet (ours)
+    KI_shell_failed = 1204,       // the engine could not shell the body (ours)
+    KI_face_offset_failed = 1205, // the engine could not offset the faces (ours)
+    KI_draft_failed = 1206,       // the engine could not taper the faces (ours)
+    KI_edge_one_face = 1207,      // the edge bounds fewer than two faces: nothing to round (ours)
 };
