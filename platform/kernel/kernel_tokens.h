@@ -183,6 +183,10 @@ enum Kernel_Token : int {
     // --- Marks (PK_MARK_goto_2 options)
     KI_mark_goto_plain = 26290, // mark option: plain roll back
 
+    // --- Trims (kernel_trim_body)
+    KI_trim_keep_front = 28101, // keep the pieces the cutter's normal points to (ours)
+    KI_trim_keep_back = 28102,  // keep the pieces behind the cutter (ours)
+
     // --- Closest points (PK_TOPOL_range)
     KI_range_found = 27001,     // range result: found (ours)
     KI_range_not_found = 27002, // range result: not found (ours)
@@ -276,6 +280,8 @@ enum Kernel_Token : int {
     KI_degenerate_vertex = 1074,     // degenerate vertex
     KI_crossing_face = 1076,         // crossing face
     KI_empty_body = 1078,            // empty body
+    KI_plane_misses_body = 1201,     // the cutting plane or sheet leaves the body whole (ours)
+    KI_trim_keeps_nothing = 1202,    // the trim would keep nothing of the body (ours)
 
     // --- Blends, chamfers, thicken, shell, face offsets and drafts (kernel_features.h)
     KI_blend_failed = 1201,       // the engine could not blend the edges as one set (ours)
