@@ -280,8 +280,8 @@ enum Kernel_Token : int {
     KI_degenerate_vertex = 1074,     // degenerate vertex
     KI_crossing_face = 1076,         // crossing face
     KI_empty_body = 1078,            // empty body
-    KI_plane_misses_body = 1201,     // the cutting plane or sheet leaves the body whole (ours)
-    KI_trim_keeps_nothing = 1202,    // the trim would keep nothing of the body (ours)
+    KI_plane_misses_body = 1301,     // the cutting plane or sheet leaves the body whole (ours)
+    KI_trim_keeps_nothing = 1302,    // the trim would keep nothing of the body (ours)
 
     // --- Blends, chamfers, thicken, shell, face offsets and drafts (kernel_features.h)
     KI_blend_failed = 1201,       // the engine could not blend the edges as one set (ours)
