@@ -10,6 +10,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
@@ -174,6 +175,54 @@ Shape_Trace settled_trace(const Shape_Trace& engine, const TopoDS_Shape& result,
 }
 
 } // namespace
+
+Shape_Trace then(const Shape_Trace& first, const Shape_Trace& second)
+{
+    return [first, second](const TopoDS_Shape& old, std::vector<TopoDS_Shape>* out) {
+        std::vector<TopoDS_Shape> between;
+        first(old, &between);
+        for (const TopoDS_Shape& s : between) second(s, out);
+    };
+}
+
+namespace {
+
+// A copy scaled about the origin, and the trace of each part to its copy.
+int scaled_copy(const TopoDS_Shape& shape, double factor, TopoDS_Shape* copy, Shape_Trace* trace)
+{
+    gp_Trsf scale;
+    scale.SetScale(gp_Pnt(0, 0, 0), factor);
+    auto maker = std::make_shared<BRepBuilderAPI_Transform>(shape, scale, true);
+    if (!maker->IsDone()) return KI_kernel_failure;
+    *copy = maker->Shape();
+    *trace = [maker](const TopoDS_Shape& old, std::vector<TopoDS_Shape>* out) {
+        for (const TopoDS_Shape& s : maker->Modified(old)) out->push_back(s);
+    };
+    return 0;
+}
+
+} // namespace
+
+int scale_up(const Feature_Input& input, Scaled_Input* scaled)
+{
+    if (int code = scaled_copy(input.shape, engine_scale, &scaled->shape, &scaled->up)) return code;
+    for (const TopoDS_Shape& part : input.parts) {
+        std::vector<TopoDS_Shape> image;
+        scaled->up(part, &image);
+        if (image.size() != 1) return KI_kernel_failure;
+        scaled->parts.push_back(image[0]);
+    }
+    return 0;
+}
+
+int scale_back(const Scaled_Input& scaled, const TopoDS_Shape& result, const Shape_Trace& engine,
+               TopoDS_Shape* back, Shape_Trace* trace)
+{
+    Shape_Trace down;
+    if (int code = scaled_copy(result, 1 / engine_scale, back, &down)) return code;
+    *trace = then(then(scaled.up, engine), down);
+    return 0;
+}
 
 int take_feature_result(const Feature_Input& input, const TopoDS_Shape& result,
                         const Shape_Trace& engine, const std::vector<TopoDS_Shape>& consumed,

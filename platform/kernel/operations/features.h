@@ -38,6 +38,24 @@ int take_feature_result(const Feature_Input& input, const TopoDS_Shape& result,
                         const Shape_Trace& engine, const std::vector<TopoDS_Shape>& consumed,
                         int refusal, std::vector<int>* new_faces);
 
+// The engine's offsets are tuned for parts some hundred units across: on a body in metres a
+// shell of a cylinder comes out with its walls unjoined. They work on the body scaled up by
+// engine_scale, their lengths likewise, and the result is scaled back.
+constexpr double engine_scale = 1000;
+struct Scaled_Input {
+    TopoDS_Shape shape;              // the body's shape scaled up
+    std::vector<TopoDS_Shape> parts; // the input's parts in it
+    Shape_Trace up;                  // from the body's parts to the scaled ones
+};
+int scale_up(const Feature_Input& input, Scaled_Input* scaled);
+// The scaled result brought back, and the trace from the body's parts through the scaling, the
+// engine's history between and the scaling back.
+int scale_back(const Scaled_Input& scaled, const TopoDS_Shape& result, const Shape_Trace& engine,
+               TopoDS_Shape* back, Shape_Trace* trace);
+
+// One trace after another: what the first made, followed through the second.
+Shape_Trace then(const Shape_Trace& first, const Shape_Trace& second);
+
 // How many entries of a caller's list its journal line shows: all of a count the call can take,
 // none of one it refuses (a count beyond any list is not read).
 long journal_count(int n);

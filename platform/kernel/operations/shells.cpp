@@ -37,19 +37,23 @@ Shape_Trace trace_of_offset(const std::shared_ptr<Offset>& offset)
     };
 }
 
-// One trace after another: what the first made, followed through the second.
-Shape_Trace then(const Shape_Trace& first, const Shape_Trace& second)
-{
-    return [first, second](const TopoDS_Shape& old, std::vector<TopoDS_Shape>* out) {
-        std::vector<TopoDS_Shape> between;
-        first(old, &between);
-        for (const TopoDS_Shape& s : between) second(s, out);
-    };
-}
-
 int body_type_of(int body)
 {
     return find_entity(body)->topo().body_type;
+}
+
+// The engine's tolerance at its scale.
+constexpr double scaled_tolerance = feature_tolerance * engine_scale;
+
+int thicken_checks(int sheet, double first_offset, double second_offset)
+{
+    if (body_type_of(sheet) == KI_body_solid) return KI_solid_body;
+    if (body_type_of(sheet) != KI_body_sheet) return KI_wrong_class;
+    if (!std::isfinite(first_offset) || !std::isfinite(second_offset)) return KI_bad_argument;
+    if (!(first_offset + second_offset > 0)) return KI_bad_thickness;
+    if (std::fabs(first_offset) > max_distance || std::fabs(second_offset) > max_distance)
+        return KI_distance_too_large;
+    return 0;
 }
 
 // The sheet moved against its normals by second_offset, then made a solid along them up to
@@ -57,33 +61,33 @@ int body_type_of(int body)
 int thicken(int sheet, double first_offset, double second_offset, std::vector<int>* new_faces)
 {
     Feature_Input input;
+    Scaled_Input scaled;
     if (int code = read_feature_body(sheet, &input)) return code;
-    if (body_type_of(sheet) == KI_body_solid) return KI_solid_body;
-    if (body_type_of(sheet) != KI_body_sheet) return KI_wrong_class;
-    if (!std::isfinite(first_offset) || !std::isfinite(second_offset)) return KI_bad_argument;
-    const double thickness = first_offset + second_offset;
-    if (!(thickness > 0)) return KI_bad_thickness;
-    if (std::fabs(first_offset) > max_distance || std::fabs(second_offset) > max_distance)
-        return KI_distance_too_large;
-    TopoDS_Shape base = input.shape;
-    Shape_Trace trace = [](const TopoDS_Shape& old, std::vector<TopoDS_Shape>* out) {
+    if (int code = thicken_checks(sheet, first_offset, second_offset)) return code;
+    if (int code = scale_up(input, &scaled)) return code;
+    TopoDS_Shape base = scaled.shape;
+    Shape_Trace moving = [](const TopoDS_Shape& old, std::vector<TopoDS_Shape>* out) {
         out->push_back(old);
     };
     auto moved = std::make_shared<BRepOffsetAPI_MakeOffsetShape>();
     if (second_offset != 0) {
-        moved->PerformByJoin(input.shape, -second_offset, feature_tolerance, BRepOffset_Skin, false,
-                             false, GeomAbs_Intersection);
+        moved->PerformByJoin(scaled.shape, -second_offset * engine_scale, scaled_tolerance,
+                             BRepOffset_Skin, false, false, GeomAbs_Intersection);
         if (!moved->IsDone()) return KI_thicken_failed;
         base = moved->Shape();
-        trace = trace_of_offset(moved);
+        moving = trace_of_offset(moved);
     }
     auto solid = std::make_shared<BRepOffset_MakeOffset>();
-    solid->Initialize(base, thickness, feature_tolerance, BRepOffset_Skin, false, false,
-                      GeomAbs_Intersection, true);
+    solid->Initialize(base, (first_offset + second_offset) * engine_scale, scaled_tolerance,
+                      BRepOffset_Skin, false, false, GeomAbs_Intersection, true);
     solid->MakeOffsetShape();
     if (!solid->IsDone()) return KI_thicken_failed;
-    return take_feature_result(input, solid->Shape(), then(trace, trace_of_offset(solid)), {},
-                               KI_thicken_failed, new_faces);
+    TopoDS_Shape result;
+    Shape_Trace trace;
+    if (int code = scale_back(scaled, solid->Shape(), then(moving, trace_of_offset(solid)), &result,
+                              &trace))
+        return code;
+    return take_feature_result(input, result, trace, {}, KI_thicken_failed, new_faces);
 }
 
 int count_faces(const TopoDS_Shape& shape)
@@ -93,44 +97,61 @@ int count_faces(const TopoDS_Shape& shape)
     return faces.Extent();
 }
 
-int shell(int body, int n, const int* removed, double thickness, std::vector<int>* new_faces)
+int shell_checks(int body, const Feature_Input& input, int n, double thickness)
 {
-    if (int code = check_tag(body, KI_class_body)) return code;
-    Feature_Input input;
-    if (int code = read_feature_list(n, removed, KI_class_face, &input)) return code;
     if (input.body != body) return KI_not_in_same_body;
     if (body_type_of(body) != KI_body_solid) return KI_wrong_class;
     if (!std::isfinite(thickness)) return KI_bad_argument;
     if (thickness == 0) return KI_bad_thickness;
     if (std::fabs(thickness) > max_distance) return KI_distance_too_large;
     if (n >= count_faces(input.shape)) return KI_all_faces_in_body;
+    return 0;
+}
+
+int shell(int body, int n, const int* removed, double thickness, std::vector<int>* new_faces)
+{
+    if (int code = check_tag(body, KI_class_body)) return code;
+    Feature_Input input;
+    Scaled_Input scaled;
+    if (int code = read_feature_list(n, removed, KI_class_face, &input)) return code;
+    if (int code = shell_checks(body, input, n, thickness)) return code;
+    if (int code = scale_up(input, &scaled)) return code;
     TopTools_ListOfShape closing;
-    for (const TopoDS_Shape& f : input.parts) closing.Append(f);
-    BRepOffsetAPI_MakeThickSolid maker;
+    for (const TopoDS_Shape& f : scaled.parts) closing.Append(f);
+    auto maker = std::make_shared<BRepOffsetAPI_MakeThickSolid>();
     // The engine's offset is outward when positive: a wall inward is a negative one.
-    maker.MakeThickSolidByJoin(input.shape, closing, -thickness, feature_tolerance, BRepOffset_Skin,
-                               false, false, GeomAbs_Intersection);
-    if (!maker.IsDone()) return KI_shell_failed;
-    return take_feature_result(input, maker.Shape(), trace_of(maker), input.parts, KI_shell_failed,
-                               new_faces);
+    maker->MakeThickSolidByJoin(scaled.shape, closing, -thickness * engine_scale, scaled_tolerance,
+                                BRepOffset_Skin, false, false, GeomAbs_Intersection);
+    if (!maker->IsDone()) return KI_shell_failed;
+    TopoDS_Shape result;
+    Shape_Trace trace;
+    if (int code = scale_back(scaled, maker->Shape(), trace_of(*maker), &result, &trace))
+        return code;
+    return take_feature_result(input, result, trace, input.parts, KI_shell_failed, new_faces);
 }
 
 int offset_faces(int n, const int* faces, double distance)
 {
     Feature_Input input;
+    Scaled_Input scaled;
     if (int code = read_feature_list(n, faces, KI_class_face, &input)) return code;
     if (body_type_of(input.body) != KI_body_solid) return KI_wrong_class;
     if (!std::isfinite(distance)) return KI_bad_argument;
     if (std::fabs(distance) > max_distance) return KI_distance_too_large;
     if (distance == 0) return 0; // nothing moves
+    if (int code = scale_up(input, &scaled)) return code;
     auto offset = std::make_shared<BRepOffset_MakeOffset>();
-    offset->Initialize(input.shape, 0, feature_tolerance, BRepOffset_Skin, false, false,
+    offset->Initialize(scaled.shape, 0, scaled_tolerance, BRepOffset_Skin, false, false,
                        GeomAbs_Intersection);
-    for (const TopoDS_Shape& f : input.parts) offset->SetOffsetOnFace(TopoDS::Face(f), distance);
+    for (const TopoDS_Shape& f : scaled.parts)
+        offset->SetOffsetOnFace(TopoDS::Face(f), distance * engine_scale);
     offset->MakeOffsetShape();
     if (!offset->IsDone()) return KI_face_offset_failed;
-    return take_feature_result(input, offset->Shape(), trace_of_offset(offset), {},
-                               KI_face_offset_failed, nullptr);
+    TopoDS_Shape result;
+    Shape_Trace trace;
+    if (int code = scale_back(scaled, offset->Shape(), trace_of_offset(offset), &result, &trace))
+        return code;
+    return take_feature_result(input, result, trace, {}, KI_face_offset_failed, nullptr);
 }
 
 void out_faces(Call& c, const std::vector<int>* new_faces)

@@ -168,6 +168,25 @@ TEST_F(Blend, TwoEdgesWithoutACommonVertexMakeTwoFaces)
     EXPECT_EQ(fault_count(body), 0);
 }
 
+// The rim of a cylinder r 5, h 10 rounded by r 1: the ring swept by the corner's spandrel,
+// area (1 - pi/4) r^2 with its centroid (10 - 3 pi) / (3 (4 - pi)) r in from the corner (Pappus).
+TEST_F(Blend, ACylindersRimRoundedByATorus)
+{
+    const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    int body = 0;
+    ASSERT_EQ(kernel_make_cone(base, axis, 5 * mm, 5 * mm, 10 * mm, &body), 0);
+    const int rim = entity_in_box(body, KI_class_edge, {-5, -5, 10, 5, 5, 10});
+    ASSERT_NE(rim, 0);
+    std::vector<int> made;
+    ASSERT_EQ(kernel_blend_edges(1, &rim, 1 * mm, &made), 0);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(surface_of(made[0]).type, KI_surface_torus);
+    const double inset = (10 - 3 * pi) / (3 * (4 - pi));
+    EXPECT_NEAR(volume_mm3(body), 250 * pi - 2 * pi * (5 - inset) * (1 - pi / 4), 1e-3);
+    EXPECT_EQ(connected(body, KI_class_face).size(), 4u);
+    EXPECT_EQ(fault_count(body), 0);
+}
+
 // A radius the 20 mm side cannot hold fails the set whole: the body is as it was, tags and
 // volume; the edge of the set that can take it alone is rounded alone.
 TEST_F(Blend, ASetThatCannotBeBlendedChangesNothing)

@@ -128,6 +128,33 @@ TEST_F(Thicken, TheSheetsFaceKeepsItsAttribute)
     EXPECT_GE(made.size(), 4u);
 }
 
+// A tube sheet (a cylinder r 5, h 10 with its ends removed), its normal outward: thickened
+// outward by 1 it is the ring from r 5 to r 6, by 1 each way the ring from r 4 to r 6.
+TEST_F(Thicken, ACurvedSheetThickensAlongItsNormal)
+{
+    struct Case {
+        double first, second, inner, outer;
+    } cases[] = {{1, 0, 5, 6}, {1, 1, 4, 6}, {0, 1, 4, 5}};
+    for (const Case& c : cases) {
+        const std::string what =
+            "offsets " + std::to_string(c.first) + ", " + std::to_string(c.second);
+        const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+        int tube = 0, ifail = 0;
+        ASSERT_EQ(kernel_make_cone(base, axis, 5 * mm, 5 * mm, 10 * mm, &tube), 0);
+        for (double z : {0.0, 10.0}) {
+            const int end = face_on(tube, 2, z);
+            PIERCE(&end, &ifail);
+            ASSERT_EQ(ifail, 0) << what;
+        }
+        ASSERT_EQ(body_type(tube), KI_body_sheet);
+        ASSERT_EQ(kernel_thicken_sheet(tube, c.first * mm, c.second * mm, nullptr), 0) << what;
+        EXPECT_NEAR(volume_mm3(tube), M_PI * (c.outer * c.outer - c.inner * c.inner) * 10, 1e-3)
+            << what;
+        expect_box(tube, {-c.outer, -c.outer, 0, c.outer, c.outer, 10}, what);
+        EXPECT_EQ(fault_count(tube), 0) << what;
+    }
+}
+
 TEST_F(Thicken, BadArgumentsAreIfails)
 {
     const int sheet = flat_sheet(), solid = block(10, 10, 10);
@@ -170,6 +197,22 @@ TEST_F(Shell, TheBlockHollowedWithItsTopRemoved)
         EXPECT_EQ(he_id_of(side), 41) << what;
         for (int f : made) EXPECT_EQ(he_id_of(f), -1) << what;
     }
+}
+
+// A cylinder r 5, h 10 with its top removed, walls 1 thick inward: the cup's volume is the
+// cylinder's less the hollow r 4, h 9.
+TEST_F(Shell, ACylinderHollowedIntoACup)
+{
+    const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    int body = 0;
+    ASSERT_EQ(kernel_make_cone(base, axis, 5 * mm, 5 * mm, 10 * mm, &body), 0);
+    const int top = face_on(body, 2, 10);
+    std::vector<int> made;
+    ASSERT_EQ(kernel_shell_body(body, 1, &top, 1 * mm, &made), 0);
+    EXPECT_NEAR(volume_mm3(body), 250 * M_PI - 16 * M_PI * 9, 1e-3); // 106 pi
+    EXPECT_EQ(connected(body, KI_class_face).size(), 5u);
+    EXPECT_EQ(made.size(), 3u) << "the inner wall and floor, and the rim";
+    EXPECT_EQ(fault_count(body), 0);
 }
 
 TEST_F(Shell, BadArgumentsAreIfailsAndChangeNothing)
@@ -233,6 +276,8 @@ TEST_F(Offset, BadArgumentsAreIfails)
     EXPECT_EQ(kernel_offset_faces(1, nullptr, 5 * mm), KI_bad_argument);
     // Inward past the bottom: the engine's refusal.
     EXPECT_EQ(kernel_offset_faces(1, &top, -30 * mm), KI_face_offset_failed);
+    // By nothing: nothing moves.
+    EXPECT_EQ(kernel_offset_faces(1, &top, 0), 0);
     EXPECT_NEAR(volume_mm3(body), 100000, 1e-6);
 }
 
@@ -274,6 +319,9 @@ TEST_F(Draft, BadArgumentsAreIfails)
     EXPECT_EQ(kernel_draft_faces(1, &side, origin, none, 0.1), KI_bad_argument);
     EXPECT_EQ(kernel_draft_faces(1, &edge, origin, up, 0.1), KI_wrong_class);
     EXPECT_EQ(kernel_draft_faces(1, &side, nullptr, up, 0.1), KI_bad_argument);
+    // The top face meets no neutral plane below it that it could turn about.
+    const int top = face_on(body, 2, 20);
+    EXPECT_EQ(kernel_draft_faces(1, &top, origin, up, 0.1), KI_draft_failed);
     EXPECT_NEAR(volume_mm3(body), 200000, 1e-6);
 }
 
