@@ -206,6 +206,32 @@ TEST_F(Faceting, ACylindersPointsLieOnItsSurfacesAndItsFacetsCloseAnInscribedVol
     EXPECT_LT(m.volume(), 250 * M_PI * mm * mm * mm);
 }
 
+TEST_F(Faceting, ASpheresNormalsPointOutwardsAtItsPolesToo)
+{
+    const double centre[3] = {0, 0, 0}, r = 5 * mm;
+    int body = 0;
+    ASSERT_EQ(kernel_make_sphere(centre, r, &body), 0);
+    Kernel_Facets facets;
+    const Kernel_Facet_Options o = options(0.05 * mm, 0.3);
+    ASSERT_EQ(kernel_facet_body(body, &o, &facets), 0);
+    const Mesh m = take(&facets);
+    ASSERT_FALSE(m.points.empty());
+    bool pole = false;
+    for (size_t i = 0; i < m.points.size(); ++i) {
+        const Vec& p = m.points[i];
+        const double rho = std::sqrt(dot(p, p));
+        EXPECT_NEAR(rho, r, 1e-9 * mm);
+        const Vec& n = m.normals[i];
+        EXPECT_NEAR(dot(n, n), 1, 1e-12) << "a unit normal at every point";
+        // Where the surface gives none (a pole) the facets round it give one, near the radius.
+        EXPECT_GT(dot(n, p) / rho, 0.95);
+        pole = pole || std::fabs(std::fabs(p[2]) - r) < 1e-12;
+    }
+    EXPECT_TRUE(pole) << "the mesh reaches a pole";
+    EXPECT_GT(m.volume(), 0);
+    EXPECT_LT(m.volume(), 4 * M_PI / 3 * r * r * r);
+}
+
 TEST_F(Faceting, AFaceListFacetsThoseFacesAlone)
 {
     const int body = cube(10 * mm);

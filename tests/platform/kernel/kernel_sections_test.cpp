@@ -15,6 +15,7 @@
 #include "platform/kernel/kernel_solids.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/support/kernel/kernel_bodies.h"
 #include "tests/support/kernel/kernel_calls.h"
 #include "tests/support/kernel/kernel_solid_calls.h"
 
@@ -161,6 +162,91 @@ TEST_F(Sections, ACylinderCutAcrossItsAxisGivesOneWholeCircle)
     EXPECT_NEAR(std::hypot(centre[0], centre[1]), 0, 1e-12);
 }
 
+TEST_F(Sections, PiecesOfOneLineAreOneCurve)
+{
+    // The box [0, 2] x [0, 1] x [0, 1] with each long side in two faces split at x = 1; the
+    // chain may start on either half of a split side, or at a corner.
+    const int body = kernel_bodies::solid_body(kernel_bodies::two_cube_box()).body;
+    ASSERT_NE(body, 0);
+    for (const double z : {0.5, 0.25, 0.75}) {
+        for (const double nz : {1.0, -1.0}) {
+            const double point[3] = {0, 0, z}, normal[3] = {0, 0, nz};
+            int curves = 0, chains = 0;
+            ASSERT_EQ(kernel_section_body(body, point, normal, &curves, &chains), 0);
+            std::vector<double> lengths;
+            for (int curve : tags_of(curves)) {
+                const auto ends = ends_of(curve);
+                lengths.push_back(distance(ends[0], ends[1]));
+            }
+            std::sort(lengths.begin(), lengths.end());
+            ASSERT_EQ(lengths.size(), 4u) << z << " " << nz;
+            EXPECT_NEAR(lengths[0], 1, 1e-12);
+            EXPECT_NEAR(lengths[1], 1, 1e-12);
+            EXPECT_NEAR(lengths[2], 2, 1e-12);
+            EXPECT_NEAR(lengths[3], 2, 1e-12);
+            EXPECT_EQ(ints_of(chains), std::vector<int>{4});
+        }
+    }
+}
+
+TEST_F(Sections, ACubeWithAHoleGivesAChainForEachBoundary)
+{
+    const int body = cube100();
+    const double base[3] = {50 * mm, 50 * mm, -10 * mm}, axis[3] = {0, 0, 1};
+    const double r = 20 * mm, h = 120 * mm;
+    int hole = 0, ifail = 0, results = 0, n = 0;
+    CRCYSO(base, axis, &r, &h, &hole, &ifail);
+    ASSERT_EQ(ifail, 0);
+    const int tools = tag_list({hole});
+    SUBBYS(&body, &tools, &results, &n, &ifail);
+    ASSERT_EQ(ifail, 0);
+    const double point[3] = {0, 0, 30 * mm};
+    int curves = 0, chains = 0;
+    ASSERT_EQ(kernel_section_body(body, point, axis, &curves, &chains), 0);
+    std::vector<int> counts = ints_of(chains);
+    std::sort(counts.begin(), counts.end());
+    EXPECT_EQ(counts, (std::vector<int>{1, 4})) << "the square and the hole's circle";
+    int circles = 0;
+    for (int curve : tags_of(curves)) {
+        int type = 0;
+        double p[3], d[3], sec[3], r1 = 0, r2 = 0;
+        OUTCUR(&curve, &type, p, d, sec, &r1, &r2, &ifail);
+        if (type != KI_curve_circle) continue;
+        ++circles;
+        EXPECT_NEAR(r1, r, 1e-12);
+    }
+    EXPECT_EQ(circles, 1);
+}
+
+TEST_F(Sections, ACylinderWhoseSideIsInTwoHalvesStillGivesOneCircle)
+{
+    // Split at x = 0 and united again: the union keeps the halves its inputs were given.
+    const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    int body = 0;
+    ASSERT_EQ(kernel_make_cone(base, axis, 5 * mm, 5 * mm, 10 * mm, &body), 0);
+    Kernel_Cutter across;
+    across.normal[0] = 1;
+    across.normal[2] = 0;
+    int front = 0, back = 0, results = 0, n = 0, ifail = 0;
+    ASSERT_EQ(kernel_split_body(body, &across, &front, &back), 0);
+    int whole = tags_of(front).at(0);
+    const int tools = tag_list({tags_of(back).at(0)});
+    UNIBYS(&whole, &tools, &results, &n, &ifail);
+    ASSERT_EQ(ifail, 0);
+    ASSERT_GT(connected(whole, KI_class_face).size(), 3u) << "the side stays in two faces";
+    const double point[3] = {0, 0, 4 * mm};
+    int curves = 0, chains = 0;
+    ASSERT_EQ(kernel_section_body(whole, point, axis, &curves, &chains), 0);
+    const std::vector<int> tags = tags_of(curves);
+    ASSERT_EQ(tags.size(), 1u) << "the two half circles joined";
+    int type = 0;
+    double centre[3], normal[3], s[3], radius = 0, r2 = 0;
+    OUTCUR(&tags[0], &type, centre, normal, s, &radius, &r2, &ifail);
+    EXPECT_EQ(type, KI_curve_circle);
+    EXPECT_NEAR(radius, 5 * mm, 1e-12);
+    EXPECT_NEAR(centre[2], 4 * mm, 1e-12);
+}
+
 TEST_F(Sections, APlaneThatMissesTheBodyAndBadPlanesCutNothing)
 {
     const int body = cube100();
@@ -199,6 +285,8 @@ TEST_F(Sections, LinesMeetTheCubeWhereTheyCrossItsFaces)
     const double away_at[3] = {300 * mm, 0, 0}, away_on[3] = {300 * mm, 0, 1};
     const int edge_line = kernel_calls::line(edge_at, edge_on);
     const int away = kernel_calls::line(away_at, away_on);
+    const double middle[3] = {50 * mm, 50 * mm, 50 * mm}, high[3] = {50 * mm, 50 * mm, 200 * mm};
+    const int segment = kernel_calls::segment(middle, high);
     struct Case {
         const char* name;
         int curve, target;
@@ -212,6 +300,7 @@ TEST_F(Sections, LinesMeetTheCubeWhereTheyCrossItsFaces)
         {"x = y = 50 through its top face", vertical, top, {{50 * mm, 50 * mm, 100 * mm}}},
         {"through an edge, given once", edge_line, body, {{100 * mm, 100 * mm, 50 * mm}}},
         {"beside the cube", away, body, {}},
+        {"a segment from the middle up", segment, body, {{50 * mm, 50 * mm, 100 * mm}}},
     };
     for (const Case& c : cases) {
         int points = 0, n = -1;
@@ -292,12 +381,12 @@ TEST_F(Splits, APlaneAgainstTheNormalPutsThePiecesOnTheOtherSides)
     EXPECT_NEAR(amount(tags_of(back).at(0)), 700000 * mm3, 1e-15);
 }
 
-// A square sheet in the plane z = 30, wider than the cube, its normal +z.
-int sheet_at_z30()
+// A square sheet [low, high]^2 in the plane z = 30, its normal +z.
+int sheet_at_z30(double low = -50 * mm, double high = 150 * mm)
 {
     const double origin[3] = {0, 0, 30 * mm}, up[3] = {0, 0, 1};
     int surface = kernel_calls::plane(origin, up);
-    const double l = -50 * mm, h = 150 * mm, z = 30 * mm;
+    const double l = low, h = high, z = 30 * mm;
     const double corners[4][3] = {{l, l, z}, {h, l, z}, {h, h, z}, {l, h, z}};
     std::vector<int> curves;
     for (int i = 0; i < 4; ++i) {
@@ -334,6 +423,31 @@ TEST_F(Splits, ASheetSplitsTheCubeAsItsPlaneDoesAndStaysAsItWas)
     EXPECT_EQ(fault_count(tags_of(back)[0]), 0);
     EXPECT_TRUE(alive(sheet));
     EXPECT_EQ(static_cast<int>(connected(sheet, KI_class_face).size()), sheet_faces);
+}
+
+TEST_F(Splits, AForkSplitAcrossItsProngsGivesTwoPiecesInFront)
+{
+    // The cube with a slot x in [30, 70] cut down from its top to z = 50.
+    const int body = cube100();
+    const int slot = block(30 * mm, -10 * mm, 50 * mm, 40 * mm, 120 * mm, 60 * mm);
+    const int tools = tag_list({slot});
+    int results = 0, n = 0, ifail = 0;
+    SUBBYS(&body, &tools, &results, &n, &ifail);
+    ASSERT_EQ(ifail, 0);
+    int front = 0, back = 0;
+    const Kernel_Cutter cutter = plane_z(75 * mm);
+    ASSERT_EQ(kernel_split_body(body, &cutter, &front, &back), 0);
+    const std::vector<int> prongs = tags_of(front), below = tags_of(back);
+    ASSERT_EQ(prongs.size(), 2u);
+    ASSERT_EQ(below.size(), 1u);
+    EXPECT_EQ(prongs[0], body);
+    // Each prong 30 x 100 x 25; below, 100 x 100 x 75 less the slot's 40 x 100 x 25.
+    for (int prong : prongs) {
+        EXPECT_NEAR(amount(prong), 75000 * mm3, 1e-15);
+        EXPECT_EQ(fault_count(prong), 0);
+    }
+    EXPECT_NEAR(amount(below[0]), 650000 * mm3, 1e-15);
+    EXPECT_EQ(faces_at_z(below[0], 75 * mm).size(), 2u) << "a cap under each prong";
 }
 
 TEST_F(Splits, ATrimKeepsThePieceOnTheSideItNames)
@@ -403,6 +517,8 @@ TEST_F(Splits, BadCuttersAreRefusedWithoutAChange)
     solid.sheet = other;
     face_cut.sheet = face;
     const Kernel_Cutter good = plane_z(30 * mm);
+    Kernel_Cutter beside;
+    beside.sheet = sheet_at_z30(200 * mm, 300 * mm);
     struct Case {
         const char* name;
         int body;
@@ -417,6 +533,8 @@ TEST_F(Splits, BadCuttersAreRefusedWithoutAChange)
         {"a face for the sheet", body, &face_cut, 0, KI_wrong_class},
         {"a face for the body", face, &good, 0, KI_wrong_class},
         {"a side of no name", body, &good, 1, KI_bad_argument},
+        {"a sheet for the body", sheet_at_z30(), &good, 0, KI_bad_argument},
+        {"a sheet beside the body", body, &beside, 0, KI_plane_misses_body},
     };
     for (const Case& c : cases) {
         int front = 0, back = 0;
