@@ -105,6 +105,20 @@ std::vector<int> faces_at_z(int body, double value)
     return out;
 }
 
+// The edge of a body along the z axis (x = y = 0), 0 when none.
+int edge_on_z_axis(int body)
+{
+    for (int edge : connected(body, KI_class_edge)) {
+        double box[6] = {0, 0, 0, 0, 0, 0};
+        int ifail = 0;
+        ENBXEN(&edge, box, &ifail);
+        if (std::fabs(box[0]) < 1e-9 && std::fabs(box[3]) < 1e-9 && std::fabs(box[1]) < 1e-9 &&
+            std::fabs(box[4]) < 1e-9 && box[5] - box[2] > 1e-6)
+            return edge;
+    }
+    return 0;
+}
+
 Kernel_Cutter plane_z(double z, double nz = 1)
 {
     Kernel_Cutter c;
@@ -319,6 +333,13 @@ TEST_F(Sections, CurveIntersectionsRefuseWhatIsNotACurveAndABodyOrFace)
     const int face = connected(body, KI_class_face)[0];
     const double at[3] = {50 * mm, 50 * mm, -1}, on[3] = {50 * mm, 50 * mm, 1};
     const int line = kernel_calls::line(at, on);
+    const double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1}, x1[3] = {1, 0, 0};
+    int surface = kernel_calls::plane(origin, up), curve = kernel_calls::segment(origin, x1);
+    int flag = 1, count = 0, list = 0, ifail = 0;
+    const double tol = 1e-5;
+    CRSPTC(&surface, &curve, &tol, &flag, &count, &list, &ifail);
+    ASSERT_EQ(ifail, 0);
+    const int spcurve = tags_of(list).at(0);
     struct Case {
         const char* name;
         int curve, target, code;
@@ -327,6 +348,7 @@ TEST_F(Sections, CurveIntersectionsRefuseWhatIsNotACurveAndABodyOrFace)
         {"an edge for the target", line, edge, KI_wrong_class},
         {"a face for the curve", face, body, KI_wrong_class},
         {"a tag of nothing for the target", line, 999999, KI_bad_tag},
+        {"a curve in a surface's parameters", spcurve, body, KI_wrong_class},
     };
     for (const Case& c : cases) {
         int points = 0, n = 0;
@@ -344,6 +366,9 @@ TEST_F(Splits, TheCubeSplitAtZ30GivesTwoSolidsWithCapsAndTheAttributesOfWhatWasC
     const int side = kernel_solid_calls::face_at_x(body, 0);
     ASSERT_NE(side, 0);
     put_he_id(side, 4711);
+    const int edge = edge_on_z_axis(body);
+    ASSERT_NE(edge, 0);
+    put_he_id(edge, 4712);
     int front = 0, back = 0;
     const Kernel_Cutter cutter = plane_z(30 * mm);
     ASSERT_EQ(kernel_split_body(body, &cutter, &front, &back), 0);
@@ -368,6 +393,9 @@ TEST_F(Splits, TheCubeSplitAtZ30GivesTwoSolidsWithCapsAndTheAttributesOfWhatWasC
         const int piece_side = kernel_solid_calls::face_at_x(e.piece, 0);
         ASSERT_NE(piece_side, 0);
         EXPECT_EQ(he_id_of(piece_side), 4711) << "both pieces of the cut face keep it";
+        const int piece_edge = edge_on_z_axis(e.piece);
+        ASSERT_NE(piece_edge, 0);
+        EXPECT_EQ(he_id_of(piece_edge), 4712) << "both pieces of the cut edge keep it";
     }
 }
 
