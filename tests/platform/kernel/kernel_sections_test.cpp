@@ -409,12 +409,14 @@ TEST_F(Splits, APlaneAgainstTheNormalPutsThePiecesOnTheOtherSides)
     EXPECT_NEAR(amount(tags_of(back).at(0)), 700000 * mm3, 1e-15);
 }
 
-// A square sheet [low, high]^2 in the plane z = 30, its normal +z.
-int sheet_at_z30(double low = -50 * mm, double high = 150 * mm)
+// A square sheet [low, high]^2 in the plane z = 30 (or at height), its normal +z (or -z when nz
+// is -1).
+int sheet_at_z30(double low = -50 * mm, double high = 150 * mm, double nz = 1,
+                 double height = 30 * mm)
 {
-    const double origin[3] = {0, 0, 30 * mm}, up[3] = {0, 0, 1};
+    const double origin[3] = {0, 0, height}, up[3] = {0, 0, nz};
     int surface = kernel_calls::plane(origin, up);
-    const double l = low, h = high, z = 30 * mm;
+    const double l = low, h = high, z = height;
     const double corners[4][3] = {{l, l, z}, {h, l, z}, {h, h, z}, {l, h, z}};
     std::vector<int> curves;
     for (int i = 0; i < 4; ++i) {
@@ -451,6 +453,17 @@ TEST_F(Splits, ASheetSplitsTheCubeAsItsPlaneDoesAndStaysAsItWas)
     EXPECT_EQ(fault_count(tags_of(back)[0]), 0);
     EXPECT_TRUE(alive(sheet));
     EXPECT_EQ(static_cast<int>(connected(sheet, KI_class_face).size()), sheet_faces);
+}
+
+TEST_F(Splits, ASheetFacingDownPutsTheLowerPieceInFront)
+{
+    const int body = cube100();
+    Kernel_Cutter cutter;
+    cutter.sheet = sheet_at_z30(-50 * mm, 150 * mm, -1);
+    int front = 0, back = 0;
+    ASSERT_EQ(kernel_split_body(body, &cutter, &front, &back), 0);
+    EXPECT_NEAR(amount(tags_of(front).at(0)), 300000 * mm3, 1e-15);
+    EXPECT_NEAR(amount(tags_of(back).at(0)), 700000 * mm3, 1e-15);
 }
 
 TEST_F(Splits, AForkSplitAcrossItsProngsGivesTwoPiecesInFront)
@@ -510,6 +523,8 @@ TEST_F(Splits, CutsThatMissOrKeepNothingChangeNothing)
     put_he_id(side, 4711);
     const std::vector<int> faces = connected(body, KI_class_face);
     const Kernel_Cutter above = plane_z(150 * mm), touching = plane_z(0);
+    Kernel_Cutter sheet_above;
+    sheet_above.sheet = sheet_at_z30(-50 * mm, 150 * mm, 1, 150 * mm);
     struct Case {
         const char* name;
         const Kernel_Cutter* cutter;
@@ -522,6 +537,10 @@ TEST_F(Splits, CutsThatMissOrKeepNothingChangeNothing)
         {"a trim at z = 150 keeping the back", &above, KI_trim_keep_back, KI_plane_misses_body},
         {"a trim at z = 150 keeping the front", &above, KI_trim_keep_front, KI_trim_keeps_nothing},
         {"a trim on the bottom face keeping the back", &touching, KI_trim_keep_back,
+         KI_trim_keeps_nothing},
+        {"a trim by a sheet over the body keeping the back", &sheet_above, KI_trim_keep_back,
+         KI_plane_misses_body},
+        {"a trim by a sheet over the body keeping the front", &sheet_above, KI_trim_keep_front,
          KI_trim_keeps_nothing},
     };
     for (const Case& c : cases) {
