@@ -14,6 +14,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepLProp_SLProps.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
@@ -175,6 +176,48 @@ Shape_Trace settled_trace(const Shape_Trace& engine, const TopoDS_Shape& result,
 }
 
 } // namespace
+
+namespace {
+
+// Samples per parameter direction for a face's curvature.
+constexpr int curvature_samples = 5;
+
+// The point's principal curvatures against the face's outward normal: positive where the face
+// bends toward it. False where they are not defined (a pole, a flat point's undefined direction
+// is still 0).
+bool curvatures(const BRepAdaptor_Surface& s, bool reversed, double u, double v, double k[2])
+{
+    BRepLProp_SLProps props(s, u, v, 2, precision);
+    if (!props.IsCurvatureDefined()) return false;
+    const double sign = reversed ? -1 : 1;
+    k[0] = sign * props.MaxCurvature();
+    k[1] = sign * props.MinCurvature();
+    return true;
+}
+
+} // namespace
+
+bool offset_reachable(const TopoDS_Shape& shape, double distance)
+{
+    const TopoDS_Face& face = TopoDS::Face(shape);
+    const BRepAdaptor_Surface s(face, false);
+    // The adaptor's normal is the surface's: the face's outward normal is turned with it.
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    double u1, u2, v1, v2;
+    BRepTools::UVBounds(face, u1, u2, v1, v2);
+    for (int i = 0; i < curvature_samples; ++i)
+        for (int j = 0; j < curvature_samples; ++j) {
+            const double u = u1 + (u2 - u1) * (i + 0.5) / curvature_samples;
+            const double v = v1 + (v2 - v1) * (j + 0.5) / curvature_samples;
+            BRepClass_FaceClassifier inside(face, gp_Pnt2d(u, v), match_distance);
+            double k[2];
+            if (inside.State() != TopAbs_IN || !curvatures(s, reversed, u, v, k)) continue;
+            // A point moved by d along the normal meets its centre of curvature at d k = 1.
+            for (double kk : k)
+                if (!(1 - distance * kk > 0)) return false;
+        }
+    return true;
+}
 
 Shape_Trace then(const Shape_Trace& first, const Shape_Trace& second)
 {

@@ -53,6 +53,12 @@ int scale_up(const Feature_Input& input, Scaled_Input* scaled);
 int scale_back(const Scaled_Input& scaled, const TopoDS_Shape& result, const Shape_Trace& engine,
                TopoDS_Shape* back, Shape_Trace* trace);
 
+// False when moving the face by the distance along its outward normal (against it below 0)
+// would carry some point through its centre of curvature: the engine may then give a solid that
+// passes its checks but is not the offset (a tube r 5 thickened 6 inward comes out a tube from
+// r 1 to r 7). The face's curvature is sampled on a grid of its parameters.
+bool offset_reachable(const TopoDS_Shape& face, double distance);
+
 // One trace after another: what the first made, followed through the second.
 Shape_Trace then(const Shape_Trace& first, const Shape_Trace& second);
 

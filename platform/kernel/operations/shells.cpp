@@ -9,6 +9,7 @@
 #include <BRepOffsetAPI_MakeThickSolid.hxx>
 #include <BRepOffset_MakeOffset.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
@@ -56,6 +57,18 @@ int thicken_checks(int sheet, double first_offset, double second_offset)
     return 0;
 }
 
+// Every face of the shape but those left out can be moved by the distance.
+bool faces_reachable(const TopoDS_Shape& shape, const std::vector<TopoDS_Shape>& left_out,
+                     double distance)
+{
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        bool out = false;
+        for (const TopoDS_Shape& f : left_out) out = out || f.IsSame(ex.Current());
+        if (!out && !offset_reachable(ex.Current(), distance)) return false;
+    }
+    return true;
+}
+
 // The sheet moved against its normals by second_offset, then made a solid along them up to
 // first_offset: the engine thickens one way only.
 int thicken(int sheet, double first_offset, double second_offset, std::vector<int>* new_faces)
@@ -64,6 +77,9 @@ int thicken(int sheet, double first_offset, double second_offset, std::vector<in
     Scaled_Input scaled;
     if (int code = read_feature_body(sheet, &input)) return code;
     if (int code = thicken_checks(sheet, first_offset, second_offset)) return code;
+    if (!faces_reachable(input.shape, {}, first_offset) ||
+        !faces_reachable(input.shape, {}, -second_offset))
+        return KI_thicken_failed;
     if (int code = scale_up(input, &scaled)) return code;
     TopoDS_Shape base = scaled.shape;
     Shape_Trace moving = [](const TopoDS_Shape& old, std::vector<TopoDS_Shape>* out) {
@@ -115,6 +131,7 @@ int shell(int body, int n, const int* removed, double thickness, std::vector<int
     Scaled_Input scaled;
     if (int code = read_feature_list(n, removed, KI_class_face, &input)) return code;
     if (int code = shell_checks(body, input, n, thickness)) return code;
+    if (!faces_reachable(input.shape, input.parts, -thickness)) return KI_shell_failed;
     if (int code = scale_up(input, &scaled)) return code;
     TopTools_ListOfShape closing;
     for (const TopoDS_Shape& f : scaled.parts) closing.Append(f);
@@ -139,6 +156,8 @@ int offset_faces(int n, const int* faces, double distance)
     if (!std::isfinite(distance)) return KI_bad_argument;
     if (std::fabs(distance) > max_distance) return KI_distance_too_large;
     if (distance == 0) return 0; // nothing moves
+    for (const TopoDS_Shape& f : input.parts)
+        if (!offset_reachable(f, distance)) return KI_face_offset_failed;
     if (int code = scale_up(input, &scaled)) return code;
     auto offset = std::make_shared<BRepOffset_MakeOffset>();
     offset->Initialize(scaled.shape, 0, scaled_tolerance, BRepOffset_Skin, false, false,

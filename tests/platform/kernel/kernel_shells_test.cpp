@@ -108,8 +108,8 @@ TEST_F(Thicken, ASheetBecomesASolidBetweenItsTwoOffsets)
     }
 }
 
-// The sheet's face goes on as one of the solid's two big faces, its attribute with it; the
-// four walls are new.
+// The sheet's face goes on as the solid's face on its normal side, at the first offset, its
+// attribute with it; the four walls and the far face are new.
 TEST_F(Thicken, TheSheetsFaceKeepsItsAttribute)
 {
     const int sheet = flat_sheet();
@@ -122,10 +122,12 @@ TEST_F(Thicken, TheSheetsFaceKeepsItsAttribute)
         if (he_id_of(f) == 31) {
             ++carrying;
             const std::array<double, 6> b = box_mm(f);
-            EXPECT_NEAR(b[5] - b[2], 0, 1e-5) << "a big face";
+            EXPECT_NEAR(b[2], 2, 1e-5) << "the face on the normal side";
+            EXPECT_NEAR(b[5], 2, 1e-5) << "the face on the normal side";
         }
     EXPECT_EQ(carrying, 1);
-    EXPECT_GE(made.size(), 4u);
+    EXPECT_EQ(made.size(), 5u);
+    for (int f : made) EXPECT_EQ(he_id_of(f), -1);
 }
 
 // A tube sheet (a cylinder r 5, h 10 with its ends removed), its normal outward: thickened
@@ -134,7 +136,7 @@ TEST_F(Thicken, ACurvedSheetThickensAlongItsNormal)
 {
     struct Case {
         double first, second, inner, outer;
-    } cases[] = {{1, 0, 5, 6}, {1, 1, 4, 6}, {0, 1, 4, 5}};
+    } cases[] = {{1, 0, 5, 6}, {1, 1, 4, 6}, {0, 1, 4, 5}, {6, 0, 5, 11}};
     for (const Case& c : cases) {
         const std::string what =
             "offsets " + std::to_string(c.first) + ", " + std::to_string(c.second);
@@ -153,6 +155,24 @@ TEST_F(Thicken, ACurvedSheetThickensAlongItsNormal)
         expect_box(tube, {-c.outer, -c.outer, 0, c.outer, c.outer, 10}, what);
         EXPECT_EQ(fault_count(tube), 0) << what;
     }
+}
+
+// A tube r 5 thickened 6 against its normal would cross its axis: the engine's refusal, the
+// sheet as it was.
+TEST_F(Thicken, PastTheAxisIsRefused)
+{
+    const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    int tube = 0, ifail = 0;
+    ASSERT_EQ(kernel_make_cone(base, axis, 5 * mm, 5 * mm, 10 * mm, &tube), 0);
+    for (double z : {0.0, 10.0}) {
+        const int end = face_on(tube, 2, z);
+        PIERCE(&end, &ifail);
+        ASSERT_EQ(ifail, 0);
+    }
+    const std::vector<int> faces = connected(tube, KI_class_face);
+    EXPECT_EQ(kernel_thicken_sheet(tube, 0, 6 * mm, nullptr), KI_thicken_failed);
+    EXPECT_EQ(body_type(tube), KI_body_sheet);
+    EXPECT_EQ(connected(tube, KI_class_face), faces);
 }
 
 TEST_F(Thicken, BadArgumentsAreIfails)
@@ -264,6 +284,29 @@ TEST_F(Offset, TheTopFaceMovesAlongItsOutwardNormal)
         EXPECT_EQ(he_id_of(side), 52) << d;
         EXPECT_EQ(fault_count(body), 0) << d;
     }
+}
+
+// The side of a cylinder r 5, h 10 moved 1 inward is the cylinder r 4; moved 6 inward it would
+// pass the axis: refused, and a cup's walls 6 thick likewise.
+TEST_F(Offset, ACylindersSideMovesInwardUpToItsAxis)
+{
+    const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    int body = 0;
+    ASSERT_EQ(kernel_make_cone(base, axis, 5 * mm, 5 * mm, 10 * mm, &body), 0);
+    int side = 0;
+    for (int f : connected(body, KI_class_face))
+        if (f != face_on(body, 2, 0) && f != face_on(body, 2, 10)) side = f;
+    ASSERT_NE(side, 0);
+    const int top = face_on(body, 2, 10);
+    EXPECT_EQ(kernel_offset_faces(1, &side, -6 * mm), KI_face_offset_failed);
+    EXPECT_EQ(kernel_shell_body(body, 1, &top, 6 * mm, nullptr), KI_shell_failed);
+    EXPECT_NEAR(volume_mm3(body), 250 * M_PI, 1e-3);
+    put_he_id(side, 71);
+    ASSERT_EQ(kernel_offset_faces(1, &side, -1 * mm), 0);
+    EXPECT_NEAR(volume_mm3(body), 160 * M_PI, 1e-3);
+    expect_box(body, {-4, -4, 0, 4, 4, 10}, "moved in");
+    EXPECT_EQ(he_id_of(side), 71);
+    EXPECT_EQ(fault_count(body), 0);
 }
 
 TEST_F(Offset, BadArgumentsAreIfails)
