@@ -21,12 +21,14 @@
 // of fewer than two faces is KI_edge_one_face.
 int kernel_edge_faces(int edge, int* first, int* second);
 
-// --- Blends: each edge rounded by a surface tangent to its two faces. A set that cannot be
-// blended as one fails whole (KI_blend_failed), though a part of it may succeed alone.
+// --- Blends: each edge rounded by a surface tangent to its two faces; the blend runs on along
+// the edges that continue it tangentially (a rim already rounded at a corner). A set that cannot
+// be blended as one fails whole (KI_blend_failed), though a part of it may succeed alone.
 int kernel_blend_edges(int n_edges, const int* edges, double radius, std::vector<int>* new_faces);
 
 // A radius varying along each edge: (t, radius) points, t from 0 at the edge's start to 1 at its
-// end, in increasing order, each radius above 0; the radius between them is interpolated.
+// end (along the whole run when the blend runs on), in increasing order, each radius above 0;
+// the radius between them is interpolated, held at the first and last radius beyond them.
 struct Kernel_Radius_Point {
     double t = 0;
     double radius = 0;
@@ -44,8 +46,10 @@ int kernel_chamfer_edges_angle(int n_edges, const int* edges, double offset, dou
                                std::vector<int>* new_faces);
 
 // --- A sheet body made a solid between its faces offset by first_offset along their normals
-// and by second_offset against them (their sum above 0, KI_bad_thickness otherwise). A solid
-// body is KI_solid_body.
+// and by second_offset against them (their sum above 0, KI_bad_thickness otherwise); the
+// sheet's faces go on as the solid's faces on the normal side. A solid body is KI_solid_body.
+// An offset that would carry a face through its centre of curvature is KI_thicken_failed (so
+// for the shell and the face offsets: KI_shell_failed, KI_face_offset_failed).
 int kernel_thicken_sheet(int sheet, double first_offset, double second_offset,
                          std::vector<int>* new_faces);
 
@@ -55,7 +59,8 @@ int kernel_shell_body(int body, int n_faces, const int* removed, double thicknes
                       std::vector<int>* new_faces);
 
 // --- Faces of a solid moved by the distance along their outward normals (inward below 0), the
-// faces around them extended or trimmed to meet them.
+// faces around them extended or trimmed to meet them; every face keeps its tag. A distance of 0
+// changes nothing.
 int kernel_offset_faces(int n_faces, const int* faces, double distance);
 
 // --- Faces of a solid tapered by the angle (in (-pi/2, pi/2)) about the neutral plane through
