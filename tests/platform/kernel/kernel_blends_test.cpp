@@ -297,6 +297,40 @@ TEST_F(Blend, AnEdgeOfOneFaceIsRefused)
     EXPECT_EQ(kernel_blend_edges(1, &edge, 5 * mm, nullptr), KI_edge_one_face);
 }
 
+// On every edge of the block: the first face's loop runs along the edge, so with the face's
+// outward normal n1 and the edge's direction d, n1 x d points from the edge into that face; the
+// second face is the edge's other one.
+TEST_F(Blend, AnEdgesFirstFaceLiesToTheLeftOfItsDirection)
+{
+    const int body = block(100, 50, 20);
+    for (int edge : connected(body, KI_class_edge)) {
+        int curve = 0, type = 0, sense = 0, ifail = 0, first = 0, second = 0;
+        double parameters[2], ends[6];
+        OUGEEF(&edge, &curve, &type, parameters, ends, &sense, &ifail);
+        ASSERT_EQ(ifail, 0);
+        ASSERT_EQ(kernel_edge_faces(edge, &first, &second), 0);
+        const std::vector<int> faces = connected(edge, KI_class_face);
+        ASSERT_EQ(faces.size(), 2u);
+        EXPECT_TRUE((first == faces[0] && second == faces[1]) ||
+                    (first == faces[1] && second == faces[0]));
+        const double d[3] = {ends[3] - ends[0], ends[4] - ends[1], ends[5] - ends[2]};
+        const double mid[3] = {(ends[0] + ends[3]) / 2, (ends[1] + ends[4]) / 2,
+                               (ends[2] + ends[5]) / 2};
+        for (int face : {first, second}) {
+            const auto n = outward_normal(face);
+            const double left[3] = {n[1] * d[2] - n[2] * d[1], n[2] * d[0] - n[0] * d[2],
+                                    n[0] * d[1] - n[1] * d[0]};
+            const auto inside = face_middle(face).point;
+            double dot = 0;
+            for (int i = 0; i < 3; ++i) dot += left[i] * (inside[i] - mid[i]);
+            if (face == first)
+                EXPECT_GT(dot, 0) << "edge " << edge;
+            else
+                EXPECT_LT(dot, 0) << "edge " << edge;
+        }
+    }
+}
+
 using Chamfer = Kernel_Test;
 
 TEST_F(Chamfer, VolumesByOffsetsAndAngle)
