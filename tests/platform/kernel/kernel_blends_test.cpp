@@ -331,6 +331,30 @@ TEST_F(Blend, AnEdgesFirstFaceLiesToTheLeftOfItsDirection)
     }
 }
 
+// A body of a partition other than the current one is blended where it is: its faces, new and
+// old, stay in its partition and the current one gains nothing.
+TEST_F(Blend, ABodyOfAnotherPartitionStaysInIt)
+{
+    int home = 0, other = 0;
+    ASSERT_EQ(kernel_ask_current_partition(&home), 0);
+    ASSERT_EQ(kernel_create_partition(&other), 0);
+    ASSERT_EQ(kernel_set_current_partition(other), 0);
+    const int body = block(100, 50, 20);
+    const int edge = top_front_edge(body);
+    ASSERT_EQ(kernel_set_current_partition(home), 0);
+    const int before = kernel_entity_count();
+    std::vector<int> made;
+    ASSERT_EQ(kernel_blend_edges(1, &edge, 5 * mm, &made), 0);
+    EXPECT_EQ(kernel_entity_count(), before);
+    ASSERT_EQ(made.size(), 1u);
+    for (int face : connected(body, KI_class_face)) {
+        int partition = 0;
+        ASSERT_EQ(kernel_partition_of(face, &partition), 0);
+        EXPECT_EQ(partition, other) << "face " << face;
+    }
+    EXPECT_NEAR(volume_mm3(body), 100000 - (1 - pi / 4) * 25 * 100, 1e-3);
+}
+
 using Chamfer = Kernel_Test;
 
 TEST_F(Chamfer, VolumesByOffsetsAndAngle)
