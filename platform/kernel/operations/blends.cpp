@@ -101,8 +101,11 @@ void add_varying(BRepFilletAPI_MakeFillet& maker, const TopoDS_Edge& edge,
     for (int i = 0; i < count; ++i) along(i + 1) = law[static_cast<size_t>(i)];
     maker.Add(along, edge);
     const int contour = maker.Contour(edge);
-    const TopoDS_Vertex start = TopExp::FirstVertex(TopoDS::Edge(edge.Oriented(TopAbs_FORWARD)));
-    if (contour == 0 || maker.FirstVertex(contour).IsSame(start)) return;
+    TopoDS_Vertex start, end;
+    TopExp::Vertices(TopoDS::Edge(edge.Oriented(TopAbs_FORWARD)), start, end);
+    // A closed edge's run has no other way to go.
+    if (contour == 0 || start.IsSame(end)) return;
+    if (maker.RelativeAbscissa(contour, start) < maker.RelativeAbscissa(contour, end)) return;
     TColgp_Array1OfPnt2d against(1, count);
     for (int i = 0; i < count; ++i) {
         const gp_Pnt2d& p = law[static_cast<size_t>(count - 1 - i)];

@@ -232,6 +232,34 @@ TEST_F(Blend, AVaryingRadiusRunsFromTheEdgesStart)
     EXPECT_EQ(fault_count(body), 0);
 }
 
+// A block's corner rounded by r 10 joins its top front and top left edges by an arc into one
+// tangent run: a radius from 2 to 4 mm given on the front edge runs along the whole run in that
+// edge's direction, so the right face (x = 100) and the back face (y = 50), where the run ends,
+// each lose the corner of the radius at their end.
+TEST_F(Blend, AVaryingRadiusRunsAlongATangentRunInTheEdgesDirection)
+{
+    const int body = block(100, 50, 20);
+    const int corner = corner_edge(body);
+    ASSERT_EQ(kernel_blend_edges(1, &corner, 10 * mm, nullptr), 0);
+    const int edge = entity_in_box(body, KI_class_edge, {10, 0, 20, 100, 0, 20});
+    ASSERT_NE(edge, 0);
+    int curve = 0, type = 0, sense = 0, ifail = 0;
+    double parameters[2], ends[6];
+    OUGEEF(&edge, &curve, &type, parameters, ends, &sense, &ifail);
+    ASSERT_EQ(ifail, 0);
+    const bool towards_right = ends[3] > ends[0];
+    const Kernel_Radius_Point points[2] = {{0, 2 * mm}, {1, 4 * mm}};
+    std::vector<int> made;
+    ASSERT_EQ(kernel_blend_edges_varying(1, &edge, 2, points, &made), 0);
+    EXPECT_EQ(made.size(), 3u) << "one face along each edge of the run";
+    const double right_r = towards_right ? 4 : 2, back_r = towards_right ? 2 : 4;
+    const int right = entity_in_box(body, KI_class_face, {100, 0, 0, 100, 50, 20});
+    const int back = entity_in_box(body, KI_class_face, {0, 50, 0, 100, 50, 20});
+    EXPECT_NEAR(area_mm2(right), 1000 - (1 - pi / 4) * right_r * right_r, 1e-3);
+    EXPECT_NEAR(area_mm2(back), 2000 - (1 - pi / 4) * back_r * back_r, 1e-3);
+    EXPECT_EQ(fault_count(body), 0);
+}
+
 TEST_F(Blend, OnePointGivesAConstantRadiusAndPointsOutOfOrderAreRefused)
 {
     const int body = block(100, 50, 20);
