@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "nx/read/bodies/feature_route.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf.h"
 
@@ -36,19 +37,6 @@ enum Nx_Entity_Result : int {
     ENTITY_FAILED = -1,
     ENTITY_SKIPPED = -2,
     ENTITY_KERNEL_GAVE_NOTHING = -99, // the kernel or facet reader's own report was enough
-};
-
-// One queued solid body of the feature route (kept whole for the route that fills it): made with
-// the body tag, no features, the mass properties (zero unless they are read) and every count 0;
-// the feature pre-pass fills the features and the first six counts, the feature route the failed
-// and partial counts and the status. The list keeps the newest entry first.
-struct Feature_Process_Entry {
-    int body_tag = 0; // negated when the body holds EXTRACT_BODY features
-    int num_feat = 0; // entries of feature_tags
-    std::vector<int> feature_tags;
-    double volume = 0, area = 0, cog[3] = {0, 0, 0};
-    int num_prim = 0, num_bool = 0, num_oper = 0, num_unsupported = 0, num_suppressed = 0;
-    int num_unsupported_with_children = 0, num_failed = 0, num_partial = 0, route_status = 0;
 };
 
 // Sizes and values the driver names.
@@ -118,7 +106,7 @@ struct Nx_Entity_Read {
     int fsol_type = 0; // GCO_FSOL2 with the second form set, else GCO_FSOL
     tag_t abs_csys = NULL_TAG;
     std::vector<int> solid_ent_ids;
-    std::vector<Feature_Process_Entry> feature_list; // newest first
+    Feature_Process_List feature_list; // newest first
     int queued_bodies = 0;
     bool part_cleaned_up = false;
     int merge_status = 0;

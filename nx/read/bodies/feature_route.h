@@ -1,0 +1,32 @@
+// The feature route of solid bodies: the queue of bodies the feature pre-pass fills, and the
+// decisions and outcomes of reading a body through its feature history.
+#pragma once
+
+#include <vector>
+
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Data;
+
+// One queued solid body of the feature route (the Feature_process_list entry).
+struct Feature_Process_Entry {
+    int body_tag = 0; // negated when the body holds EXTRACT_BODY features
+    int num_feat = 0; // entries of feature_tags
+    std::vector<int> feature_tags;
+    double volume = 0, area = 0, cog[3] = {0, 0, 0};
+    int num_prim = 0, num_bool = 0, num_oper = 0, num_unsupported = 0, num_suppressed = 0;
+    int num_unsupported_with_children = 0, num_failed = 0, num_partial = 0, route_status = 0;
+};
+using Feature_Process_List = std::vector<Feature_Process_Entry>; // newest first
+
+// 1 try the route, 0 do not, -1 no entry for the body (or a negative unsupported count).
+int is_feature_route_ug(tag_t body, const Feature_Process_List& list);
+// -99 when the route failed and the body must be read otherwise; else handled (normally 0).
+int read_solid_features_ug(tag_t body, int layer, GCO_Data* slots, int capacity, int* count,
+                           int* merge_status, int colour, Feature_Process_List* list,
+                           const char* part_name);
+void mark_feature_route_failed_ug(tag_t body, Feature_Process_List* list);
+// -2 features failed, -1 some partly read, 0 otherwise; the entry's route status the same.
+void set_feature_route_status_ug(tag_t body, int* status, Feature_Process_List* list);
+// 1 when valid_refsets holds the (reference set, part) pair.
+int is_valid_refset_ug(const char* refset, const char* part);
