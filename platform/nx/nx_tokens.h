@@ -288,6 +288,11 @@ constexpr int NX_FONT_NAME_MAX = 64;
 // triangles.
 constexpr int NX_FACET_EDGES_MAX = 1024;
 constexpr int NX_FACET_DEFAULT_MAX_EDGES = NX_FACET_VERTICES_MIN;
+// Facet cycles start from and end at this id; UF_FACET_facet_solid's tolerances when the
+// parameters specify none (part units; radians).
+constexpr int NX_FACET_CYCLE_END = -1;
+constexpr double NX_FACET_DEFAULT_CHORD = 0.1;
+constexpr double NX_FACET_DEFAULT_ANGLE = 0.2617993877991494; // 15 degrees
 // The class interface's datum axis builder type that takes a point and a vector (the value
 // callers pass).
 constexpr int NX_DATUM_AXIS_POINT_AND_VECTOR = 7;

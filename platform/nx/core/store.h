@@ -39,6 +39,7 @@ struct Facet {
     std::vector<double> vertices;
     std::vector<double> normals;
     std::vector<int> adjacencies;
+    int face = -1; // its facet face id; -1 for none
 };
 
 // A text of a note: its type, font (position in the part's font table), origin, sizes and lines.
@@ -82,7 +83,9 @@ struct Object {
                                     // layer category: its name
     std::string description;        // layer category (layers: its layers, ascending)
     std::string group;              // expression: its group ("" the default group)
-    std::vector<Facet> facets;      // facet model
+    std::vector<Facet> facets;      // facet model; its solid is reference, and links its
+                                    // facet faces' faces when it keeps face tags
+    int facet_faces = 0;            // facet model: its number of facet faces
     bool finished = false;          // facet model: edits done
     std::vector<Note_Text> texts;   // note
     std::vector<std::string> fonts; // font table, position 1 first
