@@ -22,7 +22,7 @@
 #include "nx/read/driver/display_setup.h"
 #include "nx/read/driver/pending_reader_parts.h"
 #include "nx/read/driver/read_driver_steps.h"
-#include "nx/read/entities/part_attributes.h"
+#include "nx/read/attributes/part_attributes.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/utilities/nx_write_utilities.h"

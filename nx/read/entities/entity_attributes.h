@@ -2,6 +2,7 @@
 // attributes, PMI link) and the NX attribute readers it uses.
 #pragma once
 
+#include "nx/read/attributes/user_attributes.h"
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
@@ -22,9 +23,6 @@ constexpr int NX_LINE_WIDTH_NAMED_MAX =
 constexpr double NX_LINE_WIDTH_MM[] = {0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 1.0, 1.4, 2.0};
 // The link of an entity to the gco id of its semantic PMI record (code GCO_ATTR_LINKED_DIM2_CODE).
 constexpr const char* NX_ATTR_SEMANTIC_PMI_NAME = "KW_ATTR_SEMANTIC_PMI";
-// Objects whose feature's attributes never stand in for their own: NX's type 68 and a part
-// occurrence (UF_component_type, UF_part_occurrence_subtype).
-constexpr int NX_ATTR_NO_FEATURE_TYPE = 68;
 
 // Completes the slot gco_id for the NX object tag and advances *count once the slot at the count
 // has a header. semantic_pmi_id: -1 no text extents, 0 extents only when the slot has none, above
@@ -37,19 +35,6 @@ int finish_entity_ug(tag_t tag, GCO_Data* slots, int gco_id, int* count, int zid
 // *visible 'n', a font 1..8 is KW_ATTR_LINE_TYPE (above 8: 1), NX widths 5..13 LINE_WIDTH_MM.
 void add_curve_line_style_ug(GCO_Data* slots, int gco_id, int zid_type, int font, int width,
                              char* visible);
-// The object's NX user attributes (or, for the types is_attribute_feature_type_ug names, its
-// feature's) appended as rows; 0, or -1 when NX cannot count them or the list's 16-bit count
-// left some out (an error line names them).
-int get_ug_attr(GCO_Data* slots, int gco_id, tag_t tag, int* added);
-// The array in info and the attributes after it of the same title as one row; leaves the first
-// attribute after the array in info (or none). 0, or -1 for a kind not known.
-int read_attribute_array_ug(GCO_Data* slots, int gco_id, UF_ATTR_info_s* info,
-                            UF_ATTR_iterator_s* iterator, tag_t tag);
-// The source body's user attributes onto the slot: the number added (-1 when NX cannot count).
-int read_linked_body_attributes_ug(GCO_Data* slots, int gco_id, tag_t source_body, int* added);
-// 1 for the NX types whose feature's attributes stand in for their own (3, 5, 6, 9, 134, 196,
-// 197), else 0.
-int is_attribute_feature_type_ug(int nx_type);
 // KW_ATTR_DIM_EXTENTS of a dimension2 slot with text; 0, or -1 when the slot is no dimension2 with
 // text or the extents cannot be had.
 int set_annotation_extents_ug(tag_t tag, GCO_Data* slots, int gco_id);

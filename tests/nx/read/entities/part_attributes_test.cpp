@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gco/attributes/named_attributes.h"
-#include "nx/read/entities/part_attributes.h"
+#include "nx/read/attributes/part_attributes.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "tests/nx/read/entities/attributes_fixture.h"

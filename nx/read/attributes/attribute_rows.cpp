@@ -1,11 +1,11 @@
-#include "nx/read/entities/attribute_rows.h"
+#include "nx/read/attributes/attribute_rows.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
-#include "nx/read/entities/part_attributes.h"
+#include "nx/read/attributes/part_attributes.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "runtime/messages.h"
 

@@ -1,4 +1,4 @@
-#include "nx/read/entities/part_attributes.h"
+#include "nx/read/attributes/part_attributes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/memory/store_memory.h"
-#include "nx/read/entities/attribute_rows.h"
+#include "nx/read/attributes/attribute_rows.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_open.h"
