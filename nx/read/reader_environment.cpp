@@ -53,7 +53,9 @@ void read_nx_reader_environment()
     Nx_Reader_Environment& e = nx_reader_environment;
     e = Nx_Reader_Environment{};
     e.debug = is_set("KWL_DEBUG");
-    e.routine_tracing = e.debug && number_of("KWL_DEBUG") == NX_READ_TRACE_LEVEL;
+    e.debug_level = e.debug ? static_cast<int>(number_of("KWL_DEBUG")) : 0;
+    e.routine_tracing = e.debug && e.debug_level == NX_READ_TRACE_LEVEL;
+    e.off_extract_body = is_set("KWL_OFF_EXTRACT_BODY");
     e.code_debug = is_set("KWL_CODE_DEBUG");
     e.list_all_types = is_set("KWL_LIST_ALL_TYPES");
     e.no_ref_set_trans = is_set("KW_UG_NO_REF_SET_TRANS");

@@ -5,12 +5,14 @@
 #include <string>
 
 struct Nx_Reader_Environment {
-    bool debug = false;                // KWL_DEBUG set (any value)
-    bool routine_tracing = false;      // KWL_DEBUG = 2
-    bool code_debug = false;           // KWL_CODE_DEBUG set
-    bool list_all_types = false;       // KWL_LIST_ALL_TYPES set
-    bool no_ref_set_trans = false;     // KW_UG_NO_REF_SET_TRANS set
-    bool no_model_view_ents = false;   // KW_NO_MODEL_VIEW_ENTS set
+    bool debug = false;              // KWL_DEBUG set (any value)
+    bool routine_tracing = false;    // KWL_DEBUG = 2
+    int debug_level = 0;             // KWL_DEBUG's number (0 unset or not a number)
+    bool off_extract_body = false;   // KWL_OFF_EXTRACT_BODY set: EXTRACT_BODY bodies not told apart
+    bool code_debug = false;         // KWL_CODE_DEBUG set
+    bool list_all_types = false;     // KWL_LIST_ALL_TYPES set
+    bool no_ref_set_trans = false;   // KW_UG_NO_REF_SET_TRANS set
+    bool no_model_view_ents = false; // KW_NO_MODEL_VIEW_ENTS set
     bool only_work_view_ents = false;  // KW_ONLY_WORK_VIEW_ENTS set
     bool xsec_gco_fac_set = false;     // KW_XSEC_GCO_FAC set
     int xsec_gco_fac = 1;              // its value (atoi)

@@ -54,6 +54,18 @@ struct Extract_Body {
     std::vector<std::string> feature_names;
 };
 
+// One entry of the part structure list: a part's detail and, per reference set, the body read
+// for it and the gco range it took. -1: none.
+struct Part_Struc {
+    std::string part_name;
+    std::string refset_name; // empty when reference sets are not told apart
+    int body_tag = -1;
+    int occ_tag = -1;
+    int gco_detail_id = -1;
+    int start_ngco = -1;
+    int end_ngco = -1;
+};
+
 // R * 65536 + G * 256 + B of NX's colour components (0..1), each cut to an integer from x 255,
 // not rounded: the one form of the colour table's and ug_colour_to_rgb's values.
 int nx_packed_rgb(const double rgb[3]);
@@ -90,6 +102,9 @@ struct Nx_Reader_State {
     std::vector<Valid_Refset> valid_refsets;
     std::vector<Promote_Body> promote_bodies; // Feature_promote_body_list
     std::vector<Extract_Body> extract_bodies; // Feature_extract_body_list
+    std::vector<Part_Struc> part_struc;       // appended at the tail, in the order met
+    int num_extract_body_solids = 0;          // bodies of the part with EXTRACT_BODY features
+    std::string current_part_name;            // the part file whose entities are being read
     Nx_Colour_Table colours;
     std::string default_view_name; // empty: no default work view
     tag_t default_view_tag = NULL_TAG;

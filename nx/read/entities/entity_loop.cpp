@@ -199,9 +199,8 @@ void report_full_block()
 
 // Finishes what the reader left (step 8): the slot at the start id, or the one at the counter; a
 // body's its B-rep.
-void post_process(Nx_Entity_Read* read, Nx_Entity_Object* o)
+void finish_target(Nx_Entity_Read* read, Nx_Entity_Object* o)
 {
-    if (o->result != ENTITY_READ) return;
     int target = o->start_id > 0 ? o->start_id : *read->counter;
     if (o->type == UF_solid_type) {
         if (o->brep_gco_id <= 0) {
@@ -211,6 +210,16 @@ void post_process(Nx_Entity_Read* read, Nx_Entity_Object* o)
         target = o->brep_gco_id;
     }
     finish_read_entity(read, o, target, o->zid_type, o->kind);
+    if (o->type == UF_faceted_model_type) associate_facet_model_ug(read, o->tag, target);
+}
+
+// Then a body's facet model made in this read.
+void post_process(Nx_Entity_Read* read, Nx_Entity_Object* o)
+{
+    if (o->result == ENTITY_READ) finish_target(read, o);
+    if (o->type == UF_solid_type && o->facet_model != NULL_TAG &&
+        read->settings.create_facet != CREATE_FACET_NONE)
+        read_made_facet_model_ug(read, o);
 }
 
 // One listed object through the four steps; false when the block is full.

@@ -109,6 +109,8 @@ struct Nx_Entity_Read {
     Feature_Process_List feature_list; // newest first
     int queued_bodies = 0;
     bool part_cleaned_up = false;
+    int convergent_bodies =
+        0; // bodies a convergent-body feature made, with facets for failed solids
     int merge_status = 0;
 };
 
@@ -145,11 +147,33 @@ void list_unread_pmi(Nx_Entity_Read* read, tag_t tag);
 // part when it is not ("UF_PART_set_display_part to input part" on failure).
 void show_part_for_pmi(const Nx_Entity_Read* read);
 
+// The readers the solid and facet routes call: the process's own unless a test put others in.
+struct Nx_Solid_Route_Readers {
+    int (*preprocess)(Feature_Process_Entry* entry); // RD_preprocess_features_UG
+    int (*read_solid_features)(tag_t body, int layer, GCO_Data* slots, int capacity, int* count,
+                               int* merge_status, int colour, Feature_Process_List* list,
+                               const char* part_name); // read_solid_features_ug
+    int (*ps_solid)(tag_t body, int layer, GCO_Data* slots, int capacity, int* count,
+                    int* merge_status, int colour); // RD_ps_solid_UG
+    int (*facet_model)(tag_t model, int layer, GCO_Data* slots, int capacity,
+                       const int* count); // read_facet_model_ug
+    int (*facetted_body)(tag_t model, int layer, GCO_Data* slots, int capacity,
+                         const int* count);                             // read_facetted_body_ug
+    int (*check_solid)(tag_t tag, GCO_Data* slots, const int* counter); // check_solid_processed_ug
+};
+extern Nx_Solid_Route_Readers nx_solid_route_readers;
+Nx_Solid_Route_Readers default_solid_route_readers();
+
 // Solids and facets. The feature pre-pass: 0, or -1 when memory runs out.
 int preprocess_solid_features_ug(Nx_Entity_Read* read);
 // A body (type 70) and a facet model (139): the object's result and failure flag set.
 void read_solid_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object);
 void read_facet_model_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object);
+// The loop's post-processing of a body given a facet model in this read: the model read into the
+// slot at the counter and tied to the body's B-rep; the model and B-rep id then forgotten.
+void read_made_facet_model_ug(Nx_Entity_Read* read, Nx_Entity_Object* object);
+// A facetted solid at target tied to the B-reps of its model's solid read so far, and they to it.
+void associate_facet_model_ug(Nx_Entity_Read* read, tag_t model, int target);
 // A body the entity filter turned into faces (type 201), through read_solid_faces_ug.
 void read_solid_faces_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object);
 

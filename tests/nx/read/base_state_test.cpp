@@ -101,6 +101,9 @@ TEST(NxReaderBase, EachVariableReachesItsFieldAndAnUnsetOneItsDefault)
          }},
         {"KWL_NO_EXTRA_LOGIC", "1",
          [](const Nx_Reader_Environment& e) { return e.no_extra_logic; }},
+        {"KWL_DEBUG", "3", [](const Nx_Reader_Environment& e) { return e.debug_level == 3; }},
+        {"KWL_OFF_EXTRACT_BODY", "",
+         [](const Nx_Reader_Environment& e) { return e.off_extract_body; }},
     };
     reset_reader_base();
     read_nx_reader_environment();

@@ -437,7 +437,7 @@ TEST_F(Entity_Reader_Test, SurfaceThatCannotBeReadIsReportedUnderItsKind)
     EXPECT_EQ(block_.gco_data[FIRST_ID].header->entity_type, GCO_POINT);
 }
 
-TEST_F(Entity_Reader_Test, BodiesAreCountedAndSkippedWhileTheirRouteIsNotBuilt)
+TEST_F(Entity_Reader_Test, BodiesAreCountedInTheSolidsRow)
 {
     input_part("body.prt");
     const double corner[3] = {0, 0, 0}, xa[3] = {1, 0, 0}, ya[3] = {0, 1, 0};
@@ -452,12 +452,8 @@ TEST_F(Entity_Reader_Test, BodiesAreCountedAndSkippedWhileTheirRouteIsNotBuilt)
     std::string log;
     EXPECT_EQ(read({solid}, &log), FIRST_ID);
     EXPECT_TRUE(has(log, "  Solids       - 1\n")) << log;
-    EXPECT_FALSE(has(log, "Error for UG id")) << log;
-    // Left out, so never a complete read.
-    EXPECT_TRUE(has(log, "ERROR : the solid reader is not available - NX tag " +
-                             std::to_string(solid) + " not read\n"))
-        << log;
-    EXPECT_EQ(run_status.read_status, 1);
+    // The solid route reads it (its outcomes: solid_routes_test.cpp).
+    EXPECT_FALSE(has(log, "reader is not available")) << log;
 }
 
 TEST_F(Entity_Reader_Test, FacetModelsCountAsFsolsOnlyWhileStandAloneModelsAreRead)
@@ -477,12 +473,11 @@ TEST_F(Entity_Reader_Test, FacetModelsCountAsFsolsOnlyWhileStandAloneModelsAreRe
     for (const int mode : modes) {
         addin_options.body.read_facet = mode;
         std::string log;
-        EXPECT_EQ(read({model}, &log), FIRST_ID);
+        block_.num_ents = FIRST_ID;
+        // A model without a solid is read unless no facets are read.
+        EXPECT_EQ(read({model}, &log), FIRST_ID + (mode != READ_FACET_NONE ? 1 : 0)) << log;
         EXPECT_EQ(has(log, "  Fsols        - 1\n"), mode == READ_FACET_STANDALONE) << mode;
-        EXPECT_FALSE(has(log, "Error for UG id")) << log;
-        // A model asked for and not read leaves the read incomplete; one not asked for does not.
-        EXPECT_EQ(has(log, "ERROR : the fsol reader is not available"), mode != READ_FACET_NONE)
-            << log;
+        EXPECT_FALSE(has(log, "reader is not available")) << log;
     }
 }
 

@@ -1,0 +1,45 @@
+#include "nx/read/history/pending_feature_history.h"
+
+int RD_preprocess_features_UG(Feature_Process_Entry*)
+{
+    return FEATURE_PREPROCESS_FAILED;
+}
+void print_feature_summary_ug(const Feature_Process_List&, int) {}
+int add_body_mprops_attribute_ug(tag_t, int, int, GCO_Data*, const Feature_Process_List&)
+{
+    return 0;
+}
+int unsuppress_promotion_parent_features_ug(tag_t)
+{
+    return 0;
+}
+int check_body_feature_suppression_ug(tag_t, int status, Feature_Process_List*, int*)
+{
+    return status;
+}
+int is_convergent_body(tag_t)
+{
+    return 0;
+}
+int copy_linked_body_attributes_ug(GCO_Data*, int, tag_t)
+{
+    return 0;
+}
+int count_extract_features_ug(uf_list_s*, int, uf_list_s**)
+{
+    return 0;
+}
+int is_referenced_extract_body_ug(tag_t, uf_list_s*, int*)
+{
+    return 0;
+}
+int process_features_into_csg(tag_t, int, GCO_Data*, int, int*, int, int, int, uf_list_s*,
+                              Feature_Process_List*, int*, int*)
+{
+    return FEATURE_ROUTE_GAVE_UP;
+}
+int process_body_into_csg(tag_t, tag_t, Extract_Body*, GCO_Data*, int, int*, int, int, uf_list_s*,
+                          Feature_Process_List*, int*, int*, const char*)
+{
+    return FEATURE_ROUTE_GAVE_UP;
+}

@@ -1,0 +1,49 @@
+// The feature history reader's entry points that the body routes call and that are not built yet.
+// Each answers what a reader that read nothing answers, so that every body goes on through
+// the kernel read-back and no slot claims a feature it does not hold:
+// - RD_preprocess_features_UG fails (-1), so no body is queued for the feature route;
+// - process_features_into_csg and process_body_into_csg give up (-99);
+// - the others read nothing (0) or leave the status as it was.
+// The work on the feature history driver and on bodies at feature states replaces this file.
+#pragma once
+
+#include "nx/read/bodies/feature_route.h"
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Data;
+struct uf_list_s;
+struct Extract_Body;
+
+// Status of a failed pre-pass and of a route that gives up.
+constexpr int FEATURE_PREPROCESS_FAILED = -1;
+constexpr int FEATURE_ROUTE_GAVE_UP = -99;
+
+// The entry's counts and feature tags; -1 while the driver is not built (the entry unchanged).
+int RD_preprocess_features_UG(Feature_Process_Entry* entry);
+// The summary table of the queued bodies (pass 0 before, 1 after): nothing yet.
+void print_feature_summary_ug(const Feature_Process_List& list, int pass);
+// MPROPS on the last CSG solid of [first, end): 0, nothing added yet.
+int add_body_mprops_attribute_ug(tag_t body, int first, int end, GCO_Data* slots,
+                                 const Feature_Process_List& list);
+// 1 when a promoted body's features were unsuppressed: 0.
+int unsuppress_promotion_parent_features_ug(tag_t body);
+// The body's NX status after unsuppressing its features: the status it had.
+int check_body_feature_suppression_ug(tag_t body, int status, Feature_Process_List* list,
+                                      int* body_type);
+// 1 when the feature is a convergent body: 0.
+int is_convergent_body(tag_t feature);
+// Attributes of a LINKED_BODY source onto gco_id: 0, none copied.
+int copy_linked_body_attributes_ug(GCO_Data* slots, int gco_id, tag_t body);
+// EXTRACT_BODY, PROMOTION and LINKED_BODY features of the list: 0 counted.
+int count_extract_features_ug(uf_list_s* features, int count, uf_list_s** extract_list);
+// 0 and the body itself (out left at -1) when no extract entry names it.
+int is_referenced_extract_body_ug(tag_t body, uf_list_s* features, int* referenced);
+// A body's features into a CSG solid: -99.
+int process_features_into_csg(tag_t body, int first_body_id, GCO_Data* slots, int capacity,
+                              int* count, int layer, int colour, int num_features,
+                              uf_list_s* features, Feature_Process_List* list, int* merge_status,
+                              int* csg_id);
+int process_body_into_csg(tag_t body, tag_t source, Extract_Body* extract, GCO_Data* slots,
+                          int capacity, int* count, int layer, int colour, uf_list_s* features,
+                          Feature_Process_List* list, int* merge_status, int* csg_id,
+                          const char* part_name);
