@@ -7,10 +7,14 @@
 // The work on the feature history driver and on bodies at feature states replaces this file.
 #pragma once
 
-#include "nx/read/bodies/feature_route.h"
+#include <vector>
+
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
+// The feature route's queue (nx/read/bodies/feature_route.h, which calls these).
+struct Feature_Process_Entry;
+using Feature_Process_List = std::vector<Feature_Process_Entry>;
 struct uf_list_s;
 struct Extract_Body;
 
