@@ -83,9 +83,11 @@ struct Object {
                                     // layer category: its name
     std::string description;        // layer category (layers: its layers, ascending)
     std::string group;              // expression: its group ("" the default group)
-    std::vector<Facet> facets;      // facet model; its solid is reference, and links its
-                                    // facet faces' faces when it keeps face tags
+    std::vector<Facet> facets;      // facet model; links its facet faces' faces when it
+                                    // keeps face tags
     int facet_faces = 0;            // facet model: its number of facet faces
+    tag_t facet_solid = NULL_TAG;   // facet model: the solid it was faceted from (kept when
+                                    // the solid goes)
     bool finished = false;          // facet model: edits done
     std::vector<Note_Text> texts;   // note
     std::vector<std::string> fonts; // font table, position 1 first
