@@ -1,0 +1,202 @@
+// Facet models asked back: facets cycled in order, their vertices and normals (stored, or the
+// facet's own), and a block faceted into a new model with a facet face per face, face tags as
+// the parameters ask, the solid both ways and what is refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_facets.h"
+#include "tests/platform/nx/nx_bodies_fixture.h"
+#include "tests/platform/nx/nx_fixture.h"
+
+namespace {
+
+using namespace nx_bodies_test;
+
+class NxFacetsRead : public Nx_Test {
+protected:
+    void SetUp() override
+    {
+        Nx_Test::SetUp();
+        part_ = new_part("facets.prt");
+    }
+
+    // An imported model: a triangle with normals, then a square without.
+    tag_t imported()
+    {
+        tag_t model = NULL_TAG;
+        EXPECT_EQ(UF_FACET_create_model(part_, &model), 0);
+        const double tri[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        const double tri_n[3][3] = {{0, 0, 1}, {0, 0.6, 0.8}, {0.6, 0, 0.8}};
+        const double square[4][3] = {{0, 0, 5}, {0, 2, 5}, {2, 2, 5}, {2, 0, 5}};
+        int id = -1;
+        EXPECT_EQ(UF_FACET_add_facet_to_model(model, 3, tri, tri_n, nullptr, &id), 0);
+        EXPECT_EQ(UF_FACET_add_facet_to_model(model, 4, square, nullptr, nullptr, &id), 0);
+        EXPECT_EQ(UF_FACET_model_edits_done(model), 0);
+        return model;
+    }
+
+    // A 10 x 20 x 30 mm block faceted with the edge limit and face tags given.
+    tag_t faceted_block(int max_edges, logical face_tags)
+    {
+        body_ = body_object(kernel_block(0, 0, 0, 0.01, 0.02, 0.03));
+        UF_FACET_parameters_s p;
+        p.max_facet_edges = max_edges;
+        p.store_face_tags = face_tags;
+        tag_t model = NULL_TAG;
+        EXPECT_EQ(UF_FACET_facet_solid(body_, &p, &model), 0);
+        return model;
+    }
+
+    std::vector<int> cycled(tag_t model)
+    {
+        std::vector<int> ids;
+        int id = NX_FACET_CYCLE_END;
+        while (UF_FACET_cycle_facets(model, &id) == 0 && id != NX_FACET_CYCLE_END &&
+               ids.size() < 10000)
+            ids.push_back(id);
+        return ids;
+    }
+
+    tag_t part_ = NULL_TAG, body_ = NULL_TAG;
+};
+
+TEST_F(NxFacetsRead, ImportedModelCyclesItsFacetsAndGivesStoredOrOwnNormals)
+{
+    const tag_t model = imported();
+    int n = 0;
+    ASSERT_EQ(UF_FACET_ask_n_facets_in_model(model, &n), 0);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(cycled(model), (std::vector<int>{0, 1}));
+    ASSERT_EQ(UF_FACET_ask_num_verts_in_facet(model, 1, &n), 0);
+    EXPECT_EQ(n, 4);
+    double v[4][3], normals[4][3];
+    ASSERT_EQ(UF_FACET_ask_vertices_of_facet(model, 1, &n, v), 0);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(v[2][0], 2);
+    EXPECT_EQ(v[2][1], 2);
+    EXPECT_EQ(v[2][2], 5);
+    ASSERT_EQ(UF_FACET_ask_normals_of_facet(model, 0, &n, normals), 0);
+    EXPECT_EQ(normals[1][1], 0.6); // as stored
+    // The square runs clockwise seen from +z: its own normal is -z at every vertex.
+    ASSERT_EQ(UF_FACET_ask_normals_of_facet(model, 1, &n, normals), 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(normals[i][0], 0, 1e-15);
+        EXPECT_NEAR(normals[i][1], 0, 1e-15);
+        EXPECT_NEAR(normals[i][2], -1, 1e-15);
+    }
+    tag_t solid = 1;
+    EXPECT_EQ(UF_FACET_ask_available_solid(model, &solid), 0);
+    EXPECT_EQ(solid, NULL_TAG);
+    EXPECT_EQ(UF_FACET_ask_num_faces(model, &n), 0);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(NxFacetsRead, WrongIdsTagsAndFacesAreRefused)
+{
+    const tag_t model = imported();
+    const tag_t pt = point(0, 0, 0);
+    int n = 0, id = 2;
+    double v[4][3];
+    const struct {
+        const char* what;
+        int status;
+        int expected;
+    } cases[] = {
+        {"cycle from a facet not there", UF_FACET_cycle_facets(model, &id), NX_status_bad_value},
+        {"vertices of facet 2", UF_FACET_ask_vertices_of_facet(model, 2, &n, v),
+         NX_status_bad_value},
+        {"count of facet -1", UF_FACET_ask_num_verts_in_facet(model, -1, &n), NX_status_bad_value},
+        {"facets of a point", UF_FACET_ask_n_facets_in_model(pt, &n), NX_status_wrong_type},
+        {"facets in face 0 of an imported model", UF_FACET_ask_num_facets_in_face(model, 0, &n),
+         NX_status_bad_value},
+        {"point faceted", UF_FACET_facet_solid(pt, nullptr, &body_), NX_status_wrong_type},
+        {"no model out", UF_FACET_facet_solid(pt, nullptr, nullptr), NX_status_null_argument},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.status, c.expected) << c.what;
+}
+
+TEST_F(NxFacetsRead, BlockFacetedGivesAFacetFacePerFaceInPartUnits)
+{
+    const tag_t model = faceted_block(3, 1);
+    const std::vector<tag_t> faces = faces_of(body_);
+    ASSERT_EQ(faces.size(), 6u);
+    int n_faces = 0, n_facets = 0;
+    ASSERT_EQ(UF_FACET_ask_num_faces(model, &n_faces), 0);
+    EXPECT_EQ(n_faces, 6);
+    ASSERT_EQ(UF_FACET_ask_n_facets_in_model(model, &n_facets), 0);
+    int in_faces = 0;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        int face_id = -1, count = 0;
+        ASSERT_EQ(UF_FACET_ask_face_id_of_solid_face(model, faces[i], &face_id), 0);
+        EXPECT_EQ(face_id, static_cast<int>(i));
+        ASSERT_EQ(UF_FACET_ask_num_facets_in_face(model, face_id, &count), 0);
+        EXPECT_GE(count, 2); // a rectangle takes two triangles at least
+        // Every facet of a block's face lies in one plane x, y or z = 0 or the length.
+        std::set<int> cycled_here;
+        for (int f = NX_FACET_CYCLE_END;
+             UF_FACET_cycle_facets_in_face(model, face_id, &f) == 0 && f != NX_FACET_CYCLE_END;)
+            cycled_here.insert(f);
+        EXPECT_EQ(static_cast<int>(cycled_here.size()), count);
+        for (int f : cycled_here) {
+            double v[3][3], normal[3][3];
+            int n = 0;
+            ASSERT_EQ(UF_FACET_ask_num_verts_in_facet(model, f, &n), 0);
+            ASSERT_EQ(n, 3);
+            ASSERT_EQ(UF_FACET_ask_vertices_of_facet(model, f, &n, v), 0);
+            ASSERT_EQ(UF_FACET_ask_normals_of_facet(model, f, &n, normal), 0);
+            int axis = 0;
+            for (int k = 0; k < 3; ++k)
+                if (std::fabs(normal[0][k]) > 0.5) axis = k;
+            const double lengths[3] = {10, 20, 30};
+            const double plane = normal[0][axis] > 0 ? lengths[axis] : 0;
+            for (int j = 0; j < 3; ++j) EXPECT_NEAR(v[j][axis], plane, 1e-9);
+        }
+        in_faces += count;
+    }
+    EXPECT_EQ(in_faces, n_facets);
+}
+
+TEST_F(NxFacetsRead, FacetedModelKnowsItsSolidUntilTheSolidGoes)
+{
+    const tag_t model = faceted_block(3, 1);
+    tag_t solid = NULL_TAG;
+    ASSERT_EQ(UF_FACET_ask_available_solid(model, &solid), 0);
+    EXPECT_EQ(solid, body_);
+    int count = 0;
+    tag_t* models = nullptr;
+    ASSERT_EQ(UF_FACET_ask_models_of_solid(body_, &count, &models), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(models[0], model);
+    UF_free(models);
+    ASSERT_EQ(UF_OBJ_delete_object(body_), 0);
+    ASSERT_EQ(UF_FACET_ask_available_solid(model, &solid), 0);
+    EXPECT_EQ(solid, NULL_TAG);
+    ASSERT_EQ(UF_FACET_ask_solid_of_model(model, &solid), 0);
+    EXPECT_EQ(solid, body_);
+}
+
+TEST_F(NxFacetsRead, EdgeLimitAndFaceTagsFollowTheParameters)
+{
+    const tag_t quads = faceted_block(4, 0);
+    int most = 0;
+    for (int f = NX_FACET_CYCLE_END; UF_FACET_cycle_facets(quads, &f) == 0 && f >= 0;) {
+        int n = 0;
+        ASSERT_EQ(UF_FACET_ask_num_verts_in_facet(quads, f, &n), 0);
+        most = std::max(most, n);
+    }
+    EXPECT_GE(most, 3);
+    EXPECT_LE(most, 4);
+    int face_id = 0;
+    EXPECT_EQ(UF_FACET_ask_face_id_of_solid_face(quads, faces_of(body_)[0], &face_id),
+              NX_status_bad_value); // no face tags kept
+    int count = 0;
+    EXPECT_EQ(UF_FACET_ask_num_facets_in_face(quads, 0, &count), 0); // the facet faces are there
+    EXPECT_GE(count, 1);
+}
+
+} // namespace
