@@ -11,12 +11,6 @@ constexpr int PENDING_NX_LAYER_COUNT = 256;
 
 } // namespace
 
-// Mass properties.
-int apply_detail_valprops(tag_t, GCO_Block*, int, int, const int*)
-{
-    return PENDING_FAILED;
-}
-
 // Assemblies, reference sets and the assembly script.
 int write_assy_script(tag_t)
 {

@@ -13,9 +13,6 @@
 struct GCO_Block;
 struct GCO_Data;
 
-// Mass properties of a part or detail.
-int apply_detail_valprops(tag_t part, GCO_Block* block, int gco_id, int ditto_id,
-                          const int* members);
 // Assemblies, reference sets and the assembly script.
 int write_assy_script(tag_t part);
 int process_assembly_struct(tag_t root_occ, GCO_Block* block, const char* path_text);
