@@ -95,6 +95,24 @@ int set_colour_attribute_k_u(GCO_Data* slots, int id, int first, int colour, cha
     return found ? 0 : add_row(slots, id, first, colour, f);
 }
 
+int replace_colour_attribute_k_u(GCO_Data* slots, int id, int first, int colour, char flag)
+{
+    if (!slot_usable(slots, id)) return -1;
+    const char f = known_or_unknown(flag);
+    GCO_Attributes* list = slots[id].attributes;
+    if (list != nullptr && list->rows != nullptr)
+        for (int i = 0; i < list->count; ++i) {
+            GCO_Attribute& row = list->rows[i];
+            if (!holds_pair(row)) continue;
+            row.unknown = f;
+            row.values[0].i = first;
+            row.values[1].i = colour;
+            return 0;
+        }
+    add_row(slots, id, first, colour, f);
+    return -1;
+}
+
 int get_colour_attribute(const GCO_Data* slots, int id, int* first, int* colour)
 {
     if (!slot_usable(slots, id)) return -1;

@@ -24,6 +24,9 @@ int add_colour_attribute_k_u(GCO_Data* slots, int id, int first, int colour, cha
 // Same flag rule: every COLOUR row of type 'i' with at least two values gets
 // the flag and both values; when there is none, a row is added. 0 or -1.
 int set_colour_attribute_k_u(GCO_Data* slots, int id, int first, int colour, char flag);
+// Same flag rule, on the first COLOUR row of type 'i' with at least two values only: 0 when it
+// was replaced; -1 when there was none (a row is then added, if it can be) or the slot is unusable.
+int replace_colour_attribute_k_u(GCO_Data* slots, int id, int first, int colour, char flag);
 // The two values of the first COLOUR row of type 'i': 0, or -1 when the id is
 // negative, the slot has no list, there is no such row or it holds fewer than
 // two values.

@@ -101,3 +101,26 @@ TEST(ColourAttributes, GetAnswersMinusOneWithoutAPair)
     EXPECT_EQ(get_colour_attribute(s.slots(), 0, &first, &colour), -1); // no COLOUR row
     EXPECT_EQ(first, -5);
 }
+
+TEST(ColourAttributes, ReplaceChangesTheFirstPairOnlyAndAddsWithMinusOneWhenThereIsNone)
+{
+    Colour_Slot s;
+    EXPECT_EQ(replace_colour_attribute_k_u(s.slots(), 0, 100, 0x010203, 'k'), -1); // added
+    ASSERT_EQ(s.rows(), 1);
+    EXPECT_EQ(s.row(0).unknown, 'k');
+    EXPECT_EQ(s.row(0).values[1].i, 0x010203);
+    s.add_single_value_row();
+    // A second pair, as another writer may have left it beside the first.
+    GCO_Attributes* pair = create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_COLOUR_CODE,
+                                             ATTR_KNOWN, "COLOUR", 'i', 2, 100, 0x777777);
+    add_attribute_record(s.slots(), 0, pair);
+    free_attributes(&pair);
+    ASSERT_EQ(s.rows(), 3);
+    EXPECT_EQ(replace_colour_attribute_k_u(s.slots(), 0, 100, 0xABCDEF, 'u'), 0);
+    EXPECT_EQ(s.row(0).values[1].i, 0xABCDEF);
+    EXPECT_EQ(s.row(0).unknown, 'u');
+    EXPECT_EQ(s.row(1).nvalues, 1);            // the one-value row is no pair
+    EXPECT_EQ(s.row(2).values[1].i, 0x777777); // the second pair is left
+    EXPECT_EQ(replace_colour_attribute_k_u(nullptr, 0, 100, 1, 'k'), -1);
+    EXPECT_EQ(replace_colour_attribute_k_u(s.slots(), -1, 100, 1, 'k'), -1);
+}
