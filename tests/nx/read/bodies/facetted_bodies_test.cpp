@@ -10,6 +10,7 @@
 
 #include "addin/options/addin_settings.h"
 #include "gco/store/attributes.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/topology_records.h"
 #include "nx/read/bodies/facetted_bodies.h"
 #include "nx/read/display_props.h"
@@ -86,12 +87,17 @@ protected:
         facet({corner(1), corner(2), corner(3)});
     }
 
-    // Reads the model into a new slot: the result, the slot's id in *id.
-    int read(int* id, bool second_form = false)
+    // Reads the model into a new slot: the result, the slot's id in *id. With allocations not
+    // negative, the store's allocations run out after that many while the reader runs.
+    int read(int* id, bool second_form = false, long allocations = -1)
     {
         *id = add(second_form ? GCO_FSOL2 : GCO_FSOL, nullptr);
-        return second_form ? read_facetted_body_ug(model_, 1, slots(), block_.max_ents, id)
-                           : read_facet_model_ug(model_, 1, slots(), block_.max_ents, id);
+        gco_allocations_left = allocations;
+        const int result = second_form
+                               ? read_facetted_body_ug(model_, 1, slots(), block_.max_ents, id)
+                               : read_facet_model_ug(model_, 1, slots(), block_.max_ents, id);
+        gco_allocations_left = -1;
+        return result;
     }
 
     GCO_Fsol* fsol(int id) { return static_cast<GCO_Fsol*>(slot(id).entity); }
@@ -230,6 +236,45 @@ TEST_F(FacettedBodies, EmptyModelIsIgnoredAndNoSolidFailsTheRead)
     EXPECT_EQ(run_status.read_status, 1);
 }
 
+TEST_F(FacettedBodies, RunningOutOfMemoryFailsTheReadOrDropsTheNormalsWithTheFlag)
+{
+    // Every point at which the store's allocations may run out: the read either fails whole,
+    // or keeps the fsol; a fsol that could not take its flag holds the merged points only.
+    tetrahedron();
+    bool succeeded = false, flag_refused = false;
+    for (long left = 0; left < 200 && !succeeded; ++left) {
+        run_status = Run_Status{0, 0};
+        int id = 0;
+        int result = 0;
+        const std::string text = messages([&] { result = read(&id, false, left); });
+        if (result != 0) {
+            EXPECT_EQ(result, -1);
+            EXPECT_TRUE(has(text, "Memory allocation failure malloc'ing facet points")) << left;
+            EXPECT_EQ(run_status.read_status, 1);
+            EXPECT_EQ(slot(id).entity, nullptr);
+            continue;
+        }
+        EXPECT_EQ(fsol(id)->npts, get_cgr_texture_flag(&slot(id)) == 1 ? 8 : 4) << left;
+        succeeded = get_cgr_texture_flag(&slot(id)) == 1;
+        flag_refused = flag_refused || !succeeded;
+    }
+    EXPECT_TRUE(succeeded);
+    EXPECT_TRUE(flag_refused); // some point fell between the fsol and its flag
+}
+
+TEST_F(FacettedBodies, VertexDebugLinesNeedTheHigherDebugLevel)
+{
+    facet({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    int id = 0;
+    std::string text = messages([&] { ASSERT_EQ(read(&id), 0); });
+    EXPECT_FALSE(has(text, "Vertex 0"));
+    nx_reader_environment.routine_tracing = true;
+    text = messages([&] { ASSERT_EQ(read(&id), 0); });
+    EXPECT_TRUE(has(text, "INFO : Facet 0        Vertex 0: (0.000000 0.000000 0.000000)"));
+    EXPECT_TRUE(has(text, "INFO :                Vertex 1: (1.000000 0.000000 0.000000)"));
+    EXPECT_TRUE(has(text, "INFO :                Normal 2: (0.000000 0.000000 1.000000)"));
+}
+
 class FacettedBlock : public FacettedBodies {
 protected:
     void SetUp() override
@@ -340,6 +385,22 @@ TEST_F(FacettedBlock, AFaceWhoseFacetsCannotBeCountedAbortsTheRead)
     EXPECT_TRUE(has(text, "ERROR: from UF_FACET_ask_num_facets_in_face"));
     EXPECT_TRUE(has(text, "facet (0) processing aborted"));
     EXPECT_EQ(slot(id).entity, nullptr);
+}
+
+TEST_F(FacettedBlock, RunningOutOfMemoryFailsTheWholeRead)
+{
+    bool succeeded = false;
+    for (long left = 0; left < 400 && !succeeded; left += 7) {
+        run_status = Run_Status{0, 0};
+        int id = 0, result = 0;
+        const std::string text = messages([&] { result = read(&id, true, left); });
+        succeeded = result == 0;
+        if (succeeded) break;
+        EXPECT_TRUE(has(text, "Memory allocation failure malloc'ing facet points")) << left;
+        EXPECT_EQ(run_status.read_status, 1);
+        EXPECT_EQ(slot(id).entity, nullptr);
+    }
+    EXPECT_TRUE(succeeded);
 }
 
 } // namespace
