@@ -270,6 +270,10 @@ constexpr int NX_LOAD_FROM_SEARCH_FOLDERS = 1;
 constexpr int NX_feature_subtype = 0;     // of UF_feature_type: every feature (its kind says more)
 constexpr int NX_facet_model_subtype = 0; // of UF_faceted_model_type
 constexpr int NX_group_subtype = 0;       // of UF_group_type
+constexpr int NX_reference_set_subtype = 0; // of UF_reference_set_type
+// A reference set object keeps its origin, then its matrix by rows.
+constexpr int NX_REFSET_ORIGIN_VALUES = 3;
+constexpr int NX_REFSET_MATRIX_VALUES = 9;
 constexpr int NX_font_table_subtype = 0;  // of UF_font_table_type
 constexpr int UF_draft_note_subtype = 1;  // of UF_drafting_entity_type: a note
 constexpr int UF_infinite_line_subtype = 2; // of UF_line_type (the value callers test)

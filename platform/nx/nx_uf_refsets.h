@@ -12,3 +12,19 @@ int UF_VIEW_ask_visible_objects(tag_t view, int* visible_count, tag_t** visible,
                                 tag_t** clipped);
 // The part the object is in (*part NULL_TAG on failure).
 int UF_OBJ_ask_owning_part(tag_t object, tag_t* part);
+
+// --- Reference sets of a part (UF_reference_set_type objects): a name (at most
+// NX_REFSET_NAME_MAX characters), an origin, a matrix (rows) and members of its part.
+constexpr int NX_REFSET_NAME_MAX = 30;
+// *member true when the object is in some reference set of its part.
+int UF_ASSEM_is_ref_set_member(tag_t object, logical* member);
+// The reference sets of the object's part that hold it, in the part's order (UF_free the array;
+// null for none).
+int UF_ASSEM_ask_ref_sets(tag_t object, int* count, tag_t** ref_sets);
+// The set's name, origin, matrix and alive members (UF_free the array; null for none).
+int UF_ASSEM_ask_ref_set_data(tag_t ref_set, char name[NX_REFSET_NAME_MAX + 1], double origin[3],
+                              double matrix[9], int* count, tag_t** members);
+// Ours, for tests: a reference set of the work part, its name unique among the part's sets,
+// members alive objects of the part (each once; null with count 0: none).
+int nx_create_ref_set(const char* name, const double origin[3], const double matrix[9],
+                      const tag_t* members, int count, tag_t* ref_set);

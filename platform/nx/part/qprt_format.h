@@ -86,6 +86,9 @@
 //                                               158, 165 or 251 and a subtype 0..999; one of
 //                                               type 25 and subtype 1 is a note, written as
 //                                               its note record)
+//   refset id=22 origin=0,0,0 matrix=1,0,0,0,1,0,0,0,1 members=12,5
+//       a reference set (its name the name record's): its origin, orthonormal matrix (rows) and
+//       members (objects of this part, in order, each once)
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -165,7 +168,9 @@ enum class Kind {
     // Datum planes, trace lines and PMI objects without data.
     dplane,
     traceline,
-    pmi_object
+    pmi_object,
+    // Reference sets.
+    refset
 };
 
 struct Record_Kind {

@@ -258,6 +258,19 @@ bool check_group(Check& c, const Record& r)
     return true;
 }
 
+// A reference set: origin and matrix kept as values (12), its members as links.
+bool check_refset(Check& c, const Record& r)
+{
+    Object* o = new_object(c, r, UF_reference_set_type, NX_reference_set_subtype);
+    if (o == nullptr) return false;
+    o->values = field(r, "origin").reals;
+    const std::vector<double>& m = field(r, "matrix").reals;
+    o->values.insert(o->values.end(), m.begin(), m.end());
+    o->links = id_list(field(r, "members").integers);
+    defer(c);
+    return true;
+}
+
 bool check_layer_category(Check& c, const Record& r)
 {
     Object* o = new_object(c, r, UF_layer_category_type, NX_layer_category_subtype);
@@ -633,6 +646,7 @@ bool check_record(Check& c, const Record& r)
     case Kind::facet_model: return check_facet_model(c, r);
     case Kind::facet: return check_facet(c, r);
     case Kind::group: return check_group(c, r);
+    case Kind::refset: return check_refset(c, r);
     case Kind::layer_category: return check_layer_category(c, r);
     case Kind::expression: return check_expression(c, r);
     case Kind::font_table:

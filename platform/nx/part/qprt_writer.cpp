@@ -305,6 +305,12 @@ void add_composite(std::string* out, Store& store, const Object& o)
                 {integer(o.id), reals(f.vertices), reals(f.normals), integers_of(f.adjacencies)});
     }
     if (o.type == UF_group_type) add(out, Kind::group, {integer(o.id), alive_ids(store, o.links)});
+    if (o.type == UF_reference_set_type &&
+        o.values.size() == NX_REFSET_ORIGIN_VALUES + NX_REFSET_MATRIX_VALUES)
+        add(out, Kind::refset,
+            {integer(o.id), reals(o.values.data(), NX_REFSET_ORIGIN_VALUES),
+             reals(o.values.data() + NX_REFSET_ORIGIN_VALUES, NX_REFSET_MATRIX_VALUES),
+             alive_ids(store, o.links)});
     if (o.type == UF_layer_category_type)
         add(out, Kind::layer_category,
             {integer(o.id), text(o.text), text(o.description), integers_of(o.layers)});

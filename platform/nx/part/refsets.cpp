@@ -1,0 +1,147 @@
+// Reference sets of a part: named member lists with a placement, as part files keep them.
+#include "platform/nx/nx_uf_refsets.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/nx/core/call.h"
+#include "platform/nx/core/memory.h"
+#include "platform/nx/core/store.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/objects/access.h"
+
+using namespace nx;
+
+namespace {
+
+bool is_refset(const Object* o)
+{
+    return o != nullptr && o->status == UF_OBJ_ALIVE && o->type == UF_reference_set_type &&
+           o->values.size() == NX_REFSET_ORIGIN_VALUES + NX_REFSET_MATRIX_VALUES;
+}
+
+// The part's reference sets holding the object, in the part's order.
+std::vector<tag_t> sets_holding(const Object& object)
+{
+    std::vector<tag_t> sets;
+    const Part* part = find_part(store(), object.part);
+    if (part == nullptr) return sets;
+    for (const tag_t t : part->objects) {
+        const Object* o = find_object(store(), t);
+        if (is_refset(o) &&
+            std::find(o->links.begin(), o->links.end(), object.tag) != o->links.end())
+            sets.push_back(t);
+    }
+    return sets;
+}
+
+bool name_taken(const Part& part, const std::string& name)
+{
+    for (const tag_t t : part.objects) {
+        const Object* o = find_object(store(), t);
+        if (is_refset(o) && o->name == name) return true;
+    }
+    return false;
+}
+
+bool valid_members(const Part& part, const tag_t* members, int count, std::vector<tag_t>* list)
+{
+    for (int i = 0; i < count; ++i) {
+        const Object* o = alive_object(store(), members[i]);
+        if (o == nullptr || o->part != part.tag || o->type == NX_part_type) return false;
+        if (std::find(list->begin(), list->end(), members[i]) != list->end()) return false;
+        list->push_back(members[i]);
+    }
+    return true;
+}
+
+} // namespace
+
+int UF_ASSEM_is_ref_set_member(tag_t object, logical* member)
+{
+    Call c("UF_ASSEM_is_ref_set_member");
+    c.in_tag("object", object);
+    if (!c.proceed()) return c.status();
+    if (member == nullptr) return c.finish(NX_status_null_argument);
+    *member = false;
+    const Object* o = alive_object(store(), object);
+    if (o == nullptr) return c.finish(NX_status_bad_tag);
+    *member = !sets_holding(*o).empty();
+    c.out("member", *member);
+    return c.finish(0);
+}
+
+int UF_ASSEM_ask_ref_sets(tag_t object, int* count, tag_t** ref_sets)
+{
+    Call c("UF_ASSEM_ask_ref_sets");
+    c.in_tag("object", object);
+    if (!c.proceed()) return c.status();
+    if (count == nullptr || ref_sets == nullptr) return c.finish(NX_status_null_argument);
+    *count = 0;
+    *ref_sets = nullptr;
+    const Object* o = alive_object(store(), object);
+    if (o == nullptr) return c.finish(NX_status_bad_tag);
+    const std::vector<tag_t> sets = sets_holding(*o);
+    if (!hand_out_tags(sets, ref_sets)) return c.finish(NX_status_no_memory);
+    *count = static_cast<int>(sets.size());
+    c.out("count", *count);
+    return c.finish(0);
+}
+
+int UF_ASSEM_ask_ref_set_data(tag_t ref_set, char name[NX_REFSET_NAME_MAX + 1], double origin[3],
+                              double matrix[9], int* count, tag_t** members)
+{
+    Call c("UF_ASSEM_ask_ref_set_data");
+    c.in_tag("ref_set", ref_set);
+    if (!c.proceed()) return c.status();
+    if (name == nullptr || origin == nullptr || matrix == nullptr || count == nullptr ||
+        members == nullptr)
+        return c.finish(NX_status_null_argument);
+    *count = 0;
+    *members = nullptr;
+    const Object* o = alive_object(store(), ref_set);
+    if (o == nullptr) return c.finish(NX_status_bad_tag);
+    if (!is_refset(o)) return c.finish(NX_status_wrong_type);
+    std::vector<tag_t> alive;
+    for (const tag_t t : o->links)
+        if (alive_object(store(), t) != nullptr) alive.push_back(t);
+    if (!hand_out_tags(alive, members)) return c.finish(NX_status_no_memory);
+    *count = static_cast<int>(alive.size());
+    const std::size_t n = std::min(o->name.size(), static_cast<std::size_t>(NX_REFSET_NAME_MAX));
+    std::memcpy(name, o->name.data(), n);
+    name[n] = '\0';
+    std::copy(o->values.begin(), o->values.begin() + NX_REFSET_ORIGIN_VALUES, origin);
+    std::copy(o->values.begin() + NX_REFSET_ORIGIN_VALUES, o->values.end(), matrix);
+    c.out_text("name", name).out("count", *count);
+    return c.finish(0);
+}
+
+int nx_create_ref_set(const char* name, const double origin[3], const double matrix[9],
+                      const tag_t* members, int count, tag_t* ref_set)
+{
+    Call c("nx_create_ref_set");
+    c.in_text("name", name).in("count", count);
+    if (!c.proceed()) return c.status();
+    if (name == nullptr || origin == nullptr || matrix == nullptr || ref_set == nullptr ||
+        (count > 0 && members == nullptr))
+        return c.finish(NX_status_null_argument);
+    *ref_set = NULL_TAG;
+    Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    const std::string text = name;
+    std::vector<tag_t> list;
+    if (count < 0 || text.empty() || text.size() > NX_REFSET_NAME_MAX || name_taken(*part, text) ||
+        !valid_members(*part, members, count, &list))
+        return c.finish(NX_status_bad_value);
+    Object* o = add_object(store(), *part, UF_reference_set_type, NX_reference_set_subtype);
+    if (o == nullptr) return c.finish(NX_status_tags_exhausted);
+    o->name = text;
+    o->values.assign(origin, origin + NX_REFSET_ORIGIN_VALUES);
+    o->values.insert(o->values.end(), matrix, matrix + NX_REFSET_MATRIX_VALUES);
+    o->links = std::move(list);
+    *ref_set = o->tag;
+    c.out_tag("ref_set", *ref_set);
+    return c.finish(0);
+}
