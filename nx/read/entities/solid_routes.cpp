@@ -13,6 +13,7 @@
 #include "gco/store/csg_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/structure_records.h"
 #include "gco/store/tables/entity_types.h"
 #include "gco/store/topology_records.h"
@@ -169,12 +170,16 @@ void add_feature_mprops(Nx_Entity_Read* read, tag_t body, int start)
 {
     int first = start, end = *read->counter;
     for (const Part_Struc& p : nx_reader_state.part_struc) {
-        if (p.body_tag != static_cast<int>(body) || p.gco_detail_id < 0) continue;
-        const GCO_Data& detail = read->slots[p.gco_detail_id];
-        const auto* record = static_cast<const GCO_Detail*>(detail.entity);
-        if (record != nullptr && record->num_ents > 0) {
-            first = record->ents[0];
-            end = first + 1;
+        if (p.body_tag != static_cast<int>(body)) continue;
+        // A detail id that is not a detail read so far names no range.
+        if (p.gco_detail_id >= 0 && p.gco_detail_id < *read->counter &&
+            slot_type(read, p.gco_detail_id) == GCO_DETAIL) {
+            const auto* record =
+                static_cast<const GCO_Detail*>(read->slots[p.gco_detail_id].entity);
+            if (record != nullptr && record->num_ents > 0) {
+                first = record->ents[0];
+                end = first + 1;
+            }
         }
         break;
     }
@@ -345,7 +350,7 @@ void link_csg_to_brep(Nx_Entity_Read* read, int csg_id, int tag, int brep_start)
     if (csol == nullptr) return;
     for (int id = brep_start; id < *read->counter; ++id) {
         if (slot_type(read, id) != GCO_BREP || read->slots[id].he_id != tag) continue;
-        auto* ids = static_cast<int32_t*>(std::realloc(csol->brep_ids, sizeof(int32_t)));
+        auto* ids = static_cast<int32_t*>(gco_realloc(csol->brep_ids, sizeof(int32_t)));
         if (ids == nullptr) return;
         csol->brep_ids = ids;
         csol->num_breps = 1;

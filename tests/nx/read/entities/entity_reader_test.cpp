@@ -473,7 +473,8 @@ TEST_F(Entity_Reader_Test, FacetModelsCountAsFsolsOnlyWhileStandAloneModelsAreRe
     for (const int mode : modes) {
         addin_options.body.read_facet = mode;
         std::string log;
-        block_.num_ents = FIRST_ID;
+        free_gco_block(&block_);
+        make_block(10);
         // A model without a solid is read unless no facets are read.
         EXPECT_EQ(read({model}, &log), FIRST_ID + (mode != READ_FACET_NONE ? 1 : 0)) << log;
         EXPECT_EQ(has(log, "  Fsols        - 1\n"), mode == READ_FACET_STANDALONE) << mode;

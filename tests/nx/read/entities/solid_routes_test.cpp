@@ -12,14 +12,17 @@
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/csg_records.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/structure_records.h"
 #include "gco/store/tables/create_modes.h"
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/entities/entity_read_state.h"
 #include "nx/read/entities/entity_reader.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf_facets.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/read/driver/read_driver_fixture.h"
 
@@ -124,6 +127,13 @@ protected:
         Read_Driver_Test::TearDown();
     }
 
+    // An empty block, the read starting at FIRST_ID (what an earlier read left freed).
+    void fresh_block()
+    {
+        free_gco_block(&block_);
+        ASSERT_EQ(expand_gco_block(&block_, 40), 0);
+        block_.num_ents = FIRST_ID;
+    }
     tag_t body(double x = 0)
     {
         const double corner[3] = {x, 0, 0}, xa[3] = {1, 0, 0}, ya[3] = {0, 1, 0};
@@ -206,7 +216,7 @@ TEST_F(Solid_Routes_Test, FeatureRouteIsTriedOnlyForABodyWithASupportedFeature)
     catia4_driver_settings.smart = 1;
     for (const Decision_Case& c : cases) {
         SCOPED_TRACE(c.what);
-        block_.num_ents = FIRST_ID;
+        fresh_block();
         fakes = Fakes{};
         fakes.feature_slots = 1;
         fakes.refused_checks = c.listed ? 0 : 1;
@@ -267,7 +277,7 @@ TEST_F(Solid_Routes_Test, BodyReadByFeaturesIsReportedByItsRouteStatusAndNotRead
     catia4_driver_settings.smart = 1;
     for (const Status_Case& c : cases) {
         SCOPED_TRACE(c.failed * 10 + c.partial);
-        block_.num_ents = FIRST_ID;
+        fresh_block();
         fakes = Fakes{};
         fakes.feature_slots = 1;
         fakes.failed = c.failed;
@@ -361,7 +371,7 @@ TEST_F(Solid_Routes_Test, BodyWithoutBrepIsRetiredAndSaidToBeMinimalOnlyWhenItAd
     const Ps_Outcome outcomes[] = {PS_WIRE, PS_NOTHING};
     for (const Ps_Outcome outcome : outcomes) {
         SCOPED_TRACE(outcome);
-        block_.num_ents = FIRST_ID;
+        fresh_block();
         fakes = Fakes{};
         fakes.ps = outcome;
         const tag_t b = body();
@@ -392,7 +402,7 @@ TEST_F(Solid_Routes_Test, TagSolidsPutsTheBodyTagOnItsBrep)
 {
     const tag_t b = body();
     for (const int on : {0, 1}) {
-        block_.num_ents = FIRST_ID;
+        fresh_block();
         addin_options.body.tag_solids = on;
         std::string log;
         read({b}, &log);
@@ -445,10 +455,120 @@ TEST_F(Solid_Routes_Test, CreateFacetsMakesAModelForABodyWithoutOneAndTiesThemBo
     EXPECT_EQ(get_body_facet_association(block_.gco_data, brep, &partner), 1);
     EXPECT_EQ(partner, block_.gco_data[fsol].he_id);
     // A body that has its model does not get another.
-    block_.num_ents = FIRST_ID;
+    fresh_block();
     read({b}, &log);
     EXPECT_FALSE(has(log, "creating one")) << log;
     EXPECT_TRUE(has(log, "INFO : Solid (tag " + str(b) + ") has 1 facet models\n")) << log;
+}
+
+TEST_F(Solid_Routes_Test, MassPropertiesOfAFeatureBodyGoOnItsDetailOrElseOnItsOwnRange)
+{
+    catia4_driver_settings.smart = 1;
+    mprops = MPROPS_ON;
+    const tag_t b = body();
+    queue(b, 2);
+    fakes.feature_slots = 2;
+    std::string log;
+    read({b}, &log);
+    const std::string own = "<FEAT> - adding mprops for body '" + str(b) + "' - gco range " +
+                            std::to_string(FIRST_ID) + " - " + std::to_string(FIRST_ID + 2) + "\n";
+    EXPECT_TRUE(has(log, own)) << log;
+    // A detail read before, whose first member is 7: that one slot. A detail id past what was
+    // read names nothing, so the body keeps its own range.
+    for (const int detail_id : {FIRST_ID, 39}) {
+        SCOPED_TRACE(detail_id);
+        free_gco_block(&block_);
+        ASSERT_EQ(expand_gco_block(&block_, 40), 0);
+        const int32_t members[] = {7, 8};
+        block_.gco_data[FIRST_ID].header = header(GCO_DETAIL);
+        block_.gco_data[FIRST_ID].entity = create_detail(2700, 2, members);
+        block_.num_ents = FIRST_ID + 1;
+        nx_reader_state.part_struc.clear();
+        Part_Struc p;
+        p.part_name = "bodies.prt";
+        p.body_tag = static_cast<int>(b);
+        p.gco_detail_id = detail_id;
+        nx_reader_state.part_struc.push_back(p);
+        read({b}, &log);
+        const std::string range = detail_id == FIRST_ID ? "7 - 8"
+                                                        : std::to_string(FIRST_ID + 1) + " - " +
+                                                              std::to_string(FIRST_ID + 3);
+        EXPECT_TRUE(has(log, "' - gco range " + range + "\n")) << log;
+    }
+}
+
+TEST_F(Solid_Routes_Test, FacetModelOfAnAvailableSolidIsLeftToItsSolid)
+{
+    setenv("LIST_ENTITIES", "1", 1);
+    read_nx_reader_environment();
+    const tag_t b = body();
+    tag_t model = NULL_TAG;
+    ASSERT_EQ(UF_FACET_facet_solid(b, nullptr, &model), 0);
+    struct Case {
+        int read_facet;
+        bool read;
+    };
+    const Case cases[] = {{READ_FACET_STANDALONE, false}, {READ_FACET_ALL, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read_facet);
+        fresh_block();
+        addin_options.body.read_facet = c.read_facet;
+        std::string log;
+        EXPECT_EQ(read({model}, &log), FIRST_ID + (c.read ? 1 : 0)) << log;
+        // The Fsols row counts stand-alone models only, and not this one.
+        EXPECT_TRUE(has(log, "  Fsols        - 0\n") || !has(log, "  Fsols")) << log;
+        EXPECT_FALSE(has(log, "Error for UG id")) << log;
+    }
+    unsetenv("LIST_ENTITIES");
+    read_nx_reader_environment();
+}
+
+TEST_F(Solid_Routes_Test, FacetModelReadAfterItsBodyIsTiedToItsBrepBothWays)
+{
+    addin_options.body.read_facet = READ_FACET_ALL;
+    addin_options.body.facet_solid_read = 1;
+    const tag_t b = body();
+    tag_t model = NULL_TAG;
+    ASSERT_EQ(UF_FACET_facet_solid(b, nullptr, &model), 0);
+    std::string log;
+    read({b, model}, &log);
+    const int brep = find(GCO_BREP, static_cast<int>(b));
+    const int fsol = find(GCO_FSOL, static_cast<int>(model));
+    ASSERT_GT(brep, 0) << log;
+    ASSERT_GT(fsol, brep) << log;
+    EXPECT_TRUE(has(log, "INFO : Facetted solid (tag " + str(model) + ") is of Brep (tag " +
+                             str(b) + ")\n"))
+        << log;
+    int partner = 0;
+    EXPECT_EQ(get_body_facet_association(block_.gco_data, brep, &partner), 1);
+    EXPECT_EQ(partner, static_cast<int>(model));
+    EXPECT_EQ(get_body_facet_association(block_.gco_data, fsol, &partner), 1);
+    EXPECT_EQ(partner, static_cast<int>(b));
+}
+
+TEST_F(Solid_Routes_Test, CreateFacetsReadsABodysExistingModelOnceWithItsBody)
+{
+    addin_options.body.create_facet = CREATE_FACET_ALL;
+    addin_options.body.facet_solid_read = 1;
+    addin_options.assembly.read_groups = 1;
+    const tag_t b = body();
+    tag_t model = NULL_TAG;
+    ASSERT_EQ(UF_FACET_facet_solid(b, nullptr, &model), 0);
+    std::string log;
+    // The model listed after its body is left to the body, which read it already.
+    read({b, model}, &log);
+    const int fsol = find(GCO_FSOL, static_cast<int>(model));
+    ASSERT_GT(fsol, 0) << log;
+    int fsols = 0;
+    for (int id = FIRST_ID; id < block_.num_ents; ++id)
+        fsols += block_.gco_data[id].header != nullptr &&
+                 block_.gco_data[id].header->entity_type == GCO_FSOL;
+    EXPECT_EQ(fsols, 1) << log;
+    EXPECT_FALSE(has(log, "creating one")) << log;
+    EXPECT_EQ(block_.gco_data[fsol].tg_id, -static_cast<int>(b));
+    int partner = 0;
+    EXPECT_EQ(get_body_facet_association(block_.gco_data, fsol, &partner), 1);
+    EXPECT_EQ(partner, static_cast<int>(b));
 }
 
 } // namespace
