@@ -3,6 +3,7 @@
 // the parameters ask, the solid both ways and what is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -197,6 +198,42 @@ TEST_F(NxFacetsRead, EdgeLimitAndFaceTagsFollowTheParameters)
     int count = 0;
     EXPECT_EQ(UF_FACET_ask_num_facets_in_face(quads, 0, &count), 0); // the facet faces are there
     EXPECT_GE(count, 1);
+}
+
+TEST_F(NxFacetsRead, InchPartFacetsInInchesAndARefusedMeshLeavesNoModel)
+{
+    const tag_t inch = new_part("inch.prt", UF_PART_ENGLISH);
+    ASSERT_NE(inch, NULL_TAG);
+    body_ = body_object(kernel_block(0, 0, 0, 0.0254, 0.0254, 0.0508)); // 1 x 1 x 2 inches
+    tag_t model = NULL_TAG;
+    ASSERT_EQ(UF_FACET_facet_solid(body_, nullptr, &model), 0);
+    double most = 0;
+    for (int f = NX_FACET_CYCLE_END; UF_FACET_cycle_facets(model, &f) == 0 && f >= 0;) {
+        double v[3][3];
+        int n = 0;
+        ASSERT_EQ(UF_FACET_ask_vertices_of_facet(model, f, &n, v), 0);
+        for (int i = 0; i < n; ++i) most = std::max(most, v[i][2]);
+    }
+    EXPECT_NEAR(most, 2, 1e-12);
+    // An angle beyond a half turn is the kernel's to refuse: no second model.
+    UF_FACET_parameters_s p;
+    p.specify_surface_tolerance = 1;
+    p.surface_dist_tolerance = 0.01;
+    p.surface_angular_tolerance = 4;
+    tag_t refused = NULL_TAG;
+    EXPECT_EQ(UF_FACET_facet_solid(body_, &p, &refused), NX_status_kernel_failed);
+    EXPECT_EQ(refused, NULL_TAG);
+    int count = 0;
+    tag_t* models = nullptr;
+    ASSERT_EQ(UF_FACET_ask_models_of_solid(body_, &count, &models), 0);
+    EXPECT_EQ(count, 1);
+    UF_free(models);
+    ASSERT_EQ(nx_inject_faults("UF_FACET_facet_solid=ifail:7@1"), 0);
+    EXPECT_EQ(UF_FACET_facet_solid(body_, nullptr, &refused), 7);
+    nx_clear_faults();
+    ASSERT_EQ(UF_FACET_ask_models_of_solid(body_, &count, &models), 0);
+    EXPECT_EQ(count, 1);
+    UF_free(models);
 }
 
 } // namespace

@@ -403,4 +403,27 @@ TEST_F(FacettedBlock, RunningOutOfMemoryFailsTheWholeRead)
     EXPECT_TRUE(succeeded);
 }
 
+TEST_F(FacettedBlock, OpenSolidMatchesAndNoFacesOrNoRoomFail)
+{
+    // An open solid read before counts as the solid read: its faces' slots give the ids.
+    const int open = add(GCO_OPEN_SOLID, nullptr);
+    slot(open).he_id = static_cast<int32_t>(body_);
+    const int face = add(GCO_FACE, nullptr);
+    slot(face).he_id = static_cast<int32_t>(faces_[1]);
+    int id = 0;
+    ASSERT_EQ(read(&id, true), 0);
+    EXPECT_EQ(fsol2(id)->ffac[1]->face_id, face);
+    EXPECT_EQ(fsol2(id)->ffac[0]->face_id, 0); // no slot of its own: the facet face id
+    // NX cannot list the solid's faces: nothing is read.
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_body_faces=ifail:1@1"), 0);
+    const std::string text = messages([&] { EXPECT_EQ(read(&id, true), -1); });
+    nx_clear_faults();
+    EXPECT_TRUE(has(text, "No verts returned for facets"));
+    // A slot count at the block's end has no slot to write.
+    const int end = block_.max_ents;
+    EXPECT_EQ(read_facetted_body_ug(model_, 1, slots(), block_.max_ents, &end), -1);
+    EXPECT_EQ(read_facet_model_ug(model_, 1, slots(), block_.max_ents, &end), -1);
+    EXPECT_EQ(read_facet_model_ug(model_, 1, nullptr, block_.max_ents, &id), -1);
+}
+
 } // namespace
