@@ -70,8 +70,7 @@ TEST_F(Ps_Read_Test, AnOverrideColourGoesOnEveryFaceWhateverItsOwnColour)
     const std::string name = ask_colour_name_ug(186).value_or("");
     for (const int id : ids_of(GCO_FACE, first)) {
         EXPECT_EQ(colour_of(id), rgb) << id;
-        const char* material = get_text_attribute(slots(), id, 60000);
-        EXPECT_EQ(material != nullptr ? std::string(material) : "", name) << id;
+        EXPECT_EQ(text_of(id, 60000), name) << id;
     }
     const int solid = ids_of(GCO_BREP, first).at(0);
     EXPECT_EQ(colour_of(solid), rgb);
@@ -93,16 +92,14 @@ TEST_F(Ps_Read_Test, WithoutOverrideAMappedFaceTakesItsOwnColourAndTheSolidTheBo
     for (const int id : ids_of(GCO_FACE, first)) {
         const bool third = slot(id).he_id == static_cast<int>(faces[2]);
         EXPECT_EQ(colour_of(id), ug_colour_to_rgb(third ? 36 : 11)) << id;
-        const char* material = get_text_attribute(slots(), id, 60000);
         if (third) {
-            EXPECT_EQ(material != nullptr ? std::string(material) : "", name36);
+            EXPECT_EQ(text_of(id, 60000), name36);
         }
     }
     // The face colour's name served its own face only: the solid keeps the body's.
     const int solid = ids_of(GCO_BREP, first).at(0);
     EXPECT_EQ(colour_of(solid), ug_colour_to_rgb(6));
-    const char* material = get_text_attribute(slots(), solid, 60000);
-    EXPECT_EQ(material != nullptr ? std::string(material) : "", name6);
+    EXPECT_EQ(text_of(solid, 60000), name6);
 }
 
 TEST_F(Ps_Read_Test, FaceNamesBecomeTagAttributesOnlyWithNamesOn)
@@ -116,10 +113,10 @@ TEST_F(Ps_Read_Test, FaceNamesBecomeTagAttributesOnlyWithNamesOn)
         ASSERT_EQ(read(body), 0);
         int named = 0;
         for (const int id : ids_of(GCO_FACE, first)) {
-            const char* tag = get_text_attribute(slots(), id, 1001);
-            if (tag == nullptr) continue;
+            const std::string tag = text_of(id, 1001);
+            if (tag.empty()) continue;
             EXPECT_EQ(slot(id).he_id, static_cast<int>(face));
-            EXPECT_STREQ(tag, "TOP_FACE");
+            EXPECT_EQ(tag, "TOP_FACE");
             ++named;
         }
         EXPECT_EQ(named, names) << names;

@@ -12,6 +12,7 @@
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "nx/read/bodies/ps_bodies.h"
 #include "nx/read/display_props.h"
 #include "platform/nx/nx_session.h"
@@ -79,6 +80,15 @@ protected:
     {
         int first = 0, rgb = -1;
         return get_colour_attribute(slots(), id, &first, &rgb) == 0 ? rgb : -1;
+    }
+
+    // The first text attribute of the code on the slot; "" without one.
+    std::string text_of(int id, int code)
+    {
+        char* text = get_text_attribute(slots(), id, code);
+        const std::string out = text != nullptr ? text : "";
+        gco_free(text);
+        return out;
     }
 
     int merge_ = 0;
