@@ -169,3 +169,25 @@ TEST_F(Ps_Read_Test, UnmappedFacesGetHeIdZeroAndTheBodyColourAndTheLoopGoesOn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Ps_Read_Test, TheMappingsDebugLinesNameEachFaceAndEdgeOnlyWhileDebugging)
+{
+    const tag_t body = cube(0, 0, 0, 10, 10, 10);
+    const tag_t face = nx_bodies_test::faces_of(body).at(0);
+    for (const int debug : {1, 0}) {
+        progress_log.debug_on = debug;
+        std::string log;
+        ASSERT_EQ(read(body, 0, 0, &log), 0);
+        EXPECT_EQ(writer_test::occurrences(log, " - face ps tag ("), debug ? 6 : 0) << log;
+        EXPECT_EQ(writer_test::occurrences(log, " - edge ps tag ("), debug ? 12 : 0);
+        EXPECT_EQ(has(log, "replaced with NX tag (" + std::to_string(face) + ") persis '"),
+                  debug == 1);
+        EXPECT_EQ(has(log, "body id (" + std::to_string(body) + ") has colour ("), debug == 1);
+        EXPECT_EQ(has(log, "replaced with NX tag (" + std::to_string(body) + ")\n"), debug == 1);
+    }
+    EXPECT_EQ(nx_allocated_count(), 0u); // every handle asked was freed
+}
+
+} // namespace
