@@ -61,9 +61,10 @@ void set_scale_factor()
 }
 
 // KWL_DEBUG above 1: a line per vertex and normal.
+constexpr int VERTEX_DEBUG_LEVEL = 1;
 bool vertex_debugging()
 {
-    return nx_reader_environment.routine_tracing;
+    return nx_reader_environment.debug_level > VERTEX_DEBUG_LEVEL;
 }
 
 void set_read_failed()

@@ -265,10 +265,11 @@ TEST_F(FacettedBodies, RunningOutOfMemoryFailsTheReadOrDropsTheNormalsWithTheFla
 TEST_F(FacettedBodies, VertexDebugLinesNeedTheHigherDebugLevel)
 {
     facet({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    nx_reader_environment.debug_level = 1; // debugging, but not vertex by vertex
     int id = 0;
     std::string text = messages([&] { ASSERT_EQ(read(&id), 0); });
     EXPECT_FALSE(has(text, "Vertex 0"));
-    nx_reader_environment.routine_tracing = true;
+    nx_reader_environment.debug_level = 3; // any number above 1
     text = messages([&] { ASSERT_EQ(read(&id), 0); });
     EXPECT_TRUE(has(text, "INFO : Facet 0        Vertex 0: (0.000000 0.000000 0.000000)"));
     EXPECT_TRUE(has(text, "INFO :                Vertex 1: (1.000000 0.000000 0.000000)"));
