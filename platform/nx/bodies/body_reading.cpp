@@ -140,3 +140,11 @@ int UF_ASSEM_ask_transform_of_occ(tag_t occurrence, double transform[4][4])
     c.out("transform", part_occ->transform, 16);
     return c.finish(0);
 }
+
+int UF_PART_cleanup(int mode)
+{
+    Call c("UF_PART_cleanup");
+    c.in("mode", mode);
+    if (!c.proceed()) return c.status();
+    return c.finish(mode == NX_PART_CLEANUP_READ ? 0 : NX_status_bad_value);
+}

@@ -124,4 +124,16 @@ TEST_F(Nx_Brep_Reading_Test, ABodyOccurrenceHasItsComponentsTransformWithTheTran
               NX_status_bad_tag);
 }
 
+TEST_F(Nx_Brep_Reading_Test, ThePartsCleanUpIsJournalledAndTakesTheReadersModeOnly)
+{
+    new_part("a.prt");
+    nx_journal_clear();
+    EXPECT_EQ(UF_PART_cleanup(NX_PART_CLEANUP_READ), 0);
+    EXPECT_NE(nx_journal_text().find("UF_PART_cleanup(mode=16"), std::string::npos)
+        << nx_journal_text();
+    EXPECT_EQ(UF_PART_cleanup(1), NX_status_bad_value);
+    ASSERT_EQ(nx_inject_faults("UF_PART_cleanup=ifail:947004@1"), 0);
+    EXPECT_EQ(UF_PART_cleanup(NX_PART_CLEANUP_READ), 947004);
+}
+
 } // namespace
