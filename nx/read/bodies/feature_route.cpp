@@ -10,6 +10,7 @@
 #include "nx/read/history/pending_feature_history.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "nx/write/assemblies/ref_set_names.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_reading.h"
@@ -95,6 +96,25 @@ int qualify_body(tag_t body, int colour_override, int* colour)
         }
     }
     return body_type == NX_BODY_TYPE_SOLID ? 1 : 0;
+}
+
+// Step 10.1: a member of reference sets is recorded in the part structure under them.
+void record_refsets(tag_t body, const char* part_name, int first)
+{
+    int n = 0;
+    tag_t* sets = nullptr;
+    char** names = nullptr;
+    ask_ref_set_names_ug(body, &n, &sets, &names);
+    if (sets == nullptr) {
+        print_debug_message("<FEAT> - Body tag %d is NOT a refset member", body);
+    } else {
+        print_debug_message("<FEAT> - Body tag %d is a refset member", body);
+        print_message_continuation(" of %d refsets", n);
+        for (int i = 0; i < n; ++i) print_debug_message("<FEAT> - Refset Name = %s", names[i]);
+        int detail = -1, entry = -1;
+        update_part_struc_for_body_ug(part_name, body, first, n, names, &detail, &entry);
+    }
+    free_ref_set_names(n, sets, names);
 }
 
 } // namespace
@@ -187,6 +207,7 @@ int read_solid_features_ug(tag_t body, int layer, GCO_Data* slots, int capacity,
 {
 
     int nx_colour = 0;
+    const int first = *count;
     const int qualified = qualify_body(body, colour, &nx_colour);
     if (qualified != 1) return qualified;
     uf_list_s* features = nullptr;
@@ -216,7 +237,7 @@ int read_solid_features_ug(tag_t body, int layer, GCO_Data* slots, int capacity,
                                       features, list, merge_status, &csg_id, part_name);
         }
     } else {
-        // The reference sets that hold the body are asked by the feature history reader itself.
+        record_refsets(body, part_name, first);
         print_debug_message("<FEAT> - calling process_features_into_csg for body %d", body);
         result = process_features_into_csg(body, -1, slots, capacity, count, layer, nx_colour,
                                            num_features, features, list, merge_status, &csg_id);

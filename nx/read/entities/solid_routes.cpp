@@ -26,6 +26,7 @@
 #include "nx/read/history/pending_feature_history.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "nx/write/assemblies/ref_set_names.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_facets.h"
@@ -327,20 +328,35 @@ std::string part_name_without_extension(const char* name)
     return s;
 }
 
-// Items 10 and 11: the part structure told of the body, and the gco range of the records that
-// hold it.
+// Items 9 to 11: the reference sets that hold the body, the part structure told of it, and the
+// gco range of the records that hold it in those sets.
 void record_body_range(Nx_Entity_Read* read, tag_t body, int start, const std::string& bare)
 {
-    // The reference sets holding the body are not asked yet: none match a record.
+    int n = 0;
+    tag_t* sets = nullptr;
+    char** names = nullptr;
+    ask_ref_set_names_ug(body, &n, &sets, &names);
+    if (nx_read_debugging()) {
+        print_debug_message("Body %d is a refset member of %d refsets\n", body, n);
+        for (int i = 0; i < n; ++i) print_debug_message("refset name %d = %s\n", i + 1, names[i]);
+    }
     print_debug_message("<INFO> - read_ug_gco before update_part_struc\n");
     int detail = -1, entry = -1;
     nx_reader_state.current_part_name = read->part_name;
-    update_part_struc_for_body_ug(read->part_name, body, *read->counter, 0, nullptr, &detail,
-                                  &entry);
+    update_part_struc_for_body_ug(read->part_name, body, *read->counter, n, names, &detail, &entry);
     print_debug_message("<INFO> - read_ug_gco after update_part_struc\n");
-    (void)start;
-    (void)bare;
+    for (Part_Struc& p : nx_reader_state.part_struc) {
+        if (p.part_name != read->part_name && p.part_name != bare) continue;
+        if (p.body_tag != static_cast<int>(body)) continue;
+        for (int i = 0; i < n; ++i)
+            if (names[i] != nullptr && p.refset_name == names[i]) {
+                p.start_ngco = start;
+                p.end_ngco = *read->counter;
+                break;
+            }
+    }
     print_debug_message("<INFO> - read_ug_gco after body process\n");
+    free_ref_set_names(n, sets, names);
 }
 
 // Item 12: the CSG solid of the feature route lists the body's B-rep as its one B-rep.

@@ -8,6 +8,8 @@
 #include "nx/read/bodies/feature_route.h"
 #include "nx/read/history/pending_feature_history.h"
 #include "nx/read/reader_state.h"
+#include "platform/kernel/kernel_solids.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/read/driver/read_driver_fixture.h"
 
 using namespace read_driver_test;
@@ -169,6 +171,33 @@ TEST(Pending_Feature_History, AnswersSendEveryBodyThroughTheKernelReadBack)
     EXPECT_EQ(count, 3);
     int type = 0;
     EXPECT_EQ(check_body_feature_suppression_ug(5, 2, nullptr, &type), 2);
+}
+
+TEST_F(Part_Struc_Test, OnlyASolidBodyIsReadThroughItsFeatures)
+{
+    new_part("features.prt");
+    const UF_CURVE_line_s l{{0, 0, 0}, {1, 0, 0}};
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+    const double corner[3] = {0, 0, 0}, xa[3] = {1, 0, 0}, ya[3] = {0, 1, 0};
+    const double lengths[3] = {0.01, 0.01, 0.01};
+    int kernel_body = 0;
+    ASSERT_EQ(kernel_make_block(corner, xa, ya, lengths, &kernel_body), 0);
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(UF_PS_create_obj_from_ps_tag(static_cast<tag_t>(kernel_body), &body), 0);
+    ASSERT_EQ(expand_gco_block(&block_, 8), 0);
+    block_.num_ents = 1;
+    int merge = 0;
+    Feature_Process_List list = {entry(static_cast<int>(body), 1, 0, 0, 0)};
+    // Not a body: nothing to do, and nothing failed.
+    EXPECT_EQ(read_solid_features_ug(line, 0, block_.gco_data, 8, &block_.num_ents, &merge, 0,
+                                     &list, "features.prt"),
+              0);
+    // A solid body goes as far as its CSG, which gives up while the history reader is not built.
+    EXPECT_EQ(read_solid_features_ug(body, 0, block_.gco_data, 8, &block_.num_ents, &merge, 0,
+                                     &list, "features.prt"),
+              -99);
+    EXPECT_EQ(block_.num_ents, 1);
 }
 
 } // namespace

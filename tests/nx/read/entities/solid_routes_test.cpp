@@ -571,4 +571,27 @@ TEST_F(Solid_Routes_Test, CreateFacetsReadsABodysExistingModelOnceWithItsBody)
     EXPECT_EQ(partner, static_cast<int>(b));
 }
 
+TEST_F(Solid_Routes_Test, BodyGcoRangeGoesOnThePartStructureRecordsOfItsSets)
+{
+    const tag_t b = body();
+    // A body in no reference set is in "None"; the part is named with or without ".prt".
+    const std::string bare = path("bodies");
+    Part_Struc in_none, in_model, other_body;
+    in_none.part_name = bare;
+    in_none.refset_name = "None";
+    in_none.body_tag = static_cast<int>(b);
+    in_model = in_none;
+    in_model.refset_name = "MODEL";
+    other_body = in_none;
+    other_body.body_tag = static_cast<int>(b) + 1;
+    nx_reader_state.part_struc = {in_none, in_model, other_body};
+    std::string log;
+    read({b}, &log);
+    ASSERT_EQ(nx_reader_state.part_struc.size(), 3u) << log;
+    EXPECT_EQ(nx_reader_state.part_struc[0].start_ngco, FIRST_ID);
+    EXPECT_EQ(nx_reader_state.part_struc[0].end_ngco, FIRST_ID + 1);
+    EXPECT_EQ(nx_reader_state.part_struc[1].start_ngco, -1);
+    EXPECT_EQ(nx_reader_state.part_struc[2].start_ngco, -1);
+}
+
 } // namespace
