@@ -185,6 +185,8 @@ TEST_F(SolidMass, TheWorkSystemTemporarySystemAndDebugChannelAreAsTheyWere)
         {"normal return, channel off", 0, "", 0},
         {"failed group request", 0, "UF_MODL_ask_mass_props_3d=ifail:63@1", 0},
         {"failed body cycle", 0, "UF_OBJ_cycle_objs_in_part=ifail:65@1", 0},
+        {"absolute system never made work", 1, "UF_CSYS_set_wcs=ifail:66@1", 0},
+        {"absolute system never made", 0, "UF_CSYS_create_csys=ifail:67@1", 0},
     };
     for (const Case& c : cases) {
         progress_log.debug_on = c.debug_before;
