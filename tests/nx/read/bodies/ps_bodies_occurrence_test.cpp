@@ -93,6 +93,10 @@ TEST_F(Ps_Occurrence_Test, ExplodedWithReferenceSetModeOneTheSolidMovesElseNot)
         const std::vector<int> solids = ids_of(GCO_BREP, first);
         ASSERT_EQ(solids.size(), 1u);
         EXPECT_EQ(slot(solids[0]).he_id, static_cast<int>(occurrence_)); // not the prototype's
+        // The faces are the prototype's own NX faces.
+        const std::vector<tag_t> faces =
+            nx_bodies_test::faces_of(UF_ASSEM_ask_prototype_of_occ(occurrence_));
+        EXPECT_EQ(he_ids_of(GCO_FACE, first), std::set<int>(faces.begin(), faces.end()));
     }
 }
 
