@@ -236,4 +236,31 @@ TEST_F(NxFacetsRead, InchPartFacetsInInchesAndARefusedMeshLeavesNoModel)
     UF_free(models);
 }
 
+TEST_F(NxFacetsRead, FaceCyclesAndParametersRefuseWhatIsNotTheirs)
+{
+    const tag_t model = faceted_block(3, 1);
+    // A facet of face 0 is no place to go on from in face 1.
+    int first = NX_FACET_CYCLE_END;
+    ASSERT_EQ(UF_FACET_cycle_facets_in_face(model, 0, &first), 0);
+    int from = first;
+    EXPECT_EQ(UF_FACET_cycle_facets_in_face(model, 1, &from), NX_status_bad_value);
+    int count = 0;
+    EXPECT_EQ(UF_FACET_ask_num_facets_in_face(model, 6, &count), NX_status_bad_value);
+    // Fewer edges than a triangle's: refused, no model made.
+    UF_FACET_parameters_s p;
+    p.max_facet_edges = 2;
+    tag_t refused = NULL_TAG;
+    EXPECT_EQ(UF_FACET_facet_solid(body_, &p, &refused), NX_status_bad_value);
+    tag_t* models = nullptr;
+    ASSERT_EQ(UF_FACET_ask_models_of_solid(body_, &count, &models), 0);
+    EXPECT_EQ(count, 1);
+    UF_free(models);
+    // Another block never faceted has no models and no list.
+    const tag_t other = body_object(kernel_block(1, 0, 0, 0.01, 0.01, 0.01));
+    models = reinterpret_cast<tag_t*>(&count);
+    ASSERT_EQ(UF_FACET_ask_models_of_solid(other, &count, &models), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(models, nullptr);
+}
+
 } // namespace
