@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/kernel_solids.h"
+#include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_refsets.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 
@@ -90,6 +92,26 @@ TEST_F(RefSetNames, EachSetIsTracedOnlyAboveTheFirstDebugLevel)
     EXPECT_TRUE(has(out, "refset tag 0 = " + std::to_string(model) + "\n")) << out;
     EXPECT_TRUE(has(out, "rname = MODEL\n")) << out;
     EXPECT_TRUE(has(out, "No of ref set members = 1\n")) << out;
+}
+
+TEST_F(RefSetNames, AFeatureIsAskedThroughItsBody)
+{
+    const double corner[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, l[3] = {1, 1, 1};
+    int kernel = 0;
+    ASSERT_EQ(kernel_make_block(corner, x, y, l, &kernel), 0);
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(UF_PS_create_obj_from_ps_tag(static_cast<tag_t>(kernel), &body), 0);
+    Nx_Feature_Spec spec;
+    spec.kind = "BLOCK";
+    spec.body = body;
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &feature), 0);
+    refset("MODEL", {body});
+    set_env("KWL_DEBUG", "1");
+    std::vector<std::string> names;
+    const std::string out = messages([&] { names = names_of(feature); });
+    EXPECT_EQ(names, std::vector<std::string>{"MODEL"});
+    EXPECT_TRUE(has(out, "<INFO> - Tag " + std::to_string(feature) + " is feature (name '")) << out;
 }
 
 TEST_F(RefSetNames, NullOutputsAreRefused)
