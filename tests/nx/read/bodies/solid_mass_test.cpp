@@ -103,6 +103,19 @@ TEST_F(SolidMass, ABodyHiddenInTheWorkViewIsLeftOutButAGivenOneNever)
     expect_values(mprops_of(d), {1000, 600, 25, 5, 5}, 1e-6);
 }
 
+// Without an answer from the view, no body is dropped: the hidden one counts.
+TEST_F(SolidMass, AViewThatCannotBeAskedDropsNoBody)
+{
+    work_view_of_all_layers();
+    cube(0, 0, 0, 10, 10, 10);
+    const tag_t hidden = cube(20, 0, 0, 10, 10, 10);
+    ASSERT_EQ(UF_OBJ_set_blank_status(hidden, UF_OBJ_BLANKED), 0);
+    ASSERT_EQ(nx_inject_faults("UF_VIEW_ask_visible_objects=ifail:69@1"), 0);
+    EXPECT_EQ(apply(design_), 0);
+    nx_inject_faults("");
+    expect_values(mprops_of(design_), {2000, 1200, 15, 5, 5}, 1e-6);
+}
+
 TEST_F(SolidMass, TwoBodiesGiveVolumeWeightedSums)
 {
     cube(0, 0, 0, 10, 10, 10);
