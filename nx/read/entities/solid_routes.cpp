@@ -70,7 +70,7 @@ int part_cleanup(int)
 
 // ---- The feature pre-pass ----
 
-// The absolute coordinate system, or -1 when a request of the chain fails.
+// The absolute coordinate system, or NULL_TAG when a request of the chain fails.
 tag_t make_abs_csys()
 {
     const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, origin[3] = {0, 0, 0};
@@ -81,7 +81,7 @@ tag_t make_abs_csys()
             0 ||
         report_uf_failure("calling UF_CSYS_create_csys",
                           UF_CSYS_create_csys(origin, matrix, &csys)) != 0)
-        return static_cast<tag_t>(-1);
+        return NULL_TAG; // none made: the mass-property requests see no system
     if (nx_read_debugging()) {
         print_debug_message(" Abs CSYS created - Tag %d\n", csys);
         for (int i = 0; i < 9; ++i) {
