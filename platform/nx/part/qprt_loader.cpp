@@ -15,6 +15,7 @@
 #include "platform/nx/part/qprt_io.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -221,6 +222,12 @@ bool check_facet_model(Check& c, const Record& r)
     const long long finished = field(r, "finished").integer;
     if (finished != 0 && finished != 1) return fail(c, "bad finished flag");
     o->finished = finished == 1;
+    const long long faces = field(r, "faces").integer, solid = field(r, "solid").integer;
+    if (faces < 0 || faces > INT_MAX) return fail(c, "bad facet face count");
+    if (solid < 0 || solid > INT_MAX) return fail(c, "bad faceted solid");
+    o->facet_faces = static_cast<int>(faces);
+    o->facet_solid = static_cast<tag_t>(solid); // an id until the commit gives the tag
+    if (o->facet_solid != NULL_TAG) defer(c);
     return true;
 }
 
@@ -241,6 +248,11 @@ bool check_facet(Check& c, const Record& r)
         if (f.normals[i] == 0 && f.normals[i + 1] == 0 && f.normals[i + 2] == 0)
             return fail(c, "a normal of no length");
     if (adjacencies.size() != count) return fail(c, "a facet needs one adjacency an edge");
+    const long long face = field(r, "face").integer;
+    const bool beyond =
+        model->facet_faces > 0 ? face < -1 || face >= model->facet_faces : face != 0;
+    if (beyond) return fail(c, "a facet face beyond the model's");
+    f.face = model->facet_faces > 0 ? static_cast<int>(face) : -1;
     for (long long a : adjacencies) {
         if (a < NX_FACET_NO_ADJACENCY) return fail(c, "bad facet adjacency");
         f.adjacencies.push_back(static_cast<int>(a));
@@ -355,6 +367,12 @@ bool check_references(Check& c)
         c.line = p.line;
         const Object& o = c.out->objects[p.object];
         if (!check_links(c, o, o.links) || !check_links(c, o, o.inputs)) return false;
+        if (o.type == UF_faceted_model_type) {
+            const auto solid = c.object_of_id.find(o.facet_solid);
+            if (solid == c.object_of_id.end() || !is_body_record(c.out->objects[solid->second]))
+                return fail(c, reference_text(o.facet_solid) + " names no body");
+            continue;
+        }
         if (o.type != UF_feature_type || o.reference == NULL_TAG) continue;
         const auto it = c.object_of_id.find(o.reference);
         if (it == c.object_of_id.end() || !is_body_record(c.out->objects[it->second]))
@@ -781,6 +799,8 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
             placed.reference != NULL_TAG)
             placed.reference = tag_of_id[static_cast<int>(placed.reference)];
         if (placed.body != NULL_TAG) placed.body = tag_of_id[static_cast<int>(placed.body)];
+        if (placed.facet_solid != NULL_TAG)
+            placed.facet_solid = tag_of_id[static_cast<int>(placed.facet_solid)];
         if (placed.view != NULL_TAG) placed.view = tag_of_id[static_cast<int>(placed.view)];
         for (Feature_Parent& p : placed.parents) p.parent = tag_of_id[static_cast<int>(p.parent)];
         if (placed.promotion_component != NULL_TAG)

@@ -299,10 +299,15 @@ void add_composite(std::string* out, Store& store, const Object& o)
 {
     if (o.type == UF_feature_type) add_feature(out, store, o);
     if (o.type == UF_faceted_model_type) {
-        add(out, Kind::facet_model, {integer(o.id), integer(o.finished ? 1 : 0)});
+        const Object* solid = alive_object(store, o.facet_solid);
+        const bool own = solid != nullptr && solid->part == o.part;
+        add(out, Kind::facet_model,
+            {integer(o.id), integer(o.finished ? 1 : 0), integer(own ? solid->id : 0),
+             integer(o.facet_faces)});
         for (const Facet& f : o.facets)
             add(out, Kind::facet,
-                {integer(o.id), reals(f.vertices), reals(f.normals), integers_of(f.adjacencies)});
+                {integer(o.id), reals(f.vertices), reals(f.normals), integers_of(f.adjacencies),
+                 integer(o.facet_faces > 0 ? f.face : 0)});
     }
     if (o.type == UF_group_type) add(out, Kind::group, {integer(o.id), alive_ids(store, o.links)});
     if (o.type == UF_reference_set_type &&

@@ -263,4 +263,38 @@ TEST_F(NxFacetsRead, FaceCyclesAndParametersRefuseWhatIsNotTheirs)
     EXPECT_EQ(models, nullptr);
 }
 
+TEST_F(NxFacetsRead, FacetedModelKeepsItsSolidAndFacetFacesThroughSaveAndReopen)
+{
+    const tag_t imported_model = imported();
+    const tag_t model = faceted_block(3, 1);
+    int facets_in_face0 = 0;
+    ASSERT_EQ(UF_FACET_ask_num_facets_in_face(model, 0, &facets_in_face0), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_NE(imported_model, NULL_TAG);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("facets.prt").c_str(), &part, &status), 0) << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    tag_t body = NULL_TAG, first = NULL_TAG, second = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &body), 0);
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_faceted_model_type, &first), 0);
+    second = first;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_faceted_model_type, &second), 0);
+    ASSERT_NE(second, NULL_TAG);
+    tag_t solid = 1;
+    int faces = -1, count = 0;
+    // The imported model stays solid-less, without facet faces.
+    ASSERT_EQ(UF_FACET_ask_available_solid(first, &solid), 0);
+    EXPECT_EQ(solid, NULL_TAG);
+    ASSERT_EQ(UF_FACET_ask_num_faces(first, &faces), 0);
+    EXPECT_EQ(faces, 0);
+    ASSERT_EQ(UF_FACET_ask_available_solid(second, &solid), 0);
+    EXPECT_EQ(solid, body);
+    ASSERT_EQ(UF_FACET_ask_num_faces(second, &faces), 0);
+    EXPECT_EQ(faces, 6);
+    ASSERT_EQ(UF_FACET_ask_num_facets_in_face(second, 0, &count), 0);
+    EXPECT_EQ(count, facets_in_face0);
+}
+
 } // namespace
