@@ -169,6 +169,7 @@ constexpr int NX_MASS_PROPS_COUNT = 47;
 constexpr int NX_MASS_STATISTICS_COUNT = 13;
 constexpr int NX_MASS_AREA = 0; // positions in mass_props
 constexpr int NX_MASS_VOLUME = 1;
+constexpr int NX_MASS_MASS = 2;
 constexpr int NX_MASS_CENTROID = 3; // x, then y and z
 constexpr int NX_HEAL_OPTION_ALL = 4;
 constexpr int NX_HEAL_STATE_FIRST = 209;

@@ -283,7 +283,8 @@ int ask_one_body(tag_t body, double values[5])
         print_debug_message("<FEAT> - vol = %f(+-%f), area = %f(+-%f)\n", values[MASS_VOLUME],
                             statistics[NX_MASS_VOLUME], values[MASS_AREA],
                             statistics[NX_MASS_AREA]);
-        print_debug_message("<FEAT> - CofG = %f %f %f\n", values[2], values[3], values[4]);
+        print_debug_message("<FEAT> - CofG = %f %f %f\n", values[MASS_CENTRE],
+                            values[MASS_CENTRE + 1], values[MASS_CENTRE + 2]);
     }
     return 0;
 }

@@ -204,7 +204,8 @@ bool nothing_found(const Mass_Answer& a)
 {
     const double* r = a.raw;
     return std::fabs(r[NX_MASS_AREA]) < NOTHING_FOUND &&
-           std::fabs(r[NX_MASS_VOLUME]) < NOTHING_FOUND && std::fabs(r[2]) < NOTHING_FOUND &&
+           std::fabs(r[NX_MASS_VOLUME]) < NOTHING_FOUND &&
+           std::fabs(r[NX_MASS_MASS]) < NOTHING_FOUND &&
            std::fabs(r[NX_MASS_CENTROID]) < NOTHING_FOUND &&
            std::fabs(r[NX_MASS_CENTROID + 1]) < NOTHING_FOUND;
 }
