@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/nx/nx_session.h"
@@ -295,6 +300,41 @@ TEST_F(NxFacetsRead, FacetedModelKeepsItsSolidAndFacetFacesThroughSaveAndReopen)
     EXPECT_EQ(faces, 6);
     ASSERT_EQ(UF_FACET_ask_num_facets_in_face(second, 0, &count), 0);
     EXPECT_EQ(count, facets_in_face0);
+}
+
+TEST_F(NxFacetsRead, DamagedFacetSolidAndFaceFieldsRefuseThePart)
+{
+    ASSERT_NE(imported(), NULL_TAG); // id 1: a facet model, no body
+    faceted_block(3, 1);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    std::string saved;
+    {
+        std::ifstream in(path("facets.prt"), std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const struct {
+        const char *from, *to, *message;
+    } cases[] = {{"faces=6", "faces=-1", "bad facet face count"},
+                 {"faces=6", "faces=1", "a facet face beyond the model's"},
+                 {" solid=@", " solid=@1", "names no body"}};
+    for (const auto& c : cases) {
+        std::string text = saved;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        // The solid's id is replaced whole: "solid=@<id>" becomes "solid=@1".
+        size_t end = at + std::strlen(c.from);
+        if (std::string(c.from) == " solid=@")
+            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        text.replace(at, end - at, c.to);
+        std::ofstream(path("damaged.prt"), std::ios::binary) << text;
+        tag_t part = NULL_TAG;
+        UF_PART_load_status_t status;
+        EXPECT_NE(UF_PART_open(path("damaged.prt").c_str(), &part, &status), 0) << c.to;
+        UF_PART_free_load_status(&status);
+        EXPECT_NE(nx_last_load_error().find(c.message), std::string::npos)
+            << c.to << ": " << nx_last_load_error();
+    }
 }
 
 } // namespace
