@@ -13,6 +13,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "maths/vecmath.h"
+#include "nx/read/attributes/user_attributes.h"
 #include "nx/read/bodies/ps_bodies_internal.h"
 #include "nx/read/display_props.h"
 #include "nx/read/reader_environment.h"
@@ -120,15 +121,8 @@ void describe_mapped(GCO_Data* slots, int id, tag_t object, tag_t ps_tag, const 
                                     id);
         }
     }
-}
-
-// The reader of NX user attributes lies with the entity reader, which calls this one, so the
-// faces and edges of a body are read without them for now; the read says so, once a body.
-void report_attributes_left_out(const Ps_Read_Settings& s)
-{
-    if (!s.attrs) return;
-    print_error_message("ERROR : NX user attributes of body faces and edges are not read\n");
-    run_status.read_status = 1;
+    int added = 0;
+    if (s.attrs) get_ug_attr(slots, id, object, &added);
 }
 
 void map_topology_slot(const Ps_Slot_Pass& pass, int id, int type)
@@ -317,6 +311,5 @@ int RD_ps_solid_UG(tag_t body, int layer, GCO_Data* slots, int capacity, int* co
             return status;
     const Ps_Slot_Pass pass{slots, capacity, count, merge_status, layer, body, &c, &s};
     map_new_slots(pass, first, end, ps_body);
-    report_attributes_left_out(s);
     return 0;
 }

@@ -40,8 +40,7 @@ enum Nx_Entity_Result : int {
 };
 
 // Sizes and values the driver names.
-constexpr int NX_ENTITY_KIND_SIZE = 16;  // a surface reader's kind word, terminating zero included
-constexpr int NX_PART_CLEANUP_MODE = 16; // UF_PART_cleanup's value, once per read
+constexpr int NX_ENTITY_KIND_SIZE = 16; // a surface reader's kind word, terminating zero included
 
 // The process-wide settings read_ug_gco and its routes consult, taken once as the call starts.
 struct Nx_Entity_Settings {

@@ -29,6 +29,7 @@
 #include "nx/write/assemblies/ref_set_names.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_brep.h"
 #include "platform/nx/nx_uf_facets.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "runtime/messages.h"
@@ -60,12 +61,6 @@ bool is_brep_slot(const Nx_Entity_Read* read, int id)
 {
     const int t = slot_type(read, id);
     return t == GCO_BREP || t == GCO_OPEN_SOLID;
-}
-
-// The part clean-up request of the stand-in; refused until the stand-in has it.
-int part_cleanup(int)
-{
-    return NX_status_not_found;
 }
 
 // ---- The feature pre-pass ----
@@ -403,7 +398,7 @@ void parasolid_route(Nx_Entity_Read* read, Nx_Entity_Object* o, int start, int c
     const int brep_start = *read->counter;
     if (s.create_facet == CREATE_FACET_FAILED_SOLID) o->convergent = convergent_body(read, o->tag);
     if (s.part_cleanup && !read->part_cleaned_up) {
-        report_uf_failure("UF_PART_cleanup", part_cleanup(NX_PART_CLEANUP_MODE));
+        report_uf_failure("UF_PART_cleanup", UF_PART_cleanup(NX_PART_CLEANUP_READ));
         read->part_cleaned_up = true;
     }
     o->zid_type = BREP_ZID_TYPE;

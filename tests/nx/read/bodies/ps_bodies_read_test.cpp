@@ -123,6 +123,32 @@ TEST_F(Ps_Read_Test, FaceNamesBecomeTagAttributesOnlyWithNamesOn)
     }
 }
 
+TEST_F(Ps_Read_Test, FaceAttributesAreReadOnlyWithAttributesOn)
+{
+    const tag_t body = cube(0, 0, 0, 10, 10, 10);
+    const tag_t face = nx_bodies_test::faces_of(body).at(0);
+    ASSERT_EQ(UF_ATTR_set_integer_user_attribute(face, "FINISH", UF_ATTR_NOT_ARRAY, 7, 0), 0);
+    for (const int attrs : {1, 0}) {
+        addin_options.body.read_attrs = attrs;
+        const int first = block_.num_ents;
+        ASSERT_EQ(read(body), 0);
+        int rows = 0;
+        for (const int id : ids_of(GCO_FACE, first)) {
+            const GCO_Attributes* list = slot(id).attributes;
+            for (int r = 0; list != nullptr && r < list->count; ++r) {
+                if (list->rows[r].name == nullptr || std::string(list->rows[r].name) != "FINISH")
+                    continue;
+                EXPECT_EQ(slot(id).he_id, static_cast<int>(face));
+                EXPECT_EQ(list->rows[r].values[0].i, 7);
+                ++rows;
+            }
+        }
+        EXPECT_EQ(rows, attrs) << attrs;
+        EXPECT_EQ(run_status.read_status, 0);
+    }
+    addin_options.body.read_attrs = 0;
+}
+
 TEST_F(Ps_Read_Test, AnObjectWithoutKernelBodyFailsWithoutTheGeometryError)
 {
     const tag_t p = [&] {

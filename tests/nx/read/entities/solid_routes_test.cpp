@@ -417,6 +417,25 @@ TEST_F(Solid_Routes_Test, TagSolidsPutsTheBodyTagOnItsBrep)
     }
 }
 
+TEST_F(Solid_Routes_Test, PartCleanUpRunsOnceARead)
+{
+    const tag_t a = body(), b = body(0.1);
+    for (const int on : {0, 1}) {
+        fresh_block();
+        addin_options.body.part_cleanup = on;
+        nx_journal_clear();
+        std::string log;
+        read({a, b}, &log);
+        const std::string journal = nx_journal_text();
+        size_t calls = 0;
+        for (size_t at = journal.find("UF_PART_cleanup"); at != std::string::npos;
+             at = journal.find("UF_PART_cleanup", at + 1))
+            ++calls;
+        EXPECT_EQ(calls, on == 1 ? 1u : 0u) << journal;
+        EXPECT_FALSE(has(log, "UF_PART_cleanup")) << log; // never refused
+    }
+}
+
 TEST_F(Solid_Routes_Test, BodyThatIsNotAliveIsAFailedObject)
 {
     const tag_t b = body();
