@@ -87,6 +87,8 @@ int extract_solid_faces_ug(tag_t body, int layer, GCO_Data* slots, int capacity,
 // face cannot be asked.
 void add_face_feature_attribute_ug(int, tag_t, int, GCO_Data*, int, int*, int, int*)
 {
+    // The face's feature attribute is asked for and cannot be given: the read is not complete.
     print_error_message("ERROR : %s - %s\n", "UF_MODL_ask_face_feats",
                         "Failure to ask face features");
+    run_status.read_status = 1;
 }

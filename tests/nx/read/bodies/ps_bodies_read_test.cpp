@@ -1,5 +1,6 @@
 // Bodies read back through the kernel: NX tags on faces and edges, the caller's tag on the solid,
 // the layer, colours, the read-back's scale and the failures of the kernel tag.
+#include "catia4/read/solids/brep/solid_settings.h"
 #include "tests/nx/read/bodies/ps_bodies_test_support.h"
 
 #include "gco/store/topology_records.h"
@@ -147,6 +148,18 @@ TEST_F(Ps_Read_Test, FaceAttributesAreReadOnlyWithAttributesOn)
         EXPECT_EQ(run_status.read_status, 0);
     }
     addin_options.body.read_attrs = 0;
+}
+
+TEST_F(Ps_Read_Test, FaceFeatureAttributesAskedForAndNotGivenLeaveTheReadIncomplete)
+{
+    const tag_t body = cube(0, 0, 0, 10, 10, 10);
+    for (const int asked : {0, 1}) {
+        catia4_solid_settings.face_feat_attr = asked;
+        run_status.read_status = 0;
+        ASSERT_EQ(read(body), 0);
+        EXPECT_EQ(run_status.read_status, asked) << asked;
+    }
+    catia4_solid_settings.face_feat_attr = 0;
 }
 
 TEST_F(Ps_Read_Test, AnObjectWithoutKernelBodyFailsWithoutTheGeometryError)
