@@ -26,11 +26,14 @@
 #include "platform/windows/process.h"
 #include "store_ops/neutral_file/neutral_reader.h"
 #include "tests/programs/program_runner.h"
+#include "tests/programs/v4tohost/host_solid_models.h"
 #include "tests/support/catia4/catia4_solid_test_support.h"
 #include "tests/support/xcaf_reference/xcaf_reference.h"
 
 using program_test::run_program;
 using program_test::Scratch;
+using host_models::Converter_Environment;
+using host_models::write_cube_model;
 using quillon_test::read_file;
 
 namespace {
@@ -93,40 +96,6 @@ std::string write_model(const Scratch& s, const std::string& name, bool with_fac
     catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
     return path;
 }
-
-// A cube of side 10 from the origin, a volume of six planar faces.
-std::string write_cube_model(const Scratch& s, const std::string& name)
-{
-    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    Brep_Model m(b);
-    const std::vector<uint32_t> faces = cube_faces(m, 10);
-    constexpr int VOLUME = 7;
-    const uint32_t volume =
-        catia4_add_owner(b, VOLUME, 0, faces,
-                         {{59, catia4_volume_faces({static_cast<int>(faces.size())},
-                                                   std::vector<int>(faces.size(), 1))}});
-    (void)volume;
-    const std::string path = s.path(name);
-    catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
-    return path;
-}
-
-// Points the converter's search at the doubles, the schema folder at the scratch folder (which
-// exists) and the temporary files into it.
-struct Converter_Environment {
-    explicit Converter_Environment(const Scratch& s)
-    {
-        setenv("KWC_LOAD_LIB", QUILLON_BINARY_DIR "/tools/doubles", 1);
-        setenv("P_SCHEMA", s.dir().c_str(), 1);
-        setenv("KWC_TEMP_DIR", s.dir().c_str(), 1);
-    }
-    ~Converter_Environment()
-    {
-        unsetenv("KWC_LOAD_LIB");
-        unsetenv("P_SCHEMA");
-        unsetenv("KWC_TEMP_DIR");
-    }
-};
 
 // The number of kernel entities of the class on the body.
 int kernel_count(int body, int entity_class)

@@ -30,10 +30,13 @@
 #include "runtime/settings.h"
 #include "store_ops/neutral_file/neutral_reader.h"
 #include "tests/programs/program_runner.h"
+#include "tests/programs/v4tohost/host_solid_models.h"
 #include "tests/support/catia4/catia4_solid_test_support.h"
 
 using program_test::run_program;
 using program_test::Scratch;
+using host_models::Converter_Environment;
+using host_models::write_cube_model;
 using quillon_test::read_file;
 
 namespace {
@@ -208,5 +211,43 @@ TEST_F(V4tohostReadBack, TheWrittenPartReadsBackAsTheModelReads)
         EXPECT_TRUE(name.size() > 3 && name.rfind("ENT", 0) == 0 &&
                     name.find_first_not_of("0123456789", 3) == std::string::npos)
             << name;
+    }
+}
+
+// A solid through the same round: the V4 cube of side 10 written by v4tohost (its B-rep through
+// the outside converter's double), read flat with mprops by read_ug_part in this process: one brep
+// solid of six faces tagged with NX face tags, its MPROPS (volume, area, centre) as the cube's
+// (1e-9 relative), the same on the design, and read status 0.
+TEST_F(V4tohostReadBack, AWrittenSolidReadsBackAsOneBrepWithTheCubesMassProperties)
+{
+    Scratch s("host_read_back_solid");
+    const Converter_Environment environment(s);
+    const auto written =
+        run_program(s, {write_cube_model(s, "cube.model"), s.path("out.prt")}, "", V4TOHOST_PATH);
+    ASSERT_EQ(written.code, 0) << written.screen << read_file(s.path("prog.log"));
+
+    ditto = 0; // flat
+    mprops = MPROPS_ON;
+    const int read = read_ug_part(s.path("out.prt").c_str(), &nx_block_, "out");
+    ASSERT_GT(read, 0);
+    EXPECT_EQ(run_status.read_status, 0);
+    std::vector<int> breps;
+    int faces = 0;
+    for (int id = 0; id < nx_block_.num_ents; ++id) {
+        const GCO_Data& slot = nx_block_.gco_data[id];
+        if (slot.header == nullptr) continue;
+        if (slot.header->entity_type == GCO_BREP) breps.push_back(id);
+        if (slot.header->entity_type == GCO_FACE && slot.he_id > 0) ++faces;
+    }
+    ASSERT_EQ(breps.size(), 1u);
+    EXPECT_EQ(faces, 6);
+    const double cube[5] = {1000, 600, 5, 5, 5};
+    for (const int id : {breps[0], 0}) {
+        SCOPED_TRACE("gco id " + std::to_string(id));
+        int row = -1;
+        ASSERT_EQ(find_attribute(nx_block_.gco_data, id, 80001, &row), 0);
+        const GCO_Attribute& r = nx_block_.gco_data[id].attributes->rows[row];
+        ASSERT_GE(r.nvalues, 5);
+        for (int k = 0; k < 5; ++k) EXPECT_NEAR(r.values[k].d, cube[k], 1e-9 * cube[k]) << k;
     }
 }
