@@ -1,5 +1,7 @@
 #include "nx/read/reader_environment.h"
 
+#include "store_ops/reports/entity_summary.h"
+
 #include <cstdlib>
 
 #include "addin/options/addin_settings.h"
@@ -32,20 +34,6 @@ long number_of(const char* name)
     return v != nullptr ? std::strtol(v, nullptr, 10) : 0;
 }
 
-// LIST_ENTITIES's rule: empty asks for the table, all digits ask when the number is above 0 (any
-// digit other than 0, so that a number too long for an int still counts), anything else does not.
-bool entity_table_wanted()
-{
-    const char* v = std::getenv("LIST_ENTITIES");
-    if (v == nullptr) return false;
-    bool above_zero = *v == '\0';
-    for (const char* c = v; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') return false;
-        if (*c != '0') above_zero = true;
-    }
-    return above_zero;
-}
-
 } // namespace
 
 void read_nx_reader_environment()
@@ -66,7 +54,7 @@ void read_nx_reader_environment()
     e.load_options_set = take_text("UGII_LOAD_OPTIONS", &e.load_options);
     e.parent_type_file_set = take_text("KWL_PARENT_TYPE_FILE", &e.parent_type_file);
     e.no_extra_logic = is_set("KWL_NO_EXTRA_LOGIC");
-    e.list_entities = entity_table_wanted();
+    e.list_entities = list_entities_level(std::getenv("LIST_ENTITIES")) > 0;
 }
 
 bool nx_read_debugging()

@@ -144,32 +144,15 @@ protected:
         for (GCO_Data& s : held_) free_record(s.entity);
         Reader_Base_Test::TearDown();
     }
-    // A reader's record, told by its first field.
+    // A reader's record, told by its first field, freed by the store's routine for that type.
     static void free_record(void* entity)
     {
-        switch (*static_cast<int32_t*>(entity)) {
-        case 1: {
-            GCO_Point* p = static_cast<GCO_Point*>(entity);
-            free_point(&p);
-            break;
+        const Gco_Free_Routine routine = gco_free_routine(*static_cast<int32_t*>(entity));
+        if (routine == nullptr) {
+            ADD_FAILURE() << "a record of another kind";
+            return;
         }
-        case 2: {
-            GCO_Conic* c = static_cast<GCO_Conic*>(entity);
-            free_conic(&c);
-            break;
-        }
-        case 3: {
-            GCO_String* s = static_cast<GCO_String*>(entity);
-            free_string(&s);
-            break;
-        }
-        case 6: {
-            GCO_Pcurve* pc = static_cast<GCO_Pcurve*>(entity);
-            free_pcurve(&pc);
-            break;
-        }
-        default: ADD_FAILURE() << "a record of another kind";
-        }
+        routine(&entity);
     }
     // The record of the last read, kept until the test ends.
     template <typename T>
