@@ -74,13 +74,6 @@ bool views_share_a_number(const GCO_Block* block)
     return false;
 }
 
-bool holds_written_ditto(const GCO_Data* slots, int count)
-{
-    for (int i = 0; i < count; ++i)
-        if (type_of(slots[i]) == GCO_DITTO && slots[i].he_id > 0 && slots[i].tg_id > 0) return true;
-    return false;
-}
-
 } // namespace
 
 
@@ -119,15 +112,7 @@ int wr_view_ug(GCO_Data*, int, int, tag_t* tag)
     return no_creator(tag);
 }
 
-int wr_ditto_ug(const char*, GCO_Data*, int, int, double, const double*, tag_t* tag)
-{
-    return no_creator(tag);
-}
 
-int wr_drawing_pattern_ug(GCO_Data*, int, int, double, const double*, tag_t* tag)
-{
-    return no_creator(tag);
-}
 
 int wr_visattr_ug(tag_t, GCO_Data* slots, int count, int id, int)
 {
@@ -137,15 +122,7 @@ int wr_visattr_ug(tag_t, GCO_Data* slots, int count, int id, int)
     return pending_pass("View-dependent curve display");
 }
 
-int process_geometry_nodes(int, int, GCO_Block*)
-{
-    return pending_pass("Leaf geometry of dittos");
-}
 
-int create_scaled_detail_part_ug(GCO_Data*, int, int, int, const double*, double, int)
-{
-    return pending_pass("Scaled detail part");
-}
 
 int prepare_multiple_views_ug(const char*, int, int, double, const double*, int* extra,
                               GCO_Block* block)
@@ -177,10 +154,6 @@ int process_ent_visibility_in_3d_views(GCO_Block*)
     return 0;
 }
 
-int reset_assembly_occ_tg_ids(tag_t, GCO_Block*, int n, const int*)
-{
-    return n > 0 ? pending_pass("Assembly occurrences") : 0;
-}
 
 int blank_datums_and_sketches_ug(GCO_Block* block)
 {
@@ -192,30 +165,10 @@ int create_groups_from_sets_ug(GCO_Data* slots, int count)
     return holds_attribute(slots, count, ATTR_NAMED_TEXT) ? pending_pass("Groups of sets") : 0;
 }
 
-int cycle_and_colour_assembly_occs(GCO_Data*, const int*, int n)
-{
-    return n > 0 ? pending_pass("Instance colours") : 0;
-}
 
-int cycle_and_blank_assembly_occs(tag_t, const int*, int n)
-{
-    return n > 0 ? pending_pass("Hidden instances") : 0;
-}
 
-int set_layer_status_from_mask_ug(const int*, int n)
-{
-    return n > 0 ? pending_pass("Layer states of the design") : 0;
-}
 
-int check_model_ref_set_ug(tag_t)
-{
-    return 0;
-}
 
-int copy_instance_attrs_ug(GCO_Data* slots, int count, tag_t)
-{
-    return holds_written_ditto(slots, count) ? pending_pass("Instance attributes") : 0;
-}
 
 int process_master_model(GCO_Block*, tag_t)
 {

@@ -14,6 +14,12 @@
 #include "nx/write/bodies/open_solid_writer.h"
 #include "nx/write/bodies/solid_writer.h"
 
+// Assemblies, dittos, sub-parts, occurrence passes and patterns.
+#include "nx/write/assemblies/ditto_components.h"
+#include "nx/write/assemblies/drawing_patterns.h"
+#include "nx/write/assemblies/occurrence_passes.h"
+#include "nx/write/assemblies/subparts.h"
+
 struct GCO_Data;
 struct GCO_Block;
 
@@ -27,19 +33,11 @@ int wr_xhatch_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_drawing_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_view_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 
-// Assemblies, dittos and patterns.
-int wr_ditto_ug(const char* part_name, GCO_Data* slots, int count, int id, double scale,
-                const double transform[12], tag_t* tag);
-int wr_drawing_pattern_ug(GCO_Data* slots, int count, int id, double scale,
-                          const double transform[12], tag_t* tag);
 
 // The view-dependent look of a written curve (view gco id -1: none).
 int wr_visattr_ug(tag_t tag, GCO_Data* slots, int count, int id, int view_id);
 
 // Passes of the driver. The block's kinds each one would write decide between 0 and -1.
-int process_geometry_nodes(int mode, int id, GCO_Block* block);
-int create_scaled_detail_part_ug(GCO_Data* slots, int count, int ditto_id, int detail_id,
-                                 const double matrix[9], double scale, int macro);
 int prepare_multiple_views_ug(const char* part_name, int start, int end, double scale,
                               const double transform[12], int* extra, GCO_Block* block);
 int process_drawing_views_ug(const char* part_name, int start, int end, int extra, double scale,
@@ -47,14 +45,8 @@ int process_drawing_views_ug(const char* part_name, int start, int end, int extr
 int erase_drafting_in_views_ug(int start, int end, GCO_Block* block);
 int create_3d_views_ug(GCO_Block* block);
 int process_ent_visibility_in_3d_views(GCO_Block* block);
-int reset_assembly_occ_tg_ids(tag_t part, GCO_Block* block, int n, const int* ids);
 int blank_datums_and_sketches_ug(GCO_Block* block);
 int create_groups_from_sets_ug(GCO_Data* slots, int count);
-int cycle_and_colour_assembly_occs(GCO_Data* slots, const int* ids, int n);
-int cycle_and_blank_assembly_occs(tag_t display_part, const int* ids, int n);
-int set_layer_status_from_mask_ug(const int* states, int n);
-int check_model_ref_set_ug(tag_t part);
-int copy_instance_attrs_ug(GCO_Data* slots, int count, tag_t part);
 int process_master_model(GCO_Block* block, tag_t part);
 int process_master_model_one_part(GCO_Block* block, tag_t part);
 int update_out_of_date_drawings_ug(tag_t part);
