@@ -106,6 +106,15 @@ void read_body_check_variables(Nx_Write_Environment& e)
     e.do_individual_solids = is_set("KW_DO_INDIVIDUAL_SOLIDS");
 }
 
+void read_drawing_part_variables(Nx_Write_Environment& e)
+{
+    e.lay_vis_file = text_of("KW_LAY_VIS_FILE");
+    e.migrate_patt_map_file = text_of("KW_MIGRATE_PATT_MAP_FILE");
+    e.pattern_layer = text_of("KWL_PATTERN_LAYER");
+    e.patt_autoscale = text_of("KWL_PATT_AUTOSCALE");
+    e.ugii_patdir = text_of("UGII_PATDIR");
+}
+
 } // namespace
 
 void read_nx_write_environment()
@@ -116,5 +125,6 @@ void read_nx_write_environment()
     read_colour_and_part_variables(e);
     read_writer_switches(e);
     read_body_check_variables(e);
+    read_drawing_part_variables(e);
     nx_write_environment = e;
 }

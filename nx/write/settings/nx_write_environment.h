@@ -91,6 +91,13 @@ struct Nx_Write_Environment {
     bool create_err_pts = false;       // KWL_CREATE_ERR_PTS
     bool create_facet_pts = false;     // KWL_CREATE_FACET_PTS
     bool do_individual_solids = false; // KW_DO_INDIVIDUAL_SOLIDS
+
+    // Drawing parts' presentation and drawing patterns.
+    Nx_Env_Text lay_vis_file;          // KW_LAY_VIS_FILE, the layer visibility mapping file
+    Nx_Env_Text migrate_patt_map_file; // KW_MIGRATE_PATT_MAP_FILE, a pattern mapping file
+    Nx_Env_Text pattern_layer;         // KWL_PATTERN_LAYER, a layer number
+    Nx_Env_Text patt_autoscale;        // KWL_PATT_AUTOSCALE, an auto-scale mode 1 or 2
+    Nx_Env_Text ugii_patdir;           // UGII_PATDIR, the folder of pattern parts
 };
 
 extern Nx_Write_Environment nx_write_environment;
