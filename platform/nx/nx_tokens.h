@@ -39,6 +39,10 @@ constexpr int NX_status_not_part = 947022; // the tag is not a loaded part
 constexpr int NX_status_in_use = 947023;   // an alive object refers to it
 constexpr int NX_status_no_memory = 947024;
 constexpr int NX_status_bad_partition = 947025; // not made, or not one of a loaded part
+constexpr int NX_status_attribute_locked = 947040; // a locked attribute keeps its value
+// UF_get_customer_default for a default NX ships without a value (the model reference set's).
+constexpr int NX_CUSTOMER_DEFAULT_UNSET = 1;
+constexpr const char* NX_MODEL_REFSET_DEFAULT = "Assemblies_ModelReferenceSet";
 // The parameters of a datum axis cannot be given (NX's number: the reader keeps quiet on it).
 constexpr int NX_status_no_axis_parms = 650004;
 
@@ -272,6 +276,7 @@ constexpr int NX_feature_subtype = 0;     // of UF_feature_type: every feature (
 constexpr int NX_facet_model_subtype = 0; // of UF_faceted_model_type
 constexpr int NX_group_subtype = 0;       // of UF_group_type
 constexpr int NX_reference_set_subtype = 0; // of UF_reference_set_type
+constexpr int UF_reference_design_model_subtype = 5; // the model reference set (callers test it)
 // A reference set object keeps its origin, then its matrix by rows.
 constexpr int NX_REFSET_ORIGIN_VALUES = 3;
 constexpr int NX_REFSET_MATRIX_VALUES = 9;
@@ -301,6 +306,22 @@ constexpr double NX_FACET_DEFAULT_ANGLE = 0.2617993877991494; // 15 degrees
 // The class interface's datum axis builder type that takes a point and a vector (the value
 // callers pass).
 constexpr int NX_DATUM_AXIS_POINT_AND_VECTOR = 7;
+
+// --- Drawing patterns (UF_pattern_type, uc5823): a pattern part placed in the work part.
+constexpr int NX_pattern_subtype = 0; // ours
+// uc5823's parameters: the orientation (9, by rows), the origin (3) and the scale.
+constexpr int NX_PATTERN_PARAMETER_COUNT = 13;
+constexpr int NX_PATTERN_ORIGIN_AT = 9;
+constexpr int NX_PATTERN_SCALE_AT = 12;
+// uc5823's auto-scale modes (the values callers pass; ours: both are kept with the pattern, which
+// is placed by its given scale in either).
+constexpr int NX_PATTERN_AUTOSCALE_FIT = 1;
+constexpr int NX_PATTERN_AUTOSCALE_KEEP = 2;
+// UF_PATT_set_params: three display switches of a pattern (ours: its origin marker, its outline
+// and its name), each 0 or 1; a new pattern shows all three.
+constexpr int NX_PATTERN_DISPLAY_VALUES = 3;
+// The longest pattern part file name uc5823 takes.
+constexpr int NX_PATTERN_FILE_MAX = 1156;
 
 // --- Reading parts: load states of UF_PART_is_loaded, view types (values callers test).
 constexpr int NX_PART_NOT_LOADED = 0;

@@ -39,6 +39,7 @@ constexpr Status_Text status_texts[] = {
     {NX_status_in_use, "An alive object refers to the object"},
     {NX_status_no_memory, "Memory ran out"},
     {NX_status_bad_partition, "The kernel partition could not be made or is not a loaded part's"},
+    {NX_status_attribute_locked, "The attribute is locked"},
     {NX_status_no_axis_parms, "The parameters of the datum axis cannot be given"},
     {NX_CONSISTENCY_INSIDE_OUT, "The body is inside out"},
     {NX_CONSISTENCY_FACE_SELF_INTERSECTS, "A face intersects itself"},
