@@ -320,8 +320,6 @@ constexpr int NX_PATTERN_AUTOSCALE_KEEP = 2;
 // UF_PATT_set_params: three display switches of a pattern (ours: its origin marker, its outline
 // and its name), each 0 or 1; a new pattern shows all three.
 constexpr int NX_PATTERN_DISPLAY_VALUES = 3;
-// The longest pattern part file name uc5823 takes.
-constexpr int NX_PATTERN_FILE_MAX = 1156;
 
 // --- Reading parts: load states of UF_PART_is_loaded, view types (values callers test).
 constexpr int NX_PART_NOT_LOADED = 0;

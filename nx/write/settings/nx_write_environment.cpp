@@ -113,6 +113,13 @@ void read_drawing_part_variables(Nx_Write_Environment& e)
     e.pattern_layer = text_of("KWL_PATTERN_LAYER");
     e.patt_autoscale = text_of("KWL_PATT_AUTOSCALE");
     e.ugii_patdir = text_of("UGII_PATDIR");
+    e.pattern_map_file = text_of("KW_PATTERN_MAP_FILE");
+    e.qex_ignore_patt_transform = text_of("KWL_QEX_IGNORE_PATT_TRANSFORM");
+    e.qex_attr_pattern = text_of("KW_QEX_ATTR_PATTERN");
+    e.pattern_group_name = text_of("KW_PATTERN_GROUP_NAME");
+    e.no_groups = is_set("KW_NO_GROUPS");
+    e.patt_org_disp_off = is_set("KW_PATT_ORG_DISP_OFF");
+    e.patt_noname = is_set("KWL_PATT_NONAME");
 }
 
 } // namespace

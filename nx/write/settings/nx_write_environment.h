@@ -98,6 +98,14 @@ struct Nx_Write_Environment {
     Nx_Env_Text pattern_layer;         // KWL_PATTERN_LAYER, a layer number
     Nx_Env_Text patt_autoscale;        // KWL_PATT_AUTOSCALE, an auto-scale mode 1 or 2
     Nx_Env_Text ugii_patdir;           // UGII_PATDIR, the folder of pattern parts
+    // Drawing patterns of dittos.
+    Nx_Env_Text pattern_map_file;          // KW_PATTERN_MAP_FILE, the pattern mapping file
+    Nx_Env_Text qex_ignore_patt_transform; // KWL_QEX_IGNORE_PATT_TRANSFORM, the transform file
+    Nx_Env_Text qex_attr_pattern;          // KW_QEX_ATTR_PATTERN, text of pattern file names
+    Nx_Env_Text pattern_group_name;        // KW_PATTERN_GROUP_NAME, the patterns' group
+    bool no_groups = false;                // KW_NO_GROUPS
+    bool patt_org_disp_off = false;        // KW_PATT_ORG_DISP_OFF: origin markers hidden
+    bool patt_noname = false;              // KWL_PATT_NONAME: no pattern name in messages
 };
 
 extern Nx_Write_Environment nx_write_environment;
