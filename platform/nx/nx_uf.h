@@ -542,6 +542,7 @@ int UF_DRF_free_text(int count, UF_DRF_draft_aid_text_info_t** info);
 
 // --- Reading parts and assemblies, objects, model views and features as data.
 #include "platform/nx/nx_uf_assemblies.h"
+#include "platform/nx/nx_uf_components.h"
 #include "platform/nx/nx_uf_attributes.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_datums.h"
