@@ -108,6 +108,13 @@ bool valid_matrix(const double m[9])
     return dot(cross, rows[2]) > 0;
 }
 
+bool valid_pattern_parameters(const double p[NX_PATTERN_PARAMETER_COUNT])
+{
+    const double flipped[9] = {p[0], p[1], p[2], p[3], p[4], p[5], -p[6], -p[7], -p[8]};
+    return finite_values(p, NX_PATTERN_PARAMETER_COUNT) &&
+           (valid_matrix(p) || valid_matrix(flipped)) && p[NX_PATTERN_SCALE_AT] != 0;
+}
+
 bool valid_line(const double v[6])
 {
     return finite_values(v, 6) && (v[0] != v[3] || v[1] != v[4] || v[2] != v[5]);

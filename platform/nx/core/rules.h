@@ -27,6 +27,9 @@ bool valid_matrix(const double values[9]);
 // Finite start and end points that are not the same point.
 bool valid_line(const double values[6]);
 bool finite_values(const double* values, int count);
+// A drawing pattern's parameters: finite, an orthonormal orientation (rows) of either hand and a
+// scale that is not 0.
+bool valid_pattern_parameters(const double values[NX_PATTERN_PARAMETER_COUNT]);
 // A PMI object without data: one of the PMI types (nx_uf_datums.h) and a subtype
 // 0..NX_PMI_SUBTYPE_MAX.
 bool valid_pmi_object(int type, int subtype);

@@ -136,6 +136,13 @@ struct Object {
     tag_t promoted = NULL_TAG;
     // A WAVE link's source as its file gave it ("<file_id>:<id>") until that part is loaded.
     std::string link_handle;
+    // A drawing pattern (UF_pattern_type): its pattern part's file name as given, its auto-scale
+    // mode and display switches, and the drawing it was placed on (NULL_TAG: modelling); values
+    // its NX_PATTERN_PARAMETER_COUNT parameters.
+    std::string pattern_file;
+    int pattern_mode = 0;
+    int pattern_display[NX_PATTERN_DISPLAY_VALUES] = {1, 1, 1};
+    tag_t pattern_drawing = NULL_TAG;
 };
 
 // The objects of a part by type and subtype in creation order (deleted ones too), built on

@@ -206,6 +206,15 @@ const std::vector<Record_Kind> kinds = {
     {Kind::pmi_object,
      "pmi_object",
      {{"id", F::integer}, {"type", F::integer}, {"subtype", F::integer}}},
+    // Drawing patterns.
+    {Kind::pattern,
+     "pattern",
+     {{"id", F::integer},
+      {"file", F::text},
+      {"mode", F::integer},
+      {"parameters", F::reals, NX_PATTERN_PARAMETER_COUNT},
+      {"display", F::integers, NX_PATTERN_DISPLAY_VALUES},
+      {"drawing", F::reference, 1, true}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

@@ -90,6 +90,11 @@
 //   refset id=22 origin=0,0,0 matrix=1,0,0,0,1,0,0,0,1 members=12,5
 //       a reference set (its name the name record's): its origin, orthonormal matrix (rows) and
 //       members (objects of this part, in order, each once)
+//   pattern id=23 file="valve.prt" mode=2 parameters=...(13) display=1,1,1 drawing=@24
+//       a drawing pattern (its name the name record's): its pattern part's file name
+//       (1..1156 characters), auto-scale mode (1 or 2), orientation (9, rows, orthonormal of
+//       either hand), origin (3) and non-zero scale, three display switches (0 or 1) and the
+//       drawing it was placed on (optional: @0 none)
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -171,7 +176,9 @@ enum class Kind {
     traceline,
     pmi_object,
     // Reference sets.
-    refset
+    refset,
+    // Drawing patterns.
+    pattern
 };
 
 struct Record_Kind {

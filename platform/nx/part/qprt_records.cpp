@@ -124,6 +124,39 @@ bool late_feature_parent(Check& c, const Record& r)
     return true;
 }
 
+// A drawing pattern; the drawing it names is checked once every object is read.
+bool check_pattern(Check& c, const Record& r)
+{
+    const std::string& file = field(r, "file").text;
+    if (!plain_text(file, static_cast<size_t>(MAX_FSPEC_NCHARS)))
+        return fail(c, "bad pattern part file name");
+    const long long mode = field(r, "mode").integer;
+    if (mode != NX_PATTERN_AUTOSCALE_FIT && mode != NX_PATTERN_AUTOSCALE_KEEP)
+        return fail(c, "bad pattern auto-scale mode");
+    const std::vector<double>& p = field(r, "parameters").reals;
+    if (!valid_pattern_parameters(p.data())) return fail(c, "bad pattern parameters");
+    const std::vector<long long>& display = field(r, "display").integers;
+    for (long long v : display)
+        if (v != 0 && v != 1) return fail(c, "bad pattern display switch");
+    Object* o = new_object(c, r, UF_pattern_type, NX_pattern_subtype);
+    if (o == nullptr) return false;
+    o->pattern_file = file;
+    o->pattern_mode = static_cast<int>(mode);
+    o->values = p;
+    std::copy(display.begin(), display.end(), o->pattern_display);
+    o->pattern_drawing = static_cast<tag_t>(field(r, "drawing").integer);
+    if (o->pattern_drawing != NULL_TAG) {
+        c.late.push_back(r);
+        c.late.back().line = c.line;
+    }
+    return true;
+}
+
+bool late_pattern(Check& c, const Record& r)
+{
+    return named(c, r, "drawing", UF_drawing_type, "drawing") != nullptr;
+}
+
 bool check_layout(Check& c, const Record& r)
 {
     const long long current = field(r, "current").integer;
@@ -165,6 +198,7 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::explosion: return new_object(c, r, NX_explosion_type, NX_subtype_none) != nullptr;
     case Kind::modelview: return check_modelview(c, r);
     case Kind::layout: return check_layout(c, r);
+    case Kind::pattern: return check_pattern(c, r);
     case Kind::promotion:
     case Kind::view_dependent:
     case Kind::feature_parent:
@@ -184,6 +218,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::view_dependent) ok = late_view_dependent(c, r);
         if (r.kind->kind == Kind::feature_parent) ok = late_feature_parent(c, r);
         if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
+        if (r.kind->kind == Kind::pattern) ok = late_pattern(c, r);
         if (!ok) return false;
     }
     return true;

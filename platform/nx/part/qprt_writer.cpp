@@ -273,6 +273,19 @@ void add_assembly_or_view(std::string* out, const Object& o)
              integers(o.layers)});
 }
 
+// A drawing pattern, with the drawing of its part it is on.
+void add_pattern(std::string* out, Store& store, const Object& o)
+{
+    if (o.values.size() != NX_PATTERN_PARAMETER_COUNT) return;
+    const Object* drawing = alive_object(store, o.pattern_drawing);
+    const bool on_drawing = drawing != nullptr && drawing->part == o.part;
+    add(out, Kind::pattern,
+        {integer(o.id), text(o.pattern_file), integer(o.pattern_mode),
+         reals(o.values.data(), NX_PATTERN_PARAMETER_COUNT),
+         integers(o.pattern_display, NX_PATTERN_DISPLAY_VALUES),
+         integer(on_drawing ? drawing->id : 0)});
+}
+
 // A layout: its alive views, its work view and whether it is its part's current one.
 void add_layout(std::string* out, Store& store, const Object& o)
 {
@@ -358,6 +371,7 @@ void add_object(std::string* out, Store& store, const Object& o)
     add_composite(out, store, o);
     add_assembly_or_view(out, o);
     if (o.type == NX_layout_type) add_layout(out, store, o);
+    if (o.type == UF_pattern_type) add_pattern(out, store, o);
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);
     if (entry != nullptr && entry->displayable) {
         const Display& d = o.display;
