@@ -5,18 +5,18 @@
 #pragma once
 
 #include "gco/store/tables/drafting_codes.h"
+#include "nx/write/assemblies/drawing_patterns.h"
 #include "nx/write/entities/entity_report.h"
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
 
-// ZID attribute codes the dispatch reads.
+// ZID attribute codes the dispatch reads (and NX_ATTR_EXT_REF_PART of the pattern writer).
 constexpr int NX_ATTR_TAG = 1001;
 constexpr int NX_ATTR_COLOUR = 1002;
 constexpr int NX_ATTR_LINE_FONT = 11111;
 constexpr int NX_ATTR_LINE_WIDTH = 11112;
 constexpr int NX_ATTR_CSYS_TYPE = 10161121;
-constexpr int NX_ATTR_EXT_REF_PART = 21002;
 constexpr int NX_ATTR_DETAIL_NO_NAME = 21003;
 
 // Names of the two line-width rows of code NX_ATTR_LINE_WIDTH.
