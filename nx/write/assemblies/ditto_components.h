@@ -1,10 +1,44 @@
-// Dittos written as components of the part being written.
+// Dittos written as components of the part being written: the check of a ditto's matrix, the
+// component with its keys, and the mass-property check of the bodies it places.
 #pragma once
+
+#include <cstddef>
 
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
 
-// One ditto as a component: 0, or -1 with tag 0 on failure.
+// A ditto matrix passes when its column products x.y + y.z + z.x sum to no more than this; the
+// re-orthonormalising cross products use the same tolerance.
+constexpr double DITTO_ORTHOGONAL_TOLERANCE = 1e-6;
+// A sub-part node serves a ditto when its scale is the ditto's within this ratio.
+constexpr double DITTO_SCALE_RATIO_TOLERANCE = 1e-6;
+// The most of a component name NX is given: its last characters.
+constexpr size_t DITTO_NODE_NAME_MAX = 384;
+// The ZID code of the DITTO_ID rows a ditto's slot is given (a user attribute's).
+constexpr int DITTO_ID_ATTR_CODE = 0;
+// Bodies the mass-property check collects at a time.
+constexpr int DITTO_BODY_ARRAY_STEP = 50;
+
+// The transform (rows of the 3x3 matrix, then the translation) checked and made orthonormal,
+// keeping its handedness: 0 with out holding the new matrix and the translation unchanged; -1
+// (said on the error channel) when the columns are not orthogonal or do not span.
+int check_ditto_transform(const double in[12], double out[12]);
+
+// One ditto of the part part_name as a component placed from its sub-part: 0, -1 on failure
+// (a refused matrix or part counts one write error; a ditto no sub-part holds counts none), or
+// the status of a component NX refused (one write error). *tag: the part occurrence, else the
+// instance, else NULL_TAG. transform: the outer 3x3 matrix and translation; scale the outer
+// scale factor.
 int wr_ditto_ug(const char* part_name, GCO_Data* slots, int count, int id, double scale,
                 const double transform[12], tag_t* tag);
+
+// The validation properties of the ditto slot against the solid bodies placed by the part
+// occurrence and those below it: the status of check_mass_props_ug (0 when it places none), or
+// -1 when memory runs out.
+int apply_ditto_valprops(tag_t part_occ, GCO_Data* slots, int count, int ditto_id);
+
+// Appends the solid body occurrences of the part occurrence, then of its children in order, to
+// (*tags, *count), growing the malloc'ed array (*capacity entries) by 50 when full. 0, or -1 when
+// it cannot grow (the memory-shortage flag set, warned).
+int collect_occ_solid_bodies_ug(tag_t part_occ, int* count, tag_t** tags, int* capacity);
