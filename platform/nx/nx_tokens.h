@@ -321,6 +321,14 @@ constexpr int NX_PATTERN_AUTOSCALE_KEEP = 2;
 // and its name), each 0 or 1; a new pattern shows all three.
 constexpr int NX_PATTERN_DISPLAY_VALUES = 3;
 
+// --- Drawings (UF_drawing_type) and the display settings of views (nx_uf_drawings.h).
+constexpr int NX_drawing_subtype = 0;              // ours
+constexpr const char* NX_SHEET_VIEW_SUFFIX = "@0"; // a drawing's sheet view: its name, this
+constexpr int NX_VIEW_LAYERS_FROM_PART = 1;        // uc6447's modes (the values callers pass)
+constexpr int NX_VIEW_LAYERS_FROM_FLAGS = 2;
+constexpr int NX_VIEW_WIDTH_ORIGINAL = -1; // a view display width: the object's own
+constexpr int NX_VIEW_EXTRACTED_EDGES_MAX = 2;
+
 // --- Reading parts: load states of UF_PART_is_loaded, view types (values callers test).
 constexpr int NX_PART_NOT_LOADED = 0;
 constexpr int NX_PART_FULLY_LOADED = 1;

@@ -371,7 +371,6 @@ int uc6432(const char* view, int option); // NX_VIEW_FIT: centre and size from t
 int uc6444(const char* view, int values[NX_VIEW_DISPLAY_VALUE_COUNT]);
 int uc6445(const char* view, const int values[NX_VIEW_DISPLAY_VALUE_COUNT]);
 int uc6454(const char* view);    // deletes a view: no view but the work view, which stays
-int uc6494(const char* drawing); // opens a drawing: none until drawings land
 // Ours, for tests and readers: the work view's orientation (rows X, Y, Z), centre and size.
 struct Nx_View_State {
     double matrix[9] = {};
@@ -395,8 +394,8 @@ struct UF_DRAW_info_s {
 };
 using UF_DRAW_info_t = UF_DRAW_info_s;
 using UF_DRAW_info_p_t = UF_DRAW_info_s*;
-int UF_DRAW_ask_drawing_info(tag_t drawing, UF_DRAW_info_p_t info); // no drawing: bad tag
-int UF_DRAW_ask_drawings(int* count, tag_t** drawings); // 0 and null until drawings land
+// A drawing's sheet data: NX_status_not_found for a drawing (not held yet).
+int UF_DRAW_ask_drawing_info(tag_t drawing, UF_DRAW_info_p_t info);
 
 // Drafting preferences of the work part: 100 integers, 70 reals (indexed from 0), the radius
 // and diameter symbols (NX_DRF_SYMBOL_BUFSIZE each); defaults ours.
@@ -546,3 +545,4 @@ int UF_DRF_free_text(int count, UF_DRF_draft_aid_text_info_t** info);
 #include "platform/nx/nx_uf_attributes.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_drawings.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_drawings.h"
 
 #include <cstddef>
 #include <map>
@@ -105,7 +106,9 @@ struct Object {
     int translucency = 0;    // percent, 0..100
     tag_t view = NULL_TAG;   // the model view the object depends on, or none
     int view_type = 0;       // a model view: NX_VIEW_TYPE_*; values: its orientation (9)
-    std::vector<int> layers; // a model view: the layers it shows, ascending
+    std::vector<int> layers; // a model view: the layers it shows, ascending; a drawing: the
+                             // layers its sheet view shows
+    UF_DRAW_view_display_s view_display; // a model view's display settings
     bool suppressed = false; // a feature
     std::vector<Feature_Parent> parents; // a feature: its reference parents in order
     tag_t link_source = NULL_TAG;        // a WAVE linked feature: the body linked (any loaded part)
@@ -211,6 +214,7 @@ struct Part {
     tag_t wcs = NULL_TAG;
     std::vector<int> partitions;
     int display_state = NX_DISPLAY_STATE_MODELLING;
+    tag_t current_drawing = NULL_TAG; // the drawing open, if any
     // Saved: the current layout (a layout object of the part; NULL_TAG: none, and the work
     // view is the part's own NX_WORK_VIEW_NAME of settings.work_view). Not saved: type_index.
     tag_t layout = NULL_TAG;

@@ -1,10 +1,11 @@
-// The work view of the work part (orientation, fit, display values), the display state, and
-// the drawings (none until drawings land). Model views and layouts: model_views.cpp.
+// The work view of the work part (orientation, fit, display values), the display state and the
+// drawing information. Model views and layouts: model_views.cpp; drawings: drawings.cpp.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/session.h"
 #include "platform/nx/drafting/model_views.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/objects/access.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +15,6 @@
 using namespace nx;
 
 namespace {
-
-Store& store()
-{
-    return session()->store;
-}
 
 // The work part's view of the name ("", NX_WORK_VIEW_NAME or the work view object's name: the
 // work view), or null with the call finished.
@@ -147,16 +143,6 @@ int uc6454(const char* view_name)
     return c.finish(NX_status_in_use); // the work view is never deleted
 }
 
-int uc6494(const char* drawing)
-{
-    Call c("uc6494");
-    c.in_text("drawing", drawing);
-    if (!c.proceed()) return c.status();
-    if (drawing == nullptr) return c.finish(NX_status_null_argument);
-    if (work_part(store()) == nullptr) return c.finish(NX_status_no_work_part);
-    return c.finish(NX_status_not_found); // no part has drawings until drawings land
-}
-
 int nx_work_view_state(tag_t part_tag, Nx_View_State* state)
 {
     if (session() == nullptr) return NX_status_not_initialized;
@@ -201,17 +187,7 @@ int UF_DRAW_ask_drawing_info(tag_t drawing, UF_DRAW_info_p_t info)
     c.in_tag("drawing", drawing);
     if (!c.proceed()) return c.status();
     if (info == nullptr) return c.finish(NX_status_null_argument);
-    return c.finish(NX_status_bad_tag); // no object is a drawing until drawings land
-}
-
-int UF_DRAW_ask_drawings(int* count, tag_t** drawings)
-{
-    Call c("UF_DRAW_ask_drawings");
-    if (!c.proceed()) return c.status();
-    if (count == nullptr || drawings == nullptr) return c.finish(NX_status_null_argument);
-    *count = 0;
-    *drawings = nullptr;
-    if (work_part(store()) == nullptr) return c.finish(NX_status_no_work_part);
-    c.out("count", 0);
-    return c.finish(0);
+    int status = 0;
+    if (alive_of_type(drawing, UF_drawing_type, &status) == nullptr) return c.finish(status);
+    return c.finish(NX_status_not_found); // a drawing's sheet size and scale are not held yet
 }

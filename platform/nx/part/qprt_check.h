@@ -39,6 +39,8 @@ struct Check {
     // dependence, feature parents), in file order.
     std::vector<Record> late;
     std::set<std::string> view_names; // one view a name
+    std::set<std::string> drawing_names; // one drawing a name
+    std::set<long long> view_displays;   // the views given display settings
 };
 
 inline bool fail(Check& c, const std::string& what)

@@ -1,5 +1,6 @@
 #include "platform/nx/part/qprt_format.h"
 
+#include "platform/nx/core/view_display.h"
 #include "platform/nx/nx_tokens.h"
 
 #include <cerrno>
@@ -11,6 +12,15 @@ namespace nx::qprt {
 namespace {
 
 using F = Field_Type;
+
+// The view display record: the view, then one field per member of the settings.
+std::vector<Field> view_display_fields()
+{
+    std::vector<Field> fields = {{"of", F::reference}};
+    for (const View_Display_Member& m : view_display_members())
+        fields.push_back({m.key, m.real != nullptr ? F::real : F::integer});
+    return fields;
+}
 
 const std::vector<Record_Kind> kinds = {
     {Kind::header, "QPRT", {{"version", F::integer}}},
@@ -198,6 +208,9 @@ const std::vector<Record_Kind> kinds = {
     {Kind::feature_parent,
      "feature_parent",
      {{"of", F::reference}, {"parent", F::reference}, {"text", F::text}}},
+    // Drawings and the display settings of views.
+    {Kind::drawing, "drawing", {{"id", F::integer}, {"layers", F::integers, any_count}}},
+    {Kind::view_display, "view_display", view_display_fields()},
     // Datum planes, trace lines and PMI objects without data.
     {Kind::dplane,
      "dplane",

@@ -95,6 +95,12 @@
 //       (1..1156 characters), auto-scale mode (1 or 2), orientation (9, rows, orthonormal of
 //       either hand), origin (3) and non-zero scale, three display switches (0 or 1) and the
 //       drawing it was placed on (optional: @0 none)
+//   drawing id=30 layers=1,2,5
+//       a drawing (its name the name record's, one drawing a name) and the layers its sheet view
+//       "<name>@0" shows (1..256, ascending; none for none)
+//   view_display of=@20 hidden_line=1 hidden_line_font=0 hidden_line_width=0 ... auto_update=1
+//       the display settings of model view @20 (one field per member, core/view_display.h), once
+//       a view, written where they differ from a new view's
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -175,6 +181,9 @@ enum class Kind {
     dplane,
     traceline,
     pmi_object,
+    // Drawings and the display settings of views.
+    drawing,
+    view_display,
     // Reference sets.
     refset,
     // Drawing patterns.

@@ -5,6 +5,7 @@
 #include "platform/nx/nx_types.h"
 #include "platform/nx/part/qprt_bodies.h"
 #include "platform/nx/part/qprt_check.h"
+#include "platform/nx/part/qprt_drawings.h"
 
 #include <algorithm>
 #include <set>
@@ -198,6 +199,8 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::explosion: return new_object(c, r, NX_explosion_type, NX_subtype_none) != nullptr;
     case Kind::modelview: return check_modelview(c, r);
     case Kind::layout: return check_layout(c, r);
+    case Kind::drawing:
+    case Kind::view_display: return check_drawing_record(c, r);
     case Kind::pattern: return check_pattern(c, r);
     case Kind::promotion:
     case Kind::view_dependent:
@@ -218,6 +221,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::view_dependent) ok = late_view_dependent(c, r);
         if (r.kind->kind == Kind::feature_parent) ok = late_feature_parent(c, r);
         if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
+        if (r.kind->kind == Kind::drawing) ok = late_drawing(c, r);
         if (r.kind->kind == Kind::pattern) ok = late_pattern(c, r);
         if (!ok) return false;
     }

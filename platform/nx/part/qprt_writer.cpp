@@ -8,6 +8,7 @@
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/part/qprt_format.h"
+#include "platform/nx/part/qprt_drawings.h"
 #include "platform/nx/part/qprt_io.h"
 
 #include <unistd.h>
@@ -371,6 +372,7 @@ void add_object(std::string* out, Store& store, const Object& o)
     add_composite(out, store, o);
     add_assembly_or_view(out, o);
     if (o.type == NX_layout_type) add_layout(out, store, o);
+    add_drawing_records(out, o);
     if (o.type == UF_pattern_type) add_pattern(out, store, o);
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);
     if (entry != nullptr && entry->displayable) {

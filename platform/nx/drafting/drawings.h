@@ -1,0 +1,24 @@
+// The drawings of a part (UF_drawing_type objects, each named, its sheet view's shown layers in
+// Object::layers) and the part's current drawing. Helpers inside the stand-in's calls; no
+// journal line of their own.
+#pragma once
+
+#include "platform/nx/core/store.h"
+
+#include <string>
+#include <vector>
+
+namespace nx {
+
+// The part's alive drawings in creation order.
+std::vector<tag_t> drawings_of(Part& part);
+// The alive drawing of the part of the name, or null.
+Object* drawing_named(Part& part, const std::string& name);
+// The part's current drawing (alive, of the part), or null: none open.
+Object* current_drawing(Part& part);
+// The shown layers of the part's view of the name: "<drawing>@0" a drawing's sheet view, a
+// model view's name, or "" the work view object; null for none. *owner is the object holding
+// them.
+std::vector<int>* view_layers(Part& part, const std::string& name, Object** owner);
+
+} // namespace nx

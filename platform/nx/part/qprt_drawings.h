@@ -1,0 +1,18 @@
+// The part file's drawing and view display records: written from an object, checked as read.
+#pragma once
+
+#include "platform/nx/part/qprt_check.h"
+
+#include <string>
+
+namespace nx::qprt {
+
+// An object's drawing record, or a model view's view display record where its settings differ
+// from a new view's.
+void add_drawing_records(std::string* out, const Object& o);
+// A drawing or view display record; false with the error.
+bool check_drawing_record(Check& c, const Record& r);
+// Once every record is read: the drawing has a name no other drawing has; false with the error.
+bool late_drawing(Check& c, const Record& r);
+
+} // namespace nx::qprt
