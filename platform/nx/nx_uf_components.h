@@ -22,12 +22,13 @@ struct UF_PART_load_status_s;
 // NX_status_name_too_long, NX_status_bad_value (layer out of range, axes not independent),
 // NX_status_file_missing or NX_status_file_damaged (the child's file is missing or no part),
 // NX_status_not_found (no such reference set in the child), NX_status_part_loaded (the child is
-// the parent or holds it). error_status (may be null)
+// the parent or holds it). A child loaded for a component refused for its reference set stays
+// loaded. error_status (may be null)
 // lists the part that did not load with its code; free it with UF_PART_free_load_status.
-int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char* part_name,
-                                  const char* refset_name, const char* instance_name,
-                                  const double origin[3], const double csys_matrix[6], int layer,
-                                  tag_t* instance, UF_PART_load_status_s* error_status);
+int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char* part_name, const char* refset_name,
+                                  const char* instance_name, const double origin[3],
+                                  const double csys_matrix[6], int layer, tag_t* instance,
+                                  UF_PART_load_status_s* error_status);
 
 // --- Part occurrences of instances.
 // The part occurrence of the instance below parent_part_occ (NULL_TAG: the root part occurrence

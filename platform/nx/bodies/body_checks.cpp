@@ -181,8 +181,36 @@ struct Mass_Request {
     const double* accuracy_values = nullptr;
 };
 
+// A body of a mass request: its kernel body and, for a body occurrence (its prototype's kernel
+// body), the occurrence's placement (rows, the translation in kernel units in the last column).
+struct Mass_Body {
+    int kernel_body = 0;
+    bool placed = false;
+    double transform[16] = {};
+};
+
+// The body object of a body or of a body occurrence (its prototype), placement filled for the
+// latter: null with *status when it has none.
+const Object* mass_body_object(tag_t tag, Mass_Body* body, int* status)
+{
+    const Object* o = alive_object(store(), tag);
+    if (o == nullptr || !o->occurrence || o->type != UF_solid_type) return body_object(tag, status);
+    const Object* prototype = body_object(o->prototype, status);
+    const Part* owner = find_part(store(), o->part);
+    if (prototype == nullptr || owner == nullptr) {
+        if (prototype != nullptr) *status = NX_status_bad_tag;
+        return nullptr;
+    }
+    const Object* placement = alive_object(store(), o->part_occurrence);
+    if (placement == nullptr) return *status = NX_status_bad_tag, nullptr;
+    body->placed = true;
+    std::copy(placement->transform, placement->transform + 16, body->transform);
+    for (int r = 0; r < 3; ++r) body->transform[r * 4 + 3] *= kernel_scale(*owner);
+    return prototype;
+}
+
 // The request checked, the kernel bodies gathered: 0 or the status.
-int mass_bodies(const Mass_Request& r, std::vector<int>* kernel_bodies)
+int mass_bodies(const Mass_Request& r, std::vector<Mass_Body>* bodies)
 {
     if (r.count < 1 || r.count > max_bodies) return NX_status_bad_value;
     if (r.type != NX_MASS_SOLID && r.type != NX_MASS_SHEET) return NX_status_bad_value;
@@ -193,12 +221,14 @@ int mass_bodies(const Mass_Request& r, std::vector<int>* kernel_bodies)
     const int wanted = r.type == NX_MASS_SOLID ? KI_body_solid : KI_body_sheet;
     for (int i = 0; i < r.count; ++i) {
         int status = 0, type = 0, ifail = 0;
-        const Object* o = body_object(r.bodies[i], &status);
+        Mass_Body body;
+        const Object* o = mass_body_object(r.bodies[i], &body, &status);
         if (o == nullptr) return status;
         ENBYTY(&o->kernel_body, &type, &ifail);
         if (ifail != 0) return kernel_refused;
         if (type != wanted) return NX_status_wrong_type;
-        kernel_bodies->push_back(o->kernel_body);
+        body.kernel_body = o->kernel_body;
+        bodies->push_back(body);
     }
     return 0;
 }
@@ -224,6 +254,34 @@ int kernel_mass(const std::vector<int>& bodies, double accuracy, Kernel_Mass* m)
     m->amount = a[0];
     m->periphery = p[0];
     if (c.size() == 3) std::copy(c.begin(), c.end(), m->centre);
+    return 0;
+}
+
+// The figures of the bodies together: in one kernel call when none is placed, else body by
+// body (a placement moves the centre and keeps amount and periphery), the centre weighted by
+// the amounts.
+int bodies_mass(const std::vector<Mass_Body>& bodies, double accuracy, Kernel_Mass* m)
+{
+    const bool placed =
+        std::any_of(bodies.begin(), bodies.end(), [](const Mass_Body& b) { return b.placed; });
+    std::vector<int> kernel_bodies;
+    for (const Mass_Body& b : bodies) kernel_bodies.push_back(b.kernel_body);
+    if (!placed) return kernel_mass(kernel_bodies, accuracy, m);
+    double weighted[3] = {0, 0, 0};
+    for (const Mass_Body& b : bodies) {
+        Kernel_Mass one;
+        if (int refused = kernel_mass({b.kernel_body}, accuracy, &one)) return refused;
+        double centre[3] = {one.centre[0], one.centre[1], one.centre[2]};
+        if (b.placed)
+            for (int r = 0; r < 3; ++r)
+                centre[r] = b.transform[r * 4] * one.centre[0] +
+                            b.transform[r * 4 + 1] * one.centre[1] +
+                            b.transform[r * 4 + 2] * one.centre[2] + b.transform[r * 4 + 3];
+        m->amount += one.amount;
+        m->periphery += one.periphery;
+        for (int i = 0; i < 3; ++i) weighted[i] += centre[i] * one.amount;
+    }
+    for (int i = 0; i < 3; ++i) m->centre[i] = m->amount > 0 ? weighted[i] / m->amount : 0;
     return 0;
 }
 
@@ -465,10 +523,10 @@ int UF_MODL_ask_mass_props_3d(const tag_t* bodies, int count, int type, int unit
     if (bodies == nullptr || accuracy_values == nullptr || mass_props == nullptr)
         return c.finish(NX_status_null_argument);
     const Mass_Request r{bodies, count, type, units, density, accuracy, accuracy_values};
-    std::vector<int> kernel_bodies;
+    std::vector<Mass_Body> kernel_bodies;
     if (int status = mass_bodies(r, &kernel_bodies)) return c.finish(status);
     Kernel_Mass m;
-    if (int refused = kernel_mass(kernel_bodies, accuracy_values[0], &m)) return c.finish(refused);
+    if (int refused = bodies_mass(kernel_bodies, accuracy_values[0], &m)) return c.finish(refused);
     mass_props_of(r, m, mass_props);
     // No error estimates are made: the statistics are zeros.
     if (statistics != nullptr) std::fill(statistics, statistics + NX_MASS_STATISTICS_COUNT, 0.0);

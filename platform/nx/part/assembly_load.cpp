@@ -3,6 +3,8 @@
 #include "platform/nx/part/assembly_load.h"
 
 #include "platform/kernel/kernel_session.h"
+#include "platform/nx/core/memory.h"
+#include "platform/nx/nx_uf.h"
 #include "platform/nx/part/qprt_io.h"
 
 #include <sys/stat.h>
@@ -257,6 +259,56 @@ int open_part(Session& session, const std::string& file_name, Open_Outcome* out)
     const int status = read_file(file_name, &text) ? load_checked(o, text, file_name, 0, &part)
                                                    : NX_status_file_missing;
     return finish_open(o, file_name, status, part, out);
+}
+
+int load_component_part(Session& session, tag_t parent, const std::string& child_file, tag_t* child,
+                        Listed* listed, std::string* message)
+{
+    Store& store = session.store;
+    const Part* p = find_part(store, parent);
+    if (p == nullptr || child_file.empty()) return NX_status_bad_value;
+    const tag_t display = store.display_part, work = store.work_part;
+    Opening o{session, {parent}, {}, {}, {}};
+    tag_t found = NULL_TAG;
+    const int status = find_child(o, p->file_name, child_file, 0, &found, &listed->file);
+    *message = o.message;
+    if (status != 0) {
+        undo(o);
+        listed->status = status;
+    } else {
+        find_link_sources(store);
+        *child = found;
+    }
+    make_current(store, work);
+    store.display_part = display;
+    return status;
+}
+
+void fill_load_status(UF_PART_load_status_p_t out, const std::vector<assembly::Listed>& listed)
+{
+    if (out == nullptr) return;
+    *out = UF_PART_load_status_t{};
+    if (listed.empty()) return;
+    const size_t n = listed.size();
+    char** names = static_cast<char**>(allocate(n * sizeof(char*)));
+    int* statuses = static_cast<int*>(allocate(n * sizeof(int)));
+    if (names == nullptr || statuses == nullptr) {
+        UF_free(names);
+        UF_free(statuses);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        statuses[i] = listed[i].status;
+        if ((names[i] = allocate_text(listed[i].file)) == nullptr) {
+            UF_free_string_array(static_cast<int>(i), names);
+            UF_free(statuses);
+            return;
+        }
+    }
+    out->failed = 1;
+    out->n_parts = static_cast<int>(n);
+    out->file_names = names;
+    out->statuses = statuses;
 }
 
 int load_text_part(Session& session, const char* text, std::size_t size, const std::string& name,

@@ -158,6 +158,49 @@ void undo(Builder& b)
     std::erase_if(part->objects, [&](tag_t t) { return b.store.objects.count(t) == 0; });
 }
 
+// The lowest id the part's occurrences have taken (new ones go below it).
+int lowest_occurrence_id(Store& store, const Part& part)
+{
+    int lowest = own_matrix_id - 1;
+    for (const auto& [tag, o] : store.objects)
+        if (o.occurrence && o.part == part.tag) lowest = std::min(lowest, o.id);
+    return lowest;
+}
+
+// Levels from the root to the part occurrence.
+int occurrence_depth(Store& store, tag_t part_occurrence)
+{
+    int depth = 0;
+    for (tag_t t = part_occurrence; depth <= depth_max; ++depth) {
+        const Object* o = alive_object(store, t);
+        if (o == nullptr || o->instance == NULL_TAG) break;
+        t = o->parent_occurrence;
+    }
+    return depth;
+}
+
+// Every occurrence lying below the part occurrence (its object occurrences, its child part
+// occurrences and theirs) removed.
+void drop_below(Store& store, Part& owner, tag_t part_occurrence)
+{
+    std::vector<tag_t> dropped, work = store.objects[part_occurrence].children;
+    for (const auto& [tag, o] : store.objects)
+        if (o.occurrence && o.part_occurrence == part_occurrence) dropped.push_back(tag);
+    while (!work.empty()) {
+        const tag_t t = work.back();
+        work.pop_back();
+        dropped.push_back(t);
+        const Object& o = store.objects[t];
+        work.insert(work.end(), o.children.begin(), o.children.end());
+        for (const auto& [tag, b] : store.objects)
+            if (b.occurrence && b.part_occurrence == t) dropped.push_back(tag);
+    }
+    for (tag_t t : dropped) store.objects.erase(t);
+    std::erase_if(owner.objects, [&](tag_t t) { return store.objects.count(t) == 0; });
+    for (size_t i = 0; i < owner.objects.size(); ++i) store.objects[owner.objects[i]].order = i;
+    store.objects[part_occurrence].children.clear();
+}
+
 } // namespace
 
 int build_occurrences(Store& store, Part& part)
@@ -178,6 +221,40 @@ int build_occurrences(Store& store, Part& part)
         }
     part.root_occurrence = root_tag;
     find_promotions(store, part, store.objects[root_tag]);
+    return 0;
+}
+
+int add_component_occurrence(Store& store, Part& part, tag_t instance)
+{
+    if (part.root_occurrence == NULL_TAG) return build_occurrences(store, part);
+    Builder b{store, part.tag, lowest_occurrence_id(store, part) - 1, {}};
+    if (!add_part_occurrence(b, part.root_occurrence, instance, 1)) {
+        undo(b);
+        std::erase_if(store.objects[part.root_occurrence].children,
+                      [&](tag_t t) { return store.objects.count(t) == 0; });
+        return b.status;
+    }
+    return 0;
+}
+
+int rebuild_below_occurrence(Store& store, tag_t part_occurrence)
+{
+    Object& occ = store.objects[part_occurrence];
+    Part* owner = find_part(store, occ.part);
+    if (owner == nullptr) return NX_status_not_part;
+    drop_below(store, *owner, part_occurrence);
+    const Object& component = store.objects[occ.instance];
+    const Part* child = find_part(store, component.prototype);
+    occ.prototype = child == nullptr ? NULL_TAG : child->tag;
+    if (child == nullptr) return 0;
+    occ.occurrence_file = child->file_name;
+    Builder b{store, owner->tag, lowest_occurrence_id(store, *owner) - 1, {}};
+    const int depth = occurrence_depth(store, part_occurrence);
+    if (!add_contents(b, part_occurrence, *child, depth)) {
+        undo(b);
+        store.objects[part_occurrence].children.clear();
+        return b.status;
+    }
     return 0;
 }
 

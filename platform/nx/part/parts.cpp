@@ -44,33 +44,7 @@ std::string new_file_id()
     return text;
 }
 
-// The load status: every part listed (allocated names and codes), failed when any is.
-void fill_load_status(UF_PART_load_status_p_t out, const std::vector<assembly::Listed>& listed)
-{
-    if (out == nullptr) return;
-    *out = UF_PART_load_status_t{};
-    if (listed.empty()) return;
-    const size_t n = listed.size();
-    char** names = static_cast<char**>(allocate(n * sizeof(char*)));
-    int* statuses = static_cast<int*>(allocate(n * sizeof(int)));
-    if (names == nullptr || statuses == nullptr) {
-        UF_free(names);
-        UF_free(statuses);
-        return;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        statuses[i] = listed[i].status;
-        if ((names[i] = allocate_text(listed[i].file)) == nullptr) {
-            UF_free_string_array(static_cast<int>(i), names);
-            UF_free(statuses);
-            return;
-        }
-    }
-    out->failed = 1;
-    out->n_parts = static_cast<int>(n);
-    out->file_names = names;
-    out->statuses = statuses;
-}
+using assembly::fill_load_status;
 
 void fill_load_status(UF_PART_load_status_p_t out, const char* name, int status)
 {

@@ -136,6 +136,16 @@ int delete_undo_mark(unsigned id)
     return 0;
 }
 
+void delete_all_undo_marks()
+{
+    marks().marks.clear();
+}
+
+int undo_mark_count()
+{
+    return static_cast<int>(marks().marks.size());
+}
+
 int undo_last_visible_marks(int n, int* undone)
 {
     *undone = 0;

@@ -17,6 +17,10 @@ int set_undo_mark(bool visible, const std::string& name, unsigned* id);
 int undo_to_mark(unsigned id);
 // 0 or NX_status_not_found.
 int delete_undo_mark(unsigned id);
+// Drops every mark (their kernel marks stay in their partitions, unreachable).
+void delete_all_undo_marks();
+// The number of marks held.
+int undo_mark_count();
 // Goes back to the n-th last visible mark (n at least 1), dropping it and the marks after it;
 // *undone the number of visible marks undone. The statuses of undo_to_mark, or
 // NX_status_bad_value (n below 1, or fewer visible marks); nothing changes on failure.
