@@ -203,6 +203,9 @@ class Part;
 class ModelingView : public NXObject {
 public:
     using NXObject::NXObject;
+    // Fits the view to what it shows after objects were shown or hidden (recorded in the
+    // journal; our views keep their size).
+    void FitAfterShowOrHide(int type);
 };
 class ModelingViewCollection {
 public:
@@ -231,11 +234,22 @@ private:
     tag_t part_;
 };
 namespace Assemblies {
+// A part occurrence of an assembly.
 class Component : public NXObject {
 public:
     using NXObject::NXObject;
     std::string DisplayName() const;
     int GetLayerOption() const;
+    std::vector<Component*> GetChildren() const; // in the order of their instances
+};
+// The component tree of a part.
+class ComponentAssembly {
+public:
+    explicit ComponentAssembly(tag_t part) : part_(part) {}
+    Component* RootComponent(); // null for a part without components
+
+private:
+    tag_t part_;
 };
 } // namespace Assemblies
 class Body : public NXObject {
@@ -385,9 +399,72 @@ public:
 };
 } // namespace Features
 
+namespace Assemblies {
+// Hides its components in the work view of the displayed part on Commit (the object it gives:
+// none). The builder belongs to the session until Destroy.
+class HideComponentBuilder : public Builder {
+public:
+    HideComponentBuilder();
+    class ComponentList {
+    public:
+        void Add(NXObject* component) { components_.push_back(component); }
+        const std::vector<NXObject*>& Objects() const { return components_; }
+
+    private:
+        std::vector<NXObject*> components_;
+    };
+    ComponentList* Components() { return &components_; }
+
+protected:
+    ~HideComponentBuilder() override;
+    int CommitWork(tag_t* object) override;
+
+private:
+    ComponentList components_;
+};
+// The general properties of components: the specific-colour switch is recorded (journal and
+// SpecificColor); Commit changes nothing more. The builder belongs to the session until Destroy.
+class AssembliesGeneralPropertiesBuilder : public Builder {
+public:
+    explicit AssembliesGeneralPropertiesBuilder(std::vector<NXObject*> objects);
+    void SetSpecificColor(bool specific);
+    bool SpecificColor() const { return specific_color_; }
+    const std::vector<NXObject*>& Objects() const { return objects_; }
+
+protected:
+    ~AssembliesGeneralPropertiesBuilder() override;
+    int CommitWork(tag_t* object) override;
+
+private:
+    std::vector<NXObject*> objects_;
+    bool specific_color_ = false;
+};
+} // namespace Assemblies
+class AssemblyManager {
+public:
+    explicit AssemblyManager(tag_t part) : part_(part) {}
+    Assemblies::HideComponentBuilder* CreateHideComponentBuilder();
+
+private:
+    tag_t part_;
+};
+class PropertiesManager {
+public:
+    Assemblies::AssembliesGeneralPropertiesBuilder*
+    CreateAssembliesGeneralPropertiesBuilder(const std::vector<NXObject*>& objects);
+};
+// Blanks objects as UF_OBJ_set_blank_status does (a part occurrence's contents go with it).
+class DisplayManager {
+public:
+    void BlankObjects(const std::vector<NXObject*>& objects);
+};
+
 class Part : public NXObject {
 public:
     explicit Part(tag_t tag) : NXObject(tag) {}
+    Assemblies::ComponentAssembly* ComponentAssembly() { return &assembly_; }
+    NXOpen::AssemblyManager* AssemblyManager() { return &assembly_manager_; }
+    NXOpen::PropertiesManager* PropertiesManager() { return &properties_; }
     Features::FeatureCollection* Features() { return &features_; }
     PointCollection* Points() { return &points_; }
     DirectionCollection* Directions() { return &directions_; }
@@ -398,6 +475,9 @@ public:
     ExpressionGroupCollection* ExpressionGroups() { return &expression_groups_; }
 
 private:
+    Assemblies::ComponentAssembly assembly_{Tag()};
+    NXOpen::AssemblyManager assembly_manager_{Tag()};
+    NXOpen::PropertiesManager properties_;
     ModelingViewCollection views_{Tag()};
     ExpressionGroupCollection expression_groups_{Tag()};
     LayoutCollection layouts_{Tag()};
@@ -447,6 +527,7 @@ public:
     PartCollection* Parts() { return &parts_; }
     NXOpen::OptionsManager* OptionsManager() { return &options_; }
     SessionPreferences* Preferences() { return &preferences_; }
+    NXOpen::DisplayManager* DisplayManager() { return &display_; }
     // Undo marks: a mark keeps the object store and every kernel partition as they are; going
     // back to it puts them back. Marks of visibility MarkVisibilityVisible count as visible.
     UndoMarkId SetUndoMark(MarkVisibility visibility, const std::string& name);
@@ -460,6 +541,7 @@ private:
     PartCollection parts_;
     NXOpen::OptionsManager options_;
     SessionPreferences preferences_;
+    NXOpen::DisplayManager display_;
 };
 
 class NXObjectManager {

@@ -22,7 +22,8 @@ int UF_ASSEM_create_ref_set(const char* name, const double origin[3], const doub
 // twice, is refused, as is an occurrence or an object of another part: then nothing is added.
 int UF_ASSEM_add_ref_set_members(tag_t ref_set, int count, const tag_t* members);
 
-// --- User attributes asked by title and type (index UF_ATTR_NOT_ARRAY: the single value or any
+// --- User attributes. UF_ATTR_ask_part_attrs (nx_uf.h) also takes an instance or a part
+// occurrence. Asked by title and type (index UF_ATTR_NOT_ARRAY: the single value or any
 // entry of an array; 0, 1 ...: that entry).
 int UF_ATTR_has_user_attribute_with_title_and_type(tag_t object, const char* title, int type,
                                                    int index, logical* has_attribute);

@@ -160,6 +160,8 @@ int set_attribute(std::vector<Attribute>* attributes, const Attribute& a)
     if (a.index == UF_ATTR_NOT_ARRAY && entries > 0) return UF_ATTR_several_values;
     if (a.index != UF_ATTR_NOT_ARRAY && (a.index < 0 || single >= 0 || a.index > entries))
         return NX_status_bad_index;
+    if (same >= 0 && (*attributes)[static_cast<size_t>(same)].locked)
+        return NX_status_attribute_locked;
     if (same >= 0)
         (*attributes)[static_cast<size_t>(same)] = a;
     else

@@ -40,8 +40,8 @@ bool traceable_type(int type);
 bool valid_expression_group(const std::string& name);
 // Sets the attribute as the UF_ATTR calls do: replaces the title's value at the index, or adds
 // it after the others. 0, UF_ATTR_reserved_title, UF_ATTR_several_values, NX_status_bad_index,
-// NX_status_bad_value (title or type) or NX_status_name_too_long (title); a refusal changes
-// nothing.
+// NX_status_bad_value (title or type), NX_status_name_too_long (title) or
+// NX_status_attribute_locked (the value at the index is locked); a refusal changes nothing.
 int set_attribute(std::vector<Attribute>* attributes, const Attribute& attribute);
 bool reserved_title(const std::string& title);
 

@@ -30,6 +30,7 @@ struct Attribute {
     double real = 0;
     int time[2] = {0, 0};
     std::string text;
+    bool locked = false; // a locked attribute keeps its value (saved with it)
 };
 
 using Attribute_List = std::vector<Attribute>;
@@ -139,6 +140,9 @@ struct Object {
     tag_t promoted = NULL_TAG;
     // A WAVE link's source as its file gave it ("<file_id>:<id>") until that part is loaded.
     std::string link_handle;
+    // A part occurrence: the views it is hidden in (NULL_TAG: its part's own work view), not
+    // saved.
+    std::vector<tag_t> hidden_views;
     // A drawing pattern (UF_pattern_type): its pattern part's file name as given, its auto-scale
     // mode and display switches, and the drawing it was placed on (NULL_TAG: modelling); values
     // its NX_PATTERN_PARAMETER_COUNT parameters.
@@ -146,6 +150,15 @@ struct Object {
     int pattern_mode = 0;
     int pattern_display[NX_PATTERN_DISPLAY_VALUES] = {1, 1, 1};
     tag_t pattern_drawing = NULL_TAG;
+};
+
+// What a part occurrence holds of its own: its colour and blank status when they differ from
+// its instance's, and its attributes.
+struct Occurrence_Data {
+    bool display_set = false;
+    int color = NX_DEFAULT_COLOR;
+    int blank = UF_OBJ_NOT_BLANKED;
+    Attribute_List attributes;
 };
 
 // The objects of a part by type and subtype in creation order (deleted ones too), built on
@@ -225,6 +238,10 @@ struct Part {
     bool partially_loaded = false;
     bool wave_data_loaded = true;
     tag_t root_occurrence = NULL_TAG;
+    // Saved: what the part occurrences of the assembly were given beyond their instances'
+    // (colour, blank status, attributes), by instance path (the ids of the instances from the
+    // root down); kept for paths whose occurrence is not loaded (part/occurrence_data.h).
+    std::map<std::vector<int>, Occurrence_Data> occurrence_data;
 };
 
 struct Store {

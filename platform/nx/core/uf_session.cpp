@@ -107,7 +107,9 @@ int UF_get_customer_default(const char* name, int unused, char** value)
         f != nullptr && f->kind == calls::Fault_Kind::text)
         text = f->text;
     else if (it == defaults.end())
-        return c.finish(NX_status_not_found);
+        // The model reference set's default is one NX ships unset: its own answer.
+        return c.finish(std::strcmp(name, NX_MODEL_REFSET_DEFAULT) == 0 ? NX_CUSTOMER_DEFAULT_UNSET
+                                                                        : NX_status_not_found);
     if ((*value = allocate_text(text)) == nullptr) return c.finish(NX_status_no_memory);
     c.out_text("value", *value);
     return c.finish(0);

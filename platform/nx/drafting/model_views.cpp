@@ -127,6 +127,29 @@ void keep_work_view_orientation(Part& part)
     mark_modified(store(), *view);
 }
 
+namespace {
+
+// Whether a part occurrence above the occurrence (or the part occurrence itself, for the view)
+// is blanked, or hidden in the view: then its contents are not shown. The walk is bounded as the
+// loader bounds the tree.
+bool hidden_by_occurrence(const Object& view, const Object& object)
+{
+    constexpr int levels_max = 64;
+    tag_t at = object.type == UF_component_type ? object.tag : object.part_occurrence;
+    for (int level = 0; object.occurrence && at != NULL_TAG && level <= levels_max; ++level) {
+        const Object* o = find_object(store(), at);
+        if (o == nullptr) return false;
+        if (o->tag != object.tag && o->display.blank != UF_OBJ_NOT_BLANKED) return true;
+        if (std::find(o->hidden_views.begin(), o->hidden_views.end(), view.tag) !=
+            o->hidden_views.end())
+            return true;
+        at = o->parent_occurrence;
+    }
+    return false;
+}
+
+} // namespace
+
 bool view_shows(const Object& view, const Object& object)
 {
     if (object.status != UF_OBJ_ALIVE || object.part != view.part || is_topology(object))
@@ -136,6 +159,7 @@ bool view_shows(const Object& view, const Object& object)
         return false;
     // A dependence on a view that is gone is none (uc6409 says so too).
     if (object.view != view.tag && alive_object(store(), object.view) != nullptr) return false;
+    if (hidden_by_occurrence(view, object)) return false;
     return std::binary_search(view.layers.begin(), view.layers.end(), object.display.layer);
 }
 

@@ -208,10 +208,14 @@ int UF_ATTR_ask_part_attrs(tag_t part, int* count, UF_ATTR_part_attr_p_t* attrib
     if (count == nullptr || attributes == nullptr) return c.finish(NX_status_null_argument);
     *count = 0;
     *attributes = nullptr;
+    // A part's own, and those of the components of an assembly: its instances and part
+    // occurrences.
     int status = 0;
-    const Object* object = alive_of_type(part, NX_part_type, &status);
-    if (object == nullptr)
-        return c.finish(status == NX_status_wrong_type ? NX_status_not_part : status);
+    const Object* object = alive(part, &status);
+    if (object == nullptr) return c.finish(status);
+    if (object->type != NX_part_type && object->type != NX_instance_type &&
+        object->type != UF_component_type)
+        return c.finish(NX_status_not_part);
     if (!object->attributes.empty()) {
         *attributes = part_attribute_block(object->attributes);
         if (*attributes == nullptr) return c.finish(NX_status_no_memory);

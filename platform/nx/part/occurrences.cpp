@@ -4,6 +4,7 @@
 // saved; its promotions found among its body occurrences; WAVE link sources found by handle.
 #include "platform/nx/part/assembly_load.h"
 
+#include "platform/nx/part/occurrence_data.h"
 #include "platform/nx/part/qprt_bodies.h"
 
 namespace nx::assembly {
@@ -221,6 +222,7 @@ int build_occurrences(Store& store, Part& part)
         }
     part.root_occurrence = root_tag;
     find_promotions(store, part, store.objects[root_tag]);
+    apply_occurrence_data(store, part);
     return 0;
 }
 

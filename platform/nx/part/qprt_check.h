@@ -112,6 +112,12 @@ bool check_late_records(Check& c);
 // The datum plane, trace line and PMI object records (qprt_datum_records.cpp); false with the
 // error.
 bool check_datum_record(Check& c, const Record& r);
+// An attribute record's title, type, index, value and lock (an attribute or
+// occurrence_attribute record); false with the error.
+bool read_attribute_fields(Check& c, const Record& r, Attribute* attribute);
+// The records of what part occurrences hold of their own (occurrence, occurrence_attribute;
+// occurrence_data.cpp); false with the error.
+bool check_occurrence_record(Check& c, const Record& r);
 // An expression record's group into the expression; false with the error.
 bool check_expression_group(Check& c, const Record& r, Object* expression);
 

@@ -87,9 +87,17 @@
 //                                               158, 165 or 251 and a subtype 0..999; one of
 //                                               type 25 and subtype 1 is a note, written as
 //                                               its note record)
-//   refset id=22 origin=0,0,0 matrix=1,0,0,0,1,0,0,0,1 members=12,5
+//   refset id=22 origin=0,0,0 matrix=1,0,0,0,1,0,0,0,1 members=12,5 subtype=5
 //       a reference set (its name the name record's): its origin, orthonormal matrix (rows) and
-//       members (objects of this part, in order, each once)
+//       members (objects of this part, in order, each once); optional: subtype 5, the model set
+//   attribute ... locked=1                     (optional: the attribute keeps its value)
+//   occurrence path=3,7 color=6 blank=1
+//       a part occurrence's colour and blank status where they are not its instance's: the
+//       occurrence reached from the root through the component of id 3 of this part, then the
+//       component of id 7 of that one's part (1..64 ids, each above 0; a path once)
+//   occurrence_attribute path=3,7 title="T" type=1 index=-3 value=5 locked=1
+//       an attribute of that part occurrence, as an attribute record's fields
+//   Both are kept for a path whose occurrence is not loaded, and written again.
 //   pattern id=23 file="valve.prt" mode=2 parameters=...(13) display=1,1,1 drawing=@24
 //       a drawing pattern (its name the name record's): its pattern part's file name
 //       (1..1156 characters), auto-scale mode (1 or 2), orientation (9, rows, orthonormal of
@@ -186,6 +194,9 @@ enum class Kind {
     view_display,
     // Reference sets.
     refset,
+    // What part occurrences hold of their own, by instance path.
+    occurrence,
+    occurrence_attribute,
     // Drawing patterns.
     pattern
 };

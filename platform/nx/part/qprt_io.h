@@ -12,6 +12,8 @@
 
 namespace nx::qprt {
 
+// An attribute's value as the value field of its record.
+std::string attribute_lexeme(const Attribute& attribute);
 // The part and its alive objects as QPRT text (written as unmodified).
 std::string part_text(Store& store, const Part& part);
 // 0, or NX_status_file_write when a body of the part cannot be written as transmit text (its

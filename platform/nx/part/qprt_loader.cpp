@@ -81,7 +81,9 @@ bool parse_attribute_value(const std::string& lexeme, Attribute* a)
     }
 }
 
-bool check_attribute(Check& c, const Record& r)
+} // namespace
+
+bool read_attribute_fields(Check& c, const Record& r, Attribute* out)
 {
     Attribute a;
     a.title = field(r, "title").text;
@@ -91,8 +93,21 @@ bool check_attribute(Check& c, const Record& r)
         (a.type >= UF_ATTR_integer && a.type <= UF_ATTR_string) || a.type == UF_ATTR_reference;
     if (!known) return fail(c, "bad attribute type");
     if (!parse_attribute_value(field(r, "value").text, &a)) return fail(c, "bad attribute value");
+    const long long locked = field(r, "locked").integer;
+    if (locked != 0 && locked != 1) return fail(c, "bad attribute lock");
+    a.locked = locked == 1;
     if (a.title.find('\0') != std::string::npos || a.text.find('\0') != std::string::npos)
         return fail(c, "a NUL in an attribute's title or text");
+    *out = a;
+    return true;
+}
+
+namespace {
+
+bool check_attribute(Check& c, const Record& r)
+{
+    Attribute a;
+    if (!read_attribute_fields(c, r, &a)) return false;
     Attribute_List* list = &c.out->part_attributes;
     if (field(r, "of").integer != 0) {
         size_t index = 0;
@@ -273,7 +288,10 @@ bool check_group(Check& c, const Record& r)
 // A reference set: origin and matrix kept as values (12), its members as links.
 bool check_refset(Check& c, const Record& r)
 {
-    Object* o = new_object(c, r, UF_reference_set_type, NX_reference_set_subtype);
+    const long long subtype = field(r, "subtype").integer;
+    if (subtype != NX_reference_set_subtype && subtype != UF_reference_design_model_subtype)
+        return fail(c, "bad reference set subtype");
+    Object* o = new_object(c, r, UF_reference_set_type, static_cast<int>(subtype));
     if (o == nullptr) return false;
     o->values = field(r, "origin").reals;
     const std::vector<double>& m = field(r, "matrix").reals;
@@ -685,6 +703,8 @@ bool check_record(Check& c, const Record& r)
     case Kind::dplane:
     case Kind::traceline:
     case Kind::pmi_object: return check_datum_record(c, r);
+    case Kind::occurrence:
+    case Kind::occurrence_attribute: return check_occurrence_record(c, r);
     default: return check_reading_record(c, r);
     }
 }

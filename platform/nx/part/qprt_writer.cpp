@@ -7,8 +7,9 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_types.h"
-#include "platform/nx/part/qprt_format.h"
+#include "platform/nx/part/occurrence_data.h"
 #include "platform/nx/part/qprt_drawings.h"
+#include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
 
 #include <unistd.h>
@@ -58,6 +59,8 @@ Value text(const std::string& t)
     return value;
 }
 
+} // namespace
+
 std::string attribute_lexeme(const Attribute& a)
 {
     switch (a.type) {
@@ -69,6 +72,8 @@ std::string attribute_lexeme(const Attribute& a)
     default: return "null";
     }
 }
+
+namespace {
 
 void add(std::string* out, Kind kind, std::vector<Value> values)
 {
@@ -84,7 +89,7 @@ void add_attributes(std::string* out, int owner, const Attribute_List& attribute
     for (const Attribute& a : attributes)
         add(out, Kind::attribute,
             {integer(owner), text(a.title), integer(a.type), integer(a.index),
-             text(attribute_lexeme(a))});
+             text(attribute_lexeme(a)), integer(a.locked ? 1 : 0)});
 }
 
 bool is_body(const Object& o)
@@ -329,7 +334,7 @@ void add_composite(std::string* out, Store& store, const Object& o)
         add(out, Kind::refset,
             {integer(o.id), reals(o.values.data(), NX_REFSET_ORIGIN_VALUES),
              reals(o.values.data() + NX_REFSET_ORIGIN_VALUES, NX_REFSET_MATRIX_VALUES),
-             alive_ids(store, o.links)});
+             alive_ids(store, o.links), integer(o.subtype)});
     if (o.type == UF_layer_category_type)
         add(out, Kind::layer_category,
             {integer(o.id), text(o.text), text(o.description), integers_of(o.layers)});
@@ -446,6 +451,7 @@ std::string part_text(Store& store, const Part& part)
     for (const Object* o : alive) add_object(&out, store, *o);
     const Object* wcs = alive_object(store, part.wcs);
     if (wcs != nullptr && part.wcs != part.own_csys) add(&out, Kind::wcs, {integer(wcs->id)});
+    out += occurrence_records_text(store, part);
     return out;
 }
 

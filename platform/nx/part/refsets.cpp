@@ -8,8 +8,10 @@
 
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
+#include "platform/nx/core/session.h"
 #include "platform/nx/core/store.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_occurrence_data.h"
 #include "platform/nx/objects/access.h"
 
 using namespace nx;
@@ -46,15 +48,54 @@ bool name_taken(const Part& part, const std::string& name)
     return false;
 }
 
+// Members are alive objects of the part, no occurrence, each once, none already in the list.
 bool valid_members(const Part& part, const tag_t* members, int count, std::vector<tag_t>* list)
 {
     for (int i = 0; i < count; ++i) {
         const Object* o = alive_object(store(), members[i]);
-        if (o == nullptr || o->part != part.tag || o->type == NX_part_type) return false;
+        if (o == nullptr || o->part != part.tag || o->type == NX_part_type || o->occurrence)
+            return false;
         if (std::find(list->begin(), list->end(), members[i]) != list->end()) return false;
         list->push_back(members[i]);
     }
     return true;
+}
+
+// The subtype of a set made under the name: the model set's under the name the customer
+// default gives.
+int subtype_of_name(const std::string& name)
+{
+    const auto& defaults = session()->customer_defaults;
+    const auto it = defaults.find(NX_MODEL_REFSET_DEFAULT);
+    return it != defaults.end() && !it->second.empty() && it->second == name
+               ? UF_reference_design_model_subtype
+               : NX_reference_set_subtype;
+}
+
+// A new set of the work part; the call's status.
+int make_ref_set(Call& c, const char* name, const double origin[3], const double matrix[9],
+                 const tag_t* members, int count, int subtype, tag_t* ref_set)
+{
+    if (name == nullptr || origin == nullptr || matrix == nullptr || ref_set == nullptr ||
+        (count > 0 && members == nullptr))
+        return c.finish(NX_status_null_argument);
+    *ref_set = NULL_TAG;
+    Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    const std::string text = name;
+    std::vector<tag_t> list;
+    if (count < 0 || text.empty() || text.size() > NX_REFSET_NAME_MAX || name_taken(*part, text) ||
+        !valid_members(*part, members, count, &list))
+        return c.finish(NX_status_bad_value);
+    Object* o = add_object(store(), *part, UF_reference_set_type, subtype);
+    if (o == nullptr) return c.finish(NX_status_tags_exhausted);
+    o->name = text;
+    o->values.assign(origin, origin + NX_REFSET_ORIGIN_VALUES);
+    o->values.insert(o->values.end(), matrix, matrix + NX_REFSET_MATRIX_VALUES);
+    o->links = std::move(list);
+    *ref_set = o->tag;
+    c.out_tag("ref_set", *ref_set).out("subtype", subtype);
+    return c.finish(0);
 }
 
 } // namespace
@@ -124,24 +165,34 @@ int nx_create_ref_set(const char* name, const double origin[3], const double mat
     Call c("nx_create_ref_set");
     c.in_text("name", name).in("count", count);
     if (!c.proceed()) return c.status();
-    if (name == nullptr || origin == nullptr || matrix == nullptr || ref_set == nullptr ||
-        (count > 0 && members == nullptr))
-        return c.finish(NX_status_null_argument);
-    *ref_set = NULL_TAG;
-    Part* part = work_part(store());
-    if (part == nullptr) return c.finish(NX_status_no_work_part);
-    const std::string text = name;
-    std::vector<tag_t> list;
-    if (count < 0 || text.empty() || text.size() > NX_REFSET_NAME_MAX || name_taken(*part, text) ||
-        !valid_members(*part, members, count, &list))
+    return make_ref_set(c, name, origin, matrix, members, count, NX_reference_set_subtype, ref_set);
+}
+
+int UF_ASSEM_create_ref_set(const char* name, const double origin[3], const double matrix[9],
+                            const tag_t* members, int count, tag_t* ref_set)
+{
+    Call c("UF_ASSEM_create_ref_set");
+    c.in_text("name", name).in("count", count);
+    if (!c.proceed()) return c.status();
+    const int subtype = name == nullptr ? NX_reference_set_subtype : subtype_of_name(name);
+    return make_ref_set(c, name, origin, matrix, members, count, subtype, ref_set);
+}
+
+int UF_ASSEM_add_ref_set_members(tag_t ref_set, int count, const tag_t* members)
+{
+    Call c("UF_ASSEM_add_ref_set_members");
+    c.in_tag("ref_set", ref_set).in("count", count);
+    if (!c.proceed()) return c.status();
+    if (count > 0 && members == nullptr) return c.finish(NX_status_null_argument);
+    Object* set = alive_object(store(), ref_set);
+    if (set == nullptr) return c.finish(NX_status_bad_tag);
+    if (!is_refset(set)) return c.finish(NX_status_wrong_type);
+    const Part* part = find_part(store(), set->part);
+    std::vector<tag_t> list = set->links;
+    if (part == nullptr || count < 0 || !valid_members(*part, members, count, &list))
         return c.finish(NX_status_bad_value);
-    Object* o = add_object(store(), *part, UF_reference_set_type, NX_reference_set_subtype);
-    if (o == nullptr) return c.finish(NX_status_tags_exhausted);
-    o->name = text;
-    o->values.assign(origin, origin + NX_REFSET_ORIGIN_VALUES);
-    o->values.insert(o->values.end(), matrix, matrix + NX_REFSET_MATRIX_VALUES);
-    o->links = std::move(list);
-    *ref_set = o->tag;
-    c.out_tag("ref_set", *ref_set);
+    set->links = std::move(list);
+    mark_modified(store(), *set);
+    c.out("members", static_cast<int>(set->links.size()));
     return c.finish(0);
 }

@@ -6,8 +6,10 @@
 #include "platform/nx/core/session.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_occurrence_data.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace nx;
 
@@ -163,6 +165,56 @@ int UF_LAYER_set_status(int layer, int status)
         s.layer_status[layer] = status;
     }
     part->modified = true;
+    return c.finish(0);
+}
+
+namespace {
+
+// The work layer the entries leave (0 when they are refused): the one entry of the work status,
+// else the part's own, which no entry may then give another status; each layer once.
+int work_layer_after(const Part& part, int count, const UF_LAYER_status_info_s* statuses)
+{
+    std::vector<bool> seen(NX_LAYER_MAX + 1, false);
+    int work = 0;
+    for (int i = 0; i < count; ++i) {
+        const int layer = statuses[i].layer_number, status = statuses[i].layer_status;
+        if (!valid_layer(layer) || !valid_layer_status(status) || seen[layer]) return 0;
+        seen[layer] = true;
+        if (status != NX_LAYER_STATUS_WORK) continue;
+        if (work != 0) return 0;
+        work = layer;
+    }
+    if (work != 0) return work;
+    for (int i = 0; i < count; ++i)
+        if (statuses[i].layer_number == part.settings.work_layer) return 0;
+    return part.settings.work_layer;
+}
+
+} // namespace
+
+int UF_LAYER_set_many_layers_status(int count, const UF_LAYER_status_info_s* statuses)
+{
+    Call c("UF_LAYER_set_many_layers_status");
+    c.in("count", count);
+    if (!c.proceed()) return c.status();
+    if (count > 0 && statuses == nullptr) return c.finish(NX_status_null_argument);
+    Part* part = work(c);
+    if (part == nullptr) return c.status();
+    if (count < 0 || count > NX_LAYER_MAX) return c.finish(NX_status_bad_value);
+    const int work_layer = work_layer_after(*part, count, statuses);
+    if (work_layer == 0) return c.finish(NX_status_bad_value);
+    Part_Settings& s = part->settings;
+    s.work_layer = work_layer;
+    s.layer_status.erase(work_layer);
+    for (int i = 0; i < count; ++i) {
+        const int layer = statuses[i].layer_number, status = statuses[i].layer_status;
+        if (layer == work_layer || status == NX_LAYER_STATUS_SELECTABLE)
+            s.layer_status.erase(layer);
+        else
+            s.layer_status[layer] = status;
+    }
+    part->modified = true;
+    c.out("work_layer", work_layer);
     return c.finish(0);
 }
 

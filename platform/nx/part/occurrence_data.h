@@ -1,0 +1,37 @@
+// What part occurrences hold of their own (a colour, a blank status, attributes), kept by
+// instance path: the ids of the components from the root down. Occurrences are built again at
+// every open; the data kept with the assembly part (Part::occurrence_data, saved as its
+// occurrence records) is given back to them as they are built.
+#pragma once
+
+#include "platform/nx/core/store.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nx::assembly {
+
+using Occurrence_Map = std::map<std::vector<int>, Occurrence_Data>;
+
+// The most components a path goes through (the loader's bound on the tree's depth).
+constexpr size_t occurrence_path_max = 64;
+
+// The ids of the components from the root down to the part occurrence; empty for the root or an
+// object that is no part occurrence.
+std::vector<int> instance_path(Store& store, const Object& part_occurrence);
+// What the assembly's part occurrences hold now, over what the part kept for paths not loaded.
+Occurrence_Map occurrence_data_now(Store& store, const Part& assembly);
+// Before the assembly's occurrences are dropped and built again: the part keeps what they hold.
+void keep_occurrence_data(Store& store, Part& assembly);
+// Gives each part occurrence of the assembly what the part kept for its path.
+void apply_occurrence_data(Store& store, const Part& assembly);
+
+} // namespace nx::assembly
+
+namespace nx::qprt {
+
+// The occurrence and occurrence_attribute records of the assembly, one line each.
+std::string occurrence_records_text(Store& store, const Part& assembly);
+
+} // namespace nx::qprt
