@@ -341,6 +341,18 @@ const char* entity_summary_label(int r)
     return r >= 0 && r < ROW_COUNT ? rows[r].label : "";
 }
 
+int surface_entity_count = 0;
+
+namespace {
+
+bool is_counted_surface(int type)
+{
+    return (type >= GCO_PSURFACE && type <= GCO_RSURFACE) ||
+           (type >= GCO_CYLINDER && type <= GCO_TORUS);
+}
+
+} // namespace
+
 void print_entity_summary(GCO_Block* block, int* count)
 {
     // The capture view takes the first free slot: a count of the whole block
@@ -352,8 +364,13 @@ void print_entity_summary(GCO_Block* block, int* count)
     Listing_Input listing;
     const int n = block != nullptr && *count > block->num_ents ? block->num_ents : *count;
     std::vector<Surface_Check_Body> checked;
+    surface_entity_count = 0;
     for (int id = 0; id < n; ++id) {
         apply_entity_colour(block->gco_data, id);
+        const GCO_Data& slot = block->gco_data[id];
+        if (slot.he_id >= 0 && slot.header != nullptr &&
+            is_counted_surface(slot.header->entity_type))
+            ++surface_entity_count;
         bool sub = false;
         const int r = entity_summary_row(block, id, &sub);
         if (r == ROW_FACES) record_face_check(block->gco_data, block->num_ents, id, &checked);

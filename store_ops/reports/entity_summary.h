@@ -19,6 +19,11 @@ int run_list_entities_level();
 // is passed whole: steps started from the summary may grow it.
 void print_entity_summary(GCO_Block* block, int* count);
 
+// The run's count of surface entities (psurfaces, tabulated cylinders, surfaces of revolution,
+// ruled surfaces, cylinders, cones, spheres and tori) as the last summary counted them; 0
+// before any.
+extern int surface_entity_count;
+
 // Run after the list by print_entity_summary when set: the reports and model
 // steps the program's options ask for (analysis, simplification, ...).
 extern void (*entity_summary_followups)(GCO_Block* block, int* count);
