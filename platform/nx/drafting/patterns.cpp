@@ -3,6 +3,7 @@
 // objects.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/drafting/drawings.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "platform/nx/objects/access.h"
@@ -57,10 +58,12 @@ int check_arguments(const char* file_name, const char* pattern_name, int auto_sc
     return valid_pattern_parameters(parameters) ? 0 : NX_status_bad_value;
 }
 
-// The drawing new patterns of the part go onto: none in modelling.
-tag_t current_drawing_of(const Part&)
+// The drawing new patterns of the part go onto: its current one, none in modelling.
+tag_t current_drawing_of(Part& part)
 {
-    return NULL_TAG;
+    const Object* drawing =
+        part.display_state == NX_DISPLAY_STATE_DRAWING ? current_drawing(part) : nullptr;
+    return drawing == nullptr ? NULL_TAG : drawing->tag;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "tests/platform/nx/nx_fixture.h"
 
@@ -143,6 +144,38 @@ TEST_F(Nx_Patterns, DisplaySwitchesTakeZeroOrOneAndThePatternComesBackFromItsFil
     char name[UF_OBJ_NAME_BUFSIZE] = {};
     ASSERT_EQ(UF_OBJ_ask_name(back, name), 0);
     EXPECT_STREQ(name, "V1");
+}
+
+TEST_F(Nx_Patterns, APatternPlacedWithADrawingOpenIsOnItThroughSaveAndReopen)
+{
+    new_part("drawing.prt");
+    const std::string valve = pattern_part("valve.prt");
+    tag_t sheet = NULL_TAG, in_model = NULL_TAG, on_sheet = NULL_TAG;
+    ASSERT_EQ(nx_create_drawing("SHEET1", &sheet), 0);
+    ASSERT_EQ(uc5823(valve.c_str(), "M", NX_PATTERN_AUTOSCALE_KEEP, mirrored_, &in_model), 0);
+    ASSERT_EQ(UF_DRAW_open_drawing(sheet), 0);
+    ASSERT_EQ(uc5823(valve.c_str(), "S", NX_PATTERN_AUTOSCALE_KEEP, mirrored_, &on_sheet), 0);
+    Nx_Pattern_Data d;
+    ASSERT_EQ(nx_pattern_data(in_model, &d), 0);
+    EXPECT_EQ(d.drawing, NULL_TAG) << "the drawing was not open";
+    ASSERT_EQ(nx_pattern_data(on_sheet, &d), 0);
+    EXPECT_EQ(d.drawing, sheet);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("drawing.prt").c_str(), &part, &status), 0);
+    UF_PART_free_load_status(&status);
+    tag_t back_sheet = NULL_TAG, first = NULL_TAG, second = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_drawing_type, &back_sheet), 0);
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_pattern_type, &first), 0);
+    second = first;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_pattern_type, &second), 0);
+    ASSERT_EQ(nx_pattern_data(first, &d), 0);
+    EXPECT_EQ(d.drawing, NULL_TAG);
+    ASSERT_EQ(nx_pattern_data(second, &d), 0);
+    EXPECT_NE(back_sheet, NULL_TAG);
+    EXPECT_EQ(d.drawing, back_sheet);
 }
 
 TEST_F(Nx_Patterns, ADamagedPatternRecordIsRefusedWhole)
