@@ -1,9 +1,10 @@
 // Reads its input as an NX stand-in part file (QPRT). A damaged file must give a message and a
 // status, never a crash, hang or read outside the buffer, and the session must keep nothing of
-// it; what loads is walked through the object calls and the class interface (its assembly too)
-// and closed. The input is read twice: as a part whose components are not loaded (no file is
-// read for them), and as the component of a parent part in a scratch folder, which must open all
-// the same, the child listed when it does not load. Each input gets a fresh session.
+// it; what loads is walked through the object calls and the class interface (its assembly and
+// patterns too) and closed. The input is read twice: as a part whose components are not loaded
+// (no file is read for them), and as the component of a parent part in a scratch folder, which
+// must open all the same, the child listed when it does not load. Each input gets a fresh
+// session.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_patterns.h"
 
 namespace {
 
@@ -249,8 +251,25 @@ void walk_datums(tag_t part)
     }
 }
 
+// Each pattern's data (its file, mode, parameters, display switches and drawing) and the
+// origin of each drafting object.
+void walk_patterns(tag_t part)
+{
+    for (tag_t o = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_pattern_type, &o) == 0 && o != NULL_TAG;) {
+        Nx_Pattern_Data d;
+        if (nx_pattern_data(o, &d) != 0) __builtin_trap(); // every loaded pattern has its data
+    }
+    for (tag_t o = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &o) == 0 && o != NULL_TAG;) {
+        double origin[3];
+        UF_DRF_ask_origin(o, origin);
+    }
+}
+
 void walk_all(tag_t part)
 {
+    walk_patterns(part);
     walk(part);
     walk_datums(part);
     walk_settings(part);
