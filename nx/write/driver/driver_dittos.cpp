@@ -129,10 +129,13 @@ int reserve_leaf_geometry(const Driver_Run& run, int dittos)
     return 0;
 }
 
-// Step 31's loops: 0, or 1 to go to the clean-up.
+// Step 31's loops, while a pass moved dittos: 0, or 1 to go to the clean-up.
 int process_leaf_geometry(Driver_Run& run)
 {
-    for (int loop = 0; loop < nx_write_run.leaf_geom_max_loops; ++loop) {
+    nx_write_run.leaf_geom_modified = 1;
+    for (int loop = 0;
+         nx_write_run.leaf_geom_modified != 0 && loop < nx_write_run.leaf_geom_max_loops; ++loop) {
+        nx_write_run.leaf_geom_modified = 0;
         if (budget_spent_check(run, BUDGET_LEAF_GEOM)) return 0;
         Budgeted_Pass pass;
         int end = run.end;
@@ -151,12 +154,12 @@ int process_leaf_geometry(Driver_Run& run)
             }
             end = run.block->num_ents;
         }
-        // The geometry-modified flag stays clear: no node writer here changes the model.
         if (run.debug) {
-            print_debug_message("    <DIAGS> - modified_geom_nodes =  %d\n", 0);
-            print_screen_message("    <DIAGS> - loop %d - modified_geom_nodes =  %d\n", loop, 0);
+            const int modified = nx_write_run.leaf_geom_modified;
+            print_debug_message("    <DIAGS> - modified_geom_nodes =  %d\n", modified);
+            print_screen_message("    <DIAGS> - loop %d - modified_geom_nodes =  %d\n", loop,
+                                 modified);
         }
-        break;
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "nx/write/assemblies/subpart_names.h"
 #include "nx/write/driver/driver_steps.h"
 #include "nx/write/driver/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"
@@ -96,6 +97,7 @@ int start_nx_and_prepare(Driver_Run& run)
     make_detail_names_unique(run.block);
     solid_outcomes = Solid_Outcomes{};
     subpart_nodes.clear();
+    forget_subpart_search_path();
     int count = run.block->num_ents;
     if (prepare_solids_for_nx(run.block, &count) != 0) return -1;
     return 0;

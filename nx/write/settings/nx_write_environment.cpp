@@ -39,6 +39,7 @@ void read_driver_variables(Nx_Write_Environment& e)
     e.default_char = text_of("KW_DEFAULT_CHAR");
     e.no_alloc = is_set("KWL_NOALLOC");
     e.leaf_geom_max_loop = text_of("KWL_LEAF_GEOM_MAXLOOP");
+    e.alloc_factor = text_of("KWL_ALLOC_FACTOR");
 }
 
 void read_mapping_variables(Nx_Write_Environment& e)

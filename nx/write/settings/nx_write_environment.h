@@ -30,6 +30,7 @@ struct Nx_Write_Environment {
     Nx_Env_Text default_char;       // KW_DEFAULT_CHAR
     bool no_alloc = false;          // KWL_NOALLOC
     Nx_Env_Text leaf_geom_max_loop; // KWL_LEAF_GEOM_MAXLOOP
+    Nx_Env_Text alloc_factor;       // KWL_ALLOC_FACTOR, slots per extra ditto copy
 
     // Mapping files and their tables.
     Nx_Env_Text lay_map_file;       // KW_LAY_MAP_FILE

@@ -38,6 +38,7 @@ struct Nx_Write_Run {
     double kept_distance_tolerance = 0.0; // the part's own, read when it was created
     bool distance_tolerance_kept = false;
     int leaf_geom_max_loops = 1;
+    int leaf_geom_modified = 0; // a leaf-geometry pass moved dittos: the driver runs another
 };
 
 extern Nx_Write_Run nx_write_run;

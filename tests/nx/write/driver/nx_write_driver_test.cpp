@@ -264,6 +264,7 @@ TEST_F(NxWriteDriver, EmptyDetailsGetRoomForTheirPointAndDittoInAFullBlock)
     add_design();
     const int detail =
         add(GCO_DETAIL, create_detail(GCO_DETAIL_MEMBERS, 0, nullptr), 1, GCO_USAGE_GENERATOR);
+    ASSERT_EQ(add_tag_attribute(slots(), detail, "EMPTY"), 0);
     // The spare slots taken by empty ones: the block is full.
     block_.num_ents = block_.max_ents;
     const int full = block_.num_ents;
@@ -272,16 +273,17 @@ TEST_F(NxWriteDriver, EmptyDetailsGetRoomForTheirPointAndDittoInAFullBlock)
     ASSERT_EQ(block_.num_ents, full + 2);
     EXPECT_GT(block_.max_ents, full);
     EXPECT_EQ(slot(full).header->entity_type, GCO_POINT);
-    EXPECT_EQ(slot(full).tg_id, 5);
     EXPECT_EQ(slot(full + 1).header->entity_type, GCO_DITTO);
     const GCO_Detail* d = static_cast<const GCO_Detail*>(slot(detail).entity);
     ASSERT_EQ(d->num_ents, 1);
     EXPECT_EQ(d->ents[0], full);
     EXPECT_EQ(slot(detail).header->usage, GCO_USAGE_NORMAL);
     EXPECT_EQ(static_cast<const GCO_Ditto*>(slot(full + 1).entity)->detail_id, detail);
-    // The ditto's sub-part is not written in this build: said, and the write failed.
-    EXPECT_TRUE(has(text, "ERROR : Error creating scaled detail \n")) << text;
-    EXPECT_EQ(run_status.write_status, 1);
+    // The detail's sub-part holds the point.
+    EXPECT_TRUE(file_exists(path("EMPTY.prt").c_str())) << text;
+    EXPECT_GT(slot(full).tg_id, 0) << "the point written in the sub-part";
+    EXPECT_FALSE(has(text, "ERROR : Error creating scaled detail \n")) << text;
+    EXPECT_TRUE(file_exists(path("empty.prt").c_str())) << text;
 }
 
 TEST_F(NxWriteDriver, ALongPartNameIsKeptWholeAndNoPartIsReportedWhenNoneCanBeMade)
@@ -363,9 +365,9 @@ TEST_F(NxWriteDriverSteps, LeafGeometryReservesItsMemoryUnlessKwlNoallocAndStops
     EXPECT_TRUE(has(text, "Max loops for leaf geom processing set to 3\n")) << text;
     EXPECT_TRUE(has(text, "<WARNING> - additional memory may need to be allocated\n")) << text;
     EXPECT_TRUE(has(text, "<WARNING> - KWL_NOALLOC set - no upfront memory allocated\n")) << text;
-    EXPECT_TRUE(has(text, "Error calling process_geometry_nodes \n")) << text;
-    EXPECT_FALSE(file_exists(path("leaf.prt").c_str())) << "no top-level part after the failure";
-    EXPECT_EQ(run_status.write_status, 1);
+    // A detail of geometry alone needs no copies: the write goes on without the memory.
+    EXPECT_FALSE(has(text, "Error calling process_geometry_nodes \n")) << text;
+    EXPECT_TRUE(file_exists(path("leaf.prt").c_str())) << text;
 
     unsetenv("KWL_NOALLOC");
     const int before = block_.max_ents;
@@ -378,11 +380,17 @@ TEST_F(NxWriteDriverSteps, LeafGeometryReservesItsMemoryUnlessKwlNoallocAndStops
 TEST_F(NxWriteDriverSteps, ADittoWhoseSubPartCannotBeWrittenStopsBeforeTheTopPart)
 {
     add_design();
-    add_ditto();
+    const int ditto_id = add_ditto();
+    const int detail = static_cast<const GCO_Ditto*>(slot(ditto_id).entity)->detail_id;
+    ASSERT_EQ(add_tag_attribute(slots(), detail, "BRACKET"), 0);
+    // A folder where the sub-part file would go: the sub-part cannot be made.
+    ASSERT_EQ(mkdir(path("BRACKET.prt").c_str(), 0700), 0);
     const std::string text = put(path("assy"));
-    EXPECT_TRUE(has(text, "ERROR : Scaled detail part not written - not available in this build\n"))
+    EXPECT_TRUE(has(text, "Error in opening a sub-part (" + path("BRACKET") +
+                              ") in Unigraphics system\n"))
         << text;
     EXPECT_TRUE(has(text, "ERROR : Error creating scaled detail \n")) << text;
+    EXPECT_EQ(run_status.write_status, 1);
     EXPECT_FALSE(has(text, "Opening a top level part")) << text;
     EXPECT_TRUE(has(text, "  Failure to write entities to Siemens NX file  \n")) << text;
 }
