@@ -330,6 +330,7 @@ void print_group(tag_t group)
 int wr_drawing_pattern_ug(GCO_Data* slots, int, int id, double scale, const double transform[12],
                           tag_t* tag)
 {
+    if (tag == nullptr) return -1;
     *tag = NULL_TAG;
     const GCO_Ditto* d = static_cast<const GCO_Ditto*>(slots[id].entity);
     if (d == nullptr) return -1;

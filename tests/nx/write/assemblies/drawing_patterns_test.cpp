@@ -22,11 +22,11 @@ const char* const kEmptyPart = "QPRT version=1\n"
                                "part file_id=\"pat\" units=1 tolerance=0.01 modified=0 "
                                "next_id=1 objects=0\n";
 
-// A pattern part with three notes: one linking PUMP12, one with "<W" but no '@' after it, one
-// plain.
+// A pattern part with four notes: one linking PUMP12, one with "<W" but no '@' after it, one
+// plain, one linking TAIL with no closing '>'.
 const char* const kNotedPart =
     "QPRT version=1\n"
-    "part file_id=\"noted\" units=1 tolerance=0.01 modified=0 next_id=4 objects=3\n"
+    "part file_id=\"noted\" units=1 tolerance=0.01 modified=0 next_id=5 objects=4\n"
     "note id=1\n"
     "note_text of=@1 type=1 font=0 origin=5,6,0 size=1 height=1 gap=0 line_spacing=0 "
     "lines=\"SEE <W@PUMP12> FOR DETAIL\"\n"
@@ -35,7 +35,10 @@ const char* const kNotedPart =
     "lines=\"@ BEFORE <W ONLY\"\n"
     "note id=3\n"
     "note_text of=@3 type=1 font=0 origin=2,2,0 size=1 height=1 gap=0 line_spacing=0 "
-    "lines=\"PLAIN\"\n";
+    "lines=\"PLAIN\"\n"
+    "note id=4\n"
+    "note_text of=@4 type=1 font=0 origin=-1,-2,0 size=1 height=1 gap=0 line_spacing=0 "
+    "lines=\"TO <W@TAIL\"\n";
 
 const char* const kPatternVariables[] = {"KW_PATTERN_MAP_FILE", "KWL_QEX_IGNORE_PATT_TRANSFORM",
                                          "KW_QEX_ATTR_PATTERN", "KW_PATTERN_GROUP_NAME",
@@ -199,6 +202,10 @@ TEST_F(Drawing_Patterns, AMissingPatternPartEndsTheCallAndThoseRetrievedStay)
     EXPECT_EQ(write(valve_ditto(), &tag, &said), -1);
     EXPECT_TRUE(has(said, "pattern part valve_a.prt is not found")) << said;
     EXPECT_TRUE(patterns().empty());
+    // A name that reads where it stands needs no folder.
+    set_env("KW_PATTERN_MAP_FILE", file("p.map", "VALVE1 " + path("valve_a") + " 1 1\n"));
+    EXPECT_EQ(write(valve_ditto(), &tag, &said), 0);
+    expect_placed({{path("valve_a.prt"), 101, 51}}, "found where it stands");
 }
 
 TEST_F(Drawing_Patterns, APatternPartThatIsNoPartFailsItsRetrieval)
@@ -402,7 +409,16 @@ TEST_F(Drawing_Patterns, WithQexPatternsGoToThePatternLayerAndMarkersMayBeHidden
         EXPECT_EQ(props.layer, c.layer) << "qex " << c.qex;
         const Nx_Pattern_Data d = data(tag);
         for (int v : d.display) EXPECT_EQ(v, c.display) << "markers off " << c.markers_off;
-    }
+    } // A layer out of range is reported and the pattern stays where it was made.
+    nx_write_settings.qex = 1;
+    set_env("KWL_PATTERN_LAYER", "300");
+    tag_t tag = NULL_TAG;
+    std::string said;
+    ASSERT_EQ(write(valve_ditto(), &tag, &said), 0);
+    EXPECT_TRUE(has(said, "ERROR : OF_OBJ_set_layer - ")) << said;
+    UF_OBJ_disp_props_t props;
+    ASSERT_EQ(UF_OBJ_ask_display_properties(tag, &props), 0);
+    EXPECT_EQ(props.layer, 1);
 }
 
 // "SEE <W@PUMP12> FOR DETAIL" in a pattern part whose file name holds KW_QEX_ATTR_PATTERN: a
@@ -424,7 +440,7 @@ TEST_F(Drawing_Patterns, ANoteLinkingANameGetsATriangleMarker)
     EXPECT_EQ(UF_PART_ask_display_part(), part_) << "the part written stays displayed";
     EXPECT_EQ(UF_PART_ask_part_tag(path("valve_a.prt").c_str()), NULL_TAG) << "closed again";
     const std::vector<tag_t> all = patterns();
-    ASSERT_EQ(all.size(), 3u) << "valve_a, its one marker, plain_b (whose name does not match)";
+    ASSERT_EQ(all.size(), 4u) << "valve_a, its two markers, plain_b (whose name does not match)";
     const tag_t marker = all[1];
     const Nx_Pattern_Data d = data(marker);
     EXPECT_EQ(std::string(d.file_name), path("dreieck.prt"));
@@ -445,6 +461,9 @@ TEST_F(Drawing_Patterns, ANoteLinkingANameGetsATriangleMarker)
     Nx_Attribute_View a;
     ASSERT_EQ(nx_attribute_at(marker, 0, &a), 0);
     EXPECT_STREQ(a.value.value.string, "PUMP12");
+    ASSERT_EQ(nx_attribute_at(all[2], 0, &a), 0);
+    EXPECT_STREQ(a.value.value.string, "TAIL") << "the name runs to the end of the text";
+    EXPECT_NEAR(data(all[2]).parameters[NX_PATTERN_ORIGIN_AT + 1], -2 + 70, 1e-9);
     UF_OBJ_disp_props_t props;
     ASSERT_EQ(UF_OBJ_ask_display_properties(marker, &props), 0);
     EXPECT_EQ(props.layer, 40);
@@ -456,9 +475,29 @@ TEST_F(Drawing_Patterns, ANoteLinkingANameGetsATriangleMarker)
     tag_t* members = nullptr;
     int count = 0;
     ASSERT_EQ(UF_GROUP_ask_group_data(group, &members, &count), 0);
-    ASSERT_EQ(count, 3);
+    ASSERT_EQ(count, 4);
     EXPECT_EQ(members[1], marker);
     UF_free(members);
+}
+
+// A marker that cannot be retrieved is reported and the patterns go on; a pattern layer that is
+// the work layer is left as it is.
+TEST_F(Drawing_Patterns, AMissingTrianglePartIsReportedAndThePatternStays)
+{
+    nx_write_settings.qex = 1;
+    set_env("UGII_PATDIR", dir_);
+    part_file("VALVE1.prt", kNotedPart);
+    set_env("KW_QEX_ATTR_PATTERN", "VALVE");
+    set_env("KWL_PATTERN_LAYER", "1");
+    tag_t tag = NULL_TAG;
+    std::string said;
+    ASSERT_EQ(write(valve_ditto(), &tag, &said), 0);
+    EXPECT_EQ(writer_test::occurrences(said, "ERROR : uc5823 retrieving triangle pattern - "), 2)
+        << said;
+    EXPECT_EQ(patterns().size(), 1u);
+    int status = 0;
+    ASSERT_EQ(UF_LAYER_ask_status(1, &status), 0);
+    EXPECT_EQ(status, NX_LAYER_STATUS_WORK);
 }
 
 TEST_F(Drawing_Patterns, TheTraceSaysTheStateTheTransformAndTheOrigin)
