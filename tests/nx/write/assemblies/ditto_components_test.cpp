@@ -329,6 +329,32 @@ TEST_F(Ditto_Test, ARefusedReferenceSetIsRetriedWithTheEntirePart)
     EXPECT_EQ(nx_write_run.error_count, 0);
 }
 
+TEST_F(Ditto_Test, ARefusalWithAndWithoutTheReferenceSetCountsOneErrorAndIsTraced)
+{
+    set_env("KWL_DEBUG", "1");
+    nx_write_settings.assy_ref_set = "MODEL";
+    nx_write_settings.assy_close = 1;
+    const double mirrored[12] = {-1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3};
+    const int id = ditto(mirrored, 2.0);
+    node("never.prt", {id}, -1, 2.0);
+    tag_t tag = 5;
+    EXPECT_EQ(write(id, &tag), NX_status_file_missing);
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(nx_write_run.error_count, 1) << "the retry is no second error";
+    const std::string file = path("never.prt");
+    for (const std::string& line :
+         {"Ditto " + std::to_string(id) + " is an instance of detail " + std::to_string(detail_) +
+              " at scale -2\n",
+          std::string("Translation vector = 1.000000 2.000000 3.000000\n"),
+          std::string("ditto_scale = -2.000000, det = 1.000000\n"),
+          "<ASSY_INFO> - Adding detail '" + file + "' (NOT loaded)\n",
+          "<ASSY_INFO> - Failed to add '" + file + "' to assembly using ref set 'MODEL' \n",
+          "ERROR : Error adding part (" + file + "), nodename (N" + std::to_string(id) +
+              ") to assembly " + path("part.prt") + "\n",
+          "<ASSY_INFO> - detail '" + file + "' is NOT loaded\n"})
+        EXPECT_TRUE(has(text_, line)) << line << "\n---\n" << text_;
+}
+
 TEST_F(Ditto_Test, ASubAssemblyDetailIsAddedWholeWhateverTheReferenceSet)
 {
     nx_write_settings.assy_ref_set = "MODEL";

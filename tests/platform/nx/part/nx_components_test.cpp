@@ -228,6 +228,67 @@ TEST_F(NxComponents, AChildClosedAloneKeepsItsOccurrenceUntilLoadedAgain)
     EXPECT_EQ(UF_ASSEM_ensure_child_loaded(instance, nullptr), NX_status_bad_tag);
 }
 
+TEST_F(NxComponents, ASubAssemblyLoadedAgainGetsItsTreeBackOnce)
+{
+    // s.prt: bolt at the origin and bolt 100 mm along X; top.prt: s.prt placed a quarter turn.
+    const tag_t s = new_part("s.prt");
+    const double origin[3] = {0, 0, 0}, far[3] = {100, 0, 0}, axes[6] = {1, 0, 0, 0, 1, 0};
+    tag_t near_bolt = NULL_TAG, far_bolt = NULL_TAG;
+    ASSERT_EQ(UF_ASSEM_add_part_to_assembly(s, path("bolt.prt").c_str(), nullptr, "NEAR", origin,
+                                            axes, 0, &near_bolt, nullptr),
+              0);
+    ASSERT_EQ(UF_ASSEM_add_part_to_assembly(s, path("bolt.prt").c_str(), nullptr, "FAR", far, axes,
+                                            0, &far_bolt, nullptr),
+              0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    const tag_t top = new_part("top.prt");
+    tag_t sub = NULL_TAG;
+    ASSERT_EQ(add(top, path("s.prt"), nullptr, &sub), 0);
+    const tag_t occ = UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, sub);
+    ASSERT_EQ(children_of(occ).size(), 2u);
+    ASSERT_EQ(UF_PART_close(UF_PART_ask_part_tag(path("s.prt").c_str()), NX_PART_CLOSE_ONLY_PART,
+                            NX_PART_CLOSE_EVEN_IF_MODIFIED),
+              0);
+    ASSERT_EQ(UF_ASSEM_ensure_child_loaded(occ, nullptr), 0);
+    const std::vector<tag_t> below = children_of(occ);
+    ASSERT_EQ(below.size(), 2u) << "the old children dropped, the new ones made once";
+    EXPECT_TRUE(ents_of(occ).empty()) << "s.prt holds no body of its own";
+    ASSERT_EQ(ents_of(below[1]).size(), 1u);
+    // FAR's centroid (105, 5, 5) mm in s, turned a quarter about Z and moved by (10, 20, 30).
+    const Mass m = mass_of(ents_of(below[1])[0]);
+    EXPECT_NEAR(m.centroid[0], 0.005, 1e-9);
+    EXPECT_NEAR(m.centroid[1], 0.125, 1e-9);
+    EXPECT_NEAR(m.centroid[2], 0.035, 1e-9);
+    EXPECT_EQ(component_data(below[1]).instance, "FAR");
+}
+
+TEST_F(NxComponents, PlacedAndUnplacedBodiesAreWeighedTogether)
+{
+    const tag_t top = new_part("top.prt");
+    tag_t instance = NULL_TAG;
+    ASSERT_EQ(add(top, path("bolt.prt"), nullptr, &instance), 0);
+    const tag_t placed = ents_of(UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, instance))[0];
+    const tag_t bodies[2] = {placed, UF_ASSEM_ask_prototype_of_occ(placed)};
+    double props[NX_MASS_PROPS_COUNT] = {};
+    const double accuracy[1] = {0.99};
+    ASSERT_EQ(UF_MODL_ask_mass_props_3d(bodies, 2, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
+                                        NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr),
+              0);
+    // Equal volumes: the centroid halfway between (5, 25, 35) and (5, 5, 5) mm.
+    EXPECT_NEAR(props[NX_MASS_VOLUME], 2e-6, 1e-12);
+    EXPECT_NEAR(props[NX_MASS_AREA], 2 * 6e-4, 1e-10);
+    EXPECT_NEAR(props[NX_MASS_CENTROID], 0.005, 1e-9);
+    EXPECT_NEAR(props[NX_MASS_CENTROID + 1], 0.015, 1e-9);
+    EXPECT_NEAR(props[NX_MASS_CENTROID + 2], 0.020, 1e-9);
+    // A body occurrence whose child has closed has no body to weigh.
+    ASSERT_EQ(UF_PART_close(UF_PART_ask_part_tag(path("bolt.prt").c_str()), NX_PART_CLOSE_ONLY_PART,
+                            NX_PART_CLOSE_EVEN_IF_MODIFIED),
+              0);
+    EXPECT_NE(mass_of(placed).status, 0);
+    int body_type = 0;
+    EXPECT_EQ(UF_MODL_ask_body_type(placed, &body_type), NX_status_no_kernel_entity);
+}
+
 TEST_F(NxComponents, TheComponentIsSavedAndReadBackWithItsPlacement)
 {
     const tag_t top = new_part("top.prt");
