@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "store_ops/reports/entity_summary.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/reports/entity_summary.h"
 
 namespace {
 
@@ -105,4 +105,25 @@ TEST(EntitySummary, ListingLevelOfTheEnvironmentValue)
     EXPECT_EQ(list_entities_level("2a"), 0);
     EXPECT_EQ(list_entities_level("3"), 3);
     EXPECT_EQ(list_entities_level("99999999999999"), 1000000);
+}
+
+TEST(EntitySummary, TheSurfaceCountTakesTheSurfaceKindsAndNoPlaneOrAbsentSlot)
+{
+    Summary_Block m(9);
+    const int surfaces[] = {GCO_PSURFACE, GCO_TCYLINDER, GCO_SREVOLUTION,
+                            GCO_RSURFACE, GCO_CYLINDER,  GCO_TORUS};
+    for (int i = 0; i < 6; ++i) m.set(i, surfaces[i], i == 0 ? 'g' : 'n'); // a member counts too
+    m.set(6, GCO_PLANE);
+    m.set(7, GCO_POINT);
+    m.set(8, GCO_SPHERE);
+    m.block.gco_data[8].he_id = -1; // absent
+    int count = m.block.num_ents;
+    summary_screen(&m.block, &count);
+    EXPECT_EQ(surface_entity_count, 6);
+    // The next summary counts afresh.
+    Summary_Block points(1);
+    points.set(0, GCO_POINT);
+    count = 1;
+    summary_screen(&points.block, &count);
+    EXPECT_EQ(surface_entity_count, 0);
 }

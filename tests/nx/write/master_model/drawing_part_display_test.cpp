@@ -252,6 +252,12 @@ TEST_F(Drawing_Part_Display_Test, AFailedReadOrWriteOfASheetEndsTheCallWithItsSt
     nx_clear_faults();
     ASSERT_EQ(nx_inject_faults("UF_DRAW_ask_drawings=ifail:947004@1"), 0);
     EXPECT_EQ(set_drawing_layer_visibility_ug(map.data()), NX_status_bad_value);
+    nx_clear_faults();
+    // A drawing whose name cannot be asked has no sheet view to name: the call ends there.
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_name=ifail:947004@1"), 0);
+    nx_journal_clear();
+    EXPECT_EQ(set_drawing_layer_visibility_ug(map.data()), NX_status_bad_value);
+    EXPECT_EQ(occurrences(nx_journal_text(), "uc6446"), 0);
 }
 
 TEST_F(Drawing_Part_Display_Test, APartWithoutDrawingsChangesNothing)
@@ -471,9 +477,11 @@ TEST_F(Drawing_Part_Display_Test, AMissingMapStillRetrievesTheKeysOwnPatternAtTh
     ASSERT_EQ(UF_DRAW_ask_current_drawing(&current), 0);
     EXPECT_EQ(current, sheet); // opened for the patterns
 
-    // A read that counted surfaces asks for the 3D key.
+    // A read that counted surfaces asks for the 3D key; the drawing is current, so not opened.
     surface_entity_count = 2;
+    nx_journal_clear();
     EXPECT_EQ(migrate_drawing_patterns_ug(nullptr, sheet), 0);
+    EXPECT_EQ(occurrences(nx_journal_text(), "UF_DRAW_open_drawing"), 0);
     got = patterns();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_STREQ(got[1].file_name, "migrated_3d.prt");
