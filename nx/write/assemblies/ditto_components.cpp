@@ -17,7 +17,6 @@
 #include "maths/vecmath.h"
 #include "nx/write/assemblies/occurrence_passes.h"
 #include "nx/write/bodies/mass_properties.h"
-#include "nx/write/driver/process_entity.h"
 #include "nx/write/reports/nx_write_reports.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
@@ -68,7 +67,7 @@ double determinant(const double m[9])
 // What one ditto asks of the sub-part list and of NX.
 struct Ditto_Placement {
     const GCO_Ditto* ditto = nullptr;
-    double matrix[12] = {};  // re-orthonormalised, a proper rotation, then the translation
+    double matrix[12] = {}; // re-orthonormalised, a proper rotation, then the translation
     double origin[3] = {0, 0, 0};
     double scale = 1;        // the ditto's scale times the outer factor
     int mirror = UNMIRRORED; // outer sign times the ditto's
@@ -104,8 +103,8 @@ bool place_ditto(GCO_Data* slots, int count, int id, double factor, const double
             p->subassembly = true;
     }
     if (nx_write_environment.debug) {
-        print_write_message("Ditto %d is an instance of detail %d at scale %g\n", id,
-                            d->detail_id, p->scale * p->mirror);
+        print_write_message("Ditto %d is an instance of detail %d at scale %g\n", id, d->detail_id,
+                            p->scale * p->mirror);
         print_write_message("Translation vector = %f %f %f\n", in[9], in[10], in[11]);
         print_write_message("ditto_scale = %f, det = %f\n", p->scale * p->mirror, d_outer);
     }
@@ -200,8 +199,8 @@ bool attributes_on()
 // A DITTO_ID row appended to the slot, then the slot's attributes written to the object.
 void key_object(GCO_Data* slots, int count, int id, int key, tag_t object, const char* format)
 {
-    const int irc = add_int_attribute_k_u(slots, id, DITTO_ID_ATTR_CODE, DITTO_ID_TITLE, key,
-                                          ATTR_UNKNOWN);
+    const int irc =
+        add_int_attribute_k_u(slots, id, DITTO_ID_ATTR_CODE, DITTO_ID_TITLE, key, ATTR_UNKNOWN);
     print_debug_message(format, irc, static_cast<int>(object), id);
     if (slots[id].attributes == nullptr || slots[id].attributes->count == 0) return;
     GCO_Block view{};
@@ -229,7 +228,7 @@ void finish_occurrence(GCO_Data* slots, int count, int id, tag_t occ, const std:
         UF_PART_free_load_status(&status);
         apply_ditto_valprops(occ, slots, count, id);
     }
-    if (slots[id].header->visible == GCO_NOT_VISIBLE &&
+    if (slots[id].header->visible == DITTO_HIDDEN &&
         report_uf_failure("UF_OBJ_set_blank_status", UF_OBJ_set_blank_status(occ, BLANKED)) == 0)
         print_info_message("INFO : ditto '%s' occ tag %d has been hidden in the assembly\n",
                            file.c_str(), static_cast<int>(occ));

@@ -17,6 +17,8 @@ constexpr double DITTO_SCALE_RATIO_TOLERANCE = 1e-6;
 constexpr size_t DITTO_NODE_NAME_MAX = 384;
 // The ZID code of the DITTO_ID rows a ditto's slot is given (a user attribute's).
 constexpr int DITTO_ID_ATTR_CODE = 0;
+// The header's visible letter of a ditto whose occurrence is blanked.
+constexpr char DITTO_HIDDEN = 'n';
 // Bodies the mass-property check collects at a time.
 constexpr int DITTO_BODY_ARRAY_STEP = 50;
 

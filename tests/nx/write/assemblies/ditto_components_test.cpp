@@ -394,7 +394,7 @@ TEST_F(Ditto_Test, ALongNodeNameIsGivenAsItsLastCharactersAndARefusalCountsOneEr
 TEST_F(Ditto_Test, ColourAndInvisibilityReachTheOccurrence)
 {
     const int id = ditto();
-    slot(id).header->visible = GCO_NOT_VISIBLE;
+    slot(id).header->visible = DITTO_HIDDEN;
     ASSERT_EQ(add_colour_attribute(slots(), id, NX_COLOUR_KIND_NX, 11), 0);
     node("bolt.prt", {id});
     tag_t tag = NULL_TAG;
