@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "catia4/read/driver_codes.h"
+#include "nx/write/driver/process_entity.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
@@ -178,6 +180,26 @@ TEST_F(Drawing_Patterns, TheMappingFileOrTheReferenceItselfGivesThePatterns)
         EXPECT_EQ(tag, patterns().back()) << "the last pattern's tag";
         remove_patterns();
     }
+}
+
+// Through the entity dispatch: with drafting on, the ditto of an empty detail naming an outside
+// part is a pattern, its slot keeping the pattern's tag; with drafting off it is no pattern.
+TEST_F(Drawing_Patterns, TheDispatchWritesTheDittoAsAPatternWithDraftingOn)
+{
+    set_env("UGII_PATDIR", dir_);
+    part_file("VALVE1.prt");
+    catia4_driver_settings.drafting_level = DRAFTING_ALL;
+    const int id = valve_ditto();
+    EXPECT_EQ(process_entity(path("part.prt").c_str(), slots(), block_.num_ents, id, 1.0,
+                             NX_IDENTITY_TRANSFORM),
+              0);
+    ASSERT_EQ(patterns().size(), 1u);
+    EXPECT_EQ(static_cast<tag_t>(slot(id).tg_id), patterns()[0]);
+    catia4_driver_settings.drafting_level = 0;
+    const int other = valve_ditto();
+    process_entity(path("part.prt").c_str(), slots(), block_.num_ents, other, 1.0,
+                   NX_IDENTITY_TRANSFORM);
+    EXPECT_EQ(patterns().size(), 1u) << "written as a component, not a pattern";
 }
 
 TEST_F(Drawing_Patterns, AMissingPatternPartEndsTheCallAndThoseRetrievedStay)
