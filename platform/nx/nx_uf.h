@@ -370,7 +370,7 @@ int uc6432(const char* view, int option); // NX_VIEW_FIT: centre and size from t
 // The six display values: the first 1..6, the second to fifth 1..2, the sixth 1..3.
 int uc6444(const char* view, int values[NX_VIEW_DISPLAY_VALUE_COUNT]);
 int uc6445(const char* view, const int values[NX_VIEW_DISPLAY_VALUE_COUNT]);
-int uc6454(const char* view);    // deletes a view: no view but the work view, which stays
+int uc6454(const char* view); // deletes a view: no view but the work view, which stays
 // Ours, for tests and readers: the work view's orientation (rows X, Y, Z), centre and size.
 struct Nx_View_State {
     double matrix[9] = {};

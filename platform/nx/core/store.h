@@ -110,7 +110,7 @@ struct Object {
     std::vector<int> layers; // a model view: the layers it shows, ascending; a drawing: the
                              // layers its sheet view shows
     UF_DRAW_view_display_s view_display; // a model view's display settings
-    bool suppressed = false; // a feature
+    bool suppressed = false;             // a feature
     std::vector<Feature_Parent> parents; // a feature: its reference parents in order
     tag_t link_source = NULL_TAG;        // a WAVE linked feature: the body linked (any loaded part)
     bool link_broken = false;

@@ -38,7 +38,7 @@ struct Check {
     // Records whose references are checked once every object is read (promotions, view
     // dependence, feature parents), in file order.
     std::vector<Record> late;
-    std::set<std::string> view_names; // one view a name
+    std::set<std::string> view_names;    // one view a name
     std::set<std::string> drawing_names; // one drawing a name
     std::set<long long> view_displays;   // the views given display settings
 };
