@@ -244,6 +244,8 @@ int rebuild_below_occurrence(Store& store, tag_t part_occurrence)
     Object& occ = store.objects[part_occurrence];
     Part* owner = find_part(store, occ.part);
     if (owner == nullptr) return NX_status_not_part;
+    // What the occurrences below hold of their own comes back to them by path.
+    keep_occurrence_data(store, *owner);
     drop_below(store, *owner, part_occurrence);
     const Object& component = store.objects[occ.instance];
     const Part* child = find_part(store, component.prototype);
@@ -257,6 +259,7 @@ int rebuild_below_occurrence(Store& store, tag_t part_occurrence)
         store.objects[part_occurrence].children.clear();
         return b.status;
     }
+    apply_occurrence_data(store, *owner);
     return 0;
 }
 

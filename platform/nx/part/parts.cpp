@@ -7,6 +7,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/part/assembly_load.h"
+#include "platform/nx/part/occurrence_data.h"
 #include "platform/nx/part/qprt_io.h"
 #include "platform/windows/uuid.h"
 
@@ -142,6 +143,10 @@ int UF_PART_close(tag_t part_tag, int scope, int mode)
     if (mode == NX_PART_CLOSE_IF_UNMODIFIED && part->modified)
         return c.finish(NX_status_part_modified);
     const std::vector<tag_t> components = assembly::component_parts(store(), *part);
+    // The other assemblies keep what their occurrences below the part hold, for its next load.
+    for (Part& other : store().parts)
+        if (other.tag != part_tag && other.root_occurrence != NULL_TAG)
+            assembly::keep_occurrence_data(store(), other);
     remove_part(store(), part_tag);
     // With its components: those no other loaded part uses go with it, level by level.
     if (scope == NX_PART_CLOSE_WITH_COMPONENTS)

@@ -246,6 +246,7 @@ TEST_F(NxComponents, ASubAssemblyLoadedAgainGetsItsTreeBackOnce)
     ASSERT_EQ(add(top, path("s.prt"), nullptr, &sub), 0);
     const tag_t occ = UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, sub);
     ASSERT_EQ(children_of(occ).size(), 2u);
+    ASSERT_EQ(UF_OBJ_set_color(children_of(occ)[1], 11), 0);
     ASSERT_EQ(UF_PART_close(UF_PART_ask_part_tag(path("s.prt").c_str()), NX_PART_CLOSE_ONLY_PART,
                             NX_PART_CLOSE_EVEN_IF_MODIFIED),
               0);
@@ -260,6 +261,9 @@ TEST_F(NxComponents, ASubAssemblyLoadedAgainGetsItsTreeBackOnce)
     EXPECT_NEAR(m.centroid[1], 0.125, 1e-9);
     EXPECT_NEAR(m.centroid[2], 0.035, 1e-9);
     EXPECT_EQ(component_data(below[1]).instance, "FAR");
+    UF_OBJ_disp_props_t display;
+    ASSERT_EQ(UF_OBJ_ask_display_properties(below[1], &display), 0);
+    EXPECT_EQ(display.color, 11) << "what the occurrence held comes back by its path";
 }
 
 TEST_F(NxComponents, PlacedAndUnplacedBodiesAreWeighedTogether)
