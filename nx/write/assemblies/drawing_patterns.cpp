@@ -12,6 +12,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/structure_records.h"
 #include "maths/vecmath.h"
 #include "nx/write/assemblies/ditto_components.h"
@@ -149,11 +150,11 @@ bool reference_of(GCO_Data* slots, int detail_id, std::string* reference)
     int n = 1;
     if (get_text_attribute_values(slots, detail_id, row, &n, &text) != 0 || n < 1 ||
         text == nullptr) {
-        std::free(text);
+        gco_free(text);
         return false;
     }
     *reference = text;
-    std::free(text);
+    gco_free(text);
     return true;
 }
 
