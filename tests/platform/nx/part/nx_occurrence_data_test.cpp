@@ -14,6 +14,7 @@
 #include "platform/nx/nx_uf_refsets.h"
 #include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/platform/nx/nx_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -348,6 +349,28 @@ TEST_F(NxOccurrenceData, ATimeGivenAsText)
             << "'" << bad << "'";
     EXPECT_EQ(UF_ATTR_set_string_time_user_attribute(p, "BAD", UF_ATTR_NOT_ARRAY, nullptr, 0),
               NX_status_null_argument);
+}
+
+TEST_F(NxOccurrenceData, TheOccurrencesFuzzSeedLoadsAndKeepsItsRecords)
+{
+    const std::string text = quillon_test::read_all(std::string(QUILLON_FIXTURES) +
+                                                    "/fuzz/nx_part_fuzz/occurrences.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), path("occurrences.prt").c_str(), &part,
+                                &message),
+              0)
+        << message;
+    // Its child is not there: the occurrence records are kept and written again.
+    ASSERT_EQ(UF_PART_save(), 0);
+    const std::string saved = quillon_test::read_all(path("occurrences.prt"));
+    for (const char* line :
+         {"occurrence path=1 color=12 blank=1\n",
+          "occurrence_attribute path=1,4 title=\"NOTES\" type=5 index=0 "
+          "value=\"a\" locked=1\n",
+          "attribute of=@1 title=\"DITTO_ID\" type=1 index=-3 value=17 locked=1\n",
+          "members=2 subtype=5\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
 }
 
 } // namespace
