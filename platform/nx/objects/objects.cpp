@@ -6,6 +6,7 @@
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
+#include "platform/nx/objects/type_index.h"
 
 #include <cstring>
 #include <string>
@@ -58,6 +59,22 @@ bool referred_to(const Object& object)
     for (tag_t t : part->objects) {
         const Object* o = alive_object(store(), t);
         if (o != nullptr && o->reference == object.tag) return true;
+    }
+    return false;
+}
+
+// Drawings and model views are found by name, one a name in their part, and their part file
+// refuses a second or an empty one: a name that would make the saved part unreadable.
+bool name_refused(const Object& object, const std::string& name)
+{
+    if (object.type != UF_drawing_type && object.type != UF_view_type) return false;
+    if (name.empty()) return true;
+    Part* part = find_part(store(), object.part);
+    if (part == nullptr) return false;
+    for (tag_t t : objects_of_type(*part, object.type, object.subtype, false)) {
+        const Object* o = alive_object(store(), t);
+        if (o != nullptr && o->tag != object.tag && o->part == object.part && o->name == name)
+            return true;
     }
     return false;
 }
@@ -194,6 +211,7 @@ int UF_OBJ_set_name(tag_t tag, const char* name)
     // A part's file holds no name of the part: one set here would be lost at the save.
     if (object->type == NX_part_type) return c.finish(NX_status_wrong_type);
     if (const int refused = check_name(name); refused != 0) return c.finish(refused);
+    if (name_refused(*object, name)) return c.finish(NX_status_bad_value);
     object->name = name;
     mark_modified(store(), *object);
     return c.finish(0);

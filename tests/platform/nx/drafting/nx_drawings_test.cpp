@@ -91,7 +91,16 @@ TEST_F(NxDrawings, DrawingsAreListedInOrderOpenedByTagOrNameAndTheOpenOneIsCurre
     tag_t again = NULL_TAG;
     EXPECT_EQ(nx_create_drawing("SHT1", &again), NX_status_bad_value);
     EXPECT_EQ(nx_create_drawing("", &again), NX_status_bad_value);
+    EXPECT_EQ(nx_create_drawing(std::string(NX_OBJ_NAME_MAX + 1, 'D').c_str(), &again),
+              NX_status_name_too_long);
     EXPECT_EQ(again, NULL_TAG);
+    // A drawing keeps a name no other drawing of its part has: its file could not be read again.
+    EXPECT_EQ(UF_OBJ_set_name(b, "SHT1"), NX_status_bad_value);
+    EXPECT_EQ(UF_OBJ_set_name(b, ""), NX_status_bad_value);
+    const tag_t top = model_view("TOP");
+    model_view("SIDE");
+    EXPECT_EQ(UF_OBJ_set_name(top, "SIDE"), NX_status_bad_value);
+    EXPECT_EQ(UF_OBJ_set_name(top, "SHT1"), 0); // a view may share a drawing's name
     char name[UF_OBJ_NAME_BUFSIZE] = {};
     ASSERT_EQ(UF_OBJ_ask_name(b, name), 0);
     EXPECT_STREQ(name, "SHT2");
@@ -106,7 +115,7 @@ TEST_F(NxDrawings, DrawingsAreListedInOrderOpenedByTagOrNameAndTheOpenOneIsCurre
     EXPECT_EQ(uc6494("SHT3"), NX_status_not_found);
     EXPECT_EQ(current(), a);
     EXPECT_EQ(UF_DRAW_open_drawing(part), NX_status_wrong_type);
-    EXPECT_EQ(UF_DRAW_open_drawing(model_view("TOP")), NX_status_wrong_type);
+    EXPECT_EQ(UF_DRAW_open_drawing(top), NX_status_wrong_type);
     EXPECT_EQ(current(), a);
     // A deleted drawing is neither listed nor current.
     ASSERT_EQ(UF_OBJ_delete_object(a), 0);
