@@ -443,6 +443,35 @@ TEST_F(Drawing_Patterns, WithQexPatternsGoToThePatternLayerAndMarkersMayBeHidden
     EXPECT_EQ(props.layer, 1);
 }
 
+TEST_F(Drawing_Patterns, TheDebugTraceFollowsTheGroupTheLayerAndTheMarkers)
+{
+    nx_write_settings.qex = 1;
+    set_env("UGII_PATDIR", dir_);
+    part_file("a.prt");
+    part_file("b.prt");
+    set_env("KW_PATTERN_MAP_FILE", file("p.map", "VALVE1 a 0 0 1 b 1 1\n"));
+    set_env("KW_PATTERN_GROUP_NAME", "OTHER");
+    set_env("KWL_PATTERN_LAYER", "40");
+    set_env("KW_PATT_ORG_DISP_OFF", "1");
+    set_env("KWL_DEBUG", "1");
+    tag_t tag = NULL_TAG;
+    std::string said;
+    ASSERT_EQ(write(valve_ditto(), &tag, &said), 0);
+    const std::vector<tag_t> all = patterns();
+    ASSERT_EQ(all.size(), 2u);
+    const std::string first = std::to_string(all[0]), second = std::to_string(all[1]);
+    for (const std::string& line :
+         {std::string("<PATTERN_INFO> - layer set to = '40'\n"),
+          std::string("<PATTERN_INFO> - Setting pattern origin markers invisible\n"),
+          "<PATTERN_INFO> - pattern tag '" + first + "' added to new pattern group\n",
+          std::string("<PATTERN_INFO> - pattern group named 'OTHER'\n"),
+          "<PATTERN_INFO> - pattern tag '" + second + "' added to pattern group\n",
+          std::string("<PATTERN_INFO> - Pattern layer set to 40\n"),
+          std::string("<PATTERN_INFO> - No in group = 2\n"),
+          "<PATTERN_INFO> - Group member 2 = '" + second + "'\n"})
+        EXPECT_TRUE(has(said, line)) << line << " in\n" << said;
+}
+
 // "SEE <W@PUMP12> FOR DETAIL" in a pattern part whose file name holds KW_QEX_ATTR_PATTERN: a
 // "dreieck" pattern at the note's origin plus the entry's position, named MANU_TEXT, carrying
 // TEXTLINK PUMP12, on the pattern layer and in the group; the pattern part is closed again.
