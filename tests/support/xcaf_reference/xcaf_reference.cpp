@@ -5,6 +5,7 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -24,13 +25,16 @@
 #include <TDocStd_Document.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Trsf.hxx>
 
 #include <cmath>
 #include <memory>
@@ -379,6 +383,141 @@ bool step_round_trip(const std::vector<Item>& items, const std::string& path,
     }
     XCAFApp_Application::GetApplication()->Close(doc);
     return true;
+}
+
+namespace {
+
+// The items of one component as one shape: a compound of their shapes, null when one has none.
+TopoDS_Shape component_shape(const Component& c)
+{
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const Item& item : c.items) {
+        const TopoDS_Shape shape = shape_of(item);
+        if (shape.IsNull()) return TopoDS_Shape();
+        builder.Add(compound, shape);
+    }
+    return compound;
+}
+
+gp_Trsf trsf_of(const double m[4][4])
+{
+    gp_Trsf t;
+    t.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0],
+                m[2][1], m[2][2], m[2][3]);
+    return t;
+}
+
+bool write_assembly_step(const std::vector<Component>& components, const std::string& path,
+                         std::string* error)
+{
+    Handle(TDocStd_Document) doc = new_document();
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    const TDF_Label top = shapes->NewShape();
+    TDataStd_Name::Set(top, "ASSEMBLY");
+    for (const Component& c : components) {
+        const TopoDS_Shape shape = component_shape(c);
+        if (shape.IsNull()) return *error = "no shape of a component's item", false;
+        const TDF_Label prototype = shapes->AddShape(shape, false);
+        shapes->AddComponent(top, prototype, TopLoc_Location(trsf_of(c.transform)));
+    }
+    shapes->UpdateAssemblies();
+    Interface_Static::SetCVal("write.step.schema", "AP242DIS");
+    STEPCAFControl_Writer writer;
+    writer.SetNameMode(true);
+    if (!writer.Transfer(doc, STEPControl_AsIs))
+        return *error = "the transfer to STEP failed", false;
+    if (writer.Write(path.c_str()) != IFSelect_RetDone)
+        return *error = "the STEP write failed", false;
+    XCAFApp_Application::GetApplication()->Close(doc);
+    return true;
+}
+
+// A read-back component: its location, and the solids of its referred shape unmoved.
+Component read_component(const Handle(XCAFDoc_ShapeTool) & shapes, const TDF_Label& label)
+{
+    Component c;
+    const gp_Trsf t = shapes->GetLocation(label).Transformation();
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 4; ++k) c.transform[r][k] = t.Value(r + 1, k + 1);
+    TDF_Label referred;
+    if (!shapes->GetReferredShape(label, referred)) return c;
+    const TopoDS_Shape shape = shapes->GetShape(referred);
+    for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+        Item item;
+        item.kind = Kind::solid;
+        item.volume = volume_of(e.Current(), item.points);
+        c.items.push_back(item);
+    }
+    return c;
+}
+
+double rounded(double v)
+{
+    const double r = std::round(v * 1e6) / 1e6;
+    return r == 0 ? 0 : r;
+}
+
+} // namespace
+
+std::vector<Component> part_components(tag_t part)
+{
+    std::vector<Component> out;
+    const tag_t root = UF_ASSEM_ask_root_part_occ(part);
+    tag_t* children = nullptr;
+    const int n = root != NULL_TAG ? UF_ASSEM_ask_part_occ_children(root, &children) : 0;
+    for (int i = 0; i < n; ++i) {
+        Component c;
+        char file[MAX_FSPEC_BUFSIZE], refset[NX_REFSET_NAME_BUFSIZE], name[UF_OBJ_NAME_BUFSIZE];
+        double origin[3], matrix[9];
+        if (UF_ASSEM_ask_component_data(children[i], file, refset, name, origin, matrix,
+                                        c.transform) != 0)
+            continue;
+        const tag_t child_part = UF_ASSEM_ask_prototype_of_occ(children[i]);
+        if (child_part != NULL_TAG) c.items = part_items(child_part);
+        out.push_back(c);
+    }
+    UF_free(children);
+    return out;
+}
+
+bool assembly_step_round_trip(const std::vector<Component>& components, const std::string& path,
+                              std::vector<Component>* read_back, std::string* error)
+{
+    if (!write_assembly_step(components, path, error)) return false;
+    STEPCAFControl_Reader reader;
+    reader.SetNameMode(true);
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+        return *error = "the STEP read failed", false;
+    Handle(TDocStd_Document) doc = new_document();
+    if (!reader.Transfer(doc)) return *error = "the transfer from STEP failed", false;
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    TDF_LabelSequence labels;
+    shapes->GetFreeShapes(labels);
+    for (int i = 1; i <= labels.Length(); ++i) {
+        if (!shapes->IsAssembly(labels.Value(i))) continue;
+        TDF_LabelSequence parts;
+        shapes->GetComponents(labels.Value(i), parts);
+        for (int k = 1; k <= parts.Length(); ++k)
+            read_back->push_back(read_component(shapes, parts.Value(k)));
+    }
+    XCAFApp_Application::GetApplication()->Close(doc);
+    return true;
+}
+
+std::string placed_solid_line(const Component& c, const Item& solid)
+{
+    const double(&m)[4][4] = c.transform;
+    double placed[3];
+    for (int r = 0; r < 3; ++r)
+        placed[r] = m[r][0] * solid.points[0] + m[r][1] * solid.points[1] +
+                    m[r][2] * solid.points[2] + m[r][3];
+    std::ostringstream o;
+    o << " at " << rounded(m[0][3]) << " " << rounded(m[1][3]) << " " << rounded(m[2][3])
+      << " volume " << rounded(solid.volume) << " centre " << rounded(placed[0]) << " "
+      << rounded(placed[1]) << " " << rounded(placed[2]);
+    return o.str();
 }
 
 } // namespace xcaf_reference

@@ -43,4 +43,23 @@ std::vector<Item> part_items(tag_t part);
 bool step_round_trip(const std::vector<Item>& items, const std::string& path,
                      std::vector<Item>* read_back, std::string* error);
 
+// One child part occurrence of an assembly: its 4x4 (rows, the translation in the last column,
+// the part's units) and the items of its part.
+struct Component {
+    double transform[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    std::vector<Item> items;
+};
+// The child part occurrences of the part's root part occurrence, in their order, each with its
+// part's items (part_items of the loaded child part).
+std::vector<Component> part_components(tag_t part);
+// The components as an XCAF assembly (each one's items as one prototype shape, placed by its 4x4)
+// written as STEP AP242 and read back with Open CASCADE's reader: each component of the read-back
+// with its location and its solids (volumes, centres in the prototype's own frame). The parts of
+// the components stay loaded meanwhile. False with the reason when a step fails.
+bool assembly_step_round_trip(const std::vector<Component>& components, const std::string& path,
+                              std::vector<Component>* read_back, std::string* error);
+// One line of a component's solid for comparisons: " at <tx> <ty> <tz> volume <v> centre <x> <y>
+// <z>", the centre placed by the 4x4; numbers rounded to 1e-6.
+std::string placed_solid_line(const Component& component, const Item& solid);
+
 } // namespace xcaf_reference
