@@ -272,4 +272,40 @@ TEST_F(OccurrencePart, AFailedCopyIsReportedAndIsTheResult)
     EXPECT_TRUE(has(out, "ERROR : UF_ATTR_set_integer_user_attribute - ")) << out;
 }
 
+TEST_F(OccurrencePart, AFailingDefaultSetOrMemberAddIsReportedAndIsTheResult)
+{
+    const tag_t body = block(0);
+    struct Case {
+        const char* what;
+        const char* faults;
+        int expected;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the default cannot be asked", "UF_get_customer_default=ifail:947024@1",
+         NX_status_no_memory,
+         "ERROR - rc 947024 from UF_get_customer_default (Model Reference "
+         "Set) \nERROR : UF_get_customer_default - Memory ran out\n"},
+        {"the set cannot be made", "UF_ASSEM_create_ref_set=ifail:947004@1", NX_status_bad_value,
+         "ERROR : UF_ASSEM_create_ref_set - "},
+        {"the bodies cannot be added", "UF_ASSEM_add_ref_set_members=ifail:947004@1",
+         NX_status_bad_value, "ERROR : UF_ASSEM_add_ref_set_members - "},
+    };
+    ASSERT_EQ(nx_set_customer_default("Assemblies_ModelReferenceSet", "MODEL"), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        int status = 0;
+        const std::string out = messages([&] { status = check_model_ref_set_ug(part_); });
+        nx_clear_faults();
+        EXPECT_EQ(status, c.expected);
+        EXPECT_TRUE(has(out, c.line)) << out;
+    }
+    // The set the last case made holds nothing yet; the next check fills it.
+    EXPECT_EQ(check_model_ref_set_ug(part_), 0);
+    const std::vector<Set> sets = sets_of(part_);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].members, std::vector<tag_t>{body});
+}
+
 } // namespace

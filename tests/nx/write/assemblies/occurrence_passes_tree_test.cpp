@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "nx/write/settings/nx_write_settings.h"
 #include "platform/nx/nx_session.h"
 #include "tests/nx/write/assemblies/occurrence_fixture.h"
 
@@ -209,6 +210,41 @@ TEST_F(OccurrenceTree, HidingInTheWorkViewKeepsTheOccurrenceFromIt)
     EXPECT_EQ(hide_instance_in_view(NULL_TAG, 0xFFFFFF), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(has(out, "ERROR : Exception thown in 'hide_instance_in_view' Message : ")) << out;
+}
+
+TEST_F(OccurrenceTree, RoutineTracingFramesEachPass)
+{
+    open_assembly();
+    add_dittos({1});
+    const int ids[] = {1};
+    nx_write_settings.dev_debug = 1;
+    const std::string out = messages([&] {
+        reset_assembly_occ_tg_ids(1, &block_, 1, ids);
+        cycle_and_colour_assembly_occs(slots(), ids, 1);
+        cycle_and_blank_assembly_occs(assembly_, ids, 1);
+        hide_assembly_occ(c1_);
+    });
+    nx_write_settings.dev_debug = 0;
+    for (const char* line :
+         {"DEBG : Begin reset_assembly_occ_tg_ids\n", "DEBG : End reset_assembly_occ_tg_ids [0]\n",
+          "DEBG : Begin cycle_and_colour_assembly_occs\n",
+          "DEBG : End cycle_and_colour_assembly_occs [0]\n",
+          "DEBG : Begin cycle_and_blank_assembly_occs(int)\n", "DEBG : Begin hide_assembly_occ\n",
+          "DEBG : End hide_assembly_occ [0]\n"})
+        EXPECT_TRUE(has(out, line)) << line << out;
+    EXPECT_FALSE(has(out, "DEBG : End cycle_and_blank_assembly_occs")) << "only its beginning";
+}
+
+TEST_F(OccurrenceTree, AnOccurrenceThatCannotBeBlankedIsReported)
+{
+    open_assembly();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(hide_assembly_occ(0xFFFFFF), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(has(out, "ERROR : Exception thrown in 'hide_assembly_occ' for inst tag " +
+                             std::to_string(0xFFFFFF) + " Message : "))
+        << out;
+    EXPECT_TRUE(has(out, " Code : " + std::to_string(NX_status_null_argument) + "\n")) << out;
 }
 
 } // namespace
