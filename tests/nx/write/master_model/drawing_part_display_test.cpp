@@ -291,8 +291,12 @@ TEST_F(Drawing_Part_Display_Test, TheMastersColourTableIsWrittenIntoTheDrawingPa
 {
     const double teal[3] = {0, 0.5, 0.5};
     ASSERT_EQ(UF_DISP_set_color(5, NX_COLOR_MODEL_RGB, "TEAL", teal), 0);
+    set_env("KWL_DEBUG", "1");
     std::vector<Colour_Entry> table;
-    ASSERT_EQ(ask_colour_table_ug(&table), 0);
+    std::string out = messages([&] { ASSERT_EQ(ask_colour_table_ug(&table), 0); });
+    EXPECT_TRUE(has(out, "<INFO> - No of colours in master colour table = 217\n")) << out;
+    EXPECT_TRUE(has(out, "<INFO> - Master colour table :-\n")) << out;
+    EXPECT_TRUE(has(out, "<INFO> - 5, 'TEAL', 0.000000,0.500000,0.500000\n")) << out;
     ASSERT_EQ(table.size(), static_cast<size_t>(NX_COLOR_COUNT));
     EXPECT_EQ(table[5].number, 5);
     EXPECT_STREQ(table[5].name, "TEAL");
@@ -300,7 +304,8 @@ TEST_F(Drawing_Part_Display_Test, TheMastersColourTableIsWrittenIntoTheDrawingPa
 
     tag_t drawing_part = NULL_TAG;
     ASSERT_EQ(UF_PART_new(path("dwg.prt").c_str(), UF_PART_METRIC, &drawing_part), 0);
-    ASSERT_EQ(set_colour_table_ug(table), 0);
+    out = messages([&] { ASSERT_EQ(set_colour_table_ug(table), 0); });
+    EXPECT_TRUE(has(out, "<INFO> - setting colour table in dwg part\n")) << out;
     char* name = nullptr;
     double rgb[3] = {};
     ASSERT_EQ(UF_DISP_ask_color(5, NX_COLOR_MODEL_RGB, &name, rgb), 0);
