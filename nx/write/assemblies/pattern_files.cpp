@@ -25,11 +25,12 @@ constexpr int FIELDS_FIRST_OFFSET = 4; // reference, name, x, y
 constexpr int FIELDS_NAME_ONLY = 2;    // reference, name
 constexpr int FIELDS_PER_FURTHER = 3;  // name, x, y
 
-// Missing: absent, not a regular file, or not readable.
+// Missing: no name, absent, not a regular file, or not readable.
 bool accessible(const char* path)
 {
     struct stat st {};
-    return stat(path, &st) == 0 && S_ISREG(st.st_mode) && access(path, R_OK) == 0;
+    return path != nullptr && stat(path, &st) == 0 && S_ISREG(st.st_mode) &&
+           access(path, R_OK) == 0;
 }
 
 // The next line without its end, at most NX_PATTERN_LINE_MAX characters of it kept; false at
@@ -169,13 +170,15 @@ bool find_map_line(std::FILE* f, const char* reference, Map_Line* out)
 int read_pattern_map_file(const char* path, double origin_x, double origin_y, const char* reference,
                           Pattern_List* list)
 {
+    if (list == nullptr) return 1;
     list->entries.clear();
     if (!accessible(path)) {
         print_debug_message(
             "<PATTERN_INFO> - Pattern mapping file '%s' does not exist or is not accessible\n",
-            path);
+            path != nullptr ? path : "");
         return 1;
     }
+    if (reference == nullptr) return 1;
     std::FILE* f = std::fopen(path, "r");
     if (f == nullptr) {
         print_debug_message("<PATTERN_INFO> - Error opening mapping file '%s'\n", path);
@@ -201,9 +204,10 @@ int read_pattern_transform_file(const char* path, const char* reference, double 
     if (!accessible(path)) {
         print_debug_message(
             "<PATTERN_INFO> - Pattern transform file '%s' does not exist or is not accessible\n",
-            path);
+            path != nullptr ? path : "");
         return 1;
     }
+    if (reference == nullptr || matrix == nullptr || origin == nullptr) return 1;
     std::FILE* f = std::fopen(path, "r");
     if (f == nullptr) {
         print_debug_message("<PATTERN_INFO> - Error opening Pattern transform file '%s'\n", path);

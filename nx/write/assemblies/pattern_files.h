@@ -26,10 +26,12 @@ struct Pattern_List {
 
 // The first line of the mapping file whose first field is reference (exactly) decides: its
 // pattern parts, each at its offset plus the origin. 0 with the list; 1 (the list empty) when
-// the file is missing, cannot be opened, or yields no entry for the reference.
+// the file is missing, cannot be opened, or yields no entry for the reference (a null path or
+// reference: missing, no entry).
 int read_pattern_map_file(const char* path, double origin_x, double origin_y, const char* reference,
                           Pattern_List* list);
 // When a line's first word is reference (exactly), matrix becomes the identity (rows) and
-// origin (0, 0, 0). 0, or 1 when the file is missing or cannot be opened (nothing changed).
+// origin (0, 0, 0). 0, or 1 when the file is missing or cannot be opened, or an argument is null
+// (nothing changed).
 int read_pattern_transform_file(const char* path, const char* reference, double matrix[9],
                                 double origin[3]);

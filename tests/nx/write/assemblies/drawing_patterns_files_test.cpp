@@ -130,6 +130,14 @@ TEST_F(Pattern_Files, AMissingMappingFileIsNoEntryAndListedOnlyWithDebug)
     EXPECT_TRUE(list.entries.empty());
     EXPECT_TRUE(has(said, "<PATTERN_INFO> - Pattern mapping file '" + gone +
                               "' does not exist or is not accessible\n"));
+    // No name at all is a missing file; no reference has no entry.
+    said = messages([&] {
+        EXPECT_EQ(read_pattern_map_file(nullptr, 0, 0, "VALVE1", &list), 1);
+        EXPECT_EQ(read_pattern_map_file(file("n.map", "VALVE1 a\n").c_str(), 0, 0, nullptr, &list),
+                  1);
+    });
+    EXPECT_TRUE(has(said, "Pattern mapping file '' does not exist")) << said;
+    EXPECT_TRUE(list.entries.empty());
     // A folder is no file to read.
     said =
         messages([&] { EXPECT_EQ(read_pattern_map_file(dir_.c_str(), 0, 0, "VALVE1", &list), 1); });
@@ -178,6 +186,10 @@ TEST_F(Pattern_Files, ATransformFileLineWhoseFirstWordIsTheReferenceResetsThePla
     const std::string said =
         messages([&] { EXPECT_EQ(read_pattern_transform_file(gone.c_str(), "VALVE1", m, o), 1); });
     EXPECT_EQ(o[0], 7);
+    EXPECT_EQ(read_pattern_transform_file(nullptr, "VALVE1", m, o), 1);
+    const std::string t = file("t2.lst", "VALVE1\n");
+    EXPECT_EQ(read_pattern_transform_file(t.c_str(), nullptr, m, o), 1);
+    EXPECT_EQ(o[0], 7) << "nothing changed";
     EXPECT_TRUE(has(said, "<PATTERN_INFO> - Pattern transform file '" + gone +
                               "' does not exist or is not accessible\n"));
 }
