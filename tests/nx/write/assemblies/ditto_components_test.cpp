@@ -28,6 +28,7 @@ using writer_test::has;
 
 constexpr double IDENTITY[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 constexpr double MIRROR_X[12] = {-1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+constexpr double STRETCH_X[12] = {2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}; // determinant 2
 
 // Columns given, laid out as rows of the stored matrix, then the translation.
 std::vector<double> by_columns(const double x[3], const double y[3], const double z[3],
@@ -228,6 +229,14 @@ TEST_F(Ditto_Test, HandednessPicksTheSubPartAndPlacesTheComponent)
          "bolt.prt",
          {-5, -6, -7},
          {1, 0, 0}},
+        // The outer determinant's value, not only its sign, scales the origin.
+        {"stretched outside",
+         {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7},
+         STRETCH_X,
+         1,
+         "bolt.prt",
+         {10, 12, 14},
+         {1, 0, 0}},
         // The outer scale factor scales the origin and picks the node of scale 2.
         {"scaled",
          {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7},
@@ -405,6 +414,46 @@ TEST_F(Ditto_Test, ColourAndInvisibilityReachTheOccurrence)
     EXPECT_EQ(props.color, 11);
     EXPECT_TRUE(has(text_, "INFO : ditto '" + path("bolt.prt") + "' occ tag " +
                                std::to_string(tag) + " has been hidden in the assembly\n"));
+}
+
+TEST_F(Ditto_Test, CallsThatFailAfterTheComponentNeverStopTheDitto)
+{
+    nx_write_settings.assy_close = 1;
+    struct Case {
+        const char* faults;
+        bool occurrence;    // the slot keyed by the occurrence (else by the instance)
+        const char* said;   // a line that must be written
+        const char* unsaid; // a line that must not
+    } cases[] = {
+        {"UF_PART_set_display_part=ifail:947004@1", true,
+         "ERROR : Error setting the displayed part\n", nullptr},
+        {"UF_ASSEM_ask_part_occ_of_inst=ifail:947002@1", false, "INFO : Added part", nullptr},
+        {"UF_OBJ_set_blank_status=ifail:947004@1", true, "INFO : Added part",
+         "has been hidden in the assembly"},
+        {"UF_PART_close=ifail:947013@1", true, "INFO : Added part",
+         "and any subcomponents closed OK"},
+    };
+    for (const Case& c : cases) {
+        subpart_nodes.clear();
+        nx_write_run.error_count = 0;
+        const int id = ditto();
+        slot(id).header->visible = DITTO_HIDDEN;
+        node("bolt.prt", {id});
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(write(id, &tag), 0) << c.faults << "\n" << text_;
+        nx_clear_faults();
+        const tag_t instance = instances().back();
+        EXPECT_EQ(tag, c.occurrence ? UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, instance) : instance)
+            << c.faults;
+        bool found = false;
+        EXPECT_EQ(integer_attribute(instance, DITTO_ID_TITLE, &found), id) << c.faults;
+        EXPECT_TRUE(has(text_, c.said)) << c.faults;
+        if (c.unsaid != nullptr) {
+            EXPECT_FALSE(has(text_, c.unsaid)) << c.faults;
+        }
+        EXPECT_EQ(nx_write_run.error_count, 0) << c.faults;
+    }
 }
 
 TEST_F(Ditto_Test, WithoutAttributeOutputNoKeyIsLeft)
