@@ -172,6 +172,20 @@ TEST_F(NxComponents, ARefusedComponentChangesNothing)
               "failed\n" + path("none.prt") + ":" + std::to_string(NX_status_file_missing) + "\n")
         << "the missing child is listed";
     EXPECT_EQ(add(NULL_TAG, path("bolt.prt"), nullptr, &instance), NX_status_not_part);
+    EXPECT_EQ(add(top, path("bolt.prt"), nullptr, nullptr), NX_status_null_argument);
+    EXPECT_EQ(add(top, path("bolt.prt"), std::string(385, 'R').c_str(), &instance),
+              NX_status_name_too_long)
+        << "a reference set name beyond what the component record keeps";
+    EXPECT_EQ(UF_ASSEM_add_part_to_assembly(top, path("bolt.prt").c_str(), nullptr, nullptr,
+                                            nullptr, quarter_turn_axes, 0, &instance, nullptr),
+              NX_status_null_argument);
+    ASSERT_EQ(nx_inject_faults("UF_ASSEM_add_part_to_assembly=ifail:947004@1"), 0);
+    EXPECT_EQ(add(top, path("bolt.prt"), nullptr, &instance), NX_status_bad_value);
+    nx_clear_faults();
+    EXPECT_EQ(UF_ASSEM_cycle_inst_of_part(top, NULL_TAG), NULL_TAG);
+    // The root's part is loaded: nothing to load.
+    ASSERT_EQ(add(top, path("bolt.prt"), nullptr, &instance), 0);
+    EXPECT_EQ(UF_ASSEM_ensure_child_loaded(UF_ASSEM_ask_root_part_occ(top), nullptr), 0);
     EXPECT_EQ(UF_ASSEM_add_part_to_assembly(top, path("bolt.prt").c_str(), nullptr,
                                             std::string(NX_OBJ_NAME_MAX + 1, 'N').c_str(),
                                             placed_at, quarter_turn_axes, 0, &instance, nullptr),
