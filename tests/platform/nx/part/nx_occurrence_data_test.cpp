@@ -281,10 +281,18 @@ TEST_F(NxOccurrenceData, ManyLayerStatesAreSetWholeOrNotAtAll)
                                             {5, NX_LAYER_STATUS_WORK},
                                             {6, NX_LAYER_STATUS_VISIBLE},
                                             {7, NX_LAYER_STATUS_SELECTABLE}};
-    for (const auto& [layer, want] : expected) {
-        int status = 0;
-        ASSERT_EQ(UF_LAYER_ask_status(layer, &status), 0);
-        EXPECT_EQ(status, want) << layer;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [layer, want] : expected) {
+            int status = 0;
+            ASSERT_EQ(UF_LAYER_ask_status(layer, &status), 0);
+            EXPECT_EQ(status, want) << layer << (round == 0 ? "" : " after a reopen");
+        }
+        ASSERT_EQ(UF_PART_save(), 0);
+        UF_PART_close_all();
+        tag_t part = NULL_TAG;
+        UF_PART_load_status_t load;
+        ASSERT_EQ(UF_PART_open(path("l.prt").c_str(), &part, &load), 0);
+        UF_PART_free_load_status(&load);
     }
 }
 
