@@ -11,20 +11,22 @@ struct UF_PART_load_status_s;
 // --- Components added to a loaded part.
 // Adds a component of the part file part_name to parent_part: a component record of the parent
 // (saved with it) placed at origin with its X and Y axes the rows csys_matrix[0..2] and [3..5]
-// (each made unit; Z their cross product), on layer (0: the parent's work layer, else 1..256),
-// named instance_name (at most UF_OBJ_NAME_NCHARS characters; null or empty: the file's name
-// without folder and extension, upper case). The child loads through the session's load options
-// as an open would (a relative name found in the search folders, then beside the parent) unless
-// a part of that file is loaded already; the parent's occurrence tree grows by the new part
-// occurrence and what lies below it. refset_name null or empty: the entire part; else a
-// reference set the child holds.
-// Refused, nothing changed, *instance NULL_TAG: NX_status_not_part (parent), NX_status_null_argument,
-// NX_status_name_too_long, NX_status_bad_value (layer out of range, axes not independent),
-// NX_status_file_missing or NX_status_file_damaged (the child's file is missing or no part),
-// NX_status_not_found (no such reference set in the child), NX_status_part_loaded (the child is
-// the parent or holds it). A child loaded for a component refused for its reference set stays
-// loaded. error_status (may be null)
-// lists the part that did not load with its code; free it with UF_PART_free_load_status.
+// (X made unit, Y made unit at right angles to it, Z their cross product), on layer (0: the
+// parent's work layer, else 1..256), named instance_name (at most NX_OBJ_NAME_MAX characters;
+// null or empty: the file's name without folder and extension, upper case). The child loads
+// through the session's load options as an open loads a first-level child (a relative name
+// found in the search folders, then beside the parent) unless a part of that file is loaded;
+// the display and work parts stay. The parent's occurrence tree grows by the new part occurrence
+// and what lies below it (another loaded assembly holding the parent sees it after a reopen).
+// refset_name null or empty: the entire part; else (at most 384 bytes) a reference set the child
+// holds.
+// Refused, nothing added, *instance NULL_TAG: NX_status_not_part (parent),
+// NX_status_null_argument, NX_status_name_too_long, NX_status_bad_value (an empty file name,
+// layer out of range, axes not independent), the open's status for a child that does not load
+// (NX_status_file_missing, a damaged file's, NX_status_part_loaded for the parent itself or a
+// part of the same identity), NX_status_not_found (no such reference set in the child: the child
+// stays loaded). error_status (may be null) lists the part that did not load with its code; free
+// it with UF_PART_free_load_status.
 int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char* part_name, const char* refset_name,
                                   const char* instance_name, const double origin[3],
                                   const double csys_matrix[6], int layer, tag_t* instance,
