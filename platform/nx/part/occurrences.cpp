@@ -199,6 +199,7 @@ void drop_below(Store& store, Part& owner, tag_t part_occurrence)
     for (tag_t t : dropped) store.objects.erase(t);
     std::erase_if(owner.objects, [&](tag_t t) { return store.objects.count(t) == 0; });
     for (size_t i = 0; i < owner.objects.size(); ++i) store.objects[owner.objects[i]].order = i;
+    owner.type_index = Type_Index{}; // its positions moved: built again when next asked
     store.objects[part_occurrence].children.clear();
 }
 

@@ -280,6 +280,41 @@ TEST_F(NxComponents, ASubAssemblyLoadedAgainGetsItsTreeBackOnce)
     EXPECT_EQ(display.color, 11) << "what the occurrence held comes back by its path";
 }
 
+TEST_F(NxComponents, WalksByTypeSeeEveryBodyOccurrenceAfterATreeIsMadeAgain)
+{
+    const tag_t s = new_part("s.prt");
+    const double origin[3] = {0, 0, 0}, axes[6] = {1, 0, 0, 0, 1, 0};
+    for (const char* name : {"NEAR", "FAR"}) {
+        tag_t bolt = NULL_TAG;
+        ASSERT_EQ(UF_ASSEM_add_part_to_assembly(s, path("bolt.prt").c_str(), nullptr, name, origin,
+                                                axes, 0, &bolt, nullptr),
+                  0);
+    }
+    ASSERT_EQ(UF_PART_save(), 0);
+    const tag_t top = new_part("top.prt");
+    tag_t sub = NULL_TAG, instance = NULL_TAG;
+    ASSERT_EQ(add(top, path("s.prt"), nullptr, &sub), 0);
+    ASSERT_EQ(add(top, path("bolt.prt"), nullptr, &instance), 0);
+    const auto solids = [] {
+        int n = 0;
+        for (tag_t o = NULL_TAG;
+             UF_MODL_ask_object(UF_solid_type, UF_solid_body_subtype, &o) == 0 && o != NULL_TAG;)
+            ++n;
+        return n;
+    };
+    ASSERT_EQ(solids(), 3);
+    // More components after the walk, then the sub-assembly's tree dropped and made again in
+    // the middle of the part's objects.
+    ASSERT_EQ(add(top, path("bolt.prt"), nullptr, &instance), 0);
+    ASSERT_EQ(add(top, path("bolt.prt"), nullptr, &instance), 0);
+    ASSERT_EQ(UF_PART_close(UF_PART_ask_part_tag(path("s.prt").c_str()), NX_PART_CLOSE_ONLY_PART,
+                            NX_PART_CLOSE_EVEN_IF_MODIFIED),
+              0);
+    ASSERT_EQ(UF_ASSEM_ensure_child_loaded(UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, sub), nullptr),
+              0);
+    EXPECT_EQ(solids(), 5);
+}
+
 TEST_F(NxComponents, PlacedAndUnplacedBodiesAreWeighedTogether)
 {
     const tag_t top = new_part("top.prt");
