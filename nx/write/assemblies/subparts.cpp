@@ -262,7 +262,7 @@ void write_entities(Subpart_Job& j)
     }
     for (int id : block_ids(j)) {
         if (j.block_slots()[id].header->entity_type == GCO_DITTO) continue;
-        if (process_entity(j.part_name.c_str(), j.block_slots(), j.block_count(), id, j.scale,
+        if (process_entity(j.file_name.c_str(), j.block_slots(), j.block_count(), id, j.scale,
                            j.matrix) != 0)
             ++nx_write_run.error_count;
     }
@@ -275,10 +275,10 @@ void write_ditto_members(Subpart_Job& j)
         if (!holds(j.slots, j.count, m, GCO_DITTO)) continue;
         if (nx_write_environment.debug) {
             print_debug_message("   <DIAGS> - calling process_entity for ditto %d\n", m);
-            print_debug_message("   <DIAGS> - ug2file = '%s'\n", j.part_name.c_str());
+            print_debug_message("   <DIAGS> - ug2file = '%s'\n", j.file_name.c_str());
         }
         j.slots[m].header->usage = GCO_USAGE_NORMAL;
-        process_entity(j.part_name.c_str(), j.slots, j.count, m, j.scale, j.matrix);
+        process_entity(j.file_name.c_str(), j.slots, j.count, m, j.scale, j.matrix);
         j.slots[m].header->usage = GCO_USAGE_GENERATOR;
     }
 }

@@ -148,7 +148,7 @@ protected:
 
 TEST_F(V4tohostAssembly, ASolidDetailPlacedTwiceIsTwoComponentsOfItsPlacedCube)
 {
-    Scratch s("host_assembly");
+    Scratch s("host_assembly_placed");
     const Converter_Environment environment(s);
     const auto r = run_program(s, {write_assembly_model(s, "assy.model"), s.path("assy.prt")}, "",
                                V4TOHOST_PATH);

@@ -92,12 +92,12 @@ TEST(V4tohostRun, ASessionIsReadByItsPathAndGoesToTheWriteLeg)
     const std::string session = s.path("s.session");
     catia4_write_file(session, catia4_file_bytes({catia4_session_structure(b)}));
     const auto r = run_host(s, {session, s.path("out.prt"), "progress_xml"});
-    EXPECT_EQ(r.code, 1); // the instance's sub-part is not written in this build
     EXPECT_TRUE(has(r.screen, "    Error Locating: GONE\n")) << r.screen;
     const std::string log = read_file(s.path("prog.log"));
     EXPECT_TRUE(has(log, "<kw_write_leg")) << log;
-    EXPECT_TRUE(has(log, "<kw_error> Error creating scaled detail  </kw_error>")) << log;
-    EXPECT_TRUE(has(log, "Failure to write entities to Siemens NX file")) << log;
+    // The instance's detail is written as a sub-part and listed.
+    EXPECT_FALSE(has(log, "Error creating scaled detail")) << log;
+    EXPECT_TRUE(has(log, "<Part_Processing_Summary>")) << log;
 }
 
 TEST(V4tohostRun, AnAssemblyIsReadByItsPathAndGoesToTheWriteLeg)
@@ -110,13 +110,16 @@ TEST(V4tohostRun, AnAssemblyIsReadByItsPathAndGoesToTheWriteLeg)
         top, catia4_assembly_bytes(catia4_product_assembly(
                  "", {{"LEFT", "PART1", part, "C1", {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}}})));
     const auto r = run_host(s, {top, s.path("out.prt"), "progress_xml"});
-    EXPECT_EQ(r.code, 1); // the instance's sub-part is not written in this build
+    EXPECT_EQ(r.code, 0) << r.screen;
     // The part's model read through the assembly: its points under the instance's detail.
     EXPECT_TRUE(has(r.screen, "  Points        5                    5       \n")) << r.screen;
     const std::string log = read_file(s.path("prog.log"));
     EXPECT_TRUE(has(log, "<kw_entities Description=\"List of entities\">")) << log;
     EXPECT_TRUE(has(log, "<kw_write_leg")) << log;
-    EXPECT_TRUE(has(log, "<kw_error> Error creating scaled detail  </kw_error>")) << log;
+    // The instance's detail written as a sub-part, listed, and placed as a component.
+    EXPECT_FALSE(has(log, "Error creating scaled detail")) << log;
+    EXPECT_TRUE(has(log, "<Part_Processing_Summary>")) << log;
+    EXPECT_TRUE(has(log, "(1 child components)")) << log;
 }
 
 TEST(V4tohostRun, SeedWithoutItsFileEndsWithCode1AfterTheTranslation)

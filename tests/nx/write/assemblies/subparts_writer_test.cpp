@@ -2,6 +2,7 @@
 // entities (scaled when the scale or sign asks), the sub-part list, existing parts used again,
 // nested details first, and what a failed sub-part leaves: its write status, its failure flag,
 // the errors of its entities, and no node for a file that was never saved.
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -247,6 +248,138 @@ TEST_F(SubpartWriter, AnEmptyDetailGetsTheAssemblyReferenceSet)
         }
     }
     EXPECT_TRUE(found);
+}
+
+// The child part occurrences' files of a part file, opened afresh.
+std::vector<std::string> component_files(const std::string& file)
+{
+    UF_PART_load_status_t status;
+    tag_t part = NULL_TAG;
+    EXPECT_EQ(UF_PART_open(file.c_str(), &part, &status), 0) << file;
+    UF_PART_free_load_status(&status);
+    std::vector<std::string> files;
+    const tag_t root = UF_ASSEM_ask_root_part_occ(part);
+    tag_t* children = nullptr;
+    const int n = root != NULL_TAG ? UF_ASSEM_ask_part_occ_children(root, &children) : 0;
+    for (int i = 0; i < n; ++i) {
+        char name[MAX_FSPEC_BUFSIZE], refset[NX_REFSET_NAME_BUFSIZE], inst[UF_OBJ_NAME_BUFSIZE];
+        double origin[3], matrix[9], transform[4][4];
+        if (UF_ASSEM_ask_component_data(children[i], name, refset, inst, origin, matrix,
+                                        transform) == 0)
+            files.push_back(name);
+    }
+    UF_free(children);
+    UF_PART_close_all();
+    return files;
+}
+
+TEST_F(SubpartWriter, ANestedDittoIsPlacedAsAComponentUnlessItIsAMacroOperand)
+{
+    const int inner = detail({point_member(1, 0, 0), point_member(0, 1, 0)}, "INNER");
+    const int nested = ditto(inner, 1.0, IDENTITY, GCO_USAGE_GENERATOR);
+    const int outer = detail({point_member(0, 0, 1), nested}, "OUTER");
+    const int placed = ditto(outer);
+    const std::string written = messages([&] { EXPECT_EQ(write(placed), 0); });
+    std::vector<std::string> files = component_files(path("OUTER.prt"));
+    ASSERT_EQ(files.size(), 1u) << written;
+    EXPECT_NE(files[0].find("INNER.prt"), std::string::npos) << files[0];
+
+    // A CSG solid whose operand is a ditto: its detail is written, at the operand's own scale,
+    // and no ditto of the holding detail becomes a component.
+    const int tool = detail({point_member(2, 0, 0), point_member(0, 2, 0)}, "TOOL");
+    const int operand = ditto(tool, 4.0, IDENTITY, GCO_USAGE_GENERATOR);
+    const Csg_Operation op{CSG_NULL, operand, 0};
+    const int32_t value = 0;
+    const int csol = member(GCO_CSOL, create_csol(GCO_CSOL_FULL, 1, &op, &value, 0, nullptr));
+    // The last of a ditto and a CSG solid among the members decides: here the solid.
+    const int holder = detail({point_member(0, 0, 3), nested, csol}, "HOLDER");
+    subpart_nodes.clear();
+    const std::string text = messages([&] { write(ditto(holder)); });
+    EXPECT_NE(node_of(path("TOOL_4.prt")), nullptr) << text;
+    EXPECT_TRUE(file_exists(path("TOOL_4.prt").c_str())) << text;
+    EXPECT_NE(node_of(path("INNER.prt")), nullptr) << "the nested ditto's file is written";
+    EXPECT_TRUE(component_files(path("HOLDER.prt")).empty()) << text;
+}
+
+TEST_F(SubpartWriter, AFailedSaveOrCloseFailsTheSubPartAndOnlyAFileNeverSavedLosesItsNode)
+{
+    struct Case {
+        const char* fault;
+        const char* message;
+        bool fails;     // the result
+        bool node_kept; // the file was saved once
+    } cases[] = {
+        // The new part is saved once while it is made; the writer's own saves come after.
+        {"UF_PART_save=ifail:947004@2", "in saving a sub-part in Unigraphics system", true, false},
+        {"UF_PART_save=ifail:947004@3", "in saving a sub-part in Unigraphics system", true, true},
+        {"UF_PART_close=ifail:947004@2", "in closing a sub-part in Unigraphics system", true, true},
+        {"UF_MODL_set_distance_tolerance=ifail:947004@2",
+         "in setting distance tolerance in Unigraphics system", false, true},
+    };
+    for (const Case& c : cases) {
+        subpart_nodes.clear();
+        run_status.write_status = 0;
+        nx_write_run.subpart_write_failed = 0;
+        const int d = detail({point_member(0, 0, 0), point_member(1, 1, 1)}, "BRACKET");
+        const int a = ditto(d);
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        int result = 0;
+        const std::string text = messages([&] { result = write(a); });
+        nx_clear_faults();
+        UF_PART_close_all();
+        EXPECT_EQ(result != 0, c.fails) << c.fault << text;
+        EXPECT_TRUE(has(text, "ERROR : Error 947004 " + std::string(c.message) + "\n"))
+            << c.fault << text;
+        EXPECT_EQ(subpart_nodes.size(), c.node_kept ? 1u : 0u) << c.fault;
+        EXPECT_EQ(run_status.write_status, 1) << c.fault;
+        EXPECT_EQ(nx_write_run.subpart_write_failed, 1) << c.fault;
+        std::remove(path("BRACKET.prt").c_str());
+    }
+}
+
+TEST_F(SubpartWriter, ADetailThatCannotBeCopiedForItsScaleIsNotWritten)
+{
+    // A detail among the members: the copy for scale 2 refuses it.
+    const int inside = member(GCO_DETAIL, create_detail(GCO_DETAIL_MEMBERS, 0, nullptr));
+    const int d = detail({point_member(0, 0, 0), inside}, "BRACKET");
+    const int a = ditto(d, 2.0);
+    int result = 0;
+    const std::string text = messages([&] { result = write(a); });
+    EXPECT_NE(result, 0);
+    EXPECT_TRUE(has(text, "ERROR : Error copying detail to gco block\n")) << text;
+    EXPECT_TRUE(subpart_nodes.empty());
+    EXPECT_FALSE(file_exists(path("BRACKET_2.prt").c_str()));
+    EXPECT_EQ(nx_write_run.subpart_write_failed, 1);
+}
+
+TEST_F(SubpartWriter, TheDesignsLayerStatesReachTheSubPart)
+{
+    // Slot 0: the design, its 256 layer flags: shown on layers 3 and 7.
+    free_gco_block(&block_);
+    block_ = GCO_Block{};
+    const int design = add(GCO_DESIGN, nullptr);
+    std::vector<int32_t> states(256, 0);
+    states[2] = states[6] = 1;
+    ASSERT_EQ(add_named_int_array_attribute(slots(), design, 20150422, "KW_GCO_PART_LAYMASK", 256,
+                                            states.data()),
+              0);
+    const int d = detail({point_member(0, 0, 0), point_member(1, 0, 0)}, "LAYERED");
+    const std::string text = messages([&] { EXPECT_EQ(write(ditto(d)), 0); });
+    UF_PART_load_status_t status;
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(UF_PART_open(path("LAYERED.prt").c_str(), &part, &status), 0) << text;
+    UF_PART_free_load_status(&status);
+    // The flags set the states before the entities; each entity then made its own layer (1)
+    // the work layer.
+    const std::pair<int, int> expected[] = {{3, NX_LAYER_STATUS_SELECTABLE},
+                                            {7, NX_LAYER_STATUS_SELECTABLE},
+                                            {5, NX_LAYER_STATUS_INVISIBLE},
+                                            {1, NX_LAYER_STATUS_WORK}};
+    for (const auto& [layer, expected_status] : expected) {
+        int got = -1;
+        ASSERT_EQ(UF_LAYER_ask_status(layer, &got), 0);
+        EXPECT_EQ(got, expected_status) << layer << text;
+    }
 }
 
 } // namespace
