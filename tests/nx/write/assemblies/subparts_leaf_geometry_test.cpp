@@ -183,6 +183,37 @@ TEST_F(LeafGeometryNodes, AGeneratedParentGivesItsChildrenToTheGrandparentsDetai
     EXPECT_TRUE(has(text, "has geometry and children")) << text;
 }
 
+TEST_F(LeafGeometryNodes, AnInstanceInsideAnotherDetailGetsItsCopyAmongThatDetailsMembers)
+{
+    const Nested n = nested();
+    const double first[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 7};
+    const double second[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 9}; // a quarter turn
+    const int p1 = ditto(n.d, 1.0, first, GCO_USAGE_GENERATOR);
+    const int a = detail({p1}, "A");
+    ditto(a);
+    const int p2 = ditto(n.d, 1.0, second, GCO_USAGE_GENERATOR);
+    const int b = detail({p2}, "B");
+    ditto(b);
+    const int lone = ditto(n.d, 1.0, IDENTITY, GCO_USAGE_GENERATOR); // held by no detail
+    const int before = block_.num_ents;
+    const std::string text =
+        messages([&] { EXPECT_EQ(process_geometry_nodes(-1, p1, &block_), 0); });
+    ASSERT_EQ(block_.num_ents, before + 2) << "one copy for each other instance";
+    const int copy_b = before, copy_lone = before + 1;
+    EXPECT_EQ(members_of(b), (std::vector<int>{p2, copy_b}));
+    EXPECT_EQ(slot(copy_b).header->usage, GCO_USAGE_GENERATOR);
+    // C at (1, 0, 0) turned a quarter: (0, 1, 0), then up 9.
+    EXPECT_NEAR(ditto_record(copy_b).offset.x, 0.0, EPS);
+    EXPECT_NEAR(ditto_record(copy_b).offset.y, 1.0, EPS);
+    EXPECT_NEAR(ditto_record(copy_b).offset.z, 9.0, EPS);
+    EXPECT_EQ(slot(copy_lone).header->usage, GCO_USAGE_NORMAL);
+    EXPECT_TRUE(has(text, "   <Warning> - ditto " + std::to_string(lone) +
+                              " is not referenced by any detail\n"))
+        << text;
+    EXPECT_EQ(members_of(a), (std::vector<int>{p1, n.c}));
+    EXPECT_NEAR(ditto_record(n.c).offset.z, 7.0, EPS);
+}
+
 TEST_F(LeafGeometryNodes, ADetailOfDittosOnlyOrAGeneratedParentWithoutGrandparentStays)
 {
     // Dittos only: nothing to lift, the child itself is walked.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nx/write/assemblies/subparts.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "platform/nx/nx_uf_refsets.h"
 #include "runtime/files.h"
 #include "tests/nx/write/assemblies/subpart_fixture.h"
@@ -380,6 +381,35 @@ TEST_F(SubpartWriter, TheDesignsLayerStatesReachTheSubPart)
         ASSERT_EQ(UF_LAYER_ask_status(layer, &got), 0);
         EXPECT_EQ(got, expected_status) << layer << text;
     }
+}
+
+TEST_F(SubpartWriter, AReusedPartIsOpenedForItsMassPropertiesWithMprops)
+{
+    const int d = detail({point_member(0, 0, 0), point_member(1, 0, 0)}, "BRACKET");
+    const int a = ditto(d);
+    EXPECT_EQ(write(a), 0); // a part file of that name now exists
+    UF_PART_close_all();
+    const int kept_mprops = mprops;
+    mprops = MPROPS_ON;
+    struct Case {
+        bool damaged;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        if (c.damaged) file("BRACKET.prt", "no part");
+        subpart_nodes.clear();
+        int result = -1;
+        const std::string text = messages([&] { result = write(a); });
+        EXPECT_EQ(result, 0) << text;
+        EXPECT_TRUE(has(text, "WARNING : Sub-part " + path("BRACKET.prt") + " already exists\n"))
+            << text;
+        ASSERT_EQ(subpart_nodes.size(), 1u);
+        EXPECT_EQ(subpart_nodes[0].reused, 1);
+        EXPECT_EQ(has(text, "ERROR : Error getting Mass Props for part " + path("BRACKET.prt")),
+                  c.damaged)
+            << text;
+        UF_PART_close_all();
+    }
+    mprops = kept_mprops;
 }
 
 } // namespace
