@@ -6,7 +6,7 @@
 
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "nx/write/assemblies/subpart_names.h"
+#include "nx/write/driver/subpart_names.h"
 #include "nx/write/driver/driver_steps.h"
 #include "nx/write/driver/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"

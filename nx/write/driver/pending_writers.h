@@ -18,7 +18,7 @@
 #include "nx/write/assemblies/ditto_components.h"
 #include "nx/write/assemblies/drawing_patterns.h"
 #include "nx/write/assemblies/occurrence_passes.h"
-#include "nx/write/assemblies/subparts.h"
+#include "nx/write/driver/subparts.h"
 
 struct GCO_Data;
 struct GCO_Block;

@@ -9,7 +9,7 @@
 
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/records.h"
-#include "nx/write/assemblies/subpart_names.h"
+#include "nx/write/driver/subpart_names.h"
 #include "nx/write/driver/process_entity.h"
 #include "nx/write/reports/nx_write_reports.h"
 #include "tests/nx/write/utilities/writer_fixture.h"

@@ -1,4 +1,4 @@
-#include "nx/write/assemblies/subparts.h"
+#include "nx/write/driver/subparts.h"
 
 #include <cmath>
 #include <string>
@@ -10,7 +10,7 @@
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
 #include "nx/write/assemblies/occurrence_passes.h"
-#include "nx/write/assemblies/subpart_names.h"
+#include "nx/write/driver/subpart_names.h"
 #include "nx/write/attributes/part_attributes.h"
 #include "nx/write/bodies/mass_properties.h"
 #include "nx/write/bodies/solid_writer.h"

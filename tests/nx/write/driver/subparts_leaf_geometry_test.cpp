@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "nx/write/assemblies/leaf_geometry.h"
-#include "nx/write/assemblies/subparts.h"
-#include "tests/nx/write/assemblies/subpart_fixture.h"
+#include "nx/write/driver/leaf_geometry.h"
+#include "nx/write/driver/subparts.h"
+#include "tests/nx/write/driver/subpart_fixture.h"
 
 namespace {
 

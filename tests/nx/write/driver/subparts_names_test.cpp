@@ -3,8 +3,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "nx/write/assemblies/subpart_names.h"
-#include "tests/nx/write/assemblies/subpart_fixture.h"
+#include "nx/write/driver/subpart_names.h"
+#include "tests/nx/write/driver/subpart_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "nx/write/assemblies/subpart_names.h"
+#include "nx/write/driver/subpart_names.h"
 
 #include <cctype>
 #include <cmath>

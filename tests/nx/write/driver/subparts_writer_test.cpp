@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "nx/write/assemblies/subparts.h"
+#include "nx/write/driver/subparts.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "platform/nx/nx_uf_refsets.h"
 #include "runtime/files.h"
-#include "tests/nx/write/assemblies/subpart_fixture.h"
+#include "tests/nx/write/driver/subpart_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "nx/write/assemblies/leaf_geometry.h"
+#include "nx/write/driver/leaf_geometry.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,7 +9,7 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
-#include "nx/write/assemblies/subparts.h"
+#include "nx/write/driver/subparts.h"
 #include "nx/write/driver/process_entity.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
