@@ -107,6 +107,8 @@ struct Object {
     int view_type = 0;       // a model view: NX_VIEW_TYPE_*; values: its orientation (9)
     std::vector<int> layers; // a model view: the layers it shows, ascending
     bool suppressed = false; // a feature
+    tag_t master = NULL_TAG;                  // an instance feature: the feature it copies
+    int boolean = NX_FEATURE_BOOLEAN_NONE;    // a feature: how it combines with its body
     std::vector<Feature_Parent> parents; // a feature: its reference parents in order
     tag_t link_source = NULL_TAG;        // a WAVE linked feature: the body linked (any loaded part)
     bool link_broken = false;
