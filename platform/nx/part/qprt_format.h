@@ -24,6 +24,8 @@
 //   wcs csys=@4                                (a WCS other than the part's own)
 //   feature id=6 kind="DATUM_AXIS" inputs=1,2 parameters=4 objects=5 body=@0   (lists of ids)
 //   facet_model id=7 finished=1 solid=@3 faces=6   (optional: the solid faceted, its faces)
+//         face_tags=13,14,15,16,17,18          (optional: the face object of each facet face,
+//                                               in order, every one a face of the solid)
 //   facet of=@7 vertices=...(3 a vertex) normals=...(none or 3 a vertex) adjacencies=-1,0,-1
 //         face=2                               (optional: its facet face; -1 none)
 //   group id=8 members=1,5                     (in order; lists may name later objects)

@@ -227,7 +227,25 @@ bool check_facet_model(Check& c, const Record& r)
     if (solid < 0 || solid > INT_MAX) return fail(c, "bad faceted solid");
     o->facet_faces = static_cast<int>(faces);
     o->facet_solid = static_cast<tag_t>(solid); // an id until the commit gives the tag
+    const std::vector<long long>& face_tags = field(r, "face_tags").integers;
+    if (!face_tags.empty() && (solid == 0 || face_tags.size() != static_cast<size_t>(faces)))
+        return fail(c, "facet face tags need the solid and one a facet face");
+    o->links = id_list(face_tags); // the faces of its facet faces, checked once all are read
     if (o->facet_solid != NULL_TAG) defer(c);
+    return true;
+}
+
+// The face tags of a facet model: each a face object of its solid, once.
+bool check_facet_face_tags(Check& c, const Object& model)
+{
+    std::set<tag_t> seen;
+    for (tag_t id : model.links) {
+        const Object& face = c.out->objects[c.object_of_id.at(id)];
+        const bool of_solid = face.type == UF_solid_type && face.subtype == UF_solid_face_subtype &&
+                              face.body == model.facet_solid;
+        if (!of_solid) return fail(c, reference_text(id) + " names no face of the faceted solid");
+        if (!seen.insert(id).second) return fail(c, reference_text(id) + " tags two facet faces");
+    }
     return true;
 }
 
@@ -371,6 +389,7 @@ bool check_references(Check& c)
             const auto solid = c.object_of_id.find(o.facet_solid);
             if (solid == c.object_of_id.end() || !is_body_record(c.out->objects[solid->second]))
                 return fail(c, reference_text(o.facet_solid) + " names no body");
+            if (!check_facet_face_tags(c, o)) return false;
             continue;
         }
         if (o.type != UF_feature_type || o.reference == NULL_TAG) continue;
