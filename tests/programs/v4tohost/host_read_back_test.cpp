@@ -15,10 +15,12 @@
 #include "catia4/read/driver_settings.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
+#include "gco/attributes/named_attributes_more.h"
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"
 #include "nx/read/driver/entity_count.h"
 #include "nx/read/driver/read_driver.h"
@@ -33,10 +35,10 @@
 #include "tests/programs/v4tohost/host_solid_models.h"
 #include "tests/support/catia4/catia4_solid_test_support.h"
 
-using program_test::run_program;
-using program_test::Scratch;
 using host_models::Converter_Environment;
 using host_models::write_cube_model;
+using program_test::run_program;
+using program_test::Scratch;
 using quillon_test::read_file;
 
 namespace {
@@ -240,6 +242,7 @@ TEST_F(V4tohostReadBack, AWrittenSolidReadsBackAsOneBrepWithTheCubesMassProperti
         if (slot.header->entity_type == GCO_FACE && slot.he_id > 0) ++faces;
     }
     ASSERT_EQ(breps.size(), 1u);
+    EXPECT_GT(nx_block_.gco_data[breps[0]].he_id, 0); // the body's NX tag
     EXPECT_EQ(faces, 6);
     const double cube[5] = {1000, 600, 5, 5, 5};
     for (const int id : {breps[0], 0}) {
@@ -250,4 +253,80 @@ TEST_F(V4tohostReadBack, AWrittenSolidReadsBackAsOneBrepWithTheCubesMassProperti
         ASSERT_GE(r.nvalues, 5);
         for (int k = 0; k < 5; ++k) EXPECT_NEAR(r.values[k].d, cube[k], 1e-9 * cube[k]) << k;
     }
+}
+
+namespace {
+
+// The gco ids of the read's B-rep solids and facetted solids, in order.
+struct Solid_Slots {
+    std::vector<int> breps, fsols;
+};
+
+Solid_Slots solid_slots(const GCO_Block& block)
+{
+    Solid_Slots out;
+    for (int id = 0; id < block.num_ents; ++id) {
+        const GCO_Data& slot = block.gco_data[id];
+        if (slot.header == nullptr || slot.entity == nullptr) continue;
+        if (slot.header->entity_type == GCO_BREP) out.breps.push_back(id);
+        if (slot.header->entity_type == GCO_FSOL) out.fsols.push_back(id);
+    }
+    return out;
+}
+
+// The summed area of a facetted solid's facets (their outer loops, fanned from the first vertex).
+double facet_area(const GCO_Fsol& fsol)
+{
+    double area = 0;
+    for (int f = 0; f < fsol.nfac; ++f) {
+        const Fsol_Facet& facet = fsol.facets[f];
+        if (facet.nloops == 0) continue;
+        const int n = facet.loops[0];
+        const double* a = &fsol.points[3 * facet.loops[1]];
+        for (int k = 2; k < n; ++k) {
+            const double* b = &fsol.points[3 * facet.loops[k]];
+            const double* c = &fsol.points[3 * facet.loops[k + 1]];
+            const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const double w[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                 u[0] * v[1] - u[1] * v[0]};
+            area += 0.5 * std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        }
+    }
+    return area;
+}
+
+} // namespace
+
+// With create facets on, the cube's body has no facet model in the part: the reader makes one and
+// reads it as a facetted solid beside the B-rep (kept, as facet_solid_read asks), each naming the
+// other's NX tag (the B-rep the model's, the facetted solid the body's), its facets covering the
+// cube's 600 mm^2.
+TEST_F(V4tohostReadBack, WithCreateFacetTheSolidAlsoReadsAsAFacettedSolidTiedToItsBrepBothWays)
+{
+    Scratch s("host_read_back_facets");
+    const Converter_Environment environment(s);
+    const auto written =
+        run_program(s, {write_cube_model(s, "cube.model"), s.path("out.prt")}, "", V4TOHOST_PATH);
+    ASSERT_EQ(written.code, 0) << written.screen << read_file(s.path("prog.log"));
+
+    ditto = 0;
+    addin_options.body.create_facet = CREATE_FACET_ALL;
+    addin_options.body.facet_solid_read = 1; // the B-rep kept beside its facetted solid
+    ASSERT_GT(read_ug_part(s.path("out.prt").c_str(), &nx_block_, "out"), 0);
+    EXPECT_EQ(run_status.read_status, 0);
+    const Solid_Slots solids = solid_slots(nx_block_);
+    ASSERT_EQ(solids.breps.size(), 1u);
+    ASSERT_EQ(solids.fsols.size(), 1u);
+    const GCO_Data& brep = nx_block_.gco_data[solids.breps[0]];
+    const GCO_Data& fsol = nx_block_.gco_data[solids.fsols[0]];
+    EXPECT_GT(brep.he_id, 0);
+    EXPECT_GT(fsol.he_id, 0);
+    EXPECT_NE(fsol.he_id, brep.he_id);
+    int model = 0, body = 0;
+    ASSERT_EQ(get_body_facet_association(nx_block_.gco_data, solids.breps[0], &model), 1);
+    EXPECT_EQ(model, fsol.he_id);
+    ASSERT_EQ(get_fsol_solid_tag(nx_block_.gco_data, solids.fsols[0], &body), 1);
+    EXPECT_EQ(body, brep.he_id);
+    EXPECT_NEAR(facet_area(*static_cast<const GCO_Fsol*>(fsol.entity)), 600, 600e-9);
 }
