@@ -28,6 +28,7 @@ struct Fake_History {
     std::vector<tag_t> next_order; // what get_next_extract_body finds, position by position
     int fail_next_at = -1;         // the position whose search fails (status 7)
     int detail_result = 0;
+    std::vector<tag_t> unsuppress_in_detail; // features the detail step itself puts back
     int csg_result = 0;
     int referenced = -1;
     struct Detail {
@@ -78,6 +79,11 @@ int make_detail(tag_t, int body_id, Extract_Body* extract, GCO_Data*, int, int*,
                 uf_list_s*, Feature_Process_List*, int*, int*, const char*)
 {
     fake->details.push_back({body_id, extract->extract_tag, suppression_of(fake->extracts)});
+    for (tag_t t : fake->unsuppress_in_detail) {
+        Nx_Feature_Data data;
+        data.suppressed = 0;
+        nx_set_feature_data(t, &data);
+    }
     return fake->detail_result;
 }
 
@@ -190,7 +196,14 @@ protected:
 TEST_F(Feature_Route_Extract_Test, EachExtractedBodyBecomesADetailWhileSuppressedThenTheRestCsg)
 {
     two_extracts();
-    EXPECT_EQ(read(), 0);
+    std::string log;
+    EXPECT_EQ(read(&log), 0);
+    const std::string tags = " " + std::to_string(e1_) + " " + std::to_string(e2_);
+    EXPECT_TRUE(has(log, "<FEAT> - No of EXTRACT_BODY features = 2")) << log;
+    EXPECT_TRUE(has(log, "<FEAT> - Tags : " + tags)) << log;
+    EXPECT_TRUE(
+        has(log, "<FEAT> - EXTRACT_BODY tag " + std::to_string(e2_) + " is suppress status = 1"))
+        << log;
     ASSERT_EQ(fake_.details.size(), 2u);
     EXPECT_EQ(fake_.details[0].body_id, 100);
     EXPECT_EQ(fake_.details[0].extract, e1_);
@@ -204,6 +217,35 @@ TEST_F(Feature_Route_Extract_Test, EachExtractedBodyBecomesADetailWhileSuppresse
     EXPECT_EQ(fake_.csg_source, body_);
     EXPECT_EQ(fake_.csg_extract, e2_);
     EXPECT_EQ(suppression_of({e1_, e2_}), (std::vector<int>{0, 0}));
+}
+
+TEST_F(Feature_Route_Extract_Test, OnlyTheExtractFeaturesStillSuppressedAreUnsuppressed)
+{
+    struct Case {
+        const char* what;
+        bool first, second; // put back by the detail step itself
+        int unsuppress_calls;
+    };
+    const Case cases[] = {{"none put back", false, false, 1},
+                          {"the first put back", true, false, 1},
+                          {"both put back", true, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nx_reader_state.extract_bodies.clear();
+        fake_ = Fake_History{};
+        two_extracts();
+        if (c.first) fake_.unsuppress_in_detail.push_back(e1_);
+        if (c.second) fake_.unsuppress_in_detail.push_back(e2_);
+        nx_journal_clear();
+        EXPECT_EQ(read(), 0);
+        const std::string journal = nx_journal_text();
+        int calls = 0;
+        for (size_t at = journal.find("UF_MODL_unsuppress_feature"); at != std::string::npos;
+             at = journal.find("UF_MODL_unsuppress_feature", at + 1))
+            ++calls;
+        EXPECT_EQ(calls, c.unsuppress_calls) << journal;
+        EXPECT_EQ(suppression_of({e1_, e2_}), (std::vector<int>{0, 0}));
+    }
 }
 
 struct Way_Out {
