@@ -330,3 +330,67 @@ TEST_F(V4tohostReadBack, WithCreateFacetTheSolidAlsoReadsAsAFacettedSolidTiedToI
     EXPECT_EQ(body, brep.he_id);
     EXPECT_NEAR(facet_area(*static_cast<const GCO_Fsol*>(fsol.entity)), 600, 600e-9);
 }
+
+namespace {
+
+// What a read holds of its one B-rep solid: its faces and edges, its MPROPS (volume, area,
+// centre; empty when it has none).
+struct Brep_Read {
+    int breps = 0, faces = 0, edges = 0;
+    std::vector<double> mprops;
+};
+
+Brep_Read brep_read(const GCO_Block& block)
+{
+    Brep_Read r;
+    for (int id = 0; id < block.num_ents; ++id) {
+        const GCO_Data& slot = block.gco_data[id];
+        if (slot.header == nullptr || slot.entity == nullptr) continue;
+        const int type = slot.header->entity_type;
+        r.faces += type == GCO_FACE;
+        r.edges += type == GCO_EDGE;
+        if (type != GCO_BREP) continue;
+        ++r.breps;
+        int row = -1;
+        if (find_attribute(block.gco_data, id, GCO_ATTR_MPROPS_CODE, &row) != 0) continue;
+        const GCO_Attribute& a = slot.attributes->rows[row];
+        for (int k = 0; k < a.nvalues; ++k) r.mprops.push_back(a.values[k].d);
+    }
+    return r;
+}
+
+} // namespace
+
+// The block with its mass properties stored in the model: v4toneutral (mprops) reads it as one
+// B-rep of six faces and twelve edges carrying the stored MPROPS; v4tohost writes it, and the part
+// read back flat with mprops in this process holds the same: one B-rep, as many faces and edges,
+// and MPROPS computed from the NX body equal to the model's (1e-9 relative).
+TEST_F(V4tohostReadBack, AWrittenBlockReadsBackAsV4toneutralReadsTheModel)
+{
+    Scratch s("host_read_back_block");
+    const Converter_Environment environment(s);
+    const std::string model = host_models::write_block_model(s, "block.model");
+    const auto neutral =
+        run_program(s, {model, s.path("block.kvn"), "mprops"}, s.path("neutral.log"));
+    ASSERT_EQ(neutral.code, 0) << neutral.screen << read_file(s.path("neutral.log"));
+    v4_block_.block_mode = GCO_BLOCK_NEUTRAL_FILE;
+    ASSERT_GT(get_gco(s.path("block.kvn").c_str(), &v4_block_), 0);
+    const auto written = run_program(s, {model, s.path("out.prt")}, "", V4TOHOST_PATH);
+    ASSERT_EQ(written.code, 0) << written.screen << read_file(s.path("prog.log"));
+
+    ditto = 0;
+    mprops = MPROPS_ON;
+    ASSERT_GT(read_ug_part(s.path("out.prt").c_str(), &nx_block_, "out"), 0);
+    EXPECT_EQ(run_status.read_status, 0);
+    const Brep_Read v4 = brep_read(v4_block_), nx = brep_read(nx_block_);
+    const host_models::Stored_Mass& m = host_models::cube_mass;
+    const double stored[5] = {m.volume, m.area, m.centre[0], m.centre[1], m.centre[2]};
+    for (const Brep_Read* r : {&v4, &nx}) {
+        SCOPED_TRACE(r == &v4 ? "v4toneutral" : "NX reader");
+        EXPECT_EQ(r->breps, 1);
+        EXPECT_EQ(r->faces, 6);
+        EXPECT_EQ(r->edges, 12);
+        ASSERT_GE(r->mprops.size(), 5u);
+        for (int k = 0; k < 5; ++k) EXPECT_NEAR(r->mprops[k], stored[k], 1e-9 * stored[k]) << k;
+    }
+}

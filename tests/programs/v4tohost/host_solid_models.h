@@ -30,6 +30,36 @@ inline std::string write_cube_model(const program_test::Scratch& s, const std::s
     return path;
 }
 
+// Values of a model's stored mass properties (sub-record 13): volume, centre, then area.
+struct Stored_Mass {
+    double volume, area, centre[3];
+};
+
+inline Bytes stored_mass(const Stored_Mass& m, Catia4Flavour flavour)
+{
+    return catia4_mass_properties(
+        {m.volume, m.centre[0], m.centre[1], m.centre[2], 0, 0, 0, 0, 0, 0, m.area}, flavour);
+}
+
+// The cube of side 10 at the origin: 1000 mm^3, 600 mm^2, centre (5, 5, 5).
+constexpr Stored_Mass cube_mass = {1000, 600, {5, 5, 5}};
+
+// The cube of write_cube_model with its mass properties stored on its volume.
+inline std::string write_block_model(const program_test::Scratch& s, const std::string& name)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    Brep_Model m(b);
+    const std::vector<uint32_t> faces = cube_faces(m, 10);
+    constexpr int VOLUME = 7;
+    catia4_add_owner(b, VOLUME, 0, faces,
+                     {{59, catia4_volume_faces({static_cast<int>(faces.size())},
+                                               std::vector<int>(faces.size(), 1))},
+                      {13, stored_mass(cube_mass, b.flavour)}});
+    const std::string path = s.path(name);
+    catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
+    return path;
+}
+
 // Points the converter's search at the doubles, the schema folder at the scratch folder (which
 // exists) and the temporary files into it.
 struct Converter_Environment {
