@@ -72,6 +72,10 @@
 //       the feature record's optional fields: suppressed 0/1, the source of a WAVE link as its
 //       handle ("" none; found when that part is loaded) and whether the link is broken (0/1);
 //       the feature's name is its name record's
+//   feature ... master=@5 boolean=7
+//       optional too: the master feature an instance copies (a feature of this part that is no
+//       instance itself) and how the feature combines with its body (6 unite, 7 subtract, 8
+//       intersect; left out, or 4, for none)
 //   feature_parent of=@6 parent=@3 text="Tool Body"
 //       a reference parent of feature @6 (an object of this part) with its description, one a
 //       parent, in order

@@ -237,6 +237,13 @@ std::string handle_text(Store& store, tag_t tag)
     return part == nullptr ? std::string() : part->file_id + ":" + std::to_string(o->id);
 }
 
+// The id of an instance's alive master of the same part, else 0 (no instance).
+int master_id(Store& store, const Object& feature)
+{
+    const Object* m = alive_object(store, feature.master);
+    return m != nullptr && m->part == feature.part ? m->id : 0;
+}
+
 // A feature with its flags, its WAVE link's source (as found, else as its file gave it) and its
 // reference parents.
 void add_feature(std::string* out, Store& store, const Object& o)
@@ -247,7 +254,9 @@ void add_feature(std::string* out, Store& store, const Object& o)
     add(out, Kind::feature,
         {integer(o.id), text(o.text), alive_ids(store, o.inputs), reals(o.values),
          alive_ids(store, o.links), integer(body == nullptr ? 0 : body->id),
-         integer(o.suppressed ? 1 : 0), text(link), integer(o.link_broken ? 1 : 0)});
+         integer(o.suppressed ? 1 : 0), text(link), integer(o.link_broken ? 1 : 0),
+         integer(master_id(store, o)),
+         integer(o.boolean == NX_FEATURE_BOOLEAN_NONE ? 0 : o.boolean)});
     for (const Feature_Parent& p : o.parents)
         if (const Object* parent = alive_object(store, p.parent);
             parent != nullptr && parent->part == o.part && parent->id > 0)

@@ -3,6 +3,7 @@
 #include "tests/platform/nx/nx_bodies_fixture.h"
 
 #include "platform/nx/nx_uf_face_features.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 
 #include <vector>
 
@@ -159,6 +160,99 @@ TEST_F(Nx_Face_Features_Test, InjectedFailuresAnswerTheCalls)
     EXPECT_EQ(UF_MODL_ask_feature_boolean(f, &boolean), NX_status_kernel_failed);
     // The next uses answer as before.
     EXPECT_EQ(face_features(faces_[0]), (std::vector<tag_t>{f}));
+}
+
+TEST_F(Nx_Face_Features_Test, MasterAndBooleanKindAreKeptThroughSaveAndReopen)
+{
+    const tag_t master = feature("SIMPLE_HOLE", {faces_[0]});
+    const tag_t instance = feature("INSTANCE", {faces_[1]});
+    const tag_t plain = feature("BLOCK", faces_);
+    ASSERT_EQ(nx_set_instance_master(instance, master), 0);
+    ASSERT_EQ(nx_set_feature_boolean(master, NX_FEATURE_BOOLEAN_SUBTRACT), 0);
+    ASSERT_EQ(nx_set_feature_boolean(instance, NX_FEATURE_BOOLEAN_INTERSECT), 0);
+    const int ids[3] = {nx_bodies_test::object_id(master), nx_bodies_test::object_id(instance),
+                        nx_bodies_test::object_id(plain)};
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("face_feats.prt").c_str(), &part, &status), 0);
+    std::vector<tag_t> tags(3, NULL_TAG);
+    for (tag_t t : nx_test::objects_of_type(part, UF_feature_type))
+        for (int i = 0; i < 3; ++i)
+            if (nx_bodies_test::object_id(t) == ids[i]) tags[i] = t;
+    int boolean = 0;
+    tag_t asked = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_master(tags[1], &asked), 0);
+    EXPECT_EQ(asked, tags[0]);
+    EXPECT_EQ(UF_MODL_ask_master(tags[0], &asked), NX_status_wrong_type);
+    const int expected[3] = {7, 8, 4};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(UF_MODL_ask_feature_boolean(tags[i], &boolean), 0) << i;
+        EXPECT_EQ(boolean, expected[i]) << i;
+    }
+    // The face still lists the features that made it.
+    const std::vector<tag_t> faces = faces_of(nx_test::objects_of_type(part, UF_solid_type).at(0));
+    EXPECT_EQ(face_features(faces.at(1)), (std::vector<tag_t>{tags[1], tags[2]}));
+}
+
+TEST_F(Nx_Face_Features_Test, APartFileWithABadMasterOrBooleanKindIsRefused)
+{
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const std::string head = "feature id=3 kind=\"INSTANCE\" inputs= parameters= objects= body=@0";
+    const Case cases[] = {
+        {head + " boolean=5", "bad feature Boolean kind"},
+        {head + " boolean=-7", "bad feature Boolean kind"},
+        {head + " master=@3", "@3 names no master feature"},
+        {head + " master=@1", "@1 names no master feature"}, // a point
+        {head + " master=@9", "@9 names no master feature"},
+        {head + " master=@2", "@2 names no master feature"}, // an instance itself
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> records = {
+            "point id=1 at=0,0,0",
+            "feature id=2 kind=\"INSTANCE\" inputs= parameters= objects= body=@0 master=@4", c.line,
+            "feature id=4 kind=\"SIMPLE_HOLE\" inputs= parameters= objects= body=@0 boolean=7"};
+        const std::string text = nx_test::part_file("w", 10, records);
+        tag_t part = 1;
+        std::string message;
+        EXPECT_EQ(
+            nx_load_part_text(text.data(), text.size(), path("w.prt").c_str(), &part, &message),
+            NX_status_file_damaged)
+            << c.line;
+        EXPECT_EQ(part, NULL_TAG);
+        EXPECT_NE(message.find(c.error), std::string::npos) << c.line << ": " << message;
+    }
+    // The same records with a good third feature load, master and kind as written.
+    const std::vector<std::string> good = {
+        "point id=1 at=0,0,0",
+        "feature id=2 kind=\"INSTANCE\" inputs= parameters= objects= body=@0 master=@4",
+        head + " boolean=4",
+        "feature id=4 kind=\"SIMPLE_HOLE\" inputs= parameters= objects= body=@0 boolean=7"};
+    const std::string text = nx_test::part_file("w", 10, good);
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), path("w2.prt").c_str(), &part, &message),
+              0)
+        << message;
+    std::vector<tag_t> features = nx_test::objects_of_type(part, UF_feature_type);
+    ASSERT_EQ(features.size(), 3u);
+    tag_t master = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_master(features[0], &master), 0);
+    EXPECT_EQ(master, features[2]);
+    int boolean = 0;
+    ASSERT_EQ(UF_MODL_ask_feature_boolean(features[2], &boolean), 0);
+    EXPECT_EQ(boolean, 7);
+    // The part fuzz target's seed of these fields loads.
+    const std::string seed =
+        quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/features.prt");
+    part = NULL_TAG;
+    EXPECT_EQ(nx_load_part_text(seed.data(), seed.size(), "features.prt", &part, &message), 0)
+        << message;
+    EXPECT_NE(part, NULL_TAG);
 }
 
 } // namespace
