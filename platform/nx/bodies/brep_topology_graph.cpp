@@ -243,13 +243,15 @@ int graph_of_body(Object& body, UF_BREP_topology_t** root)
     b.graph = graph.get();
     if (int status = label_objects(body, &b)) return status;
     if (kernel_copy_body(body.kernel_body, &graph->donor) != 0) return kernel_refused;
-    const int status = build(b, graph->donor, kind, body.tag, root);
-    if (status != 0) {
+    UF_BREP_topology_t* made = nullptr;
+    // A graph half made is dropped whole: its root is never handed out.
+    if (const int status = build(b, graph->donor, kind, body.tag, &made); status != 0) {
         delete_entity(graph->donor);
         return status;
     }
     for (const auto& n : graph->nodes) nodes_of_graphs().insert(n.get());
-    graphs()[*root] = std::move(graph);
+    graphs()[made] = std::move(graph);
+    *root = made;
     return 0;
 }
 

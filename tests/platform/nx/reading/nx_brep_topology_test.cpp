@@ -3,6 +3,7 @@
 // root and from a face, the problem states of broken graphs and injected ones, releasing with and
 // without the callback, and what the calls refuse.
 #include "platform/nx/nx_uf_brep.h"
+#include "platform/nx/nx_uf_refsets.h"
 #include "tests/platform/nx/nx_bodies_fixture.h"
 
 #include <cmath>
@@ -430,6 +431,112 @@ TEST_F(Nx_Brep_Topology_Test, OnlySolidAndSheetBodiesHaveAGraph)
     EXPECT_EQ(UF_BREP_make_body(nullptr, &made, &count, &states), NX_status_null_argument);
     ASSERT_EQ(UF_PART_close_all(), 0);
     EXPECT_EQ(UF_BREP_make_body(&loop, &made, &count, &states), NX_status_no_work_part);
+}
+
+// The kernel's refusals, each as its state: the topology builder's (in validation and making
+// alike), the geometry attachment's (vertices are attached first), the checker's faults.
+TEST_F(Nx_Brep_Topology_Test, KernelRefusalsBecomeTheirProblemStates)
+{
+    const auto text = [](const char* call, const char* kind, int value) {
+        return std::string(call) + "=" + kind + ":" + std::to_string(value) + "@1+";
+    };
+    struct Case {
+        std::string faults;
+        bool validated; // validation sees it too
+        int state;
+    } const cases[] = {
+        {text("CRTOBY", "state", KI_crtoby_bad_loop), true, NX_BREP_STATE_BAD_LOOP},
+        {text("CRTOBY", "state", KI_crtoby_disjoint_shell), true, NX_BREP_STATE_DISJOINT_SHELL},
+        {text("CRTOBY", "state", KI_crtoby_non_manifold), true, NX_BREP_STATE_NON_MANIFOLD},
+        {text("CRTOBY", "state", KI_crtoby_duplicate_id), true, NX_BREP_STATE_TOPOLOGY_ERROR},
+        {text("CRTOBY", "ifail", KI_bad_argument), true, NX_BREP_STATE_TOPOLOGY_ERROR},
+        {text("ATTGEO", "ifail", KI_invalid_geometry), false, NX_BREP_STATE_GEOMETRY_FAILS_CHECKS},
+        {text("ATTGEO", "ifail", KI_bad_geom_topol), false, NX_BREP_STATE_VERTEX_NOT_ON_SURFACE},
+        {text("ATTGEO", "ifail", KI_bad_argument), false, NX_BREP_STATE_INCONSISTENT_GEOMETRY},
+        // A face that intersects itself, as healing names it.
+        {text("CHCKEN", "faults", KI_fault_face_self_int), false, 215},
+    };
+    const tag_t body = block();
+    for (const Case& c : cases) {
+        Node* root = nullptr;
+        ASSERT_EQ(UF_BREP_ask_topology(body, &root), 0);
+        ASSERT_EQ(kernel_inject_faults(c.faults.c_str()), 0) << c.faults;
+        const States want = c.validated ? States{{c.state, 0}} : States{};
+        EXPECT_EQ(validate(root), want) << c.faults;
+        const Made m = make_body(root);
+        EXPECT_EQ(m.status, 0) << c.faults;
+        EXPECT_EQ(m.body, NULL_TAG) << c.faults;
+        ASSERT_FALSE(m.states.empty()) << c.faults;
+        EXPECT_EQ(m.states[0], std::make_pair(c.state, 0)) << c.faults;
+        kernel_clear_faults();
+        EXPECT_EQ(UF_BREP_release_topology(root, nullptr), 0);
+    }
+    // A checker that cannot check the new body: nothing made, the kernel's failure answered.
+    Node* root = nullptr;
+    ASSERT_EQ(UF_BREP_ask_topology(body, &root), 0);
+    ASSERT_EQ(kernel_inject_faults(text("CHCKEN", "ifail", KI_bad_argument).c_str()), 0);
+    const Made m = make_body(root);
+    EXPECT_EQ(m.status, NX_status_kernel_failed);
+    EXPECT_EQ(m.body, NULL_TAG);
+    kernel_clear_faults();
+    EXPECT_EQ(UF_BREP_release_topology(root, nullptr), 0);
+}
+
+// The graph's geometry lies in the partition that was current when it was asked: made while
+// another part is the work part, it is refused; asked again there, the body is made in that part
+// and keeps its geometry once the graph goes.
+TEST_F(Nx_Brep_Topology_Test, ABodyIsMadeInTheWorkPartFromAGraphAskedThere)
+{
+    const tag_t body = block();
+    Node* root = nullptr;
+    ASSERT_EQ(UF_BREP_ask_topology(body, &root), 0);
+    const tag_t other = new_part("other.prt");
+    Made m = make_body(root);
+    EXPECT_EQ(m.body, NULL_TAG);
+    ASSERT_FALSE(m.states.empty());
+    EXPECT_EQ(m.states[0], std::make_pair(NX_BREP_STATE_INCONSISTENT_GEOMETRY, 0));
+    EXPECT_EQ(UF_BREP_release_topology(root, nullptr), 0);
+    ASSERT_EQ(UF_BREP_ask_topology(body, &root), 0);
+    m = make_body(root);
+    ASSERT_NE(m.body, NULL_TAG);
+    tag_t owner = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_ask_owning_part(m.body, &owner), 0);
+    EXPECT_EQ(owner, other);
+    EXPECT_NEAR(mass_of(m.body, true).second, 6000, 1e-6);
+    EXPECT_EQ(UF_BREP_release_topology(root, nullptr), 0);
+    EXPECT_NEAR(mass_of(m.body, true).second, 6000, 1e-6);
+}
+
+// A graph that cannot be made keeps nothing in the kernel; one of an earlier session is
+// released without touching the kernel of this one.
+TEST_F(Nx_Brep_Topology_Test, AFailedAskKeepsNothingAndAnEarlierSessionsGraphStillReleases)
+{
+    const tag_t body = block();
+    faces_of(body);
+    edges_of(body); // the labels made first, so that the count below is the kernel's own
+    const int before = kernel_entity_count();
+    for (const char* faults : {"kernel_copy_body=ifail:30@1", "OUGEEF=ifail:30@1"}) {
+        ASSERT_EQ(kernel_inject_faults(faults), 0);
+        Node* root = reinterpret_cast<Node*>(1);
+        EXPECT_EQ(UF_BREP_ask_topology(body, &root), NX_status_kernel_failed) << faults;
+        EXPECT_EQ(root, nullptr);
+        kernel_clear_faults();
+        EXPECT_EQ(kernel_entity_count(), before) << faults;
+    }
+    Node* root = nullptr;
+    ASSERT_EQ(UF_BREP_ask_topology(body, &root), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    ASSERT_EQ(nx_stop(), 0);
+    Nx_Start_Options options;
+    options.ignore_environment = true;
+    options.journal_in_memory = true;
+    ASSERT_EQ(nx_start(&options), 0);
+    new_part("again.prt");
+    const tag_t again = block();
+    const int count = kernel_entity_count();
+    EXPECT_EQ(UF_BREP_release_topology(root, nullptr), 0);
+    EXPECT_EQ(kernel_entity_count(), count);
+    EXPECT_NEAR(mass_of(again, true).second, 6000, 1e-6);
 }
 
 } // namespace
