@@ -483,4 +483,18 @@ TEST_F(NxFacetFaceTags, TheFaceTagFuzzSeedsLoadAndAnswerFaceIds)
     }
 }
 
+// A model whose solid was deleted keeps no face tags in its file (their faces went with the
+// solid), and the part reopens with the model solid-less.
+TEST_F(NxFacetFaceTags, AModelWhoseSolidWentSavesNoFaceTagsAndReopens)
+{
+    const tag_t model = faceted_block(3, 1);
+    ASSERT_NE(model, NULL_TAG);
+    ASSERT_EQ(UF_OBJ_delete_object(body_), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    const std::string text = saved_text();
+    EXPECT_EQ(text.find(" face_tags="), std::string::npos) << text;
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    EXPECT_EQ(open_error(text), "");
+}
+
 } // namespace
