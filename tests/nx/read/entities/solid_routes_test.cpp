@@ -112,6 +112,14 @@ int fake_facet_reader(tag_t model, int, GCO_Data* slots, int, const int* count)
     return 0;
 }
 
+// The second form's reader: a facetted solid of the second form.
+int fake_facetted_body(tag_t model, int, GCO_Data* slots, int, const int* count)
+{
+    slots[*count].header = header(GCO_FSOL2);
+    slots[*count].he_id = static_cast<int>(model);
+    return 0;
+}
+
 int check_solid(tag_t, GCO_Data*, const int*)
 {
     if (fakes.refused_checks > 0) {
@@ -128,8 +136,8 @@ protected:
         Read_Driver_Test::SetUp();
         progress_log.debug_on = 1;
         fakes = Fakes{};
-        nx_solid_route_readers = {fake_preprocess,   fake_features,     fake_ps_solid,
-                                  fake_facet_reader, fake_facet_reader, check_solid,
+        nx_solid_route_readers = {fake_preprocess,   fake_features,      fake_ps_solid,
+                                  fake_facet_reader, fake_facetted_body, check_solid,
                                   fake_convergent};
         new_part("bodies.prt");
         nx_reader_state.top_part_path = path("bodies.prt");
@@ -680,6 +688,70 @@ TEST_F(Solid_Routes_Test, FacetsForFailedSolidsFacetAConvergentBodyWhoseReadGave
             EXPECT_GT(fsol, FIRST_ID);
         }
     }
+}
+
+// The second form: the model made for a body is read by the second form's reader and tied to
+// the body's B-rep both ways, under the second form's type.
+TEST_F(Solid_Routes_Test, CreateFacetsOfTheSecondFormTieAnFsol2ToItsBrep)
+{
+    addin_options.body.create_facet = CREATE_FACET_ALL;
+    addin_options.body.facet_solid_read = 1;
+    addin_options.body.fsol2 = 1;
+    const tag_t b = body();
+    std::string log;
+    read({b}, &log);
+    const int brep = find(GCO_BREP, static_cast<int>(b));
+    ASSERT_GT(brep, 0) << log;
+    int n = 0;
+    tag_t* models = nullptr;
+    ASSERT_EQ(UF_FACET_ask_models_of_solid(b, &n, &models), 0);
+    ASSERT_EQ(n, 1);
+    const tag_t model = models[0];
+    UF_free(models);
+    const int fsol2 = find(GCO_FSOL2, static_cast<int>(model));
+    ASSERT_GT(fsol2, 0) << log;
+    EXPECT_EQ(find(GCO_FSOL, static_cast<int>(model)), -1);
+    int partner = 0;
+    EXPECT_EQ(get_body_facet_association(block_.gco_data, fsol2, &partner), 1);
+    EXPECT_EQ(partner, static_cast<int>(b));
+    EXPECT_EQ(get_body_facet_association(block_.gco_data, brep, &partner), 1);
+    EXPECT_EQ(partner, static_cast<int>(model));
+}
+
+// A body the stand-in refuses to facet gets no model: the refusal is reported, nothing is read
+// for it but its B-rep, and the B-rep carries no partner.
+TEST_F(Solid_Routes_Test, CreateFacetsOfABodyThatCannotBeFacetedReadsItsBrepAlone)
+{
+    addin_options.body.create_facet = CREATE_FACET_ALL;
+    addin_options.body.facet_solid_read = 1;
+    const tag_t b = body();
+    ASSERT_EQ(nx_inject_faults("UF_FACET_facet_solid=ifail:947003@1"), 0);
+    std::string log;
+    read({b}, &log);
+    nx_clear_faults();
+    EXPECT_TRUE(has(log, "calling UF_FACET_facet_solid")) << log;
+    const int brep = find(GCO_BREP, static_cast<int>(b));
+    ASSERT_GT(brep, 0) << log;
+    EXPECT_EQ(block_.num_ents, brep + 1) << log;
+    int partner = 0;
+    EXPECT_EQ(get_body_facet_association(block_.gco_data, brep, &partner), 0);
+}
+
+// Neither reading nor making facets: a facet model, with or without its solid, is not read.
+TEST_F(Solid_Routes_Test, FacetModelsAreSkippedWhenNoFacetsAreRead)
+{
+    addin_options.body.read_facet = READ_FACET_NONE;
+    addin_options.body.create_facet = CREATE_FACET_NONE;
+    tag_t imported = NULL_TAG, faceted = NULL_TAG;
+    ASSERT_EQ(UF_FACET_create_model(UF_PART_ask_display_part(), &imported), 0);
+    const double tri[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    int id = -1;
+    ASSERT_EQ(UF_FACET_add_facet_to_model(imported, 3, tri, nullptr, nullptr, &id), 0);
+    ASSERT_EQ(UF_FACET_model_edits_done(imported), 0);
+    ASSERT_EQ(UF_FACET_facet_solid(body(), nullptr, &faceted), 0);
+    std::string log;
+    EXPECT_EQ(read({imported, faceted}, &log), FIRST_ID) << log;
+    EXPECT_FALSE(has(log, "Error for UG id")) << log;
 }
 
 } // namespace
