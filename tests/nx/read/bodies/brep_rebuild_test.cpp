@@ -242,6 +242,12 @@ TEST_F(Brep_Rebuild_Test, AGraphThatCannotBeHadAnswersTheStatusAndFailedReleases
         << log;
     EXPECT_FALSE(has(log, "reverting")) << log;
 
+    // A graph that cannot be validated is still made into a body.
+    ASSERT_EQ(nx_inject_faults("UF_BREP_validate_topology=ifail:947004@1"), 0);
+    EXPECT_EQ(rebuild(body, &made, &log), 0) << log;
+    EXPECT_TRUE(has(log, "ERROR : UF_BREP_validate_topology - ")) << log;
+    EXPECT_FALSE(has(log, "UF_BREP_validate_topology returns")) << log;
+
     ASSERT_EQ(nx_inject_faults("UF_BREP_release_topology=ifail:947004@1+"), 0);
     EXPECT_EQ(rebuild(body, &made, &log), 0) << log;
     EXPECT_NE(made, NULL_TAG); // the body was made before the releases
@@ -278,6 +284,31 @@ TEST_F(Brep_Rebuild_Test, ASheetOfSeveralFacesIsRebuiltWhole)
     EXPECT_NEAR(area_mm2(made, NX_MASS_SHEET), 2200 - 200, 1e-6);
     const std::string journal = nx_journal_text();
     EXPECT_TRUE(has(journal, "UF_BREP_make_body(kind=2)")) << journal;
+}
+
+// A sheet of one face is made from that face, reached by first children.
+TEST_F(Brep_Rebuild_Test, ASheetOfOneFaceIsMadeFromItsFace)
+{
+    const tag_t body = cube(0, 0, 0, 10, 10, 10);
+    Node* root = nullptr;
+    ASSERT_EQ(UF_BREP_ask_topology(body, &root), 0);
+    Node* face = root->children[0].child->children[0].child;
+    ASSERT_EQ(face->type, NX_BREP_KIND_FACE);
+    tag_t sheet = NULL_TAG;
+    int count = 0;
+    UF_BREP_state_t* states = nullptr;
+    ASSERT_EQ(UF_BREP_make_body(face, &sheet, &count, &states), 0);
+    ASSERT_NE(sheet, NULL_TAG);
+    ASSERT_EQ(UF_BREP_release_topology(root, nullptr), 0);
+    nx_journal_clear();
+    tag_t made = NULL_TAG;
+    std::string log;
+    ASSERT_EQ(rebuild(sheet, &made, &log), 0) << log;
+    EXPECT_NE(made, sheet);
+    EXPECT_EQ(nx_bodies_test::faces_of(made).size(), 1u);
+    EXPECT_NEAR(area_mm2(made, NX_MASS_SHEET), 100, 1e-6);
+    const std::string journal = nx_journal_text();
+    EXPECT_TRUE(has(journal, "UF_BREP_make_body(kind=5)")) << journal;
 }
 
 TEST_F(Brep_Rebuild_Test, NothingIsRebuiltWithTheSettingOffOrForWhatIsNoBody)
