@@ -439,7 +439,9 @@ int UF_MODL_ask_body_type(tag_t body, int* type)
     if (type == nullptr) return c.finish(NX_status_null_argument);
     int status = 0;
     const Object* o = alive_of_type(body, UF_solid_type, &status);
-    if (o == nullptr) return c.finish(status);
+    // A body occurrence is of its prototype's type.
+    if (o != nullptr && o->occurrence) o = alive_object(store(), o->prototype);
+    if (o == nullptr) return c.finish(status != 0 ? status : NX_status_no_kernel_entity);
     if (o->subtype != UF_solid_body_subtype || o->kernel_body == 0)
         return c.finish(NX_status_no_kernel_entity);
     int ifail = 0;
