@@ -33,7 +33,7 @@ bool ask_face_feature(uf_list_p_t features, int index, tag_t* looked_for)
                                 UF_MODL_ask_list_item(features, index, &feature)) == 0 &&
               report_uf_failure("Failure to ask feature type",
                                 UF_MODL_ask_feat_type(feature, &type)) == 0;
-    if (ok && std::string(type) == INSTANCE_FEATURE)
+    if (ok && type != nullptr && std::string(type) == INSTANCE_FEATURE)
         ok = report_uf_failure("Failure to ask master feature of INSTANCE",
                                UF_MODL_ask_master(feature, &master)) == 0;
     ok = ok &&
@@ -43,7 +43,8 @@ bool ask_face_feature(uf_list_p_t features, int index, tag_t* looked_for)
                            UF_MODL_ask_feature_boolean(feature, &boolean)) == 0;
     if (ok && nx_reader_environment.debug)
         print_debug_message("<FEAT> : Feature %d Tag = %d Type = %s Name = %s Boolean = %d", index,
-                            static_cast<int>(feature), type, name, boolean);
+                            static_cast<int>(feature), type != nullptr ? type : "",
+                            name != nullptr ? name : "", boolean);
     UF_free(type);
     UF_free(name);
     *looked_for = master != NULL_TAG ? master : feature;

@@ -17,6 +17,7 @@
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/read/driver/read_driver_fixture.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 
 using namespace read_driver_test;
 
@@ -351,6 +352,44 @@ TEST_F(Feature_Route_Extract_Test, APromotionOfABodyThatIsNoOccurrenceReadsTheBo
     EXPECT_EQ(fake_.csg_extract, promotion);
     EXPECT_TRUE(has(log, "<FEAT> - body tag '" + std::to_string(body_) + "' is not an occurrence"))
         << log;
+}
+
+TEST_F(Feature_Route_Extract_Test, APromotionOfAnOccurrenceReadsItsPrototypeInTheCsgStep)
+{
+    // a.prt holds b.prt's block as an occurrence; the promotion feature is a.prt's.
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    const std::string solid = nx_test::block_solid_record(path("shape.prt"));
+    ASSERT_FALSE(solid.empty());
+    nx_test::write_text(path("b.prt"), nx_test::part_file("b", 2, {solid}));
+    nx_test::write_text(path("a.prt"),
+                        nx_test::part_file("a", 2, {nx_test::component(1, "b.prt", "", "B")}));
+    tag_t a = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("a.prt").c_str(), &a, &status), 0) << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    tag_t occurrence = NULL_TAG;
+    for (const tag_t t : nx_test::objects_of_type(a, UF_solid_type))
+        if (UF_ASSEM_is_occurrence(t)) occurrence = t;
+    ASSERT_NE(occurrence, NULL_TAG);
+    body_ = occurrence;
+    list_[0].body_tag = -static_cast<int>(occurrence);
+    Nx_Feature_Spec spec;
+    spec.kind = "PROMOTION";
+    tag_t promotion = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &promotion), 0);
+    fake_.next_order = {promotion};
+    Extract_Body x;
+    x.extract_tag = promotion;
+    x.extract_name = "PROMOTION";
+    nx_reader_state.extract_bodies.push_back(x);
+    feature_history_calls.count_extract_features = [](uf_list_s*, int, uf_list_s**) { return 1; };
+    std::string log;
+    EXPECT_EQ(read(&log), 0) << log;
+    EXPECT_EQ(fake_.details.size(), 1u) << log << nx_journal_text();
+    EXPECT_EQ(fake_.csg_calls, 1);
+    EXPECT_EQ(fake_.csg_source, UF_ASSEM_ask_prototype_of_occ(occurrence));
+    EXPECT_NE(fake_.csg_source, occurrence);
+    EXPECT_NE(fake_.csg_source, NULL_TAG);
 }
 
 struct Audit_Case {
