@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -393,4 +394,134 @@ TEST_F(V4tohostReadBack, AWrittenBlockReadsBackAsV4toneutralReadsTheModel)
         ASSERT_GE(r->mprops.size(), 5u);
         for (int k = 0; k < 5; ++k) EXPECT_NEAR(r->mprops[k], stored[k], 1e-9 * stored[k]) << k;
     }
+}
+
+namespace {
+
+// A body of a read: its B-rep's faces, the distinct edges of their loops and the distinct
+// vertices of those edges, and its MPROPS (volume, area, centre); of a CSG solid its MPROPS alone.
+struct Read_Body {
+    int type = 0, faces = 0, edges = 0, vertices = 0;
+    std::vector<double> mprops;
+};
+
+std::vector<double> mprops_of(const GCO_Block& block, int id)
+{
+    std::vector<double> values;
+    int row = -1;
+    if (find_attribute(block.gco_data, id, GCO_ATTR_MPROPS_CODE, &row) != 0) return values;
+    const GCO_Attribute& a = block.gco_data[id].attributes->rows[row];
+    for (int k = 0; k < a.nvalues; ++k) values.push_back(a.values[k].d);
+    return values;
+}
+
+template <typename T>
+const T* record_at(const GCO_Block& block, int id, int type)
+{
+    if (id <= 0 || id >= block.num_ents) return nullptr;
+    const GCO_Data& slot = block.gco_data[id];
+    return slot.header != nullptr && slot.header->entity_type == type
+               ? static_cast<const T*>(slot.entity)
+               : nullptr;
+}
+
+void count_topology(const GCO_Block& block, const GCO_Brep& brep, Read_Body* body)
+{
+    std::set<int> edges, vertices;
+    const size_t faces = brep_face_count(&brep);
+    body->faces = static_cast<int>(faces);
+    for (size_t f = 0; f < faces; ++f) {
+        const GCO_Face* face = record_at<GCO_Face>(block, brep.faceid[f], GCO_FACE);
+        if (face == nullptr) continue;
+        for (size_t k = 0; k < face_entry_count(face); ++k)
+            if (face->edgeptr[k] > 0) edges.insert(face->edgeptr[k]);
+    }
+    for (const int e : edges)
+        if (const GCO_Edge* edge = record_at<GCO_Edge>(block, e, GCO_EDGE))
+            vertices.insert({edge->vertid[0], edge->vertid[1]});
+    body->edges = static_cast<int>(edges.size());
+    body->vertices = static_cast<int>(vertices.size());
+}
+
+// The read's B-reps and CSG solids, by volume (their MPROPS' first value), smallest first.
+std::vector<Read_Body> read_bodies(const GCO_Block& block)
+{
+    std::vector<Read_Body> bodies;
+    for (int id = 0; id < block.num_ents; ++id) {
+        const GCO_Data& slot = block.gco_data[id];
+        if (slot.header == nullptr || slot.entity == nullptr) continue;
+        const int type = slot.header->entity_type;
+        if (type != GCO_BREP && type != GCO_CSOL) continue;
+        Read_Body body;
+        body.type = type;
+        body.mprops = mprops_of(block, id);
+        if (type == GCO_BREP)
+            count_topology(block, *static_cast<const GCO_Brep*>(slot.entity), &body);
+        bodies.push_back(body);
+    }
+    std::sort(bodies.begin(), bodies.end(), [](const Read_Body& a, const Read_Body& b) {
+        return (a.mprops.empty() ? 0 : a.mprops[0]) < (b.mprops.empty() ? 0 : b.mprops[0]);
+    });
+    return bodies;
+}
+
+} // namespace
+
+// The block and the cylinder with their mass properties stored in the model. v4toneutral (mprops,
+// smart) reads the block as a B-rep of six faces and twelve edges and the cylinder as the CSG
+// solid of its prism, each carrying its stored MPROPS. v4tohost writes both as NX bodies (the
+// block's B-rep and the prism through the outside converter), and the part read back flat with
+// mprops in this process holds a B-rep solid each: the block's with the faces and edges of
+// v4toneutral's B-rep, each closed (vertices - edges + faces = 2), the cylinder's with its two
+// planar ends and its side, and each with MPROPS computed from its NX body equal to the model's
+// (the cylinder's 250 pi, 150 pi, centre (30, 0, 5)).
+TEST_F(V4tohostReadBack, TheBlockAndTheCylinderReadBackAsV4toneutralReadsTheModel)
+{
+    Scratch s("host_read_back_two");
+    const Converter_Environment environment(s);
+    const std::string model = host_models::write_block_and_cylinder_model(s, "two.model");
+    const auto neutral =
+        run_program(s, {model, s.path("two.kvn"), "mprops", "smart"}, s.path("neutral.log"));
+    ASSERT_EQ(neutral.code, 0) << neutral.screen << read_file(s.path("neutral.log"));
+    v4_block_.block_mode = GCO_BLOCK_NEUTRAL_FILE;
+    ASSERT_GT(get_gco(s.path("two.kvn").c_str(), &v4_block_), 0);
+    const auto written = run_program(s, {model, s.path("out.prt")}, "", V4TOHOST_PATH);
+    ASSERT_EQ(written.code, 0) << written.screen << read_file(s.path("prog.log"));
+
+    ditto = 0;
+    mprops = MPROPS_ON;
+    ASSERT_GT(read_ug_part(s.path("out.prt").c_str(), &nx_block_, "out"), 0);
+    EXPECT_EQ(run_status.read_status, 0);
+    const std::vector<Read_Body> v4 = read_bodies(v4_block_), nx = read_bodies(nx_block_);
+    ASSERT_EQ(v4.size(), 2u);
+    ASSERT_EQ(nx.size(), 2u);
+    // By volume: the cylinder (785.4) before the block (1000).
+    EXPECT_EQ(v4[0].type, GCO_CSOL);
+    EXPECT_EQ(v4[1].type, GCO_BREP);
+    EXPECT_EQ(v4[1].faces, 6);
+    EXPECT_EQ(v4[1].edges, 12);
+    const host_models::Stored_Mass* stored[2] = {&host_models::cylinder_mass,
+                                                 &host_models::cube_mass};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "cylinder" : "block");
+        EXPECT_EQ(nx[i].type, GCO_BREP);
+        EXPECT_EQ(nx[i].vertices - nx[i].edges + nx[i].faces, 2);
+        const host_models::Stored_Mass& m = *stored[i];
+        const double expected[5] = {m.volume, m.area, m.centre[0], m.centre[1], m.centre[2]};
+        // The block's planar body is exact; the converter's swept body of the circle comes
+        // within 1e-5 of the exact cylinder (its volume 5.3e-6 short), not 1e-9.
+        const double nx_tolerance = i == 0 ? 1e-5 : 1e-9;
+        for (const Read_Body* b : {&v4[i], &nx[i]}) {
+            ASSERT_GE(b->mprops.size(), 5u);
+            const double relative = b == &v4[i] ? 1e-9 : nx_tolerance;
+            for (int k = 0; k < 5; ++k)
+                EXPECT_NEAR(b->mprops[k], expected[k],
+                            relative * std::max(std::fabs(expected[k]), 1.0))
+                    << (b == &v4[i] ? "v4toneutral " : "NX ") << k;
+        }
+    }
+    EXPECT_GE(nx[0].faces, 3); // two planar ends and the side
+    EXPECT_EQ(nx[1].faces, v4[1].faces);
+    EXPECT_EQ(nx[1].edges, v4[1].edges);
+    EXPECT_EQ(nx[1].vertices, 8);
 }
