@@ -436,6 +436,20 @@ TEST_F(Feature_Route_Extract_Test, TheAuditRecordCarriesTheEntrysCountsAndThePar
         EXPECT_EQ(line.compare(c.prefix.size() + end, c.rest.size(), c.rest), 0) << line;
         EXPECT_FALSE(std::getline(in, line)); // one record a body
     }
+    // A body the queue does not hold is still recorded, with no counts.
+    const std::string file = path("unqueued.txt");
+    setenv("KW_FEATURE_AUDIT_FILE", file.c_str(), 1);
+    ASSERT_EQ(open_feature_audit_file(), 0);
+    list_.clear();
+    fake_.csg_result = 0;
+    EXPECT_EQ(read(nullptr, "/p/q.prt"), 0);
+    close_feature_audit_file();
+    std::ifstream in(file);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    const std::string prefix = "#BODY_RECORD q.prt," + b + ",";
+    ASSERT_EQ(line.compare(0, prefix.size(), prefix), 0) << line;
+    EXPECT_NE(line.find(",0,0,0,0,0#"), std::string::npos) << line;
     unsetenv("KW_FEATURE_AUDIT_FILE");
     // No audit file open: the read writes none.
     EXPECT_EQ(read(), 0);
