@@ -299,16 +299,17 @@ double facet_area(const GCO_Fsol& fsol)
 
 } // namespace
 
-// With create facets on, the cube's body has no facet model in the part: the reader makes one and
-// reads it as a facetted solid beside the B-rep (kept, as facet_solid_read asks), each naming the
-// other's NX tag (the B-rep the model's, the facetted solid the body's), its facets covering the
-// cube's 600 mm^2.
-TEST_F(V4tohostReadBack, WithCreateFacetTheSolidAlsoReadsAsAFacettedSolidTiedToItsBrepBothWays)
+// With create facets on, neither body of the block and the cylinder has a facet model in the
+// part: the reader makes one for each and reads it as a facetted solid beside its B-rep (kept, as
+// facet_solid_read asks), each naming the other's NX tag (the B-rep its model's, the facetted
+// solid its body's). The block's facets cover its 600 mm^2; the cylinder's, inscribed in its
+// curved side, a little less than its 150 pi.
+TEST_F(V4tohostReadBack, WithCreateFacetEachSolidAlsoReadsAsAFacettedSolidTiedToItsBrepBothWays)
 {
     Scratch s("host_read_back_facets");
     const Converter_Environment environment(s);
-    const auto written =
-        run_program(s, {write_cube_model(s, "cube.model"), s.path("out.prt")}, "", V4TOHOST_PATH);
+    const std::string model = host_models::write_block_and_cylinder_model(s, "two.model");
+    const auto written = run_program(s, {model, s.path("out.prt")}, "", V4TOHOST_PATH);
     ASSERT_EQ(written.code, 0) << written.screen << read_file(s.path("prog.log"));
 
     ditto = 0;
@@ -317,19 +318,30 @@ TEST_F(V4tohostReadBack, WithCreateFacetTheSolidAlsoReadsAsAFacettedSolidTiedToI
     ASSERT_GT(read_ug_part(s.path("out.prt").c_str(), &nx_block_, "out"), 0);
     EXPECT_EQ(run_status.read_status, 0);
     const Solid_Slots solids = solid_slots(nx_block_);
-    ASSERT_EQ(solids.breps.size(), 1u);
-    ASSERT_EQ(solids.fsols.size(), 1u);
-    const GCO_Data& brep = nx_block_.gco_data[solids.breps[0]];
-    const GCO_Data& fsol = nx_block_.gco_data[solids.fsols[0]];
-    EXPECT_GT(brep.he_id, 0);
-    EXPECT_GT(fsol.he_id, 0);
-    EXPECT_NE(fsol.he_id, brep.he_id);
-    int model = 0, body = 0;
-    ASSERT_EQ(get_body_facet_association(nx_block_.gco_data, solids.breps[0], &model), 1);
-    EXPECT_EQ(model, fsol.he_id);
-    ASSERT_EQ(get_fsol_solid_tag(nx_block_.gco_data, solids.fsols[0], &body), 1);
-    EXPECT_EQ(body, brep.he_id);
-    EXPECT_NEAR(facet_area(*static_cast<const GCO_Fsol*>(fsol.entity)), 600, 600e-9);
+    ASSERT_EQ(solids.breps.size(), 2u);
+    ASSERT_EQ(solids.fsols.size(), 2u);
+    std::vector<double> areas;
+    std::set<int> partners;
+    for (const int id : solids.breps) {
+        const GCO_Data& brep = nx_block_.gco_data[id];
+        EXPECT_GT(brep.he_id, 0);
+        int model_tag = 0, body = 0;
+        ASSERT_EQ(get_body_facet_association(nx_block_.gco_data, id, &model_tag), 1);
+        int fsol = -1;
+        for (const int f : solids.fsols)
+            if (nx_block_.gco_data[f].he_id == model_tag) fsol = f;
+        ASSERT_GE(fsol, 0) << "no facetted solid of model " << model_tag;
+        partners.insert(fsol);
+        ASSERT_EQ(get_fsol_solid_tag(nx_block_.gco_data, fsol, &body), 1);
+        EXPECT_EQ(body, brep.he_id);
+        areas.push_back(facet_area(*static_cast<const GCO_Fsol*>(nx_block_.gco_data[fsol].entity)));
+    }
+    EXPECT_EQ(partners.size(), 2u); // a facetted solid each
+    std::sort(areas.begin(), areas.end());
+    const double side_and_ends = 150 * host_models::cylinder_pi;
+    EXPECT_LT(areas[0], side_and_ends);
+    EXPECT_GT(areas[0], 0.98 * side_and_ends);
+    EXPECT_NEAR(areas[1], 600, 600e-9);
 }
 
 namespace {
