@@ -3,7 +3,10 @@
 // by v4tohost, reopened in this process (not the writer's) and read flat (noditto) by
 // read_ug_part; what it reads is compared with what v4toneutral reads from the model: the same
 // number of each neutral type, on the same layers, each with the same ends (1e-9) and the same
-// colour as built, and each NX object's name read as its TAG.
+// colour as built, and each NX object's name read as its TAG. Solids the same way: the cube, and
+// the block and the cylinder with their stored mass properties, read back with mprops as B-rep
+// solids with the faces, edges and mass properties v4toneutral reads, and with create facets
+// each also as a facetted solid tied to its B-rep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
