@@ -117,6 +117,8 @@ struct Nx_Reader_State {
     tag_t section_text = NULL_TAG; // the view readers' cutting-plane text object
     std::vector<Pmi_Occurrence> pmi_occurrences;
     int num_explosions = 0;
+    // Set only while a face's missing feature is read for its feature attribute.
+    bool reading_face_feature = false;
 };
 extern Nx_Reader_State nx_reader_state;
 

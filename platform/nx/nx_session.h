@@ -36,6 +36,8 @@ bool nx_started();
 //                     UF_PART_ask_units answers the units V; UF_OBJ_ask_type_and_subtype the type V
 //   NAME=text:T@N     UF_get_fail_message, UF_OBJ_ask_name, UF_PART_ask_part_name,
 //                     UF_TAG_ask_handle_of_tag and UF_get_customer_default answer the text T
+//   NAME=faults:C/F,...@N  UF_BREP_validate_topology and UF_BREP_make_body answer the problem
+//                     states C with flags F (make_body makes its body only when every F is fixed)
 // (UF_get_fail_message=ifail:C@N gives no message: C, the caller's buffer as it was.)
 // 0, or NX_status_bad_fault_list (nothing added).
 int nx_inject_faults(const char* text);

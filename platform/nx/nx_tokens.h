@@ -273,6 +273,11 @@ constexpr int NX_LOAD_FROM_SEARCH_FOLDERS = 1;
 
 // --- Features, facet models, groups, expressions, fonts and notes (ours unless marked).
 constexpr int NX_feature_subtype = 0;     // of UF_feature_type: every feature (its kind says more)
+// How a feature combines with its body (UF_MODL_ask_feature_boolean); NX's own numbers.
+constexpr int NX_FEATURE_BOOLEAN_NONE = 4;
+constexpr int NX_FEATURE_BOOLEAN_UNITE = 6;
+constexpr int NX_FEATURE_BOOLEAN_SUBTRACT = 7;
+constexpr int NX_FEATURE_BOOLEAN_INTERSECT = 8;
 constexpr int NX_facet_model_subtype = 0; // of UF_faceted_model_type
 constexpr int NX_group_subtype = 0;       // of UF_group_type
 constexpr int NX_reference_set_subtype = 0; // of UF_reference_set_type

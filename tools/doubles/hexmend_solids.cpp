@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "gco/store/csg_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/record_kinds.h"
@@ -60,16 +61,36 @@ bool is_solid_type(int type)
            type == GCO_CSOL;
 }
 
+bool buildable_primitive(const GCO_Block& model, int id)
+{
+    return id > 0 && id < model.num_ents && slot_type(model, id) == GCO_PSOL &&
+           primitive_builder(model.gco_data[id]) != nullptr;
+}
+
+// The primitive a CSG solid is alone (one CSG_NULL operation on a primitive the bridge builds),
+// or -1.
+int single_primitive_of(const GCO_Block& model, int id)
+{
+    if (slot_type(model, id) != GCO_CSOL) return -1;
+    const auto* csol = static_cast<const GCO_Csol*>(model.gco_data[id].entity);
+    if (csol->num_ops != 1 || csol->ops == nullptr || csol->ops[0].code != CSG_NULL) return -1;
+    const int left = csol->ops[0].left;
+    return buildable_primitive(model, left) ? left : -1;
+}
+
 bool buildable(const GCO_Block& model, int id)
 {
     const int type = slot_type(model, id);
     if (type == GCO_BREP) return true;
-    return type == GCO_PSOL && primitive_builder(model.gco_data[id]) != nullptr;
+    if (type == GCO_CSOL) return single_primitive_of(model, id) >= 0;
+    return buildable_primitive(model, id);
 }
 
-void build_primitive(GCO_Block* model, const Primitive_Builder& b, Hexmend_Solid* solid)
+// The primitive at primitive_id built as the solid's bodies.
+void build_primitive(GCO_Block* model, int primitive_id, Hexmend_Solid* solid)
 {
-    const GCO_Data* slot = &model->gco_data[solid->gco_id];
+    const GCO_Data* slot = &model->gco_data[primitive_id];
+    const Primitive_Builder& b = *primitive_builder(*slot);
     if (b.one != nullptr) {
         int body = 0;
         solid->built = b.one(slot, model, &body) == 0 && body != 0;
@@ -120,6 +141,8 @@ void build_hexmend_solids(GCO_Block* model, std::vector<Hexmend_Solid>* solids)
             if (body != 0) s.bodies.push_back(body);
             continue;
         }
-        build_primitive(model, *primitive_builder(slot), &s);
+        const int primitive =
+            slot.header->entity_type == GCO_CSOL ? single_primitive_of(*model, s.gco_id) : s.gco_id;
+        build_primitive(model, primitive, &s);
     }
 }

@@ -1,5 +1,5 @@
 // Bodies read as faces: every face extracted as a sheet body of its own and read back with the
-// face's colour; and the faces' links to the feature primitives that made them.
+// face's colour.
 #include "nx/read/bodies/ps_bodies.h"
 #include "nx/read/bodies/ps_bodies_internal.h"
 #include "nx/read/display_props.h"
@@ -80,15 +80,4 @@ int extract_solid_faces_ug(tag_t body, int layer, GCO_Data* slots, int capacity,
     }
     UF_MODL_delete_list(&faces);
     return result;
-}
-
-// The stand-in answers no face features yet, and reading a feature that no slot holds needs
-// the feature reader: the face is left without FACE_FEATURE_ATTR, as when the features of a
-// face cannot be asked.
-void add_face_feature_attribute_ug(int, tag_t, int, GCO_Data*, int, int*, int, int*)
-{
-    // The face's feature attribute is asked for and cannot be given: the read is not complete.
-    print_error_message("ERROR : %s - %s\n", "UF_MODL_ask_face_feats",
-                        "Failure to ask face features");
-    run_status.read_status = 1;
 }

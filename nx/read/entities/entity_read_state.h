@@ -159,6 +159,7 @@ struct Nx_Solid_Route_Readers {
     int (*facetted_body)(tag_t model, int layer, GCO_Data* slots, int capacity,
                          const int* count);                             // read_facetted_body_ug
     int (*check_solid)(tag_t tag, GCO_Data* slots, const int* counter); // check_solid_processed_ug
+    int (*convergent)(tag_t feature);                                   // is_convergent_body
 };
 extern Nx_Solid_Route_Readers nx_solid_route_readers;
 Nx_Solid_Route_Readers default_solid_route_readers();

@@ -273,7 +273,7 @@ bool convergent_body(Nx_Entity_Read* read, tag_t body)
         char* type = nullptr;
         report_uf_failure("UF_MODL_ask_feat_name", UF_MODL_ask_feat_type(feature, &type));
         UF_free(type);
-        convergent = is_convergent_body(feature) == 1;
+        convergent = nx_solid_route_readers.convergent(feature) == 1;
     }
     UF_MODL_delete_list(&features);
     if (convergent) ++read->convergent_bodies;
@@ -534,7 +534,8 @@ void handle_solid_facets(Nx_Entity_Read* read, Nx_Entity_Object* o)
 Nx_Solid_Route_Readers default_solid_route_readers()
 {
     return {RD_preprocess_features_UG, read_solid_features_ug, RD_ps_solid_UG,
-            read_facet_model_ug,       read_facetted_body_ug,  check_solid_processed_ug};
+            read_facet_model_ug,       read_facetted_body_ug,  check_solid_processed_ug,
+            is_convergent_body};
 }
 Nx_Solid_Route_Readers nx_solid_route_readers = default_solid_route_readers();
 

@@ -43,3 +43,20 @@ int process_body_into_csg(tag_t, tag_t, Extract_Body*, GCO_Data*, int, int*, int
 {
     return FEATURE_ROUTE_GAVE_UP;
 }
+int read_single_feature_ug(tag_t, int, GCO_Data*, int, int*, int, int*)
+{
+    return -1;
+}
+int get_next_extract_body(tag_t, int*, int, tag_t*, uf_list_s*, int*, uf_list_s*)
+{
+    return -1;
+}
+int process_extract_body_into_detail(tag_t, int, Extract_Body*, GCO_Data*, int, int*, int, int,
+                                     uf_list_s*, Feature_Process_List*, int*, int*, const char*)
+{
+    return FEATURE_ROUTE_GAVE_UP;
+}
+int replace_extracted_features_ug(tag_t, int, uf_list_s**)
+{
+    return -1;
+}

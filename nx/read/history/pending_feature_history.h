@@ -42,6 +42,21 @@ int copy_linked_body_attributes_ug(GCO_Data* slots, int gco_id, tag_t body);
 int count_extract_features_ug(uf_list_s* features, int count, uf_list_s** extract_list);
 // 0 and the body itself (out left at -1) when no extract entry names it.
 int is_referenced_extract_body_ug(tag_t body, uf_list_s* features, int* referenced);
+// A feature read into feature primitives (type 29, he_id the feature): -1, nothing read.
+int read_single_feature_ug(tag_t feature, int layer, GCO_Data* slots, int capacity, int* count,
+                           int colour, int* merge_status);
+// The next EXTRACT_BODY, LINKED_BODY or PROMOTION feature from *position with the body id it
+// stands for and its features put in extracted: -1, none found.
+int get_next_extract_body(tag_t body, int* body_id, int count, tag_t* extract_tag,
+                          uf_list_s* extracted, int* position, uf_list_s* features);
+// The detail of an extracted body: -99.
+int process_extract_body_into_detail(tag_t body, int body_id, Extract_Body* extract,
+                                     GCO_Data* slots, int capacity, int* count, int layer,
+                                     int colour, uf_list_s* extracted, Feature_Process_List* list,
+                                     int* merge_status, int* value, const char* part_name);
+// The body's feature list rewritten so that its EXTRACT_BODY feature stands for the features it
+// copied: -1, no Feature_extract_body_list entry of the body (the list unchanged).
+int replace_extracted_features_ug(tag_t body, int count, uf_list_s** features);
 // A body's features into a CSG solid: -99.
 int process_features_into_csg(tag_t body, int first_body_id, GCO_Data* slots, int capacity,
                               int* count, int layer, int colour, int num_features,

@@ -490,6 +490,15 @@ bool hand_out(const std::vector<T>& values, T** out)
 
 } // namespace
 
+int nx::body_check_states(int kernel_body, std::vector<int>* codes)
+{
+    std::vector<Kernel_Fault> faults;
+    if (int refused = check_faults(kernel_body, &faults)) return refused;
+    codes->clear();
+    for (const Kernel_Fault& f : faults) codes->push_back(kind_of(f.token).heal_state);
+    return 0;
+}
+
 int UF_MODL_ask_tiny_geometry(tag_t body, double tolerance, int* tiny)
 {
     Call c("UF_MODL_ask_tiny_geometry");

@@ -33,4 +33,9 @@ int kernel_entity_of(const Object& object);
 // The alive body object of a face or edge object, or null.
 Object* body_of_topology(const Object& object);
 
+// The kernel checker's faults of a kernel body as the problem states healing names them
+// (UF_BREP_heal_body's codes), in the checker's order. 0, or NX_status_bad_value when the
+// checker refused the body.
+int body_check_states(int kernel_body, std::vector<int>* codes);
+
 } // namespace nx

@@ -111,6 +111,8 @@ struct Object {
                              // layers its sheet view shows
     UF_DRAW_view_display_s view_display; // a model view's display settings
     bool suppressed = false;             // a feature
+    tag_t master = NULL_TAG;                  // an instance feature: the feature it copies
+    int boolean = NX_FEATURE_BOOLEAN_NONE;    // a feature: how it combines with its body
     std::vector<Feature_Parent> parents; // a feature: its reference parents in order
     tag_t link_source = NULL_TAG;        // a WAVE linked feature: the body linked (any loaded part)
     bool link_broken = false;

@@ -24,6 +24,8 @@
 //   wcs csys=@4                                (a WCS other than the part's own)
 //   feature id=6 kind="DATUM_AXIS" inputs=1,2 parameters=4 objects=5 body=@0   (lists of ids)
 //   facet_model id=7 finished=1 solid=@3 faces=6   (optional: the solid faceted, its faces)
+//         face_tags=13,14,15,16,17,18          (optional: the face object of each facet face,
+//                                               in order, every one a face of the solid)
 //   facet of=@7 vertices=...(3 a vertex) normals=...(none or 3 a vertex) adjacencies=-1,0,-1
 //         face=2                               (optional: its facet face; -1 none)
 //   group id=8 members=1,5                     (in order; lists may name later objects)
@@ -70,6 +72,10 @@
 //       the feature record's optional fields: suppressed 0/1, the source of a WAVE link as its
 //       handle ("" none; found when that part is loaded) and whether the link is broken (0/1);
 //       the feature's name is its name record's
+//   feature ... master=@5 boolean=7
+//       optional too: the master feature an instance copies (a feature of this part that is no
+//       instance itself) and how the feature combines with its body (6 unite, 7 subtract, 8
+//       intersect; left out, or 4, for none)
 //   feature_parent of=@6 parent=@3 text="Tool Body"
 //       a reference parent of feature @6 (an object of this part) with its description, one a
 //       parent, in order

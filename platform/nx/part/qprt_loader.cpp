@@ -223,6 +223,12 @@ bool check_feature(Check& c, const Record& r)
         return fail(c, "bad feature flag");
     o->suppressed = suppressed == 1;
     o->link_broken = broken == 1;
+    const long long boolean = field(r, "boolean").integer;
+    if (boolean != 0 && boolean != NX_FEATURE_BOOLEAN_NONE && boolean != NX_FEATURE_BOOLEAN_UNITE &&
+        boolean != NX_FEATURE_BOOLEAN_SUBTRACT && boolean != NX_FEATURE_BOOLEAN_INTERSECT)
+        return fail(c, "bad feature Boolean kind");
+    o->boolean = boolean == 0 ? NX_FEATURE_BOOLEAN_NONE : static_cast<int>(boolean);
+    o->master = static_cast<tag_t>(field(r, "master").integer); // an id until the commit
     o->link_handle = field(r, "link").text;
     if (!o->link_handle.empty() && !valid_handle(o->link_handle))
         return fail(c, "bad WAVE link source");
@@ -242,7 +248,25 @@ bool check_facet_model(Check& c, const Record& r)
     if (solid < 0 || solid > INT_MAX) return fail(c, "bad faceted solid");
     o->facet_faces = static_cast<int>(faces);
     o->facet_solid = static_cast<tag_t>(solid); // an id until the commit gives the tag
+    const std::vector<long long>& face_tags = field(r, "face_tags").integers;
+    if (!face_tags.empty() && (solid == 0 || face_tags.size() != static_cast<size_t>(faces)))
+        return fail(c, "facet face tags need the solid and one a facet face");
+    o->links = id_list(face_tags); // the faces of its facet faces, checked once all are read
     if (o->facet_solid != NULL_TAG) defer(c);
+    return true;
+}
+
+// The face tags of a facet model: each a face object of its solid, once.
+bool check_facet_face_tags(Check& c, const Object& model)
+{
+    std::set<tag_t> seen;
+    for (tag_t id : model.links) {
+        const Object& face = c.out->objects[c.object_of_id.at(id)];
+        const bool of_solid = face.type == UF_solid_type && face.subtype == UF_solid_face_subtype &&
+                              face.body == model.facet_solid;
+        if (!of_solid) return fail(c, reference_text(id) + " names no face of the faceted solid");
+        if (!seen.insert(id).second) return fail(c, reference_text(id) + " tags two facet faces");
+    }
     return true;
 }
 
@@ -377,6 +401,18 @@ bool check_links(Check& c, const Object& owner, const std::vector<tag_t>& ids)
     return true;
 }
 
+// An instance's master: another feature of the part that is no instance itself.
+bool check_master(Check& c, const Object& feature)
+{
+    if (feature.master == NULL_TAG) return true;
+    const auto it = c.object_of_id.find(feature.master);
+    const Object* master = it == c.object_of_id.end() ? nullptr : &c.out->objects[it->second];
+    if (master == nullptr || master->type != UF_feature_type || master->id == feature.id ||
+        master->master != NULL_TAG)
+        return fail(c, reference_text(feature.master) + " names no master feature");
+    return true;
+}
+
 // The deferred lists and the facet adjacencies, once every object is read; false with the
 // line of the fault in c.line.
 bool check_references(Check& c)
@@ -389,8 +425,10 @@ bool check_references(Check& c)
             const auto solid = c.object_of_id.find(o.facet_solid);
             if (solid == c.object_of_id.end() || !is_body_record(c.out->objects[solid->second]))
                 return fail(c, reference_text(o.facet_solid) + " names no body");
+            if (!check_facet_face_tags(c, o)) return false;
             continue;
         }
+        if (o.type == UF_feature_type && !check_master(c, o)) return false;
         if (o.type != UF_feature_type || o.reference == NULL_TAG) continue;
         const auto it = c.object_of_id.find(o.reference);
         if (it == c.object_of_id.end() || !is_body_record(c.out->objects[it->second]))
@@ -821,6 +859,8 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         if (placed.body != NULL_TAG) placed.body = tag_of_id[static_cast<int>(placed.body)];
         if (placed.facet_solid != NULL_TAG)
             placed.facet_solid = tag_of_id[static_cast<int>(placed.facet_solid)];
+        if (placed.type == UF_feature_type && placed.master != NULL_TAG)
+            placed.master = tag_of_id[static_cast<int>(placed.master)];
         if (placed.view != NULL_TAG) placed.view = tag_of_id[static_cast<int>(placed.view)];
         if (placed.pattern_drawing != NULL_TAG)
             placed.pattern_drawing = tag_of_id[static_cast<int>(placed.pattern_drawing)];

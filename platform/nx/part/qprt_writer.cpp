@@ -243,6 +243,13 @@ std::string handle_text(Store& store, tag_t tag)
     return part == nullptr ? std::string() : part->file_id + ":" + std::to_string(o->id);
 }
 
+// The id of an instance's alive master of the same part, else 0 (no instance).
+int master_id(Store& store, const Object& feature)
+{
+    const Object* m = alive_object(store, feature.master);
+    return m != nullptr && m->part == feature.part ? m->id : 0;
+}
+
 // A feature with its flags, its WAVE link's source (as found, else as its file gave it) and its
 // reference parents.
 void add_feature(std::string* out, Store& store, const Object& o)
@@ -253,7 +260,9 @@ void add_feature(std::string* out, Store& store, const Object& o)
     add(out, Kind::feature,
         {integer(o.id), text(o.text), alive_ids(store, o.inputs), reals(o.values),
          alive_ids(store, o.links), integer(body == nullptr ? 0 : body->id),
-         integer(o.suppressed ? 1 : 0), text(link), integer(o.link_broken ? 1 : 0)});
+         integer(o.suppressed ? 1 : 0), text(link), integer(o.link_broken ? 1 : 0),
+         integer(master_id(store, o)),
+         integer(o.boolean == NX_FEATURE_BOOLEAN_NONE ? 0 : o.boolean)});
     for (const Feature_Parent& p : o.parents)
         if (const Object* parent = alive_object(store, p.parent);
             parent != nullptr && parent->part == o.part && parent->id > 0)
@@ -313,21 +322,39 @@ void add_references(std::string* out, Store& store, const Object& o)
         add(out, Kind::promotion, {integer(o.id), integer(component->id), integer(o.promoted_id)});
 }
 
+// The ids of a facet model's face tags, one a facet face; none unless every face is still a
+// written face of the saved solid (a list with a gap would give later faces the wrong ids).
+Value face_tag_ids(Store& store, const Held_Labels& held, const Object& model, const Object* solid)
+{
+    Value value;
+    if (solid == nullptr || model.links.size() != static_cast<size_t>(model.facet_faces))
+        return value;
+    for (tag_t t : model.links) {
+        const Object* face = alive_object(store, t);
+        if (face == nullptr || face->body != solid->tag || !written(held, *face)) return Value();
+        value.integers.push_back(face->id);
+    }
+    return value;
+}
+
+void add_facet_model(std::string* out, Store& store, const Held_Labels& held, const Object& o)
+{
+    const Object* solid = alive_object(store, o.facet_solid);
+    if (solid != nullptr && solid->part != o.part) solid = nullptr;
+    add(out, Kind::facet_model,
+        {integer(o.id), integer(o.finished ? 1 : 0), integer(solid != nullptr ? solid->id : 0),
+         integer(o.facet_faces), face_tag_ids(store, held, o, solid)});
+    for (const Facet& f : o.facets)
+        add(out, Kind::facet,
+            {integer(o.id), reals(f.vertices), reals(f.normals), integers_of(f.adjacencies),
+             integer(o.facet_faces > 0 ? f.face : 0)});
+}
+
 // Features, facet models, groups, expressions, font tables and notes, with their parts.
-void add_composite(std::string* out, Store& store, const Object& o)
+void add_composite(std::string* out, Store& store, const Held_Labels& held, const Object& o)
 {
     if (o.type == UF_feature_type) add_feature(out, store, o);
-    if (o.type == UF_faceted_model_type) {
-        const Object* solid = alive_object(store, o.facet_solid);
-        const bool own = solid != nullptr && solid->part == o.part;
-        add(out, Kind::facet_model,
-            {integer(o.id), integer(o.finished ? 1 : 0), integer(own ? solid->id : 0),
-             integer(o.facet_faces)});
-        for (const Facet& f : o.facets)
-            add(out, Kind::facet,
-                {integer(o.id), reals(f.vertices), reals(f.normals), integers_of(f.adjacencies),
-                 integer(o.facet_faces > 0 ? f.face : 0)});
-    }
+    if (o.type == UF_faceted_model_type) add_facet_model(out, store, held, o);
     if (o.type == UF_group_type) add(out, Kind::group, {integer(o.id), alive_ids(store, o.links)});
     if (o.type == UF_reference_set_type &&
         o.values.size() == NX_REFSET_ORIGIN_VALUES + NX_REFSET_MATRIX_VALUES)
@@ -370,11 +397,11 @@ void add_datum_or_pmi(std::string* out, Store& store, const Object& o)
         add(out, Kind::pmi_object, {integer(o.id), integer(o.type), integer(o.subtype)});
 }
 
-void add_object(std::string* out, Store& store, const Object& o)
+void add_object(std::string* out, Store& store, const Held_Labels& held, const Object& o)
 {
     add_geometry(out, store, o);
     add_datum_or_pmi(out, store, o);
-    add_composite(out, store, o);
+    add_composite(out, store, held, o);
     add_assembly_or_view(out, o);
     if (o.type == NX_layout_type) add_layout(out, store, o);
     add_drawing_records(out, o);
@@ -448,7 +475,7 @@ std::string part_text(Store& store, const Part& part)
     add_settings(&out, part.settings, part.units);
     if (const Object* self = find_object(store, part.tag))
         add_attributes(&out, 0, self->attributes);
-    for (const Object* o : alive) add_object(&out, store, *o);
+    for (const Object* o : alive) add_object(&out, store, held, *o);
     const Object* wcs = alive_object(store, part.wcs);
     if (wcs != nullptr && part.wcs != part.own_csys) add(&out, Kind::wcs, {integer(wcs->id)});
     out += occurrence_records_text(store, part);

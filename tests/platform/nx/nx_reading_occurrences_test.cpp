@@ -81,4 +81,19 @@ TEST_F(Nx_Reading_Occurrences_Test, ALinkToAPartNotLoadedIsBrokenAndNamesNoSourc
     EXPECT_EQ(broken, 1);
 }
 
+TEST_F(Nx_Reading_Occurrences_Test, ABodyOccurrenceIsOfItsPrototypesBodyType)
+{
+    const tag_t a = open_assembly();
+    ASSERT_NE(a, NULL_TAG);
+    const std::vector<tag_t> occurrences = objects_of_type(a, UF_solid_type);
+    ASSERT_EQ(occurrences.size(), 1u);
+    int type = 0;
+    ASSERT_EQ(UF_MODL_ask_body_type(occurrences[0], &type), 0);
+    EXPECT_EQ(type, NX_BODY_TYPE_SOLID);
+    // Its prototype's part closed: the occurrence stands for nothing that can be asked.
+    const tag_t b = UF_PART_ask_part_tag(path("b.prt").c_str());
+    ASSERT_EQ(UF_PART_close(b, 0, 1), 0);
+    EXPECT_NE(UF_MODL_ask_body_type(occurrences[0], &type), 0);
+}
+
 } // namespace

@@ -3,11 +3,15 @@
 // by v4tohost, reopened in this process (not the writer's) and read flat (noditto) by
 // read_ug_part; what it reads is compared with what v4toneutral reads from the model: the same
 // number of each neutral type, on the same layers, each with the same ends (1e-9) and the same
-// colour as built, and each NX object's name read as its TAG.
+// colour as built, and each NX object's name read as its TAG. Solids the same way: the cube, and
+// the block and the cylinder with their stored mass properties, read back with mprops as B-rep
+// solids with the faces, edges and mass properties v4toneutral reads, and with create facets
+// each also as a facetted solid tied to its B-rep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,10 +19,12 @@
 #include "catia4/read/driver_settings.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
+#include "gco/attributes/named_attributes_more.h"
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"
 #include "nx/read/driver/entity_count.h"
 #include "nx/read/driver/read_driver.h"
@@ -33,10 +39,10 @@
 #include "tests/programs/v4tohost/host_solid_models.h"
 #include "tests/support/catia4/catia4_solid_test_support.h"
 
-using program_test::run_program;
-using program_test::Scratch;
 using host_models::Converter_Environment;
 using host_models::write_cube_model;
+using program_test::run_program;
+using program_test::Scratch;
 using quillon_test::read_file;
 
 namespace {
@@ -240,6 +246,7 @@ TEST_F(V4tohostReadBack, AWrittenSolidReadsBackAsOneBrepWithTheCubesMassProperti
         if (slot.header->entity_type == GCO_FACE && slot.he_id > 0) ++faces;
     }
     ASSERT_EQ(breps.size(), 1u);
+    EXPECT_GT(nx_block_.gco_data[breps[0]].he_id, 0); // the body's NX tag
     EXPECT_EQ(faces, 6);
     const double cube[5] = {1000, 600, 5, 5, 5};
     for (const int id : {breps[0], 0}) {
@@ -250,4 +257,286 @@ TEST_F(V4tohostReadBack, AWrittenSolidReadsBackAsOneBrepWithTheCubesMassProperti
         ASSERT_GE(r.nvalues, 5);
         for (int k = 0; k < 5; ++k) EXPECT_NEAR(r.values[k].d, cube[k], 1e-9 * cube[k]) << k;
     }
+}
+
+namespace {
+
+// The gco ids of the read's B-rep solids and facetted solids, in order.
+struct Solid_Slots {
+    std::vector<int> breps, fsols;
+};
+
+Solid_Slots solid_slots(const GCO_Block& block)
+{
+    Solid_Slots out;
+    for (int id = 0; id < block.num_ents; ++id) {
+        const GCO_Data& slot = block.gco_data[id];
+        if (slot.header == nullptr || slot.entity == nullptr) continue;
+        if (slot.header->entity_type == GCO_BREP) out.breps.push_back(id);
+        if (slot.header->entity_type == GCO_FSOL) out.fsols.push_back(id);
+    }
+    return out;
+}
+
+// The summed area of a facetted solid's facets (their outer loops, fanned from the first vertex).
+double facet_area(const GCO_Fsol& fsol)
+{
+    double area = 0;
+    for (int f = 0; f < fsol.nfac; ++f) {
+        const Fsol_Facet& facet = fsol.facets[f];
+        if (facet.nloops == 0) continue;
+        const int n = facet.loops[0];
+        const double* a = &fsol.points[3 * facet.loops[1]];
+        for (int k = 2; k < n; ++k) {
+            const double* b = &fsol.points[3 * facet.loops[k]];
+            const double* c = &fsol.points[3 * facet.loops[k + 1]];
+            const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const double w[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                 u[0] * v[1] - u[1] * v[0]};
+            area += 0.5 * std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        }
+    }
+    return area;
+}
+
+} // namespace
+
+// With create facets on, neither body of the block and the cylinder has a facet model in the
+// part: the reader makes one for each and reads it as a facetted solid beside its B-rep (kept, as
+// facet_solid_read asks), each naming the other's NX tag (the B-rep its model's, the facetted
+// solid its body's). The block's facets cover its 600 mm^2; the cylinder's, inscribed in its
+// curved side, a little less than its 150 pi.
+TEST_F(V4tohostReadBack, WithCreateFacetEachSolidAlsoReadsAsAFacettedSolidTiedToItsBrepBothWays)
+{
+    Scratch s("host_read_back_facets");
+    const Converter_Environment environment(s);
+    const std::string model = host_models::write_block_and_cylinder_model(s, "two.model");
+    const auto written = run_program(s, {model, s.path("out.prt")}, "", V4TOHOST_PATH);
+    ASSERT_EQ(written.code, 0) << written.screen << read_file(s.path("prog.log"));
+
+    ditto = 0;
+    addin_options.body.create_facet = CREATE_FACET_ALL;
+    addin_options.body.facet_solid_read = 1; // the B-rep kept beside its facetted solid
+    ASSERT_GT(read_ug_part(s.path("out.prt").c_str(), &nx_block_, "out"), 0);
+    EXPECT_EQ(run_status.read_status, 0);
+    const Solid_Slots solids = solid_slots(nx_block_);
+    ASSERT_EQ(solids.breps.size(), 2u);
+    ASSERT_EQ(solids.fsols.size(), 2u);
+    std::vector<double> areas;
+    std::set<int> partners;
+    for (const int id : solids.breps) {
+        const GCO_Data& brep = nx_block_.gco_data[id];
+        EXPECT_GT(brep.he_id, 0);
+        int model_tag = 0, body = 0;
+        ASSERT_EQ(get_body_facet_association(nx_block_.gco_data, id, &model_tag), 1);
+        int fsol = -1;
+        for (const int f : solids.fsols)
+            if (nx_block_.gco_data[f].he_id == model_tag) fsol = f;
+        ASSERT_GE(fsol, 0) << "no facetted solid of model " << model_tag;
+        partners.insert(fsol);
+        ASSERT_EQ(get_fsol_solid_tag(nx_block_.gco_data, fsol, &body), 1);
+        EXPECT_EQ(body, brep.he_id);
+        areas.push_back(facet_area(*static_cast<const GCO_Fsol*>(nx_block_.gco_data[fsol].entity)));
+    }
+    EXPECT_EQ(partners.size(), 2u); // a facetted solid each
+    std::sort(areas.begin(), areas.end());
+    const double side_and_ends = 150 * host_models::cylinder_pi;
+    EXPECT_LT(areas[0], side_and_ends);
+    EXPECT_GT(areas[0], 0.98 * side_and_ends);
+    EXPECT_NEAR(areas[1], 600, 600e-9);
+}
+
+namespace {
+
+// What a read holds of its one B-rep solid: its faces and edges, its MPROPS (volume, area,
+// centre; empty when it has none).
+struct Brep_Read {
+    int breps = 0, faces = 0, edges = 0;
+    std::vector<double> mprops;
+};
+
+Brep_Read brep_read(const GCO_Block& block)
+{
+    Brep_Read r;
+    for (int id = 0; id < block.num_ents; ++id) {
+        const GCO_Data& slot = block.gco_data[id];
+        if (slot.header == nullptr || slot.entity == nullptr) continue;
+        const int type = slot.header->entity_type;
+        r.faces += type == GCO_FACE;
+        r.edges += type == GCO_EDGE;
+        if (type != GCO_BREP) continue;
+        ++r.breps;
+        int row = -1;
+        if (find_attribute(block.gco_data, id, GCO_ATTR_MPROPS_CODE, &row) != 0) continue;
+        const GCO_Attribute& a = slot.attributes->rows[row];
+        for (int k = 0; k < a.nvalues; ++k) r.mprops.push_back(a.values[k].d);
+    }
+    return r;
+}
+
+} // namespace
+
+// The block with its mass properties stored in the model: v4toneutral (mprops) reads it as one
+// B-rep of six faces and twelve edges carrying the stored MPROPS; v4tohost writes it, and the part
+// read back flat with mprops in this process holds the same: one B-rep, as many faces and edges,
+// and MPROPS computed from the NX body equal to the model's (1e-9 relative).
+TEST_F(V4tohostReadBack, AWrittenBlockReadsBackAsV4toneutralReadsTheModel)
+{
+    Scratch s("host_read_back_block");
+    const Converter_Environment environment(s);
+    const std::string model = host_models::write_block_model(s, "block.model");
+    const auto neutral =
+        run_program(s, {model, s.path("block.kvn"), "mprops"}, s.path("neutral.log"));
+    ASSERT_EQ(neutral.code, 0) << neutral.screen << read_file(s.path("neutral.log"));
+    v4_block_.block_mode = GCO_BLOCK_NEUTRAL_FILE;
+    ASSERT_GT(get_gco(s.path("block.kvn").c_str(), &v4_block_), 0);
+    const auto written = run_program(s, {model, s.path("out.prt")}, "", V4TOHOST_PATH);
+    ASSERT_EQ(written.code, 0) << written.screen << read_file(s.path("prog.log"));
+
+    ditto = 0;
+    mprops = MPROPS_ON;
+    ASSERT_GT(read_ug_part(s.path("out.prt").c_str(), &nx_block_, "out"), 0);
+    EXPECT_EQ(run_status.read_status, 0);
+    const Brep_Read v4 = brep_read(v4_block_), nx = brep_read(nx_block_);
+    const host_models::Stored_Mass& m = host_models::cube_mass;
+    const double stored[5] = {m.volume, m.area, m.centre[0], m.centre[1], m.centre[2]};
+    for (const Brep_Read* r : {&v4, &nx}) {
+        SCOPED_TRACE(r == &v4 ? "v4toneutral" : "NX reader");
+        EXPECT_EQ(r->breps, 1);
+        EXPECT_EQ(r->faces, 6);
+        EXPECT_EQ(r->edges, 12);
+        ASSERT_GE(r->mprops.size(), 5u);
+        for (int k = 0; k < 5; ++k) EXPECT_NEAR(r->mprops[k], stored[k], 1e-9 * stored[k]) << k;
+    }
+}
+
+namespace {
+
+// A body of a read: its B-rep's faces, the distinct edges of their loops and the distinct
+// vertices of those edges, and its MPROPS (volume, area, centre); of a CSG solid its MPROPS alone.
+struct Read_Body {
+    int type = 0, faces = 0, edges = 0, vertices = 0;
+    std::vector<double> mprops;
+};
+
+std::vector<double> mprops_of(const GCO_Block& block, int id)
+{
+    std::vector<double> values;
+    int row = -1;
+    if (find_attribute(block.gco_data, id, GCO_ATTR_MPROPS_CODE, &row) != 0) return values;
+    const GCO_Attribute& a = block.gco_data[id].attributes->rows[row];
+    for (int k = 0; k < a.nvalues; ++k) values.push_back(a.values[k].d);
+    return values;
+}
+
+template <typename T>
+const T* record_at(const GCO_Block& block, int id, int type)
+{
+    if (id <= 0 || id >= block.num_ents) return nullptr;
+    const GCO_Data& slot = block.gco_data[id];
+    return slot.header != nullptr && slot.header->entity_type == type
+               ? static_cast<const T*>(slot.entity)
+               : nullptr;
+}
+
+void count_topology(const GCO_Block& block, const GCO_Brep& brep, Read_Body* body)
+{
+    std::set<int> edges, vertices;
+    const size_t faces = brep_face_count(&brep);
+    body->faces = static_cast<int>(faces);
+    for (size_t f = 0; f < faces; ++f) {
+        const GCO_Face* face = record_at<GCO_Face>(block, brep.faceid[f], GCO_FACE);
+        if (face == nullptr) continue;
+        for (size_t k = 0; k < face_entry_count(face); ++k)
+            if (face->edgeptr[k] > 0) edges.insert(face->edgeptr[k]);
+    }
+    for (const int e : edges)
+        if (const GCO_Edge* edge = record_at<GCO_Edge>(block, e, GCO_EDGE))
+            vertices.insert({edge->vertid[0], edge->vertid[1]});
+    body->edges = static_cast<int>(edges.size());
+    body->vertices = static_cast<int>(vertices.size());
+}
+
+// The read's B-reps and CSG solids, by volume (their MPROPS' first value), smallest first.
+std::vector<Read_Body> read_bodies(const GCO_Block& block)
+{
+    std::vector<Read_Body> bodies;
+    for (int id = 0; id < block.num_ents; ++id) {
+        const GCO_Data& slot = block.gco_data[id];
+        if (slot.header == nullptr || slot.entity == nullptr) continue;
+        const int type = slot.header->entity_type;
+        if (type != GCO_BREP && type != GCO_CSOL) continue;
+        Read_Body body;
+        body.type = type;
+        body.mprops = mprops_of(block, id);
+        if (type == GCO_BREP)
+            count_topology(block, *static_cast<const GCO_Brep*>(slot.entity), &body);
+        bodies.push_back(body);
+    }
+    std::sort(bodies.begin(), bodies.end(), [](const Read_Body& a, const Read_Body& b) {
+        return (a.mprops.empty() ? 0 : a.mprops[0]) < (b.mprops.empty() ? 0 : b.mprops[0]);
+    });
+    return bodies;
+}
+
+} // namespace
+
+// The block and the cylinder with their mass properties stored in the model. v4toneutral (mprops,
+// smart) reads the block as a B-rep of six faces and twelve edges and the cylinder as the CSG
+// solid of its prism, each carrying its stored MPROPS. v4tohost writes both as NX bodies (the
+// block's B-rep and the prism through the outside converter), and the part read back flat with
+// mprops in this process holds a B-rep solid each: the block's with the faces and edges of
+// v4toneutral's B-rep, each closed (vertices - edges + faces = 2), the cylinder's with its two
+// planar ends and its side, and each with MPROPS computed from its NX body equal to the model's
+// (the cylinder's 250 pi, 150 pi, centre (30, 0, 5)).
+TEST_F(V4tohostReadBack, TheBlockAndTheCylinderReadBackAsV4toneutralReadsTheModel)
+{
+    Scratch s("host_read_back_two");
+    const Converter_Environment environment(s);
+    const std::string model = host_models::write_block_and_cylinder_model(s, "two.model");
+    const auto neutral =
+        run_program(s, {model, s.path("two.kvn"), "mprops", "smart"}, s.path("neutral.log"));
+    ASSERT_EQ(neutral.code, 0) << neutral.screen << read_file(s.path("neutral.log"));
+    v4_block_.block_mode = GCO_BLOCK_NEUTRAL_FILE;
+    ASSERT_GT(get_gco(s.path("two.kvn").c_str(), &v4_block_), 0);
+    const auto written = run_program(s, {model, s.path("out.prt")}, "", V4TOHOST_PATH);
+    ASSERT_EQ(written.code, 0) << written.screen << read_file(s.path("prog.log"));
+
+    ditto = 0;
+    mprops = MPROPS_ON;
+    ASSERT_GT(read_ug_part(s.path("out.prt").c_str(), &nx_block_, "out"), 0);
+    EXPECT_EQ(run_status.read_status, 0);
+    const std::vector<Read_Body> v4 = read_bodies(v4_block_), nx = read_bodies(nx_block_);
+    ASSERT_EQ(v4.size(), 2u);
+    ASSERT_EQ(nx.size(), 2u);
+    // By volume: the cylinder (785.4) before the block (1000).
+    EXPECT_EQ(v4[0].type, GCO_CSOL);
+    EXPECT_EQ(v4[1].type, GCO_BREP);
+    EXPECT_EQ(v4[1].faces, 6);
+    EXPECT_EQ(v4[1].edges, 12);
+    const host_models::Stored_Mass* stored[2] = {&host_models::cylinder_mass,
+                                                 &host_models::cube_mass};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "cylinder" : "block");
+        EXPECT_EQ(nx[i].type, GCO_BREP);
+        EXPECT_EQ(nx[i].vertices - nx[i].edges + nx[i].faces, 2);
+        const host_models::Stored_Mass& m = *stored[i];
+        const double expected[5] = {m.volume, m.area, m.centre[0], m.centre[1], m.centre[2]};
+        // The block's planar body is exact; the converter's swept body of the circle comes
+        // within 1e-5 of the exact cylinder (its volume 5.3e-6 short), not 1e-9.
+        const double nx_tolerance = i == 0 ? 1e-5 : 1e-9;
+        for (const Read_Body* b : {&v4[i], &nx[i]}) {
+            ASSERT_GE(b->mprops.size(), 5u);
+            const double relative = b == &v4[i] ? 1e-9 : nx_tolerance;
+            for (int k = 0; k < 5; ++k)
+                EXPECT_NEAR(b->mprops[k], expected[k],
+                            relative * std::max(std::fabs(expected[k]), 1.0))
+                    << (b == &v4[i] ? "v4toneutral " : "NX ") << k;
+        }
+    }
+    EXPECT_GE(nx[0].faces, 3); // two planar ends and the side
+    EXPECT_EQ(nx[1].faces, v4[1].faces);
+    EXPECT_EQ(nx[1].edges, v4[1].edges);
+    EXPECT_EQ(nx[1].vertices, 8);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gco/store/csg_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
 #include "platform/kernel/kernel_session.h"
@@ -401,8 +402,9 @@ TEST_F(Hexmend, FromAndToPickTheSolidOrFindNothingApplicable)
 }
 
 // The shared file of the other kinds: a prism (a 10 x 20 rectangle swept 30 along z, a body of
-// several) and a pipe (one body) are built as the bridge builds them; a box primitive, which the
-// bridge does not build, is nothing applicable.
+// several) and a pipe (one body) are built as the bridge builds them, and so is a CSG solid that
+// is one such primitive alone; a box primitive, which the bridge does not build, a CSG solid of
+// it and a CSG solid of an operation are nothing applicable.
 TEST_F(Hexmend, APickedPrimitiveIsBuiltWhenTheBridgeBuildsItsKind)
 {
     Slot_Block model;
@@ -437,6 +439,16 @@ TEST_F(Hexmend, APickedPrimitiveIsBuiltWhenTheBridgeBuildsItsKind)
     GCO_Psol* pipe = create_psol(GCO_FEATURE_FULL, PSOL_PIPE);
     pipe->prim.ppipe = create_ppipe(GCO_FEATURE_FULL, &info, 1, centre_line, {5, "5"}, {0, "0"});
     const int pipe_id = model.add(GCO_PSOL, pipe);
+    // CSG solids: the prism alone is built as the prism; the box alone, and the prism united
+    // with the pipe, are nothing the double builds.
+    const auto csg = [&](std::vector<Csg_Operation> ops) {
+        const std::vector<int32_t> values(ops.size(), 0);
+        return model.add(GCO_CSOL, create_csol(GCO_CSOL_FULL, static_cast<int>(ops.size()),
+                                               ops.data(), values.data()));
+    };
+    const int prism_alone = csg({{CSG_NULL, prism_id, 0}});
+    const int box_alone = csg({{CSG_NULL, box_id, 0}});
+    const int united = csg({{CSG_UNION, prism_id, pipe_id}});
     const std::string neutral = write_neutral(model.block(), "shared.gco");
     const double prism_volume = 6000 * MM3, pipe_volume = 3.14159265358979323846 * 25 * 20 * MM3;
     struct Case {
@@ -448,7 +460,10 @@ TEST_F(Hexmend, APickedPrimitiveIsBuiltWhenTheBridgeBuildsItsKind)
     const Case cases[] = {{prism_id, prism_id, 0, {prism_volume}},
                           {box_id, box_id, 4, {}},
                           {pipe_id, pipe_id, 0, {pipe_volume}},
-                          {0, pipe_id, 0, {prism_volume, pipe_volume}}};
+                          {0, pipe_id, 0, {prism_volume, pipe_volume}},
+                          {prism_alone, prism_alone, 0, {prism_volume}},
+                          {box_alone, box_alone, 4, {}},
+                          {united, united, 4, {}}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));

@@ -150,14 +150,14 @@ TEST_F(Ps_Read_Test, FaceAttributesAreReadOnlyWithAttributesOn)
     addin_options.body.read_attrs = 0;
 }
 
-TEST_F(Ps_Read_Test, FaceFeatureAttributesAskedForAndNotGivenLeaveTheReadIncomplete)
+TEST_F(Ps_Read_Test, FaceFeaturesAskedForOfFacesNoFeatureMadeLeaveTheReadComplete)
 {
     const tag_t body = cube(0, 0, 0, 10, 10, 10);
     for (const int asked : {0, 1}) {
         catia4_solid_settings.face_feat_attr = asked;
         run_status.read_status = 0;
         ASSERT_EQ(read(body), 0);
-        EXPECT_EQ(run_status.read_status, asked) << asked;
+        EXPECT_EQ(run_status.read_status, 0) << asked;
     }
     catia4_solid_settings.face_feat_attr = 0;
 }

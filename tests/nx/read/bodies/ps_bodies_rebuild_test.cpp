@@ -1,6 +1,6 @@
-// Bodies healed or rebuilt before they are read back: the problem states' texts per list, the
-// heal tolerance in model units, the consistency reported around healing, and the rebuild's
-// answers while the stand-in gives no topology graph.
+// Bodies healed before they are read back: the problem states' texts per list, the heal
+// tolerance in model units and the consistency reported around healing (the rebuild from the
+// body's topology: brep_rebuild_test.cpp).
 #include "tests/nx/read/bodies/ps_bodies_test_support.h"
 
 #include <cstdlib>
@@ -81,28 +81,6 @@ TEST_F(Ps_Rebuild_Test, AFaultLeftByHealingIsReportedBeforeAndAfterWithItsStateL
     EXPECT_TRUE(has(log, "INFO: state 0 code 215 (Self intersecting) is NOT fixed")) << log;
     EXPECT_GE(writer_test::occurrences(log, ", type 70, stype "), 2) << log;
     EXPECT_TRUE(has(log, " - A curve or surface intersects itself")) << log;
-}
-
-TEST_F(Ps_Rebuild_Test, WithoutATopologyGraphARebuildFailsAndTheOriginalIsRead)
-{
-    const tag_t body = cube(0, 0, 0, 10, 10, 10);
-    tag_t rebuilt = 77;
-    EXPECT_EQ(regenerate_brep_ug(body, &rebuilt), 0); // the setting is off: nothing to do
-    EXPECT_EQ(rebuilt, NULL_TAG);
-    addin_options.body.regen_brep = 1;
-    std::string log = messages([&] { EXPECT_EQ(regenerate_brep_ug(body, &rebuilt), 1); });
-    EXPECT_EQ(rebuilt, NULL_TAG);
-    EXPECT_TRUE(has(log, "INFO : Error making brep from topology, reverting to original body"));
-    const double at[3] = {0, 0, 0};
-    tag_t pt = NULL_TAG;
-    ASSERT_EQ(UF_CURVE_create_point(at, &pt), 0);
-    EXPECT_EQ(regenerate_brep_ug(pt, &rebuilt), 0); // no body: nothing to rebuild
-
-    const int first = block_.num_ents;
-    ASSERT_EQ(read(body, 0, 0, &log), 0);
-    EXPECT_TRUE(has(log, "reverting to original body")) << log;
-    EXPECT_EQ(slot(ids_of(GCO_BREP, first).at(0)).he_id, static_cast<int>(body));
-    EXPECT_EQ(he_ids_of(GCO_FACE, first), as_ints(nx_bodies_test::faces_of(body)));
 }
 
 TEST_F(Ps_Rebuild_Test, TheHealSettingHealsTheBodyBeforeItIsRead)

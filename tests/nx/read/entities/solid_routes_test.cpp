@@ -15,6 +15,7 @@
 #include "gco/store/structure_records.h"
 #include "gco/store/tables/create_modes.h"
 #include "gco/store/tables/entity_types.h"
+#include "gco/store/topology_records.h"
 #include "nx/read/entities/entity_read_state.h"
 #include "nx/read/entities/entity_reader.h"
 #include "nx/read/reader_environment.h"
@@ -33,7 +34,9 @@ namespace {
 constexpr int FIRST_ID = 1;
 
 // What the test readers do.
-enum Ps_Outcome { PS_BREP, PS_WIRE, PS_NOTHING, PS_GAVE_UP };
+// PS_BREP: a B-rep slot without its record; PS_EMPTY_BREP, PS_FACED_BREP: with one shell of no
+// face or of one face.
+enum Ps_Outcome { PS_BREP, PS_WIRE, PS_NOTHING, PS_GAVE_UP, PS_EMPTY_BREP, PS_FACED_BREP };
 struct Fakes {
     Ps_Outcome ps = PS_BREP;
     int feature_result = 0;
@@ -42,8 +45,10 @@ struct Fakes {
     std::map<int, Feature_Process_Entry> entries; // by body tag: what the pre-pass fills
     std::vector<int> ps_order;                    // bodies in the order they were read back
     int ps_calls = 0, feature_calls = 0;
-    int refused_checks = 0; // the first checks answer "not required here"
-    int feature_he_id = 0;  // the he_id of the feature route's slots; 0: the body's tag
+    int refused_checks = 0;            // the first checks answer "not required here"
+    int feature_he_id = 0;             // the he_id of the feature route's slots; 0: the body's tag
+    bool convergent = false;           // what the convergent-body question answers
+    std::vector<int> convergent_asked; // the features it was asked of
 };
 Fakes fakes;
 
@@ -59,9 +64,19 @@ int fake_ps_solid(tag_t body, int, GCO_Data* slots, int, int* count, int*, int)
     if (fakes.ps == PS_GAVE_UP) return -99;
     if (fakes.ps == PS_NOTHING) return -1;
     GCO_Data& s = slots[(*count)++];
-    s.header = header(fakes.ps == PS_BREP ? GCO_BREP : GCO_POINT);
+    s.header = header(fakes.ps == PS_WIRE ? GCO_POINT : GCO_BREP);
     s.he_id = static_cast<int>(body);
+    if (fakes.ps == PS_EMPTY_BREP || fakes.ps == PS_FACED_BREP) {
+        const int32_t faces[] = {fakes.ps == PS_FACED_BREP ? 1 : 0}, ids[] = {0};
+        s.entity = create_bsolid(GCO_BSOLID_FULL, 0, 1, faces, ids);
+    }
     return 0;
+}
+
+int fake_convergent(tag_t feature)
+{
+    fakes.convergent_asked.push_back(static_cast<int>(feature));
+    return fakes.convergent ? 1 : 0;
 }
 
 int fake_features(tag_t body, int, GCO_Data* slots, int, int* count, int*, int,
@@ -97,6 +112,14 @@ int fake_facet_reader(tag_t model, int, GCO_Data* slots, int, const int* count)
     return 0;
 }
 
+// The second form's reader: a facetted solid of the second form.
+int fake_facetted_body(tag_t model, int, GCO_Data* slots, int, const int* count)
+{
+    slots[*count].header = header(GCO_FSOL2);
+    slots[*count].he_id = static_cast<int>(model);
+    return 0;
+}
+
 int check_solid(tag_t, GCO_Data*, const int*)
 {
     if (fakes.refused_checks > 0) {
@@ -113,8 +136,9 @@ protected:
         Read_Driver_Test::SetUp();
         progress_log.debug_on = 1;
         fakes = Fakes{};
-        nx_solid_route_readers = {fake_preprocess,   fake_features,     fake_ps_solid,
-                                  fake_facet_reader, fake_facet_reader, check_solid};
+        nx_solid_route_readers = {fake_preprocess,   fake_features,      fake_ps_solid,
+                                  fake_facet_reader, fake_facetted_body, check_solid,
+                                  fake_convergent};
         new_part("bodies.prt");
         nx_reader_state.top_part_path = path("bodies.prt");
         ASSERT_EQ(expand_gco_block(&block_, 40), 0);
@@ -611,6 +635,123 @@ TEST_F(Solid_Routes_Test, BodyGcoRangeGoesOnThePartStructureRecordsOfItsSets)
     EXPECT_EQ(nx_reader_state.part_struc[0].end_ngco, FIRST_ID + 1);
     EXPECT_EQ(nx_reader_state.part_struc[1].start_ngco, -1);
     EXPECT_EQ(nx_reader_state.part_struc[2].start_ngco, -1);
+}
+
+// Facets for failed solids: a body a convergent feature made gets a facet model when its read
+// gave no B-rep or a B-rep of no faces; that B-rep is retired (he_id the body's tag negated, tg_id
+// the model's negated) and the model read in its place. A body with faces, or no convergent
+// feature, gets none.
+TEST_F(Solid_Routes_Test, FacetsForFailedSolidsFacetAConvergentBodyWhoseReadGaveNoFaces)
+{
+    struct Case {
+        const char* what;
+        Ps_Outcome ps;
+        bool convergent, model;
+    };
+    const Case cases[] = {
+        {"convergent, nothing read", PS_GAVE_UP, true, true},
+        {"convergent, a B-rep of no faces", PS_EMPTY_BREP, true, true},
+        {"convergent, a B-rep with a face", PS_FACED_BREP, true, false},
+        {"not convergent, nothing read", PS_GAVE_UP, false, false},
+    };
+    addin_options.body.create_facet = CREATE_FACET_FAILED_SOLID;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_block();
+        fakes = Fakes{};
+        fakes.ps = c.ps;
+        fakes.convergent = c.convergent;
+        const tag_t b = body();
+        Nx_Feature_Spec spec;
+        spec.kind = "EXTRUDE";
+        spec.body = b;
+        tag_t feature = NULL_TAG;
+        ASSERT_EQ(nx_create_feature(&spec, &feature), 0);
+        std::string log;
+        read({b}, &log);
+        EXPECT_EQ(fakes.convergent_asked, std::vector<int>{static_cast<int>(feature)});
+        int n = 0;
+        tag_t* models = nullptr;
+        ASSERT_EQ(UF_FACET_ask_models_of_solid(b, &n, &models), 0);
+        const tag_t model = n > 0 ? models[0] : NULL_TAG;
+        UF_free(models);
+        ASSERT_EQ(n, c.model ? 1 : 0) << log;
+        const int fsol = find(GCO_FSOL, static_cast<int>(model));
+        EXPECT_EQ(fsol > 0, c.model) << log;
+        if (c.ps == PS_GAVE_UP) continue;
+        const GCO_Data& brep = block_.gco_data[FIRST_ID];
+        ASSERT_NE(brep.header, nullptr);
+        EXPECT_EQ(brep.header->entity_type, GCO_BREP);
+        EXPECT_EQ(brep.he_id, c.model ? -static_cast<int>(b) : static_cast<int>(b));
+        if (c.model) {
+            EXPECT_EQ(brep.tg_id, -static_cast<int>(model));
+            EXPECT_GT(fsol, FIRST_ID);
+        }
+    }
+}
+
+// The second form: the model made for a body is read by the second form's reader and tied to
+// the body's B-rep both ways, under the second form's type.
+TEST_F(Solid_Routes_Test, CreateFacetsOfTheSecondFormTieAnFsol2ToItsBrep)
+{
+    addin_options.body.create_facet = CREATE_FACET_ALL;
+    addin_options.body.facet_solid_read = 1;
+    addin_options.body.fsol2 = 1;
+    const tag_t b = body();
+    std::string log;
+    read({b}, &log);
+    const int brep = find(GCO_BREP, static_cast<int>(b));
+    ASSERT_GT(brep, 0) << log;
+    int n = 0;
+    tag_t* models = nullptr;
+    ASSERT_EQ(UF_FACET_ask_models_of_solid(b, &n, &models), 0);
+    ASSERT_EQ(n, 1);
+    const tag_t model = models[0];
+    UF_free(models);
+    const int fsol2 = find(GCO_FSOL2, static_cast<int>(model));
+    ASSERT_GT(fsol2, 0) << log;
+    EXPECT_EQ(find(GCO_FSOL, static_cast<int>(model)), -1);
+    int partner = 0;
+    EXPECT_EQ(get_body_facet_association(block_.gco_data, fsol2, &partner), 1);
+    EXPECT_EQ(partner, static_cast<int>(b));
+    EXPECT_EQ(get_body_facet_association(block_.gco_data, brep, &partner), 1);
+    EXPECT_EQ(partner, static_cast<int>(model));
+}
+
+// A body the stand-in refuses to facet gets no model: the refusal is reported, nothing is read
+// for it but its B-rep, and the B-rep carries no partner.
+TEST_F(Solid_Routes_Test, CreateFacetsOfABodyThatCannotBeFacetedReadsItsBrepAlone)
+{
+    addin_options.body.create_facet = CREATE_FACET_ALL;
+    addin_options.body.facet_solid_read = 1;
+    const tag_t b = body();
+    ASSERT_EQ(nx_inject_faults("UF_FACET_facet_solid=ifail:947003@1"), 0);
+    std::string log;
+    read({b}, &log);
+    nx_clear_faults();
+    EXPECT_TRUE(has(log, "calling UF_FACET_facet_solid")) << log;
+    const int brep = find(GCO_BREP, static_cast<int>(b));
+    ASSERT_GT(brep, 0) << log;
+    EXPECT_EQ(block_.num_ents, brep + 1) << log;
+    int partner = 0;
+    EXPECT_EQ(get_body_facet_association(block_.gco_data, brep, &partner), 0);
+}
+
+// Neither reading nor making facets: a facet model, with or without its solid, is not read.
+TEST_F(Solid_Routes_Test, FacetModelsAreSkippedWhenNoFacetsAreRead)
+{
+    addin_options.body.read_facet = READ_FACET_NONE;
+    addin_options.body.create_facet = CREATE_FACET_NONE;
+    tag_t imported = NULL_TAG, faceted = NULL_TAG;
+    ASSERT_EQ(UF_FACET_create_model(UF_PART_ask_display_part(), &imported), 0);
+    const double tri[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    int id = -1;
+    ASSERT_EQ(UF_FACET_add_facet_to_model(imported, 3, tri, nullptr, nullptr, &id), 0);
+    ASSERT_EQ(UF_FACET_model_edits_done(imported), 0);
+    ASSERT_EQ(UF_FACET_facet_solid(body(), nullptr, &faceted), 0);
+    std::string log;
+    EXPECT_EQ(read({imported, faceted}, &log), FIRST_ID) << log;
+    EXPECT_FALSE(has(log, "Error for UG id")) << log;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/nx/nx_uf_facets.h"
 #include "tests/platform/nx/nx_bodies_fixture.h"
 #include "tests/platform/nx/nx_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -305,7 +306,7 @@ TEST_F(NxFacetsRead, FacetedModelKeepsItsSolidAndFacetFacesThroughSaveAndReopen)
 TEST_F(NxFacetsRead, DamagedFacetSolidAndFaceFieldsRefuseThePart)
 {
     ASSERT_NE(imported(), NULL_TAG); // id 1: a facet model, no body
-    faceted_block(3, 1);
+    faceted_block(3, 0);             // no face tags: their own checks come first
     ASSERT_EQ(UF_PART_save(), 0);
     ASSERT_EQ(UF_PART_close_all(), 0);
     std::string saved;
@@ -335,6 +336,165 @@ TEST_F(NxFacetsRead, DamagedFacetSolidAndFaceFieldsRefuseThePart)
         EXPECT_NE(nx_last_load_error().find(c.message), std::string::npos)
             << c.to << ": " << nx_last_load_error();
     }
+}
+
+// The saved part's text, and a copy of it with one piece replaced opened: the load error, empty
+// when it opened.
+class NxFacetFaceTags : public NxFacetsRead {
+protected:
+    std::string saved_text()
+    {
+        std::ifstream in(path("facets.prt"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string open_error(const std::string& text)
+    {
+        std::ofstream(path("damaged.prt"), std::ios::binary) << text;
+        tag_t part = NULL_TAG;
+        UF_PART_load_status_t status;
+        const int opened = UF_PART_open(path("damaged.prt").c_str(), &part, &status);
+        UF_PART_free_load_status(&status);
+        if (opened == 0) UF_PART_close_all();
+        return opened == 0 ? std::string() : nx_last_load_error();
+    }
+};
+
+TEST_F(NxFacetFaceTags, FaceTagsOfAFacetedSolidAnswerAgainAfterReopen)
+{
+    const tag_t tagged = faceted_block(3, 1);
+    UF_FACET_parameters_s untagged_parameters;
+    tag_t untagged = NULL_TAG;
+    ASSERT_EQ(UF_FACET_facet_solid(body_, &untagged_parameters, &untagged), 0);
+    // Each face named by its facet face id, the facets of each face counted.
+    const std::vector<tag_t> faces = faces_of(body_);
+    ASSERT_EQ(faces.size(), 6u);
+    std::vector<int> facets_in(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i) {
+        int id = -1;
+        ASSERT_EQ(UF_FACET_ask_face_id_of_solid_face(tagged, faces[i], &id), 0);
+        ASSERT_EQ(UF_OBJ_set_name(faces[i], ("F" + std::to_string(id)).c_str()), 0);
+        ASSERT_EQ(UF_FACET_ask_num_facets_in_face(tagged, id, &facets_in[id]), 0);
+    }
+    ASSERT_EQ(UF_PART_save(), 0);
+    EXPECT_NE(saved_text().find(" face_tags="), std::string::npos);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+
+    tag_t part = NULL_TAG, body = NULL_TAG, model = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("facets.prt").c_str(), &part, &status), 0) << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &body), 0);
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_faceted_model_type, &model), 0);
+    tag_t second = model;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_faceted_model_type, &second), 0);
+    ASSERT_NE(second, NULL_TAG);
+    const std::vector<tag_t> reopened = faces_of(body);
+    ASSERT_EQ(reopened.size(), 6u);
+    std::set<int> ids;
+    for (tag_t face : reopened) {
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        ASSERT_EQ(UF_OBJ_ask_name(face, name), 0);
+        int id = -1, count = 0;
+        ASSERT_EQ(UF_FACET_ask_face_id_of_solid_face(model, face, &id), 0) << name;
+        EXPECT_EQ(name, "F" + std::to_string(id));
+        ASSERT_EQ(UF_FACET_ask_num_facets_in_face(model, id, &count), 0);
+        EXPECT_EQ(count, facets_in[id]) << name;
+        ids.insert(id);
+        // The model faceted without face tags still keeps none.
+        EXPECT_EQ(UF_FACET_ask_face_id_of_solid_face(second, face, &id), NX_status_bad_value);
+    }
+    EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(NxFacetFaceTags, DamagedFaceTagsRefuseThePartAndAFileWithoutThemLoads)
+{
+    faceted_block(3, 1);
+    const tag_t other = body_object(kernel_block(1, 1, 1, 0.01, 0.01, 0.01));
+    const int other_face = object_id(faces_of(other)[0]);
+    const int solid = object_id(body_);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    const std::string saved = saved_text();
+    const size_t at = saved.find(" face_tags=");
+    ASSERT_NE(at, std::string::npos);
+    const size_t start = at + std::strlen(" face_tags="), end = saved.find_first_of(" \n", start);
+    const std::string list = saved.substr(start, end - start);
+    const std::string first = list.substr(0, list.find(','));
+    const std::string rest = list.substr(list.find(','));
+    const std::string solid_field = " solid=@" + std::to_string(solid);
+    ASSERT_NE(saved.find(solid_field), std::string::npos);
+    const struct {
+        std::string what, from, to, message;
+    } cases[] = {
+        {"one face short", list, list.substr(0, list.rfind(',')), "one a facet face"},
+        {"no solid", solid_field, "", "facet face tags need the solid"},
+        {"the solid itself", list, std::to_string(solid) + rest,
+         "names no face of the faceted solid"},
+        {"another body's face", list, std::to_string(other_face) + rest,
+         "names no face of the faceted solid"},
+        {"a face twice", list, first + "," + first + rest.substr(rest.find(',', 1)),
+         "tags two facet faces"},
+        {"no object", list, "0" + rest, "names no object of the list"},
+        {"no list (an older file)", " face_tags=" + list, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = saved;
+        const size_t from = text.find(c.from);
+        ASSERT_NE(from, std::string::npos);
+        text.replace(from, c.from.size(), c.to);
+        const std::string error = open_error(text);
+        if (c.message.empty())
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// The fuzz seeds of a solid with a face-tagged facet model load whole: the face named TOP (the
+// third face tag) is facet face 2 of the tagged model and of no face of the untagged one.
+TEST_F(NxFacetFaceTags, TheFaceTagFuzzSeedsLoadAndAnswerFaceIds)
+{
+    for (const char* corpus : {"nx_part_fuzz", "nx_read_part_fuzz"}) {
+        SCOPED_TRACE(corpus);
+        ASSERT_EQ(UF_PART_close_all(), 0);
+        const std::string text = quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/fuzz/" +
+                                                        corpus + "/solid_facets.prt");
+        tag_t part = NULL_TAG;
+        std::string message;
+        ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "seed.prt", &part, &message), 0)
+            << message;
+        tag_t body = NULL_TAG, top = NULL_TAG, tagged = NULL_TAG, untagged = NULL_TAG;
+        ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &body), 0);
+        for (tag_t face : faces_of(body)) {
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            if (UF_OBJ_ask_name(face, name) == 0 && std::string(name) == "TOP") top = face;
+        }
+        ASSERT_NE(top, NULL_TAG);
+        ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_faceted_model_type, &tagged), 0);
+        untagged = tagged;
+        ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_faceted_model_type, &untagged), 0);
+        int id = -1, count = 0;
+        ASSERT_EQ(UF_FACET_ask_face_id_of_solid_face(tagged, top, &id), 0);
+        EXPECT_EQ(id, 2);
+        ASSERT_EQ(UF_FACET_ask_num_facets_in_face(tagged, 2, &count), 0);
+        EXPECT_EQ(count, 2);
+        EXPECT_EQ(UF_FACET_ask_face_id_of_solid_face(untagged, top, &id), NX_status_bad_value);
+    }
+}
+
+// A model whose solid was deleted keeps no face tags in its file (their faces went with the
+// solid), and the part reopens with the model solid-less.
+TEST_F(NxFacetFaceTags, AModelWhoseSolidWentSavesNoFaceTagsAndReopens)
+{
+    const tag_t model = faceted_block(3, 1);
+    ASSERT_NE(model, NULL_TAG);
+    ASSERT_EQ(UF_OBJ_delete_object(body_), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    const std::string text = saved_text();
+    EXPECT_EQ(text.find(" face_tags="), std::string::npos) << text;
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    EXPECT_EQ(open_error(text), "");
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+// The feature history reader's calls that the body readers make, through one table so that tests
+// can stand in for the reader while it is not built: the process's own unless a test put others
+// in (default_feature_history_calls gives them back).
+#pragma once
+
+#include "nx/read/bodies/feature_route.h"
+
+struct Extract_Body;
+struct uf_list_s;
+
+struct Feature_History_Calls {
+    int (*read_single_feature)(tag_t feature, int layer, GCO_Data* slots, int capacity, int* count,
+                               int colour, int* merge_status); // read_single_feature_ug
+    int (*count_extract_features)(uf_list_s* features, int count,
+                                  uf_list_s** extract_list); // count_extract_features_ug
+    int (*get_next_extract_body)(tag_t body, int* body_id, int count, tag_t* extract_tag,
+                                 uf_list_s* extracted, int* position, uf_list_s* features);
+    int (*process_extract_body_into_detail)(tag_t body, int body_id, Extract_Body* extract,
+                                            GCO_Data* slots, int capacity, int* count, int layer,
+                                            int colour, uf_list_s* extracted,
+                                            Feature_Process_List* list, int* merge_status,
+                                            int* value, const char* part_name);
+    int (*is_referenced_extract_body)(tag_t body, uf_list_s* features,
+                                      int* referenced); // is_referenced_extract_body_ug
+    int (*replace_extracted_features)(tag_t body, int count,
+                                      uf_list_s** features); // replace_extracted_features_ug
+    int (*process_body_into_csg)(tag_t body, tag_t source, Extract_Body* extract, GCO_Data* slots,
+                                 int capacity, int* count, int layer, int colour,
+                                 uf_list_s* features, Feature_Process_List* list, int* merge_status,
+                                 int* csg_id, const char* part_name);
+    int (*process_features_into_csg)(tag_t body, int first_body_id, GCO_Data* slots, int capacity,
+                                     int* count, int layer, int colour, int num_features,
+                                     uf_list_s* features, Feature_Process_List* list,
+                                     int* merge_status, int* csg_id);
+};
+extern Feature_History_Calls feature_history_calls;
+Feature_History_Calls default_feature_history_calls();
