@@ -970,8 +970,8 @@ TEST_F(Solid_Writer_Test, TheBodiesColourDensityNameAndRangeComeFromTheSolid)
     EXPECT_EQ(text, "<SURF_CHCK> - gco solid 0 ranges (0 - " +
                         std::to_string(cube_.block.num_ents - 1) + ")\n");
 
-    // Faces of two colours give the bodies none; another kind takes its own colour unmapped,
-    // and no density.
+    // Faces of two colours give the bodies none; another kind takes its own colour mapped to NX
+    // (CATIA code 3 is NX colour 2), and no density.
     ASSERT_EQ(set_colour_attribute(cube_.slots(), cube_.face_ids[0], 5, 43), 0);
     const int psol = add_solid_slot(cube_, GCO_PSOL);
     ASSERT_EQ(add_colour_attribute(cube_.slots(), psol, 1, 3), 0);
@@ -985,7 +985,7 @@ TEST_F(Solid_Writer_Test, TheBodiesColourDensityNameAndRangeComeFromTheSolid)
     EXPECT_FALSE(b.has_colour);
     EXPECT_EQ(std::string(p.kind_word), "Primitive");
     EXPECT_TRUE(p.has_colour);
-    EXPECT_EQ(p.colour, 3);
+    EXPECT_EQ(p.colour, 2);
     EXPECT_FALSE(p.has_density);
     EXPECT_FALSE(p.has_name);
 }
