@@ -361,6 +361,13 @@ const Error_Case kErrors[] = {
          m->sweep({{ids}});
      },
      "Error - contour curve 4 is not in the model\n"},
+    {"a rational contour pcurve with knots running back",
+     [](Sweep_Model* m) {
+         const double w = std::sqrt(0.5);
+         m->sweep({{{m->add(GCO_PCURVE,
+                            nurbs(2, {5, 0, 0, 1, 5, 5, 0, w, 0, 5, 0, 1}, {0, 0, 1, 0.5}, 1))}}});
+     },
+     "Error in conversion\n"},
 };
 
 TEST(LinearSweep, ErrorsReturnMinusOneWithTheirMessagesAndNoBlock)

@@ -7,6 +7,7 @@
 #include <climits>
 #include <csignal>
 #include <sys/resource.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "gco/attributes/colour_attributes.h"
@@ -988,6 +989,19 @@ TEST_F(Solid_Writer_Test, TheBodiesColourDensityNameAndRangeComeFromTheSolid)
     EXPECT_EQ(p.colour, 2);
     EXPECT_FALSE(p.has_density);
     EXPECT_FALSE(p.has_name);
+
+    // A negative colour value is no colour; an NX colour number is kept as it is.
+    for (const auto& [kind, value, has, colour] :
+         {std::tuple{1, -1, false, 0}, std::tuple{5, 42, true, 42}}) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(set_colour_attribute(cube_.slots(), psol, kind, value), 0);
+        Imported_Solid q;
+        messages([&] { prepare_imported_solid(cube_.slots(), cube_.block.num_ents, psol, &q); });
+        EXPECT_EQ(q.has_colour, has);
+        if (has) {
+            EXPECT_EQ(q.colour, colour);
+        }
+    }
 }
 
 TEST_F(Solid_Writer_Test, AFailedImportNamesItsCode)
