@@ -12,6 +12,7 @@
 #include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/pipes/pipe_swept.h"
+#include "geometry/splines/knot_groups.h"
 #include "parasolid/convert/convert_common.h"
 #include "runtime/messages.h"
 
@@ -26,18 +27,43 @@ constexpr double kPlaneTol = 0.001;
 
 // ---- pieces
 
-GCO_Pcurve* bezier_piece(const double* poles, int degree, const Vec3& origin)
+// A Bezier piece on the poles (3 doubles each); rational with the weights when they are given.
+GCO_Pcurve* bezier_piece(const double* poles, int degree, const Vec3& origin,
+                         const double* weights = nullptr)
 {
     std::vector<double> p4(4 * (size_t)(degree + 1)), knots(2 * (size_t)degree);
     for (int i = 0; i <= degree; ++i) {
         for (int c = 0; c < 3; ++c) p4[4 * i + c] = poles[3 * i + c];
-        p4[4 * i + 3] = 1.0;
+        p4[4 * i + 3] = weights != nullptr ? weights[i] : 1.0;
     }
     for (int i = 0; i < degree; ++i) knots[degree + i] = 1.0;
     const double org[3] = {origin.x, origin.y, origin.z};
     const double extents[2] = {0.0, 1.0};
+    const int rational = weights != nullptr ? 1 : 0;
     return create_pcurve(GCO_PCURVE_NURBS, degree, degree + 1, p4.data(), knots.data(), org, 0,
-                         extents, 0, 0, 0, 0, 0);
+                         extents, 0, rational, 0, 0, 0);
+}
+
+// The rational Bezier pieces of a rational B-spline, each exact (its poles and weights after
+// knot insertion), so an arc stays a true arc; their number, or -1.
+int rational_pieces(const std::vector<double>& xyz, const std::vector<double>& w, int p,
+                    const std::vector<double>& knots, const Vec3& origin,
+                    std::vector<GCO_Pcurve*>* pieces)
+{
+    const int n = (int)w.size();
+    Knot_Groups g;
+    std::vector<double> P, W;
+    if (!group_knots(knots.data(), n, p, &g) ||
+        !insert_to_full_multiplicity(xyz.data(), w.data(), n, p, 1, &g, &P, &W))
+        return -1;
+    const int m = (int)g.breaks.size() - 1;
+    for (int l = 0; l < m; ++l) {
+        const size_t first = (size_t)l * p;
+        GCO_Pcurve* piece = bezier_piece(&P[3 * first], p, origin, &W[first]);
+        if (piece == nullptr) return -1;
+        pieces->push_back(piece);
+    }
+    return m;
 }
 
 // The line of a string's first segment: poles 0 and (second - first), origin the first point.
@@ -56,8 +82,8 @@ int string_piece(const GCO_String* s, int id, std::vector<GCO_Pcurve*>* pieces)
     return 1;
 }
 
-// The Bezier pieces of a pcurve (trimmed in the model first when its trim flag is set); their
-// number, or -1.
+// The Bezier pieces of a pcurve (trimmed in the model first when its trim flag is set), rational
+// ones for a rational pcurve; their number, or -1.
 int pcurve_pieces(GCO_Data* slot, std::vector<GCO_Pcurve*>* pieces)
 {
     GCO_Pcurve** holder = reinterpret_cast<GCO_Pcurve**>(&slot->entity);
@@ -81,6 +107,11 @@ int pcurve_pieces(GCO_Data* slot, std::vector<GCO_Pcurve*>* pieces)
         for (int i = 0; i < n + p - 1; ++i) knots[i] = pc->knots[i];
     else
         make_uniform_knots(p, n + p - 1, knots.data());
+    if (pc->rational) {
+        const int made = rational_pieces(xyz, w, p, knots, pc->origin, pieces);
+        if (made < 0) print_error_message("Error in conversion\n");
+        return made;
+    }
     std::vector<double> segs;
     int nseg = 0, degree = 0;
     if (bspline_to_bezier_segments(xyz.data(), n, p, knots.data(), pc->rational, w.data(), &segs,

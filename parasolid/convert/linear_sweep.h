@@ -7,7 +7,8 @@
 //   2n+5+l, 3n+5+l, 4n+5+l first-cap edge, second-cap edge, side edge at the start of piece l;
 //   5n+5+l, 6n+5+l, 7n+5+l their curves; 8n+5+l, 9n+5+l first- and second-cap vertices.
 // Pieces are the contour curves cut into Bezier pieces: a string gives the line of its first
-// segment, a pcurve one piece per knot span (degree 7 for a rational curve).
+// segment, a pcurve one piece per knot span (a rational one of its degree and weights for a
+// rational curve, so an arc stays exact).
 #pragma once
 
 #include <vector>

@@ -62,7 +62,7 @@ int mass_lists(int n, const int* entities, int option, double accuracy, int* amo
         return KI_bad_argument;
     if (!(accuracy > 0 && accuracy <= 1)) return KI_bad_argument;
     Mass total;
-    if (int code = mass_of_all(n, entities, &total)) return code;
+    if (int code = mass_of_all(n, entities, accuracy, &total)) return code;
     *amount = make_real_list({total.amount});
     *mass = make_real_list({total.amount});
     *periphery = option == KI_mass_amount ? 0 : make_real_list({total.periphery});

@@ -25,6 +25,36 @@
 namespace kernel {
 namespace {
 
+// Above this relative error the engine's default integration (fixed points per face, exact for
+// planes and the analytic surfaces, not for B-splines) is the answer; at or below it each face is
+// integrated adaptively. Below 1e-12 the subdivision no longer gains in double precision.
+constexpr double ADAPTIVE_RELATIVE_ERROR = 1e-3;
+constexpr double TIGHTEST_RELATIVE_ERROR = 1e-12;
+
+// The relative error each face's share may have for the accuracy asked (0 < accuracy <= 1).
+double relative_error(double accuracy)
+{
+    return std::max(1 - accuracy, TIGHTEST_RELATIVE_ERROR);
+}
+
+void surface_props(const TopoDS_Shape& shape, double error, GProp_GProps* area)
+{
+    if (error > ADAPTIVE_RELATIVE_ERROR)
+        BRepGProp::SurfaceProperties(shape, *area);
+    else
+        BRepGProp::SurfaceProperties(shape, *area, error);
+}
+
+// The volume and area of a closed shape within the relative error.
+void solid_props(const TopoDS_Shape& shape, double error, GProp_GProps* volume, GProp_GProps* area)
+{
+    if (error > ADAPTIVE_RELATIVE_ERROR)
+        BRepGProp::VolumeProperties(shape, *volume);
+    else
+        BRepGProp::VolumeProperties(shape, *volume, error);
+    surface_props(shape, error, area);
+}
+
 // The length of the edges of a sheet or face used by one face only.
 double boundary_length(const TopoDS_Shape& shape)
 {
@@ -64,7 +94,7 @@ void take_props(const GProp_GProps& props, Mass* mass)
 
 // A region of a solid: the material its shells bound, each shell's volume signed (a void shell
 // takes its cavity away), the area of all its shells.
-int region_mass(int region, Mass* mass)
+int region_mass(int region, double error, Mass* mass)
 {
     std::shared_ptr<const Shape_Cache> cache;
     if (int code = body_shape(body_of(region), &cache)) return code;
@@ -73,8 +103,7 @@ int region_mass(int region, Mass* mass)
         const TopoDS_Shape s = part_shape(*cache, shell);
         if (s.IsNull() || s.ShapeType() != TopAbs_SHELL) return KI_missing_geom;
         GProp_GProps volume, area;
-        BRepGProp::VolumeProperties(BRepBuilderAPI_MakeSolid(TopoDS::Shell(s)).Solid(), volume);
-        BRepGProp::SurfaceProperties(s, area);
+        solid_props(BRepBuilderAPI_MakeSolid(TopoDS::Shell(s)).Solid(), error, &volume, &area);
         material.Add(volume);
         mass->periphery += area.Mass();
     }
@@ -96,25 +125,25 @@ void inertia_at(const Mass& m, const gp_XYZ& o, double out[9])
 
 } // namespace
 
-int mass_of(int topology, Mass* mass)
+int mass_of(int topology, double accuracy, Mass* mass)
 {
+    const double error = relative_error(accuracy);
     const Entity* e = find_entity(topology);
     if (e != nullptr && e->cls == KI_class_region) {
         // Only a solid region holds material: the void outside a body has none.
         if (!e->topo().solid) return KI_wrong_class;
-        return region_mass(topology, mass);
+        return region_mass(topology, error, mass);
     }
     TopoDS_Shape shape;
     int type = 0;
     if (int code = shape_for(topology, &shape, &type)) return code;
     GProp_GProps props;
     if (type == KI_body_solid) {
-        BRepGProp::VolumeProperties(shape, props);
         GProp_GProps area;
-        BRepGProp::SurfaceProperties(shape, area);
+        solid_props(shape, error, &props, &area);
         mass->periphery = area.Mass();
     } else if (type == KI_body_sheet) {
-        BRepGProp::SurfaceProperties(shape, props);
+        surface_props(shape, error, &props);
         mass->periphery = boundary_length(shape);
     } else if (type == KI_body_wire) {
         BRepGProp::LinearProperties(shape, props);
@@ -123,13 +152,13 @@ int mass_of(int topology, Mass* mass)
     return 0;
 }
 
-int mass_of_all(int n, const int* topologies, Mass* mass)
+int mass_of_all(int n, const int* topologies, double accuracy, Mass* mass)
 {
     std::vector<Mass> parts(static_cast<size_t>(n));
     gp_XYZ moment(0, 0, 0);
     for (int i = 0; i < n; ++i) {
         Mass& m = parts[static_cast<size_t>(i)];
-        if (int code = mass_of(topologies[i], &m)) return code;
+        if (int code = mass_of(topologies[i], accuracy, &m)) return code;
         mass->amount += m.amount;
         mass->periphery += m.periphery;
         moment += m.centre.XYZ() * m.amount;

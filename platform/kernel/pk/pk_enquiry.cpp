@@ -92,7 +92,7 @@ int evaluate_mass(int n, const int* topols, double accuracy, const PK_TOPOL_eval
     if (o != nullptr && o->inertia != KI_mass_inertia_no && o->inertia != KI_mass_inertia_yes)
         return KI_bad_argument;
     Mass total;
-    if (int code = mass_of_all(n, topols, &total)) return code;
+    if (int code = mass_of_all(n, topols, accuracy, &total)) return code;
     *amount = *mass = total.amount;
     *periphery = total.periphery;
     put_xyz(total.centre.XYZ(), c_of_g);

@@ -204,7 +204,10 @@ TEST(LinearSweep, ProfileWithAHoleGivesCapsOfTwoLoops)
     EXPECT_EQ(r.rec<GCO_Edge>(2 * n + 5 + 7)->vertid[1], 8 * n + 5 + 4);
 }
 
-TEST(LinearSweep, RationalCircleGivesFourPiecesOfDegreeSeven)
+// The rational circle of four quadratic spans gives four exact quarter arcs: each side's
+// generator a rational quadratic piece (weights 1, cos 45 degrees, 1) whose every point lies on
+// the circle of radius 5 to rounding, so the swept side is the true cylinder.
+TEST(LinearSweep, RationalCircleGivesFourExactRationalQuarterArcs)
 {
     Sweep_Model m;
     m.sweep({{{m.add(GCO_PCURVE, circle4(5.0))}}});
@@ -214,11 +217,24 @@ TEST(LinearSweep, RationalCircleGivesFourPiecesOfDegreeSeven)
     ASSERT_EQ(r.count, 10 * n + 5);
     EXPECT_EQ(joined(r.check()), "");
     for (int l = 0; l < n; ++l) {
+        SCOPED_TRACE(l);
         GCO_Tcyl* side = r.rec<GCO_Tcyl>(5 + 2 * l);
         auto* piece = static_cast<GCO_Pcurve*>(side->generator->curve);
-        EXPECT_EQ(piece->degree, 7);
-        EXPECT_EQ(piece->npoints, 8);
-        EXPECT_EQ(piece->rational, 0);
+        ASSERT_EQ(piece->degree, 2);
+        ASSERT_EQ(piece->npoints, 3);
+        EXPECT_EQ(piece->rational, 1);
+        const double* q = piece->points;
+        EXPECT_DOUBLE_EQ(q[3], q[11]);
+        EXPECT_NEAR(q[7] / q[3], std::sqrt(0.5), 1e-15);
+        for (double t : {0.0, 0.1, 0.25, 0.5, 0.8, 1.0}) {
+            const double b[3] = {(1 - t) * (1 - t) * q[3], 2 * t * (1 - t) * q[7], t * t * q[11]};
+            double x = 0, y = 0;
+            for (int i = 0; i < 3; ++i) x += b[i] * q[4 * i], y += b[i] * q[4 * i + 1];
+            const double w = b[0] + b[1] + b[2];
+            x = x / w + piece->origin.x;
+            y = y / w + piece->origin.y;
+            EXPECT_NEAR(std::hypot(x, y), 5.0, 1e-14) << t;
+        }
         // Each piece starts on the circle at l x 90 degrees.
         EXPECT_NEAR(r.rec<GCO_Vertex>(8 * n + 5 + l)->org.x, 5.0 * std::cos(l * M_PI / 2), 1e-9);
         EXPECT_NEAR(r.rec<GCO_Vertex>(8 * n + 5 + l)->org.y, 5.0 * std::sin(l * M_PI / 2), 1e-9);
@@ -345,6 +361,13 @@ const Error_Case kErrors[] = {
          m->sweep({{ids}});
      },
      "Error - contour curve 4 is not in the model\n"},
+    {"a rational contour pcurve with knots running back",
+     [](Sweep_Model* m) {
+         const double w = std::sqrt(0.5);
+         m->sweep({{{m->add(GCO_PCURVE,
+                            nurbs(2, {5, 0, 0, 1, 5, 5, 0, w, 0, 5, 0, 1}, {0, 0, 1, 0.5}, 1))}}});
+     },
+     "Error in conversion\n"},
 };
 
 TEST(LinearSweep, ErrorsReturnMinusOneWithTheirMessagesAndNoBlock)

@@ -1,6 +1,8 @@
 // Moments of inertia through MASSPR and PK_TOPOL_eval_mass_props: the inertia tensor at the
 // centre of gravity of a block, a cylinder (its side without seam), an L of two blocks united
-// (products of inertia) and two bodies taken together, against the values worked by hand.
+// (products of inertia) and two bodies taken together, against the values worked by hand; and
+// the accuracy asked honoured on rational B-spline faces, which fixed-point integration does not
+// get exact.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +15,7 @@
 #include "platform/kernel/kernel_pk.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/support/kernel/bspline_bodies.h"
 #include "tests/support/kernel/kernel_bodies.h"
 #include "tests/support/kernel/kernel_calls.h"
 #include "tests/support/round_bodies.h"
@@ -145,6 +148,56 @@ TEST_F(Mass_Properties, WithoutTheInertiaOptionMassprGivesNoTensor)
         EXPECT_EQ(inertia, 0) << option;
         EXPECT_EQ(centre != 0, option == KI_mass_centre) << option;
     }
+}
+
+// The B-spline cylinder (radius 2 mm, height 3 mm, its side and ends exact rational patches)
+// asked at the highest accuracy through both calls, and its side face alone through MASSPR:
+// volume pi r^2 h, area 2 pi r (r + h), centre (0, 0, h / 2), the side's area 2 pi r h, each to
+// 1e-8 relative (the engine's adaptive integration comes to about 1e-9 on rational patches, short
+// of the estimate it gives). At the fixed points an accuracy of 0.95 allows, the volume is some
+// 1e-2 out.
+TEST_F(Mass_Properties, TheHighestAccuracyIsExactOnRationalBSplineFaces)
+{
+    const bspline_bodies::Made m = bspline_bodies::make(bspline_bodies::Kind::cylinder);
+    ASSERT_GT(m.body, 0);
+    ASSERT_EQ(m.bsplines, 3);
+    const double pi = std::acos(-1.0), r = 2e-3, h = 3e-3;
+    const double volume = pi * r * r * h, area = 2 * pi * r * (r + h), side = 2 * pi * r * h;
+    const auto masspr = [](int entity, double accuracy, double* amount, double* periphery) {
+        const int one = 1, option = KI_mass_periphery;
+        int a = 0, mass = 0, centre = 0, inertia = 0, p = 0, ifail = 0;
+        MASSPR(&one, &entity, &option, &accuracy, &a, &mass, &centre, &inertia, &p, &ifail);
+        ASSERT_EQ(ifail, 0);
+        GTRLLI(&a, &one, &one, amount, &ifail);
+        GTRLLI(&p, &one, &one, periphery, &ifail);
+    };
+    double amount = 0, periphery = 0;
+    masspr(m.body, 1.0, &amount, &periphery);
+    EXPECT_NEAR(amount, volume, 1e-8 * volume);
+    EXPECT_NEAR(periphery, area, 1e-8 * area);
+
+    PK_TOPOL_eval_mass_props_o_t options;
+    double mass = 0, g[3], tensor[9];
+    ASSERT_EQ(
+        PK_TOPOL_eval_mass_props(1, &m.body, 1.0, &options, &amount, &mass, g, tensor, &periphery),
+        0);
+    EXPECT_NEAR(amount, volume, 1e-8 * volume);
+    EXPECT_NEAR(periphery, area, 1e-8 * area);
+    const double centre[3] = {0, 0, h / 2};
+    expect_near_all(g, centre, 3, h);
+
+    int sides = 0;
+    for (int face : kernel_calls::connected(m.body, KI_class_face)) {
+        masspr(face, 1.0, &amount, &periphery);
+        if (std::fabs(amount - side) > 1e-3 * side) continue; // an end disc
+        ++sides;
+        EXPECT_NEAR(amount, side, 1e-8 * side);
+    }
+    EXPECT_EQ(sides, 1);
+
+    masspr(m.body, 0.95, &amount, &periphery);
+    EXPECT_NEAR(amount, volume, 5e-2 * volume);
+    EXPECT_GT(std::fabs(amount - volume), 1e-6 * volume); // what the accuracy asked buys
 }
 
 } // namespace

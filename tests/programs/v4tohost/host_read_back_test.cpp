@@ -489,7 +489,8 @@ std::vector<Read_Body> read_bodies(const GCO_Block& block)
 // mprops in this process holds a B-rep solid each: the block's with the faces and edges of
 // v4toneutral's B-rep, each closed (vertices - edges + faces = 2), the cylinder's with its two
 // planar ends and its side, and each with MPROPS computed from its NX body equal to the model's
-// (the cylinder's 250 pi, 150 pi, centre (30, 0, 5)).
+// to 1e-9 relative (the cylinder's 250 pi, 150 pi, centre (30, 0, 5): its side stays the true
+// cylinder of the arcs). The writer's run logs no colour refused.
 TEST_F(V4tohostReadBack, TheBlockAndTheCylinderReadBackAsV4toneutralReadsTheModel)
 {
     Scratch s("host_read_back_two");
@@ -502,6 +503,9 @@ TEST_F(V4tohostReadBack, TheBlockAndTheCylinderReadBackAsV4toneutralReadsTheMode
     ASSERT_GT(get_gco(s.path("two.kvn").c_str(), &v4_block_), 0);
     const auto written = run_program(s, {model, s.path("out.prt")}, "", V4TOHOST_PATH);
     ASSERT_EQ(written.code, 0) << written.screen << read_file(s.path("prog.log"));
+    // The CSG solid's colour reaches its body as an NX colour, refused by none.
+    EXPECT_EQ(read_file(s.path("prog.log")).find("UF_OBJ_set_color"), std::string::npos)
+        << read_file(s.path("prog.log"));
 
     ditto = 0;
     mprops = MPROPS_ON;
@@ -523,12 +527,9 @@ TEST_F(V4tohostReadBack, TheBlockAndTheCylinderReadBackAsV4toneutralReadsTheMode
         EXPECT_EQ(nx[i].vertices - nx[i].edges + nx[i].faces, 2);
         const host_models::Stored_Mass& m = *stored[i];
         const double expected[5] = {m.volume, m.area, m.centre[0], m.centre[1], m.centre[2]};
-        // The block's planar body is exact; the converter's swept body of the circle comes
-        // within 1e-5 of the exact cylinder (its volume 5.3e-6 short), not 1e-9.
-        const double nx_tolerance = i == 0 ? 1e-5 : 1e-9;
         for (const Read_Body* b : {&v4[i], &nx[i]}) {
             ASSERT_GE(b->mprops.size(), 5u);
-            const double relative = b == &v4[i] ? 1e-9 : nx_tolerance;
+            const double relative = 1e-9;
             for (int k = 0; k < 5; ++k)
                 EXPECT_NEAR(b->mprops[k], expected[k],
                             relative * std::max(std::fabs(expected[k]), 1.0))

@@ -33,9 +33,11 @@ void take_colour(GCO_Data* slots, int count, int id, Imported_Solid* s)
         }
         return;
     }
-    int first = 0, colour = 0;
-    if (get_colour_attribute(slots, id, &first, &colour) == 0) {
-        s->colour = colour;
+    // The attribute's value is a colour of its kind (a CATIA code, a packed RGB, ...), no NX
+    // colour number until mapped; a negative one is no colour.
+    int kind = 0, value = 0;
+    if (get_colour_attribute(slots, id, &kind, &value) == 0 && value > -1) {
+        map_catia_colour(kind, value, &s->colour);
         s->has_colour = true;
     }
 }

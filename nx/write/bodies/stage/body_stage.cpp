@@ -122,7 +122,10 @@ int finish_body(const Imported_Solid& s, Body_Finish* f, tag_t body, int index)
 {
     if (nocheck != 0 && nx_write_settings.heal_nx != 0)
         heal_imported_body_ug(body, nx_write_settings.heal_nx_tolerance / units_factor);
-    if (s.has_colour) report_uf_failure("UF_OBJ_set_color", UF_OBJ_set_color(body, s.colour));
+    // A body left without its solid's colour is a body written short: the run is no success.
+    if (s.has_colour &&
+        report_uf_failure("UF_OBJ_set_color", UF_OBJ_set_color(body, s.colour)) != 0)
+        run_status.write_status = RUN_STATUS_FAILED;
     if (s.has_density) {
         int status = 0;
         uf6548(&body, &f->density, &f->density_units, &status);

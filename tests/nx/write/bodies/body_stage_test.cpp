@@ -187,6 +187,42 @@ TEST_F(Body_Stage, DensityAndColourReachEveryBody)
     }
 }
 
+// A colour NX refuses (out of its range) leaves the bodies their own colour: the refusal is
+// reported and the run is no success, while the stage goes on to name and log every body. A
+// colour NX takes leaves the status as it was.
+TEST_F(Body_Stage, AColourNxRefusesFailsTheRun)
+{
+    struct Case {
+        int colour;
+        bool refused;
+    };
+    for (const Case& c : {Case{100000, true}, Case{186, false}}) {
+        SCOPED_TRACE(c.colour);
+        TearDown();
+        SetUp();
+        new_part(false);
+        const std::vector<tag_t> bodies = {block_body(0, 0, 0, 10, 10, 10),
+                                           block_body(20, 0, 0, 10, 10, 10)};
+        Imported_Solid s = solid(bodies);
+        s.has_colour = true;
+        s.colour = c.colour;
+        run_status.write_status = RUN_STATUS_OK;
+        int rc = -1;
+        tag_t first = NULL_TAG;
+        const std::string log = run(s, &rc, &first);
+        EXPECT_EQ(rc, 0) << log;
+        EXPECT_EQ(run_status.write_status, c.refused ? RUN_STATUS_FAILED : RUN_STATUS_OK);
+        EXPECT_EQ(has(log, "ERROR : UF_OBJ_set_color - "), c.refused) << log;
+        EXPECT_TRUE(has(log, "INFO : Body 2 : Tag ")) << log;
+        for (tag_t b : bodies) {
+            UF_OBJ_disp_props_t props;
+            UF_OBJ_ask_display_properties(b, &props);
+            EXPECT_EQ(props.color == c.colour, !c.refused);
+        }
+    }
+    run_status.write_status = RUN_STATUS_OK;
+}
+
 // NX healing runs only when the converter was told "nocheck" and heal_nx is on.
 TEST_F(Body_Stage, HealingOnlyAfterNocheckAndWithHealNx)
 {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <csignal>
 #include <sys/resource.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "gco/attributes/colour_attributes.h"
@@ -970,8 +971,8 @@ TEST_F(Solid_Writer_Test, TheBodiesColourDensityNameAndRangeComeFromTheSolid)
     EXPECT_EQ(text, "<SURF_CHCK> - gco solid 0 ranges (0 - " +
                         std::to_string(cube_.block.num_ents - 1) + ")\n");
 
-    // Faces of two colours give the bodies none; another kind takes its own colour unmapped,
-    // and no density.
+    // Faces of two colours give the bodies none; another kind takes its own colour mapped to NX
+    // (CATIA code 3 is NX colour 2), and no density.
     ASSERT_EQ(set_colour_attribute(cube_.slots(), cube_.face_ids[0], 5, 43), 0);
     const int psol = add_solid_slot(cube_, GCO_PSOL);
     ASSERT_EQ(add_colour_attribute(cube_.slots(), psol, 1, 3), 0);
@@ -985,9 +986,22 @@ TEST_F(Solid_Writer_Test, TheBodiesColourDensityNameAndRangeComeFromTheSolid)
     EXPECT_FALSE(b.has_colour);
     EXPECT_EQ(std::string(p.kind_word), "Primitive");
     EXPECT_TRUE(p.has_colour);
-    EXPECT_EQ(p.colour, 3);
+    EXPECT_EQ(p.colour, 2);
     EXPECT_FALSE(p.has_density);
     EXPECT_FALSE(p.has_name);
+
+    // A negative colour value is no colour; an NX colour number is kept as it is.
+    for (const auto& [kind, value, has, colour] :
+         {std::tuple{1, -1, false, 0}, std::tuple{5, 42, true, 42}}) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(set_colour_attribute(cube_.slots(), psol, kind, value), 0);
+        Imported_Solid q;
+        messages([&] { prepare_imported_solid(cube_.slots(), cube_.block.num_ents, psol, &q); });
+        EXPECT_EQ(q.has_colour, has);
+        if (has) {
+            EXPECT_EQ(q.colour, colour);
+        }
+    }
 }
 
 TEST_F(Solid_Writer_Test, AFailedImportNamesItsCode)
