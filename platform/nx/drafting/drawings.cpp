@@ -58,14 +58,6 @@ using namespace nx;
 
 namespace {
 
-// The work part, or null with the call finished.
-Part* the_work_part(Call& c)
-{
-    Part* part = work_part(store());
-    if (part == nullptr) c.finish(NX_status_no_work_part);
-    return part;
-}
-
 void journal_display(Call& c, bool output, const UF_DRAW_view_display_s& d)
 {
     for (const View_Display_Member& m : view_display_members()) {

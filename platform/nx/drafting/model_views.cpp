@@ -163,19 +163,18 @@ bool view_shows(const Object& view, const Object& object)
     return std::binary_search(view.layers.begin(), view.layers.end(), object.display.layer);
 }
 
-} // namespace nx
-
-using namespace nx;
-
-namespace {
-
-// The work part, or null with the call finished.
 Part* the_work_part(Call& c)
 {
     Part* part = work_part(store());
     if (part == nullptr) c.finish(NX_status_no_work_part);
     return part;
 }
+
+} // namespace nx
+
+using namespace nx;
+
+namespace {
 
 // The alive model view of the tag, or null with the call finished.
 Object* view_of(Call& c, tag_t tag)

@@ -12,6 +12,11 @@
 
 namespace nx {
 
+class Call;
+
+// The work part, or null with the call finished (NX_status_no_work_part).
+Part* the_work_part(Call& c);
+
 // The rules the calls and the part loader share: layers ascending, each once, within
 // NX_LAYER_MIN..NX_LAYER_MAX; a view type NX_VIEW_TYPE_*.
 bool valid_view_layers(const std::vector<int>& layers);

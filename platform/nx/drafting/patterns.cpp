@@ -7,9 +7,8 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "platform/nx/objects/access.h"
+#include "platform/nx/part/assembly_load.h"
 #include "platform/nx/part/qprt_io.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,25 +20,11 @@ using namespace nx;
 
 namespace {
 
-bool read_part_file(const std::string& name, std::string* text)
-{
-    struct stat st {};
-    if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) return false;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
-    const bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
-}
-
 // 0 when the file holds a part, NX_status_file_missing or NX_status_file_damaged.
 int check_pattern_part(const std::string& name)
 {
     std::string text;
-    if (!read_part_file(name, &text)) return NX_status_file_missing;
+    if (!assembly::read_regular_file(name, &text)) return NX_status_file_missing;
     qprt::Loaded loaded;
     std::string message;
     return qprt::load_text(text.data(), text.size(), name, &loaded, &message) == 0

@@ -29,18 +29,6 @@ struct Opening {
     std::string message;
 };
 
-bool read_file(const std::string& name, std::string* text)
-{
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) return false;
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
-    const bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
-}
-
 bool is_file(const std::string& path)
 {
     struct stat st {};
@@ -117,7 +105,7 @@ int find_child(Opening& o, const std::string& parent_file, const std::string& ch
         if (name.size() > static_cast<size_t>(MAX_FSPEC_NCHARS)) return NX_status_name_too_long;
         if (level + 1 > depth_max) return NX_status_bad_value;
         std::string text;
-        if (!read_file(name, &text)) return NX_status_file_missing;
+        if (!read_regular_file(name, &text)) return NX_status_file_missing;
         return load_checked(o, text, name, level + 1, part);
     }
     return NX_status_file_missing;
@@ -256,8 +244,9 @@ int open_part(Session& session, const std::string& file_name, Open_Outcome* out)
     Opening o{session, {}, {}, {}, {}};
     std::string text;
     tag_t part = NULL_TAG;
-    const int status = read_file(file_name, &text) ? load_checked(o, text, file_name, 0, &part)
-                                                   : NX_status_file_missing;
+    const int status = read_regular_file(file_name, &text)
+                           ? load_checked(o, text, file_name, 0, &part)
+                           : NX_status_file_missing;
     return finish_open(o, file_name, status, part, out);
 }
 
@@ -321,6 +310,19 @@ int load_text_part(Session& session, const char* text, std::size_t size, const s
     if (status != 0) *part = NULL_TAG;
     *message = out.message;
     return status;
+}
+
+bool read_regular_file(const std::string& name, std::string* text)
+{
+    if (!is_file(name)) return false;
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (f == nullptr) return false;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
 }
 
 } // namespace nx::assembly

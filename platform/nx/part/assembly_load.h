@@ -59,6 +59,9 @@ std::string beside(const std::string& parent_file, const std::string& child);
 // The part becomes the display and work part, its first kernel partition the current one.
 void make_current(Store& store, tag_t part);
 
+// The whole of a regular file (a folder or other non-file is none): false when it cannot be read.
+bool read_regular_file(const std::string& name, std::string* text);
+
 // The loaded parts the part's components name (once each).
 std::vector<tag_t> component_parts(Store& store, const Part& part);
 // Closes each of the parts, and then their own component parts, that no loaded part's component
