@@ -192,7 +192,11 @@ Nx_Wrapped wr_ditto(const char* part_name, GCO_Data* slots, int count, int id, d
         const int r = wr_drawing_pattern_ug(slots, count, id, scale, transform, &tag);
         return as_wrapped(r, tag, "drawing pattern");
     }
+    const int counted = nx_write_run.error_count;
     const int r = wr_ditto_ug(part_name, slots, count, id, scale, transform, &tag);
+    // The ditto writer counts the write errors it reports, and the entity passes count a failed
+    // result once more: its own count is taken back so that a refused component costs one error.
+    if (r != 0 && nx_write_run.error_count > counted) nx_write_run.error_count = counted;
     return as_wrapped(r, tag, "ditto");
 }
 

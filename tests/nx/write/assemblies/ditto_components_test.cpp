@@ -13,6 +13,7 @@
 #include "gco/store/records.h"
 #include "nx/write/assemblies/ditto_components.h"
 #include "nx/write/assemblies/occurrence_passes.h"
+#include "nx/write/driver/driver_steps.h"
 #include "nx/write/driver/process_entity.h"
 #include "nx/write/reports/nx_write_reports.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -362,6 +363,30 @@ TEST_F(Ditto_Test, ARefusalWithAndWithoutTheReferenceSetCountsOneErrorAndIsTrace
               ") to assembly " + path("part.prt") + "\n",
           "<ASSY_INFO> - detail '" + file + "' is NOT loaded\n"})
         EXPECT_TRUE(has(text_, line)) << line << "\n---\n" << text_;
+}
+
+// Through the dispatch and an entity pass, as the driver writes a ditto: the writer's own count and
+// the pass's count of the failed result must not both be charged.
+TEST_F(Ditto_Test, ARefusedComponentCostsTheEntityPassOneError)
+{
+    nx_write_settings.max_nerr = 10;
+    const int refused = ditto();
+    const int unlisted = ditto();
+    node("never.prt", {refused});
+    Budgeted_Pass pass;
+    for (int id : {refused, unlisted}) {
+        ASSERT_TRUE(pass.admit());
+        int r = 0;
+        text_ = messages([&] {
+            r = process_entity(path("part.prt").c_str(), slots(), block_.num_ents, id, 1.0,
+                               NX_IDENTITY_TRANSFORM);
+        });
+        pass.handled(r);
+        EXPECT_NE(r, 0) << text_;
+    }
+    ASSERT_TRUE(pass.admit());
+    // One for the refused component, one for the ditto that placed nothing.
+    EXPECT_EQ(nx_write_run.error_count, 2);
 }
 
 TEST_F(Ditto_Test, ASubAssemblyDetailIsAddedWholeWhateverTheReferenceSet)
