@@ -24,7 +24,6 @@
 namespace {
 
 constexpr const char* PART_ENDING = ".prt";
-constexpr size_t PART_ENDING_LENGTH = 4;
 
 // The part after the last host separator (the whole text without one).
 std::string after_last_separator(const std::string& text)
