@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* PATTERN_PART_SUFFIX = ".prt";
 // The folder of pattern parts and a name are joined with the host's separator.
-constexpr const char* PATTERN_FOLDER_JOIN = "%s/%s";
+constexpr const char* PATTERN_FOLDER_SEPARATOR = "/";
 constexpr double PATTERN_ORIGIN_SHOWN = 1e-6; // an origin nearer 0 in x or y is not reported
 constexpr int PATTERN_AUTOSCALE_DEFAULT = NX_PATTERN_AUTOSCALE_KEEP;
 constexpr int TRANSFORM_VALUES = 12;
@@ -186,13 +186,7 @@ bool find_pattern_part(Pattern_Entry* entry, bool debug)
     std::string name = entry->file + PATTERN_PART_SUFFIX;
     if (debug) print_debug_message("<PATTERN_INFO> - mapped name = '%s'\n", name.c_str());
     if (!readable(name) && env().ugii_patdir.set) {
-        const int size =
-            std::snprintf(nullptr, 0, PATTERN_FOLDER_JOIN, env().ugii_patdir.c_str(), name.c_str());
-        std::string joined(static_cast<size_t>(size) + 1, '\0');
-        std::snprintf(joined.data(), joined.size(), PATTERN_FOLDER_JOIN, env().ugii_patdir.c_str(),
-                      name.c_str());
-        joined.resize(static_cast<size_t>(size));
-        name = joined;
+        name = std::string(env().ugii_patdir.c_str()) + PATTERN_FOLDER_SEPARATOR + name;
         if (debug)
             print_debug_message("<PATTERN_INFO> - patdir mapped name = '%s'\n", name.c_str());
     }
