@@ -54,7 +54,9 @@ void read_nx_reader_environment()
     e.load_options_set = take_text("UGII_LOAD_OPTIONS", &e.load_options);
     e.parent_type_file_set = take_text("KWL_PARENT_TYPE_FILE", &e.parent_type_file);
     e.no_extra_logic = is_set("KWL_NO_EXTRA_LOGIC");
-    e.list_entities = list_entities_level(std::getenv("LIST_ENTITIES")) > 0;
+    std::string listing;
+    e.list_entities =
+        take_text("LIST_ENTITIES", &listing) && list_entities_level(listing.c_str()) > 0;
 }
 
 bool nx_read_debugging()

@@ -186,3 +186,33 @@ bool add_visited_attributes(GCO_Data* slots, int gco_id, tag_t object, UF_ATTR_i
     if (found != 0) UF_ATTR_free_user_attribute_info_strings(info);
     return true;
 }
+
+Object_Attributes_Read read_object_attributes(GCO_Data* slots, int gco_id, tag_t object,
+                                              bool with_unset)
+{
+    Object_Attributes_Read r;
+    UF_ATTR_iterator_s it;
+    if (report_uf_failure("UF_ATTR_init_user_attribute_iterator",
+                          UF_ATTR_init_user_attribute_iterator(&it)) != 0)
+        return r;
+    if (with_unset) it.unset = 1; // attributes without a value become rows of no value
+    int count = 0;
+    if (report_uf_failure("UF_ATTR_count_user_attributes",
+                          UF_ATTR_count_user_attributes(object, &it, &count)) != 0) {
+        UF_ATTR_free_user_attribute_iterator_strings(&it);
+        r.status = -1;
+        return r;
+    }
+    UF_ATTR_info_s info;
+    GCO_Attributes* list = nullptr;
+    if (count > 0 &&
+        report_uf_failure("UF_ATTR_init_user_attribute_info",
+                          UF_ATTR_init_user_attribute_info(&info)) == 0 &&
+        (list = ensure_attribute_list(slots, gco_id)) != nullptr) {
+        const int before = list->count;
+        r.room = add_visited_attributes(slots, gco_id, object, &it, &info, count);
+        r.rows = slots[gco_id].attributes->count - before;
+    }
+    UF_ATTR_free_user_attribute_iterator_strings(&it);
+    return r;
+}

@@ -57,3 +57,14 @@ int append_user_row(GCO_Attributes* list, int gco_id, Nx_User_Row* row);
 // false when the list's room ended the reading.
 bool add_visited_attributes(GCO_Data* slots, int gco_id, tag_t object, UF_ATTR_iterator_s* it,
                             UF_ATTR_info_s* info, int count);
+
+// What reading an object's user attributes into a slot gave.
+struct Object_Attributes_Read {
+    int status = 0;   // -1 when NX could not count them
+    int rows = 0;     // rows added to the slot's list
+    bool room = true; // false when the list's room ended the reading
+};
+// Every user attribute of the object as a row of the slot (with_unset: those without a value
+// too). An iterator or info record NX refuses reads nothing and is no failure.
+Object_Attributes_Read read_object_attributes(GCO_Data* slots, int gco_id, tag_t object,
+                                              bool with_unset);

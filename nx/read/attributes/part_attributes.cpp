@@ -224,31 +224,10 @@ int read_user_attributes_ug(GCO_Data* slots, int gco_id, tag_t object, int* adde
 {
     if (added != nullptr) *added = 0;
     if (slots == nullptr || gco_id < 0) return -1;
-    UF_ATTR_iterator_s it;
-    if (report_uf_failure("UF_ATTR_init_user_attribute_iterator",
-                          UF_ATTR_init_user_attribute_iterator(&it)) != 0)
-        return 0;
-    it.unset = 1; // attributes without a value become rows of no value
-    int count = 0;
-    if (report_uf_failure("UF_ATTR_count_user_attributes",
-                          UF_ATTR_count_user_attributes(object, &it, &count)) != 0) {
-        UF_ATTR_free_user_attribute_iterator_strings(&it);
-        return -1;
-    }
-    bool room = true;
-    if (count > 0) {
-        UF_ATTR_info_s info;
-        GCO_Attributes* list = nullptr;
-        if (report_uf_failure("UF_ATTR_init_user_attribute_info",
-                              UF_ATTR_init_user_attribute_info(&info)) == 0 &&
-            (list = ensure_attribute_list(slots, gco_id)) != nullptr) {
-            const int before = list->count;
-            room = add_visited_attributes(slots, gco_id, object, &it, &info, count);
-            if (added != nullptr) *added = slots[gco_id].attributes->count - before;
-        }
-    }
-    UF_ATTR_free_user_attribute_iterator_strings(&it);
-    return room ? 0 : -1;
+    const Object_Attributes_Read r = read_object_attributes(slots, gco_id, object, true);
+    if (added != nullptr) *added = r.rows;
+    if (r.status != 0) return -1;
+    return r.room ? 0 : -1;
 }
 
 int add_user_attribute_ug(GCO_Data* slots, int gco_id, const UF_ATTR_info_s* info)

@@ -183,34 +183,14 @@ int read_linked_body_attributes_ug(GCO_Data* slots, int gco_id, tag_t source_bod
 {
     if (added != nullptr) *added = 0;
     if (slots == nullptr || gco_id < 0) return -1;
-    UF_ATTR_iterator_s it;
-    if (report_uf_failure("UF_ATTR_init_user_attribute_iterator",
-                          UF_ATTR_init_user_attribute_iterator(&it)) != 0)
-        return 0;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     int length = 0;
     get_object_name_ug(&source_body, &length, name);
     print_debug_message("<FEAT> - body tag = %d name = %s\n", static_cast<int>(source_body), name);
-    int count = 0;
-    if (report_uf_failure("UF_ATTR_count_user_attributes",
-                          UF_ATTR_count_user_attributes(source_body, &it, &count)) != 0) {
-        UF_ATTR_free_user_attribute_iterator_strings(&it);
-        return -1;
-    }
-    int rows = 0;
-    UF_ATTR_info_s info;
-    if (count > 0 && report_uf_failure("UF_ATTR_init_user_attribute_info",
-                                       UF_ATTR_init_user_attribute_info(&info)) == 0) {
-        GCO_Attributes* list = ensure_attribute_list(slots, gco_id);
-        const int before = list != nullptr ? list->count : 0;
-        if (list != nullptr) {
-            add_visited_attributes(slots, gco_id, source_body, &it, &info, count);
-            rows = slots[gco_id].attributes->count - before;
-        }
-    }
-    UF_ATTR_free_user_attribute_iterator_strings(&it);
-    if (added != nullptr) *added = rows;
-    return rows;
+    const Object_Attributes_Read r = read_object_attributes(slots, gco_id, source_body, false);
+    if (r.status != 0) return -1;
+    if (added != nullptr) *added = r.rows;
+    return r.rows;
 }
 
 int is_attribute_feature_type_ug(int nx_type)
