@@ -10,13 +10,13 @@
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
 #include "nx/write/assemblies/occurrence_passes.h"
-#include "nx/write/driver/subpart_names.h"
 #include "nx/write/attributes/part_attributes.h"
 #include "nx/write/bodies/mass_properties.h"
 #include "nx/write/bodies/solid_writer.h"
 #include "nx/write/driver/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/driver/process_entity.h"
+#include "nx/write/driver/subpart_names.h"
 #include "nx/write/palette/colour_palette.h"
 #include "nx/write/reports/nx_write_reports.h"
 #include "nx/write/settings/nx_write_environment.h"
@@ -142,7 +142,7 @@ bool reuse_existing_part(Subpart_Job& j)
     return true;
 }
 
-// Step 6: 0, or -1 when the detail could not be copied.
+// Step 6: 0, or -1 when the detail could not be copied or scaled.
 int prepare_block(Subpart_Job& j)
 {
     const double x = j.scale * j.mirror;
@@ -154,8 +154,11 @@ int prepare_block(Subpart_Job& j)
         }
         j.copied = true;
         const Transform4x3 t{{{x, 0, 0}, {0, x, 0}, {0, 0, x}, {0, 0, 0}}};
-        if (transform_entity_range(&j.copy, 1, j.copy.num_ents, t) != 0)
+        // A copy left unscaled would be written as the detail at the wrong size.
+        if (transform_entity_range(&j.copy, 1, j.copy.num_ents, t) != 0) {
             print_error_message("ERROR : Error scaling detail \n");
+            return -1;
+        }
         return 0;
     }
     for (int m : members_of(j.slots, j.count, j.detail_id))

@@ -353,6 +353,19 @@ TEST_F(SubpartWriter, ADetailThatCannotBeCopiedForItsScaleIsNotWritten)
     EXPECT_EQ(nx_write_run.subpart_write_failed, 1);
 }
 
+TEST_F(SubpartWriter, ADetailThatCannotBeScaledIsNotWrittenAtTheWrongSize)
+{
+    // A scale whose cube overflows: the copy's transform is refused.
+    const int d = detail({point_member(1, 2, 3)}, "BRACKET");
+    const int a = ditto(d, 1e200);
+    int result = 0;
+    const std::string text = messages([&] { result = write(a); });
+    EXPECT_NE(result, 0);
+    EXPECT_TRUE(has(text, "ERROR : Error scaling detail \n")) << text;
+    EXPECT_TRUE(subpart_nodes.empty());
+    EXPECT_EQ(nx_write_run.subpart_write_failed, 1);
+}
+
 TEST_F(SubpartWriter, TheDesignsLayerStatesReachTheSubPart)
 {
     // Slot 0: the design, its 256 layer flags: shown on layers 3 and 7.
