@@ -34,6 +34,30 @@ long number_of(const char* name)
     return v != nullptr ? std::strtol(v, nullptr, 10) : 0;
 }
 
+// KWL_SET_SIZE counts only when it is all digits (and fits an int).
+void read_set_size(Nx_Reader_Environment* e)
+{
+    std::string text;
+    if (!take_text("KWL_SET_SIZE", &text) || text.empty() || text.size() > 9) return;
+    for (char c : text)
+        if (c < '0' || c > '9') return;
+    e->set_size = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+void read_assembly_variables(Nx_Reader_Environment* e)
+{
+    read_set_size(e);
+    take_text("KW_CATIA5_OUTCHARS", &e->outchars);
+    std::string text;
+    if (take_text("KW_CATIA5_REPCHAR", &text)) e->repchar = text;
+    if (take_text("KW_CATIA5_CASE", &text) && (text[0] == 'U' || text[0] == 'L'))
+        e->name_case = text[0];
+    take_text("KW_CATIA5_NAME_PREFIX", &e->name_prefix);
+    if (is_set("KW_CATIA5_MAX_NAME_LEN"))
+        e->max_name_len = static_cast<int>(number_of("KW_CATIA5_MAX_NAME_LEN"));
+    e->patdir_set = take_text("UGII_PATDIR", &e->patdir);
+}
+
 } // namespace
 
 void read_nx_reader_environment()
@@ -54,6 +78,7 @@ void read_nx_reader_environment()
     e.load_options_set = take_text("UGII_LOAD_OPTIONS", &e.load_options);
     e.parent_type_file_set = take_text("KWL_PARENT_TYPE_FILE", &e.parent_type_file);
     e.no_extra_logic = is_set("KWL_NO_EXTRA_LOGIC");
+    read_assembly_variables(&e);
     std::string listing;
     e.list_entities =
         take_text("LIST_ENTITIES", &listing) && list_entities_level(listing.c_str()) > 0;

@@ -24,6 +24,20 @@ struct Nx_Reader_Environment {
     // LIST_ENTITIES: the entity reader prints its table when the variable is set and empty, or
     // all digits with a value above 0; unset or any other text, no table.
     bool list_entities = false;
+    // The assembly walks: extra slots added when the block grows (KWL_SET_SIZE, digits only;
+    // any other text is ignored).
+    int set_size = 500;
+    // Output names of details and script lines (KW_CATIA5_*): characters replaced, their
+    // replacement ("NULL" deletes them), case ('U', 'L' or 0 kept), prefix, longest name
+    // (0: no check).
+    std::string outchars;
+    std::string repchar = "-";
+    char name_case = 0;
+    std::string name_prefix;
+    int max_name_len = 0;
+    // Pattern parts not found beside the part are looked for in UGII_PATDIR.
+    bool patdir_set = false;
+    std::string patdir;
 };
 extern Nx_Reader_Environment nx_reader_environment;
 

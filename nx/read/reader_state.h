@@ -66,6 +66,31 @@ struct Part_Struc {
     int end_ngco = -1;
 };
 
+// One entry of the structure-only walk's part list (struct_read, upload_WQX).
+struct Struct_Read_Part {
+    std::string part_name;
+    std::string refset_name; // empty when ref_set is off or the component's set is "None"
+    int gco_detail_id = -1;
+    int curr_part_units = -1; // NX unit code of the part holding the component; -1: no tag
+    int part_units = 0;       // NX unit code of the component's own part
+    std::vector<int> ditto_ids; // in creation order
+};
+
+// A pattern a drawing placed (the drawing reader appends them while it reads drawings).
+struct Nx_Pattern_Record {
+    std::string pattern_name;
+    std::string part_name; // without ".prt"
+    int view_dependent = 0;
+    int status = 0; // 1: the pattern part is not available
+    double orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double origin[3] = {0, 0, 0};
+    double scale = 1.0;
+    // Handed on unchanged to the view-dependent object reader.
+    int view_value = 0;
+    std::string view_name;
+    int view_id = 0;
+};
+
 // R * 65536 + G * 256 + B of NX's colour components (0..1), each cut to an integer from x 255,
 // not rounded: the one form of the colour table's and ug_colour_to_rgb's values.
 int nx_packed_rgb(const double rgb[3]);
@@ -103,6 +128,8 @@ struct Nx_Reader_State {
     std::vector<Promote_Body> promote_bodies; // Feature_promote_body_list
     std::vector<Extract_Body> extract_bodies; // Feature_extract_body_list
     std::vector<Part_Struc> part_struc;       // appended at the tail, in the order met
+    std::vector<Struct_Read_Part> struct_read_parts; // the structure-only walk's part list
+    std::vector<Nx_Pattern_Record> patterns;         // emptied before the drawings are read
     int num_extract_body_solids = 0;          // bodies of the part with EXTRACT_BODY features
     std::string current_part_name;            // the part file whose entities are being read
     Nx_Colour_Table colours;

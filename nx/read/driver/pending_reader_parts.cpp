@@ -11,39 +11,6 @@ constexpr int PENDING_NX_LAYER_COUNT = 256;
 
 } // namespace
 
-// Assemblies, reference sets and the assembly script.
-int write_assy_script(tag_t)
-{
-    return PENDING_FAILED;
-}
-int process_assembly_struct(tag_t, GCO_Block*, const char*)
-{
-    return PENDING_FAILED;
-}
-int post_process_ref_set_dittos_ug(GCO_Block*)
-{
-    return PENDING_FAILED;
-}
-int process_assembly_tag(const char*, tag_t, tag_t, GCO_Block*, const char*)
-{
-    return PENDING_FAILED;
-}
-void print_part_struc_ug() {}
-
-// Drawings and patterns: no pattern is ever listed.
-int read_drawings_ug(tag_t, GCO_Block*)
-{
-    return PENDING_FAILED;
-}
-int read_pattern_parts_ug(GCO_Block*)
-{
-    return PENDING_FAILED;
-}
-bool pattern_parts_listed()
-{
-    return false;
-}
-
 // Views: no layer shown in a view, no section view.
 int get_visible_layers_in_3d_views(tag_t, int* layer_flags)
 {

@@ -13,17 +13,6 @@
 struct GCO_Block;
 struct GCO_Data;
 
-// Assemblies, reference sets and the assembly script.
-int write_assy_script(tag_t part);
-int process_assembly_struct(tag_t root_occ, GCO_Block* block, const char* path_text);
-int post_process_ref_set_dittos_ug(GCO_Block* block);
-int process_assembly_tag(const char* part_path, tag_t root_occ, tag_t part, GCO_Block* block,
-                         const char* top_refset);
-void print_part_struc_ug();
-// Drawings and patterns.
-int read_drawings_ug(tag_t part, GCO_Block* block);
-int read_pattern_parts_ug(GCO_Block* block);
-bool pattern_parts_listed();
 // Views: layers shown in the part's named views (flags of layers 1..256), section views.
 int get_visible_layers_in_3d_views(tag_t part, int* layer_flags);
 int is_a_section_view(tag_t view);

@@ -14,6 +14,10 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/memory/store_memory.h"
 #include "geometry/analysis/entity_extents.h"
+#include "nx/read/assemblies/assembly_walk.h"
+#include "nx/read/assemblies/drawing_patterns.h"
+#include "nx/read/assemblies/refset_transforms.h"
+#include "nx/read/assemblies/structure_walk.h"
 #include "nx/read/driver/part_session.h"
 #include "nx/read/driver/pending_reader_parts.h"
 #include "nx/read/driver/read_driver_steps.h"
@@ -167,9 +171,10 @@ bool read_nx_structure_or_entities(Nx_Read_Run* run, GCO_Block* block)
 bool read_nx_drafting(Nx_Read_Run* run, GCO_Block* block)
 {
     if (draft <= 0) return true;
-    if (read_drawings_ug(run->part, block) != 0)
+    if (read_drawings_ug(block) != 0)
         return stop_read(run, "  Error in reading 2D drafting NX entities \n", block->num_ents);
-    if (pattern_parts_listed() && read_pattern_parts_ug(block) != 0)
+    if (!nx_reader_state.patterns.empty() &&
+        read_pattern_parts_ug(block, nx_reader_state.patterns) != 0)
         return stop_read(run, "  Error in processing NX patterns \n", block->num_ents);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "gco/store/structure_records.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "geometry/face_prep/facet_settings.h"
+#include "nx/read/assemblies/assembly_script.h"
 #include "nx/read/attributes/part_attributes.h"
 #include "nx/read/bodies/solid_mass.h"
 #include "nx/read/display_props.h"
@@ -44,7 +45,7 @@ bool collect_refsets_or_write_script(Nx_Read_Run* run)
     if (!addin_options.assembly.ref_set && !assy_script) return true;
     collect_valid_refsets_ug(run->part);
     if (nx_reader_state.valid_refsets.empty() || !assy_script) return true;
-    if (write_assy_script(run->part) == 0) {
+    if (write_assy_script() == 0) {
         run->result = 0;
         return false;
     }

@@ -1,0 +1,16 @@
+// The full assembly walk: an NX assembly into ZID details and dittos, each part read once per
+// reference set (or, with unique_occ, per part occurrence), its components placed as dittos.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Block;
+
+// One part of the walk: part_path the part's file name, part_occ its part occurrence (the root
+// occurrence for the top part), holder the part that holds the component (the top part's own tag
+// at the top), refset the reference set it is used under ("None" when none), and the arrangement
+// to impose on it (none: nullptr and NULL_TAG). 0, or -1 when the walk of this part or of a
+// sub-part failed.
+int process_assembly_tag(const char* part_path, tag_t part_occ, tag_t holder, GCO_Block* block,
+                         const char* refset, const char* arrangement_name = nullptr,
+                         tag_t arrangement = NULL_TAG);
