@@ -60,3 +60,19 @@ int replace_extracted_features_ug(tag_t, int, uf_list_s**)
 {
     return -1;
 }
+int apply_ditto_valprops_ug(tag_t, GCO_Data*, int)
+{
+    return FEATURE_HISTORY_NOT_BUILT;
+}
+int update_promoted_ditto_ug(GCO_Data*, int, int, const double[12], double)
+{
+    return FEATURE_HISTORY_NOT_BUILT;
+}
+int read_part_expressions_ug(GCO_Data*, int*)
+{
+    return FEATURE_HISTORY_NOT_BUILT;
+}
+int read_part_sketches_ug(GCO_Data*, int*)
+{
+    return FEATURE_HISTORY_NOT_BUILT;
+}

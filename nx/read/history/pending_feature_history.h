@@ -4,7 +4,10 @@
 // - RD_preprocess_features_UG fails (-1), so no body is queued for the feature route;
 // - process_features_into_csg and process_body_into_csg give up (-99);
 // - the others read nothing (0) or leave the status as it was.
-// The work on the feature history driver and on bodies at feature states replaces this file.
+// - the assembly walk's ditto mass properties and promoted dittos, the part's expressions and
+//   sketches fail (-1): nothing applied, nothing added, the next id unchanged.
+// The work on the feature history driver, on bodies at feature states and on sketches replaces
+// this file.
 #pragma once
 
 #include <vector>
@@ -21,6 +24,8 @@ struct Extract_Body;
 // Status of a failed pre-pass and of a route that gives up.
 constexpr int FEATURE_PREPROCESS_FAILED = -1;
 constexpr int FEATURE_ROUTE_GAVE_UP = -99;
+// Status of an entry point that is not built yet and touched nothing.
+constexpr int FEATURE_HISTORY_NOT_BUILT = -1;
 
 // The entry's counts and feature tags; -1 while the driver is not built (the entry unchanged).
 int RD_preprocess_features_UG(Feature_Process_Entry* entry);
@@ -66,3 +71,14 @@ int process_body_into_csg(tag_t body, tag_t source, Extract_Body* extract, GCO_D
                           int capacity, int* count, int layer, int colour, uf_list_s* features,
                           Feature_Process_List* list, int* merge_status, int* csg_id,
                           const char* part_name);
+
+// The component's mass properties onto the ditto: -1, none applied.
+int apply_ditto_valprops_ug(tag_t part_occ, GCO_Data* slots, int ditto_id);
+// The ditto of a promoted body of the detail nearest the new origin takes the placement (nine
+// matrix numbers, three of the origin) and scale: -1, no ditto changed. `unread` is not read.
+int update_promoted_ditto_ug(GCO_Data* slots, int unread, int detail_id, const double placement[12],
+                             double scale);
+// The display part's expressions at *next_id onwards: -1, none added (*next_id unchanged).
+int read_part_expressions_ug(GCO_Data* slots, int* next_id);
+// The display part's sketches at *next_id onwards: -1, none added (*next_id unchanged).
+int read_part_sketches_ug(GCO_Data* slots, int* next_id);
