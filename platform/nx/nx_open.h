@@ -233,13 +233,23 @@ public:
 private:
     tag_t part_;
 };
+// A component's layer option: its objects on their own layers, on the work layer of the time it
+// was added, or on the one layer its record names.
+constexpr int NX_COMPONENT_LAYER_ORIGINAL = -1;
+constexpr int NX_COMPONENT_LAYER_WORK = -2;
+constexpr int NX_COMPONENT_LAYER_SPECIFIED = 0;
+
 namespace Assemblies {
 // A part occurrence of an assembly.
 class Component : public NXObject {
 public:
     using NXObject::NXObject;
     std::string DisplayName() const;
+    // NX_COMPONENT_LAYER_ORIGINAL (its objects keep their own layers), NX_COMPONENT_LAYER_WORK, or
+    // the layer its component record is on.
     int GetLayerOption() const;
+    // Ours, for tests and the part file: NX_COMPONENT_LAYER_ORIGINAL, _WORK or _SPECIFIED.
+    void SetLayerOption(int option);
     std::vector<Component*> GetChildren() const; // in the order of their instances
 };
 // The component tree of a part.
@@ -428,7 +438,11 @@ class AssembliesGeneralPropertiesBuilder : public Builder {
 public:
     explicit AssembliesGeneralPropertiesBuilder(std::vector<NXObject*> objects);
     void SetSpecificColor(bool specific);
+    // Made for components: whether the first has a colour of its own (its occurrence's colour
+    // differs from its component record's), until SetSpecificColor.
     bool SpecificColor() const { return specific_color_; }
+    // The first component's layer (NX_status_bad_tag thrown once it is gone).
+    int Layer() const;
     const std::vector<NXObject*>& Objects() const { return objects_; }
 
 protected:
@@ -492,6 +506,15 @@ class PartCollection {
 public:
     Part* Work();    // null without a work part
     Part* Display(); // null without a display part
+    // The loaded part of the file name (as UF_PART_ask_part_tag finds it); NXException
+    // (NX_status_not_found) for none.
+    Part* FindObject(const std::string& name);
+    // The part becomes the display part; work option PartWorkSameAsDisplay makes it the work part
+    // too, PartWorkUseLast keeps the work part. Answers the number of parts that failed to load (0:
+    // ours are loaded). NXException for a null or closed part or another option.
+    enum DisplayOption { DisplayAllowAdditional = 0, DisplayReplaceExisting = 1 };
+    enum WorkOption { PartWorkSameAsDisplay = 0, PartWorkUseLast = 1 };
+    int SetActiveDisplay(Part* part, int display_option, int work_option);
     void SetAllowMultipleDisplayedParts(bool allow);
     bool AllowMultipleDisplayedParts() const; // ours, for tests
 };
@@ -518,6 +541,27 @@ private:
     PreferencesModeling modeling_;
 };
 
+// The session's listing window: its text goes to the window (ours: kept by the session, read
+// with WindowText) or, after SelectDevice(DeviceTypeFile, path), into that file (made anew).
+class ListingWindow {
+public:
+    enum DeviceType { DeviceTypeWindow = 0, DeviceTypeFile = 1 };
+    // NXException for another device or a file that cannot be made (NX_status_file_write).
+    void SelectDevice(int device, const std::string& file);
+    void WriteLine(const std::string& line);
+    int Device() const;             // ours, for tests
+    std::string WindowText() const; // ours, for tests: what went to the window
+};
+// Information listings into the listing window. Outside an interactive session NX also writes a
+// progress line on the process's standard output for every listing.
+class Information {
+public:
+    // Per object (alive, else NXException NX_status_bad_tag): "Information on object <tag>",
+    // "Type    : <type>", "Subtype : <subtype>", "Name    : <name>", "Layer   : <layer>" and
+    // "Color   : <colour>", its display values; a part occurrence's are its own.
+    void DisplayObjectsDetails(const std::vector<NXObject*>& objects);
+};
+
 class Session {
 public:
     enum MarkVisibility { MarkVisibilityVisible = 0, MarkVisibilityInvisible = 1 };
@@ -528,6 +572,8 @@ public:
     NXOpen::OptionsManager* OptionsManager() { return &options_; }
     SessionPreferences* Preferences() { return &preferences_; }
     NXOpen::DisplayManager* DisplayManager() { return &display_; }
+    NXOpen::ListingWindow* ListingWindow() { return &listing_; }
+    NXOpen::Information* Information() { return &information_; }
     // Undo marks: a mark keeps the object store and every kernel partition as they are; going
     // back to it puts them back. Marks of visibility MarkVisibilityVisible count as visible.
     UndoMarkId SetUndoMark(MarkVisibility visibility, const std::string& name);
@@ -542,6 +588,8 @@ private:
     NXOpen::OptionsManager options_;
     SessionPreferences preferences_;
     NXOpen::DisplayManager display_;
+    NXOpen::ListingWindow listing_;
+    NXOpen::Information information_;
 };
 
 class NXObjectManager {

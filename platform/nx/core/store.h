@@ -122,6 +122,7 @@ struct Object {
     // --- Assemblies (part/). A component (NX_instance_type): the child's file name as its
     // record gives it, its reference set and instance name; values: origin (3), matrix (9 rows).
     std::string child_file, refset_name, instance_name;
+    int layer_option = 0; // a component: NX_COMPONENT_LAYER_* of nx_open.h (saved)
     // An occurrence, built at open and never saved: a part occurrence (UF_component_type) has
     // its part (prototype; NULL_TAG for a child not loaded), its component (instance; NULL_TAG
     // for the root), its parent and children, the part name it reports and the transform from

@@ -131,6 +131,13 @@ Assemblies::AssembliesGeneralPropertiesBuilder::AssembliesGeneralPropertiesBuild
     : objects_(std::move(objects))
 {
     kept_builders().insert(this);
+    // A component has a colour of its own when its occurrence's differs from its record's.
+    nx::Store& store = nx::session()->store;
+    const nx::Object* o = objects_.empty() || objects_.front() == nullptr
+                              ? nullptr
+                              : part_occurrence(objects_.front()->Tag());
+    const nx::Object* record = o == nullptr ? nullptr : nx::alive_object(store, o->instance);
+    specific_color_ = record != nullptr && record->display.color != o->display.color;
 }
 
 Assemblies::AssembliesGeneralPropertiesBuilder::~AssembliesGeneralPropertiesBuilder()

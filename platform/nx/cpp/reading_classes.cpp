@@ -123,18 +123,6 @@ std::string Assemblies::Component::DisplayName() const
     return name.empty() ? std::string(instance) : name;
 }
 
-int Assemblies::Component::GetLayerOption() const
-{
-    nx::Call c("NXOpen::Assemblies::Component::GetLayerOption");
-    c.in_tag("component", Tag());
-    enter(c);
-    const tag_t instance = UF_ASSEM_ask_inst_of_part_occ(Tag());
-    const nx::Object* o = nx::alive_object(nx::session()->store, instance);
-    check(c, o == nullptr ? NX_status_bad_tag : 0);
-    c.out("layer_option", o->display.layer);
-    return o->display.layer;
-}
-
 bool Body::IsOccurrence() const
 {
     nx::Call c("NXOpen::Body::IsOccurrence");
