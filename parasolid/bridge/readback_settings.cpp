@@ -20,6 +20,7 @@ int checksol = 0;
 int mergen = 1;
 int ditto = 1;
 int draft = DRAFT_UNSET;
+std::string draft_name;
 int prepsol = PREPSOL_FULL;
 int mprops = 0;
 int density = 0;
@@ -64,6 +65,7 @@ void reset_readback_settings()
     mergen = 1;
     ditto = 1;
     draft = DRAFT_UNSET;
+    draft_name.clear();
     prepsol = PREPSOL_FULL;
     mprops = 0;
     density = 0;

@@ -24,6 +24,8 @@
 // mass properties), KWL_SURF_FACET_TOL and KWL_MAX_FACETS (the surface check).
 #pragma once
 
+#include <string>
+
 extern int read_nurbs;
 extern int rd_native_edge;
 extern int read_diags;
@@ -46,8 +48,12 @@ extern int checksol;
 extern int mergen;
 extern int ditto;
 constexpr int DRAFT_UNSET = -1;
+constexpr int DRAFT_NONE = 0;
+constexpr int DRAFT_NAMED = 1; // the one drawing draft_name names
 constexpr int DRAFT_ALL = 2;
 extern int draft;
+// The drawing read with draft at DRAFT_NAMED (the mask file's drawing entry); "" by default.
+extern std::string draft_name;
 enum Prepare_Solid_Mode {
     PREPSOL_NONE = 0,
     PREPSOL_FULL = 1,

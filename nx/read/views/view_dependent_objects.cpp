@@ -1,0 +1,175 @@
+// One view-dependent object of a drawing into a neutral entity: its display properties, the
+// entity mask, its type's reader, then the header that names its view (or the sheet), its colour
+// and line display, and the log line.
+#include "nx/read/views/view_dependent_objects.h"
+
+#include "addin/options/addin_settings.h"
+#include "catia4/read/driver_codes.h"
+#include "catia4/read/driver_settings.h"
+#include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/tables/drafting_codes.h"
+#include "nx/read/display_props.h"
+#include "nx/read/entities/wireframe.h"
+#include "nx/read/pmi/pmi_readers.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+
+namespace {
+
+using Geometry_Reader = int (*)(tag_t, GCO_Data*);
+
+enum class Reader_Kind { geometry, drafting_aid, dimension, own_entities, not_built };
+
+// One row per NX type read in a view: its reader, the neutral type it gives, its log label and
+// the entity mask flag it is read under (MASK_ALL: read whatever the mask says).
+struct View_Object_Row {
+    int nx_type;
+    Reader_Kind kind;
+    Geometry_Reader geometry;
+    int gco_type;
+    const char* label;
+    int mask;
+    const char* reader_name; // a reader not built yet
+};
+
+constexpr View_Object_Row VIEW_OBJECT_ROWS[] = {
+    {UF_point_type, Reader_Kind::geometry, get_point_data, GCO_POINT, "point", MASK_POINT, ""},
+    {UF_line_type, Reader_Kind::geometry, get_line_data, GCO_STRING, "line", MASK_LINE, ""},
+    {UF_circle_type, Reader_Kind::geometry, get_arc_data, GCO_CONIC, "circle", MASK_ARC, ""},
+    {UF_conic_type, Reader_Kind::geometry, get_conic_data, GCO_CONIC, "conic", MASK_CONIC, ""},
+    {UF_spline_type, Reader_Kind::geometry, get_spline_data, GCO_PCURVE, "b-curve", MASK_CURVE, ""},
+    {UF_pattern_type, Reader_Kind::own_entities, nullptr, 0, "pattern", MASK_ALL,
+     "read_pattern_ug"},
+    {NX_READ_TEXT_TYPE, Reader_Kind::not_built, nullptr, GCO_DIMENSION2, "kanji note", MASK_TEXT,
+     "read_kanji_note_ug"},
+    {UF_drafting_entity_type, Reader_Kind::drafting_aid, nullptr, GCO_DIMENSION2, "drafting aid2",
+     MASK_TEXT, ""},
+    {UF_dimension_type, Reader_Kind::dimension, nullptr, GCO_DIMENSION2, "dimension2",
+     MASK_DIMENSION, ""},
+    {UF_section_line_type, Reader_Kind::not_built, nullptr, GCO_DIMENSION2, "section_line",
+     MASK_ALL, "read_section_line_ug"},
+};
+
+// The font and width an object shown in the ordinary way has (no line display attribute).
+constexpr int PLAIN_FONT = 1;
+constexpr int PLAIN_WIDTH = 0;
+constexpr int ATTR_ENT_VIS = 2;
+constexpr int ENT_VIS_VALUES = 6;
+constexpr int COLOUR_KIND_RGB = 100;
+
+const View_Object_Row* row_of(int nx_type)
+{
+    for (const View_Object_Row& row : VIEW_OBJECT_ROWS)
+        if (row.nx_type == nx_type) return &row;
+    return nullptr;
+}
+
+// The entity mask's answer for a view-dependent object's type.
+bool is_ug_type_selected(const View_Object_Row& row)
+{
+    return row.mask == MASK_ALL || entity_mask[row.mask] != 0;
+}
+
+struct Object_Props {
+    int type = 0, subtype = 0, layer = 0, take_it = 0, colour = 0, font = 0, width = 0;
+};
+
+// Runs the row's reader on the slot at id: 0 read, else the reader's failure (nothing kept).
+int run_reader(const View_Object_Row& row, tag_t object, const Object_Props& p, GCO_Block* block,
+               int id)
+{
+    GCO_Data* slots = block->gco_data;
+    int counter = id;
+    switch (row.kind) {
+    case Reader_Kind::geometry: return row.geometry(object, &slots[id]);
+    case Reader_Kind::drafting_aid:
+        return nx_pmi_readers.drafting_aid2(object, p.subtype, slots, &counter);
+    case Reader_Kind::dimension: return nx_pmi_readers.dimension2(object, slots, &counter);
+    case Reader_Kind::own_entities:
+    case Reader_Kind::not_built: break;
+    }
+    // Until its reader is built the object is not read, and the read says so.
+    print_error_message("ERROR : %s not available - NX tag %d not read\n", row.reader_name,
+                        static_cast<int>(object));
+    run_status.read_status = RUN_STATUS_FAILED;
+    return -1;
+}
+
+// The header naming the view (or, for the sheet's own objects, the drawing); false when it
+// cannot be made.
+bool give_view_header(GCO_Data* slot, const View_Object_Row& row, const Object_Props& p,
+                      const View_Dependent_Place& place)
+{
+    const bool sheet = place.view < 0;
+    const char visible = p.take_it != 0 ? 'y' : 'n';
+    if (slot->header == nullptr)
+        slot->header =
+            create_entity_header(GCO_HEADER_FULL, row.gco_type, p.layer,
+                                 sheet ? GCO_REALM_DRAWING : GCO_REALM_VIEW, 'y', visible, 'n');
+    if (slot->header == nullptr) return false;
+    slot->header->realm = sheet ? GCO_REALM_DRAWING : GCO_REALM_VIEW;
+    slot->header->realm_id = sheet ? place.drawing : place.view;
+    slot->header->visible = visible;
+    return true;
+}
+
+void add_display_attributes(GCO_Data* slots, int id, const Object_Props& p,
+                            const View_Dependent_Place& place)
+{
+    if (p.colour != 0) {
+        const int rgb = ug_colour_to_rgb(p.colour);
+        if (rgb >= 0) add_colour_attribute(slots, id, COLOUR_KIND_RGB, rgb);
+    }
+    if (p.font != PLAIN_FONT || p.width != PLAIN_WIDTH) {
+        const double values[ENT_VIS_VALUES] = {
+            static_cast<double>(place.view), 0.0, 1.0, static_cast<double>(p.font),
+            static_cast<double>(p.width),    -1.0};
+        add_named_double_array_attribute(slots, id, ATTR_ENT_VIS, "ENT VIS ATTR", ENT_VIS_VALUES,
+                                         values);
+    }
+}
+
+} // namespace
+
+int read_view_dependent_object_ug(tag_t object, int* next_id, GCO_Block* block,
+                                  const View_Dependent_Place& place)
+{
+    if (next_id == nullptr || block == nullptr || block->gco_data == nullptr) return 0;
+    Object_Props p;
+    ask_object_display_props_ug(object, &p.type, &p.subtype, &p.layer, &p.take_it, &p.colour,
+                                &p.font, &p.width);
+    if (addin_options.run.rddim_diags != 0)
+        print_debug_message("UG tag %d Type %d Subtype %d View Dependent in View %s\n",
+                            static_cast<int>(object), p.type, p.subtype, place.view_name.c_str());
+    const View_Object_Row* row = row_of(p.type);
+    if (row != nullptr && !is_ug_type_selected(*row)) return 0;
+    if (row == nullptr) {
+        if (addin_options.run.rddim_diags != 0)
+            print_error_message("Entity %d not processed into ZID data\n",
+                                static_cast<int>(object));
+        return 0;
+    }
+    const int id = *next_id;
+    if (id < 0 || id >= block->max_ents) return 0;
+    if (run_reader(*row, object, p, block, id) != 0) return 0;
+    GCO_Data* slot = &block->gco_data[id];
+    if (!give_view_header(slot, *row, p, place)) return 0;
+    slot->relations = nullptr;
+    add_display_attributes(block->gco_data, id, p, place);
+    slot->he_id = static_cast<int32_t>(object);
+    slot->tg_id = 0;
+    log_entity_processed_ug(object, p.layer, row->label, id, p.colour);
+    *next_id = id + 1;
+    return 0;
+}
+
+int read_drawing_ug(tag_t drawing, const char* name, GCO_Block*, int*)
+{
+    print_error_message("ERROR : read_drawing_ug not available - drawing %d '%s' not read\n",
+                        static_cast<int>(drawing), name == nullptr ? "" : name);
+    run_status.read_status = RUN_STATUS_FAILED;
+    return DRAWING_READER_NOT_BUILT;
+}
