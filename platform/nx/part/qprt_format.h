@@ -52,8 +52,9 @@
 //       characters; a relative name is found as the load options say), its reference set
 //       (0..384 bytes, "" for none) and instance name (0..UF_OBJ_NAME_MAX), its origin and
 //       orthonormal matrix (rows: the child's X, Y and Z axes in the parent), and the display of
-//       its part occurrence. Part occurrences and body occurrences are built at open, never
-//       written.
+//       its part occurrence; optional layer_option: -1 its objects keep their own layers, -2 the
+//       work layer (0: the layer field's). Part occurrences and body occurrences are built at
+//       open, never written.
 //   explosion id=9                             (an explosion of the assembly; a name record may
 //                                               name it)
 //   promotion of=@12 component=@7 body=5       (the body @12 of this part promotes the body of id

@@ -2,6 +2,7 @@
 // promotions, view dependence and feature parents once every object is read, as they may name
 // objects written after them.
 #include "platform/nx/core/rules.h"
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/part/qprt_bodies.h"
 #include "platform/nx/part/qprt_check.h"
@@ -40,6 +41,11 @@ bool check_component(Check& c, const Record& r)
     d.color = integer_field(r, "color");
     d.blank = integer_field(r, "blank");
     if (check_display(d) != 0) return fail(c, "a component display value out of its range");
+    const int layer_option = integer_field(r, "layer_option");
+    if (layer_option != NXOpen::NX_COMPONENT_LAYER_SPECIFIED &&
+        layer_option != NXOpen::NX_COMPONENT_LAYER_ORIGINAL &&
+        layer_option != NXOpen::NX_COMPONENT_LAYER_WORK)
+        return fail(c, "bad component layer option");
     Object* o = new_object(c, r, NX_instance_type, NX_subtype_none);
     if (o == nullptr) return false;
     o->child_file = file;
@@ -48,6 +54,7 @@ bool check_component(Check& c, const Record& r)
     o->values = origin;
     o->values.insert(o->values.end(), matrix.begin(), matrix.end());
     o->display = d;
+    o->layer_option = layer_option;
     return true;
 }
 

@@ -278,7 +278,7 @@ void add_assembly_or_view(std::string* out, const Object& o)
         add(out, Kind::component,
             {integer(o.id), text(o.child_file), text(o.refset_name), text(o.instance_name),
              reals(v, 3), reals(v + 3, 9), integer(o.display.layer), integer(o.display.color),
-             integer(o.display.blank)});
+             integer(o.display.blank), integer(o.layer_option)});
     if (o.type == NX_explosion_type) add(out, Kind::explosion, {integer(o.id)});
     // A view's orientation as it holds it (a view made without one: the identity).
     static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
