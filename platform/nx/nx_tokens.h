@@ -139,6 +139,9 @@ constexpr int NX_part_type = 1;        // ours
 constexpr int NX_matrix_type = 55;     // ours
 constexpr int NX_instance_type = 216;  // ours: a component of a part (its part-file record)
 constexpr int NX_explosion_type = 217; // ours: an explosion of an assembly
+constexpr int NX_arrangement_type = 218; // ours: an arrangement of an assembly part
+// The name of an assembly part's default arrangement, made with its first component (ours).
+constexpr const char* NX_DEFAULT_ARRANGEMENT_NAME = "Arrangement 1";
 
 constexpr int NX_subtype_none = 0;
 constexpr int UF_part_occurrence_subtype = 1; // of UF_component_type

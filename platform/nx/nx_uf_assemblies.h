@@ -38,7 +38,11 @@ tag_t UF_ASSEM_ask_root_part_occ(tag_t part);
 int UF_ASSEM_ask_part_occ_children(tag_t part_occ, tag_t** children);
 // A part occurrence's part file name, reference set and instance name, its origin and 3x3
 // matrix (rows) in its parent, and the 4x4 transform composed down the path from the root (rows;
-// the translation in the last column).
+// the translation in the last column). The origin and matrix are the component's position in the
+// arrangement its parent part occurrence uses (the root: its part's active one), the instance's
+// own when that arrangement does not place it (nx_uf_arrangements.h). Given an instance, the same
+// from its component record: its own file name, reference set, name and placement in its parent
+// part's active arrangement, the transform that placement alone.
 int UF_ASSEM_ask_component_data(tag_t part_occ, char part_name[MAX_FSPEC_BUFSIZE],
                                 char refset_name[NX_REFSET_NAME_BUFSIZE],
                                 char instance_name[UF_OBJ_NAME_BUFSIZE], double origin[3],
@@ -53,5 +57,16 @@ logical UF_ASSEM_is_occurrence(tag_t object);
 tag_t UF_ASSEM_ask_prototype_of_occ(tag_t occurrence);
 // The part occurrence an object occurrence lies in; NULL_TAG for an object that is none.
 tag_t UF_ASSEM_ask_part_occurrence(tag_t occurrence);
+// The part occurrences of the instance: below parent_part_occ only (its children that are the
+// instance's), or with NULL_TAG every loaded part occurrence of it in any assembly, in the order
+// the trees were built (*part_occs allocated: UF_free it; null for none). The count; -1 for a tag
+// that is no alive instance.
+int UF_ASSEM_ask_part_occs_of_inst(tag_t parent_part_occ, tag_t instance, tag_t** part_occs);
+// The part that holds the instance's component record; NULL_TAG for a tag that is no instance.
+tag_t UF_ASSEM_ask_parent_of_instance(tag_t instance);
+// The work part (NULL_TAG: none) and setting it to a loaded part (NX_status_not_part otherwise:
+// the work part stays). The display part is not changed.
+tag_t UF_ASSEM_ask_work_part();
+int UF_ASSEM_set_work_part(tag_t part);
 // The explosions of the part (*explosions allocated: UF_free it; null for none).
 int UF_ASSEM_ask_explosions(tag_t part, int* count, tag_t** explosions);

@@ -28,3 +28,14 @@ int UF_ASSEM_ask_ref_set_data(tag_t ref_set, char name[NX_REFSET_NAME_MAX + 1], 
 // members alive objects of the part (each once; null with count 0: none).
 int nx_create_ref_set(const char* name, const double origin[3], const double matrix[9],
                       const tag_t* members, int count, tag_t* ref_set);
+// The set's alive members in its order (UF_free the array; null for none); NX_status_wrong_type
+// for an object that is no reference set.
+int UF_ASSEM_ask_ref_set_members(tag_t ref_set, int* count, tag_t** members);
+// The set's origin and matrix (rows) in its part, as made and as saved.
+int UF_ASSEM_ask_orientation(tag_t ref_set, double origin[3], double matrix[9]);
+
+// --- Objects of the work part by name (reference sets, drawings, any named object): the next
+// alive object after *object (NULL_TAG: from the first) whose name equals name exactly, in
+// creation order; *object NULL_TAG after the last. 0, or NX_status_no_work_part,
+// NX_status_null_argument.
+int UF_OBJ_cycle_by_name(const char* name, tag_t* object);

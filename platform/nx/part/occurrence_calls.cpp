@@ -1,5 +1,6 @@
 // UF_ASSEM_* of part and body occurrences, explosions and promotions: the answers from the
 // occurrences the loader built (part/occurrences.cpp).
+#include "platform/kernel/kernel_session.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/session.h"
@@ -200,5 +201,67 @@ int UF_MODL_prom_map_object_down(tag_t promotion, tag_t* base)
     }
     *base = at;
     c.out_tag("base", at);
+    return c.finish(0);
+}
+
+int UF_ASSEM_ask_part_occs_of_inst(tag_t parent_part_occ, tag_t instance, tag_t** part_occs)
+{
+    Call c("UF_ASSEM_ask_part_occs_of_inst");
+    c.in_tag("parent_part_occ", parent_part_occ).in_tag("instance", instance);
+    if (part_occs != nullptr) *part_occs = nullptr;
+    if (!c.proceed()) return -1;
+    if (part_occs == nullptr) return c.finish(NX_status_null_argument), -1;
+    const Object* inst = alive_object(store(), instance);
+    if (inst == nullptr || inst->type != NX_instance_type) return c.finish(NX_status_bad_tag), -1;
+    const Object* up = part_occurrence(parent_part_occ);
+    if (parent_part_occ != NULL_TAG && up == nullptr) return c.finish(NX_status_bad_tag), -1;
+    std::vector<tag_t> found;
+    if (up != nullptr) {
+        for (tag_t t : up->children)
+            if (const Object* o = part_occurrence(t); o != nullptr && o->instance == instance)
+                found.push_back(t);
+    } else {
+        // Every loaded tree: the part occurrences in tag order, which is the order they were built.
+        for (const auto& [tag, o] : store().objects)
+            if (o.status == UF_OBJ_ALIVE && o.occurrence && o.type == UF_component_type &&
+                o.instance == instance)
+                found.push_back(tag);
+    }
+    if (!hand_out_tags(found, part_occs)) return c.finish(NX_status_no_memory), -1;
+    const int count = static_cast<int>(found.size());
+    c.out("count", count);
+    return count;
+}
+
+tag_t UF_ASSEM_ask_parent_of_instance(tag_t instance)
+{
+    Call c("UF_ASSEM_ask_parent_of_instance");
+    c.in_tag("instance", instance);
+    if (!c.proceed()) return NULL_TAG;
+    const Object* inst = alive_object(store(), instance);
+    if (inst == nullptr || inst->type != NX_instance_type)
+        return c.finish(NX_status_bad_tag), NULL_TAG;
+    c.out_tag("parent", inst->part);
+    return inst->part;
+}
+
+tag_t UF_ASSEM_ask_work_part()
+{
+    Call c("UF_ASSEM_ask_work_part");
+    if (!c.proceed()) return NULL_TAG;
+    c.out_tag("part", store().work_part);
+    return store().work_part;
+}
+
+int UF_ASSEM_set_work_part(tag_t part_tag)
+{
+    Call c("UF_ASSEM_set_work_part");
+    c.in_tag("part", part_tag);
+    if (!c.proceed()) return c.status();
+    const Part* part = find_part(store(), part_tag);
+    if (part == nullptr) return c.finish(NX_status_not_part);
+    store().work_part = part_tag;
+    // New bodies go into the work part's partition.
+    if (!part->partitions.empty()) kernel_set_current_partition(part->partitions[0]);
     return c.finish(0);
 }

@@ -196,3 +196,61 @@ int UF_ASSEM_add_ref_set_members(tag_t ref_set, int count, const tag_t* members)
     c.out("members", static_cast<int>(set->links.size()));
     return c.finish(0);
 }
+
+int UF_ASSEM_ask_ref_set_members(tag_t ref_set, int* count, tag_t** members)
+{
+    Call c("UF_ASSEM_ask_ref_set_members");
+    c.in_tag("ref_set", ref_set);
+    if (count != nullptr) *count = 0;
+    if (members != nullptr) *members = nullptr;
+    if (!c.proceed()) return c.status();
+    if (count == nullptr || members == nullptr) return c.finish(NX_status_null_argument);
+    const Object* o = alive_object(store(), ref_set);
+    if (o == nullptr) return c.finish(NX_status_bad_tag);
+    if (!is_refset(o)) return c.finish(NX_status_wrong_type);
+    std::vector<tag_t> alive;
+    for (const tag_t t : o->links)
+        if (alive_object(store(), t) != nullptr) alive.push_back(t);
+    if (!hand_out_tags(alive, members)) return c.finish(NX_status_no_memory);
+    *count = static_cast<int>(alive.size());
+    c.out("count", *count);
+    return c.finish(0);
+}
+
+int UF_ASSEM_ask_orientation(tag_t ref_set, double origin[3], double matrix[9])
+{
+    Call c("UF_ASSEM_ask_orientation");
+    c.in_tag("ref_set", ref_set);
+    if (!c.proceed()) return c.status();
+    if (origin == nullptr || matrix == nullptr) return c.finish(NX_status_null_argument);
+    const Object* o = alive_object(store(), ref_set);
+    if (o == nullptr) return c.finish(NX_status_bad_tag);
+    if (!is_refset(o)) return c.finish(NX_status_wrong_type);
+    std::copy(o->values.begin(), o->values.begin() + NX_REFSET_ORIGIN_VALUES, origin);
+    std::copy(o->values.begin() + NX_REFSET_ORIGIN_VALUES, o->values.end(), matrix);
+    c.out("origin", origin, 3).out("matrix", matrix, 9);
+    return c.finish(0);
+}
+
+int UF_OBJ_cycle_by_name(const char* name, tag_t* object)
+{
+    Call c("UF_OBJ_cycle_by_name");
+    c.in_text("name", name);
+    if (object != nullptr) c.in_tag("object", *object);
+    if (!c.proceed()) return c.status();
+    if (name == nullptr || object == nullptr) return c.finish(NX_status_null_argument);
+    const Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    const Object* from = alive_object(store(), *object);
+    if (*object != NULL_TAG && (from == nullptr || from->part != part->tag))
+        return c.finish(NX_status_bad_tag);
+    tag_t next = NULL_TAG;
+    for (std::size_t i = from == nullptr ? 0 : from->order + 1;
+         next == NULL_TAG && i < part->objects.size(); ++i)
+        if (const Object* o = alive_object(store(), part->objects[i]);
+            o != nullptr && !o->occurrence && !is_topology(*o) && o->name == name)
+            next = o->tag;
+    *object = next;
+    c.out_tag("object", next);
+    return c.finish(0);
+}
