@@ -1,8 +1,8 @@
 // The function interface of the NX stand-in, continued: arrangements of an assembly part
 // (NX_arrangement_type objects, saved with the part). An arrangement places some of the part's
 // components (an origin and a matrix each); a component it does not place keeps its own
-// placement. Every assembly part has one default arrangement, made with its first component and
-// named NX_DEFAULT_ARRANGEMENT_NAME, and one active arrangement (the default until set); each of
+// placement. Every assembly part has one default arrangement (made when first asked for, named
+// NX_DEFAULT_ARRANGEMENT_NAME, placing nothing), and one active arrangement (the default until set); each of
 // its part occurrences below another assembly uses one arrangement of its part (the part's
 // active one until set). UF_ASSEM_ask_component_data places by them. Names through
 // UF_OBJ_ask_name. Included by its callers beside nx_uf.h, whose rules hold.

@@ -146,6 +146,10 @@ struct Object {
     // A part occurrence: the views it is hidden in (NULL_TAG: its part's own work view), not
     // saved.
     std::vector<tag_t> hidden_views;
+    // A part occurrence: the arrangement of its part its children are placed by (NULL_TAG: its
+    // part's active one), not saved. An arrangement (NX_arrangement_type): links the components
+    // it places, values their placements (origin 3, matrix 9 rows, one after another).
+    tag_t used_arrangement = NULL_TAG;
     // A drawing pattern (UF_pattern_type): its pattern part's file name as given, its auto-scale
     // mode and display switches, and the drawing it was placed on (NULL_TAG: modelling); values
     // its NX_PATTERN_PARAMETER_COUNT parameters.
@@ -241,6 +245,8 @@ struct Part {
     bool partially_loaded = false;
     bool wave_data_loaded = true;
     tag_t root_occurrence = NULL_TAG;
+    // Saved: its active arrangement (NULL_TAG: the default, its first arrangement).
+    tag_t active_arrangement = NULL_TAG;
     // Saved: what the part occurrences of the assembly were given beyond their instances'
     // (colour, blank status, attributes), by instance path (the ids of the instances from the
     // root down); kept for paths whose occurrence is not loaded (part/occurrence_data.h).

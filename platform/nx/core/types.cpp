@@ -30,6 +30,7 @@ constexpr Nx_Type_Entry type_table[] = {
     {NX_layout_type, NX_layout_subtype, "layout", false, Nx_Class::layout, true},
     {NX_instance_type, -1, "instance", false, Nx_Class::object, true},
     {NX_explosion_type, -1, "explosion", false, Nx_Class::object, true},
+    {NX_arrangement_type, -1, "arrangement", false, Nx_Class::object, true},
     {UF_drawing_type, -1, "UF_drawing_type", false, Nx_Class::object, false},
     {UF_component_type, UF_part_occurrence_subtype, "UF_component_type", true, Nx_Class::component,
      false},

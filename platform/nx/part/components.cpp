@@ -109,7 +109,7 @@ int add_component(Part& parent, tag_t child, const Component_Request& r, tag_t* 
     o->prototype = child;
     const tag_t tag = o->tag;
     if (int status = assembly::add_component_occurrence(store(), parent, tag)) {
-        parent.objects.pop_back();
+        std::erase(parent.objects, tag);
         store().objects.erase(tag);
         return status;
     }

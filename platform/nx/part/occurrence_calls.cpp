@@ -5,9 +5,12 @@
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/part/arrangements.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace nx;
 
@@ -33,7 +36,47 @@ void copy_text(const std::string& text, char* buffer, size_t size)
     buffer[n] = '\0';
 }
 
-constexpr double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+const Object* instance_object(tag_t tag)
+{
+    const Object* o = alive_object(store(), tag);
+    return o != nullptr && o->type == NX_instance_type ? o : nullptr;
+}
+
+// What UF_ASSEM_ask_component_data gives: names, placement (origin, matrix rows), transform.
+struct Component_Answer {
+    std::string file, refset, name;
+    double placement[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+Component_Answer occurrence_answer(const Object& o)
+{
+    Component_Answer a{o.occurrence_file, o.refset_name, o.instance_name};
+    // The root: at the origin, unturned.
+    if (o.instance != NULL_TAG && o.values.size() >= 12)
+        std::copy(o.values.begin(), o.values.begin() + 12, a.placement);
+    std::copy(o.transform, o.transform + 16, a.transform);
+    return a;
+}
+
+// An instance: its record's names, its placement in its part's active arrangement and that
+// placement alone as the transform.
+Component_Answer instance_answer(const Object& instance)
+{
+    const Part* child = find_part(store(), instance.prototype);
+    Component_Answer a{child != nullptr ? child->file_name : instance.child_file,
+                       instance.refset_name, instance.instance_name};
+    const Part* part = find_part(store(), instance.part);
+    const tag_t arrangement =
+        part == nullptr ? NULL_TAG : assembly::active_arrangement(store(), *part);
+    const std::vector<double> p = assembly::placement_in(store(), arrangement, instance);
+    if (p.size() >= 12) std::copy(p.begin(), p.begin() + 12, a.placement);
+    for (int r = 0; r < 3; ++r) {
+        for (int col = 0; col < 3; ++col) a.transform[r * 4 + col] = a.placement[3 + col * 3 + r];
+        a.transform[r * 4 + 3] = a.placement[r];
+    }
+    return a;
+}
 // A bound on the levels a promotion is followed down (the loader bounds the tree alike).
 constexpr int promotion_levels_max = 64;
 
@@ -77,17 +120,18 @@ int UF_ASSEM_ask_component_data(tag_t part_occ, char part_name[MAX_FSPEC_BUFSIZE
         origin == nullptr || csys_matrix == nullptr || transform == nullptr)
         return c.finish(NX_status_null_argument);
     const Object* o = part_occurrence(part_occ);
-    if (o == nullptr) return c.finish(NX_status_bad_tag);
-    copy_text(o->occurrence_file, part_name, MAX_FSPEC_BUFSIZE);
-    copy_text(o->refset_name, refset_name, NX_REFSET_NAME_BUFSIZE);
-    copy_text(o->instance_name, instance_name, UF_OBJ_NAME_BUFSIZE);
-    const bool root = o->instance == NULL_TAG; // the root: at the origin, unturned
-    for (int i = 0; i < 3; ++i) origin[i] = root ? 0 : o->values[i];
-    for (int i = 0; i < 9; ++i) csys_matrix[i] = root ? identity[i] : o->values[3 + i];
-    for (int i = 0; i < 16; ++i) transform[i / 4][i % 4] = o->transform[i];
+    const Object* instance = instance_object(part_occ);
+    if (o == nullptr && instance == nullptr) return c.finish(NX_status_bad_tag);
+    Component_Answer a = o != nullptr ? occurrence_answer(*o) : instance_answer(*instance);
+    copy_text(a.file, part_name, MAX_FSPEC_BUFSIZE);
+    copy_text(a.refset, refset_name, NX_REFSET_NAME_BUFSIZE);
+    copy_text(a.name, instance_name, UF_OBJ_NAME_BUFSIZE);
+    std::copy(a.placement, a.placement + 3, origin);
+    std::copy(a.placement + 3, a.placement + 12, csys_matrix);
+    for (int i = 0; i < 16; ++i) transform[i / 4][i % 4] = a.transform[i];
     c.out_text("part_name", part_name).out_text("refset_name", refset_name);
     c.out_text("instance_name", instance_name).out("origin", origin, 3);
-    c.out("csys_matrix", csys_matrix, 9).out("transform", o->transform, 16);
+    c.out("csys_matrix", csys_matrix, 9).out("transform", a.transform, 16);
     return c.finish(0);
 }
 

@@ -4,6 +4,7 @@
 // saved; its promotions found among its body occurrences; WAVE link sources found by handle.
 #include "platform/nx/part/assembly_load.h"
 
+#include "platform/nx/part/arrangements.h"
 #include "platform/nx/part/occurrence_data.h"
 #include "platform/nx/part/qprt_bodies.h"
 
@@ -122,8 +123,8 @@ bool add_part_occurrence(Builder& b, tag_t parent, tag_t instance, int depth)
                          : found.size() <= static_cast<size_t>(MAX_FSPEC_NCHARS)
                              ? found
                              : component.child_file;
-    o->values = component.values;
-    compose(up.transform, component.values, o->transform);
+    o->values = placement_in(b.store, used_arrangement(b.store, up), component);
+    compose(up.transform, o->values, o->transform);
     up.children.push_back(o->tag);
     return child == nullptr || add_contents(b, o->tag, *child, depth);
 }
@@ -204,6 +205,27 @@ void drop_below(Store& store, Part& owner, tag_t part_occurrence)
 }
 
 } // namespace
+
+void place_below(Store& store, tag_t part_occurrence)
+{
+    std::vector<tag_t> work = {part_occurrence};
+    for (size_t depth = 0; !work.empty() && depth <= depth_max; ++depth) {
+        std::vector<tag_t> next;
+        for (tag_t t : work) {
+            const Object& up = store.objects[t];
+            const tag_t arrangement = used_arrangement(store, up);
+            for (tag_t child : up.children) {
+                Object& o = store.objects[child];
+                const Object* component = alive_object(store, o.instance);
+                if (component == nullptr) continue;
+                o.values = placement_in(store, arrangement, *component);
+                compose(up.transform, o.values, o.transform);
+                next.push_back(child);
+            }
+        }
+        work = std::move(next);
+    }
+}
 
 int build_occurrences(Store& store, Part& part)
 {

@@ -38,9 +38,10 @@ struct Check {
     // Records whose references are checked once every object is read (promotions, view
     // dependence, feature parents), in file order.
     std::vector<Record> late;
-    std::set<std::string> view_names;    // one view a name
-    std::set<std::string> drawing_names; // one drawing a name
-    std::set<long long> view_displays;   // the views given display settings
+    std::set<std::string> view_names;        // one view a name
+    std::set<std::string> drawing_names;     // one drawing a name
+    std::set<long long> view_displays;       // the views given display settings
+    std::set<std::string> arrangement_names; // one arrangement a name
 };
 
 inline bool fail(Check& c, const std::string& what)

@@ -246,6 +246,13 @@ const std::vector<Record_Kind> kinds = {
       {"parameters", F::reals, NX_PATTERN_PARAMETER_COUNT},
       {"display", F::integers, NX_PATTERN_DISPLAY_VALUES},
       {"drawing", F::reference, 1, true}}},
+    // Arrangements of an assembly part.
+    {Kind::arrangement,
+     "arrangement",
+     {{"id", F::integer},
+      {"components", F::integers, any_count},
+      {"placements", F::reals, any_count},
+      {"active", F::integer, 1, true}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

@@ -116,6 +116,12 @@
 //   view_display of=@20 hidden_line=1 hidden_line_font=0 hidden_line_width=0 ... auto_update=1
 //       the display settings of model view @20 (one field per member, core/view_display.h), once
 //       a view, written where they differ from a new view's
+//   arrangement id=40 components=7,8 placements=...(12 a component) active=1
+//       an arrangement of the assembly (its name the name record's, one arrangement a name): the
+//       components it places (components of this part, each once) and each one's origin (3) and
+//       orthonormal matrix (9, rows); optional: active=1 on at most one, the part's active
+//       arrangement (none: the first). A part with components saved without one gets its default
+//       arrangement at open.
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -205,7 +211,9 @@ enum class Kind {
     occurrence,
     occurrence_attribute,
     // Drawing patterns.
-    pattern
+    pattern,
+    // Arrangements of an assembly part.
+    arrangement
 };
 
 struct Record_Kind {

@@ -871,6 +871,8 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
     if (loaded.wcs_id != 0) part.wcs = tag_of_id[static_cast<int>(loaded.wcs_id)];
     if (loaded.current_layout_id != 0)
         part.layout = tag_of_id[static_cast<int>(loaded.current_layout_id)];
+    if (part.active_arrangement != NULL_TAG)
+        part.active_arrangement = tag_of_id[static_cast<int>(part.active_arrangement)];
     if (const int status = attach_part(store, part); status != 0) {
         remove_part(store, tag);
         return status;

@@ -4,11 +4,13 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_types.h"
+#include "platform/nx/part/arrangements.h"
 #include "platform/nx/part/qprt_bodies.h"
 #include "platform/nx/part/qprt_check.h"
 #include "platform/nx/part/qprt_drawings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace nx::qprt {
@@ -197,6 +199,50 @@ bool late_layout(Check& c, const Record& r)
            fail(c, "the layout's work view is not one of its views");
 }
 
+// An arrangement; the components it names are checked once every object is read.
+bool check_arrangement(Check& c, const Record& r)
+{
+    const std::vector<long long>& components = field(r, "components").integers;
+    const std::vector<double>& placements = field(r, "placements").reals;
+    const long long active = field(r, "active").integer;
+    if (placements.size() != components.size() * assembly::placement_values)
+        return fail(c, "an arrangement needs 12 placement values a component");
+    for (size_t i = 0; i < components.size(); ++i) {
+        const double* p = placements.data() + i * assembly::placement_values;
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) ||
+            !valid_matrix(p + 3))
+            return fail(c, "bad arrangement placement");
+    }
+    if (active != 0 && active != 1) return fail(c, "bad active flag");
+    if (active == 1 && c.out->part.active_arrangement != NULL_TAG)
+        return fail(c, "a second active arrangement");
+    Object* o = new_object(c, r, NX_arrangement_type, NX_subtype_none);
+    if (o == nullptr) return false;
+    for (long long id : components) o->links.push_back(id < 1 ? NULL_TAG : static_cast<tag_t>(id));
+    o->values = placements;
+    // The id until commit gives the tag.
+    if (active == 1) c.out->part.active_arrangement = static_cast<tag_t>(o->id);
+    c.late.push_back(r);
+    c.late.back().line = c.line;
+    return true;
+}
+
+// An arrangement's components: distinct components of the part; its name one no other has.
+bool late_arrangement(Check& c, const Record& r)
+{
+    const Object& a = c.out->objects[c.object_of_id.at(field(r, "id").integer)];
+    std::set<tag_t> seen;
+    for (tag_t id : a.links) {
+        const auto it = c.object_of_id.find(id);
+        if (id == NULL_TAG || it == c.object_of_id.end() ||
+            c.out->objects[it->second].type != NX_instance_type)
+            return fail(c, reference_text(id) + " names no component");
+        if (!seen.insert(id).second) return fail(c, "a component twice in the arrangement");
+    }
+    return a.name.empty() || c.arrangement_names.insert(a.name).second ||
+           fail(c, "a second arrangement named \"" + a.name + "\"");
+}
+
 } // namespace
 
 bool check_reading_record(Check& c, const Record& r)
@@ -209,6 +255,7 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::drawing:
     case Kind::view_display: return check_drawing_record(c, r);
     case Kind::pattern: return check_pattern(c, r);
+    case Kind::arrangement: return check_arrangement(c, r);
     case Kind::promotion:
     case Kind::view_dependent:
     case Kind::feature_parent:
@@ -230,6 +277,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
         if (r.kind->kind == Kind::drawing) ok = late_drawing(c, r);
         if (r.kind->kind == Kind::pattern) ok = late_pattern(c, r);
+        if (r.kind->kind == Kind::arrangement) ok = late_arrangement(c, r);
         if (!ok) return false;
     }
     return true;

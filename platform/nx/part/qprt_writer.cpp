@@ -7,6 +7,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_types.h"
+#include "platform/nx/part/arrangements.h"
 #include "platform/nx/part/occurrence_data.h"
 #include "platform/nx/part/qprt_drawings.h"
 #include "platform/nx/part/qprt_format.h"
@@ -311,6 +312,28 @@ void add_layout(std::string* out, Store& store, const Object& o)
          integer(part != nullptr && part->layout == o.tag ? 1 : 0)});
 }
 
+// An arrangement: the alive components it places with their placements, and whether it is its
+// part's active one.
+void add_arrangement(std::string* out, Store& store, const Object& o)
+{
+    Value components, placements;
+    for (size_t i = 0; i < o.links.size(); ++i) {
+        const Object* component = alive_object(store, o.links[i]);
+        const size_t from = i * assembly::placement_values;
+        if (component == nullptr || component->part != o.part ||
+            o.values.size() < from + assembly::placement_values)
+            continue;
+        components.integers.push_back(component->id);
+        placements.reals.insert(placements.reals.end(), o.values.begin() + static_cast<long>(from),
+                                o.values.begin() + static_cast<long>(from) +
+                                    assembly::placement_values);
+    }
+    const Part* part = find_part(store, o.part);
+    add(out, Kind::arrangement,
+        {integer(o.id), components, placements,
+         integer(part != nullptr && part->active_arrangement == o.tag ? 1 : 0)});
+}
+
 // What refers an object to others of its part: its view dependence, its promotion.
 void add_references(std::string* out, Store& store, const Object& o)
 {
@@ -404,6 +427,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     add_composite(out, store, held, o);
     add_assembly_or_view(out, o);
     if (o.type == NX_layout_type) add_layout(out, store, o);
+    if (o.type == NX_arrangement_type) add_arrangement(out, store, o);
     add_drawing_records(out, o);
     if (o.type == UF_pattern_type) add_pattern(out, store, o);
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);
