@@ -77,17 +77,25 @@ struct Object_Props {
     int type = 0, subtype = 0, layer = 0, take_it = 0, colour = 0, font = 0, width = 0;
 };
 
-// Runs the row's reader on the slot at id: 0 read, else the reader's failure (nothing kept).
+// Runs the row's reader on the slot at id: 0 read (*end one past the last slot it stored: a
+// drafting reader may store its members after the entity), else the reader's failure.
 int run_reader(const View_Object_Row& row, tag_t object, const Object_Props& p, GCO_Block* block,
-               int id)
+               int id, int* end)
 {
     GCO_Data* slots = block->gco_data;
     int counter = id;
+    int status = -1;
+    *end = id + 1;
     switch (row.kind) {
     case Reader_Kind::geometry: return row.geometry(object, &slots[id]);
     case Reader_Kind::drafting_aid:
-        return nx_pmi_readers.drafting_aid2(object, p.subtype, slots, &counter);
-    case Reader_Kind::dimension: return nx_pmi_readers.dimension2(object, slots, &counter);
+        status = nx_pmi_readers.drafting_aid2(object, p.subtype, slots, &counter);
+        if (counter > *end) *end = counter;
+        return status;
+    case Reader_Kind::dimension:
+        status = nx_pmi_readers.dimension2(object, slots, &counter);
+        if (counter > *end) *end = counter;
+        return status;
     case Reader_Kind::own_entities:
     case Reader_Kind::not_built: break;
     }
@@ -154,15 +162,23 @@ int read_view_dependent_object_ug(tag_t object, int* next_id, GCO_Block* block,
     }
     const int id = *next_id;
     if (id < 0 || id >= block->max_ents) return 0;
-    if (run_reader(*row, object, p, block, id) != 0) return 0;
+    int end = id + 1;
+    if (run_reader(*row, object, p, block, id, &end) != 0) return 0;
     GCO_Data* slot = &block->gco_data[id];
-    if (!give_view_header(slot, *row, p, place)) return 0;
+    if (!give_view_header(slot, *row, p, place)) {
+        // No header, no entity: the record the reader made goes with the slot left free.
+        if (Gco_Free_Routine routine = gco_free_routine(row->gco_type);
+            routine != nullptr && slot->entity != nullptr)
+            routine(&slot->entity);
+        slot->entity = nullptr;
+        return 0;
+    }
     slot->relations = nullptr;
     add_display_attributes(block->gco_data, id, p, place);
     slot->he_id = static_cast<int32_t>(object);
     slot->tg_id = 0;
     log_entity_processed_ug(object, p.layer, row->label, id, p.colour);
-    *next_id = id + 1;
+    *next_id = end < block->max_ents ? end : block->max_ents;
     return 0;
 }
 

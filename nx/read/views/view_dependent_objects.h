@@ -21,10 +21,10 @@ struct View_Dependent_Place {
     std::vector<tag_t>* section_lines = nullptr;
 };
 
-// Reads one object into the next free slot (*next_id, advanced by one when read); an object not
-// taken (blanked, not displayable, its layer off) is read with visible 'n'; one the entity mask
-// refuses, of a type without a reader here, whose reader failed, or with no slot left adds none.
-// 0 in every case.
+// Reads one object into the next free slot (*next_id, advanced past it when read, and past the
+// members a drafting reader stored after it); an object not taken (blanked, not displayable, its
+// layer off) is read with visible 'n'; one the entity mask refuses, of a type without a reader
+// here, whose reader failed, or with no slot left adds none. 0 in every case.
 int read_view_dependent_object_ug(tag_t object, int* next_id, GCO_Block* block,
                                   const View_Dependent_Place& place);
 

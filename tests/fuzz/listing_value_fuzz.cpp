@@ -1,0 +1,28 @@
+// Reads its input as an information listing, looked up with a key: the input's first
+// NUL-separated part is the listing, the second the key. A damaged listing (no line ends, lines
+// of any length, bytes of any value, the key at the very end) must give 0 or 1 with a value no
+// longer than the listing, never crash, hang or read outside its buffers.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "nx/read/assemblies/listing_values.h"
+#include "tests/fuzz/fuzz_quiet_stdout.h"
+#include "tests/fuzz/fuzz_temp_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::vector<std::string> parts = fuzz_split_at_nul(data, size, 2);
+    const std::string& listing = parts[0];
+    const std::string key = parts[1].empty() ? std::string(LISTING_LAYER_KEY) : parts[1];
+    Fuzz_Quiet_Stdout quiet;
+    Fuzz_Temp_File file("listing_value", reinterpret_cast<const uint8_t*>(listing.data()),
+                        listing.size());
+    if (!file.ok) return 0;
+    std::string value;
+    const int found = find_listing_value(file.path, key.c_str(), &value);
+    if (found != 0 && found != 1) __builtin_trap();
+    if (found == 0 && !value.empty()) __builtin_trap();
+    if (value.size() > listing.size()) __builtin_trap();
+    return 0;
+}
