@@ -11,8 +11,10 @@
 #include "gco/store/attributes.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
+#include "nx/read/assemblies/listing_values.h"
 #include "nx/read/assemblies/refset_members.h"
 #include "nx/read/reader_state.h"
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_components.h"
@@ -196,6 +198,7 @@ TEST_F(Refset_Members_Test, TheLastMatchingEntryWithADetailGivesItAndTheExtractL
         {0, 1, "c.prt", 11, "MODEL", -1, -3, "no entry of the part"},
         {0, 1, "a.prt", 11, "Empty", -1, -3, "no entry of the reference set"},
     };
+    nx_reader_environment.debug = true;
     for (const auto& c : cases) {
         addin_options.assembly.unique_occ = c.unique_occ;
         addin_options.assembly.ref_set = c.ref_set;
@@ -206,6 +209,12 @@ TEST_F(Refset_Members_Test, TheLastMatchingEntryWithADetailGivesItAndTheExtractL
         EXPECT_EQ(result, c.result) << c.why;
         EXPECT_EQ(detail, c.detail) << c.why << ": not written without a detail";
         EXPECT_EQ(has(log, "Error obtaining detail number for ditto\n"), c.result == -1) << c.why;
+        EXPECT_EQ(has(log, "  match in part_struc, detail_id = " + std::to_string(c.detail) + "\n"),
+                  c.result != -1)
+            << c.why;
+        EXPECT_TRUE(has(log, "ipart->part_name = b.prt, refset_name = MODEL,gco_detail_id = 20, "
+                             "occ_tag = 13\n"))
+            << c.why << ": every entry listed";
     }
 }
 
@@ -347,7 +356,16 @@ TEST_F(Refset_Members_Test, ACsgSolidMakesItselfDittosAndNormalMembersGenerators
     const int serving = add(m, GCO_POINT, 4, 'g');
     const int removed = add(m, GCO_POINT, -1);
     std::vector<int> members = {solid, ditto, ditto_no_he, normal, serving, removed};
-    EXPECT_EQ(mark_csg_generators_ug(m.slots(), 7, &members), 1);
+    nx_reader_environment.debug = true;
+    const std::string log =
+        messages([&] { EXPECT_EQ(mark_csg_generators_ug(m.slots(), 7, &members), 1); });
+    EXPECT_TRUE(has(log, "<FEAT> - setting CSG '" + std::to_string(solid) +
+                             "' to ENTITY_USAGE_GENERATOR\n"))
+        << log;
+    EXPECT_TRUE(has(log, "<FEAT> - setting DITTO '" + std::to_string(ditto) +
+                             "' to ENTITY_USAGE_GENERATOR\n"))
+        << log;
+    EXPECT_TRUE(has(log, "New num_ents for detail 7 = 4\n")) << log;
     EXPECT_EQ(members, (std::vector<int>{solid, ditto, ditto_no_he, normal}))
         << "a ditto without he_id is kept as a normal member";
     for (int id : members) EXPECT_EQ(usage(m, id), 'g') << id;
@@ -448,6 +466,20 @@ TEST_F(Part_Occ_Colour_Test, AComponentColouredApartFromItsRecordHasASpecificCol
     ASSERT_EQ(UF_OBJ_set_color(occ_, 186), 0);
     EXPECT_EQ(ask_part_occ_colour(occ_, &specific), 0);
     EXPECT_TRUE(specific);
+}
+
+TEST_F(Part_Occ_Colour_Test, TheDittoLayerIsTheComponentsListingLayer)
+{
+    int layer = 5;
+    EXPECT_EQ(ask_ditto_layer_ug(occ_, &layer), 0);
+    EXPECT_GE(layer, NX_LAYER_MIN) << "the component's own layer";
+    EXPECT_LE(layer, NX_LAYER_MAX);
+    auto* component =
+        dynamic_cast<NXOpen::Assemblies::Component*>(NXOpen::NXObjectManager::Get(occ_));
+    ASSERT_NE(component, nullptr);
+    component->SetLayerOption(NXOpen::NX_COMPONENT_LAYER_ORIGINAL);
+    EXPECT_EQ(ask_ditto_layer_ug(occ_, &layer), 0);
+    EXPECT_EQ(layer, COMPONENT_ORIGINAL_LAYER) << "its objects keep their own layers";
 }
 
 TEST_F(Part_Occ_Colour_Test, TheBuilderIsDestroyedAfterTheQuestion)

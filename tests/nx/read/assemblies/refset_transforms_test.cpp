@@ -205,6 +205,26 @@ TEST_F(Refset_Transforms_Test, TheInstancesOwnReferenceSetDecidesAndEmptyOnesAre
     EXPECT_TRUE(has(log, "tra (before transforming) = :\n")) << log;
 }
 
+TEST_F(Refset_Transforms_Test, ALoadedPartOfAnEarlierEntryIsDisplayedAgain)
+{
+    tag_t rim = NULL_TAG;
+    ASSERT_EQ(UF_PART_new(path("rim.prt").c_str(), UF_PART_METRIC, &rim), 0);
+    tag_t set = NULL_TAG;
+    ASSERT_EQ(nx_create_ref_set("MOVED", ZERO.data(), TURN_Z.data(), nullptr, 0, &set), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    const int first = ditto(IDENTITY, OFFSET), second = ditto(IDENTITY, OFFSET);
+    const int third = ditto(IDENTITY, OFFSET);
+    entry(wheel_, "MOVED", {first});
+    entry(path("rim.prt"), "MOVED", {second});
+    entry(wheel_, "MOVED", {third});
+    nx_reader_environment.debug = true;
+    const std::string log = run();
+    EXPECT_TRUE(has(log, "INFO : disp_part = ")) << log;
+    expect_placement(first, IDENTITY, {5, 20, 30}, "wheel's MOVED");
+    expect_placement(second, TURN_Z_T, OFFSET, "rim's MOVED: the rim is the work part");
+    expect_placement(third, IDENTITY, {5, 20, 30}, "wheel's MOVED again, wheel displayed");
+}
+
 TEST_F(Refset_Transforms_Test, AnEntryWithoutAUsableReferenceSetIsNotOpened)
 {
     const int id = ditto(IDENTITY, OFFSET);
