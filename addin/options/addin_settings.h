@@ -82,6 +82,10 @@ enum Assembly_Script_Text : int {
     AS_TEXT_COUNT
 };
 
+// The form of the assembly script: Windows batch ("call" before each command, "REM" comments) or
+// shell ("#" comments).
+enum Assembly_Script_Form : int { ASSY_SCRIPT_SHELL_FORM = 0, ASSY_SCRIPT_BATCH_FORM = 1 };
+
 // Run control, files and messages.
 struct Addin_Run_Options {
     char env_file[ENV_FILE_SIZE] = "";
@@ -128,6 +132,9 @@ struct Addin_Assembly_Options {
     int assy_script = 0;
     double check_tol = -1;
     std::string as_texts[AS_TEXT_COUNT];
+    // The file the assembly script goes to and its form; only the add-in names one (empty: none).
+    std::string as_script_file;
+    int as_script_form = ASSY_SCRIPT_SHELL_FORM;
     int layer_mode = VISIBLE_LAYERS;
     int groups = 0;
     int read_groups = 0;

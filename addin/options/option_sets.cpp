@@ -4,15 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "addin/config/cfile_options.h"
 #include "addin/options/addin_keywords.h"
 #include "addin/options/addin_settings.h"
 #include "addin/pmi/stroke_settings.h"
-#include "store_ops/reports/entity_colour.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/reports/entity_colour.h"
 
 namespace {
 
@@ -151,6 +152,27 @@ void neutral_words(int count, char** words, Mask_Path_Buffer& mask, const char* 
     while (c.position < c.count) neutral_turn(c);
 }
 
+constexpr const char* SCRIPT_BATCH_EXTENSION = ".bat";
+constexpr const char* SCRIPT_COMMAND_EXTENSION = ".cmd";
+
+bool ends_with(const std::string& text, const char* tail)
+{
+    const std::size_t n = std::strlen(tail);
+    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
+// With assy_script the add-in writes a Windows batch file where its output would go.
+void name_assy_script_file(const char* output)
+{
+    Addin_Assembly_Options& assy = addin_options.assembly;
+    if (assy.assy_script == 0 || output == nullptr) return;
+    assy.as_script_file = output;
+    if (!ends_with(assy.as_script_file, SCRIPT_COMMAND_EXTENSION) &&
+        !ends_with(assy.as_script_file, SCRIPT_BATCH_EXTENSION))
+        assy.as_script_file += SCRIPT_BATCH_EXTENSION;
+    assy.as_script_form = ASSY_SCRIPT_BATCH_FORM;
+}
+
 } // namespace
 
 int parse_nx_to_cadds_options(int argc, char** argv, Mask_Path_Buffer& mask_file_path)
@@ -199,6 +221,7 @@ int parse_nx_to_gco_options(int argc, char** argv, Mask_Path_Buffer& mask_file_p
         return -1;
     }
     neutral_words(static_cast<int>(combined.size()), combined.data(), mask_file_path, argv[1]);
+    name_assy_script_file(argv[2]);
     return 0;
 }
 

@@ -21,7 +21,9 @@ int parse_nx_to_3dpdf_options(int argc, char** argv, Mask_Path_Buffer& mask_file
 // environment first, then takes the words of a kw_cfile options file (named
 // after "kw_cfile", or by KW_CFILE) before words 1 on of the array. 10 with
 // fewer than 3 words (usage on the screen channel), -1 when the combined word
-// list cannot be built, else 0.
+// list cannot be built, else 0. With assy_script on, word 2 (the output) names
+// the assembly script file, ".bat" added unless it ends in ".cmd" or ".bat",
+// in the batch form.
 int parse_nx_to_gco_options(int argc, char** argv, Mask_Path_Buffer& mask_file_path);
 
 // The neutral set's keyword loop over a combined list, from word 0.
