@@ -280,4 +280,57 @@ TEST_F(Drawing_Patterns_Test, EverySlotAnObjectAddedIsPlaced)
     expect_point(m, 1, 6, 10, 0);
 }
 
+TEST_F(Drawing_Patterns_Test, AnUnopenablePatternPartEndsTheListAndAFailedCloseIsAnError)
+{
+    const std::string folder = path("patdir");
+    mkdir(folder.c_str(), 0700);
+    nx_test::write_text(folder + "/broken.prt", "not a part file\n");
+    pattern_part(folder, "valve", {"point id=1 at=1,2,3"});
+    nx_reader_environment.patdir_set = true;
+    nx_reader_environment.patdir = folder;
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const tag_t shown = UF_PART_ask_display_part();
+    Model m;
+    std::string log;
+    const std::string out = quillon_test::stdout_of([&] {
+        log = messages([&] {
+            EXPECT_EQ(read_pattern_parts_ug(&m.block, {pattern("broken", identity, 1, 0, 0, 0),
+                                                       pattern("valve", identity, 1, 0, 0, 0)}),
+                      0);
+        });
+    });
+    EXPECT_TRUE(has(log, "in opening UG pattern part - " + folder + "/broken.prt\n")) << log;
+    EXPECT_EQ(m.block.num_ents, 0) << "the later pattern is not read";
+    EXPECT_EQ(UF_PART_ask_display_part(), shown);
+    // A part that will not close is reported and fails the read; its objects stay read.
+    addin_options.run.rddim_diags = 1;
+    ASSERT_EQ(nx_inject_faults("UF_PART_close=ifail:947004@1"), 0);
+    log = messages([&] {
+        EXPECT_EQ(read_pattern_parts_ug(&m.block, {pattern("valve", identity, 1, 0, 0, 0)}), 0);
+    });
+    EXPECT_TRUE(has(log, "Error 947004 in closing a pattern part in Unigraphics system\n")) << log;
+    EXPECT_TRUE(has(log, " reading pattern part, ngco = 0\n")) << log;
+    EXPECT_TRUE(has(log, "Total number of objects in pattern valve = 1\n")) << log;
+    EXPECT_TRUE(has(log, " finished reading pattern part, ngco = 1\n")) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(m.block.num_ents, 1);
+}
+
+TEST_F(Drawing_Patterns_Test, ADrawingWhoseNameCannotBeAskedIsReportedAndTheCycleGoesOn)
+{
+    tag_t d1 = NULL_TAG, d2 = NULL_TAG;
+    ASSERT_EQ(nx_create_drawing("SHEET1", &d1), 0);
+    ASSERT_EQ(nx_create_drawing("SHEET2", &d2), 0);
+    draft = DRAFT_NAMED;
+    draft_name = "SHEET2";
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_name=ifail:947004@1"), 0);
+    Model m;
+    int result = 0;
+    const std::string log = messages([&] { result = read_drawings_ug(&m.block); });
+    EXPECT_TRUE(has(log, "Error 947004 trying to obtain drawing name\n")) << log;
+    EXPECT_TRUE(has(log, "read_drawing_ug not available - drawing " + std::to_string(d2)))
+        << "the next drawing is still asked: " << log;
+    EXPECT_EQ(result, DRAWING_READER_NOT_BUILT);
+}
+
 } // namespace

@@ -212,4 +212,20 @@ TEST_F(Listing_Values_Test, StandardOutputAfterTheQuestionReachesItsOwnDescripto
     EXPECT_TRUE(files_in(tmp_).empty());
 }
 
+TEST_F(Listing_Values_Test, NoTemporaryFolderOrNoObjectGivesNoValue)
+{
+    open_top();
+    std::string value = "unchanged";
+    ASSERT_EQ(nx_inject_faults("UF_translate_variable=ifail:947004@1"), 0);
+    messages(
+        [&] { EXPECT_EQ(ask_object_listing_value_ug(occ_[1], LISTING_LAYER_KEY, &value), 0); });
+    EXPECT_EQ(value, "unchanged");
+    // A tag NX never gave lists nothing; the file made for it goes.
+    messages(
+        [&] { EXPECT_EQ(ask_object_listing_value_ug(0x7ffffff0, LISTING_LAYER_KEY, &value), 0); });
+    EXPECT_EQ(value, "unchanged");
+    EXPECT_TRUE(files_in(tmp_).empty());
+    EXPECT_EQ(ask_object_listing_value_ug(occ_[1], nullptr, &value), 0);
+}
+
 } // namespace
