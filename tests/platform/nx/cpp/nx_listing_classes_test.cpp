@@ -178,6 +178,19 @@ TEST_F(NxListing, ThePropertiesBuilderAnswersTheLayerAndOwnColour)
     EXPECT_EQ(coloured->Layer(), 12);
     plain->Destroy();
     coloured->Destroy();
+    // The own colour is the occurrence's, saved with the assembly: the same after a reopen.
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("top.prt").c_str(), &top_, &status), 0) << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    occ_ = children_of(UF_ASSEM_ask_root_part_occ(top_));
+    ASSERT_EQ(occ_.size(), 2u);
+    NXOpen::Part* reopened = NXOpen::Session::GetSession()->Parts()->Display();
+    coloured = reopened->PropertiesManager()->CreateAssembliesGeneralPropertiesBuilder(
+        {component_of(occ_[1])});
+    EXPECT_TRUE(coloured->SpecificColor());
+    coloured->Destroy();
 }
 
 TEST_F(NxListing, AComponentsLayerOptionIsSavedAndCheckedAtLoad)
