@@ -26,8 +26,8 @@ int UF_MODL_extract_face(tag_t face, int mode, tag_t* sheet);
 // for a tag of no alive object or a query other than NX_LIVE_BODY_QUERY (NX_status_bad_value).
 void uf6542(const tag_t* object, const int* query, int* status, int* answer);
 // The 4x4 transform (rows; rotation in the upper 3x3, translation in the fourth column) that
-// takes a body occurrence's prototype into the root part's coordinates: its part occurrence's.
-// NX_status_bad_tag for a tag that is no object occurrence.
+// takes a body occurrence's prototype into the root part's coordinates: its part occurrence's;
+// of a part occurrence, its own. NX_status_bad_tag for a tag that is no occurrence.
 int UF_ASSEM_ask_transform_of_occ(tag_t occurrence, double transform[4][4]);
 // The session's parts tidied after a read: our parts keep nothing to tidy, so the call is
 // journalled and answers 0 for NX_PART_CLEANUP_READ; another mode is NX_status_bad_value.

@@ -2,6 +2,8 @@
 // reference set (or, with unique_occ, per part occurrence), its components placed as dittos.
 #pragma once
 
+#include <vector>
+
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Block;
@@ -14,3 +16,13 @@ struct GCO_Block;
 int process_assembly_tag(const char* part_path, tag_t part_occ, tag_t holder, GCO_Block* block,
                          const char* refset, const char* arrangement_name = nullptr,
                          tag_t arrangement = NULL_TAG);
+
+// What the walk asks of the part reading driver, which lies above it: the count of the work
+// part's objects to read (count_ents_ug's form: the estimate, or -1) and the part's layer mask
+// applied. The driver sets both before it walks; while the count is unset every part's count
+// fails ("Error in counting UG entities") and nothing of the part is read.
+struct Assembly_Walk_Services {
+    int (*count_entities)(std::vector<tag_t>* tags, int* num_ents, int* num_sols) = nullptr;
+    int (*apply_layer_mask)() = nullptr;
+};
+extern Assembly_Walk_Services assembly_walk_services;

@@ -73,10 +73,15 @@ void record_pmi_occurrence(tag_t occurrence, tag_t prototype)
                         tag_int(occurrence), tag_int(prototype));
 }
 
-// The part structure list comes with the assembly walk; until it is built no body has been read
-// elsewhere through it.
-bool processed_in_part_structure(tag_t, tag_t)
+// A body read elsewhere as the body of a part structure entry (a smart detail's feature body).
+bool processed_in_part_structure(tag_t tag, tag_t prototype)
 {
+    for (const Part_Struc& e : nx_reader_state.part_struc) {
+        if (e.body_tag < 0) continue;
+        if (e.body_tag == tag_int(tag) ||
+            (prototype != NULL_TAG && e.body_tag == tag_int(prototype)))
+            return true;
+    }
     return false;
 }
 

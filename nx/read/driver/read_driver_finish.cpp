@@ -18,6 +18,9 @@
 #include "nx/read/assemblies/drawing_patterns.h"
 #include "nx/read/assemblies/refset_transforms.h"
 #include "nx/read/assemblies/structure_walk.h"
+#include "nx/read/driver/display_setup.h"
+#include "nx/read/driver/entity_count.h"
+#include "nx/read/driver/loaded_parts.h"
 #include "nx/read/driver/part_session.h"
 #include "nx/read/driver/pending_reader_parts.h"
 #include "nx/read/driver/read_driver_steps.h"
@@ -50,8 +53,14 @@ constexpr const char* ASSEMBLY_FAILED = "ERROR : failure to process NX part as a
 // read; failed copies (a positive count) must not read as a count of slots.
 bool copy_data_package(Nx_Read_Run* run)
 {
+    // The copy takes the part files from the list of the parts the walk met.
+    if (publish_loaded_parts() != 0) {
+        free_loaded_parts();
+        return stop_read(run, "ERROR : no memory for the list of parts to copy\n", -1);
+    }
     const int copied =
         make_wqx_package(nx_reader_state.top_part_path.c_str(), run->output_name.c_str());
+    free_loaded_parts();
     if (UF_PART_ask_display_part() != run->part)
         report_uf_failure("UF_PART_set_display_part to input part",
                           UF_PART_set_display_part(run->part));
@@ -84,6 +93,8 @@ bool walk_structure_only(Nx_Read_Run* run, GCO_Block* block)
 
 bool walk_full_assembly(Nx_Read_Run* run, GCO_Block* block)
 {
+    assembly_walk_services.count_entities = count_ents_ug;
+    assembly_walk_services.apply_layer_mask = set_part_layer_mask_ug;
     const tag_t root = UF_ASSEM_ask_root_part_occ(run->part);
     if (process_assembly_tag(run->this_part.c_str(), root, run->part, block,
                              run->top_refset.c_str()) != 0)
@@ -171,6 +182,8 @@ bool read_nx_structure_or_entities(Nx_Read_Run* run, GCO_Block* block)
 bool read_nx_drafting(Nx_Read_Run* run, GCO_Block* block)
 {
     if (draft <= 0) return true;
+    // The drawings list their patterns afresh.
+    nx_reader_state.patterns.clear();
     if (read_drawings_ug(block) != 0)
         return stop_read(run, "  Error in reading 2D drafting NX entities \n", block->num_ents);
     if (!nx_reader_state.patterns.empty() &&

@@ -132,9 +132,10 @@ int UF_ASSEM_ask_transform_of_occ(tag_t occurrence, double transform[4][4])
     if (!c.proceed()) return c.status();
     if (transform == nullptr) return c.finish(NX_status_null_argument);
     const Object* o = alive_object(store(), occurrence);
-    if (o == nullptr || !o->occurrence || o->type == UF_component_type)
-        return c.finish(NX_status_bad_tag);
-    const Object* part_occ = alive_object(store(), o->part_occurrence);
+    if (o == nullptr || !o->occurrence) return c.finish(NX_status_bad_tag);
+    // A part occurrence answers its own transform, an object occurrence its part occurrence's.
+    const Object* part_occ =
+        o->type == UF_component_type ? o : alive_object(store(), o->part_occurrence);
     if (part_occ == nullptr) return c.finish(NX_status_bad_tag);
     for (int i = 0; i < 16; ++i) transform[i / 4][i % 4] = part_occ->transform[i];
     c.out("transform", part_occ->transform, 16);

@@ -156,7 +156,7 @@ TEST_F(ReadDriverPhases, SolidThatIsNotAliveIsNotRead)
     EXPECT_TRUE(has(log, "INFO : solid tag " + std::to_string(body) + " has status = 1\n")) << log;
 }
 
-TEST_F(ReadDriverPhases, AssemblyScriptThatIsNotWrittenIsAFailureNotAnEmptyRead)
+TEST_F(ReadDriverPhases, AssemblyScriptEndsTheReadAndAScriptNeverNamedIsAnError)
 {
     // Without a root occurrence the list stays empty and the read falls through.
     const tag_t part = new_part("s.prt");
@@ -164,10 +164,12 @@ TEST_F(ReadDriverPhases, AssemblyScriptThatIsNotWrittenIsAFailureNotAnEmptyRead)
     Nx_Read_Run run;
     run.part = part;
     EXPECT_TRUE(run_nx_solids_pass(&run));
-    // With a listed pair the script is written; the writer is not built yet.
+    EXPECT_EQ(run_status.read_status, 0);
+    // With a listed pair the script is written in place of the read; no script file was named,
+    // so the run reports the error, never an empty read as success.
     nx_reader_state.valid_refsets.push_back(Valid_Refset{"MODEL", "a.prt", 0, 0});
     EXPECT_FALSE(run_nx_solids_pass(&run));
-    EXPECT_EQ(run.result, -1);
+    EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run_status.read_status, 1);
 }
 

@@ -102,9 +102,10 @@ TEST_F(ReadDriver, DrawingsOnlyReadOfAnEmptyPartSizesTheBlockFrom99)
     ASSERT_NE(block_.gco_data, nullptr);
     EXPECT_EQ(block_.max_ents, 9900);
     EXPECT_EQ(nx_reader_state.initial_capacity, 0); // freed with the state at the end
-    // The drawings reader is not built yet: its failure ends the read, never as success.
-    EXPECT_TRUE(has(log, "  Error in reading 2D drafting NX entities \n")) << log;
-    EXPECT_EQ(run_status.read_status, 1);
+    // A part without drawings: the drafting pass reads nothing and the read is complete with
+    // its design slot alone.
+    EXPECT_FALSE(has(log, "  Error in reading 2D drafting NX entities \n")) << log;
+    EXPECT_EQ(run_status.read_status, 0);
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(has(log, "Error in reading NX database")) << log;
 }
@@ -189,9 +190,14 @@ TEST_F(ReadDriver, ReadModeIsInteractiveOnlyForTheInteractiveKeyword)
 
 TEST_F(ReadDriver, AssemblyRouteFailureEndsTheReadWithMinusOne)
 {
-    save_point_part("p.prt"); // ditto on: the full walk, not built yet
+    save_part("wheel.prt", [&] { point(0, 0, 0); });
+    nx_test::write_text(
+        path("car.prt"),
+        nx_test::part_file("car-1", 2, {nx_test::component(1, "wheel.prt", "", "W1")}));
+    // ditto on: the full walk, whose ditto pass cannot place the wheel.
+    ASSERT_EQ(nx_inject_faults("UF_ASSEM_ask_transform_of_occ=ifail:3@1+"), 0);
     int result = 0;
-    const std::string log = read("p.prt", &result);
+    const std::string log = read("car.prt", &result);
     EXPECT_EQ(result, -1);
     EXPECT_TRUE(has(log, "ERROR : failure to process NX part as assembly \n")) << log;
     EXPECT_EQ(run_status.read_status, 1);
@@ -370,12 +376,12 @@ TEST_F(ReadDriver, UploadWhosePartCannotBeCopiedFailsInsteadOfGivingACount)
     EXPECT_GT(run_status.read_status, 0);
 }
 
-TEST_F(ReadDriver, AssemblyWalksThatAreNotBuiltYetFailTheRead)
+TEST_F(ReadDriver, BothAssemblyWalksPlaceTheComponent)
 {
     save_part("wheel.prt", [&] { point(0, 0, 0); });
     nx_test::write_text(
         path("car.prt"),
-        nx_test::part_file("car-1", 2, {nx_test::component(1, "wheel.prt", "MODEL", "W1")}));
+        nx_test::part_file("car-1", 2, {nx_test::component(1, "wheel.prt", "", "W1")}));
     struct Case {
         int struct_read;
         bool debug;
@@ -387,9 +393,15 @@ TEST_F(ReadDriver, AssemblyWalksThatAreNotBuiltYetFailTheRead)
         if (c.debug) setenv("KWL_DEBUG", "1", 1);
         int result = 0;
         const std::string log = read("car.prt", &result);
-        EXPECT_EQ(result, -1);
-        EXPECT_TRUE(has(log, "ERROR : failure to process NX part as assembly \n")) << log;
-        EXPECT_EQ(run_status.read_status, 1);
+        EXPECT_GT(result, 0) << log;
+        EXPECT_FALSE(has(log, "ERROR : failure to process NX part as assembly")) << log;
+        EXPECT_EQ(run_status.read_status, 0) << log;
+        int dittos = 0;
+        for (int id = 0; id < block_.num_ents; ++id)
+            if (block_.gco_data[id].header != nullptr &&
+                block_.gco_data[id].header->entity_type == GCO_DITTO)
+                ++dittos;
+        EXPECT_EQ(dittos, 1) << log;
         if (c.debug) { // the valid reference sets, child first, logged as the state is freed
             EXPECT_TRUE(has(log, "INFO : Part '" + path("wheel.prt") + "', (Tag ")) << log;
         }

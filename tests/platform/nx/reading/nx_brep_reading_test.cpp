@@ -120,8 +120,11 @@ TEST_F(Nx_Brep_Reading_Test, ABodyOccurrenceHasItsComponentsTransformWithTheTran
     EXPECT_DOUBLE_EQ(t[3][3], 1);
     EXPECT_EQ(UF_ASSEM_ask_transform_of_occ(UF_ASSEM_ask_prototype_of_occ(occurrence), t),
               NX_status_bad_tag);
-    EXPECT_EQ(UF_ASSEM_ask_transform_of_occ(UF_ASSEM_ask_part_occurrence(occurrence), t),
-              NX_status_bad_tag);
+    // The part occurrence itself answers the same transform: its own.
+    double own[4][4] = {};
+    ASSERT_EQ(UF_ASSEM_ask_transform_of_occ(UF_ASSEM_ask_part_occurrence(occurrence), own), 0);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) EXPECT_DOUBLE_EQ(own[i][j], d.transform[i][j]) << i << j;
 }
 
 TEST_F(Nx_Brep_Reading_Test, ThePartsCleanUpIsJournalledAndTakesTheReadersModeOnly)

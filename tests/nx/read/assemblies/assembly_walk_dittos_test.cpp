@@ -1,0 +1,223 @@
+// The full walk's dittos over assemblies opened in the session: the placement and keys of each
+// ditto, the unit change of an inch sub-assembly, blanked components, the placement check, the
+// reference set the child pass substituted, and a failing NX question ending the part's walk.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "catia4/read/reader_settings.h"
+#include "gco/store/tables/entity_types.h"
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf_arrangements.h"
+#include "tests/nx/read/assemblies/assembly_walk_fixture.h"
+
+using namespace assembly_walk_test;
+
+namespace {
+
+class AssemblyWalkDittos : public Assembly_Walk_Test {};
+
+TEST_F(AssemblyWalkDittos, ADittoCarriesTheInstancesMatrixAndOriginKeyedByInstanceAndOccurrence)
+{
+    line_part("wheel.prt", 1);
+    // X along Y, Y along -X: a quarter turn about Z.
+    Component c{"wheel.prt", "", "W", {3, 4, 5}, {0, 1, 0, -1, 0, 0}};
+    assembly("asm.prt", {c});
+    struct Case {
+        int unique_occ;
+    } cases[] = {{0}, {1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.unique_occ);
+        addin_options.assembly.unique_occ = k.unique_occ;
+        int result = -1;
+        const std::string log = walk_open("asm.prt", &result);
+        ASSERT_EQ(result, 0) << log;
+        const std::vector<int> dittos = ids_of(GCO_DITTO);
+        ASSERT_EQ(dittos.size(), 1u) << log;
+        const GCO_Ditto& d = ditto(dittos[0]);
+        const double expected[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col)
+                EXPECT_NEAR(d.matrix.m[r][col], expected[r][col], 1e-12) << r << col;
+        EXPECT_EQ(d.offset.x, 3.0);
+        EXPECT_EQ(d.offset.y, 4.0);
+        EXPECT_EQ(d.offset.z, 5.0);
+        EXPECT_EQ(d.scale, 1.0);
+        EXPECT_EQ(d.detail_id, ids_of(GCO_DETAIL).at(0));
+        const tag_t occ = top_children().at(0);
+        const tag_t instance = UF_ASSEM_ask_inst_of_part_occ(occ);
+        const GCO_Data& slot = block_.gco_data[dittos[0]];
+        EXPECT_EQ(slot.he_id, static_cast<int>(k.unique_occ ? occ : instance));
+        EXPECT_EQ(slot.tg_id, -static_cast<int>(k.unique_occ ? instance : occ));
+        EXPECT_EQ(slot.header->visible, 'y');
+        EXPECT_EQ(slot.header->layer_number, 1);
+        EXPECT_TRUE(has(log, "Ditto " + std::to_string(dittos[0]) + " Instance ")) << log;
+        free_gco_block(&block_);
+        block_ = GCO_Block{};
+        UF_PART_close_all();
+        reset_nx_reader_state();
+    }
+}
+
+// A sub-assembly in inches under a metric model: the offsets of its own dittos are scaled by
+// 25.4 / units_factor, the top's are not.
+TEST_F(AssemblyWalkDittos, AnInchSubAssemblysDittoOffsetsAreScaledToTheModel)
+{
+    line_part("wheel.prt", 1);
+    assembly("sub.prt", {{"wheel.prt", "", "W", {1, 2, 0}}}, 0, UF_PART_ENGLISH);
+    assembly("top.prt", {{"sub.prt", "", "S", {5, 0, 0}}});
+    units_factor = 1.0;
+    int result = -1;
+    const std::string log = walk_open("top.prt", &result);
+    ASSERT_EQ(result, 0) << log;
+    const std::vector<int> dittos = ids_of(GCO_DITTO);
+    ASSERT_EQ(dittos.size(), 2u) << log;
+    // The sub-assembly's ditto of the wheel is made first, inside its detail.
+    EXPECT_NEAR(ditto(dittos[0]).offset.x, 25.4, 1e-12);
+    EXPECT_NEAR(ditto(dittos[0]).offset.y, 50.8, 1e-12);
+    EXPECT_EQ(ditto(dittos[1]).offset.x, 5.0);
+    // The placement check compares the composed transform (6 along X) with the wheel's own
+    // origin in its holder: only that ditto notes a difference.
+    EXPECT_EQ(read_driver_test::has(log, "NOTE : Difference in calculated to returned transform"),
+              true)
+        << log;
+    int notes = 0;
+    for (size_t at = log.find("NOTE : Difference"); at != std::string::npos;
+         at = log.find("NOTE : Difference", at + 1))
+        ++notes;
+    EXPECT_EQ(notes, 1) << log;
+}
+
+TEST_F(AssemblyWalkDittos, ABlankedComponentIsADittoOnlyWithReadBlankAndThenInvisible)
+{
+    line_part("wheel.prt", 1);
+    assembly("asm.prt", {{"wheel.prt", "", "W1"}, {"wheel.prt", "", "W2", {9, 0, 0}}});
+    struct Case {
+        int read_blank;
+        size_t dittos;
+    } cases[] = {{0, 1}, {1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read_blank);
+        open("asm.prt");
+        ASSERT_EQ(UF_OBJ_set_blank_status(top_children().at(1), UF_OBJ_BLANKED), 0);
+        addin_options.assembly.read_blank = c.read_blank;
+        noshow_option = c.read_blank; // as read_ug_part sets it
+        int result = -1;
+        const std::string log = walk_open("asm.prt", &result);
+        ASSERT_EQ(result, 0) << log;
+        const std::vector<int> dittos = ids_of(GCO_DITTO);
+        ASSERT_EQ(dittos.size(), c.dittos) << log;
+        EXPECT_EQ(block_.gco_data[dittos[0]].header->visible, 'y');
+        if (c.read_blank) {
+            EXPECT_EQ(block_.gco_data[dittos[1]].header->visible, 'n');
+            EXPECT_TRUE(
+                has(log, "INFO : Ditto [" + std::to_string(dittos[1]) + "] instance 'W2' occ "))
+                << log;
+        }
+        free_gco_block(&block_);
+        block_ = GCO_Block{};
+        UF_PART_close_all();
+        reset_nx_reader_state();
+    }
+}
+
+// The child pass files a component under the forced (or facet) reference set; the ditto pass
+// looks its detail up under the same name, so the component is placed.
+TEST_F(AssemblyWalkDittos, TheDittoOfASubstitutedReferenceSetFindsItsDetail)
+{
+    struct Case {
+        const char* component_set;
+        const char* force;
+        const char* facet;
+    } cases[] = {{"A", "B", ""}, {"FACET", "", "B"}};
+    line_part("wheel.prt", 3, {{"A", {0}}, {"B", {1}}, {"FACET", {2}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component_set);
+        const std::string file = std::string("asm_") + c.component_set + ".prt";
+        assembly(file, {{"wheel.prt", c.component_set, "W"}});
+        addin_options.assembly.force_ref_set = c.force;
+        addin_options.assembly.facet_ref_set = c.facet;
+        int result = -1;
+        const std::string log = walk_open(file, &result);
+        ASSERT_EQ(result, 0) << log;
+        ASSERT_EQ(nx_reader_state.part_struc.size(), 1u);
+        EXPECT_EQ(nx_reader_state.part_struc[0].refset_name, "B");
+        const std::vector<int> details = ids_of(GCO_DETAIL);
+        const std::vector<int> dittos = ids_of(GCO_DITTO);
+        ASSERT_EQ(details.size(), 1u) << log;
+        ASSERT_EQ(dittos.size(), 1u) << log;
+        EXPECT_EQ(ditto(dittos[0]).detail_id, details[0]);
+        // The detail holds set B's line, the second.
+        ASSERT_EQ(members(details[0]).size(), 1u) << log;
+        free_gco_block(&block_);
+        block_ = GCO_Block{};
+        UF_PART_close_all();
+        reset_nx_reader_state();
+    }
+}
+
+// With read_arrangements the arrangement the top uses for a sub-assembly is imposed on it: its
+// component is placed as that arrangement places it; without, as its active one does.
+TEST_F(AssemblyWalkDittos, AnArrangementUsedForASubAssemblyPlacesItsComponents)
+{
+    line_part("wheel.prt", 1);
+    const tag_t sub = new_part("sub.prt");
+    const double matrix[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {1, 0, 0};
+    tag_t wheel = NULL_TAG;
+    ASSERT_EQ(UF_ASSEM_add_part_to_assembly(sub, path("wheel.prt").c_str(), "", "W", origin,
+                                            matrix, 0, &wheel, nullptr),
+              0);
+    tag_t alt = NULL_TAG;
+    ASSERT_EQ(nx_create_arrangement(sub, "ALT", &alt), 0);
+    const double moved[3] = {7, 0, 0}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    ASSERT_EQ(nx_set_arrangement_position(alt, wheel, moved, identity), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    assembly("top.prt", {{"sub.prt", "", "S"}});
+    struct Case {
+        int read_arrangements;
+        double wheel_x;
+    } cases[] = {{0, 1.0}, {1, 7.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read_arrangements);
+        open("top.prt");
+        const tag_t sub_occ = top_children().at(0);
+        const tag_t sub_part = UF_PART_ask_part_tag(path("sub.prt").c_str());
+        int count = 0;
+        tag_t* all = nullptr;
+        ASSERT_EQ(UF_ASSEM_ask_arrangements_in_part(sub_part, &count, &all), 0);
+        ASSERT_EQ(count, 2);
+        ASSERT_EQ(UF_ASSEM_set_used_arrangement(sub_occ, all[1]), 0);
+        UF_free(all);
+        addin_options.assembly.read_arrangements = c.read_arrangements;
+        int result = -1;
+        const std::string log = walk_open("top.prt", &result);
+        ASSERT_EQ(result, 0) << log;
+        const std::vector<int> dittos = ids_of(GCO_DITTO);
+        ASSERT_EQ(dittos.size(), 2u) << log;
+        EXPECT_EQ(ditto(dittos[0]).offset.x, c.wheel_x) << log; // the wheel, inside sub's detail
+        free_gco_block(&block_);
+        block_ = GCO_Block{};
+        UF_PART_close_all();
+        reset_nx_reader_state();
+    }
+}
+
+// A failing question of the ditto pass ends the part's walk: no ditto, no detail, -1, and the
+// read log names the part with NX's error.
+TEST_F(AssemblyWalkDittos, AFailedTransformQuestionEndsThePartsWalk)
+{
+    line_part("wheel.prt", 1);
+    assembly("asm.prt", {{"wheel.prt", "", "W"}});
+    ASSERT_EQ(nx_inject_faults("UF_ASSEM_ask_transform_of_occ=ifail:3@1"), 0);
+    int result = 0;
+    const std::string log = walk_open("asm.prt", &result);
+    EXPECT_EQ(result, -1) << log;
+    EXPECT_TRUE(ids_of(GCO_DITTO).empty()) << log;
+    EXPECT_TRUE(has(log, "Error obtaining transform data for ditto")) << log;
+    EXPECT_TRUE(has(log, "Part " + path("asm.prt") + " Tag ")) << log;
+    EXPECT_TRUE(has(log, " Error code 3, ")) << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+} // namespace
