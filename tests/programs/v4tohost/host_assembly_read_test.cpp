@@ -1,9 +1,10 @@
 // End to end with an assembly through the NX reader: a V4 detail holding a B-rep cube, placed
 // twice (once moved, once turned a quarter about z and moved), written by v4tohost as a top part
 // with components of a sub-part, and read back in this process (not the writer's) by
-// read_ug_part with struct_read. What it reads is compared with what v4toneutral reads from the
-// model: two dittos of one detail, each placed as the model places it (1e-9), the dittos' details
-// named as v4toneutral names them, and no geometry.
+// read_ug_part with the default settings. What it reads is compared with what v4toneutral reads
+// from the model: two dittos of one detail, each placed as the model places it (1e-9), the
+// detail holding the one solid, and the dittos' details named as v4toneutral names them. With
+// struct_read the same structure is read, its detail without geometry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,6 +209,24 @@ protected:
 };
 
 } // namespace
+
+TEST_F(V4tohostAssemblyRead, TheWrittenAssemblyReadsBackAsTheModelReads)
+{
+    Scratch s("host_assembly_read");
+    const Converter_Environment environment(s);
+    write_and_read_model(s);
+    if (HasFatalFailure()) return;
+    ASSERT_GT(read_ug_part(s.path("assy.prt").c_str(), &nx_block_, "assy"), 0);
+    EXPECT_EQ(run_status.read_status, 0);
+    expect_same_dittos("");
+    const std::vector<Read_Ditto> from_nx = dittos_of(nx_block_);
+    ASSERT_EQ(from_nx.size(), 2u);
+    // The detail holds the cube, read once, as v4toneutral's holds it.
+    EXPECT_EQ(from_nx[0].solids, 1);
+    EXPECT_EQ(dittos_of(v4_block_)[0].solids, 1);
+    EXPECT_EQ(count_of(nx_block_, GCO_BREP), 1);
+    EXPECT_EQ(count_of(nx_block_, GCO_DETAIL), count_of(v4_block_, GCO_DETAIL));
+}
 
 TEST_F(V4tohostAssemblyRead, StructReadGivesTheSameStructureWithoutGeometry)
 {
