@@ -122,7 +122,6 @@ std::vector<Read_Ditto> dittos_of(GCO_Block& block)
     return out;
 }
 
-
 int count_of(const GCO_Block& block, int type)
 {
     int n = 0;
