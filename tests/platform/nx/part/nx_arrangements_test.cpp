@@ -11,6 +11,7 @@
 #include "platform/nx/nx_uf_arrangements.h"
 #include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/platform/nx/nx_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -108,6 +109,12 @@ TEST_F(NxArrangements, TheActiveArrangementPlacesTheRootsComponents)
     EXPECT_EQ(of_instance.status, 0);
     EXPECT_NEAR(of_instance.origin[0], 100, 1e-12) << "the instance in its part's active one";
     EXPECT_EQ(of_instance.part, path("bolt.prt"));
+
+    // Placed again: the new placement replaces the old one.
+    const double nearer[3] = {50, 0, 0};
+    ASSERT_EQ(nx_set_arrangement_position(exploded, instance, nearer, identity_matrix), 0);
+    EXPECT_NEAR(component_data(occ).transform[0][3], 50, 1e-12);
+    EXPECT_NEAR(component_data(occ).transform[0][0], 1, 1e-12);
 
     tag_t first = NULL_TAG;
     ASSERT_EQ(UF_ASSEM_ask_default_arrangement(top, &first), 0);
@@ -318,6 +325,34 @@ TEST_F(NxArrangements, DamagedArrangementRecordsRefuseThePart)
     tag_t active = NULL_TAG;
     ASSERT_EQ(UF_ASSEM_ask_active_arrangement(part, &active), 0);
     EXPECT_EQ(name_of(active), "A");
+}
+
+TEST_F(NxArrangements, TheArrangementFuzzSeedLoadsAndIsWrittenBackTheSame)
+{
+    const std::string text = quillon_test::read_all(std::string(QUILLON_FIXTURES) +
+                                                    "/fuzz/nx_part_fuzz/arrangement.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), path("arrangement.prt").c_str(), &part,
+                                &message),
+              0)
+        << message;
+    tag_t active = NULL_TAG;
+    ASSERT_EQ(UF_ASSEM_ask_active_arrangement(part, &active), 0);
+    EXPECT_EQ(name_of(active), "Exploded");
+    // C2 first: its placement in Exploded is (1, 2, 3); C1's is (-4, 0, 0).
+    const std::vector<tag_t> children = children_of(UF_ASSEM_ask_root_part_occ(part));
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(component_data(children[0]).origin[0], -4);
+    EXPECT_EQ(component_data(children[1]).origin[2], 3);
+    ASSERT_EQ(UF_PART_save(), 0);
+    const std::string saved = quillon_test::read_all(path("arrangement.prt"));
+    for (const char* line :
+         {"arrangement id=3 components= placements=\n",
+          "arrangement id=4 components=2,1 placements=1,2,3,1,0,0,0,1,0,0,0,1,-4,0,0,0,1,0,-1,0,0,"
+          "0,0,1 active=1\n",
+          "name of=@4 text=\"Exploded\"\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
 }
 
 } // namespace
