@@ -11,6 +11,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/structure_records.h"
 #include "nx/read/assemblies/structure_walk.h"
+#include "nx/read/attributes/part_attributes.h"
 #include "nx/read/reader_state.h"
 #include "platform/nx/nx_uf_occurrence_data.h"
 #include "runtime/settings.h"
@@ -279,6 +280,41 @@ TEST_F(Structure_Walk, ShownComponentsBecomeDittosWithTheirColour)
         ASSERT_FALSE(dittos.empty());
         EXPECT_NE(row(dittos[0], COLOUR_CODE), nullptr);
         EXPECT_TRUE(has(log, "Colour 186")) << log;
+    }
+}
+
+// With read_attrs a ditto carries its occurrence's attributes; in layer mode 0 a detail carries
+// its part's layer status. Neither without.
+TEST_F(Structure_Walk, AttributesAndLayerStatusOnlyWhenAsked)
+{
+    line_part("wheel.prt", 1);
+    assembly("axle.prt", {placed("wheel.prt", "", 0)});
+    assembly("car.prt", {placed("axle.prt", "", 0)});
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("car.prt").c_str(), &top_, &status), 0);
+    UF_PART_free_load_status(&status);
+    ASSERT_EQ(
+        UF_ATTR_set_string_user_attribute(top_children()[0], "MAKER", UF_ATTR_NOT_ARRAY, "ACME", 0),
+        0);
+    for (int asked : {0, 1}) {
+        addin_options.body.read_attrs = asked;
+        addin_options.assembly.layer_mode = asked ? ALL_LAYERS : VISIBLE_LAYERS;
+        nx_reader_state.struct_read_parts.clear();
+        free_gco_block(&block_);
+        block_ = GCO_Block{};
+        int result = -9;
+        const std::string log = walk_struct("car.prt", &result);
+        EXPECT_EQ(result, 0) << log;
+        ASSERT_EQ(entries().size(), 2u);
+        const int top_ditto = entries()[0].ditto_ids.at(0);
+        const GCO_Attributes* list = block_.gco_data[top_ditto].attributes;
+        bool maker = false;
+        for (int r = 0; list != nullptr && r < list->count; ++r)
+            maker = maker ||
+                    (list->rows[r].name != nullptr && std::string(list->rows[r].name) == "MAKER");
+        EXPECT_EQ(maker, asked == 1);
+        EXPECT_EQ(row(entries()[0].gco_detail_id, NX_ATTR_PART_LAYMASK_CODE) != nullptr,
+                  asked == 1);
     }
 }
 
