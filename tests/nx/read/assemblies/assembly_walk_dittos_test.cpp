@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "addin/options/addin_settings.h"
 #include "catia4/read/reader_settings.h"
 #include "gco/store/tables/entity_types.h"
 #include "platform/nx/nx_session.h"
@@ -164,8 +165,8 @@ TEST_F(AssemblyWalkDittos, AnArrangementUsedForASubAssemblyPlacesItsComponents)
     const tag_t sub = new_part("sub.prt");
     const double matrix[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {1, 0, 0};
     tag_t wheel = NULL_TAG;
-    ASSERT_EQ(UF_ASSEM_add_part_to_assembly(sub, path("wheel.prt").c_str(), "", "W", origin,
-                                            matrix, 0, &wheel, nullptr),
+    ASSERT_EQ(UF_ASSEM_add_part_to_assembly(sub, path("wheel.prt").c_str(), "", "W", origin, matrix,
+                                            0, &wheel, nullptr),
               0);
     tag_t alt = NULL_TAG;
     ASSERT_EQ(nx_create_arrangement(sub, "ALT", &alt), 0);
@@ -201,6 +202,81 @@ TEST_F(AssemblyWalkDittos, AnArrangementUsedForASubAssemblyPlacesItsComponents)
         UF_PART_close_all();
         reset_nx_reader_state();
     }
+}
+
+// A component's own colour settles the ditto's COLOUR: kept with use_instance_colour; with
+// derive_instance_colour dropped when it is NX's default creation colour; none without one.
+TEST_F(AssemblyWalkDittos, AComponentsOwnColourIsKeptUnlessItIsTheDefaultCreationColour)
+{
+    line_part("wheel.prt", 1);
+    assembly("asm.prt", {{"wheel.prt", "", "W"}});
+    constexpr int COLOUR_CODE = 1002;
+    struct Case {
+        int mode;
+        int own_colour; // 0: none of its own
+        int default_create;
+        bool coloured;
+    } cases[] = {{DERIVE_INSTANCE_COLOURS, 4, 4, false},
+                 {DERIVE_INSTANCE_COLOURS, 4, 9, true},
+                 {INSTANCE_COLOURS, 4, 9, true},
+                 {DERIVE_INSTANCE_COLOURS, 0, 9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.mode << " " << c.own_colour << " " << c.default_create);
+        open("asm.prt");
+        if (c.own_colour != 0) {
+            ASSERT_EQ(UF_OBJ_set_color(top_children().at(0), c.own_colour), 0);
+        }
+        addin_options.assembly.instance_colour = c.mode;
+        nx_reader_state.colours.default_create_colour = c.default_create;
+        int result = -1;
+        const std::string log = walk_open("asm.prt", &result);
+        ASSERT_EQ(result, 0) << log;
+        const std::vector<int> dittos = ids_of(GCO_DITTO);
+        ASSERT_EQ(dittos.size(), 1u) << log;
+        EXPECT_EQ(row(dittos[0], COLOUR_CODE) != nullptr, c.coloured) << log;
+        free_gco_block(&block_);
+        block_ = GCO_Block{};
+        UF_PART_close_all();
+        reset_nx_reader_state();
+    }
+}
+
+// A part met again under another set with single_ref_set keeps one entry under the single name;
+// every ditto of it finds that entry's detail.
+TEST_F(AssemblyWalkDittos, WithASingleReferenceSetBothDittosNameTheOneDetail)
+{
+    line_part("wheel.prt", 2, {{"A", {0}}, {"B", {1}}});
+    assembly("asm.prt", {{"wheel.prt", "A", "WA"}, {"wheel.prt", "B", "WB"}});
+    addin_options.assembly.single_ref_set = "S";
+    int result = -1;
+    const std::string log = walk_open("asm.prt", &result);
+    ASSERT_EQ(result, 0) << log;
+    ASSERT_EQ(nx_reader_state.part_struc.size(), 1u);
+    EXPECT_EQ(nx_reader_state.part_struc[0].refset_name, "S");
+    const std::vector<int> details = ids_of(GCO_DETAIL);
+    const std::vector<int> dittos = ids_of(GCO_DITTO);
+    ASSERT_EQ(details.size(), 1u) << log;
+    ASSERT_EQ(dittos.size(), 2u) << log;
+    for (int id : dittos) EXPECT_EQ(ditto(id).detail_id, details[0]);
+}
+
+// A sub-part whose walk fails is reported; the part holding it then finds no detail for its
+// ditto and fails too.
+TEST_F(AssemblyWalkDittos, AFailedSubPartWalkIsReportedAndFailsItsHolder)
+{
+    line_part("wheel.prt", 1);
+    assembly("asm.prt", {{"wheel.prt", "", "W"}});
+    open("asm.prt");
+    // Its uses: the fixture's look-up, the top's set-up, the wheel's set-up.
+    ASSERT_EQ(nx_inject_faults("UF_PART_ask_part_tag=ifail:947002@3"), 0);
+    int result = 0;
+    const std::string log = walk_open("asm.prt", &result);
+    EXPECT_EQ(result, -1) << log;
+    EXPECT_TRUE(has(log, "Error getting part tag for file '" + path("wheel.prt") + "'")) << log;
+    EXPECT_TRUE(has(log, "Error processing sub-part " + path("wheel.prt"))) << log;
+    EXPECT_TRUE(ids_of(GCO_DETAIL).empty()) << log;
+    EXPECT_TRUE(ids_of(GCO_DITTO).empty()) << log;
 }
 
 // A failing question of the ditto pass ends the part's walk: no ditto, no detail, -1, and the
