@@ -115,8 +115,7 @@ protected:
         EXPECT_EQ(expand_gco_block(&block_, 8), 0);
         block_.num_ents = 1; // slot 0 stands for the design entity
         progress_log.debug_on = 1;
-        assembly_walk_services.count_entities = count_ents_ug;
-        assembly_walk_services.apply_layer_mask = set_part_layer_mask_ug;
+        assembly_walk_services = services_;
         return messages([&] {
             *result = process_assembly_tag(path(file).c_str(), UF_ASSEM_ask_root_part_occ(top_),
                                            top_, &block_, "None");
@@ -144,6 +143,8 @@ protected:
     }
 
     tag_t top_ = NULL_TAG;
+    // What walk_open hands the walk (the driver's own by default).
+    Assembly_Walk_Services services_{count_ents_ug, set_part_layer_mask_ug};
 
     int type_of(int id) const
     {

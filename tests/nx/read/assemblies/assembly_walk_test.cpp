@@ -199,6 +199,83 @@ TEST_F(AssemblyWalk, WithUniqueOccurrencesOnlyPartsWithComponentsGetADetailPerOc
     EXPECT_EQ(wheel_dittos, 2) << log;
 }
 
+// A child that does not load is reported and gives neither entry nor ditto; the read status
+// says the read is incomplete.
+TEST_F(AssemblyWalk, AChildThatDoesNotLoadIsReportedAndLeftOut)
+{
+    line_part("wheel.prt", 1);
+    assembly("asm.prt", {{"wheel.prt", "", "W"}});
+    open("asm.prt");
+    ASSERT_EQ(nx_inject_faults("UF_ASSEM_ensure_child_loaded=ifail:947002@1+"), 0);
+    int result = -1;
+    const std::string log = walk_open("asm.prt", &result);
+    EXPECT_EQ(result, 0) << log;
+    EXPECT_TRUE(has(log, "Error ensuring child part is loaded")) << log;
+    EXPECT_TRUE(has(log, "Child part failed to load - no further processing down this leg")) << log;
+    EXPECT_TRUE(nx_reader_state.part_struc.empty());
+    EXPECT_TRUE(ids_of(GCO_DITTO).empty()) << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+// A part whose count fails reads nothing of its own, but its dittos and detail are still made
+// and the walk fails.
+TEST_F(AssemblyWalk, AFailedCountSkipsTheReadingButNotTheDittos)
+{
+    line_part("wheel.prt", 1);
+    assembly("sub.prt", {{"wheel.prt", "", "W"}}, 1);
+    assembly("top.prt", {{"sub.prt", "", "S"}});
+    services_.count_entities = [](std::vector<tag_t>* tags, int* n, int* s) {
+        // The sub-assembly's count fails; the others count as usual.
+        const tag_t work = UF_ASSEM_ask_work_part();
+        char name[MAX_FSPEC_BUFSIZE] = "";
+        UF_PART_ask_part_name(work, name);
+        if (std::string(name).find("sub.prt") != std::string::npos) return -1;
+        return count_ents_ug(tags, n, s);
+    };
+    int result = 0;
+    const std::string log = walk_open("top.prt", &result);
+    EXPECT_EQ(result, -1) << log;
+    EXPECT_TRUE(has(log, "Error in counting UG entities")) << log;
+    // The wheel's line alone was read; the sub-assembly's detail holds the wheel's ditto.
+    EXPECT_EQ(ids_of(GCO_STRING).size(), 1u) << log;
+    EXPECT_EQ(ids_of(GCO_DETAIL).size(), 2u) << log;
+    EXPECT_EQ(ids_of(GCO_DITTO).size(), 2u) << log;
+}
+
+// The required-solids table decides which bodies a part reads: a body it names stays only when
+// required there; one it does not name stays.
+TEST_F(AssemblyWalk, TheRequiredSolidsTableDecidesWhichBodiesAreRead)
+{
+    save_part("wheel.prt", [&] {
+        nx_bodies_test::body_object(nx_bodies_test::kernel_block(0, 0, 0, 0.01, 0.01, 0.01));
+    });
+    assembly("asm.prt", {{"wheel.prt", "", "W"}});
+    struct Case {
+        int in_table; // 0: the table names no body
+        int required;
+        size_t breps;
+    } cases[] = {{0, 0, 1}, {1, 1, 1}, {1, 0, 0}};
+    // Without reference sets the entity reader takes every body the walk hands it.
+    addin_options.assembly.ref_set = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.in_table << c.required);
+        open("asm.prt");
+        const tag_t wheel = UF_PART_ask_part_tag(path("wheel.prt").c_str());
+        tag_t body = NULL_TAG;
+        ASSERT_EQ(UF_OBJ_cycle_objs_in_part(wheel, UF_solid_type, &body), 0);
+        ASSERT_NE(body, NULL_TAG);
+        if (c.in_table) nx_reader_state.solids.push_back({body, NULL_TAG, c.required});
+        int result = -1;
+        const std::string log = walk_open("asm.prt", &result);
+        ASSERT_EQ(result, 0) << log;
+        EXPECT_EQ(ids_of(GCO_BREP).size(), c.breps) << log;
+        free_gco_block(&block_);
+        block_ = GCO_Block{};
+        UF_PART_close_all();
+        reset_nx_reader_state();
+    }
+}
+
 // The block grows by what the count needs plus KWL_SET_SIZE; a refused growth keeps the array.
 TEST_F(AssemblyWalk, AFailedGrowthKeepsTheSlotArrayAndFails)
 {
