@@ -48,6 +48,9 @@ TEST_F(AssemblyWalk, TwoInstancesOfOnePartUnderOneSetShareOneDetail)
     }
     EXPECT_EQ(usage(details[0]), 'g');
     EXPECT_TRUE(has(log, "Detail " + std::to_string(details[0]) + " Part Tag ")) << log;
+    // Named after the part and its set (REFASSYNAME 21101), the set recorded (REF_SET).
+    EXPECT_EQ(text(details[0], 21101), path("wheel_MODEL.prt"));
+    EXPECT_EQ(text(details[0], 20160309), "MODEL");
 }
 
 TEST_F(AssemblyWalk, OnePartUnderTwoSetsGivesTwoDetailsEachWithItsOwnMembers)
@@ -146,6 +149,8 @@ TEST_F(AssemblyWalk, WithoutReferenceSetsOnePartGivesOneDetail)
     ASSERT_EQ(dittos.size(), 2u) << log;
     EXPECT_EQ(members(details[0]).size(), 2u);
     for (int id : dittos) EXPECT_EQ(ditto(id).detail_id, details[0]);
+    EXPECT_EQ(text(details[0], 21101), path("wheel.prt")); // no set in its name
+    EXPECT_EQ(text(details[0], 20160309), "<none>");
 }
 
 // A solid in both sets is read for the first and copied for the second: two breps, one in each
