@@ -279,6 +279,42 @@ TEST_F(AssemblyWalkDittos, AFailedSubPartWalkIsReportedAndFailsItsHolder)
     EXPECT_TRUE(ids_of(GCO_DITTO).empty()) << log;
 }
 
+// With read_attrs the detail takes its part's attributes and the ditto its occurrence's; in
+// layer mode 0 the detail also takes the part's layer status.
+TEST_F(AssemblyWalkDittos, AttributesAndLayerStatusGoOntoTheDetailAndTheDitto)
+{
+    save_part("wheel.prt", [&] {
+        UF_CURVE_line_t line;
+        line.end_point[0] = 10;
+        tag_t tag = NULL_TAG;
+        ASSERT_EQ(UF_CURVE_create_line(&line, &tag), 0);
+        ASSERT_EQ(UF_ATTR_set_string_user_attribute(UF_PART_ask_display_part(), "MAKER",
+                                                    UF_ATTR_NOT_ARRAY, "acme", 0),
+                  0);
+    });
+    assembly("asm.prt", {{"wheel.prt", "", "W"}});
+    open("asm.prt");
+    ASSERT_EQ(UF_ATTR_set_string_user_attribute(top_children().at(0), "POS", UF_ATTR_NOT_ARRAY,
+                                                "front", 0),
+              0);
+    addin_options.body.read_attrs = 1;
+    addin_options.assembly.layer_mode = ALL_LAYERS;
+    int result = -1;
+    const std::string log = walk_open("asm.prt", &result);
+    ASSERT_EQ(result, 0) << log;
+    const int detail_id = ids_of(GCO_DETAIL).at(0), ditto_id = ids_of(GCO_DITTO).at(0);
+    auto has_row = [&](int id, const std::string& name) {
+        const GCO_Attributes* list = block_.gco_data[id].attributes;
+        for (int r = 0; list != nullptr && r < list->count; ++r)
+            if (list->rows[r].name != nullptr && name == list->rows[r].name) return true;
+        return false;
+    };
+    EXPECT_TRUE(has_row(detail_id, "MAKER")) << log;
+    EXPECT_TRUE(has_row(ditto_id, "POS")) << log;
+    EXPECT_FALSE(has_row(ditto_id, "MAKER")) << log;
+    EXPECT_TRUE(has_row(detail_id, "KW_GCO_PART_LAYMASK")) << log;
+}
+
 // A failing question of the ditto pass ends the part's walk: no ditto, no detail, -1, and the
 // read log names the part with NX's error.
 TEST_F(AssemblyWalkDittos, AFailedTransformQuestionEndsThePartsWalk)
