@@ -1,0 +1,13 @@
+#include "programs/hosttov4/nxv4_option_table.h"
+
+#include "addin/options/option_tables.h"
+#include "programs/common/catia_output_rows.h"
+#include "runtime/mask_table.h"
+
+void print_nx_to_catia_options(const char* mask_file_path)
+{
+    open_option_table();
+    print_nx_reading_option_rows(mask_file_path);
+    print_catia_output_option_rows();
+    close_option_table();
+}
