@@ -548,7 +548,7 @@ const Keyword_Row run_rows[] = {
                  apply_level(c, &base_layer, "Error - base_layer invalid - %s\n",
                              "Error - base_layer option specified but no value supplied\n");
              }),
-    ADDIN_SET(CASE2, "density", &body.density, 1),
+    ADDIN_SET(CASE2, "density", &density, 1),
     ADDIN_SET(CASE2, "progress_bar", &progress_log.monitor_marker, MONITOR_MARKER_READ_THEN_WRITE),
     ADDIN_SET(EXACT, "progress_bar_rd", &progress_log.monitor_marker, MONITOR_MARKER_READ_ONLY),
     ADDIN_SET(EXACT, "progress_bar_wr", &progress_log.monitor_marker, MONITOR_MARKER_WRITE_ONLY),

@@ -347,15 +347,15 @@ void apply_force_ref_set(Option_Cursor& c)
 void apply_trim_face_surfs_tol(Option_Cursor& c)
 {
     const char* v = c.next();
-    body.trim_face_surfs = SURF_TRIM_EXTENDED;
+    face_surf_trim_mode = FACE_SURF_TRIM_FACE_BOX;
     if (v == nullptr) {
         std::printf("Warning - %s option specified but no value supplied, default %f assumed\n",
-                    c.word(), body.trim_face_surfs_tol);
+                    c.word(), face_surf_trim_tol);
         return;
     }
-    if (!take_number_in(c, &body.trim_face_surfs_tol, 0.0, HUGE_VAL))
+    if (!take_number_in(c, &face_surf_trim_tol, 0.0, HUGE_VAL))
         std::printf("Error - %s value invalid - %s, default %f assumed\n", c.word(), v,
-                    body.trim_face_surfs_tol);
+                    face_surf_trim_tol);
 }
 
 void apply_trim_infinite_surfs_tol(Option_Cursor& c)
@@ -367,11 +367,11 @@ void apply_trim_infinite_surfs_tol(Option_Cursor& c)
     }
     double t = 0;
     if (number_word(v, &t) && t >= 0) {
-        body.trim_infinite_surfs_tol = t;
+        infinite_surf_trim_tol = t;
         c.take();
         return;
     }
-    body.trim_infinite_surfs_tol = -1;
+    infinite_surf_trim_tol = -1;
     std::printf("Error - %s value invalid - %s, infinite surface trimming switched OFF\n", c.word(),
                 v);
 }
@@ -384,17 +384,15 @@ void apply_surf_tol(Option_Cursor& c)
         run_status.read_status = RUN_STATUS_FAILED;
         return;
     }
-    if (!take_number_in(c, &body.surf_tol, 0.0, HUGE_VAL)) {
+    if (!take_number_in(c, &surf_tol, 0.0, HUGE_VAL))
         std::printf("Error - %s value invalid - %s\n", c.word(), v);
-        return;
-    }
-    body.surf_tol_marker = SURF_TOL_GIVEN;
 }
 
 void apply_trim_face_surfs(Option_Cursor&)
 {
     // Only from off, so that an extension tolerance given before stays in force.
-    if (body.trim_face_surfs == SURF_TRIM_OFF) body.trim_face_surfs = SURF_TRIM_ALL;
+    if (face_surf_trim_mode == FACE_SURF_TRIM_SURFACE_BOX)
+        face_surf_trim_mode = FACE_SURF_TRIM_FIT_FACE;
 }
 
 #define PMI_MODE(word, mode)                                                                       \
@@ -447,22 +445,22 @@ const Keyword_Row group4_rows[] = {
     ADDIN_DO(ANY_CASE, "trim_face_surfs_tol", apply_trim_face_surfs_tol),
     ADDIN_DO(ANY_CASE, "trim_infinite_surfs_tol", apply_trim_infinite_surfs_tol),
     ADDIN_DO(CASE2, "trim_face_surfs", apply_trim_face_surfs),
-    ADDIN_SET(CASE2, "no_trim_face_surfs", &body.trim_face_surfs, SURF_TRIM_OFF),
-    ADDIN_SET(CASE2, "prepsol", &body.prepsol, PREPARE_SOLID_FULL),
-    ADDIN_SET(CASE2, "liteprep", &body.prepsol, PREPARE_SOLID_LITE),
-    ADDIN_SET(CASE2, "noprep", &body.prepsol, PREPARE_SOLID_NONE),
-    ADDIN_SET(CASE2, "checksol", &body.checksol, 1),
-    ADDIN_SET(CASE2, "nochecksol", &body.checksol, 0),
-    ADDIN_SET(CASE2, "rd_native_edge", &body.rd_native_edge, 1),
-    ADDIN_SET(CASE2, "no_rd_native_edge", &body.rd_native_edge, 0),
-    ADDIN_SET(CASE2, "read_nurbs", &body.read_nurbs, 1),
-    ADDIN_SET(CASE2, "no_read_nurbs", &body.read_nurbs, 0),
-    ADDIN_SET(CASE2, "read_native_surfaces", &body.read_nurbs, 0),
-    ADDIN_SET(CASE2, "no_mergen", &body.mergen, 0),
+    ADDIN_SET(CASE2, "no_trim_face_surfs", &face_surf_trim_mode, FACE_SURF_TRIM_SURFACE_BOX),
+    ADDIN_SET(CASE2, "prepsol", &prepsol, PREPSOL_FULL),
+    ADDIN_SET(CASE2, "liteprep", &prepsol, PREPSOL_LITE),
+    ADDIN_SET(CASE2, "noprep", &prepsol, PREPSOL_NONE),
+    ADDIN_SET(CASE2, "checksol", &checksol, 1),
+    ADDIN_SET(CASE2, "nochecksol", &checksol, 0),
+    ADDIN_SET(CASE2, "rd_native_edge", &rd_native_edge, 1),
+    ADDIN_SET(CASE2, "no_rd_native_edge", &rd_native_edge, 0),
+    ADDIN_SET(CASE2, "read_nurbs", &read_nurbs, 1),
+    ADDIN_SET(CASE2, "no_read_nurbs", &read_nurbs, 0),
+    ADDIN_SET(CASE2, "read_native_surfaces", &read_nurbs, 0),
+    ADDIN_SET(CASE2, "no_mergen", &mergen, 0),
     ADDIN_DO(CASE2, "surf_tol", apply_surf_tol),
     ADDIN_DO(CASE2, "surftol", apply_surf_tol),
-    ADDIN_SET(CASE2, "read_diags", &run.read_diags, 1),
-    ADDIN_SET(CASE2, "jt_read_diags", &run.jt_read_diags, 1),
+    ADDIN_SET(CASE2, "read_diags", &read_diags, 1),
+    ADDIN_SET(CASE2, "jt_read_diags", &jt_read_diags, 1),
 };
 
 } // namespace

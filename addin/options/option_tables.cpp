@@ -95,8 +95,7 @@ void rows_pmi_and_selection()
            "| PreProc PMI   | ON                 | Pre-process PMI data             |\n");
     row_if(view.pmi_attr,
            "| PMI attr      | ON                 | PMI polyline attr processing     |\n");
-    row_if(body.density,
-           "| Density       | ON                 | Exchange Solid Density           |\n");
+    row_if(density, "| Density       | ON                 | Exchange Solid Density           |\n");
     row_if(confirm_number > 0,
            "| confirm       | ON                 | Create file containing exit code |\n");
     const auto& drafts = catia4_drafting_settings.drafts;
@@ -654,7 +653,7 @@ void rows_solids()
     row_either(ditto != 0,
                "| ditto         | ON                 | Read Assembly Structure          |\n",
                "| ditto         | OFF                | Explode Assembly Structure       |\n");
-    row_either(body.read_nurbs,
+    row_either(read_nurbs,
                "| Read NURBS    | ON                 | Read surfaces as NURBS surfaces  |\n",
                "| Read NURBS    | OFF                | Don't read surfaces as NURBS     |\n");
     static const char* const prep_rows[] = {
@@ -662,37 +661,34 @@ void rows_solids()
         "| Prepare Solid | ON                 | Prepare solid faces/edges        |\n",
         "| Prepare Solid | LITE               | Prepare solid faces/edges (Lite) |\n",
     };
-    if (body.prepsol >= PREPARE_SOLID_NONE && body.prepsol <= PREPARE_SOLID_LITE)
-        print_option_row("%s", prep_rows[body.prepsol]);
-    if (body.trim_face_surfs == SURF_TRIM_OFF) {
+    if (prepsol >= PREPSOL_NONE && prepsol <= PREPSOL_LITE)
+        print_option_row("%s", prep_rows[prepsol]);
+    if (face_surf_trim_mode == FACE_SURF_TRIM_SURFACE_BOX) {
         print_option_row(
             "%s", "| Surf trimming | OFF                | No Trim surfs to face extents    |\n");
         print_option_message(
             "|          tol  | %-7g            | except infinite surface types    |\n",
-            body.trim_infinite_surfs_tol);
-    } else if (body.trim_face_surfs == SURF_TRIM_ALL) {
+            infinite_surf_trim_tol);
+    } else if (face_surf_trim_mode == FACE_SURF_TRIM_FIT_FACE) {
         print_option_row(
             "%s", "| Surf trimming | ON                 | Trim ALL surfs to face extents   |\n");
-    } else if (body.trim_face_surfs > SURF_TRIM_ALL) {
+    } else if (face_surf_trim_mode > FACE_SURF_TRIM_FIT_FACE) {
         print_option_row(
             "%s", "| Surf trimming | ON                 | Trim surfs to face extents       |\n");
         print_option_message(
             "|          tol  | %-7g            | extending surf by tol            |\n",
-            body.trim_face_surfs_tol);
+            face_surf_trim_tol);
     }
-    row_if(body.rd_native_edge,
+    row_if(rd_native_edge,
            "| native edges  | ON                 | Read native edge curve types     |\n");
-    row_if(body.checksol,
-           "| checksol      | ON                 | Check Parasolid solids           |\n");
-    row_if(!body.mergen,
-           "| set_mergen    | OFF                | Do NOT run MERGEN on PS bodies   |\n");
-    if (body.surf_tol_marker == SURF_TOL_GIVEN)
+    row_if(checksol, "| checksol      | ON                 | Check Parasolid solids           |\n");
+    row_if(!mergen, "| set_mergen    | OFF                | Do NOT run MERGEN on PS bodies   |\n");
+    if (surf_tol > 0)
         print_option_message(
-            "| surftol       | %-7g            | Tol for Blend and Offset Surfaces|\n",
-            body.surf_tol);
-    row_if(run.read_diags,
+            "| surftol       | %-7g            | Tol for Blend and Offset Surfaces|\n", surf_tol);
+    row_if(read_diags,
            "| read_diags    | ON                 | Print read diagnostics           |\n");
-    row_if(run.jt_read_diags,
+    row_if(jt_read_diags,
            "| jt_read_diags | ON                 | Print JT read diagnostics        |\n");
 }
 
