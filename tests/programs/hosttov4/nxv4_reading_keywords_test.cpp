@@ -21,6 +21,7 @@
 #include "runtime/settings.h"
 #include "runtime/settings_tables.h"
 #include "store_ops/reports/entity_colour.h"
+#include "tests/programs/hosttov4/nxv4_test_support.h"
 
 namespace {
 
@@ -491,6 +492,67 @@ TEST_F(ReadingRowsTest, EveryParseStartsFromTheDefaults)
     EXPECT_EQ(body.read_facet, READ_FACET_STANDALONE);
     EXPECT_EQ(ditto, 1);
     EXPECT_EQ(view.read_views, -1);
+}
+
+} // namespace
+
+namespace {
+
+// Every row can be reached: no earlier row of its pass, its own or the run unit's tried before it,
+// takes its word (a prefix row placed before a longer keyword would); and it takes none of the
+// CATIA V4 output unit's words of the same pass, which come after it.
+TEST(ReadingRowsReach, NoRowIsShadowedAndNoneShadowsTheOutputRows)
+{
+    for (Nxv4_Pass pass : {NXV4_PASS_A, NXV4_PASS_B, NXV4_PASS_C, NXV4_PASS_D, NXV4_PASS_E}) {
+        const Keyword_Table_View mine = nxv4_reading_rows(pass);
+        for (size_t k = 0; k < mine.count; ++k) {
+            const Keyword_Rule& row = mine.rows[k];
+            if (row.match == PREFIX_LIST) continue; // its first text is checked by the cases
+            SCOPED_TRACE(row.text);
+            EXPECT_EQ(matching_rule(mine, row.text), &row);
+            EXPECT_EQ(matching_rule(nxv4_run_rows(pass), row.text), nullptr);
+        }
+        const Keyword_Table_View output = nxv4_output_rows(pass);
+        for (size_t k = 0; k < output.count; ++k) {
+            const std::string word = output.rows[k].text;
+            // Both units act on these two: surface trimming in pass D, the writer's in pass E.
+            if (word == "trim_face_surfs" || word == "no_trim_face_surfs") continue;
+            SCOPED_TRACE(word);
+            EXPECT_EQ(matching_rule(mine, word.c_str()), nullptr);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Through the whole parser, beside the run and output rows: names not read turn tag names off
+// once every word is seen, whatever order they came in.
+TEST_F(Nxv4Test, NamesNotReadWriteNoTagNames)
+{
+    ASSERT_EQ(parse({"no_read_name"}), 0);
+    EXPECT_EQ(addin_options.assembly.read_name, 0);
+    EXPECT_FALSE(catia_write_settings.use_tag);
+    ASSERT_EQ(parse({"READ_NAMES_OFF", "read_name"}), 0);
+    EXPECT_TRUE(catia_write_settings.use_tag);
+}
+
+TEST_F(Nxv4Test, ReadingKeywordsReachTheirHomesThroughTheParser)
+{
+    ASSERT_EQ(parse({"quiet", "component", "Wheel", "read_pmi", "ref_sets", "A|B", "soltol", "0.5",
+                     "density", "draft", "noditto", "interactive"}),
+              0);
+    EXPECT_EQ(catia4_driver_settings.component_name, "Wheel");
+    EXPECT_EQ(addin_options.view.read_pmi, PMI_READ_RENDERED);
+    EXPECT_EQ(addin_options.assembly.ref_set, 0);
+    EXPECT_EQ(surf_facet_tol, 0.5);
+    EXPECT_EQ(density, 1);
+    EXPECT_EQ(draft, DRAFT_ALL);
+    EXPECT_EQ(catia_write_settings.drafting_mode, DRAFT_ALL);
+    EXPECT_EQ(ditto, 0);
+    EXPECT_EQ(addin_options.run.run_mode, RUN_MODE_BATCH);
+    EXPECT_EQ(run_status.read_status, 0);
 }
 
 } // namespace
