@@ -1,7 +1,9 @@
 // The run and log keywords of hosttov4 (pass A, debug_level in pass D) and the progress channels
 // (pass B). Each sets the home its reader keeps: the run settings, the progress log, the add-in's
 // run options that the option table prints, the CATIA V4 writer's error limit.
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -10,6 +12,7 @@
 #include "catia4/write/write_keywords.h"
 #include "catia4/write/write_settings.h"
 #include "programs/hosttov4/nxv4_keywords.h"
+#include "programs/hosttov4/nxv4_reading_keywords.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "store_ops/neutral_file/writer_settings.h"
@@ -43,6 +46,21 @@ bool copy_whole(const char* text, char* field, size_t size, const char* keyword)
     }
     std::memcpy(field, text, n + 1);
     return true;
+}
+
+// The leading whole number of a word (0 without one), held to the range of an int: a longer
+// one is never cut to another number.
+int whole_number(const char* word)
+{
+    const long v = std::strtol(word, nullptr, 10);
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+
+// The leading real of a word; 0 without one, and for a value no real holds (inf, nan, 1e999).
+double real_number(const char* word)
+{
+    double v = 0.0;
+    return nxv4_leading_number(word, &v) ? v : 0.0;
 }
 
 // ---- files and names
@@ -128,7 +146,7 @@ void apply_units(Option_Cursor& c)
             units_factor = u.factor;
             return;
         }
-    const double f = option_real(v);
+    const double f = real_number(v);
     if (f > 0.0) {
         units_factor = f;
         c.take();
@@ -143,7 +161,7 @@ void apply_scale(Option_Cursor& c)
     const char* v = c.next();
     if (v == nullptr)
         return missing("Error - Scale option specified but no value supplied\n", true);
-    const double f = option_real(v);
+    const double f = real_number(v);
     if (f > 0.0) {
         run.scale_factor = f;
         c.take();
@@ -158,7 +176,7 @@ void apply_gco_id(Option_Cursor& c, int* target, const char* invalid, const char
 {
     const char* v = c.next();
     if (v == nullptr) return missing(absent, true);
-    const int n = option_int(v);
+    const int n = whole_number(v);
     if (n < 0) {
         std::printf(invalid, v);
         std::fflush(stdout);
@@ -173,7 +191,7 @@ void apply_confirm(Option_Cursor& c)
 {
     int n = 1;
     if (c.next() != nullptr) {
-        n = option_int(c.next());
+        n = whole_number(c.next());
         c.take();
     }
     confirm_number = n < 1 ? 1 : n;
@@ -206,7 +224,7 @@ void apply_debug_level(Option_Cursor& c)
         print_screen_message("DEBUG_LEVEL option specified with no value\n");
         return;
     }
-    const int n = option_int(c.next());
+    const int n = whole_number(c.next());
     debug_level = n == 0 ? 1 : n;
     c.take();
 }

@@ -1,5 +1,6 @@
 // hosttov4's command line: the usage check, the reset before each parse, the five passes over a
 // word, and each run and log keyword reaching the setting its reader or writer reads.
+#include <climits>
 #include <cstring>
 #include <functional>
 
@@ -40,11 +41,19 @@ const Reach_Case reach_cases[] = {
     {{"units", "2.5"}, AT(units_factor), 2.5},
     {{"unit", "0"}, AT(units_factor), 1},
     {{"UNITS", "-4"}, AT(units_factor), 1},
+    {{"units", "inf"}, AT(units_factor), 1}, // no real number: invalid
+    {{"units", "1e999"}, AT(units_factor), 1},
     {{"scale", "250"}, AT(run.scale_factor), 250},
+    {{"scale", "nan"}, AT(run.scale_factor), 1000},
     {{"SCALE", "0"}, AT(run.scale_factor), 1000},
     {{"from", "12abc"}, AT(addin_options.assembly.from), 12},
     {{"from", "-3"}, AT(addin_options.assembly.from), -1},
     {{"to", "abc"}, AT(addin_options.assembly.to), 0},
+    // Numbers past an int's range are held at its ends, never cut to another number.
+    {{"from", "4294967297"}, AT(addin_options.assembly.from), INT_MAX},
+    {{"to", "-4294967297"}, AT(addin_options.assembly.to), -1},
+    {{"confirm", "-4294967295"}, AT(confirm_number), 1},
+    {{"debug_level", "4294967296"}, AT(debug_level), INT_MAX},
     {{"TO", "5"}, AT(addin_options.assembly.to), 5},
     {{"confirm"}, AT(confirm_number), 1},
     {{"confirm", "0"}, AT(confirm_number), 1},

@@ -190,15 +190,30 @@ TEST_F(Nxv4Run, QuietLeavesTheWriteLegOutOfTheXmlProgressFile)
     }
 }
 
+// No file the run writes may be the part itself: the CATIA file, or a side file the options ask
+// for, named after the CATIA file.
 TEST_F(Nxv4Run, AnOutputNamingThePartIsRefused)
 {
     Scratch s("nxv4_own_input");
-    const std::string copy = s.path("copy.prt");
-    ASSERT_EQ(std::system(("cp '" + sample_part() + "' '" + copy + "'").c_str()), 0);
-    const std::string before = read_all(copy);
-    const auto r = hosttov4(s, {copy, copy, "T"});
-    EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(read_all(copy), before);
+    struct Case {
+        const char* part;
+        const char* catia;
+        const char* option;
+    };
+    const Case cases[] = {
+        {"copy.prt", "copy.prt", "verbose"},
+        {"a.props", "a.model", "gvp"},
+        {"b.fcp", "b.model", "surf_check"},
+    };
+    for (const Case& k : cases) {
+        const std::string part = s.path(k.part);
+        ASSERT_EQ(std::system(("cp '" + sample_part() + "' '" + part + "'").c_str()), 0);
+        const std::string before = read_all(part);
+        const auto r = hosttov4(s, {part, s.path(k.catia), "T", k.option, NODITTO});
+        EXPECT_EQ(r.code, 3) << k.part;
+        EXPECT_TRUE(has(r.screen, "is the input file - nothing is written")) << r.screen;
+        EXPECT_EQ(read_all(part), before) << k.part;
+    }
 }
 
 } // namespace
