@@ -82,7 +82,7 @@ void rows_general(const char* mask)
            "| mprops        | ON                 | Print Mass Properties            |\n");
 }
 
-void rows_pmi_and_selection()
+void rows_pmi_and_selection(const char* one_draft)
 {
     const Pmi_Stroke_Settings& pmi = pmi_stroke_settings;
     if (pmi.stroke_all)
@@ -102,9 +102,11 @@ void rows_pmi_and_selection()
     if (draft == DRAFT_ALL)
         print_option_row(
             "%s", "| draft         | ON                 | Process ALL drafts               |\n");
-    if (driver.drafting_level == 1 && !drafts.empty())
+    if (one_draft == nullptr && driver.drafting_level == 1 && !drafts.empty())
+        one_draft = drafts.front().name.c_str();
+    if (one_draft != nullptr)
         print_option_message("| draft         | %-18s | Name of draft to process         |\n",
-                             drafts.front().name.c_str());
+                             one_draft);
     static const char* const component_rows[] = {
         "| component     | %-18s | Geometry from component only     |\n",
         "| components    | %-18s | Exploded geom from comp and below|\n",
@@ -808,10 +810,10 @@ void print_table(const char* mask, void (*tail)())
 
 } // namespace
 
-void print_nx_reading_option_rows(const char* mask_file_path)
+void print_nx_reading_option_rows(const char* mask_file_path, const char* one_draft_name)
 {
     rows_general(mask_file_path);
-    rows_pmi_and_selection();
+    rows_pmi_and_selection(one_draft_name);
     rows_assembly_and_files();
     rows_mapping_and_checks();
     rows_layers_and_simplify();

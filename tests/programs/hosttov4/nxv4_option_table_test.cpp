@@ -1,6 +1,7 @@
 // hosttov4's table of selected and default options, after the parser and the mask file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "programs/hosttov4/nxv4_mask_file.h"
 #include "programs/hosttov4/nxv4_option_table.h"
 #include "tests/programs/hosttov4/nxv4_test_support.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -122,6 +124,30 @@ TEST_F(OptionTableTest, RowsShowTheReadingKeywordsGiven)
         SCOPED_TRACE(c.words.front());
         EXPECT_NE(table(c.words).find(c.row), std::string::npos);
     }
+}
+
+// The mask file's drafting lines: all drafts, or the one named.
+TEST_F(OptionTableTest, TheDraftRowsFollowTheMaskFile)
+{
+    const std::string mask = log_path + ".mask";
+    struct Case {
+        const char* line;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"ON DRAW SHEET 1\n",
+         "| draft         | SHEET 1            | Name of draft to process         |\n"},
+        {"ON DRAW\n",
+         "| draft         | ON                 | Process ALL drafts               |\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        quillon_test::write_file(mask, c.line);
+        const std::string text = table({"mask", mask});
+        EXPECT_NE(text.find(c.row), std::string::npos) << text;
+        EXPECT_NE(text.find("| mask          | " + mask), std::string::npos);
+    }
+    std::remove(mask.c_str());
 }
 
 TEST_F(OptionTableTest, AnUnknownDraftingLineTypeIsShownAndBecomesSolid)
