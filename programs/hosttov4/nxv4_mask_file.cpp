@@ -15,7 +15,8 @@ std::string nxv4_draft_name;
 
 namespace {
 
-static_assert(ENTITY_MASK_ENTRIES == CATIA_MASK_ENTRIES, "the writer's mask has the reader's kinds");
+static_assert(ENTITY_MASK_ENTRIES == CATIA_MASK_ENTRIES,
+              "the writer's mask has the reader's kinds");
 static_assert(LAYER_MASK_ENTRIES == CATIA_LAYER_MASK_ENTRIES, "and its layers");
 
 enum Mask_State : int { STATE_OFF = 0, STATE_ON = 1, NO_STATE = -1 };
@@ -118,9 +119,9 @@ struct Kind_Key {
     int entry;
 };
 const Kind_Key kind_keys[] = {
-    {"POI", "poi", MASK_POINT},   {"LIN", "lin", MASK_LINE},       {"ARC", "arc", MASK_ARC},
-    {"CON", "con", MASK_CONIC},   {"CUR", "cur", MASK_CURVE},      {"SUR", "sur", MASK_SURFACE},
-    {"FAC", "fac", MASK_FACE},    {"SOL", "sol", MASK_SOLID},      {"BREP", "brep", MASK_BREP},
+    {"POI", "poi", MASK_POINT},     {"LIN", "lin", MASK_LINE},   {"ARC", "arc", MASK_ARC},
+    {"CON", "con", MASK_CONIC},     {"CUR", "cur", MASK_CURVE},  {"SUR", "sur", MASK_SURFACE},
+    {"FAC", "fac", MASK_FACE},      {"SOL", "sol", MASK_SOLID},  {"BREP", "brep", MASK_BREP},
     {"DIM", "dim", MASK_DIMENSION}, {"TEXT", "text", MASK_TEXT}, {"AXI", "axi", MASK_AXIS},
 };
 

@@ -65,8 +65,7 @@ void apply_model_dimension(Option_Cursor& c)
     const int before = c.position;
     writer(c);
     const bool value_last = c.position == before + 1 && c.position == c.argc - 1;
-    if (nxv4_addin_variant && value_last)
-        w.model_dimension.unit = CATIA_DIMENSION_PART_UNITS;
+    if (nxv4_addin_variant && value_last) w.model_dimension.unit = CATIA_DIMENSION_PART_UNITS;
 }
 
 const Keyword_Rule pass_d_rules[] = {
