@@ -366,3 +366,36 @@ TEST_F(Nxv4Test, TheAddinVariantIsAFlagOfEachParse)
 }
 
 } // namespace
+
+namespace {
+
+// The texts a row answers to: the text itself, or each text of a prefix list.
+std::vector<std::string> row_words(const Keyword_Rule& rule)
+{
+    if (rule.match != PREFIX_LIST) return {rule.text};
+    std::vector<std::string> words;
+    for (const char* p = rule.text; *p != '\0'; p += std::strlen(p) + 1) words.push_back(p);
+    return words;
+}
+
+// Every keyword of every pass as the last word, before an empty word and before a negative
+// number: the parse reads no word past the end (the sanitizers watch) and always returns 0.
+TEST_F(Nxv4Test, EveryKeywordAtTheEndOfTheLineOrBeforeAnOddWordIsSafe)
+{
+    using Rows = Keyword_Table_View (*)(Nxv4_Pass);
+    int tried = 0;
+    for (int p = 0; p < NXV4_PASS_COUNT; ++p)
+        for (Rows rows : {nxv4_run_rows, nxv4_reading_rows, nxv4_output_rows}) {
+            const Keyword_Table_View view = rows(static_cast<Nxv4_Pass>(p));
+            for (size_t r = 0; r < view.count; ++r)
+                for (const std::string& w : row_words(view.rows[r]))
+                    for (const std::vector<std::string>& words :
+                         {std::vector<std::string>{w}, {w, ""}, {w, "-1", "x"}}) {
+                        EXPECT_EQ(parse(words), 0) << w;
+                        ++tried;
+                    }
+        }
+    EXPECT_GT(tried, 300);
+}
+
+} // namespace
