@@ -81,6 +81,13 @@ void apply_collapse_level(Option_Cursor& c)
     c.take();
 }
 
+// The write driver explodes the assembly from its own switch; the option table shows the reader's.
+void remove_assembly(Option_Cursor&)
+{
+    assy.off_ditto = 1;
+    catia_write_settings.off_ditto = true;
+}
+
 // The assembly script's texts, in the order of Assembly_Script_Text.
 template <int K>
 void apply_as_text(Option_Cursor& c)
@@ -256,8 +263,8 @@ const Keyword_Rule assembly_rules[] = {
     NXV4_SET(CASE2, "overwrite", assy.delete_parts, 1),
     NXV4_SET(CASE2, "use_parts", assy.delete_parts, 0),
     NXV4_SET(CASE2, "no_overwrite", assy.delete_parts, 0),
-    NXV4_SET(ANY_CASE, "off_ditto", assy.off_ditto, 1),
-    NXV4_SET(ANY_CASE, "offditto", assy.off_ditto, 1),
+    {ANY_CASE, "off_ditto", remove_assembly},
+    {ANY_CASE, "offditto", remove_assembly},
     {EXACT, "assembly_info_file",
      [](Option_Cursor& c) { nxv4_take_text(c, &assy.assembly_info_file); }},
     NXV4_SET(CASE2, "assy_script", assy.assy_script, 1),

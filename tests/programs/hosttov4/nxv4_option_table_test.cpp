@@ -119,6 +119,8 @@ TEST_F(OptionTableTest, RowsShowTheReadingKeywordsGiven)
          "| component     | Wheel              | Geometry from component only     |\n"},
         {{"ugdiags"},
          "| ugdiags       | ON                 | Print NX diagnostics             |\n"},
+        {{"off_ditto"},
+         "| off_ditto     | ON                 | Remove Assembly Structure        |\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.front());

@@ -203,7 +203,7 @@ TEST_F(ReadingRowsTest, SpellingsEachPassTakes)
         // Any case: the switches listed in lower case only in passes B to D.
         {{"No_Read_Views"}, [] { return view.read_views == 0; }},
         {{"READ_JT_PARTS_OFF"}, [] { return assy.read_jt_parts == 0; }},
-        {{"OFFDITTO"}, [] { return assy.off_ditto == 1; }},
+        {{"OFFDITTO"}, [] { return assy.off_ditto == 1 && catia_write_settings.off_ditto; }},
         // The tag_ family: lower or upper case prefix, then a member in any case.
         {{"tag_HOLES_xml"},
          [] {
