@@ -386,8 +386,9 @@ const Keyword_Rule solid_rules[] = {
     {CASE2, "polys_to_tris_off", [](Option_Cursor&) { polys_to_tris(0); }},
     NXV4_SET(CASE2, "use_iseg_n", g_use_iseg_n, 1),
     NXV4_SET(CASE2, "use_iseg_n_off", g_use_iseg_n, 0),
-    NXV4_SET(PREFIX_LIST, "order_domain\0orderdomain\0ORDER_DOMAIN\0ORDERDOMAIN\0",
-             body.order_domain, 1),
+    // The CATIA V4 writer's face refit orders domains from its own switch.
+    {PREFIX_LIST, "order_domain\0orderdomain\0ORDER_DOMAIN\0ORDERDOMAIN\0",
+     [](Option_Cursor&) { body.order_domain = catia_write_settings.order_domain = true; }},
 };
 
 const Keyword_Rule diagnostics_rules[] = {

@@ -214,6 +214,8 @@ TEST_F(ReadingRowsTest, SpellingsEachPassTakes)
         {{"TAG_all_holes"}, [] { return body.hole_tagging == HOLE_TAGS_ALL; }},
         // Prefix keywords take any word that begins with them; map_font_stroked is its own.
         {{"MAPFIG_extra"}, [] { return view.map_fig == 1; }},
+        {{"ORDERDOMAIN_faces"},
+         [] { return body.order_domain == 1 && catia_write_settings.order_domain; }},
         {{"map_font_stroked", "fonts.map"}, [] { return view.map_font == 0; }},
         {{"map_fonts"}, [] { return view.map_font == 1; }},
         {{"create_default_visibility_state"}, [] { return view.visibility_state_view == 1; }},
