@@ -14,15 +14,16 @@
 #include "catia4/write/driver/write_driver.h"
 #include "catia4/write/model/start_part.h"
 #include "catia4/write/write_settings.h"
+#include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "gco/store/curve_records.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "programs/hosttov4/nxv4_keywords.h"
 #include "programs/hosttov4/nxv4_mask_file.h"
 #include "programs/hosttov4/nxv4_output_keywords.h"
 #include "runtime/settings.h"
 #include "runtime/settings_tables.h"
+#include "tests/programs/hosttov4/nxv4_test_support.h"
 
 namespace {
 
@@ -491,4 +492,36 @@ TEST_F(OutputRowsTest, TheAddinVariantLeavesItsWordsOut)
     parse({"dont_draw_model_text", "draw_model_text", "mdim", "2inch"});
     EXPECT_TRUE(w.draw_model_text);
     EXPECT_EQ(w.model_dimension.unit, CATIA_DIMENSION_INCH);
+}
+
+// Through the whole parser: a word taken as a value in one pass is still a keyword of the later
+// ones, and the drafting mode the reading rows give reaches the V3 check of pass D.
+TEST_F(Nxv4Test, OutputKeywordsInTheWholeParse)
+{
+    ASSERT_EQ(parse({"draft", "catia_v3"}), 0);
+    EXPECT_EQ(screen,
+              "Incompatable arguments DRAFT and V3 used. Drawings will not be translated.\n");
+    EXPECT_EQ(w.drafting_mode, 2);
+    EXPECT_EQ(draft, 2);
+    ASSERT_EQ(parse({"catia_v3", "draft"}), 0);
+    EXPECT_EQ(screen, "");
+    EXPECT_EQ(w.catia_v3_model, CATIA_V3_MODEL_ON);
+    // Every setting back at its default on the next parse.
+    ASSERT_EQ(parse({"session", "tidy", "mdim", "5inch"}), 0);
+    EXPECT_TRUE(w.tidy);
+    EXPECT_EQ(w.model_dimension.unit, CATIA_DIMENSION_INCH);
+    ASSERT_EQ(parse({"tidy", "session"}), 0);
+    EXPECT_FALSE(w.tidy);
+    EXPECT_EQ(w.model_dimension.marker, CATIA_DIMENSION_NOT_GIVEN);
+    // mask takes "export" as its file name, and pass E still sees the keyword.
+    ASSERT_EQ(parse({"mask", "export"}), 0);
+    EXPECT_EQ(std::string(mask_name), "export");
+    EXPECT_EQ(w.catia_file_type, CATIA_FILE_EXPORT);
+    // no_read_name turns the tag names off after the loop, whatever use_tag said.
+    ASSERT_EQ(parse({"use_tag", "no_read_name"}), 0);
+    EXPECT_FALSE(w.use_tag);
+    ASSERT_EQ(parse({"mdim", "100mm"}, Nxv4_Parse_Options{true}), 0);
+    EXPECT_EQ(w.model_dimension.unit, CATIA_DIMENSION_PART_UNITS) << "the add-in's variant";
+    ASSERT_EQ(parse({"mdim", "100mm"}), 0);
+    EXPECT_EQ(w.model_dimension.unit, CATIA_DIMENSION_MM);
 }
