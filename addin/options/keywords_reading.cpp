@@ -24,7 +24,7 @@ Progress_Log& channels = progress_log;
 
 // ---- progress channels (exact lower- and upper-case pairs)
 
-void no_progress(Option_Cursor&)
+void no_progress(Addin_Option_Cursor&)
 {
     channels.header_on = channels.footer_on = channels.list_ents_on = channels.errors_on =
         channels.warnings_on = 0;
@@ -32,7 +32,7 @@ void no_progress(Option_Cursor&)
         channels.options_on = 0;
 }
 
-void summary_progress(Option_Cursor&)
+void summary_progress(Addin_Option_Cursor&)
 {
     channels.header_on = channels.footer_on = channels.list_ents_on = channels.errors_on =
         channels.options_on = 1;
@@ -57,7 +57,7 @@ const Keyword_Row progress_rows[] = {
 // ---- group 2: views, sections, PMI flags, assembly, colours and facets
 
 // A number read in place: the value word is then tested as a keyword as well.
-void apply_xsec_org_adjust(Option_Cursor& c)
+void apply_xsec_org_adjust(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) {
         missing_value("XSEC origin adjust command line argument specified with no value - "
@@ -70,7 +70,7 @@ void apply_xsec_org_adjust(Option_Cursor& c)
     view.xsec_org_offset = lenient_double(c.next());
 }
 
-void apply_pmi_assoc_limit(Option_Cursor& c)
+void apply_pmi_assoc_limit(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) {
         missing_value("pmi_assoc_limit arg specified with no value - default = 500 assumed\n",
@@ -81,7 +81,7 @@ void apply_pmi_assoc_limit(Option_Cursor& c)
     view.pmi_assoc_limit = lenient_int(c.next());
 }
 
-void facets_for_failed_solids(Option_Cursor&)
+void facets_for_failed_solids(Addin_Option_Cursor&)
 {
     body.create_facet = CREATE_FACET_FAILED_SOLID;
     body.facet_solid_read = 0;
@@ -157,7 +157,7 @@ const Keyword_Row group2_rows[] = {
     ADDIN_ON_OFF("read_name", &assy.read_name),
     ADDIN_ON_OFF("read_names", &assy.read_name),
     ADDIN_DO(ANY_CASE, "upload_WQX",
-             [](Option_Cursor&) {
+             [](Addin_Option_Cursor&) {
                  run.upload_wqx = 1;
                  assy.ref_set = 0;
              }),
@@ -211,7 +211,7 @@ void apply_attr_detail(int* target)
     if (body.read_attrs == 1) *target = 1;
 }
 
-void apply_port_no(Option_Cursor& c)
+void apply_port_no(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) {
         missing_value("PORT_NO command line argument specified with no value - ignored\n", false);
@@ -237,7 +237,7 @@ void split_ref_sets(const char* value)
     }
 }
 
-void apply_ref_sets(Option_Cursor& c)
+void apply_ref_sets(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) {
         missing_value("REF_SETS command line argument specified with no names - ignored\n", false);
@@ -262,13 +262,13 @@ const Keyword_Row group3_rows[] = {
     ADDIN_SET(ANY_CASE, "attr_off", &body.read_attrs, 0),
     ADDIN_SET(ANY_CASE, "read_attrs_off", &body.read_attrs, 0),
     ADDIN_DO(ANY_CASE, "read_system_attrs",
-             [](Option_Cursor&) { apply_attr_detail(&body.read_system_attrs); }),
+             [](Addin_Option_Cursor&) { apply_attr_detail(&body.read_system_attrs); }),
     ADDIN_DO(ANY_CASE, "attrs_system_on",
-             [](Option_Cursor&) { apply_attr_detail(&body.read_system_attrs); }),
+             [](Addin_Option_Cursor&) { apply_attr_detail(&body.read_system_attrs); }),
     ADDIN_DO(ANY_CASE, "read_null_value_attrs",
-             [](Option_Cursor&) { apply_attr_detail(&body.read_null_value_attrs); }),
+             [](Addin_Option_Cursor&) { apply_attr_detail(&body.read_null_value_attrs); }),
     ADDIN_DO(ANY_CASE, "attrs_null_value_on",
-             [](Option_Cursor&) { apply_attr_detail(&body.read_null_value_attrs); }),
+             [](Addin_Option_Cursor&) { apply_attr_detail(&body.read_null_value_attrs); }),
     ANY_CASE_WORDS_2("read_expressions", "expressions_on", &body.read_expressions, 1),
     ADDIN_SET(ANY_CASE, "read_expressions_on", &body.read_expressions, 1),
     ANY_CASE_WORDS_2("no_read_expressions", "expressions_off", &body.read_expressions, 0),
@@ -298,14 +298,14 @@ void read_pmi_mode(int mode)
     if (mode != PMI_READ_NONE && view.read_views < 0) view.read_views = 1;
 }
 
-void read_semantic_pmi(Option_Cursor&)
+void read_semantic_pmi(Addin_Option_Cursor&)
 {
     read_pmi_mode(PMI_READ_SEMANTIC);
     pmi_stroke_settings.stroke = pmi_stroke_settings.preprocess = 0;
 }
 
 // A name of at most 30 characters; a longer one is consumed and refused.
-void apply_ref_set_name(Option_Cursor& c, std::string* target, const char* too_long,
+void apply_ref_set_name(Addin_Option_Cursor& c, std::string* target, const char* too_long,
                         const char* missing)
 {
     const char* v = c.next();
@@ -322,14 +322,14 @@ void apply_ref_set_name(Option_Cursor& c, std::string* target, const char* too_l
     take_text(c, target);
 }
 
-void apply_single_ref_set(Option_Cursor& c)
+void apply_single_ref_set(Addin_Option_Cursor& c)
 {
     apply_ref_set_name(c, &assy.single_ref_set,
                        "Error - Single reference set name more than 30 characters\n",
                        "Error - Single reference set option specified but no ref set supplied\n");
 }
 
-void apply_facet_ref_set(Option_Cursor& c)
+void apply_facet_ref_set(Addin_Option_Cursor& c)
 {
     apply_ref_set_name(
         c, &assy.facet_ref_set,
@@ -337,14 +337,14 @@ void apply_facet_ref_set(Option_Cursor& c)
         "Error - FACET replacement reference set option specified but no ref set supplied\n");
 }
 
-void apply_force_ref_set(Option_Cursor& c)
+void apply_force_ref_set(Addin_Option_Cursor& c)
 {
     apply_ref_set_name(c, &assy.force_ref_set,
                        "Error - FORCE reference set name more than 30 characters\n",
                        "Error - FORCE reference set option specified but no ref set supplied\n");
 }
 
-void apply_trim_face_surfs_tol(Option_Cursor& c)
+void apply_trim_face_surfs_tol(Addin_Option_Cursor& c)
 {
     const char* v = c.next();
     face_surf_trim_mode = FACE_SURF_TRIM_FACE_BOX;
@@ -358,7 +358,7 @@ void apply_trim_face_surfs_tol(Option_Cursor& c)
                     face_surf_trim_tol);
 }
 
-void apply_trim_infinite_surfs_tol(Option_Cursor& c)
+void apply_trim_infinite_surfs_tol(Addin_Option_Cursor& c)
 {
     const char* v = c.next();
     if (v == nullptr) {
@@ -376,7 +376,7 @@ void apply_trim_infinite_surfs_tol(Option_Cursor& c)
                 v);
 }
 
-void apply_surf_tol(Option_Cursor& c)
+void apply_surf_tol(Addin_Option_Cursor& c)
 {
     const char* v = c.next();
     if (v == nullptr) {
@@ -388,7 +388,7 @@ void apply_surf_tol(Option_Cursor& c)
         std::printf("Error - %s value invalid - %s\n", c.word(), v);
 }
 
-void apply_trim_face_surfs(Option_Cursor&)
+void apply_trim_face_surfs(Addin_Option_Cursor&)
 {
     // Only from off, so that an extension tolerance given before stays in force.
     if (face_surf_trim_mode == FACE_SURF_TRIM_SURFACE_BOX)
@@ -396,8 +396,8 @@ void apply_trim_face_surfs(Option_Cursor&)
 }
 
 #define PMI_MODE(word, mode)                                                                       \
-    ADDIN_DO(ANY_CASE, word, [](Option_Cursor&) { read_pmi_mode(mode); }),                         \
-        ADDIN_DO(ANY_CASE, word "_on", [](Option_Cursor&) { read_pmi_mode(mode); })
+    ADDIN_DO(ANY_CASE, word, [](Addin_Option_Cursor&) { read_pmi_mode(mode); }),                   \
+        ADDIN_DO(ANY_CASE, word "_on", [](Addin_Option_Cursor&) { read_pmi_mode(mode); })
 
 const Keyword_Row group4_rows[] = {
     ANY_CASE_WORDS_2("all_layers", "all_layers_on", &assy.layer_mode, ALL_LAYERS),
@@ -409,13 +409,13 @@ const Keyword_Row group4_rows[] = {
                      &view.pfd_views, 1),
     ANY_CASE_WORDS_2("pfd_views", "pfd_views_on", &view.pfd_views, 1),
     ADDIN_DO(ANY_CASE, "publish_for_disclosure_views_filter",
-             [](Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
+             [](Addin_Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
     ADDIN_DO(ANY_CASE, "publish_for_disclosure_views_filter_on",
-             [](Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
+             [](Addin_Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
     ADDIN_DO(ANY_CASE, "pfd_views_filter",
-             [](Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
+             [](Addin_Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
     ADDIN_DO(ANY_CASE, "pfd_views_filter_on",
-             [](Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
+             [](Addin_Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
     ANY_CASE_WORDS_2("tag_solids", "tag_solids_on", &body.tag_solids, 1),
     PMI_MODE("read_pmi", PMI_READ_RENDERED),
     PMI_MODE("read_gdt", PMI_READ_SEMANTIC),
