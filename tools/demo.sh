@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job: translates the sample CATIA V4 model of tests/fixtures/programs
 # into a text and a binary neutral file with v4toneutral, lists the other
-# programs and whether they are built yet, and ends with the round trip of the
-# sample through CATIA V4 and back (neutraltov4, v4toneutral, kvn_compare).
+# programs and whether they are built yet, and ends with the two round trips of the
+# sample: through CATIA V4 and back (neutraltov4, v4toneutral, kvn_compare), and
+# through an NX part (v4tohost, hosttov4, v4toneutral).
 set -u
 bin=${1:-build/release}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -56,5 +57,45 @@ if [ $code1 -ne 0 ] || [ $code2 -ne 0 ] || [ $code3 -ne 0 ] ||
   status=1
 else
   echo "round trip: the neutral model came back the same"
+fi
+
+# The second round trip, through an NX part: v4tohost writes the sample as a part, hosttov4 reads
+# the part and writes it as a CATIA V4 model, v4toneutral reads that model; the entities it lists
+# per kind are compared with the first read's. The NX reader reads no assembly yet, so hosttov4
+# reads the part as one part (noditto).
+rt2=$out/round_trip_nx
+mkdir -p "$rt2"
+if [ -x "$bin/v4tohost" ] && [ -x "$bin/hosttov4" ]; then
+  TEMP=$rt2 KWC_PROG_FILE=$rt2/progress_1.log \
+    "$bin/v4tohost" "$model" "$rt2/sample.prt" >"$rt2/screen_1.txt"
+  code1=$?
+  TEMP=$rt2 KWC_PROG_FILE=$rt2/progress_2.log \
+    "$bin/hosttov4" "$rt2/sample.prt" "$rt2/sample.model" SAMPLE noditto >"$rt2/screen_2.txt"
+  code2=$?
+  TEMP=$rt2 KWC_PROG_FILE=$rt2/progress_3.log \
+    "$bin/v4toneutral" "$rt2/sample.model" "$rt2/sample_back.kvn" ascii mask "$mask" \
+    >"$rt2/screen_3.txt"
+  code3=$?
+  echo "v4tohost: $model -> $rt2/sample.prt (completion code $code1)"
+  echo "hosttov4: $rt2/sample.prt -> $rt2/sample.model (completion code $code2)"
+  echo "v4toneutral: $rt2/sample.model -> $rt2/sample_back.kvn (completion code $code3)"
+  if [ $code1 -ne 0 ] || [ $code2 -ne 0 ] || [ $code3 -ne 0 ]; then
+    echo "round trip through an NX part failed; see $rt2" >&2
+    status=1
+  else
+    sed -n '/List of entities/,/^  $/p' "$rt/screen_1.txt" >"$rt2/entities_before.txt"
+    sed -n '/List of entities/,/^  $/p' "$rt2/screen_3.txt" >"$rt2/entities_after.txt"
+    if diff "$rt2/entities_before.txt" "$rt2/entities_after.txt" >"$rt2/entities.diff"; then
+      echo "round trip through an NX part: the same entities per kind came back"
+    else
+      echo "round trip through an NX part: entities per kind before (<) and after (>):"
+      sed -n '/^[<>]/p' "$rt2/entities.diff"
+      echo "  (differences left: the NURBS curve and net are not read by v4tohost, and the"
+      echo "   part's B-surface is not read back by the NX reader; see $rt2)"
+    fi
+  fi
+else
+  echo "round trip through an NX part: v4tohost or hosttov4 not built"
+  status=1
 fi
 exit $status

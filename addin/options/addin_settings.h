@@ -15,7 +15,6 @@ enum Addin_Option_Code : int {
     ASSOC_DIMENSIONS_OFF = 25497,
     RDDIM_DIAGS_ON = 271197,
     OLD_DIMS_ON = 30298,
-    SURF_TOL_GIVEN = 210597,
     PMI_ASSOC_LIMIT_DEFAULT = 500,
     PMI_ASSOC_LIMIT_OFF = 32760,
     MAX_NERR_DEFAULT = 50,
@@ -60,12 +59,6 @@ enum Create_Facet_Mode : int {
     CREATE_FACET_ALL = 1,
     CREATE_FACET_FAILED_SOLID = 3
 };
-enum Addin_Prepare_Solid_Mode : int {
-    PREPARE_SOLID_NONE = 0,
-    PREPARE_SOLID_FULL = 1,
-    PREPARE_SOLID_LITE = 2
-};
-enum Surface_Trim_Mode : int { SURF_TRIM_OFF = 0, SURF_TRIM_ALL = 1, SURF_TRIM_EXTENDED = 2 };
 
 // Fixed-width text fields, terminating zero included.
 enum { ENV_FILE_SIZE = 32768, EQUIP_ID_SIZE = 256, REF_SET_NAME_MAX = 30 };
@@ -102,8 +95,6 @@ struct Addin_Run_Options {
     int port_no = 0;
     int upload_wqx = 0;
     int print_routine = 0;
-    int read_diags = 0;
-    int jt_read_diags = 0;
     int rddim_diags = 0;
     int old_dims = 0;
     std::string cops_data;
@@ -199,7 +190,6 @@ struct Addin_Body_Options {
     int create_materials = 0;
     int generate_bom_property = 0;
     double mprops_tol = -1;
-    int density = 0;
     int hole_tagging = 0;
     int remove_features = 0;
     int tag_solids = 0;
@@ -221,16 +211,6 @@ struct Addin_Body_Options {
     int strip_voids = 0;
     int heal_nx_read = 0;
     int regen_brep = 0;
-    int prepsol = PREPARE_SOLID_FULL;
-    int checksol = 0;
-    int rd_native_edge = 0;
-    int read_nurbs = 1;
-    int mergen = 1;
-    double surf_tol = -1;
-    int surf_tol_marker = 0;
-    int trim_face_surfs = SURF_TRIM_ALL;
-    double trim_face_surfs_tol = 0;
-    double trim_infinite_surfs_tol = 0;
     int part_cleanup = 0;
     int order_domain = 0;
     int read_facet = READ_FACET_STANDALONE;
@@ -250,9 +230,11 @@ struct Addin_Body_Options {
 };
 
 // The NX reader's settings that no other table keeps. The reader's other switches: smart,
-// struct_read and the component mode in catia4_driver_settings; ditto, draft and mprops in the
-// read-back's settings (parasolid/bridge/readback_settings.h); the masks and NOSHOW beside the
-// mask file's reader; ugdiags in the faceting settings; debugging is the debug channel.
+// struct_read and the component mode in catia4_driver_settings; ditto, draft, mprops, density,
+// read_nurbs, rd_native_edge, prepsol, checksol, mergen, surf_tol, the face surface trimming and
+// read_diags / jt_read_diags in the read-back's settings (parasolid/bridge/readback_settings.h);
+// the masks and NOSHOW beside the mask file's reader; ugdiags in the faceting settings; debugging
+// is the debug channel.
 struct Addin_Read_Options {
     double cont = 0;          // continuity tolerance; negative: set from the part's units
     std::string version_text; // the text of KW_ATTR_VERSION on the design ("" unless set)

@@ -38,7 +38,7 @@ bool is(const char* word, const char* lower)
 
 // ---- run, files and messages
 
-void apply_mask(Option_Cursor& c)
+void apply_mask(Addin_Option_Cursor& c)
 {
     const char* v = c.next();
     if (v == nullptr) {
@@ -48,7 +48,7 @@ void apply_mask(Option_Cursor& c)
     take_path(c, *c.mask, MASK_PATH_SIZE, "mask file");
 }
 
-void apply_progress_file(Option_Cursor& c, bool append)
+void apply_progress_file(Addin_Option_Cursor& c, bool append)
 {
     const char* v = c.next();
     if (v == nullptr) {
@@ -63,7 +63,7 @@ void apply_progress_file(Option_Cursor& c, bool append)
     if (copy_progress_path(v) && append) progress_log.append_progress = 1;
 }
 
-void apply_env_file(Option_Cursor& c)
+void apply_env_file(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) {
         missing_value("Error - 'env_file' option specified but no filename supplied\n", true);
@@ -73,13 +73,13 @@ void apply_env_file(Option_Cursor& c)
 }
 
 // The part name, cut to the field: the identifier is informative only.
-void apply_equip_id(Option_Cursor& c)
+void apply_equip_id(Addin_Option_Cursor& c)
 {
     const char* part = c.part_name != nullptr ? c.part_name : "";
     std::snprintf(run.equip_id, sizeof run.equip_id, "%s", part);
 }
 
-void apply_confirm(Option_Cursor& c)
+void apply_confirm(Addin_Option_Cursor& c)
 {
     int number = 1;
     if (c.next() != nullptr) {
@@ -89,7 +89,7 @@ void apply_confirm(Option_Cursor& c)
     confirm_number = number < 1 ? 1 : number;
 }
 
-void apply_max_nerr(Option_Cursor& c)
+void apply_max_nerr(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) {
         run.max_nerr = MAX_NERR_DEFAULT;
@@ -99,7 +99,7 @@ void apply_max_nerr(Option_Cursor& c)
     c.take();
 }
 
-void apply_search_path(Option_Cursor& c)
+void apply_search_path(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) {
         missing_value("  No search path given\n", false);
@@ -109,7 +109,7 @@ void apply_search_path(Option_Cursor& c)
     c.take();
 }
 
-void apply_alt_messages(Option_Cursor& c)
+void apply_alt_messages(Addin_Option_Cursor& c)
 {
     const char* w = c.word();
     if (is(w, "alt_messages_off")) {
@@ -120,14 +120,14 @@ void apply_alt_messages(Option_Cursor& c)
     }
 }
 
-void apply_analyse(Option_Cursor& c)
+void apply_analyse(Addin_Option_Cursor& c)
 {
     run.analyse = 1;
     run.analyse_tol = -1;
     take_number_in(c, &run.analyse_tol, 0.0, HUGE_VAL);
 }
 
-void apply_ent_messages(Option_Cursor& c)
+void apply_ent_messages(Addin_Option_Cursor& c)
 {
     int on = -1;
     if (is(c.word(), "ent_messages")) on = 1;
@@ -137,13 +137,13 @@ void apply_ent_messages(Option_Cursor& c)
     progress_log.read_ents_on = progress_log.write_ents_on = on;
 }
 
-void apply_cops_data(Option_Cursor& c)
+void apply_cops_data(Addin_Option_Cursor& c)
 {
     take_text(c, &run.cops_data);
 }
 
 // Three plain integers, all consumed; fewer than three words: nothing.
-void apply_entity_colour(Option_Cursor& c)
+void apply_entity_colour(Addin_Option_Cursor& c)
 {
     if (c.next(3) == nullptr) {
         missing_value("ENTITY_COLOUR command line argument specified requires 3 integer args "
@@ -170,7 +170,7 @@ const Unit_Word unit_words[] = {
     {"inches", 25.4}, {"feet", 304.8}, {"yards", 914.4},
 };
 
-void apply_units(Option_Cursor& c)
+void apply_units(Addin_Option_Cursor& c)
 {
     const char* v = c.next();
     if (v == nullptr) {
@@ -192,7 +192,7 @@ void apply_units(Option_Cursor& c)
     std::printf("Error - Units value invalid - %s\n", v);
 }
 
-void apply_scale(Option_Cursor& c)
+void apply_scale(Addin_Option_Cursor& c)
 {
     const char* v = c.next();
     if (v == nullptr) {
@@ -210,7 +210,7 @@ void apply_scale(Option_Cursor& c)
 
 // ---- assembly selection and levels
 
-void apply_component(Option_Cursor& c, int mode, const char* missing)
+void apply_component(Addin_Option_Cursor& c, int mode, const char* missing)
 {
     if (c.next() == nullptr) {
         missing_value(missing, false);
@@ -221,7 +221,7 @@ void apply_component(Option_Cursor& c, int mode, const char* missing)
     c.take();
 }
 
-void apply_component_words(Option_Cursor& c)
+void apply_component_words(Addin_Option_Cursor& c)
 {
     if (is(c.word(), "component"))
         apply_component(c, COMPONENT_ONLY,
@@ -231,7 +231,7 @@ void apply_component_words(Option_Cursor& c)
                         "COMPONENTS command line argument specified with no name - ignored");
 }
 
-void apply_collapse_level(Option_Cursor& c)
+void apply_collapse_level(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) return;
     assy.collapse_level = lenient_int(c.next());
@@ -239,7 +239,7 @@ void apply_collapse_level(Option_Cursor& c)
 }
 
 // An integer of 0 or more; anything else stays in place.
-void apply_level(Option_Cursor& c, int* target, const char* invalid, const char* missing)
+void apply_level(Addin_Option_Cursor& c, int* target, const char* invalid, const char* missing)
 {
     const char* v = c.next();
     if (v == nullptr) {
@@ -255,28 +255,28 @@ void apply_level(Option_Cursor& c, int* target, const char* invalid, const char*
     std::printf(invalid, v);
 }
 
-void apply_concat(Option_Cursor& c)
+void apply_concat(Addin_Option_Cursor& c)
 {
     const char* w = c.word();
     if (is(w, "concat_assy") || is(w, "contained")) assy.concat_assy = 1;
     if (is(w, "no_concat_assy") || is(w, "uncontained")) assy.concat_assy = 0;
 }
 
-void apply_overwrite(Option_Cursor& c)
+void apply_overwrite(Addin_Option_Cursor& c)
 {
     const char* w = c.word();
     if (is(w, "delete_parts") || is(w, "overwrite")) assy.delete_parts = 1;
     if (is(w, "use_parts") || is(w, "no_overwrite")) assy.delete_parts = 0;
 }
 
-void apply_print_mask(Option_Cursor& c)
+void apply_print_mask(Addin_Option_Cursor& c)
 {
     run.print_mask = is(c.word(), "print_mask_layer") ? PRINT_MASK_LAYERS : PRINT_MASK_TABLE;
 }
 
 // ---- PMI stroking and dimensions
 
-void apply_stroked_pmi(Option_Cursor& c)
+void apply_stroked_pmi(Addin_Option_Cursor& c)
 {
     int on = -1;
     if (is(c.word(), "write_stroked_pmi")) on = 1;
@@ -284,14 +284,14 @@ void apply_stroked_pmi(Option_Cursor& c)
     if (on >= 0) pmi.preprocess = pmi.stroke = on;
 }
 
-void apply_stroke_debug(Option_Cursor& c)
+void apply_stroke_debug(Addin_Option_Cursor& c)
 {
     const char* w = c.word();
     if (is(w, "stroke_debug") || is(w, "stroke_debug_on")) pmi.stroke_debug = 1;
     if (is(w, "no_stroke_debug") || is(w, "stroke_debug_off")) pmi.stroke_debug = 0;
 }
 
-void apply_mprops(Option_Cursor& c)
+void apply_mprops(Addin_Option_Cursor& c)
 {
     const char* w = c.word();
     if (is(w, "mprops_off"))
@@ -302,13 +302,13 @@ void apply_mprops(Option_Cursor& c)
         mprops = MPROPS_ON;
 }
 
-void apply_smart(Option_Cursor& c)
+void apply_smart(Addin_Option_Cursor& c)
 {
     driver.smart = 1;
     if (is(c.word(), "smart_sketch")) body.smart_sketch = 1;
 }
 
-void apply_assoc(Option_Cursor& c)
+void apply_assoc(Addin_Option_Cursor& c)
 {
     const char* w = c.word();
     if (is(w, "non_assoc")) view.assoc = ASSOC_DIMENSIONS_OFF;
@@ -318,7 +318,7 @@ void apply_assoc(Option_Cursor& c)
 }
 
 // The stroking layer keeps the map path: the option writes it there, nowhere else.
-void apply_map_font_stroked(Option_Cursor& c)
+void apply_map_font_stroked(Addin_Option_Cursor& c)
 {
     std::string path;
     if (take_text(c, &path))
@@ -329,7 +329,7 @@ void apply_map_font_stroked(Option_Cursor& c)
 
 // ---- surfaces, solids and the rest of group 1
 
-void apply_surf_check_tol(Option_Cursor& c)
+void apply_surf_check_tol(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) {
         missing_value("Error - surf_check_tol option specified but no value supplied\n", true);
@@ -339,12 +339,12 @@ void apply_surf_check_tol(Option_Cursor& c)
     body.surf_check_tol = lenient_double(c.next());
 }
 
-void apply_cycle_layer(Option_Cursor&)
+void apply_cycle_layer(Addin_Option_Cursor&)
 {
     cycle_layer = true;
 }
 
-void apply_scale_datum(Option_Cursor& c)
+void apply_scale_datum(Addin_Option_Cursor& c)
 {
     body.scale_datum_plane_face = 1;
     body.datum_face_size = SCALE_DATUM_DEFAULT_SIZE;
@@ -356,7 +356,7 @@ void apply_scale_datum(Option_Cursor& c)
 }
 
 // The mode is set whatever follows; a number in (0, 10) is its tolerance.
-void apply_simplify(Option_Cursor& c, int face_mode, bool edges)
+void apply_simplify(Addin_Option_Cursor& c, int face_mode, bool edges)
 {
     if (face_mode != SIMPLIFY_FACES_OFF) body.simplify_faces = face_mode;
     if (edges) body.simplify_edges = 1;
@@ -366,7 +366,7 @@ void apply_simplify(Option_Cursor& c, int face_mode, bool edges)
     if (edges) body.simplify_edge_tol = face_mode != SIMPLIFY_FACES_OFF ? t / 10 : t;
 }
 
-void apply_simplify_words(Option_Cursor& c)
+void apply_simplify_words(Addin_Option_Cursor& c)
 {
     const char* w = c.word();
     if (is(w, "simplify_faces"))
@@ -388,7 +388,7 @@ const char* const as_keywords[AS_TEXT_COUNT] = {
     "as_top_level_args", "as_update_file", "as_top_level_name",
 };
 
-void apply_as_words(Option_Cursor& c)
+void apply_as_words(Addin_Option_Cursor& c)
 {
     for (int k = 0; k < AS_TEXT_COUNT; ++k)
         if (is(c.word(), as_keywords[k])) {
@@ -397,7 +397,7 @@ void apply_as_words(Option_Cursor& c)
         }
 }
 
-void apply_strip_words(Option_Cursor& c)
+void apply_strip_words(Addin_Option_Cursor& c)
 {
     if (is(c.word(), "strip_val"))
         take_number_in(c, &body.strip_val, 0.0, HUGE_VAL);
@@ -405,19 +405,19 @@ void apply_strip_words(Option_Cursor& c)
         body.strip_voids = 1;
 }
 
-void apply_create_materials(Option_Cursor& c)
+void apply_create_materials(Addin_Option_Cursor& c)
 {
     if (is(c.word(), "create_materials")) body.create_materials = 1;
     if (is(c.word(), "create_materials_off")) body.create_materials = 0;
 }
 
-void apply_remove_features(Option_Cursor& c)
+void apply_remove_features(Addin_Option_Cursor& c)
 {
     body.remove_features = std::strcmp(c.word(), "remove_features_orig") == 0 ? REMOVE_FEATURES_ORIG
                                                                               : REMOVE_FEATURES_ALL;
 }
 
-void apply_tag_words(Option_Cursor& c)
+void apply_tag_words(Addin_Option_Cursor& c)
 {
     static const struct {
         const char* word;
@@ -433,26 +433,26 @@ void apply_tag_words(Option_Cursor& c)
         }
 }
 
-void apply_axis_groups(Option_Cursor& c)
+void apply_axis_groups(Addin_Option_Cursor& c)
 {
     if (is(c.word(), "remove_groups_with_axis_systems")) assy.remove_groups_with_axis_systems = 1;
     if (is(c.word(), "remove_groups_with_axis_systems_off"))
         assy.remove_groups_with_axis_systems = 0;
 }
 
-void beautiful_quads(Option_Cursor&)
+void beautiful_quads(Addin_Option_Cursor&)
 {
     body.beautiful_quads = 1;
     body.any_quads = 0;
 }
 
-void any_quads(Option_Cursor&)
+void any_quads(Addin_Option_Cursor&)
 {
     body.beautiful_quads = 0;
     body.any_quads = 1;
 }
 
-void apply_named_view(Option_Cursor& c)
+void apply_named_view(Addin_Option_Cursor& c)
 {
     view.visibility_state_view = 1;
     take_text(c, &view.visibility_view_name);
@@ -462,18 +462,19 @@ const Keyword_Row run_rows[] = {
     ADDIN_DO(CASE2, "mask", apply_mask),
     ADDIN_DO(EXACT, "-mF", apply_mask),
     ADDIN_DO(CASE2, "collapse_level", apply_collapse_level),
-    ADDIN_DO(CASE2, "collapse_file", [](Option_Cursor& c) { take_text(c, &assy.collapse_file); }),
+    ADDIN_DO(CASE2, "collapse_file",
+             [](Addin_Option_Cursor& c) { take_text(c, &assy.collapse_file); }),
     ADDIN_DO(CASE2, "from",
-             [](Option_Cursor& c) {
+             [](Addin_Option_Cursor& c) {
                  apply_level(c, &assy.from, "Error - FROM parameter invalid - %s\n",
                              "Error - FROM option specified but no value supplied\n");
              }),
     ADDIN_DO(CASE2, "to",
-             [](Option_Cursor& c) {
+             [](Addin_Option_Cursor& c) {
                  apply_level(c, &assy.to, "Error - TO parameter invalid - %s\n",
                              "Error - TO option specified but no value supplied\n");
              }),
-    ADDIN_DO(CASE2, "progress_file", [](Option_Cursor& c) { apply_progress_file(c, false); }),
+    ADDIN_DO(CASE2, "progress_file", [](Addin_Option_Cursor& c) { apply_progress_file(c, false); }),
     ADDIN_DO(CASE2, "equip_id", apply_equip_id),
     ADDIN_DO(CASE2, "env_file", apply_env_file),
     ADDIN_DO(CASE2, "units", apply_units),
@@ -481,7 +482,8 @@ const Keyword_Row run_rows[] = {
     ADDIN_DO(CASE2, "scale", apply_scale),
     ADDIN_DO(CONTAINS2, "_stroked_pmi", apply_stroked_pmi),
     ADDIN_SET(CASE2, "stroke_pmi", &pmi.stroke, 1),
-    ADDIN_DO(CASE2, "stroke_all_pmi", [](Option_Cursor&) { pmi.stroke = pmi.stroke_all = 1; }),
+    ADDIN_DO(CASE2, "stroke_all_pmi",
+             [](Addin_Option_Cursor&) { pmi.stroke = pmi.stroke_all = 1; }),
     ADDIN_SET(CASE2, "pp_pmi", &pmi.preprocess, 1),
     ADDIN_DO(CONTAINS2, "stroke_debug", apply_stroke_debug),
     ADDIN_SET(CASE2, "pmi_attr", &view.pmi_attr, 1),
@@ -494,12 +496,12 @@ const Keyword_Row run_rows[] = {
     ADDIN_SET(CASE2, "draft", &draft, DRAFT_ALL),
     ADDIN_DO(PREFIX2, "component", apply_component_words),
     ADDIN_DO(CASE2, "subassy",
-             [](Option_Cursor& c) {
+             [](Addin_Option_Cursor& c) {
                  apply_component(c, COMPONENT_SUBASSY,
                                  "SUBASSY command line argument specified with no name - ignored");
              }),
     ADDIN_DO(CASE2, "entity_list",
-             [](Option_Cursor& c) {
+             [](Addin_Option_Cursor& c) {
                  apply_component(
                      c, COMPONENT_LIST,
                      "ENTITY_LIST command line argument specified with no name - ignored");
@@ -530,25 +532,27 @@ const Keyword_Row run_rows[] = {
     ADDIN_SET(CASE2, "merge_sewn_edges", &body.merge_sewn_edges, 1),
     ADDIN_SET(CASE2, "surf_check", &surf_check, 1),
     ADDIN_SET(CASE2, "surf_chck", &surf_check, 1),
-    ADDIN_DO(CASE2, "surf_check_diags", [](Option_Cursor&) { body.surf_check_diags += 1; }),
-    ADDIN_DO(CASE2, "surf_chck_diags", [](Option_Cursor&) { body.surf_check_diags += 1; }),
-    ADDIN_DO(CASE2, "surf_check_diags_all", [](Option_Cursor&) { body.surf_check_diags += 2; }),
-    ADDIN_DO(CASE2, "surf_chck_diags_all", [](Option_Cursor&) { body.surf_check_diags += 2; }),
+    ADDIN_DO(CASE2, "surf_check_diags", [](Addin_Option_Cursor&) { body.surf_check_diags += 1; }),
+    ADDIN_DO(CASE2, "surf_chck_diags", [](Addin_Option_Cursor&) { body.surf_check_diags += 1; }),
+    ADDIN_DO(CASE2, "surf_check_diags_all",
+             [](Addin_Option_Cursor&) { body.surf_check_diags += 2; }),
+    ADDIN_DO(CASE2, "surf_chck_diags_all",
+             [](Addin_Option_Cursor&) { body.surf_check_diags += 2; }),
     ADDIN_SET(CASE2, "plot_surf_check_error_pts", &body.plot_surf_check_error_pts, 1),
     ADDIN_SET(CASE2, "plot_surf_chck_error_pts", &body.plot_surf_check_error_pts, 1),
     ADDIN_DO(CASE2, "surf_check_tol", apply_surf_check_tol),
     ADDIN_DO(CASE2, "surf_chck_tol", apply_surf_check_tol),
     ADDIN_DO(CASE2, "face_feat_attr",
-             [](Option_Cursor&) { catia4_solid_settings.face_feat_attr = 1; }),
+             [](Addin_Option_Cursor&) { catia4_solid_settings.face_feat_attr = 1; }),
     ADDIN_SET(CASE2, "groups_on", &assy.groups, 1),
     ADDIN_SET(CASE2, "groups_off", &assy.groups, 0),
     ADDIN_DO(CASE2, "cycle_layer", apply_cycle_layer),
     ADDIN_DO(CASE2, "base_layer",
-             [](Option_Cursor& c) {
+             [](Addin_Option_Cursor& c) {
                  apply_level(c, &base_layer, "Error - base_layer invalid - %s\n",
                              "Error - base_layer option specified but no value supplied\n");
              }),
-    ADDIN_SET(CASE2, "density", &body.density, 1),
+    ADDIN_SET(CASE2, "density", &density, 1),
     ADDIN_SET(CASE2, "progress_bar", &progress_log.monitor_marker, MONITOR_MARKER_READ_THEN_WRITE),
     ADDIN_SET(EXACT, "progress_bar_rd", &progress_log.monitor_marker, MONITOR_MARKER_READ_ONLY),
     ADDIN_SET(EXACT, "progress_bar_wr", &progress_log.monitor_marker, MONITOR_MARKER_WRITE_ONLY),
@@ -556,22 +560,25 @@ const Keyword_Row run_rows[] = {
     ADDIN_SET(CASE2, "make_face_force", &make_face_force, 1),
     ADDIN_DO(CASE2, "scale_datum_plane_face", apply_scale_datum),
     ADDIN_DO(PREFIX2, "simplify_", apply_simplify_words),
-    ADDIN_DO(CASE2, "validate", [](Option_Cursor&) { catia4_drafting_settings.validate = true; }),
+    ADDIN_DO(CASE2, "validate",
+             [](Addin_Option_Cursor&) { catia4_drafting_settings.validate = true; }),
     ADDIN_SET(CASE2, "assy_script", &assy.assy_script, 1),
     ADDIN_DO(PREFIX2, "as_", apply_as_words),
     ADDIN_SET(CASE2, "tess_output", &body.tess_output, 1),
     ADDIN_DO(CASE2, "check_tol",
-             [](Option_Cursor& c) { take_number_in(c, &assy.check_tol, 0, 10); }),
-    ADDIN_DO(CASE2, "line_tol", [](Option_Cursor& c) { take_number_in(c, &body.line_tol, 0, 10); }),
+             [](Addin_Option_Cursor& c) { take_number_in(c, &assy.check_tol, 0, 10); }),
+    ADDIN_DO(CASE2, "line_tol",
+             [](Addin_Option_Cursor& c) { take_number_in(c, &body.line_tol, 0, 10); }),
     ADDIN_DO(PREFIX2, "strip_", apply_strip_words),
-    ADDIN_DO(CASE2, "append_progress_file", [](Option_Cursor& c) { apply_progress_file(c, true); }),
+    ADDIN_DO(CASE2, "append_progress_file",
+             [](Addin_Option_Cursor& c) { apply_progress_file(c, true); }),
     ADDIN_SET(CASE2, "mfclt_check", &mfclt_check, 1),
     ADDIN_DO(CASE2, "entity_colour", apply_entity_colour),
     ADDIN_DO(CASE2, "entity_color", apply_entity_colour),
     ADDIN_DO(EXACT, "assembly_info_file",
-             [](Option_Cursor& c) { take_text(c, &assy.assembly_info_file); }),
+             [](Addin_Option_Cursor& c) { take_text(c, &assy.assembly_info_file); }),
     ADDIN_DO(EXACT, "material_mapping_file",
-             [](Option_Cursor& c) { take_text(c, &body.material_mapping_file); }),
+             [](Addin_Option_Cursor& c) { take_text(c, &body.material_mapping_file); }),
     ADDIN_DO(PREFIX2, "create_materials", apply_create_materials),
     ADDIN_SET(EXACT, "generate_bom_property", &body.generate_bom_property, 1),
     ADDIN_DO(PREFIX, "remove_features", apply_remove_features),
@@ -579,7 +586,7 @@ const Keyword_Row run_rows[] = {
     ADDIN_SET(EXACT, "orient_open_solids", &body.orient_open_solids, 1),
     ADDIN_SET(EXACT, "create_quads", &body.create_quads, 1),
     ADDIN_DO(EXACT, "quads_feature_angle",
-             [](Option_Cursor& c) {
+             [](Addin_Option_Cursor& c) {
                  double a = 0;
                  if (number_word(c.next(), &a) && a >= 0 && a < 90) {
                      body.quads_feature_angle = a;
@@ -587,7 +594,7 @@ const Keyword_Row run_rows[] = {
                  }
              }),
     ADDIN_DO(EXACT, "n_threads",
-             [](Option_Cursor& c) {
+             [](Addin_Option_Cursor& c) {
                  if (c.next() == nullptr) return;
                  body.n_threads = lenient_int(c.next());
                  c.take();
@@ -602,11 +609,11 @@ const Keyword_Row run_rows[] = {
     ADDIN_SET(EXACT, "keep_kw_attrs", &body.remove_kw_attrs, 0),
     ADDIN_SET(EXACT, "no_exploded_views", &view.exploded_views, 0),
     ADDIN_DO(CASE2, "attributes_file",
-             [](Option_Cursor& c) { take_text(c, &body.attributes_file); }),
+             [](Addin_Option_Cursor& c) { take_text(c, &body.attributes_file); }),
     ADDIN_DO(CASE2, "attr_file_include",
-             [](Option_Cursor& c) { take_text(c, &body.attr_file_include); }),
+             [](Addin_Option_Cursor& c) { take_text(c, &body.attr_file_include); }),
     ADDIN_DO(CASE2, "design_attr_file",
-             [](Option_Cursor& c) { take_text(c, &body.design_attr_file); }),
+             [](Addin_Option_Cursor& c) { take_text(c, &body.design_attr_file); }),
     ADDIN_DO(PREFIX2, "remove_groups_with_axis_systems", apply_axis_groups),
     ADDIN_SET(PREFIX2, "create_default_visibility_state", &view.visibility_state_view, 1),
     ADDIN_DO(PREFIX2, "create_named_visibility_state_v", apply_named_view),

@@ -24,7 +24,7 @@ Progress_Log& channels = progress_log;
 
 // ---- progress channels (exact lower- and upper-case pairs)
 
-void no_progress(Option_Cursor&)
+void no_progress(Addin_Option_Cursor&)
 {
     channels.header_on = channels.footer_on = channels.list_ents_on = channels.errors_on =
         channels.warnings_on = 0;
@@ -32,7 +32,7 @@ void no_progress(Option_Cursor&)
         channels.options_on = 0;
 }
 
-void summary_progress(Option_Cursor&)
+void summary_progress(Addin_Option_Cursor&)
 {
     channels.header_on = channels.footer_on = channels.list_ents_on = channels.errors_on =
         channels.options_on = 1;
@@ -57,7 +57,7 @@ const Keyword_Row progress_rows[] = {
 // ---- group 2: views, sections, PMI flags, assembly, colours and facets
 
 // A number read in place: the value word is then tested as a keyword as well.
-void apply_xsec_org_adjust(Option_Cursor& c)
+void apply_xsec_org_adjust(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) {
         missing_value("XSEC origin adjust command line argument specified with no value - "
@@ -70,7 +70,7 @@ void apply_xsec_org_adjust(Option_Cursor& c)
     view.xsec_org_offset = lenient_double(c.next());
 }
 
-void apply_pmi_assoc_limit(Option_Cursor& c)
+void apply_pmi_assoc_limit(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) {
         missing_value("pmi_assoc_limit arg specified with no value - default = 500 assumed\n",
@@ -81,7 +81,7 @@ void apply_pmi_assoc_limit(Option_Cursor& c)
     view.pmi_assoc_limit = lenient_int(c.next());
 }
 
-void facets_for_failed_solids(Option_Cursor&)
+void facets_for_failed_solids(Addin_Option_Cursor&)
 {
     body.create_facet = CREATE_FACET_FAILED_SOLID;
     body.facet_solid_read = 0;
@@ -157,7 +157,7 @@ const Keyword_Row group2_rows[] = {
     ADDIN_ON_OFF("read_name", &assy.read_name),
     ADDIN_ON_OFF("read_names", &assy.read_name),
     ADDIN_DO(ANY_CASE, "upload_WQX",
-             [](Option_Cursor&) {
+             [](Addin_Option_Cursor&) {
                  run.upload_wqx = 1;
                  assy.ref_set = 0;
              }),
@@ -211,7 +211,7 @@ void apply_attr_detail(int* target)
     if (body.read_attrs == 1) *target = 1;
 }
 
-void apply_port_no(Option_Cursor& c)
+void apply_port_no(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) {
         missing_value("PORT_NO command line argument specified with no value - ignored\n", false);
@@ -237,7 +237,7 @@ void split_ref_sets(const char* value)
     }
 }
 
-void apply_ref_sets(Option_Cursor& c)
+void apply_ref_sets(Addin_Option_Cursor& c)
 {
     if (c.next() == nullptr) {
         missing_value("REF_SETS command line argument specified with no names - ignored\n", false);
@@ -262,13 +262,13 @@ const Keyword_Row group3_rows[] = {
     ADDIN_SET(ANY_CASE, "attr_off", &body.read_attrs, 0),
     ADDIN_SET(ANY_CASE, "read_attrs_off", &body.read_attrs, 0),
     ADDIN_DO(ANY_CASE, "read_system_attrs",
-             [](Option_Cursor&) { apply_attr_detail(&body.read_system_attrs); }),
+             [](Addin_Option_Cursor&) { apply_attr_detail(&body.read_system_attrs); }),
     ADDIN_DO(ANY_CASE, "attrs_system_on",
-             [](Option_Cursor&) { apply_attr_detail(&body.read_system_attrs); }),
+             [](Addin_Option_Cursor&) { apply_attr_detail(&body.read_system_attrs); }),
     ADDIN_DO(ANY_CASE, "read_null_value_attrs",
-             [](Option_Cursor&) { apply_attr_detail(&body.read_null_value_attrs); }),
+             [](Addin_Option_Cursor&) { apply_attr_detail(&body.read_null_value_attrs); }),
     ADDIN_DO(ANY_CASE, "attrs_null_value_on",
-             [](Option_Cursor&) { apply_attr_detail(&body.read_null_value_attrs); }),
+             [](Addin_Option_Cursor&) { apply_attr_detail(&body.read_null_value_attrs); }),
     ANY_CASE_WORDS_2("read_expressions", "expressions_on", &body.read_expressions, 1),
     ADDIN_SET(ANY_CASE, "read_expressions_on", &body.read_expressions, 1),
     ANY_CASE_WORDS_2("no_read_expressions", "expressions_off", &body.read_expressions, 0),
@@ -298,14 +298,14 @@ void read_pmi_mode(int mode)
     if (mode != PMI_READ_NONE && view.read_views < 0) view.read_views = 1;
 }
 
-void read_semantic_pmi(Option_Cursor&)
+void read_semantic_pmi(Addin_Option_Cursor&)
 {
     read_pmi_mode(PMI_READ_SEMANTIC);
     pmi_stroke_settings.stroke = pmi_stroke_settings.preprocess = 0;
 }
 
 // A name of at most 30 characters; a longer one is consumed and refused.
-void apply_ref_set_name(Option_Cursor& c, std::string* target, const char* too_long,
+void apply_ref_set_name(Addin_Option_Cursor& c, std::string* target, const char* too_long,
                         const char* missing)
 {
     const char* v = c.next();
@@ -322,14 +322,14 @@ void apply_ref_set_name(Option_Cursor& c, std::string* target, const char* too_l
     take_text(c, target);
 }
 
-void apply_single_ref_set(Option_Cursor& c)
+void apply_single_ref_set(Addin_Option_Cursor& c)
 {
     apply_ref_set_name(c, &assy.single_ref_set,
                        "Error - Single reference set name more than 30 characters\n",
                        "Error - Single reference set option specified but no ref set supplied\n");
 }
 
-void apply_facet_ref_set(Option_Cursor& c)
+void apply_facet_ref_set(Addin_Option_Cursor& c)
 {
     apply_ref_set_name(
         c, &assy.facet_ref_set,
@@ -337,28 +337,28 @@ void apply_facet_ref_set(Option_Cursor& c)
         "Error - FACET replacement reference set option specified but no ref set supplied\n");
 }
 
-void apply_force_ref_set(Option_Cursor& c)
+void apply_force_ref_set(Addin_Option_Cursor& c)
 {
     apply_ref_set_name(c, &assy.force_ref_set,
                        "Error - FORCE reference set name more than 30 characters\n",
                        "Error - FORCE reference set option specified but no ref set supplied\n");
 }
 
-void apply_trim_face_surfs_tol(Option_Cursor& c)
+void apply_trim_face_surfs_tol(Addin_Option_Cursor& c)
 {
     const char* v = c.next();
-    body.trim_face_surfs = SURF_TRIM_EXTENDED;
+    face_surf_trim_mode = FACE_SURF_TRIM_FACE_BOX;
     if (v == nullptr) {
         std::printf("Warning - %s option specified but no value supplied, default %f assumed\n",
-                    c.word(), body.trim_face_surfs_tol);
+                    c.word(), face_surf_trim_tol);
         return;
     }
-    if (!take_number_in(c, &body.trim_face_surfs_tol, 0.0, HUGE_VAL))
+    if (!take_number_in(c, &face_surf_trim_tol, 0.0, HUGE_VAL))
         std::printf("Error - %s value invalid - %s, default %f assumed\n", c.word(), v,
-                    body.trim_face_surfs_tol);
+                    face_surf_trim_tol);
 }
 
-void apply_trim_infinite_surfs_tol(Option_Cursor& c)
+void apply_trim_infinite_surfs_tol(Addin_Option_Cursor& c)
 {
     const char* v = c.next();
     if (v == nullptr) {
@@ -367,16 +367,16 @@ void apply_trim_infinite_surfs_tol(Option_Cursor& c)
     }
     double t = 0;
     if (number_word(v, &t) && t >= 0) {
-        body.trim_infinite_surfs_tol = t;
+        infinite_surf_trim_tol = t;
         c.take();
         return;
     }
-    body.trim_infinite_surfs_tol = -1;
+    infinite_surf_trim_tol = -1;
     std::printf("Error - %s value invalid - %s, infinite surface trimming switched OFF\n", c.word(),
                 v);
 }
 
-void apply_surf_tol(Option_Cursor& c)
+void apply_surf_tol(Addin_Option_Cursor& c)
 {
     const char* v = c.next();
     if (v == nullptr) {
@@ -384,22 +384,20 @@ void apply_surf_tol(Option_Cursor& c)
         run_status.read_status = RUN_STATUS_FAILED;
         return;
     }
-    if (!take_number_in(c, &body.surf_tol, 0.0, HUGE_VAL)) {
+    if (!take_number_in(c, &surf_tol, 0.0, HUGE_VAL))
         std::printf("Error - %s value invalid - %s\n", c.word(), v);
-        return;
-    }
-    body.surf_tol_marker = SURF_TOL_GIVEN;
 }
 
-void apply_trim_face_surfs(Option_Cursor&)
+void apply_trim_face_surfs(Addin_Option_Cursor&)
 {
     // Only from off, so that an extension tolerance given before stays in force.
-    if (body.trim_face_surfs == SURF_TRIM_OFF) body.trim_face_surfs = SURF_TRIM_ALL;
+    if (face_surf_trim_mode == FACE_SURF_TRIM_SURFACE_BOX)
+        face_surf_trim_mode = FACE_SURF_TRIM_FIT_FACE;
 }
 
 #define PMI_MODE(word, mode)                                                                       \
-    ADDIN_DO(ANY_CASE, word, [](Option_Cursor&) { read_pmi_mode(mode); }),                         \
-        ADDIN_DO(ANY_CASE, word "_on", [](Option_Cursor&) { read_pmi_mode(mode); })
+    ADDIN_DO(ANY_CASE, word, [](Addin_Option_Cursor&) { read_pmi_mode(mode); }),                   \
+        ADDIN_DO(ANY_CASE, word "_on", [](Addin_Option_Cursor&) { read_pmi_mode(mode); })
 
 const Keyword_Row group4_rows[] = {
     ANY_CASE_WORDS_2("all_layers", "all_layers_on", &assy.layer_mode, ALL_LAYERS),
@@ -411,13 +409,13 @@ const Keyword_Row group4_rows[] = {
                      &view.pfd_views, 1),
     ANY_CASE_WORDS_2("pfd_views", "pfd_views_on", &view.pfd_views, 1),
     ADDIN_DO(ANY_CASE, "publish_for_disclosure_views_filter",
-             [](Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
+             [](Addin_Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
     ADDIN_DO(ANY_CASE, "publish_for_disclosure_views_filter_on",
-             [](Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
+             [](Addin_Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
     ADDIN_DO(ANY_CASE, "pfd_views_filter",
-             [](Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
+             [](Addin_Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
     ADDIN_DO(ANY_CASE, "pfd_views_filter_on",
-             [](Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
+             [](Addin_Option_Cursor&) { view.pfd_views_filter = view.pfd_views = 1; }),
     ANY_CASE_WORDS_2("tag_solids", "tag_solids_on", &body.tag_solids, 1),
     PMI_MODE("read_pmi", PMI_READ_RENDERED),
     PMI_MODE("read_gdt", PMI_READ_SEMANTIC),
@@ -447,22 +445,22 @@ const Keyword_Row group4_rows[] = {
     ADDIN_DO(ANY_CASE, "trim_face_surfs_tol", apply_trim_face_surfs_tol),
     ADDIN_DO(ANY_CASE, "trim_infinite_surfs_tol", apply_trim_infinite_surfs_tol),
     ADDIN_DO(CASE2, "trim_face_surfs", apply_trim_face_surfs),
-    ADDIN_SET(CASE2, "no_trim_face_surfs", &body.trim_face_surfs, SURF_TRIM_OFF),
-    ADDIN_SET(CASE2, "prepsol", &body.prepsol, PREPARE_SOLID_FULL),
-    ADDIN_SET(CASE2, "liteprep", &body.prepsol, PREPARE_SOLID_LITE),
-    ADDIN_SET(CASE2, "noprep", &body.prepsol, PREPARE_SOLID_NONE),
-    ADDIN_SET(CASE2, "checksol", &body.checksol, 1),
-    ADDIN_SET(CASE2, "nochecksol", &body.checksol, 0),
-    ADDIN_SET(CASE2, "rd_native_edge", &body.rd_native_edge, 1),
-    ADDIN_SET(CASE2, "no_rd_native_edge", &body.rd_native_edge, 0),
-    ADDIN_SET(CASE2, "read_nurbs", &body.read_nurbs, 1),
-    ADDIN_SET(CASE2, "no_read_nurbs", &body.read_nurbs, 0),
-    ADDIN_SET(CASE2, "read_native_surfaces", &body.read_nurbs, 0),
-    ADDIN_SET(CASE2, "no_mergen", &body.mergen, 0),
+    ADDIN_SET(CASE2, "no_trim_face_surfs", &face_surf_trim_mode, FACE_SURF_TRIM_SURFACE_BOX),
+    ADDIN_SET(CASE2, "prepsol", &prepsol, PREPSOL_FULL),
+    ADDIN_SET(CASE2, "liteprep", &prepsol, PREPSOL_LITE),
+    ADDIN_SET(CASE2, "noprep", &prepsol, PREPSOL_NONE),
+    ADDIN_SET(CASE2, "checksol", &checksol, 1),
+    ADDIN_SET(CASE2, "nochecksol", &checksol, 0),
+    ADDIN_SET(CASE2, "rd_native_edge", &rd_native_edge, 1),
+    ADDIN_SET(CASE2, "no_rd_native_edge", &rd_native_edge, 0),
+    ADDIN_SET(CASE2, "read_nurbs", &read_nurbs, 1),
+    ADDIN_SET(CASE2, "no_read_nurbs", &read_nurbs, 0),
+    ADDIN_SET(CASE2, "read_native_surfaces", &read_nurbs, 0),
+    ADDIN_SET(CASE2, "no_mergen", &mergen, 0),
     ADDIN_DO(CASE2, "surf_tol", apply_surf_tol),
     ADDIN_DO(CASE2, "surftol", apply_surf_tol),
-    ADDIN_SET(CASE2, "read_diags", &run.read_diags, 1),
-    ADDIN_SET(CASE2, "jt_read_diags", &run.jt_read_diags, 1),
+    ADDIN_SET(CASE2, "read_diags", &read_diags, 1),
+    ADDIN_SET(CASE2, "jt_read_diags", &jt_read_diags, 1),
 };
 
 } // namespace

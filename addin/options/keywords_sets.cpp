@@ -7,10 +7,10 @@
 
 #include "addin/options/addin_keywords.h"
 #include "addin/options/addin_settings.h"
-#include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ Cadds_Options& cadds = cadds_options;
 
 // ---- CADDS
 
-void apply_cadds_simplify(Option_Cursor& c)
+void apply_cadds_simplify(Addin_Option_Cursor& c)
 {
     cadds.simplify = CADDS_SIMPLIFY_ON;
     const char* v = c.next();
@@ -57,7 +57,7 @@ const Keyword_Row cadds_rows[] = {
 
 // A following number above 0 is the facet tolerance; any other word puts the
 // tolerance back to unset and stays in place. Nothing following keeps it.
-void apply_facet_prep(Option_Cursor& c)
+void apply_facet_prep(Addin_Option_Cursor& c)
 {
     facet_section_on = 1;
     if (c.next() == nullptr) return;
@@ -78,7 +78,8 @@ const Keyword_Row form_rows[] = {
 
 // ---- neutral file: force, tolerances, diagnostics
 
-void apply_tolerance(Option_Cursor& c, double* target, const char* invalid, const char* missing)
+void apply_tolerance(Addin_Option_Cursor& c, double* target, const char* invalid,
+                     const char* missing)
 {
     if (c.next() == nullptr) {
         missing_value(missing, false);
@@ -87,13 +88,13 @@ void apply_tolerance(Option_Cursor& c, double* target, const char* invalid, cons
     if (!take_number_in(c, target, 0.0, HUGE_VAL)) std::fputs(invalid, stdout);
 }
 
-void apply_soltol(Option_Cursor& c)
+void apply_soltol(Addin_Option_Cursor& c)
 {
     apply_tolerance(c, &surf_facet_tol, "Invalid SOLTOL supplied\n",
                     "SOLTOL option specified with no tolerance value\n");
 }
 
-void apply_edgetol(Option_Cursor& c)
+void apply_edgetol(Addin_Option_Cursor& c)
 {
     apply_tolerance(c, &edge_facet_tol, "Invalid EDGE_TOL supplied\n",
                     "EDGETOL option specified with no tolerance value\n");
@@ -134,7 +135,7 @@ const Publish_Word publish_words[] = {
     {"u3d", PUBLISH_U3D}, {"html5", PUBLISH_HTML5},
 };
 
-void apply_publish(Option_Cursor& c)
+void apply_publish(Addin_Option_Cursor& c)
 {
     g_3dpdf_mode = PDF3D_PUBLISH;
     const char* v = c.next();
@@ -153,8 +154,8 @@ void apply_publish(Option_Cursor& c)
 #define PDF_WORDS(lower, upper, target, value)                                                     \
     ADDIN_SET(EXACT, lower, target, value), ADDIN_SET(EXACT, upper, target, value)
 #define PDF_TEXT(lower, upper, target)                                                             \
-    ADDIN_DO(EXACT, lower, [](Option_Cursor& c) { take_text(c, target); }),                        \
-        ADDIN_DO(EXACT, upper, [](Option_Cursor& c) { take_text(c, target); })
+    ADDIN_DO(EXACT, lower, [](Addin_Option_Cursor& c) { take_text(c, target); }),                  \
+        ADDIN_DO(EXACT, upper, [](Addin_Option_Cursor& c) { take_text(c, target); })
 
 const Keyword_Row pdf3d_rows[] = {
     PDF_WORDS("3dpdf_file", "3DPDF_FILE", &g_3dpdf_mode, PDF3D_FILE),

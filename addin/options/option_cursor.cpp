@@ -49,7 +49,7 @@ bool contains_case2(const char* word, const char* text)
 
 } // namespace
 
-bool keyword_matches(Keyword_Match match, const char* text, const char* word)
+bool keyword_matches(Addin_Keyword_Match match, const char* text, const char* word)
 {
     if (word == nullptr) return false;
     switch (match) {
@@ -63,7 +63,7 @@ bool keyword_matches(Keyword_Match match, const char* text, const char* word)
     return false;
 }
 
-bool apply_keyword_group(const Keyword_Group& group, Option_Cursor& c)
+bool apply_keyword_group(const Keyword_Group& group, Addin_Option_Cursor& c)
 {
     const char* word = c.word();
     for (size_t i = 0; i < group.count; ++i) {
@@ -113,7 +113,7 @@ double lenient_double(const char* word)
     return std::isfinite(v) ? v : 0.0;
 }
 
-bool take_text(Option_Cursor& c, std::string* target)
+bool take_text(Addin_Option_Cursor& c, std::string* target)
 {
     const char* v = c.next();
     if (v == nullptr) return false;
@@ -127,7 +127,7 @@ bool take_text(Option_Cursor& c, std::string* target)
     return true;
 }
 
-bool take_path(Option_Cursor& c, char* target, size_t size, const char* what)
+bool take_path(Addin_Option_Cursor& c, char* target, size_t size, const char* what)
 {
     const char* v = c.next();
     if (v == nullptr) return false;
@@ -142,7 +142,7 @@ bool take_path(Option_Cursor& c, char* target, size_t size, const char* what)
     return true;
 }
 
-bool take_number_in(Option_Cursor& c, double* target, double low, double high)
+bool take_number_in(Addin_Option_Cursor& c, double* target, double low, double high)
 {
     double v = 0;
     if (!number_word(c.next(), &v) || !(v > low && v < high)) return false;
@@ -157,7 +157,7 @@ void missing_value(const char* message, bool status)
     if (status) run_status.read_status = RUN_STATUS_FAILED;
 }
 
-bool apply_first_group(Option_Cursor& c, const Keyword_Group* const* tables, int table_count)
+bool apply_first_group(Addin_Option_Cursor& c, const Keyword_Group* const* tables, int table_count)
 {
     for (int t = 0; t < table_count; ++t)
         if (apply_keyword_group(*tables[t], c)) return true;

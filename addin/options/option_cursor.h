@@ -10,7 +10,7 @@
 enum { MASK_PATH_SIZE = 32768 };
 using Mask_Path_Buffer = char[MASK_PATH_SIZE];
 
-struct Option_Cursor {
+struct Addin_Option_Cursor {
     int count;
     char** words;
     int position;
@@ -27,7 +27,7 @@ struct Option_Cursor {
     void take(int n = 1) { position += n; }
 };
 
-enum Keyword_Match : int {
+enum Addin_Keyword_Match : int {
     CASE2,     // all lower case or all upper case, exactly
     EXACT,     // only the spelling given
     ANY_CASE,  // exactly, whatever the case
@@ -38,9 +38,9 @@ enum Keyword_Match : int {
 
 // A row: when the word matches, apply runs; without apply, *target := value.
 struct Keyword_Row {
-    Keyword_Match match;
+    Addin_Keyword_Match match;
     const char* text;
-    void (*apply)(Option_Cursor& c);
+    void (*apply)(Addin_Option_Cursor& c);
     int* target;
     int value;
 };
@@ -72,12 +72,12 @@ constexpr Keyword_Group keyword_group(const Keyword_Row (&rows)[N])
     ADDIN_SET(ANY_CASE, text, target, 1), ADDIN_SET(ANY_CASE, text "_on", target, 1),              \
         ADDIN_SET(ANY_CASE, "no_" text, target, 0), ADDIN_SET(ANY_CASE, text "_off", target, 0)
 
-bool keyword_matches(Keyword_Match match, const char* text, const char* word);
+bool keyword_matches(Addin_Keyword_Match match, const char* text, const char* word);
 // Applies the first row of the group that matches the word at the cursor.
-bool apply_keyword_group(const Keyword_Group& group, Option_Cursor& c);
+bool apply_keyword_group(const Keyword_Group& group, Addin_Option_Cursor& c);
 // Tries the tables in order as one group: the first matching row of the first
 // table that has one wins.
-bool apply_first_group(Option_Cursor& c, const Keyword_Group* const* tables, int table_count);
+bool apply_first_group(Addin_Option_Cursor& c, const Keyword_Group* const* tables, int table_count);
 
 // ---- value rules ----
 
@@ -90,12 +90,12 @@ double lenient_double(const char* word);
 
 // The next word into a text setting when there is one; true when taken. A copy
 // that cannot be made leaves the word in place and the setting empty.
-bool take_text(Option_Cursor& c, std::string* target);
+bool take_text(Addin_Option_Cursor& c, std::string* target);
 // The same into a fixed field; a value that does not fit is refused whole with
 // "Error - <what> name too long - ignored\n", and the word is still consumed.
-bool take_path(Option_Cursor& c, char* target, size_t size, const char* what);
+bool take_path(Addin_Option_Cursor& c, char* target, size_t size, const char* what);
 // A following number in (low, high) into *target, consumed; false otherwise.
-bool take_number_in(Option_Cursor& c, double* target, double low, double high);
+bool take_number_in(Addin_Option_Cursor& c, double* target, double low, double high);
 
 // A missing-value message on the standard output; status 1 sets the read status.
 void missing_value(const char* message, bool status);

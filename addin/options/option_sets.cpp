@@ -28,7 +28,7 @@ void reset_option_settings(Mask_Path_Buffer& mask)
 
 // One turn: groups 1 to 4 test the word at the position in turn, the set's own
 // rows closing group 4; then the position advances.
-void set_turn(Option_Cursor& c, const Keyword_Group* const* own, int own_count)
+void set_turn(Addin_Option_Cursor& c, const Keyword_Group* const* own, int own_count)
 {
     apply_keyword_group(addin_group1, c);
     const Keyword_Group* const group2[] = {&progress_switch_group, &addin_group2};
@@ -56,7 +56,7 @@ int parse_option_set(const Option_Set& set, int argc, char** argv, Mask_Path_Buf
     reset_option_settings(mask);
     apply_settings_table_environments();
     if (set.defaults != nullptr) set.defaults();
-    Option_Cursor c{argc, argv, 3, &mask, argv[1]};
+    Addin_Option_Cursor c{argc, argv, 3, &mask, argv[1]};
     while (c.position < c.count) set_turn(c, set.own, set.own_count);
     return 0;
 }
@@ -133,7 +133,7 @@ void environment_cfile(int argc, File_Words& file)
 
 // One turn of the neutral set: groups 1 to 4, then the neutral-file words
 // (groups 5 and 6) and the progress switches again (group 7).
-void neutral_turn(Option_Cursor& c)
+void neutral_turn(Addin_Option_Cursor& c)
 {
     static const Keyword_Group* const after_group4[] = {&neutral_form_group, &neutral_facet_group,
                                                         &progress_switch_group};
@@ -148,7 +148,7 @@ void neutral_turn(Option_Cursor& c)
 
 void neutral_words(int count, char** words, Mask_Path_Buffer& mask, const char* part_name)
 {
-    Option_Cursor c{count, words, 0, &mask, part_name};
+    Addin_Option_Cursor c{count, words, 0, &mask, part_name};
     while (c.position < c.count) neutral_turn(c);
 }
 

@@ -82,7 +82,7 @@ void rows_general(const char* mask)
            "| mprops        | ON                 | Print Mass Properties            |\n");
 }
 
-void rows_pmi_and_selection()
+void rows_pmi_and_selection(const char* one_draft)
 {
     const Pmi_Stroke_Settings& pmi = pmi_stroke_settings;
     if (pmi.stroke_all)
@@ -95,17 +95,18 @@ void rows_pmi_and_selection()
            "| PreProc PMI   | ON                 | Pre-process PMI data             |\n");
     row_if(view.pmi_attr,
            "| PMI attr      | ON                 | PMI polyline attr processing     |\n");
-    row_if(body.density,
-           "| Density       | ON                 | Exchange Solid Density           |\n");
+    row_if(density, "| Density       | ON                 | Exchange Solid Density           |\n");
     row_if(confirm_number > 0,
            "| confirm       | ON                 | Create file containing exit code |\n");
     const auto& drafts = catia4_drafting_settings.drafts;
     if (draft == DRAFT_ALL)
         print_option_row(
             "%s", "| draft         | ON                 | Process ALL drafts               |\n");
-    if (driver.drafting_level == 1 && !drafts.empty())
+    if (one_draft == nullptr && driver.drafting_level == 1 && !drafts.empty())
+        one_draft = drafts.front().name.c_str();
+    if (one_draft != nullptr)
         print_option_message("| draft         | %-18s | Name of draft to process         |\n",
-                             drafts.front().name.c_str());
+                             one_draft);
     static const char* const component_rows[] = {
         "| component     | %-18s | Geometry from component only     |\n",
         "| components    | %-18s | Exploded geom from comp and below|\n",
@@ -654,7 +655,7 @@ void rows_solids()
     row_either(ditto != 0,
                "| ditto         | ON                 | Read Assembly Structure          |\n",
                "| ditto         | OFF                | Explode Assembly Structure       |\n");
-    row_either(body.read_nurbs,
+    row_either(read_nurbs,
                "| Read NURBS    | ON                 | Read surfaces as NURBS surfaces  |\n",
                "| Read NURBS    | OFF                | Don't read surfaces as NURBS     |\n");
     static const char* const prep_rows[] = {
@@ -662,37 +663,34 @@ void rows_solids()
         "| Prepare Solid | ON                 | Prepare solid faces/edges        |\n",
         "| Prepare Solid | LITE               | Prepare solid faces/edges (Lite) |\n",
     };
-    if (body.prepsol >= PREPARE_SOLID_NONE && body.prepsol <= PREPARE_SOLID_LITE)
-        print_option_row("%s", prep_rows[body.prepsol]);
-    if (body.trim_face_surfs == SURF_TRIM_OFF) {
+    if (prepsol >= PREPSOL_NONE && prepsol <= PREPSOL_LITE)
+        print_option_row("%s", prep_rows[prepsol]);
+    if (face_surf_trim_mode == FACE_SURF_TRIM_SURFACE_BOX) {
         print_option_row(
             "%s", "| Surf trimming | OFF                | No Trim surfs to face extents    |\n");
         print_option_message(
             "|          tol  | %-7g            | except infinite surface types    |\n",
-            body.trim_infinite_surfs_tol);
-    } else if (body.trim_face_surfs == SURF_TRIM_ALL) {
+            infinite_surf_trim_tol);
+    } else if (face_surf_trim_mode == FACE_SURF_TRIM_FIT_FACE) {
         print_option_row(
             "%s", "| Surf trimming | ON                 | Trim ALL surfs to face extents   |\n");
-    } else if (body.trim_face_surfs > SURF_TRIM_ALL) {
+    } else if (face_surf_trim_mode > FACE_SURF_TRIM_FIT_FACE) {
         print_option_row(
             "%s", "| Surf trimming | ON                 | Trim surfs to face extents       |\n");
         print_option_message(
             "|          tol  | %-7g            | extending surf by tol            |\n",
-            body.trim_face_surfs_tol);
+            face_surf_trim_tol);
     }
-    row_if(body.rd_native_edge,
+    row_if(rd_native_edge,
            "| native edges  | ON                 | Read native edge curve types     |\n");
-    row_if(body.checksol,
-           "| checksol      | ON                 | Check Parasolid solids           |\n");
-    row_if(!body.mergen,
-           "| set_mergen    | OFF                | Do NOT run MERGEN on PS bodies   |\n");
-    if (body.surf_tol_marker == SURF_TOL_GIVEN)
+    row_if(checksol, "| checksol      | ON                 | Check Parasolid solids           |\n");
+    row_if(!mergen, "| set_mergen    | OFF                | Do NOT run MERGEN on PS bodies   |\n");
+    if (surf_tol > 0)
         print_option_message(
-            "| surftol       | %-7g            | Tol for Blend and Offset Surfaces|\n",
-            body.surf_tol);
-    row_if(run.read_diags,
+            "| surftol       | %-7g            | Tol for Blend and Offset Surfaces|\n", surf_tol);
+    row_if(read_diags,
            "| read_diags    | ON                 | Print read diagnostics           |\n");
-    row_if(run.jt_read_diags,
+    row_if(jt_read_diags,
            "| jt_read_diags | ON                 | Print JT read diagnostics        |\n");
 }
 
@@ -812,10 +810,10 @@ void print_table(const char* mask, void (*tail)())
 
 } // namespace
 
-void print_nx_reading_option_rows(const char* mask_file_path)
+void print_nx_reading_option_rows(const char* mask_file_path, const char* one_draft_name)
 {
     rows_general(mask_file_path);
-    rows_pmi_and_selection();
+    rows_pmi_and_selection(one_draft_name);
     rows_assembly_and_files();
     rows_mapping_and_checks();
     rows_layers_and_simplify();

@@ -11,5 +11,7 @@ void print_nx_to_gco_options(const char* mask_file_path);
 
 // The body alone: the mask row through the jt_read_diags row, from the NX
 // reading settings. The NX to CATIA V4 table prints it too. With 3D views not
-// read it switches exploded-view reading off, the one setting a table changes.
-void print_nx_reading_option_rows(const char* mask_file_path);
+// read it switches exploded-view reading off, the one setting a table changes. The one draft
+// processed is one_draft_name when the caller keeps it (hosttov4's mask file), else the CATIA V4
+// reader's first draft while one draft is read.
+void print_nx_reading_option_rows(const char* mask_file_path, const char* one_draft_name = nullptr);

@@ -6,11 +6,12 @@
 
 #include "addin/options/addin_settings.h"
 #include "addin/pmi/fonts/stroke_fonts.h"
-#include "store_ops/reports/entity_colour.h"
-#include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/face_prep/facet_settings.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
+#include "store_ops/reports/entity_colour.h"
 #include "tests/addin/options/addin_test_support.h"
 
 using namespace addin_test;
@@ -266,9 +267,9 @@ TEST(AddinSharedKeywords, InvalidCheckedValuesStayInPlace)
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(run_status.read_status, 0);
     }
-    EXPECT_EQ(addin_options.body.trim_infinite_surfs_tol, 0); // the last parse's default
+    EXPECT_EQ(infinite_surf_trim_tol, 0); // the last parse's default
     parse(parse_nx_to_catia5_options, {"trim_infinite_surfs_tol", "-1"});
-    EXPECT_EQ(addin_options.body.trim_infinite_surfs_tol, -1);
+    EXPECT_EQ(infinite_surf_trim_tol, -1);
 }
 
 // Fixed fields are never written past: paths are taken whole or refused, the

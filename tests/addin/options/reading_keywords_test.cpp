@@ -108,7 +108,7 @@ TEST(AddinReadingKeywords, ValuesTakenConsumedOrReadInPlace)
     EXPECT_EQ(o.run.max_nerr, MAX_NERR_DEFAULT);
     parse(parse_nx_to_catia5_options, {"trim_infinite_surfs_tol", "0", "quads_feature_angle", "45",
                                        "n_threads", "4", "mprops_tol", "0.5"});
-    EXPECT_EQ(o.body.trim_infinite_surfs_tol, 0);
+    EXPECT_EQ(infinite_surf_trim_tol, 0);
     EXPECT_EQ(o.body.quads_feature_angle, 45);
     EXPECT_EQ(o.body.n_threads, 4);
     EXPECT_EQ(o.body.mprops_tol, 0.5);
@@ -126,13 +126,12 @@ TEST(AddinReadingKeywords, ValuesTakenConsumedOrReadInPlace)
 TEST(AddinReadingKeywords, TrimmingKeepsTheExtensionTolerance)
 {
     parse(parse_nx_to_catia5_options, {"trim_face_surfs_tol", "0.1", "trim_face_surfs"});
-    EXPECT_EQ(o.body.trim_face_surfs, SURF_TRIM_EXTENDED);
-    EXPECT_EQ(o.body.trim_face_surfs_tol, 0.1);
+    EXPECT_EQ(face_surf_trim_mode, FACE_SURF_TRIM_FACE_BOX);
+    EXPECT_EQ(face_surf_trim_tol, 0.1);
     parse(parse_nx_to_catia5_options, {"no_trim_face_surfs", "TRIM_FACE_SURFS"});
-    EXPECT_EQ(o.body.trim_face_surfs, SURF_TRIM_ALL);
+    EXPECT_EQ(face_surf_trim_mode, FACE_SURF_TRIM_FIT_FACE);
     parse(parse_nx_to_catia5_options, {"surftol", "0.02"});
-    EXPECT_EQ(o.body.surf_tol, 0.02);
-    EXPECT_EQ(o.body.surf_tol_marker, SURF_TOL_GIVEN);
+    EXPECT_EQ(surf_tol, 0.02); // the read-back's own, which the reader reads
 }
 
 struct Mode_Case {
@@ -153,8 +152,8 @@ TEST(AddinReadingKeywords, ModesOfTheMultiValuedSettings)
         {"pmi_assoc_all", &o.view.pmi_assoc, PMI_ASSOC_ALL},
         {"read_all_facets_on", &o.body.read_facet, READ_FACET_ALL},
         {"create_facet_for_failed_solid", &o.body.create_facet, CREATE_FACET_FAILED_SOLID},
-        {"liteprep", &o.body.prepsol, PREPARE_SOLID_LITE},
-        {"read_native_surfaces", &o.body.read_nurbs, 0},
+        {"liteprep", &prepsol, PREPSOL_LITE},
+        {"read_native_surfaces", &read_nurbs, 0},
         {"derive_instance_color_on", &o.assembly.instance_colour, DERIVE_INSTANCE_COLOURS},
         {"no_use_instance_colour", &o.assembly.instance_colour, BODY_COLOURS},
         {"noref_set_part_name", &o.assembly.ref_set_part_name, 0},
