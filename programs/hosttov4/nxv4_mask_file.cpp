@@ -7,11 +7,10 @@
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/reader_settings.h"
 #include "catia4/write/write_settings.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "programs/hosttov4/nxv4_output_keywords.h"
 #include "runtime/files.h"
 #include "runtime/strings.h"
-
-std::string nxv4_draft_name;
 
 namespace {
 
@@ -20,7 +19,6 @@ static_assert(ENTITY_MASK_ENTRIES == CATIA_MASK_ENTRIES,
 static_assert(LAYER_MASK_ENTRIES == CATIA_LAYER_MASK_ENTRIES, "and its layers");
 
 enum Mask_State : int { STATE_OFF = 0, STATE_ON = 1, NO_STATE = -1 };
-enum Drafting_Mode : int { DRAFT_NONE = 0, DRAFT_NAMED = 1, DRAFT_EVERY = 2 };
 
 void set_kinds(int state)
 {
@@ -88,7 +86,7 @@ void apply_all(const std::vector<Mask_Word>& words, int state)
     else if (key_is(what, "LAY", "lay"))
         set_layers(state);
     else if (key_is(what, "DRA", "dra"))
-        set_nxv4_drafting_mode(state == STATE_ON ? DRAFT_EVERY : DRAFT_NONE);
+        set_nxv4_drafting_mode(state == STATE_ON ? DRAFT_ALL : DRAFT_NONE);
 }
 
 void apply_layers(const std::string& line, const std::vector<Mask_Word>& words, int state)
@@ -105,11 +103,11 @@ void apply_draw(const std::string& line, const std::vector<Mask_Word>& words, in
 {
     entity_mask[MASK_DRAW] = state;
     if (words.size() == 2) {
-        set_nxv4_drafting_mode(DRAFT_EVERY);
+        set_nxv4_drafting_mode(DRAFT_ALL);
         return;
     }
     const size_t end = words.back().start + words.back().text.size();
-    nxv4_draft_name = line.substr(words[2].start, end - words[2].start);
+    draft_name = line.substr(words[2].start, end - words[2].start);
     set_nxv4_drafting_mode(DRAFT_NAMED);
 }
 

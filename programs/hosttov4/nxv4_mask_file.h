@@ -7,11 +7,8 @@
 // and noshow_option); the CATIA V4 writer is handed the same states.
 #pragma once
 
-#include <string>
-
-// The one draft to translate, from a line ON DRAW <name> (drafting mode 1); empty otherwise. Held
-// whole, whatever its length.
-extern std::string nxv4_draft_name;
+// The one draft to translate, from a line ON DRAW <name>, is the read-back's draft_name (drafting
+// mode DRAFT_NAMED), held whole whatever its length.
 
 // Every kind and layer on and hidden entities not read, then the file's lines. An empty path: no
 // mask file (the mask-file-given flag off), 0. A file that cannot be opened: "    Mask file

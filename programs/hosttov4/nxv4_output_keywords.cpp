@@ -7,7 +7,6 @@
 #include "catia4/write/write_settings.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "programs/hosttov4/nxv4_keywords.h"
-#include "programs/hosttov4/nxv4_mask_file.h"
 #include "runtime/settings.h"
 #include "runtime/settings_tables.h"
 
@@ -244,7 +243,7 @@ Keyword_Table_View nxv4_output_rows(Nxv4_Pass pass)
 
 void reset_nxv4_output_settings()
 {
-    nxv4_draft_name.clear();
+    draft_name.clear(); // the one draft a mask line names
 }
 
 void finish_nxv4_output_settings()
