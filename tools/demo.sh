@@ -61,8 +61,7 @@ fi
 
 # The second round trip, through an NX part: v4tohost writes the sample as a part, hosttov4 reads
 # the part and writes it as a CATIA V4 model, v4toneutral reads that model; the entities it lists
-# per kind are compared with the first read's. The NX reader reads no assembly yet, so hosttov4
-# reads the part as one part (noditto).
+# per kind are compared with the first read's.
 rt2=$out/round_trip_nx
 mkdir -p "$rt2"
 if [ -x "$bin/v4tohost" ] && [ -x "$bin/hosttov4" ]; then
@@ -70,7 +69,7 @@ if [ -x "$bin/v4tohost" ] && [ -x "$bin/hosttov4" ]; then
     "$bin/v4tohost" "$model" "$rt2/sample.prt" >"$rt2/screen_1.txt"
   code1=$?
   TEMP=$rt2 KWC_PROG_FILE=$rt2/progress_2.log \
-    "$bin/hosttov4" "$rt2/sample.prt" "$rt2/sample.model" SAMPLE noditto >"$rt2/screen_2.txt"
+    "$bin/hosttov4" "$rt2/sample.prt" "$rt2/sample.model" SAMPLE >"$rt2/screen_2.txt"
   code2=$?
   TEMP=$rt2 KWC_PROG_FILE=$rt2/progress_3.log \
     "$bin/v4toneutral" "$rt2/sample.model" "$rt2/sample_back.kvn" ascii mask "$mask" \

@@ -102,9 +102,8 @@ void BM_HosttoV4AgainstNeutraltoV4(benchmark::State& state)
         state.PauseTiming();
         std::remove(files.out.c_str());
         state.ResumeTiming();
-        // The NX reader reads no assembly yet: the part is read as one part.
         host = run_child({HOSTTOV4_PATH, files.part.c_str(), files.out.c_str(), "BENCH",
-                          "noprogress", "noditto"});
+                          "noprogress"});
         state.SetIterationTime(host.seconds);
         state.PauseTiming();
         std::remove(files.out.c_str());

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/kernel/kernel_session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
@@ -20,8 +22,6 @@ using quillon_test::read_file;
 namespace {
 
 const std::string fixtures = std::string(QUILLON_FIXTURES) + "/programs/";
-// The single-part read: with dittos on the reader takes its assembly path, which is not built yet.
-const char* const NODITTO = "noditto";
 
 program_test::Run_Result hosttov4(const Scratch& s, std::vector<std::string> args,
                                   const std::string& progress = "")
@@ -46,7 +46,8 @@ class Nxv4Run : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        parts_ = new Scratch("nxv4_parts");
+        // Each test runs in a process of its own, side by side: each its own parts.
+        parts_ = new Scratch("nxv4_parts_" + std::to_string(getpid()));
         const auto r = run_program(*parts_, {fixtures + "sample.model", sample_part()},
                                    parts_->path("v4tohost.log"), V4TOHOST_PATH);
         ASSERT_EQ(r.code, 0) << r.screen;
@@ -107,7 +108,7 @@ TEST_F(Nxv4Run, ThePartIsWrittenAsACatiaModel)
 {
     Scratch s("nxv4_sample");
     const std::string catia = s.path("out.model");
-    const auto r = hosttov4(s, {sample_part(), catia, "SAMPLE", "confirm", "2", NODITTO});
+    const auto r = hosttov4(s, {sample_part(), catia, "SAMPLE", "confirm", "2"});
     EXPECT_EQ(r.code, 0) << r.screen;
     EXPECT_TRUE(exists(catia));
     const std::string log = read_file(s.path("prog.log"));
@@ -121,7 +122,7 @@ TEST_F(Nxv4Run, APartOfNoEntitiesWritesNoModelAndEndsWith0)
 {
     Scratch s("nxv4_empty");
     const std::string catia = s.path("out.model");
-    const auto r = hosttov4(s, {empty_part(), catia, "EMPTY", NODITTO});
+    const auto r = hosttov4(s, {empty_part(), catia, "EMPTY"});
     EXPECT_EQ(r.code, 0) << r.screen;
     EXPECT_FALSE(exists(catia));
     const std::string log = read_file(s.path("prog.log"));
@@ -136,7 +137,7 @@ TEST_F(Nxv4Run, APartThatCannotBeOpenedEndsWith1)
     Scratch s("nxv4_unopenable");
     const std::string catia = s.path("out.model");
     {
-        const auto r = hosttov4(s, {s.path("nothere.prt"), catia, "T", "confirm", "3", NODITTO});
+        const auto r = hosttov4(s, {s.path("nothere.prt"), catia, "T", "confirm", "3"});
         EXPECT_EQ(r.code, 1) << r.screen;
         EXPECT_TRUE(has(read_file(s.path("prog.log")), "UG->CATIA returning completion code 1\n"));
         EXPECT_FALSE(exists(catia));
@@ -144,7 +145,7 @@ TEST_F(Nxv4Run, APartThatCannotBeOpenedEndsWith1)
     }
     {
         Scoped_Variable faults("QUILLON_NX_FAULTS", "UF_PART_open=ifail:1@1+");
-        const auto r = hosttov4(s, {sample_part(), catia, "T", NODITTO});
+        const auto r = hosttov4(s, {sample_part(), catia, "T"});
         EXPECT_EQ(r.code, 1) << r.screen;
         const std::string log = read_file(s.path("prog.log"));
         EXPECT_TRUE(has(log, "Error [1] in opening NX part\n")) << log;
@@ -160,10 +161,10 @@ TEST_F(Nxv4Run, ANameTheDriverRefusesEndsWith1)
     Scratch s("nxv4_name_limit");
     const std::string fits = s.path(std::string(79, 'n') + ".model");
     const std::string too_long = s.path(std::string(80, 'n') + ".model");
-    auto r = hosttov4(s, {sample_part(), fits, "T", "confirm", "5", NODITTO});
+    auto r = hosttov4(s, {sample_part(), fits, "T", "confirm", "5"});
     EXPECT_EQ(r.code, 0) << r.screen;
     EXPECT_TRUE(exists(fits));
-    r = hosttov4(s, {sample_part(), too_long, "T", "confirm", "6", NODITTO});
+    r = hosttov4(s, {sample_part(), too_long, "T", "confirm", "6"});
     EXPECT_EQ(r.code, 1) << r.screen;
     EXPECT_TRUE(has(r.screen, "Error: file name exceeds CATIA 80 character limit")) << r.screen;
     EXPECT_TRUE(has(read_file(s.path("prog.log")), "UG->CATIA returning completion code 1\n"));
@@ -179,8 +180,7 @@ TEST_F(Nxv4Run, QuietLeavesTheWriteLegOutOfTheXmlProgressFile)
         bool write_leg;
     };
     for (const Case k : {Case{false, true}, Case{true, false}}) {
-        std::vector<std::string> args = {sample_part(), s.path("out.model"), "T", "progress_xml",
-                                         NODITTO};
+        std::vector<std::string> args = {sample_part(), s.path("out.model"), "T", "progress_xml"};
         if (k.quiet) args.push_back("quiet");
         const auto r = hosttov4(s, args);
         EXPECT_EQ(r.code, 0) << r.screen;
@@ -209,7 +209,7 @@ TEST_F(Nxv4Run, AnOutputNamingThePartIsRefused)
         const std::string part = s.path(k.part);
         ASSERT_EQ(std::system(("cp '" + sample_part() + "' '" + part + "'").c_str()), 0);
         const std::string before = read_all(part);
-        const auto r = hosttov4(s, {part, s.path(k.catia), "T", k.option, NODITTO});
+        const auto r = hosttov4(s, {part, s.path(k.catia), "T", k.option});
         EXPECT_EQ(r.code, 3) << k.part;
         EXPECT_TRUE(has(r.screen, "is the input file - nothing is written")) << r.screen;
         EXPECT_EQ(read_all(part), before) << k.part;

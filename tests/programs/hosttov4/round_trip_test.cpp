@@ -21,6 +21,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/record_kinds.h"
+#include "gco/store/structure_records.h"
 #include "gco/store/topology_records.h"
 #include "parasolid/bodies/brep_body.h"
 #include "platform/kernel/kernel_ki.h"
@@ -139,6 +140,15 @@ std::vector<double> wire_numbers(const GCO_Data& d)
             v.insert(v.end(), {pole[0] + p->origin.x, pole[1] + p->origin.y, pole[2] + p->origin.z,
                                pole[3]});
         }
+        return v;
+    }
+    case GCO_DITTO: {
+        // The placement: scale, matrix by rows, offset.
+        const auto* t = static_cast<const GCO_Ditto*>(d.entity);
+        v = {t->scale};
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k) v.push_back(t->matrix.m[r][k]);
+        v.insert(v.end(), {t->offset.x, t->offset.y, t->offset.z});
         return v;
     }
     default: return v;
@@ -343,12 +353,9 @@ Chain run_chain(const Scratch& s, bool with_ditto)
         c.v4tohost =
             run_program(s, {sample, s.path("sample.prt")}, s.path("p2.log"), V4TOHOST_PATH).code;
     }
-    // The NX reader reads no assembly yet ("NX reader: assemblies, reference sets, arrangements
-    // and the assembly script" is pending): the part is read as one part.
-    c.hosttov4 =
-        run_program(s, {s.path("sample.prt"), s.path("back.model"), "ROUND TRIP", "noditto"},
-                    s.path("p3.log"), HOSTTOV4_PATH)
-            .code;
+    c.hosttov4 = run_program(s, {s.path("sample.prt"), s.path("back.model"), "ROUND TRIP"},
+                             s.path("p3.log"), HOSTTOV4_PATH)
+                     .code;
     c.second_read =
         run_program(s, {s.path("back.model"), s.path("back.kvn"), "ascii"}, s.path("p4.log")).code;
     for (const char* log : {"p1.log", "p2.log", "p3.log", "p4.log"})
@@ -406,19 +413,38 @@ TEST_F(RoundTrip, TheSampleComesBackThroughAnNxPart)
     EXPECT_EQ(unknown, "");
 }
 
-// A ditto makes the part an assembly, which the NX reader does not read yet: the run ends 1 with
-// the read leg's failure, and writes nothing.
-TEST_F(RoundTrip, ADittoIsNotReadBackUntilTheReaderReadsAssemblies)
+// The ditto goes out as a component of a part of its own and comes back as a ditto of a detail
+// holding the point, placed by (100, 0, 0).
+TEST_F(RoundTrip, ADittoComesBackAsADittoOfItsDetail)
 {
     Scratch s("hosttov4_round_trip_ditto");
-    const std::string sample = write_sample(s, true);
-    {
-        const Converter_Environment environment(s);
-        ASSERT_EQ(run_program(s, {sample, s.path("sample.prt")}, "", V4TOHOST_PATH).code, 0);
+    const Chain c = run_chain(s, true);
+    ASSERT_EQ(c.first_read, 0) << c.log;
+    ASSERT_EQ(c.v4tohost, 0) << c.log;
+    ASSERT_EQ(c.hosttov4, 0) << c.log;
+    ASSERT_EQ(c.second_read, 0) << c.log;
+    Model first(s.path("sample.kvn")), back(s.path("back.kvn"));
+    ASSERT_TRUE(first.read && back.read);
+    EXPECT_EQ(counts_per_kind(back.block, false), counts_per_kind(first.block, false)) << c.log;
+    const std::vector<double> placed = {1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 100, 0, 0};
+    std::vector<int> details;
+    for (int i = 0; i < back.block.num_ents; ++i)
+        if (kind_of(back.block.gco_data[i]) == GCO_DITTO) {
+            EXPECT_TRUE(close(wire_numbers(back.block.gco_data[i]), placed));
+            details.push_back(static_cast<const GCO_Ditto*>(back.block.gco_data[i].entity)->detail_id);
+        }
+    ASSERT_EQ(details.size(), 1u) << c.log;
+    ASSERT_GE(details[0], 0);
+    ASSERT_LT(details[0], back.block.num_ents);
+    ASSERT_EQ(kind_of(back.block.gco_data[details[0]]), GCO_DETAIL);
+    const auto* detail = static_cast<const GCO_Detail*>(back.block.gco_data[details[0]].entity);
+    std::vector<double> members;
+    for (int k = 0; k < detail->num_ents; ++k) {
+        const int id = detail->ents[k];
+        if (id >= 0 && id < back.block.num_ents && kind_of(back.block.gco_data[id]) == GCO_POINT) {
+            const std::vector<double> p = wire_numbers(back.block.gco_data[id]);
+            members.insert(members.end(), p.begin(), p.end());
+        }
     }
-    const auto r = run_program(s, {s.path("sample.prt"), s.path("back.model"), "ROUND TRIP"}, "",
-                               HOSTTOV4_PATH);
-    const std::string log = read_file(s.path("prog.log"));
-    EXPECT_EQ(r.code, 1) << log;
-    EXPECT_NE(log.find("ERROR : failure to process NX part as assembly \n"), std::string::npos);
+    EXPECT_TRUE(close(members, {7, 8, 9})) << c.log;
 }
