@@ -1,5 +1,8 @@
 #include "nx/read/history/pending_feature_history.h"
 
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+
 int RD_preprocess_features_UG(Feature_Process_Entry*)
 {
     return FEATURE_PREPROCESS_FAILED;
@@ -60,19 +63,32 @@ int replace_extracted_features_ug(tag_t, int, uf_list_s**)
 {
     return -1;
 }
+
+namespace {
+
+// The walk's callers go on past these: what they would have read is missing, so the read fails.
+int not_read(const char* what)
+{
+    print_error_message("ERROR : %s not available - not read\n", what);
+    run_status.read_status = RUN_STATUS_FAILED;
+    return FEATURE_HISTORY_NOT_BUILT;
+}
+
+} // namespace
+
 int apply_ditto_valprops_ug(tag_t, GCO_Data*, int)
 {
-    return FEATURE_HISTORY_NOT_BUILT;
+    return not_read("ditto mass properties");
 }
 int update_promoted_ditto_ug(GCO_Data*, int, int, const double[12], double)
 {
-    return FEATURE_HISTORY_NOT_BUILT;
+    return not_read("promoted ditto placement");
 }
 int read_part_expressions_ug(GCO_Data*, int*)
 {
-    return FEATURE_HISTORY_NOT_BUILT;
+    return not_read("part expressions");
 }
 int read_part_sketches_ug(GCO_Data*, int*)
 {
-    return FEATURE_HISTORY_NOT_BUILT;
+    return not_read("part sketches");
 }

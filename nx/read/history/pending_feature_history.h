@@ -5,7 +5,8 @@
 // - process_features_into_csg and process_body_into_csg give up (-99);
 // - the others read nothing (0) or leave the status as it was.
 // - the assembly walk's ditto mass properties and promoted dittos, the part's expressions and
-//   sketches fail (-1): nothing applied, nothing added, the next id unchanged.
+//   sketches fail (-1): nothing applied, nothing added, the next id unchanged; each prints
+//   "ERROR : <what> not available - not read" and sets the read status, as their callers go on.
 // The work on the feature history driver, on bodies at feature states and on sketches replaces
 // this file.
 #pragma once

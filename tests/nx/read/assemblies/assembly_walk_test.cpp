@@ -3,6 +3,7 @@
 // and "Empty" components, the generators marked at the end, and the block grown or kept.
 #include <gtest/gtest.h>
 
+#include "catia4/read/driver_settings.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/entity_types.h"
@@ -219,6 +220,21 @@ TEST_F(AssemblyWalk, AChildThatDoesNotLoadIsReportedAndLeftOut)
     EXPECT_TRUE(has(log, "Child part failed to load - no further processing down this leg")) << log;
     EXPECT_TRUE(nx_reader_state.part_struc.empty());
     EXPECT_TRUE(ids_of(GCO_DITTO).empty()) << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+// With smart entities on, each part's expressions are read with its entities; their reader is not
+// built yet, so the dittos are still made but the read says it is incomplete.
+TEST_F(AssemblyWalk, SmartEntitiesNotReadFailTheReadButKeepTheDittos)
+{
+    line_part("wheel.prt", 1);
+    assembly("asm.prt", {{"wheel.prt", "", "W"}});
+    catia4_driver_settings.smart = 1;
+    int result = 0;
+    const std::string log = walk("asm.prt", &result);
+    EXPECT_GT(result, 0) << log;
+    EXPECT_EQ(ids_of(GCO_DITTO).size(), 1u) << log;
+    EXPECT_TRUE(has(log, "ERROR : part expressions not available - not read\n")) << log;
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 
