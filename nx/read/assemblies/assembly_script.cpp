@@ -98,9 +98,9 @@ Script_Settings clean_settings()
     s.top_args = unquoted(a.as_texts[AS_TOP_LEVEL_ARGS]);
     const std::string& type = a.as_texts[AS_OUT_TYPE];
     if (!type.empty()) {
-        s.separator = EXTENSION_SEPARATOR;
+        s.separator = std::string(EXTENSION_SEPARATOR);
         s.out_type = type;
-        if (type == STEP_TYPE) s.header_option = STEP_HEADER_OPTION;
+        if (type == STEP_TYPE) s.header_option = std::string(STEP_HEADER_OPTION);
     }
     const bool batch = a.as_script_form == ASSY_SCRIPT_BATCH_FORM;
     s.leader = batch ? BATCH_LEADER : "";
