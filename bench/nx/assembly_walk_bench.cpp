@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -33,9 +34,13 @@ constexpr int PARTS = 100;
 constexpr int COMPONENTS = 1000;
 constexpr int BENCH_BLOCK_SLOTS = 64;
 
+// The folder of one run's parts; the benchmark library calls each benchmark more than once, and
+// each call makes its parts anew (a part file is not made over one that exists).
+std::string scratch_dir;
+
 std::string scratch()
 {
-    static std::string dir;
+    std::string& dir = scratch_dir;
     if (dir.empty()) {
         char pattern[] = "/tmp/quillon_walk_bench_XXXXXX";
         dir = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
@@ -57,22 +62,23 @@ std::string part_path(int k)
     return scratch() + "/p" + std::to_string(k) + ".prt";
 }
 
-// A part of two lines, the first in set A, the second in set B.
-void make_part(int k)
+// A part of two lines, the first in set A, the second in set B; false when any step fails.
+bool make_part(int k)
 {
     tag_t part = NULL_TAG, lines[2] = {NULL_TAG, NULL_TAG};
-    UF_PART_new(part_path(k).c_str(), UF_PART_METRIC, &part);
+    int failed = UF_PART_new(part_path(k).c_str(), UF_PART_METRIC, &part);
     for (int i = 0; i < 2; ++i) {
         UF_CURVE_line_t line;
         line.start_point[1] = line.end_point[1] = i;
         line.end_point[0] = 10;
-        UF_CURVE_create_line(&line, &lines[i]);
+        failed |= UF_CURVE_create_line(&line, &lines[i]);
     }
     const double origin[3] = {0, 0, 0}, matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     tag_t set = NULL_TAG;
-    UF_ASSEM_create_ref_set("A", origin, matrix, &lines[0], 1, &set);
-    UF_ASSEM_create_ref_set("B", origin, matrix, &lines[1], 1, &set);
-    UF_PART_save();
+    failed |= UF_ASSEM_create_ref_set("A", origin, matrix, &lines[0], 1, &set);
+    failed |= UF_ASSEM_create_ref_set("B", origin, matrix, &lines[1], 1, &set);
+    failed |= UF_PART_save();
+    return failed == 0;
 }
 
 struct Assembly {
@@ -80,28 +86,32 @@ struct Assembly {
     std::string path;
 };
 
-void start(Assembly* a)
+// The parts and the assembly made and saved; false when any step fails.
+bool start(Assembly* a)
 {
     quiet_log();
     reset_addin_options();
     Nx_Start_Options options;
     options.ignore_environment = true;
-    nx_start(&options);
-    for (int k = 0; k < PARTS; ++k) make_part(k);
+    if (nx_start(&options) != 0) return false;
+    for (int k = 0; k < PARTS; ++k)
+        if (!make_part(k)) return false;
     a->path = scratch() + "/top.prt";
-    UF_PART_new(a->path.c_str(), UF_PART_METRIC, &a->part);
+    if (UF_PART_new(a->path.c_str(), UF_PART_METRIC, &a->part) != 0) return false;
     const double matrix[6] = {1, 0, 0, 0, 1, 0};
     for (int i = 0; i < COMPONENTS; ++i) {
         const double origin[3] = {static_cast<double>(i), 0, 0};
         tag_t instance = NULL_TAG;
-        UF_ASSEM_add_part_to_assembly(a->part, part_path(i % PARTS).c_str(),
-                                      (i / PARTS) % 2 == 0 ? "A" : "B", nullptr, origin, matrix, 0,
-                                      &instance, nullptr);
+        if (UF_ASSEM_add_part_to_assembly(a->part, part_path(i % PARTS).c_str(),
+                                          (i / PARTS) % 2 == 0 ? "A" : "B", nullptr, origin,
+                                          matrix, 0, &instance, nullptr) != 0)
+            return false;
     }
-    UF_PART_save();
+    if (UF_PART_save() != 0) return false;
     read_nx_reader_environment();
     assembly_walk_services.count_entities = count_ents_ug;
     assembly_walk_services.apply_layer_mask = set_part_layer_mask_ug;
+    return true;
 }
 
 void stop()
@@ -109,12 +119,18 @@ void stop()
     UF_PART_close_all();
     nx_stop();
     if (kernel_started()) kernel_stop();
+    if (!scratch_dir.empty() && scratch_dir != "/tmp") std::filesystem::remove_all(scratch_dir);
+    scratch_dir.clear();
 }
 
 void BM_AssemblyWalk(benchmark::State& state)
 {
     Assembly a;
-    start(&a);
+    if (!start(&a)) {
+        state.SkipWithError("the assembly could not be made");
+        stop();
+        return;
+    }
     int dittos = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -139,8 +155,13 @@ void BM_AssemblyWalk(benchmark::State& state)
 void BM_OccurrenceQueriesAlone(benchmark::State& state)
 {
     Assembly a;
-    start(&a);
+    if (!start(&a)) {
+        state.SkipWithError("the assembly could not be made");
+        stop();
+        return;
+    }
     double sum = 0;
+    int asked = 0;
     for (auto _ : state) {
         sum = 0;
         tag_t* children = nullptr;
@@ -158,7 +179,9 @@ void BM_OccurrenceQueriesAlone(benchmark::State& state)
         }
         UF_free(children);
         benchmark::DoNotOptimize(sum);
+        asked = count;
     }
+    if (asked != COMPONENTS) state.SkipWithError("components not all found");
     state.SetItemsProcessed(state.iterations() * COMPONENTS);
     stop();
 }
