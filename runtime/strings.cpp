@@ -666,3 +666,16 @@ void split_lines(const char* text, Generic_Char_Linked_List* list)
     list->clear();
     split_fields(text, list, '\n', DROP_EMPTY, ALL_BYTES);
 }
+
+std::vector<Line_Word> split_blank_words(const std::string& line)
+{
+    std::vector<Line_Word> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && line[at] == ' ') ++at;
+        const size_t start = at;
+        while (at < line.size() && line[at] != ' ') ++at;
+        if (at > start) words.push_back({line.substr(start, at - start), start});
+    }
+    return words;
+}

@@ -8,8 +8,20 @@
 #include <cstdint>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 class Generic_Char_Linked_List;
+
+// --- words of a line --------------------------------------------------------
+
+// A word of a line and where it starts, so that a list after it can be read to the line's end.
+struct Line_Word {
+    std::string text;
+    size_t start;
+};
+
+// The words of the line between blanks (only ' ' separates).
+std::vector<Line_Word> split_blank_words(const std::string& line);
 
 // --- formatting -----------------------------------------------------------
 

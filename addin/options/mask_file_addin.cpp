@@ -21,25 +21,6 @@ void all_masks_on()
     noshow_option = 0;
 }
 
-// A word of a line and where it starts (the layer list runs to the line's end).
-struct Mask_Word {
-    std::string text;
-    size_t start;
-};
-
-std::vector<Mask_Word> split_words(const std::string& line)
-{
-    std::vector<Mask_Word> words;
-    size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && line[at] == ' ') ++at;
-        const size_t start = at;
-        while (at < line.size() && line[at] != ' ') ++at;
-        if (at > start) words.push_back({line.substr(start, at - start), start});
-    }
-    return words;
-}
-
 // The first n characters of the word are the key in upper or in lower case.
 bool key_is(const std::string& word, const char* upper, size_t n)
 {
@@ -61,7 +42,7 @@ int line_state(const std::string& word)
     return NO_STATE;
 }
 
-void apply_all(const std::vector<Mask_Word>& words, int state)
+void apply_all(const std::vector<Line_Word>& words, int state)
 {
     const bool entities = words.size() < 3 || key_is(words[2].text, "ENT", 3);
     const bool layers = words.size() < 3 || key_is(words[2].text, "LAY", 3);
@@ -71,7 +52,7 @@ void apply_all(const std::vector<Mask_Word>& words, int state)
         for (int& flag : layer_mask) flag = state;
 }
 
-void apply_layers(const std::string& line, const std::vector<Mask_Word>& words, int state)
+void apply_layers(const std::string& line, const std::vector<Line_Word>& words, int state)
 {
     if (words.size() < 3) return;
     int listed[LAYER_MASK_ENTRIES];
@@ -95,7 +76,7 @@ void apply_line(const std::string& line)
 {
     // A line that starts with a blank (as one that starts with '#') is a comment.
     if (!line.empty() && line[0] == ' ') return;
-    const std::vector<Mask_Word> words = split_words(line);
+    const std::vector<Line_Word> words = split_blank_words(line);
     if (words.size() < 2) return;
     const int state = line_state(words[0].text);
     if (state == NO_STATE) return;

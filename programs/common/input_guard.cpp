@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include "catia4/write/driver/write_driver.h"
+#include "catia4/write/write_settings.h"
+#include "gco/attributes/transform_settings.h"
 #include "runtime/messages.h"
+#include "runtime/progress.h"
 
 namespace {
 
@@ -30,4 +34,25 @@ bool refuse_output_naming_input(const char* input, const std::vector<Run_Output>
     print_screen_message("Error - the %s %s is the input file - nothing is written\n",
                          o->what.c_str(), o->path.c_str());
     return true;
+}
+
+namespace {
+
+std::string side_file(const char* catia_name, const char* extension)
+{
+    char path[4096];
+    catia_side_file_name(catia_name, extension, path, sizeof path);
+    return path;
+}
+
+} // namespace
+
+std::vector<Run_Output> catia_run_outputs(const char* catia_file)
+{
+    std::vector<Run_Output> outputs = {{"CATIA file", catia_file},
+                                       {"progress file", progress_log.progress_path}};
+    if (catia_write_settings.gvp)
+        outputs.push_back({"properties file", side_file(catia_file, ".props")});
+    if (surf_check) outputs.push_back({"surface check file", side_file(catia_file, ".fcp")});
+    return outputs;
 }

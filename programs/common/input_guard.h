@@ -19,3 +19,7 @@ const Run_Output* output_naming_input(const char* input, const std::vector<Run_O
 // The refusal on the screen channel: "Error - the %s %s is the input file -
 // nothing is written\n". True when an output named the input.
 bool refuse_output_naming_input(const char* input, const std::vector<Run_Output>& outputs);
+
+// What a CATIA V4 output run writes: the CATIA file, the progress file and the side files its
+// settings ask for (the properties file with gvp, the surface check file with surf_check).
+std::vector<Run_Output> catia_run_outputs(const char* catia_file);

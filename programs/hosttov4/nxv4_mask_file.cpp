@@ -40,25 +40,6 @@ void hand_masks_to_writer()
     m.given = entity_mask[MASK_FILE_READ] != 0;
 }
 
-// A word of a line and where it starts: a layer list and a draft name run on to the line's end.
-struct Mask_Word {
-    std::string text;
-    size_t start;
-};
-
-std::vector<Mask_Word> split_words(const std::string& line)
-{
-    std::vector<Mask_Word> words;
-    size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && line[at] == ' ') ++at;
-        const size_t start = at;
-        while (at < line.size() && line[at] != ' ') ++at;
-        if (at > start) words.push_back({line.substr(start, at - start), start});
-    }
-    return words;
-}
-
 // The key's first n letters are the name's, all in upper or all in lower case.
 bool key_is(const std::string& word, const char* upper, const char* lower)
 {
@@ -73,7 +54,7 @@ int state_of(const std::string& word)
     return NO_STATE;
 }
 
-void apply_all(const std::vector<Mask_Word>& words, int state)
+void apply_all(const std::vector<Line_Word>& words, int state)
 {
     if (words.size() == 2) {
         set_kinds(state);
@@ -89,7 +70,7 @@ void apply_all(const std::vector<Mask_Word>& words, int state)
         set_nxv4_drafting_mode(state == STATE_ON ? DRAFT_ALL : DRAFT_NONE);
 }
 
-void apply_layers(const std::string& line, const std::vector<Mask_Word>& words, int state)
+void apply_layers(const std::string& line, const std::vector<Line_Word>& words, int state)
 {
     if (words.size() < 3) return;
     std::vector<int> named(LAYER_MASK_ENTRIES, 0);
@@ -99,7 +80,7 @@ void apply_layers(const std::string& line, const std::vector<Mask_Word>& words, 
 }
 
 // Alone: every draft. With more words: the draft named by them, blanks between included.
-void apply_draw(const std::string& line, const std::vector<Mask_Word>& words, int state)
+void apply_draw(const std::string& line, const std::vector<Line_Word>& words, int state)
 {
     entity_mask[MASK_DRAW] = state;
     if (words.size() == 2) {
@@ -124,7 +105,7 @@ const Kind_Key kind_keys[] = {
 };
 
 // The key in the order the keys are compared: ALL, LAY, the kinds, NOSHOW, DRA.
-void apply_key(const std::string& line, const std::vector<Mask_Word>& words, int state)
+void apply_key(const std::string& line, const std::vector<Line_Word>& words, int state)
 {
     const std::string& key = words[1].text;
     if (key_is(key, "ALL", "all")) return apply_all(words, state);
@@ -148,7 +129,7 @@ void apply_nxv4_mask_line(const char* text)
     std::string line = text != nullptr ? text : "";
     // The line end belongs to no word, whether LF or CR LF.
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    const std::vector<Mask_Word> words = split_words(line);
+    const std::vector<Line_Word> words = split_blank_words(line);
     if (words.size() < 2) return;
     const int state = state_of(words[0].text);
     if (state == NO_STATE) return; // a comment or a mixed-case state word

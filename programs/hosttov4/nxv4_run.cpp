@@ -49,23 +49,6 @@ void report_stopped(int argc, char** argv)
     report_to_confirm_file(argc, argv, argc > 2 ? argv[2] : nullptr);
 }
 
-std::string side_file(const char* catia_name, const char* extension)
-{
-    char path[4096];
-    catia_side_file_name(catia_name, extension, path, sizeof path);
-    return path;
-}
-
-// Every file the run would write, the progress file among them: none may be the part itself.
-std::vector<Run_Output> run_outputs(char** argv)
-{
-    std::vector<Run_Output> outputs = {{"CATIA file", argv[2]},
-                                       {"progress file", progress_log.progress_path}};
-    if (catia_write_settings.gvp)
-        outputs.push_back({"properties file", side_file(argv[2], ".props")});
-    if (surf_check) outputs.push_back({"surface check file", side_file(argv[2], ".fcp")});
-    return outputs;
-}
 
 // The write leg proper: the driver's own failures (a name over the limits, a failed
 // preparation, a signal, nothing written) count as much as a writer's.
@@ -122,7 +105,7 @@ int hosttov4_main(int argc, char** argv)
     set_program_identity();
     static char mask_file_path[NXV4_MASK_NAME_SIZE];
     const int failed = parse_nx_to_catia_options(argc, argv, mask_file_path);
-    if (failed == 0 && refuse_output_naming_input(argv[1], run_outputs(argv))) {
+    if (failed == 0 && refuse_output_naming_input(argv[1], catia_run_outputs(argv[2]))) {
         report_stopped(argc, argv);
         return NXV4_USAGE_ERROR;
     }

@@ -57,25 +57,6 @@ void report_stopped(int argc, char** argv)
     report_status_to_confirm_file(argc, argv);
 }
 
-// The side file of the CATIA file that an option asks for ("" when the name
-// gives none).
-std::string side_file(const char* catia_name, const char* extension)
-{
-    char path[4096];
-    catia_side_file_name(catia_name, extension, path, sizeof path);
-    return path;
-}
-
-// Every file the run would write, the progress file among them.
-std::vector<Run_Output> run_outputs(char** argv)
-{
-    std::vector<Run_Output> outputs = {{"CATIA file", argv[2]},
-                                       {"progress file", progress_log.progress_path}};
-    if (catia_write_settings.gvp)
-        outputs.push_back({"properties file", side_file(argv[2], ".props")});
-    if (surf_check) outputs.push_back({"surface check file", side_file(argv[2], ".fcp")});
-    return outputs;
-}
 
 } // namespace
 
@@ -121,7 +102,7 @@ int neutraltov4_main(int argc, char** argv)
     static char mask_file_path[MASK_NAME_SIZE];
     const int failed = parse_gco_to_catia_options(argc, argv, mask_file_path);
     prepare_signal_confirm_file(confirm_number);
-    if (failed == 0 && refuse_output_naming_input(argv[1], run_outputs(argv))) {
+    if (failed == 0 && refuse_output_naming_input(argv[1], catia_run_outputs(argv[2]))) {
         report_stopped(argc, argv);
         return KVN_USAGE;
     }

@@ -333,3 +333,24 @@ TEST(Environment, OverlongReferenceIsCopiedAsWritten)
     unsetenv(name.c_str());
     unsetenv(short_name.c_str());
 }
+
+// Words between blanks keep where they start: runs of blanks, blanks at either end, a tab kept
+// inside its word.
+TEST(BlankWords, EachWordWithItsStart)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::pair<std::string, size_t>> words;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"ON LAY 1 5-7", {{"ON", 0}, {"LAY", 3}, {"1", 7}, {"5-7", 9}}},
+        {"  OFF  DRAW\tX  ", {{"OFF", 2}, {"DRAW\tX", 7}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, size_t>> got;
+        for (const Line_Word& w : split_blank_words(c.line)) got.emplace_back(w.text, w.start);
+        EXPECT_EQ(got, c.words) << c.line;
+    }
+}

@@ -13,22 +13,21 @@
 
 Assembly_Walk_Services assembly_walk_services;
 
-namespace {
-
-// The failure line of the read log: the part, its tag and the ditto pass's last NX error.
-void report_walk_failure(const Walk_Call& call)
+void report_walk_part_failure(const char* part_name, tag_t part, int last_nx_error)
 {
-    print_read_message("Part %s Tag %d", call.part_path.c_str(), static_cast<int>(call.part));
-    if (call.last_nx_error == 0) {
+    print_read_message("Part %s Tag %d", part_name, static_cast<int>(part));
+    if (last_nx_error == 0) {
         print_message_continuation("\n");
     } else {
         char message[UF_UI_MAX_STRING_BUFSIZE] = "";
-        if (UF_get_fail_message(call.last_nx_error, message) != 0 || message[0] == '\0')
+        if (UF_get_fail_message(last_nx_error, message) != 0 || message[0] == '\0')
             std::strcpy(message, "Unable to obtain UF error message");
-        print_message_continuation(" Error code %d, %s\n", call.last_nx_error, message);
+        print_message_continuation(" Error code %d, %s\n", last_nx_error, message);
     }
     run_status.read_status = RUN_STATUS_FAILED;
 }
+
+namespace {
 
 // Steps 1 to 12; the call's result.
 int walk_part(Walk_Call* call)
@@ -60,7 +59,7 @@ int process_assembly_tag(const char* part_path, tag_t part_occ, tag_t holder, GC
     if (call.arrangement_given) call.arrangement_name = arrangement_name;
     call.arrangement = arrangement;
     const int result = block == nullptr ? WALK_FAILED : walk_part(&call);
-    if (result != 0) report_walk_failure(call);
+    if (result != 0) report_walk_part_failure(call.part_path.c_str(), call.part, call.last_nx_error);
     if (nx_reader_environment.routine_tracing)
         print_debug_message("DEBG : End process_assembly_tag [%d]\n", result);
     return result;

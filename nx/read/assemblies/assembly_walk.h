@@ -26,3 +26,7 @@ struct Assembly_Walk_Services {
     int (*apply_layer_mask)() = nullptr;
 };
 extern Assembly_Walk_Services assembly_walk_services;
+
+// The failure line of a walk's part in the read log (the part, its tag and the last NX error
+// with its message, when there is one); the read status set. Both walks end a failed part so.
+void report_walk_part_failure(const char* part_name, tag_t part, int last_nx_error);

@@ -19,6 +19,7 @@
 #include "gco/store/structure_records.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/read/assemblies/assembly_script.h"
+#include "nx/read/assemblies/assembly_walk.h"
 #include "nx/read/attributes/part_attributes.h"
 #include "nx/read/attributes/user_attributes.h"
 #include "nx/read/display_props.h"
@@ -454,21 +455,6 @@ void make_detail(Struct_Call* call, int first)
     ++block->num_ents;
 }
 
-// The failure line of the read log: the part, its tag and the last NX error.
-void report_failure(const Struct_Call& call)
-{
-    print_read_message("Part %s Tag %d", call.self.part_name.c_str(), tag_int(call.part));
-    if (call.last_nx_error == 0) {
-        print_message_continuation("\n");
-    } else {
-        char message[UF_UI_MAX_STRING_BUFSIZE] = "";
-        if (UF_get_fail_message(call.last_nx_error, message) != 0 || message[0] == '\0')
-            std::strcpy(message, "Unable to obtain UF error message");
-        print_message_continuation(" Error code %d, %s\n", call.last_nx_error, message);
-    }
-    run_status.read_status = RUN_STATUS_FAILED;
-}
-
 // Steps 1 to 5 of one call; the call's result.
 int walk_call(Struct_Call* call)
 {
@@ -499,7 +485,8 @@ int walk(tag_t part_occ, GCO_Block* block, const char* refset)
     call.block = block;
     call.refset = refset != nullptr ? refset : "";
     const int result = block == nullptr ? STRUCT_WALK_FAILED : walk_call(&call);
-    if (result != 0) report_failure(call);
+    if (result != 0)
+        report_walk_part_failure(call.self.part_name.c_str(), call.part, call.last_nx_error);
     return result;
 }
 

@@ -10,6 +10,7 @@
 
 #include "catia4/read/driver_settings.h"
 #include "nx/read/history/feature_lists.h"
+#include "nx/read/nx_list.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -24,17 +25,6 @@ constexpr const char* PROMOTION_FEATURE = "PROMOTION";
 constexpr const char* EXTRACT_BODY_FEATURE = "EXTRACT_BODY";
 constexpr logical ALLOW_BROKEN_LINK = 1;
 
-// An NX list of the session, deleted when the holder goes.
-struct Nx_List {
-    uf_list_s* list = nullptr;
-    Nx_List() = default;
-    Nx_List(const Nx_List&) = delete;
-    Nx_List& operator=(const Nx_List&) = delete;
-    ~Nx_List()
-    {
-        if (list != nullptr) UF_MODL_delete_list(&list);
-    }
-};
 
 int tag_int(tag_t tag)
 {

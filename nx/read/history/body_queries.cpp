@@ -7,6 +7,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/structure_records.h"
 #include "nx/read/history/body_queries.h"
+#include "nx/read/nx_list.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -23,17 +24,6 @@ constexpr const char* LINKED_BODY_FEATURE = "LINKED_BODY";
 constexpr const char* PROMOTE_BODY_FEATURE = "PROMOTE_BODY";
 constexpr const char* BREP_FEATURE = "BREP";
 
-// An NX list of the session, deleted when the holder goes.
-struct Nx_List {
-    uf_list_s* list = nullptr;
-    Nx_List() = default;
-    Nx_List(const Nx_List&) = delete;
-    Nx_List& operator=(const Nx_List&) = delete;
-    ~Nx_List()
-    {
-        if (list != nullptr) UF_MODL_delete_list(&list);
-    }
-};
 
 int slot_type(const GCO_Data* slots, int id)
 {
