@@ -61,12 +61,13 @@ fi
 
 # The second round trip, through an NX part: v4tohost writes the sample as a part, hosttov4 reads
 # the part and writes it as a CATIA V4 model, v4toneutral reads that model; the entities it lists
-# per kind are compared with the first read's.
+# per kind are compared with the first read's. v4tohost reads the sample with the same mask as
+# v4toneutral, so that its NURBS curve and net are written too.
 rt2=$out/round_trip_nx
 mkdir -p "$rt2"
 if [ -x "$bin/v4tohost" ] && [ -x "$bin/hosttov4" ]; then
   TEMP=$rt2 KWC_PROG_FILE=$rt2/progress_1.log \
-    "$bin/v4tohost" "$model" "$rt2/sample.prt" >"$rt2/screen_1.txt"
+    "$bin/v4tohost" "$model" "$rt2/sample.prt" mask "$mask" >"$rt2/screen_1.txt"
   code1=$?
   TEMP=$rt2 KWC_PROG_FILE=$rt2/progress_2.log \
     "$bin/hosttov4" "$rt2/sample.prt" "$rt2/sample.model" SAMPLE >"$rt2/screen_2.txt"
@@ -89,8 +90,8 @@ if [ -x "$bin/v4tohost" ] && [ -x "$bin/hosttov4" ]; then
     else
       echo "round trip through an NX part: entities per kind before (<) and after (>):"
       sed -n '/^[<>]/p' "$rt2/entities.diff"
-      echo "  (differences left: the NURBS curve and net are not read by v4tohost, and the"
-      echo "   part's B-surface is not read back by the NX reader; see $rt2)"
+      echo "  (see $rt2)"
+      status=1
     fi
   fi
 else

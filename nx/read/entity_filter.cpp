@@ -36,6 +36,9 @@ constexpr Type_Mask TYPE_MASKS[] = {
     {UF_datum_axis_type, MASK_AXIS},
     {UF_datum_plane_type, MASK_AXIS},
     {UF_plane_type, MASK_SURFACE},
+    // The entity reader and the count take B-surfaces, and the NX writer makes them: a B-surface
+    // is read under the Surface flag as a plane is, not dropped unread.
+    {UF_bsurf_type, MASK_SURFACE},
     {UF_pattern_type, MASK_ALWAYS},
     {UF_component_type, MASK_ALWAYS},
     {UF_faceted_model_type, MASK_ALWAYS},

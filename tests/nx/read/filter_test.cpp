@@ -30,7 +30,8 @@ TEST_F(Reader_Filter_Test, EachTypeIsReadUnderItsOwnMaskFlagAlone)
     } cases[] = {{2, MASK_POINT},  {3, MASK_LINE},   {5, MASK_ARC},    {6, MASK_CONIC},
                  {8, MASK_CURVE},  {9, MASK_CURVE},  {13, MASK_TEXT},  {25, MASK_TEXT},
                  {151, MASK_TEXT}, {165, MASK_TEXT}, {22, MASK_FACE},  {26, MASK_DIMENSION},
-                 {45, MASK_AXIS},  {196, MASK_AXIS}, {197, MASK_AXIS}, {46, MASK_SURFACE}};
+                 {45, MASK_AXIS},  {196, MASK_AXIS}, {197, MASK_AXIS}, {46, MASK_SURFACE},
+                 {43, MASK_SURFACE}};
     const tag_t object = point(1, 2, 3);
     for (const auto& c : cases) {
         only_mask(c.kind);
@@ -48,7 +49,7 @@ TEST_F(Reader_Filter_Test, SomeTypesAreAlwaysReadAndOthersNever)
     for (int type : {10, 63, 139, 158, 164, 202, 251})
         EXPECT_EQ(required(object, type), 1) << "type " << type << " with every flag off";
     for (int& m : entity_mask) m = 1;
-    for (int type : {0, 1, 4, 7, 12, 14, 43, 60, 62, 64, 155, 205, 247, 300})
+    for (int type : {0, 1, 4, 7, 12, 14, 60, 62, 64, 155, 205, 247, 300})
         EXPECT_EQ(required(object, type), 0) << "type " << type << " with every flag on";
 }
 
