@@ -88,13 +88,13 @@ TEST_F(Entity_Count_Test, ObjectsAreListedInTheTableOrderNotTheirCreationOrder)
     const tag_t l = line(0, 0, 0, 1, 1, 1);
     const tag_t p = point(1, 2, 3);
     const Count c = count();
-    // A b-surface object is cycled but no mask flag reads it.
-    EXPECT_EQ(c.tags, (std::vector<tag_t>{p, l, axis, body}));
+    // The b-surface comes after the curves, under the Surface flag.
     EXPECT_NE(surface, NULL_TAG);
-    EXPECT_EQ(c.num_ents, 4);
+    EXPECT_EQ(c.tags, (std::vector<tag_t>{p, l, surface, axis, body}));
+    EXPECT_EQ(c.num_ents, 5);
     EXPECT_EQ(c.num_sols, 1);
-    // point, line and axis 1 each, the block 50 x 6 + 1
-    EXPECT_EQ(c.estimate, 1 + 1 + 1 + 50 * BLOCK_FACES + 1);
+    // point, line and axis 1 each, the untrimmed surface 12 x 4 items + 9, the block 50 x 6 + 1
+    EXPECT_EQ(c.estimate, 1 + 1 + 1 + (12 * 4 + 9) + 50 * BLOCK_FACES + 1);
     const Count again = count();
     EXPECT_EQ(again.tags, c.tags) << "each pair once a count, and the cycle starts over";
 }
