@@ -9,20 +9,14 @@ constexpr int NOT_BUILT = -1;
 } // namespace
 
 int write_detail_model_catia(const char*, char*, double, int*, int*, GCO_Data*, int, int,
-                             const Mat3&, const Vec3&, double, int*)
+                             const double[4][3], double, int*, Detail_File_Entry**)
 {
     print_error_message("Error - detail models of sessions and ps_assy output are not built\n");
     return NOT_BUILT;
 }
 
-int write_product_structure_catia(const char*, GCO_Block*)
+int write_product_structure_catia(const char*, GCO_Block*, Detail_File_Entry**)
 {
     print_error_message("Error - the product structure file of ps_assy output is not built\n");
-    return NOT_BUILT;
-}
-
-int write_session_iua(const char*, GCO_Block*, int*)
-{
-    print_error_message("Error - the session procedure file is not built\n");
     return NOT_BUILT;
 }

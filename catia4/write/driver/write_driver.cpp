@@ -10,6 +10,7 @@
 
 #include "catia4/write/conversion_keywords.h"
 #include "catia4/write/driver/assembly_output.h"
+#include "catia4/write/driver/detail_file_names.h"
 #include "catia4/write/driver/driver_steps.h"
 #include "catia4/write/driver/model_file_write.h"
 #include "catia4/write/driver/noshow_mask.h"
@@ -64,6 +65,7 @@ struct Driver_Run {
     char title[CATIA_TITLE_BUFFER];
     FILE* props;
     FILE* check_file;
+    Detail_File_Entry* detail_files; // the run's detail model names; freed as the write ends
 };
 Driver_Run run;
 
@@ -341,9 +343,16 @@ void write_detail_walk(GCO_Block* block, double dimension)
                            d->scale);
         if (progress_log.progress_file != nullptr) std::fflush(progress_log.progress_file);
         run.title[0] = '\0';
-        run.rc = write_detail_model_catia(
-            run.file_copy, run.title, dimension, &run.written, &run.errors, block->gco_data,
-            block->num_ents, d->detail_id, d->matrix, d->offset, d->scale, &run.models);
+        double transform[4][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) transform[r][c] = d->matrix.m[r][c];
+        transform[3][0] = d->offset.x;
+        transform[3][1] = d->offset.y;
+        transform[3][2] = d->offset.z;
+        run.rc = write_detail_model_catia(run.file_copy, run.title, dimension, &run.written,
+                                          &run.errors, block->gco_data, block->num_ents,
+                                          d->detail_id, transform, d->scale, &run.models,
+                                          &run.detail_files);
         if (run.rc != 0) {
             print_error_message("Error creating scaled detail \n");
             break;
@@ -357,13 +366,13 @@ void write_assembly(char* name, GCO_Block* block, double dimension)
 {
     write_detail_walk(block, dimension);
     if (catia_write_settings.catia_file_type == CATIA_FILE_PS_ASSY) {
-        run.rc = write_product_structure_catia(name, block);
+        run.rc = write_product_structure_catia(name, block, &run.detail_files);
     } else {
         run.rc =
             write_catia_model_file(run.file_copy, run.title, dimension, CATIA_MODEL_WITH_DRAWINGS,
                                    0, block, &run.written, &run.errors);
         run.models += 1;
-        if (run.rc == 0) run.rc = write_session_iua(name, block, &run.errors);
+        if (run.rc == 0) run.rc = write_session_iua(name, block, &run.detail_files, &run.errors);
     }
     if (run.rc != 0) run.result = CATIA_WRITE_NOT_BUILT;
 }
@@ -479,6 +488,7 @@ int finish_run(GCO_Block* block)
     if (catia_write_settings.validate) validate_map(block);
     if (run.written == 0) run.result = CATIA_WRITE_NOTHING;
     close_side_files();
+    free_detail_file_list(&run.detail_files);
     if (progress_log.progress_file != nullptr) std::fflush(progress_log.progress_file);
     return run.result;
 }
@@ -578,6 +588,7 @@ int write_catia_v4(char* catia_file_name, const char* catia_title, GCO_Block* bl
     }
     if (early != 0) {
         close_side_files();
+        free_detail_file_list(&run.detail_files);
         return early;
     }
     return finish_run(block);
