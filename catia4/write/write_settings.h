@@ -299,6 +299,9 @@ struct Catia_Write_Settings {
     std::string start_part_prefix;
     bool smart_solids = false;
     bool struct_read = false;
+    // "delete_parts" / "overwrite": a detail model file already there is written again rather
+    // than used as it is. The programs hand their assembly switch over before the write.
+    bool delete_parts = false;
     bool off_ditto = false;
     bool solidm = false;
     bool no_sigtrp = false;

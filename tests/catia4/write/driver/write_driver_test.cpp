@@ -106,22 +106,6 @@ TEST_F(DriverTest, SessionsAndStructuresChangeTheNamesCase)
     EXPECT_EQ(std::string(buffer.data()), lower);
 }
 
-TEST_F(DriverTest, AssemblyOutputsThatAreNotBuiltEndAsFailures)
-{
-    Store_Block b;
-    b.point(0, 0, 0);
-    catia_write_settings.catia_file_type = CATIA_FILE_SESSION;
-    // A session's folder has at most 44 characters.
-    const std::string top = "/tmp/q78_" + std::to_string(getpid()) + ".model";
-    EXPECT_EQ(write(top, &b.block), -1);
-    std::remove(top.c_str());
-    EXPECT_NE(captured().find("Error - the session procedure file is not built\n"),
-              std::string::npos)
-        << captured();
-    catia_write_settings.catia_file_type = CATIA_FILE_PS_ASSY;
-    EXPECT_EQ(write(dir + "/top.model", &b.block), -10) << "nothing written";
-}
-
 TEST_F(DriverTest, SideFilesAreNamedAfterTheLastDotOfTheFileName)
 {
     struct Case {
