@@ -551,7 +551,8 @@ TEST_F(DriverTest, TheDittosOfASessionAreWalkedUntilOneFails)
     b.add(GCO_DITTO, d);
     catia_write_settings.catia_file_type = CATIA_FILE_SESSION;
     const std::string top = "/tmp/q78d_" + std::to_string(getpid()) + ".model";
-    EXPECT_EQ(write(top, &b.block), -1);
+    // Its detail id names a point: the detail fails, and so does the write.
+    EXPECT_EQ(write(top, &b.block), CATIA_WRITE_ASSEMBLY_FAILED);
     std::remove(top.c_str());
     const std::string log = captured();
     EXPECT_NE(log.find("DITTO found ZID id 1, detail 0, scale 2\n"), std::string::npos) << log;
