@@ -142,9 +142,6 @@ constexpr Session_Line SESSION_TRAILER[] = {
 
 constexpr const char* SESSION_FILE_EXTENSION = ".iuaproc";
 
-// Nested details deeper than this are refused: a model built by hand could nest without end.
-constexpr size_t SESSION_NESTING_LIMIT = 256;
-
 const char* const TABLE_RULE =
     "--------------------------------------------------------------------------------\n";
 
@@ -206,10 +203,11 @@ FILE* open_session_file(const std::string& path, const std::string& shown)
     return file;
 }
 
-// Closes the file; -1 when something written did not reach it.
-int close_session_file(FILE* file, const std::string& path)
+// Closes the file; -1 when something written did not reach it (written: the writes so far
+// succeeded).
+int close_session_file(FILE* file, const std::string& path, bool written = true)
 {
-    const bool write_failed = std::ferror(file) != 0;
+    const bool write_failed = !written || std::ferror(file) != 0;
     if (close_text_file(file) == 0 && !write_failed) return 0;
     print_error_message("Error: Writing IUA session procedure file\n");
     print_error_message("       %s\n", path.c_str());
@@ -230,8 +228,8 @@ int write_companions(const std::string& folder, const std::string& base, bool up
             result = SESSION_FAILED;
             continue;
         }
-        const int written = write_session_companion(file, which);
-        if (close_session_file(file, path) != 0 || written != 0) result = SESSION_FAILED;
+        const bool written = write_session_companion(file, which) == 0;
+        if (close_session_file(file, path, written) != 0) result = SESSION_FAILED;
     }
     return result;
 }

@@ -21,6 +21,8 @@ constexpr size_t SESSION_MODEL_PATH_LIMIT = 122;
 constexpr size_t SESSION_TITLE_LINE_LIMIT = 57;
 // What a session folder takes of the output name: the separator and up to 8 characters.
 constexpr size_t SESSION_FOLDER_NAME_LIMIT = 8;
+// Nested details deeper than this are refused: a model built by hand could nest without end.
+constexpr size_t SESSION_NESTING_LIMIT = 256;
 // The debug level that prints the placements of nested dittos.
 constexpr int SESSION_MATRIX_DEBUG_LEVEL = 25;
 

@@ -601,3 +601,51 @@ TEST_F(SessionFileTest, FilesThatCannotBeOpenedFailTheSession)
     EXPECT_EQ(count_of(log_text, "       " + dir + "/nowhere/sess.iuaproc\n"), 1u);
     EXPECT_EQ(log_text.find("Created Session IUA"), std::string::npos);
 }
+
+TEST_F(SessionFileTest, AFileThatCannotBeWrittenFailsTheSession)
+{
+    NEEDS_SESSION_PIECES();
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    Store_Block b;
+    for (const char* name : {"KWCOUT.iuapanel", "wing.iuaproc"}) {
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        std::filesystem::create_symlink("/dev/full", out + "/" + name);
+        const size_t before = captured().size();
+        EXPECT_EQ(write_session(&b.block, wing), SESSION_FAILED) << name;
+        EXPECT_NE(captured().substr(before).find("Error: Writing IUA session procedure file\n"
+                                                 "       " +
+                                                 out + "/" + name + "\n"),
+                  std::string::npos)
+            << captured().substr(before);
+    }
+}
+
+TEST_F(SessionFileTest, NestingIsBoundedAndAMirroredPlacementKeptAsStored)
+{
+    NEEDS_SESSION_PIECES();
+    Store_Block b;
+    // A chain of details, each placing the next: 256 levels are placed, 257 refused.
+    const int levels = static_cast<int>(SESSION_NESTING_LIMIT) + 1;
+    int next = detail(b, "d0", {b.point(0, 0, 0, 'g')}, "D0");
+    std::vector<int> chain = {next};
+    for (int i = 1; i < levels; ++i) {
+        const int inner = ditto(b, next, 1.0, IDENTITY, 'g');
+        const std::string name = "d" + std::to_string(i);
+        const std::string file = "D" + std::to_string(i);
+        next = detail(b, name.c_str(), {inner}, file.c_str());
+        chain.push_back(next);
+    }
+    ditto(b, chain[levels - 2], 1.0, IDENTITY);
+    const Transform4x3 mirrored = placement({-1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    ditto(b, chain[0], 1.0, mirrored);
+    EXPECT_EQ(write_session(&b.block, wing), SESSION_WRITTEN) << captured();
+    std::string text = quillon_test::read_all(out + "/wing.iuaproc");
+    EXPECT_EQ(count_of(text, " LET SIZE = 0\n"), 1u + 256u + 1u);
+    EXPECT_NE(text.find(model_block(1, title_line("D0"), mirrored, 258)), std::string::npos);
+    ditto(b, chain[levels - 1], 1.0, IDENTITY);
+    EXPECT_EQ(write_session(&b.block, wing), SESSION_FAILED);
+    EXPECT_NE(captured().find("Error: Detail " + std::to_string(chain[0]) +
+                              " is nested more than 256 levels deep\n"),
+              std::string::npos);
+}
