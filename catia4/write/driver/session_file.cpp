@@ -62,7 +62,8 @@ constexpr Session_Line SESSION_HEADER[] = {
     {"*", nullptr},
     {"* o   Enter the DSNAME containing the model files", nullptr},
     {"*", nullptr},
-    {"* o   Select if you wish to create solides from volumes", "* o   Select if you wish to update the created soliides"},
+    {"* o   Select if you wish to create solides from volumes",
+     "* o   Select if you wish to update the created soliides"},
     {"*", nullptr},
     {"* o   A report is save in the information dialog", nullptr},
     {"*", nullptr},
@@ -301,11 +302,11 @@ std::string detail_model_path(Session_Run* run, int detail_id, const Transform4x
                               double scale)
 {
     std::string path;
-    const int made = detail_record(run->block, detail_id) == nullptr
-                         ? DETAIL_NAME_FAILED
-                         : build_detail_file_name(run->catia_file_name, run->block, detail_id,
-                                                  mirror_sign_of(placement), scale, run->list,
-                                                  &path);
+    const int made =
+        detail_record(run->block, detail_id) == nullptr
+            ? DETAIL_NAME_FAILED
+            : build_detail_file_name(run->catia_file_name, run->block, detail_id,
+                                     mirror_sign_of(placement), scale, run->list, &path);
     if (made == DETAIL_NAME_FAILED) {
         print_warn_message("Warn: Failed to build name for gco_id %d\n", detail_id);
         return std::string();
@@ -475,8 +476,7 @@ int find_extension_dot(const char* name)
     return dot == nullptr ? -1 : static_cast<int>(dot - name);
 }
 
-std::string session_base_path(const std::string& catia_file_name,
-                              const std::string& session_value)
+std::string session_base_path(const std::string& catia_file_name, const std::string& session_value)
 {
     const int dot = find_extension_dot(catia_file_name.c_str());
     if (session_value.empty()) return dot > 0 ? catia_file_name.substr(0, dot) : catia_file_name;
@@ -488,8 +488,7 @@ std::string session_base_path(const std::string& catia_file_name,
     return session_value + PLATFORM_SEPARATOR + catia_file_name.substr(from, length);
 }
 
-void compose_ditto_matrix(const Transform4x3& parent, const Transform4x3& ditto,
-                          Transform4x3* out)
+void compose_ditto_matrix(const Transform4x3& parent, const Transform4x3& ditto, Transform4x3* out)
 {
     const bool debug = debug_level == SESSION_MATRIX_DEBUG_LEVEL;
     Transform4x3 c{};

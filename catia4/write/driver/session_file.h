@@ -33,13 +33,11 @@ int find_extension_dot(const char* name);
 // and the session value (empty when none was given): without a value, the output name without
 // its extension; with a value naming an existing file or folder, the value followed by the
 // separator and up to 8 characters of the output's base name; with any other value, the value.
-std::string session_base_path(const std::string& catia_file_name,
-                              const std::string& session_value);
+std::string session_base_path(const std::string& catia_file_name, const std::string& session_value);
 
 // The placement of a ditto with the transformation `ditto` inside a detail placed by `parent`:
 // the rotation D.P with each row of unit length, the translation T_D.P + T_P.
-void compose_ditto_matrix(const Transform4x3& parent, const Transform4x3& ditto,
-                          Transform4x3* out);
+void compose_ditto_matrix(const Transform4x3& parent, const Transform4x3& ditto, Transform4x3* out);
 
 // The construction file being written and its model counter (the next block's number).
 struct Session_Block_Writer {

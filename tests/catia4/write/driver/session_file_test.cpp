@@ -22,8 +22,8 @@ using driver_test::Store_Block;
 
 std::string fixture(const char* name)
 {
-    return quillon_test::read_all(std::string(QUILLON_FIXTURES) +
-                                  "/catia4/write/session_file/" + name);
+    return quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/catia4/write/session_file/" +
+                                  name);
 }
 
 size_t count_of(const std::string& text, const std::string& part)
@@ -103,9 +103,8 @@ protected:
     int detail(Store_Block& b, const char* tag, std::vector<int32_t> members,
                const char* file = nullptr, double scale = 1.0)
     {
-        const int id = b.add(GCO_DETAIL,
-                             create_detail(2700, static_cast<int>(members.size()), members.data()),
-                             'g');
+        const int id = b.add(
+            GCO_DETAIL, create_detail(2700, static_cast<int>(members.size()), members.data()), 'g');
         add_tag_attribute(b.block.gco_data, id, tag);
         if (file != nullptr) {
             register_model(tag, file, scale);
@@ -165,9 +164,9 @@ TEST(SessionSteps, TheExtensionDotIsTheLastDotOfTheBaseName)
     const struct {
         const char* name;
         int dot;
-    } cases[] = {{"wing.model", 4},        {"/out/wing.model", 9}, {"/a.b/wing", -1},
-                 {"/out/wing.v2.model", 12}, {".model", 0},        {"/out/.model", 5},
-                 {"", -1},                 {"wing", -1}};
+    } cases[] = {
+        {"wing.model", 4}, {"/out/wing.model", 9}, {"/a.b/wing", -1}, {"/out/wing.v2.model", 12},
+        {".model", 0},     {"/out/.model", 5},     {"", -1},          {"wing", -1}};
     for (const auto& c : cases) EXPECT_EQ(find_extension_dot(c.name), c.dot) << c.name;
     EXPECT_EQ(find_extension_dot(nullptr), -1);
 }
@@ -297,9 +296,9 @@ TEST_F(SessionFileTest, WithoutASessionValueTheFilesGoBesideTheOutput)
         EXPECT_TRUE(std::filesystem::exists(out + "/" + name)) << name;
     EXPECT_FALSE(std::filesystem::exists(out + "/UPDATE.iuaproc"));
     const std::string session = out + "/wing.iuaproc";
-    EXPECT_EQ(quillon_test::read_all(session),
-              fixture("header_create.txt") + model_block(3, title_line("wing"), IDENTITY, 1) +
-                  fixture("trailer.txt"));
+    EXPECT_EQ(quillon_test::read_all(session), fixture("header_create.txt") +
+                                                   model_block(3, title_line("wing"), IDENTITY, 1) +
+                                                   fixture("trailer.txt"));
     EXPECT_NE(screen.find("    Session IUA  : " + session + "\n\n"), std::string::npos) << screen;
     const std::string log_text = captured();
     const std::string created = "Created Session IUA : ";
@@ -312,8 +311,8 @@ TEST_F(SessionFileTest, WithoutASessionValueTheFilesGoBesideTheOutput)
     EXPECT_LT(kwcout, solide);
     EXPECT_LT(solide, own);
     const std::string rule(80, '-');
-    EXPECT_NE(log_text.find(rule + "\n| Ditto | Detail | Scale | Model name" + std::string(42, ' ') +
-                            "|\n" + rule + "\n\n"),
+    EXPECT_NE(log_text.find(rule + "\n| Ditto | Detail | Scale | Model name" +
+                            std::string(42, ' ') + "|\n" + rule + "\n\n"),
               std::string::npos)
         << log_text;
     // The files are replaced, not appended to, by the next run.
@@ -423,8 +422,9 @@ TEST_F(SessionFileTest, TidyLeavesOutADetailOfDittosOnly)
         for (const std::string& t : c.titles)
             EXPECT_NE(text.find(title_line(t)), std::string::npos) << t;
         for (const std::string& t : c.left_out)
-            EXPECT_NE(log_text.find("Info: " + t + ".model doesn't contain any entities so not "
-                                                   "added\n"),
+            EXPECT_NE(log_text.find("Info: " + t +
+                                    ".model doesn't contain any entities so not "
+                                    "added\n"),
                       std::string::npos)
                 << t << log_text;
         EXPECT_EQ(count_of(log_text, "doesn't contain any entities"), c.left_out.size());
@@ -547,10 +547,9 @@ TEST_F(SessionFileTest, AFailedTopBlockFailsTheSession)
     EXPECT_EQ(write_session(&b.block, name), SESSION_FAILED);
     const std::string log_text = captured();
     EXPECT_NE(log_text.find("Error: Model name is to long\n" + name + "\n"), std::string::npos);
-    const std::string text =
-        quillon_test::read_all(name.substr(0, name.size() - 6) + ".iuaproc");
-    EXPECT_EQ(text, fixture("header_create.txt") +
-                        model_block(1, title_line("BRACKET"), IDENTITY, 1));
+    const std::string text = quillon_test::read_all(name.substr(0, name.size() - 6) + ".iuaproc");
+    EXPECT_EQ(text,
+              fixture("header_create.txt") + model_block(1, title_line("BRACKET"), IDENTITY, 1));
 }
 
 TEST_F(SessionFileTest, TheErrorLimitStopsTheWalk)
