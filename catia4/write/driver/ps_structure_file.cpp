@@ -1,6 +1,9 @@
 #include "catia4/write/driver/ps_structure_file.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -35,6 +38,9 @@ constexpr size_t GEOMETRY_ITEM_LIMIT = 20;
 constexpr int32_t INSTANCE_FIRST = 1;
 constexpr int LEVEL_INDENT = 3;
 constexpr double CM_PER_MM = 0.1;
+// Half the last digit of the orientation's translations (8 decimals) and angles (10).
+constexpr double HALF_TRANSLATION_DIGIT = 0.5e-8;
+constexpr double HALF_ANGLE_DIGIT = 0.5e-10;
 
 bool is_ascii_alnum(char c)
 {
@@ -314,6 +320,13 @@ char replacement_of_run()
     return static_cast<char>(c);
 }
 
+// A value that prints as zero at the precision is written as 0, never as "-0.0...": the angles
+// of an identity come out of the angle search as -0.
+double printed_value(double v, double half_last_digit)
+{
+    return std::fabs(v) < half_last_digit ? 0.0 : v;
+}
+
 void line(Ps_File_State* s, const std::string& text)
 {
     write_text_line(s->file, (std::to_string(s->line) + " " + text).c_str());
@@ -422,7 +435,9 @@ void write_ps_node(Ps_File_State* s, const Ps_Node& n)
 {
     ++s->line;
     char orientation[512];
-    const double* o = n.orientation;
+    double o[PS_ORIENTATION_VALUES];
+    for (int i = 0; i < PS_ORIENTATION_VALUES; ++i)
+        o[i] = printed_value(n.orientation[i], i < 3 ? HALF_TRANSLATION_DIGIT : HALF_ANGLE_DIGIT);
     std::snprintf(orientation, sizeof orientation, "ORIENTATION %.8f %.8f %.8f %.10f %.10f %.10f",
                   o[0], o[1], o[2], o[3], o[4], o[5]);
     line(s, "COMPONENT-NAME " + component_name(n.class_name, n.instance));
