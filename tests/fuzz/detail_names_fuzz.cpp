@@ -97,7 +97,8 @@ void check_path(const std::string& path)
     const size_t ext = std::strlen(DETAIL_MODEL_EXTENSION);
     if (path.size() > static_cast<size_t>(DETAIL_PATH_LIMIT) || path.size() < ext) std::abort();
     if (path.compare(path.size() - ext, ext, DETAIL_MODEL_EXTENSION) != 0) std::abort();
-    const size_t base = path.size() - ext - static_cast<size_t>(find_last_backslash(path.c_str()) + 1);
+    const size_t base =
+        path.size() - ext - static_cast<size_t>(find_last_backslash(path.c_str()) + 1);
     if (base > static_cast<size_t>(DETAIL_BASE_NAME_LIMIT)) std::abort();
 }
 

@@ -228,8 +228,8 @@ void report_new_name(const char* catia_file_name, const Detail_Name_Request& r,
     print_info_message("INFO ASSY:%s\n", catia_file_name);
     print_info_message("INFO ASSY: DETAIL    :%s\n", r.detail_name.c_str());
     print_info_message("INFO ASSY: GEOM FILE :%s\n", path.c_str());
-    print_info_message("INFO ASSY: KWLREF    : %d :SCALE : %f :MIRROR : %s\n", r.detail_id,
-                       r.scale, mirror_sign == MIRROR_NONE ? "no" : "yes");
+    print_info_message("INFO ASSY: KWLREF    : %d :SCALE : %f :MIRROR : %s\n", r.detail_id, r.scale,
+                       mirror_sign == MIRROR_NONE ? "no" : "yes");
     print_info_message("INFO <<<\n\n");
 }
 
@@ -252,8 +252,8 @@ Detail_Name_Options detail_name_options_of_run()
     o.ps_assy = catia_write_settings.catia_file_type == CATIA_FILE_PS_ASSY;
     o.catia_prefix_set = env.catia_prefix_set;
     o.catia_prefix = env.catia_prefix;
-    o.replacement = env.catia_repchar_set ? usable_replacement(env.catia_repchar)
-                                          : DEFAULT_REPLACEMENT;
+    o.replacement =
+        env.catia_repchar_set ? usable_replacement(env.catia_repchar) : DEFAULT_REPLACEMENT;
     o.outchars_set = env.catia_outchars_set;
     o.outchars = env.catia_outchars;
     return o;

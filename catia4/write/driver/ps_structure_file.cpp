@@ -225,8 +225,7 @@ bool orientation_of(const GCO_Ditto& ditto, int32_t mirror, double* o)
     return true;
 }
 
-Ps_Detail_Entry* find_entry(std::vector<Ps_Detail_Entry>* table, int32_t detail_id,
-                            int32_t mirror)
+Ps_Detail_Entry* find_entry(std::vector<Ps_Detail_Entry>* table, int32_t detail_id, int32_t mirror)
 {
     for (Ps_Detail_Entry& e : *table)
         if (e.detail_id == detail_id && e.mirror == mirror) return &e;
@@ -479,8 +478,8 @@ int write_ps_branch(Ps_File_State* s, GCO_Block* block, std::vector<Ps_Detail_En
         n.item_kind = e->item_kind;
         write_ps_node(s, n);
         print_progress_raw("%*s", LEVEL_INDENT * s->level, "");
-        print_info_message("ZID ditto id %d output as node %s_%d\n", ditto_id,
-                           n.class_name.c_str(), n.instance);
+        print_info_message("ZID ditto id %d output as node %s_%d\n", ditto_id, n.class_name.c_str(),
+                           n.instance);
         s->open_details.push_back(ditto->detail_id);
         rc = write_nested(s, block, table, *detail, component_name(n.class_name, n.instance));
         s->open_details.pop_back();

@@ -55,7 +55,7 @@ struct Ps_File_State {
     int line = 0;
     int level = 0;
     std::string root_item;
-    bool concat_assy = false; // item names under the root item name
+    bool concat_assy = false;          // item names under the root item name
     std::vector<int32_t> open_details; // details of the branch being written, outermost first
 };
 

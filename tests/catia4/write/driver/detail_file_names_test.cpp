@@ -33,8 +33,8 @@ protected:
     std::pair<std::string, int> ask(int id, double scale = 1.0, int mirror = 1)
     {
         std::string path;
-        const int rc = build_detail_file_name(out.c_str(), &model.block, id, mirror, scale, &list,
-                                              &path);
+        const int rc =
+            build_detail_file_name(out.c_str(), &model.block, id, mirror, scale, &list, &path);
         return {path, rc};
     }
     std::string in_out(const std::string& name) { return dir + "/out/" + name + ".model"; }
@@ -80,7 +80,8 @@ TEST_F(DetailNamesTest, UnnamedDetailTakesItsGcoIdAndAskedAgainWarns)
     const int unnamed = model.detail(nullptr);
     ASSERT_EQ(unnamed, 417);
     EXPECT_EQ(ask(unnamed), std::make_pair(in_out("417"), 1));
-    const std::string again = logged([&] { EXPECT_EQ(ask(unnamed), std::make_pair(in_out("417"), 0)); });
+    const std::string again =
+        logged([&] { EXPECT_EQ(ask(unnamed), std::make_pair(in_out("417"), 0)); });
     EXPECT_NE(again.find("Warning: Unable to generate unique named file\n"), std::string::npos);
     EXPECT_EQ(ask(unnamed, 0.5), std::make_pair(in_out("417_0.5"), 1));
     EXPECT_EQ(entries(), 2u);
@@ -185,7 +186,8 @@ TEST_F(DetailNamesTest, ReportOfANewName)
 {
     const int bracket = model.detail("bracket");
     const std::string first = logged([&] { ask(bracket, 2.0, -1); });
-    const std::string expected = "\nINFO >>>\nINFO ASSY:" + out + "\nINFO ASSY: DETAIL    :bracket\n" +
+    const std::string expected = "\nINFO >>>\nINFO ASSY:" + out +
+                                 "\nINFO ASSY: DETAIL    :bracket\n" +
                                  "INFO ASSY: GEOM FILE :" + in_out("BRACKET_2") + "\n" +
                                  "INFO ASSY: KWLREF    : " + std::to_string(bracket) +
                                  " :SCALE : 2.000000 :MIRROR : yes\nINFO <<<\n\n";
@@ -289,9 +291,9 @@ struct Real_Name_Case {
 
 TEST(RealDetailName, GeneratedFormsAreNotReal)
 {
-    const Real_Name_Case cases[] = {{nullptr, 0}, {"", 0},      {"#", 0},  {"#123", 0},
-                                    {"#12a", 1},  {"bracket", 1}, {"1#2", 1}, {" #1", 1},
-                                    {"##1", 1}};
+    const Real_Name_Case cases[] = {{nullptr, 0}, {"", 0},     {"#", 0},
+                                    {"#123", 0},  {"#12a", 1}, {"bracket", 1},
+                                    {"1#2", 1},   {" #1", 1},  {"##1", 1}};
     for (const Real_Name_Case& c : cases)
         EXPECT_EQ(is_real_detail_name(c.name), c.expected) << (c.name ? c.name : "(null)");
 }

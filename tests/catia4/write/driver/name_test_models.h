@@ -25,10 +25,10 @@ public:
     // A detail of the members, named by its TAG when one is given.
     int detail(const char* tag, std::vector<int32_t> members = {}, char usage = 'n')
     {
-        const int id = add(GCO_DETAIL,
-                           create_detail(GCO_DETAIL_MEMBERS, static_cast<int>(members.size()),
-                                         members.data()),
-                           usage);
+        const int id =
+            add(GCO_DETAIL,
+                create_detail(GCO_DETAIL_MEMBERS, static_cast<int>(members.size()), members.data()),
+                usage);
         if (tag != nullptr) {
             EXPECT_EQ(add_tag_attribute(block.gco_data, id, tag), 0);
         }

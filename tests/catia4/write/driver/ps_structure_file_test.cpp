@@ -18,14 +18,14 @@ constexpr const char* ZEROS =
 constexpr double MIRROR_X[12] = {-1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
 // The lines of one node, as the structure reader takes them.
-std::string node(int k, const std::string& component, const std::string& class_name,
-                 int instance, const std::string& parent, const char* item, const char* type,
+std::string node(int k, const std::string& component, const std::string& class_name, int instance,
+                 const std::string& parent, const char* item, const char* type,
                  const char* orientation = ZEROS)
 {
     const std::string n = std::to_string(k) + " ";
     std::string s = n + "COMPONENT-NAME " + component + "\n" + n + "CLASS-NAME " + class_name +
-                    "\n" + n + "INSTANCE " + std::to_string(instance) + "\n" + n +
-                    "PARENT-NAME " + parent + "\n";
+                    "\n" + n + "INSTANCE " + std::to_string(instance) + "\n" + n + "PARENT-NAME " +
+                    parent + "\n";
     if (item != nullptr) s += n + "ITEM-NAME " + item + "\n";
     return s + n + "TYPE " + type + "\n" + n + "COMPONENT-ORDER 1\n" + n + orientation + "\n";
 }
@@ -63,8 +63,8 @@ TEST_F(PsStructureTest, OneDittoOfADetailWithGeometry)
 {
     model.ditto(bracket());
     ASSERT_EQ(write(), 0);
-    EXPECT_EQ(ps(), root_node() + node(2, "bracket_1", "bracket", 1, "wing_1", "bracket",
-                                       "P CATMODEL N"));
+    EXPECT_EQ(ps(), root_node() +
+                        node(2, "bracket_1", "bracket", 1, "wing_1", "bracket", "P CATMODEL N"));
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].tag_name, "Bracket");
     EXPECT_EQ(table[0].item_kind, 1);
@@ -78,8 +78,8 @@ TEST_F(PsStructureTest, DetailOfDittosOnlyIsAClassNodeWithoutItem)
     const int holder = model.detail("Bracket", {inner}, GCO_USAGE_USED);
     model.ditto(holder);
     ASSERT_EQ(write(), 0);
-    EXPECT_EQ(ps(), root_node() + node(2, "bracket_1", "bracket", 1, "wing_1", nullptr,
-                                       "C NONE N") +
+    EXPECT_EQ(ps(), root_node() +
+                        node(2, "bracket_1", "bracket", 1, "wing_1", nullptr, "C NONE N") +
                         node(3, "nut_1", "nut", 1, "bracket_1", "nut", "P CATMODEL N"));
 }
 
@@ -119,10 +119,10 @@ TEST_F(PsStructureTest, TopLevelGeometryNodeComesBeforeTheDittos)
     model.ditto(bracket());
     ASSERT_EQ(write(1), 0);
     EXPECT_EQ(geometry_item, "geom-wing");
-    EXPECT_EQ(ps(), root_node() +
-                        node(2, "geom-wing_1", "geom-wing", 1, "wing_1", "geom-wing",
-                             "P CATMODEL N") +
-                        node(3, "bracket_1", "bracket", 1, "wing_1", "bracket", "P CATMODEL N"));
+    EXPECT_EQ(ps(),
+              root_node() +
+                  node(2, "geom-wing_1", "geom-wing", 1, "wing_1", "geom-wing", "P CATMODEL N") +
+                  node(3, "bracket_1", "bracket", 1, "wing_1", "bracket", "P CATMODEL N"));
     // The item is cut to 20 characters.
     out = dir + "/out/" + std::string(30, 'w');
     ASSERT_EQ(write(2), 0);
@@ -166,16 +166,11 @@ struct Ps_Name_Case {
 TEST_F(NameTest, CleanPsNameModes)
 {
     const Ps_Name_Case cases[] = {
-        {"Part_A.1", PS_CLASS_NAME, "part_a.1"},
-        {"Part_A.1", PS_ITEM_NAME, "PART&A@1"},
-        {"  a b  ", PS_CLASS_NAME, "a+b"},
-        {"/x/y", PS_ITEM_NAME, "=X.Y"},
-        {"=x=y", PS_CLASS_NAME, "/x+y"},
-        {"a&b@c", PS_CLASS_NAME, "a_b.c"},
-        {"a#$%&+-@", PS_ITEM_NAME, "A#$%&+-@"},
-        {"a%_.-+#$@", PS_CLASS_NAME, "a%_.-+#$."},
-        {"a!b\xe9", PS_ITEM_NAME, "A+B+"},
-        {"   ", PS_CLASS_NAME, ""},
+        {"Part_A.1", PS_CLASS_NAME, "part_a.1"}, {"Part_A.1", PS_ITEM_NAME, "PART&A@1"},
+        {"  a b  ", PS_CLASS_NAME, "a+b"},       {"/x/y", PS_ITEM_NAME, "=X.Y"},
+        {"=x=y", PS_CLASS_NAME, "/x+y"},         {"a&b@c", PS_CLASS_NAME, "a_b.c"},
+        {"a#$%&+-@", PS_ITEM_NAME, "A#$%&+-@"},  {"a%_.-+#$@", PS_CLASS_NAME, "a%_.-+#$."},
+        {"a!b\xe9", PS_ITEM_NAME, "A+B+"},       {"   ", PS_CLASS_NAME, ""},
     };
     for (const Ps_Name_Case& c : cases) {
         std::string out;
@@ -241,9 +236,8 @@ TEST_F(PsStructureTest, DittoMissingFromTheTableStopsTheStructure)
     const int detail = bracket();
     model.ditto(detail);
     std::vector<Ps_Detail_Entry> empty;
-    const std::string text = logged([&] {
-        EXPECT_NE(write_ps_file(out.c_str(), &model.block, &empty, 0, &geometry_item), 0);
-    });
+    const std::string text = logged(
+        [&] { EXPECT_NE(write_ps_file(out.c_str(), &model.block, &empty, 0, &geometry_item), 0); });
     EXPECT_NE(text.find("Error in scan for detail " + std::to_string(detail) + "\n"),
               std::string::npos);
     EXPECT_EQ(ps(), root_node());
