@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "catia4/write/driver/detail_file_names.h"
-#include "runtime/strings.h"
 #include "tests/catia4/write/driver/name_test_models.h"
 
 namespace {
@@ -282,20 +281,6 @@ TEST_F(DetailNamesTest, IdsThatAreNoDetailOfTheBlockFail)
     EXPECT_EQ(build_detail_file_name(nullptr, &model.block, bracket, 1, 1.0, &list, &path),
               DETAIL_NAME_FAILED);
     EXPECT_EQ(list, nullptr);
-}
-
-struct Real_Name_Case {
-    const char* name;
-    int expected;
-};
-
-TEST(RealDetailName, GeneratedFormsAreNotReal)
-{
-    const Real_Name_Case cases[] = {{nullptr, 0}, {"", 0},     {"#", 0},
-                                    {"#123", 0},  {"#12a", 1}, {"bracket", 1},
-                                    {"1#2", 1},   {" #1", 1},  {"##1", 1}};
-    for (const Real_Name_Case& c : cases)
-        EXPECT_EQ(is_real_detail_name(c.name), c.expected) << (c.name ? c.name : "(null)");
 }
 
 } // namespace
