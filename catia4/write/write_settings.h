@@ -307,6 +307,10 @@ struct Catia_Write_Settings {
     bool no_sigtrp = false;
     bool gvp = false;
     std::string noshow_element_file;
+    // The detail model file names and the structure file's item names: the top-level name put
+    // before them ("concat_assy", "contained"). The option's home is the program's assembly
+    // settings; the program hands it to the writer with the others it passes on.
+    bool concat_assy = false;
     // "ident_curve_tol": the tolerance of identical curves; -1 none.
     double ident_curve_tolerance = -1.0;
     std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix
