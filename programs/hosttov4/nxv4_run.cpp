@@ -58,6 +58,7 @@ void write_leg(char* catia_name, const char* catia_title, GCO_Block* block)
 {
     // The assembly switches the reader's keywords set, as the detail models read them.
     catia_write_settings.delete_parts = addin_options.assembly.delete_parts != 0;
+    catia_write_settings.concat_assy = addin_options.assembly.concat_assy != 0;
     catia_write_settings.struct_read = catia4_driver_settings.struct_read != 0;
     const int result = write_catia_v4(catia_name, catia_title, block);
     if (result != 0 && run_status.write_status == 0) run_status.write_status = result;

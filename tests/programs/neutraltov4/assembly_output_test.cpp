@@ -26,12 +26,13 @@ using Point = std::array<double, 3>;
 
 namespace {
 
-// Point (1, 2, 3) the one member of detail 1; ditto 2 places it at identity, ditto 3 at scale 2
+// Point (1, 2, 3) the one member of detail 1 (TAG bracket: the structure file names its nodes by
+// it); ditto 2 places it at identity, ditto 3 at scale 2
 // moved by (100, 0, 0), ditto 4 mirrored in x and moved by (0, 100, 0).
 const char* const placed_detail =
     "KWC ZID ,9,5,1\n"
     "#0,7,0,2,1,0,109,0,121,121,103,10,0,1,0\n1,1,2,3\n"
-    "#1,8,0,2,35,0,109,0,121,121,103,10,0,1,0\n3,1,0\n"
+    "#1,8,0,2,35,0,109,0,121,121,103,10,0,1,1,107,1001,3,TAG,116,1,7,bracket\n3,1,0\n"
     "#2,9,0,2,36,0,109,0,121,121,110,10,0,1,0\n3,1,1,1,0,0,0,1,0,0,0,1,0,0,0\n"
     "#3,10,0,2,36,0,109,0,121,121,110,10,0,1,0\n3,1,2,1,0,0,0,1,0,0,0,1,100,0,0\n"
     "#4,11,0,2,36,0,109,0,121,121,110,10,0,1,0\n3,1,1,-1,0,0,0,1,0,0,0,1,0,100,0\n";

@@ -464,11 +464,12 @@ TEST_F(AssemblyOutputTest, AStructureOnlyWriteSucceedsWithItsStructureFile)
     Assembly a;
     a.ditto(IDENTITY, 1.0);
     catia_write_settings.struct_read = true;
-    const std::string name = dir + "/out/wing";
+    // ps_assy turns the whole name to lower case.
+    const std::string name = short_dir + "/out/wing";
     const int result = drive(name, &a.b.block, CATIA_FILE_PS_ASSY);
     EXPECT_EQ(result, 0) << captured();
     EXPECT_TRUE(std::filesystem::exists(name + "/_ps"));
-    for (const auto& e : std::filesystem::directory_iterator(dir + "/out"))
+    for (const auto& e : std::filesystem::directory_iterator(short_dir + "/out"))
         EXPECT_NE(e.path().extension(), ".model") << e.path();
 }
 
