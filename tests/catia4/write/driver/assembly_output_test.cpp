@@ -522,3 +522,51 @@ TEST_F(AssemblyOutputTest, ANestedDittoIsLeftToThePlacement)
     EXPECT_EQ(run.errors, 0) << captured();
     expect_points(run.paths()[0], {{9, 9, 9}});
 }
+
+namespace {
+
+int refused_create(int, const char*, const char*, double, double)
+{
+    return 312;
+}
+int close_meeting_a_stop(const char* path, const char* title)
+{
+    std::raise(SIGTERM);
+    return close_written_model_catia(path, title);
+}
+
+} // namespace
+
+// A detail model that cannot be created fails its detail with the model writer's status; a name
+// that cannot be made (a path over the limit) fails it before anything is written.
+TEST_F(AssemblyOutputTest, AModelOrANameThatCannotBeMadeFailsTheDetail)
+{
+    Assembly a;
+    catia_model_write_steps.create = refused_create;
+    Detail_Run run;
+    EXPECT_NE(run.write(out, a, IDENTITY, 1.0), 0);
+    EXPECT_EQ(run.models, 1) << "the model was tried";
+    EXPECT_EQ(run.written, 0);
+    reset_catia_model_write_steps();
+    const std::string deep = dir + "/" + std::string(240, 'd');
+    std::filesystem::create_directories(deep);
+    Detail_Run long_name;
+    EXPECT_EQ(long_name.write(deep + "/wing.model", a, IDENTITY, 1.0), DETAIL_MODEL_NO_NAME);
+    EXPECT_EQ(long_name.models, 0);
+}
+
+// A request to stop met in a detail model ends the write at once: no structure file after it.
+TEST_F(AssemblyOutputTest, AStopInADetailModelEndsTheWrite)
+{
+    Assembly a;
+    a.ditto(IDENTITY, 1.0);
+    catia_model_write_steps.close = close_meeting_a_stop;
+    int result = 0;
+    const std::string screen =
+        screen_of([&] { result = drive(short_dir + "/out/wing", &a.b.block, CATIA_FILE_PS_ASSY); });
+    EXPECT_EQ(result, CATIA_WRITE_SIGNAL);
+    EXPECT_EQ(screen.find("_ps"), std::string::npos) << screen;
+    EXPECT_FALSE(std::filesystem::exists(short_dir + "/out/wing/_ps"));
+    EXPECT_EQ(pending_stop_request(), 0);
+    EXPECT_EQ(recovery_top, nullptr);
+}
