@@ -6,12 +6,14 @@
 // SessionWrite: write_session_iua over the whole model (its four files rewritten each time),
 // the detail model files already there (empty). CopyDetail: copy_detail_block of the inner
 // detail 1,000 times, the least the session writer's copies cost. Reported: the time of each and,
-// on SessionWrite, the ratio of its time to the copies' time of the same run ("ratio_to_copies").
+// on SessionWrite, the ratio of its time to the copies' time of the same run ("ratio_to_copies")
+// and the model blocks written (2,001: the top-level model and both details of each ditto).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -58,10 +60,10 @@ struct Session_Model {
     }
     int detail(const std::vector<int32_t>& members, const char* name)
     {
-        const int id = add(GCO_DETAIL,
-                           create_detail(GCO_DETAIL_MEMBERS, static_cast<int>(members.size()),
-                                         members.data()),
-                           'g');
+        const int id =
+            add(GCO_DETAIL,
+                create_detail(GCO_DETAIL_MEMBERS, static_cast<int>(members.size()), members.data()),
+                'g');
         add_tag_attribute(block.gco_data, id, name);
         return id;
     }
@@ -143,6 +145,13 @@ void BM_SessionWrite(benchmark::State& state)
             state.SkipWithError("the session file failed");
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    // The model blocks the file holds: the top-level model and two per top-level ditto.
+    std::ifstream session(m.dir + "/WING.iuaproc");
+    int blocks = 0;
+    for (std::string line; std::getline(session, line);)
+        if (line.rfind("*--- ", 0) == 0) ++blocks;
+    if (blocks != 2 * DITTOS + 1) state.SkipWithError("placements lost");
+    state.counters["blocks"] = blocks;
     const double per_write = seconds / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * DITTOS);
     state.counters["dittos"] = DITTOS;
