@@ -103,7 +103,7 @@ void drop_nested_dittos()
     }
 }
 
-// Steps 7 to 9: the detail copied, scaled and written as a model of its own.
+// The detail copied, scaled and written as a model of its own; the copy freed in any case.
 int write_detail_block(const Detail_Model_Call& c, GCO_Data* slots, int count, int detail_id,
                        double factor)
 {
@@ -123,7 +123,8 @@ int write_detail_block(const Detail_Model_Call& c, GCO_Data* slots, int count, i
     return result;
 }
 
-// Steps 4 to 9, inside the recovery point.
+// Inside the recovery point: the file's name, then the model unless it has one already, the run
+// is structure-only or a file of the name is used as it is.
 int detail_model_steps(const Detail_Model_Call& c, const char* catia_file_name, GCO_Data* slots,
                        int count, int detail_id, double scale, int sign, Detail_File_Entry** list)
 {
@@ -144,8 +145,8 @@ int detail_model_steps(const Detail_Model_Call& c, const char* catia_file_name, 
     return write_detail_block(c, slots, count, detail_id, scale * sign);
 }
 
-// Step 11: the model the signal met is given up (its record files too) and the walk is to end,
-// since what the signal broke is not known.
+// A signal in the detail model: the model is given up (its record files too) and the walk is to
+// end, since what the signal broke is not known.
 int detail_signal_path(int jump_value, const char* catia_file_name)
 {
     const int s = catia_signal_number(jump_value);
