@@ -142,6 +142,28 @@ TEST_F(DetailNamesTest, ConcatAssyNumericFormLosesTheEndOfTheTopLevelName)
     EXPECT_EQ(ask(unnamed).first, dir + "/out/" + std::string(64, 'w') + ".m_0.model");
 }
 
+TEST_F(DetailNamesTest, LongPrefixVariableThatNoRepairBringsWithin68Fails)
+{
+    set_name_variable("KW_CATIA_PREFIX", std::string(70, 'P').c_str());
+    // Only the one character of the output's base name may go: 72 stays over 68.
+    out = dir + "/out/w";
+    const int unnamed = model.detail(nullptr);
+    const int named = model.detail("bracket");
+    for (int id : {unnamed, named}) {
+        run_status.write_status = RUN_STATUS_OK;
+        std::pair<std::string, int> got;
+        const std::string text = logged([&] { got = ask(id); });
+        EXPECT_EQ(got.second, DETAIL_NAME_FAILED) << id;
+        EXPECT_NE(text.find("no model file name of at most 68 characters"), std::string::npos)
+            << text;
+        EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    }
+    EXPECT_EQ(list, nullptr);
+    // A longer output base gives the repair room: the characters before its end go.
+    out = dir + "/out/wing.model";
+    EXPECT_EQ(ask(unnamed), std::make_pair(dir + "/out/" + std::string(66, 'P') + ".0.model", 1));
+}
+
 struct Clean_Case {
     const char* name;
     bool ps_assy;
