@@ -85,6 +85,11 @@ TEST_F(DetailNamesTest, UnnamedDetailTakesItsGcoIdAndAskedAgainWarns)
     EXPECT_EQ(ask(unnamed, 0.5), std::make_pair(in_out("417_0.5"), 1));
     EXPECT_EQ(entries(), 2u);
     EXPECT_EQ(run_status.write_status, RUN_STATUS_OK);
+    // -0.5 writes as 0.5, and the numeric form has no retry: its model must not be taken for
+    // the one at 0.5, so the detail fails.
+    EXPECT_EQ(ask(unnamed, -0.5).second, DETAIL_NAME_FAILED);
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_EQ(entries(), 2u);
 }
 
 TEST_F(DetailNamesTest, BaseNamesLongerThan68TakeTheNumericForm)
