@@ -237,6 +237,7 @@ void report_new_name(const char* catia_file_name, const Detail_Name_Request& r,
 
 void free_detail_file_list(Detail_File_Entry** head)
 {
+    if (head == nullptr) return;
     while (*head != nullptr) {
         Detail_File_Entry* next = (*head)->next;
         delete *head;
