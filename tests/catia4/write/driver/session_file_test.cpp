@@ -648,3 +648,23 @@ TEST_F(SessionFileTest, NestingIsBoundedAndAMirroredPlacementKeptAsStored)
                               " is nested more than 256 levels deep\n"),
               std::string::npos);
 }
+
+TEST_F(SessionFileTest, AnUnnamedDetailIsFoundUnderItsGcoId)
+{
+    NEEDS_SESSION_PIECES();
+    Store_Block b;
+    const int p1 = b.point(1, 0, 0, 'g');
+    const int32_t members[1] = {p1};
+    const int unnamed = b.add(GCO_DETAIL, create_detail(2700, 1, members), 'g');
+    ditto(b, unnamed, 1.0, IDENTITY);
+    // The driver's detail walk names the file first and writes it.
+    std::string path;
+    ASSERT_EQ(build_detail_file_name(wing.c_str(), &b.block, unnamed, 1, 1.0, &list, &path), 1);
+    EXPECT_EQ(path, out + "/" + std::to_string(unnamed) + ".model");
+    std::ofstream(path) << "model";
+    EXPECT_EQ(write_session(&b.block, wing), SESSION_WRITTEN) << captured();
+    const std::string text = quillon_test::read_all(out + "/wing.iuaproc");
+    EXPECT_NE(text.find(model_block(1, title_line(std::to_string(unnamed)), IDENTITY, 2)),
+              std::string::npos)
+        << text;
+}
