@@ -44,6 +44,8 @@ void finish_all_settings()
     finish_nxv4_output_settings();
     // A part whose names are not read has no names to write as tags.
     if (addin_options.assembly.read_name == 0) catia_write_settings.use_tag = false;
+    // The writer names detail models and structure items after the assembly option.
+    catia_write_settings.concat_assy = addin_options.assembly.concat_assy != 0;
 }
 
 } // namespace

@@ -126,12 +126,23 @@ void ask_names(const std::vector<std::string>& f, GCO_Block* b, const int* ids, 
     free_detail_file_list(&list);
 }
 
+std::string scratch_folder;
+
+void remove_scratch_folder()
+{
+    if (!scratch_folder.empty()) remove_dir_tree(scratch_folder.c_str());
+}
+
+// The structure file's output inside a folder of the process, removed at its end.
 const std::string& scratch_output()
 {
     static std::string out;
     if (out.empty()) {
         char folder[] = "/tmp/quillon_detail_names_XXXXXX";
-        if (mkdtemp(folder) != nullptr) out = std::string(folder) + "/wing";
+        if (mkdtemp(folder) == nullptr) return out;
+        scratch_folder = folder;
+        std::atexit(remove_scratch_folder);
+        out = scratch_folder + "/wing";
     }
     return out;
 }

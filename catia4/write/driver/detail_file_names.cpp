@@ -115,9 +115,7 @@ std::string numeric_candidate(const Detail_Name_Request& r)
 std::string suffixed_candidate(const Detail_Name_Request& r, const std::string& name)
 {
     std::string c = r.prefix + name + scale_suffix(r.scale) + "_" + std::to_string(r.detail_id);
-    if (base_length(c) > static_cast<size_t>(DETAIL_BASE_NAME_LIMIT)) return numeric_candidate(r);
-    repair_length(r, &c);
-    return c;
+    return base_length(c) > static_cast<size_t>(DETAIL_BASE_NAME_LIMIT) ? numeric_candidate(r) : c;
 }
 
 // A detail without a model file name: its error line was printed; the run's data is short.
@@ -128,7 +126,7 @@ int detail_failed()
 }
 
 // The clash of the last candidate: kept for the same detail and scale asked again (its file is
-// the one already made), a failure when the file is another detail's.
+// the one already made), a failure when the file was made for another detail or scale.
 int unresolved_clash(const Detail_Name_Request& r, const Detail_File_Entry& clash,
                      const std::string& candidate, std::string* base)
 {
@@ -137,8 +135,9 @@ int unresolved_clash(const Detail_Name_Request& r, const Detail_File_Entry& clas
         *base = candidate;
         return 0;
     }
-    print_error_message("Error - detail %d would take the model file %s of another detail\n",
-                        r.detail_id, candidate.c_str());
+    print_error_message("Error - detail %d at scale %g would take the model file %s made for gco "
+                        "id %d at scale %g\n",
+                        r.detail_id, r.scale, candidate.c_str(), clash.detail_id, clash.scale);
     return detail_failed();
 }
 
@@ -237,6 +236,7 @@ void report_new_name(const char* catia_file_name, const Detail_Name_Request& r,
 
 void free_detail_file_list(Detail_File_Entry** head)
 {
+    if (head == nullptr) return;
     while (*head != nullptr) {
         Detail_File_Entry* next = (*head)->next;
         delete *head;

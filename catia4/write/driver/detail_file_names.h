@@ -11,8 +11,8 @@ struct GCO_Block;
 // One entry of the detail file list, in order of creation. Names are held whole: no fixed room.
 struct Detail_File_Entry {
     std::string detail_name; // the detail's TAG; empty for an unnamed detail
-    std::string file_name; // the generated path, without ".model"; empty after an unresolved clash
-    double scale = 1.0;    // the scale the file was made for
+    std::string file_name;   // the generated path, without ".model"; set when the entry is made
+    double scale = 1.0;      // the scale the file was made for
     Detail_File_Entry* next = nullptr;
     int detail_id = -1; // the gco id of the detail the file was made for
 };

@@ -36,6 +36,9 @@ constexpr const char* MIRROR_ITEM_FORM = "psm-";
 constexpr const char* GEOMETRY_NODE_FORM = "geom-";
 constexpr size_t GEOMETRY_ITEM_LIMIT = 20;
 constexpr int32_t INSTANCE_FIRST = 1;
+// The geometry node stands for one model, as a detail with own members does.
+constexpr int GEOMETRY_ITEM_KIND = 1;
+constexpr int TRANSLATION_VALUES = 3;
 constexpr int LEVEL_INDENT = 3;
 constexpr double CM_PER_MM = 0.1;
 // Half the last digit of the orientation's translations (8 decimals) and angles (10).
@@ -375,7 +378,7 @@ void write_top_nodes(Ps_File_State* s, const std::string& root, int geometry_cou
     g.class_name = GEOMETRY_NODE_FORM + root;
     g.item_name = g.class_name.substr(0, GEOMETRY_ITEM_LIMIT);
     g.parent_name = component_name(root, INSTANCE_FIRST);
-    g.item_kind = 1;
+    g.item_kind = GEOMETRY_ITEM_KIND;
     if (geometry_item != nullptr) *geometry_item = g.item_name;
     write_ps_node(s, g);
     print_info_message("Root Node Geometry Present... Added Node %s_1 to contain it\n",
@@ -436,7 +439,8 @@ void write_ps_node(Ps_File_State* s, const Ps_Node& n)
     char orientation[512];
     double o[PS_ORIENTATION_VALUES];
     for (int i = 0; i < PS_ORIENTATION_VALUES; ++i)
-        o[i] = printed_value(n.orientation[i], i < 3 ? HALF_TRANSLATION_DIGIT : HALF_ANGLE_DIGIT);
+        o[i] = printed_value(n.orientation[i],
+                             i < TRANSLATION_VALUES ? HALF_TRANSLATION_DIGIT : HALF_ANGLE_DIGIT);
     std::snprintf(orientation, sizeof orientation, "ORIENTATION %.8f %.8f %.8f %.10f %.10f %.10f",
                   o[0], o[1], o[2], o[3], o[4], o[5]);
     line(s, "COMPONENT-NAME " + component_name(n.class_name, n.instance));

@@ -11,6 +11,7 @@
 #include "catia4/write/driver/detail_file_names.h"
 #include "catia4/write/driver/session_companions.h"
 #include "catia4/write/write_settings.h"
+#include "gco/attributes/transform_attributes.h"
 #include "gco/copy/details.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
@@ -143,8 +144,13 @@ constexpr Session_Line SESSION_TRAILER[] = {
 
 constexpr const char* SESSION_FILE_EXTENSION = ".iuaproc";
 
+// The progress table of the placements.
 const char* const TABLE_RULE =
     "--------------------------------------------------------------------------------\n";
+const char* const TABLE_HEAD =
+    "| Ditto | Detail | Scale | Model name                                          |\n";
+const char* const TABLE_ROW_RULE =
+    "|-------+--------+-------+-----------------------------------------------------|\n";
 
 // The settings the session file reads, taken once when its write starts.
 struct Session_Options {
@@ -417,9 +423,8 @@ int walk_dittos(Session_Run* run)
     for (int id = 0; id < block->num_ents; ++id) {
         if (limit != 0 && run->errors != nullptr && *run->errors >= limit) break;
         const GCO_Ditto* d = ditto_record(block, id);
-        if (d == nullptr || block->gco_data[id].header->usage != 'n') continue;
-        print_info_message("|-------+--------+-------+-----------------------------------------"
-                           "------------|\n");
+        if (d == nullptr || block->gco_data[id].header->usage != GCO_USAGE_TOP) continue;
+        print_info_message("%s", TABLE_ROW_RULE);
         print_info_message("| %5d | %6d | %5g | ", id, d->detail_id, d->scale);
         if (add_detail_to_session(run, d->detail_id, ditto_transform(*d), d->scale) != 0) {
             print_error_message("Error creating scaled detail \n");
@@ -434,8 +439,7 @@ int walk_dittos(Session_Run* run)
 int write_construction_body(Session_Run* run)
 {
     print_info_message("%s", TABLE_RULE);
-    print_info_message("| Ditto | Detail | Scale | Model name                                "
-                       "          |\n");
+    print_info_message("%s", TABLE_HEAD);
     int result = SESSION_WRITTEN;
     // Without its master block the session cannot be built, but the details are still listed.
     if (write_session_model_block(&run->writer, SESSION_MODE_TOP, run->catia_file_name,

@@ -85,6 +85,11 @@ TEST_F(DetailNamesTest, UnnamedDetailTakesItsGcoIdAndAskedAgainWarns)
     EXPECT_EQ(ask(unnamed, 0.5), std::make_pair(in_out("417_0.5"), 1));
     EXPECT_EQ(entries(), 2u);
     EXPECT_EQ(run_status.write_status, RUN_STATUS_OK);
+    // -0.5 writes as 0.5, and the numeric form has no retry: its model must not be taken for
+    // the one at 0.5, so the detail fails.
+    EXPECT_EQ(ask(unnamed, -0.5).second, DETAIL_NAME_FAILED);
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_EQ(entries(), 2u);
 }
 
 TEST_F(DetailNamesTest, BaseNamesLongerThan68TakeTheNumericForm)
@@ -140,6 +145,28 @@ TEST_F(DetailNamesTest, ConcatAssyNumericFormLosesTheEndOfTheTopLevelName)
     const int unnamed = model.detail(nullptr);
     // Base: 64 w, ".model", "_0" is 72: the 4 characters before the end of the output name go.
     EXPECT_EQ(ask(unnamed).first, dir + "/out/" + std::string(64, 'w') + ".m_0.model");
+}
+
+TEST_F(DetailNamesTest, LongPrefixVariableThatNoRepairBringsWithin68Fails)
+{
+    set_name_variable("KW_CATIA_PREFIX", std::string(70, 'P').c_str());
+    // Only the one character of the output's base name may go: 72 stays over 68.
+    out = dir + "/out/w";
+    const int unnamed = model.detail(nullptr);
+    const int named = model.detail("bracket");
+    for (int id : {unnamed, named}) {
+        run_status.write_status = RUN_STATUS_OK;
+        std::pair<std::string, int> got;
+        const std::string text = logged([&] { got = ask(id); });
+        EXPECT_EQ(got.second, DETAIL_NAME_FAILED) << id;
+        EXPECT_NE(text.find("no model file name of at most 68 characters"), std::string::npos)
+            << text;
+        EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    }
+    EXPECT_EQ(list, nullptr);
+    // A longer output base gives the repair room: the characters before its end go.
+    out = dir + "/out/wing.model";
+    EXPECT_EQ(ask(unnamed), std::make_pair(dir + "/out/" + std::string(66, 'P') + ".0.model", 1));
 }
 
 struct Clean_Case {

@@ -256,6 +256,34 @@ TEST_F(PsStructureTest, MemberIdsOutsideTheBlockStopTheStructure)
     EXPECT_EQ(ps(), root_node());
 }
 
+TEST_F(PsStructureTest, DetailWithoutItsMemberListOrABranchOfNoDittoStops)
+{
+    const int detail = bracket();
+    const int top = model.ditto(detail);
+    ASSERT_EQ(build_ps_detail_table(&model.block, &table), 0);
+    auto* d = static_cast<GCO_Detail*>(model[detail].entity);
+    std::free(d->ents);
+    d->ents = nullptr;
+    d->num_ents = 2;
+    Ps_File_State state;
+    state.file = std::tmpfile();
+    std::string text = logged([&] {
+        EXPECT_EQ(write_ps_branch(&state, &model.block, &table, top, "wing_1"), -1);
+        EXPECT_EQ(write_ps_branch(&state, &model.block, &table, detail, "wing_1"), -1);
+        EXPECT_EQ(write_ps_branch(&state, &model.block, &table, -5, "wing_1"), -1);
+    });
+    EXPECT_NE(text.find("Error - detail " + std::to_string(detail) + " has no member list\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Error - gco id " + std::to_string(detail) + " is no ditto"),
+              std::string::npos);
+    EXPECT_NE(text.find("Error - gco id -5 is no ditto"), std::string::npos);
+    EXPECT_EQ(quillon_test::read_from_start(state.file), "");
+    EXPECT_EQ(state.level, 0);
+    std::fclose(state.file);
+    d->num_ents = 0;
+}
+
 TEST_F(PsStructureTest, DetailPlacedInsideItselfStopsWithoutEndlessNesting)
 {
     const int detail = model.detail("Loop", {}, GCO_USAGE_USED);

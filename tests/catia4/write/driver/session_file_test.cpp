@@ -10,7 +10,6 @@
 
 #include "catia4/write/driver/assembly_output.h"
 #include "catia4/write/driver/detail_file_names.h"
-#include "catia4/write/driver/session_companions.h"
 #include "catia4/write/driver/session_file.h"
 #include "catia4/write/write_settings.h"
 #include "gco/store/structure_records.h"
@@ -66,16 +65,6 @@ std::string model_block(int imode, const std::string& title_lines, const Transfo
 std::string title_line(const std::string& name)
 {
     return " LET TITLE = '" + name + "'\n";
-}
-
-// Whether the pieces this file calls are built in this tree: the session file of a real run
-// needs the detail model names and the companion texts.
-bool companions_built()
-{
-    FILE* f = std::tmpfile();
-    const int rc = write_session_companion(f, Session_Companion::KWCOUT);
-    std::fclose(f);
-    return rc == 0;
 }
 
 class SessionFileTest : public driver_test::DriverTest {
@@ -134,26 +123,7 @@ protected:
     {
         return write_session_iua(name.c_str(), block, &list, &errors);
     }
-    // Skips a test that needs the detail model names or the companion texts when this tree
-    // holds neither yet.
-    bool pieces_missing()
-    {
-        Store_Block b;
-        const int d = detail(b, "probe", {});
-        std::string path;
-        Detail_File_Entry* probe = nullptr;
-        const bool names = build_detail_file_name(wing.c_str(), &b.block, d, 1, 1.0, &probe,
-                                                  &path) != DETAIL_NAME_FAILED;
-        free_detail_file_list(&probe);
-        std::filesystem::remove_all(out);
-        std::filesystem::create_directories(out);
-        std::fflush(log);
-        return !names || !companions_built();
-    }
 };
-
-#define NEEDS_SESSION_PIECES()                                                                     \
-    if (pieces_missing()) GTEST_SKIP() << "detail model names or companion texts not built here"
 
 } // namespace
 
@@ -285,15 +255,18 @@ TEST_F(SessionFileTest, ALongTitleIsContinuedAndATooLongPathHasNoBlock)
 
 TEST_F(SessionFileTest, WithoutASessionValueTheFilesGoBesideTheOutput)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     b.point(0, 0, 0);
     std::string screen;
     int rc = -9;
     screen = screen_of([&] { rc = write_session(&b.block, wing); });
     EXPECT_EQ(rc, SESSION_WRITTEN);
+    // The companions as their golden copies hold them.
     for (const char* name : {"KWCSAD.iuaproc", "KWCOUT.iuapanel", "SOLIDE.iuaproc"})
-        EXPECT_TRUE(std::filesystem::exists(out + "/" + name)) << name;
+        EXPECT_EQ(
+            quillon_test::read_all(out + "/" + name),
+            quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/catia4/write/session/" + name))
+            << name;
     EXPECT_FALSE(std::filesystem::exists(out + "/UPDATE.iuaproc"));
     const std::string session = out + "/wing.iuaproc";
     EXPECT_EQ(quillon_test::read_all(session), fixture("header_create.txt") +
@@ -322,7 +295,6 @@ TEST_F(SessionFileTest, WithoutASessionValueTheFilesGoBesideTheOutput)
 
 TEST_F(SessionFileTest, ASessionFolderTakesEightCharactersOfTheName)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     const std::string folder = dir + "/sess";
     std::filesystem::create_directories(folder);
@@ -341,7 +313,6 @@ TEST_F(SessionFileTest, ASessionFolderTakesEightCharactersOfTheName)
 
 TEST_F(SessionFileTest, SolideGivesTheUpdateForm)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     for (int mode : {CATIA_SOLID_MODE_SOLIDE, CATIA_SOLID_MODE_SOLIDV}) {
         std::filesystem::remove_all(out);
@@ -359,7 +330,6 @@ TEST_F(SessionFileTest, SolideGivesTheUpdateForm)
 
 TEST_F(SessionFileTest, ANestedDittoIsPlacedInsideItsParentBeforeIt)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     const int p1 = b.point(1, 0, 0, 'g');
     const int bracket = detail(b, "bracket", {p1}, "BRACKET");
@@ -392,7 +362,6 @@ TEST_F(SessionFileTest, ANestedDittoIsPlacedInsideItsParentBeforeIt)
 
 TEST_F(SessionFileTest, TidyLeavesOutADetailOfDittosOnly)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     const int p1 = b.point(1, 0, 0, 'g');
     const int bracket = detail(b, "bracket", {p1}, "BRACKET");
@@ -433,7 +402,6 @@ TEST_F(SessionFileTest, TidyLeavesOutADetailOfDittosOnly)
 
 TEST_F(SessionFileTest, ADetailWithoutAModelOrNameIsSkipped)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     const int p1 = b.point(1, 0, 0, 'g');
     const int gone = detail(b, "gone", {p1});
@@ -464,7 +432,6 @@ TEST_F(SessionFileTest, ADetailWithoutAModelOrNameIsSkipped)
 
 TEST_F(SessionFileTest, MembersOutsideTheModelArePassedOver)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     const int p1 = b.point(1, 0, 0, 'g');
     const int bracket = detail(b, "bracket", {p1}, "BRACKET");
@@ -487,7 +454,6 @@ TEST_F(SessionFileTest, MembersOutsideTheModelArePassedOver)
 
 TEST_F(SessionFileTest, AFailedDetailEndsTheWalkWithoutTrailer)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     const int p1 = b.point(1, 0, 0, 'g');
     const int plain = detail(b, "plain", {p1}, "PLAIN");
@@ -517,7 +483,6 @@ TEST_F(SessionFileTest, AFailedDetailEndsTheWalkWithoutTrailer)
 
 TEST_F(SessionFileTest, ADetailInsideItselfFailsInsteadOfRecursing)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     const int p1 = b.point(1, 0, 0, 'g');
     // The detail's member is a ditto of the detail itself (its id is the next slot's).
@@ -536,7 +501,6 @@ TEST_F(SessionFileTest, ADetailInsideItselfFailsInsteadOfRecursing)
 
 TEST_F(SessionFileTest, AFailedTopBlockFailsTheSession)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     const int p1 = b.point(1, 0, 0, 'g');
     const int bracket = detail(b, "bracket", {p1}, "BRACKET");
@@ -554,7 +518,6 @@ TEST_F(SessionFileTest, AFailedTopBlockFailsTheSession)
 
 TEST_F(SessionFileTest, TheErrorLimitStopsTheWalk)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     const int p1 = b.point(1, 0, 0, 'g');
     const int bracket = detail(b, "bracket", {p1}, "BRACKET");
@@ -574,7 +537,6 @@ TEST_F(SessionFileTest, TheErrorLimitStopsTheWalk)
 
 TEST_F(SessionFileTest, FilesThatCannotBeOpenedFailTheSession)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     // A folder in the place of KWCSAD.iuaproc: the construction file holds only its header.
     std::filesystem::create_directories(out + "/KWCSAD.iuaproc");
@@ -603,7 +565,6 @@ TEST_F(SessionFileTest, FilesThatCannotBeOpenedFailTheSession)
 
 TEST_F(SessionFileTest, AFileThatCannotBeWrittenFailsTheSession)
 {
-    NEEDS_SESSION_PIECES();
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     Store_Block b;
     for (const char* name : {"KWCOUT.iuapanel", "wing.iuaproc"}) {
@@ -622,7 +583,6 @@ TEST_F(SessionFileTest, AFileThatCannotBeWrittenFailsTheSession)
 
 TEST_F(SessionFileTest, NestingIsBoundedAndAMirroredPlacementKeptAsStored)
 {
-    NEEDS_SESSION_PIECES();
     Store_Block b;
     // A chain of details, each placing the next: 256 levels are placed, 257 refused.
     const int levels = static_cast<int>(SESSION_NESTING_LIMIT) + 1;
@@ -647,4 +607,23 @@ TEST_F(SessionFileTest, NestingIsBoundedAndAMirroredPlacementKeptAsStored)
     EXPECT_NE(captured().find("Error: Detail " + std::to_string(chain[0]) +
                               " is nested more than 256 levels deep\n"),
               std::string::npos);
+}
+
+TEST_F(SessionFileTest, AnUnnamedDetailIsFoundUnderItsGcoId)
+{
+    Store_Block b;
+    const int p1 = b.point(1, 0, 0, 'g');
+    const int32_t members[1] = {p1};
+    const int unnamed = b.add(GCO_DETAIL, create_detail(2700, 1, members), 'g');
+    ditto(b, unnamed, 1.0, IDENTITY);
+    // The driver's detail walk names the file first and writes it.
+    std::string path;
+    ASSERT_EQ(build_detail_file_name(wing.c_str(), &b.block, unnamed, 1, 1.0, &list, &path), 1);
+    EXPECT_EQ(path, out + "/" + std::to_string(unnamed) + ".model");
+    std::ofstream(path) << "model";
+    EXPECT_EQ(write_session(&b.block, wing), SESSION_WRITTEN) << captured();
+    const std::string text = quillon_test::read_all(out + "/wing.iuaproc");
+    EXPECT_NE(text.find(model_block(1, title_line(std::to_string(unnamed)), IDENTITY, 2)),
+              std::string::npos)
+        << text;
 }
