@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "addin/options/addin_settings.h"
-#include "catia4/read/driver_settings.h"
 #include "catia4/write/driver/write_driver.h"
 #include "catia4/write/write_settings.h"
 #include "gco/attributes/transform_settings.h"
@@ -56,10 +54,6 @@ void report_stopped(int argc, char** argv)
 // preparation, a signal, nothing written) count as much as a writer's.
 void write_leg(char* catia_name, const char* catia_title, GCO_Block* block)
 {
-    // The assembly switches the reader's keywords set, as the detail models read them.
-    catia_write_settings.delete_parts = addin_options.assembly.delete_parts != 0;
-    catia_write_settings.concat_assy = addin_options.assembly.concat_assy != 0;
-    catia_write_settings.struct_read = catia4_driver_settings.struct_read != 0;
     const int result = write_catia_v4(catia_name, catia_title, block);
     if (result != 0 && run_status.write_status == 0) run_status.write_status = result;
 }

@@ -44,6 +44,8 @@ void pass_requests_on()
 {
     pass_entity_colour_on(kvn_options);
     catia_write_settings.concat_assy = kvn_options.concat_assy != 0;
+    // The detail models use files already there unless delete_parts.
+    catia_write_settings.delete_parts = kvn_options.delete_parts != 0;
 }
 
 } // namespace

@@ -83,8 +83,6 @@ int translate_gco_to_catia(const char* kvn_file, char* catia_name, const char* c
     } else {
         if (!quiet_mode) begin_write_leg("CATIA V4", version);
         // A writer that lost an entity set the write status; the driver's success keeps it.
-        catia_write_settings.delete_parts = kvn_options.delete_parts != 0;
-        catia_write_settings.concat_assy = kvn_options.concat_assy != 0;
         const int result = write_catia_v4(catia_name, catia_title, &block);
         if (result != 0) run_status.write_status = result;
         if (!quiet_mode) end_write_leg();
