@@ -342,6 +342,12 @@ int is_all_digits(const char* text)
     return 1;
 }
 
+int is_real_detail_name(const char* name)
+{
+    if (name == nullptr || name[0] == '\0') return 0;
+    return name[0] == '#' && is_all_digits(name + 1) ? 0 : 1;
+}
+
 // --- in-place edits --------------------------------------------------------
 
 void text_remove_char(char* text, char c)

@@ -71,6 +71,9 @@ int text_contains(const char* text, const char* pattern);
 int nth_number_in_text(const char* text, int n);
 int has_non_numeric_char(const char* text);
 int is_all_digits(const char* text);
+// 0 when the name is empty (or null) or is '#' followed only by digits, the form of a generated
+// name; 1 otherwise.
+int is_real_detail_name(const char* name);
 
 // --- in-place edits --------------------------------------------------------
 

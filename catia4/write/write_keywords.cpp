@@ -805,6 +805,23 @@ bool first_set_is_on(const char* const (&names)[N])
     return false;
 }
 
+// One variable into its pair of fields.
+void read_variable(const char* name, bool* set, std::string* value)
+{
+    const char* text = std::getenv(name);
+    *set = text != nullptr;
+    *value = text != nullptr ? text : "";
+}
+
+void read_name_environment(Catia_Write_Run_Environment* env)
+{
+    read_variable("KW_CATIA_PREFIX", &env->catia_prefix_set, &env->catia_prefix);
+    read_variable("KW_CATIA_REPCHAR", &env->catia_repchar_set, &env->catia_repchar);
+    read_variable("KW_CATIA_OUTCHARS", &env->catia_outchars_set, &env->catia_outchars);
+    read_variable("CADDS_REP_CHAR", &env->cadds_rep_char_set, &env->cadds_rep_char);
+    env->cadds_rep_char_reported = false;
+}
+
 } // namespace
 
 void apply_catia_write_environment()
@@ -835,6 +852,7 @@ void apply_catia_write_environment()
     const char* check = std::getenv("DREVA_CHECK");
     catia_write_run_environment.dreva_check_set = check != nullptr;
     catia_write_run_environment.dreva_check = check != nullptr ? check : "";
+    read_name_environment(&catia_write_run_environment);
 }
 
 bool catia_use_text_angle()

@@ -39,6 +39,20 @@ struct Catia_Write_Run_Environment {
     std::string fix_small_features;
     bool dreva_check_set = false;
     std::string dreva_check;
+    // The names of detail model files (driver/detail_file_names.h): KW_CATIA_PREFIX put before
+    // every base name, the first character of KW_CATIA_REPCHAR in place of a character CATIA V4
+    // refuses ('_' when unset), KW_CATIA_OUTCHARS narrowing the special characters kept.
+    bool catia_prefix_set = false;
+    std::string catia_prefix;
+    bool catia_repchar_set = false;
+    std::string catia_repchar;
+    bool catia_outchars_set = false;
+    std::string catia_outchars;
+    // The names of the product structure file (driver/ps_structure_file.h): CADDS_REP_CHAR as
+    // given, and whether its "too long" warning was printed in this run.
+    bool cadds_rep_char_set = false;
+    std::string cadds_rep_char;
+    bool cadds_rep_char_reported = false;
 };
 extern Catia_Write_Run_Environment catia_write_run_environment;
 

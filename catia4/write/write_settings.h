@@ -299,11 +299,18 @@ struct Catia_Write_Settings {
     std::string start_part_prefix;
     bool smart_solids = false;
     bool struct_read = false;
+    // "delete_parts" / "overwrite": a detail model file already there is written again rather
+    // than used as it is. The programs hand their assembly switch over before the write.
+    bool delete_parts = false;
     bool off_ditto = false;
     bool solidm = false;
     bool no_sigtrp = false;
     bool gvp = false;
     std::string noshow_element_file;
+    // The detail model file names and the structure file's item names: the top-level name put
+    // before them ("concat_assy", "contained"). The option's home is the program's assembly
+    // settings; the program hands it to the writer with the others it passes on.
+    bool concat_assy = false;
     // "ident_curve_tol": the tolerance of identical curves; -1 none.
     double ident_curve_tolerance = -1.0;
     std::vector<Catia_Noshow_Entry> noshow_table; // empty when the mask file names no prefix

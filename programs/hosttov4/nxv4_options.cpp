@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "addin/options/addin_settings.h"
+#include "catia4/read/driver_settings.h"
 #include "catia4/write/write_settings.h"
 #include "programs/hosttov4/nxv4_keywords.h"
 #include "runtime/settings.h"
@@ -44,6 +45,12 @@ void finish_all_settings()
     finish_nxv4_output_settings();
     // A part whose names are not read has no names to write as tags.
     if (addin_options.assembly.read_name == 0) catia_write_settings.use_tag = false;
+    // The writer names detail models and structure items after the assembly option.
+    catia_write_settings.concat_assy = addin_options.assembly.concat_assy != 0;
+    // The detail models use files already there unless delete_parts, and a structure-only read
+    // writes none.
+    catia_write_settings.delete_parts = addin_options.assembly.delete_parts != 0;
+    catia_write_settings.struct_read = catia4_driver_settings.struct_read != 0;
 }
 
 } // namespace

@@ -74,7 +74,7 @@ const Keyword_Help help[] = {
     {"face_colours", "", "faces keep colours of their own", "solid colours"},
     {"solid_colours", "", "faces take their solid's colour", "solid colours"},
     {"solid_colour", "", "the same as solid_colours", "solid colours"},
-    {"session", "[existing folder, or new file in one]", "session output (not built yet: a failed write)", "model"},
+    {"session", "[existing folder, or new file in one]", "session output: a model per detail and the session procedure files", "model"},
     {"export", "",
      "an export file; without an export header (KW_CATIA_EXPORT_HEADER, KW_CATIA_EXPORT_HDR, "
      "$KW_INST/data/catia/export_header, /opt/quillon/data/catia/export_header) a model file",
@@ -135,7 +135,7 @@ const Keyword_Help help[] = {
     {"skin_isoparms_nopick", "", "skin isoparameters not pickable", "pickable"},
     {"skin_isoparms_nu", "integer 0 to 99", "skin isoparameters along u", "1"},
     {"skin_isoparms_nv", "integer 0 to 99", "skin isoparameters along v", "1"},
-    {"ps_assy", "", "a product structure for CADDS (not built yet: a failed write)", "model"},
+    {"ps_assy", "", "a product structure for CADDS: a model per detail and the _ps structure file", "model"},
     {"tidy", "", "after session or ps_assy: leave out details without entities", "off"},
     {"leaf_nodes", "", "after session or ps_assy: with tidy, keep empty details", "off"},
     {"pcurve_to_arc", "real, not 0", "tolerance of pcurves recognised as arcs (negative: 0.0001)", "0.0001"},

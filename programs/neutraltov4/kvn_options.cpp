@@ -38,10 +38,14 @@ void reset_all_settings(char* mask_file_path)
 }
 
 // What the steps after the read take from the options: the entity summary
-// colours every entity when the colour is given.
+// colours every entity when the colour is given; the writer names detail models
+// and structure items after the assembly option.
 void pass_requests_on()
 {
     pass_entity_colour_on(kvn_options);
+    catia_write_settings.concat_assy = kvn_options.concat_assy != 0;
+    // The detail models use files already there unless delete_parts.
+    catia_write_settings.delete_parts = kvn_options.delete_parts != 0;
 }
 
 } // namespace

@@ -354,3 +354,21 @@ TEST(BlankWords, EachWordWithItsStart)
         EXPECT_EQ(got, c.words) << c.line;
     }
 }
+
+namespace {
+
+struct Real_Name_Case {
+    const char* name;
+    int expected;
+};
+
+} // namespace
+
+TEST(RealDetailName, GeneratedFormsAreNotReal)
+{
+    const Real_Name_Case cases[] = {{nullptr, 0}, {"", 0},     {"#", 0},
+                                    {"#123", 0},  {"#12a", 1}, {"bracket", 1},
+                                    {"1#2", 1},   {" #1", 1},  {"##1", 1}};
+    for (const Real_Name_Case& c : cases)
+        EXPECT_EQ(is_real_detail_name(c.name), c.expected) << (c.name ? c.name : "(null)");
+}

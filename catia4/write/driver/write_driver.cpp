@@ -66,6 +66,7 @@ struct Driver_Run {
     FILE* props;
     FILE* check_file;
     Detail_File_Entry* detail_files; // the run's detail model names; freed as the write ends
+    bool structure_written;          // ps_assy: the structure file is whole
 };
 Driver_Run run;
 
@@ -89,6 +90,7 @@ FILE* open_side_file(const char* name, const char* extension)
 void begin_run(GCO_Block* block, const char* name)
 {
     run = Driver_Run{};
+    detail_reuse_announced_catia = false;
     forget_export_fallback_catia();
     feature_audit_file = nullptr;
     open_feature_audit_file();
@@ -328,15 +330,37 @@ void write_single_model(GCO_Block* block, double dimension)
     if (run.rc != 0 && run.written > 0) run.result = CATIA_WRITE_MODEL_FAILED;
 }
 
-// Every ditto's detail as a model of its own, until one fails.
-void write_detail_walk(GCO_Block* block, double dimension)
+// The ditto's placement as four rows of three: rotation rows, then translation.
+void ditto_transform(const GCO_Ditto& d, double transform[4][3])
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) transform[r][c] = d.matrix.m[r][c];
+    transform[3][0] = d.offset.x;
+    transform[3][1] = d.offset.y;
+    transform[3][2] = d.offset.z;
+}
+
+// A ditto without its record names no detail: refused with an error, as where details are not
+// written, rather than passed over unseen.
+bool recordless_ditto(const GCO_Data& slot, int id)
+{
+    if (slot.entity != nullptr) return false;
+    if (slot.he_id >= 0 && slot.header->realm == MODEL_REALM) {
+        report_recordless_ditto_catia(id);
+        ++run.errors;
+    }
+    return true;
+}
+
+// Every ditto's detail as a model of its own, until one fails: false then.
+bool write_detail_walk(GCO_Block* block, double dimension)
 {
     run.title[0] = '\0';
     const int limit = catia_write_settings.max_nerr;
     for (int id = 0; id < block->num_ents && (limit == 0 || run.errors < limit); ++id) {
         GCO_Data& slot = block->gco_data[id];
         if (slot.header == nullptr || slot.header->entity_type != GCO_DITTO ||
-            slot.entity == nullptr)
+            recordless_ditto(slot, id))
             continue;
         const auto* d = static_cast<const GCO_Ditto*>(slot.entity);
         print_info_message("DITTO found ZID id %d, detail %d, scale %g\n", id, d->detail_id,
@@ -344,29 +368,28 @@ void write_detail_walk(GCO_Block* block, double dimension)
         if (progress_log.progress_file != nullptr) std::fflush(progress_log.progress_file);
         run.title[0] = '\0';
         double transform[4][3];
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) transform[r][c] = d->matrix.m[r][c];
-        transform[3][0] = d->offset.x;
-        transform[3][1] = d->offset.y;
-        transform[3][2] = d->offset.z;
+        ditto_transform(*d, transform);
         run.rc = write_detail_model_catia(run.file_copy, run.title, dimension, &run.written,
                                           &run.errors, block->gco_data, block->num_ents,
                                           d->detail_id, transform, d->scale, &run.models,
                                           &run.detail_files);
         if (run.rc != 0) {
             print_error_message("Error creating scaled detail \n");
-            break;
+            return false;
         }
     }
+    return true;
 }
 
-// A session or a structure whose parts this build cannot make is a failed
-// write, whatever the top-level model holds.
+// The detail models, then the structure file or the top-level model and the session file. A
+// detail model that failed, or a failed last step, is a failed write: the output is not whole.
 void write_assembly(char* name, GCO_Block* block, double dimension)
 {
-    write_detail_walk(block, dimension);
+    const bool walked = write_detail_walk(block, dimension);
+    if (pending_stop_request() != 0) return; // the write ends stopped
     if (catia_write_settings.catia_file_type == CATIA_FILE_PS_ASSY) {
         run.rc = write_product_structure_catia(name, block, &run.detail_files);
+        run.structure_written = run.rc == 0;
     } else {
         run.rc =
             write_catia_model_file(run.file_copy, run.title, dimension, CATIA_MODEL_WITH_DRAWINGS,
@@ -374,7 +397,7 @@ void write_assembly(char* name, GCO_Block* block, double dimension)
         run.models += 1;
         if (run.rc == 0) run.rc = write_session_iua(name, block, &run.detail_files, &run.errors);
     }
-    if (run.rc != 0) run.result = CATIA_WRITE_NOT_BUILT;
+    if (!walked || run.rc != 0) run.result = CATIA_WRITE_ASSEMBLY_FAILED;
 }
 
 // Steps 8 to 25, inside the recovery point. 0, or the result of an early end.
@@ -400,6 +423,15 @@ int protected_steps(char* name, GCO_Block* block)
 
 // ---- step 30: a signal
 
+} // namespace
+
+int catia_signal_number(int jump_value)
+{
+    return jump_value == RECORDED_SIGNAL ? last_signal : jump_value;
+}
+
+namespace {
+
 const char* signal_text(int s)
 {
     switch (s) {
@@ -413,12 +445,21 @@ const char* signal_text(int s)
     }
 }
 
+} // namespace
+
+void print_signal_text_catia(int signal_number)
+{
+    std::printf("%s", signal_text(signal_number));
+    print_error_message("%s", signal_text(signal_number));
+}
+
+namespace {
+
 void signal_path(int jump_value)
 {
     run.result = CATIA_WRITE_SIGNAL;
-    const int s = jump_value == RECORDED_SIGNAL ? last_signal : jump_value;
-    std::printf("%s", signal_text(s));
-    print_error_message("%s", signal_text(s));
+    const int s = catia_signal_number(jump_value);
+    print_signal_text_catia(s);
     print_screen_message("%s", SIGNAL_RULE);
     print_screen_message("***  Signal %5d Error Occured - EXITING  ***\n", s);
     print_screen_message("%s", SIGNAL_RULE_END);
@@ -486,7 +527,10 @@ int finish_run(GCO_Block* block)
     if (catia_write_settings.catia_file_type != CATIA_FILE_PS_ASSY)
         print_write_summary_catia(run.title, run.written, run.rc, run.result, run.errors);
     if (catia_write_settings.validate) validate_map(block);
-    if (run.written == 0) run.result = CATIA_WRITE_NOTHING;
+    // A session or structure whose model files were there already, or a structure alone
+    // (struct_read), writes no element and is no empty write.
+    if (run.written == 0 && run.models == 0 && !run.structure_written)
+        run.result = CATIA_WRITE_NOTHING;
     close_side_files();
     free_detail_file_list(&run.detail_files);
     if (progress_log.progress_file != nullptr) std::fflush(progress_log.progress_file);

@@ -1,6 +1,6 @@
 // The CATIA V4 write leg: one call writes a neutral model (a gco block) as the
-// output the options choose (a model file, also in the mainframe flavour, or
-// an export file; sessions and product structures are not built yet). It
+// output the options choose (a model file, also in the mainframe flavour, an
+// export file, a session or a product structure with a model file per detail). It
 // checks the file name against CATIA V4's limits, opens the side files, works
 // out the model's unit-dependent values, prepares the B-rep, brings layers
 // into range, applies the NOSHOW mask, writes, and reports. A signal inside a
@@ -11,13 +11,13 @@ struct GCO_Block;
 
 // Results of write_catia_v4 besides 0.
 enum Catia_Write_Result {
-    CATIA_WRITE_NAME_LIMIT = -1,   // a name limit was exceeded
-    CATIA_WRITE_NOT_BUILT = -1,    // a session or ps_assy output, which this build cannot make
-    CATIA_WRITE_MODEL_FAILED = -2, // elements were written but the model could not be closed
-    CATIA_WRITE_PREP_FAILED = -3,  // -3 to -5: a B-rep preparation step failed
-    CATIA_WRITE_NO_MEMORY = -6,    // the block could not be grown
-    CATIA_WRITE_NOTHING = -10,     // no element was written
-    CATIA_WRITE_SIGNAL = 1,        // a signal ended the write
+    CATIA_WRITE_NAME_LIMIT = -1,      // a name limit was exceeded
+    CATIA_WRITE_MODEL_FAILED = -2,    // elements were written but the model could not be closed
+    CATIA_WRITE_PREP_FAILED = -3,     // -3 to -5: a B-rep preparation step failed
+    CATIA_WRITE_NO_MEMORY = -6,       // the block could not be grown
+    CATIA_WRITE_ASSEMBLY_FAILED = -7, // a detail model, the session or the structure file failed
+    CATIA_WRITE_NOTHING = -10,        // no element was written
+    CATIA_WRITE_SIGNAL = 1,           // a signal ended the write
 };
 
 // tg_id of a slot no writer has written, with the option validate.
@@ -32,6 +32,11 @@ int write_catia_v4(char* catia_file_name, const char* catia_title, GCO_Block* bl
 // last separator (never its first character), plus the extension; empty
 // when the name has no such '.'.
 void catia_side_file_name(const char* catia_file_name, const char* extension, char* out, int room);
+
+// The signal a recovery point's jump value stands for (999: the one the
+// handler recorded), and its line on standard output and the error channel.
+int catia_signal_number(int jump_value);
+void print_signal_text_catia(int signal_number);
 
 // Every edge's four working fields of the CATIA V4 solid writer back to 0.
 void reset_edge_work_fields_catia(GCO_Block* block);

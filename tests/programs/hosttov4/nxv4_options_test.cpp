@@ -227,6 +227,21 @@ TEST_F(Nxv4Test, NamesNotReadTurnTheTagNamesOffAfterTheLoop)
     }
 }
 
+// The writer names detail models and structure items after the assembly option.
+TEST_F(Nxv4Test, ConcatAssyReachesTheWriter)
+{
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{}, false},
+        {{"contained"}, true},
+        {{"CONCAT_ASSY"}, true},
+        {{"concat_assy", "no_concat_assy"}, false},
+    };
+    for (const auto& [words, on] : cases) {
+        parse(words);
+        EXPECT_EQ(catia_write_settings.concat_assy, on) << words.size();
+    }
+}
+
 TEST_F(Nxv4Test, TextValuesAreHeldWhole)
 {
     parse({"-mF", "b.msk"});

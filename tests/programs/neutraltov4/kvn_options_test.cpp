@@ -524,6 +524,9 @@ TEST_F(KvnTest, KeywordsOtherTablesShareReachTheWritersSettings)
         {{"off_ditto"}, [] { return w.off_ditto && kvn_options.remove_assembly == 0; }},
         {{"mprops"}, [] { return kvn_options.mprops != 0; }},
         {{"density"}, [] { return kvn_options.density == 1; }},
+        // The writer names detail models and structure items after the assembly option.
+        {{"contained"}, [] { return w.concat_assy && kvn_options.concat_assy == 1; }},
+        {{"concat_assy", "uncontained"}, [] { return !w.concat_assy; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words[0]);

@@ -12,8 +12,8 @@
 #include "catia4/write/conversion_keywords.h"
 #include "catia4/write/driver/start_part_replies.h"
 #include "catia4/write/driver/write_driver.h"
-#include "catia4/write/model/output_model.h"
 #include "catia4/write/elements/wireframe/point_line_elements.h"
+#include "catia4/write/model/output_model.h"
 #include "catia4/write/model/start_part.h"
 #include "catia4/write/model/writer_codes.h"
 #include "catia4/write/write_keywords.h"
@@ -104,22 +104,6 @@ TEST_F(DriverTest, SessionsAndStructuresChangeTheNamesCase)
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(std::string(buffer.data()), lower);
-}
-
-TEST_F(DriverTest, AssemblyOutputsThatAreNotBuiltEndAsFailures)
-{
-    Store_Block b;
-    b.point(0, 0, 0);
-    catia_write_settings.catia_file_type = CATIA_FILE_SESSION;
-    // A session's folder has at most 44 characters.
-    const std::string top = "/tmp/q78_" + std::to_string(getpid()) + ".model";
-    EXPECT_EQ(write(top, &b.block), -1);
-    std::remove(top.c_str());
-    EXPECT_NE(captured().find("Error - the session procedure file is not built\n"),
-              std::string::npos)
-        << captured();
-    catia_write_settings.catia_file_type = CATIA_FILE_PS_ASSY;
-    EXPECT_EQ(write(dir + "/top.model", &b.block), -10) << "nothing written";
 }
 
 TEST_F(DriverTest, SideFilesAreNamedAfterTheLastDotOfTheFileName)
@@ -567,7 +551,8 @@ TEST_F(DriverTest, TheDittosOfASessionAreWalkedUntilOneFails)
     b.add(GCO_DITTO, d);
     catia_write_settings.catia_file_type = CATIA_FILE_SESSION;
     const std::string top = "/tmp/q78d_" + std::to_string(getpid()) + ".model";
-    EXPECT_EQ(write(top, &b.block), -1);
+    // Its detail id names a point: the detail fails, and so does the write.
+    EXPECT_EQ(write(top, &b.block), CATIA_WRITE_ASSEMBLY_FAILED);
     std::remove(top.c_str());
     const std::string log = captured();
     EXPECT_NE(log.find("DITTO found ZID id 1, detail 0, scale 2\n"), std::string::npos) << log;
