@@ -20,9 +20,9 @@ enum Detail_Model_Result {
 
 // The detail model of one ditto (its transformation as four rows of three: rotation rows, then
 // translation), once per detail and scale (a mirroring ditto shares the file): the detail in its
-// own axes at the ditto's scale, mirrored when the first ditto of the file mirrors. 0 when the model was written,
-// reused or skipped; non-zero when the detail could not be named, copied or scaled, the model
-// could not be created, or a signal ended it (the walk of the dittos is to end then).
+// own axes at the ditto's scale, mirrored when the first ditto of the file mirrors. 0 when the
+// model was written, reused or skipped; non-zero when the detail could not be named, copied or
+// scaled, the model could not be created, or a signal ended it (the walk is to end then).
 int write_detail_model_catia(const char* catia_file_name, char* title, double dimension,
                              int* written, int* errors, GCO_Data* slots, int count, int detail_id,
                              const double transform[4][3], double scale, int* models,
