@@ -13,6 +13,7 @@
 #include "catia4/write/driver/session_file.h"
 #include "catia4/write/write_settings.h"
 #include "gco/store/structure_records.h"
+#include "gco/store/tables/create_modes.h"
 #include "tests/catia4/write/driver/driver_test_support.h"
 
 namespace {
@@ -93,7 +94,9 @@ protected:
                const char* file = nullptr, double scale = 1.0)
     {
         const int id = b.add(
-            GCO_DETAIL, create_detail(2700, static_cast<int>(members.size()), members.data()), 'g');
+            GCO_DETAIL,
+            create_detail(GCO_DETAIL_MEMBERS, static_cast<int>(members.size()), members.data()),
+            'g');
         add_tag_attribute(b.block.gco_data, id, tag);
         if (file != nullptr) {
             register_model(tag, file, scale);
@@ -116,7 +119,7 @@ protected:
     {
         double m[12];
         for (int i = 0; i < 12; ++i) m[i] = t.m[i / 3][i % 3];
-        return b.add(GCO_DITTO, create_ditto(2710, detail_id, scale, m), usage);
+        return b.add(GCO_DITTO, create_ditto(GCO_DITTO_FULL, detail_id, scale, m), usage);
     }
 
     int write_session(GCO_Block* block, const std::string& name)
@@ -614,7 +617,7 @@ TEST_F(SessionFileTest, AnUnnamedDetailIsFoundUnderItsGcoId)
     Store_Block b;
     const int p1 = b.point(1, 0, 0, 'g');
     const int32_t members[1] = {p1};
-    const int unnamed = b.add(GCO_DETAIL, create_detail(2700, 1, members), 'g');
+    const int unnamed = b.add(GCO_DETAIL, create_detail(GCO_DETAIL_MEMBERS, 1, members), 'g');
     ditto(b, unnamed, 1.0, IDENTITY);
     // The driver's detail walk names the file first and writes it.
     std::string path;
