@@ -87,7 +87,9 @@ const Detail_File_Entry* find_named(const Detail_File_Entry* list, const Detail_
 // The scale part of a candidate: "_<scale>" unless the scale is 1.
 std::string scale_suffix(double scale)
 {
-    return scale_is_one(scale) ? std::string() : "_" + scale_text(scale);
+    std::string suffix;
+    if (!scale_is_one(scale)) suffix.append("_").append(scale_text(scale));
+    return suffix;
 }
 
 // Shortens a numeric or suffixed candidate whose base is too long: the characters just before
