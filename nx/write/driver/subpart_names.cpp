@@ -20,6 +20,7 @@
 #include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/paths.h"
+#include "runtime/strings.h"
 
 namespace {
 
@@ -67,15 +68,6 @@ void shorten_before_top_name(std::string* name, size_t base_length, size_t limit
 }
 
 } // namespace
-
-int is_hash_number_name(const char* text)
-{
-    if (text == nullptr || text[0] == '\0') return 0;
-    if (text[0] != '#') return 1;
-    for (const char* c = text + 1; *c != '\0'; ++c)
-        if (!std::isdigit(static_cast<unsigned char>(*c))) return 1;
-    return 0;
-}
 
 void compose_subpart_name(std::string* out, const std::string& name, int* too_long,
                           const Subpart_Name_Request& r)
@@ -132,7 +124,7 @@ Detail_Names detail_names(GCO_Data* slots, int count, int detail_id)
     n.name_missing = !has_tag;
     std::string mpart;
     if (text_attribute(slots, detail_id, NX_ATTR_MPARTNAME, &mpart) &&
-        is_hash_number_name(mpart.c_str()) == 1) {
+        is_real_detail_name(mpart.c_str()) == 1) {
         n.geometry = mpart;
         n.has_part_name = true;
         n.name_missing = false;

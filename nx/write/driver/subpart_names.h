@@ -31,8 +31,6 @@ struct Subpart_Name_Request {
     size_t limit = SUBPART_FILE_NAME_LIMIT; // of the base name after the last separator
 };
 
-// 0 when the text is empty or '#' followed only by digits (an unnamed CATIA V4 element), else 1.
-int is_hash_number_name(const char* text);
 
 // One candidate: prefix + name (after its last separator, sanitised), with "_<scale x mirror>"
 // unless that is 1 or keep_detail_name / no_append_scale is on; a missing or too long name gives

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "nx/write/driver/subpart_names.h"
+#include "runtime/strings.h"
 #include "tests/nx/write/driver/subpart_fixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ TEST(SubpartNames, HashNumberNamesAreUnnamedElements)
     } cases[] = {{nullptr, 0}, {"", 0},   {"#", 0},    {"#12", 0},
                  {"#1a", 1},   {"12", 1}, {"BOLT", 1}, {"a#12", 1}};
     for (const Case& c : cases)
-        EXPECT_EQ(is_hash_number_name(c.text), c.expected) << (c.text ? c.text : "(null)");
+        EXPECT_EQ(is_real_detail_name(c.text), c.expected) << (c.text ? c.text : "(null)");
 }
 
 class SubpartNameCases : public Subpart_Test {};
