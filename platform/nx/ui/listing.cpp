@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <unistd.h>
 
 namespace nx::listing {
@@ -23,6 +25,9 @@ struct Listing_State {
     int device = NXOpen::ListingWindow::DeviceTypeWindow;
     std::string file;
     std::string window;
+    // The variables the session was asked to translate: each read from the environment once a
+    // session, whatever the number of questions.
+    std::map<std::string, std::optional<std::string>> variables;
 };
 
 Listing_State& state()
@@ -52,6 +57,18 @@ bool ends_with(const std::string& text, const std::string& end)
 }
 
 } // namespace
+
+const std::optional<std::string>& session_variable(const std::string& name)
+{
+    auto& variables = state().variables;
+    auto found = variables.find(name);
+    if (found == variables.end()) {
+        const char* v = std::getenv(name.c_str());
+        found = variables.emplace(name, v != nullptr ? std::optional<std::string>(v) : std::nullopt)
+                    .first;
+    }
+    return found->second;
+}
 
 int select_device(int device, const std::string& file)
 {
@@ -93,7 +110,7 @@ std::string window_text()
 
 std::string temporary_folder()
 {
-    if (const char* v = std::getenv("UGII_TMP_DIR"); v != nullptr && *v != '\0') return v;
+    if (const auto& v = session_variable("UGII_TMP_DIR"); v && !v->empty()) return *v;
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
     return error ? std::string("/tmp") : folder.string();
@@ -113,8 +130,8 @@ int UF_translate_variable(const char* variable, char** translation)
     std::string value;
     if (std::strcmp(variable, "UGII_TMP_DIR") == 0)
         value = nx::listing::temporary_folder();
-    else if (const char* v = std::getenv(variable))
-        value = v;
+    else if (const auto& v = nx::listing::session_variable(variable))
+        value = *v;
     else
         return c.finish(0);
     if (const calls::Fault_Entry* f = c.injected();

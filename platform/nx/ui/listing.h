@@ -2,6 +2,7 @@
 // text, kept for the session that wrote them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace nx::listing {
@@ -13,6 +14,8 @@ int device();
 // Appends the line and a new line to the device's text.
 int write_line(const std::string& line);
 std::string window_text();
+// The environment variable's value for the session (none when unset), read once a session.
+const std::optional<std::string>& session_variable(const std::string& name);
 // The temporary folder of the session: UGII_TMP_DIR, else the process's temporary folder.
 std::string temporary_folder();
 

@@ -86,6 +86,30 @@ TEST_F(NxListing, TemporaryFilesAreNamedPathedAndDeleted)
               NX_status_bad_value);
 }
 
+// A variable is read from the environment once a session: a change made while the session runs
+// is seen by the next session only.
+TEST_F(NxListing, AVariableIsReadOnceASession)
+{
+    const auto translated = [](const char* name) {
+        char* text = nullptr;
+        EXPECT_EQ(UF_translate_variable(name, &text), 0);
+        const std::string out = text != nullptr ? text : "<unset>";
+        UF_free(text);
+        return out;
+    };
+    setenv("QUILLON_LISTING_TEST_VARIABLE", "first", 1);
+    EXPECT_EQ(translated("QUILLON_LISTING_TEST_VARIABLE"), "first");
+    setenv("QUILLON_LISTING_TEST_VARIABLE", "second", 1);
+    EXPECT_EQ(translated("QUILLON_LISTING_TEST_VARIABLE"), "first");
+    nx_stop();
+    Nx_Start_Options options;
+    options.ignore_environment = true;
+    ASSERT_EQ(nx_start(&options), 0);
+    EXPECT_EQ(translated("QUILLON_LISTING_TEST_VARIABLE"), "second");
+    unsetenv("QUILLON_LISTING_TEST_VARIABLE");
+    EXPECT_EQ(translated("QUILLON_LISTING_TEST_VARIABLE"), "second");
+}
+
 TEST_F(NxListing, AnUnsetTemporaryFolderIsTheSessionsOwnAndAnUnsetVariableHasNoValue)
 {
     unsetenv("UGII_TMP_DIR");
