@@ -345,3 +345,10 @@ constexpr int NX_VIEW_TYPE_MODELING = 0;
 constexpr int NX_VIEW_TYPE_DRAWING_MEMBER = 1;
 constexpr int NX_VIEW_CYCLE_VISIBLE = 1;
 constexpr int NX_VIEW_CYCLE_DEPENDENT = 2;
+// Statuses of the view calls by name (nx_uf_views.h) that callers act on.
+constexpr int NX_VIEW_STATUS_NO_VIEW = 1;      // uc6400, uc6449: no view of the name
+constexpr int NX_VIEW_STATUS_BAD_NAME = 2;     // uc6400: a character no view name takes
+constexpr int NX_VIEW_STATUS_NOT_ERASABLE = 3; // uc6400: a type that cannot be erased
+constexpr int NX_VIEW_STATUS_EXISTS = 4;       // uc6450: a view of the new name exists
+constexpr int NX_VIEW_STATUS_LAYOUT_EXISTS = 14;        // uc6460
+constexpr int NX_VIEW_STATUS_FRONT_BEHIND_BACK = 31;    // uc6437

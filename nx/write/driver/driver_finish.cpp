@@ -1,6 +1,7 @@
 // The driver's steps after the entity passes: views and occurrences, the part's tolerance,
 // instance colours and hidden instances, layer status, the saves, the master model or display
 // state, validation properties; then the clean-up and the final report.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,6 @@ constexpr int ATTR_PART_LAYMASK = 20150422;
 constexpr int LAYER_STATES = 256;
 constexpr const char* DUMMY_VIEW = "Dummy";
 constexpr const char* DEFAULT_LAYOUT_VIEW = "TFR-ISO";
-constexpr int VIEW_NAME_SIZE = 132;
 
 const Nx_Write_Environment& env()
 {
@@ -118,11 +118,13 @@ void save_top_part(Driver_Run& run)
 // The default view of the model, else KW_DEF_MODEL_VIEW, else TFR-ISO, as the layout.
 void set_layout_view(Driver_Run& run)
 {
-    char name[VIEW_NAME_SIZE] = "";
+    char* name = nullptr;
     int view_he_id = -1;
     std::string layout;
-    if (ask_default_view_attrs(run.block, name, VIEW_NAME_SIZE, &view_he_id)) {
-        if (name[0] != '\0') layout = name;
+    if (run.block->num_ents > 0 &&
+        ask_default_view_attrs(&name, &view_he_id, run.block->gco_data, 0) == 1) {
+        if (name != nullptr && name[0] != '\0') layout = name;
+        std::free(name);
         for (int i = 0; layout.empty() && view_he_id > 0 && i < run.block->num_ents; ++i) {
             const GCO_Data& s = run.block->gco_data[i];
             if (!slot_is(s, GCO_VIEW_3D) || s.he_id != view_he_id ||
@@ -160,19 +162,19 @@ void finish_part(Driver_Run& run)
     GCO_Block* b = run.block;
     if (nx_write_run.error_count >= nx_write_settings.max_nerr) print_budget_spent(BUDGET_DITTO);
     erase_drafting_in_views_ug(run.start, run.end + run.extra, b);
-    create_3d_views_ug(b);
+    create_3d_views_ug(b, 0);
     if (run.range_has_dittos) {
         const std::vector<int> ids = written_dittos(run);
         if (!ids.empty())
             reset_assembly_occ_tg_ids(run.part, b, static_cast<int>(ids.size()), ids.data());
     }
-    process_ent_visibility_in_3d_views(b);
+    process_ent_visibility_in_3d_views(b, 0);
     if (nx_write_run.dummy_view_created != 0) {
         const int s = uc6454(DUMMY_VIEW);
         if (s != 0)
             print_error_message("Error %d deleting Dummy view used in 3D view creation\n", s);
     }
-    if (catia4_driver_settings.smart != 0) blank_datums_and_sketches_ug(b);
+    if (catia4_driver_settings.smart != 0) blank_datums_and_sketches_ug();
     create_groups_from_sets_ug(b->gco_data, b->num_ents);
     restore_distance_tolerance(run);
     colour_and_hide_instances(run);

@@ -144,20 +144,20 @@ int erase_drafting_in_views_ug(int, int, GCO_Block* block)
                : 0;
 }
 
-int create_3d_views_ug(GCO_Block* block)
+int create_3d_views_ug(GCO_Block* block, int)
 {
     return holds_type(block, {GCO_VIEW_3D}) ? pending_pass("3D views") : 0;
 }
 
-int process_ent_visibility_in_3d_views(GCO_Block*)
+int process_ent_visibility_in_3d_views(GCO_Block*, int)
 {
     return 0;
 }
 
 
-int blank_datums_and_sketches_ug(GCO_Block* block)
+int blank_datums_and_sketches_ug()
 {
-    return holds_type(block, {GCO_SKETCH}) ? pending_pass("Blanking of sketches") : 0;
+    return pending_pass("Blanking of sketches");
 }
 
 int create_groups_from_sets_ug(GCO_Data* slots, int count)
@@ -193,9 +193,9 @@ int set_iso_layout_view_ug(const char* view_name)
 }
 
 
-bool ask_default_view_attrs(GCO_Block*, char* name, int name_size, int* view_he_id)
+int ask_default_view_attrs(char** name, int* he_id, GCO_Data*, int)
 {
-    if (name != nullptr && name_size > 0) name[0] = '\0';
-    if (view_he_id != nullptr) *view_he_id = -1;
-    return false;
+    if (name != nullptr) *name = nullptr;
+    if (he_id != nullptr) *he_id = -1;
+    return 0;
 }

@@ -20,6 +20,14 @@
 #include "nx/write/assemblies/occurrence_passes.h"
 #include "nx/write/driver/subparts.h"
 
+// Views, drawings, drawing views and the part's finish.
+#include "nx/write/views/drawing_views.h"
+#include "nx/write/views/model_views.h"
+#include "nx/write/views/part_finish.h"
+#include "nx/write/views/shared_views.h"
+#include "nx/write/views/view_erase.h"
+#include "nx/write/views/visual_attributes.h"
+
 struct GCO_Data;
 struct GCO_Block;
 
@@ -30,27 +38,9 @@ int create_sketch_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_dimension_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_text_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_xhatch_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int wr_drawing_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int wr_view_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 
 
-// The view-dependent look of a written curve (view gco id -1: none).
-int wr_visattr_ug(tag_t tag, GCO_Data* slots, int count, int id, int view_id);
 
 // Passes of the driver. The block's kinds each one would write decide between 0 and -1.
-int prepare_multiple_views_ug(const char* part_name, int start, int end, double scale,
-                              const double transform[12], int* extra, GCO_Block* block);
-int process_drawing_views_ug(const char* part_name, int start, int end, int extra, double scale,
-                             const double transform[12], GCO_Block* block);
-int erase_drafting_in_views_ug(int start, int end, GCO_Block* block);
-int create_3d_views_ug(GCO_Block* block);
-int process_ent_visibility_in_3d_views(GCO_Block* block);
-int blank_datums_and_sketches_ug(GCO_Block* block);
-int create_groups_from_sets_ug(GCO_Data* slots, int count);
 int process_master_model(GCO_Block* block, tag_t part);
 int process_master_model_one_part(GCO_Block* block, tag_t part);
-int update_out_of_date_drawings_ug(tag_t part);
-int set_iso_layout_view_ug(const char* view_name);
-
-// The model's default view: a name, or the he_id of a 3D view; false when it has none.
-bool ask_default_view_attrs(GCO_Block* block, char* name, int name_size, int* view_he_id);

@@ -298,10 +298,7 @@ void finish_part(Subpart_Job& j)
         print_error_message("ERROR : Error in defining view for sub-part in Unigraphics system\n");
         run_status.write_status = RUN_STATUS_FAILED;
     }
-    if (catia4_driver_settings.smart != 0) {
-        GCO_Block block{j.block_slots(), j.block_count(), j.block_count(), 0};
-        blank_datums_and_sketches_ug(&block);
-    }
+    if (catia4_driver_settings.smart != 0) blank_datums_and_sketches_ug();
     if (nx_write_run.distance_tolerance_kept) {
         const int s = UF_MODL_set_distance_tolerance(nx_write_run.kept_distance_tolerance);
         if (s != 0) {
@@ -361,7 +358,8 @@ int write_subpart(Subpart_Job& j)
     set_up_part(j);
     write_entities(j);
     GCO_Block block{j.block_slots(), j.block_count(), j.block_count(), 0};
-    create_3d_views_ug(&block);
+    // A copied block holds the detail alone; otherwise its members are picked from the model.
+    create_3d_views_ug(&block, j.copied ? 0 : j.detail_id);
     if (j.macro == PLAIN_OPERAND) write_ditto_members(j);
     finish_part(j);
     if (!save_part(j)) return j.nx_status;

@@ -84,6 +84,7 @@ void read_colour_and_part_variables(Nx_Write_Environment& e)
     e.del_seed_dwgs = is_set("KW_DEL_SEED_DWGS");
     e.view_settings = text_of("KWC_UG_VIEW_SETTINGS");
     e.silhouette_off = is_set("KWC_UG_SILHOUETTE_OFF");
+    e.no_set_view_hlr = is_set("KWL_NO_SET_VIEW_HLR");
 }
 
 void read_writer_switches(Nx_Write_Environment& e)

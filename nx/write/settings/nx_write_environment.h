@@ -72,6 +72,7 @@ struct Nx_Write_Environment {
     bool del_seed_dwgs = false;    // KW_DEL_SEED_DWGS
     Nx_Env_Text view_settings;     // KWC_UG_VIEW_SETTINGS
     bool silhouette_off = false;   // KWC_UG_SILHOUETTE_OFF
+    bool no_set_view_hlr = false;  // KWL_NO_SET_VIEW_HLR (counts only with qex)
 
     // Switches of the facet, palette and entity-attribute writers.
     bool print_colours = false;         // KWL_PRINT_COLOURS

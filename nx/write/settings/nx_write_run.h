@@ -39,6 +39,10 @@ struct Nx_Write_Run {
     bool distance_tolerance_kept = false;
     int leaf_geom_max_loops = 1;
     int leaf_geom_modified = 0; // a leaf-geometry pass moved dittos: the driver runs another
+    // The drawing-view passes: the NX name of the view being worked on, and the number of views
+    // placed so far in the drawing-view pass.
+    std::string current_view_name;
+    int member_view_count = 0;
 };
 
 extern Nx_Write_Run nx_write_run;

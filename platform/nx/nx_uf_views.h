@@ -1,0 +1,55 @@
+// Views of the work part by name ("" the work view): saving, centre and scale, clipping, layouts,
+// erasing and view-dependent edits of objects, and view objects by tag (copy, rename, delete,
+// zoom). The status values a caller acts on are named in nx_tokens.h.
+#pragma once
+
+#include "platform/nx/nx_types.h"
+
+// Saves the view (the work view for "") under new_name ("" : the view itself, in place). The two
+// flags are taken as callers pass them. NX_VIEW_STATUS_EXISTS when a view of new_name exists.
+int uc6450(const char* view, const char* new_name, int flag_1, int flag_2);
+// The view's centre (model coordinates) and scale; uc6431 sets both.
+int uc6430(const char* view, double centre[3], double* scale);
+int uc6431(const char* view, const double centre[3], double scale);
+// The view's clipping: status and distance of the front and the back plane. uc6437 answers
+// NX_VIEW_STATUS_FRONT_BEHIND_BACK when the front plane would lie behind the back plane.
+int uc6436(const char* view, int* front_status, int* back_status, double* front, double* back);
+int uc6437(const char* view, int front_status, int back_status, double front, double back);
+// The current layout's name and its work view's name (UF_OBJ_NAME_BUFSIZE each).
+int uc6466(char* layout_name, char* work_view_name);
+// Makes a layout of the arrangement holding the views (view_count names) at the scale;
+// NX_VIEW_STATUS_LAYOUT_EXISTS when one of that name exists.
+int uc6460(const char* layout, int arrangement, const char* const views[], int view_count,
+           double scale);
+// Makes the named layout the current one.
+int uc6468(const char* layout, int arrangement, double scale);
+
+// Erases the object from the view: NX_VIEW_STATUS_NO_VIEW, NX_VIEW_STATUS_BAD_NAME (a character
+// no view name takes) or NX_VIEW_STATUS_NOT_ERASABLE (a type that cannot be erased).
+int uc6400(const char* view, tag_t object);
+// Makes the object dependent on the view.
+int uc6402(const char* view, tag_t object);
+// A view-dependent edit of the stretch of the object between two normalised parameters:
+// colour, font and width (-1 each: unchanged; font 0 hides the stretch).
+int uc6406(const char* view, tag_t object, const double parameters[2], int colour, int font,
+           int width);
+// The view-dependent edits of an object, in the order made; *edits freed with UF_free.
+struct UF_VIEW_vde_data_s {
+    tag_t view_tag = NULL_TAG;
+    double start_parameter = 0;
+    double end_parameter = 0;
+    int color = -1;
+    int font = -1;
+    int width = -1;
+};
+using UF_VIEW_vde_data_t = UF_VIEW_vde_data_s;
+using UF_VIEW_vde_data_p_t = UF_VIEW_vde_data_s*;
+int UF_VIEW_ask_vde_data(tag_t object, int* count, UF_VIEW_vde_data_p_t* edits);
+
+// View objects by tag.
+int UF_VIEW_copy_view(tag_t view, const char* new_name, tag_t* copy);
+int UF_VIEW_rename(tag_t view, const char* new_name);
+int UF_VIEW_delete(tag_t view);
+int UF_VIEW_ask_zoom_scale(tag_t view, double* scale);
+int UF_VIEW_zoom_view(tag_t view, double factor); // multiplies the view's scale
+int UF_VIEW_update_view(tag_t view);
