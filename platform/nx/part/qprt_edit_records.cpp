@@ -62,8 +62,7 @@ bool late_view_edit(Check& c, const Record& r)
     e.color = integer_field(r, "color");
     e.font = integer_field(r, "font");
     e.width = integer_field(r, "width");
-    if (field(r, "color").integer != e.color || field(r, "font").integer != e.font ||
-        field(r, "width").integer != e.width || !valid_edit_style(e.color, e.font, e.width))
+    if (!valid_edit_style(e.color, e.font, e.width)) // the parser keeps integers within int
         return fail(c, "bad colour, font or width of the edit");
     o->view_edits.push_back(e);
     return true;

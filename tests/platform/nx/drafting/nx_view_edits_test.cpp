@@ -267,7 +267,7 @@ TEST_F(NxViewEdits, DamagedErasureAndEditRecordsAreRefusedWithTheirLine)
         {3, edit + "range=0,1 color=217 font=0 width=2", "bad colour, font or width"},
         {3, edit + "range=0,1 color=-1 font=12 width=2", "bad colour, font or width"},
         {3, edit + "range=0,1 color=-1 font=0 width=4", "bad colour, font or width"},
-        {3, edit + "range=0,1 color=4294967297 font=0 width=2", "bad colour, font or width"},
+        {3, edit + "range=0,1 color=4294967297 font=0 width=2", "bad value of field \"color\""},
         {3, "view_edit of=@3 view=@1 range=0,1 color=-1 font=0 width=2", "@3 names no curve"},
         {3, "view_edit of=@2 view=@3 range=0,1 color=-1 font=0 width=2", "@3 names no view"},
         {3, "view_edit of=@9 view=@1 range=0,1 color=-1 font=0 width=2", "@9 names no object"},
