@@ -49,6 +49,14 @@ protected:
         return view;
     }
 
+    tag_t nx_point(double x, double y, double z)
+    {
+        const double p[3] = {x, y, z};
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(UF_CURVE_create_point(p, &tag), 0);
+        return tag;
+    }
+
     tag_t nx_line(double x0, double x1)
     {
         UF_CURVE_line_s l{{x0, 0, 0}, {x1, 0, 0}};
@@ -120,6 +128,7 @@ protected:
         return props.font;
     }
 
+    GCO_Block* block() { return &block_; }
     GCO_Data* slots() { return block_.gco_data; }
     int count() const { return block_.num_ents; }
 

@@ -237,12 +237,7 @@ TEST_F(Visual_Attributes_Test, AnEditNXRefusesIsReportedAndTheNextRowIsStillAppl
     nx_view("V5");
     const int view = add_view(5);
     nx_write_run.current_view_name = "V5";
-    const tag_t point_tag = [] {
-        const double p[3] = {1, 1, 1};
-        tag_t t = NULL_TAG;
-        EXPECT_EQ(UF_CURVE_create_point(p, &t), 0);
-        return t;
-    }();
+    const tag_t point_tag = nx_point(1, 1, 1);
     const int id = add_point(1, 1, 1);
     slots()[id].tg_id = static_cast<int>(point_tag);
     add_look(id, {5, 0, 0.2, 0, 0.4, 3, -1}); // a stretch of a point: NX refuses it
