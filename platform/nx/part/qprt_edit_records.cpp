@@ -1,6 +1,6 @@
 // The erasure and view-dependent edit records: checked once every object is read, as the views
 // they name may come later; kept in file order, as the edits were made.
-#include "platform/nx/drafting/view_edit_rules.h"
+#include "platform/nx/core/view_edit_rules.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/part/qprt_check.h"
 
