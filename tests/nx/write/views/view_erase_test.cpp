@@ -4,6 +4,7 @@
 // with its error count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "nx/write/views/view_erase.h"
 #include "nx/write/views/visual_attributes.h"
 #include "tests/nx/write/views/views_test_support.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/platform/nx/nx_bodies_fixture.h"
 
 namespace {
@@ -211,6 +213,49 @@ TEST_F(View_Erase_Test, ABodyIsErasedWholeAndItsEdgesAreThenLeftAlone)
     EXPECT_EQ(is_parent_body_erased(slots(), edge, NULL_TAG, "V1"), -1);
     EXPECT_EQ(erase_ent_in_view_ug(block(), view, edge, 0), 0);
     EXPECT_TRUE(edits(edges.front()).empty());
+}
+
+TEST_F(View_Erase_Test, AnErasedComponentKeepsItsBodies)
+{
+    using nx_test::part_file;
+    const std::string solid = nx_test::block_solid_record(path("block.prt"));
+    ASSERT_FALSE(solid.empty());
+    nx_test::write_text(path("child.prt"),
+                        part_file("child", 3, {solid, "point id=2 at=1,2,3"}));
+    nx_test::write_text(path("parent.prt"),
+                        part_file("parent", 3,
+                                  {nx_test::component(1, path("child.prt"), "", "C1"),
+                                   "modelview id=2 type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1",
+                                   "name of=@2 text=\"SIDE\""}));
+    tag_t parent = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("parent.prt").c_str(), &parent, &status), 0);
+    UF_PART_free_load_status(&status);
+    const std::vector<tag_t> children =
+        nx_test::children_of(UF_ASSEM_ask_root_part_occ(parent));
+    ASSERT_EQ(children.size(), 1u);
+    tag_t side = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("SIDE", &side), 0);
+    // The stand-in gives a part occurrence its bodies' occurrences only.
+    std::vector<tag_t> bodies;
+    for (tag_t o = UF_ASSEM_cycle_ents_in_part_occ(children[0], NULL_TAG); o != NULL_TAG;
+         o = UF_ASSEM_cycle_ents_in_part_occ(children[0], o))
+        bodies.push_back(o);
+    ASSERT_EQ(bodies.size(), 1u);
+
+    const int view = add_view(5, "SIDE");
+    const int ditto = add(GCO_DITTO, nullptr);
+    slots()[ditto].tg_id = static_cast<int>(children[0]);
+    erase_bits(view, {ditto});
+    nx_write_run.current_view_name = "SIDE";
+    EXPECT_EQ(erase_ent_in_view_ug(block(), view, ditto, 0), 0);
+    EXPECT_TRUE(edits(bodies[0]).empty());
+    EXPECT_FALSE(erased_in(children[0], side));
+    std::vector<tag_t> shown;
+    for (tag_t t = NULL_TAG; UF_VIEW_cycle_objects(side, NX_VIEW_CYCLE_VISIBLE, &t) == 0 && t;)
+        shown.push_back(t);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), bodies[0]), shown.end());
+    EXPECT_EQ(erase_component_ents_in_view_ug(NULL_TAG, "SIDE", view), 0);
 }
 
 TEST_F(View_Erase_Test, AFeatureIsErasedThroughItsBody)
