@@ -348,8 +348,8 @@ void add_references(std::string* out, Store& store, const Object& o)
             add(out, Kind::view_erased, {integer(o.id), integer(edit_view->id)});
         else
             add(out, Kind::view_edit,
-                {integer(o.id), integer(edit_view->id), reals(std::vector<double>{e.start, e.end}), integer(e.color),
-                 integer(e.font), integer(e.width)});
+                {integer(o.id), integer(edit_view->id), reals(std::vector<double>{e.start, e.end}),
+                 integer(e.color), integer(e.font), integer(e.width)});
     }
     const Object* component = alive_object(store, o.promotion_component);
     if (component != nullptr && component->part == o.part)

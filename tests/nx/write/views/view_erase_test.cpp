@@ -35,9 +35,9 @@ protected:
         unsigned char bits[9];
         std::fill(bits, bits + 9, 0xff);
         for (int id : ids) bits[id / 8] &= static_cast<unsigned char>(~(0x80 >> (id % 8)));
-        GCO_Attributes* mask = create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_MASK_CODE,
-                                                 ATTR_KNOWN, "VIEW ENT VIS BITMASK", 'i', 2, 64,
-                                                 bits);
+        GCO_Attributes* mask =
+            create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_MASK_CODE, ATTR_KNOWN,
+                              "VIEW ENT VIS BITMASK", 'i', 2, 64, bits);
         ASSERT_NE(mask, nullptr);
         if (slots()[view].attributes != nullptr) free_attributes(&slots()[view].attributes);
         slots()[view].attributes = mask;
@@ -53,8 +53,7 @@ protected:
     bool erased_in(tag_t object, tag_t view)
     {
         for (const UF_VIEW_vde_data_s& e : edits(object))
-            if (e.view_tag == view && e.font == 0 && e.start_parameter == 0 &&
-                e.end_parameter == 1)
+            if (e.view_tag == view && e.font == 0 && e.start_parameter == 0 && e.end_parameter == 1)
                 return true;
         return false;
     }
@@ -74,12 +73,9 @@ TEST_F(View_Erase_Test, ALookHidingTheWholeCurveInTheViewsNumberErasesIt)
         Look look;
         int blanked;
     } cases[] = {
-        {{5, 0, 0, 0, 1, 0, -1}, 1},
-        {{5, 0, 0.00005, 0, 0.99995, 0, -1}, 1},
-        {{5, 0, 0, 0, 0.9, 0, -1}, 0},
-        {{5, 1, 0, 0, 1, 0, -1}, 0},
-        {{5, 0, 0, 1, 1, 0, -1}, 0},
-        {{5, 0, 0, 0, 1, 2, -1}, 0},
+        {{5, 0, 0, 0, 1, 0, -1}, 1},   {{5, 0, 0.00005, 0, 0.99995, 0, -1}, 1},
+        {{5, 0, 0, 0, 0.9, 0, -1}, 0}, {{5, 1, 0, 0, 1, 0, -1}, 0},
+        {{5, 0, 0, 1, 1, 0, -1}, 0},   {{5, 0, 0, 0, 1, 2, -1}, 0},
         {{6, 0, 0, 0, 1, 0, -1}, 0},
     };
     for (const auto& c : cases) {
@@ -132,7 +128,7 @@ TEST_F(View_Erase_Test, TheEntityMaskOfAViewOrDrawingAnswersByTypeNumber)
         int number;
         int answer;
     } cases[] = {
-        {view, 70, 1},   {view, 69, 0},      {view, 71, 0}, {view, -1, 0},
+        {view, 70, 1},     {view, 69, 0},    {view, 71, 0},    {view, -1, 0},
         {view, 100000, 0}, {drawing, 12, 1}, {drawing, 70, 0},
     };
     for (const auto& c : cases)
@@ -220,8 +216,7 @@ TEST_F(View_Erase_Test, AnErasedComponentKeepsItsBodies)
     using nx_test::part_file;
     const std::string solid = nx_test::block_solid_record(path("block.prt"));
     ASSERT_FALSE(solid.empty());
-    nx_test::write_text(path("child.prt"),
-                        part_file("child", 3, {solid, "point id=2 at=1,2,3"}));
+    nx_test::write_text(path("child.prt"), part_file("child", 3, {solid, "point id=2 at=1,2,3"}));
     nx_test::write_text(path("parent.prt"),
                         part_file("parent", 3,
                                   {nx_test::component(1, path("child.prt"), "", "C1"),
@@ -231,8 +226,7 @@ TEST_F(View_Erase_Test, AnErasedComponentKeepsItsBodies)
     UF_PART_load_status_t status;
     ASSERT_EQ(UF_PART_open(path("parent.prt").c_str(), &parent, &status), 0);
     UF_PART_free_load_status(&status);
-    const std::vector<tag_t> children =
-        nx_test::children_of(UF_ASSEM_ask_root_part_occ(parent));
+    const std::vector<tag_t> children = nx_test::children_of(UF_ASSEM_ask_root_part_occ(parent));
     ASSERT_EQ(children.size(), 1u);
     tag_t side = NULL_TAG;
     ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("SIDE", &side), 0);
@@ -298,8 +292,7 @@ TEST_F(View_Erase_Test, AFailedTypeQueryIsReportedAndAnswered)
     ASSERT_EQ(UF_OBJ_delete_object(line), 0);
     erase_bits(view, {id});
     int status = 0;
-    const std::string text =
-        messages([&] { status = erase_ent_in_view_ug(block(), view, id, 0); });
+    const std::string text = messages([&] { status = erase_ent_in_view_ug(block(), view, id, 0); });
     EXPECT_NE(status, 0);
     EXPECT_NE(text.find("getting object type for gco entity " + std::to_string(id)),
               std::string::npos)
