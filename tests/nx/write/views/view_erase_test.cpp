@@ -327,4 +327,42 @@ TEST_F(View_Erase_Test, TheDraftingPassErasesInEveryViewAndCountsEachFailedView)
     EXPECT_EQ(nx_write_run.error_count, 1);
 }
 
+TEST_F(View_Erase_Test, AnEraseNXRefusesIsReportedWithItsStatus)
+{
+    const int view = add_view(5, "V1");
+    Nx_Feature_Spec spec;
+    spec.kind = "DATUM_AXIS"; // a feature without a body
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &feature), 0);
+    const tag_t line = nx_line(0, 10);
+    const struct {
+        const char* what;
+        const char* view;
+        tag_t object;
+        int status;
+        bool uc6400_line;
+    } cases[] = {
+        {"no such view", "NONE", line, NX_VIEW_STATUS_NO_VIEW, true},
+        {"a feature without a body", "V1", feature, NX_VIEW_STATUS_NOT_ERASABLE, false},
+    };
+    for (const auto& c : cases) {
+        const int id = add_point(0, 0, 0);
+        slots()[id].tg_id = static_cast<int>(c.object);
+        erase_bits(view, {id});
+        nx_write_run.current_view_name = c.view;
+        int status = 0;
+        const std::string text =
+            messages([&] { status = erase_ent_in_view_ug(block(), view, id, 0); });
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_EQ(text.find("calling uc6400 for UG ent") != std::string::npos, c.uc6400_line)
+            << c.what << ": " << text;
+        EXPECT_NE(text.find("Error " + std::to_string(c.status) + " erasing gco entity " +
+                            std::to_string(id) + ", "),
+                  std::string::npos)
+            << c.what << ": " << text;
+        EXPECT_NE(text.find(" from view " + std::to_string(view) + "\n"), std::string::npos)
+            << text;
+    }
+}
+
 } // namespace
