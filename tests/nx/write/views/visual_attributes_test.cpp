@@ -271,8 +271,7 @@ TEST_F(Visual_Attributes_Test, StretchesOffTheCurveAreSettledBeforeTheyAreApplie
         {"both past the end: the whole curve, hidden", {5, 1, 0.5, 1, 0.7, 0, -1}, 1, 0, 1, true},
         {"both before the start: the whole curve", {5, 0, -0.5, 0, -0.2, -1, 2}, 1, 0, 1, false},
         {"the wrong way round: swapped", {5, 0, 0.7, 0, 0.3, 0, -1}, 1, 0.3, 0.7, false},
-        {"a start before the curve: from its start", {5, 0, -0.2, 0, 0.5, 0, -1}, 1, 0, 0.5,
-         false},
+        {"a start before the curve: from its start", {5, 0, -0.2, 0, 0.5, 0, -1}, 1, 0, 0.5, false},
         {"an end past the curve: to its end", {5, 0, 0.5, 0, 1.5, 0, -1}, 1, 0.5, 1, false},
         {"a font change past the end: ignored", {5, 1, 0.5, 1, 0.7, 3, -1}, 0, 0, 0, false},
     };
@@ -333,8 +332,8 @@ TEST_F(Visual_Attributes_Test, AFeatureHiddenWholeHasItsSolidBodyErased)
     const tag_t v5 = nx_view("V5");
     const int view = add_view(5);
     nx_write_run.current_view_name = "V5";
-    const tag_t body = nx_bodies_test::body_object(
-        nx_bodies_test::kernel_block(0, 0, 0, 0.01, 0.01, 0.01));
+    const tag_t body =
+        nx_bodies_test::body_object(nx_bodies_test::kernel_block(0, 0, 0, 0.01, 0.01, 0.01));
     Nx_Feature_Spec spec;
     spec.kind = "BREP";
     spec.body = body;
