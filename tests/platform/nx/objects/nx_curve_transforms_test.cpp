@@ -149,6 +149,9 @@ TEST_F(NxCurveTransforms, TheClosestPointOfACurveStaysWithinItsLimits)
         {l, {-4, 2, 3}, 0, {1, 2, 3}}, // before the start: the start
         {quarter, {1 + 4, 1 + 4, 0}, pi / 4, {1 + root2, 1 + root2, 0}},
         {quarter, {1, 5, 0}, pi / 2, {1, 3, 0}},
+        // Beyond the arc: the nearer end by angle, the start here, the end there.
+        {quarter, {1 + 2 * std::cos(-0.3), 1 + 2 * std::sin(-0.3), 0}, 0, {3, 1, 0}},
+        {quarter, {-2, 1.2, 0}, pi / 2, {1, 3, 0}},
     };
     for (const Case& k : cases) {
         double at[3];
