@@ -120,6 +120,12 @@ TEST_F(Visual_Attributes_Test, AStretchOfAnEdgeRunningTheOtherWayIsMirrored)
     const tag_t forward = nx_line(0, 10);
     EXPECT_EQ(compare_edge_sense_ug(slots(), edge, forward), 1);
     EXPECT_EQ(compare_edge_sense_ug(slots(), v0, forward), 1) << "not an edge";
+    // Written as a point: no evaluator, the sense taken as it is.
+    nx_write_environment.debug = true;
+    EXPECT_EQ(compare_edge_sense_ug(slots(), edge, nx_point(0, 0, 0)), 1);
+    // A vertex id naming no vertex: the sense cannot be told.
+    static_cast<GCO_Edge*>(slots()[edge].entity)->vertid[1] = curve;
+    EXPECT_EQ(compare_edge_sense_ug(slots(), edge, line), 1);
 }
 
 TEST_F(Visual_Attributes_Test, SegmentsOfPcurvesAndConicsArePlacedOnTheCurve)
@@ -395,9 +401,6 @@ TEST_F(Visual_Attributes_Test, AnEdgeOfABodyErasedInTheViewIsLeftAloneAndAStretc
     const int face = add(GCO_FACE, create_face(GCO_FACE_FULL, -1, -1, 1, 0, 1));
     slots()[face].tg_id = static_cast<int>(faces[0]);
     EXPECT_EQ(is_parent_body_erased(slots(), face, faces[0], "V5"), 1);
-    // An edge slot written as a point: no evaluator, the sense taken as it is.
-    const tag_t p = nx_point(0, 0, 0);
-    EXPECT_EQ(compare_edge_sense_ug(slots(), hidden, p), 1);
     // An erase the view does not take is reported; the call still answers 0.
     const std::string text = messages([&] { EXPECT_EQ(erase_body_in_view_ug(body, "NONE"), 0); });
     EXPECT_NE(
