@@ -144,15 +144,6 @@ int erase_drafting_in_views_ug(int, int, GCO_Block* block)
                : 0;
 }
 
-int create_3d_views_ug(GCO_Block* block, int)
-{
-    return holds_type(block, {GCO_VIEW_3D}) ? pending_pass("3D views") : 0;
-}
-
-int process_ent_visibility_in_3d_views(GCO_Block*, int)
-{
-    return 0;
-}
 
 
 int blank_datums_and_sketches_ug()
