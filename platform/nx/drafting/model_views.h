@@ -70,7 +70,7 @@ Object* add_model_view(Part& part, const std::string& name, const View_Settings&
 // them).
 int delete_model_view(Part& part, Object& view);
 // Whether the view shows the object: alive, displayable, unblanked, on a layer the view shows,
-// and dependent on no view (or one that is gone) or on this one.
+// dependent on no view (or one that is gone) or on this one, and not erased from it.
 bool view_shows(const Object& view, const Object& object);
 
 } // namespace nx
