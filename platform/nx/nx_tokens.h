@@ -259,6 +259,11 @@ constexpr int NX_VIEW_MATRIX_BY_X_AND_Y = 4; // uc6434's option: X and Y axes gi
 constexpr int NX_VIEW_FIT = 1;               // uc6432's option: fit to the part's geometry
 constexpr int NX_VIEW_DISPLAY_VALUE_COUNT = 6;
 constexpr double NX_DEFAULT_VIEW_SIZE = 100; // the model extent a view shows (ours)
+// A new view's camera: its field of view in degrees (ours).
+constexpr double NX_DEFAULT_CAMERA_ANGLE = 30;
+// The applications of ApplicationSwitchImmediate; a session starts in modelling (ours).
+constexpr const char* NX_APP_MODELING = "UG_APP_MODELING";
+constexpr const char* NX_APP_DRAFTING = "UG_APP_DRAFTING";
 // Drafting preferences (UF_DRF_ask_preferences, indexed from 0) and the text parameter block
 // of uf5523 (its first real the character slant in degrees).
 constexpr int NX_DRF_INTEGER_PREFERENCES = 100;

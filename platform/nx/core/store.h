@@ -110,6 +110,7 @@ struct Object {
     std::vector<int> layers; // a model view: the layers it shows, ascending; a drawing: the
                              // layers its sheet view shows
     UF_DRAW_view_display_s view_display; // a model view's display settings
+    bool sync_views = false;             // a model view: keeps its layout's views in step
     bool suppressed = false;             // a feature
     tag_t master = NULL_TAG;                  // an instance feature: the feature it copies
     int boolean = NX_FEATURE_BOOLEAN_NONE;    // a feature: how it combines with its body

@@ -43,5 +43,7 @@ void keep_work_view_orientation(Part& part);
 // Whether the view shows the object: alive, displayable, unblanked, on a layer the view shows,
 // and dependent on no view (or one that is gone) or on this one.
 bool view_shows(const Object& view, const Object& object);
+// What the view shows (view_shows), in its part's creation order.
+std::vector<tag_t> visible_objects(const Object& view);
 
 } // namespace nx
