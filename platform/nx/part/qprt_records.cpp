@@ -262,6 +262,8 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::view_sync: return check_view_record(c, r);
     case Kind::promotion:
     case Kind::view_dependent:
+    case Kind::view_erased:
+    case Kind::view_edit:
     case Kind::feature_parent:
         c.late.push_back(r);
         c.late.back().line = c.line;
@@ -284,6 +286,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::arrangement) ok = late_arrangement(c, r);
         if (r.kind->kind == Kind::camera || r.kind->kind == Kind::lwsection)
             ok = late_view_record(c, r);
+        if (ok) ok = check_late_edit_record(c, r);
         if (!ok) return false;
     }
     return true;
