@@ -234,16 +234,13 @@ enum class Kind {
     pattern,
     // Arrangements of an assembly part.
     arrangement,
-<<<<<<< HEAD
     // Cameras, lightweight sections and views kept in step.
     camera,
     lwsection,
-    view_sync
-=======
+    view_sync,
     // Erasures from views and view-dependent edits.
     view_erased,
     view_edit
->>>>>>> i107-edits
 };
 
 struct Record_Kind {
