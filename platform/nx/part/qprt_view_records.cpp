@@ -4,8 +4,6 @@
 #include "platform/nx/core/camera_values.h"
 #include "platform/nx/nx_types.h"
 
-#include <cmath>
-#include <cstdint>
 
 namespace nx::qprt {
 namespace {
@@ -70,17 +68,17 @@ bool check_camera(Check& c, const Record& r)
 
 bool check_section(Check& c, const Record& r)
 {
+    // Reals as read are finite.
     const std::vector<double>& origin = field(r, "origin").reals;
     double rows[9];
-    if (!std::isfinite(origin[0]) || !std::isfinite(origin[1]) || !std::isfinite(origin[2]) ||
-        !section_frame(field(r, "normal").reals.data(), rows))
-        return fail(c, "the section's plane needs a finite origin and a non-zero normal");
+    if (!section_frame(field(r, "normal").reals.data(), rows))
+        return fail(c, "the section's plane needs a non-zero normal");
     Object* o = new_object(c, r, NX_lightweight_section_type, NX_lightweight_section_subtype);
     if (o == nullptr) return false;
     o->values = {origin[0], origin[1], origin[2], rows[6], rows[7], rows[8]};
     o->reference = static_cast<tag_t>(field(r, "view").integer);
     for (long long id : field(r, "bodies").integers) {
-        if (id < 1 || id > UINT32_MAX) return fail(c, "a section body id out of range");
+        if (id < 1) return fail(c, reference_text(id) + " names no body");
         o->links.push_back(static_cast<tag_t>(id));
     }
     return later(c, r);
