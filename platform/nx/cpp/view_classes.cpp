@@ -382,19 +382,22 @@ bool valid_section(const Section_Input& in)
     });
 }
 
-// A new model view for a section: the work view's orientation and layers.
-nx::Object* new_section_view(nx::Part& part, const std::string& name)
+// A new model view for a section: the work view's state and layers.
+nx::Object* new_section_view(nx::Part& part, const std::string& name, int* status)
 {
-    nx::Object* view = nx::add_object(nx::store(), part, UF_view_type, NX_view_subtype);
-    if (view == nullptr) return nullptr;
-    view->name = name;
-    view->view_type = NX_VIEW_TYPE_MODELING;
-    view->values.assign(part.settings.work_view.matrix, part.settings.work_view.matrix + 9);
-    if (const nx::Object* work = nx::work_view_object(part); work != nullptr)
-        view->layers = work->layers;
+    const nx::Object* work = nx::work_view_object(part);
+    std::vector<int> layers;
+    if (work != nullptr)
+        layers = work->layers;
     else
-        for (int l = NX_LAYER_MIN; l <= NX_LAYER_MAX; ++l) view->layers.push_back(l);
-    if (nx::view_camera(part, *view) == nullptr) return nullptr;
+        for (int l = NX_LAYER_MIN; l <= NX_LAYER_MAX; ++l) layers.push_back(l);
+    const nx::View_Settings state = work != nullptr ? nx::view_state_of(*work) : part.settings.work_view;
+    nx::Object* view = nx::add_model_view(part, name, state, layers, status);
+    if (view == nullptr) return nullptr;
+    if (nx::view_camera(part, *view) == nullptr) {
+        *status = NX_status_tags_exhausted;
+        return nullptr;
+    }
     return view;
 }
 
@@ -443,8 +446,9 @@ int Annotations::LightweightSectionBuilder::CommitWork(tag_t* object)
     nx::Object* section = nx::alive_object(nx::store(), section_);
     if (section_ != NULL_TAG && section == nullptr) return NX_status_bad_tag;
     nx::Object* view = section_view(section_);
-    if (view == nullptr) view = new_section_view(part, view_name_);
-    if (view == nullptr) return NX_status_tags_exhausted;
+    int status = 0;
+    if (view == nullptr) view = new_section_view(part, view_name_, &status);
+    if (view == nullptr) return status;
     if (section == nullptr)
         section = nx::add_object(nx::store(), part, NX_lightweight_section_type,
                                  NX_lightweight_section_subtype);

@@ -8,6 +8,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_refsets.h"
+#include "platform/nx/nx_uf_views.h"
 
 #include <cmath>
 #include <cstdio>
@@ -305,15 +306,57 @@ TEST_F(Nx_View_Classes_Test, ViewsInCreationOrderAndLayoutsByName)
 {
     new_part("order.prt");
     const tag_t a = view("VA"), b = view("VB"), c = view("VC");
-    tag_t l1 = NULL_TAG, l2 = NULL_TAG;
-    ASSERT_EQ(nx_create_layout("L1", &a, 1, a, &l1), 0);
+    tag_t l2 = NULL_TAG;
     ASSERT_EQ(nx_create_layout("L2", &b, 1, b, &l2), 0);
+    std::vector<std::string> names;
     std::vector<tag_t> seen;
-    for (NXOpen::ModelingView* v : *work()->ModelingViews()) seen.push_back(v->Tag());
-    EXPECT_EQ(seen, (std::vector<tag_t>{a, b, c}));
-    EXPECT_EQ(work()->Layouts()->FindObject("L1")->Tag(), l1);
+    for (NXOpen::ModelingView* v : *work()->ModelingViews()) {
+        names.push_back(v->Name());
+        seen.push_back(v->Tag());
+    }
+    // A new part's standard views come first.
+    ASSERT_EQ(seen.size(), 11u);
+    EXPECT_EQ(names[2], "Front");
+    EXPECT_EQ(std::vector<tag_t>(seen.end() - 3, seen.end()), (std::vector<tag_t>{a, b, c}));
+    EXPECT_EQ(work()->Layouts()->FindObject("L1")->Name(), "L1");
+    EXPECT_EQ(work()->Layouts()->FindObject("L2")->Tag(), l2);
     EXPECT_EQ(work()->Layouts()->Current()->Tag(), l2);
     EXPECT_EQ(code_of([&] { work()->Layouts()->FindObject("L3"); }), NX_status_not_found);
+}
+
+TEST_F(Nx_View_Classes_Test, OriginAndScaleAreTheViewsOwnAndEachKeepsTheOther)
+{
+    new_part("place.prt");
+    auto* v = as<NXOpen::ModelingView>(view("PLACED"));
+    auto* other = as<NXOpen::ModelingView>(view("OTHER"));
+    v->SetScale(2.5);
+    v->SetOrigin({1, 2, 3});
+    EXPECT_DOUBLE_EQ(v->Scale(), 2.5) << "the origin keeps the scale";
+    v->SetScale(4);
+    const NXOpen::Point3d o = v->Origin();
+    EXPECT_DOUBLE_EQ(o.X, 1) << "the scale keeps the origin";
+    EXPECT_DOUBLE_EQ(o.Z, 3);
+    EXPECT_DOUBLE_EQ(v->Scale(), 4);
+    EXPECT_DOUBLE_EQ(other->Origin().X, 0) << "another view keeps its own";
+    EXPECT_EQ(code_of([&] { v->Fit(); }), 0);
+    ASSERT_EQ(UF_VIEW_delete(other->Tag()), 0);
+    EXPECT_EQ(code_of([&] { other->Scale(); }), NX_status_bad_tag);
+    EXPECT_EQ(code_of([&] { other->SetOrigin({0, 0, 0}); }), NX_status_bad_tag);
+}
+
+TEST_F(Nx_View_Classes_Test, ErasingFromAViewTakesTheObjectOutOfWhatItShows)
+{
+    new_part("erase.prt");
+    auto* v = as<NXOpen::ModelingView>(view("ERASING"));
+    const tag_t kept = point(0, 0, 0), erased = point(1, 0, 0);
+    v->DependentDisplay()->Erase({as<NXOpen::NXObject>(erased)});
+    std::vector<tag_t> shown;
+    for (NXOpen::NXObject* o : v->AskVisibleObjects()) shown.push_back(o->Tag());
+    EXPECT_EQ(shown, (std::vector<tag_t>{kept}));
+    EXPECT_EQ(code_of([&] { v->DependentDisplay()->Erase({nullptr}); }), NX_status_null_argument);
+    // What cannot be erased is thrown with its status.
+    EXPECT_EQ(code_of([&] { v->DependentDisplay()->Erase({work()->Layouts()->Current()}); }),
+              NX_VIEW_STATUS_NOT_ERASABLE);
 }
 
 TEST_F(Nx_View_Classes_Test, AViewShowsWhatCyclingItsVisibleObjectsGives)
