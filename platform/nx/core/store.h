@@ -131,6 +131,7 @@ struct Object {
     std::vector<int> layers; // a model view: the layers it shows, ascending; a drawing: the
                              // layers its sheet view shows
     UF_DRAW_view_display_s view_display; // a model view's display settings
+    bool sync_views = false;             // a model view: keeps its layout's views in step
     // A model view's centre, size, display values and clipping; its orientation is values'
     // (drafting/model_views.h reads and sets them together). While it is the work view the
     // part's work view settings are its state, copied here as they change.

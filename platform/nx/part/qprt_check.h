@@ -42,6 +42,8 @@ struct Check {
     std::set<std::string> drawing_names;     // one drawing a name
     std::set<long long> view_displays;       // the views given display settings
     std::set<std::string> arrangement_names; // one arrangement a name
+    std::set<long long> camera_views;        // the views given their camera
+    std::set<long long> section_views;       // the views showing a section
 };
 
 inline bool fail(Check& c, const std::string& what)
