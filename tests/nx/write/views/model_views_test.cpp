@@ -113,9 +113,8 @@ protected:
     {
         const size_t from = calls.find("uc6449(view=\"" + name + "\")");
         const size_t to = calls.find("uc6450(view=\"\", new_name=\"\"", from);
-        return from == std::string::npos || to == std::string::npos
-                   ? "(not found)"
-                   : calls.substr(from, to - from);
+        return from == std::string::npos || to == std::string::npos ? "(not found)"
+                                                                    : calls.substr(from, to - from);
     }
 
     int create(int id, int* created)
@@ -197,7 +196,8 @@ TEST_F(Model_Views_Test, AStandardNameTakesThePrefixAndAnExistingViewOfThatNameI
     ASSERT_EQ(uc6450("", "imp-TOP", 1, 1), 0);
     const tag_t existing = nx_tag("imp-TOP");
     const int adopted = add_3d_view("TOP");
-    std::string calls = journal([&] { EXPECT_EQ(create(adopted, &created), static_cast<int>(existing)); });
+    std::string calls =
+        journal([&] { EXPECT_EQ(create(adopted, &created), static_cast<int>(existing)); });
     EXPECT_EQ(created, 1);
     EXPECT_EQ(slot(adopted).tg_id, static_cast<int>(existing));
     EXPECT_FALSE(has(calls, "new_name=\"imp-TOP\"")) << calls; // nothing saved under it
@@ -330,8 +330,8 @@ TEST_F(Model_Views_Test, ErasedEntitiesGoFromTheirViewAndAMaskBeyondTheBlockIsSk
     EXPECT_TRUE(has(text, "Error - VIEW ENT VIS BITMASK of view 'W' covers 400 gco ids, the model "
                           "holds 4: row skipped\n"))
         << text;
-    EXPECT_TRUE(has(text, "INFO : START Cycling VISIBLE object in view " + std::to_string(wt) +
-                              " (W)\n"))
+    EXPECT_TRUE(
+        has(text, "INFO : START Cycling VISIBLE object in view " + std::to_string(wt) + " (W)\n"))
         << text;
     char work[UF_OBJ_NAME_BUFSIZE] = "";
     ASSERT_EQ(uc6448(work), 0);
@@ -359,10 +359,18 @@ TEST_F(Model_Views_Test, ViewVisibilityTypes)
         int type, subtype, result;
     };
     const Case cases[] = {
-        {UF_point_type, 0, 1},     {UF_line_type, 7, 1},       {7, 0, 1},
-        {22, 0, 1},                {144, 0, 1},                {UF_gdt_type, 0, 1},
-        {UF_component_type, 1, 1}, {UF_component_type, 0, 0},  {UF_solid_type, 0, 1},
-        {UF_solid_type, 2, 0},     {UF_view_type, 0, 0},       {UF_drawing_type, 0, 0},
+        {UF_point_type, 0, 1},
+        {UF_line_type, 7, 1},
+        {7, 0, 1},
+        {22, 0, 1},
+        {144, 0, 1},
+        {UF_gdt_type, 0, 1},
+        {UF_component_type, 1, 1},
+        {UF_component_type, 0, 0},
+        {UF_solid_type, 0, 1},
+        {UF_solid_type, 2, 0},
+        {UF_view_type, 0, 0},
+        {UF_drawing_type, 0, 0},
         {0, 0, 0},
     };
     for (const Case& c : cases)
