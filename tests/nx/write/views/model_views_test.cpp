@@ -353,6 +353,110 @@ TEST_F(Model_Views_Test, AViewShowingPmiKeepsItsMaskedEntitiesAndLosesOnlyTheirE
     EXPECT_FALSE(shows(view, extra));
 }
 
+TEST_F(Model_Views_Test, AFailedStepOfTheSetUpOrSaveIsMinusOneWithItsLine)
+{
+    struct Case {
+        const char* fault;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"uc6431=ifail:7@1", "Error 7 modifying view centre definition\n"},
+        {"uc6434=ifail:7@1", "Error 7 modifying view matrix definition\n"},
+        {"uc6431=ifail:7@2", "Error 7 modifying view origin + scale\n"},
+        {"uc6437=ifail:7@1", "Error 7 modifying view z clipping planes\n"},
+        {"UF_VIEW_ask_work_view=ifail:7@1", "Error retrieving work view tag 7\n"},
+        {"UF_OBJ_ask_name=ifail:7@1", "Error retrieving work view name 7\n"},
+        {"uc6450=ifail:7@2", "Error 7 saving new view 'F' (work view 'Dummy')\n"},
+        {"uc6449=ifail:7@2", "Error 7 resetting work view to new view F\n"},
+        {"UF_VIEW_ask_work_view=ifail:7@2", "Error retrieving modified work view tag 7\n"},
+        {"uc6450=ifail:7@3", "Error 7 saving new view F\n"},
+        {"uc6450=ifail:7@1", "Error 7 creating dummy view\n"},
+    };
+    for (const Case& c : cases) {
+        const int id = add_3d_view("F ");
+        view3d(id)->zclip = 1;
+        view3d(id)->zmax = 1;
+        nx_write_run.dummy_view_created = 0;
+        ASSERT_EQ(uc6449("Top"), 0); // so that the views of the last case can go
+        uc6454("Dummy");
+        uc6454("F");
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        int created = 0;
+        int tag = 0;
+        const std::string text = messages([&] { tag = create(id, &created); });
+        nx_clear_faults();
+        EXPECT_TRUE(has(text, c.line)) << c.fault << "\n" << text;
+        if (std::strcmp(c.fault, "uc6450=ifail:7@1") == 0) {
+            EXPECT_EQ(nx_write_run.dummy_view_created, 0);
+            continue;
+        }
+        EXPECT_EQ(tag, -1) << c.fault;
+        EXPECT_EQ(created, 0) << c.fault;
+    }
+}
+
+TEST_F(Model_Views_Test, ADummyViewDeletedSinceIsSavedAgain)
+{
+    int created = 0;
+    ASSERT_GT(create(add_3d_view("One"), &created), 0);
+    ASSERT_EQ(nx_write_run.dummy_view_created, 1);
+    ASSERT_EQ(uc6449("Top"), 0); // the view data puts Dummy back as the work view
+    ASSERT_EQ(uc6454("Dummy"), 0);
+    ASSERT_GT(create(add_3d_view("Two"), &created), 0);
+    EXPECT_EQ(nx_write_run.dummy_view_created, 1);
+    EXPECT_NE(nx_tag("Dummy"), NULL_TAG);
+    EXPECT_NE(nx_tag("Two"), NULL_TAG);
+}
+
+TEST_F(Model_Views_Test, ADetailsViewsAndPmiAreItsMembersOnly)
+{
+    const int pmi = add_pmi(1);
+    const int own = add_3d_view("Own");
+    const int shown = add_pmi(2);
+    const int outside = add_3d_view("Outside"); // no member: never made
+    add_int_rows(shown, GCO_ATTR_VIEW_VISIBLE_PMI_CODE, "view_visible_pmi", {{own}, {outside}});
+    const int32_t members[] = {pmi, own, shown, 9999};
+    const int detail = add(GCO_DETAIL, create_detail(GCO_DETAIL_MEMBERS, 4, members));
+    for (int id : {pmi, own, shown}) slot(id).header->usage = GCO_USAGE_GENERATOR;
+    std::string text = messages([&] { EXPECT_EQ(create_3d_views_ug(&block_, detail), 0); });
+    ASSERT_GT(slot(own).tg_id, 0) << text;
+    EXPECT_EQ(slot(outside).tg_id, GCO_ID_NONE);
+    const tag_t view = static_cast<tag_t>(slot(own).tg_id);
+    EXPECT_FALSE(shows(view, static_cast<tag_t>(slot(pmi).tg_id)));
+    EXPECT_TRUE(shows(view, static_cast<tag_t>(slot(shown).tg_id)));
+    EXPECT_FALSE(has(text, "(he_id ")) << text; // the detail's lines are the short ones
+    EXPECT_EQ(create_3d_views_ug(&block_, outside), 0); // no detail: nothing
+}
+
+TEST_F(Model_Views_Test, AFailedPmiEraseSaysWhy)
+{
+    add_3d_view("V");
+    const int pmi = add_pmi(1);
+    struct Case {
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {NX_VIEW_STATUS_NO_VIEW, "View does not exist\n"},
+        {NX_VIEW_STATUS_BAD_NAME, "Invalid character in view name\n"},
+        {NX_VIEW_STATUS_NOT_ERASABLE, ":ptype 2, stype 0\n"},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < block_.num_ents; ++i)
+            if (slot(i).header->entity_type == GCO_VIEW_3D) slot(i).tg_id = GCO_ID_NONE;
+        ASSERT_EQ(uc6449("Top"), 0);
+        uc6454("V");
+        const std::string fault = "uc6400=ifail:" + std::to_string(c.status) + "@1";
+        ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+        const std::string text = messages([&] { create_3d_views_ug(&block_, 0); });
+        nx_clear_faults();
+        EXPECT_TRUE(has(text, "Error " + std::to_string(c.status) + " erasing dimension " +
+                                  std::to_string(slot(pmi).tg_id) + " from view V\n"))
+            << text;
+        EXPECT_TRUE(has(text, c.line)) << text;
+    }
+}
+
 TEST_F(Model_Views_Test, ViewVisibilityTypes)
 {
     struct Case {
