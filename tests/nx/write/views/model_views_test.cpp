@@ -457,6 +457,41 @@ TEST_F(Model_Views_Test, AFailedPmiEraseSaysWhy)
     }
 }
 
+TEST_F(Model_Views_Test, TheVisibilityPassFallsBackOnTheLayoutAndReportsAFailedErase)
+{
+    const int point = add_point_slot(1);
+    const int v = add_3d_view("V");
+    add_mask(v, 2, {point});
+    ASSERT_EQ(create_3d_views_ug(&block_, 0), 0);
+    ASSERT_EQ(uc6449("Top"), 0);
+    ASSERT_EQ(nx_inject_faults("uc6449=ifail:9@1;uc6400=ifail:5@1"), 0);
+    const std::string text =
+        messages([&] { EXPECT_EQ(process_ent_visibility_in_3d_views(&block_, 0), 0); });
+    nx_clear_faults();
+    EXPECT_TRUE(has(text, "INFO : Unable to change work view to 'V' [in "
+                          "process_ent_visibility_in_3d_views], attempting alt method\n"))
+        << text;
+    EXPECT_TRUE(has(text, "INFO : Alt method worked, work view set to 'V'\n")) << text;
+    const tag_t tag = static_cast<tag_t>(slot(point).tg_id);
+    EXPECT_TRUE(has(text, "ERROR 5 erasing gco ent " + std::to_string(point) + " (tag " +
+                              std::to_string(tag) + ", he_id = " + std::to_string(point) +
+                              "), type 1 (2 0) from view 'V'\n"))
+        << text;
+    char work[UF_OBJ_NAME_BUFSIZE] = "";
+    ASSERT_EQ(uc6448(work), 0);
+    EXPECT_STREQ(work, "V");
+}
+
+TEST_F(Model_Views_Test, ASlotThatIsNoViewIsMinusOne)
+{
+    const int point = add_point_slot(1);
+    const int empty = add(GCO_VIEW_3D, nullptr);
+    int created = 7;
+    EXPECT_EQ(create(point, &created), -1);
+    EXPECT_EQ(created, 0);
+    EXPECT_EQ(create(empty, &created), -1);
+}
+
 TEST_F(Model_Views_Test, ViewVisibilityTypes)
 {
     struct Case {
