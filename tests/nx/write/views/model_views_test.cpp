@@ -424,7 +424,7 @@ TEST_F(Model_Views_Test, ADetailsViewsAndPmiAreItsMembersOnly)
     const tag_t view = static_cast<tag_t>(slot(own).tg_id);
     EXPECT_FALSE(shows(view, static_cast<tag_t>(slot(pmi).tg_id)));
     EXPECT_TRUE(shows(view, static_cast<tag_t>(slot(shown).tg_id)));
-    EXPECT_FALSE(has(text, "(he_id ")) << text; // the detail's lines are the short ones
+    EXPECT_FALSE(has(text, "(he_id ")) << text;         // the detail's lines are the short ones
     EXPECT_EQ(create_3d_views_ug(&block_, outside), 0); // no detail: nothing
 }
 

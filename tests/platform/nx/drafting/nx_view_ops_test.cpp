@@ -425,4 +425,38 @@ TEST_F(Nx_View_Ops_Test, TheViewsFuzzSeedLoadsAndIsWrittenBackTheSame)
         EXPECT_NE(written.find(line), std::string::npos) << line << written;
 }
 
+TEST_F(Nx_View_Ops_Test, TheWorkViewsStateComesFromItsViewRecordOrElseThePartsSettings)
+{
+    struct Case {
+        const char* records;
+        double scale;
+    };
+    const Case cases[] = {
+        // The view record holds the state: the part's settings follow it.
+        {"modelview id=1 type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1 size=50\n", 2},
+        // A file written before views held their state: the settings give it.
+        {"modelview id=1 type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1\n"
+         "view matrix=1,0,0,0,1,0,0,0,1 centre=0,0,0 size=25 display=1,1,1,1,1,1\n",
+         4},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            std::string("QPRT version=1\n"
+                        "part file_id=\"w\" units=1 tolerance=0.01 modified=0 next_id=3 "
+                        "objects=2\n") +
+            c.records +
+            "name of=@1 text=\"W\"\nlayout id=2 views=1 work=@1 current=1\n"
+            "name of=@2 text=\"L1\"\n";
+        tag_t part = NULL_TAG;
+        std::string message;
+        ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "w.prt", &part, &message), 0)
+            << message;
+        ASSERT_EQ(UF_PART_set_display_part(part), 0);
+        EXPECT_DOUBLE_EQ(scale_of(""), c.scale) << c.records;
+        EXPECT_EQ(uc6450("", "Copy", 1, 1), 0);
+        EXPECT_DOUBLE_EQ(scale_of("Copy"), c.scale) << c.records;
+        ASSERT_EQ(UF_PART_close(part, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED), 0);
+    }
+}
+
 } // namespace
