@@ -124,15 +124,6 @@ int process_drawing_views_ug(const char*, int, int, int, double, const double*, 
     return holds_type(block, {GCO_VIEW}) ? pending_pass("Drawing views") : 0;
 }
 
-int create_3d_views_ug(GCO_Block* block, int)
-{
-    return holds_type(block, {GCO_VIEW_3D}) ? pending_pass("3D views") : 0;
-}
-
-int process_ent_visibility_in_3d_views(GCO_Block*, int)
-{
-    return 0;
-}
 
 
 int blank_datums_and_sketches_ug()

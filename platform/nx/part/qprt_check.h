@@ -42,6 +42,8 @@ struct Check {
     std::set<std::string> drawing_names;     // one drawing a name
     std::set<long long> view_displays;       // the views given display settings
     std::set<std::string> arrangement_names; // one arrangement a name
+    std::set<long long> camera_views;        // the views given their camera
+    std::set<long long> section_views;       // the views showing a section
 };
 
 inline bool fail(Check& c, const std::string& what)
@@ -124,5 +126,9 @@ bool read_attribute_fields(Check& c, const Record& r, Attribute* attribute);
 bool check_occurrence_record(Check& c, const Record& r);
 // An expression record's group into the expression; false with the error.
 bool check_expression_group(Check& c, const Record& r, Object* expression);
+
+// A view record's optional clipping and clip_distances fields into the view's state (left out:
+// a new view's); false with the error for a count, status or order out of its rule.
+bool read_view_clipping(Check& c, const Record& r, View_Settings* view);
 
 } // namespace nx::qprt

@@ -520,6 +520,7 @@ bool check_view(Check& c, const Record& r)
     v.size = field(r, "size").reals[0];
     for (int i = 0; i < NX_VIEW_DISPLAY_VALUE_COUNT; ++i)
         v.display[i] = static_cast<int>(display[static_cast<size_t>(i)]);
+    if (!read_view_clipping(c, r, &v)) return false;
     return valid_view(v) || fail(c, "bad work view");
 }
 
@@ -853,7 +854,8 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         Object& placed = store.objects[t];
         for (tag_t& link : placed.links) link = tag_of_id[static_cast<int>(link)];
         for (tag_t& input : placed.inputs) input = tag_of_id[static_cast<int>(input)];
-        if ((placed.type == UF_feature_type || placed.type == NX_layout_type) &&
+        if ((placed.type == UF_feature_type || placed.type == NX_layout_type ||
+             placed.type == UF_camera_type || placed.type == NX_lightweight_section_type) &&
             placed.reference != NULL_TAG)
             placed.reference = tag_of_id[static_cast<int>(placed.reference)];
         if (placed.body != NULL_TAG) placed.body = tag_of_id[static_cast<int>(placed.body)];
@@ -870,8 +872,25 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
             placed.promotion_component = tag_of_id[static_cast<int>(placed.promotion_component)];
     }
     if (loaded.wcs_id != 0) part.wcs = tag_of_id[static_cast<int>(loaded.wcs_id)];
-    if (loaded.current_layout_id != 0)
+    if (loaded.current_layout_id != 0) {
         part.layout = tag_of_id[static_cast<int>(loaded.current_layout_id)];
+        // The work view's state is the part's work view settings (a file written before views
+        // held their own state gives them only there).
+        const Object* layout = find_object(store, part.layout);
+        Object* work = layout != nullptr ? find_object(store, layout->reference) : nullptr;
+        if (work != nullptr) {
+            // A view record of its own state wins; else the part's settings are its state.
+            View_Settings own = work->view_state, fresh;
+            std::copy_n(fresh.matrix, 9, own.matrix);
+            if (!same_view(own, fresh)) {
+                std::copy_n(work->values.data(), std::min<size_t>(9, work->values.size()),
+                            work->view_state.matrix);
+                part.settings.work_view = work->view_state;
+            }
+            work->view_state = part.settings.work_view;
+            work->values.assign(work->view_state.matrix, work->view_state.matrix + 9);
+        }
+    }
     if (part.active_arrangement != NULL_TAG)
         part.active_arrangement = tag_of_id[static_cast<int>(part.active_arrangement)];
     if (const int status = attach_part(store, part); status != 0) {
