@@ -306,20 +306,17 @@ TEST_F(Nx_View_Classes_Test, ViewsInCreationOrderAndLayoutsByName)
 {
     new_part("order.prt");
     const tag_t a = view("VA"), b = view("VB"), c = view("VC");
-    tag_t l2 = NULL_TAG;
+    tag_t l1 = NULL_TAG, l2 = NULL_TAG;
+    ASSERT_EQ(nx_create_layout("L1", &a, 1, a, &l1), 0);
     ASSERT_EQ(nx_create_layout("L2", &b, 1, b, &l2), 0);
-    std::vector<std::string> names;
     std::vector<tag_t> seen;
-    for (NXOpen::ModelingView* v : *work()->ModelingViews()) {
-        names.push_back(v->Name());
-        seen.push_back(v->Tag());
-    }
-    // A new part's standard views come first.
-    ASSERT_EQ(seen.size(), 11u);
-    EXPECT_EQ(names[2], "Front");
-    EXPECT_EQ(std::vector<tag_t>(seen.end() - 3, seen.end()), (std::vector<tag_t>{a, b, c}));
-    EXPECT_EQ(work()->Layouts()->FindObject("L1")->Name(), "L1");
-    EXPECT_EQ(work()->Layouts()->FindObject("L2")->Tag(), l2);
+    for (NXOpen::ModelingView* v : *work()->ModelingViews()) seen.push_back(v->Tag());
+    EXPECT_EQ(seen, (std::vector<tag_t>{a, b, c}));
+    ASSERT_EQ(UF_VIEW_delete(c), 0);
+    seen.clear();
+    for (NXOpen::ModelingView* v : *work()->ModelingViews()) seen.push_back(v->Tag());
+    EXPECT_EQ(seen, (std::vector<tag_t>{a, b})) << "a deleted view is not given";
+    EXPECT_EQ(work()->Layouts()->FindObject("L1")->Tag(), l1);
     EXPECT_EQ(work()->Layouts()->Current()->Tag(), l2);
     EXPECT_EQ(code_of([&] { work()->Layouts()->FindObject("L3"); }), NX_status_not_found);
 }
@@ -355,7 +352,7 @@ TEST_F(Nx_View_Classes_Test, ErasingFromAViewTakesTheObjectOutOfWhatItShows)
     EXPECT_EQ(shown, (std::vector<tag_t>{kept}));
     EXPECT_EQ(code_of([&] { v->DependentDisplay()->Erase({nullptr}); }), NX_status_null_argument);
     // What cannot be erased is thrown with its status.
-    EXPECT_EQ(code_of([&] { v->DependentDisplay()->Erase({work()->Layouts()->Current()}); }),
+    EXPECT_EQ(code_of([&] { v->DependentDisplay()->Erase({as<NXOpen::NXObject>(view("V2"))}); }),
               NX_VIEW_STATUS_NOT_ERASABLE);
 }
 
