@@ -97,8 +97,8 @@ protected:
         EXPECT_EQ(ask_listing_value_ug(view, "Camera", name, sizeof name), 1);
         const tag_t camera = find_object_by_name_ug(part_, name, UF_camera_type);
         EXPECT_NE(camera, NULL_TAG) << name;
-        auto* b = display_part()->Cameras()->CreateCameraBuilder(
-            as<NXOpen::Display::Camera>(camera));
+        auto* b =
+            display_part()->Cameras()->CreateCameraBuilder(as<NXOpen::Display::Camera>(camera));
         Camera_Values v{b->CameraPosition(), b->TargetPosition(), b->FieldOfViewAngle(),
                         b->Magnification()};
         b->Destroy();
@@ -165,8 +165,8 @@ TEST_F(Model_View_Data_Test, FrontWithTwoClipRowsBecomesASectionViewThroughItsCo
     add_clip_rows(id);
     ASSERT_EQ(set_pmi_model_view_data(&view, slots(), id), 0) << nx_journal_text();
     ASSERT_NE(view, front);
-    auto* section_view = dynamic_cast<NXOpen::LightweightSectionView*>(
-        NXOpen::NXObjectManager::Get(view));
+    auto* section_view =
+        dynamic_cast<NXOpen::LightweightSectionView*>(NXOpen::NXObjectManager::Get(view));
     ASSERT_NE(section_view, nullptr);
     EXPECT_EQ(section_view->Name(), "Front_#1");
     EXPECT_EQ(std::string(entity(id)->name), "Front_#1");
@@ -213,10 +213,10 @@ TEST_F(Model_View_Data_Test, TheCameraTakesItsRowsTheTargetTheOriginWhenTheEyeCo
     const struct {
         const char* what;
         bool position_first;
-        double target_y;
+        NXOpen::Point3d target;
     } cases[] = {
-        {"CAMERA_POSITION before CAMERA_TARGET: the view origin", true, 20},
-        {"CAMERA_POSITION after CAMERA_TARGET: its own", false, -9},
+        {"CAMERA_POSITION before CAMERA_TARGET: the view origin", true, {10, 20, 30}},
+        {"CAMERA_POSITION after CAMERA_TARGET: its own", false, {4, -9, 6}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -234,7 +234,9 @@ TEST_F(Model_View_Data_Test, TheCameraTakesItsRowsTheTargetTheOriginWhenTheEyeCo
         ASSERT_EQ(set_pmi_model_view_data(&view, slots(), id), 0) << c.what;
         const Camera_Values v = camera_of(view);
         EXPECT_DOUBLE_EQ(v.eye.Z, 500) << c.what;
-        EXPECT_DOUBLE_EQ(v.target.Y, c.target_y) << c.what;
+        EXPECT_DOUBLE_EQ(v.target.X, c.target.X) << c.what;
+        EXPECT_DOUBLE_EQ(v.target.Y, c.target.Y) << c.what;
+        EXPECT_DOUBLE_EQ(v.target.Z, c.target.Z) << c.what;
         EXPECT_DOUBLE_EQ(v.magnification, 1.5) << c.what;
         EXPECT_DOUBLE_EQ(v.angle, 40) << c.what;
     }
@@ -342,7 +344,7 @@ TEST_F(Model_View_Data_Test, TheBodiesAViewShowsAreListedWithTheViewMadeWorkView
     std::free(bodies);
     EXPECT_EQ(work_view(), "Right");
     EXPECT_TRUE(driver_test::has(text, "INFO : New work view (Tag " + std::to_string(right) +
-                                          ") is 'Right'\n"))
+                                           ") is 'Right'\n"))
         << text;
     EXPECT_TRUE(driver_test::has(text, "INFO : there are 2 visible bodies in view 'Right'\n"));
 
@@ -395,8 +397,8 @@ TEST_F(Model_View_Data_Test, PmiIsErasedFromEveryStandardViewInDrafting)
     ASSERT_EQ(nx_inject_faults("uc6400=ifail:947014@1"), 0);
     const std::string out = stdout_of([&] { blank_pmi_from_std_views(objects, 1); });
     nx_clear_faults();
-    EXPECT_TRUE(driver_test::has(
-        out, "ERROR : Exception thrown in 'blank_pmi_from_std_views' Message : "))
+    EXPECT_TRUE(
+        driver_test::has(out, "ERROR : Exception thrown in 'blank_pmi_from_std_views' Message : "))
         << out;
     EXPECT_EQ(NXOpen::UI::GetUI()->CurrentApplication(), NX_APP_MODELING);
 }
@@ -410,8 +412,7 @@ TEST_F(Model_View_Data_Test, TheWorkViewChangesOnlyWhenItIsAnother)
     ASSERT_EQ(change_work_view(front, "Front"), 0);
     EXPECT_FALSE(driver_test::has(nx_journal_text(), "ReplaceView"));
     const std::string out = stdout_of([&] { change_work_view(view_named("Top"), "Nowhere"); });
-    EXPECT_TRUE(
-        driver_test::has(out, "ERROR : Exception thrown in 'change_work_view' Message : "))
+    EXPECT_TRUE(driver_test::has(out, "ERROR : Exception thrown in 'change_work_view' Message : "))
         << out;
     EXPECT_EQ(work_view(), "Front");
 }

@@ -80,9 +80,9 @@ protected:
     NXOpen::Display::Camera* camera_named(const std::string& name)
     {
         tag_t camera = NULL_TAG;
-        EXPECT_EQ(UF_OBJ_cycle_by_name_and_type(work()->Tag(), name.c_str(), UF_camera_type, 1,
-                                                &camera),
-                  0);
+        EXPECT_EQ(
+            UF_OBJ_cycle_by_name_and_type(work()->Tag(), name.c_str(), UF_camera_type, 1, &camera),
+            0);
         return camera == NULL_TAG ? nullptr : as<NXOpen::Display::Camera>(camera);
     }
 };
@@ -134,11 +134,21 @@ TEST_F(Nx_View_Classes_Test, TheBuilderValidatesOnlyACameraAndCommitsOnlyThat)
         {"an angle just under straight", [](Builder* b) { b->SetFieldOfViewAngle(179.5); }, true},
         {"no magnification", [](Builder* b) { b->SetMagnification(0); }, false},
         {"a negative magnification", [](Builder* b) { b->SetMagnification(-2); }, false},
-        {"an infinite eye", [](Builder* b) { b->SetCameraPosition({INFINITY, 0, 0}); }, false},
+        {"an infinite eye",
+         [](Builder* b) {
+             b->SetCameraPosition({INFINITY, 0, 0});
+         },
+         false},
         {"a skewed camera matrix",
-         [](Builder* b) { b->SetCameraMatrix({1, 0, 0, 0.5, 1, 0, 0, 0, 1}); }, false},
+         [](Builder* b) {
+             b->SetCameraMatrix({1, 0, 0, 0.5, 1, 0, 0, 0, 1});
+         },
+         false},
         {"a skewed target matrix",
-         [](Builder* b) { b->SetTargetMatrix({1, 0, 0, 0.5, 1, 0, 0, 0, 1}); }, false},
+         [](Builder* b) {
+             b->SetTargetMatrix({1, 0, 0, 0.5, 1, 0, 0, 0, 1});
+         },
+         false},
     };
     for (const auto& c : cases) {
         Builder* b = work()->Cameras()->CreateCameraBuilder(camera);
@@ -264,8 +274,9 @@ TEST_F(Nx_View_Classes_Test, ASectionThatCannotBeIsRefusedAndMakesNothing)
         {"a point to cut", "CUT", {0, 0, 1}, p},
     };
     for (const auto& c : cases) {
-        Builder* b = work()->PmiManager()->PmiLightweightSections()->CreateLightweightSectionBuilder(
-            nullptr);
+        Builder* b =
+            work()->PmiManager()->PmiLightweightSections()->CreateLightweightSectionBuilder(
+                nullptr);
         b->SetViewName(c.name);
         b->SetNormal(c.normal);
         b->ObjectsToSection()->Add(as<NXOpen::NXObject>(c.object));
@@ -380,8 +391,8 @@ TEST_F(Nx_View_Classes_Test, AViewShowsWhatCyclingItsVisibleObjectsGives)
         asked.push_back(o->Tag());
     EXPECT_EQ(asked, (std::vector<tag_t>{plain, on_layer_2, of_shown}));
     std::vector<tag_t> cycled;
-    for (tag_t t = NULL_TAG; UF_VIEW_cycle_objects(shown, NX_VIEW_CYCLE_VISIBLE, &t) == 0 &&
-                             t != NULL_TAG;)
+    for (tag_t t = NULL_TAG;
+         UF_VIEW_cycle_objects(shown, NX_VIEW_CYCLE_VISIBLE, &t) == 0 && t != NULL_TAG;)
         cycled.push_back(t);
     EXPECT_EQ(cycled, asked);
 }
