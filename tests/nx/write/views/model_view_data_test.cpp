@@ -293,6 +293,23 @@ TEST_F(Model_View_Data_Test, FailuresOfTheCopyOrTheNameGiveMinusOneAndExceptions
     }
 }
 
+TEST_F(Model_View_Data_Test, AnOldViewThatCannotBeDeletedIsReportedAndTheSectionStays)
+{
+    tag_t view = view_named("Back");
+    const int id = add_view3d("Back", 0, 0, 0, 0, 1);
+    add_clip_rows(id);
+    ASSERT_EQ(nx_inject_faults("UF_VIEW_delete=ifail:947014@1"), 0);
+    const std::string text =
+        messages([&] { ASSERT_EQ(set_pmi_model_view_data(&view, slots(), id), 0); });
+    nx_clear_faults();
+    const tag_t retired = view_named("XXX");
+    ASSERT_NE(retired, NULL_TAG);
+    EXPECT_TRUE(driver_test::has(text, "Error deleting old view (Tag " + std::to_string(retired) +
+                                           " 'XXX') for replacement with LightweightSectionView\n"))
+        << text;
+    EXPECT_EQ(as<NXOpen::ModelingView>(view)->Name(), "Back_#1");
+}
+
 TEST_F(Model_View_Data_Test, TheListingValueIsReadFromAFileThatIsThenDeleted)
 {
     const std::string tmp = path("tmp");

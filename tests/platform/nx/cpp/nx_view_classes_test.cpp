@@ -252,6 +252,21 @@ TEST_F(Nx_View_Classes_Test, ASectionKeepsItsPlaneAndBodiesAndShowsInAViewOfItsN
     EXPECT_EQ(b->View(), shown);
     b->Destroy();
     EXPECT_EQ(code_of([&] { sections->FindObject("CUT_2"); }), NX_status_not_found);
+
+    // Committed again under a new name and plane: the same section, its view renamed with it.
+    b = sections->CreateLightweightSectionBuilder(sections->FindObject("CUT_1"));
+    b->SetViewName("CUT_2");
+    b->SetNormal({0, -4, 0});
+    b->ObjectsToSection()->Clear();
+    EXPECT_EQ(b->Commit(), section);
+    EXPECT_EQ(b->View(), shown);
+    b->Destroy();
+    EXPECT_EQ(shown->Name(), "CUT_2");
+    b = sections->CreateLightweightSectionBuilder(sections->FindObject("CUT_2"));
+    EXPECT_DOUBLE_EQ(b->GetNormal().Y, -1);
+    EXPECT_TRUE(b->ObjectsToSection()->Objects().empty());
+    b->Destroy();
+    EXPECT_EQ(code_of([&] { work()->ModelingViews()->FindObject("CUT_1"); }), NX_status_not_found);
 }
 
 TEST_F(Nx_View_Classes_Test, ASectionThatCannotBeIsRefusedAndMakesNothing)
