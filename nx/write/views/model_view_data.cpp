@@ -15,7 +15,9 @@
 #include "gco/store/attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/records.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/listing_file.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -509,7 +511,9 @@ void erase_from_standard_views(NXOpen::Part* part, const tag_t* objects, int cou
 
 int set_pmi_model_view_data(tag_t* view, GCO_Data* slots, int id)
 {
-    if (view == nullptr || slots == nullptr || id < 0 || slots[id].entity == nullptr) return -1;
+    if (view == nullptr || slots == nullptr || id < 0 || slots[id].entity == nullptr ||
+        slots[id].header == nullptr || slots[id].header->entity_type != GCO_VIEW_3D)
+        return -1;
     const tag_t called_for = *view;
     auto* entity = static_cast<GCO_View3d*>(slots[id].entity);
     try {

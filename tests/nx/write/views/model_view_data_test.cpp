@@ -128,6 +128,9 @@ TEST_F(Model_View_Data_Test, AViewWithoutRowsTakesOriginScaleAndZoomAndKeepsItsV
     EXPECT_DOUBLE_EQ(v->Scale(), 2.5);
     EXPECT_TRUE(v->SyncViews());
     EXPECT_EQ(std::string(entity(id)->name), "PLAIN");
+    const int point_id = add_point(0, 0, 0);
+    EXPECT_EQ(set_pmi_model_view_data(&view, slots(), point_id), -1) << "no 3D view";
+    EXPECT_EQ(view, made);
 }
 
 TEST_F(Model_View_Data_Test, AutofitFitsAndZoomsByOneOverTheCurrentScale)
