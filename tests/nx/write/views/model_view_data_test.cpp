@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,9 +20,11 @@
 #include "gco/store/tables/create_modes.h"
 #include "nx/write/views/model_view_data.h"
 #include "platform/nx/nx_open.h"
+#include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_views.h"
 #include "tests/nx/write/views/views_test_support.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/platform/nx/nx_bodies_fixture.h"
 
 using nx_bodies_test::body_object;
@@ -382,6 +385,53 @@ TEST_F(Model_View_Data_Test, TheBodiesAViewShowsAreListedWithTheViewMadeWorkView
         out, "ERROR : Exception thrown in 'list_vis_bodies_in_created_view' for view tag " +
                  std::to_string(view_named("Top")) + " Message : "))
         << out;
+}
+
+// a.prt holds B1 of b.prt, whose block is promoted from its component C of c.prt: the
+// occurrence of the promotion is listed by the promoted body, the nested one by itself.
+TEST_F(Model_View_Data_Test, BodyOccurrencesAreListedByOccurrenceOrByThePromotedBody)
+{
+    const std::string solid = nx_test::block_solid_record(path("shape.prt"));
+    ASSERT_FALSE(solid.empty());
+    nx_test::write_text(path("c.prt"), nx_test::part_file("c", 2, {solid}));
+    nx_test::write_text(path("b.prt"),
+                        nx_test::part_file("b", 3,
+                                           {solid, nx_test::component(2, "c.prt", "", "C"),
+                                            "promotion of=@1 component=@2 body=1"}));
+    nx_test::write_text(
+        path("a.prt"),
+        nx_test::part_file("a", 4,
+                           {nx_test::component(1, "b.prt", "", "B1"),
+                            "modelview id=2 type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1",
+                            "name of=@2 text=\"SHOWN\"", "layout id=3 views=2 work=@2 current=1",
+                            "name of=@3 text=\"L1\""}));
+    tag_t a = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("a.prt").c_str(), &a, &status), 0) << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    ASSERT_EQ(UF_PART_set_display_part(a), 0);
+    const tag_t promoted =
+        nx_test::objects_of_type(UF_PART_ask_part_tag(path("b.prt").c_str()), UF_solid_type).at(0);
+    tag_t base = NULL_TAG;
+    ASSERT_EQ(UF_MODL_prom_map_object_down(promoted, &base), 0);
+    std::vector<tag_t> occurrences;
+    for (NXOpen::NXObject* o : as<NXOpen::ModelingView>(view_named("SHOWN"))->AskVisibleObjects())
+        if (auto* b = dynamic_cast<NXOpen::Body*>(o); b != nullptr && b->IsOccurrence())
+            occurrences.push_back(o->Tag());
+    ASSERT_EQ(occurrences.size(), 2u) << "the promotion's occurrence and the nested one";
+    int count = 0;
+    tag_t* bodies = nullptr;
+    const std::string text = messages([&] {
+        ASSERT_EQ(list_vis_bodies_in_created_view(view_named("SHOWN"), "SHOWN", &count, &bodies),
+                  0);
+    });
+    const std::vector<tag_t> listed(bodies, bodies + count);
+    std::free(bodies);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), base), listed.end()) << text;
+    EXPECT_TRUE(driver_test::has(text, "is a promotion (tag " + std::to_string(base) + ")"))
+        << text;
+    EXPECT_TRUE(driver_test::has(text, "INFO : Body occ  tag ")) << text;
+    EXPECT_EQ(listed.size(), 2u) << text;
 }
 
 TEST_F(Model_View_Data_Test, ManyBodiesGrowTheListPastItsFirstStep)
