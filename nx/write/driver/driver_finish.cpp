@@ -2,6 +2,7 @@
 // instance colours and hidden instances, layer status, the saves, the master model or display
 // state, validation properties; then the clean-up and the final report.
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "parasolid/bridge/readback_settings.h"
 #include "parasolid/bridge/solid_summary_ids.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "runtime/strings.h"
@@ -31,7 +33,6 @@ namespace {
 
 constexpr int ATTR_PART_LAYMASK = 20150422;
 constexpr int LAYER_STATES = 256;
-constexpr const char* DUMMY_VIEW = "Dummy";
 constexpr const char* DEFAULT_LAYOUT_VIEW = "TFR-ISO";
 
 const Nx_Write_Environment& env()
@@ -155,6 +156,22 @@ void master_model_or_display(Driver_Run& run)
     }
 }
 
+// The work view cannot be deleted: a scratch view still in that place (the visibility pass made
+// no 3D view the work view) hands it to the last 3D view written first.
+void delete_scratch_view(const GCO_Block* b)
+{
+    char work[UF_OBJ_NAME_BUFSIZE] = "";
+    if (uc6448(work) == 0 && std::strcmp(work, NX_SCRATCH_VIEW_NAME) == 0)
+        for (int i = b->num_ents - 1; i >= 0; --i) {
+            const GCO_Data& s = b->gco_data[i];
+            if (!slot_is(s, GCO_VIEW_3D) || s.tg_id <= 0) continue;
+            const auto* v = static_cast<const GCO_View3d*>(s.entity);
+            if (v != nullptr && v->name != nullptr && uc6449(v->name) == 0) break;
+        }
+    const int s = uc6454(NX_SCRATCH_VIEW_NAME);
+    if (s != 0) print_error_message("Error %d deleting Dummy view used in 3D view creation\n", s);
+}
+
 } // namespace
 
 void finish_part(Driver_Run& run)
@@ -169,11 +186,7 @@ void finish_part(Driver_Run& run)
             reset_assembly_occ_tg_ids(run.part, b, static_cast<int>(ids.size()), ids.data());
     }
     process_ent_visibility_in_3d_views(b, 0);
-    if (nx_write_run.dummy_view_created != 0) {
-        const int s = uc6454(DUMMY_VIEW);
-        if (s != 0)
-            print_error_message("Error %d deleting Dummy view used in 3D view creation\n", s);
-    }
+    if (nx_write_run.dummy_view_created != 0) delete_scratch_view(b);
     if (catia4_driver_settings.smart != 0) blank_datums_and_sketches_ug();
     create_groups_from_sets_ug(b->gco_data, b->num_ents);
     restore_distance_tolerance(run);

@@ -41,7 +41,6 @@ constexpr const char* SECTION_COPY_SUFFIX = "_#1";
 // The name a view replaced by its section view has until it is deleted.
 constexpr const char* RETIRED_VIEW_NAME = "XXX";
 constexpr const char* SECTION_LAYOUT_NAME = "L1";
-constexpr const char* SCRATCH_VIEW_NAME = "Dummy";
 constexpr const char* CAMERA_LISTING_KEY = "Camera";
 // Clip rows that make a view a section view: its plane's origin and normal.
 constexpr int SECTION_CLIP_ROWS = 2;
@@ -358,7 +357,7 @@ void restore_scratch_view(NXOpen::Part* part)
 {
     tag_t dummy = NULL_TAG;
     if (report_uf_failure("UF_VIEW_ask_tag_of_view_name for Dummy view\n",
-                          UF_VIEW_ask_tag_of_view_name(SCRATCH_VIEW_NAME, &dummy)) != 0 ||
+                          UF_VIEW_ask_tag_of_view_name(NX_SCRATCH_VIEW_NAME, &dummy)) != 0 ||
         dummy == NULL_TAG)
         return;
     part->Layouts()

@@ -59,7 +59,6 @@ using namespace model_views_internal;
 
 namespace {
 
-constexpr const char* DUMMY_VIEW_NAME = "Dummy";
 constexpr const char* STANDARD_VIEW_PREFIX = "imp-";
 // The longest name a new view is given.
 constexpr size_t NEW_VIEW_NAME_MAX = NX_MODEL_VIEW_NAME_BUFSIZE - 1;
@@ -106,7 +105,7 @@ tag_t ask_view_tag(const char* name, bool report)
 
 void save_dummy_view()
 {
-    const int status = uc6450("", DUMMY_VIEW_NAME, SAVE_FLAG, SAVE_FLAG);
+    const int status = uc6450("", NX_SCRATCH_VIEW_NAME, SAVE_FLAG, SAVE_FLAG);
     if (status != 0)
         print_error_message("Error %d creating dummy view\n", status);
     else
@@ -118,13 +117,13 @@ void save_dummy_view()
 void use_dummy_view(char* work_view_name)
 {
     if (nx_write_run.dummy_view_created == 0 &&
-        ask_view_tag(DUMMY_VIEW_NAME, progress_log.debug_on != 0) == NULL_TAG)
+        ask_view_tag(NX_SCRATCH_VIEW_NAME, progress_log.debug_on != 0) == NULL_TAG)
         save_dummy_view();
-    if (nx_write_run.dummy_view_created != 0 && uc6449(DUMMY_VIEW_NAME) == NX_VIEW_STATUS_NO_VIEW) {
+    if (nx_write_run.dummy_view_created != 0 && uc6449(NX_SCRATCH_VIEW_NAME) == NX_VIEW_STATUS_NO_VIEW) {
         nx_write_run.dummy_view_created = 0;
-        if (ask_view_tag(DUMMY_VIEW_NAME, true) == NULL_TAG) save_dummy_view();
+        if (ask_view_tag(NX_SCRATCH_VIEW_NAME, true) == NULL_TAG) save_dummy_view();
     }
-    std::strcpy(work_view_name, DUMMY_VIEW_NAME);
+    std::strcpy(work_view_name, NX_SCRATCH_VIEW_NAME);
 }
 
 // The view data completed; a section view made in its place becomes the slot's view.

@@ -7,6 +7,9 @@
 struct GCO_Data;
 struct GCO_Block;
 
+// The scratch work view the 3D views are set up on; the driver deletes it at the write's end.
+constexpr const char* NX_SCRATCH_VIEW_NAME = "Dummy";
+
 // The buffer create_model_view_ug fills with the work view's name.
 constexpr int NX_MODEL_VIEW_NAME_BUFSIZE = 385;
 // The ZID attribute of a 3D view that lists its layer visibility, passed to NX as it is.

@@ -13,9 +13,12 @@
 #include <sstream>
 #include <string>
 
+#include "gco/store/memory/store_memory.h"
+#include "gco/store/records.h"
 #include "nx/write/driver/nx_write_driver.h"
 #include "runtime/files.h"
 #include "tests/nx/write/driver/driver_test_support.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/support/scratch_dir.h"
 
@@ -453,6 +456,33 @@ TEST_F(NxWriteDriverSteps, SaveToleranceAndViewFailuresFailTheWriteAndTheReportS
         << text;
     EXPECT_TRUE(has(text, "Failure to write file data to Siemens NX(2606)")) << text;
     EXPECT_EQ(run_status.write_status, 1);
+}
+
+TEST_F(NxWriteDriverSteps, TheScratchViewIsGoneAfterA3dViewThatNeedsNoVisibilityStep)
+{
+    // A view without attributes is passed over by the visibility step, which leaves the scratch
+    // view as the work view: it still goes, without an error line.
+    add_design();
+    axis("A", 1, 0, 0);
+    GCO_View3d* v = create_view_3d(GCO_MODE_DEFAULT);
+    gco_free(v->name);
+    v->name = gco_text_copy("SIDE");
+    v->xvec = {1, 0, 0};
+    v->yvec = {0, 1, 0};
+    v->scale = 1;
+    v->xmin = v->ymin = 1000;
+    add(GCO_VIEW_3D, v);
+    int result = -1;
+    const std::string text = put(path("scratch"), &result);
+    EXPECT_FALSE(has(text, "deleting Dummy view")) << text;
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("scratch.prt").c_str(), &part, &status), 0) << text;
+    tag_t dummy = NULL_TAG, side = NULL_TAG;
+    EXPECT_NE(UF_VIEW_ask_tag_of_view_name("Dummy", &dummy), 0);
+    EXPECT_EQ(dummy, NULL_TAG);
+    EXPECT_EQ(UF_VIEW_ask_tag_of_view_name("SIDE", &side), 0);
+    EXPECT_NE(side, NULL_TAG);
 }
 
 } // namespace
