@@ -336,6 +336,7 @@ constexpr int NX_VIEW_LAYERS_FROM_PART = 1;        // uc6447's modes (the values
 constexpr int NX_VIEW_LAYERS_FROM_FLAGS = 2;
 constexpr int NX_VIEW_WIDTH_ORIGINAL = -1; // a view display width: the object's own
 constexpr int NX_VIEW_EXTRACTED_EDGES_MAX = 2;
+constexpr int NX_DRF_UPDATE_ALL_VIEWS = 0; // UF_DRF_update_views: every view of the drawing
 
 // --- Reading parts: load states of UF_PART_is_loaded, view types (values callers test).
 constexpr int NX_PART_NOT_LOADED = 0;

@@ -1,8 +1,6 @@
 #include "nx/write/driver/pending_writers.h"
 
-#include <algorithm>
 #include <initializer_list>
-#include <vector>
 
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
@@ -17,7 +15,6 @@ namespace {
 // ZID attribute codes the pending passes look for.
 constexpr int ATTR_VIEW_ENT_VIS_BITMASK = 1;
 constexpr int ATTR_ENT_VIS = 2;
-constexpr int ATTR_NAMED_TEXT = 11001;
 
 int no_creator(tag_t* tag)
 {
@@ -60,19 +57,6 @@ bool holds_attribute(GCO_Data* slots, int count, int code, int type = -1)
     return false;
 }
 
-bool views_share_a_number(const GCO_Block* block)
-{
-    if (block == nullptr) return false;
-    std::vector<int> numbers;
-    for (int i = 0; i < block->num_ents; ++i) {
-        const GCO_Data& s = block->gco_data[i];
-        if (s.he_id < 0 || type_of(s) != GCO_VIEW || s.entity == nullptr) continue;
-        const int n = static_cast<const GCO_View*>(s.entity)->number;
-        if (std::find(numbers.begin(), numbers.end(), n) != numbers.end()) return true;
-        numbers.push_back(n);
-    }
-    return false;
-}
 
 } // namespace
 
@@ -124,12 +108,6 @@ int wr_visattr_ug(tag_t, GCO_Data* slots, int count, int id, int)
 
 
 
-int prepare_multiple_views_ug(const char*, int, int, double, const double*, int* extra,
-                              GCO_Block* block)
-{
-    if (extra != nullptr) *extra = 0;
-    return views_share_a_number(block) ? pending_pass("Views sharing a number") : 0;
-}
 
 int process_drawing_views_ug(const char*, int, int, int, double, const double*, GCO_Block* block)
 {
@@ -155,15 +133,6 @@ int process_ent_visibility_in_3d_views(GCO_Block*, int)
 }
 
 
-int blank_datums_and_sketches_ug()
-{
-    return pending_pass("Blanking of sketches");
-}
-
-int create_groups_from_sets_ug(GCO_Data* slots, int count)
-{
-    return holds_attribute(slots, count, ATTR_NAMED_TEXT) ? pending_pass("Groups of sets") : 0;
-}
 
 
 
@@ -180,22 +149,6 @@ int process_master_model_one_part(GCO_Block*, tag_t)
     return pending_pass("Master-model drawing part");
 }
 
-int update_out_of_date_drawings_ug(tag_t)
-{
-    return 0;
-}
-
-int set_iso_layout_view_ug(const char* view_name)
-{
-    print_warn_message("WARN : Layout of view '%s' not set - not available in this build\n",
-                       view_name != nullptr ? view_name : "");
-    return -1;
-}
 
 
-int ask_default_view_attrs(char** name, int* he_id, GCO_Data*, int)
-{
-    if (name != nullptr) *name = nullptr;
-    if (he_id != nullptr) *he_id = -1;
-    return 0;
-}
+
