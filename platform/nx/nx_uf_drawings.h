@@ -69,15 +69,15 @@ int nx_create_drawing(const char* name, tag_t* drawing);
 // changed after its views were last updated (a new drawing is up to date); the state is the
 // session's. NX_status_bad_tag, NX_status_wrong_type (no drawing). Scripted by
 // "UF_DRAW_is_object_out_of_date=answer:V@N" (V 0 or 1).
-int UF_DRAW_is_object_out_of_date(tag_t object, bool* out_of_date);
+int UF_DRAW_is_object_out_of_date(tag_t object, logical* out_of_date);
 // Updates the views of the work part's drawing of the name: it is up to date after it. option
 // NX_DRF_UPDATE_ALL_VIEWS (another: NX_status_bad_value); *updated 1. NX_status_not_found for
 // no such drawing.
 int UF_DRF_update_views(const char* drawing, int option, int* updated);
 // Whether the view (UF_view_type) is updated with the model; saved with its display settings
 // (the view_display record's auto_update).
-int UF_DRAW_ask_auto_update(tag_t view, bool* auto_update);
-int UF_DRAW_set_auto_update(tag_t view, bool auto_update);
+int UF_DRAW_ask_auto_update(tag_t view, logical* auto_update);
+int UF_DRAW_set_auto_update(tag_t view, logical auto_update);
 // Interim until drawings hold their member views: the views placed on the drawing (*views
 // allocated: UF_free it; null for none).
 int UF_DRAW_ask_views(tag_t drawing, int* count, tag_t** views);

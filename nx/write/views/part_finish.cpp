@@ -231,7 +231,7 @@ int create_groups_from_sets_ug(GCO_Data* slots, int count)
 
 namespace {
 
-void say_auto_update(const char* lead, int view, const char* name, bool on)
+void say_auto_update(const char* lead, int view, const char* name, logical on)
 {
     if (!debug()) return;
     print_info_message("%s view %d '%s' is ", lead, view, name);
@@ -249,11 +249,11 @@ bool auto_update_views(tag_t drawing, const char* name)
     for (int i = 0; i < count; ++i) {
         char view_name[UF_OBJ_NAME_BUFSIZE] = "";
         UF_OBJ_ask_name(views[i], view_name);
-        bool on = false;
+        logical on = 0;
         report_uf_failure("UF_DRAW_ask_auto_update", UF_DRAW_ask_auto_update(views[i], &on));
         say_auto_update("<INFO> -  ", i, view_name, on);
         if (on) continue;
-        report_uf_failure("UF_DRAW_set_auto_update", UF_DRAW_set_auto_update(views[i], true));
+        report_uf_failure("UF_DRAW_set_auto_update", UF_DRAW_set_auto_update(views[i], 1));
         report_uf_failure("UF_DRAW_ask_auto_update", UF_DRAW_ask_auto_update(views[i], &on));
         say_auto_update("<INFO> -   (after set_update)", i, view_name, on);
     }
@@ -271,7 +271,7 @@ int update_drawings()
     if (debug()) print_info_message("<INFO> - ndraw = %d\n", count);
     int result = -1;
     for (int i = 0; i < count; ++i) {
-        bool stale = false;
+        logical stale = 0;
         if (report_uf_failure("UF_DRAW_is_object_out_of_date",
                               UF_DRAW_is_object_out_of_date(drawings[i], &stale)) != 0)
             break;

@@ -35,13 +35,13 @@ Object* view_of(Call& c, tag_t tag)
 
 } // namespace
 
-int UF_DRAW_is_object_out_of_date(tag_t object, bool* out_of_date)
+int UF_DRAW_is_object_out_of_date(tag_t object, logical* out_of_date)
 {
     Call c("UF_DRAW_is_object_out_of_date");
     c.in_tag("object", object);
     if (!c.proceed()) return c.status();
     if (out_of_date == nullptr) return c.finish(NX_status_null_argument);
-    *out_of_date = false;
+    *out_of_date = 0;
     Part* part = nullptr;
     const Object* o = drawing_of(c, object, &part);
     if (o == nullptr) return c.status();
@@ -49,7 +49,7 @@ int UF_DRAW_is_object_out_of_date(tag_t object, bool* out_of_date)
     if (const calls::Fault_Entry* f = c.injected();
         f != nullptr && f->kind == calls::Fault_Kind::answer)
         answer = f->code != 0;
-    *out_of_date = answer;
+    *out_of_date = answer ? 1 : 0;
     c.out("out_of_date", answer ? 1 : 0);
     return c.finish(0);
 }
@@ -73,28 +73,28 @@ int UF_DRF_update_views(const char* drawing, int option, int* updated)
     return c.finish(0);
 }
 
-int UF_DRAW_ask_auto_update(tag_t view, bool* auto_update)
+int UF_DRAW_ask_auto_update(tag_t view, logical* auto_update)
 {
     Call c("UF_DRAW_ask_auto_update");
     c.in_tag("view", view);
     if (!c.proceed()) return c.status();
     if (auto_update == nullptr) return c.finish(NX_status_null_argument);
-    *auto_update = false;
+    *auto_update = 0;
     const Object* o = view_of(c, view);
     if (o == nullptr) return c.status();
-    *auto_update = o->view_display.auto_update != 0;
-    c.out("auto_update", *auto_update ? 1 : 0);
+    *auto_update = o->view_display.auto_update != 0 ? 1 : 0;
+    c.out("auto_update", *auto_update);
     return c.finish(0);
 }
 
-int UF_DRAW_set_auto_update(tag_t view, bool auto_update)
+int UF_DRAW_set_auto_update(tag_t view, logical auto_update)
 {
     Call c("UF_DRAW_set_auto_update");
-    c.in_tag("view", view).in("auto_update", auto_update ? 1 : 0);
+    c.in_tag("view", view).in("auto_update", auto_update);
     if (!c.proceed()) return c.status();
     Object* o = view_of(c, view);
     if (o == nullptr) return c.status();
-    o->view_display.auto_update = auto_update ? 1 : 0;
+    o->view_display.auto_update = auto_update != 0 ? 1 : 0;
     mark_modified(store(), *o);
     return c.finish(0);
 }
