@@ -65,7 +65,7 @@ protected:
                     if (slot(id).tg_id == static_cast<int>(m[i])) ids.push_back(id);
             UF_free(m);
         }
-        return out != 0;
+        return out;
     }
 
     std::string group_from_sets()
@@ -230,14 +230,16 @@ TEST_F(Part_Finish_Test, TheDefaultViewIsReadFromEitherAttribute)
     };
     for (const Case& c : cases) {
         const int id = add_design();
-        if (c.name != nullptr)
+        if (c.name != nullptr) {
             ASSERT_EQ(add_named_text_attribute(slots(), id, ATTR_DEFAULT_VIEW_NAME_CODE,
                                                "DEF_VIEW_NAME", c.name),
                       0);
-        if (c.he_id >= 0)
+        }
+        if (c.he_id >= 0) {
             ASSERT_EQ(add_named_int_attribute(slots(), id, ATTR_DEFAULT_VIEW_HE_ID_CODE,
                                               "DEF_VIEW_HEID", c.he_id),
                       0);
+        }
         char* name = reinterpret_cast<char*>(1);
         int he_id = 5;
         EXPECT_EQ(ask_default_view_attrs(&name, &he_id, slots(), id), c.result) << c.what;

@@ -240,9 +240,10 @@ TEST_F(Shared_Views_Test, EveryFailedMoveCostsAnErrorTheLastOneToo)
         EXPECT_EQ(slot(good).header->realm == GCO_REALM_DRAWING, c.good_moved) << c.what;
         EXPECT_EQ(slot(first).header->realm, c.lost_first ? GCO_REALM_VIEW : GCO_REALM_DRAWING)
             << c.what;
-        if (c.max_nerr > 1)
+        if (c.max_nerr > 1) {
             EXPECT_EQ(slot(last).header->realm, c.lost_last ? GCO_REALM_VIEW : GCO_REALM_DRAWING)
                 << c.what;
+        }
     }
 }
 
