@@ -64,6 +64,42 @@ struct Feature_Parent {
     std::string description;
 };
 
+// A drawing's sheet: size state (NX_DRAW_SIZE_*), its size code or custom height and width,
+// scale, units (NX_DRAW_UNITS_*) and projection angle (NX_DRAW_PROJECTION_*).
+struct Sheet_Data {
+    bool set = false;
+    int size_state = 0;
+    int size_code = 0;
+    double size[2] = {0, 0};
+    double scale = 1;
+    int units = 0;
+    int projection = 0;
+};
+
+// Where a view stands on a drawing. Every model view keeps a reference point and scale
+// (uc6442, uc6443); a member view (view_type NX_VIEW_TYPE_DRAWING_MEMBER) also its sheet, the
+// model view it was imported from (NULL_TAG when that is gone or for a section view), its place
+// in the part's placement order (from 1), boundary, angle and perspective; a section view its
+// parent member view, cut and arrow directions, section-line position and display flags.
+struct Member_View {
+    double reference[2] = {0, 0};
+    double scale = 1;
+    tag_t drawing = NULL_TAG;
+    tag_t source = NULL_TAG;
+    int order = 0;
+    bool bounded = false;
+    double rect[4] = {0, 0, 0, 0}; // xmin, ymin, xmax, ymax
+    double angle = 0;              // degrees
+    bool perspective = false;
+    bool section = false;
+    tag_t parent = NULL_TAG;
+    double step[3] = {0, 0, 0};
+    double arrow[3] = {0, 0, 0};
+    double point[2] = {0, 0};
+    int background = 1;
+    int crosshatch = 1;
+};
+
 struct Object {
     tag_t tag = NULL_TAG;
     int type = 0;
@@ -157,6 +193,9 @@ struct Object {
     int pattern_mode = 0;
     int pattern_display[NX_PATTERN_DISPLAY_VALUES] = {1, 1, 1};
     tag_t pattern_drawing = NULL_TAG;
+    // --- Drawing sheets and member views (drafting/drawings.cpp, member_views.cpp), saved.
+    Sheet_Data sheet;   // a drawing: its sheet data (sheet.set false: never given)
+    Member_View member; // a model view: its drawing placement; a member view: which sheet
 };
 
 // What a part occurrence holds of its own: its colour and blank status when they differ from

@@ -864,6 +864,8 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         if (placed.view != NULL_TAG) placed.view = tag_of_id[static_cast<int>(placed.view)];
         if (placed.pattern_drawing != NULL_TAG)
             placed.pattern_drawing = tag_of_id[static_cast<int>(placed.pattern_drawing)];
+        for (tag_t* t : {&placed.member.drawing, &placed.member.source, &placed.member.parent})
+            if (*t != NULL_TAG) *t = tag_of_id[static_cast<int>(*t)];
         for (Feature_Parent& p : placed.parents) p.parent = tag_of_id[static_cast<int>(p.parent)];
         if (placed.promotion_component != NULL_TAG)
             placed.promotion_component = tag_of_id[static_cast<int>(placed.promotion_component)];
