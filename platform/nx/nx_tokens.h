@@ -363,6 +363,10 @@ constexpr int NX_VIEW_TYPE_DRAWING_MEMBER = 1;
 constexpr int NX_VIEW_CYCLE_VISIBLE = 1;
 constexpr int NX_VIEW_CYCLE_DEPENDENT = 2;
 // Statuses of the view calls by name (nx_uf_views.h) that callers act on.
+constexpr int NX_EVAL_DERIVATIVES_MAX = 2; // UF_EVAL_evaluate (ours)
+// View-dependent edits (uc6406): -1 leaves the colour, font or width unchanged; font 0 hides.
+constexpr int NX_EDIT_UNCHANGED = -1;
+constexpr int NX_FONT_INVISIBLE = 0;
 constexpr int NX_VIEW_STATUS_NO_VIEW = 1;      // uc6400, uc6449: no view of the name
 constexpr int NX_VIEW_STATUS_BAD_NAME = 2;     // uc6400: a character no view name takes
 constexpr int NX_VIEW_STATUS_NOT_ERASABLE = 3; // uc6400: a type that cannot be erased

@@ -58,6 +58,16 @@ constexpr int own_csys_id = -1;
 constexpr int own_matrix_id = -2;
 
 // --- Model views, layouts and features as data (objects/, drafting/, features/).
+// A view-dependent edit of an object in one view (a model view, or a drawing for its sheet view):
+// the stretch between two normalised parameters drawn with the colour, font and width (-1 each:
+// unchanged; font 0 hides the stretch), or, erased, the whole object taken out of the view.
+struct View_Edit {
+    tag_t view = NULL_TAG;
+    bool erased = false;
+    double start = 0, end = 1;
+    int color = -1, font = -1, width = -1;
+};
+
 // A reference parent of a feature, with its description ("Tool Body", ...).
 struct Feature_Parent {
     tag_t parent = NULL_TAG;
@@ -142,6 +152,7 @@ struct Object {
     // --- Views, layouts, features as data, translucency (saved with the object).
     int translucency = 0;    // percent, 0..100
     tag_t view = NULL_TAG;   // the model view the object depends on, or none
+    std::vector<View_Edit> view_edits; // in the order made (erasures among them)
     int view_type = 0;       // a model view: NX_VIEW_TYPE_*; values: its orientation (9)
     std::vector<int> layers; // a model view: the layers it shows, ascending; a drawing: the
                              // layers its sheet view shows

@@ -69,6 +69,14 @@
 //       view one of them; current=1 on at most one layout (the part's current layout)
 //   view_dependent of=@5 view=@20              (the object depends on that modelview; once an
 //                                               object)
+//   view_erased of=@5 view=@20                 (the displayable object is erased from view @20:
+//                                               a modelview, or a drawing for its sheet view;
+//                                               once a view)
+//   view_edit of=@5 view=@20 range=0.3,0.7 color=-1 font=0 width=2
+//       a view-dependent edit of curve @5 (a line, arc, conic, spline or edge) in view @20 as
+//       above: finite parameters in order within 0..1, the colour (-1 or 1..216), font (-1, 0
+//       hidden, or 1..11) and width (-1, 0..2 or 5..13); erasures and edits of an object are
+//       kept in file order
 //   feature ... body=@0 suppressed=1 link="<file_id>:<id>" link_broken=1
 //       the feature record's optional fields: suppressed 0/1, the source of a WAVE link as its
 //       handle ("" none; found when that part is loaded) and whether the link is broken (0/1);
@@ -229,7 +237,10 @@ enum class Kind {
     // Drawing patterns.
     pattern,
     // Arrangements of an assembly part.
-    arrangement
+    arrangement,
+    // Erasures from views and view-dependent edits.
+    view_erased,
+    view_edit
 };
 
 struct Record_Kind {

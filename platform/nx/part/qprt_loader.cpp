@@ -862,6 +862,7 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         if (placed.type == UF_feature_type && placed.master != NULL_TAG)
             placed.master = tag_of_id[static_cast<int>(placed.master)];
         if (placed.view != NULL_TAG) placed.view = tag_of_id[static_cast<int>(placed.view)];
+        for (View_Edit& e : placed.view_edits) e.view = tag_of_id[static_cast<int>(e.view)];
         if (placed.pattern_drawing != NULL_TAG)
             placed.pattern_drawing = tag_of_id[static_cast<int>(placed.pattern_drawing)];
         for (tag_t* t : {&placed.member.drawing, &placed.member.source, &placed.member.parent})

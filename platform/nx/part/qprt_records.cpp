@@ -261,6 +261,8 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::arrangement: return check_arrangement(c, r);
     case Kind::promotion:
     case Kind::view_dependent:
+    case Kind::view_erased:
+    case Kind::view_edit:
     case Kind::feature_parent:
         c.late.push_back(r);
         c.late.back().line = c.line;
@@ -283,6 +285,7 @@ bool check_late_records(Check& c)
             ok = late_drawing(c, r);
         if (r.kind->kind == Kind::pattern) ok = late_pattern(c, r);
         if (r.kind->kind == Kind::arrangement) ok = late_arrangement(c, r);
+        if (ok) ok = check_late_edit_record(c, r);
         if (!ok) return false;
     }
     return true;
