@@ -336,6 +336,23 @@ constexpr int NX_VIEW_LAYERS_FROM_PART = 1;        // uc6447's modes (the values
 constexpr int NX_VIEW_LAYERS_FROM_FLAGS = 2;
 constexpr int NX_VIEW_WIDTH_ORIGINAL = -1; // a view display width: the object's own
 constexpr int NX_VIEW_EXTRACTED_EDGES_MAX = 2;
+// Sheets (UF_DRAW_info_s): size states, size codes taken, units and projection angles; a member
+// view's status in UF_DRAW_view_info_s; the association a section line is placed by; the name
+// a section view takes before its '@' and placement number.
+constexpr int NX_DRAW_SIZE_METRIC = 0;
+constexpr int NX_DRAW_SIZE_ENGLISH = 1;
+constexpr int NX_DRAW_SIZE_CUSTOM = 2;
+constexpr int NX_DRAW_SIZE_CODE_MIN = 1;
+constexpr int NX_DRAW_SIZE_CODE_MAX = 5;
+constexpr int NX_DRAW_UNITS_METRIC = 1;
+constexpr int NX_DRAW_UNITS_ENGLISH = 2;
+constexpr int NX_DRAW_PROJECTION_THIRD_ANGLE = 1;
+constexpr int NX_DRAW_PROJECTION_FIRST_ANGLE = 2;
+constexpr int NX_DRAW_VIEW_ACTIVE = 1;
+constexpr int NX_DRAW_VIEW_INACTIVE = 2;
+constexpr int NX_DRF_ASSOC_DRAWING_POSITION = 5;
+constexpr const char* NX_SECTION_VIEW_NAME = "SX";
+constexpr int NX_VIEW_NUMBERED_WIDTH_NONE = -1; // a numbered-width display member: none
 constexpr int NX_DRF_UPDATE_ALL_VIEWS = 0; // UF_DRF_update_views: every view of the drawing
 
 // --- Reading parts: load states of UF_PART_is_loaded, view types (values callers test).
@@ -347,6 +364,10 @@ constexpr int NX_VIEW_TYPE_DRAWING_MEMBER = 1;
 constexpr int NX_VIEW_CYCLE_VISIBLE = 1;
 constexpr int NX_VIEW_CYCLE_DEPENDENT = 2;
 // Statuses of the view calls by name (nx_uf_views.h) that callers act on.
+constexpr int NX_EVAL_DERIVATIVES_MAX = 2; // UF_EVAL_evaluate (ours)
+// View-dependent edits (uc6406): -1 leaves the colour, font or width unchanged; font 0 hides.
+constexpr int NX_EDIT_UNCHANGED = -1;
+constexpr int NX_FONT_INVISIBLE = 0;
 constexpr int NX_VIEW_STATUS_NO_VIEW = 1;      // uc6400, uc6449: no view of the name
 constexpr int NX_VIEW_STATUS_BAD_NAME = 2;     // uc6400: a character no view name takes
 constexpr int NX_VIEW_STATUS_NOT_ERASABLE = 3; // uc6400: a type that cannot be erased

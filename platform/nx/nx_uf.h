@@ -260,6 +260,9 @@ int UF_PS_import_data(const char* file_name, uf_list_p_t bodies);
 // by a kernel attribute of ours, so that the same face or edge keeps its object, name and colour
 // through save and reopen. A new session list of them (UF_MODL_delete_list). They go with their
 // body: UF_OBJ_cycle_objs_in_part never gives them, UF_OBJ_delete_object refuses them alone.
+// The body object of a face or an edge object.
+int UF_MODL_ask_face_body(tag_t face, tag_t* body);
+int UF_MODL_ask_edge_body(tag_t edge, tag_t* body);
 int UF_MODL_ask_body_faces(tag_t body, uf_list_p_t* faces);
 int UF_MODL_ask_body_edges(tag_t body, uf_list_p_t* edges);
 // *tiny 1 when the body has tiny geometry: an edge shorter, or a face whose box diagonal is
@@ -294,10 +297,18 @@ int UF_BREP_heal_body(tag_t body, int option, double tolerance, int* count,
 void uf6548(const tag_t* body, const double* density, const int* units, int* status);
 // Ours, for tests and readers: a body's density and its units (0, 0 when never set).
 int nx_body_density(tag_t body, double* density, int* units);
-// An evaluator of an edge object; UF_EVAL_free it.
-int UF_EVAL_initialize(tag_t edge, UF_EVAL_p_t* evaluator);
-// The point of the evaluator's edge (bounded by its vertices) closest to point, in part units,
-// and its parameter.
+// An evaluator of an edge, line, arc or spline object; UF_EVAL_free it. Its parameter: an edge's
+// and a line's the fraction of the way from start to end (0..1), an arc's its angle in radians,
+// a spline's its own.
+int UF_EVAL_initialize(tag_t object, UF_EVAL_p_t* evaluator);
+// The lowest and highest parameter of the evaluator's curve.
+int UF_EVAL_ask_limits(UF_EVAL_p_t evaluator, double limits[2]);
+// The point at the parameter (within the limits) and the first derivatives (0..
+// NX_EVAL_DERIVATIVES_MAX, 3 values each, per unit of the parameter), in part units.
+int UF_EVAL_evaluate(UF_EVAL_p_t evaluator, int derivatives, double parameter, double point[3],
+                     double* values);
+// The point of the evaluator's curve (an edge bounded by its vertices) closest to point, in part
+// units, and its parameter.
 int UF_EVAL_evaluate_closest_point(UF_EVAL_p_t evaluator, const double point[3], double* parameter,
                                    double closest[3]);
 

@@ -1,5 +1,7 @@
-// Evaluators of edge objects: the closest point of the edge, bounded by its vertices, found by
-// the kernel on the edge itself, in the part's units.
+// Evaluators of edges, lines, arcs and splines: limits, points and derivatives at a parameter and
+// the closest point, found by the kernel on the edge itself or on a kernel copy of the curve, in
+// the part's units. Parameters: an edge's and a line's the fraction of the way from start to end
+// (0..1), an arc's its angle (radians), a spline's its own.
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/bodies/body_topology.h"
@@ -8,8 +10,10 @@
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/core/curve_rules.h"
 #include "platform/nx/objects/access.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -23,9 +27,9 @@ struct UF_EVAL_s {
 
 namespace {
 
-// The edge object of each evaluator handed out, kept here and not in the caller's block, so a
-// block freed and given again for something else is never read as an evaluator. An evaluator
-// keeps the edge object, not its kernel edge: an edge deleted since is refused.
+// The object of each evaluator handed out, kept here and not in the caller's block, so a block
+// freed and given again for something else is never read as an evaluator. An evaluator keeps the
+// object, not its kernel entity: an object deleted since is refused.
 std::map<const UF_EVAL_s*, tag_t>& evaluators()
 {
     static std::map<const UF_EVAL_s*, tag_t> given;
@@ -40,8 +44,8 @@ void forget_freed()
         it = owns(it->first) ? std::next(it) : given.erase(it);
 }
 
-// The edge of a live evaluator, or NULL_TAG.
-tag_t edge_of(const UF_EVAL_s* e)
+// The object of a live evaluator, or NULL_TAG.
+tag_t object_of(const UF_EVAL_s* e)
 {
     const auto it = evaluators().find(e);
     if (it == evaluators().end()) return NULL_TAG;
@@ -105,22 +109,170 @@ int closest_on_edge(tag_t edge_tag, int edge, const double point[3], double* fra
     return 0;
 }
 
+// How an evaluator's parameter t lies on a kernel curve: the kernel's parameter is base +
+// stretch * t; lengths are kernel units per part unit times scale.
+constexpr double eval_limit_tolerance = 1e-9; // of the span, for parameters at the limits
+
+struct Curve_Map {
+    int curve = 0;
+    bool copy = false; // a kernel copy of a curve object, deleted after the call
+    double base = 0, stretch = 1, scale = 1;
+    double limits[2] = {0, 1};
+};
+
+bool evaluable_curve(const Object& o)
+{
+    return o.type == UF_line_type || o.type == UF_circle_type || o.type == UF_spline_type;
+}
+
+int map_edge(const Object& o, Curve_Map* m)
+{
+    int status = 0;
+    int edge = kernel_edge(o.tag, &status);
+    if (edge == 0) return status;
+    int type = 0, sense = 0, ifail = 0;
+    double range[2], ends[6];
+    OUGEEF(&edge, &m->curve, &type, range, ends, &sense, &ifail);
+    if (ifail != 0 || !(range[1] > range[0])) return NX_status_bad_value;
+    m->base = sense != 0 ? range[0] : range[1];
+    m->stretch = sense != 0 ? range[1] - range[0] : range[0] - range[1];
+    return 0;
+}
+
+int map_curve_object(const Object& o, Curve_Map* m)
+{
+    const std::vector<double>& v = o.values;
+    if (o.type == UF_line_type) {
+        m->stretch = std::hypot(v[3] - v[0], v[4] - v[1], v[5] - v[2]) * m->scale;
+    } else if (o.type == UF_circle_type) {
+        m->limits[0] = v[0];
+        m->limits[1] = v[1];
+    } else {
+        const Spline_View spline = spline_view(v);
+        m->limits[0] = spline.start;
+        m->limits[1] = spline.end;
+    }
+    if (make_kernel_curve(o, false, m->scale, &m->curve) != 0) return NX_status_bad_value;
+    m->copy = true;
+    return 0;
+}
+
+// The kernel curve of the evaluator's object and how its parameter lies on it.
+int open_curve(tag_t tag, Curve_Map* m)
+{
+    int status = 0;
+    const Object* o = alive(tag, &status);
+    if (o == nullptr) return status;
+    const Part* part = find_part(store(), o->part);
+    if (part == nullptr) return NX_status_bad_tag;
+    m->scale = kernel_scale(*part);
+    if (o->type == UF_solid_type) return map_edge(*o, m);
+    return evaluable_curve(*o) ? map_curve_object(*o, m) : NX_status_wrong_type;
+}
+
+void close_curve(const Curve_Map& m)
+{
+    if (m.copy) delete_kernel_entities({m.curve});
+}
+
+// The point and derivatives at t, in part units per unit of t.
+int evaluate_at(const Curve_Map& m, double t, int derivatives, double point[3], double* out)
+{
+    const double kernel_t = m.base + m.stretch * t;
+    double values[3 * (NX_EVAL_DERIVATIVES_MAX + 1)];
+    int ifail = 0;
+    ENPOPC(&m.curve, &kernel_t, &derivatives, values, &ifail);
+    if (ifail != 0) return NX_status_bad_value;
+    for (int i = 0; i < 3; ++i) point[i] = values[i] / m.scale;
+    double factor = 1 / m.scale;
+    for (int k = 1; k <= derivatives; ++k) {
+        factor *= m.stretch;
+        for (int i = 0; i < 3; ++i) out[3 * (k - 1) + i] = values[3 * k + i] * factor;
+    }
+    return 0;
+}
+
+// The closest point of a curve object and its parameter, within the limits.
+int closest_on_curve(const Curve_Map& m, const double point[3], double* t, double closest[3])
+{
+    const double p[3] = {point[0] * m.scale, point[1] * m.scale, point[2] * m.scale};
+    double kernel_t = 0;
+    int ifail = 0;
+    ENPAPC(&m.curve, p, &kernel_t, &ifail);
+    if (ifail != 0) return NX_status_bad_value;
+    *t = std::clamp((kernel_t - m.base) / m.stretch, m.limits[0], m.limits[1]);
+    return evaluate_at(m, *t, 0, closest, nullptr);
+}
+
+// The live evaluator's object, journalled; NULL_TAG with the call finished.
+tag_t evaluated(Call& c, const UF_EVAL_s* evaluator)
+{
+    const tag_t tag = object_of(evaluator);
+    c.in_tag("object", tag);
+    if (tag == NULL_TAG) c.finish(NX_status_bad_value);
+    return tag;
+}
+
 } // namespace
 
-int UF_EVAL_initialize(tag_t edge, UF_EVAL_p_t* evaluator)
+int UF_EVAL_initialize(tag_t object, UF_EVAL_p_t* evaluator)
 {
     Call c("UF_EVAL_initialize");
-    c.in_tag("edge", edge);
+    c.in_tag("object", object);
     if (!c.proceed()) return c.status();
     if (evaluator == nullptr) return c.finish(NX_status_null_argument);
     *evaluator = nullptr;
     int status = 0;
-    if (kernel_edge(edge, &status) == 0) return c.finish(status);
+    const Object* o = alive(object, &status);
+    if (o == nullptr) return c.finish(status);
+    if (o->type == UF_solid_type ? kernel_edge(object, &status) == 0 : !evaluable_curve(*o))
+        return c.finish(status != 0 ? status : NX_status_wrong_type);
     forget_freed();
     auto* e = static_cast<UF_EVAL_s*>(allocate(sizeof(UF_EVAL_s)));
     if (e == nullptr) return c.finish(NX_status_no_memory);
-    evaluators()[e] = edge;
+    evaluators()[e] = object;
     *evaluator = e;
+    return c.finish(0);
+}
+
+int UF_EVAL_ask_limits(UF_EVAL_p_t evaluator, double limits[2])
+{
+    Call c("UF_EVAL_ask_limits");
+    if (!c.proceed()) return c.status();
+    if (evaluator == nullptr || limits == nullptr) return c.finish(NX_status_null_argument);
+    const tag_t tag = evaluated(c, evaluator);
+    if (tag == NULL_TAG) return c.status();
+    Curve_Map m;
+    if (const int status = open_curve(tag, &m); status != 0) return c.finish(status);
+    close_curve(m);
+    limits[0] = m.limits[0];
+    limits[1] = m.limits[1];
+    c.out("limits", limits, 2);
+    return c.finish(0);
+}
+
+int UF_EVAL_evaluate(UF_EVAL_p_t evaluator, int derivatives, double parameter, double point[3],
+                     double* values)
+{
+    Call c("UF_EVAL_evaluate");
+    c.in("derivatives", derivatives).in("parameter", parameter);
+    if (!c.proceed()) return c.status();
+    if (evaluator == nullptr || point == nullptr || (derivatives > 0 && values == nullptr))
+        return c.finish(NX_status_null_argument);
+    const tag_t tag = evaluated(c, evaluator);
+    if (tag == NULL_TAG) return c.status();
+    if (derivatives < 0 || derivatives > NX_EVAL_DERIVATIVES_MAX || !std::isfinite(parameter))
+        return c.finish(NX_status_bad_value);
+    Curve_Map m;
+    if (const int status = open_curve(tag, &m); status != 0) return c.finish(status);
+    const double span = m.limits[1] - m.limits[0];
+    int status = NX_status_bad_value;
+    if (parameter >= m.limits[0] - eval_limit_tolerance * span &&
+        parameter <= m.limits[1] + eval_limit_tolerance * span)
+        status = evaluate_at(m, parameter, derivatives, point, values);
+    close_curve(m);
+    if (status != 0) return c.finish(status);
+    c.out("point", point, 3).out("derivatives", values, 3 * derivatives);
     return c.finish(0);
 }
 
@@ -132,16 +284,25 @@ int UF_EVAL_evaluate_closest_point(UF_EVAL_p_t evaluator, const double point[3],
     if (!c.proceed()) return c.status();
     if (evaluator == nullptr || point == nullptr || parameter == nullptr || closest == nullptr)
         return c.finish(NX_status_null_argument);
-    const tag_t edge_tag = edge_of(evaluator);
-    c.in_tag("edge", edge_tag);
-    if (edge_tag == NULL_TAG || !finite_values(point, 3)) return c.finish(NX_status_bad_value);
+    const tag_t tag = evaluated(c, evaluator);
+    if (tag == NULL_TAG) return c.status();
+    if (!finite_values(point, 3)) return c.finish(NX_status_bad_value);
     int status = 0;
-    const int edge = kernel_edge(edge_tag, &status);
-    if (edge == 0) return c.finish(status);
-    double fraction = 0, at[3];
-    if ((status = closest_on_edge(edge_tag, edge, point, &fraction, at)) != 0)
-        return c.finish(status);
-    *parameter = fraction;
+    const Object* o = alive(tag, &status);
+    if (o == nullptr) return c.finish(status);
+    double t = 0, at[3];
+    if (o->type == UF_solid_type) {
+        const int edge = kernel_edge(tag, &status);
+        if (edge == 0) return c.finish(status);
+        status = closest_on_edge(tag, edge, point, &t, at);
+    } else {
+        Curve_Map m;
+        status = open_curve(tag, &m);
+        if (status == 0) status = closest_on_curve(m, point, &t, at);
+        close_curve(m);
+    }
+    if (status != 0) return c.finish(status);
+    *parameter = t;
     for (int i = 0; i < 3; ++i) closest[i] = at[i];
     c.out("parameter", *parameter).out("closest", closest, 3);
     return c.finish(0);

@@ -256,3 +256,35 @@ int UF_MODL_ask_body_edges(tag_t body, uf_list_p_t* edges)
 {
     return ask_topology("UF_MODL_ask_body_edges", body, Topology::edge, edges);
 }
+
+namespace {
+
+int ask_body_of(const char* name, tag_t object, int subtype, tag_t* body)
+{
+    Call c(name);
+    c.in_tag("object", object);
+    if (!c.proceed()) return c.status();
+    if (body == nullptr) return c.finish(NX_status_null_argument);
+    *body = NULL_TAG;
+    int status = 0;
+    const Object* o = alive_of_type(object, UF_solid_type, &status);
+    if (o == nullptr) return c.finish(status);
+    if (o->subtype != subtype) return c.finish(NX_status_wrong_type);
+    const Object* owner = body_of_topology(*o);
+    if (owner == nullptr) return c.finish(NX_status_bad_tag);
+    *body = owner->tag;
+    c.out_tag("body", *body);
+    return c.finish(0);
+}
+
+} // namespace
+
+int UF_MODL_ask_face_body(tag_t face, tag_t* body)
+{
+    return ask_body_of("UF_MODL_ask_face_body", face, UF_solid_face_subtype, body);
+}
+
+int UF_MODL_ask_edge_body(tag_t edge, tag_t* body)
+{
+    return ask_body_of("UF_MODL_ask_edge_body", edge, UF_solid_edge_subtype, body);
+}

@@ -58,10 +58,56 @@ constexpr int own_csys_id = -1;
 constexpr int own_matrix_id = -2;
 
 // --- Model views, layouts and features as data (objects/, drafting/, features/).
+// A view-dependent edit of an object in one view (a model view, or a drawing for its sheet view):
+// the stretch between two normalised parameters drawn with the colour, font and width (-1 each:
+// unchanged; font 0 hides the stretch), or, erased, the whole object taken out of the view.
+struct View_Edit {
+    tag_t view = NULL_TAG;
+    bool erased = false;
+    double start = 0, end = 1;
+    int color = -1, font = -1, width = -1;
+};
+
 // A reference parent of a feature, with its description ("Tool Body", ...).
 struct Feature_Parent {
     tag_t parent = NULL_TAG;
     std::string description;
+};
+
+// A drawing's sheet: size state (NX_DRAW_SIZE_*), its size code or custom height and width,
+// scale, units (NX_DRAW_UNITS_*) and projection angle (NX_DRAW_PROJECTION_*).
+struct Sheet_Data {
+    bool set = false;
+    int size_state = 0;
+    int size_code = 0;
+    double size[2] = {0, 0};
+    double scale = 1;
+    int units = 0;
+    int projection = 0;
+};
+
+// Where a view stands on a drawing. Every model view keeps a reference point and scale
+// (uc6442, uc6443); a member view (view_type NX_VIEW_TYPE_DRAWING_MEMBER) also its sheet, the
+// model view it was imported from (NULL_TAG when that is gone or for a section view), its place
+// in the part's placement order (from 1), boundary, angle and perspective; a section view its
+// parent member view, cut and arrow directions, section-line position and display flags.
+struct Member_View {
+    double reference[2] = {0, 0};
+    double scale = 1;
+    tag_t drawing = NULL_TAG;
+    tag_t source = NULL_TAG;
+    int order = 0;
+    bool bounded = false;
+    double rect[4] = {0, 0, 0, 0}; // xmin, ymin, xmax, ymax
+    double angle = 0;              // degrees
+    bool perspective = false;
+    bool section = false;
+    tag_t parent = NULL_TAG;
+    double step[3] = {0, 0, 0};
+    double arrow[3] = {0, 0, 0};
+    double point[2] = {0, 0};
+    int background = 1;
+    int crosshatch = 1;
 };
 
 struct Object {
@@ -106,6 +152,7 @@ struct Object {
     // --- Views, layouts, features as data, translucency (saved with the object).
     int translucency = 0;    // percent, 0..100
     tag_t view = NULL_TAG;   // the model view the object depends on, or none
+    std::vector<View_Edit> view_edits; // in the order made (erasures among them)
     int view_type = 0;       // a model view: NX_VIEW_TYPE_*; values: its orientation (9)
     std::vector<int> layers; // a model view: the layers it shows, ascending; a drawing: the
                              // layers its sheet view shows
@@ -160,6 +207,9 @@ struct Object {
     int pattern_mode = 0;
     int pattern_display[NX_PATTERN_DISPLAY_VALUES] = {1, 1, 1};
     tag_t pattern_drawing = NULL_TAG;
+    // --- Drawing sheets and member views (drafting/drawings.cpp, member_views.cpp), saved.
+    Sheet_Data sheet;   // a drawing: its sheet data (sheet.set false: never given)
+    Member_View member; // a model view: its drawing placement; a member view: which sheet
 };
 
 // What a part occurrence holds of its own: its colour and blank status when they differ from

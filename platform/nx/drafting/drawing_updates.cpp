@@ -99,17 +99,3 @@ int UF_DRAW_set_auto_update(tag_t view, logical auto_update)
     return c.finish(0);
 }
 
-// Interim until drawings hold their member views: a drawing of the work part has none.
-int UF_DRAW_ask_views(tag_t drawing, int* count, tag_t** views)
-{
-    Call c("UF_DRAW_ask_views");
-    c.in_tag("drawing", drawing);
-    if (!c.proceed()) return c.status();
-    if (count == nullptr || views == nullptr) return c.finish(NX_status_null_argument);
-    *count = 0;
-    *views = nullptr;
-    Part* part = nullptr;
-    if (drawing_of(c, drawing, &part) == nullptr) return c.status();
-    c.out("count", *count);
-    return c.finish(0);
-}

@@ -4,6 +4,7 @@
 
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/drafting/view_edit_rules.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
@@ -159,7 +160,7 @@ bool view_shows(const Object& view, const Object& object)
         return false;
     // A dependence on a view that is gone is none (uc6409 says so too).
     if (object.view != view.tag && alive_object(store(), object.view) != nullptr) return false;
-    if (hidden_by_occurrence(view, object)) return false;
+    if (erased_in(object, view.tag) || hidden_by_occurrence(view, object)) return false;
     return std::binary_search(view.layers.begin(), view.layers.end(), object.display.layer);
 }
 

@@ -41,7 +41,7 @@ int make_work_view(Part& part, Object& view);
 // After the work view settings changed: the work view object's orientation follows them.
 void keep_work_view_orientation(Part& part);
 // Whether the view shows the object: alive, displayable, unblanked, on a layer the view shows,
-// and dependent on no view (or one that is gone) or on this one.
+// dependent on no view (or one that is gone) or on this one, and not erased from it.
 bool view_shows(const Object& view, const Object& object);
 
 } // namespace nx

@@ -1,25 +1,194 @@
-// Objects erased from views, made dependent on a view, and view-dependent edits of curves.
-// Interim: every call refuses until views keep them.
-#include "platform/nx/core/call.h"
+// Objects erased from views, made dependent on a view, and view-dependent edits of curves, by the
+// view's name in the work part: a model view (the work view for ""), or a drawing's sheet view
+// "<drawing>@0". Erasures are kept with the edits, as full-length hidden edits, in the order made.
 #include "platform/nx/nx_uf_views.h"
+
+#include "platform/nx/core/call.h"
+#include "platform/nx/core/memory.h"
+#include "platform/nx/core/rules.h"
+#include "platform/nx/drafting/drawings.h"
+#include "platform/nx/drafting/model_views.h"
+#include "platform/nx/drafting/view_edit_rules.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/objects/access.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
 
 using namespace nx;
 
-namespace {
-int refuse(const char* name)
+namespace nx {
+
+bool view_name_character(char ch)
 {
-    Call c(name);
-    if (!c.proceed()) return c.status();
-    return c.finish(NX_status_not_found);
+    const auto u = static_cast<unsigned char>(ch);
+    return u > ' ' && ch != '*' && ch != ':' && u != 0x7f;
 }
+
+bool valid_edit_range(double start, double end)
+{
+    return std::isfinite(start) && std::isfinite(end) && start >= 0 && start <= end && end <= 1;
+}
+
+bool valid_edit_style(int color, int font, int width)
+{
+    return (color == NX_EDIT_UNCHANGED || valid_color(color)) &&
+           (font == NX_EDIT_UNCHANGED || font == NX_FONT_INVISIBLE || valid_font(font)) &&
+           (width == NX_EDIT_UNCHANGED || valid_width(width));
+}
+
+bool edit_curve_type(const Object& object)
+{
+    switch (object.type) {
+    case UF_line_type:
+    case UF_circle_type:
+    case UF_conic_type:
+    case UF_spline_type: return true;
+    case UF_solid_type: return object.subtype == UF_solid_edge_subtype;
+    default: return false;
+    }
+}
+
+bool erased_in(const Object& object, tag_t view)
+{
+    return std::any_of(object.view_edits.begin(), object.view_edits.end(),
+                       [view](const View_Edit& e) { return e.erased && e.view == view; });
+}
+
+Object* view_for_edits(Part& part, const std::string& name)
+{
+    if (name.empty()) return work_view_object(part);
+    if (Object* v = model_view_named(part, name); v != nullptr) return v;
+    const std::string suffix = NX_SHEET_VIEW_SUFFIX;
+    if (name.size() > suffix.size() && name.ends_with(suffix))
+        return drawing_named(part, name.substr(0, name.size() - suffix.size()));
+    return nullptr;
+}
+
+} // namespace nx
+
+namespace {
+
+// The view of the name, or null with the call finished: NX_VIEW_STATUS_BAD_NAME for a character
+// no view name takes, NX_VIEW_STATUS_NO_VIEW for none of the name.
+Object* named_view(Call& c, const char* name)
+{
+    if (name == nullptr) return c.finish(NX_status_null_argument), nullptr;
+    Part* part = the_work_part(c);
+    if (part == nullptr) return nullptr;
+    const std::string text = name;
+    if (!std::all_of(text.begin(), text.end(), view_name_character))
+        return c.finish(NX_VIEW_STATUS_BAD_NAME), nullptr;
+    Object* view = view_for_edits(*part, text);
+    if (view == nullptr) c.finish(NX_VIEW_STATUS_NO_VIEW);
+    return view;
+}
+
+// The alive displayable object of the view's part, or null with the call finished (a type
+// nothing displays: NX_VIEW_STATUS_NOT_ERASABLE).
+Object* edited_object(Call& c, const Object& view, tag_t tag)
+{
+    int status = 0;
+    Object* o = alive(tag, &status);
+    if (o == nullptr) return c.finish(status), nullptr;
+    const Nx_Type_Entry* entry = nx_find_type(o->type, o->subtype);
+    if (entry == nullptr || !entry->displayable || o->type == UF_view_type ||
+        o->type == UF_drawing_type)
+        return c.finish(NX_VIEW_STATUS_NOT_ERASABLE), nullptr;
+    if (o->part != view.part) return c.finish(NX_status_bad_value), nullptr;
+    return o;
+}
+
 } // namespace
 
-int uc6400(const char*, tag_t) { return refuse("uc6400"); }
-int uc6402(const char*, tag_t) { return refuse("uc6402"); }
-int uc6406(const char*, tag_t, const double[2], int, int, int) { return refuse("uc6406"); }
-int UF_VIEW_ask_vde_data(tag_t, int* count, UF_VIEW_vde_data_p_t* edits)
+int uc6400(const char* view_name, tag_t object)
 {
-    if (count != nullptr) *count = 0;
-    if (edits != nullptr) *edits = nullptr;
-    return refuse("UF_VIEW_ask_vde_data");
+    Call c("uc6400");
+    c.in_text("view", view_name).in_tag("object", object);
+    if (!c.proceed()) return c.status();
+    const Object* view = named_view(c, view_name);
+    if (view == nullptr) return c.status();
+    Object* o = edited_object(c, *view, object);
+    if (o == nullptr) return c.status();
+    if (!erased_in(*o, view->tag)) {
+        View_Edit erase;
+        erase.view = view->tag;
+        erase.erased = true;
+        erase.font = NX_FONT_INVISIBLE;
+        o->view_edits.push_back(erase);
+        mark_modified(store(), *o);
+    }
+    return c.finish(0);
+}
+
+int uc6402(const char* view_name, tag_t object)
+{
+    Call c("uc6402");
+    c.in_text("view", view_name).in_tag("object", object);
+    if (!c.proceed()) return c.status();
+    const Object* view = named_view(c, view_name);
+    if (view == nullptr) return c.status();
+    if (view->type != UF_view_type) return c.finish(NX_status_wrong_type);
+    Object* o = edited_object(c, *view, object);
+    if (o == nullptr) return c.status();
+    o->view = view->tag;
+    mark_modified(store(), *o);
+    return c.finish(0);
+}
+
+int uc6406(const char* view_name, tag_t object, const double parameters[2], int colour, int font,
+           int width)
+{
+    Call c("uc6406");
+    c.in_text("view", view_name).in_tag("object", object);
+    c.in("parameters", parameters, parameters != nullptr ? 2 : 0);
+    c.in("colour", colour).in("font", font).in("width", width);
+    if (!c.proceed()) return c.status();
+    if (parameters == nullptr) return c.finish(NX_status_null_argument);
+    const Object* view = named_view(c, view_name);
+    if (view == nullptr) return c.status();
+    Object* o = edited_object(c, *view, object);
+    if (o == nullptr) return c.status();
+    if (!edit_curve_type(*o)) return c.finish(NX_status_wrong_type);
+    if (!valid_edit_range(parameters[0], parameters[1]) || !valid_edit_style(colour, font, width))
+        return c.finish(NX_status_bad_value);
+    View_Edit edit;
+    edit.view = view->tag;
+    edit.start = parameters[0];
+    edit.end = parameters[1];
+    edit.color = colour;
+    edit.font = font;
+    edit.width = width;
+    o->view_edits.push_back(edit);
+    mark_modified(store(), *o);
+    return c.finish(0);
+}
+
+int UF_VIEW_ask_vde_data(tag_t object, int* count, UF_VIEW_vde_data_p_t* edits)
+{
+    Call c("UF_VIEW_ask_vde_data");
+    c.in_tag("object", object);
+    if (!c.proceed()) return c.status();
+    if (count == nullptr || edits == nullptr) return c.finish(NX_status_null_argument);
+    *count = 0;
+    *edits = nullptr;
+    int status = 0;
+    const Object* o = alive(object, &status);
+    if (o == nullptr) return c.finish(status);
+    std::vector<UF_VIEW_vde_data_s> found;
+    for (const View_Edit& e : o->view_edits) {
+        if (alive_object(store(), e.view) == nullptr) continue; // its view is gone
+        found.push_back({e.view, e.start, e.end, e.color, e.font, e.width});
+    }
+    if (!found.empty()) {
+        void* block = allocate(found.size() * sizeof(UF_VIEW_vde_data_s));
+        if (block == nullptr) return c.finish(NX_status_no_memory);
+        *edits = static_cast<UF_VIEW_vde_data_p_t>(block);
+        std::memcpy(block, found.data(), found.size() * sizeof(UF_VIEW_vde_data_s));
+    }
+    *count = static_cast<int>(found.size());
+    c.out("count", *count);
+    return c.finish(0);
 }

@@ -41,6 +41,10 @@ struct Check {
     std::set<std::string> view_names;        // one view a name
     std::set<std::string> drawing_names;     // one drawing a name
     std::set<long long> view_displays;       // the views given display settings
+    std::set<long long> sheets;              // the drawings given sheet data
+    std::set<long long> member_views;        // the views given a placement
+    std::set<long long> section_views;       // the views made section views
+    std::set<long long> member_orders;       // the places in the placement order taken
     std::set<std::string> arrangement_names; // one arrangement a name
 };
 
@@ -110,6 +114,9 @@ inline bool plain_text(const std::string& text, size_t max)
 bool check_reading_record(Check& c, const Record& r);
 // The late records; false with the error and the line of the fault in c.line.
 bool check_late_records(Check& c);
+// A late erasure or view-dependent edit record (view_erased, view_edit; qprt_edit_records.cpp);
+// true for a record of another kind. False with the error.
+bool check_late_edit_record(Check& c, const Record& r);
 // The datum plane, trace line and PMI object records (qprt_datum_records.cpp); false with the
 // error.
 bool check_datum_record(Check& c, const Record& r);

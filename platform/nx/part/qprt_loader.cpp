@@ -862,8 +862,11 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         if (placed.type == UF_feature_type && placed.master != NULL_TAG)
             placed.master = tag_of_id[static_cast<int>(placed.master)];
         if (placed.view != NULL_TAG) placed.view = tag_of_id[static_cast<int>(placed.view)];
+        for (View_Edit& e : placed.view_edits) e.view = tag_of_id[static_cast<int>(e.view)];
         if (placed.pattern_drawing != NULL_TAG)
             placed.pattern_drawing = tag_of_id[static_cast<int>(placed.pattern_drawing)];
+        for (tag_t* t : {&placed.member.drawing, &placed.member.source, &placed.member.parent})
+            if (*t != NULL_TAG) *t = tag_of_id[static_cast<int>(*t)];
         for (Feature_Parent& p : placed.parents) p.parent = tag_of_id[static_cast<int>(p.parent)];
         if (placed.promotion_component != NULL_TAG)
             placed.promotion_component = tag_of_id[static_cast<int>(placed.promotion_component)];

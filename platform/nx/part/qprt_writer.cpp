@@ -334,12 +334,23 @@ void add_arrangement(std::string* out, Store& store, const Object& o)
          integer(part != nullptr && part->active_arrangement == o.tag ? 1 : 0)});
 }
 
-// What refers an object to others of its part: its view dependence, its promotion.
+// What refers an object to others of its part: its view dependence, its erasures and edits in
+// views, its promotion.
 void add_references(std::string* out, Store& store, const Object& o)
 {
     const Object* view = alive_object(store, o.view);
     if (view != nullptr && view->part == o.part)
         add(out, Kind::view_dependent, {integer(o.id), integer(view->id)});
+    for (const View_Edit& e : o.view_edits) {
+        const Object* edit_view = alive_object(store, e.view);
+        if (edit_view == nullptr || edit_view->part != o.part) continue; // its view is gone
+        if (e.erased)
+            add(out, Kind::view_erased, {integer(o.id), integer(edit_view->id)});
+        else
+            add(out, Kind::view_edit,
+                {integer(o.id), integer(edit_view->id), reals(std::vector<double>{e.start, e.end}), integer(e.color),
+                 integer(e.font), integer(e.width)});
+    }
     const Object* component = alive_object(store, o.promotion_component);
     if (component != nullptr && component->part == o.part)
         add(out, Kind::promotion, {integer(o.id), integer(component->id), integer(o.promoted_id)});
@@ -428,7 +439,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     add_assembly_or_view(out, o);
     if (o.type == NX_layout_type) add_layout(out, store, o);
     if (o.type == NX_arrangement_type) add_arrangement(out, store, o);
-    add_drawing_records(out, o);
+    add_drawing_records(out, store, o);
     if (o.type == UF_pattern_type) add_pattern(out, store, o);
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);
     if (entry != nullptr && entry->displayable) {
