@@ -13,6 +13,7 @@
 #include "gco/store/attributes.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_views.h"
 #include "tests/nx/write/driver/driver_test_support.h"
 
@@ -195,6 +196,53 @@ TEST_F(Part_Finish_Test, OnlyDrawingsOutOfDateAreUpdatedAndOnlyThenThePartIsSave
               0);
     EXPECT_EQ(update_out_of_date_drawings_ug(part_), 1);
     nx_clear_faults();
+}
+
+TEST_F(Part_Finish_Test, TheViewsOfADrawingOutOfDateAreSetToUpdateThemselves)
+{
+    tag_t d = NULL_TAG;
+    ASSERT_EQ(nx_create_drawing("SHT1", &d), 0);
+    Nx_Model_View_Spec spec;
+    spec.name = "FRONT_D";
+    tag_t model_view = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&spec, &model_view), 0);
+    UF_DRAW_view_info_t info;
+    ASSERT_EQ(UF_DRAW_initialize_view_info(&info), 0);
+    const double at[2] = {10, 10};
+    tag_t off = NULL_TAG, on = NULL_TAG;
+    ASSERT_EQ(UF_DRAW_import_view_nocheck(d, model_view, at, &info, &off), 0);
+    ASSERT_EQ(UF_DRAW_import_view_nocheck(d, model_view, at, &info, &on), 0);
+    ASSERT_EQ(UF_DRAW_set_auto_update(on, 1), 0);
+    const double p[3] = {1, 2, 3};
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_point(p, &point), 0);
+
+    nx_write_environment.debug = true;
+    const std::string said = messages([&] { EXPECT_EQ(update_out_of_date_drawings_ug(part_), 1); });
+    nx_write_environment.debug = false;
+    EXPECT_EQ(said, "<INFO> - ndraw = 1\n"
+                    "<INFO> - draw 'SHT1' is out of date\n"
+                    "<INFO> - draw 'SHT1' has 2 views\n"
+                    "<INFO> -   view 0 'FRONT_D@1' is NOT auto update\n"
+                    "<INFO> -   (after set_update) view 0 'FRONT_D@1' is auto update\n"
+                    "<INFO> -   view 1 'FRONT_D@2' is auto update\n"
+                    "<INFO> - All views updated\n");
+    for (tag_t v : {off, on}) {
+        logical set = 0;
+        ASSERT_EQ(UF_DRAW_ask_auto_update(v, &set), 0);
+        EXPECT_EQ(set, 1);
+    }
+
+    // Views that cannot be listed end the loop; the drawing is not updated.
+    ASSERT_EQ(UF_CURVE_create_point(p, &point), 0);
+    ASSERT_EQ(nx_inject_faults("UF_DRAW_ask_views=ifail:66@1"), 0);
+    nx_journal_clear();
+    EXPECT_EQ(update_out_of_date_drawings_ug(part_), -1);
+    nx_clear_faults();
+    EXPECT_FALSE(has(nx_journal_text(), "UF_DRF_update_views")) << nx_journal_text();
+    logical stale = 0;
+    ASSERT_EQ(UF_DRAW_is_object_out_of_date(d, &stale), 0);
+    EXPECT_EQ(stale, 1);
 }
 
 TEST_F(Part_Finish_Test, TheDrawingsOfAPartNotDisplayedAreUpdatedInIt)

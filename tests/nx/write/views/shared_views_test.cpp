@@ -187,6 +187,56 @@ TEST_F(Shared_Views_Test, RepeatedNamesAloneAreRenamedAndNothingIsCopied)
     for (int v : {v1, v2, v3}) EXPECT_EQ(view_record(v)->number, v - v1 + 1);
 }
 
+TEST_F(Shared_Views_Test, OtherCopiesAreWrittenAtOnceAndARefusedCopyLeavesNoGap)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(UF_PART_new(path("shared.prt").c_str(), UF_PART_METRIC, &part), 0);
+    drawing(11, 1);
+    drawing(12, 2);
+    view("A", 3, 11, 0);
+    view("B", 3, 12, 0);
+    // A drawing in a view's realm is no entity copy_gco_data copies.
+    GCO_Drawing* odd = create_drawing(-1);
+    const int refused = add(GCO_DRAWING, odd);
+    slot(refused).header->realm = GCO_REALM_VIEW;
+    slot(refused).header->realm_id = 3;
+    const double a[3] = {0, 0, 0}, b[3] = {5, 0, 0};
+    const int curve = add_string(a, b, nullptr);
+    slot(curve).header->realm = GCO_REALM_VIEW;
+    slot(curve).header->realm_id = 3;
+    // A cross hatch bounded by entities waits for the later passes.
+    GCO_Xhatch* x = create_xhatch(GCO_MODE_DEFAULT);
+    x->nents = 1;
+    x->ent_list = static_cast<int32_t*>(gco_calloc(1, sizeof(int32_t)));
+    x->ent_list[0] = curve;
+    const int hatch = add(GCO_XHATCH, x);
+    slot(hatch).header->realm = GCO_REALM_VIEW;
+    slot(hatch).header->realm_id = 3;
+    const int count = block_.num_ents;
+
+    int extra = 0;
+    std::string said;
+    ASSERT_EQ(prepare(&extra, &said), 0);
+    EXPECT_NE(said.find("Info - 3 extra ZID entities created for multiple views \n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Error in copy gco_data entity - unsupported type 14\n"),
+              std::string::npos)
+        << said;
+    ASSERT_EQ(extra, 2);
+    const GCO_Data& curve_copy = slot(count);
+    EXPECT_EQ(curve_copy.header->entity_type, GCO_STRING);
+    EXPECT_EQ(curve_copy.header->realm_id, 4);
+    EXPECT_GT(curve_copy.tg_id, 0);
+    EXPECT_NE(curve_copy.tg_id, slot(curve).tg_id);
+    const GCO_Data& hatch_copy = slot(count + 1);
+    EXPECT_EQ(hatch_copy.header->entity_type, GCO_XHATCH);
+    EXPECT_EQ(hatch_copy.header->realm, GCO_REALM_VIEW);
+    EXPECT_EQ(hatch_copy.tg_id, GCO_ID_NONE);
+    EXPECT_EQ(slot(hatch).header->realm, GCO_REALM_VIEW);
+    EXPECT_EQ(nx_write_run.error_count, 0);
+}
+
 TEST_F(Shared_Views_Test, TheSlotArrayGrowsWhenTheCopiesDoNotFit)
 {
     drawing(11, 1);
