@@ -17,7 +17,7 @@
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
 #include "gco/store/tables/drafting_codes.h"
-#include "nx/write/driver/process_entity.h"
+#include "nx/write/entity_dispatch.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "runtime/messages.h"
