@@ -340,30 +340,55 @@ TEST_F(Part_Finish_Test, TheLayoutIsMadeInModellingDisplay)
     tag_t d = NULL_TAG;
     ASSERT_EQ(nx_create_drawing("SHT1", &d), 0);
     ASSERT_EQ(UF_DRAW_open_drawing(d), 0);
-    nx_journal_clear();
-    std::string said = messages([] { set_iso_layout_view_ug("Isometric"); });
+    nx_write_environment.debug = true;
+    progress_log.debug_on = 1;
+    int r = -1;
+    std::string said = messages([&] { r = set_iso_layout_view_ug("Isometric"); });
+    nx_write_environment.debug = false;
+    EXPECT_EQ(r, 0) << said;
+    EXPECT_TRUE(has(said, "<INFO> - State = 2\n")) << said;
     int state = 0;
     ASSERT_EQ(UF_DRAW_ask_display_state(&state), 0);
     EXPECT_EQ(state, NX_DISPLAY_STATE_MODELLING);
-    EXPECT_TRUE(has(nx_journal_text(), "uc6460")) << nx_journal_text();
+    char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
+    ASSERT_EQ(uc6466(layout, work), 0);
+    EXPECT_STREQ(layout, NX_ISO_LAYOUT);
+    EXPECT_STREQ(work, "Isometric");
+    int front = 0, back = 0;
+    double front_distance = 0, back_distance = 0;
+    ASSERT_EQ(uc6436("Isometric", &front, &back, &front_distance, &back_distance), 0);
+    EXPECT_EQ(front, NX_VIEW_CLIP_AUTOMATIC);
+    EXPECT_EQ(back, NX_VIEW_CLIP_AUTOMATIC);
 
     // A layout of that name already there is no reason to stop; another refusal is.
-    ASSERT_EQ(nx_inject_faults("uc6460=ifail:14@1"), 0);
     nx_journal_clear();
-    said = messages([] { set_iso_layout_view_ug("Isometric"); });
-    nx_clear_faults();
+    said = messages([&] { r = set_iso_layout_view_ug("Isometric"); });
     EXPECT_TRUE(has(said, "Error 14 from uc6460\n")) << said;
     EXPECT_TRUE(has(nx_journal_text(), "uc6468")) << nx_journal_text();
     EXPECT_TRUE(has(nx_journal_text(), "uc6432")) << nx_journal_text();
+    EXPECT_EQ(r, 0);
 
     ASSERT_EQ(nx_inject_faults("uc6460=ifail:9@1"), 0);
     nx_journal_clear();
-    int r = 0;
     said = messages([&] { r = set_iso_layout_view_ug("Isometric"); });
     nx_clear_faults();
     EXPECT_EQ(r, 9);
     EXPECT_TRUE(has(said, "Error 9 from uc6460\n")) << said;
     EXPECT_FALSE(has(nx_journal_text(), "uc6468")) << nx_journal_text();
+
+    // The later steps report their own failures and go on; the last one's status is the answer.
+    ASSERT_EQ(nx_inject_faults("uc6460=ifail:14@1;uc6468=ifail:5@1;uc6436=ifail:6@1;"
+                               "uc6437=ifail:7@1;uc6432=ifail:8@1"),
+              0);
+    said = messages([&] { r = set_iso_layout_view_ug("Isometric"); });
+    nx_clear_faults();
+    EXPECT_EQ(r, 8);
+    for (const char* line :
+         {"Error 5 from uc6468\n", "Error 6 from uc6436, reading  view clipping\n",
+          "Error 7 from uc6437, setting  view clipping\n",
+          "Error 8 from uc6432, setting auto max/min view\n"})
+        EXPECT_TRUE(has(said, line)) << line << said;
+    EXPECT_FALSE(has(said, "from uc6449")) << said;
 }
 
 } // namespace
