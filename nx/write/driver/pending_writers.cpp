@@ -103,14 +103,6 @@ int wr_xhatch_ug(GCO_Data*, int, int, tag_t* tag)
 {
     return no_creator(tag);
 }
-int wr_drawing_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int wr_view_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
 
 
 
@@ -131,10 +123,6 @@ int prepare_multiple_views_ug(const char*, int, int, double, const double*, int*
     return views_share_a_number(block) ? pending_pass("Views sharing a number") : 0;
 }
 
-int process_drawing_views_ug(const char*, int, int, int, double, const double*, GCO_Block* block)
-{
-    return holds_type(block, {GCO_VIEW}) ? pending_pass("Drawing views") : 0;
-}
 
 int erase_drafting_in_views_ug(int, int, GCO_Block* block)
 {
