@@ -489,3 +489,22 @@ TEST_F(NxMemberViews, DamagedSheetMemberAndSectionRecordsAreRefusedWithTheirLine
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NxMemberViews, TheMemberViewsFuzzSeedLoads)
+{
+    const std::string text = quillon_test::read_all(std::string(QUILLON_FIXTURES) +
+                                                    "/fuzz/nx_part_fuzz/member_views.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "member_views.prt", &part, &message), 0)
+        << message;
+    tag_t section = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("SX@2", &section), 0);
+    const Nx_Member_View_Data d = data_of(section);
+    EXPECT_TRUE(d.section);
+    EXPECT_EQ(d.angle, 30);
+}
+
+} // namespace
