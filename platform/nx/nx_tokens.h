@@ -260,6 +260,20 @@ constexpr int NX_VIEW_MATRIX_BY_X_AND_Y = 4; // uc6434's option: X and Y axes gi
 constexpr int NX_VIEW_FIT = 1;               // uc6432's option: fit to the part's geometry
 constexpr int NX_VIEW_DISPLAY_VALUE_COUNT = 6;
 constexpr double NX_DEFAULT_VIEW_SIZE = 100; // the model extent a view shows (ours)
+// A view's scale is NX_DEFAULT_VIEW_SIZE over the model extent it shows (ours).
+// Clipping statuses of a view's front and back plane (uc6436, uc6437): off, at the distance
+// given, or at a distance the system keeps; only planes at a distance are compared.
+constexpr int NX_VIEW_CLIP_OFF = 1;
+constexpr int NX_VIEW_CLIP_AT_DISTANCE = 2;
+constexpr int NX_VIEW_CLIP_AUTOMATIC = 3;
+// Layout arrangements (uc6460, uc6468) and the number of views each holds (ours).
+constexpr int NX_LAYOUT_ONE_VIEW = 1;
+constexpr int NX_LAYOUT_TWO_VIEWS_ACROSS = 2;
+constexpr int NX_LAYOUT_TWO_VIEWS_DOWN = 3;
+constexpr int NX_LAYOUT_FOUR_VIEWS = 4;
+// A new part's model views (their usual orientations), its layout and that layout's work view.
+constexpr const char* NX_FIRST_LAYOUT_NAME = "L1";
+constexpr const char* NX_NEW_PART_WORK_VIEW = "Top";
 // Drafting preferences (UF_DRF_ask_preferences, indexed from 0) and the text parameter block
 // of uf5523 (its first real the character slant in degrees).
 constexpr int NX_DRF_INTEGER_PREFERENCES = 100;

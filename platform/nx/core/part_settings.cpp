@@ -189,10 +189,22 @@ bool view_matrix_from_axes(const double x[3], const double y[3], double m[9])
     return true;
 }
 
+bool valid_view_clipping(const int status[2], const double distance[2])
+{
+    for (int plane = 0; plane < 2; ++plane)
+        if (status[plane] < NX_VIEW_CLIP_OFF || status[plane] > NX_VIEW_CLIP_AUTOMATIC)
+            return false;
+    if (!finite_values(distance, 2)) return false;
+    // The front plane lies toward the eye: never behind the back plane.
+    return status[0] != NX_VIEW_CLIP_AT_DISTANCE || status[1] != NX_VIEW_CLIP_AT_DISTANCE ||
+           distance[0] >= distance[1];
+}
+
 bool valid_view(const View_Settings& view)
 {
     return valid_matrix(view.matrix) && finite_values(view.centre, 3) && std::isfinite(view.size) &&
-           view.size > 0 && valid_view_display(view.display);
+           view.size > 0 && valid_view_display(view.display) &&
+           valid_view_clipping(view.clip_status, view.clip_distance);
 }
 
 bool valid_symbol(const std::string& symbol)
@@ -223,7 +235,9 @@ bool same_view(const View_Settings& a, const View_Settings& b)
 {
     return std::equal(a.matrix, a.matrix + 9, b.matrix) &&
            std::equal(a.centre, a.centre + 3, b.centre) && a.size == b.size &&
-           std::equal(a.display, a.display + NX_VIEW_DISPLAY_VALUE_COUNT, b.display);
+           std::equal(a.display, a.display + NX_VIEW_DISPLAY_VALUE_COUNT, b.display) &&
+           std::equal(a.clip_status, a.clip_status + 2, b.clip_status) &&
+           std::equal(a.clip_distance, a.clip_distance + 2, b.clip_distance);
 }
 
 bool same_drafting(const Drafting_Preferences& a, const Drafting_Preferences& b)

@@ -21,6 +21,9 @@ bool valid_colour(const Colour& colour); // a name of 1..NX_COLOR_NAME_MAX, valu
 bool valid_view_display(const int values[NX_VIEW_DISPLAY_VALUE_COUNT]);
 // Rows X and Y made unit and square, Z their cross product; false for zero or parallel axes.
 bool view_matrix_from_axes(const double x[3], const double y[3], double matrix[9]);
+// Clipping statuses NX_VIEW_CLIP_*, finite distances, the front plane not behind the back one
+// when both lie at their distance.
+bool valid_view_clipping(const int status[2], const double distance[2]);
 bool valid_view(const View_Settings& view);
 bool valid_symbol(const std::string& symbol); // 1..NX_DRF_SYMBOL_MAX printable characters
 bool valid_drafting(const Drafting_Preferences& drafting);

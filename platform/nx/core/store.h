@@ -110,6 +110,16 @@ struct Member_View {
     int crosshatch = 1;
 };
 
+struct View_Settings {
+    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // rows X, Y, Z
+    double centre[3] = {0, 0, 0};
+    double size = NX_DEFAULT_VIEW_SIZE;
+    int display[NX_VIEW_DISPLAY_VALUE_COUNT] = {1, 1, 1, 1, 1, 1};
+    // The clipping of the front and the back plane: status NX_VIEW_CLIP_* and distance.
+    int clip_status[2] = {NX_VIEW_CLIP_OFF, NX_VIEW_CLIP_OFF};
+    double clip_distance[2] = {0, 0};
+};
+
 struct Object {
     tag_t tag = NULL_TAG;
     int type = 0;
@@ -157,6 +167,10 @@ struct Object {
     std::vector<int> layers; // a model view: the layers it shows, ascending; a drawing: the
                              // layers its sheet view shows
     UF_DRAW_view_display_s view_display; // a model view's display settings
+    // A model view's centre, size, display values and clipping; its orientation is values'
+    // (drafting/model_views.h reads and sets them together). While it is the work view the
+    // part's work view settings are its state, copied here as they change.
+    View_Settings view_state;
     bool suppressed = false;             // a feature
     tag_t master = NULL_TAG;                  // an instance feature: the feature it copies
     int boolean = NX_FEATURE_BOOLEAN_NONE;    // a feature: how it combines with its body
@@ -230,12 +244,6 @@ struct Colour {
     double rgb[3] = {0, 0, 0};
 };
 
-struct View_Settings {
-    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // rows X, Y, Z
-    double centre[3] = {0, 0, 0};
-    double size = NX_DEFAULT_VIEW_SIZE;
-    int display[NX_VIEW_DISPLAY_VALUE_COUNT] = {1, 1, 1, 1, 1, 1};
-};
 
 struct Drafting_Preferences {
     std::vector<int> integers; // NX_DRF_INTEGER_PREFERENCES

@@ -3,6 +3,7 @@
 #include "platform/nx/drafting/model_views.h"
 
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/drafting/view_edit_rules.h"
 #include "platform/nx/nx_types.h"
@@ -17,19 +18,19 @@ namespace nx {
 namespace {
 
 constexpr double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-constexpr const char* first_layout_name = "L1";
 
 bool is_view_of(const Object* o, tag_t part)
 {
     return o != nullptr && o->status == UF_OBJ_ALIVE && o->type == UF_view_type && o->part == part;
 }
 
-void take_orientation(Part& part, const Object& view)
+// The view becomes the work view: its state is the part's work view settings.
+void take_view_state(Part& part, const Object& view)
 {
-    if (view.values.size() == 9)
-        std::copy_n(view.values.begin(), 9, part.settings.work_view.matrix);
+    part.settings.work_view = view_state_of(view);
     part.modified = true;
 }
+
 
 } // namespace
 
@@ -88,7 +89,7 @@ int replace_layout_view(Part& part, Object& layout, tag_t old_view, tag_t new_vi
     if (std::find(views.begin(), views.end(), new_view) == views.end()) *old_at = new_view;
     if (was_work) {
         layout.reference = new_view;
-        if (part.layout == layout.tag) take_orientation(part, *incoming);
+        if (part.layout == layout.tag) take_view_state(part, *incoming);
     }
     mark_modified(store(), layout);
     return 0;
@@ -101,11 +102,11 @@ int make_work_view(Part& part, Object& view)
     if (layout == nullptr) {
         layout = add_object(store(), part, NX_layout_type, NX_layout_subtype);
         if (layout == nullptr) return NX_status_tags_exhausted;
-        layout->name = first_layout_name;
+        layout->name = NX_FIRST_LAYOUT_NAME;
         layout->links = {view.tag};
         layout->reference = view.tag;
         part.layout = layout->tag;
-        take_orientation(part, view);
+        take_view_state(part, view);
         return 0;
     }
     if (layout->reference == view.tag) return 0;
@@ -115,18 +116,117 @@ int make_work_view(Part& part, Object& view)
     if (std::find(layout->links.begin(), layout->links.end(), view.tag) == layout->links.end())
         layout->links.push_back(view.tag);
     layout->reference = view.tag;
-    take_orientation(part, view);
+    take_view_state(part, view);
     mark_modified(store(), *layout);
     return 0;
 }
 
-void keep_work_view_orientation(Part& part)
+void keep_work_view_state(Part& part)
 {
     Object* view = work_view_object(part);
     if (view == nullptr) return;
-    view->values.assign(part.settings.work_view.matrix, part.settings.work_view.matrix + 9);
+    set_view_state(*view, part.settings.work_view);
     mark_modified(store(), *view);
 }
+
+View_Settings view_state_of(const Object& view)
+{
+    View_Settings state = view.view_state;
+    std::copy_n(view.values.size() == 9 ? view.values.data() : identity, 9, state.matrix);
+    return state;
+}
+
+void set_view_state(Object& view, const View_Settings& state)
+{
+    view.view_state = state;
+    view.values.assign(state.matrix, state.matrix + 9);
+}
+
+namespace {
+
+// The ref's state: the part's work view settings for the work view, else the view's own with
+// its orientation.
+void point_at_state(Part& part, Object* view, View_Ref* ref)
+{
+    ref->part = &part;
+    ref->object = view;
+    if (view == nullptr || view == work_view_object(part)) {
+        ref->state = &part.settings.work_view;
+        return;
+    }
+    ref->state = &view->view_state;
+    std::copy_n(view_state_of(*view).matrix, 9, ref->state->matrix);
+}
+
+} // namespace
+
+int find_view_by_tag(tag_t view, View_Ref* ref)
+{
+    int status = 0;
+    Object* o = alive_of_type(view, UF_view_type, &status);
+    if (o == nullptr) return status;
+    Part* part = find_part(store(), o->part);
+    if (part == nullptr) return NX_status_bad_tag;
+    point_at_state(*part, o, ref);
+    return 0;
+}
+
+int find_view_by_name(const char* name, View_Ref* ref)
+{
+    if (name == nullptr) return NX_status_null_argument;
+    Part* part = work_part(store());
+    if (part == nullptr) return NX_status_no_work_part;
+    Object* view = model_view_named(*part, name);
+    Object* work = work_view_object(*part);
+    const bool is_work = *name == '\0' || (view == nullptr && name == std::string(NX_WORK_VIEW_NAME));
+    if (!is_work && view == nullptr) return NX_VIEW_STATUS_NO_VIEW;
+    point_at_state(*part, is_work ? work : view, ref);
+    return 0;
+}
+
+void view_state_changed(View_Ref& ref)
+{
+    ref.part->modified = true;
+    if (ref.state == &ref.part->settings.work_view) return keep_work_view_state(*ref.part);
+    set_view_state(*ref.object, *ref.state);
+    mark_modified(store(), *ref.object);
+}
+
+bool in_a_layout(Part& part, tag_t view)
+{
+    for (tag_t t : objects_of_type(part, NX_layout_type, NX_layout_subtype, false)) {
+        const Object* layout = alive_object(store(), t);
+        if (layout != nullptr && layout->part == part.tag &&
+            std::find(layout->links.begin(), layout->links.end(), view) != layout->links.end())
+            return true;
+    }
+    return false;
+}
+
+Object* add_model_view(Part& part, const std::string& name, const View_Settings& state,
+                       const std::vector<int>& layers, int* status)
+{
+    *status = check_name(name.c_str());
+    if (*status == 0 && name.empty()) *status = NX_status_bad_value;
+    if (*status == 0 && model_view_named(part, name) != nullptr) *status = NX_VIEW_STATUS_EXISTS;
+    if (*status != 0) return nullptr;
+    Object* o = add_object(store(), part, UF_view_type, NX_view_subtype);
+    if (o == nullptr) return *status = NX_status_tags_exhausted, nullptr;
+    o->name = name;
+    o->view_type = NX_VIEW_TYPE_MODELING;
+    set_view_state(*o, state);
+    o->layers = layers;
+    return o;
+}
+
+int delete_model_view(Part& part, Object& view)
+{
+    if (in_a_layout(part, view.tag)) return NX_status_in_use;
+    view.status = NX_OBJ_DELETED;
+    mark_modified(store(), view);
+    return 0;
+}
+
 
 namespace {
 
@@ -253,7 +353,7 @@ int uc6449(const char* view_name)
     Part* part = the_work_part(c);
     if (part == nullptr) return c.status();
     Object* view = model_view_named(*part, view_name);
-    if (view == nullptr) return c.finish(NX_status_not_found);
+    if (view == nullptr) return c.finish(NX_VIEW_STATUS_NO_VIEW);
     return c.finish(make_work_view(*part, *view));
 }
 
@@ -378,7 +478,7 @@ int nx_create_layout(const char* name, const tag_t* views, int view_count, tag_t
     o->links = std::move(list);
     o->reference = work_view;
     part->layout = o->tag;
-    take_orientation(*part, *alive_object(store(), work_view));
+    take_view_state(*part, *alive_object(store(), work_view));
     *layout = o->tag;
     c.out_tag("layout", *layout);
     return c.finish(0);

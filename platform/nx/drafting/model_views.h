@@ -38,8 +38,37 @@ int replace_layout_view(Part& part, Object& layout, tag_t old_view, tag_t new_vi
 // Makes the view the work view of the part's current layout (a new layout of it when the part
 // has none): 0, NX_status_tags_exhausted or NX_status_wrong_type (no modelling view).
 int make_work_view(Part& part, Object& view);
-// After the work view settings changed: the work view object's orientation follows them.
-void keep_work_view_orientation(Part& part);
+// After the work view settings changed: the work view object's state follows them.
+void keep_work_view_state(Part& part);
+
+// A model view's state: orientation (its values), centre, size, display values, clipping.
+View_Settings view_state_of(const Object& view);
+void set_view_state(Object& view, const View_Settings& state);
+
+// A view the calls by name reach: the part, the view object (null: the part's own work view)
+// and the state the call reads and changes (the part's work view settings for the work view).
+struct View_Ref {
+    Part* part = nullptr;
+    Object* object = nullptr;
+    View_Settings* state = nullptr;
+};
+// The work part's view of the name: "" (or NX_WORK_VIEW_NAME when no view has that name) the
+// work view, else its model view of the name. 0, NX_status_null_argument,
+// NX_status_no_work_part or NX_VIEW_STATUS_NO_VIEW.
+int find_view_by_name(const char* name, View_Ref* ref);
+// The model view of the tag likewise: 0, or the status of a tag that is no alive view.
+int find_view_by_tag(tag_t view, View_Ref* ref);
+// After a call changed ref's state: the view object (or the work view object) keeps it.
+void view_state_changed(View_Ref& ref);
+// Whether a layout of the part holds the view.
+bool in_a_layout(Part& part, tag_t view);
+// A new model view of the part: the name (checked: 1..NX_OBJ_NAME_MAX characters, no view of
+// it), the state, layers and display settings given. Null with *status set.
+Object* add_model_view(Part& part, const std::string& name, const View_Settings& state,
+                       const std::vector<int>& layers, int* status);
+// Deletes the view: 0, or NX_status_in_use for a view a layout holds (the work view among
+// them).
+int delete_model_view(Part& part, Object& view);
 // Whether the view shows the object: alive, displayable, unblanked, on a layer the view shows,
 // dependent on no view (or one that is gone) or on this one, and not erased from it.
 bool view_shows(const Object& view, const Object& object);

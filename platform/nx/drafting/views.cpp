@@ -16,17 +16,11 @@ using namespace nx;
 
 namespace {
 
-// The work part's view of the name ("", NX_WORK_VIEW_NAME or the work view object's name: the
-// work view), or null with the call finished.
-View_Settings* find_view(Call& c, const char* name, Part** owner = nullptr)
+// The work part's view of the name ("" the work view), or false with the call finished.
+bool find_view(Call& c, const char* name, View_Ref* ref)
 {
-    if (name == nullptr) return c.finish(NX_status_null_argument), nullptr;
-    Part* part = work_part(store());
-    if (part == nullptr) return c.finish(NX_status_no_work_part), nullptr;
-    if (*name != '\0' && std::strcmp(name, NX_WORK_VIEW_NAME) != 0 && work_view_name(*part) != name)
-        return c.finish(NX_status_not_found), nullptr;
-    if (owner != nullptr) *owner = part;
-    return &part->settings.work_view;
+    const int status = find_view_by_name(name, ref);
+    return status == 0 || (c.finish(status), false);
 }
 
 // The model points of the part's alive objects: points, line and axis ends, csys origins.
@@ -78,16 +72,14 @@ int uc6434(const char* view_name, int option, tag_t tag, const double values[6])
     c.in_text("view", view_name).in("option", option).in_tag("tag", tag).in("values", values, 6);
     if (!c.proceed()) return c.status();
     if (values == nullptr) return c.finish(NX_status_null_argument);
-    Part* part = nullptr;
-    View_Settings* view = find_view(c, view_name, &part);
-    if (view == nullptr) return c.status();
+    View_Ref view;
+    if (!find_view(c, view_name, &view)) return c.status();
     double matrix[9];
     if (option != NX_VIEW_MATRIX_BY_X_AND_Y || tag != NULL_TAG ||
         !view_matrix_from_axes(values, values + 3, matrix))
         return c.finish(NX_status_bad_value);
-    std::copy_n(matrix, 9, view->matrix);
-    keep_work_view_orientation(*part);
-    part->modified = true;
+    std::copy_n(matrix, 9, view.state->matrix);
+    view_state_changed(view);
     return c.finish(0);
 }
 
@@ -96,13 +88,12 @@ int uc6432(const char* view_name, int option)
     Call c("uc6432");
     c.in_text("view", view_name).in("option", option);
     if (!c.proceed()) return c.status();
-    Part* part = nullptr;
-    View_Settings* view = find_view(c, view_name, &part);
-    if (view == nullptr) return c.status();
+    View_Ref view;
+    if (!find_view(c, view_name, &view)) return c.status();
     if (option != NX_VIEW_FIT) return c.finish(NX_status_bad_value);
-    fit(*part, view);
-    part->modified = true;
-    c.out("centre", view->centre, 3).out("size", view->size);
+    fit(*view.part, view.state);
+    view_state_changed(view);
+    c.out("centre", view.state->centre, 3).out("size", view.state->size);
     return c.finish(0);
 }
 
@@ -112,9 +103,9 @@ int uc6444(const char* view_name, int values[NX_VIEW_DISPLAY_VALUE_COUNT])
     c.in_text("view", view_name);
     if (!c.proceed()) return c.status();
     if (values == nullptr) return c.finish(NX_status_null_argument);
-    const View_Settings* view = find_view(c, view_name);
-    if (view == nullptr) return c.status();
-    std::copy_n(view->display, NX_VIEW_DISPLAY_VALUE_COUNT, values);
+    View_Ref view;
+    if (!find_view(c, view_name, &view)) return c.status();
+    std::copy_n(view.state->display, NX_VIEW_DISPLAY_VALUE_COUNT, values);
     c.out("values", values, NX_VIEW_DISPLAY_VALUE_COUNT);
     return c.finish(0);
 }
@@ -125,12 +116,11 @@ int uc6445(const char* view_name, const int values[NX_VIEW_DISPLAY_VALUE_COUNT])
     c.in_text("view", view_name).in("values", values, NX_VIEW_DISPLAY_VALUE_COUNT);
     if (!c.proceed()) return c.status();
     if (values == nullptr) return c.finish(NX_status_null_argument);
-    Part* part = nullptr;
-    View_Settings* view = find_view(c, view_name, &part);
-    if (view == nullptr) return c.status();
+    View_Ref view;
+    if (!find_view(c, view_name, &view)) return c.status();
     if (!valid_view_display(values)) return c.finish(NX_status_bad_value);
-    std::copy_n(values, NX_VIEW_DISPLAY_VALUE_COUNT, view->display);
-    part->modified = true;
+    std::copy_n(values, NX_VIEW_DISPLAY_VALUE_COUNT, view.state->display);
+    view_state_changed(view);
     return c.finish(0);
 }
 
@@ -139,8 +129,11 @@ int uc6454(const char* view_name)
     Call c("uc6454");
     c.in_text("view", view_name);
     if (!c.proceed()) return c.status();
-    if (find_view(c, view_name) == nullptr) return c.status();
-    return c.finish(NX_status_in_use); // the work view is never deleted
+    View_Ref view;
+    if (!find_view(c, view_name, &view)) return c.status();
+    // The part's own work view stays (a view object in a layout too).
+    if (view.object == nullptr) return c.finish(NX_status_in_use);
+    return c.finish(delete_model_view(*view.part, *view.object));
 }
 
 int nx_work_view_state(tag_t part_tag, Nx_View_State* state)

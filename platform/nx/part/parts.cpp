@@ -4,6 +4,7 @@
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/session.h"
+#include "platform/nx/core/standard_views.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/part/assembly_load.h"
@@ -86,7 +87,9 @@ int UF_PART_new(const char* file_name, int units, tag_t* part)
     Object& self = store().objects[p.tag];
     self.tag = self.part = p.tag;
     self.type = NX_part_type;
-    if (const int status = attach_part(store(), store().parts.back()); status != 0) {
+    int status = attach_part(store(), store().parts.back());
+    if (status == 0) status = add_standard_views(store(), store().parts.back());
+    if (status != 0) {
         remove_part(store(), p.tag);
         return c.finish(status);
     }

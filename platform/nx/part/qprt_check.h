@@ -129,4 +129,8 @@ bool check_occurrence_record(Check& c, const Record& r);
 // An expression record's group into the expression; false with the error.
 bool check_expression_group(Check& c, const Record& r, Object* expression);
 
+// A view record's optional clipping and clip_distances fields into the view's state (left out:
+// a new view's); false with the error for a count, status or order out of its rule.
+bool read_view_clipping(Check& c, const Record& r, View_Settings* view);
+
 } // namespace nx::qprt

@@ -64,6 +64,12 @@
 //       a view (type NX_VIEW_TYPE_MODELING or NX_VIEW_TYPE_DRAWING_MEMBER), its orientation
 //       (rows, orthonormal) and the layers it shows (1..256, ascending; none for none); its name
 //       the name record's, one view a name
+//   modelview ... centre=0,0,0 size=100 display=1,1,1,1,1,1 clipping=2,2 clip_distances=5,-5
+//       optional, each left out at a new view's value: the view's centre, the model extent it
+//       shows (> 0; its scale is 100 over it), its six display values, the clipping status
+//       (1 off, 2 at the distance, 3 the system's) of its front and back plane and their
+//       distances (the front not behind the back when both are at their distance)
+//   view ... clipping=2,2 clip_distances=5,-5   (optional: the work view's clipping, likewise)
 //   layout id=21 views=20,22 work=@20 current=1
 //       a layout (its name the name record's): its views in order, each a modelview, the work
 //       view one of them; current=1 on at most one layout (the part's current layout)

@@ -520,6 +520,7 @@ bool check_view(Check& c, const Record& r)
     v.size = field(r, "size").reals[0];
     for (int i = 0; i < NX_VIEW_DISPLAY_VALUE_COUNT; ++i)
         v.display[i] = static_cast<int>(display[static_cast<size_t>(i)]);
+    if (!read_view_clipping(c, r, &v)) return false;
     return valid_view(v) || fail(c, "bad work view");
 }
 
@@ -872,8 +873,17 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
             placed.promotion_component = tag_of_id[static_cast<int>(placed.promotion_component)];
     }
     if (loaded.wcs_id != 0) part.wcs = tag_of_id[static_cast<int>(loaded.wcs_id)];
-    if (loaded.current_layout_id != 0)
+    if (loaded.current_layout_id != 0) {
         part.layout = tag_of_id[static_cast<int>(loaded.current_layout_id)];
+        // The work view's state is the part's work view settings (a file written before views
+        // held their own state gives them only there).
+        const Object* layout = find_object(store, part.layout);
+        Object* work = layout != nullptr ? find_object(store, layout->reference) : nullptr;
+        if (work != nullptr) {
+            work->view_state = part.settings.work_view;
+            work->values.assign(work->view_state.matrix, work->view_state.matrix + 9);
+        }
+    }
     if (part.active_arrangement != NULL_TAG)
         part.active_arrangement = tag_of_id[static_cast<int>(part.active_arrangement)];
     if (const int status = attach_part(store, part); status != 0) {

@@ -1,6 +1,7 @@
 // The checks of the assembly and view records: components and explosions as they are read;
 // promotions, view dependence and feature parents once every object is read, as they may name
 // objects written after them.
+#include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_types.h"
@@ -60,6 +61,58 @@ bool check_component(Check& c, const Record& r)
     return true;
 }
 
+// An optional list field of the count, or left out.
+bool given(const std::vector<double>& reals, size_t count, bool* present)
+{
+    *present = !reals.empty();
+    return reals.empty() || reals.size() == count;
+}
+
+// A model view's optional state fields over a new view's state.
+bool read_view_state(Check& c, const Record& r, View_Settings* v)
+{
+    bool present = false;
+    const std::vector<double>& centre = field(r, "centre").reals;
+    if (!given(centre, 3, &present) || !finite_values(centre.data(), static_cast<int>(centre.size())))
+        return fail(c, "bad view centre");
+    if (present) std::copy(centre.begin(), centre.end(), v->centre);
+    const std::vector<double>& size = field(r, "size").reals;
+    if (!given(size, 1, &present) || (present && !(std::isfinite(size[0]) && size[0] > 0)))
+        return fail(c, "the view's extent must be a finite value above 0");
+    if (present) v->size = size[0];
+    const std::vector<long long>& display = field(r, "display").integers;
+    if (!display.empty()) {
+        if (display.size() != static_cast<size_t>(NX_VIEW_DISPLAY_VALUE_COUNT))
+            return fail(c, "bad view display values");
+        std::copy(display.begin(), display.end(), v->display);
+        if (!valid_view_display(v->display)) return fail(c, "bad view display values");
+    }
+    return read_view_clipping(c, r, v);
+}
+
+} // namespace
+
+bool read_view_clipping(Check& c, const Record& r, View_Settings* v)
+{
+    const std::vector<long long>& status = field(r, "clipping").integers;
+    const std::vector<double>& distance = field(r, "clip_distances").reals;
+    if (status.empty() && distance.empty()) return true;
+    if (status.size() != 2 || distance.size() != 2)
+        return fail(c, "a view's clipping needs two statuses and two distances");
+    for (int plane = 0; plane < 2; ++plane) {
+        const long long s = status[static_cast<size_t>(plane)];
+        if (s < NX_VIEW_CLIP_OFF || s > NX_VIEW_CLIP_AUTOMATIC)
+            return fail(c, "bad view clipping status");
+        v->clip_status[plane] = static_cast<int>(s);
+        v->clip_distance[plane] = distance[static_cast<size_t>(plane)];
+    }
+    if (!valid_view_clipping(v->clip_status, v->clip_distance))
+        return fail(c, "bad view clip distances (the front plane behind the back one?)");
+    return true;
+}
+
+namespace {
+
 bool check_modelview(Check& c, const Record& r)
 {
     const int type = integer_field(r, "type");
@@ -72,10 +125,14 @@ bool check_modelview(Check& c, const Record& r)
         if (layers[i] < NX_LAYER_MIN || layers[i] > NX_LAYER_MAX ||
             (i > 0 && layers[i] <= layers[i - 1]))
             return fail(c, "the view's layers must be ascending layer numbers");
+    View_Settings state;
+    if (!read_view_state(c, r, &state)) return false;
     Object* o = new_object(c, r, UF_view_type, NX_subtype_none);
     if (o == nullptr) return false;
     o->view_type = type;
     o->values = matrix;
+    o->view_state = state;
+    std::copy(matrix.begin(), matrix.end(), o->view_state.matrix);
     o->layers.assign(layers.begin(), layers.end());
     return true;
 }

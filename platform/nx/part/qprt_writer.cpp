@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -271,6 +272,33 @@ void add_feature(std::string* out, Store& store, const Object& o)
                 {integer(o.id), integer(parent->id), text(p.description)});
 }
 
+// The clipping fields of a view record, left out (empty) at a new view's.
+void clipping_values(const View_Settings& v, Value* status, Value* distances)
+{
+    const View_Settings fresh;
+    if (std::equal(v.clip_status, v.clip_status + 2, fresh.clip_status) &&
+        std::equal(v.clip_distance, v.clip_distance + 2, fresh.clip_distance))
+        return;
+    *status = integers(v.clip_status, 2);
+    *distances = reals(v.clip_distance, 2);
+}
+
+// A model view: its type, orientation and layers, then what differs from a new view's state.
+void add_modelview(std::string* out, const Object& o, const double* matrix)
+{
+    const View_Settings& v = o.view_state;
+    const View_Settings fresh;
+    Value centre, size, display, clipping, distances;
+    if (!std::equal(v.centre, v.centre + 3, fresh.centre)) centre = reals(v.centre, 3);
+    if (v.size != fresh.size) size = reals(&v.size, 1);
+    if (!std::equal(v.display, v.display + NX_VIEW_DISPLAY_VALUE_COUNT, fresh.display))
+        display = integers(v.display, NX_VIEW_DISPLAY_VALUE_COUNT);
+    clipping_values(v, &clipping, &distances);
+    add(out, Kind::modelview,
+        {integer(o.id), integer(o.view_type), reals(matrix, 9), integers(o.layers), centre, size,
+         display, clipping, distances});
+}
+
 // Components, explosions and model views.
 void add_assembly_or_view(std::string* out, const Object& o)
 {
@@ -283,10 +311,7 @@ void add_assembly_or_view(std::string* out, const Object& o)
     if (o.type == NX_explosion_type) add(out, Kind::explosion, {integer(o.id)});
     // A view's orientation as it holds it (a view made without one: the identity).
     static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    if (o.type == UF_view_type)
-        add(out, Kind::modelview,
-            {integer(o.id), integer(o.view_type), reals(o.values.size() == 9 ? v : identity, 9),
-             integers(o.layers)});
+    if (o.type == UF_view_type) add_modelview(out, o, o.values.size() == 9 ? v : identity);
 }
 
 // A drawing pattern, with the drawing of its part it is on.
@@ -476,10 +501,13 @@ void add_settings(std::string* out, const Part_Settings& s, int units)
             {integers(s.display_parameters), integer(s.gdt_standard), integer(s.gdt_edge_selection),
              integer(s.work_layer), integer(c.color), integer(c.font), integer(c.width)});
     const View_Settings& v = s.work_view;
-    if (!same_view(v, fresh.work_view))
+    if (!same_view(v, fresh.work_view)) {
+        Value clipping, distances;
+        clipping_values(v, &clipping, &distances);
         add(out, Kind::view,
             {reals(v.matrix, 9), reals(v.centre, 3), reals(&v.size, 1),
-             integers(v.display, NX_VIEW_DISPLAY_VALUE_COUNT)});
+             integers(v.display, NX_VIEW_DISPLAY_VALUE_COUNT), clipping, distances});
+    }
     const Drafting_Preferences& d = s.drafting;
     if (!same_drafting(d, fresh.drafting))
         add(out, Kind::drafting,

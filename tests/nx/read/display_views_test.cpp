@@ -19,9 +19,9 @@ protected:
         Reader_Base_Test::SetUp();
         part_ = saved_part("views.prt");
         mine_ = view("Mine");
-        top_ = view("Top");
+        ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("Top", &top_), 0); // a new part's
         const tag_t both[2] = {mine_, top_};
-        ASSERT_EQ(nx_create_layout("L1", both, 2, mine_, &layout_), 0);
+        ASSERT_EQ(nx_create_layout("L2", both, 2, mine_, &layout_), 0);
     }
 
     tag_t view(const char* name)
@@ -59,8 +59,8 @@ TEST_F(NxDisplayViews, AnotherViewTakesTheWorkViewsPlaceInTheLayout)
     EXPECT_EQ(work_view(), top_);
     const std::string t = std::to_string(top_), m = std::to_string(mine_);
     EXPECT_TRUE(has(text, "INFO : Current work view (Tag " + t + ") is 'Mine'\n")) << text;
-    EXPECT_TRUE(has(text, "INFO : Current View Layout 'L1'\n")) << text;
-    EXPECT_TRUE(has(text, "INFO : No of views in Layout 'L1' = 2\n")) << text;
+    EXPECT_TRUE(has(text, "INFO : Current View Layout 'L2'\n")) << text;
+    EXPECT_TRUE(has(text, "INFO : No of views in Layout 'L2' = 2\n")) << text;
     EXPECT_TRUE(has(text, "INFO : View 1, Tag " + m + ", Name 'Mine'\n")) << text;
     EXPECT_TRUE(has(text, "INFO : View 2, Tag " + t + ", Name 'Top'\n")) << text;
     EXPECT_TRUE(has(text, "INFO : New work view (Tag " + t + ") is 'Top'\n")) << text;

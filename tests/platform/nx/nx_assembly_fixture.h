@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -62,7 +63,9 @@ inline std::string block_solid_record(const std::string& scratch_path)
     const std::string text = quillon_test::read_all(scratch_path);
     const size_t start = text.find("\nsolid id=");
     if (start == std::string::npos) return "";
-    return text.substr(start + 1, text.find('\n', start + 1) - start - 1);
+    // The solid's record as the part's first object (a new part's views come before it).
+    const size_t body = text.find(' ', start + 1 + std::strlen("solid id="));
+    return "solid id=1" + text.substr(body, text.find('\n', start + 1) - body);
 }
 
 // The alive objects of the type in the part, in cycling order.

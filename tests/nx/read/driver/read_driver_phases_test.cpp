@@ -14,6 +14,7 @@
 #include "gco/store/structure_records.h"
 #include "nx/read/driver/part_session.h"
 #include "nx/read/driver/read_driver_steps.h"
+#include "platform/nx/nx_uf_views.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/nx_session.h"
 #include "tests/nx/read/driver/read_driver_fixture.h"
@@ -132,7 +133,7 @@ TEST_F(ReadDriverPhases, SolidsPassListsEveryBodyWithWhetherItIsReadAndCountsEve
     const std::string log = messages([&] { ASSERT_TRUE(run_nx_solids_pass(&run)); });
     EXPECT_TRUE(has(log, "Object " + std::to_string(shown) + " ('') is type 70, subtype 0\n"))
         << log;
-    EXPECT_EQ(run.estimate, 13);
+    EXPECT_EQ(run.estimate, 22); // 10, three objects and the new part's eight views and layout
     ASSERT_EQ(nx_reader_state.solids.size(), 2u);
     EXPECT_EQ(nx_reader_state.solids[0].tag, shown);
     EXPECT_EQ(nx_reader_state.solids[0].required, 1);
@@ -348,10 +349,9 @@ TEST_F(ReadDriverPhases, WorkViewThatIsNoModelViewIsReplacedByTop)
     Nx_Model_View_Spec sheet, top;
     sheet.name = "SHEET1";
     sheet.type = NX_VIEW_TYPE_DRAWING_MEMBER;
-    top.name = "Top";
     tag_t sheet_view = NULL_TAG, top_view = NULL_TAG, layout = NULL_TAG;
     ASSERT_EQ(nx_create_model_view(&sheet, &sheet_view), 0);
-    ASSERT_EQ(nx_create_model_view(&top, &top_view), 0);
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("Top", &top_view), 0); // a new part's
     const tag_t views[] = {sheet_view, top_view};
     ASSERT_EQ(nx_create_layout("L1", views, 2, sheet_view, &layout), 0);
     ASSERT_EQ(nx_set_customer_default("UG_viewFittingOption", "1"), 0);
@@ -376,7 +376,10 @@ TEST_F(ReadDriverPhases, WithoutATopViewTheDisplayIsSetToModellingAndTopAskedFor
     sheet.type = NX_VIEW_TYPE_DRAWING_MEMBER;
     tag_t view = NULL_TAG, layout = NULL_TAG;
     ASSERT_EQ(nx_create_model_view(&sheet, &view), 0);
-    ASSERT_EQ(nx_create_layout("L1", &view, 1, view, &layout), 0);
+    ASSERT_EQ(nx_create_layout("L2", &view, 1, view, &layout), 0);
+    tag_t top = NULL_TAG; // a new part's Top given another name
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("Top", &top), 0);
+    ASSERT_EQ(UF_VIEW_rename(top, "Plan"), 0);
     addin_options.view.read_views = 1;
     nx_journal_clear();
     Nx_Read_Run run;
@@ -391,12 +394,11 @@ TEST_F(ReadDriverPhases, WithoutATopViewTheDisplayIsSetToModellingAndTopAskedFor
 TEST_F(ReadDriverPhases, ModelWorkViewIsKeptAndViewsAreLeftAloneWithoutPmiOrViews)
 {
     new_part("v.prt");
-    Nx_Model_View_Spec front, top;
+    Nx_Model_View_Spec front;
     front.name = "FRONT";
-    top.name = "Top";
     tag_t front_view = NULL_TAG, top_view = NULL_TAG, layout = NULL_TAG;
     ASSERT_EQ(nx_create_model_view(&front, &front_view), 0);
-    ASSERT_EQ(nx_create_model_view(&top, &top_view), 0);
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("Top", &top_view), 0); // a new part's
     const tag_t views[] = {front_view, top_view};
     ASSERT_EQ(nx_create_layout("L1", views, 2, front_view, &layout), 0);
     Nx_Read_Run run;

@@ -1,0 +1,14 @@
+// The model views every new part holds, in their usual orientations, and its first layout.
+#pragma once
+
+#include "platform/nx/core/store.h"
+
+namespace nx {
+
+// Adds the views "Back", "Bottom", "Front", "Left", "Right", "Top", "Isometric" and
+// "Trimetric" (all layers shown) and the layout NX_FIRST_LAYOUT_NAME of one view,
+// NX_NEW_PART_WORK_VIEW, the part's current layout; the part's work view settings become that
+// view's. 0, or NX_status_tags_exhausted.
+int add_standard_views(Store& store, Part& part);
+
+} // namespace nx
