@@ -15,8 +15,6 @@
 namespace {
 
 // ZID attribute codes the pending passes look for.
-constexpr int ATTR_VIEW_ENT_VIS_BITMASK = 1;
-constexpr int ATTR_ENT_VIS = 2;
 constexpr int ATTR_NAMED_TEXT = 11001;
 
 int no_creator(tag_t* tag)
@@ -106,16 +104,6 @@ int wr_xhatch_ug(GCO_Data*, int, int, tag_t* tag)
 
 
 
-int wr_visattr_ug(tag_t, GCO_Data* slots, int count, int id, int)
-{
-    int row = 0;
-    if (slots == nullptr || id < 0 || id >= count) return 0;
-    if (find_attribute(slots, id, ATTR_ENT_VIS, &row) != 0) return 0;
-    return pending_pass("View-dependent curve display");
-}
-
-
-
 int prepare_multiple_views_ug(const char*, int, int, double, const double*, int* extra,
                               GCO_Block* block)
 {
@@ -123,14 +111,6 @@ int prepare_multiple_views_ug(const char*, int, int, double, const double*, int*
     return views_share_a_number(block) ? pending_pass("Views sharing a number") : 0;
 }
 
-
-int erase_drafting_in_views_ug(int, int, GCO_Block* block)
-{
-    if (block == nullptr) return 0;
-    return holds_attribute(block->gco_data, block->num_ents, ATTR_VIEW_ENT_VIS_BITMASK, GCO_VIEW)
-               ? pending_pass("Erased entities of views")
-               : 0;
-}
 
 int create_3d_views_ug(GCO_Block* block, int)
 {
