@@ -78,6 +78,7 @@ constexpr int NX_LAYER_CATEGORY_DESC_MAX = 132;
 constexpr int UF_OBJ_NOT_BLANKED = 0;
 constexpr int UF_OBJ_BLANKED = 1;
 constexpr int NX_WIDTH_NORMAL = 0;
+constexpr int NX_WIDTH_THICK = 1;
 constexpr int NX_WIDTH_THIN = 2;
 constexpr int NX_WIDTH_NUMBERED_MIN = 5;
 constexpr int NX_WIDTH_NUMBERED_MAX = 13;

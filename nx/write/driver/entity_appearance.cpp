@@ -21,7 +21,6 @@ namespace {
 
 constexpr int LINE_FONT_MIN = 0, LINE_FONT_MAX = 7;
 constexpr int NO_COLOUR = -1;
-constexpr int NX_WIDTH_THICK = 1;
 // LINE_WIDTH_MM below the table takes the width of 0.7 mm, not the thinnest.
 constexpr int NX_WIDTH_BELOW_TABLE = 10;
 

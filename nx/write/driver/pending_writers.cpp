@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-#include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/records.h"
@@ -11,10 +10,6 @@
 #include "runtime/settings.h"
 
 namespace {
-
-// ZID attribute codes the pending passes look for.
-constexpr int ATTR_VIEW_ENT_VIS_BITMASK = 1;
-constexpr int ATTR_ENT_VIS = 2;
 
 int no_creator(tag_t* tag)
 {
@@ -47,19 +42,7 @@ bool holds_type(const GCO_Block* block, std::initializer_list<int> types)
     return false;
 }
 
-bool holds_attribute(GCO_Data* slots, int count, int code, int type = -1)
-{
-    for (int i = 0; i < count; ++i) {
-        if (slots[i].he_id < 0 || (type >= 0 && type_of(slots[i]) != type)) continue;
-        int row = 0;
-        if (find_attribute(slots, i, code, &row) == 0) return true;
-    }
-    return false;
-}
-
-
 } // namespace
-
 
 int wr_csg_solid_features_ug(const char*, GCO_Data*, int, int, int* tag_count, tag_t** tags)
 {
@@ -87,40 +70,6 @@ int wr_xhatch_ug(GCO_Data*, int, int, tag_t* tag)
 {
     return no_creator(tag);
 }
-int wr_drawing_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-int wr_view_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
-
-
-
-int wr_visattr_ug(tag_t, GCO_Data* slots, int count, int id, int)
-{
-    int row = 0;
-    if (slots == nullptr || id < 0 || id >= count) return 0;
-    if (find_attribute(slots, id, ATTR_ENT_VIS, &row) != 0) return 0;
-    return pending_pass("View-dependent curve display");
-}
-
-
-
-
-int process_drawing_views_ug(const char*, int, int, int, double, const double*, GCO_Block* block)
-{
-    return holds_type(block, {GCO_VIEW}) ? pending_pass("Drawing views") : 0;
-}
-
-int erase_drafting_in_views_ug(int, int, GCO_Block* block)
-{
-    if (block == nullptr) return 0;
-    return holds_attribute(block->gco_data, block->num_ents, ATTR_VIEW_ENT_VIS_BITMASK, GCO_VIEW)
-               ? pending_pass("Erased entities of views")
-               : 0;
-}
 
 int create_3d_views_ug(GCO_Block* block, int)
 {
@@ -132,13 +81,6 @@ int process_ent_visibility_in_3d_views(GCO_Block*, int)
     return 0;
 }
 
-
-
-
-
-
-
-
 int process_master_model(GCO_Block*, tag_t)
 {
     return pending_pass("Master-model drawing parts");
@@ -148,7 +90,4 @@ int process_master_model_one_part(GCO_Block*, tag_t)
 {
     return pending_pass("Master-model drawing part");
 }
-
-
-
 

@@ -6,6 +6,31 @@
 
 struct GCO_Data;
 
+// The ZID attribute of a per-view look: eight 8-byte cells, ints but for the two parameters.
+constexpr int GCO_ATTR_ENT_VIS_CODE = 2;
+constexpr int ENT_VIS_VALUE_COUNT = 8;
+constexpr int ENT_VIS_ALL_VIEWS = -1;
+constexpr int ENT_VIS_FONT_HIDDEN = 0;
+constexpr int ENT_VIS_FONT_MAX = 7; // 1..7: an NX line font
+
+// One ENT_VIS_ATTR row as stored.
+struct Ent_Vis_Row {
+    int view = ENT_VIS_ALL_VIEWS;
+    int start_segment = 0;
+    double start = 0;
+    int end_segment = 0;
+    double end = 0;
+    int font = -1;
+    int thickness = -1; // tenths of a millimetre
+    int colour = -1;
+};
+
+// The row of the slot's attribute list; false when it is no whole ENT_VIS_ATTR row.
+bool read_ent_vis_row(const GCO_Data* slots, int id, int row, Ent_Vis_Row* out);
+// The NX width of a thickness: 0.2 mm thin, 0.6 mm normal, any other thick; below 1 -1
+// (unchanged).
+int nx_width_of_thickness(int thickness);
+
 // target_id -1: the model (rows for all views), a drawing's or a view's gco id. 0; 1 for a bad
 // tag or a removed slot; -1 when a row cannot be read (write status 1).
 int wr_visattr_ug(tag_t tag, GCO_Data* slots, int count, int id, int target_id);

@@ -192,15 +192,44 @@ int evaluate_at(const Curve_Map& m, double t, int derivatives, double point[3], 
     return 0;
 }
 
-// The closest point of a curve object and its parameter, within the limits.
-int closest_on_curve(const Curve_Map& m, const double point[3], double* t, double closest[3])
+// The parameter of an arc's point nearest to point: its angle about the centre in the arc's
+// plane, brought onto the arc's turn, or the nearer end when it lies beyond the arc.
+double nearest_on_arc(const Object& arc, const double point[3])
 {
-    const double p[3] = {point[0] * m.scale, point[1] * m.scale, point[2] * m.scale};
-    double kernel_t = 0;
-    int ifail = 0;
-    ENPAPC(&m.curve, p, &kernel_t, &ifail);
-    if (ifail != 0) return NX_status_bad_value;
-    *t = std::clamp((kernel_t - m.base) / m.stretch, m.limits[0], m.limits[1]);
+    const Object* m = find_object(store(), arc.reference);
+    const double* v = arc.values.data();
+    double x = 0, y = 0;
+    for (int i = 0; i < 3; ++i) {
+        x += (point[i] - v[2 + i]) * m->values[i];
+        y += (point[i] - v[2 + i]) * m->values[3 + i];
+    }
+    const double turn = 2 * std::acos(-1.0);
+    double angle = std::atan2(y, x);
+    while (angle < v[0]) angle += turn;
+    while (angle - turn >= v[0]) angle -= turn;
+    if (angle <= v[1]) return angle;
+    // Beyond the end: the end it is nearer to by angle.
+    return angle - v[1] < v[0] + turn - angle ? v[1] : v[0];
+}
+
+// The closest point of a curve object and its parameter, within the limits.
+int closest_on_curve(const Object& o, const Curve_Map& m, const double point[3], double* t,
+                     double closest[3])
+{
+    const std::vector<double>& v = o.values;
+    if (o.type == UF_line_type) {
+        double along = 0, length2 = 0;
+        for (int i = 0; i < 3; ++i) {
+            along += (point[i] - v[i]) * (v[3 + i] - v[i]);
+            length2 += (v[3 + i] - v[i]) * (v[3 + i] - v[i]);
+        }
+        *t = std::clamp(along / length2, 0.0, 1.0);
+    } else if (o.type == UF_circle_type) {
+        *t = nearest_on_arc(o, point);
+    } else {
+        double distance = 0;
+        *t = nearest_parameter(spline_view(v), point, &distance);
+    }
     return evaluate_at(m, *t, 0, closest, nullptr);
 }
 
@@ -298,7 +327,7 @@ int UF_EVAL_evaluate_closest_point(UF_EVAL_p_t evaluator, const double point[3],
     } else {
         Curve_Map m;
         status = open_curve(tag, &m);
-        if (status == 0) status = closest_on_curve(m, point, &t, at);
+        if (status == 0) status = closest_on_curve(*o, m, point, &t, at);
         close_curve(m);
     }
     if (status != 0) return c.finish(status);

@@ -5,7 +5,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
-#include "platform/nx/drafting/view_edit_rules.h"
+#include "platform/nx/core/view_edit_rules.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"

@@ -5,58 +5,22 @@
 
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
-#include "platform/nx/core/rules.h"
+#include "platform/nx/core/view_edit_rules.h"
 #include "platform/nx/drafting/drawings.h"
 #include "platform/nx/drafting/model_views.h"
-#include "platform/nx/drafting/view_edit_rules.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string>
 
 using namespace nx;
 
-namespace nx {
+namespace {
 
-bool view_name_character(char ch)
-{
-    const auto u = static_cast<unsigned char>(ch);
-    return u > ' ' && ch != '*' && ch != ':' && u != 0x7f;
-}
-
-bool valid_edit_range(double start, double end)
-{
-    return std::isfinite(start) && std::isfinite(end) && start >= 0 && start <= end && end <= 1;
-}
-
-bool valid_edit_style(int color, int font, int width)
-{
-    return (color == NX_EDIT_UNCHANGED || valid_color(color)) &&
-           (font == NX_EDIT_UNCHANGED || font == NX_FONT_INVISIBLE || valid_font(font)) &&
-           (width == NX_EDIT_UNCHANGED || valid_width(width));
-}
-
-bool edit_curve_type(const Object& object)
-{
-    switch (object.type) {
-    case UF_line_type:
-    case UF_circle_type:
-    case UF_conic_type:
-    case UF_spline_type: return true;
-    case UF_solid_type: return object.subtype == UF_solid_edge_subtype;
-    default: return false;
-    }
-}
-
-bool erased_in(const Object& object, tag_t view)
-{
-    return std::any_of(object.view_edits.begin(), object.view_edits.end(),
-                       [view](const View_Edit& e) { return e.erased && e.view == view; });
-}
-
+// The view of the name in the part: "" the work view object, a model view, or a drawing for its
+// sheet view "<drawing>@0"; null for none.
 Object* view_for_edits(Part& part, const std::string& name)
 {
     if (name.empty()) return work_view_object(part);
@@ -66,10 +30,6 @@ Object* view_for_edits(Part& part, const std::string& name)
         return drawing_named(part, name.substr(0, name.size() - suffix.size()));
     return nullptr;
 }
-
-} // namespace nx
-
-namespace {
 
 // The view of the name, or null with the call finished: NX_VIEW_STATUS_BAD_NAME for a character
 // no view name takes, NX_VIEW_STATUS_NO_VIEW for none of the name.

@@ -1,6 +1,6 @@
 // The erasure and view-dependent edit records: checked once every object is read, as the views
 // they name may come later; kept in file order, as the edits were made.
-#include "platform/nx/drafting/view_edit_rules.h"
+#include "platform/nx/core/view_edit_rules.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/part/qprt_check.h"
 
@@ -62,8 +62,7 @@ bool late_view_edit(Check& c, const Record& r)
     e.color = integer_field(r, "color");
     e.font = integer_field(r, "font");
     e.width = integer_field(r, "width");
-    if (field(r, "color").integer != e.color || field(r, "font").integer != e.font ||
-        field(r, "width").integer != e.width || !valid_edit_style(e.color, e.font, e.width))
+    if (!valid_edit_style(e.color, e.font, e.width)) // the parser keeps integers within int
         return fail(c, "bad colour, font or width of the edit");
     o->view_edits.push_back(e);
     return true;

@@ -130,7 +130,7 @@
 //   view_display of=@20 hidden_line=1 hidden_line_font=0 hidden_line_width=0 ... auto_update=1
 //       the display settings of model view @20 (one field per member, core/view_display.h), once
 //       a view, written where they differ from a new view's
-//   sheet of=@30 size_state=2 code=0 size=297,420 scale=1 units=1 projection=1
+//   drawing_sheet of=@30 size_state=2 code=0 size=297,420 scale=1 units=1 projection=1
 //       drawing @30's sheet data, once a drawing: size state (0 metric, 1 English: code 1..5;
 //       2 custom: height and width above 0), scale above 0, units 1 or 2, projection 1 or 2
 //   member_view of=@22 drawing=@30 view=@20 order=1 reference=10,20 scale=1 bounded=1

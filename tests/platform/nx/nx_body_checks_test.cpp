@@ -15,6 +15,7 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "tests/platform/nx/nx_bodies_fixture.h"
 #include "tests/platform/nx/nx_fixture.h"
 
 namespace {
@@ -862,6 +863,84 @@ TEST_F(NxEdgeEval, EvaluatorsOfOtherObjectsAndFreedOnesAreRefused)
     ASSERT_EQ(UF_EVAL_free(e), 0);
     EXPECT_EQ(UF_EVAL_free(e), NX_status_bad_value);
     EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
+TEST_F(NxEdgeEval, AnEdgeRunsFromItsStartAtZeroToItsEndAtOneWithItsLengthAsDerivative)
+{
+    for (int units : {UF_PART_METRIC, UF_PART_ENGLISH}) {
+        SCOPED_TRACE(units);
+        part(units);
+        const tag_t cube = block(0, 0, 0, 10, 10, 10);
+        const double a[3] = {0, 0, 0}, b[3] = {0, 0, 10};
+        const tag_t edge = edge_between(cube, a, b);
+        UF_EVAL_p_t e = nullptr;
+        ASSERT_EQ(UF_EVAL_initialize(edge, &e), 0);
+        double limits[2] = {-1, -1};
+        ASSERT_EQ(UF_EVAL_ask_limits(e, limits), 0);
+        EXPECT_EQ(limits[0], 0);
+        EXPECT_EQ(limits[1], 1);
+        double start[3], end[3], mid[3], d[3];
+        ASSERT_EQ(UF_EVAL_evaluate(e, 0, 0, start, nullptr), 0);
+        ASSERT_EQ(UF_EVAL_evaluate(e, 1, 1, end, d), 0);
+        ASSERT_EQ(UF_EVAL_evaluate(e, 0, 0.25, mid, nullptr), 0);
+        // Either way round, the ends are a and b, and the derivative runs from start to end.
+        const bool from_a = std::fabs(start[2]) < 1e-9;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(start[i], from_a ? a[i] : b[i], 1e-9);
+            EXPECT_NEAR(end[i], from_a ? b[i] : a[i], 1e-9);
+            EXPECT_NEAR(mid[i], start[i] + 0.25 * (end[i] - start[i]), 1e-9);
+            EXPECT_NEAR(d[i], end[i] - start[i], 1e-9);
+        }
+        EXPECT_EQ(UF_EVAL_evaluate(e, 0, 1.01, mid, nullptr), NX_status_bad_value);
+        EXPECT_EQ(UF_EVAL_evaluate(e, 3, 0.5, mid, d), NX_status_bad_value);
+        EXPECT_EQ(UF_EVAL_evaluate(e, 1, 0.5, mid, nullptr), NX_status_null_argument);
+        EXPECT_EQ(UF_EVAL_free(e), 0);
+        UF_PART_close_all();
+    }
+}
+
+TEST_F(NxEdgeEval, ACircularEdgesDerivativeIsItsCircumference)
+{
+    const double pi = std::acos(-1.0);
+    part(UF_PART_METRIC);
+    const tag_t cyl = cylinder(5, 10);
+    int circles = 0;
+    for (const tag_t edge : nx_bodies_test::edges_of(cyl)) {
+        UF_EVAL_p_t e = nullptr;
+        ASSERT_EQ(UF_EVAL_initialize(edge, &e), 0);
+        double p[3], d[6];
+        ASSERT_EQ(UF_EVAL_evaluate(e, 2, 0.3, p, d), 0);
+        const double speed = std::hypot(d[0], d[1], d[2]);
+        if (std::fabs(d[2]) < 1e-9 && std::fabs(std::hypot(p[0], p[1]) - 5) < 1e-9) { // a circle
+            ++circles;
+            EXPECT_NEAR(speed, 2 * pi * 5, 1e-7);
+            // Curvature: the second derivative points at the axis, (2 pi)^2 r long.
+            EXPECT_NEAR(std::hypot(d[3], d[4], d[5]), 4 * pi * pi * 5, 1e-6);
+        }
+        EXPECT_EQ(UF_EVAL_free(e), 0);
+    }
+    EXPECT_EQ(circles, 2);
+}
+
+TEST_F(NxEdgeEval, FacesAndEdgesAnswerTheirBody)
+{
+    part(UF_PART_METRIC);
+    const tag_t cube = block(0, 0, 0, 10, 10, 10);
+    const tag_t face = nx_bodies_test::faces_of(cube).front(),
+                edge = nx_bodies_test::edges_of(cube).front();
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_face_body(face, &body), 0);
+    EXPECT_EQ(body, cube);
+    body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_edge_body(edge, &body), 0);
+    EXPECT_EQ(body, cube);
+    EXPECT_EQ(UF_MODL_ask_face_body(edge, &body), NX_status_wrong_type);
+    EXPECT_EQ(body, NULL_TAG);
+    EXPECT_EQ(UF_MODL_ask_edge_body(face, &body), NX_status_wrong_type);
+    EXPECT_EQ(UF_MODL_ask_edge_body(cube, &body), NX_status_wrong_type);
+    EXPECT_EQ(UF_MODL_ask_edge_body(edge, nullptr), NX_status_null_argument);
+    ASSERT_EQ(UF_OBJ_delete_object(cube), 0);
+    EXPECT_EQ(UF_MODL_ask_edge_body(edge, &body), NX_status_bad_tag);
 }
 
 // --- The journal and injected faults.

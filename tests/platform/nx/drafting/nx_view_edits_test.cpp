@@ -15,6 +15,7 @@
 #include "platform/nx/nx_uf_views.h"
 #include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/platform/nx/nx_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ TEST_F(NxViewEdits, DamagedErasureAndEditRecordsAreRefusedWithTheirLine)
         {3, edit + "range=0,1 color=217 font=0 width=2", "bad colour, font or width"},
         {3, edit + "range=0,1 color=-1 font=12 width=2", "bad colour, font or width"},
         {3, edit + "range=0,1 color=-1 font=0 width=4", "bad colour, font or width"},
-        {3, edit + "range=0,1 color=4294967297 font=0 width=2", "bad colour, font or width"},
+        {3, edit + "range=0,1 color=4294967297 font=0 width=2", "bad value of field \"color\""},
         {3, "view_edit of=@3 view=@1 range=0,1 color=-1 font=0 width=2", "@3 names no curve"},
         {3, "view_edit of=@2 view=@3 range=0,1 color=-1 font=0 width=2", "@3 names no view"},
         {3, "view_edit of=@9 view=@1 range=0,1 color=-1 font=0 width=2", "@9 names no object"},
@@ -289,6 +290,36 @@ TEST_F(NxViewEdits, DamagedErasureAndEditRecordsAreRefusedWithTheirLine)
         EXPECT_NE(message.find(c.error), std::string::npos) << c.line << " -> " << message;
         EXPECT_EQ(part, NULL_TAG);
     }
+}
+
+TEST_F(NxViewEdits, TheFuzzSeedLoadsAndIsWrittenBackWithTheSameEdits)
+{
+    const std::string text = quillon_test::read_all(std::string(QUILLON_FIXTURES) +
+                                                    "/fuzz/nx_part_fuzz/view_edits.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), path("seed.prt").c_str(), &part,
+                                &message),
+              0)
+        << message;
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_line_type, &line), 0);
+    const std::vector<UF_VIEW_vde_data_s> e = edits(line);
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].width, 2);
+    EXPECT_EQ(e[1].font, NX_FONT_INVISIBLE);
+    EXPECT_EQ(e[2].color, 7);
+    ASSERT_EQ(UF_PART_save(), 0);
+    auto edit_lines = [](const std::string& t) {
+        std::vector<std::string> out;
+        size_t at = 0;
+        while ((at = t.find("\nview_", at)) != std::string::npos) {
+            ++at;
+            out.push_back(t.substr(at, t.find('\n', at) - at));
+        }
+        return out;
+    };
+    EXPECT_EQ(edit_lines(quillon_test::read_all(path("seed.prt"))), edit_lines(text));
 }
 
 } // namespace

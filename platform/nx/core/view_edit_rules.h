@@ -1,10 +1,7 @@
-// The rules of erasures and view-dependent edits that the view calls and the part loader share,
-// and the view such an edit belongs to.
+// The rules of erasures and view-dependent edits that the view calls and the part loader share.
 #pragma once
 
 #include "platform/nx/core/store.h"
-
-#include <string>
 
 namespace nx {
 
@@ -19,8 +16,5 @@ bool valid_edit_style(int color, int font, int width);
 bool edit_curve_type(const Object& object);
 // Whether the object is erased from the view.
 bool erased_in(const Object& object, tag_t view);
-// The view of the name in the part: "" the work view object, a model view, or a drawing for its
-// sheet view "<drawing>@0"; null for none.
-Object* view_for_edits(Part& part, const std::string& name);
 
 } // namespace nx
