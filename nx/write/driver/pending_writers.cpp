@@ -71,15 +71,6 @@ int wr_xhatch_ug(GCO_Data*, int, int, tag_t* tag)
     return no_creator(tag);
 }
 
-int create_3d_views_ug(GCO_Block* block, int)
-{
-    return holds_type(block, {GCO_VIEW_3D}) ? pending_pass("3D views") : 0;
-}
-
-int process_ent_visibility_in_3d_views(GCO_Block*, int)
-{
-    return 0;
-}
 
 int process_master_model(GCO_Block*, tag_t)
 {

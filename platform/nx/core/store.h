@@ -170,6 +170,7 @@ struct Object {
     // A drawing: the part's model change count when its views were last updated (at creation:
     // the count then). Session state, never saved.
     unsigned long model_stamp = 0;
+    bool sync_views = false;             // a model view: keeps its layout's views in step
     // A model view's centre, size, display values and clipping; its orientation is values'
     // (drafting/model_views.h reads and sets them together). While it is the work view the
     // part's work view settings are its state, copied here as they change.

@@ -14,7 +14,6 @@ namespace {
 using views_test::Look;
 using views_test::Views_Test;
 
-
 class Visual_Attributes_Test : public Views_Test {};
 
 TEST_F(Visual_Attributes_Test, AFontForAllViewsChangesTheObjectInTheModelAndEditsTheSheetView)
@@ -130,8 +129,8 @@ TEST_F(Visual_Attributes_Test, SegmentsOfPcurvesAndConicsArePlacedOnTheCurve)
     const std::vector<double> knots = {0, 0, 1, 2, 3, 5, 5};
     const double zero[3] = {0, 0, 0}, no_extents[2] = {0, 0};
     auto pcurve = [&](char kind) {
-        GCO_Pcurve* pc = create_pcurve(GCO_PCURVE_NURBS, 2, 6, poles.data(), knots.data(), zero,
-                                       0, no_extents, 0, 0, 0, 0, 0);
+        GCO_Pcurve* pc = create_pcurve(GCO_PCURVE_NURBS, 2, 6, poles.data(), knots.data(), zero, 0,
+                                       no_extents, 0, 0, 0, 0, 0);
         pc->kind = kind;
         return add(GCO_PCURVE, pc);
     };
@@ -160,7 +159,7 @@ TEST_F(Visual_Attributes_Test, SegmentsOfPcurvesAndConicsArePlacedOnTheCurve)
         {n, 4, 1.5, 4, 1.5, -1, {0, 0}, 1},        // a start past it cannot be placed
         {conic, 0, 0.5, 1, 0.5, 0, {0.5, 1.5}, 1}, // the segments added, on 0..2
         {conic, 0, 0.0005, 0, 0.9995, 0, {0, 1}, 0},
-        {conic, 2, 0.5, 2, 0.7, -1, {0, 0}, 1},    // beyond the end
+        {conic, 2, 0.5, 2, 0.7, -1, {0, 0}, 1}, // beyond the end
     };
     for (const Case& c : cases) {
         double p[2] = {c.p0, c.p1}, e[2] = {-1, -1};
@@ -191,12 +190,13 @@ TEST_F(Visual_Attributes_Test, AStringWrittenAsASplineIsProjectedOntoIt)
     const double spline_knots[5] = {0, 0, 1, 2, 2};
     tag_t spline = NULL_TAG;
     int fix_knots = 0, fix_poles = 0;
-    ASSERT_EQ(UF_MODL_create_spline(3, 2, spline_knots, spline_poles, &spline, &fix_knots,
-                                    &fix_poles),
-              0);
+    ASSERT_EQ(
+        UF_MODL_create_spline(3, 2, spline_knots, spline_poles, &spline, &fix_knots, &fix_poles),
+        0);
     // One section of three points.
     const double points[9] = {0, 0, 0, 5, 0, 0, 10, 0, 0};
-    const int id = add(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 3, points, GCO_STRING_END));
+    const int id =
+        add(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 3, points, GCO_STRING_END));
     slots()[id].tg_id = static_cast<int>(spline);
     // Segment 2 at 0.5 is the string's parameter 1.5: the point (7.5, 0, 0), half way on the
     // spline's second span.
@@ -215,12 +215,11 @@ TEST_F(Visual_Attributes_Test, AnUnreadableRowFailsTheCallAndABadTagIsRefused)
     add_look(id, {5, 0, 0.3, 0, 0.7, 0, -1}, 4);
     const int drawing = add_drawing("Sheet1");
     nx_write_run.current_view_name = "KEPT";
-    std::string text = messages([&] {
-        EXPECT_EQ(wr_visattr_ug(line, slots(), count(), id, drawing), -1);
-    });
-    EXPECT_NE(text.find("Error retrieving ENT_VIS_ATTR for gco entity " + std::to_string(id) +
-                        "\n"),
-              std::string::npos)
+    std::string text =
+        messages([&] { EXPECT_EQ(wr_visattr_ug(line, slots(), count(), id, drawing), -1); });
+    EXPECT_NE(
+        text.find("Error retrieving ENT_VIS_ATTR for gco entity " + std::to_string(id) + "\n"),
+        std::string::npos)
         << text;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
     EXPECT_EQ(nx_write_run.current_view_name, "KEPT");
