@@ -148,7 +148,23 @@ TEST_F(Part_Finish_Test, ASetNameThatCannotBeReadOrAGroupRefusedFailsTheWrite)
     EXPECT_TRUE(has(said, "Error 77 creating UG Group from SET name LONE\n")) << said;
     EXPECT_FALSE(has(said, "successfully created")) << said;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
-    (void)lone;
+
+    // A group NX does not let be named is still made, and the write fails.
+    run_status.write_status = 0;
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_set_name=ifail:78@1"), 0);
+    said = group_from_sets();
+    nx_clear_faults();
+    EXPECT_TRUE(has(said, "Error 78 Naming UG Group from SET name LONE\n")) << said;
+    EXPECT_TRUE(has(said, "successfully created (1 ents)\n")) << said;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+
+    // An object deleted since it was written joins no group.
+    for (tag_t g = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part_, UF_group_type, &g) == 0 && g != NULL_TAG;)
+        ASSERT_EQ(UF_OBJ_delete_object(g), 0);
+    ASSERT_EQ(UF_OBJ_delete_object(static_cast<tag_t>(slot(lone).tg_id)), 0);
+    group_from_sets();
+    EXPECT_TRUE(groups().empty());
 }
 
 TEST_F(Part_Finish_Test, OnlyDrawingsOutOfDateAreUpdatedAndOnlyThenThePartIsSaved)

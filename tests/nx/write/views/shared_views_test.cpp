@@ -357,6 +357,22 @@ TEST_F(Shared_Views_Test, AFailingAllocationEndsTheStepWithNothingLeft)
     EXPECT_EQ(gco_slab_objects(), before);
     EXPECT_STREQ(view_record(later)->name, "A");
     EXPECT_EQ(view_record(later)->number, 3);
+
+    // Names alone to change, and no room for the new one.
+    TearDown();
+    SetUp();
+    drawing(11, 1);
+    drawing(12, 2);
+    view("A", 3, 11, 0);
+    const int renamed = view("A", 4, 12, 0);
+    gco_fail_allocations_after(0);
+    said = messages(
+        [&] { EXPECT_EQ(duplicate_view_dep_ents(slots(), block_.num_ents, &copies, &n), -1); });
+    gco_fail_allocations_after(-1);
+    EXPECT_NE(said.find("Error - no room to rename the views sharing a name\n"), std::string::npos)
+        << said;
+    EXPECT_STREQ(view_record(renamed)->name, "A");
+    EXPECT_EQ(copies, nullptr);
 }
 
 } // namespace
