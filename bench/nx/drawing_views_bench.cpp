@@ -73,9 +73,9 @@ bool build_model(GCO_Block* b)
     for (int v = 0; v < VIEWS; ++v) {
         const std::string name = "VIEW_" + std::to_string(v);
         append(b, GCO_VIEW,
-               create_view(1601, name.c_str(), v + 1, v / VIEWS_PER_DRAWING, 0.0, 0.0, 100.0,
-                           100.0, -1.0, 1.0, 1.0, 1.0, 0.0, 0.0, kIdentity, 0, nullptr, 0, nullptr,
-                           1, 0.0, 10.0 * (v % VIEWS_PER_DRAWING), 0.0),
+               create_view(1601, name.c_str(), v + 1, v / VIEWS_PER_DRAWING, 0.0, 0.0, 100.0, 100.0,
+                           -1.0, 1.0, 1.0, 1.0, 0.0, 0.0, kIdentity, 0, nullptr, 0, nullptr, 1, 0.0,
+                           10.0 * (v % VIEWS_PER_DRAWING), 0.0),
                GCO_REALM_MODEL, 0);
     }
     const int spread = (SLOTS - b->num_ents) / (VIEWS * CURVES_PER_VIEW);

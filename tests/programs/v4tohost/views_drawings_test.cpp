@@ -96,7 +96,8 @@ std::vector<Record> records_of(const std::string& text)
                 end = line.find(' ', end);
             }
             std::string value = line.substr(eq + 1, end == std::string::npos ? end : end - eq - 1);
-            if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
+            if (value.size() >= 2 && value.front() == '"')
+                value = value.substr(1, value.size() - 2);
             r.fields[line.substr(start, eq - start)] = value;
             at = end == std::string::npos ? end : line.find(' ', end);
         }
@@ -114,7 +115,8 @@ std::map<std::string, File_View> file_member_views(const std::vector<Record>& re
 {
     std::map<std::string, std::string> names; // "@id" -> name
     for (const Record& r : records)
-        if (r.kind == "name" && r.fields.count("of")) names[r.fields.at("of")] = r.fields.at("text");
+        if (r.kind == "name" && r.fields.count("of"))
+            names[r.fields.at("of")] = r.fields.at("text");
     std::map<std::string, File_View> out;
     for (const Record& r : records) {
         if (r.kind != "member_view") continue;
@@ -131,7 +133,7 @@ std::map<std::string, File_View> file_member_views(const std::vector<Record>& re
 int count_kind(const std::vector<Record>& records, const std::string& kind)
 {
     return static_cast<int>(std::count_if(records.begin(), records.end(),
-                                           [&](const Record& r) { return r.kind == kind; }));
+                                          [&](const Record& r) { return r.kind == kind; }));
 }
 
 std::string name_of(tag_t t)
@@ -222,9 +224,9 @@ TEST_F(Views_Drawings_Test, ATwoViewDrawingIsReopenedAsWrittenAndItsFileAgrees)
             dependent.push_back(t);
         int shown_count = 0, clipped_count = 0;
         tag_t *shown = nullptr, *clipped = nullptr;
-        ASSERT_EQ(UF_VIEW_ask_visible_objects(members[i], &shown_count, &shown, &clipped_count,
-                                              &clipped),
-                  0);
+        ASSERT_EQ(
+            UF_VIEW_ask_visible_objects(members[i], &shown_count, &shown, &clipped_count, &clipped),
+            0);
         const int n = static_cast<int>(dependent.size());
         for (tag_t t : dependent) {
             EXPECT_NE(std::find(shown, shown + shown_count, t), shown + shown_count) << name;

@@ -42,8 +42,7 @@ protected:
         EXPECT_EQ(UF_CURVE_create_point(p, &tag), 0);
         slot(id).tg_id = static_cast<int>(tag);
         if (set_name != nullptr) {
-            EXPECT_EQ(add_named_text_attribute(slots(), id, ATTR_SET_NAME_CODE, row_name,
-                                               set_name),
+            EXPECT_EQ(add_named_text_attribute(slots(), id, ATTR_SET_NAME_CODE, row_name, set_name),
                       0);
         }
         return id;
@@ -71,7 +70,8 @@ protected:
 
     std::string group_from_sets()
     {
-        return messages([&] { EXPECT_EQ(create_groups_from_sets_ug(slots(), block_.num_ents), 0); });
+        return messages(
+            [&] { EXPECT_EQ(create_groups_from_sets_ug(slots(), block_.num_ents), 0); });
     }
 
     tag_t part_ = NULL_TAG;
@@ -129,8 +129,8 @@ TEST_F(Part_Finish_Test, ASetNameThatCannotBeReadOrAGroupRefusedFailsTheWrite)
     ASSERT_EQ(set_text_attribute_values(slots(), two_values, row, 2, texts), 0);
     const int fine = member("A");
     std::string said = group_from_sets();
-    EXPECT_TRUE(has(said, "Error retrieving SET name for entity " + std::to_string(two_values) +
-                              "\n"))
+    EXPECT_TRUE(
+        has(said, "Error retrieving SET name for entity " + std::to_string(two_values) + "\n"))
         << said;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
     auto made = groups();

@@ -125,16 +125,15 @@ TEST_F(Shared_Views_Test, ASecondDetailOfTheSameNumberGetsItsOwnNumberNameAndEnt
         EXPECT_DOUBLE_EQ(static_cast<GCO_Text*>(c.entity)->origin.x, x[i]);
     }
     EXPECT_EQ(slot(elsewhere).header->realm_id, 7);
-    EXPECT_EQ(said,
-              "ZID VIEW 2 he_id 2 Number 1 Name FRONT View Dep Ents 1\n"
-              "ZID VIEW 3 he_id 3 Number 3 Name DETAIL A View Dep Ents 2\n"
-              "ZID VIEW 4 he_id 4 Number 3 Name DETAIL A View Dep Ents 2\n"
-              "Info - 2 extra ZID entities created for multiple views \n"
-              "ZID VIEW 2 he_id 2 Number 1 Name FRONT View Dep Ents 1\n"
-              "Altering name of ZID VIEW 4 he_id 4 Number 3 from DETAIL A to DETAIL A12\n"
-              "Altering number of ZID VIEW 4 he_id 4 Name DETAIL A12 from 3 to 4\n"
-              "ZID VIEW 3 he_id 3 Number 3 Name DETAIL A View Dep Ents 2\n"
-              "ZID VIEW 4 he_id 4 Number 4 Name DETAIL A12 View Dep Ents 2\n");
+    EXPECT_EQ(said, "ZID VIEW 2 he_id 2 Number 1 Name FRONT View Dep Ents 1\n"
+                    "ZID VIEW 3 he_id 3 Number 3 Name DETAIL A View Dep Ents 2\n"
+                    "ZID VIEW 4 he_id 4 Number 3 Name DETAIL A View Dep Ents 2\n"
+                    "Info - 2 extra ZID entities created for multiple views \n"
+                    "ZID VIEW 2 he_id 2 Number 1 Name FRONT View Dep Ents 1\n"
+                    "Altering name of ZID VIEW 4 he_id 4 Number 3 from DETAIL A to DETAIL A12\n"
+                    "Altering number of ZID VIEW 4 he_id 4 Name DETAIL A12 from 3 to 4\n"
+                    "ZID VIEW 3 he_id 3 Number 3 Name DETAIL A View Dep Ents 2\n"
+                    "ZID VIEW 4 he_id 4 Number 4 Name DETAIL A12 View Dep Ents 2\n");
 }
 
 TEST_F(Shared_Views_Test, EachLaterViewOfANumberTakesTheNextTopNumber)
@@ -220,8 +219,7 @@ TEST_F(Shared_Views_Test, OtherCopiesAreWrittenAtOnceAndARefusedCopyLeavesNoGap)
     EXPECT_NE(said.find("Info - 3 extra ZID entities created for multiple views \n"),
               std::string::npos)
         << said;
-    EXPECT_NE(said.find("Error in copy gco_data entity - unsupported type 14\n"),
-              std::string::npos)
+    EXPECT_NE(said.find("Error in copy gco_data entity - unsupported type 14\n"), std::string::npos)
         << said;
     ASSERT_EQ(extra, 2);
     const GCO_Data& curve_copy = slot(count);
@@ -319,8 +317,8 @@ TEST_F(Shared_Views_Test, CopiesAreHandedOverInANewArray)
     remove_gco_entity(copies, 0);
     gco_free(copies);
     // The headless slot still owns its record: give it a header for the block's free.
-    slot(headless).header = create_entity_header(GCO_HEADER_FULL, GCO_TEXT, 1, GCO_REALM_MODEL,
-                                                 'y', 'y', 'n');
+    slot(headless).header =
+        create_entity_header(GCO_HEADER_FULL, GCO_TEXT, 1, GCO_REALM_MODEL, 'y', 'y', 'n');
 
     // Nothing shared: no array.
     TearDown();
