@@ -111,7 +111,16 @@ TEST_F(Part_Finish_Test, GroupNamesAreCleanedAndObjectsOfOtherPartsLeftOut)
     const int there = member(" HEX BOLTS*");
     ASSERT_EQ(UF_PART_set_display_part(part_), 0);
     const int also_here = member(" HEX BOLTS*");
-    group_from_sets();
+    nx_write_environment.debug = true;
+    progress_log.debug_on = 1;
+    const std::string said = group_from_sets();
+    nx_write_environment.debug = false;
+    EXPECT_TRUE(has(said, "INFO : gco_data[" + std::to_string(here) +
+                              "] tg_id=" + std::to_string(slot(here).tg_id) +
+                              ", has attr SET name ' HEX BOLTS*'\n"))
+        << said;
+    EXPECT_TRUE(has(said, "INFO : owning part is tag " + std::to_string(other_part) + "\n"))
+        << said;
     const auto made = groups();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made.begin()->first, "HEX_BOLTS_");
@@ -271,7 +280,15 @@ TEST_F(Part_Finish_Test, TheDrawingsOfAPartNotDisplayedAreUpdatedInIt)
     tag_t shown = NULL_TAG;
     ASSERT_EQ(UF_PART_new(path("shown.prt").c_str(), UF_PART_METRIC, &shown), 0);
     ASSERT_EQ(UF_PART_ask_display_part(), shown);
-    EXPECT_EQ(update_out_of_date_drawings_ug(part_), 1);
+    nx_write_environment.debug = true;
+    const std::string said = messages([&] { EXPECT_EQ(update_out_of_date_drawings_ug(part_), 1); });
+    nx_write_environment.debug = false;
+    EXPECT_TRUE(has(said, "<INFO> - Previous part set (tag " + std::to_string(shown) +
+                              ") = " + path("shown.prt") + "\n"))
+        << said;
+    EXPECT_TRUE(has(said, "<INFO> - Requested part (tag " + std::to_string(part_) +
+                              ") = " + path("finish.prt") + "\n"))
+        << said;
     EXPECT_EQ(UF_PART_ask_display_part(), shown);
     logical stale = 1;
     ASSERT_EQ(UF_DRAW_is_object_out_of_date(d, &stale), 0);

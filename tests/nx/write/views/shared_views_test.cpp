@@ -10,6 +10,7 @@
 
 #include "gco/store/memory/store_memory.h"
 #include "tests/nx/write/driver/driver_test_support.h"
+#include "tests/support/store/drafting_fixtures.h"
 
 namespace {
 
@@ -233,6 +234,44 @@ TEST_F(Shared_Views_Test, OtherCopiesAreWrittenAtOnceAndARefusedCopyLeavesNoGap)
     EXPECT_EQ(hatch_copy.tg_id, GCO_ID_NONE);
     EXPECT_EQ(slot(hatch).header->realm, GCO_REALM_VIEW);
     EXPECT_EQ(nx_write_run.error_count, 0);
+}
+
+TEST_F(Shared_Views_Test, DimensionsAndCrossHatchesOfTheirOwnGraphicsGoOntoTheSheet)
+{
+    drawing(11, 1);
+    drawing(12, 2);
+    view("A", 3, 11, 100);
+    view("B", 3, 12, 200);
+    GCO_Dimension2* d = create_dimension2(-1);
+    quillon_test::add_graphics(d, quillon_test::line_of(0, 1, 0, 2));
+    const int dim = add(GCO_DIMENSION2, d);
+    GCO_Xhatch* x = create_xhatch(-1);
+    x->ngraphics = 1;
+    x->graphics = quillon_test::zeroed_array<GCO_Dim2_Graphics*>(1);
+    x->graphics[0] = quillon_test::line_of(0, 0, 1, 0);
+    const int hatch = add(GCO_XHATCH, x);
+    for (int id : {dim, hatch}) {
+        slot(id).header->realm = GCO_REALM_VIEW;
+        slot(id).header->realm_id = 3;
+    }
+    int extra = 0;
+    ASSERT_EQ(prepare(&extra), 0);
+    ASSERT_EQ(extra, 2);
+    // The originals onto drawing 1 (offset 100), the copies onto drawing 2 (offset 200).
+    struct Case {
+        int id, drawing;
+        double x;
+    } cases[] = {
+        {dim, 1, 100}, {hatch, 1, 101}, {block_.num_ents, 2, 200}, {block_.num_ents + 1, 2, 201}};
+    for (const Case& c : cases) {
+        const GCO_Data& s = slot(c.id);
+        EXPECT_EQ(s.header->realm, GCO_REALM_DRAWING) << c.id;
+        EXPECT_EQ(s.header->realm_id, c.drawing) << c.id;
+        const GCO_Dim2_Graphics* g = s.header->entity_type == GCO_XHATCH
+                                         ? static_cast<GCO_Xhatch*>(s.entity)->graphics[0]
+                                         : static_cast<GCO_Dimension2*>(s.entity)->graphics[0];
+        EXPECT_DOUBLE_EQ(g->dim_graphics.dim_line.end.x, c.x) << c.id;
+    }
 }
 
 TEST_F(Shared_Views_Test, TheSlotArrayGrowsWhenTheCopiesDoNotFit)
