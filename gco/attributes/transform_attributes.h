@@ -26,6 +26,10 @@ constexpr int32_t GCO_ATTR_VIEW_VECTOR_CODE = 444445;
 constexpr const char* GCO_VIEW_CAMERA_TARGET = "CAMERA_TARGET";
 constexpr const char* GCO_VIEW_CLIP_PLANE_ORG = "CLIP_PLANE_ORG";
 constexpr const char* GCO_VIEW_CLIP_PLANE_NORM = "CLIP_PLANE_NORM";
+constexpr const char* GCO_VIEW_CAMERA_POSITION = "CAMERA_POSITION";
+// A 3D view's camera magnification and field-of-view angle: one double each.
+constexpr int32_t GCO_ATTR_VIEW_MAGNIFICATION_CODE = 30306;
+constexpr int32_t GCO_ATTR_VIEW_ANGLE_CODE = 30307;
 
 // An integer attribute that keeps an entity out of the extents in skip mode.
 constexpr int32_t GCO_ATTR_EXTENTS_SKIP_CODE = 30318;

@@ -200,12 +200,44 @@ private:
 class Part;
 
 // Model views and layouts of a part, bodies and their components (as the reader asks them).
+class ModelingView;
+// A view's own display of objects: what it erases (as uc6400 does, its statuses thrown).
+class ViewDependentDisplayManager {
+public:
+    explicit ViewDependentDisplayManager(tag_t view) : view_(view) {}
+    void Erase(const std::vector<NXObject*>& objects);
+
+private:
+    tag_t view_;
+};
 class ModelingView : public NXObject {
 public:
     using NXObject::NXObject;
     // Fits the view to what it shows after objects were shown or hidden (recorded in the
     // journal; our views keep their size).
     void FitAfterShowOrHide(int type);
+    // The view's centre and scale, by its name as uc6430 and uc6431 give them; Fit as uc6432
+    // with NX_VIEW_FIT. Their statuses are thrown.
+    Point3d Origin();
+    void SetOrigin(const Point3d& origin);
+    double Scale();
+    void SetScale(double scale);
+    void Fit();
+    // Whether the view keeps the other views of its layout in step (off in a new view; saved).
+    bool SyncViews();
+    void SetSyncViews(bool sync);
+    ViewDependentDisplayManager* DependentDisplay() { return &dependent_; }
+    // What the view shows, in creation order: alive, displayable, unblanked, unerased objects on
+    // its layers that depend on no other view, outside components hidden in it.
+    std::vector<NXObject*> AskVisibleObjects();
+
+private:
+    ViewDependentDisplayManager dependent_{Tag()};
+};
+// The model view a lightweight section made: the section's own view.
+class LightweightSectionView : public ModelingView {
+public:
+    using ModelingView::ModelingView;
 };
 class ModelingViewCollection {
 public:
@@ -213,9 +245,14 @@ public:
     ModelingView* WorkView(); // null without one
     // The model view of the name; NXException (NX_status_not_found) for none.
     ModelingView* FindObject(const std::string& name);
+    // The part's alive model views in creation order, as they are when begin() is asked.
+    using iterator = std::vector<ModelingView*>::const_iterator;
+    iterator begin();
+    iterator end() const { return views_.cend(); }
 
 private:
     tag_t part_;
+    std::vector<ModelingView*> views_;
 };
 class Layout : public NXObject {
 public:
@@ -229,6 +266,8 @@ class LayoutCollection {
 public:
     explicit LayoutCollection(tag_t part) : part_(part) {}
     Layout* Current(); // the part's current layout
+    // The part's layout of the name; NXException (NX_status_not_found) for none.
+    Layout* FindObject(const std::string& name);
 
 private:
     tag_t part_;
@@ -542,6 +581,138 @@ private:
 };
 } // namespace Drafting
 
+namespace Display {
+// A model view's camera (UF_camera_type): every model view has one of its own.
+class Camera : public NXObject {
+public:
+    using NXObject::NXObject;
+    // The view takes the camera's eye, target, matrices, angle and magnification (into its own
+    // camera) and its orientation (the camera matrix). NXException for a deleted camera or view.
+    void ApplyToView(ModelingView* view);
+};
+// Edits a camera's values on Commit (a new camera of the part without one to edit). The
+// setters take any value; Validate says whether they make a camera (eye and target apart, an
+// angle inside (0, 180) degrees, a positive magnification, orthonormal matrices), and Commit
+// refuses one that does not (NX_status_bad_value).
+class CameraBuilder : public Builder {
+public:
+    CameraBuilder(tag_t part, tag_t camera);
+    Matrix3x3 CameraMatrix() const { return camera_matrix_; }
+    void SetCameraMatrix(const Matrix3x3& matrix) { camera_matrix_ = matrix; }
+    Matrix3x3 TargetMatrix() const { return target_matrix_; }
+    void SetTargetMatrix(const Matrix3x3& matrix) { target_matrix_ = matrix; }
+    Point3d CameraPosition() const { return eye_; }
+    void SetCameraPosition(const Point3d& eye) { eye_ = eye; }
+    Point3d TargetPosition() const { return target_; }
+    void SetTargetPosition(const Point3d& target) { target_ = target; }
+    double FieldOfViewAngle() const { return angle_; }
+    void SetFieldOfViewAngle(double degrees) { angle_ = degrees; }
+    double Magnification() const { return magnification_; }
+    void SetMagnification(double magnification) { magnification_ = magnification; }
+    bool Validate();
+
+protected:
+    int CommitWork(tag_t* object) override;
+
+private:
+    tag_t part_;
+    tag_t camera_;
+    Matrix3x3 camera_matrix_, target_matrix_;
+    Point3d eye_, target_;
+    double angle_ = 0, magnification_ = 0;
+};
+class CameraCollection {
+public:
+    explicit CameraCollection(tag_t part) : part_(part) {}
+    // A builder on the camera (null: a new one). NXException for a camera of another part.
+    CameraBuilder* CreateCameraBuilder(Camera* camera);
+
+private:
+    tag_t part_;
+};
+} // namespace Display
+
+namespace Annotations {
+// A lightweight section of PMI: its plane, the bodies it cuts and the model view it is shown in
+// (named as the section). Ours keeps these and cuts nothing.
+class LightweightSection : public NXObject {
+public:
+    using NXObject::NXObject;
+};
+class LightweightSectionBuilder : public Builder {
+public:
+    LightweightSectionBuilder(tag_t part, tag_t section);
+    class ObjectList {
+    public:
+        void Add(NXObject* object) { objects_.push_back(object); }
+        const std::vector<NXObject*>& Objects() const { return objects_; }
+        void Clear() { objects_.clear(); }
+
+    private:
+        std::vector<NXObject*> objects_;
+    };
+    void SetViewName(const std::string& name) { view_name_ = name; }
+    std::string ViewName() const { return view_name_; }
+    void SetOrigin(const Point3d& origin) { origin_ = origin; }
+    Point3d GetOrigin() const { return origin_; }
+    void SetNormal(const Vector3d& normal) { normal_ = normal; }
+    Vector3d GetNormal() const { return normal_; }
+    ObjectList* ObjectsToSection() { return &objects_; }
+    // A name a view takes (no other view of the part has it, or the section's own view does), a
+    // non-zero finite normal, bodies of the part; Commit refuses what fails (NX_status_bad_value).
+    bool Validate();
+    // The rows of the plane's frame (Z the unit normal); NXException for a zero normal.
+    Matrix3x3 GetRotationMatrix() const;
+    // The section's view once committed (a new model view of the name, oriented and layered as
+    // the work view); null before.
+    LightweightSectionView* View();
+
+protected:
+    int CommitWork(tag_t* object) override;
+
+private:
+    tag_t part_;
+    tag_t section_;
+    std::string view_name_;
+    Point3d origin_;
+    Vector3d normal_;
+    ObjectList objects_;
+};
+class PmiLightweightSectionCollection {
+public:
+    explicit PmiLightweightSectionCollection(tag_t part) : part_(part) {}
+    // A builder on the section (null: a new one). NXException for a section of another part.
+    LightweightSectionBuilder* CreateLightweightSectionBuilder(LightweightSection* section);
+    // The part's section of the name; NXException (NX_status_not_found) for none.
+    LightweightSection* FindObject(const std::string& name);
+
+private:
+    tag_t part_;
+};
+class PmiManager {
+public:
+    explicit PmiManager(tag_t part) : sections_(part) {}
+    PmiLightweightSectionCollection* PmiLightweightSections() { return &sections_; }
+
+private:
+    PmiLightweightSectionCollection sections_;
+};
+} // namespace Annotations
+
+namespace Drawings {
+// The part's drafting: entering it needs the drafting application current (else NXException,
+// NX_status_bad_value).
+class DraftingManager {
+public:
+    explicit DraftingManager(tag_t part) : part_(part) {}
+    void EnterDraftingApplication();
+    bool DraftingEntered() const; // ours, for tests: the part entered drafting this session
+
+private:
+    tag_t part_;
+};
+} // namespace Drawings
+
 class Part : public NXObject {
 public:
     Drawings::DraftingViewCollection* DraftingViews() { return &drafting_views_; }
@@ -558,8 +729,14 @@ public:
     ModelingViewCollection* ModelingViews() { return &views_; }
     LayoutCollection* Layouts() { return &layouts_; }
     ExpressionGroupCollection* ExpressionGroups() { return &expression_groups_; }
+    Display::CameraCollection* Cameras() { return &cameras_; }
+    Annotations::PmiManager* PmiManager() { return &pmi_; }
+    Drawings::DraftingManager* Drafting() { return &drafting_; }
 
 private:
+    Display::CameraCollection cameras_{Tag()};
+    Annotations::PmiManager pmi_{Tag()};
+    Drawings::DraftingManager drafting_{Tag()};
     Assemblies::ComponentAssembly assembly_{Tag()};
     NXOpen::AssemblyManager assembly_manager_{Tag()};
     NXOpen::PropertiesManager properties_;
@@ -663,6 +840,16 @@ private:
     NXOpen::DisplayManager display_;
     NXOpen::ListingWindow listing_;
     NXOpen::Information information_;
+};
+
+// The user interface of the session: the application it runs (NX_APP_MODELING when a session
+// starts).
+class UI {
+public:
+    static UI* GetUI();
+    // NX_APP_MODELING or NX_APP_DRAFTING; NXException (NX_status_bad_value) for another.
+    void ApplicationSwitchImmediate(const std::string& application);
+    std::string CurrentApplication() const; // ours, for tests
 };
 
 class NXObjectManager {

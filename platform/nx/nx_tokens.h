@@ -260,6 +260,11 @@ constexpr int NX_VIEW_MATRIX_BY_X_AND_Y = 4; // uc6434's option: X and Y axes gi
 constexpr int NX_VIEW_FIT = 1;               // uc6432's option: fit to the part's geometry
 constexpr int NX_VIEW_DISPLAY_VALUE_COUNT = 6;
 constexpr double NX_DEFAULT_VIEW_SIZE = 100; // the model extent a view shows (ours)
+// A new view's camera: its field of view in degrees (ours).
+constexpr double NX_DEFAULT_CAMERA_ANGLE = 30;
+// The applications of ApplicationSwitchImmediate; a session starts in modelling (ours).
+constexpr const char* NX_APP_MODELING = "UG_APP_MODELING";
+constexpr const char* NX_APP_DRAFTING = "UG_APP_DRAFTING";
 // A view's scale is NX_DEFAULT_VIEW_SIZE over the model extent it shows (ours).
 // Clipping statuses of a view's front and back plane (uc6436, uc6437): off, at the distance
 // given, or at a distance the system keeps; only planes at a distance are compared.
@@ -368,6 +373,7 @@ constexpr int NX_DRAW_VIEW_INACTIVE = 2;
 constexpr int NX_DRF_ASSOC_DRAWING_POSITION = 5;
 constexpr const char* NX_SECTION_VIEW_NAME = "SX";
 constexpr int NX_VIEW_NUMBERED_WIDTH_NONE = -1; // a numbered-width display member: none
+constexpr int NX_DRF_UPDATE_ALL_VIEWS = 0; // UF_DRF_update_views: every view of the drawing
 
 // --- Reading parts: load states of UF_PART_is_loaded, view types (values callers test).
 constexpr int NX_PART_NOT_LOADED = 0;

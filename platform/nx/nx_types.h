@@ -28,7 +28,10 @@ enum class Nx_Class {
     // Datum planes, trace lines and expressions.
     datum_plane,
     traceline,
-    expression
+    expression,
+    // Cameras of model views and lightweight sections.
+    camera,
+    lightweight_section
 };
 
 // Ours: a part's layouts (the views shown together, one of them the work view), and the
@@ -36,6 +39,11 @@ enum class Nx_Class {
 constexpr int NX_layout_type = 229;
 constexpr int NX_layout_subtype = 0;
 constexpr int NX_view_subtype = NX_subtype_none;
+// Ours: a lightweight section (its plane, the bodies it cuts and the model view that shows it),
+// and the subtype of cameras.
+constexpr int NX_lightweight_section_type = 230;
+constexpr int NX_lightweight_section_subtype = 0;
+constexpr int NX_camera_subtype = NX_subtype_none;
 
 struct Nx_Type_Entry {
     int type = 0;

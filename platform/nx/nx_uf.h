@@ -373,7 +373,7 @@ using UF_ATTR_part_attr_p_t = UF_ATTR_part_attr_s*;
 int UF_ATTR_ask_part_attrs(tag_t part, int* count, UF_ATTR_part_attr_p_t* attributes);
 
 // --- Views and drawings of the work part. View "" is the work view (NX_WORK_VIEW_NAME); other
-// names give NX_status_not_found until views land.
+// names are the part's model views, NX_VIEW_STATUS_NO_VIEW for a name no view has.
 // option NX_VIEW_MATRIX_BY_X_AND_Y, tag NULL_TAG: values X then Y (Y made square to X, both
 // unit; parallel or zero refused).
 int uc6434(const char* view, int option, tag_t tag, const double values[6]);
@@ -381,7 +381,7 @@ int uc6432(const char* view, int option); // NX_VIEW_FIT: centre and size from t
 // The six display values: the first 1..6, the second to fifth 1..2, the sixth 1..3.
 int uc6444(const char* view, int values[NX_VIEW_DISPLAY_VALUE_COUNT]);
 int uc6445(const char* view, const int values[NX_VIEW_DISPLAY_VALUE_COUNT]);
-int uc6454(const char* view); // deletes a view: no view but the work view, which stays
+int uc6454(const char* view); // deletes a view; the work view, and a view a layout holds, stay
 // Ours, for tests and readers: the work view's orientation (rows X, Y, Z), centre and size.
 struct Nx_View_State {
     double matrix[9] = {};

@@ -161,3 +161,17 @@ struct Nx_Member_View_Data {
     double point[2] = {0, 0};
 };
 int nx_member_view_data(tag_t view, Nx_Member_View_Data* data);
+
+// --- Drawings brought up to date. A drawing is out of date once what the part's views show
+// changed after its views were last updated (a new drawing is up to date); the state is the
+// session's. NX_status_bad_tag, NX_status_wrong_type (no drawing). Scripted by
+// "UF_DRAW_is_object_out_of_date=answer:V@N" (V 0 or 1).
+int UF_DRAW_is_object_out_of_date(tag_t object, logical* out_of_date);
+// Updates the views of the work part's drawing of the name: it is up to date after it. option
+// NX_DRF_UPDATE_ALL_VIEWS (another: NX_status_bad_value); *updated 1. NX_status_not_found for
+// no such drawing.
+int UF_DRF_update_views(const char* drawing, int option, int* updated);
+// Whether the view (UF_view_type) is updated with the model; saved with its display settings
+// (the view_display record's auto_update).
+int UF_DRAW_ask_auto_update(tag_t view, logical* auto_update);
+int UF_DRAW_set_auto_update(tag_t view, logical auto_update);

@@ -39,3 +39,7 @@ int UF_ASSEM_ask_orientation(tag_t ref_set, double origin[3], double matrix[9]);
 // creation order; *object NULL_TAG after the last. 0, or NX_status_no_work_part,
 // NX_status_null_argument.
 int UF_OBJ_cycle_by_name(const char* name, tag_t* object);
+// The same over the objects of one type in the given loaded part; cycle_in_assembly true takes
+// its occurrences too. NX_status_not_part for a part that is not loaded.
+int UF_OBJ_cycle_by_name_and_type(tag_t part, const char* name, int type, logical cycle_in_assembly,
+                                  tag_t* object);

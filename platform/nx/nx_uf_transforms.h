@@ -8,10 +8,10 @@
 constexpr int NX_TRANSFORM_VALUES = 12;
 constexpr int NX_SCALE_UNIFORM = 1; // uf5944's types: one factor, or one per axis
 constexpr int NX_SCALE_PER_AXIS = 2;
-constexpr int NX_TRANSFORM_MOVE = 1;          // uf5947: the objects themselves are changed
-constexpr int NX_TRANSFORM_KEEP_LAYER = 0;    // uf5947's destination: each object's own layer
-constexpr int NX_TRANSFORM_WORK_LAYER = -1;   // or the work layer, or a layer 1..256
-constexpr int NX_TRANSFORM_NO_TRACE = 2;      // uf5947: no trace curves
+constexpr int NX_TRANSFORM_MOVE = 1;        // uf5947: the objects themselves are changed
+constexpr int NX_TRANSFORM_KEEP_LAYER = 0;  // uf5947's destination: each object's own layer
+constexpr int NX_TRANSFORM_WORK_LAYER = -1; // or the work layer, or a layer 1..256
+constexpr int NX_TRANSFORM_NO_TRACE = 2;    // uf5947: no trace curves
 
 // The matrix of a translation.
 void uf5943(const double translation[3], double matrix[NX_TRANSFORM_VALUES]);

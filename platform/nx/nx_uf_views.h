@@ -24,16 +24,22 @@ int uc6460(const char* layout, int arrangement, const char* const views[], int v
 // Makes the named layout the current one.
 int uc6468(const char* layout, int arrangement, double scale);
 
-// Erases the object from the view: NX_VIEW_STATUS_NO_VIEW, NX_VIEW_STATUS_BAD_NAME (a character
-// no view name takes) or NX_VIEW_STATUS_NOT_ERASABLE (a type that cannot be erased).
+// Erases the object from the view (a model view, "" the work view object, or "<drawing>@0" a
+// drawing's sheet view); once is enough. NX_VIEW_STATUS_NO_VIEW, NX_VIEW_STATUS_BAD_NAME (a
+// character no view name takes: one below or at a blank, '*' or ':') or
+// NX_VIEW_STATUS_NOT_ERASABLE (a type nothing displays: a feature, a view, a drawing ...).
 int uc6400(const char* view, tag_t object);
-// Makes the object dependent on the view.
+// Makes the object dependent on the model view (a sheet view: NX_status_wrong_type); statuses
+// as uc6400's.
 int uc6402(const char* view, tag_t object);
-// A view-dependent edit of the stretch of the object between two normalised parameters:
-// colour, font and width (-1 each: unchanged; font 0 hides the stretch).
+// A view-dependent edit of the stretch of a curve (line, arc, conic, spline or edge; another
+// object: NX_status_wrong_type) between two normalised parameters in order within 0..1: colour,
+// font and width (-1 each: unchanged; font 0 hides the stretch; out of range:
+// NX_status_bad_value); views as uc6400's.
 int uc6406(const char* view, tag_t object, const double parameters[2], int colour, int font,
            int width);
-// The view-dependent edits of an object, in the order made; *edits freed with UF_free.
+// The view-dependent edits of an object in views that still exist, in the order made, an
+// erasure as an edit of font 0 over 0..1; *edits freed with UF_free.
 struct UF_VIEW_vde_data_s {
     tag_t view_tag = NULL_TAG;
     double start_parameter = 0;

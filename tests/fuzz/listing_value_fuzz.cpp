@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "nx/read/assemblies/listing_values.h"
+#include "nx/write/utilities/listing_file.h"
 #include "tests/fuzz/fuzz_quiet_stdout.h"
 #include "tests/fuzz/fuzz_temp_file.h"
 
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<std::string> parts = fuzz_split_at_nul(data, size, 2);
     const std::string& listing = parts[0];
-    const std::string key = parts[1].empty() ? std::string(LISTING_LAYER_KEY) : parts[1];
+    const std::string key = parts[1].empty() ? std::string("Layer") : parts[1];
     Fuzz_Quiet_Stdout quiet;
     Fuzz_Temp_File file("listing_value", reinterpret_cast<const uint8_t*>(listing.data()),
                         listing.size());

@@ -4,14 +4,13 @@
 
 #include <string>
 
+#include "nx/write/utilities/listing_file.h"
 #include "platform/nx/nx_tokens.h"
 
 // The key of a component's layer line ("Layer   : 12") and the layer given to a component whose
 // objects keep their own layers.
 constexpr const char* LISTING_LAYER_KEY = "Layer";
 constexpr int COMPONENT_ORIGINAL_LAYER = 9999;
-// The longest piece of a listing line read at a time.
-constexpr int LISTING_LINE_CHUNK = 395;
 
 // The component's layer (in/out), changed only when its listing holds one (then 9999 when its
 // layer option keeps its objects' own layers); an exception of the class interface is written on
@@ -21,8 +20,3 @@ int get_component_layer(tag_t part_occ, int* layer);
 // deleted before it returns. Outside an interactive session (internal_mode off) the process's
 // standard output is sent to the null device while NX lists, then given back its own descriptor.
 int ask_object_listing_value_ug(tag_t object, const char* key, std::string* value);
-// The temporary listing file's path for the NX file type; "" when NX cannot give one.
-void listing_file_path_ug(std::string* path, int file_type);
-// 1 and the value of the first line holding the key: the text one character past the key, its
-// leading blanks skipped and its line end dropped. 0 when none or the file cannot be opened.
-int find_listing_value(const char* path, const char* key, std::string* value);

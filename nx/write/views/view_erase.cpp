@@ -88,8 +88,8 @@ int hiding_face(GCO_Block* block, int view_id, int id)
             const int face = brep->faceid[at];
             if (!in_block(block, face) || entity_type(block->gco_data[face]) != GCO_FACE ||
                 block->gco_data[face].entity == nullptr) {
-                print_error_message("Error - open solid %d lists face %d that is not a face\n",
-                                    id, face);
+                print_error_message("Error - open solid %d lists face %d that is not a face\n", id,
+                                    face);
                 continue;
             }
             if (erased_or_blanked(block, view_id, face)) return face;

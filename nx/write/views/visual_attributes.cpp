@@ -274,7 +274,8 @@ bool stretch_row(Vis_Call& v, const Ent_Vis_Row& r, int index)
     if (r.font == ENT_VIS_FONT_HIDDEN && p[0] < END_SNAP && p[1] > 1 - END_SNAP)
         return hide_whole(v);
     const bool whole = p[0] < WHOLE_START && p[1] > 1 - WHOLE_END;
-    if (mirrors_stretch(v.main_type) && !whole && compare_edge_sense_ug(v.slots, v.id, v.tag) == -1) {
+    if (mirrors_stretch(v.main_type) && !whole &&
+        compare_edge_sense_ug(v.slots, v.id, v.tag) == -1) {
         const double mirrored[2] = {1 - p[1], 1 - p[0]};
         print_debug_message("INFO :   curve opposite dirn - param change (%f, %f) to (%f, %f)\n",
                             p[0], p[1], mirrored[0], mirrored[1]);
@@ -513,7 +514,8 @@ int string_on_spline(tag_t tag, const GCO_String& string, double p[2], double e[
     if (UF_EVAL_initialize(tag, &evaluator) != 0) return -1;
     double closest[3];
     int status = UF_EVAL_ask_limits(evaluator, e);
-    if (status == 0) print_debug_message("INFO : Spline (from string) extents = %f, %f\n", e[0], e[1]);
+    if (status == 0)
+        print_debug_message("INFO : Spline (from string) extents = %f, %f\n", e[0], e[1]);
     for (int k = 0; k < 2 && status == 0; ++k)
         status = UF_EVAL_evaluate_closest_point(evaluator, points + 3 * k, &p[k], closest);
     UF_EVAL_free(evaluator);
@@ -522,15 +524,14 @@ int string_on_spline(tag_t tag, const GCO_String& string, double p[2], double e[
     return 0;
 }
 
-int string_parameters(tag_t tag, const GCO_String& string, double p[2], double e[2], int s1,
-                      int s2, int* normalise)
+int string_parameters(tag_t tag, const GCO_String& string, double p[2], double e[2], int s1, int s2,
+                      int* normalise)
 {
     int type = 0, subtype = 0;
-    const bool many = string.nsections > 1 ||
-                      (string.nsections == 1 && string.sections != nullptr &&
-                       string.sections[0].npts > 2);
-    if (many && UF_OBJ_ask_type_and_subtype(tag, &type, &subtype) == 0 &&
-        type == UF_spline_type) {
+    const bool many =
+        string.nsections > 1 ||
+        (string.nsections == 1 && string.sections != nullptr && string.sections[0].npts > 2);
+    if (many && UF_OBJ_ask_type_and_subtype(tag, &type, &subtype) == 0 && type == UF_spline_type) {
         if (s1 > 1) p[0] += s1 - 1;
         if (s2 > 1) p[1] += s2 - 1;
         if (string_on_spline(tag, string, p, e) != 0) return -1;
@@ -551,8 +552,8 @@ const char* view_or_none(const char* view)
 bool nx_end_points(tag_t tag, double start[3], double end[3], bool* no_evaluator)
 {
     UF_EVAL_p_t e = nullptr;
-    *no_evaluator = report_uf_failure("Failure to ask edge evaluator",
-                                      UF_EVAL_initialize(tag, &e)) != 0;
+    *no_evaluator =
+        report_uf_failure("Failure to ask edge evaluator", UF_EVAL_initialize(tag, &e)) != 0;
     if (*no_evaluator) return false;
     double limits[2];
     bool ok = report_uf_failure("Failure to ask edge limits", UF_EVAL_ask_limits(e, limits)) == 0;
@@ -638,7 +639,8 @@ int is_parent_body_erased(GCO_Data* slots, int id, tag_t tag, const char* view_n
     for (int i = 0; i < count && !erased; ++i)
         erased = edits[i].view_tag == view && edits[i].font == ENT_VIS_FONT_HIDDEN;
     UF_free(edits);
-    if (erased) print_debug_message("INFO : Body is erased in view '%s'\n", view_or_none(view_name));
+    if (erased)
+        print_debug_message("INFO : Body is erased in view '%s'\n", view_or_none(view_name));
     return erased ? 1 : 0;
 }
 
@@ -673,7 +675,8 @@ int compare_edge_sense_ug(GCO_Data* slots, int id, tag_t tag)
             int nx_type = 0, nx_subtype = 0;
             UF_OBJ_ask_type_and_subtype(tag, &nx_type, &nx_subtype);
             print_debug_message("INFO : UG (tag %d) type %d, %d\n", tag, nx_type, nx_subtype);
-            if (type == GCO_EDGE) print_curve(slots, static_cast<const GCO_Edge*>(slots[id].entity)->curvid);
+            if (type == GCO_EDGE)
+                print_curve(slots, static_cast<const GCO_Edge*>(slots[id].entity)->curvid);
         }
         return 1;
     }

@@ -7,10 +7,10 @@
 #include "platform/nx/bodies/body_topology.h"
 #include "platform/nx/bodies/kernel_curves.h"
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/curve_rules.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/nx/core/curve_rules.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>

@@ -167,6 +167,10 @@ struct Object {
     std::vector<int> layers; // a model view: the layers it shows, ascending; a drawing: the
                              // layers its sheet view shows
     UF_DRAW_view_display_s view_display; // a model view's display settings
+    // A drawing: the part's model change count when its views were last updated (at creation:
+    // the count then). Session state, never saved.
+    unsigned long model_stamp = 0;
+    bool sync_views = false;             // a model view: keeps its layout's views in step
     // A model view's centre, size, display values and clipping; its orientation is values'
     // (drafting/model_views.h reads and sets them together). While it is the work view the
     // part's work view settings are its state, copied here as they change.
@@ -282,6 +286,10 @@ struct Part {
     int units = UF_PART_METRIC;
     double tolerance = 0;
     bool modified = true;
+    // Changes of what views show (objects other than drawings, views, layouts and groups) since
+    // the part was made or loaded: a drawing updated before the latest is out of date. Never
+    // saved.
+    unsigned long model_changes = 0;
     int next_id = 1;
     std::vector<tag_t> objects; // creation order, deleted ones too
     Part_Settings settings;
@@ -341,7 +349,10 @@ int creation_width(const Part& part, int type, int subtype);
 int attach_part(Store& store, Part& part);
 // The work part, or null.
 Part* work_part(Store& store);
+// The part modified; a change of an object views show also counts as a model change.
 void mark_modified(Store& store, const Object& object);
+// Whether a change of an object of the type is a change of what the part's views show.
+bool changes_the_model(int type);
 // Whether the object is a face or an edge of a body (never cycled; deleted with its body).
 bool is_topology(const Object& object);
 // Deletes the face and edge objects of a body object (its links), as the body goes.

@@ -3,6 +3,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/session.h"
 #include "platform/nx/cpp/method_frame.h"
+#include "platform/nx/drafting/view_cameras.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/part/assembly_load.h"
@@ -20,14 +21,23 @@ using frame::enter;
 // NX's own output goes past the C library's buffers).
 constexpr char listing_progress_line[] = "Information listing written\n";
 
-std::vector<std::string> details_of(const nx::Object& o)
+// The key of a model view's camera line: the key, one separator, blanks, the camera's name.
+constexpr char camera_line_key[] = "Camera:   ";
+
+std::vector<std::string> details_of(nx::Object& o)
 {
-    return {"Information on object " + std::to_string(o.tag),
-            "Type    : " + std::to_string(o.type),
-            "Subtype : " + std::to_string(o.subtype),
-            "Name    : " + o.name,
-            "Layer   : " + std::to_string(o.display.layer),
-            "Color   : " + std::to_string(o.display.color)};
+    std::vector<std::string> lines = {"Information on object " + std::to_string(o.tag),
+                                      "Type    : " + std::to_string(o.type),
+                                      "Subtype : " + std::to_string(o.subtype),
+                                      "Name    : " + o.name,
+                                      "Layer   : " + std::to_string(o.display.layer),
+                                      "Color   : " + std::to_string(o.display.color)};
+    // A view's camera is made when it has none: every model view has one.
+    nx::Part* part = nx::find_part(nx::session()->store, o.part);
+    if (o.type != UF_view_type || part == nullptr) return lines;
+    if (const nx::Object* camera = nx::view_camera(*part, o); camera != nullptr)
+        lines.push_back(camera_line_key + camera->name);
+    return lines;
 }
 
 // The alive component record of the part occurrence, or null.

@@ -6,6 +6,7 @@
 #include "platform/nx/core/messages.h"
 #include "platform/nx/core/session.h"
 #include "platform/nx/cpp/method_frame.h"
+#include "platform/nx/drafting/view_cameras.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 
@@ -30,8 +31,16 @@ Kept& kept()
     return k;
 }
 
-std::unique_ptr<TaggedObject> make(tag_t tag, Nx_Class cls)
+// A model view that shows a lightweight section is that section's view.
+bool shows_section(const nx::Object& view)
 {
+    nx::Part* part = nx::find_part(nx::session()->store, view.part);
+    return part != nullptr && nx::section_of_view(*part, view) != nullptr;
+}
+
+std::unique_ptr<TaggedObject> make(const nx::Object& object, Nx_Class cls)
+{
+    const tag_t tag = object.tag;
     switch (cls) {
     case Nx_Class::part: return std::make_unique<Part>(tag);
     case Nx_Class::point: return std::make_unique<Point>(tag);
@@ -46,7 +55,11 @@ std::unique_ptr<TaggedObject> make(tag_t tag, Nx_Class cls)
     case Nx_Class::feature: return std::make_unique<Features::Feature>(tag);
     case Nx_Class::group: return std::make_unique<Group>(tag);
     case Nx_Class::facet_model: return std::make_unique<FacetedModel>(tag);
-    case Nx_Class::modeling_view: return std::make_unique<ModelingView>(tag);
+    case Nx_Class::modeling_view:
+        if (shows_section(object)) return std::make_unique<LightweightSectionView>(tag);
+        return std::make_unique<ModelingView>(tag);
+    case Nx_Class::camera: return std::make_unique<Display::Camera>(tag);
+    case Nx_Class::lightweight_section: return std::make_unique<Annotations::LightweightSection>(tag);
     case Nx_Class::layout: return std::make_unique<Layout>(tag);
     case Nx_Class::body: return std::make_unique<Body>(tag);
     case Nx_Class::component: return std::make_unique<Assemblies::Component>(tag);
@@ -137,7 +150,7 @@ TaggedObject* NXObjectManager::Get(tag_t tag)
     auto& slot = k.objects[tag];
     if (!slot) {
         const Nx_Type_Entry* entry = nx_find_type(object->type, object->subtype);
-        slot = make(tag, entry == nullptr ? Nx_Class::object : entry->cls);
+        slot = make(*object, entry == nullptr ? Nx_Class::object : entry->cls);
     }
     return slot.get();
 }

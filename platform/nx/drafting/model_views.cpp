@@ -264,6 +264,17 @@ bool view_shows(const Object& view, const Object& object)
     return std::binary_search(view.layers.begin(), view.layers.end(), object.display.layer);
 }
 
+std::vector<tag_t> visible_objects(const Object& view)
+{
+    std::vector<tag_t> shown;
+    const Part* part = find_part(store(), view.part);
+    if (part == nullptr) return shown;
+    for (tag_t t : part->objects)
+        if (const Object* o = find_object(store(), t); o != nullptr && view_shows(view, *o))
+            shown.push_back(t);
+    return shown;
+}
+
 Part* the_work_part(Call& c)
 {
     Part* part = work_part(store());

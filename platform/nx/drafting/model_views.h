@@ -72,5 +72,7 @@ int delete_model_view(Part& part, Object& view);
 // Whether the view shows the object: alive, displayable, unblanked, on a layer the view shows,
 // dependent on no view (or one that is gone) or on this one, and not erased from it.
 bool view_shows(const Object& view, const Object& object);
+// What the view shows (view_shows), in its part's creation order.
+std::vector<tag_t> visible_objects(const Object& view);
 
 } // namespace nx

@@ -39,7 +39,8 @@ double determinant(const double r[9])
 void apply_linear(const Transform& x, const double in[3], double out[3])
 {
     double v[3];
-    for (int i = 0; i < 3; ++i) v[i] = x.r[3 * i] * in[0] + x.r[3 * i + 1] * in[1] + x.r[3 * i + 2] * in[2];
+    for (int i = 0; i < 3; ++i)
+        v[i] = x.r[3 * i] * in[0] + x.r[3 * i + 1] * in[1] + x.r[3 * i + 2] * in[2];
     std::copy_n(v, 3, out);
 }
 
@@ -163,7 +164,8 @@ int transform_objects(const double* m, const tag_t* objects, int count, int move
 {
     if (!finite_values(m, NX_TRANSFORM_VALUES) || count < 0 || move != NX_TRANSFORM_MOVE ||
         trace != NX_TRANSFORM_NO_TRACE ||
-        (layer != NX_TRANSFORM_KEEP_LAYER && layer != NX_TRANSFORM_WORK_LAYER && !valid_layer(layer)))
+        (layer != NX_TRANSFORM_KEEP_LAYER && layer != NX_TRANSFORM_WORK_LAYER &&
+         !valid_layer(layer)))
         return NX_status_bad_value;
     const Transform x = transform_of(m);
     if (std::fabs(determinant(x.r)) < similarity_tolerance) return NX_status_bad_value;
@@ -227,7 +229,7 @@ void uf5944(const int* type, const double* factors, const double origin[3],
         std::fill_n(matrix, NX_TRANSFORM_VALUES, 0.0);
         for (int row = 0; row < 3; ++row) {
             const double f = factors[count == 3 ? row : 0];
-            matrix[5 * row] = f;                          // the diagonal: 0, 5, 10
+            matrix[5 * row] = f;                         // the diagonal: 0, 5, 10
             matrix[4 * row + 3] = origin[row] * (1 - f); // the origin stays
         }
         c.out("matrix", matrix, NX_TRANSFORM_VALUES);

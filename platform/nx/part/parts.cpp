@@ -88,7 +88,8 @@ int UF_PART_new(const char* file_name, int units, tag_t* part)
     self.tag = self.part = p.tag;
     self.type = NX_part_type;
     int status = attach_part(store(), store().parts.back());
-    if (status == 0) status = add_standard_views(store(), store().parts.back());
+    if (status == 0 && !session()->options.bare_new_parts)
+        status = add_standard_views(store(), store().parts.back());
     if (status != 0) {
         remove_part(store(), p.tag);
         return c.finish(status);

@@ -299,6 +299,18 @@ const std::vector<Record_Kind> kinds = {
       {"components", F::integers, any_count},
       {"placements", F::reals, any_count},
       {"active", F::integer, 1, true}}},
+    // Cameras, lightweight sections and views kept in step.
+    {Kind::camera,
+     "camera",
+     {{"id", F::integer}, {"view", F::reference, 1, true}, {"values", F::reals, 26}}},
+    {Kind::lwsection,
+     "lwsection",
+     {{"id", F::integer},
+      {"view", F::reference, 1, true},
+      {"origin", F::reals, 3},
+      {"normal", F::reals, 3},
+      {"bodies", F::integers, any_count}}},
+    {Kind::view_sync, "view_sync", {{"of", F::reference}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

@@ -149,6 +149,18 @@
 //       orthonormal matrix (9, rows); optional: active=1 on at most one, the part's active
 //       arrangement (none: the first). A part with components saved without one gets its default
 //       arrangement at open.
+// Cameras, lightweight sections and views kept in step:
+//   camera id=41 view=@20 values=...(26)
+//       a camera (UF_camera_type; its name the name record's) and the model view it is the own
+//       camera of (optional: @0 none; a view has at most one): eye (3), target (3), camera and
+//       target matrices (9 each, rows, orthonormal), field of view in degrees (inside 0..180) and
+//       magnification (above 0); eye and target apart
+//   lwsection id=42 view=@43 origin=0,0,0 normal=0,0,1 bodies=12,13
+//       a lightweight section (its name the name record's, not empty): the model view that shows
+//       it (optional: @0 none once that view is deleted; a view shows at most one), its plane's
+//       origin and unit normal, and the bodies it cuts (solids of this part, each once, in order)
+//   view_sync of=@20                           (the model view keeps its layout's views in step;
+//                                               once a view)
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -244,6 +256,10 @@ enum class Kind {
     pattern,
     // Arrangements of an assembly part.
     arrangement,
+    // Cameras, lightweight sections and views kept in step.
+    camera,
+    lwsection,
+    view_sync,
     // Erasures from views and view-dependent edits.
     view_erased,
     view_edit

@@ -854,7 +854,8 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         Object& placed = store.objects[t];
         for (tag_t& link : placed.links) link = tag_of_id[static_cast<int>(link)];
         for (tag_t& input : placed.inputs) input = tag_of_id[static_cast<int>(input)];
-        if ((placed.type == UF_feature_type || placed.type == NX_layout_type) &&
+        if ((placed.type == UF_feature_type || placed.type == NX_layout_type ||
+             placed.type == UF_camera_type || placed.type == NX_lightweight_section_type) &&
             placed.reference != NULL_TAG)
             placed.reference = tag_of_id[static_cast<int>(placed.reference)];
         if (placed.body != NULL_TAG) placed.body = tag_of_id[static_cast<int>(placed.body)];

@@ -9,6 +9,7 @@
 #include "platform/nx/part/qprt_bodies.h"
 #include "platform/nx/part/qprt_check.h"
 #include "platform/nx/part/qprt_drawings.h"
+#include "platform/nx/part/qprt_view_records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -316,6 +317,9 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::section_view: return check_drawing_record(c, r);
     case Kind::pattern: return check_pattern(c, r);
     case Kind::arrangement: return check_arrangement(c, r);
+    case Kind::camera:
+    case Kind::lwsection:
+    case Kind::view_sync: return check_view_record(c, r);
     case Kind::promotion:
     case Kind::view_dependent:
     case Kind::view_erased:
@@ -342,6 +346,8 @@ bool check_late_records(Check& c)
             ok = late_drawing(c, r);
         if (r.kind->kind == Kind::pattern) ok = late_pattern(c, r);
         if (r.kind->kind == Kind::arrangement) ok = late_arrangement(c, r);
+        if (r.kind->kind == Kind::camera || r.kind->kind == Kind::lwsection)
+            ok = late_view_record(c, r);
         if (ok) ok = check_late_edit_record(c, r);
         if (!ok) return false;
     }

@@ -10,6 +10,7 @@
 #include "platform/nx/part/arrangements.h"
 #include "platform/nx/part/occurrence_data.h"
 #include "platform/nx/part/qprt_drawings.h"
+#include "platform/nx/part/qprt_view_records.h"
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
 
@@ -373,8 +374,8 @@ void add_references(std::string* out, Store& store, const Object& o)
             add(out, Kind::view_erased, {integer(o.id), integer(edit_view->id)});
         else
             add(out, Kind::view_edit,
-                {integer(o.id), integer(edit_view->id), reals(std::vector<double>{e.start, e.end}), integer(e.color),
-                 integer(e.font), integer(e.width)});
+                {integer(o.id), integer(edit_view->id), reals(std::vector<double>{e.start, e.end}),
+                 integer(e.color), integer(e.font), integer(e.width)});
     }
     const Object* component = alive_object(store, o.promotion_component);
     if (component != nullptr && component->part == o.part)
@@ -465,6 +466,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     if (o.type == NX_layout_type) add_layout(out, store, o);
     if (o.type == NX_arrangement_type) add_arrangement(out, store, o);
     add_drawing_records(out, store, o);
+    add_view_records(out, store, o);
     if (o.type == UF_pattern_type) add_pattern(out, store, o);
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);
     if (entry != nullptr && entry->displayable) {

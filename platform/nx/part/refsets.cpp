@@ -254,3 +254,29 @@ int UF_OBJ_cycle_by_name(const char* name, tag_t* object)
     c.out_tag("object", next);
     return c.finish(0);
 }
+
+int UF_OBJ_cycle_by_name_and_type(tag_t part_tag, const char* name, int type,
+                                  logical cycle_in_assembly, tag_t* object)
+{
+    Call c("UF_OBJ_cycle_by_name_and_type");
+    c.in_tag("part", part_tag).in_text("name", name).in("type", type);
+    c.in("cycle_in_assembly", cycle_in_assembly);
+    if (object != nullptr) c.in_tag("object", *object);
+    if (!c.proceed()) return c.status();
+    if (name == nullptr || object == nullptr) return c.finish(NX_status_null_argument);
+    const Part* part = find_part(store(), part_tag);
+    if (part == nullptr) return c.finish(NX_status_not_part);
+    const Object* from = alive_object(store(), *object);
+    if (*object != NULL_TAG && (from == nullptr || from->part != part->tag))
+        return c.finish(NX_status_bad_tag);
+    tag_t next = NULL_TAG;
+    for (std::size_t i = from == nullptr ? 0 : from->order + 1;
+         next == NULL_TAG && i < part->objects.size(); ++i)
+        if (const Object* o = alive_object(store(), part->objects[i]);
+            o != nullptr && o->type == type && (cycle_in_assembly != 0 || !o->occurrence) &&
+            !is_topology(*o) && o->name == name)
+            next = o->tag;
+    *object = next;
+    c.out_tag("object", next);
+    return c.finish(0);
+}

@@ -23,6 +23,7 @@ protected:
         Nx_Start_Options options;
         options.ignore_environment = true;
         options.journal_in_memory = true;
+        options.bare_new_parts = bare_new_parts();
         ASSERT_EQ(nx_start(&options), 0);
     }
 
@@ -35,6 +36,9 @@ protected:
         if (kernel_started()) kernel_stop();
         platform_remove_tree(dir_.c_str());
     }
+
+    // New parts without the standard views and layout, but in the tests of those.
+    virtual bool bare_new_parts() const { return true; }
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
 

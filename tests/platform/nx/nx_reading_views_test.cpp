@@ -64,7 +64,7 @@ TEST_F(Nx_Reading_Views_Test, APartWithoutALayoutHasItsOwnWorkViewOnly)
     EXPECT_EQ(UF_VIEW_ask_work_view(&v), NX_status_not_found);
     EXPECT_EQ(v, NULL_TAG);
     EXPECT_EQ(UF_VIEW_ask_tag_of_view_name(NX_WORK_VIEW_NAME, &v), NX_status_not_found);
-    EXPECT_EQ(uc6449("Top"), NX_status_not_found);
+    EXPECT_EQ(uc6449("Top"), NX_VIEW_STATUS_NO_VIEW);
     tag_t none = NULL_TAG;
     EXPECT_EQ(UF_VIEW_cycle_objects(NULL_TAG, NX_VIEW_CYCLE_VISIBLE, &none), NX_status_not_found);
     int values[NX_VIEW_DISPLAY_VALUE_COUNT];
@@ -150,7 +150,7 @@ TEST_F(Nx_Reading_Views_Test, SwitchingTheWorkViewTakesItsOrientationAndKeepsThe
     EXPECT_EQ(work, f);
     (void)iso;
 
-    EXPECT_EQ(uc6449("Nowhere"), NX_status_not_found);
+    EXPECT_EQ(uc6449("Nowhere"), NX_VIEW_STATUS_NO_VIEW);
     EXPECT_EQ(uc6449(nullptr), NX_status_null_argument);
     EXPECT_EQ(work_name(), "Front"); // unchanged by the refusals
 }

@@ -332,7 +332,7 @@ TEST_F(NxSettings, AWorkViewIsOrientedByXAndYAndFittedToTheGeometry)
         {"", NX_VIEW_MATRIX_BY_X_AND_Y, NULL_TAG, {0, 0, 0, 0, 1, 0}, NX_status_bad_value},
         {"", NX_VIEW_MATRIX_BY_X_AND_Y, NULL_TAG, {1, 0, 0, -3, 0, 0}, NX_status_bad_value},
         {"", NX_VIEW_MATRIX_BY_X_AND_Y, NULL_TAG, {1, 0, 0, 0, NAN, 0}, NX_status_bad_value},
-        {"TOP", NX_VIEW_MATRIX_BY_X_AND_Y, NULL_TAG, {0, 1, 0, 1, 0, 0}, NX_status_not_found},
+        {"TOP", NX_VIEW_MATRIX_BY_X_AND_Y, NULL_TAG, {0, 1, 0, 1, 0, 0}, NX_VIEW_STATUS_NO_VIEW},
     };
     for (const Refused& c : refused)
         EXPECT_EQ(uc6434(c.view, c.option, c.tag, c.values), c.answer) << c.view << c.option;
@@ -355,7 +355,7 @@ TEST_F(NxSettings, AWorkViewIsOrientedByXAndYAndFittedToTheGeometry)
     EXPECT_EQ(nx_test::exact(v.centre, 3), nx_test::exact(centre, 3));
     EXPECT_EQ(v.size, 30) << "the larger of the box's 20 across and 30 up the view";
     EXPECT_EQ(uc6432("", 0), NX_status_bad_value);
-    EXPECT_EQ(uc6432("FRONT", NX_VIEW_FIT), NX_status_not_found);
+    EXPECT_EQ(uc6432("FRONT", NX_VIEW_FIT), NX_VIEW_STATUS_NO_VIEW);
     EXPECT_EQ(uc6432(nullptr, NX_VIEW_FIT), NX_status_null_argument);
 }
 
@@ -388,8 +388,8 @@ TEST_F(NxSettings, TheSixViewDisplayValuesKeepTheirRanges)
     EXPECT_NE(journal.find("uc6444(view=\"MODEL\") -> values=[6, 2, 2, 2, 2, 3] status=0\n"),
               std::string::npos)
         << journal;
-    EXPECT_EQ(uc6444("Dummy", values), NX_status_not_found);
-    EXPECT_EQ(uc6454("Dummy"), NX_status_not_found);
+    EXPECT_EQ(uc6444("Dummy", values), NX_VIEW_STATUS_NO_VIEW);
+    EXPECT_EQ(uc6454("Dummy"), NX_VIEW_STATUS_NO_VIEW);
     EXPECT_EQ(uc6454(""), NX_status_in_use);
     EXPECT_EQ(uc6494("SHT1"), NX_status_not_found);
 }

@@ -68,6 +68,9 @@ inline void reset_reader_settings()
 
 class Read_Driver_Test : public Nx_Test {
 protected:
+    // The reader reads parts as NX makes them: with the standard views and layout.
+    bool bare_new_parts() const override { return false; }
+
     void SetUp() override
     {
         reset_reader_settings();

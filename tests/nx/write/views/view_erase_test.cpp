@@ -4,6 +4,7 @@
 // with its error count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "nx/write/views/view_erase.h"
 #include "nx/write/views/visual_attributes.h"
 #include "tests/nx/write/views/views_test_support.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/platform/nx/nx_bodies_fixture.h"
 
 namespace {
@@ -33,9 +35,9 @@ protected:
         unsigned char bits[9];
         std::fill(bits, bits + 9, 0xff);
         for (int id : ids) bits[id / 8] &= static_cast<unsigned char>(~(0x80 >> (id % 8)));
-        GCO_Attributes* mask = create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_MASK_CODE,
-                                                 ATTR_KNOWN, "VIEW ENT VIS BITMASK", 'i', 2, 64,
-                                                 bits);
+        GCO_Attributes* mask =
+            create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_MASK_CODE, ATTR_KNOWN,
+                              "VIEW ENT VIS BITMASK", 'i', 2, 64, bits);
         ASSERT_NE(mask, nullptr);
         if (slots()[view].attributes != nullptr) free_attributes(&slots()[view].attributes);
         slots()[view].attributes = mask;
@@ -51,8 +53,7 @@ protected:
     bool erased_in(tag_t object, tag_t view)
     {
         for (const UF_VIEW_vde_data_s& e : edits(object))
-            if (e.view_tag == view && e.font == 0 && e.start_parameter == 0 &&
-                e.end_parameter == 1)
+            if (e.view_tag == view && e.font == 0 && e.start_parameter == 0 && e.end_parameter == 1)
                 return true;
         return false;
     }
@@ -72,12 +73,9 @@ TEST_F(View_Erase_Test, ALookHidingTheWholeCurveInTheViewsNumberErasesIt)
         Look look;
         int blanked;
     } cases[] = {
-        {{5, 0, 0, 0, 1, 0, -1}, 1},
-        {{5, 0, 0.00005, 0, 0.99995, 0, -1}, 1},
-        {{5, 0, 0, 0, 0.9, 0, -1}, 0},
-        {{5, 1, 0, 0, 1, 0, -1}, 0},
-        {{5, 0, 0, 1, 1, 0, -1}, 0},
-        {{5, 0, 0, 0, 1, 2, -1}, 0},
+        {{5, 0, 0, 0, 1, 0, -1}, 1},   {{5, 0, 0.00005, 0, 0.99995, 0, -1}, 1},
+        {{5, 0, 0, 0, 0.9, 0, -1}, 0}, {{5, 1, 0, 0, 1, 0, -1}, 0},
+        {{5, 0, 0, 1, 1, 0, -1}, 0},   {{5, 0, 0, 0, 1, 2, -1}, 0},
         {{6, 0, 0, 0, 1, 0, -1}, 0},
     };
     for (const auto& c : cases) {
@@ -130,7 +128,7 @@ TEST_F(View_Erase_Test, TheEntityMaskOfAViewOrDrawingAnswersByTypeNumber)
         int number;
         int answer;
     } cases[] = {
-        {view, 70, 1},   {view, 69, 0},      {view, 71, 0}, {view, -1, 0},
+        {view, 70, 1},     {view, 69, 0},    {view, 71, 0},    {view, -1, 0},
         {view, 100000, 0}, {drawing, 12, 1}, {drawing, 70, 0},
     };
     for (const auto& c : cases)
@@ -213,6 +211,47 @@ TEST_F(View_Erase_Test, ABodyIsErasedWholeAndItsEdgesAreThenLeftAlone)
     EXPECT_TRUE(edits(edges.front()).empty());
 }
 
+TEST_F(View_Erase_Test, AnErasedComponentKeepsItsBodies)
+{
+    using nx_test::part_file;
+    const std::string solid = nx_test::block_solid_record(path("block.prt"));
+    ASSERT_FALSE(solid.empty());
+    nx_test::write_text(path("child.prt"), part_file("child", 3, {solid, "point id=2 at=1,2,3"}));
+    nx_test::write_text(path("parent.prt"),
+                        part_file("parent", 3,
+                                  {nx_test::component(1, path("child.prt"), "", "C1"),
+                                   "modelview id=2 type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1",
+                                   "name of=@2 text=\"SIDE\""}));
+    tag_t parent = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("parent.prt").c_str(), &parent, &status), 0);
+    UF_PART_free_load_status(&status);
+    const std::vector<tag_t> children = nx_test::children_of(UF_ASSEM_ask_root_part_occ(parent));
+    ASSERT_EQ(children.size(), 1u);
+    tag_t side = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("SIDE", &side), 0);
+    // The stand-in gives a part occurrence its bodies' occurrences only.
+    std::vector<tag_t> bodies;
+    for (tag_t o = UF_ASSEM_cycle_ents_in_part_occ(children[0], NULL_TAG); o != NULL_TAG;
+         o = UF_ASSEM_cycle_ents_in_part_occ(children[0], o))
+        bodies.push_back(o);
+    ASSERT_EQ(bodies.size(), 1u);
+
+    const int view = add_view(5, "SIDE");
+    const int ditto = add(GCO_DITTO, nullptr);
+    slots()[ditto].tg_id = static_cast<int>(children[0]);
+    erase_bits(view, {ditto});
+    nx_write_run.current_view_name = "SIDE";
+    EXPECT_EQ(erase_ent_in_view_ug(block(), view, ditto, 0), 0);
+    EXPECT_TRUE(edits(bodies[0]).empty());
+    EXPECT_FALSE(erased_in(children[0], side));
+    std::vector<tag_t> shown;
+    for (tag_t t = NULL_TAG; UF_VIEW_cycle_objects(side, NX_VIEW_CYCLE_VISIBLE, &t) == 0 && t;)
+        shown.push_back(t);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), bodies[0]), shown.end());
+    EXPECT_EQ(erase_component_ents_in_view_ug(NULL_TAG, "SIDE", view), 0);
+}
+
 TEST_F(View_Erase_Test, AFeatureIsErasedThroughItsBody)
 {
     const int view = add_view(5, "V1");
@@ -253,8 +292,7 @@ TEST_F(View_Erase_Test, AFailedTypeQueryIsReportedAndAnswered)
     ASSERT_EQ(UF_OBJ_delete_object(line), 0);
     erase_bits(view, {id});
     int status = 0;
-    const std::string text =
-        messages([&] { status = erase_ent_in_view_ug(block(), view, id, 0); });
+    const std::string text = messages([&] { status = erase_ent_in_view_ug(block(), view, id, 0); });
     EXPECT_NE(status, 0);
     EXPECT_NE(text.find("getting object type for gco entity " + std::to_string(id)),
               std::string::npos)

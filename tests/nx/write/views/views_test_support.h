@@ -35,9 +35,9 @@ protected:
     {
         Driver_Test::SetUp();
         progress_log.debug_on = 1;
-        ASSERT_EQ(
-            create_new_part_ug(path("views").c_str(), NX_SEED_NONE, NX_UNITS_MILLIMETRES, 0, &part_),
-            0);
+        ASSERT_EQ(create_new_part_ug(path("views").c_str(), NX_SEED_NONE, NX_UNITS_MILLIMETRES, 0,
+                                     &part_),
+                  0);
     }
 
     tag_t nx_view(const char* name)
@@ -81,9 +81,9 @@ protected:
 
     int add_drawing(const char* name, int number = 1)
     {
-        return add(GCO_DRAWING, create_drawing(GCO_DRAWING_FULL, name, number, 1.0, 0.0, 0.0, 100.0,
-                                               100.0, 1.0, 0, nullptr, 0, nullptr, 0, nullptr, 0,
-                                               0));
+        return add(GCO_DRAWING,
+                   create_drawing(GCO_DRAWING_FULL, name, number, 1.0, 0.0, 0.0, 100.0, 100.0, 1.0,
+                                  0, nullptr, 0, nullptr, 0, nullptr, 0, 0));
     }
 
     // A string slot from (x0, 0, 0) to (x1, 0, 0) written as the NX object.
@@ -95,13 +95,11 @@ protected:
         return id;
     }
 
-
     void add_look(int id, const Look& l, int values = ENT_VIS_VALUE_COUNT)
     {
-        GCO_Attributes* row = create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_ENT_VIS_CODE,
-                                                ATTR_KNOWN, "ENT VIS ATTR", 'i', values, l.view,
-                                                l.start_segment, 0, l.end_segment, 0, l.font,
-                                                l.thickness, -1);
+        GCO_Attributes* row = create_attributes(
+            GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_ENT_VIS_CODE, ATTR_KNOWN, "ENT VIS ATTR", 'i',
+            values, l.view, l.start_segment, 0, l.end_segment, 0, l.font, l.thickness, -1);
         ASSERT_NE(row, nullptr);
         if (values > 4) {
             row->rows[0].values[2].d = l.start;

@@ -8,12 +8,12 @@
 
 #include "nx/write/views/visual_attributes.h"
 #include "tests/nx/write/views/views_test_support.h"
+#include "tests/platform/nx/nx_bodies_fixture.h"
 
 namespace {
 
 using views_test::Look;
 using views_test::Views_Test;
-
 
 class Visual_Attributes_Test : public Views_Test {};
 
@@ -130,8 +130,8 @@ TEST_F(Visual_Attributes_Test, SegmentsOfPcurvesAndConicsArePlacedOnTheCurve)
     const std::vector<double> knots = {0, 0, 1, 2, 3, 5, 5};
     const double zero[3] = {0, 0, 0}, no_extents[2] = {0, 0};
     auto pcurve = [&](char kind) {
-        GCO_Pcurve* pc = create_pcurve(GCO_PCURVE_NURBS, 2, 6, poles.data(), knots.data(), zero,
-                                       0, no_extents, 0, 0, 0, 0, 0);
+        GCO_Pcurve* pc = create_pcurve(GCO_PCURVE_NURBS, 2, 6, poles.data(), knots.data(), zero, 0,
+                                       no_extents, 0, 0, 0, 0, 0);
         pc->kind = kind;
         return add(GCO_PCURVE, pc);
     };
@@ -160,7 +160,7 @@ TEST_F(Visual_Attributes_Test, SegmentsOfPcurvesAndConicsArePlacedOnTheCurve)
         {n, 4, 1.5, 4, 1.5, -1, {0, 0}, 1},        // a start past it cannot be placed
         {conic, 0, 0.5, 1, 0.5, 0, {0.5, 1.5}, 1}, // the segments added, on 0..2
         {conic, 0, 0.0005, 0, 0.9995, 0, {0, 1}, 0},
-        {conic, 2, 0.5, 2, 0.7, -1, {0, 0}, 1},    // beyond the end
+        {conic, 2, 0.5, 2, 0.7, -1, {0, 0}, 1}, // beyond the end
     };
     for (const Case& c : cases) {
         double p[2] = {c.p0, c.p1}, e[2] = {-1, -1};
@@ -191,12 +191,13 @@ TEST_F(Visual_Attributes_Test, AStringWrittenAsASplineIsProjectedOntoIt)
     const double spline_knots[5] = {0, 0, 1, 2, 2};
     tag_t spline = NULL_TAG;
     int fix_knots = 0, fix_poles = 0;
-    ASSERT_EQ(UF_MODL_create_spline(3, 2, spline_knots, spline_poles, &spline, &fix_knots,
-                                    &fix_poles),
-              0);
+    ASSERT_EQ(
+        UF_MODL_create_spline(3, 2, spline_knots, spline_poles, &spline, &fix_knots, &fix_poles),
+        0);
     // One section of three points.
     const double points[9] = {0, 0, 0, 5, 0, 0, 10, 0, 0};
-    const int id = add(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 3, points, GCO_STRING_END));
+    const int id =
+        add(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 3, points, GCO_STRING_END));
     slots()[id].tg_id = static_cast<int>(spline);
     // Segment 2 at 0.5 is the string's parameter 1.5: the point (7.5, 0, 0), half way on the
     // spline's second span.
@@ -215,12 +216,11 @@ TEST_F(Visual_Attributes_Test, AnUnreadableRowFailsTheCallAndABadTagIsRefused)
     add_look(id, {5, 0, 0.3, 0, 0.7, 0, -1}, 4);
     const int drawing = add_drawing("Sheet1");
     nx_write_run.current_view_name = "KEPT";
-    std::string text = messages([&] {
-        EXPECT_EQ(wr_visattr_ug(line, slots(), count(), id, drawing), -1);
-    });
-    EXPECT_NE(text.find("Error retrieving ENT_VIS_ATTR for gco entity " + std::to_string(id) +
-                        "\n"),
-              std::string::npos)
+    std::string text =
+        messages([&] { EXPECT_EQ(wr_visattr_ug(line, slots(), count(), id, drawing), -1); });
+    EXPECT_NE(
+        text.find("Error retrieving ENT_VIS_ATTR for gco entity " + std::to_string(id) + "\n"),
+        std::string::npos)
         << text;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
     EXPECT_EQ(nx_write_run.current_view_name, "KEPT");
@@ -252,6 +252,102 @@ TEST_F(Visual_Attributes_Test, AnEditNXRefusesIsReportedAndTheNextRowIsStillAppl
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
     ASSERT_EQ(edits(point_tag).size(), 1u);
     EXPECT_EQ(edits(point_tag)[0].font, 0);
+}
+
+TEST_F(Visual_Attributes_Test, StretchesOffTheCurveAreSettledBeforeTheyAreApplied)
+{
+    nx_view("V5");
+    const int view = add_view(5);
+    nx_write_run.current_view_name = "V5";
+    nx_write_environment.debug_level = 2; // the detail lines too
+    // A two-point string: its parameters are the row's, segments added, never normalised.
+    const struct {
+        const char* what;
+        Look look;
+        size_t edits;
+        double start, end;
+        bool erased;
+    } cases[] = {
+        {"both past the end: the whole curve, hidden", {5, 1, 0.5, 1, 0.7, 0, -1}, 1, 0, 1, true},
+        {"both before the start: the whole curve", {5, 0, -0.5, 0, -0.2, -1, 2}, 1, 0, 1, false},
+        {"the wrong way round: swapped", {5, 0, 0.7, 0, 0.3, 0, -1}, 1, 0.3, 0.7, false},
+        {"a start before the curve: from its start", {5, 0, -0.2, 0, 0.5, 0, -1}, 1, 0, 0.5,
+         false},
+        {"an end past the curve: to its end", {5, 0, 0.5, 0, 1.5, 0, -1}, 1, 0.5, 1, false},
+        {"a font change past the end: ignored", {5, 1, 0.5, 1, 0.7, 3, -1}, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        const tag_t line = nx_line(0, 10);
+        const int id = add_line_slot(0, 10, line);
+        add_look(id, c.look);
+        ASSERT_EQ(wr_visattr_ug(line, slots(), count(), id, view), 0) << c.what;
+        const std::vector<UF_VIEW_vde_data_s> e = edits(line);
+        ASSERT_EQ(e.size(), c.edits) << c.what;
+        if (c.edits == 0) continue;
+        EXPECT_NEAR(e[0].start_parameter, c.start, 1e-12) << c.what;
+        EXPECT_NEAR(e[0].end_parameter, c.end, 1e-12) << c.what;
+        tag_t shown = NULL_TAG;
+        bool visible = false;
+        tag_t v5 = NULL_TAG;
+        ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("V5", &v5), 0);
+        while (UF_VIEW_cycle_objects(v5, NX_VIEW_CYCLE_VISIBLE, &shown) == 0 && shown != NULL_TAG)
+            visible = visible || shown == line;
+        EXPECT_EQ(!visible, c.erased) << c.what;
+    }
+}
+
+TEST_F(Visual_Attributes_Test, ARowForAllViewsHidingAStretchChangesNothingInTheModel)
+{
+    const tag_t line = nx_line(0, 10);
+    const int id = add_line_slot(0, 10, line);
+    add_look(id, {ENT_VIS_ALL_VIEWS, 0, 0.2, 0, 0.6, 0, 5});
+    ASSERT_EQ(wr_visattr_ug(line, slots(), count(), id, -1), 0);
+    EXPECT_TRUE(edits(line).empty());
+    EXPECT_EQ(font_of(line), 1);
+    // A target that is neither the model, a drawing nor a view: nothing is done.
+    const int point = add_point(0, 0, 0);
+    add_look(id, {ENT_VIS_ALL_VIEWS, 0, 0, 0, 1, 4, -1});
+    EXPECT_EQ(wr_visattr_ug(line, slots(), count(), id, point), 0);
+    EXPECT_EQ(wr_visattr_ug(line, slots(), count(), id, count() + 3), 0);
+    EXPECT_EQ(font_of(line), 1);
+}
+
+TEST_F(Visual_Attributes_Test, AnEraseNXRefusesIsReported)
+{
+    const int view = add_view(5);
+    nx_write_run.current_view_name = "GONE";
+    const tag_t line = nx_line(0, 10);
+    const int id = add_line_slot(0, 10, line);
+    add_look(id, {5, 0, 0, 0, 1, 0, -1});
+    const std::string text =
+        messages([&] { EXPECT_EQ(wr_visattr_ug(line, slots(), count(), id, view), 0); });
+    EXPECT_NE(text.find("Error 1 erasing curve " + std::to_string(line) + " (gco id " +
+                        std::to_string(id) + "), (type 3, stype 0) in view GONE\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Visual_Attributes_Test, AFeatureHiddenWholeHasItsSolidBodyErased)
+{
+    const tag_t v5 = nx_view("V5");
+    const int view = add_view(5);
+    nx_write_run.current_view_name = "V5";
+    const tag_t body = nx_bodies_test::body_object(
+        nx_bodies_test::kernel_block(0, 0, 0, 0.01, 0.01, 0.01));
+    Nx_Feature_Spec spec;
+    spec.kind = "BREP";
+    spec.body = body;
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &feature), 0);
+    const int id = add_point(0, 0, 0);
+    slots()[id].tg_id = static_cast<int>(feature);
+    add_look(id, {5, 0, 0, 0, 1, 0, -1});
+    ASSERT_EQ(wr_visattr_ug(feature, slots(), count(), id, view), 0);
+    const std::vector<UF_VIEW_vde_data_s> e = edits(body);
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].view_tag, v5);
+    EXPECT_EQ(e[0].font, 0);
 }
 
 } // namespace

@@ -294,13 +294,12 @@ TEST_F(NxViewEdits, DamagedErasureAndEditRecordsAreRefusedWithTheirLine)
 
 TEST_F(NxViewEdits, TheFuzzSeedLoadsAndIsWrittenBackWithTheSameEdits)
 {
-    const std::string text = quillon_test::read_all(std::string(QUILLON_FIXTURES) +
-                                                    "/fuzz/nx_part_fuzz/view_edits.prt");
+    const std::string text =
+        quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/view_edits.prt");
     tag_t part = NULL_TAG;
     std::string message;
-    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), path("seed.prt").c_str(), &part,
-                                &message),
-              0)
+    ASSERT_EQ(
+        nx_load_part_text(text.data(), text.size(), path("seed.prt").c_str(), &part, &message), 0)
         << message;
     tag_t line = NULL_TAG;
     ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_line_type, &line), 0);

@@ -29,8 +29,7 @@ protected:
         return tag;
     }
 
-    tag_t arc(const double matrix[9], const double centre[3], double radius, double from,
-              double to)
+    tag_t arc(const double matrix[9], const double centre[3], double radius, double from, double to)
     {
         UF_CURVE_arc_s a;
         EXPECT_EQ(UF_CSYS_create_matrix(matrix, &a.matrix_tag), 0);
@@ -93,7 +92,7 @@ protected:
     }
 
     void transform(const double matrix[12], std::vector<tag_t> objects,
-                                  int layer = NX_TRANSFORM_KEEP_LAYER)
+                   int layer = NX_TRANSFORM_KEEP_LAYER)
     {
         const int count = static_cast<int>(objects.size()), move = NX_TRANSFORM_MOVE;
         const int trace = NX_TRANSFORM_NO_TRACE;
@@ -115,7 +114,8 @@ TEST_F(NxCurveTransforms, LinesRunFromZeroToOneArcsByAngleSplinesByTheirKnots)
         new_part(units == UF_PART_METRIC ? "mm.prt" : "in.prt", units);
         const double a[3] = {1, 2, 3}, b[3] = {11, 2, 3};
         expect_curve(line(a, b), 0, 1,
-                     {{0, {1, 2, 3}, {10, 0, 0}}, {0.25, {3.5, 2, 3}, {10, 0, 0}},
+                     {{0, {1, 2, 3}, {10, 0, 0}},
+                      {0.25, {3.5, 2, 3}, {10, 0, 0}},
                       {1, {11, 2, 3}, {10, 0, 0}}});
         const double c[3] = {1, 1, 0};
         // point(t) = c + 2 (cos t X + sin t Y); derivative 2 (-sin t X + cos t Y).

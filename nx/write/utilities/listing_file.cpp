@@ -1,0 +1,61 @@
+// The temporary listing file of the session and one keyed value read back from it.
+#include "nx/write/utilities/listing_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_listing.h"
+
+namespace {
+
+// The value of a line (one chunk of it) that holds the key at key_at.
+std::string value_after_key(const std::string& line, size_t key_at, size_t key_length)
+{
+    size_t at = key_at + key_length + 1;
+    if (at > line.size()) return std::string();
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    std::string value = line.substr(at);
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    return value;
+}
+
+} // namespace
+
+void listing_file_path_ug(std::string* path, int file_type)
+{
+    if (path == nullptr) return;
+    path->clear();
+    char* folder = nullptr;
+    if (report_uf_failure("UF_translate_variable UGII_TMP_DIR",
+                          UF_translate_variable("UGII_TMP_DIR", &folder)) != 0)
+        return;
+    const std::string dir = folder == nullptr ? std::string() : folder;
+    UF_free(folder);
+    char name[NX_UNIQUE_NAME_BUFSIZE] = {};
+    if (report_uf_failure("uc4577", uc4577(name)) != 0) return;
+    char full[MAX_FSPEC_BUFSIZE] = {};
+    if (report_uf_failure("uc4575", uc4575(dir.c_str(), file_type, name, full)) != 0) return;
+    *path = full;
+}
+
+int find_listing_value(const char* path, const char* key, std::string* value)
+{
+    if (path == nullptr || key == nullptr || value == nullptr || *key == '\0') return 0;
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr) return 0;
+    const size_t key_length = std::strlen(key);
+    char chunk[LISTING_LINE_CHUNK + 1];
+    int found = 0;
+    while (found == 0 && std::fgets(chunk, sizeof chunk, file) != nullptr) {
+        const std::string line(chunk);
+        const size_t at = line.find(key);
+        if (at == std::string::npos) continue;
+        *value = value_after_key(line, at, key_length);
+        found = 1;
+    }
+    std::fclose(file);
+    return found;
+}
