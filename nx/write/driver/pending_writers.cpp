@@ -1,7 +1,5 @@
 #include "nx/write/driver/pending_writers.h"
 
-#include <initializer_list>
-
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/records.h"
@@ -23,23 +21,6 @@ int pending_pass(const char* what)
     print_error_message("ERROR : %s not written - not available in this build\n", what);
     run_status.write_status = RUN_STATUS_FAILED;
     return -1;
-}
-
-int type_of(const GCO_Data& s)
-{
-    return s.header != nullptr ? static_cast<int>(s.header->entity_type) : 0;
-}
-
-bool holds_type(const GCO_Block* block, std::initializer_list<int> types)
-{
-    if (block == nullptr) return false;
-    for (int i = 0; i < block->num_ents; ++i) {
-        const GCO_Data& s = block->gco_data[i];
-        if (s.he_id < 0) continue;
-        for (int t : types)
-            if (type_of(s) == t) return true;
-    }
-    return false;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // for a view that shows nothing of the model, on its sheet.
 #include "gco/drafting/drafting_visibility.h"
 #include "gco/store/records.h"
-#include "nx/write/driver/process_entity.h"
+#include "nx/write/entity_dispatch.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/views/drawing_view_steps.h"
