@@ -203,3 +203,80 @@ TEST_F(Drawing_View_Pass_Test, EveryFailedViewCountsTheLastTooAndTheBudgetStopsT
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Drawing_View_Pass_Test, EachFailingPreparationStepEndsTheViewWithItsLine)
+{
+    struct Case {
+        const char* faults;
+        const char* line;
+    } cases[] = {
+        {"UF_DRAW_set_display_state=ifail:947004@1", "Error in setting modelling mode- 947004\n"},
+        {"uc6450=ifail:947004@1", "Error in renaming drawing view - 947004\n"},
+        {"uc6434=ifail:947004@1", "Error in defining drawing view - 947004\n"},
+        {"uc6430=ifail:947004@1", "Error in reading drawing view scale and centre - 947004\n"},
+        {"uc6431=ifail:947004@1", "Error in setting drawing view scale - 947004\n"},
+        {"uc6432=ifail:947004@1", "Error 947004 in auto max/min view - V"},
+        {"uc6450=ifail:947004@2", "Error in re-saving drawing view - 947004\n"},
+        {"UF_VIEW_ask_tag_of_view_name=ifail:947004@1", "Error in getting view tag for view V"},
+        {"uc6449=ifail:947004@1", "Error 947004 in setting work view %d \n"},
+        {"uc6447=ifail:947004@1", "Error 947004 in setting Layer visibility Mask for view %d \n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "V" + std::to_string(++n);
+        const int v = view(name.c_str(), sheet_, 1, 10, 5);
+        run_status.write_status = 0;
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        tag_t tag = 1;
+        int result = 0;
+        const std::string text =
+            messages([&] { result = wr_view_ug(slots(), block_.num_ents, v, &tag); });
+        nx_clear_faults();
+        char line[200];
+        std::snprintf(line, sizeof line, c.line, v);
+        EXPECT_EQ(result, -1) << c.faults;
+        EXPECT_TRUE(has(text, line)) << c.faults << "\n" << text;
+        EXPECT_EQ(run_status.write_status, 1) << c.faults;
+    }
+}
+
+TEST_F(Drawing_View_Pass_Test, ASectionViewThatCannotBeMadeIsPreparedAsANormalView)
+{
+    const int v = view("Cut", sheet_, 1, 10, 5);
+    GCO_View* record = static_cast<GCO_View*>(slot(v).entity);
+    record->view_type = GCO_VIEW_TYPE_SECTION;
+    record->parent_view = 99; // no parent view
+    model_point(0, 0, 0);
+    const std::string text = messages([&] { pass(); });
+    EXPECT_TRUE(has(text, "Error in finding parent view for section view - " +
+                              std::to_string(v) + "\n"))
+        << text;
+    EXPECT_EQ(record->view_type, GCO_VIEW_TYPE_NORMAL);
+    EXPECT_NE(view_named("CUT_D@1"), NULL_TAG) << text;
+    EXPECT_EQ(nx_write_run.member_view_count, 1);
+}
+
+TEST_F(Drawing_View_Pass_Test, WithKwlDebugTheSheetListsItsVisibleLayersAndTypesTenALine)
+{
+    set_env("KWL_DEBUG", "1");
+    const int id = drawing("S2", 1.0, 0, 0, 10, 10);
+    GCO_Drawing* d = static_cast<GCO_Drawing*>(slot(id).entity);
+    // Layers 1..256 off but 3 and 4.
+    d->layer_mask_count = NX_LAYER_MAX + 1;
+    d->layer_mask = static_cast<uint16_t*>(std::calloc(draft_mask_words(NX_LAYER_MAX + 1), 2));
+    reinterpret_cast<unsigned char*>(d->layer_mask)[0] = 0x18; // bits 3 and 4
+    tag_t tag = NULL_TAG;
+    const std::string text =
+        messages([&] { EXPECT_EQ(wr_drawing_ug(slots(), block_.num_ents, id, &tag), 0); });
+    EXPECT_TRUE(has(text, "<DIAGS> - (Drawing) View name is 'S2@0'\n")) << text;
+    EXPECT_TRUE(has(text, "<DIAGS> - visible layers are :-\n     3 4\n")) << text;
+    // The count runs on from the layers: the eighth type ends the line of ten.
+    EXPECT_TRUE(has(text, "<DIAGS> - visible ent types are :-\n     0 1 2 3 4 5 6 7\n    "))
+        << text;
+    EXPECT_TRUE(has(text, "<INFO> - Setting Layer vis mask on view 'S2@0'\n")) << text;
+    EXPECT_TRUE(has(text, "drawing_info.size_state = 2\n")) << text;
+}
+
+} // namespace

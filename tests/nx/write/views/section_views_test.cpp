@@ -170,6 +170,70 @@ TEST_F(Section_Views_Test, MissingPartsAndDirectionsFailTheWriteAndMakeNoSection
     }
 }
 
+TEST_F(Section_Views_Test, NxFailuresAfterTheCutAreReportedAndOnlySomeEndTheSection)
+{
+    struct Case {
+        const char* faults;
+        const char* line;
+        int result;        // 0 made, else the result
+        int write_status;  // after
+    } cases[] = {
+        {"uc6494=ifail:947014@1", "Error 947014 in retrieving drawing SHEET1\n", -1, 1},
+        {"UF_DRAW_create_simple_sxview=ifail:947004@1",
+         "Error creating simple section view GCOVIEW\nError code 947004, ", -1, 1},
+        {"UF_OBJ_ask_name=ifail:947014@1", "Error asking simple section view GCOVIEW name\n", -1,
+         1},
+        // The centre read: its own status, the write status left alone.
+        {"uc6430=ifail:947004@1",
+         "Error 947004 trying to obtain centre and scale for view SX@", 947004, 0},
+        {"uc6484=ifail:947004@1", "Error setting simple section view SX@", -1, 1},
+        {"UF_DRAW_ask_sxview_display=ifail:947004@1",
+         "Error in reading Section view settings- 947004\n", 0, 0},
+        {"UF_DRAW_set_sxview_display=ifail:947004@1",
+         "Error in setting Section view settings- 947004\n", 0, 0},
+        {"UF_DRAW_set_view_angle=ifail:947004@1", "Error in setting Section view angle- 947004\n",
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        add_section();
+        section_view()->draw_data = 1;
+        section_view()->draw_angle = 0.5;
+        run_status.write_status = 0;
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        tag_t tag = NULL_TAG;
+        int result = 1;
+        const std::string text = messages([&] { result = write(&tag); });
+        nx_clear_faults();
+        EXPECT_EQ(result, c.result) << c.faults;
+        EXPECT_TRUE(has(text, c.line)) << c.faults << "\n" << text;
+        EXPECT_EQ(run_status.write_status, c.write_status) << c.faults;
+        EXPECT_EQ(slot(line_).he_id == -1, c.result == 0) << c.faults;
+    }
+}
+
+TEST_F(Section_Views_Test, APerspectiveThatCannotBeSetIsReportedOnTheStandardOutput)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(reinstate_view_perspective("NONE@9", NULL_TAG), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(has(out, "ERROR : Exception thown in 'reinstate_view_perspective' for view "
+                         "NONE@9: Message : "))
+        << out;
+    EXPECT_TRUE(has(out, " Code : 947014\n")) << out;
+    // A view already in perspective is switched off and on again: it ends on.
+    tag_t member = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("DETAIL_1_D@1", &member), 0);
+    EXPECT_EQ(reinstate_view_perspective("DETAIL_1_D@1", member), 0);
+    Nx_Member_View_Data d;
+    ASSERT_EQ(nx_member_view_data(member, &d), 0);
+    EXPECT_TRUE(d.perspective);
+    nx_write_settings.dev_debug = 1;
+    const std::string text =
+        messages([&] { EXPECT_EQ(reinstate_view_perspective("DETAIL_1_D@1", member), 0); });
+    EXPECT_TRUE(has(text, "DEBG : Begin reinstate_view_perspective\n")) << text;
+    EXPECT_TRUE(has(text, "DEBG : End reinstate_view_perspective [0]\n")) << text;
+}
+
 } // namespace
 
 namespace {
