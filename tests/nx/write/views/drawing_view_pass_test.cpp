@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gco/store/curve_records.h"
 #include "nx/write/driver/process_entity.h"
@@ -277,6 +278,75 @@ TEST_F(Drawing_View_Pass_Test, WithKwlDebugTheSheetListsItsVisibleLayersAndTypes
         << text;
     EXPECT_TRUE(has(text, "<INFO> - Setting Layer vis mask on view 'S2@0'\n")) << text;
     EXPECT_TRUE(has(text, "drawing_info.size_state = 2\n")) << text;
+}
+
+} // namespace
+
+namespace {
+
+// The objects dependent on the view.
+std::vector<tag_t> dependents(tag_t view)
+{
+    std::vector<tag_t> out;
+    tag_t object = NULL_TAG;
+    while (UF_VIEW_cycle_objects(view, NX_VIEW_CYCLE_DEPENDENT, &object) == 0 &&
+           object != NULL_TAG)
+        out.push_back(object);
+    return out;
+}
+
+TEST_F(Drawing_View_Pass_Test, TheViewsOwnEntitiesAndExtraCopiesBecomeDependentOnTheMemberView)
+{
+    const int v = view("Front", sheet_, 1, 10, 5);
+    model_point(0, 0, 0);
+    const int note = model_point(1, 1, 0, GCO_REALM_VIEW, 7);
+    const int other = model_point(2, 2, 0, GCO_REALM_VIEW, 8); // another view's
+    // An extra slot after num_ents, as the views sharing a number leave them.
+    const int count = block_.num_ents;
+    const int copy = model_point(3, 3, 0, GCO_REALM_VIEW, 7);
+    block_.num_ents = count;
+    set_env("KWL_DEBUG", "1");
+    const std::string text = messages([&] {
+        EXPECT_EQ(process_drawing_views_ug("part", 0, count, 1, 1.0, NX_IDENTITY_TRANSFORM,
+                                           &block_),
+                  0);
+    });
+    block_.num_ents = count + 1; // freed with the block
+    const tag_t member = view_named("FRONT_D@1");
+    ASSERT_NE(member, NULL_TAG) << text;
+    const std::vector<tag_t> own = dependents(member);
+    EXPECT_EQ(own, (std::vector<tag_t>{static_cast<tag_t>(slot(note).tg_id),
+                                       static_cast<tag_t>(slot(copy).tg_id)}))
+        << text;
+    EXPECT_TRUE(has(text, "gco entity " + std::to_string(note) + ", UG tag ")) << text;
+    EXPECT_TRUE(has(text, "Extra gco entity " + std::to_string(copy) + " moved to view FRONT_D@1\n"))
+        << text;
+    EXPECT_FALSE(has(text, "gco entity " + std::to_string(other) + ",")) << text;
+    EXPECT_TRUE(has(text, "<INFO> View id " + std::to_string(v) + ", name = 'Front', visible = y\n"))
+        << text;
+}
+
+TEST_F(Drawing_View_Pass_Test, AHiddenViewIsLeftOutUnlessAllViewsAreAsked)
+{
+    const int v = view("Hidden", sheet_, 1, 10, 5);
+    slot(v).header->visible = 'n';
+    model_point(0, 0, 0);
+    pass();
+    EXPECT_EQ(view_named("HIDDEN_D"), NULL_TAG);
+    nx_write_settings.skip_empty_views = 0;
+    pass();
+    EXPECT_NE(view_named("HIDDEN_D@1"), NULL_TAG);
+}
+
+TEST_F(Drawing_View_Pass_Test, AViewShowingNoModelWithoutItsDrawingIsReportedAndCounted)
+{
+    const int v = view("Lost", sheet_, 1, 10, 5);
+    static_cast<GCO_View*>(slot(v).entity)->drawing_id = 99;
+    const std::string text = messages([&] { pass(); });
+    EXPECT_TRUE(has(text, "Error in finding drawing for view - " + std::to_string(v) + "\n"))
+        << text;
+    EXPECT_EQ(nx_write_run.error_count, 1);
+    EXPECT_EQ(run_status.write_status, 1);
 }
 
 } // namespace
