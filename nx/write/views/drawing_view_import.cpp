@@ -109,10 +109,17 @@ bool bound_view(const GCO_View* v, const GCO_Drawing* d, const std::string& name
     if (const int status = UF_VIEW_ask_tag_of_view_name(name.c_str(), member); status != 0)
         return failed_with_code("Error in getting view tag for view %s\n", name.c_str(), status),
                false;
-    const double rect[4] = {v->extents.min_extent.x - d->extents.min_extent.x,
-                            v->extents.min_extent.y - d->extents.min_extent.y,
-                            v->extents.max_extent.x - d->extents.min_extent.x,
-                            v->extents.max_extent.y - d->extents.min_extent.y};
+    double rect[4] = {v->extents.min_extent.x - d->extents.min_extent.x,
+                      v->extents.min_extent.y - d->extents.min_extent.y,
+                      v->extents.max_extent.x - d->extents.min_extent.x,
+                      v->extents.max_extent.y - d->extents.min_extent.y};
+    // Corners the model gives the wrong way round still bound the same box.
+    if (rect[0] > rect[2] || rect[1] > rect[3]) {
+        print_warn_message("<Warning> - View %s boundary corners given the wrong way round\n",
+                           name.c_str());
+        if (rect[0] > rect[2]) std::swap(rect[0], rect[2]);
+        if (rect[1] > rect[3]) std::swap(rect[1], rect[3]);
+    }
     if (kwl_debug())
         print_debug_message("<INFO> - View extents (%f, %f) (%f, %f)\n", rect[0], rect[1],
                             rect[2], rect[3]);

@@ -190,6 +190,24 @@ TEST_F(Drawing_Import_Test, TheViewBecomesMemberViewOneAtItsPlaceScaleAndBoundar
     EXPECT_EQ(state, NX_DISPLAY_STATE_MODELLING);
 }
 
+TEST_F(Drawing_Import_Test, BoundaryCornersTheWrongWayRoundBoundTheSameBox)
+{
+    GCO_View* v = static_cast<GCO_View*>(slot(view_).entity);
+    v->extents = {{60, 15}, {20, 45}}; // x the wrong way round
+    const std::string text = messages(
+        [&] { EXPECT_EQ(import_view_to_drawing_ug(slots(), block_.num_ents, view_), 0); });
+    EXPECT_TRUE(has(text, "<Warning> - View DETAIL_1_D@1 boundary corners given the wrong way "
+                          "round\n"))
+        << text;
+    tag_t member = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("DETAIL_1_D@1", &member), 0);
+    Nx_Member_View_Data d;
+    ASSERT_EQ(nx_member_view_data(member, &d), 0);
+    const double rect[4] = {10, 10, 50, 40};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(d.rect[i], rect[i]) << i;
+    EXPECT_EQ(run_status.write_status, 0);
+}
+
 TEST_F(Drawing_Import_Test, ALongMemberNameIsWarnedAbout)
 {
     Nx_Model_View_Spec spec;
