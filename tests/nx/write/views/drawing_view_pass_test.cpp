@@ -350,3 +350,76 @@ TEST_F(Drawing_View_Pass_Test, AViewShowingNoModelWithoutItsDrawingIsReportedAnd
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Drawing_View_Pass_Test, ASolidAskingForHiddenLinesSwitchesTheViewUnlessNoSetViewHlr)
+{
+    struct Case {
+        int qex;
+        bool variable;
+        int hidden_line;
+    } cases[] = {{0, false, 1}, {1, false, 1}, {0, true, 1}, {1, true, 0}};
+    for (const Case& c : cases) {
+        unsetenv("KWL_NO_SET_VIEW_HLR");
+        TearDown();
+        SetUp();
+        nx_write_settings.qex = c.qex;
+        if (c.variable) set_env("KWL_NO_SET_VIEW_HLR", "");
+        view("Front", sheet_, 1, 10, 5); // no view parameters: no hidden lines of its own
+        const int point = model_point(0, 0, 0);
+        // A written solid (its NX object a stand-in's point) drawn with hidden lines in view 7.
+        const int solid = add(GCO_BREP, nullptr);
+        slot(solid).tg_id = slot(point).tg_id;
+        GCO_Attributes* row =
+            create_attributes(1900, 1, GCO_ATTR_HLRERASE, 'k', "HLRERASE", 'i', 1, 7);
+        ASSERT_EQ(add_attribute_record(slots(), solid, row), 0);
+        free_attributes(&row);
+        const std::string text = messages([&] { pass(); });
+        const tag_t member = view_named("FRONT_D@1");
+        ASSERT_NE(member, NULL_TAG) << text;
+        UF_DRAW_view_display_t d;
+        ASSERT_EQ(UF_DRAW_ask_view_display(member, &d), 0);
+        EXPECT_EQ(d.hidden_line, c.hidden_line) << c.qex << c.variable << text;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Drawing_View_Pass_Test, AutomaticClippingWiderThanTheViewIsNarrowedToItsDepth)
+{
+    struct Case {
+        double front, back; // the prepared view's automatic planes
+        int status;
+        double new_front, new_back;
+    } cases[] = {{100, -100, 2, 5, -5}, {4, -100, 3, 4, -100}, {100, -4, 3, 100, -4}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const int v = view(("A" + std::to_string(++n)).c_str(), sheet_, 1, 10, 5);
+        tag_t tag = NULL_TAG;
+        ASSERT_EQ(wr_view_ug(slots(), block_.num_ents, v, &tag), 0);
+        ASSERT_EQ(uc6437(nx_write_run.current_view_name.c_str(), 3, 3, c.front, c.back), 0);
+        ASSERT_EQ(import_view_to_drawing_ug(slots(), block_.num_ents, v), 0);
+        int front_status = 0, back_status = 0;
+        double front = 0, back = 0;
+        clipping(nx_write_run.current_view_name, &front_status, &back_status, &front, &back);
+        EXPECT_EQ(front_status, c.status) << n;
+        EXPECT_EQ(back_status, c.status) << n;
+        EXPECT_EQ(front, c.new_front) << n;
+        EXPECT_EQ(back, c.new_back) << n;
+    }
+    // A read that fails changes nothing and leaves the perspective alone.
+    const int v = view("R", sheet_, 1, 10, 5);
+    tag_t tag = NULL_TAG;
+    ASSERT_EQ(wr_view_ug(slots(), block_.num_ents, v, &tag), 0);
+    ASSERT_EQ(nx_inject_faults("uc6436=ifail:947004@1"), 0);
+    ASSERT_EQ(import_view_to_drawing_ug(slots(), block_.num_ents, v), 0);
+    nx_clear_faults();
+    Nx_Member_View_Data d;
+    ASSERT_EQ(nx_member_view_data(static_cast<tag_t>(slot(v).tg_id), &d), 0);
+    EXPECT_FALSE(d.perspective);
+}
+
+} // namespace
