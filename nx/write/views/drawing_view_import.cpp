@@ -14,6 +14,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_reading.h"
+#include "platform/nx/nx_uf_transforms.h"
 #include "platform/nx/nx_uf_views.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -108,10 +109,17 @@ bool bound_view(const GCO_View* v, const GCO_Drawing* d, const std::string& name
     if (const int status = UF_VIEW_ask_tag_of_view_name(name.c_str(), member); status != 0)
         return failed_with_code("Error in getting view tag for view %s\n", name.c_str(), status),
                false;
-    const double rect[4] = {v->extents.min_extent.x - d->extents.min_extent.x,
-                            v->extents.min_extent.y - d->extents.min_extent.y,
-                            v->extents.max_extent.x - d->extents.min_extent.x,
-                            v->extents.max_extent.y - d->extents.min_extent.y};
+    double rect[4] = {v->extents.min_extent.x - d->extents.min_extent.x,
+                      v->extents.min_extent.y - d->extents.min_extent.y,
+                      v->extents.max_extent.x - d->extents.min_extent.x,
+                      v->extents.max_extent.y - d->extents.min_extent.y};
+    // Corners the model gives the wrong way round still bound the same box.
+    if (rect[0] > rect[2] || rect[1] > rect[3]) {
+        print_warn_message("<Warning> - View %s boundary corners given the wrong way round\n",
+                           name.c_str());
+        if (rect[0] > rect[2]) std::swap(rect[0], rect[2]);
+        if (rect[1] > rect[3]) std::swap(rect[1], rect[3]);
+    }
     if (kwl_debug())
         print_debug_message("<INFO> - View extents (%f, %f) (%f, %f)\n", rect[0], rect[1],
                             rect[2], rect[3]);
@@ -274,10 +282,40 @@ int check_hlrerase_ug(GCO_Block* block, int view_id, int solid_id, int first_id,
     return answer;
 }
 
-// Interim until the stand-in applies matrices to objects: the entity keeps its model placement.
-int move_view_entity_to_sheet_ug(GCO_Block*, int, int, int)
+namespace {
+
+// The matrix applied to the one object; its status.
+int apply_matrix(const double matrix[NX_TRANSFORM_VALUES], tag_t object)
 {
-    print_error_message("ERROR : Sheet placement of view entities not written - not available in "
-                        "this build\n");
-    return failed();
+    const int count = 1, move = NX_TRANSFORM_MOVE, layer = NX_TRANSFORM_KEEP_LAYER,
+              trace = NX_TRANSFORM_NO_TRACE;
+    tag_t copy = NULL_TAG, trace_group = NULL_TAG;
+    int status = 0;
+    uf5947(matrix, &object, &count, &move, &layer, &trace, &copy, &trace_group, &status);
+    return status;
+}
+
+} // namespace
+
+int move_view_entity_to_sheet_ug(GCO_Block* block, int id, int view_id, int drawing_id)
+{
+    GCO_Data* slots = block->gco_data;
+    const GCO_View* v = static_cast<const GCO_View*>(slots[view_id].entity);
+    const GCO_Drawing* d = static_cast<const GCO_Drawing*>(slots[drawing_id].entity);
+    const tag_t object = static_cast<tag_t>(slots[id].tg_id);
+    double matrix[NX_TRANSFORM_VALUES];
+    const int type = NX_SCALE_PER_AXIS;
+    const double factors[3] = {v->scale.x, v->scale.y, v->scale.x}, origin[3] = {0, 0, 0};
+    int status = 0;
+    uf5944(&type, factors, origin, matrix, &status);
+    int scaled = status != 0 ? status : apply_matrix(matrix, object);
+    const double offset[3] = {v->model_origin.x - d->extents.min_extent.x,
+                              v->model_origin.y - d->extents.min_extent.y, 0};
+    uf5943(offset, matrix);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) matrix[r * 4 + c] = v->model_to_draw.m[r][c];
+    const int placed = apply_matrix(matrix, object);
+    print_progress_text("");
+    // A failed scale is not hidden by a placement that worked.
+    return placed != 0 ? placed : scaled;
 }

@@ -204,9 +204,9 @@ int process_drawing_views_ug(const char* part_name, int first_id, int end_id, in
     nx_write_run.member_view_count = 0;
     int last = 0;
     for (int v = p.first; v < p.end; ++v) {
-        if (nx_write_run.error_count >= nx_write_settings.max_nerr) return 0;
-        if (last != 0) ++nx_write_run.error_count;
+        if (last != 0) ++nx_write_run.error_count; // the previous view's failure, counted first
         last = 0;
+        if (nx_write_run.error_count >= nx_write_settings.max_nerr) return 0;
         const GCO_Data& s = p.slots[v];
         if (s.he_id < 0 || s.header == nullptr || s.header->entity_type != GCO_VIEW) continue;
         last = process_view(p, v);

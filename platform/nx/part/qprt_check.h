@@ -43,7 +43,7 @@ struct Check {
     std::set<long long> view_displays;       // the views given display settings
     std::set<long long> sheets;              // the drawings given sheet data
     std::set<long long> member_views;        // the views given a placement
-    std::set<long long> section_views;       // the views made section views
+    std::set<long long> sxviews;             // the member views made section views
     std::set<long long> member_orders;       // the places in the placement order taken
     std::set<std::string> arrangement_names; // one arrangement a name
     std::set<long long> camera_views;        // the views given their camera

@@ -153,7 +153,7 @@ bool check_section_view(Check& c, const Record& r)
     if (view == nullptr) return false;
     if (c.member_views.count(view->id) == 0)
         return fail(c, "a section view without its placement before it");
-    if (!c.section_views.insert(view->id).second) return fail(c, "a second section of the view");
+    if (!c.sxviews.insert(view->id).second) return fail(c, "a second section of the view");
     if (!non_zero_direction(r, "step") || !non_zero_direction(r, "arrow") ||
         !finite_reals(r, "point") || !flag_field(r, "background") || !flag_field(r, "crosshatch"))
         return fail(c, "a section view value out of its range");

@@ -3,95 +3,15 @@
 // the hidden-line removal a solid asks of a view, and the error budget of the drawing-view pass.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
+#include <cstdio>
 
-#include "gco/store/attributes.h"
-#include "nx/write/views/drawing_view_steps.h"
-#include "nx/write/views/drawing_views.h"
-#include "platform/nx/nx_uf_drawings.h"
-#include "platform/nx/nx_uf_reading.h"
-#include "platform/nx/nx_uf_views.h"
-#include "tests/nx/write/utilities/writer_fixture.h"
+#include "tests/nx/write/views/drawing_views_fixture.h"
 
+using drawing_views_test::Drawing_Import_Test;
+using drawing_views_test::Drawing_Views_Test;
 using writer_test::has;
-using writer_test::Writer_Test;
 
 namespace {
-
-const char* const own_variables[] = {"KWL_PATTERN_LAYER", "KWC_UG_VIEW_SETTINGS",
-                                     "KWC_UG_SILHOUETTE_OFF", "KWL_NO_SET_VIEW_HLR"};
-
-class Drawing_Views_Test : public Writer_Test {
-protected:
-    void SetUp() override
-    {
-        for (const char* v : own_variables) unsetenv(v);
-        Writer_Test::SetUp();
-    }
-
-    void TearDown() override
-    {
-        nx_clear_faults();
-        Writer_Test::TearDown();
-        for (const char* v : own_variables) unsetenv(v);
-        read_nx_write_environment();
-    }
-
-    // A drawing of the units and extents (xmin, ymin, xmax, ymax), its he_id its gco id.
-    int drawing(const char* name, double units, double x0, double y0, double x1, double y1)
-    {
-        return add(GCO_DRAWING, create_drawing(GCO_DRAWING_FULL, name, 3, units, x0, y0, x1, y1,
-                                               1.0, 0, nullptr, 0, nullptr, 0, nullptr, 0, 0));
-    }
-
-    // A view on the drawing: number 7, scale, origin and extents as given.
-    int view(const char* name, int drawing_id, double scale, double ox, double oy)
-    {
-        GCO_View* v = create_view(GCO_MODE_DEFAULT);
-        std::free(v->name);
-        v->name = strdup(name);
-        v->number = 7;
-        v->drawing_id = slot(drawing_id).he_id;
-        v->scale = {scale, scale};
-        v->model_origin = {ox, oy};
-        v->extents = {{20, 15}, {60, 45}};
-        v->zmin = -5;
-        v->zmax = 5;
-        return add(GCO_VIEW, v);
-    }
-
-    tag_t written_drawing(int id)
-    {
-        tag_t tag = NULL_TAG;
-        EXPECT_EQ(wr_drawing_ug(slots(), block_.num_ents, id, &tag), 0);
-        slot(id).tg_id = static_cast<int32_t>(tag);
-        return tag;
-    }
-
-    static UF_DRAW_info_t info_of(tag_t drawing)
-    {
-        UF_DRAW_info_t info;
-        EXPECT_EQ(UF_DRAW_ask_drawing_info(drawing, &info), 0);
-        return info;
-    }
-
-    static std::vector<int> flags(const std::string& view)
-    {
-        std::vector<int> out(NX_LAYER_MAX, -1);
-        EXPECT_EQ(uc6446(view.c_str(), out.data()), 0) << view;
-        return out;
-    }
-
-    static std::vector<int> display_values()
-    {
-        std::vector<int> v(NX_VIEW_DISPLAY_VALUE_COUNT, 0);
-        EXPECT_EQ(uc6444("", v.data()), 0);
-        return v;
-    }
-};
 
 TEST_F(Drawing_Views_Test, UnitsAndExtentsGiveTheSheetsSizeStateAndSize)
 {
@@ -243,25 +163,6 @@ TEST_F(Drawing_Views_Test, ViewSettingsChangeOnlyDigitsInRangeThatDiffer)
     EXPECT_TRUE(has(text, "Error in reading work view settings- 947004\n")) << text;
 }
 
-// A written drawing with its min_extent at (10, 5), and a prepared model view for a view.
-class Drawing_Import_Test : public Drawing_Views_Test {
-protected:
-    void SetUp() override
-    {
-        Drawing_Views_Test::SetUp();
-        sheet_ = drawing("SHEET1", 1.0, 10, 5, 307, 215);
-        written_drawing(sheet_);
-        view_ = view("Detail/1", sheet_, 2, 110, 55);
-        Nx_Model_View_Spec spec;
-        spec.name = "DETAIL_1_D";
-        ASSERT_EQ(nx_create_model_view(&spec, &model_), 0);
-        nx_write_run.current_view_name = "DETAIL_1_D";
-    }
-
-    int sheet_ = -1, view_ = -1;
-    tag_t model_ = NULL_TAG;
-};
-
 TEST_F(Drawing_Import_Test, TheViewBecomesMemberViewOneAtItsPlaceScaleAndBoundary)
 {
     nx_write_run.member_view_count = 0;
@@ -287,6 +188,24 @@ TEST_F(Drawing_Import_Test, TheViewBecomesMemberViewOneAtItsPlaceScaleAndBoundar
     int state = 0;
     ASSERT_EQ(UF_DRAW_ask_display_state(&state), 0);
     EXPECT_EQ(state, NX_DISPLAY_STATE_MODELLING);
+}
+
+TEST_F(Drawing_Import_Test, BoundaryCornersTheWrongWayRoundBoundTheSameBox)
+{
+    GCO_View* v = static_cast<GCO_View*>(slot(view_).entity);
+    v->extents = {{60, 15}, {20, 45}}; // x the wrong way round
+    const std::string text = messages(
+        [&] { EXPECT_EQ(import_view_to_drawing_ug(slots(), block_.num_ents, view_), 0); });
+    EXPECT_TRUE(has(text, "<Warning> - View DETAIL_1_D@1 boundary corners given the wrong way "
+                          "round\n"))
+        << text;
+    tag_t member = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("DETAIL_1_D@1", &member), 0);
+    Nx_Member_View_Data d;
+    ASSERT_EQ(nx_member_view_data(member, &d), 0);
+    const double rect[4] = {10, 10, 50, 40};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(d.rect[i], rect[i]) << i;
+    EXPECT_EQ(run_status.write_status, 0);
 }
 
 TEST_F(Drawing_Import_Test, ALongMemberNameIsWarnedAbout)
