@@ -41,8 +41,9 @@ T* as(tag_t tag)
 
 class Nx_View_Classes_Test : public Nx_Test {
 protected:
-    // New parts hold their standard views and first layout, as NX's do.
+    // New parts as NX makes them: with the standard views and layout L1.
     bool bare_new_parts() const override { return false; }
+
     // A model view of the work part; its Z axis the third row of the matrix.
     tag_t view(const char* name, const double* matrix = nullptr)
     {
