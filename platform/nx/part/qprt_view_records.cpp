@@ -4,7 +4,6 @@
 #include "platform/nx/core/camera_values.h"
 #include "platform/nx/nx_types.h"
 
-
 namespace nx::qprt {
 namespace {
 
