@@ -512,6 +512,75 @@ public:
     void BlankObjects(const std::vector<NXObject*>& objects);
 };
 
+// Drafting views of a part (member views of its drawings) and the builder that edits their view
+// style (drafting_classes.cpp). FindObject's views belong to the collection.
+namespace Drawings {
+class DraftingView : public NXObject {
+public:
+    using NXObject::NXObject;
+};
+class BaseView : public DraftingView { // a view imported from a model view
+public:
+    using DraftingView::DraftingView;
+};
+class DraftingViewCollection {
+public:
+    explicit DraftingViewCollection(tag_t part) : part_(part) {}
+    // The member view of the name (a BaseView unless a section view); NXException
+    // (NX_status_not_found) for none.
+    DraftingView* FindObject(const std::string& name);
+
+private:
+    tag_t part_;
+    std::map<tag_t, std::unique_ptr<DraftingView>> views_;
+};
+class ViewStylePerspectiveBuilder {
+public:
+    bool Perspective() const;
+    void SetPerspective(bool on);
+
+private:
+    friend class EditViewSettingsBuilder;
+    bool perspective_ = false;
+};
+class ViewStyleBuilder {
+public:
+    ViewStylePerspectiveBuilder* ViewStylePerspective() { return &perspective_; }
+
+private:
+    ViewStylePerspectiveBuilder perspective_;
+};
+// Edits the view style of its views: it starts with the first view's style; Commit gives each
+// view the style set.
+class EditViewSettingsBuilder : public Builder {
+public:
+    explicit EditViewSettingsBuilder(std::vector<DraftingView*> views);
+    ViewStyleBuilder* ViewStyle() { return &style_; }
+    void ReadStyle(); // ours: the first view's style again
+
+protected:
+    int CommitWork(tag_t* object) override;
+
+private:
+    std::vector<DraftingView*> views_;
+    ViewStyleBuilder style_;
+};
+} // namespace Drawings
+namespace Drafting {
+class SettingsManager {
+public:
+    explicit SettingsManager(tag_t part) : part_(part) {}
+    // A builder for the views (member views of the part, at least one); NXException otherwise.
+    Drawings::EditViewSettingsBuilder*
+    CreateDrawingEditViewSettingsBuilder(const std::vector<Drawings::DraftingView*>& views);
+    // Each builder (settings builders of this manager) reads the settings its objects share.
+    void ProcessForMultipleObjectsSettings(const std::vector<Builder*>& builders);
+
+private:
+    tag_t part_;
+};
+} // namespace Drafting
+
 namespace Display {
 // A model view's camera (UF_camera_type): every model view has one of its own.
 class Camera : public NXObject {
@@ -646,6 +715,8 @@ private:
 
 class Part : public NXObject {
 public:
+    Drawings::DraftingViewCollection* DraftingViews() { return &drafting_views_; }
+    Drafting::SettingsManager* SettingsManager() { return &settings_manager_; }
     explicit Part(tag_t tag) : NXObject(tag) {}
     Assemblies::ComponentAssembly* ComponentAssembly() { return &assembly_; }
     NXOpen::AssemblyManager* AssemblyManager() { return &assembly_manager_; }
@@ -672,6 +743,8 @@ private:
     ModelingViewCollection views_{Tag()};
     ExpressionGroupCollection expression_groups_{Tag()};
     LayoutCollection layouts_{Tag()};
+    Drawings::DraftingViewCollection drafting_views_{Tag()};
+    Drafting::SettingsManager settings_manager_{Tag()};
     Features::FeatureCollection features_;
     PointCollection points_;
     DirectionCollection directions_;

@@ -356,6 +356,24 @@ constexpr int NX_VIEW_LAYERS_FROM_PART = 1;        // uc6447's modes (the values
 constexpr int NX_VIEW_LAYERS_FROM_FLAGS = 2;
 constexpr int NX_VIEW_WIDTH_ORIGINAL = -1; // a view display width: the object's own
 constexpr int NX_VIEW_EXTRACTED_EDGES_MAX = 2;
+// Sheets (UF_DRAW_info_s): size states, size codes taken, units and projection angles; a member
+// view's status in UF_DRAW_view_info_s; the association a section line is placed by; the name
+// a section view takes before its '@' and placement number.
+constexpr int NX_DRAW_SIZE_METRIC = 0;
+constexpr int NX_DRAW_SIZE_ENGLISH = 1;
+constexpr int NX_DRAW_SIZE_CUSTOM = 2;
+constexpr int NX_DRAW_SIZE_CODE_MIN = 1;
+constexpr int NX_DRAW_SIZE_CODE_MAX = 5;
+constexpr int NX_DRAW_UNITS_METRIC = 1;
+constexpr int NX_DRAW_UNITS_ENGLISH = 2;
+constexpr int NX_DRAW_PROJECTION_THIRD_ANGLE = 1;
+constexpr int NX_DRAW_PROJECTION_FIRST_ANGLE = 2;
+constexpr int NX_DRAW_VIEW_ACTIVE = 1;
+constexpr int NX_DRAW_VIEW_INACTIVE = 2;
+constexpr int NX_DRF_ASSOC_DRAWING_POSITION = 5;
+constexpr const char* NX_SECTION_VIEW_NAME = "SX";
+constexpr int NX_VIEW_NUMBERED_WIDTH_NONE = -1; // a numbered-width display member: none
+constexpr int NX_DRF_UPDATE_ALL_VIEWS = 0; // UF_DRF_update_views: every view of the drawing
 
 // --- Reading parts: load states of UF_PART_is_loaded, view types (values callers test).
 constexpr int NX_PART_NOT_LOADED = 0;

@@ -29,6 +29,14 @@ struct UF_DRAW_view_display_s {
     int extracted_edges = 0;
     int virtual_intersections = 0;
     unsigned char auto_update = 0; // a one-byte flag, 0 or 1
+    int hidden_line_color = 0;
+    int smooth_edge_color = 0;
+    int smooth_edge_width = NX_WIDTH_NORMAL;
+    int uv_hatch = 0;
+    // The numbered widths of hidden lines and smooth edges: NX_VIEW_NUMBERED_WIDTH_NONE or
+    // NX_WIDTH_NUMBERED_MIN..NX_WIDTH_NUMBERED_MAX.
+    int hidden_line_numbered_width = NX_VIEW_NUMBERED_WIDTH_NONE;
+    int smooth_edge_numbered_width = NX_VIEW_NUMBERED_WIDTH_NONE;
 };
 using UF_DRAW_view_display_t = UF_DRAW_view_display_s;
 using UF_DRAW_view_display_p_t = UF_DRAW_view_display_s*;
@@ -64,3 +72,106 @@ int uc6447(const char* view, const int flags[NX_LAYER_MAX], int mode);
 // the work part named name (1..NX_OBJ_NAME_MAX characters, no other drawing of the work part
 // so named: NX_status_bad_value), its sheet view showing every layer.
 int nx_create_drawing(const char* name, tag_t* drawing);
+
+// --- Sheets and member views (drafting/drawings.cpp, member_views.cpp).
+// Makes a drawing of the work part named name (1..NX_OBJ_NAME_MAX characters, no other drawing
+// so named) with its sheet data and sheet view "<name>@0" showing every layer; it becomes the
+// current drawing. NX_status_bad_value for a name taken or sheet data out of range (a size state
+// NX_DRAW_SIZE_*, a code NX_DRAW_SIZE_CODE_MIN..MAX or a custom height and width above 0, a
+// scale above 0, units NX_DRAW_UNITS_*, a projection NX_DRAW_PROJECTION_*).
+struct UF_DRAW_info_s;
+int UF_DRAW_create_drawing(const char* name, UF_DRAW_info_s* info, tag_t* drawing);
+// The member views of a drawing in placement order (*views allocated: UF_free it).
+int UF_DRAW_ask_num_views(tag_t drawing, int* count);
+int UF_DRAW_ask_views(tag_t drawing, int* count, tag_t** views);
+
+// How a view is imported: its status (NX_DRAW_VIEW_*), anchor point (NULL_TAG: none), scale
+// (above 0) and three switches taken as given.
+struct UF_DRAW_view_info_s {
+    int view_status = NX_DRAW_VIEW_INACTIVE;
+    tag_t anchor_point = NULL_TAG;
+    double view_scale = 1;
+    bool use_ref_pt = false;
+    bool inherit_boundary = false;
+    bool model_name = false;
+};
+using UF_DRAW_view_info_t = UF_DRAW_view_info_s;
+using UF_DRAW_view_info_p_t = UF_DRAW_view_info_s*;
+int UF_DRAW_initialize_view_info(UF_DRAW_view_info_p_t info);
+// Places a modelling view of the work part on the drawing at the reference point: a member view
+// named "<view>@n", n its place among the views placed in the part, keeping the model view's
+// orientation, layers, display and clipping, at the info's scale.
+int UF_DRAW_import_view_nocheck(tag_t drawing, tag_t view, const double reference[2],
+                                const UF_DRAW_view_info_s* info, tag_t* member);
+// A member view's boundary: xmin, ymin, xmax, ymax, each min below its max.
+int UF_DRAW_define_view_manual_rect(tag_t view, const double rect[4]);
+// A view's drawing reference point and scale (above 0); uc6443 sets both.
+int uc6442(const char* view, double reference[2], double* scale);
+int uc6443(const char* view, const double reference[2], double scale);
+// Moves the member view's reference point on its drawing ("" : whichever drawing holds it;
+// NX_status_not_found when the named drawing does not).
+int uc6484(const char* drawing, const char* view, const double reference[2]);
+
+// A drafting object's association: an object (NULL_TAG for none), its view, the association
+// type (NX_DRF_ASSOC_*) and modifier, and a drawing position.
+struct UF_DRF_object_s {
+    tag_t object_tag = NULL_TAG;
+    tag_t object_view_tag = NULL_TAG;
+    int object_assoc_type = 0;
+    int object_assoc_modifier = 0;
+    double assoc_dwg_pos[2] = {0, 0};
+};
+using UF_DRF_object_t = UF_DRF_object_s;
+using UF_DRF_object_p_t = UF_DRF_object_s*;
+int UF_DRF_init_object_structure(UF_DRF_object_p_t object);
+// A simple section view of the parent member view (on the drawing), cut along the step
+// direction at the section line's drawing position (association NX_DRF_ASSOC_DRAWING_POSITION),
+// seen along the arrow direction (both non-zero), at the scale and reference point: a member
+// view "SX@n" placed as an imported one.
+int UF_DRAW_create_simple_sxview(tag_t drawing, double scale, const double step[3],
+                                 const double arrow[3], tag_t parent,
+                                 const UF_DRF_object_s* section_line, const double reference[2],
+                                 tag_t* sxview);
+// A section view's display switches (0 or 1 each).
+struct UF_DRAW_sxview_display_s {
+    int show_background = 1;
+    int show_crosshatch = 1;
+};
+using UF_DRAW_sxview_display_t = UF_DRAW_sxview_display_s;
+int UF_DRAW_ask_sxview_display(tag_t sxview, UF_DRAW_sxview_display_s* display);
+int UF_DRAW_set_sxview_display(tag_t sxview, const UF_DRAW_sxview_display_s* display);
+// A member view's angle on its sheet, degrees (finite).
+int UF_DRAW_set_view_angle(tag_t view, double angle);
+
+// Ours, for tests and readers: where a view stands on its drawing.
+struct Nx_Member_View_Data {
+    tag_t drawing = NULL_TAG;
+    tag_t source = NULL_TAG;
+    int order = 0;
+    double reference[2] = {0, 0};
+    double scale = 0;
+    bool bounded = false;
+    double rect[4] = {0, 0, 0, 0};
+    double angle = 0;
+    bool perspective = false;
+    bool section = false;
+    tag_t parent = NULL_TAG;
+    double step[3] = {0, 0, 0};
+    double arrow[3] = {0, 0, 0};
+    double point[2] = {0, 0};
+};
+int nx_member_view_data(tag_t view, Nx_Member_View_Data* data);
+
+// --- Drawings brought up to date. A drawing is out of date once what the part's views show
+// changed after its views were last updated (a new drawing is up to date); the state is the
+// session's. NX_status_bad_tag, NX_status_wrong_type (no drawing). Scripted by
+// "UF_DRAW_is_object_out_of_date=answer:V@N" (V 0 or 1).
+int UF_DRAW_is_object_out_of_date(tag_t object, logical* out_of_date);
+// Updates the views of the work part's drawing of the name: it is up to date after it. option
+// NX_DRF_UPDATE_ALL_VIEWS (another: NX_status_bad_value); *updated 1. NX_status_not_found for
+// no such drawing.
+int UF_DRF_update_views(const char* drawing, int option, int* updated);
+// Whether the view (UF_view_type) is updated with the model; saved with its display settings
+// (the view_display record's auto_update).
+int UF_DRAW_ask_auto_update(tag_t view, logical* auto_update);
+int UF_DRAW_set_auto_update(tag_t view, logical auto_update);

@@ -204,6 +204,23 @@ void finish_part(Driver_Run& run)
         apply_detail_valprops(run.part, b->gco_data, 0, b->num_ents);
 }
 
+namespace {
+
+// The copies placed after num_ents for views sharing a number live only for this write: the
+// block's own free never reaches them.
+void release_extra_slots(Driver_Run& run)
+{
+    GCO_Block* b = run.block;
+    if (b == nullptr || b->gco_data == nullptr) return;
+    for (int i = b->num_ents; i < b->num_ents + run.extra && i < b->max_ents; ++i) {
+        remove_gco_entity(b->gco_data, i);
+        b->gco_data[i] = GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr};
+    }
+    run.extra = 0;
+}
+
+} // namespace
+
 int clean_up(Driver_Run& run)
 {
     delete_solid_temp_files();
@@ -215,5 +232,6 @@ int clean_up(Driver_Run& run)
                            run.nx_status, nx_write_run.error_count);
     print_time_now();
     close_feature_audit_file();
+    release_extra_slots(run);
     return run.nx_status;
 }

@@ -49,9 +49,11 @@ bool is_usage(const GCO_Data& s, char usage)
     return s.header->usage == usage;
 }
 
+// The slots a pass covers: the block's and the copies placed after them for views sharing a
+// number.
 int current_count(const Driver_Run& run)
 {
-    return run.block->num_ents;
+    return run.block->num_ents + run.extra;
 }
 
 void create_expressions(Driver_Run& run)

@@ -7,6 +7,7 @@
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/write/assemblies/drawing_patterns.h"
 #include "nx/write/entities/entity_report.h"
+#include "nx/write/entity_dispatch.h"
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
@@ -39,14 +40,6 @@ constexpr char GCO_VALUE_DOUBLE = 'd';
 constexpr int NX_DIMENSION_ASSORTED_SUBTYPE = 15;
 constexpr const char* NX_PT_ASSOC_TITLE = "KW_PT_ASSOC";
 
-// The identity of an entity written outside any instance: scale 1, this 4x3 transform.
-extern const double NX_IDENTITY_TRANSFORM[12];
-
-// 0, or the creator's non-zero result (a comp_crv: the sum of its members'). count is the number
-// of slots of the block that slots belongs to; scale and transform describe the instance being
-// written.
-int process_entity(const char* part_name, GCO_Data* slots, int count, int id, double scale,
-                   const double transform[12]);
 
 // 1 when the object carries the null user attribute KW_PT_ASSOC.
 int is_pt_assoc_dim_ug(tag_t tag);

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/kernel_session.h"
 #include "platform/kernel/kernel_solids.h"
+#include "platform/nx/nx_types.h"
 
 #include <unistd.h>
 
@@ -84,6 +85,8 @@ Object* add_object(Store& store, Part& part, int type, int subtype)
     object.display.width = creation_width(part, type, subtype);
     part.objects.push_back(tag);
     part.modified = true;
+    if (changes_the_model(type)) ++part.model_changes;
+    object.model_stamp = part.model_changes;
     return &object;
 }
 
@@ -150,7 +153,16 @@ Part* work_part(Store& store)
 
 void mark_modified(Store& store, const Object& object)
 {
-    if (Part* part = find_part(store, object.part)) part->modified = true;
+    Part* part = find_part(store, object.part);
+    if (part == nullptr) return;
+    part->modified = true;
+    if (changes_the_model(object.type)) ++part->model_changes;
+}
+
+bool changes_the_model(int type)
+{
+    return type != UF_drawing_type && type != UF_view_type && type != NX_layout_type &&
+           type != UF_group_type;
 }
 
 bool is_topology(const Object& object)

@@ -74,6 +74,42 @@ struct Feature_Parent {
     std::string description;
 };
 
+// A drawing's sheet: size state (NX_DRAW_SIZE_*), its size code or custom height and width,
+// scale, units (NX_DRAW_UNITS_*) and projection angle (NX_DRAW_PROJECTION_*).
+struct Sheet_Data {
+    bool set = false;
+    int size_state = 0;
+    int size_code = 0;
+    double size[2] = {0, 0};
+    double scale = 1;
+    int units = 0;
+    int projection = 0;
+};
+
+// Where a view stands on a drawing. Every model view keeps a reference point and scale
+// (uc6442, uc6443); a member view (view_type NX_VIEW_TYPE_DRAWING_MEMBER) also its sheet, the
+// model view it was imported from (NULL_TAG when that is gone or for a section view), its place
+// in the part's placement order (from 1), boundary, angle and perspective; a section view its
+// parent member view, cut and arrow directions, section-line position and display flags.
+struct Member_View {
+    double reference[2] = {0, 0};
+    double scale = 1;
+    tag_t drawing = NULL_TAG;
+    tag_t source = NULL_TAG;
+    int order = 0;
+    bool bounded = false;
+    double rect[4] = {0, 0, 0, 0}; // xmin, ymin, xmax, ymax
+    double angle = 0;              // degrees
+    bool perspective = false;
+    bool section = false;
+    tag_t parent = NULL_TAG;
+    double step[3] = {0, 0, 0};
+    double arrow[3] = {0, 0, 0};
+    double point[2] = {0, 0};
+    int background = 1;
+    int crosshatch = 1;
+};
+
 struct View_Settings {
     double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // rows X, Y, Z
     double centre[3] = {0, 0, 0};
@@ -131,6 +167,9 @@ struct Object {
     std::vector<int> layers; // a model view: the layers it shows, ascending; a drawing: the
                              // layers its sheet view shows
     UF_DRAW_view_display_s view_display; // a model view's display settings
+    // A drawing: the part's model change count when its views were last updated (at creation:
+    // the count then). Session state, never saved.
+    unsigned long model_stamp = 0;
     bool sync_views = false;             // a model view: keeps its layout's views in step
     // A model view's centre, size, display values and clipping; its orientation is values'
     // (drafting/model_views.h reads and sets them together). While it is the work view the
@@ -183,6 +222,9 @@ struct Object {
     int pattern_mode = 0;
     int pattern_display[NX_PATTERN_DISPLAY_VALUES] = {1, 1, 1};
     tag_t pattern_drawing = NULL_TAG;
+    // --- Drawing sheets and member views (drafting/drawings.cpp, member_views.cpp), saved.
+    Sheet_Data sheet;   // a drawing: its sheet data (sheet.set false: never given)
+    Member_View member; // a model view: its drawing placement; a member view: which sheet
 };
 
 // What a part occurrence holds of its own: its colour and blank status when they differ from
@@ -244,6 +286,10 @@ struct Part {
     int units = UF_PART_METRIC;
     double tolerance = 0;
     bool modified = true;
+    // Changes of what views show (objects other than drawings, views, layouts and groups) since
+    // the part was made or loaded: a drawing updated before the latest is out of date. Never
+    // saved.
+    unsigned long model_changes = 0;
     int next_id = 1;
     std::vector<tag_t> objects; // creation order, deleted ones too
     Part_Settings settings;
@@ -303,7 +349,10 @@ int creation_width(const Part& part, int type, int subtype);
 int attach_part(Store& store, Part& part);
 // The work part, or null.
 Part* work_part(Store& store);
+// The part modified; a change of an object views show also counts as a model change.
 void mark_modified(Store& store, const Object& object);
+// Whether a change of an object of the type is a change of what the part's views show.
+bool changes_the_model(int type);
 // Whether the object is a face or an edge of a body (never cycled; deleted with its body).
 bool is_topology(const Object& object);
 // Deletes the face and edge objects of a body object (its links), as the body goes.

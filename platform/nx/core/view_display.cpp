@@ -1,5 +1,7 @@
 #include "platform/nx/core/view_display.h"
 
+#include "platform/nx/core/store.h"
+
 #include <climits>
 #include <cmath>
 
@@ -25,6 +27,14 @@ View_Display_Member width(const char* key, int D::*member)
     return m;
 }
 
+View_Display_Member numbered(const char* key, int D::*member)
+{
+    View_Display_Member m{key};
+    m.integer = member;
+    m.numbered = true;
+    return m;
+}
+
 bool valid_width(int code)
 {
     return code == NX_VIEW_WIDTH_ORIGINAL || (code >= NX_WIDTH_NORMAL && code <= NX_WIDTH_THIN) ||
@@ -36,6 +46,9 @@ bool valid_member(const D& d, const View_Display_Member& m)
     if (m.real != nullptr) return std::isfinite(d.*m.real) && d.*m.real >= 0;
     if (m.flag != nullptr) return d.*m.flag <= 1;
     const int value = d.*m.integer;
+    if (m.numbered)
+        return value == NX_VIEW_NUMBERED_WIDTH_NONE ||
+               (value >= NX_WIDTH_NUMBERED_MIN && value <= NX_WIDTH_NUMBERED_MAX);
     return m.widths ? valid_width(value) : value >= m.min && value <= m.max;
 }
 
@@ -65,6 +78,12 @@ const std::vector<View_Display_Member>& view_display_members()
         View_Display_Member flag{"auto_update"};
         flag.flag = &D::auto_update;
         list.push_back(flag);
+        list.push_back(integer("hidden_line_color", &D::hidden_line_color, 0, NX_COLOR_MAX));
+        list.push_back(integer("smooth_edge_color", &D::smooth_edge_color, 0, NX_COLOR_MAX));
+        list.push_back(width("smooth_edge_width", &D::smooth_edge_width));
+        list.push_back(integer("uv_hatch", &D::uv_hatch, 0, 1));
+        list.push_back(numbered("hidden_line_numbered_width", &D::hidden_line_numbered_width));
+        list.push_back(numbered("smooth_edge_numbered_width", &D::smooth_edge_numbered_width));
         return list;
     }();
     return members;
@@ -106,6 +125,21 @@ bool set_view_display_value(UF_DRAW_view_display_s* display, const View_Display_
     }
     display->*m.integer = static_cast<int>(value);
     return true;
+}
+
+bool valid_sheet(const Sheet_Data& sheet)
+{
+    const bool custom = sheet.size_state == NX_DRAW_SIZE_CUSTOM;
+    const bool sized = custom ? std::isfinite(sheet.size[0]) && std::isfinite(sheet.size[1]) &&
+                                    sheet.size[0] > 0 && sheet.size[1] > 0
+                              : (sheet.size_state == NX_DRAW_SIZE_METRIC ||
+                                 sheet.size_state == NX_DRAW_SIZE_ENGLISH) &&
+                                    sheet.size_code >= NX_DRAW_SIZE_CODE_MIN &&
+                                    sheet.size_code <= NX_DRAW_SIZE_CODE_MAX;
+    return sized && std::isfinite(sheet.scale) && sheet.scale > 0 &&
+           (sheet.units == NX_DRAW_UNITS_METRIC || sheet.units == NX_DRAW_UNITS_ENGLISH) &&
+           (sheet.projection == NX_DRAW_PROJECTION_FIRST_ANGLE ||
+            sheet.projection == NX_DRAW_PROJECTION_THIRD_ANGLE);
 }
 
 } // namespace nx

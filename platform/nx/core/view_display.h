@@ -18,6 +18,7 @@ struct View_Display_Member {
     // An integer's values: min..max, or one of the widths when widths is set.
     int min = 0, max = 1;
     bool widths = false;
+    bool numbered = false; // NX_VIEW_NUMBERED_WIDTH_NONE or a numbered width
 };
 
 const std::vector<View_Display_Member>& view_display_members();
@@ -30,5 +31,10 @@ double view_display_value(const UF_DRAW_view_display_s& display, const View_Disp
 // integer or flag given a fraction or a value out of int).
 bool set_view_display_value(UF_DRAW_view_display_s* display, const View_Display_Member& m,
                             double value);
+
+// Whether sheet data holds values a sheet takes (the size state's size or code, scale, units,
+// projection): the drawing calls and the part loader share it.
+struct Sheet_Data;
+bool valid_sheet(const Sheet_Data& sheet);
 
 } // namespace nx

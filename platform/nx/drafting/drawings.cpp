@@ -7,12 +7,14 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/core/view_display.h"
 #include "platform/nx/drafting/model_views.h"
+#include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/objects/access.h"
 #include "platform/nx/objects/type_index.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace nx {
@@ -50,6 +52,21 @@ std::vector<int>* view_layers(Part& part, const std::string& name, Object** owne
     if (o == nullptr) o = model_view_named(part, name);
     *owner = o;
     return o == nullptr ? nullptr : &o->layers;
+}
+
+std::vector<Object*> member_views_of(Part& part, tag_t drawing)
+{
+    std::vector<Object*> views;
+    for (tag_t t : objects_of_type(part, UF_view_type, NX_view_subtype, false)) {
+        Object* o = alive_object(store(), t);
+        if (o != nullptr && o->part == part.tag && o->view_type == NX_VIEW_TYPE_DRAWING_MEMBER &&
+            (drawing == NULL_TAG || o->member.drawing == drawing))
+            views.push_back(o);
+    }
+    std::stable_sort(views.begin(), views.end(), [](const Object* a, const Object* b) {
+        return a->member.order < b->member.order;
+    });
+    return views;
 }
 
 } // namespace nx
@@ -256,5 +273,136 @@ int nx_create_drawing(const char* name, tag_t* drawing)
     for (int layer = NX_LAYER_MIN; layer <= NX_LAYER_MAX; ++layer) o->layers.push_back(layer);
     *drawing = o->tag;
     c.out_tag("drawing", *drawing);
+    return c.finish(0);
+}
+
+namespace {
+
+Sheet_Data sheet_of(const UF_DRAW_info_s& info)
+{
+    Sheet_Data sheet;
+    sheet.set = true;
+    sheet.size_state = info.size_state;
+    if (info.size_state == NX_DRAW_SIZE_CUSTOM) {
+        sheet.size[0] = info.size.custom_size[0];
+        sheet.size[1] = info.size.custom_size[1];
+    } else {
+        sheet.size_code = info.size.metric_size_code;
+    }
+    sheet.scale = info.drawing_scale;
+    sheet.units = info.units;
+    sheet.projection = info.projection_angle;
+    return sheet;
+}
+
+void journal_sheet(Call& c, const UF_DRAW_info_s& info, bool output)
+{
+    const bool custom = info.size_state == NX_DRAW_SIZE_CUSTOM;
+    if (output) {
+        c.out("size_state", info.size_state);
+        custom ? c.out("size", info.size.custom_size, 2) : c.out("code", info.size.metric_size_code);
+        c.out("scale", info.drawing_scale).out("units", info.units);
+        c.out("projection", info.projection_angle);
+        return;
+    }
+    c.in("size_state", info.size_state);
+    custom ? c.in("size", info.size.custom_size, 2) : c.in("code", info.size.metric_size_code);
+    c.in("scale", info.drawing_scale).in("units", info.units);
+    c.in("projection", info.projection_angle);
+}
+
+// The drawing of the work part the tag names, or null with the call finished.
+Object* work_drawing(Call& c, tag_t drawing)
+{
+    Part* part = the_work_part(c);
+    if (part == nullptr) return nullptr;
+    int status = 0;
+    Object* o = alive_of_type(drawing, UF_drawing_type, &status);
+    if (o != nullptr && o->part != part->tag) status = NX_status_wrong_type;
+    if (status != 0) return c.finish(status), nullptr;
+    return o;
+}
+
+} // namespace
+
+int UF_DRAW_create_drawing(const char* name, UF_DRAW_info_s* info, tag_t* drawing)
+{
+    Call c("UF_DRAW_create_drawing");
+    c.in_text("name", name);
+    if (info != nullptr) journal_sheet(c, *info, false);
+    if (!c.proceed()) return c.status();
+    if (name == nullptr || info == nullptr || drawing == nullptr)
+        return c.finish(NX_status_null_argument);
+    *drawing = NULL_TAG;
+    Part* part = the_work_part(c);
+    if (part == nullptr) return c.status();
+    if (const int refused = check_name(name); refused != 0) return c.finish(refused);
+    const Sheet_Data sheet = sheet_of(*info);
+    if (name[0] == '\0' || drawing_named(*part, name) != nullptr || !valid_sheet(sheet))
+        return c.finish(NX_status_bad_value);
+    Object* o = add_object(store(), *part, UF_drawing_type, NX_drawing_subtype);
+    if (o == nullptr) return c.finish(NX_status_tags_exhausted);
+    o->name = name;
+    o->sheet = sheet;
+    for (int layer = NX_LAYER_MIN; layer <= NX_LAYER_MAX; ++layer) o->layers.push_back(layer);
+    part->current_drawing = o->tag;
+    *drawing = o->tag;
+    c.out_tag("drawing", *drawing);
+    return c.finish(0);
+}
+
+int UF_DRAW_ask_drawing_info(tag_t drawing, UF_DRAW_info_p_t info)
+{
+    Call c("UF_DRAW_ask_drawing_info");
+    c.in_tag("drawing", drawing);
+    if (!c.proceed()) return c.status();
+    if (info == nullptr) return c.finish(NX_status_null_argument);
+    const Object* o = work_drawing(c, drawing);
+    if (o == nullptr) return c.status();
+    if (!o->sheet.set) return c.finish(NX_status_not_found); // a fixture's drawing: no sheet
+    *info = UF_DRAW_info_s{};
+    info->size_state = o->sheet.size_state;
+    if (o->sheet.size_state == NX_DRAW_SIZE_CUSTOM) {
+        info->size.custom_size[0] = o->sheet.size[0];
+        info->size.custom_size[1] = o->sheet.size[1];
+    } else {
+        info->size.metric_size_code = o->sheet.size_code;
+    }
+    info->drawing_scale = o->sheet.scale;
+    info->units = o->sheet.units;
+    info->projection_angle = o->sheet.projection;
+    journal_sheet(c, *info, true);
+    return c.finish(0);
+}
+
+int UF_DRAW_ask_num_views(tag_t drawing, int* count)
+{
+    Call c("UF_DRAW_ask_num_views");
+    c.in_tag("drawing", drawing);
+    if (!c.proceed()) return c.status();
+    if (count == nullptr) return c.finish(NX_status_null_argument);
+    *count = 0;
+    const Object* o = work_drawing(c, drawing);
+    if (o == nullptr) return c.status();
+    *count = static_cast<int>(member_views_of(*the_work_part(c), o->tag).size());
+    c.out("count", *count);
+    return c.finish(0);
+}
+
+int UF_DRAW_ask_views(tag_t drawing, int* count, tag_t** views)
+{
+    Call c("UF_DRAW_ask_views");
+    c.in_tag("drawing", drawing);
+    if (!c.proceed()) return c.status();
+    if (count == nullptr || views == nullptr) return c.finish(NX_status_null_argument);
+    *count = 0;
+    *views = nullptr;
+    const Object* o = work_drawing(c, drawing);
+    if (o == nullptr) return c.status();
+    std::vector<tag_t> list;
+    for (const Object* v : member_views_of(*the_work_part(c), o->tag)) list.push_back(v->tag);
+    if (!hand_out_tags(list, views)) return c.finish(NX_status_no_memory);
+    *count = static_cast<int>(list.size());
+    c.out("count", *count);
     return c.finish(0);
 }

@@ -21,4 +21,7 @@ Object* current_drawing(Part& part);
 // them.
 std::vector<int>* view_layers(Part& part, const std::string& name, Object** owner);
 
+// The alive member views of the part on the drawing (NULL_TAG: any drawing) in placement order.
+std::vector<Object*> member_views_of(Part& part, tag_t drawing);
+
 } // namespace nx

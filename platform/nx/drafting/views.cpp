@@ -173,14 +173,3 @@ int UF_DRAW_ask_display_state(int* state)
     c.out("state", *state);
     return c.finish(0);
 }
-
-int UF_DRAW_ask_drawing_info(tag_t drawing, UF_DRAW_info_p_t info)
-{
-    Call c("UF_DRAW_ask_drawing_info");
-    c.in_tag("drawing", drawing);
-    if (!c.proceed()) return c.status();
-    if (info == nullptr) return c.finish(NX_status_null_argument);
-    int status = 0;
-    if (alive_of_type(drawing, UF_drawing_type, &status) == nullptr) return c.finish(status);
-    return c.finish(NX_status_not_found); // a drawing's sheet size and scale are not held yet
-}

@@ -41,9 +41,13 @@ struct Check {
     std::set<std::string> view_names;        // one view a name
     std::set<std::string> drawing_names;     // one drawing a name
     std::set<long long> view_displays;       // the views given display settings
+    std::set<long long> sheets;              // the drawings given sheet data
+    std::set<long long> member_views;        // the views given a placement
+    std::set<long long> sxviews;             // the member views made section views
+    std::set<long long> member_orders;       // the places in the placement order taken
     std::set<std::string> arrangement_names; // one arrangement a name
     std::set<long long> camera_views;        // the views given their camera
-    std::set<long long> section_views;       // the views showing a section
+    std::set<long long> sectioned_views;     // the views showing a lightweight section
 };
 
 inline bool fail(Check& c, const std::string& what)

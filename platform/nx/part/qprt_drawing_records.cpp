@@ -1,6 +1,10 @@
-// Drawings (their sheet view's layers) and the display settings of model views in the part file.
+// Drawings (their sheet view's layers and sheet data), the display settings of model views and
+// the placements of member and section views in the part file.
+#include "platform/nx/core/store.h"
 #include "platform/nx/core/view_display.h"
 #include "platform/nx/part/qprt_drawings.h"
+
+#include <cmath>
 
 namespace nx::qprt {
 namespace {
@@ -61,15 +65,191 @@ bool check_view_display(Check& c, const Record& r)
     return true;
 }
 
+Value reals(std::initializer_list<double> values)
+{
+    Value value;
+    value.reals = values;
+    return value;
+}
+
+bool finite_reals(const Record& r, const char* key)
+{
+    for (double v : field(r, key).reals)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+bool flag_field(const Record& r, const char* key)
+{
+    const long long v = field(r, key).integer;
+    return v == 0 || v == 1;
+}
+
+bool check_sheet(Check& c, const Record& r)
+{
+    Object* drawing = owner_of_type(c, r, UF_drawing_type, "drawing");
+    if (drawing == nullptr) return false;
+    if (!c.sheets.insert(drawing->id).second) return fail(c, "a second sheet of the drawing");
+    Sheet_Data& s = drawing->sheet;
+    s.set = true;
+    s.size_state = integer_field(r, "size_state");
+    s.size_code = integer_field(r, "code");
+    s.size[0] = field(r, "size").reals[0];
+    s.size[1] = field(r, "size").reals[1];
+    s.scale = field(r, "scale").reals[0];
+    s.units = integer_field(r, "units");
+    s.projection = integer_field(r, "projection");
+    if (field(r, "size_state").integer != s.size_state || !valid_sheet(s))
+        return fail(c, "a sheet value out of its range");
+    return true;
+}
+
+bool member_values_valid(const Record& r)
+{
+    const std::vector<double>& rect = field(r, "rect").reals;
+    const bool bounded = field(r, "bounded").integer == 1;
+    return finite_reals(r, "reference") && finite_reals(r, "rect") &&
+           std::isfinite(field(r, "scale").reals[0]) && field(r, "scale").reals[0] > 0 &&
+           std::isfinite(field(r, "angle").reals[0]) && flag_field(r, "bounded") &&
+           flag_field(r, "perspective") && (!bounded || (rect[0] < rect[2] && rect[1] < rect[3]));
+}
+
+bool check_member_view(Check& c, const Record& r)
+{
+    Object* view = owner_of_type(c, r, UF_view_type, "model view");
+    if (view == nullptr) return false;
+    if (view->view_type != NX_VIEW_TYPE_DRAWING_MEMBER)
+        return fail(c, "a placement of a view that is no member view");
+    if (!c.member_views.insert(view->id).second) return fail(c, "a second placement of the view");
+    const long long order = field(r, "order").integer;
+    if (order < 1 || order > c.out->part.next_id) return fail(c, "a placement order out of range");
+    if (!c.member_orders.insert(order).second) return fail(c, "a placement order given twice");
+    if (!member_values_valid(r)) return fail(c, "a member view value out of its range");
+    Member_View& m = view->member;
+    m.drawing = static_cast<tag_t>(field(r, "drawing").integer);
+    m.source = static_cast<tag_t>(field(r, "view").integer);
+    m.order = static_cast<int>(order);
+    m.reference[0] = field(r, "reference").reals[0];
+    m.reference[1] = field(r, "reference").reals[1];
+    m.scale = field(r, "scale").reals[0];
+    m.bounded = field(r, "bounded").integer == 1;
+    for (int i = 0; i < 4; ++i) m.rect[i] = field(r, "rect").reals[i];
+    m.angle = field(r, "angle").reals[0];
+    m.perspective = field(r, "perspective").integer == 1;
+    c.late.push_back(r);
+    c.late.back().line = c.line;
+    return true;
+}
+
+bool non_zero_direction(const Record& r, const char* key)
+{
+    const std::vector<double>& v = field(r, key).reals;
+    return finite_reals(r, key) && (v[0] != 0 || v[1] != 0 || v[2] != 0);
+}
+
+bool check_section_view(Check& c, const Record& r)
+{
+    Object* view = owner_of_type(c, r, UF_view_type, "model view");
+    if (view == nullptr) return false;
+    if (c.member_views.count(view->id) == 0)
+        return fail(c, "a section view without its placement before it");
+    if (!c.sxviews.insert(view->id).second) return fail(c, "a second section of the view");
+    if (!non_zero_direction(r, "step") || !non_zero_direction(r, "arrow") ||
+        !finite_reals(r, "point") || !flag_field(r, "background") || !flag_field(r, "crosshatch"))
+        return fail(c, "a section view value out of its range");
+    Member_View& m = view->member;
+    m.section = true;
+    m.parent = static_cast<tag_t>(field(r, "parent").integer);
+    for (int i = 0; i < 3; ++i) {
+        m.step[i] = field(r, "step").reals[i];
+        m.arrow[i] = field(r, "arrow").reals[i];
+    }
+    m.point[0] = field(r, "point").reals[0];
+    m.point[1] = field(r, "point").reals[1];
+    m.background = integer_field(r, "background");
+    m.crosshatch = integer_field(r, "crosshatch");
+    c.late.push_back(r);
+    c.late.back().line = c.line;
+    return true;
+}
+
+// The object a reference field names, of the type; null with the error.
+const Object* referred(Check& c, const Record& r, const char* key, int type, const char* what)
+{
+    const long long id = field(r, key).integer;
+    const auto it = c.object_of_id.find(id);
+    if (it == c.object_of_id.end() || c.out->objects[it->second].type != type)
+        return fail(c, reference_text(id) + " names no " + what), nullptr;
+    return &c.out->objects[it->second];
+}
+
+bool late_member_view(Check& c, const Record& r)
+{
+    if (referred(c, r, "drawing", UF_drawing_type, "drawing") == nullptr) return false;
+    if (field(r, "view").integer == 0) return true;
+    const Object* from = referred(c, r, "view", UF_view_type, "model view");
+    if (from == nullptr) return false;
+    return from->view_type == NX_VIEW_TYPE_MODELING ||
+           fail(c, reference_text(field(r, "view").integer) + " names no modelling view");
+}
+
+bool late_section_view(Check& c, const Record& r)
+{
+    const Object* parent = referred(c, r, "parent", UF_view_type, "model view");
+    if (parent == nullptr) return false;
+    const Object& view = c.out->objects[c.object_of_id.at(field(r, "of").integer)];
+    if (parent->id == view.id || c.member_views.count(parent->id) == 0 ||
+        parent->member.drawing != view.member.drawing)
+        return fail(c, "a section view's parent is no member view of its drawing");
+    return true;
+}
+
+void add_sheet_record(std::string* out, const Object& o)
+{
+    const Sheet_Data& s = o.sheet;
+    add_record(out, Kind::drawing_sheet,
+               {number(o.id), number(s.size_state), number(s.size_code),
+                reals({s.size[0], s.size[1]}), reals({s.scale}), number(s.units),
+                number(s.projection)});
+}
+
+// The id of the alive object of the same part, or 0.
+long long id_of(Store& store, const Object& o, tag_t tag)
+{
+    const Object* other = alive_object(store, tag);
+    return other != nullptr && other->part == o.part ? other->id : 0;
+}
+
+void add_member_records(std::string* out, Store& store, const Object& o)
+{
+    const Member_View& m = o.member;
+    const long long drawing = id_of(store, o, m.drawing);
+    if (drawing == 0) return; // its drawing is gone: an unplaced view
+    add_record(out, Kind::member_view,
+               {number(o.id), number(drawing), number(id_of(store, o, m.source)), number(m.order),
+                reals({m.reference[0], m.reference[1]}), reals({m.scale}),
+                number(m.bounded ? 1 : 0), reals({m.rect[0], m.rect[1], m.rect[2], m.rect[3]}),
+                reals({m.angle}), number(m.perspective ? 1 : 0)});
+    const long long parent = id_of(store, o, m.parent);
+    if (!m.section || parent == 0) return;
+    add_record(out, Kind::section_view,
+               {number(o.id), number(parent), reals({m.step[0], m.step[1], m.step[2]}),
+                reals({m.arrow[0], m.arrow[1], m.arrow[2]}), reals({m.point[0], m.point[1]}),
+                number(m.background), number(m.crosshatch)});
+}
+
 } // namespace
 
-void add_drawing_records(std::string* out, const Object& o)
+void add_drawing_records(std::string* out, Store& store, const Object& o)
 {
     if (o.type == UF_drawing_type) {
         Value layers;
         layers.integers.assign(o.layers.begin(), o.layers.end());
         add_record(out, Kind::drawing, {number(o.id), layers});
+        if (o.sheet.set) add_sheet_record(out, o);
     }
+    if (o.type == UF_view_type && o.view_type == NX_VIEW_TYPE_DRAWING_MEMBER)
+        add_member_records(out, store, o);
     if (o.type != UF_view_type || same_view_display(o.view_display, UF_DRAW_view_display_s{}))
         return;
     std::vector<Value> values = {number(o.id)};
@@ -86,11 +266,19 @@ void add_drawing_records(std::string* out, const Object& o)
 
 bool check_drawing_record(Check& c, const Record& r)
 {
-    return r.kind->kind == Kind::drawing ? check_drawing(c, r) : check_view_display(c, r);
+    switch (r.kind->kind) {
+    case Kind::drawing: return check_drawing(c, r);
+    case Kind::drawing_sheet: return check_sheet(c, r);
+    case Kind::member_view: return check_member_view(c, r);
+    case Kind::section_view: return check_section_view(c, r);
+    default: return check_view_display(c, r);
+    }
 }
 
 bool late_drawing(Check& c, const Record& r)
 {
+    if (r.kind->kind == Kind::member_view) return late_member_view(c, r);
+    if (r.kind->kind == Kind::section_view) return late_section_view(c, r);
     const Object& o = c.out->objects[c.object_of_id.at(field(r, "id").integer)];
     if (o.name.empty()) return fail(c, "a drawing without a name");
     return c.drawing_names.insert(o.name).second ||

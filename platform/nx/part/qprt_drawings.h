@@ -7,9 +7,9 @@
 
 namespace nx::qprt {
 
-// An object's drawing record, or a model view's view display record where its settings differ
-// from a new view's.
-void add_drawing_records(std::string* out, const Object& o);
+// An object's drawing record with its sheet, a model view's view display record where its
+// settings differ from a new view's, a member view's placement and section.
+void add_drawing_records(std::string* out, Store& store, const Object& o);
 // A drawing or view display record; false with the error.
 bool check_drawing_record(Check& c, const Record& r);
 // Once every record is read: the drawing has a name no other drawing has; false with the error.

@@ -130,6 +130,19 @@
 //   view_display of=@20 hidden_line=1 hidden_line_font=0 hidden_line_width=0 ... auto_update=1
 //       the display settings of model view @20 (one field per member, core/view_display.h), once
 //       a view, written where they differ from a new view's
+//   drawing_sheet of=@30 size_state=2 code=0 size=297,420 scale=1 units=1 projection=1
+//       drawing @30's sheet data, once a drawing: size state (0 metric, 1 English: code 1..5;
+//       2 custom: height and width above 0), scale above 0, units 1 or 2, projection 1 or 2
+//   member_view of=@22 drawing=@30 view=@20 order=1 reference=10,20 scale=1 bounded=1
+//               rect=0,0,50,40 angle=0 perspective=1
+//       modelview @22 (type 1) placed on drawing @30 from modelling view @20 (optional: @0 gone
+//       or a section view), its place in the part's placement order (above 0, one view a
+//       place), reference point, scale above 0, boundary (bounded=1: xmin < xmax, ymin < ymax),
+//       angle in degrees and perspective (optional, 0 or 1); once a view, finite values
+//   section_view of=@23 parent=@22 step=1,0,0 arrow=0,1,0 point=5,5 background=1 crosshatch=1
+//       member view @23 is a simple section view of member view @22 (on the same drawing), cut
+//       along step at the drawing position point, seen along arrow (both non-zero), with its
+//       two display switches (0 or 1); after its member_view record, once a view
 //   arrangement id=40 components=7,8 placements=...(12 a component) active=1
 //       an arrangement of the assembly (its name the name record's, one arrangement a name): the
 //       components it places (components of this part, each once) and each one's origin (3) and
@@ -231,6 +244,9 @@ enum class Kind {
     // Drawings and the display settings of views.
     drawing,
     view_display,
+    drawing_sheet,
+    member_view,
+    section_view,
     // Reference sets.
     refset,
     // What part occurrences hold of their own, by instance path.

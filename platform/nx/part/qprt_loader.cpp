@@ -867,6 +867,8 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         for (View_Edit& e : placed.view_edits) e.view = tag_of_id[static_cast<int>(e.view)];
         if (placed.pattern_drawing != NULL_TAG)
             placed.pattern_drawing = tag_of_id[static_cast<int>(placed.pattern_drawing)];
+        for (tag_t* t : {&placed.member.drawing, &placed.member.source, &placed.member.parent})
+            if (*t != NULL_TAG) *t = tag_of_id[static_cast<int>(*t)];
         for (Feature_Parent& p : placed.parents) p.parent = tag_of_id[static_cast<int>(p.parent)];
         if (placed.promotion_component != NULL_TAG)
             placed.promotion_component = tag_of_id[static_cast<int>(placed.promotion_component)];

@@ -312,7 +312,10 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::modelview: return check_modelview(c, r);
     case Kind::layout: return check_layout(c, r);
     case Kind::drawing:
-    case Kind::view_display: return check_drawing_record(c, r);
+    case Kind::view_display:
+    case Kind::drawing_sheet:
+    case Kind::member_view:
+    case Kind::section_view: return check_drawing_record(c, r);
     case Kind::pattern: return check_pattern(c, r);
     case Kind::arrangement: return check_arrangement(c, r);
     case Kind::camera:
@@ -339,7 +342,9 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::view_dependent) ok = late_view_dependent(c, r);
         if (r.kind->kind == Kind::feature_parent) ok = late_feature_parent(c, r);
         if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
-        if (r.kind->kind == Kind::drawing) ok = late_drawing(c, r);
+        if (r.kind->kind == Kind::drawing || r.kind->kind == Kind::member_view ||
+            r.kind->kind == Kind::section_view)
+            ok = late_drawing(c, r);
         if (r.kind->kind == Kind::pattern) ok = late_pattern(c, r);
         if (r.kind->kind == Kind::arrangement) ok = late_arrangement(c, r);
         if (r.kind->kind == Kind::camera || r.kind->kind == Kind::lwsection)

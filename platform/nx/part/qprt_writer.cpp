@@ -465,7 +465,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     add_assembly_or_view(out, o);
     if (o.type == NX_layout_type) add_layout(out, store, o);
     if (o.type == NX_arrangement_type) add_arrangement(out, store, o);
-    add_drawing_records(out, o);
+    add_drawing_records(out, store, o);
     add_view_records(out, store, o);
     if (o.type == UF_pattern_type) add_pattern(out, store, o);
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);

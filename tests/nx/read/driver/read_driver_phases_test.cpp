@@ -531,9 +531,11 @@ TEST_F(ReadDriverPhases, DefaultViewNotPutBackIsNeverReportedAsPutBack)
     run.part = UF_PART_ask_display_part();
     add_slot(GCO_DESIGN, 10);
     progress_log.debug_on = 1;
+    // The layout cannot be made: its error, and no success line follows.
+    ASSERT_EQ(nx_inject_faults("uc6460=ifail:9@1"), 0);
     const std::string log = messages([&] { finish_nx_pmi(&run, &block_); });
-    // The layout writer is not built yet: it says so, and no success line follows.
-    EXPECT_TRUE(has(log, "Layout of view 'FRONT' not set")) << log;
+    nx_clear_faults();
+    EXPECT_TRUE(has(log, "Error 9 from uc6460\n")) << log;
     EXPECT_FALSE(has(log, "Set view back to default")) << log;
 }
 

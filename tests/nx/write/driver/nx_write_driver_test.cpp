@@ -513,8 +513,7 @@ TEST_F(NxWriteDriverSteps, ViewEntitiesNeedTheirViewSketchesAndExpressionsHaveTh
     EXPECT_TRUE(has(text, "gco id " + std::to_string(sketch) + "   type sketch")) << text;
     EXPECT_GT(slot(expression).tg_id, 0) << text;
     EXPECT_TRUE(has(text, "INFO : gco id " + std::to_string(expression) + " UG id ")) << text;
-    EXPECT_TRUE(has(text, "ERROR : Drawing views not written - not available in this build\n"))
-        << text;
+    EXPECT_FALSE(has(text, "Drawing views not written")) << text;
     EXPECT_FALSE(has(text, "Views sharing a number")) << "one view, one number";
 }
 

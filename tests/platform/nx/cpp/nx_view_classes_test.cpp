@@ -334,27 +334,26 @@ TEST_F(Nx_View_Classes_Test, ASectionFrameIsSquareToItsNormal)
 TEST_F(Nx_View_Classes_Test, ViewsInCreationOrderAndLayoutsByName)
 {
     new_part("order.prt");
-    // A new part's own views come first, then ours in the order made.
+    // The part's standard views come first; the test's own follow them.
     std::vector<tag_t> standard;
     for (NXOpen::ModelingView* v : *work()->ModelingViews()) standard.push_back(v->Tag());
     const tag_t a = view("VA"), b = view("VB"), c = view("VC");
     tag_t l1 = NULL_TAG, l2 = NULL_TAG;
     ASSERT_EQ(nx_create_layout("LA", &a, 1, a, &l1), 0);
     ASSERT_EQ(nx_create_layout("LB", &b, 1, b, &l2), 0);
-    const auto with_standard = [&](std::vector<tag_t> ours) {
-        ours.insert(ours.begin(), standard.begin(), standard.end());
-        return ours;
+    const auto own = [&] {
+        std::vector<tag_t> seen;
+        for (NXOpen::ModelingView* v : *work()->ModelingViews()) seen.push_back(v->Tag());
+        EXPECT_GE(seen.size(), standard.size());
+        EXPECT_TRUE(std::equal(standard.begin(), standard.end(), seen.begin()));
+        return std::vector<tag_t>(seen.begin() + static_cast<long>(standard.size()), seen.end());
     };
-    std::vector<tag_t> seen;
-    for (NXOpen::ModelingView* v : *work()->ModelingViews()) seen.push_back(v->Tag());
-    EXPECT_EQ(seen, with_standard({a, b, c}));
+    EXPECT_EQ(own(), (std::vector<tag_t>{a, b, c}));
     ASSERT_EQ(UF_VIEW_delete(c), 0);
-    seen.clear();
-    for (NXOpen::ModelingView* v : *work()->ModelingViews()) seen.push_back(v->Tag());
-    EXPECT_EQ(seen, with_standard({a, b})) << "a deleted view is not given";
+    EXPECT_EQ(own(), (std::vector<tag_t>{a, b})) << "a deleted view is not given";
     EXPECT_EQ(work()->Layouts()->FindObject("LA")->Tag(), l1);
     EXPECT_EQ(work()->Layouts()->Current()->Tag(), l2);
-    EXPECT_EQ(code_of([&] { work()->Layouts()->FindObject("LC"); }), NX_status_not_found);
+    EXPECT_EQ(code_of([&] { work()->Layouts()->FindObject("L3"); }), NX_status_not_found);
 }
 
 TEST_F(Nx_View_Classes_Test, OriginAndScaleAreTheViewsOwnAndEachKeepsTheOther)

@@ -314,7 +314,9 @@ std::string display_record(int of, const std::string& change = "")
                     " hidden_line=1 hidden_line_font=0 hidden_line_width=0 edge_hiding_edge=0 "
                     "silhouettes=0 smooth=1 tolerance=0 smooth_edge_font=0 visible_line_font=0 "
                     "visible_line_color=7 visible_line_width=0 extracted_edges=0 "
-                    "virtual_intersections=0 auto_update=1";
+                    "virtual_intersections=0 auto_update=1 hidden_line_color=0 "
+                    "smooth_edge_color=0 smooth_edge_width=0 uv_hatch=0 "
+                    "hidden_line_numbered_width=-1 smooth_edge_numbered_width=-1";
     if (!change.empty()) {
         const std::string key = change.substr(0, change.find('=') + 1);
         const size_t at = r.find(" " + key) + 1;
@@ -363,6 +365,9 @@ TEST_F(NxDrawings, DamagedDrawingAndViewDisplayRecordsAreRefusedWithTheirLine)
         {4, display_record(2, "hidden_line_width=3"), "a view display value out of its range"},
         {4, display_record(2, "tolerance=-1"), "a view display value out of its range"},
         {4, display_record(2, "auto_update=2"), "bad view display auto_update"},
+        {4, display_record(2, "hidden_line_numbered_width=4"),
+         "a view display value out of its range"},
+        {4, display_record(2, "smooth_edge_width=3"), "a view display value out of its range"},
         {4, display_record(2, "smooth=99999999999"), "bad value of field \"smooth\""},
     };
     for (const Case& c : cases) {
