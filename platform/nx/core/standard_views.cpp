@@ -22,7 +22,17 @@ constexpr Standard_View standard_views[] = {
     {"Trimetric", {-2, 1, 0}, {-1.5, -3, 5}}, // looking from (1, 2, 1.5)
 };
 
+// Former names of standard views and the views they stand for.
+constexpr const char* former_names[][2] = {{"TFR-ISO", "Isometric"}, {"TFR-TRI", "Trimetric"}};
+
 } // namespace
+
+const char* standard_view_of_former_name(const std::string& name)
+{
+    for (const auto& f : former_names)
+        if (name == f[0]) return f[1];
+    return nullptr;
+}
 
 int add_standard_views(Store& store, Part& part)
 {

@@ -2,6 +2,8 @@
 // fixture calls that make views and layouts.
 #include "platform/nx/drafting/model_views.h"
 
+#include "platform/nx/core/standard_views.h"
+
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
@@ -68,7 +70,8 @@ Object* model_view_named(Part& part, const std::string& name)
         Object* o = alive_object(store(), t);
         if (is_view_of(o, part.tag) && o->name == name) return o;
     }
-    return nullptr;
+    const char* standard = standard_view_of_former_name(name);
+    return standard != nullptr ? model_view_named(part, standard) : nullptr;
 }
 
 std::string work_view_name(Part& part)

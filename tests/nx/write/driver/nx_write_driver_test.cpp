@@ -16,9 +16,9 @@
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
 #include "nx/write/driver/nx_write_driver.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "runtime/files.h"
 #include "tests/nx/write/driver/driver_test_support.h"
-#include "platform/nx/nx_uf_reading.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/support/scratch_dir.h"
 
@@ -389,8 +389,8 @@ TEST_F(NxWriteDriverSteps, ADittoWhoseSubPartCannotBeWrittenStopsBeforeTheTopPar
     // A folder where the sub-part file would go: the sub-part cannot be made.
     ASSERT_EQ(mkdir(path("BRACKET.prt").c_str(), 0700), 0);
     const std::string text = put(path("assy"));
-    EXPECT_TRUE(has(text, "Error in opening a sub-part (" + path("BRACKET") +
-                              ") in Unigraphics system\n"))
+    EXPECT_TRUE(
+        has(text, "Error in opening a sub-part (" + path("BRACKET") + ") in Unigraphics system\n"))
         << text;
     EXPECT_TRUE(has(text, "ERROR : Error creating scaled detail \n")) << text;
     EXPECT_EQ(run_status.write_status, 1);

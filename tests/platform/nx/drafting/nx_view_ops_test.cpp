@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,6 +112,32 @@ TEST_F(Nx_View_Ops_Test, ANewPartHoldsTheEightStandardViewsAndLayoutL1OnTop)
     ASSERT_EQ(uc6466(layout, work), 0);
     EXPECT_STREQ(layout, "L1");
     EXPECT_STREQ(work, "Top");
+}
+
+TEST_F(Nx_View_Ops_Test, FormerNamesOfTheIsometricAndTrimetricViewsFindThem)
+{
+    new_part("former.prt");
+    for (const auto& [former, name] :
+         {std::pair{"TFR-ISO", "Isometric"}, std::pair{"TFR-TRI", "Trimetric"}}) {
+        tag_t by_former = NULL_TAG, by_name = NULL_TAG;
+        ASSERT_EQ(UF_VIEW_ask_tag_of_view_name(former, &by_former), 0) << former;
+        ASSERT_EQ(UF_VIEW_ask_tag_of_view_name(name, &by_name), 0);
+        EXPECT_EQ(by_former, by_name) << former;
+        ASSERT_EQ(uc6449(former), 0);
+        char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
+        ASSERT_EQ(uc6466(layout, work), 0);
+        EXPECT_STREQ(work, name) << "the view keeps its own name";
+    }
+    tag_t none = NULL_TAG;
+    EXPECT_NE(UF_VIEW_ask_tag_of_view_name("TFR-TOP", &none), 0) << "no other former name";
+    // A layout of the former name holds the standard view itself.
+    const char* const views[] = {"TFR-ISO"};
+    ASSERT_EQ(uc6460("ISO_LAYOUT", 1, views, 1, 1.0), 0);
+    ASSERT_EQ(uc6468("ISO_LAYOUT", 1, 1.0), 0);
+    char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
+    ASSERT_EQ(uc6466(layout, work), 0);
+    EXPECT_STREQ(layout, "ISO_LAYOUT");
+    EXPECT_STREQ(work, "Isometric");
 }
 
 TEST_F(Nx_View_Ops_Test, SavingTheWorkViewUnderANameCopiesItsStateAndAnExistingNameIsFour)
