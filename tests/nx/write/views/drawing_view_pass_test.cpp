@@ -159,7 +159,11 @@ TEST_F(Drawing_View_Pass_Test, AViewShowingNoModelIsLeftOutUnlessAssociativeOrAl
         nx_write_settings.skip_empty_views = c.skip_empty_views;
         view("Empty", sheet_, 2, 110, 55);
         model_point(1, 2, 0, GCO_REALM_VIEW, 7); // a note of the view
-        pass();
+        const std::string text = messages([&] { pass(); });
+        // Its note is offered to the sheet's own view, or to the member view made.
+        EXPECT_EQ(has(text, "model_invisible reset to 0, view not deleted\n"),
+                  c.non_assoc == NX_ASSOC)
+            << text;
         EXPECT_EQ(view_named("EMPTY_D@1") != NULL_TAG, c.made) << c.what;
         if (!c.made) {
             EXPECT_EQ(nx_write_run.current_view_name, "SHEET1@0") << c.what;
