@@ -65,17 +65,20 @@ bool build_model(GCO_Block* b)
 {
     if (expand_gco_block(b, SLOTS) != 0) return false;
     for (int d = 0; d < DRAWINGS; ++d) {
-        GCO_Drawing* drawing = create_drawing(-1);
+        // A1 sheets in millimetres.
+        const std::string name = "SHEET_" + std::to_string(d);
+        GCO_Drawing* drawing = create_drawing(GCO_DRAWING_FULL, name.c_str(), d + 1, 1.0, 0.0, 0.0,
+                                              841.0, 594.0, 1.0, 0, nullptr, 0, nullptr, 0,
+                                              nullptr, 0, 0);
         if (drawing == nullptr) return false;
-        drawing->number = d + 1;
         append(b, GCO_DRAWING, drawing, GCO_REALM_MODEL, 0);
     }
     for (int v = 0; v < VIEWS; ++v) {
         const std::string name = "VIEW_" + std::to_string(v);
         append(b, GCO_VIEW,
-               create_view(1601, name.c_str(), v + 1, v / VIEWS_PER_DRAWING, 0.0, 0.0, 100.0,
-                           100.0, -1.0, 1.0, 1.0, 1.0, 0.0, 0.0, kIdentity, 0, nullptr, 0, nullptr,
-                           1, 0.0, 10.0 * (v % VIEWS_PER_DRAWING), 0.0),
+               create_view(1601, name.c_str(), v + 1, v / VIEWS_PER_DRAWING, 0.0, 0.0, 100.0, 100.0,
+                           -1.0, 1.0, 1.0, 1.0, 0.0, 0.0, kIdentity, 0, nullptr, 0, nullptr, 1, 0.0,
+                           10.0 * (v % VIEWS_PER_DRAWING), 0.0),
                GCO_REALM_MODEL, 0);
     }
     const int spread = (SLOTS - b->num_ents) / (VIEWS * CURVES_PER_VIEW);
@@ -148,6 +151,10 @@ void BM_ProcessDrawingViews(benchmark::State& state)
         }
         benchmark::DoNotOptimize(process_drawing_views_ug("bench", 0, s.block.num_ents, 0, 1.0,
                                                           NX_IDENTITY_TRANSFORM, &s.block));
+        if (nx_write_run.member_view_count != VIEWS) {
+            state.SkipWithError("not every view was placed");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * VIEWS);
 }

@@ -52,7 +52,6 @@ int wr_xhatch_ug(GCO_Data*, int, int, tag_t* tag)
     return no_creator(tag);
 }
 
-
 int process_master_model(GCO_Block*, tag_t)
 {
     return pending_pass("Master-model drawing parts");
@@ -62,4 +61,3 @@ int process_master_model_one_part(GCO_Block*, tag_t)
 {
     return pending_pass("Master-model drawing part");
 }
-

@@ -15,7 +15,9 @@
 #include "gco/store/attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/records.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/listing_file.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -147,8 +149,7 @@ private:
 template <typename T>
 T* object_as(tag_t tag)
 {
-    return tag == NULL_TAG ? nullptr
-                           : dynamic_cast<T*>(NXOpen::NXObjectManager::Get(tag));
+    return tag == NULL_TAG ? nullptr : dynamic_cast<T*>(NXOpen::NXObjectManager::Get(tag));
 }
 
 // The displayed part, or NXException when there is none.
@@ -248,7 +249,8 @@ void install_section_view(NXOpen::Part* part, const Section_Job& job, tag_t sect
                           const GCO_View3d& entity, double view_scale)
 {
     NXOpen::ModelingView* view = view_of(section_view);
-    part->Layouts()->FindObject(SECTION_LAYOUT_NAME)
+    part->Layouts()
+        ->FindObject(SECTION_LAYOUT_NAME)
         ->ReplaceView(part->ModelingViews()->WorkView(), view, false);
     if (UF_VIEW_delete(job.view) != 0)
         print_error_message("Error deleting old view (Tag %d '%s') for replacement with "
@@ -359,7 +361,8 @@ void restore_scratch_view(NXOpen::Part* part)
                           UF_VIEW_ask_tag_of_view_name(SCRATCH_VIEW_NAME, &dummy)) != 0 ||
         dummy == NULL_TAG)
         return;
-    part->Layouts()->FindObject(SECTION_LAYOUT_NAME)
+    part->Layouts()
+        ->FindObject(SECTION_LAYOUT_NAME)
         ->ReplaceView(part->ModelingViews()->WorkView(), view_of(dummy), false);
 }
 
@@ -391,7 +394,8 @@ int complete_view(tag_t* view, GCO_View3d* entity, GCO_Data* slots, int id)
 bool keep_room(tag_t** list, int count, int* capacity)
 {
     if (*capacity - count >= BODY_LIST_SPARE) return true;
-    void* grown = std::realloc(*list, sizeof(tag_t) * static_cast<size_t>(*capacity + BODY_LIST_STEP));
+    void* grown =
+        std::realloc(*list, sizeof(tag_t) * static_cast<size_t>(*capacity + BODY_LIST_STEP));
     if (grown == nullptr) return false;
     *list = static_cast<tag_t*>(grown);
     *capacity += BODY_LIST_STEP;
@@ -420,8 +424,8 @@ tag_t listed_body(NXOpen::NXObject* object)
     if (report_uf_failure("UF_MODL_prom_map_object_down",
                           UF_MODL_prom_map_object_down(prototype, &base)) != 0)
         return body->Tag();
-    print_debug_message("INFO : Body occ tag %d is a promotion (tag %d)\n",
-                        tag_number(body->Tag()), tag_number(base));
+    print_debug_message("INFO : Body occ tag %d is a promotion (tag %d)\n", tag_number(body->Tag()),
+                        tag_number(base));
     return base;
 }
 
@@ -452,7 +456,8 @@ NXOpen::ModelingView* bring_to_work(NXOpen::Part* part, tag_t view, const char* 
     layout->ReplaceView(work, target, false);
     work = part->ModelingViews()->WorkView();
     print_debug_message("INFO : New work view (Tag %d) is '%s'\n",
-                        tag_number(work == nullptr ? NULL_TAG : work->Tag()), name_of(work).c_str());
+                        tag_number(work == nullptr ? NULL_TAG : work->Tag()),
+                        name_of(work).c_str());
     return work;
 }
 
@@ -483,8 +488,7 @@ void list_bodies(tag_t view, const char* view_name, Body_List* list)
 }
 
 // The objects erased from each standard view found, drafting entered after the first.
-void erase_from_standard_views(NXOpen::Part* part, const tag_t* objects, int count,
-                               bool* switched)
+void erase_from_standard_views(NXOpen::Part* part, const tag_t* objects, int count, bool* switched)
 {
     NXOpen::Layout* layout = part->Layouts()->Current();
     print_debug_message("INFO : Current View Layout '%s'\n", layout->Name().c_str());
@@ -507,14 +511,17 @@ void erase_from_standard_views(NXOpen::Part* part, const tag_t* objects, int cou
 
 int set_pmi_model_view_data(tag_t* view, GCO_Data* slots, int id)
 {
-    if (view == nullptr || slots == nullptr || id < 0 || slots[id].entity == nullptr) return -1;
+    if (view == nullptr || slots == nullptr || id < 0 || slots[id].entity == nullptr ||
+        slots[id].header == nullptr || slots[id].header->entity_type != GCO_VIEW_3D)
+        return -1;
     const tag_t called_for = *view;
     auto* entity = static_cast<GCO_View3d*>(slots[id].entity);
     try {
         return complete_view(view, entity, slots, id);
     } catch (const NXOpen::NXException& e) {
-        const std::string lead = "ERROR : Exception thrown in 'set_pmi_model_view_data' for view tag " +
-                                 std::to_string(tag_number(called_for)) + " Message : ";
+        const std::string lead =
+            "ERROR : Exception thrown in 'set_pmi_model_view_data' for view tag " +
+            std::to_string(tag_number(called_for)) + " Message : ";
         print_exception(lead.c_str(), e);
     } catch (...) {
         print_unknown(("ERROR : Unknown Exception thrown for View Tag " +
@@ -567,8 +574,7 @@ tag_t find_object_by_name_ug(tag_t part, const char* name, int type)
     return object;
 }
 
-int list_vis_bodies_in_created_view(tag_t view, const char* view_name, int* count,
-                                    tag_t** bodies)
+int list_vis_bodies_in_created_view(tag_t view, const char* view_name, int* count, tag_t** bodies)
 {
     if (count != nullptr) *count = 0;
     if (bodies != nullptr) *bodies = nullptr;
@@ -582,10 +588,9 @@ int list_vis_bodies_in_created_view(tag_t view, const char* view_name, int* coun
             std::to_string(tag_number(view)) + " Message : ";
         print_exception(lead.c_str(), e);
     } catch (...) {
-        print_unknown(
-            ("ERROR : Unknown Exception thrown for View Tag " + std::to_string(tag_number(view)) +
-             "\n")
-                .c_str());
+        print_unknown(("ERROR : Unknown Exception thrown for View Tag " +
+                       std::to_string(tag_number(view)) + "\n")
+                          .c_str());
     }
     print_info_message("INFO : there are %d visible bodies in view '%s'\n", list.count,
                        view_name == nullptr ? "" : view_name);

@@ -125,8 +125,8 @@ void erase_entity(GCO_Data* slots, int id, const View& v, bool keeps_entities)
         print_debug_message("INFO : Entity %d, tag %d Type (%d, %d)\n", id, s.tg_id, nx_type,
                             nx_subtype);
     else
-        print_debug_message("Error %d from UF_OBJ_ask_type_and_subtype for ent %d, tag %d\n",
-                            asked, id, s.tg_id);
+        print_debug_message("Error %d from UF_OBJ_ask_type_and_subtype for ent %d, tag %d\n", asked,
+                            id, s.tg_id);
     erase_extra_bodies(slots, id, v.name);
     if (keeps_entities) return;
     const int status = uc6400(v.name, tag);
@@ -151,9 +151,10 @@ void erase_masked(GCO_Block* block, const View& v, const GCO_Attribute& row)
     GCO_Data* slots = block->gco_data;
     const int covered = row.nvalues >= 1 && row.values != nullptr ? row.values[0].i : -1;
     if (covered < 0 || covered > block->num_ents) {
-        print_error_message("Error - VIEW ENT VIS BITMASK of view '%s' covers %d gco ids, the model "
-                            "holds %d: row skipped\n",
-                            v.name, covered, block->num_ents);
+        print_error_message(
+            "Error - VIEW ENT VIS BITMASK of view '%s' covers %d gco ids, the model "
+            "holds %d: row skipped\n",
+            v.name, covered, block->num_ents);
         return;
     }
     const bool keeps_entities =
@@ -180,8 +181,8 @@ void list_visible(const View& v)
     tag_t object = NULL_TAG;
     const char* context = "UF_VIEW_cycle_objects (Visible)";
     for (;;) {
-        const int status =
-            report_uf_failure(context, UF_VIEW_cycle_objects(v.tag, NX_VIEW_CYCLE_VISIBLE, &object));
+        const int status = report_uf_failure(
+            context, UF_VIEW_cycle_objects(v.tag, NX_VIEW_CYCLE_VISIBLE, &object));
         context = "UF_VIEW_cycle_objects (visible)";
         if (status != 0 || object == NULL_TAG) return;
         int type = 0, subtype = 0;

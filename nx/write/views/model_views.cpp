@@ -144,17 +144,21 @@ bool set_up_work_view(const GCO_View3d* v)
 {
     const double centre[3] = {v->origin.x, v->origin.y, v->origin.z};
     int status = uc6431("", centre, 1.0);
-    if (status != 0) return print_error_message("Error %d modifying view centre definition\n", status), false;
+    if (status != 0)
+        return print_error_message("Error %d modifying view centre definition\n", status), false;
     const double axes[6] = {v->xvec.x, v->xvec.y, v->xvec.z, v->yvec.x, v->yvec.y, v->yvec.z};
     status = uc6434("", NX_VIEW_MATRIX_BY_X_AND_Y, NULL_TAG, axes);
-    if (status != 0) return print_error_message("Error %d modifying view matrix definition\n", status), false;
+    if (status != 0)
+        return print_error_message("Error %d modifying view matrix definition\n", status), false;
     if (v->autofit == DRAFT_ON) {
         status = uc6432("", NX_VIEW_FIT);
-        if (status != 0) return print_error_message("Error %d modifying view to autofit\n", status), false;
+        if (status != 0)
+            return print_error_message("Error %d modifying view to autofit\n", status), false;
         print_debug_message("INFO : View autofit set OK\n");
     } else {
         status = uc6431("", centre, v->scale);
-        if (status != 0) return print_error_message("Error %d modifying view origin + scale\n", status), false;
+        if (status != 0)
+            return print_error_message("Error %d modifying view origin + scale\n", status), false;
         print_debug_message("INFO : View scale (%f) set OK\n", v->scale);
     }
     if (v->zclip == DRAFT_ON) {
@@ -179,7 +183,8 @@ bool ask_work_view(tag_t* view, char* work_view_name)
         return false;
     }
     status = UF_OBJ_ask_name(*view, work_view_name);
-    if (status != 0) return print_error_message("Error retrieving work view name %d\n", status), false;
+    if (status != 0)
+        return print_error_message("Error retrieving work view name %d\n", status), false;
     print_debug_message("Current work view tag %d '%s'\n", static_cast<int>(*view), work_view_name);
     return true;
 }
@@ -196,7 +201,8 @@ void set_new_view_layers(GCO_Data* slots, int id, const char* name)
     for (int& f : flags) f = 1;
     const int status = uc6447(name, flags, NX_VIEW_LAYERS_FROM_PART);
     if (status != 0)
-        print_error_message("Error %d setting global view '%s' layer mask (uc6447)\n", status, name);
+        print_error_message("Error %d setting global view '%s' layer mask (uc6447)\n", status,
+                            name);
     else
         print_debug_message("GLOBAL view layer mask (uc6447) set OK on view '%s'\n", name);
 }
@@ -234,7 +240,9 @@ tag_t save_as_new_view(GCO_Data* slots, int id, GCO_View3d* v, const char* work_
     }
     tag_t view = NULL_TAG;
     status = UF_VIEW_ask_work_view(&view);
-    if (status != 0) return print_error_message("Error retrieving modified work view tag %d\n", status), NULL_TAG;
+    if (status != 0)
+        return print_error_message("Error retrieving modified work view tag %d\n", status),
+               NULL_TAG;
     set_new_view_layers(slots, id, new_name);
     if (extents_given(v)) {
         const double centre[3] = {v->origin.x, v->origin.y, v->origin.z};
@@ -242,7 +250,8 @@ tag_t save_as_new_view(GCO_Data* slots, int id, GCO_View3d* v, const char* work_
         uc6431("", centre, 1.0);
     }
     status = uc6450("", "", SAVE_FLAG, SAVE_FLAG);
-    if (status != 0) return print_error_message("Error %d saving new view %s\n", status, new_name), NULL_TAG;
+    if (status != 0)
+        return print_error_message("Error %d saving new view %s\n", status, new_name), NULL_TAG;
     return view;
 }
 

@@ -27,7 +27,7 @@ constexpr size_t PMI_LIST_STEP = 100;
 struct Pass {
     GCO_Block* block;
     GCO_Data* slots;
-    bool detail; // one detail's members, not the whole block
+    bool detail;              // one detail's members, not the whole block
     std::vector<int> members; // the slots the pass looks at
     std::vector<int> views;   // the 3D views collected
     std::vector<int> handled; // the PMI handled so far
@@ -163,7 +163,8 @@ void read_pmi_views(Pass& p, int pmi_id)
 
 void limit_pmi(Pass& p, int pmi_id)
 {
-    if (p.pmi_tags.size() == p.pmi_tags.capacity()) p.pmi_tags.reserve(p.pmi_tags.size() + PMI_LIST_STEP);
+    if (p.pmi_tags.size() == p.pmi_tags.capacity())
+        p.pmi_tags.reserve(p.pmi_tags.size() + PMI_LIST_STEP);
     p.pmi_tags.push_back(static_cast<tag_t>(p.slots[pmi_id].tg_id));
     p.showing.clear();
     read_pmi_views(p, pmi_id);

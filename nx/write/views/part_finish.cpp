@@ -42,7 +42,8 @@ int blank_all_of_type(tag_t part, const Blanked_Kind& kind)
 {
     print_debug_message("%s", kind.start);
     int status = 0, blanked = 0;
-    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, kind.type, &t) == 0 && t != NULL_TAG;) {
+    for (tag_t t = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, kind.type, &t) == 0 && t != NULL_TAG;) {
         status = UF_OBJ_set_blank_status(t, UF_OBJ_BLANKED);
         ++blanked;
     }
@@ -91,8 +92,8 @@ bool read_set_name(GCO_Data* slots, int id, int row, std::string* name)
 {
     char* text = nullptr;
     int n = 1;
-    const bool ok = get_text_attribute_values(slots, id, row, &n, &text) == 0 && n == 1 &&
-                    text != nullptr;
+    const bool ok =
+        get_text_attribute_values(slots, id, row, &n, &text) == 0 && n == 1 && text != nullptr;
     if (ok) *name = text;
     gco_free(text);
     if (!ok) {
@@ -312,7 +313,8 @@ int update_out_of_date_drawings_ug(tag_t part)
             say_part("Previous part set", previous);
             say_part("Requested part", part);
         }
-        switched = report_uf_failure("UF_PART_set_display_part", UF_PART_set_display_part(part)) == 0;
+        switched =
+            report_uf_failure("UF_PART_set_display_part", UF_PART_set_display_part(part)) == 0;
     }
     const int result = update_drawings();
     if (result == 1) report_uf_failure("UF_PART_save", UF_PART_save());

@@ -35,8 +35,7 @@ GCO_View* view_of_slot(const GCO_Data& s)
 
 bool in_view_realm(const GCO_Data& s, int number)
 {
-    return s.header != nullptr && s.header->realm == GCO_REALM_VIEW &&
-           s.header->realm_id == number;
+    return s.header != nullptr && s.header->realm == GCO_REALM_VIEW && s.header->realm_id == number;
 }
 
 const char* name_text(const GCO_View* v)
@@ -271,8 +270,9 @@ int handle_copies(const char* part_name, GCO_Block* block, int copies, double sc
         if (slots[i].header == nullptr) continue;
         const int type = slots[i].header->entity_type;
         if (type == GCO_XHATCH && !movable_xhatch(slots[i])) continue;
-        result = is_movable(slots[i]) ? move_to_drawing(slots, count, i)
-                                      : process_entity(part_name, slots, count, i, scale, transform);
+        result = is_movable(slots[i])
+                     ? move_to_drawing(slots, count, i)
+                     : process_entity(part_name, slots, count, i, scale, transform);
         if (result != 0) ++nx_write_run.error_count;
     }
     return result;
@@ -304,12 +304,10 @@ int prepare_multiple_views_ug(const char* part_name, int first_id, int end_id, d
     if (end_id <= first_id) return 0;
     GCO_Data* copies = nullptr;
     int made = 0;
-    if (duplicate_view_dep_ents(block->gco_data + first_id, end_id - first_id, &copies, &made) !=
-        0)
+    if (duplicate_view_dep_ents(block->gco_data + first_id, end_id - first_id, &copies, &made) != 0)
         return -1;
     if (made > 0 && !make_room(block, made)) {
-        print_error_message("Error - no room for %d extra ZID entities for multiple views\n",
-                            made);
+        print_error_message("Error - no room for %d extra ZID entities for multiple views\n", made);
         for (int i = 0; i < made; ++i) remove_gco_entity(copies, i);
         gco_free(copies);
         return -1;

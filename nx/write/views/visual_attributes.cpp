@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "gco/store/attributes.h"
@@ -253,6 +254,8 @@ bool hide_whole(const Vis_Call& v)
     return true;
 }
 
+int edge_sense(GCO_Data* slots, int count, int id, tag_t tag);
+
 bool mirrors_stretch(int type)
 {
     return type == GCO_EDGE || type == GCO_CONIC || type == GCO_STRING || type == GCO_PCURVE;
@@ -274,8 +277,7 @@ bool stretch_row(Vis_Call& v, const Ent_Vis_Row& r, int index)
     if (r.font == ENT_VIS_FONT_HIDDEN && p[0] < END_SNAP && p[1] > 1 - END_SNAP)
         return hide_whole(v);
     const bool whole = p[0] < WHOLE_START && p[1] > 1 - WHOLE_END;
-    if (mirrors_stretch(v.main_type) && !whole &&
-        compare_edge_sense_ug(v.slots, v.id, v.tag) == -1) {
+    if (mirrors_stretch(v.main_type) && !whole && edge_sense(v.slots, v.count, v.id, v.tag) == -1) {
         const double mirrored[2] = {1 - p[1], 1 - p[0]};
         print_debug_message("INFO :   curve opposite dirn - param change (%f, %f) to (%f, %f)\n",
                             p[0], p[1], mirrored[0], mirrored[1]);
@@ -569,14 +571,14 @@ bool nx_end_points(tag_t tag, double start[3], double end[3], bool* no_evaluator
 }
 
 // The neutral end points of an edge (its vertices) or a curve; false when they cannot be had.
-bool neutral_end_points(GCO_Data* slots, int id, int type, double out[6])
+bool neutral_end_points(GCO_Data* slots, int count, int id, int type, double out[6])
 {
     if (type != GCO_EDGE) return curve_end_points(slots, id, out) == 0;
     const GCO_Edge* edge = static_cast<const GCO_Edge*>(slots[id].entity);
     for (int k = 0; k < 2; ++k) {
         const int vertex = edge->vertid[k];
         // The vertex ids come from the model: each must name a vertex slot before it is read.
-        if (vertex < 0 || vertex == id || slots[vertex].header == nullptr ||
+        if (vertex < 0 || vertex >= count || vertex == id || slots[vertex].header == nullptr ||
             slots[vertex].header->entity_type != GCO_VERTEX || slots[vertex].entity == nullptr)
             return false;
         const Vec3& o = static_cast<const GCO_Vertex*>(slots[vertex].entity)->org;
@@ -585,6 +587,40 @@ bool neutral_end_points(GCO_Data* slots, int id, int type, double out[6])
         out[3 * k + 2] = o.z;
     }
     return true;
+}
+
+// The sense of the NX curve against the neutral one; ids from the model are checked against the
+// slot count.
+int edge_sense(GCO_Data* slots, int count, int id, tag_t tag)
+{
+    const int type = slots != nullptr && id >= 0 && id < count ? entity_type(slots, id) : 0;
+    if (!mirrors_stretch(type) || slots[id].entity == nullptr) {
+        print_debug_message("INFO : gco id (%d) is not an edge (type = %d)\n", id, type);
+        return 1;
+    }
+    const double tolerance = EDGE_SENSE_TOLERANCE / units_factor;
+    double ends[6];
+    if (!neutral_end_points(slots, count, id, type, ends)) return 1;
+    print_debug_message("INFO : gco edge/curve %d (type %d) end points are (%f %f %f) (%f %f %f)\n",
+                        id, type, ends[0], ends[1], ends[2], ends[3], ends[4], ends[5]);
+    double start[3], end[3];
+    bool no_evaluator = false;
+    if (!nx_end_points(tag, start, end, &no_evaluator)) {
+        if (no_evaluator && nx_write_environment.debug) {
+            int nx_type = 0, nx_subtype = 0;
+            UF_OBJ_ask_type_and_subtype(tag, &nx_type, &nx_subtype);
+            print_debug_message("INFO : UG (tag %d) type %d, %d\n", tag, nx_type, nx_subtype);
+            const int curve =
+                type == GCO_EDGE ? static_cast<const GCO_Edge*>(slots[id].entity)->curvid : -1;
+            if (curve >= 0 && curve < count) print_curve(slots, curve);
+        }
+        return 1;
+    }
+    const double to_start = std::hypot(ends[0] - start[0], ends[1] - start[1], ends[2] - start[2]);
+    const double to_end = std::hypot(ends[0] - end[0], ends[1] - end[1], ends[2] - end[2]);
+    print_debug_message("INFO : Gco Start/Start dists = %f, Start/End dist =  %f\n", to_start,
+                        to_end);
+    return to_start > tolerance ? -1 : 1;
 }
 
 } // namespace
@@ -658,31 +694,6 @@ int erase_body_in_view_ug(tag_t body, const char* view_name)
 
 int compare_edge_sense_ug(GCO_Data* slots, int id, tag_t tag)
 {
-    const int type = slots != nullptr && id >= 0 ? entity_type(slots, id) : 0;
-    if (!mirrors_stretch(type) || slots[id].entity == nullptr) {
-        print_debug_message("INFO : gco id (%d) is not an edge (type = %d)\n", id, type);
-        return 1;
-    }
-    const double tolerance = EDGE_SENSE_TOLERANCE / units_factor;
-    double ends[6];
-    if (!neutral_end_points(slots, id, type, ends)) return 1;
-    print_debug_message("INFO : gco edge/curve %d (type %d) end points are (%f %f %f) (%f %f %f)\n",
-                        id, type, ends[0], ends[1], ends[2], ends[3], ends[4], ends[5]);
-    double start[3], end[3];
-    bool no_evaluator = false;
-    if (!nx_end_points(tag, start, end, &no_evaluator)) {
-        if (no_evaluator && nx_write_environment.debug) {
-            int nx_type = 0, nx_subtype = 0;
-            UF_OBJ_ask_type_and_subtype(tag, &nx_type, &nx_subtype);
-            print_debug_message("INFO : UG (tag %d) type %d, %d\n", tag, nx_type, nx_subtype);
-            if (type == GCO_EDGE)
-                print_curve(slots, static_cast<const GCO_Edge*>(slots[id].entity)->curvid);
-        }
-        return 1;
-    }
-    const double to_start = std::hypot(ends[0] - start[0], ends[1] - start[1], ends[2] - start[2]);
-    const double to_end = std::hypot(ends[0] - end[0], ends[1] - end[1], ends[2] - end[2]);
-    print_debug_message("INFO : Gco Start/Start dists = %f, Start/End dist =  %f\n", to_start,
-                        to_end);
-    return to_start > tolerance ? -1 : 1;
+    // No slot count comes with the call: ids are only known to be in the block when not negative.
+    return edge_sense(slots, std::numeric_limits<int>::max(), id, tag);
 }

@@ -59,16 +59,16 @@ bool valid_camera_data(const Camera_Data& d)
     if (!finite_all(d.eye, 3) || !finite_all(d.target, 3) || !std::isfinite(d.angle) ||
         !std::isfinite(d.magnification))
         return false;
-    const bool apart = d.eye[0] != d.target[0] || d.eye[1] != d.target[1] ||
-                       d.eye[2] != d.target[2];
+    const bool apart =
+        d.eye[0] != d.target[0] || d.eye[1] != d.target[1] || d.eye[2] != d.target[2];
     return apart && d.angle > 0 && d.angle < degrees_straight && d.magnification > 0 &&
            valid_matrix(d.camera_matrix) && valid_matrix(d.target_matrix);
 }
 
 bool section_frame(const double normal[3], double rows[9])
 {
-    const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] +
-                                    normal[2] * normal[2]);
+    const double length =
+        std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
     if (!(length > 0) || !std::isfinite(length)) return false;
     const double z[3] = {normal[0] / length, normal[1] / length, normal[2] / length};
     const double axis[3] = {std::fabs(z[0]) > frame_axis_limit ? 0.0 : 1.0, 0.0,

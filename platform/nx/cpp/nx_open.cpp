@@ -59,7 +59,8 @@ std::unique_ptr<TaggedObject> make(const nx::Object& object, Nx_Class cls)
         if (shows_section(object)) return std::make_unique<LightweightSectionView>(tag);
         return std::make_unique<ModelingView>(tag);
     case Nx_Class::camera: return std::make_unique<Display::Camera>(tag);
-    case Nx_Class::lightweight_section: return std::make_unique<Annotations::LightweightSection>(tag);
+    case Nx_Class::lightweight_section:
+        return std::make_unique<Annotations::LightweightSection>(tag);
     case Nx_Class::layout: return std::make_unique<Layout>(tag);
     case Nx_Class::body: return std::make_unique<Body>(tag);
     case Nx_Class::component: return std::make_unique<Assemblies::Component>(tag);

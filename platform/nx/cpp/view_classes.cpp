@@ -291,8 +291,8 @@ bool Display::CameraBuilder::Validate()
     nx::Call c("NXOpen::Display::CameraBuilder::Validate");
     c.in_tag("camera", camera_);
     enter(c);
-    const bool valid = nx::valid_camera_data(builder_data(camera_matrix_, target_matrix_, eye_,
-                                                          target_, angle_, magnification_));
+    const bool valid = nx::valid_camera_data(
+        builder_data(camera_matrix_, target_matrix_, eye_, target_, angle_, magnification_));
     c.out("valid", valid ? 1 : 0);
     c.finish(0);
     return valid;
@@ -307,8 +307,8 @@ int Display::CameraBuilder::CommitWork(tag_t* object)
     if (part == nullptr) return NX_status_not_part;
     nx::Object* camera = nx::alive_object(nx::store(), camera_);
     if (camera_ != NULL_TAG && camera == nullptr) return NX_status_bad_tag;
-    if (camera == nullptr) camera = nx::add_object(nx::store(), *part, UF_camera_type,
-                                                   NX_camera_subtype);
+    if (camera == nullptr)
+        camera = nx::add_object(nx::store(), *part, UF_camera_type, NX_camera_subtype);
     if (camera == nullptr) return NX_status_tags_exhausted;
     nx::set_camera_data(*camera, d);
     nx::mark_modified(nx::store(), *camera);
@@ -344,8 +344,7 @@ Annotations::LightweightSectionBuilder::LightweightSectionBuilder(tag_t part, ta
     origin_ = {o->values[0], o->values[1], o->values[2]};
     normal_ = {o->values[3], o->values[4], o->values[5]};
     for (tag_t body : o->links)
-        if (nx::alive_object(nx::store(), body) != nullptr)
-            objects_.Add(object_as<NXObject>(body));
+        if (nx::alive_object(nx::store(), body) != nullptr) objects_.Add(object_as<NXObject>(body));
 }
 
 namespace {
@@ -391,7 +390,8 @@ nx::Object* new_section_view(nx::Part& part, const std::string& name, int* statu
         layers = work->layers;
     else
         for (int l = NX_LAYER_MIN; l <= NX_LAYER_MAX; ++l) layers.push_back(l);
-    const nx::View_Settings state = work != nullptr ? nx::view_state_of(*work) : part.settings.work_view;
+    const nx::View_Settings state =
+        work != nullptr ? nx::view_state_of(*work) : part.settings.work_view;
     nx::Object* view = nx::add_model_view(part, name, state, layers, status);
     if (view == nullptr) return nullptr;
     if (nx::view_camera(part, *view) == nullptr) {
@@ -408,8 +408,8 @@ bool Annotations::LightweightSectionBuilder::Validate()
     nx::Call c("NXOpen::Annotations::LightweightSectionBuilder::Validate");
     c.in_tag("section", section_).in_text("view", view_name_.c_str());
     enter(c);
-    const bool valid = valid_section(
-        {part_, section_, &view_name_, origin_, normal_, &objects_.Objects()});
+    const bool valid =
+        valid_section({part_, section_, &view_name_, origin_, normal_, &objects_.Objects()});
     c.out("valid", valid ? 1 : 0);
     c.finish(0);
     return valid;

@@ -98,4 +98,3 @@ int UF_DRAW_set_auto_update(tag_t view, logical auto_update)
     mark_modified(store(), *o);
     return c.finish(0);
 }
-

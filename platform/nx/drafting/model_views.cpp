@@ -31,7 +31,6 @@ void take_view_state(Part& part, const Object& view)
     part.modified = true;
 }
 
-
 } // namespace
 
 bool valid_view_layers(const std::vector<int>& layers)
@@ -178,7 +177,8 @@ int find_view_by_name(const char* name, View_Ref* ref)
     if (part == nullptr) return NX_status_no_work_part;
     Object* view = model_view_named(*part, name);
     Object* work = work_view_object(*part);
-    const bool is_work = *name == '\0' || (view == nullptr && name == std::string(NX_WORK_VIEW_NAME));
+    const bool is_work =
+        *name == '\0' || (view == nullptr && name == std::string(NX_WORK_VIEW_NAME));
     if (!is_work && view == nullptr) return NX_VIEW_STATUS_NO_VIEW;
     point_at_state(*part, is_work ? work : view, ref);
     return 0;
@@ -226,7 +226,6 @@ int delete_model_view(Part& part, Object& view)
     mark_modified(store(), view);
     return 0;
 }
-
 
 namespace {
 

@@ -73,8 +73,8 @@ int views_of_arrangement(int arrangement)
 Object* layout_named(Part& part, const std::string& name)
 {
     for (tag_t t : objects_of_type(part, NX_layout_type, NX_layout_subtype, false))
-        if (Object* o = alive_object(store(), t); o != nullptr && o->part == part.tag &&
-                                                  o->name == name)
+        if (Object* o = alive_object(store(), t);
+            o != nullptr && o->part == part.tag && o->name == name)
             return o;
     return nullptr;
 }
@@ -148,8 +148,7 @@ int uc6431(const char* view_name, const double centre[3], double scale)
     return c.finish(0);
 }
 
-int uc6436(const char* view_name, int* front_status, int* back_status, double* front,
-           double* back)
+int uc6436(const char* view_name, int* front_status, int* back_status, double* front, double* back)
 {
     Call c("uc6436");
     c.in_text("view", view_name);
@@ -180,8 +179,8 @@ int uc6437(const char* view_name, int front_status, int back_status, double fron
     if (!valid_view_clipping(status, distance)) {
         // Statuses and finite distances that only fail by their order.
         const double level[2] = {0, 0};
-        const bool order_only = valid_view_clipping(status, level) &&
-                                std::isfinite(front) && std::isfinite(back);
+        const bool order_only =
+            valid_view_clipping(status, level) && std::isfinite(front) && std::isfinite(back);
         return c.finish(order_only ? NX_VIEW_STATUS_FRONT_BEHIND_BACK : NX_status_bad_value);
     }
     std::copy_n(status, 2, view.state->clip_status);
@@ -245,7 +244,8 @@ int uc6468(const char* layout, int arrangement, double scale)
     if (part == nullptr) return c.status();
     Object* o = layout_named(*part, layout);
     if (o == nullptr) return c.finish(NX_status_not_found);
-    if (!valid_scale(scale) || static_cast<int>(o->links.size()) != views_of_arrangement(arrangement))
+    if (!valid_scale(scale) ||
+        static_cast<int>(o->links.size()) != views_of_arrangement(arrangement))
         return c.finish(NX_status_bad_value);
     Object* work = alive_object(store(), o->reference);
     if (work == nullptr || work->type != UF_view_type) return c.finish(NX_status_bad_value);

@@ -47,7 +47,7 @@ struct Check {
     std::set<long long> member_orders;       // the places in the placement order taken
     std::set<std::string> arrangement_names; // one arrangement a name
     std::set<long long> camera_views;        // the views given their camera
-    std::set<long long> section_views;       // the views showing a section
+    std::set<long long> sectioned_views;     // the views showing a lightweight section
 };
 
 inline bool fail(Check& c, const std::string& what)

@@ -881,6 +881,14 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         const Object* layout = find_object(store, part.layout);
         Object* work = layout != nullptr ? find_object(store, layout->reference) : nullptr;
         if (work != nullptr) {
+            // A view record of its own state wins; else the part's settings are its state.
+            View_Settings own = work->view_state, fresh;
+            std::copy_n(fresh.matrix, 9, own.matrix);
+            if (!same_view(own, fresh)) {
+                std::copy_n(work->values.data(), std::min<size_t>(9, work->values.size()),
+                            work->view_state.matrix);
+                part.settings.work_view = work->view_state;
+            }
             work->view_state = part.settings.work_view;
             work->values.assign(work->view_state.matrix, work->view_state.matrix + 9);
         }

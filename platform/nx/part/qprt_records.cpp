@@ -74,7 +74,8 @@ bool read_view_state(Check& c, const Record& r, View_Settings* v)
 {
     bool present = false;
     const std::vector<double>& centre = field(r, "centre").reals;
-    if (!given(centre, 3, &present) || !finite_values(centre.data(), static_cast<int>(centre.size())))
+    if (!given(centre, 3, &present) ||
+        !finite_values(centre.data(), static_cast<int>(centre.size())))
         return fail(c, "bad view centre");
     if (present) std::copy(centre.begin(), centre.end(), v->centre);
     const std::vector<double>& size = field(r, "size").reals;

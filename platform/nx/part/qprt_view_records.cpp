@@ -4,7 +4,6 @@
 #include "platform/nx/core/camera_values.h"
 #include "platform/nx/nx_types.h"
 
-
 namespace nx::qprt {
 namespace {
 
@@ -147,7 +146,7 @@ bool late_view_record(Check& c, const Record& r)
 {
     const Object& o = c.out->objects[c.object_of_id.at(field(r, "id").integer)];
     if (r.kind->kind == Kind::camera) return late_view(c, r, &c.camera_views, "camera");
-    return late_view(c, r, &c.section_views, "section") && late_section_bodies(c, o);
+    return late_view(c, r, &c.sectioned_views, "section") && late_section_bodies(c, o);
 }
 
 } // namespace nx::qprt

@@ -10,9 +10,9 @@
 #include "platform/nx/part/arrangements.h"
 #include "platform/nx/part/occurrence_data.h"
 #include "platform/nx/part/qprt_drawings.h"
-#include "platform/nx/part/qprt_view_records.h"
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
+#include "platform/nx/part/qprt_view_records.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // A drawing of two views end to end, each step its own process: a CATIA V4 model with a point of
-// its own and a draft "SHEET" whose views FRONT and SIDE each show a drawn point, written as an
+// its own and a draft "SHEET" whose views FRONT and SIDE each show two drawn points, written as an
 // NX part by v4tohost and reopened here, in a process other than the writer's. The part holds one
 // drawing with a member view "<view>_D@n" for each view, in placement order, bounded; an
 // independent reading of the part file's own records (a few lines below) finds the same
@@ -29,8 +29,8 @@ using quillon_test::read_file;
 
 namespace {
 
-// Planes 1 and 2; the draft's views FRONT (plane 1, at (20, 30) on the sheet, half scale) and
-// SIDE (plane 2, at (150, 30)), a drawn point in each, and a model point of the workspace.
+// Planes 1 and 2 (parallel); the draft's views FRONT (plane 1, at (20, 30) on the sheet, half
+// scale) and SIDE (plane 2, at (150, 30)), two drawn points in each, and a model point.
 Bytes two_view_model()
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
@@ -41,10 +41,7 @@ Bytes two_view_model()
     std::vector<Catia4Plane> planes(2);
     planes[0].number = 1;
     planes[1].number = 2;
-    planes[1].v1[0] = 0;
-    planes[1].v1[1] = 1;
-    planes[1].v2[1] = 0;
-    planes[1].v2[2] = 1;
+    planes[1].origin[2] = 10; // parallel to plane 1, 10 above it
     catia4_add_planes(b, planes);
     catia4_add_misc_record(b, 1, {{2, catia4_drafting_defaults({"SANS"}, 1, f)}});
     Catia4Draft d = catia4_add_draft(b, "SHEET");
@@ -60,9 +57,14 @@ Bytes two_view_model()
     side.name = "SIDE";
     side.tr[0] = 150;
     side.tr[1] = 30;
+    side.clip[0] = 100; // its window on the sheet, about where it stands
+    side.clip[1] = 300;
     catia4_add_view(b, d, side);
+    // Two drawn points a view, so that each view has extents to bound it.
     catia4_add_element(b, catia4_draw_entry(80, 1), {{2, model_doubles({4, 6}, f)}});
+    catia4_add_element(b, catia4_draw_entry(80, 1), {{2, model_doubles({14, 16}, f)}});
     catia4_add_element(b, catia4_draw_entry(80, 2), {{2, model_doubles({7, 8}, f)}});
+    catia4_add_element(b, catia4_draw_entry(80, 2), {{2, model_doubles({17, 28}, f)}});
     return catia4_file_bytes({catia4_structure(b)});
 }
 
@@ -94,7 +96,8 @@ std::vector<Record> records_of(const std::string& text)
                 end = line.find(' ', end);
             }
             std::string value = line.substr(eq + 1, end == std::string::npos ? end : end - eq - 1);
-            if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
+            if (value.size() >= 2 && value.front() == '"')
+                value = value.substr(1, value.size() - 2);
             r.fields[line.substr(start, eq - start)] = value;
             at = end == std::string::npos ? end : line.find(' ', end);
         }
@@ -112,7 +115,8 @@ std::map<std::string, File_View> file_member_views(const std::vector<Record>& re
 {
     std::map<std::string, std::string> names; // "@id" -> name
     for (const Record& r : records)
-        if (r.kind == "name" && r.fields.count("of")) names[r.fields.at("of")] = r.fields.at("text");
+        if (r.kind == "name" && r.fields.count("of"))
+            names[r.fields.at("of")] = r.fields.at("text");
     std::map<std::string, File_View> out;
     for (const Record& r : records) {
         if (r.kind != "member_view") continue;
@@ -129,7 +133,7 @@ std::map<std::string, File_View> file_member_views(const std::vector<Record>& re
 int count_kind(const std::vector<Record>& records, const std::string& kind)
 {
     return static_cast<int>(std::count_if(records.begin(), records.end(),
-                                           [&](const Record& r) { return r.kind == kind; }));
+                                          [&](const Record& r) { return r.kind == kind; }));
 }
 
 std::string name_of(tag_t t)
@@ -139,11 +143,13 @@ std::string name_of(tag_t t)
     return name;
 }
 
-std::string rect_text(const double r[4])
+// The comma-separated numbers of a field.
+std::vector<double> numbers(const std::string& text)
 {
-    std::ostringstream s;
-    s << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
-    return s.str();
+    std::vector<double> out;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) out.push_back(std::stod(item));
+    return out;
 }
 
 class Views_Drawings_Test : public ::testing::Test {
@@ -207,7 +213,9 @@ TEST_F(Views_Drawings_Test, ATwoViewDrawingIsReopenedAsWrittenAndItsFileAgrees)
         EXPECT_TRUE(data.bounded) << name;
         EXPECT_LT(data.rect[0], data.rect[2]) << name;
         EXPECT_LT(data.rect[1], data.rect[3]) << name;
-        EXPECT_EQ(f.rect, rect_text(data.rect)) << name;
+        const std::vector<double> file_rect = numbers(f.rect);
+        ASSERT_EQ(file_rect.size(), 4u) << name << " " << f.rect;
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(file_rect[k], data.rect[k], 1e-9) << name;
 
         // What depends on the view is among what it shows; its edits are the file's.
         std::vector<tag_t> dependent;
@@ -216,9 +224,9 @@ TEST_F(Views_Drawings_Test, ATwoViewDrawingIsReopenedAsWrittenAndItsFileAgrees)
             dependent.push_back(t);
         int shown_count = 0, clipped_count = 0;
         tag_t *shown = nullptr, *clipped = nullptr;
-        ASSERT_EQ(UF_VIEW_ask_visible_objects(members[i], &shown_count, &shown, &clipped_count,
-                                              &clipped),
-                  0);
+        ASSERT_EQ(
+            UF_VIEW_ask_visible_objects(members[i], &shown_count, &shown, &clipped_count, &clipped),
+            0);
         const int n = static_cast<int>(dependent.size());
         for (tag_t t : dependent) {
             EXPECT_NE(std::find(shown, shown + shown_count, t), shown + shown_count) << name;

@@ -89,6 +89,8 @@ TEST_F(Listing_Values_Test, AKeyedLineGivesTheTextPastTheKeyItsBlanksAndLineEndD
         {"one character past the key", "Layer:7\n", 1, "7"},
         {"a line end of two characters", "Layer : 5\r\n", 1, ": 5"},
         {"the key ends the line", "Layer\n", 1, ""},
+        {"the key ends the file", "Layer", 1, ""},
+        {"one character after the key ends the file", "Layer:", 1, ""},
         {"the last line without its end", "Layer   : 9", 1, ": 9"},
         {"a line longer than a chunk", long_prefix + "Layer : 8\n", 1, ": 8"},
         {"no keyed line", "Name    : S2\nColor   : 6\n", 0, "unchanged"},

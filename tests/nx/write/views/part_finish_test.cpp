@@ -42,8 +42,7 @@ protected:
         EXPECT_EQ(UF_CURVE_create_point(p, &tag), 0);
         slot(id).tg_id = static_cast<int>(tag);
         if (set_name != nullptr) {
-            EXPECT_EQ(add_named_text_attribute(slots(), id, ATTR_SET_NAME_CODE, row_name,
-                                               set_name),
+            EXPECT_EQ(add_named_text_attribute(slots(), id, ATTR_SET_NAME_CODE, row_name, set_name),
                       0);
         }
         return id;
@@ -71,7 +70,8 @@ protected:
 
     std::string group_from_sets()
     {
-        return messages([&] { EXPECT_EQ(create_groups_from_sets_ug(slots(), block_.num_ents), 0); });
+        return messages(
+            [&] { EXPECT_EQ(create_groups_from_sets_ug(slots(), block_.num_ents), 0); });
     }
 
     tag_t part_ = NULL_TAG;
@@ -111,7 +111,16 @@ TEST_F(Part_Finish_Test, GroupNamesAreCleanedAndObjectsOfOtherPartsLeftOut)
     const int there = member(" HEX BOLTS*");
     ASSERT_EQ(UF_PART_set_display_part(part_), 0);
     const int also_here = member(" HEX BOLTS*");
-    group_from_sets();
+    nx_write_environment.debug = true;
+    progress_log.debug_on = 1;
+    const std::string said = group_from_sets();
+    nx_write_environment.debug = false;
+    EXPECT_TRUE(has(said, "INFO : gco_data[" + std::to_string(here) +
+                              "] tg_id=" + std::to_string(slot(here).tg_id) +
+                              ", has attr SET name ' HEX BOLTS*'\n"))
+        << said;
+    EXPECT_TRUE(has(said, "INFO : owning part is tag " + std::to_string(other_part) + "\n"))
+        << said;
     const auto made = groups();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made.begin()->first, "HEX_BOLTS_");
@@ -129,8 +138,8 @@ TEST_F(Part_Finish_Test, ASetNameThatCannotBeReadOrAGroupRefusedFailsTheWrite)
     ASSERT_EQ(set_text_attribute_values(slots(), two_values, row, 2, texts), 0);
     const int fine = member("A");
     std::string said = group_from_sets();
-    EXPECT_TRUE(has(said, "Error retrieving SET name for entity " + std::to_string(two_values) +
-                              "\n"))
+    EXPECT_TRUE(
+        has(said, "Error retrieving SET name for entity " + std::to_string(two_values) + "\n"))
         << said;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
     auto made = groups();
@@ -148,7 +157,23 @@ TEST_F(Part_Finish_Test, ASetNameThatCannotBeReadOrAGroupRefusedFailsTheWrite)
     EXPECT_TRUE(has(said, "Error 77 creating UG Group from SET name LONE\n")) << said;
     EXPECT_FALSE(has(said, "successfully created")) << said;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
-    (void)lone;
+
+    // A group NX does not let be named is still made, and the write fails.
+    run_status.write_status = 0;
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_set_name=ifail:78@1"), 0);
+    said = group_from_sets();
+    nx_clear_faults();
+    EXPECT_TRUE(has(said, "Error 78 Naming UG Group from SET name LONE\n")) << said;
+    EXPECT_TRUE(has(said, "successfully created (1 ents)\n")) << said;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+
+    // An object deleted since it was written joins no group.
+    for (tag_t g = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part_, UF_group_type, &g) == 0 && g != NULL_TAG;)
+        ASSERT_EQ(UF_OBJ_delete_object(g), 0);
+    ASSERT_EQ(UF_OBJ_delete_object(static_cast<tag_t>(slot(lone).tg_id)), 0);
+    group_from_sets();
+    EXPECT_TRUE(groups().empty());
 }
 
 TEST_F(Part_Finish_Test, OnlyDrawingsOutOfDateAreUpdatedAndOnlyThenThePartIsSaved)
@@ -255,7 +280,15 @@ TEST_F(Part_Finish_Test, TheDrawingsOfAPartNotDisplayedAreUpdatedInIt)
     tag_t shown = NULL_TAG;
     ASSERT_EQ(UF_PART_new(path("shown.prt").c_str(), UF_PART_METRIC, &shown), 0);
     ASSERT_EQ(UF_PART_ask_display_part(), shown);
-    EXPECT_EQ(update_out_of_date_drawings_ug(part_), 1);
+    nx_write_environment.debug = true;
+    const std::string said = messages([&] { EXPECT_EQ(update_out_of_date_drawings_ug(part_), 1); });
+    nx_write_environment.debug = false;
+    EXPECT_TRUE(has(said, "<INFO> - Previous part set (tag " + std::to_string(shown) +
+                              ") = " + path("shown.prt") + "\n"))
+        << said;
+    EXPECT_TRUE(has(said, "<INFO> - Requested part (tag " + std::to_string(part_) +
+                              ") = " + path("finish.prt") + "\n"))
+        << said;
     EXPECT_EQ(UF_PART_ask_display_part(), shown);
     logical stale = 1;
     ASSERT_EQ(UF_DRAW_is_object_out_of_date(d, &stale), 0);

@@ -10,6 +10,7 @@
 
 #include "gco/store/memory/store_memory.h"
 #include "tests/nx/write/driver/driver_test_support.h"
+#include "tests/support/store/drafting_fixtures.h"
 
 namespace {
 
@@ -125,16 +126,15 @@ TEST_F(Shared_Views_Test, ASecondDetailOfTheSameNumberGetsItsOwnNumberNameAndEnt
         EXPECT_DOUBLE_EQ(static_cast<GCO_Text*>(c.entity)->origin.x, x[i]);
     }
     EXPECT_EQ(slot(elsewhere).header->realm_id, 7);
-    EXPECT_EQ(said,
-              "ZID VIEW 2 he_id 2 Number 1 Name FRONT View Dep Ents 1\n"
-              "ZID VIEW 3 he_id 3 Number 3 Name DETAIL A View Dep Ents 2\n"
-              "ZID VIEW 4 he_id 4 Number 3 Name DETAIL A View Dep Ents 2\n"
-              "Info - 2 extra ZID entities created for multiple views \n"
-              "ZID VIEW 2 he_id 2 Number 1 Name FRONT View Dep Ents 1\n"
-              "Altering name of ZID VIEW 4 he_id 4 Number 3 from DETAIL A to DETAIL A12\n"
-              "Altering number of ZID VIEW 4 he_id 4 Name DETAIL A12 from 3 to 4\n"
-              "ZID VIEW 3 he_id 3 Number 3 Name DETAIL A View Dep Ents 2\n"
-              "ZID VIEW 4 he_id 4 Number 4 Name DETAIL A12 View Dep Ents 2\n");
+    EXPECT_EQ(said, "ZID VIEW 2 he_id 2 Number 1 Name FRONT View Dep Ents 1\n"
+                    "ZID VIEW 3 he_id 3 Number 3 Name DETAIL A View Dep Ents 2\n"
+                    "ZID VIEW 4 he_id 4 Number 3 Name DETAIL A View Dep Ents 2\n"
+                    "Info - 2 extra ZID entities created for multiple views \n"
+                    "ZID VIEW 2 he_id 2 Number 1 Name FRONT View Dep Ents 1\n"
+                    "Altering name of ZID VIEW 4 he_id 4 Number 3 from DETAIL A to DETAIL A12\n"
+                    "Altering number of ZID VIEW 4 he_id 4 Name DETAIL A12 from 3 to 4\n"
+                    "ZID VIEW 3 he_id 3 Number 3 Name DETAIL A View Dep Ents 2\n"
+                    "ZID VIEW 4 he_id 4 Number 4 Name DETAIL A12 View Dep Ents 2\n");
 }
 
 TEST_F(Shared_Views_Test, EachLaterViewOfANumberTakesTheNextTopNumber)
@@ -220,8 +220,7 @@ TEST_F(Shared_Views_Test, OtherCopiesAreWrittenAtOnceAndARefusedCopyLeavesNoGap)
     EXPECT_NE(said.find("Info - 3 extra ZID entities created for multiple views \n"),
               std::string::npos)
         << said;
-    EXPECT_NE(said.find("Error in copy gco_data entity - unsupported type 14\n"),
-              std::string::npos)
+    EXPECT_NE(said.find("Error in copy gco_data entity - unsupported type 14\n"), std::string::npos)
         << said;
     ASSERT_EQ(extra, 2);
     const GCO_Data& curve_copy = slot(count);
@@ -235,6 +234,44 @@ TEST_F(Shared_Views_Test, OtherCopiesAreWrittenAtOnceAndARefusedCopyLeavesNoGap)
     EXPECT_EQ(hatch_copy.tg_id, GCO_ID_NONE);
     EXPECT_EQ(slot(hatch).header->realm, GCO_REALM_VIEW);
     EXPECT_EQ(nx_write_run.error_count, 0);
+}
+
+TEST_F(Shared_Views_Test, DimensionsAndCrossHatchesOfTheirOwnGraphicsGoOntoTheSheet)
+{
+    drawing(11, 1);
+    drawing(12, 2);
+    view("A", 3, 11, 100);
+    view("B", 3, 12, 200);
+    GCO_Dimension2* d = create_dimension2(-1);
+    quillon_test::add_graphics(d, quillon_test::line_of(0, 1, 0, 2));
+    const int dim = add(GCO_DIMENSION2, d);
+    GCO_Xhatch* x = create_xhatch(-1);
+    x->ngraphics = 1;
+    x->graphics = quillon_test::zeroed_array<GCO_Dim2_Graphics*>(1);
+    x->graphics[0] = quillon_test::line_of(0, 0, 1, 0);
+    const int hatch = add(GCO_XHATCH, x);
+    for (int id : {dim, hatch}) {
+        slot(id).header->realm = GCO_REALM_VIEW;
+        slot(id).header->realm_id = 3;
+    }
+    int extra = 0;
+    ASSERT_EQ(prepare(&extra), 0);
+    ASSERT_EQ(extra, 2);
+    // The originals onto drawing 1 (offset 100), the copies onto drawing 2 (offset 200).
+    struct Case {
+        int id, drawing;
+        double x;
+    } cases[] = {
+        {dim, 1, 100}, {hatch, 1, 101}, {block_.num_ents, 2, 200}, {block_.num_ents + 1, 2, 201}};
+    for (const Case& c : cases) {
+        const GCO_Data& s = slot(c.id);
+        EXPECT_EQ(s.header->realm, GCO_REALM_DRAWING) << c.id;
+        EXPECT_EQ(s.header->realm_id, c.drawing) << c.id;
+        const GCO_Dim2_Graphics* g = s.header->entity_type == GCO_XHATCH
+                                         ? static_cast<GCO_Xhatch*>(s.entity)->graphics[0]
+                                         : static_cast<GCO_Dimension2*>(s.entity)->graphics[0];
+        EXPECT_DOUBLE_EQ(g->dim_graphics.dim_line.end.x, c.x) << c.id;
+    }
 }
 
 TEST_F(Shared_Views_Test, TheSlotArrayGrowsWhenTheCopiesDoNotFit)
@@ -319,8 +356,8 @@ TEST_F(Shared_Views_Test, CopiesAreHandedOverInANewArray)
     remove_gco_entity(copies, 0);
     gco_free(copies);
     // The headless slot still owns its record: give it a header for the block's free.
-    slot(headless).header = create_entity_header(GCO_HEADER_FULL, GCO_TEXT, 1, GCO_REALM_MODEL,
-                                                 'y', 'y', 'n');
+    slot(headless).header =
+        create_entity_header(GCO_HEADER_FULL, GCO_TEXT, 1, GCO_REALM_MODEL, 'y', 'y', 'n');
 
     // Nothing shared: no array.
     TearDown();
@@ -357,6 +394,22 @@ TEST_F(Shared_Views_Test, AFailingAllocationEndsTheStepWithNothingLeft)
     EXPECT_EQ(gco_slab_objects(), before);
     EXPECT_STREQ(view_record(later)->name, "A");
     EXPECT_EQ(view_record(later)->number, 3);
+
+    // Names alone to change, and no room for the new one.
+    TearDown();
+    SetUp();
+    drawing(11, 1);
+    drawing(12, 2);
+    view("A", 3, 11, 0);
+    const int renamed = view("A", 4, 12, 0);
+    gco_fail_allocations_after(0);
+    said = messages(
+        [&] { EXPECT_EQ(duplicate_view_dep_ents(slots(), block_.num_ents, &copies, &n), -1); });
+    gco_fail_allocations_after(-1);
+    EXPECT_NE(said.find("Error - no room to rename the views sharing a name\n"), std::string::npos)
+        << said;
+    EXPECT_STREQ(view_record(renamed)->name, "A");
+    EXPECT_EQ(copies, nullptr);
 }
 
 } // namespace

@@ -69,6 +69,7 @@ protected:
 TEST_F(View_Erase_Test, ALookHidingTheWholeCurveInTheViewsNumberErasesIt)
 {
     const int view = add_view(5, "V1");
+    nx_write_environment.debug = true;
     const struct {
         Look look;
         int blanked;
@@ -99,6 +100,11 @@ TEST_F(View_Erase_Test, ALookHidingTheWholeCurveInTheViewsNumberErasesIt)
 TEST_F(View_Erase_Test, AnEntityTypeSwitchedOffCountsOnlyWhileTheSourceSystemIsZero)
 {
     const int view = add_view(5, "V1");
+    nx_write_environment.debug = true;
+    // Ids outside the block, or a view id naming no view: nothing is done.
+    EXPECT_EQ(erase_ent_in_view_ug(block(), view, count() + 5, 0), 0);
+    EXPECT_EQ(erase_ent_in_view_ug(block(), -1, view, 0), 0);
+    EXPECT_EQ(erase_ent_in_view_ug(nullptr, view, view, 0), 0);
     switch_off(static_cast<GCO_View*>(slots()[view].entity)->entity_mask, 2);
     for (int source : {0, 1}) {
         nx_write_run.gco_source_system = source;
@@ -144,6 +150,7 @@ TEST_F(View_Erase_Test, TheEntityMaskOfAViewOrDrawingAnswersByTypeNumber)
 TEST_F(View_Erase_Test, AnOpenSolidIsHiddenByAnErasedFaceOrSurfaceOfAnyShell)
 {
     const int view = add_view(5, "V1");
+    nx_write_environment.debug = true;
     const int surface1 = add_point(0, 0, 0), surface2 = add_point(1, 0, 0);
     auto face = [&](int surface) {
         return add(GCO_FACE, create_face(GCO_FACE_FULL, -1, surface, 1, 0, 1));
@@ -255,6 +262,7 @@ TEST_F(View_Erase_Test, AnErasedComponentKeepsItsBodies)
 TEST_F(View_Erase_Test, AFeatureIsErasedThroughItsBody)
 {
     const int view = add_view(5, "V1");
+    nx_write_environment.debug = true;
     const tag_t body = block_body();
     Nx_Feature_Spec spec;
     spec.kind = "BREP";
@@ -313,6 +321,7 @@ TEST_F(View_Erase_Test, TheDraftingPassErasesInEveryViewAndCountsEachFailedView)
     add(GCO_DIMENSION2, nullptr);
     nx_write_run.error_count = 0;
     nx_write_settings.max_nerr = 10;
+    nx_write_environment.debug = true;
     EXPECT_EQ(erase_drafting_in_views_ug(0, count(), block()), 1);
     EXPECT_TRUE(erased_in(note, v1_));
     EXPECT_EQ(edits(note).size(), 1u) << "not erased from V2";
@@ -325,6 +334,44 @@ TEST_F(View_Erase_Test, TheDraftingPassErasesInEveryViewAndCountsEachFailedView)
     erase_drafting_in_views_ug(0, count(), block());
     EXPECT_EQ(nx_write_run.current_view_name, "V1");
     EXPECT_EQ(nx_write_run.error_count, 1);
+}
+
+TEST_F(View_Erase_Test, AnEraseNXRefusesIsReportedWithItsStatus)
+{
+    const int view = add_view(5, "V1");
+    Nx_Feature_Spec spec;
+    spec.kind = "DATUM_AXIS"; // a feature without a body
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &feature), 0);
+    const tag_t line = nx_line(0, 10);
+    const struct {
+        const char* what;
+        const char* view;
+        tag_t object;
+        int status;
+        bool uc6400_line;
+    } cases[] = {
+        {"no such view", "NONE", line, NX_VIEW_STATUS_NO_VIEW, true},
+        {"a feature without a body", "V1", feature, NX_VIEW_STATUS_NOT_ERASABLE, false},
+    };
+    for (const auto& c : cases) {
+        const int id = add_point(0, 0, 0);
+        slots()[id].tg_id = static_cast<int>(c.object);
+        erase_bits(view, {id});
+        nx_write_run.current_view_name = c.view;
+        int status = 0;
+        const std::string text =
+            messages([&] { status = erase_ent_in_view_ug(block(), view, id, 0); });
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_EQ(text.find("calling uc6400 for UG ent") != std::string::npos, c.uc6400_line)
+            << c.what << ": " << text;
+        EXPECT_NE(text.find("Error " + std::to_string(c.status) + " erasing gco entity " +
+                            std::to_string(id) + ", "),
+                  std::string::npos)
+            << c.what << ": " << text;
+        EXPECT_NE(text.find(" from view " + std::to_string(view) + "\n"), std::string::npos)
+            << text;
+    }
 }
 
 } // namespace

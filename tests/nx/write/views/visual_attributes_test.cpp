@@ -120,6 +120,12 @@ TEST_F(Visual_Attributes_Test, AStretchOfAnEdgeRunningTheOtherWayIsMirrored)
     const tag_t forward = nx_line(0, 10);
     EXPECT_EQ(compare_edge_sense_ug(slots(), edge, forward), 1);
     EXPECT_EQ(compare_edge_sense_ug(slots(), v0, forward), 1) << "not an edge";
+    // Written as a point: no evaluator, the sense taken as it is.
+    nx_write_environment.debug = true;
+    EXPECT_EQ(compare_edge_sense_ug(slots(), edge, nx_point(0, 0, 0)), 1);
+    // A vertex id naming no vertex: the sense cannot be told.
+    static_cast<GCO_Edge*>(slots()[edge].entity)->vertid[1] = curve;
+    EXPECT_EQ(compare_edge_sense_ug(slots(), edge, line), 1);
 }
 
 TEST_F(Visual_Attributes_Test, SegmentsOfPcurvesAndConicsArePlacedOnTheCurve)
@@ -136,6 +142,17 @@ TEST_F(Visual_Attributes_Test, SegmentsOfPcurvesAndConicsArePlacedOnTheCurve)
         return add(GCO_PCURVE, pc);
     };
     const int s = pcurve('s'), n = pcurve('n');
+    const double trim_extents[2] = {1, 4};
+    GCO_Pcurve* cut = create_pcurve(GCO_PCURVE_NURBS, 2, 6, poles.data(), knots.data(), zero, 1,
+                                    trim_extents, 0, 0, 0, 0, 0);
+    cut->kind = 's';
+    const int trimmed = add(GCO_PCURVE, cut);
+    // Degree 1 over two poles: one segment, its parameters never normalised.
+    const std::vector<double> two = {0, 0, 0, 1, 1, 0, 0, 1}, two_knots = {0, 1};
+    GCO_Pcurve* straight = create_pcurve(GCO_PCURVE_NURBS, 1, 2, two.data(), two_knots.data(), zero,
+                                         0, no_extents, 0, 0, 0, 0, 0);
+    straight->kind = 'z';
+    const int bezier = add(GCO_PCURVE, straight);
     GCO_Conic* arc = create_conic(GCO_MODE_DEFAULT);
     arc->start_angle = 0;
     arc->end_angle = 2;
@@ -160,13 +177,17 @@ TEST_F(Visual_Attributes_Test, SegmentsOfPcurvesAndConicsArePlacedOnTheCurve)
         {n, 4, 1.5, 4, 1.5, -1, {0, 0}, 1},        // a start past it cannot be placed
         {conic, 0, 0.5, 1, 0.5, 0, {0.5, 1.5}, 1}, // the segments added, on 0..2
         {conic, 0, 0.0005, 0, 0.9995, 0, {0, 1}, 0},
-        {conic, 2, 0.5, 2, 0.7, -1, {0, 0}, 1}, // beyond the end
+        {conic, 2, 0.5, 2, 0.7, -1, {0, 0}, 1},         // beyond the end
+        {trimmed, 2, 0.5, 3, 0.5, 0, {1.5, 2.5}, 1},    // on its trimmed extents 1..4
+        {trimmed, 0, 0.5, 2, 0.5, 0, {1, 1.5}, 1},      // a start before the trim moves onto it
+        {bezier, 0, 0.00005, 0, 0.99995, 0, {0, 1}, 0}, // one segment: the whole curve
+        {bezier, 0, 0.2, 9, 0.4, 0, {0.2, 0.4}, 0},     // a segment past its end: said, kept
     };
     for (const Case& c : cases) {
         double p[2] = {c.p0, c.p1}, e[2] = {-1, -1};
         int normalise = -1;
         const int type = slots()[c.id].header->entity_type;
-        EXPECT_EQ(vis_params_to_curve_ug(1, type, slots(), c.id, p, e, c.s1, c.s2, 0, &normalise),
+        EXPECT_EQ(vis_params_to_curve_ug(1, type, slots(), c.id, p, e, c.s1, c.s2, 1, &normalise),
                   c.status)
             << c.id << " " << c.s1 << " " << c.p0;
         if (c.status != 0) continue;
@@ -271,8 +292,7 @@ TEST_F(Visual_Attributes_Test, StretchesOffTheCurveAreSettledBeforeTheyAreApplie
         {"both past the end: the whole curve, hidden", {5, 1, 0.5, 1, 0.7, 0, -1}, 1, 0, 1, true},
         {"both before the start: the whole curve", {5, 0, -0.5, 0, -0.2, -1, 2}, 1, 0, 1, false},
         {"the wrong way round: swapped", {5, 0, 0.7, 0, 0.3, 0, -1}, 1, 0.3, 0.7, false},
-        {"a start before the curve: from its start", {5, 0, -0.2, 0, 0.5, 0, -1}, 1, 0, 0.5,
-         false},
+        {"a start before the curve: from its start", {5, 0, -0.2, 0, 0.5, 0, -1}, 1, 0, 0.5, false},
         {"an end past the curve: to its end", {5, 0, 0.5, 0, 1.5, 0, -1}, 1, 0.5, 1, false},
         {"a font change past the end: ignored", {5, 1, 0.5, 1, 0.7, 3, -1}, 0, 0, 0, false},
     };
@@ -333,8 +353,8 @@ TEST_F(Visual_Attributes_Test, AFeatureHiddenWholeHasItsSolidBodyErased)
     const tag_t v5 = nx_view("V5");
     const int view = add_view(5);
     nx_write_run.current_view_name = "V5";
-    const tag_t body = nx_bodies_test::body_object(
-        nx_bodies_test::kernel_block(0, 0, 0, 0.01, 0.01, 0.01));
+    const tag_t body =
+        nx_bodies_test::body_object(nx_bodies_test::kernel_block(0, 0, 0, 0.01, 0.01, 0.01));
     Nx_Feature_Spec spec;
     spec.kind = "BREP";
     spec.body = body;
@@ -348,6 +368,45 @@ TEST_F(Visual_Attributes_Test, AFeatureHiddenWholeHasItsSolidBodyErased)
     ASSERT_EQ(e.size(), 1u);
     EXPECT_EQ(e[0].view_tag, v5);
     EXPECT_EQ(e[0].font, 0);
+}
+
+TEST_F(Visual_Attributes_Test, AnEdgeOfABodyErasedInTheViewIsLeftAloneAndAStretchOfItIsEdited)
+{
+    nx_view("V5");
+    const int view = add_view(5);
+    nx_write_run.current_view_name = "V5";
+    nx_write_environment.debug = true;
+    const tag_t body =
+        nx_bodies_test::body_object(nx_bodies_test::kernel_block(0, 0, 0, 0.01, 0.01, 0.01));
+    const std::vector<tag_t> edges = nx_bodies_test::edges_of(body);
+    const std::vector<tag_t> faces = nx_bodies_test::faces_of(body);
+    const int faces_none[2] = {-1, -1}, no_vertices[2] = {-1, -1};
+    auto edge_slot = [&](tag_t edge) {
+        const int id = add(GCO_EDGE, create_edge(GCO_EDGE_FULL, -1, 0, faces_none, no_vertices));
+        slots()[id].tg_id = static_cast<int>(edge);
+        return id;
+    };
+    // A stretch of a real edge: an edit of it (its sense cannot be told without vertices).
+    const int stretched = edge_slot(edges[0]);
+    add_look(stretched, {5, 0, 0.2, 0, 0.4, 0, -1});
+    ASSERT_EQ(wr_visattr_ug(edges[0], slots(), count(), stretched, view), 0);
+    ASSERT_EQ(edits(edges[0]).size(), 1u);
+    EXPECT_NEAR(edits(edges[0])[0].start_parameter, 0.2, 1e-12);
+    // The body erased: a whole hidden edge or face of it is left as it is.
+    EXPECT_EQ(erase_body_in_view_ug(body, "V5"), 0);
+    const int hidden = edge_slot(edges[1]);
+    add_look(hidden, {5, 0, 0, 0, 1, 0, -1});
+    ASSERT_EQ(wr_visattr_ug(edges[1], slots(), count(), hidden, view), 0);
+    EXPECT_TRUE(edits(edges[1]).empty());
+    const int face = add(GCO_FACE, create_face(GCO_FACE_FULL, -1, -1, 1, 0, 1));
+    slots()[face].tg_id = static_cast<int>(faces[0]);
+    EXPECT_EQ(is_parent_body_erased(slots(), face, faces[0], "V5"), 1);
+    // An erase the view does not take is reported; the call still answers 0.
+    const std::string text = messages([&] { EXPECT_EQ(erase_body_in_view_ug(body, "NONE"), 0); });
+    EXPECT_NE(
+        text.find("Error 1 erasing UG body (tag " + std::to_string(body) + ") from view NONE\n"),
+        std::string::npos)
+        << text;
 }
 
 } // namespace

@@ -41,6 +41,9 @@ T* as(tag_t tag)
 
 class Nx_View_Classes_Test : public Nx_Test {
 protected:
+    // New parts as NX makes them: with the standard views and layout L1.
+    bool bare_new_parts() const override { return false; }
+
     // A model view of the work part; its Z axis the third row of the matrix.
     tag_t view(const char* name, const double* matrix = nullptr)
     {
@@ -80,9 +83,9 @@ protected:
     NXOpen::Display::Camera* camera_named(const std::string& name)
     {
         tag_t camera = NULL_TAG;
-        EXPECT_EQ(UF_OBJ_cycle_by_name_and_type(work()->Tag(), name.c_str(), UF_camera_type, 1,
-                                                &camera),
-                  0);
+        EXPECT_EQ(
+            UF_OBJ_cycle_by_name_and_type(work()->Tag(), name.c_str(), UF_camera_type, 1, &camera),
+            0);
         return camera == NULL_TAG ? nullptr : as<NXOpen::Display::Camera>(camera);
     }
 };
@@ -134,11 +137,21 @@ TEST_F(Nx_View_Classes_Test, TheBuilderValidatesOnlyACameraAndCommitsOnlyThat)
         {"an angle just under straight", [](Builder* b) { b->SetFieldOfViewAngle(179.5); }, true},
         {"no magnification", [](Builder* b) { b->SetMagnification(0); }, false},
         {"a negative magnification", [](Builder* b) { b->SetMagnification(-2); }, false},
-        {"an infinite eye", [](Builder* b) { b->SetCameraPosition({INFINITY, 0, 0}); }, false},
+        {"an infinite eye",
+         [](Builder* b) {
+             b->SetCameraPosition({INFINITY, 0, 0});
+         },
+         false},
         {"a skewed camera matrix",
-         [](Builder* b) { b->SetCameraMatrix({1, 0, 0, 0.5, 1, 0, 0, 0, 1}); }, false},
+         [](Builder* b) {
+             b->SetCameraMatrix({1, 0, 0, 0.5, 1, 0, 0, 0, 1});
+         },
+         false},
         {"a skewed target matrix",
-         [](Builder* b) { b->SetTargetMatrix({1, 0, 0, 0.5, 1, 0, 0, 0, 1}); }, false},
+         [](Builder* b) {
+             b->SetTargetMatrix({1, 0, 0, 0.5, 1, 0, 0, 0, 1});
+         },
+         false},
     };
     for (const auto& c : cases) {
         Builder* b = work()->Cameras()->CreateCameraBuilder(camera);
@@ -242,6 +255,21 @@ TEST_F(Nx_View_Classes_Test, ASectionKeepsItsPlaneAndBodiesAndShowsInAViewOfItsN
     EXPECT_EQ(b->View(), shown);
     b->Destroy();
     EXPECT_EQ(code_of([&] { sections->FindObject("CUT_2"); }), NX_status_not_found);
+
+    // Committed again under a new name and plane: the same section, its view renamed with it.
+    b = sections->CreateLightweightSectionBuilder(sections->FindObject("CUT_1"));
+    b->SetViewName("CUT_2");
+    b->SetNormal({0, -4, 0});
+    b->ObjectsToSection()->Clear();
+    EXPECT_EQ(b->Commit(), section);
+    EXPECT_EQ(b->View(), shown);
+    b->Destroy();
+    EXPECT_EQ(shown->Name(), "CUT_2");
+    b = sections->CreateLightweightSectionBuilder(sections->FindObject("CUT_2"));
+    EXPECT_DOUBLE_EQ(b->GetNormal().Y, -1);
+    EXPECT_TRUE(b->ObjectsToSection()->Objects().empty());
+    b->Destroy();
+    EXPECT_EQ(code_of([&] { work()->ModelingViews()->FindObject("CUT_1"); }), NX_status_not_found);
 }
 
 TEST_F(Nx_View_Classes_Test, ASectionThatCannotBeIsRefusedAndMakesNothing)
@@ -264,8 +292,9 @@ TEST_F(Nx_View_Classes_Test, ASectionThatCannotBeIsRefusedAndMakesNothing)
         {"a point to cut", "CUT", {0, 0, 1}, p},
     };
     for (const auto& c : cases) {
-        Builder* b = work()->PmiManager()->PmiLightweightSections()->CreateLightweightSectionBuilder(
-            nullptr);
+        Builder* b =
+            work()->PmiManager()->PmiLightweightSections()->CreateLightweightSectionBuilder(
+                nullptr);
         b->SetViewName(c.name);
         b->SetNormal(c.normal);
         b->ObjectsToSection()->Add(as<NXOpen::NXObject>(c.object));
@@ -306,20 +335,17 @@ TEST_F(Nx_View_Classes_Test, ViewsInCreationOrderAndLayoutsByName)
 {
     new_part("order.prt");
     const tag_t a = view("VA"), b = view("VB"), c = view("VC");
-    tag_t l2 = NULL_TAG;
+    tag_t l1 = NULL_TAG, l2 = NULL_TAG;
+    ASSERT_EQ(nx_create_layout("L1", &a, 1, a, &l1), 0);
     ASSERT_EQ(nx_create_layout("L2", &b, 1, b, &l2), 0);
-    std::vector<std::string> names;
     std::vector<tag_t> seen;
-    for (NXOpen::ModelingView* v : *work()->ModelingViews()) {
-        names.push_back(v->Name());
-        seen.push_back(v->Tag());
-    }
-    // A new part's standard views come first.
-    ASSERT_EQ(seen.size(), 11u);
-    EXPECT_EQ(names[2], "Front");
-    EXPECT_EQ(std::vector<tag_t>(seen.end() - 3, seen.end()), (std::vector<tag_t>{a, b, c}));
-    EXPECT_EQ(work()->Layouts()->FindObject("L1")->Name(), "L1");
-    EXPECT_EQ(work()->Layouts()->FindObject("L2")->Tag(), l2);
+    for (NXOpen::ModelingView* v : *work()->ModelingViews()) seen.push_back(v->Tag());
+    EXPECT_EQ(seen, (std::vector<tag_t>{a, b, c}));
+    ASSERT_EQ(UF_VIEW_delete(c), 0);
+    seen.clear();
+    for (NXOpen::ModelingView* v : *work()->ModelingViews()) seen.push_back(v->Tag());
+    EXPECT_EQ(seen, (std::vector<tag_t>{a, b})) << "a deleted view is not given";
+    EXPECT_EQ(work()->Layouts()->FindObject("L1")->Tag(), l1);
     EXPECT_EQ(work()->Layouts()->Current()->Tag(), l2);
     EXPECT_EQ(code_of([&] { work()->Layouts()->FindObject("L3"); }), NX_status_not_found);
 }
@@ -355,7 +381,7 @@ TEST_F(Nx_View_Classes_Test, ErasingFromAViewTakesTheObjectOutOfWhatItShows)
     EXPECT_EQ(shown, (std::vector<tag_t>{kept}));
     EXPECT_EQ(code_of([&] { v->DependentDisplay()->Erase({nullptr}); }), NX_status_null_argument);
     // What cannot be erased is thrown with its status.
-    EXPECT_EQ(code_of([&] { v->DependentDisplay()->Erase({work()->Layouts()->Current()}); }),
+    EXPECT_EQ(code_of([&] { v->DependentDisplay()->Erase({as<NXOpen::NXObject>(view("V2"))}); }),
               NX_VIEW_STATUS_NOT_ERASABLE);
 }
 
@@ -383,8 +409,8 @@ TEST_F(Nx_View_Classes_Test, AViewShowsWhatCyclingItsVisibleObjectsGives)
         asked.push_back(o->Tag());
     EXPECT_EQ(asked, (std::vector<tag_t>{plain, on_layer_2, of_shown}));
     std::vector<tag_t> cycled;
-    for (tag_t t = NULL_TAG; UF_VIEW_cycle_objects(shown, NX_VIEW_CYCLE_VISIBLE, &t) == 0 &&
-                             t != NULL_TAG;)
+    for (tag_t t = NULL_TAG;
+         UF_VIEW_cycle_objects(shown, NX_VIEW_CYCLE_VISIBLE, &t) == 0 && t != NULL_TAG;)
         cycled.push_back(t);
     EXPECT_EQ(cycled, asked);
 }

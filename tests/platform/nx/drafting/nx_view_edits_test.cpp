@@ -14,12 +14,46 @@
 #include "platform/nx/nx_uf_refsets.h"
 #include "platform/nx/nx_uf_views.h"
 #include "tests/platform/nx/nx_assembly_fixture.h"
+#include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 using namespace nx_test;
+
+// The edits of every line and point of the part, with their views' names, and what each model
+// view shows.
+std::string describe(tag_t part)
+{
+    std::string out;
+    for (int type : {UF_point_type, UF_line_type})
+        for (tag_t o : nx_test::objects_of_type(part, type)) {
+            int count = 0;
+            UF_VIEW_vde_data_p_t list = nullptr;
+            UF_VIEW_ask_vde_data(o, &count, &list);
+            out += "type " + std::to_string(type) + ":";
+            for (int i = 0; i < count; ++i) {
+                char name[UF_OBJ_NAME_BUFSIZE] = {};
+                UF_OBJ_ask_name(list[i].view_tag, name);
+                out += " " + std::string(name) + " " + std::to_string(list[i].start_parameter) +
+                       ".." + std::to_string(list[i].end_parameter) + " " +
+                       std::to_string(list[i].color) + "/" + std::to_string(list[i].font) + "/" +
+                       std::to_string(list[i].width);
+            }
+            UF_free(list);
+            out += "\n";
+        }
+    for (tag_t v : nx_test::objects_of_type(part, UF_view_type)) {
+        char name[UF_OBJ_NAME_BUFSIZE] = {};
+        UF_OBJ_ask_name(v, name);
+        int shown = 0;
+        for (tag_t t = NULL_TAG; UF_VIEW_cycle_objects(v, NX_VIEW_CYCLE_VISIBLE, &t) == 0 && t;)
+            ++shown;
+        out += std::string(name) + " shows " + std::to_string(shown) + "\n";
+    }
+    return out;
+}
 
 class NxViewEdits : public Nx_Test {
 protected:
@@ -319,6 +353,33 @@ TEST_F(NxViewEdits, TheFuzzSeedLoadsAndIsWrittenBackWithTheSameEdits)
         return out;
     };
     EXPECT_EQ(edit_lines(quillon_test::read_all(path("seed.prt"))), edit_lines(text));
+}
+
+TEST(NxViewEditsChild, DescribesThePartItIsGiven)
+{
+    nx_test::describe_in_child("NxViewEdits", describe);
+}
+
+TEST_F(NxViewEdits, ErasuresAndEditsReopenInAnotherProcess)
+{
+    const tag_t part = new_part("child_edits.prt");
+    model_view("TOP");
+    model_view("FRONT");
+    tag_t sheet = NULL_TAG;
+    ASSERT_EQ(nx_create_drawing("SHT1", &sheet), 0);
+    const tag_t l = line(5);
+    const tag_t p = point(1, 1, 1);
+    const double stretch[2] = {0.25, 0.5};
+    ASSERT_EQ(uc6406("SHT1@0", l, stretch, 3, 0, 2), 0);
+    ASSERT_EQ(uc6400("TOP", l), 0);
+    ASSERT_EQ(uc6400("FRONT", p), 0);
+    const std::string expected = describe(part);
+    EXPECT_NE(expected.find("TOP shows 1\n"), std::string::npos) << expected;
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    EXPECT_EQ(
+        nx_test::reopened_in_child("NxViewEditsChild", path("child_edits.prt"), path("child.txt")),
+        expected);
 }
 
 } // namespace

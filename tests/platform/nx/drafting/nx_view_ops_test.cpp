@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,9 +83,12 @@ TEST_F(Nx_View_Ops_Test, ANewPartHoldsTheEightStandardViewsAndLayoutL1OnTop)
         double x[3];
     };
     const Case cases[] = {
-        {"Top", {0, 0, 1}, {1, 0, 0}},          {"Bottom", {0, 0, -1}, {1, 0, 0}},
-        {"Front", {0, -1, 0}, {1, 0, 0}},       {"Back", {0, 1, 0}, {-1, 0, 0}},
-        {"Right", {1, 0, 0}, {0, 1, 0}},        {"Left", {-1, 0, 0}, {0, -1, 0}},
+        {"Top", {0, 0, 1}, {1, 0, 0}},
+        {"Bottom", {0, 0, -1}, {1, 0, 0}},
+        {"Front", {0, -1, 0}, {1, 0, 0}},
+        {"Back", {0, 1, 0}, {-1, 0, 0}},
+        {"Right", {1, 0, 0}, {0, 1, 0}},
+        {"Left", {-1, 0, 0}, {0, -1, 0}},
         {"Isometric", {r3, r3, r3}, {-r2, r2, 0}},
     };
     for (const Case& c : cases) {
@@ -136,7 +140,7 @@ TEST_F(Nx_View_Ops_Test, SavingTheWorkViewUnderANameCopiesItsStateAndAnExistingN
 
     EXPECT_EQ(uc6450("", "Saved", 1, 1), NX_VIEW_STATUS_EXISTS);
     EXPECT_EQ(uc6450("Front", "Saved", 1, 1), NX_VIEW_STATUS_EXISTS);
-    EXPECT_EQ(uc6450("", "", 1, 1), 0); // in place
+    EXPECT_EQ(uc6450("", "", 1, 1), 0);    // in place
     EXPECT_EQ(uc6450("", "Top", 1, 1), 0); // its own name: in place too
     EXPECT_EQ(uc6450("Nowhere", "New", 1, 1), NX_VIEW_STATUS_NO_VIEW);
     EXPECT_EQ(uc6450("", "New", 2, 1), NX_status_bad_value);
@@ -173,9 +177,9 @@ TEST_F(Nx_View_Ops_Test, ScalesAndClippingOutOfTheirRulesAreRefused)
         double scale;
         int status;
     };
-    for (const Case c : {Case{0, NX_status_bad_value}, Case{-1, NX_status_bad_value},
-                         Case{INFINITY, NX_status_bad_value}, Case{1e-320, NX_status_bad_value},
-                         Case{2.5, 0}})
+    for (const Case c :
+         {Case{0, NX_status_bad_value}, Case{-1, NX_status_bad_value},
+          Case{INFINITY, NX_status_bad_value}, Case{1e-320, NX_status_bad_value}, Case{2.5, 0}})
         EXPECT_EQ(uc6431("", centre, c.scale), c.status) << c.scale;
     EXPECT_EQ(uc6431("", far, 1.0), NX_status_bad_value);
 
@@ -185,7 +189,8 @@ TEST_F(Nx_View_Ops_Test, ScalesAndClippingOutOfTheirRulesAreRefused)
         int status;
     };
     const Clip clips[] = {
-        {NX_VIEW_CLIP_AT_DISTANCE, NX_VIEW_CLIP_AT_DISTANCE, -5, 5, NX_VIEW_STATUS_FRONT_BEHIND_BACK},
+        {NX_VIEW_CLIP_AT_DISTANCE, NX_VIEW_CLIP_AT_DISTANCE, -5, 5,
+         NX_VIEW_STATUS_FRONT_BEHIND_BACK},
         {NX_VIEW_CLIP_AT_DISTANCE, NX_VIEW_CLIP_AT_DISTANCE, 5, 5, 0},
         {NX_VIEW_CLIP_AUTOMATIC, NX_VIEW_CLIP_AUTOMATIC, -5, 5, 0}, // only planes at a distance
         {NX_VIEW_CLIP_OFF, NX_VIEW_CLIP_AT_DISTANCE, -5, 5, 0},
@@ -260,8 +265,7 @@ TEST_F(Nx_View_Ops_Test, LayoutsAreMadeOnceAndMadeCurrentWithTheirFirstViewAsWor
 {
     const char* one[] = {"Isometric"};
     ASSERT_EQ(uc6460("ISO_LAYOUT", NX_LAYOUT_ONE_VIEW, one, 1, 1.0), 0);
-    EXPECT_EQ(uc6460("ISO_LAYOUT", NX_LAYOUT_ONE_VIEW, one, 1, 1.0),
-              NX_VIEW_STATUS_LAYOUT_EXISTS);
+    EXPECT_EQ(uc6460("ISO_LAYOUT", NX_LAYOUT_ONE_VIEW, one, 1, 1.0), NX_VIEW_STATUS_LAYOUT_EXISTS);
     EXPECT_EQ(uc6460("L1", NX_LAYOUT_ONE_VIEW, one, 1, 1.0), NX_VIEW_STATUS_LAYOUT_EXISTS);
     const char* two[] = {"Front", "Right"};
     const char* twice[] = {"Front", "Front"};
@@ -363,7 +367,8 @@ TEST_F(Nx_View_Ops_Test, DamagedViewStateIsRefusedWithItsLine)
         {" display=1,1,1", "bad view display values"},
         {" display=9,1,1,1,1,1", "bad view display values"},
         {" clipping=2,2", "a view's clipping needs two statuses and two distances"},
-        {" clipping=2 clip_distances=1,0", "a view's clipping needs two statuses and two distances"},
+        {" clipping=2 clip_distances=1,0",
+         "a view's clipping needs two statuses and two distances"},
         {" clipping=0,2 clip_distances=1,0", "bad view clipping status"},
         {" clipping=2,2 clip_distances=-5,5",
          "bad view clip distances (the front plane behind the back one?)"},
@@ -379,14 +384,78 @@ TEST_F(Nx_View_Ops_Test, DamagedViewStateIsRefusedWithItsLine)
         if (c.error[0] == '\0') {
             EXPECT_EQ(opened, 0) << c.fields << nx_last_load_error();
             if (opened == 0) {
-                EXPECT_EQ(UF_PART_close(part, NX_PART_CLOSE_ONLY_PART,
-                                        NX_PART_CLOSE_EVEN_IF_MODIFIED),
-                          0);
+                EXPECT_EQ(
+                    UF_PART_close(part, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED),
+                    0);
             }
             continue;
         }
         EXPECT_EQ(opened, NX_status_file_damaged) << c.fields;
         EXPECT_EQ(nx_last_load_error(), file + ": line 3: " + c.error) << c.fields;
+    }
+}
+
+TEST_F(Nx_View_Ops_Test, TheViewsFuzzSeedLoadsAndIsWrittenBackTheSame)
+{
+    std::ifstream in(std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/views.prt",
+                     std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "views.prt", &part, &message), 0)
+        << message;
+    ASSERT_EQ(UF_PART_set_display_part(part), 0);
+    EXPECT_EQ(work_name(), "Top");
+    EXPECT_DOUBLE_EQ(scale_of("Dummy"), 2.0);
+    int front = 0, back = 0;
+    double fd = 0, bd = 0;
+    ASSERT_EQ(uc6436("imp-front", &front, &back, &fd, &bd), 0);
+    EXPECT_EQ(bd, -5);
+    ASSERT_EQ(UF_PART_save_as(path("again.prt").c_str()), 0);
+    std::ifstream again(path("again.prt"), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(again)),
+                              std::istreambuf_iterator<char>());
+    for (const char* line :
+         {"modelview id=1 type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1,2,3 centre=1.5,-2,0.25 "
+          "size=33.5 display=3,1,2,1,2,2 clipping=2,3 clip_distances=9,1\n",
+          "modelview id=2 type=0 matrix=1,0,0,0,0,1,0,-1,0 layers=1 clipping=2,2 "
+          "clip_distances=5,-5\n",
+          "modelview id=3 type=0 matrix=1,0,0,0,1,0,0,0,1 layers= size=50\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << written;
+}
+
+TEST_F(Nx_View_Ops_Test, TheWorkViewsStateComesFromItsViewRecordOrElseThePartsSettings)
+{
+    struct Case {
+        const char* records;
+        double scale;
+    };
+    const Case cases[] = {
+        // The view record holds the state: the part's settings follow it.
+        {"modelview id=1 type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1 size=50\n", 2},
+        // A file written before views held their state: the settings give it.
+        {"modelview id=1 type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1\n"
+         "view matrix=1,0,0,0,1,0,0,0,1 centre=0,0,0 size=25 display=1,1,1,1,1,1\n",
+         4},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            std::string("QPRT version=1\n"
+                        "part file_id=\"w\" units=1 tolerance=0.01 modified=0 next_id=3 "
+                        "objects=2\n") +
+            c.records +
+            "name of=@1 text=\"W\"\nlayout id=2 views=1 work=@1 current=1\n"
+            "name of=@2 text=\"L1\"\n";
+        tag_t part = NULL_TAG;
+        std::string message;
+        ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "w.prt", &part, &message), 0)
+            << message;
+        ASSERT_EQ(UF_PART_set_display_part(part), 0);
+        EXPECT_DOUBLE_EQ(scale_of(""), c.scale) << c.records;
+        EXPECT_EQ(uc6450("", "Copy", 1, 1), 0);
+        EXPECT_DOUBLE_EQ(scale_of("Copy"), c.scale) << c.records;
+        ASSERT_EQ(UF_PART_close(part, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED), 0);
     }
 }
 

@@ -149,6 +149,9 @@ TEST_F(NxCurveTransforms, TheClosestPointOfACurveStaysWithinItsLimits)
         {l, {-4, 2, 3}, 0, {1, 2, 3}}, // before the start: the start
         {quarter, {1 + 4, 1 + 4, 0}, pi / 4, {1 + root2, 1 + root2, 0}},
         {quarter, {1, 5, 0}, pi / 2, {1, 3, 0}},
+        // Beyond the arc: the nearer end by angle, the start here, the end there.
+        {quarter, {1 + 2 * std::cos(-0.3), 1 + 2 * std::sin(-0.3), 0}, 0, {3, 1, 0}},
+        {quarter, {-2, 1.2, 0}, pi / 2, {1, 3, 0}},
     };
     for (const Case& k : cases) {
         double at[3];
@@ -260,6 +263,9 @@ TEST_F(NxCurveTransforms, AMirrorKeepsAnArcsPointsAndAScaleByAxisIsRefusedForIt)
 
     // Unequal factors would make an ellipse of it: nothing moves.
     const tag_t p = point(1, 1, 1);
+    const int per_axis_type = NX_SCALE_PER_AXIS;
+    double m[12];
+    const double origin[3] = {0, 0, 0};
     const double stretch[12] = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     const tag_t both[2] = {p, quarter};
     const int two = 2, move = NX_TRANSFORM_MOVE, keep = NX_TRANSFORM_KEEP_LAYER,
@@ -283,6 +289,17 @@ TEST_F(NxCurveTransforms, AMirrorKeepsAnArcsPointsAndAScaleByAxisIsRefusedForIt)
     const int one = 1;
     uf5947(stretch, &matrix, &one, &move, &keep, &no_trace, copies, &group, &status);
     EXPECT_EQ(status, NX_status_wrong_type);
+    uf5947(stretch, &p, &one, &move, &keep, &no_trace, nullptr, &group, &status);
+    EXPECT_EQ(status, NX_status_null_argument);
+    uf5944(&per_axis_type, nullptr, origin, m, &status);
+    EXPECT_EQ(status, NX_status_null_argument);
+    // An injected failure answers before anything moves.
+    ASSERT_EQ(nx_inject_faults("uf5947=ifail:77@1"), 0);
+    const double shift[12] = {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0};
+    uf5947(shift, &p, &one, &move, &keep, &no_trace, copies, &group, &status);
+    EXPECT_EQ(status, 77);
+    ASSERT_EQ(UF_CURVE_ask_point_data(p, at), 0);
+    EXPECT_EQ(at[0], 1);
 }
 
 TEST_F(NxCurveTransforms, ANotesTextsMoveWithTheirOriginAndSizes)

@@ -59,20 +59,22 @@ void describe_camera(std::ostream& out, tag_t part, tag_t t)
     const NXOpen::Matrix3x3 m = b->CameraMatrix(), n = b->TargetMatrix();
     out << " eye " << hex({e.X, e.Y, e.Z}) << " target " << hex({g.X, g.Y, g.Z}) << " matrix "
         << hex({m.Xx, m.Xy, m.Xz, m.Yx, m.Yy, m.Yz, m.Zx, m.Zy, m.Zz}) << " target_matrix "
-        << hex({n.Xx, n.Yy, n.Zz}) << " angle " << hex({b->FieldOfViewAngle()})
-        << " magnification " << hex({b->Magnification()});
+        << hex({n.Xx, n.Yy, n.Zz}) << " angle " << hex({b->FieldOfViewAngle()}) << " magnification "
+        << hex({b->Magnification()});
     b->Destroy();
 }
 
 void describe_section(std::ostream& out, tag_t part, tag_t t)
 {
-    auto* b = part_object(part)->PmiManager()->PmiLightweightSections()->
-        CreateLightweightSectionBuilder(as<NXOpen::Annotations::LightweightSection>(t));
+    auto* b =
+        part_object(part)->PmiManager()->PmiLightweightSections()->CreateLightweightSectionBuilder(
+            as<NXOpen::Annotations::LightweightSection>(t));
     const NXOpen::Point3d o = b->GetOrigin();
     const NXOpen::Vector3d n = b->GetNormal();
     out << " view '" << b->ViewName() << "' origin " << hex({o.X, o.Y, o.Z}) << " normal "
         << hex({n.X, n.Y, n.Z}) << " bodies";
-    for (NXOpen::NXObject* body : b->ObjectsToSection()->Objects()) out << " " << id_of(body->Tag());
+    for (NXOpen::NXObject* body : b->ObjectsToSection()->Objects())
+        out << " " << id_of(body->Tag());
     if (NXOpen::LightweightSectionView* v = b->View()) out << " shown in " << id_of(v->Tag());
     b->Destroy();
 }
@@ -216,14 +218,10 @@ TEST_F(NxViewRecords, MadeObjectsReopenInAnotherProcessAsMade)
 // One damaged record after the good ones: refused whole, its line named.
 TEST_F(NxViewRecords, DamagedRecordsRefuseTheFileNamingTheirLine)
 {
-    const std::string eye_on_target =
-        "0,0,0,0,0,0,1,0,0,0,1,0,0,0,1,1,0,0,0,1,0,0,0,1,30,1";
-    const std::string straight_angle =
-        "0,0,100,0,0,0,1,0,0,0,1,0,0,0,1,1,0,0,0,1,0,0,0,1,180,1";
-    const std::string skewed_matrix =
-        "0,0,100,0,0,0,1,0,0,0.5,1,0,0,0,1,1,0,0,0,1,0,0,0,1,30,1";
-    const std::string no_magnification =
-        "0,0,100,0,0,0,1,0,0,0,1,0,0,0,1,1,0,0,0,1,0,0,0,1,30,0";
+    const std::string eye_on_target = "0,0,0,0,0,0,1,0,0,0,1,0,0,0,1,1,0,0,0,1,0,0,0,1,30,1";
+    const std::string straight_angle = "0,0,100,0,0,0,1,0,0,0,1,0,0,0,1,1,0,0,0,1,0,0,0,1,180,1";
+    const std::string skewed_matrix = "0,0,100,0,0,0,1,0,0,0.5,1,0,0,0,1,1,0,0,0,1,0,0,0,1,30,1";
+    const std::string no_magnification = "0,0,100,0,0,0,1,0,0,0,1,0,0,0,1,1,0,0,0,1,0,0,0,1,30,0";
     const struct {
         std::string record;
         const char* reason;
