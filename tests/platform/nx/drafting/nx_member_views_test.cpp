@@ -510,3 +510,39 @@ TEST_F(NxMemberViews, TheMemberViewsFuzzSeedLoads)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NxMemberViews, AViewDisplayRecordWrittenBeforeTheAddedMembersStillLoads)
+{
+    const std::string text = part_file(
+        "w", 3,
+        {"modelview id=2 type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1", "name of=@2 text=\"TOP\"",
+         "view_display of=@2 hidden_line=1 hidden_line_font=0 hidden_line_width=0 "
+         "edge_hiding_edge=0 silhouettes=0 smooth=1 tolerance=0 smooth_edge_font=0 "
+         "visible_line_font=0 visible_line_color=7 visible_line_width=0 extracted_edges=0 "
+         "virtual_intersections=0 auto_update=1"});
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), path("w.prt").c_str(), &part, &message),
+              0)
+        << message;
+    tag_t top = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
+    UF_DRAW_view_display_t d;
+    ASSERT_EQ(UF_DRAW_ask_view_display(top, &d), 0);
+    EXPECT_EQ(d.hidden_line, 1);
+    EXPECT_EQ(d.hidden_line_numbered_width, NX_VIEW_NUMBERED_WIDTH_NONE);
+    EXPECT_EQ(d.smooth_edge_width, NX_WIDTH_NORMAL);
+    EXPECT_EQ(d.hidden_line_color, 0);
+    // Written back, the numbered widths (never 0) are kept and read the same.
+    d.smooth_edge_numbered_width = 9;
+    ASSERT_EQ(UF_DRAW_set_view_display(top, &d), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    const std::string saved = quillon_test::read_all(path("w.prt"));
+    EXPECT_NE(saved.find("hidden_line_numbered_width=-1 smooth_edge_numbered_width=9"),
+              std::string::npos)
+        << saved;
+}
+
+} // namespace
