@@ -86,8 +86,8 @@ tag_t place_view(const GCO_View* v, const GCO_Drawing* d, const std::string& nam
         print_debug_message("<DEBUG> - View '%s' ref_pt = (%f %f)\n", name.c_str(), reference[0],
                             reference[1]);
     if (status != 0) {
-        print_error_message("Error %d in adding view %s to drawing %s - %s\n", status,
-                            name.c_str(), d->name, nx_fail_text_or_unknown(status).c_str());
+        print_error_message("Error %d in adding view %s to drawing %s - %s\n", status, name.c_str(),
+                            d->name, nx_fail_text_or_unknown(status).c_str());
         return failed(), NULL_TAG;
     }
     return member;
@@ -121,8 +121,8 @@ bool bound_view(const GCO_View* v, const GCO_Drawing* d, const std::string& name
         if (rect[1] > rect[3]) std::swap(rect[1], rect[3]);
     }
     if (kwl_debug())
-        print_debug_message("<INFO> - View extents (%f, %f) (%f, %f)\n", rect[0], rect[1],
-                            rect[2], rect[3]);
+        print_debug_message("<INFO> - View extents (%f, %f) (%f, %f)\n", rect[0], rect[1], rect[2],
+                            rect[3]);
     if (const int status = UF_DRAW_define_view_manual_rect(*member, rect); status != 0) {
         print_error_message("Error setting view %s, view_tag %d\n", name.c_str(),
                             static_cast<int>(*member));
@@ -176,9 +176,9 @@ bool set_clipping(const GCO_View* v, const std::string& name)
             report_clipping_set(name, v->zmax, v->zmin);
     } else if (front_status == NX_CLIP_OFF && back_status == NX_CLIP_OFF) {
         if (v->zmax > GCO_VIEW_UNCLIPPED_DEPTH && v->zmin < -GCO_VIEW_UNCLIPPED_DEPTH) {
-            if (report_uf_failure("Failure to set auto view clipping planes",
-                                  uc6437(name.c_str(), NX_CLIP_AUTOMATIC, NX_CLIP_AUTOMATIC,
-                                         front, back)) == 0)
+            if (report_uf_failure(
+                    "Failure to set auto view clipping planes",
+                    uc6437(name.c_str(), NX_CLIP_AUTOMATIC, NX_CLIP_AUTOMATIC, front, back)) == 0)
                 print_info_message("<INFO> - view clipping planes set to automatic on view %s\n",
                                    name.c_str());
         } else {

@@ -148,8 +148,8 @@ int own_entities(const View_Pass& p, int v, int drawing, int from, int to, bool 
                 if (extra)
                     print_debug_message("Extra gco entity %d moved to view %s\n", i, name.c_str());
                 else
-                    print_debug_message("gco entity %d, UG tag %d, moved to view %s\n", i,
-                                        s.tg_id, name.c_str());
+                    print_debug_message("gco entity %d, UG tag %d, moved to view %s\n", i, s.tg_id,
+                                        name.c_str());
             }
             if (drawing >= 0) move_view_entity_to_sheet_ug(p.block, i, v, drawing);
         }
@@ -197,8 +197,16 @@ int process_drawing_views_ug(const char* part_name, int first_id, int end_id, in
                              double scale, const double transform[12], GCO_Block* block)
 {
     if (block == nullptr || block->gco_data == nullptr) return 0;
-    View_Pass p{part_name, block, block->gco_data, block->num_ents, std::max(first_id, 0),
-                std::min(end_id, block->num_ents), 0, scale, transform, no_set_view_hlr()};
+    View_Pass p{part_name,
+                block,
+                block->gco_data,
+                block->num_ents,
+                std::max(first_id, 0),
+                std::min(end_id, block->num_ents),
+                0,
+                scale,
+                transform,
+                no_set_view_hlr()};
     // The extra slots lie after num_ents: never more than the block holds.
     p.extra = std::clamp(extra, 0, std::max(block->max_ents - block->num_ents, 0));
     nx_write_run.member_view_count = 0;

@@ -53,8 +53,8 @@ void sheet_size(GCO_Data* slots, int count, GCO_Drawing* d, int units, UF_DRAW_i
     if (height() == 0 || width() == 0) {
         const bool inch = units == NX_DRAW_UNITS_ENGLISH;
         info->size_state = inch ? NX_DRAW_SIZE_ENGLISH : NX_DRAW_SIZE_METRIC;
-        info->size.metric_size_code = inch ? NX_DRAWING_ENGLISH_SIZE_CODE
-                                           : NX_DRAWING_METRIC_SIZE_CODE;
+        info->size.metric_size_code =
+            inch ? NX_DRAWING_ENGLISH_SIZE_CODE : NX_DRAWING_METRIC_SIZE_CODE;
         return;
     }
     info->size_state = NX_DRAW_SIZE_CUSTOM;
@@ -120,7 +120,8 @@ int set_sheet_layers(GCO_Data* slots, int id)
     int flags[NX_LAYER_MAX];
     layer_flags_of(slots, id, "(Drawing) View name", view, flags);
     show_pattern_layer(flags);
-    if (kwl_debug()) print_debug_message("<INFO> - Setting Layer vis mask on view '%s'\n", view.c_str());
+    if (kwl_debug())
+        print_debug_message("<INFO> - Setting Layer vis mask on view '%s'\n", view.c_str());
     const int status = uc6447(view.c_str(), flags, NX_VIEW_LAYERS_FROM_FLAGS);
     if (status != 0) {
         print_error_message("Error %d in setting Layer visibility Mask for view %s \n", status,
@@ -238,7 +239,8 @@ bool fit_and_finish(GCO_Data* slots, int id, const std::string& name, tag_t* tag
     }
     int flags[NX_LAYER_MAX];
     layer_flags_of(slots, id, "View name", name, flags);
-    if (kwl_debug()) print_debug_message("<INFO> - Setting Layer vis Mask on view '%s'\n", name.c_str());
+    if (kwl_debug())
+        print_debug_message("<INFO> - Setting Layer vis Mask on view '%s'\n", name.c_str());
     if (const int status = uc6447(name.c_str(), flags, NX_VIEW_LAYERS_FROM_FLAGS); status != 0) {
         print_error_message("Error %d in setting Layer visibility Mask for view %d \n", status, id);
         return failed(), false;

@@ -39,8 +39,7 @@ int find_slot(const GCO_Data* slots, int count, int type, int he_id, int dim_typ
     for (int i = 0; i < count; ++i) {
         const GCO_Data& s = slots[i];
         if (s.header == nullptr || s.header->entity_type != type || s.he_id != he_id) continue;
-        if (dim_type >= 0 &&
-            static_cast<const GCO_Dimension2*>(s.entity)->dim_type != dim_type)
+        if (dim_type >= 0 && static_cast<const GCO_Dimension2*>(s.entity)->dim_type != dim_type)
             continue;
         return i;
     }
@@ -209,8 +208,7 @@ tag_t make_section_view(GCO_Data* slots, const GCO_View* v, const Section_Parts&
         static_cast<tag_t>(slots[parts.drawing_id].tg_id), v->scale.x, cut.step, cut.arrow,
         static_cast<tag_t>(slots[parts.parent_id].tg_id), &line, reference, &sxview);
     if (status != 0)
-        return code_failure("Error creating simple section view %s\n", view_name, status),
-               NULL_TAG;
+        return code_failure("Error creating simple section view %s\n", view_name, status), NULL_TAG;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     if (const int asked = UF_OBJ_ask_name(sxview, name); asked != 0)
         return code_failure("Error asking simple section view %s name\n", view_name, asked),
@@ -227,8 +225,8 @@ int wr_section_view_ug(GCO_Data* slots, int count, int view_id, tag_t* tag)
     GCO_View* v = static_cast<GCO_View*>(slots[view_id].entity);
     Section_Parts parts;
     if (!find_section_parts(slots, count, view_id, v, &parts)) return -1;
-    const Cut cut = cut_of(static_cast<const GCO_Dimension2*>(slots[parts.line_id].entity),
-                           parts.line_id);
+    const Cut cut =
+        cut_of(static_cast<const GCO_Dimension2*>(slots[parts.line_id].entity), parts.line_id);
     if (!cut.have_arrow || !cut.have_step) {
         print_error_message("Error in finding vectors for section view - %d\n", view_id);
         return failed();
@@ -237,8 +235,7 @@ int wr_section_view_ug(GCO_Data* slots, int count, int view_id, tag_t* tag)
                            v->model_origin.y - parts.drawing->extents.min_extent.y};
     const tag_t sxview = make_section_view(slots, v, parts, cut, reference);
     if (sxview == NULL_TAG) return -1;
-    if (const int status = move_reference(v, parts.drawing, reference); status != 0)
-        return status;
+    if (const int status = move_reference(v, parts.drawing, reference); status != 0) return status;
     const std::string& name = nx_write_run.current_view_name;
     if (const int status = uc6484("", name.c_str(), reference); status != 0)
         return code_failure("Error setting simple section view %s ref pt\n", name, status);
@@ -307,8 +304,7 @@ void list_settings(const char* name, const UF_DRAW_view_display_t& d)
 
 void rewrite_display(const GCO_View_Parms& p, UF_DRAW_view_display_t* d)
 {
-    d->hidden_line =
-        p.hidden_line != 0 && (p.hidden_line == 1 || !no_set_view_hlr()) ? 1 : 0;
+    d->hidden_line = p.hidden_line != 0 && (p.hidden_line == 1 || !no_set_view_hlr()) ? 1 : 0;
     if (p.hidden_line_colour > 0)
         map_catia_colour(NX_COLOUR_KIND_RGB, p.hidden_line_colour, &d->hidden_line_color);
     d->hidden_line_font = p.hidden_line_font == GCO_FONT_INVISIBLE ? 0
@@ -318,7 +314,7 @@ void rewrite_display(const GCO_View_Parms& p, UF_DRAW_view_display_t* d)
     d->smooth = p.smooth_edges != 0 ? 1 : 0;
     if (p.smooth_edge_colour > 0)
         map_catia_colour(NX_COLOUR_KIND_RGB, p.smooth_edge_colour, &d->smooth_edge_color);
-    d->smooth_edge_font = dashed(p.smooth_edge_font)            ? p.smooth_edge_font
+    d->smooth_edge_font = dashed(p.smooth_edge_font)             ? p.smooth_edge_font
                           : p.smooth_edge_font == GCO_FONT_UNSET ? 0
                                                                  : NX_VIEW_FONT_SOLID;
     d->smooth_edge_width = nx_width_of_density(p.smooth_edge_density, p.smooth_edge_width);
@@ -360,8 +356,8 @@ void switch_perspective_on(const char* view_name)
 {
     NXOpen::Part* part = NXOpen::Session::GetSession()->Parts()->Work();
     if (part == nullptr) throw NXOpen::NXException::Create(NX_status_no_work_part);
-    auto* view = dynamic_cast<NXOpen::Drawings::BaseView*>(
-        part->DraftingViews()->FindObject(view_name));
+    auto* view =
+        dynamic_cast<NXOpen::Drawings::BaseView*>(part->DraftingViews()->FindObject(view_name));
     std::vector<NXOpen::Drawings::DraftingView*> views{view};
     NXOpen::Drafting::SettingsManager* settings = part->SettingsManager();
     NXOpen::Drawings::EditViewSettingsBuilder* builder =

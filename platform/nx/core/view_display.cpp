@@ -78,12 +78,15 @@ const std::vector<View_Display_Member>& view_display_members()
         View_Display_Member flag{"auto_update"};
         flag.flag = &D::auto_update;
         list.push_back(flag);
+        // Members added since files were first written: optional in the part file.
+        const size_t first_added = list.size();
         list.push_back(integer("hidden_line_color", &D::hidden_line_color, 0, NX_COLOR_MAX));
         list.push_back(integer("smooth_edge_color", &D::smooth_edge_color, 0, NX_COLOR_MAX));
         list.push_back(width("smooth_edge_width", &D::smooth_edge_width));
         list.push_back(integer("uv_hatch", &D::uv_hatch, 0, 1));
         list.push_back(numbered("hidden_line_numbered_width", &D::hidden_line_numbered_width));
         list.push_back(numbered("smooth_edge_numbered_width", &D::smooth_edge_numbered_width));
+        for (size_t i = first_added; i < list.size(); ++i) list[i].optional = true;
         return list;
     }();
     return members;

@@ -19,6 +19,9 @@ struct View_Display_Member {
     int min = 0, max = 1;
     bool widths = false;
     bool numbered = false; // NX_VIEW_NUMBERED_WIDTH_NONE or a numbered width
+    // May be left out of the part file: read as 0, a numbered width's 0 as none (0 is never
+    // one it holds, so never left out).
+    bool optional = false;
 };
 
 const std::vector<View_Display_Member>& view_display_members();

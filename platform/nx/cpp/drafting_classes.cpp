@@ -18,8 +18,7 @@ using frame::enter;
 nx::Object* member_view(tag_t tag)
 {
     nx::Object* o = nx::alive_object(nx::session()->store, tag);
-    return o != nullptr && o->type == UF_view_type &&
-                   o->view_type == NX_VIEW_TYPE_DRAWING_MEMBER
+    return o != nullptr && o->type == UF_view_type && o->view_type == NX_VIEW_TYPE_DRAWING_MEMBER
                ? o
                : nullptr;
 }

@@ -300,7 +300,8 @@ void journal_sheet(Call& c, const UF_DRAW_info_s& info, bool output)
     const bool custom = info.size_state == NX_DRAW_SIZE_CUSTOM;
     if (output) {
         c.out("size_state", info.size_state);
-        custom ? c.out("size", info.size.custom_size, 2) : c.out("code", info.size.metric_size_code);
+        custom ? c.out("size", info.size.custom_size, 2)
+               : c.out("code", info.size.metric_size_code);
         c.out("scale", info.drawing_scale).out("units", info.units);
         c.out("projection", info.projection_angle);
         return;

@@ -48,8 +48,8 @@ Object* work_view_by_tag(Call& c, tag_t view, bool member)
     if (part == nullptr) return nullptr;
     int status = 0;
     Object* o = alive_of_type(view, UF_view_type, &status);
-    if (o != nullptr && (o->part != part->tag ||
-                         (member && o->view_type != NX_VIEW_TYPE_DRAWING_MEMBER)))
+    if (o != nullptr &&
+        (o->part != part->tag || (member && o->view_type != NX_VIEW_TYPE_DRAWING_MEMBER)))
         status = NX_status_wrong_type;
     if (status != 0) return c.finish(status), nullptr;
     return o;

@@ -56,7 +56,8 @@ bool check_view_display(Check& c, const Record& r)
     size_t i = 1; // the fields after "of", one per member in order
     for (const View_Display_Member& m : view_display_members()) {
         const Value& v = r.values[i++];
-        const double value = m.real != nullptr ? v.reals[0] : static_cast<double>(v.integer);
+        double value = m.real != nullptr ? v.reals[0] : static_cast<double>(v.integer);
+        if (m.numbered && m.optional && v.integer == 0) value = NX_VIEW_NUMBERED_WIDTH_NONE;
         if (!set_view_display_value(&display, m, value))
             return fail(c, std::string("bad view display ") + m.key);
     }

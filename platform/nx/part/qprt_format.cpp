@@ -18,7 +18,7 @@ std::vector<Field> view_display_fields()
 {
     std::vector<Field> fields = {{"of", F::reference}};
     for (const View_Display_Member& m : view_display_members())
-        fields.push_back({m.key, m.real != nullptr ? F::real : F::integer});
+        fields.push_back({m.key, m.real != nullptr ? F::real : F::integer, 1, m.optional});
     return fields;
 }
 

@@ -87,8 +87,7 @@ TEST_F(Drawing_View_Pass_Test, ANameOver27CharactersKeepsItsFirstAndLast13)
     EXPECT_EQ(nx_write_run.current_view_name, "ABCDEFGHIJKLMPQRSTUVWXYZ_D");
     EXPECT_EQ(nx_write_run.current_view_name.size(), 26u);
     EXPECT_TRUE(has(text, "INFO : view name 'ABCDEFGHIJKLMNOPQRSTUVWXYZ_D' too long\n")) << text;
-    EXPECT_TRUE(has(text, "INFO : view name shortened to 'ABCDEFGHIJKLMPQRSTUVWXYZ_D'\n"))
-        << text;
+    EXPECT_TRUE(has(text, "INFO : view name shortened to 'ABCDEFGHIJKLMPQRSTUVWXYZ_D'\n")) << text;
     EXPECT_EQ(tag, view_named("ABCDEFGHIJKLMPQRSTUVWXYZ_D"));
     // 27 characters are kept whole.
     const int w = view("abcdefghijklmnopqrstuvwxy", sheet_, 1, 10, 5);
@@ -104,12 +103,12 @@ TEST_F(Drawing_View_Pass_Test, UnclippedViewsGetAutomaticClippingAndOthersTheirD
         int status;
         double front, back;
     } cases[] = {
-        {-2e6, 2e6, nullptr, 3, 0, 0},          // unclipped: automatic
-        {-5, 5, nullptr, 2, 5, -5},             // the view's depth
-        {5, -5, nullptr, 2, 5, -5}, // front behind back: swapped once
+        {-2e6, 2e6, nullptr, 3, 0, 0}, // unclipped: automatic
+        {-5, 5, nullptr, 2, 5, -5},    // the view's depth
+        {5, -5, nullptr, 2, 5, -5},    // front behind back: swapped once
         // A scripted 31 on a good pair: swapped once, refused again, left as it was.
         {-5, 5, "uc6437=ifail:31@1", 1, 0, 0},
-        {-2e6, 5, nullptr, 2, 5, -2e6},         // only one side beyond: the depth
+        {-2e6, 5, nullptr, 2, 5, -2e6}, // only one side beyond: the depth
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -160,7 +159,11 @@ TEST_F(Drawing_View_Pass_Test, AViewShowingNoModelIsLeftOutUnlessAssociativeOrAl
         nx_write_settings.skip_empty_views = c.skip_empty_views;
         view("Empty", sheet_, 2, 110, 55);
         model_point(1, 2, 0, GCO_REALM_VIEW, 7); // a note of the view
-        pass();
+        const std::string text = messages([&] { pass(); });
+        // Its note is offered to the sheet's own view, or to the member view made.
+        EXPECT_EQ(has(text, "model_invisible reset to 0, view not deleted\n"),
+                  c.non_assoc == NX_ASSOC)
+            << text;
         EXPECT_EQ(view_named("EMPTY_D@1") != NULL_TAG, c.made) << c.what;
         if (!c.made) {
             EXPECT_EQ(nx_write_run.current_view_name, "SHEET1@0") << c.what;
@@ -251,8 +254,8 @@ TEST_F(Drawing_View_Pass_Test, ASectionViewThatCannotBeMadeIsPreparedAsANormalVi
     record->parent_view = 99; // no parent view
     model_point(0, 0, 0);
     const std::string text = messages([&] { pass(); });
-    EXPECT_TRUE(has(text, "Error in finding parent view for section view - " +
-                              std::to_string(v) + "\n"))
+    EXPECT_TRUE(
+        has(text, "Error in finding parent view for section view - " + std::to_string(v) + "\n"))
         << text;
     EXPECT_EQ(record->view_type, GCO_VIEW_TYPE_NORMAL);
     EXPECT_NE(view_named("CUT_D@1"), NULL_TAG) << text;
@@ -289,8 +292,7 @@ std::vector<tag_t> dependents(tag_t view)
 {
     std::vector<tag_t> out;
     tag_t object = NULL_TAG;
-    while (UF_VIEW_cycle_objects(view, NX_VIEW_CYCLE_DEPENDENT, &object) == 0 &&
-           object != NULL_TAG)
+    while (UF_VIEW_cycle_objects(view, NX_VIEW_CYCLE_DEPENDENT, &object) == 0 && object != NULL_TAG)
         out.push_back(object);
     return out;
 }
@@ -307,9 +309,8 @@ TEST_F(Drawing_View_Pass_Test, TheViewsOwnEntitiesAndExtraCopiesBecomeDependentO
     block_.num_ents = count;
     set_env("KWL_DEBUG", "1");
     const std::string text = messages([&] {
-        EXPECT_EQ(process_drawing_views_ug("part", 0, count, 1, 1.0, NX_IDENTITY_TRANSFORM,
-                                           &block_),
-                  0);
+        EXPECT_EQ(
+            process_drawing_views_ug("part", 0, count, 1, 1.0, NX_IDENTITY_TRANSFORM, &block_), 0);
     });
     block_.num_ents = count + 1; // freed with the block
     const tag_t member = view_named("FRONT_D@1");
@@ -319,10 +320,12 @@ TEST_F(Drawing_View_Pass_Test, TheViewsOwnEntitiesAndExtraCopiesBecomeDependentO
                                        static_cast<tag_t>(slot(copy).tg_id)}))
         << text;
     EXPECT_TRUE(has(text, "gco entity " + std::to_string(note) + ", UG tag ")) << text;
-    EXPECT_TRUE(has(text, "Extra gco entity " + std::to_string(copy) + " moved to view FRONT_D@1\n"))
+    EXPECT_TRUE(
+        has(text, "Extra gco entity " + std::to_string(copy) + " moved to view FRONT_D@1\n"))
         << text;
     EXPECT_FALSE(has(text, "gco entity " + std::to_string(other) + ",")) << text;
-    EXPECT_TRUE(has(text, "<INFO> View id " + std::to_string(v) + ", name = 'Front', visible = y\n"))
+    EXPECT_TRUE(
+        has(text, "<INFO> View id " + std::to_string(v) + ", name = 'Front', visible = y\n"))
         << text;
 }
 

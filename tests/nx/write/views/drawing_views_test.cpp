@@ -32,8 +32,8 @@ TEST_F(Drawing_Views_Test, UnitsAndExtentsGiveTheSheetsSizeStateAndSize)
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "SHEET" + std::to_string(++n);
-        const int id = drawing(name.c_str(), c.units, c.extents[0], c.extents[1], c.extents[2],
-                               c.extents[3]);
+        const int id =
+            drawing(name.c_str(), c.units, c.extents[0], c.extents[1], c.extents[2], c.extents[3]);
         const UF_DRAW_info_t info = info_of(written_drawing(id));
         EXPECT_EQ(info.size_state, c.state) << name;
         if (c.state == NX_DRAW_SIZE_CUSTOM) {
@@ -194,8 +194,8 @@ TEST_F(Drawing_Import_Test, BoundaryCornersTheWrongWayRoundBoundTheSameBox)
 {
     GCO_View* v = static_cast<GCO_View*>(slot(view_).entity);
     v->extents = {{60, 15}, {20, 45}}; // x the wrong way round
-    const std::string text = messages(
-        [&] { EXPECT_EQ(import_view_to_drawing_ug(slots(), block_.num_ents, view_), 0); });
+    const std::string text =
+        messages([&] { EXPECT_EQ(import_view_to_drawing_ug(slots(), block_.num_ents, view_), 0); });
     EXPECT_TRUE(has(text, "<Warning> - View DETAIL_1_D@1 boundary corners given the wrong way "
                           "round\n"))
         << text;
@@ -217,8 +217,8 @@ TEST_F(Drawing_Import_Test, ALongMemberNameIsWarnedAbout)
     ASSERT_EQ(nx_create_model_view(&spec, &model), 0);
     nx_write_run.current_view_name = prepared;
     nx_write_run.member_view_count = 0;
-    const std::string text = messages(
-        [&] { EXPECT_EQ(import_view_to_drawing_ug(slots(), block_.num_ents, view_), 0); });
+    const std::string text =
+        messages([&] { EXPECT_EQ(import_view_to_drawing_ug(slots(), block_.num_ents, view_), 0); });
     EXPECT_TRUE(has(text, "<Warning> - Viewname " + prepared +
                               "@1 is longer (31) than max permitted (30)\n"))
         << text;
@@ -230,7 +230,8 @@ TEST_F(Drawing_Import_Test, FailuresAreReportedWithTheViewAndFailTheWrite)
         const char* faults;
         const char* line;
     } cases[] = {
-        {"uc6442=ifail:947004@1", "Error 947004 in getting view %d (DETAIL_1_D) drawing parameters\n"},
+        {"uc6442=ifail:947004@1",
+         "Error 947004 in getting view %d (DETAIL_1_D) drawing parameters\n"},
         {"uc6443=ifail:947004@1", "Error 947004 in scaling view %d (DETAIL_1_D)\n"},
         {"uc6494=ifail:947014@1", "Error 947014 in retrieving drawing SHEET1\n"},
         {"UF_DRAW_import_view_nocheck=ifail:947004@1",
@@ -243,8 +244,8 @@ TEST_F(Drawing_Import_Test, FailuresAreReportedWithTheViewAndFailTheWrite)
         nx_write_run.current_view_name = "DETAIL_1_D";
         ASSERT_EQ(nx_inject_faults(c.faults), 0);
         int result = 0;
-        const std::string text = messages(
-            [&] { result = import_view_to_drawing_ug(slots(), block_.num_ents, view_); });
+        const std::string text =
+            messages([&] { result = import_view_to_drawing_ug(slots(), block_.num_ents, view_); });
         nx_clear_faults();
         char line[200];
         std::snprintf(line, sizeof line, c.line, view_);

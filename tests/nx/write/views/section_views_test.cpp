@@ -60,7 +60,6 @@ protected:
         section_ = add(GCO_VIEW, v);
     }
 
-
     GCO_Dimension2* line() { return static_cast<GCO_Dimension2*>(slot(line_).entity); }
     GCO_View* section_view() { return static_cast<GCO_View*>(slot(section_).entity); }
 
@@ -144,12 +143,15 @@ TEST_F(Section_Views_Test, MissingPartsAndDirectionsFailTheWriteAndMakeNoSection
          "Error in finding section line for section view - %d\n"},
         {"segments only", [](GCO_View*, GCO_Dimension2* d) { d->graphics[1]->nsymbols = 0; },
          "Error in finding vectors for section view - %d\n"},
-        {"no cut", [](GCO_View*, GCO_Dimension2* d) { d->graphics[0]->nsymbols = 1;
-                                                      d->graphics[0]->term_symbols =
-                                                          quillon_test::int_array({0}); },
+        {"no cut",
+         [](GCO_View*, GCO_Dimension2* d) {
+             d->graphics[0]->nsymbols = 1;
+             d->graphics[0]->term_symbols = quillon_test::int_array({0});
+         },
          "Error in finding vectors for section view - %d\n"},
         // A terminator index the dimension does not hold: that element is skipped.
-        {"bad terminator", [](GCO_View*, GCO_Dimension2* d) { d->graphics[1]->term_symbols[0] = 1; },
+        {"bad terminator",
+         [](GCO_View*, GCO_Dimension2* d) { d->graphics[1]->term_symbols[0] = 1; },
          "Error - terminator 1 of section line "},
         {"negative terminator",
          [](GCO_View*, GCO_Dimension2* d) { d->graphics[1]->term_symbols[0] = -3; },
@@ -175,8 +177,8 @@ TEST_F(Section_Views_Test, NxFailuresAfterTheCutAreReportedAndOnlySomeEndTheSect
     struct Case {
         const char* faults;
         const char* line;
-        int result;        // 0 made, else the result
-        int write_status;  // after
+        int result;       // 0 made, else the result
+        int write_status; // after
     } cases[] = {
         {"uc6494=ifail:947014@1", "Error 947014 in retrieving drawing SHEET1\n", -1, 1},
         {"UF_DRAW_create_simple_sxview=ifail:947004@1",
@@ -184,8 +186,8 @@ TEST_F(Section_Views_Test, NxFailuresAfterTheCutAreReportedAndOnlySomeEndTheSect
         {"UF_OBJ_ask_name=ifail:947014@1", "Error asking simple section view GCOVIEW name\n", -1,
          1},
         // The centre read: its own status, the write status left alone.
-        {"uc6430=ifail:947004@1",
-         "Error 947004 trying to obtain centre and scale for view SX@", 947004, 0},
+        {"uc6430=ifail:947004@1", "Error 947004 trying to obtain centre and scale for view SX@",
+         947004, 0},
         {"uc6484=ifail:947004@1", "Error setting simple section view SX@", -1, 1},
         {"UF_DRAW_ask_sxview_display=ifail:947004@1",
          "Error in reading Section view settings- 947004\n", 0, 0},
@@ -273,9 +275,9 @@ TEST_F(View_Display_Test, DensitiesAndMillimetreWidthsGiveNxWidths)
         int density;
         double width;
         int nx;
-    } cases[] = {{1, 0, NX_WIDTH_NORMAL}, {2, 0, NX_WIDTH_THICK}, {3, 0, NX_WIDTH_THIN},
-                 {0, 0.35, NX_WIDTH_NORMAL}, {0, 0.1, NX_WIDTH_THIN}, {0, 0.7, NX_WIDTH_THICK},
-                 {0, 0.2, NX_WIDTH_NORMAL}, {0, 0.5, NX_WIDTH_THICK}, {9, 0.7, NX_WIDTH_NORMAL}};
+    } cases[] = {{1, 0, NX_WIDTH_NORMAL},    {2, 0, NX_WIDTH_THICK},   {3, 0, NX_WIDTH_THIN},
+                 {0, 0.35, NX_WIDTH_NORMAL}, {0, 0.1, NX_WIDTH_THIN},  {0, 0.7, NX_WIDTH_THICK},
+                 {0, 0.2, NX_WIDTH_NORMAL},  {0, 0.5, NX_WIDTH_THICK}, {9, 0.7, NX_WIDTH_NORMAL}};
     for (const Case& c : cases) {
         GCO_View_Parms p = parms();
         p.hidden_line_density = c.density;

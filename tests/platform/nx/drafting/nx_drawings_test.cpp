@@ -368,6 +368,8 @@ TEST_F(NxDrawings, DamagedDrawingAndViewDisplayRecordsAreRefusedWithTheirLine)
         {4, display_record(2, "hidden_line_numbered_width=4"),
          "a view display value out of its range"},
         {4, display_record(2, "smooth_edge_width=3"), "a view display value out of its range"},
+        {4, display_record(2, "smooth_edge_numbered_width=14"),
+         "a view display value out of its range"},
         {4, display_record(2, "smooth=99999999999"), "bad value of field \"smooth\""},
     };
     for (const Case& c : cases) {

@@ -92,7 +92,8 @@ protected:
     }
 
     // A section view of the parent along x, seen along y, its line at (5, 6).
-    static int section(tag_t drawing, tag_t parent, tag_t* sx, int assoc = NX_DRF_ASSOC_DRAWING_POSITION)
+    static int section(tag_t drawing, tag_t parent, tag_t* sx,
+                       int assoc = NX_DRF_ASSOC_DRAWING_POSITION)
     {
         UF_DRF_object_t line;
         EXPECT_EQ(UF_DRF_init_object_structure(&line), 0);
@@ -221,10 +222,8 @@ TEST_F(NxMemberViews, ImportedViewsAreNamedByTheirPlaceInThePartAndKeepTheModelV
     tag_t member = NULL_TAG;
     EXPECT_EQ(UF_DRAW_import_view_nocheck(a, m1, at, &info, &member), NX_status_wrong_type);
     EXPECT_EQ(UF_DRAW_import_view_nocheck(a, b, at, &info, &member), NX_status_wrong_type);
-    EXPECT_EQ(UF_DRAW_import_view_nocheck(front, front, at, &info, &member),
-              NX_status_wrong_type);
-    EXPECT_EQ(UF_DRAW_import_view_nocheck(a, front, nowhere, &info, &member),
-              NX_status_bad_value);
+    EXPECT_EQ(UF_DRAW_import_view_nocheck(front, front, at, &info, &member), NX_status_wrong_type);
+    EXPECT_EQ(UF_DRAW_import_view_nocheck(a, front, nowhere, &info, &member), NX_status_bad_value);
     info.view_scale = -1;
     EXPECT_EQ(UF_DRAW_import_view_nocheck(a, front, at, &info, &member), NX_status_bad_value);
     EXPECT_EQ(views_on(a).size(), 2u);
@@ -322,8 +321,8 @@ TEST_F(NxMemberViews, ThePerspectiveBuilderSetsTheStyleOfABaseViewOnCommit)
     const tag_t member = import(a, model_view("FRONT_D"), 0, 0);
     NXOpen::Part* part = NXOpen::Session::GetSession()->Parts()->Work();
     ASSERT_NE(part, nullptr);
-    auto* view = dynamic_cast<NXOpen::Drawings::BaseView*>(
-        part->DraftingViews()->FindObject("FRONT_D@1"));
+    auto* view =
+        dynamic_cast<NXOpen::Drawings::BaseView*>(part->DraftingViews()->FindObject("FRONT_D@1"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Tag(), member);
     EXPECT_THROW(part->DraftingViews()->FindObject("FRONT_D"), NXOpen::NXException);
@@ -455,18 +454,21 @@ TEST_F(NxMemberViews, DamagedSheetMemberAndSectionRecordsAreRefusedWithTheirLine
          "a placement order given twice"},
         {7, "member_view of=@3 drawing=@2 order=1 reference=0,0 scale=1 rect=0,0,0,0 angle=0",
          "@2 names no drawing"},
-        {7, "member_view of=@3 drawing=@1 view=@4 order=1 reference=0,0 scale=1 rect=0,0,0,0 "
-            "angle=0",
+        {7,
+         "member_view of=@3 drawing=@1 view=@4 order=1 reference=0,0 scale=1 rect=0,0,0,0 "
+         "angle=0",
          "@4 names no modelling view"},
         {11, section + "step=0,0,0 arrow=0,1,0 point=5,5 background=1 crosshatch=0",
          "a section view value out of its range"},
         {11, section + "step=1,0,0 arrow=0,1,0 point=5,5 background=3 crosshatch=0",
          "a section view value out of its range"},
-        {11, "section_view of=@4 parent=@4 step=1,0,0 arrow=0,1,0 point=5,5 background=1 "
-             "crosshatch=0",
+        {11,
+         "section_view of=@4 parent=@4 step=1,0,0 arrow=0,1,0 point=5,5 background=1 "
+         "crosshatch=0",
          "a section view's parent is no member view of its drawing"},
-        {11, "section_view of=@4 parent=@2 step=1,0,0 arrow=0,1,0 point=5,5 background=1 "
-             "crosshatch=0",
+        {11,
+         "section_view of=@4 parent=@2 step=1,0,0 arrow=0,1,0 point=5,5 background=1 "
+         "crosshatch=0",
          "a section view's parent is no member view of its drawing"},
         {10, section + "step=1,0,0 arrow=0,1,0 point=5,5 background=1 crosshatch=0",
          "a section view without its placement before it"},
@@ -505,6 +507,42 @@ TEST_F(NxMemberViews, TheMemberViewsFuzzSeedLoads)
     const Nx_Member_View_Data d = data_of(section);
     EXPECT_TRUE(d.section);
     EXPECT_EQ(d.angle, 30);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NxMemberViews, AViewDisplayRecordWrittenBeforeTheAddedMembersStillLoads)
+{
+    const std::string text = part_file(
+        "w", 3,
+        {"modelview id=2 type=0 matrix=1,0,0,0,1,0,0,0,1 layers=1", "name of=@2 text=\"TOP\"",
+         "view_display of=@2 hidden_line=1 hidden_line_font=0 hidden_line_width=0 "
+         "edge_hiding_edge=0 silhouettes=0 smooth=1 tolerance=0 smooth_edge_font=0 "
+         "visible_line_font=0 visible_line_color=7 visible_line_width=0 extracted_edges=0 "
+         "virtual_intersections=0 auto_update=1"});
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), path("w.prt").c_str(), &part, &message),
+              0)
+        << message;
+    tag_t top = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
+    UF_DRAW_view_display_t d;
+    ASSERT_EQ(UF_DRAW_ask_view_display(top, &d), 0);
+    EXPECT_EQ(d.hidden_line, 1);
+    EXPECT_EQ(d.hidden_line_numbered_width, NX_VIEW_NUMBERED_WIDTH_NONE);
+    EXPECT_EQ(d.smooth_edge_width, NX_WIDTH_NORMAL);
+    EXPECT_EQ(d.hidden_line_color, 0);
+    // Written back, the numbered widths (never 0) are kept and read the same.
+    d.smooth_edge_numbered_width = 9;
+    ASSERT_EQ(UF_DRAW_set_view_display(top, &d), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    const std::string saved = quillon_test::read_all(path("w.prt"));
+    EXPECT_NE(saved.find("hidden_line_numbered_width=-1 smooth_edge_numbered_width=9"),
+              std::string::npos)
+        << saved;
 }
 
 } // namespace
