@@ -90,7 +90,9 @@ int uc6402(const char* view_name, tag_t object)
     if (!c.proceed()) return c.status();
     const Object* view = named_view(c, view_name);
     if (view == nullptr) return c.status();
-    if (view->type != UF_view_type) return c.finish(NX_status_wrong_type);
+    // A drawing stands for its sheet view: what depends on it is drawn on the sheet only.
+    if (view->type != UF_view_type && view->type != UF_drawing_type)
+        return c.finish(NX_status_wrong_type);
     Object* o = edited_object(c, *view, object);
     if (o == nullptr) return c.status();
     o->view = view->tag;

@@ -190,7 +190,8 @@ int uc6409(tag_t tag, int* view_dependent, char* view_name)
     if (o == nullptr) return c.finish(status);
     const Object* view = alive_object(store(), o->view);
     *view_dependent = view != nullptr ? 1 : 0;
-    const std::string name = view != nullptr ? view->name : std::string();
+    std::string name = view != nullptr ? view->name : std::string();
+    if (view != nullptr && view->type == UF_drawing_type) name += NX_SHEET_VIEW_SUFFIX;
     std::memcpy(view_name, name.c_str(), name.size() + 1);
     c.out("view_dependent", *view_dependent).out_text("view", view_name);
     return c.finish(0);

@@ -171,9 +171,13 @@ bool late_view_dependent(Check& c, const Record& r)
     size_t index = 0;
     Object* o = owner(c, r, &index);
     if (o == nullptr) return false;
-    const Object* view = named(c, r, "view", UF_view_type, "model view");
+    // A model view, or a drawing: its sheet view.
+    const Object* view = named(c, r, "view", 0, "model view or drawing");
     if (view == nullptr) return false;
-    if (o->type == UF_view_type) return fail(c, "a view cannot depend on a view");
+    if (view->type != UF_view_type && view->type != UF_drawing_type)
+        return fail(c, reference_text(view->id) + " names no model view or drawing");
+    if (o->type == UF_view_type || o->type == UF_drawing_type)
+        return fail(c, "a view cannot depend on a view");
     if (o->view != NULL_TAG) return fail(c, "a second view dependence of the object");
     o->view = static_cast<tag_t>(view->id);
     return true;

@@ -158,7 +158,7 @@ TEST_F(Drawing_View_Pass_Test, AViewShowingNoModelIsLeftOutUnlessAssociativeOrAl
         nx_write_settings.non_assoc = c.non_assoc;
         nx_write_settings.skip_empty_views = c.skip_empty_views;
         view("Empty", sheet_, 2, 110, 55);
-        model_point(1, 2, 0, GCO_REALM_VIEW, 7); // a note of the view
+        const int note = model_point(1, 2, 0, GCO_REALM_VIEW, 7); // a note of the view
         const std::string text = messages([&] { pass(); });
         // Its note is offered to the sheet's own view, or to the member view made.
         EXPECT_EQ(has(text, "model_invisible reset to 0, view not deleted\n"),
@@ -167,6 +167,13 @@ TEST_F(Drawing_View_Pass_Test, AViewShowingNoModelIsLeftOutUnlessAssociativeOrAl
         EXPECT_EQ(view_named("EMPTY_D@1") != NULL_TAG, c.made) << c.what;
         if (!c.made) {
             EXPECT_EQ(nx_write_run.current_view_name, "SHEET1@0") << c.what;
+            int dependent = 0;
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            ASSERT_EQ(uc6409(static_cast<tag_t>(slot(note).tg_id), &dependent, name), 0);
+            EXPECT_EQ(dependent, 1);
+            EXPECT_STREQ(name, "SHEET1@0") << "the note is drawn on the sheet itself";
+            EXPECT_FALSE(has(text, "to view dependent")) << text;
+            EXPECT_EQ(run_status.write_status, 0) << text;
         }
     }
 }

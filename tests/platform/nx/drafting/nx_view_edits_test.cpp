@@ -165,8 +165,30 @@ TEST_F(NxViewEdits, ASheetViewIsTheDrawingsAndTheWorkViewTheEmptyName)
     EXPECT_EQ(e[0].color, -1);
     EXPECT_EQ(e[1].view_tag, top);
     EXPECT_TRUE(cycle(top, NX_VIEW_CYCLE_VISIBLE).empty());
-    // A view dependence needs a model view.
-    EXPECT_EQ(uc6402("SHT1@0", l), NX_status_wrong_type);
+    // On the sheet view an object depends on the drawing: drawn on the sheet, in no model view,
+    // and so again after a reopen.
+    const tag_t note_point = point(2, 0, 0);
+    ASSERT_EQ(uc6402("SHT1@0", note_point), 0);
+    EXPECT_EQ(cycle(top, NX_VIEW_CYCLE_VISIBLE), std::vector<tag_t>{});
+    int dependent = 0;
+    char name[UF_OBJ_NAME_BUFSIZE] = {};
+    ASSERT_EQ(uc6409(note_point, &dependent, name), 0);
+    EXPECT_EQ(dependent, 1);
+    EXPECT_STREQ(name, "SHT1@0");
+    EXPECT_EQ(uc6402("SHT1@0", top), NX_VIEW_STATUS_NOT_ERASABLE) << "no view depends on one";
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("s.prt").c_str(), &part, &status), 0);
+    UF_PART_free_load_status(&status);
+    tag_t reopened = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_point_type, &reopened), 0);
+    ASSERT_NE(reopened, NULL_TAG);
+    name[0] = '\0';
+    ASSERT_EQ(uc6409(reopened, &dependent, name), 0);
+    EXPECT_EQ(dependent, 1);
+    EXPECT_STREQ(name, "SHT1@0");
 }
 
 TEST_F(NxViewEdits, AnEditTakesACurveAStretchInOrderAndStylesInRange)
