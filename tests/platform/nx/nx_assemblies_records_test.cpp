@@ -335,7 +335,7 @@ TEST_F(NxAssemblyRecords, DamagedRecordsAreRefusedWithTheirLine)
         {10, "layout id=6 views=4 work=@4 current=2", "bad current flag"},
         {1, "display of=@1 layer=1 color=1 blank=0 font=1 width=0 translucency=101",
          "bad translucency"},
-        {14, "view_dependent of=@7 view=@3", "@3 names no model view"},
+        {14, "view_dependent of=@7 view=@3", "@3 names no model view or drawing"},
         {14, "view_dependent of=@4 view=@5", "a view cannot depend on a view"},
         {15, "feature id=8 kind=\"PROMOTION\" inputs= parameters= objects= body=@1 suppressed=2",
          "bad feature flag"},
