@@ -8,12 +8,12 @@
 #include "gco/attributes/transform_attributes.h"
 #include "gco/drafting/drafting_moves.h"
 #include "gco/drafting/drafting_visibility.h"
-#include "gco/store/tables/drafting_codes.h"
 #include "gco/store/records.h"
-#include "store_ops/transforms/matrix_transforms.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "geometry/analysis/entity_extents.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/transforms/matrix_transforms.h"
 
 namespace {
 
@@ -78,6 +78,16 @@ Box3 project_box(const GCO_View* v, const Box3& b)
     return out;
 }
 
+// One axis of a view's window cut down to what it shows. A window that misses all of it keeps
+// its own bounds: cut down, its low bound would pass its high one.
+void tighten_axis(double* low, double* high, double shown_low, double shown_high)
+{
+    const double l = std::max(*low, shown_low), h = std::min(*high, shown_high);
+    if (l > h) return;
+    *low = l;
+    *high = h;
+}
+
 // Pass 1 for one view; true when its boundary was undetermined.
 bool fit_view(GCO_Data* slots, int count, int id, const Box3& model, bool model_empty)
 {
@@ -99,10 +109,8 @@ bool fit_view(GCO_Data* slots, int count, int id, const Box3& model, bool model_
         return open;
     }
     Draft_Extents& e = v->extents;
-    e.min_extent =
-        Vec2{std::max(e.min_extent.x, shown.min[0]), std::max(e.min_extent.y, shown.min[1])};
-    e.max_extent =
-        Vec2{std::min(e.max_extent.x, shown.max[0]), std::min(e.max_extent.y, shown.max[1])};
+    tighten_axis(&e.min_extent.x, &e.max_extent.x, shown.min[0], shown.max[0]);
+    tighten_axis(&e.min_extent.y, &e.max_extent.y, shown.min[1], shown.max[1]);
     return open;
 }
 

@@ -4,11 +4,11 @@
 #include <cfloat>
 #include <cmath>
 
-#include "store_ops/operations/drawing_fitting.h"
 #include "gco/store/records.h"
 #include "runtime/settings.h"
-#include "tests/support/store/drafting_fixtures.h"
+#include "store_ops/operations/drawing_fitting.h"
 #include "tests/support/progress_capture.h"
+#include "tests/support/store/drafting_fixtures.h"
 
 using namespace quillon_test;
 
@@ -73,6 +73,21 @@ TEST(DrawingFitting, AViewTightensToTheModelItShowsAndTheSheetToItsViews)
     const double r = std::sqrt(2.0);
     expect_extents(s.extents_of(v), 12 - r, 23 - r, 12 + r, 23 + r);
     expect_extents(s.sheet()->extents, 12 - r, 23 - r, 12 + r, 23 + r);
+}
+
+TEST(DrawingFitting, AWindowMissingWhatTheViewShowsKeepsItsOwnBoundsOnThatAxis)
+{
+    Sheets s;
+    // The model (2, 3) +- sqrt 2 placed at (10, 20): x 10.6..13.4, y 21.6..24.4. The window
+    // misses it in x only.
+    const int v = s.view(3, 100, 0, 152, 50);
+    s.point(1, 2, 0);
+    s.point(3, 4, 0);
+    s.list_views({s.m.slot(v).he_id});
+    fit_drawing_views(s.m.slots(), s.m.block.num_ents);
+    const double r = std::sqrt(2.0);
+    expect_extents(s.extents_of(v), 100, 23 - r, 152, 23 + r);
+    EXPECT_LE(s.sheet()->extents.min_extent.x, s.sheet()->extents.max_extent.x);
 }
 
 TEST(DrawingFitting, ViewsFarFromTheSheetOriginStillBoundIt)
