@@ -15,12 +15,8 @@ namespace {
 
 using frame::check;
 using frame::enter;
+using frame::object_as;
 
-template <typename T>
-T* object_as(tag_t tag)
-{
-    return tag == NULL_TAG ? nullptr : dynamic_cast<T*>(NXObjectManager::Get(tag));
-}
 
 // The builders a caller has not destroyed stay the session's (reachable from here, also while
 // the process ends) until it does.

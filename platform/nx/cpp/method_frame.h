@@ -23,4 +23,11 @@ inline void check(nx::Call& c, int status)
     if (c.finish(status) != 0) throw NXException::Create(status);
 }
 
+// The object of the tag as the class T, or null (NULL_TAG, or an object of another class).
+template <typename T>
+T* object_as(tag_t tag)
+{
+    return tag == NULL_TAG ? nullptr : dynamic_cast<T*>(NXObjectManager::Get(tag));
+}
+
 } // namespace NXOpen::frame

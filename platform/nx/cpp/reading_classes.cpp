@@ -18,6 +18,7 @@ namespace {
 
 using frame::check;
 using frame::enter;
+using frame::object_as;
 
 // The loaded part of the tag, or NXException (NX_status_not_part).
 nx::Part& part_of(nx::Call& c, tag_t tag)
@@ -27,11 +28,6 @@ nx::Part& part_of(nx::Call& c, tag_t tag)
     return *part;
 }
 
-template <typename T>
-T* object_as(tag_t tag)
-{
-    return tag == NULL_TAG ? nullptr : dynamic_cast<T*>(NXObjectManager::Get(tag));
-}
 
 struct Displayed_Parts {
     unsigned generation = 0;

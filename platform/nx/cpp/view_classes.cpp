@@ -23,12 +23,8 @@ namespace {
 
 using frame::check;
 using frame::enter;
+using frame::object_as;
 
-template <typename T>
-T* object_as(tag_t tag)
-{
-    return tag == NULL_TAG ? nullptr : dynamic_cast<T*>(NXObjectManager::Get(tag));
-}
 
 // The alive model view of the tag, or NXException.
 nx::Object& view_object(nx::Call& c, tag_t tag)

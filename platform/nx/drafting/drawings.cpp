@@ -312,8 +312,10 @@ void journal_sheet(Call& c, const UF_DRAW_info_s& info, bool output)
     c.in("projection", info.projection_angle);
 }
 
-// The drawing of the work part the tag names, or null with the call finished.
-Object* work_drawing(Call& c, tag_t drawing)
+
+} // namespace
+
+Object* nx::work_drawing(Call& c, tag_t drawing)
 {
     Part* part = the_work_part(c);
     if (part == nullptr) return nullptr;
@@ -323,8 +325,6 @@ Object* work_drawing(Call& c, tag_t drawing)
     if (status != 0) return c.finish(status), nullptr;
     return o;
 }
-
-} // namespace
 
 int UF_DRAW_create_drawing(const char* name, UF_DRAW_info_s* info, tag_t* drawing)
 {

@@ -10,6 +10,10 @@
 
 namespace nx {
 
+class Call;
+
+// The drawing of the work part the tag names, or null with the call finished.
+Object* work_drawing(Call& c, tag_t drawing);
 // The part's alive drawings in creation order.
 std::vector<tag_t> drawings_of(Part& part);
 // The alive drawing of the part of the name, or null.

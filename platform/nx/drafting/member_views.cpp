@@ -65,18 +65,6 @@ Object* work_view_by_name(Call& c, const char* name)
     return o;
 }
 
-// The drawing of the work part; null with the call finished.
-Object* work_drawing_by_tag(Call& c, tag_t drawing)
-{
-    Part* part = the_work_part(c);
-    if (part == nullptr) return nullptr;
-    int status = 0;
-    Object* o = alive_of_type(drawing, UF_drawing_type, &status);
-    if (o != nullptr && o->part != part->tag) status = NX_status_wrong_type;
-    if (status != 0) return c.finish(status), nullptr;
-    return o;
-}
-
 // A new member view copying what the model view shows (orientation, layers, display, clipping
 // and the rest of its state), placed next in the part's order and named "<base>@n".
 Object* place_member_view(Part& part, const Object& model, const std::string& base)
@@ -131,7 +119,7 @@ int UF_DRAW_import_view_nocheck(tag_t drawing, tag_t view, const double referenc
     if (reference == nullptr || info == nullptr || member == nullptr)
         return c.finish(NX_status_null_argument);
     *member = NULL_TAG;
-    const Object* sheet = work_drawing_by_tag(c, drawing);
+    const Object* sheet = work_drawing(c, drawing);
     if (sheet == nullptr) return c.status();
     const Object* model = work_view_by_tag(c, view, false);
     if (model == nullptr) return c.status();
@@ -251,7 +239,7 @@ int UF_DRAW_create_simple_sxview(tag_t drawing, double scale, const double step[
         sxview == nullptr)
         return c.finish(NX_status_null_argument);
     *sxview = NULL_TAG;
-    const Object* sheet = work_drawing_by_tag(c, drawing);
+    const Object* sheet = work_drawing(c, drawing);
     if (sheet == nullptr) return c.status();
     const Object* from = work_view_by_tag(c, parent, true);
     if (from == nullptr) return c.status();

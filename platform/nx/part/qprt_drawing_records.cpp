@@ -9,22 +9,6 @@
 namespace nx::qprt {
 namespace {
 
-void add_record(std::string* out, Kind kind, std::vector<Value> values)
-{
-    Record record;
-    record.kind = &record_kind(kind);
-    record.values = std::move(values);
-    *out += format_record(record);
-    *out += '\n';
-}
-
-Value number(long long v)
-{
-    Value value;
-    value.integer = v;
-    return value;
-}
-
 bool valid_layers(const std::vector<long long>& layers)
 {
     for (size_t i = 0; i < layers.size(); ++i)
@@ -209,9 +193,9 @@ void add_sheet_record(std::string* out, const Object& o)
 {
     const Sheet_Data& s = o.sheet;
     add_record(out, Kind::drawing_sheet,
-               {number(o.id), number(s.size_state), number(s.size_code),
-                reals({s.size[0], s.size[1]}), reals({s.scale}), number(s.units),
-                number(s.projection)});
+               {integer(o.id), integer(s.size_state), integer(s.size_code),
+                reals({s.size[0], s.size[1]}), reals({s.scale}), integer(s.units),
+                integer(s.projection)});
 }
 
 // The id of the alive object of the same part, or 0.
@@ -227,16 +211,16 @@ void add_member_records(std::string* out, Store& store, const Object& o)
     const long long drawing = id_of(store, o, m.drawing);
     if (drawing == 0) return; // its drawing is gone: an unplaced view
     add_record(out, Kind::member_view,
-               {number(o.id), number(drawing), number(id_of(store, o, m.source)), number(m.order),
+               {integer(o.id), integer(drawing), integer(id_of(store, o, m.source)), integer(m.order),
                 reals({m.reference[0], m.reference[1]}), reals({m.scale}),
-                number(m.bounded ? 1 : 0), reals({m.rect[0], m.rect[1], m.rect[2], m.rect[3]}),
-                reals({m.angle}), number(m.perspective ? 1 : 0)});
+                integer(m.bounded ? 1 : 0), reals({m.rect[0], m.rect[1], m.rect[2], m.rect[3]}),
+                reals({m.angle}), integer(m.perspective ? 1 : 0)});
     const long long parent = id_of(store, o, m.parent);
     if (!m.section || parent == 0) return;
     add_record(out, Kind::section_view,
-               {number(o.id), number(parent), reals({m.step[0], m.step[1], m.step[2]}),
+               {integer(o.id), integer(parent), reals({m.step[0], m.step[1], m.step[2]}),
                 reals({m.arrow[0], m.arrow[1], m.arrow[2]}), reals({m.point[0], m.point[1]}),
-                number(m.background), number(m.crosshatch)});
+                integer(m.background), integer(m.crosshatch)});
 }
 
 } // namespace
@@ -246,14 +230,14 @@ void add_drawing_records(std::string* out, Store& store, const Object& o)
     if (o.type == UF_drawing_type) {
         Value layers;
         layers.integers.assign(o.layers.begin(), o.layers.end());
-        add_record(out, Kind::drawing, {number(o.id), layers});
+        add_record(out, Kind::drawing, {integer(o.id), layers});
         if (o.sheet.set) add_sheet_record(out, o);
     }
     if (o.type == UF_view_type && o.view_type == NX_VIEW_TYPE_DRAWING_MEMBER)
         add_member_records(out, store, o);
     if (o.type != UF_view_type || same_view_display(o.view_display, UF_DRAW_view_display_s{}))
         return;
-    std::vector<Value> values = {number(o.id)};
+    std::vector<Value> values = {integer(o.id)};
     for (const View_Display_Member& m : view_display_members()) {
         Value v;
         if (m.real != nullptr)

@@ -564,4 +564,20 @@ bool parse_record(const std::string& line, Record* record, std::string* error)
     return true;
 }
 
+void add_record(std::string* out, Kind kind, std::vector<Value> values)
+{
+    Record record;
+    record.kind = &record_kind(kind);
+    record.values = std::move(values);
+    *out += format_record(record);
+    *out += '\n';
+}
+
+Value integer(long long v)
+{
+    Value value;
+    value.integer = v;
+    return value;
+}
+
 } // namespace nx::qprt

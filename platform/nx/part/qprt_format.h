@@ -290,6 +290,10 @@ struct Record {
 
 // The record as one line, without its line end.
 std::string format_record(const Record& record);
+// Appends the record of the kind with the values, and its line end, to the text.
+void add_record(std::string* out, Kind kind, std::vector<Value> values);
+// An integer value of a record.
+Value integer(long long v);
 // Parses one line; false with *error naming what is wrong (the caller adds the line number).
 bool parse_record(const std::string& line, Record* record, std::string* error);
 

@@ -7,22 +7,6 @@
 namespace nx::qprt {
 namespace {
 
-void add_record(std::string* out, Kind kind, std::vector<Value> values)
-{
-    Record record;
-    record.kind = &record_kind(kind);
-    record.values = std::move(values);
-    *out += format_record(record);
-    *out += '\n';
-}
-
-Value number(long long v)
-{
-    Value value;
-    value.integer = v;
-    return value;
-}
-
 Value reals(const double* v, std::size_t n)
 {
     Value value;
@@ -120,17 +104,17 @@ void add_view_records(std::string* out, Store& store, const Object& o)
 {
     if (o.type == UF_camera_type && o.values.size() == camera_value_count)
         add_record(out, Kind::camera,
-                   {number(o.id), number(id_of(store, o, o.reference)),
+                   {integer(o.id), integer(id_of(store, o, o.reference)),
                     reals(o.values.data(), camera_value_count)});
     if (o.type == NX_lightweight_section_type && o.values.size() == section_value_count) {
         Value bodies;
         for (tag_t body : o.links)
             if (const long long id = id_of(store, o, body); id != 0) bodies.integers.push_back(id);
         add_record(out, Kind::lwsection,
-                   {number(o.id), number(id_of(store, o, o.reference)), reals(o.values.data(), 3),
+                   {integer(o.id), integer(id_of(store, o, o.reference)), reals(o.values.data(), 3),
                     reals(o.values.data() + 3, 3), bodies});
     }
-    if (o.type == UF_view_type && o.sync_views) add_record(out, Kind::view_sync, {number(o.id)});
+    if (o.type == UF_view_type && o.sync_views) add_record(out, Kind::view_sync, {integer(o.id)});
 }
 
 bool check_view_record(Check& c, const Record& r)

@@ -24,13 +24,6 @@
 namespace nx::qprt {
 namespace {
 
-Value integer(long long v)
-{
-    Value value;
-    value.integer = v;
-    return value;
-}
-
 Value reals(const double* values, int count)
 {
     Value value;
@@ -78,19 +71,10 @@ std::string attribute_lexeme(const Attribute& a)
 
 namespace {
 
-void add(std::string* out, Kind kind, std::vector<Value> values)
-{
-    Record record;
-    record.kind = &record_kind(kind);
-    record.values = std::move(values);
-    *out += format_record(record);
-    *out += '\n';
-}
-
 void add_attributes(std::string* out, int owner, const Attribute_List& attributes)
 {
     for (const Attribute& a : attributes)
-        add(out, Kind::attribute,
+        add_record(out, Kind::attribute,
             {integer(owner), text(a.title), integer(a.type), integer(a.index),
              text(attribute_lexeme(a)), integer(a.locked ? 1 : 0)});
 }
@@ -154,16 +138,16 @@ void add_body(std::string* out, Store& store, const Object& o)
 {
     if (!is_body(o)) {
         const Object* body = find_object(store, o.body);
-        add(out, o.subtype == UF_solid_face_subtype ? Kind::face : Kind::edge,
+        add_record(out, o.subtype == UF_solid_face_subtype ? Kind::face : Kind::edge,
             {integer(o.id), integer(body == nullptr ? 0 : body->id), integer(o.label)});
         return;
     }
     std::string body;
     int type = 0;
     if (!body_text(o, &body, &type)) return;
-    add(out, type == KI_body_solid ? Kind::solid : Kind::sheet, {integer(o.id), text(body)});
+    add_record(out, type == KI_body_solid ? Kind::solid : Kind::sheet, {integer(o.id), text(body)});
     if (o.density_units != 0)
-        add(out, Kind::density, {integer(o.id), reals(&o.density, 1), integer(o.density_units)});
+        add_record(out, Kind::density, {integer(o.id), reals(&o.density, 1), integer(o.density_units)});
 }
 
 // The record of an arc, conic, spline, B-surface, plane or body.
@@ -173,15 +157,15 @@ void add_curve_or_surface(std::string* out, Store& store, const Object& o)
     const Object* m = find_object(store, o.reference);
     const long long matrix = m == nullptr ? 0 : m->id;
     if (o.type == UF_circle_type)
-        add(out, Kind::arc,
+        add_record(out, Kind::arc,
             {integer(o.id), integer(matrix), reals(v, 2), reals(v + 2, 3), reals(v + 5, 1)});
     if (o.type == UF_conic_type)
-        add(out, Kind::conic,
+        add_record(out, Kind::conic,
             {integer(o.id), integer(o.subtype), integer(matrix), reals(v, 1), reals(v + 1, 2),
              reals(v + 3, 3), reals(v + 6, 2)});
     if (o.type == UF_spline_type) {
         const Spline_View s = spline_view(o.values);
-        add(out, Kind::spline,
+        add_record(out, Kind::spline,
             {integer(o.id), integer(s.order), reals(v + 2, 2), reals(s.knots, s.count + s.order),
              reals(s.poles, s.count * pole_values)});
     }
@@ -190,12 +174,12 @@ void add_curve_or_surface(std::string* out, Store& store, const Object& o)
         const int ou = static_cast<int>(v[2]), ov = static_cast<int>(v[3]);
         const double* ku = v + bsurf_header_count;
         const int counts[2] = {nu, nv}, orders[2] = {ou, ov};
-        add(out, Kind::bsurf,
+        add_record(out, Kind::bsurf,
             {integer(o.id), integers(counts, 2), integers(orders, 2), reals(ku, nu + ou),
              reals(ku + nu + ou, nv + ov), reals(ku + nu + ou + nv + ov, nu * nv * pole_values)});
     }
     if (o.type == UF_plane_type)
-        add(out, Kind::plane, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
+        add_record(out, Kind::plane, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
     if (o.type == UF_solid_type) add_body(out, store, o);
 }
 
@@ -203,14 +187,14 @@ void add_curve_or_surface(std::string* out, Store& store, const Object& o)
 void add_geometry(std::string* out, Store& store, const Object& o)
 {
     const double* v = o.values.data();
-    if (o.type == UF_point_type) add(out, Kind::point, {integer(o.id), reals(v, 3)});
-    if (o.type == UF_line_type) add(out, Kind::line, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
-    if (o.type == NX_matrix_type) add(out, Kind::matrix, {integer(o.id), reals(v, 9)});
+    if (o.type == UF_point_type) add_record(out, Kind::point, {integer(o.id), reals(v, 3)});
+    if (o.type == UF_line_type) add_record(out, Kind::line, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
+    if (o.type == NX_matrix_type) add_record(out, Kind::matrix, {integer(o.id), reals(v, 9)});
     if (o.type == UF_datum_axis_type)
-        add(out, Kind::daxis, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
+        add_record(out, Kind::daxis, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
     if (o.type == UF_coordinate_system_type) {
         const Object* m = find_object(store, o.reference);
-        add(out, Kind::csys, {integer(o.id), reals(v, 3), integer(m == nullptr ? 0 : m->id)});
+        add_record(out, Kind::csys, {integer(o.id), reals(v, 3), integer(m == nullptr ? 0 : m->id)});
     }
     add_curve_or_surface(out, store, o);
 }
@@ -260,7 +244,7 @@ void add_feature(std::string* out, Store& store, const Object& o)
     const Object* body = alive_object(store, o.reference);
     std::string link = handle_text(store, o.link_source);
     if (link.empty()) link = o.link_handle;
-    add(out, Kind::feature,
+    add_record(out, Kind::feature,
         {integer(o.id), text(o.text), alive_ids(store, o.inputs), reals(o.values),
          alive_ids(store, o.links), integer(body == nullptr ? 0 : body->id),
          integer(o.suppressed ? 1 : 0), text(link), integer(o.link_broken ? 1 : 0),
@@ -269,7 +253,7 @@ void add_feature(std::string* out, Store& store, const Object& o)
     for (const Feature_Parent& p : o.parents)
         if (const Object* parent = alive_object(store, p.parent);
             parent != nullptr && parent->part == o.part && parent->id > 0)
-            add(out, Kind::feature_parent,
+            add_record(out, Kind::feature_parent,
                 {integer(o.id), integer(parent->id), text(p.description)});
 }
 
@@ -295,7 +279,7 @@ void add_modelview(std::string* out, const Object& o, const double* matrix)
     if (!std::equal(v.display, v.display + NX_VIEW_DISPLAY_VALUE_COUNT, fresh.display))
         display = integers(v.display, NX_VIEW_DISPLAY_VALUE_COUNT);
     clipping_values(v, &clipping, &distances);
-    add(out, Kind::modelview,
+    add_record(out, Kind::modelview,
         {integer(o.id), integer(o.view_type), reals(matrix, 9), integers(o.layers), centre, size,
          display, clipping, distances});
 }
@@ -305,11 +289,11 @@ void add_assembly_or_view(std::string* out, const Object& o)
 {
     const double* v = o.values.data();
     if (o.type == NX_instance_type)
-        add(out, Kind::component,
+        add_record(out, Kind::component,
             {integer(o.id), text(o.child_file), text(o.refset_name), text(o.instance_name),
              reals(v, 3), reals(v + 3, 9), integer(o.display.layer), integer(o.display.color),
              integer(o.display.blank), integer(o.layer_option)});
-    if (o.type == NX_explosion_type) add(out, Kind::explosion, {integer(o.id)});
+    if (o.type == NX_explosion_type) add_record(out, Kind::explosion, {integer(o.id)});
     // A view's orientation as it holds it (a view made without one: the identity).
     static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     if (o.type == UF_view_type) add_modelview(out, o, o.values.size() == 9 ? v : identity);
@@ -321,7 +305,7 @@ void add_pattern(std::string* out, Store& store, const Object& o)
     if (o.values.size() != NX_PATTERN_PARAMETER_COUNT) return;
     const Object* drawing = alive_object(store, o.pattern_drawing);
     const bool on_drawing = drawing != nullptr && drawing->part == o.part;
-    add(out, Kind::pattern,
+    add_record(out, Kind::pattern,
         {integer(o.id), text(o.pattern_file), integer(o.pattern_mode),
          reals(o.values.data(), NX_PATTERN_PARAMETER_COUNT),
          integers(o.pattern_display, NX_PATTERN_DISPLAY_VALUES),
@@ -333,7 +317,7 @@ void add_layout(std::string* out, Store& store, const Object& o)
 {
     const Object* work = alive_object(store, o.reference);
     const Part* part = find_part(store, o.part);
-    add(out, Kind::layout,
+    add_record(out, Kind::layout,
         {integer(o.id), alive_ids(store, o.links), integer(work == nullptr ? 0 : work->id),
          integer(part != nullptr && part->layout == o.tag ? 1 : 0)});
 }
@@ -355,7 +339,7 @@ void add_arrangement(std::string* out, Store& store, const Object& o)
                                     assembly::placement_values);
     }
     const Part* part = find_part(store, o.part);
-    add(out, Kind::arrangement,
+    add_record(out, Kind::arrangement,
         {integer(o.id), components, placements,
          integer(part != nullptr && part->active_arrangement == o.tag ? 1 : 0)});
 }
@@ -366,20 +350,20 @@ void add_references(std::string* out, Store& store, const Object& o)
 {
     const Object* view = alive_object(store, o.view);
     if (view != nullptr && view->part == o.part)
-        add(out, Kind::view_dependent, {integer(o.id), integer(view->id)});
+        add_record(out, Kind::view_dependent, {integer(o.id), integer(view->id)});
     for (const View_Edit& e : o.view_edits) {
         const Object* edit_view = alive_object(store, e.view);
         if (edit_view == nullptr || edit_view->part != o.part) continue; // its view is gone
         if (e.erased)
-            add(out, Kind::view_erased, {integer(o.id), integer(edit_view->id)});
+            add_record(out, Kind::view_erased, {integer(o.id), integer(edit_view->id)});
         else
-            add(out, Kind::view_edit,
+            add_record(out, Kind::view_edit,
                 {integer(o.id), integer(edit_view->id), reals(std::vector<double>{e.start, e.end}),
                  integer(e.color), integer(e.font), integer(e.width)});
     }
     const Object* component = alive_object(store, o.promotion_component);
     if (component != nullptr && component->part == o.part)
-        add(out, Kind::promotion, {integer(o.id), integer(component->id), integer(o.promoted_id)});
+        add_record(out, Kind::promotion, {integer(o.id), integer(component->id), integer(o.promoted_id)});
 }
 
 // The ids of a facet model's face tags, one a facet face; none unless every face is still a
@@ -401,11 +385,11 @@ void add_facet_model(std::string* out, Store& store, const Held_Labels& held, co
 {
     const Object* solid = alive_object(store, o.facet_solid);
     if (solid != nullptr && solid->part != o.part) solid = nullptr;
-    add(out, Kind::facet_model,
+    add_record(out, Kind::facet_model,
         {integer(o.id), integer(o.finished ? 1 : 0), integer(solid != nullptr ? solid->id : 0),
          integer(o.facet_faces), face_tag_ids(store, held, o, solid)});
     for (const Facet& f : o.facets)
-        add(out, Kind::facet,
+        add_record(out, Kind::facet,
             {integer(o.id), reals(f.vertices), reals(f.normals), integers_of(f.adjacencies),
              integer(o.facet_faces > 0 ? f.face : 0)});
 }
@@ -415,26 +399,26 @@ void add_composite(std::string* out, Store& store, const Held_Labels& held, cons
 {
     if (o.type == UF_feature_type) add_feature(out, store, o);
     if (o.type == UF_faceted_model_type) add_facet_model(out, store, held, o);
-    if (o.type == UF_group_type) add(out, Kind::group, {integer(o.id), alive_ids(store, o.links)});
+    if (o.type == UF_group_type) add_record(out, Kind::group, {integer(o.id), alive_ids(store, o.links)});
     if (o.type == UF_reference_set_type &&
         o.values.size() == NX_REFSET_ORIGIN_VALUES + NX_REFSET_MATRIX_VALUES)
-        add(out, Kind::refset,
+        add_record(out, Kind::refset,
             {integer(o.id), reals(o.values.data(), NX_REFSET_ORIGIN_VALUES),
              reals(o.values.data() + NX_REFSET_ORIGIN_VALUES, NX_REFSET_MATRIX_VALUES),
              alive_ids(store, o.links), integer(o.subtype)});
     if (o.type == UF_layer_category_type)
-        add(out, Kind::layer_category,
+        add_record(out, Kind::layer_category,
             {integer(o.id), text(o.text), text(o.description), integers_of(o.layers)});
     if (o.type == NX_expression_type)
-        add(out, Kind::expression, {integer(o.id), text(o.text), reals(o.values), text(o.group)});
+        add_record(out, Kind::expression, {integer(o.id), text(o.text), reals(o.values), text(o.group)});
     if (o.type == UF_font_table_type) {
-        add(out, Kind::font_table, {integer(o.id)});
-        for (const std::string& name : o.fonts) add(out, Kind::font, {integer(o.id), text(name)});
+        add_record(out, Kind::font_table, {integer(o.id)});
+        for (const std::string& name : o.fonts) add_record(out, Kind::font, {integer(o.id), text(name)});
     }
     if (o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype) {
-        add(out, Kind::note, {integer(o.id)});
+        add_record(out, Kind::note, {integer(o.id)});
         for (const Note_Text& t : o.texts)
-            add(out, Kind::note_text,
+            add_record(out, Kind::note_text,
                 {integer(o.id), integer(t.type), integer(t.font), reals(t.origin, 3),
                  reals(&t.size, 1), reals(&t.height, 1), reals(&t.gap, 1),
                  reals(&t.line_spacing, 1), text(joined_lines(t.lines))});
@@ -447,14 +431,14 @@ void add_datum_or_pmi(std::string* out, Store& store, const Object& o)
 {
     const double* v = o.values.data();
     if (o.type == UF_datum_plane_type)
-        add(out, Kind::dplane, {integer(o.id), reals(v, 3), reals(v + 3, 3), reals(v + 6, 1)});
+        add_record(out, Kind::dplane, {integer(o.id), reals(v, 3), reals(v + 3, 3), reals(v + 6, 1)});
     if (o.type == UF_traceline_type) {
         const Object* shape = find_object(store, o.reference);
-        add(out, Kind::traceline, {integer(o.id), integer(shape == nullptr ? 0 : shape->id)});
+        add_record(out, Kind::traceline, {integer(o.id), integer(shape == nullptr ? 0 : shape->id)});
     }
     const bool note = o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype;
     if (!note && valid_pmi_object(o.type, o.subtype))
-        add(out, Kind::pmi_object, {integer(o.id), integer(o.type), integer(o.subtype)});
+        add_record(out, Kind::pmi_object, {integer(o.id), integer(o.type), integer(o.subtype)});
 }
 
 void add_object(std::string* out, Store& store, const Held_Labels& held, const Object& o)
@@ -471,11 +455,11 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);
     if (entry != nullptr && entry->displayable) {
         const Display& d = o.display;
-        add(out, Kind::display,
+        add_record(out, Kind::display,
             {integer(o.id), integer(d.layer), integer(d.color), integer(d.blank), integer(d.font),
              integer(d.width), integer(o.translucency)});
     }
-    if (!o.name.empty()) add(out, Kind::name, {integer(o.id), text(o.name)});
+    if (!o.name.empty()) add_record(out, Kind::name, {integer(o.id), text(o.name)});
     add_attributes(out, o.id, o.attributes);
     add_references(out, store, o);
 }
@@ -485,7 +469,7 @@ void add_palette(std::string* out, const std::vector<Colour>& palette)
     const std::vector<Colour>& ours = default_palette();
     for (size_t n = 0; n < palette.size(); ++n)
         if (!same_colour(palette[n], ours[n]))
-            add(out, Kind::color,
+            add_record(out, Kind::color,
                 {integer(static_cast<long long>(n)), text(palette[n].name),
                  reals(palette[n].rgb, 3)});
 }
@@ -499,26 +483,26 @@ void add_settings(std::string* out, const Part_Settings& s, int units)
         s.gdt_edge_selection != fresh.gdt_edge_selection || s.work_layer != fresh.work_layer ||
         c.color != fresh.creation.color || c.font != fresh.creation.font ||
         c.width != fresh.creation.width)
-        add(out, Kind::settings,
+        add_record(out, Kind::settings,
             {integers(s.display_parameters), integer(s.gdt_standard), integer(s.gdt_edge_selection),
              integer(s.work_layer), integer(c.color), integer(c.font), integer(c.width)});
     const View_Settings& v = s.work_view;
     if (!same_view(v, fresh.work_view)) {
         Value clipping, distances;
         clipping_values(v, &clipping, &distances);
-        add(out, Kind::view,
+        add_record(out, Kind::view,
             {reals(v.matrix, 9), reals(v.centre, 3), reals(&v.size, 1),
              integers(v.display, NX_VIEW_DISPLAY_VALUE_COUNT), clipping, distances});
     }
     const Drafting_Preferences& d = s.drafting;
     if (!same_drafting(d, fresh.drafting))
-        add(out, Kind::drafting,
+        add_record(out, Kind::drafting,
             {integers(d.integers), reals(d.reals), text(d.radius_symbol), text(d.diameter_symbol),
              integers(d.text_integers), reals(d.text_reals)});
     for (const auto& [layer, status] : s.layer_status)
-        add(out, Kind::layer, {integer(layer), integer(status)});
+        add_record(out, Kind::layer, {integer(layer), integer(status)});
     for (const auto& [key, width] : c.widths)
-        add(out, Kind::create_width, {integer(key.first), integer(key.second), integer(width)});
+        add_record(out, Kind::create_width, {integer(key.first), integer(key.second), integer(width)});
     add_palette(out, s.palette);
 }
 
@@ -533,8 +517,8 @@ std::string part_text(Store& store, const Part& part)
     const Held_Labels held = held_labels(store, alive);
     std::erase_if(alive, [&](const Object* o) { return !written(held, *o); });
     std::string out;
-    add(&out, Kind::header, {integer(format_version)});
-    add(&out, Kind::part,
+    add_record(&out, Kind::header, {integer(format_version)});
+    add_record(&out, Kind::part,
         {text(part.file_id), integer(part.units), reals(&part.tolerance, 1), integer(0),
          integer(part.next_id), integer(static_cast<long long>(alive.size()))});
     add_settings(&out, part.settings, part.units);
@@ -542,7 +526,7 @@ std::string part_text(Store& store, const Part& part)
         add_attributes(&out, 0, self->attributes);
     for (const Object* o : alive) add_object(&out, store, held, *o);
     const Object* wcs = alive_object(store, part.wcs);
-    if (wcs != nullptr && part.wcs != part.own_csys) add(&out, Kind::wcs, {integer(wcs->id)});
+    if (wcs != nullptr && part.wcs != part.own_csys) add_record(&out, Kind::wcs, {integer(wcs->id)});
     out += occurrence_records_text(store, part);
     return out;
 }
