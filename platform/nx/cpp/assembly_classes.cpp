@@ -17,7 +17,6 @@ using frame::check;
 using frame::enter;
 using frame::object_as;
 
-
 // The builders a caller has not destroyed stay the session's (reachable from here, also while
 // the process ends) until it does.
 std::set<const Builder*>& kept_builders()

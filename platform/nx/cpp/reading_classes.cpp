@@ -28,7 +28,6 @@ nx::Part& part_of(nx::Call& c, tag_t tag)
     return *part;
 }
 
-
 struct Displayed_Parts {
     unsigned generation = 0;
     bool allow_multiple = true;

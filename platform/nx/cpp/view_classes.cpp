@@ -25,7 +25,6 @@ using frame::check;
 using frame::enter;
 using frame::object_as;
 
-
 // The alive model view of the tag, or NXException.
 nx::Object& view_object(nx::Call& c, tag_t tag)
 {

@@ -312,7 +312,6 @@ void journal_sheet(Call& c, const UF_DRAW_info_s& info, bool output)
     c.in("projection", info.projection_angle);
 }
 
-
 } // namespace
 
 Object* nx::work_drawing(Call& c, tag_t drawing)

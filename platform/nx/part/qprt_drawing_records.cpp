@@ -211,8 +211,8 @@ void add_member_records(std::string* out, Store& store, const Object& o)
     const long long drawing = id_of(store, o, m.drawing);
     if (drawing == 0) return; // its drawing is gone: an unplaced view
     add_record(out, Kind::member_view,
-               {integer(o.id), integer(drawing), integer(id_of(store, o, m.source)), integer(m.order),
-                reals({m.reference[0], m.reference[1]}), reals({m.scale}),
+               {integer(o.id), integer(drawing), integer(id_of(store, o, m.source)),
+                integer(m.order), reals({m.reference[0], m.reference[1]}), reals({m.scale}),
                 integer(m.bounded ? 1 : 0), reals({m.rect[0], m.rect[1], m.rect[2], m.rect[3]}),
                 reals({m.angle}), integer(m.perspective ? 1 : 0)});
     const long long parent = id_of(store, o, m.parent);

@@ -75,8 +75,8 @@ void add_attributes(std::string* out, int owner, const Attribute_List& attribute
 {
     for (const Attribute& a : attributes)
         add_record(out, Kind::attribute,
-            {integer(owner), text(a.title), integer(a.type), integer(a.index),
-             text(attribute_lexeme(a)), integer(a.locked ? 1 : 0)});
+                   {integer(owner), text(a.title), integer(a.type), integer(a.index),
+                    text(attribute_lexeme(a)), integer(a.locked ? 1 : 0)});
 }
 
 bool is_body(const Object& o)
@@ -139,7 +139,7 @@ void add_body(std::string* out, Store& store, const Object& o)
     if (!is_body(o)) {
         const Object* body = find_object(store, o.body);
         add_record(out, o.subtype == UF_solid_face_subtype ? Kind::face : Kind::edge,
-            {integer(o.id), integer(body == nullptr ? 0 : body->id), integer(o.label)});
+                   {integer(o.id), integer(body == nullptr ? 0 : body->id), integer(o.label)});
         return;
     }
     std::string body;
@@ -147,7 +147,8 @@ void add_body(std::string* out, Store& store, const Object& o)
     if (!body_text(o, &body, &type)) return;
     add_record(out, type == KI_body_solid ? Kind::solid : Kind::sheet, {integer(o.id), text(body)});
     if (o.density_units != 0)
-        add_record(out, Kind::density, {integer(o.id), reals(&o.density, 1), integer(o.density_units)});
+        add_record(out, Kind::density,
+                   {integer(o.id), reals(&o.density, 1), integer(o.density_units)});
 }
 
 // The record of an arc, conic, spline, B-surface, plane or body.
@@ -158,16 +159,16 @@ void add_curve_or_surface(std::string* out, Store& store, const Object& o)
     const long long matrix = m == nullptr ? 0 : m->id;
     if (o.type == UF_circle_type)
         add_record(out, Kind::arc,
-            {integer(o.id), integer(matrix), reals(v, 2), reals(v + 2, 3), reals(v + 5, 1)});
+                   {integer(o.id), integer(matrix), reals(v, 2), reals(v + 2, 3), reals(v + 5, 1)});
     if (o.type == UF_conic_type)
         add_record(out, Kind::conic,
-            {integer(o.id), integer(o.subtype), integer(matrix), reals(v, 1), reals(v + 1, 2),
-             reals(v + 3, 3), reals(v + 6, 2)});
+                   {integer(o.id), integer(o.subtype), integer(matrix), reals(v, 1),
+                    reals(v + 1, 2), reals(v + 3, 3), reals(v + 6, 2)});
     if (o.type == UF_spline_type) {
         const Spline_View s = spline_view(o.values);
         add_record(out, Kind::spline,
-            {integer(o.id), integer(s.order), reals(v + 2, 2), reals(s.knots, s.count + s.order),
-             reals(s.poles, s.count * pole_values)});
+                   {integer(o.id), integer(s.order), reals(v + 2, 2),
+                    reals(s.knots, s.count + s.order), reals(s.poles, s.count * pole_values)});
     }
     if (o.type == UF_bsurf_type) {
         const int nu = static_cast<int>(v[0]), nv = static_cast<int>(v[1]);
@@ -175,8 +176,9 @@ void add_curve_or_surface(std::string* out, Store& store, const Object& o)
         const double* ku = v + bsurf_header_count;
         const int counts[2] = {nu, nv}, orders[2] = {ou, ov};
         add_record(out, Kind::bsurf,
-            {integer(o.id), integers(counts, 2), integers(orders, 2), reals(ku, nu + ou),
-             reals(ku + nu + ou, nv + ov), reals(ku + nu + ou + nv + ov, nu * nv * pole_values)});
+                   {integer(o.id), integers(counts, 2), integers(orders, 2), reals(ku, nu + ou),
+                    reals(ku + nu + ou, nv + ov),
+                    reals(ku + nu + ou + nv + ov, nu * nv * pole_values)});
     }
     if (o.type == UF_plane_type)
         add_record(out, Kind::plane, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
@@ -188,13 +190,15 @@ void add_geometry(std::string* out, Store& store, const Object& o)
 {
     const double* v = o.values.data();
     if (o.type == UF_point_type) add_record(out, Kind::point, {integer(o.id), reals(v, 3)});
-    if (o.type == UF_line_type) add_record(out, Kind::line, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
+    if (o.type == UF_line_type)
+        add_record(out, Kind::line, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
     if (o.type == NX_matrix_type) add_record(out, Kind::matrix, {integer(o.id), reals(v, 9)});
     if (o.type == UF_datum_axis_type)
         add_record(out, Kind::daxis, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
     if (o.type == UF_coordinate_system_type) {
         const Object* m = find_object(store, o.reference);
-        add_record(out, Kind::csys, {integer(o.id), reals(v, 3), integer(m == nullptr ? 0 : m->id)});
+        add_record(out, Kind::csys,
+                   {integer(o.id), reals(v, 3), integer(m == nullptr ? 0 : m->id)});
     }
     add_curve_or_surface(out, store, o);
 }
@@ -245,16 +249,16 @@ void add_feature(std::string* out, Store& store, const Object& o)
     std::string link = handle_text(store, o.link_source);
     if (link.empty()) link = o.link_handle;
     add_record(out, Kind::feature,
-        {integer(o.id), text(o.text), alive_ids(store, o.inputs), reals(o.values),
-         alive_ids(store, o.links), integer(body == nullptr ? 0 : body->id),
-         integer(o.suppressed ? 1 : 0), text(link), integer(o.link_broken ? 1 : 0),
-         integer(master_id(store, o)),
-         integer(o.boolean == NX_FEATURE_BOOLEAN_NONE ? 0 : o.boolean)});
+               {integer(o.id), text(o.text), alive_ids(store, o.inputs), reals(o.values),
+                alive_ids(store, o.links), integer(body == nullptr ? 0 : body->id),
+                integer(o.suppressed ? 1 : 0), text(link), integer(o.link_broken ? 1 : 0),
+                integer(master_id(store, o)),
+                integer(o.boolean == NX_FEATURE_BOOLEAN_NONE ? 0 : o.boolean)});
     for (const Feature_Parent& p : o.parents)
         if (const Object* parent = alive_object(store, p.parent);
             parent != nullptr && parent->part == o.part && parent->id > 0)
             add_record(out, Kind::feature_parent,
-                {integer(o.id), integer(parent->id), text(p.description)});
+                       {integer(o.id), integer(parent->id), text(p.description)});
 }
 
 // The clipping fields of a view record, left out (empty) at a new view's.
@@ -280,8 +284,8 @@ void add_modelview(std::string* out, const Object& o, const double* matrix)
         display = integers(v.display, NX_VIEW_DISPLAY_VALUE_COUNT);
     clipping_values(v, &clipping, &distances);
     add_record(out, Kind::modelview,
-        {integer(o.id), integer(o.view_type), reals(matrix, 9), integers(o.layers), centre, size,
-         display, clipping, distances});
+               {integer(o.id), integer(o.view_type), reals(matrix, 9), integers(o.layers), centre,
+                size, display, clipping, distances});
 }
 
 // Components, explosions and model views.
@@ -290,9 +294,9 @@ void add_assembly_or_view(std::string* out, const Object& o)
     const double* v = o.values.data();
     if (o.type == NX_instance_type)
         add_record(out, Kind::component,
-            {integer(o.id), text(o.child_file), text(o.refset_name), text(o.instance_name),
-             reals(v, 3), reals(v + 3, 9), integer(o.display.layer), integer(o.display.color),
-             integer(o.display.blank), integer(o.layer_option)});
+                   {integer(o.id), text(o.child_file), text(o.refset_name), text(o.instance_name),
+                    reals(v, 3), reals(v + 3, 9), integer(o.display.layer),
+                    integer(o.display.color), integer(o.display.blank), integer(o.layer_option)});
     if (o.type == NX_explosion_type) add_record(out, Kind::explosion, {integer(o.id)});
     // A view's orientation as it holds it (a view made without one: the identity).
     static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -306,10 +310,10 @@ void add_pattern(std::string* out, Store& store, const Object& o)
     const Object* drawing = alive_object(store, o.pattern_drawing);
     const bool on_drawing = drawing != nullptr && drawing->part == o.part;
     add_record(out, Kind::pattern,
-        {integer(o.id), text(o.pattern_file), integer(o.pattern_mode),
-         reals(o.values.data(), NX_PATTERN_PARAMETER_COUNT),
-         integers(o.pattern_display, NX_PATTERN_DISPLAY_VALUES),
-         integer(on_drawing ? drawing->id : 0)});
+               {integer(o.id), text(o.pattern_file), integer(o.pattern_mode),
+                reals(o.values.data(), NX_PATTERN_PARAMETER_COUNT),
+                integers(o.pattern_display, NX_PATTERN_DISPLAY_VALUES),
+                integer(on_drawing ? drawing->id : 0)});
 }
 
 // A layout: its alive views, its work view and whether it is its part's current one.
@@ -318,8 +322,8 @@ void add_layout(std::string* out, Store& store, const Object& o)
     const Object* work = alive_object(store, o.reference);
     const Part* part = find_part(store, o.part);
     add_record(out, Kind::layout,
-        {integer(o.id), alive_ids(store, o.links), integer(work == nullptr ? 0 : work->id),
-         integer(part != nullptr && part->layout == o.tag ? 1 : 0)});
+               {integer(o.id), alive_ids(store, o.links), integer(work == nullptr ? 0 : work->id),
+                integer(part != nullptr && part->layout == o.tag ? 1 : 0)});
 }
 
 // An arrangement: the alive components it places with their placements, and whether it is its
@@ -340,8 +344,8 @@ void add_arrangement(std::string* out, Store& store, const Object& o)
     }
     const Part* part = find_part(store, o.part);
     add_record(out, Kind::arrangement,
-        {integer(o.id), components, placements,
-         integer(part != nullptr && part->active_arrangement == o.tag ? 1 : 0)});
+               {integer(o.id), components, placements,
+                integer(part != nullptr && part->active_arrangement == o.tag ? 1 : 0)});
 }
 
 // What refers an object to others of its part: its view dependence, its erasures and edits in
@@ -358,12 +362,14 @@ void add_references(std::string* out, Store& store, const Object& o)
             add_record(out, Kind::view_erased, {integer(o.id), integer(edit_view->id)});
         else
             add_record(out, Kind::view_edit,
-                {integer(o.id), integer(edit_view->id), reals(std::vector<double>{e.start, e.end}),
-                 integer(e.color), integer(e.font), integer(e.width)});
+                       {integer(o.id), integer(edit_view->id),
+                        reals(std::vector<double>{e.start, e.end}), integer(e.color),
+                        integer(e.font), integer(e.width)});
     }
     const Object* component = alive_object(store, o.promotion_component);
     if (component != nullptr && component->part == o.part)
-        add_record(out, Kind::promotion, {integer(o.id), integer(component->id), integer(o.promoted_id)});
+        add_record(out, Kind::promotion,
+                   {integer(o.id), integer(component->id), integer(o.promoted_id)});
 }
 
 // The ids of a facet model's face tags, one a facet face; none unless every face is still a
@@ -386,12 +392,13 @@ void add_facet_model(std::string* out, Store& store, const Held_Labels& held, co
     const Object* solid = alive_object(store, o.facet_solid);
     if (solid != nullptr && solid->part != o.part) solid = nullptr;
     add_record(out, Kind::facet_model,
-        {integer(o.id), integer(o.finished ? 1 : 0), integer(solid != nullptr ? solid->id : 0),
-         integer(o.facet_faces), face_tag_ids(store, held, o, solid)});
+               {integer(o.id), integer(o.finished ? 1 : 0),
+                integer(solid != nullptr ? solid->id : 0), integer(o.facet_faces),
+                face_tag_ids(store, held, o, solid)});
     for (const Facet& f : o.facets)
         add_record(out, Kind::facet,
-            {integer(o.id), reals(f.vertices), reals(f.normals), integers_of(f.adjacencies),
-             integer(o.facet_faces > 0 ? f.face : 0)});
+                   {integer(o.id), reals(f.vertices), reals(f.normals), integers_of(f.adjacencies),
+                    integer(o.facet_faces > 0 ? f.face : 0)});
 }
 
 // Features, facet models, groups, expressions, font tables and notes, with their parts.
@@ -399,29 +406,32 @@ void add_composite(std::string* out, Store& store, const Held_Labels& held, cons
 {
     if (o.type == UF_feature_type) add_feature(out, store, o);
     if (o.type == UF_faceted_model_type) add_facet_model(out, store, held, o);
-    if (o.type == UF_group_type) add_record(out, Kind::group, {integer(o.id), alive_ids(store, o.links)});
+    if (o.type == UF_group_type)
+        add_record(out, Kind::group, {integer(o.id), alive_ids(store, o.links)});
     if (o.type == UF_reference_set_type &&
         o.values.size() == NX_REFSET_ORIGIN_VALUES + NX_REFSET_MATRIX_VALUES)
         add_record(out, Kind::refset,
-            {integer(o.id), reals(o.values.data(), NX_REFSET_ORIGIN_VALUES),
-             reals(o.values.data() + NX_REFSET_ORIGIN_VALUES, NX_REFSET_MATRIX_VALUES),
-             alive_ids(store, o.links), integer(o.subtype)});
+                   {integer(o.id), reals(o.values.data(), NX_REFSET_ORIGIN_VALUES),
+                    reals(o.values.data() + NX_REFSET_ORIGIN_VALUES, NX_REFSET_MATRIX_VALUES),
+                    alive_ids(store, o.links), integer(o.subtype)});
     if (o.type == UF_layer_category_type)
         add_record(out, Kind::layer_category,
-            {integer(o.id), text(o.text), text(o.description), integers_of(o.layers)});
+                   {integer(o.id), text(o.text), text(o.description), integers_of(o.layers)});
     if (o.type == NX_expression_type)
-        add_record(out, Kind::expression, {integer(o.id), text(o.text), reals(o.values), text(o.group)});
+        add_record(out, Kind::expression,
+                   {integer(o.id), text(o.text), reals(o.values), text(o.group)});
     if (o.type == UF_font_table_type) {
         add_record(out, Kind::font_table, {integer(o.id)});
-        for (const std::string& name : o.fonts) add_record(out, Kind::font, {integer(o.id), text(name)});
+        for (const std::string& name : o.fonts)
+            add_record(out, Kind::font, {integer(o.id), text(name)});
     }
     if (o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype) {
         add_record(out, Kind::note, {integer(o.id)});
         for (const Note_Text& t : o.texts)
             add_record(out, Kind::note_text,
-                {integer(o.id), integer(t.type), integer(t.font), reals(t.origin, 3),
-                 reals(&t.size, 1), reals(&t.height, 1), reals(&t.gap, 1),
-                 reals(&t.line_spacing, 1), text(joined_lines(t.lines))});
+                       {integer(o.id), integer(t.type), integer(t.font), reals(t.origin, 3),
+                        reals(&t.size, 1), reals(&t.height, 1), reals(&t.gap, 1),
+                        reals(&t.line_spacing, 1), text(joined_lines(t.lines))});
     }
 }
 
@@ -431,10 +441,12 @@ void add_datum_or_pmi(std::string* out, Store& store, const Object& o)
 {
     const double* v = o.values.data();
     if (o.type == UF_datum_plane_type)
-        add_record(out, Kind::dplane, {integer(o.id), reals(v, 3), reals(v + 3, 3), reals(v + 6, 1)});
+        add_record(out, Kind::dplane,
+                   {integer(o.id), reals(v, 3), reals(v + 3, 3), reals(v + 6, 1)});
     if (o.type == UF_traceline_type) {
         const Object* shape = find_object(store, o.reference);
-        add_record(out, Kind::traceline, {integer(o.id), integer(shape == nullptr ? 0 : shape->id)});
+        add_record(out, Kind::traceline,
+                   {integer(o.id), integer(shape == nullptr ? 0 : shape->id)});
     }
     const bool note = o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype;
     if (!note && valid_pmi_object(o.type, o.subtype))
@@ -456,8 +468,8 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     if (entry != nullptr && entry->displayable) {
         const Display& d = o.display;
         add_record(out, Kind::display,
-            {integer(o.id), integer(d.layer), integer(d.color), integer(d.blank), integer(d.font),
-             integer(d.width), integer(o.translucency)});
+                   {integer(o.id), integer(d.layer), integer(d.color), integer(d.blank),
+                    integer(d.font), integer(d.width), integer(o.translucency)});
     }
     if (!o.name.empty()) add_record(out, Kind::name, {integer(o.id), text(o.name)});
     add_attributes(out, o.id, o.attributes);
@@ -470,8 +482,8 @@ void add_palette(std::string* out, const std::vector<Colour>& palette)
     for (size_t n = 0; n < palette.size(); ++n)
         if (!same_colour(palette[n], ours[n]))
             add_record(out, Kind::color,
-                {integer(static_cast<long long>(n)), text(palette[n].name),
-                 reals(palette[n].rgb, 3)});
+                       {integer(static_cast<long long>(n)), text(palette[n].name),
+                        reals(palette[n].rgb, 3)});
 }
 
 // The settings records, each only where the part's differ from a new part's.
@@ -484,25 +496,27 @@ void add_settings(std::string* out, const Part_Settings& s, int units)
         c.color != fresh.creation.color || c.font != fresh.creation.font ||
         c.width != fresh.creation.width)
         add_record(out, Kind::settings,
-            {integers(s.display_parameters), integer(s.gdt_standard), integer(s.gdt_edge_selection),
-             integer(s.work_layer), integer(c.color), integer(c.font), integer(c.width)});
+                   {integers(s.display_parameters), integer(s.gdt_standard),
+                    integer(s.gdt_edge_selection), integer(s.work_layer), integer(c.color),
+                    integer(c.font), integer(c.width)});
     const View_Settings& v = s.work_view;
     if (!same_view(v, fresh.work_view)) {
         Value clipping, distances;
         clipping_values(v, &clipping, &distances);
         add_record(out, Kind::view,
-            {reals(v.matrix, 9), reals(v.centre, 3), reals(&v.size, 1),
-             integers(v.display, NX_VIEW_DISPLAY_VALUE_COUNT), clipping, distances});
+                   {reals(v.matrix, 9), reals(v.centre, 3), reals(&v.size, 1),
+                    integers(v.display, NX_VIEW_DISPLAY_VALUE_COUNT), clipping, distances});
     }
     const Drafting_Preferences& d = s.drafting;
     if (!same_drafting(d, fresh.drafting))
         add_record(out, Kind::drafting,
-            {integers(d.integers), reals(d.reals), text(d.radius_symbol), text(d.diameter_symbol),
-             integers(d.text_integers), reals(d.text_reals)});
+                   {integers(d.integers), reals(d.reals), text(d.radius_symbol),
+                    text(d.diameter_symbol), integers(d.text_integers), reals(d.text_reals)});
     for (const auto& [layer, status] : s.layer_status)
         add_record(out, Kind::layer, {integer(layer), integer(status)});
     for (const auto& [key, width] : c.widths)
-        add_record(out, Kind::create_width, {integer(key.first), integer(key.second), integer(width)});
+        add_record(out, Kind::create_width,
+                   {integer(key.first), integer(key.second), integer(width)});
     add_palette(out, s.palette);
 }
 
@@ -519,14 +533,15 @@ std::string part_text(Store& store, const Part& part)
     std::string out;
     add_record(&out, Kind::header, {integer(format_version)});
     add_record(&out, Kind::part,
-        {text(part.file_id), integer(part.units), reals(&part.tolerance, 1), integer(0),
-         integer(part.next_id), integer(static_cast<long long>(alive.size()))});
+               {text(part.file_id), integer(part.units), reals(&part.tolerance, 1), integer(0),
+                integer(part.next_id), integer(static_cast<long long>(alive.size()))});
     add_settings(&out, part.settings, part.units);
     if (const Object* self = find_object(store, part.tag))
         add_attributes(&out, 0, self->attributes);
     for (const Object* o : alive) add_object(&out, store, held, *o);
     const Object* wcs = alive_object(store, part.wcs);
-    if (wcs != nullptr && part.wcs != part.own_csys) add_record(&out, Kind::wcs, {integer(wcs->id)});
+    if (wcs != nullptr && part.wcs != part.own_csys)
+        add_record(&out, Kind::wcs, {integer(wcs->id)});
     out += occurrence_records_text(store, part);
     return out;
 }

@@ -232,6 +232,30 @@ int UF_ASSEM_ask_orientation(tag_t ref_set, double origin[3], double matrix[9])
     return c.finish(0);
 }
 
+namespace {
+
+// Any type for next_of_name.
+constexpr int ANY_TYPE = -1;
+
+// The part's next object of the name after the one given (NULL_TAG: from the start), of the type
+// (or any), occurrences among them when asked; NULL_TAG after the last. *status
+// NX_status_bad_tag when the one given is no alive object of the part.
+tag_t next_of_name(const Part& part, tag_t after, const char* name, int type, bool occurrences,
+                   int* status)
+{
+    const Object* from = alive_object(store(), after);
+    if (after != NULL_TAG && (from == nullptr || from->part != part.tag))
+        return *status = NX_status_bad_tag, NULL_TAG;
+    for (std::size_t i = from == nullptr ? 0 : from->order + 1; i < part.objects.size(); ++i)
+        if (const Object* o = alive_object(store(), part.objects[i]);
+            o != nullptr && (type == ANY_TYPE || o->type == type) &&
+            (occurrences || !o->occurrence) && !is_topology(*o) && o->name == name)
+            return o->tag;
+    return NULL_TAG;
+}
+
+} // namespace
+
 int UF_OBJ_cycle_by_name(const char* name, tag_t* object)
 {
     Call c("UF_OBJ_cycle_by_name");
@@ -241,15 +265,9 @@ int UF_OBJ_cycle_by_name(const char* name, tag_t* object)
     if (name == nullptr || object == nullptr) return c.finish(NX_status_null_argument);
     const Part* part = work_part(store());
     if (part == nullptr) return c.finish(NX_status_no_work_part);
-    const Object* from = alive_object(store(), *object);
-    if (*object != NULL_TAG && (from == nullptr || from->part != part->tag))
-        return c.finish(NX_status_bad_tag);
-    tag_t next = NULL_TAG;
-    for (std::size_t i = from == nullptr ? 0 : from->order + 1;
-         next == NULL_TAG && i < part->objects.size(); ++i)
-        if (const Object* o = alive_object(store(), part->objects[i]);
-            o != nullptr && !o->occurrence && !is_topology(*o) && o->name == name)
-            next = o->tag;
+    int status = 0;
+    const tag_t next = next_of_name(*part, *object, name, ANY_TYPE, false, &status);
+    if (status != 0) return c.finish(status);
     *object = next;
     c.out_tag("object", next);
     return c.finish(0);
@@ -266,16 +284,9 @@ int UF_OBJ_cycle_by_name_and_type(tag_t part_tag, const char* name, int type,
     if (name == nullptr || object == nullptr) return c.finish(NX_status_null_argument);
     const Part* part = find_part(store(), part_tag);
     if (part == nullptr) return c.finish(NX_status_not_part);
-    const Object* from = alive_object(store(), *object);
-    if (*object != NULL_TAG && (from == nullptr || from->part != part->tag))
-        return c.finish(NX_status_bad_tag);
-    tag_t next = NULL_TAG;
-    for (std::size_t i = from == nullptr ? 0 : from->order + 1;
-         next == NULL_TAG && i < part->objects.size(); ++i)
-        if (const Object* o = alive_object(store(), part->objects[i]);
-            o != nullptr && o->type == type && (cycle_in_assembly != 0 || !o->occurrence) &&
-            !is_topology(*o) && o->name == name)
-            next = o->tag;
+    int status = 0;
+    const tag_t next = next_of_name(*part, *object, name, type, cycle_in_assembly != 0, &status);
+    if (status != 0) return c.finish(status);
     *object = next;
     c.out_tag("object", next);
     return c.finish(0);
