@@ -19,7 +19,8 @@ struct Listing {
 
     void add(int number)
     {
-        text += " " + std::to_string(number);
+        text += ' ';
+        text += std::to_string(number);
         if (++count % 10 == 0) text += "\n    ";
     }
 };
