@@ -17,6 +17,7 @@
 #include "gco/store/records.h"
 #include "nx/write/driver/nx_write_driver.h"
 #include "platform/nx/nx_uf_reading.h"
+#include "platform/nx/nx_uf_views.h"
 #include "runtime/files.h"
 #include "tests/nx/write/driver/driver_test_support.h"
 #include "tests/platform/nx/nx_child.h"
@@ -51,6 +52,26 @@ std::string list_datum_axes(tag_t part)
 TEST(NxWriteDriverChild, ListsTheDatumAxesOfThePart)
 {
     nx_test::describe_in_child("NxWriteDriver", list_datum_axes);
+}
+
+// The other process: every model view of the part by name, with its X and Y rows and scale.
+std::string list_model_views(tag_t part)
+{
+    std::ostringstream out;
+    for (tag_t t = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_view_type, &t) == 0 && t != NULL_TAG;) {
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        UF_OBJ_ask_name(t, name);
+        double centre[3] = {0, 0, 0}, scale = 0;
+        uc6430(name, centre, &scale);
+        out << name << " scale " << scale << "\n";
+    }
+    return out.str();
+}
+
+TEST(NxWriteDriverViewsChild, ListsTheModelViewsOfThePart)
+{
+    nx_test::describe_in_child("NxWriteDriverSteps", list_model_views);
 }
 
 class NxWriteDriver : public driver_test::Driver_Test {
@@ -475,6 +496,12 @@ TEST_F(NxWriteDriverSteps, TheScratchViewIsGoneAfterA3dViewThatNeedsNoVisibility
     int result = -1;
     const std::string text = put(path("scratch"), &result);
     EXPECT_FALSE(has(text, "deleting Dummy view")) << text;
+    // Another process finds the 3D view among the new part's own views, and no scratch view.
+    const std::string views = nx_test::reopened_in_child("NxWriteDriverViewsChild",
+                                                         path("scratch.prt"), path("views.txt"));
+    EXPECT_TRUE(has(views, "SIDE scale 1\n")) << views;
+    EXPECT_TRUE(has(views, "Top scale ")) << views;
+    EXPECT_FALSE(has(views, "Dummy")) << views;
     tag_t part = NULL_TAG;
     UF_PART_load_status_t status;
     ASSERT_EQ(UF_PART_open(path("scratch.prt").c_str(), &part, &status), 0) << text;
