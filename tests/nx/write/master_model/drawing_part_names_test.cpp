@@ -97,6 +97,18 @@ TEST_F(Drawing_Part_Names_Test, SuffixesFollowNamesPrefixesAndMaps)
          nullptr,
          {"dr02", "dr01", "dr03"}},
         {"three digits", {"D123"}, nullptr, nullptr, nullptr, {"dr123"}},
+        {"a number past int is held at its largest",
+         {"D99999999999", "X"},
+         nullptr,
+         nullptr,
+         nullptr,
+         {"dr2147483647", "dr01"}},
+        {"an empty auxiliary prefix claims nothing",
+         {"AUX1", "B"},
+         nullptr,
+         "",
+         nullptr,
+         {"dr01", "dr02"}},
         {"D1 and D01 name two parts", {"D1", "D01"}, nullptr, nullptr, nullptr, {"dr01", "dr02"}},
         {"DRAW1 and DRAW2 name two parts",
          {"DRAW1", "DRAW2"},
@@ -210,6 +222,11 @@ TEST_F(Drawing_Part_Names_Test, ReadingStopsAtCountOrAtAFailure)
     // A table for two drawings is never written past.
     EXPECT_EQ(assign_drawing_numbers_ug(part_, 2, nullptr, "dr", &ids), 0);
     EXPECT_EQ(suffixes(ids), (std::vector<std::string>{"dr01", "dr02"}));
+    // Room for more than the part has: the cycle's end ends the table.
+    EXPECT_EQ(assign_drawing_numbers_ug(part_, 5, nullptr, "dr", &ids), 0);
+    EXPECT_EQ(suffixes(ids), (std::vector<std::string>{"dr01", "dr02", "dr03"}));
+    EXPECT_EQ(assign_drawing_numbers_ug(part_, 0, nullptr, "dr", &ids), 0);
+    EXPECT_TRUE(ids.empty());
 
     // The second name fails: the first drawing is numbered, the status returned.
     ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_name=ifail:947004@2"), 0);
