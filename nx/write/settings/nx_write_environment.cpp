@@ -111,6 +111,9 @@ void read_body_check_variables(Nx_Write_Environment& e)
 void read_drawing_part_variables(Nx_Write_Environment& e)
 {
     e.lay_vis_file = text_of("KW_LAY_VIS_FILE");
+    e.dwg_prefix = text_of("KW_DWG_PREFIX");
+    e.aux_dwg_prefix = text_of("KW_AUX_DWG_PREFIX");
+    e.dwg_prefix_map_file = text_of("KW_DWG_PREFIX_MAP_FILE");
     e.migrate_patt_map_file = text_of("KW_MIGRATE_PATT_MAP_FILE");
     e.pattern_layer = text_of("KWL_PATTERN_LAYER");
     e.patt_autoscale = text_of("KWL_PATT_AUTOSCALE");

@@ -96,6 +96,9 @@ struct Nx_Write_Environment {
 
     // Drawing parts' presentation and drawing patterns.
     Nx_Env_Text lay_vis_file;          // KW_LAY_VIS_FILE, the layer visibility mapping file
+    Nx_Env_Text dwg_prefix;            // KW_DWG_PREFIX, drawing part suffixes ("dr" unset)
+    Nx_Env_Text aux_dwg_prefix;        // KW_AUX_DWG_PREFIX, suffixes of auxiliary drawings
+    Nx_Env_Text dwg_prefix_map_file;   // KW_DWG_PREFIX_MAP_FILE, the drawing prefix mapping file
     Nx_Env_Text migrate_patt_map_file; // KW_MIGRATE_PATT_MAP_FILE, a pattern mapping file
     Nx_Env_Text pattern_layer;         // KWL_PATTERN_LAYER, a layer number
     Nx_Env_Text patt_autoscale;        // KWL_PATT_AUTOSCALE, an auto-scale mode 1 or 2
