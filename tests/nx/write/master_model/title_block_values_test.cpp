@@ -122,9 +122,14 @@ TEST_F(Title_Block_Values_Test, ADocumentNumberKeepsItsBlanksRemovalAndTheEquipm
                          "'JX_CDF_DOC_NUMBER'\n"))
         << out;
 
+    // Without blanks to remove it goes straight to the chop.
+    EXPECT_EQ(shorten("JX_CDF_DOC_NUMBER", "AB1234567", 8, true, nullptr, &out), "AB123456");
+    EXPECT_FALSE(has(out, "space chars removed")) << out;
+
     nx_write_settings.equip_id = "/proj/parts/pump17_main";
     EXPECT_EQ(shorten("JX_CDF_DOC_NUMBER", "AB 12 34 567", 8, true, nullptr, &out), "AB1234567");
     EXPECT_FALSE(has(out, "chopped")) << out;
+    EXPECT_EQ(shorten("JX_CDF_DOC_NUMBER", "AB1234567", 8, true), "AB1234567");
     // Another title is still chopped.
     EXPECT_EQ(shorten(TITLE, "AB 12 34 567", 8, true), "AB 12 34");
 }
@@ -187,6 +192,34 @@ TEST_F(Title_Block_Values_Test, UnbalancedControlsAreReportedAndNeverReadPast)
         << out;
 }
 
+TEST_F(Title_Block_Values_Test, EachMessageGoesToItsChannel)
+{
+    struct Case {
+        int Progress_Log::*channel;
+        const char* value;
+        const char* line;
+    } const cases[] = {
+        {&Progress_Log::errors_on, "ABCDEFGHIJ", "string chopped 'ABCDEFGH'"},
+        {&Progress_Log::errors_on, "AB<FX>CDEFG", "Error parsing '<FX>CDEFG'"},
+        {&Progress_Log::warnings_on, "AB<<F1>CDEFGH", "Mis-match between No. of start"},
+        {&Progress_Log::info_on, "ABCDEF<F4>XY", "control chars at string end removed"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        shorten(TITLE, c.value, 8, true, nullptr, &out);
+        EXPECT_TRUE(has(out, c.line)) << c.value << "\n" << out;
+        progress_log.*c.channel = 0;
+        shorten(TITLE, c.value, 8, true, nullptr, &out);
+        EXPECT_FALSE(has(out, c.line)) << c.value << "\n" << out;
+        progress_log.*c.channel = 1;
+    }
+    std::string out;
+    progress_log.info_on = 0;
+    shorten("JX_CDF_DOC_NUMBER", "AB 12 34 56", 8, false, nullptr, &out);
+    EXPECT_FALSE(has(out, "space chars removed")) << out;
+    progress_log.info_on = 1;
+}
+
 TEST_F(Title_Block_Values_Test, AMalformedFontControlIsReportedAndKept)
 {
     std::string out;
@@ -214,6 +247,11 @@ TEST_F(Title_Block_Values_Test, DebugLinesOnlyWithTheDebugVariable)
     EXPECT_TRUE(has(out, "<INFO> - non-digit 'X' at pos 9 in str 'ABCDEF<F>XY'\n")) << out;
     shorten(TITLE, "ABCDEF<F4>XY", 8, false, nullptr, &out);
     EXPECT_TRUE(has(out, "<INFO> - No font consolodation\n")) << out;
+    shorten(TITLE, "<F2>12-34-56", 8, false, nullptr, &out);
+    EXPECT_TRUE(has(out, "<INFO> - '<' at Pos 0, ipos = 0, str = '<F>12-34-56'\n")) << out;
+    EXPECT_TRUE(has(out, "<INFO> - char '1' at pos 3 in str '<F>12-34-56'\n")) << out;
+    EXPECT_TRUE(has(out, "<INFO> - start = 3, ipos = 3\n")) << out;
+    EXPECT_TRUE(has(out, "<INFO> - is_req = 0, ipos = 3\n")) << out;
     shorten(TITLE, "<K1>AB<K2>C", 4, false, nullptr, &out);
     EXPECT_TRUE(has(out, "<INFO> - Leading cntrl chars removed\n<INFO> - Old string "
                          "'<K1>AB<K2>C'\n<INFO> - New string 'ABC'\n"))
@@ -230,6 +268,10 @@ TEST_F(Title_Block_Values_Test, TheStagesOnTheirOwn)
     out = "untouched";
     EXPECT_EQ(remove_cosmetic_controls("ABCDEF<F1>", 2, out), 0);
     EXPECT_EQ(out, "untouched");
+    // A closing '>' without its '<' ends the trailing cut.
+    EXPECT_EQ(remove_cosmetic_controls("ABC>", 2, out), 0);
+    EXPECT_EQ(remove_cosmetic_controls("ABC>", 4, out), 1);
+    EXPECT_EQ(out, "ABC>");
     EXPECT_EQ(remove_cosmetic_controls("A<C1>B<G2>CDE<F1>", 2, out), 2);
     EXPECT_EQ(out, "ABCDE");
 
