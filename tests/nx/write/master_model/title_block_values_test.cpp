@@ -97,6 +97,10 @@ TEST_F(Title_Block_Values_Test, EachStageShortensOnlyAsFarAsItMust)
         {TITLE, "ABCDEFGH   ", 8, false, "ABCDEFGH", false},
         // A font control before a digit-like run ending in text is still needed.
         {TITLE, "<F1>12 AB<F>CD", 8, true, "<F1>12 A", false},
+        {TITLE, "          ", 8, true, " ", false},
+        // Cosmetic controls gone but still too long: the later stages go on from there.
+        {TITLE, "AB<C1>CDEFGHIJ", 8, true, "ABCDEFGH", false},
+        {TITLE, "AB<C1>CDEFGH<F2", 8, false, "ABCDEFGH<F", false},
         // Not longer than the room, or no room given: nothing happens.
         {TITLE, "ABC<C1>", 7, true, "ABC<C1>", false},
         {TITLE, "ABCDEFGHIJ", NX_ATTR_LEN_NO_LIMIT, true, "ABCDEFGHIJ", false},
