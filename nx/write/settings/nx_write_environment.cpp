@@ -125,6 +125,7 @@ void read_drawing_part_variables(Nx_Write_Environment& e)
     e.no_groups = is_set("KW_NO_GROUPS");
     e.patt_org_disp_off = is_set("KW_PATT_ORG_DISP_OFF");
     e.patt_noname = is_set("KWL_PATT_NONAME");
+    e.no_chop_attr_len = is_set("KW_NO_CHOP_ATTR_LEN");
 }
 
 } // namespace

@@ -111,6 +111,8 @@ struct Nx_Write_Environment {
     bool no_groups = false;                // KW_NO_GROUPS
     bool patt_org_disp_off = false;        // KW_PATT_ORG_DISP_OFF: origin markers hidden
     bool patt_noname = false;              // KWL_PATT_NONAME: no pattern name in messages
+    // Title-block attributes of drawing parts.
+    bool no_chop_attr_len = false; // KW_NO_CHOP_ATTR_LEN: a value too long is kept, not cut
 };
 
 extern Nx_Write_Environment nx_write_environment;
