@@ -16,6 +16,7 @@
 #include "nx/write/master_model/drawing_part_names.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"
+#include "tests/fuzz/fuzz_nx_writer_files.h"
 #include "tests/fuzz/fuzz_temp_file.h"
 
 namespace {
@@ -35,22 +36,15 @@ void check_word(const std::string& word)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDOUT_FILENO);
-    setenv("KWL_DEBUG", "1", 1);
-    read_nx_write_environment();
+    fuzz_nx_writer_files_initialize();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FILE* sink = std::fopen("/dev/null", "w");
     Fuzz_Temp_File file("dwg_prefix_map", data, size);
     if (!file.ok) return 0;
-    progress_log.progress_file = sink;
-    progress_log.screen_on = 1;
-    progress_log.errors_on = progress_log.warnings_on = progress_log.info_on = 1;
-    progress_log.debug_on = 1;
+    fuzz_nx_writer_all_channels_on();
     std::vector<Dwg_Prefix_Map> maps;
     check(read_dwg_prefix_map_file(file.path, &maps) == 0);
     for (const Dwg_Prefix_Map& m : maps) {

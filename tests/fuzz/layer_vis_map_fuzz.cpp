@@ -13,6 +13,7 @@
 #include "nx/write/master_model/drawing_part_display.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"
+#include "tests/fuzz/fuzz_nx_writer_files.h"
 #include "tests/fuzz/fuzz_temp_file.h"
 
 namespace {
@@ -26,22 +27,15 @@ void check(bool ok)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDOUT_FILENO);
-    setenv("KWL_DEBUG", "1", 1);
-    read_nx_write_environment();
+    fuzz_nx_writer_files_initialize();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FILE* sink = std::fopen("/dev/null", "w");
     Fuzz_Temp_File file("layer_vis_map", data, size);
     if (!file.ok) return 0;
-    progress_log.progress_file = sink;
-    progress_log.screen_on = 1;
-    progress_log.errors_on = progress_log.warnings_on = progress_log.info_on = 1;
-    progress_log.debug_on = 1;
+    fuzz_nx_writer_all_channels_on();
     int map[NX_DRAWING_LAYER_COUNT];
     check(read_layer_vis_map_file(file.path, map) == 0);
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -13,6 +13,7 @@
 #include "nx/write/assemblies/pattern_files.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"
+#include "tests/fuzz/fuzz_nx_writer_files.h"
 #include "tests/fuzz/fuzz_temp_file.h"
 
 namespace {
@@ -56,22 +57,15 @@ void read_transform(const char* path, const std::string& reference)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDOUT_FILENO);
-    setenv("KWL_DEBUG", "1", 1);
-    read_nx_write_environment();
+    fuzz_nx_writer_files_initialize();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FILE* sink = std::fopen("/dev/null", "w");
     Fuzz_Temp_File file("pattern_files", data, size);
     if (!file.ok) return 0;
-    progress_log.progress_file = sink;
-    progress_log.screen_on = 1;
-    progress_log.errors_on = progress_log.warnings_on = progress_log.info_on = 1;
-    progress_log.debug_on = 1;
+    fuzz_nx_writer_all_channels_on();
     const std::string word = first_word(data, size);
     for (const std::string& reference : {std::string("VALVE1"), word}) {
         read_map(file.path, reference);

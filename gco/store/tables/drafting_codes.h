@@ -99,6 +99,11 @@ constexpr int TEXT_FRAME_COMPOSITE = 20; // the frames of a composite feature co
 // Line font and density the code writes.
 constexpr int LINE_FONT_SOLID = 1;
 constexpr int LINE_DENSITY_NORMAL = 1;
+// The other line densities of a view's hidden lines and smooth edges: heavy, thin, and a width
+// given in millimetres.
+constexpr int LINE_DENSITY_HEAVY = 2;
+constexpr int LINE_DENSITY_THIN = 3;
+constexpr int LINE_DENSITY_WIDTH_MM = 0;
 
 // Datum kinds (type of GCO_Dim2_Datum).
 enum Dim2_Datum_Kind {

@@ -3,6 +3,7 @@
 #include "nx/write/views/section_views.h"
 
 #include "gco/store/records.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "maths/vecmath.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/utilities/nx_failure_text.h"
@@ -253,10 +254,11 @@ namespace {
 int nx_width_of_density(int density, double width)
 {
     switch (density) {
-    case 1: return NX_WIDTH_NORMAL;
-    case 2: return NX_WIDTH_THICK;
-    case 3: return NX_WIDTH_THIN;
-    case 0: return width < 0.2 ? NX_WIDTH_THIN : width < 0.5 ? NX_WIDTH_NORMAL : NX_WIDTH_THICK;
+    case LINE_DENSITY_NORMAL: return NX_WIDTH_NORMAL;
+    case LINE_DENSITY_HEAVY: return NX_WIDTH_THICK;
+    case LINE_DENSITY_THIN: return NX_WIDTH_THIN;
+    case LINE_DENSITY_WIDTH_MM:
+        return width < 0.2 ? NX_WIDTH_THIN : width < 0.5 ? NX_WIDTH_NORMAL : NX_WIDTH_THICK;
     default: return NX_WIDTH_NORMAL;
     }
 }
