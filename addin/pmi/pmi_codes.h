@@ -3,6 +3,8 @@
 // kinds and the special characters of the two string forms.
 #pragma once
 
+#include "gco/store/tables/drafting_codes.h"
+
 // Annotation kinds (dim_type).
 constexpr int DIM2_KIND_FOLDED = 4;
 constexpr int DIM2_KIND_ORDINATE = 8;
@@ -65,8 +67,7 @@ inline bool dim2_line_in_range(int line)
     return line >= 0 && line <= DIM2_LINE_LIMIT;
 }
 
-// Line density of frame lines.
-constexpr int LINE_DENSITY_THIN = 3;
+// Frame lines are drawn at LINE_DENSITY_THIN (gco/store/tables/drafting_codes.h).
 constexpr double LINE_WIDTH_UNSET = -1.0;
 
 // Special characters: 4-byte code form, and the single bytes of the UTF-8 form.
