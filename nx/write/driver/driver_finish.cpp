@@ -14,6 +14,7 @@
 #include "nx/write/driver/driver_steps.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/driver/process_entity.h"
+#include "nx/write/master_model/master_model.h"
 #include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/reports/nx_write_reports.h"
 #include "nx/write/settings/nx_write_environment.h"
@@ -143,8 +144,9 @@ void set_layout_view(Driver_Run& run)
 void master_model_or_display(Driver_Run& run)
 {
     if (env().master_model) {
-        const int r = env().all_dwgs_in_1part ? process_master_model_one_part(run.block, run.part)
-                                              : process_master_model(run.block, run.part);
+        int handled = 0;
+        const int r = env().all_dwgs_in_1part ? process_master_model_one_part(run.part, &handled)
+                                              : process_master_model(run.part, &handled);
         if (run.debug) print_debug_message("Return code from process_master_model = %d\n", r);
         return;
     }

@@ -7,7 +7,7 @@
 #include "gco/store/records.h"
 #include "nx/write/attributes/part_attributes.h"
 #include "nx/write/driver/driver_steps.h"
-#include "nx/write/driver/nx_part_setup.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/driver/process_entity.h"
 #include "nx/write/gdt/nx_gdt_pass.h"

@@ -13,7 +13,7 @@
 #include "gco/store/records.h"
 #include "nx/write/bodies/surface_check.h"
 #include "nx/write/driver/driver_steps.h"
-#include "nx/write/driver/nx_part_setup.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/prep/nx_model_prep.h"

@@ -8,7 +8,7 @@
 #include "gco/store/gco_header.h"
 #include "nx/write/driver/subpart_names.h"
 #include "nx/write/driver/driver_steps.h"
-#include "nx/write/driver/nx_part_setup.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/driver/process_entity.h"
 #include "nx/write/mapping/nx_mapping_files.h"

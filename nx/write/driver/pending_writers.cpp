@@ -15,14 +15,6 @@ int no_creator(tag_t* tag)
     return -1;
 }
 
-// The pass cannot be done here: said once per call, the write status set.
-int pending_pass(const char* what)
-{
-    print_error_message("ERROR : %s not written - not available in this build\n", what);
-    run_status.write_status = RUN_STATUS_FAILED;
-    return -1;
-}
-
 } // namespace
 
 int wr_csg_solid_features_ug(const char*, GCO_Data*, int, int, int* tag_count, tag_t** tags)
@@ -52,12 +44,3 @@ int wr_xhatch_ug(GCO_Data*, int, int, tag_t* tag)
     return no_creator(tag);
 }
 
-int process_master_model(GCO_Block*, tag_t)
-{
-    return pending_pass("Master-model drawing parts");
-}
-
-int process_master_model_one_part(GCO_Block*, tag_t)
-{
-    return pending_pass("Master-model drawing part");
-}

@@ -38,9 +38,3 @@ int create_sketch_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_dimension_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_text_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_xhatch_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-
-
-
-// Passes of the driver. The block's kinds each one would write decide between 0 and -1.
-int process_master_model(GCO_Block* block, tag_t part);
-int process_master_model_one_part(GCO_Block* block, tag_t part);

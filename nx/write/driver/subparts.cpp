@@ -13,7 +13,7 @@
 #include "nx/write/attributes/part_attributes.h"
 #include "nx/write/bodies/mass_properties.h"
 #include "nx/write/bodies/solid_writer.h"
-#include "nx/write/driver/nx_part_setup.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/driver/process_entity.h"
 #include "nx/write/driver/subpart_names.h"

@@ -126,6 +126,27 @@ void read_drawing_part_variables(Nx_Write_Environment& e)
     e.patt_org_disp_off = is_set("KW_PATT_ORG_DISP_OFF");
     e.patt_noname = is_set("KWL_PATT_NONAME");
     e.no_chop_attr_len = is_set("KW_NO_CHOP_ATTR_LEN");
+    e.noautoann_props = is_set("KW_NOAUTOANN_PROPS");
+    e.cadds_search_path = text_of("KW_CADDS_SEARCH_PATH");
+}
+
+void read_master_model_variables(Nx_Write_Environment& e)
+{
+    e.view_vis = is_set("KWL_VIEW_VIS");
+    e.silhoette = text_of("KWL_SILHOETTE");
+    e.hiddenedge = text_of("KWL_HIDDENEDGE");
+    e.smoothedge = text_of("KWL_SMOOTHEDGE");
+    e.no_del_master_dwgs = is_set("KWL_NO_DEL_MASTER_DWGS");
+    e.always_del_master_dwgs = is_set("KWL_ALWAYS_DEL_MASTER_DWGS");
+    e.no_export = is_set("KWL_NO_EXPORT");
+    e.no_export_views = is_set("KWL_NO_EXPORT_VIEWS");
+    e.no_export_view_ents = is_set("KWL_NO_EXPORT_VIEW_ENTS");
+    e.no_export_draw_view = is_set("KWL_NO_EXPORT_DRAW_VIEW");
+    e.assy_layer = text_of("KWL_ASSY_LAYER");
+    e.export_option = text_of("KWL_EXPORT_OPTION");
+    e.ungroup_objs = is_set("KW_UNGROUP_OBJS");
+    e.no_export_groups = is_set("KW_NO_EXPORT_GROUPS");
+    e.no_master_col = is_set("KW_NO_MASTER_COL");
 }
 
 } // namespace
@@ -138,6 +159,7 @@ void read_nx_write_environment()
     read_colour_and_part_variables(e);
     read_writer_switches(e);
     read_body_check_variables(e);
+    read_master_model_variables(e);
     read_drawing_part_variables(e);
     nx_write_environment = e;
 }

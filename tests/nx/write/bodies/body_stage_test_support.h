@@ -21,7 +21,7 @@
 #include "geometry/curves/curve_eval.h"
 #include "geometry/surfaces/projection/surface_projection.h"
 #include "nx/write/bodies/surface_check.h"
-#include "nx/write/driver/nx_part_setup.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "platform/kernel/kernel_ki.h"

@@ -9,7 +9,7 @@
 #include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "gco/attributes/colour_attributes.h"
-#include "nx/write/driver/nx_part_setup.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/driver/process_entity.h"
 #include "tests/nx/write/driver/driver_test_support.h"
 

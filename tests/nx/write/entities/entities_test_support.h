@@ -10,7 +10,7 @@
 #include "gco/store/records.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
-#include "nx/write/driver/nx_part_setup.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "tests/nx/write/driver/driver_test_support.h"

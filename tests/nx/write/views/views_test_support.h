@@ -9,7 +9,7 @@
 
 #include "gco/store/attributes.h"
 #include "gco/store/records.h"
-#include "nx/write/driver/nx_part_setup.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/views/visual_attributes.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawings.h"

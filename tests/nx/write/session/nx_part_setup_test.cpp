@@ -7,7 +7,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "nx/write/driver/nx_part_setup.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "runtime/files.h"

@@ -1,4 +1,4 @@
-#include "nx/write/driver/nx_part_setup.h"
+#include "nx/write/session/nx_part_setup.h"
 
 #include <cmath>
 #include <cstdio>

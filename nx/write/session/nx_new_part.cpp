@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "nx/write/driver/nx_part_setup.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
