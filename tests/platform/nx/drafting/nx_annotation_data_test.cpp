@@ -237,9 +237,12 @@ TEST_F(Nx_Annotation_Data, ReadValueGivesTheFirstAttributeOfTheTitle)
         const char* title;
         int type;
         int expected_type;
-    } cases[] = {{"S", UF_ATTR_string, UF_ATTR_string}, {"S", NX_ATTR_any, UF_ATTR_string},
-                 {"S", UF_ATTR_integer, 0},             {"I", NX_ATTR_any, UF_ATTR_integer},
-                 {"N", NX_ATTR_any, 0},                 {"NONE", UF_ATTR_string, 0}};
+    } cases[] = {{"S", UF_ATTR_string, UF_ATTR_string},
+                 {"S", NX_ATTR_any, UF_ATTR_string},
+                 {"S", UF_ATTR_integer, 0},
+                 {"I", NX_ATTR_any, UF_ATTR_integer},
+                 {"N", NX_ATTR_any, 0},
+                 {"NONE", UF_ATTR_string, 0}};
     for (const auto& c : cases) {
         UF_ATTR_value_t v;
         v.type = 99;
