@@ -365,6 +365,45 @@ TEST_F(Master_Objects_Test, WithQexManuTextPatternsOfARegroupedGroupEndBlanked)
     }
 }
 
+TEST_F(Master_Objects_Test, AFullGroupTakesNoMorePatternsAndAnUnreadablePatternIsPassedOver)
+{
+    group("NOTES", {pattern("MANU_TEXT"), line("L1")});
+    std::vector<Group_Record> master;
+    ASSERT_EQ(ask_group_data_ug(part_, &master), 0);
+
+    const tag_t dp = drawing_part();
+    const tag_t unreadable = pattern("MANU_TEXT");
+    const tag_t first = pattern("MANU_TEXT"), second = pattern("MANU_TEXT");
+    line("L1");
+    nx_write_settings.qex = 1;
+    ASSERT_EQ(nx_inject_faults("uc5822=ifail:947004@1"), 0);
+    const std::string out = messages([&] { EXPECT_EQ(regroup_objects_ug(dp, master), 0); });
+    const auto groups = groups_in(dp);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].second, (std::vector<tag_t>{first, second}))
+        << "the room is the master's member count, whichever members fill it";
+    EXPECT_FALSE(blanked(unreadable));
+    EXPECT_TRUE(blanked(first));
+    EXPECT_TRUE(blanked(second));
+    EXPECT_TRUE(
+        has(out, "<INFO> - Error - extra group objects found, group 'NOTES', ent 'L1', type=3\n"))
+        << out;
+}
+
+TEST_F(Master_Objects_Test, AManuTextPatternIsBlankedAtItsMatchEvenWhenTheGroupIsFull)
+{
+    group("NOTES", {pattern("MANU_TEXT")});
+    std::vector<Group_Record> master;
+    ASSERT_EQ(ask_group_data_ug(part_, &master), 0);
+    const tag_t dp = drawing_part();
+    const tag_t first = pattern("MANU_TEXT"), second = pattern("MANU_TEXT");
+    nx_write_settings.qex = 1;
+    EXPECT_EQ(regroup_objects_ug(dp, master), 0);
+    ASSERT_EQ(groups_in(dp).size(), 1u);
+    EXPECT_EQ(groups_in(dp)[0].second, (std::vector<tag_t>{first}));
+    EXPECT_TRUE(blanked(second));
+}
+
 TEST_F(Master_Objects_Test, GroupsWithoutReceivedMembersOrNamesAndNoGroupsAtAll)
 {
     group(nullptr, {line("L1")});
@@ -644,6 +683,15 @@ TEST_F(Blank_Flagged_Test, AFirstCyclingFailureSkipsItsKindWithItsLine)
             EXPECT_EQ(blanked(all[i]), !skipped) << i;
         }
     }
+}
+
+TEST_F(Blank_Flagged_Test, ALaterCyclingFailureEndsItsKindOnly)
+{
+    // The lines' second call (after line_, before PLAIN) fails: the arcs and the rest follow.
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_cycle_objs_in_part=ifail:947004@4"), 0);
+    const std::string out = messages([&] { EXPECT_EQ(blank_flagged_objects_ug(part_), NX_FAULT); });
+    for (tag_t t : flagged()) EXPECT_TRUE(blanked(t)) << t;
+    EXPECT_FALSE(has(out, "Error trying to obtain tag of first")) << out;
 }
 
 TEST_F(Blank_Flagged_Test, ANameThatCannotBeAskedIsReportedAndTheObjectBlankedAllTheSame)
