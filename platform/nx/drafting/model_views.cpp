@@ -168,6 +168,8 @@ int find_view_by_tag(tag_t view, View_Ref* ref)
     int status = 0;
     Object* o = alive_of_type(view, UF_view_type, &status);
     if (o == nullptr) return status;
+    // A sheet view goes with its drawing: renamed, copied or deleted through it.
+    if (o->view_type == NX_VIEW_TYPE_DRAWING_SHEET) return NX_status_wrong_type;
     Part* part = find_part(store(), o->part);
     if (part == nullptr) return NX_status_bad_tag;
     point_at_state(*part, o, ref);
@@ -291,6 +293,15 @@ using namespace nx;
 
 namespace {
 
+// The sheet view of the part's drawing that "<drawing>@0" names, or null.
+const Object* sheet_view_named(Part& part, const std::string& name)
+{
+    const std::string suffix = NX_SHEET_VIEW_SUFFIX;
+    if (name.size() <= suffix.size() || !name.ends_with(suffix)) return nullptr;
+    Object* drawing = drawing_named(part, name.substr(0, name.size() - suffix.size()));
+    return drawing == nullptr ? nullptr : sheet_view_of(*drawing);
+}
+
 // The alive model view of the tag, or null with the call finished.
 Object* view_of(Call& c, tag_t tag)
 {
@@ -298,24 +309,6 @@ Object* view_of(Call& c, tag_t tag)
     Object* view = alive_of_type(tag, UF_view_type, &status);
     if (view == nullptr) c.finish(status);
     return view;
-}
-
-// The alive model view, or drawing for its sheet view, of the tag; null with the call finished.
-const Object* cycled_view(Call& c, tag_t tag)
-{
-    const Object* o = alive_object(store(), tag);
-    if (o != nullptr && o->type == UF_drawing_type) return o;
-    return view_of(c, tag);
-}
-
-// The part's view of the name: a model view, or a drawing for its sheet view "<drawing>@0".
-const Object* view_named(Part& part, const std::string& name)
-{
-    if (const Object* v = model_view_named(part, name); v != nullptr) return v;
-    const std::string suffix = NX_SHEET_VIEW_SUFFIX;
-    if (name.size() > suffix.size() && name.ends_with(suffix))
-        return drawing_named(part, name.substr(0, name.size() - suffix.size()));
-    return nullptr;
 }
 
 bool valid_view_spec(const Nx_Model_View_Spec& spec, Part& part, Object* made)
@@ -335,7 +328,8 @@ bool valid_view_spec(const Nx_Model_View_Spec& spec, Part& part, Object* made)
     return valid_view_layers(made->layers);
 }
 
-// A drawing stands for its sheet view: what depends on it and the patterns placed on it.
+// What is drawn on a drawing's sheet: what depends on its sheet view, and the patterns placed on
+// the drawing.
 bool on_sheet(const Object& drawing, const Object& o)
 {
     return o.view == drawing.tag ||
@@ -347,10 +341,12 @@ bool depends_on(const Object& view, const Object& o)
     return view.type == UF_drawing_type ? on_sheet(view, o) : o.view == view.tag;
 }
 
-// The next object of the view's part after *object that the kind takes. A sheet view shows only
-// what is drawn on the sheet (the model is seen through its member views).
-int cycle_view(const Object& view, int kind, tag_t* object)
+// The next object of the view's part after *object that the kind takes (a sheet view's are its
+// drawing's). A sheet view shows only what is drawn on the sheet (the model is seen through the
+// member views).
+int cycle_view(const Object& sheet_or_view, int kind, tag_t* object)
 {
+    const Object& view = view_key(sheet_or_view);
     const bool sheet = view.type == UF_drawing_type;
     const Part* part = find_part(store(), view.part);
     if (part == nullptr) return NX_status_bad_tag;
@@ -412,7 +408,8 @@ int UF_VIEW_ask_tag_of_view_name(const char* view_name, tag_t* view)
     *view = NULL_TAG;
     Part* part = the_work_part(c);
     if (part == nullptr) return c.status();
-    const Object* found = view_named(*part, view_name);
+    const Object* found = model_view_named(*part, view_name);
+    if (found == nullptr) found = sheet_view_named(*part, view_name);
     if (found == nullptr) return c.finish(NX_status_not_found);
     *view = found->tag;
     c.out_tag("tag", *view);
@@ -466,7 +463,7 @@ int UF_VIEW_cycle_objects(tag_t view, int kind, tag_t* object)
         if (work == nullptr) return c.finish(NX_status_not_found);
         view = work->tag;
     }
-    const Object* v = cycled_view(c, view);
+    const Object* v = view_of(c, view);
     if (v == nullptr) return c.status();
     tag_t next = *object;
     if (const int status = cycle_view(*v, kind, &next); status != 0) return c.finish(status);
