@@ -584,6 +584,36 @@ TEST_F(Master_View_Objects_Test, AnUnknownViewAndAStateThatCannotBeGivenBackAreF
     EXPECT_EQ(objects.size(), 2u) << "the list itself is good";
 }
 
+TEST_F(Master_View_Objects_Test, AStateOrCurrentDrawingThatCannotBeAskedIsReportedAndTheListMade)
+{
+    struct Row {
+        const char* fault;
+        const char* context;
+        int state_after; // a state unknown at entry is not given back (opening D1 set drawing)
+        tag_t current_after;
+    };
+    const Row rows[] = {
+        {"UF_DRAW_ask_display_state=ifail:947004@1", "UF_DRAW_ask_display_state",
+         NX_DISPLAY_STATE_DRAWING, d1_},
+        {"UF_DRAW_ask_current_drawing=ifail:947004@1", "calling UF_DRAW_ask_current_drawing",
+         NX_DISPLAY_STATE_MODELLING, d2_},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.context);
+        ASSERT_EQ(UF_DRAW_open_drawing(d2_), 0);
+        ASSERT_EQ(UF_DRAW_set_display_state(NX_DISPLAY_STATE_MODELLING), 0);
+        nx_clear_faults();
+        ASSERT_EQ(nx_inject_faults(row.fault), 0);
+        std::vector<tag_t> objects;
+        const std::string out = messages(
+            [&] { EXPECT_EQ(ask_view_dependent_objects_ug("D1", d1_, "D1@0", &objects), 0); });
+        EXPECT_EQ(objects, (std::vector<tag_t>{note_, border_}));
+        EXPECT_TRUE(has(out, std::string("ERROR : ") + row.context + " - ")) << out;
+        EXPECT_EQ(current(), row.current_after);
+        EXPECT_EQ(state(), row.state_after);
+    }
+}
+
 TEST_F(Master_View_Objects_Test, NoDrawingOpenOpensTheGivenOne)
 {
     UF_PART_close_all();
