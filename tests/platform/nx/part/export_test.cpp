@@ -49,7 +49,7 @@ protected:
 
     int count_in_drawing_part(int type) const
     {
-        return static_cast<int>(objects_of_type(drawing_part_, type).size());
+        return static_cast<int>(own_objects(drawing_part_, type).size());
     }
 
     static std::vector<std::string> member_names(tag_t group)

@@ -94,10 +94,19 @@ protected:
         ASSERT_EQ(UF_PART_set_display_part(master_), 0);
     }
 
-    // The object of the part of the type and name (the first), or NULL_TAG.
+    // The part's own objects of the type (no occurrences of its components').
+    static std::vector<tag_t> own_objects(tag_t part, int type)
+    {
+        std::vector<tag_t> own;
+        for (tag_t t : objects_of_type(part, type))
+            if (!UF_ASSEM_is_occurrence(t)) own.push_back(t);
+        return own;
+    }
+
+    // The part's own object of the type and name (the first), or NULL_TAG.
     static tag_t named(tag_t part, int type, const std::string& name)
     {
-        for (tag_t t : objects_of_type(part, type)) {
+        for (tag_t t : own_objects(part, type)) {
             char text[UF_OBJ_NAME_BUFSIZE] = {};
             if (UF_OBJ_ask_name(t, text) == 0 && name == text) return t;
         }
