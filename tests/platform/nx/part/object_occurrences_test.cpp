@@ -87,8 +87,9 @@ TEST_F(Object_Occurrences, EachKindHasOneOccurrencePlacedByTheComponent)
         double x, y, z; // the first three values placed by (10, 0, 0)
     };
     const Case cases[] = {
-        {UF_point_type, 11, 2, 3},  {UF_line_type, 10, 0, 0},        {UF_circle_type, 0, 0, 0},
-        {UF_plane_type, 10, 0, 1},  {UF_datum_plane_type, 10, 0, 2}, {UF_coordinate_system_type, 10, 0, 3},
+        {UF_point_type, 11, 2, 3},       {UF_line_type, 10, 0, 0},
+        {UF_circle_type, 0, 0, 0},       {UF_plane_type, 10, 0, 1},
+        {UF_datum_plane_type, 10, 0, 2}, {UF_coordinate_system_type, 10, 0, 3},
     };
     for (const Case& c : cases) {
         const std::vector<tag_t> occs = occurrences(c.type);
