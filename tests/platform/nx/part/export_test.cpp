@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/kernel_session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
@@ -311,6 +312,31 @@ TEST_F(Export_Body, ABodyIsCopiedIntoTheDrawingPart)
         << nx_last_load_error();
     UF_PART_free_load_status(&status);
     EXPECT_EQ(own_objects(drawing_part_, UF_solid_type).size(), 1u);
+}
+
+TEST_F(Export_Body, ABodyThatCannotBeCopiedLeavesNothingCopied)
+{
+    std::string solid = block_solid_record(path("block.prt"));
+    ASSERT_FALSE(solid.empty());
+    solid.replace(0, std::string("solid id=1").size(), "solid id=15");
+    open_master({solid});
+    make_drawing_part();
+    const std::vector<tag_t> list = {named(master_, UF_line_type, "L1"),
+                                     own_objects(master_, UF_solid_type).at(0),
+                                     named(master_, UF_line_type, "L2")};
+    const size_t before = objects_of_type(drawing_part_, UF_line_type).size();
+    ASSERT_EQ(kernel_inject_faults("kernel_copy_body=ifail:5@1"), 0);
+    UF_PART_export_options_s options;
+    EXPECT_EQ(UF_PART_export_with_options(drawing_part_base().c_str(), 3, list.data(), &options),
+              NX_status_kernel_failed);
+    EXPECT_EQ(objects_of_type(drawing_part_, UF_line_type).size(), before);
+    EXPECT_TRUE(own_objects(drawing_part_, UF_solid_type).empty());
+    // The drawing part still saves and reopens whole, and the export goes through after.
+    EXPECT_EQ(UF_PART_export_with_options(drawing_part_base().c_str(), 3, list.data(), &options),
+              0);
+    EXPECT_EQ(own_objects(drawing_part_, UF_line_type).size(), 2u);
+    ASSERT_EQ(UF_PART_set_display_part(drawing_part_), 0);
+    EXPECT_EQ(UF_PART_save(), 0);
 }
 
 std::string describe_drawing_part(tag_t part)
