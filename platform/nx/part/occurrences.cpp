@@ -113,7 +113,23 @@ void place_occurrence(const double t[16], Object& o)
 {
     place_values(t, o.values, 0, false);
     if (o.type == UF_line_type) place_values(t, o.values, 3, false);
-    if (o.type == UF_plane_type || o.type == UF_datum_plane_type) place_values(t, o.values, 3, true);
+    if (o.type == UF_plane_type || o.type == UF_datum_plane_type)
+        place_values(t, o.values, 3, true);
+}
+
+// The object occurrences below the moved part occurrences placed again from their prototypes.
+void place_object_occurrences(Store& store, const std::vector<tag_t>& moved)
+{
+    for (auto& [tag, o] : store.objects) {
+        if (!o.occurrence || o.type == UF_component_type || o.type == UF_solid_type ||
+            o.type == UF_circle_type ||
+            std::find(moved.begin(), moved.end(), o.part_occurrence) == moved.end())
+            continue;
+        const Object* prototype = alive_object(store, o.prototype);
+        if (prototype == nullptr) continue;
+        o.values = prototype->values;
+        place_occurrence(store.objects[o.part_occurrence].transform, o);
+    }
 }
 
 bool add_object_occurrences(Builder& b, tag_t occurrence, const Part& part)
@@ -268,7 +284,7 @@ void drop_below(Store& store, Part& owner, tag_t part_occurrence)
 
 void place_below(Store& store, tag_t part_occurrence)
 {
-    std::vector<tag_t> work = {part_occurrence};
+    std::vector<tag_t> work = {part_occurrence}, moved;
     for (size_t depth = 0; !work.empty() && depth <= depth_max; ++depth) {
         std::vector<tag_t> next;
         for (tag_t t : work) {
@@ -281,10 +297,12 @@ void place_below(Store& store, tag_t part_occurrence)
                 o.values = placement_in(store, arrangement, *component);
                 compose(up.transform, o.values, o.transform);
                 next.push_back(child);
+                moved.push_back(child);
             }
         }
         work = std::move(next);
     }
+    place_object_occurrences(store, moved);
 }
 
 int build_occurrences(Store& store, Part& part)

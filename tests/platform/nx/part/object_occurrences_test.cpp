@@ -14,6 +14,7 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_arrangements.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_refsets.h"
 #include "tests/platform/nx/nx_child.h"
@@ -112,6 +113,28 @@ TEST_F(Object_Occurrences, EachKindHasOneOccurrencePlacedByTheComponent)
     EXPECT_EQ(line.end_point[0], 15);
     // The assembly's own objects are none of them.
     EXPECT_TRUE(own_objects(assembly_, UF_point_type).empty());
+}
+
+TEST_F(Object_Occurrences, OccurrencesFollowTheirComponentToAnotherArrangement)
+{
+    open_assembly();
+    tag_t arrangement = NULL_TAG;
+    ASSERT_EQ(nx_create_arrangement(assembly_, "MOVED", &arrangement), 0);
+    const tag_t instance = UF_ASSEM_cycle_inst_of_part(assembly_, NULL_TAG);
+    // A quarter turn about Z and (0, 20, 0): the point (1, 2, 3) goes to (-2, 21, 3).
+    const double origin[3] = {0, 20, 0}, turn[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    ASSERT_EQ(nx_set_arrangement_position(arrangement, instance, origin, turn), 0);
+    ASSERT_EQ(UF_ASSEM_set_active_arrangement(arrangement), 0);
+    double at[3] = {};
+    ASSERT_EQ(UF_CURVE_ask_point_data(occurrences(UF_point_type).at(0), at), 0);
+    EXPECT_NEAR(at[0], -2, 1e-12);
+    EXPECT_NEAR(at[1], 21, 1e-12);
+    EXPECT_NEAR(at[2], 3, 1e-12);
+    // The line's far end (5, 0, 0) goes to (0, 25, 0).
+    UF_CURVE_line_t line;
+    ASSERT_EQ(UF_CURVE_ask_line_data(occurrences(UF_line_type).at(0), &line), 0);
+    EXPECT_NEAR(line.end_point[0], 0, 1e-12);
+    EXPECT_NEAR(line.end_point[1], 25, 1e-12);
 }
 
 TEST_F(Object_Occurrences, AnOccurrenceAnswersItsPrototypesNameAndAttributes)
