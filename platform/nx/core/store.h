@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -227,7 +228,19 @@ struct Object {
     // --- Drawing sheets and member views (drafting/drawings.cpp, member_views.cpp), saved.
     Sheet_Data sheet;   // a drawing: its sheet data (sheet.set false: never given)
     Member_View member; // a model view: its drawing placement; a member view: which sheet
+    // A drawing: its sheet view object, made when first asked for and never cycled or saved (a
+    // view of view_type NX_VIEW_TYPE_DRAWING_SHEET named "<drawing>@0", its reference the
+    // drawing, which stands for it in view dependence and erasures). Session state.
+    tag_t sheet_view = NULL_TAG;
 };
+
+// The id of a drawing's sheet view: the same in every session, in a range of its own far below
+// the part's own and its occurrences' (which count down from own_matrix_id).
+constexpr int sheet_view_id(int drawing_id)
+{
+    constexpr int base = -(1 << 30);
+    return base - (drawing_id & ((1 << 30) - 1));
+}
 
 // What a part occurrence holds of its own: its colour and blank status when they differ from
 // its instance's, and its attributes.
@@ -237,6 +250,20 @@ struct Occurrence_Data {
     int blank = UF_OBJ_NOT_BLANKED;
     Attribute_List attributes;
 };
+
+// What an object occurrence (a point, line, arc, plane or csys of a component, seen in the
+// assembly) holds of its own: its blank status where it is not its prototype's, and its
+// erasures and view-dependent edits in the assembly's views (while kept in the part, each
+// edit's view is that view's id in the part, not a tag).
+struct Object_Occurrence_Data {
+    bool blank_set = false;
+    int blank = UF_OBJ_NOT_BLANKED;
+    std::vector<View_Edit> edits;
+};
+
+// An object occurrence's key: the instance path of its part occurrence and its prototype's
+// handle ("<file id>:<id>").
+using Object_Occurrence_Key = std::pair<std::vector<int>, std::string>;
 
 // The objects of a part by type and subtype in creation order (deleted ones too), built on
 // demand over Part::objects[0..covered); never saved.
@@ -319,6 +346,8 @@ struct Part {
     // (colour, blank status, attributes), by instance path (the ids of the instances from the
     // root down); kept for paths whose occurrence is not loaded (part/occurrence_data.h).
     std::map<std::vector<int>, Occurrence_Data> occurrence_data;
+    // Saved likewise: what its object occurrences hold of their own.
+    std::map<Object_Occurrence_Key, Object_Occurrence_Data> object_occurrence_data;
 };
 
 struct Store {
@@ -338,7 +367,11 @@ Object* find_object(Store& store, tag_t tag);
 // The alive object of the tag, or null.
 Object* alive_object(Store& store, tag_t tag);
 Part* find_part(Store& store, tag_t tag);
+// The loaded part of the file: its name as given, or the same full path.
 Part* find_part_by_name(Store& store, const std::string& file_name);
+// The file name as a full path: a relative one taken from the process's current folder, "."
+// and ".." segments resolved; as it is when the current folder cannot be asked.
+std::string full_file_name(const std::string& name);
 Part* find_part_by_identity(Store& store, const std::string& file_id);
 // A new alive object of the type in the part, its id the part's next, on the part's work layer
 // with its creation defaults; null without tags.
