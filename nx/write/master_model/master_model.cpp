@@ -187,14 +187,8 @@ Master_Variant all_drawings_in_one_part()
 
 Export_Modes export_modes_of(int option)
 {
-    switch (option) {
-    case 1: return {2, 0};
-    case 2: return {2, 1};
-    case 3: return {0, 1};
-    case 4: return {1, 0};
-    case 5: return {1, 1};
-    default: return {0, 0};
-    }
+    if (option <= 0 || option >= NX_EXPORT_OPTION_COUNT) return NX_EXPORT_OPTION_MODES[0];
+    return NX_EXPORT_OPTION_MODES[option];
 }
 
 Master_Settings master_settings(const Master_Variant& variant)

@@ -150,7 +150,7 @@ int save_and_close(const Master_Run& run, Drawing_Part& part)
                   part.name.c_str(), state);
     const int s = report_uf_failure(context, UF_PART_save());
     if (s != 0) return s;
-    report_uf_failure("UF_PART_close of dwg part", UF_PART_close(part.tag, 0, 1));
+    report_uf_failure("UF_PART_close of dwg part", UF_PART_close(part.tag, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED));
     part.open = false;
     return 0;
 }

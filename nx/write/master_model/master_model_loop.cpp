@@ -15,7 +15,7 @@ namespace {
 void close_open_part(Drawing_Part& part)
 {
     if (!part.open) return;
-    UF_PART_close(part.tag, 0, 1);
+    UF_PART_close(part.tag, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED);
     part.open = false;
 }
 

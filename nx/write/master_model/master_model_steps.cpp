@@ -295,6 +295,12 @@ int export_count(const Master_Settings& set, const Drawing_Work& w)
 int export_drawing(Master_Run& run, const Drawing_Work& w, const Drawing_Part& part)
 {
     const int n = export_count(run.set, w);
+    // A drawing a switch exports in part is kept in the master as well: deleting it there would
+    // lose what was not exported.
+    if (n < static_cast<int>(w.exports.size())) {
+        run.delete_master_dwgs = false;
+        run.export_incomplete = true;
+    }
     if (n <= 0) return 0;
     trace_export(run, w, part, n);
     UF_PART_export_options_s options;

@@ -75,6 +75,10 @@ struct Export_Modes {
     int first = 0;
     int second = 0;
 };
+// The modes of KWL_EXPORT_OPTION 0 (unset) to 5, in that order.
+inline constexpr Export_Modes NX_EXPORT_OPTION_MODES[] = {{0, 0}, {2, 0}, {2, 1},
+                                                          {0, 1}, {1, 0}, {1, 1}};
+inline constexpr int NX_EXPORT_OPTION_COUNT = 6;
 Export_Modes export_modes_of(int option);
 // The settings of the run (the variant reads KWL_NO_EXPORT_DRAW_VIEW as well).
 Master_Settings master_settings(const Master_Variant& variant);

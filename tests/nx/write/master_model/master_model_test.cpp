@@ -1,0 +1,359 @@
+// The master-model drivers on a master part of the stand-in: a drawing part per drawing (or one
+// for all), the master as its component, the drawing with its views exported and renamed
+// "SHT1", seed drawings deleted; the export switches and modes; partial and failed exports; the
+// stops and what the master keeps; drawings numbered alike; a master without drawings.
+#include "tests/nx/write/master_model/master_model_fixture.h"
+
+#include "nx/write/master_model/master_model_steps.h"
+#include "nx/write/settings/nx_write_settings.h"
+#include "runtime/settings.h"
+
+namespace master_model_test {
+namespace {
+
+// A master drawing D1 with two member views and a sheet line, D2 with one view.
+class Two_Drawings : public Master_Model_Test {
+protected:
+    void SetUp() override
+    {
+        Master_Model_Test::SetUp();
+        d1_ = drawing("D1");
+        front_ = member_view(d1_, "FRONT");
+        side_ = member_view(d1_, "SIDE");
+        note_ = sheet_line(d1_, 0, 10);
+        d2_ = drawing("D2");
+        top_ = member_view(d2_, "TOP");
+    }
+
+    tag_t d1_ = NULL_TAG, d2_ = NULL_TAG, front_ = NULL_TAG, side_ = NULL_TAG, top_ = NULL_TAG,
+          note_ = NULL_TAG;
+};
+
+TEST_F(Two_Drawings, EachDrawingGoesIntoItsOwnPartAsSht1WithTheMasterAsComponent)
+{
+    EXPECT_EQ(run(), 0) << said_;
+    EXPECT_EQ(handled_, 2);
+    EXPECT_EQ(run_status.write_status, 0) << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - Dwg ('D1') => part name = " + path("part_dr01") + "\n"))
+        << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - Dwg ('D2') => part name = " + path("part_dr02") + "\n"));
+    EXPECT_TRUE(master_drawings().empty()) << "the master gives its drawings up";
+    const std::vector<std::vector<std::string>> views = {{"FRONT@1", "SIDE@2"}, {"TOP@3"}};
+    const char* suffixes[] = {"dr01", "dr02"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(suffixes[i]);
+        const Drawing_Part_Content c = open_drawing_part(suffixes[i]);
+        ASSERT_TRUE(c.opened);
+        ASSERT_EQ(c.drawings, std::vector<std::string>{"SHT1"});
+        ASSERT_EQ(c.member_views.size(), 1u);
+        EXPECT_EQ(c.member_views[0].size(), views[i].size());
+        ASSERT_EQ(c.components, std::vector<std::string>{"part"});
+        EXPECT_EQ(c.component_files[0], path("part.prt"));
+        EXPECT_EQ(c.component_transforms[0], IDENTITY_AT_ORIGIN);
+    }
+}
+
+TEST_F(Two_Drawings, ExportOptionsOneToFivePassTheirModesAndAnyOtherKeepsBothZero)
+{
+    set_env("KWL_NO_DEL_MASTER_DWGS", "1"); // the same drawings exported run after run
+    struct Case {
+        const char* option;
+        int first, second;
+    } cases[] = {{nullptr, 0, 0}, {"1", 2, 0}, {"2", 2, 1}, {"3", 0, 1},
+                 {"4", 1, 0},     {"5", 1, 1}, {"6", 0, 0}, {"0", 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.option ? k.option : "unset");
+        if (k.option != nullptr)
+            set_env("KWL_EXPORT_OPTION", k.option);
+        else
+            unsetenv("KWL_EXPORT_OPTION");
+        ASSERT_EQ(run(), 0) << said_;
+        const std::vector<std::string> calls = journal_lines("UF_PART_export_with_options(");
+        ASSERT_EQ(calls.size(), 2u) << journal_;
+        for (const std::string& call : calls) {
+            EXPECT_TRUE(has(call, "first_mode=" + std::to_string(k.first))) << call;
+            EXPECT_TRUE(has(call, "second_mode=" + std::to_string(k.second))) << call;
+        }
+    }
+    EXPECT_EQ(master_drawings(), (std::vector<std::string>{"D1", "D2"}));
+}
+
+TEST_F(Two_Drawings, TheExportSwitchesCutTheListInTheirOrderOfPrecedence)
+{
+    // D1's list: the drawing, its sheet view, FRONT, SIDE, the sheet line.
+    struct Case {
+        std::vector<const char*> switches;
+        int d1_count; // 0: no export call
+        size_t d1_views;
+    } cases[] = {
+        {{}, 5, 2},
+        {{"KWL_NO_EXPORT_VIEW_ENTS"}, 4, 2},
+        {{"KWL_NO_EXPORT_VIEWS", "KWL_NO_EXPORT_VIEW_ENTS"}, 1, 0},
+        {{"KWL_NO_EXPORT", "KWL_NO_EXPORT_VIEWS", "KWL_NO_EXPORT_VIEW_ENTS"}, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.switches.empty() ? "none" : k.switches[0]);
+        for (const char* v : {"KWL_NO_EXPORT", "KWL_NO_EXPORT_VIEWS", "KWL_NO_EXPORT_VIEW_ENTS"})
+            unsetenv(v);
+        for (const char* v : k.switches) setenv(v, "1", 1);
+        set_env("KWL_NO_DEL_MASTER_DWGS", "1");
+        ASSERT_EQ(run(), 0) << said_;
+        const std::vector<std::string> calls = journal_lines("UF_PART_export_with_options(");
+        if (k.d1_count == 0) {
+            EXPECT_TRUE(calls.empty()) << journal_;
+        } else {
+            ASSERT_EQ(calls.size(), 2u) << journal_;
+            EXPECT_TRUE(has(calls[0], "count=" + std::to_string(k.d1_count))) << calls[0];
+        }
+        const Drawing_Part_Content c = open_drawing_part("dr01");
+        ASSERT_TRUE(c.opened);
+        if (k.d1_count == 0) {
+            EXPECT_TRUE(c.drawings.empty());
+            EXPECT_TRUE(has(said_, "rename skipped")) << said_;
+            continue;
+        }
+        ASSERT_EQ(c.drawings, std::vector<std::string>{"SHT1"});
+        EXPECT_EQ(c.member_views[0].size(), k.d1_views);
+    }
+}
+
+TEST_F(Two_Drawings, ADrawingExportedInPartStaysInTheMasterUnlessAlwaysDeleted)
+{
+    set_env("KWL_NO_EXPORT_VIEWS", "1");
+    ASSERT_EQ(run(), 0) << said_;
+    EXPECT_EQ(master_drawings(), (std::vector<std::string>{"D1", "D2"}))
+        << "its views and objects exist nowhere else";
+    EXPECT_EQ(run_status.write_status, 0);
+
+    set_env("KWL_ALWAYS_DEL_MASTER_DWGS", "1");
+    ASSERT_EQ(run(), 0) << said_;
+    EXPECT_TRUE(master_drawings().empty());
+    EXPECT_TRUE(has(said_, "<INFO> - Error - master drawings deleted after an incomplete "
+                           "export\n"))
+        << said_;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED) << "what was left out is lost";
+}
+
+TEST_F(Two_Drawings, AFailedExportStopsAndTheMasterKeepsItsDrawings)
+{
+    ASSERT_EQ(nx_inject_faults("UF_PART_export_with_options=ifail:947004@2"), 0);
+    set_env("KWL_DEBUG", "1");
+    EXPECT_EQ(run(), 947004);
+    EXPECT_TRUE(has(said_, "ERROR : calling UF_PART_export_with_options - ")) << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - Object[0] '" + std::to_string(d2_) + "', type '62'"))
+        << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - Errors processing master model - drawings NOT deleted from "
+                           "main part\n"));
+    EXPECT_EQ(master_drawings(), (std::vector<std::string>{"D1", "D2"}));
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_EQ(handled_, 1) << "D1 was carried before the stop";
+    EXPECT_TRUE(file_exists(drawing_part_file("dr01").c_str())) << "earlier parts stay";
+    EXPECT_EQ(UF_PART_ask_display_part(), part_);
+}
+
+TEST_F(Two_Drawings, EveryStopPointEndsTheLoopWithItsStatusAndKeepsTheMasterDrawings)
+{
+    // Each call's first failing use; the later steps of that drawing never run.
+    const char* faults[] = {
+        "UF_DRAW_ask_views=ifail:947004@1",
+        "UF_DRAW_ask_view_of_drawing=ifail:947004@1",
+        "UF_ASSEM_add_part_to_assembly=ifail:947004@1",
+        "UF_PART_save=ifail:947004@1",
+        "UF_PART_set_display_part=ifail:947004@2",
+        "UF_PART_save=ifail:947004@2",
+        "UF_DRAW_rename_drawing=ifail:947004@1",
+        "UF_OBJ_ask_name=ifail:947004@4",
+    };
+    for (const char* f : faults) {
+        SCOPED_TRACE(f);
+        run_status = Run_Status{0, 0};
+        ASSERT_EQ(nx_inject_faults(f), 0);
+        const int r = run();
+        nx_clear_faults();
+        EXPECT_NE(r, 0) << said_;
+        EXPECT_TRUE(has(said_, "<INFO> - Errors processing master model - drawings NOT deleted "
+                               "from main part\n"))
+            << said_;
+        EXPECT_EQ(master_drawings(), (std::vector<std::string>{"D1", "D2"}));
+        EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+        EXPECT_EQ(UF_PART_ask_display_part(), part_);
+    }
+}
+
+// --- Drawings numbered alike, empty drawings, seeds.
+
+TEST_F(Master_Model_Test, DrawingsNumberedAlikeGetTwoPartsAndNeitherIsLost)
+{
+    const tag_t a = drawing("D1");
+    member_view(a, "FRONT");
+    const tag_t b = drawing("D01");
+    member_view(b, "SIDE");
+    member_view(b, "TOP");
+    ASSERT_EQ(run(), 0) << said_;
+    EXPECT_FALSE(has(said_, "Deleting Existing NX part file")) << said_;
+    EXPECT_TRUE(master_drawings().empty());
+    const Drawing_Part_Content first = open_drawing_part("dr01");
+    const Drawing_Part_Content second = open_drawing_part("dr02");
+    ASSERT_TRUE(first.opened);
+    ASSERT_TRUE(second.opened);
+    ASSERT_EQ(first.member_views.size(), 1u);
+    ASSERT_EQ(second.member_views.size(), 1u);
+    EXPECT_EQ(first.member_views[0].size(), 1u);
+    EXPECT_EQ(second.member_views[0].size(), 2u);
+}
+
+TEST_F(Master_Model_Test, ADrawingWithoutViewsOrEntitiesGetsNoPartButLeavesTheMaster)
+{
+    drawing("EMPTY");
+    const tag_t d = drawing("D2");
+    member_view(d, "FRONT");
+    ASSERT_EQ(run(), 0) << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - Dwg 'EMPTY' has no views and no draw entities - ignored\n"))
+        << said_;
+    // EMPTY (no D-name) takes the first free number, 1.
+    EXPECT_FALSE(file_exists(drawing_part_file("dr01").c_str()));
+    EXPECT_TRUE(file_exists(drawing_part_file("dr02").c_str()));
+    EXPECT_TRUE(master_drawings().empty());
+    EXPECT_EQ(handled_, 2);
+}
+
+TEST_F(Master_Model_Test, SeedDrawingsNotBeginningSht1AreDeletedAndTheKeptOneRenamed)
+{
+    drawing_seed({"BORDER", "SHT1_NOTES", "NOTES"});
+    const tag_t d = drawing("D1");
+    member_view(d, "FRONT");
+    set_env("KWL_DEBUG", "1");
+    ASSERT_EQ(run(), 0) << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - Seed part contains 3 drawings\n")) << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - deleting dwg 'BORDER', tag ")) << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - deleting dwg 'NOTES', tag "));
+    EXPECT_TRUE(has(said_, "<INFO> - Drawing 'D1'renamed to 'SHT1'\n"));
+    const Drawing_Part_Content c = open_drawing_part("dr01");
+    ASSERT_TRUE(c.opened);
+    // SHT1_NOTES qualifies first; D1, later in the cycle, replaces it as the kept one.
+    EXPECT_EQ(c.drawings, (std::vector<std::string>{"SHT1_NOTES", "SHT1"}));
+}
+
+TEST_F(Master_Model_Test, WithNoDrawingToKeepTheRenameIsSkippedWithAWarningNotAStop)
+{
+    drawing_seed({"BORDER"});
+    const tag_t d = drawing("D1");
+    member_view(d, "FRONT");
+    set_env("KWL_NO_EXPORT", "1");
+    ASSERT_EQ(run(), 0) << said_;
+    EXPECT_TRUE(has(said_, "<WARNING> - No drawing of part " + path("part_dr01") +
+                               " qualifies to be renamed 'SHT1' - rename skipped\n"))
+        << said_;
+    EXPECT_FALSE(has(said_, "Errors processing master model"));
+    EXPECT_FALSE(has(journal_, "UF_DRAW_rename_drawing"));
+    const Drawing_Part_Content c = open_drawing_part("dr01");
+    ASSERT_TRUE(c.opened);
+    EXPECT_TRUE(c.drawings.empty());
+    EXPECT_EQ(master_drawings(), std::vector<std::string>{"D1"}) << "nothing was exported";
+}
+
+TEST_F(Master_Model_Test, AMasterWithoutDrawingsMakesNoPartAndStillFinishesTheMaster)
+{
+    line(0, 1);
+    Nx_Model_View_Spec spec;
+    spec.name = "MINE";
+    tag_t mine = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&spec, &mine), 0);
+    set_env("KW_DEF_MODEL_VIEW", "MINE");
+    EXPECT_EQ(run(), 0) << said_;
+    EXPECT_EQ(handled_, 0);
+    EXPECT_FALSE(has(journal_, "UF_PART_export_with_options"));
+    EXPECT_TRUE(has(journal_, "UF_DRAW_set_display_state(state=1")) << journal_;
+    EXPECT_TRUE(has(journal_, "uc6449(view=\"MINE\") -> status=0")) << journal_;
+    EXPECT_EQ(UF_PART_is_modified(part_), 0) << "saved when modified";
+    EXPECT_EQ(run_status.write_status, 0);
+}
+
+TEST_F(Master_Model_Test, DrawingsThatCannotBeCycledEndTheRunWithMinusOne)
+{
+    const tag_t d = drawing("D1");
+    member_view(d, "FRONT");
+    // The first cycles are the model drafting objects' and the groups'; the drawings' follow.
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_cycle_objs_in_part=ifail:947004@1+"), 0);
+    EXPECT_EQ(run(), -1);
+    nx_clear_faults();
+    EXPECT_EQ(handled_, 0);
+    EXPECT_FALSE(file_exists(drawing_part_file("dr01").c_str()));
+    EXPECT_EQ(master_drawings(), std::vector<std::string>{"D1"});
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Master_Model_Test, ALoadedPartOfTheDrawingPartsNameIsNeverReplaced)
+{
+    const tag_t d = drawing("D1");
+    member_view(d, "FRONT");
+    tag_t other = NULL_TAG;
+    ASSERT_EQ(UF_PART_new(drawing_part_file("dr01").c_str(), UF_PART_METRIC, &other), 0);
+    line(0, 5, "KEEP");
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_set_display_part(part_), 0);
+    EXPECT_EQ(run(), -1);
+    EXPECT_TRUE(has(said_, "ERROR : Drawing part " + drawing_part_file("dr01") +
+                               " already made or loaded in this run - not replaced\n"))
+        << said_;
+    EXPECT_TRUE(file_exists(drawing_part_file("dr01").c_str()));
+    EXPECT_EQ(master_drawings(), std::vector<std::string>{"D1"});
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Master_Model_Test, ADrawingPartOfAnEarlierRunIsDeletedWithAWarning)
+{
+    const tag_t d = drawing("D1");
+    member_view(d, "FRONT");
+    file("part_dr01.prt", "left by an earlier run\n");
+    ASSERT_EQ(run(), 0) << said_;
+    EXPECT_EQ(occurrences(said_, "WARNING : Deleting Existing NX part file " +
+                                     drawing_part_file("dr01") + " \n"),
+              1)
+        << said_;
+    EXPECT_TRUE(open_drawing_part("dr01").opened);
+}
+
+// --- All drawings in one part.
+
+TEST_F(Two_Drawings, AllDrawingsInOnePartGoIntoTopDr)
+{
+    EXPECT_EQ(run(true), 0) << said_;
+    EXPECT_EQ(handled_, 2);
+    EXPECT_TRUE(has(said_, "<INFO> - Dwg ('D1') => part name = " + path("part_dr") + "\n"))
+        << said_;
+    EXPECT_FALSE(has(said_, "Dwg ('D2')")) << "the part is made once";
+    EXPECT_EQ(journal_lines("UF_PART_export_with_options(").size(), 2u);
+    EXPECT_TRUE(master_drawings().empty());
+    const Drawing_Part_Content c = open_drawing_part("dr");
+    ASSERT_TRUE(c.opened);
+    EXPECT_EQ(c.drawings, (std::vector<std::string>{"D1", "D2"})) << "no rename in one part";
+    EXPECT_EQ(c.components, std::vector<std::string>{"part"});
+}
+
+TEST_F(Two_Drawings, InOnePartAFailedExportDoesNotStopTheOthersButIsReported)
+{
+    ASSERT_EQ(nx_inject_faults("UF_PART_export_with_options=ifail:947004@1"), 0);
+    EXPECT_EQ(run(true), 947004) << said_;
+    EXPECT_FALSE(has(said_, "Errors processing master model")) << said_;
+    EXPECT_EQ(journal_lines("UF_PART_export_with_options(").size(), 2u);
+    EXPECT_EQ(master_drawings(), (std::vector<std::string>{"D1", "D2"}));
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED) << "D1 was not carried";
+    const Drawing_Part_Content c = open_drawing_part("dr");
+    ASSERT_TRUE(c.opened);
+    EXPECT_EQ(c.drawings, std::vector<std::string>{"D2"});
+}
+
+TEST_F(Two_Drawings, InOnePartTheDrawingsOwnViewCanBeLeftOutOfTheExport)
+{
+    set_env("KWL_NO_EXPORT_DRAW_VIEW", "1");
+    ASSERT_EQ(run(true), 0) << said_;
+    const std::vector<std::string> calls = journal_lines("UF_PART_export_with_options(");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(has(calls[0], "count=4")) << calls[0]; // D1, FRONT, SIDE, the sheet line
+    EXPECT_TRUE(has(calls[1], "count=2")) << calls[1]; // D2, TOP
+    EXPECT_TRUE(master_drawings().empty()) << "the whole list was exported";
+}
+
+} // namespace
+} // namespace master_model_test
