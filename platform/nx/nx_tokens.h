@@ -381,6 +381,7 @@ constexpr int NX_PART_FULLY_LOADED = 1;
 constexpr int NX_PART_PARTIALLY_LOADED = 2;
 constexpr int NX_VIEW_TYPE_MODELING = 0;
 constexpr int NX_VIEW_TYPE_DRAWING_MEMBER = 1;
+constexpr int NX_VIEW_TYPE_DRAWING_SHEET = 2; // ours: a drawing's sheet view
 constexpr int NX_VIEW_CYCLE_VISIBLE = 1;
 constexpr int NX_VIEW_CYCLE_DEPENDENT = 2;
 // Statuses of the view calls by name (nx_uf_views.h) that callers act on.

@@ -52,6 +52,12 @@ struct Nx_Type_Entry {
     bool displayable = false;
     Nx_Class cls = Nx_Class::object;
     bool ours = false; // a number of our own, not one callers name
+    // Whether UF_PART_export_with_options copies objects of the type into another part: not the
+    // part itself, its assembly structure (components, occurrences, reference sets,
+    // arrangements, explosions), its history (features, sketches, expressions, smart objects)
+    // or what belongs to the part as a whole (layouts, cameras, sections, font tables, layer
+    // categories; a matrix goes with the object that uses it).
+    bool transferable = true;
 };
 
 // The entry of a type and subtype (an entry of subtype -1 matches any), or null.

@@ -12,7 +12,7 @@ struct UF_PART_load_status_s;
 // Adds a component of the part file part_name to parent_part: a component record of the parent
 // (saved with it) placed at origin with its X and Y axes the rows csys_matrix[0..2] and [3..5]
 // (X made unit, Y made unit at right angles to it, Z their cross product), on layer (0: the
-// parent's work layer, else 1..256), named instance_name (at most NX_OBJ_NAME_MAX characters;
+// parent's work layer, -1: its objects keep their own layers, else 1..256), named instance_name (at most NX_OBJ_NAME_MAX characters;
 // null or empty: the file's name without folder and extension, upper case). The child loads
 // through the session's load options as an open loads a first-level child (a relative name
 // found in the search folders, then beside the parent) unless a part of that file is loaded;

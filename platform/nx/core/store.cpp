@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 namespace nx {
 namespace {
@@ -56,7 +58,23 @@ Part* find_part_by_name(Store& store, const std::string& file_name)
 {
     for (Part& part : store.parts)
         if (part.file_name == file_name) return &part;
+    const std::string full = full_file_name(file_name);
+    for (Part& part : store.parts)
+        if (full_file_name(part.file_name) == full) return &part;
     return nullptr;
+}
+
+std::string full_file_name(const std::string& name)
+{
+    if (name.empty()) return name;
+    std::error_code error;
+    std::filesystem::path path(name);
+    if (path.is_relative()) {
+        const std::filesystem::path here = std::filesystem::current_path(error);
+        if (error) return name;
+        path = here / path;
+    }
+    return path.lexically_normal().string();
 }
 
 Part* find_part_by_identity(Store& store, const std::string& file_id)
@@ -203,7 +221,11 @@ void remove_part(Store& store, tag_t tag)
 {
     Part* part = find_part(store, tag);
     if (part == nullptr) return;
-    for (tag_t t : part->objects) store.objects.erase(t);
+    for (tag_t t : part->objects) {
+        if (const Object* o = find_object(store, t); o != nullptr && o->sheet_view != NULL_TAG)
+            store.objects.erase(o->sheet_view); // never in its objects (never cycled)
+        store.objects.erase(t);
+    }
     store.objects.erase(part->root_occurrence); // never in its objects (never cycled)
     drop_own_objects(store, *part);
     // The kernel drops no current partition: the session's first becomes current again.

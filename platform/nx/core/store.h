@@ -225,7 +225,19 @@ struct Object {
     // --- Drawing sheets and member views (drafting/drawings.cpp, member_views.cpp), saved.
     Sheet_Data sheet;   // a drawing: its sheet data (sheet.set false: never given)
     Member_View member; // a model view: its drawing placement; a member view: which sheet
+    // A drawing: its sheet view object, made when first asked for and never cycled or saved (a
+    // view of view_type NX_VIEW_TYPE_DRAWING_SHEET named "<drawing>@0", its reference the
+    // drawing, which stands for it in view dependence and erasures). Session state.
+    tag_t sheet_view = NULL_TAG;
 };
+
+// The id of a drawing's sheet view: the same in every session, in a range of its own far below
+// the part's own and its occurrences' (which count down from own_matrix_id).
+constexpr int sheet_view_id(int drawing_id)
+{
+    constexpr int base = -(1 << 30);
+    return base - (drawing_id & ((1 << 30) - 1));
+}
 
 // What a part occurrence holds of its own: its colour and blank status when they differ from
 // its instance's, and its attributes.
@@ -336,7 +348,11 @@ Object* find_object(Store& store, tag_t tag);
 // The alive object of the tag, or null.
 Object* alive_object(Store& store, tag_t tag);
 Part* find_part(Store& store, tag_t tag);
+// The loaded part of the file: its name as given, or the same full path.
 Part* find_part_by_name(Store& store, const std::string& file_name);
+// The file name as a full path: a relative one taken from the process's current folder, "."
+// and ".." segments resolved; as it is when the current folder cannot be asked.
+std::string full_file_name(const std::string& name);
 Part* find_part_by_identity(Store& store, const std::string& file_id);
 // A new alive object of the type in the part, its id the part's next, on the part's work layer
 // with its creation defaults; null without tags.

@@ -9,12 +9,14 @@
 #include "platform/nx/drafting/model_views.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/objects/access.h"
 #include "platform/nx/objects/type_index.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace nx {
@@ -52,6 +54,38 @@ std::vector<int>* view_layers(Part& part, const std::string& name, Object** owne
     if (o == nullptr) o = model_view_named(part, name);
     *owner = o;
     return o == nullptr ? nullptr : &o->layers;
+}
+
+Object* sheet_view_of(Object& drawing)
+{
+    if (Object* view = find_object(store(), drawing.sheet_view)) return view;
+    const tag_t tag = new_tag();
+    if (tag == NULL_TAG) return nullptr;
+    Object& view = store().objects[tag];
+    view.tag = tag;
+    view.type = UF_view_type;
+    view.subtype = NX_view_subtype;
+    view.part = drawing.part;
+    view.id = sheet_view_id(drawing.id);
+    view.order = SIZE_MAX; // in no creation order: never a cycle's start
+    view.view_type = NX_VIEW_TYPE_DRAWING_SHEET;
+    view.reference = drawing.tag;
+    view.name = drawing.name + NX_SHEET_VIEW_SUFFIX;
+    drawing.sheet_view = tag;
+    return &view;
+}
+
+Object* drawing_of_sheet_view(const Object& view)
+{
+    if (view.type != UF_view_type || view.view_type != NX_VIEW_TYPE_DRAWING_SHEET) return nullptr;
+    Object* drawing = alive_object(store(), view.reference);
+    return drawing != nullptr && drawing->type == UF_drawing_type ? drawing : nullptr;
+}
+
+const Object& view_key(const Object& view)
+{
+    const Object* drawing = drawing_of_sheet_view(view);
+    return drawing != nullptr ? *drawing : view;
 }
 
 std::vector<Object*> member_views_of(Part& part, tag_t drawing)
@@ -249,6 +283,8 @@ int UF_DRAW_set_view_display(tag_t view, const UF_DRAW_view_display_s* display)
     int status = 0;
     Object* o = alive_of_type(view, UF_view_type, &status);
     if (o == nullptr) return c.finish(status);
+    // A sheet view is never saved: settings given it would be lost.
+    if (o->view_type == NX_VIEW_TYPE_DRAWING_SHEET) return c.finish(NX_status_wrong_type);
     if (!valid_view_display(*display)) return c.finish(NX_status_bad_value);
     o->view_display = *display;
     mark_modified(store(), *o);
@@ -404,5 +440,45 @@ int UF_DRAW_ask_views(tag_t drawing, int* count, tag_t** views)
     if (!hand_out_tags(list, views)) return c.finish(NX_status_no_memory);
     *count = static_cast<int>(list.size());
     c.out("count", *count);
+    return c.finish(0);
+}
+
+int UF_DRAW_ask_view_of_drawing(tag_t drawing, tag_t* view)
+{
+    Call c("UF_DRAW_ask_view_of_drawing");
+    c.in_tag("drawing", drawing);
+    if (!c.proceed()) return c.status();
+    if (view == nullptr) return c.finish(NX_status_null_argument);
+    *view = NULL_TAG;
+    int status = 0;
+    Object* o = alive_of_type(drawing, UF_drawing_type, &status);
+    if (o == nullptr) return c.finish(status);
+    const Object* sheet = sheet_view_of(*o);
+    if (sheet == nullptr) return c.finish(NX_status_tags_exhausted);
+    *view = sheet->tag;
+    c.out_tag("view", *view);
+    return c.finish(0);
+}
+
+int UF_DRAW_rename_drawing(tag_t drawing, const char* new_name)
+{
+    Call c("UF_DRAW_rename_drawing");
+    c.in_tag("drawing", drawing).in_text("new_name", new_name);
+    if (!c.proceed()) return c.status();
+    if (new_name == nullptr) return c.finish(NX_status_null_argument);
+    int status = 0;
+    Object* o = alive_of_type(drawing, UF_drawing_type, &status);
+    if (o == nullptr) return c.finish(status);
+    if (const int refused = check_name(new_name); refused != 0) return c.finish(refused);
+    Part* part = find_part(store(), o->part);
+    if (part == nullptr) return c.finish(NX_status_bad_tag);
+    const Object* other = drawing_named(*part, new_name);
+    if (new_name[0] == '\0' || (other != nullptr && other != o))
+        return c.finish(NX_status_bad_value);
+    o->name = new_name;
+    // Its sheet view is named after it; what names the view by "<old>@0" finds it no more.
+    if (Object* sheet = find_object(store(), o->sheet_view))
+        sheet->name = o->name + NX_SHEET_VIEW_SUFFIX;
+    mark_modified(store(), *o);
     return c.finish(0);
 }

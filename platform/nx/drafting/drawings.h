@@ -25,6 +25,14 @@ Object* current_drawing(Part& part);
 // them.
 std::vector<int>* view_layers(Part& part, const std::string& name, Object** owner);
 
+// The drawing's sheet view object (made when first asked for), or null without tags.
+Object* sheet_view_of(Object& drawing);
+// The alive drawing whose sheet view the view is, or null for any other view.
+Object* drawing_of_sheet_view(const Object& view);
+// The object view dependence and erasures name for the view: a sheet view's drawing, else the
+// view itself.
+const Object& view_key(const Object& view);
+
 // The alive member views of the part on the drawing (NULL_TAG: any drawing) in placement order.
 std::vector<Object*> member_views_of(Part& part, tag_t drawing);
 

@@ -8,6 +8,7 @@
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/core/view_edit_rules.h"
+#include "platform/nx/drafting/drawings.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
@@ -167,6 +168,8 @@ int find_view_by_tag(tag_t view, View_Ref* ref)
     int status = 0;
     Object* o = alive_of_type(view, UF_view_type, &status);
     if (o == nullptr) return status;
+    // A sheet view goes with its drawing: renamed, copied or deleted through it.
+    if (o->view_type == NX_VIEW_TYPE_DRAWING_SHEET) return NX_status_wrong_type;
     Part* part = find_part(store(), o->part);
     if (part == nullptr) return NX_status_bad_tag;
     point_at_state(*part, o, ref);
@@ -290,6 +293,15 @@ using namespace nx;
 
 namespace {
 
+// The sheet view of the part's drawing that "<drawing>@0" names, or null.
+const Object* sheet_view_named(Part& part, const std::string& name)
+{
+    const std::string suffix = NX_SHEET_VIEW_SUFFIX;
+    if (name.size() <= suffix.size() || !name.ends_with(suffix)) return nullptr;
+    Object* drawing = drawing_named(part, name.substr(0, name.size() - suffix.size()));
+    return drawing == nullptr ? nullptr : sheet_view_of(*drawing);
+}
+
 // The alive model view of the tag, or null with the call finished.
 Object* view_of(Call& c, tag_t tag)
 {
@@ -316,9 +328,11 @@ bool valid_view_spec(const Nx_Model_View_Spec& spec, Part& part, Object* made)
     return valid_view_layers(made->layers);
 }
 
-// The next object of the view's part after *object that the kind takes.
-int cycle_view(const Object& view, int kind, tag_t* object)
+// The next object of the view's part after *object that the kind takes (a sheet view's are its
+// drawing's).
+int cycle_view(const Object& sheet_or_view, int kind, tag_t* object)
 {
+    const Object& view = view_key(sheet_or_view);
     const Part* part = find_part(store(), view.part);
     if (part == nullptr) return NX_status_bad_tag;
     std::size_t from = 0;
@@ -380,6 +394,7 @@ int UF_VIEW_ask_tag_of_view_name(const char* view_name, tag_t* view)
     Part* part = the_work_part(c);
     if (part == nullptr) return c.status();
     const Object* found = model_view_named(*part, view_name);
+    if (found == nullptr) found = sheet_view_named(*part, view_name);
     if (found == nullptr) return c.finish(NX_status_not_found);
     *view = found->tag;
     c.out_tag("tag", *view);

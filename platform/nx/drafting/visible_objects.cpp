@@ -6,6 +6,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/store.h"
+#include "platform/nx/drafting/drawings.h"
 #include "platform/nx/drafting/model_views.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
@@ -32,8 +33,9 @@ const Object* view_asked(Call& c, tag_t view)
     return work;
 }
 
-std::vector<tag_t> shown_objects(const Object& view)
+std::vector<tag_t> shown_objects(const Object& sheet_or_view)
 {
+    const Object& view = view_key(sheet_or_view);
     std::vector<tag_t> shown;
     const Part* part = find_part(store(), view.part);
     if (part == nullptr) return shown;

@@ -8,8 +8,10 @@
 #include "platform/nx/objects/access.h"
 #include "platform/nx/objects/type_index.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace nx;
 
@@ -68,6 +70,8 @@ bool referred_to(const Object& object)
 bool name_refused(const Object& object, const std::string& name)
 {
     if (object.type != UF_drawing_type && object.type != UF_view_type) return false;
+    // A sheet view is named after its drawing (UF_DRAW_rename_drawing renames both).
+    if (object.view_type == NX_VIEW_TYPE_DRAWING_SHEET) return true;
     if (name.empty()) return true;
     Part* part = find_part(store(), object.part);
     if (part == nullptr) return false;
@@ -77,6 +81,40 @@ bool name_refused(const Object& object, const std::string& name)
             return true;
     }
     return false;
+}
+
+// Marks the object deleted; a body's kernel body, faces and edges go with it.
+void delete_one(Object& object)
+{
+    object.status = NX_OBJ_DELETED;
+    if (object.kernel_body != 0) {
+        int ifail = 0;
+        DELENT(&object.kernel_body, &ifail);
+        object.kernel_body = 0;
+        delete_body_topology(store(), object);
+    }
+    mark_modified(store(), object);
+}
+
+// A drawing goes with its sheet view and member views, and with what depends on them: drawn in
+// those views only, it would otherwise come back in every view of the model.
+void delete_drawing_views(Part& part, Object& drawing)
+{
+    std::vector<tag_t> views = {drawing.tag};
+    if (Object* sheet = find_object(store(), drawing.sheet_view)) sheet->status = NX_OBJ_DELETED;
+    for (tag_t t : part.objects)
+        if (Object* v = alive_object(store(), t); v != nullptr && v->type == UF_view_type &&
+                                                  v->view_type == NX_VIEW_TYPE_DRAWING_MEMBER &&
+                                                  v->member.drawing == drawing.tag) {
+            views.push_back(t);
+            delete_one(*v);
+        }
+    for (tag_t t : part.objects) {
+        Object* o = alive_object(store(), t);
+        if (o == nullptr || o->view == NULL_TAG || is_topology(*o) || referred_to(*o)) continue;
+        if (std::find(views.begin(), views.end(), o->view) != views.end()) delete_one(*o);
+    }
+    if (part.current_drawing == drawing.tag) part.current_drawing = NULL_TAG;
 }
 
 } // namespace
@@ -247,17 +285,11 @@ int UF_OBJ_delete_object(tag_t tag)
     // A face or an edge goes only with its body.
     if (object->type == NX_part_type || is_topology(*object)) return c.finish(NX_status_wrong_type);
     // The part keeps its own coordinate system, and the WCS stays one.
-    const Part* part = find_part(store(), object->part);
+    Part* part = find_part(store(), object->part);
     if (referred_to(*object) || object->id < 0 || (part != nullptr && part->wcs == tag))
         return c.finish(NX_status_in_use);
-    object->status = NX_OBJ_DELETED;
-    if (object->kernel_body != 0) { // a body's kernel body, faces and edges go with it
-        int ifail = 0;
-        DELENT(&object->kernel_body, &ifail);
-        object->kernel_body = 0;
-        delete_body_topology(store(), *object);
-    }
-    mark_modified(store(), *object);
+    delete_one(*object);
+    if (object->type == UF_drawing_type && part != nullptr) delete_drawing_views(*part, *object);
     return c.finish(0);
 }
 

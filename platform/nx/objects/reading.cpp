@@ -209,6 +209,8 @@ int nx_set_view_dependent(tag_t tag, tag_t view)
         const Object* v = alive_of_type(view, UF_view_type, &status);
         if (v == nullptr) return c.finish(status);
         if (v->part != o->part) return c.finish(NX_status_bad_value);
+        // A drawing stands for its sheet view in what depends on the view.
+        if (v->view_type == NX_VIEW_TYPE_DRAWING_SHEET) view = v->reference;
     }
     o->view = view;
     mark_modified(store(), *o);

@@ -2,6 +2,7 @@
 // an instance, the objects of a part occurrence, a closed child loaded again, undo marks dropped.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/session.h"
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/part/assembly_load.h"
 #include "platform/nx/ui/undo_marks.h"
@@ -86,7 +87,9 @@ int check_request(const char* part_name, const char* refset_name, const char* in
         r->refset.size() > component_refset_max ||
         r->name.size() > static_cast<size_t>(NX_OBJ_NAME_MAX))
         return NX_status_name_too_long;
-    if (layer != 0 && (layer < NX_LAYER_MIN || layer > NX_LAYER_MAX)) return NX_status_bad_value;
+    if (layer != 0 && layer != NXOpen::NX_COMPONENT_LAYER_ORIGINAL &&
+        (layer < NX_LAYER_MIN || layer > NX_LAYER_MAX))
+        return NX_status_bad_value;
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(origin[i])) return NX_status_bad_value;
     if (!placement_matrix(axes, r->matrix)) return NX_status_bad_value;
@@ -105,7 +108,10 @@ int add_component(Part& parent, tag_t child, const Component_Request& r, tag_t* 
     o->instance_name = r.name;
     o->values.assign(r.origin, r.origin + 3);
     o->values.insert(o->values.end(), r.matrix, r.matrix + 9);
-    if (r.layer != 0) o->display.layer = r.layer;
+    if (r.layer == NXOpen::NX_COMPONENT_LAYER_ORIGINAL)
+        o->layer_option = r.layer; // its objects keep their own layers
+    else if (r.layer != 0)
+        o->display.layer = r.layer;
     o->prototype = child;
     const tag_t tag = o->tag;
     if (int status = assembly::add_component_occurrence(store(), parent, tag)) {

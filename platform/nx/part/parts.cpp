@@ -277,7 +277,9 @@ int UF_PART_ask_part_name(tag_t part_tag, char* name)
     if (name == nullptr) return c.finish(NX_status_null_argument);
     const Part* part = find_part(store(), part_tag);
     if (part == nullptr) return c.finish(NX_status_not_part);
-    std::string text = part->file_name;
+    // The full path, as NX reports it (a name opened relative to the current folder too).
+    std::string text = full_file_name(part->file_name);
+    if (text.size() > static_cast<size_t>(NX_FILE_NAME_MAX)) text = part->file_name;
     if (const calls::Fault_Entry* f = c.injected();
         f != nullptr && f->kind == calls::Fault_Kind::text)
         text = f->text.substr(0, NX_FILE_NAME_MAX);

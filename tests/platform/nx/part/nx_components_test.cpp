@@ -148,7 +148,7 @@ TEST_F(NxComponents, ARefusedComponentChangesNothing)
         {"a reference set the child lacks", path("bolt.prt"), "MODEL", 0, quarter_turn_axes,
          NX_status_not_found},
         {"layer 257", path("bolt.prt"), nullptr, 257, quarter_turn_axes, NX_status_bad_value},
-        {"layer -1", path("bolt.prt"), nullptr, -1, quarter_turn_axes, NX_status_bad_value},
+        {"layer -3", path("bolt.prt"), nullptr, -3, quarter_turn_axes, NX_status_bad_value},
         {"parallel axes", path("bolt.prt"), nullptr, 0, parallel, NX_status_bad_value},
         {"a zero X axis", path("bolt.prt"), nullptr, 0, zero_x, NX_status_bad_value},
         {"the parent itself", path("top.prt"), nullptr, 0, quarter_turn_axes,

@@ -1,0 +1,286 @@
+// Export from a master part into a drawing part holding it as a component: a drawing with its
+// sheet view, member view and sheet note, a group with the members exported with it, a type
+// that cannot be transferred left out with the rest exported, the checks that copy nothing, the
+// export modes journalled, a scripted answer, and the drawing part reopened in another process.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_types.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drawing_parts.h"
+#include "platform/nx/nx_uf_drawings.h"
+#include "tests/platform/nx/nx_child.h"
+#include "tests/platform/nx/part/nx_drawing_part_fixture.h"
+
+namespace {
+
+using namespace nx_test;
+
+class Export : public Drawing_Part_Test {
+protected:
+    void SetUp() override
+    {
+        Drawing_Part_Test::SetUp();
+        open_master();
+        make_drawing_part();
+    }
+
+    tag_t master(int type, const char* name) { return named(master_, type, name); }
+
+    // The drawing's sheet view, its member views, its note, the group: the master-model list.
+    std::vector<tag_t> drawing_list()
+    {
+        const tag_t d1 = master(UF_drawing_type, "D1");
+        tag_t sheet = NULL_TAG;
+        EXPECT_EQ(UF_DRAW_ask_view_of_drawing(d1, &sheet), 0);
+        return {d1, sheet, master(UF_view_type, "TOP@1"),
+                objects_of_type(master_, UF_drafting_entity_type).at(0),
+                master(UF_group_type, "G")};
+    }
+
+    int export_list(const std::vector<tag_t>& list, UF_PART_export_options_s options = {})
+    {
+        return UF_PART_export_with_options(drawing_part_base().c_str(),
+                                           static_cast<int>(list.size()), list.data(), &options);
+    }
+
+    int count_in_drawing_part(int type) const
+    {
+        return static_cast<int>(objects_of_type(drawing_part_, type).size());
+    }
+
+    static std::vector<std::string> member_names(tag_t group)
+    {
+        int count = 0;
+        tag_t* members = nullptr;
+        EXPECT_EQ(UF_GROUP_ask_group_data(group, &members, &count), 0);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) names.push_back(name_of(members[i]));
+        UF_free(members);
+        return names;
+    }
+};
+
+TEST_F(Export, TheDrawingGoesWithItsSheetViewMemberViewNoteAndGroup)
+{
+    std::vector<tag_t> list = drawing_list();
+    list.push_back(master(UF_line_type, "L1"));
+    list.push_back(master(UF_line_type, "L2"));
+    ASSERT_EQ(export_list(list), 0);
+
+    // One drawing (the sheet view listed beside it is no second one), named as in the master.
+    const std::vector<tag_t> drawings = objects_of_type(drawing_part_, UF_drawing_type);
+    ASSERT_EQ(drawings.size(), 1u);
+    EXPECT_EQ(name_of(drawings[0]), "D1");
+    tag_t sheet = NULL_TAG;
+    ASSERT_EQ(UF_DRAW_ask_view_of_drawing(drawings[0], &sheet), 0);
+    EXPECT_EQ(name_of(sheet), "D1@0");
+
+    // Its member view stands on the copied drawing; the note on its sheet view.
+    ASSERT_EQ(UF_PART_set_display_part(drawing_part_), 0);
+    int count = 0;
+    tag_t* views = nullptr;
+    ASSERT_EQ(UF_DRAW_ask_views(drawings[0], &count, &views), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(name_of(views[0]), "TOP@1");
+    Nx_Member_View_Data data;
+    ASSERT_EQ(nx_member_view_data(views[0], &data), 0);
+    EXPECT_EQ(data.drawing, drawings[0]);
+    EXPECT_EQ(data.reference[0], 100);
+    EXPECT_EQ(data.reference[1], 50);
+    UF_free(views);
+    const std::vector<tag_t> notes = objects_of_type(drawing_part_, UF_drafting_entity_type);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(view_of(notes[0]), "D1@0");
+
+    // The group holds the copies; the lines keep name, attribute and display.
+    const tag_t group = named(drawing_part_, UF_group_type, "G");
+    ASSERT_NE(group, NULL_TAG);
+    EXPECT_EQ(member_names(group), (std::vector<std::string>{"L1", "L2"}));
+    const tag_t l1 = named(drawing_part_, UF_line_type, "L1");
+    int title_type = 0;
+    ASSERT_EQ(UF_ATTR_find_attribute(l1, UF_ATTR_string, "MAKER", &title_type), 0);
+    EXPECT_EQ(title_type, UF_ATTR_string);
+    UF_OBJ_disp_props_t props;
+    ASSERT_EQ(UF_OBJ_ask_display_properties(l1, &props), 0);
+    EXPECT_EQ(props.color, 6);
+
+    // The master keeps what it had.
+    EXPECT_EQ(objects_of_type(master_, UF_drawing_type).size(), 2u);
+    EXPECT_EQ(objects_of_type(master_, UF_line_type).size(), 2u);
+}
+
+TEST_F(Export, AGroupKeepsOnlyTheMembersExportedWithIt)
+{
+    ASSERT_EQ(export_list({master(UF_group_type, "G"), master(UF_line_type, "L2")}), 0);
+    const tag_t group = named(drawing_part_, UF_group_type, "G");
+    ASSERT_NE(group, NULL_TAG);
+    EXPECT_EQ(member_names(group), std::vector<std::string>{"L2"});
+    EXPECT_EQ(count_in_drawing_part(UF_line_type), 1);
+}
+
+TEST_F(Export, ATypeThatCannotBeTransferredIsLeftOutAndTheRestExported)
+{
+    const tag_t expression = objects_of_type(master_, NX_expression_type).at(0);
+    ASSERT_EQ(export_list({master(UF_line_type, "L1"), expression, master(UF_point_type, "P1")}),
+              NX_status_export_partial);
+    EXPECT_EQ(NX_status_export_partial, 641075);
+    EXPECT_EQ(count_in_drawing_part(UF_line_type), 1);
+    EXPECT_EQ(count_in_drawing_part(UF_point_type), 1);
+    EXPECT_EQ(count_in_drawing_part(NX_expression_type), 0);
+}
+
+TEST_F(Export, TransferableTypes)
+{
+    struct Case {
+        int type;
+        bool transferable;
+    };
+    const Case cases[] = {
+        {UF_point_type, true},
+        {UF_line_type, true},
+        {UF_circle_type, true},
+        {UF_coordinate_system_type, true},
+        {UF_plane_type, true},
+        {UF_drawing_type, true},
+        {UF_view_type, true},
+        {UF_group_type, true},
+        {UF_drafting_entity_type, true},
+        {UF_dimension_type, true},
+        {UF_pattern_type, true},
+        {UF_solid_type, true},
+        {NX_part_type, false},
+        {UF_component_type, false},
+        {NX_instance_type, false},
+        {UF_reference_set_type, false},
+        {UF_feature_type, false},
+        {NX_expression_type, false},
+        {NX_layout_type, false},
+        {-7, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UF_OBJ_is_type_transferable(c.type), c.transferable) << "type " << c.type;
+}
+
+TEST_F(Export, RefusedRequestsCopyNothing)
+{
+    const tag_t l1 = master(UF_line_type, "L1");
+    UF_PART_export_options_s options;
+    // No loaded part of the name (with or without its folder).
+    EXPECT_EQ(UF_PART_export_with_options(path("nowhere").c_str(), 1, &l1, &options),
+              NX_status_not_found);
+    // Into a new part (flag 1) is not taken; export modes beyond 2.
+    options.new_part = 1;
+    EXPECT_EQ(export_list({l1}, options), NX_status_bad_value);
+    options = {};
+    options.second_mode = 3;
+    EXPECT_EQ(export_list({l1}, options), NX_status_bad_value);
+    options = {};
+    options.first_mode = -1;
+    EXPECT_EQ(export_list({l1}, options), NX_status_bad_value);
+    // An object of another part, or gone, in the list: nothing copied, not even L1.
+    ASSERT_EQ(UF_PART_set_display_part(drawing_part_), 0);
+    const tag_t seed = point(1, 1, 1);
+    ASSERT_EQ(UF_PART_set_display_part(master_), 0);
+    EXPECT_EQ(export_list({l1, seed}), NX_status_bad_tag);
+    EXPECT_EQ(export_list({l1, 0xFFFFFFF0u}), NX_status_bad_tag);
+    // Into the part itself.
+    options = {};
+    EXPECT_EQ(UF_PART_export_with_options(path("master").c_str(), 1, &l1, &options),
+              NX_status_bad_value);
+    EXPECT_EQ(UF_PART_export_with_options(nullptr, 1, &l1, &options), NX_status_null_argument);
+    EXPECT_EQ(export_list({l1}, options), 0); // the same request, well formed, copies
+    EXPECT_EQ(UF_PART_export_with_options(drawing_part_base().c_str(), 1, &l1, nullptr),
+              NX_status_null_argument);
+    EXPECT_EQ(UF_PART_export_with_options(drawing_part_base().c_str(), -1, &l1, &options),
+              NX_status_bad_value);
+    EXPECT_EQ(count_in_drawing_part(UF_line_type), 1);
+    EXPECT_EQ(count_in_drawing_part(UF_point_type), 1); // the seed point only
+}
+
+TEST_F(Export, TheModesAreJournalledAndTheAnswerCanBeScripted)
+{
+    const tag_t l1 = master(UF_line_type, "L1");
+    nx_journal_clear();
+    UF_PART_export_options_s options;
+    options.first_mode = 2;
+    options.second_mode = 1;
+    ASSERT_EQ(export_list({l1}, options), 0);
+    const std::string journal = nx_journal_text();
+    EXPECT_NE(journal.find("new_part=0, first_mode=2, second_mode=1"), std::string::npos)
+        << journal;
+
+    // A scripted answer: the copy is made, the status is the one given.
+    ASSERT_EQ(nx_inject_faults("UF_PART_export_with_options=answer:641075@1"), 0);
+    EXPECT_EQ(export_list({l1}), NX_status_export_partial);
+    EXPECT_EQ(count_in_drawing_part(UF_line_type), 2);
+    // An injected failure copies nothing.
+    ASSERT_EQ(nx_inject_faults("UF_PART_export_with_options=ifail:5@1"), 0);
+    EXPECT_EQ(export_list({l1}), 5);
+    EXPECT_EQ(count_in_drawing_part(UF_line_type), 2);
+}
+
+TEST_F(Export, NamesTakenInTheDrawingPartGetANumber)
+{
+    // The drawing part's seed drawing has the master drawing's name.
+    ASSERT_EQ(UF_PART_set_display_part(drawing_part_), 0);
+    tag_t seed = NULL_TAG;
+    ASSERT_EQ(nx_create_drawing("D1", &seed), 0);
+    ASSERT_EQ(UF_PART_set_display_part(master_), 0);
+    ASSERT_EQ(export_list({master(UF_drawing_type, "D1")}), 0);
+    std::vector<std::string> names;
+    for (tag_t d : objects_of_type(drawing_part_, UF_drawing_type)) names.push_back(name_of(d));
+    EXPECT_EQ(names, (std::vector<std::string>{"D1", "D1_1"}));
+}
+
+std::string describe_drawing_part(tag_t part)
+{
+    std::string out;
+    for (tag_t d : objects_of_type(part, UF_drawing_type)) {
+        out += "drawing " + object_name(d) + "\n";
+        int count = 0;
+        tag_t* views = nullptr;
+        if (UF_DRAW_ask_views(d, &count, &views) == 0)
+            for (int i = 0; i < count; ++i) out += " view " + object_name(views[i]) + "\n";
+        UF_free(views);
+    }
+    for (tag_t n : objects_of_type(part, UF_drafting_entity_type)) {
+        int dependent = 0;
+        char view[UF_OBJ_NAME_BUFSIZE + 2] = {};
+        uc6409(n, &dependent, view);
+        out += std::string("note on ") + view + "\n";
+    }
+    for (tag_t g : objects_of_type(part, UF_group_type)) {
+        int count = 0;
+        tag_t* members = nullptr;
+        UF_GROUP_ask_group_data(g, &members, &count);
+        out += "group " + object_name(g) + ":";
+        for (int i = 0; i < count; ++i) out += " " + object_name(members[i]);
+        out += "\n";
+        UF_free(members);
+    }
+    return out;
+}
+
+TEST(ExportChild, Describe)
+{
+    describe_in_child("Export.TheDrawingPartReopensInAnotherProcess", describe_drawing_part);
+}
+
+TEST_F(Export, TheDrawingPartReopensInAnotherProcess)
+{
+    std::vector<tag_t> list = drawing_list();
+    list.push_back(master(UF_line_type, "L1"));
+    list.push_back(master(UF_line_type, "L2"));
+    ASSERT_EQ(export_list(list), 0);
+    ASSERT_EQ(UF_PART_set_display_part(drawing_part_), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    const std::string expected = describe_drawing_part(drawing_part_);
+    EXPECT_EQ(expected, "drawing D1\n view TOP@1\nnote on D1@0\ngroup G: L1 L2\n");
+    EXPECT_EQ(reopened_in_child("ExportChild", path("master_dr01.prt"), path("out.txt")), expected);
+}
+
+} // namespace
