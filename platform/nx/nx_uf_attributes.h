@@ -43,6 +43,10 @@ int UF_ATTR_get_user_attribute(tag_t object, UF_ATTR_iterator_p_t iterator, UF_A
 int UF_ATTR_get_next_user_attribute(UF_ATTR_iterator_p_t iterator, UF_ATTR_info_p_t info,
                                     logical* found);
 int UF_ATTR_free_user_attribute_info_strings(UF_ATTR_info_p_t info);
+// The value of the object's first attribute of the title (of the type, or any with NX_ATTR_any;
+// the null kind never): value->type 0 when there is none; a string or reference text allocated
+// (UF_free it).
+int UF_ATTR_read_value(tag_t object, const char* title, int type, UF_ATTR_value_t* value);
 // The iterator holds no texts of its own yet: this ends the iteration.
 int UF_ATTR_free_user_attribute_iterator_strings(UF_ATTR_iterator_p_t iterator);
 

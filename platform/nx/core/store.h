@@ -44,12 +44,14 @@ struct Facet {
     int face = -1; // its facet face id; -1 for none
 };
 
-// A text of a note: its type, font (position in the part's font table), origin, sizes and lines.
+// A text of a note: its type, font (position in the part's font table), origin, sizes, angle
+// and lines.
 struct Note_Text {
     int type = 0;
     int font = 0;
     double origin[3] = {0, 0, 0};
     double size = 0, height = 0, gap = 0, line_spacing = 0;
+    double angle = 0; // degrees, counter-clockwise from the X axis
     std::vector<std::string> lines;
 };
 

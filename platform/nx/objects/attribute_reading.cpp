@@ -166,3 +166,31 @@ int UF_ATTR_free_user_attribute_iterator_strings(UF_ATTR_iterator_p_t iterator)
     iterator->next = 0;
     return c.finish(0);
 }
+
+int UF_ATTR_read_value(tag_t object, const char* title, int type, UF_ATTR_value_t* value)
+{
+    Call c("UF_ATTR_read_value");
+    c.in_tag("object", object).in_text("title", title).in("type", type);
+    if (!c.proceed()) return c.status();
+    if (title == nullptr || value == nullptr) return c.finish(NX_status_null_argument);
+    if ((type < UF_ATTR_integer || type > UF_ATTR_string) && type != NX_ATTR_any &&
+        type != UF_ATTR_reference)
+        return c.finish(NX_status_bad_value);
+    int status = 0;
+    const Object* o = alive(object, &status);
+    if (o == nullptr) return c.finish(status);
+    UF_ATTR_value_t out;
+    for (const Attribute& a : o->attributes) {
+        if (a.title != title || a.type == UF_ATTR_null || (type != NX_ATTR_any && a.type != type))
+            continue;
+        UF_ATTR_info_s info;
+        if (!fill_info(a, &info)) return c.finish(NX_status_no_memory);
+        release(info.title);
+        out = info.value;
+        break;
+    }
+    *value = out;
+    c.out("type", value->type);
+    if (has_text(value->type)) c.out_text("value", value->value.string);
+    return c.finish(0);
+}

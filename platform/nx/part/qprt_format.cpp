@@ -143,7 +143,8 @@ const std::vector<Record_Kind> kinds = {
       {"height", F::real},
       {"gap", F::real},
       {"line_spacing", F::real},
-      {"lines", F::text}}},
+      {"lines", F::text},
+      {"angle", F::reals, 1, true}}},
     // Curves, surfaces and sheets: as their calls took them; a sheet's body as transmit text.
     {Kind::arc,
      "arc",

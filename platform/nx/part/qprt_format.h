@@ -33,7 +33,7 @@
 //   font_table id=10 / font of=@10 name="blockfont"   (positions from 1, in order)
 //   layer_category id=12 name="DATUMS" description="..." layers=1,61   (ascending)
 //   note id=11 / note_text of=@11 type=1 font=2 origin=0,0,0 size=2.5 height=3 gap=0.5
-//            line_spacing=1 lines="FIRST\nSECOND"
+//            line_spacing=1 lines="FIRST\nSECOND" angle=30   (optional: degrees, 0 left out)
 //   arc id=6 matrix=@3 angles=0,3.1 centre=0,0,0 radius=5
 //   conic id=7 type=2 matrix=@3 rotation=0 range=0,6.2 centre=0,0,0 sizes=5,2  (type: subtype)
 //   spline id=8 order=4 range=0,1 knots=...(poles + order) poles=...(x·w,y·w,z·w,w a pole)

@@ -378,6 +378,8 @@ bool check_note_text(Check& c, const Record& r)
     t.height = field(r, "height").reals[0];
     t.gap = field(r, "gap").reals[0];
     t.line_spacing = field(r, "line_spacing").reals[0];
+    const Value& angle = field(r, "angle");
+    if (!angle.reals.empty()) t.angle = angle.reals[0];
     if (t.font < 0 || t.size < 0 || t.height < 0 || t.line_spacing < 0)
         return fail(c, "a note text value out of its range");
     const std::string& lines = field(r, "lines").text;
