@@ -134,6 +134,56 @@ TEST_F(Two_Drawings, ADrawingExportedInPartStaysInTheMasterUnlessAlwaysDeleted)
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED) << "what was left out is lost";
 }
 
+TEST_F(Two_Drawings, APartialExportListsWhatWasLeftOutAndKeepsTheMasterDrawings)
+{
+    // The stand-in's answer scripted after the copy: nothing here is of a refused type.
+    ASSERT_EQ(nx_inject_faults("UF_PART_export_with_options=answer:641075@1"), 0);
+    EXPECT_EQ(run(), 0) << said_;
+    EXPECT_FALSE(has(said_, "Errors processing master model")) << said_;
+    EXPECT_EQ(journal_lines("UF_PART_export_with_options(").size(), 2u) << "processing goes on";
+    EXPECT_EQ(master_drawings(), (std::vector<std::string>{"D1", "D2"}));
+    EXPECT_EQ(run_status.write_status, 0) << "the master still holds what was left out";
+
+    ASSERT_EQ(nx_inject_faults("UF_PART_export_with_options=answer:641075@1"), 0);
+    set_env("KWL_ALWAYS_DEL_MASTER_DWGS", "1");
+    EXPECT_EQ(run(), 0) << said_;
+    EXPECT_TRUE(master_drawings().empty());
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Two_Drawings, AnObjectOfARefusedTypeIsListedAndTheRestExported)
+{
+    tag_t expression = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_exp_tag("a=1", &expression), 0);
+    tag_t target = NULL_TAG;
+    ASSERT_EQ(UF_PART_new(drawing_part_file("dr01").c_str(), UF_PART_METRIC, &target), 0);
+    ASSERT_EQ(UF_PART_set_display_part(part_), 0);
+    Master_Run r;
+    r.variant = one_part_per_drawing();
+    r.set = master_settings(r.variant);
+    Drawing_Id id;
+    id.tag = d1_;
+    id.name = "D1";
+    Drawing_Work w;
+    w.id = &id;
+    w.exports = {d1_, expression, note_};
+    Drawing_Part dp;
+    dp.name = path("part_dr01");
+    dp.tag = target;
+    int s = -1;
+    const std::string out = messages([&] { s = export_drawing(r, w, dp); });
+    EXPECT_EQ(s, 0) << "not a stop";
+    EXPECT_TRUE(has(out, "<INFO> - Object '" + std::to_string(expression) + "', type '" +
+                             std::to_string(NX_expression_type) +
+                             "' (subtype 0) is not transferable\n"))
+        << out;
+    EXPECT_EQ(occurrences(out, "is not transferable"), 1) << out;
+    EXPECT_FALSE(r.delete_master_dwgs);
+    tag_t copied = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(target, UF_drawing_type, &copied), 0);
+    EXPECT_NE(copied, NULL_TAG) << "the drawing is exported all the same";
+}
+
 TEST_F(Two_Drawings, AFailedExportStopsAndTheMasterKeepsItsDrawings)
 {
     ASSERT_EQ(nx_inject_faults("UF_PART_export_with_options=ifail:947004@2"), 0);
