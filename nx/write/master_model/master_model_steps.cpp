@@ -267,7 +267,13 @@ int make_drawing_part(Master_Run& run, const Drawing_Work& w, Drawing_Part& part
     std::snprintf(context, sizeof context, "creation of new part (%s)", part.name.c_str());
     s = report_uf_failure(context, create_new_part_ug(part.name.c_str(), NX_SEED_DRAWING,
                                                       run.units, 0, &part.tag));
-    if (s != 0) return s;
+    if (s != 0) {
+        // What a failed creation left loaded goes, so that nothing later takes it for ours.
+        const tag_t left = UF_PART_ask_part_tag((part.name + NX_PART_FILE_EXTENSION).c_str());
+        if (left != NULL_TAG && left != run.master)
+            UF_PART_close(left, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED);
+        return s;
+    }
     part.open = true;
     run.parts_made.push_back(part.name);
     ask_seed_drawings(run, part);

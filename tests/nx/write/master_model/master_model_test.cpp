@@ -203,30 +203,47 @@ TEST_F(Two_Drawings, AFailedExportStopsAndTheMasterKeepsItsDrawings)
 
 TEST_F(Two_Drawings, EveryStopPointEndsTheLoopWithItsStatusAndKeepsTheMasterDrawings)
 {
-    // Each call's first failing use; the later steps of that drawing never run.
-    const char* faults[] = {
-        "UF_DRAW_ask_views=ifail:947004@1",
-        "UF_DRAW_ask_view_of_drawing=ifail:947004@1",
-        "UF_ASSEM_add_part_to_assembly=ifail:947004@1",
-        "UF_PART_save=ifail:947004@1",
-        "UF_PART_set_display_part=ifail:947004@2",
-        "UF_PART_save=ifail:947004@2",
-        "UF_DRAW_rename_drawing=ifail:947004@1",
-        "UF_OBJ_ask_name=ifail:947004@4",
+    // The n-th use of each call in D1's course, and the line its failure is reported with (the
+    // part's creation reports on the screen: its journal line).
+    // create_new_part_ug's own save is the first save; the display part alternates master (1)
+    // drawing part (2, 4), master (3, 5, 6).
+    const std::string dr01 = path("part_dr01");
+    struct Case {
+        const char* fault;
+        std::string context;
+    } cases[] = {
+        {"UF_DRAW_ask_views=ifail:947004@1", "ERROR : UF_DRAW_ask_views - "},
+        {"UF_DRAW_ask_view_of_drawing=ifail:947004@1", "ERROR : calling UF_DRAW_ask_view_of_drawing\n - "},
+        {"UF_PART_save=ifail:947004@1", "UF_PART_save() -> status=947004"},
+        {"UF_PART_set_display_part=ifail:947004@1", "ERROR : Setting dwg file to display part - "},
+        {"UF_ASSEM_add_part_to_assembly=ifail:947004@1", "ERROR : adding master part to assembly - "},
+        {"UF_PART_save=ifail:947004@2", "ERROR : saving part '" + dr01 + "' - "},
+        {"UF_PART_set_display_part=ifail:947004@2", "ERROR : Setting master part to display part - "},
+        {"UF_PART_export_with_options=ifail:947004@1", "ERROR : calling UF_PART_export_with_options - "},
+        {"UF_PART_set_display_part=ifail:947004@3", "ERROR : Setting dwg file to display part - "},
+        {"UF_DRAW_rename_drawing=ifail:947004@1", "ERROR : UF_DRAW_rename_drawing - "},
+        {"UF_PART_save=ifail:947004@3", "ERROR : saving part '" + dr01 + "' after export (state = "},
+        {"UF_PART_set_display_part=ifail:947004@4", "ERROR : Setting master part to display part - "},
+        {"UF_PART_set_display_part=ifail:947004@5", "ERROR : Setting master part to display part - "},
     };
-    for (const char* f : faults) {
-        SCOPED_TRACE(f);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.fault);
         run_status = Run_Status{0, 0};
-        ASSERT_EQ(nx_inject_faults(f), 0);
+        ASSERT_EQ(nx_inject_faults(k.fault), 0);
         const int r = run();
         nx_clear_faults();
         EXPECT_NE(r, 0) << said_;
+        EXPECT_TRUE(has(said_ + journal_, k.context)) << said_;
         EXPECT_TRUE(has(said_, "<INFO> - Errors processing master model - drawings NOT deleted "
                                "from main part\n"))
             << said_;
+        EXPECT_EQ(handled_, 0) << "the stop came in D1";
+        EXPECT_FALSE(has(journal_, "UF_DRAW_ask_views(drawing=" + std::to_string(d2_)))
+            << "D2 is never reached";
         EXPECT_EQ(master_drawings(), (std::vector<std::string>{"D1", "D2"}));
         EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
         EXPECT_EQ(UF_PART_ask_display_part(), part_);
+        EXPECT_EQ(UF_PART_ask_part_tag((dr01 + ".prt").c_str()), NULL_TAG) << "closed";
     }
 }
 
