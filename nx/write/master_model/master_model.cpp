@@ -7,8 +7,8 @@
 #include <ctime>
 #include <new>
 
-#include "nx/write/master_model/master_model_steps.h"
 #include "nx/write/mapping/nx_mapping_files.h"
+#include "nx/write/master_model/master_model_steps.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -62,7 +62,8 @@ void read_prefix_map(Master_Run& run)
 int master_names(Master_Run& run)
 {
     char name[MAX_FSPEC_BUFSIZE] = "";
-    const int s = report_uf_failure("UF_PART_ask_part_name", UF_PART_ask_part_name(run.master, name));
+    const int s =
+        report_uf_failure("UF_PART_ask_part_name", UF_PART_ask_part_name(run.master, name));
     if (s != 0) return s;
     run.part_fspec = name;
     run.top_partname = run.part_fspec;
@@ -147,11 +148,10 @@ void read_drawing_records(Master_Run& run)
         run.colours_read = ask_colour_table_ug(&run.colours) == 0 && !run.colours.empty();
     const std::vector<Dwg_Prefix_Map>* maps = run.prefix_map_read ? &run.prefix_maps : nullptr;
     const char* prefix = run.set.dwg_prefix.c_str();
-    const int s = run.variant.one_part
-                      ? ask_drawing_ids_ug(run.master, run.drawing_count, maps, prefix,
-                                           &run.drawings)
-                      : assign_drawing_numbers_ug(run.master, run.drawing_count, maps, prefix,
-                                                  &run.drawings);
+    const int s =
+        run.variant.one_part
+            ? ask_drawing_ids_ug(run.master, run.drawing_count, maps, prefix, &run.drawings)
+            : assign_drawing_numbers_ug(run.master, run.drawing_count, maps, prefix, &run.drawings);
     if (s == 0) return;
     print_error_message("ERROR : Only %d of %d drawings read from the master part - the others "
                         "stay in it\n",

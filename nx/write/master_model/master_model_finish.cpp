@@ -54,14 +54,13 @@ int rewrite_drawing_views(const Master_Run& run, tag_t drawing, const std::strin
     tag_t* views = nullptr;
     int last = report_uf_failure("UF_DRAW_ask_views", UF_DRAW_ask_views(drawing, &count, &views));
     if (run.set.debug)
-        print_info_message("<INFO> - Alternate - exp dwg '%s' has %d views\n", name.c_str(),
-                           count);
+        print_info_message("<INFO> - Alternate - exp dwg '%s' has %d views\n", name.c_str(), count);
     const int state = enter_drawing_state(run);
     if (state != 0) last = state;
     for (int i = 0; i < count; ++i) {
         char view_name[UF_OBJ_NAME_BUFSIZE] = "";
-        last = report_uf_failure("UF_OBJ_ask_name for view tag",
-                                 UF_OBJ_ask_name(views[i], view_name));
+        last =
+            report_uf_failure("UF_OBJ_ask_name for view tag", UF_OBJ_ask_name(views[i], view_name));
         print_debug_message("INFO : exp_view_name = '%s'\n", view_name);
         last = set_view_display_ug(views[i], view_name, NX_VIEW_DISPLAY_NORMAL);
     }
@@ -89,8 +88,7 @@ Cycle_End handle_part_drawing(const Master_Run& run, const Drawing_Work* w,
     if (end.last != 0) *drawing = NULL_TAG;
     if (!own || !seed_drawing_to_delete(name, w->id->name)) return end;
     if (run.set.debug)
-        print_info_message("<INFO> - deleting dwg '%s', tag %d\n", name,
-                           static_cast<int>(current));
+        print_info_message("<INFO> - deleting dwg '%s', tag %d\n", name, static_cast<int>(current));
     const int s = report_uf_failure("deleting dwg", UF_OBJ_delete_object(current));
     if (s != 0) end.last = s;
     return end;
@@ -150,7 +148,8 @@ int save_and_close(const Master_Run& run, Drawing_Part& part)
                   part.name.c_str(), state);
     const int s = report_uf_failure(context, UF_PART_save());
     if (s != 0) return s;
-    report_uf_failure("UF_PART_close of dwg part", UF_PART_close(part.tag, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED));
+    report_uf_failure("UF_PART_close of dwg part", UF_PART_close(part.tag, NX_PART_CLOSE_ONLY_PART,
+                                                                 NX_PART_CLOSE_EVEN_IF_MODIFIED));
     part.open = false;
     return 0;
 }
@@ -203,7 +202,8 @@ int set_master_display(const Master_Run& run)
 
 int finish_drawing_part(Master_Run& run, Drawing_Work* w, Drawing_Part& part)
 {
-    int s = report_uf_failure("Setting dwg file to display part", UF_PART_set_display_part(part.tag));
+    int s =
+        report_uf_failure("Setting dwg file to display part", UF_PART_set_display_part(part.tag));
     if (s != 0) return s;
     set_layer_status_from_mask_ug(run.layer_statuses, NX_DRAWING_LAYER_COUNT);
     if (run.colours_read) set_colour_table_ug(run.colours);

@@ -94,8 +94,7 @@ int list_member_views(const Master_Run& run, const Drawing_Work& w, int last)
 void list_export_list(const Master_Run& run, const Drawing_Work& w)
 {
     if (!run.set.debug) return;
-    print_info_message("<INFO> - No of tags for export = %d\n",
-                       static_cast<int>(w.exports.size()));
+    print_info_message("<INFO> - No of tags for export = %d\n", static_cast<int>(w.exports.size()));
     print_info_message("<INFO> - nview = %d, nents = %d, nmodl_draft_objs = %d, ngroups = %d\n",
                        static_cast<int>(w.views.size()), static_cast<int>(w.entities.size()),
                        static_cast<int>(run.model_drafting.size()), run.export_group_count);
@@ -109,8 +108,8 @@ void list_export_list(const Master_Run& run, const Drawing_Work& w)
 int clear_part_file(const Master_Run& run, const std::string& name)
 {
     const std::string file = name + NX_PART_FILE_EXTENSION;
-    const bool made = std::find(run.parts_made.begin(), run.parts_made.end(), name) !=
-                      run.parts_made.end();
+    const bool made =
+        std::find(run.parts_made.begin(), run.parts_made.end(), name) != run.parts_made.end();
     if (made || UF_PART_ask_part_tag(file.c_str()) != NULL_TAG) {
         print_error_message("ERROR : Drawing part %s already made or loaded in this run - not "
                             "replaced\n",
@@ -259,14 +258,13 @@ int make_drawing_part(Master_Run& run, const Drawing_Work& w, Drawing_Part& part
     std::string shown = w.id->name;
     sanitise_part_name(shown);
     part.name = run.top_partname + "_" + w.id->suffix;
-    print_info_message("<INFO> - Dwg ('%s') => part name = %s\n", shown.c_str(),
-                       part.name.c_str());
+    print_info_message("<INFO> - Dwg ('%s') => part name = %s\n", shown.c_str(), part.name.c_str());
     int s = clear_part_file(run, part.name);
     if (s != 0) return s;
     char context[CONTEXT_BUFSIZE];
     std::snprintf(context, sizeof context, "creation of new part (%s)", part.name.c_str());
-    s = report_uf_failure(context, create_new_part_ug(part.name.c_str(), NX_SEED_DRAWING,
-                                                      run.units, 0, &part.tag));
+    s = report_uf_failure(
+        context, create_new_part_ug(part.name.c_str(), NX_SEED_DRAWING, run.units, 0, &part.tag));
     if (s != 0) {
         // What a failed creation left loaded goes, so that nothing later takes it for ours.
         const tag_t left = UF_PART_ask_part_tag((part.name + NX_PART_FILE_EXTENSION).c_str());

@@ -31,7 +31,7 @@ using Master_Message = int (*)(const char*, ...);
 // What sets the all-in-one-part driver apart.
 struct Master_Variant {
     bool one_part = false;
-    Master_Message pattern_name = nullptr;    // "<INFO> - Pattern name = ..."
+    Master_Message pattern_name = nullptr;     // "<INFO> - Pattern name = ..."
     Master_Message not_transferable = nullptr; // "... is not transferable"
     Master_Message ignored = nullptr;          // "... has no views and no draw entities"
     Master_Message errors = nullptr;           // draw state, the stop line, undeleted drawings

@@ -148,8 +148,7 @@ TEST_F(V4tohost_Master_Model, EachDraftBecomesADrawingPartHoldingTheMasterAsItsC
         const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         for (int i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(matrix[i], identity[i]) << i;
         for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(origin[i], 0.0) << i;
-        ASSERT_EQ(UF_PART_close(part.part, NX_PART_CLOSE_ONLY_PART,
-                                NX_PART_CLOSE_EVEN_IF_MODIFIED),
+        ASSERT_EQ(UF_PART_close(part.part, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED),
                   0);
     }
 }

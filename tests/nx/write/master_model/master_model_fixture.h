@@ -24,16 +24,33 @@ using writer_test::has;
 using writer_test::occurrences;
 
 // The variables of the master-model run these tests set: cleared before and after each test.
-const char* const own_variables[] = {
-    "KW_DWG_PREFIX",          "KW_AUX_DWG_PREFIX",         "KW_DWG_PREFIX_MAP_FILE",
-    "KWL_VIEW_VIS",           "KWL_SILHOETTE",             "KWL_HIDDENEDGE",
-    "KWL_SMOOTHEDGE",         "KWL_NO_DEL_MASTER_DWGS",    "KWL_ALWAYS_DEL_MASTER_DWGS",
-    "KWL_NO_EXPORT",          "KWL_NO_EXPORT_VIEWS",       "KWL_NO_EXPORT_VIEW_ENTS",
-    "KWL_NO_EXPORT_DRAW_VIEW", "KWL_ASSY_LAYER",           "KW_LAY_VIS_FILE",
-    "KWL_EXPORT_OPTION",      "KW_UNGROUP_OBJS",           "KW_NO_EXPORT_GROUPS",
-    "KW_NO_MASTER_COL",       "KW_NOAUTOANN_PROPS",        "KW_MIGRATE_PATT_MAP_FILE",
-    "KW_DEF_MODEL_VIEW",      "KW_DRAWING_SEED_PART",      "KW_CADDS_SEARCH_PATH",
-    "KW_NO_CHOP_ATTR_LEN",    "KW_MASTER_MODEL",           "KW_ALL_DWGS_IN_1PART"};
+const char* const own_variables[] = {"KW_DWG_PREFIX",
+                                     "KW_AUX_DWG_PREFIX",
+                                     "KW_DWG_PREFIX_MAP_FILE",
+                                     "KWL_VIEW_VIS",
+                                     "KWL_SILHOETTE",
+                                     "KWL_HIDDENEDGE",
+                                     "KWL_SMOOTHEDGE",
+                                     "KWL_NO_DEL_MASTER_DWGS",
+                                     "KWL_ALWAYS_DEL_MASTER_DWGS",
+                                     "KWL_NO_EXPORT",
+                                     "KWL_NO_EXPORT_VIEWS",
+                                     "KWL_NO_EXPORT_VIEW_ENTS",
+                                     "KWL_NO_EXPORT_DRAW_VIEW",
+                                     "KWL_ASSY_LAYER",
+                                     "KW_LAY_VIS_FILE",
+                                     "KWL_EXPORT_OPTION",
+                                     "KW_UNGROUP_OBJS",
+                                     "KW_NO_EXPORT_GROUPS",
+                                     "KW_NO_MASTER_COL",
+                                     "KW_NOAUTOANN_PROPS",
+                                     "KW_MIGRATE_PATT_MAP_FILE",
+                                     "KW_DEF_MODEL_VIEW",
+                                     "KW_DRAWING_SEED_PART",
+                                     "KW_CADDS_SEARCH_PATH",
+                                     "KW_NO_CHOP_ATTR_LEN",
+                                     "KW_MASTER_MODEL",
+                                     "KW_ALL_DWGS_IN_1PART"};
 
 inline std::string name_of(tag_t object)
 {
@@ -46,8 +63,8 @@ inline std::string name_of(tag_t object)
 struct Drawing_Part_Content {
     bool opened = false;
     std::vector<std::string> drawings;
-    std::vector<std::vector<std::string>> member_views; // per drawing, in order
-    std::vector<std::string> components;                // instance names
+    std::vector<std::vector<std::string>> member_views;    // per drawing, in order
+    std::vector<std::string> components;                   // instance names
     std::vector<std::vector<double>> component_transforms; // 12 values: 9 matrix, 3 origin
     std::vector<std::string> component_files;
 };
@@ -168,8 +185,7 @@ protected:
         EXPECT_EQ(UF_PART_set_display_part(part), 0);
         read_drawings(part, &c);
         read_components(part, &c);
-        EXPECT_EQ(UF_PART_close(part, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED),
-                  0);
+        EXPECT_EQ(UF_PART_close(part, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED), 0);
         EXPECT_EQ(UF_PART_set_display_part(part_), 0);
         return c;
     }

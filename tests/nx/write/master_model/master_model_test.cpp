@@ -190,8 +190,7 @@ TEST_F(Two_Drawings, AFailedExportStopsAndTheMasterKeepsItsDrawings)
     set_env("KWL_DEBUG", "1");
     EXPECT_EQ(run(), 947004);
     EXPECT_TRUE(has(said_, "ERROR : calling UF_PART_export_with_options - ")) << said_;
-    EXPECT_TRUE(has(said_, "<INFO> - Object[0] '" + std::to_string(d2_) + "', type '62'"))
-        << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - Object[0] '" + std::to_string(d2_) + "', type '62'")) << said_;
     EXPECT_TRUE(has(said_, "<INFO> - Errors processing master model - drawings NOT deleted from "
                            "main part\n"));
     EXPECT_EQ(master_drawings(), (std::vector<std::string>{"D1", "D2"}));
@@ -213,18 +212,25 @@ TEST_F(Two_Drawings, EveryStopPointEndsTheLoopWithItsStatusAndKeepsTheMasterDraw
         std::string context;
     } cases[] = {
         {"UF_DRAW_ask_views=ifail:947004@1", "ERROR : UF_DRAW_ask_views - "},
-        {"UF_DRAW_ask_view_of_drawing=ifail:947004@1", "ERROR : calling UF_DRAW_ask_view_of_drawing\n - "},
+        {"UF_DRAW_ask_view_of_drawing=ifail:947004@1",
+         "ERROR : calling UF_DRAW_ask_view_of_drawing\n - "},
         {"UF_PART_save=ifail:947004@1", "UF_PART_save() -> status=947004"},
         {"UF_PART_set_display_part=ifail:947004@1", "ERROR : Setting dwg file to display part - "},
-        {"UF_ASSEM_add_part_to_assembly=ifail:947004@1", "ERROR : adding master part to assembly - "},
+        {"UF_ASSEM_add_part_to_assembly=ifail:947004@1",
+         "ERROR : adding master part to assembly - "},
         {"UF_PART_save=ifail:947004@2", "ERROR : saving part '" + dr01 + "' - "},
-        {"UF_PART_set_display_part=ifail:947004@2", "ERROR : Setting master part to display part - "},
-        {"UF_PART_export_with_options=ifail:947004@1", "ERROR : calling UF_PART_export_with_options - "},
+        {"UF_PART_set_display_part=ifail:947004@2",
+         "ERROR : Setting master part to display part - "},
+        {"UF_PART_export_with_options=ifail:947004@1",
+         "ERROR : calling UF_PART_export_with_options - "},
         {"UF_PART_set_display_part=ifail:947004@3", "ERROR : Setting dwg file to display part - "},
         {"UF_DRAW_rename_drawing=ifail:947004@1", "ERROR : UF_DRAW_rename_drawing - "},
-        {"UF_PART_save=ifail:947004@3", "ERROR : saving part '" + dr01 + "' after export (state = "},
-        {"UF_PART_set_display_part=ifail:947004@4", "ERROR : Setting master part to display part - "},
-        {"UF_PART_set_display_part=ifail:947004@5", "ERROR : Setting master part to display part - "},
+        {"UF_PART_save=ifail:947004@3",
+         "ERROR : saving part '" + dr01 + "' after export (state = "},
+        {"UF_PART_set_display_part=ifail:947004@4",
+         "ERROR : Setting master part to display part - "},
+        {"UF_PART_set_display_part=ifail:947004@5",
+         "ERROR : Setting master part to display part - "},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.fault);
