@@ -430,3 +430,75 @@ TEST_F(Two_Drawings, InOnePartTheDrawingsOwnViewCanBeLeftOutOfTheExport)
 
 } // namespace
 } // namespace master_model_test
+
+namespace master_model_test {
+namespace {
+
+// --- Settings that count only with qex, or with the equipment id.
+
+TEST_F(Master_Model_Test, QexOnlyVariablesCountOnlyWithQex)
+{
+    const tag_t d = drawing("D1");
+    member_view(d, "FRONT");
+    set_env("KWL_VIEW_VIS", "1");
+    set_env("KWL_SILHOETTE", "0");
+    set_env("KWL_ASSY_LAYER", "5");
+    set_env("KWL_DEBUG", "1");
+    set_env("KWL_NO_DEL_MASTER_DWGS", "1");
+    const std::string warning = "<WARNING> - View visibility control via env var 'KWL_VIEW_VIS'\n"
+                                "<WARNING> -    this functionality is NOT yet implemented\n";
+    struct Case {
+        int qex;
+        bool warned;
+        const char* layer;
+    } cases[] = {{0, false, "layer=-1"}, {1, true, "layer=5"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.qex);
+        nx_write_settings.qex = k.qex;
+        ASSERT_EQ(run(), 0) << said_;
+        EXPECT_EQ(has(said_, warning), k.warned) << said_;
+        EXPECT_EQ(has(said_, "<INFO> - KWL_SILHOETTE = 0, KWL_HIDDENEDGE = 1, KWL_SMOOTHEDGE = 1\n"),
+                  k.warned);
+        const std::vector<std::string> adds = journal_lines("UF_ASSEM_add_part_to_assembly(");
+        ASSERT_EQ(adds.size(), 1u) << journal_;
+        EXPECT_TRUE(has(adds[0], k.layer)) << adds[0];
+    }
+}
+
+TEST_F(Master_Model_Test, ThePrefixMapIsReadOnlyWithTheEquipmentIdOrQex)
+{
+    const tag_t d = drawing("D4");
+    member_view(d, "FRONT");
+    set_env("KW_DWG_PREFIX_MAP_FILE", file("map.txt", "sht 2 d x\n"));
+    set_env("KWL_NO_DEL_MASTER_DWGS", "1");
+    struct Case {
+        int qex;
+        const char* equip_id;
+        const char* suffix;
+    } cases[] = {{0, "", "dr04"}, {1, "", "sht04"}, {0, "/proj/pump", "sht04"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.suffix);
+        nx_write_settings.qex = k.qex;
+        nx_write_settings.equip_id = k.equip_id;
+        ASSERT_EQ(run(), 0) << said_;
+        EXPECT_TRUE(has(said_, "<INFO> - Dwg ('D4') => part name = " + path("part_") +
+                                   k.suffix + "\n"))
+            << said_;
+    }
+}
+
+TEST_F(Master_Model_Test, AnUnreadablePrefixMapMeansNoMap)
+{
+    const tag_t d = drawing("D4");
+    member_view(d, "FRONT");
+    set_env("KW_DWG_PREFIX_MAP_FILE", path("missing.txt"));
+    nx_write_settings.qex = 1;
+    ASSERT_EQ(run(), 0) << said_;
+    EXPECT_TRUE(has(said_, "Error opening user specified dwg prefix mapping file (" +
+                               path("missing.txt") + ")\n"))
+        << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - Dwg ('D4') => part name = " + path("part_dr04") + "\n"));
+}
+
+} // namespace
+} // namespace master_model_test
