@@ -150,6 +150,32 @@ TEST(SearchPath, PrecedenceOfSources)
     EXPECT_NE(log.text().find("\nSearch paths are (in order):\n    voz\n\n"), std::string::npos);
 }
 
+TEST(SearchPath, AValueReadByTheCallerStandsForItsVariable)
+{
+    Search_Env env;
+    Log_Capture log;
+    setenv("VOZ_PATH", "voz", 1);
+    setenv("QTEST_SEARCH", "never read", 1);
+    set_search_path_option("option");
+    struct Step {
+        void (*remove)();
+        const char* value;
+        const char* expected;
+    } steps[] = {
+        {[] {}, "given;second", "option"},
+        {[] { set_search_path_option(nullptr); }, "given;second", "given"},
+        {[] {}, "", "voz"},
+        {[] {}, nullptr, "voz"},
+    };
+    for (const Step& s : steps) {
+        s.remove();
+        Search_Path list = {0, 0, nullptr};
+        ASSERT_GE(init_search_path_from(s.value, &list), 1);
+        EXPECT_STREQ(list.entries[0], s.expected) << (s.value ? s.value : "null");
+        free_list(&list);
+    }
+}
+
 TEST(SearchPath, SeparatorsFileAndNone)
 {
     Search_Env env;

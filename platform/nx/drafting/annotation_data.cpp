@@ -58,19 +58,21 @@ int UF_DRF_ask_ann_data(const tag_t* object, const int mask[NX_ANN_MASK_SIZE], i
     if (object != nullptr) c.in_tag("object", *object);
     if (mask != nullptr) c.in("mask", mask, NX_ANN_MASK_SIZE);
     if (cycle_flag != nullptr) c.in("cycle_flag", *cycle_flag);
+    const int given_flag = cycle_flag != nullptr ? *cycle_flag : 0;
+    // A refused call ends the cycle.
+    if (cycle_flag != nullptr) *cycle_flag = 0;
     if (!c.proceed()) return c.status();
     if (object == nullptr || mask == nullptr || cycle_flag == nullptr || ann_data == nullptr ||
         data_type == nullptr || data_form == nullptr || segments == nullptr || origin == nullptr ||
         radius_angle == nullptr)
         return c.finish(NX_status_null_argument);
-    if (!valid_mask(mask) || *cycle_flag < 0) return c.finish(NX_status_bad_value);
+    if (!valid_mask(mask) || given_flag < 0) return c.finish(NX_status_bad_value);
     int status = 0;
     const Object* o = drafting_object(*object, &status);
     if (o == nullptr) return c.finish(status);
     // The flag tells the place of the item last given (1 the first), so the cycle needs no state.
-    const size_t next = static_cast<size_t>(*cycle_flag);
+    const size_t next = static_cast<size_t>(given_flag);
     if (next >= item_count(*o, mask)) {
-        *cycle_flag = 0;
         c.out("cycle_flag", 0);
         return c.finish(0);
     }
@@ -96,11 +98,12 @@ int uc5574(int segment, const int ann_data[NX_ANN_DATA_SIZE], char text[NX_ANN_T
     Call c("uc5574");
     c.in("segment", segment);
     if (ann_data != nullptr) c.in("ann_data", ann_data, NX_ANN_DATA_SIZE);
+    // A refused call gives an empty text.
+    if (text != nullptr) text[0] = '\0';
+    if (length != nullptr) *length = 0;
     if (!c.proceed()) return c.status();
     if (ann_data == nullptr || text == nullptr || length == nullptr)
         return c.finish(NX_status_null_argument);
-    text[0] = '\0';
-    *length = 0;
     int status = 0;
     const Note_Text* t = item_text(ann_data, &status);
     if (t == nullptr) return c.finish(status);

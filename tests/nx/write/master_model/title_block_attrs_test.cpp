@@ -337,6 +337,61 @@ TEST_F(Title_Block_Attrs_Test, TheRemainingTagsAreListedTenToALine)
               expected);
 }
 
+TEST_F(Title_Block_Attrs_Test, ANoteOfSeveralTextsGivesTheirLinesInOrder)
+{
+    const std::string text =
+        "QPRT version=1\npart file_id=\"m\" units=1 tolerance=0.01 modified=0 next_id=2 "
+        "objects=1\nnote id=1\n"
+        "note_text of=@1 type=1 font=0 origin=1,2,0 size=1 height=1 gap=0 line_spacing=0 "
+        "lines=\"a0\\na1\"\n"
+        "note_text of=@1 type=1 font=0 origin=3,4,0 size=1 height=1 gap=0 line_spacing=0 "
+        "lines=\"b0\" angle=90\n";
+    std::string message;
+    ASSERT_EQ(
+        nx_load_part_text(text.data(), text.size(), path("m.prt").c_str(), &master_, &message), 0)
+        << message;
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(master_, UF_drafting_entity_type, &note), 0);
+    set_env("KWL_DEBUG", "1");
+    std::vector<std::string> lines = {"stale"};
+    int status = -1;
+    const std::string out = messages([&] { status = read_annotation_text_ug(note, &lines); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a0", "a1", "b0"}));
+    EXPECT_TRUE(has(out, "Dimension " + std::to_string(static_cast<int>(note)) +
+                             " Part 1 Type 3 Modifier 1 Nlines 2\n"))
+        << out;
+    EXPECT_TRUE(has(out, "............. Part 2 Type 3 Modifier 1 Nlines 1\n"
+                         ".............Origin X = 3, Y = 4, Angle = 90\n"))
+        << out;
+
+    // Not a note: the status, no lines.
+    tag_t point = NULL_TAG;
+    const double at[3] = {0, 0, 0};
+    ASSERT_EQ(UF_CURVE_create_point(at, &point), 0);
+    EXPECT_EQ(read_annotation_text_ug(point, &lines), NX_status_wrong_type);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(Title_Block_Attrs_Test, TheCountIsKeptWithinTheList)
+{
+    load_master({{"A1", {"x"}}});
+    const std::vector<tag_t> before = entities_;
+    for (int given : {-3, 0}) {
+        count_ = given;
+        EXPECT_EQ(check_for_autoann_ent_props(master_, &entities_, &count_, &attrs_), 0);
+        EXPECT_EQ(count_, 0) << given;
+        EXPECT_EQ(entities_, before) << given;
+    }
+    count_ = 99;
+    EXPECT_EQ(check_for_autoann_ent_props(master_, &entities_, &count_, &attrs_), 0);
+    EXPECT_EQ(count_, 1);
+    EXPECT_EQ(entities_, std::vector<tag_t>{before[0]});
+    EXPECT_EQ(check_for_autoann_ent_props(master_, nullptr, &count_, &attrs_), -1);
+    EXPECT_EQ(check_for_autoann_ent_props(master_, &entities_, nullptr, &attrs_), -1);
+    EXPECT_EQ(check_for_autoann_ent_props(master_, &entities_, &count_, nullptr), -1);
+}
+
 TEST_F(Title_Block_Attrs_Test, ADesignationOnItsSecondLineGoesOnToTheThirdTitle)
 {
     load_master({{"JX_CDF_DESG_SCND", {"s0", "s1"}}});
@@ -560,6 +615,8 @@ TEST_F(Equip_Id_Test, TheEquipmentIdLosesItsFolderAndExtension)
          "PARTS.PUMP17_"},
         {"a relative id keeps its folders", "/proj/parts", nullptr, "sub/pump.prt", "SUB.PUMP"},
         {"four characters or fewer are kept", nullptr, nullptr, "ab.c", "AB.C"},
+        {"a folder is no folder of itself", "/proj/parts/pump17_main", nullptr,
+         "/proj/parts/pump17_main", ".PROJ.PARTS.PUMP17_"},
     };
     for (const Equip_Case& c : cases) {
         if (c.search_path != nullptr)
@@ -661,6 +718,8 @@ TEST_F(Equip_Id_Test, AFailedAssignmentAddsNoNode)
         }
     }
     EXPECT_EQ(set_equip_id_part_attrs(part_, "m", nullptr, &attrs_), 1) << "no id to copy";
+    EXPECT_EQ(set_equip_id_part_attrs(part_, nullptr, "abc", &attrs_), 1);
+    EXPECT_EQ(set_equip_id_part_attrs(part_, "m", "abc", nullptr), 1);
 }
 
 TEST_F(Title_Block_Attrs_Test, TheListGoesToTheDrawingPartInOrder)
@@ -883,6 +942,10 @@ TEST_F(Title_Block_Attrs_Test, TheSequenceSplitFindsRevisionStatusAndSequence)
             << out;
     }
     EXPECT_TRUE(split_sequence_attr(nullptr).empty());
+    std::vector<Attr_Pair> pairs = {{"stale", "pair"}};
+    EXPECT_EQ(split_date_attr(nullptr, "1/2/3", &pairs), -1);
+    EXPECT_TRUE(pairs.empty());
+    EXPECT_EQ(split_date_attr("JX_CDF_DR_DATE", nullptr, &pairs), -1);
 }
 
 TEST_F(Title_Block_Attrs_Test, TheSequenceSplitsLinesGoToTheirChannels)
