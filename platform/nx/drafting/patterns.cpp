@@ -5,6 +5,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/drafting/drawings.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "platform/nx/objects/access.h"
 #include "platform/nx/part/assembly_load.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 using namespace nx;
 
@@ -49,6 +51,21 @@ tag_t current_drawing_of(Part& part)
     const Object* drawing =
         part.display_state == NX_DISPLAY_STATE_DRAWING ? current_drawing(part) : nullptr;
     return drawing == nullptr ? NULL_TAG : drawing->tag;
+}
+
+// Whether the pattern part is still a file where the pattern was placed from (never loaded).
+bool pattern_part_present(const std::string& name)
+{
+    struct stat st {};
+    return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Copies the text into a buffer of the size, cut to fit.
+void copy_text(const std::string& text, char* buffer, std::size_t size)
+{
+    const std::size_t n = std::min(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
 }
 
 } // namespace
@@ -129,4 +146,32 @@ int nx_pattern_data(tag_t pattern, Nx_Pattern_Data* data)
     std::copy_n(o->pattern_display, NX_PATTERN_DISPLAY_VALUES, data->display);
     data->drawing = o->pattern_drawing;
     return 0;
+}
+
+int uc5822(tag_t pattern, char name[UF_OBJ_NAME_BUFSIZE], char archive[MAX_FSPEC_BUFSIZE],
+           int* view_dependent, int* layer, int* retrieve_status,
+           double parameters[NX_PATTERN_PARAMETER_COUNT])
+{
+    Call c("uc5822");
+    c.in_tag("pattern", pattern);
+    if (!c.proceed()) return c.status();
+    if (name == nullptr || archive == nullptr || view_dependent == nullptr || layer == nullptr ||
+        retrieve_status == nullptr || parameters == nullptr)
+        return c.finish(NX_status_null_argument);
+    int status = 0;
+    const Object* o = alive_of_type(pattern, UF_pattern_type, &status);
+    if (o == nullptr) return c.finish(status);
+    copy_text(o->name, name, UF_OBJ_NAME_BUFSIZE);
+    copy_text(o->pattern_file, archive, MAX_FSPEC_BUFSIZE);
+    *view_dependent = o->pattern_drawing != NULL_TAG ? 1 : 0;
+    *layer = o->display.layer;
+    *retrieve_status =
+        pattern_part_present(o->pattern_file) ? NX_PATTERN_RETRIEVED : NX_PATTERN_NOT_RETRIEVED;
+    std::fill_n(parameters, NX_PATTERN_PARAMETER_COUNT, 0.0);
+    std::copy_n(o->values.begin(), std::min<size_t>(o->values.size(), NX_PATTERN_PARAMETER_COUNT),
+                parameters);
+    c.out_text("name", name).out_text("archive", archive).out("view_dependent", *view_dependent);
+    c.out("layer", *layer).out("retrieve_status", *retrieve_status);
+    c.out("parameters", parameters, NX_PATTERN_PARAMETER_COUNT);
+    return c.finish(0);
 }

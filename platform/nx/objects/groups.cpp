@@ -2,6 +2,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
@@ -15,6 +16,17 @@ bool valid_member(tag_t member, tag_t part, tag_t group)
 {
     const Object* o = alive_object(store(), member);
     return o != nullptr && o->part == part && o->type != NX_part_type && member != group;
+}
+
+// Deletes the group and, depth first, every alive group among its members (each once, however
+// the groups nest); the other members stay.
+void dissolve(Object& group)
+{
+    group.status = NX_OBJ_DELETED;
+    mark_modified(store(), group);
+    for (const tag_t t : group.links)
+        if (Object* m = alive_object(store(), t); m != nullptr && m->type == UF_group_type)
+            dissolve(*m);
 }
 
 } // namespace
@@ -94,5 +106,17 @@ int UF_GROUP_ask_group_data(tag_t group, tag_t** members, int* count)
     if (!hand_out_tags(alive, members)) return c.finish(NX_status_no_memory);
     *count = static_cast<int>(alive.size());
     c.out("count", *count);
+    return c.finish(0);
+}
+
+int UF_GROUP_ungroup_all(tag_t group)
+{
+    Call c("UF_GROUP_ungroup_all");
+    c.in_tag("group", group);
+    if (!c.proceed()) return c.status();
+    int status = 0;
+    Object* g = alive_of_type(group, UF_group_type, &status);
+    if (g == nullptr) return c.finish(status);
+    dissolve(*g);
     return c.finish(0);
 }

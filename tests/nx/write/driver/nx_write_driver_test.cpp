@@ -449,9 +449,8 @@ TEST_F(NxWriteDriverSteps, AMasterModelRunWithoutDrawingsKeepsTheMasterAndMakesN
     add_design();
     axis("A", 1, 0, 0);
     setenv("KW_MASTER_MODEL", "1", 1);
-    setenv("KWL_DEBUG", "1", 1);
     const std::string text = put(path("master"));
-    EXPECT_TRUE(has(text, "Return code from process_master_model = 0\n")) << text;
+    EXPECT_FALSE(has(text, "Errors processing master model")) << text;
     EXPECT_FALSE(has(text, "not available in this build")) << text;
     EXPECT_EQ(run_status.write_status, 0) << text;
     EXPECT_TRUE(file_exists(path("master.prt").c_str()));

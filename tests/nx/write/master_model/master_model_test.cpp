@@ -235,6 +235,8 @@ TEST_F(Two_Drawings, EveryStopPointEndsTheLoopWithItsStatusAndKeepsTheMasterDraw
     for (const Case& k : cases) {
         SCOPED_TRACE(k.fault);
         run_status = Run_Status{0, 0};
+        // Every drawing up to date: no saves of the drawing updates between the counted ones.
+        ASSERT_EQ(nx_inject_faults("UF_DRAW_is_object_out_of_date=answer:0@1+"), 0);
         ASSERT_EQ(nx_inject_faults(k.fault), 0);
         const int r = run();
         nx_clear_faults();
