@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -67,6 +69,9 @@ struct Drawing_Part_Content {
     std::vector<std::string> components;                   // instance names
     std::vector<std::vector<double>> component_transforms; // 12 values: 9 matrix, 3 origin
     std::vector<std::string> component_files;
+    std::vector<std::pair<std::string, std::string>> attributes; // the part's string attributes
+    std::vector<std::pair<std::string, int>> groups;             // name, member count
+    std::vector<std::vector<int>> sheet_layers;                  // per drawing, 256 flags
 };
 
 class Master_Model_Test : public writer_test::Writer_Test {
@@ -185,6 +190,8 @@ protected:
         EXPECT_EQ(UF_PART_set_display_part(part), 0);
         read_drawings(part, &c);
         read_components(part, &c);
+        read_attributes(part, &c);
+        read_groups(part, &c);
         EXPECT_EQ(UF_PART_close(part, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED), 0);
         EXPECT_EQ(UF_PART_set_display_part(part_), 0);
         return c;
@@ -202,6 +209,33 @@ protected:
             for (int i = 0; i < n; ++i) names.push_back(name_of(views[i]));
             UF_free(views);
             c->member_views.push_back(names);
+            std::vector<int> flags(NX_LAYER_MAX, -1);
+            EXPECT_EQ(uc6446((name_of(d) + "@0").c_str(), flags.data()), 0);
+            c->sheet_layers.push_back(flags);
+        }
+    }
+
+    static void read_attributes(tag_t part, Drawing_Part_Content* c)
+    {
+        int n = 0;
+        EXPECT_EQ(nx_attribute_count(part, &n), 0);
+        for (int i = 0; i < n; ++i) {
+            Nx_Attribute_View a;
+            EXPECT_EQ(nx_attribute_at(part, i, &a), 0);
+            if (a.type == UF_ATTR_string && a.title != nullptr && a.value.value.string != nullptr)
+                c->attributes.push_back({a.title, a.value.value.string});
+        }
+    }
+
+    static void read_groups(tag_t part, Drawing_Part_Content* c)
+    {
+        tag_t g = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, UF_group_type, &g) == 0 && g != NULL_TAG) {
+            tag_t* members = nullptr;
+            int n = 0;
+            EXPECT_EQ(UF_GROUP_ask_group_data(g, &members, &n), 0);
+            UF_free(members);
+            c->groups.push_back({name_of(g), n});
         }
     }
 
@@ -238,6 +272,22 @@ protected:
             const size_t from = start == std::string::npos ? 0 : start + 1;
             out.push_back(journal_.substr(from, end - from));
             at = end == std::string::npos ? journal_.size() : end;
+        }
+        return out;
+    }
+
+    // The tags of an export call's journal line ("objects=1,2,3").
+    static std::vector<tag_t> exported_tags(const std::string& call)
+    {
+        std::vector<tag_t> out;
+        const size_t at = call.find("objects=");
+        if (at == std::string::npos) return out;
+        size_t i = at + 8;
+        while (i < call.size() && std::isdigit(static_cast<unsigned char>(call[i]))) {
+            size_t end = i;
+            while (end < call.size() && std::isdigit(static_cast<unsigned char>(call[end]))) ++end;
+            out.push_back(static_cast<tag_t>(std::stoul(call.substr(i, end - i))));
+            i = end < call.size() && call[end] == ',' ? end + 1 : call.size();
         }
         return out;
     }

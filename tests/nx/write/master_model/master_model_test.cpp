@@ -459,8 +459,9 @@ TEST_F(Master_Model_Test, QexOnlyVariablesCountOnlyWithQex)
         nx_write_settings.qex = k.qex;
         ASSERT_EQ(run(), 0) << said_;
         EXPECT_EQ(has(said_, warning), k.warned) << said_;
-        EXPECT_EQ(has(said_, "<INFO> - KWL_SILHOETTE = 0, KWL_HIDDENEDGE = 1, KWL_SMOOTHEDGE = 1\n"),
-                  k.warned);
+        EXPECT_EQ(
+            has(said_, "<INFO> - KWL_SILHOETTE = 0, KWL_HIDDENEDGE = 1, KWL_SMOOTHEDGE = 1\n"),
+            k.warned);
         const std::vector<std::string> adds = journal_lines("UF_ASSEM_add_part_to_assembly(");
         ASSERT_EQ(adds.size(), 1u) << journal_;
         EXPECT_TRUE(has(adds[0], k.layer)) << adds[0];
@@ -483,8 +484,8 @@ TEST_F(Master_Model_Test, ThePrefixMapIsReadOnlyWithTheEquipmentIdOrQex)
         nx_write_settings.qex = k.qex;
         nx_write_settings.equip_id = k.equip_id;
         ASSERT_EQ(run(), 0) << said_;
-        EXPECT_TRUE(has(said_, "<INFO> - Dwg ('D4') => part name = " + path("part_") +
-                                   k.suffix + "\n"))
+        EXPECT_TRUE(
+            has(said_, "<INFO> - Dwg ('D4') => part name = " + path("part_") + k.suffix + "\n"))
             << said_;
     }
 }
@@ -500,6 +501,151 @@ TEST_F(Master_Model_Test, AnUnreadablePrefixMapMeansNoMap)
                                path("missing.txt") + ")\n"))
         << said_;
     EXPECT_TRUE(has(said_, "<INFO> - Dwg ('D4') => part name = " + path("part_dr04") + "\n"));
+}
+
+} // namespace
+} // namespace master_model_test
+
+namespace master_model_test {
+namespace {
+
+// --- What the drawing part takes besides the export: groups, attributes, layers.
+
+// D1 with a member view and the sheet lines L1 and L2, grouped in the master as G.
+class Grouped_Sheet : public Master_Model_Test {
+protected:
+    void SetUp() override
+    {
+        Master_Model_Test::SetUp();
+        d1_ = drawing("D1");
+        member_view(d1_, "FRONT");
+        const tag_t members[2] = {sheet_line(d1_, 0, 1), sheet_line(d1_, 2, 3)};
+        ASSERT_EQ(UF_OBJ_set_name(members[0], "L1"), 0);
+        ASSERT_EQ(UF_OBJ_set_name(members[1], "L2"), 0);
+        ASSERT_EQ(UF_GROUP_create_group(members, 2, &group_), 0);
+        ASSERT_EQ(UF_OBJ_set_name(group_, "G"), 0);
+    }
+
+    tag_t d1_ = NULL_TAG, group_ = NULL_TAG;
+};
+
+TEST_F(Grouped_Sheet, TheMastersGroupIsMadeAgainInTheDrawingPartWhateverCarriesItsTag)
+{
+    struct Case {
+        const char* variable;
+        bool tag_exported, dissolved;
+    } cases[] = {{nullptr, true, false},
+                 {"KW_NO_EXPORT_GROUPS", false, false},
+                 {"KW_UNGROUP_OBJS", false, true}};
+    set_env("KWL_NO_DEL_MASTER_DWGS", "1");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.variable ? k.variable : "none");
+        for (const char* v : {"KW_NO_EXPORT_GROUPS", "KW_UNGROUP_OBJS"}) unsetenv(v);
+        if (k.variable != nullptr) setenv(k.variable, "1", 1);
+        ASSERT_EQ(run(), 0) << said_;
+        const std::vector<std::string> calls = journal_lines("UF_PART_export_with_options(");
+        ASSERT_EQ(calls.size(), 1u);
+        const std::vector<tag_t> listed = exported_tags(calls[0]);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), group_), k.tag_exported ? 1 : 0)
+            << calls[0];
+        EXPECT_EQ(has(journal_, "UF_GROUP_ungroup_all("), k.dissolved);
+        const Drawing_Part_Content c = open_drawing_part("dr01");
+        ASSERT_TRUE(c.opened);
+        // The exported group comes with the export, and the group is made again by name.
+        const std::pair<std::string, int> g{"G", 2};
+        const std::vector<std::pair<std::string, int>> expected(k.tag_exported ? 2 : 1, g);
+        EXPECT_EQ(c.groups, expected);
+    }
+    EXPECT_EQ(UF_OBJ_ask_status(group_), NX_OBJ_DELETED) << "dissolved in the master";
+}
+
+TEST_F(Grouped_Sheet, InOnePartDissolvedGroupsAreNotMadeAgain)
+{
+    set_env("KW_UNGROUP_OBJS", "1");
+    ASSERT_EQ(run(true), 0) << said_;
+    const Drawing_Part_Content c = open_drawing_part("dr");
+    ASSERT_TRUE(c.opened);
+    EXPECT_TRUE(c.groups.empty());
+}
+
+TEST_F(Master_Model_Test, TheEquipmentIdGivesTheDrawingPartItsAttributesWithTheTitleBlockOn)
+{
+    const tag_t d = drawing("D1");
+    member_view(d, "FRONT");
+    nx_write_settings.equip_id = "/proj/parts/pump17_main";
+    set_env("KWL_NO_DEL_MASTER_DWGS", "1");
+    for (const bool title_block : {false, true}) {
+        SCOPED_TRACE(title_block);
+        nx_mapping_tables.valid_attrs_read = title_block;
+        ASSERT_EQ(run(), 0) << said_;
+        const Drawing_Part_Content c = open_drawing_part("dr01");
+        ASSERT_TRUE(c.opened);
+        const auto has_attr = [&](const std::string& title, const std::string& value) {
+            for (const auto& a : c.attributes)
+                if (a.first == title) return a.second == value;
+            return false;
+        };
+        EXPECT_EQ(has_attr("DB_PART_NUMBER", "part"), title_block);
+        EXPECT_EQ(has_attr("JX_CDF_DOC_NUMBER", "part"), title_block);
+    }
+}
+
+TEST_F(Master_Model_Test, TheLayerMapSwitchesLayersOffInTheDrawingPartsDrawings)
+{
+    drawing_seed({"SHT1_BORDER"});
+    const tag_t d = drawing("D1");
+    member_view(d, "FRONT");
+    set_env("KW_LAY_VIS_FILE", file("vis.txt", "25 0\n7 2\n"));
+    ASSERT_EQ(run(), 0) << said_;
+    const Drawing_Part_Content c = open_drawing_part("dr01");
+    ASSERT_TRUE(c.opened);
+    ASSERT_EQ(c.drawings, (std::vector<std::string>{"SHT1_BORDER", "SHT1"}));
+    for (const std::vector<int>& flags : c.sheet_layers) {
+        EXPECT_EQ(flags[25 - 1], 0);
+        EXPECT_EQ(flags[7 - 1], 1) << "only 0 switches a layer off";
+    }
+}
+
+TEST_F(Master_Model_Test, TheColourTableIsCopiedUnlessSwitchedOff)
+{
+    const tag_t d = drawing("D1");
+    member_view(d, "FRONT");
+    set_env("KWL_NO_DEL_MASTER_DWGS", "1");
+    ASSERT_EQ(run(), 0) << said_;
+    EXPECT_TRUE(has(journal_, "UF_DISP_set_color(")) << journal_;
+    set_env("KW_NO_MASTER_COL", "1");
+    ASSERT_EQ(run(), 0) << said_;
+    EXPECT_FALSE(has(journal_, "UF_DISP_set_color("));
+    EXPECT_FALSE(has(journal_, "UF_DISP_ask_color("));
+}
+
+// --- The end of the run.
+
+TEST_F(Master_Model_Test, AMasterDrawingThatCannotBeDeletedIsReportedAndTheNextStillGoes)
+{
+    member_view(drawing("D1"), "FRONT");
+    member_view(drawing("D2"), "SIDE");
+    // No seed and no title block: the first deletion is the master's D1.
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_delete_object=ifail:947004@1"), 0);
+    set_env("KWL_DEBUG", "1");
+    ASSERT_EQ(run(), 0) << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - Unable to delete Drawing (tag ")) << said_;
+    EXPECT_TRUE(has(said_, "', is type 62, stype ") || has(said_, " is type 62, stype ")) << said_;
+    EXPECT_EQ(occurrences(said_, "deleted from master part\n"), 1);
+    EXPECT_EQ(master_drawings(), std::vector<std::string>{"D1"});
+}
+
+TEST_F(Two_Drawings, InOnePartAStopIsReportedOnTheErrorChannel)
+{
+    ASSERT_EQ(nx_inject_faults("UF_VIEW_ask_tag_of_view_name=ifail:947004@1"), 0);
+    EXPECT_EQ(run(true), 947004);
+    EXPECT_TRUE(has(said_, "ERROR : calling UF_VIEW_ask_tag_of_view_name for dwg view - "))
+        << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - Errors processing master model - drawings NOT deleted from "
+                           "main part\n"));
+    EXPECT_FALSE(file_exists(drawing_part_file("dr").c_str()));
+    EXPECT_EQ(master_drawings(), (std::vector<std::string>{"D1", "D2"}));
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
 }
 
 } // namespace
