@@ -4,6 +4,8 @@
 // stops and what the master keeps; drawings numbered alike; a master without drawings.
 #include "tests/nx/write/master_model/master_model_fixture.h"
 
+#include <cstdio>
+
 #include "nx/write/master_model/master_model_steps.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "runtime/settings.h"
@@ -259,22 +261,32 @@ TEST_F(Two_Drawings, EveryStopPointEndsTheLoopWithItsStatusAndKeepsTheMasterDraw
 
 TEST_F(Master_Model_Test, DrawingsNumberedAlikeGetTwoPartsAndNeitherIsLost)
 {
-    const tag_t a = drawing("D1");
-    member_view(a, "FRONT");
-    const tag_t b = drawing("D01");
-    member_view(b, "SIDE");
-    member_view(b, "TOP");
-    ASSERT_EQ(run(), 0) << said_;
-    EXPECT_FALSE(has(said_, "Deleting Existing NX part file")) << said_;
-    EXPECT_TRUE(master_drawings().empty());
-    const Drawing_Part_Content first = open_drawing_part("dr01");
-    const Drawing_Part_Content second = open_drawing_part("dr02");
-    ASSERT_TRUE(first.opened);
-    ASSERT_TRUE(second.opened);
-    ASSERT_EQ(first.member_views.size(), 1u);
-    ASSERT_EQ(second.member_views.size(), 1u);
-    EXPECT_EQ(first.member_views[0].size(), 1u);
-    EXPECT_EQ(second.member_views[0].size(), 2u);
+    // The second drawing has two member views, so that its part is told from the first's.
+    struct Case {
+        const char *first, *second;
+        const char *first_suffix, *second_suffix;
+    } cases[] = {{"D1", "D01", "dr01", "dr02"}, {"DRAW1", "DRAW2", "dr00", "dr01"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.first);
+        member_view(drawing(k.first), std::string(k.first) + "_FRONT");
+        const tag_t b = drawing(k.second);
+        member_view(b, std::string(k.second) + "_SIDE");
+        member_view(b, std::string(k.second) + "_TOP");
+        ASSERT_EQ(run(), 0) << said_;
+        EXPECT_FALSE(has(said_, "Deleting Existing NX part file")) << said_;
+        EXPECT_TRUE(master_drawings().empty());
+        const Drawing_Part_Content first = open_drawing_part(k.first_suffix);
+        const Drawing_Part_Content second = open_drawing_part(k.second_suffix);
+        ASSERT_TRUE(first.opened);
+        ASSERT_TRUE(second.opened);
+        ASSERT_EQ(first.member_views.size(), 1u);
+        ASSERT_EQ(second.member_views.size(), 1u);
+        EXPECT_EQ(first.member_views[0].size(), 1u);
+        EXPECT_EQ(second.member_views[0].size(), 2u);
+        for (const std::string& f :
+             {drawing_part_file(k.first_suffix), drawing_part_file(k.second_suffix)})
+            std::remove(f.c_str());
+    }
 }
 
 TEST_F(Master_Model_Test, ADrawingWithoutViewsOrEntitiesGetsNoPartButLeavesTheMaster)
@@ -374,6 +386,36 @@ TEST_F(Master_Model_Test, ALoadedPartOfTheDrawingPartsNameIsNeverReplaced)
     EXPECT_TRUE(file_exists(drawing_part_file("dr01").c_str()));
     EXPECT_EQ(master_drawings(), std::vector<std::string>{"D1"});
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Master_Model_Test, ADrawingPartMadeEarlierInTheRunIsNeverDeletedForALaterDrawing)
+{
+    member_view(drawing("D1"), "FRONT");
+    Master_Run r;
+    r.variant = one_part_per_drawing();
+    r.master = part_;
+    ASSERT_EQ(prepare_master_run(r), 0);
+    ASSERT_EQ(r.drawings.size(), 1u);
+    Drawing_Work w;
+    w.id = &r.drawings[0];
+    Drawing_Part made;
+    ASSERT_EQ(make_drawing_part(r, w, made), 0);
+    ASSERT_EQ(UF_PART_close(made.tag, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED), 0);
+    ASSERT_EQ(UF_PART_set_display_part(part_), 0);
+    // A later drawing given the same part name (the numbering never does so).
+    Drawing_Part again;
+    std::string out;
+    int s = 0;
+    out = messages([&] { s = make_drawing_part(r, w, again); });
+    EXPECT_NE(s, 0);
+    EXPECT_TRUE(has(out, "ERROR : Drawing part " + drawing_part_file("dr01") +
+                             " already made or loaded in this run - not replaced\n"))
+        << out;
+    EXPECT_FALSE(has(out, "Deleting Existing NX part file")) << out;
+    const Drawing_Part_Content c = open_drawing_part("dr01");
+    ASSERT_TRUE(c.opened);
+    EXPECT_EQ(c.components, std::vector<std::string>{"part"}) << "the first part is whole";
+    free_colour_table(&r.colours);
 }
 
 TEST_F(Master_Model_Test, ADrawingPartOfAnEarlierRunIsDeletedWithAWarning)
