@@ -30,6 +30,9 @@ constexpr int NX_EXPORT_MODE_MAX = 2;
 // it showed; a group keeps those of its members exported with it. A type
 // UF_OBJ_is_type_transferable refuses is left out and the rest exported: NX_status_export_partial.
 // No loaded part of that name: NX_status_not_found; a bad tag: NX_status_bad_tag, nothing copied.
+// What an object needs goes with it (an arc's or csys's matrix, a trace line's curve, a sheet or
+// member view's drawing); a drawing or view name the part has takes "_<n>". Scripted by
+// "UF_PART_export_with_options=answer:V@N": the copy is made and V answered.
 int UF_PART_export_with_options(const char* part_name, int count, const tag_t objects[],
                                 const UF_PART_export_options_s* options);
 // Whether objects of the type may be exported (a type of the store's type list).

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,20 @@ struct Occurrence_Data {
     Attribute_List attributes;
 };
 
+// What an object occurrence (a point, line, arc, plane or csys of a component, seen in the
+// assembly) holds of its own: its blank status where it is not its prototype's, and its
+// erasures and view-dependent edits in the assembly's views (while kept in the part, each
+// edit's view is that view's id in the part, not a tag).
+struct Object_Occurrence_Data {
+    bool blank_set = false;
+    int blank = UF_OBJ_NOT_BLANKED;
+    std::vector<View_Edit> edits;
+};
+
+// An object occurrence's key: the instance path of its part occurrence and its prototype's
+// handle ("<file id>:<id>").
+using Object_Occurrence_Key = std::pair<std::vector<int>, std::string>;
+
 // The objects of a part by type and subtype in creation order (deleted ones too), built on
 // demand over Part::objects[0..covered); never saved.
 struct Type_Index {
@@ -331,6 +346,8 @@ struct Part {
     // (colour, blank status, attributes), by instance path (the ids of the instances from the
     // root down); kept for paths whose occurrence is not loaded (part/occurrence_data.h).
     std::map<std::vector<int>, Occurrence_Data> occurrence_data;
+    // Saved likewise: what its object occurrences hold of their own.
+    std::map<Object_Occurrence_Key, Object_Occurrence_Data> object_occurrence_data;
 };
 
 struct Store {

@@ -58,7 +58,10 @@ std::vector<int>* view_layers(Part& part, const std::string& name, Object** owne
 
 Object* sheet_view_of(Object& drawing)
 {
-    if (Object* view = find_object(store(), drawing.sheet_view)) return view;
+    if (Object* view = find_object(store(), drawing.sheet_view)) {
+        view->status = drawing.status; // a drawing brought back (undo) has its view again
+        return view;
+    }
     const tag_t tag = new_tag();
     if (tag == NULL_TAG) return nullptr;
     Object& view = store().objects[tag];

@@ -251,6 +251,8 @@ int UF_OBJ_set_name(tag_t tag, const char* name)
     if (const int refused = check_name(name); refused != 0) return c.finish(refused);
     if (name_refused(*object, name)) return c.finish(NX_status_bad_value);
     object->name = name;
+    if (Object* sheet = find_object(store(), object->sheet_view)) // a drawing's: named after it
+        sheet->name = object->name + NX_SHEET_VIEW_SUFFIX;
     mark_modified(store(), *object);
     return c.finish(0);
 }

@@ -3,6 +3,7 @@
 // a sheet or member view), its tag references turned to the copies; a type that cannot be
 // transferred left out; member views of an exported drawing carried onto the component
 // occurrences of what they showed.
+#include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_session.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/core/call.h"
@@ -200,11 +201,33 @@ void place_member_views(const Export& e)
             o->member.order = ++last;
 }
 
+// A copy that could not be made whole leaves nothing: the copies made so far go, with the
+// kernel bodies made for them.
+void undo_copies(Export& e)
+{
+    for (const auto& [source, copy] : e.copies) {
+        Object* o = find_object(store(), copy);
+        if (o == nullptr) continue;
+        if (o->kernel_body != 0) {
+            int ifail = 0;
+            DELENT(&o->kernel_body, &ifail);
+        }
+        store().objects.erase(copy);
+    }
+    std::erase_if(e.target->objects, [](tag_t t) { return store().objects.count(t) == 0; });
+    for (size_t i = 0; i < e.target->objects.size(); ++i)
+        store().objects[e.target->objects[i]].order = i;
+    e.target->type_index = Type_Index{}; // positions moved: built again when next asked
+}
+
 int copy_all(Export& e)
 {
     for (tag_t t : e.order) {
         int status = 0;
-        if (make_copy(e, store().objects[t], &status) == nullptr || status != 0) return status;
+        if (make_copy(e, store().objects[t], &status) == nullptr || status != 0) {
+            undo_copies(e);
+            return status == 0 ? NX_status_tags_exhausted : status;
+        }
     }
     for (tag_t t : e.order) point_at_copies(e, store().objects[copy_of(e, t)]);
     place_member_views(e);

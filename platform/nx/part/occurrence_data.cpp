@@ -3,6 +3,7 @@
 #include "platform/nx/part/occurrence_data.h"
 
 #include "platform/nx/core/rules.h"
+#include "platform/nx/core/view_edit_rules.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/part/qprt_check.h"
 #include "platform/nx/part/qprt_format.h"
@@ -30,7 +31,89 @@ bool own_data(Store& store, const Object& o, Occurrence_Data* data)
     return data->display_set || !data->attributes.empty();
 }
 
+bool is_object_occurrence(const Object& o)
+{
+    return o.occurrence && o.type != UF_component_type && o.type != UF_solid_type &&
+           o.status == UF_OBJ_ALIVE;
+}
+
+// What the object occurrence holds beyond its prototype (edits by the views' ids); false when
+// nothing.
+bool own_object_data(Store& store, const Object& o, Object_Occurrence_Data* data)
+{
+    const Object* prototype = find_object(store, o.prototype);
+    const int shown = prototype == nullptr ? UF_OBJ_NOT_BLANKED : prototype->display.blank;
+    data->blank_set = o.display.blank != shown;
+    data->blank = o.display.blank;
+    for (View_Edit edit : o.view_edits) {
+        const Object* view = alive_object(store, edit.view);
+        if (view == nullptr || view->part != o.part) continue;
+        edit.view = static_cast<tag_t>(view->id);
+        data->edits.push_back(edit);
+    }
+    return data->blank_set || !data->edits.empty();
+}
+
+// The assembly's objects by id (the views its object occurrences' edits name).
+std::map<int, tag_t> tags_by_id(Store& store, const Part& assembly)
+{
+    std::map<int, tag_t> tags;
+    for (tag_t t : assembly.objects)
+        if (const Object* o = alive_object(store, t); o != nullptr && !o->occurrence)
+            tags[o->id] = t;
+    return tags;
+}
+
+void apply_object_data(Store& store, const Part& assembly)
+{
+    if (assembly.object_occurrence_data.empty()) return;
+    const std::map<int, tag_t> tags = tags_by_id(store, assembly);
+    for (tag_t t : assembly.objects) {
+        Object* o = find_object(store, t);
+        if (o == nullptr || !is_object_occurrence(*o)) continue;
+        const auto it = assembly.object_occurrence_data.find(object_occurrence_key(store, *o));
+        if (it == assembly.object_occurrence_data.end()) continue;
+        if (it->second.blank_set) o->display.blank = it->second.blank;
+        o->view_edits.clear();
+        for (View_Edit edit : it->second.edits) {
+            const auto view = tags.find(static_cast<int>(edit.view));
+            if (view == tags.end()) continue;
+            edit.view = view->second;
+            o->view_edits.push_back(edit);
+        }
+    }
+}
+
 } // namespace
+
+Object_Occurrence_Key object_occurrence_key(Store& store, const Object& occurrence)
+{
+    const Object* part_occurrence = find_object(store, occurrence.part_occurrence);
+    const Object* prototype = find_object(store, occurrence.prototype);
+    if (!is_object_occurrence(occurrence) || part_occurrence == nullptr || prototype == nullptr)
+        return {};
+    const Part* part = find_part(store, prototype->part);
+    if (part == nullptr) return {};
+    return {instance_path(store, *part_occurrence),
+            part->file_id + ":" + std::to_string(prototype->id)};
+}
+
+Object_Occurrence_Map object_occurrence_data_now(Store& store, const Part& assembly)
+{
+    Object_Occurrence_Map data = assembly.object_occurrence_data;
+    for (tag_t t : assembly.objects) {
+        const Object* o = find_object(store, t);
+        if (o == nullptr || !is_object_occurrence(*o)) continue;
+        const Object_Occurrence_Key key = object_occurrence_key(store, *o);
+        if (key.first.empty()) continue;
+        Object_Occurrence_Data own;
+        if (own_object_data(store, *o, &own))
+            data[key] = own;
+        else
+            data.erase(key);
+    }
+    return data;
+}
 
 std::vector<int> instance_path(Store& store, const Object& part_occurrence)
 {
@@ -67,10 +150,12 @@ Occurrence_Map occurrence_data_now(Store& store, const Part& assembly)
 void keep_occurrence_data(Store& store, Part& assembly)
 {
     assembly.occurrence_data = occurrence_data_now(store, assembly);
+    assembly.object_occurrence_data = object_occurrence_data_now(store, assembly);
 }
 
 void apply_occurrence_data(Store& store, const Part& assembly)
 {
+    apply_object_data(store, assembly);
     if (assembly.occurrence_data.empty()) return;
     for (tag_t t : assembly.objects) {
         Object* o = find_object(store, t);
@@ -132,7 +217,71 @@ bool read_path(Check& c, const Record& r, std::vector<int>* path)
     return true;
 }
 
+// The prototype handle of a record: "<file id>:<id>", 1..occurrence_handle_max characters.
+bool read_handle(Check& c, const Record& r, std::string* handle)
+{
+    *handle = field(r, "object").text;
+    if (!plain_text(*handle, assembly::occurrence_handle_max) ||
+        handle->find(':') == std::string::npos)
+        return fail(c, "bad object occurrence handle");
+    return true;
+}
+
+// An erasure or edit of an object occurrence; its view is checked once every object is read.
+bool read_occurrence_edit(Check& c, const Record& r, View_Edit* e)
+{
+    const std::vector<double>& range = field(r, "range").reals;
+    const long long erased = field(r, "erased").integer;
+    e->view = static_cast<tag_t>(field(r, "view").integer);
+    e->start = range[0];
+    e->end = range[1];
+    e->color = integer_field(r, "color");
+    e->font = integer_field(r, "font");
+    e->width = integer_field(r, "width");
+    e->erased = erased == 1;
+    if (erased != 0 && erased != 1) return fail(c, "bad erased flag");
+    if (!valid_edit_range(e->start, e->end) || !valid_edit_style(e->color, e->font, e->width))
+        return fail(c, "bad object occurrence edit");
+    if (e->erased && (e->start != 0 || e->end != 1 || e->font != NX_FONT_INVISIBLE))
+        return fail(c, "an erasure covers 0..1 in font 0");
+    c.late.push_back(r);
+    c.late.back().line = c.line;
+    return true;
+}
+
+bool check_object_occurrence_record(Check& c, const Record& r, const std::vector<int>& path)
+{
+    std::string handle;
+    if (!read_handle(c, r, &handle)) return false;
+    Object_Occurrence_Data& data = c.out->part.object_occurrence_data[{path, handle}];
+    if (r.kind->kind == Kind::object_occurrence) {
+        const int blank = integer_field(r, "blank");
+        if (data.blank_set) return fail(c, "an object occurrence given twice");
+        if (!valid_blank(blank)) return fail(c, "bad object occurrence blank status");
+        data.blank_set = true;
+        data.blank = blank;
+        return true;
+    }
+    View_Edit e;
+    if (!read_occurrence_edit(c, r, &e)) return false;
+    for (const View_Edit& other : data.edits)
+        if (e.erased && other.erased && other.view == e.view)
+            return fail(c, "the object occurrence is erased from the view twice");
+    data.edits.push_back(e);
+    return true;
+}
+
 } // namespace
+
+bool late_object_occurrence_view(Check& c, const Record& r)
+{
+    const long long id = field(r, "view").integer;
+    const auto it = c.object_of_id.find(id);
+    const Object* view = it == c.object_of_id.end() ? nullptr : &c.out->objects[it->second];
+    if (view == nullptr || (view->type != UF_view_type && view->type != UF_drawing_type))
+        return fail(c, reference_text(id) + " names no model view or drawing");
+    return true;
+}
 
 std::string occurrence_records_text(Store& store, const Part& assembly)
 {
@@ -147,6 +296,20 @@ std::string occurrence_records_text(Store& store, const Part& assembly)
                          integer_value(a.index), text_value(attribute_lexeme(a)),
                          integer_value(a.locked ? 1 : 0)});
     }
+    for (const auto& [key, data] : assembly::object_occurrence_data_now(store, assembly)) {
+        if (data.blank_set)
+            out += line(Kind::object_occurrence, {path_value(key.first), text_value(key.second),
+                                                  integer_value(data.blank)});
+        for (const View_Edit& e : data.edits) {
+            Value range;
+            range.reals = {e.start, e.end};
+            Value view = integer_value(static_cast<long long>(e.view));
+            out += line(Kind::object_occurrence_view,
+                        {path_value(key.first), text_value(key.second), view, range,
+                         integer_value(e.color), integer_value(e.font), integer_value(e.width),
+                         integer_value(e.erased ? 1 : 0)});
+        }
+    }
     return out;
 }
 
@@ -154,6 +317,8 @@ bool check_occurrence_record(Check& c, const Record& r)
 {
     std::vector<int> path;
     if (!read_path(c, r, &path)) return false;
+    if (r.kind->kind == Kind::object_occurrence || r.kind->kind == Kind::object_occurrence_view)
+        return check_object_occurrence_record(c, r, path);
     Occurrence_Data& data = c.out->part.occurrence_data[path];
     if (r.kind->kind == Kind::occurrence) {
         const int color = integer_field(r, "color"), blank = integer_field(r, "blank");

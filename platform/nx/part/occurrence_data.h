@@ -24,8 +24,19 @@ std::vector<int> instance_path(Store& store, const Object& part_occurrence);
 Occurrence_Map occurrence_data_now(Store& store, const Part& assembly);
 // Before the assembly's occurrences are dropped and built again: the part keeps what they hold.
 void keep_occurrence_data(Store& store, Part& assembly);
-// Gives each part occurrence of the assembly what the part kept for its path.
+// Gives each part occurrence of the assembly what the part kept for its path, and each object
+// occurrence what it kept for its path and prototype.
 void apply_occurrence_data(Store& store, const Part& assembly);
+
+using Object_Occurrence_Map = std::map<Object_Occurrence_Key, Object_Occurrence_Data>;
+// The longest prototype handle a record keeps.
+constexpr size_t occurrence_handle_max = 128;
+// The key of an object occurrence (a component's point, line, arc, plane or csys); an empty
+// path for any other object.
+Object_Occurrence_Key object_occurrence_key(Store& store, const Object& occurrence);
+// What the assembly's object occurrences hold now (edits by view id), over what the part kept
+// for occurrences not loaded.
+Object_Occurrence_Map object_occurrence_data_now(Store& store, const Part& assembly);
 
 } // namespace nx::assembly
 

@@ -8,6 +8,8 @@
 #include "platform/nx/part/occurrence_data.h"
 #include "platform/nx/part/qprt_bodies.h"
 
+#include <algorithm>
+
 namespace nx::assembly {
 namespace {
 
@@ -76,6 +78,79 @@ std::vector<tag_t> objects_of(Store& store, const Part& part, Test test)
 
 bool add_part_occurrence(Builder& b, tag_t parent, tag_t instance, int depth);
 
+// The model objects whose occurrences an assembly shows of a component: points, lines, arcs,
+// planes, datum planes and coordinate systems that depend on no view of their part.
+bool has_object_occurrence(const Object& o)
+{
+    if (o.occurrence || o.view != NULL_TAG) return false;
+    switch (o.type) {
+    case UF_point_type:
+    case UF_line_type:
+    case UF_circle_type:
+    case UF_plane_type:
+    case UF_datum_plane_type: return true;
+    case UF_coordinate_system_type: return o.subtype == NX_subtype_none;
+    default: return false;
+    }
+}
+
+// The point at values[at] placed by the transform (rows, translation in the last column); a
+// direction only turned.
+void place_values(const double t[16], std::vector<double>& values, size_t at, bool direction)
+{
+    if (at + 3 > values.size()) return;
+    double out[3];
+    for (int r = 0; r < 3; ++r) {
+        out[r] = direction ? 0 : t[r * 4 + 3];
+        for (int k = 0; k < 3; ++k) out[r] += t[r * 4 + k] * values[at + static_cast<size_t>(k)];
+    }
+    std::copy(out, out + 3, values.begin() + static_cast<long>(at));
+}
+
+// Where the occurrence's geometry lies in the assembly: a point, a line's ends, a plane's
+// origin and normal, a csys origin (an arc and a csys keep their prototype's matrix).
+void place_occurrence(const double t[16], Object& o)
+{
+    place_values(t, o.values, 0, false);
+    if (o.type == UF_line_type) place_values(t, o.values, 3, false);
+    if (o.type == UF_plane_type || o.type == UF_datum_plane_type)
+        place_values(t, o.values, 3, true);
+}
+
+// The object occurrences below the moved part occurrences placed again from their prototypes.
+void place_object_occurrences(Store& store, const std::vector<tag_t>& moved)
+{
+    for (auto& [tag, o] : store.objects) {
+        if (!o.occurrence || o.type == UF_component_type || o.type == UF_solid_type ||
+            o.type == UF_circle_type ||
+            std::find(moved.begin(), moved.end(), o.part_occurrence) == moved.end())
+            continue;
+        const Object* prototype = alive_object(store, o.prototype);
+        if (prototype == nullptr) continue;
+        o.values = prototype->values;
+        place_occurrence(store.objects[o.part_occurrence].transform, o);
+    }
+}
+
+bool add_object_occurrences(Builder& b, tag_t occurrence, const Part& part)
+{
+    const auto objects = objects_of(b.store, part, has_object_occurrence);
+    for (tag_t object : objects) {
+        const Object& prototype = b.store.objects[object];
+        Object* o = new_occurrence(b, prototype.type, prototype.subtype, true);
+        if (o == nullptr) return false;
+        o->prototype = object;
+        o->part_occurrence = occurrence;
+        o->display = prototype.display;
+        o->name = prototype.name;
+        o->attributes = prototype.attributes;
+        o->values = prototype.values;
+        o->reference = prototype.reference;
+        if (o->type != UF_circle_type) place_occurrence(b.store.objects[occurrence].transform, *o);
+    }
+    return true;
+}
+
 // Below a part occurrence of a loaded part: a body occurrence of each of its bodies, then a part
 // occurrence of each of its components.
 bool add_contents(Builder& b, tag_t occurrence, const Part& part, int depth)
@@ -91,6 +166,7 @@ bool add_contents(Builder& b, tag_t occurrence, const Part& part, int depth)
         o->display = prototype.display;
         o->name = prototype.name;
     }
+    if (!add_object_occurrences(b, occurrence, part)) return false;
     const auto instances =
         objects_of(b.store, part, [](const Object& o) { return o.type == NX_instance_type; });
     for (tag_t instance : instances)
@@ -208,7 +284,7 @@ void drop_below(Store& store, Part& owner, tag_t part_occurrence)
 
 void place_below(Store& store, tag_t part_occurrence)
 {
-    std::vector<tag_t> work = {part_occurrence};
+    std::vector<tag_t> work = {part_occurrence}, moved;
     for (size_t depth = 0; !work.empty() && depth <= depth_max; ++depth) {
         std::vector<tag_t> next;
         for (tag_t t : work) {
@@ -221,10 +297,12 @@ void place_below(Store& store, tag_t part_occurrence)
                 o.values = placement_in(store, arrangement, *component);
                 compose(up.transform, o.values, o.transform);
                 next.push_back(child);
+                moved.push_back(child);
             }
         }
         work = std::move(next);
     }
+    place_object_occurrences(store, moved);
 }
 
 int build_occurrences(Store& store, Part& part)

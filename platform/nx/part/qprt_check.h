@@ -128,6 +128,8 @@ bool read_attribute_fields(Check& c, const Record& r, Attribute* attribute);
 // The records of what part occurrences hold of their own (occurrence, occurrence_attribute;
 // occurrence_data.cpp); false with the error.
 bool check_occurrence_record(Check& c, const Record& r);
+// An object_occurrence_view record's view, once every object is read: a modelview or drawing.
+bool late_object_occurrence_view(Check& c, const Record& r);
 // An expression record's group into the expression; false with the error.
 bool check_expression_group(Check& c, const Record& r, Object* expression);
 

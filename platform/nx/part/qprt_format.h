@@ -119,6 +119,15 @@
 //   occurrence_attribute path=3,7 title="T" type=1 index=-3 value=5 locked=1
 //       an attribute of that part occurrence, as an attribute record's fields
 //   Both are kept for a path whose occurrence is not loaded, and written again.
+//   object_occurrence path=3 object="<file_id>:12" blank=1
+//       the blank status of an object occurrence (a point, line, arc, plane or csys of a
+//       component) where it is not its prototype's: the occurrence under the part occurrence of
+//       the path whose prototype has that handle (1..128 characters, a ':' in them; once a key)
+//   object_occurrence_view path=3 object="<file_id>:12" view=@20 range=0,1 color=-1 font=0
+//            width=-1 erased=1
+//       an erasure (erased=1: range 0,1 and font 0) or a view-dependent edit of that object
+//       occurrence in view @20 of this part (a modelview or a drawing for its sheet view), as a
+//       view_edit record's fields; erasures once a view; kept like occurrence records
 //   pattern id=23 file="valve.prt" mode=2 parameters=...(13) display=1,1,1 drawing=@24
 //       a drawing pattern (its name the name record's): its pattern part's file name
 //       (1..1156 characters), auto-scale mode (1 or 2), orientation (9, rows, orthonormal of
@@ -252,6 +261,9 @@ enum class Kind {
     // What part occurrences hold of their own, by instance path.
     occurrence,
     occurrence_attribute,
+    // What object occurrences hold of their own, by instance path and prototype handle.
+    object_occurrence,
+    object_occurrence_view,
     // Drawing patterns.
     pattern,
     // Arrangements of an assembly part.

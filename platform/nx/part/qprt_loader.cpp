@@ -745,7 +745,9 @@ bool check_record(Check& c, const Record& r)
     case Kind::traceline:
     case Kind::pmi_object: return check_datum_record(c, r);
     case Kind::occurrence:
-    case Kind::occurrence_attribute: return check_occurrence_record(c, r);
+    case Kind::occurrence_attribute:
+    case Kind::object_occurrence:
+    case Kind::object_occurrence_view: return check_occurrence_record(c, r);
     default: return check_reading_record(c, r);
     }
 }

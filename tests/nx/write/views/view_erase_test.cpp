@@ -237,11 +237,14 @@ TEST_F(View_Erase_Test, AnErasedComponentKeepsItsBodies)
     ASSERT_EQ(children.size(), 1u);
     tag_t side = NULL_TAG;
     ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("SIDE", &side), 0);
-    // The stand-in gives a part occurrence its bodies' occurrences only.
+    // The part occurrence's body occurrence (its point's occurrence beside it).
     std::vector<tag_t> bodies;
     for (tag_t o = UF_ASSEM_cycle_ents_in_part_occ(children[0], NULL_TAG); o != NULL_TAG;
-         o = UF_ASSEM_cycle_ents_in_part_occ(children[0], o))
-        bodies.push_back(o);
+         o = UF_ASSEM_cycle_ents_in_part_occ(children[0], o)) {
+        int type = 0, subtype = 0;
+        if (UF_OBJ_ask_type_and_subtype(o, &type, &subtype) == 0 && type == UF_solid_type)
+            bodies.push_back(o);
+    }
     ASSERT_EQ(bodies.size(), 1u);
 
     const int view = add_view(5, "SIDE");

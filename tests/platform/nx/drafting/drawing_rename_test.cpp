@@ -94,6 +94,11 @@ TEST_F(Drawing_Rename, TheSheetViewFollowsItsDrawing)
     EXPECT_EQ(found, d1_);
     // Renamed to its own name: nothing changes.
     EXPECT_EQ(UF_DRAW_rename_drawing(d1_, "SHT1"), 0);
+    EXPECT_EQ(name_of(sheet), "SHT1@0");
+    // Named as any object, the drawing takes its sheet view's name along too.
+    ASSERT_EQ(UF_OBJ_set_name(d1_, "SHT9"), 0);
+    EXPECT_EQ(name_of(sheet), "SHT9@0");
+    EXPECT_EQ(view_named("SHT9@0"), sheet);
 }
 
 TEST_F(Drawing_Rename, ARenameRefusedChangesNothing)

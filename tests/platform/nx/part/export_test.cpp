@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/kernel_session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_refsets.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/part/nx_drawing_part_fixture.h"
 
@@ -49,7 +51,7 @@ protected:
 
     int count_in_drawing_part(int type) const
     {
-        return static_cast<int>(objects_of_type(drawing_part_, type).size());
+        return static_cast<int>(own_objects(drawing_part_, type).size());
     }
 
     static std::vector<std::string> member_names(tag_t group)
@@ -234,6 +236,107 @@ TEST_F(Export, NamesTakenInTheDrawingPartGetANumber)
     std::vector<std::string> names;
     for (tag_t d : objects_of_type(drawing_part_, UF_drawing_type)) names.push_back(name_of(d));
     EXPECT_EQ(names, (std::vector<std::string>{"D1", "D1_1"}));
+}
+
+TEST_F(Export, WhatAnObjectNeedsGoesWithIt)
+{
+    // The arc and csys share one matrix; the trace line needs L1.
+    ASSERT_EQ(export_list({master(UF_circle_type, "A1"),
+                           own_objects(master_, UF_coordinate_system_type).at(0),
+                           own_objects(master_, UF_traceline_type).at(0)}),
+              0);
+    EXPECT_EQ(count_in_drawing_part(UF_circle_type), 1);
+    EXPECT_EQ(count_in_drawing_part(UF_coordinate_system_type), 1);
+    EXPECT_EQ(count_in_drawing_part(UF_traceline_type), 1);
+    EXPECT_EQ(count_in_drawing_part(UF_line_type), 1);
+    const tag_t arc = named(drawing_part_, UF_circle_type, "A1");
+    UF_CURVE_arc_t data;
+    ASSERT_EQ(UF_CURVE_ask_arc_data(arc, &data), 0);
+    EXPECT_EQ(data.radius, 5);
+    tag_t owner = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_ask_owning_part(data.matrix_tag, &owner), 0);
+    EXPECT_EQ(owner, drawing_part_);
+    // Saved and opened again, the drawing part holds them whole.
+    ASSERT_EQ(UF_PART_set_display_part(drawing_part_), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(drawing_part_, 0, 1), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("master_dr01.prt").c_str(), &drawing_part_, &status), 0)
+        << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    ASSERT_EQ(UF_CURVE_ask_arc_data(named(drawing_part_, UF_circle_type, "A1"), &data), 0);
+    EXPECT_EQ(data.arc_center[1], 2);
+    EXPECT_EQ(count_in_drawing_part(UF_traceline_type), 1);
+}
+
+TEST_F(Export, ASheetOrMemberViewListedAloneBringsItsDrawing)
+{
+    const tag_t d1 = master(UF_drawing_type, "D1");
+    tag_t sheet = NULL_TAG;
+    ASSERT_EQ(UF_DRAW_ask_view_of_drawing(d1, &sheet), 0);
+    ASSERT_EQ(export_list({sheet}), 0);
+    EXPECT_EQ(count_in_drawing_part(UF_drawing_type), 1);
+    ASSERT_EQ(export_list({master(UF_view_type, "TOP@1")}), 0);
+    // A second copy of D1 under a number, holding the member view.
+    const tag_t again = named(drawing_part_, UF_drawing_type, "D1_1");
+    ASSERT_NE(again, NULL_TAG);
+    ASSERT_EQ(UF_PART_set_display_part(drawing_part_), 0);
+    int count = 0;
+    tag_t* views = nullptr;
+    ASSERT_EQ(UF_DRAW_ask_views(again, &count, &views), 0);
+    EXPECT_EQ(count, 1);
+    UF_free(views);
+}
+
+class Export_Body : public Drawing_Part_Test {};
+
+TEST_F(Export_Body, ABodyIsCopiedIntoTheDrawingPart)
+{
+    std::string solid = block_solid_record(path("block.prt"));
+    ASSERT_FALSE(solid.empty());
+    solid.replace(0, std::string("solid id=1").size(), "solid id=15");
+    open_master({solid});
+    make_drawing_part();
+    const tag_t body = own_objects(master_, UF_solid_type).at(0);
+    UF_PART_export_options_s options;
+    ASSERT_EQ(UF_PART_export_with_options(drawing_part_base().c_str(), 1, &body, &options), 0);
+    const std::vector<tag_t> bodies = own_objects(drawing_part_, UF_solid_type);
+    ASSERT_EQ(bodies.size(), 1u);
+    ASSERT_EQ(UF_PART_set_display_part(drawing_part_), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(drawing_part_, 0, 1), 0);
+    // The master's body is untouched; the copy reopens as a body of the drawing part.
+    EXPECT_EQ(UF_OBJ_ask_status(body), UF_OBJ_ALIVE);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("master_dr01.prt").c_str(), &drawing_part_, &status), 0)
+        << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    EXPECT_EQ(own_objects(drawing_part_, UF_solid_type).size(), 1u);
+}
+
+TEST_F(Export_Body, ABodyThatCannotBeCopiedLeavesNothingCopied)
+{
+    std::string solid = block_solid_record(path("block.prt"));
+    ASSERT_FALSE(solid.empty());
+    solid.replace(0, std::string("solid id=1").size(), "solid id=15");
+    open_master({solid});
+    make_drawing_part();
+    const std::vector<tag_t> list = {named(master_, UF_line_type, "L1"),
+                                     own_objects(master_, UF_solid_type).at(0),
+                                     named(master_, UF_line_type, "L2")};
+    const size_t before = objects_of_type(drawing_part_, UF_line_type).size();
+    ASSERT_EQ(kernel_inject_faults("kernel_copy_body=ifail:5@1"), 0);
+    UF_PART_export_options_s options;
+    EXPECT_EQ(UF_PART_export_with_options(drawing_part_base().c_str(), 3, list.data(), &options),
+              NX_status_kernel_failed);
+    EXPECT_EQ(objects_of_type(drawing_part_, UF_line_type).size(), before);
+    EXPECT_TRUE(own_objects(drawing_part_, UF_solid_type).empty());
+    // The drawing part still saves and reopens whole, and the export goes through after.
+    EXPECT_EQ(UF_PART_export_with_options(drawing_part_base().c_str(), 3, list.data(), &options),
+              0);
+    EXPECT_EQ(own_objects(drawing_part_, UF_line_type).size(), 2u);
+    ASSERT_EQ(UF_PART_set_display_part(drawing_part_), 0);
+    EXPECT_EQ(UF_PART_save(), 0);
 }
 
 std::string describe_drawing_part(tag_t part)

@@ -377,7 +377,11 @@ TEST_F(NxOccurrenceData, TheOccurrencesFuzzSeedLoadsAndKeepsItsRecords)
           "occurrence_attribute path=1,4 title=\"NOTES\" type=5 index=0 "
           "value=\"a\" locked=1\n",
           "attribute of=@1 title=\"DITTO_ID\" type=1 index=-3 value=17 locked=1\n",
-          "members=2 subtype=5\n"})
+          "members=2 subtype=5\n", "object_occurrence path=1 object=\"fuzz-child:2\" blank=1\n",
+          "object_occurrence_view path=1 object=\"fuzz-child:3\" view=@5 range=0,1 color=-1 "
+          "font=0 width=-1 erased=1\n",
+          "object_occurrence_view path=1 object=\"fuzz-child:3\" view=@5 range=0.25,0.5 "
+          "color=7 font=2 width=1 erased=0\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
 }
 
