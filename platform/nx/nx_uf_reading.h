@@ -54,15 +54,14 @@ int UF_DISP_load_color_table();
 int uc6448(char* view_name);
 // Makes the named view the work view (replacing the work view in the layout).
 int uc6449(const char* view_name);
-// A model view's tag, or for a drawing's sheet view "<drawing>@0" the drawing's (a drawing stands
-// for its sheet view in the view calls). NX_status_not_found.
+// A model view's tag, or a drawing's sheet view's for "<drawing>@0". NX_status_not_found.
 int UF_VIEW_ask_tag_of_view_name(const char* view_name, tag_t* view);
 int UF_VIEW_ask_type(tag_t view, int* type, int* subtype);
 int UF_VIEW_ask_work_view(tag_t* view);
 // The next object the view shows after *object (NULL_TAG: from the start): kind
 // NX_VIEW_CYCLE_VISIBLE the objects visible in it, NX_VIEW_CYCLE_DEPENDENT those that depend on
-// it; *object NULL_TAG after the last. A drawing's tag stands for its sheet view: what depends on
-// it and the patterns placed on it (visible: those of them the sheet shows).
+// it; *object NULL_TAG after the last. A drawing's sheet view takes what is drawn on the sheet:
+// what depends on it and the patterns placed on the drawing (visible: those the sheet shows).
 int UF_VIEW_cycle_objects(tag_t view, int kind, tag_t* object);
 // The subtype UF_VIEW_ask_type gives every view (ours: views have no projection kinds).
 constexpr int NX_VIEW_SUBTYPE_ORTHOGRAPHIC = 0;

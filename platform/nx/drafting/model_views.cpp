@@ -311,14 +311,6 @@ Object* view_of(Call& c, tag_t tag)
     return view;
 }
 
-// The alive model view, or drawing for its sheet view, of the tag; null with the call finished.
-const Object* cycled_view(Call& c, tag_t tag)
-{
-    const Object* o = alive_object(store(), tag);
-    if (o != nullptr && o->type == UF_drawing_type) return o;
-    return view_of(c, tag);
-}
-
 bool valid_view_spec(const Nx_Model_View_Spec& spec, Part& part, Object* made)
 {
     if (spec.name == nullptr || spec.name[0] == '\0' || std::strlen(spec.name) > NX_OBJ_NAME_MAX ||
@@ -336,7 +328,8 @@ bool valid_view_spec(const Nx_Model_View_Spec& spec, Part& part, Object* made)
     return valid_view_layers(made->layers);
 }
 
-// A drawing stands for its sheet view: what depends on it and the patterns placed on it.
+// What is drawn on a drawing's sheet: what depends on its sheet view, and the patterns placed on
+// the drawing.
 bool on_sheet(const Object& drawing, const Object& o)
 {
     return o.view == drawing.tag ||
@@ -348,9 +341,9 @@ bool depends_on(const Object& view, const Object& o)
     return view.type == UF_drawing_type ? on_sheet(view, o) : o.view == view.tag;
 }
 
-// The next object of the view's part after *object that the kind takes. A sheet view's are its
-// drawing's, and it shows only what is drawn on the sheet (the model is seen through its member
-// views).
+// The next object of the view's part after *object that the kind takes (a sheet view's are its
+// drawing's). A sheet view shows only what is drawn on the sheet (the model is seen through the
+// member views).
 int cycle_view(const Object& sheet_or_view, int kind, tag_t* object)
 {
     const Object& view = view_key(sheet_or_view);
@@ -470,7 +463,7 @@ int UF_VIEW_cycle_objects(tag_t view, int kind, tag_t* object)
         if (work == nullptr) return c.finish(NX_status_not_found);
         view = work->tag;
     }
-    const Object* v = cycled_view(c, view);
+    const Object* v = view_of(c, view);
     if (v == nullptr) return c.status();
     tag_t next = *object;
     if (const int status = cycle_view(*v, kind, &next); status != 0) return c.finish(status);

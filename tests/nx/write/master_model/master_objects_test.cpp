@@ -130,13 +130,6 @@ protected:
     }
 
     static std::string tag_text(tag_t t) { return std::to_string(static_cast<int>(t)); }
-    // The drawing's sheet view, the view "<drawing>@0" names.
-    static tag_t sheet_of(tag_t drawing)
-    {
-        tag_t sheet = NULL_TAG;
-        EXPECT_EQ(UF_DRAW_ask_view_of_drawing(drawing, &sheet), 0);
-        return sheet;
-    }
 
     std::string pattern_file_;
 };
@@ -470,6 +463,7 @@ protected:
         ASSERT_EQ(uc6402("D2@0", elsewhere), 0);
         ASSERT_EQ(UF_DRAW_open_drawing(d2_), 0);
         ASSERT_EQ(UF_DRAW_set_display_state(NX_DISPLAY_STATE_MODELLING), 0);
+        ASSERT_EQ(UF_DRAW_ask_view_of_drawing(d1_, &sheet_), 0);
     }
 
     static int state()
@@ -487,6 +481,7 @@ protected:
     }
 
     tag_t d1_ = NULL_TAG, d2_ = NULL_TAG, note_ = NULL_TAG, border_ = NULL_TAG;
+    tag_t sheet_ = NULL_TAG; // D1's sheet view
 };
 
 TEST_F(Master_View_Objects_Test, TheSheetViewsDependentObjectsAreListedAndTheStateGivenBack)
@@ -533,8 +528,7 @@ TEST_F(Master_View_Objects_Test, ACyclingFailureGivesNoListAndStillGivesTheState
         [&] { EXPECT_EQ(ask_view_dependent_objects_ug("D1", d1_, "D1@0", &objects), NX_FAULT); });
     EXPECT_TRUE(objects.empty());
     EXPECT_TRUE(
-        has(out, "Error trying to obtain object for view D1@0, tag " + tag_text(sheet_of(d1_)) +
-                     "\n"))
+        has(out, "Error trying to obtain object for view D1@0, tag " + tag_text(sheet_) + "\n"))
         << out;
     EXPECT_TRUE(has(out, "ERROR : calling UF_VIEW_cycle_objects - "));
     EXPECT_FALSE(has(out, "No of View Dependent objects"));
@@ -564,7 +558,7 @@ TEST_F(Master_View_Objects_Test, FailuresOfTheVisiblePassOnlyEndTheCount)
         const std::string out = messages(
             [&] { EXPECT_EQ(ask_view_dependent_objects_ug("D1", d1_, "D1@0", &objects), 0); });
         EXPECT_EQ(objects.size(), 2u);
-        EXPECT_TRUE(has(out, row.line + tag_text(sheet_of(d1_)) + "\n")) << out;
+        EXPECT_TRUE(has(out, row.line + tag_text(sheet_) + "\n")) << out;
         EXPECT_TRUE(has(out, std::string("ERROR : ") + row.context + " - ")) << out;
         EXPECT_TRUE(
             has(out, "No of visible objects in view D1@0 = " + std::to_string(row.count) + "\n"))

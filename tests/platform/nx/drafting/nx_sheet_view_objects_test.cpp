@@ -131,14 +131,16 @@ TEST_F(Nx_Sheet_View_Objects, ASheetViewIsFoundByNameAndCyclesWhatIsDrawnOnItOnl
     const tag_t other_sheet = line(3);
     ASSERT_EQ(uc6402("D2@0", other_sheet), 0);
 
-    tag_t view = NULL_TAG;
+    tag_t view = NULL_TAG, sheet = NULL_TAG, sheet2 = NULL_TAG;
     ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("D1@0", &view), 0);
-    EXPECT_EQ(view, d1);
+    ASSERT_EQ(UF_DRAW_ask_view_of_drawing(d1, &sheet), 0);
+    ASSERT_EQ(UF_DRAW_ask_view_of_drawing(d2, &sheet2), 0);
+    EXPECT_EQ(view, sheet);
     EXPECT_EQ(cycled(view, NX_VIEW_CYCLE_DEPENDENT),
               (std::vector<tag_t>{note_line, hidden_line, pattern}));
     EXPECT_EQ(cycled(view, NX_VIEW_CYCLE_VISIBLE), (std::vector<tag_t>{note_line, pattern}))
         << "the blanked line and the model line are not seen on the sheet";
-    EXPECT_EQ(cycled(d2, NX_VIEW_CYCLE_DEPENDENT), (std::vector<tag_t>{other_sheet}));
+    EXPECT_EQ(cycled(sheet2, NX_VIEW_CYCLE_DEPENDENT), (std::vector<tag_t>{other_sheet}));
 
     tag_t none = NULL_TAG;
     EXPECT_EQ(UF_VIEW_ask_tag_of_view_name("D9@0", &none), NX_status_not_found);
