@@ -58,6 +58,7 @@ TEST_F(Two_Drawings, EachDrawingGoesIntoItsOwnPartAsSht1WithTheMasterAsComponent
 TEST_F(Two_Drawings, ExportOptionsOneToFivePassTheirModesAndAnyOtherKeepsBothZero)
 {
     set_env("KWL_NO_DEL_MASTER_DWGS", "1"); // the same drawings exported run after run
+    set_env("KWL_DEBUG", "1");
     struct Case {
         const char* option;
         int first, second;
@@ -72,6 +73,10 @@ TEST_F(Two_Drawings, ExportOptionsOneToFivePassTheirModesAndAnyOtherKeepsBothZer
         ASSERT_EQ(run(), 0) << said_;
         const std::vector<std::string> calls = journal_lines("UF_PART_export_with_options(");
         ASSERT_EQ(calls.size(), 2u) << journal_;
+        EXPECT_EQ(has(said_, std::string("<INFO> - Export option ") + (k.option ? k.option : "") +
+                                 " selected\n"),
+                  k.option != nullptr && k.option[0] != '0')
+            << said_;
         for (const std::string& call : calls) {
             EXPECT_TRUE(has(call, "first_mode=" + std::to_string(k.first))) << call;
             EXPECT_TRUE(has(call, "second_mode=" + std::to_string(k.second))) << call;
@@ -688,6 +693,78 @@ TEST_F(Two_Drawings, InOnePartAStopIsReportedOnTheErrorChannel)
     EXPECT_FALSE(file_exists(drawing_part_file("dr").c_str()));
     EXPECT_EQ(master_drawings(), (std::vector<std::string>{"D1", "D2"}));
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+} // namespace
+} // namespace master_model_test
+
+namespace master_model_test {
+namespace {
+
+TEST_F(Two_Drawings, ASheetViewWhoseObjectsCannotBeListedHasNone)
+{
+    ASSERT_EQ(nx_inject_faults("UF_VIEW_cycle_objects=ifail:947004@1"), 0);
+    ASSERT_EQ(run(), 0) << said_;
+    const std::vector<std::string> calls = journal_lines("UF_PART_export_with_options(");
+    ASSERT_EQ(calls.size(), 2u);
+    const std::vector<tag_t> listed = exported_tags(calls[0]);
+    EXPECT_EQ(listed.size(), 4u) << calls[0]; // D1, its sheet view, FRONT, SIDE
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), note_), 0);
+}
+
+TEST_F(Master_Model_Test, DrawingsWhoseNamesCannotBeReadStayInTheMasterAndFailTheWrite)
+{
+    member_view(drawing("D1"), "FRONT");
+    // The numbering's first name asked is D1's: no drawing is read.
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_name=ifail:947004@1"), 0);
+    EXPECT_EQ(run(), 947004) << said_;
+    EXPECT_TRUE(has(said_, "ERROR : Only 0 of 1 drawings read from the master part - the others "
+                           "stay in it\n"))
+        << said_;
+    EXPECT_EQ(master_drawings(), std::vector<std::string>{"D1"});
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Master_Model_Test, WithQexTheKeptDrawingTakesTheMigratedPatterns)
+{
+    member_view(drawing("D1"), "FRONT");
+    set_env("KW_MIGRATE_PATT_MAP_FILE", path("no_such_map.txt"));
+    for (const int qex : {0, 1}) {
+        SCOPED_TRACE(qex);
+        nx_write_settings.qex = qex;
+        set_env("KWL_NO_DEL_MASTER_DWGS", "1");
+        ASSERT_EQ(run(), 0) << said_;
+        // No pattern part "migrated" exists: the migration says so and the part is finished.
+        EXPECT_EQ(has(said_, "pattern part migrated.prt is not found or no read access"), qex == 1)
+            << said_;
+        EXPECT_TRUE(open_drawing_part("dr01").opened);
+    }
+}
+
+TEST_F(Two_Drawings, InOnePartTheLayerMapGoesOverEveryDrawingAndAFinishingFailureStops)
+{
+    set_env("KW_LAY_VIS_FILE", file("vis.txt", "25 0\n"));
+    set_env("KWL_DEBUG", "1");
+    set_env("KWL_NO_DEL_MASTER_DWGS", "1");
+    ASSERT_EQ(run(true), 0) << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - dwg 'D1' has 2 views\n")) << said_;
+    const Drawing_Part_Content c = open_drawing_part("dr");
+    ASSERT_TRUE(c.opened);
+    ASSERT_EQ(c.sheet_layers.size(), 2u);
+    for (const std::vector<int>& flags : c.sheet_layers) EXPECT_EQ(flags[25 - 1], 0);
+
+    // The part's save after the export: the creation's and the first save come before it.
+    std::remove(drawing_part_file("dr").c_str());
+    unsetenv("KWL_DEBUG");
+    ASSERT_EQ(nx_inject_faults("UF_DRAW_is_object_out_of_date=answer:0@1+;"
+                               "UF_PART_save=ifail:947004@3"),
+              0);
+    EXPECT_EQ(run(true), 947004);
+    EXPECT_TRUE(has(said_, "ERROR : saving part '" + path("part_dr") + "' after export (state = "))
+        << said_;
+    EXPECT_TRUE(has(said_, "<INFO> - Errors processing master model - drawings NOT deleted from "
+                           "main part\n"));
+    EXPECT_EQ(master_drawings(), (std::vector<std::string>{"D1", "D2"}));
 }
 
 } // namespace
