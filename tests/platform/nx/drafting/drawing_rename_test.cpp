@@ -3,12 +3,14 @@
 // sheet view, member views and what depends on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_refsets.h"
 #include "platform/nx/nx_uf_views.h"
 #include "tests/platform/nx/part/nx_drawing_part_fixture.h"
 
@@ -70,6 +72,17 @@ TEST_F(Drawing_Rename, TheSheetViewIsAskedByDrawingAndByName)
     // What depends on the sheet view: the note, and only on D1's.
     EXPECT_EQ(dependents(sheet), std::vector<tag_t>{note()});
     EXPECT_TRUE(dependents(sheet_of(d2_)).empty());
+    // Shown on it: the note with the model objects; not on D2's.
+    int visible = 0, clipped = 0;
+    tag_t *shown = nullptr, *cut = nullptr;
+    ASSERT_EQ(UF_VIEW_ask_visible_objects(sheet, &visible, &shown, &clipped, &cut), 0);
+    EXPECT_EQ(std::count(shown, shown + visible, note()), 1);
+    UF_free(shown);
+    UF_free(cut);
+    ASSERT_EQ(UF_VIEW_ask_visible_objects(sheet_of(d2_), &visible, &shown, &clipped, &cut), 0);
+    EXPECT_EQ(std::count(shown, shown + visible, note()), 0);
+    UF_free(shown);
+    UF_free(cut);
     // Never cycled among the part's views (the model view and the member view only).
     EXPECT_EQ(objects_of_type(master_, UF_view_type).size(), 2u);
 

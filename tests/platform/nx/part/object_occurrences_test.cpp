@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_arrangements.h"
@@ -290,6 +291,12 @@ TEST_F(Object_Occurrences, ALoadedPartIsAddedAsItIsAndTheDrawingPartClosesAlone)
     EXPECT_EQ(UF_PART_ask_part_tag("master.prt"), master_);
     make_drawing_part();
     ASSERT_EQ(chdir(cwd), 0);
+    // Added on layer -1: the component's objects keep their own layers.
+    const tag_t occ = children_of(UF_ASSEM_ask_root_part_occ(drawing_part_)).at(0);
+    const auto* component =
+        dynamic_cast<NXOpen::Assemblies::Component*>(NXOpen::NXObjectManager::Get(occ));
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->GetLayerOption(), NXOpen::NX_COMPONENT_LAYER_ORIGINAL);
     std::vector<std::string> names;
     for (tag_t t : objects_of_type(drawing_part_, UF_line_type))
         if (UF_ASSEM_is_occurrence(t)) names.push_back(object_name(t));
