@@ -18,19 +18,23 @@ struct Group_Record {
     std::vector<std::string> object_names;
 };
 
-// The part's drafting entities and then dimensions that are not view dependent. 0.
+// The part's drafting entities and then dimensions that are not view dependent (one whose view
+// dependency cannot be asked is reported and left out). 0.
 int ask_model_drafting_objects_ug(tag_t part, std::vector<tag_t>* objects);
-// The part's groups with at least one member into *groups (emptied first). The status of the
-// last NX call (a member query failing ends the cycle, the groups so far kept).
+// The part's groups with at least one member into *groups (emptied first). 0, or the failing
+// status: a group's member query failing ends the cycle (the groups so far kept); a member whose
+// type cannot be asked is left out, and a group whose last member's could not is not recorded.
 int ask_group_data_ug(tag_t part, std::vector<Group_Record>* groups);
-// The groups made again among the part's objects by pattern and member names, each named as in
-// the master. The status of the last NX call, 0 for no groups, -1 when memory runs out.
+// The groups made again among the part's objects by pattern and member names, each with room for
+// its master member count and named as in the master (layouts never join). 0 (also for no
+// groups), the last NX failure (a later success does not hide it), -1 when memory runs out.
 int regroup_objects_ug(tag_t part, const std::vector<Group_Record>& groups);
 // The view-dependent objects of the drawing's view (the drawing opened when not current) into
-// *objects (emptied first); the display state left as found. The status of the last NX call; a
-// cycling failure gives its status and no list.
+// *objects (emptied first); the visible ones counted; the display state left as found, also after
+// a failure. 0, the status of a view that cannot be found or cycled (no list), or that of giving
+// the state back; a failure of the visible count is reported only.
 int ask_view_dependent_objects_ug(const char* drawing_name, tag_t drawing, const char* view_name,
                                   std::vector<tag_t>* objects);
-// The part's points, lines, arcs, planes and coordinate systems carrying KW_BLANKED blanked. The
-// status of the last NX call.
+// The part's points, lines, arcs, planes and coordinate systems carrying KW_BLANKED blanked (an
+// unnamed one is no name failure). 0, or the last NX failure.
 int blank_flagged_objects_ug(tag_t part);

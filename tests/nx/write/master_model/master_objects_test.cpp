@@ -5,6 +5,7 @@
 // of flagged objects there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -275,6 +276,30 @@ TEST_F(Master_Objects_Test, AMasterGroupIsMadeAgainFromTheDrawingPartObjectsOfIt
                              " name 'L1' (type 3, stype 0), added to group 'G1'\n"))
         << out;
     EXPECT_TRUE(has(out, "<INFO> - Object re-group named 'G1', (2 members)\n"));
+}
+
+TEST_F(Master_Objects_Test, InADrawingPartTheMasterGroupIsMadeOfTheComponentsOccurrences)
+{
+    const tag_t l1 = line("L1"), l2 = line("L2");
+    group("G1", {l1, l2});
+    std::vector<Group_Record> master;
+    ASSERT_EQ(ask_group_data_ug(part_, &master), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+
+    const tag_t dp = drawing_part();
+    const double origin[3] = {0, 0, 0}, axes[6] = {1, 0, 0, 0, 1, 0};
+    tag_t instance = NULL_TAG;
+    ASSERT_EQ(UF_ASSEM_add_part_to_assembly(dp, path("part.prt").c_str(), nullptr, "part", origin,
+                                            axes, -1, &instance, nullptr),
+              0);
+    const std::string out = messages([&] { EXPECT_EQ(regroup_objects_ug(dp, master), 0); });
+    const auto groups = groups_in(dp);
+    ASSERT_EQ(groups.size(), 1u) << out;
+    EXPECT_EQ(groups[0].first, "G1");
+    ASSERT_EQ(groups[0].second.size(), 2u) << out;
+    EXPECT_EQ(UF_ASSEM_ask_prototype_of_occ(groups[0].second[0]), l1);
+    EXPECT_EQ(UF_ASSEM_ask_prototype_of_occ(groups[0].second[1]), l2);
+    EXPECT_EQ(groups_in(part_).size(), 1u) << "the master keeps its own group only";
 }
 
 TEST_F(Master_Objects_Test, TwoGroupsHoldingL1BothReceiveIt)
@@ -584,6 +609,36 @@ TEST_F(Master_View_Objects_Test, AnUnknownViewAndAStateThatCannotBeGivenBackAreF
     EXPECT_EQ(objects.size(), 2u) << "the list itself is good";
 }
 
+TEST_F(Master_View_Objects_Test, AStateOrCurrentDrawingThatCannotBeAskedIsReportedAndTheListMade)
+{
+    struct Row {
+        const char* fault;
+        const char* context;
+        int state_after; // a state unknown at entry is not given back (opening D1 set drawing)
+        tag_t current_after;
+    };
+    const Row rows[] = {
+        {"UF_DRAW_ask_display_state=ifail:947004@1", "UF_DRAW_ask_display_state",
+         NX_DISPLAY_STATE_DRAWING, d1_},
+        {"UF_DRAW_ask_current_drawing=ifail:947004@1", "calling UF_DRAW_ask_current_drawing",
+         NX_DISPLAY_STATE_MODELLING, d2_},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.context);
+        ASSERT_EQ(UF_DRAW_open_drawing(d2_), 0);
+        ASSERT_EQ(UF_DRAW_set_display_state(NX_DISPLAY_STATE_MODELLING), 0);
+        nx_clear_faults();
+        ASSERT_EQ(nx_inject_faults(row.fault), 0);
+        std::vector<tag_t> objects;
+        const std::string out = messages(
+            [&] { EXPECT_EQ(ask_view_dependent_objects_ug("D1", d1_, "D1@0", &objects), 0); });
+        EXPECT_EQ(objects, (std::vector<tag_t>{note_, border_}));
+        EXPECT_TRUE(has(out, std::string("ERROR : ") + row.context + " - ")) << out;
+        EXPECT_EQ(current(), row.current_after);
+        EXPECT_EQ(state(), row.state_after);
+    }
+}
+
 TEST_F(Master_View_Objects_Test, NoDrawingOpenOpensTheGivenOne)
 {
     UF_PART_close_all();
@@ -648,6 +703,38 @@ TEST_F(Blank_Flagged_Test, FlaggedPointsLinesArcsPlanesAndCoordinateSystemsEndBl
     // The lines go to the write channel.
     progress_log.write_ents_on = 0;
     EXPECT_FALSE(has(messages([&] { blank_flagged_objects_ug(part_); }), "blanked"));
+}
+
+TEST_F(Blank_Flagged_Test, InADrawingPartTheMastersFlaggedObjectsOccurrencesEndBlankedThereOnly)
+{
+    ASSERT_EQ(UF_PART_save(), 0);
+    const tag_t dp = drawing_part();
+    const double origin[3] = {0, 0, 0}, axes[6] = {1, 0, 0, 0, 1, 0};
+    tag_t instance = NULL_TAG;
+    ASSERT_EQ(UF_ASSEM_add_part_to_assembly(dp, path("part.prt").c_str(), nullptr, "part", origin,
+                                            axes, -1, &instance, nullptr),
+              0);
+    set_env("KWL_DEBUG", "1");
+    const std::string out = messages([&] { EXPECT_EQ(blank_flagged_objects_ug(dp), 0); });
+
+    // Each flagged kind's occurrence is blanked in the drawing part, the unflagged line's not.
+    std::vector<tag_t> occurrences_blanked, others;
+    for (const int type :
+         {UF_point_type, UF_line_type, UF_circle_type, UF_plane_type, UF_coordinate_system_type})
+        for (tag_t o = NULL_TAG; UF_OBJ_cycle_objs_in_part(dp, type, &o) == 0 && o != NULL_TAG;) {
+            if (UF_ASSEM_is_occurrence(o) == 0) continue;
+            const tag_t prototype = UF_ASSEM_ask_prototype_of_occ(o);
+            const std::vector<tag_t> all = flagged();
+            if (std::find(all.begin(), all.end(), prototype) != all.end())
+                occurrences_blanked.push_back(o);
+            else
+                others.push_back(o);
+        }
+    ASSERT_EQ(occurrences_blanked.size(), 5u) << out;
+    for (tag_t o : occurrences_blanked) EXPECT_TRUE(blanked(o)) << o;
+    for (tag_t o : others) EXPECT_FALSE(blanked(o)) << o;
+    for (tag_t t : flagged()) EXPECT_FALSE(blanked(t)) << "the master's own stays shown";
+    EXPECT_TRUE(has(out, "name 'P1' blanked (irc = 0)\n")) << "the prototype's name";
 }
 
 TEST_F(Blank_Flagged_Test, AFirstCyclingFailureSkipsItsKindWithItsLine)
