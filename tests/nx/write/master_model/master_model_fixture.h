@@ -16,6 +16,7 @@
 #include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_patterns.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "runtime/files.h"
 #include "tests/nx/write/utilities/writer_fixture.h"

@@ -769,3 +769,29 @@ TEST_F(Two_Drawings, InOnePartTheLayerMapGoesOverEveryDrawingAndAFinishingFailur
 
 } // namespace
 } // namespace master_model_test
+
+namespace master_model_test {
+namespace {
+
+TEST_F(Grouped_Sheet, TheMastersGroupsAreListedWithTheirPatternNames)
+{
+    const std::string pattern_file = file("valve.prt", "QPRT version=1\n"
+                                                       "part file_id=\"pat\" units=1 "
+                                                       "tolerance=0.01 modified=0 next_id=1 "
+                                                       "objects=0\n");
+    ASSERT_EQ(UF_DRAW_open_drawing(d1_), 0);
+    const double p[NX_PATTERN_PARAMETER_COUNT] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t valve = NULL_TAG;
+    ASSERT_EQ(uc5823(pattern_file.c_str(), "VALVE", NX_PATTERN_AUTOSCALE_KEEP, p, &valve), 0);
+    tag_t patterns = NULL_TAG;
+    ASSERT_EQ(UF_GROUP_create_group(&valve, 1, &patterns), 0);
+    set_env("KWL_DEBUG", "1");
+    ASSERT_EQ(run(), 0) << said_;
+    EXPECT_TRUE(
+        has(said_, "<INFO> - Group 'G' (tag " + std::to_string(group_) + ") has 2 members\n"))
+        << said_;
+    EXPECT_EQ(occurrences(said_, "<INFO> - Pattern name = 'VALVE'\n"), 1) << said_;
+}
+
+} // namespace
+} // namespace master_model_test
