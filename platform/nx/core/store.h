@@ -348,6 +348,9 @@ struct Part {
     std::map<std::vector<int>, Occurrence_Data> occurrence_data;
     // Saved likewise: what its object occurrences hold of their own.
     std::map<Object_Occurrence_Key, Object_Occurrence_Data> object_occurrence_data;
+    // Saved likewise: the occurrences among the members of its groups, by group id (a part
+    // occurrence's key has an empty handle).
+    std::map<int, std::vector<Object_Occurrence_Key>> group_occurrences;
 };
 
 struct Store {

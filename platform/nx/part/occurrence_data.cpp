@@ -64,6 +64,45 @@ std::map<int, tag_t> tags_by_id(Store& store, const Part& assembly)
     return tags;
 }
 
+// The key of any occurrence: a part occurrence's path with no handle, or an object
+// occurrence's; an empty path for the root or what is no occurrence.
+Object_Occurrence_Key any_occurrence_key(Store& store, const Object& o)
+{
+    if (is_part_occurrence(o)) return {instance_path(store, o), std::string()};
+    return object_occurrence_key(store, o);
+}
+
+// The assembly's live occurrences by key.
+std::map<Object_Occurrence_Key, tag_t> occurrences_by_key(Store& store, const Part& assembly)
+{
+    std::map<Object_Occurrence_Key, tag_t> found;
+    for (tag_t t : assembly.objects)
+        if (const Object* o = alive_object(store, t); o != nullptr && o->occurrence) {
+            Object_Occurrence_Key key = any_occurrence_key(store, *o);
+            if (!key.first.empty()) found.emplace(std::move(key), t);
+        }
+    return found;
+}
+
+// The groups' kept occurrence members join them as their occurrences are built.
+void apply_group_occurrences(Store& store, const Part& assembly)
+{
+    if (assembly.group_occurrences.empty()) return;
+    const std::map<Object_Occurrence_Key, tag_t> found = occurrences_by_key(store, assembly);
+    for (tag_t t : assembly.objects) {
+        Object* group = alive_object(store, t);
+        if (group == nullptr || group->type != UF_group_type) continue;
+        const auto kept = assembly.group_occurrences.find(group->id);
+        if (kept == assembly.group_occurrences.end()) continue;
+        for (const Object_Occurrence_Key& key : kept->second) {
+            const auto it = found.find(key);
+            if (it != found.end() && std::find(group->links.begin(), group->links.end(),
+                                               it->second) == group->links.end())
+                group->links.push_back(it->second);
+        }
+    }
+}
+
 void apply_object_data(Store& store, const Part& assembly)
 {
     if (assembly.object_occurrence_data.empty()) return;
@@ -115,6 +154,40 @@ Object_Occurrence_Map object_occurrence_data_now(Store& store, const Part& assem
     return data;
 }
 
+std::map<int, std::vector<Object_Occurrence_Key>> group_occurrences_now(Store& store,
+                                                                        const Part& assembly)
+{
+    std::map<int, std::vector<Object_Occurrence_Key>> now = assembly.group_occurrences;
+    const std::map<Object_Occurrence_Key, tag_t> found = occurrences_by_key(store, assembly);
+    for (tag_t t : assembly.objects) {
+        const Object* group = alive_object(store, t);
+        if (group == nullptr || group->type != UF_group_type) continue;
+        std::vector<Object_Occurrence_Key> keys;
+        for (tag_t m : group->links)
+            if (const Object* o = alive_object(store, m); o != nullptr && o->occurrence)
+                if (Object_Occurrence_Key key = any_occurrence_key(store, *o); !key.first.empty())
+                    keys.push_back(std::move(key));
+        // Kept for occurrences not built now (a child not loaded): kept still.
+        if (const auto kept = assembly.group_occurrences.find(group->id);
+            kept != assembly.group_occurrences.end())
+            for (const Object_Occurrence_Key& key : kept->second)
+                if (found.count(key) == 0 && std::find(keys.begin(), keys.end(), key) == keys.end())
+                    keys.push_back(key);
+        if (keys.empty())
+            now.erase(group->id);
+        else
+            now[group->id] = std::move(keys);
+    }
+    std::erase_if(now, [&](const auto& entry) {
+        for (tag_t t : assembly.objects)
+            if (const Object* o = alive_object(store, t);
+                o != nullptr && o->type == UF_group_type && o->id == entry.first)
+                return false;
+        return true; // its group is gone
+    });
+    return now;
+}
+
 std::vector<int> instance_path(Store& store, const Object& part_occurrence)
 {
     std::vector<int> path;
@@ -151,11 +224,13 @@ void keep_occurrence_data(Store& store, Part& assembly)
 {
     assembly.occurrence_data = occurrence_data_now(store, assembly);
     assembly.object_occurrence_data = object_occurrence_data_now(store, assembly);
+    assembly.group_occurrences = group_occurrences_now(store, assembly);
 }
 
 void apply_occurrence_data(Store& store, const Part& assembly)
 {
     apply_object_data(store, assembly);
+    apply_group_occurrences(store, assembly);
     if (assembly.occurrence_data.empty()) return;
     for (tag_t t : assembly.objects) {
         Object* o = find_object(store, t);
@@ -271,6 +346,21 @@ bool check_object_occurrence_record(Check& c, const Record& r, const std::vector
     return true;
 }
 
+// An occurrence member of a group read before it: once a group.
+bool check_group_occurrence(Check& c, const Record& r, const std::vector<int>& path)
+{
+    const Object* group = owner_of_type(c, r, UF_group_type, "group");
+    if (group == nullptr) return false;
+    std::string handle;
+    if (!field(r, "object").text.empty() && !read_handle(c, r, &handle)) return false;
+    std::vector<Object_Occurrence_Key>& keys = c.out->part.group_occurrences[group->id];
+    const Object_Occurrence_Key key{path, handle};
+    if (std::find(keys.begin(), keys.end(), key) != keys.end())
+        return fail(c, "an occurrence member of the group given twice");
+    keys.push_back(key);
+    return true;
+}
+
 } // namespace
 
 bool late_object_occurrence_view(Check& c, const Record& r)
@@ -296,10 +386,14 @@ std::string occurrence_records_text(Store& store, const Part& assembly)
                          integer_value(a.index), text_value(attribute_lexeme(a)),
                          integer_value(a.locked ? 1 : 0)});
     }
+    for (const auto& [group, keys] : assembly::group_occurrences_now(store, assembly))
+        for (const Object_Occurrence_Key& key : keys)
+            out += line(Kind::group_occurrence,
+                        {integer_value(group), path_value(key.first), text_value(key.second)});
     for (const auto& [key, data] : assembly::object_occurrence_data_now(store, assembly)) {
         if (data.blank_set)
-            out += line(Kind::object_occurrence, {path_value(key.first), text_value(key.second),
-                                                  integer_value(data.blank)});
+            out += line(Kind::object_occurrence,
+                        {path_value(key.first), text_value(key.second), integer_value(data.blank)});
         for (const View_Edit& e : data.edits) {
             Value range;
             range.reals = {e.start, e.end};
@@ -319,6 +413,7 @@ bool check_occurrence_record(Check& c, const Record& r)
     if (!read_path(c, r, &path)) return false;
     if (r.kind->kind == Kind::object_occurrence || r.kind->kind == Kind::object_occurrence_view)
         return check_object_occurrence_record(c, r, path);
+    if (r.kind->kind == Kind::group_occurrence) return check_group_occurrence(c, r, path);
     Occurrence_Data& data = c.out->part.occurrence_data[path];
     if (r.kind->kind == Kind::occurrence) {
         const int color = integer_field(r, "color"), blank = integer_field(r, "blank");

@@ -37,6 +37,10 @@ Object_Occurrence_Key object_occurrence_key(Store& store, const Object& occurren
 // What the assembly's object occurrences hold now (edits by view id), over what the part kept
 // for occurrences not loaded.
 Object_Occurrence_Map object_occurrence_data_now(Store& store, const Part& assembly);
+// The occurrence members of the assembly's groups now by group id, with those the part kept for
+// occurrences not loaded.
+std::map<int, std::vector<Object_Occurrence_Key>> group_occurrences_now(Store& store,
+                                                                        const Part& assembly);
 
 } // namespace nx::assembly
 

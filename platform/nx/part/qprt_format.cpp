@@ -298,6 +298,9 @@ const std::vector<Record_Kind> kinds = {
       {"font", F::integer},
       {"width", F::integer},
       {"erased", F::integer}}},
+    {Kind::group_occurrence,
+     "group_occurrence",
+     {{"of", F::reference}, {"path", F::integers, any_count}, {"object", F::text}}},
     // Drawing patterns.
     {Kind::pattern,
      "pattern",

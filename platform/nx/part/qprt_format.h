@@ -128,6 +128,10 @@
 //       an erasure (erased=1: range 0,1 and font 0) or a view-dependent edit of that object
 //       occurrence in view @20 of this part (a modelview or a drawing for its sheet view), as a
 //       view_edit record's fields; erasures once a view; kept like occurrence records
+//   group_occurrence of=@3 path=3 object="<file_id>:12"
+//       an occurrence member of group @3 of this part: the object occurrence of that key, or
+//       with object="" the part occurrence of the path; once a group; added to the group when
+//       the occurrence is built, kept while it is not
 //   pattern id=23 file="valve.prt" mode=2 parameters=...(13) display=1,1,1 drawing=@24
 //       a drawing pattern (its name the name record's): its pattern part's file name
 //       (1..1156 characters), auto-scale mode (1 or 2), orientation (9, rows, orthonormal of
@@ -264,6 +268,7 @@ enum class Kind {
     // What object occurrences hold of their own, by instance path and prototype handle.
     object_occurrence,
     object_occurrence_view,
+    group_occurrence,
     // Drawing patterns.
     pattern,
     // Arrangements of an assembly part.

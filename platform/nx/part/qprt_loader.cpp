@@ -747,7 +747,8 @@ bool check_record(Check& c, const Record& r)
     case Kind::occurrence:
     case Kind::occurrence_attribute:
     case Kind::object_occurrence:
-    case Kind::object_occurrence_view: return check_occurrence_record(c, r);
+    case Kind::object_occurrence_view:
+    case Kind::group_occurrence: return check_occurrence_record(c, r);
     default: return check_reading_record(c, r);
     }
 }

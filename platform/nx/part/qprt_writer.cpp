@@ -212,6 +212,16 @@ Value alive_ids(Store& store, const std::vector<tag_t>& tags)
     return value;
 }
 
+// The ids of the alive objects that are no occurrences (never written, their ids not kept).
+Value alive_own_ids(Store& store, const std::vector<tag_t>& tags)
+{
+    Value value;
+    for (tag_t t : tags)
+        if (const Object* o = alive_object(store, t); o != nullptr && !o->occurrence)
+            value.integers.push_back(o->id);
+    return value;
+}
+
 Value integers_of(const std::vector<int>& values)
 {
     Value value;
@@ -406,8 +416,8 @@ void add_composite(std::string* out, Store& store, const Held_Labels& held, cons
 {
     if (o.type == UF_feature_type) add_feature(out, store, o);
     if (o.type == UF_faceted_model_type) add_facet_model(out, store, held, o);
-    if (o.type == UF_group_type)
-        add_record(out, Kind::group, {integer(o.id), alive_ids(store, o.links)});
+    if (o.type == UF_group_type) // its occurrence members by key (occurrence_data.cpp)
+        add_record(out, Kind::group, {integer(o.id), alive_own_ids(store, o.links)});
     if (o.type == UF_reference_set_type &&
         o.values.size() == NX_REFSET_ORIGIN_VALUES + NX_REFSET_MATRIX_VALUES)
         add_record(out, Kind::refset,

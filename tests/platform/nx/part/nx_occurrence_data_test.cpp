@@ -381,7 +381,9 @@ TEST_F(NxOccurrenceData, TheOccurrencesFuzzSeedLoadsAndKeepsItsRecords)
           "object_occurrence_view path=1 object=\"fuzz-child:3\" view=@5 range=0,1 color=-1 "
           "font=0 width=-1 erased=1\n",
           "object_occurrence_view path=1 object=\"fuzz-child:3\" view=@5 range=0.25,0.5 "
-          "color=7 font=2 width=1 erased=0\n"})
+          "color=7 font=2 width=1 erased=0\n",
+          "group_occurrence of=@6 path=1 object=\"fuzz-child:2\"\n",
+          "group_occurrence of=@6 path=1 object=\"\"\n", "group id=6 members=2\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
 }
 

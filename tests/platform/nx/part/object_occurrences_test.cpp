@@ -173,6 +173,37 @@ TEST_F(Object_Occurrences, BlankingAnOccurrenceBlanksItThereOnlyAndIsSaved)
     EXPECT_EQ(blank_of(occurrences(UF_line_type).at(0)), UF_OBJ_NOT_BLANKED);
 }
 
+TEST_F(Object_Occurrences, AGroupKeepsItsOccurrenceMembersAcrossASave)
+{
+    open_assembly();
+    ASSERT_EQ(UF_PART_set_display_part(assembly_), 0);
+    const tag_t part_occ = children_of(UF_ASSEM_ask_root_part_occ(assembly_)).at(0);
+    const tag_t own = point(7, 7, 7);
+    const tag_t members[] = {occurrences(UF_point_type).at(0), own, occurrences(UF_line_type).at(0),
+                             part_occ};
+    tag_t group = NULL_TAG;
+    ASSERT_EQ(UF_GROUP_create_group(members, 4, &group), 0);
+    ASSERT_EQ(UF_OBJ_set_name(group, "G"), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    const std::string text = quillon_test::read_all(path("a.prt"));
+    for (const char* line : {"group_occurrence of=@", " path=1 object=\"comp:1\"\n",
+                             " path=1 object=\"comp:2\"\n", " path=1 object=\"\"\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    reopen();
+    const tag_t again = named(assembly_, UF_group_type, "G");
+    int count = 0;
+    tag_t* list = nullptr;
+    ASSERT_EQ(UF_GROUP_ask_group_data(again, &list, &count), 0);
+    std::vector<tag_t> got(list, list + count);
+    UF_free(list);
+    // The own member first (as its record gives it), then the occurrences as they are built.
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_FALSE(UF_ASSEM_is_occurrence(got[0]));
+    for (tag_t expected : {occurrences(UF_point_type).at(0), occurrences(UF_line_type).at(0),
+                           children_of(UF_ASSEM_ask_root_part_occ(assembly_)).at(0)})
+        EXPECT_EQ(std::count(got.begin(), got.end(), expected), 1);
+}
+
 TEST_F(Object_Occurrences, DamagedRecordsRefuseTheFile)
 {
     struct Case {
@@ -196,17 +227,22 @@ TEST_F(Object_Occurrences, DamagedRecordsRefuseTheFile)
         {"object_occurrence_view path=1 object=\"comp:2\" view=@1 range=0,1 color=-1 font=0 "
          "width=-1 erased=2",
          "bad erased flag"},
+        {"group_occurrence of=@1 path=1 object=\"comp:1\"", "names no group"},
+        {"group_occurrence of=@2 path=1 object=\"comp1\"", "bad object occurrence handle"},
+        {"group_occurrence of=@2 path=1,0 object=\"\"", "id must be above 0"},
     };
     write_text(path("c.prt"), component_text());
     for (const Case& c : cases) {
-        write_text(path("a.prt"), part_file("a", 2, {component(1, "c.prt", "", "C1"), c.record}));
+        write_text(
+            path("a.prt"),
+            part_file("a", 3, {component(1, "c.prt", "", "C1"), "group id=2 members=", c.record}));
         UF_PART_load_status_t status;
         tag_t part = NULL_TAG;
         EXPECT_NE(UF_PART_open_quiet(path("a.prt").c_str(), &part, &status), 0) << c.record;
         UF_PART_free_load_status(&status);
         EXPECT_NE(nx_last_load_error().find(c.message), std::string::npos)
             << c.record << ": " << nx_last_load_error();
-        EXPECT_NE(nx_last_load_error().find("a.prt: line 4:"), std::string::npos)
+        EXPECT_NE(nx_last_load_error().find("a.prt: line 5:"), std::string::npos)
             << nx_last_load_error();
     }
     // A well-formed pair loads; the erasure names a view of the assembly (its component @1
