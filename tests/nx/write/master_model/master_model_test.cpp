@@ -795,3 +795,73 @@ TEST_F(Grouped_Sheet, TheMastersGroupsAreListedWithTheirPatternNames)
 
 } // namespace
 } // namespace master_model_test
+
+namespace master_model_test {
+namespace {
+
+// A master read from its part file: D1, a title-block note "PUMP" marked as JX_CDF_TITLE on
+// D1's sheet, and a line drawn there.
+std::string title_block_master()
+{
+    std::string layers;
+    for (int l = 1; l <= NX_LAYER_MAX; ++l) layers += (l > 1 ? "," : "") + std::to_string(l);
+    return "QPRT version=1\n"
+           "part file_id=\"notes\" units=1 tolerance=0.01 modified=0 next_id=4 objects=3\n"
+           "drawing id=1 layers=" +
+           layers +
+           "\n"
+           "name of=@1 text=\"D1\"\n"
+           "note id=2\n"
+           "note_text of=@2 type=1 font=0 origin=5,5,0 size=1 height=1 gap=0 line_spacing=0 "
+           "lines=\"PUMP\"\n"
+           "view_dependent of=@2 view=@1\n"
+           "attribute of=@2 title=\"AUTOANN\" type=5 index=-3 value=\"JX_CDF_TITLE\"\n"
+           "line id=3 start=0,0,0 end=10,0,0\n"
+           "view_dependent of=@3 view=@1\n";
+}
+
+TEST_F(Master_Model_Test, TitleBlockNotesBecomeTheDrawingPartsAttributesUnlessSwitchedOff)
+{
+    // It takes the place of the fixture's master, so that its drawing part is part_dr01.
+    ASSERT_EQ(UF_PART_close(part_, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED), 0);
+    const std::string master = file("part.prt", title_block_master());
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(master.c_str(), &part_, &status), 0) << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    nx_mapping_tables.valid_attrs_read = true;
+    set_env("KWL_NO_DEL_MASTER_DWGS", "1");
+    const auto notes = [&] {
+        int n = 0;
+        for (tag_t t = NULL_TAG;
+             UF_OBJ_cycle_objs_in_part(part_, UF_drafting_entity_type, &t) == 0 && t != NULL_TAG;)
+            ++n;
+        return n;
+    };
+    struct Case {
+        bool switched_off;
+        bool attribute;
+        int notes_left;
+    } cases[] = {{true, false, 1}, {false, true, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.switched_off);
+        if (k.switched_off)
+            set_env("KW_NOAUTOANN_PROPS", "1");
+        else
+            unsetenv("KW_NOAUTOANN_PROPS");
+        ASSERT_EQ(run(), 0) << said_;
+        const Drawing_Part_Content c = open_drawing_part("dr01");
+        ASSERT_TRUE(c.opened);
+        const bool found = std::find(c.attributes.begin(), c.attributes.end(),
+                                     std::pair<std::string, std::string>{"JX_CDF_TITLE", "PUMP"}) !=
+                           c.attributes.end();
+        EXPECT_EQ(found, k.attribute) << said_;
+        EXPECT_EQ(notes(), k.notes_left) << "the note leaves the master";
+        const std::vector<std::string> calls = journal_lines("UF_PART_export_with_options(");
+        ASSERT_EQ(calls.size(), 1u);
+        // D1, its sheet view, the line, and the note while it stays.
+        EXPECT_EQ(exported_tags(calls[0]).size(), k.notes_left ? 4u : 3u) << calls[0];
+    }
+}
+
+} // namespace
+} // namespace master_model_test
