@@ -290,6 +290,22 @@ TEST_F(Export, ASheetOrMemberViewListedAloneBringsItsDrawing)
 
 class Export_Body : public Drawing_Part_Test {};
 
+TEST_F(Export_Body, ANumberedNameStaysWithinTheLongestName)
+{
+    const std::string longest(NX_OBJ_NAME_MAX, 'W');
+    open_master({"drawing id=15 layers=1", "name of=@15 text=\"" + longest + "\""});
+    make_drawing_part();
+    const tag_t wide = named(master_, UF_drawing_type, longest);
+    ASSERT_NE(wide, NULL_TAG);
+    UF_PART_export_options_s options;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(UF_PART_export_with_options(drawing_part_base().c_str(), 1, &wide, &options), 0);
+    std::vector<std::string> names;
+    for (tag_t d : own_objects(drawing_part_, UF_drawing_type)) names.push_back(name_of(d));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{longest, longest.substr(0, longest.size() - 2) + "_1"}));
+}
+
 TEST_F(Export_Body, ABodyIsCopiedIntoTheDrawingPart)
 {
     std::string solid = block_solid_record(path("block.prt"));
