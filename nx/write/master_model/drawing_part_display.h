@@ -1,8 +1,10 @@
 // What a drawing part takes of its master's presentation: the master's layer statuses, the
 // user's layer visibility map for drawings, the master's colour table, the display settings of
-// drawing views, and the drawing patterns a migration mapping file names.
+// drawing views (nx/write/views/view_display.h, which the drawing view writer shares), and the
+// drawing patterns a migration mapping file names.
 #pragma once
 
+#include "nx/write/views/view_display.h"
 #include "platform/nx/nx_tokens.h"
 
 #include <vector>
@@ -13,10 +15,6 @@ constexpr int NX_DRAWING_LAYER_COUNT = NX_LAYER_MAX;
 // value leaves it as it is. A layer the file does not name keeps NX_LAYER_VIS_KEEP.
 constexpr int NX_LAYER_VIS_OFF = 0;
 constexpr int NX_LAYER_VIS_KEEP = 1;
-
-// set_view_display_ug's modes: the drawing part's normal rewrite, or hidden-line removal.
-constexpr int NX_VIEW_DISPLAY_NORMAL = 0;
-constexpr int NX_VIEW_DISPLAY_HIDDEN_LINE = 1;
 
 // One colour of the master's table. The name is NX's (UF_free it, or free_colour_table).
 struct Colour_Entry {
@@ -46,10 +44,6 @@ void free_colour_table(std::vector<Colour_Entry>* entries);
 // Writes every entry into the work part's palette under its number. 0, or the status of the
 // first colour refused (reported; the others are still written).
 int set_colour_table_ug(const std::vector<Colour_Entry>& entries);
-// Rewrites the display settings of the view (view_name as messages name it) for a drawing
-// part (NX_VIEW_DISPLAY_NORMAL) or for hidden-line removal (NX_VIEW_DISPLAY_HIDDEN_LINE). 0, or
-// the status of the read or the write that failed (the view as it was).
-int set_view_display_ug(tag_t view, const char* view_name, int mode);
 // Retrieves onto the drawing the pattern parts that the pattern mapping file gives for
 // "migrated" ("migrated_3d" when the read counted surface entities), or that key's own pattern
 // part at (0, 0) when the file does not give it. 0, or -1 when the drawing cannot be opened or

@@ -4,7 +4,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/records.h"
-#include "nx/write/master_model/drawing_part_display.h"
+#include "nx/write/views/view_display.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/utilities/nx_failure_text.h"
 #include "nx/write/utilities/nx_write_utilities.h"

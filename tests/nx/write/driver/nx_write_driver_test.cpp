@@ -444,17 +444,17 @@ TEST_F(NxWriteDriverSteps, QexDimensionColoursTakeTheirDefaultsForAShortValue)
     EXPECT_EQ(nx_write_run.dim_assorted_colour, b);
 }
 
-TEST_F(NxWriteDriverSteps, AMasterModelRunSaysItsDrawingPartsAreNotWritten)
+TEST_F(NxWriteDriverSteps, AMasterModelRunWithoutDrawingsKeepsTheMasterAndMakesNoDrawingPart)
 {
     add_design();
     axis("A", 1, 0, 0);
     setenv("KW_MASTER_MODEL", "1", 1);
     const std::string text = put(path("master"));
-    EXPECT_TRUE(has(text, "ERROR : Master-model drawing parts not written - not available in "
-                          "this build\n"))
-        << text;
-    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_FALSE(has(text, "Errors processing master model")) << text;
+    EXPECT_FALSE(has(text, "not available in this build")) << text;
+    EXPECT_EQ(run_status.write_status, 0) << text;
     EXPECT_TRUE(file_exists(path("master.prt").c_str()));
+    EXPECT_FALSE(file_exists(path("master_dr01.prt").c_str()));
 }
 
 TEST_F(NxWriteDriverSteps, SaveToleranceAndViewFailuresFailTheWriteAndTheReportSaysSo)
