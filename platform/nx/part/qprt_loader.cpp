@@ -825,6 +825,69 @@ int load_text(const char* text, size_t size, const std::string& file_name, Loade
     return NX_status_file_damaged;
 }
 
+// The loaded objects given tags of the new part, in file order; their file ids mapped to the tags.
+int place_objects(Store& store, Loaded& loaded, Part& part, std::map<int, tag_t>& tag_of_id)
+{
+    for (const Object& o : loaded.objects) {
+        const tag_t t = new_tag();
+        if (t == NULL_TAG) return NX_status_tags_exhausted;
+        Object& placed = store.objects[t] = o;
+        placed.tag = t;
+        placed.part = part.tag;
+        if (o.type == UF_coordinate_system_type || o.type == UF_circle_type ||
+            o.type == UF_conic_type || o.type == UF_traceline_type)
+            placed.reference = tag_of_id[static_cast<int>(o.reference)];
+        tag_of_id[o.id] = t;
+        placed.order = part.objects.size();
+        part.objects.push_back(t);
+    }
+    return 0;
+}
+
+// Lists may name objects placed after their owner: given tags once all are placed.
+void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_id)
+{
+    auto resolve = [&tag_of_id](tag_t& t) {
+        if (t != NULL_TAG) t = tag_of_id[static_cast<int>(t)];
+    };
+    for (tag_t t : part.objects) {
+        Object& placed = store.objects[t];
+        for (tag_t& link : placed.links) link = tag_of_id[static_cast<int>(link)];
+        for (tag_t& input : placed.inputs) input = tag_of_id[static_cast<int>(input)];
+        if (placed.type == UF_feature_type || placed.type == NX_layout_type ||
+            placed.type == UF_camera_type || placed.type == NX_lightweight_section_type)
+            resolve(placed.reference);
+        resolve(placed.body);
+        resolve(placed.facet_solid);
+        if (placed.type == UF_feature_type) resolve(placed.master);
+        resolve(placed.view);
+        for (View_Edit& e : placed.view_edits) e.view = tag_of_id[static_cast<int>(e.view)];
+        resolve(placed.pattern_drawing);
+        for (tag_t* m : {&placed.member.drawing, &placed.member.source, &placed.member.parent})
+            resolve(*m);
+        for (Feature_Parent& p : placed.parents) p.parent = tag_of_id[static_cast<int>(p.parent)];
+        resolve(placed.promotion_component);
+    }
+}
+
+// The work view's state is the part's work view settings (a file written before views held
+// their own state gives them only there); a view record of its own state wins.
+void restore_work_view(Store& store, Part& part)
+{
+    const Object* layout = find_object(store, part.layout);
+    Object* work = layout != nullptr ? find_object(store, layout->reference) : nullptr;
+    if (work == nullptr) return;
+    View_Settings own = work->view_state, fresh;
+    std::copy_n(fresh.matrix, 9, own.matrix);
+    if (!same_view(own, fresh)) {
+        std::copy_n(work->values.data(), std::min<size_t>(9, work->values.size()),
+                    work->view_state.matrix);
+        part.settings.work_view = work->view_state;
+    }
+    work->view_state = part.settings.work_view;
+    work->values.assign(work->view_state.matrix, work->view_state.matrix + 9);
+}
+
 int commit(Store& store, Loaded& loaded, tag_t* part_tag)
 {
     const tag_t tag = new_tag();
@@ -838,73 +901,21 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
     self.part = tag;
     self.attributes = loaded.part_attributes;
     std::map<int, tag_t> tag_of_id;
-    for (const Object& o : loaded.objects) {
-        const tag_t t = new_tag();
-        if (t == NULL_TAG) {
-            remove_part(store, tag);
-            return NX_status_tags_exhausted;
-        }
-        Object& placed = store.objects[t] = o;
-        placed.tag = t;
-        placed.part = tag;
-        if (o.type == UF_coordinate_system_type || o.type == UF_circle_type ||
-            o.type == UF_conic_type || o.type == UF_traceline_type)
-            placed.reference = tag_of_id[static_cast<int>(o.reference)];
-        tag_of_id[o.id] = t;
-        placed.order = part.objects.size();
-        part.objects.push_back(t);
-    }
-    // Lists may name objects placed after their owner: given tags once all are placed.
-    for (tag_t t : part.objects) {
-        Object& placed = store.objects[t];
-        for (tag_t& link : placed.links) link = tag_of_id[static_cast<int>(link)];
-        for (tag_t& input : placed.inputs) input = tag_of_id[static_cast<int>(input)];
-        if ((placed.type == UF_feature_type || placed.type == NX_layout_type ||
-             placed.type == UF_camera_type || placed.type == NX_lightweight_section_type) &&
-            placed.reference != NULL_TAG)
-            placed.reference = tag_of_id[static_cast<int>(placed.reference)];
-        if (placed.body != NULL_TAG) placed.body = tag_of_id[static_cast<int>(placed.body)];
-        if (placed.facet_solid != NULL_TAG)
-            placed.facet_solid = tag_of_id[static_cast<int>(placed.facet_solid)];
-        if (placed.type == UF_feature_type && placed.master != NULL_TAG)
-            placed.master = tag_of_id[static_cast<int>(placed.master)];
-        if (placed.view != NULL_TAG) placed.view = tag_of_id[static_cast<int>(placed.view)];
-        for (View_Edit& e : placed.view_edits) e.view = tag_of_id[static_cast<int>(e.view)];
-        if (placed.pattern_drawing != NULL_TAG)
-            placed.pattern_drawing = tag_of_id[static_cast<int>(placed.pattern_drawing)];
-        for (tag_t* t : {&placed.member.drawing, &placed.member.source, &placed.member.parent})
-            if (*t != NULL_TAG) *t = tag_of_id[static_cast<int>(*t)];
-        for (Feature_Parent& p : placed.parents) p.parent = tag_of_id[static_cast<int>(p.parent)];
-        if (placed.promotion_component != NULL_TAG)
-            placed.promotion_component = tag_of_id[static_cast<int>(placed.promotion_component)];
-    }
-    if (loaded.wcs_id != 0) part.wcs = tag_of_id[static_cast<int>(loaded.wcs_id)];
-    if (loaded.current_layout_id != 0) {
-        part.layout = tag_of_id[static_cast<int>(loaded.current_layout_id)];
-        // The work view's state is the part's work view settings (a file written before views
-        // held their own state gives them only there).
-        const Object* layout = find_object(store, part.layout);
-        Object* work = layout != nullptr ? find_object(store, layout->reference) : nullptr;
-        if (work != nullptr) {
-            // A view record of its own state wins; else the part's settings are its state.
-            View_Settings own = work->view_state, fresh;
-            std::copy_n(fresh.matrix, 9, own.matrix);
-            if (!same_view(own, fresh)) {
-                std::copy_n(work->values.data(), std::min<size_t>(9, work->values.size()),
-                            work->view_state.matrix);
-                part.settings.work_view = work->view_state;
-            }
-            work->view_state = part.settings.work_view;
-            work->values.assign(work->view_state.matrix, work->view_state.matrix + 9);
-        }
-    }
-    if (part.active_arrangement != NULL_TAG)
-        part.active_arrangement = tag_of_id[static_cast<int>(part.active_arrangement)];
-    if (const int status = attach_part(store, part); status != 0) {
+    if (const int status = place_objects(store, loaded, part, tag_of_id); status != 0) {
         remove_part(store, tag);
         return status;
     }
-    if (const int status = receive_bodies(store, part, loaded, &loaded.commit_error); status != 0) {
+    resolve_links(store, part, tag_of_id);
+    if (loaded.wcs_id != 0) part.wcs = tag_of_id[static_cast<int>(loaded.wcs_id)];
+    if (loaded.current_layout_id != 0) {
+        part.layout = tag_of_id[static_cast<int>(loaded.current_layout_id)];
+        restore_work_view(store, part);
+    }
+    if (part.active_arrangement != NULL_TAG)
+        part.active_arrangement = tag_of_id[static_cast<int>(part.active_arrangement)];
+    int status = attach_part(store, part);
+    if (status == 0) status = receive_bodies(store, part, loaded, &loaded.commit_error);
+    if (status != 0) {
         remove_part(store, tag);
         return status;
     }
