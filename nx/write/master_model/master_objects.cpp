@@ -162,6 +162,9 @@ struct Regroup {
     Group_Index index;
     std::vector<std::vector<tag_t>> members; // room: the master group's member count
     int status = 0;
+    // The named groups the drawing part already holds (exported with the drawing): a master
+    // group of such a name is completed there, never made a second time.
+    std::unordered_map<std::string, tag_t> present;
 };
 
 // A failure is kept as the answer; later successes do not hide it.
@@ -233,12 +236,34 @@ void visit_drawing_part_objects(tag_t part, Regroup* r)
     }
 }
 
+void find_present_groups(tag_t part, Regroup* r)
+{
+    tag_t group = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_group_type, &group) == 0 && group != NULL_TAG) {
+        const std::string name = object_name_ug(group);
+        if (!name.empty()) r->present.emplace(name, group);
+    }
+}
+
+// The members a group that came with the export lacks, added to it.
+void complete_group(tag_t group, const std::vector<tag_t>& members, Regroup* r)
+{
+    for (const tag_t m : members)
+        keep(r, report_uf_failure("UF_GROUP_add_member_to_group",
+                                  UF_GROUP_add_member_to_group(m, group)));
+}
+
 // The groups that received members made, each under its master name.
 void create_groups(Regroup* r)
 {
     for (std::size_t g = 0; g < r->groups.size(); ++g) {
         std::vector<tag_t>& members = r->members[g];
         if (members.empty()) continue;
+        const auto present = r->present.find(r->groups[g].name);
+        if (present != r->present.end()) {
+            complete_group(present->second, members, r);
+            continue;
+        }
         tag_t group = NULL_TAG;
         const int s = report_uf_failure(
             "UF_GROUP_create_group",
@@ -290,10 +315,11 @@ int regroup_objects_ug(tag_t part, const std::vector<Group_Record>& groups)
 {
     if (groups.empty()) return 0;
     try {
-        Regroup r{groups, index_groups(groups), {}, 0};
+        Regroup r{groups, index_groups(groups), {}, 0, {}};
         r.members.resize(groups.size());
         for (std::size_t g = 0; g < groups.size(); ++g)
             r.members[g].reserve(groups[g].members.size());
+        find_present_groups(part, &r);
         visit_drawing_part_objects(part, &r);
         create_groups(&r);
         return r.status;

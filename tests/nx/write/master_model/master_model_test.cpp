@@ -598,9 +598,8 @@ TEST_F(Grouped_Sheet, TheMastersGroupIsMadeAgainInTheDrawingPartWhateverCarriesI
         EXPECT_EQ(has(journal_, "UF_GROUP_ungroup_all("), k.dissolved);
         const Drawing_Part_Content c = open_drawing_part("dr01");
         ASSERT_TRUE(c.opened);
-        // The exported group comes with the export, and the group is made again by name.
-        const std::pair<std::string, int> g{"G", 2};
-        const std::vector<std::pair<std::string, int>> expected(k.tag_exported ? 2 : 1, g);
+        // Exported with the drawing or made again by name, the group is there once.
+        const std::vector<std::pair<std::string, int>> expected{{"G", 2}};
         EXPECT_EQ(c.groups, expected);
     }
     EXPECT_EQ(UF_OBJ_ask_status(group_), NX_OBJ_DELETED) << "dissolved in the master";

@@ -302,6 +302,22 @@ TEST_F(Master_Objects_Test, InADrawingPartTheMasterGroupIsMadeOfTheComponentsOcc
     EXPECT_EQ(groups_in(part_).size(), 1u) << "the master keeps its own group only";
 }
 
+TEST_F(Master_Objects_Test, AGroupThatCameWithTheExportIsCompletedNotMadeTwice)
+{
+    group("G1", {line("L1"), line("L2")});
+    std::vector<Group_Record> master;
+    ASSERT_EQ(ask_group_data_ug(part_, &master), 0);
+
+    const tag_t dp = drawing_part();
+    const tag_t l1 = line("L1"), l2 = line("L2");
+    const tag_t exported = group("G1", {l1}); // the export brought the group with L1 only
+    EXPECT_EQ(regroup_objects_ug(dp, master), 0);
+    const auto groups = groups_in(dp);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0], (std::pair<std::string, std::vector<tag_t>>{"G1", {l1, l2}}));
+    EXPECT_EQ(UF_OBJ_ask_status(exported), UF_OBJ_ALIVE);
+}
+
 TEST_F(Master_Objects_Test, TwoGroupsHoldingL1BothReceiveIt)
 {
     const tag_t master_l1 = line("L1");
