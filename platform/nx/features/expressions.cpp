@@ -75,16 +75,15 @@ int UF_MODL_create_exp_tag(const char* expression, tag_t* exp)
         return c.finish(NX_status_name_too_long);
     Part* part = work_part(store());
     if (part == nullptr) return c.finish(NX_status_no_work_part);
-    std::string name, text = without_blanks(expression);
+    std::string name, text = expression;
     // A bare formula is given a name of NX's form, the first of them not taken.
-    const bool bare = text.find('=') == std::string::npos;
-    if (bare) text = bare_name(*part) + "=" + text;
+    if (text.find('=') == std::string::npos) text = bare_name(*part) + "=" + text;
     double value = 0;
     if (const int status = value_of(*part, text, &name, &value); status != 0)
         return c.finish(status);
     Object* o = add_object(store(), *part, NX_expression_type, NX_expression_subtype);
     if (o == nullptr) return c.finish(NX_status_tags_exhausted);
-    o->text = text;
+    o->text = without_blanks(text);
     o->values = {value};
     *exp = o->tag;
     c.out_tag("exp", *exp).out("value", value);

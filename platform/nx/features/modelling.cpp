@@ -42,7 +42,11 @@ void restore_states(Part& part, const std::vector<Body_State>& states)
         if (o == nullptr) continue;
         o->kernel_body = s.kernel_body;
         o->status = s.status;
-        o->links = s.links;
+        // Faces and edges made since stay linked, to be found again by label.
+        std::vector<tag_t> links = s.links;
+        for (tag_t t : o->links)
+            if (std::find(links.begin(), links.end(), t) == links.end()) links.push_back(t);
+        o->links = links;
         known.push_back(s.body);
     }
     std::sort(known.begin(), known.end());
@@ -128,11 +132,27 @@ int label_feature_topology(Object& f, bool replay)
         }
         face_from = std::min(f.model.face_labels.size(), face_from + faces.size());
         edge_from = std::min(f.model.edge_labels.size(), edge_from + edges.size());
+        // At a replay the objects wait for the last feature: a face a later feature makes again
+        // must not be taken for gone meanwhile.
+        if (replay) continue;
         std::vector<tag_t> objects;
         if (int s = body_topology_objects(*body, Topology::face, &objects)) return s;
         if (int s = body_topology_objects(*body, Topology::edge, &objects)) return s;
     }
     return 0;
+}
+
+// The face and edge objects of every alive body of the part brought up to date.
+void refresh_topology(const Part& part)
+{
+    for (tag_t t : part.objects) {
+        Object* o = alive_object(store(), t);
+        if (o == nullptr || o->type != UF_solid_type || is_topology(*o) || o->kernel_body == 0)
+            continue;
+        std::vector<tag_t> objects;
+        body_topology_objects(*o, Topology::face, &objects);
+        body_topology_objects(*o, Topology::edge, &objects);
+    }
 }
 
 // Takes the mark and the states, applies, labels. On failure back to the mark.
@@ -226,6 +246,7 @@ int nx::replay_part(Part& part)
     restore_states(part, before);
     int status = 0;
     if (apply_from(part, features, first, false, &status) < 0) {
+        refresh_topology(part);
         mark_modified(store(), *features[first]);
         return 0;
     }
@@ -234,6 +255,7 @@ int nx::replay_part(Part& part)
         restore_states(part, before);
         int again = 0;
         apply_from(part, features, first, true, &again);
+        refresh_topology(part);
     }
     return status;
 }
