@@ -870,6 +870,8 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         for (tag_t* t : {&placed.member.drawing, &placed.member.source, &placed.member.parent})
             if (*t != NULL_TAG) *t = tag_of_id[static_cast<int>(*t)];
         for (Feature_Parent& p : placed.parents) p.parent = tag_of_id[static_cast<int>(p.parent)];
+        for (tag_t& p : placed.model.parents) p = tag_of_id[static_cast<int>(p)];
+        for (tag_t& e : placed.model.expressions) e = tag_of_id[static_cast<int>(e)];
         if (placed.promotion_component != NULL_TAG)
             placed.promotion_component = tag_of_id[static_cast<int>(placed.promotion_component)];
     }
