@@ -130,6 +130,8 @@ struct Feature_Model {
     std::vector<double> applied; // the expressions' values when last applied
     std::vector<int> face_labels, edge_labels;
     int mark = 0;
+    int partition = 0;               // the kernel partition its work is done in
+    bool applied_suppressed = false; // last applied suppressed (its work left out)
     std::vector<Body_State> before;
 };
 

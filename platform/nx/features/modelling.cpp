@@ -2,7 +2,10 @@
 // faces and edges a feature made, the feature made or undone whole, and the replay.
 #include "platform/nx/features/modelling.h"
 
+#include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_pk.h"
+#include "platform/kernel/kernel_session.h"
+#include "platform/kernel/kernel_solids.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/bodies/body_topology.h"
 #include "platform/nx/core/kernel_labels.h"
@@ -155,12 +158,52 @@ void refresh_topology(const Part& part)
     }
 }
 
-// Takes the mark and the states, applies, labels. On failure back to the mark.
-int apply_marked(Part& part, Object& f, bool replay, bool use_applied)
+// The partition the feature works in: its first input body's, else (a new body) the one it
+// worked in before, else the current one.
+int home_partition(const Object& f, bool replay)
+{
+    for (tag_t t : f.inputs)
+        if (const Object* o = alive_object(store(), t);
+            o != nullptr && o->type == UF_solid_type && o->kernel_body != 0) {
+            int partition = 0;
+            if (kernel_partition_of(o->kernel_body, &partition) == 0) return partition;
+        }
+    int current = 0;
+    if (replay && f.model.partition != 0) return f.model.partition;
+    kernel_ask_current_partition(&current);
+    return current;
+}
+
+// Input bodies of other partitions are moved into the home partition (current): a copy, with
+// the attributes that label its faces and edges, takes the original's place.
+int gather_inputs(const Object& f, int home)
+{
+    for (tag_t t : f.inputs) {
+        Object* o = alive_object(store(), t);
+        int partition = 0;
+        if (o == nullptr || o->type != UF_solid_type || o->kernel_body == 0 ||
+            kernel_partition_of(o->kernel_body, &partition) != 0 || partition == home)
+            continue;
+        int copy = 0, ifail = 0;
+        if (kernel_copy_body(o->kernel_body, &copy) != 0) return NX_status_kernel_failed;
+        const int original = o->kernel_body;
+        DELENT(&original, &ifail);
+        o->kernel_body = copy;
+    }
+    store().entity_objects.clear();
+    return 0;
+}
+
+// Takes the mark and the states, applies, labels. On failure back to the mark. A suppressed
+// feature takes its mark and does nothing.
+int apply_in_home(Part& part, Object& f, bool replay, bool use_applied)
 {
     const PK_MARK_create_o_t options;
+    if (int s = gather_inputs(f, f.model.partition)) return s;
     if (PK_MARK_create_2(&options, &f.model.mark) != 0) return NX_status_kernel_failed;
     f.model.before = body_states(part);
+    f.model.applied_suppressed = f.suppressed;
+    if (f.suppressed) return 0;
     int status = apply_feature(part, f, replay, use_applied);
     if (status == 0) status = label_feature_topology(f, replay);
     if (status != 0) {
@@ -168,6 +211,19 @@ int apply_marked(Part& part, Object& f, bool replay, bool use_applied)
         restore_states(part, f.model.before);
         return status;
     }
+    return 0;
+}
+
+int apply_marked(Part& part, Object& f, bool replay, bool use_applied)
+{
+    int current = 0;
+    kernel_ask_current_partition(&current);
+    f.model.partition = home_partition(f, replay);
+    if (f.model.partition != current && kernel_set_current_partition(f.model.partition) != 0)
+        return NX_status_bad_partition;
+    const int status = apply_in_home(part, f, replay, use_applied);
+    if (f.model.partition != current) kernel_set_current_partition(current);
+    if (status != 0) return status;
     if (!use_applied) {
         f.model.applied.clear();
         for (tag_t e : f.model.expressions) {
@@ -191,6 +247,7 @@ std::vector<Object*> modelling_features(const Part& part)
 
 bool values_changed(const Object& f)
 {
+    if (f.suppressed != f.model.applied_suppressed) return true;
     for (size_t i = 0; i < f.model.expressions.size(); ++i) {
         const Object* e = alive_object(store(), f.model.expressions[i]);
         if (e == nullptr || e->values.empty()) return true;
@@ -234,15 +291,32 @@ int nx::make_modelling_feature(Part& part, Object& f)
     return 0;
 }
 
+// Back to the marks of the features from first on: in each partition they worked in, the
+// earliest. False when a mark is gone (a part reopened keeps none).
+bool back_to_marks(const std::vector<std::pair<int, int>>& marks)
+{
+    for (const auto& [partition, mark] : marks)
+        if (PK_MARK_goto_2(mark, nullptr) != 0) return false;
+    return true;
+}
+
 int nx::replay_part(Part& part)
 {
     const std::vector<Object*> features = modelling_features(part);
     size_t first = 0;
     while (first < features.size() && !values_changed(*features[first])) ++first;
     if (first == features.size()) return 0;
-    const int mark = features[first]->model.mark;
+    std::vector<std::pair<int, int>> marks; // partition, its earliest mark
+    for (size_t i = first; i < features.size(); ++i) {
+        const Feature_Model& m = features[i]->model;
+        bool seen = false;
+        for (const auto& pm : marks) seen = seen || pm.first == m.partition;
+        if (!seen) marks.emplace_back(m.partition, m.mark);
+    }
+    for (const auto& pm : marks)
+        if (pm.second == 0) return NX_status_update_failed; // a reopened part's features
     const std::vector<Body_State> before = features[first]->model.before;
-    if (PK_MARK_goto_2(mark, nullptr) != 0) return NX_status_update_failed;
+    if (!back_to_marks(marks)) return NX_status_update_failed;
     restore_states(part, before);
     int status = 0;
     if (apply_from(part, features, first, false, &status) < 0) {
@@ -251,7 +325,7 @@ int nx::replay_part(Part& part)
         return 0;
     }
     // The new values do not build: the model as it was, from the values last applied.
-    if (PK_MARK_goto_2(mark, nullptr) == 0) {
+    if (back_to_marks(marks)) {
         restore_states(part, before);
         int again = 0;
         apply_from(part, features, first, true, &again);

@@ -546,6 +546,39 @@ TEST_F(NxModelling, ReplayThatFailsKeepsTheModelAsItWas)
     EXPECT_NEAR(expression_value(c), -4, 0);
 }
 
+TEST_F(NxModelling, SuppressionReplaysWithoutTheFeaturesWork)
+{
+    const tag_t b = block(0, 0, 0, "100", "50", "20");
+    const double origin[3] = {50, 25, -5}, up[3] = {0, 0, 1};
+    const tag_t hole = cylinder(origin, "30", "20", up, UF_NEGATIVE);
+    const tag_t later = body_of(block(0, 0, 100, "10", "10", "10"));
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(UF_MODL_create_list(&list), 0);
+    ASSERT_EQ(UF_MODL_put_list_item(list, hole), 0);
+    ASSERT_EQ(UF_MODL_suppress_feature(list), 0);
+    EXPECT_NEAR(volume(body_of(b)), 100000, 1e-6);
+    EXPECT_TRUE(alive(later)); // the later feature applied again
+    EXPECT_NEAR(volume(later), 1000, 1e-6);
+    ASSERT_EQ(UF_MODL_unsuppress_feature(list), 0);
+    EXPECT_NEAR(volume(body_of(b)), 100000 - 2000 * pi, 1);
+    UF_MODL_delete_list(&list);
+}
+
+TEST_F(NxModelling, BooleanOfBodiesInTwoPartitionsWorksInTheTargetsPartition)
+{
+    const tag_t target = body_of(block(0, 0, 0, "10", "10", "10"));
+    tag_t partition = NULL_TAG;
+    ASSERT_EQ(UF_PS_create_partition(&partition), 0);
+    const tag_t tool = body_of(block(5, 0, 0, "10", "10", "10"));
+    int count = 0;
+    tag_t* results = nullptr;
+    ASSERT_EQ(UF_MODL_subtract_bodies(target, tool, &count, &results), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_NEAR(volume(target), 500, 1e-6);
+    EXPECT_FALSE(alive(tool));
+    UF_free(results);
+}
+
 // --- Tolerances and vectors.
 TEST_F(NxModelling, AngleToleranceAndVectorHelpers)
 {
