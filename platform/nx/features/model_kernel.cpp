@@ -107,8 +107,9 @@ int kernel_boolean(int kind, int target, int tool, std::vector<int>* results)
 int combine(Part& part, Object& f, Object& target, Object& tool, int kind, size_t first_link)
 {
     std::vector<int> results;
-    if (kernel_boolean(kind, target.kernel_body, tool.kernel_body, &results) != 0 || results.empty())
-        return kind == NX_FEATURE_BOOLEAN_UNITE ? NX_status_unite_refused : NX_status_tool_outside;
+    const int code = kernel_boolean(kind, target.kernel_body, tool.kernel_body, &results);
+    if (code == KI_no_common_volume || (code == 0 && results.empty())) return NX_status_tool_outside;
+    if (code != 0) return NX_status_kernel_failed;
     consume(tool);
     target.kernel_body = results[0];
     mark_modified(store(), target);
@@ -141,6 +142,16 @@ int kernel_clash(int a, int b, int* clash)
     for (int r : results) delete_kernel_entities({r});
     delete_kernel_entities({ca});
     *clash = code == 0 && shared > contact_share * smaller ? NX_CLASH_VOLUME : NX_CLASH_TOUCHING;
+    return 0;
+}
+
+// NX_status_tool_outside unless the bodies share volume (a union: unless they meet at all).
+int check_overlap(int target, int tool, int kind)
+{
+    int clash = NX_CLASH_NONE;
+    if (int status = kernel_clash(target, tool, &clash)) return status;
+    const bool unite = kind == NX_FEATURE_BOOLEAN_UNITE;
+    if (clash == NX_CLASH_NONE || (!unite && clash != NX_CLASH_VOLUME)) return NX_status_tool_outside;
     return 0;
 }
 
@@ -198,6 +209,7 @@ int apply_primitive(Part& part, Object& f, const std::vector<double>& texts)
         delete_kernel_entities({body});
         return NX_status_bad_value;
     }
+    if (int status = check_overlap(target->kernel_body, body, sign_kind(f.model.sign))) return status;
     Object tool;
     tool.kernel_body = body;
     f.reference = target->tag;
@@ -212,11 +224,7 @@ int apply_boolean(Part& part, Object& f)
     Object* tool = f.inputs.size() == 2 ? alive_object(store(), f.inputs[1]) : nullptr;
     if (target == nullptr || tool == nullptr || target->kernel_body == 0 || tool->kernel_body == 0)
         return NX_status_bad_value;
-    int clash = NX_CLASH_NONE;
-    if (int status = kernel_clash(target->kernel_body, tool->kernel_body, &clash)) return status;
-    const bool unite = f.boolean == NX_FEATURE_BOOLEAN_UNITE;
-    if (clash == NX_CLASH_NONE || (!unite && clash != NX_CLASH_VOLUME))
-        return NX_status_tool_outside;
+    if (int status = check_overlap(target->kernel_body, tool->kernel_body, f.boolean)) return status;
     f.reference = target->tag;
     return combine(part, f, *target, *tool, f.boolean, 0);
 }
@@ -229,6 +237,10 @@ int cutter_of(const Part& part, const Object& tool, Kernel_Cutter* cutter)
     if (is_topology(tool)) sheet = alive_object(store(), tool.body);
     if (sheet != nullptr && sheet->type == UF_solid_type && sheet->kernel_body != 0 &&
         (is_topology(tool) || tool.subtype == UF_solid_body_subtype)) {
+        // A face of a solid, or a solid, cuts nothing: only a sheet has sides.
+        int type = 0, ifail = 0;
+        ENBYTY(&sheet->kernel_body, &type, &ifail);
+        if (ifail != 0 || type == KI_body_solid) return NX_status_wrong_type;
         cutter->sheet = sheet->kernel_body;
         return 0;
     }

@@ -327,6 +327,69 @@ TEST_F(NxModelling, TrimKeepsTheSideTheFlagNames)
     EXPECT_EQ(UF_MODL_trim_body(body, plane, 2, &feature), NX_status_bad_value);
 }
 
+// The sheet of the plane z = height (mm), made in the kernel.
+tag_t plane_sheet(double height)
+{
+    const double origin[3] = {0, 0, height / 1000}, normal[3] = {0, 0, 1};
+    int surface = 0, body = 0, ifail = 0;
+    CRPLSU(origin, normal, &surface, &ifail);
+    const int noptions = 0;
+    if (ifail == 0) CRBYGE(&surface, &noptions, nullptr, nullptr, &body, &ifail);
+    EXPECT_EQ(ifail, 0);
+    return nx_bodies_test::body_object(body);
+}
+
+TEST_F(NxModelling, TrimToolsOfEveryKindCutAtTheirPlane)
+{
+    const double origin[3] = {0, 0, 3}, normal[3] = {0, 0, 1};
+    tag_t datum = NULL_TAG;
+    ASSERT_EQ(nx_create_datum_plane(origin, normal, 10, &datum), 0);
+    const tag_t sheet = plane_sheet(6);
+    struct Case {
+        const char* what;
+        tag_t tool;
+        double kept; // below the cut
+    };
+    for (const Case& c : {Case{"plane", plane_at(2), 200}, Case{"datum plane", datum, 300},
+                          Case{"sheet", sheet, 600},
+                          Case{"face of a sheet", nx_bodies_test::faces_of(sheet).back(), 600}}) {
+        const tag_t body = body_of(block(0, 0, 0, "10", "10", "10"));
+        tag_t feature = NULL_TAG;
+        ASSERT_EQ(UF_MODL_trim_body(body, c.tool, NX_TRIM_KEEP_BACK, &feature), 0) << c.what;
+        EXPECT_NEAR(volume(body), c.kept, 1e-6) << c.what;
+        EXPECT_TRUE(alive(c.tool)) << c.what << ": a trim keeps its tool";
+    }
+    // A solid or its face has no sides; a curve is no tool at all.
+    const tag_t solid = body_of(block(20, 0, 0, "10", "10", "10"));
+    const tag_t body = body_of(block(0, 0, 0, "10", "10", "10"));
+    tag_t feature = NULL_TAG;
+    EXPECT_EQ(UF_MODL_trim_body(body, solid, NX_TRIM_KEEP_BACK, &feature), NX_status_wrong_type);
+    EXPECT_EQ(UF_MODL_trim_body(body, nx_bodies_test::faces_of(solid)[0], NX_TRIM_KEEP_BACK,
+                                &feature),
+              NX_status_wrong_type);
+    EXPECT_EQ(UF_MODL_trim_body(body, point(0, 0, 0), NX_TRIM_KEEP_BACK, &feature),
+              NX_status_wrong_type);
+    EXPECT_NEAR(volume(body), 1000, 1e-6);
+}
+
+TEST_F(NxModelling, SignedPrimitiveMissingTheBodyIsRefused)
+{
+    const tag_t b = block(0, 0, 0, "10", "10", "10");
+    const double far[3] = {50, 50, 50}, up[3] = {0, 0, 1};
+    double o[3] = {far[0], far[1], far[2]}, d[3] = {up[0], up[1], up[2]};
+    tag_t f = NULL_TAG;
+    EXPECT_EQ(UF_MODL_create_cyl1(UF_NEGATIVE, o, const_cast<char*>("5"), const_cast<char*>("2"),
+                                  d, &f),
+              NX_status_tool_outside);
+    EXPECT_EQ(f, NULL_TAG);
+    EXPECT_NEAR(volume(body_of(b)), 1000, 1e-6);
+    // A union with a touching primitive joins them.
+    char* lengths[3] = {const_cast<char*>("10"), const_cast<char*>("10"), const_cast<char*>("10")};
+    double corner[3] = {10, 0, 0};
+    ASSERT_EQ(UF_MODL_create_block1(UF_POSITIVE, corner, lengths, &f), 0);
+    EXPECT_NEAR(volume(body_of(b)), 2000, 1e-6);
+}
+
 TEST_F(NxModelling, PatchCutsByTheSheetAndConsumesIt)
 {
     const double origin[3] = {0, 0, 0.004}, normal[3] = {0, 0, 1};
