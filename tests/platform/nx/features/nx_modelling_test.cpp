@@ -437,19 +437,26 @@ TEST_F(NxModelling, ClosedProfileRevolvesIntoASolidOpenOneIntoASheet)
     double region[3] = {0, 0, 0}, axis_point[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
     struct Case {
         tag_t curve;
+        const char* end;
+        logical solid;
         int type;
         double volume;
     };
-    for (const Case& c : {Case{circle, NX_BODY_TYPE_SOLID, 2 * pi * pi * 20 * 25},
-                          Case{line, NX_BODY_TYPE_SHEET, 0}}) {
+    const double torus = 2 * pi * pi * 20 * 25;
+    for (const Case& c : {Case{circle, "360.0", 1, NX_BODY_TYPE_SOLID, torus},
+                          Case{circle, "90", 1, NX_BODY_TYPE_SOLID, torus / 4},
+                          Case{circle, "360.0", 0, NX_BODY_TYPE_SHEET, 0},
+                          Case{line, "360.0", 1, NX_BODY_TYPE_SHEET, 0}}) {
+        limits[1] = const_cast<char*>(c.end);
         uf_list_p_t objects = nullptr;
         ASSERT_EQ(UF_MODL_create_list(&objects), 0);
         ASSERT_EQ(UF_MODL_put_list_item(objects, c.curve), 0);
         tag_t* features = nullptr;
         int count = 0;
-        ASSERT_EQ(UF_MODL_create_revolution(objects, nullptr, limits, offsets, region, 0, 1,
+        ASSERT_EQ(UF_MODL_create_revolution(objects, nullptr, limits, offsets, region, 0, c.solid,
                                             axis_point, axis, UF_NULLSIGN, &features, &count),
-                  0);
+                  0)
+            << c.end << " " << c.solid;
         ASSERT_EQ(count, 1);
         const tag_t body = body_of(features[0]);
         EXPECT_EQ(body_type(body), c.type);
