@@ -119,13 +119,29 @@ int combine(Part& part, Object& f, Object& target, Object& tool, int kind, size_
     return 0;
 }
 
+// Whether the boxes of two kernel bodies lie apart by more than the gap (kernel units).
+bool boxes_apart(int a, int b, double gap)
+{
+    const PK_TOPOL_find_box_o_t options;
+    PK_BOX_t ba{}, bb{};
+    if (PK_TOPOL_find_box_2(a, &options, &ba) != 0 || PK_TOPOL_find_box_2(b, &options, &bb) != 0)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (ba.coord[i] > bb.coord[3 + i] + gap || bb.coord[i] > ba.coord[3 + i] + gap) return true;
+    return false;
+}
+
 // The clash of two kernel bodies, on copies so that nothing changes.
 int kernel_clash(int a, int b, int* clash)
 {
+    const double gap = 1e-9;
+    if (boxes_apart(a, b, gap)) {
+        *clash = NX_CLASH_NONE;
+        return 0;
+    }
     PK_range_result_t range{};
     if (PK_TOPOL_range(a, b, &range) != 0) return NX_status_kernel_failed;
-    const double scale_tolerance = 1e-9;
-    if (range.result == KI_range_found && range.distance > scale_tolerance) {
+    if (range.result == KI_range_found && range.distance > gap) {
         *clash = NX_CLASH_NONE;
         return 0;
     }
@@ -140,7 +156,7 @@ int kernel_clash(int a, int b, int* clash)
     for (int r : results) shared += volume_of(r);
     const double smaller = std::min(volume_of(a), volume_of(b));
     for (int r : results) delete_kernel_entities({r});
-    delete_kernel_entities({ca});
+    delete_kernel_entities({ca, cb}); // a refused intersection leaves both
     *clash = code == 0 && shared > contact_share * smaller ? NX_CLASH_VOLUME : NX_CLASH_TOUCHING;
     return 0;
 }
