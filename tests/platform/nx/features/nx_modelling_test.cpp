@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,79 @@ TEST_F(NxModelling, PrimitiveArgumentsAreChecked)
     tag_t t = NULL_TAG;
     EXPECT_EQ(UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, &t), 0);
     EXPECT_EQ(t, NULL_TAG);
+}
+
+TEST_F(NxModelling, EveryCallRefusesMissingAndBadArguments)
+{
+    const tag_t body = body_of(block(0, 0, 0, "10", "10", "10"));
+    double p[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    char ten[] = "10";
+    char* two[2] = {ten, ten};
+    char* limits[2] = {const_cast<char*>("0"), const_cast<char*>("90")};
+    tag_t f = NULL_TAG, *tags = nullptr;
+    int count = 0;
+    uf_list_p_t points = nullptr;
+    ASSERT_EQ(UF_MODL_create_list(&points), 0);
+    ASSERT_EQ(UF_MODL_put_list_item(points, point(10, 0, 0)), 0);
+    struct Case {
+        const char* what;
+        std::function<int()> call;
+        int status;
+    };
+    const Case cases[] = {
+        {"cylinder, no diameter", [&] { return UF_MODL_create_cyl1(0, p, ten, nullptr, up, &f); },
+         NX_status_null_argument},
+        {"cone, no diameters", [&] { return UF_MODL_create_cone1(0, p, ten, nullptr, up, &f); },
+         NX_status_null_argument},
+        {"sphere, no feature", [&] { return UF_MODL_create_sphere1(0, p, ten, nullptr); },
+         NX_status_null_argument},
+        {"sphere, sign 9", [&] { return UF_MODL_create_sphere1(9, p, ten, &f); }, NX_status_bad_value},
+        {"sphere, diameter 0", [&] { return UF_MODL_create_sphere1(0, p, const_cast<char*>("0"), &f); },
+         NX_status_bad_value},
+        {"subtract, no results", [&] { return UF_MODL_subtract_bodies(body, body, &count, nullptr); },
+         NX_status_null_argument},
+        {"subtract, itself", [&] { return UF_MODL_subtract_bodies(body, body, &count, &tags); },
+         NX_status_bad_value},
+        {"unite, no body", [&] { return UF_MODL_unite_bodies(body, NULL_TAG); }, NX_status_bad_tag},
+        {"trim, no feature", [&] { return UF_MODL_trim_body(body, body, 0, nullptr); },
+         NX_status_null_argument},
+        {"revolution, no limits",
+         [&] { return UF_MODL_create_revolution(points, nullptr, nullptr, two, p, 0, 1, p, up, 0, &tags, &count); },
+         NX_status_null_argument},
+        {"revolution of a point",
+         [&] { return UF_MODL_create_revolution(points, nullptr, limits, two, p, 0, 1, p, up, 0, &tags, &count); },
+         NX_status_wrong_type},
+        {"revolution, a sign",
+         [&] { return UF_MODL_create_revolution(points, nullptr, limits, two, p, 0, 1, p, up, 2, &tags, &count); },
+         NX_status_bad_value},
+        {"revolution, no list",
+         [&] { return UF_MODL_create_revolution(nullptr, nullptr, limits, two, p, 0, 1, p, up, 0, &tags, &count); },
+         NX_status_bad_value},
+        {"dissect, no outputs",
+         [&] { return UF_MODL_dissect_exp_string("a=1", nullptr, nullptr, nullptr); },
+         NX_status_null_argument},
+        {"edit, no formula", [&] { return UF_MODL_edit_exp("nothing"); }, NX_status_bad_value},
+        {"edit, no such name", [&] { return UF_MODL_edit_exp("nothing=1"); }, NX_status_not_found},
+        {"delete, no name", [&] { return UF_MODL_delete_exp(nullptr); }, NX_status_null_argument},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.call(), c.status) << c.what;
+    int status = 0, clash[1] = {0};
+    const int one = 1;
+    uf6544(&body, nullptr, &one, &status, clash);
+    EXPECT_EQ(status, NX_status_null_argument);
+    UF_MODL_delete_list(&points);
+}
+
+TEST_F(NxModelling, AFailedFeatureLeavesNoExpressionBehind)
+{
+    int status = 0;
+    block(0, 0, 0, "a=1", "a=2", "1", UF_NULLSIGN, &status); // the second name taken by the first
+    EXPECT_EQ(status, NX_status_bad_value);
+    block(0, 0, 0, "b=1", "-2", "1", UF_NULLSIGN, &status); // made, then refused by the kernel work
+    EXPECT_EQ(status, NX_status_bad_value);
+    tag_t exp = NULL_TAG;
+    EXPECT_EQ(UF_MODL_create_exp_tag("a=5", &exp), 0);
+    EXPECT_EQ(UF_MODL_create_exp_tag("b=5", &exp), 0);
 }
 
 // --- Signs: the block 100 x 50 x 20 with a cylinder of radius 10 subtracted through it.
@@ -466,6 +540,43 @@ TEST_F(NxModelling, ClosedProfileRevolvesIntoASolidOpenOneIntoASheet)
         UF_free(features);
         UF_MODL_delete_list(&objects);
     }
+}
+
+TEST_F(NxModelling, ClosedChainOfLinesRevolvesFromItsStartAngle)
+{
+    // The rectangle x 10..20, z 0..10 turned from 90 to 180 degrees: a quarter of a ring.
+    const double corners[5][3] = {{10, 0, 0}, {20, 0, 0}, {20, 0, 10}, {10, 0, 10}, {10, 0, 0}};
+    uf_list_p_t objects = nullptr;
+    ASSERT_EQ(UF_MODL_create_list(&objects), 0);
+    for (int i = 0; i < 4; ++i) {
+        UF_CURVE_line_t l;
+        for (int k = 0; k < 3; ++k) {
+            l.start_point[k] = corners[i][k];
+            l.end_point[k] = corners[i + 1][k];
+        }
+        tag_t line = NULL_TAG;
+        ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+        ASSERT_EQ(UF_MODL_put_list_item(objects, line), 0);
+    }
+    char* limits[2] = {const_cast<char*>("90"), const_cast<char*>("180")};
+    char* offsets[2] = {const_cast<char*>("0"), const_cast<char*>("0")};
+    double region[3] = {0, 0, 0}, axis_point[3] = {0, 0, 0}, axis[3] = {0, 0, 3};
+    tag_t* features = nullptr;
+    int count = 0;
+    ASSERT_EQ(UF_MODL_create_revolution(objects, nullptr, limits, offsets, region, 0, 1,
+                                        axis_point, axis, UF_NULLSIGN, &features, &count),
+              0);
+    ASSERT_EQ(count, 1);
+    const tag_t body = body_of(features[0]);
+    EXPECT_EQ(body_type(body), NX_BODY_TYPE_SOLID);
+    EXPECT_NEAR(volume(body), pi * (400 - 100) * 10 / 4, 1e-3);
+    double box[6] = {};
+    ASSERT_EQ(UF_MODL_ask_bounding_box(body, box), 0);
+    EXPECT_NEAR(box[0], -20, 1e-6); // the quarter from +Y round to -X
+    EXPECT_NEAR(box[4], 20, 1e-6);
+    EXPECT_NEAR(box[3], 0, 1e-6);
+    UF_free(features);
+    UF_MODL_delete_list(&objects);
 }
 
 TEST_F(NxModelling, RevolutionFeatureCountIsScriptable)
