@@ -119,7 +119,8 @@ BENCHMARK(BM_SubtractionsOnTheKernelLayer)->Unit(benchmark::kMillisecond);
 void BM_ClashRowOfOneTargetAgainstEveryTool(benchmark::State& state)
 {
     Cubes c;
-    if (!start_part("/tmp/quillon_nx_modelling_bench_clash.prt", &c)) state.SkipWithError("no part");
+    if (!start_part("/tmp/quillon_nx_modelling_bench_clash.prt", &c))
+        state.SkipWithError("no part");
     std::vector<int> clash(pairs);
     const int count = pairs;
     for (auto _ : state) {

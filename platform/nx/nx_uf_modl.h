@@ -27,8 +27,7 @@ int UF_MODL_create_cyl1(UF_FEATURE_SIGN sign, double origin[3], char* height, ch
 // The cone or frustum: diameters at the base (origin) and top; one of them may be 0.
 int UF_MODL_create_cone1(UF_FEATURE_SIGN sign, double origin[3], char* height, char* diameters[2],
                          double direction[3], tag_t* feature);
-int UF_MODL_create_sphere1(UF_FEATURE_SIGN sign, double centre[3], char* diameter,
-                           tag_t* feature);
+int UF_MODL_create_sphere1(UF_FEATURE_SIGN sign, double centre[3], char* diameter, tag_t* feature);
 
 // --- Revolution of curves about an axis between two limit angles (texts, degrees), widened by
 // two offsets (texts; "0.0" for none). A closed chain of planar curves gives a solid, an open
@@ -91,5 +90,4 @@ int nx_set_angle_tolerance(double tolerance);
 // The z axis (the third row) of the matrix.
 int UF_MTX3_z_vec(const double matrix[9], double z_vec[3]);
 // *is_equal 1 when every component differs by at most tolerance.
-int UF_VEC3_is_equal(const double vec1[3], const double vec2[3], double tolerance,
-                     int* is_equal);
+int UF_VEC3_is_equal(const double vec1[3], const double vec2[3], double tolerance, int* is_equal);

@@ -108,7 +108,8 @@ int combine(Part& part, Object& f, Object& target, Object& tool, int kind, size_
 {
     std::vector<int> results;
     const int code = kernel_boolean(kind, target.kernel_body, tool.kernel_body, &results);
-    if (code == KI_no_common_volume || (code == 0 && results.empty())) return NX_status_tool_outside;
+    if (code == KI_no_common_volume || (code == 0 && results.empty()))
+        return NX_status_tool_outside;
     if (code != 0) return NX_status_kernel_failed;
     consume(tool);
     target.kernel_body = results[0];
@@ -167,7 +168,8 @@ int check_overlap(int target, int tool, int kind)
     int clash = NX_CLASH_NONE;
     if (int status = kernel_clash(target, tool, &clash)) return status;
     const bool unite = kind == NX_FEATURE_BOOLEAN_UNITE;
-    if (clash == NX_CLASH_NONE || (!unite && clash != NX_CLASH_VOLUME)) return NX_status_tool_outside;
+    if (clash == NX_CLASH_NONE || (!unite && clash != NX_CLASH_VOLUME))
+        return NX_status_tool_outside;
     return 0;
 }
 
@@ -225,7 +227,8 @@ int apply_primitive(Part& part, Object& f, const std::vector<double>& texts)
         delete_kernel_entities({body});
         return NX_status_bad_value;
     }
-    if (int status = check_overlap(target->kernel_body, body, sign_kind(f.model.sign))) return status;
+    if (int status = check_overlap(target->kernel_body, body, sign_kind(f.model.sign)))
+        return status;
     Object tool;
     tool.kernel_body = body;
     f.reference = target->tag;
@@ -240,7 +243,8 @@ int apply_boolean(Part& part, Object& f)
     Object* tool = f.inputs.size() == 2 ? alive_object(store(), f.inputs[1]) : nullptr;
     if (target == nullptr || tool == nullptr || target->kernel_body == 0 || tool->kernel_body == 0)
         return NX_status_bad_value;
-    if (int status = check_overlap(target->kernel_body, tool->kernel_body, f.boolean)) return status;
+    if (int status = check_overlap(target->kernel_body, tool->kernel_body, f.boolean))
+        return status;
     f.reference = target->tag;
     return combine(part, f, *target, *tool, f.boolean, 0);
 }
@@ -260,7 +264,8 @@ int cutter_of(const Part& part, const Object& tool, Kernel_Cutter* cutter)
         cutter->sheet = sheet->kernel_body;
         return 0;
     }
-    if ((tool.type == UF_plane_type || tool.type == UF_datum_plane_type) && tool.values.size() >= 6) {
+    if ((tool.type == UF_plane_type || tool.type == UF_datum_plane_type) &&
+        tool.values.size() >= 6) {
         scaled(tool.values.data(), s, cutter->point);
         for (int i = 0; i < 3; ++i) cutter->normal[i] = tool.values[3 + i];
         return 0;
@@ -281,7 +286,8 @@ int apply_cut(Part& part, Object& f)
     int list = 0;
     const int code = kernel_trim_body(body->kernel_body, &cutter,
                                       front ? KI_trim_keep_front : KI_trim_keep_back, &list);
-    if (code == KI_plane_misses_body || code == KI_trim_keeps_nothing) return NX_status_tool_outside;
+    if (code == KI_plane_misses_body || code == KI_trim_keeps_nothing)
+        return NX_status_tool_outside;
     if (code != 0) return NX_status_bad_value;
     int n = 0, ifail = 0;
     COLIST(&list, &n, &ifail);
@@ -330,13 +336,14 @@ void close_profile(Profile& p, double tolerance)
         if (curve_points(p.curves[i], 16, &pts) != 0) return;
         const size_t n = pts.size();
         if (i == 0) std::memcpy(first, pts.data(), sizeof first);
-        if (i > 0) chained = chained && std::hypot(pts[0] - last[0], pts[1] - last[1],
-                                                   pts[2] - last[2]) <= tolerance;
+        if (i > 0)
+            chained = chained &&
+                      std::hypot(pts[0] - last[0], pts[1] - last[1], pts[2] - last[2]) <= tolerance;
         std::memcpy(last, pts.data() + n - 3, sizeof last);
         all.insert(all.end(), pts.begin(), pts.end() - 3);
     }
-    chained = chained && std::hypot(first[0] - last[0], first[1] - last[1], first[2] - last[2]) <=
-                             tolerance;
+    chained = chained &&
+              std::hypot(first[0] - last[0], first[1] - last[1], first[2] - last[2]) <= tolerance;
     const size_t n = all.size() / 3;
     for (size_t i = 0; i < n; ++i) {
         const double* a = &all[3 * i];

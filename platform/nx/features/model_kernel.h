@@ -16,9 +16,9 @@ namespace nx {
 int apply_feature(Part& part, Object& f, bool replay, bool use_applied);
 
 // The value counts the kinds keep in Object::values.
-constexpr int block_value_count = 9;     // corner, WCS X axis, WCS Y axis
-constexpr int axis_value_count = 6;      // cylinder, cone: origin, unit direction
-constexpr int sphere_value_count = 3;    // centre
+constexpr int block_value_count = 9;      // corner, WCS X axis, WCS Y axis
+constexpr int axis_value_count = 6;       // cylinder, cone: origin, unit direction
+constexpr int sphere_value_count = 3;     // centre
 constexpr int revolution_value_count = 7; // axis point, unit direction, solid creation
 
 } // namespace nx

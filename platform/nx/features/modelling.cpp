@@ -90,7 +90,8 @@ int label_entities(const Object& body, int kernel_class, const std::vector<int>&
         next = std::max(next, label + 1);
     }
     for (tag_t t : body.links)
-        if (const Object* o = find_object(store(), t); o != nullptr) next = std::max(next, o->label + 1);
+        if (const Object* o = find_object(store(), t); o != nullptr)
+            next = std::max(next, o->label + 1);
     size_t used = 0;
     for (int e : entities) {
         int label = 0;

@@ -22,7 +22,8 @@ tag_t feature_of_body(const Part& part, tag_t body)
     for (tag_t t : part.objects) {
         const Object* o = alive_object(store(), t);
         if (o == nullptr || o->type != UF_feature_type || !o->model.modelled) continue;
-        if (o->reference == body || std::find(o->links.begin(), o->links.end(), body) != o->links.end())
+        if (o->reference == body ||
+            std::find(o->links.begin(), o->links.end(), body) != o->links.end())
             found = t;
     }
     return found;
@@ -67,8 +68,8 @@ int make_primitive(Call& c, const Primitive& p, tag_t* feature)
     *feature = NULL_TAG;
     Part* part = work_part(store());
     if (part == nullptr) return c.finish(NX_status_no_work_part);
-    if (p.sign < UF_NULLSIGN || p.sign > UF_UNSIGNED || !finite_values(p.values.data(),
-                                                                       static_cast<int>(p.values.size())))
+    if (p.sign < UF_NULLSIGN || p.sign > UF_UNSIGNED ||
+        !finite_values(p.values.data(), static_cast<int>(p.values.size())))
         return c.finish(NX_status_bad_value);
     Object* target = p.sign == UF_NULLSIGN ? nullptr : last_feature_body(*part);
     if (p.sign != UF_NULLSIGN && target == nullptr) return c.finish(NX_status_bad_value);
@@ -107,8 +108,8 @@ Object* operand_body(tag_t tag, int* status)
 }
 
 // A feature of kind over inputs (body first) with values, made and applied.
-int make_operation(Part& part, const char* kind, std::vector<tag_t> inputs, std::vector<double> values,
-                   int boolean, tag_t* feature)
+int make_operation(Part& part, const char* kind, std::vector<tag_t> inputs,
+                   std::vector<double> values, int boolean, tag_t* feature)
 {
     Object* f = add_object(store(), part, UF_feature_type, NX_feature_subtype);
     if (f == nullptr) return NX_status_tags_exhausted;
@@ -202,7 +203,9 @@ int UF_MODL_create_block1(UF_FEATURE_SIGN sign, double corner[3], char* edge_len
     // The edges run along the WCS's X and Y axes.
     const Object* wcs = alive_object(store(), part->wcs);
     const Object* matrix = wcs == nullptr ? nullptr : alive_object(store(), wcs->reference);
-    Primitive p{NX_FEATURE_BLOCK, sign, {corner[0], corner[1], corner[2], 1, 0, 0, 0, 1, 0},
+    Primitive p{NX_FEATURE_BLOCK,
+                sign,
+                {corner[0], corner[1], corner[2], 1, 0, 0, 0, 1, 0},
                 {edge_len[0], edge_len[1], edge_len[2]}};
     if (matrix != nullptr && matrix->values.size() == 9)
         std::copy(matrix->values.begin(), matrix->values.begin() + 6, p.values.begin() + 3);
@@ -222,8 +225,10 @@ int UF_MODL_create_cyl1(UF_FEATURE_SIGN sign, double origin[3], char* height, ch
         return c.finish(NX_status_null_argument);
     double axis[3];
     if (!unit_of(direction, axis)) return c.finish(NX_status_bad_value);
-    Primitive p{NX_FEATURE_CYLINDER, sign,
-                {origin[0], origin[1], origin[2], axis[0], axis[1], axis[2]}, {height, diameter}};
+    Primitive p{NX_FEATURE_CYLINDER,
+                sign,
+                {origin[0], origin[1], origin[2], axis[0], axis[1], axis[2]},
+                {height, diameter}};
     return make_primitive(c, p, feature);
 }
 
@@ -240,7 +245,9 @@ int UF_MODL_create_cone1(UF_FEATURE_SIGN sign, double origin[3], char* height, c
         return c.finish(NX_status_null_argument);
     double axis[3];
     if (!unit_of(direction, axis)) return c.finish(NX_status_bad_value);
-    Primitive p{NX_FEATURE_CONE, sign, {origin[0], origin[1], origin[2], axis[0], axis[1], axis[2]},
+    Primitive p{NX_FEATURE_CONE,
+                sign,
+                {origin[0], origin[1], origin[2], axis[0], axis[1], axis[2]},
                 {height, diameters[0], diameters[1]}};
     return make_primitive(c, p, feature);
 }
@@ -248,7 +255,9 @@ int UF_MODL_create_cone1(UF_FEATURE_SIGN sign, double origin[3], char* height, c
 int UF_MODL_create_sphere1(UF_FEATURE_SIGN sign, double centre[3], char* diameter, tag_t* feature)
 {
     Call c("UF_MODL_create_sphere1");
-    c.in("sign", sign).in("centre", centre, centre == nullptr ? 0 : 3).in_text("diameter", diameter);
+    c.in("sign", sign)
+        .in("centre", centre, centre == nullptr ? 0 : 3)
+        .in_text("diameter", diameter);
     if (!c.proceed()) return c.status();
     if (centre == nullptr || diameter == nullptr || feature == nullptr)
         return c.finish(NX_status_null_argument);
@@ -294,7 +303,8 @@ void uf6544(const tag_t* target, const tag_t tools[], const int* count, int* sta
         return;
     }
     if (status == nullptr) return static_cast<void>(c.finish(NX_status_null_argument));
-    if (target == nullptr || count == nullptr || *count < 0 || (*count > 0 && (tools == nullptr || clash == nullptr))) {
+    if (target == nullptr || count == nullptr || *count < 0 ||
+        (*count > 0 && (tools == nullptr || clash == nullptr))) {
         *status = c.finish(NX_status_null_argument);
         return;
     }
@@ -315,7 +325,8 @@ void uf6511(const tag_t* body, tag_t* used)
     Call c("uf6511");
     c.in_tag("body", body == nullptr ? NULL_TAG : *body);
     if (!c.proceed()) return;
-    if (body == nullptr || used == nullptr) return static_cast<void>(c.finish(NX_status_null_argument));
+    if (body == nullptr || used == nullptr)
+        return static_cast<void>(c.finish(NX_status_null_argument));
     int status = 0;
     *used = operand_body(*body, &status) == nullptr ? NULL_TAG : *body;
     c.out_tag("used", *used);

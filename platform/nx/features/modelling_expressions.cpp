@@ -52,8 +52,8 @@ bool revalue(const Part& part, Object& exp, std::set<tag_t>& busy, std::set<tag_
     if (!busy.insert(exp.tag).second) return false;
     const size_t equals = exp.text.find('=');
     bool ok = true;
-    const Expression_Result r = evaluate_formula(
-        exp.text.substr(equals + 1), [&](const std::string& n, double* v) {
+    const Expression_Result r =
+        evaluate_formula(exp.text.substr(equals + 1), [&](const std::string& n, double* v) {
             Object* e = part_expression(part, n);
             if (e == nullptr || !revalue(part, *e, busy, done)) return ok = false;
             *v = e->values[0];
@@ -66,7 +66,8 @@ bool revalue(const Part& part, Object& exp, std::set<tag_t>& busy, std::set<tag_
     return true;
 }
 
-template <typename Fn> int feature_query(const char* name, tag_t feature, Fn fn)
+template <typename Fn>
+int feature_query(const char* name, tag_t feature, Fn fn)
 {
     Call c(name);
     c.in_tag("feature", feature);
@@ -110,8 +111,13 @@ int UF_MODL_create_revolution(uf_list_p_t objects, UF_MODL_SWEEP_TRIM_object_s* 
     if (f == nullptr) return c.finish(NX_status_tags_exhausted);
     f->text = NX_FEATURE_REVOLUTION;
     f->inputs = curves;
-    f->values = {axis_point[0], axis_point[1], axis_point[2], direction[0] / length,
-                 direction[1] / length, direction[2] / length, solid_creation ? 1.0 : 0.0};
+    f->values = {axis_point[0],
+                 axis_point[1],
+                 axis_point[2],
+                 direction[0] / length,
+                 direction[1] / length,
+                 direction[2] / length,
+                 solid_creation ? 1.0 : 0.0};
     f->model.texts = {limits[0], limits[1], offsets[0], offsets[1]};
     if (int status = prepare_texts(*part, *f)) {
         f->status = NX_OBJ_DELETED;
@@ -120,7 +126,8 @@ int UF_MODL_create_revolution(uf_list_p_t objects, UF_MODL_SWEEP_TRIM_object_s* 
     if (int status = make_modelling_feature(*part, *f)) return c.finish(status);
     // A script may say how many features NX reports (the one made, given that many times).
     int reported = 1;
-    if (const calls::Fault_Entry* e = c.injected(); e != nullptr && e->kind == calls::Fault_Kind::answer)
+    if (const calls::Fault_Entry* e = c.injected();
+        e != nullptr && e->kind == calls::Fault_Kind::answer)
         reported = e->code < 0 ? 0 : e->code;
     if (!hand_out_tags(std::vector<tag_t>(static_cast<size_t>(reported), f->tag), features))
         return c.finish(NX_status_no_memory);
@@ -185,7 +192,8 @@ int UF_MODL_edit_exp(const char* string)
     if (part == nullptr) return c.finish(NX_status_no_work_part);
     const std::string plain = without_blanks(string);
     const size_t equals = plain.find('=');
-    if (equals == std::string::npos || !valid_expression_text(plain)) return c.finish(NX_status_bad_value);
+    if (equals == std::string::npos || !valid_expression_text(plain))
+        return c.finish(NX_status_bad_value);
     Object* e = part_expression(*part, plain.substr(0, equals));
     if (e == nullptr) return c.finish(NX_status_not_found);
     const std::string old_text = e->text;

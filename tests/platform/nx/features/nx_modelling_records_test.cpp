@@ -104,9 +104,11 @@ TEST_F(NxModellingRecords, FeaturesReopenInAnotherProcessWithTheirBodies)
     std::snprintf(sphere_volume, sizeof sphere_volume, "%.2f", 4000 * pi / 3);
     EXPECT_EQ(expected, std::string("BLOCK sign 0 parents 0 expressions 1 volume ") + block_volume +
                             "\n  uses length=100\n"
-                            "CYLINDER sign 2 parents 1 expressions 1 volume " + block_volume +
+                            "CYLINDER sign 2 parents 1 expressions 1 volume " +
+                            block_volume +
                             "\n  uses bore=20\n"
-                            "SPHERE sign 0 parents 0 expressions 0 volume " + sphere_volume + "\n");
+                            "SPHERE sign 0 parents 0 expressions 0 volume " +
+                            sphere_volume + "\n");
     ASSERT_EQ(UF_PART_save(), 0);
     ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
     EXPECT_EQ(nx_test::reopened_in_child("NxModellingRecordsChild", path("bracket.prt"),
@@ -167,8 +169,8 @@ TEST_F(NxModellingRecords, DamagedRecordsRefuseTheFileNamingTheirLine)
 
 TEST_F(NxModellingRecords, TheModellingFuzzSeedLoads)
 {
-    const std::string text = quillon_test::read_all(std::string(QUILLON_FIXTURES) +
-                                                    "/fuzz/nx_part_fuzz/modelling.prt");
+    const std::string text =
+        quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/modelling.prt");
     tag_t part = NULL_TAG;
     std::string message;
     ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "modelling.prt", &part, &message), 0)

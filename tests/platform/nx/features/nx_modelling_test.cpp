@@ -41,8 +41,8 @@ protected:
         return body;
     }
 
-    static tag_t block(double x, double y, double z, const char* dx, const char* dy,
-                       const char* dz, int sign = UF_NULLSIGN, int* status = nullptr)
+    static tag_t block(double x, double y, double z, const char* dx, const char* dy, const char* dz,
+                       int sign = UF_NULLSIGN, int* status = nullptr)
     {
         double corner[3] = {x, y, z};
         char* lengths[3] = {const_cast<char*>(dx), const_cast<char*>(dy), const_cast<char*>(dz)};
@@ -58,7 +58,8 @@ protected:
     static tag_t cylinder(const double origin[3], const char* height, const char* diameter,
                           const double direction[3], int sign = UF_NULLSIGN)
     {
-        double o[3] = {origin[0], origin[1], origin[2]}, d[3] = {direction[0], direction[1], direction[2]};
+        double o[3] = {origin[0], origin[1], origin[2]},
+               d[3] = {direction[0], direction[1], direction[2]};
         tag_t feature = NULL_TAG;
         EXPECT_EQ(UF_MODL_create_cyl1(sign, o, const_cast<char*>(height),
                                       const_cast<char*>(diameter), d, &feature),
@@ -107,10 +108,12 @@ TEST_F(NxModelling, PrimitivesAreRealSolidsOfTheirAnalyticVolume)
     cases.push_back({"block", block(0, 0, 0, "10", "20", "30"), 6000});
     cases.push_back({"cylinder", cylinder(origin, "10", "10", up), pi * 25 * 10});
     char* frustum[2] = {const_cast<char*>("20"), const_cast<char*>("10")};
-    ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, const_cast<char*>("30"), frustum, up, &f), 0);
+    ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, const_cast<char*>("30"), frustum, up, &f),
+              0);
     cases.push_back({"frustum", f, pi * 30 / 3 * (100 + 50 + 25)});
     char* pointed[2] = {const_cast<char*>("20"), const_cast<char*>("0")};
-    ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, const_cast<char*>("30"), pointed, up, &f), 0);
+    ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, const_cast<char*>("30"), pointed, up, &f),
+              0);
     cases.push_back({"cone to its apex", f, pi * 30 / 3 * 100});
     ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, const_cast<char*>("10"), &f), 0);
     cases.push_back({"sphere", f, 4.0 / 3 * pi * 125});
@@ -185,10 +188,13 @@ TEST_F(NxModelling, EveryCallRefusesMissingAndBadArguments)
          NX_status_null_argument},
         {"sphere, no feature", [&] { return UF_MODL_create_sphere1(0, p, ten, nullptr); },
          NX_status_null_argument},
-        {"sphere, sign 9", [&] { return UF_MODL_create_sphere1(9, p, ten, &f); }, NX_status_bad_value},
-        {"sphere, diameter 0", [&] { return UF_MODL_create_sphere1(0, p, const_cast<char*>("0"), &f); },
+        {"sphere, sign 9", [&] { return UF_MODL_create_sphere1(9, p, ten, &f); },
          NX_status_bad_value},
-        {"subtract, no results", [&] { return UF_MODL_subtract_bodies(body, body, &count, nullptr); },
+        {"sphere, diameter 0",
+         [&] { return UF_MODL_create_sphere1(0, p, const_cast<char*>("0"), &f); },
+         NX_status_bad_value},
+        {"subtract, no results",
+         [&] { return UF_MODL_subtract_bodies(body, body, &count, nullptr); },
          NX_status_null_argument},
         {"subtract, itself", [&] { return UF_MODL_subtract_bodies(body, body, &count, &tags); },
          NX_status_bad_value},
@@ -196,16 +202,28 @@ TEST_F(NxModelling, EveryCallRefusesMissingAndBadArguments)
         {"trim, no feature", [&] { return UF_MODL_trim_body(body, body, 0, nullptr); },
          NX_status_null_argument},
         {"revolution, no limits",
-         [&] { return UF_MODL_create_revolution(points, nullptr, nullptr, two, p, 0, 1, p, up, 0, &tags, &count); },
+         [&] {
+             return UF_MODL_create_revolution(points, nullptr, nullptr, two, p, 0, 1, p, up, 0,
+                                              &tags, &count);
+         },
          NX_status_null_argument},
         {"revolution of a point",
-         [&] { return UF_MODL_create_revolution(points, nullptr, limits, two, p, 0, 1, p, up, 0, &tags, &count); },
+         [&] {
+             return UF_MODL_create_revolution(points, nullptr, limits, two, p, 0, 1, p, up, 0,
+                                              &tags, &count);
+         },
          NX_status_wrong_type},
         {"revolution, a sign",
-         [&] { return UF_MODL_create_revolution(points, nullptr, limits, two, p, 0, 1, p, up, 2, &tags, &count); },
+         [&] {
+             return UF_MODL_create_revolution(points, nullptr, limits, two, p, 0, 1, p, up, 2,
+                                              &tags, &count);
+         },
          NX_status_bad_value},
         {"revolution, no list",
-         [&] { return UF_MODL_create_revolution(nullptr, nullptr, limits, two, p, 0, 1, p, up, 0, &tags, &count); },
+         [&] {
+             return UF_MODL_create_revolution(nullptr, nullptr, limits, two, p, 0, 1, p, up, 0,
+                                              &tags, &count);
+         },
          NX_status_bad_value},
         {"dissect, no outputs",
          [&] { return UF_MODL_dissect_exp_string("a=1", nullptr, nullptr, nullptr); },
@@ -323,8 +341,7 @@ TEST_F(NxModelling, BodiesSharingNoVolumeAreRefusedAndKept)
     EXPECT_EQ(UF_MODL_subtract_bodies(target, apart, &count, &results), NX_status_tool_outside);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(results, nullptr);
-    EXPECT_EQ(UF_MODL_intersect_bodies(target, touching, &count, &results),
-              NX_status_tool_outside);
+    EXPECT_EQ(UF_MODL_intersect_bodies(target, touching, &count, &results), NX_status_tool_outside);
     for (tag_t t : {target, apart, touching}) {
         EXPECT_TRUE(alive(t));
         EXPECT_NEAR(volume(t), 1000, 1e-6);
@@ -395,7 +412,8 @@ TEST_F(NxModelling, TrimKeepsTheSideTheFlagNames)
     }
     const tag_t body = body_of(block(0, 0, 0, "10", "10", "10"));
     tag_t feature = 5;
-    EXPECT_EQ(UF_MODL_trim_body(body, far_plane, NX_TRIM_KEEP_BACK, &feature), NX_status_tool_outside);
+    EXPECT_EQ(UF_MODL_trim_body(body, far_plane, NX_TRIM_KEEP_BACK, &feature),
+              NX_status_tool_outside);
     EXPECT_EQ(feature, NULL_TAG);
     EXPECT_NEAR(volume(body), 1000, 1e-6);
     EXPECT_EQ(UF_MODL_trim_body(body, plane, 2, &feature), NX_status_bad_value);
@@ -438,9 +456,9 @@ TEST_F(NxModelling, TrimToolsOfEveryKindCutAtTheirPlane)
     const tag_t body = body_of(block(0, 0, 0, "10", "10", "10"));
     tag_t feature = NULL_TAG;
     EXPECT_EQ(UF_MODL_trim_body(body, solid, NX_TRIM_KEEP_BACK, &feature), NX_status_wrong_type);
-    EXPECT_EQ(UF_MODL_trim_body(body, nx_bodies_test::faces_of(solid)[0], NX_TRIM_KEEP_BACK,
-                                &feature),
-              NX_status_wrong_type);
+    EXPECT_EQ(
+        UF_MODL_trim_body(body, nx_bodies_test::faces_of(solid)[0], NX_TRIM_KEEP_BACK, &feature),
+        NX_status_wrong_type);
     EXPECT_EQ(UF_MODL_trim_body(body, point(0, 0, 0), NX_TRIM_KEEP_BACK, &feature),
               NX_status_wrong_type);
     EXPECT_NEAR(volume(body), 1000, 1e-6);
@@ -452,9 +470,9 @@ TEST_F(NxModelling, SignedPrimitiveMissingTheBodyIsRefused)
     const double far[3] = {50, 50, 50}, up[3] = {0, 0, 1};
     double o[3] = {far[0], far[1], far[2]}, d[3] = {up[0], up[1], up[2]};
     tag_t f = NULL_TAG;
-    EXPECT_EQ(UF_MODL_create_cyl1(UF_NEGATIVE, o, const_cast<char*>("5"), const_cast<char*>("2"),
-                                  d, &f),
-              NX_status_tool_outside);
+    EXPECT_EQ(
+        UF_MODL_create_cyl1(UF_NEGATIVE, o, const_cast<char*>("5"), const_cast<char*>("2"), d, &f),
+        NX_status_tool_outside);
     EXPECT_EQ(f, NULL_TAG);
     EXPECT_NEAR(volume(body_of(b)), 1000, 1e-6);
     // A union with a touching primitive joins them.
@@ -563,8 +581,8 @@ TEST_F(NxModelling, ClosedChainOfLinesRevolvesFromItsStartAngle)
     double region[3] = {0, 0, 0}, axis_point[3] = {0, 0, 0}, axis[3] = {0, 0, 3};
     tag_t* features = nullptr;
     int count = 0;
-    ASSERT_EQ(UF_MODL_create_revolution(objects, nullptr, limits, offsets, region, 0, 1,
-                                        axis_point, axis, UF_NULLSIGN, &features, &count),
+    ASSERT_EQ(UF_MODL_create_revolution(objects, nullptr, limits, offsets, region, 0, 1, axis_point,
+                                        axis, UF_NULLSIGN, &features, &count),
               0);
     ASSERT_EQ(count, 1);
     const tag_t body = body_of(features[0]);
@@ -769,7 +787,8 @@ TEST_F(NxModelling, AngleToleranceAndVectorHelpers)
     EXPECT_EQ(nx_set_angle_tolerance(0.25), 0);
     ASSERT_EQ(nx_ask_angle_tolerance(&t), 0);
     EXPECT_EQ(t, 0.25);
-    for (double bad : {0.0, -1.0, 180.0, std::nan("")}) EXPECT_EQ(nx_set_angle_tolerance(bad), NX_status_bad_value);
+    for (double bad : {0.0, -1.0, 180.0, std::nan("")})
+        EXPECT_EQ(nx_set_angle_tolerance(bad), NX_status_bad_value);
     const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     double z[3] = {};
     ASSERT_EQ(UF_MTX3_z_vec(m, z), 0);
