@@ -149,7 +149,8 @@ int label_feature_topology(Object& f, bool replay)
 // The face and edge objects of every alive body of the part brought up to date.
 void refresh_topology(const Part& part)
 {
-    for (tag_t t : part.objects) {
+    const std::vector<tag_t> tags = part.objects; // new face objects join the part's
+    for (tag_t t : tags) {
         Object* o = alive_object(store(), t);
         if (o == nullptr || o->type != UF_solid_type || is_topology(*o) || o->kernel_body == 0)
             continue;
@@ -292,6 +293,8 @@ int nx::make_modelling_feature(Part& part, Object& f)
     return 0;
 }
 
+namespace {
+
 // Back to the marks of the features from first on: in each partition they worked in, the
 // earliest. False when a mark is gone (a part reopened keeps none).
 bool back_to_marks(const std::vector<std::pair<int, int>>& marks)
@@ -300,6 +303,99 @@ bool back_to_marks(const std::vector<std::pair<int, int>>& marks)
         if (PK_MARK_goto_2(mark, nullptr) != 0) return false;
     return true;
 }
+
+// A body the replay does not rebuild, kept through the roll-back as a copy in a scratch
+// partition: bodies made or changed since the marks by other calls than the replayed features.
+struct Kept {
+    Object* body = nullptr;
+    int partition = 0;
+    int copy = 0;
+};
+
+bool rolled_back(const std::vector<std::pair<int, int>>& marks, int partition)
+{
+    for (const auto& pm : marks)
+        if (pm.first == partition) return true;
+    return false;
+}
+
+// The alive bodies of the rolled partitions that no replayed feature takes or makes.
+std::vector<Kept> bodies_to_keep(const Part& part, const std::vector<Object*>& features,
+                                 size_t first, const std::vector<std::pair<int, int>>& marks)
+{
+    std::vector<tag_t> rebuilt;
+    for (size_t i = first; i < features.size(); ++i) {
+        const Object& f = *features[i];
+        rebuilt.insert(rebuilt.end(), f.inputs.begin(), f.inputs.end());
+        rebuilt.insert(rebuilt.end(), f.links.begin(), f.links.end());
+        rebuilt.push_back(f.reference);
+    }
+    std::vector<Kept> kept;
+    for (tag_t t : part.objects) {
+        Object* o = alive_object(store(), t);
+        int partition = 0;
+        if (o == nullptr || o->type != UF_solid_type || is_topology(*o) || o->kernel_body == 0 ||
+            std::find(rebuilt.begin(), rebuilt.end(), t) != rebuilt.end() ||
+            kernel_partition_of(o->kernel_body, &partition) != 0 || !rolled_back(marks, partition))
+            continue;
+        kept.push_back({o, partition, 0});
+    }
+    return kept;
+}
+
+// Copies the kept bodies into the scratch partition (made current meanwhile).
+int keep_aside(std::vector<Kept>& kept, int* scratch)
+{
+    if (kept.empty()) return 0;
+    int current = 0;
+    kernel_ask_current_partition(&current);
+    if (kernel_create_partition(scratch) != 0 || kernel_set_current_partition(*scratch) != 0)
+        return NX_status_kernel_failed;
+    int status = 0;
+    for (Kept& k : kept)
+        if (status == 0 && kernel_copy_body(k.body->kernel_body, &k.copy) != 0)
+            status = NX_status_kernel_failed;
+    kernel_set_current_partition(current);
+    if (status != 0) kernel_delete_partition(*scratch), *scratch = 0;
+    return status;
+}
+
+// The kept bodies back in their partitions, in place of what the roll-back left of them.
+void bring_back(std::vector<Kept>& kept, int scratch)
+{
+    if (scratch == 0) return;
+    int current = 0;
+    kernel_ask_current_partition(&current);
+    for (Kept& k : kept) {
+        int copy = 0, ifail = 0;
+        kernel_set_current_partition(k.partition);
+        if (k.body->kernel_body != 0) DELENT(&k.body->kernel_body, &ifail);
+        if (kernel_copy_body(k.copy, &copy) != 0) continue;
+        k.body->kernel_body = copy;
+        k.body->status = UF_OBJ_ALIVE;
+    }
+    kernel_set_current_partition(current);
+    kernel_delete_partition(scratch);
+    store().entity_objects.clear();
+}
+
+// Back to the marks with the part's bodies as they were then, the kept ones as they are now.
+bool roll_back(Part& part, const std::vector<Object*>& features, size_t first,
+               const std::vector<std::pair<int, int>>& marks)
+{
+    std::vector<Kept> kept = bodies_to_keep(part, features, first, marks);
+    int scratch = 0;
+    if (keep_aside(kept, &scratch) != 0) return false;
+    if (!back_to_marks(marks)) {
+        if (scratch != 0) kernel_delete_partition(scratch);
+        return false;
+    }
+    restore_states(part, features[first]->model.before);
+    bring_back(kept, scratch);
+    return true;
+}
+
+} // namespace
 
 int nx::replay_part(Part& part)
 {
@@ -316,9 +412,7 @@ int nx::replay_part(Part& part)
     }
     for (const auto& pm : marks)
         if (pm.second == 0) return NX_status_update_failed; // a reopened part's features
-    const std::vector<Body_State> before = features[first]->model.before;
-    if (!back_to_marks(marks)) return NX_status_update_failed;
-    restore_states(part, before);
+    if (!roll_back(part, features, first, marks)) return NX_status_update_failed;
     int status = 0;
     if (apply_from(part, features, first, false, &status) < 0) {
         refresh_topology(part);
@@ -326,8 +420,7 @@ int nx::replay_part(Part& part)
         return 0;
     }
     // The new values do not build: the model as it was, from the values last applied.
-    if (back_to_marks(marks)) {
-        restore_states(part, before);
+    if (roll_back(part, features, first, marks)) {
         int again = 0;
         apply_from(part, features, first, true, &again);
         refresh_topology(part);

@@ -730,6 +730,21 @@ TEST_F(NxModelling, EditedExpressionReplaysTheFeatureAndEveryLaterOne)
     EXPECT_EQ(UF_MODL_update(), 0); // nothing changed: nothing to do
 }
 
+TEST_F(NxModelling, ReplayKeepsBodiesMadeSinceByOtherCalls)
+{
+    const tag_t b = block(0, 0, 0, "side=10", "10", "10");
+    // A body of the same partition made after the feature, not by one.
+    const tag_t other =
+        nx_bodies_test::body_object(nx_bodies_test::kernel_block(0.1, 0, 0, 0.02, 0.01, 0.01));
+    const std::vector<tag_t> faces = nx_bodies_test::faces_of(other);
+    ASSERT_EQ(UF_MODL_edit_exp("side=30"), 0);
+    ASSERT_EQ(UF_MODL_update(), 0);
+    EXPECT_NEAR(volume(body_of(b)), 3000, 1e-6);
+    ASSERT_TRUE(alive(other));
+    EXPECT_NEAR(volume(other), 2000, 1e-6);
+    EXPECT_EQ(nx_bodies_test::faces_of(other), faces);
+}
+
 TEST_F(NxModelling, ReplayThatFailsKeepsTheModelAsItWas)
 {
     const tag_t b = block(0, 0, 0, "depth=10", "10", "10");
