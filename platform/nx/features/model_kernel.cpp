@@ -22,6 +22,8 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 // Volumes below this share of the smaller body's are contact, not overlap.
 constexpr double contact_share = 1e-9;
+// Bodies nearer than this (kernel units) meet.
+constexpr double contact_gap = 1e-9;
 
 int tag_list(const std::vector<int>& tags, int* list)
 {
@@ -104,13 +106,25 @@ int kernel_boolean(int kind, int target, int tool, std::vector<int>* results)
 
 // The body objects after a Boolean of target and tool: the target keeps its object, the tool's
 // is consumed, further pieces get the feature's body objects.
+// An intersection or subtraction that shares no volume (touching at most) is refused by its
+// result: the feature's roll-back undoes the kernel's work.
 int combine(Part& part, Object& f, Object& target, Object& tool, int kind, size_t first_link)
 {
+    const bool by_volume = kind != NX_FEATURE_BOOLEAN_UNITE;
+    const double target_volume = by_volume ? volume_of(target.kernel_body) : 0;
+    const double tool_volume = by_volume ? volume_of(tool.kernel_body) : 0;
     std::vector<int> results;
     const int code = kernel_boolean(kind, target.kernel_body, tool.kernel_body, &results);
     if (code == KI_no_common_volume || (code == 0 && results.empty()))
         return NX_status_tool_outside;
     if (code != 0) return NX_status_kernel_failed;
+    if (by_volume) {
+        double left = 0;
+        for (int r : results) left += volume_of(r);
+        const double shared = kind == NX_FEATURE_BOOLEAN_SUBTRACT ? target_volume - left : left;
+        if (shared <= contact_share * std::min(target_volume, tool_volume))
+            return NX_status_tool_outside;
+    }
     consume(tool);
     target.kernel_body = results[0];
     mark_modified(store(), target);
@@ -135,7 +149,7 @@ bool boxes_apart(int a, int b, double gap)
 // The clash of two kernel bodies, on copies so that nothing changes.
 int kernel_clash(int a, int b, int* clash)
 {
-    const double gap = 1e-9;
+    const double gap = contact_gap;
     if (boxes_apart(a, b, gap)) {
         *clash = NX_CLASH_NONE;
         return 0;
@@ -162,15 +176,15 @@ int kernel_clash(int a, int b, int* clash)
     return 0;
 }
 
-// NX_status_tool_outside unless the bodies share volume (a union: unless they meet at all).
-int check_overlap(int target, int tool, int kind)
+// NX_status_tool_outside for bodies apart; whether bodies that meet share volume is told by the
+// Boolean's result (combine).
+int check_overlap(int target, int tool)
 {
-    int clash = NX_CLASH_NONE;
-    if (int status = kernel_clash(target, tool, &clash)) return status;
-    const bool unite = kind == NX_FEATURE_BOOLEAN_UNITE;
-    if (clash == NX_CLASH_NONE || (!unite && clash != NX_CLASH_VOLUME))
-        return NX_status_tool_outside;
-    return 0;
+    if (boxes_apart(target, tool, contact_gap)) return NX_status_tool_outside;
+    PK_range_result_t range{};
+    if (PK_TOPOL_range(target, tool, &range) != 0) return NX_status_kernel_failed;
+    return range.result == KI_range_found && range.distance > contact_gap ? NX_status_tool_outside
+                                                                          : 0;
 }
 
 // --- Primitives
@@ -227,8 +241,7 @@ int apply_primitive(Part& part, Object& f, const std::vector<double>& texts)
         delete_kernel_entities({body});
         return NX_status_bad_value;
     }
-    if (int status = check_overlap(target->kernel_body, body, sign_kind(f.model.sign)))
-        return status;
+    if (int status = check_overlap(target->kernel_body, body)) return status;
     Object tool;
     tool.kernel_body = body;
     f.reference = target->tag;
@@ -243,8 +256,7 @@ int apply_boolean(Part& part, Object& f)
     Object* tool = f.inputs.size() == 2 ? alive_object(store(), f.inputs[1]) : nullptr;
     if (target == nullptr || tool == nullptr || target->kernel_body == 0 || tool->kernel_body == 0)
         return NX_status_bad_value;
-    if (int status = check_overlap(target->kernel_body, tool->kernel_body, f.boolean))
-        return status;
+    if (int status = check_overlap(target->kernel_body, tool->kernel_body)) return status;
     f.reference = target->tag;
     return combine(part, f, *target, *tool, f.boolean, 0);
 }
