@@ -247,9 +247,12 @@ TEST_F(NxModelling, AFailedFeatureLeavesNoExpressionBehind)
     EXPECT_EQ(status, NX_status_bad_value);
     block(0, 0, 0, "b=1", "-2", "1", UF_NULLSIGN, &status); // made, then refused by the kernel work
     EXPECT_EQ(status, NX_status_bad_value);
+    block(0, 0, 0, "c=1", "nobody*2", "1", UF_NULLSIGN, &status); // a name no expression has
+    EXPECT_EQ(status, NX_status_bad_value);
     tag_t exp = NULL_TAG;
     EXPECT_EQ(UF_MODL_create_exp_tag("a=5", &exp), 0);
     EXPECT_EQ(UF_MODL_create_exp_tag("b=5", &exp), 0);
+    EXPECT_EQ(UF_MODL_create_exp_tag("c=5", &exp), 0);
 }
 
 // --- Signs: the block 100 x 50 x 20 with a cylinder of radius 10 subtracted through it.
@@ -342,6 +345,7 @@ TEST_F(NxModelling, BodiesSharingNoVolumeAreRefusedAndKept)
     EXPECT_EQ(count, 0);
     EXPECT_EQ(results, nullptr);
     EXPECT_EQ(UF_MODL_intersect_bodies(target, touching, &count, &results), NX_status_tool_outside);
+    EXPECT_EQ(UF_MODL_subtract_bodies(target, touching, &count, &results), NX_status_tool_outside);
     for (tag_t t : {target, apart, touching}) {
         EXPECT_TRUE(alive(t));
         EXPECT_NEAR(volume(t), 1000, 1e-6);
@@ -480,6 +484,25 @@ TEST_F(NxModelling, SignedPrimitiveMissingTheBodyIsRefused)
     double corner[3] = {10, 0, 0};
     ASSERT_EQ(UF_MODL_create_block1(UF_POSITIVE, corner, lengths, &f), 0);
     EXPECT_NEAR(volume(body_of(b)), 2000, 1e-6);
+}
+
+TEST_F(NxModelling, TrimLeavingTwoPiecesGivesTheBodyAndANewOne)
+{
+    // A U of 30 x 10 x 10 with its gap x 10..20 above z = 5; cut at z = 7, the top kept: the
+    // two prongs of 10 x 10 x 3.
+    const tag_t u = block(0, 0, 0, "30", "10", "10");
+    block(10, -1, 5, "10", "12", "10", UF_NEGATIVE);
+    const tag_t body = body_of(u);
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(UF_MODL_trim_body(body, plane_at(7), NX_TRIM_KEEP_FRONT, &feature), 0);
+    int count = 0;
+    tag_t* made = nullptr;
+    ASSERT_EQ(UF_MODL_ask_feat_object(feature, &count, &made), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_NE(made[0], body);
+    EXPECT_NEAR(volume(body), 300, 1e-6);
+    EXPECT_NEAR(volume(made[0]), 300, 1e-6);
+    UF_free(made);
 }
 
 TEST_F(NxModelling, PatchCutsByTheSheetAndConsumesIt)
