@@ -56,9 +56,10 @@ void uf6511(const tag_t* body, tag_t* used);
 
 // --- Trims and patches, as features. The tool of a trim: a face of a sheet body, a plane or a
 // datum plane; direction NX_TRIM_KEEP_FRONT keeps the side its normal points to, NX_TRIM_KEEP_BACK
-// the other. A patch cuts the body by the sheet and sews the sheet on where it replaces the
-// removed side (reverse 1: the side behind the sheet is kept). The body keeps its tag;
-// NX_status_tool_outside when the tool misses it.
+// the other. A patch cuts the body by a sheet body, which it consumes, closing it on the sheet's
+// surface: reverse 0 keeps the side behind the sheet (its normal pointing out of the body),
+// reverse 1 the side in front. The body keeps its tag; pieces beyond the first are new bodies of
+// the feature (UF_MODL_ask_feat_object); NX_status_tool_outside when the tool misses it.
 int UF_MODL_trim_body(tag_t body, tag_t tool, int direction, tag_t* feature);
 int UF_MODL_patch_body(tag_t body, tag_t sheet, int reverse, tag_t* feature);
 
