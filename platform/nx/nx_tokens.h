@@ -395,3 +395,36 @@ constexpr int NX_VIEW_STATUS_NOT_ERASABLE = 3; // uc6400: a type that cannot be 
 constexpr int NX_VIEW_STATUS_EXISTS = 4;       // uc6450: a view of the new name exists
 constexpr int NX_VIEW_STATUS_LAYOUT_EXISTS = 14;        // uc6460
 constexpr int NX_VIEW_STATUS_FRONT_BEHIND_BACK = 31;    // uc6437
+
+// --- Modelling features (nx_uf_modl.h). NX's own numbers first.
+constexpr int NX_status_tool_outside = 670030;   // a Boolean, trim or patch tool misses its target
+constexpr int NX_status_unite_refused = 875283;  // a union NX refuses as (target, tool)
+constexpr int NX_status_curve_ignored = 875136;  // a curve NX would not make (a contour's)
+// Ours: an expression still used by a feature (UF_MODL_delete_exp), a replay that failed.
+constexpr int NX_status_expression_in_use = 947041;
+constexpr int NX_status_update_failed = 947042;
+// Feature signs (UF_FEATURE_SIGN).
+constexpr int UF_NULLSIGN = 0;  // a new body
+constexpr int UF_POSITIVE = 1;  // united with the last feature's body
+constexpr int UF_NEGATIVE = 2;  // subtracted from the last feature's body
+constexpr int UF_UNSIGNED = 3;  // intersected with the last feature's body
+// uf6544's clash codes, one per tool.
+constexpr int NX_CLASH_NONE = 0;
+constexpr int NX_CLASH_VOLUME = 1;
+constexpr int NX_CLASH_TOUCHING = 3;
+// UF_MODL_trim_body's direction flag: which side of the tool is kept.
+constexpr int NX_TRIM_KEEP_BACK = 0;
+constexpr int NX_TRIM_KEEP_FRONT = 1; // the side the tool's normal points to
+// The kinds of the modelling features, as the reader reads them.
+constexpr const char* NX_FEATURE_BLOCK = "BLOCK";
+constexpr const char* NX_FEATURE_CYLINDER = "CYLINDER";
+constexpr const char* NX_FEATURE_CONE = "CONE";
+constexpr const char* NX_FEATURE_SPHERE = "SPHERE";
+constexpr const char* NX_FEATURE_REVOLUTION = "SWP104";
+constexpr const char* NX_FEATURE_BOOLEAN = "META";
+constexpr const char* NX_FEATURE_PATCH = "PATCH";
+constexpr const char* NX_FEATURE_TRIM = "TRIM_BODY";
+// Ours: a bare formula's expression is named by this format with its tag.
+constexpr const char* NX_EXPRESSION_BARE_NAME = "p%d";
+// Ours: the session's modelling angle tolerance (degrees) until set.
+constexpr double NX_DEFAULT_ANGLE_TOLERANCE = 0.5;

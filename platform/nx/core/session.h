@@ -33,6 +33,7 @@ struct Session {
     std::map<std::string, std::string> customer_defaults; // none until set
     UF_FACET_parameters_s facet_parameters;               // the defaults faceting takes
     bool update_pending = false; // the modelling preference (SetUpdatePending)
+    double angle_tolerance = NX_DEFAULT_ANGLE_TOLERANCE; // degrees (nx_set_angle_tolerance)
     Store store;
 };
 

@@ -113,6 +113,31 @@ struct Member_View {
     int crosshatch = 1;
 };
 
+// What a modelling feature (features/modelling.h) was made from, so that it is applied again at
+// replay: its sign, parameter texts as passed, the features it applies to, the expressions its
+// texts use, the labels of the faces and edges it made, and (never saved) the kernel mark taken
+// before it was applied with the bodies of its part then (tag, kernel body, status).
+struct Body_State {
+    tag_t body = NULL_TAG;
+    int kernel_body = 0;
+    int status = 0;
+    std::vector<tag_t> links;
+};
+struct Feature_Model {
+    bool modelled = false; // a feature of the kinds features/modelling.h applies
+    int sign = 0;
+    std::vector<std::string> texts;
+    std::vector<tag_t> parents;
+    std::vector<tag_t> expressions;
+    std::vector<tag_t> made_expressions; // made by its "name=formula" texts
+    std::vector<double> applied; // the expressions' values when last applied
+    std::vector<int> face_labels, edge_labels;
+    int mark = 0;
+    int partition = 0;               // the kernel partition its work is done in
+    bool applied_suppressed = false; // last applied suppressed (its work left out)
+    std::vector<Body_State> before;
+};
+
 struct View_Settings {
     double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // rows X, Y, Z
     double centre[3] = {0, 0, 0};
@@ -182,6 +207,7 @@ struct Object {
     tag_t master = NULL_TAG;                  // an instance feature: the feature it copies
     int boolean = NX_FEATURE_BOOLEAN_NONE;    // a feature: how it combines with its body
     std::vector<Feature_Parent> parents; // a feature: its reference parents in order
+    Feature_Model model;                 // a modelling feature: what replays it
     tag_t link_source = NULL_TAG;        // a WAVE linked feature: the body linked (any loaded part)
     bool link_broken = false;
     // A layout: links its views in order, reference its work view (the part's current layout

@@ -7,6 +7,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
+#include <cstdio>
 #include <cstring>
 
 using namespace nx;
@@ -51,6 +52,16 @@ int value_of(const Part& part, const std::string& text, std::string* name, doubl
     return r.ok ? 0 : NX_status_bad_value;
 }
 
+// "p%d" with the first number from the part's next object id whose name is free.
+std::string bare_name(const Part& part)
+{
+    for (int n = part.next_id;; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, NX_EXPRESSION_BARE_NAME, n);
+        if (expression_named(part, name) == nullptr) return name;
+    }
+}
+
 } // namespace
 
 int UF_MODL_create_exp_tag(const char* expression, tag_t* exp)
@@ -64,13 +75,15 @@ int UF_MODL_create_exp_tag(const char* expression, tag_t* exp)
         return c.finish(NX_status_name_too_long);
     Part* part = work_part(store());
     if (part == nullptr) return c.finish(NX_status_no_work_part);
-    std::string name;
+    std::string name, text = expression;
+    // A bare formula is given a name of NX's form, the first of them not taken.
+    if (text.find('=') == std::string::npos) text = bare_name(*part) + "=" + text;
     double value = 0;
-    if (const int status = value_of(*part, expression, &name, &value); status != 0)
+    if (const int status = value_of(*part, text, &name, &value); status != 0)
         return c.finish(status);
     Object* o = add_object(store(), *part, NX_expression_type, NX_expression_subtype);
     if (o == nullptr) return c.finish(NX_status_tags_exhausted);
-    o->text = without_blanks(expression);
+    o->text = without_blanks(text);
     o->values = {value};
     *exp = o->tag;
     c.out_tag("exp", *exp).out("value", value);

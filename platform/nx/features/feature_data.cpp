@@ -2,6 +2,7 @@
 // reference parents and suppression, the promotion feature of a promoted body, and WAVE links.
 #include "platform/nx/bodies/object_lists.h"
 #include "platform/nx/core/call.h"
+#include "platform/nx/features/modelling.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
@@ -89,10 +90,22 @@ int set_suppressed(const char* name, uf_list_p_t list, bool suppressed)
         if (o == nullptr) return c.finish(status);
         features.push_back(o);
     }
+    std::vector<Object*> changed;
     for (Object* o : features) {
         if (o->suppressed == suppressed) continue;
         o->suppressed = suppressed;
         mark_modified(store(), *o);
+        changed.push_back(o);
+    }
+    // Modelling features are replayed without (or with) their work; a replay that fails leaves
+    // the suppression as it was. A reopened part keeps no marks to replay from: there the
+    // suppression is only recorded, as for features made as data.
+    Part* part = work_part(store());
+    const int status = part == nullptr || changed.empty() ? 0 : replay_part(*part);
+    if (status != 0 && status != NX_status_update_failed) {
+        for (Object* o : changed) o->suppressed = !suppressed;
+        replay_part(*part);
+        return c.finish(status);
     }
     return c.finish(0);
 }

@@ -52,3 +52,31 @@ int UF_MTX3_initialize(const double x_vec[3], const double y_vec[3], double matr
     c.out("matrix", matrix, 9);
     return c.finish(0);
 }
+
+int UF_MTX3_z_vec(const double matrix[9], double z_vec[3])
+{
+    Call c("UF_MTX3_z_vec");
+    if (matrix != nullptr) c.in("matrix", matrix, 9);
+    if (!c.proceed()) return c.status();
+    if (matrix == nullptr || z_vec == nullptr) return c.finish(NX_status_null_argument);
+    for (int i = 0; i < 3; ++i) z_vec[i] = matrix[6 + i];
+    c.out("z_vec", z_vec, 3);
+    return c.finish(0);
+}
+
+int UF_VEC3_is_equal(const double vec1[3], const double vec2[3], double tolerance, int* is_equal)
+{
+    Call c("UF_VEC3_is_equal");
+    if (vec1 != nullptr) c.in("vec1", vec1, 3);
+    if (vec2 != nullptr) c.in("vec2", vec2, 3);
+    c.in("tolerance", tolerance);
+    if (!c.proceed()) return c.status();
+    if (vec1 == nullptr || vec2 == nullptr || is_equal == nullptr)
+        return c.finish(NX_status_null_argument);
+    if (!finite3(vec1) || !finite3(vec2) || !(tolerance >= 0)) return c.finish(NX_status_bad_value);
+    *is_equal = 1;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(vec1[i] - vec2[i]) > tolerance) *is_equal = 0;
+    c.out("is_equal", *is_equal);
+    return c.finish(0);
+}

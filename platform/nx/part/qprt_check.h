@@ -116,6 +116,8 @@ inline bool plain_text(const std::string& text, size_t max)
 bool check_reading_record(Check& c, const Record& r);
 // The late records; false with the error and the line of the fault in c.line.
 bool check_late_records(Check& c);
+// A late feature_model record (qprt_feature_records.cpp); false with the error.
+bool late_feature_model(Check& c, const Record& r);
 // A late erasure or view-dependent edit record (view_erased, view_edit; qprt_edit_records.cpp);
 // true for a record of another kind. False with the error.
 bool check_late_edit_record(Check& c, const Record& r);

@@ -91,6 +91,11 @@
 //       optional too: the master feature an instance copies (a feature of this part that is no
 //       instance itself) and how the feature combines with its body (6 unite, 7 subtract, 8
 //       intersect; left out, or 4, for none)
+//   feature_model of=@6 kind="BLOCK" sign=0 texts="len=10\n20\n30" parents=3 expressions=9
+//         faces=1,2,3,4,5,6 edges=1,2,3   (what a modelling feature is applied again from: its
+//         sign, parameter texts (one a line), parent features (made before it), expressions,
+//         and the labels of the faces and edges it made; kind repeats the feature's, one of
+//         the modelling kinds)
 //   feature_parent of=@6 parent=@3 text="Tool Body"
 //       a reference parent of feature @6 (an object of this part) with its description, one a
 //       parent, in order
@@ -250,6 +255,7 @@ enum class Kind {
     layout,
     view_dependent,
     feature_parent,
+    feature_model,
     // Datum planes, trace lines and PMI objects without data.
     dplane,
     traceline,

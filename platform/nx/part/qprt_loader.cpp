@@ -866,6 +866,8 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         for (tag_t* m : {&placed.member.drawing, &placed.member.source, &placed.member.parent})
             resolve(*m);
         for (Feature_Parent& p : placed.parents) p.parent = tag_of_id[static_cast<int>(p.parent)];
+        for (tag_t& p : placed.model.parents) p = tag_of_id[static_cast<int>(p)];
+        for (tag_t& e : placed.model.expressions) e = tag_of_id[static_cast<int>(e)];
         resolve(placed.promotion_component);
     }
 }

@@ -330,6 +330,7 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::view_erased:
     case Kind::view_edit:
     case Kind::feature_parent:
+    case Kind::feature_model:
         c.late.push_back(r);
         c.late.back().line = c.line;
         return true;
@@ -345,6 +346,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::promotion) ok = late_promotion(c, r);
         if (r.kind->kind == Kind::view_dependent) ok = late_view_dependent(c, r);
         if (r.kind->kind == Kind::feature_parent) ok = late_feature_parent(c, r);
+        if (r.kind->kind == Kind::feature_model) ok = late_feature_model(c, r);
         if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
         if (r.kind->kind == Kind::drawing || r.kind->kind == Kind::member_view ||
             r.kind->kind == Kind::section_view)

@@ -251,6 +251,17 @@ int master_id(Store& store, const Object& feature)
     return m != nullptr && m->part == feature.part ? m->id : 0;
 }
 
+// What a modelling feature is applied again from; its texts one a line.
+void add_feature_model(std::string* out, Store& store, const Object& o)
+{
+    std::string texts;
+    for (size_t i = 0; i < o.model.texts.size(); ++i) texts += (i == 0 ? "" : "\n") + o.model.texts[i];
+    add_record(out, Kind::feature_model,
+               {integer(o.id), text(o.text), integer(o.model.sign), text(texts),
+                alive_ids(store, o.model.parents), alive_ids(store, o.model.expressions),
+                integers(o.model.face_labels), integers(o.model.edge_labels)});
+}
+
 // A feature with its flags, its WAVE link's source (as found, else as its file gave it) and its
 // reference parents.
 void add_feature(std::string* out, Store& store, const Object& o)
@@ -269,6 +280,7 @@ void add_feature(std::string* out, Store& store, const Object& o)
             parent != nullptr && parent->part == o.part && parent->id > 0)
             add_record(out, Kind::feature_parent,
                        {integer(o.id), integer(parent->id), text(p.description)});
+    if (o.model.modelled) add_feature_model(out, store, o);
 }
 
 // The clipping fields of a view record, left out (empty) at a new view's.

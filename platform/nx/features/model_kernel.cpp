@@ -1,0 +1,475 @@
+// The kernel work of the modelling features: primitives made whole and combined by their sign,
+// Booleans of two bodies, trims and patches by a sheet or plane, revolutions of curves.
+#include "platform/nx/features/model_kernel.h"
+
+#include "platform/kernel/kernel_facets.h"
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_pk.h"
+#include "platform/kernel/kernel_solids.h"
+#include "platform/kernel/kernel_tokens.h"
+#include "platform/nx/bodies/kernel_curves.h"
+#include "platform/nx/features/modelling.h"
+#include "platform/nx/objects/access.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace nx;
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+// Volumes below this share of the smaller body's are contact, not overlap.
+constexpr double contact_share = 1e-9;
+// Bodies nearer than this (kernel units) meet.
+constexpr double contact_gap = 1e-9;
+
+int tag_list(const std::vector<int>& tags, int* list)
+{
+    const int type = KI_list_tags;
+    int ifail = 0;
+    CRLIST(&type, list, &ifail);
+    if (ifail != 0 || tags.empty()) return ifail;
+    const int position = 1, count = static_cast<int>(tags.size());
+    PTTGLI(list, &position, &count, tags.data(), &ifail);
+    return ifail;
+}
+
+std::vector<int> list_tags(int list, int count)
+{
+    std::vector<int> tags(static_cast<size_t>(count > 0 ? count : 0));
+    if (count > 0) {
+        const int position = 1;
+        int ifail = 0;
+        GTTGLI(&list, &position, &count, tags.data(), &ifail);
+        if (ifail != 0) tags.clear();
+    }
+    delete_kernel_entities({list});
+    return tags;
+}
+
+// The body object of index in the feature's bodies: the one it made before (a replay) revived
+// with the kernel body, else a new one of the part kept in links.
+Object* place_body(Part& part, Object& f, size_t index, int kernel_body)
+{
+    Object* o = nullptr;
+    if (index < f.links.size()) o = find_object(store(), f.links[index]);
+    if (o == nullptr) {
+        o = add_object(store(), part, UF_solid_type, UF_solid_body_subtype);
+        if (o == nullptr) return nullptr;
+        f.links.push_back(o->tag);
+    }
+    o->status = UF_OBJ_ALIVE;
+    o->kernel_body = kernel_body;
+    mark_modified(store(), *o);
+    return o;
+}
+
+// A body used up by a Boolean: gone with its faces and edges (their records kept for a replay).
+void consume(Object& body)
+{
+    body.status = NX_OBJ_DELETED;
+    body.kernel_body = 0;
+    for (tag_t t : body.links)
+        if (Object* o = find_object(store(), t); o != nullptr && is_topology(*o))
+            o->status = NX_OBJ_DELETED;
+}
+
+double volume_of(int kernel_body)
+{
+    const PK_TOPOL_eval_mass_props_o_t options;
+    double amount = 0, mass = 0, centre[3], inertia[9], periphery = 0;
+    if (PK_TOPOL_eval_mass_props(1, &kernel_body, 0.99, &options, &amount, &mass, centre, inertia,
+                                 &periphery) != 0)
+        return 0;
+    return amount;
+}
+
+// The kernel's Boolean of the target with one tool: the results, the target first.
+int kernel_boolean(int kind, int target, int tool, std::vector<int>* results)
+{
+    int tools = 0, list = 0, n = 0, ifail = tag_list({tool}, &tools);
+    if (ifail == 0) {
+        if (kind == NX_FEATURE_BOOLEAN_UNITE)
+            UNIBYS(&target, &tools, &list, &n, &ifail);
+        else if (kind == NX_FEATURE_BOOLEAN_SUBTRACT)
+            SUBBYS(&target, &tools, &list, &n, &ifail);
+        else
+            ifail = kernel_intersect_bodies(target, tools, &list, &n);
+    }
+    delete_kernel_entities({tools});
+    if (ifail != 0) return ifail;
+    *results = list_tags(list, n);
+    return 0;
+}
+
+// The body objects after a Boolean of target and tool: the target keeps its object, the tool's
+// is consumed, further pieces get the feature's body objects.
+// An intersection or subtraction that shares no volume (touching at most) is refused by its
+// result: the feature's roll-back undoes the kernel's work.
+int combine(Part& part, Object& f, Object& target, Object& tool, int kind, size_t first_link)
+{
+    const bool by_volume = kind != NX_FEATURE_BOOLEAN_UNITE;
+    const double target_volume = by_volume ? volume_of(target.kernel_body) : 0;
+    const double tool_volume = by_volume ? volume_of(tool.kernel_body) : 0;
+    std::vector<int> results;
+    const int code = kernel_boolean(kind, target.kernel_body, tool.kernel_body, &results);
+    if (code == KI_no_common_volume || (code == 0 && results.empty()))
+        return NX_status_tool_outside;
+    if (code != 0) return NX_status_kernel_failed;
+    if (by_volume) {
+        double left = 0;
+        for (int r : results) left += volume_of(r);
+        const double shared = kind == NX_FEATURE_BOOLEAN_SUBTRACT ? target_volume - left : left;
+        if (shared <= contact_share * std::min(target_volume, tool_volume))
+            return NX_status_tool_outside;
+    }
+    consume(tool);
+    target.kernel_body = results[0];
+    mark_modified(store(), target);
+    for (size_t i = 1; i < results.size(); ++i)
+        if (place_body(part, f, first_link + i - 1, results[i]) == nullptr)
+            return NX_status_tags_exhausted;
+    return 0;
+}
+
+// Whether the boxes of two kernel bodies lie apart by more than the gap (kernel units).
+bool boxes_apart(int a, int b, double gap)
+{
+    const PK_TOPOL_find_box_o_t options;
+    PK_BOX_t ba{}, bb{};
+    if (PK_TOPOL_find_box_2(a, &options, &ba) != 0 || PK_TOPOL_find_box_2(b, &options, &bb) != 0)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (ba.coord[i] > bb.coord[3 + i] + gap || bb.coord[i] > ba.coord[3 + i] + gap) return true;
+    return false;
+}
+
+// The clash of two kernel bodies, on copies so that nothing changes.
+int kernel_clash(int a, int b, int* clash)
+{
+    const double gap = contact_gap;
+    if (boxes_apart(a, b, gap)) {
+        *clash = NX_CLASH_NONE;
+        return 0;
+    }
+    PK_range_result_t range{};
+    if (PK_TOPOL_range(a, b, &range) != 0) return NX_status_kernel_failed;
+    if (range.result == KI_range_found && range.distance > gap) {
+        *clash = NX_CLASH_NONE;
+        return 0;
+    }
+    int ca = 0, cb = 0;
+    if (kernel_copy_body(a, &ca) != 0 || kernel_copy_body(b, &cb) != 0) {
+        delete_kernel_entities({ca, cb});
+        return NX_status_kernel_failed;
+    }
+    std::vector<int> results;
+    const int code = kernel_boolean(NX_FEATURE_BOOLEAN_INTERSECT, ca, cb, &results);
+    double shared = 0;
+    for (int r : results) shared += volume_of(r);
+    const double smaller = std::min(volume_of(a), volume_of(b));
+    for (int r : results) delete_kernel_entities({r});
+    delete_kernel_entities({ca, cb}); // a refused intersection leaves both
+    *clash = code == 0 && shared > contact_share * smaller ? NX_CLASH_VOLUME : NX_CLASH_TOUCHING;
+    return 0;
+}
+
+// NX_status_tool_outside for bodies apart; whether bodies that meet share volume is told by the
+// Boolean's result (combine).
+int check_overlap(int target, int tool)
+{
+    if (boxes_apart(target, tool, contact_gap)) return NX_status_tool_outside;
+    PK_range_result_t range{};
+    if (PK_TOPOL_range(target, tool, &range) != 0) return NX_status_kernel_failed;
+    return range.result == KI_range_found && range.distance > contact_gap ? NX_status_tool_outside
+                                                                          : 0;
+}
+
+// --- Primitives
+
+void scaled(const double* v, double s, double out[3])
+{
+    for (int i = 0; i < 3; ++i) out[i] = v[i] * s;
+}
+
+int primitive_body(const Part& part, const Object& f, const std::vector<double>& t, int* body)
+{
+    const double s = kernel_scale(part);
+    const double* v = f.values.data();
+    double point[3];
+    scaled(v, s, point);
+    if (f.text == NX_FEATURE_BLOCK) {
+        if (f.values.size() != block_value_count || t.size() != 3) return NX_status_bad_value;
+        const double lengths[3] = {t[0] * s, t[1] * s, t[2] * s};
+        if (!(t[0] > 0 && t[1] > 0 && t[2] > 0)) return NX_status_bad_value;
+        return kernel_make_block(point, v + 3, v + 6, lengths, body) == 0 ? 0 : NX_status_bad_value;
+    }
+    if (f.text == NX_FEATURE_SPHERE) {
+        if (f.values.size() != sphere_value_count || t.size() != 1 || !(t[0] > 0))
+            return NX_status_bad_value;
+        return kernel_make_sphere(point, t[0] / 2 * s, body) == 0 ? 0 : NX_status_bad_value;
+    }
+    if (f.values.size() != axis_value_count) return NX_status_bad_value;
+    const bool cone = f.text == NX_FEATURE_CONE;
+    if (t.size() != (cone ? 3u : 2u) || !(t[0] > 0)) return NX_status_bad_value;
+    const double base = t[1] / 2 * s, top = (cone ? t[2] : t[1]) / 2 * s;
+    if (base < 0 || top < 0 || !(base > 0 || top > 0)) return NX_status_bad_value;
+    return kernel_make_cone(point, v + 3, base, top, t[0] * s, body) == 0 ? 0 : NX_status_bad_value;
+}
+
+int sign_kind(int sign)
+{
+    return sign == UF_POSITIVE   ? NX_FEATURE_BOOLEAN_UNITE
+           : sign == UF_NEGATIVE ? NX_FEATURE_BOOLEAN_SUBTRACT
+                                 : NX_FEATURE_BOOLEAN_INTERSECT;
+}
+
+int apply_primitive(Part& part, Object& f, const std::vector<double>& texts)
+{
+    int body = 0;
+    if (int status = primitive_body(part, f, texts, &body)) return status;
+    if (f.model.sign == UF_NULLSIGN) {
+        Object* o = place_body(part, f, 0, body);
+        if (o == nullptr) return NX_status_tags_exhausted;
+        f.reference = o->tag;
+        return 0;
+    }
+    Object* target = f.inputs.empty() ? nullptr : alive_object(store(), f.inputs[0]);
+    if (target == nullptr || target->kernel_body == 0) {
+        delete_kernel_entities({body});
+        return NX_status_bad_value;
+    }
+    if (int status = check_overlap(target->kernel_body, body)) return status;
+    Object tool;
+    tool.kernel_body = body;
+    f.reference = target->tag;
+    return combine(part, f, *target, tool, sign_kind(f.model.sign), 0);
+}
+
+// --- Booleans, trims, patches
+
+int apply_boolean(Part& part, Object& f)
+{
+    Object* target = f.inputs.size() == 2 ? alive_object(store(), f.inputs[0]) : nullptr;
+    Object* tool = f.inputs.size() == 2 ? alive_object(store(), f.inputs[1]) : nullptr;
+    if (target == nullptr || tool == nullptr || target->kernel_body == 0 || tool->kernel_body == 0)
+        return NX_status_bad_value;
+    if (int status = check_overlap(target->kernel_body, tool->kernel_body)) return status;
+    f.reference = target->tag;
+    return combine(part, f, *target, *tool, f.boolean, 0);
+}
+
+// The cutter of a trim or patch tool: a sheet face's or sheet's body, a plane, a datum plane.
+int cutter_of(const Part& part, const Object& tool, Kernel_Cutter* cutter)
+{
+    const double s = kernel_scale(part);
+    const Object* sheet = &tool;
+    if (is_topology(tool)) sheet = alive_object(store(), tool.body);
+    if (sheet != nullptr && sheet->type == UF_solid_type && sheet->kernel_body != 0 &&
+        (is_topology(tool) || tool.subtype == UF_solid_body_subtype)) {
+        // A face of a solid, or a solid, cuts nothing: only a sheet has sides.
+        int type = 0, ifail = 0;
+        ENBYTY(&sheet->kernel_body, &type, &ifail);
+        if (ifail != 0 || type == KI_body_solid) return NX_status_wrong_type;
+        cutter->sheet = sheet->kernel_body;
+        return 0;
+    }
+    if ((tool.type == UF_plane_type || tool.type == UF_datum_plane_type) &&
+        tool.values.size() >= 6) {
+        scaled(tool.values.data(), s, cutter->point);
+        for (int i = 0; i < 3; ++i) cutter->normal[i] = tool.values[3 + i];
+        return 0;
+    }
+    return NX_status_wrong_type;
+}
+
+int apply_cut(Part& part, Object& f)
+{
+    Object* body = f.inputs.size() == 2 ? alive_object(store(), f.inputs[0]) : nullptr;
+    Object* tool = f.inputs.size() == 2 ? alive_object(store(), f.inputs[1]) : nullptr;
+    if (body == nullptr || tool == nullptr || body->kernel_body == 0 || f.values.size() != 1)
+        return NX_status_bad_value;
+    Kernel_Cutter cutter;
+    if (int status = cutter_of(part, *tool, &cutter)) return status;
+    const bool patch = f.text == NX_FEATURE_PATCH;
+    const bool front = patch ? f.values[0] != 0 : f.values[0] == NX_TRIM_KEEP_FRONT;
+    int list = 0;
+    const int code = kernel_trim_body(body->kernel_body, &cutter,
+                                      front ? KI_trim_keep_front : KI_trim_keep_back, &list);
+    if (code == KI_plane_misses_body || code == KI_trim_keeps_nothing)
+        return NX_status_tool_outside;
+    if (code != 0) return NX_status_bad_value;
+    int n = 0, ifail = 0;
+    COLIST(&list, &n, &ifail);
+    const std::vector<int> kept = list_tags(list, n);
+    if (kept.empty()) return NX_status_tool_outside;
+    body->kernel_body = kept[0];
+    f.reference = body->tag;
+    for (size_t i = 1; i < kept.size(); ++i)
+        if (place_body(part, f, i - 1, kept[i]) == nullptr) return NX_status_tags_exhausted;
+    if (patch && tool->type == UF_solid_type && !is_topology(*tool)) consume(*tool);
+    return 0;
+}
+
+// --- Revolutions
+
+struct Profile {
+    std::vector<int> curves;
+    bool closed = false;
+    double normal[3] = {0, 0, 0};
+    double point[3] = {0, 0, 0};
+};
+
+int curve_points(int curve, int samples, std::vector<double>* points)
+{
+    double range[2];
+    int periodic = 0, ifail = 0;
+    ENCUPA(&curve, range, &periodic, &ifail);
+    for (int i = 0; ifail == 0 && i <= samples; ++i) {
+        const double t = range[0] + (range[1] - range[0]) * i / samples;
+        const int nderivs = 0;
+        double p[3];
+        ENPOPC(&curve, &t, &nderivs, p, &ifail);
+        points->insert(points->end(), p, p + 3);
+    }
+    return ifail;
+}
+
+// Whether the curves run on into one closed chain, and the plane it lies in (Newell's normal).
+void close_profile(Profile& p, double tolerance)
+{
+    std::vector<double> all;
+    bool chained = true;
+    double first[3] = {0, 0, 0}, last[3] = {0, 0, 0};
+    for (size_t i = 0; i < p.curves.size(); ++i) {
+        std::vector<double> pts;
+        if (curve_points(p.curves[i], 16, &pts) != 0) return;
+        const size_t n = pts.size();
+        if (i == 0) std::memcpy(first, pts.data(), sizeof first);
+        if (i > 0)
+            chained = chained &&
+                      std::hypot(pts[0] - last[0], pts[1] - last[1], pts[2] - last[2]) <= tolerance;
+        std::memcpy(last, pts.data() + n - 3, sizeof last);
+        all.insert(all.end(), pts.begin(), pts.end() - 3);
+    }
+    chained = chained &&
+              std::hypot(first[0] - last[0], first[1] - last[1], first[2] - last[2]) <= tolerance;
+    const size_t n = all.size() / 3;
+    for (size_t i = 0; i < n; ++i) {
+        const double* a = &all[3 * i];
+        const double* b = &all[3 * ((i + 1) % n)];
+        p.normal[0] += (a[1] - b[1]) * (a[2] + b[2]);
+        p.normal[1] += (a[2] - b[2]) * (a[0] + b[0]);
+        p.normal[2] += (a[0] - b[0]) * (a[1] + b[1]);
+        for (int k = 0; k < 3; ++k) p.point[k] += a[k] / static_cast<double>(n);
+    }
+    const double length = std::hypot(p.normal[0], p.normal[1], p.normal[2]);
+    p.closed = chained && n >= 3 && length > 0;
+    if (p.closed)
+        for (double& c : p.normal) c /= length;
+}
+
+// The planar sheet the closed chain bounds.
+int planar_sheet(const Profile& p, double tolerance, int* sheet)
+{
+    int surface = 0, ifail = 0, loop = 0, loops = 0;
+    CRPLSU(p.point, p.normal, &surface, &ifail);
+    if (ifail == 0) ifail = tag_list(p.curves, &loop);
+    if (ifail == 0) ifail = tag_list({loop}, &loops);
+    int face = 0, state = 0;
+    if (ifail == 0) {
+        const int spcurves = 0, check = 1, option = KI_crtsfa_repair;
+        CRTSFA(&surface, &spcurves, &loops, &tolerance, &tolerance, &check, &option, sheet, &face,
+               &state, &ifail);
+    }
+    delete_kernel_entities({loops, loop});
+    if (ifail == 0 && state == KI_face_ok && *sheet != 0) return 0;
+    delete_kernel_entities({surface});
+    return NX_status_bad_value;
+}
+
+int revolve_profile(Part& part, Object& f, Profile& p, double start, double sweep)
+{
+    const double s = kernel_scale(part);
+    double point[3];
+    scaled(f.values.data(), s, point);
+    const double* axis = f.values.data() + 3;
+    const bool solid = f.values[6] != 0;
+    const double tolerance = part.tolerance * s;
+    std::vector<int> wires;
+    if (solid) close_profile(p, tolerance);
+    if (solid && p.closed) {
+        int sheet = 0;
+        if (int status = planar_sheet(p, tolerance, &sheet)) return status;
+        wires.push_back(sheet);
+    } else {
+        for (int c : p.curves) {
+            const int noptions = 0;
+            int body = 0, ifail = 0, copy = c;
+            CRBYGE(&copy, &noptions, nullptr, nullptr, &body, &ifail);
+            if (ifail != 0) return NX_status_bad_value;
+            wires.push_back(body);
+        }
+    }
+    for (size_t i = 0; i < wires.size(); ++i) {
+        int ifail = 0, laterals = 0;
+        if (start != 0) {
+            int transform = 0;
+            CREROT(point, axis, &start, &transform, &ifail);
+            if (ifail == 0) APPTRA(&wires[i], &transform, &ifail);
+            delete_kernel_entities({transform});
+        }
+        if (ifail == 0) SWIENT(&wires[i], point, axis, &sweep, &laterals, &ifail);
+        delete_kernel_entities({laterals});
+        if (ifail != 0) return NX_status_bad_value;
+        Object* o = place_body(part, f, i, wires[i]);
+        if (o == nullptr) return NX_status_tags_exhausted;
+        if (i == 0) f.reference = o->tag;
+    }
+    return 0;
+}
+
+int apply_revolution(Part& part, Object& f, const std::vector<double>& t)
+{
+    if (f.values.size() != revolution_value_count || t.size() != 4) return NX_status_bad_value;
+    const double start = t[0] + t[2] * 0, sweep = t[1] - t[0];
+    if (t[2] != 0 || t[3] != 0 || !(sweep > 0) || sweep > 360) return NX_status_bad_value;
+    Profile p;
+    const double s = kernel_scale(part);
+    for (tag_t c : f.inputs) {
+        const Object* o = alive_object(store(), c);
+        int curve = 0;
+        if (o == nullptr || make_kernel_curve(*o, false, s, &curve) != 0) {
+            for (int k : p.curves) delete_kernel_entities({k});
+            return NX_status_bad_value;
+        }
+        p.curves.push_back(curve);
+    }
+    const int status = revolve_profile(part, f, p, start * pi / 180, sweep * pi / 180);
+    if (status != 0)
+        for (int k : p.curves) delete_kernel_entities({k});
+    return status;
+}
+
+} // namespace
+
+int nx::body_clash(const Part&, const Object& a, const Object& b, int* clash)
+{
+    if (a.kernel_body == 0 || b.kernel_body == 0) return NX_status_bad_value;
+    return kernel_clash(a.kernel_body, b.kernel_body, clash);
+}
+
+int nx::apply_feature(Part& part, Object& f, bool, bool use_applied)
+{
+    std::vector<double> texts;
+    if (int status = feature_text_values(part, f, use_applied, &texts)) return status;
+    if (f.text == NX_FEATURE_BLOCK || f.text == NX_FEATURE_CYLINDER || f.text == NX_FEATURE_CONE ||
+        f.text == NX_FEATURE_SPHERE)
+        return apply_primitive(part, f, texts);
+    if (f.text == NX_FEATURE_BOOLEAN) return apply_boolean(part, f);
+    if (f.text == NX_FEATURE_TRIM || f.text == NX_FEATURE_PATCH) return apply_cut(part, f);
+    if (f.text == NX_FEATURE_REVOLUTION) return apply_revolution(part, f, texts);
+    return NX_status_bad_value;
+}

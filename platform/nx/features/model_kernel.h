@@ -1,0 +1,24 @@
+// The kernel work of each kind of modelling feature, from what the feature keeps: primitives
+// (values: corner or origin, axes or direction; texts: lengths, diameters), Booleans (inputs:
+// target, tool; boolean: the kind), trims and patches (inputs: body, tool; values: the side) and
+// revolutions (inputs: curves; texts: limits, offsets; values: axis point, direction, solid).
+// A feature's bodies are its reference (the body it made or changed) and links (bodies it made
+// besides); at replay the same objects are given their new kernel bodies.
+#pragma once
+
+#include "platform/nx/core/store.h"
+
+namespace nx {
+
+// The feature's work on the kernel and its body objects; use_applied evaluates its texts with
+// the expression values it was last applied with. 0 or a status; on failure the caller rolls
+// the kernel and the body objects back.
+int apply_feature(Part& part, Object& f, bool replay, bool use_applied);
+
+// The value counts the kinds keep in Object::values.
+constexpr int block_value_count = 9;      // corner, WCS X axis, WCS Y axis
+constexpr int axis_value_count = 6;       // cylinder, cone: origin, unit direction
+constexpr int sphere_value_count = 3;     // centre
+constexpr int revolution_value_count = 7; // axis point, unit direction, solid creation
+
+} // namespace nx

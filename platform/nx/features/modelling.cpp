@@ -1,0 +1,429 @@
+// The modelling features' engine: marks and body states before each feature, the labels of the
+// faces and edges a feature made, the feature made or undone whole, and the replay.
+#include "platform/nx/features/modelling.h"
+
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_pk.h"
+#include "platform/kernel/kernel_session.h"
+#include "platform/kernel/kernel_solids.h"
+#include "platform/kernel/kernel_tokens.h"
+#include "platform/nx/bodies/body_topology.h"
+#include "platform/nx/core/kernel_labels.h"
+#include "platform/nx/features/model_kernel.h"
+#include "platform/nx/objects/access.h"
+
+#include <algorithm>
+
+using namespace nx;
+
+namespace {
+
+bool is_modelling_body(const Object& o)
+{
+    return o.type == UF_solid_type && !o.occurrence;
+}
+
+// Every body, face and edge object of the part with its kernel body, status and links.
+std::vector<Body_State> body_states(const Part& part)
+{
+    std::vector<Body_State> states;
+    for (tag_t t : part.objects) {
+        const Object* o = find_object(store(), t);
+        if (o != nullptr && is_modelling_body(*o))
+            states.push_back({o->tag, o->kernel_body, o->status, o->links});
+    }
+    return states;
+}
+
+// The objects as the states say; a body object made since is dead until a feature revives it
+// (its faces and edges are left as they are, to be found again by label).
+void restore_states(Part& part, const std::vector<Body_State>& states)
+{
+    std::vector<tag_t> known;
+    for (const Body_State& s : states) {
+        Object* o = find_object(store(), s.body);
+        if (o == nullptr) continue;
+        o->kernel_body = s.kernel_body;
+        o->status = s.status;
+        // Faces and edges made since stay linked, to be found again by label.
+        std::vector<tag_t> links = s.links;
+        for (tag_t t : o->links)
+            if (std::find(links.begin(), links.end(), t) == links.end()) links.push_back(t);
+        o->links = links;
+        known.push_back(s.body);
+    }
+    std::sort(known.begin(), known.end());
+    for (tag_t t : part.objects) {
+        Object* o = find_object(store(), t);
+        if (o == nullptr || !is_modelling_body(*o) || is_topology(*o)) continue;
+        if (!std::binary_search(known.begin(), known.end(), t)) o->status = NX_OBJ_DELETED;
+    }
+    store().entity_objects.clear();
+}
+
+// The kernel faces (edges) of the body without our label, in the kernel's order.
+int unlabelled(int kernel_body, int kernel_class, int definition, std::vector<int>* out)
+{
+    std::vector<int> entities;
+    if (kernel_topology(kernel_body, kernel_class, &entities) != 0) return NX_status_kernel_failed;
+    for (int e : entities) {
+        int label = 0;
+        if (read_label(definition, e, &label) != 0) return NX_status_kernel_failed;
+        if (label == 0) out->push_back(e);
+    }
+    return 0;
+}
+
+// Gives the entities the feature's labels (a replay), or new ones above every label the body
+// holds, kept in the feature (its first application).
+int label_entities(const Object& body, int kernel_class, const std::vector<int>& entities,
+                   bool replay, std::vector<int>* labels)
+{
+    int definition = 0;
+    if (label_definition(&definition) != 0) return NX_status_kernel_failed;
+    std::vector<int> all;
+    if (kernel_topology(body.kernel_body, kernel_class, &all) != 0) return NX_status_kernel_failed;
+    int next = 1;
+    for (int e : all) {
+        int label = 0;
+        read_label(definition, e, &label);
+        next = std::max(next, label + 1);
+    }
+    for (tag_t t : body.links)
+        if (const Object* o = find_object(store(), t); o != nullptr)
+            next = std::max(next, o->label + 1);
+    size_t used = 0;
+    for (int e : entities) {
+        int label = 0;
+        if (replay && used < labels->size())
+            label = (*labels)[used++];
+        else {
+            label = next++;
+            if (!replay) labels->push_back(label);
+        }
+        if (write_label(definition, e, label) != 0) return NX_status_kernel_failed;
+    }
+    return 0;
+}
+
+// Labels the new faces and edges of the bodies the feature made or changed, then brings their
+// objects up to date (faces in creation order follow from the labels).
+int label_feature_topology(Object& f, bool replay)
+{
+    int definition = 0;
+    if (label_definition(&definition) != 0) return NX_status_kernel_failed;
+    std::vector<tag_t> bodies = f.links;
+    if (f.reference != NULL_TAG) bodies.insert(bodies.begin(), f.reference);
+    size_t face_from = 0, edge_from = 0;
+    for (tag_t t : bodies) {
+        Object* body = alive_object(store(), t);
+        if (body == nullptr || body->kernel_body == 0) continue;
+        std::vector<int> faces, edges;
+        if (int s = unlabelled(body->kernel_body, KI_class_face, definition, &faces)) return s;
+        if (int s = unlabelled(body->kernel_body, KI_class_edge, definition, &edges)) return s;
+        std::vector<int> face_labels(f.model.face_labels.begin() + face_from,
+                                     f.model.face_labels.end());
+        std::vector<int> edge_labels(f.model.edge_labels.begin() + edge_from,
+                                     f.model.edge_labels.end());
+        if (!replay) face_labels.clear(), edge_labels.clear();
+        if (int s = label_entities(*body, KI_class_face, faces, replay, &face_labels)) return s;
+        if (int s = label_entities(*body, KI_class_edge, edges, replay, &edge_labels)) return s;
+        if (!replay) {
+            f.model.face_labels.insert(f.model.face_labels.end(), face_labels.begin(),
+                                       face_labels.end());
+            f.model.edge_labels.insert(f.model.edge_labels.end(), edge_labels.begin(),
+                                       edge_labels.end());
+        }
+        face_from = std::min(f.model.face_labels.size(), face_from + faces.size());
+        edge_from = std::min(f.model.edge_labels.size(), edge_from + edges.size());
+        // At a replay the objects wait for the last feature: a face a later feature makes again
+        // must not be taken for gone meanwhile.
+        if (replay) continue;
+        std::vector<tag_t> objects;
+        if (int s = body_topology_objects(*body, Topology::face, &objects)) return s;
+        if (int s = body_topology_objects(*body, Topology::edge, &objects)) return s;
+    }
+    return 0;
+}
+
+// The face and edge objects of every alive body of the part brought up to date.
+void refresh_topology(const Part& part)
+{
+    const std::vector<tag_t> tags = part.objects; // new face objects join the part's
+    for (tag_t t : tags) {
+        Object* o = alive_object(store(), t);
+        if (o == nullptr || o->type != UF_solid_type || is_topology(*o) || o->kernel_body == 0)
+            continue;
+        std::vector<tag_t> objects;
+        body_topology_objects(*o, Topology::face, &objects);
+        body_topology_objects(*o, Topology::edge, &objects);
+    }
+}
+
+// The partition the feature works in: its first input body's, else (a new body) the one it
+// worked in before, else the current one.
+int home_partition(const Object& f, bool replay)
+{
+    for (tag_t t : f.inputs)
+        if (const Object* o = alive_object(store(), t);
+            o != nullptr && o->type == UF_solid_type && o->kernel_body != 0) {
+            int partition = 0;
+            if (kernel_partition_of(o->kernel_body, &partition) == 0) return partition;
+        }
+    int current = 0;
+    if (replay && f.model.partition != 0) return f.model.partition;
+    kernel_ask_current_partition(&current);
+    return current;
+}
+
+// Input bodies of other partitions are moved into the home partition (current): a copy, with
+// the attributes that label its faces and edges, takes the original's place.
+int gather_inputs(const Object& f, int home)
+{
+    for (tag_t t : f.inputs) {
+        Object* o = alive_object(store(), t);
+        int partition = 0;
+        if (o == nullptr || o->type != UF_solid_type || o->kernel_body == 0 ||
+            kernel_partition_of(o->kernel_body, &partition) != 0 || partition == home)
+            continue;
+        int copy = 0, ifail = 0;
+        if (kernel_copy_body(o->kernel_body, &copy) != 0) return NX_status_kernel_failed;
+        const int original = o->kernel_body;
+        DELENT(&original, &ifail);
+        o->kernel_body = copy;
+    }
+    store().entity_objects.clear();
+    return 0;
+}
+
+// Takes the mark and the states, applies, labels. On failure back to the mark. A suppressed
+// feature takes its mark and does nothing.
+int apply_in_home(Part& part, Object& f, bool replay, bool use_applied)
+{
+    const PK_MARK_create_o_t options;
+    if (int s = gather_inputs(f, f.model.partition)) return s;
+    if (PK_MARK_create_2(&options, &f.model.mark) != 0) return NX_status_kernel_failed;
+    f.model.before = body_states(part);
+    f.model.applied_suppressed = f.suppressed;
+    if (f.suppressed) return 0;
+    int status = apply_feature(part, f, replay, use_applied);
+    if (status == 0) status = label_feature_topology(f, replay);
+    if (status != 0) {
+        PK_MARK_goto_2(f.model.mark, nullptr);
+        restore_states(part, f.model.before);
+        return status;
+    }
+    return 0;
+}
+
+int apply_marked(Part& part, Object& f, bool replay, bool use_applied)
+{
+    int current = 0;
+    kernel_ask_current_partition(&current);
+    f.model.partition = home_partition(f, replay);
+    if (f.model.partition != current && kernel_set_current_partition(f.model.partition) != 0)
+        return NX_status_bad_partition;
+    const int status = apply_in_home(part, f, replay, use_applied);
+    if (f.model.partition != current) kernel_set_current_partition(current);
+    if (status != 0) return status;
+    if (!use_applied) {
+        f.model.applied.clear();
+        for (tag_t e : f.model.expressions) {
+            const Object* o = find_object(store(), e);
+            f.model.applied.push_back(o != nullptr && !o->values.empty() ? o->values[0] : 0);
+        }
+    }
+    return 0;
+}
+
+// The part's alive modelling features in creation order.
+std::vector<Object*> modelling_features(const Part& part)
+{
+    std::vector<Object*> out;
+    for (tag_t t : part.objects) {
+        Object* o = alive_object(store(), t);
+        if (o != nullptr && o->type == UF_feature_type && o->model.modelled) out.push_back(o);
+    }
+    return out;
+}
+
+bool values_changed(const Object& f)
+{
+    if (f.suppressed != f.model.applied_suppressed) return true;
+    for (size_t i = 0; i < f.model.expressions.size(); ++i) {
+        const Object* e = alive_object(store(), f.model.expressions[i]);
+        if (e == nullptr || e->values.empty()) return true;
+        if (i >= f.model.applied.size() || e->values[0] != f.model.applied[i]) return true;
+    }
+    return false;
+}
+
+// Applies the features from index first on; the index of the one that failed, or -1.
+int apply_from(Part& part, const std::vector<Object*>& features, size_t first, bool use_applied,
+               int* status)
+{
+    for (size_t i = first; i < features.size(); ++i)
+        if ((*status = apply_marked(part, *features[i], true, use_applied)) != 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+Object* nx::last_feature_body(const Part& part)
+{
+    const std::vector<Object*> features = modelling_features(part);
+    for (auto it = features.rbegin(); it != features.rend(); ++it)
+        if (Object* body = alive_object(store(), (*it)->reference);
+            body != nullptr && body->type == UF_solid_type)
+            return body;
+    return nullptr;
+}
+
+int nx::make_modelling_feature(Part& part, Object& f)
+{
+    f.model.modelled = true;
+    if (const int status = apply_marked(part, f, false, false); status != 0) {
+        f.status = NX_OBJ_DELETED;
+        for (tag_t e : f.model.made_expressions)
+            if (Object* o = find_object(store(), e)) o->status = NX_OBJ_DELETED;
+        return status;
+    }
+    mark_modified(store(), f);
+    return 0;
+}
+
+namespace {
+
+// Back to the marks of the features from first on: in each partition they worked in, the
+// earliest. False when a mark is gone (a part reopened keeps none).
+bool back_to_marks(const std::vector<std::pair<int, int>>& marks)
+{
+    for (const auto& [partition, mark] : marks)
+        if (PK_MARK_goto_2(mark, nullptr) != 0) return false;
+    return true;
+}
+
+// A body the replay does not rebuild, kept through the roll-back as a copy in a scratch
+// partition: bodies made or changed since the marks by other calls than the replayed features.
+struct Kept {
+    Object* body = nullptr;
+    int partition = 0;
+    int copy = 0;
+};
+
+bool rolled_back(const std::vector<std::pair<int, int>>& marks, int partition)
+{
+    for (const auto& pm : marks)
+        if (pm.first == partition) return true;
+    return false;
+}
+
+// The alive bodies of the rolled partitions that no replayed feature takes or makes.
+std::vector<Kept> bodies_to_keep(const Part& part, const std::vector<Object*>& features,
+                                 size_t first, const std::vector<std::pair<int, int>>& marks)
+{
+    std::vector<tag_t> rebuilt;
+    for (size_t i = first; i < features.size(); ++i) {
+        const Object& f = *features[i];
+        rebuilt.insert(rebuilt.end(), f.inputs.begin(), f.inputs.end());
+        rebuilt.insert(rebuilt.end(), f.links.begin(), f.links.end());
+        rebuilt.push_back(f.reference);
+    }
+    std::vector<Kept> kept;
+    for (tag_t t : part.objects) {
+        Object* o = alive_object(store(), t);
+        int partition = 0;
+        if (o == nullptr || o->type != UF_solid_type || is_topology(*o) || o->kernel_body == 0 ||
+            std::find(rebuilt.begin(), rebuilt.end(), t) != rebuilt.end() ||
+            kernel_partition_of(o->kernel_body, &partition) != 0 || !rolled_back(marks, partition))
+            continue;
+        kept.push_back({o, partition, 0});
+    }
+    return kept;
+}
+
+// Copies the kept bodies into the scratch partition (made current meanwhile).
+int keep_aside(std::vector<Kept>& kept, int* scratch)
+{
+    if (kept.empty()) return 0;
+    int current = 0;
+    kernel_ask_current_partition(&current);
+    if (kernel_create_partition(scratch) != 0 || kernel_set_current_partition(*scratch) != 0)
+        return NX_status_kernel_failed;
+    int status = 0;
+    for (Kept& k : kept)
+        if (status == 0 && kernel_copy_body(k.body->kernel_body, &k.copy) != 0)
+            status = NX_status_kernel_failed;
+    kernel_set_current_partition(current);
+    if (status != 0) kernel_delete_partition(*scratch), *scratch = 0;
+    return status;
+}
+
+// The kept bodies back in their partitions, in place of what the roll-back left of them.
+void bring_back(std::vector<Kept>& kept, int scratch)
+{
+    if (scratch == 0) return;
+    int current = 0;
+    kernel_ask_current_partition(&current);
+    for (Kept& k : kept) {
+        int copy = 0, ifail = 0;
+        kernel_set_current_partition(k.partition);
+        if (k.body->kernel_body != 0) DELENT(&k.body->kernel_body, &ifail);
+        if (kernel_copy_body(k.copy, &copy) != 0) continue;
+        k.body->kernel_body = copy;
+        k.body->status = UF_OBJ_ALIVE;
+    }
+    kernel_set_current_partition(current);
+    kernel_delete_partition(scratch);
+    store().entity_objects.clear();
+}
+
+// Back to the marks with the part's bodies as they were then, the kept ones as they are now.
+bool roll_back(Part& part, const std::vector<Object*>& features, size_t first,
+               const std::vector<std::pair<int, int>>& marks)
+{
+    std::vector<Kept> kept = bodies_to_keep(part, features, first, marks);
+    int scratch = 0;
+    if (keep_aside(kept, &scratch) != 0) return false;
+    if (!back_to_marks(marks)) {
+        if (scratch != 0) kernel_delete_partition(scratch);
+        return false;
+    }
+    restore_states(part, features[first]->model.before);
+    bring_back(kept, scratch);
+    return true;
+}
+
+} // namespace
+
+int nx::replay_part(Part& part)
+{
+    const std::vector<Object*> features = modelling_features(part);
+    size_t first = 0;
+    while (first < features.size() && !values_changed(*features[first])) ++first;
+    if (first == features.size()) return 0;
+    std::vector<std::pair<int, int>> marks; // partition, its earliest mark
+    for (size_t i = first; i < features.size(); ++i) {
+        const Feature_Model& m = features[i]->model;
+        bool seen = false;
+        for (const auto& pm : marks) seen = seen || pm.first == m.partition;
+        if (!seen) marks.emplace_back(m.partition, m.mark);
+    }
+    for (const auto& pm : marks)
+        if (pm.second == 0) return NX_status_update_failed; // a reopened part's features
+    if (!roll_back(part, features, first, marks)) return NX_status_update_failed;
+    int status = 0;
+    if (apply_from(part, features, first, false, &status) < 0) {
+        refresh_topology(part);
+        mark_modified(store(), *features[first]);
+        return 0;
+    }
+    // The new values do not build: the model as it was, from the values last applied.
+    if (roll_back(part, features, first, marks)) {
+        int again = 0;
+        apply_from(part, features, first, true, &again);
+        refresh_topology(part);
+    }
+    return status;
+}

@@ -1,0 +1,58 @@
+// The modelling features' engine: a feature is applied from what it keeps (Feature_Model, its
+// kind, values, inputs), both when it is made and when it is replayed, so that a replay builds
+// exactly what the first application built. These helpers run inside the stand-in's calls: they
+// write no journal line of their own (the kernel calls they make do).
+#pragma once
+
+#include "platform/nx/core/store.h"
+
+#include <string>
+#include <vector>
+
+namespace nx {
+
+// A parameter text's value from the part's expressions: "name=formula" the named expression's,
+// anything else its formula's; *used gets the expressions it names. 0 or NX_status_bad_value.
+int text_value(const Part& part, const std::string& text, double* value, std::vector<tag_t>* used);
+
+// The alive expression of the part with the name, or null.
+Object* part_expression(const Part& part, const std::string& name);
+
+// The texts made ready for a new feature: each "name=formula" made an expression (refused when
+// one of that name exists), the expressions every text uses gathered in f.model.expressions.
+// 0 or a status (expressions made here are deleted again).
+int prepare_texts(Part& part, Object& f);
+
+// Applies the new feature: takes the kernel mark and the part's body states before, runs its
+// work and labels the faces and edges it made. On failure everything it did is undone (the
+// feature object is deleted). 0 or a status.
+int make_modelling_feature(Part& part, Object& f);
+
+// The body of the part's last alive modelling feature with a body, or null.
+Object* last_feature_body(const Part& part);
+
+// Replays from the first modelling feature of the part whose expressions' values changed since
+// it was applied: back to its mark, it and every later one applied again. 0 when nothing changed
+// or the replay succeeded; else the failing feature's status, the model then rebuilt as it was.
+int replay_part(Part& part);
+
+// Whether an expression is used by an alive feature or by another expression's formula.
+bool expression_in_use(const Part& part, const Object& exp);
+
+// The clash of two solid body objects' kernel bodies: NX_CLASH_VOLUME, NX_CLASH_TOUCHING or
+// NX_CLASH_NONE; 0 or a status.
+int body_clash(const Part& part, const Object& a, const Object& b, int* clash);
+
+} // namespace nx
+
+namespace nx {
+
+// The values of the feature's texts in order: from the part's expressions now, or with
+// use_applied from the values the feature was last applied with. 0 or NX_status_bad_value.
+int feature_text_values(const Part& part, const Object& f, bool use_applied,
+                        std::vector<double>* values);
+
+// The names a formula refers to (its own evaluation aside).
+std::vector<std::string> formula_names(const std::string& formula);
+
+} // namespace nx

@@ -1,0 +1,281 @@
+// The revolution call, the expression calls the feature writers use (dissect, delete, edit, the
+// update that replays), what a modelling feature keeps for readers, and the angle tolerance.
+#include "platform/nx/bodies/object_lists.h"
+#include "platform/nx/core/call.h"
+#include "platform/nx/core/expression_parser.h"
+#include "platform/nx/core/memory.h"
+#include "platform/nx/core/rules.h"
+#include "platform/nx/features/model_kernel.h"
+#include "platform/nx/features/modelling.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/objects/access.h"
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+using namespace nx;
+
+namespace {
+
+std::string without_blanks(const char* text)
+{
+    std::string out;
+    for (const char* p = text; *p != '\0'; ++p)
+        if (*p != ' ' && *p != '\t') out += *p;
+    return out;
+}
+
+// The revolution's curves from the list: alive curves of the work part.
+int revolution_curves(uf_list_p_t objects, std::vector<tag_t>* curves)
+{
+    int count = 0;
+    if (!known_object_list(objects) || UF_MODL_ask_list_count(objects, &count) != 0 || count < 1)
+        return NX_status_bad_value;
+    for (int i = 0; i < count; ++i) {
+        tag_t t = NULL_TAG;
+        UF_MODL_ask_list_item(objects, i, &t);
+        const Object* o = alive_object(store(), t);
+        if (o == nullptr || o->part != store().work_part ||
+            (o->type != UF_line_type && o->type != UF_circle_type && o->type != UF_spline_type &&
+             o->type != UF_conic_type))
+            return NX_status_wrong_type;
+        curves->push_back(t);
+    }
+    return 0;
+}
+
+// The expression's value again from its formula, those it names first; false on a cycle.
+bool revalue(const Part& part, Object& exp, std::set<tag_t>& busy, std::set<tag_t>& done)
+{
+    if (done.count(exp.tag) != 0) return true;
+    if (!busy.insert(exp.tag).second) return false;
+    const size_t equals = exp.text.find('=');
+    bool ok = true;
+    const Expression_Result r =
+        evaluate_formula(exp.text.substr(equals + 1), [&](const std::string& n, double* v) {
+            Object* e = part_expression(part, n);
+            if (e == nullptr || !revalue(part, *e, busy, done)) return ok = false;
+            *v = e->values[0];
+            return true;
+        });
+    busy.erase(exp.tag);
+    if (!ok || !r.ok) return false;
+    exp.values = {r.value};
+    done.insert(exp.tag);
+    return true;
+}
+
+template <typename Fn>
+int feature_query(const char* name, tag_t feature, Fn fn)
+{
+    Call c(name);
+    c.in_tag("feature", feature);
+    if (!c.proceed()) return c.status();
+    int status = 0;
+    const Object* o = alive_of_type(feature, UF_feature_type, &status);
+    if (o == nullptr) return c.finish(status);
+    return c.finish(fn(*o));
+}
+
+} // namespace
+
+int UF_MODL_create_revolution(uf_list_p_t objects, UF_MODL_SWEEP_TRIM_object_s* trim,
+                              char* limits[2], char* offsets[2], double region_point[3],
+                              logical region_specified, logical solid_creation,
+                              double axis_point[3], double direction[3], UF_FEATURE_SIGN sign,
+                              tag_t** features, int* count)
+{
+    Call c("UF_MODL_create_revolution");
+    if (limits != nullptr && limits[0] != nullptr && limits[1] != nullptr)
+        c.in_text("start", limits[0]).in_text("end", limits[1]);
+    c.in("axis_point", axis_point, axis_point == nullptr ? 0 : 3);
+    c.in("direction", direction, direction == nullptr ? 0 : 3).in("sign", sign);
+    if (!c.proceed()) return c.status();
+    if (limits == nullptr || offsets == nullptr || limits[0] == nullptr || limits[1] == nullptr ||
+        offsets[0] == nullptr || offsets[1] == nullptr || axis_point == nullptr ||
+        direction == nullptr || features == nullptr || count == nullptr)
+        return c.finish(NX_status_null_argument);
+    *features = nullptr;
+    *count = 0;
+    static_cast<void>(region_point);
+    Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    const double length = std::hypot(direction[0], direction[1], direction[2]);
+    if (trim != nullptr || region_specified != 0 || sign != UF_NULLSIGN ||
+        !finite_values(axis_point, 3) || !finite_values(direction, 3) || !(length > 0))
+        return c.finish(NX_status_bad_value);
+    std::vector<tag_t> curves;
+    if (int status = revolution_curves(objects, &curves)) return c.finish(status);
+    Object* f = add_object(store(), *part, UF_feature_type, NX_feature_subtype);
+    if (f == nullptr) return c.finish(NX_status_tags_exhausted);
+    f->text = NX_FEATURE_REVOLUTION;
+    f->inputs = curves;
+    f->values = {axis_point[0],
+                 axis_point[1],
+                 axis_point[2],
+                 direction[0] / length,
+                 direction[1] / length,
+                 direction[2] / length,
+                 solid_creation ? 1.0 : 0.0};
+    f->model.texts = {limits[0], limits[1], offsets[0], offsets[1]};
+    if (int status = prepare_texts(*part, *f)) {
+        f->status = NX_OBJ_DELETED;
+        return c.finish(status);
+    }
+    if (int status = make_modelling_feature(*part, *f)) return c.finish(status);
+    // A script may say how many features NX reports (the one made, given that many times).
+    int reported = 1;
+    if (const calls::Fault_Entry* e = c.injected();
+        e != nullptr && e->kind == calls::Fault_Kind::answer)
+        reported = e->code < 0 ? 0 : e->code;
+    if (!hand_out_tags(std::vector<tag_t>(static_cast<size_t>(reported), f->tag), features))
+        return c.finish(NX_status_no_memory);
+    *count = reported;
+    c.out_tag("feature", f->tag).out("count", *count);
+    return c.finish(0);
+}
+
+int UF_MODL_dissect_exp_string(const char* string, char** lhs, char** rhs, tag_t* exp)
+{
+    Call c("UF_MODL_dissect_exp_string");
+    c.in_text("string", string);
+    if (!c.proceed()) return c.status();
+    if (string == nullptr || lhs == nullptr || rhs == nullptr || exp == nullptr)
+        return c.finish(NX_status_null_argument);
+    *lhs = *rhs = nullptr;
+    *exp = NULL_TAG;
+    const std::string plain = without_blanks(string);
+    const size_t equals = plain.find('=');
+    const std::string name = equals == std::string::npos ? "" : plain.substr(0, equals);
+    const std::string formula = equals == std::string::npos ? plain : plain.substr(equals + 1);
+    if ((equals != std::string::npos && !valid_expression_name(name)) || formula.empty() ||
+        formula.find('=') != std::string::npos)
+        return c.finish(NX_status_bad_value);
+    if (!name.empty()) {
+        if (const Part* part = work_part(store()))
+            if (const Object* e = part_expression(*part, name)) *exp = e->tag;
+        if ((*lhs = allocate_text(name)) == nullptr) return c.finish(NX_status_no_memory);
+    }
+    if ((*rhs = allocate_text(formula)) == nullptr) {
+        UF_free(*lhs);
+        *lhs = nullptr;
+        return c.finish(NX_status_no_memory);
+    }
+    c.out_text("lhs", *lhs).out_text("rhs", *rhs).out_tag("exp", *exp);
+    return c.finish(0);
+}
+
+int UF_MODL_delete_exp(const char* name)
+{
+    Call c("UF_MODL_delete_exp");
+    c.in_text("name", name);
+    if (!c.proceed()) return c.status();
+    if (name == nullptr) return c.finish(NX_status_null_argument);
+    Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    Object* e = part_expression(*part, without_blanks(name));
+    if (e == nullptr) return c.finish(NX_status_not_found);
+    if (expression_in_use(*part, *e)) return c.finish(NX_status_expression_in_use);
+    e->status = NX_OBJ_DELETED;
+    mark_modified(store(), *e);
+    return c.finish(0);
+}
+
+int UF_MODL_edit_exp(const char* string)
+{
+    Call c("UF_MODL_edit_exp");
+    c.in_text("string", string);
+    if (!c.proceed()) return c.status();
+    if (string == nullptr) return c.finish(NX_status_null_argument);
+    Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    const std::string plain = without_blanks(string);
+    const size_t equals = plain.find('=');
+    if (equals == std::string::npos || !valid_expression_text(plain))
+        return c.finish(NX_status_bad_value);
+    Object* e = part_expression(*part, plain.substr(0, equals));
+    if (e == nullptr) return c.finish(NX_status_not_found);
+    const std::string old_text = e->text;
+    const std::vector<double> old_value = e->values;
+    e->text = plain;
+    // Every expression valued again; a formula that fails or runs in a cycle is refused whole.
+    std::vector<std::pair<Object*, std::vector<double>>> before;
+    std::set<tag_t> busy, done;
+    bool ok = true;
+    for (tag_t t : part->objects)
+        if (Object* o = alive_object(store(), t); o != nullptr && o->type == NX_expression_type)
+            before.emplace_back(o, o->values);
+    for (auto& [o, v] : before) ok = ok && revalue(*part, *o, busy, done);
+    if (!ok) {
+        for (auto& [o, v] : before) o->values = v;
+        e->text = old_text;
+        e->values = old_value;
+        return c.finish(NX_status_bad_value);
+    }
+    mark_modified(store(), *e);
+    return c.finish(0);
+}
+
+int UF_MODL_update(void)
+{
+    Call c("UF_MODL_update");
+    if (!c.proceed()) return c.status();
+    Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    return c.finish(replay_part(*part));
+}
+
+int nx_feature_expressions(tag_t feature, int* count, tag_t** expressions)
+{
+    if (count == nullptr || expressions == nullptr) return NX_status_null_argument;
+    *count = 0;
+    *expressions = nullptr;
+    return feature_query("nx_feature_expressions", feature, [&](const Object& o) {
+        if (!hand_out_tags(o.model.expressions, expressions)) return NX_status_no_memory;
+        *count = static_cast<int>(o.model.expressions.size());
+        return 0;
+    });
+}
+
+int nx_feature_parents(tag_t feature, int* count, tag_t** parents)
+{
+    if (count == nullptr || parents == nullptr) return NX_status_null_argument;
+    *count = 0;
+    *parents = nullptr;
+    return feature_query("nx_feature_parents", feature, [&](const Object& o) {
+        if (!hand_out_tags(o.model.parents, parents)) return NX_status_no_memory;
+        *count = static_cast<int>(o.model.parents.size());
+        return 0;
+    });
+}
+
+int nx_feature_sign(tag_t feature, UF_FEATURE_SIGN* sign)
+{
+    if (sign == nullptr) return NX_status_null_argument;
+    return feature_query("nx_feature_sign", feature, [&](const Object& o) {
+        *sign = o.model.sign;
+        return 0;
+    });
+}
+
+int nx_ask_angle_tolerance(double* tolerance)
+{
+    Call c("nx_ask_angle_tolerance");
+    if (!c.proceed()) return c.status();
+    if (tolerance == nullptr) return c.finish(NX_status_null_argument);
+    *tolerance = session()->angle_tolerance;
+    c.out("tolerance", *tolerance);
+    return c.finish(0);
+}
+
+int nx_set_angle_tolerance(double tolerance)
+{
+    Call c("nx_set_angle_tolerance");
+    c.in("tolerance", tolerance);
+    if (!c.proceed()) return c.status();
+    if (!std::isfinite(tolerance) || !(tolerance > 0) || tolerance >= 180)
+        return c.finish(NX_status_bad_value);
+    session()->angle_tolerance = tolerance;
+    return c.finish(0);
+}

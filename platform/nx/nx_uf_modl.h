@@ -1,0 +1,94 @@
+// Modelling features of the work part: primitives, revolutions, Booleans, trims and patches, the
+// expressions their parameters name, the modelling angle tolerance, and the matrix helpers the
+// feature writers use. Included from nx_uf.h.
+//
+// Every feature keeps what it was made from (kind, parameter texts as passed, points and
+// directions, sign, input objects, parent features, expressions used, the labels of the faces and
+// edges it made) and is replayed from them: UF_MODL_update takes the part back to the first
+// feature whose expressions changed and applies it and every later one again; faces and edges
+// keep their objects by label. Lengths are part units, angles degrees.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+struct uf_list_s;
+using UF_FEATURE_SIGN = int; // UF_NULLSIGN, UF_POSITIVE, UF_NEGATIVE, UF_UNSIGNED
+
+// --- Primitives. A parameter text is a number, a formula of the part's expressions, or
+// "name=formula", which makes the expression `name` (a name of an expression already made is
+// refused: delete it first or pass the bare name). Sign UF_NULLSIGN makes a new body; the others
+// combine the primitive with the body of the part's last modelling feature (none: refused).
+// The block: its corner, edges along the WCS's X, Y and Z axes with the three lengths.
+int UF_MODL_create_block1(UF_FEATURE_SIGN sign, double corner[3], char* edge_len[3],
+                          tag_t* feature);
+// The cylinder on the axis from origin along direction (not of length 0).
+int UF_MODL_create_cyl1(UF_FEATURE_SIGN sign, double origin[3], char* height, char* diameter,
+                        double direction[3], tag_t* feature);
+// The cone or frustum: diameters at the base (origin) and top; one of them may be 0.
+int UF_MODL_create_cone1(UF_FEATURE_SIGN sign, double origin[3], char* height, char* diameters[2],
+                         double direction[3], tag_t* feature);
+int UF_MODL_create_sphere1(UF_FEATURE_SIGN sign, double centre[3], char* diameter, tag_t* feature);
+
+// --- Revolution of curves about an axis between two limit angles (texts, degrees), widened by
+// two offsets (texts; "0.0" for none). A closed chain of planar curves gives a solid, an open
+// one a sheet per curve. trim is not taken (null), region_specified neither (0);
+// solid_creation 0 makes a sheet of a closed chain too. *features: the features made (one;
+// UF_free it).
+struct UF_MODL_SWEEP_TRIM_object_s;
+int UF_MODL_create_revolution(uf_list_s* objects, UF_MODL_SWEEP_TRIM_object_s* trim,
+                              char* limits[2], char* offsets[2], double region_point[3],
+                              logical region_specified, logical solid_creation,
+                              double axis_point[3], double direction[3], UF_FEATURE_SIGN sign,
+                              tag_t** features, int* count);
+
+// --- Booleans of two solid bodies (or features, for their bodies), as features (NX_FEATURE_
+// BOOLEAN). The target keeps its tag; the tool is consumed. NX_status_tool_outside when they
+// share no volume (a union: no point either); nothing changes then. The results of an
+// intersection or subtraction: every body left, the target first (UF_free the array).
+int UF_MODL_unite_bodies(tag_t target, tag_t tool);
+int UF_MODL_intersect_bodies(tag_t target, tag_t tool, int* count, tag_t** results);
+int UF_MODL_subtract_bodies(tag_t target, tag_t tool, int* count, tag_t** results);
+// The clash of the target with each tool: NX_CLASH_VOLUME sharing volume, NX_CLASH_TOUCHING
+// touching only, NX_CLASH_NONE apart. *status 0, or a status (clash codes then unset).
+void uf6544(const tag_t* target, const tag_t tools[], const int* count, int* status, int clash[]);
+// The body to use for a Boolean operand in place of the body: the body itself.
+void uf6511(const tag_t* body, tag_t* used);
+
+// --- Trims and patches, as features. The tool of a trim: a face of a sheet body, a plane or a
+// datum plane; direction NX_TRIM_KEEP_FRONT keeps the side its normal points to, NX_TRIM_KEEP_BACK
+// the other. A patch cuts the body by a sheet body, which it consumes, closing it on the sheet's
+// surface: reverse 0 keeps the side behind the sheet (its normal pointing out of the body),
+// reverse 1 the side in front. The body keeps its tag; pieces beyond the first are new bodies of
+// the feature (UF_MODL_ask_feat_object); NX_status_tool_outside when the tool misses it.
+int UF_MODL_trim_body(tag_t body, tag_t tool, int direction, tag_t* feature);
+int UF_MODL_patch_body(tag_t body, tag_t sheet, int reverse, tag_t* feature);
+
+// --- Expressions of the work part.
+// "name=formula", or the right side alone; *lhs and *rhs allocated (UF_free them, *lhs null for
+// a bare formula), *exp the expression of that name, NULL_TAG when there is none.
+int UF_MODL_dissect_exp_string(const char* string, char** lhs, char** rhs, tag_t* exp);
+// Deletes the expression of the name; NX_status_expression_in_use while a feature or another
+// expression uses it.
+int UF_MODL_delete_exp(const char* name);
+// Gives the expression of "name=formula" the new formula (the features using it are out of date
+// until UF_MODL_update).
+int UF_MODL_edit_exp(const char* string);
+// Replays the features whose expressions changed, and every later feature: 0, or the status
+// of the feature that failed (the part then stays as it was before the edit's replay).
+int UF_MODL_update(void);
+// Ours, for tests and readers: the expressions a feature uses (UF_free them) and its sign.
+int nx_feature_expressions(tag_t feature, int* count, tag_t** expressions);
+int nx_feature_sign(tag_t feature, UF_FEATURE_SIGN* sign);
+// Ours, for tests and readers: the parent features a modelling feature applies to (UF_free).
+int nx_feature_parents(tag_t feature, int* count, tag_t** parents);
+
+// --- The modelling angle tolerance (degrees, above 0; NX_DEFAULT_ANGLE_TOLERANCE until set),
+// beside the distance tolerance; ours, of the session.
+int nx_ask_angle_tolerance(double* tolerance);
+int nx_set_angle_tolerance(double tolerance);
+
+// --- Vectors and matrices (rows X, Y, Z).
+// The z axis (the third row) of the matrix.
+int UF_MTX3_z_vec(const double matrix[9], double z_vec[3]);
+// *is_equal 1 when every component differs by at most tolerance.
+int UF_VEC3_is_equal(const double vec1[3], const double vec2[3], double tolerance, int* is_equal);

@@ -1,0 +1,91 @@
+// The feature_model record: what a modelling feature is applied again from, checked once every
+// object is read (its parents and expressions may be written after it).
+#include "platform/nx/part/qprt_check.h"
+
+#include <algorithm>
+
+namespace nx::qprt {
+
+namespace {
+
+constexpr const char* modelling_kinds[] = {
+    NX_FEATURE_BLOCK,      NX_FEATURE_CYLINDER, NX_FEATURE_CONE,  NX_FEATURE_SPHERE,
+    NX_FEATURE_REVOLUTION, NX_FEATURE_BOOLEAN,  NX_FEATURE_PATCH, NX_FEATURE_TRIM};
+
+bool modelling_kind(const std::string& kind)
+{
+    return std::any_of(std::begin(modelling_kinds), std::end(modelling_kinds),
+                       [&kind](const char* k) { return kind == k; });
+}
+
+// The texts, one a line; none for an empty field.
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    if (text.empty()) return lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// Each id names an object of the type (what: its word); false with the error.
+bool ids_of_type(Check& c, const std::vector<long long>& ids, int type, const char* what,
+                 std::vector<tag_t>* out)
+{
+    for (long long id : ids) {
+        const auto it = c.object_of_id.find(id);
+        if (id < 1 || it == c.object_of_id.end() || c.out->objects[it->second].type != type)
+            return fail(c, reference_text(id) + " names no " + what);
+        out->push_back(static_cast<tag_t>(id));
+    }
+    return true;
+}
+
+bool labels_valid(const std::vector<long long>& labels, std::vector<int>* out)
+{
+    for (long long l : labels) {
+        if (l < 1 || l > INT32_MAX) return false;
+        out->push_back(static_cast<int>(l));
+    }
+    return true;
+}
+
+} // namespace
+
+bool late_feature_model(Check& c, const Record& r)
+{
+    Object* f = owner_of_type(c, r, UF_feature_type, "feature");
+    if (f == nullptr) return false;
+    if (f->model.modelled) return fail(c, "a second feature_model of the feature");
+    const std::string& kind = field(r, "kind").text;
+    if (!modelling_kind(kind)) return fail(c, "unknown modelling feature kind \"" + kind + "\"");
+    if (kind != f->text) return fail(c, "the kind differs from its feature's");
+    const long long sign = field(r, "sign").integer;
+    if (sign < UF_NULLSIGN || sign > UF_UNSIGNED) return fail(c, "bad feature sign");
+    Feature_Model m;
+    m.modelled = true;
+    m.sign = static_cast<int>(sign);
+    m.texts = split_lines(field(r, "texts").text);
+    if (!ids_of_type(c, field(r, "parents").integers, UF_feature_type, "feature", &m.parents) ||
+        !ids_of_type(c, field(r, "expressions").integers, NX_expression_type, "expression",
+                     &m.expressions))
+        return false;
+    // A feature applies to features made before it.
+    for (tag_t p : m.parents)
+        if (static_cast<int>(p) >= f->id)
+            return fail(c, "parent " + reference_text(p) + " made after the feature");
+    if (!labels_valid(field(r, "faces").integers, &m.face_labels) ||
+        !labels_valid(field(r, "edges").integers, &m.edge_labels))
+        return fail(c, "bad face or edge label");
+    // Applied with the values its expressions were saved with.
+    for (tag_t e : m.expressions) {
+        const Object& exp = c.out->objects[c.object_of_id[static_cast<long long>(e)]];
+        m.applied.push_back(exp.values.empty() ? 0 : exp.values[0]);
+    }
+    f->model = std::move(m);
+    return true;
+}
+
+} // namespace nx::qprt
