@@ -17,13 +17,6 @@ int no_creator(tag_t* tag)
 
 } // namespace
 
-int wr_csg_solid_features_ug(const char*, GCO_Data*, int, int, int* tag_count, tag_t** tags)
-{
-    if (tag_count != nullptr) *tag_count = 0;
-    if (tags != nullptr) *tags = nullptr;
-    return -1;
-}
-
 // The sketch pass has no wrapper's report of its own: the failure is named here.
 int create_sketch_ug(GCO_Data*, int, int id, tag_t* tag)
 {
@@ -43,4 +36,3 @@ int wr_xhatch_ug(GCO_Data*, int, int, tag_t* tag)
 {
     return no_creator(tag);
 }
-

@@ -32,8 +32,6 @@ struct GCO_Data;
 struct GCO_Block;
 
 // Features, sketches, drafting, dimensions and texts.
-int wr_csg_solid_features_ug(const char* part_name, GCO_Data* slots, int count, int id,
-                             int* tag_count, tag_t** tags);
 int create_sketch_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_dimension_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_text_ug(GCO_Data* slots, int count, int id, tag_t* tag);

@@ -15,6 +15,7 @@
 #include "nx/write/driver/process_entity.h"
 #include "nx/write/entities/entity_writers.h"
 #include "nx/write/facets/fsol_writer.h"
+#include "nx/write/features/csg_features.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "platform/nx/nx_uf.h"
@@ -160,7 +161,7 @@ Nx_Wrapped wr_open_solid(GCO_Data* slots, int count, int id)
 Nx_Wrapped wr_csg(const char* part_name, GCO_Data* slots, int count, int id)
 {
     tag_t tag = NULL_TAG;
-    const int r = wr_csg_solid_ug(part_name, slots, count, id, &tag);
+    const int r = wr_csg_solid_entity_ug(part_name, slots, count, id, &tag);
     return as_wrapped(r, tag, "csg solid");
 }
 
@@ -327,14 +328,14 @@ int wr_srev_ug(GCO_Data* slots, int count, int id, tag_t* tag)
     return w;
 }
 
-int wr_csg_solid_ug(const char* part_name, GCO_Data* slots, int count, int id, tag_t* tag)
+int wr_csg_solid_entity_ug(const char* part_name, GCO_Data* slots, int count, int id, tag_t* tag)
 {
     *tag = NULL_TAG;
     set_work_layer_ug(layer_of(slots, id));
     if (catia4_driver_settings.smart == 0) return wr_solid_ug(slots, count, id, tag);
     int n = 0;
     tag_t* tags = nullptr;
-    const int r = wr_csg_solid_features_ug(part_name, slots, count, id, &n, &tags);
+    const int r = wr_csg_solid_ug(part_name, slots, count, id, &n, &tags);
     *tag = n > 0 && tags != nullptr ? tags[0] : NULL_TAG;
     std::free(tags);
     return r;

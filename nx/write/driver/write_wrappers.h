@@ -27,4 +27,4 @@ Nx_Wrapped dispatch_entity(const char* part_name, GCO_Data* slots, int count, in
 int wr_conic_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_datum_axis_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_srev_ug(GCO_Data* slots, int count, int id, tag_t* tag);
-int wr_csg_solid_ug(const char* part_name, GCO_Data* slots, int count, int id, tag_t* tag);
+int wr_csg_solid_entity_ug(const char* part_name, GCO_Data* slots, int count, int id, tag_t* tag);
