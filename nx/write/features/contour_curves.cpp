@@ -49,12 +49,12 @@ int delete_csys(tag_t csys)
     return -1;
 }
 
-// The previous WCS back (when it was changed) and the temporary coordinate system gone.
+// The previous WCS back and the temporary coordinate system gone; a WCS that cannot be put back
+// keeps its coordinate system, which NX would not delete while it is the WCS.
 int put_back(tag_t previous, tag_t csys)
 {
-    const int restored = previous != NULL_TAG ? set_wcs(previous) : 0;
-    const int deleted = delete_csys(csys);
-    return restored != 0 || deleted != 0 ? -1 : 0;
+    if (set_wcs(previous) != 0) return -1;
+    return delete_csys(csys);
 }
 
 // Each curve in turn into the next free tag; a curve NX refuses to make is left out.
