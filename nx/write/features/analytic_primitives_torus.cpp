@@ -65,7 +65,9 @@ Mat3 arc_axes(const Torus_Frame& f)
     return m;
 }
 
-// The tube circle about P = centre + R V, its centre given in the matrix's frame.
+// The tube circle about P = centre + R V in the plane of -A and V. NX's arcs here take their
+// centre in absolute coordinates (as the part's kernel bodies and readers place them), so P goes
+// as it is: its coordinates in the matrix's frame would put the circle elsewhere.
 int torus_arc(const GCO_Prot& p, const Torus_Frame& f, const Vec3& tube_centre, tag_t* arc)
 {
     tag_t matrix = NULL_TAG;
@@ -74,9 +76,9 @@ int torus_arc(const GCO_Prot& p, const Torus_Frame& f, const Vec3& tube_centre, 
     data.matrix_tag = matrix;
     data.start_angle = 0;
     data.end_angle = FULL_TURN;
-    data.arc_center[0] = -dot_point(tube_centre, f.a);
-    data.arc_center[1] = dot_point(tube_centre, f.v);
-    data.arc_center[2] = -dot_point(tube_centre, f.w);
+    data.arc_center[0] = tube_centre.x;
+    data.arc_center[1] = tube_centre.y;
+    data.arc_center[2] = tube_centre.z;
     data.radius = p.radius2;
     return report_uf_failure("Failure to create torus arc", UF_CURVE_create_arc(&data, arc));
 }
