@@ -159,7 +159,48 @@ TEST_F(Analytic_Primitives, AFailedFeatureCallIsReportedAndReturned)
     EXPECT_EQ(create_sphere_feature_ug(slot(other), &f), -1) << "no sphere record";
 }
 
+TEST_F(Analytic_Primitives, AFailedInnerCylinderFailsTheCylinder)
+{
+    const int id = add_prot(PSOL_CYLINDER, {0, 0, 0}, {0, 0, 10}, 2, 5, 10);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_cyl1=ifail:947004@2;"
+                               "UF_get_fail_message=text:bad@1"),
+              0);
+    tag_t f = 99;
+    const std::string out =
+        messages([&] { EXPECT_EQ(create_cylinder_feature_ug(slot(id), &f), 947004); });
+    EXPECT_TRUE(has(out, "ERROR : Failure to create inner cylinder - bad\n")) << out;
+    EXPECT_EQ(f, NULL_TAG);
+}
+
 using Torus_Primitive = Analytic_Primitives;
+
+TEST_F(Torus_Primitive, AFailedStepReturnsItsStatus)
+{
+    struct Case {
+        const char* fault;
+        int result;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"UF_CSYS_create_matrix=ifail:947004@1", -1, "Error 947004 creating matrix - "},
+        {"UF_CURVE_create_arc=ifail:947004@1", 947004, "ERROR : Failure to create torus arc - bad"},
+        {"UF_MODL_create_revolution=ifail:947004@1", 947004,
+         "ERROR : Failure to create torus arc - bad"},
+    };
+    for (const Case& c : cases) {
+        const int id = add_prot(PSOL_TORUS, {0, 0, 0}, {0, 0, 1}, 10, 2);
+        ASSERT_EQ(
+            nx_inject_faults((std::string(c.fault) + ";UF_get_fail_message=text:bad@1").c_str()),
+            0);
+        tag_t f = 99;
+        const std::string out = messages(
+            [&] { EXPECT_EQ(create_torus_feature_ug(slot(id), &f), c.result) << c.fault; });
+        nx_clear_faults();
+        EXPECT_TRUE(has(out, c.message)) << c.fault << "\n" << out;
+        EXPECT_EQ(f, NULL_TAG) << c.fault;
+    }
+    EXPECT_EQ(count_of(UF_feature_type), 0);
+}
 
 TEST_F(Torus_Primitive, AxisAlongZPutsTheTubeCircleInTheXzPlane)
 {

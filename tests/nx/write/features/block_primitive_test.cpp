@@ -102,6 +102,24 @@ TEST_F(Block_Primitive, LeaningEdgesGiveAKernelBody)
     EXPECT_EQ(wcs(), wcs_);
 }
 
+TEST_F(Block_Primitive, AKernelBodyThatCannotBeMadeIsAFailure)
+{
+    // A zero edge leans (no angle to it) and makes no faces.
+    const int flat = add_ppipd({0, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, kLengths);
+    tag_t body = 99;
+    int parasolid = -1;
+    EXPECT_EQ(create_block_feature_ug(slot(flat), &body, &parasolid), -1);
+    EXPECT_EQ(body, NULL_TAG);
+    EXPECT_EQ(parasolid, 0);
+    const double a = 89.9 * M_PI / 180;
+    const int id =
+        add_ppipd({0, 0, 0}, {1, 0, 0}, {std::cos(a), std::sin(a), 0}, {0, 0, 1}, kLengths);
+    ASSERT_EQ(nx_inject_faults("UF_PS_create_partition=ifail:947004@1"), 0);
+    EXPECT_EQ(create_block_feature_ug(slot(id), &body, &parasolid), 947004);
+    EXPECT_EQ(body, NULL_TAG);
+    EXPECT_EQ(parasolid, 0);
+}
+
 TEST_F(Block_Primitive, AFailedStepReturnsItsStatusWithTheWcsPutBack)
 {
     struct Case {

@@ -116,8 +116,11 @@ TEST_F(Contour_Curves, FailuresOfTheSessionStepsFailTheWriteAndPutBackWhatTheyCa
         const char* message;
         bool wcs_back; // a WCS NX will not set back stays on the plane
         int csys_left; // a coordinate system NX would not delete stays
+        bool fails_write = true;
     };
     const Case cases[] = {
+        {"UF_MTX3_initialize=ifail:947004@1", "", true, 0, false},
+        {"UF_CSYS_create_csys=ifail:947004@1", "Error 947004 creating CSYS - ", true, 0},
         {"UF_CSYS_ask_wcs=ifail:947002@1", "Error 947002 asking WCS - ", true, 0},
         {"UF_CSYS_set_wcs=ifail:947002@1", "Error 947002 setting WCS - ", true, 0},
         {"UF_CSYS_set_wcs=ifail:947002@2", "Error 947002 setting WCS - ", false, 1},
@@ -133,7 +136,7 @@ TEST_F(Contour_Curves, FailuresOfTheSessionStepsFailTheWriteAndPutBackWhatTheyCa
         const std::string out = messages([&] { EXPECT_EQ(run(ids, &created, &tags), -1); });
         nx_clear_faults();
         EXPECT_TRUE(has(out, c.message)) << c.fault << "\n" << out;
-        EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED) << c.fault;
+        EXPECT_EQ(run_status.write_status, c.fails_write ? RUN_STATUS_FAILED : 0) << c.fault;
         EXPECT_EQ(wcs() == wcs_, c.wcs_back) << c.fault;
         EXPECT_EQ(count_of(UF_coordinate_system_type), systems_ + c.csys_left) << c.fault;
         ASSERT_EQ(UF_CSYS_set_wcs(wcs_), 0);

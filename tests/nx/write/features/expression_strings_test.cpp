@@ -123,9 +123,21 @@ TEST_F(Expression_Strings, FeatureDiagnosticsTraceTheTexts)
     const std::string trace = messages([&] { make("dia=20", 20); });
     EXPECT_TRUE(has(trace, "<FEAT> : Desired expression string 'dia=20' value 20.000000 \n"))
         << trace;
-    EXPECT_TRUE(has(trace, "string 'dia=20'\n")) << trace;
+    EXPECT_TRUE(has(trace, "<FEAT> : Dissected expression tag ")) << trace;
+    EXPECT_TRUE(has(trace, " string 'dia=20'\n")) << trace;
     EXPECT_TRUE(has(trace, "ERROR : Failure to delete expression - in use\n")) << trace;
     EXPECT_TRUE(has(trace, "<FEAT> : Computed expression string 'dia'\n")) << trace;
+    nx_clear_faults();
+    std::string name;
+    const std::string made = messages([&] {
+        char* s = create_multiplied_expression_ug(nullptr, 4, 2);
+        ASSERT_NE(s, nullptr);
+        name = std::string(s).substr(0, std::string(s).find('='));
+        EXPECT_EQ(delete_expression_ug(s), 0);
+        UF_free(s);
+    });
+    EXPECT_TRUE(has(made, "<FEAT> : Multiplied expression string '" + name + "=8'\n")) << made;
+    EXPECT_TRUE(has(made, "<FEAT> : Deleted expression string '" + name + "'\n")) << made;
     nx_write_settings.feat_diags = 0;
     const std::string quiet = messages([&] { make("dia=20", 20); });
     EXPECT_FALSE(has(quiet, "<FEAT>")) << quiet;
