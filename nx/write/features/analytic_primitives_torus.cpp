@@ -103,9 +103,10 @@ tag_t torus_sketch(const Torus_Frame& f, const Vec3& tube_centre, tag_t arc)
 int revolve(tag_t profile, const GCO_Prot& p, const Torus_Frame& f, int* count, tag_t* feature)
 {
     uf_list_p_t objects = nullptr;
-    int status = report_uf_failure("Failure to create torus arc", UF_MODL_create_list(&objects));
+    int status =
+        report_uf_failure("Failure to create torus profile list", UF_MODL_create_list(&objects));
     if (status == 0)
-        status = report_uf_failure("Failure to create torus arc",
+        status = report_uf_failure("Failure to create torus profile list",
                                    UF_MODL_put_list_item(objects, profile));
     // A full turn in degrees, no offsets.
     char start[] = "0.0", end[] = "360.0", offset1[] = "0.0", offset2[] = "0.0";

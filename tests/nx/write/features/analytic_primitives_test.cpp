@@ -206,7 +206,9 @@ TEST_F(Torus_Primitive, AxisAlongZPutsTheTubeCircleInTheXzPlane)
 {
     const int id = add_prot(PSOL_TORUS, {0, 0, 0}, {0, 0, 1}, 10, 2);
     tag_t f = NULL_TAG;
+    const size_t allocated = nx_allocated_count();
     ASSERT_EQ(create_torus_feature_ug(slot(id), &f), 0);
+    EXPECT_EQ(nx_allocated_count(), allocated) << "the feature array and the list returned";
     expect_volume(f, 2 * M_PI * M_PI * 10 * 4);
     expect_centroid(f, {0, 0, 0});
     tag_t arc = NULL_TAG;

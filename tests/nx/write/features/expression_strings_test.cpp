@@ -4,6 +4,7 @@
 #include <string>
 
 #include "nx/write/features/feature_expressions.h"
+#include "platform/nx/nx_session.h"
 #include "tests/nx/write/features/analytic_primitives_test_support.h"
 
 namespace {
@@ -142,6 +143,16 @@ TEST_F(Expression_Strings, FeatureDiagnosticsTraceTheTexts)
     const std::string quiet = messages([&] { make("dia=20", 20); });
     EXPECT_FALSE(has(quiet, "<FEAT>")) << quiet;
     EXPECT_FALSE(has(quiet, "Failure to delete expression")) << quiet;
+}
+
+TEST_F(Expression_Strings, NxTextsOfTheDissectionsAreReturned)
+{
+    sphere_using("dia=20");
+    const size_t before = nx_allocated_count();
+    for (const char* text : {"dia=20", "len=3", "12.5", "a=b=c"}) make(text, 20);
+    delete_expression_ug("dia=20");
+    delete_expression_ug("12.5");
+    EXPECT_EQ(nx_allocated_count(), before);
 }
 
 using Multiplied_Expressions = Expression_Strings;
