@@ -1,0 +1,594 @@
+// The primitive writer: the route of each kind (form features, unsupported kinds, kernel bodies
+// for pipes, closed solids and pyramids, the solid writer for volumes), labels, colours, the
+// kernel body made an NX body, and the walk of features and bodies into the operand's lists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gco/attributes/colour_attributes.h"
+#include "gco/store/curve_records.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/records.h"
+#include "gco/store/tables/create_modes.h"
+#include "nx/write/features/primitive_writer_steps.h"
+#include "nx/write/features/primitives.h"
+#include "nx/write/settings/nx_write_settings.h"
+#include "nx/write/utilities/nx_write_utilities.h"
+#include "parasolid/bridge/topology/ps_attributes.h"
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
+#include "runtime/messages.h"
+#include "runtime/settings.h"
+#include "tests/nx/write/bodies/converter_test_support.h"
+#include "tests/support/breps/closed_breps.h"
+
+namespace {
+
+using driver_test::has;
+using driver_test::occurrences;
+
+const double kPi = std::acos(-1.0);
+
+// What one call of the writer gave.
+struct Written {
+    int status = -99;
+    std::vector<tag_t> bodies;
+    std::string label, feature_name, text;
+};
+
+class Primitive_Writer_Test : public converter_test::Converter_Test {
+protected:
+    void SetUp() override
+    {
+        Converter_Test::SetUp();
+        reset_ps_attribute_types(); // the kernel session is new
+        // The converter's double turns B-rep solids into bodies for the solid writer's routes.
+        setenv("KWC_LOAD_LIB", QUILLON_BINARY_DIR "/tools/doubles", 1);
+        read_converter_environment();
+        ASSERT_EQ(closed_breps::build_cube(10.0, &cube_), 0);
+        cube_.rec<GCO_Brep>(cube_.solid_id)->complet = 0; // closed
+        ASSERT_EQ(UF_PART_new(path("prim.prt").c_str(), UF_PART_METRIC, &part_), 0);
+    }
+
+    void TearDown() override
+    {
+        for (uf_list_p_t& list : record_.feature_lists)
+            if (list != nullptr) UF_MODL_delete_list(&list);
+        Converter_Test::TearDown();
+        reset_ps_attribute_types();
+    }
+
+    // A new slot of the cube's block (usage 'n'); its gco id.
+    int add_slot(int type, void* entity)
+    {
+        GCO_Block& b = cube_.block;
+        if (b.num_ents >= b.max_ents) {
+            EXPECT_EQ(expand_gco_block(&b, 16), 0);
+        }
+        const int id = b.num_ents++;
+        GCO_Data& s = b.gco_data[id];
+        s.header = create_entity_header(GCO_HEADER_FULL, type, 1, GCO_REALM_MODEL, 'y', 'y', 'n');
+        s.entity = entity;
+        s.he_id = id;
+        s.tg_id = GCO_ID_NONE;
+        return id;
+    }
+
+    int add_psol(int kind, void* prim = nullptr)
+    {
+        GCO_Psol* psol = create_psol(GCO_FEATURE_FULL, kind);
+        psol->prim.record = prim;
+        return add_slot(GCO_PSOL, psol);
+    }
+
+    int add_line(double x0, double y0, double z0, double x1, double y1, double z1)
+    {
+        const double p[6] = {x0, y0, z0, x1, y1, z1};
+        return add_slot(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 2, p, GCO_STRING_END));
+    }
+
+    // A pipe of radius r along the curve (the tube feature is not built: the kernel's pipe).
+    int add_pipe(int curve, double r)
+    {
+        GCO_Ppipe* p = create_ppipe(GCO_MODE_EMPTY);
+        p->num_curves = 1;
+        p->curve_ids = static_cast<int32_t*>(std::malloc(sizeof(int32_t)));
+        p->curve_ids[0] = curve;
+        p->outer_radius = r;
+        return add_psol(PSOL_PIPE, p);
+    }
+
+    // The triangle (0,0,0), (4,0,0), (0,4,0) under the apex (1,1,6): volume 8 * 6 / 3 = 16.
+    int add_pyramid()
+    {
+        const int32_t ids[3] = {add_line(0, 0, 0, 4, 0, 0), add_line(4, 0, 0, 0, 4, 0),
+                                add_line(0, 4, 0, 0, 0, 0)};
+        GCO_Feature_Info fi{};
+        const Vec3 apex{1, 1, 6};
+        const Plane_Frame base{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        return add_psol(PSOL_PYRAMID, create_prmd(GCO_FEATURE_FULL, &fi, 3, ids, &apex, &base));
+    }
+
+    Written write(int id, int operand = 0, const char* label_before = "")
+    {
+        record_.operands[operand] = id;
+        Written w;
+        char label[CSG_LABEL_SIZE], name[CSG_FEATURE_NAME_SIZE] = "not cleared";
+        std::snprintf(label, sizeof label, "%s", label_before);
+        int count = -1;
+        tag_t* tags = nullptr;
+        int entity_count = cube_.block.num_ents;
+        w.text = messages([&] {
+            w.status = wr_primitive_ug(cube_.slots(), &entity_count, &record_, operand, label, name,
+                                       &count, &tags);
+        });
+        for (int i = 0; i < count; ++i) w.bodies.push_back(tags[i]);
+        std::free(tags);
+        w.label = label;
+        w.feature_name = name;
+        return w;
+    }
+
+    // Live objects of the work part of the type (solid bodies only for UF_solid_type).
+    std::vector<tag_t> objects(int type)
+    {
+        std::vector<tag_t> found;
+        tag_t object = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part_, type, &object) == 0 && object != NULL_TAG) {
+            int t = 0, subtype = 0;
+            if (UF_OBJ_ask_type_and_subtype(object, &t, &subtype) == 0 &&
+                (type != UF_solid_type || subtype == UF_solid_body_subtype))
+                found.push_back(object);
+        }
+        return found;
+    }
+
+    static double volume_mm3(tag_t body)
+    {
+        double props[NX_MASS_PROPS_COUNT] = {};
+        const double accuracy[11] = {0.99};
+        EXPECT_EQ(UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
+                                            NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr),
+                  0);
+        return props[NX_MASS_VOLUME] * 1e9;
+    }
+
+    static int colour_of(tag_t object)
+    {
+        UF_OBJ_disp_props_t props{};
+        EXPECT_EQ(UF_OBJ_ask_display_properties(object, &props), 0);
+        return props.color;
+    }
+
+    closed_breps::Brep_Model cube_;
+    tag_t part_ = NULL_TAG;
+    Csg_Operation_Record record_;
+};
+
+// ---- kinds that build nothing, and kinds that are not supported
+
+TEST_F(Primitive_Writer_Test, FormFeatureKindsSucceedWithNothingBuilt)
+{
+    const struct {
+        int kind;
+        const char* label;
+    } cases[] = {
+        {PSOL_HOLE, "Primitive Hole"},       {PSOL_SLOT, "Primitive Slot"},
+        {PSOL_GROOVE, "Primitive Groove"},   {PSOL_POCKET, "Primitive Pocket"},
+        {PSOL_BOSS, "Primitive Boss"},       {PSOL_PAD, "Primitive Pad"},
+        {PSOL_USER, "Primitive User"},       {PSOL_FILLET, "Primitive Fillet"},
+        {PSOL_DRAFT, "Primitive Draft"},     {PSOL_CHAMFER, "Primitive Chamfer"},
+        {PSOL_SHELL, "Primitive Shell"},     {PSOL_VAR_FILLET, "Primitive Variable Fillet"},
+        {PSOL_THICK, "Primitive Thickness"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        void* record = c.kind == PSOL_HOLE ? create_phole(GCO_MODE_EMPTY) : nullptr;
+        const Written w = write(add_psol(c.kind, record), 1, "before");
+        EXPECT_EQ(w.status, 0) << w.text;
+        EXPECT_TRUE(w.bodies.empty());
+        EXPECT_EQ(w.label, c.label);
+        EXPECT_EQ(w.feature_name, "");
+        EXPECT_EQ(record_.feature_lists[1], nullptr);
+        EXPECT_EQ(w.text, "");
+    }
+    EXPECT_TRUE(objects(UF_solid_type).empty());
+    EXPECT_TRUE(objects(UF_feature_type).empty());
+    EXPECT_EQ(run_status.write_status, 0);
+}
+
+TEST_F(Primitive_Writer_Test, UnsupportedKindsFailNamingTheKindAndKeepTheLabel)
+{
+    for (int kind :
+         {int{PSOL_PLANE}, int{PSOL_INSTANCE}, int{PSOL_TRANSFORM}, 32, int{PSOL_NONE}, -1}) {
+        SCOPED_TRACE(kind);
+        run_status.write_status = 0;
+        const Written w = write(add_psol(kind), 0, "before");
+        EXPECT_EQ(w.status, -1);
+        EXPECT_EQ(w.text, "ERROR : unsupported primitive " + std::to_string(kind) +
+                              "\nERROR : Primitive solid entity write failed\n");
+        EXPECT_EQ(w.label, "before");
+        EXPECT_TRUE(w.bodies.empty());
+        EXPECT_EQ(run_status.write_status, 1);
+    }
+}
+
+TEST_F(Primitive_Writer_Test, AnOperandThatIsNoPrimitiveFails)
+{
+    const int line = add_line(0, 0, 0, 1, 0, 0);
+    const struct {
+        const char* what;
+        int id, operand;
+        const char* message;
+    } cases[] = {
+        {"a string", line, 0, nullptr},
+        {"no operand", 0, 1, "ERROR : gco id 0 is not a primitive solid\n"},
+        {"beyond the block", 99, 0, "ERROR : gco id 99 is not a primitive solid\n"},
+        {"operand 2", line, 2, "ERROR : primitive operand 2 is neither 0 nor 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run_status.write_status = 0;
+        Csg_Operation_Record record;
+        record.operands[0] = record.operands[1] = c.id;
+        char label[CSG_LABEL_SIZE] = "", name[CSG_FEATURE_NAME_SIZE] = "";
+        int count = -1, entity_count = cube_.block.num_ents;
+        tag_t* tags = nullptr;
+        int status = 0;
+        const std::string text = messages([&] {
+            status = wr_primitive_ug(cube_.slots(), &entity_count, &record, c.operand, label, name,
+                                     &count, &tags);
+        });
+        EXPECT_EQ(status, -1);
+        const std::string first = c.message != nullptr ? c.message
+                                                       : "ERROR : gco id " + std::to_string(line) +
+                                                             " is not a primitive solid\n";
+        EXPECT_EQ(text, first + "ERROR : Primitive solid entity write failed\n");
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(tags, nullptr);
+        EXPECT_EQ(run_status.write_status, 1);
+    }
+}
+
+// ---- routes not built yet, and routes whose data is missing
+
+TEST_F(Primitive_Writer_Test, AFailedRouteFailsTheWriteWithTheLabelOfWhatRan)
+{
+    const struct {
+        int kind;
+        const char* label;
+    } cases[] = {
+        {PSOL_VASE, "Primitive Rotational Sweep"},
+        {PSOL_PRISM, "Primitive Linear Sweep"},
+        {PSOL_SWEEP, "Primitive Sweep along a guide"},
+        {PSOL_CLOSE, "Primitive Closed"}, // names nothing the kernel can close
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        run_status.write_status = 0;
+        void* record = nullptr;
+        if (c.kind == PSOL_VASE) record = create_prswp(GCO_MODE_EMPTY);
+        if (c.kind == PSOL_PRISM) record = create_plswp(GCO_MODE_EMPTY);
+        if (c.kind == PSOL_CLOSE) {
+            GCO_Pclos* p = create_pclos(GCO_MODE_EMPTY);
+            p->ref_id = 4000;
+            record = p;
+        }
+        if (c.kind == PSOL_SWEEP) record = std::calloc(1, sizeof(GCO_Pswgd));
+        const Written w = write(add_psol(c.kind, record));
+        EXPECT_NE(w.status, 0);
+        EXPECT_EQ(w.label, c.label);
+        EXPECT_TRUE(w.bodies.empty());
+        EXPECT_TRUE(has(w.text, "ERROR : Primitive solid entity write failed\n")) << w.text;
+        EXPECT_EQ(run_status.write_status, 1);
+    }
+    EXPECT_TRUE(objects(UF_solid_type).empty());
+}
+
+TEST_F(Primitive_Writer_Test, APrimitiveWithoutItsRecordFailsBeforeItsCreator)
+{
+    const int id = add_psol(PSOL_PIPE);
+    const Written w = write(id);
+    EXPECT_EQ(w.status, -1);
+    EXPECT_EQ(w.text, "ERROR : primitive " + std::to_string(id) +
+                          " of kind 7 has no data\nERROR : Primitive solid entity write failed\n");
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
+TEST_F(Primitive_Writer_Test, AnOffsetWhoseThickenFailsIsRetriedThroughTheKernel)
+{
+    // Its base is no face or surface: the kernel's offset fails too.
+    GCO_Pofst* offset = create_pofst(GCO_MODE_EMPTY);
+    offset->ref_id = 4000;
+    offset->offset1 = 2;
+    const Written w = write(add_psol(PSOL_OFFSET, offset));
+    EXPECT_NE(w.status, 0);
+    EXPECT_TRUE(has(w.text, "INFO : Retrying using Parasolid")) << w.text;
+    EXPECT_TRUE(has(w.text, "ERROR : Primitive solid entity write failed\n")) << w.text;
+    EXPECT_EQ(w.label, "Primitive Offset");
+}
+
+// ---- kernel bodies
+
+TEST_F(Primitive_Writer_Test, APipeWhoseTubeFailsIsOneKernelBodyInANewPartition)
+{
+    tag_t own = NULL_TAG;
+    ASSERT_EQ(nx_part_partition(part_, &own), 0);
+    const Written w = write(add_pipe(add_line(0, 0, 0, 0, 0, 100), 5));
+    ASSERT_EQ(w.status, 0) << w.text;
+    EXPECT_EQ(w.label, "Primitive Pipe");
+    ASSERT_EQ(w.bodies.size(), 1u);
+    EXPECT_EQ(objects(UF_solid_type), w.bodies);
+    EXPECT_NEAR(volume_mm3(w.bodies[0]), kPi * 25 * 100, 1e-2);
+    EXPECT_EQ(record_.feature_lists[0], nullptr) << "a body is no feature";
+    EXPECT_EQ(w.feature_name, "");
+    // The body lies in a partition made for it, which is left current: a second pipe gets
+    // another, and the part's own partition never held either.
+    int kernel_body = 0;
+    ASSERT_EQ(nx_body_kernel_body(w.bodies[0], &kernel_body), 0);
+    EXPECT_EQ(UF_PS_set_current_partition(own), 0);
+    const Written second = write(add_pipe(add_line(50, 0, 0, 50, 0, 10), 1));
+    ASSERT_EQ(second.status, 0) << second.text;
+    EXPECT_EQ(objects(UF_solid_type).size(), 2u);
+    EXPECT_EQ(run_status.write_status, 0);
+}
+
+TEST_F(Primitive_Writer_Test, AClosedBrepSolidIsItsKernelBody)
+{
+    const Written w =
+        write(add_psol(PSOL_CLOSE, create_pclos(GCO_MODE_EMPTY, nullptr, cube_.solid_id)));
+    ASSERT_EQ(w.status, 0) << w.text;
+    EXPECT_EQ(w.label, "Primitive Closed");
+    ASSERT_EQ(w.bodies.size(), 1u);
+    EXPECT_NEAR(volume_mm3(w.bodies[0]), 1000, 1e-6);
+}
+
+TEST_F(Primitive_Writer_Test, AKernelBodyNXRefusesFailsThePrimitive)
+{
+    ASSERT_EQ(nx_inject_faults("UF_PS_create_obj_from_ps_tag=ifail:947025@1"), 0);
+    const Written w = write(add_pipe(add_line(0, 0, 0, 0, 0, 10), 1));
+    EXPECT_EQ(w.status, -1);
+    EXPECT_TRUE(has(w.text, "ERROR : Creating UG object from PS body - ")) << w.text;
+    EXPECT_TRUE(has(w.text, "ERROR : Primitive solid entity write failed\n")) << w.text;
+    EXPECT_TRUE(w.bodies.empty());
+    EXPECT_TRUE(objects(UF_solid_type).empty());
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
+// ---- colours
+
+TEST_F(Primitive_Writer_Test, TheColourAttributeColoursEveryBodyWithATraceEach)
+{
+    const struct {
+        const char* what;
+        int kind, value, diags, colour;
+    } cases[] = {
+        {"an NX colour, traced", NX_COLOUR_KIND_NX, 6, 1, 6},
+        {"an NX colour, quiet", NX_COLOUR_KIND_NX, 6, 0, 6},
+        {"an unknown kind maps to 2", 42, 6, 1, NX_COLOUR_UNKNOWN_KIND},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nx_write_settings.feat_diags = c.diags;
+        progress_log.debug_on = 1;
+        const int prim = add_pipe(add_line(20.0 * c.colour, 0, 0, 20.0 * c.colour, 0, 10), 1);
+        ASSERT_EQ(add_colour_attribute(cube_.slots(), prim, c.kind, c.value), 0);
+        const Written w = write(prim);
+        ASSERT_EQ(w.status, 0) << w.text;
+        ASSERT_EQ(w.bodies.size(), 1u);
+        EXPECT_EQ(colour_of(w.bodies[0]), c.colour);
+        const std::string trace = "<FEAT> : Colouring solid tag " + std::to_string(w.bodies[0]) +
+                                  " colour code " + std::to_string(c.colour) + "\n";
+        EXPECT_EQ(occurrences(w.text, trace), c.diags) << w.text;
+    }
+}
+
+TEST_F(Primitive_Writer_Test, WithoutAColourAttributeTheBodyKeepsItsColour)
+{
+    nx_write_settings.feat_diags = 1;
+    progress_log.debug_on = 1;
+    const int prim = add_pipe(add_line(0, 0, 0, 0, 0, 10), 1);
+    const Written w = write(prim);
+    ASSERT_EQ(w.bodies.size(), 1u);
+    const int colour = colour_of(w.bodies[0]);
+    EXPECT_FALSE(has(w.text, "<FEAT> : Colouring")) << w.text;
+    UF_OBJ_disp_props_t props{};
+    ASSERT_EQ(UF_OBJ_ask_display_properties(w.bodies[0], &props), 0);
+    EXPECT_EQ(props.color, colour);
+}
+
+// ---- volumes, isolated solids and the pyramid through the solid writer
+
+TEST_F(Primitive_Writer_Test, AVolumeOrIsolatedSolidIsItsSolidWrittenWithItsUsageKept)
+{
+    for (int kind : {PSOL_VOLUME, PSOL_ISOL}) {
+        SCOPED_TRACE(kind);
+        GCO_Header* solid = cube_.block.gco_data[cube_.solid_id].header;
+        solid->usage = 'g';
+        GCO_Psol* psol = create_psol(GCO_FEATURE_FULL, kind);
+        psol->prim.solid_id = cube_.solid_id;
+        const Written w = write(add_slot(GCO_PSOL, psol));
+        ASSERT_EQ(w.status, 0) << w.text;
+        EXPECT_EQ(w.label, kind == PSOL_VOLUME ? "Primitive Volume" : "Primitive Isolated Solid");
+        ASSERT_EQ(w.bodies.size(), 1u);
+        EXPECT_NEAR(volume_mm3(w.bodies[0]), 1000, 1e-6);
+        EXPECT_EQ(solid->usage, 'g');
+    }
+}
+
+TEST_F(Primitive_Writer_Test, AVolumeNamingNoSolidFails)
+{
+    for (int solid : {-3, 500}) {
+        GCO_Psol* psol = create_psol(GCO_FEATURE_FULL, PSOL_VOLUME);
+        psol->prim.solid_id = solid;
+        const int id = add_slot(GCO_PSOL, psol);
+        const Written w = write(id);
+        EXPECT_EQ(w.status, -1);
+        EXPECT_EQ(w.text, "ERROR : primitive " + std::to_string(id) + " names no solid (gco id " +
+                              std::to_string(solid) +
+                              ")\nERROR : Primitive solid entity write failed\n");
+    }
+}
+
+TEST_F(Primitive_Writer_Test, APyramidIsABrepSolidOfItsOwn)
+{
+    const int prim = add_pyramid();
+    const int slots_before = cube_.block.num_ents;
+    const Written w = write(prim);
+    ASSERT_EQ(w.status, 0) << w.text;
+    EXPECT_EQ(w.label, "Primitive Pyramid");
+    ASSERT_EQ(w.bodies.size(), 1u);
+    EXPECT_NEAR(volume_mm3(w.bodies[0]), 16, 1e-6);
+    EXPECT_TRUE(has(w.text, "INFO : Pyramid solid successfully created via Parasolid\n"));
+    EXPECT_EQ(cube_.block.num_ents, slots_before) << "the B-rep lives in a block of its own";
+}
+
+TEST_F(Primitive_Writer_Test, APyramidWhoseContourOrBrepFailsGivesNoBody)
+{
+    {
+        // A pcurve base curve of two coincident points cannot be separated.
+        const int prim = add_pyramid();
+        GCO_Pcurve* pc = create_pcurve(GCO_MODE_EMPTY);
+        pc->npoints = 2;
+        pc->points = static_cast<double*>(std::calloc(8, sizeof(double))); // x, y, z, w each
+        cube_.rec<GCO_Psol>(prim)->prim.pprmd->curve_ids[1] = add_slot(GCO_PCURVE, pc);
+        GCO_Data slot = cube_.block.gco_data[prim];
+        tag_t tag = 1;
+        int status = 0;
+        const std::string text = messages([&] {
+            status = create_pyramid_solid_ug(slot, cube_.slots(), cube_.block.num_ents, &tag);
+        });
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(tag, NULL_TAG);
+        EXPECT_EQ(text, "ERROR : in contour curves for pyramid primitive\n");
+    }
+    {
+        // A base curve beyond the block: the B-rep is not made, and what was made of it freed.
+        const int prim = add_pyramid();
+        cube_.rec<GCO_Psol>(prim)->prim.pprmd->curve_ids[2] = 4000;
+        const Written w = write(prim);
+        EXPECT_EQ(w.status, -1);
+        EXPECT_TRUE(has(w.text, "ERROR : building the B-rep of the pyramid primitive\n")) << w.text;
+        EXPECT_EQ(w.label, "Primitive Pyramid");
+    }
+    EXPECT_TRUE(objects(UF_solid_type).empty());
+}
+
+// ---- the walk of results
+
+class Primitive_Walk_Test : public Primitive_Writer_Test {
+protected:
+    // A block feature of the stand-in (a real body), corner at x.
+    static tag_t block_feature(double x)
+    {
+        double corner[3] = {x, 0, 0};
+        char a[] = "10", b[] = "10", c[] = "10";
+        char* lengths[3] = {a, b, c};
+        tag_t feature = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &feature), 0);
+        return feature;
+    }
+    static tag_t body_of(tag_t feature)
+    {
+        tag_t body = NULL_TAG;
+        EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+        return body;
+    }
+
+    struct Walked {
+        int status = -99;
+        std::vector<tag_t> bodies;
+        std::string name, text;
+    };
+    Walked walk(const std::vector<tag_t>& results, int colour, int operand = 0)
+    {
+        Walked w;
+        char name[CSG_FEATURE_NAME_SIZE] = "";
+        int count = -1;
+        tag_t* tags = nullptr;
+        w.text = messages([&] {
+            w.status = collect_primitive_bodies_ug(results.data(), static_cast<int>(results.size()),
+                                                   colour, &record_, operand, name, &count, &tags);
+        });
+        for (int i = 0; i < count; ++i) w.bodies.push_back(tags[i]);
+        std::free(tags);
+        w.name = name;
+        return w;
+    }
+    int listed(int operand)
+    {
+        int n = -1;
+        if (record_.feature_lists[operand] == nullptr) return 0;
+        EXPECT_EQ(UF_MODL_ask_list_count(record_.feature_lists[operand], &n), 0);
+        return n;
+    }
+};
+
+TEST_F(Primitive_Walk_Test, FeaturesBecomeTheirBodiesAndAreListedOnTheirOperand)
+{
+    nx_write_settings.feat_diags = 1;
+    progress_log.debug_on = 1;
+    const tag_t first = block_feature(0), second = block_feature(50);
+    const tag_t loose = body_of(block_feature(100));
+    const Walked w = walk({first, loose, second}, 6, 1);
+    ASSERT_EQ(w.status, 0) << w.text;
+    EXPECT_EQ(w.bodies, (std::vector<tag_t>{body_of(first), loose, body_of(second)}));
+    EXPECT_EQ(listed(1), 2) << "the two features, not the body";
+    EXPECT_EQ(record_.feature_lists[0], nullptr);
+    char* last = nullptr;
+    ASSERT_EQ(UF_MODL_ask_feat_name(second, &last), 0);
+    EXPECT_EQ(w.name, last) << "the last feature's name";
+    UF_free(last);
+    for (tag_t body : w.bodies) EXPECT_EQ(colour_of(body), 6);
+    EXPECT_EQ(occurrences(w.text, "<FEAT> : Colouring solid tag "), 3) << w.text;
+}
+
+TEST_F(Primitive_Walk_Test, ABodyFirstStillListsTheFeaturesAfterIt)
+{
+    const tag_t loose = body_of(block_feature(0));
+    const tag_t feature = block_feature(50);
+    const Walked w = walk({loose, feature}, 0);
+    ASSERT_EQ(w.status, 0) << w.text;
+    EXPECT_EQ(w.bodies, (std::vector<tag_t>{loose, body_of(feature)}));
+    EXPECT_EQ(listed(0), 1);
+}
+
+TEST_F(Primitive_Walk_Test, AnObjectNeitherFeatureNorSolidEndsTheWalk)
+{
+    const double at[3] = {0, 0, 0};
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_point(at, &point), 0);
+    const tag_t feature = block_feature(0), after = block_feature(50);
+    const Walked w = walk({feature, point, after}, 0);
+    EXPECT_EQ(w.status, -1);
+    EXPECT_EQ(w.text, "ERROR : feature/solid tag " + std::to_string(point) + " is invalid\n");
+    EXPECT_EQ(w.bodies, std::vector<tag_t>{body_of(feature)}) << "what came before stays";
+    EXPECT_EQ(listed(0), 1);
+}
+
+TEST_F(Primitive_Walk_Test, AFailedCallIsReportedTheWalkGoesOnAndItsStatusStays)
+{
+    // The first body refuses its colour; the second takes it, but the failure is returned.
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_set_color=ifail:947025@1"), 0);
+    const tag_t a = body_of(block_feature(0)), b = body_of(block_feature(50));
+    const Walked w = walk({a, b}, 6);
+    EXPECT_EQ(w.status, 947025);
+    EXPECT_TRUE(has(w.text, "ERROR : colouring solid - ")) << w.text;
+    EXPECT_EQ(w.bodies, (std::vector<tag_t>{a, b}));
+    EXPECT_EQ(colour_of(b), 6);
+}
+
+TEST_F(Primitive_Walk_Test, NoResultsGiveNoArray)
+{
+    const Walked w = walk({}, 6);
+    EXPECT_EQ(w.status, 0);
+    EXPECT_TRUE(w.bodies.empty());
+    EXPECT_EQ(w.text, "");
+    EXPECT_EQ(record_.feature_lists[0], nullptr);
+}
+
+} // namespace
