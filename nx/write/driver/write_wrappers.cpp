@@ -13,6 +13,7 @@
 #include "nx/write/driver/group_writer.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/driver/process_entity.h"
+#include "nx/write/entities/curve_entity.h"
 #include "nx/write/entities/entity_writers.h"
 #include "nx/write/facets/fsol_writer.h"
 #include "nx/write/features/csg_features.h"
@@ -24,8 +25,7 @@
 
 namespace {
 
-// Conic kinds and the comp_crv members' usage swap.
-constexpr char CONIC_ARC = 'a', CONIC_ELLIPSE = 'e', CONIC_HYPERBOLA = 'h', CONIC_PARABOLA = 'p';
+// The string kind written as a datum axis; the srev conversion's tolerance.
 constexpr const char* CSYS_TYPE_AXIS = "Axis";
 constexpr double SREV_CONVERSION_TOLERANCE = 0.0001;
 
@@ -278,21 +278,10 @@ Nx_Wrapped dispatch_entity(const char* part_name, GCO_Data* slots, int count, in
     }
 }
 
-int wr_conic_ug(GCO_Data* slots, int count, int id, tag_t* tag)
+int wr_conic_ug(GCO_Data* slots, int, int id, tag_t* tag)
 {
-    const GCO_Conic* c = record<GCO_Conic>(slots, id);
-    const char kind = c != nullptr ? c->type : '\0';
-    Creator create = nullptr;
-    if (kind == CONIC_ARC) create = create_arc_ug;
-    if (kind == CONIC_ELLIPSE) create = create_ellipse_ug;
-    if (kind == CONIC_HYPERBOLA) create = create_hyperbola_ug;
-    if (kind == CONIC_PARABOLA) create = create_parabola_ug;
-    if (create == nullptr) {
-        *tag = NULL_TAG;
-        return -1;
-    }
     set_work_layer_ug(layer_of(slots, id));
-    return create(slots, count, id, tag);
+    return wr_curve_entity_ug(slot(slots, id), tag);
 }
 
 int wr_datum_axis_ug(GCO_Data* slots, int, int id, tag_t* tag)
