@@ -14,6 +14,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/records.h"
 #include "gco/store/tables/create_modes.h"
+#include "maths/vecmath.h"
 #include "nx/write/features/primitive_writer_steps.h"
 #include "nx/write/features/primitives.h"
 #include "nx/write/settings/nx_write_settings.h"
@@ -56,8 +57,7 @@ protected:
 
     void TearDown() override
     {
-        for (uf_list_p_t& list : record_.feature_lists)
-            if (list != nullptr) UF_MODL_delete_list(&list);
+        forget_lists();
         Converter_Test::TearDown();
         reset_ps_attribute_types();
     }
@@ -111,6 +111,52 @@ protected:
         const Vec3 apex{1, 1, 6};
         const Plane_Frame base{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
         return add_psol(PSOL_PYRAMID, create_prmd(GCO_FEATURE_FULL, &fi, 3, ids, &apex, &base));
+    }
+
+    // A sphere (centre p1, radius r), cylinder (axis p1 to p2, radius r) or cone (radius 0 at p1,
+    // r at p2) primitive.
+    int add_prot(int kind, const Vec3& p1, const Vec3& p2, double r)
+    {
+        GCO_Feature_Info* fi = create_feature_info(GCO_MODE_EMPTY);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.16g", r);
+        Vec3 axis{};
+        vec_sub(p2, p1, &axis);
+        char height[32];
+        std::snprintf(height, sizeof height, "%.16g", vec_length(axis));
+        GCO_Prot* prot =
+            create_prot(GCO_FEATURE_FULL, fi, &p1, &p2, Feature_Value{0.0, "0"},
+                        Feature_Value{r, text}, Feature_Value{vec_length(axis), height});
+        free_feature_info(&fi);
+        return add_psol(kind, prot);
+    }
+
+    // The parallelepiped at the origin along x, y and z with edges 10, 20 and 30.
+    int add_ppipd(const Vec3& x, const Vec3& y, const Vec3& z)
+    {
+        const double lengths[3] = {10, 20, 30};
+        const char* texts[3] = {"10", "20", "30"};
+        const Vec3 origin{0, 0, 0};
+        GCO_Feature_Info* fi = create_feature_info(GCO_MODE_EMPTY);
+        GCO_Ppipd* p = create_ppipd(GCO_FEATURE_FULL, fi, &origin, &x, &y, &z, lengths, texts,
+                                    Feature_Value{0.0, "0.0"});
+        free_feature_info(&fi);
+        return add_psol(PSOL_BOX, p);
+    }
+
+    // The operand's feature lists dropped, as the solid writer does between solids.
+    void forget_lists()
+    {
+        for (uf_list_p_t& list : record_.feature_lists)
+            if (list != nullptr) UF_MODL_delete_list(&list);
+    }
+
+    int listed(int operand)
+    {
+        int n = -1;
+        if (record_.feature_lists[operand] == nullptr) return 0;
+        EXPECT_EQ(UF_MODL_ask_list_count(record_.feature_lists[operand], &n), 0);
+        return n;
     }
 
     Written write(int id, int operand = 0, const char* label_before = "")
@@ -254,6 +300,50 @@ TEST_F(Primitive_Writer_Test, AnOperandThatIsNoPrimitiveFails)
     }
 }
 
+TEST_F(Primitive_Writer_Test, MissingArgumentsFailWithoutTouchingAnything)
+{
+    const int prim = add_psol(PSOL_HOLE, create_phole(GCO_MODE_EMPTY));
+    record_.operands[0] = prim;
+    char label[CSG_LABEL_SIZE] = "", name[CSG_FEATURE_NAME_SIZE] = "";
+    int count = 0, entity_count = cube_.block.num_ents;
+    tag_t* tags = nullptr;
+    const std::string text = messages([&] {
+        EXPECT_EQ(wr_primitive_ug(nullptr, &entity_count, &record_, 0, label, name, &count, &tags),
+                  -1);
+        EXPECT_EQ(wr_primitive_ug(cube_.slots(), nullptr, &record_, 0, label, name, &count, &tags),
+                  -1);
+        EXPECT_EQ(
+            wr_primitive_ug(cube_.slots(), &entity_count, nullptr, 0, label, name, &count, &tags),
+            -1);
+        EXPECT_EQ(
+            wr_primitive_ug(cube_.slots(), &entity_count, &record_, 0, label, name, nullptr, &tags),
+            -1);
+    });
+    EXPECT_EQ(occurrences(text, "ERROR : Primitive solid entity write failed\n"), 4);
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
+TEST_F(Primitive_Writer_Test, TheSketchConversionsAreTriedForSpheresBlocksCylindersAndCones)
+{
+    // Their labels, which stand when a conversion succeeds.
+    const struct {
+        int kind;
+        const char* label;
+    } cases[] = {
+        {PSOL_SPHERE, "Primitive Rotational Sweep"},
+        {PSOL_BOX, "Primitive Linear Sweep"},
+        {PSOL_CYLINDER, "Primitive Linear Sweep"},
+        {PSOL_CONE, "Primitive Rotational Sweep"},
+    };
+    for (const auto& c : cases) {
+        const Primitive_Row& row = primitive_row(c.kind);
+        EXPECT_NE(row.conversion, nullptr) << c.kind;
+        EXPECT_STREQ(row.conversion_label, c.label);
+    }
+    for (int kind = PSOL_TORUS; kind <= PSOL_LAST_TYPE + 1; ++kind)
+        EXPECT_EQ(primitive_row(kind).conversion, nullptr) << kind;
+}
+
 // ---- routes not built yet, and routes whose data is missing
 
 TEST_F(Primitive_Writer_Test, AFailedRouteFailsTheWriteWithTheLabelOfWhatRan)
@@ -265,7 +355,8 @@ TEST_F(Primitive_Writer_Test, AFailedRouteFailsTheWriteWithTheLabelOfWhatRan)
         {PSOL_VASE, "Primitive Rotational Sweep"},
         {PSOL_PRISM, "Primitive Linear Sweep"},
         {PSOL_SWEEP, "Primitive Sweep along a guide"},
-        {PSOL_CLOSE, "Primitive Closed"}, // names nothing the kernel can close
+        {PSOL_CLOSE, "Primitive Closed"},    // names nothing the kernel can close
+        {PSOL_PROJECT, "Primitive Project"}, // nor project
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -279,6 +370,11 @@ TEST_F(Primitive_Writer_Test, AFailedRouteFailsTheWriteWithTheLabelOfWhatRan)
             record = p;
         }
         if (c.kind == PSOL_SWEEP) record = std::calloc(1, sizeof(GCO_Pswgd));
+        if (c.kind == PSOL_PROJECT) {
+            GCO_Pproj* p = create_pproj(GCO_MODE_EMPTY);
+            p->ref_id = 4000;
+            record = p;
+        }
         const Written w = write(add_psol(c.kind, record));
         EXPECT_NE(w.status, 0);
         EXPECT_EQ(w.label, c.label);
@@ -316,8 +412,7 @@ TEST_F(Primitive_Writer_Test, AnOffsetWhoseThickenFailsIsRetriedThroughTheKernel
 
 TEST_F(Primitive_Writer_Test, APipeWhoseTubeFailsIsOneKernelBodyInANewPartition)
 {
-    tag_t own = NULL_TAG;
-    ASSERT_EQ(nx_part_partition(part_, &own), 0);
+    nx_journal_clear();
     const Written w = write(add_pipe(add_line(0, 0, 0, 0, 0, 100), 5));
     ASSERT_EQ(w.status, 0) << w.text;
     EXPECT_EQ(w.label, "Primitive Pipe");
@@ -326,15 +421,39 @@ TEST_F(Primitive_Writer_Test, APipeWhoseTubeFailsIsOneKernelBodyInANewPartition)
     EXPECT_NEAR(volume_mm3(w.bodies[0]), kPi * 25 * 100, 1e-2);
     EXPECT_EQ(record_.feature_lists[0], nullptr) << "a body is no feature";
     EXPECT_EQ(w.feature_name, "");
-    // The body lies in a partition made for it, which is left current: a second pipe gets
-    // another, and the part's own partition never held either.
-    int kernel_body = 0;
-    ASSERT_EQ(nx_body_kernel_body(w.bodies[0], &kernel_body), 0);
-    EXPECT_EQ(UF_PS_set_current_partition(own), 0);
+    const std::string journal = nx_journal_text();
+    EXPECT_EQ(occurrences(journal, "UF_PS_create_partition"), 1) << journal;
+    EXPECT_EQ(occurrences(journal, "UF_PS_set_current_partition"), 1);
+    EXPECT_LT(journal.find("UF_PS_set_current_partition"),
+              journal.find("UF_PS_create_obj_from_ps_tag"));
+    // A second pipe gets a partition of its own.
+    nx_journal_clear();
     const Written second = write(add_pipe(add_line(50, 0, 0, 50, 0, 10), 1));
     ASSERT_EQ(second.status, 0) << second.text;
+    EXPECT_EQ(occurrences(nx_journal_text(), "UF_PS_create_partition"), 1);
     EXPECT_EQ(objects(UF_solid_type).size(), 2u);
     EXPECT_EQ(run_status.write_status, 0);
+}
+
+TEST_F(Primitive_Writer_Test, APartitionNXRefusesFailsThePrimitiveBeforeTheKernelBuilds)
+{
+    for (const char* call : {"UF_PS_create_partition", "UF_PS_set_current_partition"}) {
+        SCOPED_TRACE(call);
+        run_status.write_status = 0;
+        ASSERT_EQ(nx_inject_faults((std::string(call) +
+                                    "=ifail:" + std::to_string(NX_status_bad_partition) + "@1")
+                                       .c_str()),
+                  0);
+        nx_journal_clear();
+        const Written w = write(add_pipe(add_line(0, 0, 0, 0, 0, 10), 1));
+        EXPECT_EQ(w.status, -1);
+        EXPECT_TRUE(has(w.text, "ERROR : Failure to ")) << w.text;
+        EXPECT_TRUE(has(w.text, "ERROR : Primitive solid entity write failed\n")) << w.text;
+        EXPECT_FALSE(has(nx_journal_text(), "UF_PS_create_obj_from_ps_tag"));
+        EXPECT_TRUE(w.bodies.empty());
+        EXPECT_EQ(run_status.write_status, 1);
+    }
+    EXPECT_TRUE(objects(UF_solid_type).empty());
 }
 
 TEST_F(Primitive_Writer_Test, AClosedBrepSolidIsItsKernelBody)
@@ -478,6 +597,78 @@ TEST_F(Primitive_Writer_Test, APyramidWhoseContourOrBrepFailsGivesNoBody)
     EXPECT_TRUE(objects(UF_solid_type).empty());
 }
 
+// ---- the analytic creators
+
+TEST_F(Primitive_Writer_Test, AnalyticKindsAreFeaturesListedOnTheirOperand)
+{
+    const struct {
+        const char* what;
+        int smart_sketch;
+        int kind;
+        const char* label;
+        const char* kind_word;
+        double volume;
+    } cases[] = {
+        {"sphere r 5", 0, PSOL_SPHERE, "Primitive Sphere", "SPHERE", 4 * kPi * 125 / 3},
+        {"cylinder r 5 h 10", 0, PSOL_CYLINDER, "Primitive Cylinder", "CYLINDER", kPi * 250},
+        {"block 10 x 20 x 30", 0, PSOL_BOX, "Primitive Parallelepiped", "BLOCK", 6000},
+        {"cone r 0 and 5, h 10", 0, PSOL_CONE, "Primitive Cone", "CONE", kPi * 250 / 3},
+        // The sketch conversions are not built: each falls back to its direct creator.
+        {"sphere, smart_sketch", 1, PSOL_SPHERE, "Primitive Sphere", "SPHERE", 4 * kPi * 125 / 3},
+        {"cylinder, smart_sketch", 1, PSOL_CYLINDER, "Primitive Cylinder", "CYLINDER", kPi * 250},
+        {"block, smart_sketch", 1, PSOL_BOX, "Primitive Parallelepiped", "BLOCK", 6000},
+        {"cone, smart_sketch", 1, PSOL_CONE, "Primitive Cone", "CONE", kPi * 250 / 3},
+    };
+    double x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nx_write_settings.smart_sketch = c.smart_sketch;
+        forget_lists();
+        x += 100;
+        const int prim = c.kind == PSOL_BOX ? add_ppipd({1, 0, 0}, {0, 1, 0}, {0, 0, 1})
+                                            : add_prot(c.kind, {x, 0, 0}, {x, 0, 10}, 5);
+        const Written w = write(prim, 1, "before");
+        ASSERT_EQ(w.status, 0) << w.text;
+        EXPECT_EQ(w.label, c.label);
+        ASSERT_EQ(w.bodies.size(), 1u);
+        EXPECT_NEAR(volume_mm3(w.bodies[0]), c.volume, 1e-6 * c.volume);
+        EXPECT_EQ(listed(1), 1);
+        EXPECT_EQ(record_.feature_lists[0], nullptr);
+        EXPECT_EQ(w.feature_name.rfind(c.kind_word, 0), 0u) << w.feature_name;
+    }
+    EXPECT_EQ(run_status.write_status, 0);
+}
+
+TEST_F(Primitive_Writer_Test, ALeaningParallelepipedIsAKernelBodyWithNoFeatureList)
+{
+    // y 89.9 degrees from x: NX's block cannot lean, so the kernel builds it.
+    const double a = 89.9 * kPi / 180;
+    const int prim = add_ppipd({1, 0, 0}, {std::cos(a), std::sin(a), 0}, {0, 0, 1});
+    ASSERT_EQ(add_colour_attribute(cube_.slots(), prim, NX_COLOUR_KIND_NX, 6), 0);
+    const Written w = write(prim);
+    ASSERT_EQ(w.status, 0) << w.text;
+    EXPECT_EQ(w.label, "Primitive Parallelepiped");
+    ASSERT_EQ(w.bodies.size(), 1u);
+    EXPECT_EQ(objects(UF_solid_type), w.bodies);
+    EXPECT_NEAR(volume_mm3(w.bodies[0]), 6000 * std::sin(a), 1e-6);
+    EXPECT_EQ(record_.feature_lists[0], nullptr);
+    EXPECT_EQ(w.feature_name, "");
+    EXPECT_EQ(colour_of(w.bodies[0]), 6);
+    EXPECT_TRUE(objects(UF_feature_type).empty());
+}
+
+TEST_F(Primitive_Writer_Test, AFailedCreatorFailsTheWriteWithItsStatus)
+{
+    // A cylinder of no height.
+    nx_write_settings.smart_sketch = 1;
+    const Written w = write(add_prot(PSOL_CYLINDER, {0, 0, 0}, {0, 0, 0}, 5));
+    EXPECT_EQ(w.status, -1);
+    EXPECT_EQ(w.label, "Primitive Cylinder");
+    EXPECT_TRUE(has(w.text, "ERROR : Primitive solid entity write failed\n")) << w.text;
+    EXPECT_EQ(record_.feature_lists[0], nullptr);
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
 // ---- the walk of results
 
 class Primitive_Walk_Test : public Primitive_Writer_Test {
@@ -518,13 +709,6 @@ protected:
         std::free(tags);
         w.name = name;
         return w;
-    }
-    int listed(int operand)
-    {
-        int n = -1;
-        if (record_.feature_lists[operand] == nullptr) return 0;
-        EXPECT_EQ(UF_MODL_ask_list_count(record_.feature_lists[operand], &n), 0);
-        return n;
     }
 };
 
@@ -580,6 +764,54 @@ TEST_F(Primitive_Walk_Test, AFailedCallIsReportedTheWalkGoesOnAndItsStatusStays)
     EXPECT_TRUE(has(w.text, "ERROR : colouring solid - ")) << w.text;
     EXPECT_EQ(w.bodies, (std::vector<tag_t>{a, b}));
     EXPECT_EQ(colour_of(b), 6);
+}
+
+TEST_F(Primitive_Walk_Test, AFeatureCallNXRefusesIsReportedAndItsBodyLeftOut)
+{
+    const std::string bad = std::to_string(NX_status_bad_partition);
+    const struct {
+        const char* what;
+        std::string fault;
+        const char* context;
+        int bodies, listed;
+    } cases[] = {
+        {"name", "UF_MODL_ask_feat_name=ifail:" + bad + "@1", "asking feature name", 2, 2},
+        {"list", "UF_MODL_create_list=ifail:" + bad + "@1", "Failure to create feature list", 2, 1},
+        {"item", "UF_MODL_put_list_item=ifail:" + bad + "@1", "Failure to add to feature list", 2,
+         1},
+        {"body", "UF_MODL_ask_feat_body=ifail:" + bad + "@1", "converting feature tag to solid tag",
+         1, 2},
+    };
+    // A list NX would not make is made for the next feature.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        forget_lists();
+        const tag_t first = block_feature(0), second = block_feature(50);
+        ASSERT_EQ(nx_inject_faults(c.fault.c_str()), 0);
+        const Walked w = walk({first, second}, 0);
+        EXPECT_EQ(w.status, NX_status_bad_partition) << "a later success keeps the failure";
+        EXPECT_TRUE(has(w.text, std::string("ERROR : ") + c.context + " - ")) << w.text;
+        EXPECT_EQ(static_cast<int>(w.bodies.size()), c.bodies);
+        for (tag_t body : w.bodies) EXPECT_NE(body, NULL_TAG);
+        EXPECT_EQ(listed(0), c.listed);
+        EXPECT_FALSE(w.name.empty()) << "the second feature's name";
+    }
+}
+
+TEST_F(Primitive_Walk_Test, AFeatureWithoutABodyIsLeftOut)
+{
+    const char kind[] = "DATUM_CSYS";
+    Nx_Feature_Spec spec;
+    spec.kind = kind;
+    tag_t bare = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &bare), 0);
+    const tag_t feature = block_feature(0);
+    const Walked w = walk({bare, feature}, 0);
+    EXPECT_EQ(w.status, -1);
+    EXPECT_TRUE(has(w.text, "ERROR : feature tag " + std::to_string(bare) + " has no solid body\n"))
+        << w.text;
+    EXPECT_EQ(w.bodies, std::vector<tag_t>{body_of(feature)});
+    EXPECT_EQ(listed(0), 2);
 }
 
 TEST_F(Primitive_Walk_Test, NoResultsGiveNoArray)
