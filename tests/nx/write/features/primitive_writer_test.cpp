@@ -25,7 +25,10 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "tests/nx/write/bodies/converter_test_support.h"
+#include "tests/parasolid/convert/offset_test_support.h"
+#include "tests/parasolid/convert/projection_test_support.h"
 #include "tests/support/breps/closed_breps.h"
+#include "tests/support/store/slot_block.h"
 
 namespace {
 
@@ -161,16 +164,22 @@ protected:
 
     Written write(int id, int operand = 0, const char* label_before = "")
     {
+        return write_in(cube_.block, id, operand, label_before);
+    }
+
+    // The primitive id of the model, as operand `operand` of the record.
+    Written write_in(GCO_Block& model, int id, int operand = 0, const char* label_before = "")
+    {
         record_.operands[operand] = id;
         Written w;
         char label[CSG_LABEL_SIZE], name[CSG_FEATURE_NAME_SIZE] = "not cleared";
         std::snprintf(label, sizeof label, "%s", label_before);
         int count = -1;
         tag_t* tags = nullptr;
-        int entity_count = cube_.block.num_ents;
+        int entity_count = model.num_ents;
         w.text = messages([&] {
-            w.status = wr_primitive_ug(cube_.slots(), &entity_count, &record_, operand, label, name,
-                                       &count, &tags);
+            w.status = wr_primitive_ug(model.gco_data, &entity_count, &record_, operand, label,
+                                       name, &count, &tags);
         });
         for (int i = 0; i < count; ++i) w.bodies.push_back(tags[i]);
         std::free(tags);
@@ -466,6 +475,38 @@ TEST_F(Primitive_Writer_Test, AClosedBrepSolidIsItsKernelBody)
     EXPECT_NEAR(volume_mm3(w.bodies[0]), 1000, 1e-6);
 }
 
+TEST_F(Primitive_Writer_Test, AProjectionIsItsKernelBody)
+{
+    // The 10 x 20 rectangle at height 10 projected straight down onto the ground: a box.
+    projection_test::Proj_Model m({0, 0, 10}, {1, 0, 0}, {0, 1, 0});
+    m.build({projection_test::rectangle(10)});
+    m.add_primitive(m.face, {0, 0, -1}, projection_test::kGround);
+    const Written w = write_in(*m.model.block(), m.prim);
+    ASSERT_EQ(w.status, 0) << w.text;
+    EXPECT_EQ(w.label, "Primitive Project");
+    ASSERT_EQ(w.bodies.size(), 1u);
+    EXPECT_NEAR(volume_mm3(w.bodies[0]), 10 * 20 * 10, 1e-6);
+}
+
+TEST_F(Primitive_Writer_Test, AnOffsetWhoseThickenFailsIsTheKernelsOffset)
+{
+    // The flat 10 x 10 patch offset from 1 to 2: a slab of volume 100.
+    Slot_Block model;
+    const int surface = model.add(GCO_PSURFACE, offset_test::flat_patch());
+    GCO_Pofst* offset = create_pofst(GCO_MODE_EMPTY);
+    offset->ref_id = surface;
+    offset->offset1 = 1;
+    offset->offset2 = 2;
+    GCO_Psol* psol = create_psol(GCO_FEATURE_FULL, PSOL_OFFSET);
+    psol->prim.pofst = offset;
+    const Written w = write_in(*model.block(), model.add(GCO_PSOL, psol));
+    ASSERT_EQ(w.status, 0) << w.text;
+    EXPECT_TRUE(has(w.text, "INFO : Retrying using Parasolid")) << w.text;
+    EXPECT_EQ(w.label, "Primitive Offset");
+    ASSERT_EQ(w.bodies.size(), 1u);
+    EXPECT_NEAR(volume_mm3(w.bodies[0]), 100, 1e-3);
+}
+
 TEST_F(Primitive_Writer_Test, AKernelBodyNXRefusesFailsThePrimitive)
 {
     ASSERT_EQ(nx_inject_faults("UF_PS_create_obj_from_ps_tag=ifail:947025@1"), 0);
@@ -584,6 +625,15 @@ TEST_F(Primitive_Writer_Test, APyramidWhoseContourOrBrepFailsGivesNoBody)
         EXPECT_EQ(status, -1);
         EXPECT_EQ(tag, NULL_TAG);
         EXPECT_EQ(text, "ERROR : in contour curves for pyramid primitive\n");
+    }
+    {
+        // No base curves at all.
+        const int prim = add_pyramid();
+        cube_.rec<GCO_Psol>(prim)->prim.pprmd->num_curves = 0;
+        const Written w = write(prim);
+        EXPECT_EQ(w.status, -1);
+        EXPECT_EQ(w.text, "ERROR : pyramid primitive has no base contour\n"
+                          "ERROR : Primitive solid entity write failed\n");
     }
     {
         // A base curve beyond the block: the B-rep is not made, and what was made of it freed.
