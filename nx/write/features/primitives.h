@@ -21,5 +21,6 @@ int create_cylinder_feature_ug(GCO_Data slot, tag_t* tag);
 int create_cone_feature_ug(GCO_Data slot, tag_t* tag);
 int create_torus_feature_ug(GCO_Data slot, tag_t* tag);
 
-// The pyramid as a B-rep solid through the kernel: its NX body into *tag.
-int create_pyramid_solid_ug(GCO_Data slot, GCO_Data* slots, tag_t* tag);
+// The pyramid as a B-rep solid through the kernel: its NX body into *tag. slots holds
+// entity_count slots, which bound the base curves' ids. 0, -1 or the solid writer's status.
+int create_pyramid_solid_ug(GCO_Data slot, GCO_Data* slots, int entity_count, tag_t* tag);
