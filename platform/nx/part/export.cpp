@@ -116,9 +116,11 @@ std::string free_name(const Part& part, const Object& o)
     };
     std::string name = o.name;
     for (int n = 1; taken(name); ++n) {
-        const std::string suffix = "_" + std::to_string(n);
+        std::string suffix = "_";
+        suffix.append(std::to_string(n));
         const size_t room = static_cast<size_t>(NX_OBJ_NAME_MAX) - suffix.size();
-        name = o.name.substr(0, std::min(o.name.size(), room)) + suffix;
+        name.assign(o.name, 0, std::min(o.name.size(), room));
+        name.append(suffix);
     }
     return name;
 }
@@ -264,8 +266,10 @@ void journal_request(Call& c, const char* part_name, int count, const tag_t obje
 {
     c.in_text("part_name", part_name).in("count", count);
     std::string list;
-    for (int i = 0; objects != nullptr && i < count; ++i)
-        list += (i > 0 ? "," : "") + std::to_string(objects[i]);
+    for (int i = 0; objects != nullptr && i < count; ++i) {
+        if (i > 0) list.push_back(',');
+        list.append(std::to_string(objects[i]));
+    }
     c.in_raw("objects", list);
     if (options == nullptr) return;
     c.in("new_part", static_cast<int>(options->new_part));
