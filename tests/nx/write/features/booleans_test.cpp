@@ -193,6 +193,32 @@ TEST_F(Booleans, ClashCodesChooseThePairs)
     }
 }
 
+// --- A body that takes part in later pairs goes to NX through uf6511: the target of an
+// intersection with later tools of its row, the tool of a subtraction with later targets of its
+// column.
+TEST_F(Booleans, BodiesOfLaterPairsAreAskedForTheirCounterpart)
+{
+    const tag_t target = cube(0);
+    std::vector<tag_t> targets = {target};
+    std::vector<tag_t> tools = {cube(5), block(-5, 0, 0, 13, 10, 10)};
+    nx_journal_clear();
+    Outcome out = boolean(INTERSECT, targets, tools);
+    ASSERT_EQ(out.status, 0) << out.messages;
+    EXPECT_EQ(out.bodies, std::vector<tag_t>{target});
+    EXPECT_NEAR(volume(target), 300, 1e-6); // x 5..8
+    std::string journal = nx_journal_text();
+    EXPECT_EQ(occurrences(journal, "uf6511(body=" + tag_text(target) + ")"), 1) << journal;
+
+    std::vector<tag_t> two = {cube(100), cube(115)}, tool = {block(105, 0, 0, 15, 10, 10)};
+    const tag_t given = tool[0];
+    nx_journal_clear();
+    out = boolean(SUBTRACT, two, tool);
+    ASSERT_EQ(out.status, 0) << out.messages;
+    journal = nx_journal_text();
+    EXPECT_EQ(occurrences(journal, "uf6511(body=" + tag_text(given) + ")"), 1) << journal;
+    EXPECT_NEAR(volume(two[0]), 500, 1e-6);
+}
+
 // --- A union: both lists name the surviving body, so a tool joined to the first target
 // brings that target into the second target's body.
 TEST_F(Booleans, UnionRenamesTheListsSoChainedPairsJoinOneBody)
@@ -226,6 +252,15 @@ TEST_F(Booleans, RefusedUnionIsRetriedAsToolAndTarget)
     EXPECT_TRUE(has(journal,
                     "UF_MODL_unite_bodies(target=" + tag_text(tool) + ", tool=" + tag_text(target)))
         << journal;
+    // Refused both ways: the second refusal is the operation's status, both bodies kept.
+    const tag_t a = cube(100), b = cube(105);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unite_bodies=ifail:875283@1;UF_MODL_unite_bodies=ifail:"
+                               "875283@2"),
+              0);
+    const Outcome refused = pair(UNION, a, {b});
+    EXPECT_EQ(refused.status, NX_status_unite_refused);
+    EXPECT_TRUE(refused.bodies.empty());
+    EXPECT_TRUE(alive(a) && alive(b));
 }
 
 // --- A tool completely outside its target (boolean_bodies_ug alone: the clash table keeps
@@ -251,6 +286,13 @@ TEST_F(Booleans, ToolOutsideTheTargetKeepsTheTarget)
         UF_OBJ_delete_object(target);
         if (alive(tool)) UF_OBJ_delete_object(tool);
     }
+    // A tool that cannot be deleted ends the loop with NX's status.
+    const tag_t target = cube(0), tool = cube(50), later = cube(5);
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_delete_object=ifail:77@1"), 0);
+    const Outcome out = pair(SUBTRACT, target, {tool, later});
+    EXPECT_EQ(out.status, 77);
+    EXPECT_TRUE(alive(later)) << "the tools after it are not tried";
+    EXPECT_NEAR(volume(target), 1000, 1e-6);
 }
 
 TEST_F(Booleans, OneTargetTakesEachToolInTurnAndGivesEveryPieceOnce)
@@ -330,6 +372,15 @@ TEST_F(Booleans, OperandsOfTheWrongKindAreRefused)
     }
     EXPECT_NEAR(volume(body), 1000, 1e-6);
     EXPECT_NEAR(volume(other), 1000, 1e-6);
+    // A feature without a body.
+    Nx_Feature_Spec spec;
+    spec.kind = "DATUM_AXIS";
+    tag_t bodiless = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &bodiless), 0);
+    const Outcome none_body = pair(SUBTRACT, body, {bodiless});
+    EXPECT_EQ(none_body.status, -1);
+    EXPECT_TRUE(has(none_body.messages,
+                    "ERROR : solid 2 tag " + tag_text(bodiless) + " is invalid for boolean\n"));
     // A tag that is no object at all fails the type question with NX's status.
     EXPECT_NE(pair(UNION, NULL_TAG, {other}).status, 0);
     // A code that is no Boolean, and lists that are not there.

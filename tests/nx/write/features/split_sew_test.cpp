@@ -189,6 +189,13 @@ TEST_F(SplitSew, TargetsMissedOrFailingLeaveTheOthersTrimmed)
     EXPECT_NEAR(volume(targets[1]), 1000, 1e-6);
     EXPECT_NEAR(volume(targets[2]), 400, 1e-6);
     EXPECT_EQ(out.feature_name.rfind(NX_FEATURE_TRIM, 0), 0u) << "the last trim's feature";
+    // A name NX cannot give leaves the buffer empty; the trim stands.
+    const tag_t named = cube(80);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_feat_name=ifail:77@1"), 0);
+    const Outcome unnamed = cut(false, SPLIT_NEGATIVE, plane_at(4), {named});
+    EXPECT_EQ(unnamed.status, 0);
+    EXPECT_EQ(unnamed.feature_name, "");
+    EXPECT_NEAR(volume(named), 400, 1e-6);
     // A tool that misses the last target leaves no feature name.
     const Outcome missed = cut(false, SPLIT_NEGATIVE, plane_at(50), {cube(60)});
     EXPECT_EQ(missed.status, 0);
@@ -213,10 +220,24 @@ TEST_F(SplitSew, ToolsOfTheWrongKindAreRefused)
     }
     // No object at all (an operation without a first body): NX's status for the type question.
     EXPECT_NE(cut(false, SPLIT_POSITIVE, NULL_TAG, {target}).status, 0);
-    // A solid's last face has no sides: the trim fails, the target is kept.
-    const Outcome solid = cut(false, SPLIT_POSITIVE, cube(50), {target});
-    EXPECT_NE(solid.status, 0);
+    // A block feature stands for its body, whose last face, a solid's, has no sides: the trim
+    // fails, the target is kept.
+    double corner[3] = {50, 0, 0};
+    char ten[] = "10";
+    char* lengths[3] = {ten, ten, ten};
+    tag_t block_feature = NULL_TAG, block_body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &block_feature), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(block_feature, &block_body), 0);
+    nx_journal_clear();
+    const Outcome solid = cut(false, SPLIT_POSITIVE, block_feature, {target});
+    EXPECT_EQ(solid.status, NX_status_wrong_type);
     EXPECT_EQ(solid.bodies, std::vector<tag_t>{target});
+    EXPECT_TRUE(has(nx_journal_text(), "UF_MODL_trim_body(body=" + tag_text(target) +
+                                           ", tool=" + tag_text(faces_of(block_body).back())));
+    // The faces that cannot be asked.
+    const tag_t sheet = sheet_at(4);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_body_faces=ifail:77@1"), 0);
+    EXPECT_EQ(cut(false, SPLIT_POSITIVE, sheet, {target}).status, 77);
     // Codes of the other operation, and no list.
     EXPECT_EQ(cut(false, SEW_POSITIVE, plane_at(4), {target}).status, -1);
     EXPECT_EQ(cut(true, SPLIT_POSITIVE, sheet_at(4), {target}).status, -1);
