@@ -415,6 +415,24 @@ TEST_F(NxModelling, DeletingAFeatureBodyTakesItsFeatures)
     EXPECT_NEAR(volume(other), 1500, 1e-6);
 }
 
+TEST_F(NxModelling, ReplayAfterABodysDeletionLeavesItDeleted)
+{
+    const tag_t kept = block(0, 0, 0, "side=10", "10", "10");
+    const tag_t gone = body_of(block(50, 0, 0, "10", "10", "10"));
+    ASSERT_EQ(UF_OBJ_delete_object(gone), 0);
+    ASSERT_EQ(UF_MODL_edit_exp("side=30"), 0);
+    ASSERT_EQ(UF_MODL_update(), 0);
+    EXPECT_NEAR(volume(body_of(kept)), 3000, 1e-6);
+    EXPECT_FALSE(alive(gone));
+    // Only the kept block's body is left in the part.
+    int bodies = 0;
+    for (tag_t t = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, &t) == 0 &&
+         t != NULL_TAG;)
+        bodies += UF_OBJ_ask_status(t) == UF_OBJ_ALIVE ? 1 : 0;
+    EXPECT_EQ(bodies, 1);
+}
+
 // --- Trims and patches: a 10-mm cube cut at z = 4.
 TEST_F(NxModelling, TrimKeepsTheSideTheFlagNames)
 {
