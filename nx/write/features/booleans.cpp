@@ -106,6 +106,7 @@ int& clash_at(Boolean_Run& run, int i, int j)
 // whose own check fails counts as clashing, so that no pair is lost to a failed check.
 void fill_clash_row(Boolean_Run& run, int i)
 {
+    if (run.count2 == 0) return;
     int status = 0;
     uf6544(&run.tags1[i], run.tags2, &run.count2, &status, &clash_at(run, i, 0));
     if (status == 0) return;

@@ -137,6 +137,7 @@ TEST_F(Booleans, AnnouncementFormsForEveryShapeOfTheLists)
         {SUBTRACT, 1, 2, "INFO : Subtract 2 bodies from %1\n"},
         {SUBTRACT, 2, 1, "INFO : Subtract %2 from 2 bodies\n"},
         {INTERSECT, 2, 3, "INFO : Intersect 2 bodies with 3 bodies\n"},
+        {UNION, 1, 0, "INFO : Union %1 and 0 bodies\n"},
     };
     for (const Case& c : cases) {
         // Far apart: nothing clashes, so the words are all that happens to the targets.
@@ -150,6 +151,8 @@ TEST_F(Booleans, AnnouncementFormsForEveryShapeOfTheLists)
             line.replace(at, 2, tag_text(tools[0]));
         const Outcome out = boolean(c.code, targets, tools);
         EXPECT_EQ(out.status, 0) << c.line;
+        EXPECT_EQ(out.bodies.size(), targets.size() + (c.code == UNION ? tools.size() : 0))
+            << c.line << ": the targets, and a union's tools beside them";
         EXPECT_TRUE(has(out.messages, line)) << line << " in " << out.messages;
     }
 }
