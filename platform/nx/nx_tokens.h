@@ -415,6 +415,9 @@ constexpr int NX_CLASH_TOUCHING = 3;
 // UF_MODL_trim_body's direction flag: which side of the tool is kept.
 constexpr int NX_TRIM_KEEP_BACK = 0;
 constexpr int NX_TRIM_KEEP_FRONT = 1; // the side the tool's normal points to
+// UF_MODL_patch_body's reverse flag: which side of the sheet is kept.
+constexpr int NX_PATCH_KEEP_BEHIND = 0; // the sheet's normal points out of the body
+constexpr int NX_PATCH_KEEP_FRONT = 1;
 // The kinds of the modelling features, as the reader reads them.
 constexpr const char* NX_FEATURE_BLOCK = "BLOCK";
 constexpr const char* NX_FEATURE_CYLINDER = "CYLINDER";

@@ -50,6 +50,8 @@ int UF_OBJ_set_font(tag_t object, int font);
 int UF_OBJ_set_line_width(tag_t object, int width);
 int UF_OBJ_set_name(tag_t object, const char* name); // at most NX_OBJ_NAME_MAX characters
 int UF_OBJ_ask_name(tag_t object, char* name);       // UF_OBJ_NAME_BUFSIZE; NX_status_not_found
+// A solid body goes with the features whose body it is; NX_status_in_use while another object
+// refers to the object.
 int UF_OBJ_delete_object(tag_t object);
 // The next alive object of the type after *object (NULL_TAG: from the start) in creation order;
 // NULL_TAG after the last.

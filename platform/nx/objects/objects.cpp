@@ -54,15 +54,31 @@ int set_display(const char* name, const char* label, tag_t tag, int value, bool 
 
 // Whether an alive object of the part refers to the object (a csys to its matrix): deleting it
 // would leave a part that cannot be saved whole.
-bool referred_to(const Object& object)
+// `allowed` referrers are let go (the features that go with a body).
+bool referred_to(const Object& object, size_t allowed = 0)
 {
     const Part* part = find_part(store(), object.part);
     if (part == nullptr) return false;
+    size_t referrers = 0;
     for (tag_t t : part->objects) {
         const Object* o = alive_object(store(), t);
-        if (o != nullptr && o->reference == object.tag) return true;
+        if (o != nullptr && o->reference == object.tag) ++referrers;
     }
-    return false;
+    return referrers > allowed;
+}
+
+// The alive features of the body's part whose body it is.
+std::vector<Object*> features_of_body(const Object& body)
+{
+    std::vector<Object*> features;
+    const Part* part = find_part(store(), body.part);
+    if (part == nullptr) return features;
+    for (tag_t t : part->objects) {
+        Object* o = alive_object(store(), t);
+        if (o != nullptr && o->type == UF_feature_type && o->reference == body.tag)
+            features.push_back(o);
+    }
+    return features;
 }
 
 // Drawings and model views are found by name, one a name in their part, and their part file
@@ -288,8 +304,17 @@ int UF_OBJ_delete_object(tag_t tag)
     if (object->type == NX_part_type || is_topology(*object)) return c.finish(NX_status_wrong_type);
     // The part keeps its own coordinate system, and the WCS stays one.
     Part* part = find_part(store(), object->part);
-    if (referred_to(*object) || object->id < 0 || (part != nullptr && part->wcs == tag))
+    // A solid body goes with the features that made or changed it, as NX deletes a body with its
+    // history; anything else that refers to it keeps it.
+    std::vector<Object*> features;
+    if (object->type == UF_solid_type && object->subtype == UF_solid_body_subtype)
+        features = features_of_body(*object);
+    const bool features_held =
+        std::any_of(features.begin(), features.end(), [](Object* f) { return referred_to(*f); });
+    if (features_held || referred_to(*object, features.size()) || object->id < 0 ||
+        (part != nullptr && part->wcs == tag))
         return c.finish(NX_status_in_use);
+    for (Object* f : features) delete_one(*f);
     delete_one(*object);
     if (object->type == UF_drawing_type && part != nullptr) delete_drawing_views(*part, *object);
     return c.finish(0);

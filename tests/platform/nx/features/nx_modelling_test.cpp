@@ -395,6 +395,44 @@ TEST_F(NxModelling, InjectedUniteRefusalIsAnswered)
     EXPECT_NEAR(volume(tool), 1500, 1e-6);
 }
 
+TEST_F(NxModelling, DeletingAFeatureBodyTakesItsFeatures)
+{
+    // A block cut by a cylinder: the body is the block's and the subtraction's.
+    const tag_t b = block(0, 0, 0, "100", "50", "20");
+    const double origin[3] = {50, 25, -5}, up[3] = {0, 0, 1};
+    const tag_t hole = cylinder(origin, "30", "20", up, UF_NEGATIVE);
+    const tag_t body = body_of(b);
+    const tag_t other = body_of(block(200, 0, 0, "10", "10", "10"));
+    ASSERT_EQ(UF_OBJ_delete_object(body), 0);
+    EXPECT_FALSE(alive(body));
+    EXPECT_FALSE(alive(b));
+    EXPECT_FALSE(alive(hole));
+    EXPECT_TRUE(alive(other));
+    EXPECT_NEAR(volume(other), 1000, 1e-6);
+    // The features gone, the next modelling feature has no body to combine with but the other.
+    const tag_t joined = block(205, 0, 0, "10", "10", "10", UF_POSITIVE);
+    EXPECT_EQ(body_of(joined), other);
+    EXPECT_NEAR(volume(other), 1500, 1e-6);
+}
+
+TEST_F(NxModelling, ReplayAfterABodysDeletionLeavesItDeleted)
+{
+    const tag_t kept = block(0, 0, 0, "side=10", "10", "10");
+    const tag_t gone = body_of(block(50, 0, 0, "10", "10", "10"));
+    ASSERT_EQ(UF_OBJ_delete_object(gone), 0);
+    ASSERT_EQ(UF_MODL_edit_exp("side=30"), 0);
+    ASSERT_EQ(UF_MODL_update(), 0);
+    EXPECT_NEAR(volume(body_of(kept)), 3000, 1e-6);
+    EXPECT_FALSE(alive(gone));
+    // Only the kept block's body is left in the part.
+    int bodies = 0;
+    for (tag_t t = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, &t) == 0 &&
+         t != NULL_TAG;)
+        bodies += UF_OBJ_ask_status(t) == UF_OBJ_ALIVE ? 1 : 0;
+    EXPECT_EQ(bodies, 1);
+}
+
 // --- Trims and patches: a 10-mm cube cut at z = 4.
 TEST_F(NxModelling, TrimKeepsTheSideTheFlagNames)
 {
@@ -527,6 +565,21 @@ TEST_F(NxModelling, PatchCutsByTheSheetAndConsumesIt)
     // A plane is no sheet to sew on.
     const tag_t plane = plane_at(2);
     EXPECT_EQ(UF_MODL_patch_body(body, plane, 0, &feature), NX_status_wrong_type);
+}
+
+TEST_F(NxModelling, PatchFlagsKeepTheSideTheyName)
+{
+    // The sheet z = 4 with its normal +Z: behind it 400 mm3 of the cube, in front 600.
+    struct Case {
+        int reverse;
+        double kept;
+    };
+    for (const Case& c : {Case{NX_PATCH_KEEP_BEHIND, 400}, Case{NX_PATCH_KEEP_FRONT, 600}}) {
+        const tag_t body = body_of(block(0, 0, 0, "10", "10", "10"));
+        tag_t feature = NULL_TAG;
+        ASSERT_EQ(UF_MODL_patch_body(body, plane_sheet(4), c.reverse, &feature), 0);
+        EXPECT_NEAR(volume(body), c.kept, 1e-6) << c.reverse;
+    }
 }
 
 // --- Revolutions.
