@@ -88,8 +88,9 @@ void fail_on_list(Csg_Solid_Write& w, int i, int status)
 void fail_on_operand(Csg_Solid_Write& w, int i, int k, int status, const char* label)
 {
     const int id = w.records[static_cast<size_t>(i)].operands[k];
+    const int he_id = id < w.entity_count ? w.slots[id].he_id : -1;
     print_error_message("ERROR : in %s creation\n", label);
-    print_error_message("ERROR : gco id %d %d - primitive write failure\n", id, w.slots[id].he_id);
+    print_error_message("ERROR : gco id %d %d - primitive write failure\n", id, he_id);
     w.records[static_cast<size_t>(i)].body_lists[k] = nullptr;
     run_status.write_status = RUN_STATUS_FAILED;
     w.last_kept = i - 1;
