@@ -47,6 +47,25 @@ TEST_F(CsgOperands, ASphereSheetTurnsASplitRoundAndTwoTurnItBack)
     }
 }
 
+TEST_F(CsgOperands, ASplittingPsurfaceIsWidenedByTwoHundredthsOfAMillimetreInModelUnits)
+{
+    units_factor = 25.4;
+    for (const int code : {CSG_NULL, CSG_SPLIT_POSITIVE}) {
+        const double pts[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 0, 1};
+        const int a = add_plane(0);
+        const int surface =
+            add_slot(GCO_PSURFACE, create_psurface(GCO_PSURFACE_BEZIER, 1, 1, 2, 2, pts, 0.0));
+        const Written w = write(add_csol({{code, a, surface}}));
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(has(w.log, " Psurface\n")) << w.log;
+        EXPECT_FALSE(has(w.log, "in MERGEN call"));
+        const GCO_Psurface* p = static_cast<const GCO_Psurface*>(model_slots()[surface].entity);
+        const double expected = code == CSG_NULL ? 0.0 : -0.02 / 25.4;
+        EXPECT_NEAR(p->rows[0][0], expected, 1e-12);
+        EXPECT_NEAR(p->rows[1][4], code == CSG_NULL ? 10.0 : 10.0 + 0.02 / 25.4, 1e-12);
+    }
+}
+
 TEST_F(CsgOperands, ADittoBeforeATransformGivesNoBodiesAndTheTransformWritesThem)
 {
     const int ditto = add_slot(GCO_DITTO, nullptr);
