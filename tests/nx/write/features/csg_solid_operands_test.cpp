@@ -66,6 +66,19 @@ TEST_F(CsgOperands, ASplittingPsurfaceIsWidenedByTwoHundredthsOfAMillimetreInMod
     }
 }
 
+TEST_F(CsgOperands, MassPropertiesAreCheckedOnlyWhenTheSwitchIsOn)
+{
+    for (const bool on : {false, true}) {
+        mprops = on ? MPROPS_ON : 0;
+        const int sphere = add_sphere(0);
+        const Written w = write(add_csol({{CSG_NULL, sphere, 0}}));
+        ASSERT_EQ(w.status, 0) << w.log;
+        ASSERT_EQ(w.bodies.size(), 1u);
+        EXPECT_EQ(has(w.log, "for Mass Props calculation"), on) << w.log;
+        EXPECT_EQ(mprops, on ? MPROPS_ON : 0);
+    }
+}
+
 TEST_F(CsgOperands, ADittoBeforeATransformGivesNoBodiesAndTheTransformWritesThem)
 {
     const int ditto = add_slot(GCO_DITTO, nullptr);
