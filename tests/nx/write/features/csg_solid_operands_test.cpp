@@ -79,6 +79,35 @@ TEST_F(CsgOperands, MassPropertiesAreCheckedOnlyWhenTheSwitchIsOn)
     }
 }
 
+TEST_F(CsgOperands, ATorusSheetIsLabelledAndAFailedPartitionFailsTheOperand)
+{
+    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, ref[3] = {1, 0, 0};
+    const int torus = add_slot(GCO_TORUS, create_torus(GCO_TORUS_FULL, 10.0, 2.0, c, axis, ref));
+    Written w = write(add_csol({{CSG_NULL, torus, 0}}));
+    EXPECT_EQ(w.status, 0) << w.log;
+    EXPECT_TRUE(has(w.log, " Toroidal surface\n"));
+    ASSERT_EQ(w.bodies.size(), 1u);
+
+    ASSERT_EQ(nx_inject_faults("UF_PS_create_partition=ifail:947004@1"), 0);
+    w = write(add_csol({{CSG_NULL, torus, 0}}));
+    EXPECT_EQ(w.status, NX_status_bad_value);
+    EXPECT_TRUE(has(w.log, "ERROR : Failure to create Parasolid partition - ")) << w.log;
+    EXPECT_TRUE(has(w.log, "ERROR : in Toroidal surface creation\n"));
+}
+
+TEST_F(CsgOperands, APrimitiveOrOpenSolidThatFailsIsAnOperandFailure)
+{
+    const int primitive = add_slot(GCO_PSOL, nullptr);
+    Written w = write(add_csol({{CSG_NULL, primitive, 0}}));
+    EXPECT_EQ(w.status, -1);
+    EXPECT_TRUE(has(w.log, "ERROR : gco id " + std::to_string(primitive) + " " +
+                               std::to_string(1000 + primitive) + " - primitive write failure\n"));
+    const int open = add_slot(GCO_OPEN_SOLID, nullptr);
+    w = write(add_csol({{CSG_NULL, open, 0}}));
+    EXPECT_NE(w.status, 0);
+    EXPECT_TRUE(has(w.log, "ERROR : in Sheet body creation\n")) << w.log;
+}
+
 TEST_F(CsgOperands, ADittoBeforeATransformGivesNoBodiesAndTheTransformWritesThem)
 {
     const int ditto = add_slot(GCO_DITTO, nullptr);

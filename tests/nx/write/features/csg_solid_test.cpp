@@ -26,6 +26,14 @@ TEST_F(CsgSolid, NoOperationsFailsWithoutASummaryAndWritesTheBackups)
     EXPECT_TRUE(has(w.log, "<FEAT> : BREP processing beginning...... \n"));
 }
 
+TEST_F(CsgSolid, ABackupOutsideTheModelIsPassedOverAndTheOthersWritten)
+{
+    const Written w = write(add_csol({}, {9999, backup()}));
+    EXPECT_EQ(w.status, -1);
+    EXPECT_TRUE(has(w.log, "ERROR : back-up B-rep solid gco id 9999 is not in the model\n"));
+    EXPECT_EQ(brep_writes(), std::vector<int>{backup()});
+}
+
 TEST_F(CsgSolid, NoOperationsAndNoBackupsWritesNothing)
 {
     const Written w = write(add_csol({}));
