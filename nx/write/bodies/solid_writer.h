@@ -8,6 +8,8 @@ struct GCO_Data;
 
 // 0, or -1 (the write status set where the failure asks for it). *tag the first live body.
 int wr_solid_ug(GCO_Data* slots, int count, int id, tag_t* tag);
+// A B-rep solid entity: the work layer set from its header, then wr_solid_ug; its status.
+int wr_brep_solid_entity_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 // "%s number %d in HEXMEND for solid conversion\n" on the error channel for the exit code.
 void solid_error_text(int exit_code);
 // The shared neutral file of the non-B-rep solids and the last transmit file: forgotten before

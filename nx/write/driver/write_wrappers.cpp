@@ -10,6 +10,7 @@
 #include "gco/store/records.h"
 #include "geometry/curves/record_conversions.h"
 #include "geometry/surfaces/conversion/surface_convert.h"
+#include "nx/write/bodies/solid_writer.h"
 #include "nx/write/driver/group_writer.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/driver/process_entity.h"
@@ -158,6 +159,13 @@ Nx_Wrapped wr_open_solid(GCO_Data* slots, int count, int id)
     return on_layer(slots, count, id, wr_open_solid_ug, "open solid", true);
 }
 
+Nx_Wrapped wr_brep(GCO_Data* slots, int count, int id)
+{
+    tag_t tag = NULL_TAG;
+    const int r = wr_brep_solid_entity_ug(slots, count, id, &tag);
+    return as_wrapped(r, tag, "brep solid", true);
+}
+
 Nx_Wrapped wr_csg(const char* part_name, GCO_Data* slots, int count, int id)
 {
     tag_t tag = NULL_TAG;
@@ -240,7 +248,7 @@ Nx_Wrapped dispatch_surfaces_and_solids(const char* part_name, GCO_Data* slots, 
     case GCO_RSURFACE: return wr_rsurface(slots, count, id);
     case GCO_PLANE: return on_layer(slots, count, id, create_plane_ug, "plane");
     case GCO_FACE: return on_layer(slots, count, id, create_trimmed_face_ug, "trimmed surface");
-    case GCO_BREP: return on_layer(slots, count, id, wr_solid_ug, "brep solid", true);
+    case GCO_BREP: return wr_brep(slots, count, id);
     case GCO_OPEN_SOLID: return wr_open_solid(slots, count, id);
     case GCO_FSOL: return wr_fsol(slots, count, id);
     case GCO_PSOL: return on_layer(slots, count, id, wr_solid_ug, "primitive solid", true);

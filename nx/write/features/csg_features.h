@@ -14,6 +14,17 @@ struct Csg_Outcome;
 constexpr int CSG_LABEL_SIZE = 133;
 constexpr int CSG_FEATURE_NAME_SIZE = 256;
 
+// The size of the operation name table: codes 0 .. CSG_OPERATION_CODES - 1.
+constexpr int CSG_OPERATION_CODES = 108;
+// Statuses of an operation that leave the history going: a failed form feature, and a failed
+// draft, shell or thick feature (going only when the solid has no back-up B-rep solids).
+constexpr int CSG_FORM_FEATURE_FAILED = -9999;
+constexpr int CSG_SHAPE_FEATURE_FAILED = -9998;
+// The modelling angle tolerance (degrees) the features of a CSG solid are made with at least.
+constexpr double CSG_FEATURE_ANGLE_TOLERANCE = 0.5;
+// How far (mm) a psurface that splits is widened on its open sides.
+constexpr double CSG_SPLIT_SURFACE_EXTENSION_MM = 0.02;
+
 // One operation of a solid's history while the solid is written: the code (a sphere or torus
 // operand of a split turns 4 into 5 and back), the two operand references, the NX body list of
 // each operand (null: no operand) and the NX feature list of each (made by the primitive and

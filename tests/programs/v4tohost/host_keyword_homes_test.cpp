@@ -321,6 +321,28 @@ const Number_Case writer_cases[] = {
     {{"PMI_ATTR"}, AT(w.pmi_attr), 1},
 };
 
+// What the CSG solid writer reads: every spelling of its options.
+const Number_Case csg_feature_cases[] = {
+    {{"smart"}, AT(d.smart * 10 + w.smart_sketch), 10},
+    {{"SMART"}, AT(d.smart * 10 + w.smart_sketch), 10},
+    {{"smart_sketch"}, AT(d.smart * 10 + w.smart_sketch), 11},
+    {{"SMART_SKETCH"}, AT(d.smart * 10 + w.smart_sketch), 11},
+    {{"feat_diags"}, AT(w.feat_diags), 1},
+    {{"feat_diags_on"}, AT(w.feat_diags), 1},
+    {{"csgfix"}, AT(csgfix), PS_CSGFIX_ON},
+    {{"CSGFIX"}, AT(csgfix), PS_CSGFIX_ON},
+    {{"filefail"}, AT(w.filefail), 1},
+    {{"FILEFAIL"}, AT(w.filefail), 1},
+    {{"csg_prep", "0.25"}, AT(w.csg_prep * 10 + w.csg_prep_tolerance), 10.25},
+    {{"CSG_PREP", "0.25"}, AT(w.csg_prep * 10 + w.csg_prep_tolerance), 10.25},
+    {{"CSG_PREP"}, AT(w.csg_prep * 10 + w.csg_prep_tolerance), 9},
+    {{"mprops"}, AT(mprops), MPROPS_ON},
+    {{"MPROPS"}, AT(mprops), MPROPS_ON},
+    {{"mprops", "mprops_off"}, AT(mprops), 0},
+    {{"MPROPS", "MPROPS_OFF"}, AT(mprops), 0},
+    {{"units", "inches"}, AT(units_factor), 25.4},
+};
+
 const Name_Case name_cases[] = {
     {{"collapse_file", "c.txt"}, NAME(o.collapse_file), "c.txt"},
     {{"append_progress_file", "p.log"}, NAME(progress_log.progress_path), "p.log"},
@@ -398,6 +420,14 @@ TEST_F(HostTest, WriterAndPmiKeywordsReachTheWritersTable)
 {
     for (const Number_Case& c : writer_cases) {
         ASSERT_EQ(parse(c.words), 0);
+        EXPECT_NEAR(c.setting(), c.expected, 1e-12) << words_text(c.words);
+    }
+}
+
+TEST_F(HostTest, CsgFeatureKeywordsReachTheSettingsTheCsgWriterReads)
+{
+    for (const Number_Case& c : csg_feature_cases) {
+        ASSERT_EQ(parse(c.words), 0) << words_text(c.words);
         EXPECT_NEAR(c.setting(), c.expected, 1e-12) << words_text(c.words);
     }
 }
