@@ -333,26 +333,27 @@ TEST(V4tohostCsgChild, WritesThePartsFeaturesBodiesAndReference)
     nx_stop();
 }
 
-// The bracket through v4tohost smart: exit 0, the log saying the union's bodies lie apart and
-// both go on. Reopened in another process, the part holds the modelling features in the
-// history's order: the block and the bore, each a new body, the Boolean subtracting the bore's
-// body from the block's, then the sphere, a new body (the union of bodies apart is refused, so it
-// leaves no feature, and both bodies stay). Its two solid bodies are named after the solid:
-// "BRACKET" the block less the bore, 100000 - 2000 pi mm^3 centred as the block is (the bore at
-// its middle), "BRACKET#1" the sphere, 4000 pi / 3 mm^3 at its centre; NX's mass properties and
-// the reference's part and read-back sides alike, to 1e-6 relative.
-// Disabled until the CSG solid feature writer is merged: here it answers -1 and nothing is written.
-TEST(V4tohostCsg, DISABLED_TheBracketIsWrittenAsFeaturesAndReopensWithItsTwoBodies)
+// The bracket through v4tohost smart: exit 0, the log showing the subtraction and the union
+// keeping both bodies (the sphere clashes with nothing, so no pair is tried). Reopened in another
+// process, the part holds the modelling features in the history's order: the block and the bore,
+// each a new body, the Boolean subtracting the bore's body from the block's, then the sphere, a
+// new body (the union of bodies apart makes no feature, and both bodies stay). Its two solid
+// bodies are named after the solid: "BRACKET" the block less the bore, 100000 - 2000 pi mm^3
+// centred as the block is (the bore at its middle), "BRACKET#1" the sphere, 4000 pi / 3 mm^3 at
+// its centre; NX's mass properties and the reference's part and read-back sides alike, to 1e-6
+// relative.
+TEST(V4tohostCsg, TheBracketIsWrittenAsFeaturesAndReopensWithItsTwoBodies)
 {
     Scratch s("host_csg_features");
     const std::string model = host_csg_models::write_bracket_model(s, "bracket.model");
     const auto written = run_program(s, {model, s.path("out.prt"), "smart"}, "", V4TOHOST_PATH);
     const std::string log = read_file(s.path("prog.log"));
     ASSERT_EQ(written.code, 0) << written.screen << log;
-    // The union of bodies apart: refused by NX, both kept.
-    EXPECT_NE(log.find("WARNING : Tool body completely outside target body\n"), std::string::npos)
+    // The sphere clashes with nothing: the union tries no pair and keeps both bodies.
+    EXPECT_NE(log.find("INFO : Subtract "), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO : UNION Operation successful - 2 bodies \n"), std::string::npos)
         << log;
-    EXPECT_NE(log.find("INFO : Continuing with both bodies\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("WARNING : Tool body completely outside target body"), std::string::npos);
     const std::string lines = run_child(s.path("out.prt"), s.path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
 
