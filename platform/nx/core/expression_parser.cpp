@@ -166,6 +166,14 @@ bool valid_expression_text(const std::string& text)
     return valid_expression_name(name) && run(p, formula).ok;
 }
 
+std::string without_blanks(const std::string& text)
+{
+    std::string out;
+    for (char ch : text)
+        if (ch != ' ' && ch != '\t') out += ch;
+    return out;
+}
+
 bool valid_expression_name(const std::string& name)
 {
     if (name.empty() || name.size() > static_cast<size_t>(NX_EXPRESSION_NAME_MAX)) return false;

@@ -24,5 +24,7 @@ bool valid_expression_text(const std::string& text);
 // A name of letters, digits and '_' that does not start with a digit, at most
 // NX_EXPRESSION_NAME_MAX characters.
 bool valid_expression_name(const std::string& name);
+// The text without its blanks and tabs (names and formulas are compared so).
+std::string without_blanks(const std::string& text);
 
 } // namespace nx

@@ -14,14 +14,6 @@ using namespace nx;
 
 namespace {
 
-std::string without_blanks(const std::string& text)
-{
-    std::string out;
-    for (char ch : text)
-        if (ch != ' ' && ch != '\t') out += ch;
-    return out;
-}
-
 // The alive expression of the part with the name, or null.
 const Object* expression_named(const Part& part, const std::string& name)
 {

@@ -11,14 +11,6 @@ using namespace nx;
 
 namespace {
 
-std::string without_blanks(const std::string& text)
-{
-    std::string out;
-    for (char ch : text)
-        if (ch != ' ' && ch != '\t') out += ch;
-    return out;
-}
-
 std::string name_of(const Object& exp)
 {
     return exp.text.substr(0, exp.text.find('='));

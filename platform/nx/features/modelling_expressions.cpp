@@ -18,14 +18,6 @@ using namespace nx;
 
 namespace {
 
-std::string without_blanks(const char* text)
-{
-    std::string out;
-    for (const char* p = text; *p != '\0'; ++p)
-        if (*p != ' ' && *p != '\t') out += *p;
-    return out;
-}
-
 // The revolution's curves from the list: alive curves of the work part.
 int revolution_curves(uf_list_p_t objects, std::vector<tag_t>* curves)
 {
