@@ -216,8 +216,31 @@ int apply_in_home(Part& part, Object& f, bool replay, bool use_applied)
     return 0;
 }
 
+// At a replay, the copies that uf6511 made and the feature takes, rolled back, are copied
+// again from their bodies as they are now (before the partition and the mark are taken, as the
+// copy was made before the feature at first).
+int remake_copies(Part& part, const Object& f)
+{
+    for (tag_t t : f.inputs) {
+        Object* copy = find_object(store(), t);
+        if (copy == nullptr || copy->copied_from == NULL_TAG || copy->status == UF_OBJ_ALIVE)
+            continue;
+        const Object* source = alive_object(store(), copy->copied_from);
+        if (source == nullptr || source->kernel_body == 0 || source->part != part.tag)
+            return NX_status_bad_value;
+        int kernel_copy = 0;
+        if (int status = copy_in_partition(source->kernel_body, &kernel_copy)) return status;
+        copy->kernel_body = kernel_copy;
+        copy->status = UF_OBJ_ALIVE;
+        mark_modified(store(), *copy);
+    }
+    return 0;
+}
+
 int apply_marked(Part& part, Object& f, bool replay, bool use_applied)
 {
+    if (replay)
+        if (int status = remake_copies(part, f)) return status;
     int current = 0;
     kernel_ask_current_partition(&current);
     f.model.partition = home_partition(f, replay);
@@ -269,6 +292,17 @@ int apply_from(Part& part, const std::vector<Object*>& features, size_t first, b
 }
 
 } // namespace
+
+int nx::copy_in_partition(int kernel_body, int* copy)
+{
+    int home = 0, current = 0;
+    if (kernel_partition_of(kernel_body, &home) != 0 || kernel_ask_current_partition(&current) != 0)
+        return NX_status_kernel_failed;
+    if (home != current && kernel_set_current_partition(home) != 0) return NX_status_bad_partition;
+    const int copied = kernel_copy_body(kernel_body, copy);
+    if (home != current) kernel_set_current_partition(current);
+    return copied == 0 ? 0 : NX_status_kernel_failed;
+}
 
 Object* nx::last_feature_body(const Part& part)
 {

@@ -377,9 +377,11 @@ TEST_F(NxModelling, ClashCodesTellVolumeContactAndDistance)
     const int one = 1;
     uf6544(&target, bad, &one, &status, clash);
     EXPECT_EQ(status, NX_status_wrong_type);
+    // The Boolean operand is a copy of its own (nx_modelling_counterpart_test.cpp).
     tag_t used = NULL_TAG;
     uf6511(&target, &used);
-    EXPECT_EQ(used, target);
+    EXPECT_NE(used, NULL_TAG);
+    EXPECT_NE(used, target);
 }
 
 TEST_F(NxModelling, InjectedUniteRefusalIsAnswered)
