@@ -216,31 +216,8 @@ int apply_in_home(Part& part, Object& f, bool replay, bool use_applied)
     return 0;
 }
 
-// At a replay, the copies that uf6511 made and the feature takes, rolled back, are copied
-// again from their bodies as they are now (before the partition and the mark are taken, as the
-// copy was made before the feature at first).
-int remake_copies(Part& part, const Object& f)
-{
-    for (tag_t t : f.inputs) {
-        Object* copy = find_object(store(), t);
-        if (copy == nullptr || copy->copied_from == NULL_TAG || copy->status == UF_OBJ_ALIVE)
-            continue;
-        const Object* source = alive_object(store(), copy->copied_from);
-        if (source == nullptr || source->kernel_body == 0 || source->part != part.tag)
-            return NX_status_bad_value;
-        int kernel_copy = 0;
-        if (int status = copy_in_partition(source->kernel_body, &kernel_copy)) return status;
-        copy->kernel_body = kernel_copy;
-        copy->status = UF_OBJ_ALIVE;
-        mark_modified(store(), *copy);
-    }
-    return 0;
-}
-
 int apply_marked(Part& part, Object& f, bool replay, bool use_applied)
 {
-    if (replay)
-        if (int status = remake_copies(part, f)) return status;
     int current = 0;
     kernel_ask_current_partition(&current);
     f.model.partition = home_partition(f, replay);
@@ -281,13 +258,54 @@ bool values_changed(const Object& f)
     return false;
 }
 
-// Applies the features from index first on; the index of the one that failed, or -1.
+// The copies uf6511 made that the replayed features take and the roll-back left dead.
+std::vector<Object*> copies_to_remake(const std::vector<Object*>& features, size_t first)
+{
+    std::vector<Object*> copies;
+    for (size_t i = first; i < features.size(); ++i)
+        for (tag_t t : features[i]->inputs) {
+            Object* o = find_object(store(), t);
+            if (o != nullptr && o->copied_from != NULL_TAG && o->status != UF_OBJ_ALIVE &&
+                std::find(copies.begin(), copies.end(), o) == copies.end())
+                copies.push_back(o);
+        }
+    return copies;
+}
+
+// The pending copies made before the feature are copied again from their bodies as the replay
+// has left them: at the place in the history where they were made at first.
+int remake_copies_before(const Part& part, const Object& f, std::vector<Object*>& pending)
+{
+    for (auto it = pending.begin(); it != pending.end();) {
+        Object* copy = *it;
+        if (copy->order > f.order) {
+            ++it;
+            continue;
+        }
+        const Object* source = alive_object(store(), copy->copied_from);
+        if (source == nullptr || source->kernel_body == 0 || source->part != part.tag)
+            return NX_status_bad_value;
+        int kernel_copy = 0;
+        if (int status = copy_in_partition(source->kernel_body, &kernel_copy)) return status;
+        copy->kernel_body = kernel_copy;
+        copy->status = UF_OBJ_ALIVE;
+        mark_modified(store(), *copy);
+        it = pending.erase(it);
+    }
+    return 0;
+}
+
+// Applies the features from index first on, with the copies they take made again on the way;
+// the index of the one that failed, or -1.
 int apply_from(Part& part, const std::vector<Object*>& features, size_t first, bool use_applied,
                int* status)
 {
-    for (size_t i = first; i < features.size(); ++i)
-        if ((*status = apply_marked(part, *features[i], true, use_applied)) != 0)
-            return static_cast<int>(i);
+    std::vector<Object*> pending = copies_to_remake(features, first);
+    for (size_t i = first; i < features.size(); ++i) {
+        *status = remake_copies_before(part, *features[i], pending);
+        if (*status == 0) *status = apply_marked(part, *features[i], true, use_applied);
+        if (*status != 0) return static_cast<int>(i);
+    }
     return -1;
 }
 

@@ -224,6 +224,25 @@ TEST_F(NxModellingCounterpart, ReplayMakesTheConsumedCopyAgainFromItsBody)
     EXPECT_NEAR(volume(tool), 500, 1e-6);
 }
 
+// The copy is made again where it was made at first, so a body consumed before its copy is
+// still there to be copied.
+TEST_F(NxModellingCounterpart, ReplayMakesTheCopyAgainWhereItWasMade)
+{
+    const tag_t first = block(0, "10"), second = block(10, "10");
+    const tag_t tool = block(5, "10", "depth=10");
+    const tag_t copy = counterpart(tool);
+    ASSERT_EQ(subtract(second, tool), 0);
+    ASSERT_EQ(subtract(first, copy), 0);
+    ASSERT_NEAR(volume(first), 500, 1e-6);
+    ASSERT_NEAR(volume(second), 500, 1e-6);
+    ASSERT_EQ(UF_MODL_edit_exp("depth=5"), 0);
+    ASSERT_EQ(UF_MODL_update(), 0);
+    EXPECT_NEAR(volume(first), 750, 1e-6);
+    EXPECT_NEAR(volume(second), 750, 1e-6);
+    EXPECT_FALSE(alive(tool));
+    EXPECT_FALSE(alive(copy));
+}
+
 TEST_F(NxModellingCounterpart, ReplayKeepsACopyThatIsATargetFollowingItsBody)
 {
     const tag_t body = block(0, "side=10");
