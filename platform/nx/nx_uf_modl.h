@@ -55,8 +55,8 @@ void uf6544(const tag_t* target, const tag_t tools[], const int* count, int* sta
 // later Booleans: a new body of the work part (not a feature) with a copy of its shape, in its
 // partition, with its display attributes; the next Boolean may consume it, the body stays as it
 // is. *used NULL_TAG when refused (a null argument, a dead object, no body of the work part, an
-// injected failure). A replay that rolls the copy back copies the body again, as it is when the
-// first replayed feature that takes the copy is applied.
+// injected failure). A replay that rolls back a copy a replayed feature takes makes it again
+// where it was made, from the body as the replay has left it there.
 void uf6511(const tag_t* body, tag_t* used);
 
 // --- Trims and patches, as features. The tool of a trim: a face of a sheet body, a plane or a
