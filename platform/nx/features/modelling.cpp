@@ -465,6 +465,10 @@ int nx::replay_part(Part& part)
     for (const auto& pm : marks)
         if (pm.second == 0) return NX_status_update_failed; // a reopened part's features
     if (!roll_back(part, features, first, marks)) return NX_status_update_failed;
+    // The features that build with the new values before one fails record them as applied:
+    // the values to go back to are those from before this replay.
+    std::vector<std::vector<double>> applied;
+    for (size_t i = first; i < features.size(); ++i) applied.push_back(features[i]->model.applied);
     int status = 0;
     if (apply_from(part, features, first, false, &status) < 0) {
         refresh_topology(part);
@@ -472,6 +476,8 @@ int nx::replay_part(Part& part)
         return 0;
     }
     // The new values do not build: the model as it was, from the values last applied.
+    for (size_t i = first; i < features.size(); ++i)
+        features[i]->model.applied = applied[i - first];
     if (roll_back(part, features, first, marks)) {
         int again = 0;
         apply_from(part, features, first, true, &again);

@@ -838,6 +838,18 @@ TEST_F(NxModelling, ReplayThatFailsKeepsTheModelAsItWas)
     EXPECT_NEAR(expression_value(c), -4, 0);
 }
 
+TEST_F(NxModelling, ReplayFailingAfterAFeatureThatBuiltKeepsTheModelAsItWas)
+{
+    // The block builds with the new length, the cut that follows then misses it.
+    const tag_t body = body_of(block(0, 0, 0, "side=10", "10", "10"));
+    block(5, 0, 0, "10", "10", "10", UF_NEGATIVE);
+    ASSERT_NEAR(volume(body), 500, 1e-6);
+    ASSERT_EQ(UF_MODL_edit_exp("side=3"), 0);
+    EXPECT_EQ(UF_MODL_update(), NX_status_tool_outside);
+    EXPECT_TRUE(alive(body));
+    EXPECT_NEAR(volume(body), 500, 1e-6) << "x 0..5 from the values last applied";
+}
+
 TEST_F(NxModelling, SuppressionReplaysWithoutTheFeaturesWork)
 {
     const tag_t b = block(0, 0, 0, "100", "50", "20");
