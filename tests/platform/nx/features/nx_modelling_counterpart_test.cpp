@@ -188,6 +188,11 @@ TEST_F(NxModellingCounterpart, RefusalsGiveNoBody)
              const tag_t part = UF_PART_ask_display_part();
              uf6511(&part, used);
          }},
+        {"the kernel copy fails",
+         [&](tag_t* used) {
+             ASSERT_EQ(kernel_inject_faults("kernel_copy_body=ifail:999@1"), 0);
+             uf6511(&body, used);
+         }},
         {"an injected failure",
          [&](tag_t* used) {
              ASSERT_EQ(nx_inject_faults("uf6511=ifail:77@1"), 0);
@@ -240,6 +245,21 @@ TEST_F(NxModellingCounterpart, ReplayMakesTheCopyAgainWhereItWasMade)
     EXPECT_NEAR(volume(first), 750, 1e-6);
     EXPECT_NEAR(volume(second), 750, 1e-6);
     EXPECT_FALSE(alive(tool));
+    EXPECT_FALSE(alive(copy));
+}
+
+// A copy that cannot be made again fails the replay, which then rebuilds the model as it was.
+TEST_F(NxModellingCounterpart, ReplayWhoseCopyCannotBeMadeKeepsTheModel)
+{
+    const tag_t target = block(0, "10");
+    const tag_t tool = block(5, "10", "depth=10");
+    const tag_t copy = counterpart(tool);
+    ASSERT_EQ(subtract(target, copy), 0);
+    ASSERT_EQ(UF_MODL_edit_exp("depth=5"), 0);
+    ASSERT_EQ(kernel_inject_faults("kernel_copy_body=ifail:999@1"), 0);
+    EXPECT_EQ(UF_MODL_update(), NX_status_kernel_failed);
+    EXPECT_NEAR(volume(target), 500, 1e-6);
+    EXPECT_NEAR(volume(tool), 1000, 1e-6);
     EXPECT_FALSE(alive(copy));
 }
 
