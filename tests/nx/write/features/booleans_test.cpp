@@ -539,6 +539,23 @@ TEST_F(Booleans, PairWithoutItsCounterpartFailsAndLeavesNoCopy)
     ASSERT_NE(copy_at, std::string::npos) << again;
     EXPECT_FALSE(alive(static_cast<tag_t>(std::atoi(again.c_str() + copy_at + 5))));
     EXPECT_NEAR(volume(bar[0]), 3000, 1e-6);
+
+    // Both operands of an intersection pair need a copy: the tool's refused, the target's goes.
+    std::vector<tag_t> bars = {block(0, 0, 100, 30, 10, 10), block(0, 5, 100, 30, 10, 10)};
+    std::vector<tag_t> caps = {cube(-5, 0, 100), cube(25, 0, 100)};
+    nx_journal_clear();
+    ASSERT_EQ(nx_inject_faults("uf6511=ifail:77@2"), 0);
+    out = boolean(INTERSECT, bars, caps);
+    EXPECT_EQ(out.status, -1);
+    EXPECT_TRUE(
+        has(out.messages, "ERROR : no counterpart of body " + tag_text(caps[0]) + " for boolean\n"))
+        << out.messages;
+    const std::string both = nx_journal_text();
+    const size_t target_copy = both.find("used=");
+    ASSERT_NE(target_copy, std::string::npos) << both;
+    EXPECT_FALSE(alive(static_cast<tag_t>(std::atoi(both.c_str() + target_copy + 5))));
+    EXPECT_NEAR(volume(bars[0]), 3000, 1e-6);
+    EXPECT_TRUE(alive(caps[0]));
 }
 
 } // namespace
