@@ -6,6 +6,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -276,6 +277,33 @@ TEST_F(NxModellingCounterpart, ReplayKeepsACopyThatIsATargetFollowingItsBody)
     EXPECT_NEAR(volume(copy), 1000, 1e-6); // x 5..15 of x 0..20
     EXPECT_NEAR(volume(body), 2000, 1e-6);
     EXPECT_FALSE(alive(tool));
+}
+
+// --- Saved: copies are bodies of the part like any other, kept with their shapes.
+TEST_F(NxModellingCounterpart, CopiesAreSavedWithThePart)
+{
+    const tag_t body = block(0, "10"), tool = block(5, "10");
+    const tag_t piece = counterpart(body);
+    ASSERT_EQ(intersect(piece, tool), 0);
+    ASSERT_NE(counterpart(body), NULL_TAG);
+    ASSERT_EQ(UF_PART_save(), 0);
+    UF_PART_close_all();
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t load;
+    ASSERT_EQ(UF_PART_open(path("counterpart.prt").c_str(), &part, &load), 0);
+    UF_PART_free_load_status(&load);
+    std::vector<double> volumes;
+    for (tag_t t = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &t) == 0 && t != NULL_TAG;) {
+        int type = 0, subtype = -1;
+        ASSERT_EQ(UF_OBJ_ask_type_and_subtype(t, &type, &subtype), 0);
+        if (subtype == UF_solid_body_subtype) volumes.push_back(volume(t));
+    }
+    std::sort(volumes.begin(), volumes.end());
+    ASSERT_EQ(volumes.size(), 3u) << "the body, the piece, the spare copy";
+    EXPECT_NEAR(volumes[0], 500, 1e-6);
+    EXPECT_NEAR(volumes[1], 1000, 1e-6);
+    EXPECT_NEAR(volumes[2], 1000, 1e-6);
 }
 
 } // namespace
