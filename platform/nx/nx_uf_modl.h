@@ -51,7 +51,12 @@ int UF_MODL_subtract_bodies(tag_t target, tag_t tool, int* count, tag_t** result
 // The clash of the target with each tool: NX_CLASH_VOLUME sharing volume, NX_CLASH_TOUCHING
 // touching only, NX_CLASH_NONE apart. *status 0, or a status (clash codes then unset).
 void uf6544(const tag_t* target, const tag_t tools[], const int* count, int* status, int clash[]);
-// The body to use for a Boolean operand in place of the body: the body itself.
+// The body to use for a Boolean operand in place of the body while the body itself takes part in
+// later Booleans: a new body of the work part (not a feature) with a copy of its shape, in its
+// partition, with its display attributes; the next Boolean may consume it, the body stays as it
+// is. *used NULL_TAG when refused (a null argument, a dead object, no body of the work part, an
+// injected failure). A replay that rolls back a copy a replayed feature takes makes it again
+// where it was made, from the body as the replay has left it there.
 void uf6511(const tag_t* body, tag_t* used);
 
 // --- Trims and patches, as features. The tool of a trim: a face of a sheet body, a plane or a

@@ -140,27 +140,54 @@ bool later_in_column(Boolean_Run& run, int i, int j)
     return false;
 }
 
-// The body NX would have a Boolean use for this one while the body takes part in later pairs.
+// The body NX would have a Boolean use for this one while the body takes part in later pairs: a
+// copy that the Boolean may consume, the body left for them. NULL_TAG when NX gives none: the
+// body itself would be used up by this pair and the later ones lost.
 tag_t counterpart(tag_t body)
 {
     tag_t used = NULL_TAG;
     uf6511(&body, &used);
-    return used == NULL_TAG ? body : used;
+    if (used == NULL_TAG)
+        print_error_message("ERROR : no counterpart of body %d for boolean\n",
+                            static_cast<int>(body));
+    return used;
+}
+
+struct Pair_Operands {
+    tag_t target = NULL_TAG;
+    tag_t tool = NULL_TAG;
+};
+
+// A counterpart that no Boolean took would stay in the part beside its body.
+void drop_counterparts(const Boolean_Run& run, int i, int j, const Pair_Operands& p)
+{
+    for (tag_t made : {p.target == run.tags1[i] ? NULL_TAG : p.target,
+                       p.tool == run.tags2[j] ? NULL_TAG : p.tool})
+        if (alive(made))
+            report_uf_failure("Failure to delete tool body after boolean operation",
+                              UF_OBJ_delete_object(made));
 }
 
 int run_pair(Boolean_Run& run, int i, int j)
 {
-    tag_t target = run.tags1[i];
-    if (run.code == CSG_INTERSECT && later_in_row(run, i, j)) target = counterpart(target);
-    tag_t tool = run.tags2[j];
-    if (run.code != CSG_UNION && later_in_column(run, i, j)) tool = counterpart(tool);
+    Pair_Operands p{run.tags1[i], run.tags2[j]};
+    if (run.code == CSG_INTERSECT && later_in_row(run, i, j)) p.target = counterpart(p.target);
+    if (run.code != CSG_UNION && later_in_column(run, i, j) && p.target != NULL_TAG)
+        p.tool = counterpart(p.tool);
+    if (p.target == NULL_TAG || p.tool == NULL_TAG) {
+        drop_counterparts(run, i, j, p);
+        return -1;
+    }
     int count = 0;
     tag_t* bodies = nullptr;
-    const int status = boolean_bodies_ug(run.code, target, 1, &tool, &count, &bodies);
+    const int status = boolean_bodies_ug(run.code, p.target, 1, &p.tool, &count, &bodies);
     if (status == 0)
         for (int k = 0; k < count; ++k) append_new(run.result, bodies[k]);
     std::free(bodies);
-    if (status != 0) return status;
+    if (status != 0) {
+        drop_counterparts(run, i, j, p);
+        return status;
+    }
     // Both lists name the surviving body of a union for the pairs that follow.
     if (run.code == CSG_UNION) {
         if (alive(run.tags1[i]))

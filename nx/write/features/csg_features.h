@@ -60,7 +60,9 @@ int wr_csg_operation_ug(int i, Csg_Operation_Record* record, GCO_Data* slots, in
 const char* csg_operation_name(int code);
 
 // Union (1), intersection (2) or subtraction (3) of every clashing pair of the two lists; the
-// lists change in place during a union. The result malloc'd. 0, or the first failing status.
+// lists change in place during a union. A body that takes part in later pairs goes to a pair as
+// NX's copy of it (uf6511); -1 when NX gives none. The result malloc'd. 0, or the first failing
+// status.
 int wr_boolean_ug(int code, int count1, tag_t* tags1, int count2, tag_t* tags2, int* count,
                   tag_t** result);
 // The target (a body or a feature) with each tool in turn. 0, -1 for an object of the wrong

@@ -187,6 +187,9 @@ struct Object {
     // A body's density (uf6548) and its units code; 0, 0 when never set.
     double density = 0;
     int density_units = 0;
+    // A body uf6511 made: the body it is a copy of, to copy again at a replay that rolls the copy
+    // back (session state, never saved).
+    tag_t copied_from = NULL_TAG;
     // --- Views, layouts, features as data, translucency (saved with the object).
     int translucency = 0;    // percent, 0..100
     tag_t view = NULL_TAG;   // the model view the object depends on, or none

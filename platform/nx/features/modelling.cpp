@@ -258,17 +258,69 @@ bool values_changed(const Object& f)
     return false;
 }
 
-// Applies the features from index first on; the index of the one that failed, or -1.
+// The copies uf6511 made that the replayed features take and the roll-back left dead.
+std::vector<Object*> copies_to_remake(const std::vector<Object*>& features, size_t first)
+{
+    std::vector<Object*> copies;
+    for (size_t i = first; i < features.size(); ++i)
+        for (tag_t t : features[i]->inputs) {
+            Object* o = find_object(store(), t);
+            if (o != nullptr && o->copied_from != NULL_TAG && o->status != UF_OBJ_ALIVE &&
+                std::find(copies.begin(), copies.end(), o) == copies.end())
+                copies.push_back(o);
+        }
+    return copies;
+}
+
+// The pending copies made before the feature are copied again from their bodies as the replay
+// has left them: at the place in the history where they were made at first.
+int remake_copies_before(const Part& part, const Object& f, std::vector<Object*>& pending)
+{
+    for (auto it = pending.begin(); it != pending.end();) {
+        Object* copy = *it;
+        if (copy->order > f.order) {
+            ++it;
+            continue;
+        }
+        const Object* source = alive_object(store(), copy->copied_from);
+        if (source == nullptr || source->kernel_body == 0 || source->part != part.tag)
+            return NX_status_bad_value;
+        int kernel_copy = 0;
+        if (int status = copy_in_partition(source->kernel_body, &kernel_copy)) return status;
+        copy->kernel_body = kernel_copy;
+        copy->status = UF_OBJ_ALIVE;
+        mark_modified(store(), *copy);
+        it = pending.erase(it);
+    }
+    return 0;
+}
+
+// Applies the features from index first on, with the copies they take made again on the way;
+// the index of the one that failed, or -1.
 int apply_from(Part& part, const std::vector<Object*>& features, size_t first, bool use_applied,
                int* status)
 {
-    for (size_t i = first; i < features.size(); ++i)
-        if ((*status = apply_marked(part, *features[i], true, use_applied)) != 0)
-            return static_cast<int>(i);
+    std::vector<Object*> pending = copies_to_remake(features, first);
+    for (size_t i = first; i < features.size(); ++i) {
+        *status = remake_copies_before(part, *features[i], pending);
+        if (*status == 0) *status = apply_marked(part, *features[i], true, use_applied);
+        if (*status != 0) return static_cast<int>(i);
+    }
     return -1;
 }
 
 } // namespace
+
+int nx::copy_in_partition(int kernel_body, int* copy)
+{
+    int home = 0, current = 0;
+    if (kernel_partition_of(kernel_body, &home) != 0 || kernel_ask_current_partition(&current) != 0)
+        return NX_status_kernel_failed;
+    if (home != current && kernel_set_current_partition(home) != 0) return NX_status_bad_partition;
+    const int copied = kernel_copy_body(kernel_body, copy);
+    if (home != current) kernel_set_current_partition(current);
+    return copied == 0 ? 0 : NX_status_kernel_failed;
+}
 
 Object* nx::last_feature_body(const Part& part)
 {
@@ -413,6 +465,10 @@ int nx::replay_part(Part& part)
     for (const auto& pm : marks)
         if (pm.second == 0) return NX_status_update_failed; // a reopened part's features
     if (!roll_back(part, features, first, marks)) return NX_status_update_failed;
+    // The features that build with the new values before one fails record them as applied:
+    // the values to go back to are those from before this replay.
+    std::vector<std::vector<double>> applied;
+    for (size_t i = first; i < features.size(); ++i) applied.push_back(features[i]->model.applied);
     int status = 0;
     if (apply_from(part, features, first, false, &status) < 0) {
         refresh_topology(part);
@@ -420,6 +476,8 @@ int nx::replay_part(Part& part)
         return 0;
     }
     // The new values do not build: the model as it was, from the values last applied.
+    for (size_t i = first; i < features.size(); ++i)
+        features[i]->model.applied = applied[i - first];
     if (roll_back(part, features, first, marks)) {
         int again = 0;
         apply_from(part, features, first, true, &again);

@@ -36,6 +36,10 @@ Object* last_feature_body(const Part& part);
 // or the replay succeeded; else the failing feature's status, the model then rebuilt as it was.
 int replay_part(Part& part);
 
+// A copy of the kernel body, with its attributes, made in the body's own partition (the current
+// one unchanged). 0 or a status.
+int copy_in_partition(int kernel_body, int* copy);
+
 // Whether an expression is used by an alive feature or by another expression's formula.
 bool expression_in_use(const Part& part, const Object& exp);
 

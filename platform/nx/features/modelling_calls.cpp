@@ -1,5 +1,6 @@
 // The modelling calls: primitives, revolutions, Booleans, trims and patches made as features of
 // the work part, the clash of bodies and the Boolean operand.
+#include "platform/nx/bodies/kernel_curves.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
@@ -187,6 +188,28 @@ int cut_call(const char* name, const char* kind, tag_t body, tag_t tool, int sid
     return c.finish(0);
 }
 
+// A new body of the part with a copy of the source's kernel body, made in the source's
+// partition, and the source's display attributes.
+int copy_body(Part& part, const Object& source, tag_t* copy)
+{
+    int kernel_copy = 0;
+    if (int status = copy_in_partition(source.kernel_body, &kernel_copy)) return status;
+    Object* o = add_object(store(), part, UF_solid_type, UF_solid_body_subtype);
+    if (o == nullptr) {
+        delete_kernel_entities({kernel_copy});
+        return NX_status_tags_exhausted;
+    }
+    o->kernel_body = kernel_copy;
+    o->display = source.display;
+    o->translucency = source.translucency;
+    o->density = source.density;
+    o->density_units = source.density_units;
+    o->copied_from = source.tag;
+    mark_modified(store(), *o);
+    *copy = o->tag;
+    return 0;
+}
+
 } // namespace
 
 int UF_MODL_create_block1(UF_FEATURE_SIGN sign, double corner[3], char* edge_len[3], tag_t* feature)
@@ -324,11 +347,21 @@ void uf6511(const tag_t* body, tag_t* used)
 {
     Call c("uf6511");
     c.in_tag("body", body == nullptr ? NULL_TAG : *body);
+    // A refusal, an injected one too, leaves no tag for the caller to take.
+    if (used != nullptr) *used = NULL_TAG;
     if (!c.proceed()) return;
     if (body == nullptr || used == nullptr)
         return static_cast<void>(c.finish(NX_status_null_argument));
     int status = 0;
-    *used = operand_body(*body, &status) == nullptr ? NULL_TAG : *body;
+    const Object* given = alive(*body, &status);
+    const Object* source = nullptr;
+    if (given != nullptr && given->type == UF_solid_type) source = operand_body(*body, &status);
+    if (source == nullptr)
+        return static_cast<void>(c.finish(status ? status : NX_status_wrong_type));
+    tag_t copy = NULL_TAG;
+    if ((status = copy_body(*work_part(store()), *source, &copy)))
+        return static_cast<void>(c.finish(status));
+    *used = copy;
     c.out_tag("used", *used);
-    c.finish(status);
+    c.finish(0);
 }

@@ -198,7 +198,7 @@ TEST_F(Booleans, ClashCodesChooseThePairs)
 
 // --- A body that takes part in later pairs goes to NX through uf6511: the target of an
 // intersection with later tools of its row, the tool of a subtraction with later targets of its
-// column.
+// column. The counterpart is a copy, so each pair works on the whole body.
 TEST_F(Booleans, BodiesOfLaterPairsAreAskedForTheirCounterpart)
 {
     const tag_t target = cube(0);
@@ -207,10 +207,14 @@ TEST_F(Booleans, BodiesOfLaterPairsAreAskedForTheirCounterpart)
     nx_journal_clear();
     Outcome out = boolean(INTERSECT, targets, tools);
     ASSERT_EQ(out.status, 0) << out.messages;
-    EXPECT_EQ(out.bodies, std::vector<tag_t>{target});
-    EXPECT_NEAR(volume(target), 300, 1e-6); // x 5..8
     std::string journal = nx_journal_text();
     EXPECT_EQ(occurrences(journal, "uf6511(body=" + tag_text(target) + ")"), 1) << journal;
+    // The copy meets the first tool (x 5..10), the target itself the second (x 0..8).
+    ASSERT_EQ(out.bodies.size(), 2u);
+    EXPECT_NE(out.bodies[0], target);
+    EXPECT_EQ(out.bodies[1], target);
+    EXPECT_NEAR(volume(out.bodies[0]), 500, 1e-6);
+    EXPECT_NEAR(volume(target), 800, 1e-6);
 
     std::vector<tag_t> two = {cube(100), cube(115)}, tool = {block(105, 0, 0, 15, 10, 10)};
     const tag_t given = tool[0];
@@ -220,6 +224,7 @@ TEST_F(Booleans, BodiesOfLaterPairsAreAskedForTheirCounterpart)
     journal = nx_journal_text();
     EXPECT_EQ(occurrences(journal, "uf6511(body=" + tag_text(given) + ")"), 1) << journal;
     EXPECT_NEAR(volume(two[0]), 500, 1e-6);
+    EXPECT_NEAR(volume(two[1]), 500, 1e-6);
 }
 
 // --- A union: both lists name the surviving body, so a tool joined to the first target
@@ -414,6 +419,143 @@ TEST_F(Booleans, FeaturesStandForTheirBodies)
     ASSERT_EQ(nx_inject_faults("UF_MODL_ask_feat_body=ifail:77@1"), 0);
     EXPECT_EQ(pair(UNION, target_feature, {tool}).status, 77);
     EXPECT_TRUE(alive(tool));
+}
+
+// --- A tool clashing several targets cuts every one of them: each pair but the last takes a
+// copy of the tool, the last the tool itself; nothing of the tool is left at the end.
+TEST_F(Booleans, SubtractionToolClashingSeveralTargetsCutsThemAll)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> target_x; // cubes of 10
+        double tool[6];               // corner, lengths
+        std::vector<double> volumes;  // of the targets after
+    };
+    const Case cases[] = {
+        // x 5..25 takes half of each cube.
+        {"two targets", {0, 20}, {5, -1, -1, 20, 12, 12}, {500, 500}},
+        // y -1..5 through x 5..45: a quarter of the outer cubes, half of the middle one.
+        {"three targets", {0, 20, 40}, {5, -1, -1, 40, 6, 12}, {750, 500, 750}},
+    };
+    for (const Case& c : cases) {
+        std::vector<tag_t> targets,
+            tools = {block(c.tool[0], c.tool[1], c.tool[2], c.tool[3], c.tool[4], c.tool[5])};
+        for (double x : c.target_x) targets.push_back(cube(x));
+        const std::vector<tag_t> given_targets = targets;
+        const tag_t tool = tools[0];
+        nx_journal_clear();
+        const Outcome out = boolean(SUBTRACT, targets, tools);
+        ASSERT_EQ(out.status, 0) << c.what << out.messages;
+        EXPECT_EQ(out.bodies, given_targets) << c.what;
+        for (size_t k = 0; k < c.volumes.size(); ++k)
+            EXPECT_NEAR(volume(given_targets[k]), c.volumes[k], 1e-6) << c.what << " target " << k;
+        EXPECT_FALSE(alive(tool)) << c.what;
+        const std::string journal = nx_journal_text();
+        EXPECT_EQ(occurrences(journal, "uf6511(body=" + tag_text(tool) + ")"),
+                  static_cast<int>(c.target_x.size()) - 1)
+            << c.what;
+        EXPECT_EQ(occurrences(journal, "UF_MODL_subtract_bodies("),
+                  static_cast<int>(c.target_x.size()))
+            << c.what;
+        // Every copy was consumed by its subtraction.
+        for (size_t at = journal.find("used="); at != std::string::npos;
+             at = journal.find("used=", at + 1))
+            EXPECT_FALSE(alive(static_cast<tag_t>(std::atoi(journal.c_str() + at + 5)))) << c.what;
+        for (tag_t t : given_targets) UF_OBJ_delete_object(t);
+    }
+}
+
+// --- One target intersected with several tools gives one piece per tool: copies of the target
+// meet all but the last tool, the target itself the last.
+TEST_F(Booleans, IntersectionOfOneTargetWithSeveralToolsGivesEachPiece)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> tool_x;  // cubes of 10 against the bar x 0..30
+        std::vector<double> volumes; // of the pieces in the order of the tools
+    };
+    const Case cases[] = {
+        {"two tools at the ends", {-5, 25}, {500, 500}},
+        {"three tools, the middle one inside", {-5, 12, 25}, {500, 1000, 500}},
+    };
+    for (const Case& c : cases) {
+        const tag_t bar = block(0, 0, 0, 30, 10, 10);
+        ASSERT_EQ(UF_OBJ_set_color(bar, 5), 0);
+        std::vector<tag_t> targets = {bar}, tools;
+        for (double x : c.tool_x) tools.push_back(cube(x));
+        const std::vector<tag_t> given_tools = tools;
+        const Outcome out = boolean(INTERSECT, targets, tools);
+        ASSERT_EQ(out.status, 0) << c.what << out.messages;
+        ASSERT_EQ(out.bodies.size(), c.volumes.size()) << c.what;
+        EXPECT_EQ(out.bodies.back(), bar) << c.what;
+        for (size_t k = 0; k < c.volumes.size(); ++k) {
+            EXPECT_NEAR(volume(out.bodies[k]), c.volumes[k], 1e-6) << c.what << " piece " << k;
+            UF_OBJ_disp_props_t props;
+            ASSERT_EQ(UF_OBJ_ask_display_properties(out.bodies[k], &props), 0);
+            EXPECT_EQ(props.color, 5) << c.what << ": a piece shows as its target";
+        }
+        for (tag_t t : given_tools) EXPECT_FALSE(alive(t)) << c.what;
+        for (tag_t t : out.bodies) UF_OBJ_delete_object(t);
+    }
+}
+
+// --- Without a counterpart the pair would use the body itself up and lose the later pairs:
+// the operation fails, and a counterpart made for a failing pair is not left in the part.
+TEST_F(Booleans, PairWithoutItsCounterpartFailsAndLeavesNoCopy)
+{
+    std::vector<tag_t> targets = {cube(0), cube(20)}, tools = {block(5, -1, -1, 20, 12, 12)};
+    const tag_t tool = tools[0];
+    ASSERT_EQ(nx_inject_faults("uf6511=ifail:77@1"), 0);
+    Outcome out = boolean(SUBTRACT, targets, tools);
+    EXPECT_EQ(out.status, -1);
+    EXPECT_TRUE(
+        has(out.messages, "ERROR : no counterpart of body " + tag_text(tool) + " for boolean\n"))
+        << out.messages;
+    EXPECT_TRUE(alive(tool));
+    EXPECT_NEAR(volume(targets[0]), 1000, 1e-6);
+    EXPECT_NEAR(volume(targets[1]), 1000, 1e-6);
+
+    // The copy is made, its subtraction fails: the copy goes, the targets stay whole.
+    nx_journal_clear();
+    ASSERT_EQ(nx_inject_faults("UF_MODL_subtract_bodies=ifail:77@1"), 0);
+    out = boolean(SUBTRACT, targets, tools);
+    EXPECT_EQ(out.status, 77);
+    const std::string journal = nx_journal_text();
+    const size_t at = journal.find("used=");
+    ASSERT_NE(at, std::string::npos) << journal;
+    EXPECT_FALSE(alive(static_cast<tag_t>(std::atoi(journal.c_str() + at + 5))));
+    EXPECT_TRUE(alive(tool));
+    EXPECT_NEAR(volume(targets[0]), 1000, 1e-6);
+
+    // An intersection's target copy whose pair fails goes too.
+    std::vector<tag_t> bar = {block(0, 0, 50, 30, 10, 10)},
+                       ends = {cube(-5, 0, 50), cube(25, 0, 50)};
+    nx_journal_clear();
+    ASSERT_EQ(nx_inject_faults("UF_MODL_intersect_bodies=ifail:78@1"), 0);
+    out = boolean(INTERSECT, bar, ends);
+    EXPECT_EQ(out.status, 78);
+    const std::string again = nx_journal_text();
+    const size_t copy_at = again.find("used=");
+    ASSERT_NE(copy_at, std::string::npos) << again;
+    EXPECT_FALSE(alive(static_cast<tag_t>(std::atoi(again.c_str() + copy_at + 5))));
+    EXPECT_NEAR(volume(bar[0]), 3000, 1e-6);
+
+    // Both operands of an intersection pair need a copy: the tool's refused, the target's goes.
+    std::vector<tag_t> bars = {block(0, 0, 100, 30, 10, 10), block(0, 5, 100, 30, 10, 10)};
+    std::vector<tag_t> caps = {cube(-5, 0, 100), cube(25, 0, 100)};
+    nx_journal_clear();
+    ASSERT_EQ(nx_inject_faults("uf6511=ifail:77@2"), 0);
+    out = boolean(INTERSECT, bars, caps);
+    EXPECT_EQ(out.status, -1);
+    EXPECT_TRUE(
+        has(out.messages, "ERROR : no counterpart of body " + tag_text(caps[0]) + " for boolean\n"))
+        << out.messages;
+    const std::string both = nx_journal_text();
+    const size_t target_copy = both.find("used=");
+    ASSERT_NE(target_copy, std::string::npos) << both;
+    EXPECT_FALSE(alive(static_cast<tag_t>(std::atoi(both.c_str() + target_copy + 5))));
+    EXPECT_NEAR(volume(bars[0]), 3000, 1e-6);
+    EXPECT_TRUE(alive(caps[0]));
 }
 
 } // namespace

@@ -377,9 +377,11 @@ TEST_F(NxModelling, ClashCodesTellVolumeContactAndDistance)
     const int one = 1;
     uf6544(&target, bad, &one, &status, clash);
     EXPECT_EQ(status, NX_status_wrong_type);
+    // The Boolean operand is a copy of its own (nx_modelling_counterpart_test.cpp).
     tag_t used = NULL_TAG;
     uf6511(&target, &used);
-    EXPECT_EQ(used, target);
+    EXPECT_NE(used, NULL_TAG);
+    EXPECT_NE(used, target);
 }
 
 TEST_F(NxModelling, InjectedUniteRefusalIsAnswered)
@@ -834,6 +836,18 @@ TEST_F(NxModelling, ReplayThatFailsKeepsTheModelAsItWas)
     ASSERT_EQ(UF_MODL_create_exp_tag("other=depth+1", &c), 0);
     EXPECT_EQ(UF_MODL_edit_exp("depth=other*2"), NX_status_bad_value);
     EXPECT_NEAR(expression_value(c), -4, 0);
+}
+
+TEST_F(NxModelling, ReplayFailingAfterAFeatureThatBuiltKeepsTheModelAsItWas)
+{
+    // The block builds with the new length, the cut that follows then misses it.
+    const tag_t body = body_of(block(0, 0, 0, "side=10", "10", "10"));
+    block(5, 0, 0, "10", "10", "10", UF_NEGATIVE);
+    ASSERT_NEAR(volume(body), 500, 1e-6);
+    ASSERT_EQ(UF_MODL_edit_exp("side=3"), 0);
+    EXPECT_EQ(UF_MODL_update(), NX_status_tool_outside);
+    EXPECT_TRUE(alive(body));
+    EXPECT_NEAR(volume(body), 500, 1e-6) << "x 0..5 from the values last applied";
 }
 
 TEST_F(NxModelling, SuppressionReplaysWithoutTheFeaturesWork)
