@@ -32,6 +32,9 @@ int kernel_start(const Kernel_Start_Options* options);
 // Ends the session and frees everything it held. 0, or KI_no_session.
 int kernel_stop();
 bool kernel_started();
+// The number of sessions started in this process (0 before the first): what a caller that keeps
+// a session's tags compares to know they belong to the session running now.
+long kernel_session_serial();
 
 // Partitions (the stand-ins for the host's partition calls). Tags are unique in
 // the session; marks and roll-back act on the current partition.

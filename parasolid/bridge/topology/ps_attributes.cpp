@@ -15,6 +15,7 @@
 #include "parasolid/bridge/signal_frame.h"
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_pk.h"
+#include "platform/kernel/kernel_session.h"
 #include "platform/windows/uuid.h"
 #include "runtime/messages.h"
 
@@ -26,7 +27,16 @@ constexpr int COLOUR_KIND_RGB = 100;
 constexpr double COLOUR_SCALE = 255.0;
 
 Ps_Attribute_Types types{};
+long types_session = 0; // the kernel session the type tags were found in
 int (*uuid_source)(Platform_Uuid*) = nullptr;
+
+// Tags of an earlier kernel session name nothing (or something else) in this one: forgotten.
+void follow_kernel_session()
+{
+    if (types_session == kernel_session_serial()) return;
+    types = Ps_Attribute_Types{};
+    types_session = kernel_session_serial();
+}
 
 int name_length(const char* name)
 {
@@ -127,6 +137,7 @@ void define_moniker_data()
 
 const Ps_Attribute_Types& ps_attribute_types()
 {
+    follow_kernel_session();
     return types;
 }
 
@@ -142,6 +153,7 @@ void set_moniker_uuid_source(int (*source)(Platform_Uuid* uuid))
 
 int define_ps_attribute_types()
 {
+    follow_kernel_session();
     types.he_id = 0;
     find_system_type(PS_ATTR_COLOUR, "COLOUR", &types.colour);
     find_system_type(PS_ATTR_TRANSLUCENCY, "TRANSLUCENCY", &types.translucency);
@@ -294,6 +306,7 @@ int face_moniker_value(GCO_Block* block, int id, const GCO_Face* face)
 
 int attach_ps_attributes(GCO_Block* block, int gco_id, int tag)
 {
+    follow_kernel_session();
     const int type = block_entity_type(block, gco_id);
     int last = 0;
     if (type == GCO_FACE) {
@@ -313,6 +326,7 @@ int attach_ps_attributes(GCO_Block* block, int gco_id, int tag)
 
 int attach_moniker_attributes(int body)
 {
+    follow_kernel_session();
     if (types.moniker_data == 0) return 0;
     int n_shells = 0;
     PK_SHELL_t* shells = nullptr;

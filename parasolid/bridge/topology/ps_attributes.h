@@ -1,6 +1,7 @@
 // Attributes written to kernel entities: the face colour and translucency, the ZID he_id of
 // faces, edges and vertices, a moniker per face and a GUID table per body. The attribute type
-// tags live for the process; a tag of 0 turns its attachment off.
+// tags live for the kernel session they were found in (forgotten when another starts); a tag of
+// 0 turns its attachment off.
 #pragma once
 
 #include "gco/store/gco_block.h"

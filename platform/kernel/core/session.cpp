@@ -192,9 +192,14 @@ int define_attrib(const Attrib_Def& def)
 
 using namespace kernel;
 
+namespace {
+long session_serial = 0;
+} // namespace
+
 int kernel_start(const Kernel_Start_Options* options)
 {
     if (the_session) return KI_bad_argument;
+    ++session_serial;
     the_session = std::make_unique<Session>();
     Session& s = *the_session;
     if (options != nullptr) s.options = *options;
@@ -224,6 +229,11 @@ int kernel_stop()
 bool kernel_started()
 {
     return the_session != nullptr;
+}
+
+long kernel_session_serial()
+{
+    return session_serial;
 }
 
 int kernel_create_partition(int* partition)

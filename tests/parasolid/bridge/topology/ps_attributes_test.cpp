@@ -86,6 +86,29 @@ TEST_F(Ps_Attributes, ASessionWithoutTheColourTypeNeverDefinesIt)
         EXPECT_FALSE(has(line, "SDL/TYSA")) << line;
 }
 
+// The type tags of a session that ended name nothing in the next one: they are forgotten and
+// found again, so a face of the new session gets its colour (a stale tag: CREATT refuses it).
+TEST_F(Ps_Attributes, ANewKernelSessionFindsItsOwnTypes)
+{
+    define_ps_attribute_types();
+    ASSERT_NE(ps_attribute_types().guid_table, 0);
+    free_ps_topology(&topology);
+    kernel_stop();
+    Kernel_Start_Options options;
+    options.ignore_environment = true;
+    options.journal_in_memory = true;
+    ASSERT_EQ(kernel_start(&options), 0);
+    ASSERT_EQ(create_ps_topology(&cube.block, 0, &topology), 0);
+    EXPECT_EQ(ps_attribute_types().guid_table, 0);
+    EXPECT_EQ(ps_attribute_types().colour, 0);
+    journal();
+    define_ps_attribute_types();
+    EXPECT_EQ(calls_of(journal(), "CRATDF").size(), 4u);
+    add_colour_attribute(cube.slots(), face_id(0), GCO_COLOUR_SOURCE_RGB, 0xFF7F00);
+    EXPECT_EQ(attach_ps_attributes(&cube.block, face_id(0), face_tag(0)), 0);
+    EXPECT_EQ(attach_ps_attributes(&cube.block, 0, topology.tags[0]), 0); // the body's GUID table
+}
+
 TEST_F(Ps_Attributes, AFaceGetsItsColourTranslucencyHeIdAndMoniker)
 {
     define_ps_attribute_types();
