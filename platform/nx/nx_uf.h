@@ -133,6 +133,9 @@ int UF_MTX3_initialize(const double x_vec[3], const double y_vec[3], double matr
 
 // --- Arcs, conics and splines (in the work part). An arc and a conic lie in the XY plane of
 // their matrix (an alive matrix of the work part); their data are kept as given.
+// An arc's arc_center (and a conic's center) is in the coordinates of its matrix's frame: with
+// the matrix's rows X, Y, Z (an orientation at the absolute origin), the absolute centre is
+// c0 X + c1 Y + c2 Z, and the arc lies in the plane Z = c2 of that frame.
 struct UF_CURVE_arc_s {
     tag_t matrix_tag = NULL_TAG;
     double start_angle = 0; // radians, start below end
