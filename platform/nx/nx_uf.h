@@ -380,7 +380,10 @@ int UF_ATTR_ask_part_attrs(tag_t part, int* count, UF_ATTR_part_attr_p_t* attrib
 // option NX_VIEW_MATRIX_BY_X_AND_Y, tag NULL_TAG: values X then Y (Y made square to X, both
 // unit; parallel or zero refused).
 int uc6434(const char* view, int option, tag_t tag, const double values[6]);
-int uc6432(const char* view, int option); // NX_VIEW_FIT: centre and size from the geometry
+// NX_VIEW_FIT: centre and size from the absolute box of the geometry: points, line and axis
+// ends, csys and plane origins, arcs and ellipses as whole turns, the centre of a parabola or
+// hyperbola, spline and B-surface poles (bodies and annotations count for nothing).
+int uc6432(const char* view, int option);
 // The six display values: the first 1..6, the second to fifth 1..2, the sixth 1..3.
 int uc6444(const char* view, int values[NX_VIEW_DISPLAY_VALUE_COUNT]);
 int uc6445(const char* view, const int values[NX_VIEW_DISPLAY_VALUE_COUNT]);

@@ -234,15 +234,16 @@ TEST_F(Torus_Primitive, ATiltedAxisKeepsVolumeAndCentre)
         Vec3 centre, axis;
         double major, minor;
     };
-    const Case cases[] = {{{0, 2, 3}, {1, 1, 1}, 6, 1.5},       {{50, 2, 3}, {0, 1, 0}, 6, 1.5},
-                          {{100, 2, 3}, {1, 0, 0}, 6, 1.5},     {{150, 2, 3}, {-2, 0.5, 0.1}, 6, 1.5},
-                          {{500, 0, 0}, {0, 0, 1}, 10, 2},      {{500, 0, 0}, {1, 0, 0}, 10, 2},
-                          {{500, 0, 0}, {0.3, -1, 0.7}, 10, 2}, {{0, 0, 0}, {0, -1, 1}, 10, 2},
-                          {{-40, 25, -60}, {0, 0, -1}, 10, 2}};
+    const Case cases[] = {
+        {{0, 2, 3}, {1, 1, 1}, 6, 1.5},       {{50, 2, 3}, {0, 1, 0}, 6, 1.5},
+        {{100, 2, 3}, {1, 0, 0}, 6, 1.5},     {{150, 2, 3}, {-2, 0.5, 0.1}, 6, 1.5},
+        {{500, 0, 0}, {0, 0, 1}, 10, 2},      {{500, 0, 0}, {1, 0, 0}, 10, 2},
+        {{500, 0, 0}, {0.3, -1, 0.7}, 10, 2}, {{0, 0, 0}, {0, -1, 1}, 10, 2},
+        {{-40, 25, -60}, {0, 0, -1}, 10, 2}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "centre " << c.centre.x << " " << c.centre.y << " "
-                                        << c.centre.z << " axis " << c.axis.x << " " << c.axis.y
-                                        << " " << c.axis.z);
+        SCOPED_TRACE(testing::Message()
+                     << "centre " << c.centre.x << " " << c.centre.y << " " << c.centre.z
+                     << " axis " << c.axis.x << " " << c.axis.y << " " << c.axis.z);
         const Vec3 top{c.centre.x + c.axis.x, c.centre.y + c.axis.y, c.centre.z + c.axis.z};
         const int id = add_prot(PSOL_TORUS, c.centre, top, c.major, c.minor);
         tag_t f = NULL_TAG;

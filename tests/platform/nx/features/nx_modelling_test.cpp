@@ -607,8 +607,8 @@ TEST_F(NxModelling, ARevolvedArcLiesWhereItsMatrixsFramePutsIt)
     double point[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
     tag_t* features = nullptr;
     int count = 0;
-    ASSERT_EQ(UF_MODL_create_revolution(objects, nullptr, limits, offsets, point, 0, 1, point,
-                                        axis, UF_NULLSIGN, &features, &count),
+    ASSERT_EQ(UF_MODL_create_revolution(objects, nullptr, limits, offsets, point, 0, 1, point, axis,
+                                        UF_NULLSIGN, &features, &count),
               0);
     UF_MODL_delete_list(&objects);
     ASSERT_EQ(count, 1);
