@@ -140,6 +140,27 @@ TEST_F(Nx_View_Ops_Test, FitCentresTheViewOnTheBoxOfArcsAndSplinesWhereTheyLie)
     EXPECT_NEAR(scale_of("", centre), NX_DEFAULT_VIEW_SIZE / 7, 1e-12);
     const double expected[3] = {6.5, 1, 2};
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(centre[i], expected[i], 1e-12) << i;
+
+    // A hyperbola counts by its centre, (-10, 0, 0); a B-surface by its poles, up to z 9: x -10..10,
+    // y -1..3, z 0..9, the top view showing 20.
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    UF_CURVE_conic_t h;
+    ASSERT_EQ(UF_CSYS_create_matrix(identity, &h.matrix_tag), 0);
+    h.conic_type = UF_conic_hyperbola_subtype;
+    h.start_param = -0.5;
+    h.end_param = 0.7;
+    h.center[0] = -10;
+    h.k1 = 2;
+    h.k2 = 0.5;
+    tag_t hyperbola = NULL_TAG, surface = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_conic(&h, &hyperbola), 0);
+    const double k[4] = {0, 0, 1, 1};
+    const double net[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 9, 1, 1, 1, 9, 1};
+    ASSERT_EQ(UF_MODL_create_bsurf(2, 2, 2, 2, k, k, net, &surface, &fix_knots, &fix_poles), 0);
+    ASSERT_EQ(uc6432("", NX_VIEW_FIT), 0);
+    EXPECT_NEAR(scale_of("", centre), NX_DEFAULT_VIEW_SIZE / 20, 1e-12);
+    const double wider[3] = {0, 1, 4.5};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(centre[i], wider[i], 1e-12) << i;
 }
 
 TEST_F(Nx_View_Ops_Test, FormerNamesOfTheIsometricAndTrimetricViewsFindThem)
