@@ -135,6 +135,9 @@ int UF_MTX3_initialize(const double x_vec[3], const double y_vec[3], double matr
 
 // --- Arcs, conics and splines (in the work part). An arc and a conic lie in the XY plane of
 // their matrix (an alive matrix of the work part); their data are kept as given.
+// An arc's arc_center (and a conic's center) is in the coordinates of its matrix's frame: with
+// the matrix's rows X, Y, Z (an orientation at the absolute origin), the absolute centre is
+// c0 X + c1 Y + c2 Z, and the arc lies in the plane Z = c2 of that frame.
 struct UF_CURVE_arc_s {
     tag_t matrix_tag = NULL_TAG;
     double start_angle = 0; // radians, start below end
@@ -379,7 +382,10 @@ int UF_ATTR_ask_part_attrs(tag_t part, int* count, UF_ATTR_part_attr_p_t* attrib
 // option NX_VIEW_MATRIX_BY_X_AND_Y, tag NULL_TAG: values X then Y (Y made square to X, both
 // unit; parallel or zero refused).
 int uc6434(const char* view, int option, tag_t tag, const double values[6]);
-int uc6432(const char* view, int option); // NX_VIEW_FIT: centre and size from the geometry
+// NX_VIEW_FIT: centre and size from the absolute box of the geometry: points, line and axis
+// ends, csys and plane origins, arcs and ellipses as whole turns, the centre of a parabola or
+// hyperbola, spline and B-surface poles (bodies and annotations count for nothing).
+int uc6432(const char* view, int option);
 // The six display values: the first 1..6, the second to fifth 1..2, the sixth 1..3.
 int uc6444(const char* view, int values[NX_VIEW_DISPLAY_VALUE_COUNT]);
 int uc6445(const char* view, const int values[NX_VIEW_DISPLAY_VALUE_COUNT]);

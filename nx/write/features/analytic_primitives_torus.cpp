@@ -65,9 +65,15 @@ Mat3 arc_axes(const Torus_Frame& f)
     return m;
 }
 
-// The tube circle about P = centre + R V in the plane of -A and V. NX's arcs here take their
-// centre in absolute coordinates (as the part's kernel bodies and readers place them), so P goes
-// as it is: its coordinates in the matrix's frame would put the circle elsewhere.
+double dot(const Vec3& a, const Vec3& b)
+{
+    double out = 0;
+    vec_dot(a, b, &out);
+    return out;
+}
+
+// The tube circle about P = centre + R V in the plane of -A and V, its centre given in the
+// matrix's frame: P's dots with the axes -A, V, -W.
 int torus_arc(const GCO_Prot& p, const Torus_Frame& f, const Vec3& tube_centre, tag_t* arc)
 {
     tag_t matrix = NULL_TAG;
@@ -76,9 +82,9 @@ int torus_arc(const GCO_Prot& p, const Torus_Frame& f, const Vec3& tube_centre, 
     data.matrix_tag = matrix;
     data.start_angle = 0;
     data.end_angle = FULL_TURN;
-    data.arc_center[0] = tube_centre.x;
-    data.arc_center[1] = tube_centre.y;
-    data.arc_center[2] = tube_centre.z;
+    data.arc_center[0] = -dot(tube_centre, f.a);
+    data.arc_center[1] = dot(tube_centre, f.v);
+    data.arc_center[2] = -dot(tube_centre, f.w);
     data.radius = p.radius2;
     return report_uf_failure("Failure to create torus arc", UF_CURVE_create_arc(&data, arc));
 }

@@ -198,10 +198,12 @@ double nearest_on_arc(const Object& arc, const double point[3])
 {
     const Object* m = find_object(store(), arc.reference);
     const double* v = arc.values.data();
+    double centre[3];
+    frame_point_to_absolute(m->values.data(), v + arc_centre_at, centre);
     double x = 0, y = 0;
     for (int i = 0; i < 3; ++i) {
-        x += (point[i] - v[2 + i]) * m->values[i];
-        y += (point[i] - v[2 + i]) * m->values[3 + i];
+        x += (point[i] - centre[i]) * m->values[i];
+        y += (point[i] - centre[i]) * m->values[3 + i];
     }
     const double turn = 2 * std::acos(-1.0);
     double angle = std::atan2(y, x);

@@ -37,13 +37,15 @@ int line_curve(const double* v, bool reversed, double scale, int* curve)
 }
 
 // An ellipse in the matrix's XY plane turned by rotation: point(t) = centre + a cos t X' +
-// b sin t Y'. The kernel's major axis is the longer one, its second axis normal x major; a
-// reversed ellipse runs about -Z. Its parameter is then t shifted (forward) or -t shifted.
-int ellipse_curve(const double matrix[9], double rotation, const double centre[3], double a,
+// b sin t Y', the centre given in the matrix's frame. The kernel's major axis is the longer one,
+// its second axis normal x major; a reversed ellipse runs about -Z. Its parameter is then t
+// shifted (forward) or -t shifted.
+int ellipse_curve(const double matrix[9], double rotation, const double frame_centre[3], double a,
                   double b, double t0, double t1, bool reversed, double scale, int* curve)
 {
     const double c = std::cos(rotation), s = std::sin(rotation), sign = reversed ? -1 : 1;
-    double x[3], y[3], n[3], p[3];
+    double centre[3], x[3], y[3], n[3], p[3];
+    frame_point_to_absolute(matrix, frame_centre, centre);
     for (int i = 0; i < 3; ++i) {
         x[i] = c * matrix[i] + s * matrix[3 + i];
         y[i] = -s * matrix[i] + c * matrix[3 + i];
@@ -102,12 +104,12 @@ int make_kernel_curve(const Object& o, bool reversed, double scale, int* curve)
     switch (o.type) {
     case UF_line_type: return line_curve(v, reversed, scale, curve);
     case UF_circle_type:
-        return ellipse_curve(m->values.data(), 0, v + 2, v[5], v[5], v[0], v[1], reversed, scale,
-                             curve);
+        return ellipse_curve(m->values.data(), 0, v + arc_centre_at, v[5], v[5], v[0], v[1],
+                             reversed, scale, curve);
     case UF_conic_type:
         if (o.subtype != UF_conic_ellipse_subtype) return NX_status_wrong_type;
-        return ellipse_curve(m->values.data(), v[0], v + 3, v[6], v[7], v[1], v[2], reversed, scale,
-                             curve);
+        return ellipse_curve(m->values.data(), v[0], v + conic_centre_at, v[6], v[7], v[1], v[2],
+                             reversed, scale, curve);
     case UF_spline_type: return spline_curve(o.values, reversed, scale, curve);
     default: return NX_status_wrong_type;
     }

@@ -52,6 +52,22 @@ double distance_at(const Spline_View& s, double t, const double point[3])
 
 } // namespace
 
+void frame_point_to_absolute(const double matrix[9], const double frame[3], double absolute[3])
+{
+    double out[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        for (int row = 0; row < 3; ++row) out[i] += frame[row] * matrix[3 * row + i];
+    std::copy_n(out, 3, absolute);
+}
+
+void absolute_point_to_frame(const double matrix[9], const double absolute[3], double frame[3])
+{
+    double out[3] = {0, 0, 0};
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 3; ++i) out[row] += absolute[i] * matrix[3 * row + i];
+    std::copy_n(out, 3, frame);
+}
+
 bool valid_arc(const double v[arc_value_count])
 {
     return finite_values(v, arc_value_count) && v[1] > v[0] &&

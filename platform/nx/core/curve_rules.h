@@ -7,11 +7,14 @@
 
 namespace nx {
 
-// arc (reference: its matrix): start angle, end angle, centre x y z, radius.
+// arc (reference: its matrix): start angle, end angle, centre x y z, radius. An arc's and a
+// conic's centre are coordinates in their matrix's frame (see frame_point_to_absolute).
 constexpr int arc_value_count = 6;
+constexpr int arc_centre_at = 2;
 // conic (subtype: its conic type; reference: its matrix): rotation, start, end, centre x y z, k1,
 // k2.
 constexpr int conic_value_count = 8;
+constexpr int conic_centre_at = 3;
 // plane: origin x y z, unit normal x y z.
 constexpr int plane_value_count = 6;
 // datum plane: a plane's values, then its display size (the half side of the square drawn).
@@ -26,6 +29,11 @@ constexpr int pole_values = 4;
 // The most poles a spline or a B-surface direction takes (ours, so that counts from a caller or a
 // file stay within memory).
 constexpr int max_poles = 1 << 20;
+
+// A point given in the frame of a matrix (rows X, Y, Z at the absolute origin) in absolute
+// coordinates, p0 X + p1 Y + p2 Z, and back (its dot with each row).
+void frame_point_to_absolute(const double matrix[9], const double frame[3], double absolute[3]);
+void absolute_point_to_frame(const double matrix[9], const double absolute[3], double frame[3]);
 
 bool valid_arc(const double values[arc_value_count]);
 bool valid_conic(int conic_type, const double values[conic_value_count]);

@@ -89,7 +89,8 @@ void move_spline(const Transform& x, Object& o)
 }
 
 // An arc gets a matrix of its own (its old one may be shared): the axes turned, a mirror
-// running the other way round so that the matrix stays right-handed.
+// running the other way round so that the matrix stays right-handed. Its centre, kept in its
+// matrix's frame, moves in absolute coordinates and goes back into the new frame.
 int move_arc(const Transform& x, Part& part, Object& o)
 {
     const Object* old = alive_object(store(), o.reference);
@@ -103,6 +104,8 @@ int move_arc(const Transform& x, Part& part, Object& o)
     }
     if (mirror)
         for (int i = 3; i < 6; ++i) axes[i] = -axes[i];
+    double centre[3];
+    frame_point_to_absolute(old->values.data(), o.values.data() + arc_centre_at, centre);
     Object* matrix = add_object(store(), part, NX_matrix_type, NX_subtype_none);
     if (matrix == nullptr) return NX_status_tags_exhausted;
     matrix->values.assign(axes, axes + 9);
@@ -112,7 +115,8 @@ int move_arc(const Transform& x, Part& part, Object& o)
         o.values[0] = -o.values[1];
         o.values[1] = -start;
     }
-    apply_point(x, o.values.data() + 2);
+    apply_point(x, centre);
+    absolute_point_to_frame(axes, centre, o.values.data() + arc_centre_at);
     o.values[5] *= k;
     return 0;
 }

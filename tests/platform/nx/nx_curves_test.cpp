@@ -263,6 +263,84 @@ TEST_F(NxCurves, ArcsAndConicsKeepTheirDataAsGivenAndRefuseBadOnes)
     EXPECT_EQ(UF_CURVE_ask_conic_data(a, &c), NX_status_wrong_type);
 }
 
+// The matrix's rows X = (0,1,0), Y = (0,0,1), Z = (1,0,0): a centre (1, 2, 3) in its frame is
+// 1 X + 2 Y + 3 Z = (3, 1, 2) absolute. Read as absolute it would sit at (1, 2, 3) instead.
+TEST_F(NxCurves, AnArcsAndAConicsCentreIsInTheirMatrixsFrame)
+{
+    new_part("frames.prt");
+    const double rows[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};
+    tag_t m = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_create_matrix(rows, &m), 0);
+    UF_CURVE_arc_t a;
+    a.matrix_tag = m;
+    a.end_angle = 2 * pi;
+    a.arc_center[0] = 1;
+    a.arc_center[1] = 2;
+    a.arc_center[2] = 3;
+    a.radius = 2;
+    tag_t arc = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_arc(&a, &arc), 0);
+    UF_CURVE_arc_t back;
+    ASSERT_EQ(UF_CURVE_ask_arc_data(arc, &back), 0);
+    EXPECT_EQ(std::vector<double>(back.arc_center, back.arc_center + 3),
+              (std::vector<double>{1, 2, 3}))
+        << "given back as given";
+
+    // Points: centre + 2 cos t X + 2 sin t Y; the derivative at 0 is 2 Y.
+    UF_EVAL_p_t e = nullptr;
+    ASSERT_EQ(UF_EVAL_initialize(arc, &e), 0);
+    struct At {
+        double t, point[3];
+    };
+    for (const At& k : {At{0, {3, 3, 2}}, At{pi / 2, {3, 1, 4}}, At{pi, {3, -1, 2}}}) {
+        double p[3], d[3];
+        ASSERT_EQ(UF_EVAL_evaluate(e, 1, k.t, p, d), 0);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], k.point[i], 1e-9) << k.t << " " << i;
+        if (k.t == 0) {
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(d[i], 2 * rows[3 + i], 1e-9) << i;
+        }
+    }
+    // The closest point to one far out along X from the centre is the arc's point at 0.
+    const double far[3] = {3, 11, 2};
+    const double at_start[3] = {3, 3, 2};
+    double t = -1, closest[3];
+    ASSERT_EQ(UF_EVAL_evaluate_closest_point(e, far, &t, closest), 0);
+    EXPECT_NEAR(t, 0, 1e-9);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(closest[i], at_start[i], 1e-9) << i;
+    UF_EVAL_free(e);
+
+    // Boxes of a full circle and a full ellipse (semi-axes 5 along X, 1 along Y) are centred on
+    // the absolute centre and flat across Z.
+    UF_CURVE_conic_t c;
+    c.matrix_tag = m;
+    c.conic_type = UF_conic_ellipse_subtype;
+    c.end_param = 2 * pi;
+    c.center[0] = 1;
+    c.center[1] = 2;
+    c.center[2] = 3;
+    c.k1 = 5;
+    c.k2 = 1;
+    tag_t ellipse = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_conic(&c, &ellipse), 0);
+    UF_CURVE_conic_t conic_back;
+    ASSERT_EQ(UF_CURVE_ask_conic_data(ellipse, &conic_back), 0);
+    EXPECT_EQ(std::vector<double>(conic_back.center, conic_back.center + 3),
+              (std::vector<double>{1, 2, 3}));
+    struct Boxed {
+        tag_t curve;
+        double half[3];
+    };
+    for (const Boxed& k : {Boxed{arc, {0, 2, 2}}, Boxed{ellipse, {0, 5, 1}}}) {
+        double box[6];
+        ASSERT_EQ(UF_MODL_ask_bounding_box(k.curve, box), 0);
+        const double centre[3] = {3, 1, 2};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR((box[i] + box[3 + i]) / 2, centre[i], 1e-6) << k.curve << " " << i;
+            EXPECT_NEAR((box[3 + i] - box[i]) / 2, k.half[i], 1e-3) << k.curve << " " << i;
+        }
+    }
+}
+
 TEST_F(NxCurves, SplinesKeepTheirDataAndTrimsCutBackTheNearerEnd)
 {
     new_part("splines.prt");

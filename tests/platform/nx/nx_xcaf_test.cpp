@@ -114,8 +114,15 @@ TEST_F(NxXcaf, TheStepReadBackFindsTheArcTheSplineAndTheSheetsArea)
     a.arc_center[0] = 1;
     a.arc_center[1] = 2;
     a.radius = 5;
-    tag_t arc = NULL_TAG, spline = NULL_TAG, surface = NULL_TAG;
+    tag_t arc = NULL_TAG, turned = NULL_TAG, spline = NULL_TAG, surface = NULL_TAG;
     ASSERT_EQ(UF_CURVE_create_arc(&a, &arc), 0);
+    // On rows X (0,1,0), Y (0,0,1), Z (1,0,0) the centre (1, 2, 3) of the matrix's frame is
+    // (3, 1, 2): the quarter of radius 2 runs from (3, 3, 2) to (3, 1, 4).
+    const double rows[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};
+    ASSERT_EQ(UF_CSYS_create_matrix(rows, &a.matrix_tag), 0);
+    a.arc_center[2] = 3;
+    a.radius = 2;
+    ASSERT_EQ(UF_CURVE_create_arc(&a, &turned), 0);
     const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
     const double poles[16] = {0, 0, 0, 1, 1, 0, 0, 1, 2, 1, 0, 1, 3, 3, 1, 1};
     int kf = 0, pf = 0;
@@ -137,9 +144,9 @@ TEST_F(NxXcaf, TheStepReadBackFindsTheArcTheSplineAndTheSheetsArea)
     uf5409(&surface, &tolerance, &flag, &loops, &count, &type, loop, senses, &status);
     ASSERT_EQ(status, 0);
     for (int i = 0; i < 4; ++i) ASSERT_EQ(UF_OBJ_delete_object(loop[i]), 0);
-    const std::pair<tag_t, int> layered[] = {{arc, 12}, {spline, 13}, {surface, 30}};
-    const char* names[] = {"A1", "S1", "F1"};
-    for (int i = 0; i < 3; ++i) {
+    const std::pair<tag_t, int> layered[] = {{arc, 12}, {spline, 13}, {surface, 30}, {turned, 14}};
+    const char* names[] = {"A1", "S1", "F1", "A2"};
+    for (int i = 0; i < 4; ++i) {
         ASSERT_EQ(UF_OBJ_set_layer(layered[i].first, layered[i].second), 0);
         ASSERT_EQ(UF_OBJ_set_name(layered[i].first, names[i]), 0);
     }
@@ -148,6 +155,7 @@ TEST_F(NxXcaf, TheStepReadBackFindsTheArcTheSplineAndTheSheetsArea)
 
     const std::string back = round_trip("curves");
     EXPECT_NE(back.find("A1 arc 12 6 2 0 1 7 0 r 5\n"), std::string::npos) << back;
+    EXPECT_NE(back.find("A2 arc 14 3 3 2 3 1 4 r 2\n"), std::string::npos) << back;
     EXPECT_NE(back.find("S1 spline 13 0 0 0 3 3 1 poles 4 degree 3\n"), std::string::npos) << back;
     EXPECT_NE(back.find("F1 sheet 30 area 16\n"), std::string::npos) << back;
 }

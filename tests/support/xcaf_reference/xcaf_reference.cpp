@@ -73,8 +73,12 @@ Handle(Geom_Curve) arc_curve(tag_t object)
     if (UF_CURVE_ask_arc_data(object, &arc) != 0 ||
         UF_CSYS_ask_matrix_values(arc.matrix_tag, m) != 0)
         return nullptr;
-    const gp_Ax2 axes(gp_Pnt(arc.arc_center[0], arc.arc_center[1], arc.arc_center[2]),
-                      gp_Dir(m[6], m[7], m[8]), gp_Dir(m[0], m[1], m[2]));
+    // NX gives the centre in the matrix's frame: c0 X + c1 Y + c2 Z absolute.
+    double centre[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        for (int row = 0; row < 3; ++row) centre[i] += arc.arc_center[row] * m[3 * row + i];
+    const gp_Ax2 axes(gp_Pnt(centre[0], centre[1], centre[2]), gp_Dir(m[6], m[7], m[8]),
+                      gp_Dir(m[0], m[1], m[2]));
     return new Geom_TrimmedCurve(new Geom_Circle(axes, arc.radius), arc.start_angle, arc.end_angle);
 }
 

@@ -9,8 +9,10 @@
 
 #include "geometry/curves/curve_edit.h"
 #include "geometry/splines/pcurve_eval.h"
+#include "nx/read/entities/wireframe.h"
 #include "nx/write/entities/curves.h"
 #include "nx/write/entities/entity_writers.h"
+#include "platform/nx/nx_uf_datums.h"
 #include "tests/nx/write/entities/entities_test_support.h"
 
 namespace {
@@ -77,6 +79,68 @@ TEST_F(Curves, ArcRangesAreWrittenAsOneTurnAtMostAndKeptInTheModel)
         EXPECT_EQ(data.radius, 5);
         free_conic(&arc);
     }
+    EXPECT_EQ(run_status.write_status, 0);
+}
+
+// A conic turned in space: orient's columns X (0,1,0), Y (0,0,1), Z (1,0,0), its vertex (1, 2, 3)
+// in that frame, so its centre is orient x vertex = (3, 1, 2). NX takes the vertex as the centre
+// in the matrix's frame: the arc lands where the model has it and reads back as written.
+TEST_F(Curves, ATurnedArcLiesAtItsOrientTimesVertexAndReadsBackTheSame)
+{
+    const Mat3 orient{{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}};
+    const double centre[3] = {3, 1, 2};
+    GCO_Conic* arc = conic('a', 0, PI / 2, 2);
+    arc->orient = orient;
+    arc->vertex = Vec3{1, 2, 3};
+    tag_t tag = NULL_TAG;
+    ASSERT_EQ(create_arc_ug(arc, &tag), 0);
+    UF_EVAL_p_t e = nullptr;
+    ASSERT_EQ(UF_EVAL_initialize(tag, &e), 0);
+    double start[3], end[3];
+    ASSERT_EQ(UF_EVAL_evaluate(e, 0, 0, start, nullptr), 0);
+    ASSERT_EQ(UF_EVAL_evaluate(e, 0, PI / 2, end, nullptr), 0);
+    UF_EVAL_free(e);
+    // centre + 2 X at the start, centre + 2 Y at the end.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(start[i], centre[i] + 2 * orient.m[i][0], 1e-9) << i;
+        EXPECT_NEAR(end[i], centre[i] + 2 * orient.m[i][1], 1e-9) << i;
+    }
+
+    GCO_Data slot{};
+    ASSERT_EQ(get_arc_data(tag, &slot), 0);
+    GCO_Conic* back = static_cast<GCO_Conic*>(slot.entity);
+    EXPECT_EQ(back->type, 'a');
+    EXPECT_NEAR(back->vertex.x, 1, 1e-12);
+    EXPECT_NEAR(back->vertex.y, 2, 1e-12);
+    EXPECT_NEAR(back->vertex.z, 3, 1e-12);
+    EXPECT_EQ(back->hmajor, 2);
+    EXPECT_NEAR(back->start_angle, 0, 1e-12);
+    EXPECT_NEAR(back->end_angle, PI / 2, 1e-12);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(back->orient.m[r][c], orient.m[r][c], 1e-12);
+    free_conic(&back);
+    free_conic(&arc);
+
+    // A full ellipse on the same frame, semi-axes 5 along X and 1 along Y: boxed about (3, 1, 2).
+    GCO_Conic* ellipse = conic('e', 0, 2 * PI, 5, 1);
+    ellipse->orient = orient;
+    ellipse->vertex = Vec3{1, 2, 3};
+    ASSERT_EQ(create_conic_ug(ellipse, &tag), 0);
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(tag, box), 0);
+    const double half[3] = {0, 5, 1};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR((box[i] + box[3 + i]) / 2, centre[i], 1e-6) << i;
+        EXPECT_NEAR((box[3 + i] - box[i]) / 2, half[i], 1e-3) << i;
+    }
+    ASSERT_EQ(get_conic_data(tag, &slot), 0);
+    back = static_cast<GCO_Conic*>(slot.entity);
+    EXPECT_EQ(back->type, 'e');
+    EXPECT_NEAR(back->vertex.x, 1, 1e-12);
+    EXPECT_NEAR(back->vertex.y, 2, 1e-12);
+    EXPECT_NEAR(back->vertex.z, 3, 1e-12);
+    free_conic(&back);
+    free_conic(&ellipse);
     EXPECT_EQ(run_status.write_status, 0);
 }
 

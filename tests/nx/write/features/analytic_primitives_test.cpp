@@ -220,29 +220,36 @@ TEST_F(Torus_Primitive, AxisAlongZPutsTheTubeCircleInTheXzPlane)
     // x = -A, y = V = (1, 0, 0), z = -W with W = A x V = (0, 1, 0).
     const double expected_rows[9] = {0, 0, -1, 1, 0, 0, 0, -1, 0};
     for (int i = 0; i < 9; ++i) EXPECT_NEAR(rows[i], expected_rows[i], 1e-12) << i;
-    // The tube centre P = (10, 0, 0), as NX's arcs take it (absolute).
-    const double centre[3] = {10, 0, 0};
+    // The tube centre P = (10, 0, 0) in the matrix's frame: (-P.A, P.V, -P.W) = (0, 10, 0).
+    const double centre[3] = {0, 10, 0};
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(data.arc_center[i], centre[i], 1e-12) << i;
     EXPECT_DOUBLE_EQ(data.radius, 2);
 }
 
 TEST_F(Torus_Primitive, ATiltedAxisKeepsVolumeAndCentre)
 {
+    // Off-origin centres with the axis along and across the absolute axes: an arc centre given
+    // in the wrong frame would move the tube and the centroid with it.
     struct Case {
-        Vec3 axis;
+        Vec3 centre, axis;
+        double major, minor;
     };
-    const Case cases[] = {{{1, 1, 1}}, {{0, 1, 0}}, {{1, 0, 0}}, {{-2, 0.5, 0.1}}};
-    double offset = 0;
+    const Case cases[] = {
+        {{0, 2, 3}, {1, 1, 1}, 6, 1.5},       {{50, 2, 3}, {0, 1, 0}, 6, 1.5},
+        {{100, 2, 3}, {1, 0, 0}, 6, 1.5},     {{150, 2, 3}, {-2, 0.5, 0.1}, 6, 1.5},
+        {{500, 0, 0}, {0, 0, 1}, 10, 2},      {{500, 0, 0}, {1, 0, 0}, 10, 2},
+        {{500, 0, 0}, {0.3, -1, 0.7}, 10, 2}, {{0, 0, 0}, {0, -1, 1}, 10, 2},
+        {{-40, 25, -60}, {0, 0, -1}, 10, 2}};
     for (const Case& c : cases) {
-        const Vec3 centre{offset, 2, 3};
-        const int id =
-            add_prot(PSOL_TORUS, centre,
-                     {centre.x + c.axis.x, centre.y + c.axis.y, centre.z + c.axis.z}, 6, 1.5);
+        SCOPED_TRACE(testing::Message()
+                     << "centre " << c.centre.x << " " << c.centre.y << " " << c.centre.z
+                     << " axis " << c.axis.x << " " << c.axis.y << " " << c.axis.z);
+        const Vec3 top{c.centre.x + c.axis.x, c.centre.y + c.axis.y, c.centre.z + c.axis.z};
+        const int id = add_prot(PSOL_TORUS, c.centre, top, c.major, c.minor);
         tag_t f = NULL_TAG;
         ASSERT_EQ(create_torus_feature_ug(slot(id), &f), 0);
-        expect_volume(f, 2 * M_PI * M_PI * 6 * 1.5 * 1.5);
-        expect_centroid(f, centre, 1e-5);
-        offset += 50;
+        expect_volume(f, 2 * M_PI * M_PI * c.major * c.minor * c.minor);
+        expect_centroid(f, c.centre, 1e-5);
     }
 }
 

@@ -114,6 +114,55 @@ TEST_F(Nx_View_Ops_Test, ANewPartHoldsTheEightStandardViewsAndLayoutL1OnTop)
     EXPECT_STREQ(work, "Top");
 }
 
+// Fit boxes the model's geometry along the absolute axes: a whole circle of radius 2 on rows
+// X (0,1,0), Y (0,0,1), Z (1,0,0) about (1, 2, 3) of that frame, (3, 1, 2) absolute, spans y -1..3
+// and z 0..4; a spline's poles count divided by their weight, (20, 0, 0, 2) at x 10. The top view
+// centres on x 3..10, y -1..3, z 0..4 and shows the larger of 7 and 4.
+TEST_F(Nx_View_Ops_Test, FitCentresTheViewOnTheBoxOfArcsAndSplinesWhereTheyLie)
+{
+    const double top[6] = {1, 0, 0, 0, 1, 0};
+    ASSERT_EQ(uc6434("", NX_VIEW_MATRIX_BY_X_AND_Y, NULL_TAG, top), 0);
+    const double rows[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};
+    UF_CURVE_arc_t a;
+    ASSERT_EQ(UF_CSYS_create_matrix(rows, &a.matrix_tag), 0);
+    a.end_angle = 2 * std::acos(-1.0);
+    a.arc_center[0] = 1;
+    a.arc_center[1] = 2;
+    a.arc_center[2] = 3;
+    a.radius = 2;
+    tag_t arc = NULL_TAG, spline = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_arc(&a, &arc), 0);
+    const double knots[4] = {0, 0, 1, 1}, poles[8] = {6, 2, 4, 2, 20, 0, 0, 2};
+    int fix_knots = 0, fix_poles = 0;
+    ASSERT_EQ(UF_MODL_create_spline(2, 2, knots, poles, &spline, &fix_knots, &fix_poles), 0);
+    ASSERT_EQ(uc6432("", NX_VIEW_FIT), 0);
+    double centre[3];
+    EXPECT_NEAR(scale_of("", centre), NX_DEFAULT_VIEW_SIZE / 7, 1e-12);
+    const double expected[3] = {6.5, 1, 2};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(centre[i], expected[i], 1e-12) << i;
+
+    // A hyperbola counts by its centre, (-10, 0, 0); a B-surface by its poles, up to z 9: x -10..10,
+    // y -1..3, z 0..9, the top view showing 20.
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    UF_CURVE_conic_t h;
+    ASSERT_EQ(UF_CSYS_create_matrix(identity, &h.matrix_tag), 0);
+    h.conic_type = UF_conic_hyperbola_subtype;
+    h.start_param = -0.5;
+    h.end_param = 0.7;
+    h.center[0] = -10;
+    h.k1 = 2;
+    h.k2 = 0.5;
+    tag_t hyperbola = NULL_TAG, surface = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_conic(&h, &hyperbola), 0);
+    const double k[4] = {0, 0, 1, 1};
+    const double net[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 9, 1, 1, 1, 9, 1};
+    ASSERT_EQ(UF_MODL_create_bsurf(2, 2, 2, 2, k, k, net, &surface, &fix_knots, &fix_poles), 0);
+    ASSERT_EQ(uc6432("", NX_VIEW_FIT), 0);
+    EXPECT_NEAR(scale_of("", centre), NX_DEFAULT_VIEW_SIZE / 20, 1e-12);
+    const double wider[3] = {0, 1, 4.5};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(centre[i], wider[i], 1e-12) << i;
+}
+
 TEST_F(Nx_View_Ops_Test, FormerNamesOfTheIsometricAndTrimetricViewsFindThem)
 {
     new_part("former.prt");

@@ -638,6 +638,48 @@ TEST_F(NxModelling, ClosedProfileRevolvesIntoASolidOpenOneIntoASheet)
     }
 }
 
+// The tube circle on a matrix turned 30 degrees about Z, its centre given in the matrix's frame:
+// rows X = Z, Y = u = (cos 30, sin 30, 0), Z = X x Y; the tube centre 20 u + 7 Z absolute is
+// (7, 20, 0) in the frame. Revolved about Z it is the torus R 20, r 5 centred at (0, 0, 7).
+TEST_F(NxModelling, ARevolvedArcLiesWhereItsMatrixsFramePutsIt)
+{
+    const double c = std::cos(pi / 6), s = std::sin(pi / 6);
+    const double rows[9] = {0, 0, 1, c, s, 0, -s, c, 0};
+    tag_t matrix = NULL_TAG, circle = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_create_matrix(rows, &matrix), 0);
+    UF_CURVE_arc_t arc;
+    arc.matrix_tag = matrix;
+    arc.end_angle = 2 * pi;
+    arc.arc_center[0] = 7;
+    arc.arc_center[1] = 20;
+    arc.radius = 5;
+    ASSERT_EQ(UF_CURVE_create_arc(&arc, &circle), 0);
+    uf_list_p_t objects = nullptr;
+    ASSERT_EQ(UF_MODL_create_list(&objects), 0);
+    ASSERT_EQ(UF_MODL_put_list_item(objects, circle), 0);
+    char* limits[2] = {const_cast<char*>("0.0"), const_cast<char*>("360.0")};
+    char* offsets[2] = {const_cast<char*>("0.0"), const_cast<char*>("0.0")};
+    double point[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    tag_t* features = nullptr;
+    int count = 0;
+    ASSERT_EQ(UF_MODL_create_revolution(objects, nullptr, limits, offsets, point, 0, 1, point, axis,
+                                        UF_NULLSIGN, &features, &count),
+              0);
+    UF_MODL_delete_list(&objects);
+    ASSERT_EQ(count, 1);
+    tag_t body = body_of(features[0]);
+    UF_free(features);
+    double props[NX_MASS_PROPS_COUNT] = {};
+    const double accuracy[1] = {0.999};
+    ASSERT_EQ(UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
+                                        NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr),
+              0);
+    const double torus = 2 * pi * pi * 20 * 25;
+    EXPECT_NEAR(props[NX_MASS_VOLUME] * 1e9, torus, torus * 1e-3);
+    const double centroid[3] = {0, 0, 0.007}; // metres
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(props[NX_MASS_CENTROID + i], centroid[i], 1e-6) << i;
+}
+
 TEST_F(NxModelling, ClosedChainOfLinesRevolvesFromItsStartAngle)
 {
     // The rectangle x 10..20, z 0..10 turned from 90 to 180 degrees: a quarter of a ring.

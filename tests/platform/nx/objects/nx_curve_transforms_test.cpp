@@ -122,7 +122,9 @@ TEST_F(NxCurveTransforms, LinesRunFromZeroToOneArcsByAngleSplinesByTheirKnots)
         expect_curve(arc(identity, c, 2, 0, pi / 2), 0, pi / 2,
                      {{pi / 4, {1 + root2, 1 + root2, 0}, {-root2, root2, 0}},
                       {pi / 2, {1, 3, 0}, {-2, 0, 0}}});
-        expect_curve(arc(front, c, 2, 0, pi), 0, pi, {{pi / 2, {1, 1, 2}, {-2, 0, 0}}});
+        // The centre is in the matrix's frame: (1, 0, -1) on front is (1, 1, 0) absolute.
+        const double in_front[3] = {1, 0, -1};
+        expect_curve(arc(front, in_front, 2, 0, pi), 0, pi, {{pi / 2, {1, 1, 2}, {-2, 0, 0}}});
         // Order 2 through (0,0,0), (1,0,0), (1,1,0) over knots 0..2.
         expect_curve(spline(2, {0, 0, 1, 2, 2}, {0, 0, 0, 1, 0, 0, 1, 1, 0}), 0, 2,
                      {{0.5, {0.5, 0, 0}, {1, 0, 0}}, {1.5, {1, 0.5, 0}, {0, 1, 0}}});
@@ -300,6 +302,43 @@ TEST_F(NxCurveTransforms, AMirrorKeepsAnArcsPointsAndAScaleByAxisIsRefusedForIt)
     EXPECT_EQ(status, 77);
     ASSERT_EQ(UF_CURVE_ask_point_data(p, at), 0);
     EXPECT_EQ(at[0], 1);
+}
+
+// An arc on a turned matrix (rows X = (0,1,0), Y = (0,0,1), Z = (1,0,0)) whose centre (1, 2, 3)
+// in that frame is (3, 1, 2) absolute: a shift and a turn move its absolute centre, and the
+// centre it gives back is the moved one in its new matrix's frame.
+TEST_F(NxCurveTransforms, AnArcOnATurnedMatrixMovesByItsAbsoluteCentre)
+{
+    new_part("turned.prt");
+    const double rows[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0}, centre[3] = {1, 2, 3};
+    const tag_t quarter = arc(rows, centre, 2, 0, pi / 2);
+    expect_curve(quarter, 0, pi / 2, {{0, {3, 3, 2}, {0, 0, 2}}, {pi / 2, {3, 1, 4}, {0, -2, 0}}});
+
+    struct Step {
+        double matrix[12];
+        double frame_centre[3];
+        At start, end;
+    };
+    // Shift by 10 along x: centre (13, 1, 2), the same axes. Then a quarter turn about z,
+    // (x, y, z) to (-y, x, z): centre (-1, 13, 2), X (-1, 0, 0), Y (0, 0, 1), Z (0, 1, 0).
+    const Step steps[] = {
+        {{1, 0, 0, 10, 0, 1, 0, 0, 0, 0, 1, 0},
+         {1, 2, 13},
+         {0, {13, 3, 2}, {0, 0, 2}},
+         {pi / 2, {13, 1, 4}, {0, -2, 0}}},
+        {{0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0},
+         {1, 2, 13},
+         {0, {-3, 13, 2}, {0, 0, 2}},
+         {pi / 2, {-1, 13, 4}, {2, 0, 0}}},
+    };
+    for (const Step& step : steps) {
+        transform(step.matrix, {quarter});
+        UF_CURVE_arc_s data;
+        ASSERT_EQ(UF_CURVE_ask_arc_data(quarter, &data), 0);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(data.arc_center[i], step.frame_centre[i], 1e-12);
+        EXPECT_EQ(data.radius, 2);
+        expect_curve(quarter, 0, pi / 2, {step.start, step.end});
+    }
 }
 
 TEST_F(NxCurveTransforms, ANotesTextsMoveWithTheirOriginAndSizes)
