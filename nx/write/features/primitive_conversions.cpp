@@ -46,7 +46,7 @@ void fail_write()
     run_status.write_status = RUN_STATUS_FAILED;
 }
 
-// The profile of the kind: 0, -1 with the kind's failure text, or -2 for a kind not converted.
+// The profile of the kind: 0, or -1 with the kind's failure text (or the kind refused).
 int build_extrusion_profile(int kind, const GCO_Data& slot, Primitive_Profile* profile)
 {
     const GCO_Psol* psol = primitive_psol(slot, kind);
