@@ -121,7 +121,7 @@ TEST_F(Profile_Sketch, EveryFailurePutsTheSessionBackAndIsReturned)
 {
     struct Case {
         const char* fault;
-        const char* context;
+        const char* text;
         int result;
         int write_status;
         int csys_left;
@@ -129,16 +129,20 @@ TEST_F(Profile_Sketch, EveryFailurePutsTheSessionBackAndIsReturned)
         bool sketch_closed;
     };
     const Case cases[] = {
-        {"UF_MTX3_initialize", "UF_MTX3_initialize", -1, 0, 0, true, true},
-        {"UF_CSYS_ask_wcs", "UF_CSYS_ask_wcs", -1, 1, 0, true, true},
-        {"UF_CSYS_set_wcs", "UF_CSYS_set_wcs", -1, 1, 0, true, true},
-        {"UF_SKET_initialize_sketch", "calling UF_SKET_initialize_sket", -1, 0, 0, true, true},
-        {"UF_SKET_create_sketch", "calling UF_SKET_create_sketch", -1, 1, 0, true, true},
-        {"UF_SKET_add_objects", "calling UF_SKET_add_objects", -1, 1, 0, true, true},
+        {"UF_MTX3_initialize", "ERROR : UF_MTX3_initialize - ", -1, 0, 0, true, true},
+        {"UF_CSYS_create_csys", "Error 947004 creating CSYS - ", -1, 1, 0, true, true},
+        {"UF_CSYS_ask_wcs", "ERROR : UF_CSYS_ask_wcs - ", -1, 1, 0, true, true},
+        {"UF_CSYS_set_wcs", "ERROR : UF_CSYS_set_wcs - ", -1, 1, 0, true, true},
+        {"UF_SKET_initialize_sketch", "ERROR : calling UF_SKET_initialize_sket - ", -1, 0, 0, true,
+         true},
+        {"UF_SKET_create_sketch", "ERROR : calling UF_SKET_create_sketch - ", -1, 1, 0, true, true},
+        {"UF_SKET_add_objects", "ERROR : calling UF_SKET_add_objects - ", -1, 1, 0, true, true},
         // The status only traces: the sketch is made.
-        {"UF_SKET_ask_sketch_status", "calling UF_SKET_ask_sketch_status", 0, 0, 0, true, true},
-        {"UF_SKET_terminate_sketch", "terminating sketch", -1, 1, 0, true, false},
-        {"UF_OBJ_delete_object", "deleting temporary coordinate system", -1, 1, 1, true, true},
+        {"UF_SKET_ask_sketch_status", "ERROR : calling UF_SKET_ask_sketch_status - ", 0, 0, 0, true,
+         true},
+        {"UF_SKET_terminate_sketch", "ERROR : terminating sketch - ", -1, 1, 0, true, false},
+        {"UF_OBJ_delete_object", "ERROR : deleting temporary coordinate system - ", -1, 1, 1, true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -153,7 +157,7 @@ TEST_F(Profile_Sketch, EveryFailurePutsTheSessionBackAndIsReturned)
         const std::string out = messages(
             [&] { EXPECT_EQ(create_profile_sketch_ug(&curve, 1, xy_plane_, &sketch), c.result); });
         nx_inject_faults("");
-        EXPECT_TRUE(has(out, std::string("ERROR : ") + c.context + " - ")) << out;
+        EXPECT_TRUE(has(out, c.text)) << out;
         EXPECT_EQ(sketch != NULL_TAG, c.result == 0);
         EXPECT_EQ(run_status.write_status, c.write_status);
         EXPECT_EQ(wcs() == wcs_before, c.wcs_back);
