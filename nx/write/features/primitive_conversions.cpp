@@ -119,7 +119,9 @@ int take_solid(const Sweep_Texts& t, tag_t feature, tag_t* tag)
     }
     print_error_message("%s", t.sheet);
     print_error_message("%s", t.fallback);
-    report_uf_failure(t.delete_sheet, UF_OBJ_delete_object(feature));
+    // The sheet goes with the feature that made it: deleting the feature alone would leave the
+    // sheet body in the part beside the direct creator's solid.
+    report_uf_failure(t.delete_sheet, UF_OBJ_delete_object(body));
     fail_write();
     return -1;
 }

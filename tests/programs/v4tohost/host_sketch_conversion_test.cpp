@@ -103,7 +103,9 @@ TEST(V4tohostSketchChild, WritesThePartsSketchesFeaturesAndSolids)
     ASSERT_EQ(nx_start(&options), 0);
     tag_t part = NULL_TAG;
     UF_PART_load_status_t status;
-    ASSERT_EQ(UF_PART_open(part_file, &part, &status), 0);
+    const int opened = UF_PART_open(part_file, &part, &status);
+    if (opened != 0) nx_stop();
+    ASSERT_EQ(opened, 0);
     std::ofstream out(out_file);
     for (tag_t s = NULL_TAG;
          UF_OBJ_cycle_objs_in_part(part, UF_sketch_type, &s) == 0 && s != NULL_TAG;) {

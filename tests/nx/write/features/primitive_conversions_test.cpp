@@ -419,4 +419,44 @@ TEST_F(Primitive_Conversions, MoreThanOneFeatureIsReportedAndGivesNoBody)
     }
 }
 
+TEST_F(Primitive_Conversions, ASheetIsDeletedAndLeftToTheDirectCreator)
+{
+    const struct {
+        bool extrude;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {true,
+         {"ERROR : Sheet body created as Extruded Feature\n",
+          "ERROR : Cylinder primitive processing will be used for this feature\n"}},
+        {false,
+         {"ERROR : Sheet body created as Revolved Feature\n",
+          "ERROR : Primitive processing will be used for this feature\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texts[0]);
+        run_status.write_status = 0;
+        const int id = c.extrude ? add_prot(PSOL_CYLINDER, {0, 0, 0}, {0, 0, 10}, 0, 5)
+                                 : add_prot(PSOL_SPHERE, {0, 0, 0}, {0, 0, 0}, 0, 5);
+        const int solids = count_of(UF_solid_type), features = count_of(UF_feature_type);
+        // NX reports the body a sheet.
+        const std::string fault =
+            "UF_MODL_ask_body_type=answer:" + std::to_string(NX_BODY_TYPE_SOLID + 1) + "@1";
+        ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+        tag_t f = 99;
+        const std::string out = messages([&] {
+            EXPECT_EQ(c.extrude ? create_primitive_extrusion_ug(PSOL_CYLINDER, slot(id), &f)
+                                : create_primitive_revolution_ug(PSOL_SPHERE, slot(id), &f),
+                      -1);
+        });
+        nx_inject_faults("");
+        for (const std::string& t : c.texts) EXPECT_TRUE(has(out, t)) << out;
+        EXPECT_EQ(f, NULL_TAG);
+        EXPECT_EQ(count_of(UF_solid_type), solids) << "the sheet is gone";
+        // The sweep went with its sheet; the sketch (and its feature) stay.
+        EXPECT_EQ(count_of(UF_feature_type), features + 1);
+        EXPECT_EQ(count_of(UF_sketch_type), c.extrude ? 1 : 2);
+        EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    }
+}
+
 } // namespace
