@@ -3,6 +3,7 @@
 // each way a conversion stops (bad records, kinds not converted, a failed sketch or sweep, more
 // than one feature).
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -182,6 +183,7 @@ TEST_F(Primitive_Conversions, DegenerateRecordsStopTheirBuilderWithTheirReason)
     const int cone_zero = add_prot(PSOL_CONE, {0, 0, 0}, {0, 0, 10}, 5, 2, 0);
     const int no_dist = add_ppipd({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, flat);
     const int no_width = add_ppipd({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, thin);
+    const int apex_first = add_prot(PSOL_CONE, {0, 0, 0}, {0, 0, 10}, 0, 5, 10);
     const struct {
         std::function<int(Primitive_Profile*)> build;
         const char* text;
@@ -194,6 +196,9 @@ TEST_F(Primitive_Conversions, DegenerateRecordsStopTheirBuilderWithTheirReason)
          "ERROR : in parallelepiped definition - zero dist\n"},
         {[&](Primitive_Profile* p) { return build_ppipd_profile_ug(*ppipd(no_width), p); },
          "Error creating plane for extrusion profile\n"},
+        // A cone from its apex: the base radius gives no second point of the plane.
+        {[&](Primitive_Profile* p) { return build_cone_profile_ug(*prot(apex_first), p); },
+         "Error creating plane for revolved profile\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -204,6 +209,39 @@ TEST_F(Primitive_Conversions, DegenerateRecordsStopTheirBuilderWithTheirReason)
         free_primitive_profile(&p);
     }
     EXPECT_EQ(count_of(UF_line_type), 0);
+}
+
+// A failed NX call of a builder: reported with the call's name, the builder stopped.
+TEST_F(Primitive_Conversions, AFailedCurveOrMatrixCallStopsTheBuilder)
+{
+    const double lengths[3] = {10, 20, 30};
+    const int sphere = add_prot(PSOL_SPHERE, {0, 0, 0}, {0, 0, 0}, 0, 5);
+    const int block = add_ppipd({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, lengths);
+    const struct {
+        const char* fault;
+        bool circle;
+        const char* text;
+    } cases[] = {
+        {"UF_MTX3_initialize=ifail:947004@1", true, "ERROR : UF_MTX3_initialize - "},
+        {"UF_CSYS_create_matrix=ifail:947004@1", true, "ERROR : UF_CSYS_create_matrix - "},
+        {"UF_CURVE_create_arc=ifail:947004@1", true, "ERROR : UF_CURVE_create_arc - "},
+        // The third side of the rectangle.
+        {"UF_CURVE_create_line=ifail:947004@3", false, "ERROR : UF_CURVE_create_line - "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Primitive_Profile p;
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        const std::string out = messages([&] {
+            EXPECT_EQ(c.circle ? build_sphere_profile_ug(*prot(sphere), &p)
+                               : build_ppipd_profile_ug(*ppipd(block), &p),
+                      -1);
+        });
+        nx_inject_faults("");
+        EXPECT_TRUE(has(out, c.text)) << out;
+        EXPECT_EQ(p.count, c.circle ? 0 : 2) << "the curves made stay listed for the caller";
+        free_primitive_profile(&p);
+    }
 }
 
 // ---- the conversions
@@ -230,6 +268,7 @@ TEST_F(Primitive_Conversions, HollowCylinderBecomesAFullExtrusionOfSketchOne)
 
 TEST_F(Primitive_Conversions, EachPrimitiveHasItsAnalyticVolumeAndCentre)
 {
+    nx_write_settings.feat_diags = 1;
     const double lengths[3] = {10, 20, 30};
     const struct {
         const char* what;
@@ -279,13 +318,19 @@ TEST_F(Primitive_Conversions, EachPrimitiveHasItsAnalyticVolumeAndCentre)
         const int id = c.add();
         const bool extruded = c.kind == PSOL_BOX || c.kind == PSOL_CYLINDER;
         tag_t f = NULL_TAG;
-        ASSERT_EQ(extruded ? create_primitive_extrusion_ug(c.kind, slot(id), &f)
-                           : create_primitive_revolution_ug(c.kind, slot(id), &f),
-                  0);
+        const std::string out = messages([&] {
+            ASSERT_EQ(extruded ? create_primitive_extrusion_ug(c.kind, slot(id), &f)
+                               : create_primitive_revolution_ug(c.kind, slot(id), &f),
+                      0);
+        });
         ASSERT_NE(f, NULL_TAG);
         expect_volume(f, c.volume);
         expect_centroid(f, c.centre);
         EXPECT_EQ(sign_of(f), UF_NULLSIGN);
+        char done[64];
+        std::snprintf(done, sizeof done, "INFO : %s for primtype %d created OK\n",
+                      extruded ? "Extrusion" : "Revolved", c.kind);
+        EXPECT_TRUE(has(out, done)) << out;
     }
     EXPECT_EQ(count_of(UF_sketch_type), 5);
     EXPECT_EQ(run_status.write_status, 0);
