@@ -247,3 +247,37 @@ TEST_F(NxSketchRecords, DanglingOrDamagedSketchRecordsRefuseTheFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NxSketchRecords, TheSketchFuzzSeedsLoadOrFailWithTheirLine)
+{
+    const std::string dir = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
+    const std::string text = quillon_test::read_all(dir + "sketch.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "sketch.prt", &part, &message), 0)
+        << message;
+    EXPECT_NE(describe(part).find("constraint 20 [SKETCH_1_CURVE_2 a1 m0] origin 12,5 p29=10"),
+              std::string::npos)
+        << describe(part);
+    struct Seed {
+        const char* file;
+        const char* message;
+    };
+    const Seed damaged[] = {
+        {"sketch_dangling_member.prt", "line 55: @99 names no point or curve"},
+        {"sketch_dimension_expression.prt", "line 61: @3 names no expression"},
+    };
+    for (const Seed& s : damaged) {
+        const std::string bad = quillon_test::read_all(dir + s.file);
+        tag_t other = 7;
+        EXPECT_EQ(nx_load_part_text(bad.data(), bad.size(), s.file, &other, &message),
+                  NX_status_file_damaged)
+            << s.file;
+        EXPECT_EQ(other, NULL_TAG);
+        EXPECT_NE(message.find(s.message), std::string::npos) << message;
+    }
+}
+
+} // namespace
