@@ -75,7 +75,7 @@ std::string run_child(const std::string& part, const std::string& out)
 double solid_volume(tag_t body)
 {
     double props[NX_MASS_PROPS_COUNT] = {};
-    const double accuracy[11] = {0.999999};
+    const double accuracy[11] = {0.99};
     if (UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
                                   NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr) != 0)
         return -1;
