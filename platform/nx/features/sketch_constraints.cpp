@@ -207,7 +207,8 @@ Object* current_sketch(Call& c, tag_t sketch, int* status)
     }
     Object* s = alive_of_type(sketch, UF_sketch_type, status);
     if (s == nullptr) return nullptr;
-    if (s->tag != store().active_sketch) {
+    // The current sketch of the work part: another part's objects are out of reach.
+    if (s->tag != store().active_sketch || s->part != store().work_part) {
         *status = NX_status_no_active_sketch;
         return nullptr;
     }

@@ -254,8 +254,14 @@ TEST_F(NxSketch, GeometricConstraintsRefuseWhatNxRefuses)
     g[0].geom_tag = con;
     EXPECT_EQ(UF_SKET_create_geometric_constraint(s, UF_SKET_fixed, 1, g, &con),
               NX_status_wrong_type);
-    ASSERT_EQ(UF_SKET_terminate_sketch(), 0);
+    // Another work part: the sketch is out of reach until its part is the work part again.
     g[0].geom_tag = a;
+    const tag_t first = UF_PART_ask_display_part();
+    new_part("other.prt");
+    EXPECT_EQ(UF_SKET_create_geometric_constraint(s, UF_SKET_fixed, 1, g, &con),
+              NX_status_no_active_sketch);
+    ASSERT_EQ(UF_ASSEM_set_work_part(first), 0);
+    ASSERT_EQ(UF_SKET_terminate_sketch(), 0);
     EXPECT_EQ(UF_SKET_create_geometric_constraint(s, UF_SKET_fixed, 1, g, &con),
               NX_status_no_active_sketch);
 }
