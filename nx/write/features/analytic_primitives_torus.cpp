@@ -7,7 +7,7 @@
 #include "maths/vecmath.h"
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/features/analytic_primitives_steps.h"
-#include "nx/write/features/pending_sketches.h"
+#include "nx/write/features/profile_sketch.h"
 #include "nx/write/features/primitives.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"

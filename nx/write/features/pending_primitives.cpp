@@ -1,5 +1,5 @@
-// Interim answers of failure until the sketch, extrusion, revolution, sweep and tube creators
-// are built: nothing is made, so the dispatcher reports the primitive failed or falls back.
+// Interim answers of failure until the sweep and tube creators are built: nothing is made, so
+// the dispatcher reports the primitive failed or falls back.
 #include "nx/write/features/pending_primitives.h"
 
 #include "gco/store/gco_block.h"
@@ -21,14 +21,6 @@ int no_list(int* count, tag_t** tags)
 
 } // namespace
 
-int create_primitive_revolution_ug(int, GCO_Data, tag_t* tag)
-{
-    return no_feature(tag);
-}
-int create_primitive_extrusion_ug(int, GCO_Data, tag_t* tag)
-{
-    return no_feature(tag);
-}
 int create_revolved_feature_ug(GCO_Data*, int*, int, Csg_Operation_Record*, int, int* count,
                                tag_t** tags)
 {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "nx/write/features/primitives.h"
+#include "nx/write/features/profile_sketch.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "platform/nx/nx_session.h"
 #include "runtime/settings.h"
@@ -264,13 +265,35 @@ TEST_F(Torus_Primitive, ARevolutionOfOtherThanOneFeatureFails)
     EXPECT_EQ(f, NULL_TAG);
 }
 
+TEST_F(Torus_Primitive, WithSmartSketchTheTubeCircleIsRevolvedOnItsProfileSketch)
+{
+    nx_write_settings.smart_sketch = 1;
+    profile_sketch_names = Profile_Sketch_Names{};
+    const int id = add_prot(PSOL_TORUS, {0, 0, 0}, {0, 0, 1}, 10, 2);
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(create_torus_feature_ug(slot(id), &f), 0);
+    tag_t sketch = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part_, UF_sketch_type, &sketch), 0);
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    EXPECT_EQ(UF_OBJ_ask_name(sketch, name), 0);
+    EXPECT_STREQ(name, "SKETCH_1");
+    int members = 0;
+    tag_t* m = nullptr;
+    EXPECT_EQ(nx_sketch_members(sketch, &members, &m), 0);
+    UF_free(m);
+    EXPECT_EQ(members, 1);
+    expect_volume(f, 2 * M_PI * M_PI * 10 * 4);
+}
+
 TEST_F(Torus_Primitive, WithSmartSketchAFailedSketchFallsBackToTheArc)
 {
     nx_write_settings.smart_sketch = 1;
     nx_write_environment.debug = true;
     const int id = add_prot(PSOL_TORUS, {0, 0, 0}, {0, 0, 1}, 10, 2);
+    ASSERT_EQ(nx_inject_faults("UF_SKET_add_objects=ifail:947004@1"), 0);
     tag_t f = NULL_TAG;
     const std::string out = messages([&] { EXPECT_EQ(create_torus_feature_ug(slot(id), &f), 0); });
+    nx_inject_faults("");
     EXPECT_TRUE(has(out, "Error creating sketch - using curve\n")) << out;
     // The plane: origin P = (10, 0, 0), x axis -A, y axis V.
     EXPECT_TRUE(has(out, "INFO : cpln = \n10.000000 0.000000 0.000000\n"

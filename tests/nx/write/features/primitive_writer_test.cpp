@@ -663,10 +663,13 @@ TEST_F(Primitive_Writer_Test, AnalyticKindsAreFeaturesListedOnTheirOperand)
         {"cylinder r 5 h 10", 0, PSOL_CYLINDER, "Primitive Cylinder", "CYLINDER", kPi * 250},
         {"block 10 x 20 x 30", 0, PSOL_BOX, "Primitive Parallelepiped", "BLOCK", 6000},
         {"cone r 0 and 5, h 10", 0, PSOL_CONE, "Primitive Cone", "CONE", kPi * 250 / 3},
-        // The sketch conversions are not built: each falls back to its direct creator.
-        {"sphere, smart_sketch", 1, PSOL_SPHERE, "Primitive Sphere", "SPHERE", 4 * kPi * 125 / 3},
-        {"cylinder, smart_sketch", 1, PSOL_CYLINDER, "Primitive Cylinder", "CYLINDER", kPi * 250},
-        {"block, smart_sketch", 1, PSOL_BOX, "Primitive Parallelepiped", "BLOCK", 6000},
+        // The sketch conversions: revolutions and extrusions of profile sketches. The cone of
+        // base radius 0 has no profile plane: its direct creator takes over.
+        {"sphere, smart_sketch", 1, PSOL_SPHERE, "Primitive Rotational Sweep",
+         NX_FEATURE_REVOLUTION, 4 * kPi * 125 / 3},
+        {"cylinder, smart_sketch", 1, PSOL_CYLINDER, "Primitive Linear Sweep", NX_EXTRUSION_NAME,
+         kPi * 250},
+        {"block, smart_sketch", 1, PSOL_BOX, "Primitive Linear Sweep", NX_EXTRUSION_NAME, 6000},
         {"cone, smart_sketch", 1, PSOL_CONE, "Primitive Cone", "CONE", kPi * 250 / 3},
     };
     double x = 0;
@@ -687,6 +690,20 @@ TEST_F(Primitive_Writer_Test, AnalyticKindsAreFeaturesListedOnTheirOperand)
         EXPECT_EQ(w.feature_name.rfind(c.kind_word, 0), 0u) << w.feature_name;
     }
     EXPECT_EQ(run_status.write_status, 0);
+}
+
+TEST_F(Primitive_Writer_Test, ABlockOfNoThirdEdgeFallsBackFromItsExtrusionToTheBlockCreator)
+{
+    nx_write_settings.smart_sketch = 1;
+    const int prim = add_ppipd({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    cube_.rec<GCO_Psol>(prim)->prim.ppipd->lengths[2] = 0; // lengths 10, 20, 0
+    const Written w = write(prim);
+    EXPECT_TRUE(has(w.text, "ERROR : in parallelepiped definition - zero dist\n")) << w.text;
+    EXPECT_TRUE(has(w.text, "Error processing cylinder parms for extrude\n")) << w.text;
+    // The block creator ran: its label and its block feature.
+    EXPECT_EQ(w.label, "Primitive Parallelepiped");
+    EXPECT_EQ(w.feature_name.rfind("BLOCK", 0), 0u) << w.feature_name << "\n" << w.text;
+    EXPECT_TRUE(objects(UF_sketch_type).empty());
 }
 
 TEST_F(Primitive_Writer_Test, ALeaningParallelepipedIsAKernelBodyWithNoFeatureList)

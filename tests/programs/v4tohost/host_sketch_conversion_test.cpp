@@ -1,0 +1,163 @@
+// A V4 CSG solid of one cylinder through v4tohost smart_sketch, end to end: the cylinder becomes
+// an extrusion of a profile sketch, and the part reopened in another process holds "SKETCH_1"
+// of one member (the circle) and the extrusion's solid of pi r^2 h.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_modl.h"
+#include "platform/windows/process.h"
+#include "tests/programs/program_runner.h"
+#include "tests/programs/v4tohost/host_csg_models.h"
+
+using program_test::run_program;
+using program_test::Scratch;
+using quillon_test::read_file;
+
+namespace {
+
+constexpr const char* child_part = "QUILLON_HOST_SKETCH_CHILD_PART";
+constexpr const char* child_out = "QUILLON_HOST_SKETCH_CHILD_OUT";
+
+// The rod: a cylinder of radius 10 from the origin up to z = 40, alone in its history.
+constexpr double kRadius = 10, kFrom[3] = {0, 0, 0}, kTo[3] = {0, 0, 40};
+
+std::string write_rod_model(const Scratch& s)
+{
+    using namespace host_csg_models;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const uint32_t rod =
+        catia4_add_primitive(b, CYLINDER_STYPE, round_fields(96, kRadius, kFrom, kTo, b.flavour),
+                             catia4_identity_placement());
+    Catia4HistorySolid solid;
+    solid.items = {1};
+    solid.operand_entries = {catia4_entry_of(b, rod)};
+    solid.ident = "ROD";
+    catia4_add_history_solid(b, solid);
+    const std::string path = s.path("rod.model");
+    catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
+    return path;
+}
+
+std::string self_path()
+{
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+// The child's lines of the part: "sketch <name> members <n>", "feature <kind>" in order and
+// "solid <mm3>" for each solid body.
+std::string run_child(const std::string& part, const std::string& out)
+{
+    const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    setenv(child_part, part.c_str(), 1);
+    setenv(child_out, out.c_str(), 1);
+    const std::string self = self_path(), filter = "--gtest_filter=V4tohostSketchChild.*";
+    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
+    pid_t pid = 0;
+    int code = -1;
+    const int spawned = platform_spawn(argv, nullptr, &pid);
+    unsetenv(child_part);
+    unsetenv(child_out);
+    if (spawned != 0 || platform_wait(pid, &code) != 0 || code != 0) return "";
+    return read_file(out);
+}
+
+double solid_volume(tag_t body)
+{
+    double props[NX_MASS_PROPS_COUNT] = {};
+    const double accuracy[11] = {0.99};
+    if (UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
+                                  NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr) != 0)
+        return -1;
+    return props[NX_MASS_VOLUME] * 1e9;
+}
+
+std::vector<std::string> lines_starting(const std::string& lines, const std::string& word)
+{
+    std::vector<std::string> out;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(word + " ", 0) == 0) out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+TEST(V4tohostSketchChild, WritesThePartsSketchesFeaturesAndSolids)
+{
+    const char* part_file = std::getenv(child_part);
+    const char* out_file = std::getenv(child_out);
+    if (part_file == nullptr || out_file == nullptr) GTEST_SKIP() << "run by V4tohostSketch only";
+    Nx_Start_Options options;
+    options.ignore_environment = true;
+    ASSERT_EQ(nx_start(&options), 0);
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    const int opened = UF_PART_open(part_file, &part, &status);
+    if (opened != 0) nx_stop();
+    ASSERT_EQ(opened, 0);
+    std::ofstream out(out_file);
+    for (tag_t s = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_sketch_type, &s) == 0 && s != NULL_TAG;) {
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        UF_OBJ_ask_name(s, name);
+        int n = -1;
+        tag_t* members = nullptr;
+        nx_sketch_members(s, &n, &members);
+        UF_free(members);
+        out << "sketch " << name << " members " << n << "\n";
+    }
+    for (tag_t f = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &f) == 0 && f != NULL_TAG;) {
+        char* kind = nullptr;
+        nx_feature_kind(f, &kind);
+        out << "feature " << (kind == nullptr ? "?" : kind) << "\n";
+        UF_free(kind);
+    }
+    out.precision(12);
+    for (tag_t b = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &b) == 0 && b != NULL_TAG;) {
+        int type = 0;
+        if (UF_MODL_ask_body_type(b, &type) == 0 && type == NX_BODY_TYPE_SOLID)
+            out << "solid " << solid_volume(b) << "\n";
+    }
+    UF_PART_close_all();
+    nx_stop();
+}
+
+// The rod through v4tohost smart_sketch: exit 0; reopened elsewhere, the part holds one sketch,
+// "SKETCH_1" with the circle as its one member, the sketch's feature and the extrusion, and one
+// solid of pi 10^2 40 mm^3.
+TEST(V4tohostSketch, ACylinderIsWrittenAsTheExtrusionOfItsProfileSketch)
+{
+    Scratch s("host_sketch_conversion");
+    const std::string model = write_rod_model(s);
+    const auto written =
+        run_program(s, {model, s.path("out.prt"), "smart_sketch"}, "", V4TOHOST_PATH);
+    const std::string log = read_file(s.path("prog.log"));
+    ASSERT_EQ(written.code, 0) << written.screen << log;
+    const std::string lines = run_child(s.path("out.prt"), s.path("child.txt"));
+    ASSERT_FALSE(lines.empty()) << "the child failed";
+    EXPECT_EQ(lines_starting(lines, "sketch"),
+              (std::vector<std::string>{"sketch SKETCH_1 members 1"}))
+        << lines;
+    EXPECT_EQ(lines_starting(lines, "feature"),
+              (std::vector<std::string>{std::string("feature ") + NX_FEATURE_SKETCH,
+                                        std::string("feature ") + NX_FEATURE_EXTRUSION}))
+        << lines;
+    const std::vector<std::string> solids = lines_starting(lines, "solid");
+    ASSERT_EQ(solids.size(), 1u) << lines;
+    const double volume = std::stod(solids[0].substr(6));
+    const double expected = host_csg_models::PI * kRadius * kRadius * (kTo[2] - kFrom[2]);
+    EXPECT_NEAR(volume, expected, 1e-6 * expected) << lines;
+}
