@@ -110,13 +110,14 @@ int add_circle(const Vec3& centre, double radius, Primitive_Profile* profile)
         print_error_message("ERROR : UF_CSYS_create_matrix - no matrix made\n");
         return -1;
     }
-    // The stand-in's arcs take their centre in absolute coordinates, as its kernel curves and
-    // the part's readers place them.
+    // An arc's centre is given in its matrix's frame: the matrix (rows X, Y, Z) applied to it.
     UF_CURVE_arc_t arc;
     arc.matrix_tag = matrix;
     arc.start_angle = 0;
     arc.end_angle = FULL_TURN;
-    put(centre, arc.arc_center);
+    for (int i = 0; i < 3; ++i)
+        arc.arc_center[i] =
+            rows[3 * i] * centre.x + rows[3 * i + 1] * centre.y + rows[3 * i + 2] * centre.z;
     arc.radius = radius;
     tag_t made = NULL_TAG;
     if (report_uf_failure("UF_CURVE_create_arc", UF_CURVE_create_arc(&arc, &made)) != 0) return -1;

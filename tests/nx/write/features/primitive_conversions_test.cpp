@@ -109,7 +109,13 @@ TEST_F(Primitive_Conversions, CylinderProfileIsItsOuterCircleSquareToTheAxis)
         UF_CURVE_arc_t arc;
         ASSERT_EQ(UF_CURVE_ask_arc_data(profile_.curves[0], &arc), 0);
         EXPECT_DOUBLE_EQ(arc.radius, 10) << "the outer radius; the inner one is not taken";
-        expect3(arc.arc_center, c.p1, "centre");
+        // The centre in the arc matrix's frame: rows X, Y and Z = X x Y applied to p1.
+        const Vec3 z{c.x_axis.y * c.y_axis.z - c.x_axis.z * c.y_axis.y,
+                     c.x_axis.z * c.y_axis.x - c.x_axis.x * c.y_axis.z,
+                     c.x_axis.x * c.y_axis.y - c.x_axis.y * c.y_axis.x};
+        expect3(arc.arc_center,
+                Vec3{point_dot(c.x_axis, c.p1), point_dot(c.y_axis, c.p1), point_dot(z, c.p1)},
+                "centre");
         EXPECT_DOUBLE_EQ(arc.end_angle - arc.start_angle, 2 * M_PI);
     }
 }
