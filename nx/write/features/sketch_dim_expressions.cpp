@@ -8,7 +8,9 @@
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "gco/store/sketches.h"
+#include "gco/store/tables/entity_types.h"
 #include "nx/write/features/pending_sketch_services.h"
 #include "nx/write/features/sketch_steps.h"
 #include "nx/write/features/sketches.h"
@@ -147,6 +149,9 @@ int take_zid_name(const Dissected& own, const Dissected& zid, const char* zid_te
             *zid_tag = static_cast<int32_t>(again);
         return renamed;
     }
+    // The ZID expression is now the dimension's: its slot follows, so that no later writer
+    // takes the deleted one.
+    *zid_tag = static_cast<int32_t>(own.exp);
     return report_uf_failure("Failure to edit expression", UF_MODL_edit_exp(zid_text));
 }
 
@@ -154,7 +159,10 @@ int take_zid_name(const Dissected& own, const Dissected& zid, const char* zid_te
 
 int set_sketch_dim_preferences_ug(GCO_Data* slots, int dim_id, double char_size)
 {
-    const GCO_Dimension2* d = static_cast<const GCO_Dimension2*>(slots[dim_id].entity);
+    const bool is_dimension = slots != nullptr && dim_id >= 0 && slots[dim_id].header != nullptr &&
+                              slots[dim_id].header->entity_type == GCO_DIMENSION2;
+    const GCO_Dimension2* d =
+        is_dimension ? static_cast<const GCO_Dimension2*>(slots[dim_id].entity) : nullptr;
     const Gco_char_block2* block =
         d != nullptr && d->ntext >= 1 && d->text != nullptr ? d->text[0] : nullptr;
     const bool has_sub_text = block != nullptr && block->nstxt >= 1 && block->stxt != nullptr &&

@@ -80,8 +80,10 @@ int add_geometry(GCO_Data* slots, int count, int id, tag_t sketch, const std::st
     get_sketch_geometry_tags_ug(slots, count, id, &found, &tags);
     std::vector<std::string> before;
     for (int i = 0; i < found; ++i) before.push_back(object_name(tags[i]));
-    const int status = report_uf_failure("Failure to add objects to sketch",
-                                         UF_SKET_add_objects(sketch, found, tags));
+    // Nothing collected is nothing to add, not a failure of NX's.
+    const int status = found == 0 ? 0
+                                  : report_uf_failure("Failure to add objects to sketch",
+                                                      UF_SKET_add_objects(sketch, found, tags));
     int added = 0;
     for (int i = 0; i < found; ++i) {
         const std::string after = object_name(tags[i]);
