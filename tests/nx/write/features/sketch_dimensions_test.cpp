@@ -188,7 +188,7 @@ TEST_F(Sketch_Dimensions, OriginIsTheTextsElsePointsOfTheDatumsElseTheModelOrigi
     for (size_t i = 0; i < cases.size(); ++i) {
         ASSERT_NE(tags[i], NULL_TAG) << i << text;
         double origin[3] = {-1, -1, -1};
-        ASSERT_EQ(nx_sketch_dimension_origin(tags[i], origin), 0);
+        ASSERT_TRUE(dimension_origin(tags[i], origin)) << nx_journal_text();
         EXPECT_NEAR(origin[0], cases[i].origin.x, 1e-9) << i;
         EXPECT_NEAR(origin[1], cases[i].origin.y, 1e-9) << i;
         EXPECT_NEAR(origin[2], cases[i].origin.z, 1e-9) << i;
@@ -224,7 +224,7 @@ TEST_F(Sketch_Dimensions, DatumWithoutPointGivesTheModelOriginWithItsWarning)
     EXPECT_TRUE(has(text, "WARNING : No origin stored for dimension \n")) << text;
     ASSERT_NE(tags[0], NULL_TAG) << text;
     double origin[3] = {-1, -1, -1};
-    ASSERT_EQ(nx_sketch_dimension_origin(tags[0], origin), 0);
+    ASSERT_TRUE(dimension_origin(tags[0], origin));
     for (double v : origin) EXPECT_EQ(v, 0.0);
     tag_t exp = NULL_TAG;
     const std::vector<UF_SKET_dim_object_t> o = objects_of(sketch, tags[0], &exp);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -73,7 +75,9 @@ protected:
                                  l.exps.data(),
                                  static_cast<int>(l.cons.size()),
                                  l.cons.data()};
-        const int id = add(GCO_SKETCH, create_sketch(GCO_SKETCH_FULL, cpln, &lists));
+        static const double xy[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        const int id =
+            add(GCO_SKETCH, create_sketch(GCO_SKETCH_FULL, cpln != nullptr ? cpln : xy, &lists));
         if (tag != nullptr) {
             EXPECT_EQ(add_tag_attribute(slots(), id, tag), 0);
         }
@@ -183,6 +187,27 @@ protected:
         std::string out = s != nullptr ? s : "";
         UF_free(s);
         return out;
+    }
+
+    // The origin the dimension was made with, from the call's journal line.
+    static bool dimension_origin(tag_t dim, double origin[3])
+    {
+        const std::string journal = nx_journal_text();
+        const std::string call = "UF_SKET_create_dimensional_constraint(";
+        const std::string out = "constraint=" + std::to_string(dim);
+        for (size_t at = journal.find(call); at != std::string::npos;
+             at = journal.find(call, at + 1)) {
+            const std::string line = journal.substr(at, journal.find('\n', at) - at);
+            const size_t o = line.find(out);
+            if (o == std::string::npos ||
+                std::isdigit(static_cast<unsigned char>(line[o + out.size()])))
+                continue;
+            const size_t p = line.find("origin=[");
+            if (p == std::string::npos) return false;
+            return std::sscanf(line.c_str() + p, "origin=[%lf, %lf, %lf]", &origin[0], &origin[1],
+                               &origin[2]) == 3;
+        }
+        return false;
     }
 
     // The sketch written and reopened by the constraint pass; its tag.
