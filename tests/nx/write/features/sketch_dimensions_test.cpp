@@ -372,4 +372,49 @@ TEST_F(Sketch_Dimensions, SubTextKeepsNxsTextSizeAndFailedPreferencesFailTheWrit
     }
 }
 
+TEST_F(Sketch_Dimensions, FailedTypeQueryEndsTheDimensionLoop)
+{
+    const int first = add_dimension(DIM2_LINEAR, 4, {{a_}});
+    const int second = add_dimension(DIM2_LINEAR, 4, {{b_}});
+    const int exps[2] = {add_expression("d1=1"), add_expression("d2=2")};
+    const int sk = add_sketch({{a_, b_}, {first, second}, {exps[0], exps[1]}, {}, {}});
+    messages([&] { ASSERT_EQ(wr_sketch_ug(slots(), count(), sk), 0); });
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    std::snprintf(name, sizeof name, "SKETCH_%d", sk);
+    tag_t sketch = NULL_TAG;
+    ASSERT_EQ(UF_SKET_initialize_sketch(name, &sketch), 0);
+    const std::string fault =
+        "UF_OBJ_ask_type_and_subtype=ifail:" + std::to_string(NX_status_bad_value) + "@1";
+    ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+    std::vector<tag_t> tags(2, 1);
+    const std::string text = messages([&] {
+        create_sketch_dimensions_ug(slots(), count(), sk, sketch, 0, nullptr, 1.0, tags.data());
+    });
+    nx_clear_faults();
+    UF_SKET_terminate_sketch();
+    EXPECT_TRUE(has(text, "ERROR : Failure to ask object type - ")) << text;
+    EXPECT_TRUE(has(text, "INFO : 0 Dimensions out of 2 successfully created\n")) << text;
+    EXPECT_EQ(occurrences(text, "INFO : Processing Gco id"), 1) << "the second is not reached";
+    EXPECT_FALSE(has(text, "failure to get association")) << text;
+    EXPECT_EQ(tags[0], NULL_TAG);
+}
+
+TEST_F(Sketch_Dimensions, MissingZidExpressionKeepsNxsOwnAndIsAnError)
+{
+    const int dim = add_dimension(DIM2_LINEAR, 4, {{a_}});
+    const int not_an_expression = add_point(0, 0, 0);
+    const int sk = add_sketch({{a_}, {dim}, {not_an_expression}, {}, {}});
+    std::string text;
+    const tag_t sketch = write_and_constrain(sk, &text);
+    EXPECT_TRUE(
+        has(text, "ERROR : Sketch " + std::to_string(sk) + " dimension 0 has no ZID expression\n"))
+        << text;
+    const std::vector<tag_t> cons = constraints_of(sketch);
+    ASSERT_EQ(cons.size(), 1u) << "the dimension stays, with NX's expression";
+    tag_t exp = NULL_TAG;
+    objects_of(sketch, cons[0], &exp);
+    EXPECT_EQ(expression_text(exp).substr(0, 1), "p");
+    EXPECT_TRUE(has(text, "ERROR : Error in NX write on gco id " + std::to_string(dim))) << text;
+}
+
 } // namespace

@@ -221,4 +221,38 @@ TEST_F(Sketch_Writer, SlotWithoutSketchRecordIsAnErrorNotACrash)
     EXPECT_EQ(count_of(UF_sketch_type), 0);
 }
 
+TEST_F(Sketch_Writer, UnreadablePreferencesKeepNxsTextHeightAndTheWriteGoesOn)
+{
+    const int a = add_line(0, 0, 0, 30, 0, 0);
+    const int sk = add_sketch({{a}, {}, {}, {}, {}}, "NX_HEIGHT");
+    const std::string fault =
+        "UF_SKET_ask_preferences=ifail:" + std::to_string(NX_status_bad_value) + "@1";
+    ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+    const std::string text = messages([&] { EXPECT_EQ(wr_sketch_ug(slots(), count(), sk), 0); });
+    nx_clear_faults();
+    EXPECT_TRUE(has(text, "ERROR : Failure to ask sketch preferences - ")) << text;
+    EXPECT_EQ(text_height(sketch_named("NX_HEIGHT")), NX_SKET_DEFAULT_TEXT_HEIGHT);
+    EXPECT_EQ(members_of(sketch_named("NX_HEIGHT")).size(), 1u);
+}
+
+TEST_F(Sketch_Writer, FeatDiagsTraceTheAddedGeometryAndTheExtents)
+{
+    nx_write_settings.feat_diags = 1;
+    const int a = add_line(0, 0, 0, 30, 0, 0), b = add_line(30, 0, 0, 30, 40, 0);
+    const int sk = add_sketch({{a, b}, {}, {}, {}, {}}, "TRACED");
+    const std::string text = messages([&] { EXPECT_EQ(wr_sketch_ug(slots(), count(), sk), 0); });
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    ASSERT_EQ(UF_OBJ_ask_name(static_cast<tag_t>(slot(a).tg_id), name), 0);
+    EXPECT_TRUE(has(text, "SKETCH : Geometry tag " + std::to_string(slot(a).tg_id) + " name ENT" +
+                              std::to_string(slot(a).tg_id) + " added to sketch TRACED as " + name +
+                              " \n"))
+        << text;
+    EXPECT_TRUE(has(text, "<FEAT> : Sketch min extents : 0.000000, 0.000000, 0.000000\n")) << text;
+    EXPECT_TRUE(has(text, "<FEAT> : Sketch max extents : 30.000000, 40.000000, 0.000000\n"))
+        << text;
+    EXPECT_TRUE(
+        has(text, "<FEAT> : Sketch diagonal length 50.000000, implies char size 0.892857\n"))
+        << text;
+}
+
 } // namespace
