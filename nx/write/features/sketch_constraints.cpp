@@ -216,9 +216,15 @@ int constrain_sketch_ug(GCO_Data* slots, int count, int id, int body_count, cons
         print_error_message("ERROR : gco id %d is not a sketch - not constrained\n", id);
         return -1;
     }
+    const std::string name = sketch_name_ug(slots, id);
+    // Opening a name the part does not hold would make a new, unplaced sketch.
+    if (sketch_of_name(name) == NULL_TAG) {
+        print_error_message("ERROR : Sketch %s of gco id %d not found - not constrained\n",
+                            name.c_str(), id);
+        return -1;
+    }
     tag_t wcs = NULL_TAG;
     report_uf_failure("Failure to ask current CSYS", UF_CSYS_ask_wcs(&wcs));
-    const std::string name = sketch_name_ug(slots, id);
     char buffer[UF_OBJ_NAME_BUFSIZE] = "";
     name.copy(buffer, sizeof buffer - 1);
     tag_t opened = NULL_TAG;

@@ -2,6 +2,8 @@
 // records of a slot, the on-demand write of an entity a sketch uses, and the processing line.
 #pragma once
 
+#include <string>
+
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
@@ -22,6 +24,9 @@ bool slot_in_block(const GCO_Data* slots, int count, int id);
 // The entity written into NX now (usage 'n' for the write, 'g' after), so that a sketch can use
 // it; a slot outside the block is left alone.
 void write_entity_on_demand(GCO_Data* slots, int count, int id);
+
+// The sketch of the name in the work part, NULL_TAG when there is none.
+tag_t sketch_of_name(const std::string& name);
 
 // "INFO : Processing Gco id ..." of a constraint or dimension on the write channel.
 void print_sketch_member_line(const GCO_Data* slots, int id);

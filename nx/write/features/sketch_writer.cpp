@@ -122,15 +122,6 @@ int update_and_report(int id, tag_t sketch, const std::string& name)
     return status;
 }
 
-// A sketch of the name already in the part would be reopened and filled twice.
-bool name_in_use(const std::string& name)
-{
-    tag_t found = NULL_TAG;
-    const int s = UF_OBJ_cycle_by_name_and_type(UF_ASSEM_ask_work_part(), name.c_str(),
-                                                UF_sketch_type, false, &found);
-    return s == 0 && found != NULL_TAG;
-}
-
 // Phase 1: the sketch opened and placed (x axis, y axis, origin); NULL_TAG when it could not be.
 int open_sketch(const GCO_Sketch& sk, std::string& name, tag_t* sketch)
 {
@@ -157,6 +148,14 @@ int open_sketch(const GCO_Sketch& sk, std::string& name, tag_t* sketch)
 }
 
 } // namespace
+
+tag_t sketch_of_name(const std::string& name)
+{
+    tag_t found = NULL_TAG;
+    const int s = UF_OBJ_cycle_by_name_and_type(UF_ASSEM_ask_work_part(), name.c_str(),
+                                                UF_sketch_type, false, &found);
+    return s == 0 ? found : NULL_TAG;
+}
 
 const char* sketch_status_text(int status)
 {
@@ -189,7 +188,8 @@ int wr_sketch_ug(GCO_Data* slots, int count, int id)
         return -1;
     }
     std::string name = sketch_name_ug(slots, id);
-    if (name_in_use(name)) {
+    // A sketch of the name already in the part would be reopened and filled twice.
+    if (sketch_of_name(name) != NULL_TAG) {
         print_error_message("ERROR : Sketch name %s already in use - gco id %d not written\n",
                             name.c_str(), id);
         report_entity_write_ug(id, NULL_TAG, -1, "Sketch");

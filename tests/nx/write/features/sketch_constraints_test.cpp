@@ -238,4 +238,19 @@ TEST_F(Sketch_Constraints, FailedOpenLeavesTheSketchUnconstrainedAndTheWcsAsItWa
     EXPECT_EQ(wcs(), wcs_before);
 }
 
+TEST_F(Sketch_Constraints, SketchNeverWrittenIsNotMadeByThePass)
+{
+    const int horizontal = add_constraint(2, {geom(a_)});
+    const int sk = add_sketch({{a_, b_}, {}, {}, {horizontal}, {}}, "NEVER");
+    tag_t sketch = 1;
+    const std::string text = messages(
+        [&] { EXPECT_EQ(constrain_sketch_ug(slots(), count(), sk, 0, nullptr, &sketch), -1); });
+    EXPECT_TRUE(has(text, "ERROR : Sketch NEVER of gco id " + std::to_string(sk) +
+                              " not found - not constrained\n"))
+        << text;
+    EXPECT_EQ(sketch, NULL_TAG);
+    EXPECT_EQ(slot(sk).tg_id, GCO_ID_NONE);
+    EXPECT_EQ(count_of(UF_sketch_type), 0);
+}
+
 } // namespace
