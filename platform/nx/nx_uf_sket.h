@@ -162,6 +162,9 @@ int UF_SKET_read_dimensional_constraint(tag_t sketch, tag_t constraint, tag_t* e
 // constraints in creation order (UF_free both).
 int nx_sketch_members(tag_t sketch, int* count, tag_t** members);
 int nx_sketch_constraints(tag_t sketch, int* count, tag_t** constraints);
+// Ours: a geometric constraint's records as stored (UF_free them), a dimension's origin.
+int nx_sketch_constraint_geoms(tag_t constraint, int* count, UF_SKET_con_geom_t** geoms);
+int nx_sketch_dimension_origin(tag_t constraint, double origin[3]);
 // Ours: a constraint's type and the sketch feature of a sketch.
 int nx_sketch_constraint_type(tag_t constraint, UF_SKET_con_type_t* type);
 int nx_sketch_feature(tag_t sketch, tag_t* feature);

@@ -9,6 +9,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -357,5 +358,40 @@ int nx_sketch_constraint_type(tag_t constraint, UF_SKET_con_type_t* type)
     const Object* k = alive_of_type(constraint, NX_sketch_constraint_type, &status);
     if (k == nullptr) return c.finish(status);
     *type = k->constraint.type;
+    return c.finish(0);
+}
+
+int nx_sketch_constraint_geoms(tag_t constraint, int* count, UF_SKET_con_geom_t** geoms)
+{
+    Call c("nx_sketch_constraint_geoms");
+    c.in_tag("constraint", constraint);
+    if (!c.proceed()) return c.status();
+    if (count == nullptr || geoms == nullptr) return c.finish(NX_status_null_argument);
+    *count = 0;
+    *geoms = nullptr;
+    int status = 0;
+    const Object* k = alive_of_type(constraint, NX_sketch_constraint_type, &status);
+    if (k == nullptr) return c.finish(status);
+    if (k->subtype != NX_geometric_constraint_subtype) return c.finish(NX_status_wrong_type);
+    const std::vector<UF_SKET_con_geom_t>& given = k->constraint.geoms;
+    auto* out = static_cast<UF_SKET_con_geom_t*>(allocate(given.size() * sizeof given[0]));
+    if (out == nullptr) return c.finish(NX_status_no_memory);
+    std::copy(given.begin(), given.end(), out);
+    *geoms = out;
+    *count = static_cast<int>(given.size());
+    return c.finish(0);
+}
+
+int nx_sketch_dimension_origin(tag_t constraint, double origin[3])
+{
+    Call c("nx_sketch_dimension_origin");
+    c.in_tag("constraint", constraint);
+    if (!c.proceed()) return c.status();
+    if (origin == nullptr) return c.finish(NX_status_null_argument);
+    int status = 0;
+    const Object* k = alive_of_type(constraint, NX_sketch_constraint_type, &status);
+    if (k == nullptr) return c.finish(status);
+    if (k->subtype != NX_dimensional_constraint_subtype) return c.finish(NX_status_wrong_type);
+    std::copy_n(k->constraint.origin, 3, origin);
     return c.finish(0);
 }

@@ -250,9 +250,25 @@ TEST_F(NxDatumsRead, ObjectsWithoutABoxAndKernelFailuresAreStatuses)
     tag_t face = NULL_TAG;
     ASSERT_EQ(UF_MODL_ask_list_item(faces, 0, &face), 0);
     UF_MODL_delete_list(&faces);
+    uf_list_p_t edges = nullptr;
+    ASSERT_EQ(UF_MODL_ask_body_edges(body, &edges), 0);
+    tag_t edge = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_list_item(edges, 0, &edge), 0);
+    UF_MODL_delete_list(&edges);
     double box[6] = {7, 7, 7, 7, 7, 7};
     EXPECT_EQ(UF_MODL_ask_bounding_box(parabola, box), NX_status_wrong_type);
-    EXPECT_EQ(UF_MODL_ask_bounding_box(face, box), NX_status_wrong_type);
+    EXPECT_EQ(UF_MODL_ask_bounding_box(edge, box), NX_status_wrong_type);
+    // A face is boxed by the kernel (within its body's box); a kernel failure is a status.
+    double face_box[6] = {}, body_box[6] = {};
+    ASSERT_EQ(UF_MODL_ask_bounding_box(face, face_box), 0);
+    ASSERT_EQ(UF_MODL_ask_bounding_box(body, body_box), 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_GE(face_box[k], body_box[k] - 1e-9);
+        EXPECT_LE(face_box[3 + k], body_box[3 + k] + 1e-9);
+    }
+    ASSERT_EQ(kernel_inject_faults("ENBXEN=ifail:5@1"), 0);
+    EXPECT_EQ(UF_MODL_ask_bounding_box(face, box), NX_status_kernel_failed);
+    kernel_clear_faults();
     EXPECT_EQ(UF_MODL_ask_bounding_box(c.matrix_tag, box), NX_status_wrong_type);
     ASSERT_EQ(kernel_inject_faults("ENBXEN=ifail:5@1+"), 0);
     EXPECT_EQ(UF_MODL_ask_bounding_box(body, box), NX_status_kernel_failed);

@@ -240,7 +240,17 @@ TEST_F(NxSketch, GeometricConstraintsRefuseWhatNxRefuses)
               NX_status_bad_value);
     g[0].use_help = UF_SKET_help_parameter;
     g[0].help_param = 0.5;
+    g[0].help_point[1] = 7;
     ASSERT_EQ(UF_SKET_create_geometric_constraint(s, UF_SKET_assoc_offset, 1, g, &con), 0);
+    int n = 0;
+    UF_SKET_con_geom_t* stored = nullptr;
+    ASSERT_EQ(nx_sketch_constraint_geoms(con, &n, &stored), 0);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(stored[0].vertex_type, UF_SKET_start_vertex);
+    EXPECT_EQ(stored[0].use_help, UF_SKET_help_parameter);
+    EXPECT_EQ(stored[0].help_param, 0.5);
+    EXPECT_EQ(stored[0].help_point[1], 7);
+    UF_free(stored);
     g[0].geom_tag = con;
     EXPECT_EQ(UF_SKET_create_geometric_constraint(s, UF_SKET_fixed, 1, g, &con),
               NX_status_wrong_type);
@@ -329,6 +339,10 @@ TEST_F(NxSketch, ADimensionIsReadBackWithItsExpressionAndObjects)
     EXPECT_EQ(objects[0].object_assoc_type, UF_SKET_end_point);
     EXPECT_EQ(object, dim);
     UF_free(objects);
+    double at[3] = {};
+    ASSERT_EQ(nx_sketch_dimension_origin(dim, at), 0);
+    EXPECT_EQ(at[0], 6);
+    EXPECT_EQ(at[1], 1);
     const std::string text = expression_text(exp);
     EXPECT_EQ(text.substr(0, 1), "p");
     EXPECT_EQ(text.substr(text.find('=')), "=12");
