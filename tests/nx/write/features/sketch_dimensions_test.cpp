@@ -201,36 +201,32 @@ TEST_F(Sketch_Dimensions, OriginIsTheTextsElsePointsOfTheDatumsElseTheModelOrigi
 
 TEST_F(Sketch_Dimensions, DatumWithoutPointGivesTheModelOriginWithItsWarning)
 {
-    // A ZID edge already matched to an edge of a block: NX's edge, but no ZID curve to take a
-    // point from.
-    double corner[3] = {0, 0, 0};
-    char five[] = "5";
-    char* lengths[3] = {five, five, five};
-    tag_t block = NULL_TAG, body = NULL_TAG, nx_edge = NULL_TAG;
-    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &block), 0);
-    ASSERT_EQ(UF_MODL_ask_feat_body(block, &body), 0);
-    uf_list_p_t edges = nullptr;
-    ASSERT_EQ(UF_MODL_ask_body_edges(body, &edges), 0);
-    ASSERT_EQ(UF_MODL_ask_list_item(edges, 0, &nx_edge), 0);
-    UF_MODL_delete_list(&edges);
+    // A ZID edge whose NX object is the sketch's line: NX says it is no edge, so it counts as a
+    // line, and there is no ZID curve to take a point from.
     const int edge = add_edge(a_);
-    slot(edge).tg_id = static_cast<int32_t>(nx_edge);
     const int dim = add_dimension(DIM2_LINEAR, 4, {{edge, DATUM_EDGE, DATUM_END_1}});
-    std::vector<tag_t> tags;
-    std::string text;
-    const tag_t sketch = dimensioned({a_}, {dim}, &tags, &text);
+    const int exp = add_expression("d1=1");
+    const int sk = add_sketch({{a_}, {dim}, {exp}, {}, {}});
+    messages([&] { ASSERT_EQ(wr_sketch_ug(slots(), count(), sk), 0); });
+    slot(edge).tg_id = slot(a_).tg_id;
+    tag_t sketch = NULL_TAG;
+    const std::string text =
+        messages([&] { constrain_sketch_ug(slots(), count(), sk, 0, nullptr, &sketch); });
     EXPECT_TRUE(has(text, "WARNING : failed to find edge tag for edge " + std::to_string(edge)))
         << "the matcher is tried first";
+    EXPECT_TRUE(has(text, "ERROR : Failure to ask edge type - ")) << text;
     EXPECT_TRUE(has(text, "WARNING : No origin stored for dimension \n")) << text;
-    ASSERT_NE(tags[0], NULL_TAG) << text;
+    const std::vector<tag_t> cons = constraints_of(sketch);
+    ASSERT_EQ(cons.size(), 1u) << text;
     double origin[3] = {-1, -1, -1};
-    ASSERT_TRUE(dimension_origin(tags[0], origin));
+    ASSERT_TRUE(dimension_origin(cons[0], origin));
     for (double v : origin) EXPECT_EQ(v, 0.0);
-    tag_t exp = NULL_TAG;
-    const std::vector<UF_SKET_dim_object_t> o = objects_of(sketch, tags[0], &exp);
+    tag_t e = NULL_TAG;
+    const std::vector<UF_SKET_dim_object_t> o = objects_of(sketch, cons[0], &e);
     ASSERT_EQ(o.size(), 1u);
-    EXPECT_EQ(o[0].object_tag, nx_edge);
-    EXPECT_EQ(o[0].object_assoc_type, UF_SKET_end_point) << "a straight edge counts as a line";
+    EXPECT_EQ(o[0].object_tag, static_cast<tag_t>(slot(a_).tg_id));
+    EXPECT_EQ(o[0].object_assoc_type, UF_SKET_end_point);
+    EXPECT_EQ(o[0].object_assoc_modifier, UF_SKET_first_end);
 }
 
 TEST_F(Sketch_Dimensions, UnresolvedDatumSkipsTheDimension)
