@@ -253,4 +253,21 @@ TEST_F(Sketch_Constraints, SketchNeverWrittenIsNotMadeByThePass)
     EXPECT_EQ(count_of(UF_sketch_type), 0);
 }
 
+TEST_F(Sketch_Constraints, UnsupportedVertexAndHelpTypesAreWarnedAndSentAsNone)
+{
+    // NX refuses a vertex type above 5 or a help type above 2: made at all, they went as 0.
+    const Vec3 p{1, 2, 3};
+    const int vertex = add_constraint(14, {geom(a_, 7, 1, p)});
+    const int help = add_constraint(14, {geom(a_, 1, 3, p, 0.5)});
+    const int fine = add_constraint(14, {geom(a_, 5, 2, p, 0.5)});
+    nx_write_settings.feat_diags = 1;
+    std::string text;
+    const tag_t sketch = constrained({vertex, help, fine}, &text);
+    EXPECT_TRUE(has(text, "WARNING : unsupported constraint vertex type 7 \n")) << text;
+    EXPECT_TRUE(has(text, "WARNING : unsupported constraint use_help type 3 \n")) << text;
+    EXPECT_EQ(occurrences(text, "<FEAT> : Creating constraint type Point_on_curve \n"), 3) << text;
+    EXPECT_TRUE(has(text, "INFO : 3 Sketch Constraints out of 3 successfully created \n")) << text;
+    EXPECT_EQ(constraints_of(sketch).size(), 3u);
+}
+
 } // namespace

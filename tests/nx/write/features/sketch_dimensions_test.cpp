@@ -413,4 +413,32 @@ TEST_F(Sketch_Dimensions, MissingZidExpressionKeepsNxsOwnAndIsAnError)
     EXPECT_TRUE(has(text, "ERROR : Error in NX write on gco id " + std::to_string(dim))) << text;
 }
 
+TEST_F(Sketch_Dimensions, RefusedRenameKeepsTheZidExpressionAndAMismatchedTagIsWarned)
+{
+    const int d1 = add_expression("d1=12.5");
+    messages([&] { create_expressions_ug(slots(), count(), 1, &d1); });
+    const int32_t written = slot(d1).tg_id;
+    ASSERT_GT(written, 0);
+    slot(d1).tg_id = written + 1000; // not the expression of that name
+    const int dim = add_dimension(DIM2_LINEAR, 4, {{a_}});
+    const int sk = add_sketch({{a_}, {dim}, {d1}, {}, {}});
+    const std::string fault =
+        "UF_MODL_rename_exp=ifail:" + std::to_string(NX_status_bad_value) + "@1";
+    ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+    nx_write_settings.feat_diags = 1;
+    std::string text;
+    write_and_constrain(sk, &text);
+    nx_clear_faults();
+    EXPECT_TRUE(has(text, "WARNING : dimension expression tag " + std::to_string(written) +
+                              " tg_id " + std::to_string(written + 1000) + " mis-match \n"))
+        << text;
+    EXPECT_TRUE(has(text, "<FEAT> : Replacement dimension expression tag " +
+                              std::to_string(written) + " string 'd1=12.5'\n"))
+        << text;
+    EXPECT_TRUE(has(text, "ERROR : Failure to rename expression - ")) << text;
+    // Deleted before the refused rename: made again from its text, and its slot follows.
+    ASSERT_GT(slot(d1).tg_id, 0);
+    EXPECT_EQ(expression_text(static_cast<tag_t>(slot(d1).tg_id)), "d1=12.5");
+}
+
 } // namespace
