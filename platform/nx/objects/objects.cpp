@@ -112,6 +112,51 @@ void delete_one(Object& object)
     mark_modified(store(), object);
 }
 
+// Whether an alive feature of the part takes the feature, or a body it made, as an input.
+bool has_child_feature(const Object& feature)
+{
+    const Part* part = find_part(store(), feature.part);
+    if (part == nullptr) return false;
+    for (tag_t t : part->objects) {
+        const Object* o = alive_object(store(), t);
+        if (o == nullptr || o->type != UF_feature_type || o->tag == feature.tag) continue;
+        for (tag_t in : o->inputs)
+            if (in == feature.tag ||
+                std::find(feature.links.begin(), feature.links.end(), in) != feature.links.end())
+                return true;
+    }
+    return false;
+}
+
+// The alive body objects the feature made that no other alive feature has as its body.
+std::vector<Object*> bodies_made_only_by(const Object& feature)
+{
+    std::vector<Object*> bodies;
+    for (tag_t t : feature.links) {
+        Object* b = alive_object(store(), t);
+        if (b == nullptr || b->type != UF_solid_type || b->subtype != UF_solid_body_subtype)
+            continue;
+        const std::vector<Object*> users = features_of_body(*b);
+        if (std::all_of(users.begin(), users.end(),
+                        [&](const Object* f) { return f->tag == feature.tag; }))
+            bodies.push_back(b);
+    }
+    return bodies;
+}
+
+// A sketch goes with its feature and constraints, unless a feature sweeps it.
+int delete_sketch(Object& sketch)
+{
+    Object* feature = alive_object(store(), sketch.reference);
+    if (feature != nullptr && has_child_feature(*feature)) return NX_status_in_use;
+    for (tag_t t : sketch.sketch.constraints)
+        if (Object* k = alive_object(store(), t)) delete_one(*k);
+    if (feature != nullptr) delete_one(*feature);
+    if (store().active_sketch == sketch.tag) store().active_sketch = NULL_TAG;
+    delete_one(sketch);
+    return 0;
+}
+
 // A drawing goes with its sheet view and member views, and with what depends on them: drawn in
 // those views only, it would otherwise come back in every view of the model.
 void delete_drawing_views(Part& part, Object& drawing)
@@ -304,11 +349,21 @@ int UF_OBJ_delete_object(tag_t tag)
     if (object->type == NX_part_type || is_topology(*object)) return c.finish(NX_status_wrong_type);
     // The part keeps its own coordinate system, and the WCS stays one.
     Part* part = find_part(store(), object->part);
+    // A sketch and its feature go together, with the sketch's constraints.
+    if (object->type == UF_feature_type && object->text == NX_FEATURE_SKETCH &&
+        object->links.size() == 1)
+        if (Object* sketch = alive_object(store(), object->links[0])) object = sketch;
+    if (object->type == UF_sketch_type) return c.finish(delete_sketch(*object));
     // A solid body goes with the features that made or changed it, as NX deletes a body with its
-    // history; anything else that refers to it keeps it.
+    // history; anything else that refers to it keeps it. A feature takes the bodies it made
+    // that no other feature uses.
     std::vector<Object*> features;
     if (object->type == UF_solid_type && object->subtype == UF_solid_body_subtype)
         features = features_of_body(*object);
+    if (object->type == UF_feature_type && object->model.modelled) {
+        if (has_child_feature(*object)) return c.finish(NX_status_in_use);
+        for (Object* body : bodies_made_only_by(*object)) delete_one(*body);
+    }
     const bool features_held =
         std::any_of(features.begin(), features.end(), [](Object* f) { return referred_to(*f); });
     if (features_held || referred_to(*object, features.size()) || object->id < 0 ||

@@ -96,6 +96,20 @@
 //         sign, parameter texts (one a line), parent features (made before it), expressions,
 //         and the labels of the faces and edges it made; kind repeats the feature's, one of
 //         the modelling kinds)
+//   sketch id=30 matrix=1,0,0,0,1,0,0,0,0 preferences=0,0,0,0,0,0,0,3.5,0 members=5,6
+//         feature=@31 evaluated=1
+//       a placed sketch: its matrix rows (x axis, y axis, origin), nine preference values, its
+//       members (points and curves of this part, each once) and its feature (kind "SKETCH",
+//       whose one object is the sketch); evaluated=1 once updated (optional)
+//   sketch_constraint id=32 sketch=@30 type=1 objects=5 vertex=0 vertex_index=0 help=0
+//         help_points=0,0,0 help_params=0
+//       a geometric constraint (type 1-16, 30-35) of the sketch: per geometry its point or
+//       curve, vertex type (0-5) and index, help type (0-2), help point (3 reals), parameter
+//   sketch_dimension id=33 sketch=@30 type=19 objects=5 assoc=1 modifiers=0 origin=0,0,0
+//         expression=@34
+//       a dimension (type 17-23, 36): per object its point or curve, association (1-3) and
+//       modifier (0-100), its origin and expression
+//   feature_order features=3,9,6     (the part's features in their moved order, each once)
 //   feature_parent of=@6 parent=@3 text="Tool Body"
 //       a reference parent of feature @6 (an object of this part) with its description, one a
 //       parent, in order
@@ -285,7 +299,12 @@ enum class Kind {
     view_sync,
     // Erasures from views and view-dependent edits.
     view_erased,
-    view_edit
+    view_edit,
+    // Sketches, their constraints and dimensions, and the moved order of features.
+    sketch,
+    sketch_constraint,
+    sketch_dimension,
+    feature_order
 };
 
 struct Record_Kind {

@@ -13,6 +13,7 @@
 #include "platform/nx/part/qprt_check.h"
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
+#include "platform/nx/part/qprt_sketches.h"
 
 #include <algorithm>
 #include <climits>
@@ -720,6 +721,10 @@ bool check_record(Check& c, const Record& r)
     case Kind::display: return check_display_record(c, r);
     case Kind::name: return check_name_record(c, r);
     case Kind::feature: return check_feature(c, r);
+    case Kind::sketch:
+    case Kind::sketch_constraint:
+    case Kind::sketch_dimension:
+    case Kind::feature_order: return check_sketch_record(c, r);
     case Kind::facet_model: return check_facet_model(c, r);
     case Kind::facet: return check_facet(c, r);
     case Kind::group: return check_group(c, r);
@@ -869,6 +874,7 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         for (tag_t& p : placed.model.parents) p = tag_of_id[static_cast<int>(p)];
         for (tag_t& e : placed.model.expressions) e = tag_of_id[static_cast<int>(e)];
         resolve(placed.promotion_component);
+        resolve_sketch_links(placed, tag_of_id);
     }
 }
 
@@ -908,6 +914,7 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         return status;
     }
     resolve_links(store, part, tag_of_id);
+    for (tag_t& f : part.history) f = tag_of_id[static_cast<int>(f)];
     if (loaded.wcs_id != 0) part.wcs = tag_of_id[static_cast<int>(loaded.wcs_id)];
     if (loaded.current_layout_id != 0) {
         part.layout = tag_of_id[static_cast<int>(loaded.current_layout_id)];

@@ -9,6 +9,7 @@
 #include "platform/nx/part/qprt_bodies.h"
 #include "platform/nx/part/qprt_check.h"
 #include "platform/nx/part/qprt_drawings.h"
+#include "platform/nx/part/qprt_sketches.h"
 #include "platform/nx/part/qprt_view_records.h"
 
 #include <algorithm>
@@ -347,6 +348,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::view_dependent) ok = late_view_dependent(c, r);
         if (r.kind->kind == Kind::feature_parent) ok = late_feature_parent(c, r);
         if (r.kind->kind == Kind::feature_model) ok = late_feature_model(c, r);
+        if (ok) ok = late_sketch_record(c, r);
         if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
         if (r.kind->kind == Kind::drawing || r.kind->kind == Kind::member_view ||
             r.kind->kind == Kind::section_view)

@@ -12,6 +12,7 @@
 #include "platform/nx/part/qprt_drawings.h"
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
+#include "platform/nx/part/qprt_sketches.h"
 #include "platform/nx/part/qprt_view_records.h"
 
 #include <unistd.h>
@@ -128,6 +129,7 @@ Held_Labels held_labels(Store& store, const std::vector<const Object*>& objects)
 
 bool written(const Held_Labels& held, const Object& o)
 {
+    if (o.type == UF_sketch_type && !o.sketch.placed) return false; // still being made
     if (o.type != UF_solid_type || o.subtype == UF_solid_body_subtype) return true;
     const auto it = held.find({o.body, o.subtype});
     return it != held.end() && it->second.count(o.label) != 0;
@@ -255,7 +257,8 @@ int master_id(Store& store, const Object& feature)
 void add_feature_model(std::string* out, Store& store, const Object& o)
 {
     std::string texts;
-    for (size_t i = 0; i < o.model.texts.size(); ++i) texts += (i == 0 ? "" : "\n") + o.model.texts[i];
+    for (size_t i = 0; i < o.model.texts.size(); ++i)
+        texts += (i == 0 ? "" : "\n") + o.model.texts[i];
     add_record(out, Kind::feature_model,
                {integer(o.id), text(o.text), integer(o.model.sign), text(texts),
                 alive_ids(store, o.model.parents), alive_ids(store, o.model.expressions),
@@ -487,6 +490,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     add_drawing_records(out, store, o);
     add_view_records(out, store, o);
     if (o.type == UF_pattern_type) add_pattern(out, store, o);
+    add_sketch_records(out, store, o);
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);
     if (entry != nullptr && entry->displayable) {
         const Display& d = o.display;
@@ -562,6 +566,7 @@ std::string part_text(Store& store, const Part& part)
     if (const Object* self = find_object(store, part.tag))
         add_attributes(&out, 0, self->attributes);
     for (const Object* o : alive) add_object(&out, store, held, *o);
+    add_feature_order(&out, store, part);
     const Object* wcs = alive_object(store, part.wcs);
     if (wcs != nullptr && part.wcs != part.own_csys)
         add_record(&out, Kind::wcs, {integer(wcs->id)});

@@ -240,6 +240,15 @@ TEST_F(NxSweeps, ASketchIsSweptByItsMembersAndHasTheSweepAsItsChild)
               NX_status_reorder_refused);
     UF_MODL_delete_list(&list);
     EXPECT_EQ(next_of(sketch_feature), features[0]);
+
+    // The sketch stays while its sweep lives; the sweep goes with its body, then the sketch
+    // with its feature.
+    EXPECT_EQ(UF_OBJ_delete_object(s), NX_status_in_use);
+    const tag_t body = body_of(features[0]);
+    ASSERT_EQ(UF_OBJ_delete_object(features[0]), 0);
+    EXPECT_NE(UF_OBJ_ask_status(body), UF_OBJ_ALIVE) << "a feature takes the body it made";
+    ASSERT_EQ(UF_OBJ_delete_object(sketch_feature), 0);
+    EXPECT_NE(UF_OBJ_ask_status(s), UF_OBJ_ALIVE) << "the sketch goes with its feature";
 }
 
 TEST_F(NxSweeps, RevolutionsCloseOnTheAxisAndTurnACircleIntoABall)
