@@ -36,6 +36,16 @@ protected:
         return write_and_constrain(sk, text);
     }
 
+    static std::vector<UF_SKET_con_geom_t> geoms_of(tag_t constraint)
+    {
+        int n = 0;
+        UF_SKET_con_geom_t* g = nullptr;
+        EXPECT_EQ(nx_sketch_constraint_geoms(constraint, &n, &g), 0);
+        std::vector<UF_SKET_con_geom_t> out(g, g + n);
+        UF_free(g);
+        return out;
+    }
+
     void SetUp() override
     {
         Sketch_Test::SetUp();
@@ -89,6 +99,44 @@ TEST_F(Sketch_Constraints, CoincidenceCountsWithoutReachingNxNoneAndUnknownCodes
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(constraint_type(made[0]), UF_SKET_horizontal);
     EXPECT_TRUE(has(text, "INFO : Processing Gco id " + std::to_string(coincident) + " ")) << text;
+}
+
+TEST_F(Sketch_Constraints, HelpPointOnlyForHelpTypeOneParameterOnlyForTwoBadTypesSentAsZero)
+{
+    struct Case {
+        int vertex, help;
+        int sent_vertex, sent_help;
+        Vec3 point;
+        double parm;
+        const char* warning;
+    };
+    const Vec3 p{1, 2, 3};
+    const std::vector<Case> cases = {
+        {1, 1, 1, 1, p, 0, nullptr},
+        {2, 2, 2, 2, {0, 0, 0}, 0.25, nullptr},
+        {3, 0, 3, 0, {0, 0, 0}, 0, nullptr},
+        {7, 1, 0, 1, p, 0, "WARNING : unsupported constraint vertex type 7 \n"},
+        {0, 3, 0, 0, {0, 0, 0}, 0, "WARNING : unsupported constraint use_help type 3 \n"},
+    };
+    std::vector<int> cons;
+    for (const Case& c : cases)
+        cons.push_back(add_constraint(14, {geom(a_, c.vertex, c.help, p, 0.25)}));
+    std::string text;
+    const std::vector<tag_t> made = constraints_of(constrained(cons, &text));
+    ASSERT_EQ(made.size(), cases.size()) << text;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::vector<UF_SKET_con_geom_t> g = geoms_of(made[i]);
+        ASSERT_EQ(g.size(), 1u);
+        EXPECT_EQ(g[0].geom_tag, static_cast<tag_t>(slot(a_).tg_id));
+        EXPECT_EQ(g[0].vertex_type, cases[i].sent_vertex) << i;
+        EXPECT_EQ(g[0].use_help, cases[i].sent_help) << i;
+        EXPECT_EQ(g[0].help_point[0], cases[i].point.x) << i;
+        EXPECT_EQ(g[0].help_point[2], cases[i].point.z) << i;
+        EXPECT_EQ(g[0].help_param, cases[i].parm) << i;
+        if (cases[i].warning != nullptr) {
+            EXPECT_TRUE(has(text, cases[i].warning)) << text;
+        }
+    }
 }
 
 TEST_F(Sketch_Constraints, MissingEntityIsNotSentAndNotCounted)
