@@ -172,11 +172,11 @@ const char* sketch_status_text(int status)
 std::string sketch_name_ug(const GCO_Data* slots, int id)
 {
     char* tag = dup_tag_attribute(slots, id);
-    if (tag == nullptr) return "SKETCH_" + std::to_string(id);
-    std::string name = tag;
+    std::string name = tag != nullptr ? tag : "";
     std::free(tag);
     sanitise_name(name);
-    return name;
+    // A TAG of blanks leaves no name NX takes: the gco id names it then, here and in the pass.
+    return name.empty() ? "SKETCH_" + std::to_string(id) : name;
 }
 
 int wr_sketch_ug(GCO_Data* slots, int count, int id)

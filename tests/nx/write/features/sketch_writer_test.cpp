@@ -41,7 +41,7 @@ TEST_F(Sketch_Writer, NameIsTheSanitisedTagOrTheGcoIdAndTheConstraintPassFindsIt
         const char* tag;
         std::string expected; // empty: "SKETCH_<id>"
     };
-    for (const Case& c : {Case{nullptr, ""}, Case{"my sketch!", "my_sketch_"}}) {
+    for (const Case& c : {Case{nullptr, ""}, Case{"my sketch!", "my_sketch_"}, Case{"   ", ""}}) {
         const int a = add_line(0, 0, 0, 10, 0, 0), b = add_line(10, 0, 0, 10, 5, 0);
         const int sk = add_sketch({{a, b}, {}, {}, {}, {}}, c.tag);
         const std::string name = c.expected.empty() ? "SKETCH_" + std::to_string(sk) : c.expected;
@@ -66,7 +66,7 @@ TEST_F(Sketch_Writer, NameIsTheSanitisedTagOrTheGcoIdAndTheConstraintPassFindsIt
         EXPECT_EQ(again, tag) << "reopened under the same name, not a new sketch";
         EXPECT_EQ(slot(sk).tg_id, static_cast<int32_t>(tag));
     }
-    EXPECT_EQ(count_of(UF_sketch_type), 2);
+    EXPECT_EQ(count_of(UF_sketch_type), 3);
 }
 
 TEST_F(Sketch_Writer, TextHeightIsTheFirstSubTextElseTheDiagonalOver56)
