@@ -7,12 +7,13 @@
 #include "gco/store/records.h"
 #include "nx/write/attributes/part_attributes.h"
 #include "nx/write/driver/driver_steps.h"
-#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/driver/process_entity.h"
+#include "nx/write/driver/write_wrappers.h"
 #include "nx/write/gdt/nx_gdt_pass.h"
 #include "nx/write/palette/colour_palette.h"
 #include "nx/write/prep/nx_model_prep.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/drawing_of_entity.h"
@@ -75,8 +76,7 @@ void write_sketches(Driver_Run& run)
     for (int i = run.start; i < run.end && pass.admit(); ++i) {
         const GCO_Data& s = run.block->gco_data[i];
         if (!slot_is(s, GCO_SKETCH) || !is_usage(s, GCO_USAGE_NORMAL)) continue;
-        tag_t tag = NULL_TAG;
-        pass.handled(wr_sketch_ug(run.block->gco_data, current_count(run), i, &tag));
+        pass.handled(wr_sketch_entity_ug(run.block->gco_data, current_count(run), i));
     }
     pass.close(run);
 }

@@ -17,13 +17,6 @@ int no_creator(tag_t* tag)
 
 } // namespace
 
-// The sketch pass has no wrapper's report of its own: the failure is named here.
-int create_sketch_ug(GCO_Data*, int, int id, tag_t* tag)
-{
-    no_creator(tag);
-    report_entity_write_ug(id, NULL_TAG, -1, "sketch");
-    return -1;
-}
 int wr_dimension_ug(GCO_Data*, int, int, tag_t* tag)
 {
     return no_creator(tag);

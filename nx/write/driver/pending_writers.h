@@ -31,8 +31,7 @@
 struct GCO_Data;
 struct GCO_Block;
 
-// Features, sketches, drafting, dimensions and texts.
-int create_sketch_ug(GCO_Data* slots, int count, int id, tag_t* tag);
+// Drafting, dimensions and texts.
 int wr_dimension_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_text_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_xhatch_ug(GCO_Data* slots, int count, int id, tag_t* tag);

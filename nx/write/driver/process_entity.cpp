@@ -113,10 +113,3 @@ int is_pt_assoc_dim_ug(tag_t tag)
     }
     return 1;
 }
-
-int wr_sketch_ug(GCO_Data* slots, int count, int id, tag_t* tag)
-{
-    *tag = NULL_TAG;
-    set_work_layer_ug(slots[id].header->layer_number);
-    return create_sketch_ug(slots, count, id, tag);
-}

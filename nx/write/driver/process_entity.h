@@ -40,13 +40,8 @@ constexpr char GCO_VALUE_DOUBLE = 'd';
 constexpr int NX_DIMENSION_ASSORTED_SUBTYPE = 15;
 constexpr const char* NX_PT_ASSOC_TITLE = "KW_PT_ASSOC";
 
-
 // 1 when the object carries the null user attribute KW_PT_ASSOC.
 int is_pt_assoc_dim_ug(tag_t tag);
-
-// The sketch wrapper the drivers call in a pass of their own: the work layer, then the sketch
-// creator.
-int wr_sketch_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 
 // The NX line width of a LINE_WIDTH_MM value and of a LINE_WIDTH code.
 int nx_width_of_millimetres(double w);

@@ -13,12 +13,13 @@
 #include "nx/write/attributes/part_attributes.h"
 #include "nx/write/bodies/mass_properties.h"
 #include "nx/write/bodies/solid_writer.h"
-#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/driver/process_entity.h"
 #include "nx/write/driver/subpart_names.h"
+#include "nx/write/driver/write_wrappers.h"
 #include "nx/write/palette/colour_palette.h"
 #include "nx/write/reports/nx_write_reports.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
@@ -259,8 +260,7 @@ void set_up_part(Subpart_Job& j)
 void write_entities(Subpart_Job& j)
 {
     for (int id : ids_of_type(j, GCO_SKETCH)) {
-        tag_t tag = NULL_TAG;
-        if (wr_sketch_ug(j.block_slots(), j.block_count(), id, &tag) != 0)
+        if (wr_sketch_entity_ug(j.block_slots(), j.block_count(), id) != 0)
             ++nx_write_run.error_count;
     }
     for (int id : block_ids(j)) {

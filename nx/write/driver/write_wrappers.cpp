@@ -18,6 +18,7 @@
 #include "nx/write/entities/entity_writers.h"
 #include "nx/write/facets/fsol_writer.h"
 #include "nx/write/features/csg_features.h"
+#include "nx/write/features/sketches.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "platform/nx/nx_uf.h"
@@ -336,4 +337,10 @@ int wr_csg_solid_entity_ug(const char* part_name, GCO_Data* slots, int count, in
     *tag = n > 0 && tags != nullptr ? tags[0] : NULL_TAG;
     std::free(tags);
     return r;
+}
+
+int wr_sketch_entity_ug(GCO_Data* slots, int count, int id)
+{
+    set_work_layer_ug(layer_of(slots, id));
+    return wr_sketch_ug(slots, count, id);
 }

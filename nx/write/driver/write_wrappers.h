@@ -28,3 +28,6 @@ int wr_conic_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_datum_axis_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_srev_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_csg_solid_entity_ug(const char* part_name, GCO_Data* slots, int count, int id, tag_t* tag);
+// The sketch wrapper the drivers call in a pass of their own: the work layer, then the sketch
+// writer, whose status it gives.
+int wr_sketch_entity_ug(GCO_Data* slots, int count, int id);

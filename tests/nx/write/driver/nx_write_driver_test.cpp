@@ -537,7 +537,7 @@ TEST_F(NxWriteDriverSteps, ViewEntitiesNeedTheirViewSketchesAndExpressionsHaveTh
     const std::string text = put(path("views"));
     EXPECT_TRUE(has(text, "gco id " + std::to_string(seen) + "   type point")) << text;
     EXPECT_FALSE(has(text, "gco id " + std::to_string(unseen) + "   type")) << text;
-    EXPECT_TRUE(has(text, "gco id " + std::to_string(sketch) + "   type sketch")) << text;
+    EXPECT_TRUE(has(text, "gco id " + std::to_string(sketch) + "   type Sketch")) << text;
     EXPECT_GT(slot(expression).tg_id, 0) << text;
     EXPECT_TRUE(has(text, "INFO : gco id " + std::to_string(expression) + " UG id ")) << text;
     EXPECT_FALSE(has(text, "Drawing views not written")) << text;
