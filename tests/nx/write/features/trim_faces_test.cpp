@@ -164,6 +164,30 @@ protected:
     sew_fixtures::Sheet_Builder sheets_{&model_, false};
 };
 
+// Lists made (by UF_MODL_create_list and UF_MODL_ask_body_faces) and deleted, by the journal
+// since it was last cleared.
+int journal_successes(const std::string& call)
+{
+    const std::string journal = nx_journal_text();
+    int n = 0;
+    size_t at = 0;
+    while ((at = journal.find(call + "(", at)) != std::string::npos) {
+        const size_t end = journal.find('\n', at);
+        const std::string line = journal.substr(at, end - at);
+        if (line.size() >= 9 && line.compare(line.size() - 9, 9, " status=0") == 0) ++n;
+        at = end;
+    }
+    return n;
+}
+int lists_made()
+{
+    return journal_successes("UF_MODL_create_list") + journal_successes("UF_MODL_ask_body_faces");
+}
+int lists_deleted()
+{
+    return journal_successes("UF_MODL_delete_list");
+}
+
 const char* const TWO_BODIES =
     "WARNING : Trim faces belong to more than one body - not allowed in UG \n";
 const char* const MISMATCH = "WARNING : Mismatch in the number of faces selected for feature \n";
@@ -391,7 +415,9 @@ TEST_F(TrimFaces, NxFailureEndsTheSelection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        nx_journal_clear();
         const Selected r = select(prim, {body});
+        EXPECT_EQ(lists_made(), lists_deleted());
         nx_clear_faults();
         EXPECT_EQ(r.status, NX_status_wrong_type);
         EXPECT_TRUE(has(r.log, std::string("ERROR : ") + c.context + " - "));
