@@ -38,7 +38,7 @@ constexpr int NX_status_session_running = 947021;
 constexpr int NX_status_not_part = 947022; // the tag is not a loaded part
 constexpr int NX_status_in_use = 947023;   // an alive object refers to it
 constexpr int NX_status_no_memory = 947024;
-constexpr int NX_status_bad_partition = 947025; // not made, or not one of a loaded part
+constexpr int NX_status_bad_partition = 947025;    // not made, or not one of a loaded part
 constexpr int NX_status_attribute_locked = 947040; // a locked attribute keeps its value
 // UF_get_customer_default for a default NX ships without a value (the model reference set's).
 constexpr int NX_CUSTOMER_DEFAULT_UNSET = 1;
@@ -136,10 +136,10 @@ constexpr int UF_drafting_region_type = 151; // PMI regions
 constexpr int UF_gdt_type = 251;             // GD&T objects
 constexpr int UF_section_line_type = 202;
 constexpr int UF_feature_type = 205;
-constexpr int NX_part_type = 1;        // ours
-constexpr int NX_matrix_type = 55;     // ours
-constexpr int NX_instance_type = 216;  // ours: a component of a part (its part-file record)
-constexpr int NX_explosion_type = 217; // ours: an explosion of an assembly
+constexpr int NX_part_type = 1;          // ours
+constexpr int NX_matrix_type = 55;       // ours
+constexpr int NX_instance_type = 216;    // ours: a component of a part (its part-file record)
+constexpr int NX_explosion_type = 217;   // ours: an explosion of an assembly
 constexpr int NX_arrangement_type = 218; // ours: an arrangement of an assembly part
 // The name of an assembly part's default arrangement, made with its first component (ours).
 constexpr const char* NX_DEFAULT_ARRANGEMENT_NAME = "Arrangement 1";
@@ -295,21 +295,21 @@ constexpr int NX_LOAD_OPTIONS_INVALID = 2;
 constexpr int NX_LOAD_FROM_SEARCH_FOLDERS = 1;
 
 // --- Features, facet models, groups, expressions, fonts and notes (ours unless marked).
-constexpr int NX_feature_subtype = 0;     // of UF_feature_type: every feature (its kind says more)
+constexpr int NX_feature_subtype = 0; // of UF_feature_type: every feature (its kind says more)
 // How a feature combines with its body (UF_MODL_ask_feature_boolean); NX's own numbers.
 constexpr int NX_FEATURE_BOOLEAN_NONE = 4;
 constexpr int NX_FEATURE_BOOLEAN_UNITE = 6;
 constexpr int NX_FEATURE_BOOLEAN_SUBTRACT = 7;
 constexpr int NX_FEATURE_BOOLEAN_INTERSECT = 8;
-constexpr int NX_facet_model_subtype = 0; // of UF_faceted_model_type
-constexpr int NX_group_subtype = 0;       // of UF_group_type
-constexpr int NX_reference_set_subtype = 0; // of UF_reference_set_type
+constexpr int NX_facet_model_subtype = 0;            // of UF_faceted_model_type
+constexpr int NX_group_subtype = 0;                  // of UF_group_type
+constexpr int NX_reference_set_subtype = 0;          // of UF_reference_set_type
 constexpr int UF_reference_design_model_subtype = 5; // the model reference set (callers test it)
 // A reference set object keeps its origin, then its matrix by rows.
 constexpr int NX_REFSET_ORIGIN_VALUES = 3;
 constexpr int NX_REFSET_MATRIX_VALUES = 9;
-constexpr int NX_font_table_subtype = 0;  // of UF_font_table_type
-constexpr int UF_draft_note_subtype = 1;  // of UF_drafting_entity_type: a note
+constexpr int NX_font_table_subtype = 0;    // of UF_font_table_type
+constexpr int UF_draft_note_subtype = 1;    // of UF_drafting_entity_type: a note
 constexpr int UF_infinite_line_subtype = 2; // of UF_line_type (the value callers test)
 constexpr int NX_expression_type = 212;     // ours: expressions are objects of the part
 constexpr int NX_expression_subtype = 0;
@@ -373,7 +373,7 @@ constexpr int NX_DRAW_VIEW_INACTIVE = 2;
 constexpr int NX_DRF_ASSOC_DRAWING_POSITION = 5;
 constexpr const char* NX_SECTION_VIEW_NAME = "SX";
 constexpr int NX_VIEW_NUMBERED_WIDTH_NONE = -1; // a numbered-width display member: none
-constexpr int NX_DRF_UPDATE_ALL_VIEWS = 0; // UF_DRF_update_views: every view of the drawing
+constexpr int NX_DRF_UPDATE_ALL_VIEWS = 0;      // UF_DRF_update_views: every view of the drawing
 
 // --- Reading parts: load states of UF_PART_is_loaded, view types (values callers test).
 constexpr int NX_PART_NOT_LOADED = 0;
@@ -389,25 +389,33 @@ constexpr int NX_EVAL_DERIVATIVES_MAX = 2; // UF_EVAL_evaluate (ours)
 // View-dependent edits (uc6406): -1 leaves the colour, font or width unchanged; font 0 hides.
 constexpr int NX_EDIT_UNCHANGED = -1;
 constexpr int NX_FONT_INVISIBLE = 0;
-constexpr int NX_VIEW_STATUS_NO_VIEW = 1;      // uc6400, uc6449: no view of the name
-constexpr int NX_VIEW_STATUS_BAD_NAME = 2;     // uc6400: a character no view name takes
-constexpr int NX_VIEW_STATUS_NOT_ERASABLE = 3; // uc6400: a type that cannot be erased
-constexpr int NX_VIEW_STATUS_EXISTS = 4;       // uc6450: a view of the new name exists
-constexpr int NX_VIEW_STATUS_LAYOUT_EXISTS = 14;        // uc6460
-constexpr int NX_VIEW_STATUS_FRONT_BEHIND_BACK = 31;    // uc6437
+constexpr int NX_VIEW_STATUS_NO_VIEW = 1;            // uc6400, uc6449: no view of the name
+constexpr int NX_VIEW_STATUS_BAD_NAME = 2;           // uc6400: a character no view name takes
+constexpr int NX_VIEW_STATUS_NOT_ERASABLE = 3;       // uc6400: a type that cannot be erased
+constexpr int NX_VIEW_STATUS_EXISTS = 4;             // uc6450: a view of the new name exists
+constexpr int NX_VIEW_STATUS_LAYOUT_EXISTS = 14;     // uc6460
+constexpr int NX_VIEW_STATUS_FRONT_BEHIND_BACK = 31; // uc6437
 
 // --- Modelling features (nx_uf_modl.h). NX's own numbers first.
-constexpr int NX_status_tool_outside = 670030;   // a Boolean, trim or patch tool misses its target
-constexpr int NX_status_unite_refused = 875283;  // a union NX refuses as (target, tool)
-constexpr int NX_status_curve_ignored = 875136;  // a curve NX would not make (a contour's)
+constexpr int NX_status_tool_outside = 670030;  // a Boolean, trim or patch tool misses its target
+constexpr int NX_status_unite_refused = 875283; // a union NX refuses as (target, tool)
+constexpr int NX_status_curve_ignored = 875136; // a curve NX would not make (a contour's)
 // Ours: an expression still used by a feature (UF_MODL_delete_exp), a replay that failed.
 constexpr int NX_status_expression_in_use = 947041;
 constexpr int NX_status_update_failed = 947042;
+// Ours: a call declared whose work is not built yet (it changes nothing).
+constexpr int NX_status_not_built = 947043;
+// Ours: sketches (nx_uf_sket.h): another sketch is current, none is, an object of another sketch.
+constexpr int NX_status_sketch_active = 947044;
+constexpr int NX_status_no_active_sketch = 947045;
+constexpr int NX_status_in_other_sketch = 947046;
+// Ours: a feature that cannot be moved after the target (a parent after it, or the target).
+constexpr int NX_status_reorder_refused = 947047;
 // Feature signs (UF_FEATURE_SIGN).
-constexpr int UF_NULLSIGN = 0;  // a new body
-constexpr int UF_POSITIVE = 1;  // united with the last feature's body
-constexpr int UF_NEGATIVE = 2;  // subtracted from the last feature's body
-constexpr int UF_UNSIGNED = 3;  // intersected with the last feature's body
+constexpr int UF_NULLSIGN = 0; // a new body
+constexpr int UF_POSITIVE = 1; // united with the last feature's body
+constexpr int UF_NEGATIVE = 2; // subtracted from the last feature's body
+constexpr int UF_UNSIGNED = 3; // intersected with the last feature's body
 // uf6544's clash codes, one per tool.
 constexpr int NX_CLASH_NONE = 0;
 constexpr int NX_CLASH_VOLUME = 1;
@@ -424,9 +432,17 @@ constexpr const char* NX_FEATURE_CYLINDER = "CYLINDER";
 constexpr const char* NX_FEATURE_CONE = "CONE";
 constexpr const char* NX_FEATURE_SPHERE = "SPHERE";
 constexpr const char* NX_FEATURE_REVOLUTION = "SWP104";
+constexpr const char* NX_FEATURE_EXTRUSION = "SWP104"; // NX's kind for both sweeps
+constexpr const char* NX_EXTRUSION_NAME = "EXTRUDED";  // the start of an extrusion's name
 constexpr const char* NX_FEATURE_BOOLEAN = "META";
 constexpr const char* NX_FEATURE_PATCH = "PATCH";
 constexpr const char* NX_FEATURE_TRIM = "TRIM_BODY";
+// Feature order (UF_MODL_reorder_feature) and edge types (UF_MODL_ask_edge_type): NX's numbers.
+constexpr int UF_MODL_REORDER_BEFORE = 1;
+constexpr int UF_MODL_REORDER_AFTER = 2;
+constexpr int UF_MODL_LINEAR_EDGE = 3001;
+constexpr int UF_MODL_CIRCULAR_EDGE = 3002;
+constexpr int NX_EDGE_OTHER = 3099; // ours: any other curve
 // Ours: a bare formula's expression is named by this format with its tag.
 constexpr const char* NX_EXPRESSION_BARE_NAME = "p%d";
 // Ours: the session's modelling angle tolerance (degrees) until set.

@@ -235,7 +235,8 @@ void uf5374(const double point1[3], const double point2[3], const double point3[
 void uf5409(const tag_t* surface, const double* tolerance, const int* trim_flag,
             const int* loop_count, const int* curve_counts, const int* loop_types,
             const tag_t* curves, const int* senses, int* status);
-// NX_BODY_TYPE_SOLID or NX_BODY_TYPE_SHEET of a body (of a body occurrence: its prototype's).
+// NX_BODY_TYPE_SOLID or NX_BODY_TYPE_SHEET of a body (of a body occurrence: its prototype's); a
+// script's `answer:` gives the type reported.
 int UF_MODL_ask_body_type(tag_t body, int* type);
 // Ours, for tests and readers: a body's kernel body in its part's partition.
 int nx_body_kernel_body(tag_t body, int* kernel_body);
@@ -560,3 +561,4 @@ int UF_DRF_free_text(int count, UF_DRF_draft_aid_text_info_t** info);
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_modl.h"
+#include "platform/nx/nx_uf_sket.h"

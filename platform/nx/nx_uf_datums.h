@@ -32,7 +32,7 @@ int UF_MODL_ask_daxis_size(tag_t axis, double* size);
 // --- Boxes.
 // The box of an object along the absolute axes in its part's units: min x y z, max x y z. A
 // point's is the point, a line's and a datum axis's those of their two points; arcs, ellipses,
-// splines, B-surfaces and bodies (solids and sheets) are boxed by the kernel. Planes are
+// splines, B-surfaces, bodies (solids and sheets) and faces of bodies are boxed by the kernel. Planes are
 // unbounded and, like parabolas, hyperbolas and other objects, refused with NX_status_wrong_type;
 // a body without a kernel body gives NX_status_no_kernel_entity, a kernel refusal
 // NX_status_kernel_failed.

@@ -41,6 +41,32 @@ int UF_MODL_create_revolution(uf_list_s* objects, UF_MODL_SWEEP_TRIM_object_s* t
                               double axis_point[3], double direction[3], UF_FEATURE_SIGN sign,
                               tag_t** features, int* count);
 
+// --- Extrusion of curves, or of a sketch (its members), along a direction between two limits
+// (texts, part units), widened by two offsets (texts; "0.0" for none); the first form: trim
+// null, taper "0.0" (no other), region_specified 0, sign UF_NULLSIGN. A closed chain of planar
+// curves gives a solid (solid_creation 0: a sheet), an open one a sheet a curve. The feature
+// (NX_FEATURE_EXTRUSION, named NX_EXTRUSION_NAME "(%d)") in *features (UF_free it); a script's
+// `answer:` says how many features NX reports.
+int UF_MODL_create_extrusion(uf_list_s* objects, UF_MODL_SWEEP_TRIM_object_s* trim,
+                             char* taper_angle, char* limits[2], char* offsets[2],
+                             double region_point[3], logical region_specified,
+                             logical solid_creation, double direction[3], UF_FEATURE_SIGN sign,
+                             tag_t** features, int* count);
+
+// --- Feature order. The feature made after this one in the part's history (alive ones only),
+// NULL_TAG after the last.
+int UF_MODL_ask_next_feature(tag_t feature, tag_t* next);
+// Moves the listed features after the target (method UF_MODL_REORDER_AFTER only), keeping
+// their order, and applies the history again from the first one moved;
+// NX_status_reorder_refused when a moved feature is the target or a parent of a feature it
+// would pass (nothing changes then).
+int UF_MODL_reorder_feature(tag_t target, uf_list_s* features, int method);
+
+// --- Edges and boxes. The kind of an edge's curve: UF_MODL_LINEAR_EDGE, UF_MODL_CIRCULAR_EDGE,
+// else NX_EDGE_OTHER (ours). The box of a face or body (UF_MODL_ask_bounding_box, nx_uf_datums.h)
+// is the kernel's of its face or body.
+int UF_MODL_ask_edge_type(tag_t edge, int* type);
+
 // --- Booleans of two solid bodies (or features, for their bodies), as features (NX_FEATURE_
 // BOOLEAN). The target keeps its tag; the tool is consumed. NX_status_tool_outside when they
 // share no volume (a union: no point either); nothing changes then. The results of an
@@ -70,6 +96,9 @@ int UF_MODL_dissect_exp_string(const char* string, char** lhs, char** rhs, tag_t
 // Deletes the expression of the name; NX_status_expression_in_use while a feature or another
 // expression uses it.
 int UF_MODL_delete_exp(const char* name);
+// Renames the expression; every formula and feature that used the old name uses the new one.
+// A new name in use, or not a name, is refused.
+int UF_MODL_rename_exp(char* old_name, char* new_name);
 // Gives the expression of "name=formula" the new formula (the features using it are out of date
 // until UF_MODL_update).
 int UF_MODL_edit_exp(const char* string);

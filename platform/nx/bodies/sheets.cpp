@@ -448,6 +448,10 @@ int UF_MODL_ask_body_type(tag_t body, int* type)
     int ifail = 0;
     ENBYTY(&o->kernel_body, type, &ifail);
     if (ifail != 0) return c.finish(NX_status_no_kernel_entity);
+    // A script may say what type NX reports.
+    if (const calls::Fault_Entry* e = c.injected();
+        e != nullptr && e->kind == calls::Fault_Kind::answer)
+        *type = e->code;
     c.out("type", *type);
     return c.finish(0);
 }

@@ -2,6 +2,7 @@
 // object: its own points for points, lines and datum axes, the kernel's box of its copy or its
 // body for the rest.
 #include "platform/kernel/kernel_ki.h"
+#include "platform/nx/bodies/body_topology.h"
 #include "platform/nx/bodies/kernel_curves.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/curve_rules.h"
@@ -103,6 +104,11 @@ int box_of_object(const Object& o, double box[6])
     case UF_spline_type:
     case UF_bsurf_type: return copied_box(o, scale, box);
     case UF_solid_type:
+        // A face is boxed by its kernel face, as the writers' face searches ask.
+        if (o.subtype == UF_solid_face_subtype) {
+            const int face = kernel_entity_of(o);
+            return face == 0 ? NX_status_no_kernel_entity : kernel_box(face, scale, box);
+        }
         if (o.subtype != UF_solid_body_subtype) return NX_status_wrong_type;
         if (o.kernel_body == 0) return NX_status_no_kernel_entity;
         return kernel_box(o.kernel_body, scale, box);

@@ -6,11 +6,12 @@
 
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_sket.h"
 
 #include <cstddef>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nx {
@@ -130,7 +131,7 @@ struct Feature_Model {
     std::vector<tag_t> parents;
     std::vector<tag_t> expressions;
     std::vector<tag_t> made_expressions; // made by its "name=formula" texts
-    std::vector<double> applied; // the expressions' values when last applied
+    std::vector<double> applied;         // the expressions' values when last applied
     std::vector<int> face_labels, edge_labels;
     int mark = 0;
     int partition = 0;               // the kernel partition its work is done in
@@ -138,6 +139,27 @@ struct Feature_Model {
     std::vector<Body_State> before;
 };
 
+// A sketch (UF_sketch_type): placed by UF_SKET_create_sketch (matrix rows x axis, y axis,
+// origin), evaluated by its first update, its preferences, members in the order added and
+// constraints in creation order; reference its feature.
+struct Sketch_Data {
+    bool placed = false;
+    bool evaluated = false;
+    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 0};
+    double preferences[NX_SKET_PREFERENCES] = {0, 0, 0, 0, 0, 0, 0, NX_SKET_DEFAULT_TEXT_HEIGHT, 0};
+    std::vector<tag_t> members;
+    std::vector<tag_t> constraints;
+};
+// A constraint of a sketch (NX_sketch_constraint_type): its NX type, the geometries of a
+// geometric one, the objects, origin and expression of a dimension.
+struct Sketch_Constraint {
+    tag_t sketch = NULL_TAG;
+    int type = 0;
+    std::vector<UF_SKET_con_geom_t> geoms;
+    std::vector<UF_SKET_dim_object_t> objects;
+    double origin[3] = {0, 0, 0};
+    tag_t expression = NULL_TAG;
+};
 struct View_Settings {
     double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // rows X, Y, Z
     double centre[3] = {0, 0, 0};
@@ -188,27 +210,27 @@ struct Object {
     double density = 0;
     int density_units = 0;
     // --- Views, layouts, features as data, translucency (saved with the object).
-    int translucency = 0;    // percent, 0..100
-    tag_t view = NULL_TAG;   // the model view the object depends on, or none
+    int translucency = 0;              // percent, 0..100
+    tag_t view = NULL_TAG;             // the model view the object depends on, or none
     std::vector<View_Edit> view_edits; // in the order made (erasures among them)
-    int view_type = 0;       // a model view: NX_VIEW_TYPE_*; values: its orientation (9)
+    int view_type = 0;                 // a model view: NX_VIEW_TYPE_*; values: its orientation (9)
     std::vector<int> layers; // a model view: the layers it shows, ascending; a drawing: the
                              // layers its sheet view shows
     UF_DRAW_view_display_s view_display; // a model view's display settings
     // A drawing: the part's model change count when its views were last updated (at creation:
     // the count then). Session state, never saved.
     unsigned long model_stamp = 0;
-    bool sync_views = false;             // a model view: keeps its layout's views in step
+    bool sync_views = false; // a model view: keeps its layout's views in step
     // A model view's centre, size, display values and clipping; its orientation is values'
     // (drafting/model_views.h reads and sets them together). While it is the work view the
     // part's work view settings are its state, copied here as they change.
     View_Settings view_state;
-    bool suppressed = false;             // a feature
-    tag_t master = NULL_TAG;                  // an instance feature: the feature it copies
-    int boolean = NX_FEATURE_BOOLEAN_NONE;    // a feature: how it combines with its body
-    std::vector<Feature_Parent> parents; // a feature: its reference parents in order
-    Feature_Model model;                 // a modelling feature: what replays it
-    tag_t link_source = NULL_TAG;        // a WAVE linked feature: the body linked (any loaded part)
+    bool suppressed = false;               // a feature
+    tag_t master = NULL_TAG;               // an instance feature: the feature it copies
+    int boolean = NX_FEATURE_BOOLEAN_NONE; // a feature: how it combines with its body
+    std::vector<Feature_Parent> parents;   // a feature: its reference parents in order
+    Feature_Model model;                   // a modelling feature: what replays it
+    tag_t link_source = NULL_TAG; // a WAVE linked feature: the body linked (any loaded part)
     bool link_broken = false;
     // A layout: links its views in order, reference its work view (the part's current layout
     // holds the work view). Not saved: the place in its part's type index.
@@ -258,6 +280,9 @@ struct Object {
     // view of view_type NX_VIEW_TYPE_DRAWING_SHEET named "<drawing>@0", its reference the
     // drawing, which stands for it in view dependence and erasures). Session state.
     tag_t sheet_view = NULL_TAG;
+    // --- Sketches and their constraints (features/sketches.cpp), saved.
+    Sketch_Data sketch;
+    Sketch_Constraint constraint;
 };
 
 // The id of a drawing's sheet view: the same in every session, in a range of its own far below
@@ -303,7 +328,6 @@ struct Colour {
     double rgb[3] = {0, 0, 0};
 };
 
-
 struct Drafting_Preferences {
     std::vector<int> integers; // NX_DRF_INTEGER_PREFERENCES
     std::vector<double> reals; // NX_DRF_REAL_PREFERENCES
@@ -347,6 +371,9 @@ struct Part {
     unsigned long model_changes = 0;
     int next_id = 1;
     std::vector<tag_t> objects; // creation order, deleted ones too
+    // The order of its features once one was moved (UF_MODL_reorder_feature); features not in
+    // it follow in creation order. Empty: creation order. Saved.
+    std::vector<tag_t> history;
     Part_Settings settings;
     // The session's state of the part, not saved: its own absolute coordinate system and
     // matrix (never in objects), the WCS, its kernel partitions (the first made with it) and
@@ -387,6 +414,7 @@ struct Store {
     int base_partition = 0; // the kernel's current partition when the session started
     // Kernel body, face or edge -> its object: a cache, checked at every use.
     std::map<int, tag_t> entity_objects;
+    tag_t active_sketch = NULL_TAG; // the sketch between initialize and terminate
 };
 
 // A new tag, or NULL_TAG when the process has used them all.

@@ -4,6 +4,7 @@
 #include "platform/nx/core/expression_parser.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
@@ -44,8 +45,10 @@ int value_of(const Part& part, const std::string& text, std::string* name, doubl
     return r.ok ? 0 : NX_status_bad_value;
 }
 
+} // namespace
+
 // "p%d" with the first number from the part's next object id whose name is free.
-std::string bare_name(const Part& part)
+std::string nx::bare_name(const Part& part)
 {
     for (int n = part.next_id;; ++n) {
         char name[32];
@@ -53,8 +56,6 @@ std::string bare_name(const Part& part)
         if (expression_named(part, name) == nullptr) return name;
     }
 }
-
-} // namespace
 
 int UF_MODL_create_exp_tag(const char* expression, tag_t* exp)
 {

@@ -2,9 +2,9 @@
 // reference parents and suppression, the promotion feature of a promoted body, and WAVE links.
 #include "platform/nx/bodies/object_lists.h"
 #include "platform/nx/core/call.h"
-#include "platform/nx/features/modelling.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 

@@ -9,6 +9,7 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/bodies/kernel_curves.h"
 #include "platform/nx/features/modelling.h"
+#include "platform/nx/features/sketch_model.h"
 #include "platform/nx/objects/access.h"
 
 #include <cmath>
@@ -390,6 +391,56 @@ int planar_sheet(const Profile& p, double tolerance, int* sheet)
     return NX_status_bad_value;
 }
 
+double axis_distance(const double* q, const double* point, const double* axis)
+{
+    double v[3];
+    for (int k = 0; k < 3; ++k) v[k] = q[k] - point[k];
+    const double along = v[0] * axis[0] + v[1] * axis[1] + v[2] * axis[2];
+    return std::sqrt(std::fmax(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] - along * along, 0));
+}
+
+// An open chain whose two free ends lie on the axis is closed along the axis, as NX does.
+void close_by_axis(Profile& p, const double* point, const double* axis, double tolerance)
+{
+    std::vector<double> a, b;
+    if (curve_points(p.curves.front(), 1, &a) != 0 || curve_points(p.curves.back(), 1, &b) != 0)
+        return;
+    const double* from = b.data() + 3;
+    const double* to = a.data();
+    const double gap = std::hypot(to[0] - from[0], to[1] - from[1], to[2] - from[2]);
+    if (axis_distance(from, point, axis) > tolerance ||
+        axis_distance(to, point, axis) > tolerance || gap <= tolerance)
+        return;
+    const double d[3] = {(to[0] - from[0]) / gap, (to[1] - from[1]) / gap, (to[2] - from[2]) / gap};
+    const double ends[6] = {from[0], from[1], from[2], to[0], to[1], to[2]};
+    const int two = 2;
+    int line = 0, bounded = 0, ifail = 0;
+    CRLICU(from, d, &line, &ifail);
+    if (ifail == 0) CRCUPC(&line, &two, ends, &bounded, &ifail);
+    if (ifail == 0) p.curves.push_back(bounded);
+}
+
+// One closed circle centred on the axis, in a plane holding it, turned whole: the ball (the
+// disc would sweep it twice). 0 with *ball 0 when the profile is not such a circle.
+int ball_of_circle(const Profile& p, const double* point, const double* axis, double sweep,
+                   double tolerance, int* ball)
+{
+    *ball = 0;
+    const double across = p.normal[0] * axis[0] + p.normal[1] * axis[1] + p.normal[2] * axis[2];
+    if (p.curves.size() != 1 || !p.closed || std::fabs(sweep - 2 * pi) > 1e-9 ||
+        std::fabs(across) > 1e-9 || axis_distance(p.point, point, axis) > tolerance)
+        return 0;
+    std::vector<double> pts;
+    if (curve_points(p.curves[0], 32, &pts) != 0) return 0;
+    const double* c = p.point;
+    const double r = std::hypot(pts[0] - c[0], pts[1] - c[1], pts[2] - c[2]);
+    for (size_t i = 0; i + 2 < pts.size(); i += 3)
+        if (std::fabs(std::hypot(pts[i] - c[0], pts[i + 1] - c[1], pts[i + 2] - c[2]) - r) >
+            tolerance)
+            return 0;
+    return kernel_make_sphere(c, r, ball) == 0 ? 0 : NX_status_bad_value;
+}
+
 int revolve_profile(Part& part, Object& f, Profile& p, double start, double sweep)
 {
     const double s = kernel_scale(part);
@@ -399,7 +450,16 @@ int revolve_profile(Part& part, Object& f, Profile& p, double start, double swee
     const bool solid = f.values[6] != 0;
     const double tolerance = part.tolerance * s;
     std::vector<int> wires;
+    if (solid) close_by_axis(p, point, axis, tolerance);
     if (solid) close_profile(p, tolerance);
+    int ball = 0;
+    if (solid && ball_of_circle(p, point, axis, sweep, tolerance, &ball) == 0 && ball != 0) {
+        for (int k : p.curves) delete_kernel_entities({k});
+        Object* o = place_body(part, f, 0, ball);
+        if (o == nullptr) return NX_status_tags_exhausted;
+        f.reference = o->tag;
+        return 0;
+    }
     if (solid && p.closed) {
         int sheet = 0;
         if (int status = planar_sheet(p, tolerance, &sheet)) return status;
@@ -431,26 +491,100 @@ int revolve_profile(Part& part, Object& f, Profile& p, double start, double swee
     return 0;
 }
 
+// The profile's kernel curves: the inputs', a sketch feature standing for its members.
+int profile_curves(const Part& part, const Object& f, Profile* p)
+{
+    std::vector<tag_t> tags;
+    for (tag_t t : f.inputs) {
+        const Object* o = alive_object(store(), t);
+        if (o != nullptr && o->type == UF_feature_type) {
+            const std::vector<tag_t> members = sketch_feature_curves(*o);
+            tags.insert(tags.end(), members.begin(), members.end());
+        } else {
+            tags.push_back(t);
+        }
+    }
+    const double s = kernel_scale(part);
+    for (tag_t c : tags) {
+        const Object* o = alive_object(store(), c);
+        int curve = 0;
+        if (o == nullptr || make_kernel_curve(*o, false, s, &curve) != 0) {
+            for (int k : p->curves) delete_kernel_entities({k});
+            p->curves.clear();
+            return NX_status_bad_value;
+        }
+        p->curves.push_back(curve);
+    }
+    return p->curves.empty() ? NX_status_bad_value : 0;
+}
+
 int apply_revolution(Part& part, Object& f, const std::vector<double>& t)
 {
     if (f.values.size() != revolution_value_count || t.size() != 4) return NX_status_bad_value;
     const double start = t[0] + t[2] * 0, sweep = t[1] - t[0];
     if (t[2] != 0 || t[3] != 0 || !(sweep > 0) || sweep > 360) return NX_status_bad_value;
     Profile p;
-    const double s = kernel_scale(part);
-    for (tag_t c : f.inputs) {
-        const Object* o = alive_object(store(), c);
-        int curve = 0;
-        if (o == nullptr || make_kernel_curve(*o, false, s, &curve) != 0) {
-            for (int k : p.curves) delete_kernel_entities({k});
-            return NX_status_bad_value;
-        }
-        p.curves.push_back(curve);
-    }
+    if (int status = profile_curves(part, f, &p)) return status;
     const int status = revolve_profile(part, f, p, start * pi / 180, sweep * pi / 180);
     if (status != 0)
         for (int k : p.curves) delete_kernel_entities({k});
     return status;
+}
+
+// --- Extrusions
+
+// The wires to sweep: the closed planar chain's face (a solid), else a wire body a curve.
+int extrusion_wires(Part& part, const Object& f, Profile& p, std::vector<int>* wires)
+{
+    const double tolerance = part.tolerance * kernel_scale(part);
+    if (f.values[3] != 0) close_profile(p, tolerance);
+    if (f.values[3] != 0 && p.closed) {
+        int sheet = 0;
+        if (int status = planar_sheet(p, tolerance, &sheet)) return status;
+        wires->push_back(sheet);
+        return 0;
+    }
+    for (int c : p.curves) {
+        const int noptions = 0;
+        int body = 0, ifail = 0, copy = c;
+        CRBYGE(&copy, &noptions, nullptr, nullptr, &body, &ifail);
+        if (ifail != 0) return NX_status_bad_value;
+        wires->push_back(body);
+    }
+    return 0;
+}
+
+int apply_extrusion(Part& part, Object& f, const std::vector<double>& t)
+{
+    if (f.values.size() != extrusion_value_count || t.size() != 5) return NX_status_bad_value;
+    const double s = kernel_scale(part);
+    const double start = t[0] * s, distance = (t[1] - t[0]) * s;
+    if (t[2] != 0 || t[3] != 0 || t[4] != 0 || !(distance > 0)) return NX_status_bad_value;
+    Profile p;
+    if (int status = profile_curves(part, f, &p)) return status;
+    std::vector<int> wires;
+    if (int status = extrusion_wires(part, f, p, &wires)) {
+        for (int k : p.curves) delete_kernel_entities({k});
+        return status;
+    }
+    const double* d = f.values.data();
+    for (size_t i = 0; i < wires.size(); ++i) {
+        int ifail = 0, laterals = 0;
+        if (start != 0) {
+            int transform = 0;
+            CRETRA(d, &start, &transform, &ifail);
+            if (ifail == 0) APPTRA(&wires[i], &transform, &ifail);
+            delete_kernel_entities({transform});
+        }
+        const double vector[3] = {d[0] * distance, d[1] * distance, d[2] * distance};
+        if (ifail == 0) SWEENT(&wires[i], vector, &laterals, &ifail);
+        delete_kernel_entities({laterals});
+        if (ifail != 0) return NX_status_bad_value;
+        Object* o = place_body(part, f, i, wires[i]);
+        if (o == nullptr) return NX_status_tags_exhausted;
+        if (i == 0) f.reference = o->tag;
+    }
+    return 0;
 }
 
 } // namespace
@@ -470,6 +604,9 @@ int nx::apply_feature(Part& part, Object& f, bool, bool use_applied)
         return apply_primitive(part, f, texts);
     if (f.text == NX_FEATURE_BOOLEAN) return apply_boolean(part, f);
     if (f.text == NX_FEATURE_TRIM || f.text == NX_FEATURE_PATCH) return apply_cut(part, f);
+    // Revolutions and extrusions share NX's kind; what they keep tells them apart.
+    if (f.text == NX_FEATURE_EXTRUSION && f.values.size() == extrusion_value_count)
+        return apply_extrusion(part, f, texts);
     if (f.text == NX_FEATURE_REVOLUTION) return apply_revolution(part, f, texts);
     return NX_status_bad_value;
 }

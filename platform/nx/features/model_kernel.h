@@ -1,7 +1,9 @@
 // The kernel work of each kind of modelling feature, from what the feature keeps: primitives
 // (values: corner or origin, axes or direction; texts: lengths, diameters), Booleans (inputs:
 // target, tool; boolean: the kind), trims and patches (inputs: body, tool; values: the side) and
-// revolutions (inputs: curves; texts: limits, offsets; values: axis point, direction, solid).
+// revolutions (inputs: curves or a sketch feature; texts: limits, offsets; values: axis point,
+// direction, solid) and extrusions (inputs as revolutions'; texts: limits, offsets, taper;
+// values: direction, solid).
 // A feature's bodies are its reference (the body it made or changed) and links (bodies it made
 // besides); at replay the same objects are given their new kernel bodies.
 #pragma once
@@ -20,5 +22,6 @@ constexpr int block_value_count = 9;      // corner, WCS X axis, WCS Y axis
 constexpr int axis_value_count = 6;       // cylinder, cone: origin, unit direction
 constexpr int sphere_value_count = 3;     // centre
 constexpr int revolution_value_count = 7; // axis point, unit direction, solid creation
+constexpr int extrusion_value_count = 4;  // unit direction, solid creation
 
 } // namespace nx

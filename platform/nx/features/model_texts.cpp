@@ -137,6 +137,8 @@ bool nx::expression_in_use(const Part& part, const Object& exp)
             std::find(o->model.expressions.begin(), o->model.expressions.end(), exp.tag) !=
                 o->model.expressions.end())
             return true;
+        if (o->type == NX_sketch_constraint_type && o->constraint.expression == exp.tag)
+            return true;
         if (o->type != NX_expression_type) continue;
         const size_t equals = o->text.find('=');
         if (equals == std::string::npos) continue;

@@ -13,6 +13,7 @@
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace nx;
 
@@ -236,14 +237,12 @@ int apply_marked(Part& part, Object& f, bool replay, bool use_applied)
     return 0;
 }
 
-// The part's alive modelling features in creation order.
+// The part's alive modelling features in history order.
 std::vector<Object*> modelling_features(const Part& part)
 {
     std::vector<Object*> out;
-    for (tag_t t : part.objects) {
-        Object* o = alive_object(store(), t);
-        if (o != nullptr && o->type == UF_feature_type && o->model.modelled) out.push_back(o);
-    }
+    for (Object* o : features_in_history(part))
+        if (o->model.modelled) out.push_back(o);
     return out;
 }
 
@@ -395,7 +394,105 @@ bool roll_back(Part& part, const std::vector<Object*>& features, size_t first,
     return true;
 }
 
+// The earliest mark in each partition the features from first on worked in (partition, mark).
+std::vector<std::pair<int, int>> marks_from(const std::vector<Object*>& features, size_t first)
+{
+    std::vector<std::pair<int, int>> marks;
+    for (size_t i = first; i < features.size(); ++i) {
+        const Feature_Model& m = features[i]->model;
+        bool seen = false;
+        for (const auto& pm : marks) seen = seen || pm.first == m.partition;
+        if (!seen) marks.emplace_back(m.partition, m.mark);
+    }
+    return marks;
+}
+
+bool marks_kept(const std::vector<std::pair<int, int>>& marks)
+{
+    for (const auto& pm : marks)
+        if (pm.second == 0) return false; // a reopened part's features
+    return true;
+}
+
+// Whether feature a needs feature b: b among its inputs or parents, or a body b made.
+bool needs(const Object& a, const Object& b)
+{
+    auto holds = [](const std::vector<tag_t>& list, tag_t t) {
+        return std::find(list.begin(), list.end(), t) != list.end();
+    };
+    if (holds(a.inputs, b.tag) || holds(a.model.parents, b.tag)) return true;
+    for (tag_t t : a.inputs)
+        if (t != NULL_TAG && (t == b.reference || holds(b.links, t))) return true;
+    return false;
+}
+
+// The history with the moved features after the target, or empty when that cannot be.
+std::vector<Object*> moved_history(const Part& part, tag_t target, const std::vector<tag_t>& moved)
+{
+    std::vector<Object*> rest, taken;
+    for (Object* f : features_in_history(part)) {
+        const bool is_moved = std::find(moved.begin(), moved.end(), f->tag) != moved.end();
+        (is_moved ? taken : rest).push_back(f);
+    }
+    const auto at =
+        std::find_if(rest.begin(), rest.end(), [&](Object* f) { return f->tag == target; });
+    if (at == rest.end() || taken.size() != moved.size()) return {};
+    rest.insert(at + 1, taken.begin(), taken.end());
+    for (size_t i = 0; i < rest.size(); ++i)
+        for (size_t j = i + 1; j < rest.size(); ++j)
+            if (needs(*rest[i], *rest[j])) return {};
+    return rest;
+}
+
 } // namespace
+
+std::vector<Object*> nx::features_in_history(const Part& part)
+{
+    std::vector<Object*> out;
+    std::set<tag_t> seen;
+    for (tag_t t : part.history)
+        if (Object* o = alive_object(store(), t);
+            o != nullptr && o->type == UF_feature_type && seen.insert(t).second)
+            out.push_back(o);
+    for (tag_t t : part.objects)
+        if (Object* o = alive_object(store(), t);
+            o != nullptr && o->type == UF_feature_type && seen.count(t) == 0)
+            out.push_back(o);
+    return out;
+}
+
+int nx::reorder_history(Part& part, tag_t target, const std::vector<tag_t>& moved)
+{
+    const std::vector<Object*> order = moved_history(part, target, moved);
+    if (order.empty()) return NX_status_reorder_refused;
+    const std::vector<Object*> old_features = modelling_features(part);
+    const std::vector<tag_t> old_history = part.history;
+    part.history.clear();
+    for (const Object* f : order) part.history.push_back(f->tag);
+    const std::vector<Object*> features = modelling_features(part);
+    size_t first = 0;
+    while (first < features.size() && features[first] == old_features[first]) ++first;
+    if (first == features.size()) return 0;
+    const std::vector<std::pair<int, int>> marks = marks_from(old_features, first);
+    if (!marks_kept(marks) || !roll_back(part, old_features, first, marks)) {
+        part.history = old_history;
+        return NX_status_update_failed;
+    }
+    int status = 0;
+    if (apply_from(part, features, first, false, &status) < 0) {
+        refresh_topology(part);
+        mark_modified(store(), *features[first]);
+        return 0;
+    }
+    // The new order does not build: the old one again.
+    part.history = old_history;
+    if (roll_back(part, features, first, marks_from(features, first))) {
+        int again = 0;
+        apply_from(part, old_features, first, true, &again);
+        refresh_topology(part);
+    }
+    return status;
+}
 
 int nx::replay_part(Part& part)
 {
@@ -403,15 +500,8 @@ int nx::replay_part(Part& part)
     size_t first = 0;
     while (first < features.size() && !values_changed(*features[first])) ++first;
     if (first == features.size()) return 0;
-    std::vector<std::pair<int, int>> marks; // partition, its earliest mark
-    for (size_t i = first; i < features.size(); ++i) {
-        const Feature_Model& m = features[i]->model;
-        bool seen = false;
-        for (const auto& pm : marks) seen = seen || pm.first == m.partition;
-        if (!seen) marks.emplace_back(m.partition, m.mark);
-    }
-    for (const auto& pm : marks)
-        if (pm.second == 0) return NX_status_update_failed; // a reopened part's features
+    const std::vector<std::pair<int, int>> marks = marks_from(features, first);
+    if (!marks_kept(marks)) return NX_status_update_failed;
     if (!roll_back(part, features, first, marks)) return NX_status_update_failed;
     int status = 0;
     if (apply_from(part, features, first, false, &status) < 0) {

@@ -36,6 +36,17 @@ Object* last_feature_body(const Part& part);
 // or the replay succeeded; else the failing feature's status, the model then rebuilt as it was.
 int replay_part(Part& part);
 
+// "p%d" with the first number from the part's next object id whose expression name is free.
+std::string bare_name(const Part& part);
+
+// The part's alive features in history order (creation order, as UF_MODL_reorder_feature left
+// it).
+std::vector<Object*> features_in_history(const Part& part);
+
+// Moves the features after the target in the history and applies the modelling features again
+// from the first whose place changed; 0, or a status with the history and model as they were.
+int reorder_history(Part& part, tag_t target, const std::vector<tag_t>& moved);
+
 // Whether an expression is used by an alive feature or by another expression's formula.
 bool expression_in_use(const Part& part, const Object& exp);
 

@@ -7,9 +7,11 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/features/model_kernel.h"
 #include "platform/nx/features/modelling.h"
+#include "platform/nx/features/sketch_model.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -18,12 +20,23 @@ using namespace nx;
 
 namespace {
 
-// The revolution's curves from the list: alive curves of the work part.
+// A sweep's profile from the list: alive curves of the work part, or one sketch of it, which
+// stands as its feature (the sweep its child; its members the curves).
 int revolution_curves(uf_list_p_t objects, std::vector<tag_t>* curves)
 {
     int count = 0;
     if (!known_object_list(objects) || UF_MODL_ask_list_count(objects, &count) != 0 || count < 1)
         return NX_status_bad_value;
+    tag_t first = NULL_TAG;
+    UF_MODL_ask_list_item(objects, 0, &first);
+    if (const Object* s = alive_object(store(), first);
+        count == 1 && s != nullptr && s->type == UF_sketch_type) {
+        const Object* f = alive_object(store(), s->reference);
+        if (s->part != store().work_part || f == nullptr || sketch_feature_curves(*f).empty())
+            return NX_status_bad_value;
+        curves->push_back(f->tag);
+        return 0;
+    }
     for (int i = 0; i < count; ++i) {
         tag_t t = NULL_TAG;
         UF_MODL_ask_list_item(objects, i, &t);
@@ -34,6 +47,26 @@ int revolution_curves(uf_list_p_t objects, std::vector<tag_t>* curves)
             return NX_status_wrong_type;
         curves->push_back(t);
     }
+    return 0;
+}
+
+bool texts_given(char* const* texts)
+{
+    return texts != nullptr && texts[0] && texts[1];
+}
+
+// The sweep made, as NX reports it: a script may say how many features (the one made, given
+// that many times).
+int report_features(Call& c, const Object& f, tag_t** features, int* count)
+{
+    int reported = 1;
+    if (const calls::Fault_Entry* e = c.injected();
+        e != nullptr && e->kind == calls::Fault_Kind::answer)
+        reported = e->code < 0 ? 0 : e->code;
+    if (!hand_out_tags(std::vector<tag_t>(static_cast<size_t>(reported), f.tag), features))
+        return NX_status_no_memory;
+    *count = reported;
+    c.out_tag("feature", f.tag).out("count", *count);
     return 0;
 }
 
@@ -116,16 +149,49 @@ int UF_MODL_create_revolution(uf_list_p_t objects, UF_MODL_SWEEP_TRIM_object_s* 
         return c.finish(status);
     }
     if (int status = make_modelling_feature(*part, *f)) return c.finish(status);
-    // A script may say how many features NX reports (the one made, given that many times).
-    int reported = 1;
-    if (const calls::Fault_Entry* e = c.injected();
-        e != nullptr && e->kind == calls::Fault_Kind::answer)
-        reported = e->code < 0 ? 0 : e->code;
-    if (!hand_out_tags(std::vector<tag_t>(static_cast<size_t>(reported), f->tag), features))
-        return c.finish(NX_status_no_memory);
-    *count = reported;
-    c.out_tag("feature", f->tag).out("count", *count);
-    return c.finish(0);
+    return c.finish(report_features(c, *f, features, count));
+}
+
+int UF_MODL_create_extrusion(uf_list_s* objects, UF_MODL_SWEEP_TRIM_object_s* trim,
+                             char* taper_angle, char* limits[2], char* offsets[2],
+                             double region_point[3], logical region_specified,
+                             logical solid_creation, double direction[3], UF_FEATURE_SIGN sign,
+                             tag_t** features, int* count)
+{
+    Call c("UF_MODL_create_extrusion");
+    c.in_text("taper", taper_angle);
+    if (limits != nullptr && limits[0] != nullptr && limits[1] != nullptr)
+        c.in_text("start", limits[0]).in_text("end", limits[1]);
+    c.in("direction", direction, direction == nullptr ? 0 : 3).in("sign", sign);
+    if (!c.proceed()) return c.status();
+    if (taper_angle == nullptr || !texts_given(limits) || !texts_given(offsets) ||
+        direction == nullptr || features == nullptr || count == nullptr)
+        return c.finish(NX_status_null_argument);
+    *features = nullptr;
+    *count = 0;
+    static_cast<void>(region_point);
+    Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    const double length = std::hypot(direction[0], direction[1], direction[2]);
+    if (trim != nullptr || region_specified != 0 || sign != UF_NULLSIGN ||
+        !finite_values(direction, 3) || !(length > 0))
+        return c.finish(NX_status_bad_value);
+    std::vector<tag_t> curves;
+    if (int status = revolution_curves(objects, &curves)) return c.finish(status);
+    Object* f = add_object(store(), *part, UF_feature_type, NX_feature_subtype);
+    if (f == nullptr) return c.finish(NX_status_tags_exhausted);
+    f->text = NX_FEATURE_EXTRUSION;
+    f->name = std::string(NX_EXTRUSION_NAME) + "(" + std::to_string(f->id) + ")";
+    f->inputs = curves;
+    f->values = {direction[0] / length, direction[1] / length, direction[2] / length,
+                 solid_creation ? 1.0 : 0.0};
+    f->model.texts = {limits[0], limits[1], offsets[0], offsets[1], taper_angle};
+    if (int status = prepare_texts(*part, *f)) {
+        f->status = NX_OBJ_DELETED;
+        return c.finish(status);
+    }
+    if (int status = make_modelling_feature(*part, *f)) return c.finish(status);
+    return c.finish(report_features(c, *f, features, count));
 }
 
 int UF_MODL_dissect_exp_string(const char* string, char** lhs, char** rhs, tag_t* exp)
@@ -204,6 +270,65 @@ int UF_MODL_edit_exp(const char* string)
         e->text = old_text;
         e->values = old_value;
         return c.finish(NX_status_bad_value);
+    }
+    mark_modified(store(), *e);
+    return c.finish(0);
+}
+
+namespace {
+
+bool name_char(char ch)
+{
+    return std::isalnum(static_cast<unsigned char>(ch)) != 0 || ch == '_';
+}
+
+// The text with every name old (a whole name, not a function called) made new.
+std::string renamed(const std::string& text, const std::string& old_name, const std::string& name)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const bool starts =
+            (std::isalpha(static_cast<unsigned char>(text[i])) != 0 || text[i] == '_') &&
+            (i == 0 || (!name_char(text[i - 1]) && text[i - 1] != '.'));
+        if (!starts) {
+            out += text[i++];
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && name_char(text[j])) ++j;
+        const std::string word = text.substr(i, j - i);
+        const bool called = j < text.size() && text[j] == '(';
+        out += word == old_name && !called ? name : word;
+        i = j;
+    }
+    return out;
+}
+
+} // namespace
+
+int UF_MODL_rename_exp(char* old_name, char* new_name)
+{
+    Call c("UF_MODL_rename_exp");
+    c.in_text("old_name", old_name).in_text("new_name", new_name);
+    if (!c.proceed()) return c.status();
+    if (old_name == nullptr || new_name == nullptr) return c.finish(NX_status_null_argument);
+    Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    const std::string from = without_blanks(old_name), to = without_blanks(new_name);
+    Object* e = part_expression(*part, from);
+    if (e == nullptr) return c.finish(NX_status_not_found);
+    if (to.size() > static_cast<size_t>(NX_EXPRESSION_NAME_MAX))
+        return c.finish(NX_status_name_too_long);
+    if (!valid_expression_name(to) || (to != from && part_expression(*part, to) != nullptr))
+        return c.finish(NX_status_bad_value);
+    // Every formula and feature text that names it follows.
+    for (tag_t t : part->objects) {
+        Object* o = alive_object(store(), t);
+        if (o == nullptr) continue;
+        if (o->type == NX_expression_type) o->text = renamed(o->text, from, to);
+        if (o->type == UF_feature_type)
+            for (std::string& text : o->model.texts) text = renamed(text, from, to);
     }
     mark_modified(store(), *e);
     return c.finish(0);
