@@ -108,8 +108,9 @@ struct Nx_Blocks {
             UF_MODL_ask_list_item(faces, k, &face);
             UF_PS_ask_ps_tag_of_object(face, &kernel);
             kernel_faces.push_back(static_cast<int>(kernel));
-            if (i % reference_every == 0 && UF_MODL_ask_bounding_box(face, box) == 0 &&
-                std::abs(box[2]) < 1e-9 && std::abs(box[5]) < 1e-9)
+            if (i % reference_every == 0 && i / reference_every < references &&
+                UF_MODL_ask_bounding_box(face, box) == 0 && std::abs(box[2]) < 1e-3 &&
+                std::abs(box[5]) < 1e-3)
                 bottoms.push_back(face);
         }
         UF_MODL_delete_list(&faces);
