@@ -394,6 +394,25 @@ TEST_F(TrimFaces, FailedFiledFaceLeavesEdgePoints)
     EXPECT_EQ(run_status.write_status, 0);
 }
 
+// An edge whose curve cannot be evaluated is named, and the other edges still get their points.
+TEST_F(TrimFaces, AnEdgeCurveThatCannotBeEvaluatedIsNamed)
+{
+    nx_write_settings.feat_diags = 1;
+    open_solid_bridge_override = failing_bridge;
+    const int face = square(0, 0, 0);
+    const int edge = model_.rec<GCO_Face>(face)->edgeptr[1];
+    model_.rec<GCO_Edge>(edge)->curvid = face; // a face, no curve
+    const int prim = primitive({face}, {});
+    const Selected r = select(prim, {block(0, 0, 0)});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(has(r.log, "Error evaluating ZID edge " + std::to_string(edge) + " curve " +
+                               std::to_string(face) + "\n"));
+    EXPECT_EQ(occurrences(r.log, " stored in part\n"), 9 + 1);
+    char name[32];
+    std::snprintf(name, sizeof name, "F%dEDGP1_0", prim);
+    EXPECT_EQ(named(name), NULL_TAG);
+}
+
 // Each NX failure ends the selection with its status, its context reported, and the candidate
 // list still deleted (one list more deleted than made otherwise would leak).
 TEST_F(TrimFaces, NxFailureEndsTheSelection)
@@ -409,6 +428,11 @@ TEST_F(TrimFaces, NxFailureEndsTheSelection)
         {"UF_MODL_ask_bounding_box=ifail:947005@2", "Failure to ask body face bounding box"},
         {"UF_MODL_create_list=ifail:947005@2", "Failure to create feature face list"},
         {"UF_MODL_ask_face_body=ifail:947005@1", "Failure to ask face body"},
+        {"UF_MODL_ask_list_count=ifail:947005@1", "Failure to ask body face count"},
+        {"UF_MODL_ask_list_count=ifail:947005@2", "Failure to ask feature face count"},
+        {"UF_MODL_put_list_item=ifail:947005@7", "Failure to add to feature face list"},
+        {"UF_MODL_ask_list_count=ifail:947005@3", "Failure to ask feature face count"},
+        {"UF_MODL_delete_list=ifail:947005@1", "Failure to delete to feat face list"},
     };
     const int prim = primitive({square(0, 0, 0)}, {});
     const tag_t body = block(0, 0, 0);
@@ -417,7 +441,9 @@ TEST_F(TrimFaces, NxFailureEndsTheSelection)
         ASSERT_EQ(nx_inject_faults(c.fault), 0);
         nx_journal_clear();
         const Selected r = select(prim, {body});
-        EXPECT_EQ(lists_made(), lists_deleted());
+        // A delete NX refuses leaves its list; every other path deletes what it made.
+        const bool refused_delete = std::string(c.fault).rfind("UF_MODL_delete_list", 0) == 0;
+        EXPECT_EQ(lists_made(), lists_deleted() + (refused_delete ? 1 : 0));
         nx_clear_faults();
         EXPECT_EQ(r.status, NX_status_wrong_type);
         EXPECT_TRUE(has(r.log, std::string("ERROR : ") + c.context + " - "));
