@@ -12,6 +12,7 @@
 #include "geometry/curves/record_conversions.h"
 #include "nx/write/bodies/open_solid_writer.h"
 #include "nx/write/features/trim_faces_steps.h"
+#include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -96,11 +97,14 @@ void file_reference_face(GCO_Data* slots, int entity_count, int prim_id, int fac
 {
     tag_t body = NULL_TAG;
     int status = -1;
-    // A reference face that cannot be shown is no failure of the part being written.
+    // A reference face that cannot be shown is no failure of the part being written, and
+    // showing one changes no setting of the run (the open-solid writer turns create_wire off).
     const int write_status = run_status.write_status;
+    const int create_wire = nx_write_settings.create_wire;
     if (fill_scratch_slot(slots, entity_count, face_id, scratch))
         status = wr_open_solid_ug(scratch->slots.data(), entity_count + 1, entity_count, &body);
     run_status.write_status = write_status;
+    nx_write_settings.create_wire = create_wire;
     clear_scratch_slot(scratch, entity_count);
     if (status == 0 && body != NULL_TAG) {
         char name[NAME_SIZE];

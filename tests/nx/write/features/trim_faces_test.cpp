@@ -349,10 +349,12 @@ TEST_F(TrimFaces, EntriesThatAreNoFacesArePassedOver)
 }
 
 // The filed face is a one-face open solid named after the primitive and the face's position,
-// written in a slot after the model's: the block keeps its size and the face its tg_id.
+// written in a slot after the model's: the block keeps its size, the face its tg_id and the run
+// its create_wire setting.
 TEST_F(TrimFaces, ParentFaceIsFiledThroughAScratchSlot)
 {
     nx_write_settings.feat_diags = 1;
+    nx_write_settings.create_wire = NX_CREATE_WIRE_ON;
     const int face = square(0, 0, 0);
     const int prim = primitive({face}, {});
     const int count = model_.block.num_ents;
@@ -369,6 +371,7 @@ TEST_F(TrimFaces, ParentFaceIsFiledThroughAScratchSlot)
     EXPECT_EQ(model_.block.num_ents, count);
     EXPECT_EQ(model_.block.gco_data[face].tg_id, tg_id);
     EXPECT_EQ(run_status.write_status, 0);
+    EXPECT_EQ(nx_write_settings.create_wire, NX_CREATE_WIRE_ON);
     EXPECT_EQ(r.faces[0].size(), 1u);
 }
 
