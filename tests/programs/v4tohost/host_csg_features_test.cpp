@@ -33,6 +33,7 @@
 #include "platform/windows/process.h"
 #include "store_ops/neutral_file/neutral_reader.h"
 #include "tests/programs/program_runner.h"
+#include "tests/programs/v4tohost/host_child.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
 #include "tests/support/xcaf_reference/xcaf_reference.h"
 
@@ -149,33 +150,13 @@ namespace {
 constexpr const char* child_part = "QUILLON_HOST_CSG_CHILD_PART";
 constexpr const char* child_out = "QUILLON_HOST_CSG_CHILD_OUT";
 
-std::string self_path()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
-
 // What the child writes of the part, a line each:
 //   "feature <kind> boolean <NX boolean> parents <indexes of its parent features>"
 //   "body <name> volume <mm3> centre <x> <y> <z>"      the solid bodies, from NX's mass properties
 //   "part|back <name> volume <v> centre <x> <y> <z>"  the reference's solids, sent and read back
 std::string run_child(const std::string& part, const std::string& out)
 {
-    const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    setenv(child_part, part.c_str(), 1);
-    setenv(child_out, out.c_str(), 1);
-    setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-    const std::string self = self_path(), filter = "--gtest_filter=V4tohostCsgChild.*";
-    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
-    pid_t pid = 0;
-    int code = -1;
-    const int spawned = platform_spawn(argv, nullptr, &pid);
-    setenv("ASAN_OPTIONS", asan.c_str(), 1);
-    unsetenv(child_part);
-    unsetenv(child_out);
-    if (spawned != 0 || platform_wait(pid, &code) != 0 || code != 0) return "";
-    return read_file(out);
+    return host_child::run_child_suite("V4tohostCsgChild", child_part, part, child_out, out);
 }
 
 std::string feature_line(tag_t feature, const std::vector<tag_t>& features)

@@ -26,14 +26,15 @@
 #include "platform/windows/process.h"
 #include "store_ops/neutral_file/neutral_reader.h"
 #include "tests/programs/program_runner.h"
+#include "tests/programs/v4tohost/host_child.h"
 #include "tests/programs/v4tohost/host_solid_models.h"
 #include "tests/support/catia4/catia4_solid_test_support.h"
 #include "tests/support/xcaf_reference/xcaf_reference.h"
 
-using program_test::run_program;
-using program_test::Scratch;
 using host_models::Converter_Environment;
 using host_models::write_cube_model;
+using program_test::run_program;
+using program_test::Scratch;
 using quillon_test::read_file;
 
 namespace {
@@ -191,31 +192,12 @@ std::vector<Seen> seen_of_type(tag_t part, int type)
 constexpr const char* reference_part = "QUILLON_HOST_TEST_XCAF_PART";
 constexpr const char* reference_out = "QUILLON_HOST_TEST_XCAF_OUT";
 
-std::string self_path()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
-
 // The part's items and the STEP read-back's, a line each ("part " or "back " and its
 // item_line), from the reference child; empty when the child fails.
 std::string reference_lines(const std::string& part, const std::string& out)
 {
-    const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    setenv(reference_part, part.c_str(), 1);
-    setenv(reference_out, out.c_str(), 1);
-    setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-    const std::string self = self_path(), filter = "--gtest_filter=V4tohostPartChild.*";
-    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
-    pid_t pid = 0;
-    int code = -1;
-    const int spawned = platform_spawn(argv, nullptr, &pid);
-    setenv("ASAN_OPTIONS", asan.c_str(), 1);
-    unsetenv(reference_part);
-    unsetenv(reference_out);
-    if (spawned != 0 || platform_wait(pid, &code) != 0 || code != 0) return "";
-    return read_file(out);
+    return host_child::run_child_suite("V4tohostPartChild", reference_part, part, reference_out,
+                                       out);
 }
 
 class V4tohostPart : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "platform/nx/nx_uf_modl.h"
 #include "platform/windows/process.h"
 #include "tests/programs/program_runner.h"
+#include "tests/programs/v4tohost/host_child.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
 
 using program_test::run_program;
@@ -47,29 +48,11 @@ std::string write_rod_model(const Scratch& s)
     return path;
 }
 
-std::string self_path()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
-
 // The child's lines of the part: "sketch <name> members <n>", "feature <kind>" in order and
 // "solid <mm3>" for each solid body.
 std::string run_child(const std::string& part, const std::string& out)
 {
-    const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    setenv(child_part, part.c_str(), 1);
-    setenv(child_out, out.c_str(), 1);
-    const std::string self = self_path(), filter = "--gtest_filter=V4tohostSketchChild.*";
-    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
-    pid_t pid = 0;
-    int code = -1;
-    const int spawned = platform_spawn(argv, nullptr, &pid);
-    unsetenv(child_part);
-    unsetenv(child_out);
-    if (spawned != 0 || platform_wait(pid, &code) != 0 || code != 0) return "";
-    return read_file(out);
+    return host_child::run_child_suite("V4tohostSketchChild", child_part, part, child_out, out);
 }
 
 double solid_volume(tag_t body)
