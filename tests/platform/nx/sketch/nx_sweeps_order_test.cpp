@@ -217,6 +217,13 @@ TEST_F(NxSweeps, TheFirstFormRefusesWhatItDoesNotTake)
             << c.what;
     }
     EXPECT_EQ(extrude({}, "0", "5", up, nullptr), NX_status_bad_value) << "no profile";
+    // A sketch of points only has no profile.
+    const tag_t points = sketch_of("POINTS", {point(0, 0, 0), point(1, 0, 0)});
+    EXPECT_EQ(extrude({points}, "0", "5", up, nullptr), NX_status_bad_value);
+    // A closed profile without solid creation is a sheet a curve.
+    std::vector<tag_t> features;
+    ASSERT_EQ(extrude(square(2), "0", "1", up, &features, "0.0", 0), 0);
+    EXPECT_EQ(body_type(body_of(features[0])), NX_BODY_TYPE_SHEET);
 }
 
 TEST_F(NxSweeps, ASketchIsSweptByItsMembersAndHasTheSweepAsItsChild)
