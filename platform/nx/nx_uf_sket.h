@@ -149,7 +149,7 @@ int UF_SKET_ask_sketch_status(tag_t sketch, UF_SKET_status_t* status, int* dof);
 // A geometric constraint (types 1-16, 30-35) of members of the sketch; stored, not solved.
 int UF_SKET_create_geometric_constraint(tag_t sketch, UF_SKET_con_type_t type, int count,
                                         UF_SKET_con_geom_t geoms[], tag_t* constraint);
-// A dimension (types 17-23, 36) of members of the sketch (or points and edges outside it),
+// A dimension (types 17-23, 36) of points, curves and edges of bodies of the sketch's part,
 // with a new expression "p%d" holding the value measured from the objects, and its origin.
 int UF_SKET_create_dimensional_constraint(tag_t sketch, UF_SKET_con_type_t type, int count,
                                           UF_SKET_dim_object_t objects[], double origin[3],

@@ -1,6 +1,8 @@
 // Constraints of sketches: geometric ones stored as given, dimensions with an expression "p%d"
 // of the value measured from their objects, and the dimensions read back.
 #include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_tokens.h"
+#include "platform/nx/bodies/body_topology.h"
 #include "platform/nx/bodies/kernel_curves.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
@@ -33,10 +35,15 @@ bool dimensional_type(int type)
            type == UF_SKET_perimeter_dim;
 }
 
+bool is_edge(const Object& o)
+{
+    return o.type == UF_solid_type && o.subtype == UF_solid_edge_subtype;
+}
+
 bool constrainable(const Object& o)
 {
     return o.type == UF_point_type || o.type == UF_line_type || o.type == UF_circle_type ||
-           o.type == UF_conic_type || o.type == UF_spline_type;
+           o.type == UF_conic_type || o.type == UF_spline_type || is_edge(o);
 }
 
 bool is_curve(const Object& o)
@@ -44,9 +51,60 @@ bool is_curve(const Object& o)
     return constrainable(o) && o.type != UF_point_type;
 }
 
+// An edge's curve (a trimmed one's basis), the parameters of its start and end.
+int edge_curve(const Object& edge, int* curve, double* t0, double* t1)
+{
+    const int entity = kernel_entity_of(edge);
+    if (entity == 0) return NX_status_no_kernel_entity;
+    int type = 0, sense = 0, ifail = 0;
+    double params[2], ends[6];
+    OUGEEF(&entity, curve, &type, params, ends, &sense, &ifail);
+    if (ifail == 0 && type == KI_curve_trimmed) {
+        double basis_params[2];
+        OUTRCU(curve, curve, ends, basis_params, &ifail);
+    }
+    *t0 = sense != 0 ? params[0] : params[1];
+    *t1 = sense != 0 ? params[1] : params[0];
+    return ifail == 0 ? 0 : NX_status_kernel_failed;
+}
+
+// An arc's or circular edge's centre and radius (part units).
+int circle_of(const Part& part, const Object& o, double centre[3], double* radius)
+{
+    if (o.type == UF_circle_type) {
+        std::copy_n(o.values.data() + 2, 3, centre);
+        *radius = o.values[5];
+        return 0;
+    }
+    int curve = 0, type = 0, ifail = 0;
+    double t0 = 0, t1 = 0, axis[3], major[3], r1 = 0, r2 = 0;
+    if (!is_edge(o) || edge_curve(o, &curve, &t0, &t1) != 0) return NX_status_wrong_type;
+    OUTCUR(&curve, &type, centre, axis, major, &r1, &r2, &ifail);
+    const bool round = type == KI_curve_circle || (type == KI_curve_ellipse && r1 == r2);
+    if (ifail != 0 || !round) return NX_status_wrong_type;
+    const double s = kernel_scale(part);
+    for (int k = 0; k < 3; ++k) centre[k] /= s;
+    *radius = r1 / s;
+    return 0;
+}
+
+int edge_point(const Part& part, const Object& o, double fraction, double p[3])
+{
+    int curve = 0, ifail = 0;
+    double t0 = 0, t1 = 0;
+    if (int status = edge_curve(o, &curve, &t0, &t1)) return status;
+    const double t = t0 + (t1 - t0) * fraction;
+    const int nderivs = 0;
+    ENPOPC(&curve, &t, &nderivs, p, &ifail);
+    const double s = kernel_scale(part);
+    for (int k = 0; k < 3; ++k) p[k] /= s;
+    return ifail == 0 ? 0 : NX_status_kernel_failed;
+}
+
 // The point of the curve at the fraction (0 start, 1 end) of its parameter range, part units.
 int curve_point(const Part& part, const Object& o, double fraction, double p[3])
 {
+    if (is_edge(o)) return edge_point(part, o, fraction, p);
     const double s = kernel_scale(part);
     int curve = 0;
     if (make_kernel_curve(o, false, s, &curve) != 0) return NX_status_wrong_type;
@@ -87,14 +145,14 @@ int object_point(const Part& part, const Object& o, const UF_SKET_dim_object_t& 
     case UF_SKET_end_point:
         if (m != UF_SKET_first_end && m != UF_SKET_last_end) return NX_status_bad_value;
         return curve_point(part, o, m == UF_SKET_first_end ? 0 : 1, p);
-    case UF_SKET_arc_center:
-        if (o.type == UF_circle_type)
-            std::memcpy(p, o.values.data() + 2, 3 * sizeof(double));
-        else if (o.type == UF_conic_type)
+    case UF_SKET_arc_center: {
+        if (o.type == UF_conic_type) {
             std::memcpy(p, o.values.data() + 3, 3 * sizeof(double));
-        else
-            return NX_status_wrong_type;
-        return 0;
+            return 0;
+        }
+        double radius = 0;
+        return circle_of(part, o, p, &radius);
+    }
     case UF_SKET_tangency:
         if (m < 0 || m > NX_SKET_TANGENCY_PERCENT_MAX) return NX_status_bad_value;
         return curve_point(part, o, static_cast<double>(m) / NX_SKET_TANGENCY_PERCENT_MAX, p);
@@ -139,12 +197,23 @@ int line_direction(const Part& part, const Object& line, double start[3], double
     return 0;
 }
 
+// A line, or a linear edge.
+bool straight(const Object& o)
+{
+    if (o.type == UF_line_type) return true;
+    int curve = 0, type = 0, ifail = 0;
+    double t0 = 0, t1 = 0, point[3], axis[3], second[3], r1 = 0, r2 = 0;
+    if (!is_edge(o) || edge_curve(o, &curve, &t0, &t1) != 0) return false;
+    OUTCUR(&curve, &type, point, axis, second, &r1, &r2, &ifail);
+    return ifail == 0 && type == KI_curve_line;
+}
+
 // The distance of a point from a line across it (the line first, or second).
 int perpendicular_distance(const Measure& m, double* value)
 {
     if (m.objects.size() != 2) return NX_status_bad_value;
-    const int line = m.objects[0]->type == UF_line_type ? 0 : 1;
-    if (m.objects[line]->type != UF_line_type) return NX_status_wrong_type;
+    const int line = straight(*m.objects[0]) ? 0 : 1;
+    if (!straight(*m.objects[line])) return NX_status_wrong_type;
     double start[3], d[3], p[3];
     if (int status = line_direction(m.part, *m.objects[line], start, d)) return status;
     if (int status = object_point(m.part, *m.objects[1 - line], m.given[1 - line], p))
@@ -158,8 +227,7 @@ int perpendicular_distance(const Measure& m, double* value)
 
 int angle_between(const Measure& m, double* value)
 {
-    if (m.objects.size() != 2 || m.objects[0]->type != UF_line_type ||
-        m.objects[1]->type != UF_line_type)
+    if (m.objects.size() != 2 || !straight(*m.objects[0]) || !straight(*m.objects[1]))
         return NX_status_wrong_type;
     double s[3], a[3], b[3];
     if (int status = line_direction(m.part, *m.objects[0], s, a)) return status;
@@ -172,9 +240,10 @@ int measure(const Measure& m, int type, double* value)
 {
     const double* x = m.sketch.sketch.matrix;
     if (type == UF_SKET_radius_dim || type == UF_SKET_diameter_dim) {
-        if (m.objects.size() != 1 || m.objects[0]->type != UF_circle_type)
+        double centre[3], radius = 0;
+        if (m.objects.size() != 1 || circle_of(m.part, *m.objects[0], centre, &radius) != 0)
             return NX_status_wrong_type;
-        *value = m.objects[0]->values[5] * (type == UF_SKET_diameter_dim ? 2 : 1);
+        *value = radius * (type == UF_SKET_diameter_dim ? 2 : 1);
         return 0;
     }
     if (type == UF_SKET_perpendicular_dim) return perpendicular_distance(m, value);

@@ -91,13 +91,18 @@ const Object* named(Check& c, long long id, std::initializer_list<int> types)
     return std::find(types.begin(), types.end(), o.type) != types.end() ? &o : nullptr;
 }
 
-bool sketch_geometry(Check& c, const std::vector<long long>& ids)
+// Points and curves; for a constraint or dimension also edges of bodies.
+bool sketch_geometry(Check& c, const std::vector<long long>& ids, bool edges = false)
 {
-    for (long long id : ids)
-        if (named(c, id,
-                  {UF_point_type, UF_line_type, UF_circle_type, UF_conic_type, UF_spline_type}) ==
-            nullptr)
-            return fail(c, reference_text(id) + " names no point or curve");
+    for (long long id : ids) {
+        const Object* o = named(c, id,
+                                {UF_point_type, UF_line_type, UF_circle_type, UF_conic_type,
+                                 UF_spline_type, UF_solid_type});
+        const bool edge = o != nullptr && o->type == UF_solid_type;
+        if (o == nullptr || (edge && (!edges || o->subtype != UF_solid_edge_subtype)))
+            return fail(c, reference_text(id) + (edges ? " names no point, curve or edge"
+                                                       : " names no point or curve"));
+    }
     return true;
 }
 
@@ -143,7 +148,7 @@ bool late_constraint(Check& c, const Record& r)
     Object* k = owned(c, r);
     if (!late_owner(c, r, k)) return false;
     const std::vector<long long>& ids = field(r, "objects").integers;
-    if (!sketch_geometry(c, ids)) return false;
+    if (!sketch_geometry(c, ids, true)) return false;
     for (size_t i = 0; i < ids.size(); ++i)
         k->constraint.geoms[i].geom_tag = static_cast<tag_t>(ids[i]);
     return true;
@@ -154,7 +159,7 @@ bool late_dimension(Check& c, const Record& r)
     Object* k = owned(c, r);
     if (!late_owner(c, r, k)) return false;
     const std::vector<long long>& ids = field(r, "objects").integers;
-    if (!sketch_geometry(c, ids)) return false;
+    if (!sketch_geometry(c, ids, true)) return false;
     for (size_t i = 0; i < ids.size(); ++i)
         k->constraint.objects[i].object_tag = static_cast<tag_t>(ids[i]);
     const long long e = field(r, "expression").integer;

@@ -23,6 +23,7 @@
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "parasolid/bridge/bridge_settings.h"
+#include "parasolid/bridge/topology/ps_attributes.h"
 #include "platform/kernel/kernel_session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
@@ -116,6 +117,8 @@ protected:
             nx_stop();
         }
         if (kernel_started()) kernel_stop();
+        // The bridge keeps the kernel's attribute types it defined: they die with the session.
+        reset_ps_attribute_types();
         free_gco_block(&block_);
         platform_remove_tree(dir_.c_str());
         reset_writer_state();

@@ -216,7 +216,7 @@ TEST_F(NxSketchRecords, DanglingOrDamagedSketchRecordsRefuseTheFile)
         {"sketch_constraint ", "help=1", "help=1,1", "differ in length"},
         {"sketch_dimension ", "expression=@", "expression=@99", "names no expression"},
         {"sketch_dimension ", "assoc=1", "assoc=4", "bad dimension type, object or origin"},
-        {"sketch_dimension ", "objects=", "objects=9999", "names no point or curve"},
+        {"sketch_dimension ", "objects=", "objects=9999", "names no point, curve or edge"},
         {"feature_order ", "features=", "features=9999,", "@9999 names no feature"},
     };
     for (const Case& k : cases) {

@@ -2,7 +2,9 @@
 // expressions renamed with their users, edge types and the boxes of faces.
 #include "tests/platform/nx/nx_bodies_fixture.h"
 
+#include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "tests/support/scratch_dir.h"
 
 #include <cmath>
 #include <string>
@@ -217,6 +219,13 @@ TEST_F(NxSweeps, TheFirstFormRefusesWhatItDoesNotTake)
             << c.what;
     }
     EXPECT_EQ(extrude({}, "0", "5", up, nullptr), NX_status_bad_value) << "no profile";
+    // A sketch of points only has no profile.
+    const tag_t points = sketch_of("POINTS", {point(0, 0, 0), point(1, 0, 0)});
+    EXPECT_EQ(extrude({points}, "0", "5", up, nullptr), NX_status_bad_value);
+    // A closed profile without solid creation is a sheet a curve.
+    std::vector<tag_t> features;
+    ASSERT_EQ(extrude(square(2), "0", "1", up, &features, "0.0", 0), 0);
+    EXPECT_EQ(body_type(body_of(features[0])), NX_BODY_TYPE_SHEET);
 }
 
 TEST_F(NxSweeps, ASketchIsSweptByItsMembersAndHasTheSweepAsItsChild)
@@ -363,6 +372,80 @@ TEST_F(NxSweeps, EdgesHaveTheirNxTypesAndFacesTheirBoxes)
     }
     EXPECT_EQ(caps, 2) << "the flat ends, their boxes of no height";
     UF_MODL_delete_list(&faces);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NxSweeps, DimensionsMeasureEdgesOfBodies)
+{
+    std::vector<tag_t> features;
+    ASSERT_EQ(extrude({circle(xy, 0, 0, 0, 10)}, "0", "50", up, &features), 0);
+    uf_list_p_t edges = nullptr;
+    ASSERT_EQ(UF_MODL_ask_body_edges(body_of(features[0]), &edges), 0);
+    int n = 0;
+    ASSERT_EQ(UF_MODL_ask_list_count(edges, &n), 0);
+    tag_t rim = NULL_TAG, seam = NULL_TAG;
+    for (int i = 0; i < n; ++i) {
+        tag_t e = NULL_TAG;
+        int type = 0;
+        UF_MODL_ask_list_item(edges, i, &e);
+        UF_MODL_ask_edge_type(e, &type);
+        (type == UF_MODL_CIRCULAR_EDGE ? rim : seam) = e;
+    }
+    UF_MODL_delete_list(&edges);
+    ASSERT_NE(rim, NULL_TAG);
+    ASSERT_NE(seam, NULL_TAG);
+    const tag_t s = sketch_of("EDGES", {line(0, 0, 0, 1, 0, 0)});
+    char name[UF_OBJ_NAME_BUFSIZE] = "EDGES";
+    tag_t again = NULL_TAG;
+    ASSERT_EQ(UF_SKET_initialize_sketch(name, &again), 0);
+    struct Case {
+        const char* what;
+        int type;
+        tag_t edge;
+        double value;
+    };
+    const Case cases[] = {
+        {"radius of the rim", UF_SKET_radius_dim, rim, 10},
+        {"diameter of the rim", UF_SKET_diameter_dim, rim, 20},
+        {"length of the seam", UF_SKET_parallel_dim, seam, 50},
+        {"arc length of the rim", UF_SKET_perimeter_dim, rim, 20 * pi},
+    };
+    for (const Case& c : cases) {
+        UF_SKET_dim_object_t d[1];
+        d[0].object_tag = c.edge;
+        double origin[3] = {0, 0, 0};
+        tag_t dim = NULL_TAG;
+        ASSERT_EQ(UF_SKET_create_dimensional_constraint(s, c.type, 1, d, origin, &dim), 0)
+            << c.what;
+        tag_t exp = NULL_TAG, object = NULL_TAG;
+        int count = 0;
+        UF_SKET_dim_object_t* objects = nullptr;
+        ASSERT_EQ(UF_SKET_read_dimensional_constraint(s, dim, &exp, &object, &count, &objects), 0);
+        UF_free(objects);
+        double v = 0;
+        ASSERT_EQ(UF_MODL_ask_exp_tag_value(exp, &v), 0);
+        EXPECT_NEAR(v, c.value, 1e-3 * c.value) << c.what;
+    }
+    UF_SKET_dim_object_t d[1];
+    d[0].object_tag = seam;
+    double origin[3] = {0, 0, 0};
+    tag_t dim = NULL_TAG;
+    EXPECT_EQ(UF_SKET_create_dimensional_constraint(s, UF_SKET_radius_dim, 1, d, origin, &dim),
+              NX_status_wrong_type)
+        << "a straight edge has no radius";
+    ASSERT_EQ(UF_SKET_terminate_sketch(), 0);
+    // Saved and loaded again with its dimensions of edges.
+    ASSERT_EQ(UF_PART_save(), 0);
+    const std::string text = quillon_test::read_all(path("sweeps.prt"));
+    ASSERT_NE(text.find("sketch_dimension "), std::string::npos);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    tag_t part = NULL_TAG;
+    std::string message;
+    EXPECT_EQ(nx_load_part_text(text.data(), text.size(), "sweeps.prt", &part, &message), 0)
+        << message;
 }
 
 } // namespace
