@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "nx/write/attributes/part_attributes.h"
-#include "nx/write/features/sketch_steps.h"
+#include "nx/write/features/sketches/sketch_steps.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "runtime/settings.h"
 #include "tests/nx/write/features/sketch_test_support.h"

@@ -8,7 +8,7 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/csg_records.h"
 #include "gco/store/gco_header.h"
-#include "nx/write/features/csg_solid_steps.h"
+#include "nx/write/features/csg/csg_solid_steps.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "parasolid/bridge/geometry/tool_enlargement.h"

@@ -11,7 +11,7 @@
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/record_conversions.h"
 #include "nx/write/bodies/open_solid_writer.h"
-#include "nx/write/features/trim_faces_steps.h"
+#include "nx/write/features/sketches/trim_faces_steps.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "runtime/messages.h"

@@ -11,7 +11,7 @@
 #include "gco/store/gco_header.h"
 #include "nx/write/bodies/mass_properties.h"
 #include "nx/write/bodies/solid_writer.h"
-#include "nx/write/features/csg_solid_steps.h"
+#include "nx/write/features/csg/csg_solid_steps.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "parasolid/bridge/readback_settings.h"

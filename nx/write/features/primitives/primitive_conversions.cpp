@@ -4,7 +4,7 @@
 #include "nx/write/features/primitive_conversions.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
-#include "nx/write/features/analytic_primitives_steps.h"
+#include "nx/write/features/primitives/analytic_primitives_steps.h"
 #include "nx/write/features/profile_sketch.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"

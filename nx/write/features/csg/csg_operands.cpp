@@ -10,7 +10,7 @@
 #include "gco/store/records.h"
 #include "nx/write/bodies/open_solid_writer.h"
 #include "nx/write/entities/surfaces.h"
-#include "nx/write/features/csg_solid_steps.h"
+#include "nx/write/features/csg/csg_solid_steps.h"
 #include "nx/write/features/pending_operations.h"
 #include "nx/write/features/primitives.h"
 #include "nx/write/utilities/nx_write_utilities.h"
