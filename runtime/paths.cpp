@@ -122,19 +122,14 @@ void split_path_components(const char* path, Generic_Char_Linked_List* list)
 
 namespace {
 
-bool has_text(const char* value)
+const char* first_set(const char* variable)
 {
-    return value != nullptr && value[0] != '\0';
-}
-
-// The search_path option, else the given value, else the two general variables.
-const char* first_set(const char* value)
-{
-    if (has_text(search_path_option)) return search_path_option;
-    if (has_text(value)) return value;
-    for (const char* name : {"KW_SEARCH_PATH", "VOZ_PATH"}) {
-        const char* general = getenv(name);
-        if (has_text(general)) return general;
+    if (search_path_option != nullptr && search_path_option[0] != '\0') return search_path_option;
+    const char* names[] = {variable, "KW_SEARCH_PATH", "VOZ_PATH"};
+    for (const char* name : names) {
+        if (name == nullptr || name[0] == '\0') continue;
+        const char* value = getenv(name);
+        if (value != nullptr && value[0] != '\0') return value;
     }
     return nullptr;
 }
@@ -169,10 +164,10 @@ int memory_failure(const char* text)
 
 int init_search_path(const char* variable, Search_Path* list)
 {
-    return init_search_path_from(has_text(variable) ? getenv(variable) : nullptr, list);
+    return init_search_path_from(first_set(variable), list);
 }
 
-int init_search_path_from(const char* value_of_variable, Search_Path* list)
+int init_search_path_from(const char* chosen, Search_Path* list)
 {
     if (list == nullptr) return -1;
     list->count = 0;
@@ -185,7 +180,7 @@ int init_search_path_from(const char* value_of_variable, Search_Path* list)
         return -1;
     }
 
-    const char* value = first_set(value_of_variable);
+    const char* value = chosen != nullptr && chosen[0] != '\0' ? chosen : nullptr;
     if (value == nullptr) {
         print_warn_message("No search path defined\n");
         print_warn_message("          Will attempt to find Parts in current directory\n\n");

@@ -41,6 +41,6 @@ using Search_Path_List = Search_Path;
 // search path is defined; -1 when memory runs out; -2 or -3 when the list
 // file cannot be read (read error, early end).
 int init_search_path(const char* variable, Search_Path* list);
-// As init_search_path, with the value the caller read of its own variable in place of that
-// variable (null or empty: none); the search_path option still goes first.
-int init_search_path_from(const char* value_of_variable, Search_Path* list);
+// As init_search_path, with the value the caller chose from what it read once (the search_path
+// option, its own variable, KW_SEARCH_PATH, VOZ_PATH, the first set); null or empty: none.
+int init_search_path_from(const char* chosen, Search_Path* list);

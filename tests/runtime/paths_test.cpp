@@ -150,30 +150,27 @@ TEST(SearchPath, PrecedenceOfSources)
     EXPECT_NE(log.text().find("\nSearch paths are (in order):\n    voz\n\n"), std::string::npos);
 }
 
-TEST(SearchPath, AValueReadByTheCallerStandsForItsVariable)
+// The caller chose the value from what it read once: nothing else is looked at (neither the
+// option nor a variable); null or empty is no search path.
+TEST(SearchPath, AValueChosenByTheCallerIsTakenAsItIs)
 {
     Search_Env env;
     Log_Capture log;
     setenv("VOZ_PATH", "voz", 1);
-    setenv("QTEST_SEARCH", "never read", 1);
     set_search_path_option("option");
-    struct Step {
-        void (*remove)();
-        const char* value;
-        const char* expected;
-    } steps[] = {
-        {[] {}, "given;second", "option"},
-        {[] { set_search_path_option(nullptr); }, "given;second", "given"},
-        {[] {}, "", "voz"},
-        {[] {}, nullptr, "voz"},
-    };
-    for (const Step& s : steps) {
-        s.remove();
-        Search_Path list = {0, 0, nullptr};
-        ASSERT_GE(init_search_path_from(s.value, &list), 1);
-        EXPECT_STREQ(list.entries[0], s.expected) << (s.value ? s.value : "null");
-        free_list(&list);
+    Search_Path list = {0, 0, nullptr};
+    ASSERT_EQ(init_search_path_from("given;second", &list), 2);
+    EXPECT_STREQ(list.entries[0], "given");
+    EXPECT_STREQ(list.entries[1], "second");
+    free_list(&list);
+    for (const char* none : {"", static_cast<const char*>(nullptr)}) {
+        Search_Path empty = {0, 0, nullptr};
+        EXPECT_EQ(init_search_path_from(none, &empty), 0);
+        EXPECT_EQ(empty.count, 0);
+        free_list(&empty);
     }
+    EXPECT_NE(log.text().find("No search path defined\n"), std::string::npos);
+    set_search_path_option(nullptr);
 }
 
 TEST(SearchPath, SeparatorsFileAndNone)

@@ -9,6 +9,7 @@
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"
 #include "runtime/paths.h"
+#include "runtime/settings.h"
 #include "runtime/strings.h"
 
 namespace {
@@ -23,12 +24,24 @@ bool debug_on()
     return nx_write_environment.debug;
 }
 
-// The folders of KW_CADDS_SEARCH_PATH (the search_path option first), in order.
+// The search path of equipment ids: the search_path option, else the first variable set of
+// KW_CADDS_SEARCH_PATH, KW_SEARCH_PATH and VOZ_PATH, as the run read them.
+const char* equip_search_path()
+{
+    if (search_path_option != nullptr && search_path_option[0] != '\0') return search_path_option;
+    const Nx_Env_Text* variables[] = {&nx_write_environment.cadds_search_path,
+                                      &nx_write_environment.general_search_path,
+                                      &nx_write_environment.voz_path};
+    for (const Nx_Env_Text* v : variables)
+        if (v->set && !v->value.empty()) return v->c_str();
+    return nullptr;
+}
+
+// The folders of the equipment ids' search path, in order.
 std::vector<std::string> cadds_folders()
 {
     Search_Path list{0, 0, nullptr};
-    const Nx_Env_Text& variable = nx_write_environment.cadds_search_path;
-    const int n = init_search_path_from(variable.set ? variable.c_str() : nullptr, &list);
+    const int n = init_search_path_from(equip_search_path(), &list);
     std::vector<std::string> folders;
     for (int i = 0; i < n && i < list.count; ++i)
         if (list.entries[i] != nullptr) folders.emplace_back(list.entries[i]);

@@ -128,6 +128,8 @@ void read_drawing_part_variables(Nx_Write_Environment& e)
     e.no_chop_attr_len = is_set("KW_NO_CHOP_ATTR_LEN");
     e.noautoann_props = is_set("KW_NOAUTOANN_PROPS");
     e.cadds_search_path = text_of("KW_CADDS_SEARCH_PATH");
+    e.general_search_path = text_of("KW_SEARCH_PATH");
+    e.voz_path = text_of("VOZ_PATH");
 }
 
 void read_master_model_variables(Nx_Write_Environment& e)

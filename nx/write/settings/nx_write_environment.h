@@ -115,23 +115,26 @@ struct Nx_Write_Environment {
     bool no_chop_attr_len = false; // KW_NO_CHOP_ATTR_LEN: a value too long is kept, not cut
     bool noautoann_props = false;  // KW_NOAUTOANN_PROPS: no attributes from title-block notes
     Nx_Env_Text cadds_search_path; // KW_CADDS_SEARCH_PATH, folders cut off an equipment id
+    // The general search paths, taken when KW_CADDS_SEARCH_PATH is not set.
+    Nx_Env_Text general_search_path; // KW_SEARCH_PATH
+    Nx_Env_Text voz_path;            // VOZ_PATH
 
     // Master-model drawing parts: what is exported, what the master keeps.
-    bool view_vis = false;             // KWL_VIEW_VIS (qex): warned as not implemented
-    Nx_Env_Text silhoette;             // KWL_SILHOETTE (qex), an integer, 1 unset
-    Nx_Env_Text hiddenedge;            // KWL_HIDDENEDGE (qex)
-    Nx_Env_Text smoothedge;            // KWL_SMOOTHEDGE (qex)
-    bool no_del_master_dwgs = false;   // KWL_NO_DEL_MASTER_DWGS
+    bool view_vis = false;               // KWL_VIEW_VIS (qex): warned as not implemented
+    Nx_Env_Text silhoette;               // KWL_SILHOETTE (qex), an integer, 1 unset
+    Nx_Env_Text hiddenedge;              // KWL_HIDDENEDGE (qex)
+    Nx_Env_Text smoothedge;              // KWL_SMOOTHEDGE (qex)
+    bool no_del_master_dwgs = false;     // KWL_NO_DEL_MASTER_DWGS
     bool always_del_master_dwgs = false; // KWL_ALWAYS_DEL_MASTER_DWGS
-    bool no_export = false;            // KWL_NO_EXPORT
-    bool no_export_views = false;      // KWL_NO_EXPORT_VIEWS: the drawing alone
-    bool no_export_view_ents = false;  // KWL_NO_EXPORT_VIEW_ENTS: the drawing and its views
-    bool no_export_draw_view = false;  // KWL_NO_EXPORT_DRAW_VIEW (all drawings in one part)
-    Nx_Env_Text assy_layer;            // KWL_ASSY_LAYER (qex), the component's layer, -1 unset
-    Nx_Env_Text export_option;         // KWL_EXPORT_OPTION, 1..5 select the export modes
-    bool ungroup_objs = false;         // KW_UNGROUP_OBJS: the master's groups dissolved
-    bool no_export_groups = false;     // KW_NO_EXPORT_GROUPS
-    bool no_master_col = false;        // KW_NO_MASTER_COL: the colour table not copied
+    bool no_export = false;              // KWL_NO_EXPORT
+    bool no_export_views = false;        // KWL_NO_EXPORT_VIEWS: the drawing alone
+    bool no_export_view_ents = false;    // KWL_NO_EXPORT_VIEW_ENTS: the drawing and its views
+    bool no_export_draw_view = false;    // KWL_NO_EXPORT_DRAW_VIEW (all drawings in one part)
+    Nx_Env_Text assy_layer;              // KWL_ASSY_LAYER (qex), the component's layer, -1 unset
+    Nx_Env_Text export_option;           // KWL_EXPORT_OPTION, 1..5 select the export modes
+    bool ungroup_objs = false;           // KW_UNGROUP_OBJS: the master's groups dissolved
+    bool no_export_groups = false;       // KW_NO_EXPORT_GROUPS
+    bool no_master_col = false;          // KW_NO_MASTER_COL: the colour table not copied
 };
 
 extern Nx_Write_Environment nx_write_environment;

@@ -79,6 +79,8 @@ protected:
     {
         unsetenv("KW_NO_CHOP_ATTR_LEN");
         unsetenv("KW_CADDS_SEARCH_PATH");
+        unsetenv("KW_SEARCH_PATH");
+        unsetenv("VOZ_PATH");
         Writer_Test::SetUp();
     }
 
@@ -89,6 +91,8 @@ protected:
         Writer_Test::TearDown();
         unsetenv("KW_NO_CHOP_ATTR_LEN");
         unsetenv("KW_CADDS_SEARCH_PATH");
+        unsetenv("KW_SEARCH_PATH");
+        unsetenv("VOZ_PATH");
         read_nx_write_environment();
     }
 
@@ -104,7 +108,7 @@ protected:
         }
     }
 
-    // A master part loaded from a hand-written file: a point (id 1), then one note per spec with
+    // A master part loaded from a hand-written file: a point (id 1), then one note per Note_Spec with
     // its AUTOANN string attribute. The point and the notes, in order, in entities_.
     void load_master(const std::vector<Note_Spec>& notes)
     {
@@ -642,6 +646,38 @@ TEST_F(Equip_Id_Test, TheEquipmentIdLosesItsFolderAndExtension)
                                  "' to part attr 'DB_PART_NAME'\n"))
             << c.what << "\n"
             << out;
+    }
+}
+
+// Without KW_CADDS_SEARCH_PATH the general search paths serve, KW_SEARCH_PATH before VOZ_PATH,
+// as the write read them when it started: a value set later is not seen.
+TEST_F(Equip_Id_Test, TheGeneralSearchPathsServeAsTheWriteReadThem)
+{
+    struct Case {
+        const char* what;
+        const char* general; // KW_SEARCH_PATH, null unset
+        const char* voz;     // VOZ_PATH, null unset
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"KW_SEARCH_PATH", "/proj/parts", "/proj", "PUMP17_"},
+        {"VOZ_PATH when KW_SEARCH_PATH is unset", nullptr, "/proj", "PARTS.PUMP17_"},
+        {"neither", nullptr, nullptr, ".PROJ.PARTS.PUMP17_"},
+    };
+    for (const Case& c : cases) {
+        c.general != nullptr ? setenv("KW_SEARCH_PATH", c.general, 1) : unsetenv("KW_SEARCH_PATH");
+        c.voz != nullptr ? setenv("VOZ_PATH", c.voz, 1) : unsetenv("VOZ_PATH");
+        read_nx_write_environment();
+        setenv("KW_SEARCH_PATH", "/proj", 1); // after the read: not seen
+        attrs_.clear();
+        int status = -1;
+        equip("/proj/parts/pump17_main", &status);
+        EXPECT_EQ(status, 0) << c.what;
+        const Pairs pairs = pairs_of(attrs_);
+        ASSERT_FALSE(pairs.empty()) << c.what;
+        EXPECT_EQ(pairs.back(),
+                  (std::pair<std::string, std::string>{"JX_EXT_EQUIP_ID", c.expected}))
+            << c.what;
     }
 }
 

@@ -53,6 +53,8 @@ const Row rows[] = {
     {"KW_CADDS_SEARCH_PATH", "/p",
      [](const auto& e) { return text_is(e.cadds_search_path, "/p"); }},
     {"KW_NO_CHOP_ATTR_LEN", "1", [](const auto& e) { return e.no_chop_attr_len; }},
+    {"KW_SEARCH_PATH", "/g", [](const auto& e) { return text_is(e.general_search_path, "/g"); }},
+    {"VOZ_PATH", "/v", [](const auto& e) { return text_is(e.voz_path, "/v"); }},
 };
 
 class Master_Model_Environment : public ::testing::Test {
