@@ -9,6 +9,7 @@
 #include "maths/vecmath.h"
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/features/profile_sketch.h"
+#include "nx/write/features/sketches/sketch_steps.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
@@ -133,12 +134,7 @@ int restore_session(const Sketch_Session& s)
 
 bool sketch_name_in_use(const char* name)
 {
-    const tag_t part = UF_ASSEM_ask_work_part();
-    char held[UF_OBJ_NAME_BUFSIZE];
-    tag_t t = NULL_TAG;
-    while (UF_OBJ_cycle_objs_in_part(part, UF_sketch_type, &t) == 0 && t != NULL_TAG)
-        if (UF_OBJ_ask_name(t, held) == 0 && std::strcmp(held, name) == 0) return true;
-    return false;
+    return sketch_of_name(name) != NULL_TAG;
 }
 
 int create_profile_sketch_ug(const tag_t* curves, int count, const double plane[9], tag_t* sketch)
