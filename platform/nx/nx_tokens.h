@@ -437,6 +437,28 @@ constexpr const char* NX_EXTRUSION_NAME = "EXTRUDED";  // the start of an extrus
 constexpr const char* NX_FEATURE_BOOLEAN = "META";
 constexpr const char* NX_FEATURE_PATCH = "PATCH";
 constexpr const char* NX_FEATURE_TRIM = "TRIM_BODY";
+// The names that tell NX's sweep kinds apart (all NX_FEATURE_EXTRUSION), and the thickened sheet.
+constexpr const char* NX_REVOLUTION_NAME = "REVOLVED";
+constexpr const char* NX_SWEEP_NAME = "SWEEP";
+constexpr const char* NX_TUBE_NAME = "CABLE";
+constexpr const char* NX_FEATURE_THICKEN = "THICKEN_SHEET";
+// The trim option of a sweep's trim record (UF_MODL_SWEEP_TRIM_object_s): NX's numbers.
+constexpr int NX_SWEEP_TRIM_NONE = 0;
+constexpr int NX_SWEEP_TRIM_TO_FACE = 1;
+constexpr int NX_SWEEP_TRIM_BETWEEN_FACES = 2;
+// A string's direction in a string list (UF_STRING_s).
+constexpr int NX_STRING_DIR_FORWARD = 1;
+constexpr int NX_STRING_DIR_REVERSE = -1;
+// UF_MODL_create_sweep's methods, alignment, interpolation and body type: NX's numbers.
+constexpr int NX_SWEEP_ORIENT_VECTOR = 2;
+constexpr int NX_SWEEP_SCALE_CONSTANT = 1;
+constexpr int NX_SWEEP_ALIGN_PARAMETER = 1;
+constexpr int NX_SWEEP_INTERP_CUBIC = 2;
+constexpr int NX_SWEEP_BODY_SOLID = 1;
+// UF_MODL_create_extrusion_path1's path option: the one taken.
+constexpr int NX_PATH_OPTION_DEFAULT = 0;
+// The kind of an intersection record (UF_MODL_intersect_info_s): a point (ours).
+constexpr int NX_INTERSECT_POINT = 1;
 // Feature order (UF_MODL_reorder_feature) and edge types (UF_MODL_ask_edge_type): NX's numbers.
 constexpr int UF_MODL_REORDER_BEFORE = 1;
 constexpr int UF_MODL_REORDER_AFTER = 2;

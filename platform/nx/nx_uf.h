@@ -568,3 +568,5 @@ int UF_DRF_free_text(int count, UF_DRF_draft_aid_text_info_t** info);
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_sket.h"
+#include "platform/nx/nx_uf_sweeps.h"
+#include "platform/nx/nx_uf_face_queries.h"

@@ -7,7 +7,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "nx/write/bodies/solid_writer.h"
-#include "nx/write/features/pending_primitives.h"
+#include "nx/write/features/sweeps.h"
 #include "nx/write/features/primitive_conversions.h"
 #include "nx/write/features/primitives.h"
 #include "nx/write/features/primitives/primitive_writer_steps.h"

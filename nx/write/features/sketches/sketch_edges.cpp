@@ -7,7 +7,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/entity_types.h"
-#include "nx/write/features/pending_sketch_services.h"
+#include "nx/write/features/edge_matching.h"
 #include "nx/write/features/sketches.h"
 #include "nx/write/features/sketches/sketch_steps.h"
 #include "nx/write/utilities/nx_write_utilities.h"
