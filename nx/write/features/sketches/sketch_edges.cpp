@@ -35,14 +35,16 @@ GCO_Psol* one_edge_fillet(int edge_id)
 }
 
 // The one edge the matcher lists on the body, else NULL_TAG.
-tag_t match_on_body(GCO_Data* slots, int owner_id, tag_t body, int index)
+tag_t match_on_body(GCO_Data* slots, int count, int owner_id, tag_t body, int index)
 {
+    Edge_Match_Details details;
+    details.entity_count = count;
     int start = 0, listed = 0;
     uf_list_p_t list = nullptr;
     int* orientation = nullptr;
     tag_t edge = NULL_TAG;
     const int status = select_feature_edges_ug(slots, owner_id, body, index, 0, &start, &listed,
-                                               &list, &orientation);
+                                               &list, &orientation, &details);
     if (status == 0 && listed == 1 &&
         report_uf_failure("Failure to ask edge list item", UF_MODL_ask_list_item(list, 0, &edge)) !=
             0)
@@ -73,7 +75,7 @@ int find_edge_tag_ug(GCO_Data* slots, int count, int edge_id, int owner_id, int 
         owner.header->entity_type = GCO_PSOL;
         // Phase 2: each body in turn until one lists the edge.
         for (int b = 0; b < body_count && bodies != nullptr && *edge == NULL_TAG; ++b)
-            *edge = match_on_body(slots, owner_id, bodies[b], b);
+            *edge = match_on_body(slots, count, owner_id, bodies[b], b);
     }
     if (*edge == NULL_TAG)
         print_warn_message("WARNING : failed to find edge tag for edge %d \n", edge_id);
