@@ -324,8 +324,17 @@ TEST_F(Edge_Matching, EdgeLongerAtOneEndMatchesInPassTwoWithSensePlus)
         {{-5, 0, 0}, {15, 0, 0}, "<FEAT> : Pass 2 Edge ", 1}, // the start inside, the end beyond
         {{15, 0, 0}, {-5, 0, 0}, "<FEAT> : Pass 2 Edge ", 1}, // the same reversed
         {{5, 0, 0}, {25, 0, 0}, "<FEAT> : Pass 2 Edge ", 1},  // beyond at the other end
-        // The NX edge wholly inside: a whole match whose ends lie inside.
+        {{25, 0, 0}, {5, 0, 0}, "<FEAT> : Pass 2 Edge ", 1},
+        // One end at an end of the ZID curve, the other beyond its other end.
+        {{0, 0, 0}, {15, 0, 0}, "<FEAT> : Pass 2 Edge ", 1},
+        {{15, 0, 0}, {0, 0, 0}, "<FEAT> : Pass 2 Edge ", 1},
+        {{20, 0, 0}, {5, 0, 0}, "<FEAT> : Pass 2 Edge ", 1},
+        {{5, 0, 0}, {20, 0, 0}, "<FEAT> : Pass 2 Edge ", 1},
+        // Longer at both ends: only the mid point lies on the ZID curve, both its ends on the edge.
+        {{5, 0, 0}, {15, 0, 0}, "<FEAT> : Pass 2 Edge ", 1},
+        // The NX edge wholly inside: a whole match whose ends lie inside, either way round.
         {{-5, 0, 0}, {25, 0, 0}, "<FEAT> : Pass 1 Ends not matched Orientation ", 0},
+        {{25, 0, 0}, {-5, 0, 0}, "<FEAT> : Pass 1 Ends not matched Orientation ", 0},
         {{-5, 0.5, 0}, {15, 0.5, 0}, nullptr, 0}, // beside it
     };
     for (const Case& c : cases) {
@@ -336,7 +345,8 @@ TEST_F(Edge_Matching, EdgeLongerAtOneEndMatchesInPassTwoWithSensePlus)
         EXPECT_EQ(m.list, c.trace != nullptr);
         if (c.trace == nullptr) continue;
         EXPECT_EQ(m.edges[0], nx_edge(body, a, b));
-        EXPECT_EQ(m.senses[0], c.sense != 0 ? c.sense : sense_of(body, a, b));
+        const bool reversed = c.a.x > c.b.x;
+        EXPECT_EQ(m.senses[0], c.sense != 0 ? c.sense : (reversed ? -1 : 1) * sense_of(body, a, b));
         EXPECT_TRUE(has(m.log, c.trace)) << m.log;
     }
 }
@@ -531,6 +541,12 @@ TEST_F(Edge_Matching, ReferenceCurvesNamedByPrimitiveAndEdgeInColourFour)
     std::string text = messages([&] { status = file_reference_edges_ug(slots(), e0); });
     EXPECT_EQ(status, -1);
     EXPECT_TRUE(has(text, "ERROR : ")) << text;
+    // A parent edge that cannot be filed fails the call though a later one is filed.
+    const int not_an_edge = add_line(0, 0, 0, 1, 0, 0);
+    text = messages([&] { status = file_reference_edges_ug(slots(), fillet({not_an_edge, e0})); });
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(has(text, "WARNING : ZID edge " + std::to_string(not_an_edge))) << text;
+    EXPECT_EQ(count_of(UF_line_type) - lines_before, 3);
 }
 
 TEST_F(Edge_Matching, BadArgumentsFailWithoutAList)
@@ -569,6 +585,10 @@ TEST_F(Edge_Matching, BadArgumentsFailWithoutAList)
     ASSERT_EQ(m.count, 1);
     EXPECT_EQ(m.edges[0], nx_edge(body, {0, 0, 0}, {10, 0, 0}));
     EXPECT_TRUE(has(m.log, "WARNING : ZID edge " + std::to_string(line) + " of feature ")) << m.log;
+    // A parent edge named twice lists its NX edge once.
+    const Matched twice = match(fillet({edge, edge}), body);
+    EXPECT_EQ(twice.status, 0) << twice.log;
+    EXPECT_EQ(twice.count, 1);
     // Null outputs.
     int count_out = 0, start = 0;
     uf_list_p_t list = nullptr;
@@ -623,6 +643,38 @@ TEST_F(Edge_Matching, NxFailureEndsTheSearch)
             EXPECT_EQ(nx_allocated_count(), allocated);
         }
     }
+}
+
+// A ZID curve whose ends cannot be evaluated ends the second pass with an error, no list.
+TEST_F(Edge_Matching, ZidCurveWithoutEndsEndsTheSearch)
+{
+    const tag_t body = prism(SQUARE, 5);
+    const double p[3] = {5, 0, 0};
+    const int curve = add_string(p, p, nullptr, nullptr, 1);
+    const int faces[2] = {-1, -1}, verts[2] = {-1, -1};
+    const int edge = add(GCO_EDGE, create_edge(GCO_EDGE_FULL, curve, 0, faces, verts));
+    const std::size_t allocated = nx_allocated_count();
+    const Matched m = match(fillet({edge}), body);
+    EXPECT_EQ(m.status, -1);
+    EXPECT_EQ(m.count, 0);
+    EXPECT_FALSE(m.list);
+    EXPECT_TRUE(has(m.log, "Error evaluating ZID edge " + std::to_string(edge) + " curve " +
+                               std::to_string(curve) + " ends\n"))
+        << m.log;
+    EXPECT_EQ(nx_allocated_count(), allocated);
+}
+
+// The third pass's list failure ends the search as the others do.
+TEST_F(Edge_Matching, BridgeThatCannotBeListedEndsTheSearch)
+{
+    const tag_t body = prism({{0, 0}, {9, 0}, {10, 1}, {10, 10}, {0, 10}}, 5);
+    const int prim = fillet({zid_edge({0, 0, 0}, {10, 0, 0}), zid_edge({10, 0, 0}, {10, 10, 0})});
+    ASSERT_EQ(nx_inject_faults("UF_MODL_put_list_item=ifail:947005@3"), 0);
+    const Matched m = match(prim, body);
+    nx_clear_faults();
+    EXPECT_EQ(m.status, NX_status_wrong_type);
+    EXPECT_FALSE(m.list);
+    EXPECT_TRUE(has(m.log, "ERROR : Failure to add to feature edge list - ")) << m.log;
 }
 
 TEST_F(Edge_Matching, TolerancesFollowTheModelUnits)

@@ -2,6 +2,7 @@
 // codes as NX types (17-22 as 30-35), coincidences counted but left to NX, help data sent only
 // for its own help type, bad vertex and help types warned and sent as 0, the sketch feature moved
 // to the end of the history unless it has children, and an edge no body matches reported.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,58 @@ TEST_F(Sketch_Constraints, EdgeNoBodyMatchesIsWarnedAndTheOwnerSlotIsGivenBack)
                               " has no target id - cannot be used by sketch constraint \n"))
         << text;
     EXPECT_EQ(slot(cons).entity, record);
+}
+
+// A ZID edge along a side of a body written earlier is found on that body (the second one given),
+// keeps its NX edge as its target, and the constraint on it reaches NX with that edge.
+TEST_F(Sketch_Constraints, EdgeOnABodyIsFoundAndTheConstraintUsesIt)
+{
+    double corner[3] = {0, 0, 0}, far_corner[3] = {100, 100, 100};
+    char ten[] = "10";
+    char* lengths[3] = {ten, ten, ten};
+    tag_t far_block = NULL_TAG, block = NULL_TAG, far_body = NULL_TAG, body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, far_corner, lengths, &far_block), 0);
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &block), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(far_block, &far_body), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(block, &body), 0);
+    const int edge = add_edge(a_); // (0, 0, 0) - (10, 0, 0): a side of the block at the origin
+    const int cons = add_constraint(2, {geom(edge)});
+    void* const record = slot(cons).entity;
+    const tag_t bodies[2] = {far_body, body};
+    tag_t found = NULL_TAG;
+    std::string text = messages(
+        [&] { EXPECT_EQ(find_edge_tag_ug(slots(), count(), edge, cons, 2, bodies, &found), 0); });
+    ASSERT_NE(found, NULL_TAG) << text;
+    EXPECT_FALSE(has(text, "failed to find edge tag")) << text;
+    EXPECT_EQ(slot(edge).tg_id, static_cast<int32_t>(found));
+    EXPECT_EQ(slot(cons).entity, record);
+    EXPECT_EQ(slot(cons).header->entity_type, GCO_CONSTRAINT);
+    // The edge found is the body's side from the origin along X.
+    UF_EVAL_p_t ev = nullptr;
+    double limits[2], start[3], end[3];
+    ASSERT_EQ(UF_EVAL_initialize(found, &ev), 0);
+    UF_EVAL_ask_limits(ev, limits);
+    UF_EVAL_evaluate(ev, 0, limits[0], start, nullptr);
+    UF_EVAL_evaluate(ev, 0, limits[1], end, nullptr);
+    UF_EVAL_free(ev);
+    EXPECT_NEAR(std::fabs(end[0] - start[0]), 10.0, 1e-9);
+    EXPECT_NEAR(start[1] + end[1] + start[2] + end[2], 0.0, 1e-9);
+    int type = 0, subtype = 0;
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(found, &type, &subtype), 0);
+    EXPECT_EQ(type, UF_solid_type);
+
+    const int sk = add_sketch({{a_, b_}, {}, {}, {cons}, {}});
+    tag_t sketch = NULL_TAG;
+    text = messages([&] {
+        wr_sketch_ug(slots(), count(), sk);
+        constrain_sketch_ug(slots(), count(), sk, 2, bodies, &sketch);
+    });
+    EXPECT_FALSE(has(text, "has no target id")) << text;
+    const std::vector<tag_t> made = constraints_of(sketch);
+    ASSERT_EQ(made.size(), 1u) << text;
+    const std::vector<UF_SKET_con_geom_t> g = geoms_of(made[0]);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0].geom_tag, found);
 }
 
 TEST_F(Sketch_Constraints, FailedOpenLeavesTheSketchUnconstrainedAndTheWcsAsItWas)
