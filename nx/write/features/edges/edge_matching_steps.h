@@ -25,6 +25,8 @@ constexpr double EDGE_MATCH_TOLERANCE_MM = 0.02;
 constexpr double EDGE_JOINT_TOLERANCE_MM = 0.001;
 constexpr double EDGE_END_MARGIN = 0.001;
 constexpr double EDGE_MIN_OVERLAP = 0.001;
+// A line edge measured without NX counts as far only beyond the tolerance by this fraction.
+constexpr double EDGE_FAR_ROUNDING = 1e-6;
 
 // The reference curves' colour.
 constexpr int EDGE_REFERENCE_COLOUR = 4;
@@ -42,6 +44,7 @@ struct NX_Edge_Match {
     double mid[3] = {0, 0, 0};
     double t0 = 0, t1 = 0;
     UF_EVAL_p_t evaluator = nullptr;
+    bool straight = false; // a line edge: the segment start - end, measured without NX
 };
 
 // A ZID edge matched against: its curve record and the curve's own parameter range c0..c1.

@@ -4,6 +4,7 @@
 
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_eval.h"
+#include "geometry/curves/curve_inversion.h"
 #include "maths/vecmath.h"
 #include "nx/write/features/edges/edge_matching_steps.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -71,9 +72,20 @@ void match_whole_edge(Edge_Search& s, NX_Edge_Match& e)
     }
 }
 
+// Beyond the match tolerance by the segment's own measure, with room for rounding: a line edge
+// is its segment, so NX would find it as far.
+bool surely_far(const Edge_Search& s, const NX_Edge_Match& e, const double* point, double* d)
+{
+    if (!e.straight) return false;
+    double foot[3], f = 0;
+    project_point_to_segment_clamped(e.start, e.end, point, 3, foot, &f, d);
+    return *d > s.match_tol * (1 + EDGE_FAR_ROUNDING);
+}
+
 // The distance from the point to its closest point on the NX edge.
 bool distance_to_edge(Edge_Search& s, const NX_Edge_Match& e, const double* point, double* d)
 {
+    if (surely_far(s, e, point, d)) return true;
     double parameter = 0, closest[3] = {0, 0, 0};
     if (!edge_nx_ok(s, "Failure to evaluate closest pt to curve",
                     UF_EVAL_evaluate_closest_point(e.evaluator, point, &parameter, closest)))

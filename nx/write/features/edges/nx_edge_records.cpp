@@ -3,6 +3,7 @@
 #include "geometry/curves/curve_inversion.h"
 #include "nx/write/features/edges/edge_matching_steps.h"
 #include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_uf_modl.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -18,6 +19,10 @@ bool evaluate_edge(Edge_Search& s, NX_Edge_Match& e, int index)
         return false;
     e.t0 = limits[0];
     e.t1 = limits[1];
+    // Only a shortcut for the distances of the second pass: an edge whose kind is not known is
+    // measured by NX.
+    int type = 0;
+    e.straight = UF_MODL_ask_edge_type(e.edge, &type) == 0 && type == UF_MODL_LINEAR_EDGE;
     return edge_nx_ok(s, "Failure to ask body edge start point",
                       UF_EVAL_evaluate(e.evaluator, 0, e.t0, e.start, nullptr)) &&
            edge_nx_ok(s, "Failure to ask body edge end point",

@@ -677,6 +677,37 @@ TEST_F(Edge_Matching, BridgeThatCannotBeListedEndsTheSearch)
     EXPECT_TRUE(has(m.log, "ERROR : Failure to add to feature edge list - ")) << m.log;
 }
 
+// A circular NX edge (measured by NX, not as a segment) against a ZID circle: the bottom circle
+// of a cylinder is found, the top one 10 above is not.
+TEST_F(Edge_Matching, CircleEdgeOfACylinderMatchesItsZidCircle)
+{
+    double origin[3] = {0, 0, 0}, direction[3] = {0, 0, 1};
+    char height[] = "10", diameter[] = "10";
+    tag_t feature = NULL_TAG, body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diameter, direction, &feature), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+    GCO_Conic* circle = conic('a', 0, 2 * M_PI, 5, 5);
+    circle->vertex = Vec3{0, 0, 0};
+    const int curve = add(GCO_CONIC, circle);
+    const Vec3 on_circle{5, 0, 0};
+    const int faces[2] = {-1, -1}, verts[2] = {vertex_at(on_circle), vertex_at(on_circle)};
+    const int edge = add(GCO_EDGE, create_edge(GCO_EDGE_FULL, curve, 0, faces, verts));
+    const Matched m = match(fillet({edge}), body);
+    ASSERT_EQ(m.status, 0) << m.log;
+    ASSERT_EQ(m.count, 1) << m.log;
+    int type = 0;
+    ASSERT_EQ(UF_MODL_ask_edge_type(m.edges[0], &type), 0);
+    EXPECT_EQ(type, UF_MODL_CIRCULAR_EDGE);
+    UF_EVAL_p_t ev = nullptr;
+    double limits[2], mid[3];
+    ASSERT_EQ(UF_EVAL_initialize(m.edges[0], &ev), 0);
+    UF_EVAL_ask_limits(ev, limits);
+    UF_EVAL_evaluate(ev, 0, (limits[0] + limits[1]) / 2, mid, nullptr);
+    UF_EVAL_free(ev);
+    EXPECT_NEAR(mid[2], 0.0, 1e-9) << "the bottom circle";
+    EXPECT_NEAR(std::hypot(mid[0], mid[1]), 5.0, 1e-9);
+}
+
 TEST_F(Edge_Matching, TolerancesFollowTheModelUnits)
 {
     // 0.01 off the body: within 0.02 mm in a millimetre model, beyond 0.02 / 25.4 in an inch one.
