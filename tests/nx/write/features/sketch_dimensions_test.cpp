@@ -229,6 +229,39 @@ TEST_F(Sketch_Dimensions, DatumWithoutPointGivesTheModelOriginWithItsWarning)
     EXPECT_EQ(o[0].object_assoc_modifier, UF_SKET_first_end);
 }
 
+// The same datum on a body that has the edge: the matcher finds it and the dimension is
+// associated with the body's edge, not the sketch's line.
+TEST_F(Sketch_Dimensions, DatumOnAFoundEdgeUsesTheBodysEdge)
+{
+    double corner[3] = {0, 0, 0};
+    char ten[] = "10";
+    char* lengths[3] = {ten, ten, ten};
+    tag_t block = NULL_TAG, body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &block), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(block, &body), 0);
+    const int edge = add_edge(a_);
+    const int dim = add_dimension(DIM2_LINEAR, 4, {{edge, DATUM_EDGE, DATUM_END_1}});
+    const int exp = add_expression("d1=1");
+    const int sk = add_sketch({{a_}, {dim}, {exp}, {}, {}});
+    messages([&] { ASSERT_EQ(wr_sketch_ug(slots(), count(), sk), 0); });
+    tag_t sketch = NULL_TAG;
+    const std::string text =
+        messages([&] { constrain_sketch_ug(slots(), count(), sk, 1, &body, &sketch); });
+    EXPECT_FALSE(has(text, "failed to find edge tag")) << text;
+    EXPECT_FALSE(has(text, "ERROR : Failure to ask edge type - ")) << text;
+    ASSERT_GT(slot(edge).tg_id, 0);
+    int type = 0, subtype = 0;
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(static_cast<tag_t>(slot(edge).tg_id), &type, &subtype),
+              0);
+    EXPECT_EQ(type, UF_solid_type) << "an edge of the block";
+    const std::vector<tag_t> cons = constraints_of(sketch);
+    ASSERT_EQ(cons.size(), 1u) << text;
+    tag_t e = NULL_TAG;
+    const std::vector<UF_SKET_dim_object_t> o = objects_of(sketch, cons[0], &e);
+    ASSERT_EQ(o.size(), 1u);
+    EXPECT_EQ(o[0].object_tag, static_cast<tag_t>(slot(edge).tg_id));
+}
+
 TEST_F(Sketch_Dimensions, UnresolvedDatumSkipsTheDimension)
 {
     const int unresolved = add_dimension(DIM2_LINEAR, 4, {{add(GCO_STRING, nullptr)}});
