@@ -189,6 +189,12 @@ TEST_F(SweepLimits, SidesKeptFollowTheNormalsAgainstTheVector)
     const int directions[2] = {-1, 1};
     const double limits[2] = {-70, 80};
     expect_outputs(o, directions, limits, "normals -Z");
+    // A start limit through P has no trim vector: the start limit is the half spread, -50.
+    const Outputs at_p =
+        run(false, sweep(Z, {{plane({0, 0, 0}, Z), false, 0}, {plane({0, 0, 30}, Z), false, 0}}));
+    const int up[2] = {1, -1};
+    const double from_p[2] = {-50, 80};
+    expect_outputs(at_p, up, from_p, "through P");
 }
 
 // One element, the parabolic sheet, swept along +X at z = 10 from P' = (1, 2, 10): hits at
@@ -254,6 +260,24 @@ TEST_F(SweepLimits, FaceLimitOppositeAPlaneAcrossTheSweepMovesTheContourOntoIt)
         EXPECT_NEAR(contour_start().z, c.moved, 1e-9) << c.what;
         EXPECT_EQ(has(o.log, "ERROR"), false) << o.log;
     }
+    // A contour curve that cannot be moved is named; the others move; the status -1.
+    const Plane_Frame start{{0, 0, -5}, {1, 0, 0}, {0, 1, 0}},
+        end{{1, 2, 100}, {1, 0, 0}, {0, 1, 0}};
+    const int id = sweep(Z, {{plane({0, 0, 40}, Z), true, 0}}, start, end, 5, 100);
+    auto* w = static_cast<GCO_Psol*>(slot(id).entity)->prim.plswp;
+    GCO_Cont_Dom* dom = w->contour->sols[0]->doms[0];
+    const int missing = block_.num_ents + 7;
+    const int32_t ids[2] = {dom->curve_ids[0], missing};
+    const double values[2] = {0, 0};
+    const char* texts[2] = {"0.0", "0.0"};
+    free_cont_dom(&w->contour->sols[0]->doms[0]);
+    w->contour->sols[0]->doms[0] = create_cont_dom(GCO_FEATURE_FULL, 2, ids, values, texts);
+    const Outputs o = run(false, id);
+    EXPECT_EQ(o.status, -1);
+    EXPECT_TRUE(
+        has(o.log, "ERROR : applying transform to contour curve " + std::to_string(missing) + "\n"))
+        << o.log;
+    EXPECT_NEAR(contour_start().z, 100, 1e-9);
 }
 
 // An element the sweep line never meets (a plane along the vector) leaves no hit: that end drops
@@ -335,6 +359,14 @@ TEST_F(SweepLimits, UnusableElementsAndFailures)
         << unsuitable.log;
     EXPECT_EQ(unsuitable.objects[0], NULL_TAG);
     EXPECT_NEAR(unsuitable.limits[0], -OVER, 1e-9);
+    // An id outside the block, and a face whose surface is outside it, are no surfaces.
+    const Outputs outside =
+        run(false, sweep(Z, {{block_.num_ents + 50, false, 0}, {block_.num_ents + 60, true, 0}}));
+    EXPECT_EQ(outside.status, 0);
+    EXPECT_EQ(writer_test::occurrences(outside.log,
+                                       "<FEAT> : Unsuitable surface type 0 for trim analysis\n"),
+              2)
+        << outside.log;
     const double o[3] = {0, 0, 0}, u[3] = {1, 0, 0};
     const int bad = add(GCO_PLANE, create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, 0.0, o, u, u));
     const Outputs refused = run(false, sweep(Z, {{bad, false, 0}}));
@@ -352,6 +384,9 @@ TEST_F(SweepLimits, UnusableElementsAndFailures)
         {"UF_MODL_intersect_objects", 1, "Failure to intersect face with sweep line"},
         {"UF_MODL_ask_face_parm", 1, "Failure to ask face parameter point"},
         {"UF_MODL_ask_face_props", 1, "Failure to ask face properties"},
+        {"UF_MODL_ask_list_count", 1, "Failure to ask body face count"},
+        {"UF_MODL_ask_list_item", 1, "Failure to ask body face list item"},
+        {"UF_MODL_delete_list", 1, "Failure to delete to body face list"},
     };
     for (const auto& f : faults) {
         const int surface = f.element == 0 ? plane({0, 0, 30}, Z) : parabola();
@@ -367,6 +402,17 @@ TEST_F(SweepLimits, UnusableElementsAndFailures)
         EXPECT_TRUE(lines().empty()) << f.fault;
         EXPECT_NE(out.objects[0], NULL_TAG) << "the object made stays set";
     }
+    // The sweep line that cannot be deleted: the analysis done, the status of the deletion.
+    const int kept = sweep(Z, {{plane({0, 0, -20}, Z), false, 0}});
+    ASSERT_EQ(
+        nx_inject_faults(
+            ("UF_OBJ_delete_object=ifail:" + std::to_string(NX_status_bad_value) + "@1").c_str()),
+        0);
+    const Outputs undeleted = run(false, kept);
+    nx_clear_faults();
+    EXPECT_EQ(undeleted.status, NX_status_bad_value);
+    EXPECT_TRUE(has(undeleted.log, "ERROR : Failure to delete sweep line - ")) << undeleted.log;
+    EXPECT_NEAR(undeleted.limits[0], -70, 1e-9);
     // No linear sweep, or no contour to start from.
     const Outputs none = run(false, curve_);
     EXPECT_EQ(none.status, -1);
