@@ -260,6 +260,15 @@ TEST_F(SweepLimits, FaceLimitOppositeAPlaneAcrossTheSweepMovesTheContourOntoIt)
         EXPECT_NEAR(contour_start().z, c.moved, 1e-9) << c.what;
         EXPECT_EQ(has(o.log, "ERROR"), false) << o.log;
     }
+    // The record plane the end would take runs along the sweep: that end keeps its default.
+    {
+        const Plane_Frame along{{0, 0, -5}, {0, 1, 0}, {0, 0, 1}}, end{{1, 2, 100}, X, {0, 1, 0}};
+        const Outputs o =
+            run(false, sweep(Z, {{plane({0, 0, 40}, Z), true, 0}}, along, end, 5, 100));
+        const int directions[2] = {1, 1};
+        const double limits[2] = {-10, OVER};
+        expect_outputs(o, directions, limits, "record plane along the sweep");
+    }
     // A contour curve that cannot be moved is named; the others move; the status -1.
     const Plane_Frame start{{0, 0, -5}, {1, 0, 0}, {0, 1, 0}},
         end{{1, 2, 100}, {1, 0, 0}, {0, 1, 0}};
