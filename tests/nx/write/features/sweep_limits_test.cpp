@@ -260,6 +260,21 @@ TEST_F(SweepLimits, FaceLimitOppositeAPlaneAcrossTheSweepMovesTheContourOntoIt)
         EXPECT_NEAR(contour_start().z, c.moved, 1e-9) << c.what;
         EXPECT_EQ(has(o.log, "ERROR"), false) << o.log;
     }
+    // The face as the second element, the first unsuitable: the record plane goes to the first
+    // end, and the two are exchanged into order along the vector.
+    {
+        const Plane_Frame start{{0, 0, -5}, X, {0, 1, 0}}, end{{1, 2, 100}, X, {0, 1, 0}};
+        const int point = add(GCO_POINT, create_point(GCO_POINT_XYZ, 0.0, 0.0, 0.0));
+        const int id =
+            sweep(Z, {{point, false, 0}, {plane({0, 0, 40}, Z), true, 0}}, start, end, 5, 100);
+        const Outputs o = run(false, id);
+        const int directions[2] = {1, 1};
+        const double limits[2] = {-10, 150};
+        expect_outputs(o, directions, limits, "second element");
+        EXPECT_NE(o.objects[0], NULL_TAG);
+        EXPECT_EQ(o.objects[1], NULL_TAG);
+        EXPECT_NEAR(contour_start().z, 100, 1e-9);
+    }
     // The record plane the end would take runs along the sweep: that end keeps its default.
     {
         const Plane_Frame along{{0, 0, -5}, {0, 1, 0}, {0, 0, 1}}, end{{1, 2, 100}, X, {0, 1, 0}};
