@@ -39,20 +39,18 @@ void reverse(double direction[3])
 }
 
 // The features one call made, appended up to one per contour solid; a feature listed already
-// (NX may name it twice) is not listed again.
+// (NX may name it twice) is not listed again. NX reporting more than that is warned of.
 void append_features(Linear_Sweep& s, const tag_t* made, int count)
 {
     const size_t room = s.runs.size();
-    bool overflow = false;
-    for (int i = 0; i < count; ++i) {
-        if (std::find(s.features.begin(), s.features.end(), made[i]) != s.features.end()) continue;
-        if (s.features.size() >= room) {
-            overflow = true;
-            continue;
-        }
-        s.features.push_back(made[i]);
-    }
-    if (overflow) print_warn_message("WARNING : more solids than expected from extrude feature\n");
+    const size_t reported = count > 0 ? static_cast<size_t>(count) : 0;
+    s.reported += reported;
+    for (size_t i = 0; i < reported; ++i)
+        if (s.features.size() < room &&
+            std::find(s.features.begin(), s.features.end(), made[i]) == s.features.end())
+            s.features.push_back(made[i]);
+    if (s.reported > room && s.reported - reported <= room)
+        print_warn_message("WARNING : more solids than expected from extrude feature\n");
 }
 
 // One contour solid's curves extruded with the texts. 0 or the NX status.
@@ -86,6 +84,7 @@ int extrude_solid(Linear_Sweep& s, const Profile_Run& run, Extrusion_Texts& t)
 void extrude_solids(Linear_Sweep& s)
 {
     s.features.clear();
+    s.reported = 0;
     s.failure = 0;
     for (size_t i = 0; i < s.tag_runs.size(); ++i) {
         // The later solids name the first one's expressions, which exist once it is made.

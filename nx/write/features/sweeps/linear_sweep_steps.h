@@ -2,6 +2,7 @@
 // and trim faces through its lengths, texts and extrusion attempts to the splits.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "gco/store/contours.h"
@@ -89,6 +90,7 @@ struct Linear_Sweep {
     // The extrusions: the features of the last attempt, the status of its last failure, the
     // solid ones (the result) and their bodies.
     std::vector<tag_t> features;
+    size_t reported = 0; // the features NX reported in the attempt
     int failure = 0;
     std::vector<tag_t> objects;
     std::vector<tag_t> bodies;

@@ -3,6 +3,8 @@
 // expressions, the sweep oriented to its contour (a reversed start length negates the taper),
 // the record, the operation and the curves as a write leaves them, and each way a bad record or
 // a failed curve ends the write.
+#include <algorithm>
+
 #include "tests/nx/write/features/linear_sweep_test_support.h"
 
 namespace {
@@ -252,6 +254,74 @@ TEST_F(Linear_Sweep_Lengths, AFailedUntrimmedExtrusionOfLinesFailsWithNxsStatus)
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
     EXPECT_EQ(w.operation, CSG_INTERSECT);
     EXPECT_TRUE(w.objects.empty());
+}
+
+} // namespace
+
+namespace {
+
+// NX reporting more features than contour solids: the first ones are the sweep's, with a
+// warning; the same feature named twice is listed once.
+TEST_F(Linear_Sweep_Lengths, MoreFeaturesThanContourSolidsAreWarnedOf)
+{
+    struct Case {
+        int solids;
+        const char* fault;
+        int warnings;
+    };
+    const Case cases[] = {{1, "UF_MODL_create_extrusion=answer:2@1", 1},
+                          {2, "UF_MODL_create_extrusion=answer:3@2", 1},
+                          {2, "UF_MODL_create_extrusion=answer:0@1", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Prism p;
+        for (int i = 0; i < c.solids; ++i) p.solids.push_back(square(20.0 * i, 0, 10));
+        const int id = add_prism(p);
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        const Written w = write(id);
+        nx_clear_faults();
+        EXPECT_EQ(occurrences(w.log, "WARNING : more solids than expected from extrude feature\n"),
+                  c.warnings)
+            << w.log;
+        ASSERT_EQ(w.status, 0) << w.log;
+        std::vector<tag_t> distinct = w.objects;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        EXPECT_EQ(distinct.size(), w.objects.size()) << "no feature twice";
+        EXPECT_LE(w.objects.size(), static_cast<size_t>(c.solids));
+    }
+}
+
+// The other operand's bodies are the trim bodies; without limit elements nothing is trimmed and
+// the operation keeps its Boolean.
+TEST_F(Linear_Sweep_Lengths, TheOtherOperandsBodiesAreReadAndMoreThanOneWarnedOf)
+{
+    struct Case {
+        int bodies;
+        const char* fault;
+        int warnings;
+    };
+    const Case cases[] = {{1, "", 0}, {2, "", 1}, {2, "UF_MODL_ask_list_count=ifail:947004@1", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bodies);
+        std::vector<tag_t> bodies;
+        for (int i = 0; i < c.bodies; ++i)
+            bodies.push_back(nx_block({100.0 * i, 50, 0}, 10, 10, 10));
+        other_bodies(bodies);
+        Prism p;
+        p.solids = {square(0, 0, 10)};
+        const int id = add_prism(p);
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        const Written w = write(id, CSG_UNION);
+        nx_clear_faults();
+        EXPECT_EQ(occurrences(w.log, "WARNING : More than one trim body \n"), c.warnings) << w.log;
+        if (*c.fault != '\0') {
+            EXPECT_TRUE(has(w.log, "ERROR : Failure to ask body count for trim prism - ")) << w.log;
+        }
+        EXPECT_EQ(w.status, 0) << w.log;
+        EXPECT_EQ(w.operation, CSG_UNION);
+        UF_MODL_delete_list(&record_.body_lists[0]);
+    }
 }
 
 } // namespace

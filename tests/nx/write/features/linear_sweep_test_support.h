@@ -186,10 +186,10 @@ protected:
         EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
         return body;
     }
-    // The bodies as the other operand's body list.
-    void other_bodies(const std::vector<tag_t>& bodies, int operand = 0)
+    // The bodies as the body list of the operand other than the prism's.
+    void other_bodies(const std::vector<tag_t>& bodies, int prism_operand = 1)
     {
-        uf_list_p_t& list = record_.body_lists[1 - operand];
+        uf_list_p_t& list = record_.body_lists[1 - prism_operand];
         ASSERT_EQ(UF_MODL_create_list(&list), 0);
         for (tag_t b : bodies) ASSERT_EQ(UF_MODL_put_list_item(list, b), 0);
     }
