@@ -77,9 +77,17 @@ void find_sweep_limits(Linear_Sweep& s)
                                                      s.trim_directions, s.limits)
                            : create_limit_planes_ug(s.slots, *s.entity_count, s.id, s.trim_objects,
                                                     s.trim_directions, s.limits);
-    // A failed analysis keeps what it set (the extrusion goes on with it) but its ends cannot be
-    // trusted for trimming by faces.
     s.limits_found = status == 0;
+    if (s.limits_found) return;
+    // A failed analysis leaves limits and sides unset for objects it made: splitting by them
+    // would keep an arbitrary side of an extrusion 5000 mm long. The sweep keeps its lengths, and
+    // the objects made are blanked as a split leaves its tools.
+    for (tag_t& object : s.trim_objects) {
+        if (object != NULL_TAG && UF_OBJ_ask_status(object) == UF_OBJ_ALIVE)
+            report_uf_failure("Failure to blank prism trimming object",
+                              UF_OBJ_set_blank_status(object, UF_OBJ_BLANKED));
+        object = NULL_TAG;
+    }
 }
 
 void read_trim_bodies(Linear_Sweep& s)
