@@ -119,21 +119,22 @@ TEST_F(Linear_Sweep_Lengths, AReversedStartLengthNegatesTheTaper)
     struct Case {
         Vec3 direction;
         double start, end;
+        const char* taper_exp; // each case its own name: the part keeps the made ones
         bool expression_in_part;
         const char* taper_text; // in the text passed to the extrusion
     };
     const Case cases[] = {
-        {{0, 0, 1}, 0, 30, false, "taper=\"taper=5\""},
-        {{0, 0, 1}, 30, 0, false, "taper=\"-5\""},
-        {{0, 0, -1}, 0, 30, false, "taper=\"taper=5\""},
-        {{0, 0, 1}, 30, 0, true, "=taper*-1\""},
+        {{0, 0, 1}, 0, 30, "ta=5", false, "taper=\"ta=5\""},
+        {{0, 0, 1}, 30, 0, "tb=5", false, "taper=\"-5\""},
+        {{0, 0, -1}, 0, 30, "tc=5", false, "taper=\"tc=5\""},
+        {{0, 0, 1}, 30, 0, "td=5", true, "=td*-1\""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.taper_text);
+        SCOPED_TRACE(c.taper_exp);
         nx_journal_clear();
-        tag_t source = NULL_TAG;
         if (c.expression_in_part) {
-            ASSERT_EQ(UF_MODL_create_exp_tag("taper=5", &source), 0);
+            tag_t source = NULL_TAG;
+            ASSERT_EQ(UF_MODL_create_exp_tag(c.taper_exp, &source), 0);
         }
         Prism p;
         p.solids = {square(0, 0, 10)};
@@ -141,18 +142,18 @@ TEST_F(Linear_Sweep_Lengths, AReversedStartLengthNegatesTheTaper)
         p.start = c.start;
         p.end = c.end;
         p.taper = 5;
-        p.taper_exp = "taper=5";
+        p.taper_exp = c.taper_exp;
         const int id = add_prism(p);
         const Written w = write(id);
+        EXPECT_EQ(w.status, 0) << w.log;
         const std::vector<std::string> calls = calls_of("UF_MODL_create_extrusion");
-        ASSERT_FALSE(calls.empty()) << w.log;
+        ASSERT_EQ(calls.size(), 1u) << w.log;
         EXPECT_TRUE(has(calls[0], c.taper_text)) << calls[0];
         EXPECT_TRUE(has(calls[0], "start=\"0\", end=\"30\"")) << calls[0];
         EXPECT_TRUE(has(calls[0], ", 1], sign=0")) << "along +z: " << calls[0];
         EXPECT_EQ(plswp(id)->direction.z, c.direction.z) << "the record keeps its direction";
         EXPECT_EQ(plswp(id)->start_dist, c.start);
         EXPECT_EQ(plswp(id)->taper_angle, 5);
-        if (source != NULL_TAG) UF_MODL_delete_exp("taper");
     }
 }
 

@@ -37,10 +37,10 @@ protected:
     // The 10 x 10 square about (50, 50) in z = 50 swept along +z by 20 (its own lengths), with
     // the faces of the cube [0, 100]^3 at z = 100 and z = 0 as limit elements (as many as asked),
     // and the cube as the other operand.
-    int through_cube(int faces, tag_t* cube)
+    int through_cube(int faces, tag_t* cube, int operand = 1)
     {
         *cube = nx_block({0, 0, 0}, 100, 100, 100);
-        other_bodies({*cube});
+        other_bodies({*cube}, operand);
         Prism p;
         p.solids = {square(45, 45, 10, 50)};
         p.contour_plane = Plane_Frame{{0, 0, 50}, {1, 0, 0}, {0, 1, 0}};
@@ -49,8 +49,10 @@ protected:
         p.planes_given = true;
         p.start_plane = Plane_Frame{{0, 0, 50}, {1, 0, 0}, {0, 1, 0}};
         p.end_plane = Plane_Frame{{0, 0, 70}, {1, 0, 0}, {0, 1, 0}};
-        const double heights[2] = {100, 0};
-        for (int i = 0; i < faces; ++i) p.faces.push_back(add_face_z(50, 50, heights[i], 100));
+        // The top, the bottom, then the side x = 0.
+        const Vec3 centres[3] = {{50, 50, 100}, {50, 50, 0}, {0, 50, 50}};
+        const int axes[3] = {2, 2, 0};
+        for (int i = 0; i < faces; ++i) p.faces.push_back(add_face(centres[i], axes[i], 100));
         return add_prism(p);
     }
 };
@@ -137,6 +139,52 @@ TEST_F(Linear_Sweep_Trim, AFailedSplitFailsTheWriteNamingTheSweep)
 }
 
 // ---- up to the other operand's faces
+
+// The cube's faces nearest the limit elements trim the extrusion, which takes the operation's
+// Boolean over: one face trims from the start limit (z = 50) up to the top, two between top and
+// bottom, three are no trim option (the lengths, 0 to 20).
+TEST_F(Linear_Sweep_Trim, TheTrimOptionFollowsTheFaceCountAndTheExtrusionTakesTheBoolean)
+{
+    struct Case {
+        int faces;
+        int code, operand;
+        int operation_after;
+        double cube; // the cube's volume after the write
+        double made; // a new body's volume (0: none)
+    };
+    const Case cases[] = {
+        {1, CSG_SUBTRACT, 1, CSG_NULL, 1e6 - 10 * 10 * 50, 0},
+        {2, CSG_SUBTRACT, 1, CSG_NULL, 1e6 - 10 * 10 * 100, 0},
+        {3, CSG_SUBTRACT, 1, CSG_NULL, 1e6 - 10 * 10 * 20, 0},
+        {2, CSG_UNION, 1, CSG_NULL, 1e6, 0},
+        {2, CSG_INTERSECT, 0, CSG_NULL, 10 * 10 * 100, 0},
+        // The sweep less the cube cannot be a subtracting extrusion: a new body, the operation
+        // keeps its Boolean.
+        {2, CSG_SUBTRACT, 0, CSG_SUBTRACT, 1e6, 10 * 10 * 100},
+        {2, CSG_NULL, 1, CSG_NULL, 1e6, 10 * 10 * 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.faces) + " faces, code " + std::to_string(c.code) +
+                     ", operand " + std::to_string(c.operand));
+        tag_t cube = NULL_TAG;
+        const int id = through_cube(c.faces, &cube, c.operand);
+        const Written w = write(id, c.code, c.operand);
+        ASSERT_EQ(w.status, 0) << w.log;
+        EXPECT_EQ(w.operation, c.operation_after);
+        ASSERT_EQ(w.objects.size(), 1u);
+        tag_t body = NULL_TAG;
+        ASSERT_EQ(UF_MODL_ask_feat_body(w.objects[0], &body), 0);
+        EXPECT_NEAR(volume_of(cube), c.cube, 1e-6 * c.cube);
+        if (c.made > 0) {
+            EXPECT_NE(body, cube);
+            EXPECT_NEAR(volume_of(body), c.made, 1e-6 * c.made);
+        } else {
+            EXPECT_EQ(body, cube) << "the extrusion combines with the trim faces' body";
+        }
+        EXPECT_FALSE(has(w.log, "WARNING")) << w.log;
+        UF_MODL_delete_list(&record_.body_lists[1 - c.operand]);
+    }
+}
 
 // A failed analysis leaves its ends untrusted: no faces are chosen, the sweep keeps its lengths
 // and the operation its Boolean.
