@@ -21,6 +21,7 @@
 #include "gco/store/topology_records.h"
 #include "nx/write/features/profile_sketch.h"
 #include "nx/write/features/sweeps.h"
+#include "nx/write/settings/nx_write_settings.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"

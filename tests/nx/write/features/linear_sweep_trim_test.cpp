@@ -186,6 +186,48 @@ TEST_F(Linear_Sweep_Trim, TheTrimOptionFollowsTheFaceCountAndTheExtrusionTakesTh
     }
 }
 
+// Limit faces with no body of the other operand to trim by, or whose nearest faces lie on two
+// bodies: the analysis's planes through the faces split the extrusion instead, and the
+// operation keeps its Boolean.
+TEST_F(Linear_Sweep_Trim, WithoutOneTrimBodyTheFacesPlanesSplitTheExtrusion)
+{
+    for (bool two_bodies : {false, true}) {
+        SCOPED_TRACE(two_bodies);
+        Prism p;
+        p.solids = {square(45, 45, 10, 50)};
+        p.contour_plane = Plane_Frame{{0, 0, 50}, {1, 0, 0}, {0, 1, 0}};
+        p.faces = {add_face({50, 50, 100}, 2, 100), add_face({50, 50, 0}, 2, 100)};
+        if (two_bodies)
+            other_bodies(
+                {nx_block({0, 0, 100}, 100, 100, 10), nx_block({0, 0, -10}, 100, 100, 10)});
+        const Written w = write(add_prism(p), CSG_UNION);
+        ASSERT_EQ(w.status, 0) << w.log;
+        EXPECT_EQ(w.operation, CSG_UNION);
+        ASSERT_EQ(w.objects.size(), 1u);
+        EXPECT_NEAR(volume_of(w.objects[0]), 10 * 10 * 100, 1e-3);
+        EXPECT_EQ(occurrences(w.log, "Operation successful - Feature Name TRIM_BODY("), 2) << w.log;
+        EXPECT_EQ(has(w.log, "WARNING : Trim faces belong to more than one body"), two_bodies)
+            << w.log;
+        if (record_.body_lists[0] != nullptr) UF_MODL_delete_list(&record_.body_lists[0]);
+    }
+}
+
+// Under feat_diags the faces found and the splits are traced.
+TEST_F(Linear_Sweep_Trim, TheTrimFacesAndSplitsAreTracedUnderFeatDiags)
+{
+    nx_write_settings.feat_diags = 1;
+    tag_t cube = NULL_TAG;
+    const Written faces = write(through_cube(2, &cube), CSG_SUBTRACT);
+    ASSERT_EQ(faces.status, 0) << faces.log;
+    EXPECT_EQ(occurrences(faces.log, "<FEAT> : No. of faces in prism trim body = 2\n"), 1)
+        << faces.log;
+    EXPECT_EQ(occurrences(faces.log, "<FEAT> : Trim face found tag = "), 2) << faces.log;
+    const Written planes = write(between_planes(0));
+    ASSERT_EQ(planes.status, 0) << planes.log;
+    EXPECT_EQ(occurrences(planes.log, "<FEAT> : Trim extrude(s) with trim object = "), 2)
+        << planes.log;
+}
+
 // A failed analysis leaves its ends untrusted: no faces are chosen, the sweep keeps its lengths
 // and the operation its Boolean.
 TEST_F(Linear_Sweep_Trim, AFailedLimitAnalysisTrimsNothing)
