@@ -14,6 +14,8 @@ namespace {
 // The limits come from the primitive's limit elements for this limit type, else from the
 // record's own two planes.
 constexpr int LIMITS_FROM_ELEMENTS = 1;
+// The operand a subtraction takes away.
+constexpr int SUBTRACTED_OPERAND = 1;
 
 // The extrusion's sign for the operation it takes over; UF_NULLSIGN when it takes none. A
 // subtraction is the other operand less the sweep, which a subtracting extrusion makes only when
@@ -23,7 +25,7 @@ int boolean_sign(int operation, int operand)
     switch (operation) {
     case CSG_UNION: return UF_POSITIVE;
     case CSG_INTERSECT: return UF_UNSIGNED;
-    case CSG_SUBTRACT: return operand == 1 ? UF_NEGATIVE : UF_NULLSIGN;
+    case CSG_SUBTRACT: return operand == SUBTRACTED_OPERAND ? UF_NEGATIVE : UF_NULLSIGN;
     default: return UF_NULLSIGN;
     }
 }
@@ -131,7 +133,7 @@ void select_sweep_trim_faces(Linear_Sweep& s)
     s.face_trim = true;
     s.sign = boolean_sign(s.operation, s.operand);
     if (s.sign != UF_NULLSIGN) s.record->operation = CSG_NULL;
-    s.trim_objects[0] = s.trim_objects[1] = NULL_TAG;
+    s.trim_objects[SWEEP_START] = s.trim_objects[SWEEP_FINISH] = NULL_TAG;
 }
 
 void drop_face_trim(Linear_Sweep& s)

@@ -215,11 +215,13 @@ protected:
         int count = -1;
         tag_t* tags = nullptr;
         int entity_count = block_.num_ents;
+        const std::size_t held = nx_allocated_count();
         w.log = messages([&] {
             w.status = wr_linear_sweep_ug(block_.gco_data, &entity_count, id, &record_, operand,
                                           &count, &tags);
         });
         EXPECT_EQ(entity_count, block_.num_ents);
+        EXPECT_EQ(nx_allocated_count(), held) << "what NX handed out is given back";
         for (int i = 0; i < count; ++i) w.objects.push_back(tags[i]);
         EXPECT_TRUE(count == 0 || tags != nullptr);
         std::free(tags);
