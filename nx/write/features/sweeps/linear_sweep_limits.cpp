@@ -80,10 +80,13 @@ void find_sweep_limits(Linear_Sweep& s)
                            : create_limit_planes_ug(s.slots, *s.entity_count, s.id, s.trim_objects,
                                                     s.trim_directions, s.limits);
     s.limits_found = status == 0;
-    if (s.limits_found) return;
     // A failed analysis leaves limits and sides unset for objects it made: splitting by them
-    // would keep an arbitrary side of an extrusion 5000 mm long. The sweep keeps its lengths, and
-    // the objects made are blanked as a split leaves its tools.
+    // would keep an arbitrary side of an extrusion 5000 mm long. The sweep keeps its lengths.
+    if (!s.limits_found) blank_trim_objects(s);
+}
+
+void blank_trim_objects(Linear_Sweep& s)
+{
     for (tag_t& object : s.trim_objects) {
         if (object != NULL_TAG && UF_OBJ_ask_status(object) == UF_OBJ_ALIVE)
             report_uf_failure("Failure to blank prism trimming object",

@@ -107,6 +107,8 @@ struct Linear_Sweep {
 // Limits and trim faces (linear_sweep_limits.cpp).
 // The trimming objects, sides and limits of either end; limits_found when the analysis held.
 void find_sweep_limits(Linear_Sweep& s);
+// The trimming objects no split will use blanked (as a split leaves its tools) and forgotten.
+void blank_trim_objects(Linear_Sweep& s);
 // The other operand's bodies into trim_bodies; trim_bodies_read false when they cannot be read.
 void read_trim_bodies(Linear_Sweep& s);
 // With limit elements, the faces of the trim bodies the extrusion runs to: the trim record and

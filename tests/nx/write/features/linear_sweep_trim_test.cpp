@@ -123,6 +123,35 @@ TEST_F(Linear_Sweep_Trim, AFailedPlaneLeavesTheSweepToItsLengths)
     EXPECT_EQ(props.blank_status, UF_OBJ_BLANKED);
 }
 
+// A pcurve profile between planes that NX cannot extrude: the converter's solid is built to the
+// planes themselves, so nothing is split and the planes are blanked.
+TEST_F(Linear_Sweep_Trim, TheBrepRouteBetweenPlanesIsNotSplit)
+{
+    const double a = 45 * M_PI / 180;
+    Prism p;
+    p.solids = {square(0, 0, 10, 0, linear_sweep_test::Curves::pcurves)};
+    p.limit_type = kBetweenPlanes;
+    p.planes_given = true;
+    p.start_plane = Plane_Frame{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    p.end_plane = Plane_Frame{{0, 0, 30}, {1, 0, 0}, {0, std::cos(a), std::sin(a)}};
+    const int id = add_prism(p);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_extrusion=ifail:947004@1+"), 0);
+    const Written w = write(id, CSG_UNION);
+    nx_clear_faults();
+    ASSERT_EQ(w.status, 0) << w.log;
+    EXPECT_TRUE(has(w.log, "INFO : Linear sweep solid successfully created via Parasolid\n"));
+    EXPECT_FALSE(has(w.log, "SPLIT")) << w.log;
+    ASSERT_EQ(w.objects.size(), 1u);
+    EXPECT_NEAR(volume_of(w.objects[0]), 3500, 1e-3);
+    const std::vector<tag_t> planes = objects_of(UF_plane_type);
+    EXPECT_EQ(planes.size(), 2u);
+    for (tag_t plane : planes) {
+        UF_OBJ_disp_props_t props;
+        ASSERT_EQ(UF_OBJ_ask_display_properties(plane, &props), 0);
+        EXPECT_EQ(props.blank_status, UF_OBJ_BLANKED);
+    }
+}
+
 TEST_F(Linear_Sweep_Trim, AFailedSplitFailsTheWriteNamingTheSweep)
 {
     const int id = between_planes(0);
