@@ -241,6 +241,22 @@ TEST_F(Linear_Sweep_Trim, WithoutOneTrimBodyTheFacesPlanesSplitTheExtrusion)
     }
 }
 
+// Trim bodies that cannot be read are none: the faces' planes split the extrusion.
+TEST_F(Linear_Sweep_Trim, UnreadTrimBodiesLeaveTheFacesPlanesToSplit)
+{
+    tag_t cube = NULL_TAG;
+    const int id = through_cube(2, &cube);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_list_item=ifail:947004@1"), 0);
+    const Written w = write(id, CSG_SUBTRACT);
+    nx_clear_faults();
+    ASSERT_EQ(w.status, 0) << w.log;
+    EXPECT_TRUE(has(w.log, "ERROR : Failure to ask prism body list item - ")) << w.log;
+    EXPECT_EQ(w.operation, CSG_SUBTRACT);
+    ASSERT_EQ(w.objects.size(), 1u);
+    EXPECT_NEAR(volume_of(w.objects[0]), 10 * 10 * 100, 1e-3);
+    EXPECT_NEAR(volume_of(cube), 1e6, 1);
+}
+
 // Under feat_diags the faces found and the splits are traced.
 TEST_F(Linear_Sweep_Trim, TheTrimFacesAndSplitsAreTracedUnderFeatDiags)
 {
