@@ -352,6 +352,14 @@ TEST_F(NxSweepFeatures, TrimsThatCannotBeMadeFailAndMakeNothing)
         EXPECT_EQ(f, NULL_TAG) << c.what;
         EXPECT_NEAR(volume(body), 1e6, 1e-3) << c.what << ": the cube is left whole";
     }
+    // A sheet is not cut at a trim plane.
+    Extrude open;
+    open.profile = {line(45, 45, 0, 55, 45, 0)};
+    open.trim_faces = {face_at_z(body, 100)};
+    open.option = NX_SWEEP_TRIM_TO_FACE;
+    tag_t none = 7;
+    EXPECT_EQ(extrude(open, &none), NX_status_bad_value);
+    EXPECT_EQ(none, NULL_TAG);
     // A sheet cannot combine with the body; a damaged record is refused.
     Extrude sheet;
     sheet.profile = {line(45, 45, 0, 55, 45, 0)};
