@@ -42,7 +42,7 @@ protected:
         *cube = nx_block({0, 0, 0}, 100, 100, 100);
         other_bodies({*cube}, operand);
         Prism p;
-        p.solids = {square(45, 45, 10, 50)};
+        p.solids = {square(45, 45, 10, 50, profile_)};
         p.contour_plane = Plane_Frame{{0, 0, 50}, {1, 0, 0}, {0, 1, 0}};
         p.start = 0;
         p.end = 20;
@@ -55,6 +55,8 @@ protected:
         for (int i = 0; i < faces; ++i) p.faces.push_back(add_face(centres[i], axes[i], 100));
         return add_prism(p);
     }
+    // The curves of the profile through_cube makes.
+    linear_sweep_test::Curves profile_ = linear_sweep_test::Curves::lines;
 };
 
 // ---- between the record's planes
@@ -347,6 +349,43 @@ TEST_F(Linear_Sweep_Trim, EveryAttemptFailingFailsTheWriteWithTheBooleanBack)
     EXPECT_EQ(calls_of("UF_MODL_create_extrusion").size(), 3u);
     EXPECT_EQ(occurrences(w.log, "WARNING : failure creating trimmed extrude feature\n"), 2);
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+// The whole ladder on a pcurve profile: trimmed, reversed, untrimmed (a sheet), without the
+// sketch (failing), then the B-rep solid, which takes no Boolean over.
+TEST_F(Linear_Sweep_Trim, ThePcurveLadderEndsInTheBrepSolid)
+{
+    tag_t cube = NULL_TAG;
+    profile_ = linear_sweep_test::Curves::pcurves;
+    const int id = through_cube(2, &cube);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_extrusion=ifail:947004@1;"
+                               "UF_MODL_create_extrusion=ifail:947004@2;"
+                               "UF_MODL_ask_body_type=ifail:947004@1;"
+                               "UF_MODL_create_extrusion=ifail:947004@4+"),
+              0);
+    const Written w = write(id, CSG_UNION);
+    nx_clear_faults();
+    ASSERT_EQ(w.status, 0) << w.log;
+    const char* const sequence[] = {
+        "WARNING : failure creating trimmed extrude feature\n"
+        "WARNING : retrying with reversed direction\n",
+        "WARNING : failure creating trimmed extrude feature\n"
+        "WARNING : retrying without any trimming\n",
+        "ERROR : Sheet body created as Extruded Feature\n",
+        "INFO : Removing sketch and retrying\n",
+        "INFO : Linear sweep solid successfully created via Parasolid\n",
+    };
+    size_t at = 0;
+    for (const char* text : sequence) {
+        const size_t found = w.log.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text << "\n" << w.log;
+        at = found + 1;
+    }
+    EXPECT_EQ(calls_of("UF_MODL_create_extrusion").size(), 4u);
+    EXPECT_EQ(w.operation, CSG_UNION);
+    ASSERT_EQ(w.objects.size(), 1u);
+    EXPECT_NEAR(volume_of(w.objects[0]), 10 * 10 * 20, 1e-3) << "the record's lengths";
+    EXPECT_NEAR(volume_of(cube), 1e6, 1);
 }
 
 // A contour that fails after the faces were chosen hands the Boolean back too.
