@@ -665,8 +665,8 @@ TEST_F(Primitive_Writer_Test, AnalyticKindsAreFeaturesListedOnTheirOperand)
         {"cone r 0 and 5, h 10", 0, PSOL_CONE, "Primitive Cone", "CONE", kPi * 250 / 3},
         // The sketch conversions: revolutions and extrusions of profile sketches. The cone of
         // base radius 0 has no profile plane: its direct creator takes over.
-        {"sphere, smart_sketch", 1, PSOL_SPHERE, "Primitive Rotational Sweep",
-         NX_FEATURE_REVOLUTION, 4 * kPi * 125 / 3},
+        {"sphere, smart_sketch", 1, PSOL_SPHERE, "Primitive Rotational Sweep", NX_REVOLUTION_NAME,
+         4 * kPi * 125 / 3},
         {"cylinder, smart_sketch", 1, PSOL_CYLINDER, "Primitive Linear Sweep", NX_EXTRUSION_NAME,
          kPi * 250},
         {"block, smart_sketch", 1, PSOL_BOX, "Primitive Linear Sweep", NX_EXTRUSION_NAME, 6000},
