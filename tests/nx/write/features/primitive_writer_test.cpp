@@ -421,6 +421,7 @@ TEST_F(Primitive_Writer_Test, AnOffsetWhoseThickenFailsIsRetriedThroughTheKernel
 
 TEST_F(Primitive_Writer_Test, APipeWhoseTubeFailsIsOneKernelBodyInANewPartition)
 {
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_tube=ifail:947005@1+"), 0);
     nx_journal_clear();
     const Written w = write(add_pipe(add_line(0, 0, 0, 0, 0, 100), 5));
     ASSERT_EQ(w.status, 0) << w.text;
@@ -441,7 +442,7 @@ TEST_F(Primitive_Writer_Test, APipeWhoseTubeFailsIsOneKernelBodyInANewPartition)
     ASSERT_EQ(second.status, 0) << second.text;
     EXPECT_EQ(occurrences(nx_journal_text(), "UF_PS_create_partition"), 1);
     EXPECT_EQ(objects(UF_solid_type).size(), 2u);
-    EXPECT_EQ(run_status.write_status, 0);
+    EXPECT_EQ(run_status.write_status, 1) << "the failed tube is reported";
 }
 
 TEST_F(Primitive_Writer_Test, APartitionNXRefusesFailsThePrimitiveBeforeTheKernelBuilds)
