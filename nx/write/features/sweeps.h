@@ -28,9 +28,9 @@ int create_thicken_feature_ug(GCO_Data* slots, int* entity_count, int id, tag_t*
 // or sheet made here and left in the part; NULL_TAG for none), the side of it to keep (+1 / -1)
 // and the extrusion limit along the sweep vector (model units). analyse_sweep_limits_ug reads the
 // limit elements of the primitive's feature info, create_limit_planes_ug the record's own two
-// planes. The outputs set before a failure stay set: the writer extrudes with them. 0 or the
-// status of the failed step.
-int analyse_sweep_limits_ug(GCO_Data* slots, int id, tag_t trim_objects[2], int trim_directions[2],
-                            double limits[2]);
-int create_limit_planes_ug(GCO_Data* slots, int id, tag_t trim_objects[2], int trim_directions[2],
-                           double limits[2]);
+// planes; entity_count bounds the gco ids read. The outputs set before a failure stay set: the
+// writer extrudes with them. 0 or the status of the failed step.
+int analyse_sweep_limits_ug(GCO_Data* slots, int entity_count, int id, tag_t trim_objects[2],
+                            int trim_directions[2], double limits[2]);
+int create_limit_planes_ug(GCO_Data* slots, int entity_count, int id, tag_t trim_objects[2],
+                           int trim_directions[2], double limits[2]);

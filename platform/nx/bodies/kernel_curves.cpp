@@ -133,6 +133,18 @@ int make_kernel_bsurf(const Object& o, double scale, int* surface)
     return ifail;
 }
 
+int make_kernel_bsurf_sheet(const Object& o, double scale, int* sheet)
+{
+    *sheet = 0;
+    int surface = 0;
+    int ifail = make_kernel_bsurf(o, scale, &surface);
+    if (ifail != 0) return ifail;
+    const int none = 0;
+    CRBYGE(&surface, &none, nullptr, nullptr, sheet, &ifail);
+    if (ifail != 0) delete_kernel_entities({surface});
+    return ifail;
+}
+
 void delete_kernel_entities(std::initializer_list<int> entities)
 {
     for (int e : entities) {

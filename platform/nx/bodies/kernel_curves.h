@@ -15,6 +15,9 @@ double kernel_scale(const Part& part);
 int make_kernel_curve(const Object& curve, bool reversed, double scale, int* kernel_curve);
 // A kernel B-surface of a B-surface object. 0 or a kernel code.
 int make_kernel_bsurf(const Object& bsurf, double scale, int* kernel_surface);
+// A kernel sheet body of one face on the whole of a B-surface object (the body holds the
+// surface: deleting it deletes both). 0 or a kernel code.
+int make_kernel_bsurf_sheet(const Object& bsurf, double scale, int* kernel_sheet);
 // Deletes kernel entities (tag 0 skipped), ignoring their codes: clean-up after a failure.
 void delete_kernel_entities(std::initializer_list<int> entities);
 

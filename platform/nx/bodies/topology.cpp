@@ -174,11 +174,17 @@ int ask_topology(const char* name, tag_t body, Topology kind, uf_list_p_t* list)
     if (list == nullptr) return c.finish(NX_status_null_argument);
     *list = nullptr;
     int status = 0;
-    Object* o = alive_of_type(body, UF_solid_type, &status);
+    Object* o = alive(body, &status);
     if (o == nullptr) return c.finish(status);
-    if (o->subtype != UF_solid_body_subtype) return c.finish(NX_status_wrong_type);
     std::vector<tag_t> objects;
-    if (int s = body_topology_objects(*o, kind, &objects)) return c.finish(s);
+    // A B-surface is a sheet of one face, itself, as its face queries and trims take it.
+    if (o->type == UF_bsurf_type && kind == Topology::face) {
+        objects.push_back(o->tag);
+    } else {
+        if (o->type != UF_solid_type || o->subtype != UF_solid_body_subtype)
+            return c.finish(NX_status_wrong_type);
+        if (int s = body_topology_objects(*o, kind, &objects)) return c.finish(s);
+    }
     *list = new_object_list(objects);
     const std::vector<int> shown(objects.begin(), objects.end());
     c.out(kind == Topology::face ? "faces" : "edges", shown.data(), static_cast<int>(shown.size()));

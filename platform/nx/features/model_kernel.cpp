@@ -277,6 +277,9 @@ int cutter_of(const Part& part, const Object& tool, Kernel_Cutter* cutter)
         cutter->sheet = sheet->kernel_body;
         return 0;
     }
+    // A B-surface cuts as a sheet of its whole surface, made for the cut and deleted after it.
+    if (tool.type == UF_bsurf_type)
+        return make_kernel_bsurf_sheet(tool, s, &cutter->sheet) == 0 ? 0 : NX_status_bad_value;
     if ((tool.type == UF_plane_type || tool.type == UF_datum_plane_type) &&
         tool.values.size() >= 6) {
         scaled(tool.values.data(), s, cutter->point);
@@ -299,6 +302,7 @@ int apply_cut(Part& part, Object& f)
     int list = 0;
     const int code = kernel_trim_body(body->kernel_body, &cutter,
                                       front ? KI_trim_keep_front : KI_trim_keep_back, &list);
+    if (tool->type == UF_bsurf_type) delete_kernel_entities({cutter.sheet});
     if (code == KI_plane_misses_body || code == KI_trim_keeps_nothing)
         return NX_status_tool_outside;
     if (code != 0) return NX_status_bad_value;

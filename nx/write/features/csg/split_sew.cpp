@@ -59,8 +59,8 @@ int last_face(tag_t body, tag_t* face)
     return status;
 }
 
-// A feature gives its body; a split also takes a plane or a datum plane. A sew has no sheet to
-// sew for a plane, so it refuses one.
+// A feature gives its body; a split also takes a plane, a datum plane or a B-surface (a sheet of
+// one face, cutting by itself). A sew has no sheet body to sew for these, so it refuses them.
 int resolve_tool(const Cut_Kind& kind, tag_t object, Cut_Tool* tool)
 {
     int type = 0, subtype = 0;
@@ -73,7 +73,8 @@ int resolve_tool(const Cut_Kind& kind, tag_t object, Cut_Tool* tool)
         if (body == NULL_TAG) return invalid_tool(kind, object, type);
     } else if (type == UF_solid_type && subtype == UF_solid_body_subtype) {
         body = object;
-    } else if (!kind.sew && (type == UF_plane_type || type == UF_datum_plane_type)) {
+    } else if (!kind.sew &&
+               (type == UF_plane_type || type == UF_datum_plane_type || type == UF_bsurf_type)) {
         *tool = {object, object};
         return 0;
     } else {

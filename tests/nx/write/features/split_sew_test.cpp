@@ -1,5 +1,5 @@
 // Splits and sews of a CSG solid's history on real bodies of the stand-in: a sheet tool trims
-// with its last face and is blanked, planes and datum planes trim directly, the side flag comes
+// with its last face and is blanked, planes, datum planes and B-surfaces trim directly, the side flag comes
 // from the code, targets keep their tags, a tool that misses or a trim that fails leaves the other
 // targets trimmed; a sew patches by its sheet and refuses a plane. Volumes: cubes of 10 mm cut at
 // a known height.
@@ -67,6 +67,32 @@ protected:
         uf5374(p1, p2, p3, &plane);
         EXPECT_NE(plane, NULL_TAG);
         return plane;
+    }
+
+    // The plane z = height made from its point and normal.
+    static tag_t normal_plane_at(double height)
+    {
+        const double origin[3] = {5, 5, height}, normal[3] = {0, 0, 3};
+        tag_t plane = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_plane(origin, normal, &plane), 0);
+        return plane;
+    }
+
+    // A flat B-surface at z = height over x, y in -10..30, its normal (du x dv) +Z.
+    static tag_t bsurf_at(double height)
+    {
+        const double knots[4] = {0, 0, 1, 1};
+        double poles[16];
+        for (int k = 0; k < 4; ++k) {
+            const double xy[2] = {k % 2 == 0 ? -10.0 : 30.0, k < 2 ? -10.0 : 30.0};
+            const double pole[4] = {xy[0], xy[1], height, 1};
+            for (int i = 0; i < 4; ++i) poles[4 * k + i] = pole[i];
+        }
+        tag_t bsurf = NULL_TAG;
+        int knot_fix = 0, pole_fix = 0;
+        EXPECT_EQ(
+            UF_MODL_create_bsurf(2, 2, 2, 2, knots, knots, poles, &bsurf, &knot_fix, &pole_fix), 0);
+        return bsurf;
     }
 
     static tag_t datum_at(double height)
@@ -157,7 +183,9 @@ TEST_F(SplitSew, PlanesAndDatumPlanesTrimDirectly)
         tag_t tool;
         double kept; // code 5: below the plane
     };
-    for (const Case& c : {Case{"plane", plane_at(2), 200}, Case{"datum plane", datum_at(3), 300}}) {
+    for (const Case& c :
+         {Case{"plane", plane_at(2), 200}, Case{"datum plane", datum_at(3), 300},
+          Case{"plane by normal", normal_plane_at(4), 400}, Case{"B-surface", bsurf_at(7), 700}}) {
         const tag_t target = cube(0);
         const Outcome out = cut(false, SPLIT_NEGATIVE, c.tool, {target});
         ASSERT_EQ(out.status, 0) << c.what << out.messages;

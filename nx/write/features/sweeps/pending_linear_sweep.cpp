@@ -1,9 +1,0 @@
-// Interim answer until the linear sweep writer is built: a failure (-1), nothing made.
-#include "nx/write/features/sweeps.h"
-
-int wr_linear_sweep_ug(GCO_Data*, int*, int, Csg_Operation_Record*, int, int* count, tag_t** tags)
-{
-    *count = 0;
-    *tags = nullptr;
-    return -1;
-}
