@@ -72,10 +72,11 @@ bool gather_trim_faces(Linear_Sweep& s, std::vector<uf_list_p_t>& lists, int qua
 
 void find_sweep_limits(Linear_Sweep& s)
 {
-    const int status =
-        s.sweep->parallel_limits == LIMITS_FROM_ELEMENTS
-            ? analyse_sweep_limits_ug(s.slots, s.id, s.trim_objects, s.trim_directions, s.limits)
-            : create_limit_planes_ug(s.slots, s.id, s.trim_objects, s.trim_directions, s.limits);
+    const int status = s.sweep->parallel_limits == LIMITS_FROM_ELEMENTS
+                           ? analyse_sweep_limits_ug(s.slots, *s.entity_count, s.id, s.trim_objects,
+                                                     s.trim_directions, s.limits)
+                           : create_limit_planes_ug(s.slots, *s.entity_count, s.id, s.trim_objects,
+                                                    s.trim_directions, s.limits);
     // A failed analysis keeps what it set (the extrusion goes on with it) but its ends cannot be
     // trusted for trimming by faces.
     s.limits_found = status == 0;
