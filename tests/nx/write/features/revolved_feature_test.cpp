@@ -69,6 +69,21 @@ protected:
             if (e.text.rfind(name + "=", 0) == 0) return true;
         return false;
     }
+    // The ring with NX failing as the faults say: the message, then the B-rep solid alone.
+    void expect_brep_route(const char* faults, const char* message)
+    {
+        const int id = ring_vase({});
+        ASSERT_EQ(nx_inject_faults(faults), 0);
+        const Revolved r = revolve(id);
+        EXPECT_TRUE(has(r.log, message)) << r.log;
+        EXPECT_TRUE(
+            has(r.log, "INFO : Rotational sweep solid successfully created via Parasolid\n"))
+            << r.log;
+        ASSERT_EQ(r.status, 0) << r.log;
+        ASSERT_EQ(r.results.size(), 1u);
+        EXPECT_NEAR(volume_mm3(r.results[0]), 3000 * kPi, 1);
+        EXPECT_EQ(run_status.write_status, 1);
+    }
     const GCO_Prswp* vase(int id) const
     {
         return static_cast<GCO_Psol*>(cube_.block.gco_data[id].entity)->prim.prswp;
@@ -242,7 +257,101 @@ TEST_F(Revolved_Feature, WhenTheBrepRouteFailsTooTheWriterFailsWithNoResult)
     EXPECT_TRUE(objects(UF_solid_type).empty());
 }
 
+// The solid writer's double converts one primitive per test: one case each.
+TEST_F(Revolved_Feature, NoFeatureReportedEndsInTheBrepSolid)
+{
+    expect_brep_route("UF_MODL_create_revolution=answer:0@1",
+                      "ERROR : no Revolved solid created\n");
+}
+TEST_F(Revolved_Feature, AFeatureBodyNXCannotGiveEndsInTheBrepSolidWithTheFeatureGone)
+{
+    expect_brep_route("UF_MODL_ask_feat_body=ifail:947006@1",
+                      "ERROR : Failure to ask feature body - ");
+    EXPECT_TRUE(features_of(NX_FEATURE_REVOLUTION).empty());
+}
+TEST_F(Revolved_Feature, ABodyTypeNXCannotGiveEndsInTheBrepSolidWithTheFeatureGone)
+{
+    expect_brep_route("UF_MODL_ask_body_type=ifail:947007@1",
+                      "ERROR : Failure to ask feature body type - ");
+    EXPECT_TRUE(features_of(NX_FEATURE_REVOLUTION).empty());
+}
+
+TEST_F(Revolved_Feature, AnglesOutOfAnyRangeGoToTheBrepRouteWithoutRevolving)
+{
+    const int id = ring_vase({0, 1e300});
+    setenv("QUILLON_HEXMEND_NO_OUTPUT", "1", 1); // the double is spared the angle too
+    read_converter_environment();
+    nx_journal_clear();
+    const Revolved r = revolve(id);
+    EXPECT_TRUE(has(r.log, "ERROR : angles of Revolved Solid out of range\n")) << r.log;
+    EXPECT_FALSE(has(nx_journal_text(), "UF_MODL_create_revolution"));
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
 // ---- the profile
+
+TEST_F(Revolved_Feature, APcurveTheMendMadeALineIsAPcurveAgainForTheBrepRoute)
+{
+    // The ring's bottom edge as a straight degree 1 pcurve: the mend makes it a line, which the
+    // revolution takes; the B-rep route gets the pcurve back as it was.
+    const double poles[8] = {10, 0, 0, 1, 20, 0, 0, 1}, knots[2] = {0, 1}, origin[3] = {0, 0, 0},
+                 extents[2] = {0, 1};
+    for (const bool sheet : {false, true}) {
+        SCOPED_TRACE(sheet ? "sheet" : "solid");
+        run_status.write_status = 0;
+        const int bottom = add_slot(GCO_PCURVE, create_pcurve(GCO_PCURVE_NURBS, 1, 2, poles, knots,
+                                                              origin, 0, extents, 0, 0, 0, 1, 0));
+        std::vector<int32_t> ids = {bottom};
+        for (const int32_t id : add_lines({{{20, 0, 0}, {20, 0, 10}, {10, 0, 10}, {10, 0, 0}}}))
+            ids.push_back(id);
+        const int id = add_vase(contour_of({ids}), {});
+        if (sheet) {
+            ASSERT_EQ(nx_inject_faults("UF_MODL_ask_body_type=answer:5602@1"), 0);
+        }
+        const Revolved r = revolve(id);
+        nx_clear_faults();
+        ASSERT_EQ(r.status, 0) << r.log;
+        ASSERT_EQ(r.results.size(), 1u);
+        EXPECT_NEAR(volume_mm3(r.results[0]), 3000 * kPi, 1);
+        const GCO_Data& slot = cube_.block.gco_data[bottom];
+        if (!sheet) {
+            EXPECT_EQ(slot.header->entity_type, GCO_STRING) << "the mend's line stays";
+            continue;
+        }
+        ASSERT_EQ(slot.header->entity_type, GCO_PCURVE);
+        const auto* pc = static_cast<const GCO_Pcurve*>(slot.entity);
+        ASSERT_EQ(pc->npoints, 2);
+        for (int k = 0; k < 8; ++k) EXPECT_DOUBLE_EQ(pc->points[k], poles[k]) << k;
+        for (tag_t b : objects(UF_solid_type)) UF_OBJ_delete_object(b);
+    }
+}
+
+TEST_F(Revolved_Feature, AnOpenProfileOnTheBrepRouteIsWrittenWithItsAxisLine)
+{
+    // The mend's axis line lives in the writer's copy of the slots: the B-rep writer gets it too.
+    const std::vector<int32_t> lines =
+        add_lines({{{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}});
+    const int id = add_vase(contour_of({lines}), {});
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_body_type=answer:5602@1"), 0);
+    const Revolved r = revolve(id);
+    ASSERT_EQ(r.status, 0) << r.log;
+    ASSERT_EQ(r.results.size(), 1u);
+    EXPECT_NEAR(volume_mm3(r.results[0]), 1000 * kPi, 1);
+    EXPECT_EQ(vase(id)->contour->sols[0]->doms[0]->num_curves, 3);
+}
+
+TEST_F(Revolved_Feature, TheOtherOperandsBodiesAreReadAndAListNXCannotCountIsPassedOver)
+{
+    ASSERT_EQ(UF_MODL_create_list(&record_.body_lists[1]), 0);
+    const int id = ring_vase({});
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_list_count=ifail:947008@1"), 0);
+    const Revolved r = revolve(id);
+    EXPECT_TRUE(has(r.log, "ERROR : Failure to ask body count for trim prism - ")) << r.log;
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.results.size(), 1u);
+    UF_MODL_delete_list(&record_.body_lists[1]);
+}
 
 TEST_F(Revolved_Feature, OnlyAClosedProfileIsMended)
 {

@@ -10,6 +10,7 @@
 
 #include "gco/store/topology_records.h"
 #include "nx/write/features/sweeps.h"
+#include "nx/write/settings/nx_write_environment.h"
 #include "tests/nx/write/features/sweep_features_test_support.h"
 #include "tests/parasolid/convert/offset_test_support.h"
 #include "tests/support/breps/sew_fixtures.h"
@@ -145,12 +146,27 @@ TEST_F(Tube_Thicken, ThreeGuidesAreOnePathOfOneTubeBlankedAfter)
 {
     const std::vector<int32_t> guides =
         add_lines({{{0, 0, 0}, {0, 0, 40}, {30, 0, 40}, {30, 30, 40}}});
+    // Under KWL_DEBUG each guide is traced and named after its tag.
+    const auto saved_debug = progress_log.debug_on;
+    progress_log.debug_on = 1;
+    nx_write_environment.debug = true;
     const Made m = tube(add_pipe(guides, 2, 1));
+    nx_write_environment.debug = false;
+    progress_log.debug_on = saved_debug;
     ASSERT_EQ(m.status, 0) << m.log;
     ASSERT_EQ(features_of("CABLE").size(), 1u);
     const std::vector<tag_t> lines = objects(UF_line_type);
     ASSERT_EQ(lines.size(), 3u);
-    for (tag_t l : lines) EXPECT_TRUE(blanked(l));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(blanked(lines[i]));
+        const std::string tag = std::to_string(static_cast<int>(lines[i]));
+        EXPECT_TRUE(
+            has(m.log, "<FEAT> - Guide curve " + std::to_string(i) + " - tag id " + tag + "\n"))
+            << m.log;
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        UF_OBJ_ask_name(lines[i], name);
+        EXPECT_EQ(std::string(name), "ENT" + tag);
+    }
     // An annulus of radii 2 and 1 along 100 mm, less what the corners leave out or count twice:
     // within a few per cent of 300 pi.
     EXPECT_NEAR(volume_mm3(m.tag), 300 * kPi, 0.05 * 300 * kPi);
@@ -229,6 +245,18 @@ TEST_F(Tube_Thicken, ATubeNXRefusesIsReportedTwiceAndFailsTheWrite)
     EXPECT_TRUE(has(m.log, "ERROR : Creating Tube/Cable - ")) << m.log;
     EXPECT_EQ(run_status.write_status, 1);
     for (tag_t l : objects(UF_line_type)) EXPECT_TRUE(blanked(l));
+}
+
+TEST_F(Tube_Thicken, DiametersNXCannotMakeFailTheTubeBeforeItIsAsked)
+{
+    const int id = rod();
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_exp_tag=ifail:947009@1+"), 0);
+    nx_journal_clear();
+    const Made m = tube(id);
+    EXPECT_EQ(m.status, -1);
+    EXPECT_TRUE(has(m.log, "ERROR : no diameter expressions for Tube/Cable\n")) << m.log;
+    EXPECT_FALSE(has(nx_journal_text(), "UF_MODL_create_tube"));
+    EXPECT_EQ(run_status.write_status, 1);
 }
 
 // ---- thickened sheets
