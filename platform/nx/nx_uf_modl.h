@@ -30,10 +30,10 @@ int UF_MODL_create_cone1(UF_FEATURE_SIGN sign, double origin[3], char* height, c
 int UF_MODL_create_sphere1(UF_FEATURE_SIGN sign, double centre[3], char* diameter, tag_t* feature);
 
 // --- Revolution of curves about an axis between two limit angles (texts, degrees), widened by
-// two offsets (texts; "0.0" for none). A closed chain of planar curves gives a solid, an open
-// one a sheet per curve. trim is not taken (null), region_specified neither (0);
-// solid_creation 0 makes a sheet of a closed chain too. *features: the features made (one;
-// UF_free it).
+// two offsets (texts, as an extrusion's below). A closed chain of planar curves gives a solid, an
+// open one a sheet per curve (with offsets: a solid per curve). trim is not taken (null),
+// region_specified neither (0), sign UF_NULLSIGN only; solid_creation 0 makes a sheet of a closed
+// chain too. *features: the features made (one, named NX_REVOLUTION_NAME "(%d)"; UF_free it).
 struct UF_MODL_SWEEP_TRIM_object_s;
 int UF_MODL_create_revolution(uf_list_s* objects, UF_MODL_SWEEP_TRIM_object_s* trim,
                               char* limits[2], char* offsets[2], double region_point[3],
@@ -42,11 +42,28 @@ int UF_MODL_create_revolution(uf_list_s* objects, UF_MODL_SWEEP_TRIM_object_s* t
                               tag_t** features, int* count);
 
 // --- Extrusion of curves, or of a sketch (its members), along a direction between two limits
-// (texts, part units), widened by two offsets (texts; "0.0" for none); the first form: trim
-// null, taper "0.0" (no other), region_specified 0, sign UF_NULLSIGN. A closed chain of planar
-// curves gives a solid (solid_creation 0: a sheet), an open one a sheet a curve. The feature
-// (NX_FEATURE_EXTRUSION, named NX_EXTRUSION_NAME "(%d)") in *features (UF_free it); a script's
-// `answer:` says how many features NX reports.
+// (texts, part units, either may be negative; start above end sweeps the same span, start less
+// end of 0 is refused). A closed chain of planar curves gives a solid (solid_creation 0: a
+// sheet), an open one a sheet a curve. The feature (NX_FEATURE_EXTRUSION, named
+// NX_EXTRUSION_NAME "(%d)") in *features (UF_free it); a script's `answer:` says how many
+// features NX reports. region_specified must be 0.
+// - taper_angle (text, degrees, within +-90): 0 none; else the side faces of the solid are
+//   drafted about the plane of the start limit, inwards along the direction for a positive
+//   angle. A sheet is not tapered (refused).
+// - offsets (texts): both 0 the full profile; else a thin wall between the side faces moved
+//   out by the two offsets (negative: in; their order either way, equal ones refused), open at
+//   both ends; an open profile's sheets are thickened into solids between the two offsets
+//   along their normals.
+// - trim (null: none): faces of one solid body of the work part, each once, planar. Option
+//   NX_SWEEP_TRIM_TO_FACE (one face): from the start limit along the direction up to the face's
+//   plane, the end limit not used; NX_SWEEP_TRIM_BETWEEN_FACES (two faces): between their
+//   planes, neither limit used; NX_SWEEP_TRIM_NONE: the limits alone, the faces only naming the
+//   body. A trim whose plane the sweep does not meet, or that leaves nothing, is
+//   NX_status_tool_outside; a face that is not planar NX_status_bad_value.
+// - sign: UF_NULLSIGN a new body; UF_POSITIVE, UF_NEGATIVE, UF_UNSIGNED unite with, subtract
+//   from or intersect the trim faces' body (a trim with faces needed, a solid profile too), as
+//   a Boolean does (NX_status_tool_outside when no volume is shared).
+// Every failure makes nothing (never a plain extrusion in place of the one asked for).
 int UF_MODL_create_extrusion(uf_list_s* objects, UF_MODL_SWEEP_TRIM_object_s* trim,
                              char* taper_angle, char* limits[2], char* offsets[2],
                              double region_point[3], logical region_specified,

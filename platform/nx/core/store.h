@@ -133,6 +133,10 @@ struct Feature_Model {
     std::vector<tag_t> made_expressions; // made by its "name=formula" texts
     std::vector<double> applied;         // the expressions' values when last applied
     std::vector<int> face_labels, edge_labels;
+    // A sweep's trim: the labels of the faces it runs to (faces of its one solid input, found
+    // again by label at a replay) and the trim option (NX_SWEEP_TRIM_*).
+    std::vector<int> trim_labels;
+    int trim_option = NX_SWEEP_TRIM_NONE;
     int mark = 0;
     int partition = 0;               // the kernel partition its work is done in
     bool applied_suppressed = false; // last applied suppressed (its work left out)

@@ -8,10 +8,13 @@
 #include "platform/kernel/kernel_solids.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/bodies/kernel_curves.h"
+#include "platform/nx/core/kernel_labels.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/features/sketch_model.h"
+#include "platform/nx/features/sweep_kernel.h"
 #include "platform/nx/objects/access.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -445,56 +448,6 @@ int ball_of_circle(const Profile& p, const double* point, const double* axis, do
     return kernel_make_sphere(c, r, ball) == 0 ? 0 : NX_status_bad_value;
 }
 
-int revolve_profile(Part& part, Object& f, Profile& p, double start, double sweep)
-{
-    const double s = kernel_scale(part);
-    double point[3];
-    scaled(f.values.data(), s, point);
-    const double* axis = f.values.data() + 3;
-    const bool solid = f.values[6] != 0;
-    const double tolerance = part.tolerance * s;
-    std::vector<int> wires;
-    if (solid) close_by_axis(p, point, axis, tolerance);
-    if (solid) close_profile(p, tolerance);
-    int ball = 0;
-    if (solid && ball_of_circle(p, point, axis, sweep, tolerance, &ball) == 0 && ball != 0) {
-        for (int k : p.curves) delete_kernel_entities({k});
-        Object* o = place_body(part, f, 0, ball);
-        if (o == nullptr) return NX_status_tags_exhausted;
-        f.reference = o->tag;
-        return 0;
-    }
-    if (solid && p.closed) {
-        int sheet = 0;
-        if (int status = planar_sheet(p, tolerance, &sheet)) return status;
-        wires.push_back(sheet);
-    } else {
-        for (int c : p.curves) {
-            const int noptions = 0;
-            int body = 0, ifail = 0, copy = c;
-            CRBYGE(&copy, &noptions, nullptr, nullptr, &body, &ifail);
-            if (ifail != 0) return NX_status_bad_value;
-            wires.push_back(body);
-        }
-    }
-    for (size_t i = 0; i < wires.size(); ++i) {
-        int ifail = 0, laterals = 0;
-        if (start != 0) {
-            int transform = 0;
-            CREROT(point, axis, &start, &transform, &ifail);
-            if (ifail == 0) APPTRA(&wires[i], &transform, &ifail);
-            delete_kernel_entities({transform});
-        }
-        if (ifail == 0) SWIENT(&wires[i], point, axis, &sweep, &laterals, &ifail);
-        delete_kernel_entities({laterals});
-        if (ifail != 0) return NX_status_bad_value;
-        Object* o = place_body(part, f, i, wires[i]);
-        if (o == nullptr) return NX_status_tags_exhausted;
-        if (i == 0) f.reference = o->tag;
-    }
-    return 0;
-}
-
 // The profile's kernel curves: the inputs', a sketch feature standing for its members.
 int profile_curves(const Part& part, const Object& f, Profile* p)
 {
@@ -504,7 +457,7 @@ int profile_curves(const Part& part, const Object& f, Profile* p)
         if (o != nullptr && o->type == UF_feature_type) {
             const std::vector<tag_t> members = sketch_feature_curves(*o);
             tags.insert(tags.end(), members.begin(), members.end());
-        } else {
+        } else if (o == nullptr || o->type != UF_solid_type) { // a trim body is no profile
             tags.push_back(t);
         }
     }
@@ -521,21 +474,6 @@ int profile_curves(const Part& part, const Object& f, Profile* p)
     }
     return p->curves.empty() ? NX_status_bad_value : 0;
 }
-
-int apply_revolution(Part& part, Object& f, const std::vector<double>& t)
-{
-    if (f.values.size() != revolution_value_count || t.size() != 4) return NX_status_bad_value;
-    const double start = t[0] + t[2] * 0, sweep = t[1] - t[0];
-    if (t[2] != 0 || t[3] != 0 || !(sweep > 0) || sweep > 360) return NX_status_bad_value;
-    Profile p;
-    if (int status = profile_curves(part, f, &p)) return status;
-    const int status = revolve_profile(part, f, p, start * pi / 180, sweep * pi / 180);
-    if (status != 0)
-        for (int k : p.curves) delete_kernel_entities({k});
-    return status;
-}
-
-// --- Extrusions
 
 // The wires to sweep: the closed planar chain's face (a solid), else a wire body a curve.
 int extrusion_wires(Part& part, const Object& f, Profile& p, std::vector<int>* wires)
@@ -558,36 +496,404 @@ int extrusion_wires(Part& part, const Object& f, Profile& p, std::vector<int>* w
     return 0;
 }
 
-int apply_extrusion(Part& part, Object& f, const std::vector<double>& t)
+// A swept or revolved body with its side faces (the laterals, tapered and moved for a wall; all
+// of a ball's).
+struct Swept {
+    int body = 0;
+    std::vector<int> laterals;
+};
+
+int revolve_wire(const double* point, const double* axis, double start, double sweep, int wire,
+                 Swept* out)
 {
-    if (f.values.size() != extrusion_value_count || t.size() != 5) return NX_status_bad_value;
+    int ifail = 0, laterals = 0;
+    out->body = wire;
+    if (start != 0) {
+        int transform = 0;
+        CREROT(point, axis, &start, &transform, &ifail);
+        if (ifail == 0) APPTRA(&wire, &transform, &ifail);
+        delete_kernel_entities({transform});
+    }
+    if (ifail == 0) SWIENT(&wire, point, axis, &sweep, &laterals, &ifail);
+    if (ifail != 0) return NX_status_bad_value;
+    int n = 0;
+    COLIST(&laterals, &n, &ifail);
+    out->laterals = list_tags(laterals, ifail == 0 ? n : 0);
+    return 0;
+}
+
+// The wires to revolve: the closed chain's planar sheet, else a wire body a curve; a full
+// circle about the axis is the ball itself (its one face its side).
+int revolution_wires(const Part& part, const Object& f, Profile& p, double sweep,
+                     std::vector<int>* wires, Swept* ball)
+{
     const double s = kernel_scale(part);
-    const double start = t[0] * s, distance = (t[1] - t[0]) * s;
-    if (t[2] != 0 || t[3] != 0 || t[4] != 0 || !(distance > 0)) return NX_status_bad_value;
+    double point[3];
+    scaled(f.values.data(), s, point);
+    const double* axis = f.values.data() + 3;
+    const bool solid = f.values[6] != 0;
+    const double tolerance = part.tolerance * s;
+    if (solid) close_by_axis(p, point, axis, tolerance);
+    if (solid) close_profile(p, tolerance);
+    if (solid && ball_of_circle(p, point, axis, sweep, tolerance, &ball->body) == 0 &&
+        ball->body != 0) {
+        for (int k : p.curves) delete_kernel_entities({k});
+        return kernel_topology(ball->body, KI_class_face, &ball->laterals) == 0
+                   ? 0
+                   : NX_status_kernel_failed;
+    }
+    if (solid && p.closed) {
+        int sheet = 0;
+        if (int status = planar_sheet(p, tolerance, &sheet)) return status;
+        wires->push_back(sheet);
+        return 0;
+    }
+    for (int c : p.curves) {
+        const int noptions = 0;
+        int body = 0, ifail = 0, copy = c;
+        CRBYGE(&copy, &noptions, nullptr, nullptr, &body, &ifail);
+        if (ifail != 0) return NX_status_bad_value;
+        wires->push_back(body);
+    }
+    return 0;
+}
+
+// The profile revolved, a solid's side faces moved out by move.
+int revolve_profile(Part& part, const Object& f, double start, double sweep, double move,
+                    std::vector<Swept>* out)
+{
     Profile p;
     if (int status = profile_curves(part, f, &p)) return status;
+    std::vector<int> wires;
+    Swept ball;
+    if (int status = revolution_wires(part, f, p, sweep, &wires, &ball)) {
+        for (int k : p.curves) delete_kernel_entities({k});
+        return status;
+    }
+    if (ball.body != 0) out->push_back(ball);
+    double point[3];
+    scaled(f.values.data(), kernel_scale(part), point);
+    for (int w : wires) {
+        Swept r;
+        const int status = revolve_wire(point, f.values.data() + 3, start, sweep, w, &r);
+        out->push_back(r);
+        if (status != 0) return status;
+    }
+    int type = 0, ifail = 0;
+    ENBYTY(&out->front().body, &type, &ifail);
+    if (ifail != 0 || type != KI_body_solid) return 0;
+    return move_faces(out->front().laterals, move);
+}
+
+// A thin wall between the side faces moved out by lo and hi, as an extrusion's.
+int walled_revolution(Part& part, const Object& f, double start, double sweep, double lo, double hi,
+                      std::vector<Swept>* out)
+{
+    if (int status = revolve_profile(part, f, start, sweep, hi, out)) return status;
+    if (lo == 0 && hi == 0) return 0;
+    int type = 0, ifail = 0;
+    ENBYTY(&out->front().body, &type, &ifail);
+    if (ifail != 0) return NX_status_kernel_failed;
+    if (type != KI_body_solid) {
+        for (const Swept& r : *out)
+            if (int status = thicken(r.body, hi, -lo)) return status;
+        return 0;
+    }
+    std::vector<Swept> inner;
+    if (int status = revolve_profile(part, f, start, sweep, lo, &inner)) return status;
+    std::vector<int> results;
+    const int code = kernel_boolean(NX_FEATURE_BOOLEAN_SUBTRACT, out->front().body,
+                                    inner.front().body, &results);
+    if (code != 0 || results.size() != 1) return NX_status_bad_value;
+    out->front().body = results[0];
+    return 0;
+}
+
+// texts: start and end angles (degrees), two offsets.
+int apply_revolution(Part& part, Object& f, const std::vector<double>& t)
+{
+    if (f.values.size() != revolution_value_count || t.size() != 4) return NX_status_bad_value;
+    const double start = t[0], sweep = t[1] - t[0];
+    if (!(sweep > 0) || sweep > 360) return NX_status_bad_value;
+    const double s = kernel_scale(part);
+    const double lo = std::min(t[2], t[3]) * s, hi = std::max(t[2], t[3]) * s;
+    if (lo == hi && lo != 0) return NX_status_bad_value;
+    std::vector<Swept> bodies;
+    if (int status =
+            walled_revolution(part, f, start * pi / 180, sweep * pi / 180, lo, hi, &bodies))
+        return status;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Object* o = place_body(part, f, i, bodies[i].body);
+        if (o == nullptr) return NX_status_tags_exhausted;
+        if (i == 0) f.reference = o->tag;
+    }
+    return 0;
+}
+
+// --- Extrusions
+
+// What an extrusion sweeps: its span from the profile along the direction (kernel units), the
+// taper and the side faces' move, and where its start limit lies.
+struct Extrude_Span {
+    double from = 0, length = 0;
+    double start = 0;
+    double origin[3] = {0, 0, 0}; // the profile's, set for a trim
+    double taper = 0;             // radians
+    double neutral = 0;           // the start limit, the taper's plane
+    double move = 0;
+};
+
+void delete_swept(const std::vector<Swept>& bodies)
+{
+    for (const Swept& b : bodies) delete_kernel_entities({b.body});
+}
+
+// The mean of the profile curves' sample points: where the start limit is measured from.
+void profile_origin(const Profile& p, double origin[3])
+{
+    std::vector<double> all;
+    for (int c : p.curves) curve_points(c, 8, &all);
+    const double n = static_cast<double>(all.size() / 3);
+    for (int k = 0; k < 3; ++k) origin[k] = 0;
+    for (size_t i = 0; i + 2 < all.size(); i += 3)
+        for (int k = 0; k < 3; ++k) origin[k] += all[i + k] / n;
+}
+
+// One wire swept over the span: moved to its start, swept, its side faces taken; a solid's
+// tapered about the start limit's plane and moved out.
+int sweep_wire(int wire, const double* d, const double* origin, const Extrude_Span& sp, Swept* out)
+{
+    int ifail = 0, laterals = 0;
+    if (sp.from != 0) {
+        int transform = 0;
+        CRETRA(d, &sp.from, &transform, &ifail);
+        if (ifail == 0) APPTRA(&wire, &transform, &ifail);
+        delete_kernel_entities({transform});
+    }
+    const double vector[3] = {d[0] * sp.length, d[1] * sp.length, d[2] * sp.length};
+    if (ifail == 0) SWEENT(&wire, vector, &laterals, &ifail);
+    out->body = wire;
+    if (ifail != 0) return NX_status_bad_value;
+    int n = 0;
+    COLIST(&laterals, &n, &ifail);
+    out->laterals = list_tags(laterals, ifail == 0 ? n : 0);
+    int type = 0;
+    ENBYTY(&wire, &type, &ifail);
+    const bool solid = ifail == 0 && type == KI_body_solid;
+    if (!solid) return sp.taper != 0 ? NX_status_bad_value : 0;
+    if (sp.taper != 0) {
+        double neutral[3];
+        for (int k = 0; k < 3; ++k) neutral[k] = origin[k] + d[k] * sp.neutral;
+        if (int status = taper_faces(out->laterals, neutral, d, sp.taper)) return status;
+    }
+    return move_faces(out->laterals, sp.move);
+}
+
+// The profile swept over the span, a body a wire (a solid for a closed planar chain).
+int sweep_profile(Part& part, const Object& f, const Extrude_Span& sp, std::vector<Swept>* out)
+{
+    Profile p;
+    if (int status = profile_curves(part, f, &p)) return status;
+    double origin[3];
+    profile_origin(p, origin);
     std::vector<int> wires;
     if (int status = extrusion_wires(part, f, p, &wires)) {
         for (int k : p.curves) delete_kernel_entities({k});
         return status;
     }
-    const double* d = f.values.data();
-    for (size_t i = 0; i < wires.size(); ++i) {
-        int ifail = 0, laterals = 0;
-        if (start != 0) {
-            int transform = 0;
-            CRETRA(d, &start, &transform, &ifail);
-            if (ifail == 0) APPTRA(&wires[i], &transform, &ifail);
-            delete_kernel_entities({transform});
-        }
-        const double vector[3] = {d[0] * distance, d[1] * distance, d[2] * distance};
-        if (ifail == 0) SWEENT(&wires[i], vector, &laterals, &ifail);
-        delete_kernel_entities({laterals});
-        if (ifail != 0) return NX_status_bad_value;
-        Object* o = place_body(part, f, i, wires[i]);
-        if (o == nullptr) return NX_status_tags_exhausted;
-        if (i == 0) f.reference = o->tag;
+    for (int w : wires) {
+        Swept b;
+        const int status = sweep_wire(w, f.values.data(), origin, sp, &b);
+        out->push_back(b);
+        if (status != 0) return status;
     }
+    return 0;
+}
+
+// A thin wall between the side faces moved out by lo and by hi (lo below hi): a solid's outer
+// sweep less its inner one, a sheet thickened; full bodies when both are 0.
+int walled_sweep(Part& part, const Object& f, Extrude_Span sp, double lo, double hi,
+                 std::vector<Swept>* out)
+{
+    sp.move = hi;
+    if (int status = sweep_profile(part, f, sp, out)) return status;
+    if (lo == 0 && hi == 0) return 0;
+    int type = 0, ifail = 0;
+    ENBYTY(&out->front().body, &type, &ifail);
+    if (ifail != 0) return NX_status_kernel_failed;
+    if (type != KI_body_solid) {
+        for (const Swept& b : *out)
+            if (int status = thicken(b.body, hi, -lo)) return status;
+        return 0;
+    }
+    std::vector<Swept> inner;
+    sp.move = lo;
+    if (int status = sweep_profile(part, f, sp, &inner)) {
+        delete_swept(inner);
+        return status;
+    }
+    std::vector<int> results;
+    const int code = kernel_boolean(NX_FEATURE_BOOLEAN_SUBTRACT, out->front().body,
+                                    inner.front().body, &results);
+    if (code != 0 || results.size() != 1) return NX_status_bad_value;
+    out->front().body = results[0];
+    return 0;
+}
+
+// The trim of an extrusion: its solid input (the trim faces' body) and the faces' planes.
+struct Extrude_Trim {
+    Object* body = nullptr;
+    std::vector<Trim_Plane> planes;
+};
+
+int extrusion_trim(const Object& f, Extrude_Trim* trim)
+{
+    for (tag_t t : f.inputs)
+        if (Object* o = alive_object(store(), t);
+            o != nullptr && o->type == UF_solid_type && o->subtype == UF_solid_body_subtype)
+            trim->body = o;
+    if (f.model.trim_labels.empty()) return 0;
+    if (trim->body == nullptr || trim->body->kernel_body == 0) return NX_status_bad_value;
+    std::vector<int> faces;
+    if (int status = faces_by_label(trim->body->kernel_body, f.model.trim_labels, &faces))
+        return status;
+    if (f.model.trim_option == NX_SWEEP_TRIM_NONE) return 0;
+    for (int face : faces) {
+        Trim_Plane plane;
+        if (int status = face_plane(face, &plane)) return status;
+        trim->planes.push_back(plane);
+    }
+    return 0;
+}
+
+// The span swept for a trim: from the start limit (to a face) or from the body's near side
+// (between faces) to past the body's far side, measured from the profile's origin.
+int trimmed_span(Part& part, const Object& f, const Extrude_Trim& trim, Extrude_Span* sp)
+{
+    Profile p;
+    if (int status = profile_curves(part, f, &p)) return status;
+    double span[2];
+    profile_origin(p, sp->origin);
+    for (int k : p.curves) delete_kernel_entities({k});
+    if (int status = span_along(trim.body->kernel_body, sp->origin, f.values.data(), span))
+        return status;
+    const double pad = 1e-3 * (span[1] - span[0]) + 10 * part.tolerance * kernel_scale(part);
+    sp->from = trim.planes.size() == 1 ? sp->start : std::min(span[0], sp->start) - pad;
+    sp->length = std::max(span[1], sp->start) + pad - sp->from;
+    return 0;
+}
+
+// The point the trim keeps: to a face, the start limit's; between faces, midway between where
+// the line of the sweep meets their planes (none: the trim cannot be made).
+int trim_keep_point(const Object& f, const Extrude_Trim& trim, const Extrude_Span& sp,
+                    double keep[3])
+{
+    const double* d = f.values.data();
+    double along = sp.start;
+    if (trim.planes.size() == 2) {
+        along = 0;
+        for (const Trim_Plane& plane : trim.planes) {
+            const double across =
+                d[0] * plane.normal[0] + d[1] * plane.normal[1] + d[2] * plane.normal[2];
+            if (std::fabs(across) < 1e-9) return NX_status_tool_outside;
+            double v[3];
+            for (int k = 0; k < 3; ++k) v[k] = plane.point[k] - sp.origin[k];
+            along += (v[0] * plane.normal[0] + v[1] * plane.normal[1] + v[2] * plane.normal[2]) /
+                     across / 2;
+        }
+    }
+    for (int k = 0; k < 3; ++k) keep[k] = sp.origin[k] + d[k] * along;
+    return 0;
+}
+
+// The swept bodies cut at each trim plane, keeping the side that holds the keep point.
+int cut_swept(const Object& f, const Extrude_Trim& trim, const Extrude_Span& sp,
+              std::vector<Swept>* bodies)
+{
+    double keep[3];
+    if (int status = trim_keep_point(f, trim, sp, keep)) return status;
+    std::vector<Swept> kept;
+    for (const Swept& b : *bodies) {
+        std::vector<int> pieces{b.body};
+        for (const Trim_Plane& plane : trim.planes) {
+            std::vector<int> next;
+            for (int piece : pieces) {
+                std::vector<int> cut;
+                if (int status = cut_at_plane(piece, plane, keep, f.values.data(), &cut))
+                    return status;
+                next.insert(next.end(), cut.begin(), cut.end());
+            }
+            pieces = next;
+        }
+        for (int piece : pieces) kept.push_back({piece, {}});
+    }
+    *bodies = kept;
+    return 0;
+}
+
+// The extrusion's bodies: new ones (sign 0), else the one solid combined with the trim body.
+int place_extrusion(Part& part, Object& f, Object* target, const std::vector<Swept>& bodies)
+{
+    if (f.model.sign == UF_NULLSIGN) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            Object* o = place_body(part, f, i, bodies[i].body);
+            if (o == nullptr) return NX_status_tags_exhausted;
+            if (i == 0) f.reference = o->tag;
+        }
+        return 0;
+    }
+    int type = 0, ifail = 0;
+    if (bodies.size() == 1) ENBYTY(&bodies[0].body, &type, &ifail);
+    if (target == nullptr || bodies.size() != 1 || ifail != 0 || type != KI_body_solid)
+        return NX_status_bad_value;
+    if (int status = check_overlap(target->kernel_body, bodies[0].body)) return status;
+    Object tool;
+    tool.kernel_body = bodies[0].body;
+    f.reference = target->tag;
+    return combine(part, f, *target, tool, sign_kind(f.model.sign), 0);
+}
+
+// texts: start, end, two offsets, taper (degrees).
+int apply_extrusion(Part& part, Object& f, const std::vector<double>& t)
+{
+    if (f.values.size() != extrusion_value_count || t.size() != 5) return NX_status_bad_value;
+    const double s = kernel_scale(part);
+    Extrude_Trim trim;
+    if (int status = extrusion_trim(f, &trim)) return status;
+    Extrude_Span sp;
+    sp.start = std::min(t[0], t[1]) * s;
+    sp.from = sp.start;
+    sp.length = std::fabs(t[1] - t[0]) * s;
+    sp.taper = t[4] * pi / 180;
+    sp.neutral = t[0] * s;
+    if (!(std::fabs(t[4]) < 90) || (trim.planes.empty() && !(sp.length > 0)))
+        return NX_status_bad_value;
+    if (!trim.planes.empty()) {
+        sp.start = t[0] * s;
+        if (int status = trimmed_span(part, f, trim, &sp)) return status;
+    }
+    const double lo = std::min(t[2], t[3]) * s, hi = std::max(t[2], t[3]) * s;
+    if (lo == hi && lo != 0) return NX_status_bad_value;
+    std::vector<Swept> bodies;
+    if (int status = walled_sweep(part, f, sp, lo, hi, &bodies)) return status;
+    if (int status = cut_swept(f, trim, sp, &bodies)) return status;
+    return place_extrusion(part, f, trim.body, bodies);
+}
+
+// --- Thickened sheets
+
+// texts: the offsets along the sheet's normals and against them; the sheet becomes the solid.
+int apply_thicken(Part& part, Object& f, const std::vector<double>& t)
+{
+    Object* sheet = f.inputs.size() == 1 ? alive_object(store(), f.inputs[0]) : nullptr;
+    if (sheet == nullptr || sheet->kernel_body == 0 || t.size() != 2) return NX_status_bad_value;
+    int type = 0, ifail = 0;
+    ENBYTY(&sheet->kernel_body, &type, &ifail);
+    if (ifail != 0 || type == KI_body_solid) return NX_status_wrong_type;
+    const double s = kernel_scale(part);
+    if (int status = thicken(sheet->kernel_body, t[0] * s, t[1] * s)) return status;
+    mark_modified(store(), *sheet);
+    f.reference = sheet->tag;
     return 0;
 }
 
@@ -612,5 +918,6 @@ int nx::apply_feature(Part& part, Object& f, bool, bool use_applied)
     if (f.text == NX_FEATURE_EXTRUSION && f.values.size() == extrusion_value_count)
         return apply_extrusion(part, f, texts);
     if (f.text == NX_FEATURE_REVOLUTION) return apply_revolution(part, f, texts);
+    if (f.text == NX_FEATURE_THICKEN) return apply_thicken(part, f, texts);
     return NX_status_bad_value;
 }

@@ -31,6 +31,9 @@ int make_modelling_feature(Part& part, Object& f);
 // The body of the part's last alive modelling feature with a body, or null.
 Object* last_feature_body(const Part& part);
 
+// The last modelling feature whose bodies hold the body joins the feature's parents (once).
+void add_body_parent(const Part& part, Object& f, tag_t body);
+
 // Replays from the first modelling feature of the part whose expressions' values changed since
 // it was applied: back to its mark, it and every later one applied again. 0 when nothing changed
 // or the replay succeeded; else the failing feature's status, the model then rebuilt as it was.

@@ -30,14 +30,6 @@ tag_t feature_of_body(const Part& part, tag_t body)
     return found;
 }
 
-void add_parent(const Part& part, Object& f, tag_t body)
-{
-    const tag_t parent = feature_of_body(part, body);
-    if (parent != NULL_TAG &&
-        std::find(f.model.parents.begin(), f.model.parents.end(), parent) == f.model.parents.end())
-        f.model.parents.push_back(parent);
-}
-
 bool unit_of(const double* in, double out[3])
 {
     if (in == nullptr || !finite_values(in, 3)) return false;
@@ -82,7 +74,7 @@ int make_primitive(Call& c, const Primitive& p, tag_t* feature)
     f->model.texts = p.texts;
     if (target != nullptr) {
         f->inputs = {target->tag};
-        add_parent(*part, *f, target->tag);
+        nx::add_body_parent(*part, *f, target->tag);
     }
     if (int status = prepare_texts(*part, *f)) {
         f->status = NX_OBJ_DELETED;
@@ -118,7 +110,7 @@ int make_operation(Part& part, const char* kind, std::vector<tag_t> inputs,
     f->inputs = std::move(inputs);
     f->values = std::move(values);
     f->boolean = boolean;
-    for (tag_t t : f->inputs) add_parent(part, *f, t);
+    for (tag_t t : f->inputs) nx::add_body_parent(part, *f, t);
     if (int status = make_modelling_feature(part, *f)) return status;
     *feature = f->tag;
     return 0;
@@ -211,6 +203,14 @@ int copy_body(Part& part, const Object& source, tag_t* copy)
 }
 
 } // namespace
+
+void nx::add_body_parent(const Part& part, Object& f, tag_t body)
+{
+    const tag_t parent = feature_of_body(part, body);
+    if (parent != NULL_TAG &&
+        std::find(f.model.parents.begin(), f.model.parents.end(), parent) == f.model.parents.end())
+        f.model.parents.push_back(parent);
+}
 
 int UF_MODL_create_block1(UF_FEATURE_SIGN sign, double corner[3], char* edge_len[3], tag_t* feature)
 {

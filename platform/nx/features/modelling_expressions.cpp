@@ -11,6 +11,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -67,6 +68,42 @@ int report_features(Call& c, const Object& f, tag_t** features, int* count)
         return NX_status_no_memory;
     *count = reported;
     c.out_tag("feature", f.tag).out("count", *count);
+    return 0;
+}
+
+// The trim record taken into the feature: each face alive, of one solid body of the work part,
+// labelled, once; the option matching the count. The body joins the inputs (last), its feature
+// the parents.
+int take_trim(const UF_MODL_SWEEP_TRIM_object_s* trim, Object& f)
+{
+    if (trim == nullptr) return 0;
+    if (trim->trim_count < 0 || trim->thru_count != 0 || trim->thru_bodies != nullptr ||
+        (trim->trim_count > 0 && trim->trim_objects == nullptr))
+        return NX_status_bad_value;
+    const int option = trim->trim_option;
+    if ((option == NX_SWEEP_TRIM_TO_FACE && trim->trim_count != 1) ||
+        (option == NX_SWEEP_TRIM_BETWEEN_FACES && trim->trim_count != 2) ||
+        (option != NX_SWEEP_TRIM_NONE && option != NX_SWEEP_TRIM_TO_FACE &&
+         option != NX_SWEEP_TRIM_BETWEEN_FACES))
+        return NX_status_bad_value;
+    tag_t body = NULL_TAG;
+    for (int i = 0; i < trim->trim_count; ++i) {
+        const Object* face = alive_object(store(), trim->trim_objects[i]);
+        if (face == nullptr || face->type != UF_solid_type ||
+            face->subtype != UF_solid_face_subtype || face->label < 1 ||
+            face->part != store().work_part)
+            return NX_status_wrong_type;
+        if (body != NULL_TAG && face->body != body) return NX_status_bad_value;
+        body = face->body;
+        if (std::find(f.model.trim_labels.begin(), f.model.trim_labels.end(), face->label) !=
+            f.model.trim_labels.end())
+            return NX_status_bad_value;
+        f.model.trim_labels.push_back(face->label);
+    }
+    const Object* b = alive_object(store(), body);
+    if (trim->trim_count > 0 && (b == nullptr || b->kernel_body == 0)) return NX_status_bad_value;
+    if (b != nullptr) f.inputs.push_back(body);
+    f.model.trim_option = option;
     return 0;
 }
 
@@ -135,6 +172,7 @@ int UF_MODL_create_revolution(uf_list_p_t objects, UF_MODL_SWEEP_TRIM_object_s* 
     Object* f = add_object(store(), *part, UF_feature_type, NX_feature_subtype);
     if (f == nullptr) return c.finish(NX_status_tags_exhausted);
     f->text = NX_FEATURE_REVOLUTION;
+    f->name = std::string(NX_REVOLUTION_NAME) + "(" + std::to_string(f->id) + ")";
     f->inputs = curves;
     f->values = {axis_point[0],
                  axis_point[1],
@@ -173,7 +211,7 @@ int UF_MODL_create_extrusion(uf_list_s* objects, UF_MODL_SWEEP_TRIM_object_s* tr
     Part* part = work_part(store());
     if (part == nullptr) return c.finish(NX_status_no_work_part);
     const double length = std::hypot(direction[0], direction[1], direction[2]);
-    if (trim != nullptr || region_specified != 0 || sign != UF_NULLSIGN ||
+    if (region_specified != 0 || sign < UF_NULLSIGN || sign > UF_UNSIGNED ||
         !finite_values(direction, 3) || !(length > 0))
         return c.finish(NX_status_bad_value);
     std::vector<tag_t> curves;
@@ -185,12 +223,18 @@ int UF_MODL_create_extrusion(uf_list_s* objects, UF_MODL_SWEEP_TRIM_object_s* tr
     f->inputs = curves;
     f->values = {direction[0] / length, direction[1] / length, direction[2] / length,
                  solid_creation ? 1.0 : 0.0};
+    f->model.sign = sign;
     f->model.texts = {limits[0], limits[1], offsets[0], offsets[1], taper_angle};
-    if (int status = prepare_texts(*part, *f)) {
+    int status = take_trim(trim, *f);
+    // A sign combines with the trim faces' body: without one there is nothing to combine with.
+    if (status == 0 && sign != UF_NULLSIGN && f->model.trim_labels.empty())
+        status = NX_status_bad_value;
+    if (status == 0 && !f->model.trim_labels.empty()) add_body_parent(*part, *f, f->inputs.back());
+    if (status != 0 || (status = prepare_texts(*part, *f))) {
         f->status = NX_OBJ_DELETED;
         return c.finish(status);
     }
-    if (int status = make_modelling_feature(*part, *f)) return c.finish(status);
+    if ((status = make_modelling_feature(*part, *f))) return c.finish(status);
     return c.finish(report_features(c, *f, features, count));
 }
 

@@ -9,8 +9,9 @@ namespace nx::qprt {
 namespace {
 
 constexpr const char* modelling_kinds[] = {
-    NX_FEATURE_BLOCK,      NX_FEATURE_CYLINDER, NX_FEATURE_CONE,  NX_FEATURE_SPHERE,
-    NX_FEATURE_REVOLUTION, NX_FEATURE_BOOLEAN,  NX_FEATURE_PATCH, NX_FEATURE_TRIM};
+    NX_FEATURE_BLOCK,  NX_FEATURE_CYLINDER,   NX_FEATURE_CONE,
+    NX_FEATURE_SPHERE, NX_FEATURE_REVOLUTION, NX_FEATURE_BOOLEAN,
+    NX_FEATURE_PATCH,  NX_FEATURE_TRIM,       NX_FEATURE_THICKEN};
 
 bool modelling_kind(const std::string& kind)
 {
@@ -52,6 +53,40 @@ bool labels_valid(const std::vector<long long>& labels, std::vector<int>* out)
     return true;
 }
 
+// The trim of a sweep: labels once each of the faces of its one solid input, the option
+// matching their count; a sign of an extrusion combines with that body, a thickened sheet has
+// none.
+bool trim_valid(Check& c, const Record& r, const Object& f, Feature_Model* m)
+{
+    const long long option = field(r, "trim_option").integer;
+    if (option < NX_SWEEP_TRIM_NONE || option > NX_SWEEP_TRIM_BETWEEN_FACES)
+        return fail(c, "bad trim option");
+    m->trim_option = static_cast<int>(option);
+    std::vector<int> labels;
+    if (!labels_valid(field(r, "trim_faces").integers, &labels))
+        return fail(c, "bad trim face label");
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (std::find(labels.begin(), labels.begin() + i, labels[i]) != labels.begin() + i)
+            return fail(c, "a trim face twice");
+    const size_t wanted = option == NX_SWEEP_TRIM_TO_FACE ? 1 : 2;
+    if (option != NX_SWEEP_TRIM_NONE && labels.size() != wanted)
+        return fail(c, "the trim option differs from the trim face count");
+    int solids = 0;
+    for (tag_t t : f.inputs)
+        if (const auto it = c.object_of_id.find(static_cast<long long>(t));
+            it != c.object_of_id.end() && c.out->objects[it->second].type == UF_solid_type &&
+            c.out->objects[it->second].subtype == UF_solid_body_subtype)
+            ++solids;
+    if (!labels.empty() && (f.text != NX_FEATURE_EXTRUSION || solids != 1))
+        return fail(c, "trim faces without one trim body");
+    const bool thicken = f.text == NX_FEATURE_THICKEN;
+    if ((thicken && m->sign != UF_NULLSIGN) ||
+        (f.text == NX_FEATURE_EXTRUSION && m->sign != UF_NULLSIGN && labels.empty()))
+        return fail(c, "a feature sign without a body to combine with");
+    m->trim_labels = std::move(labels);
+    return true;
+}
+
 } // namespace
 
 bool late_feature_model(Check& c, const Record& r)
@@ -79,6 +114,7 @@ bool late_feature_model(Check& c, const Record& r)
     if (!labels_valid(field(r, "faces").integers, &m.face_labels) ||
         !labels_valid(field(r, "edges").integers, &m.edge_labels))
         return fail(c, "bad face or edge label");
+    if (!trim_valid(c, r, *f, &m)) return false;
     // Applied with the values its expressions were saved with.
     for (tag_t e : m.expressions) {
         const Object& exp = c.out->objects[c.object_of_id[static_cast<long long>(e)]];

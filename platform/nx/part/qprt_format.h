@@ -96,6 +96,10 @@
 //         sign, parameter texts (one a line), parent features (made before it), expressions,
 //         and the labels of the faces and edges it made; kind repeats the feature's, one of
 //         the modelling kinds)
+//   feature_model ... trim_faces=3,5 trim_option=2
+//       optional: a sweep's trim, the labels of its faces (faces of its one solid input, each
+//       once) and the option (0-2; 1 one face, 2 two); a sign other than 0 of an extrusion
+//       needs trim faces, a thickened sheet's is 0
 //   sketch id=30 matrix=1,0,0,0,1,0,0,0,0 preferences=0,0,0,0,0,0,0,3.5,0 members=5,6
 //         feature=@31 evaluated=1
 //       a placed sketch: its matrix rows (x axis, y axis, origin), nine preference values, its

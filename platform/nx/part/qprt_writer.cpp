@@ -262,7 +262,8 @@ void add_feature_model(std::string* out, Store& store, const Object& o)
     add_record(out, Kind::feature_model,
                {integer(o.id), text(o.text), integer(o.model.sign), text(texts),
                 alive_ids(store, o.model.parents), alive_ids(store, o.model.expressions),
-                integers(o.model.face_labels), integers(o.model.edge_labels)});
+                integers(o.model.face_labels), integers(o.model.edge_labels),
+                integers(o.model.trim_labels), integer(o.model.trim_option)});
 }
 
 // A feature with its flags, its WAVE link's source (as found, else as its file gave it) and its

@@ -197,7 +197,7 @@ TEST_F(NxSweeps, AClosedProfileExtrudesToASolidAndAnOpenOneToSheets)
     EXPECT_EQ(body_type(solid), NX_BODY_TYPE_SOLID);
 }
 
-TEST_F(NxSweeps, TheFirstFormRefusesWhatItDoesNotTake)
+TEST_F(NxSweeps, ExtrusionsRefuseWhatTheyCannotMake)
 {
     struct Case {
         const char* what;
@@ -208,7 +208,7 @@ TEST_F(NxSweeps, TheFirstFormRefusesWhatItDoesNotTake)
         int status;
     };
     const Case cases[] = {
-        {"a taper", "5", "0", "5", {0, 0, 1}, NX_status_bad_value},
+        {"a taper of 90", "90", "0", "5", {0, 0, 1}, NX_status_bad_value},
         {"no length", "0.0", "5", "5", {0, 0, 1}, NX_status_bad_value},
         {"no direction", "0.0", "0", "5", {0, 0, 0}, NX_status_bad_value},
         {"a text no formula", "0.0", "0", "five", {0, 0, 1}, NX_status_bad_value},

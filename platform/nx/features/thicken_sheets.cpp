@@ -1,0 +1,44 @@
+// UF_MODL_create_thicken_sheet: a sheet body made a solid as a modelling feature, replayed from
+// its two offset texts.
+#include "platform/nx/core/call.h"
+#include "platform/nx/features/modelling.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/objects/access.h"
+
+using namespace nx;
+
+int UF_MODL_create_thicken_sheet(tag_t sheet, char* first_offset, char* second_offset,
+                                 UF_FEATURE_SIGN sign, tag_t* feature)
+{
+    Call c("UF_MODL_create_thicken_sheet");
+    c.in_tag("sheet", sheet).in_text("first", first_offset).in_text("second", second_offset);
+    c.in("sign", sign);
+    if (!c.proceed()) return c.status();
+    if (first_offset == nullptr || second_offset == nullptr || feature == nullptr)
+        return c.finish(NX_status_null_argument);
+    *feature = NULL_TAG;
+    Part* part = work_part(store());
+    if (part == nullptr) return c.finish(NX_status_no_work_part);
+    // The thickened body stands alone: NX's sign of the call is taken as none only.
+    if (sign != UF_NULLSIGN) return c.finish(NX_status_bad_value);
+    int status = 0;
+    const Object* body = alive(sheet, &status);
+    if (body == nullptr) return c.finish(status);
+    if (body->type != UF_solid_type || body->subtype != UF_solid_body_subtype ||
+        body->part != part->tag || body->kernel_body == 0)
+        return c.finish(NX_status_wrong_type);
+    Object* f = add_object(store(), *part, UF_feature_type, NX_feature_subtype);
+    if (f == nullptr) return c.finish(NX_status_tags_exhausted);
+    f->text = NX_FEATURE_THICKEN;
+    f->inputs = {sheet};
+    f->model.texts = {first_offset, second_offset};
+    add_body_parent(*part, *f, sheet);
+    if ((status = prepare_texts(*part, *f))) {
+        f->status = NX_OBJ_DELETED;
+        return c.finish(status);
+    }
+    if ((status = make_modelling_feature(*part, *f))) return c.finish(status);
+    *feature = f->tag;
+    c.out_tag("feature", *feature);
+    return c.finish(0);
+}
