@@ -94,7 +94,7 @@ protected:
         return add_slot(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 2, p, GCO_STRING_END));
     }
 
-    // A pipe of radius r along the curve (the tube feature is not built: the kernel's pipe).
+    // A pipe of radius r along the curve.
     int add_pipe(int curve, double r)
     {
         GCO_Ppipe* p = create_ppipe(GCO_MODE_EMPTY);
@@ -450,7 +450,8 @@ TEST_F(Primitive_Writer_Test, APartitionNXRefusesFailsThePrimitiveBeforeTheKerne
     for (const char* call : {"UF_PS_create_partition", "UF_PS_set_current_partition"}) {
         SCOPED_TRACE(call);
         run_status.write_status = 0;
-        ASSERT_EQ(nx_inject_faults((std::string(call) +
+        // The tube fails, so the kernel's pipe is built.
+        ASSERT_EQ(nx_inject_faults((std::string("UF_MODL_create_tube=ifail:947005@1;") + call +
                                     "=ifail:" + std::to_string(NX_status_bad_partition) + "@1")
                                        .c_str()),
                   0);
@@ -510,7 +511,9 @@ TEST_F(Primitive_Writer_Test, AnOffsetWhoseThickenFailsIsTheKernelsOffset)
 
 TEST_F(Primitive_Writer_Test, AKernelBodyNXRefusesFailsThePrimitive)
 {
-    ASSERT_EQ(nx_inject_faults("UF_PS_create_obj_from_ps_tag=ifail:947025@1"), 0);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_tube=ifail:947005@1;"
+                               "UF_PS_create_obj_from_ps_tag=ifail:947025@1"),
+              0);
     const Written w = write(add_pipe(add_line(0, 0, 0, 0, 0, 10), 1));
     EXPECT_EQ(w.status, -1);
     EXPECT_TRUE(has(w.text, "ERROR : Creating UG object from PS body - ")) << w.text;
@@ -666,8 +669,8 @@ TEST_F(Primitive_Writer_Test, AnalyticKindsAreFeaturesListedOnTheirOperand)
         {"cone r 0 and 5, h 10", 0, PSOL_CONE, "Primitive Cone", "CONE", kPi * 250 / 3},
         // The sketch conversions: revolutions and extrusions of profile sketches. The cone of
         // base radius 0 has no profile plane: its direct creator takes over.
-        {"sphere, smart_sketch", 1, PSOL_SPHERE, "Primitive Rotational Sweep",
-         NX_FEATURE_REVOLUTION, 4 * kPi * 125 / 3},
+        {"sphere, smart_sketch", 1, PSOL_SPHERE, "Primitive Rotational Sweep", NX_REVOLUTION_NAME,
+         4 * kPi * 125 / 3},
         {"cylinder, smart_sketch", 1, PSOL_CYLINDER, "Primitive Linear Sweep", NX_EXTRUSION_NAME,
          kPi * 250},
         {"block, smart_sketch", 1, PSOL_BOX, "Primitive Linear Sweep", NX_EXTRUSION_NAME, 6000},

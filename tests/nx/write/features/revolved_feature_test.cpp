@@ -152,7 +152,7 @@ TEST_F(Revolved_Feature, TheLimitsAreTheTextsOnlyWhenTheAnglesStayAsRecorded)
     }
     // The dropped texts made no expressions; the kept ones did.
     bool dropped = false, kept = false;
-    for (tag_t f : features_of(NX_FEATURE_REVOLUTION)) {
+    for (tag_t f : features_of(NX_REVOLUTION_NAME)) {
         dropped = dropped || names_expression(f, "ang_a") || names_expression(f, "ang_d");
         kept = kept || names_expression(f, "ang_e");
     }
@@ -213,7 +213,7 @@ TEST_F(Revolved_Feature, ASheetIsDeletedAndTheBrepSolidTakesItsPlace)
         << r.log;
     EXPECT_TRUE(has(r.log, "INFO : Rotational sweep solid successfully created via Parasolid\n"))
         << r.log;
-    EXPECT_TRUE(features_of(NX_FEATURE_REVOLUTION).empty()) << "the sheet's feature is gone";
+    EXPECT_TRUE(features_of(NX_REVOLUTION_NAME).empty()) << "the sheet's feature is gone";
     const std::vector<tag_t> solids = objects(UF_solid_type);
     ASSERT_EQ(solids.size(), 1u) << "the B-rep body alone";
     EXPECT_EQ(solids[0], r.results[0]);
@@ -231,7 +231,7 @@ TEST_F(Revolved_Feature, AFailedRevolutionIsCountedAndEveryFeatureMadeGoesBefore
     ASSERT_EQ(nx_inject_faults("UF_MODL_create_revolution=ifail:947001@2"), 0);
     const Revolved r = revolve(id);
     EXPECT_TRUE(has(r.log, "ERROR : Creating Revolved Solid - ")) << r.log;
-    EXPECT_TRUE(features_of(NX_FEATURE_REVOLUTION).empty());
+    EXPECT_TRUE(features_of(NX_REVOLUTION_NAME).empty());
     EXPECT_FALSE(has(r.log, "INFO : more than 1 Revolved solid created")) << r.log;
     EXPECT_EQ(run_status.write_status, 1);
     ASSERT_EQ(r.status, 0) << r.log;
@@ -267,13 +267,13 @@ TEST_F(Revolved_Feature, AFeatureBodyNXCannotGiveEndsInTheBrepSolidWithTheFeatur
 {
     expect_brep_route("UF_MODL_ask_feat_body=ifail:947006@1",
                       "ERROR : Failure to ask feature body - ");
-    EXPECT_TRUE(features_of(NX_FEATURE_REVOLUTION).empty());
+    EXPECT_TRUE(features_of(NX_REVOLUTION_NAME).empty());
 }
 TEST_F(Revolved_Feature, ABodyTypeNXCannotGiveEndsInTheBrepSolidWithTheFeatureGone)
 {
     expect_brep_route("UF_MODL_ask_body_type=ifail:947007@1",
                       "ERROR : Failure to ask feature body type - ");
-    EXPECT_TRUE(features_of(NX_FEATURE_REVOLUTION).empty());
+    EXPECT_TRUE(features_of(NX_REVOLUTION_NAME).empty());
 }
 
 TEST_F(Revolved_Feature, AnglesOutOfAnyRangeGoToTheBrepRouteWithoutRevolving)

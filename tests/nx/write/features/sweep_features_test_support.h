@@ -181,15 +181,14 @@ protected:
         }
         return found;
     }
-    // The live features of the kind ("REVOLVED", "CABLE" ...): a prefix of their kind text.
-    std::vector<tag_t> features_of(const std::string& kind)
+    // The live features whose name starts with the word ("REVOLVED", "CABLE" ...).
+    std::vector<tag_t> features_of(const std::string& word)
     {
         std::vector<tag_t> found;
         for (tag_t f : objects(UF_feature_type)) {
-            char* k = nullptr;
-            if (nx_feature_kind(f, &k) == 0 && k != nullptr && std::string(k).rfind(kind, 0) == 0)
-                found.push_back(f);
-            UF_free(k);
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            UF_OBJ_ask_name(f, name);
+            if (std::string(name).rfind(word, 0) == 0) found.push_back(f);
         }
         return found;
     }

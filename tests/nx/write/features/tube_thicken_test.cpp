@@ -130,7 +130,7 @@ TEST_F(Tube_Thicken, ATubeOfRadiusFiveAlongOneHundredIsItsCylinderWithDiametersN
     ASSERT_NE(m.tag, NULL_TAG);
     EXPECT_EQ(body_type(m.tag), NX_BODY_TYPE_SOLID) << "the body, not the feature";
     EXPECT_NEAR(volume_mm3(m.tag), 2500 * kPi, 1e-2);
-    const std::vector<tag_t> cables = features_of("CABLE");
+    const std::vector<tag_t> cables = features_of(NX_TUBE_NAME);
     ASSERT_EQ(cables.size(), 1u);
     std::vector<double> values;
     for (const Expression& e : expressions_of(cables[0])) {
@@ -154,7 +154,7 @@ TEST_F(Tube_Thicken, ThreeGuidesAreOnePathOfOneTubeBlankedAfter)
     nx_write_environment.debug = false;
     progress_log.debug_on = saved_debug;
     ASSERT_EQ(m.status, 0) << m.log;
-    ASSERT_EQ(features_of("CABLE").size(), 1u);
+    ASSERT_EQ(features_of(NX_TUBE_NAME).size(), 1u);
     const std::vector<tag_t> lines = objects(UF_line_type);
     ASSERT_EQ(lines.size(), 3u);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -181,7 +181,7 @@ TEST_F(Tube_Thicken, ASheetTubeIsDeletedAndTheDispatcherBuildsTheKernelPipe)
                            "ERROR : Tube/Cable primitive processing will be used for this "
                            "feature\n"))
         << d.log;
-    EXPECT_TRUE(features_of("CABLE").empty());
+    EXPECT_TRUE(features_of(NX_TUBE_NAME).empty());
     ASSERT_EQ(d.status, 0) << d.log;
     ASSERT_EQ(d.bodies.size(), 1u);
     EXPECT_EQ(objects(UF_solid_type), d.bodies) << "the kernel's pipe alone";
