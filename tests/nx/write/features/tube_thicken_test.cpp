@@ -247,6 +247,17 @@ TEST_F(Tube_Thicken, ATubeNXRefusesIsReportedTwiceAndFailsTheWrite)
     for (tag_t l : objects(UF_line_type)) EXPECT_TRUE(blanked(l));
 }
 
+TEST_F(Tube_Thicken, ATubeWhoseBodyNXCannotGiveFailsTheWriteWithNXsStatus)
+{
+    const int id = rod();
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_feat_body=ifail:947010@1"), 0);
+    const Made m = tube(id);
+    EXPECT_EQ(m.status, 947010);
+    EXPECT_EQ(m.tag, NULL_TAG);
+    EXPECT_TRUE(has(m.log, "ERROR : Failure to ask feature body - ")) << m.log;
+    EXPECT_EQ(run_status.write_status, 1);
+}
+
 TEST_F(Tube_Thicken, DiametersNXCannotMakeFailTheTubeBeforeItIsAsked)
 {
     const int id = rod();
