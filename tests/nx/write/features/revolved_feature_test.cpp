@@ -430,6 +430,18 @@ TEST_F(Revolved_Feature, WrittenProfileCurvesGoIntoASketchAndAreBlanked)
     EXPECT_EQ(objects(UF_sketch_type).size(), 1u);
 }
 
+TEST_F(Revolved_Feature, ASketchNXRefusesLeavesTheBareCurvesToRevolve)
+{
+    const int id = ring_vase({});
+    ASSERT_EQ(nx_inject_faults("UF_SKET_create_sketch=ifail:947011@1"), 0);
+    const Revolved r = revolve(id);
+    EXPECT_TRUE(has(r.log, "Error creating sketch from curves - using curves\n")) << r.log;
+    ASSERT_EQ(r.status, 0) << r.log;
+    ASSERT_EQ(r.results.size(), 1u);
+    EXPECT_NEAR(volume_mm3(r.results[0]), 3000 * kPi, 1e-2);
+    EXPECT_TRUE(objects(UF_sketch_type).empty());
+}
+
 TEST_F(Revolved_Feature, ContourFaultsStopBeforeAnyNXObject)
 {
     const struct {
