@@ -49,7 +49,7 @@ const GCO_Prswp* vase_record(GCO_Data* slots, int count, int id)
     return psol->prim.prswp;
 }
 
-// Step 1: the other operand's bodies; a list NX cannot read gives none.
+// The trim bodies: the other operand's bodies; a list NX cannot read gives none.
 void gather_trim_bodies(Revolve_Work& w)
 {
     if (w.record == nullptr || (w.operand != 0 && w.operand != 1)) return;
@@ -67,7 +67,7 @@ void gather_trim_bodies(Revolve_Work& w)
     }
 }
 
-// Step 2: every contour solid's curves in order. False for no curve at all or an id that names
+// The profile: every contour solid's curves in order. False for no curve at all or an id that names
 // no slot of the block.
 bool gather_curves(Revolve_Work& w)
 {
@@ -119,7 +119,7 @@ std::vector<GCO_Cont_Dom*> domains(const GCO_Cont_Def* contour)
     return out;
 }
 
-// Step 4: the mend runs on a copy of the slots with room for the lines it may add, so that the
+// The mend runs on a copy of the slots with room for the lines it may add, so that the
 // caller's array, which the caller cannot see moved, never is. Slots it only changed go back at
 // once; added ones keep the copy in use for this call (finish_mend drops them).
 bool mend_contour(Revolve_Work& w)
@@ -164,7 +164,7 @@ void finish_mend(Revolve_Work& w)
     w.count = w.caller_count;
 }
 
-// Steps 5 and 6: the curves of the written ZID sketch, else the contour curves written on the
+// The profile's NX curves: those of the written ZID sketch, else the contour curves written on the
 // contour plane (one contour solid at a time, so that each solid keeps its own curves) and put
 // into a profile sketch. -1 when the curves could not be written.
 int profile_curves(Revolve_Work& w)
@@ -207,7 +207,7 @@ int profile_curves(Revolve_Work& w)
     return 0;
 }
 
-// Steps 2 to 6: the profile ready for the revolutions. 0 or -1.
+// The profile ready for the revolutions. 0 or -1.
 int prepare_profile(Revolve_Work& w)
 {
     if (!gather_curves(w)) {

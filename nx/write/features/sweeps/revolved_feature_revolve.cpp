@@ -52,7 +52,7 @@ struct Revolve_Strings {
     }
 };
 
-// Step 8: the first solid's texts; the angle texts only when the angles are the record's own.
+// The first solid's texts; the angle texts only when the angles are the record's own.
 void first_strings(const GCO_Prswp& v, const Revolve_Angles& a, Revolve_Strings* s)
 {
     s->text[START] = make_expression_string_ug(a.normalised ? nullptr : v.start_angle_exp, a.start);
@@ -71,7 +71,7 @@ void later_strings(const GCO_Prswp& v, const Revolve_Angles& a, const Revolve_St
         s->text[i] = make_expression_string_ug(first.text[i], values[i]);
 }
 
-// Step 9: one contour solid revolved; its features kept while the solids have room. The NX
+// One contour solid revolved; its features kept while the solids have room. The NX
 // status.
 int revolve_solid(Revolve_Work& w, size_t k, const Revolve_Strings& s)
 {
@@ -103,7 +103,7 @@ int revolve_solid(Revolve_Work& w, size_t k, const Revolve_Strings& s)
     return status;
 }
 
-// Steps 7 to 10: every contour solid revolved; failures counted, the last one's status kept.
+// Every contour solid revolved; failures counted, the last one's status kept.
 void revolve_solids(Revolve_Work& w, const Revolve_Angles& a)
 {
     Revolve_Strings first, later;
@@ -127,7 +127,7 @@ void revolve_solids(Revolve_Work& w, const Revolve_Angles& a)
         print_info_message("INFO : more than 1 Revolved solid created\n");
 }
 
-// Step 11: the kept features whose bodies are solids.
+// The kept features whose bodies are solids.
 std::vector<tag_t> solid_features(Revolve_Work& w)
 {
     std::vector<tag_t> solids;
@@ -149,7 +149,7 @@ std::vector<tag_t> solid_features(Revolve_Work& w)
     return solids;
 }
 
-// Step 12, and every failure with features made: they go (each with its body, which deleting
+// The kept features of a sheet, or of any failure: they go (each with its body, which deleting
 // the feature alone would leave in the part beside the B-rep solid).
 void delete_kept(Revolve_Work& w)
 {
@@ -181,7 +181,7 @@ void restore_pcurves(Revolve_Work& w)
     }
 }
 
-// Step 13: the primitive as a B-rep solid. The solid writer's status.
+// The primitive as a B-rep solid. The solid writer's status.
 int brep_fallback(Revolve_Work& w, int* count, tag_t** tags)
 {
     restore_pcurves(w);

@@ -60,7 +60,7 @@ struct Tube_Build {
     char* diameters[2] = {nullptr, nullptr};
 };
 
-// Step 2: every guide written and listed; the status of the last that failed.
+// Every guide written and listed; the status of the last that failed.
 int write_guides(Tube_Build& t)
 {
     int result = 0;
@@ -88,7 +88,7 @@ int write_guides(Tube_Build& t)
     return result;
 }
 
-// Step 4: the diameters as expressions NX names; the scratch expressions go at once, the texts
+// The diameters as expressions NX names; the scratch expressions go at once, the texts
 // making them anew in the tube.
 int make_diameters(Tube_Build& t)
 {
@@ -104,7 +104,7 @@ int make_diameters(Tube_Build& t)
     return -1;
 }
 
-// Step 6: the one tube's body when it is a solid. A sheet is deleted (-1: the kernel's pipe);
+// The one tube's body when it is a solid. A sheet is deleted (-1: the kernel's pipe);
 // more than one tube is reported and gives no body (0).
 int take_tube_body(Tube_Build& t, tag_t* tag)
 {
@@ -144,7 +144,7 @@ int take_tube_body(Tube_Build& t, tag_t* tag)
     return -1;
 }
 
-// Step 5 and 6: the tube and its body.
+// The tube and its body.
 int make_tube(Tube_Build& t, tag_t* tag)
 {
     const int status = UF_MODL_create_tube(t.path, t.diameters, UF_NULLSIGN, &t.features);
@@ -165,7 +165,7 @@ void release_tube(Tube_Build& t)
     if (t.features != nullptr) UF_MODL_delete_list(&t.features);
 }
 
-// Step 1 of the thicken: the sheet of the base, written here. 0, the writer's status, or -1 for
+// The sheet to thicken: the base's, written here. 0, the writer's status, or -1 for
 // a base that gives no sheet (nothing asked of NX).
 int base_sheet(GCO_Data* slots, int count, int base, tag_t* sheet)
 {
