@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/contours.h"
 #include "gco/store/feature_records.h"
+#include "gco/store/sketches.h"
+#include "nx/write/features/sketches.h"
 #include "nx/write/features/sweeps.h"
 #include "nx/write/features/sweeps/revolved_feature_steps.h"
 #include "tests/nx/write/features/sweep_features_test_support.h"
@@ -418,6 +421,29 @@ TEST_F(Revolved_Feature, ProfileCurvesAlreadyInNXAreRevolvedAsTheyAre)
     EXPECT_EQ(objects(UF_line_type).size(), curves.size()) << "no curve written again";
     EXPECT_TRUE(objects(UF_sketch_type).empty());
     for (tag_t c : curves) EXPECT_TRUE(blanked(c));
+}
+
+TEST_F(Revolved_Feature, TheZIDSketchProfilingTheVaseIsConstrainedAndItsCurvesRevolved)
+{
+    const std::vector<int32_t> lines = add_lines(rectangle(10, 20, 0, 10));
+    const int id = add_vase(contour_of({lines}), {});
+    // The sketch on the contour plane y = 0, its geometry the profile, profiling the vase.
+    const int32_t prims[1] = {id};
+    const Sketch_Lists lists{
+        1, prims, static_cast<int>(lines.size()), lines.data(), 0, nullptr, nullptr, 0, nullptr};
+    const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const int sketch = add_slot(GCO_SKETCH, create_sketch(GCO_SKETCH_FULL, plane, &lists));
+    ASSERT_EQ(add_tag_attribute(block().gco_data, sketch, "VASE_PROFILE"), 0);
+    messages([&] { ASSERT_EQ(wr_sketch_ug(block().gco_data, block().num_ents, sketch), 0); });
+    const size_t written = objects(UF_line_type).size();
+    const Revolved r = revolve(id);
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_TRUE(has(r.log, "SKETCH VASE_PROFILE STATUS (2) : ")) << r.log;
+    EXPECT_GT(cube_.block.gco_data[sketch].tg_id, 0) << "the sketch's tag kept";
+    EXPECT_EQ(objects(UF_line_type).size(), written) << "the sketch's curves revolved";
+    EXPECT_EQ(objects(UF_sketch_type).size(), 1u) << "no profile sketch besides";
+    ASSERT_EQ(r.results.size(), 1u);
+    EXPECT_NEAR(volume_mm3(r.results[0]), 3000 * kPi, 1e-2);
 }
 
 TEST_F(Revolved_Feature, WrittenProfileCurvesGoIntoASketchAndAreBlanked)
