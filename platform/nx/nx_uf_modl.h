@@ -59,7 +59,8 @@ int UF_MODL_create_revolution(uf_list_s* objects, UF_MODL_SWEEP_TRIM_object_s* t
 //   plane, the end limit not used; NX_SWEEP_TRIM_BETWEEN_FACES (two faces): between their
 //   planes, neither limit used; NX_SWEEP_TRIM_NONE: the limits alone, the faces only naming the
 //   body. A trim whose plane the sweep does not meet, or that leaves nothing, is
-//   NX_status_tool_outside; a face that is not planar NX_status_bad_value.
+//   NX_status_tool_outside; a face that is not planar, or a sheet to cut at a plane,
+//   NX_status_bad_value.
 // - sign: UF_NULLSIGN a new body; UF_POSITIVE, UF_NEGATIVE, UF_UNSIGNED unite with, subtract
 //   from or intersect the trim faces' body (a trim with faces needed, a solid profile too), as
 //   a Boolean does (NX_status_tool_outside when no volume is shared).

@@ -12,7 +12,8 @@ using UF_FEATURE_SIGN = int;
 
 // --- The trim of an extrusion or revolution: the faces (or planes, sheets) its ends run to.
 // trim_option NX_SWEEP_TRIM_NONE runs the limits alone, NX_SWEEP_TRIM_TO_FACE up to the one face,
-// NX_SWEEP_TRIM_BETWEEN_FACES between the two; thru_bodies and thru_count stay null and 0.
+// NX_SWEEP_TRIM_BETWEEN_FACES between the two (what each cuts: UF_MODL_create_extrusion,
+// nx_uf_modl.h); thru_bodies and thru_count stay null and 0.
 struct UF_MODL_SWEEP_TRIM_object_s {
     tag_t* trim_objects = nullptr;
     int trim_count = 0;
@@ -75,6 +76,8 @@ int UF_MODL_create_tube(uf_list_s* path, char* limits[2], UF_FEATURE_SIGN sign,
                         uf_list_s** features);
 
 // --- A sheet body thickened into a solid: first_offset along its faces' normals, second_offset
-// against them (texts). The feature ("THICKEN_SHEET"), whose body replaces the sheet, in *feature.
+// against them (texts, their sum above 0). The feature (NX_FEATURE_THICKEN), whose body replaces
+// the sheet (the body keeps its tag), in *feature; replayed from its texts. sign UF_NULLSIGN only;
+// a solid body is NX_status_wrong_type.
 int UF_MODL_create_thicken_sheet(tag_t sheet, char* first_offset, char* second_offset,
                                  UF_FEATURE_SIGN sign, tag_t* feature);

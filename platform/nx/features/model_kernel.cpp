@@ -1,5 +1,7 @@
 // The kernel work of the modelling features: primitives made whole and combined by their sign,
-// Booleans of two bodies, trims and patches by a sheet or plane, revolutions of curves.
+// Booleans of two bodies, trims and patches by a sheet or plane, revolutions and extrusions of
+// curves (thin walled, an extrusion tapered and trimmed at faces and combined by its sign), and
+// sheets thickened.
 #include "platform/nx/features/model_kernel.h"
 
 #include "platform/kernel/kernel_facets.h"
@@ -29,6 +31,14 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double contact_share = 1e-9;
 // Bodies nearer than this (kernel units) meet.
 constexpr double contact_gap = 1e-9;
+// A trimmed sweep runs past the trim body's box by this share of its span and this many part
+// tolerances, so that the trim planes cut it rather than touch its ends.
+constexpr double trim_pad_share = 1e-3;
+constexpr double trim_pad_tolerances = 10;
+// A sweep direction within this cosine of a trim plane runs along it.
+constexpr double along_plane = 1e-9;
+// Sample points a curve for where a profile lies.
+constexpr int origin_samples = 8;
 
 int tag_list(const std::vector<int>& tags, int* list)
 {
@@ -653,7 +663,7 @@ void delete_swept(const std::vector<Swept>& bodies)
 void profile_origin(const Profile& p, double origin[3])
 {
     std::vector<double> all;
-    for (int c : p.curves) curve_points(c, 8, &all);
+    for (int c : p.curves) curve_points(c, origin_samples, &all);
     const double n = static_cast<double>(all.size() / 3);
     for (int k = 0; k < 3; ++k) origin[k] = 0;
     for (size_t i = 0; i + 2 < all.size(); i += 3)
@@ -778,7 +788,8 @@ int trimmed_span(Part& part, const Object& f, const Extrude_Trim& trim, Extrude_
     for (int k : p.curves) delete_kernel_entities({k});
     if (int status = span_along(trim.body->kernel_body, sp->origin, f.values.data(), span))
         return status;
-    const double pad = 1e-3 * (span[1] - span[0]) + 10 * part.tolerance * kernel_scale(part);
+    const double pad = trim_pad_share * (span[1] - span[0]) +
+                       trim_pad_tolerances * part.tolerance * kernel_scale(part);
     sp->from = trim.planes.size() == 1 ? sp->start : std::min(span[0], sp->start) - pad;
     sp->length = std::max(span[1], sp->start) + pad - sp->from;
     return 0;
@@ -796,7 +807,7 @@ int trim_keep_point(const Object& f, const Extrude_Trim& trim, const Extrude_Spa
         for (const Trim_Plane& plane : trim.planes) {
             const double across =
                 d[0] * plane.normal[0] + d[1] * plane.normal[1] + d[2] * plane.normal[2];
-            if (std::fabs(across) < 1e-9) return NX_status_tool_outside;
+            if (std::fabs(across) < along_plane) return NX_status_tool_outside;
             double v[3];
             for (int k = 0; k < 3; ++k) v[k] = plane.point[k] - sp.origin[k];
             along += (v[0] * plane.normal[0] + v[1] * plane.normal[1] + v[2] * plane.normal[2]) /

@@ -2,8 +2,9 @@
 // (values: corner or origin, axes or direction; texts: lengths, diameters), Booleans (inputs:
 // target, tool; boolean: the kind), trims and patches (inputs: body, tool; values: the side) and
 // revolutions (inputs: curves or a sketch feature; texts: limits, offsets; values: axis point,
-// direction, solid) and extrusions (inputs as revolutions'; texts: limits, offsets, taper;
-// values: direction, solid).
+// direction, solid), extrusions (inputs as revolutions', then the trim faces' body; texts:
+// limits, offsets, taper; values: direction, solid; the trim in Feature_Model) and thickened
+// sheets (inputs: the sheet; texts: the two offsets).
 // A feature's bodies are its reference (the body it made or changed) and links (bodies it made
 // besides); at replay the same objects are given their new kernel bodies.
 #pragma once

@@ -15,6 +15,9 @@ namespace nx {
 
 namespace {
 
+// A keep point this near a trim plane (kernel units) is taken as on it.
+constexpr double on_plane = 1e-12;
+
 double dot(const double* a, const double* b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -86,7 +89,7 @@ int cut_at_plane(int body, const Trim_Plane& plane, const double keep[3], const 
     double v[3];
     for (int k = 0; k < 3; ++k) v[k] = keep[k] - plane.point[k];
     double side = dot(v, plane.normal);
-    if (std::fabs(side) < 1e-12) side = -dot(direction, plane.normal);
+    if (std::fabs(side) < on_plane) side = -dot(direction, plane.normal);
     if (side == 0) return NX_status_tool_outside;
     Kernel_Cutter cutter;
     for (int k = 0; k < 3; ++k)

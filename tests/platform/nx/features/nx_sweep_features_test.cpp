@@ -200,6 +200,44 @@ TEST_F(NxSweepFeatures, TrimmedExtrusionsCombineWithTheTrimFacesBody)
     }
 }
 
+TEST_F(NxSweepFeatures, AWalledHoleIsCutBetweenTheFacesAndANewBodyNamesItsParent)
+{
+    // The hole's wall 0..2 out of the square: 14 x 14 less 10 x 10, 100 deep. The cube keeps
+    // the outside; the core inside the wall is a body of its own, made by the feature.
+    const tag_t body = cube("100");
+    Extrude e;
+    e.profile = square(45, 45, 0, 10);
+    e.offsets[1] = "2";
+    e.trim_faces = {face_at_z(body, 100), face_at_z(body, 0)};
+    e.option = NX_SWEEP_TRIM_BETWEEN_FACES;
+    e.sign = UF_NEGATIVE;
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(extrude(e, &f), 0);
+    EXPECT_NEAR(volume(body), 1e6 - 196 * 100, 0.5);
+    int made = 0;
+    tag_t* objects = nullptr;
+    ASSERT_EQ(UF_MODL_ask_feat_object(f, &made, &objects), 0);
+    ASSERT_EQ(made, 1);
+    EXPECT_NEAR(volume(objects[0]), 100 * 100, 0.5);
+    UF_free(objects);
+    // Option 0 and no sign: the faces only name the body, which stays whole; the sweep is a new
+    // body whose feature has the cube's as its parent.
+    new_part("apart.prt");
+    const tag_t other = cube("100");
+    Extrude apart;
+    apart.profile = square(45, 45, 0, 10);
+    apart.trim_faces = {face_at_z(other, 100)};
+    ASSERT_EQ(extrude(apart, &f), 0);
+    EXPECT_NE(body_of(f), other);
+    EXPECT_NEAR(volume(body_of(f)), 1000, 1e-3);
+    EXPECT_NEAR(volume(other), 1e6, 1e-3);
+    int n = 0;
+    tag_t* parents = nullptr;
+    ASSERT_EQ(nx_feature_parents(f, &n, &parents), 0);
+    EXPECT_EQ(n, 1);
+    UF_free(parents);
+}
+
 TEST_F(NxSweepFeatures, ATrimToAFaceMakesANewBodyUpToItsPlane)
 {
     const tag_t body = cube("100");
@@ -314,6 +352,51 @@ TEST_F(NxSweepFeatures, TrimsThatCannotBeMadeFailAndMakeNothing)
         EXPECT_EQ(f, NULL_TAG) << c.what;
         EXPECT_NEAR(volume(body), 1e6, 1e-3) << c.what << ": the cube is left whole";
     }
+    // A sheet is not cut at a trim plane.
+    Extrude open;
+    open.profile = {line(45, 45, 0, 55, 45, 0)};
+    open.trim_faces = {face_at_z(body, 100)};
+    open.option = NX_SWEEP_TRIM_TO_FACE;
+    tag_t none = 7;
+    EXPECT_EQ(extrude(open, &none), NX_status_bad_value);
+    EXPECT_EQ(none, NULL_TAG);
+    // A sheet cannot combine with the body; a damaged record is refused.
+    Extrude sheet;
+    sheet.profile = {line(45, 45, 0, 55, 45, 0)};
+    sheet.trim_faces = {face_at_z(body, 100), face_at_z(body, 0)};
+    sheet.option = NX_SWEEP_TRIM_BETWEEN_FACES;
+    sheet.sign = UF_NEGATIVE;
+    tag_t made = 7;
+    EXPECT_EQ(extrude(sheet, &made), NX_status_bad_value);
+    EXPECT_EQ(made, NULL_TAG);
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(UF_MODL_create_list(&list), 0);
+    for (tag_t t : square(45, 45, 0, 10)) UF_MODL_put_list_item(list, t);
+    tag_t top = face_at_z(body, 100);
+    char* limits[2] = {const_cast<char*>("0"), const_cast<char*>("10")};
+    char* offsets[2] = {const_cast<char*>("0"), const_cast<char*>("0")};
+    double region[3] = {0, 0, 0}, d[3] = {0, 0, 1};
+    struct Record {
+        const char* what;
+        UF_MODL_SWEEP_TRIM_object_s trim;
+    };
+    const Record records[] = {
+        {"a negative count", {&top, -1, NX_SWEEP_TRIM_NONE, nullptr, 0}},
+        {"no faces for the count", {nullptr, 1, NX_SWEEP_TRIM_TO_FACE, nullptr, 0}},
+        {"through bodies", {&top, 1, NX_SWEEP_TRIM_TO_FACE, &top, 1}},
+    };
+    for (const Record& r : records) {
+        UF_MODL_SWEEP_TRIM_object_s trim = r.trim;
+        tag_t* features = nullptr;
+        int count = 7;
+        EXPECT_EQ(UF_MODL_create_extrusion(list, &trim, const_cast<char*>("0"), limits, offsets,
+                                           region, 0, 1, d, UF_NEGATIVE, &features, &count),
+                  NX_status_bad_value)
+            << r.what;
+        EXPECT_EQ(count, 0) << r.what;
+    }
+    UF_MODL_delete_list(&list);
+    EXPECT_NEAR(volume(body), 1e6, 1e-3);
     // A cylinder's side is no plane to trim at.
     double origin[3] = {300, 0, 0};
     tag_t cyl = NULL_TAG;
@@ -452,6 +535,7 @@ TEST_F(NxSweepFeatures, RevolutionsTakeOffsetsAsAThinWall)
         // Out by 1: a 12 x 12 square about radius 15, less the full one.
         {"wall out", {"0", "1"}, "360", 2 * pi * 15 * (144 - 100)},
         {"half wall", {"0", "1"}, "180", pi * 15 * (144 - 100)},
+        {"wall in, either order", {"0", "-1"}, "360", 2 * pi * 15 * (100 - 64)},
     };
     for (const Case& c : cases) {
         uf_list_p_t list = nullptr;
@@ -471,6 +555,46 @@ TEST_F(NxSweepFeatures, RevolutionsTakeOffsetsAsAThinWall)
         char name[UF_OBJ_NAME_BUFSIZE] = "";
         ASSERT_EQ(UF_OBJ_ask_name(made[0], name), 0);
         EXPECT_EQ(std::string(name).rfind(NX_REVOLUTION_NAME, 0), 0u) << name;
+        UF_free(made);
+    }
+}
+
+TEST_F(NxSweepFeatures, AnOpenRevolutionIsThickenedAndEqualOffsetsAreRefused)
+{
+    // The line x 10..20 turned a half turn about Z, thickened 0..1 along its sheet's normal: a
+    // half annulus of radii 10 and 20, 1 thick.
+    struct Case {
+        const char* what;
+        const char* offsets[2];
+        int status;
+        double volume;
+    };
+    const Case cases[] = {
+        {"thickened", {"0", "1"}, 0, pi / 2 * (400 - 100)},
+        {"equal offsets", {"1", "1"}, NX_status_bad_value, 0},
+    };
+    for (const Case& c : cases) {
+        uf_list_p_t list = nullptr;
+        ASSERT_EQ(UF_MODL_create_list(&list), 0);
+        UF_MODL_put_list_item(list, line(10, 0, 0, 20, 0, 0));
+        char* limits[2] = {const_cast<char*>("0"), const_cast<char*>("180")};
+        char* offsets[2] = {const_cast<char*>(c.offsets[0]), const_cast<char*>(c.offsets[1])};
+        double point[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+        tag_t* made = nullptr;
+        int count = 0;
+        EXPECT_EQ(UF_MODL_create_revolution(list, nullptr, limits, offsets, point, 0, 1, point,
+                                            axis, UF_NULLSIGN, &made, &count),
+                  c.status)
+            << c.what;
+        UF_MODL_delete_list(&list);
+        if (c.status == 0) {
+            ASSERT_EQ(count, 1);
+            int type = 0;
+            ASSERT_EQ(UF_MODL_ask_body_type(body_of(made[0]), &type), 0);
+            EXPECT_EQ(type, NX_BODY_TYPE_SOLID);
+            EXPECT_NEAR(volume(body_of(made[0])), c.volume, c.volume * 1e-4) << c.what;
+        }
+        EXPECT_EQ(count, c.status == 0 ? 1 : 0) << c.what;
         UF_free(made);
     }
 }
