@@ -623,3 +623,31 @@ TEST_F(NxPathSweepsRecords, DamagedSweepRecordsRefuseTheFileNamingTheirLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NxPathSweepsRecords, ThePathSweepFuzzSeedsLoadOrAreRefused)
+{
+    const std::string dir = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
+    const std::string text = quillon_test::read_all(dir + "path_sweeps.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "path_sweeps.prt", &part, &message), 0)
+        << message;
+    char rod[64];
+    std::snprintf(rod, sizeof rod, "%.0f", 2500 * pi);
+    EXPECT_EQ(describe(part), std::string("SWP104 SWEEP volume 10000\nSWP104 CABLE volume ") + rod +
+                                  "\nSWP104 SWEEP volume 6000\n");
+    // Its damaged twin: the tube's guide string counts two curves, the tube has one.
+    const std::string damaged = quillon_test::read_all(dir + "path_sweeps_bad_count.prt");
+    tag_t other = 7;
+    EXPECT_EQ(nx_load_part_text(damaged.data(), damaged.size(), "bad.prt", &other, &message),
+              NX_status_file_damaged);
+    EXPECT_EQ(other, NULL_TAG);
+    EXPECT_NE(message.find("bad.prt: line 59: bad sweep_path: strings that do not count the "
+                           "objects"),
+              std::string::npos)
+        << message;
+}
+
+} // namespace
