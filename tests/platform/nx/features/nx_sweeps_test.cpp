@@ -79,6 +79,20 @@ tag_t quarter_arc()
     return arc_tag;
 }
 
+// The circle of the radius about the origin in the XY plane.
+tag_t full_circle(double radius)
+{
+    const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t matrix = NULL_TAG, circle = NULL_TAG;
+    EXPECT_EQ(UF_CSYS_create_matrix(rows, &matrix), 0);
+    UF_CURVE_arc_t arc;
+    arc.matrix_tag = matrix;
+    arc.end_angle = 2 * pi;
+    arc.radius = radius;
+    EXPECT_EQ(UF_CURVE_create_arc(&arc, &circle), 0);
+    return circle;
+}
+
 // The square of side 10 about the origin in z = 0, as four lines.
 std::vector<tag_t> square()
 {
@@ -313,6 +327,13 @@ TEST_F(NxPathSweeps, PathExtrusionRefusalsLeaveNothingAndItsCountIsScriptable)
         {"a point for a guide", {point}, "0", UF_NULLSIGN, NX_status_wrong_type},
         {"an unknown expression", {up}, "nosuch*2", UF_NULLSIGN, NX_status_bad_value},
     };
+    // A closed section out of any one plane has no face to sweep.
+    const P skew[5] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 5}, {0, 10, 0}, {0, 0, 0}};
+    std::vector<tag_t> twisted;
+    for (int i = 0; i < 4; ++i) twisted.push_back(line(skew[i], skew[i + 1]));
+    const Path_Result bent = path_extrusion(twisted, {up});
+    EXPECT_EQ(bent.status, NX_status_bad_value);
+    EXPECT_EQ(feature_count(part_), features_before);
     for (const Case& c : cases) {
         const Path_Result r = path_extrusion(section, c.guide, c.offset1, "0", 1, c.sign);
         EXPECT_EQ(r.status, c.status) << c.what;
@@ -365,6 +386,8 @@ TEST_F(NxPathSweeps, TubesAreDiscsOrAnnuliSweptAlongTheirPath)
          "0",
          2500 * pi},
         {"round the arc (Pappus)", {quarter_arc()}, "10", "0", 25 * pi * 10 * pi},
+        // A closed path has no free end: the disc is set at its start, the tube a torus.
+        {"round a full circle", {full_circle(20)}, "10", "0", 2 * pi * pi * 20 * 25},
     };
     for (const Case& c : cases) {
         const Path_Result r = tube(c.path, c.outer, c.inner);
@@ -502,6 +525,11 @@ TEST_F(NxPathSweeps, FreeFormMethodsNotBuiltAreRefused)
                                    &sweep.scaling, &sweep.alignment, &sweep.interpolation,
                                    &sweep.body_type, UF_POSITIVE, sweep.tolerances, &body),
               NX_status_not_built);
+    EXPECT_EQ(UF_MODL_create_sweep(&sweep.guide, &sweep.section, &sweep.spine, &sweep.orientation,
+                                   &sweep.scaling, &sweep.alignment, &sweep.interpolation,
+                                   &sweep.body_type, UF_NULLSIGN, nullptr, &body),
+              NX_status_null_argument);
+    EXPECT_EQ(feature_count(part_), 0);
 }
 
 // --- The part file.
@@ -608,6 +636,17 @@ TEST_F(NxPathSweepsRecords, DamagedSweepRecordsRefuseTheFileNamingTheirLine)
             << k.record << ": " << message;
         EXPECT_NE(message.find(k.reason), std::string::npos) << k.record << ": " << message;
     }
+    // A feature for one of the free-form sweep's curves.
+    const std::string feature = "feature id=40 kind=\"SWP104\" inputs=39,";
+    const size_t inputs = good.find(feature);
+    ASSERT_NE(inputs, std::string::npos) << good;
+    std::string not_curve = good;
+    not_curve.replace(inputs, feature.size(), "feature id=40 kind=\"SWP104\" inputs=6,");
+    tag_t none = 7;
+    std::string why;
+    EXPECT_EQ(nx_load_part_text(not_curve.data(), not_curve.size(), "nc.prt", &none, &why),
+              NX_status_file_damaged);
+    EXPECT_NE(why.find("a sweep along a path of @6, no curve"), std::string::npos) << why;
     // The record moved before its feature's feature_model.
     const size_t model = good.rfind("\nfeature_model ", at) + 1;
     const std::string early = good.substr(0, model) + record + "\n" +
