@@ -341,7 +341,12 @@ TEST_F(NxPathSweeps, PathExtrusionRefusalsLeaveNothingAndItsCountIsScriptable)
         EXPECT_EQ(r.feature, NULL_TAG) << c.what;
         EXPECT_EQ(feature_count(part_), features_before) << c.what;
     }
-    uf_list_p_t s = list_of(section), g = list_of({up});
+}
+
+TEST_F(NxPathSweeps, PathExtrusionTakesNoTrimAndReportsTheScriptedCount)
+{
+    const tag_t up = line({0, 0, 0}, {0, 0, 100});
+    uf_list_p_t s = list_of(square()), g = list_of({up});
     char* offsets[2] = {const_cast<char*>("0"), const_cast<char*>("0")};
     double region[3] = {0, 0, 0};
     tag_t* features = nullptr;
@@ -359,7 +364,7 @@ TEST_F(NxPathSweeps, PathExtrusionRefusalsLeaveNothingAndItsCountIsScriptable)
               0);
     ASSERT_EQ(count, 2);
     EXPECT_EQ(features[0], features[1]);
-    EXPECT_EQ(feature_count(part_), features_before + 1);
+    EXPECT_EQ(feature_count(part_), 1);
     UF_free(features);
     UF_MODL_delete_list(&s);
     UF_MODL_delete_list(&g);
@@ -561,6 +566,13 @@ protected:
         tag_t body = NULL_TAG;
         ASSERT_EQ(sweep.create(&body), 0);
     }
+    std::string saved_text()
+    {
+        make_sweeps();
+        EXPECT_EQ(UF_PART_save(), 0);
+        EXPECT_EQ(UF_PART_close(part_, 1, 1), 0);
+        return quillon_test::read_all(path("sweeps.prt"));
+    }
 };
 
 TEST(NxPathSweepsRecordsChild, DescribesThePartItIsGiven)
@@ -587,10 +599,7 @@ TEST_F(NxPathSweepsRecords, SweepsReopenInAnotherProcessWithTheirBodies)
 
 TEST_F(NxPathSweepsRecords, DamagedSweepRecordsRefuseTheFileNamingTheirLine)
 {
-    make_sweeps();
-    ASSERT_EQ(UF_PART_save(), 0);
-    ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
-    const std::string good = quillon_test::read_all(path("sweeps.prt"));
+    const std::string good = saved_text();
     // The free-form sweep's record: the third sweep_path line.
     size_t at = 0;
     for (int i = 0; i < 3; ++i) at = good.find("\nsweep_path ", at + 1);
@@ -636,6 +645,21 @@ TEST_F(NxPathSweepsRecords, DamagedSweepRecordsRefuseTheFileNamingTheirLine)
             << k.record << ": " << message;
         EXPECT_NE(message.find(k.reason), std::string::npos) << k.record << ": " << message;
     }
+    tag_t part = NULL_TAG;
+    std::string message;
+    EXPECT_EQ(nx_load_part_text(good.data(), good.size(), "good.prt", &part, &message), 0)
+        << message;
+}
+
+TEST_F(NxPathSweepsRecords, SweepRecordsOutOfPlaceOrOverOtherObjectsAreRefused)
+{
+    const std::string good = saved_text();
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) at = good.find("\nsweep_path ", at + 1);
+    ASSERT_NE(at, std::string::npos) << good;
+    ++at;
+    const size_t end = good.find('\n', at);
+    const std::string record = good.substr(at, end - at);
     // A feature for one of the free-form sweep's curves.
     const std::string feature = "feature id=40 kind=\"SWP104\" inputs=39,";
     const size_t inputs = good.find(feature);
@@ -656,8 +680,6 @@ TEST_F(NxPathSweepsRecords, DamagedSweepRecordsRefuseTheFileNamingTheirLine)
     EXPECT_EQ(nx_load_part_text(early.data(), early.size(), "early.prt", &part, &message),
               NX_status_file_damaged);
     EXPECT_NE(message.find("a sweep_path before its feature's feature_model"), std::string::npos)
-        << message;
-    EXPECT_EQ(nx_load_part_text(good.data(), good.size(), "good.prt", &part, &message), 0)
         << message;
 }
 
