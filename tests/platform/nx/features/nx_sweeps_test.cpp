@@ -262,6 +262,9 @@ TEST_F(NxPathSweeps, PathExtrusionsAreSolidsOfClosedSectionsAndSheetsOfOpenOnes)
     };
     std::vector<tag_t> shuffled = square();
     std::swap(shuffled[0], shuffled[2]); // out of order: the loop is found all the same
+    std::vector<tag_t> with_hole = {full_circle(5)};
+    const P big[5] = {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}, {-10, -10, 0}};
+    for (int i = 0; i < 4; ++i) with_hole.push_back(line(big[i], big[i + 1]));
     const Case cases[] = {
         {"square along a line",
          square(),
@@ -277,6 +280,13 @@ TEST_F(NxPathSweeps, PathExtrusionsAreSolidsOfClosedSectionsAndSheetsOfOpenOnes)
          NX_BODY_TYPE_SOLID,
          10000},
         {"shuffled square", shuffled, {line({0, 0, 0}, {0, 0, 40})}, 1, NX_BODY_TYPE_SOLID, 4000},
+        // Two domains: the circle (listed first, running the same way) is the square's hole.
+        {"a square of 20 round a hole of radius 5",
+         with_hole,
+         {line({0, 0, 0}, {0, 0, 10})},
+         1,
+         NX_BODY_TYPE_SOLID,
+         (400 - 25 * pi) * 10},
         {"one line",
          {line({0, 0, 0}, {10, 0, 0})},
          {line({0, 0, 0}, {0, 0, 40})},
