@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel/kernel_ki.h"
@@ -13,6 +15,7 @@
 #include "platform/kernel/kernel_solids.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/support/kernel/kernel_bodies.h"
 #include "tests/support/kernel/kernel_calls.h"
 #include "tests/support/kernel/kernel_solid_calls.h"
 
@@ -170,15 +173,24 @@ TEST_F(GuideSweep, AnAnnulusGivesATubeAndTheFixedAttitudeStaysLevel)
 
 TEST_F(GuideSweep, AWireProfileGivesASheetAndTheChainIsTakenInAnyOrderAndSense)
 {
-    // An open L of two lines swept up 30 along a guide given top piece first, reversed.
-    const int profile = wire_of(seg({0, 0, 0}, {10, 0, 0}));
-    const int guide[2] = {seg({0, 0, 30}, {0, 0, 10}), seg({0, 0, 10}, {0, 0, 0})};
-    ASSERT_EQ(kernel_sweep_along_guide(profile, 2, guide, KI_sweep_follow_guide), 0);
-    EXPECT_EQ(body_type(profile), KI_body_sheet);
-    const std::array<double, 6> box = box_mm(profile);
-    EXPECT_NEAR(box[2], 0, 1e-4);
-    EXPECT_NEAR(box[5], 30, 1e-4);
-    EXPECT_NEAR(box[3], 10, 1e-4);
+    // A line swept up 30 along two pieces given in every order and sense: each joins the chain
+    // at its tail or its head, and the chain runs from the end at the profile.
+    const std::pair<P, P> low = {{0, 0, 0}, {0, 0, 10}}, high = {{0, 0, 10}, {0, 0, 30}};
+    const auto flip = [](std::pair<P, P> p) { return std::pair<P, P>{p.second, p.first}; };
+    const std::vector<std::pair<P, P>> orders[] = {
+        {low, high}, {flip(high), flip(low)}, {high, low}, {high, flip(low)}, {flip(low), high}};
+    for (size_t k = 0; k < std::size(orders); ++k) {
+        const int profile = wire_of(seg({0, 0, 0}, {10, 0, 0}));
+        std::vector<int> guide;
+        for (const auto& [a, b] : orders[k]) guide.push_back(seg(a, b));
+        ASSERT_EQ(kernel_sweep_along_guide(profile, 2, guide.data(), KI_sweep_follow_guide), 0)
+            << k;
+        EXPECT_EQ(body_type(profile), KI_body_sheet) << k;
+        const std::array<double, 6> box = box_mm(profile);
+        EXPECT_NEAR(box[2], 0, 1e-4) << k;
+        EXPECT_NEAR(box[5], 30, 1e-4) << k;
+        EXPECT_NEAR(box[3], 10, 1e-4) << k;
+    }
 }
 
 TEST_F(GuideSweep, RefusalsChangeNothing)
@@ -208,6 +220,24 @@ TEST_F(GuideSweep, RefusalsChangeNothing)
         EXPECT_EQ(kernel_sweep_along_guide(square, c.n, c.curves, c.attitude), c.code) << c.what;
         EXPECT_EQ(body_type(square), KI_body_sheet) << c.what;
     }
+    // A wire bent out of one plane (three lines scribed on a minimum body) is no profile.
+    int wire = 0, vertex = 0, ifail = 0;
+    CRMINO(&wire, &vertex, &ifail);
+    const P bends[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {10, 10, 10}};
+    for (int i = 0; i < 3; ++i) {
+        const P a = {bends[i][0] * mm, bends[i][1] * mm, bends[i][2] * mm};
+        const P b = {bends[i + 1][0] * mm, bends[i + 1][1] * mm, bends[i + 1][2] * mm};
+        int curve = segment(a.data(), b.data()), edge = 0;
+        SCRIBE(&wire, &curve, a.data(), b.data(), &edge, &ifail);
+        ASSERT_EQ(ifail, 0);
+    }
+    ASSERT_EQ(body_type(wire), KI_body_wire);
+    EXPECT_EQ(kernel_sweep_along_guide(wire, 1, &line, KI_sweep_follow_guide),
+              KI_profile_not_planar);
+    // A sheet of more than one face is none either.
+    const int box =
+        kernel_bodies::sheet_body(kernel_bodies::cuboid({0, 0, 0}, 10 * mm, 10 * mm, 10 * mm)).body;
+    EXPECT_EQ(kernel_sweep_along_guide(box, 1, &line, KI_sweep_follow_guide), KI_sweep_failed);
     // A solid is no profile.
     const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
     ASSERT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide), 0);

@@ -432,6 +432,8 @@ TEST_F(NxPathSweeps, TubeRefusalsAndScriptedCount)
     char* limits[2] = {const_cast<char*>("10"), const_cast<char*>("0")};
     EXPECT_EQ(UF_MODL_create_tube(p, limits, UF_NEGATIVE, &features), NX_status_not_built);
     EXPECT_EQ(features, nullptr);
+    EXPECT_EQ(UF_MODL_create_tube(p, nullptr, UF_NULLSIGN, &features), NX_status_null_argument);
+    EXPECT_EQ(UF_MODL_create_tube(nullptr, limits, UF_NULLSIGN, &features), NX_status_bad_value);
     ASSERT_EQ(nx_inject_faults("UF_MODL_create_tube=answer:2@1"), 0);
     ASSERT_EQ(UF_MODL_create_tube(p, limits, UF_NULLSIGN, &features), 0);
     int count = 0;
@@ -515,6 +517,10 @@ TEST_F(NxPathSweeps, FreeFormMethodsNotBuiltAreRefused)
          NX_status_not_built},
         {"a direction of 0", [](Free_Form& f) { f.guide.dir[0] = 0; }, NX_status_bad_value},
         {"a count past the ids", [](Free_Form& f) { f.section.string[0] = 40; },
+         NX_status_bad_value},
+        {"a negative count of strings", [](Free_Form& f) { f.guide.num = -1; },
+         NX_status_bad_value},
+        {"a string of no objects", [](Free_Form& f) { f.guide.string[0] = 0; },
          NX_status_bad_value},
     };
     for (const Case& c : cases) {
