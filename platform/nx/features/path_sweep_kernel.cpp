@@ -327,8 +327,8 @@ int sweep_profiles(Part& part, Object& f, const std::vector<int>& guide, std::ve
     const int attitude =
         f.model.sweep.form == NX_SWEEP_FORM_FREE ? KI_sweep_fixed : KI_sweep_follow_guide;
     for (int p : profiles)
-        if (kernel_sweep_along_guide(p, static_cast<int>(guide.size()), guide.data(), attitude) !=
-            0) {
+        if (kernel_sweep_along_guide(p, static_cast<int>(guide.size()), guide.data(), attitude,
+                                     part.tolerance * kernel_scale(part)) != 0) {
             delete_all(profiles);
             return NX_status_bad_value;
         }

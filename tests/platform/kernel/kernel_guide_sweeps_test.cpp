@@ -142,7 +142,7 @@ TEST_F(GuideSweep, AFaceSweptAlongItsGuideIsASolidOfTheHandComputedVolume)
         for (const std::vector<P>& s : c.guide) curves.push_back(seg(s[0], s[1]));
         if (c.guide.empty()) curves.push_back(quarter_arc());
         ASSERT_EQ(kernel_sweep_along_guide(profile, static_cast<int>(curves.size()), curves.data(),
-                                           c.attitude),
+                                           c.attitude, 0),
                   0)
             << c.what;
         EXPECT_EQ(body_type(profile), KI_body_solid) << c.what;
@@ -158,13 +158,13 @@ TEST_F(GuideSweep, AnAnnulusGivesATubeAndTheFixedAttitudeStaysLevel)
         sheet_of({0, 0, 0}, {0, 0, 1},
                  {{circle({0, 0, 0}, {0, 0, 1}, 5)}, {circle({0, 0, 0}, {0, 0, -1}, 2)}});
     const int line = seg({0, 0, 0}, {0, 0, 100});
-    ASSERT_EQ(kernel_sweep_along_guide(annulus, 1, &line, KI_sweep_follow_guide), 0);
+    ASSERT_EQ(kernel_sweep_along_guide(annulus, 1, &line, KI_sweep_follow_guide, 0), 0);
     EXPECT_NEAR(mass_of(annulus).volume / mm3, M_PI * 21 * 100, 1e-2);
     // Along the arc the fixed square ends level at z = 20; turned with the arc it would end
     // upright, spanning z 15..25 at x = 20.
     const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
     const int arc = quarter_arc();
-    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &arc, KI_sweep_fixed), 0);
+    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &arc, KI_sweep_fixed, 0), 0);
     const std::array<double, 6> box = box_mm(square);
     EXPECT_NEAR(box[2], 0, 1e-4);
     EXPECT_NEAR(box[5], 20, 1e-4);
@@ -183,7 +183,7 @@ TEST_F(GuideSweep, AWireProfileGivesASheetAndTheChainIsTakenInAnyOrderAndSense)
         const int profile = wire_of(seg({0, 0, 0}, {10, 0, 0}));
         std::vector<int> guide;
         for (const auto& [a, b] : orders[k]) guide.push_back(seg(a, b));
-        ASSERT_EQ(kernel_sweep_along_guide(profile, 2, guide.data(), KI_sweep_follow_guide), 0)
+        ASSERT_EQ(kernel_sweep_along_guide(profile, 2, guide.data(), KI_sweep_follow_guide, 0), 0)
             << k;
         EXPECT_EQ(body_type(profile), KI_body_sheet) << k;
         const std::array<double, 6> box = box_mm(profile);
@@ -217,7 +217,7 @@ TEST_F(GuideSweep, RefusalsChangeNothing)
     };
     for (const Case& c : cases) {
         const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
-        EXPECT_EQ(kernel_sweep_along_guide(square, c.n, c.curves, c.attitude), c.code) << c.what;
+        EXPECT_EQ(kernel_sweep_along_guide(square, c.n, c.curves, c.attitude, 0), c.code) << c.what;
         EXPECT_EQ(body_type(square), KI_body_sheet) << c.what;
     }
     // A wire bent out of one plane (three lines scribed on a minimum body) is no profile.
@@ -232,16 +232,38 @@ TEST_F(GuideSweep, RefusalsChangeNothing)
         ASSERT_EQ(ifail, 0);
     }
     ASSERT_EQ(body_type(wire), KI_body_wire);
-    EXPECT_EQ(kernel_sweep_along_guide(wire, 1, &line, KI_sweep_follow_guide),
+    EXPECT_EQ(kernel_sweep_along_guide(wire, 1, &line, KI_sweep_follow_guide, 0),
               KI_profile_not_planar);
     // A sheet of more than one face is none either.
     const int box =
         kernel_bodies::sheet_body(kernel_bodies::cuboid({0, 0, 0}, 10 * mm, 10 * mm, 10 * mm)).body;
-    EXPECT_EQ(kernel_sweep_along_guide(box, 1, &line, KI_sweep_follow_guide), KI_sweep_failed);
+    EXPECT_EQ(kernel_sweep_along_guide(box, 1, &line, KI_sweep_follow_guide, 0), KI_sweep_failed);
     // A solid is no profile.
     const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
-    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide), 0);
-    EXPECT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide), KI_solid_body);
+    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide, 0), 0);
+    EXPECT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide, 0), KI_solid_body);
+}
+
+// Guide ends 0.01 apart join when the caller lets gaps of 0.02 close, not at the engine's own.
+TEST_F(GuideSweep, GuideEndsJoinAcrossTheGapTheCallerAllows)
+{
+    const int guide[2] = {seg({0, 0, 0}, {0, 0, 50}), seg({0, 0, 50.01}, {0, 0, 100})};
+    struct Case {
+        double gap;
+        int code;
+    } cases[] = {{0, KI_guide_not_connected},
+                 {0.005 * mm, KI_guide_not_connected},
+                 {0.02 * mm, 0},
+                 {-1 * mm, KI_bad_argument},
+                 {2, KI_bad_argument}};
+    for (const Case& c : cases) {
+        const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
+        EXPECT_EQ(kernel_sweep_along_guide(square, 2, guide, KI_sweep_follow_guide, c.gap), c.code)
+            << c.gap;
+        if (c.code == 0) {
+            EXPECT_NEAR(mass_of(square).volume / mm3, 10000, 1);
+        }
+    }
 }
 
 TEST_F(GuideSweep, JournalAndInjectedFault)
@@ -249,10 +271,11 @@ TEST_F(GuideSweep, JournalAndInjectedFault)
     const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
     const int line = seg({0, 0, 0}, {0, 0, 100});
     ASSERT_EQ(kernel_inject_faults("kernel_sweep_along_guide=ifail:1209@1"), 0);
-    EXPECT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide), KI_sweep_failed);
+    EXPECT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide, 0),
+              KI_sweep_failed);
     EXPECT_EQ(body_type(square), KI_body_sheet);
     kernel_journal_clear();
-    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_fixed), 0);
+    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_fixed, 0), 0);
     const std::string journal = kernel_journal_text();
     EXPECT_NE(journal.find("kernel_sweep_along_guide"), std::string::npos) << journal;
     EXPECT_NE(journal.find("attitude=" + std::to_string(KI_sweep_fixed)), std::string::npos)

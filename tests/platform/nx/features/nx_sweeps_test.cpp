@@ -280,6 +280,13 @@ TEST_F(NxPathSweeps, PathExtrusionsAreSolidsOfClosedSectionsAndSheetsOfOpenOnes)
          NX_BODY_TYPE_SOLID,
          10000},
         {"shuffled square", shuffled, {line({0, 0, 0}, {0, 0, 40})}, 1, NX_BODY_TYPE_SOLID, 4000},
+        // Guide pieces 0.001 apart, within the part's distance tolerance, run on as one.
+        {"a guide joined across its gap",
+         square(),
+         {line({0, 0, 0}, {0, 0, 20}), line({0, 0, 20.001}, {0, 0, 40})},
+         1,
+         NX_BODY_TYPE_SOLID,
+         4000},
         // Two domains: the circle (listed first, running the same way) is the square's hole.
         {"a square of 20 round a hole of radius 5",
          with_hole,
