@@ -251,21 +251,24 @@ TEST_F(NxPathSweeps, StringListsAreMadeZeroedFreedAndRefused)
 }
 
 // --- Extrusions along a path.
-TEST_F(NxPathSweeps, PathExtrusionsAreSolidsOfClosedSectionsAndSheetsOfOpenOnes)
+// The path extrusions' cases: section, guide, whether a solid is asked for, the body type and
+// its volume.
+struct Path_Case {
+    const char* what;
+    std::vector<tag_t> section, guide;
+    logical solid;
+    int type;
+    double volume;
+};
+
+std::vector<Path_Case> path_cases()
 {
-    struct Case {
-        const char* what;
-        std::vector<tag_t> section, guide;
-        logical solid;
-        int type;
-        double volume;
-    };
     std::vector<tag_t> shuffled = square();
     std::swap(shuffled[0], shuffled[2]); // out of order: the loop is found all the same
     std::vector<tag_t> with_hole = {full_circle(5)};
     const P big[5] = {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}, {-10, -10, 0}};
     for (int i = 0; i < 4; ++i) with_hole.push_back(line(big[i], big[i + 1]));
-    const Case cases[] = {
+    return {
         {"square along a line",
          square(),
          {line({0, 0, 0}, {0, 0, 100})},
@@ -302,7 +305,12 @@ TEST_F(NxPathSweeps, PathExtrusionsAreSolidsOfClosedSectionsAndSheetsOfOpenOnes)
          0},
         {"no solid asked", square(), {line({0, 0, 0}, {0, 0, 40})}, 0, NX_BODY_TYPE_SHEET, 0},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(NxPathSweeps, PathExtrusionsAreSolidsOfClosedSectionsAndSheetsOfOpenOnes)
+{
+    const std::vector<Path_Case> cases = path_cases();
+    for (const Path_Case& c : cases) {
         const Path_Result r = path_extrusion(c.section, c.guide, "0.0", "0", c.solid);
         ASSERT_EQ(r.status, 0) << c.what;
         ASSERT_EQ(r.count, 1) << c.what;
@@ -510,13 +518,17 @@ TEST_F(NxPathSweeps, FreeFormMethodsNotBuiltAreRefused)
         void (*spoil)(Free_Form&);
         int status;
     } cases[] = {
-        {"orientation by a curve", [](Free_Form& f) { f.orientation.method = 1; },
+        {"another orientation method",
+         [](Free_Form& f) { f.orientation.method = NX_SWEEP_ORIENT_VECTOR - 1; },
          NX_status_not_built},
         {"no direction", [](Free_Form& f) { f.orientation.value[2] = 0; }, NX_status_bad_value},
         {"scaled by 2", [](Free_Form& f) { f.scaling.value[0] = 2; }, NX_status_not_built},
-        {"another scaling", [](Free_Form& f) { f.scaling.method = 3; }, NX_status_not_built},
-        {"another alignment", [](Free_Form& f) { f.alignment = 2; }, NX_status_not_built},
-        {"a sheet body type", [](Free_Form& f) { f.body_type = 0; }, NX_status_not_built},
+        {"another scaling", [](Free_Form& f) { f.scaling.method = NX_SWEEP_SCALE_CONSTANT + 2; },
+         NX_status_not_built},
+        {"another alignment", [](Free_Form& f) { f.alignment = NX_SWEEP_ALIGN_PARAMETER + 1; },
+         NX_status_not_built},
+        {"a sheet body type", [](Free_Form& f) { f.body_type = NX_SWEEP_BODY_SOLID - 1; },
+         NX_status_not_built},
         {"a tolerance of 0", [](Free_Form& f) { f.tolerances[1] = 0; }, NX_status_bad_value},
         {"a method's string", [](Free_Form& f) { f.scaling.s_curve = &f.spine; },
          NX_status_not_built},
@@ -538,8 +550,13 @@ TEST_F(NxPathSweeps, FreeFormMethodsNotBuiltAreRefused)
         EXPECT_EQ(body, NULL_TAG) << c.what;
     }
     EXPECT_EQ(feature_count(part_), 0);
+}
+
+TEST_F(NxPathSweeps, FreeFormListsOfTheCallersOwnArraysAndNullsAreRefused)
+{
+    const tag_t guide = line({0, 0, 0}, {0, 0, 60});
     // A list whose arrays are the caller's own: its length cannot be trusted.
-    Free_Form sweep({{guide}}, profile);
+    Free_Form sweep({{guide}}, square());
     int counts[1] = {1}, dirs[1] = {1};
     tag_t ids[1] = {guide};
     UF_STRING_s own;
