@@ -124,7 +124,7 @@ struct Body_State {
     int status = 0;
     std::vector<tag_t> links;
 };
-// A sweep along a path (features/path_sweeps.cpp): its form (NX_SWEEP_FORM_*, none for
+// A sweep along a path (features/sweep_features.cpp): its form (NX_SWEEP_FORM_*, none for
 // every other feature); its guide, section and spine strings, each string's count of the
 // feature's inputs (guides first, then sections, then spines) and its direction; the free-form
 // sweep's orientation and scaling methods (kind, interpolation, object, values), alignment,

@@ -54,44 +54,6 @@ bool labels_valid(const std::vector<long long>& labels, std::vector<int>* out)
     return true;
 }
 
-} // namespace
-
-bool late_feature_model(Check& c, const Record& r)
-{
-    Object* f = owner_of_type(c, r, UF_feature_type, "feature");
-    if (f == nullptr) return false;
-    if (f->model.modelled) return fail(c, "a second feature_model of the feature");
-    const std::string& kind = field(r, "kind").text;
-    if (!modelling_kind(kind)) return fail(c, "unknown modelling feature kind \"" + kind + "\"");
-    if (kind != f->text) return fail(c, "the kind differs from its feature's");
-    const long long sign = field(r, "sign").integer;
-    if (sign < UF_NULLSIGN || sign > UF_UNSIGNED) return fail(c, "bad feature sign");
-    Feature_Model m;
-    m.modelled = true;
-    m.sign = static_cast<int>(sign);
-    m.texts = split_lines(field(r, "texts").text);
-    if (!ids_of_type(c, field(r, "parents").integers, UF_feature_type, "feature", &m.parents) ||
-        !ids_of_type(c, field(r, "expressions").integers, NX_expression_type, "expression",
-                     &m.expressions))
-        return false;
-    // A feature applies to features made before it.
-    for (tag_t p : m.parents)
-        if (static_cast<int>(p) >= f->id)
-            return fail(c, "parent " + reference_text(p) + " made after the feature");
-    if (!labels_valid(field(r, "faces").integers, &m.face_labels) ||
-        !labels_valid(field(r, "edges").integers, &m.edge_labels))
-        return fail(c, "bad face or edge label");
-    // Applied with the values its expressions were saved with.
-    for (tag_t e : m.expressions) {
-        const Object& exp = c.out->objects[c.object_of_id[static_cast<long long>(e)]];
-        m.applied.push_back(exp.values.empty() ? 0 : exp.values[0]);
-    }
-    f->model = std::move(m);
-    return true;
-}
-
-namespace {
-
 // The format's integers each fit an int.
 std::vector<int> ints_of(const std::vector<long long>& values)
 {
@@ -160,6 +122,40 @@ bool late_sweep_path(Check& c, const Record& r)
         (f->values[0] != 0 && f->values[0] != 1))
         return fail(c, "a sweep_path whose feature keeps other texts or values");
     f->model.sweep = p;
+    return true;
+}
+
+bool late_feature_model(Check& c, const Record& r)
+{
+    Object* f = owner_of_type(c, r, UF_feature_type, "feature");
+    if (f == nullptr) return false;
+    if (f->model.modelled) return fail(c, "a second feature_model of the feature");
+    const std::string& kind = field(r, "kind").text;
+    if (!modelling_kind(kind)) return fail(c, "unknown modelling feature kind \"" + kind + "\"");
+    if (kind != f->text) return fail(c, "the kind differs from its feature's");
+    const long long sign = field(r, "sign").integer;
+    if (sign < UF_NULLSIGN || sign > UF_UNSIGNED) return fail(c, "bad feature sign");
+    Feature_Model m;
+    m.modelled = true;
+    m.sign = static_cast<int>(sign);
+    m.texts = split_lines(field(r, "texts").text);
+    if (!ids_of_type(c, field(r, "parents").integers, UF_feature_type, "feature", &m.parents) ||
+        !ids_of_type(c, field(r, "expressions").integers, NX_expression_type, "expression",
+                     &m.expressions))
+        return false;
+    // A feature applies to features made before it.
+    for (tag_t p : m.parents)
+        if (static_cast<int>(p) >= f->id)
+            return fail(c, "parent " + reference_text(p) + " made after the feature");
+    if (!labels_valid(field(r, "faces").integers, &m.face_labels) ||
+        !labels_valid(field(r, "edges").integers, &m.edge_labels))
+        return fail(c, "bad face or edge label");
+    // Applied with the values its expressions were saved with.
+    for (tag_t e : m.expressions) {
+        const Object& exp = c.out->objects[c.object_of_id[static_cast<long long>(e)]];
+        m.applied.push_back(exp.values.empty() ? 0 : exp.values[0]);
+    }
+    f->model = std::move(m);
     return true;
 }
 

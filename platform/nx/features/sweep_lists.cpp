@@ -2,7 +2,7 @@
 // one allocator, so that a list is never read past what it holds.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
-#include "platform/nx/features/path_sweeps.h"
+#include "platform/nx/features/sweep_model.h"
 #include "platform/nx/nx_uf.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The kernel work of a sweep along a path: its profile (the section chained into a closed loop
 // and its planar face, else each section curve a wire; a tube's disc or annulus at the path's
 // free end, square to it) swept along the first guide string by the kernel.
-#include "platform/nx/features/path_sweeps.h"
+#include "platform/nx/features/sweep_model.h"
 
 #include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_solids.h"
