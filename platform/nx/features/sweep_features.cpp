@@ -2,13 +2,13 @@
 // UF_MODL_create_extrusion_path1 (a feature array) and UF_MODL_create_tube (a feature list).
 // Each keeps what it was made from in the feature (Feature_Model::sweep) and applies it through
 // the modelling engine, so that a replay builds it again.
-#include "platform/nx/features/sweep_model.h"
 #include "platform/nx/bodies/object_lists.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/core/sweep_rules.h"
 #include "platform/nx/features/modelling.h"
+#include "platform/nx/features/sweep_model.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
