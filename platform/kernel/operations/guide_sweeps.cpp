@@ -15,10 +15,12 @@
 #include <BRepLib_FindSurface.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <Precision.hxx>
+#include <ShapeFix_Wire.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -29,14 +31,19 @@
 #include <gp.hxx>
 #include <gp_Ax2.hxx>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 
 using namespace kernel;
 
 namespace {
 
-// Guide ends nearer than this join (the engine's own confusion distance, kernel units).
+// The engine's own confusion distance (kernel units): the least gap guide ends join across, and
+// the planarity tolerance of a profile.
 const double join_gap = Precision::Confusion();
+// The widest gap a caller may let guide ends join across (kernel units).
+constexpr double max_gap = 1e-3;
 
 // The profile: the sheet's one face, or the wire's edges as one wire; null when neither.
 TopoDS_Shape profile_of(int body, const TopoDS_Shape& shape)
@@ -97,7 +104,7 @@ gp_Pnt end_of(const TopoDS_Edge& e, bool last)
 }
 
 // The edges ordered into one chain, each turned to run on from the one before.
-int chain_edges(std::vector<TopoDS_Edge> edges, std::deque<TopoDS_Edge>* chain)
+int chain_edges(std::vector<TopoDS_Edge> edges, double gap, std::deque<TopoDS_Edge>* chain)
 {
     chain->push_back(edges.front());
     edges.erase(edges.begin());
@@ -108,13 +115,13 @@ int chain_edges(std::vector<TopoDS_Edge> edges, std::deque<TopoDS_Edge>* chain)
             const TopoDS_Edge& e = edges[i];
             const TopoDS_Edge turned = TopoDS::Edge(e.Reversed());
             joined = true;
-            if (end_of(e, false).Distance(tail) <= join_gap)
+            if (end_of(e, false).Distance(tail) <= gap)
                 chain->push_back(e);
-            else if (end_of(e, true).Distance(tail) <= join_gap)
+            else if (end_of(e, true).Distance(tail) <= gap)
                 chain->push_back(turned);
-            else if (end_of(e, true).Distance(head) <= join_gap)
+            else if (end_of(e, true).Distance(head) <= gap)
                 chain->push_front(e);
-            else if (end_of(e, false).Distance(head) <= join_gap)
+            else if (end_of(e, false).Distance(head) <= gap)
                 chain->push_front(turned);
             else
                 joined = false;
@@ -135,8 +142,9 @@ gp_Pnt centre_of(const TopoDS_Shape& profile)
     return props.CentreOfMass();
 }
 
-// The guide as one wire running from its end nearer the profile.
-int guide_wire(int n, const int* curves, const gp_Pnt& from, TopoDS_Wire* wire)
+// The guide as one wire running from its end nearer the profile; ends apart by up to gap are
+// joined at one vertex.
+int guide_wire(int n, const int* curves, const gp_Pnt& from, double gap, TopoDS_Wire* wire)
 {
     if (n < 1 || n > max_items) return KI_bad_argument;
     std::vector<TopoDS_Edge> edges;
@@ -146,14 +154,23 @@ int guide_wire(int n, const int* curves, const gp_Pnt& from, TopoDS_Wire* wire)
         if (code != 0) return code;
     }
     std::deque<TopoDS_Edge> chain;
-    if (int code = chain_edges(edges, &chain)) return code;
+    if (int code = chain_edges(edges, gap, &chain)) return code;
     if (from.Distance(end_of(chain.back(), true)) < from.Distance(end_of(chain.front(), false))) {
         std::deque<TopoDS_Edge> back;
         for (const TopoDS_Edge& e : chain) back.push_front(TopoDS::Edge(e.Reversed()));
         chain.swap(back);
     }
+    BRep_Builder b;
+    TopoDS_Wire loose;
+    b.MakeWire(loose);
+    for (const TopoDS_Edge& e : chain) b.Add(loose, e);
+    ShapeFix_Wire fix;
+    fix.Load(loose);
+    fix.ClosedWireMode() = false;
+    fix.FixConnected(gap * 1.01);
     BRepBuilderAPI_MakeWire maker;
-    for (const TopoDS_Edge& e : chain) maker.Add(e);
+    for (TopExp_Explorer ex(fix.Wire(), TopAbs_EDGE); ex.More(); ex.Next())
+        maker.Add(TopoDS::Edge(ex.Current()));
     if (!maker.IsDone()) return KI_guide_not_connected;
     *wire = maker.Wire();
     return 0;
@@ -200,20 +217,22 @@ TopoDS_Shape swept(const TopoDS_Wire& spine, const TopoDS_Shape& profile, int at
     return result;
 }
 
-int sweep(int body, int n, const int* curves, int attitude)
+int sweep(int body, int n, const int* curves, int attitude, double gap)
 {
     if (int code = check_tag(body, KI_class_body)) return code;
     const int type = find_entity(body)->topo().body_type;
     if (type == KI_body_solid) return KI_solid_body;
     if (type != KI_body_sheet && type != KI_body_wire) return KI_wrong_class;
     if (attitude != KI_sweep_follow_guide && attitude != KI_sweep_fixed) return KI_bad_argument;
+    if (!std::isfinite(gap) || gap < 0 || gap > max_gap) return KI_bad_argument;
     TopoDS_Shape shape;
     if (int code = shape_of_body(body, &shape)) return code;
     const TopoDS_Shape profile = profile_of(body, shape);
     if (profile.IsNull()) return KI_sweep_failed;
     if (!planar(profile)) return KI_profile_not_planar;
     TopoDS_Wire spine;
-    if (int code = guide_wire(n, curves, centre_of(profile), &spine)) return code;
+    if (int code = guide_wire(n, curves, centre_of(profile), std::max(gap, join_gap), &spine))
+        return code;
     const TopoDS_Shape result = swept(spine, profile, attitude);
     if (result.IsNull()) return KI_sweep_failed;
     // Every face and edge of the result is new: the profile's own are not kept.
@@ -226,13 +245,14 @@ int sweep(int body, int n, const int* curves, int attitude)
 
 } // namespace
 
-int kernel_sweep_along_guide(int profile, int n_curves, const int* curves, int attitude)
+int kernel_sweep_along_guide(int profile, int n_curves, const int* curves, int attitude, double gap)
 {
     Call c("kernel_sweep_along_guide");
     if (!c.check(curves)) return c.code();
     c.in("profile", profile).in("curves", curves, n_curves < 0 ? 0 : n_curves);
-    c.in("attitude", attitude);
+    c.in("attitude", attitude).in("gap", gap);
     if (!c.proceed()) return c.code();
-    c.run([&]() -> int { return sweep(profile, n_curves, curves, attitude); }, KI_sweep_failed);
+    c.run([&]() -> int { return sweep(profile, n_curves, curves, attitude, gap); },
+          KI_sweep_failed);
     return c.code();
 }

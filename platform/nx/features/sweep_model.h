@@ -14,7 +14,8 @@ namespace nx {
 // arrays must hold what its counts say (made by UF_MODL_create_string_list). 0 or a status.
 int read_string_list(const UF_STRING_s* list, Sweep_Strings* strings, std::vector<tag_t>* ids);
 
-// The sweep's profile (a closed planar section a solid, an open one sheets; a tube's disc or
+// The sweep's profile (a section closing into loops in a plane a solid, the loop of largest
+// area its outside and the others its holes, any other section sheets; a tube's disc or
 // annulus at the path's free end) swept along the first guide string's chain; texts: a path
 // extrusion's two offsets, a tube's outer and inner diameters. 0 or a status.
 int apply_path_sweep(Part& part, Object& f, const std::vector<double>& texts);

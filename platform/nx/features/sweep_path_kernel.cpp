@@ -10,6 +10,7 @@
 #include "platform/nx/core/sweep_rules.h"
 #include "platform/nx/objects/access.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -66,52 +67,58 @@ int kernel_curves(const Part& part, const std::vector<tag_t>& tags,
     return 0;
 }
 
-// The order and senses that run the curves into one closed loop; false when they do not.
-bool loop_order(const std::vector<Ends>& ends, double tolerance, std::vector<size_t>* order,
-                std::vector<bool>* reversed)
-{
-    std::vector<bool> used(ends.size(), false);
-    order->assign(1, 0);
-    reversed->assign(ends.size(), false);
-    used[0] = true;
-    const double* tail = ends[0].end;
-    for (size_t step = 1; step < ends.size(); ++step) {
-        size_t next = ends.size();
-        for (size_t i = 0; i < ends.size() && next == ends.size(); ++i) {
-            if (used[i]) continue;
-            if (gap(ends[i].start, tail) <= tolerance) next = i;
-            if (next == ends.size() && gap(ends[i].end, tail) <= tolerance)
-                next = i, (*reversed)[i] = true;
-        }
-        if (next == ends.size()) return false;
-        used[next] = true;
-        order->push_back(next);
-        tail = (*reversed)[next] ? ends[next].start : ends[next].end;
-    }
-    return gap(tail, ends[0].start) <= tolerance;
-}
-
-// The section's curves as one closed loop, in order and sense; false (nothing made) when they
-// are not one.
-bool section_loop(const Part& part, const std::vector<tag_t>& section, std::vector<int>* loop)
-{
-    std::vector<int> plain;
-    if (kernel_curves(part, section, {}, &plain) != 0) return false;
-    std::vector<Ends> ends(plain.size());
-    bool ok = true;
-    for (size_t i = 0; i < plain.size() && ok; ++i) ok = ends_of(plain[i], &ends[i]) == 0;
-    delete_all(plain);
+// A closed loop of the section: its curves in order, and whether each runs reversed.
+struct Loop_Order {
     std::vector<size_t> order;
     std::vector<bool> reversed;
-    if (!ok || !loop_order(ends, part.tolerance * kernel_scale(part), &order, &reversed))
-        return false;
-    std::vector<tag_t> tags;
-    std::vector<bool> senses;
-    for (size_t i : order) tags.push_back(section[i]), senses.push_back(reversed[i]);
-    return kernel_curves(part, tags, senses, loop) == 0;
+};
+
+// The curves run into closed loops, each curve in one; false when they do not.
+bool loop_orders(const std::vector<Ends>& ends, double tolerance, std::vector<Loop_Order>* loops)
+{
+    std::vector<bool> used(ends.size(), false);
+    for (size_t first = 0; first < ends.size(); ++first) {
+        if (used[first]) continue;
+        used[first] = true;
+        Loop_Order l{{first}, {false}};
+        const double* tail = ends[first].end;
+        while (gap(tail, ends[first].start) > tolerance) {
+            size_t next = ends.size();
+            bool back = false;
+            for (size_t i = 0; i < ends.size() && next == ends.size(); ++i) {
+                if (used[i]) continue;
+                if (gap(ends[i].start, tail) <= tolerance)
+                    next = i;
+                else if (gap(ends[i].end, tail) <= tolerance)
+                    next = i, back = true;
+            }
+            if (next == ends.size()) return false;
+            used[next] = true;
+            l.order.push_back(next);
+            l.reversed.push_back(back);
+            tail = back ? ends[next].start : ends[next].end;
+        }
+        loops->push_back(std::move(l));
+    }
+    return !loops->empty();
 }
 
-// The plane of a closed loop: Newell's normal of points along it, and their centre.
+// The loop's kernel curves in its order; turned runs the whole loop the other way.
+int loop_curves(const Part& part, const std::vector<tag_t>& section, const Loop_Order& l,
+                bool turned, std::vector<int>* curves)
+{
+    std::vector<tag_t> tags;
+    std::vector<bool> senses;
+    for (size_t k = 0; k < l.order.size(); ++k) {
+        const size_t j = turned ? l.order.size() - 1 - k : k;
+        tags.push_back(section[l.order[j]]);
+        senses.push_back(l.reversed[j] != turned);
+    }
+    return kernel_curves(part, tags, senses, curves);
+}
+
+// The plane of a closed loop: Newell's normal of points along it (twice its area along the
+// normal), and their centre.
 bool loop_plane(const std::vector<int>& loop, double normal[3], double point[3])
 {
     std::vector<double> all;
@@ -140,6 +147,50 @@ bool loop_plane(const std::vector<int>& loop, double normal[3], double point[3])
         for (int k = 0; k < 3; ++k) point[k] += a[k] / static_cast<double>(n);
     }
     return std::hypot(normal[0], normal[1], normal[2]) > 0;
+}
+
+// The section's closed loops in one plane, the one of largest area first and the others (its
+// holes) run against it, with the plane's unit normal and the first loop's centre; false
+// (nothing made) when the curves do not close into loops.
+bool section_loops(const Part& part, const std::vector<tag_t>& section,
+                   std::vector<std::vector<int>>* loops, double normal[3], double point[3])
+{
+    std::vector<int> plain;
+    if (kernel_curves(part, section, {}, &plain) != 0) return false;
+    std::vector<Ends> ends(plain.size());
+    bool ok = true;
+    for (size_t i = 0; i < plain.size() && ok; ++i) ok = ends_of(plain[i], &ends[i]) == 0;
+    delete_all(plain);
+    std::vector<Loop_Order> orders;
+    if (!ok || !loop_orders(ends, part.tolerance * kernel_scale(part), &orders)) return false;
+    std::vector<std::vector<int>> made(orders.size());
+    std::vector<std::array<double, 6>> planes(orders.size());
+    size_t outer = 0;
+    for (size_t i = 0; i < orders.size() && ok; ++i) {
+        ok = loop_curves(part, section, orders[i], false, &made[i]) == 0 &&
+             loop_plane(made[i], planes[i].data(), planes[i].data() + 3);
+        if (ok && std::hypot(planes[i][0], planes[i][1], planes[i][2]) >
+                      std::hypot(planes[outer][0], planes[outer][1], planes[outer][2]))
+            outer = i;
+    }
+    const double* area = planes[outer].data();
+    const double size = std::hypot(area[0], area[1], area[2]);
+    for (int k = 0; k < 3 && ok; ++k) normal[k] = area[k] / size, point[k] = area[k + 3];
+    for (size_t i = 0; i < orders.size() && ok; ++i) {
+        const double* a = planes[i].data();
+        if (i == outer || a[0] * normal[0] + a[1] * normal[1] + a[2] * normal[2] < 0) continue;
+        delete_all(made[i]);
+        made[i].clear();
+        ok = loop_curves(part, section, orders[i], true, &made[i]) == 0;
+    }
+    if (!ok) {
+        for (const std::vector<int>& m : made) delete_all(m);
+        return false;
+    }
+    loops->push_back(made[outer]);
+    for (size_t i = 0; i < made.size(); ++i)
+        if (i != outer) loops->push_back(made[i]);
+    return true;
 }
 
 int tag_list(const std::vector<int>& tags)
@@ -174,20 +225,19 @@ int planar_sheet(const std::vector<std::vector<int>>& loops, const double point[
     return NX_status_bad_value;
 }
 
-// A section's profiles: the face of its closed loop when a solid is asked for, else a wire
+// A section's profiles: the face its closed loops bound when a solid is asked for, else a wire
 // body of each curve.
 int section_profiles(const Part& part, const Object& f, const std::vector<tag_t>& section,
                      std::vector<int>* profiles)
 {
     const double tolerance = part.tolerance * kernel_scale(part);
-    std::vector<int> loop;
+    std::vector<std::vector<int>> loops;
     double normal[3], point[3];
-    if (f.values[0] != 0 && section_loop(part, section, &loop)) {
+    if (f.values[0] != 0 && section_loops(part, section, &loops, normal, point)) {
         int sheet = 0;
-        const int status = loop_plane(loop, normal, point)
-                               ? planar_sheet({loop}, point, normal, tolerance, &sheet)
-                               : NX_status_bad_value;
-        if (status != 0) delete_all(loop);
+        const int status = planar_sheet(loops, point, normal, tolerance, &sheet);
+        if (status != 0)
+            for (const std::vector<int>& l : loops) delete_all(l);
         if (status == 0) profiles->push_back(sheet);
         return status;
     }
@@ -277,8 +327,8 @@ int sweep_profiles(Part& part, Object& f, const std::vector<int>& guide, std::ve
     const int attitude =
         f.model.sweep.form == NX_SWEEP_FORM_FREE ? KI_sweep_fixed : KI_sweep_follow_guide;
     for (int p : profiles)
-        if (kernel_sweep_along_guide(p, static_cast<int>(guide.size()), guide.data(), attitude) !=
-            0) {
+        if (kernel_sweep_along_guide(p, static_cast<int>(guide.size()), guide.data(), attitude,
+                                     part.tolerance * kernel_scale(part)) != 0) {
             delete_all(profiles);
             return NX_status_bad_value;
         }

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel/kernel_ki.h"
@@ -13,6 +15,7 @@
 #include "platform/kernel/kernel_solids.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/support/kernel/kernel_bodies.h"
 #include "tests/support/kernel/kernel_calls.h"
 #include "tests/support/kernel/kernel_solid_calls.h"
 
@@ -139,7 +142,7 @@ TEST_F(GuideSweep, AFaceSweptAlongItsGuideIsASolidOfTheHandComputedVolume)
         for (const std::vector<P>& s : c.guide) curves.push_back(seg(s[0], s[1]));
         if (c.guide.empty()) curves.push_back(quarter_arc());
         ASSERT_EQ(kernel_sweep_along_guide(profile, static_cast<int>(curves.size()), curves.data(),
-                                           c.attitude),
+                                           c.attitude, 0),
                   0)
             << c.what;
         EXPECT_EQ(body_type(profile), KI_body_solid) << c.what;
@@ -155,13 +158,13 @@ TEST_F(GuideSweep, AnAnnulusGivesATubeAndTheFixedAttitudeStaysLevel)
         sheet_of({0, 0, 0}, {0, 0, 1},
                  {{circle({0, 0, 0}, {0, 0, 1}, 5)}, {circle({0, 0, 0}, {0, 0, -1}, 2)}});
     const int line = seg({0, 0, 0}, {0, 0, 100});
-    ASSERT_EQ(kernel_sweep_along_guide(annulus, 1, &line, KI_sweep_follow_guide), 0);
+    ASSERT_EQ(kernel_sweep_along_guide(annulus, 1, &line, KI_sweep_follow_guide, 0), 0);
     EXPECT_NEAR(mass_of(annulus).volume / mm3, M_PI * 21 * 100, 1e-2);
     // Along the arc the fixed square ends level at z = 20; turned with the arc it would end
     // upright, spanning z 15..25 at x = 20.
     const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
     const int arc = quarter_arc();
-    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &arc, KI_sweep_fixed), 0);
+    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &arc, KI_sweep_fixed, 0), 0);
     const std::array<double, 6> box = box_mm(square);
     EXPECT_NEAR(box[2], 0, 1e-4);
     EXPECT_NEAR(box[5], 20, 1e-4);
@@ -170,15 +173,24 @@ TEST_F(GuideSweep, AnAnnulusGivesATubeAndTheFixedAttitudeStaysLevel)
 
 TEST_F(GuideSweep, AWireProfileGivesASheetAndTheChainIsTakenInAnyOrderAndSense)
 {
-    // An open L of two lines swept up 30 along a guide given top piece first, reversed.
-    const int profile = wire_of(seg({0, 0, 0}, {10, 0, 0}));
-    const int guide[2] = {seg({0, 0, 30}, {0, 0, 10}), seg({0, 0, 10}, {0, 0, 0})};
-    ASSERT_EQ(kernel_sweep_along_guide(profile, 2, guide, KI_sweep_follow_guide), 0);
-    EXPECT_EQ(body_type(profile), KI_body_sheet);
-    const std::array<double, 6> box = box_mm(profile);
-    EXPECT_NEAR(box[2], 0, 1e-4);
-    EXPECT_NEAR(box[5], 30, 1e-4);
-    EXPECT_NEAR(box[3], 10, 1e-4);
+    // A line swept up 30 along two pieces given in every order and sense: each joins the chain
+    // at its tail or its head, and the chain runs from the end at the profile.
+    const std::pair<P, P> low = {{0, 0, 0}, {0, 0, 10}}, high = {{0, 0, 10}, {0, 0, 30}};
+    const auto flip = [](std::pair<P, P> p) { return std::pair<P, P>{p.second, p.first}; };
+    const std::vector<std::pair<P, P>> orders[] = {
+        {low, high}, {flip(high), flip(low)}, {high, low}, {high, flip(low)}, {flip(low), high}};
+    for (size_t k = 0; k < std::size(orders); ++k) {
+        const int profile = wire_of(seg({0, 0, 0}, {10, 0, 0}));
+        std::vector<int> guide;
+        for (const auto& [a, b] : orders[k]) guide.push_back(seg(a, b));
+        ASSERT_EQ(kernel_sweep_along_guide(profile, 2, guide.data(), KI_sweep_follow_guide, 0), 0)
+            << k;
+        EXPECT_EQ(body_type(profile), KI_body_sheet) << k;
+        const std::array<double, 6> box = box_mm(profile);
+        EXPECT_NEAR(box[2], 0, 1e-4) << k;
+        EXPECT_NEAR(box[5], 30, 1e-4) << k;
+        EXPECT_NEAR(box[3], 10, 1e-4) << k;
+    }
 }
 
 TEST_F(GuideSweep, RefusalsChangeNothing)
@@ -205,13 +217,53 @@ TEST_F(GuideSweep, RefusalsChangeNothing)
     };
     for (const Case& c : cases) {
         const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
-        EXPECT_EQ(kernel_sweep_along_guide(square, c.n, c.curves, c.attitude), c.code) << c.what;
+        EXPECT_EQ(kernel_sweep_along_guide(square, c.n, c.curves, c.attitude, 0), c.code) << c.what;
         EXPECT_EQ(body_type(square), KI_body_sheet) << c.what;
     }
+    // A wire bent out of one plane (three lines scribed on a minimum body) is no profile.
+    int wire = 0, vertex = 0, ifail = 0;
+    CRMINO(&wire, &vertex, &ifail);
+    const P bends[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {10, 10, 10}};
+    for (int i = 0; i < 3; ++i) {
+        const P a = {bends[i][0] * mm, bends[i][1] * mm, bends[i][2] * mm};
+        const P b = {bends[i + 1][0] * mm, bends[i + 1][1] * mm, bends[i + 1][2] * mm};
+        int curve = segment(a.data(), b.data()), edge = 0;
+        SCRIBE(&wire, &curve, a.data(), b.data(), &edge, &ifail);
+        ASSERT_EQ(ifail, 0);
+    }
+    ASSERT_EQ(body_type(wire), KI_body_wire);
+    EXPECT_EQ(kernel_sweep_along_guide(wire, 1, &line, KI_sweep_follow_guide, 0),
+              KI_profile_not_planar);
+    // A sheet of more than one face is none either.
+    const int box =
+        kernel_bodies::sheet_body(kernel_bodies::cuboid({0, 0, 0}, 10 * mm, 10 * mm, 10 * mm)).body;
+    EXPECT_EQ(kernel_sweep_along_guide(box, 1, &line, KI_sweep_follow_guide, 0), KI_sweep_failed);
     // A solid is no profile.
     const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
-    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide), 0);
-    EXPECT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide), KI_solid_body);
+    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide, 0), 0);
+    EXPECT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide, 0), KI_solid_body);
+}
+
+// Guide ends 0.01 apart join when the caller lets gaps of 0.02 close, not at the engine's own.
+TEST_F(GuideSweep, GuideEndsJoinAcrossTheGapTheCallerAllows)
+{
+    const int guide[2] = {seg({0, 0, 0}, {0, 0, 50}), seg({0, 0, 50.01}, {0, 0, 100})};
+    struct Case {
+        double gap;
+        int code;
+    } cases[] = {{0, KI_guide_not_connected},
+                 {0.005 * mm, KI_guide_not_connected},
+                 {0.02 * mm, 0},
+                 {-1 * mm, KI_bad_argument},
+                 {2, KI_bad_argument}};
+    for (const Case& c : cases) {
+        const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
+        EXPECT_EQ(kernel_sweep_along_guide(square, 2, guide, KI_sweep_follow_guide, c.gap), c.code)
+            << c.gap;
+        if (c.code == 0) {
+            EXPECT_NEAR(mass_of(square).volume / mm3, 10000, 1);
+        }
+    }
 }
 
 TEST_F(GuideSweep, JournalAndInjectedFault)
@@ -219,10 +271,11 @@ TEST_F(GuideSweep, JournalAndInjectedFault)
     const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
     const int line = seg({0, 0, 0}, {0, 0, 100});
     ASSERT_EQ(kernel_inject_faults("kernel_sweep_along_guide=ifail:1209@1"), 0);
-    EXPECT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide), KI_sweep_failed);
+    EXPECT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide, 0),
+              KI_sweep_failed);
     EXPECT_EQ(body_type(square), KI_body_sheet);
     kernel_journal_clear();
-    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_fixed), 0);
+    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_fixed, 0), 0);
     const std::string journal = kernel_journal_text();
     EXPECT_NE(journal.find("kernel_sweep_along_guide"), std::string::npos) << journal;
     EXPECT_NE(journal.find("attitude=" + std::to_string(KI_sweep_fixed)), std::string::npos)

@@ -79,6 +79,20 @@ tag_t quarter_arc()
     return arc_tag;
 }
 
+// The circle of the radius about the origin in the XY plane.
+tag_t full_circle(double radius)
+{
+    const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t matrix = NULL_TAG, circle = NULL_TAG;
+    EXPECT_EQ(UF_CSYS_create_matrix(rows, &matrix), 0);
+    UF_CURVE_arc_t arc;
+    arc.matrix_tag = matrix;
+    arc.end_angle = 2 * pi;
+    arc.radius = radius;
+    EXPECT_EQ(UF_CURVE_create_arc(&arc, &circle), 0);
+    return circle;
+}
+
 // The square of side 10 about the origin in z = 0, as four lines.
 std::vector<tag_t> square()
 {
@@ -237,18 +251,24 @@ TEST_F(NxPathSweeps, StringListsAreMadeZeroedFreedAndRefused)
 }
 
 // --- Extrusions along a path.
-TEST_F(NxPathSweeps, PathExtrusionsAreSolidsOfClosedSectionsAndSheetsOfOpenOnes)
+// The path extrusions' cases: section, guide, whether a solid is asked for, the body type and
+// its volume.
+struct Path_Case {
+    const char* what;
+    std::vector<tag_t> section, guide;
+    logical solid;
+    int type;
+    double volume;
+};
+
+std::vector<Path_Case> path_cases()
 {
-    struct Case {
-        const char* what;
-        std::vector<tag_t> section, guide;
-        logical solid;
-        int type;
-        double volume;
-    };
     std::vector<tag_t> shuffled = square();
     std::swap(shuffled[0], shuffled[2]); // out of order: the loop is found all the same
-    const Case cases[] = {
+    std::vector<tag_t> with_hole = {full_circle(5)};
+    const P big[5] = {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}, {-10, -10, 0}};
+    for (int i = 0; i < 4; ++i) with_hole.push_back(line(big[i], big[i + 1]));
+    return {
         {"square along a line",
          square(),
          {line({0, 0, 0}, {0, 0, 100})},
@@ -263,6 +283,20 @@ TEST_F(NxPathSweeps, PathExtrusionsAreSolidsOfClosedSectionsAndSheetsOfOpenOnes)
          NX_BODY_TYPE_SOLID,
          10000},
         {"shuffled square", shuffled, {line({0, 0, 0}, {0, 0, 40})}, 1, NX_BODY_TYPE_SOLID, 4000},
+        // Guide pieces 0.001 apart, within the part's distance tolerance, run on as one.
+        {"a guide joined across its gap",
+         square(),
+         {line({0, 0, 0}, {0, 0, 20}), line({0, 0, 20.001}, {0, 0, 40})},
+         1,
+         NX_BODY_TYPE_SOLID,
+         4000},
+        // Two domains: the circle (listed first, running the same way) is the square's hole.
+        {"a square of 20 round a hole of radius 5",
+         with_hole,
+         {line({0, 0, 0}, {0, 0, 10})},
+         1,
+         NX_BODY_TYPE_SOLID,
+         (400 - 25 * pi) * 10},
         {"one line",
          {line({0, 0, 0}, {10, 0, 0})},
          {line({0, 0, 0}, {0, 0, 40})},
@@ -271,7 +305,12 @@ TEST_F(NxPathSweeps, PathExtrusionsAreSolidsOfClosedSectionsAndSheetsOfOpenOnes)
          0},
         {"no solid asked", square(), {line({0, 0, 0}, {0, 0, 40})}, 0, NX_BODY_TYPE_SHEET, 0},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(NxPathSweeps, PathExtrusionsAreSolidsOfClosedSectionsAndSheetsOfOpenOnes)
+{
+    const std::vector<Path_Case> cases = path_cases();
+    for (const Path_Case& c : cases) {
         const Path_Result r = path_extrusion(c.section, c.guide, "0.0", "0", c.solid);
         ASSERT_EQ(r.status, 0) << c.what;
         ASSERT_EQ(r.count, 1) << c.what;
@@ -313,6 +352,13 @@ TEST_F(NxPathSweeps, PathExtrusionRefusalsLeaveNothingAndItsCountIsScriptable)
         {"a point for a guide", {point}, "0", UF_NULLSIGN, NX_status_wrong_type},
         {"an unknown expression", {up}, "nosuch*2", UF_NULLSIGN, NX_status_bad_value},
     };
+    // A closed section out of any one plane has no face to sweep.
+    const P skew[5] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 5}, {0, 10, 0}, {0, 0, 0}};
+    std::vector<tag_t> twisted;
+    for (int i = 0; i < 4; ++i) twisted.push_back(line(skew[i], skew[i + 1]));
+    const Path_Result bent = path_extrusion(twisted, {up});
+    EXPECT_EQ(bent.status, NX_status_bad_value);
+    EXPECT_EQ(feature_count(part_), features_before);
     for (const Case& c : cases) {
         const Path_Result r = path_extrusion(section, c.guide, c.offset1, "0", 1, c.sign);
         EXPECT_EQ(r.status, c.status) << c.what;
@@ -320,7 +366,12 @@ TEST_F(NxPathSweeps, PathExtrusionRefusalsLeaveNothingAndItsCountIsScriptable)
         EXPECT_EQ(r.feature, NULL_TAG) << c.what;
         EXPECT_EQ(feature_count(part_), features_before) << c.what;
     }
-    uf_list_p_t s = list_of(section), g = list_of({up});
+}
+
+TEST_F(NxPathSweeps, PathExtrusionTakesNoTrimAndReportsTheScriptedCount)
+{
+    const tag_t up = line({0, 0, 0}, {0, 0, 100});
+    uf_list_p_t s = list_of(square()), g = list_of({up});
     char* offsets[2] = {const_cast<char*>("0"), const_cast<char*>("0")};
     double region[3] = {0, 0, 0};
     tag_t* features = nullptr;
@@ -338,7 +389,7 @@ TEST_F(NxPathSweeps, PathExtrusionRefusalsLeaveNothingAndItsCountIsScriptable)
               0);
     ASSERT_EQ(count, 2);
     EXPECT_EQ(features[0], features[1]);
-    EXPECT_EQ(feature_count(part_), features_before + 1);
+    EXPECT_EQ(feature_count(part_), 1);
     UF_free(features);
     UF_MODL_delete_list(&s);
     UF_MODL_delete_list(&g);
@@ -365,6 +416,8 @@ TEST_F(NxPathSweeps, TubesAreDiscsOrAnnuliSweptAlongTheirPath)
          "0",
          2500 * pi},
         {"round the arc (Pappus)", {quarter_arc()}, "10", "0", 25 * pi * 10 * pi},
+        // A closed path has no free end: the disc is set at its start, the tube a torus.
+        {"round a full circle", {full_circle(20)}, "10", "0", 2 * pi * pi * 20 * 25},
     };
     for (const Case& c : cases) {
         const Path_Result r = tube(c.path, c.outer, c.inner);
@@ -394,6 +447,8 @@ TEST_F(NxPathSweeps, TubeRefusalsAndScriptedCount)
     char* limits[2] = {const_cast<char*>("10"), const_cast<char*>("0")};
     EXPECT_EQ(UF_MODL_create_tube(p, limits, UF_NEGATIVE, &features), NX_status_not_built);
     EXPECT_EQ(features, nullptr);
+    EXPECT_EQ(UF_MODL_create_tube(p, nullptr, UF_NULLSIGN, &features), NX_status_null_argument);
+    EXPECT_EQ(UF_MODL_create_tube(nullptr, limits, UF_NULLSIGN, &features), NX_status_bad_value);
     ASSERT_EQ(nx_inject_faults("UF_MODL_create_tube=answer:2@1"), 0);
     ASSERT_EQ(UF_MODL_create_tube(p, limits, UF_NULLSIGN, &features), 0);
     int count = 0;
@@ -463,13 +518,17 @@ TEST_F(NxPathSweeps, FreeFormMethodsNotBuiltAreRefused)
         void (*spoil)(Free_Form&);
         int status;
     } cases[] = {
-        {"orientation by a curve", [](Free_Form& f) { f.orientation.method = 1; },
+        {"another orientation method",
+         [](Free_Form& f) { f.orientation.method = NX_SWEEP_ORIENT_VECTOR - 1; },
          NX_status_not_built},
         {"no direction", [](Free_Form& f) { f.orientation.value[2] = 0; }, NX_status_bad_value},
         {"scaled by 2", [](Free_Form& f) { f.scaling.value[0] = 2; }, NX_status_not_built},
-        {"another scaling", [](Free_Form& f) { f.scaling.method = 3; }, NX_status_not_built},
-        {"another alignment", [](Free_Form& f) { f.alignment = 2; }, NX_status_not_built},
-        {"a sheet body type", [](Free_Form& f) { f.body_type = 0; }, NX_status_not_built},
+        {"another scaling", [](Free_Form& f) { f.scaling.method = NX_SWEEP_SCALE_CONSTANT + 2; },
+         NX_status_not_built},
+        {"another alignment", [](Free_Form& f) { f.alignment = NX_SWEEP_ALIGN_PARAMETER + 1; },
+         NX_status_not_built},
+        {"a sheet body type", [](Free_Form& f) { f.body_type = NX_SWEEP_BODY_SOLID - 1; },
+         NX_status_not_built},
         {"a tolerance of 0", [](Free_Form& f) { f.tolerances[1] = 0; }, NX_status_bad_value},
         {"a method's string", [](Free_Form& f) { f.scaling.s_curve = &f.spine; },
          NX_status_not_built},
@@ -477,6 +536,10 @@ TEST_F(NxPathSweeps, FreeFormMethodsNotBuiltAreRefused)
          NX_status_not_built},
         {"a direction of 0", [](Free_Form& f) { f.guide.dir[0] = 0; }, NX_status_bad_value},
         {"a count past the ids", [](Free_Form& f) { f.section.string[0] = 40; },
+         NX_status_bad_value},
+        {"a negative count of strings", [](Free_Form& f) { f.guide.num = -1; },
+         NX_status_bad_value},
+        {"a string of no objects", [](Free_Form& f) { f.guide.string[0] = 0; },
          NX_status_bad_value},
     };
     for (const Case& c : cases) {
@@ -487,8 +550,13 @@ TEST_F(NxPathSweeps, FreeFormMethodsNotBuiltAreRefused)
         EXPECT_EQ(body, NULL_TAG) << c.what;
     }
     EXPECT_EQ(feature_count(part_), 0);
+}
+
+TEST_F(NxPathSweeps, FreeFormListsOfTheCallersOwnArraysAndNullsAreRefused)
+{
+    const tag_t guide = line({0, 0, 0}, {0, 0, 60});
     // A list whose arrays are the caller's own: its length cannot be trusted.
-    Free_Form sweep({{guide}}, profile);
+    Free_Form sweep({{guide}}, square());
     int counts[1] = {1}, dirs[1] = {1};
     tag_t ids[1] = {guide};
     UF_STRING_s own;
@@ -502,6 +570,11 @@ TEST_F(NxPathSweeps, FreeFormMethodsNotBuiltAreRefused)
                                    &sweep.scaling, &sweep.alignment, &sweep.interpolation,
                                    &sweep.body_type, UF_POSITIVE, sweep.tolerances, &body),
               NX_status_not_built);
+    EXPECT_EQ(UF_MODL_create_sweep(&sweep.guide, &sweep.section, &sweep.spine, &sweep.orientation,
+                                   &sweep.scaling, &sweep.alignment, &sweep.interpolation,
+                                   &sweep.body_type, UF_NULLSIGN, nullptr, &body),
+              NX_status_null_argument);
+    EXPECT_EQ(feature_count(part_), 0);
 }
 
 // --- The part file.
@@ -533,6 +606,13 @@ protected:
         tag_t body = NULL_TAG;
         ASSERT_EQ(sweep.create(&body), 0);
     }
+    std::string saved_text()
+    {
+        make_sweeps();
+        EXPECT_EQ(UF_PART_save(), 0);
+        EXPECT_EQ(UF_PART_close(part_, 1, 1), 0);
+        return quillon_test::read_all(path("sweeps.prt"));
+    }
 };
 
 TEST(NxPathSweepsRecordsChild, DescribesThePartItIsGiven)
@@ -559,10 +639,7 @@ TEST_F(NxPathSweepsRecords, SweepsReopenInAnotherProcessWithTheirBodies)
 
 TEST_F(NxPathSweepsRecords, DamagedSweepRecordsRefuseTheFileNamingTheirLine)
 {
-    make_sweeps();
-    ASSERT_EQ(UF_PART_save(), 0);
-    ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
-    const std::string good = quillon_test::read_all(path("sweeps.prt"));
+    const std::string good = saved_text();
     // The free-form sweep's record: the third sweep_path line.
     size_t at = 0;
     for (int i = 0; i < 3; ++i) at = good.find("\nsweep_path ", at + 1);
@@ -608,6 +685,32 @@ TEST_F(NxPathSweepsRecords, DamagedSweepRecordsRefuseTheFileNamingTheirLine)
             << k.record << ": " << message;
         EXPECT_NE(message.find(k.reason), std::string::npos) << k.record << ": " << message;
     }
+    tag_t part = NULL_TAG;
+    std::string message;
+    EXPECT_EQ(nx_load_part_text(good.data(), good.size(), "good.prt", &part, &message), 0)
+        << message;
+}
+
+TEST_F(NxPathSweepsRecords, SweepRecordsOutOfPlaceOrOverOtherObjectsAreRefused)
+{
+    const std::string good = saved_text();
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) at = good.find("\nsweep_path ", at + 1);
+    ASSERT_NE(at, std::string::npos) << good;
+    ++at;
+    const size_t end = good.find('\n', at);
+    const std::string record = good.substr(at, end - at);
+    // A feature for one of the free-form sweep's curves.
+    const std::string feature = "feature id=40 kind=\"SWP104\" inputs=39,";
+    const size_t inputs = good.find(feature);
+    ASSERT_NE(inputs, std::string::npos) << good;
+    std::string not_curve = good;
+    not_curve.replace(inputs, feature.size(), "feature id=40 kind=\"SWP104\" inputs=6,");
+    tag_t none = 7;
+    std::string why;
+    EXPECT_EQ(nx_load_part_text(not_curve.data(), not_curve.size(), "nc.prt", &none, &why),
+              NX_status_file_damaged);
+    EXPECT_NE(why.find("a sweep along a path of @6, no curve"), std::string::npos) << why;
     // The record moved before its feature's feature_model.
     const size_t model = good.rfind("\nfeature_model ", at) + 1;
     const std::string early = good.substr(0, model) + record + "\n" +
@@ -618,7 +721,33 @@ TEST_F(NxPathSweepsRecords, DamagedSweepRecordsRefuseTheFileNamingTheirLine)
               NX_status_file_damaged);
     EXPECT_NE(message.find("a sweep_path before its feature's feature_model"), std::string::npos)
         << message;
-    EXPECT_EQ(nx_load_part_text(good.data(), good.size(), "good.prt", &part, &message), 0)
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NxPathSweepsRecords, ThePathSweepFuzzSeedsLoadOrAreRefused)
+{
+    const std::string dir = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
+    const std::string text = quillon_test::read_all(dir + "path_sweeps.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "path_sweeps.prt", &part, &message), 0)
+        << message;
+    char rod[64];
+    std::snprintf(rod, sizeof rod, "%.0f", 2500 * pi);
+    EXPECT_EQ(describe(part), std::string("SWP104 SWEEP volume 10000\nSWP104 CABLE volume ") + rod +
+                                  "\nSWP104 SWEEP volume 6000\n");
+    // Its damaged twin: the tube's guide string counts two curves, the tube has one.
+    const std::string damaged = quillon_test::read_all(dir + "path_sweeps_bad_count.prt");
+    tag_t other = 7;
+    EXPECT_EQ(nx_load_part_text(damaged.data(), damaged.size(), "bad.prt", &other, &message),
+              NX_status_file_damaged);
+    EXPECT_EQ(other, NULL_TAG);
+    EXPECT_NE(message.find("bad.prt: line 59: bad sweep_path: strings that do not count the "
+                           "objects"),
+              std::string::npos)
         << message;
 }
 
