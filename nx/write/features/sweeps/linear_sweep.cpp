@@ -63,7 +63,12 @@ int build_sweep(Linear_Sweep& s)
     if (status != 0 && !ended && s.all_pcurve) status = write_sweep_brep(s);
     if (status != 0) fail_sweep_write();
     blank_profile_curves(s);
-    if (status != 0 || s.bodies.empty()) return status;
+    // Without extrusion bodies there is nothing to split: a B-rep solid is built to the record's
+    // own limits already.
+    if (status != 0 || s.bodies.empty()) {
+        blank_trim_objects(s);
+        return status;
+    }
     status = split_by_trim_objects(s);
     // An extrusion that was not cut stands past its limits: no result.
     if (status != 0) fail_sweep_write();

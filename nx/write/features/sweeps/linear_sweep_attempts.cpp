@@ -22,7 +22,7 @@ enum Attempt : int {
 
 constexpr const char* TRIM_FAILED = "WARNING : failure creating trimmed extrude feature\n";
 
-void contour_plane(const Linear_Sweep& s, double plane[9])
+void contour_plane(const Linear_Sweep& s, double plane[PLANE_VALUES])
 {
     const Plane_Frame& p = s.sweep->contour->plane;
     const Vec3* axes[3] = {&p.origin, &p.x_axis, &p.y_axis};
@@ -63,8 +63,8 @@ int extrude_solid(Linear_Sweep& s, const Profile_Run& run, Extrusion_Texts& t)
                                    UF_MODL_put_list_item(objects, s.curve_tags[run.first + i]));
     if (status == 0) {
         UF_MODL_SWEEP_TRIM_object_s trim = sweep_trim_record(s);
-        char* limits[2] = {t.texts[EXTRUSION_START], t.texts[EXTRUSION_END]};
-        char* offsets[2] = {t.texts[EXTRUSION_OFFSET1], t.texts[EXTRUSION_OFFSET2]};
+        char* limits[SWEEP_ENDS] = {t.texts[EXTRUSION_START], t.texts[EXTRUSION_END]};
+        char* offsets[SWEEP_ENDS] = {t.texts[EXTRUSION_OFFSET1], t.texts[EXTRUSION_OFFSET2]};
         double region[3] = {0, 0, 0};
         tag_t* made = nullptr;
         int count = 0;
@@ -101,7 +101,7 @@ void extrude_solids(Linear_Sweep& s)
 
 int create_profile_curves(Linear_Sweep& s)
 {
-    double plane[9];
+    double plane[PLANE_VALUES];
     contour_plane(s, plane);
     s.curve_tags.assign(s.curve_ids.size(), NULL_TAG);
     s.tag_runs.clear();

@@ -85,7 +85,7 @@ bool set_negated_taper(Linear_Sweep& s)
 // the source's expression only while it is the source's value.
 bool set_limit_text(Linear_Sweep& s, int end, double source, const char* exp)
 {
-    const int index = end == 0 ? EXTRUSION_START : EXTRUSION_END;
+    const int index = end == SWEEP_START ? EXTRUSION_START : EXTRUSION_END;
     if (s.trim_objects[end] != NULL_TAG) return set_text(s.first, index, nullptr, s.limits[end]);
     return set_text(s.first, index, s.lengths[end] == source ? exp : nullptr, s.lengths[end]);
 }
@@ -96,12 +96,13 @@ void orient_sweep_lengths(Linear_Sweep& s)
 {
     const GCO_Plswp& r = *s.sweep;
     Vec3 direction = r.direction;
-    s.planes[0] = r.start_plane;
-    s.planes[1] = r.end_plane;
-    s.lengths[0] = r.start_dist;
-    s.lengths[1] = r.end_dist;
+    s.planes[SWEEP_START] = r.start_plane;
+    s.planes[SWEEP_FINISH] = r.end_plane;
+    s.lengths[SWEEP_START] = r.start_dist;
+    s.lengths[SWEEP_FINISH] = r.end_dist;
     s.taper = r.taper_angle;
-    if (!s.face_trim && s.trim_objects[0] == NULL_TAG && s.trim_objects[1] == NULL_TAG) {
+    if (!s.face_trim && s.trim_objects[SWEEP_START] == NULL_TAG &&
+        s.trim_objects[SWEEP_FINISH] == NULL_TAG) {
         // A degenerate contour plane leaves the lengths as they are: the sketch and curves on
         // that plane report it.
         orient_sweep_limits(r.contour->plane, &s.planes[0], &s.planes[1], &direction, &s.lengths[0],
@@ -169,8 +170,8 @@ int make_first_texts(Linear_Sweep& s)
     const bool taper = s.taper != 0 && s.taper != r.taper_angle
                            ? set_negated_taper(s)
                            : set_text(s.first, EXTRUSION_TAPER, r.taper_angle_exp, r.taper_angle);
-    const bool made = taper && set_limit_text(s, 0, r.start_dist, r.start_dist_exp) &&
-                      set_limit_text(s, 1, r.end_dist, r.end_dist_exp) &&
+    const bool made = taper && set_limit_text(s, SWEEP_START, r.start_dist, r.start_dist_exp) &&
+                      set_limit_text(s, SWEEP_FINISH, r.end_dist, r.end_dist_exp) &&
                       set_text(s.first, EXTRUSION_OFFSET1, r.offset1_exp, r.offset1) &&
                       set_text(s.first, EXTRUSION_OFFSET2, r.offset2_exp, r.offset2);
     return made ? 0 : -1;

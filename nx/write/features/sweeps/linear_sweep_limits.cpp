@@ -14,6 +14,8 @@ namespace {
 // The limits come from the primitive's limit elements for this limit type, else from the
 // record's own two planes.
 constexpr int LIMITS_FROM_ELEMENTS = 1;
+// The operand a subtraction takes away.
+constexpr int SUBTRACTED_OPERAND = 1;
 
 // The extrusion's sign for the operation it takes over; UF_NULLSIGN when it takes none. A
 // subtraction is the other operand less the sweep, which a subtracting extrusion makes only when
@@ -23,7 +25,7 @@ int boolean_sign(int operation, int operand)
     switch (operation) {
     case CSG_UNION: return UF_POSITIVE;
     case CSG_INTERSECT: return UF_UNSIGNED;
-    case CSG_SUBTRACT: return operand == 1 ? UF_NEGATIVE : UF_NULLSIGN;
+    case CSG_SUBTRACT: return operand == SUBTRACTED_OPERAND ? UF_NEGATIVE : UF_NULLSIGN;
     default: return UF_NULLSIGN;
     }
 }
@@ -77,9 +79,20 @@ void find_sweep_limits(Linear_Sweep& s)
                                                      s.trim_directions, s.limits)
                            : create_limit_planes_ug(s.slots, *s.entity_count, s.id, s.trim_objects,
                                                     s.trim_directions, s.limits);
-    // A failed analysis keeps what it set (the extrusion goes on with it) but its ends cannot be
-    // trusted for trimming by faces.
     s.limits_found = status == 0;
+    // A failed analysis leaves limits and sides unset for objects it made: splitting by them
+    // would keep an arbitrary side of an extrusion 5000 mm long. The sweep keeps its lengths.
+    if (!s.limits_found) blank_trim_objects(s);
+}
+
+void blank_trim_objects(Linear_Sweep& s)
+{
+    for (tag_t& object : s.trim_objects) {
+        if (object != NULL_TAG && UF_OBJ_ask_status(object) == UF_OBJ_ALIVE)
+            report_uf_failure("Failure to blank prism trimming object",
+                              UF_OBJ_set_blank_status(object, UF_OBJ_BLANKED));
+        object = NULL_TAG;
+    }
 }
 
 void read_trim_bodies(Linear_Sweep& s)
@@ -123,7 +136,7 @@ void select_sweep_trim_faces(Linear_Sweep& s)
     s.face_trim = true;
     s.sign = boolean_sign(s.operation, s.operand);
     if (s.sign != UF_NULLSIGN) s.record->operation = CSG_NULL;
-    s.trim_objects[0] = s.trim_objects[1] = NULL_TAG;
+    s.trim_objects[SWEEP_START] = s.trim_objects[SWEEP_FINISH] = NULL_TAG;
 }
 
 void drop_face_trim(Linear_Sweep& s)

@@ -10,7 +10,7 @@
 int split_by_trim_objects(const Linear_Sweep& s)
 {
     int result = 0;
-    for (int end = 0; end < 2; ++end) {
+    for (int end = SWEEP_START; end < SWEEP_ENDS; ++end) {
         const tag_t tool = s.trim_objects[end];
         if (tool == NULL_TAG) continue;
         const bool negative = s.trim_directions[end] < 0;

@@ -13,6 +13,14 @@ struct GCO_Data;
 struct GCO_Plswp;
 struct GCO_Pcurve;
 
+// The two ends of a sweep, and the values of a plane (origin, x axis, y axis).
+enum Sweep_End : int {
+    SWEEP_START = 0,
+    SWEEP_FINISH = 1,
+    SWEEP_ENDS = 2,
+};
+constexpr int PLANE_VALUES = 9;
+
 // The parameter texts of one extrusion call, each with the value it stands for.
 enum Extrusion_Text : int {
     EXTRUSION_TAPER = 0,
@@ -52,9 +60,9 @@ struct Linear_Sweep {
     int operation = 0; // the operation's code as the call found it
 
     // Limits: the trimming objects, their sides and the extrusion limits at either end.
-    tag_t trim_objects[2] = {NULL_TAG, NULL_TAG};
-    int trim_directions[2] = {1, 1};
-    double limits[2] = {0, 0};
+    tag_t trim_objects[SWEEP_ENDS] = {NULL_TAG, NULL_TAG};
+    int trim_directions[SWEEP_ENDS] = {1, 1};
+    double limits[SWEEP_ENDS] = {0, 0};
     bool limits_found = false;
 
     // The other operand's bodies and the faces of them the extrusion runs to.
@@ -66,8 +74,8 @@ struct Linear_Sweep {
 
     // The sweep as it is extruded: a working copy of the record's direction, planes, lengths.
     double direction[3] = {0, 0, 0};
-    Plane_Frame planes[2] = {};
-    double lengths[2] = {0, 0};
+    Plane_Frame planes[SWEEP_ENDS] = {};
+    double lengths[SWEEP_ENDS] = {0, 0};
     double taper = 0;
 
     // The profile: every curve's gco id, the run of each contour solid, the pcurves kept.
@@ -99,6 +107,8 @@ struct Linear_Sweep {
 // Limits and trim faces (linear_sweep_limits.cpp).
 // The trimming objects, sides and limits of either end; limits_found when the analysis held.
 void find_sweep_limits(Linear_Sweep& s);
+// The trimming objects no split will use blanked (as a split leaves its tools) and forgotten.
+void blank_trim_objects(Linear_Sweep& s);
 // The other operand's bodies into trim_bodies; trim_bodies_read false when they cannot be read.
 void read_trim_bodies(Linear_Sweep& s);
 // With limit elements, the faces of the trim bodies the extrusion runs to: the trim record and

@@ -113,6 +113,7 @@ void take_element(Limit_Analysis& a, int k, int* faces, int* surfaces)
 {
     const GCO_Feature_Info* info = a.sweep->feature_info;
     Limit_End& e = a.ends[k];
+    e.taken = true;
     e.code = info->face_flags != nullptr ? info->face_flags[k] : 0;
     int id = info->face_ids[k];
     if (const auto* face = static_cast<GCO_Face*>(limit_record(a, id, GCO_FACE))) {
@@ -179,7 +180,7 @@ namespace {
 int make_trimming_objects(Limit_Analysis& a)
 {
     for (Limit_End& e : a.ends) {
-        if (e.element_type == 0) continue;
+        if (!e.taken) continue;
         const int status = make_trimming_object(a, e);
         publish_limit_outputs(a);
         if (status != 0) return status;

@@ -29,7 +29,8 @@ constexpr int LIMIT_ELEMENTS_MAX = 2;
 
 // One end of the sweep (0 the start, 1 the end).
 struct Limit_End {
-    int element_type = 0; // GCO_PLANE or GCO_PSURFACE for a limit element; 0 for none
+    bool taken = false;   // a limit element was taken for the end
+    int element_type = 0; // its surface's entity type (0: none); 0 again once it is dropped
     int surface_id = -1;  // the element's plane or psurface slot
     bool from_face = false;
     int code = 0;

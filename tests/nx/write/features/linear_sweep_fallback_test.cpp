@@ -64,6 +64,46 @@ TEST_F(Linear_Sweep_Fallback, ASheetFromTheSketchIsRetriedOnceFromBareCurves)
     EXPECT_EQ(w.operation, CSG_UNION);
 }
 
+// A sketch NX refuses leaves the bare curves as the profile; a sheet then has no sketch to give
+// up.
+TEST_F(Linear_Sweep_Fallback, ARefusedSketchLeavesTheBareCurves)
+{
+    const int id = square_prism(Curves::lines);
+    ASSERT_EQ(nx_inject_faults("UF_SKET_create_sketch=ifail:947004@1"), 0);
+    const Written w = write(id);
+    nx_clear_faults();
+    ASSERT_EQ(w.status, 0) << w.log;
+    EXPECT_TRUE(has(w.log, "Error creating sketch from curves - using curves\n")) << w.log;
+    EXPECT_NEAR(volume_of(w.objects[0]), 3000, 1e-3);
+    EXPECT_TRUE(objects_of(UF_sketch_type).empty());
+
+    const int sheet = square_prism(Curves::lines);
+    ASSERT_EQ(nx_inject_faults("UF_SKET_create_sketch=ifail:947004@1;"
+                               "UF_MODL_ask_body_type=ifail:947004@1"),
+              0);
+    const Written again = write(sheet);
+    EXPECT_EQ(again.status, -1);
+    EXPECT_EQ(occurrences(again.log, SHEET), 1) << again.log;
+    EXPECT_FALSE(has(again.log, RETRY)) << again.log;
+}
+
+// One contour solid of two failing: the attempt fails, the first one's feature is deleted with
+// the sketch, and both are made again from bare curves.
+TEST_F(Linear_Sweep_Fallback, APartlyFailedAttemptIsMadeAgainFromBareCurves)
+{
+    Prism p;
+    p.solids = {square(0, 0, 10), square(20, 0, 10)};
+    p.end = 30;
+    const int id = add_prism(p);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_extrusion=ifail:947004@2"), 0);
+    const Written w = write(id);
+    ASSERT_EQ(w.status, 0) << w.log;
+    EXPECT_EQ(occurrences(w.log, RETRY), 1) << w.log;
+    ASSERT_EQ(w.objects.size(), 2u);
+    EXPECT_EQ(live_features(), 2);
+    EXPECT_EQ(objects_of(UF_line_type).size(), 8u);
+}
+
 // Sheets twice from a profile of lines: no solid and no other route.
 TEST_F(Linear_Sweep_Fallback, SheetsTwiceFromLinesFailTheWrite)
 {

@@ -70,6 +70,19 @@ TEST_F(Linear_Sweep_Lengths, TheProfileIsSketchedAndItsCurvesBlanked)
 // are: no curve and no profile sketch is made.
 TEST_F(Linear_Sweep_Lengths, CurvesWithTagsAreExtrudedWithoutNewCurvesOrSketch)
 {
+    {
+        SCOPED_TRACE("one curve without a tag: all of them are made");
+        Prism p;
+        p.solids = {square(100, 0, 10)};
+        slot(p.solids[0][0]).tg_id = 1;
+        const Written w = write(add_prism(p));
+        ASSERT_EQ(w.status, 0) << w.log;
+        EXPECT_EQ(objects_of(UF_line_type).size(), 4u);
+        EXPECT_EQ(objects_of(UF_sketch_type).size(), 1u);
+        for (tag_t f : w.objects) ASSERT_EQ(UF_OBJ_delete_object(f), 0);
+        for (tag_t t : objects_of(UF_sketch_type)) ASSERT_EQ(UF_OBJ_delete_object(t), 0);
+        for (tag_t t : objects_of(UF_line_type)) ASSERT_EQ(UF_OBJ_delete_object(t), 0);
+    }
     Prism p;
     p.solids = {square(0, 0, 10)};
     const Vec3 c[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
@@ -119,21 +132,22 @@ TEST_F(Linear_Sweep_Lengths, AReversedStartLengthNegatesTheTaper)
     struct Case {
         Vec3 direction;
         double start, end;
+        const char* taper_exp; // each case its own name: the part keeps the made ones
         bool expression_in_part;
         const char* taper_text; // in the text passed to the extrusion
     };
     const Case cases[] = {
-        {{0, 0, 1}, 0, 30, false, "taper=\"taper=5\""},
-        {{0, 0, 1}, 30, 0, false, "taper=\"-5\""},
-        {{0, 0, -1}, 0, 30, false, "taper=\"taper=5\""},
-        {{0, 0, 1}, 30, 0, true, "=taper*-1\""},
+        {{0, 0, 1}, 0, 30, "ta=5", false, "taper=\"ta=5\""},
+        {{0, 0, 1}, 30, 0, "tb=5", false, "taper=\"-5\""},
+        {{0, 0, -1}, 0, 30, "tc=5", false, "taper=\"tc=5\""},
+        {{0, 0, 1}, 30, 0, "td=5", true, "=td*-1\""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.taper_text);
+        SCOPED_TRACE(c.taper_exp);
         nx_journal_clear();
-        tag_t source = NULL_TAG;
         if (c.expression_in_part) {
-            ASSERT_EQ(UF_MODL_create_exp_tag("taper=5", &source), 0);
+            tag_t source = NULL_TAG;
+            ASSERT_EQ(UF_MODL_create_exp_tag(c.taper_exp, &source), 0);
         }
         Prism p;
         p.solids = {square(0, 0, 10)};
@@ -141,18 +155,18 @@ TEST_F(Linear_Sweep_Lengths, AReversedStartLengthNegatesTheTaper)
         p.start = c.start;
         p.end = c.end;
         p.taper = 5;
-        p.taper_exp = "taper=5";
+        p.taper_exp = c.taper_exp;
         const int id = add_prism(p);
         const Written w = write(id);
+        EXPECT_EQ(w.status, 0) << w.log;
         const std::vector<std::string> calls = calls_of("UF_MODL_create_extrusion");
-        ASSERT_FALSE(calls.empty()) << w.log;
+        ASSERT_EQ(calls.size(), 1u) << w.log;
         EXPECT_TRUE(has(calls[0], c.taper_text)) << calls[0];
         EXPECT_TRUE(has(calls[0], "start=\"0\", end=\"30\"")) << calls[0];
         EXPECT_TRUE(has(calls[0], ", 1], sign=0")) << "along +z: " << calls[0];
         EXPECT_EQ(plswp(id)->direction.z, c.direction.z) << "the record keeps its direction";
         EXPECT_EQ(plswp(id)->start_dist, c.start);
         EXPECT_EQ(plswp(id)->taper_angle, 5);
-        if (source != NULL_TAG) UF_MODL_delete_exp("taper");
     }
 }
 
@@ -166,7 +180,13 @@ TEST_F(Linear_Sweep_Lengths, ABadContourEndsTheWriteBeforeAnyNxObject)
     };
     const std::vector<int> good = square(0, 0, 10);
     const int point = add_point(1, 2, 3);
+    // A pcurve whose two points coincide cannot have its ends separated.
+    const double same[8] = {0, 0, 0, 1, 0, 0, 0, 1}, knots[2] = {0, 1}, origin[3] = {0, 0, 0},
+                 extents[2] = {0, 0};
+    const int collapsed = add(GCO_PCURVE, create_pcurve(GCO_PCURVE_NURBS, 1, 2, same, knots, origin,
+                                                        0, extents, 0, 0, 0, 0, 0));
     const Case cases[] = {
+        {"a pcurve of coincident points", {good[0], collapsed}},
         {"an id past the block", {good[0], good[1], 900}},
         {"a negative id", {good[0], -4}},
         {"a point in the contour", {good[0], point}},
@@ -182,6 +202,18 @@ TEST_F(Linear_Sweep_Lengths, ABadContourEndsTheWriteBeforeAnyNxObject)
         EXPECT_TRUE(w.objects.empty());
         EXPECT_EQ(w.operation, CSG_SUBTRACT);
     }
+    {
+        SCOPED_TRACE("no contour solid");
+        Prism p;
+        p.solids = {good};
+        const int id = add_prism(p);
+        GCO_Cont_Def* contour = plswp(id)->contour;
+        contour->num_sols = 0;
+        const Written w = write(id);
+        contour->num_sols = 1;
+        EXPECT_EQ(w.status, -1);
+        EXPECT_TRUE(has(w.log, "ERROR : in contour curves for prism primitive\n")) << w.log;
+    }
     EXPECT_TRUE(objects_of(UF_line_type).empty());
     EXPECT_TRUE(calls_of("UF_MODL_create_extrusion").empty());
 }
@@ -193,8 +225,9 @@ TEST_F(Linear_Sweep_Lengths, AnOperandThatIsNoPrismIsRefused)
     const int prism = add_prism(p);
     GCO_Psol* sphere = create_psol(GCO_FEATURE_FULL, PSOL_SPHERE);
     const int other = add(GCO_PSOL, sphere);
+    const int empty = add(GCO_PSOL, create_psol(GCO_FEATURE_FULL, PSOL_PRISM));
     const int line = p.solids[0][0];
-    for (int id : {other, line, -1, 999}) {
+    for (int id : {other, empty, line, -1, 999}) {
         SCOPED_TRACE(id);
         const Written w = write(id);
         EXPECT_EQ(w.status, -1);
@@ -301,7 +334,8 @@ TEST_F(Linear_Sweep_Lengths, TheOtherOperandsBodiesAreReadAndMoreThanOneWarnedOf
         const char* fault;
         int warnings;
     };
-    const Case cases[] = {{1, "", 0}, {2, "", 1}, {2, "UF_MODL_ask_list_count=ifail:947004@1", 0}};
+    const Case cases[] = {
+        {0, "", 0}, {1, "", 0}, {2, "", 1}, {2, "UF_MODL_ask_list_count=ifail:947004@1", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bodies);
         std::vector<tag_t> bodies;

@@ -21,6 +21,7 @@
 #include "gco/store/topology_records.h"
 #include "nx/write/features/profile_sketch.h"
 #include "nx/write/features/sweeps.h"
+#include "nx/write/settings/nx_write_settings.h"
 #include "parasolid/bridge/topology/ps_attributes.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
@@ -108,19 +109,31 @@ protected:
         return ids;
     }
 
-    // A plane surface z = height with a square face of the side about (cx, cy); the face's id.
-    int add_face_z(double cx, double cy, double height, double side)
+    // A square face of the side about the centre on the plane square to the axis (0 x, 1 y,
+    // 2 z) through it, on a plane surface; the face's id.
+    int add_face(const Vec3& centre, int axis, double side)
     {
-        const double o[3] = {0, 0, height}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+        const int u_axis = (axis + 1) % 3, v_axis = (axis + 2) % 3;
+        double o[3] = {0, 0, 0}, u[3] = {0, 0, 0}, v[3] = {0, 0, 0}, n[3] = {0, 0, 0};
+        o[axis] = centre[axis];
+        u[u_axis] = 1;
+        v[v_axis] = 1;
+        n[axis] = 1;
         const int surface =
-            add(GCO_PLANE, create_plane(GCO_PLANE_FULL, 0.0, 0.0, 1.0, height, o, u, v));
+            add(GCO_PLANE, create_plane(GCO_PLANE_FULL, n[0], n[1], n[2], centre[axis], o, u, v));
         const double h = side / 2;
-        const std::vector<int> lines = square(cx - h, cy - h, side, height);
+        Vec3 c[4] = {centre, centre, centre, centre};
+        const double du[4] = {-h, h, h, -h}, dv[4] = {-h, -h, h, h};
+        for (int i = 0; i < 4; ++i) {
+            c[i][u_axis] += du[i];
+            c[i][v_axis] += dv[i];
+        }
         GCO_Face* f = create_face(GCO_FACE_FULL, -1, surface, 1, 4, 1);
         f->nedges[0] = 4;
         for (int i = 0; i < 4; ++i) {
             const int faces[2] = {-1, -1}, vertices[2] = {-1, -1};
-            f->edgeptr[i] = add(GCO_EDGE, create_edge(GCO_EDGE_FULL, lines[i], 0, faces, vertices));
+            const int line = add_line(c[i], c[(i + 1) % 4]);
+            f->edgeptr[i] = add(GCO_EDGE, create_edge(GCO_EDGE_FULL, line, 0, faces, vertices));
             f->direction[i] = 1;
         }
         return add(GCO_FACE, f);
@@ -202,11 +215,13 @@ protected:
         int count = -1;
         tag_t* tags = nullptr;
         int entity_count = block_.num_ents;
+        const std::size_t held = nx_allocated_count();
         w.log = messages([&] {
             w.status = wr_linear_sweep_ug(block_.gco_data, &entity_count, id, &record_, operand,
                                           &count, &tags);
         });
         EXPECT_EQ(entity_count, block_.num_ents);
+        EXPECT_EQ(nx_allocated_count(), held) << "what NX handed out is given back";
         for (int i = 0; i < count; ++i) w.objects.push_back(tags[i]);
         EXPECT_TRUE(count == 0 || tags != nullptr);
         std::free(tags);

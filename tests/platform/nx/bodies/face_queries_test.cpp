@@ -246,6 +246,12 @@ TEST_F(NxFaceQueries, PlaneByNormalAndWhatMeetsIt)
         {"point on it", point(7, 7, 10.0004), 1, 0},
         {"point off it", point(7, 7, 10.01), 0, 0},
     };
+    // A datum plane is met as a plane.
+    tag_t datum = NULL_TAG;
+    ASSERT_EQ(nx_create_datum_plane(origin, normal, 10, &datum), 0);
+    const std::vector<Hit> on_datum = intersect(cases[0].object, datum, 0.001);
+    ASSERT_EQ(on_datum.size(), 1u);
+    EXPECT_NEAR(on_datum[0].parm1, 0.25, 1e-9);
     for (const auto& c : cases) {
         const std::vector<Hit> hits = intersect(c.object, p, 0.001);
         ASSERT_EQ(hits.size(), c.count) << c.what;
@@ -313,6 +319,10 @@ TEST_F(NxFaceQueries, RefusalsGiveNothing)
               NX_status_null_argument);
     double parm[2] = {0, 0}, at[3], values[3][6], radii[2];
     EXPECT_EQ(UF_MODL_ask_face_parm(edge, origin, parm, at), NX_status_wrong_type);
+    EXPECT_EQ(UF_MODL_ask_face_parm(NULL_TAG, origin, parm, at), NX_status_bad_tag);
+    const tag_t face = faces_of(block)[0];
+    EXPECT_EQ(UF_MODL_ask_face_parm(face, nan, parm, at), NX_status_bad_value);
+    EXPECT_EQ(UF_MODL_ask_face_parm(face, nullptr, parm, at), NX_status_null_argument);
     EXPECT_EQ(UF_MODL_ask_face_props(good, parm, at, values[0], values[1], values[2], values[0] + 3,
                                      values[1] + 3, radii),
               NX_status_wrong_type);
