@@ -77,7 +77,8 @@ int UF_MODL_create_tube(uf_list_s* path, char* limits[2], UF_FEATURE_SIGN sign,
 
 // --- A sheet body thickened into a solid: first_offset along its faces' normals, second_offset
 // against them (texts, their sum above 0). The feature (NX_FEATURE_THICKEN), whose body replaces
-// the sheet (the body keeps its tag), in *feature; replayed from its texts. sign UF_NULLSIGN only;
-// a solid body is NX_status_wrong_type.
+// the sheet (the body keeps its tag), in *feature; replayed from its texts. A B-surface not yet
+// trimmed (UF_bsurf_type) is thickened whole into a new body, the feature's. sign UF_NULLSIGN
+// only; a solid body is NX_status_wrong_type.
 int UF_MODL_create_thicken_sheet(tag_t sheet, char* first_offset, char* second_offset,
                                  UF_FEATURE_SIGN sign, tag_t* feature);

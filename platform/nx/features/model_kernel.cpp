@@ -894,15 +894,36 @@ int apply_extrusion(Part& part, Object& f, const std::vector<double>& t)
 
 // --- Thickened sheets
 
+// A B-surface's whole sheet, thickened into a new body of the feature (the B-surface stays what
+// the feature is made from).
+int thicken_bsurf(Part& part, Object& f, const Object& bsurf, double first, double second)
+{
+    int surface = 0, sheet = 0, ifail = 0;
+    const int noptions = 0;
+    if (make_kernel_bsurf(bsurf, kernel_scale(part), &surface) != 0) return NX_status_bad_value;
+    CRBYGE(&surface, &noptions, nullptr, nullptr, &sheet, &ifail);
+    if (ifail != 0) {
+        delete_kernel_entities({surface});
+        return NX_status_bad_value;
+    }
+    if (int status = thicken(sheet, first, second)) return status;
+    Object* o = place_body(part, f, 0, sheet);
+    if (o == nullptr) return NX_status_tags_exhausted;
+    f.reference = o->tag;
+    return 0;
+}
+
 // texts: the offsets along the sheet's normals and against them; the sheet becomes the solid.
 int apply_thicken(Part& part, Object& f, const std::vector<double>& t)
 {
     Object* sheet = f.inputs.size() == 1 ? alive_object(store(), f.inputs[0]) : nullptr;
-    if (sheet == nullptr || sheet->kernel_body == 0 || t.size() != 2) return NX_status_bad_value;
+    if (sheet == nullptr || t.size() != 2) return NX_status_bad_value;
+    const double s = kernel_scale(part);
+    if (sheet->type == UF_bsurf_type) return thicken_bsurf(part, f, *sheet, t[0] * s, t[1] * s);
+    if (sheet->kernel_body == 0) return NX_status_bad_value;
     int type = 0, ifail = 0;
     ENBYTY(&sheet->kernel_body, &type, &ifail);
     if (ifail != 0 || type == KI_body_solid) return NX_status_wrong_type;
-    const double s = kernel_scale(part);
     if (int status = thicken(sheet->kernel_body, t[0] * s, t[1] * s)) return status;
     mark_modified(store(), *sheet);
     f.reference = sheet->tag;

@@ -1,5 +1,5 @@
-// UF_MODL_create_thicken_sheet: a sheet body made a solid as a modelling feature, replayed from
-// its two offset texts.
+// UF_MODL_create_thicken_sheet: a sheet body (or a B-surface) made a solid as a modelling
+// feature, replayed from its two offset texts.
 #include "platform/nx/core/call.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
@@ -24,8 +24,10 @@ int UF_MODL_create_thicken_sheet(tag_t sheet, char* first_offset, char* second_o
     int status = 0;
     const Object* body = alive(sheet, &status);
     if (body == nullptr) return c.finish(status);
-    if (body->type != UF_solid_type || body->subtype != UF_solid_body_subtype ||
-        body->part != part->tag || body->kernel_body == 0)
+    // A sheet body, or a B-surface (NX's is a sheet body; ours is kept as data until trimmed).
+    const bool sheet_body = body->type == UF_solid_type && body->subtype == UF_solid_body_subtype &&
+                            body->kernel_body != 0;
+    if ((!sheet_body && body->type != UF_bsurf_type) || body->part != part->tag)
         return c.finish(NX_status_wrong_type);
     Object* f = add_object(store(), *part, UF_feature_type, NX_feature_subtype);
     if (f == nullptr) return c.finish(NX_status_tags_exhausted);

@@ -655,4 +655,29 @@ TEST_F(NxSweepFeatures, ASheetIsThickenedIntoASolidInPlace)
               NX_status_null_argument);
 }
 
+TEST_F(NxSweepFeatures, ABsurfaceIsThickenedWholeIntoANewBody)
+{
+    // The flat 10 x 10 patch (bilinear, weights 1) thickened 1 each way: 200; then 2 and 1.
+    const double knots[4] = {0, 0, 1, 1};
+    const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 0, 1};
+    tag_t bsurf = NULL_TAG;
+    int knot_fix = 0, pole_fix = 0;
+    ASSERT_EQ(UF_MODL_create_bsurf(2, 2, 2, 2, knots, knots, poles, &bsurf, &knot_fix, &pole_fix),
+              0);
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_thicken_sheet(bsurf, const_cast<char*>("up=1"), const_cast<char*>("1"),
+                                           UF_NULLSIGN, &f),
+              0);
+    const tag_t body = body_of(f);
+    ASSERT_NE(body, bsurf);
+    int type = 0;
+    ASSERT_EQ(UF_MODL_ask_body_type(body, &type), 0);
+    EXPECT_EQ(type, NX_BODY_TYPE_SOLID);
+    EXPECT_NEAR(volume(body), 200, 1e-3);
+    ASSERT_EQ(UF_MODL_edit_exp(const_cast<char*>("up=2")), 0);
+    ASSERT_EQ(UF_MODL_update(), 0);
+    EXPECT_EQ(body_of(f), body) << "the replay keeps the body's tag";
+    EXPECT_NEAR(volume(body), 300, 1e-3);
+}
+
 } // namespace
