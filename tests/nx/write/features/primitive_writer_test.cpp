@@ -94,7 +94,7 @@ protected:
         return add_slot(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 2, p, GCO_STRING_END));
     }
 
-    // A pipe of radius r along the curve (the tube feature is not built: the kernel's pipe).
+    // A pipe of radius r along the curve.
     int add_pipe(int curve, double r)
     {
         GCO_Ppipe* p = create_ppipe(GCO_MODE_EMPTY);
@@ -421,6 +421,7 @@ TEST_F(Primitive_Writer_Test, AnOffsetWhoseThickenFailsIsRetriedThroughTheKernel
 
 TEST_F(Primitive_Writer_Test, APipeWhoseTubeFailsIsOneKernelBodyInANewPartition)
 {
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_tube=ifail:947005@1+"), 0);
     nx_journal_clear();
     const Written w = write(add_pipe(add_line(0, 0, 0, 0, 0, 100), 5));
     ASSERT_EQ(w.status, 0) << w.text;
@@ -441,7 +442,7 @@ TEST_F(Primitive_Writer_Test, APipeWhoseTubeFailsIsOneKernelBodyInANewPartition)
     ASSERT_EQ(second.status, 0) << second.text;
     EXPECT_EQ(occurrences(nx_journal_text(), "UF_PS_create_partition"), 1);
     EXPECT_EQ(objects(UF_solid_type).size(), 2u);
-    EXPECT_EQ(run_status.write_status, 0);
+    EXPECT_EQ(run_status.write_status, 1) << "the failed tube is reported";
 }
 
 TEST_F(Primitive_Writer_Test, APartitionNXRefusesFailsThePrimitiveBeforeTheKernelBuilds)
@@ -449,7 +450,8 @@ TEST_F(Primitive_Writer_Test, APartitionNXRefusesFailsThePrimitiveBeforeTheKerne
     for (const char* call : {"UF_PS_create_partition", "UF_PS_set_current_partition"}) {
         SCOPED_TRACE(call);
         run_status.write_status = 0;
-        ASSERT_EQ(nx_inject_faults((std::string(call) +
+        // The tube fails, so the kernel's pipe is built.
+        ASSERT_EQ(nx_inject_faults((std::string("UF_MODL_create_tube=ifail:947005@1;") + call +
                                     "=ifail:" + std::to_string(NX_status_bad_partition) + "@1")
                                        .c_str()),
                   0);
@@ -509,7 +511,9 @@ TEST_F(Primitive_Writer_Test, AnOffsetWhoseThickenFailsIsTheKernelsOffset)
 
 TEST_F(Primitive_Writer_Test, AKernelBodyNXRefusesFailsThePrimitive)
 {
-    ASSERT_EQ(nx_inject_faults("UF_PS_create_obj_from_ps_tag=ifail:947025@1"), 0);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_tube=ifail:947005@1;"
+                               "UF_PS_create_obj_from_ps_tag=ifail:947025@1"),
+              0);
     const Written w = write(add_pipe(add_line(0, 0, 0, 0, 0, 10), 1));
     EXPECT_EQ(w.status, -1);
     EXPECT_TRUE(has(w.text, "ERROR : Creating UG object from PS body - ")) << w.text;

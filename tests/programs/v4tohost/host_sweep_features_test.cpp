@@ -1,0 +1,222 @@
+// Swept V4 CSG solids through v4tohost smart, end to end: "BAR", a 10 x 10 square on z = 0 swept
+// 20 along z (2000 mm3), and "RING", the rectangle x 10..20, z 0..10 of the plane y = 0 turned a
+// whole turn about z (2 pi 15 100 = 3000 pi mm3). The writer makes an extrusion and a revolution,
+// each of a profile sketch; the part reopened in another process holds the two sketches of four
+// members, the two sweeps and the two solids of those volumes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_modl.h"
+#include "tests/programs/program_runner.h"
+#include "tests/programs/v4tohost/host_child.h"
+#include "tests/programs/v4tohost/host_csg_models.h"
+
+using program_test::run_program;
+using program_test::Scratch;
+using quillon_test::read_file;
+
+namespace {
+
+constexpr const char* child_part = "QUILLON_HOST_SWEEP_CHILD_PART";
+constexpr const char* child_out = "QUILLON_HOST_SWEEP_CHILD_OUT";
+
+// Secondary types of the contour primitives.
+enum Sweep_Stype { PRISM_STYPE = 4, VASE_STYPE = 10 };
+constexpr int LINE_TYPE = 2;
+
+constexpr double BAR_VOLUME = 10 * 10 * 20;
+constexpr double RING_VOLUME = 3000 * host_csg_models::PI;
+
+using Point = std::vector<double>;
+
+// A line element from p to q (direction and start in sub-record 2, its length in 3); its entry.
+uint32_t add_line(Catia4Builder& b, const Point& p, const Point& q)
+{
+    double d[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const uint32_t n = catia4_add_element(
+        b, catia4_typed_entry(LINE_TYPE),
+        {{3, model_doubles({0, l}, b.flavour)},
+         {2, model_doubles({d[0] / l, d[1] / l, d[2] / l, p[0], p[1], p[2]}, b.flavour)}});
+    return catia4_entry_of(b, n);
+}
+
+std::vector<uint32_t> closed_polygon(Catia4Builder& b, const std::vector<Point>& points)
+{
+    std::vector<uint32_t> lines;
+    for (size_t i = 0; i < points.size(); ++i)
+        lines.push_back(add_line(b, points[i], points[(i + 1) % points.size()]));
+    return lines;
+}
+
+Bytes doubles_at(size_t size, const std::vector<std::pair<size_t, Point>>& fields, Catia4Flavour f)
+{
+    Bytes bytes(size, 0);
+    for (const auto& [at, values] : fields)
+        for (size_t k = 0; k < values.size(); ++k)
+            put_model_double(bytes, at + 8 * k, values[k], f);
+    return bytes;
+}
+
+void add_solid(Catia4Builder& b, uint32_t primitive, const char* ident)
+{
+    Catia4HistorySolid solid;
+    solid.items = {1};
+    solid.operand_entries = {catia4_entry_of(b, primitive)};
+    solid.ident = ident;
+    catia4_add_history_solid(b, solid);
+}
+
+// Sub-record 14 of a prism: the sweep, the start plane z = 0 and end plane z = 20 (a, b, c, d of
+// ax + by + cz + d = 0), the contour plane z = 0, one domain of four curves.
+void add_bar(Catia4Builder& b)
+{
+    const std::vector<uint32_t> square =
+        closed_polygon(b, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+    Bytes fields = doubles_at(
+        148, {{24, {0, 0, 1}}, {48, {0, 0, 1, 0}}, {80, {0, 0, 1, -20}}, {112, {0, 0, 1, 0}}},
+        b.flavour);
+    put_be16(fields, 144, 1);
+    put_be16(fields, 146, 4);
+    add_solid(b, catia4_add_primitive(b, PRISM_STYPE, fields, catia4_identity_placement(), square),
+              "BAR");
+}
+
+// Sub-record 14 of a vase: axis direction and point, start and end angles (radians), the contour
+// plane y = 0, closed, four curves.
+void add_ring(Catia4Builder& b)
+{
+    const std::vector<uint32_t> rectangle =
+        closed_polygon(b, {{10, 0, 0}, {20, 0, 0}, {20, 0, 10}, {10, 0, 10}});
+    Bytes fields = doubles_at(
+        124,
+        {{24, {0, 0, 1}}, {48, {0, 0, 0}}, {72, {0, 2 * host_csg_models::PI}}, {88, {0, 1, 0, 0}}},
+        b.flavour);
+    put_be16(fields, 120, 1);
+    put_be16(fields, 122, 4);
+    add_solid(b,
+              catia4_add_primitive(b, VASE_STYPE, fields, catia4_identity_placement(), rectangle),
+              "RING");
+}
+
+std::string write_sweep_model(const Scratch& s)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    add_bar(b);
+    add_ring(b);
+    const std::string path = s.path("sweeps.model");
+    catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
+    return path;
+}
+
+double solid_volume(tag_t body)
+{
+    double props[NX_MASS_PROPS_COUNT] = {};
+    const double accuracy[11] = {0.99};
+    if (UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
+                                  NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr) != 0)
+        return -1;
+    return props[NX_MASS_VOLUME] * 1e9;
+}
+
+std::vector<std::string> lines_starting(const std::string& lines, const std::string& word)
+{
+    std::vector<std::string> out;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(word + " ", 0) == 0) out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+// The child: "sketch <name> members <n>", "feature <kind>" and "solid <mm3>" lines of the part.
+TEST(V4tohostSweepChild, WritesThePartsSketchesFeaturesAndSolids)
+{
+    const char* part_file = std::getenv(child_part);
+    const char* out_file = std::getenv(child_out);
+    if (part_file == nullptr || out_file == nullptr) GTEST_SKIP() << "run by V4tohostSweeps only";
+    Nx_Start_Options options;
+    options.ignore_environment = true;
+    ASSERT_EQ(nx_start(&options), 0);
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    const int opened = UF_PART_open(part_file, &part, &status);
+    if (opened != 0) nx_stop();
+    ASSERT_EQ(opened, 0);
+    std::ofstream out(out_file);
+    for (tag_t s = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_sketch_type, &s) == 0 && s != NULL_TAG;) {
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        UF_OBJ_ask_name(s, name);
+        int n = -1;
+        tag_t* members = nullptr;
+        nx_sketch_members(s, &n, &members);
+        UF_free(members);
+        out << "sketch " << name << " members " << n << "\n";
+    }
+    for (tag_t f = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &f) == 0 && f != NULL_TAG;) {
+        char* kind = nullptr;
+        nx_feature_kind(f, &kind);
+        out << "feature " << (kind == nullptr ? "?" : kind) << "\n";
+        UF_free(kind);
+    }
+    out.precision(12);
+    for (tag_t b = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &b) == 0 && b != NULL_TAG;) {
+        int type = 0;
+        if (UF_MODL_ask_body_type(b, &type) == 0 && type == NX_BODY_TYPE_SOLID)
+            out << "solid " << solid_volume(b) << "\n";
+    }
+    UF_PART_close_all();
+    nx_stop();
+}
+
+// The bar and the ring through v4tohost smart: exit 0, each a sweep of its profile sketch, and
+// reopened elsewhere, the two solids of 2000 and 3000 pi mm3.
+TEST(V4tohostSweeps, ALinearAndARotationalSweepAreSketchedSweptFeaturesOfTheirVolumes)
+{
+    Scratch s("host_sweep_features");
+    const std::string model = write_sweep_model(s);
+    const auto written = run_program(s, {model, s.path("out.prt"), "smart"}, "", V4TOHOST_PATH);
+    const std::string log = read_file(s.path("prog.log"));
+    ASSERT_EQ(written.code, 0) << written.screen << log;
+    EXPECT_EQ(log.find("via Parasolid"), std::string::npos) << "both made as features\n" << log;
+    const std::string lines = host_child::run_child_suite(
+        "V4tohostSweepChild", child_part, s.path("out.prt"), child_out, s.path("child.txt"));
+    ASSERT_FALSE(lines.empty()) << "the child failed";
+    std::vector<std::string> sketches = lines_starting(lines, "sketch");
+    std::sort(sketches.begin(), sketches.end());
+    EXPECT_EQ(sketches,
+              (std::vector<std::string>{"sketch SKETCH_1 members 4", "sketch SKETCH_2 members 4"}))
+        << lines;
+    const std::vector<std::string> features = lines_starting(lines, "feature");
+    EXPECT_EQ(
+        std::count(features.begin(), features.end(), std::string("feature ") + NX_FEATURE_SKETCH),
+        2)
+        << lines;
+    EXPECT_EQ(std::count(features.begin(), features.end(),
+                         std::string("feature ") + NX_FEATURE_EXTRUSION),
+              2)
+        << "the extrusion and the revolution (one kind)\n"
+        << lines;
+    std::vector<double> volumes;
+    for (const std::string& solid : lines_starting(lines, "solid"))
+        volumes.push_back(std::stod(solid.substr(6)));
+    std::sort(volumes.begin(), volumes.end());
+    ASSERT_EQ(volumes.size(), 2u) << lines;
+    EXPECT_NEAR(volumes[0], BAR_VOLUME, 1e-6 * BAR_VOLUME) << lines;
+    EXPECT_NEAR(volumes[1], RING_VOLUME, 1e-6 * RING_VOLUME) << lines;
+}
