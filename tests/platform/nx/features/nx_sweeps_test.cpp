@@ -433,6 +433,17 @@ TEST_F(NxPathSweeps, TubesAreDiscsOrAnnuliSweptAlongTheirPath)
     }
 }
 
+// In an inch part the diameter and path are inches: a rod of diameter 1 along 10.
+TEST_F(NxPathSweeps, AnInchPartsTubeIsMeasuredInInches)
+{
+    new_part("inch.prt", UF_PART_ENGLISH);
+    const Path_Result r = tube({line({0, 0, 0}, {10, 0, 0})}, "1", "0");
+    ASSERT_EQ(r.status, 0);
+    const double cubic_inch = 25.4 * 25.4 * 25.4; // mm3
+    EXPECT_NEAR(volume(body_of(r.feature)), pi * 0.25 * 10 * cubic_inch,
+                2.5 * pi * cubic_inch * 2e-3);
+}
+
 TEST_F(NxPathSweeps, TubeRefusalsAndScriptedCount)
 {
     const tag_t path = line({0, 0, 0}, {100, 0, 0});
