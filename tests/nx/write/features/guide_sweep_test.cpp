@@ -10,6 +10,7 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/contours.h"
 #include "nx/write/features/sweeps.h"
+#include "nx/write/features/sweeps/guide_sweep_steps.h"
 #include "platform/nx/nx_session.h"
 #include "runtime/settings.h"
 #include "tests/nx/write/features/analytic_primitives_test_support.h"
@@ -343,6 +344,49 @@ TEST_F(Guide_Sweep_Test, TrimBodiesAreReadFromTheOtherOperandsBodyList)
             EXPECT_FALSE(has(w.log, "trim sweep")) << w.log;
         }
         UF_MODL_delete_list(&record.body_lists[1]);
+    }
+}
+
+// The choice each contour solid's attempt makes before any sweep call: without a reference
+// the two debug lines and the guide path; with one, two domains the warning.
+TEST_F(Guide_Sweep_Test, EachContourSolidChoosesItsPathBeforeAnySweepCall)
+{
+    struct Case {
+        const char* what;
+        bool plane, axis;
+        int domains;
+        const char* channel_text;
+    };
+    const std::vector<Case> cases = {
+        {"no reference", false, false, 1,
+         "<FEAT> : NOT Creating Sweep as Swept Free-Form Feature\n"
+         "<FEAT> : no reference or axis information available\n"},
+        {"no reference, two domains", false, false, 2,
+         "<FEAT> : NOT Creating Sweep as Swept Free-Form Feature\n"
+         "<FEAT> : no reference or axis information available\n"},
+        {"a plane and two domains", true, false, 2,
+         "WARNING : Multiple Domains are not allowed in Free-Form Swept Feature\n"},
+        {"an axis system and two domains", false, true, 2,
+         "WARNING : Multiple Domains are not allowed in Free-Form Swept Feature\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Guide_Sweep s;
+        s.has_plane = c.plane;
+        s.has_axis = c.axis;
+        Guide_Sweep_Solid solid;
+        solid.curves = solid.sections = 4;
+        solid.domains = c.domains;
+        s.solids.push_back(solid);
+        nx_journal_clear();
+        int status = 0;
+        const std::string out = messages([&] { status = attempt_free_form(s, 0); });
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(out.find(c.channel_text), 0u) << out;
+        EXPECT_FALSE(has(out, "<FEAT> : Creating Sweep as Swept")) << out;
+        EXPECT_EQ(nx_journal_text(), "") << "no NX call";
+        EXPECT_TRUE(s.kept.empty());
+        release_guide_sweep(s);
     }
 }
 
