@@ -48,6 +48,18 @@ int kernel_copy_body_transformed(int body, int transform, int* copy);
 // instance set of rotations or translations): a tag list of them in order.
 int kernel_copy_body_repeated(int body, int transform, int count, int* copies);
 
+// --- A planar profile swept along a guide: the profile body (a sheet of one planar face, giving
+// a solid, or a wire in one plane, giving a sheet) is replaced in place (its tag kept) by what it
+// sweeps along the chain of the guide curves (n_curves bounded curves, in any order and sense,
+// joined end to start within 1e-7; KI_guide_not_connected otherwise). The chain runs from its
+// end nearer the profile's centre. attitude KI_sweep_follow_guide turns the profile with the
+// guide's tangent, KI_sweep_fixed keeps it as it is (a translation along the guide); the corners
+// of a bent guide are mitred. A face's holes sweep holes through the solid. Every face and edge
+// of the result is new.
+// KI_profile_not_planar, KI_sweep_failed when the engine cannot sweep it or the result is not
+// valid; the guide curves are unchanged.
+int kernel_sweep_along_guide(int profile, int n_curves, const int* curves, int attitude);
+
 // --- Partitions (see kernel_session.h): drops every entity and mark of a
 // partition other than the current one (KI_current_partition). Its tags are
 // never given again; a dropped partition answers KI_bad_argument from then on.

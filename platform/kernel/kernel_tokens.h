@@ -187,6 +187,10 @@ enum Kernel_Token : int {
     KI_trim_keep_front = 28101, // keep the pieces the cutter's normal points to (ours)
     KI_trim_keep_back = 28102,  // keep the pieces behind the cutter (ours)
 
+    // --- Sweeps along a guide (kernel_sweep_along_guide): the profile's attitude
+    KI_sweep_follow_guide = 28201, // turned with the guide's tangent (ours)
+    KI_sweep_fixed = 28202,        // kept as it is, only moved along the guide (ours)
+
     // --- Closest points (PK_TOPOL_range)
     KI_range_found = 27001,     // range result: found (ours)
     KI_range_not_found = 27002, // range result: not found (ours)
@@ -291,4 +295,9 @@ enum Kernel_Token : int {
     KI_face_offset_failed = 1205, // the engine could not offset the faces (ours)
     KI_draft_failed = 1206,       // the engine could not taper the faces (ours)
     KI_edge_one_face = 1207,      // the edge bounds fewer than two faces: nothing to round (ours)
+
+    // --- Sweeps along a guide (kernel_sweep_along_guide)
+    KI_guide_not_connected = 1208, // the guide's curves do not run on into one chain (ours)
+    KI_sweep_failed = 1209,        // the engine could not sweep the profile along it (ours)
+    KI_profile_not_planar = 1210,  // the profile does not lie in one plane (ours)
 };

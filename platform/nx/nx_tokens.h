@@ -457,6 +457,13 @@ constexpr int NX_SWEEP_INTERP_CUBIC = 2;
 constexpr int NX_SWEEP_BODY_SOLID = 1;
 // UF_MODL_create_extrusion_path1's path option: the one taken.
 constexpr int NX_PATH_OPTION_DEFAULT = 0;
+// Ours: the forms of a sweep along a path as the stand-in keeps them (0 none).
+constexpr int NX_SWEEP_FORM_NONE = 0;
+constexpr int NX_SWEEP_FORM_FREE = 1; // UF_MODL_create_sweep
+constexpr int NX_SWEEP_FORM_PATH = 2; // UF_MODL_create_extrusion_path1
+constexpr int NX_SWEEP_FORM_TUBE = 3; // UF_MODL_create_tube
+// Ours: the most strings and objects a string list holds (UF_MODL_create_string_list).
+constexpr int NX_STRING_LIST_MAX = 100000;
 // The kind of an intersection record (UF_MODL_intersect_info_s): a point (ours).
 constexpr int NX_INTERSECT_POINT = 1;
 // Feature order (UF_MODL_reorder_feature) and edge types (UF_MODL_ask_edge_type): NX's numbers.

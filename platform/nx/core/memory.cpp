@@ -39,6 +39,12 @@ bool owns(const void* data)
     return data != nullptr && given().count(data) != 0;
 }
 
+std::size_t owned_size(const void* data)
+{
+    const auto it = given().find(data);
+    return data == nullptr || it == given().end() ? 0 : it->second;
+}
+
 bool release(void* data)
 {
     if (!owns(data)) return false;

@@ -13,6 +13,8 @@ namespace nx {
 void* allocate(std::size_t size); // null when memory runs out
 char* allocate_text(const std::string& text);
 bool owns(const void* data);
+// The size of a block given (0 for a pointer never given): what an array handed back holds.
+std::size_t owned_size(const void* data);
 bool release(void* data); // false for a pointer not given (nothing freed)
 // A copy of the tags into *out (null for none); false, *out null, when memory runs out.
 bool hand_out_tags(const std::vector<tag_t>& tags, tag_t** out);

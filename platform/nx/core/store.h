@@ -124,6 +124,27 @@ struct Body_State {
     int status = 0;
     std::vector<tag_t> links;
 };
+// A sweep along a path (features/sweep_features.cpp): its form (NX_SWEEP_FORM_*, none for
+// every other feature); its guide, section and spine strings, each string's count of the
+// feature's inputs (guides first, then sections, then spines) and its direction; the free-form
+// sweep's orientation and scaling methods (kind, interpolation, object, values), alignment,
+// interpolation, body type and three tolerances, kept as passed.
+struct Sweep_Strings {
+    std::vector<int> counts, dirs;
+};
+struct Sweep_Method {
+    int method = 0;
+    int inter = 0;
+    tag_t id = NULL_TAG;
+    double value[3] = {0, 0, 0};
+};
+struct Sweep_Path {
+    int form = 0;
+    Sweep_Strings guide, section, spine;
+    Sweep_Method orientation, scaling;
+    int alignment = 0, interpolation = 0, body_type = 0;
+    double tolerances[3] = {0, 0, 0};
+};
 struct Feature_Model {
     bool modelled = false; // a feature of the kinds features/modelling.h applies
     int sign = 0;
@@ -137,6 +158,7 @@ struct Feature_Model {
     int partition = 0;               // the kernel partition its work is done in
     bool applied_suppressed = false; // last applied suppressed (its work left out)
     std::vector<Body_State> before;
+    Sweep_Path sweep; // a sweep along a path: what it was made from
 };
 
 // A sketch (UF_sketch_type): placed by UF_SKET_create_sketch (matrix rows x axis, y axis,

@@ -10,6 +10,7 @@
 #include "platform/nx/bodies/kernel_curves.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/features/sketch_model.h"
+#include "platform/nx/features/sweep_model.h"
 #include "platform/nx/objects/access.h"
 
 #include <cmath>
@@ -604,7 +605,9 @@ int nx::apply_feature(Part& part, Object& f, bool, bool use_applied)
         return apply_primitive(part, f, texts);
     if (f.text == NX_FEATURE_BOOLEAN) return apply_boolean(part, f);
     if (f.text == NX_FEATURE_TRIM || f.text == NX_FEATURE_PATCH) return apply_cut(part, f);
-    // Revolutions and extrusions share NX's kind; what they keep tells them apart.
+    // Revolutions, extrusions and sweeps along a path share NX's kind; what they keep tells
+    // them apart.
+    if (f.model.sweep.form != NX_SWEEP_FORM_NONE) return apply_path_sweep(part, f, texts);
     if (f.text == NX_FEATURE_EXTRUSION && f.values.size() == extrusion_value_count)
         return apply_extrusion(part, f, texts);
     if (f.text == NX_FEATURE_REVOLUTION) return apply_revolution(part, f, texts);

@@ -118,6 +118,9 @@ bool check_reading_record(Check& c, const Record& r);
 bool check_late_records(Check& c);
 // A late feature_model record (qprt_feature_records.cpp); false with the error.
 bool late_feature_model(Check& c, const Record& r);
+// A late sweep_path record (qprt_feature_records.cpp), after its feature's feature_model; false
+// with the error.
+bool late_sweep_path(Check& c, const Record& r);
 // A late erasure or view-dependent edit record (view_erased, view_edit; qprt_edit_records.cpp);
 // true for a record of another kind. False with the error.
 bool check_late_edit_record(Check& c, const Record& r);

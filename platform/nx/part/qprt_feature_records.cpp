@@ -2,6 +2,8 @@
 // object is read (its parents and expressions may be written after it).
 #include "platform/nx/part/qprt_check.h"
 
+#include "platform/nx/core/sweep_rules.h"
+
 #include <algorithm>
 
 namespace nx::qprt {
@@ -52,7 +54,76 @@ bool labels_valid(const std::vector<long long>& labels, std::vector<int>* out)
     return true;
 }
 
+// The format's integers each fit an int.
+std::vector<int> ints_of(const std::vector<long long>& values)
+{
+    return std::vector<int>(values.begin(), values.end());
+}
+
+void read_strings(const Record& r, const char* counts, const char* dirs, Sweep_Strings* s)
+{
+    s->counts = ints_of(field(r, counts).integers);
+    s->dirs = ints_of(field(r, dirs).integers);
+}
+
+// A method: its kind, interpolation and object (an id of the file or 0), and its values.
+bool read_method(Check& c, const Record& r, const char* key, const char* values, Sweep_Method* m)
+{
+    const std::vector<int> v = ints_of(field(r, key).integers);
+    m->method = v[0];
+    m->inter = v[1];
+    if (v[2] != 0 && c.object_of_id.count(v[2]) == 0)
+        return fail(c, reference_text(v[2]) + " names no object");
+    m->id = static_cast<tag_t>(v[2]);
+    for (int k = 0; k < 3; ++k) m->value[k] = field(r, values).reals[static_cast<size_t>(k)];
+    return true;
+}
+
+bool curve_type(int type)
+{
+    return type == UF_line_type || type == UF_circle_type || type == UF_spline_type ||
+           type == UF_conic_type;
+}
+
 } // namespace
+
+bool late_sweep_path(Check& c, const Record& r)
+{
+    Object* f = owner_of_type(c, r, UF_feature_type, "feature");
+    if (f == nullptr) return false;
+    if (!f->model.modelled || f->text != NX_FEATURE_EXTRUSION)
+        return fail(c, "a sweep_path before its feature's feature_model");
+    if (f->model.sweep.form != NX_SWEEP_FORM_NONE)
+        return fail(c, "a second sweep_path of the feature");
+    Sweep_Path p;
+    p.form = integer_field(r, "form");
+    read_strings(r, "guide", "guide_dirs", &p.guide);
+    read_strings(r, "section", "section_dirs", &p.section);
+    read_strings(r, "spine", "spine_dirs", &p.spine);
+    const std::vector<int> settings = ints_of(field(r, "settings").integers);
+    if (!read_method(c, r, "orientation", "orientation_values", &p.orientation) ||
+        !read_method(c, r, "scaling", "scaling_values", &p.scaling))
+        return false;
+    p.alignment = settings[0];
+    p.interpolation = settings[1];
+    p.body_type = settings[2];
+    for (int k = 0; k < 3; ++k)
+        p.tolerances[k] = field(r, "tolerances").reals[static_cast<size_t>(k)];
+    std::string problem;
+    if (check_sweep_path(p, f->inputs.size(), &problem) != 0)
+        return fail(c, "bad sweep_path: " + problem);
+    for (tag_t t : f->inputs) {
+        const auto it = c.object_of_id.find(static_cast<long long>(t));
+        if (it == c.object_of_id.end() || !curve_type(c.out->objects[it->second].type))
+            return fail(c, "a sweep along a path of " + reference_text(t) + ", no curve");
+    }
+    const size_t texts = p.form == NX_SWEEP_FORM_FREE ? 0 : 2;
+    if (f->model.texts.size() != texts || f->values.size() != 1 ||
+        (f->values[0] != 0 && f->values[0] != 1))
+        return fail(c, "a sweep_path whose feature keeps other texts or values");
+    f->model.sweep = p;
+    return true;
+}
 
 bool late_feature_model(Check& c, const Record& r)
 {

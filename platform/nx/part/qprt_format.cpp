@@ -370,6 +370,22 @@ const std::vector<Record_Kind> kinds = {
       {"normal", F::reals, 3},
       {"bodies", F::integers, any_count}}},
     {Kind::view_sync, "view_sync", {{"of", F::reference}}},
+    {Kind::sweep_path,
+     "sweep_path",
+     {{"of", F::reference},
+      {"form", F::integer},
+      {"guide", F::integers, any_count},
+      {"guide_dirs", F::integers, any_count},
+      {"section", F::integers, any_count},
+      {"section_dirs", F::integers, any_count},
+      {"spine", F::integers, any_count},
+      {"spine_dirs", F::integers, any_count},
+      {"orientation", F::integers, 3},
+      {"orientation_values", F::reals, 3},
+      {"scaling", F::integers, 3},
+      {"scaling_values", F::reals, 3},
+      {"settings", F::integers, 3},
+      {"tolerances", F::reals, 3}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

@@ -96,6 +96,14 @@
 //         sign, parameter texts (one a line), parent features (made before it), expressions,
 //         and the labels of the faces and edges it made; kind repeats the feature's, one of
 //         the modelling kinds)
+//   sweep_path of=@6 form=2 guide=3 guide_dirs=1 section=4 section_dirs=1 spine= spine_dirs=
+//         orientation=0,0,0 orientation_values=0,0,0 scaling=0,0,0 scaling_values=0,0,0
+//         settings=0,0,0 tolerances=0,0,0
+//       a sweep along a path (after its feature_model; kind "SWP104"): its form (1 free-form,
+//       2 along a guide, 3 a tube), each string's count of the feature's objects (guides, then
+//       sections, then spines; curves) and direction (1 or -1), the free-form sweep's
+//       orientation and scaling (method, interpolation, object id or 0) with their values, its
+//       alignment, interpolation and body type, and three tolerances
 //   sketch id=30 matrix=1,0,0,0,1,0,0,0,0 preferences=0,0,0,0,0,0,0,3.5,0 members=5,6
 //         feature=@31 evaluated=1
 //       a placed sketch: its matrix rows (x axis, y axis, origin), nine preference values, its
@@ -304,7 +312,9 @@ enum class Kind {
     sketch,
     sketch_constraint,
     sketch_dimension,
-    feature_order
+    feature_order,
+    // What a sweep along a path was made from.
+    sweep_path
 };
 
 struct Record_Kind {

@@ -332,6 +332,7 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::view_edit:
     case Kind::feature_parent:
     case Kind::feature_model:
+    case Kind::sweep_path:
         c.late.push_back(r);
         c.late.back().line = c.line;
         return true;
@@ -348,6 +349,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::view_dependent) ok = late_view_dependent(c, r);
         if (r.kind->kind == Kind::feature_parent) ok = late_feature_parent(c, r);
         if (r.kind->kind == Kind::feature_model) ok = late_feature_model(c, r);
+        if (r.kind->kind == Kind::sweep_path) ok = late_sweep_path(c, r);
         if (ok) ok = late_sketch_record(c, r);
         if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
         if (r.kind->kind == Kind::drawing || r.kind->kind == Kind::member_view ||

@@ -265,6 +265,26 @@ void add_feature_model(std::string* out, Store& store, const Object& o)
                 integers(o.model.face_labels), integers(o.model.edge_labels)});
 }
 
+Value sweep_method(Store& store, const Sweep_Method& m)
+{
+    const Object* o = alive_object(store, m.id);
+    return integers(std::vector<int>{m.method, m.inter, o == nullptr ? 0 : o->id});
+}
+
+// What a sweep along a path was made from: its strings, methods and settings.
+void add_sweep_path(std::string* out, Store& store, const Object& o)
+{
+    const Sweep_Path& p = o.model.sweep;
+    add_record(out, Kind::sweep_path,
+               {integer(o.id), integer(p.form), integers(p.guide.counts), integers(p.guide.dirs),
+                integers(p.section.counts), integers(p.section.dirs), integers(p.spine.counts),
+                integers(p.spine.dirs), sweep_method(store, p.orientation),
+                reals(p.orientation.value, 3), sweep_method(store, p.scaling),
+                reals(p.scaling.value, 3),
+                integers(std::vector<int>{p.alignment, p.interpolation, p.body_type}),
+                reals(p.tolerances, 3)});
+}
+
 // A feature with its flags, its WAVE link's source (as found, else as its file gave it) and its
 // reference parents.
 void add_feature(std::string* out, Store& store, const Object& o)
@@ -284,6 +304,7 @@ void add_feature(std::string* out, Store& store, const Object& o)
             add_record(out, Kind::feature_parent,
                        {integer(o.id), integer(parent->id), text(p.description)});
     if (o.model.modelled) add_feature_model(out, store, o);
+    if (o.model.modelled && o.model.sweep.form != NX_SWEEP_FORM_NONE) add_sweep_path(out, store, o);
 }
 
 // The clipping fields of a view record, left out (empty) at a new view's.

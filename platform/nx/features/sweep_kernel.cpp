@@ -1,0 +1,325 @@
+// The kernel work of a sweep along a path: its profile (the section chained into a closed loop
+// and its planar face, else each section curve a wire; a tube's disc or annulus at the path's
+// free end, square to it) swept along the first guide string by the kernel.
+#include "platform/nx/features/sweep_model.h"
+
+#include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_solids.h"
+#include "platform/kernel/kernel_tokens.h"
+#include "platform/nx/bodies/kernel_curves.h"
+#include "platform/nx/core/sweep_rules.h"
+#include "platform/nx/objects/access.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace nx;
+
+namespace {
+
+struct Ends {
+    double start[3] = {0, 0, 0}, end[3] = {0, 0, 0};
+    double start_tangent[3] = {0, 0, 0}, end_tangent[3] = {0, 0, 0};
+};
+
+int ends_of(int curve, Ends* e)
+{
+    double range[2];
+    int periodic = 0, ifail = 0;
+    ENCUPA(&curve, range, &periodic, &ifail);
+    const int one = 1;
+    double v[6];
+    if (ifail == 0) ENPOPC(&curve, &range[0], &one, v, &ifail);
+    std::memcpy(e->start, v, sizeof e->start);
+    std::memcpy(e->start_tangent, v + 3, sizeof e->start_tangent);
+    if (ifail == 0) ENPOPC(&curve, &range[1], &one, v, &ifail);
+    std::memcpy(e->end, v, sizeof e->end);
+    std::memcpy(e->end_tangent, v + 3, sizeof e->end_tangent);
+    return ifail;
+}
+
+double gap(const double* a, const double* b)
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+void delete_all(const std::vector<int>& entities)
+{
+    for (int k : entities) delete_kernel_entities({k});
+}
+
+// Kernel curves of the objects, each run as reversed says (none: as they are).
+int kernel_curves(const Part& part, const std::vector<tag_t>& tags,
+                  const std::vector<bool>& reversed, std::vector<int>* curves)
+{
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const Object* o = alive_object(store(), tags[i]);
+        int curve = 0;
+        if (o == nullptr || make_kernel_curve(*o, i < reversed.size() && reversed[i],
+                                              kernel_scale(part), &curve) != 0) {
+            delete_all(*curves);
+            curves->clear();
+            return NX_status_bad_value;
+        }
+        curves->push_back(curve);
+    }
+    return 0;
+}
+
+// The order and senses that run the curves into one closed loop; false when they do not.
+bool loop_order(const std::vector<Ends>& ends, double tolerance, std::vector<size_t>* order,
+                std::vector<bool>* reversed)
+{
+    std::vector<bool> used(ends.size(), false);
+    order->assign(1, 0);
+    reversed->assign(ends.size(), false);
+    used[0] = true;
+    const double* tail = ends[0].end;
+    for (size_t step = 1; step < ends.size(); ++step) {
+        size_t next = ends.size();
+        for (size_t i = 0; i < ends.size() && next == ends.size(); ++i) {
+            if (used[i]) continue;
+            if (gap(ends[i].start, tail) <= tolerance) next = i;
+            if (next == ends.size() && gap(ends[i].end, tail) <= tolerance)
+                next = i, (*reversed)[i] = true;
+        }
+        if (next == ends.size()) return false;
+        used[next] = true;
+        order->push_back(next);
+        tail = (*reversed)[next] ? ends[next].start : ends[next].end;
+    }
+    return gap(tail, ends[0].start) <= tolerance;
+}
+
+// The section's curves as one closed loop, in order and sense; false (nothing made) when they
+// are not one.
+bool section_loop(const Part& part, const std::vector<tag_t>& section, std::vector<int>* loop)
+{
+    std::vector<int> plain;
+    if (kernel_curves(part, section, {}, &plain) != 0) return false;
+    std::vector<Ends> ends(plain.size());
+    bool ok = true;
+    for (size_t i = 0; i < plain.size() && ok; ++i) ok = ends_of(plain[i], &ends[i]) == 0;
+    delete_all(plain);
+    std::vector<size_t> order;
+    std::vector<bool> reversed;
+    if (!ok || !loop_order(ends, part.tolerance * kernel_scale(part), &order, &reversed))
+        return false;
+    std::vector<tag_t> tags;
+    std::vector<bool> senses;
+    for (size_t i : order) tags.push_back(section[i]), senses.push_back(reversed[i]);
+    return kernel_curves(part, tags, senses, loop) == 0;
+}
+
+// The plane of a closed loop: Newell's normal of points along it, and their centre.
+bool loop_plane(const std::vector<int>& loop, double normal[3], double point[3])
+{
+    std::vector<double> all;
+    for (int c : loop) {
+        double range[2];
+        int periodic = 0, ifail = 0;
+        ENCUPA(&c, range, &periodic, &ifail);
+        constexpr int samples = 16;
+        for (int i = 0; ifail == 0 && i < samples; ++i) {
+            const double t = range[0] + (range[1] - range[0]) * i / samples;
+            const int nderivs = 0;
+            double p[3];
+            ENPOPC(&c, &t, &nderivs, p, &ifail);
+            all.insert(all.end(), p, p + 3);
+        }
+        if (ifail != 0) return false;
+    }
+    const size_t n = all.size() / 3;
+    for (int k = 0; k < 3; ++k) normal[k] = point[k] = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double* a = &all[3 * i];
+        const double* b = &all[3 * ((i + 1) % n)];
+        normal[0] += (a[1] - b[1]) * (a[2] + b[2]);
+        normal[1] += (a[2] - b[2]) * (a[0] + b[0]);
+        normal[2] += (a[0] - b[0]) * (a[1] + b[1]);
+        for (int k = 0; k < 3; ++k) point[k] += a[k] / static_cast<double>(n);
+    }
+    return std::hypot(normal[0], normal[1], normal[2]) > 0;
+}
+
+int tag_list(const std::vector<int>& tags)
+{
+    const int type = KI_list_tags;
+    int list = 0, ifail = 0;
+    CRLIST(&type, &list, &ifail);
+    const int position = 1, count = static_cast<int>(tags.size());
+    if (ifail == 0 && count > 0) PTTGLI(&list, &position, &count, tags.data(), &ifail);
+    return ifail == 0 ? list : 0;
+}
+
+// The planar sheet the loops bound (the first the outside). 0 or a status.
+int planar_sheet(const std::vector<std::vector<int>>& loops, const double point[3],
+                 const double normal[3], double tolerance, int* sheet)
+{
+    int surface = 0, ifail = 0;
+    CRPLSU(point, normal, &surface, &ifail);
+    std::vector<int> lists;
+    for (const std::vector<int>& l : loops) lists.push_back(tag_list(l));
+    const int loops_list = tag_list(lists);
+    int face = 0, state = 0;
+    if (ifail == 0 && loops_list != 0) {
+        const int spcurves = 0, check = 1, option = KI_crtsfa_repair;
+        CRTSFA(&surface, &spcurves, &loops_list, &tolerance, &tolerance, &check, &option, sheet,
+               &face, &state, &ifail);
+    }
+    delete_all(lists);
+    delete_kernel_entities({loops_list});
+    if (ifail == 0 && state == KI_face_ok && *sheet != 0) return 0;
+    delete_kernel_entities({surface});
+    return NX_status_bad_value;
+}
+
+// A section's profiles: the face of its closed loop when a solid is asked for, else a wire
+// body of each curve.
+int section_profiles(const Part& part, const Object& f, const std::vector<tag_t>& section,
+                     std::vector<int>* profiles)
+{
+    const double tolerance = part.tolerance * kernel_scale(part);
+    std::vector<int> loop;
+    double normal[3], point[3];
+    if (f.values[0] != 0 && section_loop(part, section, &loop)) {
+        int sheet = 0;
+        const int status = loop_plane(loop, normal, point)
+                               ? planar_sheet({loop}, point, normal, tolerance, &sheet)
+                               : NX_status_bad_value;
+        if (status != 0) delete_all(loop);
+        if (status == 0) profiles->push_back(sheet);
+        return status;
+    }
+    std::vector<int> curves;
+    if (int status = kernel_curves(part, section, {}, &curves)) return status;
+    for (int c : curves) {
+        const int noptions = 0;
+        int body = 0, ifail = 0, copy = c;
+        CRBYGE(&copy, &noptions, nullptr, nullptr, &body, &ifail);
+        if (ifail != 0) {
+            delete_all(*profiles);
+            profiles->clear();
+            return NX_status_bad_value;
+        }
+        profiles->push_back(body);
+    }
+    return 0;
+}
+
+// The free end of the path (the first end no other curve meets; a closed path's first start)
+// and the path's direction there.
+bool free_end(const std::vector<Ends>& ends, double tolerance, double point[3], double axis[3])
+{
+    const auto meets = [&](size_t self, const double* p) {
+        for (size_t j = 0; j < ends.size(); ++j)
+            if (j != self &&
+                (gap(ends[j].start, p) <= tolerance || gap(ends[j].end, p) <= tolerance))
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i <= ends.size(); ++i) {
+        const bool closed = i == ends.size();
+        const Ends& e = ends[closed ? 0 : i];
+        const bool at_start = closed || !meets(i, e.start);
+        if (!at_start && meets(i, e.end)) continue;
+        std::memcpy(point, at_start ? e.start : e.end, 3 * sizeof(double));
+        std::memcpy(axis, at_start ? e.start_tangent : e.end_tangent, 3 * sizeof(double));
+        return std::hypot(axis[0], axis[1], axis[2]) > 0;
+    }
+    return false;
+}
+
+// The tube's disc (an annulus when inner > 0) at the path's free end, square to it.
+int tube_profile(const Part& part, const std::vector<int>& path, double outer, double inner,
+                 int* sheet)
+{
+    const double s = kernel_scale(part), tolerance = part.tolerance * s;
+    if (!std::isfinite(outer) || !std::isfinite(inner) || !(outer > 0) || inner < 0 ||
+        !(inner < outer))
+        return NX_status_bad_value;
+    std::vector<Ends> ends(path.size());
+    for (size_t i = 0; i < path.size(); ++i)
+        if (ends_of(path[i], &ends[i]) != 0) return NX_status_bad_value;
+    double point[3], axis[3];
+    if (!free_end(ends, tolerance, point, axis)) return NX_status_bad_value;
+    std::vector<std::vector<int>> loops;
+    // The hole's circle runs the other way round.
+    const double against[3] = {-axis[0], -axis[1], -axis[2]};
+    for (double diameter : {outer, inner}) {
+        if (!(diameter > 0)) continue;
+        const double radius = diameter * s / 2;
+        int circle = 0, ifail = 0;
+        CRCICU(point, loops.empty() ? axis : against, &radius, &circle, &ifail);
+        if (ifail != 0) return NX_status_bad_value;
+        loops.push_back({circle});
+    }
+    return planar_sheet(loops, point, axis, tolerance, sheet);
+}
+
+// The object of the feature's index-th body: the one it made before (a replay), else new.
+Object* place_body(Part& part, Object& f, size_t index, int kernel_body)
+{
+    Object* o = index < f.links.size() ? find_object(store(), f.links[index]) : nullptr;
+    if (o == nullptr) {
+        o = add_object(store(), part, UF_solid_type, UF_solid_body_subtype);
+        if (o == nullptr) return nullptr;
+        f.links.push_back(o->tag);
+    }
+    o->status = UF_OBJ_ALIVE;
+    o->kernel_body = kernel_body;
+    mark_modified(store(), *o);
+    return o;
+}
+
+int sweep_profiles(Part& part, Object& f, const std::vector<int>& guide, std::vector<int> profiles)
+{
+    const int attitude =
+        f.model.sweep.form == NX_SWEEP_FORM_FREE ? KI_sweep_fixed : KI_sweep_follow_guide;
+    for (int p : profiles)
+        if (kernel_sweep_along_guide(p, static_cast<int>(guide.size()), guide.data(), attitude) !=
+            0) {
+            delete_all(profiles);
+            return NX_status_bad_value;
+        }
+    for (size_t i = 0; i < profiles.size(); ++i) {
+        Object* o = place_body(part, f, i, profiles[i]);
+        if (o == nullptr) return NX_status_tags_exhausted;
+        if (i == 0) f.reference = o->tag;
+    }
+    return 0;
+}
+
+} // namespace
+
+int nx::apply_path_sweep(Part& part, Object& f, const std::vector<double>& t)
+{
+    const Sweep_Path& p = f.model.sweep;
+    std::string problem;
+    if (check_sweep_path(p, f.inputs.size(), &problem) != 0 || f.values.size() != 1)
+        return NX_status_bad_value;
+    const bool tube = p.form == NX_SWEEP_FORM_TUBE;
+    if (t.size() != (p.form == NX_SWEEP_FORM_FREE ? 0u : 2u)) return NX_status_bad_value;
+    // A path extrusion's offsets (a thin wall) are not built: 0 and 0 sweep the full section.
+    if (p.form == NX_SWEEP_FORM_PATH && (t[0] != 0 || t[1] != 0)) return NX_status_not_built;
+    // The first guide string alone is the path.
+    const auto guides = static_cast<long>(sweep_string_objects(p.guide));
+    const auto first = f.inputs.begin();
+    const std::vector<tag_t> path(first, first + p.guide.counts[0]);
+    const std::vector<tag_t> section(
+        first + guides, first + guides + static_cast<long>(sweep_string_objects(p.section)));
+    std::vector<int> guide;
+    if (int status = kernel_curves(part, path, {}, &guide)) return status;
+    std::vector<int> profiles;
+    int status = 0;
+    if (tube) {
+        int sheet = 0;
+        status = tube_profile(part, guide, t[0], t[1], &sheet);
+        if (status == 0) profiles.push_back(sheet);
+    } else {
+        status = section_profiles(part, f, section, &profiles);
+    }
+    if (status == 0) status = sweep_profiles(part, f, guide, profiles);
+    delete_all(guide);
+    return status;
+}
