@@ -161,12 +161,10 @@ void delete_sweep_result(tag_t result)
     tag_t body = NULL_TAG;
     if (UF_OBJ_ask_type_and_subtype(result, &type, &subtype) == 0 && type == UF_feature_type)
         UF_MODL_ask_feat_body(result, &body);
-    // The body goes first: a feature deleted alone would leave its sheet in the part.
-    if (body != NULL_TAG)
+    // The feature takes the bodies it made; a sheet it leaves goes after it.
+    report_uf_failure("Failure to delete sheet body sweep feature", UF_OBJ_delete_object(result));
+    if (body != NULL_TAG && UF_OBJ_ask_status(body) == UF_OBJ_ALIVE)
         report_uf_failure("Failure to delete sheet body sweep feature", UF_OBJ_delete_object(body));
-    if (UF_OBJ_ask_status(result) == UF_OBJ_ALIVE)
-        report_uf_failure("Failure to delete sheet body sweep feature",
-                          UF_OBJ_delete_object(result));
 }
 
 void release_guide_sweep(Guide_Sweep& s)

@@ -4,6 +4,7 @@
 // stopping before NX makes anything, and sheets deleted and retried once.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -288,11 +289,21 @@ TEST_F(Guide_Sweep_Test, GuidesAreWrittenOnceAndNamedByTheirTagAttributeOrTheirT
     nx_write_settings.feat_diags = 1;
     const int id = add_sweep({{sq}, {named, plain, blank, written}});
     const Swept w = sweep(id);
-    EXPECT_EQ(count_of(UF_line_type), 4) << "three written, the fourth's own line used";
+    ASSERT_EQ(w.status, 0) << w.log;
+    ASSERT_EQ(w.results.size(), 1u);
+    EXPECT_NEAR(mass_of(w.results[0]).volume, 10.0 * 10.0 * 200.0, 1e-3);
+    // The guides are the lines through (5, 5): three written here, the fourth NX's own.
     std::vector<std::string> names;
+    int guides = 0;
     tag_t t = NULL_TAG;
-    while (UF_OBJ_cycle_objs_in_part(part_, UF_line_type, &t) == 0 && t != NULL_TAG)
+    while (UF_OBJ_cycle_objs_in_part(part_, UF_line_type, &t) == 0 && t != NULL_TAG) {
+        UF_CURVE_line_t data{};
+        ASSERT_EQ(UF_CURVE_ask_line_data(t, &data), 0);
+        if (data.start_point[0] != 5 || data.start_point[1] != 5) continue;
+        ++guides;
         if (t != existing) names.push_back(name_of(t));
+    }
+    EXPECT_EQ(guides, 4);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[0], "first_guide");
     EXPECT_EQ(names[1].rfind("ENT", 0), 0u) << names[1];
@@ -433,36 +444,26 @@ TEST_F(Guide_Sweep_Test, TheReferenceDecidesTheFreeFormAttemptAndTheSweepDirecti
     struct Case {
         const char* what;
         int reference; // 0 a plane in xy, 1 a plane in xz, 2 a line, 3 none but an axis system
-        bool two_domains;
         const char* message; // null: none
         bool free_form;      // the result is the free-form body
         double direction[3]; // of the datum axis at the profile's start
         double volume;
     };
     const std::vector<Case> cases = {
-        {"a reference plane", 0, false, nullptr, true, {0, 0, 1}, 10000},
-        {"a plane whose normal is -y", 1, false, nullptr, true, {0, -1, 0}, 10000},
+        {"a reference plane", 0, nullptr, true, {0, 0, 1}, 10000},
+        {"a plane whose normal is -y", 1, nullptr, true, {0, -1, 0}, 10000},
         {"a reference that names a line",
          2,
-         false,
          "ERROR : Unrecognised reference type for Sweep Feature\n",
          true,
          {0, 0, 1},
          10000},
-        {"an axis system alone", 3, false, nullptr, true, {0, 0, 1}, 10000},
-        {"two domains and a plane",
-         0,
-         true,
-         "WARNING : Multiple Domains are not allowed in Free-Form Swept Feature\n",
-         false,
-         {0, 0, 1},
-         8400},
+        {"an axis system alone", 3, nullptr, true, {0, 0, 1}, 10000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Sweep_Spec spec;
         spec.domains = {square(0, 0, 10)};
-        if (c.two_domains) spec.domains.push_back(square(3, 3, 4));
         spec.guides = {add_line(5, 5, 0, 5, 5, 100)};
         if (c.reference == 0) spec.ref_plane = add_ref_plane({1, 0, 0}, {0, 1, 0});
         if (c.reference == 1) spec.ref_plane = add_ref_plane({1, 0, 0}, {0, 0, 1});
@@ -504,6 +505,26 @@ TEST_F(Guide_Sweep_Test, SheetsAreDeletedAndRetriedOnceThenTheSweepFails)
     EXPECT_EQ(occurrences(w.log, "<FEAT> : Retry as Sweep Along Guide Feature\n"), 2);
     EXPECT_EQ(count_of(UF_solid_type), 0) << "no sheet left in the part";
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Guide_Sweep_Test, TwoDomainsWithAReferencePlaneWarnAndTakeTheGuidePath)
+{
+    if (!sweeps_built()) GTEST_SKIP() << "the stand-in does not sweep along guides yet";
+    Sweep_Spec spec;
+    spec.domains = {square(0, 0, 10), square(3, 3, 4)};
+    spec.guides = {add_line(5, 5, 0, 5, 5, 100)};
+    spec.ref_plane = add_ref_plane({1, 0, 0}, {0, 1, 0});
+    nx_journal_clear();
+    const Swept w = sweep(add_sweep(spec));
+    const size_t warning =
+        w.log.find("WARNING : Multiple Domains are not allowed in Free-Form Swept Feature\n");
+    ASSERT_NE(warning, std::string::npos) << w.log;
+    EXPECT_EQ(w.log.find("<FEAT> : Retry as Sweep Along Guide Feature\n"),
+              warning + std::strlen("WARNING : Multiple Domains are not allowed in Free-Form Swept "
+                                    "Feature\n"))
+        << w.log;
+    EXPECT_FALSE(has(nx_journal_text(), "UF_MODL_create_sweep")) << "no free-form attempt";
+    EXPECT_TRUE(has(nx_journal_text(), "UF_MODL_create_extrusion_path1"));
 }
 
 } // namespace
