@@ -527,4 +527,97 @@ TEST_F(Guide_Sweep_Test, TwoDomainsWithAReferencePlaneWarnAndTakeTheGuidePath)
     EXPECT_TRUE(has(nx_journal_text(), "UF_MODL_create_extrusion_path1"));
 }
 
+// NX's refusals and surprises along the way, each reported and each with its own outcome.
+TEST_F(Guide_Sweep_Test, NxFailuresAreReportedAndDecideTheOutcome)
+{
+    if (!sweeps_built()) GTEST_SKIP() << "the stand-in does not sweep along guides yet";
+    struct Case {
+        const char* what;
+        bool plane; // a reference plane (a free-form attempt first)
+        const char* fault;
+        std::vector<const char*> messages;
+        int status;  // 1: an NX status (non-zero, not -1)
+        int results; // each of the 10 x 10 x 100 volume
+        bool write_failed;
+    };
+    const std::vector<Case> cases = {
+        {"the datum axis refused",
+         true,
+         "UF_MODL_create_fixed_daxis=ifail:947004@1",
+         {"ERROR : Failure creating Datum axis for Free Form Swept feature"},
+         0,
+         1,
+         true},
+        {"the free-form sweep refused",
+         true,
+         "UF_MODL_create_sweep=ifail:947004@1",
+         {"ERROR : Failure creating Free Form Swept feature",
+          "<FEAT> : Retry as Sweep Along Guide Feature\n"},
+         0,
+         1,
+         false},
+        {"the guide sweep refused",
+         false,
+         "UF_MODL_create_extrusion_path1=ifail:947004@1+",
+         {"ERROR : Creating Sweep along a Guide Solid"},
+         1,
+         0,
+         true},
+        {"the contour curves refused",
+         false,
+         "UF_CSYS_set_wcs=ifail:947004@1",
+         {"ERROR : creating contour for Sweep Solid\n"},
+         -1,
+         0,
+         true},
+        {"the profile sketch refused",
+         false,
+         "UF_SKET_initialize_sketch=ifail:947004@1",
+         {"Error creating sketch from curves - using curves\n"},
+         0,
+         1,
+         false},
+        {"two features for one contour solid",
+         false,
+         "UF_MODL_create_extrusion_path1=answer:2@1",
+         {"WARNING : more solids than expected from sweep feature\n",
+          "INFO : more than 1 Sweep along a Guide solid created\n"},
+         0,
+         1,
+         false},
+        {"the body type of the free-form body refused",
+         true,
+         "UF_MODL_ask_body_type=ifail:947004@1",
+         {"ERROR : Failure to ask swept feature body type",
+          "<FEAT> : Retry as Sweep Along Guide Feature\n"},
+         0,
+         1,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sweep_Spec spec;
+        spec.domains = {square(0, 0, 10)};
+        spec.guides = {add_line(5, 5, 0, 5, 5, 100)};
+        if (c.plane) spec.ref_plane = add_ref_plane({1, 0, 0}, {0, 1, 0});
+        const int id = add_sweep(spec);
+        run_status.write_status = 0;
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        const Swept w = sweep(id);
+        nx_clear_faults();
+        for (const char* m : c.messages) EXPECT_TRUE(has(w.log, m)) << m << "\n" << w.log;
+        if (c.status == 1) {
+            EXPECT_NE(w.status, 0);
+            EXPECT_NE(w.status, -1);
+        } else {
+            EXPECT_EQ(w.status, c.status) << w.log;
+        }
+        ASSERT_EQ(static_cast<int>(w.results.size()), c.results) << w.log;
+        for (tag_t r : w.results) EXPECT_NEAR(mass_of(r).volume, 10000.0, 1e-2);
+        EXPECT_FALSE(has(w.log, "INFO : Removing sketch and retrying\n")) << "no sheet";
+        EXPECT_EQ(run_status.write_status != 0, c.write_failed) << w.log;
+    }
+    EXPECT_EQ(count_of(UF_solid_type), 5) << "a solid per case with a result, nothing else";
+}
+
 } // namespace
