@@ -158,11 +158,17 @@ void attempt_along_guide(Guide_Sweep& s, int j)
 void delete_sweep_result(tag_t result)
 {
     int type = 0, subtype = 0;
-    tag_t body = NULL_TAG;
-    if (UF_OBJ_ask_type_and_subtype(result, &type, &subtype) == 0 && type == UF_feature_type)
+    tag_t feature = result, body = NULL_TAG;
+    if (UF_OBJ_ask_type_and_subtype(result, &type, &subtype) == 0 && type == UF_feature_type) {
         UF_MODL_ask_feat_body(result, &body);
+    } else {
+        body = result;
+        if (UF_MODL_ask_object_feat(body, &feature) != 0) feature = NULL_TAG;
+    }
     // The feature takes the bodies it made; a sheet it leaves goes after it.
-    report_uf_failure("Failure to delete sheet body sweep feature", UF_OBJ_delete_object(result));
+    if (feature != NULL_TAG)
+        report_uf_failure("Failure to delete sheet body sweep feature",
+                          UF_OBJ_delete_object(feature));
     if (body != NULL_TAG && UF_OBJ_ask_status(body) == UF_OBJ_ALIVE)
         report_uf_failure("Failure to delete sheet body sweep feature", UF_OBJ_delete_object(body));
 }

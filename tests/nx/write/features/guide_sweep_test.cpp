@@ -36,6 +36,7 @@ struct Sweep_Spec {
     int ref_plane = -1;
     int axis = -1;
     double offsets[2] = {0, 0};
+    std::vector<std::vector<int>> second = {}; // a second contour solid's domains, when not empty
 };
 
 class Guide_Sweep_Test : public Creators_Test {
@@ -57,15 +58,28 @@ protected:
         return ids;
     }
 
-    int add_sweep(const Sweep_Spec& spec)
+    // One contour solid of the domains, in the plane z = 0.
+    static GCO_Cont_Def* contour_solid(const std::vector<std::vector<int>>& domains)
     {
         std::vector<int32_t> counts, ids;
-        for (const std::vector<int>& d : spec.domains) {
+        for (const std::vector<int>& d : domains) {
             counts.push_back(static_cast<int32_t>(d.size()));
             ids.insert(ids.end(), d.begin(), d.end());
         }
-        GCO_Cont_Def* contour =
-            build_cont_def(static_cast<int>(counts.size()), counts.data(), ids.data(), 1, &kXY);
+        return build_cont_def(static_cast<int>(counts.size()), counts.data(), ids.data(), 1, &kXY);
+    }
+
+    int add_sweep(const Sweep_Spec& spec)
+    {
+        GCO_Cont_Def* contour = contour_solid(spec.domains);
+        if (!spec.second.empty()) {
+            GCO_Cont_Def* second = contour_solid(spec.second);
+            const GCO_Cont_Sol* sols[2] = {contour->sols[0], second->sols[0]};
+            GCO_Cont_Def* both = create_cont_def(GCO_FEATURE_FULL, 2, sols, &kXY);
+            free_cont_def(&second);
+            free_cont_def(&contour);
+            contour = both;
+        }
         GCO_Feature_Info* fi = create_feature_info(GCO_MODE_EMPTY);
         const std::vector<int32_t> guides(spec.guides.begin(), spec.guides.end());
         char texts[2][32];
@@ -490,21 +504,46 @@ TEST_F(Guide_Sweep_Test, TheReferenceDecidesTheFreeFormAttemptAndTheSweepDirecti
 TEST_F(Guide_Sweep_Test, SheetsAreDeletedAndRetriedOnceThenTheSweepFails)
 {
     if (!sweeps_built()) GTEST_SKIP() << "the stand-in does not sweep along guides yet";
-    // Three sides of a square: an open profile, which sweeps into a sheet.
-    std::vector<int> open = square(0, 0, 10);
-    open.pop_back();
-    const int id = add_sweep({{open}, {add_line(5, 5, 0, 5, 5, 100)}});
-    run_status.write_status = 0;
-    const Swept w = sweep(id);
-    EXPECT_NE(w.status, 0);
-    EXPECT_TRUE(w.results.empty());
-    EXPECT_EQ(occurrences(w.log, "ERROR : Sheet body created as Sweep Feature\n"), 2) << w.log;
-    const size_t retry = w.log.find("INFO : Removing sketch and retrying\n");
-    ASSERT_NE(retry, std::string::npos) << w.log;
-    EXPECT_GT(w.log.find("ERROR : Failed to create Sweep Feature\n"), retry);
-    EXPECT_EQ(occurrences(w.log, "<FEAT> : Retry as Sweep Along Guide Feature\n"), 2);
-    EXPECT_EQ(count_of(UF_solid_type), 0) << "no sheet left in the part";
-    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    for (bool plane : {false, true}) {
+        SCOPED_TRACE(plane ? "free-form first" : "the guide path alone");
+        // Three sides of a square: an open profile, which sweeps into a sheet.
+        std::vector<int> open = square(0, 0, 10);
+        open.pop_back();
+        Sweep_Spec spec{{open}, {add_line(5, 5, 0, 5, 5, 100)}};
+        if (plane) spec.ref_plane = add_ref_plane({1, 0, 0}, {0, 1, 0});
+        run_status.write_status = 0;
+        const Swept w = sweep(add_sweep(spec));
+        EXPECT_NE(w.status, 0);
+        EXPECT_TRUE(w.results.empty());
+        EXPECT_EQ(occurrences(w.log, "ERROR : Sheet body created as Swept Feature\n"),
+                  plane ? 2 : 0)
+            << w.log;
+        EXPECT_EQ(occurrences(w.log, "ERROR : Sheet body created as Sweep Feature\n"), 2) << w.log;
+        const size_t retry = w.log.find("INFO : Removing sketch and retrying\n");
+        ASSERT_NE(retry, std::string::npos) << w.log;
+        EXPECT_GT(w.log.find("ERROR : Failed to create Sweep Feature\n"), retry);
+        EXPECT_EQ(occurrences(w.log, "<FEAT> : Retry as Sweep Along Guide Feature\n"), 2);
+        EXPECT_EQ(count_of(UF_solid_type), 0) << "no sheet left in the part";
+        EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    }
+}
+
+TEST_F(Guide_Sweep_Test, TwoContourSolidsGiveTwoSolids)
+{
+    if (!sweeps_built()) GTEST_SKIP() << "the stand-in does not sweep along guides yet";
+    for (bool plane : {false, true}) {
+        SCOPED_TRACE(plane ? "free-form" : "along the guide");
+        Sweep_Spec spec{{square(0, 0, 10)}, {add_line(5, 5, 0, 5, 5, 100)}};
+        spec.second = {square(20, 0, 4)};
+        if (plane) spec.ref_plane = add_ref_plane({1, 0, 0}, {0, 1, 0});
+        const Swept w = sweep(add_sweep(spec));
+        ASSERT_EQ(w.status, 0) << w.log;
+        ASSERT_EQ(w.results.size(), 2u);
+        EXPECT_NEAR(mass_of(w.results[0]).volume, 10000.0, 1e-2);
+        EXPECT_NEAR(mass_of(w.results[1]).volume, 1600.0, 1e-2);
+        EXPECT_TRUE(has(w.log, "INFO : more than 1 Sweep along a Guide solid created\n"));
+        EXPECT_FALSE(has(w.log, "WARNING : more solids than expected")) << w.log;
+    }
 }
 
 TEST_F(Guide_Sweep_Test, TwoDomainsWithAReferencePlaneWarnAndTakeTheGuidePath)
