@@ -567,73 +567,74 @@ TEST_F(Guide_Sweep_Test, TwoDomainsWithAReferencePlaneWarnAndTakeTheGuidePath)
 }
 
 // NX's refusals and surprises along the way, each reported and each with its own outcome.
+struct Nx_Fault_Case {
+    const char* what;
+    bool plane; // a reference plane (a free-form attempt first)
+    const char* fault;
+    std::vector<const char*> messages;
+    int status;  // 1: an NX status (non-zero, not -1)
+    int results; // each of the 10 x 10 x 100 volume
+    bool write_failed;
+};
+const std::vector<Nx_Fault_Case> kNxFaultCases = {
+    {"the datum axis refused",
+     true,
+     "UF_MODL_create_fixed_daxis=ifail:947004@1",
+     {"ERROR : Failure creating Datum axis for Free Form Swept feature"},
+     0,
+     1,
+     true},
+    {"the free-form sweep refused",
+     true,
+     "UF_MODL_create_sweep=ifail:947004@1",
+     {"ERROR : Failure creating Free Form Swept feature",
+      "<FEAT> : Retry as Sweep Along Guide Feature\n"},
+     0,
+     1,
+     false},
+    {"the guide sweep refused",
+     false,
+     "UF_MODL_create_extrusion_path1=ifail:947004@1+",
+     {"ERROR : Creating Sweep along a Guide Solid"},
+     1,
+     0,
+     true},
+    {"the contour curves refused",
+     false,
+     "UF_CSYS_set_wcs=ifail:947004@1",
+     {"ERROR : creating contour for Sweep Solid\n"},
+     -1,
+     0,
+     true},
+    {"the profile sketch refused",
+     false,
+     "UF_SKET_initialize_sketch=ifail:947004@1",
+     {"Error creating sketch from curves - using curves\n"},
+     0,
+     1,
+     false},
+    {"two features for one contour solid",
+     false,
+     "UF_MODL_create_extrusion_path1=answer:2@1",
+     {"WARNING : more solids than expected from sweep feature\n",
+      "INFO : more than 1 Sweep along a Guide solid created\n"},
+     0,
+     1,
+     false},
+    {"the body type of the free-form body refused",
+     true,
+     "UF_MODL_ask_body_type=ifail:947004@1",
+     {"ERROR : Failure to ask swept feature body type",
+      "<FEAT> : Retry as Sweep Along Guide Feature\n"},
+     0,
+     1,
+     true},
+};
+
 TEST_F(Guide_Sweep_Test, NxFailuresAreReportedAndDecideTheOutcome)
 {
     if (!sweeps_built()) GTEST_SKIP() << "the stand-in does not sweep along guides yet";
-    struct Case {
-        const char* what;
-        bool plane; // a reference plane (a free-form attempt first)
-        const char* fault;
-        std::vector<const char*> messages;
-        int status;  // 1: an NX status (non-zero, not -1)
-        int results; // each of the 10 x 10 x 100 volume
-        bool write_failed;
-    };
-    const std::vector<Case> cases = {
-        {"the datum axis refused",
-         true,
-         "UF_MODL_create_fixed_daxis=ifail:947004@1",
-         {"ERROR : Failure creating Datum axis for Free Form Swept feature"},
-         0,
-         1,
-         true},
-        {"the free-form sweep refused",
-         true,
-         "UF_MODL_create_sweep=ifail:947004@1",
-         {"ERROR : Failure creating Free Form Swept feature",
-          "<FEAT> : Retry as Sweep Along Guide Feature\n"},
-         0,
-         1,
-         false},
-        {"the guide sweep refused",
-         false,
-         "UF_MODL_create_extrusion_path1=ifail:947004@1+",
-         {"ERROR : Creating Sweep along a Guide Solid"},
-         1,
-         0,
-         true},
-        {"the contour curves refused",
-         false,
-         "UF_CSYS_set_wcs=ifail:947004@1",
-         {"ERROR : creating contour for Sweep Solid\n"},
-         -1,
-         0,
-         true},
-        {"the profile sketch refused",
-         false,
-         "UF_SKET_initialize_sketch=ifail:947004@1",
-         {"Error creating sketch from curves - using curves\n"},
-         0,
-         1,
-         false},
-        {"two features for one contour solid",
-         false,
-         "UF_MODL_create_extrusion_path1=answer:2@1",
-         {"WARNING : more solids than expected from sweep feature\n",
-          "INFO : more than 1 Sweep along a Guide solid created\n"},
-         0,
-         1,
-         false},
-        {"the body type of the free-form body refused",
-         true,
-         "UF_MODL_ask_body_type=ifail:947004@1",
-         {"ERROR : Failure to ask swept feature body type",
-          "<FEAT> : Retry as Sweep Along Guide Feature\n"},
-         0,
-         1,
-         true},
-    };
-    for (const Case& c : cases) {
+    for (const Nx_Fault_Case& c : kNxFaultCases) {
         SCOPED_TRACE(c.what);
         Sweep_Spec spec;
         spec.domains = {square(0, 0, 10)};
