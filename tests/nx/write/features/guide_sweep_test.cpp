@@ -457,7 +457,9 @@ TEST_F(Guide_Sweep_Test, TheReferenceDecidesTheFreeFormAttemptAndTheSweepDirecti
     if (!sweeps_built()) GTEST_SKIP() << "the stand-in does not sweep along guides yet";
     struct Case {
         const char* what;
-        int reference; // 0 a plane in xy, 1 a plane in xz, 2 a line, 3 none but an axis system
+        // 0 a plane in xy, 1 a plane in xz, 2 a line, 3 an axis system alone, 4 a degenerate
+        // plane, 5 an axis id naming a line
+        int reference;
         const char* message; // null: none
         bool free_form;      // the result is the free-form body
         double direction[3]; // of the datum axis at the profile's start
@@ -473,6 +475,18 @@ TEST_F(Guide_Sweep_Test, TheReferenceDecidesTheFreeFormAttemptAndTheSweepDirecti
          {0, 0, 1},
          10000},
         {"an axis system alone", 3, nullptr, true, {0, 0, 1}, 10000},
+        {"a plane whose two directions coincide",
+         4,
+         "ERROR : Degenerate reference plane for Sweep Feature\n",
+         true,
+         {0, 0, 1},
+         10000},
+        {"an axis id that names a line",
+         5,
+         "ERROR : Unrecognised axis system type for Sweep Feature\n",
+         true,
+         {0, 0, 1},
+         10000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -483,6 +497,8 @@ TEST_F(Guide_Sweep_Test, TheReferenceDecidesTheFreeFormAttemptAndTheSweepDirecti
         if (c.reference == 1) spec.ref_plane = add_ref_plane({1, 0, 0}, {0, 0, 1});
         if (c.reference == 2) spec.ref_plane = add_line(0, 0, 0, 1, 0, 0);
         if (c.reference == 3) spec.axis = add_axes(5, 5, 0);
+        if (c.reference == 4) spec.ref_plane = add_ref_plane({1, 0, 0}, {1, 0, 0});
+        if (c.reference == 5) spec.axis = add_line(0, 0, 0, 1, 0, 0);
         const size_t axes = datum_axes().size();
         const Swept w = sweep(add_sweep(spec));
         ASSERT_EQ(w.status, 0) << w.log;
@@ -658,6 +674,25 @@ TEST_F(Guide_Sweep_Test, NxFailuresAreReportedAndDecideTheOutcome)
         EXPECT_EQ(run_status.write_status != 0, c.write_failed) << w.log;
     }
     EXPECT_EQ(count_of(UF_solid_type), 5) << "a solid per case with a result, nothing else";
+}
+
+// A guide that cannot be written is no failure of its own: its tag is 0 and the sweep calls
+// say what NX makes of the rest.
+TEST_F(Guide_Sweep_Test, AGuideThatCannotBeWrittenLeavesTheSweepToNx)
+{
+    if (!sweeps_built()) GTEST_SKIP() << "the stand-in does not sweep along guides yet";
+    const int point = add_point(5, 5, 50);
+    const std::vector<int> guides[] = {{point}, {9999}};
+    for (const std::vector<int>& g : guides) {
+        SCOPED_TRACE(g[0]);
+        nx_write_settings.feat_diags = 1;
+        const Swept w = sweep(add_sweep({{square(0, 0, 10)}, g}));
+        EXPECT_TRUE(has(w.log, "<FEAT> : Guide curve 0 - tag id 0\n")) << w.log;
+        EXPECT_NE(w.status, 0);
+        EXPECT_TRUE(w.results.empty());
+        EXPECT_TRUE(has(w.log, "ERROR : Creating Sweep along a Guide Solid")) << w.log;
+        EXPECT_EQ(count_of(UF_solid_type), 0);
+    }
 }
 
 } // namespace
