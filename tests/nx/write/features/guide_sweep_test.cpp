@@ -591,6 +591,7 @@ struct Nx_Fault_Case {
     int status;  // 1: an NX status (non-zero, not -1)
     int results; // each of the 10 x 10 x 100 volume
     bool write_failed;
+    bool retried = false; // the first pass's result taken for a sheet and deleted
 };
 const std::vector<Nx_Fault_Case> kNxFaultCases = {
     {"the datum axis refused",
@@ -645,6 +646,14 @@ const std::vector<Nx_Fault_Case> kNxFaultCases = {
      0,
      1,
      true},
+    {"the body type of the guide sweep refused",
+     false,
+     "UF_MODL_ask_body_type=ifail:947004@1",
+     {"ERROR : Failure to ask feature body type", "ERROR : Sheet body created as Sweep Feature\n"},
+     0,
+     1,
+     true,
+     true},
 };
 
 TEST_F(Guide_Sweep_Test, NxFailuresAreReportedAndDecideTheOutcome)
@@ -670,10 +679,10 @@ TEST_F(Guide_Sweep_Test, NxFailuresAreReportedAndDecideTheOutcome)
         }
         ASSERT_EQ(static_cast<int>(w.results.size()), c.results) << w.log;
         for (tag_t r : w.results) EXPECT_NEAR(mass_of(r).volume, 10000.0, 1e-2);
-        EXPECT_FALSE(has(w.log, "INFO : Removing sketch and retrying\n")) << "no sheet";
+        EXPECT_EQ(has(w.log, "INFO : Removing sketch and retrying\n"), c.retried) << w.log;
         EXPECT_EQ(run_status.write_status != 0, c.write_failed) << w.log;
     }
-    EXPECT_EQ(count_of(UF_solid_type), 5) << "a solid per case with a result, nothing else";
+    EXPECT_EQ(count_of(UF_solid_type), 6) << "a solid per case with a result, nothing else";
 }
 
 // A guide that cannot be written is no failure of its own: its tag is 0 and the sweep calls
