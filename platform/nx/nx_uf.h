@@ -561,12 +561,12 @@ int UF_DRF_free_text(int count, UF_DRF_draft_aid_text_info_t** info);
 
 // --- Reading parts and assemblies, objects, model views and features as data.
 #include "platform/nx/nx_uf_assemblies.h"
-#include "platform/nx/nx_uf_components.h"
 #include "platform/nx/nx_uf_attributes.h"
-#include "platform/nx/nx_uf_reading.h"
+#include "platform/nx/nx_uf_components.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_face_queries.h"
 #include "platform/nx/nx_uf_modl.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket.h"
 #include "platform/nx/nx_uf_sweeps.h"
-#include "platform/nx/nx_uf_face_queries.h"
