@@ -64,23 +64,6 @@ std::vector<int> list_tags(int list, int count)
     return tags;
 }
 
-// The body object of index in the feature's bodies: the one it made before (a replay) revived
-// with the kernel body, else a new one of the part kept in links.
-Object* place_body(Part& part, Object& f, size_t index, int kernel_body)
-{
-    Object* o = nullptr;
-    if (index < f.links.size()) o = find_object(store(), f.links[index]);
-    if (o == nullptr) {
-        o = add_object(store(), part, UF_solid_type, UF_solid_body_subtype);
-        if (o == nullptr) return nullptr;
-        f.links.push_back(o->tag);
-    }
-    o->status = UF_OBJ_ALIVE;
-    o->kernel_body = kernel_body;
-    mark_modified(store(), *o);
-    return o;
-}
-
 // A body used up by a Boolean: gone with its faces and edges (their records kept for a replay).
 void consume(Object& body)
 {
@@ -486,6 +469,19 @@ int profile_curves(const Part& part, const Object& f, Profile* p)
     return p->curves.empty() ? NX_status_bad_value : 0;
 }
 
+// A wire body of each of the profile's curves, in order.
+int curve_wires(const Profile& p, std::vector<int>* wires)
+{
+    for (int c : p.curves) {
+        const int noptions = 0;
+        int body = 0, ifail = 0, copy = c;
+        CRBYGE(&copy, &noptions, nullptr, nullptr, &body, &ifail);
+        if (ifail != 0) return NX_status_bad_value;
+        wires->push_back(body);
+    }
+    return 0;
+}
+
 // The wires to sweep: the closed planar chain's face (a solid), else a wire body a curve.
 int extrusion_wires(Part& part, const Object& f, Profile& p, std::vector<int>* wires)
 {
@@ -497,14 +493,7 @@ int extrusion_wires(Part& part, const Object& f, Profile& p, std::vector<int>* w
         wires->push_back(sheet);
         return 0;
     }
-    for (int c : p.curves) {
-        const int noptions = 0;
-        int body = 0, ifail = 0, copy = c;
-        CRBYGE(&copy, &noptions, nullptr, nullptr, &body, &ifail);
-        if (ifail != 0) return NX_status_bad_value;
-        wires->push_back(body);
-    }
-    return 0;
+    return curve_wires(p, wires);
 }
 
 // A swept or revolved body with its side faces (the laterals, tapered and moved for a wall; all
@@ -559,14 +548,7 @@ int revolution_wires(const Part& part, const Object& f, Profile& p, double sweep
         wires->push_back(sheet);
         return 0;
     }
-    for (int c : p.curves) {
-        const int noptions = 0;
-        int body = 0, ifail = 0, copy = c;
-        CRBYGE(&copy, &noptions, nullptr, nullptr, &body, &ifail);
-        if (ifail != 0) return NX_status_bad_value;
-        wires->push_back(body);
-    }
-    return 0;
+    return curve_wires(p, wires);
 }
 
 // The profile revolved, a solid's side faces moved out by move.
@@ -955,4 +937,19 @@ int nx::apply_feature(Part& part, Object& f, bool, bool use_applied)
     if (f.text == NX_FEATURE_REVOLUTION) return apply_revolution(part, f, texts);
     if (f.text == NX_FEATURE_THICKEN) return apply_thicken(part, f, texts);
     return NX_status_bad_value;
+}
+
+Object* nx::place_body(Part& part, Object& f, size_t index, int kernel_body)
+{
+    Object* o = nullptr;
+    if (index < f.links.size()) o = find_object(store(), f.links[index]);
+    if (o == nullptr) {
+        o = add_object(store(), part, UF_solid_type, UF_solid_body_subtype);
+        if (o == nullptr) return nullptr;
+        f.links.push_back(o->tag);
+    }
+    o->status = UF_OBJ_ALIVE;
+    o->kernel_body = kernel_body;
+    mark_modified(store(), *o);
+    return o;
 }

@@ -43,6 +43,10 @@ int replay_part(Part& part);
 // one unchanged). 0 or a status.
 int copy_in_partition(int kernel_body, int* copy);
 
+// The body object of index in the feature's bodies: the one it made before (a replay) revived
+// with the kernel body, else a new one of the part kept in links. Null when none can be made.
+Object* place_body(Part& part, Object& f, size_t index, int kernel_body);
+
 // "p%d" with the first number from the part's next object id whose expression name is free.
 std::string bare_name(const Part& part);
 

@@ -1,6 +1,7 @@
 // The kernel work of a sweep along a path: its profile (the section chained into a closed loop
 // and its planar face, else each section curve a wire; a tube's disc or annulus at the path's
 // free end, square to it) swept along the first guide string by the kernel.
+#include "platform/nx/features/modelling.h"
 #include "platform/nx/features/sweep_model.h"
 
 #include "platform/kernel/kernel_ki.h"
@@ -305,21 +306,6 @@ int tube_profile(const Part& part, const std::vector<int>& path, double outer, d
         loops.push_back({circle});
     }
     return planar_sheet(loops, point, axis, tolerance, sheet);
-}
-
-// The object of the feature's index-th body: the one it made before (a replay), else new.
-Object* place_body(Part& part, Object& f, size_t index, int kernel_body)
-{
-    Object* o = index < f.links.size() ? find_object(store(), f.links[index]) : nullptr;
-    if (o == nullptr) {
-        o = add_object(store(), part, UF_solid_type, UF_solid_body_subtype);
-        if (o == nullptr) return nullptr;
-        f.links.push_back(o->tag);
-    }
-    o->status = UF_OBJ_ALIVE;
-    o->kernel_body = kernel_body;
-    mark_modified(store(), *o);
-    return o;
 }
 
 int sweep_profiles(Part& part, Object& f, const std::vector<int>& guide, std::vector<int> profiles)
