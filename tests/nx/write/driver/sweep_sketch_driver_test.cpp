@@ -287,13 +287,21 @@ TEST_F(SweepSketchDriver, TheSketchedPrismAndTheVaseReopenAsSolidsOfTheirVolumes
 TEST_F(SweepSketchDriver, ARefusedSketchFailsTheRunButTheBarIsSweptFromItsBareCurves)
 {
     const Model m = build_model();
+    // The first sketch made is the model's own: the driver writes sketches before solids.
     ASSERT_EQ(nx_inject_faults("UF_SKET_create_sketch=ifail:947011@1"), 0);
     int result = -1;
     const std::string log = put(path("refused"), &result);
+    EXPECT_EQ(result, 0) << "the part is still made\n" << log;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED) << log;
     EXPECT_FALSE(has(log, "SKETCH BAR_PROFILE STATUS (2)")) << log;
-    EXPECT_TRUE(has(log, "ERROR : Sketch BAR_PROFILE of gco id " + std::to_string(m.sketch) +
-                             " not found - not constrained\n"))
+    const std::string id = std::to_string(m.sketch);
+    // NX's refusal, the sketch's failed write, and the prism's sketch not found: nothing else.
+    const std::vector<std::string> errors = error_lines(log);
+    ASSERT_EQ(errors.size(), 3u) << log;
+    EXPECT_EQ(errors[0].rfind("ERROR : Failure to create sketch - ", 0), 0u) << log;
+    EXPECT_EQ(errors[1], "ERROR : Error in NX write on gco id " + id + "   type Sketch") << log;
+    EXPECT_EQ(errors[2],
+              "ERROR : Sketch BAR_PROFILE of gco id " + id + " not found - not constrained")
         << log;
     EXPECT_LE(slot(m.sketch).tg_id, 0) << "no sketch, no tag";
     EXPECT_GT(slot(m.bar).tg_id, 0) << log;
@@ -305,6 +313,7 @@ TEST_F(SweepSketchDriver, ARefusedSketchFailsTheRunButTheBarIsSweptFromItsBareCu
     EXPECT_EQ(sketches,
               (std::vector<std::string>{"sketch SKETCH_1 members 4", "sketch SKETCH_2 members 4"}))
         << child;
+    EXPECT_EQ(lines_starting(child, "lines "), std::vector<std::string>{"lines 8"}) << child;
     const std::vector<double> volumes = sorted_volumes(child);
     ASSERT_EQ(volumes.size(), 2u) << child;
     EXPECT_NEAR(volumes[0], BAR_VOLUME, 1e-6 * BAR_VOLUME) << child;
