@@ -38,8 +38,8 @@ constexpr double BAR_VOLUME = 10 * 10 * 20;
 const double RING_VOLUME = kPi * (20 * 20 - 10 * 10) * 10;
 // The prism's limits from its limit elements; it has none, so its lengths hold.
 constexpr int LIMITS_BY_ELEMENTS = 1;
-// Four free lines of a sketch: two end points of two degrees each per line.
-constexpr int BAR_PROFILE_DOF = 4 * NX_SKET_DOF_LINE;
+// A profile of four free lines: two end points of two degrees each per line.
+constexpr int PROFILE_DOF = 4 * NX_SKET_DOF_LINE;
 
 struct Point3 {
     double x, y, z;
@@ -191,14 +191,15 @@ protected:
         return add_psol(PSOL_PRISM, prism);
     }
 
-    // The ZID sketch on z = 0 whose geometry is the lines, profiling the primitive.
-    int add_profile_sketch(int primitive, const std::vector<int32_t>& lines, const char* name)
+    // The ZID sketch on the plane (origin, x axis, y axis) whose geometry is the lines, profiling
+    // the primitive.
+    int add_profile_sketch(int primitive, const std::vector<int32_t>& lines, const char* name,
+                           const double (&plane)[9])
     {
         const int32_t prims[1] = {primitive};
         const Sketch_Lists lists{
             1, prims,  static_cast<int>(lines.size()), lines.data(), 0, nullptr, nullptr,
             0, nullptr};
-        const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
         const int id = add(GCO_SKETCH, create_sketch(GCO_SKETCH_FULL, plane, &lists));
         EXPECT_EQ(add_tag_attribute(slots(), id, name), 0);
         return id;
@@ -206,10 +207,8 @@ protected:
 
     // The ring: a whole turn about z of the rectangle on y = 0 (its angles in radians, their
     // texts in degrees).
-    int add_ring_vase()
+    int add_ring_vase(const std::vector<int32_t>& lines)
     {
-        const std::vector<int32_t> lines =
-            polygon({{10, 0, 0}, {20, 0, 0}, {20, 0, 10}, {10, 0, 10}});
         const Plane_Frame y0{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
         const Vec3 origin{0, 0, 0}, axis{0, 0, 1};
         GCO_Cont_Def* profile = contour(lines, y0);
@@ -223,18 +222,25 @@ protected:
     }
 
     struct Model {
-        int sketch = -1, bar = -1, ring = -1;
+        int sketch = -1, ring_sketch = -1, bar = -1, ring = -1;
     };
-    Model build_model()
+    // The bar with its ZID sketch; the ring with one when asked.
+    Model build_model(bool ring_sketched = false)
     {
+        static const double z0[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        static const double y0[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
         Model m;
         add_design();
         const std::vector<int32_t> square =
             polygon({{40, 0, 0}, {50, 0, 0}, {50, 10, 0}, {40, 10, 0}});
         const int prism = add_bar_prism(square);
-        m.sketch = add_profile_sketch(prism, square, "BAR_PROFILE");
+        m.sketch = add_profile_sketch(prism, square, "BAR_PROFILE", z0);
         m.bar = add_solid_of(prism, "BAR");
-        m.ring = add_solid_of(add_ring_vase(), "RING");
+        const std::vector<int32_t> rectangle =
+            polygon({{10, 0, 0}, {20, 0, 0}, {20, 0, 10}, {10, 0, 10}});
+        const int vase = add_ring_vase(rectangle);
+        if (ring_sketched) m.ring_sketch = add_profile_sketch(vase, rectangle, "RING_PROFILE", y0);
+        m.ring = add_solid_of(vase, "RING");
         return m;
     }
 
@@ -249,18 +255,38 @@ protected:
     }
 };
 
-TEST_F(SweepSketchDriver, TheSketchedPrismAndTheVaseReopenAsSolidsOfTheirVolumes)
+// The bar alone profiled by a ZID sketch, then the ring too: each ZID sketch is constrained once
+// its primitive is swept (its line in the log, its tag set), its lines are the profile (eight
+// lines in all, no profile sketch for it), and the solids reopen with their volumes.
+struct Sketched_Case {
+    const char* name;
+    bool ring_sketched;
+    std::vector<std::string> constrained; // the ZID sketches' names
+    std::vector<std::string> sketches;    // the reopened part's, sorted
+};
+
+class SweepSketchDriverCases : public SweepSketchDriver,
+                               public ::testing::WithParamInterface<Sketched_Case> {};
+
+TEST_P(SweepSketchDriverCases, ZIDSketchesAreConstrainedAndTheSolidsReopenWithTheirVolumes)
 {
-    const Model m = build_model();
+    const Sketched_Case& c = GetParam();
+    const Model m = build_model(c.ring_sketched);
     int result = -1;
     const std::string log = put(path("sweeps"), &result);
     ASSERT_EQ(result, 0) << log;
     EXPECT_EQ(run_status.write_status, 0) << log;
-    char line[128];
-    std::snprintf(line, sizeof line, "SKETCH BAR_PROFILE STATUS (2) : Under constrained - %d %s",
-                  BAR_PROFILE_DOF, "constraints required\n");
-    EXPECT_EQ(occurrences(log, line), 1) << log;
+    for (const std::string& name : c.constrained) {
+        char line[128];
+        std::snprintf(line, sizeof line, "SKETCH %s STATUS (2) : Under constrained - %d %s",
+                      name.c_str(), PROFILE_DOF, "constraints required\n");
+        EXPECT_EQ(occurrences(log, line), 1) << line << log;
+    }
+    EXPECT_EQ(occurrences(log, "STATUS (2)"), static_cast<int>(c.constrained.size())) << log;
     EXPECT_GT(slot(m.sketch).tg_id, 0) << "the sketch constrained with the prism keeps its tag";
+    if (c.ring_sketched) {
+        EXPECT_GT(slot(m.ring_sketch).tg_id, 0);
+    }
     EXPECT_GT(slot(m.bar).tg_id, 0) << log;
     EXPECT_GT(slot(m.ring).tg_id, 0) << log;
     EXPECT_EQ(error_lines(log), std::vector<std::string>{}) << log;
@@ -269,18 +295,28 @@ TEST_F(SweepSketchDriver, TheSketchedPrismAndTheVaseReopenAsSolidsOfTheirVolumes
     const std::string child = reopened_elsewhere(path("sweeps.prt"));
     std::vector<std::string> sketches = lines_starting(child, "sketch ");
     std::sort(sketches.begin(), sketches.end());
-    EXPECT_EQ(sketches, (std::vector<std::string>{"sketch BAR_PROFILE members 4",
-                                                  "sketch SKETCH_1 members 4"}))
-        << "the bar swept from its ZID sketch, the ring from a profile sketch\n"
-        << child;
+    EXPECT_EQ(sketches, c.sketches) << child;
     EXPECT_EQ(lines_starting(child, "lines "), std::vector<std::string>{"lines 8"})
-        << "the sketch's lines are the prism's profile, not written again\n"
+        << "a ZID sketch's lines are its primitive's profile, not written again\n"
         << child;
     const std::vector<double> volumes = sorted_volumes(child);
     ASSERT_EQ(volumes.size(), 2u) << child;
     EXPECT_NEAR(volumes[0], BAR_VOLUME, 1e-6 * BAR_VOLUME) << child;
     EXPECT_NEAR(volumes[1], RING_VOLUME, 1e-6 * RING_VOLUME) << child;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sketched, SweepSketchDriverCases,
+    ::testing::Values(Sketched_Case{"BarOnly",
+                                    false,
+                                    {"BAR_PROFILE"},
+                                    {"sketch BAR_PROFILE members 4", "sketch SKETCH_1 members 4"}},
+                      Sketched_Case{
+                          "BarAndRing",
+                          true,
+                          {"BAR_PROFILE", "RING_PROFILE"},
+                          {"sketch BAR_PROFILE members 4", "sketch RING_PROFILE members 4"}}),
+    [](const ::testing::TestParamInfo<Sketched_Case>& i) { return std::string(i.param.name); });
 
 // NX refuses the ZID sketch: the run says it failed, the prism is not constrained into a sketch
 // the part lacks, and both solids are still made, the bar from a profile sketch of its own.
