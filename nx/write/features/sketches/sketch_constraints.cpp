@@ -178,14 +178,17 @@ int constrain_open_sketch(GCO_Data* slots, int count, int id, tag_t sketch, int 
     std::vector<tag_t> cons(static_cast<size_t>(sk.no_of_cons > 0 ? sk.no_of_cons : 0));
     create_sketch_constraints_ug(slots, count, id, sketch, body_count, bodies, cons.data());
     int status = report_uf_failure("Failure to update sketch", UF_SKET_update_sketch(sketch));
-    if (status == 0) {
-        int state = 0, dof = 0;
-        status = report_uf_failure("Failure to ask sketch status",
-                                   UF_SKET_ask_sketch_status(sketch, &state, &dof));
-        print_info_message("SKETCH %s STATUS (2) : %s - %d constraints required\n", name.c_str(),
-                           sketch_status_text(state), dof);
+    // An unsolved sketch is a failed write, as it is when first written.
+    if (status != 0) {
         report_entity_write_ug(id, sketch, status, "Sketch");
+        return status;
     }
+    int state = 0, dof = 0;
+    status = report_uf_failure("Failure to ask sketch status",
+                               UF_SKET_ask_sketch_status(sketch, &state, &dof));
+    print_info_message("SKETCH %s STATUS (2) : %s - %d constraints required\n", name.c_str(),
+                       sketch_status_text(state), dof);
+    report_entity_write_ug(id, sketch, status, "Sketch");
     return status;
 }
 
@@ -230,7 +233,10 @@ int constrain_sketch_ug(GCO_Data* slots, int count, int id, int body_count, cons
     tag_t opened = NULL_TAG;
     int status = report_uf_failure("Failure to initialise sketch",
                                    UF_SKET_initialize_sketch(buffer, &opened));
-    if (status != 0) opened = NULL_TAG;
+    if (status != 0) {
+        opened = NULL_TAG;
+        report_entity_write_ug(id, NULL_TAG, status, "Sketch");
+    }
     if (opened != NULL_TAG) {
         status = constrain_open_sketch(slots, count, id, opened, body_count, bodies, name);
         // Closed on every path, a failed update included, so that no later writer adds to it.

@@ -356,4 +356,31 @@ TEST_F(SweepSketchDriver, ARefusedSketchFailsTheRunButTheBarIsSweptFromItsBareCu
     EXPECT_NEAR(volumes[1], RING_VOLUME, 1e-6 * RING_VOLUME) << child;
 }
 
+// NX fails the ZID sketch once it is reopened to be constrained with the prism (its first
+// initialise and update are the sketch pass's): the sketch's write fails the run, no status is
+// claimed for it, and the bar is still extruded from the sketch's lines.
+class SweepSketchDriverUnsolved : public SweepSketchDriver,
+                                  public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SweepSketchDriverUnsolved, ASketchNXFailsToConstrainFailsTheRun)
+{
+    const Model m = build_model();
+    ASSERT_EQ(nx_inject_faults(GetParam()), 0);
+    int result = -1;
+    const std::string log = put(path("unsolved"), &result);
+    EXPECT_EQ(result, 0) << log;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED) << log;
+    EXPECT_EQ(occurrences(log, "ERROR : Error in NX write on gco id " + std::to_string(m.sketch) +
+                                   "   type Sketch\n"),
+              1)
+        << log;
+    EXPECT_FALSE(has(log, "STATUS (2)")) << log;
+    EXPECT_GT(slot(m.bar).tg_id, 0) << log;
+    EXPECT_GT(slot(m.ring).tg_id, 0) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SweepSketchDriverUnsolved,
+                         ::testing::Values("UF_SKET_initialize_sketch=ifail:947011@2",
+                                           "UF_SKET_update_sketch=ifail:947011@2"));
+
 } // namespace
