@@ -242,7 +242,11 @@ int constrain_sketch_ug(GCO_Data* slots, int count, int id, int body_count, cons
         // Closed on every path, a failed update included, so that no later writer adds to it.
         const int closed =
             report_uf_failure("Failure to terminate sketch", UF_SKET_terminate_sketch());
-        if (status == 0) status = closed;
+        // A sketch left open is a failed write; a failure met before is reported already.
+        if (status == 0 && closed != 0) {
+            status = closed;
+            report_entity_write_ug(id, opened, status, "Sketch");
+        }
     }
     const int reset = report_uf_failure("Failure to reset CSYS", UF_CSYS_set_wcs(wcs));
     slots[id].tg_id = static_cast<int32_t>(opened);

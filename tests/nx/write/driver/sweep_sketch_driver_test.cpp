@@ -357,15 +357,20 @@ TEST_F(SweepSketchDriver, ARefusedSketchFailsTheRunButTheBarIsSweptFromItsBareCu
 }
 
 // NX fails the ZID sketch once it is reopened to be constrained with the prism (its first
-// initialise and update are the sketch pass's): the sketch's write fails the run, no status is
-// claimed for it, and the bar is still extruded from the sketch's lines.
+// initialise, update and terminate are the sketch pass's): the sketch's write fails the run, its
+// status is claimed only when it was solved, and the bar is still extruded from its lines.
+struct Unsolved_Case {
+    const char* fault;
+    bool solved;
+};
+
 class SweepSketchDriverUnsolved : public SweepSketchDriver,
-                                  public ::testing::WithParamInterface<const char*> {};
+                                  public ::testing::WithParamInterface<Unsolved_Case> {};
 
 TEST_P(SweepSketchDriverUnsolved, ASketchNXFailsToConstrainFailsTheRun)
 {
     const Model m = build_model();
-    ASSERT_EQ(nx_inject_faults(GetParam()), 0);
+    ASSERT_EQ(nx_inject_faults(GetParam().fault), 0);
     int result = -1;
     const std::string log = put(path("unsolved"), &result);
     EXPECT_EQ(result, 0) << log;
@@ -374,13 +379,15 @@ TEST_P(SweepSketchDriverUnsolved, ASketchNXFailsToConstrainFailsTheRun)
                                    "   type Sketch\n"),
               1)
         << log;
-    EXPECT_FALSE(has(log, "STATUS (2)")) << log;
+    EXPECT_EQ(has(log, "SKETCH BAR_PROFILE STATUS (2) : "), GetParam().solved) << log;
     EXPECT_GT(slot(m.bar).tg_id, 0) << log;
     EXPECT_GT(slot(m.ring).tg_id, 0) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SweepSketchDriverUnsolved,
-                         ::testing::Values("UF_SKET_initialize_sketch=ifail:947011@2",
-                                           "UF_SKET_update_sketch=ifail:947011@2"));
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SweepSketchDriverUnsolved,
+    ::testing::Values(Unsolved_Case{"UF_SKET_initialize_sketch=ifail:947011@2", false},
+                      Unsolved_Case{"UF_SKET_update_sketch=ifail:947011@2", false},
+                      Unsolved_Case{"UF_SKET_terminate_sketch=ifail:947011@2", true}));
 
 } // namespace
