@@ -214,7 +214,7 @@ void place_profile_by_axis(Guide_Sweep& s)
     }
     const auto& e = *static_cast<const GCO_Espace*>(s.slots[axis].entity);
     if (s.diags) show_axis_system(e);
-    double end[POINT_AND_DERIVATIVE];
+    double end[POINT_AND_DERIVATIVE] = {};
     if (!nearest_guide_end(s, e.offset, end)) return;
     const Vec3 t{end[0] - e.offset.x, end[1] - e.offset.y, end[2] - e.offset.z};
     Vec3 tangent{end[3], end[4], end[5]};
