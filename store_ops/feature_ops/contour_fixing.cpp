@@ -99,7 +99,7 @@ void simplify_pcurves(const Fixer& f, const int32_t* ids, int n)
             free_pcurve(&pc);
             continue;
         }
-        free_conic(&arc); // too short an arc: the pcurve stays
+        if (arc != nullptr) free_conic(&arc); // too short an arc: the pcurve stays
     }
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "store_ops/feature_ops/contour_fixing.h"
 #include "gco/store/records.h"
 #include "geometry/curves/curve_convert.h"
 #include "runtime/settings.h"
+#include "store_ops/feature_ops/contour_fixing.h"
 #include "tests/support/geometry/surface_kernel_fixtures.h"
 
 namespace {
@@ -240,6 +240,35 @@ TEST(ContourFixing, PcurvesBecomeLinesAndArcsOfSufficientSweep)
     EXPECT_NE(t.find("<FEAT> : Changing curve 1 gco id 2 he_id 2 to a arc\n"), std::string::npos);
     EXPECT_NE(t.find("<FEAT> : Changing curve 2 gco id 3 he_id 3 to a line\n"), std::string::npos);
     EXPECT_EQ(t.find("curve 0 gco id 1 he_id 1 to a"), std::string::npos);
+}
+
+// A pcurve that is neither a line nor an arc (a half ellipse) stays as it is, quietly: no record
+// error for the arc that was never made.
+TEST(ContourFixing, APcurveNeitherLineNorArcStaysWithoutAnError)
+{
+    const double pi = std::acos(-1.0);
+    const double axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, vertex[3] = {0, 0, 0};
+    GCO_Conic* ellipse = create_conic(GCO_CONIC_ELLIPSE, vertex, 0.0, 40.0, 20.0, 0.0, pi, axes);
+    GCO_Pcurve* pc = nullptr;
+    conic_to_pcurve_exact(ellipse, &pc);
+    free_conic(&ellipse);
+    ASSERT_NE(pc, nullptr);
+    Block b(2);
+    b.put(1, GCO_PCURVE, pc);
+    const int32_t ids[1] = {1}, count = 1;
+    GCO_Cont_Def* contour = build_cont_def(1, &count, ids, 1, &kXY);
+    GCO_Feature_Info fi{};
+    const Vec3 z{0, 0, 1};
+    const Plswp_Limits limits{1, {0, "0"}, {5, "5"}, &kXY, &kXY};
+    GCO_Psol* p = create_psol(2600, PSOL_PRISM);
+    p->prim.plswp = create_plswp(2600, &fi, contour, &z, &limits, {0, "0"}, {0, "0"}, {0, "0"}, 0);
+    free_cont_def(&contour);
+    b.put(0, GCO_PSOL, p);
+    testing::internal::CaptureStdout();
+    fix_primitive_contour(&b.b, 0, 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(b[1].header->entity_type, GCO_PCURVE);
+    EXPECT_EQ(out.find("%GCO_ERR%"), std::string::npos) << out;
 }
 
 TEST(ContourFixing, InchModelDividesEveryTolerance)
