@@ -39,6 +39,7 @@
 #include <gp.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Elips.hxx>
 #include <gp_Pln.hxx>
 #include <gp_XY.hxx>
 
@@ -281,28 +282,33 @@ TopoDS_Face loop_face(const gp_Pln& plane, const TopoDS_Wire& loop)
     return {};
 }
 
-// A loop of one whole circle moved out by distance: the circle about the same centre (the
-// engine's planar offset fails on a circle turned round); null for other loops or a radius left at 0 or below.
-TopoDS_Wire offset_circle(const TopoDS_Wire& loop, double distance)
+// The circle of a loop of one closed edge on a circle (or an ellipse of equal radii, as a
+// circle may come); false for other loops.
+bool whole_circle(const TopoDS_Wire& loop, gp_Circ* circle)
 {
     TopTools_IndexedMapOfShape edges;
     TopExp::MapShapes(loop, TopAbs_EDGE, edges);
-    if (edges.Extent() != 1) return {};
+    if (edges.Extent() != 1) return false;
     const BRepAdaptor_Curve c(TopoDS::Edge(edges(1)));
-    if (c.GetType() != GeomAbs_Circle) return {};
-    gp_Circ circle = c.Circle();
+    if (c.GetType() == GeomAbs_Circle) {
+        *circle = c.Circle();
+        return true;
+    }
+    if (c.GetType() != GeomAbs_Ellipse) return false;
+    const gp_Elips e = c.Ellipse();
+    if (e.MajorRadius() - e.MinorRadius() > join_gap) return false;
+    *circle = gp_Circ(e.Position(), e.MajorRadius());
+    return true;
+}
+
+// A loop of one whole circle moved out by distance: the circle about the same centre (the
+// engine's planar offset fails on a circle turned round); null when no radius is left.
+TopoDS_Wire offset_circle(gp_Circ circle, double distance)
+{
     if (!(circle.Radius() + distance > join_gap)) return {};
     circle.SetRadius(circle.Radius() + distance);
     BRepBuilderAPI_MakeEdge edge(circle);
     return edge.IsDone() ? BRepBuilderAPI_MakeWire(edge.Edge()).Wire() : TopoDS_Wire();
-}
-
-bool whole_circle(const TopoDS_Wire& loop)
-{
-    TopTools_IndexedMapOfShape edges;
-    TopExp::MapShapes(loop, TopAbs_EDGE, edges);
-    return edges.Extent() == 1 &&
-           BRepAdaptor_Curve(TopoDS::Edge(edges(1))).GetType() == GeomAbs_Circle;
 }
 
 // The corners of a loop of straight edges in order, in the plane's coordinates; empty when an
@@ -359,8 +365,9 @@ TopoDS_Wire offset_loop(const gp_Pln& plane, const TopoDS_Wire& loop, double dis
 {
     const TopoDS_Face face = loop_face(plane, loop);
     if (face.IsNull()) return {};
-    const TopoDS_Wire moved =
-        whole_circle(loop) ? offset_circle(loop, distance) : offset_polygon(plane, loop, distance);
+    gp_Circ circle;
+    const TopoDS_Wire moved = whole_circle(loop, &circle) ? offset_circle(circle, distance)
+                                                          : offset_polygon(plane, loop, distance);
     if (moved.IsNull()) return {};
     const TopoDS_Face after = loop_face(plane, moved);
     if (after.IsNull()) return {};
