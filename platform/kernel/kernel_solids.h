@@ -64,11 +64,12 @@ int kernel_sweep_along_guide(int profile, int n_curves, const int* curves, int a
 
 // --- A planar profile (a sheet of one planar face) replaced in place (its tag kept) by the face
 // its loops bound when each is moved out of the face by distance in its plane (into it below
-// 0): the outer loop grows, the holes shrink, the sides extended to meet at sharp corners (a 10
-// x 10 square by 1 is a 12 x 12 one). 0 changes nothing. KI_profile_offset_failed when a loop
-// collapses or vanishes (the face keeps its loops, its area grows or shrinks with the distance)
-// or the engine fails; KI_profile_not_planar; KI_wrong_class for other than a sheet. Every face
-// and edge of the result is new.
+// 0): the outer loop grows, the holes shrink; a loop of straight sides has each side moved
+// square to itself, meeting its neighbours at sharp corners (a 10 x 10 square by 1 is a 12 x
+// 12 one), a loop of one whole circle keeps its centre. 0 changes nothing.
+// KI_profile_offset_failed when a loop has other curves (arcs among lines, splines), when a
+// loop collapses or a side turns round, when a hole reaches the outside, or the engine fails;
+// KI_profile_not_planar; KI_wrong_class for other than a sheet. Every face and edge is new.
 int kernel_offset_profile(int profile, double distance);
 
 // --- Partitions (see kernel_session.h): drops every entity and mark of a

@@ -283,6 +283,16 @@ TEST_F(GuideSweep, JournalAndInjectedFault)
         << journal;
 }
 
+// The L of side 20 with the quarter of 10 at (20, 20) taken away, anticlockwise in z = 0.
+std::vector<int> l_loop()
+{
+    const P c[7] = {{0, 0, 0},   {20, 0, 0}, {20, 10, 0}, {10, 10, 0},
+                    {10, 20, 0}, {0, 20, 0}, {0, 0, 0}};
+    std::vector<int> loop;
+    for (int i = 0; i < 6; ++i) loop.push_back(seg(c[i], c[i + 1]));
+    return loop;
+}
+
 // Each loop moves out of the face by the distance: the outside grows, a hole shrinks, corners
 // stay sharp. Measured as the prism the profile sweeps along a line of 100.
 TEST_F(GuideSweep, AnOffsetProfileGrowsItsOutsideAndShrinksItsHoles)
@@ -290,7 +300,8 @@ TEST_F(GuideSweep, AnOffsetProfileGrowsItsOutsideAndShrinksItsHoles)
     const double pi = M_PI;
     struct Case {
         const char* what;
-        int shape; // 0 the square, 1 the square with a hole of radius 2, 2 a disc of radius 5
+        int shape; // 0 the square, 1 the square with a hole of radius 2, 2 a disc of radius 5,
+                   // 3 an L of 20 less a quarter of 10 (a corner turned in)
         double distance;
         double area;
     } cases[] = {
@@ -300,11 +311,14 @@ TEST_F(GuideSweep, AnOffsetProfileGrowsItsOutsideAndShrinksItsHoles)
         {"holed square out by 1", 1, 1, 144 - pi},
         {"holed square in by 1", 1, -1, 64 - 9 * pi},
         {"disc out by 1", 2, 1, 36 * pi},
+        {"L out by 1", 3, 1, 22 * 22 - 10 * 10},
+        {"L in by 1", 3, -1, 18 * 18 - 10 * 10},
     };
     for (const Case& c : cases) {
         std::vector<std::vector<int>> loops{square_loop()};
         if (c.shape == 1) loops.push_back({circle({0, 0, 0}, {0, 0, -1}, 2)});
         if (c.shape == 2) loops = {{circle({0, 0, 0}, {0, 0, 1}, 5)}};
+        if (c.shape == 3) loops = {l_loop()};
         const int profile = sheet_of({0, 0, 0}, {0, 0, 1}, loops);
         ASSERT_EQ(kernel_offset_profile(profile, c.distance * mm), 0) << c.what;
         EXPECT_EQ(body_type(profile), KI_body_sheet) << c.what;
@@ -341,6 +355,10 @@ TEST_F(GuideSweep, AnOffsetThatCollapsesALoopIsRefused)
         const double area = c.holed ? 100 - 4 * M_PI : 100;
         EXPECT_NEAR(mass_of(profile).volume / mm3, area * 100, area * 100 * 1e-4) << c.what;
     }
+    // A loop of an arc and a line is not one the offset takes.
+    const int arc = quarter_arc();
+    const int d_shape = sheet_of({0, 0, 0}, {0, -1, 0}, {{arc, seg({0, 0, 0}, {20, 0, 20})}});
+    EXPECT_EQ(kernel_offset_profile(d_shape, 1 * mm), KI_profile_offset_failed);
     const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
     EXPECT_EQ(kernel_offset_profile(square, NAN), KI_bad_argument);
     EXPECT_EQ(kernel_offset_profile(square, INFINITY), KI_bad_argument);

@@ -408,6 +408,36 @@ TEST_F(NxPathSweeps, OffsetsMakeAThinWallBetweenTheSectionGrownByEach)
     }
 }
 
+// A wall that would come in two pieces (round a hole: as an extrusion's) and a loop of an arc
+// among lines are refused and leave nothing.
+TEST_F(NxPathSweeps, WallsThatCannotBeMadeAreRefused)
+{
+    std::vector<tag_t> with_hole = {full_circle(5)};
+    const P big[5] = {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}, {-10, -10, 0}};
+    for (int i = 0; i < 4; ++i) with_hole.push_back(line(big[i], big[i + 1]));
+    const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t matrix = NULL_TAG, half = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_create_matrix(rows, &matrix), 0);
+    UF_CURVE_arc_t arc;
+    arc.matrix_tag = matrix;
+    arc.end_angle = pi;
+    arc.radius = 5;
+    ASSERT_EQ(UF_CURVE_create_arc(&arc, &half), 0);
+    const std::vector<tag_t> d_shape = {half, line({-5, 0, 0}, {5, 0, 0})};
+    const tag_t up = line({0, 0, 0}, {0, 0, 100});
+    // Both sections sweep whole without offsets.
+    ASSERT_EQ(path_extrusion(d_shape, {up}).status, 0);
+    ASSERT_EQ(path_extrusion(with_hole, {up}).status, 0);
+    const int features_before = feature_count(part_);
+    for (const auto& [what, section] :
+         {std::pair{"round a hole", with_hole}, std::pair{"an arc among lines", d_shape}}) {
+        const Path_Result r = path_extrusion(section, {up}, "0", "1");
+        EXPECT_EQ(r.status, NX_status_bad_value) << what;
+        EXPECT_EQ(r.feature, NULL_TAG) << what;
+        EXPECT_EQ(feature_count(part_), features_before) << what;
+    }
+}
+
 // In an inch part the offsets are inches too: the square of 10 in along 100 in, 0 and 1.
 TEST_F(NxPathSweeps, AnInchPartsWallIsMeasuredInInches)
 {
