@@ -271,8 +271,7 @@ int loop_count(const TopoDS_Shape& shape)
 }
 
 // The loop's own face on the plane, the loop turned where needed to run anticlockwise about
-// the plane's normal (the engine's offset then grows it for a positive distance); null when
-// none.
+// the plane's normal (its area then above 0); null when none.
 TopoDS_Face loop_face(const gp_Pln& plane, const TopoDS_Wire& loop)
 {
     for (const TopoDS_Shape& w : {TopoDS_Shape(loop), loop.Reversed()}) {
@@ -301,8 +300,8 @@ bool whole_circle(const TopoDS_Wire& loop, gp_Circ* circle)
     return true;
 }
 
-// A loop of one whole circle moved out by distance: the circle about the same centre (the
-// engine's planar offset fails on a circle turned round); null when no radius is left.
+// A loop of one whole circle moved out by distance: the circle about the same centre; null
+// when no radius is left.
 TopoDS_Wire offset_circle(gp_Circ circle, double distance)
 {
     if (!(circle.Radius() + distance > join_gap)) return {};
@@ -359,8 +358,8 @@ TopoDS_Wire offset_polygon(const gp_Pln& plane, const TopoDS_Wire& loop, double 
     return polygon.IsDone() ? polygon.Wire() : TopoDS_Wire();
 }
 
-// The loop moved out of the region it bounds by distance (into it below 0); null when it
-// collapses, splits or the engine fails.
+// The loop moved out of the region it bounds by distance (into it below 0); null for a loop
+// of other curves, or when it collapses or turns inside out.
 TopoDS_Wire offset_loop(const gp_Pln& plane, const TopoDS_Wire& loop, double distance)
 {
     const TopoDS_Face face = loop_face(plane, loop);
@@ -393,8 +392,8 @@ bool loop_inside(const TopoDS_Face& face, const TopoDS_Wire& loop)
 }
 
 // The profile's face with every loop moved out of it by distance in its plane (into it below
-// 0): the outer loop out of its region, each hole into its own. Null when a loop collapses, the
-// engine fails or the face is not valid.
+// 0): the outer loop out of its region, each hole into its own. Null when a loop cannot be
+// moved or collapses, a hole leaves the outside, or the face is not valid.
 TopoDS_Shape grown(const TopoDS_Face& face, double distance)
 {
     const Handle(Geom_Plane) surface = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face));

@@ -330,7 +330,8 @@ TEST_F(GuideSweep, AnOffsetProfileGrowsItsOutsideAndShrinksItsHoles)
 }
 
 // An offset that closes a loop (the square in by its half side or more, the hole of radius 2
-// out by 2) is refused and leaves the profile as it was; so are other bodies and distances.
+// out by 2) or takes a hole out through the outside is refused and leaves the profile as it
+// was; so are other bodies and distances.
 TEST_F(GuideSweep, AnOffsetThatCollapsesALoopIsRefused)
 {
     struct Case {
@@ -342,6 +343,8 @@ TEST_F(GuideSweep, AnOffsetThatCollapsesALoopIsRefused)
         {"square in by 6", false, -6},
         {"hole out by 2", true, 2},
         {"hole out by 3", true, 3},
+        // The outside shrunk to 2 x 2, the hole grown to radius 6 through it.
+        {"hole through the outside", true, -4},
     };
     for (const Case& c : cases) {
         std::vector<std::vector<int>> loops{square_loop()};
