@@ -62,6 +62,16 @@ int kernel_copy_body_repeated(int body, int transform, int count, int* copies);
 int kernel_sweep_along_guide(int profile, int n_curves, const int* curves, int attitude,
                              double gap);
 
+// --- A planar profile (a sheet of one planar face) replaced in place (its tag kept) by the face
+// its loops bound when each is moved out of the face by distance in its plane (into it below
+// 0): the outer loop grows, the holes shrink; a loop of straight sides has each side moved
+// square to itself, meeting its neighbours at sharp corners (a 10 x 10 square by 1 is a 12 x
+// 12 one), a loop of one whole circle keeps its centre. 0 changes nothing.
+// KI_profile_offset_failed when a loop has other curves (arcs among lines, splines), when a
+// loop collapses or a side turns round, when a hole reaches the outside, or the engine fails;
+// KI_profile_not_planar; KI_wrong_class for other than a sheet. Every face and edge is new.
+int kernel_offset_profile(int profile, double distance);
+
 // --- Partitions (see kernel_session.h): drops every entity and mark of a
 // partition other than the current one (KI_current_partition). Its tags are
 // never given again; a dropped partition answers KI_bad_argument from then on.

@@ -297,7 +297,8 @@ enum Kernel_Token : int {
     KI_edge_one_face = 1207,      // the edge bounds fewer than two faces: nothing to round (ours)
 
     // --- Sweeps along a guide (kernel_sweep_along_guide)
-    KI_guide_not_connected = 1208, // the guide's curves do not run on into one chain (ours)
-    KI_sweep_failed = 1209,        // the engine could not sweep the profile along it (ours)
-    KI_profile_not_planar = 1210,  // the profile does not lie in one plane (ours)
+    KI_guide_not_connected = 1208,   // the guide's curves do not run on into one chain (ours)
+    KI_sweep_failed = 1209,          // the engine could not sweep the profile along it (ours)
+    KI_profile_not_planar = 1210,    // the profile does not lie in one plane (ours)
+    KI_profile_offset_failed = 1211, // the offset profile collapses or the engine fails (ours)
 };

@@ -59,9 +59,18 @@ int UF_MODL_create_sweep(UF_STRING_p_t guide, UF_STRING_p_t section, UF_STRING_p
                          double tolerances[3], tag_t* body);
 
 // --- The section curves (a closed planar chain a solid, else a sheet) extruded along the guide
-// curves (a connected chain), widened by two offsets (texts; "0.0" for none). trim null,
-// region_specified 0, path_option NX_PATH_OPTION_DEFAULT, sign UF_NULLSIGN. *features the
-// features made (named "SWEEP(%d)"; UF_free it); a script's `answer:` says how many NX reports.
+// curves (a connected chain), widened by two offsets (texts, part units) as an extrusion's
+// (nx_uf_modl.h): both 0 the full section; else a thin wall between the section's loops moved
+// out in its plane by the two offsets (negative: in; holes shrink as the outside grows; sharp
+// corners; their order either way), open at both ends: a 10 x 10 square with 0 and 1 sweeps the
+// wall between it and the 12 x 12 one. Loops of lines and loops of one whole circle are
+// widened. An open section's (or a sheet's) sheets are thickened into solids between the two
+// offsets along their normals. NX_status_bad_value, nothing made (never a plain sweep in place
+// of the wall): equal offsets other than 0, one that collapses a loop, a loop of other curves
+// (arcs among lines), a wall in more than one piece (a section with holes: as an extrusion's),
+// or a wall the kernel cannot make. Replayed from the offset texts. trim null, region_specified
+// 0, path_option NX_PATH_OPTION_DEFAULT, sign UF_NULLSIGN. *features the features made (named
+// "SWEEP(%d)"; UF_free it); a script's `answer:` says how many NX reports.
 int UF_MODL_create_extrusion_path1(uf_list_s* sections, uf_list_s* guides,
                                    UF_MODL_SWEEP_TRIM_object_s* trim, char* offsets[2],
                                    double region_point[3], logical region_specified,

@@ -1,4 +1,5 @@
-// A planar profile swept along a chain of guide curves: kernel_sweep_along_guide.
+// A planar profile swept along a chain of guide curves (kernel_sweep_along_guide), and a planar
+// profile grown or shrunk in its plane (kernel_offset_profile).
 #include "platform/kernel/core/access.h"
 #include "platform/kernel/core/call.h"
 #include "platform/kernel/kernel_solids.h"
@@ -8,28 +9,39 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
+#include <Geom_Plane.hxx>
 #include <Precision.hxx>
+#include <ShapeFix_Face.hxx>
 #include <ShapeFix_Wire.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Elips.hxx>
+#include <gp_Pln.hxx>
+#include <gp_XY.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -243,7 +255,209 @@ int sweep(int body, int n, const int* curves, int attitude, double gap)
     return replace_bodies_as_one({body}, result, &sources, &kept);
 }
 
+// The face's area, negative when its loops run the wrong way round its normal.
+double signed_area(const TopoDS_Shape& shape)
+{
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props);
+    return props.Mass();
+}
+
+int loop_count(const TopoDS_Shape& shape)
+{
+    TopTools_IndexedMapOfShape wires;
+    TopExp::MapShapes(shape, TopAbs_WIRE, wires);
+    return wires.Extent();
+}
+
+// The loop's own face on the plane, the loop turned where needed to run anticlockwise about
+// the plane's normal (its area then above 0); null when none.
+TopoDS_Face loop_face(const gp_Pln& plane, const TopoDS_Wire& loop)
+{
+    for (const TopoDS_Shape& w : {TopoDS_Shape(loop), loop.Reversed()}) {
+        BRepBuilderAPI_MakeFace make(plane, TopoDS::Wire(w), true);
+        if (make.IsDone() && signed_area(make.Face()) > 0) return make.Face();
+    }
+    return {};
+}
+
+// The circle of a loop of one closed edge on a circle (or an ellipse of equal radii, as a
+// circle may come); false for other loops.
+bool whole_circle(const TopoDS_Wire& loop, gp_Circ* circle)
+{
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(loop, TopAbs_EDGE, edges);
+    if (edges.Extent() != 1) return false;
+    const BRepAdaptor_Curve c(TopoDS::Edge(edges(1)));
+    if (c.GetType() == GeomAbs_Circle) {
+        *circle = c.Circle();
+        return true;
+    }
+    if (c.GetType() != GeomAbs_Ellipse) return false;
+    const gp_Elips e = c.Ellipse();
+    if (e.MajorRadius() - e.MinorRadius() > join_gap) return false;
+    *circle = gp_Circ(e.Position(), e.MajorRadius());
+    return true;
+}
+
+// A loop of one whole circle moved out by distance: the circle about the same centre; null
+// when no radius is left.
+TopoDS_Wire offset_circle(gp_Circ circle, double distance)
+{
+    if (!(circle.Radius() + distance > join_gap)) return {};
+    circle.SetRadius(circle.Radius() + distance);
+    BRepBuilderAPI_MakeEdge edge(circle);
+    return edge.IsDone() ? BRepBuilderAPI_MakeWire(edge.Edge()).Wire() : TopoDS_Wire();
+}
+
+// The corners of a loop of straight edges in order, in the plane's coordinates; empty when an
+// edge is not straight.
+std::vector<gp_XY> polygon_corners(const gp_Pln& plane, const TopoDS_Wire& loop)
+{
+    std::vector<gp_XY> corners;
+    for (BRepTools_WireExplorer ex(loop); ex.More(); ex.Next()) {
+        if (BRepAdaptor_Curve(ex.Current()).GetType() != GeomAbs_Line) return {};
+        const gp_Vec v(plane.Location(), BRep_Tool::Pnt(ex.CurrentVertex()));
+        corners.emplace_back(v.Dot(plane.XAxis().Direction()), v.Dot(plane.YAxis().Direction()));
+    }
+    return corners;
+}
+
+// A loop of straight edges moved out by distance: each side moved square to itself, the
+// corners where neighbouring sides meet (the engine's planar offset is not safe on every
+// loop). Null for other loops, or when a side turns round (the offset closes it).
+TopoDS_Wire offset_polygon(const gp_Pln& plane, const TopoDS_Wire& loop, double distance)
+{
+    std::vector<gp_XY> c = polygon_corners(plane, loop);
+    const size_t n = c.size();
+    if (n < 3) return {};
+    double twice_area = 0;
+    for (size_t i = 0; i < n; ++i) twice_area += c[i] ^ c[(i + 1) % n];
+    if (twice_area < 0) std::reverse(c.begin(), c.end());
+    // Anticlockwise, a side from a to b has the outside on its right.
+    const auto out = [&](size_t i) {
+        gp_XY d = c[(i + 1) % n] - c[i];
+        d.Normalize();
+        return gp_XY(d.Y(), -d.X());
+    };
+    BRepBuilderAPI_MakePolygon polygon;
+    std::vector<gp_XY> moved(n);
+    for (size_t i = 0; i < n; ++i) {
+        const gp_XY a = out((i + n - 1) % n), b = out(i);
+        const double along = 1 + a * b;
+        if (along < join_gap) return {}; // a side doubling back
+        moved[i] = c[i] + (a + b) * (distance / along);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if ((moved[(i + 1) % n] - moved[i]) * (c[(i + 1) % n] - c[i]) <= 0) return {};
+        const gp_XY& m = moved[i];
+        polygon.Add(plane.Location().Translated(gp_Vec(plane.XAxis().Direction()) * m.X() +
+                                                gp_Vec(plane.YAxis().Direction()) * m.Y()));
+    }
+    polygon.Close();
+    return polygon.IsDone() ? polygon.Wire() : TopoDS_Wire();
+}
+
+// The loop moved out of the region it bounds by distance (into it below 0); null for a loop
+// of other curves, or when it collapses or turns inside out.
+TopoDS_Wire offset_loop(const gp_Pln& plane, const TopoDS_Wire& loop, double distance)
+{
+    const TopoDS_Face face = loop_face(plane, loop);
+    if (face.IsNull()) return {};
+    gp_Circ circle;
+    const TopoDS_Wire moved = whole_circle(loop, &circle) ? offset_circle(circle, distance)
+                                                          : offset_polygon(plane, loop, distance);
+    if (moved.IsNull()) return {};
+    const TopoDS_Face after = loop_face(plane, moved);
+    if (after.IsNull()) return {};
+    const double was = signed_area(face), now = signed_area(after);
+    if (!(now > join_gap * join_gap) || (distance > 0) != (now > was)) return {};
+    return moved;
+}
+
+// Whether points along every edge of the loop lie inside the face.
+bool loop_inside(const TopoDS_Face& face, const TopoDS_Wire& loop)
+{
+    constexpr int samples = 8;
+    for (TopExp_Explorer ex(loop, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const BRepAdaptor_Curve c(TopoDS::Edge(ex.Current()));
+        for (int i = 0; i < samples; ++i) {
+            const double t =
+                c.FirstParameter() + (c.LastParameter() - c.FirstParameter()) * i / samples;
+            if (BRepClass_FaceClassifier(face, c.Value(t), join_gap).State() != TopAbs_IN)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The profile's face with every loop moved out of it by distance in its plane (into it below
+// 0): the outer loop out of its region, each hole into its own. Null when a loop cannot be
+// moved or collapses, a hole leaves the outside, or the face is not valid.
+TopoDS_Shape grown(const TopoDS_Face& face, double distance)
+{
+    const Handle(Geom_Plane) surface = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face));
+    if (surface.IsNull()) return {};
+    const gp_Pln plane = surface->Pln();
+    const TopoDS_Wire outer = BRepTools::OuterWire(face);
+    const TopoDS_Wire moved = offset_loop(plane, outer, distance);
+    const TopoDS_Face whole = moved.IsNull() ? TopoDS_Face() : loop_face(plane, moved);
+    if (whole.IsNull()) return {};
+    BRepBuilderAPI_MakeFace make(BRep_Tool::Surface(whole), BRepTools::OuterWire(whole), true);
+    for (TopExp_Explorer ex(face, TopAbs_WIRE); ex.More() && make.IsDone(); ex.Next()) {
+        if (ex.Current().IsSame(outer)) continue;
+        const TopoDS_Wire hole = offset_loop(plane, TopoDS::Wire(ex.Current()), -distance);
+        // A hole grown out through the outside is no face either.
+        if (hole.IsNull() || !loop_inside(whole, hole)) return {};
+        make.Add(hole);
+    }
+    if (!make.IsDone()) return {};
+    // The engine's repair turns the holes against the outside and gives the edges their curves
+    // on the plane.
+    ShapeFix_Face fix(make.Face());
+    fix.FixOrientationMode() = 1;
+    fix.Perform();
+    const TopoDS_Face result = fix.Face();
+    if (loop_count(result) != loop_count(face) || !BRepCheck_Analyzer(result).IsValid() ||
+        !(signed_area(result) > join_gap * join_gap))
+        return {};
+    BRep_Builder b;
+    TopoDS_Shell shell;
+    b.MakeShell(shell);
+    b.Add(shell, result);
+    return shell;
+}
+
+int offset_profile(int body, double distance)
+{
+    if (int code = check_tag(body, KI_class_body)) return code;
+    if (find_entity(body)->topo().body_type != KI_body_sheet) return KI_wrong_class;
+    if (!std::isfinite(distance)) return KI_bad_argument;
+    TopoDS_Shape shape;
+    if (int code = shape_of_body(body, &shape)) return code;
+    const TopoDS_Shape profile = profile_of(body, shape);
+    if (profile.IsNull()) return KI_profile_offset_failed;
+    if (!planar(profile)) return KI_profile_not_planar;
+    if (distance == 0) return 0;
+    const TopoDS_Shape result = grown(TopoDS::Face(profile), distance);
+    if (result.IsNull()) return KI_profile_offset_failed;
+    Import_Sources sources;
+    if (int code = capture_sources({body}, &sources)) return code;
+    sources.trace = [](const TopoDS_Shape&, std::vector<TopoDS_Shape>*) {};
+    int kept = 0;
+    return replace_bodies_as_one({body}, result, &sources, &kept);
+}
+
 } // namespace
+
+int kernel_offset_profile(int profile, double distance)
+{
+    Call c("kernel_offset_profile");
+    c.in("profile", profile).in("distance", distance);
+    if (!c.proceed()) return c.code();
+    c.run([&]() -> int { return offset_profile(profile, distance); }, KI_profile_offset_failed);
+    return c.code();
+}
 
 int kernel_sweep_along_guide(int profile, int n_curves, const int* curves, int attitude, double gap)
 {

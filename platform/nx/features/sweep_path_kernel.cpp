@@ -1,6 +1,7 @@
 // The kernel work of a sweep along a path: its profile (the section chained into a closed loop
 // and its planar face, else each section curve a wire; a tube's disc or annulus at the path's
-// free end, square to it) swept along the first guide string by the kernel.
+// free end, square to it) swept along the first guide string by the kernel; a path extrusion's
+// thin wall between the section grown by its two offsets.
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/features/sweep_model.h"
 
@@ -9,8 +10,10 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/bodies/kernel_curves.h"
 #include "platform/nx/core/sweep_rules.h"
+#include "platform/nx/features/sweep_kernel.h"
 #include "platform/nx/objects/access.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -308,7 +311,9 @@ int tube_profile(const Part& part, const std::vector<int>& path, double outer, d
     return planar_sheet(loops, point, axis, tolerance, sheet);
 }
 
-int sweep_profiles(Part& part, Object& f, const std::vector<int>& guide, std::vector<int> profiles)
+// Each profile replaced in place by what it sweeps along the guide.
+int sweep_all(const Part& part, const Object& f, const std::vector<int>& guide,
+              const std::vector<int>& profiles)
 {
     const int attitude =
         f.model.sweep.form == NX_SWEEP_FORM_FREE ? KI_sweep_fixed : KI_sweep_follow_guide;
@@ -318,8 +323,59 @@ int sweep_profiles(Part& part, Object& f, const std::vector<int>& guide, std::ve
             delete_all(profiles);
             return NX_status_bad_value;
         }
-    for (size_t i = 0; i < profiles.size(); ++i) {
-        Object* o = place_body(part, f, i, profiles[i]);
+    return 0;
+}
+
+int body_type_of(int body)
+{
+    int type = 0, ifail = 0;
+    ENBYTY(&body, &type, &ifail);
+    return ifail == 0 ? type : 0;
+}
+
+// The section's profiles, a solid's face grown in its plane by grow, swept along the guide.
+int swept_section(const Part& part, const Object& f, const std::vector<tag_t>& section,
+                  const std::vector<int>& guide, double grow, std::vector<int>* bodies)
+{
+    if (int status = section_profiles(part, f, section, bodies)) return status;
+    if (grow != 0 && body_type_of(bodies->front()) == KI_body_sheet &&
+        kernel_offset_profile(bodies->front(), grow) != 0) {
+        delete_all(*bodies);
+        bodies->clear();
+        return NX_status_bad_value;
+    }
+    return sweep_all(part, f, guide, *bodies);
+}
+
+// The path extrusion's bodies: the section swept, or with offsets (lo below hi) a thin wall
+// between its face grown by hi and by lo (the outer sweep less the inner one), an open
+// section's sheets thickened between the two along their normals.
+int walled_section(const Part& part, const Object& f, const std::vector<tag_t>& section,
+                   const std::vector<int>& guide, double lo, double hi, std::vector<int>* bodies)
+{
+    if (int status = swept_section(part, f, section, guide, hi, bodies)) return status;
+    if (lo == 0 && hi == 0) return 0;
+    if (body_type_of(bodies->front()) != KI_body_solid) {
+        for (int b : *bodies)
+            if (int status = thicken(b, hi, -lo)) return status;
+        return 0;
+    }
+    std::vector<int> inner;
+    if (int status = swept_section(part, f, section, guide, lo, &inner)) return status;
+    const int tools = tag_list(inner);
+    int results = 0, n = 0, ifail = tools == 0 ? KI_bad_argument : 0;
+    if (ifail == 0) SUBBYS(&bodies->front(), &tools, &results, &n, &ifail);
+    delete_kernel_entities({tools});
+    if (ifail != 0) delete_all(inner);
+    if (ifail == 0) delete_kernel_entities({results});
+    // The inner sweep must leave one wall: not nothing, not pieces.
+    return ifail == 0 && n == 1 ? 0 : NX_status_bad_value;
+}
+
+int place_bodies(Part& part, Object& f, const std::vector<int>& bodies)
+{
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Object* o = place_body(part, f, i, bodies[i]);
         if (o == nullptr) return NX_status_tags_exhausted;
         if (i == 0) f.reference = o->tag;
     }
@@ -336,8 +392,13 @@ int nx::apply_path_sweep(Part& part, Object& f, const std::vector<double>& t)
         return NX_status_bad_value;
     const bool tube = p.form == NX_SWEEP_FORM_TUBE;
     if (t.size() != (p.form == NX_SWEEP_FORM_FREE ? 0u : 2u)) return NX_status_bad_value;
-    // A path extrusion's offsets (a thin wall) are not built: 0 and 0 sweep the full section.
-    if (p.form == NX_SWEEP_FORM_PATH && (t[0] != 0 || t[1] != 0)) return NX_status_not_built;
+    // A path extrusion's offsets in either order; equal ones other than 0 leave no wall.
+    const double s = kernel_scale(part);
+    const bool path_form = p.form == NX_SWEEP_FORM_PATH;
+    const double lo = path_form ? std::min(t[0], t[1]) * s : 0;
+    const double hi = path_form ? std::max(t[0], t[1]) * s : 0;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || (lo == hi && lo != 0))
+        return NX_status_bad_value;
     // The first guide string alone is the path.
     const auto guides = static_cast<long>(sweep_string_objects(p.guide));
     const auto first = f.inputs.begin();
@@ -346,16 +407,17 @@ int nx::apply_path_sweep(Part& part, Object& f, const std::vector<double>& t)
         first + guides, first + guides + static_cast<long>(sweep_string_objects(p.section)));
     std::vector<int> guide;
     if (int status = kernel_curves(part, path, {}, &guide)) return status;
-    std::vector<int> profiles;
+    std::vector<int> bodies;
     int status = 0;
     if (tube) {
         int sheet = 0;
         status = tube_profile(part, guide, t[0], t[1], &sheet);
-        if (status == 0) profiles.push_back(sheet);
+        if (status == 0) bodies.push_back(sheet);
+        if (status == 0) status = sweep_all(part, f, guide, bodies);
     } else {
-        status = section_profiles(part, f, section, &profiles);
+        status = walled_section(part, f, section, guide, lo, hi, &bodies);
     }
-    if (status == 0) status = sweep_profiles(part, f, guide, profiles);
+    if (status == 0) status = place_bodies(part, f, bodies);
     delete_all(guide);
     return status;
 }

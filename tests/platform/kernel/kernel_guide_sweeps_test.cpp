@@ -1,6 +1,7 @@
 // A planar profile swept along a chain of guide curves (sizes in mm, held in metres): volumes by
 // hand (prisms, Pappus for a profile centred on a bent guide, a translation's A x rise), a face
-// giving a solid and a wire a sheet, the chain taken in any order and sense, and the refusals.
+// giving a solid and a wire a sheet, the chain taken in any order and sense, and the refusals; a
+// profile grown or shrunk in its plane, measured by the prism it then sweeps along 100.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -280,6 +281,98 @@ TEST_F(GuideSweep, JournalAndInjectedFault)
     EXPECT_NE(journal.find("kernel_sweep_along_guide"), std::string::npos) << journal;
     EXPECT_NE(journal.find("attitude=" + std::to_string(KI_sweep_fixed)), std::string::npos)
         << journal;
+}
+
+// The L of side 20 with the quarter of 10 at (20, 20) taken away, anticlockwise in z = 0.
+std::vector<int> l_loop()
+{
+    const P c[7] = {{0, 0, 0},   {20, 0, 0}, {20, 10, 0}, {10, 10, 0},
+                    {10, 20, 0}, {0, 20, 0}, {0, 0, 0}};
+    std::vector<int> loop;
+    for (int i = 0; i < 6; ++i) loop.push_back(seg(c[i], c[i + 1]));
+    return loop;
+}
+
+// Each loop moves out of the face by the distance: the outside grows, a hole shrinks, corners
+// stay sharp. Measured as the prism the profile sweeps along a line of 100.
+TEST_F(GuideSweep, AnOffsetProfileGrowsItsOutsideAndShrinksItsHoles)
+{
+    const double pi = M_PI;
+    struct Case {
+        const char* what;
+        int shape; // 0 the square, 1 the square with a hole of radius 2, 2 a disc of radius 5,
+                   // 3 an L of 20 less a quarter of 10 (a corner turned in)
+        double distance;
+        double area;
+    } cases[] = {
+        {"square out by 1", 0, 1, 144},
+        {"square in by 2", 0, -2, 36},
+        {"square by 0", 0, 0, 100},
+        {"holed square out by 1", 1, 1, 144 - pi},
+        {"holed square in by 1", 1, -1, 64 - 9 * pi},
+        {"disc out by 1", 2, 1, 36 * pi},
+        {"L out by 1", 3, 1, 22 * 22 - 10 * 10},
+        {"L in by 1", 3, -1, 18 * 18 - 10 * 10},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<int>> loops{square_loop()};
+        if (c.shape == 1) loops.push_back({circle({0, 0, 0}, {0, 0, -1}, 2)});
+        if (c.shape == 2) loops = {{circle({0, 0, 0}, {0, 0, 1}, 5)}};
+        if (c.shape == 3) loops = {l_loop()};
+        const int profile = sheet_of({0, 0, 0}, {0, 0, 1}, loops);
+        ASSERT_EQ(kernel_offset_profile(profile, c.distance * mm), 0) << c.what;
+        EXPECT_EQ(body_type(profile), KI_body_sheet) << c.what;
+        const int line = seg({0, 0, 0}, {0, 0, 100});
+        ASSERT_EQ(kernel_sweep_along_guide(profile, 1, &line, KI_sweep_follow_guide, 0), 0)
+            << c.what;
+        EXPECT_NEAR(mass_of(profile).volume / mm3, c.area * 100, c.area * 100 * 1e-4) << c.what;
+    }
+}
+
+// An offset that closes a loop (the square in by its half side or more, the hole of radius 2
+// out by 2) or takes a hole out through the outside is refused and leaves the profile as it
+// was; so are other bodies and distances.
+TEST_F(GuideSweep, AnOffsetThatCollapsesALoopIsRefused)
+{
+    struct Case {
+        const char* what;
+        bool holed;
+        double distance;
+    } cases[] = {
+        {"square in by 5", false, -5},
+        {"square in by 6", false, -6},
+        {"hole out by 2", true, 2},
+        {"hole out by 3", true, 3},
+        // The outside shrunk to 2 x 2, the hole grown to radius 6 through it.
+        {"hole through the outside", true, -4},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<int>> loops{square_loop()};
+        if (c.holed) loops.push_back({circle({0, 0, 0}, {0, 0, -1}, 2)});
+        const int profile = sheet_of({0, 0, 0}, {0, 0, 1}, loops);
+        EXPECT_EQ(kernel_offset_profile(profile, c.distance * mm), KI_profile_offset_failed)
+            << c.what;
+        const int line = seg({0, 0, 0}, {0, 0, 100});
+        ASSERT_EQ(kernel_sweep_along_guide(profile, 1, &line, KI_sweep_follow_guide, 0), 0)
+            << c.what;
+        const double area = c.holed ? 100 - 4 * M_PI : 100;
+        EXPECT_NEAR(mass_of(profile).volume / mm3, area * 100, area * 100 * 1e-4) << c.what;
+    }
+    // A loop of an arc and a line is not one the offset takes.
+    const int arc = quarter_arc();
+    const int d_shape = sheet_of({0, 0, 0}, {0, -1, 0}, {{arc, seg({0, 0, 0}, {20, 0, 20})}});
+    EXPECT_EQ(kernel_offset_profile(d_shape, 1 * mm), KI_profile_offset_failed);
+    const int square = sheet_of({0, 0, 0}, {0, 0, 1}, {square_loop()});
+    EXPECT_EQ(kernel_offset_profile(square, NAN), KI_bad_argument);
+    EXPECT_EQ(kernel_offset_profile(square, INFINITY), KI_bad_argument);
+    const int wire = wire_of(seg({0, 0, 0}, {10, 0, 0}));
+    EXPECT_EQ(kernel_offset_profile(wire, 1 * mm), KI_wrong_class);
+    const int line = seg({0, 0, 0}, {0, 0, 100});
+    ASSERT_EQ(kernel_sweep_along_guide(square, 1, &line, KI_sweep_follow_guide, 0), 0);
+    EXPECT_EQ(kernel_offset_profile(square, 1 * mm), KI_wrong_class);
+    const int box =
+        kernel_bodies::sheet_body(kernel_bodies::cuboid({0, 0, 0}, 10 * mm, 10 * mm, 10 * mm)).body;
+    EXPECT_EQ(kernel_offset_profile(box, 1 * mm), KI_profile_offset_failed);
 }
 
 } // namespace

@@ -452,6 +452,19 @@ TEST_F(Guide_Sweep_Test, WithoutReferenceEverySolidGoesStraightToTheGuidePath)
     }
 }
 
+// The record's offsets reach NX: 0 and 1 round the square of 10 along 100 give the wall
+// between it and the square of 12.
+TEST_F(Guide_Sweep_Test, TheRecordsOffsetsGiveAThinWallAlongTheGuide)
+{
+    if (!sweeps_built()) GTEST_SKIP() << "the stand-in does not sweep along guides yet";
+    Sweep_Spec spec{{square(0, 0, 10)}, {add_line(5, 5, 0, 5, 5, 100)}};
+    spec.offsets[1] = 1;
+    const Swept w = sweep(add_sweep(spec));
+    ASSERT_EQ(w.status, 0) << w.log;
+    ASSERT_EQ(w.results.size(), 1u);
+    EXPECT_NEAR(mass_of(w.results[0]).volume, (144 - 100) * 100, 4400 * 1e-3);
+}
+
 TEST_F(Guide_Sweep_Test, TheReferenceDecidesTheFreeFormAttemptAndTheSweepDirection)
 {
     if (!sweeps_built()) GTEST_SKIP() << "the stand-in does not sweep along guides yet";

@@ -1,6 +1,6 @@
 // Sweeps along a path in the stand-in: string lists made, freed and refused; path extrusions,
 // tubes and free-form sweeps as real bodies of hand-computed volume (a closed section a solid,
-// an open one a sheet), their scripted counts, refusals that leave nothing behind, a replay
+// an open one a sheet), a path extrusion's thin wall, their scripted counts, refusals that leave nothing behind, a replay
 // from an edited expression, and the part file's sweep_path records reopened in another
 // process or refused when damaged.
 #include <gtest/gtest.h>
@@ -339,18 +339,23 @@ TEST_F(NxPathSweeps, PathExtrusionRefusalsLeaveNothingAndItsCountIsScriptable)
         const char* what;
         std::vector<tag_t> guide;
         const char* offset1;
+        const char* offset2;
         int sign;
         int status;
     } cases[] = {
-        {"a thin wall", {up}, "1.5", UF_NULLSIGN, NX_status_not_built},
-        {"a united sweep", {up}, "0", UF_POSITIVE, NX_status_not_built},
+        // No wall between equal offsets; the square of 10 shrunk by 5 or 6 is no section.
+        {"equal offsets", {up}, "1.5", "1.5", UF_NULLSIGN, NX_status_bad_value},
+        {"an offset closing the section", {up}, "-5", "0", UF_NULLSIGN, NX_status_bad_value},
+        {"an offset past the section", {up}, "0", "-6", UF_NULLSIGN, NX_status_bad_value},
+        {"a united sweep", {up}, "0", "0", UF_POSITIVE, NX_status_not_built},
         {"a gap in the guide",
          {up, line({0, 0, 101}, {0, 0, 150})},
          "0",
+         "0",
          UF_NULLSIGN,
          NX_status_bad_value},
-        {"a point for a guide", {point}, "0", UF_NULLSIGN, NX_status_wrong_type},
-        {"an unknown expression", {up}, "nosuch*2", UF_NULLSIGN, NX_status_bad_value},
+        {"a point for a guide", {point}, "0", "0", UF_NULLSIGN, NX_status_wrong_type},
+        {"an unknown expression", {up}, "nosuch*2", "0", UF_NULLSIGN, NX_status_bad_value},
     };
     // A closed section out of any one plane has no face to sweep.
     const P skew[5] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 5}, {0, 10, 0}, {0, 0, 0}};
@@ -360,12 +365,107 @@ TEST_F(NxPathSweeps, PathExtrusionRefusalsLeaveNothingAndItsCountIsScriptable)
     EXPECT_EQ(bent.status, NX_status_bad_value);
     EXPECT_EQ(feature_count(part_), features_before);
     for (const Case& c : cases) {
-        const Path_Result r = path_extrusion(section, c.guide, c.offset1, "0", 1, c.sign);
+        const Path_Result r = path_extrusion(section, c.guide, c.offset1, c.offset2, 1, c.sign);
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_EQ(r.count, 0) << c.what;
         EXPECT_EQ(r.feature, NULL_TAG) << c.what;
         EXPECT_EQ(feature_count(part_), features_before) << c.what;
     }
+}
+
+// The thin wall lies between the section's loops moved out in its plane by the two offsets
+// (sharp corners): the square of 10 with 0 and 1 gives the wall between it and the square of 12.
+TEST_F(NxPathSweeps, OffsetsMakeAThinWallBetweenTheSectionGrownByEach)
+{
+    struct Case {
+        const char* what;
+        std::vector<tag_t> section, guide;
+        const char* offsets[2];
+        double volume;
+    };
+    const Case cases[] = {
+        {"0 and 1", square(), {line({0, 0, 0}, {0, 0, 100})}, {"0", "1"}, (144 - 100) * 100},
+        {"1 and 0", square(), {line({0, 0, 0}, {0, 0, 100})}, {"1", "0"}, (144 - 100) * 100},
+        {"-1 and 1", square(), {line({0, 0, 0}, {0, 0, 100})}, {"-1", "1"}, (144 - 64) * 100},
+        {"1 and 2", square(), {line({0, 0, 0}, {0, 0, 100})}, {"1", "2"}, (196 - 144) * 100},
+        {"-2 and -1", square(), {line({0, 0, 0}, {0, 0, 100})}, {"-2", "-1"}, (64 - 36) * 100},
+        // Turned with the arc, the annulus of radii 5 and 6 (Pappus): 11 pi along 10 pi.
+        {"a ring round the arc", {full_circle(5)}, {quarter_arc()}, {"0", "1"}, 110 * pi * pi},
+        // An open section: its sheet (10 x 40) thickened between the offsets along its normal.
+        {"an open section",
+         {line({0, 0, 0}, {10, 0, 0})},
+         {line({0, 0, 0}, {0, 0, 40})},
+         {"-1", "1"},
+         10 * 40 * 2},
+    };
+    for (const Case& c : cases) {
+        const Path_Result r = path_extrusion(c.section, c.guide, c.offsets[0], c.offsets[1]);
+        ASSERT_EQ(r.status, 0) << c.what;
+        ASSERT_EQ(r.count, 1) << c.what;
+        const tag_t body = body_of(r.feature);
+        EXPECT_EQ(body_type(body), NX_BODY_TYPE_SOLID) << c.what;
+        EXPECT_NEAR(volume(body), c.volume, c.volume * 2e-3) << c.what;
+    }
+}
+
+// A wall that would come in two pieces (round a hole: as an extrusion's) and a loop of an arc
+// among lines are refused and leave nothing.
+TEST_F(NxPathSweeps, WallsThatCannotBeMadeAreRefused)
+{
+    std::vector<tag_t> with_hole = {full_circle(5)};
+    const P big[5] = {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}, {-10, -10, 0}};
+    for (int i = 0; i < 4; ++i) with_hole.push_back(line(big[i], big[i + 1]));
+    const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t matrix = NULL_TAG, half = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_create_matrix(rows, &matrix), 0);
+    UF_CURVE_arc_t arc;
+    arc.matrix_tag = matrix;
+    arc.end_angle = pi;
+    arc.radius = 5;
+    ASSERT_EQ(UF_CURVE_create_arc(&arc, &half), 0);
+    const std::vector<tag_t> d_shape = {half, line({-5, 0, 0}, {5, 0, 0})};
+    const tag_t up = line({0, 0, 0}, {0, 0, 100});
+    // Both sections sweep whole without offsets.
+    ASSERT_EQ(path_extrusion(d_shape, {up}).status, 0);
+    ASSERT_EQ(path_extrusion(with_hole, {up}).status, 0);
+    const int features_before = feature_count(part_);
+    for (const auto& [what, section] :
+         {std::pair{"round a hole", with_hole}, std::pair{"an arc among lines", d_shape}}) {
+        const Path_Result r = path_extrusion(section, {up}, "0", "1");
+        EXPECT_EQ(r.status, NX_status_bad_value) << what;
+        EXPECT_EQ(r.feature, NULL_TAG) << what;
+        EXPECT_EQ(feature_count(part_), features_before) << what;
+    }
+}
+
+// In an inch part the offsets are inches too: the square of 10 in along 100 in, 0 and 1.
+TEST_F(NxPathSweeps, AnInchPartsWallIsMeasuredInInches)
+{
+    new_part("inch_wall.prt", UF_PART_ENGLISH);
+    const Path_Result r = path_extrusion(square(), {line({0, 0, 0}, {0, 0, 100})}, "0", "1");
+    ASSERT_EQ(r.status, 0);
+    const double cubic_inch = 25.4 * 25.4 * 25.4; // mm3
+    EXPECT_NEAR(volume(body_of(r.feature)), 4400 * cubic_inch, 4400 * cubic_inch * 2e-3);
+}
+
+TEST_F(NxPathSweeps, AnEditedOffsetReplaysTheWall)
+{
+    const Path_Result r = path_extrusion(square(), {line({0, 0, 0}, {0, 0, 100})}, "w=1", "0");
+    ASSERT_EQ(r.status, 0);
+    const tag_t body = body_of(r.feature);
+    EXPECT_NEAR(volume(body), 4400, 4400 * 2e-3);
+    ASSERT_EQ(UF_MODL_edit_exp("w=2"), 0);
+    ASSERT_EQ(UF_MODL_update(), 0);
+    EXPECT_EQ(body_of(r.feature), body);
+    EXPECT_NEAR(volume(body), 9600, 9600 * 2e-3);
+    // Both offsets 0: the full section again.
+    ASSERT_EQ(UF_MODL_edit_exp("w=0"), 0);
+    ASSERT_EQ(UF_MODL_update(), 0);
+    EXPECT_NEAR(volume(body_of(r.feature)), 10000, 10000 * 2e-3);
+    // An offset that closes the section fails the replay and keeps the model as it was.
+    ASSERT_EQ(UF_MODL_edit_exp("w=-5"), 0);
+    EXPECT_EQ(UF_MODL_update(), NX_status_bad_value);
+    EXPECT_NEAR(volume(body_of(r.feature)), 10000, 10000 * 2e-3);
 }
 
 TEST_F(NxPathSweeps, PathExtrusionTakesNoTrimAndReportsTheScriptedCount)
@@ -642,6 +742,18 @@ TEST_F(NxPathSweepsRecords, SweepsReopenInAnotherProcessWithTheirBodies)
     ASSERT_EQ(UF_PART_save(), 0);
     const std::string text = quillon_test::read_all(path("sweeps.prt"));
     EXPECT_NE(text.find("sweep_path of=@"), std::string::npos);
+    ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
+    EXPECT_EQ(nx_test::reopened_in_child("NxPathSweepsRecordsChild", path("sweeps.prt"),
+                                         path("child.txt")),
+              expected);
+}
+
+TEST_F(NxPathSweepsRecords, AWallReopensInAnotherProcessFromItsOffsetTexts)
+{
+    ASSERT_EQ(path_extrusion(square(), {line({0, 0, 0}, {0, 0, 100})}, "w=1", "v=-1").status, 0);
+    const std::string expected = describe(part_);
+    EXPECT_EQ(expected, "SWP104 SWEEP volume 8000\n");
+    ASSERT_EQ(UF_PART_save(), 0);
     ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
     EXPECT_EQ(nx_test::reopened_in_child("NxPathSweepsRecordsChild", path("sweeps.prt"),
                                          path("child.txt")),
