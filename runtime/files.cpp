@@ -255,7 +255,10 @@ int64_t file_age_seconds(const char* path)
 {
     int64_t mtime = file_mtime(path);
     if (mtime == 0) return -1;
-    return static_cast<int64_t>(time(nullptr)) - mtime;
+    // The file system stamps from a finer clock than time() reads, so a file written this
+    // second can look a second younger than now: never a negative age (-1 means unreadable).
+    const int64_t age = static_cast<int64_t>(time(nullptr)) - mtime;
+    return age < 0 ? 0 : age;
 }
 
 FILE* open_regular_file(const char* path, const char* mode)

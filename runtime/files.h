@@ -66,7 +66,8 @@ int32_t file_size(const char* path);
 int32_t file_size_kb(const char* path);
 // Modification time in seconds since 1970, 0 when the file cannot be examined.
 int64_t file_mtime(const char* path);
-// Seconds since the last modification, -1 for a file that cannot be examined.
+// Seconds since the last modification (0 for a stamp ahead of the clock), -1 for a file that
+// cannot be examined.
 int64_t file_age_seconds(const char* path);
 // The file opened with fopen's mode when it is a regular file, else null: a
 // device or a pipe as input could be read for ever. The line readers below

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "platform/windows/fs.h"
@@ -137,6 +139,11 @@ TEST(FileTests, SizesAgesAndLines)
     EXPECT_EQ(dir_size_kb(s.path("missing").c_str(), nullptr, 1), 0);
     EXPECT_EQ(file_age_seconds(s.path("missing").c_str()), -1);
     EXPECT_GE(file_age_seconds(small.c_str()), 0);
+    // A stamp ahead of the clock (a coarser time() or a skewed server) is age 0, never the -1
+    // of a file that cannot be examined.
+    const struct timeval ahead[2] = {{time(nullptr) + 100, 0}, {time(nullptr) + 100, 0}};
+    ASSERT_EQ(utimes(big.c_str(), ahead), 0);
+    EXPECT_EQ(file_age_seconds(big.c_str()), 0);
     EXPECT_NE(dir_exists((s.dir + "//").c_str()), 0);
     EXPECT_EQ(dir_exists(small.c_str()), 0);
     EXPECT_EQ(is_drive_spec("c:"), 1);
