@@ -7,8 +7,8 @@
 
 #include "gco/features/feature_slots.h"
 #include "gco/store/feature_records.h"
-#include "gco/store/records.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/records.h"
 #include "geometry/curves/curve_convert.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/curves/curve_inversion.h"
