@@ -578,51 +578,6 @@ int revolve_profile(Part& part, const Object& f, double start, double sweep, dou
     return move_faces(out->front().laterals, move);
 }
 
-// A thin wall between the side faces moved out by lo and hi, as an extrusion's.
-int walled_revolution(Part& part, const Object& f, double start, double sweep, double lo, double hi,
-                      std::vector<Swept>* out)
-{
-    if (int status = revolve_profile(part, f, start, sweep, hi, out)) return status;
-    if (lo == 0 && hi == 0) return 0;
-    int type = 0, ifail = 0;
-    ENBYTY(&out->front().body, &type, &ifail);
-    if (ifail != 0) return NX_status_kernel_failed;
-    if (type != KI_body_solid) {
-        for (const Swept& r : *out)
-            if (int status = thicken(r.body, hi, -lo)) return status;
-        return 0;
-    }
-    std::vector<Swept> inner;
-    if (int status = revolve_profile(part, f, start, sweep, lo, &inner)) return status;
-    std::vector<int> results;
-    const int code = kernel_boolean(NX_FEATURE_BOOLEAN_SUBTRACT, out->front().body,
-                                    inner.front().body, &results);
-    if (code != 0 || results.size() != 1) return NX_status_bad_value;
-    out->front().body = results[0];
-    return 0;
-}
-
-// texts: start and end angles (degrees), two offsets.
-int apply_revolution(Part& part, Object& f, const std::vector<double>& t)
-{
-    if (f.values.size() != revolution_value_count || t.size() != 4) return NX_status_bad_value;
-    const double start = t[0], sweep = t[1] - t[0];
-    if (!(sweep > 0) || sweep > 360) return NX_status_bad_value;
-    const double s = kernel_scale(part);
-    const double lo = std::min(t[2], t[3]) * s, hi = std::max(t[2], t[3]) * s;
-    if (lo == hi && lo != 0) return NX_status_bad_value;
-    std::vector<Swept> bodies;
-    if (int status =
-            walled_revolution(part, f, start * pi / 180, sweep * pi / 180, lo, hi, &bodies))
-        return status;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        Object* o = place_body(part, f, i, bodies[i].body);
-        if (o == nullptr) return NX_status_tags_exhausted;
-        if (i == 0) f.reference = o->tag;
-    }
-    return 0;
-}
-
 // --- Extrusions
 
 // What an extrusion sweeps: its span from the profile along the direction (kernel units), the
@@ -703,13 +658,13 @@ int sweep_profile(Part& part, const Object& f, const Extrude_Span& sp, std::vect
     return 0;
 }
 
-// A thin wall between the side faces moved out by lo and by hi (lo below hi): a solid's outer
-// sweep less its inner one, a sheet thickened; full bodies when both are 0.
-int walled_sweep(Part& part, const Object& f, Extrude_Span sp, double lo, double hi,
-                 std::vector<Swept>* out)
+// A thin wall between the side faces moved out by lo and by hi (lo below hi), of the bodies
+// make(move, bodies) gives: a solid's outer body less its inner one, a sheet thickened; full
+// bodies when both are 0. Extrusions and revolutions share it.
+template <typename Make>
+int walled(Make make, double lo, double hi, std::vector<Swept>* out)
 {
-    sp.move = hi;
-    if (int status = sweep_profile(part, f, sp, out)) return status;
+    if (int status = make(hi, out)) return status;
     if (lo == 0 && hi == 0) return 0;
     int type = 0, ifail = 0;
     ENBYTY(&out->front().body, &type, &ifail);
@@ -720,8 +675,7 @@ int walled_sweep(Part& part, const Object& f, Extrude_Span sp, double lo, double
         return 0;
     }
     std::vector<Swept> inner;
-    sp.move = lo;
-    if (int status = sweep_profile(part, f, sp, &inner)) {
+    if (int status = make(lo, &inner)) {
         delete_swept(inner);
         return status;
     }
@@ -730,6 +684,46 @@ int walled_sweep(Part& part, const Object& f, Extrude_Span sp, double lo, double
                                     inner.front().body, &results);
     if (code != 0 || results.size() != 1) return NX_status_bad_value;
     out->front().body = results[0];
+    return 0;
+}
+
+int walled_sweep(Part& part, const Object& f, Extrude_Span sp, double lo, double hi,
+                 std::vector<Swept>* out)
+{
+    auto make = [&](double move, std::vector<Swept>* bodies) {
+        sp.move = move;
+        return sweep_profile(part, f, sp, bodies);
+    };
+    return walled(make, lo, hi, out);
+}
+
+int walled_revolution(Part& part, const Object& f, double start, double sweep, double lo, double hi,
+                      std::vector<Swept>* out)
+{
+    auto make = [&](double move, std::vector<Swept>* bodies) {
+        return revolve_profile(part, f, start, sweep, move, bodies);
+    };
+    return walled(make, lo, hi, out);
+}
+
+// texts: start and end angles (degrees), two offsets.
+int apply_revolution(Part& part, Object& f, const std::vector<double>& t)
+{
+    if (f.values.size() != revolution_value_count || t.size() != 4) return NX_status_bad_value;
+    const double start = t[0], sweep = t[1] - t[0];
+    if (!(sweep > 0) || sweep > 360) return NX_status_bad_value;
+    const double s = kernel_scale(part);
+    const double lo = std::min(t[2], t[3]) * s, hi = std::max(t[2], t[3]) * s;
+    if (lo == hi && lo != 0) return NX_status_bad_value;
+    std::vector<Swept> bodies;
+    if (int status =
+            walled_revolution(part, f, start * pi / 180, sweep * pi / 180, lo, hi, &bodies))
+        return status;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Object* o = place_body(part, f, i, bodies[i].body);
+        if (o == nullptr) return NX_status_tags_exhausted;
+        if (i == 0) f.reference = o->tag;
+    }
     return 0;
 }
 
