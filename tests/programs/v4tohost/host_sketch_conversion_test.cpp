@@ -18,6 +18,7 @@
 #include "tests/programs/program_runner.h"
 #include "tests/programs/v4tohost/host_child.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
+#include "tests/programs/v4tohost/host_part_lines.h"
 
 using program_test::run_program;
 using program_test::Scratch;
@@ -55,25 +56,6 @@ std::string run_child(const std::string& part, const std::string& out)
     return host_child::run_child_suite("V4tohostSketchChild", child_part, part, child_out, out);
 }
 
-double solid_volume(tag_t body)
-{
-    double props[NX_MASS_PROPS_COUNT] = {};
-    const double accuracy[11] = {0.99};
-    if (UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
-                                  NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr) != 0)
-        return -1;
-    return props[NX_MASS_VOLUME] * 1e9;
-}
-
-std::vector<std::string> lines_starting(const std::string& lines, const std::string& word)
-{
-    std::vector<std::string> out;
-    std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(word + " ", 0) == 0) out.push_back(line);
-    return out;
-}
-
 } // namespace
 
 TEST(V4tohostSketchChild, WritesThePartsSketchesFeaturesAndSolids)
@@ -81,41 +63,7 @@ TEST(V4tohostSketchChild, WritesThePartsSketchesFeaturesAndSolids)
     const char* part_file = std::getenv(child_part);
     const char* out_file = std::getenv(child_out);
     if (part_file == nullptr || out_file == nullptr) GTEST_SKIP() << "run by V4tohostSketch only";
-    Nx_Start_Options options;
-    options.ignore_environment = true;
-    ASSERT_EQ(nx_start(&options), 0);
-    tag_t part = NULL_TAG;
-    UF_PART_load_status_t status;
-    const int opened = UF_PART_open(part_file, &part, &status);
-    if (opened != 0) nx_stop();
-    ASSERT_EQ(opened, 0);
-    std::ofstream out(out_file);
-    for (tag_t s = NULL_TAG;
-         UF_OBJ_cycle_objs_in_part(part, UF_sketch_type, &s) == 0 && s != NULL_TAG;) {
-        char name[UF_OBJ_NAME_BUFSIZE] = "";
-        UF_OBJ_ask_name(s, name);
-        int n = -1;
-        tag_t* members = nullptr;
-        nx_sketch_members(s, &n, &members);
-        UF_free(members);
-        out << "sketch " << name << " members " << n << "\n";
-    }
-    for (tag_t f = NULL_TAG;
-         UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &f) == 0 && f != NULL_TAG;) {
-        char* kind = nullptr;
-        nx_feature_kind(f, &kind);
-        out << "feature " << (kind == nullptr ? "?" : kind) << "\n";
-        UF_free(kind);
-    }
-    out.precision(12);
-    for (tag_t b = NULL_TAG;
-         UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &b) == 0 && b != NULL_TAG;) {
-        int type = 0;
-        if (UF_MODL_ask_body_type(b, &type) == 0 && type == NX_BODY_TYPE_SOLID)
-            out << "solid " << solid_volume(b) << "\n";
-    }
-    UF_PART_close_all();
-    nx_stop();
+    host_part_lines::describe_part(part_file, out_file);
 }
 
 // The rod through v4tohost smart_sketch: exit 0; reopened elsewhere, the part holds one sketch,
@@ -131,14 +79,14 @@ TEST(V4tohostSketch, ACylinderIsWrittenAsTheExtrusionOfItsProfileSketch)
     ASSERT_EQ(written.code, 0) << written.screen << log;
     const std::string lines = run_child(s.path("out.prt"), s.path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
-    EXPECT_EQ(lines_starting(lines, "sketch"),
+    EXPECT_EQ(host_part_lines::lines_starting(lines, "sketch"),
               (std::vector<std::string>{"sketch SKETCH_1 members 1"}))
         << lines;
-    EXPECT_EQ(lines_starting(lines, "feature"),
+    EXPECT_EQ(host_part_lines::lines_starting(lines, "feature"),
               (std::vector<std::string>{std::string("feature ") + NX_FEATURE_SKETCH,
                                         std::string("feature ") + NX_FEATURE_EXTRUSION}))
         << lines;
-    const std::vector<std::string> solids = lines_starting(lines, "solid");
+    const std::vector<std::string> solids = host_part_lines::lines_starting(lines, "solid");
     ASSERT_EQ(solids.size(), 1u) << lines;
     const double volume = std::stod(solids[0].substr(6));
     const double expected = host_csg_models::PI * kRadius * kRadius * (kTo[2] - kFrom[2]);
