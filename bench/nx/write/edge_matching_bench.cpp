@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/gco_slots.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
@@ -43,16 +44,7 @@ struct Zid_Chains {
     int prim = 0;
     std::vector<int> vertex_of = std::vector<int>(sides, -1);
 
-    int put(int type, void* record)
-    {
-        if (block.num_ents >= block.max_ents) expand_gco_block(&block, 64);
-        const int id = block.num_ents++;
-        block.gco_data[id].header =
-            create_entity_header(GCO_HEADER_FULL, type, 1, 'm', 'y', 'y', 'n');
-        block.gco_data[id].entity = record;
-        block.gco_data[id].he_id = id;
-        return id;
-    }
+    int put(int type, void* record) { return bench_support::put_slot(block, type, record); }
     int vertex(int k)
     {
         if (vertex_of[k % sides] < 0) {

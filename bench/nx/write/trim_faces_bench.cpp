@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/support/gco_slots.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
@@ -31,16 +32,7 @@ struct Zid_Squares {
     GCO_Block block{};
     int prim = 0;
 
-    int put(int type, void* record)
-    {
-        if (block.num_ents >= block.max_ents) expand_gco_block(&block, 64);
-        const int id = block.num_ents++;
-        block.gco_data[id].header =
-            create_entity_header(GCO_HEADER_FULL, type, 1, 'm', 'y', 'y', 'n');
-        block.gco_data[id].entity = record;
-        block.gco_data[id].he_id = id;
-        return id;
-    }
+    int put(int type, void* record) { return bench_support::put_slot(block, type, record); }
     int square(double x)
     {
         const double c[5][3] = {
