@@ -1,5 +1,6 @@
 // Extrusions trimmed at faces of another body and combined with it by their sign, tapered and
 // thin-walled extrusions and revolutions, thickened sheets, their replay and their part records.
+#include "tests/platform/nx/features/nx_face_lookup.h"
 #include "tests/platform/nx/nx_bodies_fixture.h"
 
 #include "platform/nx/nx_session.h"
@@ -71,25 +72,7 @@ protected:
         return body_of(feature);
     }
 
-    // The body's face whose box is flat at z (NULL_TAG: none).
-    static tag_t face_at_z(tag_t body, double z)
-    {
-        uf_list_p_t faces = nullptr;
-        EXPECT_EQ(UF_MODL_ask_body_faces(body, &faces), 0);
-        int n = 0;
-        UF_MODL_ask_list_count(faces, &n);
-        tag_t found = NULL_TAG;
-        for (int i = 0; i < n; ++i) {
-            tag_t f = NULL_TAG;
-            double box[6];
-            UF_MODL_ask_list_item(faces, i, &f);
-            if (UF_MODL_ask_bounding_box(f, box) == 0 && std::fabs(box[2] - z) < 1e-6 &&
-                std::fabs(box[5] - z) < 1e-6)
-                found = f;
-        }
-        UF_MODL_delete_list(&faces);
-        return found;
-    }
+    static tag_t face_at_z(tag_t body, double z) { return nx_test::face_at_z(body, z); }
 
     struct Extrude {
         std::vector<tag_t> profile;

@@ -12,6 +12,7 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "tests/platform/nx/features/nx_face_lookup.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/scratch_dir.h"
@@ -96,22 +97,7 @@ protected:
         return list;
     }
 
-    static tag_t face_at_z(tag_t body, double z)
-    {
-        uf_list_p_t faces = nullptr;
-        EXPECT_EQ(UF_MODL_ask_body_faces(body, &faces), 0);
-        int n = 0;
-        UF_MODL_ask_list_count(faces, &n);
-        tag_t found = NULL_TAG;
-        for (int i = 0; i < n; ++i) {
-            tag_t f = NULL_TAG;
-            double box[6];
-            UF_MODL_ask_list_item(faces, i, &f);
-            if (UF_MODL_ask_bounding_box(f, box) == 0 && box[2] == z && box[5] == z) found = f;
-        }
-        UF_MODL_delete_list(&faces);
-        return found;
-    }
+    static tag_t face_at_z(tag_t body, double z) { return nx_test::face_at_z(body, z); }
 
     static int sweep(uf_list_p_t profile, UF_MODL_SWEEP_TRIM_object_s* trim, const char* taper,
                      const char* offset, int sign, tag_t* feature)
