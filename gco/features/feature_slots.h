@@ -17,10 +17,15 @@ inline int feature_slot_type(const GCO_Block* block, int id)
 
 // The record of slots[id] when the slot holds an entity of the type; null otherwise.
 template <class T>
+T* feature_record(const GCO_Data* slots, int num_slots, int id, int type)
+{
+    if (feature_slot_type(slots, num_slots, id) != type) return nullptr;
+    return static_cast<T*>(slots[id].entity);
+}
+template <class T>
 T* feature_record(const GCO_Block* block, int id, int type)
 {
-    if (feature_slot_type(block, id) != type) return nullptr;
-    return static_cast<T*>(block->gco_data[id].entity);
+    return feature_record<T>(block->gco_data, block->num_ents, id, type);
 }
 
 // Puts the record into a new slot at the end of the block (grown when full) with a header of

@@ -3,6 +3,7 @@
 // reference axis system marks.
 #include <cmath>
 
+#include "gco/features/feature_slots.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/records.h"
@@ -32,8 +33,7 @@ const char* const CONTOUR_FAULT = "ERROR : in contour curves for sweep primitive
 
 bool slot_is(const GCO_Data* slots, int count, int id, int type)
 {
-    return id >= 0 && id < count && slots[id].header != nullptr &&
-           slots[id].header->entity_type == type && slots[id].entity != nullptr;
+    return feature_slot_type(slots, count, id) == type;
 }
 
 const GCO_Pswgd* sweep_record(const GCO_Data* slots, int count, int id)

@@ -5,6 +5,7 @@
 // profile and the primitive's usage are given back on every path; the record is never changed.
 #include <cstdlib>
 
+#include "gco/features/feature_slots.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
 #include "nx/write/features/sweeps.h"
@@ -18,12 +19,9 @@ namespace {
 // The prism record of slot id; null when the slot holds none (or no contour).
 GCO_Plswp* linear_sweep_record(GCO_Data* slots, int entity_count, int id)
 {
-    if (slots == nullptr || id < 0 || id >= entity_count) return nullptr;
-    const GCO_Data& slot = slots[id];
-    if (slot.header == nullptr || slot.header->entity_type != GCO_PSOL || slot.entity == nullptr)
+    const auto* psol = feature_record<const GCO_Psol>(slots, entity_count, id, GCO_PSOL);
+    if (psol == nullptr || psol->prim_type != PSOL_PRISM || psol->prim.plswp == nullptr)
         return nullptr;
-    const GCO_Psol* psol = static_cast<const GCO_Psol*>(slot.entity);
-    if (psol->prim_type != PSOL_PRISM || psol->prim.plswp == nullptr) return nullptr;
     return psol->prim.plswp->contour != nullptr ? psol->prim.plswp : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gco/features/feature_slots.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
@@ -31,17 +32,14 @@ const char* const CONTOUR_FAULT = "ERROR : in contour curves for vase primitive\
 
 bool valid_curve(const Revolve_Work& w, int id)
 {
-    return id > 0 && id < w.count && w.slots[id].header != nullptr && w.slots[id].entity != nullptr;
+    return id > 0 && feature_slot_type(w.slots, w.count, id) >= 0;
 }
 
 // The vase record of slot id; null (reported) for anything else.
 const GCO_Prswp* vase_record(GCO_Data* slots, int count, int id)
 {
-    const GCO_Data* slot = slots != nullptr && id > 0 && id < count ? &slots[id] : nullptr;
-    const GCO_Psol* psol =
-        slot != nullptr && slot->header != nullptr && slot->header->entity_type == GCO_PSOL
-            ? static_cast<const GCO_Psol*>(slot->entity)
-            : nullptr;
+    const auto* psol =
+        id > 0 ? feature_record<const GCO_Psol>(slots, count, id, GCO_PSOL) : nullptr;
     if (psol == nullptr || psol->prim_type != PSOL_VASE || psol->prim.prswp == nullptr) {
         print_error_message("ERROR : gco id %d is no rotational sweep\n", id);
         return nullptr;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gco/features/feature_slots.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
@@ -30,18 +31,14 @@ void fail_write()
 
 const GCO_Data* slot_in(const GCO_Data* slots, int count, int id)
 {
-    if (slots == nullptr || id <= 0 || id >= count) return nullptr;
-    const GCO_Data* s = &slots[id];
-    return s->header != nullptr && s->entity != nullptr ? s : nullptr;
+    return id > 0 && feature_slot_type(slots, count, id) >= 0 ? &slots[id] : nullptr;
 }
 
 // The primitive's record of the kind; null (reported) for anything else.
 const GCO_Psol* primitive_of(const GCO_Data* slots, int count, int id, int kind)
 {
-    const GCO_Data* s = slot_in(slots, count, id);
-    const GCO_Psol* psol = s != nullptr && s->header->entity_type == GCO_PSOL
-                               ? static_cast<const GCO_Psol*>(s->entity)
-                               : nullptr;
+    const auto* psol =
+        id > 0 ? feature_record<const GCO_Psol>(slots, count, id, GCO_PSOL) : nullptr;
     if (psol == nullptr || psol->prim_type != kind || psol->prim.record == nullptr) {
         print_error_message("ERROR : gco id %d is no primitive of kind %d\n", id, kind);
         return nullptr;
