@@ -411,6 +411,9 @@ constexpr int NX_status_no_active_sketch = 947045;
 constexpr int NX_status_in_other_sketch = 947046;
 // Ours: a feature that cannot be moved after the target (a parent after it, or the target).
 constexpr int NX_status_reorder_refused = 947047;
+// Ours: an edge set the kernel cannot blend or chamfer, a face set it cannot taper, shell or
+// offset, a tool that leaves no body or misses its face.
+constexpr int NX_status_form_failed = 947048;
 // Feature signs (UF_FEATURE_SIGN).
 constexpr int UF_NULLSIGN = 0; // a new body
 constexpr int UF_POSITIVE = 1; // united with the last feature's body
@@ -476,3 +479,52 @@ constexpr int NX_EDGE_OTHER = 3099; // ours: any other curve
 constexpr const char* NX_EXPRESSION_BARE_NAME = "p%d";
 // Ours: the session's modelling angle tolerance (degrees) until set.
 constexpr double NX_DEFAULT_ANGLE_TOLERANCE = 0.5;
+
+// --- Form features on an existing body (nx_uf_forms.h) and WAVE links, imports, scaling and
+// mirroring (nx_uf_wave.h).
+// UF_MODL_ask_face_type: NX's numbers for the faces callers test; NX_FACE_OTHER (ours) for others.
+constexpr int UF_MODL_CYLINDRICAL_FACE = 16;
+constexpr int UF_MODL_CONICAL_FACE = 17;
+constexpr int UF_MODL_PLANAR_FACE = 22;
+constexpr int NX_FACE_OTHER = 99; // ours: any other surface
+// UF_MODL_active_part's second argument: the one form callers pass.
+constexpr int NX_ACTIVE_PART_BODY = 0;
+// UF_MODL_create_chamfer's subtypes.
+constexpr int NX_CHAMFER_SINGLE_OFFSET = 1;
+constexpr int NX_CHAMFER_DOUBLE_OFFSET = 2;
+constexpr int NX_CHAMFER_OFFSET_ANGLE = 3;
+// The size of an expression text buffer of the edge blend data (with its end).
+constexpr int NX_EXPRESSION_TEXT_SIZE = 3073;
+// The instance sets' method: the one callers pass.
+constexpr int NX_ISET_METHOD_GENERAL = 0;
+// UF_MODL_create_uniform_scale's kind: about the WCS origin.
+constexpr int NX_UNIFORM_SCALE_WCS = 2;
+// UF_PART_import's first mode: copy the file's bodies.
+constexpr int NX_IMPORT_BODIES = 1;
+// The kinds of form features, links, scalings, mirrors and instance sets, as the reader reads them.
+constexpr const char* NX_FEATURE_BLEND = "BLEND";
+constexpr const char* NX_FEATURE_CHAMFER = "CHAMFER";
+constexpr const char* NX_FEATURE_TAPER = "TAPER";
+constexpr const char* NX_FEATURE_HOLLOW = "HOLLOW";
+constexpr const char* NX_FEATURE_OFFSET = "OFFSET";
+constexpr const char* NX_FEATURE_SIMPLE_HOLE = "SIMPLE HOLE";
+constexpr const char* NX_FEATURE_CSUNK_HOLE = "CSUNK_HOLE";
+constexpr const char* NX_FEATURE_CBORE_HOLE = "CBORE_HOLE";
+constexpr const char* NX_FEATURE_RECT_SLOT = "RECT_SLOT";
+constexpr const char* NX_FEATURE_BALL_SLOT = "BALL_END_SLOT";
+constexpr const char* NX_FEATURE_U_SLOT = "U_SLOT";
+constexpr const char* NX_FEATURE_T_SLOT = "T_SLOT";
+constexpr const char* NX_FEATURE_DOVE_TAIL_SLOT = "DOVE_TAIL_SLOT";
+constexpr const char* NX_FEATURE_RECT_GROOVE = "RECT_GROOVE";
+constexpr const char* NX_FEATURE_BALL_GROOVE = "BALL_END_GROOVE";
+constexpr const char* NX_FEATURE_U_GROOVE = "U_GROOVE";
+constexpr const char* NX_FEATURE_RECT_POCKET = "RECT_POCKET";
+constexpr const char* NX_FEATURE_CYL_POCKET = "CYL_POCKET";
+constexpr const char* NX_FEATURE_BOSS = "BOSS";
+constexpr const char* NX_FEATURE_RECT_PAD = "RECT_PAD";
+constexpr const char* NX_FEATURE_LINKED_BODY = "LINKED_BODY";
+constexpr const char* NX_FEATURE_SCALE = "SCALE";
+constexpr const char* NX_FEATURE_MIRROR = "MIRROR";
+constexpr const char* NX_FEATURE_CIRCULAR_ISET = "CIRCULAR_ISET";
+constexpr const char* NX_FEATURE_LINEAR_ISET = "LINEAR_ISET";
+constexpr const char* NX_FEATURE_INSTANCE = "INSTANCE"; // a member of an instance set

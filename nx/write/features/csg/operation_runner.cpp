@@ -7,7 +7,7 @@
 
 #include "gco/store/csg_records.h"
 #include "nx/write/features/csg_features.h"
-#include "nx/write/features/pending_operations.h"
+#include "nx/write/features/form_features.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "runtime/messages.h"

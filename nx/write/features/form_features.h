@@ -1,0 +1,55 @@
+// Form features of a CSG solid's history on bodies already in NX: the writer of a form feature
+// operation and its creators (edge blends and chamfers, placed features, drafts, shells and
+// thickenings). A creator returns 0 or a failure status and writes the tag of the last NX
+// feature it made (NULL_TAG when none) through its last argument; features made before a failure
+// stay in the part. Primitive ids are gco ids of feature primitives of the kind the operation
+// names.
+#pragma once
+
+#include "platform/nx/nx_uf.h"
+
+struct GCO_Data;
+struct Csg_Outcome;
+
+// The form feature of operation `code` (its primitive the gco id feature_id) on the operand's
+// bodies: the feature name into feature_name (CSG_FEATURE_NAME_SIZE bytes; empty when none was
+// made), the feature into a new *feature_list (only when one was made), and the result bodies (a
+// malloc'd copy of the bodies given, made or not; the caller frees it). 0, an NX status, -1 or a
+// creator's failure status.
+int wr_form_feature_ug(int code, GCO_Data* slots, int entity_count, int feature_id, int body_count,
+                       const tag_t* bodies, Csg_Outcome* summary, char* feature_name,
+                       uf_list_p_t* feature_list, int* count, tag_t** result);
+
+// --- Edge blends and chamfers on the matched edges of each body; the summary's fillet or chamfer
+// counters kept; reference edges filed when the result is not 0.
+int create_blend_feature_ug(GCO_Data* slots, int prim_id, int body_count, const tag_t* bodies,
+                            Csg_Outcome* summary, tag_t* feature);
+int create_variable_blend_feature_ug(GCO_Data* slots, int prim_id, int body_count,
+                                     const tag_t* bodies, Csg_Outcome* summary, tag_t* feature);
+int create_chamfer_feature_ug(GCO_Data* slots, int prim_id, int body_count, const tag_t* bodies,
+                              Csg_Outcome* summary, tag_t* feature);
+
+// The chamfer orientation check's answers.
+constexpr int CHAMFER_FLIP_UNDECIDED = 0;
+constexpr int CHAMFER_FLIP_CORRECT = 1;
+constexpr int CHAMFER_FLIP_SWAP = -1; // redo with the offsets swapped
+// Whether the chamfer feature held in the primitive's slot (its tg_id) put its offsets on the
+// sides the primitive's reference faces name, over the ribbon of `length` parent edges from
+// `start`: *flip one of CHAMFER_FLIP_*. 0 or a failure status.
+int check_chamfer_orientation_ug(GCO_Data* slots, int prim_id, int start, int length, int* flip);
+
+// --- Placed features on the first body (NULL_TAG when none): the status of the NX creation call,
+// or the face search's failure status when no face was obtained.
+int create_hole_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
+int create_slot_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
+int create_groove_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
+int create_pocket_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
+int create_boss_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
+int create_pad_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
+
+// --- Drafts over every operand body (entity_count the first free slot, for the face selection's
+// diagnostics), shells and thickenings of the first body. 0 or a failure status.
+int create_taper_feature_ug(GCO_Data* slots, int entity_count, int prim_id, int body_count,
+                            const tag_t* bodies, tag_t* feature);
+int create_hollow_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
+int create_offset_face_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);

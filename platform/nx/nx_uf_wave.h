@@ -1,0 +1,36 @@
+// Bodies brought into the work part from other parts: assembly-context transforms, WAVE-linked
+// bodies, imports of a part file's bodies; and scaled and mirrored bodies. Features of the work
+// part (NX_FEATURE_LINKED_BODY, NX_FEATURE_SCALE, NX_FEATURE_MIRROR, nx_tokens.h) saved with it;
+// the rules of nx_uf.h's opening hold (journalled, injectable).
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+// --- Links. The placement of from_part_occ (a part occurrence of owning_part's assembly) in
+// owning_part (to_part_occ NULL_TAG: its root): a new transform object of owning_part.
+int UF_SO_create_xform_assy_ctxt(tag_t owning_part, tag_t from_part_occ, tag_t to_part_occ,
+                                 tag_t* xform);
+// A new body of work_part, a copy of body (a solid of a component's part) placed by xform,
+// behind a NX_FEATURE_LINKED_BODY feature whose link source is body (UF_WAVE_ask_link_source);
+// associative kept as given.
+int UF_WAVE_create_linked_body(tag_t body, tag_t xform, tag_t work_part, logical associative,
+                               tag_t* feature);
+
+// --- Imports. modes: bodies NX_IMPORT_BODIES copies the file's solid bodies (the rest as they
+// are kept 0); dest_csys the X and Y axes, dest_point the origin, scale the factor they are
+// placed by. *group: a group of the objects imported (NULL_TAG when none).
+struct UF_import_part_modes_s {
+    int bodies = 0;
+    int option_2 = 0;
+    int option_3 = 0;
+    int option_4 = 0;
+    int option_5 = 0;
+};
+int UF_PART_import(const char* part_name, UF_import_part_modes_s* modes, double dest_csys[6],
+                   double dest_point[3], double scale, tag_t* group);
+
+// --- Scaling and mirroring. The body scaled in place by factor about the WCS origin (kind
+// NX_UNIFORM_SCALE_WCS); its feature's body is the body.
+int UF_MODL_create_uniform_scale(tag_t body, int kind, char* factor, tag_t* feature);
+// A new body, the body's mirror image in the datum plane; the body stays.
+int UF_MODL_create_mirror_body(tag_t body, tag_t plane, tag_t* feature);
