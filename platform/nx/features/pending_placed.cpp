@@ -1,6 +1,7 @@
 // Interim answers until holes, grooves, bosses, datum planes and instance sets are built:
 // refused, nothing made.
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/features/feature_tools.h"
 #include "platform/nx/nx_uf_forms.h"
 
 namespace {
@@ -52,4 +53,11 @@ int UF_MODL_create_circular_iset(int, double[3], double[3], char*, char*, uf_lis
 int UF_MODL_create_linear_iset(int, char*, char*, char*, char*, uf_list_s*, tag_t* f)
 {
     return not_built(f);
+}
+
+int nx::feature_tool_body(const Part&, const Object&, const double*, int* tool, int* sign)
+{
+    if (tool != nullptr) *tool = 0;
+    if (sign != nullptr) *sign = UF_NULLSIGN;
+    return NX_status_not_built;
 }
