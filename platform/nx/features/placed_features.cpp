@@ -123,12 +123,12 @@ int check_faces(const Object& body, const std::vector<tag_t>& faces)
     return 0;
 }
 
-int create_placed(Call& c, const Placed_Call& p, tag_t* feature)
+int create_placed(const Placed_Call& p, tag_t* feature)
 {
+    if (feature != nullptr) *feature = NULL_TAG;
     if (p.location == nullptr || p.direction == nullptr || feature == nullptr ||
         std::any_of(p.texts.begin(), p.texts.end(), [](char* t) { return t == nullptr; }))
         return NX_status_null_argument;
-    *feature = NULL_TAG;
     Part* part = work_part(store());
     if (part == nullptr) return NX_status_no_work_part;
     Object* body = last_feature_body(*part);
@@ -168,7 +168,7 @@ int run(const Placed_Call& p, tag_t* feature)
     Call c(placed_kind_of(p.kind)->call);
     journal(c, p);
     if (!c.proceed()) return c.status();
-    const int status = create_placed(c, p, feature);
+    const int status = create_placed(p, feature);
     if (status == 0) c.out_tag("feature", *feature);
     return c.finish(status);
 }
@@ -344,6 +344,7 @@ int UF_MODL_create_rect_pocket(double location[3], double direction[3], double x
     if (sizes == nullptr) {
         Call c("UF_MODL_create_rect_pocket");
         if (!c.proceed()) return c.status();
+        if (feature != nullptr) *feature = NULL_TAG;
         return c.finish(NX_status_null_argument);
     }
     return run({NX_FEATURE_RECT_POCKET,
@@ -393,6 +394,7 @@ int UF_MODL_create_rect_pad(double location[3], double direction[3], double x_di
     if (sizes == nullptr) {
         Call c("UF_MODL_create_rect_pad");
         if (!c.proceed()) return c.status();
+        if (feature != nullptr) *feature = NULL_TAG;
         return c.finish(NX_status_null_argument);
     }
     return run({NX_FEATURE_RECT_PAD,
