@@ -319,6 +319,139 @@ TEST_F(NxPlacedFeatures, AGrooveCutsARingIntoACylinder)
     EXPECT_EQ(f, NULL_TAG);
 }
 
+// Grooves of each kind round a cylinder of diameter 40 (outside: from the groove diameter out)
+// and inside a bore of diameter 20 through a cylinder of diameter 60 (from the axis out to the
+// groove diameter). A rounded corner of radius r leaves (1 - pi/4) r^2 of the section; the ring's
+// section at mean radius R sweeps 2 pi R times its area (Pappus).
+TEST_F(NxPlacedFeatures, GroovesOfEachKindCutTheirRingInsideOrOut)
+{
+    // The spandrel a rounded corner of radius r keeps: (1 - pi/4) r^2, its centroid
+    // r (10 - 3 pi) / (3 (4 - pi)) from the sharp corner along each side.
+    const double spandrel_offset = (10 - 3 * pi) / (3 * (4 - pi));
+    struct Case {
+        const char* name;
+        bool inside;
+        std::function<int(double at[3], double up[3], tag_t face, tag_t* f)> make;
+        double removed;
+    };
+    const double ring = pi * (400 - 225) * 4;
+    // A ball of 4 at radius 15: the half disc of radius 2 (centroid 8/(3 pi) inside the rim at
+    // 17) and the 4 x 3 rectangle from 17 to 20.
+    const double half_disc = pi * 4 / 2 * 2 * pi * (17 - 8 / (3 * pi));
+    const double outer_block = pi * (400 - 289) * 4;
+    const Case cases[] = {
+        {"rect outside", false,
+         [](double at[3], double up[3], tag_t face, tag_t* f) {
+             return UF_MODL_create_rect_groove(at, up, text("30"), text("4"), face, f);
+         },
+         ring},
+        {"ball outside", false,
+         [](double at[3], double up[3], tag_t face, tag_t* f) {
+             return UF_MODL_create_ball_groove(at, up, text("30"), text("4"), face, f);
+         },
+         half_disc + outer_block},
+        {"u outside", false,
+         [](double at[3], double up[3], tag_t face, tag_t* f) {
+             return UF_MODL_create_u_groove(at, up, text("30"), text("4"), text("1"), face, f);
+         },
+         ring - 2 * (1 - pi / 4) * 2 * pi * (15 + spandrel_offset)},
+        // Inside the bore of 20: cut out to 30, a section 5 x 4 (radii 10 to 15).
+        {"rect inside", true,
+         [](double at[3], double up[3], tag_t face, tag_t* f) {
+             return UF_MODL_create_rect_groove(at, up, text("30"), text("4"), face, f);
+         },
+         pi * (225 - 100) * 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        new_part((std::string(k.name) + ".prt").c_str());
+        double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1}, at[3] = {0, 0, 25};
+        tag_t cyl = NULL_TAG;
+        ASSERT_EQ(UF_MODL_create_cyl1(UF_NULLSIGN, origin, text("50"), text(k.inside ? "60" : "40"),
+                                      up, &cyl),
+                  0);
+        if (k.inside) {
+            double below[3] = {0, 0, -5};
+            ASSERT_EQ(UF_MODL_create_cyl1(UF_NEGATIVE, below, text("60"), text("20"), up, &cyl), 0);
+        }
+        tag_t body = NULL_TAG;
+        ASSERT_EQ(UF_MODL_ask_feat_body(cyl, &body), 0);
+        // The cylindrical face of the radius the groove cuts into.
+        tag_t side = NULL_TAG;
+        for (tag_t face : nx_bodies_test::faces_of(body)) {
+            double box[6];
+            ASSERT_EQ(UF_MODL_ask_bounding_box(face, box), 0);
+            const double width = box[3] - box[0];
+            if (box[5] - box[2] > 1 && std::fabs(width - (k.inside ? 20 : 40)) < 1e-3) side = face;
+        }
+        ASSERT_NE(side, NULL_TAG);
+        const double before = volume(body);
+        tag_t f = NULL_TAG;
+        ASSERT_EQ(k.make(at, up, side, &f), 0);
+        EXPECT_NEAR(before - volume(body), k.removed, 2e-3 * k.removed);
+    }
+}
+
+// Floor radii, tapers and corner radii of pockets and pads. A floor radius r round a w x l
+// floor of a pocket d deep leaves (1 - pi/4) r^2 along its perimeter, less the corners' share;
+// tapers are checked against the frustum of a square: h/3 (A1 + A2 + sqrt(A1 A2)).
+TEST_F(NxPlacedFeatures, TaperedAndRoundedPocketsAndPadsKeepTheirShapes)
+{
+    double at[3] = {50, 50, 20}, down[3] = {0, 0, -1}, up[3] = {0, 0, 1}, along[3] = {1, 0, 0};
+    const double t10 = std::tan(10 * pi / 180);
+    // A 20 x 20 pocket 5 deep narrowing 5 tan 10 on each side.
+    const double bottom = 20 - 2 * 5 * t10;
+    const double frustum = 5.0 / 3 * (400 + bottom * bottom + 20 * bottom);
+    // A cylindrical pocket of radius 5, 5 deep, its floor rim rounded by 2: the spandrel kept,
+    // (1 - pi/4) 4 with its centroid 2 (10 - 3 pi) / (3 (4 - pi)) in from the rim, swept round.
+    const double rim = (1 - pi / 4) * 4 * 2 * pi * (5 - 2 * (10 - 3 * pi) / (3 * (4 - pi)));
+    struct Case {
+        const char* name;
+        std::function<int(tag_t top, tag_t* f)> make;
+        double change;
+    };
+    char* square[3] = {text("20"), text("20"), text("5")};
+    char* pad[3] = {text("20"), text("20"), text("5")};
+    const Case cases[] = {
+        {"tapered rect pocket",
+         [&](tag_t top, tag_t* f) {
+             return UF_MODL_create_rect_pocket(at, down, along, square, text("0"), text("0"),
+                                               text("10"), top, f);
+         },
+         -frustum},
+        {"tapered pad",
+         [&](tag_t top, tag_t* f) {
+             return UF_MODL_create_rect_pad(at, up, along, pad, text("0"), text("10"), top, f);
+         },
+         frustum},
+        {"cyl pocket with a floor radius",
+         [&](tag_t top, tag_t* f) {
+             return UF_MODL_create_cyl_pocket(at, down, text("10"), text("5"), text("2"), text("0"),
+                                              top, f);
+         },
+         -(125 * pi - rim)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        new_part((std::string(k.name) + ".prt").c_str());
+        const tag_t body = plate();
+        tag_t f = NULL_TAG;
+        ASSERT_EQ(k.make(nx_test::face_at_z(body, 20), &f), 0);
+        EXPECT_NEAR(volume(body) - 200000, k.change, 2e-3 * std::fabs(k.change));
+    }
+    // A rect pocket with a floor radius: less than the plain 2000, more than 2000 less the
+    // rounded edges' full length (80) of (1 - pi/4) 4.
+    new_part("floor.prt");
+    const tag_t body = plate();
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_rect_pocket(at, down, along, square, text("0"), text("2"), text("0"),
+                                         nx_test::face_at_z(body, 20), &f),
+              0);
+    const double removed = 200000 - volume(body);
+    EXPECT_LT(removed, 2000 - 72 * (1 - pi / 4) * 4);
+    EXPECT_GT(removed, 2000 - 80 * (1 - pi / 4) * 4);
+}
+
 // Refusals make nothing: no feature, the body as it was.
 TEST_F(NxPlacedFeatures, RefusedPlacementsAndMissingToolsMakeNothing)
 {
