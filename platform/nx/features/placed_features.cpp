@@ -131,7 +131,9 @@ int create_placed(const Placed_Call& p, tag_t* feature)
         return NX_status_null_argument;
     Part* part = work_part(store());
     if (part == nullptr) return NX_status_no_work_part;
-    Object* body = last_feature_body(*part);
+    // The active body; before any was made active, the last modelling feature's body.
+    Object* body = active_body(*part);
+    if (body == nullptr) body = last_feature_body(*part);
     if (body == nullptr || body->kernel_body == 0) return NX_status_not_found;
     std::vector<double> values;
     if (!frame_values(p, &values)) return NX_status_bad_value;

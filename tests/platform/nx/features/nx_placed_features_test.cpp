@@ -452,6 +452,22 @@ TEST_F(NxPlacedFeatures, TaperedAndRoundedPocketsAndPadsKeepTheirShapes)
     EXPECT_GT(removed, 2000 - 80 * (1 - pi / 4) * 4);
 }
 
+// The active body takes the hole, not the body made last.
+TEST_F(NxPlacedFeatures, TheActiveBodyTakesTheFeature)
+{
+    const tag_t first = plate();
+    double corner[3] = {200, 0, 0};
+    char* lengths[3] = {text("10"), text("10"), text("10")};
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &f), 0);
+    ASSERT_EQ(UF_MODL_active_part(first, NX_ACTIVE_PART_BODY), 0);
+    double at[3] = {50, 50, 20}, down[3] = {0, 0, -1};
+    ASSERT_EQ(UF_MODL_create_simple_hole(at, down, text("10"), text("10"), text("0"),
+                                         nx_test::face_at_z(first, 20), NULL_TAG, &f),
+              0);
+    EXPECT_NEAR(200000 - volume(first), 250 * pi, 0.5);
+}
+
 // Refusals make nothing: no feature, the body as it was.
 TEST_F(NxPlacedFeatures, RefusedPlacementsAndMissingToolsMakeNothing)
 {
