@@ -12,7 +12,9 @@
 #include "platform/nx/nx_uf_forms.h"
 #include "tests/platform/nx/features/nx_face_lookup.h"
 #include "tests/platform/nx/nx_child.h"
+#include "tests/support/scratch_dir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -597,6 +599,86 @@ TEST_F(NxPlacedFeatures, PlacedFeaturesReopenInAnotherProcessAsMade)
     EXPECT_EQ(
         nx_test::reopened_in_child("NxPlacedFeaturesChild", path("placed.prt"), path("child.txt")),
         expected);
+}
+
+// A placed feature's record refused for what its kind cannot hold: the first placed
+// feature_model line (the hole's) damaged.
+TEST_F(NxPlacedFeatures, DamagedPlacedRecordsRefuseTheFileNamingTheirLine)
+{
+    const tag_t body = plate();
+    double at[3] = {50, 50, 20}, down[3] = {0, 0, -1};
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_simple_hole(at, down, text("hd=10"), text("10"), text("0"),
+                                         nx_test::face_at_z(body, 20), NULL_TAG, &f),
+              0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
+    const std::string good = quillon_test::read_all(path("placed.prt"));
+    const size_t at_record = good.find("feature_model of=@21 kind=\"SIMPLE HOLE\"");
+    ASSERT_NE(at_record, std::string::npos) << good;
+    const int line = static_cast<int>(std::count(good.begin(), good.begin() + at_record, '\n')) + 1;
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        const size_t p = t.find(from);
+        EXPECT_NE(p, std::string::npos) << from;
+        return p == std::string::npos ? t : t.replace(p, from.size(), to);
+    };
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {with("kind=\"SIMPLE HOLE\" sign=2", "kind=\"SIMPLE HOLE\" sign=1"),
+         "other texts or sign than its kind's"},
+        {with("texts=\"hd=10\\n10\\n0\"", "texts=\"hd=10\\n10\""),
+         "other texts or sign than its kind's"},
+        {with("parameters=50,50,20,0,0,-1,1,0,0", "parameters=50,50,20,0,0,-2,1,0,0"),
+         "without its frame"},
+        {with("parameters=50,50,20,0,0,-1,1,0,0", "parameters=50,50,20,0,0,-1,0,0,1"),
+         "without its frame"},
+        {with("parameters=50,50,20,0,0,-1,1,0,0", "parameters=50,50,20,0,0,-1"),
+         "without its frame"},
+        {with("kind=\"SIMPLE HOLE\" inputs=2", "kind=\"SIMPLE HOLE\" inputs=3"),
+         "without its body"},
+    };
+    for (const Case& k : cases) {
+        tag_t part = 7;
+        std::string message;
+        EXPECT_EQ(nx_load_part_text(k.text.data(), k.text.size(), "bad.prt", &part, &message),
+                  NX_status_file_damaged)
+            << k.reason;
+        EXPECT_EQ(part, NULL_TAG);
+        EXPECT_NE(message.find("bad.prt: line " + std::to_string(line) + ": "), std::string::npos)
+            << k.reason << ": " << message;
+        EXPECT_NE(message.find(k.reason), std::string::npos) << message;
+    }
+    tag_t part = NULL_TAG;
+    std::string message;
+    EXPECT_EQ(nx_load_part_text(good.data(), good.size(), "good.prt", &part, &message), 0)
+        << message;
+}
+
+// The part-file fuzz seed of a placed hole loads with its feature; its twin with a length
+// direction along the hole's is refused at the feature_model line.
+TEST_F(NxPlacedFeatures, ThePlacedFuzzSeedsLoadOrAreRefused)
+{
+    const std::string seeds = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
+    const std::string text = quillon_test::read_all(seeds + "placed.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "seed.prt", &part, &message), 0)
+        << message;
+    char v[64];
+    std::snprintf(v, sizeof v, "%.2f", 200000 - 250 * pi);
+    EXPECT_EQ(describe(part), std::string("BLOCK ") + v + "\nSIMPLE HOLE " + v + "\n");
+    const std::string damaged = quillon_test::read_all(seeds + "placed_bad_frame.prt");
+    tag_t other = 7;
+    EXPECT_EQ(nx_load_part_text(damaged.data(), damaged.size(), "bad.prt", &other, &message),
+              NX_status_file_damaged);
+    EXPECT_EQ(other, NULL_TAG);
+    EXPECT_NE(message.find("bad.prt: line 44: a placed feature without its frame"),
+              std::string::npos)
+        << message;
 }
 
 // The tool of a blind hole 10 deep (250 pi), made again and moved 30 along x.
