@@ -327,6 +327,10 @@ TEST_F(NxFormFeatures, BlendRoundsOneEdgeOfTheCube)
     ASSERT_EQ(made.size(), 1u);
     const double blend_box[6] = {0, 0, 0, 100, 2, 2};
     EXPECT_TRUE(box_is(made[0], blend_box));
+    uf_list_p_t none = nullptr;
+    EXPECT_EQ(UF_MODL_ask_feat_faces(body, &none), NX_status_wrong_type);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(UF_MODL_ask_feat_faces(feature, nullptr), NX_status_null_argument);
     // The block made the cube's six faces, the blend none of them.
     EXPECT_EQ(feat_faces(features_of(part_).front()).size(), 6u);
 }
@@ -423,12 +427,25 @@ TEST_F(NxFormFeatures, EdgeBlendTakesRadiiByTheirPoints)
     EXPECT_EQ(feat_faces(feature).size(), 2u);
     EXPECT_EQ(feature_name(feature).rfind("BLEND(", 0), 0u);
 
-    // A radius text that fills its buffer without an end is refused, never read past.
-    UF_MODL_edge_blend_data_s bad = data;
-    std::memset(bad.default_radius, '7', sizeof bad.default_radius);
+    // The points in either order make the same blend; two at one parameter are refused.
+    const double first_volume = volume_of(body);
+    std::swap(points[0], points[1]);
+    const tag_t reversed = cube();
+    edges[0].edge = x_edge(reversed, 0, 0);
+    edges[1].edge = x_edge(reversed, 100, 100);
+    ASSERT_EQ(UF_MODL_create_edge_blend(&data, &feature), 0);
+    EXPECT_NEAR(volume_of(reversed), first_volume, 1e-6);
+    std::swap(points[0], points[1]);
+    points[1].parameter = 0;
     const tag_t again = cube();
     edges[0].edge = x_edge(again, 0, 0);
     edges[1].edge = x_edge(again, 100, 100);
+    EXPECT_EQ(UF_MODL_create_edge_blend(&data, &feature), NX_status_bad_value);
+    points[1].parameter = 1;
+
+    // A radius text that fills its buffer without an end is refused, never read past.
+    UF_MODL_edge_blend_data_s bad = data;
+    std::memset(bad.default_radius, '7', sizeof bad.default_radius);
     EXPECT_EQ(UF_MODL_create_edge_blend(&bad, &feature), NX_status_bad_value);
     points[1].parameter = 1.5;
     EXPECT_EQ(UF_MODL_create_edge_blend(&data, &feature), NX_status_bad_value);
