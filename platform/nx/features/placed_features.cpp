@@ -17,6 +17,7 @@ int UF_MODL_create_fixed_dplane(double point[3], double normal[3], tag_t* dplane
 {
     Call c("UF_MODL_create_fixed_dplane");
     c.in("point", point, point != nullptr ? 3 : 0).in("normal", normal, normal != nullptr ? 3 : 0);
+    if (dplane != nullptr) *dplane = NULL_TAG;
     if (!c.proceed()) return c.status();
     if (point == nullptr || normal == nullptr || dplane == nullptr)
         return c.finish(NX_status_null_argument);
@@ -169,6 +170,8 @@ int run(const Placed_Call& p, tag_t* feature)
 {
     Call c(placed_kind_of(p.kind)->call);
     journal(c, p);
+    // Whatever answers, no tag of an earlier call is left to be taken for this one's.
+    if (feature != nullptr) *feature = NULL_TAG;
     if (!c.proceed()) return c.status();
     const int status = create_placed(p, feature);
     if (status == 0) c.out_tag("feature", *feature);

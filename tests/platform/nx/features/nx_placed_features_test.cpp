@@ -314,11 +314,17 @@ TEST_F(NxPlacedFeatures, AGrooveCutsARingIntoACylinder)
     tag_t f = NULL_TAG;
     ASSERT_EQ(UF_MODL_create_rect_groove(at, up, text("30"), text("4"), side, &f), 0);
     EXPECT_NEAR(before - volume(body), 700 * pi, 0.5);
-    // A planar face is no groove face.
+    // A planar face is no groove face; a groove diameter beyond the face cuts nothing.
+    const double after = volume(body);
     const tag_t top = nx_test::face_at_z(body, 50);
     EXPECT_EQ(UF_MODL_create_rect_groove(at, up, text("30"), text("4"), top, &f),
               NX_status_wrong_type);
     EXPECT_EQ(f, NULL_TAG);
+    double higher[3] = {0, 0, 40};
+    EXPECT_EQ(UF_MODL_create_rect_groove(higher, up, text("100"), text("4"), side, &f),
+              NX_status_bad_value);
+    EXPECT_EQ(f, NULL_TAG);
+    EXPECT_NEAR(volume(body), after, 1e-6);
 }
 
 // Grooves of each kind round a cylinder of diameter 40 (outside: from the groove diameter out)
@@ -548,6 +554,201 @@ TEST_F(NxPlacedFeatures, RefusedPlacementsAndMissingToolsMakeNothing)
         EXPECT_EQ(feature_count(part_), features);
         EXPECT_NEAR(volume(body), 200000, 1e-6);
     }
+}
+
+// Sizes a kind cannot hold, places that do not reach, faces that are no faces of the body, and
+// kernel refusals: each refused, nothing made.
+TEST_F(NxPlacedFeatures, ToolsOfImpossibleShapeOrPlaceAreRefused)
+{
+    const tag_t body = plate();
+    const tag_t top = nx_test::face_at_z(body, 20);
+    const int features = feature_count(part_);
+    double at[3] = {50, 50, 20}, down[3] = {0, 0, -1}, up[3] = {0, 0, 1}, along[3] = {1, 0, 0},
+           nan_at[3] = {NAN, 0, 0};
+    char* sizes[3] = {text("30"), text("20"), text("5")};
+    char* bad_sizes[3] = {text("30"), text("-20"), text("5")};
+    double side_normal[3] = {1, 0, 0};
+    tag_t side_plane = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_fixed_dplane(at, side_normal, &side_plane), 0);
+    const tag_t edge = nx_bodies_test::edges_of(body).front();
+    // A second body, whose face is none of the active body's.
+    double corner[3] = {200, 0, 0};
+    char* cube[3] = {text("10"), text("10"), text("10")};
+    tag_t other = NULL_TAG, other_body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, cube, &other), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(other, &other_body), 0);
+    const tag_t other_face = nx_bodies_test::faces_of(other_body).front();
+    ASSERT_EQ(UF_MODL_active_part(body, NX_ACTIVE_PART_BODY), 0);
+    const auto hole = [&](const char* d, const char* depth, const char* tip, tag_t place,
+                          tag_t through) {
+        return [=, &at, &down](tag_t* f) {
+            return UF_MODL_create_simple_hole(at, down, text(d), text(depth), text(tip), place,
+                                              through, f);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<int(tag_t*)> make;
+        int status;
+    };
+    const Case cases[] = {
+        {"tip of 180", hole("10", "5", "180", top, NULL_TAG), NX_status_bad_value},
+        {"a through face behind the hole", hole("10", "5", "0", nx_test::face_at_z(body, 20), top),
+         NX_status_bad_value},
+        {"an edge as through face", hole("10", "5", "0", top, edge), NX_status_wrong_type},
+        {"another body's face as through face", hole("10", "5", "0", top, other_face),
+         NX_status_wrong_type},
+        {"another body's face as placement", hole("10", "5", "0", other_face, NULL_TAG),
+         NX_status_wrong_type},
+        {"a dead placement", hole("10", "5", "0", static_cast<tag_t>(999999), NULL_TAG),
+         NX_status_bad_tag},
+        {"a datum plane along the direction", hole("10", "5", "0", side_plane, NULL_TAG),
+         NX_status_bad_value},
+        {"an unfinite location",
+         [&](tag_t* f) {
+             return UF_MODL_create_simple_hole(nan_at, down, text("10"), text("5"), text("0"), top,
+                                               NULL_TAG, f);
+         },
+         NX_status_bad_value},
+        {"counterbore no wider than the hole",
+         [&](tag_t* f) {
+             return UF_MODL_create_c_bore_hole(at, down, text("10"), text("15"), text("10"),
+                                               text("5"), text("0"), top, NULL_TAG, f);
+         },
+         NX_status_bad_value},
+        {"countersink angle 180",
+         [&](tag_t* f) {
+             return UF_MODL_create_c_sunk_hole(at, down, text("10"), text("5"), text("20"),
+                                               text("180"), text("0"), top, NULL_TAG, f);
+         },
+         NX_status_bad_value},
+        {"ball slot shallower than its radius",
+         [&](tag_t* f) {
+             return UF_MODL_create_ball_slot(at, down, along, text("10"), text("5"), text("40"),
+                                             top, NULL_TAG, NULL_TAG, f);
+         },
+         NX_status_bad_value},
+        {"u slot corner of half the width",
+         [&](tag_t* f) {
+             return UF_MODL_create_u_slot(at, down, along, text("10"), text("10"), text("5"),
+                                          text("40"), top, NULL_TAG, NULL_TAG, f);
+         },
+         NX_status_bad_value},
+        {"t slot neck as wide as the bottom",
+         [&](tag_t* f) {
+             return UF_MODL_create_t_slot(at, down, along, text("10"), text("5"), text("10"),
+                                          text("5"), text("40"), top, NULL_TAG, NULL_TAG, f);
+         },
+         NX_status_bad_value},
+        {"dove tail over 90",
+         [&](tag_t* f) {
+             return UF_MODL_create_dove_tail_slot(at, down, along, text("10"), text("5"),
+                                                  text("100"), text("40"), top, NULL_TAG, NULL_TAG,
+                                                  f);
+         },
+         NX_status_bad_value},
+        {"negative pocket width",
+         [&](tag_t* f) {
+             return UF_MODL_create_rect_pocket(at, down, along, bad_sizes, text("0"), text("0"),
+                                               text("0"), top, f);
+         },
+         NX_status_bad_value},
+        {"pocket corner of half the width",
+         [&](tag_t* f) {
+             return UF_MODL_create_rect_pocket(at, down, along, sizes, text("10"), text("0"),
+                                               text("0"), top, f);
+         },
+         NX_status_bad_value},
+        {"null pocket sizes",
+         [&](tag_t* f) {
+             return UF_MODL_create_rect_pocket(at, down, along, nullptr, text("0"), text("0"),
+                                               text("0"), top, f);
+         },
+         NX_status_null_argument},
+        {"null pad sizes",
+         [&](tag_t* f) {
+             return UF_MODL_create_rect_pad(at, up, along, nullptr, text("0"), text("0"), top, f);
+         },
+         NX_status_null_argument},
+        {"boss tapered to a point",
+         [&](tag_t* f) {
+             return UF_MODL_create_boss(at, up, text("10"), text("10"), text("45"), top, f);
+         },
+         NX_status_bad_value},
+        {"a kernel blend refused",
+         [&](tag_t* f) {
+             EXPECT_EQ(kernel_inject_faults("kernel_blend_edges=ifail:1@1"), 0);
+             return UF_MODL_create_u_slot(at, down, along, text("10"), text("10"), text("2"),
+                                          text("40"), top, NULL_TAG, NULL_TAG, f);
+         },
+         NX_status_form_failed},
+        {"an injected failure",
+         [&](tag_t* f) {
+             EXPECT_EQ(nx_inject_faults("UF_MODL_create_boss=ifail:947048@1"), 0);
+             return UF_MODL_create_boss(at, up, text("10"), text("10"), text("0"), top, f);
+         },
+         NX_status_form_failed},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        tag_t f = 7;
+        EXPECT_EQ(k.make(&f), k.status);
+        EXPECT_EQ(f, NULL_TAG);
+        EXPECT_EQ(feature_count(part_), features + 1); // the second block's alone
+        EXPECT_NEAR(volume(body), 200000, 1e-6);
+    }
+}
+
+// A dove tail of 90 degrees is a rectangular slot; a slot with one end face runs past it from
+// the face's far side to its near side (x = 0 here, whole face).
+TEST_F(NxPlacedFeatures, ADoveTailOfNinetyIsSquareAndOneEndFaceBoundsASlot)
+{
+    const tag_t body = plate();
+    const tag_t top = nx_test::face_at_z(body, 20);
+    double at[3] = {50, 50, 20}, down[3] = {0, 0, -1}, along[3] = {1, 0, 0};
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_dove_tail_slot(at, down, along, text("10"), text("5"), text("90"),
+                                            text("40"), top, NULL_TAG, NULL_TAG, &f),
+              0);
+    EXPECT_NEAR(200000 - volume(body), 2000, 1);
+    new_part("one end.prt");
+    const tag_t plate2 = plate();
+    tag_t end = NULL_TAG;
+    for (tag_t face : nx_bodies_test::faces_of(plate2)) {
+        double box[6];
+        ASSERT_EQ(UF_MODL_ask_bounding_box(face, box), 0);
+        if (box[0] == 0 && box[3] == 0) end = face;
+    }
+    ASSERT_NE(end, NULL_TAG);
+    // The face spans x = 0 only: the slot from -10 to 10 along x, 10 of it in the plate.
+    ASSERT_EQ(UF_MODL_create_rect_slot(at, down, along, text("10"), text("5"), text("40"),
+                                       nx_test::face_at_z(plate2, 20), end, NULL_TAG, &f),
+              0);
+    EXPECT_NEAR(200000 - volume(plate2), 10 * 5 * 10, 1);
+}
+
+// The body of a cylinder subtracted with a sign, made again 30 along x.
+TEST_F(NxPlacedFeatures, TheToolOfASignedPrimitiveIsItsBodyMoved)
+{
+    plate();
+    double origin[3] = {50, 50, 10}, up[3] = {0, 0, 1};
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_cyl1(UF_NEGATIVE, origin, text("10"), text("10"), up, &f), 0);
+    nx::Store& store = nx::session()->store;
+    const double move[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 30, 0, 0};
+    int tool = 0, sign = 0;
+    ASSERT_EQ(nx::feature_tool_body(*nx::work_part(store), *nx::find_object(store, f), move, &tool,
+                                    &sign),
+              0);
+    EXPECT_EQ(sign, UF_NEGATIVE);
+    const tag_t moved = nx_bodies_test::body_object(tool);
+    EXPECT_NEAR(volume(moved), 250 * pi, 0.5);
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(moved, box), 0);
+    EXPECT_NEAR((box[0] + box[3]) / 2, 80, 1e-6);
+    EXPECT_EQ(nx::feature_tool_body(*nx::work_part(store), *nx::find_object(store, f), move,
+                                    nullptr, &sign),
+              NX_status_null_argument);
 }
 
 // An edited diameter replays the hole: Ø10 to Ø20 through the plate, 500 pi to 2000 pi.
