@@ -154,7 +154,7 @@ int create_placed(const Placed_Call& p, tag_t* feature)
     f->inputs.insert(f->inputs.end(), faces.begin(), faces.end());
     f->values = values;
     f->model.texts.assign(p.texts.begin(), p.texts.end());
-    f->model.sign = placed_kind_of(p.kind)->sign;
+    f->model.sign = placed_rule_of(p.kind)->sign;
     add_body_parent(*part, *f, body->tag);
     if (int status = prepare_texts(*part, *f)) {
         f->status = NX_OBJ_DELETED;
@@ -168,7 +168,7 @@ int create_placed(const Placed_Call& p, tag_t* feature)
 
 int run(const Placed_Call& p, tag_t* feature)
 {
-    Call c(placed_kind_of(p.kind)->call);
+    Call c(placed_rule_of(p.kind)->call);
     journal(c, p);
     // Whatever answers, no tag of an earlier call is left to be taken for this one's.
     if (feature != nullptr) *feature = NULL_TAG;
