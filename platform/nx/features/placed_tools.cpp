@@ -153,7 +153,7 @@ int hole_tool(const Tool_Shape& s, double tip, int* body)
 {
     const double r = s.texts[0] / 2 * s.scale,
                  depth = s.through > 0 ? s.through : s.texts[1] * s.scale;
-    if (!positive({r, depth}) || tip < 0 || tip >= straight_angle) return NX_status_bad_value;
+    if (!positive({r, depth}) || !(tip >= 0 && tip < straight_angle)) return NX_status_bad_value;
     const double base[3] = {0, 0, 0};
     if (int status = frustum(base, axis_z, r, r, depth, body)) return status;
     if (tip == 0 || s.through > 0) return 0;
@@ -515,6 +515,9 @@ int groove_side(const Object& f, const double origin[3], double width, Tool_Shap
 int shape_of(const Part& part, const Object& f, const Placed_Rule& k,
              const std::vector<double>& texts, const double origin[3], Tool_Shape* s)
 {
+    // Every comparison of a builder holds only for numbers.
+    if (!std::all_of(texts.begin(), texts.end(), [](double t) { return std::isfinite(t); }))
+        return NX_status_bad_value;
     s->texts = texts;
     s->scale = kernel_scale(part);
     const double first = texts[0] * s->scale, second = texts[1] * s->scale;

@@ -596,6 +596,7 @@ TEST_F(NxPlacedFeatures, ToolsOfImpossibleShapeOrPlaceAreRefused)
     };
     const Case cases[] = {
         {"tip of 180", hole("10", "5", "180", top, NULL_TAG), NX_status_bad_value},
+        {"a diameter of no number", hole("1/0", "5", "0", top, NULL_TAG), NX_status_bad_value},
         {"a through face behind the hole", hole("10", "5", "0", nx_test::face_at_z(body, 20), top),
          NX_status_bad_value},
         {"an edge as through face", hole("10", "5", "0", top, edge), NX_status_wrong_type},
