@@ -600,6 +600,7 @@ TEST_F(NxPlacedFeatures, ToolsOfImpossibleShapeOrPlaceAreRefused)
         {"a through face behind the hole", hole("10", "5", "0", nx_test::face_at_z(body, 20), top),
          NX_status_bad_value},
         {"an edge as through face", hole("10", "5", "0", top, edge), NX_status_wrong_type},
+        {"an edge as placement", hole("10", "5", "0", edge, NULL_TAG), NX_status_wrong_type},
         {"another body's face as through face", hole("10", "5", "0", top, other_face),
          NX_status_wrong_type},
         {"another body's face as placement", hole("10", "5", "0", other_face, NULL_TAG),
