@@ -626,6 +626,89 @@ TEST_F(NxFormFeatures, DeletingAChamferTakesItOffTheBody)
     EXPECT_NEAR(cube_volume - volume_of(body), 500 + round_share * 100, 1e-3);
 }
 
+// The calls' arguments refused before anything is made: nulls, a text clashing with an
+// expression, an edge blend's edges or points missing, sizes of 0.
+TEST_F(NxFormFeatures, ArgumentsRefusedMakeNothing)
+{
+    const tag_t body = cube("side=100");
+    const tag_t edge = x_edge(body, 0, 0), top = cube_face(body, 2, 100);
+    uf_list_p_t edges = list_of({edge}), faces = list_of({top});
+    char text[] = "2", clash[] = "side=5", zero[] = "0";
+    double up[3] = {0, 0, 1};
+    tag_t f = NULL_TAG;
+    UF_MODL_edge_blend_data_s none;
+    std::strcpy(none.default_radius, "2");
+    UF_MODL_edge_blend_edge_s pointless;
+    pointless.edge = edge;
+    pointless.point_count = 1; // its points missing
+    UF_MODL_edge_blend_data_s missing = none;
+    missing.edge_count = 1;
+    missing.edges = &pointless;
+    UF_MODL_edge_blend_point_s flat;
+    std::strcpy(flat.radius, "0");
+    UF_MODL_edge_blend_edge_s flat_edge;
+    flat_edge.edge = edge;
+    flat_edge.point_count = 1;
+    flat_edge.points = &flat;
+    UF_MODL_edge_blend_data_s flat_data = none;
+    flat_data.edge_count = 1;
+    flat_data.edges = &flat_edge;
+    struct Case {
+        const char* what;
+        int status;
+        int want;
+    };
+    const Case cases[] = {
+        {"blend, no feature address", UF_MODL_create_blend(text, edges, 0, 0, 0, 0, nullptr),
+         NX_status_null_argument},
+        {"blend, a clashing name", UF_MODL_create_blend(clash, edges, 0, 0, 0, 0, &f),
+         NX_status_bad_value},
+        {"edge blend, no edges", UF_MODL_create_edge_blend(&none, &f), NX_status_bad_value},
+        {"edge blend, points missing", UF_MODL_create_edge_blend(&missing, &f),
+         NX_status_bad_value},
+        {"edge blend, a point of radius 0", UF_MODL_create_edge_blend(&flat_data, &f),
+         NX_status_bad_value},
+        {"chamfer, no angle", UF_MODL_create_chamfer(1, text, text, nullptr, edges, &f),
+         NX_status_null_argument},
+        {"chamfer, offset 0", UF_MODL_create_chamfer(1, zero, text, text, edges, &f),
+         NX_status_bad_value},
+        {"chamfer, angle 0", UF_MODL_create_chamfer(3, text, text, zero, edges, &f),
+         NX_status_bad_value},
+        {"taper, no origin", UF_MODL_create_face_taper(nullptr, up, text, faces, &f),
+         NX_status_null_argument},
+        {"hollow, no thickness", UF_MODL_create_hollow(nullptr, faces, &f),
+         NX_status_null_argument},
+        {"offset, a clashing name", UF_MODL_create_face_offset(clash, faces, &f),
+         NX_status_bad_value},
+        {"offset, edges", UF_MODL_create_face_offset(text, edges, &f), NX_status_wrong_type},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.status, c.want) << c.what;
+    EXPECT_EQ(feature_count(part_), 1);
+    EXPECT_NEAR(volume_of(body), cube_volume, 1e-3);
+    char message[UF_UI_MAX_STRING_BUFSIZE];
+    EXPECT_EQ(UF_get_fail_message(NX_status_form_failed, message), 0);
+    EXPECT_GT(std::strlen(message), 0u);
+    UF_MODL_delete_list(&edges);
+    UF_MODL_delete_list(&faces);
+}
+
+// A part reopened keeps no history to take a feature's work off with: its blend is kept.
+TEST_F(NxFormFeatures, AReopenedPartsBlendIsNotDeleted)
+{
+    const tag_t body = cube();
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(blend("2", {x_edge(body, 0, 0)}, &feature), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("forms.prt").c_str(), &part_, &status), 0);
+    const std::vector<tag_t> features = features_of(part_);
+    ASSERT_EQ(features.size(), 2u);
+    EXPECT_EQ(UF_OBJ_delete_object(features[1]), NX_status_update_failed);
+    EXPECT_NEAR(volume_of(body_of(features[1])), cube_volume - round_share * 4 * 100, 1e-3);
+    EXPECT_EQ(feature_name(features[1]).rfind("BLEND(", 0), 0u);
+}
+
 // --- Save and reopen.
 
 std::string describe(tag_t)
