@@ -607,18 +607,23 @@ TEST_F(NxFormFeatures, ExpressionEditReplaysTheBlend)
     EXPECT_NEAR(volume_of(body), cube_volume - round_share * 25 * 100, 1e-3);
 }
 
-// A chamfer deleted takes its work off the body, so that it can be made again with the
-// offsets swapped; a feature a later one builds on is kept.
+// A chamfer deleted takes its work and its expressions off the body, so that it can be made
+// again with the offsets swapped; a feature a later one builds on is kept.
 TEST_F(NxFormFeatures, DeletingAChamferTakesItOffTheBody)
 {
     const tag_t body = cube();
     const tag_t edge = x_edge(body, 0, 0);
     tag_t first = NULL_TAG;
-    ASSERT_EQ(chamfer(NX_CHAMFER_DOUBLE_OFFSET, "2", "5", "0", {edge}, &first), 0);
+    ASSERT_EQ(chamfer(NX_CHAMFER_DOUBLE_OFFSET, "c1=2", "c2=5", "0", {edge}, &first), 0);
+    tag_t kept = NULL_TAG; // an expression another uses stays
+    ASSERT_EQ(UF_MODL_create_exp_tag("twice=2*c2", &kept), 0);
     ASSERT_EQ(UF_OBJ_delete_object(first), 0);
     EXPECT_NEAR(volume_of(body), cube_volume, 1e-3);
+    // Its expressions went with it (but the one in use): the same texts make them again.
     tag_t again = NULL_TAG;
-    ASSERT_EQ(chamfer(NX_CHAMFER_DOUBLE_OFFSET, "5", "2", "0", {edge}, &again), 0);
+    EXPECT_EQ(chamfer(NX_CHAMFER_DOUBLE_OFFSET, "c2=5", "c1=2", "0", {edge}, &again),
+              NX_status_bad_value);
+    ASSERT_EQ(chamfer(NX_CHAMFER_DOUBLE_OFFSET, "c2", "c1=2", "0", {edge}, &again), 0);
     EXPECT_NEAR(cube_volume - volume_of(body), 500, 1e-3);
     tag_t later = NULL_TAG;
     ASSERT_EQ(blend("1", {x_edge(body, 100, 100)}, &later), 0);
