@@ -84,8 +84,8 @@ int UF_MODL_create_chamfer(int subtype, char* offset1, char* offset2, char* angl
                            tag_t* feature);
 
 // --- Faces of one body tapered, hollowed or offset (NX_FEATURE_TAPER, _HOLLOW, _OFFSET).
-// The faces, each once, are faces of one solid body of the work part, kept by label (the rules of
-// the blends above hold: sizes, NX_status_form_failed, deletion).
+// The faces, each once, are faces of one solid body of the work part, kept by label; what the
+// kernel cannot make and deletion answer as the blends' above.
 // The faces turned by angle (below 90 degrees either way) about their line on the plane through
 // origin normal to direction (not of length 0): going along direction, a positive angle moves
 // them into the body.
