@@ -310,6 +310,40 @@ TEST_F(NxFormFeatures, FaceTypesFollowTheFacesSurfaces)
     EXPECT_EQ(UF_MODL_ask_face_type(cube_face(block, 0, 0), nullptr), NX_status_null_argument);
 }
 
+// A sheet body's face has its type too; the sheet takes no form feature (a solid body's only).
+TEST_F(NxFormFeatures, SheetFacesHaveTypesButTakeNoFormFeatures)
+{
+    UF_CURVE_line_s l;
+    l.start_point[0] = 0, l.start_point[1] = 0, l.start_point[2] = 0;
+    l.end_point[0] = 10, l.end_point[1] = 0, l.end_point[2] = 0;
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+    uf_list_p_t profile = list_of({line});
+    char start[] = "0", end[] = "5", taper[] = "0", o0[] = "0", o1[] = "0";
+    char* limits[2] = {start, end};
+    char* offsets[2] = {o0, o1};
+    double region[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    tag_t* made = nullptr;
+    int count = 0;
+    ASSERT_EQ(UF_MODL_create_extrusion(profile, nullptr, taper, limits, offsets, region, 0, 0, up,
+                                       UF_NULLSIGN, &made, &count),
+              0);
+    ASSERT_EQ(count, 1);
+    const tag_t sheet = body_of(made[0]);
+    UF_free(made);
+    UF_MODL_delete_list(&profile);
+    const double box[6] = {0, 0, 0, 10, 0, 5};
+    const tag_t face = face_at(sheet, box);
+    int type = -1;
+    ASSERT_EQ(UF_MODL_ask_face_type(face, &type), 0);
+    EXPECT_EQ(type, UF_MODL_PLANAR_FACE);
+    const double p[3] = {0, 0, 0}, q[3] = {10, 0, 0};
+    tag_t feature = NULL_TAG;
+    EXPECT_EQ(blend("1", {edge_between(sheet, p, q)}, &feature), NX_status_wrong_type);
+    EXPECT_EQ(face_feature(false, "1", {face}, &feature), NX_status_wrong_type);
+    EXPECT_EQ(UF_MODL_active_part(sheet, NX_ACTIVE_PART_BODY), NX_status_wrong_type);
+}
+
 // --- Blends.
 
 // A round of radius 2 along one 100 mm edge takes (1 - pi/4) * 2^2 * 100 mm^3; the feature made
