@@ -904,6 +904,7 @@ TEST_F(NxFormFeatures, TanOfDegreesInFormulas)
         {"t7=tan(-270)", NX_status_bad_value, 0},
         {"t8=tan", NX_status_bad_value, 0},
         {"t9=tan(30", NX_status_bad_value, 0},
+        {"tan=5", NX_status_bad_value, 0}, // the function's name is no expression's
     };
     for (const Case& c : cases) {
         tag_t exp = NULL_TAG;
@@ -919,6 +920,8 @@ TEST_F(NxFormFeatures, TanOfDegreesInFormulas)
     tag_t leg = NULL_TAG;
     ASSERT_EQ(UF_MODL_create_exp_tag("leg=3/tan(90-(ang))", &leg), 0);
     ASSERT_EQ(UF_MODL_edit_exp("ang=60"), 0);
+    char from[] = "ang", to[] = "tan";
+    EXPECT_NE(UF_MODL_rename_exp(from, to), 0);
     double value = 0;
     ASSERT_EQ(UF_MODL_ask_exp_tag_value(leg, &value), 0);
     EXPECT_NEAR(value, 3 * tan_degrees(60), 1e-12);
