@@ -372,6 +372,17 @@ TEST_F(NxPlacedFeatures, GroovesOfEachKindCutTheirRingInsideOrOut)
              return UF_MODL_create_rect_groove(at, up, text("30"), text("4"), face, f);
          },
          pi * (225 - 100) * 4},
+        // Its outer corners at radius 15 rounded: the spandrels kept lie inside radius 15.
+        {"ball inside", true,
+         [](double at[3], double up[3], tag_t face, tag_t* f) {
+             return UF_MODL_create_ball_groove(at, up, text("30"), text("4"), face, f);
+         },
+         pi * (225 - 100) * 4 - 2 * (1 - pi / 4) * 4 * 2 * pi * (15 - 2 * spandrel_offset)},
+        {"u inside", true,
+         [](double at[3], double up[3], tag_t face, tag_t* f) {
+             return UF_MODL_create_u_groove(at, up, text("30"), text("4"), text("1"), face, f);
+         },
+         pi * (225 - 100) * 4 - 2 * (1 - pi / 4) * 2 * pi * (15 - spandrel_offset)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
