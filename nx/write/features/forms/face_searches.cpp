@@ -422,7 +422,8 @@ bool end_faces(Face_Search* s, const Vec3& base, const Vec3& x, tag_t ends[2])
     std::vector<Face_Distance> distances;
     if (!create_slot_line(s, base, x) || !measure_slot_faces(s, base, x, &distances)) return false;
     sort_face_distances(&distances);
-    for (size_t k = 0; k < 2 && k < distances.size(); ++k)
+    // A face the line never meets ends no slot: it stays 0 rather than the first in body order.
+    for (size_t k = 0; k < 2 && k < distances.size() && distances[k].distance < SLOT_NO_HIT; ++k)
         if (!nx_ok(&s->status, "Failure to ask cyl/conic body face list sort item",
                    UF_MODL_ask_list_item(s->faces, distances[k].index, &ends[k])))
             return false;
