@@ -244,6 +244,16 @@ TEST_F(ShapeFeatures, ShellFailuresAreTheResult)
     EXPECT_TRUE(has(unfound.log, "ERROR : faces for hollow feature " + std::to_string(thick_walls) +
                                      " not obtained\n"));
     EXPECT_EQ(journal_calls("UF_MODL_create_hollow"), 0);
+
+    // No thickness expression: nothing made, the faces' list still deleted.
+    ASSERT_EQ(nx_inject_faults(fault("UF_MODL_create_exp_tag", NX_status_bad_value, 1).c_str()), 0);
+    const Made unexpressed = hollow(thick_walls, body);
+    nx_clear_faults();
+    EXPECT_EQ(unexpressed.status, -1);
+    EXPECT_TRUE(has(unexpressed.log, "ERROR : no thickness expression for hollow feature " +
+                                         std::to_string(thick_walls) + "\n"));
+    EXPECT_EQ(journal_calls("UF_MODL_create_hollow"), 0);
+    EXPECT_EQ(lists_left(), 0);
 }
 
 // Three faces (top, x = 10, y = 10) with thicknesses 1, 2, 3: one offset of all three by the
