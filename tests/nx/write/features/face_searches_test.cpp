@@ -188,6 +188,13 @@ TEST_F(FaceSearches, PlacementTieGoesToTheFirstFaceInBodyOrder)
     EXPECT_TRUE(has(r.log, "<FEAT> : Closest planar face = " + std::to_string(first) +
                                " distance 0.000000 \n"))
         << r.log;
+    // The feature's body cannot be asked: that failure, no face.
+    ASSERT_EQ(nx_inject_faults(fault("UF_MODL_ask_feat_body", NX_status_bad_value, 1).c_str()), 0);
+    const Found unasked = placement(prim, feature);
+    nx_clear_faults();
+    EXPECT_EQ(unasked.status, NX_status_bad_value);
+    EXPECT_EQ(unasked.face, NULL_TAG);
+    EXPECT_TRUE(has(unasked.log, "ERROR : Failure to ask feature body - "));
 }
 
 // A sphere has no planar face: a datum plane, no face. A point is no body or feature.
@@ -409,6 +416,15 @@ TEST_F(FaceSearches, GrooveFailuresDeleteThePoint)
         EXPECT_TRUE(objects_of_type(UF_point_type).empty());
         EXPECT_EQ(lists_left(), 0);
     }
+    // Under feat_diags the point stays even when the search fails.
+    nx_write_settings.feat_diags = 1;
+    ASSERT_EQ(nx_inject_faults(fault("UF_MODL_intersect_objects", NX_status_bad_value, 1).c_str()),
+              0);
+    const Found r = groove(prim, body);
+    nx_clear_faults();
+    EXPECT_EQ(r.status, NX_status_bad_value);
+    EXPECT_EQ(objects_of_type(UF_point_type).size(), 1u);
+    EXPECT_EQ(lists_left(), 0);
 }
 
 // A slot at x = 3 on the block's top face, 4 deep with its direction out of the top: its base
