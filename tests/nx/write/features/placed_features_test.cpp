@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,17 @@ struct Frame {
     std::vector<int32_t> faces;
 };
 
+// A dimension; without an expression its text is the value, as the CSG reader writes it. The
+// texts live as long as the test program (the records copy them).
 Feature_Value dim(double value, const char* exp = nullptr)
 {
-    return Feature_Value{value, exp != nullptr ? exp : "0.0"};
+    static std::deque<std::string> texts;
+    if (exp == nullptr) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.16g", value);
+        exp = texts.emplace_back(text).c_str();
+    }
+    return Feature_Value{value, exp};
 }
 
 // The line of the n-th call of the NX function in the journal ("" when there is none).
@@ -164,8 +173,9 @@ protected:
     int add_slot_primitive(const Frame& f, int subtype, int through = 0)
     {
         Info i(f);
+        // Width 4 and depth 3 (the T slot's wide bottom), length 10, its neck 2 wide and 1 deep.
         return add_psol(PSOL_SLOT, create_pslot(GCO_FEATURE_FULL, &i.info, subtype, dim(4), dim(3),
-                                                dim(10), through, dim(6), dim(1), dim(1), dim(60)));
+                                                dim(10), through, dim(2), dim(1), dim(1), dim(60)));
     }
     int add_pocket(const Frame& f, int subtype)
     {
@@ -248,6 +258,15 @@ protected:
         f.location.x += x0;
         return new_plate(x0);
     }
+    static tag_t first_face(tag_t body)
+    {
+        uf_list_p_t faces = nullptr;
+        tag_t first = NULL_TAG;
+        EXPECT_EQ(UF_MODL_ask_body_faces(body, &faces), 0);
+        EXPECT_EQ(UF_MODL_ask_list_item(faces, 0, &first), 0);
+        UF_MODL_delete_list(&faces);
+        return first;
+    }
     static std::string kind_of(tag_t feature)
     {
         char* type = nullptr;
@@ -255,29 +274,6 @@ protected:
         std::string kind = type != nullptr ? type : "";
         UF_free(type);
         return kind;
-    }
-    // The expressions a feature uses: "name=formula" each, with their values.
-    struct Expression {
-        std::string text;
-        double value = 0;
-    };
-    static std::vector<Expression> expressions_of(tag_t feature)
-    {
-        std::vector<Expression> out;
-        int n = 0;
-        tag_t* exps = nullptr;
-        EXPECT_EQ(nx_feature_expressions(feature, &n, &exps), 0);
-        for (int i = 0; i < n; ++i) {
-            Expression e;
-            char* s = nullptr;
-            EXPECT_EQ(UF_MODL_ask_exp_tag_string(exps[i], &s), 0);
-            e.text = s != nullptr ? s : "";
-            UF_free(s);
-            EXPECT_EQ(UF_MODL_ask_exp_tag_value(exps[i], &e.value), 0);
-            out.push_back(e);
-        }
-        UF_free(exps);
-        return out;
     }
     std::vector<tag_t> datum_planes()
     {
@@ -389,17 +385,20 @@ TEST_F(Placed_Kinds, AFaceSearchThatFailsEndsTheCreatorWithItsStatusAndNoFeature
 }
 
 // Off every planar face by more than 0.1 mm: both warning lines, a datum plane through the
-// location along the axis, the feature on it. Within 0.1 mm: the face, no plane.
+// location along the axis, the feature on it. Within 0.1 mm: the face, no plane. Cutters stand
+// above the plate, bosses and pads inside it, so that every tool meets the plate; the boss 2 mm
+// down stands on its plane at z 18 and adds its 3 mm above the top, 27 pi mm3.
 TEST_F(Placed_Kinds, BeyondATenthOfAMillimetreTheFeatureSitsOnADatumPlane)
 {
     for (const Kind_Case& k : kKinds) {
         if (k.psol_kind == PSOL_GROOVE) continue;
+        const bool adds = k.psol_kind == PSOL_BOSS || k.psol_kind == PSOL_PAD;
         for (const double off : {0.0, 0.05, 2.0}) {
             SCOPED_TRACE(std::string(k.word) + " " + std::to_string(off));
             Frame f;
             const tag_t plate = fresh_plate(f);
             const tag_t top = nx_test::face_at_z(plate, kPlate);
-            f.location.z = kPlate + off;
+            f.location.z = kPlate + (adds ? -off : off);
             const int id = add_of(k, f);
             const size_t planes = datum_planes().size();
             nx_journal_clear();
@@ -415,20 +414,27 @@ TEST_F(Placed_Kinds, BeyondATenthOfAMillimetreTheFeatureSitsOnADatumPlane)
             if (off <= 0.1) {
                 EXPECT_FALSE(has(m.log, "Creating datum plane")) << m.log;
                 EXPECT_EQ(datum_planes().size(), planes);
-                EXPECT_TRUE(has(call, tag_text(top))) << call;
+                EXPECT_TRUE(has(call, "placement=" + tag_text(top))) << call;
                 continue;
             }
             EXPECT_EQ(occurrences(m.log, warning), 1) << m.log;
             ASSERT_EQ(datum_planes().size(), planes + 1);
             const tag_t plane = datum_planes().back();
-            EXPECT_TRUE(has(call_line(journal, "UF_MODL_create_fixed_dplane"), "22")) << journal;
-            EXPECT_TRUE(has(call, tag_text(plane))) << call;
+            const std::string dplane = std::string("point=[") +
+                                       std::to_string(static_cast<int>(f.location.x)) + ", 10, " +
+                                       (adds ? "18], normal=[0, 0, 1]" : "22], normal=[0, 0, -1]");
+            EXPECT_TRUE(has(call_line(journal, "UF_MODL_create_fixed_dplane"), dplane)) << journal;
+            EXPECT_TRUE(has(call, "placement=" + tag_text(plane))) << call;
+            if (k.psol_kind == PSOL_BOSS) {
+                EXPECT_NEAR(volume_of(plate) - kPlate * kPlate * kPlate, 27 * kPi, kVolumeTol);
+            }
         }
     }
 }
 
-// The plane that fails is never the placement: the hole keeps the nearest face the search gave,
-// the others pass 0 and their creation's refusal is the result.
+// The plane that fails is never the placement: the hole keeps the face the search gave (no face
+// within reach: the first planar face in body order), the others pass 0 and their creation's
+// refusal is the result.
 TEST_F(Placed_Kinds, AFailedDatumPlaneIsNeverPassedOn)
 {
     for (const Kind_Case& k : kKinds) {
@@ -436,7 +442,7 @@ TEST_F(Placed_Kinds, AFailedDatumPlaneIsNeverPassedOn)
         SCOPED_TRACE(k.word);
         Frame f;
         const tag_t plate = fresh_plate(f);
-        const tag_t top = nx_test::face_at_z(plate, kPlate);
+        const tag_t first = first_face(plate);
         f.location.z = kPlate + 2;
         const int id = add_of(k, f);
         ASSERT_EQ(nx_inject_faults(fault("UF_MODL_create_fixed_dplane").c_str()), 0);
@@ -449,7 +455,7 @@ TEST_F(Placed_Kinds, AFailedDatumPlaneIsNeverPassedOn)
         ASSERT_FALSE(call.empty());
         if (k.psol_kind == PSOL_HOLE) {
             EXPECT_EQ(m.status, 0) << m.log;
-            EXPECT_TRUE(has(call, tag_text(top))) << call;
+            EXPECT_TRUE(has(call, "placement=" + tag_text(first))) << call;
             continue;
         }
         EXPECT_NE(m.status, 0);
@@ -478,6 +484,7 @@ TEST_F(Placed_Features, AThroughHoleEndsOnTheFaceBelowAndTakesItsCylinder)
     const std::string call = call_line(nx_journal_text(), "UF_MODL_create_simple_hole");
     EXPECT_TRUE(has(m.log, "<FEAT> : Through face found tag = ")) << m.log;
     EXPECT_NEAR(before - volume_of(body_), 500 * kPi, kVolumeTol);
+    EXPECT_TRUE(has(call, "face=" + tag_text(bottom))) << call;
     EXPECT_FALSE(has(call, "5000")) << call;
 }
 
@@ -579,13 +586,18 @@ TEST_F(Placed_Features, ACounterboreOverACountersunkHoleMakesTwoHolesAndAPlaneBe
     ASSERT_EQ(datum_planes().size(), 1u);
     const std::string sunk_call = call_line(journal, "UF_MODL_create_c_sunk_hole");
     EXPECT_TRUE(has(sunk_call, "\"(hole_depth)-(bore_depth)\"")) << sunk_call;
-    EXPECT_TRUE(has(sunk_call, tag_text(datum_planes()[0]))) << sunk_call;
-    EXPECT_TRUE(has(call_line(journal, "UF_MODL_create_fixed_dplane"), "10, 10, 10")) << journal;
+    EXPECT_TRUE(has(sunk_call, "placement=" + tag_text(datum_planes()[0]))) << sunk_call;
+    EXPECT_TRUE(has(sunk_call, "location=[10, 10, 10]")) << sunk_call;
+    EXPECT_TRUE(has(call_line(journal, "UF_MODL_create_fixed_dplane"),
+                    "point=[10, 10, 10], normal=[0, 0, -1]"))
+        << journal;
     EXPECT_EQ(kind_of(m.feature), NX_FEATURE_CSUNK_HOLE);
-    bool twenty = false;
-    for (const Expression& e : expressions_of(m.feature))
-        twenty = twenty || (has(e.text, "(hole_depth)-(bore_depth)") && e.value == 20);
-    EXPECT_TRUE(twenty) << "the countersunk hole's depth is the difference, 20";
+    // The names are the part's expressions that the counterbored hole made: 30 - 10.
+    tag_t check = NULL_TAG;
+    double remaining = 0;
+    ASSERT_EQ(UF_MODL_create_exp_tag("remaining=(hole_depth)-(bore_depth)", &check), 0);
+    ASSERT_EQ(UF_MODL_ask_exp_tag_value(check, &remaining), 0);
+    EXPECT_DOUBLE_EQ(remaining, 20);
 }
 
 // Either hole of the pair failing is the result; the tag is the countersunk hole's when it was
