@@ -402,7 +402,10 @@ TEST_F(Placed_Kinds, BeyondATenthOfAMillimetreTheFeatureSitsOnADatumPlane)
             const int id = add_of(k, f);
             const size_t planes = datum_planes().size();
             nx_journal_clear();
+            nx_write_settings.feat_diags = 1;
+            progress_log.debug_on = 1;
             const Made m = run(k.creator, id, plate);
+            nx_write_settings.feat_diags = 0;
             ASSERT_EQ(m.status, 0) << m.log;
             EXPECT_NE(m.feature, NULL_TAG);
             const std::string warning = "WARNING : Face for " + std::string(k.word) + " feature " +
@@ -415,6 +418,11 @@ TEST_F(Placed_Kinds, BeyondATenthOfAMillimetreTheFeatureSitsOnADatumPlane)
                 EXPECT_FALSE(has(m.log, "Creating datum plane")) << m.log;
                 EXPECT_EQ(datum_planes().size(), planes);
                 EXPECT_TRUE(has(call, "placement=" + tag_text(top))) << call;
+                EXPECT_TRUE(has(m.log, (k.psol_kind == PSOL_HOLE
+                                            ? "<FEAT> : Placement face tag = "
+                                            : "<FEAT> : Placement face/datum plane tag = ") +
+                                           tag_text(top) + "\n"))
+                    << m.log;
                 continue;
             }
             EXPECT_EQ(occurrences(m.log, warning), 1) << m.log;
@@ -425,6 +433,11 @@ TEST_F(Placed_Kinds, BeyondATenthOfAMillimetreTheFeatureSitsOnADatumPlane)
                                        (adds ? "18], normal=[0, 0, 1]" : "22], normal=[0, 0, -1]");
             EXPECT_TRUE(has(call_line(journal, "UF_MODL_create_fixed_dplane"), dplane)) << journal;
             EXPECT_TRUE(has(call, "placement=" + tag_text(plane))) << call;
+            EXPECT_TRUE(has(m.log, (k.psol_kind == PSOL_HOLE
+                                        ? "<FEAT> : Placement datum plane tag = "
+                                        : "<FEAT> : Placement face/datum plane tag = ") +
+                                       tag_text(plane) + "\n"))
+                << m.log;
             if (k.psol_kind == PSOL_BOSS) {
                 EXPECT_NEAR(volume_of(plate) - kPlate * kPlate * kPlate, 27 * kPi, kVolumeTol);
             }
@@ -533,6 +546,20 @@ TEST_F(Placed_Features, EachKindTakesOrAddsItsToolsVolume)
     }
 }
 
+// A through slot whose end faces cannot be found is still made, to its own length 10.
+TEST_F(Placed_Features, AThroughSlotWithoutItsEndFacesKeepsItsLength)
+{
+    Frame f;
+    const tag_t plate = fresh_plate(f);
+    const int id = add_slot_primitive(f, SLOT_RECTANGULAR, PLACED_THROUGH);
+    ASSERT_EQ(nx_inject_faults(fault("UF_CURVE_create_line").c_str()), 0);
+    const Made m = run(create_slot_feature_ug, id, plate);
+    nx_clear_faults();
+    ASSERT_EQ(m.status, 0) << m.log;
+    EXPECT_TRUE(has(m.log, "Failure to create construction line")) << m.log;
+    EXPECT_NEAR(volume_of(plate) - kPlate * kPlate * kPlate, -4 * 3 * 10, kVolumeTol);
+}
+
 // Nothing but the placement face selected: 5000 mm in model units, printed with six decimals.
 TEST_F(Placed_Features, AThroughHoleWithNothingToEndOnRuns5000Millimetres)
 {
@@ -572,9 +599,15 @@ TEST_F(Placed_Features, ACounterboreOverACountersunkHoleMakesTwoHolesAndAPlaneBe
     h.cbore_depth_exp = "bore_depth=10";
     h.diameter = 6;
     const int id = add_hole({}, h);
+    nx_write_settings.feat_diags = 1;
+    progress_log.debug_on = 1;
     const Made m = run(create_hole_feature_ug, id);
     ASSERT_EQ(m.status, 0) << m.log;
     const std::string journal = nx_journal_text();
+    ASSERT_EQ(datum_planes().size(), 1u);
+    EXPECT_TRUE(has(m.log, "<FEAT> : Counter_bore_sink placement datum plane tag = " +
+                               tag_text(datum_planes()[0]) + "\n"))
+        << m.log;
     const size_t bore = journal.find("UF_MODL_create_c_bore_hole("),
                  plane = journal.find("UF_MODL_create_fixed_dplane("),
                  sunk = journal.find("UF_MODL_create_c_sunk_hole(");
