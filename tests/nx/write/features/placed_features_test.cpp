@@ -343,10 +343,16 @@ TEST_F(Placed_Kinds, AnIdThatIsNoPrimitiveOfTheKindIsRefusedBeforeAnySearch)
 {
     const int other_hole = add_hole({}, {});
     const int other_boss = add_boss({});
+    // A hole psol without its record, and a boss record that lost its feature info.
+    const int no_record = add_slot(plate_, GCO_PSOL, create_psol(GCO_FEATURE_FULL, PSOL_HOLE));
+    const int no_info = add_boss({});
+    free_feature_info(
+        &static_cast<GCO_Psol*>(plate_.block.gco_data[no_info].entity)->prim.pboss->feature_info);
     for (const Kind_Case& k : kKinds) {
         SCOPED_TRACE(k.word);
         const int wrong = k.psol_kind == PSOL_HOLE ? other_boss : other_hole;
-        for (const int id : {wrong, 0, plate_.block.num_ents, plate_.solid_id}) {
+        for (const int id :
+             {wrong, 0, plate_.block.num_ents, plate_.solid_id, no_record, no_info}) {
             nx_journal_clear();
             const Made m = run(k.creator, id);
             EXPECT_EQ(m.status, -1) << id;
@@ -558,6 +564,57 @@ TEST_F(Placed_Features, AThroughSlotWithoutItsEndFacesKeepsItsLength)
     ASSERT_EQ(m.status, 0) << m.log;
     EXPECT_TRUE(has(m.log, "Failure to create construction line")) << m.log;
     EXPECT_NEAR(volume_of(plate) - kPlate * kPlate * kPlate, -4 * 3 * 10, kVolumeTol);
+}
+
+// The through face's list: a count or an item that NX refuses ends the hole with its status and
+// no hole; a selection that fails leaves the hole without a through face, 5000 mm deep.
+TEST_F(Placed_Features, TheThroughFaceListsFailuresEndTheHoleButAFailedSelectionDoesNot)
+{
+    const auto through_hole = [&](tag_t* plate) {
+        Frame f;
+        *plate = fresh_plate(f);
+        f.faces = {zid_face_at_z(kPlate), zid_face_at_z(0)};
+        Hole_Spec h;
+        h.through = PLACED_THROUGH;
+        return add_hole(f, h);
+    };
+    // The list calls of a hole that succeeds, up to its creation: the creator's own come last.
+    tag_t plate = NULL_TAG;
+    int id = through_hole(&plate);
+    nx_journal_clear();
+    ASSERT_EQ(run(create_hole_feature_ug, id, plate).status, 0);
+    std::string journal = nx_journal_text();
+    journal = journal.substr(0, journal.find("UF_MODL_create_simple_hole("));
+    struct Case {
+        const char* function;
+        const char* context;
+    } const cases[] = {{"UF_MODL_ask_list_count", "Failure to ask body face count"},
+                       {"UF_MODL_ask_list_item", "Failure to ask body face list item"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        const int last = occurrences(journal, std::string(c.function) + "(");
+        id = through_hole(&plate);
+        const std::string fault_text = std::string(c.function) +
+                                       "=ifail:" + std::to_string(NX_status_bad_value) + "@" +
+                                       std::to_string(last);
+        ASSERT_EQ(nx_inject_faults(fault_text.c_str()), 0);
+        nx_journal_clear();
+        const Made m = run(create_hole_feature_ug, id, plate);
+        nx_clear_faults();
+        EXPECT_EQ(m.status, NX_status_bad_value) << m.log;
+        EXPECT_EQ(m.feature, NULL_TAG);
+        EXPECT_TRUE(has(m.log, c.context)) << m.log;
+        EXPECT_FALSE(has(nx_journal_text(), "UF_MODL_create_simple_hole(")) << nx_journal_text();
+    }
+    id = through_hole(&plate);
+    ASSERT_EQ(nx_inject_faults(fault("UF_MODL_ask_bounding_box").c_str()), 0);
+    nx_journal_clear();
+    const Made m = run(create_hole_feature_ug, id, plate);
+    nx_clear_faults();
+    EXPECT_EQ(m.status, 0) << m.log;
+    EXPECT_TRUE(has(m.log, "Failure to ask body face bounding box")) << m.log;
+    EXPECT_TRUE(has(call_line(nx_journal_text(), "UF_MODL_create_simple_hole"), "\"5000.000000\""))
+        << nx_journal_text();
 }
 
 // Nothing but the placement face selected: 5000 mm in model units, printed with six decimals.
