@@ -477,7 +477,8 @@ TEST_F(Placed_Kinds, AFailedDatumPlaneIsNeverPassedOn)
             EXPECT_TRUE(has(call, "placement=" + tag_text(first))) << call;
             continue;
         }
-        EXPECT_NE(m.status, 0);
+        EXPECT_TRUE(has(call, "placement=0")) << call;
+        EXPECT_EQ(m.status, NX_status_bad_value);
         EXPECT_EQ(m.feature, NULL_TAG);
         EXPECT_TRUE(has(m.log, "Failure to add " + std::string(k.word) + " to body")) << m.log;
     }
