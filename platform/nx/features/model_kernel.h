@@ -21,14 +21,6 @@ namespace nx {
 // the kernel and the body objects back.
 int apply_feature(Part& part, Object& f, bool replay, bool use_applied);
 
-// Whether the feature is a form feature on edges or faces of its body (blend, chamfer, taper,
-// hollow, face offset), and its kernel work (form_kernel.cpp): inputs its body, the labels of
-// its edges or faces in Feature_Model::form_labels; texts and values by kind: blend the radius;
-// edge blend the default radius then each point's radius, values per edge its point count then
-// the points' parameters; chamfer its used texts, value the subtype; taper the angle, values
-// origin and unit direction; hollow the thickness; face offset the offset.
-bool is_form_feature(const Object& f);
-int apply_form_feature(Part& part, Object& f, const std::vector<double>& texts);
 // The kernel tool body (consumed) combined with the target body object by the feature's sign
 // (UF_POSITIVE united, UF_NEGATIVE subtracted, UF_UNSIGNED intersected); the target becomes the
 // feature's reference. NX_status_tool_outside when the tool misses the target.
@@ -47,6 +39,15 @@ int primitive_tool(const Part& part, const Object& f, int* body);
 // the feature's values and texts and combined with its body.
 bool placed_kind(const std::string& kind);
 int apply_placed(Part& part, Object& f, const std::vector<double>& texts);
+
+// Whether the feature is a form feature on edges or faces of its body (blend, chamfer, taper,
+// hollow, face offset), and its kernel work (form_kernel.cpp): inputs its body, the labels of
+// its edges or faces in Feature_Model::form_labels; texts and values by kind: blend the radius;
+// edge blend the default radius then each point's radius, values per edge its point count then
+// the points' parameters; chamfer its used texts, value the subtype; taper the angle, values
+// origin and unit direction; hollow the thickness; face offset the offset.
+bool is_form_feature(const Object& f);
+int apply_form_feature(Part& part, Object& f, const std::vector<double>& texts);
 
 // The value counts the kinds keep in Object::values.
 constexpr int block_value_count = 9;      // corner, WCS X axis, WCS Y axis
