@@ -29,9 +29,8 @@ int wr_form_feature_ug(int code, GCO_Data* slots, int entity_count, int feature_
 // (-1), never cut.
 int create_blend_feature_ug(GCO_Data* slots, int entity_count, int prim_id, int body_count,
                             const tag_t* bodies, Csg_Outcome* summary, tag_t* feature);
-int create_variable_blend_feature_ug(GCO_Data* slots, int entity_count, int prim_id,
-                                     int body_count, const tag_t* bodies, Csg_Outcome* summary,
-                                     tag_t* feature);
+int create_variable_blend_feature_ug(GCO_Data* slots, int entity_count, int prim_id, int body_count,
+                                     const tag_t* bodies, Csg_Outcome* summary, tag_t* feature);
 int create_chamfer_feature_ug(GCO_Data* slots, int entity_count, int prim_id, int body_count,
                               const tag_t* bodies, Csg_Outcome* summary, tag_t* feature);
 
