@@ -46,27 +46,25 @@ protected:
         return found;
     }
 
-    // The values of the feature's expressions.
-    static std::vector<double> values_of(tag_t feature)
+    // The value NX gives a formula, through an expression of the name.
+    static double value_of(const std::string& name, const std::string& formula)
     {
-        std::vector<double> out;
-        int n = 0;
-        tag_t* exps = nullptr;
-        EXPECT_EQ(nx_feature_expressions(feature, &n, &exps), 0);
-        for (int i = 0; i < n; ++i) {
-            double v = 0;
-            EXPECT_EQ(UF_MODL_ask_exp_tag_value(exps[i], &v), 0);
-            out.push_back(v);
-        }
-        UF_free(exps);
-        return out;
+        tag_t exp = NULL_TAG;
+        double v = -1;
+        EXPECT_EQ(UF_MODL_create_exp_tag((name + "=" + formula).c_str(), &exp), 0) << formula;
+        EXPECT_EQ(UF_MODL_ask_exp_tag_value(exp, &v), 0);
+        return v;
     }
 
-    static bool holds_near(const std::vector<double>& values, double v)
+    // The legs of the chamfer on the top front edge (a on the top face, b on the front face)
+    // from its slanted face's normal (0, -b, a) / |(a, b)| and the volume it took, a b / 2 * 100.
+    static std::pair<double, double> legs_of(tag_t feature, tag_t body)
     {
-        for (const double x : values)
-            if (std::fabs(x - v) < 1e-9) return true;
-        return false;
+        const Vec3 n = slanted_normal(feature);
+        const double product = 2 * (CUBE_VOLUME - mass_of(body).volume) / 100;
+        const double ratio = std::fabs(n.y) / std::fabs(n.z); // b / a
+        const double a = std::sqrt(product / ratio);
+        return {a, product / a};
     }
 };
 
@@ -118,10 +116,23 @@ TEST_F(Chamfer_Features, ThirtyDegreesOnTheWrongSideIsRedoneAtSixtyWithOffsetTim
     EXPECT_STREQ(pchmf(prim)->angle_exp, "30");
     EXPECT_TRUE(has(chamfers[1], "\"2/tan(90-(30))\"")) << chamfers[1];
     EXPECT_TRUE(has(chamfers[1], "\"90-(30)\"")) << chamfers[1];
+    // The texts' values: 90 - 30 and 2 tan(30), the tangent in degrees.
+    EXPECT_NEAR(value_of("turned_angle", "90-(30)"), 60, 1e-12);
+    EXPECT_NEAR(value_of("turned_offset", "2/tan(90-(30))"), 2 * std::tan(30 * DEGREE), 1e-12);
+    // The same chamfer made at 30 degrees straight away puts the legs the other way round.
     ASSERT_NE(r.feature, NULL_TAG);
-    const std::vector<double> values = values_of(r.feature);
-    EXPECT_TRUE(holds_near(values, 60)) << testing::PrintToString(values);
-    EXPECT_TRUE(holds_near(values, 2 * std::tan(30 * DEGREE))) << testing::PrintToString(values);
+    const auto [a, b] = legs_of(r.feature, body);
+    const tag_t direct_body = cube();
+    const Creator_Run direct = run(
+        create_chamfer_feature_ug,
+        chamfer(3, {2, "2"}, {0, "0"}, {30, "30"}, {zid_edge(TOP[0], TOP[1])}, {}), {direct_body});
+    ASSERT_EQ(direct.status, 0) << direct.log;
+    EXPECT_EQ(calls(direct.journal, "UF_MODL_create_chamfer").size(), 1u);
+    const auto [a0, b0] = legs_of(direct.feature, direct_body);
+    EXPECT_NEAR(std::min(a0, b0), 2 * std::tan(30 * DEGREE), 1e-3);
+    EXPECT_NEAR(std::max(a0, b0), 2, 1e-3);
+    EXPECT_NEAR(a, b0, 1e-3);
+    EXPECT_NEAR(b, a0, 1e-3);
     EXPECT_TRUE(has(r.log, "<FEAT> : Dot Product : ")) << r.log;
     EXPECT_TRUE(has(r.log, "Flip : -1\n")) << r.log;
 }
