@@ -207,6 +207,37 @@ TEST_F(Blend_Features, VariableBlendOfOneRadiusTakesTheConstantBlendsVolume)
     EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - blend_removes(2, 100), 0.05);
 }
 
+TEST_F(Blend_Features, VariableRadiusPointsFollowTheNxEdgeWhicheverWayTheZidEdgeRuns)
+{
+    // Radius 2 at (0, 0, 100) and 3 at (100, 0, 100), told along the edge either way round;
+    // then the other way round (3 at the start), which must shift the centroid.
+    struct Case {
+        Vec3 from, to;
+        double r_start, r_end;
+    };
+    const std::vector<Case> cases = {
+        {TOP[0], TOP[1], 2, 3}, {TOP[1], TOP[0], 3, 2}, {TOP[0], TOP[1], 3, 2}};
+    std::vector<creators_test::Mass> masses;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(masses.size());
+        const tag_t body = cube();
+        const int prim =
+            variable_fillet({zid_edge(c.from, c.to)}, {{1, {{c.r_start, 0.0}, {c.r_end, 1.0}}}});
+        const Creator_Run r = run(create_variable_blend_feature_ug, prim, {body});
+        ASSERT_EQ(r.status, 0) << r.log;
+        EXPECT_EQ(r.summary.fillets_ok, 1);
+        masses.push_back(mass_of(body));
+    }
+    EXPECT_NEAR(masses[0].volume, masses[1].volume, 1e-6);
+    EXPECT_NEAR(masses[0].centroid[0], masses[1].centroid[0], 1e-7);
+    // More taken near x = 100 pulls the centroid towards x = 0, and the other way round.
+    EXPECT_LT(masses[0].centroid[0], 50);
+    EXPECT_GT(masses[2].centroid[0], 50);
+    // Between the constant blends of radius 2 and 3.
+    EXPECT_GT(CUBE_VOLUME - masses[0].volume, blend_removes(2, 100));
+    EXPECT_LT(CUBE_VOLUME - masses[0].volume, blend_removes(3, 100));
+}
+
 TEST_F(Blend_Features, VariableBlendTextsLongerThanTheExpressionBufferAreRefused)
 {
     const tag_t body = cube();
