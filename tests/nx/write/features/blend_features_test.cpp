@@ -69,6 +69,37 @@ TEST_F(Blend_Features, TwoChainsBlendedOnlyApartMakeTwoFeaturesCountedAsSuccess)
     EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - 2 * blend_removes(2, 100), 0.1);
 }
 
+TEST_F(Blend_Features, ARibbonNxRejectsIsTheBodysErrorOnlyUntilTheNextRibbonIsBlended)
+{
+    // The first attempt fails, then one of the two ribbons: only a failure in the last ribbon
+    // stays the body's error (each ribbon attempt starts clean).
+    struct Case {
+        const char* faults;
+        int status, ok;
+    };
+    const std::vector<Case> cases = {
+        {"UF_MODL_create_blend=ifail:947048@1;UF_MODL_create_blend=ifail:947048@2", 0, 1},
+        {"UF_MODL_create_blend=ifail:947048@1;UF_MODL_create_blend=ifail:947048@3",
+         NX_status_form_failed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        const tag_t body = cube();
+        const int prim = fillet({zid_edge(TOP[0], TOP[1]), zid_edge(BOTTOM[2], BOTTOM[3])}, 2, "2");
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        const Creator_Run r = run(create_blend_feature_ug, prim, {body});
+        nx_clear_faults();
+        EXPECT_EQ(r.status, c.status) << r.log;
+        EXPECT_EQ(r.summary.fillets_ok, c.ok);
+        EXPECT_EQ(r.summary.fillets_failed + r.summary.fillets_problem, 0);
+        EXPECT_NE(r.feature, NULL_TAG);
+        EXPECT_EQ(calls(r.journal, "UF_MODL_create_blend").size(), 3u) << r.journal;
+        EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - blend_removes(2, 100), 0.05);
+        // Reference edges are filed only for a failed operation.
+        EXPECT_EQ(has(r.log, "<FEAT> : Failure to create blend "), c.status != 0) << r.log;
+    }
+}
+
 TEST_F(Blend_Features, ARejectedChainCountsFailedReturnsTheNxStatusAndFilesItsEdges)
 {
     const tag_t body = cube();
@@ -236,6 +267,62 @@ TEST_F(Blend_Features, VariableRadiusPointsFollowTheNxEdgeWhicheverWayTheZidEdge
     // Between the constant blends of radius 2 and 3.
     EXPECT_GT(CUBE_VOLUME - masses[0].volume, blend_removes(2, 100));
     EXPECT_LT(CUBE_VOLUME - masses[0].volume, blend_removes(3, 100));
+}
+
+TEST_F(Blend_Features, VariableBlendFallsBackToRibbonsWithTheRecordsFromTheFirst)
+{
+    struct Case {
+        const char* what;
+        const char* faults;
+        bool two_chains;
+        int status, ok, failed;
+        size_t blends;
+    };
+    const std::vector<Case> cases = {
+        {"two chains apart", "UF_MODL_create_edge_blend=ifail:947048@1", true, 0, 2, 0, 3},
+        // A ribbon NX rejects is reported, not the body's error.
+        {"one ribbon rejected",
+         "UF_MODL_create_edge_blend=ifail:947048@1;"
+         "UF_MODL_create_edge_blend=ifail:947048@2",
+         true, 0, 1, 0, 3},
+        // One chain: the ribbon is the whole set again and ends the body.
+        {"one chain", "UF_MODL_create_edge_blend=ifail:947048@1", false, NX_status_form_failed, 0,
+         1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tag_t body = cube();
+        const Vec3 far_end = c.two_chains ? BOTTOM[2] : TOP[1];
+        const Vec3 far_next = c.two_chains ? BOTTOM[3] : TOP[2];
+        const int prim = variable_fillet({zid_edge(TOP[0], TOP[1]), zid_edge(far_end, far_next)},
+                                         {{1, {{2, 0.5}}}, {1, {{2, 0.5}}}});
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        const Creator_Run r = run(create_variable_blend_feature_ug, prim, {body});
+        nx_clear_faults();
+        EXPECT_EQ(r.status, c.status) << r.log;
+        EXPECT_EQ(r.summary.fillets_ok, c.ok);
+        EXPECT_EQ(r.summary.fillets_failed, c.failed);
+        EXPECT_EQ(r.summary.fillets_problem, 0);
+        EXPECT_EQ(calls(r.journal, "UF_MODL_create_edge_blend").size(), c.blends) << r.journal;
+        EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - c.ok * blend_removes(2, 100), 0.05);
+        EXPECT_EQ(has(r.log, "<FEAT> : Failure to create variable blend " + std::to_string(prim) +
+                                 " radius[0] 2.000000\n"),
+                  c.status != 0)
+            << r.log;
+    }
+    // More fillet edge records than edges found: the entries stop at the edges, the mismatch warned.
+    const tag_t body = cube();
+    const int prim =
+        variable_fillet({zid_edge(TOP[0], TOP[1]), zid_edge({0, 0, 300}, {100, 0, 300})},
+                        {{1, {{2, 0.5}}}, {1, {{2, 0.5}}}});
+    const Creator_Run r = run(create_variable_blend_feature_ug, prim, {body});
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.summary.fillets_problem, 1);
+    const std::vector<std::string> blends = calls(r.journal, "UF_MODL_create_edge_blend");
+    ASSERT_EQ(blends.size(), 1u) << r.journal;
+    EXPECT_TRUE(has(blends[0], "edge_count=1")) << blends[0];
+    EXPECT_TRUE(has(r.log, "WARNING : Mismatch in the number of edges selected for feature \n"))
+        << r.log;
 }
 
 TEST_F(Blend_Features, VariableBlendTextsLongerThanTheExpressionBufferAreRefused)
