@@ -45,6 +45,11 @@ TEST_F(Blend_Features, RadiusTwoOnOneCubeEdgeTakesTheAnalyticVolume)
     EXPECT_FALSE(has(r.log, "WARNING : Mismatch")) << r.log;
     EXPECT_TRUE(has(r.log, "<FEAT> : No. of parent edges in input part = 1\n")) << r.log;
     EXPECT_TRUE(has(r.log, "<FEAT> : No. of edges selected for feature = 1\n")) << r.log;
+    // Without a summary record or a place for the feature: made all the same.
+    const tag_t other = cube();
+    EXPECT_EQ(create_blend_feature_ug(slots(), block_.num_ents, prim, 1, &other, nullptr, nullptr),
+              0);
+    EXPECT_NEAR(mass_of(other).volume, CUBE_VOLUME - blend_removes(2, 100), 0.05);
 }
 
 TEST_F(Blend_Features, TwoChainsBlendedOnlyApartMakeTwoFeaturesCountedAsSuccess)
@@ -236,6 +241,31 @@ TEST_F(Blend_Features, VariableBlendOfOneRadiusTakesTheConstantBlendsVolume)
     EXPECT_NE(r.feature, NULL_TAG);
     EXPECT_EQ(calls(r.journal, "UF_MODL_create_edge_blend").size(), 1u) << r.journal;
     EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - blend_removes(2, 100), 0.05);
+}
+
+TEST_F(Blend_Features, VariableBlendDataCarriesTheRecordsOptionsAndTheKindFourFlag)
+{
+    const tag_t body = cube();
+    const int32_t flags[PVFLL_BLEND_FLAGS] = {1, 0, 1, 0, 1};
+    struct Case {
+        int second_kind;
+        const char* flag;
+    };
+    for (const Case& c : std::vector<Case>{{2, "flag=0"}, {4, "flag=1"}}) {
+        SCOPED_TRACE(c.flag);
+        // The kind 4 record is the second, beyond the one edge found: it still sets the flag.
+        const int prim =
+            variable_fillet({zid_edge(TOP[0], TOP[1])},
+                            {{1, {{2, 0.5}}}, {c.second_kind, {{2, 0.5}}}}, flags, 0.25);
+        const Creator_Run r = run(create_variable_blend_feature_ug, prim, {body});
+        const std::vector<std::string> blends = calls(r.journal, "UF_MODL_create_edge_blend");
+        ASSERT_EQ(blends.size(), 1u) << r.journal;
+        EXPECT_TRUE(has(blends[0], c.flag)) << blends[0];
+        EXPECT_TRUE(has(blends[0], "option_1=1, option_2=0, tolerance=0.25, option_3=1, "
+                                   "option_4=0, option_5=1, edge_count=1"))
+            << blends[0];
+        UF_OBJ_delete_object(r.feature);
+    }
 }
 
 TEST_F(Blend_Features, VariableRadiusPointsFollowTheNxEdgeWhicheverWayTheZidEdgeRuns)

@@ -340,6 +340,20 @@ TEST_F(Chamfer_Features, RedoTextsLongerThanTheExpressionBufferAreRefused)
     EXPECT_EQ(calls(r.journal, "UF_MODL_create_chamfer").size(), 1u) << r.journal;
     EXPECT_EQ(r.summary.chamfers_failed, 1);
     EXPECT_EQ(r.summary.chamfers_ok, 0);
+
+    // A refusal fails the operation even where another ribbon was chamfered: the first ribbon's
+    // reference is no surface (no decision, kept), the second one's asks for the redo.
+    const tag_t second = cube();
+    const int e0 = zid_edge(TOP[0], TOP[1]);
+    const int both = chamfer(3, {2, offset.c_str()}, {0, "0"}, {30, "30"},
+                             {e0, zid_edge(BOTTOM[2], BOTTOM[3])}, {e0, ref});
+    const Creator_Run two = run(create_chamfer_feature_ug, both, {second});
+    EXPECT_EQ(two.status, -1) << two.log;
+    EXPECT_EQ(two.summary.chamfers_ok + two.summary.chamfers_failed, 0);
+    EXPECT_EQ(calls(two.journal, "UF_MODL_create_chamfer").size(), 2u) << two.journal;
+    EXPECT_TRUE(has(two.log, "<FEAT> : Failure to create chamfer " + std::to_string(both)))
+        << two.log;
+    EXPECT_NE(two.feature, NULL_TAG);
 }
 
 } // namespace
