@@ -126,7 +126,9 @@ int UF_MODL_create_rect_pad(double location[3], double direction[3], double x_di
                             char* sizes[3], char* corner_radius, char* taper_angle, tag_t placement,
                             tag_t* feature);
 // A fixed datum plane of the work part through point with normal (UF_datum_plane_type,
-// NX_fixed_datum_plane_subtype); a zero normal is refused (NX_status_bad_value).
+// NX_fixed_datum_plane_subtype), drawn as a square of half side NX_FIXED_DPLANE_DISPLAY_SIZE
+// about the point; a zero normal is refused (NX_status_bad_value). No feature holds it.
+constexpr double NX_FIXED_DPLANE_DISPLAY_SIZE = 50;
 int UF_MODL_create_fixed_dplane(double point[3], double normal[3], tag_t* dplane);
 
 // --- Instance sets (NX_FEATURE_CIRCULAR_ISET, NX_FEATURE_LINEAR_ISET): the listed features of

@@ -11,6 +11,7 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_face_features.h"
 #include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/nx_uf_modl.h"
@@ -149,6 +150,28 @@ TEST_F(NxInstanceSets, ACircularSetOfAHoleCutsItSixTimesWithFiveMembers)
         EXPECT_EQ(UF_MODL_ask_feat_body(member, &member_body), 0);
         EXPECT_EQ(member_body, plate);
     }
+}
+
+TEST_F(NxInstanceSets, APlacedHoleThroughThePlateIsMadeAgainSixTimes)
+{
+    new_part("plate.prt");
+    make_plate();
+    // A hole of diameter 10 placed on a datum plane at the top face, deeper than the plate.
+    const double top[3] = {0, 0, 20}, up[3] = {0, 0, 1};
+    double at[3] = {80, 50, 20}, down[3] = {0, 0, -1};
+    tag_t plane = NULL_TAG, hole = NULL_TAG, set = NULL_TAG;
+    ASSERT_EQ(nx_create_datum_plane(top, up, 10, &plane), 0);
+    ASSERT_EQ(UF_MODL_create_simple_hole(at, down, text("10"), text("50"), text("0"), plane,
+                                         NULL_TAG, &hole),
+              0);
+    ASSERT_EQ(circular({hole}, "6", "60", &set), 0);
+    EXPECT_NEAR(mass_of(plate).volume, plate_volume - 6 * 500 * pi, 1e-3);
+    int members = 0;
+    tag_t master = NULL_TAG;
+    for (tag_t f : objects_of_type(UF_PART_ask_display_part(), UF_feature_type))
+        if (kind_of(f) == NX_FEATURE_INSTANCE && UF_MODL_ask_master(f, &master) == 0)
+            members += master == hole;
+    EXPECT_EQ(members, 5);
 }
 
 TEST_F(NxInstanceSets, ALinearSetRepeatsAlongTheWcsAxes)
