@@ -96,15 +96,18 @@ int places_of(const Object& f, const std::vector<double>& t, std::vector<Placeme
                                               : linear_places(f, t, out);
 }
 
-// A datum axis, or a feature that made one: taken along, no body change.
+bool datum(const Object* o)
+{
+    return o != nullptr && (o->type == UF_datum_axis_type || o->type == UF_datum_plane_type);
+}
+
+// A datum axis or plane, or a feature that made one: taken along, no body change.
 bool taken_along(const Object& o)
 {
-    if (o.type == UF_datum_axis_type) return true;
+    if (datum(&o)) return true;
     if (o.type != UF_feature_type) return false;
-    return std::any_of(o.links.begin(), o.links.end(), [](tag_t t) {
-        const Object* made = find_object(store(), t);
-        return made != nullptr && made->type == UF_datum_axis_type;
-    });
+    return std::any_of(o.links.begin(), o.links.end(),
+                       [](tag_t t) { return datum(find_object(store(), t)); });
 }
 
 } // namespace
