@@ -26,6 +26,7 @@ constexpr int most_copies = 10000;
 constexpr double whole_tolerance = 1e-9;
 constexpr double shortest_axis = 1e-12;
 constexpr int placement_values = 12; // rotation by rows, translation (part units)
+constexpr int translation_at = 9;
 
 struct Placement {
     double m[placement_values] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -52,7 +53,7 @@ Placement turn(const double* origin, const double* u, double angle)
     for (int r = 0; r < 3; ++r) {
         double turned = 0;
         for (int col = 0; col < 3; ++col) turned += p.m[r * 3 + col] * origin[col];
-        p.m[9 + r] = origin[r] - turned;
+        p.m[translation_at + r] = origin[r] - turned;
     }
     return p;
 }
@@ -84,7 +85,7 @@ int linear_places(const Object& f, const std::vector<double>& t, std::vector<Pla
         for (int i = 0; i < nx_count; ++i) {
             if (i == 0 && j == 0) continue;
             Placement p;
-            for (int r = 0; r < 3; ++r) p.m[9 + r] = i * t[1] * x[r] + j * t[3] * y[r];
+            for (int r = 0; r < 3; ++r) p.m[translation_at + r] = i * t[1] * x[r] + j * t[3] * y[r];
             out->push_back(p);
         }
     return 0;

@@ -183,7 +183,8 @@ int nx::apply_linked_body(Part& part, Object& f)
         f.values.size() != static_cast<size_t>(link_value_count))
         return NX_status_bad_value;
     const double s = kernel_scale(part);
-    const double translation[3] = {f.values[9] * s, f.values[10] * s, f.values[11] * s};
+    double translation[3];
+    for (int i = 0; i < 3; ++i) translation[i] = f.values[rotation_values + i] * s;
     int transform = 0;
     if (kernel_make_transform(f.values.data(), translation, &transform) != 0)
         return NX_status_bad_value;

@@ -315,6 +315,28 @@ TEST_F(NxWave, ImportCopiesTheFilesBodiesPlacedByAxesOriginAndScale)
     EXPECT_EQ(UF_PART_is_loaded(path("pair.prt").c_str()), NX_PART_NOT_LOADED);
 }
 
+TEST_F(NxWave, AnInchPartPlacesLinksAndImportsInInches)
+{
+    write_pair();
+    const tag_t top = new_part("top.prt", UF_PART_ENGLISH);
+    // The bolt (a 10 mm block) placed 1 inch along X, linked; pair.prt imported 2 inches up.
+    const tag_t occ = add_bolt(top, {1, 0, 0}, identity_axes);
+    const tag_t prototype = UF_ASSEM_ask_prototype_of_occ(objects_of_type(top, UF_solid_type)[0]);
+    tag_t xform = NULL_TAG, feature = NULL_TAG, linked = NULL_TAG, group = NULL_TAG;
+    ASSERT_EQ(UF_SO_create_xform_assy_ctxt(top, occ, NULL_TAG, &xform), 0);
+    ASSERT_EQ(UF_WAVE_create_linked_body(prototype, xform, top, true, &feature), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(feature, &linked), 0);
+    expect_mass(linked, 1000, {25.4 + 5, 5, 5}, "the link");
+    UF_import_part_modes_s modes;
+    modes.bodies = NX_IMPORT_BODIES;
+    double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 2};
+    ASSERT_EQ(UF_PART_import(path("pair.prt").c_str(), &modes, axes, origin, 1.0, &group), 0);
+    const std::vector<tag_t> bodies = objects_of_type(top, UF_solid_type);
+    ASSERT_EQ(bodies.size(), 4u) << "the occurrence, the link, two imported";
+    expect_mass(bodies[2], 1000, {5, 5, 50.8 + 5}, "the first imported block");
+    expect_mass(bodies[3], 6000, {25, 10, 50.8 + 15}, "the second imported block");
+}
+
 TEST_F(NxWave, RefusedImportsBringNothing)
 {
     write_pair();
@@ -475,6 +497,12 @@ std::string describe(tag_t part)
                       m.centroid[2]);
         out << kind_of(f) << (linked ? " linked" : "") << " " << v << "\n";
     }
+    for (tag_t b : objects_of_type(part, UF_solid_type)) {
+        UF_OBJ_disp_props_t d;
+        if (UF_ASSEM_is_occurrence(b) && UF_OBJ_ask_display_properties(b, &d) == 0)
+            out << "occurrence" << (d.blank_status == UF_OBJ_BLANKED ? " blanked" : " shown")
+                << "\n";
+    }
     return out.str();
 }
 
@@ -493,6 +521,7 @@ TEST_F(NxWave, LinksScalesAndMirrorsReopenInAnotherProcess)
     ASSERT_EQ(UF_SO_create_xform_assy_ctxt(top, occ, NULL_TAG, &xform), 0);
     ASSERT_EQ(UF_WAVE_create_linked_body(prototype, xform, top, true, &link), 0);
     ASSERT_EQ(UF_MODL_ask_feat_body(link, &linked), 0);
+    ASSERT_EQ(UF_OBJ_set_blank_status(objects_of_type(top, UF_solid_type)[0], UF_OBJ_BLANKED), 0);
     ASSERT_EQ(UF_MODL_create_uniform_scale(linked, NX_UNIFORM_SCALE_WCS, text("2"), &feature), 0);
     const double at[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
     ASSERT_EQ(nx_create_datum_plane(at, normal, 10, &plane), 0);
@@ -501,7 +530,8 @@ TEST_F(NxWave, LinksScalesAndMirrorsReopenInAnotherProcess)
     // The link scaled by 2 about the origin: (5, 25, 35) -> (10, 50, 70); mirrored in z = 0.
     EXPECT_EQ(expected, "LINKED_BODY linked 8000.00 at 10.00 50.00 70.00\n"
                         "SCALE 8000.00 at 10.00 50.00 70.00\n"
-                        "MIRROR 8000.00 at 10.00 50.00 -70.00\n");
+                        "MIRROR 8000.00 at 10.00 50.00 -70.00\n"
+                        "occurrence blanked\n");
     ASSERT_EQ(UF_PART_save(), 0);
     EXPECT_EQ(nx_test::reopened_in_child("NxWaveChild", path("top.prt"), path("child.txt")),
               expected);
