@@ -158,6 +158,9 @@ struct Feature_Model {
     // again by label at a replay) and the trim option (NX_SWEEP_TRIM_*).
     std::vector<int> trim_labels;
     int trim_option = NX_SWEEP_TRIM_NONE;
+    // A form feature's (blend, chamfer, taper, hollow, face offset): the labels of the edges or
+    // faces of its body it works on, found again by label at a replay.
+    std::vector<int> form_labels;
     int mark = 0;
     int partition = 0;               // the kernel partition its work is done in
     bool applied_suppressed = false; // last applied suppressed (its work left out)
@@ -412,6 +415,8 @@ struct Part {
     std::vector<int> partitions;
     int display_state = NX_DISPLAY_STATE_MODELLING;
     tag_t current_drawing = NULL_TAG; // the drawing open, if any
+    // The solid body the next placed features change (UF_MODL_active_part); not saved.
+    tag_t active_body = NULL_TAG;
     // Saved: the current layout (a layout object of the part; NULL_TAG: none, and the work
     // view is the part's own NX_WORK_VIEW_NAME of settings.work_view). Not saved: type_index.
     tag_t layout = NULL_TAG;
@@ -481,6 +486,12 @@ void delete_body_topology(Store& store, Object& body);
 // The alive body, face or edge object the cache holds for the kernel entity, or null.
 Object* cached_object_of_entity(Store& store, int entity);
 void cache_object_of_entity(Store& store, int entity, tag_t object);
+// Takes a form feature's work off its body before the feature is deleted, its body keeping its
+// tag (features/form_features.cpp, for the object deletion): the feature applied again
+// suppressed, with the later features. 0 for any other feature; NX_status_in_use while a later
+// feature builds on it; a failed replay's status, the model as it was.
+int withdraw_form_feature(Part& part, Object& f);
+
 // Removes the part, every object of it and its kernel partitions; the display and work parts
 // that were it become none.
 void remove_part(Store& store, tag_t part);

@@ -993,6 +993,7 @@ int nx::apply_feature(Part& part, Object& f, bool, bool use_applied)
     if (f.text == NX_FEATURE_REVOLUTION) return apply_revolution(part, f, texts);
     if (f.text == NX_FEATURE_THICKEN) return apply_thicken(part, f, texts);
     if (placed_kind(f.text)) return apply_placed(part, f, texts);
+    if (is_form_feature(f)) return apply_form_feature(part, f, texts);
     if (f.text == NX_FEATURE_LINKED_BODY) return apply_linked_body(part, f);
     if (f.text == NX_FEATURE_SCALE) return apply_uniform_scale(part, f, texts);
     if (f.text == NX_FEATURE_MIRROR) return apply_mirror_body(part, f);

@@ -41,6 +41,15 @@ int primitive_tool(const Part& part, const Object& f, int* body);
 bool placed_kind(const std::string& kind);
 int apply_placed(Part& part, Object& f, const std::vector<double>& texts);
 
+// Whether the feature is a form feature on edges or faces of its body (blend, chamfer, taper,
+// hollow, face offset), and its kernel work (form_kernel.cpp): inputs its body, the labels of
+// its edges or faces in Feature_Model::form_labels; texts and values by kind: blend the radius;
+// edge blend the default radius then each point's radius, values per edge its point count then
+// the points' parameters; chamfer its used texts, value the subtype; taper the angle, values
+// origin and unit direction; hollow the thickness; face offset the offset.
+bool is_form_feature(const Object& f);
+int apply_form_feature(Part& part, Object& f, const std::vector<double>& texts);
+
 // As combine_tool, for a feature that combines many tools (an instance set): the target's
 // object is left its reference or not by the caller, and pieces beyond the first become the
 // feature's bodies from its links' index first_link on.

@@ -28,6 +28,10 @@ int prepare_texts(Part& part, Object& f);
 // feature object is deleted). 0 or a status.
 int make_modelling_feature(Part& part, Object& f);
 
+// The alive solid body of the part that UF_MODL_active_part made the target of the next placed
+// features, or null (none set, or gone since).
+Object* active_body(const Part& part);
+
 // The body of the part's last alive modelling feature with a body, or null.
 Object* last_feature_body(const Part& part);
 

@@ -17,6 +17,7 @@ int UF_MODL_create_fixed_dplane(double point[3], double normal[3], tag_t* dplane
 {
     Call c("UF_MODL_create_fixed_dplane");
     c.in("point", point, point != nullptr ? 3 : 0).in("normal", normal, normal != nullptr ? 3 : 0);
+    if (dplane != nullptr) *dplane = NULL_TAG;
     if (!c.proceed()) return c.status();
     if (point == nullptr || normal == nullptr || dplane == nullptr)
         return c.finish(NX_status_null_argument);
@@ -131,7 +132,9 @@ int create_placed(const Placed_Call& p, tag_t* feature)
         return NX_status_null_argument;
     Part* part = work_part(store());
     if (part == nullptr) return NX_status_no_work_part;
-    Object* body = last_feature_body(*part);
+    // The active body; before any was made active, the last modelling feature's body.
+    Object* body = active_body(*part);
+    if (body == nullptr) body = last_feature_body(*part);
     if (body == nullptr || body->kernel_body == 0) return NX_status_not_found;
     std::vector<double> values;
     if (!frame_values(p, &values)) return NX_status_bad_value;
@@ -151,7 +154,7 @@ int create_placed(const Placed_Call& p, tag_t* feature)
     f->inputs.insert(f->inputs.end(), faces.begin(), faces.end());
     f->values = values;
     f->model.texts.assign(p.texts.begin(), p.texts.end());
-    f->model.sign = placed_kind_of(p.kind)->sign;
+    f->model.sign = placed_rule_of(p.kind)->sign;
     add_body_parent(*part, *f, body->tag);
     if (int status = prepare_texts(*part, *f)) {
         f->status = NX_OBJ_DELETED;
@@ -165,8 +168,10 @@ int create_placed(const Placed_Call& p, tag_t* feature)
 
 int run(const Placed_Call& p, tag_t* feature)
 {
-    Call c(placed_kind_of(p.kind)->call);
+    Call c(placed_rule_of(p.kind)->call);
     journal(c, p);
+    // Whatever answers, no tag of an earlier call is left to be taken for this one's.
+    if (feature != nullptr) *feature = NULL_TAG;
     if (!c.proceed()) return c.status();
     const int status = create_placed(p, feature);
     if (status == 0) c.out_tag("feature", *feature);

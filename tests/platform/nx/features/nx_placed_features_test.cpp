@@ -12,7 +12,9 @@
 #include "platform/nx/nx_uf_forms.h"
 #include "tests/platform/nx/features/nx_face_lookup.h"
 #include "tests/platform/nx/nx_child.h"
+#include "tests/support/scratch_dir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -312,11 +314,20 @@ TEST_F(NxPlacedFeatures, AGrooveCutsARingIntoACylinder)
     tag_t f = NULL_TAG;
     ASSERT_EQ(UF_MODL_create_rect_groove(at, up, text("30"), text("4"), side, &f), 0);
     EXPECT_NEAR(before - volume(body), 700 * pi, 0.5);
-    // A planar face is no groove face.
+    // A planar face is no groove face; a groove diameter beyond the face cuts nothing.
+    const double after = volume(body);
     const tag_t top = nx_test::face_at_z(body, 50);
     EXPECT_EQ(UF_MODL_create_rect_groove(at, up, text("30"), text("4"), top, &f),
               NX_status_wrong_type);
     EXPECT_EQ(f, NULL_TAG);
+    EXPECT_EQ(UF_MODL_create_u_groove(at, up, text("30"), text("4"), text("3"), side, &f),
+              NX_status_bad_value); // a corner radius over half the width
+    EXPECT_EQ(f, NULL_TAG);
+    double higher[3] = {0, 0, 40};
+    EXPECT_EQ(UF_MODL_create_rect_groove(higher, up, text("100"), text("4"), side, &f),
+              NX_status_bad_value);
+    EXPECT_EQ(f, NULL_TAG);
+    EXPECT_NEAR(volume(body), after, 1e-6);
 }
 
 // Grooves of each kind round a cylinder of diameter 40 (outside: from the groove diameter out)
@@ -452,6 +463,22 @@ TEST_F(NxPlacedFeatures, TaperedAndRoundedPocketsAndPadsKeepTheirShapes)
     EXPECT_GT(removed, 2000 - 80 * (1 - pi / 4) * 4);
 }
 
+// The active body takes the hole, not the body made last.
+TEST_F(NxPlacedFeatures, TheActiveBodyTakesTheFeature)
+{
+    const tag_t first = plate();
+    double corner[3] = {200, 0, 0};
+    char* lengths[3] = {text("10"), text("10"), text("10")};
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &f), 0);
+    ASSERT_EQ(UF_MODL_active_part(first, NX_ACTIVE_PART_BODY), 0);
+    double at[3] = {50, 50, 20}, down[3] = {0, 0, -1};
+    ASSERT_EQ(UF_MODL_create_simple_hole(at, down, text("10"), text("10"), text("0"),
+                                         nx_test::face_at_z(first, 20), NULL_TAG, &f),
+              0);
+    EXPECT_NEAR(200000 - volume(first), 250 * pi, 0.5);
+}
+
 // Refusals make nothing: no feature, the body as it was.
 TEST_F(NxPlacedFeatures, RefusedPlacementsAndMissingToolsMakeNothing)
 {
@@ -532,6 +559,222 @@ TEST_F(NxPlacedFeatures, RefusedPlacementsAndMissingToolsMakeNothing)
     }
 }
 
+// Sizes a kind cannot hold, places that do not reach, faces that are no faces of the body, and
+// kernel refusals: each refused, nothing made.
+TEST_F(NxPlacedFeatures, ToolsOfImpossibleShapeOrPlaceAreRefused)
+{
+    const tag_t body = plate();
+    const tag_t top = nx_test::face_at_z(body, 20);
+    const int features = feature_count(part_);
+    double at[3] = {50, 50, 20}, down[3] = {0, 0, -1}, up[3] = {0, 0, 1}, along[3] = {1, 0, 0},
+           nan_at[3] = {NAN, 0, 0};
+    char* sizes[3] = {text("30"), text("20"), text("5")};
+    char* bad_sizes[3] = {text("30"), text("-20"), text("5")};
+    double side_normal[3] = {1, 0, 0};
+    tag_t side_plane = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_fixed_dplane(at, side_normal, &side_plane), 0);
+    const tag_t edge = nx_bodies_test::edges_of(body).front();
+    // A second body, whose face is none of the active body's.
+    double corner[3] = {200, 0, 0};
+    char* cube[3] = {text("10"), text("10"), text("10")};
+    tag_t other = NULL_TAG, other_body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, cube, &other), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(other, &other_body), 0);
+    const tag_t other_face = nx_bodies_test::faces_of(other_body).front();
+    ASSERT_EQ(UF_MODL_active_part(body, NX_ACTIVE_PART_BODY), 0);
+    const auto hole = [&](const char* d, const char* depth, const char* tip, tag_t place,
+                          tag_t through) {
+        return [=, &at, &down](tag_t* f) {
+            return UF_MODL_create_simple_hole(at, down, text(d), text(depth), text(tip), place,
+                                              through, f);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<int(tag_t*)> make;
+        int status;
+    };
+    const Case cases[] = {
+        {"tip of 180", hole("10", "5", "180", top, NULL_TAG), NX_status_bad_value},
+        {"a diameter of no number", hole("1/0", "5", "0", top, NULL_TAG), NX_status_bad_value},
+        {"a through face behind the hole", hole("10", "5", "0", nx_test::face_at_z(body, 20), top),
+         NX_status_bad_value},
+        {"an edge as through face", hole("10", "5", "0", top, edge), NX_status_wrong_type},
+        {"another body's face as through face", hole("10", "5", "0", top, other_face),
+         NX_status_wrong_type},
+        {"another body's face as placement", hole("10", "5", "0", other_face, NULL_TAG),
+         NX_status_wrong_type},
+        {"a dead placement", hole("10", "5", "0", static_cast<tag_t>(999999), NULL_TAG),
+         NX_status_bad_tag},
+        {"a datum plane along the direction", hole("10", "5", "0", side_plane, NULL_TAG),
+         NX_status_bad_value},
+        {"an unfinite location",
+         [&](tag_t* f) {
+             return UF_MODL_create_simple_hole(nan_at, down, text("10"), text("5"), text("0"), top,
+                                               NULL_TAG, f);
+         },
+         NX_status_bad_value},
+        {"counterbore no wider than the hole",
+         [&](tag_t* f) {
+             return UF_MODL_create_c_bore_hole(at, down, text("10"), text("15"), text("10"),
+                                               text("5"), text("0"), top, NULL_TAG, f);
+         },
+         NX_status_bad_value},
+        {"countersink angle 180",
+         [&](tag_t* f) {
+             return UF_MODL_create_c_sunk_hole(at, down, text("10"), text("5"), text("20"),
+                                               text("180"), text("0"), top, NULL_TAG, f);
+         },
+         NX_status_bad_value},
+        {"ball slot shallower than its radius",
+         [&](tag_t* f) {
+             return UF_MODL_create_ball_slot(at, down, along, text("10"), text("5"), text("40"),
+                                             top, NULL_TAG, NULL_TAG, f);
+         },
+         NX_status_bad_value},
+        {"u slot corner of half the width",
+         [&](tag_t* f) {
+             return UF_MODL_create_u_slot(at, down, along, text("10"), text("10"), text("5"),
+                                          text("40"), top, NULL_TAG, NULL_TAG, f);
+         },
+         NX_status_bad_value},
+        {"t slot neck as wide as the bottom",
+         [&](tag_t* f) {
+             return UF_MODL_create_t_slot(at, down, along, text("10"), text("5"), text("10"),
+                                          text("5"), text("40"), top, NULL_TAG, NULL_TAG, f);
+         },
+         NX_status_bad_value},
+        {"dove tail over 90",
+         [&](tag_t* f) {
+             return UF_MODL_create_dove_tail_slot(at, down, along, text("10"), text("5"),
+                                                  text("100"), text("40"), top, NULL_TAG, NULL_TAG,
+                                                  f);
+         },
+         NX_status_bad_value},
+        {"negative pocket width",
+         [&](tag_t* f) {
+             return UF_MODL_create_rect_pocket(at, down, along, bad_sizes, text("0"), text("0"),
+                                               text("0"), top, f);
+         },
+         NX_status_bad_value},
+        {"pocket corner of half the width",
+         [&](tag_t* f) {
+             return UF_MODL_create_rect_pocket(at, down, along, sizes, text("10"), text("0"),
+                                               text("0"), top, f);
+         },
+         NX_status_bad_value},
+        {"null pocket sizes",
+         [&](tag_t* f) {
+             return UF_MODL_create_rect_pocket(at, down, along, nullptr, text("0"), text("0"),
+                                               text("0"), top, f);
+         },
+         NX_status_null_argument},
+        {"null pad sizes",
+         [&](tag_t* f) {
+             return UF_MODL_create_rect_pad(at, up, along, nullptr, text("0"), text("0"), top, f);
+         },
+         NX_status_null_argument},
+        {"boss tapered to a point",
+         [&](tag_t* f) {
+             return UF_MODL_create_boss(at, up, text("10"), text("10"), text("45"), top, f);
+         },
+         NX_status_bad_value},
+        {"a kernel blend refused",
+         [&](tag_t* f) {
+             EXPECT_EQ(kernel_inject_faults("kernel_blend_edges=ifail:1@1"), 0);
+             return UF_MODL_create_u_slot(at, down, along, text("10"), text("10"), text("2"),
+                                          text("40"), top, NULL_TAG, NULL_TAG, f);
+         },
+         NX_status_form_failed},
+        {"an injected failure",
+         [&](tag_t* f) {
+             EXPECT_EQ(nx_inject_faults("UF_MODL_create_boss=ifail:947048@1"), 0);
+             return UF_MODL_create_boss(at, up, text("10"), text("10"), text("0"), top, f);
+         },
+         NX_status_form_failed},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        tag_t f = 7;
+        EXPECT_EQ(k.make(&f), k.status);
+        EXPECT_EQ(f, NULL_TAG);
+        EXPECT_EQ(feature_count(part_), features + 1); // the second block's alone
+        EXPECT_NEAR(volume(body), 200000, 1e-6);
+    }
+}
+
+// A dove tail of 90 degrees is a rectangular slot; a slot with one end face runs past it from
+// the face's far side to its near side (x = 0 here, whole face).
+TEST_F(NxPlacedFeatures, ADoveTailOfNinetyIsSquareAndOneEndFaceBoundsASlot)
+{
+    const tag_t body = plate();
+    const tag_t top = nx_test::face_at_z(body, 20);
+    double at[3] = {50, 50, 20}, down[3] = {0, 0, -1}, along[3] = {1, 0, 0};
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_dove_tail_slot(at, down, along, text("10"), text("5"), text("90"),
+                                            text("40"), top, NULL_TAG, NULL_TAG, &f),
+              0);
+    EXPECT_NEAR(200000 - volume(body), 2000, 1);
+    new_part("one end.prt");
+    const tag_t plate2 = plate();
+    tag_t end = NULL_TAG;
+    for (tag_t face : nx_bodies_test::faces_of(plate2)) {
+        double box[6];
+        ASSERT_EQ(UF_MODL_ask_bounding_box(face, box), 0);
+        if (box[0] == 0 && box[3] == 0) end = face;
+    }
+    ASSERT_NE(end, NULL_TAG);
+    // The face spans x = 0 only: the slot from -10 to 10 along x, 10 of it in the plate.
+    ASSERT_EQ(UF_MODL_create_rect_slot(at, down, along, text("10"), text("5"), text("40"),
+                                       nx_test::face_at_z(plate2, 20), end, NULL_TAG, &f),
+              0);
+    EXPECT_NEAR(200000 - volume(plate2), 10 * 5 * 10, 1);
+}
+
+// The body of a cylinder subtracted with a sign, made again 30 along x.
+TEST_F(NxPlacedFeatures, TheToolOfASignedPrimitiveIsItsBodyMoved)
+{
+    plate();
+    double origin[3] = {50, 50, 10}, up[3] = {0, 0, 1};
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_cyl1(UF_NEGATIVE, origin, text("10"), text("10"), up, &f), 0);
+    nx::Store& store = nx::session()->store;
+    const double move[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 30, 0, 0};
+    int tool = 0, sign = 0;
+    ASSERT_EQ(nx::feature_tool_body(*nx::work_part(store), *nx::find_object(store, f), move, &tool,
+                                    &sign),
+              0);
+    EXPECT_EQ(sign, UF_NEGATIVE);
+    const tag_t moved = nx_bodies_test::body_object(tool);
+    EXPECT_NEAR(volume(moved), 250 * pi, 0.5);
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(moved, box), 0);
+    EXPECT_NEAR((box[0] + box[3]) / 2, 80, 1e-6);
+    EXPECT_EQ(nx::feature_tool_body(*nx::work_part(store), *nx::find_object(store, f), move,
+                                    nullptr, &sign),
+              NX_status_null_argument);
+}
+
+// Without a work part, or without a body to change, nothing is placed.
+TEST_F(NxPlacedFeatures, WithoutABodyNothingIsPlaced)
+{
+    double at[3] = {0, 0, 0}, down[3] = {0, 0, -1}, normal[3] = {0, 0, 1};
+    tag_t plane = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_fixed_dplane(at, normal, &plane), 0);
+    tag_t f = 7;
+    EXPECT_EQ(
+        UF_MODL_create_simple_hole(at, down, text("10"), text("5"), text("0"), plane, NULL_TAG, &f),
+        NX_status_not_found);
+    EXPECT_EQ(f, NULL_TAG);
+    EXPECT_EQ(feature_count(part_), 0);
+    ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
+    EXPECT_EQ(
+        UF_MODL_create_simple_hole(at, down, text("10"), text("5"), text("0"), plane, NULL_TAG, &f),
+        NX_status_no_work_part);
+    EXPECT_EQ(UF_MODL_create_fixed_dplane(at, normal, &plane), NX_status_no_work_part);
+    EXPECT_EQ(plane, NULL_TAG);
+}
+
 // An edited diameter replays the hole: Ø10 to Ø20 through the plate, 500 pi to 2000 pi.
 TEST_F(NxPlacedFeatures, AnEditedHoleDiameterReplays)
 {
@@ -543,6 +786,14 @@ TEST_F(NxPlacedFeatures, AnEditedHoleDiameterReplays)
                                          &f),
               0);
     EXPECT_NEAR(200000 - volume(body), 500 * pi, 0.5);
+    // The through hole made one face, its cylinder.
+    uf_list_p_t made = nullptr;
+    ASSERT_EQ(UF_MODL_ask_feat_faces(f, &made), 0);
+    const std::vector<tag_t> faces = nx_bodies_test::take_items(made);
+    ASSERT_EQ(faces.size(), 1u);
+    int type = 0;
+    ASSERT_EQ(UF_MODL_ask_face_type(faces[0], &type), 0);
+    EXPECT_EQ(type, UF_MODL_CYLINDRICAL_FACE);
     ASSERT_EQ(UF_MODL_edit_exp(text("hole_d=20")), 0);
     ASSERT_EQ(UF_MODL_update(), 0);
     EXPECT_NEAR(200000 - volume(body), 2000 * pi, 1);
@@ -581,6 +832,86 @@ TEST_F(NxPlacedFeatures, PlacedFeaturesReopenInAnotherProcessAsMade)
     EXPECT_EQ(
         nx_test::reopened_in_child("NxPlacedFeaturesChild", path("placed.prt"), path("child.txt")),
         expected);
+}
+
+// A placed feature's record refused for what its kind cannot hold: the first placed
+// feature_model line (the hole's) damaged.
+TEST_F(NxPlacedFeatures, DamagedPlacedRecordsRefuseTheFileNamingTheirLine)
+{
+    const tag_t body = plate();
+    double at[3] = {50, 50, 20}, down[3] = {0, 0, -1};
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_simple_hole(at, down, text("hd=10"), text("10"), text("0"),
+                                         nx_test::face_at_z(body, 20), NULL_TAG, &f),
+              0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
+    const std::string good = quillon_test::read_all(path("placed.prt"));
+    const size_t at_record = good.find("feature_model of=@21 kind=\"SIMPLE HOLE\"");
+    ASSERT_NE(at_record, std::string::npos) << good;
+    const int line = static_cast<int>(std::count(good.begin(), good.begin() + at_record, '\n')) + 1;
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        const size_t p = t.find(from);
+        EXPECT_NE(p, std::string::npos) << from;
+        return p == std::string::npos ? t : t.replace(p, from.size(), to);
+    };
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {with("kind=\"SIMPLE HOLE\" sign=2", "kind=\"SIMPLE HOLE\" sign=1"),
+         "other texts or sign than its kind's"},
+        {with("texts=\"hd=10\\n10\\n0\"", "texts=\"hd=10\\n10\""),
+         "other texts or sign than its kind's"},
+        {with("parameters=50,50,20,0,0,-1,1,0,0", "parameters=50,50,20,0,0,-2,1,0,0"),
+         "without its frame"},
+        {with("parameters=50,50,20,0,0,-1,1,0,0", "parameters=50,50,20,0,0,-1,0,0,1"),
+         "without its frame"},
+        {with("parameters=50,50,20,0,0,-1,1,0,0", "parameters=50,50,20,0,0,-1"),
+         "without its frame"},
+        {with("kind=\"SIMPLE HOLE\" inputs=2", "kind=\"SIMPLE HOLE\" inputs=3"),
+         "without its body"},
+    };
+    for (const Case& k : cases) {
+        tag_t part = 7;
+        std::string message;
+        EXPECT_EQ(nx_load_part_text(k.text.data(), k.text.size(), "bad.prt", &part, &message),
+                  NX_status_file_damaged)
+            << k.reason;
+        EXPECT_EQ(part, NULL_TAG);
+        EXPECT_NE(message.find("bad.prt: line " + std::to_string(line) + ": "), std::string::npos)
+            << k.reason << ": " << message;
+        EXPECT_NE(message.find(k.reason), std::string::npos) << message;
+    }
+    tag_t part = NULL_TAG;
+    std::string message;
+    EXPECT_EQ(nx_load_part_text(good.data(), good.size(), "good.prt", &part, &message), 0)
+        << message;
+}
+
+// The part-file fuzz seed of a placed hole loads with its feature; its twin with a length
+// direction along the hole's is refused at the feature_model line.
+TEST_F(NxPlacedFeatures, ThePlacedFuzzSeedsLoadOrAreRefused)
+{
+    const std::string seeds = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
+    const std::string text = quillon_test::read_all(seeds + "placed.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "seed.prt", &part, &message), 0)
+        << message;
+    char v[64];
+    std::snprintf(v, sizeof v, "%.2f", 200000 - 250 * pi);
+    EXPECT_EQ(describe(part), std::string("BLOCK ") + v + "\nSIMPLE HOLE " + v + "\n");
+    const std::string damaged = quillon_test::read_all(seeds + "placed_bad_frame.prt");
+    tag_t other = 7;
+    EXPECT_EQ(nx_load_part_text(damaged.data(), damaged.size(), "bad.prt", &other, &message),
+              NX_status_file_damaged);
+    EXPECT_EQ(other, NULL_TAG);
+    EXPECT_NE(message.find("bad.prt: line 44: a placed feature without its frame"),
+              std::string::npos)
+        << message;
 }
 
 // The tool of a blind hole 10 deep (250 pi), made again and moved 30 along x.
