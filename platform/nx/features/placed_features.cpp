@@ -97,7 +97,9 @@ int place_location(const Part& part, const Object& body, tag_t placement,
     const Object* o = alive(placement, &status);
     if (o == nullptr) return status;
     if (o->part != part.tag) return NX_status_wrong_type;
-    if (is_topology(*o)) return o->body == body.tag ? 0 : NX_status_wrong_type;
+    if (is_topology(*o))
+        return o->subtype == UF_solid_face_subtype && o->body == body.tag ? 0
+                                                                          : NX_status_wrong_type;
     if (o->type != UF_datum_plane_type || o->values.size() < 6) return NX_status_wrong_type;
     double* v = values->data();
     const double* n = o->values.data() + 3;

@@ -372,6 +372,17 @@ TEST_F(NxPlacedFeatures, GroovesOfEachKindCutTheirRingInsideOrOut)
              return UF_MODL_create_rect_groove(at, up, text("30"), text("4"), face, f);
          },
          pi * (225 - 100) * 4},
+        // Its outer corners at radius 15 rounded: the spandrels kept lie inside radius 15.
+        {"ball inside", true,
+         [](double at[3], double up[3], tag_t face, tag_t* f) {
+             return UF_MODL_create_ball_groove(at, up, text("30"), text("4"), face, f);
+         },
+         pi * (225 - 100) * 4 - 2 * (1 - pi / 4) * 4 * 2 * pi * (15 - 2 * spandrel_offset)},
+        {"u inside", true,
+         [](double at[3], double up[3], tag_t face, tag_t* f) {
+             return UF_MODL_create_u_groove(at, up, text("30"), text("4"), text("1"), face, f);
+         },
+         pi * (225 - 100) * 4 - 2 * (1 - pi / 4) * 2 * pi * (15 - spandrel_offset)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -600,6 +611,7 @@ TEST_F(NxPlacedFeatures, ToolsOfImpossibleShapeOrPlaceAreRefused)
         {"a through face behind the hole", hole("10", "5", "0", nx_test::face_at_z(body, 20), top),
          NX_status_bad_value},
         {"an edge as through face", hole("10", "5", "0", top, edge), NX_status_wrong_type},
+        {"an edge as placement", hole("10", "5", "0", edge, NULL_TAG), NX_status_wrong_type},
         {"another body's face as through face", hole("10", "5", "0", top, other_face),
          NX_status_wrong_type},
         {"another body's face as placement", hole("10", "5", "0", other_face, NULL_TAG),
@@ -686,6 +698,33 @@ TEST_F(NxPlacedFeatures, ToolsOfImpossibleShapeOrPlaceAreRefused)
                                           text("40"), top, NULL_TAG, NULL_TAG, f);
          },
          NX_status_form_failed},
+        {"a kernel draft refused",
+         [&](tag_t* f) {
+             EXPECT_EQ(kernel_inject_faults("kernel_draft_faces=ifail:1@1"), 0);
+             return UF_MODL_create_rect_pocket(at, down, along, sizes, text("0"), text("0"),
+                                               text("5"), top, f);
+         },
+         NX_status_form_failed},
+        {"a tip cone the kernel refuses",
+         [&](tag_t* f) {
+             EXPECT_EQ(kernel_inject_faults("kernel_make_cone=ifail:1@2"), 0);
+             return UF_MODL_create_simple_hole(at, down, text("10"), text("5"), text("118"), top,
+                                               NULL_TAG, f);
+         },
+         NX_status_form_failed},
+        {"a countersink the kernel cannot unite",
+         [&](tag_t* f) {
+             EXPECT_EQ(kernel_inject_faults("UNIBYS=ifail:1@1"), 0);
+             return UF_MODL_create_c_sunk_hole(at, down, text("10"), text("5"), text("20"),
+                                               text("90"), text("0"), top, NULL_TAG, f);
+         },
+         NX_status_form_failed},
+        {"a pocket floor radius of the radius",
+         [&](tag_t* f) {
+             return UF_MODL_create_cyl_pocket(at, down, text("10"), text("8"), text("5"), text("0"),
+                                              top, f);
+         },
+         NX_status_bad_value},
         {"an injected failure",
          [&](tag_t* f) {
              EXPECT_EQ(nx_inject_faults("UF_MODL_create_boss=ifail:947048@1"), 0);
@@ -753,6 +792,11 @@ TEST_F(NxPlacedFeatures, TheToolOfASignedPrimitiveIsItsBodyMoved)
     EXPECT_EQ(nx::feature_tool_body(*nx::work_part(store), *nx::find_object(store, f), move,
                                     nullptr, &sign),
               NX_status_null_argument);
+    const double shear[12] = {1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    EXPECT_EQ(nx::feature_tool_body(*nx::work_part(store), *nx::find_object(store, f), shear, &tool,
+                                    &sign),
+              NX_status_bad_value);
+    EXPECT_EQ(tool, 0);
 }
 
 // Without a work part, or without a body to change, nothing is placed.
@@ -937,6 +981,13 @@ TEST_F(NxPlacedFeatures, TheToolOfAHoleIsMadeAgainWhereATransformPutsIt)
     EXPECT_NEAR((box[0] + box[3]) / 2, 80, 1e-6);
     EXPECT_NEAR(box[2], 10, 1e-6);
     EXPECT_NEAR(box[5], 20, 1e-6);
+    // A shear places nothing.
+    const double shear[12] = {1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    tool = 7;
+    EXPECT_EQ(nx::feature_tool_body(*nx::work_part(store), *nx::find_object(store, f), shear, &tool,
+                                    &sign),
+              NX_status_bad_value);
+    EXPECT_EQ(tool, 0);
     // A feature without a tool.
     tag_t block = NULL_TAG;
     ASSERT_EQ(UF_MODL_ask_object_feat(body, &block), 0);
