@@ -50,7 +50,7 @@ bool place_ditto(const GCO_Ditto& ditto, Component_Placement* p)
     p->det = transform_determinant(in);
     p->sign = p->det < 0 ? COMPONENT_MIRRORED : COMPONENT_UNMIRRORED;
     if (p->sign == COMPONENT_MIRRORED)
-        for (int i = 0; i < 9; ++i) p->matrix[i] = -p->matrix[i];
+        for (int i = 0; i < 9; ++i) p->matrix[i] = 0.0 - p->matrix[i]; // no negative zeros
     return true;
 }
 

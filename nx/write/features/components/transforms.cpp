@@ -77,7 +77,7 @@ bool transform_matrix(Transform_Run* run)
         run->det = transform_determinant(out);
         run->sign = run->det < 0 ? COMPONENT_MIRRORED : COMPONENT_UNMIRRORED;
         if (run->sign == COMPONENT_MIRRORED)
-            for (int i = 0; i < 9; ++i) out[i] = -out[i];
+            for (int i = 0; i < 9; ++i) out[i] = 0.0 - out[i]; // no negative zeros
     }
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) run->m.m[r][c] = out[r * 3 + c];
