@@ -15,6 +15,7 @@
 #include "platform/nx/features/sketch_model.h"
 #include "platform/nx/features/sweep_kernel.h"
 #include "platform/nx/features/sweep_model.h"
+#include "platform/nx/features/wave_model.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
@@ -908,6 +909,28 @@ int apply_thicken(Part& part, Object& f, const std::vector<double>& t)
 
 } // namespace
 
+int nx::primitive_tool_body(const Part& part, const Object& f, const std::vector<double>& texts,
+                            int* body)
+{
+    return primitive_body(part, f, texts, body);
+}
+
+int nx::combine_tool_body(Part& part, Object& f, Object& target, int tool, int sign,
+                          size_t first_link)
+{
+    if (target.kernel_body == 0) {
+        delete_kernel_entities({tool});
+        return NX_status_bad_value;
+    }
+    if (int status = check_overlap(target.kernel_body, tool)) {
+        delete_kernel_entities({tool});
+        return status;
+    }
+    Object t;
+    t.kernel_body = tool;
+    return combine(part, f, target, t, sign_kind(sign), first_link);
+}
+
 int nx::body_clash(const Part&, const Object& a, const Object& b, int* clash)
 {
     if (a.kernel_body == 0 || b.kernel_body == 0) return NX_status_bad_value;
@@ -930,6 +953,11 @@ int nx::apply_feature(Part& part, Object& f, bool, bool use_applied)
         return apply_extrusion(part, f, texts);
     if (f.text == NX_FEATURE_REVOLUTION) return apply_revolution(part, f, texts);
     if (f.text == NX_FEATURE_THICKEN) return apply_thicken(part, f, texts);
+    if (f.text == NX_FEATURE_LINKED_BODY) return apply_linked_body(part, f);
+    if (f.text == NX_FEATURE_SCALE) return apply_uniform_scale(part, f, texts);
+    if (f.text == NX_FEATURE_MIRROR) return apply_mirror_body(part, f);
+    if (f.text == NX_FEATURE_CIRCULAR_ISET || f.text == NX_FEATURE_LINEAR_ISET)
+        return apply_instance_set(part, f, texts);
     return NX_status_bad_value;
 }
 

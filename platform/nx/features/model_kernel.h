@@ -11,12 +11,26 @@
 
 #include "platform/nx/core/store.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace nx {
 
 // The feature's work on the kernel and its body objects; use_applied evaluates its texts with
 // the expression values it was last applied with. 0 or a status; on failure the caller rolls
 // the kernel and the body objects back.
 int apply_feature(Part& part, Object& f, bool replay, bool use_applied);
+
+// The kernel body of a primitive feature's shape as its values and the text values place it
+// (the tool of a signed primitive), in the current partition. 0 or a status.
+int primitive_tool_body(const Part& part, const Object& f, const std::vector<double>& texts,
+                        int* body);
+
+// The tool (a kernel body, used up) combined with the target as a signed feature combines its
+// tool (UF_POSITIVE unite, UF_NEGATIVE subtract, else intersect): NX_status_tool_outside when
+// no volume is shared; pieces beyond the first become the feature's bodies from its links'
+// index first_link on. 0 or a status; on failure the caller rolls the kernel back.
+int combine_tool_body(Part& part, Object& f, Object& target, int tool, int sign, size_t first_link);
 
 // The value counts the kinds keep in Object::values.
 constexpr int block_value_count = 9;      // corner, WCS X axis, WCS Y axis

@@ -1,7 +1,7 @@
-// Interim answers until holes, grooves, bosses, datum planes and instance sets are built:
+// Interim answers until holes, grooves, bosses, and datum planes are built:
 // refused, nothing made.
-#include "platform/nx/nx_uf.h"
 #include "platform/nx/features/feature_tools.h"
+#include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_forms.h"
 
 namespace {
@@ -45,14 +45,6 @@ int UF_MODL_create_boss(double[3], double[3], char*, char*, char*, tag_t, tag_t*
 int UF_MODL_create_fixed_dplane(double[3], double[3], tag_t* p)
 {
     return not_built(p);
-}
-int UF_MODL_create_circular_iset(int, double[3], double[3], char*, char*, uf_list_s*, tag_t* f)
-{
-    return not_built(f);
-}
-int UF_MODL_create_linear_iset(int, char*, char*, char*, char*, uf_list_s*, tag_t* f)
-{
-    return not_built(f);
 }
 
 int nx::feature_tool_body(const Part&, const Object&, const double*, int* tool, int* sign)
