@@ -181,9 +181,10 @@ TEST_F(ComponentBodies, FailedLinksKeepTheOtherBodiesAndTheStatus)
     expect_box(box(w.bodies[0]), Box{20, 0, 0, 30, 10, 10});
     // The first linked body not found: the linking ends there.
     nx_clear_faults();
-    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_feat_body=ifail:78@1"), 0);
+    const std::string refused = std::to_string(NX_status_bad_value);
+    ASSERT_EQ(nx_inject_faults(("UF_MODL_ask_feat_body=ifail:" + refused + "@1").c_str()), 0);
     w = macroprimitive(d);
-    EXPECT_EQ(w.status, 78) << w.log;
+    EXPECT_EQ(w.status, NX_status_bad_value) << w.log;
     EXPECT_TRUE(w.bodies.empty());
     EXPECT_TRUE(has(w.log, "Failure to ask linked solid")) << w.log;
 }
