@@ -308,6 +308,10 @@ bool prepare(Transform_Run* run, int transform_id)
     if (feature_diags())
         print_debug_message("<FEAT> : Transform primitive type = %s\n",
                             transform_kind_name(run->kind));
+    if (run->kind < TRANSFORM_ROTATION || run->kind > TRANSFORM_MIRROR) {
+        print_error_message("ERROR : Transform primitive type %d not handled\n", run->kind);
+        return false;
+    }
     set_wave_options(&run->call);
     if (!open_work_part(&run->call) || !transform_matrix(run)) return false;
     if (!find_component(run->call.ditto_id, run->call.ditto->scale, run->sign, &run->entry))

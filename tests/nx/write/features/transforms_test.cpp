@@ -187,6 +187,31 @@ TEST_F(Transforms, QuarterTurnRepeatedThreeTimesPlacesFourComponents)
     expect_box(box(w.bodies[1]), Box{-10, 20, 0, 0, 30, 10});
 }
 
+TEST_F(Transforms, DiagnosticsTraceTheFrameTheInstancesAndTheCensus)
+{
+    const std::string file = child("bolt.prt", {{20, 0, 0}});
+    const int d = ditto();
+    node(file, {d});
+    nx_write_settings.feat_diags = 1;
+    const double turn[12] = {0, -1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0};
+    nx_journal_clear();
+    const component_test::Written w = transform(d, add_transform(TRANSFORM_ROTATION, 1, turn));
+    EXPECT_EQ(w.status, 0) << w.log;
+    for (const std::string& line : {
+             std::string("<FEAT> : Transform primitive type = ROTATION\n"),
+             std::string("<FEAT> : Trasfc Rotation  1.000000, 0.000000, 0.000000\n"),
+             std::string("<FEAT> : Transform Rotation  0.000000, -1.000000, 0.000000\n"),
+             std::string("<FEAT> : Instance 1 Stage 2 Rotation 1.000000, 0.000000, 0.000000\n"),
+             std::string("<FEAT> : Adding instance 1 Translate[] = 0.000000 0.000000 0.000000\n"),
+             std::string("<FEAT> : CSYS[] =  0.000000  1.000000  0.000000 \n"),
+             std::string("<FEAT> : 2 bodies added from 2 instances - 1 bodies per instance\n"),
+             std::string("<FEAT> : 2 bodies remain after linking\n"),
+         })
+        EXPECT_TRUE(has(w.log, line)) << line << w.log;
+    // The visible coordinate system of instance 1.
+    EXPECT_TRUE(has(nx_journal_text(), "UF_CSYS_create")) << nx_journal_text();
+}
+
 TEST_F(Transforms, NegativeRepeatCountMakesThreeInstancesAlongTheReversedThirdAxis)
 {
     const std::string file = child("bolt.prt", {{0, 0, 0}});
@@ -309,6 +334,7 @@ TEST_F(Transforms, RefusedInputsGiveMinusOneWithNoBodies)
     const int turn = add_transform(TRANSFORM_ROTATION, 1, IDENTITY);
     const double bent[12] = {1, 0, 0, 0, 1, 0.01, 0, 0.01, 1, 0, 0, 0};
     const int skew = add_transform(TRANSFORM_ROTATION, 1, bent);
+    const int unknown = add_transform(7, 1, IDENTITY);
     struct Case {
         int ditto, transform;
         std::string message;
@@ -318,6 +344,7 @@ TEST_F(Transforms, RefusedInputsGiveMinusOneWithNoBodies)
          "ERROR : Ditto id " + std::to_string(unlisted) + " not found in parts list\n"},
         {d, d, "ERROR : gco id " + std::to_string(d) + " is not a transform primitive\n"},
         {d, skew, "Error in transformation - not-orthogonal\n"},
+        {d, unknown, "ERROR : Transform primitive type 7 not handled\n"},
         {turn, turn, "ERROR : gco id " + std::to_string(turn) + " is not a ditto\n"},
     };
     for (const Case& k : cases) {
