@@ -271,8 +271,9 @@ int wr_macroprimitive_ug(const char* part_name, GCO_Data* slots, int entity_coun
     if (feature_diags()) print_debug_message("<FEAT> : Current part = %s\n", part_name);
     if (!take_ditto(&call)) return -1;
     set_wave_options(&call);
+    if (!open_work_part(&call)) return call.status != 0 ? call.status : -1;
     Component_Placement p;
-    if (!open_work_part(&call) || !place_ditto(*call.ditto, &p)) return -1;
+    if (!place_ditto(*call.ditto, &p)) return -1;
     trace_placement(call, p);
     Component_Entry entry;
     if (!find_component(ditto_id, call.ditto->scale, p.sign, &entry)) return -1;

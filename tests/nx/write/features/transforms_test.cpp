@@ -310,6 +310,51 @@ TEST_F(Transforms, WcsIsPutBackWhenAnInstanceEndsTheRoutine)
     EXPECT_TRUE(has(nx_journal_text(), "UF_CSYS_set_wcs")) << nx_journal_text();
 }
 
+TEST_F(Transforms, ScalingFailuresAreReportedAndTheWcsIsStillPutBack)
+{
+    const std::string file = child("bolt.prt", {{0, 0, 0}});
+    const int d = ditto();
+    node(file, {d});
+    const int refused = NX_status_bad_value;
+    struct Case {
+        std::string call, message;
+        size_t bodies;
+    };
+    const std::vector<Case> cases = {
+        {"UF_PART_import", "ERROR : Error adding part (" + file + ")", 0},
+        {"UF_CSYS_set_wcs", "ERROR : Failure to change to new csys", 0},
+        {"UF_MODL_create_uniform_scale", "ERROR : Failure to create uniform scale", 1},
+    };
+    const double shift[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3};
+    const int scale = add_transform(TRANSFORM_SCALE, 0, shift, 2.0);
+    for (const Case& k : cases) {
+        const tag_t before = wcs();
+        nx_clear_faults();
+        ASSERT_EQ(nx_inject_faults((k.call + "=ifail:" + std::to_string(refused) + "@1").c_str()),
+                  0);
+        const component_test::Written w = transform(d, scale);
+        EXPECT_EQ(w.status, refused) << k.call << w.log;
+        EXPECT_TRUE(has(w.log, k.message)) << w.log;
+        ASSERT_EQ(w.bodies.size(), k.bodies) << k.call;
+        // A refused scale leaves the imported block as it was.
+        if (k.bodies == 1) expect_box(box(w.bodies[0]), Box{0, 0, 0, 10, 10, 10}, 1e-5);
+        EXPECT_EQ(wcs(), before) << k.call;
+    }
+}
+
+TEST_F(Transforms, APartWithoutSolidsGivesMinusOne)
+{
+    const std::string empty = path("empty.prt");
+    nx_test::write_text(empty, nx_test::part_file("empty", 1, {}));
+    const int d = ditto();
+    node(empty, {d});
+    const component_test::Written w =
+        transform(d, add_transform(TRANSFORM_SCALE, 0, IDENTITY, 2.0));
+    EXPECT_EQ(w.status, -1) << w.log;
+    EXPECT_TRUE(w.bodies.empty());
+    EXPECT_TRUE(has(w.log, "ERROR : No solids added from part " + empty + " \n")) << w.log;
+}
+
 TEST_F(Transforms, FewerSolidsThanInstancesIsMinusOne)
 {
     const std::string file = child("bolt.prt", {{0, 0, 0}});
