@@ -2,9 +2,6 @@
 // linear pattern, each copy's tool combined with the body by the feature's sign, each copy a
 // member feature (NX_FEATURE_INSTANCE) whose master is the feature it copies. The set is a
 // modelling feature, applied again at a replay from its texts and kept values.
-#include "platform/kernel/kernel_ki.h"
-#include "platform/kernel/kernel_solids.h"
-#include "platform/nx/bodies/kernel_curves.h"
 #include "platform/nx/bodies/object_lists.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/features/feature_tools.h"
@@ -99,50 +96,18 @@ int places_of(const Object& f, const std::vector<double>& t, std::vector<Placeme
                                               : linear_places(f, t, out);
 }
 
-bool primitive_kind(const std::string& kind)
+bool datum(const Object* o)
 {
-    return kind == NX_FEATURE_BLOCK || kind == NX_FEATURE_CYLINDER || kind == NX_FEATURE_CONE ||
-           kind == NX_FEATURE_SPHERE;
+    return o != nullptr && (o->type == UF_datum_axis_type || o->type == UF_datum_plane_type);
 }
 
-// A datum axis, or a feature that made one: taken along, no body change.
+// A datum axis or plane, or a feature that made one: taken along, no body change.
 bool taken_along(const Object& o)
 {
-    if (o.type == UF_datum_axis_type) return true;
+    if (datum(&o)) return true;
     if (o.type != UF_feature_type) return false;
-    return std::any_of(o.links.begin(), o.links.end(), [](tag_t t) {
-        const Object* made = find_object(store(), t);
-        return made != nullptr && made->type == UF_datum_axis_type;
-    });
-}
-
-// A signed primitive's tool made again and moved by the placement.
-int primitive_tool(const Part& part, const Object& feature, const Placement& p, int* tool)
-{
-    std::vector<double> texts;
-    if (int status = feature_text_values(part, feature, false, &texts)) return status;
-    int body = 0, transform = 0, ifail = 0;
-    if (int status = primitive_tool_body(part, feature, texts, &body)) return status;
-    const double s = kernel_scale(part);
-    const double translation[3] = {p.m[9] * s, p.m[10] * s, p.m[11] * s};
-    if (kernel_make_transform(p.m, translation, &transform) == 0) APPTRA(&body, &transform, &ifail);
-    delete_kernel_entities({transform});
-    if (transform == 0 || ifail != 0) {
-        delete_kernel_entities({body});
-        return NX_status_kernel_failed;
-    }
-    *tool = body;
-    return 0;
-}
-
-int tool_of(const Part& part, const Object& feature, const Placement& p, int* tool, int* sign)
-{
-    if (primitive_kind(feature.text) && feature.model.modelled &&
-        feature.model.sign != UF_NULLSIGN) {
-        *sign = feature.model.sign;
-        return primitive_tool(part, feature, p, tool);
-    }
-    return feature_tool_body(part, feature, p.m, tool, sign);
+    return std::any_of(o.links.begin(), o.links.end(),
+                       [](tag_t t) { return datum(find_object(store(), t)); });
 }
 
 } // namespace
@@ -160,7 +125,7 @@ int nx::apply_instance_set(Part& part, Object& f, const std::vector<double>& tex
             if (listed == nullptr) return NX_status_bad_value;
             if (taken_along(*listed)) continue;
             int tool = 0, sign = 0;
-            if (int status = tool_of(part, *listed, p, &tool, &sign)) return status;
+            if (int status = feature_tool_body(part, *listed, p.m, &tool, &sign)) return status;
             if (int status = combine_tool_body(part, f, *target, tool, sign, next_link))
                 return status;
             next_link = std::max(next_link, f.links.size());

@@ -12,6 +12,7 @@
 #include "platform/nx/core/store.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace nx {
@@ -21,15 +22,28 @@ namespace nx {
 // the kernel and the body objects back.
 int apply_feature(Part& part, Object& f, bool replay, bool use_applied);
 
-// The kernel body of a primitive feature's shape as its values and the text values place it
-// (the tool of a signed primitive), in the current partition. 0 or a status.
-int primitive_tool_body(const Part& part, const Object& f, const std::vector<double>& texts,
-                        int* body);
+// The kernel tool body (consumed) combined with the target body object by the feature's sign
+// (UF_POSITIVE united, UF_NEGATIVE subtracted, UF_UNSIGNED intersected); the target becomes the
+// feature's reference. NX_status_tool_outside when the tool misses the target.
+int combine_tool(Part& part, Object& f, Object& target, int tool, int sign);
 
-// The tool (a kernel body, used up) combined with the target as a signed feature combines its
-// tool (UF_POSITIVE unite, UF_NEGATIVE subtract, else intersect): NX_status_tool_outside when
-// no volume is shared; pieces beyond the first become the feature's bodies from its links'
-// index first_link on. 0 or a status; on failure the caller rolls the kernel back.
+// Kernel bodies united or subtracted into the target (the tool consumed); one body must result.
+// 0 or NX_status_kernel_failed.
+int unite_kernel_bodies(int target, int tool);
+int subtract_kernel_bodies(int target, int tool);
+
+// A primitive feature's body made again from the values it was last applied with (kernel units,
+// where the feature made it). 0 or a status.
+int primitive_tool(const Part& part, const Object& f, int* body);
+
+// Placed features (placed_tools.cpp): whether the kind is one, and its work: the tool made from
+// the feature's values and texts and combined with its body.
+bool placed_kind(const std::string& kind);
+int apply_placed(Part& part, Object& f, const std::vector<double>& texts);
+
+// As combine_tool, for a feature that combines many tools (an instance set): the target's
+// object is left its reference or not by the caller, and pieces beyond the first become the
+// feature's bodies from its links' index first_link on.
 int combine_tool_body(Part& part, Object& f, Object& target, int tool, int sign, size_t first_link);
 
 // The value counts the kinds keep in Object::values.

@@ -11,6 +11,7 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_face_features.h"
 #include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/nx_uf_modl.h"
@@ -151,6 +152,29 @@ TEST_F(NxInstanceSets, ACircularSetOfAHoleCutsItSixTimesWithFiveMembers)
     }
 }
 
+TEST_F(NxInstanceSets, APlacedHoleThroughThePlateIsMadeAgainSixTimes)
+{
+    new_part("plate.prt");
+    make_plate();
+    // A hole of diameter 10 placed on a datum plane at the top face, deeper than the plate.
+    const double top[3] = {0, 0, 20}, up[3] = {0, 0, 1};
+    double at[3] = {80, 50, 20}, down[3] = {0, 0, -1};
+    tag_t plane = NULL_TAG, hole = NULL_TAG, set = NULL_TAG;
+    ASSERT_EQ(nx_create_datum_plane(top, up, 10, &plane), 0);
+    ASSERT_EQ(UF_MODL_create_simple_hole(at, down, text("10"), text("50"), text("0"), plane,
+                                         NULL_TAG, &hole),
+              0);
+    // The datum plane it was placed on is taken along.
+    ASSERT_EQ(circular({hole, plane}, "6", "60", &set), 0);
+    EXPECT_NEAR(mass_of(plate).volume, plate_volume - 6 * 500 * pi, 1e-3);
+    int members = 0;
+    tag_t master = NULL_TAG;
+    for (tag_t f : objects_of_type(UF_PART_ask_display_part(), UF_feature_type))
+        if (kind_of(f) == NX_FEATURE_INSTANCE && UF_MODL_ask_master(f, &master) == 0)
+            members += master == hole;
+    EXPECT_EQ(members, 5);
+}
+
 TEST_F(NxInstanceSets, ALinearSetRepeatsAlongTheWcsAxes)
 {
     struct Case {
@@ -282,6 +306,15 @@ TEST_F(NxInstanceSets, RefusedSetsMakeNothing)
                                          text("20000"), text("1"), list_of({hole}), &set),
               NX_status_bad_value)
         << "more copies than any pattern";
+    EXPECT_EQ(UF_MODL_create_circular_iset(NX_ISET_METHOD_GENERAL, origin, up, nullptr, text("180"),
+                                           list_of({hole}), &set),
+              NX_status_null_argument);
+    EXPECT_EQ(UF_MODL_create_linear_iset(NX_ISET_METHOD_GENERAL, text("2"), nullptr, text("1"),
+                                         text("10"), list_of({hole}), &set),
+              NX_status_null_argument);
+    EXPECT_EQ(UF_MODL_create_linear_iset(NX_ISET_METHOD_GENERAL + 1, text("2"), text("10"),
+                                         text("1"), text("10"), list_of({hole}), &set),
+              NX_status_not_built);
     EXPECT_EQ(objects_of_type(part, UF_feature_type).size(), features);
     EXPECT_NEAR(mass_of(plate).volume, volume, 1e-6);
 }
@@ -324,6 +357,27 @@ TEST_F(NxInstanceSets, ASetReopensInAnotherProcessWithItsMembers)
     EXPECT_EQ(
         nx_test::reopened_in_child("NxInstanceSetsChild", path("plate.prt"), path("child.txt")),
         expected);
+}
+
+TEST_F(NxInstanceSets, TheInstanceSetFuzzSeedLoadsAndItsDamagedTwinIsRefused)
+{
+    const std::string seeds = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
+    const std::string text = quillon_test::read_all(seeds + "instance_sets.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "sets.prt", &part, &message), 0)
+        << message;
+    const std::string d = describe(part);
+    EXPECT_NE(d.find("CIRCULAR_ISET "), std::string::npos) << d;
+    EXPECT_NE(d.find("INSTANCE of CYLINDER "), std::string::npos) << d;
+    // Its twin: the second member copies the first, an instance itself.
+    const std::string damaged = quillon_test::read_all(seeds + "instance_sets_master_instance.prt");
+    tag_t other = 7;
+    EXPECT_EQ(nx_load_part_text(damaged.data(), damaged.size(), "twin.prt", &other, &message),
+              NX_status_file_damaged);
+    EXPECT_EQ(other, NULL_TAG);
+    EXPECT_NE(message.find("twin.prt: line 72: @35 names no master feature"), std::string::npos)
+        << message;
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/kernel_session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_components.h"
 #include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_wave.h"
@@ -243,6 +245,34 @@ TEST_F(NxWave, RefusedLinksMakeNothing)
     EXPECT_EQ(UF_SO_create_xform_assy_ctxt(top, occ, NULL_TAG, nullptr), NX_status_null_argument);
 }
 
+TEST_F(NxWave, AFailedCopyOrAnInjectedFaultMakesNoLink)
+{
+    const tag_t top = new_part("top.prt");
+    const tag_t occ = add_bolt(top, {10, 20, 30}, quarter_turn_axes);
+    const tag_t prototype = UF_ASSEM_ask_prototype_of_occ(objects_of_type(top, UF_solid_type)[0]);
+    tag_t xform = NULL_TAG, feature = 1234;
+    ASSERT_EQ(UF_SO_create_xform_assy_ctxt(top, occ, NULL_TAG, &xform), 0);
+    const int features = feature_count(top);
+    const size_t solids = objects_of_type(top, UF_solid_type).size();
+    ASSERT_EQ(kernel_inject_faults("kernel_copy_body_transformed=ifail:5@1"), 0);
+    EXPECT_EQ(UF_WAVE_create_linked_body(prototype, xform, top, true, &feature),
+              NX_status_kernel_failed);
+    EXPECT_EQ(feature, NULL_TAG);
+    ASSERT_EQ(nx_inject_faults("UF_WAVE_create_linked_body=ifail:947017@1"), 0);
+    EXPECT_EQ(UF_WAVE_create_linked_body(prototype, xform, top, true, &feature), 947017);
+    EXPECT_EQ(feature_count(top), features);
+    EXPECT_EQ(objects_of_type(top, UF_solid_type).size(), solids);
+    // A transform of another part is refused.
+    const tag_t other = new_part("other.prt");
+    const tag_t other_occ = add_bolt(other, {0, 0, 0}, identity_axes);
+    tag_t other_xform = NULL_TAG;
+    ASSERT_EQ(UF_SO_create_xform_assy_ctxt(other, other_occ, NULL_TAG, &other_xform), 0);
+    EXPECT_EQ(UF_WAVE_create_linked_body(prototype, other_xform, top, true, &feature),
+              NX_status_wrong_type);
+    EXPECT_EQ(UF_WAVE_create_linked_body(prototype, 999999, top, true, &feature),
+              NX_status_bad_tag);
+}
+
 TEST_F(NxWave, ALinkedBodyIsMadeAgainWhenAnEarlierFeatureIsReplayed)
 {
     const tag_t top = new_part("top.prt");
@@ -289,6 +319,8 @@ TEST_F(NxWave, RefusedImportsBringNothing)
 {
     write_pair();
     write_text(path("damaged.prt"), "QPRT version=1\npart file_id=\"x\" units=1\n");
+    // A file whose records check but whose body text the kernel cannot read.
+    write_text(path("bad_body.prt"), part_file("bad", 2, {"solid id=1 body=\"nonsense\""}));
     const tag_t top = new_part("top.prt");
     double axes[6] = {1, 0, 0, 0, 1, 0}, parallel[6] = {1, 0, 0, 2, 0, 0}, origin[3] = {0, 0, 0};
     struct Case {
@@ -301,6 +333,8 @@ TEST_F(NxWave, RefusedImportsBringNothing)
     } cases[] = {
         {"a missing file", path("none.prt"), NX_IMPORT_BODIES, 0, axes, 1, NX_status_file_missing},
         {"a damaged file", path("damaged.prt"), NX_IMPORT_BODIES, 0, axes, 1,
+         NX_status_file_damaged},
+        {"a body the kernel cannot read", path("bad_body.prt"), NX_IMPORT_BODIES, 0, axes, 1,
          NX_status_file_damaged},
         {"no bodies asked for", path("pair.prt"), 0, 0, axes, 1, NX_status_not_built},
         {"other objects asked for", path("pair.prt"), NX_IMPORT_BODIES, 1, axes, 1,
@@ -412,7 +446,9 @@ TEST_F(NxWave, AMirrorBodyIsANewBodyReflectedInTheDatumPlane)
     size_t made = 0;
     for (const Case& c : cases) {
         tag_t plane = NULL_TAG, feature = NULL_TAG, mirrored = NULL_TAG;
-        ASSERT_EQ(nx_create_datum_plane(c.origin, c.normal, 10, &plane), 0) << c.what;
+        double origin[3] = {c.origin[0], c.origin[1], c.origin[2]},
+               normal[3] = {c.normal[0], c.normal[1], c.normal[2]};
+        ASSERT_EQ(UF_MODL_create_fixed_dplane(origin, normal, &plane), 0) << c.what;
         ASSERT_EQ(UF_MODL_create_mirror_body(body, plane, &feature), 0) << c.what;
         EXPECT_EQ(kind_of(feature), NX_FEATURE_MIRROR) << c.what;
         ASSERT_EQ(UF_MODL_ask_feat_body(feature, &mirrored), 0) << c.what;
@@ -469,6 +505,20 @@ TEST_F(NxWave, LinksScalesAndMirrorsReopenInAnotherProcess)
     ASSERT_EQ(UF_PART_save(), 0);
     EXPECT_EQ(nx_test::reopened_in_child("NxWaveChild", path("top.prt"), path("child.txt")),
               expected);
+}
+
+TEST_F(NxWave, TheLinkFuzzSeedLoadsWithItsFeatures)
+{
+    const std::string text =
+        quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/wave_links.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(
+        nx_load_part_text(text.data(), text.size(), path("links.prt").c_str(), &part, &message), 0)
+        << message;
+    std::string kinds;
+    for (tag_t f : objects_of_type(part, UF_feature_type)) kinds += kind_of(f) + " ";
+    EXPECT_EQ(kinds, "LINKED_BODY SCALE MIRROR ");
 }
 
 } // namespace
