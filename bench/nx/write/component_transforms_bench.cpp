@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -89,6 +90,8 @@ bool start_session(bool journal)
 bool make_parts()
 {
     tag_t child = NULL_TAG, work = NULL_TAG, body = NULL_TAG;
+    std::remove(child_file); // a new part is refused over an existing file
+    std::remove(work_file);
     if (UF_PART_new(child_file, UF_PART_METRIC, &child) != 0) return false;
     const int block = kernel_block_at(radius);
     if (block == 0 || UF_PS_create_obj_from_ps_tag(static_cast<tag_t>(block), &body) != 0 ||
@@ -132,7 +135,10 @@ void BM_TransformPatternOf60WithItsImplicitUnion(benchmark::State& state)
     const int calls = unite_calls(model);
     for (auto _ : state) {
         state.PauseTiming();
-        if (!start_session(false) || !make_parts()) state.SkipWithError("no parts");
+        if (!start_session(false) || !make_parts()) {
+            state.SkipWithError("no parts");
+            break;
+        }
         state.ResumeTiming();
         int count = 0;
         tag_t* tags = nullptr;
@@ -140,8 +146,13 @@ void BM_TransformPatternOf60WithItsImplicitUnion(benchmark::State& state)
                                            model.ditto, model.transform, &count, &tags);
         std::free(tags);
         state.PauseTiming();
-        if (status != 0 || count != instances) state.SkipWithError("the pattern failed");
         stop_session();
+        if (status != 0 || count != instances) {
+            state.SkipWithError(("the pattern gave status " + std::to_string(status) + " and " +
+                                 std::to_string(count) + " bodies")
+                                    .c_str());
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["bodies"] = instances;
@@ -159,14 +170,14 @@ void BM_Same60RotatedCopiesUnitedOnTheKernelLayer(benchmark::State& state)
         const int block = kernel_block_at(radius);
         state.ResumeTiming();
         std::vector<int> copies;
+        bool copied = true;
         for (int k = 0; k < instances; ++k) {
             const double c = std::cos(radians(k * step_degrees)),
                          s = std::sin(radians(k * step_degrees));
             const double matrix[9] = {c, -s, 0, s, c, 0, 0, 0, 1}, origin[3] = {0, 0, 0};
             int transform = 0, copy = 0;
-            if (kernel_make_transform(matrix, origin, &transform) != 0 ||
-                kernel_copy_body_transformed(block, transform, &copy) != 0)
-                state.SkipWithError("a copy failed");
+            copied = copied && kernel_make_transform(matrix, origin, &transform) == 0 &&
+                     kernel_copy_body_transformed(block, transform, &copy) == 0;
             copies.push_back(copy);
         }
         const int type = KI_list_tags, position = 1, tools_count = instances - 1;
@@ -174,9 +185,12 @@ void BM_Same60RotatedCopiesUnitedOnTheKernelLayer(benchmark::State& state)
         CRLIST(&type, &list, &ifail);
         PTTGLI(&list, &position, &tools_count, &copies[1], &ifail);
         UNIBYS(&copies[0], &list, &results, &n, &ifail);
-        if (ifail != 0) state.SkipWithError("the union failed");
         state.PauseTiming();
         kernel_stop();
+        if (!copied || ifail != 0) {
+            state.SkipWithError(("the kernel union gave ifail " + std::to_string(ifail)).c_str());
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["bodies"] = instances;

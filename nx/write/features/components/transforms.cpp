@@ -186,9 +186,9 @@ bool next_instances(Transform_Run* run)
         const double axes[6] = {p.axes.m[0][0], p.axes.m[1][0], p.axes.m[2][0],
                                 p.axes.m[0][1], p.axes.m[1][1], p.axes.m[2][1]};
         tag_t instance = NULL_TAG;
-        add_component(&run->call, run->entry, origin, axes, &instance);
-        const tag_t xform =
-            instance != NULL_TAG ? component_context(&run->call, instance) : NULL_TAG;
+        // A refused component has said so; a context transform refused is said here.
+        if (add_component(&run->call, run->entry, origin, axes, &instance) != 0) return false;
+        const tag_t xform = component_context(&run->call, instance);
         if (xform == NULL_TAG) {
             print_error_message("ERROR : Error adding part (%s), nodename (%s) to assembly %s\n",
                                 run->entry.file.c_str(), run->entry.node.c_str(),

@@ -123,6 +123,23 @@ TEST_F(ComponentBodies, WaveOptionsAreStoredOnlyWhenAMemberDiffers)
     }
 }
 
+TEST_F(ComponentBodies, OptionsThatCannotBeAskedAreLeftAndTheBodiesStillMade)
+{
+    const std::string file = child("bolt.prt", {{0, 0, 0}});
+    const int d = ditto();
+    node(file, {d});
+    const int refused = NX_status_bad_value;
+    ASSERT_EQ(nx_inject_faults(
+                  ("UF_ASSEM_ask_assem_options=ifail:" + std::to_string(refused) + "@1").c_str()),
+              0);
+    nx_journal_clear();
+    const component_test::Written w = macroprimitive(d);
+    EXPECT_EQ(w.status, refused) << w.log;
+    EXPECT_EQ(w.bodies.size(), 1u);
+    EXPECT_TRUE(has(w.log, "ERROR : Failure to ask assembly options for WAVE")) << w.log;
+    EXPECT_FALSE(has(nx_journal_text(), "UF_ASSEM_set_assem_options"));
+}
+
 TEST_F(ComponentBodies, EachRefusalGivesMinusOneWithNoBodiesAndNoComponent)
 {
     const std::string file = child("bolt.prt", {{0, 0, 0}});

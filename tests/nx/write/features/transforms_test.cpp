@@ -291,6 +291,20 @@ TEST_F(Transforms, MirrorGivesTheSolidsThenTheirImagesThenTheirUnion)
     }
 }
 
+TEST_F(Transforms, AMirrorWithoutAPlaneKeepsTheSolidsAndSaysWhy)
+{
+    const std::string file = child("bolt.prt", {{0, 0, 0}});
+    const int d = ditto();
+    node(file, {d});
+    const double flat[12] = {8, 0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 0};
+    const component_test::Written w = transform(d, add_transform(TRANSFORM_MIRROR, 0, flat));
+    EXPECT_NE(w.status, 0) << w.log;
+    ASSERT_EQ(w.bodies.size(), 1u);
+    expect_box(box(w.bodies[0]), Box{0, 0, 0, 10, 10, 10}, 1e-5);
+    EXPECT_TRUE(has(w.log, "ERROR : Mirror plane directions do not span a plane\n")) << w.log;
+    EXPECT_TRUE(has(w.log, "ERROR : Failure to create mirror datum plane")) << w.log;
+}
+
 TEST_F(Transforms, WcsIsPutBackWhenAnInstanceEndsTheRoutine)
 {
     const std::string file = child("bolt.prt", {{0, 0, 0}});
@@ -353,6 +367,24 @@ TEST_F(Transforms, APartWithoutSolidsGivesMinusOne)
     EXPECT_EQ(w.status, -1) << w.log;
     EXPECT_TRUE(w.bodies.empty());
     EXPECT_TRUE(has(w.log, "ERROR : No solids added from part " + empty + " \n")) << w.log;
+}
+
+TEST_F(Transforms, ARefusedLaterInstanceEndsTheRoutineWithOneError)
+{
+    const std::string file = child("bolt.prt", {{20, 0, 0}});
+    const int d = ditto();
+    node(file, {d});
+    const int refused = NX_status_bad_value;
+    ASSERT_EQ(
+        nx_inject_faults(
+            ("UF_ASSEM_add_part_to_assembly=ifail:" + std::to_string(refused) + "@2").c_str()),
+        0);
+    const double turn[12] = {0, -1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0};
+    const component_test::Written w = transform(d, add_transform(TRANSFORM_ROTATION, 3, turn));
+    EXPECT_EQ(w.status, refused) << w.log;
+    EXPECT_TRUE(w.bodies.empty());
+    EXPECT_EQ(count_of(w.log, "ERROR : Error adding part ("), 1) << w.log;
+    EXPECT_EQ(instances().size(), 1u);
 }
 
 TEST_F(Transforms, FewerSolidsThanInstancesIsMinusOne)
