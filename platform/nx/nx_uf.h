@@ -442,7 +442,7 @@ int nx_part_partition(tag_t part, tag_t* partition);
 // --- Assemblies: the session's load options, and instances (none until assemblies).
 struct UF_ASSEM_options_s {
     int load_options = 1; // 1..3
-    int option_2 = 0;     // the fields but load_options are 0 or 1; their meaning is NX's
+    int option_2 = 0;     // all 0 or 1 but load_options, option_15; their meaning is NX's
     int option_3 = 0;
     int option_4 = 0;
     int option_5 = 0;
@@ -455,7 +455,7 @@ struct UF_ASSEM_options_s {
     int load_wave_data = 1;
     int option_13 = 0;
     int option_14 = 0;
-    int option_15 = 0;
+    int option_15 = 0; // 0..2
 };
 using UF_ASSEM_options_t = UF_ASSEM_options_s;
 using UF_ASSEM_options_p_t = UF_ASSEM_options_s*;

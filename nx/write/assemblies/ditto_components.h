@@ -1,18 +1,14 @@
-// Dittos written as components of the part being written: the check of a ditto's matrix, the
-// component with its keys, and the mass-property check of the bodies it places.
+// Dittos written as components of the part being written (the check of a ditto's matrix is
+// nx/write/utilities/ditto_transform.h's): the component with its keys, and the mass-property check of the bodies it places.
 #pragma once
 
 #include <cstddef>
 
+#include "nx/write/utilities/ditto_transform.h"
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
 
-// A ditto matrix passes when its column products x.y + y.z + z.x sum to no more than this; the
-// re-orthonormalising cross products use the same tolerance.
-constexpr double DITTO_ORTHOGONAL_TOLERANCE = 1e-6;
-// A sub-part node serves a ditto when its scale is the ditto's within this ratio.
-constexpr double DITTO_SCALE_RATIO_TOLERANCE = 1e-6;
 // The most of a component name NX is given: its last characters.
 constexpr size_t DITTO_NODE_NAME_MAX = 384;
 // The ZID code of the DITTO_ID rows a ditto's slot is given (a user attribute's).
@@ -21,11 +17,6 @@ constexpr int DITTO_ID_ATTR_CODE = 0;
 constexpr char DITTO_HIDDEN = 'n';
 // Bodies the mass-property check collects at a time.
 constexpr int DITTO_BODY_ARRAY_STEP = 50;
-
-// The transform (rows of the 3x3 matrix, then the translation) checked and made orthonormal,
-// keeping its handedness: 0 with out holding the new matrix and the translation unchanged; -1
-// (said on the error channel) when the columns are not orthogonal or do not span.
-int check_ditto_transform(const double in[12], double out[12]);
 
 // One ditto of the part part_name as a component placed from its sub-part: 0, -1 on failure
 // (a refused matrix or part counts one write error; a ditto no sub-part holds counts none), or

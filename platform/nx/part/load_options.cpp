@@ -30,7 +30,7 @@ const std::vector<Option> table = {
     {"load_wave_data", &O::load_wave_data, 0, 1},
     {"option_13", &O::option_13, 0, 1},
     {"option_14", &O::option_14, 0, 1},
-    {"option_15", &O::option_15, 0, 1},
+    {"option_15", &O::option_15, 0, 2}, // 2: the WAVE writers' setting
 };
 
 const Option* find_option(const std::string& key)
