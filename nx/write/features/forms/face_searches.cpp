@@ -430,15 +430,17 @@ bool end_faces(Face_Search* s, const Vec3& base, const Vec3& x, tag_t ends[2])
     return true;
 }
 
-// The slot's base point (the location less half the depth along the tool axis) and its unit
-// length direction; false (reported) for no slot record or a length direction of length 0.
+// The slot's base point, half the depth down its tool axis (which points into the material, as
+// the slot and the hole are made along it: taken back against it the line would run above the
+// body and meet no end face), and its unit length direction; false (reported) for no slot record
+// or a length direction of length 0.
 bool slot_line(const GCO_Psol& psol, const GCO_Feature_Info& info, int prim_id, Vec3* base, Vec3* x)
 {
     if (psol.prim_type != PSOL_SLOT || psol.prim.pslot == nullptr) {
         print_error_message("ERROR : gco id %d is no slot primitive\n", prim_id);
         return false;
     }
-    *base = along(info.location, -psol.prim.pslot->depth / 2, info.x_dir);
+    *base = along(info.location, psol.prim.pslot->depth / 2, info.x_dir);
     *x = info.y_dir;
     if (vec_normalise(x) == 0) return true;
     print_error_message("ERROR : Slot length direction of feature %d is of length 0\n", prim_id);

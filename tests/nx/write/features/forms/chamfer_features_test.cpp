@@ -11,7 +11,7 @@
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_face_queries.h"
 #include "platform/nx/nx_uf_forms.h"
-#include "tests/nx/write/features/edge_feature_test_support.h"
+#include "tests/nx/write/features/forms/edge_feature_test_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/nx/nx_tokens.h"
-#include "tests/nx/write/features/edge_feature_test_support.h"
+#include "tests/nx/write/features/forms/edge_feature_test_support.h"
 
 namespace {
 

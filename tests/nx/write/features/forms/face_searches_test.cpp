@@ -16,7 +16,7 @@
 #include "nx/write/features/face_searches.h"
 #include "nx/write/features/forms/face_search_steps.h"
 #include "platform/nx/nx_uf_forms.h"
-#include "tests/nx/write/features/face_search_test_support.h"
+#include "tests/nx/write/features/forms/face_search_test_support.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ protected:
         g.location = location;
         return primitive(PSOL_HOLE, g);
     }
-    // A slot at the location, its base point half the depth back along the direction.
+    // A slot at the location, its base point half the depth on along the direction (into the body).
     int slot(const Vec3& location, const Vec3& direction, double depth, const Vec3& x)
     {
         Geometry g;
@@ -427,15 +427,15 @@ TEST_F(FaceSearches, GrooveFailuresDeleteThePoint)
     EXPECT_EQ(lists_left(), 0);
 }
 
-// A slot at x = 3 on the block's top face, 4 deep with its direction out of the top: its base
+// A slot at x = 3 on the block's top face, 4 deep with its direction into the top: its base
 // point (3, 5, 8) is 3 from the side x = 0 and 7 from x = 10, which end it in that order; the
 // trace labels the hit on the x direction's side positive. A sphere has one face: the second end
 // face is 0. A line that meets no face ends nothing.
 TEST_F(FaceSearches, SlotEndFacesAreTheNearestFacesTheLineMeets)
 {
-    const int across = slot({3, 5, 10}, {0, 0, 1}, 4, {1, 0, 0});
-    const int ball = slot({5, 5, 10}, {0, 0, 1}, 4, {0, 1, 0});
-    const int above = slot({3, 5, 10}, {0, 0, -1}, 4, {1, 0, 0});
+    const int across = slot({3, 5, 10}, {0, 0, -1}, 4, {1, 0, 0});
+    const int ball = slot({5, 5, 10}, {0, 0, -1}, 4, {0, 1, 0});
+    const int above = slot({3, 5, 10}, {0, 0, 1}, 4, {1, 0, 0});
     close_model();
     const tag_t body = block(0, 0, 0);
     const tag_t low = face_at(body, 0, 5, 5), high = face_at(body, 10, 5, 5);
@@ -470,9 +470,9 @@ TEST_F(FaceSearches, SlotEndFacesAreTheNearestFacesTheLineMeets)
 // part (196.85 in); a hole primitive is no slot; a failed step deletes the line.
 TEST_F(FaceSearches, SlotLineFollowsTheUnitsAndFailuresDeleteIt)
 {
-    const int far = slot({303, 5, 10}, {0, 0, 1}, 4, {-1, 0, 0});
+    const int far = slot({303, 5, 10}, {0, 0, -1}, 4, {-1, 0, 0});
     const int hole = hole_at({0, 0, 0});
-    const int no_length = slot({3, 5, 10}, {0, 0, 1}, 4, {0, 0, 0});
+    const int no_length = slot({3, 5, 10}, {0, 0, -1}, 4, {0, 0, 0});
     close_model();
     const tag_t body = block(0, 0, 0);
     const Found metric = slot_ends(far, body);

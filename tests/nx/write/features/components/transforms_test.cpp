@@ -10,7 +10,7 @@
 #include "gco/store/feature_records.h"
 #include "nx/write/features/components/component_steps.h"
 #include "platform/nx/nx_uf_modl.h"
-#include "tests/nx/write/features/component_test_support.h"
+#include "tests/nx/write/features/components/component_test_support.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "nx/write/features/form_features.h"
 #include "runtime/settings.h"
-#include "tests/nx/write/features/face_search_test_support.h"
+#include "tests/nx/write/features/forms/face_search_test_support.h"
 
 namespace {
 

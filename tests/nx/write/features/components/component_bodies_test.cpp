@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/nx/nx_uf_wave.h"
-#include "tests/nx/write/features/component_test_support.h"
+#include "tests/nx/write/features/components/component_test_support.h"
 
 namespace {
 
