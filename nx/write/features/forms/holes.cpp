@@ -134,8 +134,9 @@ std::string expression_name(const char* text)
 // two NX was given.
 char* remaining_depth_text(const Hole_Texts& t)
 {
-    const std::string text =
-        "(" + expression_name(t[HL_DEPTH]) + ")-(" + expression_name(t[HL_CBORE_DEPTH]) + ")";
+    std::string text = "(";
+    text.append(expression_name(t[HL_DEPTH])).append(")-(");
+    text.append(expression_name(t[HL_CBORE_DEPTH])).append(")");
     return strdup(text.c_str());
 }
 
