@@ -54,6 +54,19 @@ bool nx::known_object_list(uf_list_p_t list)
     return known(list) != nullptr;
 }
 
+int nx::object_list_items(uf_list_p_t list, std::vector<tag_t>* items)
+{
+    int count = 0;
+    if (!known_object_list(list) || UF_MODL_ask_list_count(list, &count) != 0 || count < 1)
+        return NX_status_bad_value;
+    for (int i = 0; i < count; ++i) {
+        tag_t t = NULL_TAG;
+        UF_MODL_ask_list_item(list, i, &t);
+        items->push_back(t);
+    }
+    return 0;
+}
+
 void nx::append_to_object_list(uf_list_p_t list, const std::vector<tag_t>& items)
 {
     uf_list_s* l = known(list);

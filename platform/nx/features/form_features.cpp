@@ -42,20 +42,6 @@ int face_type_of_surface(int surface_type)
     }
 }
 
-// The list's items: a list the session made, at least one item.
-int list_items(uf_list_p_t list, std::vector<tag_t>* items)
-{
-    int count = 0;
-    if (!known_object_list(list) || UF_MODL_ask_list_count(list, &count) != 0 || count < 1)
-        return NX_status_bad_value;
-    for (int i = 0; i < count; ++i) {
-        tag_t t = NULL_TAG;
-        UF_MODL_ask_list_item(list, i, &t);
-        items->push_back(t);
-    }
-    return 0;
-}
-
 // What a form feature works on: its body and the labels of its edges or faces, in order.
 struct Form_Target {
     Object* body = nullptr;
@@ -86,7 +72,7 @@ int take_target(const std::vector<tag_t>& items, Topology kind, Form_Target* tar
 int list_target(uf_list_p_t list, Topology kind, Form_Target* target)
 {
     std::vector<tag_t> items;
-    if (int status = list_items(list, &items)) return status;
+    if (int status = object_list_items(list, &items)) return status;
     return take_target(items, kind, target);
 }
 
@@ -105,11 +91,7 @@ tag_t make_form(const char* kind, const Form_Target& target, std::vector<std::st
     f->model.texts = std::move(texts);
     f->model.form_labels = target.labels;
     add_body_parent(*part, *f, target.body->tag);
-    if ((*status = prepare_texts(*part, *f)) != 0) {
-        f->status = NX_OBJ_DELETED;
-        return NULL_TAG;
-    }
-    if ((*status = make_modelling_feature(*part, *f)) != 0) return NULL_TAG;
+    if ((*status = make_feature_with_texts(*part, *f)) != 0) return NULL_TAG;
     return f->tag;
 }
 

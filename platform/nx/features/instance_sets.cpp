@@ -148,13 +148,10 @@ namespace {
 // body (*body), none an instance; at least one that changes it.
 int listed_features(uf_list_p_t list, const Part& part, std::vector<tag_t>* items, tag_t* body)
 {
-    int count = 0;
-    if (!known_object_list(list) || UF_MODL_ask_list_count(list, &count) != 0 || count < 1)
-        return NX_status_bad_value;
+    std::vector<tag_t> listed;
+    if (int status = object_list_items(list, &listed)) return status;
     *body = NULL_TAG;
-    for (int i = 0; i < count; ++i) {
-        tag_t t = NULL_TAG;
-        UF_MODL_ask_list_item(list, i, &t);
+    for (const tag_t t : listed) {
         const Object* o = alive_object(store(), t);
         if (o == nullptr) return NX_status_bad_tag;
         if (o->part != part.tag) return NX_status_wrong_type;
@@ -202,11 +199,7 @@ int make_set(Part& part, const char* kind, const std::vector<double>& values,
     f->values = values;
     f->model.texts = texts;
     add_body_parent(part, *f, body);
-    if (int status = prepare_texts(part, *f)) {
-        f->status = NX_OBJ_DELETED;
-        return status;
-    }
-    if (int status = make_modelling_feature(part, *f)) return status;
+    if (int status = make_feature_with_texts(part, *f)) return status;
     std::vector<double> t;
     std::vector<Placement> places;
     if (feature_text_values(part, *f, false, &t) == 0 && places_of(*f, t, &places) == 0)

@@ -927,18 +927,8 @@ int nx::combine_tool_body(Part& part, Object& f, Object& target, int tool, int s
 
 int nx::combine_tool(Part& part, Object& f, Object& target, int tool, int sign)
 {
-    if (target.kernel_body == 0) {
-        delete_kernel_entities({tool});
-        return NX_status_bad_value;
-    }
-    if (int status = check_overlap(target.kernel_body, tool)) {
-        delete_kernel_entities({tool});
-        return status;
-    }
-    Object used;
-    used.kernel_body = tool;
     f.reference = target.tag;
-    return combine(part, f, target, used, sign_kind(sign), 0);
+    return combine_tool_body(part, f, target, tool, sign, 0);
 }
 
 int nx::unite_kernel_bodies(int target, int tool)

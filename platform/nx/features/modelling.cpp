@@ -344,6 +344,15 @@ int nx::make_modelling_feature(Part& part, Object& f)
     return 0;
 }
 
+int nx::make_feature_with_texts(Part& part, Object& f)
+{
+    if (const int status = prepare_texts(part, f); status != 0) {
+        f.status = NX_OBJ_DELETED;
+        return status;
+    }
+    return make_modelling_feature(part, f);
+}
+
 namespace {
 
 // Back to the marks of the features from first on: in each partition they worked in, the

@@ -32,6 +32,10 @@ int make_modelling_feature(Part& part, Object& f);
 // features, or null (none set, or gone since).
 Object* active_body(const Part& part);
 
+// The new feature's texts made ready (prepare_texts) and the feature applied
+// (make_modelling_feature); a feature whose texts are refused is deleted. 0 or a status.
+int make_feature_with_texts(Part& part, Object& f);
+
 // The body of the part's last alive modelling feature with a body, or null.
 Object* last_feature_body(const Part& part);
 

@@ -76,11 +76,7 @@ int make_primitive(Call& c, const Primitive& p, tag_t* feature)
         f->inputs = {target->tag};
         nx::add_body_parent(*part, *f, target->tag);
     }
-    if (int status = prepare_texts(*part, *f)) {
-        f->status = NX_OBJ_DELETED;
-        return c.finish(status);
-    }
-    if (int status = make_modelling_feature(*part, *f)) return c.finish(status);
+    if (int status = make_feature_with_texts(*part, *f)) return c.finish(status);
     *feature = f->tag;
     c.out_tag("feature", *feature);
     return c.finish(0);

@@ -182,11 +182,7 @@ int UF_MODL_create_revolution(uf_list_p_t objects, UF_MODL_SWEEP_TRIM_object_s* 
                  direction[2] / length,
                  solid_creation ? 1.0 : 0.0};
     f->model.texts = {limits[0], limits[1], offsets[0], offsets[1]};
-    if (int status = prepare_texts(*part, *f)) {
-        f->status = NX_OBJ_DELETED;
-        return c.finish(status);
-    }
-    if (int status = make_modelling_feature(*part, *f)) return c.finish(status);
+    if (int status = make_feature_with_texts(*part, *f)) return c.finish(status);
     return c.finish(report_features(c, *f, features, count));
 }
 

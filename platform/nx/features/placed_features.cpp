@@ -158,11 +158,7 @@ int create_placed(const Placed_Call& p, tag_t* feature)
     f->model.texts.assign(p.texts.begin(), p.texts.end());
     f->model.sign = placed_rule_of(p.kind)->sign;
     add_body_parent(*part, *f, body->tag);
-    if (int status = prepare_texts(*part, *f)) {
-        f->status = NX_OBJ_DELETED;
-        return status;
-    }
-    if (int status = make_modelling_feature(*part, *f))
+    if (int status = make_feature_with_texts(*part, *f))
         return status == NX_status_tool_outside ? NX_status_form_failed : status;
     *feature = f->tag;
     return 0;

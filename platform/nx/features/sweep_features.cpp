@@ -25,20 +25,6 @@ bool is_curve(const Object* o)
                             o->type == UF_spline_type || o->type == UF_conic_type);
 }
 
-// The list's items (at least one), each an alive curve of the work part.
-int list_curves(uf_list_p_t list, std::vector<tag_t>* curves)
-{
-    int count = 0;
-    if (!known_object_list(list) || UF_MODL_ask_list_count(list, &count) != 0 || count < 1)
-        return NX_status_bad_value;
-    for (int i = 0; i < count; ++i) {
-        tag_t t = NULL_TAG;
-        UF_MODL_ask_list_item(list, i, &t);
-        curves->push_back(t);
-    }
-    return 0;
-}
-
 int check_curves(const std::vector<tag_t>& curves)
 {
     for (tag_t t : curves) {
@@ -74,11 +60,7 @@ Object* make_sweep(Part& part, const Sweep_Request& r, int* status)
     f->values = {r.solid ? 1.0 : 0.0};
     f->model.texts = r.texts;
     f->model.sweep = r.path;
-    if ((*status = prepare_texts(part, *f)) != 0) {
-        f->status = NX_OBJ_DELETED;
-        return nullptr;
-    }
-    if ((*status = make_modelling_feature(part, *f)) != 0) return nullptr;
+    if ((*status = make_feature_with_texts(part, *f)) != 0) return nullptr;
     return f;
 }
 
@@ -185,8 +167,8 @@ int UF_MODL_create_extrusion_path1(uf_list_s* sections, uf_list_s* guides,
     Sweep_Request r;
     r.path.form = NX_SWEEP_FORM_PATH;
     std::vector<tag_t> section_curves;
-    if (int status = list_curves(guides, &r.inputs)) return c.finish(status);
-    if (int status = list_curves(sections, &section_curves)) return c.finish(status);
+    if (int status = object_list_items(guides, &r.inputs)) return c.finish(status);
+    if (int status = object_list_items(sections, &section_curves)) return c.finish(status);
     r.path.guide = one_string(r.inputs.size());
     r.path.section = one_string(section_curves.size());
     r.inputs.insert(r.inputs.end(), section_curves.begin(), section_curves.end());
@@ -220,7 +202,7 @@ int UF_MODL_create_tube(uf_list_s* path, char* limits[2], UF_FEATURE_SIGN sign,
     Sweep_Request r;
     r.path.form = NX_SWEEP_FORM_TUBE;
     r.name = NX_TUBE_NAME;
-    if (int status = list_curves(path, &r.inputs)) return c.finish(status);
+    if (int status = object_list_items(path, &r.inputs)) return c.finish(status);
     r.path.guide = one_string(r.inputs.size());
     r.texts = {limits[0], limits[1]};
     int status = 0;

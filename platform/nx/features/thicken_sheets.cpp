@@ -35,11 +35,7 @@ int UF_MODL_create_thicken_sheet(tag_t sheet, char* first_offset, char* second_o
     f->inputs = {sheet};
     f->model.texts = {first_offset, second_offset};
     add_body_parent(*part, *f, sheet);
-    if ((status = prepare_texts(*part, *f))) {
-        f->status = NX_OBJ_DELETED;
-        return c.finish(status);
-    }
-    if ((status = make_modelling_feature(*part, *f))) return c.finish(status);
+    if ((status = make_feature_with_texts(*part, *f))) return c.finish(status);
     *feature = f->tag;
     c.out_tag("feature", *feature);
     return c.finish(0);

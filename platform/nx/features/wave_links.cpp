@@ -242,11 +242,7 @@ int UF_MODL_create_uniform_scale(tag_t body, int kind, char* factor, tag_t* feat
     if (wcs != nullptr && wcs->values.size() >= static_cast<size_t>(scale_value_count))
         f->values.assign(wcs->values.begin(), wcs->values.begin() + scale_value_count);
     add_body_parent(*part, *f, body);
-    if ((status = prepare_texts(*part, *f))) {
-        f->status = NX_OBJ_DELETED;
-        return c.finish(status);
-    }
-    if ((status = make_modelling_feature(*part, *f))) return c.finish(status);
+    if ((status = make_feature_with_texts(*part, *f))) return c.finish(status);
     *feature = f->tag;
     c.out_tag("feature", *feature);
     return c.finish(0);
