@@ -47,9 +47,12 @@ int create_pocket_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* fe
 int create_boss_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
 int create_pad_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
 
-// --- Drafts over every operand body (entity_count the first free slot, for the face selection's
-// diagnostics), shells and thickenings of the first body. 0 or a failure status.
+// --- Drafts over every operand body, shells and thickenings of the first body (entity_count the
+// slots in use, the first free slot). 0 or a failure status; -1 for a prim_id that names no
+// primitive of the kind.
 int create_taper_feature_ug(GCO_Data* slots, int entity_count, int prim_id, int body_count,
                             const tag_t* bodies, tag_t* feature);
-int create_hollow_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
-int create_offset_face_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
+int create_hollow_feature_ug(GCO_Data* slots, int entity_count, int prim_id, tag_t body,
+                             tag_t* feature);
+int create_offset_face_feature_ug(GCO_Data* slots, int entity_count, int prim_id, tag_t body,
+                                  tag_t* feature);

@@ -11,20 +11,20 @@ int not_written(tag_t* out)
 }
 } // namespace
 
-int find_placement_face_ug(GCO_Data*, int, tag_t, tag_t* face)
+int find_placement_face_ug(GCO_Data*, int, int, tag_t, tag_t* face)
 {
     return not_written(face);
 }
-int find_groove_face_ug(GCO_Data*, int, tag_t, tag_t* face)
+int find_groove_face_ug(GCO_Data*, int, int, tag_t, tag_t* face)
 {
     return not_written(face);
 }
-int find_slot_end_faces_ug(GCO_Data*, int, tag_t, tag_t* first, tag_t* second)
+int find_slot_end_faces_ug(GCO_Data*, int, int, tag_t, tag_t* first, tag_t* second)
 {
     *second = NULL_TAG;
     return not_written(first);
 }
-int select_feature_faces_ug(GCO_Data*, int, tag_t, uf_list_p_t* faces)
+int select_feature_faces_ug(GCO_Data*, int, int, tag_t, uf_list_p_t* faces)
 {
     *faces = nullptr;
     return -1;
@@ -33,11 +33,11 @@ int create_taper_feature_ug(GCO_Data*, int, int, int, const tag_t*, tag_t* featu
 {
     return not_written(feature);
 }
-int create_hollow_feature_ug(GCO_Data*, int, tag_t, tag_t* feature)
+int create_hollow_feature_ug(GCO_Data*, int, int, tag_t, tag_t* feature)
 {
     return not_written(feature);
 }
-int create_offset_face_feature_ug(GCO_Data*, int, tag_t, tag_t* feature)
+int create_offset_face_feature_ug(GCO_Data*, int, int, tag_t, tag_t* feature)
 {
     return not_written(feature);
 }
