@@ -59,9 +59,17 @@ int fillet(const Form_Call& c, tag_t* feature)
     return FORM_FAILED;
 }
 
+// Placed features go onto the active body: without their target they would land on whichever
+// body was active before.
+bool needs_target(int code)
+{
+    return code >= CSG_ADD_HOLE && code <= CSG_ADD_PAD;
+}
+
 // Step 2: the creator of the code; *feature what it made (NULL_TAG when nothing).
 int create_form_feature(const Form_Call& c, int status, tag_t* feature)
 {
+    if (status != 0 && needs_target(c.code)) return status;
     GCO_Data* s = c.slots;
     const int id = c.feature_id;
     const tag_t body = first_body(c);
@@ -71,8 +79,8 @@ int create_form_feature(const Form_Call& c, int status, tag_t* feature)
         return create_taper_feature_ug(s, c.entity_count, id, body_count(c), c.bodies, feature);
     case CSG_CHAMFER:
         return create_chamfer_feature_ug(s, id, body_count(c), c.bodies, c.summary, feature);
-    case CSG_SHELL: return create_hollow_feature_ug(s, id, body, feature);
-    case CSG_THICK: return create_offset_face_feature_ug(s, id, body, feature);
+    case CSG_SHELL: return create_hollow_feature_ug(s, c.entity_count, id, body, feature);
+    case CSG_THICK: return create_offset_face_feature_ug(s, c.entity_count, id, body, feature);
     case CSG_ADD_HOLE: return create_hole_feature_ug(s, id, body, feature);
     case CSG_ADD_SLOT: return create_slot_feature_ug(s, id, body, feature);
     case CSG_ADD_GROOVE: return create_groove_feature_ug(s, id, body, feature);
@@ -142,9 +150,8 @@ int wr_form_feature_ug(int code, GCO_Data* slots, int entity_count, int feature_
         status = report_uf_failure("Failure to set active part",
                                    UF_MODL_active_part(c.bodies[0], NX_ACTIVE_PART_BODY));
     }
-    // Without its target a placed feature would land on whichever body was active before.
     tag_t feature = NULL_TAG;
-    if (status == 0) status = create_form_feature(c, status, &feature);
+    status = create_form_feature(c, status, &feature);
     if (feature != NULL_TAG && status == 0)
         status = name_and_list(feature, feature_name, feature_list);
     else

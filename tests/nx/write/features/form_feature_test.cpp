@@ -1,0 +1,227 @@
+// The form feature writer on blocks of the stand-in: a fillet whose primitive is no fillet,
+// UNTIL, transform and instance operations that make no feature, no operand bodies, a target
+// NX refuses, creators that fail, unknown codes, and the result always a fresh copy of the
+// bodies given.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gco/store/csg_records.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_header.h"
+#include "nx/write/features/csg_features.h"
+#include "nx/write/features/form_features.h"
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
+#include "runtime/solid_summary.h"
+#include "tests/nx/write/utilities/writer_fixture.h"
+
+namespace {
+
+using writer_test::has;
+using writer_test::occurrences;
+
+constexpr const char* INVALID_FILLET = "ERROR : Fillet operation has invalid primitive type\n";
+constexpr const char* NULL_OPERATION =
+    "WARNING : NULL operation i.e. it does NOTHING to the model \n";
+
+struct Formed {
+    int status = -99;
+    std::vector<tag_t> bodies;
+    bool fresh = true; // the result array is not the array given
+    std::string name;
+    uf_list_p_t list = nullptr;
+    std::string log;
+    std::string journal;
+};
+
+class Form_Feature : public writer_test::Writer_Test {
+protected:
+    void TearDown() override
+    {
+        nx_clear_faults();
+        Writer_Test::TearDown();
+    }
+
+    static tag_t block(double x)
+    {
+        double corner[3] = {x, 0, 0};
+        char ten[] = "10";
+        char* lengths[3] = {ten, ten, ten};
+        tag_t feature = NULL_TAG, body = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &feature), 0);
+        EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+        return body;
+    }
+
+    // A psol of the kind holding the record.
+    int add_psol(int kind, void* record)
+    {
+        GCO_Psol* psol = create_psol(GCO_FEATURE_FULL, kind);
+        psol->prim.record = record;
+        return add(GCO_PSOL, psol);
+    }
+    int fillet(int kind = PSOL_FILLET)
+    {
+        GCO_Feature_Info* fi = create_feature_info(GCO_MODE_EMPTY);
+        void* record = nullptr;
+        if (kind == PSOL_CHAMFER)
+            record = create_pchmf(GCO_FEATURE_FULL, fi, 1, Feature_Value{1, "1"});
+        else if (kind == PSOL_FILLET)
+            record = create_pfill(GCO_FEATURE_FULL, fi, Feature_Value{2, "2"});
+        free_feature_info(&fi);
+        return add_psol(kind, record);
+    }
+
+    Formed form(int code, int feature_id, std::vector<tag_t> given, uf_list_p_t list = nullptr)
+    {
+        Formed f;
+        char name[CSG_FEATURE_NAME_SIZE] = "stale";
+        int count = -1;
+        tag_t* result = nullptr;
+        f.list = list;
+        nx_journal_clear();
+        f.log = messages([&] {
+            f.status = wr_form_feature_ug(code, slots(), block_.num_ents, feature_id,
+                                          static_cast<int>(given.size()),
+                                          given.empty() ? nullptr : given.data(), &summary_, name,
+                                          &f.list, &count, &result);
+        });
+        f.journal = nx_journal_text();
+        EXPECT_TRUE(count == 0 ? result == nullptr : result != nullptr);
+        if (count > 0) f.bodies.assign(result, result + count);
+        f.fresh = result == nullptr || result != given.data();
+        std::free(result);
+        f.name = name;
+        return f;
+    }
+
+    static int feature_count(tag_t body)
+    {
+        uf_list_p_t features = nullptr;
+        int n = 0;
+        EXPECT_EQ(UF_MODL_ask_body_feats(body, &features), 0);
+        EXPECT_EQ(UF_MODL_ask_list_count(features, &n), 0);
+        UF_MODL_delete_list(&features);
+        return n;
+    }
+
+    Csg_Outcome summary_;
+};
+
+// A fillet whose primitive is not one of the two blends (a chamfer's kind 25, a sphere, a slot
+// that holds no primitive, an id outside the block) fails before any creator runs.
+TEST_F(Form_Feature, AFilletOfAnotherPrimitiveKindFailsWithoutACreator)
+{
+    const tag_t a = block(0), b = block(20);
+    const int chamfer = fillet(PSOL_CHAMFER);
+    const int sphere = fillet(PSOL_SPHERE);
+    const int plain = add(GCO_PSOL, nullptr);
+    for (const int id : {chamfer, sphere, plain, block_.num_ents + 5, -3}) {
+        const Formed f = form(CSG_FILLET, id, {a, b});
+        SCOPED_TRACE(id);
+        EXPECT_EQ(f.status, -1);
+        EXPECT_EQ(occurrences(f.log, INVALID_FILLET), 1) << f.log;
+        EXPECT_FALSE(has(f.journal, "UF_MODL_create_blend")) << f.journal;
+        EXPECT_FALSE(has(f.journal, "UF_MODL_create_edge_blend")) << f.journal;
+        EXPECT_EQ(f.bodies, (std::vector<tag_t>{a, b}));
+        EXPECT_TRUE(f.fresh);
+        EXPECT_EQ(f.name, "");
+        EXPECT_EQ(f.list, nullptr);
+    }
+    EXPECT_EQ(summary_.fillets_ok + summary_.fillets_failed + summary_.fillets_problem, 0);
+}
+
+// UNTIL warns and makes nothing; transforms and instances built their bodies with the operands.
+// None of them changes the body's features, and an instance's list (made by the instance
+// writer) is kept as it is.
+TEST_F(Form_Feature, OperationsWithoutAFeatureKeepTheirBodiesAndTheirList)
+{
+    const tag_t a = block(0), b = block(20);
+    uf_list_p_t kept = nullptr;
+    ASSERT_EQ(UF_MODL_create_list(&kept), 0);
+    for (const int code : {CSG_UNTIL, CSG_TRANSFORM, CSG_INSTANCE}) {
+        const int before = feature_count(a);
+        const Formed f = form(code, fillet(), {a, b}, kept);
+        SCOPED_TRACE(code);
+        EXPECT_EQ(f.status, 0) << f.log;
+        EXPECT_EQ(occurrences(f.log, NULL_OPERATION), code == CSG_UNTIL ? 1 : 0) << f.log;
+        EXPECT_EQ(f.bodies, (std::vector<tag_t>{a, b}));
+        EXPECT_TRUE(f.fresh);
+        EXPECT_EQ(f.name, "");
+        EXPECT_EQ(f.list, kept);
+        EXPECT_EQ(feature_count(a), before);
+        EXPECT_EQ(occurrences(f.journal, "UF_MODL_active_part("), 1) << f.journal;
+    }
+    int n = -1;
+    EXPECT_EQ(UF_MODL_ask_list_count(kept, &n), 0);
+    EXPECT_EQ(n, 0);
+    UF_MODL_delete_list(&kept);
+}
+
+// No operand bodies: no target is set and the result is empty; UNTIL still warns and succeeds.
+TEST_F(Form_Feature, NoOperandBodiesSetNoTargetAndGiveNoBodies)
+{
+    for (const int code : {CSG_UNTIL, CSG_ADD_HOLE, CSG_SHELL, CSG_FILLET}) {
+        const Formed f = form(code, fillet(), {});
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(has(f.journal, "UF_MODL_active_part")) << f.journal;
+        EXPECT_TRUE(f.bodies.empty());
+        EXPECT_EQ(f.list, nullptr);
+        EXPECT_EQ(f.name, "");
+        if (code == CSG_UNTIL) {
+            EXPECT_EQ(f.status, 0);
+        }
+    }
+}
+
+// A target NX refuses: its status. A placed feature is not made on whichever body was active
+// before; UNTIL keeps the status; the bodies still come back.
+TEST_F(Form_Feature, ARefusedTargetIsTheStatusAndStopsPlacedFeatures)
+{
+    const tag_t a = block(0);
+    const int hole = add_psol(PSOL_HOLE, nullptr);
+    for (const int code : {CSG_ADD_HOLE, CSG_UNTIL}) {
+        ASSERT_EQ(nx_inject_faults("UF_MODL_active_part=ifail:947004@1"), 0);
+        const Formed f = form(code, hole, {a});
+        SCOPED_TRACE(code);
+        EXPECT_EQ(f.status, NX_status_bad_value);
+        EXPECT_TRUE(has(f.log, "ERROR : Failure to set active part - ")) << f.log;
+        EXPECT_EQ(f.bodies, (std::vector<tag_t>{a}));
+        EXPECT_EQ(f.list, nullptr);
+        EXPECT_FALSE(has(f.journal, "UF_MODL_create_simple_hole")) << f.journal;
+        nx_clear_faults();
+    }
+}
+
+// A creator that fails, and a code no form feature has: the status, an empty name, no list,
+// the bodies given.
+TEST_F(Form_Feature, FailuresLeaveTheNameEmptyAndMakeNoList)
+{
+    const tag_t a = block(0);
+    const int empty_psol = add_psol(PSOL_DRAFT, nullptr);
+    struct Case {
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {{CSG_DRAFT, nullptr},
+                          {CSG_UNION, "ERROR : Form feature operation 1 is not known\n"},
+                          {CSG_ADD_USER, "ERROR : Form feature operation 106 is not known\n"},
+                          {CSG_ASSEMBLE, "ERROR : Form feature operation 6 is not known\n"}};
+    for (const Case& c : cases) {
+        const Formed f = form(c.code, empty_psol, {a});
+        SCOPED_TRACE(c.code);
+        EXPECT_NE(f.status, 0);
+        if (c.message != nullptr) {
+            EXPECT_EQ(f.status, -1);
+            EXPECT_TRUE(has(f.log, c.message)) << f.log;
+        }
+        EXPECT_EQ(f.name, "");
+        EXPECT_EQ(f.list, nullptr);
+        EXPECT_EQ(f.bodies, (std::vector<tag_t>{a}));
+    }
+}
+
+} // namespace
