@@ -38,14 +38,43 @@ constexpr int CHAMFER_FLIP_SWAP = -1; // redo with the offsets swapped
 // `start`: *flip one of CHAMFER_FLIP_*. 0 or a failure status.
 int check_chamfer_orientation_ug(GCO_Data* slots, int prim_id, int start, int length, int* flip);
 
-// --- Placed features on the first body (NULL_TAG when none): the status of the NX creation call,
-// or the face search's failure status when no face was obtained.
-int create_hole_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
-int create_slot_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
-int create_groove_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
-int create_pocket_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
-int create_boss_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
-int create_pad_feature_ug(GCO_Data* slots, int prim_id, tag_t body, tag_t* feature);
+// --- Placed features on the first body (NULL_TAG when none; the caller made it the active
+// part), entity_count the slots in use: the status of the NX creation call, the face search's
+// failure status when no face was obtained, or -1 for a prim_id that names no primitive of the
+// kind. A feature whose placement face is missing sits on a datum plane through its location.
+int create_hole_feature_ug(GCO_Data* slots, int entity_count, int prim_id, tag_t body,
+                           tag_t* feature);
+int create_slot_feature_ug(GCO_Data* slots, int entity_count, int prim_id, tag_t body,
+                           tag_t* feature);
+int create_groove_feature_ug(GCO_Data* slots, int entity_count, int prim_id, tag_t body,
+                             tag_t* feature);
+int create_pocket_feature_ug(GCO_Data* slots, int entity_count, int prim_id, tag_t body,
+                             tag_t* feature);
+int create_boss_feature_ug(GCO_Data* slots, int entity_count, int prim_id, tag_t body,
+                           tag_t* feature);
+int create_pad_feature_ug(GCO_Data* slots, int entity_count, int prim_id, tag_t body,
+                          tag_t* feature);
+
+// Subtypes of the placed primitives; any other value is made as the first kind of its record.
+enum Hole_Subtype {
+    HOLE_SIMPLE = 1,
+    HOLE_COUNTERSUNK = 2,
+    HOLE_COUNTERBORED = 3,
+    HOLE_COUNTERBORED_OVER_COUNTERSUNK = 4, // a countersunk hole below the counterbore's floor
+};
+enum Slot_Subtype {
+    SLOT_RECTANGULAR = 1,
+    SLOT_BALL = 2,
+    SLOT_U = 3,
+    SLOT_T = 4,
+    SLOT_DOVE_TAIL = 5
+};
+enum Groove_Subtype { GROOVE_RECTANGULAR = 1, GROOVE_BALL = 2, GROOVE_U = 3 };
+enum Pocket_Subtype { POCKET_RECTANGULAR = 1, POCKET_CYLINDRICAL = 2 };
+// The through flag of a hole or slot that ends on a face of the body rather than at its depth.
+constexpr int PLACED_THROUGH = 1;
+// The depth of a through hole that finds no face to end on, in millimetres.
+constexpr double THROUGH_HOLE_DEPTH_MM = 5000.0;
 
 // --- Drafts over every operand body, shells and thickenings of the first body (entity_count the
 // slots in use, the first free slot). 0 or a failure status; -1 for a prim_id that names no
