@@ -108,8 +108,8 @@ int add_pattern_axis(const GCO_Feature_Info& fi, uf_list_p_t feature_list)
     if (nx_write_settings.feat_diags != 0 &&
         report_uf_failure("Failure to ask fixed datum axis parms",
                           UF_MODL_ask_datum_axis_parms(axis, origin, direction)) == 0) {
-        print_debug_message("<FEAT> : Fixed datum axis origin : %f %f %f \n", origin[0],
-                            origin[1], origin[2]);
+        print_debug_message("<FEAT> : Fixed datum axis origin : %f %f %f \n", origin[0], origin[1],
+                            origin[2]);
         print_debug_message("<FEAT> : Fixed datum axis direction : %f %f %f \n", direction[0],
                             direction[1], direction[2]);
     }
@@ -125,8 +125,8 @@ int pattern_csys(const GCO_Feature_Info& fi, tag_t* csys)
     double x[3], y[3], rows[9];
     vec_to(fi.x_dir, x);
     vec_to(fi.y_dir, y);
-    if (const int s = report_uf_failure("Failure to initialise matrix",
-                                        UF_MTX3_initialize(x, y, rows));
+    if (const int s =
+            report_uf_failure("Failure to initialise matrix", UF_MTX3_initialize(x, y, rows));
         s != 0)
         return s;
     Mat3 axes{};

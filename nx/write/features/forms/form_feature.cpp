@@ -46,8 +46,7 @@ int body_count(const Form_Call& c)
 // A fillet is a constant or a variable radius blend by its primitive's kind.
 int fillet(const Form_Call& c, tag_t* feature)
 {
-    const auto* psol =
-        feature_record<GCO_Psol>(c.slots, c.entity_count, c.feature_id, GCO_PSOL);
+    const auto* psol = feature_record<GCO_Psol>(c.slots, c.entity_count, c.feature_id, GCO_PSOL);
     const int kind = psol != nullptr ? psol->prim_type : PSOL_NONE;
     if (kind == PSOL_FILLET)
         return create_blend_feature_ug(c.slots, c.feature_id, body_count(c), c.bodies, c.summary,
@@ -71,22 +70,22 @@ int create_form_feature(const Form_Call& c, int status, tag_t* feature)
 {
     if (status != 0 && needs_target(c.code)) return status;
     GCO_Data* s = c.slots;
+    const int n = c.entity_count;
     const int id = c.feature_id;
     const tag_t body = first_body(c);
     switch (c.code) {
     case CSG_FILLET: return fillet(c, feature);
-    case CSG_DRAFT:
-        return create_taper_feature_ug(s, c.entity_count, id, body_count(c), c.bodies, feature);
+    case CSG_DRAFT: return create_taper_feature_ug(s, n, id, body_count(c), c.bodies, feature);
     case CSG_CHAMFER:
         return create_chamfer_feature_ug(s, id, body_count(c), c.bodies, c.summary, feature);
-    case CSG_SHELL: return create_hollow_feature_ug(s, c.entity_count, id, body, feature);
-    case CSG_THICK: return create_offset_face_feature_ug(s, c.entity_count, id, body, feature);
-    case CSG_ADD_HOLE: return create_hole_feature_ug(s, id, body, feature);
-    case CSG_ADD_SLOT: return create_slot_feature_ug(s, id, body, feature);
-    case CSG_ADD_GROOVE: return create_groove_feature_ug(s, id, body, feature);
-    case CSG_ADD_POCKET: return create_pocket_feature_ug(s, id, body, feature);
-    case CSG_ADD_BOSS: return create_boss_feature_ug(s, id, body, feature);
-    case CSG_ADD_PAD: return create_pad_feature_ug(s, id, body, feature);
+    case CSG_SHELL: return create_hollow_feature_ug(s, n, id, body, feature);
+    case CSG_THICK: return create_offset_face_feature_ug(s, n, id, body, feature);
+    case CSG_ADD_HOLE: return create_hole_feature_ug(s, n, id, body, feature);
+    case CSG_ADD_SLOT: return create_slot_feature_ug(s, n, id, body, feature);
+    case CSG_ADD_GROOVE: return create_groove_feature_ug(s, n, id, body, feature);
+    case CSG_ADD_POCKET: return create_pocket_feature_ug(s, n, id, body, feature);
+    case CSG_ADD_BOSS: return create_boss_feature_ug(s, n, id, body, feature);
+    case CSG_ADD_PAD: return create_pad_feature_ug(s, n, id, body, feature);
     case CSG_UNTIL:
         print_warn_message("WARNING : NULL operation i.e. it does NOTHING to the model \n");
         return status;
@@ -103,8 +102,8 @@ int create_form_feature(const Form_Call& c, int status, tag_t* feature)
 int name_and_list(tag_t feature, char* feature_name, uf_list_p_t* feature_list)
 {
     char* name = nullptr;
-    int status = report_uf_failure("Failure to ask feature name",
-                                   UF_MODL_ask_feat_name(feature, &name));
+    int status =
+        report_uf_failure("Failure to ask feature name", UF_MODL_ask_feat_name(feature, &name));
     if (status == 0 && name != nullptr)
         std::snprintf(feature_name, CSG_FEATURE_NAME_SIZE, "%s", name);
     UF_free(name);
@@ -125,7 +124,8 @@ int name_and_list(tag_t feature, char* feature_name, uf_list_p_t* feature_list)
 int copy_bodies(const Form_Call& c, int* count, tag_t** result)
 {
     if (!has_bodies(c)) return 0;
-    auto* copy = static_cast<tag_t*>(std::malloc(sizeof(tag_t) * static_cast<size_t>(c.body_count)));
+    auto* copy =
+        static_cast<tag_t*>(std::malloc(sizeof(tag_t) * static_cast<size_t>(c.body_count)));
     if (copy == nullptr) {
         print_error_message("ERROR : no memory for %d form feature bodies\n", c.body_count);
         return FORM_FAILED;

@@ -84,10 +84,9 @@ protected:
         f.list = list;
         nx_journal_clear();
         f.log = messages([&] {
-            f.status = wr_form_feature_ug(code, slots(), block_.num_ents, feature_id,
-                                          static_cast<int>(given.size()),
-                                          given.empty() ? nullptr : given.data(), &summary_, name,
-                                          &f.list, &count, &result);
+            f.status = wr_form_feature_ug(
+                code, slots(), block_.num_ents, feature_id, static_cast<int>(given.size()),
+                given.empty() ? nullptr : given.data(), &summary_, name, &f.list, &count, &result);
         });
         f.journal = nx_journal_text();
         EXPECT_TRUE(count == 0 ? result == nullptr : result != nullptr);

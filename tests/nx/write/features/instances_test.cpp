@@ -95,8 +95,7 @@ protected:
         char name[CSG_FEATURE_NAME_SIZE] = "";
         nx_journal_clear();
         out.log = messages([&] {
-            out.status =
-                wr_instance_ug(slots(), block_.num_ents, &record_, list, name, &out.tag);
+            out.status = wr_instance_ug(slots(), block_.num_ents, &record_, list, name, &out.tag);
         });
         out.journal = nx_journal_text();
         out.name = name;
@@ -139,12 +138,9 @@ TEST_F(Instances, TheFeatureIsFoundInTheFirstEarlierOperationThatNamesIt)
 {
     const int a = add(GCO_PLANE, nullptr), b = add(GCO_PLANE, nullptr);
     const int hole = add(GCO_PSOL, nullptr), pattern = add(GCO_PSOL, nullptr);
-    const std::vector<Csg_Operation> ops = {{CSG_UNION, a, b},
-                                            {CSG_NULL, -1, 0},
-                                            {CSG_ADD_HOLE, -2, hole},
-                                            {CSG_INSTANCE, hole, pattern},
-                                            {CSG_FILLET, hole, a},
-                                            {CSG_INSTANCE, a, pattern}};
+    const std::vector<Csg_Operation> ops = {{CSG_UNION, a, b},        {CSG_NULL, -1, 0},
+                                            {CSG_ADD_HOLE, -2, hole}, {CSG_INSTANCE, hole, pattern},
+                                            {CSG_FILLET, hole, a},    {CSG_INSTANCE, a, pattern}};
     const std::vector<int32_t> values(ops.size() + 1, 0);
     const int csol = add(GCO_CSOL, create_csol(GCO_CSOL_FULL, static_cast<int>(ops.size()),
                                                ops.data(), values.data()));
@@ -152,20 +148,18 @@ TEST_F(Instances, TheFeatureIsFoundInTheFirstEarlierOperationThatNamesIt)
         int feature, current, operation, operand;
     };
     const Case cases[] = {
-        {hole, 3, 2, 1},  // the hole feature: operation 3's second operand
-        {hole, 5, 2, 1},  // later operations that name it too do not count
+        {hole, 3, 2, 1},   // the hole feature: operation 3's second operand
+        {hole, 5, 2, 1},   // later operations that name it too do not count
         {hole, 2, -1, -1}, // only operations before the current one are looked at
-        {a, 5, 0, 0},     // a first operand is compared before the second
-        {b, 1, 0, 1},
-        {pattern, 3, -1, -1},
-        {pattern, 4, 3, 1},
-        {hole, 99, 2, 1}, // a current index past the history stops at its end
+        {a, 5, 0, 0},      // a first operand is compared before the second
+        {b, 1, 0, 1},       {pattern, 3, -1, -1},
+        {pattern, 4, 3, 1}, {hole, 99, 2, 1}, // a current index past the history stops at its end
     };
     for (const Case& c : cases) {
         int operation = 7, operand = 7, status = 0;
         const std::string log = messages([&] {
-            status = find_instanced_feature(slots(), csol, c.feature, c.current, &operation,
-                                            &operand);
+            status =
+                find_instanced_feature(slots(), csol, c.feature, c.current, &operation, &operand);
         });
         SCOPED_TRACE(std::to_string(c.feature) + " before " + std::to_string(c.current));
         EXPECT_EQ(operation, c.operation);
