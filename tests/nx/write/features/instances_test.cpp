@@ -16,6 +16,7 @@
 #include "nx/write/features/instances.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "tests/nx/write/features/csg_solid_test_support.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 
 namespace {
@@ -343,6 +344,85 @@ TEST_F(Instances, UnknownKindsAndMissingInputsFailBeforeAnySet)
         EXPECT_EQ(out.journal.find("UF_MODL_create_fixed_daxis"), std::string::npos);
     }
     EXPECT_EQ(record_.feature_lists[1], nullptr);
+}
+
+// Instance operations inside a solid's history: a plate 100 x 100 x 20, a through hole of
+// diameter 10 at (80, 50) placed on it, the hole instanced 6 times at 60 degrees about the
+// plate's centre line; then an instance whose first operand is a result, which locates nothing.
+class Instance_History : public csg_test::Csg_Test {
+protected:
+    int add_psol(int kind, void* record)
+    {
+        GCO_Psol* psol = create_psol(GCO_FEATURE_FULL, kind);
+        psol->prim.record = record;
+        return add_slot(GCO_PSOL, psol);
+    }
+    int plate()
+    {
+        const Vec3 origin{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+        const double lengths[3] = {100, 100, 20};
+        const char* texts[3] = {"100", "100", "20"};
+        GCO_Feature_Info* fi = create_feature_info(GCO_MODE_EMPTY);
+        GCO_Ppipd* p = create_ppipd(GCO_FEATURE_FULL, fi, &origin, &x, &y, &z, lengths, texts,
+                                    Feature_Value{0.0, "0.0"});
+        free_feature_info(&fi);
+        return add_psol(PSOL_BOX, p);
+    }
+    // A simple through hole from the plate's top, into the material.
+    int hole()
+    {
+        GCO_Feature_Info fi{};
+        fi.location = {80, 50, 20};
+        fi.x_dir = {0, 0, -1};
+        fi.y_dir = {1, 0, 0};
+        GCO_Feature_Info* info = create_feature_info(GCO_FEATURE_FULL, &fi);
+        const Feature_Value none{0, "0"};
+        GCO_Phole* h = create_phole(GCO_FEATURE_FULL, info, PHOLE_SIMPLE, Feature_Value{10, "10"},
+                                    Feature_Value{20, "20"}, none, 1, none, none, none, none);
+        free_feature_info(&info);
+        return add_psol(PSOL_HOLE, h);
+    }
+    int pattern()
+    {
+        GCO_Feature_Info fi{};
+        fi.location = {50, 50, 0};
+        fi.x_dir = {0, 0, 1};
+        fi.y_dir = {1, 0, 0};
+        GCO_Feature_Info* info = create_feature_info(GCO_FEATURE_FULL, &fi);
+        const Pinst_Counts counts{6, "", 1, "", 1, ""};
+        GCO_Pinst* r =
+            create_pinst(GCO_FEATURE_FULL, info, INSTANCE_CIRCULAR, &counts, Feature_Value{0, ""},
+                         Feature_Value{60, ""}, Feature_Value{0, ""}, Feature_Value{0, ""});
+        free_feature_info(&info);
+        return add_psol(PSOL_INSTANCE, r);
+    }
+    static double volume(tag_t body)
+    {
+        double props[NX_MASS_PROPS_COUNT] = {};
+        const double accuracy[1] = {0.999};
+        EXPECT_EQ(UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
+                                            NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr),
+                  0);
+        return props[NX_MASS_VOLUME] * 1e9;
+    }
+};
+
+// The instance repeats what the hole operation listed; the next instance, whose first operand is
+// operation 3's result, must not take operation 3's location for its own: it fails and the
+// solid keeps operation 3's result, with one instance set made.
+TEST_F(Instance_History, AnInstanceThatLocatedNothingNeverUsesAnotherOperationsLocation)
+{
+    const int base = plate(), h = hole(), p = pattern(), q = pattern();
+    nx_journal_clear();
+    const csg_test::Written w = write(add_csol(
+        {{CSG_NULL, base, 0}, {CSG_ADD_HOLE, -1, h}, {CSG_INSTANCE, h, p}, {CSG_INSTANCE, -3, q}}));
+    const std::string journal = nx_journal_text();
+    EXPECT_TRUE(has(w.log, "INFO : HOLE FEATURE Operation successful - 1 bodies")) << w.log;
+    EXPECT_TRUE(has(w.log, "ERROR : no instanced feature located for operation 4\n")) << w.log;
+    EXPECT_EQ(occurrences(journal, "UF_MODL_create_circular_iset("), 1) << journal;
+    EXPECT_NE(w.status, 0);
+    ASSERT_EQ(w.bodies.size(), 1u) << w.log;
+    EXPECT_NEAR(volume(w.bodies[0]), 200000 - 6 * kPi * 25 * 20, 1e-6 * 200000);
 }
 
 } // namespace
