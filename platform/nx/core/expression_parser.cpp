@@ -1,4 +1,5 @@
-// A recursive descent over the formula: sum of terms, term of factors, factor a signed primary.
+// A recursive descent over the formula: sum of terms, term of factors, factor a signed primary
+// (a number, a name, a bracketed sum or tan of one).
 #include "platform/nx/core/expression_parser.h"
 
 #include "platform/nx/nx_tokens.h"
@@ -6,12 +7,17 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace nx {
 namespace {
 
 // Nesting beyond this is refused so that a hostile formula cannot exhaust the stack.
 constexpr int depth_max = 100;
+
+// The one function formulas know: the tangent of an angle in degrees, as angles are given.
+constexpr const char* tangent_name = "tan";
+constexpr double degrees_per_half_turn = 180.0;
 
 struct Parser {
     Parser(const std::string& t, const Expression_Lookup& l) : text(t), lookup(l) {}
@@ -39,6 +45,7 @@ struct Parser {
     }
     bool number(double* value);
     bool name(double* value);
+    bool tangent(double* value);
     bool primary(double* value);
     bool factor(double* value);
     bool term(double* value);
@@ -71,8 +78,25 @@ bool Parser::name(double* value)
            (std::isalnum(static_cast<unsigned char>(text[pos])) || text[pos] == '_'))
         ++pos;
     const std::string n = text.substr(start, pos - start);
+    if (n == tangent_name) {
+        blanks();
+        if (pos < text.size() && text[pos] == '(') return tangent(value);
+    }
     if (!values_checked) return *value = 0, true;
     return lookup(n, value) || fail("unknown name \"" + n + "\"");
+}
+
+// "tan(angle)": its argument is bracketed as any primary; a right angle has no value.
+bool Parser::tangent(double* value)
+{
+    double angle = 0;
+    if (!primary(&angle)) return false;
+    if (!values_checked) return *value = 0, true;
+    const double half_turns = angle / degrees_per_half_turn;
+    // Odd multiples of 90 degrees are poles: refused rather than valued huge by rounding.
+    if (std::fabs(std::remainder(half_turns, 1.0)) == 0.5) return fail("a value out of range");
+    *value = std::tan(half_turns * std::numbers::pi);
+    return std::isfinite(*value) || fail("a value out of range");
 }
 
 bool Parser::primary(double* value)

@@ -1,4 +1,5 @@
-// The formulas of expressions: numbers, names, + - * / ( ) and unary minus, blanks anywhere.
+// The formulas of expressions: numbers, names, + - * / ( ), unary minus and tan(angle in
+// degrees), blanks anywhere. "tan" followed by '(' is the function, never a name looked up.
 #pragma once
 
 #include <functional>

@@ -158,6 +158,9 @@ struct Feature_Model {
     // again by label at a replay) and the trim option (NX_SWEEP_TRIM_*).
     std::vector<int> trim_labels;
     int trim_option = NX_SWEEP_TRIM_NONE;
+    // A form feature's (blend, chamfer, taper, hollow, face offset): the labels of the edges or
+    // faces of its body it works on, found again by label at a replay.
+    std::vector<int> form_labels;
     int mark = 0;
     int partition = 0;               // the kernel partition its work is done in
     bool applied_suppressed = false; // last applied suppressed (its work left out)
@@ -412,6 +415,8 @@ struct Part {
     std::vector<int> partitions;
     int display_state = NX_DISPLAY_STATE_MODELLING;
     tag_t current_drawing = NULL_TAG; // the drawing open, if any
+    // The solid body the next placed features change (UF_MODL_active_part); not saved.
+    tag_t active_body = NULL_TAG;
     // Saved: the current layout (a layout object of the part; NULL_TAG: none, and the work
     // view is the part's own NX_WORK_VIEW_NAME of settings.work_view). Not saved: type_index.
     tag_t layout = NULL_TAG;

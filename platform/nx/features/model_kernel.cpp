@@ -930,6 +930,7 @@ int nx::apply_feature(Part& part, Object& f, bool, bool use_applied)
         return apply_extrusion(part, f, texts);
     if (f.text == NX_FEATURE_REVOLUTION) return apply_revolution(part, f, texts);
     if (f.text == NX_FEATURE_THICKEN) return apply_thicken(part, f, texts);
+    if (is_form_feature(f)) return apply_form_feature(part, f, texts);
     return NX_status_bad_value;
 }
 

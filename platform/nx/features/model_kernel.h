@@ -11,12 +11,23 @@
 
 #include "platform/nx/core/store.h"
 
+#include <vector>
+
 namespace nx {
 
 // The feature's work on the kernel and its body objects; use_applied evaluates its texts with
 // the expression values it was last applied with. 0 or a status; on failure the caller rolls
 // the kernel and the body objects back.
 int apply_feature(Part& part, Object& f, bool replay, bool use_applied);
+
+// Whether the feature is a form feature on edges or faces of its body (blend, chamfer, taper,
+// hollow, face offset), and its kernel work (form_kernel.cpp): inputs its body, the labels of
+// its edges or faces in Feature_Model::form_labels; texts and values by kind: blend the radius;
+// edge blend the default radius then each point's radius, values per edge its point count then
+// the points' parameters; chamfer its used texts, value the subtype; taper the angle, values
+// origin and unit direction; hollow the thickness; face offset the offset.
+bool is_form_feature(const Object& f);
+int apply_form_feature(Part& part, Object& f, const std::vector<double>& texts);
 
 // The value counts the kinds keep in Object::values.
 constexpr int block_value_count = 9;      // corner, WCS X axis, WCS Y axis

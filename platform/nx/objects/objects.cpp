@@ -3,6 +3,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
@@ -369,6 +370,9 @@ int UF_OBJ_delete_object(tag_t tag)
     if (features_held || referred_to(*object, features.size()) || object->id < 0 ||
         (part != nullptr && part->wcs == tag))
         return c.finish(NX_status_in_use);
+    // A form feature changed a body it did not make: its work comes off the body with it.
+    if (object->type == UF_feature_type && part != nullptr)
+        if (const int refused = withdraw_form_feature(*part, *object)) return c.finish(refused);
     for (Object* f : features) delete_one(*f);
     delete_one(*object);
     if (object->type == UF_drawing_type && part != nullptr) delete_drawing_views(*part, *object);

@@ -5,15 +5,28 @@
 #include "platform/nx/core/sweep_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nx::qprt {
 
 namespace {
 
 constexpr const char* modelling_kinds[] = {
-    NX_FEATURE_BLOCK,  NX_FEATURE_CYLINDER,   NX_FEATURE_CONE,
-    NX_FEATURE_SPHERE, NX_FEATURE_REVOLUTION, NX_FEATURE_BOOLEAN,
-    NX_FEATURE_PATCH,  NX_FEATURE_TRIM,       NX_FEATURE_THICKEN};
+    NX_FEATURE_BLOCK,      NX_FEATURE_CYLINDER, NX_FEATURE_CONE,    NX_FEATURE_SPHERE,
+    NX_FEATURE_REVOLUTION, NX_FEATURE_BOOLEAN,  NX_FEATURE_PATCH,   NX_FEATURE_TRIM,
+    NX_FEATURE_THICKEN,    NX_FEATURE_BLEND,    NX_FEATURE_CHAMFER, NX_FEATURE_TAPER,
+    NX_FEATURE_HOLLOW,     NX_FEATURE_OFFSET};
+constexpr const char* form_kinds[] = {NX_FEATURE_BLEND, NX_FEATURE_CHAMFER, NX_FEATURE_TAPER,
+                                      NX_FEATURE_HOLLOW, NX_FEATURE_OFFSET};
+// A taper keeps its origin and unit direction; a unit length within this.
+constexpr size_t taper_values = 6;
+constexpr double unit_tolerance = 1e-9;
+
+bool form_kind(const std::string& kind)
+{
+    return std::any_of(std::begin(form_kinds), std::end(form_kinds),
+                       [&kind](const char* k) { return kind == k; });
+}
 
 bool modelling_kind(const std::string& kind)
 {
@@ -86,6 +99,69 @@ bool trim_valid(Check& c, const Record& r, const Object& f, Feature_Model* m)
         (f.text == NX_FEATURE_EXTRUSION && m->sign != UF_NULLSIGN && labels.empty()))
         return fail(c, "a feature sign without a body to combine with");
     m->trim_labels = std::move(labels);
+    return true;
+}
+
+// An edge blend's values: per edge its point count, then its points' parameters in 0..1; its
+// texts the default radius and one a point.
+bool edge_blend_values(const std::vector<double>& v, size_t edges, size_t texts)
+{
+    size_t at = 0, points = 0;
+    for (size_t e = 0; e < edges; ++e) {
+        if (at >= v.size() || !(v[at] >= 0) || v[at] != std::floor(v[at]) ||
+            v[at] > static_cast<double>(v.size()))
+            return false;
+        const size_t n = static_cast<size_t>(v[at++]);
+        if (at + n > v.size()) return false;
+        for (size_t k = 0; k < n; ++k, ++at)
+            if (!(v[at] >= 0 && v[at] <= 1)) return false;
+        points += n;
+    }
+    return at == v.size() && texts == points + 1;
+}
+
+// What a form feature keeps, by kind: its values and its count of texts.
+bool form_values(const Object& f, size_t targets, size_t texts)
+{
+    const std::vector<double>& v = f.values;
+    if (f.text == NX_FEATURE_BLEND)
+        return v.empty() ? texts == 1 : edge_blend_values(v, targets, texts);
+    if (f.text == NX_FEATURE_CHAMFER) {
+        if (v.size() != 1) return false;
+        if (v[0] == NX_CHAMFER_SINGLE_OFFSET) return texts == 1;
+        return (v[0] == NX_CHAMFER_DOUBLE_OFFSET || v[0] == NX_CHAMFER_OFFSET_ANGLE) && texts == 2;
+    }
+    if (f.text == NX_FEATURE_TAPER) {
+        if (v.size() != taper_values || texts != 1) return false;
+        const double length = std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]);
+        return std::isfinite(v[0] + v[1] + v[2]) && std::fabs(length - 1) < unit_tolerance;
+    }
+    return v.empty() && texts == 1; // a hollow, a face offset
+}
+
+// A form feature's targets: labels once each, of its one input, a solid body; no sign. Any
+// other feature has none.
+bool form_valid(Check& c, const Record& r, const Object& f, Feature_Model* m)
+{
+    std::vector<int> labels;
+    if (!labels_valid(field(r, "targets").integers, &labels)) return fail(c, "bad target label");
+    if (!form_kind(f.text)) {
+        if (!labels.empty()) return fail(c, "targets of a feature that is no form feature");
+        return true;
+    }
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (std::find(labels.begin(), labels.begin() + i, labels[i]) != labels.begin() + i)
+            return fail(c, "a target twice");
+    const auto it = f.inputs.size() == 1 ? c.object_of_id.find(static_cast<long long>(f.inputs[0]))
+                                         : c.object_of_id.end();
+    if (it == c.object_of_id.end() || c.out->objects[it->second].type != UF_solid_type ||
+        c.out->objects[it->second].subtype != UF_solid_body_subtype)
+        return fail(c, "a form feature without its one body");
+    if (labels.empty()) return fail(c, "a form feature without targets");
+    if (m->sign != UF_NULLSIGN) return fail(c, "a form feature with a sign");
+    if (!form_values(f, labels.size(), m->texts.size()))
+        return fail(c, "a form feature whose values or texts do not match its kind");
+    m->form_labels = std::move(labels);
     return true;
 }
 
@@ -185,7 +261,7 @@ bool late_feature_model(Check& c, const Record& r)
     if (!labels_valid(field(r, "faces").integers, &m.face_labels) ||
         !labels_valid(field(r, "edges").integers, &m.edge_labels))
         return fail(c, "bad face or edge label");
-    if (!trim_valid(c, r, *f, &m)) return false;
+    if (!trim_valid(c, r, *f, &m) || !form_valid(c, r, *f, &m)) return false;
     // Applied with the values its expressions were saved with.
     for (tag_t e : m.expressions) {
         const Object& exp = c.out->objects[c.object_of_id[static_cast<long long>(e)]];

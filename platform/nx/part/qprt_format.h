@@ -100,6 +100,15 @@
 //       optional: a sweep's trim, the labels of its faces (faces of its one solid input, each
 //       once) and the option (0-2; 1 one face, 2 two); a sign other than 0 of an extrusion
 //       needs trim faces, a thickened sheet's is 0
+//   feature_model of=@9 kind="BLEND" sign=0 texts="r=2" parents=6 expressions=10 faces=7
+//         edges=13,14 targets=3
+//       a form feature (kinds "BLEND", "CHAMFER", "TAPER", "HOLLOW", "OFFSET"; sign 0): targets
+//       the labels, each once, of the edges (blend, chamfer) or faces (taper, hollow, offset) of
+//       its one input, a solid body, that it works on; its feature record's values by kind:
+//       none (a blend of one radius); per edge its count of radius points then their parameters
+//       in 0..1 (an edge blend: texts the default radius then every point's radius); the subtype
+//       1-3 (a chamfer: texts the offset, the two offsets, or the offset and the angle); origin
+//       and unit direction (a taper); none (a hollow, an offset: texts one each)
 //   sweep_path of=@6 form=2 guide=3 guide_dirs=1 section=4 section_dirs=1 spine= spine_dirs=
 //         orientation=0,0,0 orientation_values=0,0,0 scaling=0,0,0 scaling_values=0,0,0
 //         settings=0,0,0 tolerances=0,0,0

@@ -263,7 +263,8 @@ void add_feature_model(std::string* out, Store& store, const Object& o)
                {integer(o.id), text(o.text), integer(o.model.sign), text(texts),
                 alive_ids(store, o.model.parents), alive_ids(store, o.model.expressions),
                 integers(o.model.face_labels), integers(o.model.edge_labels),
-                integers(o.model.trim_labels), integer(o.model.trim_option)});
+                integers(o.model.trim_labels), integer(o.model.trim_option),
+                integers(o.model.form_labels)});
 }
 
 Value sweep_method(Store& store, const Sweep_Method& m)
