@@ -131,6 +131,34 @@ TEST_F(Form_Feature, AFilletOfAnotherPrimitiveKindFailsWithoutACreator)
         EXPECT_EQ(f.list, nullptr);
     }
     EXPECT_EQ(summary_.fillets_ok + summary_.fillets_failed + summary_.fillets_problem, 0);
+
+    // The two blend kinds go on to their creators.
+    for (const int kind : {PSOL_FILLET, PSOL_VAR_FILLET}) {
+        const Formed f = form(CSG_FILLET, add_psol(kind, nullptr), {a, b});
+        SCOPED_TRACE(kind);
+        EXPECT_FALSE(has(f.log, INVALID_FILLET)) << f.log;
+        EXPECT_EQ(f.bodies, (std::vector<tag_t>{a, b}));
+    }
+}
+
+// Every form feature code reaches a creator: none is refused as unknown, and a primitive slot
+// holding no record fails in the creator with the bodies handed back.
+TEST_F(Form_Feature, EveryFormFeatureCodeReachesItsCreator)
+{
+    const tag_t a = block(0);
+    const int codes[] = {CSG_DRAFT,    CSG_CHAMFER,    CSG_SHELL,      CSG_THICK,    CSG_ADD_HOLE,
+                         CSG_ADD_SLOT, CSG_ADD_GROOVE, CSG_ADD_POCKET, CSG_ADD_BOSS, CSG_ADD_PAD};
+    const int empty = add(GCO_PSOL, nullptr);
+    for (const int code : codes) {
+        const Formed f = form(code, empty, {a});
+        SCOPED_TRACE(code);
+        EXPECT_NE(f.status, 0);
+        EXPECT_FALSE(has(f.log, "is not known")) << f.log;
+        EXPECT_EQ(occurrences(f.journal, "UF_MODL_active_part("), 1) << f.journal;
+        EXPECT_EQ(f.bodies, (std::vector<tag_t>{a}));
+        EXPECT_EQ(f.list, nullptr);
+        EXPECT_EQ(f.name, "");
+    }
 }
 
 // UNTIL warns and makes nothing; transforms and instances built their bodies with the operands.
