@@ -13,7 +13,8 @@ struct UF_MODL_intersect_info_s {
     double object_2_parm[2] = {0, 0};
 };
 using UF_MODL_intersect_info_p_t = UF_MODL_intersect_info_s*;
-// The points where a point or a line meets a plane or a face of a body, within tolerance:
+// The points where a point or a line meets a plane or a face of a body, within tolerance (for a
+// point: the plane's or face's point nearest it):
 // *count records in *intersections, each record and the array allocated (UF_free each, then the
 // array; none when *count is 0).
 int UF_MODL_intersect_objects(tag_t object1, tag_t object2, double tolerance, int* count,

@@ -298,8 +298,9 @@ double line_fraction(const Object& line, const double p[3])
     return length2 > 0 ? dot(r, d) / length2 : 0;
 }
 
-// Against a plane: a point within tolerance of it, or the point where the line crosses it
-// (a line along the plane meets it in no single point).
+// Against a plane: the foot of a point within tolerance of it (so that the distance to the hit is
+// the point's gap), or the point where the line crosses it (a line along the plane meets it in no
+// single point).
 void plane_hits(const Object& first, const Object& plane, double tolerance, std::vector<Hit>* hits)
 {
     const double* o = plane.values.data();
@@ -308,8 +309,9 @@ void plane_hits(const Object& first, const Object& plane, double tolerance, std:
     const double r[3] = {o[0] - p0[0], o[1] - p0[1], o[2] - p0[2]};
     Hit h;
     if (first.type == UF_point_type) {
-        if (std::fabs(dot(r, n)) > tolerance) return;
-        for (int i = 0; i < 3; ++i) h.point[i] = p0[i];
+        const double gap = dot(r, n);
+        if (std::fabs(gap) > tolerance) return;
+        for (int i = 0; i < 3; ++i) h.point[i] = p0[i] + gap * n[i];
         hits->push_back(h);
         return;
     }
@@ -348,7 +350,8 @@ int line_face_points(const Face_View& v, const Object& line, std::vector<double>
     return 0;
 }
 
-// Against a face: a point within tolerance of it, or the points where the line crosses it.
+// Against a face: the face's point nearest a point within tolerance of it, or the points where
+// the line crosses it.
 int face_hits(const Object& first, const Face_View& v, double tolerance, std::vector<Hit>* hits)
 {
     std::vector<double> xyz;
@@ -357,7 +360,8 @@ int face_hits(const Object& first, const Face_View& v, double tolerance, std::ve
         const double k[3] = {p[0] * v.scale, p[1] * v.scale, p[2] * v.scale};
         double at[3], uv[2], distance = 0;
         if (int status = closest_on_face(v, k, at, uv, &distance)) return status;
-        if (distance / v.scale <= tolerance) xyz.assign(p, p + 3);
+        if (distance / v.scale <= tolerance)
+            xyz = {at[0] / v.scale, at[1] / v.scale, at[2] / v.scale};
     } else if (int status = line_face_points(v, first, &xyz)) {
         return status;
     }

@@ -213,7 +213,9 @@ TEST_F(NxFaceQueries, BSurfaceAnswersAsSheetOfOneFace)
     expect_vector(p.v1, 0, 10, 0, "dv");
     // Beyond its edge the line misses; a point on it within the tolerance meets it.
     EXPECT_TRUE(intersect(line(12, 3, -10, 12, 3, 10), bsurf, 0.001).empty());
-    EXPECT_EQ(intersect(point(4, 4, 5.0005), bsurf, 0.001).size(), 1u);
+    const std::vector<Hit> near = intersect(point(4, 4, 5.0005), bsurf, 0.001);
+    ASSERT_EQ(near.size(), 1u);
+    expect_vector(near[0].point, 4, 4, 5, "the face's point nearest");
     EXPECT_TRUE(intersect(point(4, 4, 5.01), bsurf, 0.001).empty());
 }
 
@@ -257,7 +259,9 @@ TEST_F(NxFaceQueries, PlaneByNormalAndWhatMeetsIt)
         ASSERT_EQ(hits.size(), c.count) << c.what;
         if (c.count == 0) continue;
         EXPECT_NEAR(hits[0].parm1, c.fraction, 1e-9) << c.what;
-        EXPECT_NEAR(hits[0].point[2], c.object == cases[4].object ? 10.0004 : 10, 1e-9) << c.what;
+        // A point's hit is its foot on the plane.
+        EXPECT_NEAR(hits[0].point[2], 10, 1e-9) << c.what;
+        if (c.object == cases[4].object) expect_vector(hits[0].point, 7, 7, 10, "foot");
     }
 }
 
