@@ -20,14 +20,19 @@ int wr_form_feature_ug(int code, GCO_Data* slots, int entity_count, int feature_
                        const tag_t* bodies, Csg_Outcome* summary, char* feature_name,
                        uf_list_p_t* feature_list, int* count, tag_t** result);
 
-// --- Edge blends and chamfers on the matched edges of each body; the summary's fillet or chamfer
-// counters kept; reference edges filed when the result is not 0.
-int create_blend_feature_ug(GCO_Data* slots, int prim_id, int body_count, const tag_t* bodies,
-                            Csg_Outcome* summary, tag_t* feature);
-int create_variable_blend_feature_ug(GCO_Data* slots, int prim_id, int body_count,
+// --- Edge blends and chamfers on the matched edges of each body (entity_count the slots in the
+// block: the gco ids met are checked against it); the summary's fillet or chamfer counters kept
+// (summary may be null); reference edges filed when the result is not 0. A constant blend tries
+// all edges of a body at once, then one ribbon of connected parent edges at a time; a chamfer
+// works ribbon by ribbon and is redone once with its offsets swapped when the orientation check
+// asks for it. Expression texts longer than NX_EXPRESSION_TEXT_SIZE - 1 characters are refused
+// (-1), never cut.
+int create_blend_feature_ug(GCO_Data* slots, int entity_count, int prim_id, int body_count,
+                            const tag_t* bodies, Csg_Outcome* summary, tag_t* feature);
+int create_variable_blend_feature_ug(GCO_Data* slots, int entity_count, int prim_id, int body_count,
                                      const tag_t* bodies, Csg_Outcome* summary, tag_t* feature);
-int create_chamfer_feature_ug(GCO_Data* slots, int prim_id, int body_count, const tag_t* bodies,
-                              Csg_Outcome* summary, tag_t* feature);
+int create_chamfer_feature_ug(GCO_Data* slots, int entity_count, int prim_id, int body_count,
+                              const tag_t* bodies, Csg_Outcome* summary, tag_t* feature);
 
 // The chamfer orientation check's answers.
 constexpr int CHAMFER_FLIP_UNDECIDED = 0;
@@ -35,8 +40,10 @@ constexpr int CHAMFER_FLIP_CORRECT = 1;
 constexpr int CHAMFER_FLIP_SWAP = -1; // redo with the offsets swapped
 // Whether the chamfer feature held in the primitive's slot (its tg_id) put its offsets on the
 // sides the primitive's reference faces name, over the ribbon of `length` parent edges from
-// `start`: *flip one of CHAMFER_FLIP_*. 0 or a failure status.
-int check_chamfer_orientation_ug(GCO_Data* slots, int prim_id, int start, int length, int* flip);
+// `start`: *flip one of CHAMFER_FLIP_*; the last edge that has a nearest feature face decides.
+// Fewer reference faces than start + length: CHAMFER_FLIP_CORRECT and 0. 0 or a failure status.
+int check_chamfer_orientation_ug(GCO_Data* slots, int entity_count, int prim_id, int start,
+                                 int length, int* flip);
 
 // --- Placed features on the first body (NULL_TAG when none; the caller made it the active
 // part), entity_count the slots in use: the status of the NX creation call, the face search's

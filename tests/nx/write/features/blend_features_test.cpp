@@ -1,0 +1,240 @@
+// Edge blends on a 100 mm cube: the analytic volume of a blend, the fallback to separate ribbons
+// when the edges cannot be blended as one set, a chain NX rejects (counted failed, its parent
+// edges filed as curves), a partial match (problem), no match, refused primitives, and the
+// variable blend's unsupported kinds and its texts held to NX's expression buffers.
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/nx/nx_tokens.h"
+#include "tests/nx/write/features/edge_feature_test_support.h"
+
+namespace {
+
+using namespace edge_feature_test;
+
+constexpr double CUBE_VOLUME = 1e6;
+// A blend of radius r along an edge of length L between faces at 90 degrees removes
+// (1 - pi/4) r^2 L.
+double blend_removes(double r, double length)
+{
+    return (1 - std::numbers::pi / 4) * r * r * length;
+}
+
+class Blend_Features : public Edge_Feature_Test {};
+
+TEST_F(Blend_Features, RadiusTwoOnOneCubeEdgeTakesTheAnalyticVolume)
+{
+    const tag_t body = cube();
+    const int prim = fillet({zid_edge(TOP[0], TOP[1])}, 2, "2");
+    nx_write_settings.feat_diags = 1;
+    const Creator_Run r = run(create_blend_feature_ug, prim, {body});
+    ASSERT_EQ(r.status, 0) << r.log;
+    ASSERT_NE(r.feature, NULL_TAG);
+    EXPECT_EQ(r.summary.fillets_ok, 1);
+    EXPECT_EQ(r.summary.fillets_failed + r.summary.fillets_problem, 0);
+    EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - blend_removes(2, 100), 0.05);
+    const std::vector<std::string> blends = calls(r.journal, "UF_MODL_create_blend");
+    ASSERT_EQ(blends.size(), 1u) << r.journal;
+    EXPECT_TRUE(has(blends[0], "\"2\"")) << blends[0];
+    EXPECT_TRUE(has(r.log, "<FEAT> : 1st Attempt to blend (with 1 edges) \n")) << r.log;
+    EXPECT_TRUE(has(r.log, "<FEAT> : Blend feature " + std::to_string(r.feature) + " name "))
+        << r.log;
+    EXPECT_TRUE(has(r.log, " created on solid " + std::to_string(body) + "\n")) << r.log;
+    EXPECT_FALSE(has(r.log, "WARNING : Mismatch")) << r.log;
+    EXPECT_TRUE(has(r.log, "<FEAT> : No. of parent edges in input part = 1\n")) << r.log;
+    EXPECT_TRUE(has(r.log, "<FEAT> : No. of edges selected for feature = 1\n")) << r.log;
+}
+
+TEST_F(Blend_Features, TwoChainsBlendedOnlyApartMakeTwoFeaturesCountedAsSuccess)
+{
+    const tag_t body = cube();
+    // Two edges that share no vertex: two ribbons of one edge each.
+    const int prim = fillet({zid_edge(TOP[0], TOP[1]), zid_edge(BOTTOM[2], BOTTOM[3])}, 2, "2");
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_blend=ifail:947048@1"), 0);
+    nx_write_settings.feat_diags = 1;
+    const Creator_Run r = run(create_blend_feature_ug, prim, {body});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.summary.fillets_ok, 2);
+    EXPECT_EQ(r.summary.fillets_failed, 0);
+    EXPECT_EQ(r.summary.fillets_problem, 0);
+    EXPECT_EQ(calls(r.journal, "UF_MODL_create_blend").size(), 3u) << r.journal;
+    EXPECT_TRUE(has(r.log, "<FEAT> : 1st Attempt to blend (with 2 edges) \n")) << r.log;
+    EXPECT_TRUE(has(r.log, "<FEAT> : Attempting to blend with separate ribbons\n")) << r.log;
+    EXPECT_EQ(occurrences(r.log, "<FEAT> : 2nd Attempt to blend (with 1 edges) \n"), 2) << r.log;
+    EXPECT_EQ(occurrences(r.log, "<FEAT> : Blend feature "), 2) << r.log;
+    // The last feature made is handed back; both edges are blended.
+    ASSERT_NE(r.feature, NULL_TAG);
+    EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - 2 * blend_removes(2, 100), 0.1);
+}
+
+TEST_F(Blend_Features, ARejectedChainCountsFailedReturnsTheNxStatusAndFilesItsEdges)
+{
+    const tag_t body = cube();
+    const int e0 = zid_edge(TOP[0], TOP[1]), e1 = zid_edge(TOP[1], TOP[2]);
+    const int prim = fillet({e0, e1}, 2, "2");
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_blend=ifail:947048@1+"), 0);
+    const Creator_Run r = run(create_blend_feature_ug, prim, {body});
+    EXPECT_EQ(r.status, NX_status_form_failed) << r.log;
+    EXPECT_EQ(r.feature, NULL_TAG);
+    EXPECT_EQ(r.summary.fillets_failed, 1);
+    EXPECT_EQ(r.summary.fillets_ok + r.summary.fillets_problem, 0);
+    // The one ribbon is the whole set again: not tried a second time.
+    EXPECT_EQ(calls(r.journal, "UF_MODL_create_blend").size(), 1u) << r.journal;
+    EXPECT_TRUE(
+        has(r.log, "<FEAT> : Failure to create blend " + std::to_string(prim) + " radius 2\n"))
+        << r.log;
+    for (const int e : {e0, e1}) {
+        const std::string name = "F" + std::to_string(prim) + "E" + std::to_string(e);
+        tag_t curve = NULL_TAG;
+        ASSERT_EQ(UF_OBJ_cycle_by_name(name.c_str(), &curve), 0);
+        ASSERT_NE(curve, NULL_TAG) << name;
+        UF_OBJ_disp_props_t props;
+        ASSERT_EQ(UF_OBJ_ask_display_properties(curve, &props), 0);
+        EXPECT_EQ(props.color, 4);
+    }
+    EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME, 1e-6);
+}
+
+TEST_F(Blend_Features, ThreeOfFourEdgesFoundWarnAndCountAsProblem)
+{
+    const tag_t body = cube();
+    const int prim = fillet({zid_edge(TOP[0], TOP[1]), zid_edge(TOP[1], TOP[2]),
+                             zid_edge(TOP[2], TOP[3]), zid_edge({0, 0, 200}, {100, 0, 200})},
+                            2, "2");
+    const Creator_Run r = run(create_blend_feature_ug, prim, {body});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.summary.fillets_problem, 1);
+    EXPECT_EQ(r.summary.fillets_ok + r.summary.fillets_failed, 0);
+    EXPECT_TRUE(has(r.log, "WARNING : Mismatch in the number of edges selected for feature \n"))
+        << r.log;
+    EXPECT_TRUE(has(r.log, "WARNING : This may cause a modelling error - check output part \n"))
+        << r.log;
+    EXPECT_NE(r.feature, NULL_TAG);
+}
+
+TEST_F(Blend_Features, NoEdgeOnAnyBodyFailsWithoutABlendAndFilesTheEdges)
+{
+    const tag_t first = cube(), second = cube(50);
+    const int away = zid_edge({0, 0, 300}, {100, 0, 300});
+    const int prim = fillet({away}, 2, "2");
+    const Creator_Run r = run(create_blend_feature_ug, prim, {first, second});
+    EXPECT_EQ(r.status, -1) << r.log;
+    EXPECT_EQ(r.summary.fillets_failed, 1);
+    EXPECT_EQ(r.summary.fillets_ok + r.summary.fillets_problem, 0);
+    EXPECT_TRUE(calls(r.journal, "UF_MODL_create_blend").empty()) << r.journal;
+    for (const int index : {0, 1})
+        EXPECT_TRUE(has(r.log, "WARNING : Edges for blend feature " + std::to_string(prim) +
+                                   " on solid " + std::to_string(index) + " not obtained\n"))
+            << r.log;
+    tag_t curve = NULL_TAG;
+    const std::string name = "F" + std::to_string(prim) + "E" + std::to_string(away);
+    ASSERT_EQ(UF_OBJ_cycle_by_name(name.c_str(), &curve), 0);
+    EXPECT_NE(curve, NULL_TAG);
+}
+
+TEST_F(Blend_Features, PrimitivesOfAnotherKindOrOutsideTheBlockAreRefusedUntouched)
+{
+    const tag_t body = cube();
+    const int edge = zid_edge(TOP[0], TOP[1]);
+    const int chamfer_prim = chamfer(1, {2, "2"}, {2, "2"}, {0, "0"}, {edge});
+    const int fillet_prim = fillet({edge}, 2, "2");
+    struct Case {
+        const char* what;
+        Creator creator;
+        int prim;
+    };
+    const std::vector<Case> cases = {
+        {"a chamfer as a blend", create_blend_feature_ug, chamfer_prim},
+        {"a fillet as a variable blend", create_variable_blend_feature_ug, fillet_prim},
+        {"a fillet as a chamfer", create_chamfer_feature_ug, fillet_prim},
+        {"an edge", create_blend_feature_ug, edge},
+        {"beyond the block", create_blend_feature_ug, block_.num_ents + 3},
+        {"negative", create_chamfer_feature_ug, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Creator_Run r = run(c.creator, c.prim, {body});
+        EXPECT_EQ(r.status, -1);
+        EXPECT_EQ(r.feature, NULL_TAG);
+        EXPECT_TRUE(has(r.log, "ERROR : gco id " + std::to_string(c.prim))) << r.log;
+        EXPECT_FALSE(has(r.journal, "UF_")) << r.journal;
+        EXPECT_EQ(r.summary.fillets_failed + r.summary.chamfers_failed, 0);
+    }
+}
+
+TEST_F(Blend_Features, UnsupportedVariableFilletKindsStopBeforeAnyNxCall)
+{
+    const tag_t body = cube();
+    const int edge = zid_edge(TOP[0], TOP[1]);
+    struct Case {
+        int kind;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {3, "ERROR : Face-Face Fillet not currently supported in UG \n"},
+        {5, "ERROR : Tri-Tangent Fillet not currently supported in UG \n"},
+        {7, "ERROR : Unknown (Type 7) Fillet not currently supported in UG \n"},
+        {-2, "ERROR : Unknown (Type -2) Fillet not currently supported in UG \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        // A written kind first: the scan goes past it to the unsupported one.
+        const int prim = variable_fillet({edge}, {{1, {{2, 0.5}}}, {c.kind, {{2, 0.5}}}});
+        const Creator_Run r = run(create_variable_blend_feature_ug, prim, {body});
+        EXPECT_EQ(r.status, -1);
+        EXPECT_TRUE(has(r.log, c.text)) << r.log;
+        EXPECT_FALSE(has(r.journal, "UF_")) << r.journal;
+        EXPECT_EQ(r.summary.fillets_failed + r.summary.fillets_ok, 0);
+    }
+    // A kind 0 ends the scan: a face-face record after it is never looked at.
+    const int prim = variable_fillet({edge}, {{1, {{2, 0.5}}}, {0, {}}, {3, {}}});
+    const Creator_Run r = run(create_variable_blend_feature_ug, prim, {body});
+    EXPECT_FALSE(has(r.log, "Fillet not currently supported")) << r.log;
+    EXPECT_TRUE(has(r.journal, "UF_MODL_create_edge_blend")) << r.journal;
+}
+
+TEST_F(Blend_Features, VariableBlendOfOneRadiusTakesTheConstantBlendsVolume)
+{
+    const tag_t body = cube();
+    const int prim = variable_fillet({zid_edge(TOP[0], TOP[1])}, {{1, {{2, 0.5}}}});
+    const Creator_Run r = run(create_variable_blend_feature_ug, prim, {body});
+    ASSERT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.summary.fillets_ok, 1);
+    EXPECT_NE(r.feature, NULL_TAG);
+    EXPECT_EQ(calls(r.journal, "UF_MODL_create_edge_blend").size(), 1u) << r.journal;
+    EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - blend_removes(2, 100), 0.05);
+}
+
+TEST_F(Blend_Features, VariableBlendTextsLongerThanTheExpressionBufferAreRefused)
+{
+    const tag_t body = cube();
+    const int edge = zid_edge(TOP[0], TOP[1]);
+    // 3072 characters fit the 3073-character buffer with its terminator; 3073 do not.
+    const std::string fits(NX_EXPRESSION_TEXT_SIZE - 1, '1');
+    const std::string too_long(NX_EXPRESSION_TEXT_SIZE, '1');
+    struct Case {
+        const char* what;
+        Fillet_Edge record;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"radius text", {1, {{2, 0.5}}, "1", "1", too_long.c_str()}, true},
+        {"first text", {1, {{2, 0.5}}, too_long.c_str(), "1", nullptr}, true},
+        {"second text", {1, {{2, 0.5}}, "1", too_long.c_str(), nullptr}, true},
+        {"first text that fits", {1, {{2, 0.5}}, fits.c_str(), "1", nullptr}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int prim = variable_fillet({edge}, {c.record});
+        const Creator_Run r = run(create_variable_blend_feature_ug, prim, {body});
+        EXPECT_EQ(has(r.log, "longer than 3072 characters"), c.refused) << r.log;
+        if (!c.refused) continue;
+        EXPECT_EQ(r.status, -1);
+        EXPECT_TRUE(calls(r.journal, "UF_MODL_create_edge_blend").empty()) << r.journal;
+        EXPECT_EQ(r.summary.fillets_ok + r.summary.fillets_failed + r.summary.fillets_problem, 0);
+    }
+}
+
+} // namespace
