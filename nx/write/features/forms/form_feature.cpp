@@ -49,11 +49,11 @@ int fillet(const Form_Call& c, tag_t* feature)
     const auto* psol = feature_record<GCO_Psol>(c.slots, c.entity_count, c.feature_id, GCO_PSOL);
     const int kind = psol != nullptr ? psol->prim_type : PSOL_NONE;
     if (kind == PSOL_FILLET)
-        return create_blend_feature_ug(c.slots, c.feature_id, body_count(c), c.bodies, c.summary,
-                                       feature);
+        return create_blend_feature_ug(c.slots, c.entity_count, c.feature_id, body_count(c),
+                                       c.bodies, c.summary, feature);
     if (kind == PSOL_VAR_FILLET)
-        return create_variable_blend_feature_ug(c.slots, c.feature_id, body_count(c), c.bodies,
-                                                c.summary, feature);
+        return create_variable_blend_feature_ug(c.slots, c.entity_count, c.feature_id,
+                                                body_count(c), c.bodies, c.summary, feature);
     print_error_message("ERROR : Fillet operation has invalid primitive type\n");
     return FORM_FAILED;
 }
@@ -77,7 +77,7 @@ int create_form_feature(const Form_Call& c, int status, tag_t* feature)
     case CSG_FILLET: return fillet(c, feature);
     case CSG_DRAFT: return create_taper_feature_ug(s, n, id, body_count(c), c.bodies, feature);
     case CSG_CHAMFER:
-        return create_chamfer_feature_ug(s, id, body_count(c), c.bodies, c.summary, feature);
+        return create_chamfer_feature_ug(s, n, id, body_count(c), c.bodies, c.summary, feature);
     case CSG_SHELL: return create_hollow_feature_ug(s, n, id, body, feature);
     case CSG_THICK: return create_offset_face_feature_ug(s, n, id, body, feature);
     case CSG_ADD_HOLE: return create_hole_feature_ug(s, n, id, body, feature);
