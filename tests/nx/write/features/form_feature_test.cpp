@@ -16,6 +16,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/solid_summary.h"
+#include "tests/nx/write/features/edge_feature_test_support.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 
 namespace {
@@ -248,6 +249,117 @@ TEST_F(Form_Feature, FailuresLeaveTheNameEmptyAndMakeNoList)
         EXPECT_EQ(f.name, "");
         EXPECT_EQ(f.list, nullptr);
         EXPECT_EQ(f.bodies, (std::vector<tag_t>{a}));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A blend of radius 2 on the front top edge of a 100 mm cube, through the writer: the feature
+// named and listed, and the failures of those three calls.
+class Form_Feature_Blend : public edge_feature_test::Edge_Feature_Test {
+protected:
+    struct Outcome {
+        int status = -99;
+        std::string name;
+        uf_list_p_t list = nullptr;
+        std::vector<tag_t> bodies;
+        std::string log;
+    };
+    Outcome blend(tag_t body)
+    {
+        const int prim = fillet({zid_edge({0, 0, 100}, {100, 0, 100})}, 2, "2");
+        Outcome o;
+        char name[CSG_FEATURE_NAME_SIZE] = "stale";
+        int count = 0;
+        tag_t* result = nullptr;
+        o.log = messages([&] {
+            o.status = wr_form_feature_ug(CSG_FILLET, slots(), block_.num_ents, prim, 1, &body,
+                                          &summary_, name, &o.list, &count, &result);
+        });
+        if (count > 0) o.bodies.assign(result, result + count);
+        std::free(result);
+        o.name = name;
+        return o;
+    }
+    static std::vector<tag_t> items(uf_list_p_t list)
+    {
+        std::vector<tag_t> out;
+        int n = 0;
+        if (list == nullptr || UF_MODL_ask_list_count(list, &n) != 0) return out;
+        for (int i = 0; i < n; ++i) {
+            tag_t t = NULL_TAG;
+            UF_MODL_ask_list_item(list, i, &t);
+            out.push_back(t);
+        }
+        return out;
+    }
+    Csg_Outcome summary_;
+};
+
+TEST_F(Form_Feature_Blend, AMadeFeatureIsNamedAndListed)
+{
+    const tag_t body = cube();
+    Outcome o = blend(body);
+    ASSERT_EQ(o.status, 0) << o.log;
+    EXPECT_EQ(o.bodies, std::vector<tag_t>{body});
+    const std::vector<tag_t> listed = items(o.list);
+    ASSERT_EQ(listed.size(), 1u);
+    char* name = nullptr;
+    ASSERT_EQ(UF_MODL_ask_feat_name(listed[0], &name), 0);
+    EXPECT_EQ(o.name, name);
+    EXPECT_EQ(o.name.rfind(NX_FEATURE_BLEND, 0), 0u) << o.name;
+    UF_free(name);
+    EXPECT_EQ(summary_.fillets_ok, 1);
+    UF_MODL_delete_list(&o.list);
+}
+
+// A name NX does not give leaves the buffer as it was and is not the status (the list's calls
+// come after it); a list NX does not make is the status, with no list handed out; a feature NX
+// does not put into it is the status. Each fault hits the writer's own call: the last of its
+// name in a clean run (the creator's come first).
+TEST_F(Form_Feature_Blend, FailuresOfTheNameAndListCalls)
+{
+    struct Case {
+        const char* call;
+        const char* context;
+        int status;
+        const char* name; // "" for the feature's own name
+        size_t listed;
+        bool list;
+    };
+    const Case cases[] = {
+        {"UF_MODL_ask_feat_name", "Failure to ask feature name", 0, "stale", 1, true},
+        {"UF_MODL_create_list", "Failure to create feature list", NX_status_bad_value, "", 0,
+         false},
+        {"UF_MODL_put_list_item", "Failure to add to feature list", NX_status_bad_value, "", 0,
+         true},
+    };
+    for (const Case& c : cases) {
+        nx_journal_clear();
+        Outcome clean = blend(cube());
+        ASSERT_EQ(clean.status, 0) << clean.log;
+        UF_MODL_delete_list(&clean.list);
+        const int calls = occurrences(nx_journal_text(), std::string(c.call) + "(");
+        ASSERT_GT(calls, 0);
+        const tag_t body = cube();
+        const std::string fault = std::string(c.call) + "=ifail:947004@" + std::to_string(calls);
+        ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+        Outcome o = blend(body);
+        nx_clear_faults();
+        SCOPED_TRACE(c.call);
+        EXPECT_EQ(o.status, c.status) << o.log;
+        EXPECT_TRUE(has(o.log, std::string("ERROR : ") + c.context + " - ")) << o.log;
+        if (std::string(c.name) == "stale") {
+            EXPECT_EQ(o.name, "stale");
+        } else {
+            EXPECT_EQ(o.name.rfind(NX_FEATURE_BLEND, 0), 0u) << o.name;
+        }
+        EXPECT_EQ(o.list != nullptr, c.list);
+        EXPECT_EQ(items(o.list).size(), c.listed);
+        EXPECT_EQ(o.bodies, std::vector<tag_t>{body});
+        UF_MODL_delete_list(&o.list);
     }
 }
 
