@@ -13,17 +13,28 @@
 struct uf_list_s;
 
 // --- The body the next placed features change, face types and a feature's faces.
-// body: a solid body of the work part (NX_status_wrong_type otherwise); flag NX_ACTIVE_PART_BODY.
+// body: a solid body of the work part (NX_status_wrong_type otherwise); flag NX_ACTIVE_PART_BODY
+// (NX_status_bad_value otherwise). Kept for the session, not saved.
 int UF_MODL_active_part(tag_t body, int flag);
-// UF_MODL_PLANAR_FACE, UF_MODL_CYLINDRICAL_FACE, UF_MODL_CONICAL_FACE or NX_FACE_OTHER.
+// A face of a solid or sheet body, by the surface it lies on: UF_MODL_PLANAR_FACE,
+// UF_MODL_CYLINDRICAL_FACE, UF_MODL_CONICAL_FACE or NX_FACE_OTHER (NX_status_wrong_type for
+// another object, *type NX_FACE_OTHER then).
 int UF_MODL_ask_face_type(tag_t face, int* type);
 // A new list (UF_MODL_delete_list it) of the faces of its body that the feature made, in the
-// body's order; an empty list when it made none.
+// body's order; an empty list when it made none (a taper and a face offset make none: the faces
+// they move stay the faces they were).
 int UF_MODL_ask_feat_faces(tag_t feature, uf_list_s** faces);
 
 // --- Blends and chamfers of edges of one body (NX_FEATURE_BLEND, NX_FEATURE_CHAMFER).
-// A constant radius over the listed edges; the three overflow flags 0, vrb_tolerance 0.0. An
-// edge set the kernel cannot blend fails with NX_status_form_failed.
+// The edges, each once, are edges of one solid body of the work part (NX_status_wrong_type for
+// another object, NX_status_bad_value for edges of two bodies, an edge twice or an empty list); the
+// feature changes that body in place and keeps the edges by label for a replay. A size of 0 or
+// below answers NX_status_bad_value; what the kernel cannot make, NX_status_form_failed. Deleting
+// the feature (UF_OBJ_delete_object) takes its work off the body again, refused with
+// NX_status_in_use while a later feature builds on it (and, the model's history not kept, in a
+// reopened part).
+// A constant radius over the listed edges; the three overflow flags and vrb_tolerance are
+// journalled, not used.
 int UF_MODL_create_blend(char* radius, uf_list_s* edges, int smooth_overflow, int cliff_overflow,
                          int notch_overflow, double vrb_tolerance, tag_t* feature);
 // One radius point of an edge: the radius text at parameter t (0..1) along the edge.
@@ -31,8 +42,8 @@ struct UF_MODL_edge_blend_point_s {
     char radius[NX_EXPRESSION_TEXT_SIZE] = {};
     double parameter = 0;
 };
-// One edge of an edge blend: the edge, a member kept as given, its radius points (none: the
-// default radius along it) and two texts kept as given.
+// One edge of an edge blend: the edge, a member, its radius points (none: the default radius
+// along it) and two texts; the member and the two texts are not used.
 struct UF_MODL_edge_blend_edge_s {
     tag_t edge = NULL_TAG;
     int member = 0;
@@ -42,7 +53,9 @@ struct UF_MODL_edge_blend_edge_s {
     UF_MODL_edge_blend_point_s* points = nullptr;
 };
 // The data of an edge blend in its order: a flag, two one-byte options, a tolerance, the default
-// radius text, three more one-byte options, and the edges. The flag and options are kept as given.
+// radius text, three more one-byte options, and the edges. The flag, options and tolerance are
+// journalled, not used. A text that fills its buffer without an end is refused
+// (NX_status_bad_value), never read past.
 struct UF_MODL_edge_blend_data_s {
     int flag = 0;
     char option_1 = 0;
@@ -55,23 +68,33 @@ struct UF_MODL_edge_blend_data_s {
     int edge_count = 0;
     UF_MODL_edge_blend_edge_s* edges = nullptr;
 };
-// A blend whose radius varies along each edge through its points (NX_status_form_failed as
-// UF_MODL_create_blend's).
+// A blend whose radius varies along each edge through its points (parameters in 0..1, two at the
+// same parameter refused), interpolated between them and held beyond the first and last: the
+// edges without points are blended together at the default radius first, then each edge with
+// points alone (NX_status_form_failed as UF_MODL_create_blend's).
 int UF_MODL_create_edge_blend(const UF_MODL_edge_blend_data_s* data, tag_t* feature);
 // subtype NX_CHAMFER_SINGLE_OFFSET (offset1 on both faces), NX_CHAMFER_DOUBLE_OFFSET (offset1 on
 // the edge's first face, offset2 on its second), NX_CHAMFER_OFFSET_ANGLE (offset1 on the first
-// face at angle from it); texts not used by the subtype are still given.
+// face, offset1 * tan(angle) on the second; angle in (0, 90) degrees). The edge's first face is
+// the face whose boundary runs along the edge in the edge's direction: with that face's outward
+// normal n and the edge's direction d, the face lies on the n x d side of the edge. Texts not
+// used by the subtype are still given, and neither kept nor made expressions.
 int UF_MODL_create_chamfer(int subtype, char* offset1, char* offset2, char* angle, uf_list_s* edges,
                            tag_t* feature);
 
 // --- Faces of one body tapered, hollowed or offset (NX_FEATURE_TAPER, _HOLLOW, _OFFSET).
-// The faces turned by angle about their line on the plane through origin normal to direction.
+// The faces, each once, are faces of one solid body of the work part, kept by label (the rules of
+// the blends above hold: sizes, NX_status_form_failed, deletion).
+// The faces turned by angle (below 90 degrees either way) about their line on the plane through
+// origin normal to direction (not of length 0): going along direction, a positive angle moves
+// them into the body.
 int UF_MODL_create_face_taper(double origin[3], double direction[3], char* angle, uf_list_s* faces,
                               tag_t* feature);
-// The body shelled to a wall of thickness t, the listed faces removed: the kernel's shell by -t,
-// so that a negative thickness shells inward.
+// The body shelled to a wall of thickness t (not 0), the listed faces removed (not all): the
+// kernel's shell by -t, so that a negative thickness shells inward.
 int UF_MODL_create_hollow(char* thickness, uf_list_s* faces, tag_t* feature);
-// The listed faces moved along their normals by offset.
+// The listed faces moved along their outward normals by offset (inward below 0), the faces
+// around them extended or trimmed to meet them.
 int UF_MODL_create_face_offset(char* offset, uf_list_s* faces, tag_t* feature);
 
 // --- Placed features on the active body (UF_MODL_active_part): a tool set at location along
@@ -126,7 +149,9 @@ int UF_MODL_create_rect_pad(double location[3], double direction[3], double x_di
                             char* sizes[3], char* corner_radius, char* taper_angle, tag_t placement,
                             tag_t* feature);
 // A fixed datum plane of the work part through point with normal (UF_datum_plane_type,
-// NX_fixed_datum_plane_subtype); a zero normal is refused (NX_status_bad_value).
+// NX_fixed_datum_plane_subtype), drawn as a square of half side NX_FIXED_DPLANE_DISPLAY_SIZE
+// about the point; a zero normal is refused (NX_status_bad_value). No feature holds it.
+constexpr double NX_FIXED_DPLANE_DISPLAY_SIZE = 50;
 int UF_MODL_create_fixed_dplane(double point[3], double normal[3], tag_t* dplane);
 
 // --- Instance sets (NX_FEATURE_CIRCULAR_ISET, NX_FEATURE_LINEAR_ISET): the listed features of

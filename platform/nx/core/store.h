@@ -486,6 +486,12 @@ void delete_body_topology(Store& store, Object& body);
 // The alive body, face or edge object the cache holds for the kernel entity, or null.
 Object* cached_object_of_entity(Store& store, int entity);
 void cache_object_of_entity(Store& store, int entity, tag_t object);
+// Takes a form feature's work off its body before the feature is deleted, its body keeping its
+// tag (features/form_features.cpp, for the object deletion): the feature applied again
+// suppressed, with the later features. 0 for any other feature; NX_status_in_use while a later
+// feature builds on it; a failed replay's status, the model as it was.
+int withdraw_form_feature(Part& part, Object& f);
+
 // Removes the part, every object of it and its kernel partitions; the display and work parts
 // that were it become none.
 void remove_part(Store& store, tag_t part);

@@ -908,6 +908,51 @@ int apply_thicken(Part& part, Object& f, const std::vector<double>& t)
 
 } // namespace
 
+int nx::combine_tool(Part& part, Object& f, Object& target, int tool, int sign)
+{
+    if (target.kernel_body == 0) {
+        delete_kernel_entities({tool});
+        return NX_status_bad_value;
+    }
+    if (int status = check_overlap(target.kernel_body, tool)) {
+        delete_kernel_entities({tool});
+        return status;
+    }
+    Object used;
+    used.kernel_body = tool;
+    f.reference = target.tag;
+    return combine(part, f, target, used, sign_kind(sign), 0);
+}
+
+int nx::unite_kernel_bodies(int target, int tool)
+{
+    std::vector<int> results;
+    const int code = kernel_boolean(NX_FEATURE_BOOLEAN_UNITE, target, tool, &results);
+    if (code != 0 || results.size() != 1) {
+        for (size_t i = 1; i < results.size(); ++i) delete_kernel_entities({results[i]});
+        return NX_status_kernel_failed;
+    }
+    return 0;
+}
+
+int nx::subtract_kernel_bodies(int target, int tool)
+{
+    std::vector<int> results;
+    const int code = kernel_boolean(NX_FEATURE_BOOLEAN_SUBTRACT, target, tool, &results);
+    if (code != 0 || results.size() != 1) {
+        for (size_t i = 1; i < results.size(); ++i) delete_kernel_entities({results[i]});
+        return NX_status_kernel_failed;
+    }
+    return 0;
+}
+
+int nx::primitive_tool(const Part& part, const Object& f, int* body)
+{
+    std::vector<double> texts;
+    if (int status = feature_text_values(part, f, true, &texts)) return status;
+    return primitive_body(part, f, texts, body);
+}
+
 int nx::body_clash(const Part&, const Object& a, const Object& b, int* clash)
 {
     if (a.kernel_body == 0 || b.kernel_body == 0) return NX_status_bad_value;
@@ -930,6 +975,7 @@ int nx::apply_feature(Part& part, Object& f, bool, bool use_applied)
         return apply_extrusion(part, f, texts);
     if (f.text == NX_FEATURE_REVOLUTION) return apply_revolution(part, f, texts);
     if (f.text == NX_FEATURE_THICKEN) return apply_thicken(part, f, texts);
+    if (placed_kind(f.text)) return apply_placed(part, f, texts);
     if (is_form_feature(f)) return apply_form_feature(part, f, texts);
     return NX_status_bad_value;
 }

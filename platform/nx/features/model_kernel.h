@@ -11,6 +11,7 @@
 
 #include "platform/nx/core/store.h"
 
+#include <string>
 #include <vector>
 
 namespace nx {
@@ -19,6 +20,25 @@ namespace nx {
 // the expression values it was last applied with. 0 or a status; on failure the caller rolls
 // the kernel and the body objects back.
 int apply_feature(Part& part, Object& f, bool replay, bool use_applied);
+
+// The kernel tool body (consumed) combined with the target body object by the feature's sign
+// (UF_POSITIVE united, UF_NEGATIVE subtracted, UF_UNSIGNED intersected); the target becomes the
+// feature's reference. NX_status_tool_outside when the tool misses the target.
+int combine_tool(Part& part, Object& f, Object& target, int tool, int sign);
+
+// Kernel bodies united or subtracted into the target (the tool consumed); one body must result.
+// 0 or NX_status_kernel_failed.
+int unite_kernel_bodies(int target, int tool);
+int subtract_kernel_bodies(int target, int tool);
+
+// A primitive feature's body made again from the values it was last applied with (kernel units,
+// where the feature made it). 0 or a status.
+int primitive_tool(const Part& part, const Object& f, int* body);
+
+// Placed features (placed_tools.cpp): whether the kind is one, and its work: the tool made from
+// the feature's values and texts and combined with its body.
+bool placed_kind(const std::string& kind);
+int apply_placed(Part& part, Object& f, const std::vector<double>& texts);
 
 // Whether the feature is a form feature on edges or faces of its body (blend, chamfer, taper,
 // hollow, face offset), and its kernel work (form_kernel.cpp): inputs its body, the labels of

@@ -32,12 +32,6 @@ int make_modelling_feature(Part& part, Object& f);
 // features, or null (none set, or gone since).
 Object* active_body(const Part& part);
 
-// Takes a form feature's work off its body before the feature is deleted (its body keeps its
-// tag): the feature applied again suppressed, with the later features. 0 for any other feature;
-// NX_status_in_use while a later feature builds on it; a failed replay's status, the model as
-// it was.
-int withdraw_form_feature(Part& part, Object& f);
-
 // The body of the part's last alive modelling feature with a body, or null.
 Object* last_feature_body(const Part& part);
 

@@ -30,4 +30,11 @@ inline Object* alive_of_type(tag_t tag, int type, int* status)
     return object;
 }
 
+// A fixed datum plane of the work part through origin with the normal (made unit), drawn as a
+// square of half side display_size; no journal line (the calling call writes it). 0,
+// NX_status_bad_value (a zero or unfinite normal, a bad size), NX_status_no_work_part,
+// NX_status_tags_exhausted.
+int add_fixed_datum_plane(const double origin[3], const double normal[3], double display_size,
+                          tag_t* plane);
+
 } // namespace nx

@@ -11,6 +11,30 @@
 
 using namespace nx;
 
+int nx::add_fixed_datum_plane(const double origin[3], const double normal[3], double display_size,
+                              tag_t* plane)
+{
+    // Scaled by its largest component first, so that neither a very long nor a very short
+    // normal loses its direction on the way to unit length.
+    const double largest =
+        std::max({std::fabs(normal[0]), std::fabs(normal[1]), std::fabs(normal[2])});
+    if (!std::isfinite(largest) || !(largest > 0)) return NX_status_bad_value;
+    double v[datum_plane_value_count];
+    std::copy_n(origin, 3, v);
+    for (int i = 0; i < 3; ++i) v[3 + i] = normal[i] / largest;
+    const double length = std::hypot(v[3], v[4], v[5]);
+    for (int i = 0; i < 3; ++i) v[3 + i] /= length;
+    v[plane_value_count] = display_size;
+    if (!valid_datum_plane(v)) return NX_status_bad_value;
+    Part* part = work_part(store());
+    if (part == nullptr) return NX_status_no_work_part;
+    Object* o = add_object(store(), *part, UF_datum_plane_type, NX_fixed_datum_plane_subtype);
+    if (o == nullptr) return NX_status_tags_exhausted;
+    o->values.assign(v, v + datum_plane_value_count);
+    *plane = o->tag;
+    return 0;
+}
+
 int nx_create_datum_plane(const double origin[3], const double normal[3], double display_size,
                           tag_t* plane)
 {
@@ -20,25 +44,9 @@ int nx_create_datum_plane(const double origin[3], const double normal[3], double
     if (origin == nullptr || normal == nullptr || plane == nullptr)
         return c.finish(NX_status_null_argument);
     *plane = NULL_TAG;
-    // Scaled by its largest component first, so that neither a very long nor a very short
-    // normal loses its direction on the way to unit length.
-    const double largest =
-        std::max({std::fabs(normal[0]), std::fabs(normal[1]), std::fabs(normal[2])});
-    if (!std::isfinite(largest) || !(largest > 0)) return c.finish(NX_status_bad_value);
-    double v[datum_plane_value_count];
-    std::copy_n(origin, 3, v);
-    for (int i = 0; i < 3; ++i) v[3 + i] = normal[i] / largest;
-    const double length = std::hypot(v[3], v[4], v[5]);
-    for (int i = 0; i < 3; ++i) v[3 + i] /= length;
-    v[plane_value_count] = display_size;
-    if (!valid_datum_plane(v)) return c.finish(NX_status_bad_value);
-    Part* part = work_part(store());
-    if (part == nullptr) return c.finish(NX_status_no_work_part);
-    Object* o = add_object(store(), *part, UF_datum_plane_type, NX_fixed_datum_plane_subtype);
-    if (o == nullptr) return c.finish(NX_status_tags_exhausted);
-    o->values.assign(v, v + datum_plane_value_count);
-    *plane = o->tag;
-    c.out_tag("plane", *plane).out("normal", v + 3, 3);
+    const int status = add_fixed_datum_plane(origin, normal, display_size, plane);
+    if (status != 0) return c.finish(status);
+    c.out_tag("plane", *plane).out("normal", alive_object(store(), *plane)->values.data() + 3, 3);
     return c.finish(0);
 }
 

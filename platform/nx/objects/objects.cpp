@@ -3,7 +3,6 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
-#include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"

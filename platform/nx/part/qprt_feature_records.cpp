@@ -3,6 +3,7 @@
 #include "platform/nx/part/qprt_check.h"
 
 #include "platform/nx/core/sweep_rules.h"
+#include "platform/nx/features/placed_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +31,36 @@ bool form_kind(const std::string& kind)
 
 bool modelling_kind(const std::string& kind)
 {
-    return std::any_of(std::begin(modelling_kinds), std::end(modelling_kinds),
+    return placed_kind_of(kind) != nullptr ||
+           std::any_of(std::begin(modelling_kinds), std::end(modelling_kinds),
                        [&kind](const char* k) { return kind == k; });
+}
+
+// A placed feature: its kind's texts and sign, its body first among its inputs, a frame of
+// location, unit direction and a unit length direction square to it.
+bool placed_valid(Check& c, const Object& f, const Feature_Model& m)
+{
+    const Placed_Kind* k = placed_kind_of(f.text);
+    if (k == nullptr) return true;
+    if (m.texts.size() != k->text_count || m.sign != k->sign)
+        return fail(c, "a placed feature with other texts or sign than its kind's");
+    const auto it = f.inputs.empty() ? c.object_of_id.end()
+                                     : c.object_of_id.find(static_cast<long long>(f.inputs[0]));
+    if (it == c.object_of_id.end() || c.out->objects[it->second].type != UF_solid_type ||
+        c.out->objects[it->second].subtype != UF_solid_body_subtype)
+        return fail(c, "a placed feature without its body");
+    const std::vector<double>& v = f.values;
+    if (v.size() != placed_value_count) return fail(c, "a placed feature without its frame");
+    // Unit and square within this, as made.
+    constexpr double frame_tolerance = 1e-9;
+    const double zz = v[3] * v[3] + v[4] * v[4] + v[5] * v[5];
+    const double xx = v[6] * v[6] + v[7] * v[7] + v[8] * v[8];
+    const double zx = v[3] * v[6] + v[4] * v[7] + v[5] * v[8];
+    if (!(std::fabs(zz - 1) < frame_tolerance && std::fabs(xx - 1) < frame_tolerance &&
+          std::fabs(zx) < frame_tolerance) ||
+        !std::isfinite(v[0] + v[1] + v[2]))
+        return fail(c, "a placed feature without its frame");
+    return true;
 }
 
 // The texts, one a line; none for an empty field.
@@ -261,7 +290,8 @@ bool late_feature_model(Check& c, const Record& r)
     if (!labels_valid(field(r, "faces").integers, &m.face_labels) ||
         !labels_valid(field(r, "edges").integers, &m.edge_labels))
         return fail(c, "bad face or edge label");
-    if (!trim_valid(c, r, *f, &m) || !form_valid(c, r, *f, &m)) return false;
+    if (!trim_valid(c, r, *f, &m) || !form_valid(c, r, *f, &m) || !placed_valid(c, *f, m))
+        return false;
     // Applied with the values its expressions were saved with.
     for (tag_t e : m.expressions) {
         const Object& exp = c.out->objects[c.object_of_id[static_cast<long long>(e)]];

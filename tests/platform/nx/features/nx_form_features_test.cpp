@@ -327,6 +327,10 @@ TEST_F(NxFormFeatures, BlendRoundsOneEdgeOfTheCube)
     ASSERT_EQ(made.size(), 1u);
     const double blend_box[6] = {0, 0, 0, 100, 2, 2};
     EXPECT_TRUE(box_is(made[0], blend_box));
+    uf_list_p_t none = nullptr;
+    EXPECT_EQ(UF_MODL_ask_feat_faces(body, &none), NX_status_wrong_type);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(UF_MODL_ask_feat_faces(feature, nullptr), NX_status_null_argument);
     // The block made the cube's six faces, the blend none of them.
     EXPECT_EQ(feat_faces(features_of(part_).front()).size(), 6u);
 }
@@ -423,12 +427,25 @@ TEST_F(NxFormFeatures, EdgeBlendTakesRadiiByTheirPoints)
     EXPECT_EQ(feat_faces(feature).size(), 2u);
     EXPECT_EQ(feature_name(feature).rfind("BLEND(", 0), 0u);
 
-    // A radius text that fills its buffer without an end is refused, never read past.
-    UF_MODL_edge_blend_data_s bad = data;
-    std::memset(bad.default_radius, '7', sizeof bad.default_radius);
+    // The points in either order make the same blend; two at one parameter are refused.
+    const double first_volume = volume_of(body);
+    std::swap(points[0], points[1]);
+    const tag_t reversed = cube();
+    edges[0].edge = x_edge(reversed, 0, 0);
+    edges[1].edge = x_edge(reversed, 100, 100);
+    ASSERT_EQ(UF_MODL_create_edge_blend(&data, &feature), 0);
+    EXPECT_NEAR(volume_of(reversed), first_volume, 1e-6);
+    std::swap(points[0], points[1]);
+    points[1].parameter = 0;
     const tag_t again = cube();
     edges[0].edge = x_edge(again, 0, 0);
     edges[1].edge = x_edge(again, 100, 100);
+    EXPECT_EQ(UF_MODL_create_edge_blend(&data, &feature), NX_status_bad_value);
+    points[1].parameter = 1;
+
+    // A radius text that fills its buffer without an end is refused, never read past.
+    UF_MODL_edge_blend_data_s bad = data;
+    std::memset(bad.default_radius, '7', sizeof bad.default_radius);
     EXPECT_EQ(UF_MODL_create_edge_blend(&bad, &feature), NX_status_bad_value);
     points[1].parameter = 1.5;
     EXPECT_EQ(UF_MODL_create_edge_blend(&data, &feature), NX_status_bad_value);
@@ -645,7 +662,22 @@ TEST_F(NxFormFeatures, FormFeaturesReopenInAnotherProcessWithTheirVolume)
     ASSERT_EQ(taper(origin, up, "5", {cube_face(body, 0, 100)}, &feature), 0);
     ASSERT_EQ(face_feature(false, "3", {cube_face(body, 0, 0)}, &feature), 0);
     const tag_t other = cube();
-    ASSERT_EQ(face_feature(true, "-2", {cube_face(other, 2, 100)}, &feature), 0);
+    UF_MODL_edge_blend_point_s points[2];
+    std::strcpy(points[0].radius, "2");
+    std::strcpy(points[1].radius, "far=4");
+    points[1].parameter = 1;
+    UF_MODL_edge_blend_edge_s edges[2];
+    edges[0].edge = x_edge(other, 0, 0);
+    edges[1].edge = x_edge(other, 100, 0);
+    edges[1].point_count = 2;
+    edges[1].points = points;
+    UF_MODL_edge_blend_data_s data;
+    std::strcpy(data.default_radius, "3");
+    data.edge_count = 2;
+    data.edges = edges;
+    ASSERT_EQ(UF_MODL_create_edge_blend(&data, &feature), 0);
+    const tag_t third = cube();
+    ASSERT_EQ(face_feature(true, "-2", {cube_face(third, 2, 100)}, &feature), 0);
     const std::string expected = describe(part_);
     EXPECT_NE(expected.find("BLEND("), std::string::npos) << expected;
     EXPECT_NE(expected.find("HOLLOW("), std::string::npos) << expected;
@@ -657,6 +689,77 @@ TEST_F(NxFormFeatures, FormFeaturesReopenInAnotherProcessWithTheirVolume)
     EXPECT_EQ(
         nx_test::reopened_in_child("NxFormFeaturesChild", path("forms.prt"), path("child.txt")),
         expected);
+}
+
+// The seed of the part fuzzer loads; each damage to a form feature's records refuses the file
+// naming the line and the fault.
+TEST_F(NxFormFeatures, DamagedFormFeatureRecordsRefuseTheFile)
+{
+    const std::string seeds = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
+    const std::string good = quillon_test::read_all(seeds + "forms.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(good.data(), good.size(), "forms.prt", &part, &message), 0)
+        << message;
+    EXPECT_EQ(UF_PART_close(part, 1, 1), 0);
+    struct Case {
+        const char* what;
+        std::string record; // the start of the line changed
+        std::string from, to;
+        int line_offset; // of the line refused from the line changed
+        std::string reason;
+    };
+    const char* mismatch = "a form feature whose values or texts do not match its kind";
+    const Case cases[] = {
+        {"targets of a block", "feature_model of=@1 ", "edges=", "targets=1 edges=", 0,
+         "targets of a feature that is no form feature"},
+        {"a target twice", "feature_model of=@21 ", "targets=9", "targets=9,9", 0,
+         "a target twice"},
+        {"a label of 0", "feature_model of=@21 ", "targets=9", "targets=0", 0, "bad target label"},
+        {"no targets", "feature_model of=@21 ", " targets=9", "", 0,
+         "a form feature without targets"},
+        {"a sign", "feature_model of=@21 ", "sign=0", "sign=1", 0, "a form feature with a sign"},
+        {"two bodies", "feature id=21 ", "inputs=2", "inputs=2,38", 1,
+         "a form feature without its one body"},
+        {"a chamfer of subtype 7", "feature id=28 ", "parameters=3", "parameters=7", 1, mismatch},
+        {"a taper's direction not unit", "feature id=35 ", "0,0,0,0,0,1", "0,0,0,0,0,2", 1,
+         mismatch},
+        {"an edge blend's points beyond its values", "feature id=57 ", "parameters=0,2,0,1",
+         "parameters=0,5,0,1", 1, mismatch},
+        {"an edge blend's parameter beyond 1", "feature id=57 ", "parameters=0,2,0,1",
+         "parameters=0,2,0,1.5", 1, mismatch},
+        {"an edge blend short of a text", "feature_model of=@57 ", "texts=\"3\\n2\\nfar=4\"",
+         "texts=\"3\\n2\"", 0, mismatch},
+        {"a hollow of two texts", "feature_model of=@89 ", "texts=\"-2\"", "texts=\"-2\\n3\"", 0,
+         mismatch},
+    };
+    for (const Case& c : cases) {
+        const size_t at = good.find("\n" + c.record) + 1;
+        ASSERT_NE(at, 0u) << c.what;
+        const size_t end = good.find('\n', at);
+        std::string r = good.substr(at, end - at);
+        const size_t p = r.find(c.from);
+        ASSERT_NE(p, std::string::npos) << c.what << ": " << r;
+        r.replace(p, c.from.size(), c.to);
+        const std::string text = good.substr(0, at) + r + good.substr(end);
+        const int line =
+            static_cast<int>(std::count(good.begin(), good.begin() + at, '\n')) + 1 + c.line_offset;
+        tag_t bad = 7;
+        EXPECT_EQ(nx_load_part_text(text.data(), text.size(), "bad.prt", &bad, &message),
+                  NX_status_file_damaged)
+            << c.what;
+        EXPECT_EQ(bad, NULL_TAG) << c.what;
+        EXPECT_NE(message.find("bad.prt: line " + std::to_string(line) + ": " + c.reason),
+                  std::string::npos)
+            << c.what << ": " << message;
+    }
+    // The damaged seed: its chamfer of subtype 7.
+    const std::string damaged = quillon_test::read_all(seeds + "forms_chamfer_subtype.prt");
+    tag_t other = 7;
+    EXPECT_EQ(nx_load_part_text(damaged.data(), damaged.size(), "subtype.prt", &other, &message),
+              NX_status_file_damaged);
+    EXPECT_NE(message.find("subtype.prt: line 53: " + std::string(mismatch)), std::string::npos)
+        << message;
 }
 
 // --- tan in formulas: degrees; a pole refused.
