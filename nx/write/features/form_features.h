@@ -22,11 +22,11 @@ int wr_form_feature_ug(int code, GCO_Data* slots, int entity_count, int feature_
 
 // --- Edge blends and chamfers on the matched edges of each body (entity_count the slots in the
 // block: the gco ids met are checked against it); the summary's fillet or chamfer counters kept
-// (summary may be null); reference edges filed when the result is not 0. A constant blend tries
-// all edges of a body at once, then one ribbon of connected parent edges at a time; a chamfer
-// works ribbon by ribbon and is redone once with its offsets swapped when the orientation check
-// asks for it. Expression texts longer than NX_EXPRESSION_TEXT_SIZE - 1 characters are refused
-// (-1), never cut.
+// (summary may be null); reference edges filed when the result is not 0 (a refused primitive
+// files nothing). A constant blend tries all edges of a body at once, then one ribbon of
+// connected parent edges at a time; a chamfer works ribbon by ribbon and is redone once with its
+// offsets swapped when the orientation check asks for it. Expression texts longer than
+// NX_EXPRESSION_TEXT_SIZE - 1 characters are refused (-1), never cut.
 int create_blend_feature_ug(GCO_Data* slots, int entity_count, int prim_id, int body_count,
                             const tag_t* bodies, Csg_Outcome* summary, tag_t* feature);
 int create_variable_blend_feature_ug(GCO_Data* slots, int entity_count, int prim_id, int body_count,

@@ -243,14 +243,19 @@ int create_blend_feature_ug(GCO_Data* slots, int entity_count, int prim_id, int 
 
 namespace {
 
+// Fillet edge kinds: those written, the one among them that sets the blend data's flag, the end
+// of the records, and the two named when refused.
+constexpr int FILLET_EDGE_KINDS_WRITTEN[] = {1, 2, 4};
+constexpr int FILLET_EDGE_WITH_FLAG = 4;
 constexpr int FILLET_EDGE_END = 0;
 constexpr int FILLET_EDGE_FACE_FACE = 3;
 constexpr int FILLET_EDGE_TRI_TANGENT = 5;
-constexpr int FILLET_EDGE_WITH_FLAG = 4; // sets the blend data's flag
 
 bool fillet_kind_written(int kind)
 {
-    return kind == 1 || kind == 2 || kind == FILLET_EDGE_WITH_FLAG;
+    for (const int written : FILLET_EDGE_KINDS_WRITTEN)
+        if (kind == written) return true;
+    return false;
 }
 
 const GCO_Fillet_Edge* fillet_edge(const GCO_Pvfll& v, int j)

@@ -45,6 +45,11 @@ TEST_F(Blend_Features, RadiusTwoOnOneCubeEdgeTakesTheAnalyticVolume)
     EXPECT_FALSE(has(r.log, "WARNING : Mismatch")) << r.log;
     EXPECT_TRUE(has(r.log, "<FEAT> : No. of parent edges in input part = 1\n")) << r.log;
     EXPECT_TRUE(has(r.log, "<FEAT> : No. of edges selected for feature = 1\n")) << r.log;
+    // Without a summary record or a place for the feature: made all the same.
+    const tag_t other = cube();
+    EXPECT_EQ(create_blend_feature_ug(slots(), block_.num_ents, prim, 1, &other, nullptr, nullptr),
+              0);
+    EXPECT_NEAR(mass_of(other).volume, CUBE_VOLUME - blend_removes(2, 100), 0.05);
 }
 
 TEST_F(Blend_Features, TwoChainsBlendedOnlyApartMakeTwoFeaturesCountedAsSuccess)
@@ -67,6 +72,37 @@ TEST_F(Blend_Features, TwoChainsBlendedOnlyApartMakeTwoFeaturesCountedAsSuccess)
     // The last feature made is handed back; both edges are blended.
     ASSERT_NE(r.feature, NULL_TAG);
     EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - 2 * blend_removes(2, 100), 0.1);
+}
+
+TEST_F(Blend_Features, ARibbonNxRejectsIsTheBodysErrorOnlyUntilTheNextRibbonIsBlended)
+{
+    // The first attempt fails, then one of the two ribbons: only a failure in the last ribbon
+    // stays the body's error (each ribbon attempt starts clean).
+    struct Case {
+        const char* faults;
+        int status, ok;
+    };
+    const std::vector<Case> cases = {
+        {"UF_MODL_create_blend=ifail:947048@1;UF_MODL_create_blend=ifail:947048@2", 0, 1},
+        {"UF_MODL_create_blend=ifail:947048@1;UF_MODL_create_blend=ifail:947048@3",
+         NX_status_form_failed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        const tag_t body = cube();
+        const int prim = fillet({zid_edge(TOP[0], TOP[1]), zid_edge(BOTTOM[2], BOTTOM[3])}, 2, "2");
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        const Creator_Run r = run(create_blend_feature_ug, prim, {body});
+        nx_clear_faults();
+        EXPECT_EQ(r.status, c.status) << r.log;
+        EXPECT_EQ(r.summary.fillets_ok, c.ok);
+        EXPECT_EQ(r.summary.fillets_failed + r.summary.fillets_problem, 0);
+        EXPECT_NE(r.feature, NULL_TAG);
+        EXPECT_EQ(calls(r.journal, "UF_MODL_create_blend").size(), 3u) << r.journal;
+        EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - blend_removes(2, 100), 0.05);
+        // Reference edges are filed only for a failed operation.
+        EXPECT_EQ(has(r.log, "<FEAT> : Failure to create blend "), c.status != 0) << r.log;
+    }
 }
 
 TEST_F(Blend_Features, ARejectedChainCountsFailedReturnsTheNxStatusAndFilesItsEdges)
@@ -205,6 +241,118 @@ TEST_F(Blend_Features, VariableBlendOfOneRadiusTakesTheConstantBlendsVolume)
     EXPECT_NE(r.feature, NULL_TAG);
     EXPECT_EQ(calls(r.journal, "UF_MODL_create_edge_blend").size(), 1u) << r.journal;
     EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - blend_removes(2, 100), 0.05);
+}
+
+TEST_F(Blend_Features, VariableBlendDataCarriesTheRecordsOptionsAndTheKindFourFlag)
+{
+    const tag_t body = cube();
+    const int32_t flags[PVFLL_BLEND_FLAGS] = {1, 0, 1, 0, 1};
+    struct Case {
+        int second_kind;
+        const char* flag;
+    };
+    for (const Case& c : std::vector<Case>{{2, "flag=0"}, {4, "flag=1"}}) {
+        SCOPED_TRACE(c.flag);
+        // The kind 4 record is the second, beyond the one edge found: it still sets the flag.
+        const int prim =
+            variable_fillet({zid_edge(TOP[0], TOP[1])},
+                            {{1, {{2, 0.5}}}, {c.second_kind, {{2, 0.5}}}}, flags, 0.25);
+        const Creator_Run r = run(create_variable_blend_feature_ug, prim, {body});
+        const std::vector<std::string> blends = calls(r.journal, "UF_MODL_create_edge_blend");
+        ASSERT_EQ(blends.size(), 1u) << r.journal;
+        EXPECT_TRUE(has(blends[0], c.flag)) << blends[0];
+        EXPECT_TRUE(has(blends[0], "option_1=1, option_2=0, tolerance=0.25, option_3=1, "
+                                   "option_4=0, option_5=1, edge_count=1"))
+            << blends[0];
+        UF_OBJ_delete_object(r.feature);
+    }
+}
+
+TEST_F(Blend_Features, VariableRadiusPointsFollowTheNxEdgeWhicheverWayTheZidEdgeRuns)
+{
+    // Radius 2 at (0, 0, 100) and 3 at (100, 0, 100), told along the edge either way round;
+    // then the other way round (3 at the start), which must shift the centroid.
+    struct Case {
+        Vec3 from, to;
+        double r_start, r_end;
+    };
+    const std::vector<Case> cases = {
+        {TOP[0], TOP[1], 2, 3}, {TOP[1], TOP[0], 3, 2}, {TOP[0], TOP[1], 3, 2}};
+    std::vector<creators_test::Mass> masses;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(masses.size());
+        const tag_t body = cube();
+        const int prim =
+            variable_fillet({zid_edge(c.from, c.to)}, {{1, {{c.r_start, 0.0}, {c.r_end, 1.0}}}});
+        const Creator_Run r = run(create_variable_blend_feature_ug, prim, {body});
+        ASSERT_EQ(r.status, 0) << r.log;
+        EXPECT_EQ(r.summary.fillets_ok, 1);
+        masses.push_back(mass_of(body));
+    }
+    EXPECT_NEAR(masses[0].volume, masses[1].volume, 1e-6);
+    EXPECT_NEAR(masses[0].centroid[0], masses[1].centroid[0], 1e-7);
+    // More taken near x = 100 pulls the centroid towards x = 0, and the other way round.
+    EXPECT_LT(masses[0].centroid[0], 50);
+    EXPECT_GT(masses[2].centroid[0], 50);
+    // Between the constant blends of radius 2 and 3.
+    EXPECT_GT(CUBE_VOLUME - masses[0].volume, blend_removes(2, 100));
+    EXPECT_LT(CUBE_VOLUME - masses[0].volume, blend_removes(3, 100));
+}
+
+TEST_F(Blend_Features, VariableBlendFallsBackToRibbonsWithTheRecordsFromTheFirst)
+{
+    struct Case {
+        const char* what;
+        const char* faults;
+        bool two_chains;
+        int status, ok, failed;
+        size_t blends;
+    };
+    const std::vector<Case> cases = {
+        {"two chains apart", "UF_MODL_create_edge_blend=ifail:947048@1", true, 0, 2, 0, 3},
+        // A ribbon NX rejects is reported, not the body's error.
+        {"one ribbon rejected",
+         "UF_MODL_create_edge_blend=ifail:947048@1;"
+         "UF_MODL_create_edge_blend=ifail:947048@2",
+         true, 0, 1, 0, 3},
+        // One chain: the ribbon is the whole set again and ends the body.
+        {"one chain", "UF_MODL_create_edge_blend=ifail:947048@1", false, NX_status_form_failed, 0,
+         1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tag_t body = cube();
+        const Vec3 far_end = c.two_chains ? BOTTOM[2] : TOP[1];
+        const Vec3 far_next = c.two_chains ? BOTTOM[3] : TOP[2];
+        const int prim = variable_fillet({zid_edge(TOP[0], TOP[1]), zid_edge(far_end, far_next)},
+                                         {{1, {{2, 0.5}}}, {1, {{2, 0.5}}}});
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        const Creator_Run r = run(create_variable_blend_feature_ug, prim, {body});
+        nx_clear_faults();
+        EXPECT_EQ(r.status, c.status) << r.log;
+        EXPECT_EQ(r.summary.fillets_ok, c.ok);
+        EXPECT_EQ(r.summary.fillets_failed, c.failed);
+        EXPECT_EQ(r.summary.fillets_problem, 0);
+        EXPECT_EQ(calls(r.journal, "UF_MODL_create_edge_blend").size(), c.blends) << r.journal;
+        EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - c.ok * blend_removes(2, 100), 0.05);
+        EXPECT_EQ(has(r.log, "<FEAT> : Failure to create variable blend " + std::to_string(prim) +
+                                 " radius[0] 2.000000\n"),
+                  c.status != 0)
+            << r.log;
+    }
+    // More fillet edge records than edges found: the entries stop at the edges, the mismatch warned.
+    const tag_t body = cube();
+    const int prim =
+        variable_fillet({zid_edge(TOP[0], TOP[1]), zid_edge({0, 0, 300}, {100, 0, 300})},
+                        {{1, {{2, 0.5}}}, {1, {{2, 0.5}}}});
+    const Creator_Run r = run(create_variable_blend_feature_ug, prim, {body});
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.summary.fillets_problem, 1);
+    const std::vector<std::string> blends = calls(r.journal, "UF_MODL_create_edge_blend");
+    ASSERT_EQ(blends.size(), 1u) << r.journal;
+    EXPECT_TRUE(has(blends[0], "edge_count=1")) << blends[0];
+    EXPECT_TRUE(has(r.log, "WARNING : Mismatch in the number of edges selected for feature \n"))
+        << r.log;
 }
 
 TEST_F(Blend_Features, VariableBlendTextsLongerThanTheExpressionBufferAreRefused)

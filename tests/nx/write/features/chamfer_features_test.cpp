@@ -204,7 +204,95 @@ TEST_F(Chamfer_Features, RibbonsChamferedApartCountOnceEachAndAFailedOneIsOnlyRe
     EXPECT_EQ(r.summary.chamfers_ok, 1);
     EXPECT_EQ(r.summary.chamfers_failed, 0);
     EXPECT_EQ(calls(r.journal, "UF_MODL_create_chamfer").size(), 2u) << r.journal;
+    EXPECT_FALSE(has(r.journal, "UF_MODL_ask_feat_faces")) << r.journal; // single offset
     EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - 0.5 * 2 * 2 * 100, 0.05);
+}
+
+TEST_F(Chamfer_Features, TheAngleNameIsCutFromTheRecordsTextForTheRedo)
+{
+    struct Case {
+        const char* text;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {"30", "30"}, {"a=30", "30"}, {"a=b=30", "b=30"}, {"a=30//half", "30"}, {"30 // c", "30 "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const tag_t body = cube();
+        const int prim = chamfer(3, {2, "2"}, {0, "0"}, {30, c.text}, {zid_edge(TOP[0], TOP[1])});
+        // Every chamfer refused: the first one's failure asks for the redo.
+        ASSERT_EQ(nx_inject_faults("UF_MODL_create_chamfer=ifail:947048@1+"), 0);
+        const Creator_Run r = run(create_chamfer_feature_ug, prim, {body});
+        nx_clear_faults();
+        EXPECT_EQ(r.status, -1);
+        EXPECT_EQ(r.summary.chamfers_failed, 1);
+        EXPECT_STREQ(pchmf(prim)->angle_exp, c.name);
+        const std::vector<std::string> chamfers = calls(r.journal, "UF_MODL_create_chamfer");
+        ASSERT_EQ(chamfers.size(), 2u) << r.journal;
+        const std::string name = c.name;
+        EXPECT_TRUE(has(chamfers[1], "\"90-(" + name + ")\"")) << chamfers[1];
+        EXPECT_TRUE(has(chamfers[1], "\"2/tan(90-(" + name + "))\"")) << chamfers[1];
+        // Nothing to delete and no check of a chamfer that was not made.
+        EXPECT_TRUE(calls(r.journal, "UF_OBJ_delete_object").empty()) << r.journal;
+        EXPECT_TRUE(calls(r.journal, "UF_MODL_ask_feat_faces").empty()) << r.journal;
+    }
+}
+
+TEST_F(Chamfer_Features, ASubtypeOutsideTheThreeIsASingleOffsetNeverChecked)
+{
+    for (const int type : {0, 4, -1}) {
+        SCOPED_TRACE(type);
+        const tag_t body = cube();
+        const int ref = plane_face({0, 0, 50}, {0, 0, 1});
+        const int prim =
+            chamfer(type, {2, "2"}, {5, "5"}, {30, "30"}, {zid_edge(TOP[0], TOP[1])}, {ref});
+        const Creator_Run r = run(create_chamfer_feature_ug, prim, {body});
+        ASSERT_EQ(r.status, 0) << r.log;
+        const std::vector<std::string> chamfers = calls(r.journal, "UF_MODL_create_chamfer");
+        ASSERT_EQ(chamfers.size(), 1u) << r.journal;
+        EXPECT_TRUE(has(chamfers[0], "subtype=1")) << chamfers[0];
+        EXPECT_TRUE(has(chamfers[0], "\"0\"")) << chamfers[0]; // the angle not used
+        EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - 0.5 * 2 * 2 * 100, 0.05);
+    }
+}
+
+TEST_F(Chamfer_Features, AChamferThatCannotBeDeletedOrCheckedStays)
+{
+    struct Case {
+        const char* what;
+        const char* faults;
+        bool bad_reference;
+        int status, ok;
+        size_t chamfers;
+    };
+    const std::vector<Case> cases = {
+        // Not deleted: the ribbon ends there, the chamfer neither redone nor counted.
+        {"delete refused", "UF_OBJ_delete_object=ifail:947048@1", false, -1, 0, 1},
+        // No faces to measure, or a reference that is no surface: no decision, the chamfer kept.
+        {"faces not given", "UF_MODL_ask_feat_faces=ifail:947048@1", false, 0, 1, 1},
+        {"reference no surface", "", true, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tag_t body = cube();
+        const int edge = zid_edge(TOP[0], TOP[1]);
+        const int ref = c.bad_reference ? edge : plane_face({0, 0, 50}, {0, 0, 1});
+        const int prim = chamfer(2, {2, "2"}, {5, "5"}, {0, "0"}, {edge}, {ref});
+        if (c.faults[0] != '\0') {
+            ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        }
+        const Creator_Run r = run(create_chamfer_feature_ug, prim, {body});
+        nx_clear_faults();
+        EXPECT_EQ(r.status, c.status) << r.log;
+        EXPECT_EQ(r.summary.chamfers_ok, c.ok);
+        EXPECT_EQ(calls(r.journal, "UF_MODL_create_chamfer").size(), c.chamfers) << r.journal;
+        EXPECT_NEAR(mass_of(body).volume, CUBE_VOLUME - 0.5 * 2 * 5 * 100, 0.05);
+        if (c.bad_reference) {
+            EXPECT_TRUE(
+                has(r.log, "ERROR : calculating normal for surface " + std::to_string(edge) + "\n"))
+                << r.log;
+        }
+    }
 }
 
 TEST_F(Chamfer_Features, OrientationCheckAnswersWithoutNxWhereItCannotMeasure)
@@ -252,6 +340,20 @@ TEST_F(Chamfer_Features, RedoTextsLongerThanTheExpressionBufferAreRefused)
     EXPECT_EQ(calls(r.journal, "UF_MODL_create_chamfer").size(), 1u) << r.journal;
     EXPECT_EQ(r.summary.chamfers_failed, 1);
     EXPECT_EQ(r.summary.chamfers_ok, 0);
+
+    // A refusal fails the operation even where another ribbon was chamfered: the first ribbon's
+    // reference is no surface (no decision, kept), the second one's asks for the redo.
+    const tag_t second = cube();
+    const int e0 = zid_edge(TOP[0], TOP[1]);
+    const int both = chamfer(3, {2, offset.c_str()}, {0, "0"}, {30, "30"},
+                             {e0, zid_edge(BOTTOM[2], BOTTOM[3])}, {e0, ref});
+    const Creator_Run two = run(create_chamfer_feature_ug, both, {second});
+    EXPECT_EQ(two.status, -1) << two.log;
+    EXPECT_EQ(two.summary.chamfers_ok + two.summary.chamfers_failed, 0);
+    EXPECT_EQ(calls(two.journal, "UF_MODL_create_chamfer").size(), 2u) << two.journal;
+    EXPECT_TRUE(has(two.log, "<FEAT> : Failure to create chamfer " + std::to_string(both)))
+        << two.log;
+    EXPECT_NE(two.feature, NULL_TAG);
 }
 
 } // namespace
