@@ -236,6 +236,82 @@ TEST_F(Instances, CircularTextsAndAxisFailures)
     EXPECT_EQ(refused.tag, NULL_TAG);
 }
 
+// Under feat_diags the datum axis is traced; the axis NX does not put into the list, and a set
+// NX refuses, are the status.
+TEST_F(Instances, CircularTracesAndRefusals)
+{
+    nx_write_settings.feat_diags = 1;
+    Instanced traced = instance(add_pinst(Pattern{}), features_);
+    nx_write_settings.feat_diags = 0;
+    ASSERT_EQ(traced.status, 0) << traced.log;
+    EXPECT_TRUE(
+        has(traced.log, "<FEAT> : Fixed datum axis origin : 50.000000 50.000000 0.000000 \n"))
+        << traced.log;
+    EXPECT_TRUE(
+        has(traced.log, "<FEAT> : Fixed datum axis direction : 0.000000 0.000000 1.000000 \n"))
+        << traced.log;
+    UF_MODL_delete_list(&record_.feature_lists[1]);
+
+    struct Case {
+        const char* fault;
+        const char* context;
+    };
+    const Case cases[] = {
+        {"UF_MODL_put_list_item=ifail:947004@1", "Failure to add datum axis to feature list"},
+        {"UF_MODL_ask_object_feat=ifail:947004@1", "Failure to ask fixed datum axis feature"},
+        {"UF_MODL_create_circular_iset=ifail:947004@1", "Failure to create instance feature"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        const Instanced out = instance(add_pinst(Pattern{}), features_);
+        nx_clear_faults();
+        SCOPED_TRACE(c.fault);
+        EXPECT_EQ(out.status, NX_status_bad_value);
+        EXPECT_TRUE(has(out.log, std::string("ERROR : ") + c.context + " - ")) << out.log;
+        EXPECT_EQ(out.tag, NULL_TAG);
+        EXPECT_EQ(out.name, "");
+        EXPECT_EQ(record_.feature_lists[1], nullptr);
+    }
+}
+
+// After the set is made, its name, list and body calls each run; a failing one is reported and
+// is the status (the last failing one), the others still done. Each fault hits the last call of
+// its name in a clean run: the writer's own, after the set's.
+TEST_F(Instances, FailuresAfterTheSetAreReportedAndReturned)
+{
+    struct Case {
+        const char* call;
+        const char* context;
+        bool named, listed, body;
+    };
+    const Case cases[] = {
+        {"UF_MODL_ask_feat_name", "asking feature name", false, true, true},
+        {"UF_MODL_create_list", "Failure to create feature list", true, false, true},
+        {"UF_MODL_put_list_item", "Failure to add to feature list", true, false, true},
+        {"UF_MODL_ask_feat_body", "Failure to add to feature list", true, true, false},
+    };
+    for (const Case& c : cases) {
+        Instanced clean = instance(add_pinst(Pattern{}), features_);
+        ASSERT_EQ(clean.status, 0) << clean.log;
+        UF_MODL_delete_list(&record_.feature_lists[1]);
+        const int calls = occurrences(clean.journal, std::string(c.call) + "(");
+        ASSERT_GT(calls, 0) << clean.journal;
+        const std::string fault = std::string(c.call) + "=ifail:947004@" + std::to_string(calls);
+        const int id = add_pinst(Pattern{});
+        ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+        const Instanced out = instance(id, features_);
+        nx_clear_faults();
+        SCOPED_TRACE(c.call);
+        EXPECT_EQ(out.status, NX_status_bad_value);
+        EXPECT_TRUE(has(out.log, std::string("ERROR : ") + c.context + " - ")) << out.log;
+        EXPECT_EQ(out.name != "", c.named) << out.name;
+        EXPECT_EQ(record_.feature_lists[1] != nullptr && list_count(record_.feature_lists[1]) == 1,
+                  c.listed);
+        EXPECT_EQ(out.tag == body_, c.body);
+        UF_MODL_delete_list(&record_.feature_lists[1]);
+    }
+}
+
 // A linear set 2 x 3, 25 apart along the pattern's first direction (y) and 20 along its second
 // (x): made with the pattern's coordinate system as the WCS, which is put back after.
 TEST_F(Instances, ALinearSetIsMadeInThePatternsCoordinateSystem)
@@ -280,12 +356,14 @@ TEST_F(Instances, TheWcsIsRestoredOnEveryPath)
         int feat_diags;
         const char* message;
         int deletes;
+        int status = NX_status_bad_value;
     };
     const Case cases[] = {
         {"UF_MODL_create_linear_iset=ifail:947004@1", 0, "Failure to create instance feature", 1},
         {"UF_CSYS_set_wcs=ifail:947004@1", 0, "Failure to set WCS", 1},
         {"UF_CSYS_ask_wcs=ifail:947004@1", 0, "Failure to ask WCS", 1},
         {"UF_MTX3_initialize=ifail:947004@1", 0, "Failure to initialise matrix", 0},
+        {"UF_CSYS_create_csys=ifail:947004@1", 0, "Error 947004 creating CSYS", 0, -1},
         {"UF_MODL_create_linear_iset=ifail:947004@1", 1, "Failure to create instance feature", 0},
     };
     tag_t wcs = NULL_TAG;
@@ -303,8 +381,8 @@ TEST_F(Instances, TheWcsIsRestoredOnEveryPath)
         const std::string journal = nx_journal_text();
         nx_clear_faults();
         SCOPED_TRACE(c.fault);
-        EXPECT_EQ(status, NX_status_bad_value);
-        EXPECT_TRUE(has(log, std::string("ERROR : ") + c.message + " - ")) << log;
+        EXPECT_EQ(status, c.status);
+        EXPECT_TRUE(has(log, c.message)) << log;
         EXPECT_EQ(feature, NULL_TAG);
         tag_t now = NULL_TAG;
         ASSERT_EQ(UF_CSYS_ask_wcs(&now), 0);
@@ -329,7 +407,12 @@ TEST_F(Instances, UnknownKindsAndMissingInputsFailBeforeAnySet)
     EXPECT_EQ(out.tag, NULL_TAG);
 
     const int empty = add(GCO_PSOL, nullptr);
-    for (const int id : {empty, block_.num_ents + 3}) {
+    GCO_Psol* other = create_psol(GCO_FEATURE_FULL, PSOL_FILLET);
+    GCO_Feature_Info* fi = create_feature_info(GCO_MODE_EMPTY);
+    other->prim.pfill = create_pfill(GCO_FEATURE_FULL, fi, Feature_Value{2, "2"});
+    free_feature_info(&fi);
+    const int fillet = add(GCO_PSOL, other);
+    for (const int id : {empty, fillet, block_.num_ents + 3}) {
         out = instance(id, features_);
         EXPECT_EQ(out.status, -1);
         EXPECT_TRUE(has(out.log, "is not an INSTANCE primitive")) << out.log;
