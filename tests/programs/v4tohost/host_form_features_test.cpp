@@ -48,7 +48,12 @@ const double PLATE_VOLUME =
 // The gco block of the plate's history, as the CSG reader leaves one.
 class Plate_Model {
 public:
-    Plate_Model() { EXPECT_EQ(expand_gco_block(&block_, 32), 0); }
+    // Slot 0 stays empty: an operand 0 is no operand.
+    Plate_Model()
+    {
+        EXPECT_EQ(expand_gco_block(&block_, 32), 0);
+        block_.num_ents = 1;
+    }
     ~Plate_Model() { free_gco_block(&block_); }
     Plate_Model(const Plate_Model&) = delete;
     Plate_Model& operator=(const Plate_Model&) = delete;
