@@ -29,10 +29,11 @@ int UF_MODL_ask_feat_faces(tag_t feature, uf_list_s** faces);
 // The edges, each once, are edges of one solid body of the work part (NX_status_wrong_type for
 // another object, NX_status_bad_value for edges of two bodies, an edge twice or an empty list); the
 // feature changes that body in place and keeps the edges by label for a replay. A size of 0 or
-// below answers NX_status_bad_value; what the kernel cannot make, NX_status_form_failed. Deleting
-// the feature (UF_OBJ_delete_object) takes its work off the body again, refused with
-// NX_status_in_use while a later feature builds on it (and, the model's history not kept, in a
-// reopened part).
+// below answers NX_status_bad_value; what the kernel cannot make, NX_status_form_failed.
+// Deleting the feature (UF_OBJ_delete_object) takes its work off the body again, with the
+// expressions its texts made that nothing else uses; refused with NX_status_in_use while a later
+// feature builds on it, and with NX_status_update_failed in a reopened part (which keeps no
+// history to go back through).
 // A constant radius over the listed edges; the three overflow flags and vrb_tolerance are
 // journalled, not used.
 int UF_MODL_create_blend(char* radius, uf_list_s* edges, int smooth_overflow, int cliff_overflow,
@@ -83,8 +84,8 @@ int UF_MODL_create_chamfer(int subtype, char* offset1, char* offset2, char* angl
                            tag_t* feature);
 
 // --- Faces of one body tapered, hollowed or offset (NX_FEATURE_TAPER, _HOLLOW, _OFFSET).
-// The faces, each once, are faces of one solid body of the work part, kept by label (the rules of
-// the blends above hold: sizes, NX_status_form_failed, deletion).
+// The faces, each once, are faces of one solid body of the work part, kept by label; what the
+// kernel cannot make and deletion answer as the blends' above.
 // The faces turned by angle (below 90 degrees either way) about their line on the plane through
 // origin normal to direction (not of length 0): going along direction, a positive angle moves
 // them into the body.

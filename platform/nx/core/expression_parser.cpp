@@ -201,6 +201,8 @@ std::string without_blanks(const std::string& text)
 bool valid_expression_name(const std::string& name)
 {
     if (name.empty() || name.size() > static_cast<size_t>(NX_EXPRESSION_NAME_MAX)) return false;
+    // The function's name is no expression's: a rename could not tell the two apart.
+    if (name == tangent_name) return false;
     if (std::isdigit(static_cast<unsigned char>(name[0]))) return false;
     for (unsigned char ch : name)
         if (!std::isalnum(ch) && ch != '_') return false;

@@ -23,7 +23,7 @@ Expression_Result evaluate_formula(const std::string& formula, const Expression_
 // part loader asks of a saved expression, whose saved value it keeps.
 bool valid_expression_text(const std::string& text);
 // A name of letters, digits and '_' that does not start with a digit, at most
-// NX_EXPRESSION_NAME_MAX characters.
+// NX_EXPRESSION_NAME_MAX characters, and not "tan".
 bool valid_expression_name(const std::string& name);
 // The text without its blanks and tabs (names and formulas are compared so).
 std::string without_blanks(const std::string& text);

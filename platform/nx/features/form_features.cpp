@@ -375,6 +375,14 @@ int nx::withdraw_form_feature(Part& part, Object& f)
     if (status != 0) {
         f.suppressed = false;
         replay_part(part);
+        return status;
     }
-    return status;
+    // The expressions its texts made go with it, unless something else uses them: a feature
+    // made again with the same "name=formula" texts makes them anew.
+    f.status = NX_OBJ_DELETED;
+    for (tag_t t : f.model.made_expressions)
+        if (Object* e = alive_object(store(), t); e != nullptr && !expression_in_use(part, *e))
+            e->status = NX_OBJ_DELETED;
+    f.status = UF_OBJ_ALIVE;
+    return 0;
 }

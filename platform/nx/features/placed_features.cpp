@@ -97,7 +97,9 @@ int place_location(const Part& part, const Object& body, tag_t placement,
     const Object* o = alive(placement, &status);
     if (o == nullptr) return status;
     if (o->part != part.tag) return NX_status_wrong_type;
-    if (is_topology(*o)) return o->body == body.tag ? 0 : NX_status_wrong_type;
+    if (is_topology(*o))
+        return o->subtype == UF_solid_face_subtype && o->body == body.tag ? 0
+                                                                          : NX_status_wrong_type;
     if (o->type != UF_datum_plane_type || o->values.size() < 6) return NX_status_wrong_type;
     double* v = values->data();
     const double* n = o->values.data() + 3;
@@ -154,7 +156,7 @@ int create_placed(const Placed_Call& p, tag_t* feature)
     f->inputs.insert(f->inputs.end(), faces.begin(), faces.end());
     f->values = values;
     f->model.texts.assign(p.texts.begin(), p.texts.end());
-    f->model.sign = placed_kind_of(p.kind)->sign;
+    f->model.sign = placed_rule_of(p.kind)->sign;
     add_body_parent(*part, *f, body->tag);
     if (int status = prepare_texts(*part, *f)) {
         f->status = NX_OBJ_DELETED;
@@ -168,7 +170,7 @@ int create_placed(const Placed_Call& p, tag_t* feature)
 
 int run(const Placed_Call& p, tag_t* feature)
 {
-    Call c(placed_kind_of(p.kind)->call);
+    Call c(placed_rule_of(p.kind)->call);
     journal(c, p);
     // Whatever answers, no tag of an earlier call is left to be taken for this one's.
     if (feature != nullptr) *feature = NULL_TAG;

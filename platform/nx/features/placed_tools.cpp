@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 using namespace nx;
 
@@ -152,7 +153,7 @@ int hole_tool(const Tool_Shape& s, double tip, int* body)
 {
     const double r = s.texts[0] / 2 * s.scale,
                  depth = s.through > 0 ? s.through : s.texts[1] * s.scale;
-    if (!positive({r, depth}) || tip < 0 || tip >= straight_angle) return NX_status_bad_value;
+    if (!positive({r, depth}) || !(tip >= 0 && tip < straight_angle)) return NX_status_bad_value;
     const double base[3] = {0, 0, 0};
     if (int status = frustum(base, axis_z, r, r, depth, body)) return status;
     if (tip == 0 || s.through > 0) return 0;
@@ -383,38 +384,38 @@ int boss(const Tool_Shape& s, int* body)
     return round_column(s, 0, s.texts[2], body);
 }
 
-using F = Placed_Faces;
-const Placed_Kind placed_kinds[] = {
-    {NX_FEATURE_SIMPLE_HOLE, "UF_MODL_create_simple_hole", 3, F::through, UF_NEGATIVE, simple_hole},
-    {NX_FEATURE_CSUNK_HOLE, "UF_MODL_create_c_sunk_hole", 5, F::through, UF_NEGATIVE, csunk_hole},
-    {NX_FEATURE_CBORE_HOLE, "UF_MODL_create_c_bore_hole", 5, F::through, UF_NEGATIVE, cbore_hole},
-    {NX_FEATURE_RECT_SLOT, "UF_MODL_create_rect_slot", 3, F::ends, UF_NEGATIVE, rect_slot},
-    {NX_FEATURE_BALL_SLOT, "UF_MODL_create_ball_slot", 3, F::ends, UF_NEGATIVE, ball_slot},
-    {NX_FEATURE_U_SLOT, "UF_MODL_create_u_slot", 4, F::ends, UF_NEGATIVE, u_slot},
-    {NX_FEATURE_T_SLOT, "UF_MODL_create_t_slot", 5, F::ends, UF_NEGATIVE, t_slot},
-    {NX_FEATURE_DOVE_TAIL_SLOT, "UF_MODL_create_dove_tail_slot", 4, F::ends, UF_NEGATIVE,
-     dove_tail_slot},
-    {NX_FEATURE_RECT_GROOVE, "UF_MODL_create_rect_groove", 2, F::groove, UF_NEGATIVE, rect_groove},
-    {NX_FEATURE_BALL_GROOVE, "UF_MODL_create_ball_groove", 2, F::groove, UF_NEGATIVE, ball_groove},
-    {NX_FEATURE_U_GROOVE, "UF_MODL_create_u_groove", 3, F::groove, UF_NEGATIVE, u_groove},
-    {NX_FEATURE_RECT_POCKET, "UF_MODL_create_rect_pocket", 6, F::none, UF_NEGATIVE, rect_pocket},
-    {NX_FEATURE_CYL_POCKET, "UF_MODL_create_cyl_pocket", 4, F::none, UF_NEGATIVE, cyl_pocket},
-    {NX_FEATURE_BOSS, "UF_MODL_create_boss", 3, F::none, UF_POSITIVE, boss},
-    {NX_FEATURE_RECT_PAD, "UF_MODL_create_rect_pad", 5, F::none, UF_POSITIVE, rect_pad},
+using Tool_Builder = int (*)(const Tool_Shape& shape, int* body);
+
+struct Tool_Kind {
+    const char* kind;
+    Tool_Builder build;
 };
 
-} // namespace
+// Each kind's tool (its texts, faces and sign: placed_rules).
+const Tool_Kind tool_kinds[] = {
+    {NX_FEATURE_SIMPLE_HOLE, simple_hole}, {NX_FEATURE_CSUNK_HOLE, csunk_hole},
+    {NX_FEATURE_CBORE_HOLE, cbore_hole},   {NX_FEATURE_RECT_SLOT, rect_slot},
+    {NX_FEATURE_BALL_SLOT, ball_slot},     {NX_FEATURE_U_SLOT, u_slot},
+    {NX_FEATURE_T_SLOT, t_slot},           {NX_FEATURE_DOVE_TAIL_SLOT, dove_tail_slot},
+    {NX_FEATURE_RECT_GROOVE, rect_groove}, {NX_FEATURE_BALL_GROOVE, ball_groove},
+    {NX_FEATURE_U_GROOVE, u_groove},       {NX_FEATURE_RECT_POCKET, rect_pocket},
+    {NX_FEATURE_CYL_POCKET, cyl_pocket},   {NX_FEATURE_BOSS, boss},
+    {NX_FEATURE_RECT_PAD, rect_pad},
+};
+static_assert(std::size(tool_kinds) == std::size(placed_rules), "a tool for every placed kind");
 
-const Placed_Kind* nx::placed_kind_of(const std::string& kind)
+Tool_Builder builder_of(const std::string& kind)
 {
-    for (const Placed_Kind& k : placed_kinds)
-        if (kind == k.kind) return &k;
+    for (const Tool_Kind& k : tool_kinds)
+        if (kind == k.kind) return k.build;
     return nullptr;
 }
 
+} // namespace
+
 bool nx::placed_kind(const std::string& kind)
 {
-    return placed_kind_of(kind) != nullptr;
+    return placed_rule_of(kind) != nullptr;
 }
 
 namespace {
@@ -511,9 +512,12 @@ int groove_side(const Object& f, const double origin[3], double width, Tool_Shap
     return 0;
 }
 
-int shape_of(const Part& part, const Object& f, const Placed_Kind& k,
+int shape_of(const Part& part, const Object& f, const Placed_Rule& k,
              const std::vector<double>& texts, const double origin[3], Tool_Shape* s)
 {
+    // Every comparison of a builder holds only for numbers.
+    if (!std::all_of(texts.begin(), texts.end(), [](double t) { return std::isfinite(t); }))
+        return NX_status_bad_value;
     s->texts = texts;
     s->scale = kernel_scale(part);
     const double first = texts[0] * s->scale, second = texts[1] * s->scale;
@@ -553,15 +557,17 @@ int placed_tool(const Part& part, const Object& f, const std::vector<double>& te
                 const double* transform, int* tool)
 {
     *tool = 0;
-    const Placed_Kind* k = placed_kind_of(f.text);
-    if (k == nullptr || texts.size() != k->text_count || f.values.size() != placed_value_count)
+    const Placed_Rule* k = placed_rule_of(f.text);
+    const Tool_Builder build = builder_of(f.text);
+    if (k == nullptr || build == nullptr || texts.size() != k->text_count ||
+        f.values.size() != placed_value_count)
         return NX_status_bad_value;
     const double scale = kernel_scale(part);
     double matrix[9], origin[3];
     frame_of(f, scale, matrix, origin);
     Tool_Shape shape;
     if (int status = shape_of(part, f, *k, texts, origin, &shape)) return status;
-    if (int status = k->build(shape, tool)) return status;
+    if (int status = build(shape, tool)) return status;
     if (int status = place_tool(*tool, matrix, origin, transform, scale)) {
         delete_kernel_entities({*tool});
         *tool = 0;
@@ -586,7 +592,7 @@ int nx::apply_placed(Part& part, Object& f, const std::vector<double>& texts)
     if (target == nullptr || target->kernel_body == 0) return NX_status_bad_value;
     int tool = 0;
     if (int status = placed_tool(part, f, texts, nullptr, &tool)) return status;
-    return combine_tool(part, f, *target, tool, placed_kind_of(f.text)->sign);
+    return combine_tool(part, f, *target, tool, placed_rule_of(f.text)->sign);
 }
 
 int nx::feature_tool_body(const Part& part, const Object& feature, const double* transform,
@@ -595,7 +601,7 @@ int nx::feature_tool_body(const Part& part, const Object& feature, const double*
     if (tool == nullptr || sign == nullptr) return NX_status_null_argument;
     *tool = 0;
     *sign = UF_NULLSIGN;
-    if (const Placed_Kind* k = placed_kind_of(feature.text); k != nullptr) {
+    if (const Placed_Rule* k = placed_rule_of(feature.text); k != nullptr) {
         if (int status = make_placed_tool(part, feature, true, transform, tool)) return status;
         *sign = k->sign;
         return 0;

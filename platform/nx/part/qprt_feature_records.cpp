@@ -2,8 +2,8 @@
 // object is read (its parents and expressions may be written after it).
 #include "platform/nx/part/qprt_check.h"
 
+#include "platform/nx/core/placed_rules.h"
 #include "platform/nx/core/sweep_rules.h"
-#include "platform/nx/features/placed_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,7 @@ bool form_kind(const std::string& kind)
 
 bool modelling_kind(const std::string& kind)
 {
-    return placed_kind_of(kind) != nullptr ||
+    return placed_rule_of(kind) != nullptr ||
            std::any_of(std::begin(modelling_kinds), std::end(modelling_kinds),
                        [&kind](const char* k) { return kind == k; });
 }
@@ -40,7 +40,7 @@ bool modelling_kind(const std::string& kind)
 // location, unit direction and a unit length direction square to it.
 bool placed_valid(Check& c, const Object& f, const Feature_Model& m)
 {
-    const Placed_Kind* k = placed_kind_of(f.text);
+    const Placed_Rule* k = placed_rule_of(f.text);
     if (k == nullptr) return true;
     if (m.texts.size() != k->text_count || m.sign != k->sign)
         return fail(c, "a placed feature with other texts or sign than its kind's");

@@ -310,6 +310,40 @@ TEST_F(NxFormFeatures, FaceTypesFollowTheFacesSurfaces)
     EXPECT_EQ(UF_MODL_ask_face_type(cube_face(block, 0, 0), nullptr), NX_status_null_argument);
 }
 
+// A sheet body's face has its type too; the sheet takes no form feature (a solid body's only).
+TEST_F(NxFormFeatures, SheetFacesHaveTypesButTakeNoFormFeatures)
+{
+    UF_CURVE_line_s l;
+    l.start_point[0] = 0, l.start_point[1] = 0, l.start_point[2] = 0;
+    l.end_point[0] = 10, l.end_point[1] = 0, l.end_point[2] = 0;
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+    uf_list_p_t profile = list_of({line});
+    char start[] = "0", end[] = "5", taper[] = "0", o0[] = "0", o1[] = "0";
+    char* limits[2] = {start, end};
+    char* offsets[2] = {o0, o1};
+    double region[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    tag_t* made = nullptr;
+    int count = 0;
+    ASSERT_EQ(UF_MODL_create_extrusion(profile, nullptr, taper, limits, offsets, region, 0, 0, up,
+                                       UF_NULLSIGN, &made, &count),
+              0);
+    ASSERT_EQ(count, 1);
+    const tag_t sheet = body_of(made[0]);
+    UF_free(made);
+    UF_MODL_delete_list(&profile);
+    const double box[6] = {0, 0, 0, 10, 0, 5};
+    const tag_t face = face_at(sheet, box);
+    int type = -1;
+    ASSERT_EQ(UF_MODL_ask_face_type(face, &type), 0);
+    EXPECT_EQ(type, UF_MODL_PLANAR_FACE);
+    const double p[3] = {0, 0, 0}, q[3] = {10, 0, 0};
+    tag_t feature = NULL_TAG;
+    EXPECT_EQ(blend("1", {edge_between(sheet, p, q)}, &feature), NX_status_wrong_type);
+    EXPECT_EQ(face_feature(false, "1", {face}, &feature), NX_status_wrong_type);
+    EXPECT_EQ(UF_MODL_active_part(sheet, NX_ACTIVE_PART_BODY), NX_status_wrong_type);
+}
+
 // --- Blends.
 
 // A round of radius 2 along one 100 mm edge takes (1 - pi/4) * 2^2 * 100 mm^3; the feature made
@@ -607,23 +641,111 @@ TEST_F(NxFormFeatures, ExpressionEditReplaysTheBlend)
     EXPECT_NEAR(volume_of(body), cube_volume - round_share * 25 * 100, 1e-3);
 }
 
-// A chamfer deleted takes its work off the body, so that it can be made again with the
-// offsets swapped; a feature a later one builds on is kept.
+// A chamfer deleted takes its work and its expressions off the body, so that it can be made
+// again with the offsets swapped; a feature a later one builds on is kept.
 TEST_F(NxFormFeatures, DeletingAChamferTakesItOffTheBody)
 {
     const tag_t body = cube();
     const tag_t edge = x_edge(body, 0, 0);
     tag_t first = NULL_TAG;
-    ASSERT_EQ(chamfer(NX_CHAMFER_DOUBLE_OFFSET, "2", "5", "0", {edge}, &first), 0);
+    ASSERT_EQ(chamfer(NX_CHAMFER_DOUBLE_OFFSET, "c1=2", "c2=5", "0", {edge}, &first), 0);
+    tag_t kept = NULL_TAG; // an expression another uses stays
+    ASSERT_EQ(UF_MODL_create_exp_tag("twice=2*c2", &kept), 0);
     ASSERT_EQ(UF_OBJ_delete_object(first), 0);
     EXPECT_NEAR(volume_of(body), cube_volume, 1e-3);
+    // Its expressions went with it (but the one in use): the same texts make them again.
     tag_t again = NULL_TAG;
-    ASSERT_EQ(chamfer(NX_CHAMFER_DOUBLE_OFFSET, "5", "2", "0", {edge}, &again), 0);
+    EXPECT_EQ(chamfer(NX_CHAMFER_DOUBLE_OFFSET, "c2=5", "c1=2", "0", {edge}, &again),
+              NX_status_bad_value);
+    ASSERT_EQ(chamfer(NX_CHAMFER_DOUBLE_OFFSET, "c2", "c1=2", "0", {edge}, &again), 0);
     EXPECT_NEAR(cube_volume - volume_of(body), 500, 1e-3);
     tag_t later = NULL_TAG;
     ASSERT_EQ(blend("1", {x_edge(body, 100, 100)}, &later), 0);
     EXPECT_EQ(UF_OBJ_delete_object(again), NX_status_in_use);
     EXPECT_NEAR(cube_volume - volume_of(body), 500 + round_share * 100, 1e-3);
+}
+
+// The calls' arguments refused before anything is made: nulls, a text clashing with an
+// expression, an edge blend's edges or points missing, sizes of 0.
+TEST_F(NxFormFeatures, ArgumentsRefusedMakeNothing)
+{
+    const tag_t body = cube("side=100");
+    const tag_t edge = x_edge(body, 0, 0), top = cube_face(body, 2, 100);
+    uf_list_p_t edges = list_of({edge}), faces = list_of({top});
+    char text[] = "2", clash[] = "side=5", zero[] = "0";
+    double up[3] = {0, 0, 1};
+    tag_t f = NULL_TAG;
+    UF_MODL_edge_blend_data_s none;
+    std::strcpy(none.default_radius, "2");
+    UF_MODL_edge_blend_edge_s pointless;
+    pointless.edge = edge;
+    pointless.point_count = 1; // its points missing
+    UF_MODL_edge_blend_data_s missing = none;
+    missing.edge_count = 1;
+    missing.edges = &pointless;
+    UF_MODL_edge_blend_point_s flat;
+    std::strcpy(flat.radius, "0");
+    UF_MODL_edge_blend_edge_s flat_edge;
+    flat_edge.edge = edge;
+    flat_edge.point_count = 1;
+    flat_edge.points = &flat;
+    UF_MODL_edge_blend_data_s flat_data = none;
+    flat_data.edge_count = 1;
+    flat_data.edges = &flat_edge;
+    struct Case {
+        const char* what;
+        int status;
+        int want;
+    };
+    const Case cases[] = {
+        {"blend, no feature address", UF_MODL_create_blend(text, edges, 0, 0, 0, 0, nullptr),
+         NX_status_null_argument},
+        {"blend, a clashing name", UF_MODL_create_blend(clash, edges, 0, 0, 0, 0, &f),
+         NX_status_bad_value},
+        {"edge blend, no edges", UF_MODL_create_edge_blend(&none, &f), NX_status_bad_value},
+        {"edge blend, points missing", UF_MODL_create_edge_blend(&missing, &f),
+         NX_status_bad_value},
+        {"edge blend, a point of radius 0", UF_MODL_create_edge_blend(&flat_data, &f),
+         NX_status_bad_value},
+        {"chamfer, no angle", UF_MODL_create_chamfer(1, text, text, nullptr, edges, &f),
+         NX_status_null_argument},
+        {"chamfer, offset 0", UF_MODL_create_chamfer(1, zero, text, text, edges, &f),
+         NX_status_bad_value},
+        {"chamfer, angle 0", UF_MODL_create_chamfer(3, text, text, zero, edges, &f),
+         NX_status_bad_value},
+        {"taper, no origin", UF_MODL_create_face_taper(nullptr, up, text, faces, &f),
+         NX_status_null_argument},
+        {"hollow, no thickness", UF_MODL_create_hollow(nullptr, faces, &f),
+         NX_status_null_argument},
+        {"offset, a clashing name", UF_MODL_create_face_offset(clash, faces, &f),
+         NX_status_bad_value},
+        {"offset, edges", UF_MODL_create_face_offset(text, edges, &f), NX_status_wrong_type},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.status, c.want) << c.what;
+    EXPECT_EQ(feature_count(part_), 1);
+    EXPECT_NEAR(volume_of(body), cube_volume, 1e-3);
+    char message[UF_UI_MAX_STRING_BUFSIZE];
+    EXPECT_EQ(UF_get_fail_message(NX_status_form_failed, message), 0);
+    EXPECT_GT(std::strlen(message), 0u);
+    UF_MODL_delete_list(&edges);
+    UF_MODL_delete_list(&faces);
+}
+
+// A part reopened keeps no history to take a feature's work off with: its blend is kept.
+TEST_F(NxFormFeatures, AReopenedPartsBlendIsNotDeleted)
+{
+    const tag_t body = cube();
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(blend("2", {x_edge(body, 0, 0)}, &feature), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("forms.prt").c_str(), &part_, &status), 0);
+    const std::vector<tag_t> features = features_of(part_);
+    ASSERT_EQ(features.size(), 2u);
+    EXPECT_EQ(UF_OBJ_delete_object(features[1]), NX_status_update_failed);
+    EXPECT_NEAR(volume_of(body_of(features[1])), cube_volume - round_share * 4 * 100, 1e-3);
+    EXPECT_EQ(feature_name(features[1]).rfind("BLEND(", 0), 0u);
 }
 
 // --- Save and reopen.
@@ -782,6 +904,7 @@ TEST_F(NxFormFeatures, TanOfDegreesInFormulas)
         {"t7=tan(-270)", NX_status_bad_value, 0},
         {"t8=tan", NX_status_bad_value, 0},
         {"t9=tan(30", NX_status_bad_value, 0},
+        {"tan=5", NX_status_bad_value, 0}, // the function's name is no expression's
     };
     for (const Case& c : cases) {
         tag_t exp = NULL_TAG;
@@ -797,6 +920,8 @@ TEST_F(NxFormFeatures, TanOfDegreesInFormulas)
     tag_t leg = NULL_TAG;
     ASSERT_EQ(UF_MODL_create_exp_tag("leg=3/tan(90-(ang))", &leg), 0);
     ASSERT_EQ(UF_MODL_edit_exp("ang=60"), 0);
+    char from[] = "ang", to[] = "tan";
+    EXPECT_NE(UF_MODL_rename_exp(from, to), 0);
     double value = 0;
     ASSERT_EQ(UF_MODL_ask_exp_tag_value(leg, &value), 0);
     EXPECT_NEAR(value, 3 * tan_degrees(60), 1e-12);

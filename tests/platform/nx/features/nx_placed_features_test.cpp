@@ -320,6 +320,9 @@ TEST_F(NxPlacedFeatures, AGrooveCutsARingIntoACylinder)
     EXPECT_EQ(UF_MODL_create_rect_groove(at, up, text("30"), text("4"), top, &f),
               NX_status_wrong_type);
     EXPECT_EQ(f, NULL_TAG);
+    EXPECT_EQ(UF_MODL_create_u_groove(at, up, text("30"), text("4"), text("3"), side, &f),
+              NX_status_bad_value); // a corner radius over half the width
+    EXPECT_EQ(f, NULL_TAG);
     double higher[3] = {0, 0, 40};
     EXPECT_EQ(UF_MODL_create_rect_groove(higher, up, text("100"), text("4"), side, &f),
               NX_status_bad_value);
@@ -369,6 +372,17 @@ TEST_F(NxPlacedFeatures, GroovesOfEachKindCutTheirRingInsideOrOut)
              return UF_MODL_create_rect_groove(at, up, text("30"), text("4"), face, f);
          },
          pi * (225 - 100) * 4},
+        // Its outer corners at radius 15 rounded: the spandrels kept lie inside radius 15.
+        {"ball inside", true,
+         [](double at[3], double up[3], tag_t face, tag_t* f) {
+             return UF_MODL_create_ball_groove(at, up, text("30"), text("4"), face, f);
+         },
+         pi * (225 - 100) * 4 - 2 * (1 - pi / 4) * 4 * 2 * pi * (15 - 2 * spandrel_offset)},
+        {"u inside", true,
+         [](double at[3], double up[3], tag_t face, tag_t* f) {
+             return UF_MODL_create_u_groove(at, up, text("30"), text("4"), text("1"), face, f);
+         },
+         pi * (225 - 100) * 4 - 2 * (1 - pi / 4) * 2 * pi * (15 - spandrel_offset)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -593,9 +607,11 @@ TEST_F(NxPlacedFeatures, ToolsOfImpossibleShapeOrPlaceAreRefused)
     };
     const Case cases[] = {
         {"tip of 180", hole("10", "5", "180", top, NULL_TAG), NX_status_bad_value},
+        {"a diameter of no number", hole("1/0", "5", "0", top, NULL_TAG), NX_status_bad_value},
         {"a through face behind the hole", hole("10", "5", "0", nx_test::face_at_z(body, 20), top),
          NX_status_bad_value},
         {"an edge as through face", hole("10", "5", "0", top, edge), NX_status_wrong_type},
+        {"an edge as placement", hole("10", "5", "0", edge, NULL_TAG), NX_status_wrong_type},
         {"another body's face as through face", hole("10", "5", "0", top, other_face),
          NX_status_wrong_type},
         {"another body's face as placement", hole("10", "5", "0", other_face, NULL_TAG),
@@ -751,6 +767,26 @@ TEST_F(NxPlacedFeatures, TheToolOfASignedPrimitiveIsItsBodyMoved)
               NX_status_null_argument);
 }
 
+// Without a work part, or without a body to change, nothing is placed.
+TEST_F(NxPlacedFeatures, WithoutABodyNothingIsPlaced)
+{
+    double at[3] = {0, 0, 0}, down[3] = {0, 0, -1}, normal[3] = {0, 0, 1};
+    tag_t plane = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_fixed_dplane(at, normal, &plane), 0);
+    tag_t f = 7;
+    EXPECT_EQ(
+        UF_MODL_create_simple_hole(at, down, text("10"), text("5"), text("0"), plane, NULL_TAG, &f),
+        NX_status_not_found);
+    EXPECT_EQ(f, NULL_TAG);
+    EXPECT_EQ(feature_count(part_), 0);
+    ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
+    EXPECT_EQ(
+        UF_MODL_create_simple_hole(at, down, text("10"), text("5"), text("0"), plane, NULL_TAG, &f),
+        NX_status_no_work_part);
+    EXPECT_EQ(UF_MODL_create_fixed_dplane(at, normal, &plane), NX_status_no_work_part);
+    EXPECT_EQ(plane, NULL_TAG);
+}
+
 // An edited diameter replays the hole: Ø10 to Ø20 through the plate, 500 pi to 2000 pi.
 TEST_F(NxPlacedFeatures, AnEditedHoleDiameterReplays)
 {
@@ -762,6 +798,14 @@ TEST_F(NxPlacedFeatures, AnEditedHoleDiameterReplays)
                                          &f),
               0);
     EXPECT_NEAR(200000 - volume(body), 500 * pi, 0.5);
+    // The through hole made one face, its cylinder.
+    uf_list_p_t made = nullptr;
+    ASSERT_EQ(UF_MODL_ask_feat_faces(f, &made), 0);
+    const std::vector<tag_t> faces = nx_bodies_test::take_items(made);
+    ASSERT_EQ(faces.size(), 1u);
+    int type = 0;
+    ASSERT_EQ(UF_MODL_ask_face_type(faces[0], &type), 0);
+    EXPECT_EQ(type, UF_MODL_CYLINDRICAL_FACE);
     ASSERT_EQ(UF_MODL_edit_exp(text("hole_d=20")), 0);
     ASSERT_EQ(UF_MODL_update(), 0);
     EXPECT_NEAR(200000 - volume(body), 2000 * pi, 1);
