@@ -157,11 +157,15 @@ int UF_MODL_create_fixed_dplane(double point[3], double normal[3], tag_t* dplane
 
 // --- Instance sets (NX_FEATURE_CIRCULAR_ISET, NX_FEATURE_LINEAR_ISET): the listed features of
 // one body made again at each place, each copy a member feature NX_FEATURE_INSTANCE whose master
-// is the feature copied; numbers count the original. Datum axes in the list are taken along (no
-// body change). method NX_ISET_METHOD_GENERAL.
+// is the feature copied and whose input is the set; numbers count the original (whole, at most
+// 10000 copies). Datum axes and planes in the list, and features that made one, are taken along
+// (no body change). The set's body is the features' body. method NX_ISET_METHOD_GENERAL (others
+// NX_status_not_built). A copy that misses the body refuses the set (NX_status_tool_outside); a
+// list of two bodies' features, an instance or no feature NX_status_wrong_type; nothing made.
 // number places about the axis through origin along direction, angle degrees apart.
 int UF_MODL_create_circular_iset(int method, double origin[3], double direction[3], char* number,
                                  char* angle, uf_list_s* features, tag_t* feature);
-// number_x by number_y places, distance_x and distance_y apart along the WCS X and Y axes.
+// number_x by number_y places, distance_x and distance_y apart along the WCS X and Y axes (as
+// they are when the set is made), along X first.
 int UF_MODL_create_linear_iset(int method, char* number_x, char* distance_x, char* number_y,
                                char* distance_y, uf_list_s* features, tag_t* feature);

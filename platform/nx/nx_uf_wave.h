@@ -6,13 +6,19 @@
 
 #include "platform/nx/nx_tokens.h"
 
+// The subtype of UF_smart_object_type that an assembly-context transform is (session state of
+// its part, never saved: a linked body keeps its placement itself); beyond the PMI objects'.
+constexpr int NX_xform_subtype = NX_PMI_SUBTYPE_MAX + 1;
+
 // --- Links. The placement of from_part_occ (a part occurrence of owning_part's assembly) in
-// owning_part (to_part_occ NULL_TAG: its root): a new transform object of owning_part.
+// owning_part (to_part_occ NULL_TAG: its root; else another part occurrence of owning_part,
+// the placement then relative to it): a new transform object of owning_part.
 int UF_SO_create_xform_assy_ctxt(tag_t owning_part, tag_t from_part_occ, tag_t to_part_occ,
                                  tag_t* xform);
 // A new body of work_part, a copy of body (a solid of a component's part) placed by xform,
 // behind a NX_FEATURE_LINKED_BODY feature whose link source is body (UF_WAVE_ask_link_source);
-// associative kept as given.
+// associative kept as given. xform NULL_TAG places it as it stands. A body of work_part itself,
+// a body occurrence, a face or a sheet is refused (NX_status_wrong_type).
 int UF_WAVE_create_linked_body(tag_t body, tag_t xform, tag_t work_part, logical associative,
                                tag_t* feature);
 

@@ -15,6 +15,7 @@
 #include "platform/nx/features/sketch_model.h"
 #include "platform/nx/features/sweep_kernel.h"
 #include "platform/nx/features/sweep_model.h"
+#include "platform/nx/features/wave_model.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
@@ -908,6 +909,22 @@ int apply_thicken(Part& part, Object& f, const std::vector<double>& t)
 
 } // namespace
 
+int nx::combine_tool_body(Part& part, Object& f, Object& target, int tool, int sign,
+                          size_t first_link)
+{
+    if (target.kernel_body == 0) {
+        delete_kernel_entities({tool});
+        return NX_status_bad_value;
+    }
+    if (int status = check_overlap(target.kernel_body, tool)) {
+        delete_kernel_entities({tool});
+        return status;
+    }
+    Object used;
+    used.kernel_body = tool;
+    return combine(part, f, target, used, sign_kind(sign), first_link);
+}
+
 int nx::combine_tool(Part& part, Object& f, Object& target, int tool, int sign)
 {
     if (target.kernel_body == 0) {
@@ -977,6 +994,11 @@ int nx::apply_feature(Part& part, Object& f, bool, bool use_applied)
     if (f.text == NX_FEATURE_THICKEN) return apply_thicken(part, f, texts);
     if (placed_kind(f.text)) return apply_placed(part, f, texts);
     if (is_form_feature(f)) return apply_form_feature(part, f, texts);
+    if (f.text == NX_FEATURE_LINKED_BODY) return apply_linked_body(part, f);
+    if (f.text == NX_FEATURE_SCALE) return apply_uniform_scale(part, f, texts);
+    if (f.text == NX_FEATURE_MIRROR) return apply_mirror_body(part, f);
+    if (f.text == NX_FEATURE_CIRCULAR_ISET || f.text == NX_FEATURE_LINEAR_ISET)
+        return apply_instance_set(part, f, texts);
     return NX_status_bad_value;
 }
 

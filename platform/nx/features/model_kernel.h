@@ -11,6 +11,7 @@
 
 #include "platform/nx/core/store.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ int apply_placed(Part& part, Object& f, const std::vector<double>& texts);
 // origin and unit direction; hollow the thickness; face offset the offset.
 bool is_form_feature(const Object& f);
 int apply_form_feature(Part& part, Object& f, const std::vector<double>& texts);
+
+// As combine_tool, for a feature that combines many tools (an instance set): the target's
+// object is left its reference or not by the caller, and pieces beyond the first become the
+// feature's bodies from its links' index first_link on.
+int combine_tool_body(Part& part, Object& f, Object& target, int tool, int sign, size_t first_link);
 
 // The value counts the kinds keep in Object::values.
 constexpr int block_value_count = 9;      // corner, WCS X axis, WCS Y axis

@@ -33,7 +33,10 @@ bool own_data(Store& store, const Object& o, Occurrence_Data* data)
 
 bool is_object_occurrence(const Object& o)
 {
-    return o.occurrence && o.type != UF_component_type && o.type != UF_solid_type &&
+    // A body occurrence keeps its own blank status too (a component's solids blanked behind
+    // the bodies linked from them).
+    return o.occurrence && o.type != UF_component_type &&
+           (o.type != UF_solid_type || o.subtype == UF_solid_body_subtype) &&
            o.status == UF_OBJ_ALIVE;
 }
 

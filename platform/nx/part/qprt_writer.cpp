@@ -7,6 +7,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_types.h"
+#include "platform/nx/nx_uf_wave.h"
 #include "platform/nx/part/arrangements.h"
 #include "platform/nx/part/occurrence_data.h"
 #include "platform/nx/part/qprt_drawings.h"
@@ -130,6 +131,8 @@ Held_Labels held_labels(Store& store, const std::vector<const Object*>& objects)
 bool written(const Held_Labels& held, const Object& o)
 {
     if (o.type == UF_sketch_type && !o.sketch.placed) return false; // still being made
+    // An assembly-context transform is session state: a linked body keeps its placement.
+    if (o.type == UF_smart_object_type && o.subtype == NX_xform_subtype) return false;
     if (o.type != UF_solid_type || o.subtype == UF_solid_body_subtype) return true;
     const auto it = held.find({o.body, o.subtype});
     return it != held.end() && it->second.count(o.label) != 0;
