@@ -52,7 +52,12 @@ protected:
     void SetUp() override
     {
         Writer_Test::SetUp();
-        // A plate 100 x 100 x 20 and a hole of diameter 10 through it at (80, 50).
+        make_plate();
+    }
+    // A plate 100 x 100 x 20 and a hole of diameter 10 through it at (80, 50), the hole alone in
+    // features_ (a new plate each time: a set made twice over the same holes cuts nothing).
+    void make_plate()
+    {
         double corner[3] = {0, 0, 0};
         char hundred[] = "100", twenty[] = "20", ten[] = "10";
         char* lengths[3] = {hundred, hundred, twenty};
@@ -60,6 +65,7 @@ protected:
         ASSERT_EQ(UF_MODL_ask_feat_body(plate_, &body_), 0);
         double origin[3] = {80, 50, 0}, up[3] = {0, 0, 1};
         ASSERT_EQ(UF_MODL_create_cyl1(UF_NEGATIVE, origin, twenty, ten, up, &hole_), 0);
+        UF_MODL_delete_list(&features_);
         ASSERT_EQ(UF_MODL_create_list(&features_), 0);
         ASSERT_EQ(UF_MODL_put_list_item(features_, hole_), 0);
     }
@@ -291,6 +297,7 @@ TEST_F(Instances, FailuresAfterTheSetAreReportedAndReturned)
         {"UF_MODL_ask_feat_body", "Failure to add to feature list", true, true, false},
     };
     for (const Case& c : cases) {
+        make_plate();
         Instanced clean = instance(add_pinst(Pattern{}), features_);
         ASSERT_EQ(clean.status, 0) << clean.log;
         UF_MODL_delete_list(&record_.feature_lists[1]);
@@ -298,6 +305,7 @@ TEST_F(Instances, FailuresAfterTheSetAreReportedAndReturned)
         ASSERT_GT(calls, 0) << clean.journal;
         const std::string fault = std::string(c.call) + "=ifail:947004@" + std::to_string(calls);
         const int id = add_pinst(Pattern{});
+        make_plate();
         ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
         const Instanced out = instance(id, features_);
         nx_clear_faults();
