@@ -267,10 +267,11 @@ protected:
         std::vector<tag_t> bodies;
         std::string log;
     };
-    Outcome blend(tag_t body)
+    Outcome blend(tag_t body, uf_list_p_t list = nullptr, double y = 0)
     {
-        const int prim = fillet({zid_edge({0, 0, 100}, {100, 0, 100})}, 2, "2");
+        const int prim = fillet({zid_edge({0, y, 100}, {100, y, 100})}, 2, "2");
         Outcome o;
+        o.list = list;
         char name[CSG_FEATURE_NAME_SIZE] = "stale";
         int count = 0;
         tag_t* result = nullptr;
@@ -312,6 +313,13 @@ TEST_F(Form_Feature_Blend, AMadeFeatureIsNamedAndListed)
     EXPECT_EQ(o.name.rfind(NX_FEATURE_BLEND, 0), 0u) << o.name;
     UF_free(name);
     EXPECT_EQ(summary_.fillets_ok, 1);
+
+    // A list the operation already has takes the next feature: no second list is made.
+    uf_list_p_t kept = o.list;
+    o = blend(body, kept, 100);
+    ASSERT_EQ(o.status, 0) << o.log;
+    EXPECT_EQ(o.list, kept);
+    EXPECT_EQ(items(o.list).size(), 2u);
     UF_MODL_delete_list(&o.list);
 }
 
