@@ -40,6 +40,11 @@ struct Formed {
 
 class Form_Feature : public writer_test::Writer_Test {
 protected:
+    void SetUp() override
+    {
+        Writer_Test::SetUp();
+        add(GCO_PLANE, nullptr); // gco id 0 names no operand
+    }
     void TearDown() override
     {
         nx_clear_faults();
@@ -63,6 +68,20 @@ protected:
         GCO_Psol* psol = create_psol(GCO_FEATURE_FULL, kind);
         psol->prim.record = record;
         return add(GCO_PSOL, psol);
+    }
+    // A simple hole of diameter 4 and depth 5 down into the top of block(0) at its centre.
+    int hole_psol()
+    {
+        GCO_Feature_Info fi{};
+        fi.location = {5, 5, 10};
+        fi.x_dir = {0, 0, -1};
+        fi.y_dir = {1, 0, 0};
+        GCO_Feature_Info* info = create_feature_info(GCO_FEATURE_FULL, &fi);
+        const Feature_Value none{0, "0"};
+        GCO_Phole* h = create_phole(GCO_FEATURE_FULL, info, PHOLE_SIMPLE, Feature_Value{4, "4"},
+                                    Feature_Value{5, "5"}, none, 0, none, none, none, none);
+        free_feature_info(&info);
+        return add_psol(PSOL_HOLE, h);
     }
     int fillet(int kind = PSOL_FILLET)
     {
@@ -190,8 +209,16 @@ TEST_F(Form_Feature, OperationsWithoutAFeatureKeepTheirBodiesAndTheirList)
 }
 
 // No operand bodies: no target is set and the result is empty; UNTIL still warns and succeeds.
+// The hole's creator still runs, on body 0: it looks for the hole's face on no body.
 TEST_F(Form_Feature, NoOperandBodiesSetNoTargetAndGiveNoBodies)
 {
+    const int hole = hole_psol();
+    const Formed h = form(CSG_ADD_HOLE, hole, {});
+    EXPECT_NE(h.status, 0);
+    EXPECT_TRUE(has(h.log, "Face for hole feature " + std::to_string(hole) + " not obtained"))
+        << h.log;
+    EXPECT_TRUE(h.bodies.empty());
+
     for (const int code : {CSG_UNTIL, CSG_ADD_HOLE, CSG_SHELL, CSG_FILLET}) {
         const Formed f = form(code, fillet(), {});
         SCOPED_TRACE(code);
@@ -210,14 +237,21 @@ TEST_F(Form_Feature, NoOperandBodiesSetNoTargetAndGiveNoBodies)
 TEST_F(Form_Feature, ARefusedTargetIsTheStatusAndStopsPlacedFeatures)
 {
     const tag_t a = block(0);
-    const int hole = add_psol(PSOL_HOLE, nullptr);
+    const int hole = hole_psol();
+    // Made as it should be, the hole is made (the creator works on this block) ...
+    Formed made = form(CSG_ADD_HOLE, hole, {a});
+    ASSERT_EQ(made.status, 0) << made.log;
+    EXPECT_TRUE(has(made.journal, "UF_MODL_create_simple_hole(")) << made.journal;
+    UF_MODL_delete_list(&made.list);
+    // ... and with the target refused it is not.
+    const tag_t b = block(0);
     for (const int code : {CSG_ADD_HOLE, CSG_UNTIL}) {
         ASSERT_EQ(nx_inject_faults("UF_MODL_active_part=ifail:947004@1"), 0);
-        const Formed f = form(code, hole, {a});
+        const Formed f = form(code, hole, {b});
         SCOPED_TRACE(code);
         EXPECT_EQ(f.status, NX_status_bad_value);
         EXPECT_TRUE(has(f.log, "ERROR : Failure to set active part - ")) << f.log;
-        EXPECT_EQ(f.bodies, (std::vector<tag_t>{a}));
+        EXPECT_EQ(f.bodies, (std::vector<tag_t>{b}));
         EXPECT_EQ(f.list, nullptr);
         EXPECT_FALSE(has(f.journal, "UF_MODL_create_simple_hole")) << f.journal;
         nx_clear_faults();
