@@ -102,7 +102,11 @@ int UF_MODL_create_face_offset(char* offset, uf_list_s* faces, tag_t* feature);
 // direction (the axis into the material for holes, slots, grooves and pockets; out of it for
 // bosses and pads), x_dir the length direction of oriented tools. placement: a planar face of
 // the body or a datum plane (NULL_TAG without a datum plane is refused, NX_status_bad_value).
-// A through face ends a hole or a slot there instead of its depth; end faces end a slot.
+// A through face (of the body) takes the place of a hole's depth: the hole runs on until it has
+// passed it, without a tip. Slots, pockets and pads are centred on the location, a slot's length
+// along x_dir; end faces (of the body, NULL_TAG none) take its place: the slot runs past them.
+// Without an active body the last modelling feature's body is changed. A tool that misses the
+// body answers NX_status_form_failed; sizes a kind cannot hold NX_status_bad_value.
 int UF_MODL_create_simple_hole(double location[3], double direction[3], char* diameter, char* depth,
                                char* tip_angle, tag_t placement, tag_t through_face,
                                tag_t* feature);

@@ -528,16 +528,19 @@ int shape_of(const Part& part, const Object& f, const Placed_Rule& k,
     return 0;
 }
 
+// A transform: a 3x3 rotation by rows, then the translation.
+constexpr int rotation_count = 9;
+
 // The tool moved by the rows and origin, then by the caller's transform (part units).
 int place_tool(int tool, const double matrix[9], const double origin[3], const double* transform,
                double scale)
 {
-    double m[9], t[3];
-    std::copy_n(matrix, 9, m);
+    double m[rotation_count], t[3];
+    std::copy_n(matrix, rotation_count, m);
     std::copy_n(origin, 3, t);
     if (transform != nullptr) {
         for (int r = 0; r < 3; ++r) {
-            t[r] = transform[9 + r] * scale;
+            t[r] = transform[rotation_count + r] * scale;
             for (int c = 0; c < 3; ++c) {
                 m[3 * r + c] = 0;
                 for (int k = 0; k < 3; ++k)

@@ -698,6 +698,33 @@ TEST_F(NxPlacedFeatures, ToolsOfImpossibleShapeOrPlaceAreRefused)
                                           text("40"), top, NULL_TAG, NULL_TAG, f);
          },
          NX_status_form_failed},
+        {"a kernel draft refused",
+         [&](tag_t* f) {
+             EXPECT_EQ(kernel_inject_faults("kernel_draft_faces=ifail:1@1"), 0);
+             return UF_MODL_create_rect_pocket(at, down, along, sizes, text("0"), text("0"),
+                                               text("5"), top, f);
+         },
+         NX_status_form_failed},
+        {"a tip cone the kernel refuses",
+         [&](tag_t* f) {
+             EXPECT_EQ(kernel_inject_faults("kernel_make_cone=ifail:1@2"), 0);
+             return UF_MODL_create_simple_hole(at, down, text("10"), text("5"), text("118"), top,
+                                               NULL_TAG, f);
+         },
+         NX_status_form_failed},
+        {"a countersink the kernel cannot unite",
+         [&](tag_t* f) {
+             EXPECT_EQ(kernel_inject_faults("UNIBYS=ifail:1@1"), 0);
+             return UF_MODL_create_c_sunk_hole(at, down, text("10"), text("5"), text("20"),
+                                               text("90"), text("0"), top, NULL_TAG, f);
+         },
+         NX_status_form_failed},
+        {"a pocket floor radius of the radius",
+         [&](tag_t* f) {
+             return UF_MODL_create_cyl_pocket(at, down, text("10"), text("8"), text("5"), text("0"),
+                                              top, f);
+         },
+         NX_status_bad_value},
         {"an injected failure",
          [&](tag_t* f) {
              EXPECT_EQ(nx_inject_faults("UF_MODL_create_boss=ifail:947048@1"), 0);
@@ -765,6 +792,11 @@ TEST_F(NxPlacedFeatures, TheToolOfASignedPrimitiveIsItsBodyMoved)
     EXPECT_EQ(nx::feature_tool_body(*nx::work_part(store), *nx::find_object(store, f), move,
                                     nullptr, &sign),
               NX_status_null_argument);
+    const double shear[12] = {1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    EXPECT_EQ(nx::feature_tool_body(*nx::work_part(store), *nx::find_object(store, f), shear, &tool,
+                                    &sign),
+              NX_status_bad_value);
+    EXPECT_EQ(tool, 0);
 }
 
 // Without a work part, or without a body to change, nothing is placed.
@@ -949,6 +981,13 @@ TEST_F(NxPlacedFeatures, TheToolOfAHoleIsMadeAgainWhereATransformPutsIt)
     EXPECT_NEAR((box[0] + box[3]) / 2, 80, 1e-6);
     EXPECT_NEAR(box[2], 10, 1e-6);
     EXPECT_NEAR(box[5], 20, 1e-6);
+    // A shear places nothing.
+    const double shear[12] = {1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    tool = 7;
+    EXPECT_EQ(nx::feature_tool_body(*nx::work_part(store), *nx::find_object(store, f), shear, &tool,
+                                    &sign),
+              NX_status_bad_value);
+    EXPECT_EQ(tool, 0);
     // A feature without a tool.
     tag_t block = NULL_TAG;
     ASSERT_EQ(UF_MODL_ask_object_feat(body, &block), 0);
