@@ -166,6 +166,9 @@ struct Feature_Model {
     bool applied_suppressed = false; // last applied suppressed (its work left out)
     std::vector<Body_State> before;
     Sweep_Path sweep; // a sweep along a path: what it was made from
+    // A linked body: its last copy as transmit text, made again from it while the link's source
+    // is not loaded (session state, never saved).
+    std::string kept_body;
 };
 
 // A sketch (UF_sketch_type): placed by UF_SKET_create_sketch (matrix rows x axis, y axis,

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 using namespace nx;
 
@@ -176,19 +178,46 @@ int UF_WAVE_create_linked_body(tag_t body, tag_t xform, tag_t work_part, logical
     return c.finish(0);
 }
 
+namespace {
+
+// The link's last copy again, from its transmit text (its source gone); NX_status_bad_value when
+// none was kept.
+int apply_kept_link(Part& part, Object& f)
+{
+    const std::string& text = f.model.kept_body;
+    int n = 0, *bodies = nullptr;
+    std::string message;
+    if (text.empty() || kernel_receive_text(text.data(), text.size(), &n, &bodies, &message) != 0)
+        return NX_status_bad_value;
+    const int body = n == 1 ? bodies[0] : 0;
+    for (int i = 0; i < n; ++i)
+        if (bodies[i] != body) delete_kernel_entities({bodies[i]});
+    std::free(bodies);
+    if (body == 0) return NX_status_bad_value;
+    Object* o = place_body(part, f, 0, body);
+    if (o == nullptr) return NX_status_tags_exhausted;
+    f.reference = o->tag;
+    return 0;
+}
+
+} // namespace
+
 int nx::apply_linked_body(Part& part, Object& f)
 {
+    if (f.values.size() != static_cast<size_t>(link_value_count)) return NX_status_bad_value;
     const Object* source = alive_object(store(), f.link_source);
-    if (source == nullptr || source->kernel_body == 0 ||
-        f.values.size() != static_cast<size_t>(link_value_count))
-        return NX_status_bad_value;
+    if (source == nullptr || source->kernel_body == 0) return apply_kept_link(part, f);
     const double s = kernel_scale(part);
     double translation[3];
     for (int i = 0; i < 3; ++i) translation[i] = f.values[rotation_values + i] * s;
     int transform = 0;
     if (kernel_make_transform(f.values.data(), translation, &transform) != 0)
         return NX_status_bad_value;
-    return place_copy(part, f, source->kernel_body, transform);
+    if (int status = place_copy(part, f, source->kernel_body, transform)) return status;
+    const Object* copy = alive_object(store(), f.reference);
+    if (copy == nullptr || kernel_transmit_text(1, &copy->kernel_body, &f.model.kept_body) != 0)
+        f.model.kept_body.clear();
+    return 0;
 }
 
 int UF_MODL_create_uniform_scale(tag_t body, int kind, char* factor, tag_t* feature)

@@ -290,6 +290,18 @@ TEST_F(NxWave, ALinkedBodyIsMadeAgainWhenAnEarlierFeatureIsReplayed)
     ASSERT_EQ(UF_MODL_ask_feat_body(feature, &after), 0);
     EXPECT_EQ(after, linked) << "the linked body keeps its object";
     expect_mass(linked, 1000, {5, 25, 35}, "the linked body made again");
+
+    // With the source's part closed the link is broken: a replay makes its last copy again.
+    const tag_t bolt = UF_PART_ask_part_tag(path("bolt.prt").c_str());
+    ASSERT_NE(bolt, NULL_TAG);
+    ASSERT_EQ(UF_PART_close(bolt, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED), 0);
+    ASSERT_EQ(UF_MODL_edit_exp("edge=30"), 0);
+    ASSERT_EQ(UF_MODL_update(), 0);
+    expect_mass(own, 3000, {115, 5, 5}, "the block made again 30 long");
+    expect_mass(linked, 1000, {5, 25, 35}, "the broken link's last copy");
+    logical broken = 0;
+    EXPECT_EQ(UF_WAVE_is_link_broken(feature, &broken), 0);
+    EXPECT_TRUE(broken);
 }
 
 TEST_F(NxWave, ImportCopiesTheFilesBodiesPlacedByAxesOriginAndScale)
