@@ -168,6 +168,16 @@ TEST_F(Blend_Features, NoEdgeOnAnyBodyFailsWithoutABlendAndFilesTheEdges)
     const std::string name = "F" + std::to_string(prim) + "E" + std::to_string(away);
     ASSERT_EQ(UF_OBJ_cycle_by_name(name.c_str(), &curve), 0);
     EXPECT_NE(curve, NULL_TAG);
+
+    // A body NX does not know: the search's status is the result, not a count of failure.
+    const int on_cube = fillet({zid_edge(TOP[0], TOP[1])}, 2, "2");
+    const Creator_Run bad = run(create_blend_feature_ug, on_cube, {curve});
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.status, -1);
+    EXPECT_EQ(bad.summary.fillets_failed + bad.summary.fillets_ok, 0);
+    EXPECT_TRUE(has(bad.log, "WARNING : Edges for blend feature " + std::to_string(on_cube) +
+                                 " on solid 0 not obtained\n"))
+        << bad.log;
 }
 
 TEST_F(Blend_Features, PrimitivesOfAnotherKindOrOutsideTheBlockAreRefusedUntouched)

@@ -326,6 +326,30 @@ TEST_F(Chamfer_Features, OrientationCheckAnswersWithoutNxWhereItCannotMeasure)
     }
 }
 
+TEST_F(Chamfer_Features, OrientationCheckStopsAtAParentEdgeItCannotEvaluate)
+{
+    const tag_t body = cube();
+    const int edge = zid_edge(TOP[0], TOP[1]);
+    const int ref = plane_face({0, 0, 50}, {0, 0, 1});
+    const Creator_Run made =
+        run(create_chamfer_feature_ug, chamfer(1, {2, "2"}, {2, "2"}, {0, "0"}, {edge}), {body});
+    ASSERT_NE(made.feature, NULL_TAG) << made.log;
+    // The second parent edge has no curve: the first one's flip stands, the check fails.
+    const int faces[2] = {-1, -1}, verts[2] = {-1, -1};
+    const int no_curve = add(GCO_EDGE, create_edge(GCO_EDGE_FULL, -1, 0, faces, verts));
+    const int prim = chamfer(2, {2, "2"}, {5, "5"}, {0, "0"}, {edge, no_curve}, {ref, ref});
+    slot(prim).tg_id = static_cast<int32_t>(made.feature);
+    int flip = 99, status = 0;
+    const std::string log = messages([&] {
+        status = check_chamfer_orientation_ug(slots(), block_.num_ents, prim, 0, 2, &flip);
+    });
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(has(log, "ERROR : evaluating ZID edge " + std::to_string(no_curve) + " curve -1\n"))
+        << log;
+    // The reference plane z = 50 is not the 45-degree face's: the first edge said swap.
+    EXPECT_EQ(flip, CHAMFER_FLIP_SWAP);
+}
+
 TEST_F(Chamfer_Features, RedoTextsLongerThanTheExpressionBufferAreRefused)
 {
     const tag_t body = cube();
