@@ -16,13 +16,17 @@ constexpr int FACE_SEARCH_USE_DATUM_PLANE = -9999;
 // The planar face the feature sits on.
 int find_placement_face_ug(GCO_Data* slots, int entity_count, int prim_id, tag_t body_or_feature,
                            tag_t* face);
-// The cylindrical or conical face a groove cuts; -1 when there is none or the groove's surface is
-// neither a cylinder nor a cone.
+// The cylindrical or conical face a groove cuts, nearest the point half the groove's diameter out
+// from its location; -1 when there is none, the groove's surface is neither a cylinder nor a cone,
+// or its axis has length 0.
 int find_groove_face_ug(GCO_Data* slots, int entity_count, int prim_id, tag_t body_or_feature,
                         tag_t* face);
-// The two faces that end a through slot (0 for those missing).
+// The two faces nearest the slot's base point (its location less half its depth along its
+// direction) that the line through it along its x direction meets (0 for those missing); -1 for
+// a primitive that is no slot, or an x direction of length 0.
 int find_slot_end_faces_ug(GCO_Data* slots, int entity_count, int prim_id, tag_t body_or_feature,
                            tag_t* first, tag_t* second);
-// A new list (the caller deletes it) of the body's faces nearest the primitive's ZID faces.
+// A new list (the caller deletes it) of the body's faces nearest the primitive's ZID faces (its
+// parent faces, else its reference faces; planes passed over), one per distinct face centre.
 int select_feature_faces_ug(GCO_Data* slots, int entity_count, int prim_id, tag_t body,
                             uf_list_p_t* faces);

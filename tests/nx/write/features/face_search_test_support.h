@@ -79,7 +79,7 @@ protected:
     }
     int cylinder_face(double radius, const Vec3& point, const Vec3& axis)
     {
-        const Vec3 reference{1, 0, 0};
+        const Vec3 reference = std::abs(axis.x) > 0.5 ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
         return face_on(GCO_CYLINDER,
                        create_cylinder(GCO_CYLINDER_FULL, radius, &point.x, &reference.x, &axis.x));
     }
@@ -133,11 +133,13 @@ protected:
         if (feature != nullptr) *feature = f;
         return body_of(f);
     }
-    // A cylinder on the z axis from z0, height and diameter; united with the last body when asked.
+    // A cylinder on the axis through the origin (z by default) from z0 along it, of the height and
+    // diameter; united with the last body when asked.
     static tag_t cylinder(double z0, double height, double diameter,
-                          UF_FEATURE_SIGN sign = UF_NULLSIGN)
+                          UF_FEATURE_SIGN sign = UF_NULLSIGN, const Vec3& along = {0, 0, 1})
     {
-        double origin[3] = {0, 0, z0}, axis[3] = {0, 0, 1};
+        double origin[3] = {z0 * along.x, z0 * along.y, z0 * along.z};
+        double axis[3] = {along.x, along.y, along.z};
         std::string h = std::to_string(height), d = std::to_string(diameter);
         tag_t f = NULL_TAG;
         EXPECT_EQ(UF_MODL_create_cyl1(sign, origin, h.data(), d.data(), axis, &f), 0);

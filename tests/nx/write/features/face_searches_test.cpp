@@ -98,10 +98,11 @@ protected:
         p.depth = depth;
         return primitive(PSOL_SLOT, g, p);
     }
-    int groove_on(int parent, const Vec3& location)
+    int groove_on(int parent, const Vec3& location, const Vec3& axis = {0, 0, 1})
     {
         Geometry g;
         g.location = location;
+        g.direction = axis;
         g.parents = {parent};
         return primitive(PSOL_GROOVE, g);
     }
@@ -187,6 +188,13 @@ TEST_F(FaceSearches, PlacementTieGoesToTheFirstFaceInBodyOrder)
     EXPECT_TRUE(has(r.log, "<FEAT> : Closest planar face = " + std::to_string(first) +
                                " distance 0.000000 \n"))
         << r.log;
+    // The feature's body cannot be asked: that failure, no face.
+    ASSERT_EQ(nx_inject_faults(fault("UF_MODL_ask_feat_body", NX_status_bad_value, 1).c_str()), 0);
+    const Found unasked = placement(prim, feature);
+    nx_clear_faults();
+    EXPECT_EQ(unasked.status, NX_status_bad_value);
+    EXPECT_EQ(unasked.face, NULL_TAG);
+    EXPECT_TRUE(has(unasked.log, "ERROR : Failure to ask feature body - "));
 }
 
 // A sphere has no planar face: a datum plane, no face. A point is no body or feature.
@@ -328,6 +336,30 @@ TEST_F(FaceSearches, GrooveTakesTheNearestRoundFace)
     EXPECT_TRUE(objects_of_type(UF_point_type).empty());
 }
 
+// An axis with an x component of 0.1 or more crosses (0, 0, 1): along x the point lies at
+// r = (1, 0, 0) x (0, 0, 1) = (0, -1, 0) times the radius; an axis of length 0 gives no point.
+TEST_F(FaceSearches, GrooveRadialDirectionFollowsTheAxis)
+{
+    const int along_x = groove_on(cylinder_face(10, {0, 0, 0}, {1, 0, 0}), {5, 0, 0}, {1, 0, 0});
+    const int no_axis = groove_on(cylinder_face(10, {0, 0, 0}, {1, 0, 0}), {5, 0, 0}, {0, 0, 0});
+    close_model();
+    const tag_t body = cylinder(0, 10, 20, UF_NULLSIGN, {1, 0, 0});
+    nx_write_settings.feat_diags = 1;
+    const Found r = groove(along_x, body);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.face, face_at(body, 5, 0, 0));
+    EXPECT_TRUE(has(r.log, "<FEAT> : construction point created at 5.000000 -10.000000 0.000000\n"))
+        << r.log;
+    for (tag_t p : objects_of_type(UF_point_type)) UF_OBJ_delete_object(p);
+    const Found none = groove(no_axis, body);
+    EXPECT_EQ(none.status, -1);
+    EXPECT_EQ(none.face, NULL_TAG);
+    EXPECT_TRUE(has(none.log, "ERROR : Groove axis of feature " + std::to_string(no_axis) +
+                                  " is of length 0\n"));
+    EXPECT_TRUE(objects_of_type(UF_point_type).empty());
+    EXPECT_EQ(lists_left(), 0);
+}
+
 // A groove whose parent face is a plane, or that has no parent face: the two error lines and -1;
 // a block has no round face: -1 and no face.
 TEST_F(FaceSearches, GrooveNeedsACylinderOrConeAndARoundFace)
@@ -384,6 +416,15 @@ TEST_F(FaceSearches, GrooveFailuresDeleteThePoint)
         EXPECT_TRUE(objects_of_type(UF_point_type).empty());
         EXPECT_EQ(lists_left(), 0);
     }
+    // Under feat_diags the point stays even when the search fails.
+    nx_write_settings.feat_diags = 1;
+    ASSERT_EQ(nx_inject_faults(fault("UF_MODL_intersect_objects", NX_status_bad_value, 1).c_str()),
+              0);
+    const Found r = groove(prim, body);
+    nx_clear_faults();
+    EXPECT_EQ(r.status, NX_status_bad_value);
+    EXPECT_EQ(objects_of_type(UF_point_type).size(), 1u);
+    EXPECT_EQ(lists_left(), 0);
 }
 
 // A slot at x = 3 on the block's top face, 4 deep with its direction out of the top: its base
@@ -431,6 +472,7 @@ TEST_F(FaceSearches, SlotLineFollowsTheUnitsAndFailuresDeleteIt)
 {
     const int far = slot({303, 5, 10}, {0, 0, 1}, 4, {-1, 0, 0});
     const int hole = hole_at({0, 0, 0});
+    const int no_length = slot({3, 5, 10}, {0, 0, 1}, 4, {0, 0, 0});
     close_model();
     const tag_t body = block(0, 0, 0);
     const Found metric = slot_ends(far, body);
@@ -445,6 +487,11 @@ TEST_F(FaceSearches, SlotLineFollowsTheUnitsAndFailuresDeleteIt)
     EXPECT_EQ(wrong.status, -1);
     EXPECT_TRUE(
         has(wrong.log, "ERROR : gco id " + std::to_string(hole) + " is no slot primitive\n"));
+    const Found unaligned = slot_ends(no_length, body);
+    EXPECT_EQ(unaligned.status, -1);
+    EXPECT_TRUE(has(unaligned.log, "ERROR : Slot length direction of feature " +
+                                       std::to_string(no_length) + " is of length 0\n"));
+    EXPECT_EQ(journal_calls("UF_CURVE_create_line"), 0);
 
     for (const char* call : {"UF_CURVE_create_line", "UF_MODL_intersect_objects"}) {
         ASSERT_EQ(nx_inject_faults(fault(call, NX_status_bad_value, 1).c_str()), 0);
