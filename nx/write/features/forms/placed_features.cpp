@@ -36,10 +36,13 @@ void copy3(const Vec3& v, double out[3])
     out[2] = v.z;
 }
 
+// Every subtype table starts at 1 with the kind that unknown values are made as.
+constexpr int FIRST_SUBTYPE = 1;
+
 // The subtype when the record names one of its kinds, else the first kind.
 int known_subtype(int subtype, int last)
 {
-    return subtype >= 1 && subtype <= last ? subtype : 1;
+    return subtype >= FIRST_SUBTYPE && subtype <= last ? subtype : FIRST_SUBTYPE;
 }
 
 void trace_placement(const Placed_Job& job, const Placement& p)
