@@ -1,7 +1,8 @@
 // The form feature writer on blocks of the stand-in: a fillet whose primitive is no fillet,
-// UNTIL, transform and instance operations that make no feature, no operand bodies, a target
-// NX refuses, creators that fail, unknown codes, and the result always a fresh copy of the
-// bodies given.
+// UNTIL, transform and instance operations that make no feature, every code reaching its
+// creator, no operand bodies, a target NX refuses (a hole then not made), creators that fail,
+// unknown codes, and the result always a fresh copy of the bodies given; a real blend named and
+// listed, with the name and list calls failing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
