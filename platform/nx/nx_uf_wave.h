@@ -18,13 +18,17 @@ int UF_SO_create_xform_assy_ctxt(tag_t owning_part, tag_t from_part_occ, tag_t t
 // A new body of work_part, a copy of body (a solid of a component's part) placed by xform,
 // behind a NX_FEATURE_LINKED_BODY feature whose link source is body (UF_WAVE_ask_link_source);
 // associative kept as given. xform NULL_TAG places it as it stands. A body of work_part itself,
-// a body occurrence, a face or a sheet is refused (NX_status_wrong_type).
+// a body occurrence or a face is refused (NX_status_wrong_type), as is a transform of another
+// part. A replay copies the source again; a source no longer loaded gives the last copy again.
 int UF_WAVE_create_linked_body(tag_t body, tag_t xform, tag_t work_part, logical associative,
                                tag_t* feature);
 
-// --- Imports. modes: bodies NX_IMPORT_BODIES copies the file's solid bodies (the rest as they
-// are kept 0); dest_csys the X and Y axes, dest_point the origin, scale the factor they are
-// placed by. *group: a group of the objects imported (NULL_TAG when none).
+// --- Imports. modes: bodies NX_IMPORT_BODIES copies the file's solid bodies in file order (the
+// rest kept 0; other modes NX_status_not_built); dest_csys the X and Y axes (made unit, square),
+// dest_point the origin (work part units), scale (above 0) the factor they are placed by. The
+// file is read and checked, not loaded. *group: a group of the bodies imported (NULL_TAG when
+// none). A missing or damaged file NX_status_file_missing or NX_status_file_damaged, bad axes or
+// scale NX_status_bad_value: nothing imported.
 struct UF_import_part_modes_s {
     int bodies = 0;
     int option_2 = 0;

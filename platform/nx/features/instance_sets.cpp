@@ -111,6 +111,15 @@ bool taken_along(const Object& o)
                        [](tag_t t) { return datum(find_object(store(), t)); });
 }
 
+// The pieces cut off the body so far in this application: the set's alive bodies (a replay
+// rolled back those of the last one), so that each new piece takes the next of its bodies.
+size_t pieces_made(const Object& f)
+{
+    return static_cast<size_t>(std::count_if(f.links.begin(), f.links.end(), [](tag_t t) {
+        return alive_object(store(), t) != nullptr;
+    }));
+}
+
 } // namespace
 
 int nx::apply_instance_set(Part& part, Object& f, const std::vector<double>& texts)
@@ -119,7 +128,6 @@ int nx::apply_instance_set(Part& part, Object& f, const std::vector<double>& tex
     if (int status = places_of(f, texts, &places)) return status;
     Object* target = f.inputs.empty() ? nullptr : alive_object(store(), f.inputs[0]);
     if (target == nullptr || target->kernel_body == 0) return NX_status_bad_value;
-    size_t next_link = 0;
     for (const Placement& p : places)
         for (size_t i = 1; i < f.inputs.size(); ++i) {
             const Object* listed = alive_object(store(), f.inputs[i]);
@@ -127,9 +135,8 @@ int nx::apply_instance_set(Part& part, Object& f, const std::vector<double>& tex
             if (taken_along(*listed)) continue;
             int tool = 0, sign = 0;
             if (int status = feature_tool_body(part, *listed, p.m, &tool, &sign)) return status;
-            if (int status = combine_tool_body(part, f, *target, tool, sign, next_link))
+            if (int status = combine_tool_body(part, f, *target, tool, sign, pieces_made(f)))
                 return status;
-            next_link = std::max(next_link, f.links.size());
         }
     f.reference = target->tag;
     return 0;
