@@ -12,10 +12,12 @@ struct GCO_Data;
 struct Csg_Outcome;
 
 // The form feature of operation `code` (its primitive the gco id feature_id) on the operand's
-// bodies: the feature name into feature_name (CSG_FEATURE_NAME_SIZE bytes; empty when none was
-// made), the feature into a new *feature_list (only when one was made), and the result bodies (a
-// malloc'd copy of the bodies given, made or not; the caller frees it). 0, an NX status, -1 or a
-// creator's failure status.
+// bodies, the first made NX's active part: the feature name into feature_name
+// (CSG_FEATURE_NAME_SIZE bytes; empty when none was made, left as it was when NX gives none),
+// the feature into a new *feature_list (only when one was made; a list already there is added
+// to), and the result bodies (a malloc'd copy of the bodies given, made or not; the caller frees
+// it). A placed feature (hole to pad) is not made when its body cannot be made the target. 0, an
+// NX status, -1 or a creator's failure status.
 int wr_form_feature_ug(int code, GCO_Data* slots, int entity_count, int feature_id, int body_count,
                        const tag_t* bodies, Csg_Outcome* summary, char* feature_name,
                        uf_list_p_t* feature_list, int* count, tag_t** result);

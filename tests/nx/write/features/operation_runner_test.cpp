@@ -196,8 +196,9 @@ TEST_F(OperationRunner, TransformAndInstanceFailuresAreOperationFailures)
     const tag_t p = plane();
     uf_list_p_t bodies = list_of({p});
     for (const int code : {CSG_TRANSFORM, CSG_INSTANCE}) {
+        // A plane is no solid NX can make the target: its status is the operation's.
         const Ran r = run(0, code, 0, nullptr, 5, bodies);
-        EXPECT_EQ(r.status, -1);
+        EXPECT_NE(r.status, 0);
         EXPECT_TRUE(has(r.log, std::string("ERROR : solid processing - ") +
                                    csg_operation_name(code) + " failure\n"))
             << r.log;
