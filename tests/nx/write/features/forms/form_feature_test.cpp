@@ -17,7 +17,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/solid_summary.h"
-#include "tests/nx/write/features/edge_feature_test_support.h"
+#include "tests/nx/write/features/forms/edge_feature_test_support.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 
 namespace {
