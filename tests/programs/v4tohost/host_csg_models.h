@@ -1,20 +1,29 @@
-// The CSG solid model of the v4tohost feature tests: "BRACKET", a block with a bore through its
+// The CSG solid models of the v4tohost feature tests: "BRACKET", a block with a bore through its
 // thickness, united with a sphere that lies apart from it, as a V4 solid whose history combines
-// three analytic primitives.
+// three analytic primitives; "PLATE", a smart solid of a block, an until-limited cylinder taken
+// away and a fillet.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/programs/program_runner.h"
 #include "tests/support/catia4/catia4_model_builder.h"
+#include "tests/support/catia4/smart_solid_seed_models.h"
 
 namespace host_csg_models {
 
 // Secondary types of the primitives (type byte 232) and the history's operator codes.
 enum Primitive_Stype { CUBOID_STYPE = 3, SPHERE_STYPE = 5, CYLINDER_STYPE = 7 };
-enum History_Code { HISTORY_UNION = 1, HISTORY_SUBTRACT = 3 };
+enum History_Code {
+    HISTORY_UNION = 1,
+    HISTORY_SUBTRACT = 3,
+    HISTORY_FILLET = 11,
+    HISTORY_UNTIL = 20
+};
 
 constexpr double PI = 3.141592653589793;
 
@@ -83,6 +92,181 @@ inline std::string write_bracket_model(const program_test::Scratch& s, const std
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     add_bracket(b);
+    const std::string path = s.path(name);
+    catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
+    return path;
+}
+
+// ---------------------------------------------------------------- the plate of form features
+
+// "PLATE": a block 100 x 100 x 20 from the origin, less a cylinder of radius 5 about (80, 50)
+// limited by the block's top and bottom faces (a V4 "until"), with a fillet of radius 2 on the
+// edge from (0, 0, 20) to (100, 0, 20) between the top face and the front face y = 0. The V4
+// history has no instance operation: the hole stays one.
+struct Plate {
+    double lengths[3] = {100, 100, 20};
+    double hole_radius = 5, hole_top[3] = {80, 50, 20}, hole_bottom[3] = {80, 50, 0};
+    double fillet_radius = 2;
+    bool local_solids = true; // the smart solid's ring of local solids, where fillets find faces
+};
+constexpr Plate plate{};
+
+// The block less the hole, less the fillet's (1 - pi/4) r^2 section along the 100 mm edge.
+constexpr double PLATE_VOLUME = 200000 - 500 * PI - (1 - PI / 4) * 4 * 100;
+
+// Secondary types of the feature primitives (type byte 255) and the pick types they hold.
+enum Feature_Stype { FILLET_STYPE = 26, UNTIL_STYPE = 36 };
+enum Pick_Type { PICK_EDGE_FACE = 2, PICK_LIMIT_FACE = 4 };
+constexpr int FEATURE_BYTE = 255, SUB_SOLID_BYTE = 254, MARK_STYPE = 2;
+// A sub-record no reader looks for: a record of the ring that holds nothing else.
+constexpr int RING_RECORD = 250;
+constexpr int NOT_SHOWN = 0x80; // entry flags: coloured, the shown bit clear
+
+// A face on the surface bounded by one loop of edges, with its box; not shown, as the faces of a
+// solid's local solids are no geometry of their own.
+inline uint32_t plate_face(Catia4Builder& b, uint32_t surface, const std::vector<uint32_t>& loop,
+                           const double box[6])
+{
+    Catia4Entry base;
+    base.type = 200; // an entry that is no member
+    base.links = {0, 0, catia4_entry_of(b, surface)};
+    const uint32_t holder = catia4_new_entry(b, catia4_entry_units(base));
+    put_index_entry(b.index, holder, base);
+    Catia4Entry face;
+    face.type = 6;
+    face.flags = NOT_SHOWN;
+    face.links = {holder};
+    for (uint32_t e : loop) face.links.push_back(catia4_entry_of(b, e));
+    Bytes box180(32, 0);
+    for (int i = 0; i < 6; ++i)
+        put_model_single(box180, 8 + 4 * i, static_cast<float>(box[i]), b.flavour);
+    return catia4_add_element(
+        b, face, {{2, catia4_face_loops({static_cast<int>(loop.size())})}, {180, box180}});
+}
+
+// The plate's faces: bottom, top, front (y = 0), back, left (x = 0), right; each on a plane of
+// its own with its box (sub-record 180), its edges on lines shared with its neighbours.
+inline std::vector<uint32_t> plate_faces(Brep_Model& m, const Plate& p)
+{
+    std::vector<uint32_t> faces;
+    for (Frame f : unit_cube_frames()) {
+        double lu = 0, lv = 0, box[6];
+        for (int c = 0; c < 3; ++c) {
+            f.o[c] *= p.lengths[c];
+            lu += std::abs(f.u[c]) * p.lengths[c];
+            lv += std::abs(f.v[c]) * p.lengths[c];
+        }
+        for (int c = 0; c < 3; ++c) {
+            const double a = f.o[c], b = f.o[c] + lu * f.u[c] + lv * f.v[c];
+            box[2 * c] = std::min(a, b);
+            box[2 * c + 1] = std::max(a, b);
+        }
+        const std::vector<Uv> corners = {{0, 0}, {lu, 0}, {lu, lv}, {0, lv}};
+        std::vector<uint32_t> loop;
+        for (size_t k = 0; k < corners.size(); ++k)
+            loop.push_back(m.edge(f, corners[k], corners[(k + 1) % corners.size()]));
+        faces.push_back(plate_face(m.b, m.plane(f), loop, box));
+    }
+    return faces;
+}
+
+// A history sub-record (11) of the items: its count, then the items.
+inline Bytes history_items(const std::vector<int>& items)
+{
+    Bytes d;
+    put_be16(d, 0, static_cast<int>(items.size()) + 1);
+    for (size_t i = 0; i < items.size(); ++i) put_be16(d, 2 * (i + 1), items[i]);
+    return d;
+}
+
+// A feature primitive with its placement (the identity), its sub-records, and the elements its
+// extra pointers name (extra pointer k + 1 the k-th; 0 none).
+inline uint32_t feature_primitive(Catia4Builder& b, int stype, std::vector<Catia4SubRecord> subs,
+                                  const std::vector<uint32_t>& extras)
+{
+    subs.insert(subs.begin(), {2, model_doubles(catia4_identity_placement(), b.flavour)});
+    const uint32_t n =
+        smart_seed::with_pointers(b, FEATURE_BYTE, stype, static_cast<int>(extras.size()), subs);
+    for (size_t k = 0; k < extras.size(); ++k)
+        if (extras[k] != 0) smart_seed::extra(b, n, static_cast<int>(k) + 1, extras[k]);
+    return n;
+}
+
+// Sub-record 14 of a fillet: one constraint of one plain record of the radius.
+inline Bytes fillet_values(double radius, Catia4Flavour f)
+{
+    Bytes d(64, 0);
+    put_be32(d, 20, 1); // constraints
+    put_be16(d, 26, 1); // records of the first
+    put_be16(d, 34, 1); // its code: a constant radius
+    put_model_double(d, 56, radius, f);
+    return d;
+}
+
+// The smart solid "PLATE": fillet(subtract(block, until(cylinder, limits)), fillet picks). Its
+// mark and ring hold one local solid, the result of the subtraction, whose faces the fillet's
+// edge is searched among.
+inline void add_plate(Catia4Builder& b, const Plate& p = plate)
+{
+    const Catia4Flavour f = b.flavour;
+    Brep_Model m(b);
+    const std::vector<uint32_t> faces = plate_faces(m, p);
+    const uint32_t bottom = faces[0], top = faces[1], front = faces[2];
+    const std::vector<double> placement = catia4_identity_placement();
+    const double centre[3] = {p.lengths[0] / 2, p.lengths[1] / 2, p.lengths[2] / 2};
+    Bytes block_fields(128, 0);
+    for (int k = 0; k < 3; ++k) {
+        put_model_double(block_fields, 24 + 8 * k, centre[k], f);
+        put_model_double(block_fields, 48 + 32 * k, p.lengths[k], f); // edge k along axis k
+    }
+    const uint32_t block = catia4_add_primitive(b, CUBOID_STYPE, block_fields, placement);
+    const uint32_t cylinder = catia4_add_primitive(
+        b, CYLINDER_STYPE, round_fields(96, p.hole_radius, p.hole_top, p.hole_bottom, f),
+        placement);
+    // Picks name faces through extra pointers: reference -k the pointer 2k.
+    const uint32_t until = feature_primitive(
+        b, UNTIL_STYPE,
+        {{224, smart_seed::pick_table({{PICK_LIMIT_FACE, 1, -1}, {PICK_LIMIT_FACE, 2, -2}})}},
+        {0, top, 0, bottom});
+    const uint32_t fillet = feature_primitive(
+        b, FILLET_STYPE,
+        {{224, smart_seed::pick_table({{PICK_EDGE_FACE, 1, -1}, {PICK_EDGE_FACE, 1, -2}})},
+         {14, fillet_values(p.fillet_radius, f)}},
+        {0, top, 0, front});
+    const int U = catia4_history_operator(HISTORY_UNTIL),
+              S = catia4_history_operator(HISTORY_SUBTRACT),
+              F = catia4_history_operator(HISTORY_FILLET);
+    // The local solid after the subtraction: its history the solid's first two steps.
+    const uint32_t sub =
+        smart_seed::with_pointers(b, SUB_SOLID_BYTE, 0, 2 + static_cast<int>(faces.size()));
+    for (size_t i = 0; i < faces.size(); ++i)
+        smart_seed::extra(b, sub, 3 + static_cast<int>(i), faces[i]);
+    const uint32_t local =
+        smart_seed::with_pointers(b, SUB_SOLID_BYTE, 0, 3, {{11, history_items({S, 1, U, 2, 3})}});
+    smart_seed::extra(b, local, 3, sub);
+    // The solid's link 11 (extra pointer 2) chains its continuation records, the ring's: the
+    // head, the local solid and the mark each hold a record of their own.
+    const uint32_t mark =
+        smart_seed::with_pointers(b, SUB_SOLID_BYTE, MARK_STYPE, 2, {{RING_RECORD, Bytes(8, 0)}});
+    const uint32_t head =
+        smart_seed::with_pointers(b, SUB_SOLID_BYTE, 0, 2, {{RING_RECORD, Bytes(8, 0)}});
+    smart_seed::extra(b, head, 2, local);
+    smart_seed::extra(b, local, 2, mark);
+    Catia4HistorySolid solid;
+    solid.items = {F, S, 1, U, 2, 3, 4};
+    solid.operand_entries = {catia4_entry_of(b, block), catia4_entry_of(b, cylinder),
+                             catia4_entry_of(b, until), catia4_entry_of(b, fillet)};
+    solid.ident = "PLATE";
+    if (p.local_solids) solid.volume_entry = catia4_entry_of(b, mark); // extra pointer 1: smart
+    const uint32_t made = catia4_add_history_solid(b, solid);
+    if (p.local_solids) smart_seed::extra(b, made, 2, head);
+}
+
+inline std::string write_plate_model(const program_test::Scratch& s, const std::string& name,
+                                     const Plate& p = plate)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    add_plate(b, p);
     const std::string path = s.path(name);
     catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
     return path;

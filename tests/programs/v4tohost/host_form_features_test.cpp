@@ -2,7 +2,9 @@
 // 100 x 100 x 20 with a through hole of diameter 10 at (80, 50), the hole instanced 6 times at
 // 60 degrees about the plate's centre line, and a blend of radius 2 on the plate's front top
 // edge. The part is saved and reopened in another process: the features in order, and one solid
-// of 200000 - 6 (25 pi 20) - 2^2 (1 - pi/4) 100 mm3.
+// of 200000 - 6 (25 pi 20) - 2^2 (1 - pi/4) 100 mm3. The same plate built as a V4 smart solid
+// goes through v4tohost smart as far as a V4 history carries it: the hole and the fillet, no
+// instance set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "runtime/solid_summary.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/v4tohost/host_child.h"
+#include "tests/programs/v4tohost/host_csg_models.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
 #include "tests/support/progress_capture.h"
 
@@ -231,9 +234,70 @@ TEST(FormFeatures, APlateWithAHoleInstancedSixTimesAndABlendReopensWithItsFeatur
     EXPECT_NEAR(std::stod(solids[0].substr(6)), PLATE_VOLUME, 1e-5 * PLATE_VOLUME) << lines;
 }
 
-// The same plate as a V4 model through v4tohost smart.
+// The plate as a V4 model through v4tohost smart, reopened in another process. A V4 history has
+// no instance operation, so the hole stays one: the block, less a cylinder limited by the top and
+// bottom faces (an "until", which the write turns into a through hole), with the fillet on the
+// front top edge. The cases: the cylinder ending on the faces (the hole sits on the top face);
+// reaching 5 mm past both (the hole sits on a datum plane at the cylinder's end, 5 mm above the
+// plate, and still ends on the bottom face); and a solid without its ring of local solids, whose
+// fillet finds no faces to search for its edge: the reader drops the whole solid and says so,
+// and the part holds no solid. The features in order, and the solid's hand-computed volume:
+// 200000 - 500 pi - (1 - pi/4) 2^2 100.
 TEST(FormFeatures, TheV4PlateThroughV4tohostSmart)
 {
-    GTEST_SKIP() << "the V4 CSG reader reads no hole (100) or instance (107) operation: a V4 "
-                    "solid history cannot carry the plate's hole and its instance set";
+    using host_csg_models::Plate;
+    struct Case {
+        const char* name;
+        Plate plate;
+        const char* said; // a line the log holds
+        bool datum_plane, solid;
+    };
+    Plate beyond, unringed;
+    beyond.hole_top[2] = 25;
+    beyond.hole_bottom[2] = -5;
+    unringed.local_solids = false;
+    const Case cases[] = {
+        {"on the faces", host_csg_models::plate, "INFO : FILLET Operation successful - 1 bodies",
+         false, true},
+        {"past the faces", beyond, "INFO : FILLET Operation successful - 1 bodies", true, true},
+        {"no local solids", unringed, "ERROR  : Verify that solid is smart and updated\n", false,
+         false},
+    };
+    const std::vector<std::string> features = {std::string("feature ") + NX_FEATURE_BLOCK,
+                                               std::string("feature ") + NX_FEATURE_SIMPLE_HOLE,
+                                               std::string("feature ") + NX_FEATURE_BLEND};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s("host_form_v4_plate");
+        const std::string model = host_csg_models::write_plate_model(s, "plate.model", c.plate);
+        const auto written =
+            program_test::run_program(s, {model, s.path("out.prt"), "smart"}, "", V4TOHOST_PATH);
+        const std::string log = quillon_test::read_file(s.path("prog.log"));
+        // The solid dropped is a read error the screen names; the completion code is left open.
+        if (c.solid) {
+            ASSERT_EQ(written.code, 0) << written.screen << log;
+        }
+        EXPECT_NE(log.find(c.said), std::string::npos) << log;
+        EXPECT_EQ(log.find("INFO : HOLE FEATURE Operation successful - 1 bodies") !=
+                      std::string::npos,
+                  c.solid)
+            << log;
+        EXPECT_EQ(log.find("WARNING : Face for hole feature") != std::string::npos, c.datum_plane)
+            << log;
+        EXPECT_EQ(log.find("Operation has failed"), std::string::npos) << log;
+        EXPECT_EQ(written.screen.find("read errors in translation") != std::string::npos, !c.solid)
+            << written.screen;
+        const std::string lines = host_child::run_child_suite(
+            "FormFeaturesChild", child_part, s.path("out.prt"), child_out, s.path("child.txt"));
+        EXPECT_EQ(host_part_lines::lines_starting(lines, "feature"),
+                  c.solid ? features : std::vector<std::string>{})
+            << lines << log;
+        const std::vector<std::string> solids = host_part_lines::lines_starting(lines, "solid");
+        ASSERT_EQ(solids.size(), c.solid ? 1u : 0u) << lines << log;
+        if (c.solid) {
+            EXPECT_NEAR(std::stod(solids[0].substr(6)), host_csg_models::PLATE_VOLUME,
+                        1e-5 * host_csg_models::PLATE_VOLUME)
+                << lines << log;
+        }
+    }
 }
