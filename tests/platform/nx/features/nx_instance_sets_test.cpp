@@ -4,6 +4,7 @@
 // the set saved and reopened in another process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -246,6 +247,47 @@ TEST_F(NxInstanceSets, EditingTheNumberReplaysTheSet)
     ASSERT_EQ(UF_MODL_edit_exp("n=3"), 0);
     ASSERT_EQ(UF_MODL_update(), 0);
     EXPECT_NEAR(mass_of(plate).volume, plate_volume - 3 * hole_volume, 1e-3);
+}
+
+// A strip cut off the plate's edge (y < 4) made again 48 along Y cuts the plate in two
+// (4..47 and 52..100): the piece cut off becomes a body of the set. Edited to 60 and replayed,
+// the pieces are 4..59 and 64..100 and keep their two body objects.
+TEST_F(NxInstanceSets, ACopyThatCutsTheBodyInTwoGivesTheSetThePiece)
+{
+    const tag_t part = new_part("plate.prt");
+    make_plate();
+    double corner[3] = {-1, -1, -1};
+    char* lengths[3] = {text("102"), text("5"), text("22")};
+    tag_t strip = NULL_TAG, set = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NEGATIVE, corner, lengths, &strip), 0);
+    ASSERT_EQ(UF_MODL_create_linear_iset(NX_ISET_METHOD_GENERAL, text("1"), text("0"), text("2"),
+                                         text("d=48"), list_of({strip}), &set),
+              0);
+    std::vector<tag_t> bodies;
+    const auto solids = [&] {
+        std::vector<double> volumes;
+        bodies.clear();
+        tag_t b = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &b) == 0 && b != NULL_TAG) {
+            volumes.push_back(mass_of(b).volume);
+            bodies.push_back(b);
+        }
+        std::sort(volumes.begin(), volumes.end());
+        return volumes;
+    };
+    std::vector<double> v = solids();
+    const std::vector<tag_t> first_bodies = bodies;
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(v[0], 43 * 100 * 20, 1e-3);
+    EXPECT_NEAR(v[1], 48 * 100 * 20, 1e-3);
+
+    ASSERT_EQ(UF_MODL_edit_exp("d=60"), 0);
+    ASSERT_EQ(UF_MODL_update(), 0);
+    v = solids();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(v[0], 36 * 100 * 20, 1e-3);
+    EXPECT_NEAR(v[1], 55 * 100 * 20, 1e-3);
+    EXPECT_EQ(bodies, first_bodies);
 }
 
 TEST_F(NxInstanceSets, RefusedSetsMakeNothing)
