@@ -1,5 +1,7 @@
 #include "tests/support/breps/brep_fixtures.h"
 
+#include <cstdlib>
+
 #include <array>
 #include <cmath>
 #include <map>
@@ -247,6 +249,15 @@ bool Builder::face(const Face_Spec& spec, int index)
 Brep_Model::~Brep_Model()
 {
     free_gco_block(&block);
+}
+
+bool Brep_Model::shrink_to_used()
+{
+    void* exact = std::realloc(block.gco_data, block.num_ents * sizeof(GCO_Data));
+    if (exact == nullptr) return false;
+    block.gco_data = static_cast<GCO_Data*>(exact);
+    block.max_ents = block.num_ents;
+    return true;
 }
 
 GCO_Pcurve* uv_segment(double ua, double va, double ub, double vb)

@@ -59,6 +59,9 @@ struct Brep_Model {
     Brep_Model& operator=(const Brep_Model&) = delete;
     ~Brep_Model();
     GCO_Data* slots() { return block.gco_data; }
+    // The block made to hold exactly the slots in use, so that a read or write past them is
+    // caught; false when it cannot be reallocated.
+    bool shrink_to_used();
     template <typename T>
     T* rec(int id)
     {

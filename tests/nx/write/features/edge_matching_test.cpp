@@ -16,6 +16,7 @@
 #include "platform/nx/nx_uf_refsets.h"
 #include "runtime/settings.h"
 #include "tests/nx/write/features/analytic_primitives_test_support.h"
+#include "tests/nx/write/features/forms/edge_feature_test_support.h"
 
 namespace {
 
@@ -42,38 +43,13 @@ bool same_point(const double* a, const Vec3& b)
            std::fabs(a[2] - b.z) < 1e-6;
 }
 
-class Edge_Matching : public creators_test::Creators_Test {
+// Vertices shared where edges meet and ZID edges on lines come from the edge feature fixture.
+class Edge_Matching : public edge_feature_test::Edge_Feature_Test {
 protected:
-    void SetUp() override
-    {
-        Creators_Test::SetUp();
-        nx_write_settings.feat_diags = 0;
-    }
     void TearDown() override
     {
-        nx_clear_faults();
-        nx_write_settings.feat_diags = 0;
         units_factor = 1.0;
-        Creators_Test::TearDown();
-    }
-
-    // A vertex slot at the point, one per point so that edges meeting there share it.
-    int vertex_at(const Vec3& p)
-    {
-        for (const auto& [at, id] : vertices_)
-            if (distance3(at, p) < 1e-9) return id;
-        const double org[3] = {p.x, p.y, p.z};
-        const int id = add(GCO_VERTEX, create_vertex(GCO_VERTEX_FULL, org, 0, 0, nullptr));
-        vertices_.push_back({p, id});
-        return id;
-    }
-
-    // A ZID edge on the line from a to b (a string), with its two vertices.
-    int zid_edge(const Vec3& a, const Vec3& b)
-    {
-        const int curve = add_line(a.x, a.y, a.z, b.x, b.y, b.z);
-        const int faces[2] = {-1, -1}, verts[2] = {vertex_at(a), vertex_at(b)};
-        return add(GCO_EDGE, create_edge(GCO_EDGE_FULL, curve, 0, faces, verts));
+        Edge_Feature_Test::TearDown();
     }
 
     static GCO_Feature_Info* info_of(const std::vector<int>& edges)
@@ -227,7 +203,6 @@ protected:
         return m;
     }
 
-    std::vector<std::pair<Vec3, int>> vertices_;
 };
 
 const std::vector<P2> SQUARE = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};

@@ -82,11 +82,7 @@ protected:
     void close_model()
     {
         sheets_.finish();
-        GCO_Block& b = model_.block;
-        void* exact = std::realloc(b.gco_data, b.num_ents * sizeof(GCO_Data));
-        ASSERT_NE(exact, nullptr);
-        b.gco_data = static_cast<GCO_Data*>(exact);
-        b.max_ents = b.num_ents;
+        ASSERT_TRUE(model_.shrink_to_used());
     }
     int primitive(const std::vector<int>& parents, const std::vector<int>& references)
     {

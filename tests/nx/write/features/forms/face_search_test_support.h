@@ -107,11 +107,7 @@ protected:
     void close_model()
     {
         sheets_.finish();
-        GCO_Block& b = model_.block;
-        void* exact = std::realloc(b.gco_data, b.num_ents * sizeof(GCO_Data));
-        ASSERT_NE(exact, nullptr);
-        b.gco_data = static_cast<GCO_Data*>(exact);
-        b.max_ents = b.num_ents;
+        ASSERT_TRUE(model_.shrink_to_used());
     }
     GCO_Data* model_slots() { return model_.slots(); }
     int model_count() const { return model_.block.num_ents; }
