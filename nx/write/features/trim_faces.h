@@ -3,6 +3,7 @@
 // ZID faces, so the faces whose box centres lie nearest the ZID faces' centres are taken.
 #pragma once
 
+#include "maths/vecmath.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf.h"
 
@@ -23,6 +24,10 @@ constexpr double TRIM_FACE_FAR_MM = 10.0;
 // The box a ZID face's edge curves are added to starts at this minimum and its negative maximum
 // on every axis, so a face without edge curves has its centre at the origin.
 constexpr double TRIM_FACE_BOX_START = 100000.0;
+
+// The centre of the box over the ZID face's edge curves (the box started at TRIM_FACE_BOX_START):
+// where a face search looks for the NX face standing for it.
+Vec3 trim_face_centre(GCO_Data* slots, int entity_count, int face_id);
 
 // The ZID faces of the primitive at gco id prim_id (its parent faces, or its reference faces when
 // it has none; entries that are no face are passed over) matched with the faces of the bodies.

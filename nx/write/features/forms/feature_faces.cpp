@@ -10,7 +10,6 @@
 #include "gco/features/feature_slots.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
-#include "geometry/curves/record_conversions.h"
 #include "nx/write/features/face_searches.h"
 #include "nx/write/features/forms/face_search_steps.h"
 #include "nx/write/features/trim_faces.h"
@@ -41,19 +40,6 @@ bool nx_ok(Feature_Faces& s, const char* context, int nx_status)
 {
     s.status = report_uf_failure(context, nx_status);
     return s.status == 0;
-}
-
-// The centre of the box over the face's edge curves, the box started empty as the trim faces'.
-Vec3 zid_face_centre(const Feature_Faces& s, int face_id)
-{
-    Box3 box;
-    for (int a = 0; a < 3; ++a) {
-        box.min[a] = TRIM_FACE_BOX_START;
-        box.max[a] = -TRIM_FACE_BOX_START;
-    }
-    face_extents(s.slots, s.entity_count, face_id, &box);
-    return {(box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2,
-            (box.min[2] + box.max[2]) / 2};
 }
 
 void file_centre(const Feature_Faces& s, int position, const Vec3& centre)
@@ -92,7 +78,7 @@ void collect_centres(Feature_Faces& s, const GCO_Feature_Info& info)
     for (int position = 0; ids != nullptr && position < count; ++position) {
         const int face_id = ids[position];
         if (feature_slot_type(s.slots, s.entity_count, face_id) != GCO_FACE) continue;
-        const Vec3 centre = zid_face_centre(s, face_id);
+        const Vec3 centre = trim_face_centre(s.slots, s.entity_count, face_id);
         if (face_search_diags()) file_centre(s, position, centre);
         keep_centre(s, face_id, centre);
     }

@@ -13,9 +13,6 @@ struct Trim_Scratch {
     std::vector<GCO_Data> slots;
 };
 
-// The centre of the box over the face's edge curves (the box started at TRIM_FACE_BOX_START).
-Vec3 trim_face_centre(GCO_Data* slots, int entity_count, int face_id);
-
 // Face face_id at position `position` of the primitive's face set filed in the part: a one-face
 // open solid named "F%dFACE%d", or when that fails a dump of the face and points on its edge
 // curves named "F%dEDGP%d_%d".
