@@ -78,6 +78,7 @@ void read_nx_reader_environment()
     e.load_options_set = take_text("UGII_LOAD_OPTIONS", &e.load_options);
     e.parent_type_file_set = take_text("KWL_PARENT_TYPE_FILE", &e.parent_type_file);
     e.no_extra_logic = is_set("KWL_NO_EXTRA_LOGIC");
+    e.ug_var_blend = is_set("KW_UG_VAR_BLEND");
     read_assembly_variables(&e);
     std::string listing;
     e.list_entities =

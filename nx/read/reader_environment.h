@@ -21,6 +21,7 @@ struct Nx_Reader_Environment {
     bool parent_type_file_set = false; // KWL_PARENT_TYPE_FILE set
     std::string parent_type_file;      // its value
     bool no_extra_logic = false;       // KWL_NO_EXTRA_LOGIC set
+    bool ug_var_blend = false;         // KW_UG_VAR_BLEND set: blends tried as variable blends first
     // LIST_ENTITIES: the entity reader prints its table when the variable is set and empty, or
     // all digits with a value above 0; unset or any other text, no table.
     bool list_entities = false;

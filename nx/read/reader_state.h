@@ -71,8 +71,8 @@ struct Struct_Read_Part {
     std::string part_name;
     std::string refset_name; // empty when ref_set is off or the component's set is "None"
     int gco_detail_id = -1;
-    int curr_part_units = -1; // NX unit code of the part holding the component; -1: no tag
-    int part_units = 0;       // NX unit code of the component's own part
+    int curr_part_units = -1;   // NX unit code of the part holding the component; -1: no tag
+    int part_units = 0;         // NX unit code of the component's own part
     std::vector<int> ditto_ids; // in creation order
 };
 
@@ -125,13 +125,13 @@ struct Nx_Reader_State {
     int num_occurrences = 0;
     std::vector<tag_t> promos; // promoted prototypes in the order met (repeats kept)
     std::vector<Valid_Refset> valid_refsets;
-    std::vector<Promote_Body> promote_bodies; // Feature_promote_body_list
-    std::vector<Extract_Body> extract_bodies; // Feature_extract_body_list
-    std::vector<Part_Struc> part_struc;       // appended at the tail, in the order met
+    std::vector<Promote_Body> promote_bodies;        // Feature_promote_body_list
+    std::vector<Extract_Body> extract_bodies;        // Feature_extract_body_list
+    std::vector<Part_Struc> part_struc;              // appended at the tail, in the order met
     std::vector<Struct_Read_Part> struct_read_parts; // the structure-only walk's part list
     std::vector<Nx_Pattern_Record> patterns;         // emptied before the drawings are read
-    int num_extract_body_solids = 0;          // bodies of the part with EXTRACT_BODY features
-    std::string current_part_name;            // the part file whose entities are being read
+    int num_extract_body_solids = 0; // bodies of the part with EXTRACT_BODY features
+    std::string current_part_name;   // the part file whose entities are being read
     Nx_Colour_Table colours;
     std::string default_view_name; // empty: no default work view
     tag_t default_view_tag = NULL_TAG;
@@ -144,8 +144,10 @@ struct Nx_Reader_State {
     tag_t section_text = NULL_TAG; // the view readers' cutting-plane text object
     std::vector<Pmi_Occurrence> pmi_occurrences;
     int num_explosions = 0;
-    // Set only while a face's missing feature is read for its feature attribute.
-    bool reading_face_feature = false;
+    // single_feature_mode: 1 only while a face's missing feature is read on its own for its
+    // feature attribute; the feature readers then neither suppress features nor read references,
+    // and touch no feature record.
+    int single_feature_mode = 0;
 };
 extern Nx_Reader_State nx_reader_state;
 

@@ -528,3 +528,8 @@ constexpr const char* NX_FEATURE_MIRROR = "MIRROR";
 constexpr const char* NX_FEATURE_CIRCULAR_ISET = "CIRCULAR_ISET";
 constexpr const char* NX_FEATURE_LINEAR_ISET = "LINEAR_ISET";
 constexpr const char* NX_FEATURE_INSTANCE = "INSTANCE"; // a member of an instance set
+// A feature made without directions or without a location (UF_MODL_ask_feat_direction,
+// UF_MODL_ask_feat_location); NX's own numbers.
+constexpr int NX_status_no_feature_direction = 672180;
+constexpr int NX_status_no_feature_location = 672179;
+constexpr const char* NX_FEATURE_MIRROR_SET = "MIRROR_SET";

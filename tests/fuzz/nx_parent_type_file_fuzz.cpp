@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "nx/read/history/feature_lists.h"
+#include "nx/read/features/parent_types.h"
 #include "nx/read/reader_environment.h"
 #include "tests/fuzz/fuzz_quiet_stdout.h"
 #include "tests/fuzz/fuzz_temp_file.h"

@@ -16,6 +16,7 @@
 #include "nx/read/assemblies/structure_walk.h"
 #include "nx/read/attributes/part_attributes.h"
 #include "nx/read/bodies/solid_mass.h"
+#include "nx/read/features/parameter_expressions.h"
 #include "nx/read/history/body_queries.h"
 #include "nx/read/history/pending_feature_history.h"
 #include "nx/read/reader_environment.h"
@@ -38,7 +39,7 @@ void read_smart_entities(Walk_Call* call)
 {
     if (!catia4_driver_settings.smart) return;
     GCO_Block* block = call->block;
-    read_part_expressions_ug(block->gco_data, &block->num_ents);
+    read_part_expressions(block->gco_data, block->max_ents, &block->num_ents);
     if (addin_options.body.smart_sketch) read_part_sketches_ug(block->gco_data, &block->num_ents);
 }
 

@@ -85,10 +85,10 @@ void take_primitive(Face_Feature_Read* r, tag_t feature)
     }
     if (id == NOT_FOUND) {
         const int before = *r->count;
-        nx_reader_state.reading_face_feature = true;
+        nx_reader_state.single_feature_mode = 1;
         feature_history_calls.read_single_feature(feature, r->layer, r->slots, r->capacity,
                                                   r->count, r->colour, r->merge_status);
-        nx_reader_state.reading_face_feature = false;
+        nx_reader_state.single_feature_mode = 0;
         id = find_primitive(r->slots, before, *r->count, feature);
         if (r->debug && id != NOT_FOUND) print_debug_message("<FEAT> : Read Gco id = %d", id);
     }

@@ -1,16 +1,24 @@
-// The feature history reader's calls that the body readers make, through one table so that tests
-// can stand in for the reader while it is not built: the process's own unless a test put others
-// in (default_feature_history_calls gives them back).
+// The feature history reader's calls that the body readers and the body pass make, through one
+// table: a face read through the kernel asks the history reader for its features' primitives, and
+// the history's readers read bodies through the kernel again, so the body readers cannot include
+// the history reader; the body pass (nx/read/entities/feature_route.cpp, above both) fills the
+// table. Tests put others in (default_feature_history_calls gives the process's own back).
 #pragma once
 
-#include "nx/read/bodies/feature_route.h"
+#include <vector>
+
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Data;
+struct Feature_Process_Entry;
+using Feature_Process_List = std::vector<Feature_Process_Entry>;
 
 struct Extract_Body;
 struct uf_list_s;
 
 struct Feature_History_Calls {
     int (*read_single_feature)(tag_t feature, int layer, GCO_Data* slots, int capacity, int* count,
-                               int colour, int* merge_status); // read_single_feature_ug
+                               int colour, int* merge_status); // get_feature_info_for_tag
     int (*count_extract_features)(uf_list_s* features, int count,
                                   uf_list_s** extract_list); // count_extract_features_ug
     int (*get_next_extract_body)(tag_t body, int* body_id, int count, tag_t* extract_tag,

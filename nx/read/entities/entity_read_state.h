@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "nx/read/bodies/feature_route.h"
+#include "nx/read/entities/feature_route.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf.h"
 

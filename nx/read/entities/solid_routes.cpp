@@ -18,7 +18,7 @@
 #include "gco/store/tables/entity_types.h"
 #include "gco/store/topology_records.h"
 #include "nx/read/bodies/facetted_bodies.h"
-#include "nx/read/bodies/feature_route.h"
+#include "nx/read/entities/feature_route.h"
 #include "nx/read/bodies/ps_bodies.h"
 #include "nx/read/bodies/solid_checks.h"
 #include "nx/read/display_props.h"

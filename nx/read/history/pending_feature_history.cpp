@@ -1,5 +1,8 @@
 #include "nx/read/history/pending_feature_history.h"
 
+#include "nx/read/history/feature_dispatch.h"
+#include "nx/read/history/history_driver.h"
+
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -46,9 +49,10 @@ int process_body_into_csg(tag_t, tag_t, Extract_Body*, GCO_Data*, int, int*, int
 {
     return FEATURE_ROUTE_GAVE_UP;
 }
-int read_single_feature_ug(tag_t, int, GCO_Data*, int, int*, int, int*)
+// Interim until the dispatch lands (the driver's work replaces both).
+int get_feature_info_for_tag(tag_t, int, GCO_Data*, int, int*, int, int*)
 {
-    return -1;
+    return 0;
 }
 int get_next_extract_body(tag_t, int*, int, tag_t*, uf_list_s*, int*, uf_list_s*)
 {
@@ -84,11 +88,21 @@ int update_promoted_ditto_ug(GCO_Data*, int, int, const double[12], double)
 {
     return not_read("promoted ditto placement");
 }
-int read_part_expressions_ug(GCO_Data*, int*)
-{
-    return not_read("part expressions");
-}
 int read_part_sketches_ug(GCO_Data*, int*)
 {
     return not_read("part sketches");
+}
+
+int process_references(tag_t, tag_t, Feat_struc*, int, int)
+{
+    print_error_message("<FEAT> - ERROR - boolean targets and work ids not available\n");
+    return 1;
+}
+int check_booleaned_at_create_time(Feat_struc*, int, int, int*)
+{
+    return 0;
+}
+int replace_by_first_parent(tag_t*)
+{
+    return -1;
 }

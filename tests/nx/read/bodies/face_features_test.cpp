@@ -37,7 +37,7 @@ protected:
     {
         feature_history_calls = default_feature_history_calls();
         nx_reader_environment = Nx_Reader_Environment{};
-        nx_reader_state.reading_face_feature = false;
+        nx_reader_state.single_feature_mode = 0;
         current = nullptr;
         Ps_Bodies_Test::TearDown();
     }
@@ -47,7 +47,7 @@ protected:
     static int read_feature(tag_t feature, int, GCO_Data*, int, int* count, int, int*)
     {
         current->read_.push_back(feature);
-        current->flag_seen_.push_back(nx_reader_state.reading_face_feature);
+        current->flag_seen_.push_back(nx_reader_state.single_feature_mode);
         if (current->read_nothing_) return -1;
         EXPECT_EQ(count, &current->block_.num_ents);
         current->slot_of(GCO_PSOL, static_cast<int>(feature));
@@ -107,7 +107,7 @@ TEST_F(Face_Features_Test, FeaturesFoundOrReadAreLinkedInFaceFeatureOrderAndAnIn
     // set only while it was.
     ASSERT_EQ(read_, (std::vector<tag_t>{hole}));
     EXPECT_EQ(flag_seen_, (std::vector<bool>{true}));
-    EXPECT_FALSE(nx_reader_state.reading_face_feature);
+    EXPECT_FALSE(nx_reader_state.single_feature_mode);
     const int hole_primitive = block_.num_ents - 1;
     EXPECT_EQ(attribute_of(face_slot_), (std::vector<int>{block_primitive, hole_primitive}));
     EXPECT_NE(log.find("<FEAT> : Face tag " + std::to_string(faces_[0]) + " Features Count 2 "),

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "nx/read/history/feature_lists.h"
+#include "nx/read/features/parent_types.h"
 #include "nx/read/reader_environment.h"
 #include "runtime/messages.h"
 

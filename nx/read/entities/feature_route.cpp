@@ -1,6 +1,6 @@
 // The feature route's decisions on a queued body, its outcome in the body's queue entry, and the
 // part structure the route and the kernel read-back keep per reference set.
-#include "nx/read/bodies/feature_route.h"
+#include "nx/read/entities/feature_route.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +10,9 @@
 #include "addin/options/addin_settings.h"
 #include "nx/read/bodies/feature_history_calls.h"
 #include "nx/read/display_props.h"
+#include "nx/read/history/feature_dispatch.h"
 #include "nx/read/history/feature_lists.h"
+#include "nx/read/history/history_driver.h"
 #include "nx/read/history/pending_feature_history.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
@@ -209,7 +211,7 @@ int update_part_struc_for_body_ug(const char* part_name, tag_t body, int first_g
 
 Feature_History_Calls default_feature_history_calls()
 {
-    return {read_single_feature_ug,        count_extract_features_ug,
+    return {get_feature_info_for_tag,      count_extract_features_ug,
             get_next_extract_body,         process_extract_body_into_detail,
             is_referenced_extract_body_ug, replace_extracted_features_ug,
             process_body_into_csg,         process_features_into_csg};

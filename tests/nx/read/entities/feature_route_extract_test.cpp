@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "nx/read/bodies/feature_history_calls.h"
+#include "nx/read/entities/feature_route.h"
 #include "nx/read/history/pending_feature_history.h"
 #include "nx/read/reader_state.h"
 #include "platform/kernel/kernel_solids.h"

@@ -2,22 +2,10 @@
 // decisions and outcomes of reading a body through its feature history.
 #pragma once
 
-#include <vector>
-
+#include "nx/read/history/feature_process_list.h"
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
-
-// One queued solid body of the feature route (the Feature_process_list entry).
-struct Feature_Process_Entry {
-    int body_tag = 0; // negated when the body holds EXTRACT_BODY features
-    int num_feat = 0; // entries of feature_tags
-    std::vector<int> feature_tags;
-    double volume = 0, area = 0, cog[3] = {0, 0, 0};
-    int num_prim = 0, num_bool = 0, num_oper = 0, num_unsupported = 0, num_suppressed = 0;
-    int num_unsupported_with_children = 0, num_failed = 0, num_partial = 0, route_status = 0;
-};
-using Feature_Process_List = std::vector<Feature_Process_Entry>; // newest first
 
 // 1 try the route, 0 do not, -1 no entry for the body (or a negative unsupported count).
 int is_feature_route_ug(tag_t body, const Feature_Process_List& list);

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "addin/options/addin_settings.h"
-#include "nx/read/bodies/feature_route.h"
+#include "nx/read/entities/feature_route.h"
+#include "nx/read/history/history_driver.h"
 #include "nx/read/history/pending_feature_history.h"
 #include "nx/read/reader_state.h"
 #include "platform/kernel/kernel_solids.h"

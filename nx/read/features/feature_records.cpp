@@ -1,0 +1,40 @@
+#include "nx/read/features/feature_records.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/messages.h"
+
+namespace {
+
+// NX's sequence numbers fit the 30-character buffer the name's tail is read through.
+constexpr std::size_t SEQUENCE_TEXT_MAX = 29;
+
+} // namespace
+
+void init_feature_records(Feat_struc* feat, int count)
+{
+    for (int i = 0; feat != nullptr && i < count; ++i) feat[i] = Feat_struc{};
+}
+
+std::string feature_record_text(const char* text, std::size_t most)
+{
+    if (text == nullptr) return {};
+    return std::string(text, strnlen(text, most));
+}
+
+int feature_sequence_number(const char* name)
+{
+    const char* open = name != nullptr ? std::strrchr(name, '(') : nullptr;
+    // The tail past "(" less its closing parenthesis; a longer tail is no number NX writes, and
+    // would overrun the buffer NX's own reader copies it into.
+    const std::size_t tail = open != nullptr ? std::strlen(open + 1) : 0;
+    if (open == nullptr || tail == 0 || tail > SEQUENCE_TEXT_MAX) {
+        print_debug_message("<FEAT> - Error - determining sequence number for feature '%s'\n",
+                            name != nullptr ? name : "");
+        return -1;
+    }
+    // The digits at the start of the tail less its last character (the closing parenthesis).
+    const std::string digits(open + 1, tail - 1);
+    return static_cast<int>(std::strtol(digits.c_str(), nullptr, 10));
+}

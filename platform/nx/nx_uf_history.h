@@ -1,0 +1,43 @@
+// The function interface of the NX stand-in, continued: what reading a body through its feature
+// history asks of features: placement, parameters and expressions of a feature, the part's
+// expressions, instance sets and mirror sets. Suppression (nx_uf_reading.h) takes a feature's
+// dependants with it; relatives (nx_uf_datums.h) and reference parents answer what the creators
+// made. The rules of nx_uf.h's opening hold (journalled, injectable, UF_free what is handed out).
+#pragma once
+
+#include "platform/nx/nx_uf.h"
+
+// --- Placement: a feature's X and Y directions and its location as it was made.
+// NX_status_no_feature_direction (no directions) and NX_status_no_feature_location (no location)
+// for a feature made without one.
+int UF_MODL_ask_feat_direction(tag_t feature, double x_dir[3], double y_dir[3]);
+int UF_MODL_ask_feat_location(tag_t feature, double location[3]);
+// The expressions of the feature, in the order it made them (UF_free the array; null for none).
+int UF_MODL_ask_exps_of_feature(tag_t feature, int* count, tag_t** expressions);
+// The expressions of the part, in creation order (UF_free the array; null for none).
+int UF_MODL_ask_exps_of_part(tag_t part, int* count, tag_t** expressions);
+
+// --- Primitive parameters: edit NX_PARMS_EDIT gives each as its expression's "name=formula"
+// text (UF_free each); NX_status_wrong_type for a feature of another kind.
+constexpr int NX_PARMS_EDIT = 1;
+int UF_MODL_ask_cylinder_parms(tag_t feature, int edit, char** diameter, char** height);
+int UF_MODL_ask_sphere_parms(tag_t feature, int edit, char** diameter);
+int UF_MODL_ask_cone_parms(tag_t feature, int edit, char** base_diameter, char** top_diameter,
+                           char** height, char** half_angle);
+int UF_MODL_ask_block_parms(tag_t feature, int edit, char* sizes[3]);
+
+// --- Instance sets: the set an instance feature belongs to, and the set's instances in order (a
+// new list: UF_MODL_delete_list it). An instance is named "INSTANCE[k](n)/" and its master's
+// name, k its place in the set from 0.
+int UF_MODL_ask_instance_iset(tag_t instance, tag_t* iset);
+int UF_MODL_ask_instance(tag_t iset, uf_list_p_t* instances);
+
+// --- Mirror sets (NX_FEATURE_MIRROR_SET): the features a set mirrors, the features it made (its
+// members), and the sets a feature is a member of (UF_free each array; null for none).
+int UF_MODL_ask_features_of_mirror_set(tag_t set, tag_t** features, int* count);
+int UF_MODL_ask_all_members_of_set(tag_t set, tag_t** members, int* count);
+int UF_MODL_ask_sets_of_member(tag_t member, tag_t** sets, int* count);
+// Ours, for tests: a MIRROR_SET feature of the work part over alive features of one body: the
+// mirrored features and the members it made (each once; counts above 0). Saved with the part.
+int nx_create_mirror_set(const tag_t* mirrored, int mirrored_count, const tag_t* members,
+                         int member_count, tag_t* set);
