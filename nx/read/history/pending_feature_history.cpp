@@ -1,8 +1,5 @@
 #include "nx/read/history/pending_feature_history.h"
 
-#include "nx/read/history/feature_dispatch.h"
-#include "nx/read/history/history_driver.h"
-
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -39,20 +36,10 @@ int is_referenced_extract_body_ug(tag_t, uf_list_s*, int*)
 {
     return 0;
 }
-int process_features_into_csg(tag_t, int, GCO_Data*, int, int*, int, int, int, uf_list_s*,
-                              Feature_Process_List*, int*, int*)
-{
-    return FEATURE_ROUTE_GAVE_UP;
-}
 int process_body_into_csg(tag_t, tag_t, Extract_Body*, GCO_Data*, int, int*, int, int, uf_list_s*,
                           Feature_Process_List*, int*, int*, const char*)
 {
     return FEATURE_ROUTE_GAVE_UP;
-}
-// Interim until the dispatch lands (the driver's work replaces both).
-int get_feature_info_for_tag(tag_t, int, GCO_Data*, int, int*, int, int*)
-{
-    return 0;
 }
 int get_next_extract_body(tag_t, int*, int, tag_t*, uf_list_s*, int*, uf_list_s*)
 {

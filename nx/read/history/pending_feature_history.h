@@ -3,6 +3,8 @@
 // the kernel read-back and no slot claims a feature it does not hold:
 // - RD_preprocess_features_UG fails (-1), so no body is queued for the feature route;
 // - process_body_into_csg gives up (-99);
+// (process_features_into_csg and get_feature_info_for_tag are built: history_driver.h,
+// feature_dispatch.h);
 // - the others read nothing (0) or leave the status as it was.
 // - the assembly walk's ditto mass properties and promoted dittos and the part's sketches
 //   fail (-1): nothing applied, nothing added, the next id unchanged; each prints

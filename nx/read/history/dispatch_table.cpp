@@ -1,0 +1,181 @@
+#include "nx/read/history/dispatch_table.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "nx/read/features/pending_feature_readers.h"
+#include "nx/read/features/primitive_features.h"
+#include "nx/read/history/record_completion.h"
+#include "platform/nx/nx_tokens.h"
+#include "runtime/messages.h"
+
+namespace {
+
+// ---- Adapters: each row's reader with the arguments it takes.
+
+int cylinder(const Feature_Read_Call& c)
+{
+    return read_cylinder_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.location,
+                                 c.slots, c.capacity, c.next_id);
+}
+int sphere(const Feature_Read_Call& c)
+{
+    return read_sphere_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.location, c.slots,
+                               c.capacity, c.next_id);
+}
+int cone(const Feature_Read_Call& c)
+{
+    return read_cone_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.location,
+                             c.slots, c.capacity, c.next_id);
+}
+int block(const Feature_Read_Call& c)
+{
+    return read_block_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.y_dir,
+                              c.location, c.slots, c.capacity, c.next_id);
+}
+int sew(const Feature_Read_Call& c)
+{
+    return read_sew_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                            c.next_id, c.merge_status, c.colour);
+}
+int thru_curve(const Feature_Read_Call& c)
+{
+    return read_thru_curve_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots,
+                                   c.capacity, c.next_id, c.merge_status, c.colour);
+}
+int brep(const Feature_Read_Call& c)
+{
+    return read_brep_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                             c.next_id, c.merge_status, c.colour);
+}
+int skin(const Feature_Read_Call& c)
+{
+    return read_skin_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                             c.next_id, c.merge_status, c.colour);
+}
+int extract_body(const Feature_Read_Call& c)
+{
+    return read_extract_body_feature(c.body, c.feature, c.layer, c.idx, c.feat, c.count, c.slots,
+                                     c.next_id);
+}
+int promotion(const Feature_Read_Call& c)
+{
+    return read_promotion_feature(c.body, c.feature, c.layer, c.idx, c.feat, c.count, c.slots,
+                                  c.next_id);
+}
+int instance(const Feature_Read_Call& c)
+{
+    return read_instance_feature(c.feature, c.layer, c.idx, c.feat);
+}
+// A boolean feature has nothing of its own to read: its line combines what the others made.
+int boolean_feature(const Feature_Read_Call&)
+{
+    return FEATURE_READ;
+}
+
+using Oper = Feat_Oper_Rule;
+using Single = Single_Feature_Rule;
+constexpr bool USED = true;
+constexpr bool NOT_USED = false;
+
+// Rows without a reader wait for the work that builds it; until then their type is given up
+// like any type without a row.
+const Feature_Dispatch_Row rows[] = {
+    {NX_FEATURE_CYLINDER, cylinder, Oper::completed, CSG_NULL, USED, Single::read},
+    {NX_FEATURE_SPHERE, sphere, Oper::completed, CSG_NULL, USED, Single::read},
+    {NX_FEATURE_CONE, cone, Oper::completed, CSG_NULL, USED, Single::read},
+    {NX_FEATURE_BLEND, nullptr, Oper::fixed, CSG_FILLET, USED, Single::read},
+    {"FACE_BLEND", nullptr, Oper::fixed, CSG_FILLET, USED, Single::read},
+    {"SEW", sew, Oper::completed, CSG_NULL, USED, Single::no_primitive},
+    {"FLANGE", nullptr, Oper::completed, CSG_NULL, USED, Single::no_primitive},
+    {"THRU_CURVE", thru_curve, Oper::completed, CSG_NULL, USED, Single::no_primitive},
+    {"THRU_CURVE_MESH", thru_curve, Oper::completed, CSG_NULL, USED, Single::no_primitive},
+    {NX_FEATURE_THICKEN, nullptr, Oper::completed, CSG_NULL, USED, Single::read},
+    {"SUBDIVIDE_FACE", nullptr, Oper::completed, CSG_NULL, USED, Single::no_primitive},
+    {"EXTRACT_BODY", extract_body, Oper::completed, CSG_NULL, USED, Single::no_primitive},
+    {"PROMOTION", promotion, Oper::completed, CSG_NULL, USED, Single::no_primitive},
+    {NX_FEATURE_LINKED_BODY, promotion, Oper::completed, CSG_NULL, USED, Single::no_primitive},
+    {NX_FEATURE_BOSS, nullptr, Oper::fixed, CSG_ADD_BOSS, NOT_USED, Single::read},
+    {NX_FEATURE_CIRCULAR_ISET, nullptr, Oper::fixed, CSG_INSTANCE, NOT_USED, Single::read},
+    {NX_FEATURE_LINEAR_ISET, nullptr, Oper::fixed, CSG_INSTANCE, NOT_USED, Single::read},
+    {NX_FEATURE_RECT_PAD, nullptr, Oper::fixed, CSG_ADD_PAD, USED, Single::read},
+    {NX_FEATURE_RECT_POCKET, nullptr, Oper::fixed, CSG_ADD_POCKET, USED, Single::read},
+    {NX_FEATURE_CYL_POCKET, nullptr, Oper::fixed, CSG_ADD_POCKET, USED, Single::read},
+    {NX_FEATURE_RECT_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
+    {NX_FEATURE_BALL_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
+    {NX_FEATURE_U_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
+    {NX_FEATURE_T_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
+    {NX_FEATURE_DOVE_TAIL_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
+    {NX_FEATURE_CHAMFER, nullptr, Oper::fixed, CSG_CHAMFER, USED, Single::read},
+    {"TRIM_SHT", nullptr, Oper::trim_sheet, CSG_NULL, USED, Single::no_primitive},
+    {NX_FEATURE_PATCH, nullptr, Oper::patch, CSG_NULL, USED, Single::no_primitive},
+    {"BREP", brep, Oper::completed, CSG_NULL, USED, Single::unsupported},
+    {NX_FEATURE_RECT_GROOVE, nullptr, Oper::fixed, CSG_ADD_GROOVE, USED, Single::read},
+    {NX_FEATURE_BALL_GROOVE, nullptr, Oper::fixed, CSG_ADD_GROOVE, USED, Single::read},
+    {NX_FEATURE_U_GROOVE, nullptr, Oper::fixed, CSG_ADD_GROOVE, USED, Single::read},
+    {NX_FEATURE_SIMPLE_HOLE, nullptr, Oper::fixed, CSG_ADD_HOLE, USED, Single::read},
+    {NX_FEATURE_CBORE_HOLE, nullptr, Oper::fixed, CSG_ADD_HOLE, USED, Single::read},
+    {NX_FEATURE_CSUNK_HOLE, nullptr, Oper::fixed, CSG_ADD_HOLE, USED, Single::read},
+    {NX_FEATURE_INSTANCE, instance, Oper::completed, CSG_NULL, USED, Single::refused},
+    {NX_FEATURE_TAPER, nullptr, Oper::fixed, CSG_DRAFT, USED, Single::read},
+    {NX_FEATURE_HOLLOW, nullptr, Oper::fixed, CSG_SHELL, USED, Single::read},
+    {NX_FEATURE_SCALE, nullptr, Oper::fixed, CSG_TRANSFORM, USED, Single::read},
+    {NX_FEATURE_MIRROR, nullptr, Oper::fixed, CSG_TRANSFORM, USED, Single::read},
+    {NX_FEATURE_OFFSET, nullptr, Oper::fixed, CSG_THICK, USED, Single::read},
+    {"SKIN", skin, Oper::completed, CSG_NULL, USED, Single::no_primitive},
+    {NX_FEATURE_REVOLUTION, nullptr, Oper::completed, CSG_NULL, USED, Single::read},
+    {"EXTRUDE", nullptr, Oper::completed, CSG_NULL, USED, Single::unsupported},
+    {NX_FEATURE_BLOCK, block, Oper::completed, CSG_NULL, USED, Single::read},
+    {NX_FEATURE_BOOLEAN, boolean_feature, Oper::completed, CSG_NULL, USED, Single::no_primitive},
+};
+
+const Feature_Dispatch_Row any_other_type = {"", nullptr, Oper::left, CSG_NULL, USED,
+                                             Single::unsupported};
+
+// The sweep kinds the swept feature reader knows; it is called for the others all the same.
+constexpr const char* sweep_kinds[] = {"REVOLVED", "SWEEP", "CABLE", "EXTRUDED"};
+
+bool known_sweep(const char* name)
+{
+    if (name == nullptr) return false;
+    for (const char* kind : sweep_kinds)
+        if (std::strncmp(name, kind, std::strlen(kind)) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+const Feature_Dispatch_Row& find_dispatch_row(const char* type)
+{
+    if (type == nullptr) return any_other_type;
+    for (const Feature_Dispatch_Row& row : rows)
+        if (std::strcmp(row.type, type) == 0) return row;
+    return any_other_type;
+}
+
+int dispatch_feature(const Feature_Dispatch_Row& row, const Feature_Read_Call& call, int operation,
+                     int* feat_oper)
+{
+    if (row.reader == nullptr) return FEATURE_READ_FAILED;
+    if (std::strcmp(row.type, NX_FEATURE_REVOLUTION) == 0 && !known_sweep(call.name)) {
+        if (call.alone)
+            print_read_message(
+                "<FEAT - WARNING> - UG SWP104 type '%s' not supported (yet?) - ignoring\n",
+                call.name);
+        else
+            print_debug_message(
+                "<FEAT - WARNING> - UG SWP104 type '%s' not supported (yet?) - ignoring\n",
+                call.name);
+    }
+    const int result = row.reader(call);
+    if (feat_oper != nullptr) {
+        switch (row.oper) {
+        case Oper::completed: *feat_oper = operation; break;
+        case Oper::fixed: *feat_oper = row.code; break;
+        case Oper::trim_sheet: *feat_oper = *call.trim_operation; break;
+        case Oper::patch: *feat_oper = *call.patch_operation; break;
+        case Oper::left: break;
+        }
+    }
+    return row.result_used ? result : FEATURE_READ;
+}
