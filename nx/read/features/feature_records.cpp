@@ -1,5 +1,7 @@
 #include "nx/read/features/feature_records.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,12 +31,17 @@ int feature_sequence_number(const char* name)
     // The tail past "(" less its closing parenthesis; a longer tail is no number NX writes, and
     // would overrun the buffer NX's own reader copies it into.
     const std::size_t tail = open != nullptr ? std::strlen(open + 1) : 0;
-    if (open == nullptr || tail == 0 || tail > SEQUENCE_TEXT_MAX) {
+    long number = -1;
+    if (open != nullptr && tail > 0 && tail <= SEQUENCE_TEXT_MAX) {
+        // The digits at the start of the tail less its last character (the closing parenthesis).
+        const std::string digits(open + 1, tail - 1);
+        char* end = nullptr;
+        errno = 0;
+        number = std::strtol(digits.c_str(), &end, 10);
+        if (end == digits.c_str() || errno == ERANGE || number < 0 || number > INT_MAX) number = -1;
+    }
+    if (number < 0)
         print_debug_message("<FEAT> - Error - determining sequence number for feature '%s'\n",
                             name != nullptr ? name : "");
-        return -1;
-    }
-    // The digits at the start of the tail less its last character (the closing parenthesis).
-    const std::string digits(open + 1, tail - 1);
-    return static_cast<int>(std::strtol(digits.c_str(), nullptr, 10));
+    return static_cast<int>(number);
 }
