@@ -49,7 +49,8 @@ TEST_F(Roll_Back_Test, EarlierFeaturesComeBackInOneListAndTheActiveFeatureKeepsI
     nx_reader_environment.routine_tracing = true;
     std::string journal;
     const std::string text = messages([&] {
-        journal = journal_of([&] { EXPECT_EQ(unsuppress_previous_features(feats.data(), 3, &list), 0); });
+        journal =
+            journal_of([&] { EXPECT_EQ(unsuppress_previous_features(feats.data(), 3, &list), 0); });
     });
     EXPECT_EQ(suppressed(a), 0);
     EXPECT_EQ(suppressed(c), 0);
@@ -57,9 +58,12 @@ TEST_F(Roll_Back_Test, EarlierFeaturesComeBackInOneListAndTheActiveFeatureKeepsI
     EXPECT_EQ(feats[3].suppressed, 0);
     ASSERT_NE(list, nullptr) << "an active feature leaves the list with its caller";
     UF_MODL_delete_list(&list);
-    const std::string a_before = "feat " + std::to_string(a) + " '" + feats[0].fname + "' is suppressed (before)";
-    const std::string b_before = "feat " + std::to_string(b) + " '" + feats[1].fname + "' is unsuppressed (before)";
-    const std::string a_after = "feat " + std::to_string(a) + " '" + feats[0].fname + "' is unsuppressed (after)";
+    const std::string a_before =
+        "feat " + std::to_string(a) + " '" + feats[0].fname + "' is suppressed (before)";
+    const std::string b_before =
+        "feat " + std::to_string(b) + " '" + feats[1].fname + "' is unsuppressed (before)";
+    const std::string a_after =
+        "feat " + std::to_string(a) + " '" + feats[0].fname + "' is unsuppressed (after)";
     EXPECT_TRUE(has(text, a_before)) << text;
     EXPECT_TRUE(has(text, b_before)) << text;
     EXPECT_TRUE(has(text, a_after)) << text;
@@ -111,7 +115,8 @@ class Parent_Features_Test : public Suppression_Test {};
 TEST_F(Parent_Features_Test, NoParentsMakeNoList)
 {
     const tag_t a = feat("BLOCK");
-    std::string journal = journal_of([&] { EXPECT_EQ(unsuppress_parent_features(a, 0, nullptr), 0); });
+    std::string journal =
+        journal_of([&] { EXPECT_EQ(unsuppress_parent_features(a, 0, nullptr), 0); });
     EXPECT_EQ(calls(journal, "UF_MODL_create_list"), 0) << journal;
     const tag_t active = feat("DATUM_PLANE");
     journal = journal_of([&] { EXPECT_EQ(unsuppress_parent_features(a, 1, &active), 0); });
@@ -128,12 +133,14 @@ TEST_F(Parent_Features_Test, TheSuppressedOnesComeBackTogetherAndOneNxCannotAskI
     debug_on();
     std::string journal;
     const std::string text = messages([&] {
-        journal = journal_of([&] { EXPECT_EQ(unsuppress_parent_features(NULL_TAG, 4, parents.data()), 0); });
+        journal = journal_of(
+            [&] { EXPECT_EQ(unsuppress_parent_features(NULL_TAG, 4, parents.data()), 0); });
     });
     EXPECT_EQ(suppressed(p1), 0);
     EXPECT_EQ(suppressed(p3), 0);
     EXPECT_EQ(calls(journal, "UF_MODL_unsuppress_feature"), 1);
-    EXPECT_EQ(calls(journal, "UF_MODL_put_list_item"), 2) << "the body and the active parent stay out";
+    EXPECT_EQ(calls(journal, "UF_MODL_put_list_item"), 2)
+        << "the body and the active parent stay out";
     EXPECT_TRUE(has(text, "<FEAT> - parent tag " + std::to_string(p3) + " added to list")) << text;
     EXPECT_TRUE(has(text, "parent tag(s) successfully unsuppressed")) << text;
     EXPECT_TRUE(has(text, "ERROR : UF_MODL_ask_suppress_feature")) << "the body's query: " << text;
@@ -145,15 +152,19 @@ TEST_F(Parent_Features_Test, RawTracesAreEscapedInAnXmlProgressFileAndPlainOther
     const tag_t q = feat("DATUM_AXIS", {}, NULL_TAG, "Q\"'>(4)");
     const std::vector<tag_t> parents = {p, q};
     debug_on();
-    const std::string plain = messages([&] { unsuppress_parent_features(NULL_TAG, 2, parents.data()); });
-    EXPECT_TRUE(has(plain, "<FEAT> - parent feature " + std::to_string(p) + " (A<&B(3)) \nis suppressed\n"))
+    const std::string plain =
+        messages([&] { unsuppress_parent_features(NULL_TAG, 2, parents.data()); });
+    EXPECT_TRUE(
+        has(plain, "<FEAT> - parent feature " + std::to_string(p) + " (A<&B(3)) \nis suppressed\n"))
         << plain;
     EXPECT_TRUE(has(plain, "(Q\"'>(4)) \nis NOT suppressed\n")) << plain;
     set_suppressed(p, 1);
     progress_log.xml_mode = 1;
-    const std::string xml = messages([&] { unsuppress_parent_features(NULL_TAG, 2, parents.data()); });
+    const std::string xml =
+        messages([&] { unsuppress_parent_features(NULL_TAG, 2, parents.data()); });
     progress_log.xml_mode = 0;
-    EXPECT_TRUE(has(xml, "&lt;FEAT&gt; - parent feature " + std::to_string(p) + " (A&lt;&amp;B(3)) \n"))
+    EXPECT_TRUE(
+        has(xml, "&lt;FEAT&gt; - parent feature " + std::to_string(p) + " (A&lt;&amp;B(3)) \n"))
         << xml;
     EXPECT_TRUE(has(xml, "(Q&quot;&apos;&gt;(4))")) << xml;
     EXPECT_FALSE(has(xml, "A<&B")) << xml;
@@ -180,7 +191,8 @@ TEST_F(Suppress_For_Parents_Test, TheFeatureIsSuppressedForItsReaderAndBroughtBa
     EXPECT_EQ(suppressed(b), 1);
     EXPECT_EQ(suppressed(a), 0);
     EXPECT_EQ(feats[1].suppressed, 1);
-    const std::string text = messages([&] { EXPECT_EQ(unsuppress_feature_after_read(feats.data(), 1, &list), 0); });
+    const std::string text =
+        messages([&] { EXPECT_EQ(unsuppress_feature_after_read(feats.data(), 1, &list), 0); });
     EXPECT_EQ(suppressed(b), 0);
     EXPECT_EQ(feats[1].suppressed, 0);
     EXPECT_EQ(list, nullptr);
@@ -199,7 +211,8 @@ TEST_F(Suppress_For_Parents_Test, AFeatureAlreadySuppressedIsNotSuppressedAgain)
     });
     EXPECT_EQ(calls(journal, "UF_MODL_suppress_feature"), 0) << journal;
     EXPECT_EQ(feats[0].suppressed, 1);
-    EXPECT_TRUE(has(text, "<FEAT> -   feature " + std::to_string(a) + " is already suppressed")) << text;
+    EXPECT_TRUE(has(text, "<FEAT> -   feature " + std::to_string(a) + " is already suppressed"))
+        << text;
     EXPECT_EQ(unsuppress_feature_after_read(feats.data(), 0, &list), 0);
     EXPECT_EQ(list, nullptr);
 }
@@ -241,7 +254,8 @@ TEST_F(Suppress_For_Parents_Test, AFeatureNxWillNotSuppressGetsTheMirrorSetRepai
     EXPECT_TRUE(has(text, "Failure to suppress feature list")) << text;
     EXPECT_EQ(calls_naming(journal, "UF_MODL_ask_sets_of_member", a), 1) << journal;
     // Nothing was suppressed: the reader's end deletes the list and asks NX nothing more.
-    journal = journal_of([&] { EXPECT_EQ(unsuppress_feature_after_read(feats.data(), 0, &list), 0); });
+    journal =
+        journal_of([&] { EXPECT_EQ(unsuppress_feature_after_read(feats.data(), 0, &list), 0); });
     EXPECT_EQ(calls(journal, "UF_MODL_unsuppress_feature"), 0);
     EXPECT_EQ(list, nullptr);
 }
@@ -253,7 +267,8 @@ TEST_F(Suppress_For_Parents_Test, AFailedBringBackIsWrittenAlwaysAndKeepsTheFeat
     uf_list_p_t list = nullptr;
     ASSERT_EQ(suppress_feature_for_parents(feats.data(), 0, &list), 0);
     ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947004@1"), 0);
-    const std::string text = messages([&] { EXPECT_NE(unsuppress_feature_after_read(feats.data(), 0, &list), 0); });
+    const std::string text =
+        messages([&] { EXPECT_NE(unsuppress_feature_after_read(feats.data(), 0, &list), 0); });
     EXPECT_TRUE(has(text, "<FEAT> - ERROR - failure unsuppressing feature 0\n")) << text;
     EXPECT_TRUE(has(text, "Failure to unsuppress feature ")) << text;
     EXPECT_EQ(feats[0].suppressed, 1);
@@ -271,13 +286,14 @@ TEST_F(Tool_Relatives_Test, OnlyAToolRefThatIsAFeatureCounts)
         const char* what;
         int tool_ref;
     };
-    const Case cases[] = {{"none", -1}, {"zero", 0}, {"a body", static_cast<int>(body)},
-                          {"no object", 999999}};
+    const Case cases[] = {
+        {"none", -1}, {"zero", 0}, {"a body", static_cast<int>(body)}, {"no object", 999999}};
     for (const Case& c : cases) {
         std::vector<Feat_struc> feats = records({a});
         feats[0].tool_ref = c.tool_ref;
         tag_t tool = 7;
-        EXPECT_EQ(get_tool_feature_relatives(a, feats.data(), 0, &tool, nullptr, nullptr, nullptr), 0)
+        EXPECT_EQ(get_tool_feature_relatives(a, feats.data(), 0, &tool, nullptr, nullptr, nullptr),
+                  0)
             << c.what;
         EXPECT_EQ(tool, 7u) << c.what;
     }
@@ -322,7 +338,8 @@ TEST_F(Tool_Relatives_Test, AFailedQueryAnswersNoToolAndLeavesTheRecord)
         feats[0].tool_ref = static_cast<int>(tool);
         ASSERT_EQ(nx_inject_faults(fault), 0);
         tag_t out = NULL_TAG;
-        EXPECT_EQ(get_tool_feature_relatives(f, feats.data(), 0, &out, nullptr, nullptr, nullptr), 0)
+        EXPECT_EQ(get_tool_feature_relatives(f, feats.data(), 0, &out, nullptr, nullptr, nullptr),
+                  0)
             << fault;
         EXPECT_TRUE(feats[0].parent_tags.empty()) << fault;
         nx_clear_faults();

@@ -72,7 +72,8 @@ protected:
         uf_list_p_t list = nullptr;
         ASSERT_EQ(UF_MODL_create_list(&list), 0);
         ASSERT_EQ(UF_MODL_put_list_item(list, feature), 0);
-        ASSERT_EQ(suppressed ? UF_MODL_suppress_feature(list) : UF_MODL_unsuppress_feature(list), 0);
+        ASSERT_EQ(suppressed ? UF_MODL_suppress_feature(list) : UF_MODL_unsuppress_feature(list),
+                  0);
         UF_MODL_delete_list(&list);
     }
 
@@ -125,7 +126,8 @@ protected:
         int n = 0;
         const std::string value = "=" + std::to_string(tag);
         while (std::getline(lines, line)) {
-            if (line.find(call + "(") == std::string::npos && line.find(call + " ") == std::string::npos)
+            if (line.find(call + "(") == std::string::npos &&
+                line.find(call + " ") == std::string::npos)
                 continue;
             const size_t at = line.find(value);
             if (at == std::string::npos) continue;
