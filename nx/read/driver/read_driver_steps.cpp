@@ -13,6 +13,7 @@
 #include "nx/read/driver/entity_count.h"
 #include "nx/read/driver/part_session.h"
 #include "nx/read/driver/read_driver_steps.h"
+#include "nx/read/features/feature_suppression.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -120,6 +121,8 @@ void begin_nx_read(Nx_Read_Run* run)
 {
     read_nx_reader_environment();
     reset_nx_reader_state();
+    // Mirror sets are known by their tags, which another part's features may reuse.
+    clear_mirror_set_registry();
     reset_next_entity_cycle();
     if (addin_options.assembly.read_blank) noshow_option = 1;
     // KWL_DEBUG switches debugging on for the read (its value 2 the routine traces as well,

@@ -4,7 +4,8 @@
 // parents and the feature; a reader that needs its inputs suppresses the feature (or its tool
 // feature) with suppress_feature_for_parents and brings it back with
 // unsuppress_feature_after_read. In single_feature_mode (nx_reader_state) no reader calls these.
-// Every NX status goes to report_uf_failure with the failure texts of the history's traces.
+// Every NX status goes to report_uf_failure with the failure texts of the history's traces; the
+// three protocol steps answer NX_status_null_argument for missing records or list, asking nothing.
 #pragma once
 
 #include <vector>

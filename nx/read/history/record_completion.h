@@ -7,7 +7,8 @@
 #include "nx/read/features/feature_records.h"
 
 // *feature in, and out as the master's tag for a replaced first instance (the readers take it);
-// x_dir, y_dir, location out (three each); the two counts not used; *operation the csol code. 0.
+// x_dir, y_dir, location out (three each); the two counts not used; *operation the csol code. 0,
+// or NX_status_null_argument for a missing record, tag or output (nothing asked).
 int complete_feature_record(tag_t* feature, int idx, Feat_struc* feat, int gco_id, double x_dir[3],
                             double y_dir[3], double location[3], int prim_ops, int processed,
                             int* operation);

@@ -1,0 +1,79 @@
+// The shared feature queries and lists of the suppression protocol.
+#include "nx/read/features/suppression_queries.h"
+
+#include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_uf_reading.h"
+
+int feature_state(tag_t feature, const char* failure, int* status)
+{
+    int suppressed = 0;
+    const int result =
+        report_uf_failure(failure, UF_MODL_ask_suppress_feature(feature, &suppressed));
+    if (status != nullptr) *status = result;
+    if (result != 0) return FEATURE_STATE_UNKNOWN;
+    return suppressed != 0 ? FEATURE_SUPPRESSED : FEATURE_ACTIVE;
+}
+
+namespace {
+
+// NX's text taken over and freed.
+std::string taken_text(char* text)
+{
+    std::string kept = text != nullptr ? text : "";
+    UF_free(text);
+    return kept;
+}
+
+} // namespace
+
+std::string feature_name_text(tag_t feature, const char* failure)
+{
+    char* name = nullptr;
+    const int status = UF_MODL_ask_feat_name(feature, &name);
+    if (report_uf_failure(failure, status) != 0) {
+        UF_free(name);
+        return "";
+    }
+    return taken_text(name);
+}
+
+std::string feature_type_text(tag_t feature, const char* failure)
+{
+    char* type = nullptr;
+    const int status = UF_MODL_ask_feat_type(feature, &type);
+    if (report_uf_failure(failure, status) != 0) {
+        UF_free(type);
+        return "";
+    }
+    return taken_text(type);
+}
+
+int make_feature_list(const std::vector<tag_t>& features, const char* failure, uf_list_p_t* list)
+{
+    *list = nullptr;
+    int status = report_uf_failure(failure, UF_MODL_create_list(list));
+    if (status != 0) {
+        if (*list != nullptr) UF_MODL_delete_list(list);
+        return status;
+    }
+    for (tag_t f : features) {
+        status = report_uf_failure("UF_MODL_put_list_item", UF_MODL_put_list_item(*list, f));
+        if (status != 0) break;
+    }
+    return status;
+}
+
+int change_list(uf_list_p_t list, bool suppress, const char* failure)
+{
+    return report_uf_failure(failure, suppress ? UF_MODL_suppress_feature(list)
+                                               : UF_MODL_unsuppress_feature(list));
+}
+
+int change_features(const std::vector<tag_t>& features, bool suppress, const char* failure)
+{
+    uf_list_p_t list = nullptr;
+    int status = make_feature_list(features, "UF_MODL_create_list", &list);
+    if (status == 0) status = change_list(list, suppress, failure);
+    if (list != nullptr) UF_MODL_delete_list(&list);
+    return status;
+}
