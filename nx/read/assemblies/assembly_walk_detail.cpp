@@ -24,6 +24,7 @@
 #include "parasolid/bridge/readback_settings.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 namespace {
 
@@ -35,11 +36,26 @@ int tag_int(tag_t tag)
     return static_cast<int>(tag);
 }
 
+// The displayed part's expressions; what could not be read fails the read, and what was read
+// stays.
+void read_smart_expressions(GCO_Block* block)
+{
+    int count = 0;
+    int status = count_part_expressions(&count);
+    if (status == 0 && count > 0 && ensure_walk_capacity(block, count) != 0)
+        status = PART_EXPRESSIONS_NO_ROOM;
+    if (status == 0)
+        status = read_part_expressions(block->gco_data, block->max_ents, &block->num_ents);
+    if (status == 0) return;
+    print_error_message("ERROR : part expressions not read - status %d\n", status);
+    run_status.read_status = RUN_STATUS_FAILED;
+}
+
 void read_smart_entities(Walk_Call* call)
 {
     if (!catia4_driver_settings.smart) return;
     GCO_Block* block = call->block;
-    read_part_expressions(block->gco_data, block->max_ents, &block->num_ents);
+    read_smart_expressions(block);
     if (addin_options.body.smart_sketch) read_part_sketches_ug(block->gco_data, &block->num_ents);
 }
 

@@ -3,8 +3,8 @@
 // then a lower-case search for the role words.
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -99,9 +99,16 @@ int keyword_type(const std::string& keyword)
     return PARENT_NONE;
 }
 
+// What a user file line may hold: its text without the line end, and its first word (the
+// keyword); longer lines and words are outside the file's form and skipped.
+constexpr std::size_t USER_LINE_MAX = 255;
+constexpr std::size_t USER_KEYWORD_MAX = 31;
+constexpr const char* USER_BLANKS = " \t\r\n\v\f";
+
 // The pattern of a line (its end already cut): after its first quote, up to the closing quote
 // that ends the line. A last line without a line end keeps its last character, and a line
-// without its closing quote keeps all that follows the quote.
+// without its closing quote keeps all that follows the quote. '' is the empty pattern, which
+// occurs in every text.
 std::string line_pattern(const std::string& line, size_t quote)
 {
     std::string pattern = line.substr(quote + 1);
@@ -109,28 +116,47 @@ std::string line_pattern(const std::string& line, size_t quote)
     return pattern;
 }
 
-// The next line of the file without its line end ("\n" or "\r\n"), of any length; false at
-// the end of the file.
-bool read_line(FILE* file, std::string* line)
+// The next line of the file without its line end ("\n" or "\r\n"); false at the end of the
+// file. A line longer than USER_LINE_MAX is read to its end but only its first characters are
+// kept, and *too_long says so.
+bool read_line(FILE* file, std::string* line, bool* too_long)
 {
     line->clear();
+    *too_long = false;
     int c = 0;
     bool any = false;
     while ((c = std::fgetc(file)) != EOF) {
         any = true;
         if (c == '\n') break;
-        line->push_back(static_cast<char>(c));
+        if (line->size() <= USER_LINE_MAX)
+            line->push_back(static_cast<char>(c));
+        else
+            *too_long = true;
     }
     if (!line->empty() && line->back() == '\r') line->pop_back();
+    if (line->size() > USER_LINE_MAX) *too_long = true;
     return any;
 }
 
 std::string first_word(const std::string& line)
 {
-    const size_t begin = line.find_first_not_of(" \t");
+    const size_t begin = line.find_first_not_of(USER_BLANKS);
     if (begin == std::string::npos) return std::string();
-    const size_t end = line.find_first_of(" \t\r\n", begin);
+    const size_t end = line.find_first_of(USER_BLANKS, begin);
     return line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// Why a line is outside the file's form (then skipped), or null for a line to use.
+const char* damaged_line(const std::string& line, bool too_long, size_t quote)
+{
+    if (too_long) return "Error - parent type file line longer than 255 characters - skipped\n";
+    if (quote == std::string::npos)
+        return "Error - delimit the parent type string with single quotes\n";
+    if (quote + 1 >= line.size())
+        return "Error - no parent type string after the quote - line skipped\n";
+    if (first_word(line).size() > USER_KEYWORD_MAX)
+        return "Error - parent type name longer than 31 characters - line skipped\n";
+    return nullptr;
 }
 
 // The role words of a text NX describes in its own way, looked for in lower case.
@@ -173,18 +199,19 @@ int read_parent_type_file(const char* parent, const char* path)
     }
     std::string keyword = "XXXX";
     std::string line;
-    while (read_line(file, &line)) {
+    bool too_long = false;
+    const std::string_view text(parent);
+    while (read_line(file, &line, &too_long)) {
         const size_t quote = line.find('\'');
-        if (quote == std::string::npos) {
-            print_error_message("Error - delimit the parent type string with single quotes\n");
+        if (const char* damage = damaged_line(line, too_long, quote)) {
+            print_error_message("%s", damage);
             continue;
         }
         const std::string pattern = line_pattern(line, quote);
         if (nx_reader_environment.debug)
             print_debug_message("<FEAT>  User supplied parent type string = '%s'\n",
                                 pattern.c_str());
-        // An empty pattern would match every parent: it matches none.
-        if (pattern.empty() || std::strstr(parent, pattern.c_str()) == nullptr) continue;
+        if (text.find(pattern) == std::string_view::npos) continue;
         keyword = first_word(line);
         if (nx_reader_environment.debug)
             print_debug_message("<FEAT> matching parent type string = '%s', name = %s\n", parent,
@@ -210,7 +237,9 @@ int get_parent_type_from_string(const char* parent)
         const int fallback = fallback_type(parent);
         if (fallback != PARENT_NONE) return fallback;
     }
-    print_debug_message(
-        "<FEAT> - Warning - unable to recognise parent string '%s' - contact Veltrano\n", parent);
+    if (nx_reader_environment.debug)
+        print_debug_message(
+            "<FEAT> - Warning - unable to recognise parent string '%s' - contact Veltrano\n",
+            parent);
     return PARENT_NONE;
 }

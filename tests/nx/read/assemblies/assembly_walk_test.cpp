@@ -6,6 +6,7 @@
 #include "catia4/read/driver_settings.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/sketches.h"
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/assemblies/assembly_walk_steps.h"
 #include "nx/read/reader_environment.h"
@@ -223,18 +224,50 @@ TEST_F(AssemblyWalk, AChildThatDoesNotLoadIsReportedAndLeftOut)
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 
-// With smart entities on, each part's expressions are read with its entities; their reader is not
-// built yet, so the dittos are still made but the read says it is incomplete.
-TEST_F(AssemblyWalk, SmartEntitiesNotReadFailTheReadButKeepTheDittos)
+// With smart entities on, the displayed part's expressions are read with the entities, as
+// entities of type 42; when they cannot be read the failure is said and fails the read, and the
+// dittos are still made.
+class AssemblyWalkSmart : public Assembly_Walk_Test {
+protected:
+    // A wheel under an assembly that holds the expression len=12.
+    void SetUp() override
+    {
+        Assembly_Walk_Test::SetUp();
+        line_part("wheel.prt", 1);
+        assembly("asm.prt", {{"wheel.prt", "", "W"}});
+        open("asm.prt");
+        tag_t exp = NULL_TAG;
+        ASSERT_EQ(UF_MODL_create_exp_tag("len=12", &exp), 0);
+        ASSERT_EQ(UF_PART_save(), 0);
+        ASSERT_EQ(UF_PART_close_all(), 0);
+        catia4_driver_settings.smart = 1;
+    }
+};
+
+TEST_F(AssemblyWalkSmart, ThePartsExpressionsAreRead)
 {
-    line_part("wheel.prt", 1);
-    assembly("asm.prt", {{"wheel.prt", "", "W"}});
-    catia4_driver_settings.smart = 1;
     int result = 0;
     const std::string log = walk("asm.prt", &result);
     EXPECT_GT(result, 0) << log;
     EXPECT_EQ(ids_of(GCO_DITTO).size(), 1u) << log;
-    EXPECT_TRUE(has(log, "ERROR : part expressions not available - not read\n")) << log;
+    const std::vector<int> expressions = ids_of(GCO_EXPRESSION);
+    ASSERT_FALSE(expressions.empty()) << log;
+    for (int id : expressions)
+        EXPECT_STREQ(static_cast<const GCO_Expression*>(block_.gco_data[id].entity)->expression,
+                     "len=12");
+    EXPECT_FALSE(has(log, "part expressions not read")) << log;
+    EXPECT_NE(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(AssemblyWalkSmart, ExpressionsNotReadFailTheReadButKeepTheDittos)
+{
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_exps_of_part=ifail:947005@1+"), 0);
+    int result = 0;
+    const std::string log = walk("asm.prt", &result);
+    EXPECT_GT(result, 0) << log;
+    EXPECT_EQ(ids_of(GCO_DITTO).size(), 1u) << log;
+    EXPECT_TRUE(ids_of(GCO_EXPRESSION).empty()) << log;
+    EXPECT_TRUE(has(log, "ERROR : part expressions not read - status 947005\n")) << log;
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 

@@ -124,6 +124,7 @@ TEST_F(Parent_Types_Test, PatternsMatchOnlyAtTheStartExactlyAsWritten)
     for (const char* text :
          {"xTool Body", "tool body", "Face  f", " Face f", "Mirror Plane", "", "Planar Placement"})
         EXPECT_EQ(get_parent_type_from_string(text), PARENT_NONE) << "'" << text << "'";
+    nx_reader_environment.debug = true;
     const std::string log = messages([] { get_parent_type_from_string("Unknown"); });
     EXPECT_TRUE(has(log, "<FEAT> - Warning - unable to recognise parent string 'Unknown' - "
                          "contact Veltrano\n"));
@@ -194,7 +195,6 @@ TEST_F(Parent_Types_Test, EveryKeywordMapsToItsCode)
 TEST_F(Parent_Types_Test, DamagedLinesAreSkippedWithTheirMessage)
 {
     const std::string path = file("TOOL_BODY no quotes here\n"
-                                  "EDGE_REF ''\n"
                                   "EDGE_REF '\n"
                                   "\n"
                                   "   FACE_REF   'wall'\r\n"
@@ -204,16 +204,119 @@ TEST_F(Parent_Types_Test, DamagedLinesAreSkippedWithTheirMessage)
     log = messages([&] { code = read_parent_type_file("inner wall", path.c_str()); });
     EXPECT_EQ(code, FACE_REF) << "leading blanks and a CRLF line end";
     EXPECT_TRUE(has(log, "Error - delimit the parent type string with single quotes\n"));
-    EXPECT_EQ(read_parent_type_file("anything at all", path.c_str()), PARENT_NONE)
-        << "an empty pattern matches nothing";
+    EXPECT_TRUE(has(log, "Error - no parent type string after the quote - line skipped\n"));
     EXPECT_EQ(read_parent_type_file("the last one", path.c_str()), TRIM_FACE)
         << "a last line without its line end keeps its pattern whole";
     EXPECT_EQ(read_parent_type_file("the las", path.c_str()), PARENT_NONE);
     const std::string unterminated = file("TRIM_FACE 'open ended\n");
     EXPECT_EQ(read_parent_type_file("an open ended one", unterminated.c_str()), TRIM_FACE);
-    const std::string long_line = file("EDGE_REF '" + std::string(1000, 'k') + "'\n");
-    EXPECT_EQ(read_parent_type_file(("x" + std::string(1000, 'k')).c_str(), long_line.c_str()),
-              EDGE_REF);
+}
+
+// Lines outside the file's form are skipped with a clear error, and the lines after them are
+// still read: a line over 255 characters (the line end not counted), a first word over 31, a
+// quote with nothing after it.
+TEST_F(Parent_Types_Test, LinesOutsideTheFormAreSkipped)
+{
+    const std::string word31(31, 'W'), word32(32, 'W');
+    const struct {
+        std::string line;
+        const char* parent;
+        int code;        // of the line alone
+        const char* why; // null: the line is read
+    } cases[] = {
+        {"EDGE_REF '" + std::string(244, 'k') + "'", "", EDGE_REF, nullptr}, // 255 in all
+        {"EDGE_REF '" + std::string(245, 'k') + "'", "", PARENT_NONE,
+         "Error - parent type file line longer than 255 characters - skipped\n"},
+        {"EDGE_REF '" + std::string(5000, 'k') + "'", "", PARENT_NONE,
+         "Error - parent type file line longer than 255 characters - skipped\n"},
+        {word31 + " 'kk'", "kk", PARENT_NONE, nullptr}, // read: a word of no code
+        {word32 + " 'kk'", "kk", PARENT_NONE,
+         "Error - parent type name longer than 31 characters - line skipped\n"},
+        {"EDGE_REF '", "kk", PARENT_NONE,
+         "Error - no parent type string after the quote - line skipped\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        const std::string parent = c.parent[0] ? c.parent : std::string(300, 'k');
+        const std::string alone = file(c.line + "\n");
+        int code = -1;
+        const std::string log =
+            messages([&] { code = read_parent_type_file(parent.c_str(), alone.c_str()); });
+        EXPECT_EQ(code, c.code);
+        if (c.why)
+            EXPECT_TRUE(has(log, c.why)) << log;
+        else
+            EXPECT_FALSE(has(log, "Error")) << log;
+        // A skipped line leaves the next line to decide; a read one decides itself.
+        const std::string followed = file(c.line + "\nMIRROR_PLANE 'k'\n");
+        EXPECT_EQ(read_parent_type_file(parent.c_str(), followed.c_str()),
+                  c.why ? MIRROR_PLANE : c.code);
+    }
+}
+
+// An empty pattern '' occurs in every text: with FACE_REF '' every parent no built-in pattern
+// matches is a referenced face, before the fallback is tried.
+TEST_F(Parent_Types_Test, AnEmptyUserPatternMatchesEveryUnmatchedParent)
+{
+    use_file("FACE_REF ''\n");
+    for (const char* text : {"My Edge Blend", "nothing known", "", "target sheet body"})
+        EXPECT_EQ(get_parent_type_from_string(text), FACE_REF) << text;
+    EXPECT_EQ(get_parent_type_from_string(" Face  from TRIM"), TRIM_FACE) << "built-ins first";
+    EXPECT_EQ(get_parent_type_from_string("Tools"), TOOL_BODY);
+}
+
+// A bad keyword on the matching line: the file gives 0, later lines are not read, and the
+// fallback decides (or nothing, without it).
+TEST_F(Parent_Types_Test, ABadKeywordLeavesTheDecisionToTheFallback)
+{
+    use_file("NOT_A_TYPE 'Blend'\nEDGE_REF 'Blend'\n");
+    EXPECT_EQ(
+        read_parent_type_file("My Edge Blend", nx_reader_environment.parent_type_file.c_str()),
+        PARENT_NONE);
+    EXPECT_EQ(get_parent_type_from_string("My Edge Blend"), BLEND_DEF_EDGE);
+    nx_reader_environment.no_extra_logic = true;
+    EXPECT_EQ(get_parent_type_from_string("My Edge Blend"), PARENT_NONE);
+}
+
+// The texts the issue names, through the environment as the reader reads it: the built-in
+// order, the fallback, and what KWL_NO_EXTRA_LOGIC and KWL_PARENT_TYPE_FILE change.
+TEST_F(Parent_Types_Test, TheEnvironmentReachesTheLookup)
+{
+    for (const char* v : {"KWL_PARENT_TYPE_FILE", "KWL_NO_EXTRA_LOGIC", "KWL_DEBUG"}) unsetenv(v);
+    read_nx_reader_environment();
+    const struct {
+        const char* text;
+        int code;
+    } cases[] = {
+        {" Face  from TRIM_BODY(3)", TRIM_FACE},
+        {" Face  from BLOCK(1)", FACE_REF},
+        {"Tools", TOOL_BODY},
+        {"target sheet body", TARGET_BODY},
+        {"My Edge Blend", BLEND_DEF_EDGE},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get_parent_type_from_string(c.text), c.code) << c.text;
+    setenv("KWL_NO_EXTRA_LOGIC", "1", 1);
+    read_nx_reader_environment();
+    EXPECT_EQ(get_parent_type_from_string("My Edge Blend"), PARENT_NONE);
+    EXPECT_EQ(get_parent_type_from_string("target sheet body"), PARENT_NONE);
+    EXPECT_EQ(get_parent_type_from_string("Tools"), TOOL_BODY);
+    setenv("KWL_PARENT_TYPE_FILE", file("SMART_POINT 'Edge Bl'\n").c_str(), 1);
+    read_nx_reader_environment();
+    EXPECT_EQ(get_parent_type_from_string("My Edge Blend"), SMART_POINT);
+    unsetenv("KWL_NO_EXTRA_LOGIC");
+    unsetenv("KWL_PARENT_TYPE_FILE");
+    // KWL_DEBUG: the parent text and the final warning are written.
+    setenv("KWL_DEBUG", "1", 1);
+    read_nx_reader_environment();
+    std::string log = messages([] { get_parent_type_from_string("nothing known"); });
+    EXPECT_TRUE(has(log, "<FEAT> - parent string = 'nothing known'\n")) << log;
+    EXPECT_TRUE(has(log, "<FEAT> - Warning - unable to recognise parent string 'nothing known' - "
+                         "contact Veltrano\n"))
+        << log;
+    unsetenv("KWL_DEBUG");
+    read_nx_reader_environment();
+    log = messages([] { get_parent_type_from_string("nothing known"); });
+    EXPECT_FALSE(has(log, "<FEAT>")) << log;
 }
 
 TEST_F(Parent_Types_Test, AnUnreadableFileIsAnErrorAndTheFallbackRuns)
