@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "gco/store/csg_records.h"
 #include "nx/read/features/pending_feature_readers.h"
 #include "nx/read/features/primitive_features.h"
 #include "nx/read/history/record_completion.h"
@@ -40,8 +41,8 @@ int sew(const Feature_Read_Call& c)
 }
 int thru_curve(const Feature_Read_Call& c)
 {
-    return read_thru_curve_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots,
-                                   c.capacity, c.next_id, c.merge_status, c.colour);
+    return read_thru_curve_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                                   c.next_id, c.merge_status, c.colour);
 }
 int brep(const Feature_Read_Call& c)
 {
@@ -129,8 +130,8 @@ const Feature_Dispatch_Row rows[] = {
     {NX_FEATURE_BOOLEAN, boolean_feature, Oper::completed, CSG_NULL, USED, Single::no_primitive},
 };
 
-const Feature_Dispatch_Row any_other_type = {"", nullptr, Oper::left, CSG_NULL, USED,
-                                             Single::unsupported};
+const Feature_Dispatch_Row any_other_type = {"",       nullptr, Oper::left,
+                                             CSG_NULL, USED,    Single::unsupported};
 
 // The sweep kinds the swept feature reader knows; it is called for the others all the same.
 constexpr const char* sweep_kinds[] = {"REVOLVED", "SWEEP", "CABLE", "EXTRUDED"};

@@ -32,16 +32,16 @@ void ask_type_and_name(tag_t feature, std::string* type, std::string* name)
 {
     char* t = nullptr;
     char* n = nullptr;
-    *type = report_uf_failure("Failure to ask feature type", UF_MODL_ask_feat_type(feature, &t)) ==
-                        0 &&
-                    t != nullptr
-                ? t
-                : "";
-    *name = report_uf_failure("Failure to ask feature name", UF_MODL_ask_feat_name(feature, &n)) ==
-                        0 &&
-                    n != nullptr
-                ? n
-                : "";
+    *type =
+        report_uf_failure("Failure to ask feature type", UF_MODL_ask_feat_type(feature, &t)) == 0 &&
+                t != nullptr
+            ? t
+            : "";
+    *name =
+        report_uf_failure("Failure to ask feature name", UF_MODL_ask_feat_name(feature, &n)) == 0 &&
+                n != nullptr
+            ? n
+            : "";
     UF_free(t);
     UF_free(n);
 }
@@ -82,9 +82,8 @@ void trace_relatives(Feat_struc* rec)
     if (!traced()) return;
     for (size_t j = 0; j < rec->child_tags.size(); ++j) {
         ask_type_and_name(rec->child_tags[j], &type, &name);
-        print_debug_message("<FEAT> - Child Tag %d = %d Type = %s Name = %s\n",
-                            static_cast<int>(j), static_cast<int>(rec->child_tags[j]),
-                            type.c_str(), name.c_str());
+        print_debug_message("<FEAT> - Child Tag %d = %d Type = %s Name = %s\n", static_cast<int>(j),
+                            static_cast<int>(rec->child_tags[j]), type.c_str(), name.c_str());
     }
 }
 
@@ -168,9 +167,22 @@ int get_feature_info(tag_t body, uf_list_p_t features, int count, Feat_struc* fe
                      int prim_ops, int* processed_primbools, int* feat_oper, GCO_Data* slots,
                      int capacity, int* next_id)
 {
-    Walk w{body,    features,     feat,         count,    colour,   layer,     lhis,
-           merge_status, entry, prim_ops, processed_primbools, feat_oper, slots, capacity,
-           *next_id, *next_id};
+    Walk w{body,
+           features,
+           feat,
+           count,
+           colour,
+           layer,
+           lhis,
+           merge_status,
+           entry,
+           prim_ops,
+           processed_primbools,
+           feat_oper,
+           slots,
+           capacity,
+           *next_id,
+           *next_id};
     for (int i = 0; i < count; ++i) {
         const int result = read_one_feature(&w, i);
         apply_result(result, &feat[i], lhis, entry);
@@ -200,8 +212,9 @@ int ask_feature_type_and_placement(tag_t feature, std::string* type, std::string
     if (traced()) {
         print_debug_message("<FEAT> : Feature Tag = %d Type = %s Name = %s \n",
                             static_cast<int>(feature), type->c_str(), name->c_str());
-        print_debug_message("<FEAT> "
-                            "--------------------------------------------------------------------\n");
+        print_debug_message(
+            "<FEAT> "
+            "--------------------------------------------------------------------\n");
     }
     const int direction = UF_MODL_ask_feat_direction(feature, x_dir, y_dir);
     if (direction == 0 && traced()) {

@@ -98,7 +98,8 @@ bool refuse_unsupported_parents(Run* r)
 bool create_csg_solid(Run* r)
 {
     if (r->counter < 0 || r->counter >= r->capacity) {
-        print_error_message("<FEAT> - ERROR - no room for the CSG solid at gco id %d\n", r->counter);
+        print_error_message("<FEAT> - ERROR - no room for the CSG solid at gco id %d\n",
+                            r->counter);
         return false;
     }
     if (traced()) print_debug_message("<FEAT> - creating CSG structure at gco id %d\n", r->counter);
@@ -166,8 +167,8 @@ void roll_back(Run* r)
         UF_MODL_put_list_item(list, f.ug_tag);
         f.suppressed = 1;
     }
-    if (list == nullptr ||
-        report_uf_failure("Failure to suppress feature list", UF_MODL_suppress_feature(list)) != 0) {
+    if (list == nullptr || report_uf_failure("Failure to suppress feature list",
+                                             UF_MODL_suppress_feature(list)) != 0) {
         if (traced()) print_debug_message("<FEAT> - ERROR suppressing features\n");
         suppress_one_by_one(r);
     }
@@ -297,10 +298,10 @@ int build_history(Run* r)
 int read_history(Run* r)
 {
     take_suppression(r);
-    int result = get_feature_info(r->body, r->features, r->count, r->feat.data(), r->colour,
-                                  r->layer, &r->lhis, r->merge_status, find_entry(*r), r->prim_ops,
-                                  &r->processed, r->feat_oper.data(), r->slots, r->capacity,
-                                  &r->counter);
+    int result =
+        get_feature_info(r->body, r->features, r->count, r->feat.data(), r->colour, r->layer,
+                         &r->lhis, r->merge_status, find_entry(*r), r->prim_ops, &r->processed,
+                         r->feat_oper.data(), r->slots, r->capacity, &r->counter);
     if (result == FEATURE_HISTORY_ABANDON) return result;
     if (check_counts(r) != 0) return FEATURE_HISTORY_ABANDON;
     if (!check_still_suppressed(r)) {
@@ -343,8 +344,8 @@ int process_features_into_csg(tag_t body, int result_body, GCO_Data* slots, int 
                               int* csg_id)
 {
     if (slots == nullptr || next_id == nullptr || num_features < 0) return FEATURE_HISTORY_ABANDON;
-    Run r{body,   result_body,  slots,    capacity, *next_id, *next_id, layer, colour,
-          num_features, features, list, merge_status, {}, {}};
+    Run r{body,   result_body,  slots,    capacity, *next_id,     *next_id, layer,
+          colour, num_features, features, list,     merge_status, {},       {}};
     if (classify(&r) != 0 || refuse_unsupported_parents(&r)) return FEATURE_HISTORY_ABANDON;
     if (!create_csg_solid(&r)) return FEATURE_HISTORY_ABANDON;
     record_read_time_suppression(r.feat.data(), r.count);

@@ -9,8 +9,8 @@
 #include "nx/read/reader_state.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_datums.h"
-#include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_face_features.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -22,8 +22,7 @@ bool traced()
 
 // A new list of the tags ("" failure texts: the ones of the caller's step); null when NX gives
 // none.
-uf_list_p_t make_list(const std::vector<tag_t>& tags, const char* create_text,
-                      const char* put_text)
+uf_list_p_t make_list(const std::vector<tag_t>& tags, const char* create_text, const char* put_text)
 {
     uf_list_p_t list = nullptr;
     if (report_uf_failure(create_text, UF_MODL_create_list(&list)) != 0) return nullptr;
@@ -46,8 +45,9 @@ bool ask_children(tag_t feature, std::vector<tag_t>* children)
     int np = 0, nc = 0;
     tag_t* parents = nullptr;
     tag_t* kids = nullptr;
-    const int status = report_uf_failure(
-        "UF_MODL_ask_feat_relatives", UF_MODL_ask_feat_relatives(feature, &np, &parents, &nc, &kids));
+    const int status =
+        report_uf_failure("UF_MODL_ask_feat_relatives",
+                          UF_MODL_ask_feat_relatives(feature, &np, &parents, &nc, &kids));
     if (status == 0 && kids != nullptr) children->assign(kids, kids + nc);
     UF_free(parents);
     UF_free(kids);
@@ -70,7 +70,8 @@ void unsuppress_for_booleans(uf_list_p_t list, int count)
     for (int i = 0; i < n; ++i) {
         tag_t t = NULL_TAG;
         int flag = 0;
-        report_uf_failure("Error calling UF_MODL_ask_list_item", UF_MODL_ask_list_item(list, i, &t));
+        report_uf_failure("Error calling UF_MODL_ask_list_item",
+                          UF_MODL_ask_list_item(list, i, &t));
         report_uf_failure("Error calling UF_MODL_ask_suppress_feature",
                           UF_MODL_ask_suppress_feature(t, &flag));
         if (traced())
@@ -102,10 +103,10 @@ void record_read_time_suppression(Feat_struc* feat, int count)
             held.push_back(feat[i].ug_tag);
         }
     }
-    uf_list_p_t temporary = make_list(held, "Failure to create feature list",
-                                      "Failure to put feature list item");
-    uf_list_p_t extracts = make_list(extract, "Failure to create feature list",
-                                     "Failure to put feature list item");
+    uf_list_p_t temporary =
+        make_list(held, "Failure to create feature list", "Failure to put feature list item");
+    uf_list_p_t extracts =
+        make_list(extract, "Failure to create feature list", "Failure to put feature list item");
     if (temporary != nullptr) unsuppress_for_booleans(temporary, count);
     if (extracts != nullptr) unsuppress_for_booleans(extracts, count);
     for (int i = 0; i < count; ++i) {

@@ -21,6 +21,7 @@
 
 namespace history_test {
 
+using quillon_test::Model;
 using reader_filter_test::has;
 
 class History_Test : public reader_filter_test::Reader_Filter_Test {
@@ -137,8 +138,7 @@ protected:
     // A feature primitive in the next slot (he_id the tag), as a reader leaves it.
     static int primitive(Model& m, int he_id = 0)
     {
-        return m.add(GCO_PSOL, create_psol(GCO_FEATURE_FULL, PSOL_PPIPD), GCO_REALM_MODEL, 0,
-                     he_id);
+        return m.add(GCO_PSOL, create_psol(GCO_FEATURE_FULL, PSOL_BOX), GCO_REALM_MODEL, 0, he_id);
     }
 
     // The model takes what the walk made as its own, so that it frees it.
