@@ -282,6 +282,59 @@ TEST_F(NxSuppression, AReopenedPartSavedWithASuppressedFeatureReplaysFromIt)
     EXPECT_EQ(nx_bodies_test::faces_of(body), faces);
 }
 
+// The rebuild of a reopened part failing at any point (keeping the bodies aside, before the
+// first feature, between features) leaves the part as it was; then one that works.
+TEST_F(NxSuppression, AReopenedPartWhoseRebuildFailsStaysAsItWas)
+{
+    tag_t part = new_part("fails.prt");
+    make_bracket();
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("fails.prt").c_str(), &part, &status), 0);
+    const std::vector<tag_t> features = features_of(part);
+    ASSERT_EQ(features.size(), 3u);
+    tag_t body = NULL_TAG;
+    UF_MODL_ask_feat_body(features[0], &body);
+    const std::vector<tag_t> faces = nx_bodies_test::faces_of(body);
+    const std::string before = state(features);
+    for (const char* faults : {"kernel_copy_body=ifail:5@1", "PK_MARK_create_2=ifail:20@1",
+                               "PK_MARK_create_2=ifail:20@2", "PK_MARK_create_2=ifail:20@3"}) {
+        ASSERT_EQ(kernel_inject_faults(faults), 0);
+        EXPECT_EQ(suppress({features[1]}, true), NX_status_kernel_failed) << faults;
+        kernel_inject_faults("");
+        EXPECT_EQ(state(features), before) << faults;
+        EXPECT_EQ(nx_bodies_test::faces_of(body), faces) << faults;
+    }
+    ASSERT_EQ(suppress({features[1]}, true), 0);
+    EXPECT_EQ(state(features),
+              "suppressed 0 1 1 volume " + v2(block_volume) + " faces 6 boolean refused");
+}
+
+// A Boolean of two plain bodies cannot be built again once reopened (their shapes before it are
+// not kept): its suppression is only recorded, and an update says so.
+TEST_F(NxSuppression, AReopenedBooleanOfPlainBodiesIsOnlyRecorded)
+{
+    tag_t part = new_part("plain.prt");
+    const tag_t target = body_object(kernel_block(0, 0, 0, 10, 10, 10));
+    const tag_t tool = body_object(kernel_block(5, 0, 0, 10, 10, 10));
+    ASSERT_EQ(UF_MODL_unite_bodies(target, tool), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("plain.prt").c_str(), &part, &status), 0);
+    const std::vector<tag_t> features = features_of(part);
+    ASSERT_EQ(features.size(), 1u);
+    tag_t body = NULL_TAG;
+    UF_MODL_ask_feat_body(features[0], &body);
+    const double united = 1500 * 1e9; // mm3: the kernel blocks' sizes are metres
+    ASSERT_NEAR(volume_of(body), united, 1);
+    EXPECT_EQ(suppress({features[0]}, true), 0);
+    EXPECT_EQ(suppressed(features[0]), 1);
+    EXPECT_NEAR(volume_of(body), united, 1);
+    EXPECT_EQ(UF_MODL_update(), NX_status_update_failed);
+}
+
 // Features as data, related through their inputs, made objects and reference parents.
 TEST_F(NxSuppression, DependantsFollowInputsMadeObjectsAndReferenceParents)
 {
