@@ -337,6 +337,11 @@ TEST_F(NxFeatureSets, ARefusedMirrorSetMakesNothing)
     make_plate(300);
     const tag_t far = hole(350, 50);
     const tag_t point = this->point(1, 2, 3);
+    // A feature made as data has no body to be mirrored on.
+    Nx_Feature_Spec spec;
+    spec.kind = "DATUM_AXIS";
+    tag_t bodiless = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &bodiless), 0);
     const size_t features = objects_of_type(part, UF_feature_type).size();
     struct Case {
         const char* what;
@@ -350,6 +355,7 @@ TEST_F(NxFeatureSets, ARefusedMirrorSetMakesNothing)
         {"features of two bodies", {a}, {far}, NX_status_wrong_type},
         {"an instance set as a member", {a}, {iset}, NX_status_wrong_type},
         {"a point", {a}, {point}, NX_status_wrong_type},
+        {"a feature without a body", {bodiless}, {b}, NX_status_wrong_type},
         {"no object", {a}, {999999}, NX_status_bad_tag},
     };
     for (const Case& c : cases) {
@@ -365,6 +371,14 @@ TEST_F(NxFeatureSets, ARefusedMirrorSetMakesNothing)
     tag_t set = 77;
     EXPECT_EQ(nx_create_mirror_set(one, 1, nullptr, 1, &set), NX_status_null_argument);
     EXPECT_EQ(objects_of_type(part, UF_feature_type).size(), features);
+    // Features of a part that is not the work part, then no work part at all.
+    const tag_t mirrored[1] = {a}, members[1] = {b};
+    const tag_t other = new_part("other.prt");
+    EXPECT_EQ(nx_create_mirror_set(mirrored, 1, members, 1, &set), NX_status_wrong_type);
+    EXPECT_TRUE(objects_of_type(other, UF_feature_type).empty());
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    EXPECT_EQ(nx_create_mirror_set(mirrored, 1, members, 1, &set), NX_status_no_work_part);
+    EXPECT_EQ(set, NULL_TAG);
 }
 
 TEST_F(NxFeatureSets, TheQueriesAreJournalledAndTakeAnInjectedFailure)
