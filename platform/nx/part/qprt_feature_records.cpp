@@ -298,6 +298,8 @@ bool late_feature_model(Check& c, const Record& r)
         const Object& exp = c.out->objects[c.object_of_id[static_cast<long long>(e)]];
         m.applied.push_back(exp.values.empty() ? 0 : exp.values[0]);
     }
+    // Its body was saved as the feature was last applied.
+    m.applied_suppressed = f->suppressed;
     f->model = std::move(m);
     return true;
 }
