@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,22 @@ protected:
 
     // The model takes what the walk made as its own, so that it frees it.
     static void adopt(Model& m, int next_id) { m.block.num_ents = next_id; }
+
+    // The NX calls the call makes, as the journal has them.
+    static std::string journal_of(const std::function<void()>& call)
+    {
+        nx_journal_clear();
+        call();
+        return nx_journal_text();
+    }
+
+    // What the call writes on the standard output (the screen channel).
+    static std::string screen(const std::function<void()>& call)
+    {
+        testing::internal::CaptureStdout();
+        call();
+        return testing::internal::GetCapturedStdout();
+    }
 
     std::vector<uf_list_p_t> lists_;
 };
