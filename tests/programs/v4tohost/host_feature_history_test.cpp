@@ -1,0 +1,229 @@
+// A V4 solid through v4tohost smart and read back through its NX feature history, end to end:
+// the part is written by the program and reopened in another process, where the body pass's
+// history driver reads the body as it would. A block 100 x 50 x 20 alone gives one line (none,
+// its parallelepiped, none) over a primitive of those sizes. A block less a cylinder needs the
+// boolean targets, which are not read yet: the driver gives the body up (-99) and leaves every
+// feature active.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gco/store/csg_records.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/tables/entity_types.h"
+#include "nx/read/bodies/feature_history_calls.h"
+#include "nx/read/history/feature_process_list.h"
+#include "nx/read/reader_environment.h"
+#include "nx/read/reader_state.h"
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_reading.h"
+#include "tests/programs/program_runner.h"
+#include "tests/programs/v4tohost/host_child.h"
+#include "tests/programs/v4tohost/host_csg_models.h"
+#include "tests/programs/v4tohost/host_part_lines.h"
+
+using program_test::Scratch;
+
+namespace {
+
+constexpr const char* child_part = "QUILLON_HOST_HISTORY_CHILD_PART";
+constexpr const char* child_out = "QUILLON_HOST_HISTORY_CHILD_OUT";
+constexpr int ROOM = 64;
+
+// A V4 model of one history solid: the block, or the block less the bracket's bore.
+std::string write_model(const Scratch& s, bool with_bore)
+{
+    using namespace host_csg_models;
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    const Catia4Flavour f = b.flavour;
+    const std::vector<double> placement = catia4_identity_placement();
+    const uint32_t block =
+        catia4_add_primitive(b, CUBOID_STYPE, cuboid_fields(bracket, f), placement);
+    Catia4HistorySolid solid;
+    solid.ident = "BLOCK";
+    if (with_bore) {
+        const uint32_t bore = catia4_add_primitive(
+            b, CYLINDER_STYPE,
+            round_fields(96, bracket.bore_radius, bracket.bore_from, bracket.bore_to, f),
+            placement);
+        solid.items = {catia4_history_operator(HISTORY_SUBTRACT), 1, 2};
+        solid.operand_entries = {catia4_entry_of(b, block), catia4_entry_of(b, bore)};
+    } else {
+        solid.items = {1};
+        solid.operand_entries = {catia4_entry_of(b, block)};
+    }
+    catia4_add_history_solid(b, solid);
+    const std::string path = s.path(with_bore ? "bored.model" : "block.model");
+    catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
+    return path;
+}
+
+// An operand as a line shows it: 0, "-k" a line's result, else the kind of the slot.
+std::string operand(const GCO_Data* slots, int id)
+{
+    if (id <= 0) return std::to_string(id);
+    const GCO_Data& s = slots[id];
+    if (s.header == nullptr || s.header->entity_type != GCO_PSOL) return "entity";
+    const auto* p = static_cast<const GCO_Psol*>(s.entity);
+    return p->prim_type == PSOL_BOX ? "ppipd" : "psol" + std::to_string(p->prim_type);
+}
+
+// The lines of what the driver made: the result, the CSG solid, its operations and the sizes
+// and texts of each parallelepiped.
+void write_csg_lines(const GCO_Data* slots, int first, int next, int result, int csg_id,
+                     std::ofstream& out)
+{
+    out << "result " << result << "\n";
+    out << "made " << next - first << "\n";
+    if (result != 0) return;
+    const GCO_Data& c = slots[csg_id];
+    out << "csg " << csg_id - first << " type " << static_cast<int>(c.header->entity_type)
+        << " usage " << c.header->usage << "\n";
+    const auto* csol = static_cast<const GCO_Csol*>(c.entity);
+    for (int i = 0; i < csol->num_ops; ++i)
+        out << "op " << csol->ops[i].code << " " << operand(slots, csol->ops[i].left) << " "
+            << operand(slots, csol->ops[i].right) << "\n";
+    for (int id = csg_id + 1; id < next; ++id) {
+        if (operand(slots, id) != "ppipd") continue;
+        const auto* box = static_cast<const GCO_Ppipd*>(
+            static_cast<const GCO_Psol*>(slots[id].entity)->prim.record);
+        out << "ppipd";
+        for (int k = 0; k < 3; ++k) out << " " << box->lengths[k];
+        for (int k = 0; k < 3; ++k)
+            out << " " << (box->lengths_exp[k] != nullptr ? box->lengths_exp[k] : "-");
+        out << "\n";
+    }
+}
+
+// The part's solid body through the history driver as the body pass calls it.
+void read_part_history(const char* part_file, const char* out_file)
+{
+    Nx_Start_Options options;
+    options.ignore_environment = true;
+    options.journal_in_memory = true;
+    ASSERT_EQ(nx_start(&options), 0);
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(part_file, &part, &status), 0);
+    nx_reader_environment = Nx_Reader_Environment{};
+    nx_reader_state = Nx_Reader_State{};
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &body), 0);
+    ASSERT_NE(body, NULL_TAG);
+    uf_list_p_t features = nullptr;
+    ASSERT_EQ(UF_MODL_ask_body_feats(body, &features), 0);
+    int count = 0;
+    UF_MODL_ask_list_count(features, &count);
+    GCO_Block block{nullptr, 0, 0, -1};
+    ASSERT_EQ(expand_gco_block(&block, ROOM), 0);
+    Feature_Process_List list(1);
+    list.front().body_tag = static_cast<int>(body);
+    const int first = 1;
+    int next = first, merge_status = 0, csg_id = -1;
+    nx_journal_clear();
+    const int result = feature_history_calls.process_features_into_csg(
+        body, -1, block.gco_data, block.max_ents, &next, 1, 0, count, features, &list,
+        &merge_status, &csg_id);
+    const std::string journal = nx_journal_text();
+    std::ofstream out(out_file);
+    out.precision(12);
+    write_csg_lines(block.gco_data, first, next, result, csg_id, out);
+    out << "suppressions " << (journal.find("UF_MODL_suppress_feature") != std::string::npos)
+        << "\n";
+    for (int i = 0; i < count; ++i) {
+        tag_t f = NULL_TAG;
+        int suppressed = -1;
+        UF_MODL_ask_list_item(features, i, &f);
+        UF_MODL_ask_suppress_feature(f, &suppressed);
+        char* type = nullptr;
+        UF_MODL_ask_feat_type(f, &type);
+        out << "feature " << (type != nullptr ? type : "?") << " suppressed " << suppressed << "\n";
+        UF_free(type);
+    }
+    block.num_ents = std::max(next, first);
+    free_gco_block(&block);
+    UF_MODL_delete_list(&features);
+    UF_PART_close_all();
+    nx_stop();
+}
+
+struct Read_Back {
+    std::string lines, log;
+};
+
+Read_Back run_through_v4tohost(const Scratch& s, bool with_bore)
+{
+    const std::string model = write_model(s, with_bore);
+    const auto written =
+        program_test::run_program(s, {model, s.path("out.prt"), "smart"}, "", V4TOHOST_PATH);
+    Read_Back r;
+    r.log = quillon_test::read_file(s.path("prog.log"));
+    EXPECT_EQ(written.code, 0) << written.screen << r.log;
+    r.lines = host_child::run_child_suite("FeatureHistoryChild", child_part, s.path("out.prt"),
+                                          child_out, s.path("child.txt"));
+    return r;
+}
+
+} // namespace
+
+TEST(FeatureHistoryChild, ReadsThePartsBodyThroughItsHistory)
+{
+    const char* part_file = std::getenv(child_part);
+    const char* out_file = std::getenv(child_out);
+    if (part_file == nullptr || out_file == nullptr) GTEST_SKIP() << "run by FeatureHistory only";
+    read_part_history(part_file, out_file);
+}
+
+// The block alone: the CSG solid first, one line over the parallelepiped, its sizes and NX's
+// texts of them; a body of one feature is not rolled back.
+TEST(FeatureHistory, AV4BlockReadsBackAsACsgSolidOverItsParallelepiped)
+{
+    Scratch s("host_feature_history_block");
+    const Read_Back r = run_through_v4tohost(s, false);
+    ASSERT_FALSE(r.lines.empty()) << "the child failed\n" << r.log;
+    using host_part_lines::lines_starting;
+    EXPECT_EQ(lines_starting(r.lines, "result"), std::vector<std::string>{"result 0"}) << r.lines;
+    EXPECT_EQ(lines_starting(r.lines, "made"), std::vector<std::string>{"made 2"}) << r.lines;
+    EXPECT_EQ(lines_starting(r.lines, "csg"), std::vector<std::string>{"csg 0 type 30 usage n"})
+        << r.lines;
+    EXPECT_EQ(lines_starting(r.lines, "op"), std::vector<std::string>{"op 0 ppipd 0"}) << r.lines;
+    const std::vector<std::string> boxes = lines_starting(r.lines, "ppipd");
+    ASSERT_EQ(boxes.size(), 1u) << r.lines;
+    std::istringstream box(boxes[0].substr(6));
+    double a = 0, b = 0, c = 0;
+    std::string ta, tb, tc;
+    box >> a >> b >> c >> ta >> tb >> tc;
+    EXPECT_DOUBLE_EQ(a, 100);
+    EXPECT_DOUBLE_EQ(b, 50);
+    EXPECT_DOUBLE_EQ(c, 20);
+    for (const std::string& t : {ta, tb, tc}) EXPECT_NE(t, "-") << boxes[0];
+    EXPECT_EQ(std::stod(ta.substr(ta.find('=') + 1)), 100) << boxes[0];
+    EXPECT_EQ(std::stod(tb.substr(tb.find('=') + 1)), 50) << boxes[0];
+    EXPECT_EQ(std::stod(tc.substr(tc.find('=') + 1)), 20) << boxes[0];
+    EXPECT_EQ(lines_starting(r.lines, "suppressions"), std::vector<std::string>{"suppressions 0"});
+}
+
+// The block less a cylinder: given up, nothing kept, and the roll-back undone: every feature
+// active again.
+TEST(FeatureHistory, AV4BlockLessACylinderIsGivenUpWithItsFeaturesActive)
+{
+    Scratch s("host_feature_history_bored");
+    const Read_Back r = run_through_v4tohost(s, true);
+    ASSERT_FALSE(r.lines.empty()) << "the child failed\n" << r.log;
+    using host_part_lines::lines_starting;
+    EXPECT_EQ(lines_starting(r.lines, "result"), std::vector<std::string>{"result -99"}) << r.lines;
+    EXPECT_EQ(lines_starting(r.lines, "made"), std::vector<std::string>{"made 0"}) << r.lines;
+    EXPECT_EQ(lines_starting(r.lines, "suppressions"), std::vector<std::string>{"suppressions 1"})
+        << r.lines;
+    const std::vector<std::string> features = lines_starting(r.lines, "feature");
+    ASSERT_GE(features.size(), 2u) << r.lines;
+    for (const std::string& f : features)
+        EXPECT_NE(f.find(" suppressed 0"), std::string::npos) << f;
+}
