@@ -92,13 +92,21 @@ std::vector<tag_t> features_of_inputs(const std::vector<const Object*>& features
 }
 
 // A feature's parents: those kept when it was made (its inputs may be gone since), else those
-// its inputs stand for now; alive ones only.
+// its inputs stand for now; alive ones only. Then the mirror sets that made it: a set has its
+// members as children.
 std::vector<tag_t> parents_of(const std::vector<const Object*>& features, const Object& feature)
 {
-    if (!feature.model.made_parents_kept) return features_of_inputs(features, feature);
     std::vector<tag_t> parents;
-    for (tag_t t : feature.model.made_parents)
-        if (alive_object(store(), t) != nullptr && t != feature.tag) parents.push_back(t);
+    if (!feature.model.made_parents_kept) {
+        parents = features_of_inputs(features, feature);
+    } else {
+        for (tag_t t : feature.model.made_parents)
+            if (alive_object(store(), t) != nullptr && t != feature.tag) parents.push_back(t);
+    }
+    for (const Object* f : features)
+        if (f->text == NX_FEATURE_MIRROR_SET && f->tag != feature.tag &&
+            holds(f->links, feature.tag) && !holds(parents, f->tag))
+            parents.push_back(f->tag);
     return parents;
 }
 

@@ -391,6 +391,34 @@ TEST_F(NxFeatureQueries, RelativesFollowTheInputsToTheFeaturesThatMadeThem)
     EXPECT_TRUE(relatives_of(block).parents.empty());
 }
 
+// A mirror set (inputs the features it mirrors, made objects its members) is a parent of each
+// member, after the member's own parents.
+TEST_F(NxFeatureQueries, AMirrorSetIsItsMembersParent)
+{
+    const tag_t block = block_at(0, 0, 0, "100", "50", "20");
+    const tag_t body = body_of(block);
+    Nx_Feature_Spec spec;
+    spec.kind = "MIRROR";
+    spec.inputs = &body;
+    spec.input_count = 1;
+    spec.body = body;
+    tag_t member = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &member), 0);
+    Nx_Feature_Spec set_spec;
+    set_spec.kind = NX_FEATURE_MIRROR_SET;
+    set_spec.inputs = &block;
+    set_spec.input_count = 1;
+    set_spec.objects = &member;
+    set_spec.object_count = 1;
+    set_spec.body = body;
+    tag_t set = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&set_spec, &set), 0);
+    EXPECT_EQ(relatives_of(member).parents, (std::vector<tag_t>{block, set}));
+    EXPECT_EQ(relatives_of(set).parents, std::vector<tag_t>{block});
+    EXPECT_EQ(relatives_of(set).children, std::vector<tag_t>{member});
+    EXPECT_EQ(relatives_of(block).children, (std::vector<tag_t>{member, set}));
+}
+
 TEST_F(NxFeatureQueries, CreatorsRecordTheirReferenceParentsWithNxTexts)
 {
     const tag_t block = block_at(0, 0, 0, "100", "50", "20");
