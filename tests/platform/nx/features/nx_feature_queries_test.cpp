@@ -196,6 +196,14 @@ protected:
 TEST_F(NxFeatureQueries, PlacementIsWhatEachKindWasMadeWith)
 {
     const tag_t block = block_at(1, 2, 3, "100", "50", "20");
+    const double top[6] = {1, 2, 23, 101, 52, 23};
+    const tag_t top_face = topology_in_box(body_of(block), true, top);
+    ASSERT_NE(top_face, NULL_TAG);
+    double at[3] = {31, 27, 23}, down[3] = {0, 0, -2};
+    tag_t hole = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_simple_hole(at, down, const_cast<char*>("5"), const_cast<char*>("10"),
+                                         const_cast<char*>("118"), top_face, NULL_TAG, &hole),
+              0);
     const tag_t cylinder = cylinder_at(0, 0, 50, "10", "4", 0, 0, 2);
     char* diameters[2] = {const_cast<char*>("20"), const_cast<char*>("10")};
     double base[3] = {0, 0, -40}, axis[3] = {3, 0, 0};
@@ -215,6 +223,12 @@ TEST_F(NxFeatureQueries, PlacementIsWhatEachKindWasMadeWith)
     };
     const Case cases[] = {
         {"block: corner, WCS axes", block, {1, 2, 3}, 0, {1, 0, 0}, {0, 1, 0}},
+        {"hole: on its face, into the body, a length direction square to it",
+         hole,
+         {31, 27, 23},
+         0,
+         {0, 0, -1},
+         {1, 0, 0}},
         {"cylinder: base centre, unit axis", cylinder, {0, 0, 50}, 0, {0, 0, 1}, {1, 0, 0}},
         {"cone: base centre, unit axis", cone, {0, 0, -40}, 0, {1, 0, 0}, {0, 1, 0}},
         {"sphere: centre, no direction",
@@ -256,6 +270,18 @@ TEST_F(NxFeatureQueries, FeaturesWithoutPlacementAndBadCallsAreRefused)
     EXPECT_EQ(UF_MODL_ask_feat_direction(block, v, nullptr), NX_status_null_argument);
     EXPECT_NE(UF_MODL_ask_feat_location(body_of(block), v), 0) << "a body is no feature";
     EXPECT_NE(UF_MODL_ask_feat_direction(NULL_TAG, v, w), 0);
+    // A feature made as data keeps no placement, whatever its kind's name.
+    const double values[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    Nx_Feature_Spec spec;
+    spec.kind = "BLOCK";
+    spec.parameters = values;
+    spec.parameter_count = 9;
+    tag_t data = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &data), 0);
+    EXPECT_EQ(UF_MODL_ask_feat_location(data, v), NX_status_no_feature_location);
+    EXPECT_EQ(UF_MODL_ask_feat_direction(data, v, w), NX_status_no_feature_direction);
+    char* sizes[3] = {};
+    EXPECT_EQ(UF_MODL_ask_block_parms(data, NX_PARMS_EDIT, sizes), NX_status_wrong_type);
 }
 
 TEST_F(NxFeatureQueries, ParametersAnswerTheirExpressionTexts)
@@ -383,11 +409,21 @@ TEST_F(NxFeatureQueries, RelativesFollowTheInputsToTheFeaturesThatMadeThem)
     ASSERT_EQ(of_tool.children.size(), 1u);
     const tag_t meta = of_tool.children[0];
 
+    // The bore's face is the signed cylinder's (by its label), in the block's body.
+    const double bore[6] = {77, 22, 0, 83, 28, 20};
+    const tag_t bore_face = topology_in_box(body_of(block), true, bore);
+    ASSERT_NE(bore_face, NULL_TAG);
+    uf_list_p_t faces = list_of({bore_face});
+    tag_t offset = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_face_offset(const_cast<char*>("0.5"), faces, &offset), 0);
+    UF_MODL_delete_list(&faces);
+    EXPECT_EQ(relatives_of(offset).parents, (std::vector<tag_t>{block, signed_cut}));
+    EXPECT_EQ(relatives_of(signed_cut).children, std::vector<tag_t>{offset});
     EXPECT_EQ(relatives_of(blend).parents, std::vector<tag_t>{block});
     EXPECT_EQ(relatives_of(signed_cut).parents, std::vector<tag_t>{block});
     EXPECT_EQ(relatives_of(meta).parents, (std::vector<tag_t>{block, tool}));
     EXPECT_TRUE(relatives_of(meta).children.empty());
-    EXPECT_EQ(relatives_of(block).children, (std::vector<tag_t>{blend, signed_cut, meta}));
+    EXPECT_EQ(relatives_of(block).children, (std::vector<tag_t>{blend, signed_cut, meta, offset}));
     EXPECT_TRUE(relatives_of(block).parents.empty());
 }
 
@@ -468,6 +504,16 @@ TEST_F(NxFeatureQueries, CreatorsRecordTheirReferenceParentsWithNxTexts)
     ASSERT_EQ(suppress(meta, false), 0);
     // A primitive made without a sign has none.
     EXPECT_EQ(references_of(block).size(), 0u);
+    // A trim's plane no feature made: the text without a source.
+    const double p1[3] = {0, 0, 15}, p2[3] = {1, 0, 15}, p3[3] = {0, 1, 15};
+    tag_t plane = NULL_TAG;
+    uf5374(p1, p2, p3, &plane);
+    ASSERT_NE(plane, NULL_TAG);
+    tag_t trim = NULL_TAG;
+    ASSERT_EQ(UF_MODL_trim_body(body_of(block), plane, 0, &trim), 0);
+    EXPECT_EQ(references_of(trim), (std::vector<Reference>{{body_of(block), "Target Body"},
+                                                           {plane, " Trim Face  for"}}));
+    EXPECT_EQ(relatives_of(trim).parents, std::vector<tag_t>{block});
 }
 
 // The whole picture of the part's features as the reader asks it, independent of tags.
