@@ -4,6 +4,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/features/feature_tools.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
@@ -52,10 +53,14 @@ std::vector<tag_t> features_of_body(const Object& body)
     return features;
 }
 
-// The name a feature answers: its own, else its kind and id, "BLOCK(3)".
+// The name a feature answers: its own, else an instance set member's "INSTANCE[k](id)/" and its
+// master's name, else its kind and id, "BLOCK(3)".
 std::string feature_name(const Object& feature)
 {
     if (!feature.name.empty()) return feature.name;
+    std::string prefix;
+    const Object* master = nullptr;
+    if (instance_name_prefix(feature, &prefix, &master)) return prefix + feature_name(*master);
     return feature.text + "(" + std::to_string(feature.id) + ")";
 }
 
