@@ -8,6 +8,10 @@
 #include "gco/store/csg_records.h"
 #include "nx/read/history/feature_types.h"
 #include "nx/read/reader_environment.h"
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf_forms.h"
+#include "platform/nx/nx_uf_history.h"
+#include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/read/filter_fixture.h"
 
@@ -16,8 +20,56 @@ using reader_filter_test::Reader_Filter_Test;
 
 namespace {
 
+char* text(const char* s)
+{
+    return const_cast<char*>(s);
+}
+
+std::string name_of(tag_t feature)
+{
+    char* name = nullptr;
+    if (UF_MODL_ask_feat_name(feature, &name) != 0 || name == nullptr) return "?";
+    std::string n = name;
+    UF_free(name);
+    return n;
+}
+
 class Feature_Types_Test : public Reader_Filter_Test {
 protected:
+    // A plate 100 x 100 x 20 with a hole of diameter 10 and three copies of it about its centre:
+    // the hole and the copies in their order.
+    std::vector<tag_t> hole_copies()
+    {
+        double corner[3] = {0, 0, 0};
+        char* lengths[3] = {text("100"), text("100"), text("20")};
+        tag_t plate = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &plate), 0);
+        double origin[3] = {20, 50, -5}, up[3] = {0, 0, 1};
+        tag_t hole = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_cyl1(UF_NEGATIVE, origin, text("30"), text("10"), up, &hole), 0);
+        uf_list_p_t list = nullptr;
+        EXPECT_EQ(UF_MODL_create_list(&list), 0);
+        EXPECT_EQ(UF_MODL_put_list_item(list, hole), 0);
+        double centre[3] = {50, 50, 0};
+        tag_t set = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_circular_iset(NX_ISET_METHOD_GENERAL, centre, up, text("4"),
+                                               text("90"), list, &set),
+                  0);
+        UF_MODL_delete_list(&list);
+        uf_list_p_t copies = nullptr;
+        EXPECT_EQ(UF_MODL_ask_instance(set, &copies), 0);
+        std::vector<tag_t> out = {hole};
+        int count = 0;
+        EXPECT_EQ(UF_MODL_ask_list_count(copies, &count), 0);
+        for (int i = 0; i < count; ++i) {
+            tag_t t = NULL_TAG;
+            EXPECT_EQ(UF_MODL_ask_list_item(copies, i, &t), 0);
+            out.push_back(t);
+        }
+        UF_MODL_delete_list(&copies);
+        return out;
+    }
+
     int classify(const char* type, const char* name, std::string* log = nullptr)
     {
         int code = 99;
@@ -140,4 +192,70 @@ TEST_F(Feature_Types_Test, TheCsolOperationOfABoolean)
         EXPECT_EQ(operation, c.operation) << (c.type ? c.type : "-") << (c.name ? c.name : "-");
     }
     EXPECT_EQ(csol_operation_of_boolean("META", "UNITE(1)", 0, nullptr), 0);
+}
+
+TEST_F(Feature_Types_Test, TheFirstInstanceOfASetIsClassedAsItsMaster)
+{
+    const std::vector<tag_t> f = hole_copies();
+    ASSERT_EQ(f.size(), 4u);
+    const std::string first = name_of(f[1]);
+    ASSERT_EQ(first.rfind("INSTANCE[0](", 0), 0u) << first;
+    nx_reader_environment.debug = true;
+    int code = 99;
+    std::string log = messages([&] { code = feature_type_id(f[1], "INSTANCE", first.c_str()); });
+    EXPECT_EQ(code, FEAT_PRIM);
+    const std::string tag = std::to_string(f[1]);
+    EXPECT_TRUE(has(log, "Instance (before) - Tag '" + tag + "', feat_type = 'INSTANCE'")) << log;
+    EXPECT_TRUE(has(log, "Tag '" + tag + "', first_instance_tag = '" + tag + "'\n")) << log;
+    EXPECT_TRUE(has(log, "3 items in instance list\n")) << log;
+    EXPECT_TRUE(has(log, "feat_type = 'CYLINDER', feat_name = '" + name_of(f[0]) + "'")) << log;
+
+    // The later copies are operations of the set, and name the first as their set's first.
+    for (int k = 2; k < 4; ++k) {
+        const std::string name = name_of(f[static_cast<std::size_t>(k)]);
+        log = messages([&] {
+            code = feature_type_id(f[static_cast<std::size_t>(k)], "INSTANCE", name.c_str());
+        });
+        EXPECT_EQ(code, FEAT_OPER) << name;
+        EXPECT_FALSE(has(log, "Instance (before)")) << log;
+        tag_t found = NULL_TAG;
+        EXPECT_EQ(get_first_instance_tag(f[static_cast<std::size_t>(k)], &found), 0);
+        EXPECT_EQ(found, f[1]);
+    }
+    // A later copy given a first instance's name is no first instance: it stays an instance.
+    EXPECT_EQ(feature_type_id(f[2], "INSTANCE", first.c_str()), FEAT_OPER);
+}
+
+TEST_F(Feature_Types_Test, AFailedSetQueryLeavesTheFirstInstanceAnInstance)
+{
+    const std::vector<tag_t> f = hole_copies();
+    const std::string first = name_of(f[1]);
+    const struct {
+        const char* fault;
+        const char* report;
+        int first_result;
+    } cases[] = {
+        {"UF_MODL_ask_instance_iset=ifail:947048@1", "Error calling UF_MODL_ask_instance_iset", 1},
+        {"UF_MODL_ask_instance=ifail:947048@1", "Error calling UF_MODL_ask_instance", 1},
+        {"UF_MODL_ask_list_item=ifail:947048@1", "Error calling UF_MODL_ask_list_item", 1},
+        {"UF_MODL_ask_master=ifail:947048@1", "Error calling UF_MODL_ask_master", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        int code = 99;
+        const std::string log =
+            messages([&] { code = feature_type_id(f[1], "INSTANCE", first.c_str()); });
+        EXPECT_EQ(code, FEAT_OPER) << c.fault;
+        EXPECT_TRUE(has(log, c.report)) << c.fault << log;
+        nx_clear_faults();
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        tag_t found = NULL_TAG;
+        EXPECT_EQ(get_first_instance_tag(f[1], &found), c.first_result) << c.fault;
+        nx_clear_faults();
+    }
+    // Without the count the first copy is still found.
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_list_count=ifail:947048@1"), 0);
+    tag_t found = NULL_TAG;
+    EXPECT_EQ(get_first_instance_tag(f[3], &found), 0);
+    EXPECT_EQ(found, f[1]);
 }
