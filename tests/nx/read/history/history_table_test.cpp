@@ -373,6 +373,51 @@ TEST_F(History_Table_Test, AnInstanceSetActsOnItsMasterAndItsMastersBodyFollows)
     EXPECT_EQ(b.lines, (Lines{{CSG_SUBTRACT, 5, 9}, {CSG_INSTANCE, 20, 21}}));
     EXPECT_EQ(feat[3].hist_proc_no, -2);
     EXPECT_EQ(feat[0].hist_proc_no, -2); // the master's body follows the master
+
+    // A master naming its body by minus its tag: the body found by tag, past other records.
+    nx_reader_environment.debug = true;
+    feat = {prim(CYLINDER_TAG, 9, CYLINDER_BODY), prim(BLOCK_TAG, 5, BLOCK_BODY),
+            boolean(SUBTRACT_TAG, BLOCK_BODY, CYLINDER_BODY),
+            operation(200, 20, -static_cast<int>(BLOCK_TAG), "CYLINDER", "INSTANCE[0](5)/C"),
+            operation(201, 21, 0, "LINEAR_ISET", "LINEAR_ISET(6)")};
+    feat[3].ftype_id = FEAT_PRIMBOOL;
+    feat[4].tool_ref = 200;
+    Built by_tag;
+    const std::string log = messages([&] {
+        by_tag = build(feat, {0, 0, CSG_SUBTRACT, CSG_UNION, CSG_INSTANCE}, 2);
+    });
+    EXPECT_EQ(by_tag.lines, (Lines{{CSG_SUBTRACT, 5, 9}, {CSG_INSTANCE, 20, 21}}));
+    EXPECT_EQ(feat[0].hist_proc_no, 0);
+    EXPECT_EQ(feat[1].hist_proc_no, -2);
+    EXPECT_NE(log.find("using master instance 200\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("updated hist_proc_no of feat 'BLOCK(1)' from -1 to -2\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(History_Table_Test, AnAbsorbedBodyWithoutReferenceOnTakesTheLatestLine)
+{
+    // The cylinder went into a body it names no more: the latest line's body, else no target.
+    for (const int block_state : {-1, 1}) {
+        std::vector<Feat_struc> feat = {prim(BLOCK_TAG, 5, BLOCK_BODY),
+                                        prim(CYLINDER_TAG, 9, CYLINDER_BODY),
+                                        operation(BLEND_TAG, 12, CYLINDER_BODY)};
+        feat[0].hist_proc_no = block_state;
+        feat[1].hist_proc_no = 0;
+        const Built b = build(feat, {0, 0, CSG_FILLET}, 1);
+        EXPECT_EQ(b.result, 0);
+        EXPECT_EQ(b.lines, (Lines{{CSG_FILLET, block_state == 1 ? 5 : -1, 12}})) << block_state;
+        EXPECT_EQ(feat[0].hist_proc_no, -1);
+    }
+    // A reference to an instance whose parents hold no primitive: no target either.
+    std::vector<Feat_struc> feat = {prim(BLOCK_TAG, 5, BLOCK_BODY),
+                                    operation(105, 14, 0, "INSTANCE", "INSTANCE[1](7)"),
+                                    operation(BLEND_TAG, 12, -105)};
+    feat[1].ftype_id = FEAT_NOPROCESS;
+    feat[2].parent_tags = {105, 4444};
+    const Built b = build(feat, {0, 0, CSG_FILLET}, 1);
+    EXPECT_EQ(b.lines, (Lines{{CSG_FILLET, 5, 12}}));
+    EXPECT_EQ(feat[2].target_ref, -105); // no line to name
 }
 
 TEST_F(History_Table_Test, AnInstanceOrAReferenceToAnInstanceTakesTheLatestBody)
