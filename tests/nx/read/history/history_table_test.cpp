@@ -470,6 +470,19 @@ TEST_F(History_Table_Test, ABooleanedPrimitiveWithoutTargetTakesItsOneParentPrim
     EXPECT_EQ(b.lines, (Lines{{CSG_UNION, 6, 9}}));
     EXPECT_NE(log.find("FEAT_PRIMBOOL has 2 possible targets\n"), std::string::npos) << log;
 
+    // A target no earlier feature carries: the latest line, the reference left as it was.
+    Feat_struc lost = cylinder;
+    lost.target_ref = 4242;
+    lost.ug_tag = 300;
+    std::vector<Feat_struc> after_line = {prim(BLOCK_TAG, 5, BLOCK_BODY),
+                                          prim(CYLINDER_TAG, 6, CYLINDER_BODY),
+                                          boolean(SUBTRACT_TAG, BLOCK_BODY, CYLINDER_BODY), lost};
+    log = messages([&] { b = build(after_line, {0, 0, CSG_UNION, CSG_SUBTRACT}, 2, 1); });
+    EXPECT_EQ(b.lines, (Lines{{CSG_UNION, 5, 6}, {CSG_SUBTRACT, -1, 9}}));
+    EXPECT_EQ(after_line[3].target_ref, 4242);
+    EXPECT_EQ(after_line[0].hist_proc_no, -2);
+    EXPECT_NE(log.find("no FEAT_PRIM found for feat C(2)\n"), std::string::npos) << log;
+
     Feat_struc orphan = cylinder;
     orphan.parent_tags.clear();
     std::vector<Feat_struc> feat3 = {prim(BLOCK_TAG, 5, BLOCK_BODY), orphan};
