@@ -7,6 +7,7 @@
 
 #include "gco/store/csg_records.h"
 #include "nx/read/history/feature_types.h"
+#include "nx/read/history/line_counts.h"
 #include "nx/read/reader_environment.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_forms.h"
@@ -258,4 +259,27 @@ TEST_F(Feature_Types_Test, AFailedSetQueryLeavesTheFirstInstanceAnInstance)
     tag_t found = NULL_TAG;
     EXPECT_EQ(get_first_instance_tag(f[3], &found), 0);
     EXPECT_EQ(found, f[1]);
+}
+
+TEST_F(Feature_Types_Test, APlateWithAHoleAndItsCopiesCountsEachBooleanedPrimitiveAndTheSet)
+{
+    const std::vector<tag_t> f = hole_copies();
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_feat_body(f[0], &body), 0);
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(UF_MODL_ask_body_feats(body, &list), 0);
+    int count = 0;
+    ASSERT_EQ(UF_MODL_ask_list_count(list, &count), 0);
+    std::vector<Feat_struc> feat(static_cast<std::size_t>(count));
+    init_feature_records(feat.data(), count);
+    int prim_ops = 0;
+    const int lines = classify_body_features(count, feat.data(), list, &prim_ops);
+    UF_MODL_delete_list(&list);
+    std::string classes;
+    for (const Feat_struc& r : feat) classes += r.ftype + "=" + std::to_string(r.ftype_id) + " ";
+    // The plate, the hole and the first copy (as the hole) are primitives, the set an operation;
+    // the later copies are not lines of their own.
+    EXPECT_EQ(classes, "BLOCK=1 CYLINDER=1 CIRCULAR_ISET=0 INSTANCE=1 INSTANCE=0 INSTANCE=0 ");
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(prim_ops, 2);
 }
