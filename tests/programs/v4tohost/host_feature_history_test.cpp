@@ -147,6 +147,16 @@ void read_part_history(const char* part_file, const char* out_file)
         out << "feature " << (type != nullptr ? type : "?") << " suppressed " << suppressed << "\n";
         UF_free(type);
     }
+    for (tag_t f = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &f) == 0 && f != NULL_TAG;) {
+        int suppressed = -1;
+        UF_MODL_ask_suppress_feature(f, &suppressed);
+        char* type = nullptr;
+        UF_MODL_ask_feat_type(f, &type);
+        out << "part_feature " << (type != nullptr ? type : "?") << " suppressed " << suppressed
+            << "\n";
+        UF_free(type);
+    }
     block.num_ents = std::max(next, first);
     free_gco_block(&block);
     UF_MODL_delete_list(&features);
@@ -225,5 +235,5 @@ TEST(FeatureHistory, AV4BlockLessACylinderIsGivenUpWithItsFeaturesActive)
     const std::vector<std::string> features = lines_starting(r.lines, "feature");
     ASSERT_GE(features.size(), 2u) << r.lines;
     for (const std::string& f : features)
-        EXPECT_NE(f.find(" suppressed 0"), std::string::npos) << f;
+        EXPECT_NE(f.find(" suppressed 0"), std::string::npos) << r.lines;
 }
