@@ -211,7 +211,9 @@ TEST_F(Parameter_Expressions, AFailureOrAFullBlockKeepsWhatWasMade)
             free_gco_entity(slots_.data(), id);
         slots_.assign(8, GCO_Data{});
         nx_clear_faults();
-        if (c.fault) ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        if (c.fault) {
+            ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        }
         int next = 0;
         int status = 0;
         const std::string log =

@@ -329,31 +329,50 @@ TEST_F(Primitive_Features, AFullBlockMakesNothing)
 // reader is silent.
 TEST_F(Primitive_Features, KwlDebugTracesTheReading)
 {
-    const tag_t f = cylinder("h=50", "dia=20");
+    const tag_t cyl = cylinder("h=50", "dia=20");
+    const tag_t con = cone("ch=3", "cb=4", "ct=2");
+    const tag_t sph = sphere("sd=8");
+    const tag_t blk = block("l=1", "w=2", "h2=3");
     setenv("KWL_DEBUG", "1", 1);
     read_nx_reader_environment();
     progress_log.debug_on = 1;
-    double x_dir[3] = {0, 0, 1};
-    const double location[3] = {0, 0, 0};
-    int next = FIRST_ID;
-    const std::string log = messages([&] {
-        read_cylinder_feature(f, LAYER, 0, nullptr, 0, x_dir, location, slots_.data(), CAPACITY,
+    const double location[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    const auto read_all = [&] {
+        int next = 0;
+        double d1[3] = {0, 0, 1}, d2[3] = {0, 0, 1};
+        read_cylinder_feature(cyl, LAYER, 0, nullptr, 0, d1, location, slots_.data(), CAPACITY,
                               &next);
-    });
+        read_cone_feature(con, LAYER, 0, nullptr, 0, d2, location, slots_.data(), CAPACITY, &next);
+        read_sphere_feature(sph, LAYER, 0, nullptr, 0, location, slots_.data(), CAPACITY, &next);
+        read_block_feature(blk, LAYER, 0, nullptr, 0, x, y, location, slots_.data(), CAPACITY,
+                           &next);
+        EXPECT_EQ(next, 4);
+    };
+    const std::string log = messages(read_all);
     for (const char* line : {
              "<FEAT> -   Cylinder Diameter = dia=20 Value = 20.000000\n",
              "<FEAT> -            Height = h=50 Value = 50.000000\n",
              "<FEAT> -   dir_x[0] = 0.000000\n",
              "<FEAT> -   dir_x[2] = 50.000000\n",
-             "<FEAT> -    creating cylinder prim at gco id 2\n",
+             "<FEAT> -    creating cylinder prim at gco id 0\n",
+             "<FEAT> -   Cone  Base Diameter = cb=4 Value 4.000000\n",
+             "<FEAT> -         Top  Diameter = ct=2 Value 2.000000\n",
+             "<FEAT> -         Height        = ch=3 Value 3.000000\n",
+             "<FEAT> -         Half angle    = ",
+             "<FEAT> -    creating cone prim at gco id 1\n",
+             "<FEAT> -   Sphere Diameter = sd=8 Value 8.000000 \n",
+             "<FEAT> -    creating sphere prim at gco id 2\n",
+             "<FEAT> -   Block size : Length = l=1 (1.000000) Width = w=2 (2.000000) Height = h2=3 "
+             "(3.000000)\n",
+             "<FEAT> -    creating block prim at gco id 3\n",
          })
         EXPECT_TRUE(has(log, line)) << line << log;
     unsetenv("KWL_DEBUG");
     read_nx_reader_environment();
-    const tag_t b = block("l=1", "w=2", "h=3");
-    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-    const std::string quiet = messages([&] {
-        read_block_feature(b, LAYER, 0, nullptr, 0, x, y, location, slots_.data(), CAPACITY, &next);
-    });
+    for (int id = 0; id < CAPACITY; ++id) {
+        free_gco_entity(slots_.data(), id);
+        slots_[id] = GCO_Data{};
+    }
+    const std::string quiet = messages(read_all);
     EXPECT_FALSE(has(quiet, "<FEAT>")) << quiet;
 }
