@@ -133,8 +133,8 @@ void begin_nx_read(Nx_Read_Run* run)
         print_warn_message("WARNING : Reference set option is now in operation\n");
     }
     open_feature_audit_file();
-    // The expression cache is known by the displayed part's tag, which a part opened since
-    // may reuse.
+    // The expression cache is known by the displayed part's tag alone: a part read again may
+    // have gained or changed expressions since.
     clear_parameter_expression_cache();
 }
 

@@ -99,16 +99,37 @@ TEST_F(Parameter_Expressions, AnotherDisplayedPartReloadsTheCache)
     EXPECT_DOUBLE_EQ(evaluate_parameter_expression("len=a*5"), 10.0);
 }
 
-// A part whose expressions cannot be asked matches nothing: texts are read as numbers.
-TEST_F(Parameter_Expressions, AFailedListOfThePartLeavesTheNumbers)
+// What NX cannot give matches nothing, and the text is read as a number: the part's list, one
+// expression's text (while the cache fills), one expression's value (when it matches).
+TEST_F(Parameter_Expressions, WhatNxCannotGiveLeavesTheNumbers)
 {
-    part_with("a.prt", {"a=2", "len=a*5"});
-    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_exps_of_part=ifail:947005@1"), 0);
-    std::string log = messages([] {
-        EXPECT_DOUBLE_EQ(evaluate_parameter_expression("len=a*5"), 0.0);
-        EXPECT_DOUBLE_EQ(evaluate_parameter_expression("p9=12.5"), 12.5);
-    });
-    EXPECT_TRUE(has(log, "ERROR : Getting expressions of part")) << log;
+    part_with("a.prt", {"a=2", "len=a*5", "b=7"});
+    const struct {
+        const char* fault;
+        const char* text;
+        double value;
+    } cases[] = {
+        {"UF_MODL_ask_exps_of_part=ifail:947005@1", "len=a*5", 0.0},
+        {"UF_MODL_ask_exps_of_part=ifail:947005@1", "p9=12.5", 12.5},
+        {"UF_MODL_ask_exp_tag_string=ifail:947005@2", "len=a*5", 0.0},
+        {"UF_MODL_ask_exp_tag_string=ifail:947005@2", "b=7", 7.0},
+        {"UF_MODL_ask_exp_tag_value=ifail:947005@1", "len=a*5", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + " " + c.text);
+        clear_parameter_expression_cache();
+        nx_clear_faults();
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        double value = -1.0;
+        const std::string log = messages([&] { value = evaluate_parameter_expression(c.text); });
+        EXPECT_DOUBLE_EQ(value, c.value);
+        if (has(c.fault, "exps_of_part")) {
+            EXPECT_TRUE(has(log, "ERROR : Getting expressions of part")) << log;
+        }
+    }
+    nx_clear_faults();
+    clear_parameter_expression_cache();
+    EXPECT_DOUBLE_EQ(evaluate_parameter_expression("len=a*5"), 10.0) << "asked again";
 }
 
 // KWL_DEBUG, read into the reader's environment, writes the cache and every step.
@@ -246,4 +267,17 @@ TEST_F(Parameter_Expressions, KwlDebugDumpsEachExpression)
     EXPECT_TRUE(has(log, "----------- ZID EXPRESSION OBJECT STRUCTURE ----------\n")) << log;
     EXPECT_TRUE(has(log, "<char*>  rd->expression = 'a=2' \n")) << log;
     unsetenv("KWL_DEBUG");
+}
+
+// The cache is asked once per displayed part: an expression made after it was filled is not
+// seen until the cache is emptied (as each read begins).
+TEST_F(Parameter_Expressions, AnEmptiedCacheSeesExpressionsMadeSince)
+{
+    part_with("a.prt", {"a=2"});
+    EXPECT_DOUBLE_EQ(evaluate_parameter_expression("a=2"), 2.0);
+    tag_t exp = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_exp_tag("late=a*4", &exp), 0);
+    EXPECT_DOUBLE_EQ(evaluate_parameter_expression("late=a*4"), 0.0) << "the cache as it was";
+    clear_parameter_expression_cache();
+    EXPECT_DOUBLE_EQ(evaluate_parameter_expression("late=a*4"), 8.0);
 }

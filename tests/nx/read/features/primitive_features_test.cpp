@@ -283,7 +283,9 @@ std::vector<Reader_Case> reader_cases()
 // reader fails the feature: no slot written, the next free id unchanged.
 TEST_F(Primitive_Features, ParametersThatFailMakeNothing)
 {
-    // A feature of another kind: a sphere for the three others, a block for the sphere.
+    // A feature of another kind: a sphere for the three others, a block for the sphere. The
+    // failure is written on the debug channel without KWL_DEBUG.
+    progress_log.debug_on = 1;
     const tag_t a_sphere = sphere("d=2");
     const tag_t a_block = block("1", "2", "3");
     for (const Reader_Case& c : reader_cases()) {
@@ -322,6 +324,36 @@ TEST_F(Primitive_Features, AFullBlockMakesNothing)
             EXPECT_TRUE(has(log, "<FEAT> - Error - no room for the ")) << log;
         }
     }
+    for (const GCO_Data& s : slots_) EXPECT_EQ(s.entity, nullptr);
+}
+
+// A caller without the placement gets a failure, not a crash: nothing made.
+TEST_F(Primitive_Features, AMissingPlacementMakesNothing)
+{
+    const tag_t f = cylinder("h=5", "dia=1");
+    double x[3] = {0, 0, 1};
+    const double o[3] = {0, 0, 0};
+    int next = 0;
+    std::string log = messages([&] {
+        EXPECT_EQ(read_cylinder_feature(f, LAYER, 0, nullptr, 0, nullptr, o, slots_.data(),
+                                        CAPACITY, &next),
+                  FEATURE_READ_FAILED);
+        EXPECT_EQ(
+            read_cone_feature(f, LAYER, 0, nullptr, 0, x, nullptr, slots_.data(), CAPACITY, &next),
+            FEATURE_READ_FAILED);
+        EXPECT_EQ(
+            read_sphere_feature(f, LAYER, 0, nullptr, 0, nullptr, slots_.data(), CAPACITY, &next),
+            FEATURE_READ_FAILED);
+        EXPECT_EQ(read_block_feature(f, LAYER, 0, nullptr, 0, x, nullptr, o, slots_.data(),
+                                     CAPACITY, &next),
+                  FEATURE_READ_FAILED);
+        EXPECT_EQ(
+            read_cylinder_feature(f, LAYER, 0, nullptr, 0, x, o, slots_.data(), CAPACITY, nullptr),
+            FEATURE_READ_FAILED);
+    });
+    EXPECT_EQ(occurrences(log, "<FEAT> - Error - primitive feature without its placement\n"), 4)
+        << log;
+    EXPECT_EQ(next, 0);
     for (const GCO_Data& s : slots_) EXPECT_EQ(s.entity, nullptr);
 }
 
