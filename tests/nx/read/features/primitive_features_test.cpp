@@ -108,32 +108,43 @@ void expect_point(const Vec3& p, double x, double y, double z)
 } // namespace
 
 // The cylinder: axis from the location along the X direction for its height, solid (first
-// radius 0), the second radius half the diameter with the diameter's text multiplied.
+// radius 0), the second radius half the diameter with the diameter's text multiplied, the
+// height with NX's text; named expressions and plain numbers alike.
 TEST_F(Primitive_Features, ACylinderIsAProtAlongItsAxis)
 {
-    const tag_t f = cylinder("h=50", "dia=20");
-    double x_dir[3] = {0, 0, 1};
-    const double location[3] = {0, 0, 0};
-    int next = FIRST_ID;
-    ASSERT_EQ(read_cylinder_feature(f, LAYER, 0, nullptr, 0, x_dir, location, slots_.data(),
-                                    CAPACITY, &next),
-              FEATURE_READ);
-    EXPECT_EQ(next, FIRST_ID + 1);
-    expect_point(Vec3{x_dir[0], x_dir[1], x_dir[2]}, 0, 0, 50); // the end point over x_dir
-    const GCO_Psol* psol = psol_at(FIRST_ID, f, PSOL_CYLINDER);
-    ASSERT_NE(psol, nullptr);
-    const GCO_Prot* prot = psol->prim.prot;
-    expect_point(prot->point1, 0, 0, 0);
-    expect_point(prot->point2, 0, 0, 50);
-    EXPECT_DOUBLE_EQ(prot->radius1, 0.0);
-    EXPECT_STREQ(prot->radius1_exp, "0.0");
-    EXPECT_DOUBLE_EQ(prot->radius2, 10.0);
-    EXPECT_STREQ(prot->radius2_exp, "dia*0.5");
-    EXPECT_DOUBLE_EQ(prot->height, 50.0);
-    EXPECT_STREQ(prot->height_exp, "h=50");
-    EXPECT_NE(prot->feature_info, nullptr);
-    EXPECT_EQ(slots_[FIRST_ID + 1].entity, nullptr);
-    EXPECT_EQ(nx_allocated_count(), 0u) << "every NX text went back";
+    const struct {
+        const char* height;
+        const char* diameter;
+        const char* radius_text;
+    } cases[] = {{"h=50", "dia=20", "dia*0.5"}, {"50", "20", "(20)*0.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.diameter);
+        const tag_t f = cylinder(c.height, c.diameter);
+        double x_dir[3] = {0, 0, 1};
+        const double location[3] = {0, 0, 0};
+        int next = FIRST_ID;
+        ASSERT_EQ(read_cylinder_feature(f, LAYER, 0, nullptr, 0, x_dir, location, slots_.data(),
+                                        CAPACITY, &next),
+                  FEATURE_READ);
+        EXPECT_EQ(next, FIRST_ID + 1);
+        expect_point(Vec3{x_dir[0], x_dir[1], x_dir[2]}, 0, 0, 50); // the end point over x_dir
+        const GCO_Psol* psol = psol_at(FIRST_ID, f, PSOL_CYLINDER);
+        ASSERT_NE(psol, nullptr);
+        const GCO_Prot* prot = psol->prim.prot;
+        expect_point(prot->point1, 0, 0, 0);
+        expect_point(prot->point2, 0, 0, 50);
+        EXPECT_DOUBLE_EQ(prot->radius1, 0.0);
+        EXPECT_STREQ(prot->radius1_exp, "0.0");
+        EXPECT_DOUBLE_EQ(prot->radius2, 10.0);
+        EXPECT_STREQ(prot->radius2_exp, c.radius_text);
+        EXPECT_DOUBLE_EQ(prot->height, 50.0);
+        EXPECT_STREQ(prot->height_exp, c.height);
+        EXPECT_NE(prot->feature_info, nullptr);
+        EXPECT_EQ(slots_[FIRST_ID + 1].entity, nullptr);
+        EXPECT_EQ(nx_allocated_count(), 0u) << "every NX text went back";
+        free_gco_entity(slots_.data(), FIRST_ID);
+        slots_[FIRST_ID] = GCO_Data{};
+    }
 }
 
 // An axis off the origin and not along Z: the end point is location + height x direction.
