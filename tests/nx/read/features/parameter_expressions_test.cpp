@@ -8,6 +8,7 @@
 
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/sketches.h"
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/features/parameter_expressions.h"
@@ -280,4 +281,40 @@ TEST_F(Parameter_Expressions, AnEmptiedCacheSeesExpressionsMadeSince)
     EXPECT_DOUBLE_EQ(evaluate_parameter_expression("late=a*4"), 0.0) << "the cache as it was";
     clear_parameter_expression_cache();
     EXPECT_DOUBLE_EQ(evaluate_parameter_expression("late=a*4"), 8.0);
+}
+
+// Memory running out for the second entity: the first is kept, the second slot stays empty and
+// the reading says so.
+TEST_F(Parameter_Expressions, MemoryRunningOutKeepsWhatWasMade)
+{
+    part_with("a.prt", {"a=2", "b=3"});
+    int next = 0;
+    ASSERT_EQ(read_part_expressions(slots_.data(), 8, &next), 0);
+    ASSERT_EQ(next, 2);
+    for (int id = 0; id < 2; ++id) {
+        free_gco_entity(slots_.data(), id);
+        slots_[id] = GCO_Data{};
+    }
+    // Find the allowance that makes exactly one entity.
+    bool seen = false;
+    for (long allowed = 0; allowed < 32 && !seen; ++allowed) {
+        next = 0;
+        int status = 0;
+        gco_fail_allocations_after(allowed);
+        const std::string log =
+            messages([&] { status = read_part_expressions(slots_.data(), 8, &next); });
+        gco_fail_allocations_after(-1);
+        EXPECT_EQ(status, PART_EXPRESSIONS_NO_ROOM) << allowed;
+        EXPECT_TRUE(has(log, "ERROR : no memory for expression NX id")) << log;
+        EXPECT_EQ(slots_[next].entity, nullptr);
+        EXPECT_EQ(slots_[next].header, nullptr);
+        seen = next == 1;
+        for (int id = 0; id < 2; ++id) {
+            free_gco_entity(slots_.data(), id);
+            slots_[id] = GCO_Data{};
+        }
+    }
+    EXPECT_TRUE(seen);
+    int none = 0;
+    EXPECT_EQ(read_part_expressions(nullptr, 8, &none), PART_EXPRESSIONS_NO_ROOM);
 }

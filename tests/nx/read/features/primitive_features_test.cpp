@@ -9,6 +9,7 @@
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/features/parameter_expressions.h"
 #include "nx/read/features/primitive_features.h"
@@ -366,6 +367,35 @@ TEST_F(Primitive_Features, AMissingPlacementMakesNothing)
         << log;
     EXPECT_EQ(next, 0);
     for (const GCO_Data& s : slots_) EXPECT_EQ(s.entity, nullptr);
+}
+
+// Memory running out at each allocation in turn: the reader fails the feature and leaves the slot
+// and the next free id alone (the sanitizer sees anything left unfreed), until enough is
+// allowed and the primitive is made.
+TEST_F(Primitive_Features, MemoryRunningOutMakesNothing)
+{
+    const tag_t cyl = cylinder("h=5", "dia=1");
+    const tag_t blk = block("l=1", "w=2", "h2=3");
+    for (const Reader_Case& c : reader_cases()) {
+        if (c.kind != std::string("CYLINDER") && c.kind != std::string("BLOCK")) continue;
+        SCOPED_TRACE(c.kind);
+        const tag_t f = c.kind == std::string("BLOCK") ? blk : cyl;
+        bool made = false;
+        for (long allowed = 0; allowed < 64 && !made; ++allowed) {
+            int next = FIRST_ID;
+            gco_fail_allocations_after(allowed);
+            const int result = c.read(f, slots_.data(), CAPACITY, &next);
+            gco_fail_allocations_after(-1);
+            made = result == FEATURE_READ;
+            EXPECT_EQ(next, made ? FIRST_ID + 1 : FIRST_ID) << allowed;
+            EXPECT_EQ(slots_[FIRST_ID].entity != nullptr, made) << allowed;
+            EXPECT_EQ(slots_[FIRST_ID].header != nullptr, made) << allowed;
+        }
+        EXPECT_TRUE(made);
+        free_gco_entity(slots_.data(), FIRST_ID);
+        slots_[FIRST_ID] = GCO_Data{};
+    }
+    EXPECT_EQ(nx_allocated_count(), 0u);
 }
 
 // KWL_DEBUG, read into the environment, traces the sizes and the primitive made; without it the
