@@ -14,6 +14,7 @@
 #include "nx/read/driver/part_session.h"
 #include "nx/read/driver/read_driver_steps.h"
 #include "nx/read/features/feature_suppression.h"
+#include "nx/read/features/parameter_expressions.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -135,6 +136,9 @@ void begin_nx_read(Nx_Read_Run* run)
         print_warn_message("WARNING : Reference set option is now in operation\n");
     }
     open_feature_audit_file();
+    // The expression cache is known by the displayed part's tag alone: a part read again may
+    // have gained or changed expressions since.
+    clear_parameter_expression_cache();
 }
 
 bool open_nx_part_to_read(Nx_Read_Run* run)

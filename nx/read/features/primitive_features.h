@@ -6,8 +6,9 @@
 // Every reader takes the feature tag, the layer, its index in feat, feat and the count (null and
 // 0 for a feature read on its own; the three are not used here), then its placement, the slot
 // array, the block's capacity and the next free gco id (in and out, advanced by one). Each returns
-// FEATURE_READ, or FEATURE_READ_FAILED when NX cannot give the parameters (nothing made: the
-// dispatch then gives no TAG) or the block is full.
+// FEATURE_READ, or FEATURE_READ_FAILED with nothing made (the dispatch then gives no TAG) when NX
+// cannot give the parameters, the block is full, a placement or next_id is missing, or memory
+// runs out.
 #pragma once
 
 #include "nx/read/features/feature_records.h"

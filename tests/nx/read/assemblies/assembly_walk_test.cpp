@@ -251,7 +251,7 @@ TEST_F(AssemblyWalkSmart, ThePartsExpressionsAreRead)
     EXPECT_GT(result, 0) << log;
     EXPECT_EQ(ids_of(GCO_DITTO).size(), 1u) << log;
     const std::vector<int> expressions = ids_of(GCO_EXPRESSION);
-    ASSERT_FALSE(expressions.empty()) << log;
+    ASSERT_EQ(expressions.size(), 1u) << "the top part's one expression, once" << log;
     for (int id : expressions)
         EXPECT_STREQ(static_cast<const GCO_Expression*>(block_.gco_data[id].entity)->expression,
                      "len=12");

@@ -8,6 +8,7 @@
 
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/sketches.h"
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/features/parameter_expressions.h"
@@ -99,16 +100,37 @@ TEST_F(Parameter_Expressions, AnotherDisplayedPartReloadsTheCache)
     EXPECT_DOUBLE_EQ(evaluate_parameter_expression("len=a*5"), 10.0);
 }
 
-// A part whose expressions cannot be asked matches nothing: texts are read as numbers.
-TEST_F(Parameter_Expressions, AFailedListOfThePartLeavesTheNumbers)
+// What NX cannot give matches nothing, and the text is read as a number: the part's list, one
+// expression's text (while the cache fills), one expression's value (when it matches).
+TEST_F(Parameter_Expressions, WhatNxCannotGiveLeavesTheNumbers)
 {
-    part_with("a.prt", {"a=2", "len=a*5"});
-    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_exps_of_part=ifail:947005@1"), 0);
-    std::string log = messages([] {
-        EXPECT_DOUBLE_EQ(evaluate_parameter_expression("len=a*5"), 0.0);
-        EXPECT_DOUBLE_EQ(evaluate_parameter_expression("p9=12.5"), 12.5);
-    });
-    EXPECT_TRUE(has(log, "ERROR : Getting expressions of part")) << log;
+    part_with("a.prt", {"a=2", "len=a*5", "b=7"});
+    const struct {
+        const char* fault;
+        const char* text;
+        double value;
+    } cases[] = {
+        {"UF_MODL_ask_exps_of_part=ifail:947005@1", "len=a*5", 0.0},
+        {"UF_MODL_ask_exps_of_part=ifail:947005@1", "p9=12.5", 12.5},
+        {"UF_MODL_ask_exp_tag_string=ifail:947005@2", "len=a*5", 0.0},
+        {"UF_MODL_ask_exp_tag_string=ifail:947005@2", "b=7", 7.0},
+        {"UF_MODL_ask_exp_tag_value=ifail:947005@1", "len=a*5", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + " " + c.text);
+        clear_parameter_expression_cache();
+        nx_clear_faults();
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        double value = -1.0;
+        const std::string log = messages([&] { value = evaluate_parameter_expression(c.text); });
+        EXPECT_DOUBLE_EQ(value, c.value);
+        if (has(c.fault, "exps_of_part")) {
+            EXPECT_TRUE(has(log, "ERROR : Getting expressions of part")) << log;
+        }
+    }
+    nx_clear_faults();
+    clear_parameter_expression_cache();
+    EXPECT_DOUBLE_EQ(evaluate_parameter_expression("len=a*5"), 10.0) << "asked again";
 }
 
 // KWL_DEBUG, read into the reader's environment, writes the cache and every step.
@@ -246,4 +268,53 @@ TEST_F(Parameter_Expressions, KwlDebugDumpsEachExpression)
     EXPECT_TRUE(has(log, "----------- ZID EXPRESSION OBJECT STRUCTURE ----------\n")) << log;
     EXPECT_TRUE(has(log, "<char*>  rd->expression = 'a=2' \n")) << log;
     unsetenv("KWL_DEBUG");
+}
+
+// The cache is asked once per displayed part: an expression made after it was filled is not
+// seen until the cache is emptied (as each read begins).
+TEST_F(Parameter_Expressions, AnEmptiedCacheSeesExpressionsMadeSince)
+{
+    part_with("a.prt", {"a=2"});
+    EXPECT_DOUBLE_EQ(evaluate_parameter_expression("a=2"), 2.0);
+    tag_t exp = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_exp_tag("late=a*4", &exp), 0);
+    EXPECT_DOUBLE_EQ(evaluate_parameter_expression("late=a*4"), 0.0) << "the cache as it was";
+    clear_parameter_expression_cache();
+    EXPECT_DOUBLE_EQ(evaluate_parameter_expression("late=a*4"), 8.0);
+}
+
+// Memory running out for the second entity: the first is kept, the second slot stays empty and
+// the reading says so.
+TEST_F(Parameter_Expressions, MemoryRunningOutKeepsWhatWasMade)
+{
+    part_with("a.prt", {"a=2", "b=3"});
+    int next = 0;
+    ASSERT_EQ(read_part_expressions(slots_.data(), 8, &next), 0);
+    ASSERT_EQ(next, 2);
+    for (int id = 0; id < 2; ++id) {
+        free_gco_entity(slots_.data(), id);
+        slots_[id] = GCO_Data{};
+    }
+    // Find the allowance that makes exactly one entity.
+    bool seen = false;
+    for (long allowed = 0; allowed < 32 && !seen; ++allowed) {
+        next = 0;
+        int status = 0;
+        gco_fail_allocations_after(allowed);
+        const std::string log =
+            messages([&] { status = read_part_expressions(slots_.data(), 8, &next); });
+        gco_fail_allocations_after(-1);
+        EXPECT_EQ(status, PART_EXPRESSIONS_NO_ROOM) << allowed;
+        EXPECT_TRUE(has(log, "ERROR : no memory for expression NX id")) << log;
+        EXPECT_EQ(slots_[next].entity, nullptr);
+        EXPECT_EQ(slots_[next].header, nullptr);
+        seen = next == 1;
+        for (int id = 0; id < 2; ++id) {
+            free_gco_entity(slots_.data(), id);
+            slots_[id] = GCO_Data{};
+        }
+    }
+    EXPECT_TRUE(seen);
+    int none = 0;
+    EXPECT_EQ(read_part_expressions(nullptr, 8, &none), PART_EXPRESSIONS_NO_ROOM);
 }

@@ -243,10 +243,11 @@ TEST_F(Parent_Types_Test, LinesOutsideTheFormAreSkipped)
         const std::string log =
             messages([&] { code = read_parent_type_file(parent.c_str(), alone.c_str()); });
         EXPECT_EQ(code, c.code);
-        if (c.why)
+        if (c.why) {
             EXPECT_TRUE(has(log, c.why)) << log;
-        else
+        } else {
             EXPECT_FALSE(has(log, "Error")) << log;
+        }
         // A skipped line leaves the next line to decide; a read one decides itself.
         const std::string followed = file(c.line + "\nMIRROR_PLANE 'k'\n");
         EXPECT_EQ(read_parent_type_file(parent.c_str(), followed.c_str()),

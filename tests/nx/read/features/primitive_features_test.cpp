@@ -9,6 +9,7 @@
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/features/parameter_expressions.h"
 #include "nx/read/features/primitive_features.h"
@@ -108,32 +109,43 @@ void expect_point(const Vec3& p, double x, double y, double z)
 } // namespace
 
 // The cylinder: axis from the location along the X direction for its height, solid (first
-// radius 0), the second radius half the diameter with the diameter's text multiplied.
+// radius 0), the second radius half the diameter with the diameter's text multiplied, the
+// height with NX's text; named expressions and plain numbers alike.
 TEST_F(Primitive_Features, ACylinderIsAProtAlongItsAxis)
 {
-    const tag_t f = cylinder("h=50", "dia=20");
-    double x_dir[3] = {0, 0, 1};
-    const double location[3] = {0, 0, 0};
-    int next = FIRST_ID;
-    ASSERT_EQ(read_cylinder_feature(f, LAYER, 0, nullptr, 0, x_dir, location, slots_.data(),
-                                    CAPACITY, &next),
-              FEATURE_READ);
-    EXPECT_EQ(next, FIRST_ID + 1);
-    expect_point(Vec3{x_dir[0], x_dir[1], x_dir[2]}, 0, 0, 50); // the end point over x_dir
-    const GCO_Psol* psol = psol_at(FIRST_ID, f, PSOL_CYLINDER);
-    ASSERT_NE(psol, nullptr);
-    const GCO_Prot* prot = psol->prim.prot;
-    expect_point(prot->point1, 0, 0, 0);
-    expect_point(prot->point2, 0, 0, 50);
-    EXPECT_DOUBLE_EQ(prot->radius1, 0.0);
-    EXPECT_STREQ(prot->radius1_exp, "0.0");
-    EXPECT_DOUBLE_EQ(prot->radius2, 10.0);
-    EXPECT_STREQ(prot->radius2_exp, "dia*0.5");
-    EXPECT_DOUBLE_EQ(prot->height, 50.0);
-    EXPECT_STREQ(prot->height_exp, "h=50");
-    EXPECT_NE(prot->feature_info, nullptr);
-    EXPECT_EQ(slots_[FIRST_ID + 1].entity, nullptr);
-    EXPECT_EQ(nx_allocated_count(), 0u) << "every NX text went back";
+    const struct {
+        const char* height;
+        const char* diameter;
+        const char* radius_text;
+    } cases[] = {{"h=50", "dia=20", "dia*0.5"}, {"50", "20", "(20)*0.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.diameter);
+        const tag_t f = cylinder(c.height, c.diameter);
+        double x_dir[3] = {0, 0, 1};
+        const double location[3] = {0, 0, 0};
+        int next = FIRST_ID;
+        ASSERT_EQ(read_cylinder_feature(f, LAYER, 0, nullptr, 0, x_dir, location, slots_.data(),
+                                        CAPACITY, &next),
+                  FEATURE_READ);
+        EXPECT_EQ(next, FIRST_ID + 1);
+        expect_point(Vec3{x_dir[0], x_dir[1], x_dir[2]}, 0, 0, 50); // the end point over x_dir
+        const GCO_Psol* psol = psol_at(FIRST_ID, f, PSOL_CYLINDER);
+        ASSERT_NE(psol, nullptr);
+        const GCO_Prot* prot = psol->prim.prot;
+        expect_point(prot->point1, 0, 0, 0);
+        expect_point(prot->point2, 0, 0, 50);
+        EXPECT_DOUBLE_EQ(prot->radius1, 0.0);
+        EXPECT_STREQ(prot->radius1_exp, "0.0");
+        EXPECT_DOUBLE_EQ(prot->radius2, 10.0);
+        EXPECT_STREQ(prot->radius2_exp, c.radius_text);
+        EXPECT_DOUBLE_EQ(prot->height, 50.0);
+        EXPECT_STREQ(prot->height_exp, c.height);
+        EXPECT_NE(prot->feature_info, nullptr);
+        EXPECT_EQ(slots_[FIRST_ID + 1].entity, nullptr);
+        EXPECT_EQ(nx_allocated_count(), 0u) << "every NX text went back";
+        free_gco_entity(slots_.data(), FIRST_ID);
+        slots_[FIRST_ID] = GCO_Data{};
+    }
 }
 
 // An axis off the origin and not along Z: the end point is location + height x direction.
@@ -283,7 +295,9 @@ std::vector<Reader_Case> reader_cases()
 // reader fails the feature: no slot written, the next free id unchanged.
 TEST_F(Primitive_Features, ParametersThatFailMakeNothing)
 {
-    // A feature of another kind: a sphere for the three others, a block for the sphere.
+    // A feature of another kind: a sphere for the three others, a block for the sphere. The
+    // failure is written on the debug channel without KWL_DEBUG.
+    progress_log.debug_on = 1;
     const tag_t a_sphere = sphere("d=2");
     const tag_t a_block = block("1", "2", "3");
     for (const Reader_Case& c : reader_cases()) {
@@ -325,35 +339,113 @@ TEST_F(Primitive_Features, AFullBlockMakesNothing)
     for (const GCO_Data& s : slots_) EXPECT_EQ(s.entity, nullptr);
 }
 
+// A caller without the placement gets a failure, not a crash: nothing made.
+TEST_F(Primitive_Features, AMissingPlacementMakesNothing)
+{
+    const tag_t f = cylinder("h=5", "dia=1");
+    double x[3] = {0, 0, 1};
+    const double o[3] = {0, 0, 0};
+    int next = 0;
+    std::string log = messages([&] {
+        EXPECT_EQ(read_cylinder_feature(f, LAYER, 0, nullptr, 0, nullptr, o, slots_.data(),
+                                        CAPACITY, &next),
+                  FEATURE_READ_FAILED);
+        EXPECT_EQ(
+            read_cone_feature(f, LAYER, 0, nullptr, 0, x, nullptr, slots_.data(), CAPACITY, &next),
+            FEATURE_READ_FAILED);
+        EXPECT_EQ(
+            read_sphere_feature(f, LAYER, 0, nullptr, 0, nullptr, slots_.data(), CAPACITY, &next),
+            FEATURE_READ_FAILED);
+        EXPECT_EQ(read_block_feature(f, LAYER, 0, nullptr, 0, x, nullptr, o, slots_.data(),
+                                     CAPACITY, &next),
+                  FEATURE_READ_FAILED);
+        EXPECT_EQ(
+            read_cylinder_feature(f, LAYER, 0, nullptr, 0, x, o, slots_.data(), CAPACITY, nullptr),
+            FEATURE_READ_FAILED);
+    });
+    EXPECT_EQ(occurrences(log, "<FEAT> - Error - primitive feature without its placement\n"), 4)
+        << log;
+    EXPECT_EQ(next, 0);
+    for (const GCO_Data& s : slots_) EXPECT_EQ(s.entity, nullptr);
+}
+
+// Memory running out at each allocation in turn: the reader fails the feature and leaves the slot
+// and the next free id alone (the sanitizer sees anything left unfreed), until enough is
+// allowed and the primitive is made.
+TEST_F(Primitive_Features, MemoryRunningOutMakesNothing)
+{
+    const tag_t cyl = cylinder("h=5", "dia=1");
+    const tag_t blk = block("l=1", "w=2", "h2=3");
+    for (const Reader_Case& c : reader_cases()) {
+        if (c.kind != std::string("CYLINDER") && c.kind != std::string("BLOCK")) continue;
+        SCOPED_TRACE(c.kind);
+        const tag_t f = c.kind == std::string("BLOCK") ? blk : cyl;
+        bool made = false;
+        for (long allowed = 0; allowed < 64 && !made; ++allowed) {
+            int next = FIRST_ID;
+            gco_fail_allocations_after(allowed);
+            const int result = c.read(f, slots_.data(), CAPACITY, &next);
+            gco_fail_allocations_after(-1);
+            made = result == FEATURE_READ;
+            EXPECT_EQ(next, made ? FIRST_ID + 1 : FIRST_ID) << allowed;
+            EXPECT_EQ(slots_[FIRST_ID].entity != nullptr, made) << allowed;
+            EXPECT_EQ(slots_[FIRST_ID].header != nullptr, made) << allowed;
+        }
+        EXPECT_TRUE(made);
+        free_gco_entity(slots_.data(), FIRST_ID);
+        slots_[FIRST_ID] = GCO_Data{};
+    }
+    EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
 // KWL_DEBUG, read into the environment, traces the sizes and the primitive made; without it the
 // reader is silent.
 TEST_F(Primitive_Features, KwlDebugTracesTheReading)
 {
-    const tag_t f = cylinder("h=50", "dia=20");
+    const tag_t cyl = cylinder("h=50", "dia=20");
+    const tag_t con = cone("ch=3", "cb=4", "ct=2");
+    const tag_t sph = sphere("sd=8");
+    const tag_t blk = block("l=1", "w=2", "h2=3");
     setenv("KWL_DEBUG", "1", 1);
     read_nx_reader_environment();
     progress_log.debug_on = 1;
-    double x_dir[3] = {0, 0, 1};
-    const double location[3] = {0, 0, 0};
-    int next = FIRST_ID;
-    const std::string log = messages([&] {
-        read_cylinder_feature(f, LAYER, 0, nullptr, 0, x_dir, location, slots_.data(), CAPACITY,
+    const double location[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    const auto read_all = [&] {
+        int next = 0;
+        double d1[3] = {0, 0, 1}, d2[3] = {0, 0, 1};
+        read_cylinder_feature(cyl, LAYER, 0, nullptr, 0, d1, location, slots_.data(), CAPACITY,
                               &next);
-    });
+        read_cone_feature(con, LAYER, 0, nullptr, 0, d2, location, slots_.data(), CAPACITY, &next);
+        read_sphere_feature(sph, LAYER, 0, nullptr, 0, location, slots_.data(), CAPACITY, &next);
+        read_block_feature(blk, LAYER, 0, nullptr, 0, x, y, location, slots_.data(), CAPACITY,
+                           &next);
+        EXPECT_EQ(next, 4);
+    };
+    const std::string log = messages(read_all);
     for (const char* line : {
              "<FEAT> -   Cylinder Diameter = dia=20 Value = 20.000000\n",
              "<FEAT> -            Height = h=50 Value = 50.000000\n",
              "<FEAT> -   dir_x[0] = 0.000000\n",
              "<FEAT> -   dir_x[2] = 50.000000\n",
-             "<FEAT> -    creating cylinder prim at gco id 2\n",
+             "<FEAT> -    creating cylinder prim at gco id 0\n",
+             "<FEAT> -   Cone  Base Diameter = cb=4 Value 4.000000\n",
+             "<FEAT> -         Top  Diameter = ct=2 Value 2.000000\n",
+             "<FEAT> -         Height        = ch=3 Value 3.000000\n",
+             "<FEAT> -         Half angle    = ",
+             "<FEAT> -    creating cone prim at gco id 1\n",
+             "<FEAT> -   Sphere Diameter = sd=8 Value 8.000000 \n",
+             "<FEAT> -    creating sphere prim at gco id 2\n",
+             "<FEAT> -   Block size : Length = l=1 (1.000000) Width = w=2 (2.000000) Height = h2=3 "
+             "(3.000000)\n",
+             "<FEAT> -    creating block prim at gco id 3\n",
          })
         EXPECT_TRUE(has(log, line)) << line << log;
     unsetenv("KWL_DEBUG");
     read_nx_reader_environment();
-    const tag_t b = block("l=1", "w=2", "h=3");
-    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-    const std::string quiet = messages([&] {
-        read_block_feature(b, LAYER, 0, nullptr, 0, x, y, location, slots_.data(), CAPACITY, &next);
-    });
+    for (int id = 0; id < CAPACITY; ++id) {
+        free_gco_entity(slots_.data(), id);
+        slots_[id] = GCO_Data{};
+    }
+    const std::string quiet = messages(read_all);
     EXPECT_FALSE(has(quiet, "<FEAT>")) << quiet;
 }
