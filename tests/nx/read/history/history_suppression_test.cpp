@@ -9,6 +9,8 @@
 
 #include "nx/read/history/history_driver.h"
 #include "nx/read/reader_state.h"
+#include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_face_features.h"
 #include "tests/nx/read/history/history_fixture.h"
 
 using history_test::has;
