@@ -114,7 +114,9 @@ protected:
     {
         uf_list_p_t list = nullptr;
         EXPECT_EQ(UF_MODL_create_list(&list), 0);
-        if (feature != NULL_TAG) EXPECT_EQ(UF_MODL_put_list_item(list, feature), 0);
+        if (feature != NULL_TAG) {
+            EXPECT_EQ(UF_MODL_put_list_item(list, feature), 0);
+        }
         return list;
     }
 
