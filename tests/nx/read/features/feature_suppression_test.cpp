@@ -110,15 +110,17 @@ TEST_F(Roll_Back_Test, AnEarlierFeatureNxKeepsSuppressedIsTracedAndTheStatusKept
     UF_MODL_delete_list(&list);
 }
 
-TEST_F(Roll_Back_Test, AFeatureFoundSuppressedWithAnEmptyListIsStillBroughtBack)
+TEST_F(Roll_Back_Test, AFeatureFoundSuppressedWithAnEmptyOrNoListIsStillBroughtBack)
 {
-    const tag_t a = feat("BLOCK", {}, NULL_TAG, nullptr, 1);
-    std::vector<Feat_struc> feats = records({a});
-    uf_list_p_t list = list_of(NULL_TAG);
-    EXPECT_EQ(unsuppress_previous_features(feats.data(), 0, &list), 0);
-    EXPECT_EQ(suppressed(a), 0);
-    EXPECT_EQ(feats[0].suppressed, 0);
-    EXPECT_EQ(list, nullptr);
+    for (const bool empty_list : {true, false}) {
+        const tag_t a = feat("BLOCK", {}, NULL_TAG, nullptr, 1);
+        std::vector<Feat_struc> feats = records({a});
+        uf_list_p_t list = empty_list ? list_of(NULL_TAG) : nullptr;
+        EXPECT_EQ(unsuppress_previous_features(feats.data(), 0, &list), 0) << empty_list;
+        EXPECT_EQ(suppressed(a), 0) << empty_list;
+        EXPECT_EQ(feats[0].suppressed, 0) << empty_list;
+        EXPECT_EQ(list, nullptr) << empty_list;
+    }
 }
 
 TEST_F(Roll_Back_Test, MissingRecordsOrListAreRefused)

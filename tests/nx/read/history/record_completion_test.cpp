@@ -152,18 +152,22 @@ TEST_F(Record_Completion_Test, BadArgumentsAreRefused)
 
 class Suppressed_Relatives_Test : public Suppression_Test {};
 
-TEST_F(Suppressed_Relatives_Test, ActiveOwnBodyParentsLeaveTheFeatureSuppressedWithoutARetry)
+TEST_F(Suppressed_Relatives_Test, ActiveParentsLeaveTheFeatureSuppressedWithoutARetry)
 {
-    const tag_t body = solid_block();
-    const tag_t p = feat("BLOCK", {}, body, "BLOCK(1)");
-    const tag_t q = feat("DATUM_PLANE", {}, body, "DATUM_PLANE(2)");
-    const tag_t f = feat("CHAMFER", {p, q}, body, "CHAMFER(3)", 1);
-    const std::vector<tag_t> parents = {p, q};
-    const std::string journal =
-        journal_of([&] { EXPECT_EQ(unsuppress_suppressed_relatives(f, 2, parents.data()), 1); });
-    EXPECT_EQ(suppressed(f), 1);
-    EXPECT_EQ(calls(journal, "UF_MODL_unsuppress_feature"), 0) << journal;
-    EXPECT_EQ(calls(journal, "UF_MODL_ask_body_feats"), 0) << "no other body: " << journal;
+    // Own body: nothing is asked of another body. Another body with nothing suppressed: nothing
+    // comes back, so nothing counts either.
+    for (const bool other_body : {false, true}) {
+        const tag_t body = solid_block(0), other = solid_block(1);
+        const tag_t p = feat("BLOCK", {}, other_body ? other : body, "BLOCK(1)");
+        const tag_t q = feat("DATUM_PLANE", {}, body, "DATUM_PLANE(2)");
+        const tag_t f = feat("CHAMFER", {p, q}, body, "CHAMFER(3)", 1);
+        const std::vector<tag_t> parents = {p, q};
+        const std::string journal = journal_of(
+            [&] { EXPECT_EQ(unsuppress_suppressed_relatives(f, 2, parents.data()), 1); });
+        EXPECT_EQ(suppressed(f), 1) << other_body;
+        EXPECT_EQ(calls(journal, "UF_MODL_unsuppress_feature"), 0) << journal;
+        EXPECT_EQ(calls(journal, "UF_MODL_ask_body_feats"), other_body ? 1 : 0) << journal;
+    }
 }
 
 TEST_F(Suppressed_Relatives_Test, ASuppressedParentIsBroughtBackThenTheFeature)
