@@ -32,8 +32,7 @@ int UF_MODL_ask_feat_faces(tag_t feature, uf_list_s** faces);
 // below answers NX_status_bad_value; what the kernel cannot make, NX_status_form_failed.
 // Deleting the feature (UF_OBJ_delete_object) takes its work off the body again, with the
 // expressions its texts made that nothing else uses; refused with NX_status_in_use while a later
-// feature builds on it, and with NX_status_update_failed in a reopened part (which keeps no
-// history to go back through).
+// feature builds on it (a reopened part's body is built again from its features for it).
 // A constant radius over the listed edges; the three overflow flags and vrb_tolerance are
 // journalled, not used.
 int UF_MODL_create_blend(char* radius, uf_list_s* edges, int smooth_overflow, int cliff_overflow,

@@ -97,7 +97,15 @@ int UF_MODL_ask_references_of_features(const tag_t* features, int feature_count,
                                        char*** descriptions, int* count);
 // *suppressed 1 for a suppressed feature.
 int UF_MODL_ask_suppress_feature(tag_t feature, int* suppressed);
-// Suppresses or unsuppresses the features of the list, all or none.
+// Suppression of the features of a list; the part's modelling features are replayed after it.
+// Suppressing takes along every feature built on a listed one, transitively (its inputs,
+// parents or reference parents the feature or objects it made). Unsuppressing brings back each
+// listed suppressed feature whose parents are active or come back in the same call; the others
+// stay suppressed and the call answers NX_status_parent_suppressed once the rest is back, as NX
+// brings back what it can. A feature already in the asked state is left alone. A bad list, an
+// item that is no alive feature, or a replay that fails changes nothing (that status). A part
+// whose history cannot be replayed (features as data, or bodies made by no feature) only
+// records the change.
 int UF_MODL_suppress_feature(uf_list_s* features);
 int UF_MODL_unsuppress_feature(uf_list_s* features);
 // The source body of a WAVE linked feature (allow_broken 1: also of a broken link).

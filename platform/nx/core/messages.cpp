@@ -46,6 +46,7 @@ constexpr Status_Text status_texts[] = {
     {NX_status_in_other_sketch, "The object belongs to another sketch"},
     {NX_status_reorder_refused, "The feature cannot be moved after the target"},
     {NX_status_form_failed, "The form feature cannot be made on the body"},
+    {NX_status_parent_suppressed, "The feature has a suppressed parent"},
     {NX_status_no_axis_parms, "The parameters of the datum axis cannot be given"},
     {NX_CONSISTENCY_INSIDE_OUT, "The body is inside out"},
     {NX_CONSISTENCY_FACE_SELF_INTERSECTS, "A face intersects itself"},

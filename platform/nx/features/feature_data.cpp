@@ -1,10 +1,11 @@
 // Features as data, as the NX reader asks them: a body's features, a feature's type, name,
-// reference parents and suppression, the promotion feature of a promoted body, and WAVE links.
+// reference parents and suppression state, the promotion feature of a promoted body, and WAVE
+// links.
 #include "platform/nx/bodies/object_lists.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
-#include "platform/nx/features/modelling.h"
+#include "platform/nx/features/feature_tools.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
@@ -52,62 +53,15 @@ std::vector<tag_t> features_of_body(const Object& body)
     return features;
 }
 
-// The name a feature answers: its own, else its kind and id, "BLOCK(3)".
+// The name a feature answers: its own, else an instance set member's "INSTANCE[k](id)/" and its
+// master's name, else its kind and id, "BLOCK(3)".
 std::string feature_name(const Object& feature)
 {
     if (!feature.name.empty()) return feature.name;
+    std::string prefix;
+    const Object* master = nullptr;
+    if (instance_name_prefix(feature, &prefix, &master)) return prefix + feature_name(*master);
     return feature.text + "(" + std::to_string(feature.id) + ")";
-}
-
-// The items of a list the session made: 0, or the status that refuses the list. Asked through
-// the list calls, whose lines the journal then holds.
-int list_items(uf_list_p_t list, std::vector<tag_t>* items)
-{
-    if (list == nullptr) return NX_status_null_argument;
-    if (!known_object_list(list)) return NX_status_bad_value;
-    int count = 0;
-    if (const int status = UF_MODL_ask_list_count(list, &count); status != 0) return status;
-    for (int i = 0; i < count; ++i) {
-        tag_t item = NULL_TAG;
-        if (const int status = UF_MODL_ask_list_item(list, i, &item); status != 0) return status;
-        items->push_back(item);
-    }
-    return 0;
-}
-
-// Sets the suppression of every feature of the list, or of none.
-int set_suppressed(const char* name, uf_list_p_t list, bool suppressed)
-{
-    Call c(name);
-    if (!c.proceed()) return c.status();
-    std::vector<tag_t> items;
-    if (const int status = list_items(list, &items); status != 0) return c.finish(status);
-    c.in("count", static_cast<int>(items.size()));
-    std::vector<Object*> features;
-    for (tag_t t : items) {
-        int status = 0;
-        Object* o = alive_of_type(t, UF_feature_type, &status);
-        if (o == nullptr) return c.finish(status);
-        features.push_back(o);
-    }
-    std::vector<Object*> changed;
-    for (Object* o : features) {
-        if (o->suppressed == suppressed) continue;
-        o->suppressed = suppressed;
-        mark_modified(store(), *o);
-        changed.push_back(o);
-    }
-    // Modelling features are replayed without (or with) their work; a replay that fails leaves
-    // the suppression as it was. A reopened part keeps no marks to replay from: there the
-    // suppression is only recorded, as for features made as data.
-    Part* part = work_part(store());
-    const int status = part == nullptr || changed.empty() ? 0 : replay_part(*part);
-    if (status != 0 && status != NX_status_update_failed) {
-        for (Object* o : changed) o->suppressed = !suppressed;
-        replay_part(*part);
-        return c.finish(status);
-    }
-    return c.finish(0);
 }
 
 // The alive parents of the features, each once, in order, with their descriptions.
@@ -277,16 +231,6 @@ int UF_MODL_ask_suppress_feature(tag_t feature, int* suppressed)
     *suppressed = f->suppressed ? 1 : 0;
     c.out("suppressed", *suppressed);
     return c.finish(0);
-}
-
-int UF_MODL_suppress_feature(uf_list_s* features)
-{
-    return set_suppressed("UF_MODL_suppress_feature", features, true);
-}
-
-int UF_MODL_unsuppress_feature(uf_list_s* features)
-{
-    return set_suppressed("UF_MODL_unsuppress_feature", features, false);
 }
 
 int UF_WAVE_ask_link_source(tag_t feature, logical allow_broken, tag_t* source)

@@ -5,6 +5,8 @@
 
 #include "platform/nx/core/store.h"
 
+#include <string>
+
 namespace nx {
 
 // The feature's tool as a new kernel body in the current partition, placed by transform (a 3x3
@@ -13,5 +15,10 @@ namespace nx {
 // for a feature that has no tool; a kernel failure's status.
 int feature_tool_body(const Part& part, const Object& feature, const double* transform, int* tool,
                       int* sign);
+
+// The leading part of the name an instance set's member copy answers, "INSTANCE[k](id)/" (k its
+// place among the set's alive members from 0, id its own), and its master, whose name follows.
+// False for a feature that is no member of an alive set or whose master is gone.
+bool instance_name_prefix(const Object& feature, std::string* prefix, const Object** master);
 
 } // namespace nx

@@ -475,6 +475,139 @@ bool marks_kept(const std::vector<std::pair<int, int>>& marks)
     return true;
 }
 
+// --- A part reopened keeps no marks: its bodies are built again from the first modelling
+// feature on, from what each feature keeps.
+
+// The solid body objects (no faces or edges) the features make or change, in history order,
+// with the copies of them they take; false when a feature takes a body no earlier feature made,
+// whose shape before it the part no longer holds.
+bool rebuilt_bodies(const std::vector<Object*>& features, std::vector<Object*>* bodies)
+{
+    auto add = [&](tag_t t) {
+        Object* o = find_object(store(), t);
+        if (o != nullptr && is_modelling_body(*o) && !is_topology(*o) &&
+            std::find(bodies->begin(), bodies->end(), o) == bodies->end())
+            bodies->push_back(o);
+    };
+    auto made = [&](tag_t t) {
+        return std::any_of(bodies->begin(), bodies->end(), [&](Object* o) { return o->tag == t; });
+    };
+    for (const Object* f : features) {
+        for (tag_t t : f->inputs) {
+            const Object* o = find_object(store(), t);
+            if (o == nullptr || o->type != UF_solid_type || is_topology(*o)) continue;
+            if (!made(o->copied_from != NULL_TAG ? o->copied_from : t)) return false;
+            add(t);
+        }
+        for (tag_t t : f->links) add(t);
+        add(f->reference);
+    }
+    return true;
+}
+
+// What a rebuild changes, to put back should it fail.
+struct Rebuild_Undo {
+    std::vector<Body_State> states;
+    std::vector<Feature_Model> models;
+    std::vector<std::vector<tag_t>> links;
+    std::vector<Kept> kept;
+    int scratch = 0;
+};
+
+// A feature making a new body works again in the partition that body is in.
+void keep_partitions(const std::vector<Object*>& features)
+{
+    for (Object* f : features) {
+        const Object* body = f->links.empty() ? nullptr : alive_object(store(), f->links[0]);
+        int partition = 0;
+        if (body != nullptr && body->kernel_body != 0 &&
+            kernel_partition_of(body->kernel_body, &partition) == 0)
+            f->model.partition = partition;
+    }
+}
+
+// The bodies taken down: their kernel bodies kept aside, then deleted, the objects dead until
+// their features make them again (faces and edges stay linked, found again by label).
+int tear_down(const Part& part, const std::vector<Object*>& features,
+              const std::vector<Object*>& bodies, Rebuild_Undo* undo)
+{
+    undo->states = body_states(part);
+    for (const Object* f : features) {
+        undo->models.push_back(f->model);
+        undo->links.push_back(f->links);
+    }
+    for (Object* b : bodies) {
+        int partition = 0;
+        if (b->status != UF_OBJ_ALIVE || b->kernel_body == 0) continue;
+        if (kernel_partition_of(b->kernel_body, &partition) != 0) return NX_status_kernel_failed;
+        undo->kept.push_back({b, partition, 0});
+    }
+    if (int status = keep_aside(undo->kept, &undo->scratch)) return status;
+    keep_partitions(features);
+    for (Object* b : bodies) {
+        int ifail = 0;
+        if (b->kernel_body != 0) DELENT(&b->kernel_body, &ifail);
+        b->kernel_body = 0;
+        b->status = NX_OBJ_DELETED;
+    }
+    store().entity_objects.clear();
+    return 0;
+}
+
+// The part as before the rebuild: what the features made since deleted, the kept bodies back.
+void undo_rebuild(Part& part, const std::vector<Object*>& features,
+                  const std::vector<Object*>& bodies, Rebuild_Undo& undo)
+{
+    std::vector<tag_t> known;
+    for (const Body_State& s : undo.states) known.push_back(s.body);
+    for (tag_t t : part.objects) {
+        Object* o = find_object(store(), t);
+        if (o == nullptr || !is_modelling_body(*o) || is_topology(*o) || o->kernel_body == 0)
+            continue;
+        const bool rebuilt = std::find(bodies.begin(), bodies.end(), o) != bodies.end();
+        const bool is_new = std::find(known.begin(), known.end(), t) == known.end();
+        if (!rebuilt && !is_new) continue;
+        int ifail = 0;
+        DELENT(&o->kernel_body, &ifail);
+        o->kernel_body = 0;
+        if (is_new) o->status = NX_OBJ_DELETED;
+    }
+    for (const Body_State& s : undo.states)
+        if (Object* o = find_object(store(), s.body)) {
+            o->status = s.status;
+            o->links = s.links;
+        }
+    for (size_t i = 0; i < features.size(); ++i) {
+        features[i]->model = undo.models[i];
+        features[i]->links = undo.links[i];
+    }
+    bring_back(undo.kept, undo.scratch);
+    refresh_topology(part);
+}
+
+// The part's modelling features applied again from the first, with its bodies taken down first;
+// NX_status_update_failed (nothing changed) when a feature takes a body no feature made; else
+// 0, or the failing feature's status with the part as it was.
+int rebuild_from_start(Part& part, const std::vector<Object*>& features)
+{
+    std::vector<Object*> bodies;
+    if (!rebuilt_bodies(features, &bodies)) return NX_status_update_failed;
+    Rebuild_Undo undo;
+    if (int status = tear_down(part, features, bodies, &undo)) {
+        if (undo.scratch != 0) kernel_delete_partition(undo.scratch);
+        return status;
+    }
+    int status = 0;
+    if (apply_from(part, features, 0, false, &status) >= 0) {
+        undo_rebuild(part, features, bodies, undo);
+        return status;
+    }
+    if (undo.scratch != 0) kernel_delete_partition(undo.scratch);
+    refresh_topology(part);
+    mark_modified(store(), *features[0]);
+    return 0;
+}
+
 // Whether feature a needs feature b: b among its inputs or parents, or a body b made.
 bool needs(const Object& a, const Object& b)
 {
@@ -562,7 +695,7 @@ int nx::replay_part(Part& part)
     while (first < features.size() && !values_changed(*features[first])) ++first;
     if (first == features.size()) return 0;
     const std::vector<std::pair<int, int>> marks = marks_from(features, first);
-    if (!marks_kept(marks)) return NX_status_update_failed;
+    if (!marks_kept(marks)) return rebuild_from_start(part, features);
     if (!roll_back(part, features, first, marks)) return NX_status_update_failed;
     // The features that build with the new values before one fails record them as applied:
     // the values to go back to are those from before this replay.

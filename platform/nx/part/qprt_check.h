@@ -118,6 +118,10 @@ bool check_reading_record(Check& c, const Record& r);
 bool check_late_records(Check& c);
 // A late feature_model record (qprt_feature_records.cpp); false with the error.
 bool late_feature_model(Check& c, const Record& r);
+// A feature set's references, its lists still file ids (qprt_feature_records.cpp): a mirror
+// set's mirrored features and members, an instance's master among its set's features; false
+// with the error.
+bool feature_set_valid(Check& c, const Object& feature);
 // A late sweep_path record (qprt_feature_records.cpp), after its feature's feature_model; false
 // with the error.
 bool late_sweep_path(Check& c, const Record& r);

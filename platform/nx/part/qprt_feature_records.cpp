@@ -298,7 +298,64 @@ bool late_feature_model(Check& c, const Record& r)
         const Object& exp = c.out->objects[c.object_of_id[static_cast<long long>(e)]];
         m.applied.push_back(exp.values.empty() ? 0 : exp.values[0]);
     }
+    // Its body was saved as the feature was last applied.
+    m.applied_suppressed = f->suppressed;
     f->model = std::move(m);
+    return true;
+}
+
+namespace {
+
+// The object of a file id, or null.
+const Object* object_of(const Check& c, tag_t id)
+{
+    const auto it = c.object_of_id.find(id);
+    return it == c.object_of_id.end() ? nullptr : &c.out->objects[it->second];
+}
+
+bool set_kind(const std::string& kind)
+{
+    return kind == NX_FEATURE_MIRROR_SET || kind == NX_FEATURE_CIRCULAR_ISET ||
+           kind == NX_FEATURE_LINEAR_ISET;
+}
+
+// A mirror set's mirrored features (its inputs) and members (its objects): features that are no
+// sets, none both.
+bool mirror_set_valid(Check& c, const Object& set)
+{
+    for (const std::vector<tag_t>* ids : {&set.inputs, &set.links})
+        for (tag_t id : *ids) {
+            const Object* f = object_of(c, id);
+            if (f == nullptr || f->type != UF_feature_type || set_kind(f->text))
+                return fail(c, reference_text(id) + " names no feature of the mirror set");
+        }
+    for (tag_t id : set.links)
+        if (std::find(set.inputs.begin(), set.inputs.end(), id) != set.inputs.end())
+            return fail(c, reference_text(id) + " is both mirrored and a member");
+    return true;
+}
+
+// A member of an instance set (its first input the set) copies one of the features the set
+// lists after its body.
+bool instance_valid(Check& c, const Object& instance)
+{
+    if (instance.inputs.empty() || instance.master == NULL_TAG) return true;
+    const Object* set = object_of(c, instance.inputs[0]);
+    if (set == nullptr || set->type != UF_feature_type ||
+        (set->text != NX_FEATURE_CIRCULAR_ISET && set->text != NX_FEATURE_LINEAR_ISET))
+        return true;
+    if (std::find(set->inputs.begin() + (set->inputs.empty() ? 0 : 1), set->inputs.end(),
+                  instance.master) == set->inputs.end())
+        return fail(c, reference_text(instance.master) + " is no feature its set lists");
+    return true;
+}
+
+} // namespace
+
+bool feature_set_valid(Check& c, const Object& feature)
+{
+    if (feature.text == NX_FEATURE_MIRROR_SET) return mirror_set_valid(c, feature);
+    if (feature.text == NX_FEATURE_INSTANCE) return instance_valid(c, feature);
     return true;
 }
 

@@ -431,7 +431,8 @@ bool check_references(Check& c)
             if (!check_facet_face_tags(c, o)) return false;
             continue;
         }
-        if (o.type == UF_feature_type && !check_master(c, o)) return false;
+        if (o.type == UF_feature_type && !(check_master(c, o) && feature_set_valid(c, o)))
+            return false;
         if (o.type != UF_feature_type || o.reference == NULL_TAG) continue;
         const auto it = c.object_of_id.find(o.reference);
         if (it == c.object_of_id.end() || !is_body_record(c.out->objects[it->second]))

@@ -731,8 +731,8 @@ TEST_F(NxFormFeatures, ArgumentsRefusedMakeNothing)
     UF_MODL_delete_list(&faces);
 }
 
-// A part reopened keeps no history to take a feature's work off with: its blend is kept.
-TEST_F(NxFormFeatures, AReopenedPartsBlendIsNotDeleted)
+// A part reopened builds its body again from the features to take a feature's work off.
+TEST_F(NxFormFeatures, AReopenedPartsBlendIsDeletedWithItsWork)
 {
     const tag_t body = cube();
     tag_t feature = NULL_TAG;
@@ -743,9 +743,12 @@ TEST_F(NxFormFeatures, AReopenedPartsBlendIsNotDeleted)
     ASSERT_EQ(UF_PART_open(path("forms.prt").c_str(), &part_, &status), 0);
     const std::vector<tag_t> features = features_of(part_);
     ASSERT_EQ(features.size(), 2u);
-    EXPECT_EQ(UF_OBJ_delete_object(features[1]), NX_status_update_failed);
-    EXPECT_NEAR(volume_of(body_of(features[1])), cube_volume - round_share * 4 * 100, 1e-3);
+    const tag_t reopened = body_of(features[1]);
+    EXPECT_NEAR(volume_of(reopened), cube_volume - round_share * 4 * 100, 1e-3);
     EXPECT_EQ(feature_name(features[1]).rfind("BLEND(", 0), 0u);
+    EXPECT_EQ(UF_OBJ_delete_object(features[1]), 0);
+    EXPECT_NEAR(volume_of(reopened), cube_volume, 1e-3);
+    EXPECT_EQ(feature_count(part_), 1);
 }
 
 // --- Save and reopen.

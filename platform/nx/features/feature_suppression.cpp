@@ -1,0 +1,192 @@
+// Suppression of a list of features: a suppressed feature takes every feature built on it along,
+// a feature comes back only with its parents, and the part's modelling features are replayed
+// after every change.
+#include "platform/nx/bodies/object_lists.h"
+#include "platform/nx/core/call.h"
+#include "platform/nx/features/modelling.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/objects/access.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace nx;
+
+namespace {
+
+bool holds(const std::vector<tag_t>& list, tag_t tag)
+{
+    return tag != NULL_TAG && std::find(list.begin(), list.end(), tag) != list.end();
+}
+
+bool holds(const std::vector<Object*>& list, const Object* o)
+{
+    return std::find(list.begin(), list.end(), o) != list.end();
+}
+
+// Whether feature g builds on feature f: f among its inputs, modelling parents or reference
+// parents, or one of those an object f made, or g one of f's made objects (a set's member).
+bool builds_on(const Object& g, const Object& f)
+{
+    if (&g == &f) return false;
+    if (holds(g.inputs, f.tag) || holds(g.model.parents, f.tag) || holds(f.links, g.tag))
+        return true;
+    for (tag_t t : g.inputs)
+        if (holds(f.links, t)) return true;
+    for (const Feature_Parent& p : g.parents)
+        if (p.parent == f.tag || holds(f.links, p.parent)) return true;
+    return false;
+}
+
+// The items of a list the session made: 0, or the status that refuses the list. Asked through
+// the list calls, whose lines the journal then holds.
+int list_items(uf_list_p_t list, std::vector<tag_t>* items)
+{
+    if (list == nullptr) return NX_status_null_argument;
+    if (!known_object_list(list)) return NX_status_bad_value;
+    int count = 0;
+    if (const int status = UF_MODL_ask_list_count(list, &count); status != 0) return status;
+    for (int i = 0; i < count; ++i) {
+        tag_t item = NULL_TAG;
+        if (const int status = UF_MODL_ask_list_item(list, i, &item); status != 0) return status;
+        items->push_back(item);
+    }
+    return 0;
+}
+
+// The alive features the items name, each once; 0 or the status of the first that is none.
+int listed_features(const std::vector<tag_t>& items, std::vector<Object*>* features)
+{
+    for (tag_t t : items) {
+        int status = 0;
+        Object* o = alive_of_type(t, UF_feature_type, &status);
+        if (o == nullptr) return status;
+        if (!holds(*features, o)) features->push_back(o);
+    }
+    return 0;
+}
+
+// The parts of the features, each once.
+std::vector<Part*> parts_of(const std::vector<Object*>& features)
+{
+    std::vector<Part*> parts;
+    for (const Object* f : features)
+        if (Part* p = find_part(store(), f->part);
+            p != nullptr && std::find(parts.begin(), parts.end(), p) == parts.end())
+            parts.push_back(p);
+    return parts;
+}
+
+// What a suppression call changes: the features whose state it flips, and those it cannot bring
+// back because a parent stays suppressed.
+struct Change {
+    std::vector<Object*> flipped;
+    std::vector<Object*> held_back;
+};
+
+// The listed features of the history and every feature built on one of them, transitively:
+// a single pass in history order, as a feature comes after what it builds on.
+void plan_suppression(const std::vector<Object*>& history, const std::vector<Object*>& listed,
+                      Change* change)
+{
+    std::vector<Object*> going;
+    for (Object* g : history) {
+        bool goes = holds(listed, g);
+        for (const Object* f : going) goes = goes || builds_on(*g, *f);
+        if (!goes) continue;
+        going.push_back(g);
+        if (!g->suppressed) change->flipped.push_back(g);
+    }
+}
+
+// The listed suppressed features whose parents are active or come back with them, in history
+// order; the others are held back.
+void plan_unsuppression(const std::vector<Object*>& history, const std::vector<Object*>& listed,
+                        Change* change)
+{
+    for (Object* g : history) {
+        if (!g->suppressed || !holds(listed, g)) continue;
+        bool parents_active = true;
+        for (const Object* f : history) {
+            if (f == g) break;
+            const bool active = !f->suppressed || holds(change->flipped, f);
+            if (!active && builds_on(*g, *f)) parents_active = false;
+        }
+        (parents_active ? change->flipped : change->held_back).push_back(g);
+    }
+}
+
+void flip(const std::vector<Object*>& features, bool suppressed)
+{
+    for (Object* o : features) {
+        o->suppressed = suppressed;
+        mark_modified(store(), *o);
+    }
+}
+
+// Applies the planned change to the part and replays it; a replay that fails puts the
+// suppression back as it was. A part whose history cannot be replayed (NX_status_update_failed:
+// features as data, bodies no feature made) only records the change.
+int change_part(Part& part, const std::vector<Object*>& listed, bool suppressed, Change* change)
+{
+    const std::vector<Object*> history = features_in_history(part);
+    Change here;
+    if (suppressed)
+        plan_suppression(history, listed, &here);
+    else
+        plan_unsuppression(history, listed, &here);
+    if (!here.flipped.empty()) {
+        flip(here.flipped, suppressed);
+        const int status = replay_part(part);
+        if (status != 0 && status != NX_status_update_failed) {
+            flip(here.flipped, !suppressed);
+            replay_part(part);
+            return status;
+        }
+    }
+    change->flipped.insert(change->flipped.end(), here.flipped.begin(), here.flipped.end());
+    change->held_back.insert(change->held_back.end(), here.held_back.begin(), here.held_back.end());
+    return 0;
+}
+
+// Puts back every part changed before one that failed.
+void undo_parts(const std::vector<Part*>& parts, size_t count, const Change& change,
+                bool suppressed)
+{
+    flip(change.flipped, !suppressed);
+    for (size_t i = 0; i < count; ++i) replay_part(*parts[i]);
+}
+
+int set_suppressed(const char* name, uf_list_p_t list, bool suppressed)
+{
+    Call c(name);
+    if (!c.proceed()) return c.status();
+    std::vector<tag_t> items;
+    if (const int status = list_items(list, &items); status != 0) return c.finish(status);
+    c.in("count", static_cast<int>(items.size()));
+    std::vector<Object*> listed;
+    if (const int status = listed_features(items, &listed); status != 0) return c.finish(status);
+    const std::vector<Part*> parts = parts_of(listed);
+    Change change;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (const int status = change_part(*parts[i], listed, suppressed, &change); status != 0) {
+            undo_parts(parts, i, change, suppressed);
+            return c.finish(status);
+        }
+    c.out("changed", static_cast<int>(change.flipped.size()));
+    if (change.held_back.empty()) return c.finish(0);
+    c.out_tag("held_back", change.held_back.front()->tag);
+    return c.finish(NX_status_parent_suppressed);
+}
+
+} // namespace
+
+int UF_MODL_suppress_feature(uf_list_s* features)
+{
+    return set_suppressed("UF_MODL_suppress_feature", features, true);
+}
+
+int UF_MODL_unsuppress_feature(uf_list_s* features)
+{
+    return set_suppressed("UF_MODL_unsuppress_feature", features, false);
+}
