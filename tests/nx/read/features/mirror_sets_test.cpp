@@ -181,7 +181,8 @@ TEST_F(Mirror_Set_Test, AFailedBringBackIsWrittenAlways)
 {
     ASSERT_EQ(register_mirror_set(set_), 0);
     set_suppressed(a_, 1);
-    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947004@1"), 0);
+    // The set feature, which went with a, is tried first; the mirrored features' list fails.
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947004@2"), 0);
     const std::string text = messages([&] { EXPECT_NE(unsuppress_mirror_set_of_member(a2_), 0); });
     EXPECT_TRUE(has(text, "<FEAT> - ERROR - unsuppressing MIRROR_SET parent feature(s) " +
                               std::to_string(a_)))
