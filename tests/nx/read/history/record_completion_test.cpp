@@ -10,6 +10,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_face_features.h"
 #include "platform/nx/nx_uf_history.h"
+#include "platform/nx/nx_uf_modl.h"
 #include "tests/nx/read/features/suppression_fixture.h"
 
 using suppression_test::has;
@@ -59,6 +60,22 @@ TEST_F(Record_Completion_Test, APrimitiveTakesItsRelativesReferencesAndGcoId)
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(x_[k], 0.0) << "a feature made without placement gives zeros";
         EXPECT_EQ(loc_[k], 0.0);
+    }
+}
+
+TEST_F(Record_Completion_Test, ABlockGivesItsCornerAndTheWcsAxes)
+{
+    double corner[3] = {10, 20, 30};
+    char l[] = "5";
+    char* lengths[3] = {l, l, l};
+    tag_t block = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &block), 0);
+    std::vector<Feat_struc> feats = records({block});
+    complete(feats, 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(loc_[k], corner[k], 1e-9) << k;
+        EXPECT_NEAR(x_[k], k == 0 ? 1.0 : 0.0, 1e-9) << k;
+        EXPECT_NEAR(y_[k], k == 1 ? 1.0 : 0.0, 1e-9) << k;
     }
 }
 
