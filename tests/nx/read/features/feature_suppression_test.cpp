@@ -303,6 +303,21 @@ TEST_F(Suppress_For_Parents_Test, AFeatureNxWillNotSuppressGetsTheMirrorSetRepai
     EXPECT_EQ(list, nullptr);
 }
 
+TEST_F(Suppress_For_Parents_Test, AListNxCannotMakeSuppressesNothing)
+{
+    const tag_t a = feat("BLOCK");
+    std::vector<Feat_struc> feats = records({a});
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_list=ifail:947004@1"), 0);
+    const std::string text = messages([&] {
+        EXPECT_EQ(suppress_feature_for_parents(feats.data(), 0, &list), NX_status_bad_value);
+    });
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(suppressed(a), 0);
+    EXPECT_EQ(feats[0].suppressed, 0);
+    EXPECT_TRUE(has(text, "Failure 1 to create feature list")) << text;
+}
+
 TEST_F(Suppress_For_Parents_Test, AFailedBringBackIsWrittenAlwaysAndKeepsTheFeatureMarked)
 {
     const tag_t a = feat("BLOCK");

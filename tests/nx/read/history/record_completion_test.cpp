@@ -148,10 +148,12 @@ TEST_F(Record_Completion_Test, TracesNeedTheDebugSwitchAndFailuresAreReported)
                               " Type = BLOCK Name = " + feats[0].fname))
         << text;
     ASSERT_EQ(nx_inject_faults("UF_MODL_ask_feat_direction=ifail:947004@1;"
+                               "UF_MODL_ask_feat_location=ifail:947004@1;"
                                "UF_MODL_ask_suppress_feature=ifail:947004@1"),
               0);
     text = messages([&] { complete(feats, 0); });
     EXPECT_TRUE(has(text, "calling UF_MODL_ask_feat_direction")) << text;
+    EXPECT_TRUE(has(text, "calling UF_MODL_ask_feat_location")) << text;
     EXPECT_TRUE(has(text, "Failure to ask body feature suppressed")) << text;
     EXPECT_EQ(feats[0].suppressed, 0) << "a failed query counts as active";
 }
@@ -205,6 +207,37 @@ TEST_F(Suppressed_Relatives_Test, ASuppressedParentIsBroughtBackThenTheFeature)
         has(text, "<FEAT> - feature tag " + std::to_string(f) + " successfully unsuppressed"))
         << text;
     EXPECT_TRUE(has(text, "<FEAT> - feature name 'BLEND(2)' seq_no = 2")) << text;
+}
+
+TEST_F(Suppressed_Relatives_Test, ARefusedRetryLeavesTheFeatureSuppressed)
+{
+    const tag_t body = solid_block();
+    const tag_t p = feat("BLOCK", {}, body, "BLOCK(1)", 1);
+    const tag_t f = feat("BLEND", {p}, body, "BLEND(2)", 1);
+    // The parent comes back (first use); the feature's own retry (second) is refused.
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947004@2"), 0);
+    const std::string text =
+        messages([&] { EXPECT_EQ(unsuppress_suppressed_relatives(f, 1, &p), 1); });
+    EXPECT_EQ(suppressed(p), 0);
+    EXPECT_EQ(suppressed(f), 1);
+    EXPECT_TRUE(has(text, "Failure re-trying to unsuppress feature after parent unsuppression"))
+        << text;
+}
+
+TEST_F(Suppressed_Relatives_Test, AnEarlierSuppressedChildOfTheParentComesBack)
+{
+    const tag_t body = solid_block();
+    const tag_t p = feat("BLOCK", {}, body, "BLOCK(1)", 1);
+    const tag_t earlier = feat("BLEND", {p}, body, "BLEND(2)", 1);
+    const tag_t f = feat("CHAMFER", {p}, body, "CHAMFER(3)", 1);
+    debug_on();
+    const std::string text =
+        messages([&] { EXPECT_EQ(unsuppress_suppressed_relatives(f, 1, &p), 0); });
+    EXPECT_EQ(suppressed(earlier), 0);
+    EXPECT_EQ(suppressed(f), 0);
+    EXPECT_TRUE(has(text, "<FEAT> - child feature tag " + std::to_string(earlier) +
+                              " name 'BLEND(2)' type 'BLEND' seq_no = 2"))
+        << text;
 }
 
 TEST_F(Suppressed_Relatives_Test, AParentInAnotherBodyBringsBackEverySuppressedFeatureOfThatBody)
@@ -282,6 +315,22 @@ TEST_F(Instance_Records_Test, ALaterInstanceIsNotProcessedAndTraced)
     EXPECT_TRUE(has(text, "<FEAT> -   num_exps = 0\n")) << text;
     EXPECT_TRUE(has(text, "<FEAT> - num_ref_parents = 0\n")) << text;
     EXPECT_EQ(read_instance_feature(inst, 1, 0, nullptr), 0) << "no records: nothing to mark";
+}
+
+TEST_F(Instance_Records_Test, ItsExpressionsAndReferencesAreTraced)
+{
+    double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    char height[] = "ih=30", diameter[] = "id=10";
+    tag_t cyl = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diameter, up, &cyl), 0);
+    const tag_t target = solid_block(1);
+    references(cyl, {target}, {"Target Body"});
+    debug_on();
+    const std::string text = messages([&] { read_instance_feature(cyl, 1, -1, nullptr); });
+    EXPECT_TRUE(has(text, "<FEAT> -   val = 10.000000\n")) << text;
+    EXPECT_TRUE(has(text, "<FEAT> -   val = 30.000000\n")) << text;
+    EXPECT_TRUE(has(text, "<FEAT> - Parent 0 - Tag " + std::to_string(target) + " 'Target Body'\n"))
+        << text;
 }
 
 } // namespace
