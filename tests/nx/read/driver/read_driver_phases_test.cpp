@@ -14,6 +14,7 @@
 #include "gco/store/structure_records.h"
 #include "nx/read/driver/part_session.h"
 #include "nx/read/driver/read_driver_steps.h"
+#include "nx/read/features/feature_suppression.h"
 #include "platform/nx/nx_uf_views.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/nx_session.h"
@@ -90,6 +91,16 @@ TEST_F(ReadDriverPhases, NamedReferenceSetsGiveTheFirstAsTopAndTurnRefSetOn)
     Nx_Read_Run again; // the list is used up: a second read has none
     begin_nx_read(&again);
     EXPECT_EQ(again.top_refset, "None");
+}
+
+TEST_F(ReadDriverPhases, APartsReadStartsWithNoMirrorSetsOfAnEarlierPart)
+{
+    Mirror_Set_Entry earlier;
+    earlier.set = 4242;
+    mirror_set_registry.push_back(earlier);
+    Nx_Read_Run run;
+    begin_nx_read(&run);
+    EXPECT_TRUE(mirror_set_registry.empty());
 }
 
 TEST_F(ReadDriverPhases, SmartWithoutRefSetWarnsTwiceAndTurnsItOn)

@@ -89,15 +89,38 @@ TEST_F(Roll_Back_Test, AFeatureNxWillNotBringBackStaysSuppressedWithTheErrorWrit
     EXPECT_EQ(calls_naming(journal, "UF_MODL_ask_sets_of_member", b), 1) << "the mirror set repair";
 }
 
-TEST_F(Roll_Back_Test, AFeatureFoundSuppressedWithAnEmptyListIsStillBroughtBack)
+TEST_F(Roll_Back_Test, AnEarlierFeatureNxKeepsSuppressedIsTracedAndTheStatusKept)
 {
     const tag_t a = feat("BLOCK", {}, NULL_TAG, nullptr, 1);
-    std::vector<Feat_struc> feats = records({a});
+    const tag_t b = feat("BLEND");
+    std::vector<Feat_struc> feats = records({a, b});
     uf_list_p_t list = list_of(NULL_TAG);
-    EXPECT_EQ(unsuppress_previous_features(feats.data(), 0, &list), 0);
-    EXPECT_EQ(suppressed(a), 0);
-    EXPECT_EQ(feats[0].suppressed, 0);
-    EXPECT_EQ(list, nullptr);
+    debug_on();
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947004@1"), 0);
+    int status = 0;
+    const std::string text =
+        messages([&] { status = unsuppress_previous_features(feats.data(), 1, &list); });
+    EXPECT_EQ(status, NX_status_bad_value);
+    EXPECT_TRUE(has(text, "Failure to Unsuppress Previous feat(s)")) << text;
+    EXPECT_TRUE(has(text, "<FEAT> - feat " + std::to_string(a) + " '" + feats[0].fname +
+                              "' is still suppressed (before)"))
+        << text;
+    EXPECT_FALSE(has(text, "(after)")) << "the after states need KWL_DEBUG 2: " << text;
+    EXPECT_EQ(feats[1].suppressed, 0);
+    UF_MODL_delete_list(&list);
+}
+
+TEST_F(Roll_Back_Test, AFeatureFoundSuppressedWithAnEmptyOrNoListIsStillBroughtBack)
+{
+    for (const bool empty_list : {true, false}) {
+        const tag_t a = feat("BLOCK", {}, NULL_TAG, nullptr, 1);
+        std::vector<Feat_struc> feats = records({a});
+        uf_list_p_t list = empty_list ? list_of(NULL_TAG) : nullptr;
+        EXPECT_EQ(unsuppress_previous_features(feats.data(), 0, &list), 0) << empty_list;
+        EXPECT_EQ(suppressed(a), 0) << empty_list;
+        EXPECT_EQ(feats[0].suppressed, 0) << empty_list;
+        EXPECT_EQ(list, nullptr) << empty_list;
+    }
 }
 
 TEST_F(Roll_Back_Test, MissingRecordsOrListAreRefused)
@@ -199,6 +222,26 @@ TEST_F(Suppress_For_Parents_Test, TheFeatureIsSuppressedForItsReaderAndBroughtBa
     EXPECT_EQ(text, "") << "the traces need KWL_DEBUG";
 }
 
+TEST_F(Suppress_For_Parents_Test, TheSuppressedEarlierFeaturesAreTracedBeforeAndAfter)
+{
+    const tag_t a = feat("BLOCK", {}, NULL_TAG, nullptr, 1);
+    const tag_t b = feat("CYLINDER");
+    const tag_t c = feat("BLEND");
+    std::vector<Feat_struc> feats = records({a, b, c});
+    uf_list_p_t list = nullptr;
+    debug_on();
+    const std::string text =
+        messages([&] { suppress_feature_for_parents(feats.data(), 2, &list); });
+    const std::string a_line =
+        "<FEAT> - feat " + std::to_string(a) + " '" + feats[0].fname + "' is suppressed (";
+    EXPECT_TRUE(has(text, a_line + "before)\n")) << text;
+    EXPECT_TRUE(has(text, a_line + "after)\n")) << text;
+    EXPECT_FALSE(has(text, "feat " + std::to_string(b) + " '"))
+        << "active ones are left out: " << text;
+    EXPECT_TRUE(has(text, "<FEAT> -  Suppressing previously unsuppressed feature (2)\n")) << text;
+    EXPECT_EQ(unsuppress_feature_after_read(feats.data(), 2, &list), 0);
+}
+
 TEST_F(Suppress_For_Parents_Test, AFeatureAlreadySuppressedIsNotSuppressedAgain)
 {
     const tag_t a = feat("BLOCK", {}, NULL_TAG, nullptr, 1);
@@ -258,6 +301,21 @@ TEST_F(Suppress_For_Parents_Test, AFeatureNxWillNotSuppressGetsTheMirrorSetRepai
         journal_of([&] { EXPECT_EQ(unsuppress_feature_after_read(feats.data(), 0, &list), 0); });
     EXPECT_EQ(calls(journal, "UF_MODL_unsuppress_feature"), 0);
     EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(Suppress_For_Parents_Test, AListNxCannotMakeSuppressesNothing)
+{
+    const tag_t a = feat("BLOCK");
+    std::vector<Feat_struc> feats = records({a});
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_list=ifail:947004@1"), 0);
+    const std::string text = messages([&] {
+        EXPECT_EQ(suppress_feature_for_parents(feats.data(), 0, &list), NX_status_bad_value);
+    });
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(suppressed(a), 0);
+    EXPECT_EQ(feats[0].suppressed, 0);
+    EXPECT_TRUE(has(text, "Failure 1 to create feature list")) << text;
 }
 
 TEST_F(Suppress_For_Parents_Test, AFailedBringBackIsWrittenAlwaysAndKeepsTheFeatureMarked)

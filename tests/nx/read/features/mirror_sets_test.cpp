@@ -181,12 +181,25 @@ TEST_F(Mirror_Set_Test, AFailedBringBackIsWrittenAlways)
 {
     ASSERT_EQ(register_mirror_set(set_), 0);
     set_suppressed(a_, 1);
-    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947004@1"), 0);
+    // The set feature, which went with a, is tried first; the mirrored features' list fails.
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947004@2"), 0);
     const std::string text = messages([&] { EXPECT_NE(unsuppress_mirror_set_of_member(a2_), 0); });
     EXPECT_TRUE(has(text, "<FEAT> - ERROR - unsuppressing MIRROR_SET parent feature(s) " +
                               std::to_string(a_)))
         << text;
     EXPECT_EQ(suppressed(a_), 1);
+}
+
+TEST_F(Mirror_Set_Test, AFailedSuppressionIsWrittenAlways)
+{
+    ASSERT_EQ(register_mirror_set(set_), 0);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_suppress_feature=ifail:947004@1"), 0);
+    const std::string text = messages([&] { EXPECT_NE(suppress_mirror_set_parents(b2_), 0); });
+    EXPECT_TRUE(has(text, "<FEAT> - ERROR - suppressing MIRROR_SET parent features " +
+                              std::to_string(b_) + "\n"))
+        << text;
+    EXPECT_TRUE(has(text, "Failure to suppress MIRROR_SET parent feats")) << text;
+    EXPECT_EQ(suppressed(b_), 0);
 }
 
 TEST_F(Mirror_Set_Test, AFeatureInNoSetIsLeftAlone)

@@ -10,6 +10,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_face_features.h"
 #include "platform/nx/nx_uf_history.h"
+#include "platform/nx/nx_uf_modl.h"
 #include "tests/nx/read/features/suppression_fixture.h"
 
 using suppression_test::has;
@@ -59,6 +60,22 @@ TEST_F(Record_Completion_Test, APrimitiveTakesItsRelativesReferencesAndGcoId)
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(x_[k], 0.0) << "a feature made without placement gives zeros";
         EXPECT_EQ(loc_[k], 0.0);
+    }
+}
+
+TEST_F(Record_Completion_Test, ABlockGivesItsCornerAndTheWcsAxes)
+{
+    double corner[3] = {10, 20, 30};
+    char l[] = "5";
+    char* lengths[3] = {l, l, l};
+    tag_t block = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &block), 0);
+    std::vector<Feat_struc> feats = records({block});
+    complete(feats, 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(loc_[k], corner[k], 1e-9) << k;
+        EXPECT_NEAR(x_[k], k == 0 ? 1.0 : 0.0, 1e-9) << k;
+        EXPECT_NEAR(y_[k], k == 1 ? 1.0 : 0.0, 1e-9) << k;
     }
 }
 
@@ -131,10 +148,12 @@ TEST_F(Record_Completion_Test, TracesNeedTheDebugSwitchAndFailuresAreReported)
                               " Type = BLOCK Name = " + feats[0].fname))
         << text;
     ASSERT_EQ(nx_inject_faults("UF_MODL_ask_feat_direction=ifail:947004@1;"
+                               "UF_MODL_ask_feat_location=ifail:947004@1;"
                                "UF_MODL_ask_suppress_feature=ifail:947004@1"),
               0);
     text = messages([&] { complete(feats, 0); });
     EXPECT_TRUE(has(text, "calling UF_MODL_ask_feat_direction")) << text;
+    EXPECT_TRUE(has(text, "calling UF_MODL_ask_feat_location")) << text;
     EXPECT_TRUE(has(text, "Failure to ask body feature suppressed")) << text;
     EXPECT_EQ(feats[0].suppressed, 0) << "a failed query counts as active";
 }
@@ -152,18 +171,22 @@ TEST_F(Record_Completion_Test, BadArgumentsAreRefused)
 
 class Suppressed_Relatives_Test : public Suppression_Test {};
 
-TEST_F(Suppressed_Relatives_Test, ActiveOwnBodyParentsLeaveTheFeatureSuppressedWithoutARetry)
+TEST_F(Suppressed_Relatives_Test, ActiveParentsLeaveTheFeatureSuppressedWithoutARetry)
 {
-    const tag_t body = solid_block();
-    const tag_t p = feat("BLOCK", {}, body, "BLOCK(1)");
-    const tag_t q = feat("DATUM_PLANE", {}, body, "DATUM_PLANE(2)");
-    const tag_t f = feat("CHAMFER", {p, q}, body, "CHAMFER(3)", 1);
-    const std::vector<tag_t> parents = {p, q};
-    const std::string journal =
-        journal_of([&] { EXPECT_EQ(unsuppress_suppressed_relatives(f, 2, parents.data()), 1); });
-    EXPECT_EQ(suppressed(f), 1);
-    EXPECT_EQ(calls(journal, "UF_MODL_unsuppress_feature"), 0) << journal;
-    EXPECT_EQ(calls(journal, "UF_MODL_ask_body_feats"), 0) << "no other body: " << journal;
+    // Own body: nothing is asked of another body. Another body with nothing suppressed: nothing
+    // comes back, so nothing counts either.
+    for (const bool other_body : {false, true}) {
+        const tag_t body = solid_block(0), other = solid_block(1);
+        const tag_t p = feat("BLOCK", {}, other_body ? other : body, "BLOCK(1)");
+        const tag_t q = feat("DATUM_PLANE", {}, body, "DATUM_PLANE(2)");
+        const tag_t f = feat("CHAMFER", {p, q}, body, "CHAMFER(3)", 1);
+        const std::vector<tag_t> parents = {p, q};
+        const std::string journal = journal_of(
+            [&] { EXPECT_EQ(unsuppress_suppressed_relatives(f, 2, parents.data()), 1); });
+        EXPECT_EQ(suppressed(f), 1) << other_body;
+        EXPECT_EQ(calls(journal, "UF_MODL_unsuppress_feature"), 0) << journal;
+        EXPECT_EQ(calls(journal, "UF_MODL_ask_body_feats"), other_body ? 1 : 0) << journal;
+    }
 }
 
 TEST_F(Suppressed_Relatives_Test, ASuppressedParentIsBroughtBackThenTheFeature)
@@ -184,6 +207,37 @@ TEST_F(Suppressed_Relatives_Test, ASuppressedParentIsBroughtBackThenTheFeature)
         has(text, "<FEAT> - feature tag " + std::to_string(f) + " successfully unsuppressed"))
         << text;
     EXPECT_TRUE(has(text, "<FEAT> - feature name 'BLEND(2)' seq_no = 2")) << text;
+}
+
+TEST_F(Suppressed_Relatives_Test, ARefusedRetryLeavesTheFeatureSuppressed)
+{
+    const tag_t body = solid_block();
+    const tag_t p = feat("BLOCK", {}, body, "BLOCK(1)", 1);
+    const tag_t f = feat("BLEND", {p}, body, "BLEND(2)", 1);
+    // The parent comes back (first use); the feature's own retry (second) is refused.
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947004@2"), 0);
+    const std::string text =
+        messages([&] { EXPECT_EQ(unsuppress_suppressed_relatives(f, 1, &p), 1); });
+    EXPECT_EQ(suppressed(p), 0);
+    EXPECT_EQ(suppressed(f), 1);
+    EXPECT_TRUE(has(text, "Failure re-trying to unsuppress feature after parent unsuppression"))
+        << text;
+}
+
+TEST_F(Suppressed_Relatives_Test, AnEarlierSuppressedChildOfTheParentComesBack)
+{
+    const tag_t body = solid_block();
+    const tag_t p = feat("BLOCK", {}, body, "BLOCK(1)", 1);
+    const tag_t earlier = feat("BLEND", {p}, body, "BLEND(2)", 1);
+    const tag_t f = feat("CHAMFER", {p}, body, "CHAMFER(3)", 1);
+    debug_on();
+    const std::string text =
+        messages([&] { EXPECT_EQ(unsuppress_suppressed_relatives(f, 1, &p), 0); });
+    EXPECT_EQ(suppressed(earlier), 0);
+    EXPECT_EQ(suppressed(f), 0);
+    EXPECT_TRUE(has(text, "<FEAT> - child feature tag " + std::to_string(earlier) +
+                              " name 'BLEND(2)' type 'BLEND' seq_no = 2"))
+        << text;
 }
 
 TEST_F(Suppressed_Relatives_Test, AParentInAnotherBodyBringsBackEverySuppressedFeatureOfThatBody)
@@ -261,6 +315,22 @@ TEST_F(Instance_Records_Test, ALaterInstanceIsNotProcessedAndTraced)
     EXPECT_TRUE(has(text, "<FEAT> -   num_exps = 0\n")) << text;
     EXPECT_TRUE(has(text, "<FEAT> - num_ref_parents = 0\n")) << text;
     EXPECT_EQ(read_instance_feature(inst, 1, 0, nullptr), 0) << "no records: nothing to mark";
+}
+
+TEST_F(Instance_Records_Test, ItsExpressionsAndReferencesAreTraced)
+{
+    double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    char height[] = "ih=30", diameter[] = "id=10";
+    tag_t cyl = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diameter, up, &cyl), 0);
+    const tag_t target = solid_block(1);
+    references(cyl, {target}, {"Target Body"});
+    debug_on();
+    const std::string text = messages([&] { read_instance_feature(cyl, 1, -1, nullptr); });
+    EXPECT_TRUE(has(text, "<FEAT> -   val = 10.000000\n")) << text;
+    EXPECT_TRUE(has(text, "<FEAT> -   val = 30.000000\n")) << text;
+    EXPECT_TRUE(has(text, "<FEAT> - Parent 0 - Tag " + std::to_string(target) + " 'Target Body'\n"))
+        << text;
 }
 
 } // namespace
