@@ -17,7 +17,9 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_history.h"
 #include "platform/nx/nx_uf_patterns.h"
+#include "platform/nx/nx_uf_reading.h"
 
 namespace {
 
@@ -78,6 +80,38 @@ void walk_settings(tag_t part)
     int count = 0;
     UF_ATTR_part_attr_p_t attributes = nullptr;
     if (UF_ATTR_ask_part_attrs(part, &count, &attributes) == 0) UF_free(attributes);
+}
+
+// What the history reader asks of each feature: placement, parameter texts, expressions,
+// relatives and reference parents; and the part's expressions.
+void walk_history(tag_t part)
+{
+    int count = 0, np = 0, nc = 0;
+    tag_t *tags = nullptr, *parents = nullptr, *children = nullptr;
+    if (UF_MODL_ask_exps_of_part(part, &count, &tags) == 0) UF_free(tags);
+    for (tag_t o = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &o) == 0 && o;) {
+        double x[3], y[3], at[3];
+        UF_MODL_ask_feat_direction(o, x, y);
+        UF_MODL_ask_feat_location(o, at);
+        if (UF_MODL_ask_exps_of_feature(o, &count, &tags) == 0) UF_free(tags);
+        char* t[4] = {};
+        if (UF_MODL_ask_block_parms(o, NX_PARMS_EDIT, t) == 0)
+            for (int i = 0; i < 3; ++i) UF_free(t[i]);
+        if (UF_MODL_ask_cylinder_parms(o, NX_PARMS_EDIT, &t[0], &t[1]) == 0)
+            for (int i = 0; i < 2; ++i) UF_free(t[i]);
+        if (UF_MODL_ask_cone_parms(o, NX_PARMS_EDIT, &t[0], &t[1], &t[2], &t[3]) == 0)
+            for (char* text : t) UF_free(text);
+        if (UF_MODL_ask_sphere_parms(o, NX_PARMS_EDIT, &t[0]) == 0) UF_free(t[0]);
+        if (UF_MODL_ask_feat_relatives(o, &np, &parents, &nc, &children) == 0) {
+            UF_free(parents);
+            UF_free(children);
+        }
+        char** texts = nullptr;
+        if (UF_MODL_ask_references_of_features(&o, 1, &tags, &texts, &count) == 0) {
+            UF_free_string_array(count, texts);
+            UF_free(tags);
+        }
+    }
 }
 
 // Features, groups, facet models, expressions, font tables and notes: every list asked whole.
@@ -274,6 +308,7 @@ void walk_all(tag_t part)
     walk_datums(part);
     walk_settings(part);
     walk_models(part);
+    walk_history(part);
     walk_curves(part);
     walk_assembly(part);
 }

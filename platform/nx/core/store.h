@@ -169,6 +169,10 @@ struct Feature_Model {
     // A linked body: its last copy as transmit text, made again from it while the link's source
     // is not loaded (session state, never saved).
     std::string kept_body;
+    // The parent features its inputs and reference parents stood for when it was made (saved):
+    // its relatives stay as made when a Boolean uses a body up.
+    std::vector<tag_t> made_parents;
+    bool made_parents_kept = false;
 };
 
 // A sketch (UF_sketch_type): placed by UF_SKET_create_sketch (matrix rows x axis, y axis,

@@ -1,7 +1,9 @@
 // The feature of an object and the features related to a feature, found among the alive
-// features of its part in creation order.
+// features of its part in creation order: a feature's parents are the features its inputs and
+// reference parents stand for, kept as they were when a creator made it.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
+#include "platform/nx/features/feature_references.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 #include "platform/nx/objects/type_index.h"
@@ -28,19 +30,108 @@ std::vector<const Object*> features_of_part(const Object& object)
     return features;
 }
 
-// The feature's parents (alive feature inputs, each once, in order) and children.
+// The first alive feature made before `before` (any when null) for which made holds.
+template <typename Made>
+const Object* first_feature(const std::vector<const Object*>& features, const Object* before,
+                            Made made)
+{
+    for (const Object* f : features) {
+        if (before != nullptr && f->order >= before->order) break;
+        if (made(*f)) return f;
+    }
+    return nullptr;
+}
+
+// The feature whose faces (edges) carry the label of the face or edge, made before the feature.
+const Object* labelling_feature(const std::vector<const Object*>& features, const Object& feature,
+                                const Object& topology)
+{
+    const bool face = topology.subtype == UF_solid_face_subtype;
+    return first_feature(features, &feature, [&](const Object& g) {
+        const std::vector<int>& labels = face ? g.model.face_labels : g.model.edge_labels;
+        return std::find(labels.begin(), labels.end(), topology.label) != labels.end();
+    });
+}
+
+const Object* input_feature(const std::vector<const Object*>& features, const Object& feature,
+                            tag_t input)
+{
+    // A body a Boolean used up is gone, yet still stands for the feature that made it.
+    const Object* o = find_object(store(), input);
+    if (o == nullptr || (o->status != UF_OBJ_ALIVE && o->type != UF_solid_type)) return nullptr;
+    if (o->type == UF_feature_type) return o->status == UF_OBJ_ALIVE ? o : nullptr;
+    if (const Object* f = first_feature(features, nullptr,
+                                        [&](const Object& g) { return holds(g.links, input); }))
+        return f;
+    if (is_topology(*o) && o->label > 0)
+        if (const Object* f = labelling_feature(features, feature, *o)) return f;
+    const bool body = o->type == UF_solid_type && o->subtype == UF_solid_body_subtype;
+    const tag_t of = body ? o->tag : o->body;
+    if (of == NULL_TAG) return nullptr;
+    const Object* last = nullptr;
+    for (const Object* g : features) {
+        if (g->order >= feature.order) break;
+        if (g->reference == of || holds(g->links, of)) last = g;
+    }
+    return last;
+}
+
+std::vector<tag_t> features_of_inputs(const std::vector<const Object*>& features,
+                                      const Object& feature)
+{
+    std::vector<tag_t> inputs = feature.inputs;
+    if (feature.model.modelled)
+        for (const Feature_Parent& p : feature.parents) inputs.push_back(p.parent);
+    std::vector<tag_t> parents;
+    for (tag_t t : inputs) {
+        const Object* p = input_feature(features, feature, t);
+        if (p != nullptr && p->tag != feature.tag && !holds(parents, p->tag))
+            parents.push_back(p->tag);
+    }
+    return parents;
+}
+
+// A feature's parents: those kept when it was made (its inputs may be gone since), else those
+// its inputs stand for now; alive ones only. Then the mirror sets that made it: a set has its
+// members as children.
+std::vector<tag_t> parents_of(const std::vector<const Object*>& features, const Object& feature)
+{
+    std::vector<tag_t> parents;
+    if (!feature.model.made_parents_kept) {
+        parents = features_of_inputs(features, feature);
+    } else {
+        for (tag_t t : feature.model.made_parents)
+            if (alive_object(store(), t) != nullptr && t != feature.tag) parents.push_back(t);
+    }
+    for (const Object* f : features)
+        if (f->text == NX_FEATURE_MIRROR_SET && f->tag != feature.tag &&
+            holds(f->links, feature.tag) && !holds(parents, f->tag))
+            parents.push_back(f->tag);
+    return parents;
+}
+
+// The feature's parents and its children (the alive features that have it as a parent, in
+// creation order).
 void relatives(const Object& feature, std::vector<tag_t>* parents, std::vector<tag_t>* children)
 {
-    for (tag_t t : feature.inputs) {
-        const Object* o = alive_object(store(), t);
-        if (o != nullptr && o->type == UF_feature_type && !holds(*parents, t))
-            parents->push_back(t);
-    }
-    for (const Object* f : features_of_part(feature))
-        if (f->tag != feature.tag && holds(f->inputs, feature.tag)) children->push_back(f->tag);
+    const std::vector<const Object*> features = features_of_part(feature);
+    *parents = parents_of(features, feature);
+    for (const Object* f : features)
+        if (f->tag != feature.tag && holds(parents_of(features, *f), feature.tag))
+            children->push_back(f->tag);
 }
 
 } // namespace
+
+const Object* nx::feature_of_input(const Object& feature, tag_t input)
+{
+    return input_feature(features_of_part(feature), feature, input);
+}
+
+std::vector<tag_t> nx::input_features(const Object& feature)
+{
+    return features_of_inputs(features_of_part(feature), feature);
+}
 
 int UF_MODL_ask_object_feat(tag_t object, tag_t* feature)
 {

@@ -7,6 +7,7 @@
 #include "platform/nx/bodies/body_topology.h"
 #include "platform/nx/bodies/object_lists.h"
 #include "platform/nx/core/call.h"
+#include "platform/nx/features/feature_references.h"
 #include "platform/nx/features/model_kernel.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
@@ -46,6 +47,7 @@ int face_type_of_surface(int surface_type)
 struct Form_Target {
     Object* body = nullptr;
     std::vector<int> labels;
+    std::vector<tag_t> items; // the edges or faces, as given
 };
 
 // Each item an alive edge (face) object of one solid body of the work part, labelled, once.
@@ -65,6 +67,7 @@ int take_target(const std::vector<tag_t>& items, Topology kind, Form_Target* tar
             target->labels.end())
             return NX_status_bad_value;
         target->labels.push_back(o->label);
+        target->items.push_back(t);
     }
     return target->body == nullptr ? NX_status_bad_value : 0;
 }
@@ -91,6 +94,10 @@ tag_t make_form(const char* kind, const Form_Target& target, std::vector<std::st
     f->model.texts = std::move(texts);
     f->model.form_labels = target.labels;
     add_body_parent(*part, *f, target.body->tag);
+    Reference_Role role = Reference_Role::form_face;
+    if (f->text == NX_FEATURE_BLEND) role = Reference_Role::blend_edge;
+    if (f->text == NX_FEATURE_CHAMFER) role = Reference_Role::chamfer_edge;
+    for (tag_t t : target.items) add_reference(*f, role, t);
     if ((*status = make_feature_with_texts(*part, *f)) != 0) return NULL_TAG;
     return f->tag;
 }

@@ -9,6 +9,7 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/bodies/body_topology.h"
 #include "platform/nx/core/kernel_labels.h"
+#include "platform/nx/features/feature_references.h"
 #include "platform/nx/features/model_kernel.h"
 #include "platform/nx/objects/access.h"
 
@@ -334,6 +335,8 @@ Object* nx::last_feature_body(const Part& part)
 int nx::make_modelling_feature(Part& part, Object& f)
 {
     f.model.modelled = true;
+    f.model.made_parents = input_features(f);
+    f.model.made_parents_kept = true;
     if (const int status = apply_marked(part, f, false, false); status != 0) {
         f.status = NX_OBJ_DELETED;
         for (tag_t e : f.model.made_expressions)

@@ -4,6 +4,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/features/feature_references.h"
 #include "platform/nx/features/model_kernel.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
@@ -75,6 +76,7 @@ int make_primitive(Call& c, const Primitive& p, tag_t* feature)
     if (target != nullptr) {
         f->inputs = {target->tag};
         nx::add_body_parent(*part, *f, target->tag);
+        add_reference(*f, Reference_Role::primitive_target, target->tag);
     }
     if (int status = make_feature_with_texts(*part, *f)) return c.finish(status);
     *feature = f->tag;
@@ -96,6 +98,17 @@ Object* operand_body(tag_t tag, int* status)
     return o;
 }
 
+// The body and tool of a Boolean, trim or patch as its reference parents.
+void add_operand_references(Object& f)
+{
+    if (f.inputs.size() != 2) return;
+    Reference_Role tool = Reference_Role::tool_body;
+    if (f.text == NX_FEATURE_TRIM) tool = Reference_Role::trim_face;
+    if (f.text == NX_FEATURE_PATCH) tool = Reference_Role::tool_sheet;
+    add_reference(f, Reference_Role::target_body, f.inputs[0]);
+    add_reference(f, tool, f.inputs[1]);
+}
+
 // A feature of kind over inputs (body first) with values, made and applied.
 int make_operation(Part& part, const char* kind, std::vector<tag_t> inputs,
                    std::vector<double> values, int boolean, tag_t* feature)
@@ -107,6 +120,7 @@ int make_operation(Part& part, const char* kind, std::vector<tag_t> inputs,
     f->values = std::move(values);
     f->boolean = boolean;
     for (tag_t t : f->inputs) nx::add_body_parent(part, *f, t);
+    add_operand_references(*f);
     if (int status = make_modelling_feature(part, *f)) return status;
     *feature = f->tag;
     return 0;

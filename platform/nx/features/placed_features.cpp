@@ -1,6 +1,7 @@
 // Fixed datum planes and the placed features' calls: holes, slots, grooves, pockets, bosses and
 // pads on the active body, each a modelling feature applied from what it keeps.
 #include "platform/nx/core/call.h"
+#include "platform/nx/features/feature_references.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/features/placed_model.h"
 #include "platform/nx/nx_uf.h"
@@ -158,6 +159,11 @@ int create_placed(const Placed_Call& p, tag_t* feature)
     f->model.texts.assign(p.texts.begin(), p.texts.end());
     f->model.sign = placed_rule_of(p.kind)->sign;
     add_body_parent(*part, *f, body->tag);
+    // A groove's one face is the face it is placed on.
+    const bool groove = placed_rule_of(p.kind)->faces == Placed_Faces::groove;
+    if (p.placed) add_reference(*f, Reference_Role::planar_placement, p.placement);
+    for (tag_t t : faces)
+        add_reference(*f, groove ? Reference_Role::placement_face : Reference_Role::end_face, t);
     if (int status = make_feature_with_texts(*part, *f))
         return status == NX_status_tool_outside ? NX_status_form_failed : status;
     *feature = f->tag;

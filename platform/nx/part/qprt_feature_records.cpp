@@ -284,10 +284,15 @@ bool late_feature_model(Check& c, const Record& r)
         !ids_of_type(c, field(r, "expressions").integers, NX_expression_type, "expression",
                      &m.expressions))
         return false;
-    // A feature applies to features made before it.
-    for (tag_t p : m.parents)
-        if (static_cast<int>(p) >= f->id)
-            return fail(c, "parent " + reference_text(p) + " made after the feature");
+    if (!ids_of_type(c, field(r, "made_parents").integers, UF_feature_type, "feature",
+                     &m.made_parents))
+        return false;
+    m.made_parents_kept = !m.made_parents.empty();
+    // A feature applies to features made before it, and stands on them.
+    for (const std::vector<tag_t>* list : {&m.parents, &m.made_parents})
+        for (tag_t p : *list)
+            if (static_cast<int>(p) >= f->id)
+                return fail(c, "parent " + reference_text(p) + " made after the feature");
     if (!labels_valid(field(r, "faces").integers, &m.face_labels) ||
         !labels_valid(field(r, "edges").integers, &m.edge_labels))
         return fail(c, "bad face or edge label");

@@ -274,7 +274,8 @@ const std::vector<Record_Kind> kinds = {
       {"edges", F::integers, any_count},
       {"trim_faces", F::integers, any_count, true},
       {"trim_option", F::integer, 1, true},
-      {"targets", F::integers, any_count, true}}},
+      {"targets", F::integers, any_count, true},
+      {"made_parents", F::integers, any_count, true}}},
     // Drawings and the display settings of views.
     {Kind::drawing, "drawing", {{"id", F::integer}, {"layers", F::integers, any_count}}},
     {Kind::view_display, "view_display", view_display_fields()},

@@ -100,6 +100,9 @@
 //       optional: a sweep's trim, the labels of its faces (faces of its one solid input, each
 //       once) and the option (0-2; 1 one face, 2 two); a sign other than 0 of an extrusion
 //       needs trim faces, a thickened sheet's is 0
+//   feature_model ... made_parents=3,5
+//       optional: the parent features (made before it) its inputs and reference parents stood
+//       for when it was made, which its relatives keep after a Boolean used a body up
 //   feature_model of=@9 kind="BLEND" sign=0 texts="r=2" parents=6 expressions=10 faces=7
 //         edges=13,14 targets=3
 //       a form feature (kinds "BLEND", "CHAMFER", "TAPER", "HOLLOW", "OFFSET"; sign 0): targets

@@ -873,6 +873,7 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
             resolve(*m);
         for (Feature_Parent& p : placed.parents) p.parent = tag_of_id[static_cast<int>(p.parent)];
         for (tag_t& p : placed.model.parents) p = tag_of_id[static_cast<int>(p)];
+        for (tag_t& p : placed.model.made_parents) p = tag_of_id[static_cast<int>(p)];
         for (tag_t& e : placed.model.expressions) e = tag_of_id[static_cast<int>(e)];
         resolve(placed.promotion_component);
         resolve_sketch_links(placed, tag_of_id);

@@ -267,7 +267,7 @@ void add_feature_model(std::string* out, Store& store, const Object& o)
                 alive_ids(store, o.model.parents), alive_ids(store, o.model.expressions),
                 integers(o.model.face_labels), integers(o.model.edge_labels),
                 integers(o.model.trim_labels), integer(o.model.trim_option),
-                integers(o.model.form_labels)});
+                integers(o.model.form_labels), alive_ids(store, o.model.made_parents)});
 }
 
 Value sweep_method(Store& store, const Sweep_Method& m)

@@ -10,6 +10,7 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/scratch_dir.h"
@@ -145,6 +146,8 @@ TEST_F(NxModellingRecords, DamagedRecordsRefuseTheFileNamingTheirLine)
         {with("kind=\"CYLINDER\"", "kind=\"BLOCK\""), "the kind differs"},
         {with("parents=" + parent, "parents=9999"), "@9999 names no feature"},
         {with("parents=" + parent, "parents=" + own), "made after the feature"},
+        {with("made_parents=" + parent, "made_parents=" + own), "made after the feature"},
+        {with("made_parents=" + parent, "made_parents=9999"), "@9999 names no feature"},
         {with("sign=2", "sign=7"), "bad feature sign"},
         {with("faces=", "faces=-1,"), "bad face or edge label"},
         {with("of=@" + own, "of=@9999"), "@9999 names no object"},
@@ -184,6 +187,50 @@ TEST_F(NxModellingRecords, TheModellingFuzzSeedLoads)
               NX_status_file_damaged);
     EXPECT_EQ(other, NULL_TAG);
     EXPECT_NE(message.find("late.prt: line 45: parent @22 made after the feature"),
+              std::string::npos)
+        << message;
+}
+
+// The cylinder's reference parent and the parents it was made with: loaded and answered; a
+// made parent later than the feature refuses the file.
+TEST_F(NxModellingRecords, TheReferencesFuzzSeedsLoadOrAreRefused)
+{
+    const std::string seeds = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
+    const std::string text = quillon_test::read_all(seeds + "modelling_references.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "refs.prt", &part, &message), 0)
+        << message;
+    tag_t cylinder = NULL_TAG, block = NULL_TAG;
+    for (tag_t f = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &f) == 0 && f;) {
+        char* type = nullptr;
+        ASSERT_EQ(UF_MODL_ask_feat_type(f, &type), 0);
+        if (std::string(type) == "CYLINDER") cylinder = f;
+        if (std::string(type) == "BLOCK") block = f;
+        UF_free(type);
+    }
+    ASSERT_NE(cylinder, NULL_TAG);
+    tag_t* parents = nullptr;
+    char** texts = nullptr;
+    int count = 0;
+    ASSERT_EQ(UF_MODL_ask_references_of_features(&cylinder, 1, &parents, &texts, &count), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(texts[0], " target");
+    UF_free_string_array(count, texts);
+    UF_free(parents);
+    int np = 0, nc = 0;
+    tag_t *up = nullptr, *down = nullptr;
+    ASSERT_EQ(UF_MODL_ask_feat_relatives(cylinder, &np, &up, &nc, &down), 0);
+    ASSERT_EQ(np, 1);
+    EXPECT_EQ(up[0], block);
+    UF_free(up);
+    UF_free(down);
+    const std::string damaged = quillon_test::read_all(seeds + "modelling_late_made_parent.prt");
+    tag_t other = 7;
+    EXPECT_EQ(nx_load_part_text(damaged.data(), damaged.size(), "late.prt", &other, &message),
+              NX_status_file_damaged);
+    EXPECT_EQ(other, NULL_TAG);
+    EXPECT_NE(message.find("late.prt: line 46: parent @28 made after the feature"),
               std::string::npos)
         << message;
 }
