@@ -5,12 +5,14 @@
 // and the checked loader refusing damaged set records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_face_features.h"
 #include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/nx_uf_history.h"
@@ -405,6 +407,47 @@ TEST_F(NxFeatureSets, TheQueriesAreJournalledAndTakeAnInjectedFailure)
     EXPECT_EQ(UF_MODL_ask_instance(iset, &list), 947048);
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(instances_of(iset), std::vector<tag_t>{copy}) << "the failure answered once";
+}
+
+struct Relatives {
+    std::vector<tag_t> parents, children;
+};
+
+Relatives relatives_of(tag_t feature)
+{
+    Relatives r;
+    int np = 0, nc = 0;
+    tag_t *parents = nullptr, *children = nullptr;
+    EXPECT_EQ(UF_MODL_ask_feat_relatives(feature, &np, &parents, &nc, &children), 0);
+    r.parents.assign(parents, parents + np);
+    r.children.assign(children, children + nc);
+    UF_free(parents);
+    UF_free(children);
+    return r;
+}
+
+bool holds(const std::vector<tag_t>& list, tag_t t)
+{
+    return std::find(list.begin(), list.end(), t) != list.end();
+}
+
+// A reader registers a mirror set from a mirrored feature's children, and meets it again among
+// its members' parents.
+TEST_F(NxFeatureSets, AMirrorSetIsAChildOfWhatItMirrorsAndAParentOfItsMembers)
+{
+    new_part("plate.prt");
+    make_plate();
+    const tag_t left = hole(20, 50), right = hole(80, 50);
+    tag_t set = NULL_TAG;
+    ASSERT_EQ(nx_create_mirror_set(&left, 1, &right, 1, &set), 0);
+    const Relatives of_set = relatives_of(set);
+    EXPECT_EQ(of_set.parents, std::vector<tag_t>{left});
+    EXPECT_EQ(of_set.children, std::vector<tag_t>{right});
+    EXPECT_TRUE(holds(relatives_of(left).children, set));
+    const Relatives of_member = relatives_of(right);
+    ASSERT_FALSE(of_member.parents.empty());
+    EXPECT_EQ(of_member.parents.back(), set) << "after its own parents";
+    EXPECT_FALSE(holds(relatives_of(plate_feature).children, set));
 }
 
 int suppressed(tag_t feature)
