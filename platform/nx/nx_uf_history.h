@@ -7,7 +7,10 @@
 
 #include "platform/nx/nx_uf.h"
 
-// --- Placement: a feature's X and Y directions and its location as it was made.
+// --- Placement: a feature's X and Y directions and its location as it was made (block: corner,
+// the WCS X and Y; cylinder, cone: base centre, X the axis; sphere: centre; placed features:
+// location, X into the body, Y the length direction; a kind made along one axis answers as Y
+// the absolute axis least along X, made square).
 // NX_status_no_feature_direction (no directions) and NX_status_no_feature_location (no location)
 // for a feature made without one.
 int UF_MODL_ask_feat_direction(tag_t feature, double x_dir[3], double y_dir[3]);
@@ -18,7 +21,10 @@ int UF_MODL_ask_exps_of_feature(tag_t feature, int* count, tag_t** expressions);
 int UF_MODL_ask_exps_of_part(tag_t part, int* count, tag_t** expressions);
 
 // --- Primitive parameters: edit NX_PARMS_EDIT gives each as its expression's "name=formula"
-// text (UF_free each); NX_status_wrong_type for a feature of another kind.
+// text as it reads now (UF_free each); a parameter given as a plain formula has no expression of
+// its own and answers that formula; the cone's half angle (degrees) is computed from its sizes.
+// NX_status_wrong_type for a feature of another kind (or one made as data), NX_status_bad_value
+// for another edit flag.
 constexpr int NX_PARMS_EDIT = 1;
 int UF_MODL_ask_cylinder_parms(tag_t feature, int edit, char** diameter, char** height);
 int UF_MODL_ask_sphere_parms(tag_t feature, int edit, char** diameter);

@@ -94,7 +94,8 @@ std::vector<tag_t> features_of_inputs(const std::vector<const Object*>& features
 // A feature's parents: those kept when it was made (its inputs may be gone since), else those
 // its inputs stand for now; alive ones only. Then the mirror sets that made it: a set has its
 // members as children.
-std::vector<tag_t> parents_of(const std::vector<const Object*>& features, const Object& feature)
+std::vector<tag_t> parents_of(const std::vector<const Object*>& features,
+                              const std::vector<const Object*>& mirror_sets, const Object& feature)
 {
     std::vector<tag_t> parents;
     if (!feature.model.made_parents_kept) {
@@ -103,10 +104,9 @@ std::vector<tag_t> parents_of(const std::vector<const Object*>& features, const 
         for (tag_t t : feature.model.made_parents)
             if (alive_object(store(), t) != nullptr && t != feature.tag) parents.push_back(t);
     }
-    for (const Object* f : features)
-        if (f->text == NX_FEATURE_MIRROR_SET && f->tag != feature.tag &&
-            holds(f->links, feature.tag) && !holds(parents, f->tag))
-            parents.push_back(f->tag);
+    for (const Object* set : mirror_sets)
+        if (set->tag != feature.tag && holds(set->links, feature.tag) && !holds(parents, set->tag))
+            parents.push_back(set->tag);
     return parents;
 }
 
@@ -115,9 +115,12 @@ std::vector<tag_t> parents_of(const std::vector<const Object*>& features, const 
 void relatives(const Object& feature, std::vector<tag_t>* parents, std::vector<tag_t>* children)
 {
     const std::vector<const Object*> features = features_of_part(feature);
-    *parents = parents_of(features, feature);
+    std::vector<const Object*> sets;
     for (const Object* f : features)
-        if (f->tag != feature.tag && holds(parents_of(features, *f), feature.tag))
+        if (f->text == NX_FEATURE_MIRROR_SET) sets.push_back(f);
+    *parents = parents_of(features, sets, feature);
+    for (const Object* f : features)
+        if (f->tag != feature.tag && holds(parents_of(features, sets, *f), feature.tag))
             children->push_back(f->tag);
 }
 

@@ -5,6 +5,7 @@
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
 
+#include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/nx_uf_history.h"
@@ -372,6 +373,37 @@ TEST_F(NxFeatureQueries, ParameterQueriesRefuseOtherKindsFlagsAndNullOutputs)
     EXPECT_EQ(a, nullptr);
     EXPECT_EQ(b, nullptr);
     EXPECT_EQ(sizes[0], nullptr);
+}
+
+// Each query is journalled with what it answered, and an injected failure answers its status
+// and hands out nothing.
+TEST_F(NxFeatureQueries, QueriesAreJournalledAndInjectable)
+{
+    const tag_t cylinder = cylinder_at(0, 0, 0, "h=50", "d=20", 0, 0, 1);
+    nx_journal_clear();
+    char *d = nullptr, *h = nullptr;
+    ASSERT_EQ(UF_MODL_ask_cylinder_parms(cylinder, NX_PARMS_EDIT, &d, &h), 0);
+    UF_free(d);
+    UF_free(h);
+    double x[3], y[3];
+    ASSERT_EQ(UF_MODL_ask_feat_direction(cylinder, x, y), 0);
+    const std::string journal = nx_journal_text();
+    EXPECT_NE(journal.find("UF_MODL_ask_cylinder_parms"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("d=20"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("UF_MODL_ask_feat_direction"), std::string::npos) << journal;
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_cylinder_parms=ifail:947048@1;"
+                               "UF_MODL_ask_exps_of_feature=ifail:947048@1"),
+              0);
+    d = h = nullptr;
+    EXPECT_EQ(UF_MODL_ask_cylinder_parms(cylinder, NX_PARMS_EDIT, &d, &h), 947048);
+    EXPECT_EQ(d, nullptr);
+    EXPECT_EQ(h, nullptr);
+    int count = -1;
+    tag_t* tags = nullptr;
+    EXPECT_EQ(UF_MODL_ask_exps_of_feature(cylinder, &count, &tags), 947048);
+    EXPECT_EQ(tags, nullptr);
+    // Only the first use fails.
+    EXPECT_EQ(feature_expressions(cylinder), (std::vector<std::string>{"h=50", "d=20"}));
 }
 
 TEST_F(NxFeatureQueries, ExpressionsOfAFeatureAndOfThePartInCreationOrder)
