@@ -84,36 +84,55 @@ struct Change {
     std::vector<Object*> held_back;
 };
 
-// The listed features of the history and every feature built on one of them, transitively:
-// a single pass in history order, as a feature comes after what it builds on.
+// The listed features of the history and every feature built on one of them, transitively
+// (passes until none is added: a set's member may come before the set).
 void plan_suppression(const std::vector<Object*>& history, const std::vector<Object*>& listed,
                       Change* change)
 {
     std::vector<Object*> going;
-    for (Object* g : history) {
-        bool goes = holds(listed, g);
-        for (const Object* f : going) goes = goes || builds_on(*g, *f);
-        if (!goes) continue;
-        going.push_back(g);
-        if (!g->suppressed) change->flipped.push_back(g);
+    for (Object* g : history)
+        if (holds(listed, g)) going.push_back(g);
+    for (bool added = true; added;) {
+        added = false;
+        for (Object* g : history) {
+            if (holds(going, g)) continue;
+            const bool goes = std::any_of(going.begin(), going.end(),
+                                          [&](const Object* f) { return builds_on(*g, *f); });
+            if (!goes) continue;
+            going.push_back(g);
+            added = true;
+        }
     }
+    for (Object* g : history)
+        if (holds(going, g) && !g->suppressed) change->flipped.push_back(g);
 }
 
 // The listed suppressed features whose parents are active or come back with them, in history
-// order; the others are held back.
+// order; the others are held back. Every listed one is taken to come back until a parent that
+// stays suppressed holds it back, passes until none more is held.
 void plan_unsuppression(const std::vector<Object*>& history, const std::vector<Object*>& listed,
                         Change* change)
 {
-    for (Object* g : history) {
-        if (!g->suppressed || !holds(listed, g)) continue;
-        bool parents_active = true;
-        for (const Object* f : history) {
-            if (f == g) break;
-            const bool active = !f->suppressed || holds(change->flipped, f);
-            if (!active && builds_on(*g, *f)) parents_active = false;
-        }
-        (parents_active ? change->flipped : change->held_back).push_back(g);
+    std::vector<Object*> back;
+    for (Object* g : history)
+        if (g->suppressed && holds(listed, g)) back.push_back(g);
+    auto held = [&](const Object* g) {
+        return std::any_of(history.begin(), history.end(), [&](const Object* f) {
+            return f->suppressed && !holds(back, f) && builds_on(*g, *f);
+        });
+    };
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (auto it = back.begin(); it != back.end();)
+            if (held(*it)) {
+                change->held_back.push_back(*it);
+                it = back.erase(it);
+                dropped = true;
+            } else {
+                ++it;
+            }
     }
+    change->flipped.insert(change->flipped.end(), back.begin(), back.end());
 }
 
 void flip(const std::vector<Object*>& features, bool suppressed)
