@@ -499,6 +499,30 @@ TEST_F(NxSuppression, DependantsFollowInputsMadeObjectsAndReferenceParents)
     }
 }
 
+// A list of features of two parts: each part replayed; a replay failing in the second puts the
+// first back too.
+TEST_F(NxSuppression, AListOverTwoPartsChangesBothOrNeither)
+{
+    new_part("first.prt");
+    const std::vector<tag_t> first = make_bracket();
+    new_part("second.prt");
+    const std::vector<tag_t> second = make_bracket();
+    const std::string whole = state(first);
+    ASSERT_EQ(state(second), whole);
+    // The first part's replay takes two marks (the cylinder's, the blend's), the second's third
+    // fails.
+    ASSERT_EQ(kernel_inject_faults("PK_MARK_create_2=ifail:20@3"), 0);
+    EXPECT_EQ(suppress({first[1], second[1]}, true), NX_status_kernel_failed);
+    kernel_inject_faults("");
+    EXPECT_EQ(state(first), whole);
+    EXPECT_EQ(state(second), whole);
+    ASSERT_EQ(suppress({first[1], second[1]}, true), 0);
+    const std::string bare =
+        "suppressed 0 1 1 volume " + v2(block_volume) + " faces 6 boolean refused";
+    EXPECT_EQ(state(first), bare);
+    EXPECT_EQ(state(second), bare);
+}
+
 // The journal line gives the list's length and how many features changed; a refused list
 // changes none.
 TEST_F(NxSuppression, JournalAndInjectedFailures)
