@@ -84,23 +84,19 @@ struct Change {
     std::vector<Object*> held_back;
 };
 
-// The listed features of the history and every feature built on one of them, transitively
-// (passes until none is added: a set's member may come before the set).
+// The listed features of the history and every feature built on one of them, transitively, in
+// history order. Passes repeat until none is added: a set's members may come before the set.
 void plan_suppression(const std::vector<Object*>& history, const std::vector<Object*>& listed,
                       Change* change)
 {
     std::vector<Object*> going;
-    for (Object* g : history)
-        if (holds(listed, g)) going.push_back(g);
     for (bool added = true; added;) {
         added = false;
         for (Object* g : history) {
             if (holds(going, g)) continue;
-            const bool goes = std::any_of(going.begin(), going.end(),
-                                          [&](const Object* f) { return builds_on(*g, *f); });
-            if (!goes) continue;
-            going.push_back(g);
-            added = true;
+            bool goes = holds(listed, g);
+            for (const Object* f : going) goes = goes || builds_on(*g, *f);
+            if (goes) going.push_back(g), added = true;
         }
     }
     for (Object* g : history)
@@ -108,31 +104,29 @@ void plan_suppression(const std::vector<Object*>& history, const std::vector<Obj
 }
 
 // The listed suppressed features whose parents are active or come back with them, in history
-// order; the others are held back. Every listed one is taken to come back until a parent that
-// stays suppressed holds it back, passes until none more is held.
+// order; the others are held back.
 void plan_unsuppression(const std::vector<Object*>& history, const std::vector<Object*>& listed,
                         Change* change)
 {
-    std::vector<Object*> back;
+    // A parent that comes back later in the history (a set after its members) counts once it is
+    // planned: passes repeat until none is added.
+    std::vector<Object*> candidates;
     for (Object* g : history)
-        if (g->suppressed && holds(listed, g)) back.push_back(g);
-    auto held = [&](const Object* g) {
-        return std::any_of(history.begin(), history.end(), [&](const Object* f) {
-            return f->suppressed && !holds(back, f) && builds_on(*g, *f);
-        });
-    };
-    for (bool dropped = true; dropped;) {
-        dropped = false;
-        for (auto it = back.begin(); it != back.end();)
-            if (held(*it)) {
-                change->held_back.push_back(*it);
-                it = back.erase(it);
-                dropped = true;
-            } else {
-                ++it;
+        if (g->suppressed && holds(listed, g)) candidates.push_back(g);
+    for (bool added = true; added;) {
+        added = false;
+        for (Object* g : candidates) {
+            if (holds(change->flipped, g)) continue;
+            bool parents_active = true;
+            for (const Object* f : history) {
+                const bool active = !f->suppressed || holds(change->flipped, f);
+                if (f != g && !active && builds_on(*g, *f)) parents_active = false;
             }
+            if (parents_active) change->flipped.push_back(g), added = true;
+        }
     }
-    change->flipped.insert(change->flipped.end(), back.begin(), back.end());
+    for (Object* g : candidates)
+        if (!holds(change->flipped, g)) change->held_back.push_back(g);
 }
 
 void flip(const std::vector<Object*>& features, bool suppressed)
