@@ -703,7 +703,13 @@ int nx::reorder_history(Part& part, tag_t target, const std::vector<tag_t>& move
     while (first < features.size() && features[first] == old_features[first]) ++first;
     if (first == features.size()) return 0;
     const std::vector<std::pair<int, int>> marks = marks_from(old_features, first);
-    if (!marks_kept(marks) || !roll_back(part, old_features, first, marks)) {
+    if (!marks_kept(marks)) {
+        // A reopened part: built again in the new order, or left in the old one as it was.
+        const int status = rebuild_from_start(part, features);
+        if (status != 0) part.history = old_history;
+        return status;
+    }
+    if (!roll_back(part, old_features, first, marks)) {
         part.history = old_history;
         return NX_status_update_failed;
     }

@@ -378,6 +378,47 @@ TEST_F(NxSuppression, AReopenedPartsPrimitivesAndBooleansReplay)
     }
 }
 
+// A reopened part's features moved: built again in the new order, with marks for the replays
+// that follow.
+TEST_F(NxSuppression, AReopenedPartsFeaturesAreReordered)
+{
+    tag_t part = new_part("order.prt");
+    char ten[] = "10";
+    char* sides[3] = {ten, ten, ten};
+    double corner[3] = {0, 0, 0}, far_corner[3] = {100, 0, 0}, centre[3] = {300, 0, 0};
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, sides, &f), 0);
+    ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, const_cast<char*>("20"), &f), 0);
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, far_corner, sides, &f), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("order.prt").c_str(), &part, &status), 0);
+    const std::vector<tag_t> features = features_of(part);
+    ASSERT_EQ(features.size(), 3u);
+    std::vector<tag_t> bodies;
+    for (tag_t feature : features) {
+        tag_t body = NULL_TAG;
+        UF_MODL_ask_feat_body(feature, &body);
+        bodies.push_back(body);
+    }
+    uf_list_p_t list = list_of({features[1]});
+    ASSERT_EQ(UF_MODL_reorder_feature(features[2], list, UF_MODL_REORDER_AFTER), 0);
+    UF_MODL_delete_list(&list);
+    tag_t next = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_next_feature(features[2], &next), 0);
+    EXPECT_EQ(next, features[1]);
+    const double ball = 4000 * pi / 3;
+    EXPECT_NEAR(volume_of(bodies[0]), 1000, 1e-3);
+    EXPECT_NEAR(volume_of(bodies[1]), ball, 1e-3);
+    EXPECT_NEAR(volume_of(bodies[2]), 1000, 1e-3);
+    ASSERT_EQ(suppress({features[1]}, true), 0);
+    EXPECT_NE(UF_OBJ_ask_status(bodies[1]), UF_OBJ_ALIVE);
+    EXPECT_NEAR(volume_of(bodies[2]), 1000, 1e-3);
+    ASSERT_EQ(suppress({features[1]}, false), 0);
+    EXPECT_NEAR(volume_of(bodies[1]), ball, 1e-3);
+}
+
 // The rebuild of a reopened part failing at any point (keeping the bodies aside, before the
 // first feature, between features) leaves the part as it was; then one that works.
 TEST_F(NxSuppression, AReopenedPartWhoseRebuildFailsStaysAsItWas)
