@@ -32,18 +32,25 @@ int UF_MODL_ask_cone_parms(tag_t feature, int edit, char** base_diameter, char**
                            char** height, char** half_angle);
 int UF_MODL_ask_block_parms(tag_t feature, int edit, char* sizes[3]);
 
-// --- Instance sets: the set an instance feature belongs to, and the set's instances in order (a
-// new list: UF_MODL_delete_list it). An instance is named "INSTANCE[k](n)/" and its master's
-// name, k its place in the set from 0.
+// --- Instance sets: the set an instance feature belongs to (NX_status_wrong_type for a feature
+// that is no NX_FEATURE_INSTANCE, NX_status_not_found for one of no alive set), and the set's
+// alive instances in creation order (a new list: UF_MODL_delete_list it; NX_status_wrong_type
+// for a feature that is no instance set). An instance is named "INSTANCE[k](n)/" and its
+// master's name, k its place in that list from 0, n its own number as in "KIND(n)".
 int UF_MODL_ask_instance_iset(tag_t instance, tag_t* iset);
 int UF_MODL_ask_instance(tag_t iset, uf_list_p_t* instances);
 
 // --- Mirror sets (NX_FEATURE_MIRROR_SET): the features a set mirrors, the features it made (its
-// members), and the sets a feature is a member of (UF_free each array; null for none).
+// members; of an instance set, its instances), and the instance and mirror sets a feature is a
+// member of, in creation order (UF_free each array; null for none). NX_status_wrong_type for a
+// feature that is no set of the kind asked.
 int UF_MODL_ask_features_of_mirror_set(tag_t set, tag_t** features, int* count);
 int UF_MODL_ask_all_members_of_set(tag_t set, tag_t** members, int* count);
 int UF_MODL_ask_sets_of_member(tag_t member, tag_t** sets, int* count);
-// Ours, for tests: a MIRROR_SET feature of the work part over alive features of one body: the
-// mirrored features and the members it made (each once; counts above 0). Saved with the part.
+// Ours, for tests: a MIRROR_SET feature of the work part over alive features of one solid body,
+// none a set: the mirrored features (its parents) and the members it made (its children), each
+// once over both lists, counts above 0, every member made after every mirrored feature
+// (NX_status_bad_value otherwise; NX_status_wrong_type for an object that is no such feature).
+// It changes no body; saved with the part.
 int nx_create_mirror_set(const tag_t* mirrored, int mirrored_count, const tag_t* members,
                          int member_count, tag_t* set);

@@ -82,6 +82,22 @@ void walk_settings(tag_t part)
     if (UF_ATTR_ask_part_attrs(part, &count, &attributes) == 0) UF_free(attributes);
 }
 
+// The sets of a feature and the feature as a set, with its name (an instance's names its set's
+// order and its master).
+void walk_sets(tag_t feature)
+{
+    tag_t iset = NULL_TAG, *tags = nullptr;
+    int count = 0;
+    UF_MODL_ask_instance_iset(feature, &iset);
+    uf_list_p_t list = nullptr;
+    if (UF_MODL_ask_instance(feature, &list) == 0) UF_MODL_delete_list(&list);
+    if (UF_MODL_ask_features_of_mirror_set(feature, &tags, &count) == 0) UF_free(tags);
+    if (UF_MODL_ask_all_members_of_set(feature, &tags, &count) == 0) UF_free(tags);
+    if (UF_MODL_ask_sets_of_member(feature, &tags, &count) == 0) UF_free(tags);
+    char* name = nullptr;
+    if (UF_MODL_ask_feat_name(feature, &name) == 0) UF_free(name);
+}
+
 // What the history reader asks of each feature: placement, parameter texts, expressions,
 // relatives and reference parents; and the part's expressions.
 void walk_history(tag_t part)
@@ -111,6 +127,7 @@ void walk_history(tag_t part)
             UF_free_string_array(count, texts);
             UF_free(tags);
         }
+        walk_sets(o);
     }
 }
 

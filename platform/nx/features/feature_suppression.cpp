@@ -84,19 +84,23 @@ struct Change {
     std::vector<Object*> held_back;
 };
 
-// The listed features of the history and every feature built on one of them, transitively:
-// a single pass in history order, as a feature comes after what it builds on.
+// The listed features of the history and every feature built on one of them, transitively, in
+// history order. Passes repeat until none is added: a set's members may come before the set.
 void plan_suppression(const std::vector<Object*>& history, const std::vector<Object*>& listed,
                       Change* change)
 {
     std::vector<Object*> going;
-    for (Object* g : history) {
-        bool goes = holds(listed, g);
-        for (const Object* f : going) goes = goes || builds_on(*g, *f);
-        if (!goes) continue;
-        going.push_back(g);
-        if (!g->suppressed) change->flipped.push_back(g);
+    for (bool added = true; added;) {
+        added = false;
+        for (Object* g : history) {
+            if (holds(going, g)) continue;
+            bool goes = holds(listed, g);
+            for (const Object* f : going) goes = goes || builds_on(*g, *f);
+            if (goes) going.push_back(g), added = true;
+        }
     }
+    for (Object* g : history)
+        if (holds(going, g) && !g->suppressed) change->flipped.push_back(g);
 }
 
 // The listed suppressed features whose parents are active or come back with them, in history
@@ -104,16 +108,25 @@ void plan_suppression(const std::vector<Object*>& history, const std::vector<Obj
 void plan_unsuppression(const std::vector<Object*>& history, const std::vector<Object*>& listed,
                         Change* change)
 {
-    for (Object* g : history) {
-        if (!g->suppressed || !holds(listed, g)) continue;
-        bool parents_active = true;
-        for (const Object* f : history) {
-            if (f == g) break;
-            const bool active = !f->suppressed || holds(change->flipped, f);
-            if (!active && builds_on(*g, *f)) parents_active = false;
+    // A parent that comes back later in the history (a set after its members) counts once it is
+    // planned: passes repeat until none is added.
+    std::vector<Object*> candidates;
+    for (Object* g : history)
+        if (g->suppressed && holds(listed, g)) candidates.push_back(g);
+    for (bool added = true; added;) {
+        added = false;
+        for (Object* g : candidates) {
+            if (holds(change->flipped, g)) continue;
+            bool parents_active = true;
+            for (const Object* f : history) {
+                const bool active = !f->suppressed || holds(change->flipped, f);
+                if (f != g && !active && builds_on(*g, *f)) parents_active = false;
+            }
+            if (parents_active) change->flipped.push_back(g), added = true;
         }
-        (parents_active ? change->flipped : change->held_back).push_back(g);
     }
+    for (Object* g : candidates)
+        if (!holds(change->flipped, g)) change->held_back.push_back(g);
 }
 
 void flip(const std::vector<Object*>& features, bool suppressed)

@@ -481,6 +481,38 @@ bool marks_kept(const std::vector<std::pair<int, int>>& marks)
 // --- A part reopened keeps no marks: its bodies are built again from the first modelling
 // feature on, from what each feature keeps.
 
+// The part file keeps alive objects only: the tool body a Boolean or a patch consumed comes
+// back with no object, its feature with no body and the operation with its target alone. The
+// tool's feature (the operation's parent that did not make the target) gets a dead body object
+// again, the operation's second input, for the rebuild to make it anew.
+void restore_consumed_tools(Part& part, const std::vector<Object*>& features)
+{
+    for (Object* f : features) {
+        const bool two_operands = f->text == NX_FEATURE_BOOLEAN || f->text == NX_FEATURE_PATCH;
+        if (!two_operands || f->inputs.size() != 1) continue;
+        const tag_t target = f->inputs[0];
+        Object* tool_feature = nullptr;
+        for (tag_t p : f->model.parents) {
+            Object* parent = alive_object(store(), p);
+            if (parent == nullptr || parent->type != UF_feature_type || !parent->model.modelled ||
+                parent->reference == target ||
+                std::find(parent->links.begin(), parent->links.end(), target) !=
+                    parent->links.end())
+                continue;
+            tool_feature = parent;
+        }
+        if (tool_feature == nullptr || !tool_feature->links.empty() ||
+            alive_object(store(), tool_feature->reference) != nullptr)
+            continue;
+        Object* body = add_object(store(), part, UF_solid_type, UF_solid_body_subtype);
+        if (body == nullptr) return;
+        body->status = NX_OBJ_DELETED;
+        tool_feature->links.push_back(body->tag);
+        tool_feature->reference = body->tag;
+        f->inputs.push_back(body->tag);
+    }
+}
+
 // The solid body objects (no faces or edges) the features make or change, in history order,
 // with the copies of them they take; false when a feature takes a body no earlier feature made,
 // whose shape before it the part no longer holds.
@@ -496,6 +528,8 @@ bool rebuilt_bodies(const std::vector<Object*>& features, std::vector<Object*>* 
         return std::any_of(bodies->begin(), bodies->end(), [&](Object* o) { return o->tag == t; });
     };
     for (const Object* f : features) {
+        const bool two_operands = f->text == NX_FEATURE_BOOLEAN || f->text == NX_FEATURE_PATCH;
+        if (two_operands && f->inputs.size() != 2) return false; // a tool no feature made
         for (tag_t t : f->inputs) {
             const Object* o = find_object(store(), t);
             if (o == nullptr || o->type != UF_solid_type || is_topology(*o)) continue;
@@ -593,6 +627,7 @@ void undo_rebuild(Part& part, const std::vector<Object*>& features,
 // 0, or the failing feature's status with the part as it was.
 int rebuild_from_start(Part& part, const std::vector<Object*>& features)
 {
+    restore_consumed_tools(part, features);
     std::vector<Object*> bodies;
     if (!rebuilt_bodies(features, &bodies)) return NX_status_update_failed;
     Rebuild_Undo undo;
@@ -671,7 +706,13 @@ int nx::reorder_history(Part& part, tag_t target, const std::vector<tag_t>& move
     while (first < features.size() && features[first] == old_features[first]) ++first;
     if (first == features.size()) return 0;
     const std::vector<std::pair<int, int>> marks = marks_from(old_features, first);
-    if (!marks_kept(marks) || !roll_back(part, old_features, first, marks)) {
+    if (!marks_kept(marks)) {
+        // A reopened part: built again in the new order, or left in the old one as it was.
+        const int status = rebuild_from_start(part, features);
+        if (status != 0) part.history = old_history;
+        return status;
+    }
+    if (!roll_back(part, old_features, first, marks)) {
         part.history = old_history;
         return NX_status_update_failed;
     }

@@ -195,7 +195,8 @@ int UF_MODL_ask_sets_of_member(tag_t member, tag_t** sets, int* count)
 namespace {
 
 // The features of a new mirror set: each an alive feature of the part that is no set, of one
-// solid body (*body), each once over both lists. 0 or the status that refuses them.
+// solid body (*body), each once over both lists, the members made after every mirrored one. 0 or
+// the status that refuses them.
 int set_features(const Part& part, const tag_t* mirrored, int mirrored_count, const tag_t* members,
                  int member_count, tag_t* body)
 {
@@ -214,10 +215,16 @@ int set_features(const Part& part, const tag_t* mirrored, int mirrored_count, co
         *body = b->tag;
         return 0;
     };
-    for (int i = 0; i < mirrored_count; ++i)
+    std::size_t last_mirrored = 0;
+    for (int i = 0; i < mirrored_count; ++i) {
         if (int status = check(mirrored[i])) return status;
-    for (int i = 0; i < member_count; ++i)
+        last_mirrored = std::max(last_mirrored, alive_object(store(), mirrored[i])->order);
+    }
+    for (int i = 0; i < member_count; ++i) {
         if (int status = check(members[i])) return status;
+        // Members are made from what they mirror: a member made before would build on itself.
+        if (alive_object(store(), members[i])->order < last_mirrored) return NX_status_bad_value;
+    }
     return 0;
 }
 

@@ -184,6 +184,16 @@ int suppress(tag_t feature, bool on)
     return status;
 }
 
+// Brings the features back in one call (a feature suppressed along with its parent comes back
+// only with it).
+int unsuppress_all(const std::vector<tag_t>& features)
+{
+    uf_list_p_t list = list_of(features);
+    const int status = UF_MODL_unsuppress_feature(list);
+    UF_MODL_delete_list(&list);
+    return status;
+}
+
 class NxFeatureQueries : public Nx_Test {
 protected:
     void SetUp() override
@@ -524,7 +534,8 @@ TEST_F(NxFeatureQueries, CreatorsRecordTheirReferenceParentsWithNxTexts)
     ASSERT_EQ(suppress(chamfer, true), 0);
     EXPECT_EQ(references_of(chamfer),
               (std::vector<Reference>{{edge, " Reference Edge  for " + block_name}}));
-    ASSERT_EQ(suppress(chamfer, false), 0);
+    // The features built on the block after the chamfer went with it.
+    ASSERT_EQ(unsuppress_all({chamfer, hole, signed_cut, meta}), 0);
     EXPECT_EQ(references_of(hole),
               (std::vector<Reference>{{face, "Planar Placement Face  for " + block_name}}));
     EXPECT_EQ(references_of(signed_cut), (std::vector<Reference>{{body_of(block), " target"}}));

@@ -5,12 +5,14 @@
 // and the checked loader refusing damaged set records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_face_features.h"
 #include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/nx_uf_history.h"
@@ -238,8 +240,9 @@ TEST_F(NxFeatureSets, AFeatureAnswersEverySetItIsAMemberOf)
 {
     new_part("plate.prt");
     make_plate();
-    const tag_t h = hole(80, 50), other = hole(20, 80), alone = hole(50, 20);
+    const tag_t h = hole(80, 50), other = hole(20, 80);
     const tag_t iset = circular({h}, "2", "180");
+    const tag_t alone = hole(50, 20);
     const std::vector<tag_t> copies = instances_of(iset);
     ASSERT_EQ(copies.size(), 1u);
     // The copy at (20, 50) is also the member of a mirror set of the hole at (80, 50); the
@@ -352,6 +355,7 @@ TEST_F(NxFeatureSets, ARefusedMirrorSetMakesNothing)
         {"nothing mirrored", {}, {b}, NX_status_bad_value},
         {"a feature twice", {a}, {b, b}, NX_status_bad_value},
         {"mirrored and a member", {a}, {a}, NX_status_bad_value},
+        {"a member made before what it mirrors", {b}, {a}, NX_status_bad_value},
         {"features of two bodies", {a}, {far}, NX_status_wrong_type},
         {"an instance set as a member", {a}, {iset}, NX_status_wrong_type},
         {"a point", {a}, {point}, NX_status_wrong_type},
@@ -403,6 +407,87 @@ TEST_F(NxFeatureSets, TheQueriesAreJournalledAndTakeAnInjectedFailure)
     EXPECT_EQ(UF_MODL_ask_instance(iset, &list), 947048);
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(instances_of(iset), std::vector<tag_t>{copy}) << "the failure answered once";
+}
+
+struct Relatives {
+    std::vector<tag_t> parents, children;
+};
+
+Relatives relatives_of(tag_t feature)
+{
+    Relatives r;
+    int np = 0, nc = 0;
+    tag_t *parents = nullptr, *children = nullptr;
+    EXPECT_EQ(UF_MODL_ask_feat_relatives(feature, &np, &parents, &nc, &children), 0);
+    r.parents.assign(parents, parents + np);
+    r.children.assign(children, children + nc);
+    UF_free(parents);
+    UF_free(children);
+    return r;
+}
+
+bool holds(const std::vector<tag_t>& list, tag_t t)
+{
+    return std::find(list.begin(), list.end(), t) != list.end();
+}
+
+// A reader registers a mirror set from a mirrored feature's children, and meets it again among
+// its members' parents.
+TEST_F(NxFeatureSets, AMirrorSetIsAChildOfWhatItMirrorsAndAParentOfItsMembers)
+{
+    new_part("plate.prt");
+    make_plate();
+    const tag_t left = hole(20, 50), right = hole(80, 50);
+    tag_t set = NULL_TAG;
+    ASSERT_EQ(nx_create_mirror_set(&left, 1, &right, 1, &set), 0);
+    const Relatives of_set = relatives_of(set);
+    EXPECT_EQ(of_set.parents, std::vector<tag_t>{left});
+    EXPECT_EQ(of_set.children, std::vector<tag_t>{right});
+    EXPECT_TRUE(holds(relatives_of(left).children, set));
+    const Relatives of_member = relatives_of(right);
+    ASSERT_FALSE(of_member.parents.empty());
+    EXPECT_EQ(of_member.parents.back(), set) << "after its own parents";
+    EXPECT_FALSE(holds(relatives_of(plate_feature).children, set));
+}
+
+int suppressed(tag_t feature)
+{
+    int s = -1;
+    EXPECT_EQ(UF_MODL_ask_suppress_feature(feature, &s), 0);
+    return s;
+}
+
+// A set's members depend on it, as a member of a mirror set does in NX: suppressing a mirrored
+// feature takes the set and its members along, and a member does not come back without them.
+TEST_F(NxFeatureSets, AMirrorSetsMembersGoAndComeBackWithItsMirroredFeatures)
+{
+    new_part("plate.prt");
+    make_plate();
+    const tag_t free_hole = hole(50, 80), left = hole(20, 50), right = hole(80, 50);
+    const tag_t mirrored[1] = {left}, members[1] = {right};
+    tag_t set = NULL_TAG;
+    ASSERT_EQ(nx_create_mirror_set(mirrored, 1, members, 1, &set), 0);
+    const auto change = [&](int (*call)(uf_list_s*), std::vector<tag_t> items) {
+        return call(list_of(items));
+    };
+    ASSERT_EQ(change(UF_MODL_suppress_feature, {left}), 0);
+    EXPECT_EQ(suppressed(set), 1);
+    EXPECT_EQ(suppressed(right), 1);
+    EXPECT_EQ(suppressed(free_hole), 0);
+    // The member stays suppressed while its set is, made after it though the set is.
+    EXPECT_EQ(change(UF_MODL_unsuppress_feature, {left, right}), NX_status_parent_suppressed);
+    EXPECT_EQ(suppressed(left), 0);
+    EXPECT_EQ(suppressed(right), 1);
+    ASSERT_EQ(change(UF_MODL_unsuppress_feature, {set, right}), 0);
+    EXPECT_EQ(suppressed(right), 0);
+    EXPECT_EQ(suppressed(set), 0);
+    // An instance set's copies go with their master.
+    const tag_t iset = circular({free_hole}, "2", "180");
+    const std::vector<tag_t> copies = instances_of(iset);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(change(UF_MODL_suppress_feature, {free_hole}), 0);
+    EXPECT_EQ(suppressed(iset), 1);
+    EXPECT_EQ(suppressed(copies[0]), 1);
 }
 
 // Each feature of the part in order: its name, and by kind its set, members, mirrored features

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -282,6 +283,142 @@ TEST_F(NxSuppression, AReopenedPartSavedWithASuppressedFeatureReplaysFromIt)
     EXPECT_EQ(nx_bodies_test::faces_of(body), faces);
 }
 
+// Primitives with a sign and Booleans of feature bodies, reopened: suppressing the second feature
+// gives the first body back as the first feature made it, unsuppressing it the whole again.
+TEST_F(NxSuppression, AReopenedPartsPrimitivesAndBooleansReplay)
+{
+    char ten[] = "10";
+    char* sides[3] = {ten, ten, ten};
+    auto cube_at = [&](double x, int sign) {
+        double corner[3] = {x, 0, 0};
+        tag_t f = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_block1(sign, corner, sides, &f), 0);
+        return f;
+    };
+    auto body_of = [](tag_t feature) {
+        tag_t body = NULL_TAG;
+        UF_MODL_ask_feat_body(feature, &body);
+        return body;
+    };
+    auto boolean = [&](int (*op)(tag_t, tag_t, int*, tag_t**)) {
+        const tag_t a = body_of(cube_at(0, UF_NULLSIGN)), b = body_of(cube_at(5, UF_NULLSIGN));
+        int count = 0;
+        tag_t* results = nullptr;
+        EXPECT_EQ(op(a, b, &count, &results), 0);
+        UF_free(results);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        double whole; // the first body's volume with every feature
+        double
+            tool_apart; // the second feature's body alone when the Boolean is suppressed (0: none)
+    };
+    const Case cases[] = {
+        {"a sphere subtracted at a corner",
+         [&] {
+             cube_at(0, UF_NULLSIGN);
+             double centre[3] = {10, 10, 10};
+             tag_t f = NULL_TAG;
+             EXPECT_EQ(UF_MODL_create_sphere1(UF_NEGATIVE, centre, ten, &f), 0);
+         },
+         1000 - 125 * pi / 6, 0},
+        {"a cylinder united on top",
+         [&] {
+             cube_at(0, UF_NULLSIGN);
+             double origin[3] = {5, 5, 10}, up[3] = {0, 0, 1};
+             tag_t f = NULL_TAG;
+             EXPECT_EQ(
+                 UF_MODL_create_cyl1(UF_POSITIVE, origin, ten, const_cast<char*>("4"), up, &f), 0);
+         },
+         1000 + 40 * pi, 0},
+        {"a cone subtracted inside",
+         [&] {
+             cube_at(0, UF_NULLSIGN);
+             double origin[3] = {5, 5, 2}, up[3] = {0, 0, 1};
+             char* diameters[2] = {const_cast<char*>("4"), const_cast<char*>("0")};
+             tag_t f = NULL_TAG;
+             EXPECT_EQ(UF_MODL_create_cone1(UF_NEGATIVE, origin, const_cast<char*>("6"), diameters,
+                                            up, &f),
+                       0);
+         },
+         1000 - 8 * pi, 0},
+        {"a block intersected",
+         [&] {
+             cube_at(5, UF_NULLSIGN);
+             cube_at(0, UF_UNSIGNED);
+         },
+         500, 0},
+        {"bodies subtracted", [&] { boolean(UF_MODL_subtract_bodies); }, 500, 1000},
+        {"bodies intersected", [&] { boolean(UF_MODL_intersect_bodies); }, 500, 1000},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "replay" + std::to_string(n++) + ".prt";
+        tag_t part = new_part(name);
+        c.make();
+        ASSERT_EQ(UF_PART_save(), 0);
+        ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
+        UF_PART_load_status_t status;
+        ASSERT_EQ(UF_PART_open(path(name).c_str(), &part, &status), 0);
+        std::vector<tag_t> features = features_of(part);
+        ASSERT_GE(features.size(), 2u);
+        const tag_t body = body_of(features[0]), last = features.back();
+        EXPECT_NEAR(volume_of(body), c.whole, 1e-3);
+        ASSERT_EQ(suppress({last}, true), 0);
+        EXPECT_NEAR(volume_of(body), 1000, 1e-3);
+        if (c.tool_apart > 0) {
+            EXPECT_NEAR(volume_of(body_of(features[1])), c.tool_apart, 1e-3);
+        }
+        nx_journal_clear();
+        ASSERT_EQ(suppress({last}, false), 0) << nx_journal_text();
+        EXPECT_NEAR(volume_of(body), c.whole, 1e-3);
+        UF_PART_close(part, 1, 1);
+    }
+}
+
+// A reopened part's features moved: built again in the new order, with marks for the replays
+// that follow.
+TEST_F(NxSuppression, AReopenedPartsFeaturesAreReordered)
+{
+    tag_t part = new_part("order.prt");
+    char ten[] = "10";
+    char* sides[3] = {ten, ten, ten};
+    double corner[3] = {0, 0, 0}, far_corner[3] = {100, 0, 0}, centre[3] = {300, 0, 0};
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, sides, &f), 0);
+    ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, const_cast<char*>("20"), &f), 0);
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, far_corner, sides, &f), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("order.prt").c_str(), &part, &status), 0);
+    const std::vector<tag_t> features = features_of(part);
+    ASSERT_EQ(features.size(), 3u);
+    std::vector<tag_t> bodies;
+    for (tag_t feature : features) {
+        tag_t body = NULL_TAG;
+        UF_MODL_ask_feat_body(feature, &body);
+        bodies.push_back(body);
+    }
+    uf_list_p_t list = list_of({features[1]});
+    ASSERT_EQ(UF_MODL_reorder_feature(features[2], list, UF_MODL_REORDER_AFTER), 0);
+    UF_MODL_delete_list(&list);
+    tag_t next = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_next_feature(features[2], &next), 0);
+    EXPECT_EQ(next, features[1]);
+    const double ball = 4000 * pi / 3;
+    EXPECT_NEAR(volume_of(bodies[0]), 1000, 1e-3);
+    EXPECT_NEAR(volume_of(bodies[1]), ball, 1e-3);
+    EXPECT_NEAR(volume_of(bodies[2]), 1000, 1e-3);
+    ASSERT_EQ(suppress({features[1]}, true), 0);
+    EXPECT_NE(UF_OBJ_ask_status(bodies[1]), UF_OBJ_ALIVE);
+    EXPECT_NEAR(volume_of(bodies[2]), 1000, 1e-3);
+    ASSERT_EQ(suppress({features[1]}, false), 0);
+    EXPECT_NEAR(volume_of(bodies[1]), ball, 1e-3);
+}
+
 // The rebuild of a reopened part failing at any point (keeping the bodies aside, before the
 // first feature, between features) leaves the part as it was; then one that works.
 TEST_F(NxSuppression, AReopenedPartWhoseRebuildFailsStaysAsItWas)
@@ -364,7 +501,14 @@ TEST_F(NxSuppression, DependantsFollowInputsMadeObjectsAndReferenceParents)
     data.descriptions = &text;
     data.parent_count = 1;
     ASSERT_EQ(nx_set_feature_data(e, &data), 0);
-    const std::vector<tag_t> all = {a, b, c, d, e};
+    const tag_t m = feature("INSTANCE", {}, {});      // made before the set that holds it
+    const tag_t set = feature("MIRROR_SET", {}, {m}); // its member among its made objects
+    const tag_t r = feature("EXTRUDED", {}, {});      // a as its reference parent
+    const char* plane_text = "Reference Plane";
+    data.parents = &a;
+    data.descriptions = &plane_text;
+    ASSERT_EQ(nx_set_feature_data(r, &data), 0);
+    const std::vector<tag_t> all = {a, b, c, d, e, m, set, r};
     auto flags = [&] {
         std::string s;
         for (tag_t f : all) s += std::to_string(suppressed(f));
@@ -375,21 +519,49 @@ TEST_F(NxSuppression, DependantsFollowInputsMadeObjectsAndReferenceParents)
         bool suppress;
         std::vector<tag_t> listed;
         int status;
-        const char* after; // a b c d e
+        const char* after; // a b c d e m set r
     };
+    const int held = NX_status_parent_suppressed;
     const Case cases[] = {
-        {"b alone", true, {b}, 0, "01000"},
-        {"a takes its dependants", true, {a}, 0, "11101"},
-        {"c held back by a", false, {c, d}, NX_status_parent_suppressed, "11101"},
-        {"a back alone", false, {a}, 0, "01101"},
-        {"b, c and e back, d never suppressed", false, {b, c, d, e}, 0, "00000"},
-        {"a feature twice in the list", true, {d, d}, 0, "00010"},
-        {"d back", false, {d}, 0, "00000"},
+        {"b alone", true, {b}, 0, "01000000"},
+        {"a takes its dependants", true, {a}, 0, "11101001"},
+        {"c held back by a, d left alone", false, {c, d}, held, "11101001"},
+        {"a back alone", false, {a}, 0, "01101001"},
+        {"the rest back, d never suppressed", false, {b, c, d, e, r}, 0, "00000000"},
+        {"the set takes its member made before it", true, {set}, 0, "00000110"},
+        {"the member held back by its set", false, {m}, held, "00000110"},
+        {"member and set back together, the member listed first", false, {m, set}, 0, "00000000"},
+        {"a feature twice in the list", true, {d, d}, 0, "00010000"},
+        {"d back", false, {d}, 0, "00000000"},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(suppress(k.listed, k.suppress), k.status) << k.what;
         EXPECT_EQ(flags(), k.after) << k.what;
     }
+}
+
+// A list of features of two parts: each part replayed; a replay failing in the second puts the
+// first back too.
+TEST_F(NxSuppression, AListOverTwoPartsChangesBothOrNeither)
+{
+    new_part("first.prt");
+    const std::vector<tag_t> first = make_bracket();
+    new_part("second.prt");
+    const std::vector<tag_t> second = make_bracket();
+    const std::string whole = state(first);
+    ASSERT_EQ(state(second), whole);
+    // The first part's replay takes two marks (the cylinder's, the blend's), the second's third
+    // fails.
+    ASSERT_EQ(kernel_inject_faults("PK_MARK_create_2=ifail:20@3"), 0);
+    EXPECT_EQ(suppress({first[1], second[1]}, true), NX_status_kernel_failed);
+    kernel_inject_faults("");
+    EXPECT_EQ(state(first), whole);
+    EXPECT_EQ(state(second), whole);
+    ASSERT_EQ(suppress({first[1], second[1]}, true), 0);
+    const std::string bare =
+        "suppressed 0 1 1 volume " + v2(block_volume) + " faces 6 boolean refused";
+    EXPECT_EQ(state(first), bare);
+    EXPECT_EQ(state(second), bare);
 }
 
 // The journal line gives the list's length and how many features changed; a refused list
