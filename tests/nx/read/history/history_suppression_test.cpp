@@ -76,8 +76,7 @@ TEST_F(History_Suppression_Test, ReadTimeSuppressedFeaturesAreAskedTheirBooleanB
 TEST_F(History_Suppression_Test, ABooleanNxWillNotGiveLeavesTheRecordUnasked)
 {
     ASSERT_EQ(nx_inject_faults("UF_MODL_ask_feature_boolean=ifail:947004@1+"), 0);
-    const std::string text =
-        messages([&] { record_read_time_suppression(feat_.data(), count()); });
+    const std::string text = messages([&] { record_read_time_suppression(feat_.data(), count()); });
     for (const Feat_struc& f : feat_) EXPECT_EQ(f.ug_boolean, FEAT_BOOLEAN_UNASKED);
     EXPECT_TRUE(has(text, "Failure enquiring boolean status of feat " +
                               std::to_string(static_cast<int>(features_[0]))))
