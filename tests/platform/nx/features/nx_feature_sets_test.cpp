@@ -570,6 +570,19 @@ TEST_F(NxFeatureSets, AnOlderInstanceSetFileNamesItsCopies)
               "INSTANCE[1](36)/CYLINDER(21)\n"
               "INSTANCE[0](35)/CYLINDER(21) in CIRCULAR_ISET(26) member of CIRCULAR_ISET(26)\n"
               "INSTANCE[1](36)/CYLINDER(21) in CIRCULAR_ISET(26) member of CIRCULAR_ISET(26)\n");
+    // An instance whose input is no set (one made as data) loads as it is, in no set.
+    std::string data = t;
+    const std::string copy = "feature id=36 kind=\"INSTANCE\" inputs=26 ";
+    const size_t at = data.find(copy);
+    ASSERT_NE(at, std::string::npos);
+    data.replace(at, copy.size(), "feature id=36 kind=\"INSTANCE\" inputs=2 ");
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    tag_t other = NULL_TAG;
+    ASSERT_EQ(nx_load_part_text(data.data(), data.size(), "data.prt", &other, &message), 0)
+        << message;
+    const std::string d = describe(other);
+    EXPECT_NE(d.find("\nINSTANCE(36)\n"), std::string::npos) << d;
+    EXPECT_NE(d.find("copies INSTANCE[0](35)/CYLINDER(21) members"), std::string::npos) << d;
 }
 
 TEST_F(NxFeatureSets, TheMirrorSetSeedLoadsAndDamagedSetRecordsAreRefused)
