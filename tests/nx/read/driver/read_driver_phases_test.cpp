@@ -15,9 +15,9 @@
 #include "nx/read/driver/part_session.h"
 #include "nx/read/driver/read_driver_steps.h"
 #include "nx/read/features/feature_suppression.h"
-#include "platform/nx/nx_uf_views.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf_views.h"
 #include "tests/nx/read/driver/read_driver_fixture.h"
 #include "tests/platform/nx/nx_assembly_fixture.h"
 
