@@ -249,6 +249,23 @@ int apply_primitive(Part& part, Object& f, const std::vector<double>& texts)
 
 // --- Booleans, trims, patches
 
+// The tool's faces and edges pass into the target with the labels of the tool's own feature,
+// which the target's may already hold: unlabelled, they take the Boolean's labels, kept at its
+// first application and given again at each replay, so their objects are found again. The tool
+// is used up (its objects go with it), and a failure goes back to the mark, labels and all.
+int unlabel_tool(int tool)
+{
+    int definition = 0;
+    if (label_definition(&definition) != 0) return NX_status_kernel_failed;
+    for (int kernel_class : {KI_class_face, KI_class_edge}) {
+        std::vector<int> entities;
+        if (kernel_topology(tool, kernel_class, &entities) != 0) return NX_status_kernel_failed;
+        for (int e : entities)
+            if (write_label(definition, e, 0) != 0) return NX_status_kernel_failed;
+    }
+    return 0;
+}
+
 int apply_boolean(Part& part, Object& f)
 {
     Object* target = f.inputs.size() == 2 ? alive_object(store(), f.inputs[0]) : nullptr;
@@ -256,6 +273,7 @@ int apply_boolean(Part& part, Object& f)
     if (target == nullptr || tool == nullptr || target->kernel_body == 0 || tool->kernel_body == 0)
         return NX_status_bad_value;
     if (int status = check_overlap(target->kernel_body, tool->kernel_body)) return status;
+    if (int status = unlabel_tool(tool->kernel_body)) return status;
     f.reference = target->tag;
     return combine(part, f, *target, *tool, f.boolean, 0);
 }
