@@ -1,6 +1,7 @@
 // The feature records on the debug channel, for the code debug dumps around the history table.
 #include <string>
 
+#include "nx/read/features/suppression_queries.h"
 #include "nx/read/history/line_counts.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_reading.h"
@@ -8,21 +9,12 @@
 
 namespace {
 
-std::string feature_name(tag_t feature)
-{
-    char* name = nullptr;
-    report_uf_failure("UF_MODL_ask_feat_name", UF_MODL_ask_feat_name(feature, &name));
-    std::string text = name != nullptr ? name : "";
-    UF_free(name);
-    return text;
-}
-
 void print_relatives(int i, const char* kind, const std::vector<tag_t>& tags)
 {
     for (std::size_t k = 0; k < tags.size(); ++k)
         print_debug_message("<FEAT> - feat[%d].%s[%d] = %d, Name = '%s'\n", i, kind,
                             static_cast<int>(k), static_cast<int>(tags[k]),
-                            feature_name(tags[k]).c_str());
+                            feature_name_text(tags[k], "UF_MODL_ask_feat_name").c_str());
 }
 
 void print_references(int i, const char* kind, const std::vector<int>& refs)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "nx/read/features/suppression_queries.h"
 #include "nx/read/history/history_driver.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
@@ -28,15 +29,6 @@ uf_list_p_t make_list(const std::vector<tag_t>& tags, const char* create_text, c
     if (report_uf_failure(create_text, UF_MODL_create_list(&list)) != 0) return nullptr;
     for (tag_t t : tags) report_uf_failure(put_text, UF_MODL_put_list_item(list, t));
     return list;
-}
-
-std::string feature_name(tag_t feature)
-{
-    char* name = nullptr;
-    report_uf_failure("UF_MODL_ask_feat_name", UF_MODL_ask_feat_name(feature, &name));
-    std::string text = name != nullptr ? name : "";
-    UF_free(name);
-    return text;
 }
 
 // The children of the feature (none when NX cannot say: false).
@@ -142,7 +134,7 @@ int suppress_unsuppressed_children(Feat_struc* feat, int idx)
         if (suppressed != 0) continue;
         if (traced())
             print_debug_message("<FEAT> - Child '%s' is not suppressed\n",
-                                feature_name(child).c_str());
+                                feature_name_text(child, "UF_MODL_ask_feat_name").c_str());
         active.push_back(child);
     }
     if (active.empty()) return 0;
@@ -191,7 +183,7 @@ int unsuppress_suppressed_children(Feat_struc* feat, int count)
             if (suppressed == 0) continue;
             if (traced())
                 print_debug_message("<FEAT> - Child '%s' is suppressed\n",
-                                    feature_name(child).c_str());
+                                    feature_name_text(child, "UF_MODL_ask_feat_name").c_str());
             held.push_back(child);
         }
         if (held.empty()) continue;

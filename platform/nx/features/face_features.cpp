@@ -4,6 +4,7 @@
 
 #include "platform/nx/bodies/object_lists.h"
 #include "platform/nx/core/call.h"
+#include "platform/nx/features/feature_tools.h"
 #include "platform/nx/objects/access.h"
 #include "platform/nx/objects/type_index.h"
 
@@ -42,21 +43,10 @@ const Object* face_of(Call& c, tag_t face)
     return o;
 }
 
-// The alive features of the part, in creation order.
-std::vector<const Object*> features_of_part(tag_t part_tag)
-{
-    std::vector<const Object*> features;
-    Part* part = find_part(store(), part_tag);
-    if (part == nullptr) return features;
-    for (tag_t t : objects_of_type(*part, UF_feature_type, NX_feature_subtype, false))
-        if (const Object* f = alive_object(store(), t)) features.push_back(f);
-    return features;
-}
-
 // Whether some alive feature of the part copies the feature.
 bool is_master(const Object& feature)
 {
-    const std::vector<const Object*> features = features_of_part(feature.part);
+    const std::vector<const Object*> features = alive_features_of_part(feature.part);
     return std::any_of(features.begin(), features.end(),
                        [&](const Object* f) { return f->master == feature.tag; });
 }
@@ -73,7 +63,7 @@ int UF_MODL_ask_face_feats(tag_t face, uf_list_p_t* features)
     const Object* f = face_of(c, face);
     if (f == nullptr) return c.status();
     std::vector<tag_t> found;
-    for (const Object* feature : features_of_part(f->part))
+    for (const Object* feature : alive_features_of_part(f->part))
         if (!feature->suppressed &&
             std::find(feature->links.begin(), feature->links.end(), f->tag) != feature->links.end())
             found.push_back(feature->tag);
@@ -144,4 +134,14 @@ int nx_set_instance_master(tag_t instance, tag_t master)
     f->master = master;
     mark_modified(store(), *f);
     return c.finish(0);
+}
+
+std::vector<const Object*> nx::alive_features_of_part(tag_t part_tag)
+{
+    std::vector<const Object*> features;
+    Part* part = find_part(store(), part_tag);
+    if (part == nullptr) return features;
+    for (tag_t t : objects_of_type(*part, UF_feature_type, NX_feature_subtype, false))
+        if (const Object* f = alive_object(store(), t)) features.push_back(f);
+    return features;
 }

@@ -1,11 +1,13 @@
-// The tool of a feature that cut from or added to its body (a placed feature, a primitive made
-// with a sign): made again, placed anew, for an instance set to repeat. Runs inside the
-// stand-in's calls (no journal line of its own).
+// What the feature calls share: the tool of a feature that cut from or added to its body (a
+// placed feature, a primitive made with a sign), made again and placed anew for an instance set
+// to repeat; an instance member's name; a part's alive features. Runs inside the stand-in's calls
+// (no journal line of its own).
 #pragma once
 
 #include "platform/nx/core/store.h"
 
 #include <string>
+#include <vector>
 
 namespace nx {
 
@@ -20,5 +22,8 @@ int feature_tool_body(const Part& part, const Object& feature, const double* tra
 // place among the set's alive members from 0, id its own), and its master, whose name follows.
 // False for a feature that is no member of an alive set or whose master is gone.
 bool instance_name_prefix(const Object& feature, std::string* prefix, const Object** master);
+
+// The alive features of the part, in creation order.
+std::vector<const Object*> alive_features_of_part(tag_t part);
 
 } // namespace nx

@@ -28,17 +28,6 @@ bool is_mirror_set(const Object& f)
     return f.type == UF_feature_type && f.text == NX_FEATURE_MIRROR_SET;
 }
 
-// The alive features of the part, in creation order.
-std::vector<const Object*> features_of_part(tag_t part_tag)
-{
-    std::vector<const Object*> features;
-    Part* part = find_part(store(), part_tag);
-    if (part == nullptr) return features;
-    for (tag_t t : objects_of_type(*part, UF_feature_type, NX_feature_subtype, false))
-        if (const Object* f = alive_object(store(), t)) features.push_back(f);
-    return features;
-}
-
 // The instance set whose member the feature is: the alive set its one input names, or null.
 const Object* set_of_instance(const Object& f)
 {
@@ -59,7 +48,7 @@ std::vector<tag_t> members_of(const Object& set)
                 members.push_back(t);
         return members;
     }
-    for (const Object* f : features_of_part(set.part))
+    for (const Object* f : alive_features_of_part(set.part))
         if (set_of_instance(*f) == &set) members.push_back(f->tag);
     return members;
 }
@@ -183,7 +172,7 @@ int UF_MODL_ask_sets_of_member(tag_t member, tag_t** sets, int* count)
     const Object* f = feature_of(c, member);
     if (f == nullptr) return c.status();
     std::vector<tag_t> found;
-    for (const Object* s : features_of_part(f->part)) {
+    for (const Object* s : alive_features_of_part(f->part)) {
         const bool holds = (is_mirror_set(*s) && std::find(s->links.begin(), s->links.end(),
                                                            member) != s->links.end()) ||
                            (is_instance_set(*s) && set_of_instance(*f) == s);

@@ -60,3 +60,15 @@ protected:
 
     std::string dir_;
 };
+
+// A solid body's volume in mm^3 (the stand-in's mass properties are in metres); -1 when it
+// cannot be asked.
+inline double body_volume_mm3(tag_t body)
+{
+    double props[NX_MASS_PROPS_COUNT] = {};
+    const double accuracy[1] = {0.999};
+    if (UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
+                                  NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr) != 0)
+        return -1;
+    return props[NX_MASS_VOLUME] * 1e9;
+}

@@ -4,6 +4,7 @@
 // another process; and tan in formulas.
 #include "tests/platform/nx/nx_bodies_fixture.h"
 #include "tests/platform/nx/nx_child.h"
+#include "tests/platform/nx/nx_fixture.h"
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
@@ -31,16 +32,6 @@ constexpr double round_share = 1 - pi / 4;
 double tan_degrees(double a)
 {
     return std::tan(a * pi / 180);
-}
-
-double volume_of(tag_t body)
-{
-    double props[NX_MASS_PROPS_COUNT] = {};
-    const double accuracy[1] = {0.999};
-    if (UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
-                                  NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr) != 0)
-        return -1;
-    return props[NX_MASS_VOLUME] * 1e9;
 }
 
 tag_t body_of(tag_t feature)
@@ -355,7 +346,7 @@ TEST_F(NxFormFeatures, BlendRoundsOneEdgeOfTheCube)
     ASSERT_EQ(blend("2", {x_edge(body, 0, 0)}, &feature), 0);
     ASSERT_NE(feature, NULL_TAG);
     EXPECT_EQ(body_of(feature), body);
-    EXPECT_NEAR(volume_of(body), cube_volume - round_share * 4 * 100, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(body), cube_volume - round_share * 4 * 100, 1e-3);
     EXPECT_EQ(feature_name(feature).rfind("BLEND(", 0), 0u) << feature_name(feature);
     const std::vector<tag_t> made = feat_faces(feature);
     ASSERT_EQ(made.size(), 1u);
@@ -416,7 +407,7 @@ TEST_F(NxFormFeatures, BlendsRefusedMakeNothing)
         EXPECT_EQ(blend(c.radius, c.edges, &feature), c.status) << c.what;
         EXPECT_EQ(feature, c.faults != nullptr ? 99u : NULL_TAG) << c.what;
         EXPECT_EQ(feature_count(part_), features) << c.what;
-        EXPECT_NEAR(volume_of(body), cube_volume, 1e-3) << c.what;
+        EXPECT_NEAR(body_volume_mm3(body), cube_volume, 1e-3) << c.what;
     }
     // A list never made, a radius missing.
     std::vector<tag_t> items = {edge};
@@ -455,20 +446,20 @@ TEST_F(NxFormFeatures, EdgeBlendTakesRadiiByTheirPoints)
     data.edges = edges;
     tag_t feature = NULL_TAG;
     ASSERT_EQ(UF_MODL_create_edge_blend(&data, &feature), 0);
-    const double taken = cube_volume - volume_of(body) - round_share * 9 * 100;
+    const double taken = cube_volume - body_volume_mm3(body) - round_share * 9 * 100;
     EXPECT_GT(taken, round_share * 4 * 100 + 1);
     EXPECT_LT(taken, round_share * 16 * 100 - 1);
     EXPECT_EQ(feat_faces(feature).size(), 2u);
     EXPECT_EQ(feature_name(feature).rfind("BLEND(", 0), 0u);
 
     // The points in either order make the same blend; two at one parameter are refused.
-    const double first_volume = volume_of(body);
+    const double first_volume = body_volume_mm3(body);
     std::swap(points[0], points[1]);
     const tag_t reversed = cube();
     edges[0].edge = x_edge(reversed, 0, 0);
     edges[1].edge = x_edge(reversed, 100, 100);
     ASSERT_EQ(UF_MODL_create_edge_blend(&data, &feature), 0);
-    EXPECT_NEAR(volume_of(reversed), first_volume, 1e-6);
+    EXPECT_NEAR(body_volume_mm3(reversed), first_volume, 1e-6);
     std::swap(points[0], points[1]);
     points[1].parameter = 0;
     const tag_t again = cube();
@@ -490,7 +481,7 @@ TEST_F(NxFormFeatures, EdgeBlendTakesRadiiByTheirPoints)
     edges[1].edge = edges[0].edge; // the same edge twice
     EXPECT_EQ(UF_MODL_create_edge_blend(&data, &feature), NX_status_bad_value);
     EXPECT_EQ(UF_MODL_create_edge_blend(nullptr, &feature), NX_status_null_argument);
-    EXPECT_NEAR(volume_of(again), cube_volume, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(again), cube_volume, 1e-3);
 }
 
 // --- Chamfers.
@@ -516,7 +507,7 @@ TEST_F(NxFormFeatures, ChamfersOfEachSubtypeTakeTheirLegs)
         tag_t feature = NULL_TAG;
         ASSERT_EQ(chamfer(c.subtype, c.o1, c.o2, c.angle, {x_edge(body, 0, 0)}, &feature), 0)
             << c.subtype;
-        EXPECT_NEAR(cube_volume - volume_of(body), c.taken, 1e-3) << c.subtype;
+        EXPECT_NEAR(cube_volume - body_volume_mm3(body), c.taken, 1e-3) << c.subtype;
         EXPECT_EQ(feature_name(feature).rfind("CHAMFER(", 0), 0u) << c.subtype;
         const std::vector<tag_t> made = feat_faces(feature);
         ASSERT_EQ(made.size(), 1u) << c.subtype;
@@ -578,7 +569,7 @@ TEST_F(NxFormFeatures, TaperTurnsAFaceAboutItsLineOnTheNeutralPlane)
     const double origin[3] = {0, 0, 0}, up[3] = {0, 0, 2};
     tag_t feature = NULL_TAG;
     ASSERT_EQ(taper(origin, up, "10", {cube_face(body, 0, 100)}, &feature), 0);
-    EXPECT_NEAR(volume_of(body), cube_volume - 100 * 100 * tan_degrees(10) / 2 * 100, 1e-2);
+    EXPECT_NEAR(body_volume_mm3(body), cube_volume - 100 * 100 * tan_degrees(10) / 2 * 100, 1e-2);
     EXPECT_EQ(feature_name(feature).rfind("TAPER(", 0), 0u);
     const double zero[3] = {0, 0, 0};
     const tag_t face = cube_face(cube(), 0, 100);
@@ -608,7 +599,7 @@ TEST_F(NxFormFeatures, HollowsAndFaceOffsetsChangeTheVolumeByHand)
         tag_t feature = NULL_TAG;
         ASSERT_EQ(face_feature(c.hollow, c.value, {cube_face(body, 2, 100)}, &feature), 0)
             << c.value;
-        EXPECT_NEAR(volume_of(body), c.volume, 1e-2) << c.value;
+        EXPECT_NEAR(body_volume_mm3(body), c.volume, 1e-2) << c.value;
         EXPECT_EQ(feat_faces(feature).size(), c.made) << c.value;
         EXPECT_EQ(feature_name(feature).rfind(c.hollow ? "HOLLOW(" : "OFFSET(", 0), 0u);
     }
@@ -618,7 +609,7 @@ TEST_F(NxFormFeatures, HollowsAndFaceOffsetsChangeTheVolumeByHand)
     EXPECT_EQ(face_feature(true, "-60", {cube_face(body, 2, 100)}, &feature),
               NX_status_form_failed);
     EXPECT_EQ(face_feature(false, "1", {x_edge(body, 0, 0)}, &feature), NX_status_wrong_type);
-    EXPECT_NEAR(volume_of(body), cube_volume, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(body), cube_volume, 1e-3);
 }
 
 // --- Replay and deletion.
@@ -631,14 +622,14 @@ TEST_F(NxFormFeatures, ExpressionEditReplaysTheBlend)
     ASSERT_EQ(blend("r=2", {x_edge(body, 0, 0)}, &feature), 0);
     ASSERT_EQ(UF_MODL_edit_exp("r=5"), 0);
     ASSERT_EQ(UF_MODL_update(), 0);
-    EXPECT_NEAR(volume_of(body), cube_volume - round_share * 25 * 100, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(body), cube_volume - round_share * 25 * 100, 1e-3);
     const double blend_box[6] = {0, 0, 0, 100, 5, 5};
     ASSERT_EQ(feat_faces(feature).size(), 1u);
     EXPECT_TRUE(box_is(feat_faces(feature)[0], blend_box));
     // A radius the body cannot take fails the update; the model stays as it was.
     ASSERT_EQ(UF_MODL_edit_exp("r=200"), 0);
     EXPECT_NE(UF_MODL_update(), 0);
-    EXPECT_NEAR(volume_of(body), cube_volume - round_share * 25 * 100, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(body), cube_volume - round_share * 25 * 100, 1e-3);
 }
 
 // A chamfer deleted takes its work and its expressions off the body, so that it can be made
@@ -652,17 +643,17 @@ TEST_F(NxFormFeatures, DeletingAChamferTakesItOffTheBody)
     tag_t kept = NULL_TAG; // an expression another uses stays
     ASSERT_EQ(UF_MODL_create_exp_tag("twice=2*c2", &kept), 0);
     ASSERT_EQ(UF_OBJ_delete_object(first), 0);
-    EXPECT_NEAR(volume_of(body), cube_volume, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(body), cube_volume, 1e-3);
     // Its expressions went with it (but the one in use): the same texts make them again.
     tag_t again = NULL_TAG;
     EXPECT_EQ(chamfer(NX_CHAMFER_DOUBLE_OFFSET, "c2=5", "c1=2", "0", {edge}, &again),
               NX_status_bad_value);
     ASSERT_EQ(chamfer(NX_CHAMFER_DOUBLE_OFFSET, "c2", "c1=2", "0", {edge}, &again), 0);
-    EXPECT_NEAR(cube_volume - volume_of(body), 500, 1e-3);
+    EXPECT_NEAR(cube_volume - body_volume_mm3(body), 500, 1e-3);
     tag_t later = NULL_TAG;
     ASSERT_EQ(blend("1", {x_edge(body, 100, 100)}, &later), 0);
     EXPECT_EQ(UF_OBJ_delete_object(again), NX_status_in_use);
-    EXPECT_NEAR(cube_volume - volume_of(body), 500 + round_share * 100, 1e-3);
+    EXPECT_NEAR(cube_volume - body_volume_mm3(body), 500 + round_share * 100, 1e-3);
 }
 
 // The calls' arguments refused before anything is made: nulls, a text clashing with an
@@ -723,7 +714,7 @@ TEST_F(NxFormFeatures, ArgumentsRefusedMakeNothing)
     };
     for (const Case& c : cases) EXPECT_EQ(c.status, c.want) << c.what;
     EXPECT_EQ(feature_count(part_), 1);
-    EXPECT_NEAR(volume_of(body), cube_volume, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(body), cube_volume, 1e-3);
     char message[UF_UI_MAX_STRING_BUFSIZE];
     EXPECT_EQ(UF_get_fail_message(NX_status_form_failed, message), 0);
     EXPECT_GT(std::strlen(message), 0u);
@@ -744,10 +735,10 @@ TEST_F(NxFormFeatures, AReopenedPartsBlendIsDeletedWithItsWork)
     const std::vector<tag_t> features = features_of(part_);
     ASSERT_EQ(features.size(), 2u);
     const tag_t reopened = body_of(features[1]);
-    EXPECT_NEAR(volume_of(reopened), cube_volume - round_share * 4 * 100, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(reopened), cube_volume - round_share * 4 * 100, 1e-3);
     EXPECT_EQ(feature_name(features[1]).rfind("BLEND(", 0), 0u);
     EXPECT_EQ(UF_OBJ_delete_object(features[1]), 0);
-    EXPECT_NEAR(volume_of(reopened), cube_volume, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(reopened), cube_volume, 1e-3);
     EXPECT_EQ(feature_count(part_), 1);
 }
 
@@ -763,7 +754,7 @@ std::string describe(tag_t)
         out << feature_name(f) << " faces " << feat_faces(f).size();
         tag_t body = NULL_TAG;
         if (UF_MODL_ask_feat_body(f, &body) == 0) {
-            std::snprintf(buffer, sizeof buffer, " volume %.3f", volume_of(body));
+            std::snprintf(buffer, sizeof buffer, " volume %.3f", body_volume_mm3(body));
             out << buffer;
         }
         out << "\n";

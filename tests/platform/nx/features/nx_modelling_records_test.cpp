@@ -19,16 +19,6 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-double volume(tag_t body)
-{
-    double props[NX_MASS_PROPS_COUNT] = {};
-    const double accuracy[1] = {0.999};
-    if (UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
-                                  NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr) != 0)
-        return -1;
-    return props[NX_MASS_VOLUME] * 1e9;
-}
-
 // Each feature of the part in order: kind, sign, parents, expressions and its body's volume
 // (mm3, to 0.01).
 std::string describe(tag_t part)
@@ -46,7 +36,7 @@ std::string describe(tag_t part)
         nx_feature_expressions(f, &expressions, &e);
         UF_MODL_ask_feat_body(f, &body);
         char v[64];
-        std::snprintf(v, sizeof v, "%.2f", body == NULL_TAG ? 0.0 : volume(body));
+        std::snprintf(v, sizeof v, "%.2f", body == NULL_TAG ? 0.0 : body_volume_mm3(body));
         out << (kind == nullptr ? "?" : kind) << " sign " << sign << " parents " << parents
             << " expressions " << expressions << " volume " << v << "\n";
         for (int i = 0; i < expressions; ++i) {

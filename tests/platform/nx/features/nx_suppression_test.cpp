@@ -3,6 +3,7 @@
 // them and in a part reopened in another process, names number the features in creation order.
 #include "tests/platform/nx/nx_bodies_fixture.h"
 #include "tests/platform/nx/nx_child.h"
+#include "tests/platform/nx/nx_fixture.h"
 
 #include "platform/kernel/kernel_session.h"
 #include "platform/nx/nx_session.h"
@@ -29,16 +30,6 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double block_volume = 100000;
 const double bored_volume = block_volume - 2000 * pi;
 const double rounded_volume = bored_volume - (1 - pi / 4) * 4 * 100;
-
-double volume_of(tag_t body)
-{
-    double props[NX_MASS_PROPS_COUNT] = {};
-    const double accuracy[1] = {0.999};
-    if (UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID, NX_MASS_UNITS_METRE, 0,
-                                  NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr) != 0)
-        return -1;
-    return props[NX_MASS_VOLUME] * 1e9;
-}
 
 uf_list_p_t list_of(const std::vector<tag_t>& items)
 {
@@ -123,7 +114,7 @@ std::string state(const std::vector<tag_t>& features)
     UF_MODL_ask_feat_body(features[0], &body);
     if (UF_OBJ_ask_status(body) == UF_OBJ_ALIVE) {
         char v[64];
-        std::snprintf(v, sizeof v, "%.2f", volume_of(body));
+        std::snprintf(v, sizeof v, "%.2f", body_volume_mm3(body));
         out << " volume " << v << " faces " << nx_bodies_test::faces_of(body).size();
     } else {
         out << " body gone";
@@ -365,15 +356,15 @@ TEST_F(NxSuppression, AReopenedPartsPrimitivesAndBooleansReplay)
         std::vector<tag_t> features = features_of(part);
         ASSERT_GE(features.size(), 2u);
         const tag_t body = body_of(features[0]), last = features.back();
-        EXPECT_NEAR(volume_of(body), c.whole, 1e-3);
+        EXPECT_NEAR(body_volume_mm3(body), c.whole, 1e-3);
         ASSERT_EQ(suppress({last}, true), 0);
-        EXPECT_NEAR(volume_of(body), 1000, 1e-3);
+        EXPECT_NEAR(body_volume_mm3(body), 1000, 1e-3);
         if (c.tool_apart > 0) {
-            EXPECT_NEAR(volume_of(body_of(features[1])), c.tool_apart, 1e-3);
+            EXPECT_NEAR(body_volume_mm3(body_of(features[1])), c.tool_apart, 1e-3);
         }
         nx_journal_clear();
         ASSERT_EQ(suppress({last}, false), 0) << nx_journal_text();
-        EXPECT_NEAR(volume_of(body), c.whole, 1e-3);
+        EXPECT_NEAR(body_volume_mm3(body), c.whole, 1e-3);
         UF_PART_close(part, 1, 1);
     }
 }
@@ -409,14 +400,14 @@ TEST_F(NxSuppression, AReopenedPartsFeaturesAreReordered)
     ASSERT_EQ(UF_MODL_ask_next_feature(features[2], &next), 0);
     EXPECT_EQ(next, features[1]);
     const double ball = 4000 * pi / 3;
-    EXPECT_NEAR(volume_of(bodies[0]), 1000, 1e-3);
-    EXPECT_NEAR(volume_of(bodies[1]), ball, 1e-3);
-    EXPECT_NEAR(volume_of(bodies[2]), 1000, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(bodies[0]), 1000, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(bodies[1]), ball, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(bodies[2]), 1000, 1e-3);
     ASSERT_EQ(suppress({features[1]}, true), 0);
     EXPECT_NE(UF_OBJ_ask_status(bodies[1]), UF_OBJ_ALIVE);
-    EXPECT_NEAR(volume_of(bodies[2]), 1000, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(bodies[2]), 1000, 1e-3);
     ASSERT_EQ(suppress({features[1]}, false), 0);
-    EXPECT_NEAR(volume_of(bodies[1]), ball, 1e-3);
+    EXPECT_NEAR(body_volume_mm3(bodies[1]), ball, 1e-3);
 }
 
 // The rebuild of a reopened part failing at any point (keeping the bodies aside, before the
@@ -465,10 +456,10 @@ TEST_F(NxSuppression, AReopenedBooleanOfPlainBodiesIsOnlyRecorded)
     tag_t body = NULL_TAG;
     UF_MODL_ask_feat_body(features[0], &body);
     const double united = 1500 * 1e9; // mm3: the kernel blocks' sizes are metres
-    ASSERT_NEAR(volume_of(body), united, 1);
+    ASSERT_NEAR(body_volume_mm3(body), united, 1);
     EXPECT_EQ(suppress({features[0]}, true), 0);
     EXPECT_EQ(suppressed(features[0]), 1);
-    EXPECT_NEAR(volume_of(body), united, 1);
+    EXPECT_NEAR(body_volume_mm3(body), united, 1);
     EXPECT_EQ(UF_MODL_update(), NX_status_update_failed);
 }
 
