@@ -190,4 +190,63 @@ TEST_F(History_Driver_Test, NoRoomForTheCsgSolidGivesTheBodyUp)
     EXPECT_EQ(next_id, m.block.max_ents);
 }
 
+// An unsupported feature no other feature uses is read like any other: it has no reader, so it
+// is given up (num_failed + 1) and the body's CSG solid stands on the block alone.
+TEST_F(History_Driver_Test, AnUnsupportedFeatureWithoutChildrenIsGivenUpAndTheBodyRead)
+{
+    Model m(16);
+    others(m);
+    const tag_t block = block_feature(0, 0, 0, "10", "10", "10");
+    const tag_t body = body_of(block);
+    Nx_Feature_Spec odd;
+    odd.kind = "WIDGET";
+    odd.body = body;
+    tag_t widget = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&odd, &widget), 0);
+    Feature_Process_List list(1);
+    list.front().body_tag = static_cast<int>(body);
+    int next_id = FIRST_ID, csg_id = -1, result = -1;
+    const std::string text = messages([&] {
+        result = drive(body, {block, widget}, m, &next_id, &csg_id, &list);
+    });
+    ASSERT_EQ(result, 0) << text;
+    EXPECT_TRUE(has(text, "<FEAT> Warning - feat_type = 'WIDGET' unsupported")) << text;
+    EXPECT_EQ(list.front().num_failed, 1);
+    ASSERT_EQ(csg_id, FIRST_ID);
+    const auto* csol = m.record<GCO_Csol>(csg_id);
+    ASSERT_EQ(csol->num_ops, 1);
+    EXPECT_EQ(csol->ops[0], (Csg_Operation{CSG_NULL, FIRST_ID + 1, 0}));
+    EXPECT_EQ(next_id, FIRST_ID + 2);
+    EXPECT_EQ(suppressed(widget), 0);
+}
+
+// A boolean whose tool and target no reference names cannot be put in the history table: the
+// body is given up with the error line, its slots free and its features active.
+TEST_F(History_Driver_Test, ABooleanWithoutToolOrTargetGivesTheBodyUp)
+{
+    Model m(16);
+    others(m);
+    const tag_t block = block_feature(0, 0, 0, "100", "50", "20");
+    const tag_t body = body_of(block);
+    const tag_t pin = cylinder_feature(50, 25, 0, "30", "10", UF_NULLSIGN);
+    Nx_Feature_Spec meta;
+    meta.kind = "META";
+    meta.body = body;
+    tag_t unite = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&meta, &unite), 0);
+    Nx_Feature_Data data;
+    data.name = "UNITE(9)";
+    ASSERT_EQ(nx_set_feature_data(unite, &data), 0);
+    int next_id = FIRST_ID, csg_id = -1, result = 0;
+    const std::string text = messages([&] {
+        result = drive(body, {block, pin, unite}, m, &next_id, &csg_id);
+    });
+    EXPECT_EQ(result, FEATURE_HISTORY_ABANDON);
+    EXPECT_TRUE(has(text, "<FEAT> - ERROR 1 processing history")) << text;
+    EXPECT_EQ(next_id, FIRST_ID);
+    EXPECT_EQ(csg_id, -1);
+    for (int id = FIRST_ID; id < m.block.max_ents; ++id) EXPECT_EQ(m.slot(id).header, nullptr);
+    for (tag_t f : {block, pin, unite}) EXPECT_EQ(suppressed(f), 0);
+}
+
 } // namespace
