@@ -104,6 +104,7 @@ TEST(NxReaderBase, EachVariableReachesItsFieldAndAnUnsetOneItsDefault)
         {"KWL_DEBUG", "3", [](const Nx_Reader_Environment& e) { return e.debug_level == 3; }},
         {"KWL_OFF_EXTRACT_BODY", "",
          [](const Nx_Reader_Environment& e) { return e.off_extract_body; }},
+        {"KW_UG_VAR_BLEND", "1", [](const Nx_Reader_Environment& e) { return e.ug_var_blend; }},
     };
     reset_reader_base();
     read_nx_reader_environment();
@@ -111,7 +112,7 @@ TEST(NxReaderBase, EachVariableReachesItsFieldAndAnUnsetOneItsDefault)
     EXPECT_FALSE(e.debug || e.routine_tracing || e.code_debug || e.list_all_types ||
                  e.no_ref_set_trans || e.no_model_view_ents || e.only_work_view_ents ||
                  e.xsec_gco_fac_set || e.load_options_set || e.parent_type_file_set ||
-                 e.no_extra_logic);
+                 e.no_extra_logic || e.ug_var_blend);
     EXPECT_EQ(e.xsec_gco_fac, 1);
     for (const Environment_Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + c.value);
