@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -514,38 +515,37 @@ TEST_F(Placed_Features, EachKindTakesOrAddsItsToolsVolume)
     struct Case {
         const char* what;
         Creator creator;
-        double change; // mm3, + added
+        double change;                  // mm3, + added
+        std::function<int(Frame&)> add; // the tool's primitive at the frame
     } const cases[] = {
-        {"blind slot 4 x 3 x 10", create_slot_feature_ug, -4 * 3 * 10},
-        {"through slot 4 x 3 across the plate", create_slot_feature_ug, -4 * 3 * kPlate},
-        {"rectangular pocket 8 x 6 x 3", create_pocket_feature_ug, -8 * 6 * 3},
-        {"cylindrical pocket 6 x 3", create_pocket_feature_ug, -kPi * 9 * 3},
-        {"boss 6 x 5", create_boss_feature_ug, kPi * 9 * 5},
-        {"pad 8 x 6 x 3", create_pad_feature_ug, 8 * 6 * 3},
+        {"blind slot 4 x 3 x 10", create_slot_feature_ug, -4 * 3 * 10,
+         [this](Frame& f) { return add_slot_primitive(f, SLOT_RECTANGULAR); }},
+        {"through slot 4 x 3 across the plate", create_slot_feature_ug, -4 * 3 * kPlate,
+         [this](Frame& f) { return add_slot_primitive(f, SLOT_RECTANGULAR, PLACED_THROUGH); }},
+        {"rectangular pocket 8 x 6 x 3", create_pocket_feature_ug, -8 * 6 * 3,
+         [this](Frame& f) { return add_pocket(f, POCKET_RECTANGULAR); }},
+        {"cylindrical pocket 6 x 3", create_pocket_feature_ug, -kPi * 9 * 3,
+         [this](Frame& f) { return add_pocket(f, POCKET_CYLINDRICAL); }},
+        {"boss 6 x 5", create_boss_feature_ug, kPi * 9 * 5,
+         [this](Frame& f) {
+             f.direction = {0, 0, 1};
+             return add_boss(f);
+         }},
+        {"pad 8 x 6 x 3", create_pad_feature_ug, 8 * 6 * 3,
+         [this](Frame& f) {
+             f.direction = {0, 0, 1};
+             return add_pad(f);
+         }},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A plate of its own for each tool.
-        const double x0 = 100.0 * (n + 1);
+        const double x0 = 100.0 * ++n;
         const tag_t plate = new_plate(x0);
         Frame f;
         f.location = {x0 + 10, 10, kPlate};
-        int id = 0;
-        switch (n++) {
-        case 0: id = add_slot_primitive(f, SLOT_RECTANGULAR); break;
-        case 1: id = add_slot_primitive(f, SLOT_RECTANGULAR, PLACED_THROUGH); break;
-        case 2: id = add_pocket(f, POCKET_RECTANGULAR); break;
-        case 3: id = add_pocket(f, POCKET_CYLINDRICAL); break;
-        case 4:
-            f.direction = {0, 0, 1};
-            id = add_boss(f);
-            break;
-        default:
-            f.direction = {0, 0, 1};
-            id = add_pad(f);
-            break;
-        }
+        const int id = c.add(f);
         const Made m = run(c.creator, id, plate);
         ASSERT_EQ(m.status, 0) << m.log;
         EXPECT_NE(m.feature, NULL_TAG);
