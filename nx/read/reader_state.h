@@ -50,8 +50,8 @@ struct Extract_Body {
     int parent_body_id = -1; // minus an NX tag until the feature reader makes it a gco id
     tag_t body_id = NULL_TAG;
     int num_feat = 0;
-    std::vector<tag_t> feature_tags;
-    std::vector<std::string> feature_names;
+    std::vector<tag_t> feat_tags;
+    std::vector<std::string> feat_names;
 };
 
 // One entry of the part structure list: a part's detail and, per reference set, the body read

@@ -132,6 +132,10 @@ namespace Features {
 class Feature : public NXObject {
 public:
     using NXObject::NXObject;
+    // The feature's name as UF_MODL_ask_feat_name gives it ("BLOCK(3)"), and its type ("BLOCK");
+    // NXException when NX cannot give them.
+    std::string GetFeatureName() const;
+    std::string FeatureType() const;
 };
 } // namespace Features
 

@@ -54,3 +54,8 @@ int UF_MODL_ask_sets_of_member(tag_t member, tag_t** sets, int* count);
 // It changes no body; saved with the part.
 int nx_create_mirror_set(const tag_t* mirrored, int mirrored_count, const tag_t* members,
                          int member_count, tag_t* set);
+
+// --- Deletion of features: the listed features leave their bodies' feature lists and the part's
+// history (the model replayed without them); their records stay, not alive, until the part
+// closes, and an undo mark set before brings them back.
+int UF_MODL_delete_feature(uf_list_p_t features);

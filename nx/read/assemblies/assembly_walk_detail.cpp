@@ -18,7 +18,7 @@
 #include "nx/read/bodies/solid_mass.h"
 #include "nx/read/features/parameter_expressions.h"
 #include "nx/read/history/body_queries.h"
-#include "nx/read/history/pending_feature_history.h"
+#include "nx/read/sketches/sketches.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "parasolid/bridge/readback_settings.h"
@@ -56,7 +56,7 @@ void read_smart_entities(Walk_Call* call)
     if (!catia4_driver_settings.smart) return;
     GCO_Block* block = call->block;
     read_smart_expressions(block);
-    if (addin_options.body.smart_sketch) read_part_sketches_ug(block->gco_data, &block->num_ents);
+    if (addin_options.body.smart_sketch) cycle_sketches_ug(block->gco_data, &block->num_ents);
 }
 
 // Every member of every detail made becomes a generator.
@@ -95,7 +95,7 @@ tag_t promoted_feature_body(GCO_Data& slot)
         return NULL_TAG;
     tag_t body = NULL_TAG;
     if (UF_MODL_ask_feat_body(feature, &body) != 0 || body == NULL_TAG) return NULL_TAG;
-    if (is_promoted_body_ug(body) == 0 || is_brep_feature_ug(feature) == 0) return NULL_TAG;
+    if (is_promotion_tool_body(body) == 0 || is_brep_feature(feature) == 0) return NULL_TAG;
     slot.he_id = tag_int(body);
     return body;
 }

@@ -19,7 +19,7 @@
 #include "nx/read/attributes/user_attributes.h"
 #include "nx/read/display_props.h"
 #include "nx/read/history/body_queries.h"
-#include "nx/read/history/pending_feature_history.h"
+#include "nx/read/history/derived_dittos.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "parasolid/bridge/readback_settings.h"
@@ -208,7 +208,7 @@ int ditto_colour(const Walk_Call& call, const Walk_Pair& pair, const Ditto_Compo
     GCO_Data* slots = call.block->gco_data;
     switch (addin_options.assembly.instance_colour) {
     case BODY_COLOURS:
-        return check_detail_body_colours_ug(ditto_id, slots, detail_id, &linked) == 1 ? 0 : colour;
+        return detail_has_own_colour(ditto_id, slots, detail_id, &linked) == 1 ? 0 : colour;
     case INSTANCE_COLOURS:
         print_debug_message("INFO : setting instance %d, name '%s' colour to %d\n",
                             tag_int(pair.instance), d.instance_name.c_str(), colour);
@@ -220,7 +220,7 @@ int ditto_colour(const Walk_Call& call, const Walk_Pair& pair, const Ditto_Compo
                                 tag_int(pair.instance), d.instance_name.c_str(), colour);
             return 0;
         }
-        return check_detail_body_colours_ug(ditto_id, slots, detail_id, &linked) == 1 && linked > 0
+        return detail_has_own_colour(ditto_id, slots, detail_id, &linked) == 1 && linked > 0
                    ? 0
                    : colour;
     }
@@ -300,7 +300,7 @@ void make_ditto(Walk_Call* call, const Walk_Pair& pair, const Ditto_Component& d
     if (!name.empty()) add_tag_attribute(block->gco_data, id, name.c_str());
     report_uf_failure("UF_PART_set_display_part", UF_PART_set_display_part(call->part));
     const tag_t local = UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, pair.instance);
-    if (mprops != 0) apply_ditto_valprops_ug(local, block->gco_data, id);
+    if (mprops != 0) apply_ditto_valprops(local, block->gco_data, id);
     print_read_message("Ditto %d Instance %d Part name %s Colour %d Name %s part_occ %d "
                        "part_occ_local %d\n",
                        id, tag_int(pair.instance), d.part_name.c_str(), colour, name.c_str(),
@@ -326,7 +326,7 @@ Pair_Outcome ditto_of_pair(Walk_Call* call, const Walk_Pair& pair)
     std::memcpy(placement, d.matrix, sizeof d.matrix);
     std::memcpy(placement + 9, d.origin, sizeof d.origin);
     if (kind == DITTO_DETAIL_PROMOTED)
-        update_promoted_ditto_ug(call->block->gco_data, 0, detail_id, placement, 1.0);
+        update_promoted_ditto(call->block->gco_data, detail_id, placement, 1.0);
     else
         make_ditto(call, pair, d, detail_id, placement);
     return Pair_Outcome::NEXT;

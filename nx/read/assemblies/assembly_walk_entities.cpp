@@ -104,7 +104,7 @@ bool tag_stays(const Walk_Call& call, tag_t tag)
     if (call.refset_found)
         return std::find(call.refset_members.begin(), call.refset_members.end(), tag) !=
                    call.refset_members.end() ||
-               is_linked_or_promoted_body_ug(tag) != 0;
+               is_parent_of_derived_body(tag) != 0;
     if (type == UF_component_type && subtype == UF_part_occurrence_subtype) return false;
     if (type == UF_solid_type && subtype == UF_solid_body_subtype) return body_required(tag);
     return true;

@@ -203,7 +203,7 @@ void sort_member(GCO_Data* slots, int num_slots, int id, const char* refset, Mem
         print_read_message("gco id %d is NOT a refset member\n", id);
         return;
     }
-    if (member || is_referenced_body_ug(slots, id) != 0) {
+    if (member || is_referenced_body(slots, id) != 0) {
         if (detailed()) print_debug_message(" adding gco id %d to new ref_gco_ids\n", id);
         lists->kept.push_back(id);
         lists->in_refset.push_back(id);

@@ -20,18 +20,18 @@ struct Feature_History_Calls {
     int (*read_single_feature)(tag_t feature, int layer, GCO_Data* slots, int capacity, int* count,
                                int colour, int* merge_status); // get_feature_info_for_tag
     int (*count_extract_features)(uf_list_s* features, int count,
-                                  uf_list_s** extract_list); // count_extract_features_ug
+                                  uf_list_s** extract_list); // count_body_extract_features
     int (*get_next_extract_body)(tag_t body, int* body_id, int count, tag_t* extract_tag,
                                  uf_list_s* extracted, int* position, uf_list_s* features);
-    int (*process_extract_body_into_detail)(tag_t body, int body_id, Extract_Body* extract,
+    int (*process_extract_body_into_detail)(tag_t body, tag_t result_body, Extract_Body* extract,
                                             GCO_Data* slots, int capacity, int* count, int layer,
                                             int colour, uf_list_s* extracted,
                                             Feature_Process_List* list, int* merge_status,
-                                            int* value, const char* part_name);
+                                            int* csg_id, const char* part_name);
     int (*is_referenced_extract_body)(tag_t body, uf_list_s* features,
-                                      int* referenced); // is_referenced_extract_body_ug
+                                      int* referenced); // check_body_is_extracted
     int (*replace_extracted_features)(tag_t body, int count,
-                                      uf_list_s** features); // replace_extracted_features_ug
+                                      uf_list_s** features); // replace_extracted_features
     int (*process_body_into_csg)(tag_t body, tag_t source, Extract_Body* extract, GCO_Data* slots,
                                  int capacity, int* count, int layer, int colour,
                                  uf_list_s* features, Feature_Process_List* list, int* merge_status,

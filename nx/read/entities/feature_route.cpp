@@ -9,11 +9,14 @@
 
 #include "addin/options/addin_settings.h"
 #include "nx/read/bodies/feature_history_calls.h"
+#include "nx/read/body_history/body_details.h"
+#include "nx/read/body_history/body_feature_checks.h"
+#include "nx/read/body_history/extract_records.h"
 #include "nx/read/display_props.h"
+#include "nx/read/features/feature_records.h"
 #include "nx/read/history/feature_dispatch.h"
 #include "nx/read/history/feature_lists.h"
 #include "nx/read/history/history_driver.h"
-#include "nx/read/history/pending_feature_history.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/assemblies/ref_set_names.h"
@@ -27,57 +30,12 @@
 namespace {
 
 constexpr int NO_ENTRY = -1;
-constexpr const char* NO_REFSET_NAME = "None";
 
 Feature_Process_Entry* find_entry(tag_t body, Feature_Process_List* list)
 {
     for (Feature_Process_Entry& e : *list)
         if (std::abs(e.body_tag) == static_cast<int>(body)) return &e;
     return nullptr;
-}
-
-bool in_part_structure_here(const char* part_name, tag_t body)
-{
-    if (nx_reader_state.current_part_name != part_name) return true;
-    if (nx_reader_state.num_extract_body_solids <= 0) return false;
-    for (const Extract_Body& x : nx_reader_state.extract_bodies)
-        if (x.parent_body_id == static_cast<int>(body) &&
-            x.extract_name.find("EXTRACT_BODY") != std::string::npos)
-            return true;
-    return false;
-}
-
-// Step 2 of a set: walks the list; false when an entry took the body (the mark cleared).
-bool walk_part_struc(const char* part_name, tag_t body, const char* set, bool by_set, int* start,
-                     int* end, int* detail_id, int* entry)
-{
-    std::vector<Part_Struc>& list = nx_reader_state.part_struc;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Part_Struc& p = list[i];
-        if (p.part_name != part_name) continue;
-        if (p.start_ngco != -1) {
-            *start = p.start_ngco;
-            *end = p.end_ngco;
-        }
-        if (by_set && p.refset_name != set) continue;
-        if (p.body_tag == static_cast<int>(body) || p.body_tag == -1) {
-            const bool matched = p.body_tag == -1;
-            p.body_tag = static_cast<int>(body);
-            *entry = static_cast<int>(i);
-            if (p.gco_detail_id != -1) {
-                *detail_id = p.gco_detail_id;
-                if (!matched)
-                    print_debug_message("<FEAT> - detail %d already created\n", *detail_id);
-            } else if (matched) {
-                print_debug_message("<FEAT> - matching entry in part struc\n");
-                print_debug_message("<FEAT> - but gco_detail_id = -1\n");
-            } else {
-                print_debug_message("<FEAT> - detail not yet created\n");
-            }
-            return false;
-        }
-    }
-    return true;
 }
 
 // Steps 2 to 5: whether the body is a solid body to read through its features; the colour passed
@@ -97,10 +55,10 @@ int qualify_body(tag_t body, int colour_override, int* colour)
     if (UF_MODL_ask_body_type(body, &body_type) != 0) {
         const int status = UF_OBJ_ask_status(body);
         if (status != UF_OBJ_ALIVE &&
-            check_body_feature_suppression_ug(body, status, nullptr, &body_type) != UF_OBJ_ALIVE) {
+            check_body_feature_suppression_ug(body, nullptr, &body_type) != UF_OBJ_ALIVE) {
             print_debug_message("<FEAT> - FATAL error - Body %d invalid and can not be recovered",
                                 body);
-            return FEATURE_ROUTE_GAVE_UP;
+            return FEATURE_HISTORY_ABANDON;
         }
     }
     return body_type == NX_BODY_TYPE_SOLID ? 1 : 0;
@@ -120,7 +78,7 @@ void record_refsets(tag_t body, const char* part_name, int first)
         print_message_continuation(" of %d refsets", n);
         for (int i = 0; i < n; ++i) print_debug_message("<FEAT> - Refset Name = %s", names[i]);
         int detail = -1, entry = -1;
-        update_part_struc_for_body_ug(part_name, body, first, n, names, &detail, &entry);
+        update_part_struc(part_name, body, first, n, names, &detail, &entry);
     }
     free_ref_set_names(n, sets, names);
 }
@@ -131,7 +89,7 @@ int is_feature_route_ug(tag_t body, const Feature_Process_List& list)
 {
     for (const Feature_Process_Entry& e : list) {
         if (std::abs(e.body_tag) != static_cast<int>(body)) continue;
-        if (e.num_unsupported_with_children > 0) return 0;
+        if (e.num_noproc_ref > 0) return 0;
         if (e.num_unsupported < 0) return NO_ENTRY;
         return e.num_feat - e.num_unsupported - e.num_suppressed >= 1 ? 1 : 0;
     }
@@ -140,7 +98,7 @@ int is_feature_route_ug(tag_t body, const Feature_Process_List& list)
 
 void mark_feature_route_failed_ug(tag_t body, Feature_Process_List* list)
 {
-    if (Feature_Process_Entry* e = find_entry(body, list)) e->route_status = FEATURE_ROUTE_GAVE_UP;
+    if (Feature_Process_Entry* e = find_entry(body, list)) e->status = FEATURE_HISTORY_ABANDON;
 }
 
 void set_feature_route_status_ug(tag_t body, int* status, Feature_Process_List* list)
@@ -148,73 +106,15 @@ void set_feature_route_status_ug(tag_t body, int* status, Feature_Process_List* 
     Feature_Process_Entry* e = find_entry(body, list);
     if (e == nullptr) return; // the caller asks only for a queued body
     *status = e->num_failed != 0 ? -2 : e->num_partial != 0 ? -1 : 0;
-    e->route_status = *status;
-}
-
-int is_valid_refset_ug(const char* refset, const char* part)
-{
-    bool found = false;
-    for (const Valid_Refset& v : nx_reader_state.valid_refsets)
-        if (v.refset_name == refset && v.part_name == part) {
-            found = true;
-            break;
-        }
-    if (nx_read_debugging()) {
-        print_debug_message("<INFO> - Refset '%s' in part '%s is ", refset, part);
-        if (!found) print_message_continuation("NOT ");
-        print_message_continuation("a valid refset");
-    }
-    return found ? 1 : 0;
-}
-
-int update_part_struc(const char* part_name, tag_t body, int first_gco, int num_refsets,
-                      const char* const* refsets, int* detail_id, int* entry)
-{
-    *detail_id = -1;
-    int start = first_gco, end = first_gco;
-    if (!in_part_structure_here(part_name, body)) return 0;
-    print_debug_message("<FEAT> - updating part struc, body tag = '%d'\n", body);
-    const bool by_set = addin_options.assembly.ref_set != 0;
-    bool any_valid = false;
-    std::vector<char> valid(static_cast<size_t>(num_refsets > 0 ? num_refsets : 0), 0);
-    for (int i = 0; by_set && i < num_refsets; ++i)
-        any_valid |= (valid[i] = static_cast<char>(is_valid_refset_ug(refsets[i], part_name))) != 0;
-    const char* none[] = {NO_REFSET_NAME};
-    const bool use_none = by_set && !any_valid;
-    const int sets = use_none ? 1 : num_refsets;
-    *entry = -1;
-    for (int i = 0; i < sets; ++i) {
-        const char* set = use_none ? none[0] : refsets[i];
-        if (by_set && !use_none && !nx_reader_state.valid_refsets.empty() && !valid[i]) continue;
-        if (!walk_part_struc(part_name, body, set, by_set, &start, &end, detail_id, entry))
-            continue;
-        print_debug_message("<FEAT> - Adding part_name '%s' (refset '%s') to Part structure\n",
-                            part_name, set);
-        Part_Struc p;
-        p.part_name = part_name;
-        p.refset_name = by_set ? set : "";
-        p.body_tag = static_cast<int>(body);
-        p.start_ngco = start;
-        p.end_ngco = end;
-        nx_reader_state.part_struc.push_back(p);
-        *entry = static_cast<int>(nx_reader_state.part_struc.size()) - 1;
-    }
-    if (*entry < 0) *entry = static_cast<int>(nx_reader_state.part_struc.size()) - 1;
-    return 0;
-}
-
-int update_part_struc_for_body_ug(const char* part_name, tag_t body, int first_gco, int num_refsets,
-                                  const char* const* refsets, int* detail_id, int* entry)
-{
-    return update_part_struc(part_name, body, first_gco, num_refsets, refsets, detail_id, entry);
+    e->status = *status;
 }
 
 Feature_History_Calls default_feature_history_calls()
 {
-    return {get_feature_info_for_tag,      count_extract_features_ug,
-            get_next_extract_body,         process_extract_body_into_detail,
-            is_referenced_extract_body_ug, replace_extracted_features_ug,
-            process_body_into_csg,         process_features_into_csg};
+    return {get_feature_info_for_tag, count_body_extract_features,
+            get_next_extract_body,    process_extract_body_into_detail,
+            check_body_is_extracted,  replace_extracted_features,
+            process_body_into_csg,    process_features_into_csg};
 }
 
 Feature_History_Calls feature_history_calls = default_feature_history_calls();
@@ -298,7 +198,7 @@ int read_extracted_body(const Route_Read& r, int* body_id, int* position, tag_t*
                             static_cast<int>(r.body));
     }
     Extract_Body* entry = find_extract_entry(extract_tag);
-    int result = FEATURE_ROUTE_GAVE_UP;
+    int result = FEATURE_HISTORY_ABANDON;
     if (entry == nullptr) {
         print_debug_message("<FEAT> - Error - NULL extract tag");
     } else {
@@ -310,7 +210,7 @@ int read_extracted_body(const Route_Read& r, int* body_id, int* position, tag_t*
             r.list, r.merge_status, &value, r.part_name);
     }
     UF_MODL_delete_list(&extracted);
-    return result == FEATURE_ROUTE_GAVE_UP ? FEATURE_ROUTE_GAVE_UP : 0;
+    return result == FEATURE_HISTORY_ABANDON ? FEATURE_HISTORY_ABANDON : 0;
 }
 
 // Step 9.1.3: the members still suppressed are unsuppressed; the list is deleted.
@@ -350,7 +250,7 @@ int read_extracted_bodies(const Route_Read& r, uf_list_s** extract_list, int num
     int position = 0, result = 0;
     for (int i = 0; i < num_extract; ++i) {
         const int one = read_extracted_body(r, &(*body_ids)[i], &position, source, found);
-        if (one == FEATURE_ROUTE_GAVE_UP) result = FEATURE_ROUTE_GAVE_UP;
+        if (one == FEATURE_HISTORY_ABANDON) result = FEATURE_HISTORY_ABANDON;
         if (one != 0) break;
     }
     if (*extract_list != nullptr) restore_extract_list(extract_list, *found);
@@ -367,7 +267,7 @@ int read_with_extracts(Route_Read* r, uf_list_s** extract_list, int num_extract)
     if (num_extract != 0) {
         const int result =
             read_extracted_bodies(*r, extract_list, num_extract, &body_ids, &source, &found);
-        if (result == FEATURE_ROUTE_GAVE_UP) return result;
+        if (result == FEATURE_HISTORY_ABANDON) return result;
     } else {
         int referenced = -1;
         feature_history_calls.is_referenced_extract_body(r->body, r->features, &referenced);
@@ -422,9 +322,9 @@ void write_audit_record(tag_t body, Feature_Process_List* list, const char* part
     const int seconds = static_cast<int>(std::time(nullptr) - started);
     const int succeeded =
         e->num_feat - e->num_failed - e->num_partial - e->num_suppressed - e->num_unsupported;
-    write_body_record(result == FEATURE_ROUTE_GAVE_UP ? 1 : 0, part_name, static_cast<int>(body),
+    write_body_record(result == FEATURE_HISTORY_ABANDON ? 1 : 0, part_name, static_cast<int>(body),
                       seconds, e->num_feat, succeeded, e->num_failed + e->num_partial,
-                      e->num_unsupported, e->num_unsupported_with_children);
+                      e->num_unsupported, e->num_noproc_ref);
 }
 
 } // namespace
@@ -442,7 +342,7 @@ int read_solid_features_ug(tag_t body, int layer, GCO_Data* slots, int capacity,
     int num_features = 0;
     if (report_uf_failure("Failure to get body feature list",
                           UF_MODL_ask_body_feats(body, &features)) != 0)
-        return FEATURE_ROUTE_GAVE_UP;
+        return FEATURE_HISTORY_ABANDON;
     report_uf_failure("Failure to ask body feature count",
                       UF_MODL_ask_list_count(features, &num_features));
     if (nx_read_debugging()) {

@@ -20,10 +20,13 @@
 #include "nx/read/bodies/facetted_bodies.h"
 #include "nx/read/bodies/ps_bodies.h"
 #include "nx/read/bodies/solid_checks.h"
+#include "nx/read/body_history/body_details.h"
+#include "nx/read/body_history/body_feature_checks.h"
+#include "nx/read/body_history/feature_preprocess.h"
 #include "nx/read/display_props.h"
 #include "nx/read/entities/entity_read_state.h"
 #include "nx/read/entities/feature_route.h"
-#include "nx/read/history/pending_feature_history.h"
+#include "nx/read/features/feature_records.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/assemblies/ref_set_names.h"
@@ -102,8 +105,8 @@ void print_feature_tags(const Feature_Process_Entry& e)
 {
     print_debug_message("<FEAT>   Feature tags for body %d :\n", std::abs(e.body_tag));
     print_debug_message("<FEAT>       ");
-    for (size_t i = 0; i < e.feature_tags.size(); ++i) {
-        print_message_continuation("%d ", e.feature_tags[i]);
+    for (size_t i = 0; i < e.feat_tags.size(); ++i) {
+        print_message_continuation("%d ", e.feat_tags[i]);
         if ((i + 1) % FEATURE_TAGS_PER_LINE == 0) {
             print_message_continuation("\n");
             print_debug_message("<FEAT>       ");
@@ -122,9 +125,7 @@ void queue_body(Nx_Entity_Read* read, int position)
         const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, origin[3] = {0, 0, 0};
         double v[5] = {};
         if (ask_body_mass_props_ug(tag, read->abs_csys, m, origin, v) == 0) {
-            entry.volume = v[0];
-            entry.area = v[1];
-            for (int i = 0; i < 3; ++i) entry.cog[i] = v[2 + i];
+            for (int i = 0; i < 5; ++i) entry.mprops[i] = v[i];
         }
     }
     read->feature_list.insert(read->feature_list.begin(), entry);
@@ -181,7 +182,7 @@ void add_feature_mprops(Nx_Entity_Read* read, tag_t body, int start)
     }
     print_debug_message("<FEAT> - adding mprops for body '%d' - gco range %d - %d\n", body, first,
                         end);
-    add_body_mprops_attribute_ug(body, first, end, read->slots, read->feature_list);
+    add_csol_mprops_ug(body, first, end, read->slots, read->feature_list);
 }
 
 // ---- The solid route ----
@@ -207,7 +208,7 @@ bool feature_route(Nx_Entity_Read* read, Nx_Entity_Object* o, bool* by_features,
             const int r = nx_solid_route_readers.read_solid_features(
                 o->tag, o->layer, read->slots, read->capacity, read->counter, &read->merge_status,
                 0, &read->feature_list, read->part_name);
-            if (r == FEATURE_ROUTE_GAVE_UP) {
+            if (r == FEATURE_HISTORY_ABANDON) {
                 mark_feature_route_failed_ug(o->tag, &read->feature_list);
                 print_read_message("\n");
                 print_read_message("<FEAT> - Feature processing failed for solid %d\n", tag);
@@ -242,8 +243,7 @@ bool feature_route(Nx_Entity_Read* read, Nx_Entity_Object* o, bool* by_features,
             print_debug_message("<FEAT> - ignoring body '%d'\n", tag);
             return false;
         }
-        if (!nx_reader_state.promote_bodies.empty())
-            unsuppress_promotion_parent_features_ug(o->tag);
+        if (!nx_reader_state.promote_bodies.empty()) restore_promoted_parent_features(o->tag);
     }
     if (!*by_features) {
         *start = *read->counter;
@@ -338,7 +338,7 @@ void record_body_range(Nx_Entity_Read* read, tag_t body, int start, const std::s
     print_debug_message("<INFO> - read_ug_gco before update_part_struc\n");
     int detail = -1, entry = -1;
     nx_reader_state.current_part_name = read->part_name;
-    update_part_struc_for_body_ug(read->part_name, body, *read->counter, n, names, &detail, &entry);
+    update_part_struc(read->part_name, body, *read->counter, n, names, &detail, &entry);
     print_debug_message("<INFO> - read_ug_gco after update_part_struc\n");
     for (Part_Struc& p : nx_reader_state.part_struc) {
         if (p.part_name != read->part_name && p.part_name != bare) continue;
@@ -389,7 +389,7 @@ void parasolid_route(Nx_Entity_Read* read, Nx_Entity_Object* o, int start, int c
     int status = UF_OBJ_ask_status(o->tag);
     int body_type = 0;
     if (s.smart && status != UF_OBJ_ALIVE)
-        status = check_body_feature_suppression_ug(o->tag, status, &read->feature_list, &body_type);
+        status = check_body_feature_suppression_ug(o->tag, &read->feature_list, &body_type);
     if (status != UF_OBJ_ALIVE) {
         print_read_message("<FEAT> - body (%d) is NOT alive (status = %d)\n", tag, status);
         o->result = 1;
@@ -433,7 +433,7 @@ void parasolid_route(Nx_Entity_Read* read, Nx_Entity_Object* o, int start, int c
             "INFO : ier = %d, from adding int attribute at gco_id (%d) attr SOLID_TAG %d\n", ier,
             o->brep_gco_id, tag);
     }
-    if (o->brep_gco_id >= 0) copy_linked_body_attributes_ug(read->slots, o->brep_gco_id, o->tag);
+    if (o->brep_gco_id >= 0) copy_linked_body_attributes(read->slots, o->brep_gco_id, o->tag);
 }
 
 // ---- Facets ----
@@ -547,7 +547,7 @@ int preprocess_solid_features_ug(Nx_Entity_Read* read)
     if (read->count > 0) read->solid_ent_ids.reserve(static_cast<size_t>(read->count));
     for (int position = 0; position < read->count; ++position)
         if (queues_body(read, read->tags[position])) queue_body(read, position);
-    if (!read->feature_list.empty()) print_feature_summary_ug(read->feature_list, 0);
+    if (!read->feature_list.empty()) print_feature_summary(read->feature_list, 0);
     reorder_extract_bodies(read);
     return 0;
 }

@@ -46,6 +46,9 @@ struct Mirror_Set_Entry {
 // The process-wide registry; read_ug_part empties it as a part's read starts.
 extern std::vector<Mirror_Set_Entry> mirror_set_registry;
 void clear_mirror_set_registry();
+// The MIRROR_SET whose members hold the feature, *mirrored the mirrored feature at the member's
+// position; 0 (and *mirrored 0) when the feature is no member.
+tag_t find_mirror_set_of_member(tag_t feature, tag_t* mirrored);
 // Records the feature when it is a MIRROR_SET not yet registered. The last NX status.
 int register_mirror_set(tag_t feature);
 // Sorts the last of the count entries (stable selection sort, tag and number together). 0.

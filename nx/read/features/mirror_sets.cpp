@@ -213,3 +213,16 @@ int suppress_mirror_set_parents(tag_t member)
 {
     return walk_sets_of_member(member, false, suppress_mirrored_from);
 }
+
+tag_t find_mirror_set_of_member(tag_t feature, tag_t* mirrored)
+{
+    *mirrored = NULL_TAG;
+    for (const Mirror_Set_Entry& e : mirror_set_registry)
+        for (size_t j = 0; j < e.members.size(); ++j) {
+            if (e.members[j] != feature) continue;
+            // A member past the mirrored list answers no mirrored feature rather than read past it.
+            *mirrored = j < e.mirrored.size() ? e.mirrored[j] : NULL_TAG;
+            return e.set;
+        }
+    return NULL_TAG;
+}

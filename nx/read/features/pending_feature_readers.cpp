@@ -1,4 +1,4 @@
-#include "nx/read/features/pending_feature_readers.h"
+#include "nx/read/features/body_feature_readers.h"
 
 #include "runtime/messages.h"
 

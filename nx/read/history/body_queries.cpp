@@ -131,13 +131,13 @@ const GCO_Detail* detail_record(const GCO_Data* slots, int detail_id)
 
 } // namespace
 
-int is_linked_or_promoted_body_ug(tag_t tag)
+int is_parent_of_derived_body(tag_t tag)
 {
     if (tag == NULL_TAG) return 0;
     return promote_entry_names(tag) || extract_entry_names(tag) ? 1 : 0;
 }
 
-int is_promoted_body_ug(tag_t body)
+int is_promotion_tool_body(tag_t body)
 {
     if (body == NULL_TAG) return 0;
     for (const Promote_Body& entry : nx_reader_state.promote_bodies)
@@ -145,12 +145,12 @@ int is_promoted_body_ug(tag_t body)
     return 0;
 }
 
-int is_brep_feature_ug(tag_t feature)
+int is_brep_feature(tag_t feature)
 {
     return feature_type(feature) == BREP_FEATURE ? 1 : 0;
 }
 
-int is_referenced_body_ug(GCO_Data* slots, int gco_id)
+int is_referenced_body(GCO_Data* slots, int gco_id)
 {
     if (slots == nullptr || gco_id < 0) return 0;
     const int type = slot_type(slots, gco_id);
@@ -165,12 +165,12 @@ int is_referenced_body_ug(GCO_Data* slots, int gco_id)
     int nx_type = 0, nx_subtype = 0;
     if (UF_OBJ_ask_type_and_subtype(body, &nx_type, &nx_subtype) != 0) return 0;
     if (nx_type != UF_solid_type || nx_subtype != UF_solid_body_subtype) return 0;
-    if (is_promoted_body_ug(body) == 0) return 0;
+    if (is_promotion_tool_body(body) == 0) return 0;
     if (nx_reader_environment.debug) print_debug_message("<INFO> - ftag is a referenced body\n");
     return 1;
 }
 
-int check_detail_body_colours_ug(int ditto_id, GCO_Data* slots, int detail_id, int* linked_bodies)
+int detail_has_own_colour(int ditto_id, GCO_Data* slots, int detail_id, int* linked_bodies)
 {
     int linked = 0;
     int result = NO_BREP_SOLID;

@@ -6,21 +6,20 @@
 
 struct GCO_Data;
 
-// 1 when Feature_promote_body_list holds the tag as a body whose stored features include a
-// LINKED_BODY or PROMOTE_BODY one, or an extract entry has it as its body_id or, by magnitude,
-// its parent_body_id; else 0 (also for NULL_TAG).
-int is_linked_or_promoted_body_ug(tag_t tag);
-// 1 when Feature_promote_body_list holds the body.
-int is_promoted_body_ug(tag_t body);
+// 1 when a promote record has the body as its parent body and a LINKED_BODY or PROMOTE_BODY
+// feature noted, or an extract record has it as its body_id or, by magnitude, its
+// parent_body_id; else 0.
+int is_parent_of_derived_body(tag_t body);
+// 1 when a promote record's tool body is the body; else 0.
+int is_promotion_tool_body(tag_t body);
 // 1 when NX names the feature's type "BREP".
-int is_brep_feature_ug(tag_t feature);
+int is_brep_feature(tag_t feature);
 // 1 for a csol, or a psol of primitive kind 14, whose he_id is a solid body (70/0) that
-// is_promoted_body_ug accepts; else 0. Asked of the promoted list alone until the reader of
-// bodies at feature states answers it from the body's feature states.
-int is_referenced_body_ug(GCO_Data* slots, int gco_id);
+// is_promotion_tool_body accepts; else 0.
+int is_referenced_body(GCO_Data* slots, int gco_id);
 // 1 as soon as a brep or open solid of the detail (members below ditto_id), when displayable, or
 // one of its faces has a colour other than the two default colours of nx_reader_state.colours;
 // 0 when all bodies seen have default colours; -1 when the detail holds no brep solid (or
 // detail_id holds no detail). *linked_bodies (may be null) counts the LINKED_BODY features of
 // the bodies asked before the answer was known.
-int check_detail_body_colours_ug(int ditto_id, GCO_Data* slots, int detail_id, int* linked_bodies);
+int detail_has_own_colour(int end, GCO_Data* slots, int detail_id, int* linked_bodies);

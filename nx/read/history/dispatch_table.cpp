@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "gco/store/csg_records.h"
-#include "nx/read/features/pending_feature_readers.h"
+#include "nx/read/features/body_feature_readers.h"
 #include "nx/read/features/primitive_features.h"
 #include "nx/read/history/record_completion.h"
 #include "platform/nx/nx_tokens.h"

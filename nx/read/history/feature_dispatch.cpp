@@ -10,7 +10,7 @@
 #include "nx/read/features/feature_suppression.h"
 #include "nx/read/history/dispatch_table.h"
 #include "nx/read/history/feature_process_list.h"
-#include "nx/read/history/pending_feature_history.h"
+#include "nx/read/history/work_ids.h"
 #include "nx/read/history/record_completion.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"

@@ -43,12 +43,12 @@ void print_extract_entry(const Extract_Body& entry)
                         static_cast<int>(entry.extract_tag), entry.extract_name.c_str(),
                         entry.detail_id, entry.ditto_id, entry.parent_body_id,
                         static_cast<int>(entry.body_id), entry.num_feat);
-    const size_t n = std::min({static_cast<size_t>(entry.num_feat), entry.feature_tags.size(),
-                               entry.feature_names.size()});
+    const size_t n = std::min({static_cast<size_t>(entry.num_feat), entry.feat_tags.size(),
+                               entry.feat_names.size()});
     for (size_t i = 0; i < n; ++i)
         print_debug_message("<FEAT> -     feat %d, tag %d, name '%s'\n", static_cast<int>(i),
-                            static_cast<int>(entry.feature_tags[i]),
-                            entry.feature_names[i].c_str());
+                            static_cast<int>(entry.feat_tags[i]),
+                            entry.feat_names[i].c_str());
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 #include "nx/read/history/feature_types.h"
 #include "nx/read/history/history_table.h"
 #include "nx/read/history/line_counts.h"
-#include "nx/read/history/pending_feature_history.h"
+#include "nx/read/history/work_ids.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_datums.h"

@@ -9,6 +9,7 @@
 #include "platform/nx/drafting/view_cameras.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_reading.h"
 
 #include <map>
 #include <memory>
@@ -103,6 +104,35 @@ std::string NXObject::Name() const
     if (status == NX_status_not_found) return std::string();
     check(c.finish(status));
     return name;
+}
+
+namespace {
+
+// A feature text asked through one of the two calls; NXException when NX refuses it.
+std::string feature_text(nx::Call& c, tag_t feature, int (*ask)(tag_t, char**))
+{
+    enter(c);
+    char* text = nullptr;
+    frame::check(c, ask(feature, &text));
+    std::string answer = text != nullptr ? text : "";
+    UF_free(text);
+    return answer;
+}
+
+} // namespace
+
+std::string Features::Feature::GetFeatureName() const
+{
+    nx::Call c("NXOpen::Features::Feature::GetFeatureName");
+    c.in_tag("feature", Tag());
+    return feature_text(c, Tag(), UF_MODL_ask_feat_name);
+}
+
+std::string Features::Feature::FeatureType() const
+{
+    nx::Call c("NXOpen::Features::Feature::FeatureType");
+    c.in_tag("feature", Tag());
+    return feature_text(c, Tag(), UF_MODL_ask_feat_type);
 }
 
 void NXObject::SetName(const std::string& name)

@@ -5,6 +5,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_history.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
@@ -202,4 +203,13 @@ int UF_MODL_suppress_feature(uf_list_s* features)
 int UF_MODL_unsuppress_feature(uf_list_s* features)
 {
     return set_suppressed("UF_MODL_unsuppress_feature", features, false);
+}
+
+// Not built yet: refused, nothing deleted.
+int UF_MODL_delete_feature(uf_list_p_t features)
+{
+    nx::Call c("UF_MODL_delete_feature");
+    if (!c.proceed()) return c.status();
+    (void)features;
+    return c.finish(NX_status_not_built);
 }

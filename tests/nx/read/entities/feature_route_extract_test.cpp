@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "nx/read/bodies/feature_history_calls.h"
+#include "nx/read/body_history/body_details.h"
+#include "nx/read/body_history/body_feature_checks.h"
+#include "nx/read/body_history/extract_records.h"
+#include "nx/read/body_history/feature_preprocess.h"
 #include "nx/read/entities/feature_route.h"
-#include "nx/read/history/pending_feature_history.h"
 #include "nx/read/reader_state.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/nx_uf_reading.h"
@@ -77,10 +80,11 @@ int next_extract(tag_t, int* body_id, int, tag_t* extract_tag, uf_list_s* extrac
     return 0;
 }
 
-int make_detail(tag_t, int body_id, Extract_Body* extract, GCO_Data*, int, int*, int, int,
+int make_detail(tag_t, tag_t body_id, Extract_Body* extract, GCO_Data*, int, int*, int, int,
                 uf_list_s*, Feature_Process_List*, int*, int*, const char*)
 {
-    fake->details.push_back({body_id, extract->extract_tag, suppression_of(fake->extracts)});
+    fake->details.push_back(
+        {static_cast<int>(body_id), extract->extract_tag, suppression_of(fake->extracts)});
     for (tag_t t : fake->unsuppress_in_detail) {
         Nx_Feature_Data data;
         data.suppressed = 0;
@@ -408,7 +412,7 @@ TEST_F(Feature_Route_Extract_Test, TheAuditRecordCarriesTheEntrysCountsAndThePar
     list_[0].num_partial = 2;
     list_[0].num_suppressed = 1;
     list_[0].num_unsupported = 3;
-    list_[0].num_unsupported_with_children = 0;
+    list_[0].num_noproc_ref = 0;
     const std::string b = std::to_string(body_);
     // successful 10 - 1 - 2 - 1 - 3 = 3; failed and partial 3.
     const Audit_Case cases[] = {

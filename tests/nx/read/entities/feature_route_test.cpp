@@ -5,9 +5,12 @@
 #include <string>
 
 #include "addin/options/addin_settings.h"
+#include "nx/read/body_history/body_details.h"
+#include "nx/read/body_history/body_feature_checks.h"
+#include "nx/read/body_history/extract_records.h"
+#include "nx/read/body_history/feature_preprocess.h"
 #include "nx/read/entities/feature_route.h"
 #include "nx/read/history/history_driver.h"
-#include "nx/read/history/pending_feature_history.h"
 #include "nx/read/reader_state.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/nx_uf_reading.h"
@@ -24,7 +27,7 @@ Feature_Process_Entry entry(int body, int features, int unsupported, int with_ch
     e.body_tag = body;
     e.num_feat = features;
     e.num_unsupported = unsupported;
-    e.num_unsupported_with_children = with_children;
+    e.num_noproc_ref = with_children;
     e.num_suppressed = suppressed;
     return e;
 }
@@ -68,12 +71,12 @@ TEST(Feature_Route, StatusIsFailedOverPartialOverRead)
         int status = 99;
         set_feature_route_status_ug(6, &status, &list);
         EXPECT_EQ(status, c.status);
-        EXPECT_EQ(list[1].route_status, c.status);
-        EXPECT_EQ(list[0].route_status, 0); // the other body's entry untouched
+        EXPECT_EQ(list[1].status, c.status);
+        EXPECT_EQ(list[0].status, 0); // the other body's entry untouched
     }
     Feature_Process_List list = {entry(5, 1, 0, 0, 0)};
     mark_feature_route_failed_ug(5, &list);
-    EXPECT_EQ(list[0].route_status, -99);
+    EXPECT_EQ(list[0].status, -99);
     int status = 42;
     set_feature_route_status_ug(77, &status, &list); // no entry: nothing to set
     EXPECT_EQ(status, 42);
@@ -171,7 +174,7 @@ TEST(Pending_Feature_History, AnswersSendEveryBodyThroughTheKernelReadBack)
               -99);
     EXPECT_EQ(count, 3);
     int type = 0;
-    EXPECT_EQ(check_body_feature_suppression_ug(5, 2, nullptr, &type), 2);
+    EXPECT_EQ(check_body_feature_suppression_ug(5, nullptr, &type), UF_OBJ_ask_status(5));
 }
 
 TEST_F(Part_Struc_Test, OnlyASolidBodyIsReadThroughItsFeatures)

@@ -176,9 +176,9 @@ protected:
         e.body_tag = extract ? -static_cast<int>(tag) : static_cast<int>(tag);
         e.num_feat = features;
         e.num_unsupported = unsupported;
-        e.num_unsupported_with_children = with_children;
+        e.num_noproc_ref = with_children;
         e.num_suppressed = suppressed;
-        for (int i = 0; i < features; ++i) e.feature_tags.push_back(1000 + i);
+        for (int i = 0; i < features; ++i) e.feat_tags.push_back(1000 + i);
         fakes.entries[static_cast<int>(tag)] = e;
     }
     int read(std::vector<tag_t> tags, std::string* log, std::string* screen = nullptr)

@@ -97,24 +97,24 @@ TEST_F(Body_Queries_Test, ABodyIsLinkedOrPromotedByItsListEntryOrAnExtractEntry)
         {NULL_TAG, 0, "no tag"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(is_linked_or_promoted_body_ug(c.tag), c.expected) << c.why;
+        EXPECT_EQ(is_parent_of_derived_body(c.tag), c.expected) << c.why;
 }
 
 TEST_F(Body_Queries_Test, APromotedBodyIsOneThePromotedListHoldsWhateverItsFeatures)
 {
     const tag_t listed = solid_block(0), other = solid_block(1);
     promote(listed, {"BLOCK"});
-    EXPECT_EQ(is_promoted_body_ug(listed), 1);
-    EXPECT_EQ(is_promoted_body_ug(other), 0);
-    EXPECT_EQ(is_promoted_body_ug(NULL_TAG), 0);
+    EXPECT_EQ(is_promotion_tool_body(listed), 1);
+    EXPECT_EQ(is_promotion_tool_body(other), 0);
+    EXPECT_EQ(is_promotion_tool_body(NULL_TAG), 0);
 }
 
 TEST_F(Body_Queries_Test, OnlyAFeatureNxCallsBrepIsABrepFeature)
 {
     const tag_t body = solid_block();
-    EXPECT_EQ(is_brep_feature_ug(feature("BREP", body)), 1);
-    EXPECT_EQ(is_brep_feature_ug(feature("BLOCK", body)), 0);
-    EXPECT_EQ(is_brep_feature_ug(body), 0) << "no feature: its type cannot be asked";
+    EXPECT_EQ(is_brep_feature(feature("BREP", body)), 1);
+    EXPECT_EQ(is_brep_feature(feature("BLOCK", body)), 0);
+    EXPECT_EQ(is_brep_feature(body), 0) << "no feature: its type cannot be asked";
 }
 
 TEST_F(Body_Queries_Test, AReferencedBodyIsACsolOrVolumePsolStandingForAPromotedSolidBody)
@@ -140,11 +140,11 @@ TEST_F(Body_Queries_Test, AReferencedBodyIsACsolOrVolumePsolStandingForAPromoted
     nx_reader_environment.debug = true;
     for (const auto& c : cases) {
         const std::string log = messages(
-            [&] { EXPECT_EQ(is_referenced_body_ug(m.slots(), c.id), c.expected) << c.why; });
+            [&] { EXPECT_EQ(is_referenced_body(m.slots(), c.id), c.expected) << c.why; });
         EXPECT_EQ(has(log, "<INFO> - ftag is a referenced body\n"), c.expected == 1) << c.why;
     }
-    EXPECT_EQ(is_referenced_body_ug(nullptr, 0), 0);
-    EXPECT_EQ(is_referenced_body_ug(m.slots(), -1), 0);
+    EXPECT_EQ(is_referenced_body(nullptr, 0), 0);
+    EXPECT_EQ(is_referenced_body(m.slots(), -1), 0);
 }
 
 TEST_F(Body_Queries_Test, ADetailOfDefaultColouredBodiesAnswersZeroAndCountsTheirLinks)
@@ -159,7 +159,7 @@ TEST_F(Body_Queries_Test, ADetailOfDefaultColouredBodiesAnswersZeroAndCountsThei
     const int a = slot(m, GCO_BREP, first), b = slot(m, GCO_OPEN_SOLID, second);
     const int d = detail(m, {a, b});
     int linked = -7;
-    EXPECT_EQ(check_detail_body_colours_ug(d + 1, m.slots(), d, &linked), 0);
+    EXPECT_EQ(detail_has_own_colour(d + 1, m.slots(), d, &linked), 0);
     EXPECT_EQ(linked, 2) << "one LINKED_BODY feature on each body";
     EXPECT_EQ(nx_allocated_count(), 0u) << "every NX list and text given back";
 }
@@ -178,7 +178,7 @@ TEST_F(Body_Queries_Test, ABodyOrOneFaceOfItsOwnColourAnswersOne)
         Model m;
         const int d = detail(m, {slot(m, GCO_BREP, body)});
         int linked = -1;
-        EXPECT_EQ(check_detail_body_colours_ug(d + 1, m.slots(), d, &linked), c.expected)
+        EXPECT_EQ(detail_has_own_colour(d + 1, m.slots(), d, &linked), c.expected)
             << "body coloured " << c.body_coloured << ", face coloured " << c.face_coloured;
         EXPECT_EQ(linked, 0);
     }
@@ -194,13 +194,13 @@ TEST_F(Body_Queries_Test, OnlyBrepMembersBelowTheDittoCountAndNoneAnswersMinusOn
     const int above = slot(m, GCO_BREP, coloured); // made after the ditto
     const int d = detail(m, {csol, above});
     int linked = -1;
-    EXPECT_EQ(check_detail_body_colours_ug(ditto, m.slots(), d, &linked), -1)
+    EXPECT_EQ(detail_has_own_colour(ditto, m.slots(), d, &linked), -1)
         << "the csol is no brep solid, the brep lies above the ditto";
     EXPECT_EQ(linked, 0);
-    EXPECT_EQ(check_detail_body_colours_ug(above + 1, m.slots(), d, &linked), 1);
-    EXPECT_EQ(check_detail_body_colours_ug(ditto, m.slots(), csol, &linked), -1)
+    EXPECT_EQ(detail_has_own_colour(above + 1, m.slots(), d, &linked), 1);
+    EXPECT_EQ(detail_has_own_colour(ditto, m.slots(), csol, &linked), -1)
         << "a slot that holds no detail";
-    EXPECT_EQ(check_detail_body_colours_ug(ditto, nullptr, d, nullptr), -1);
+    EXPECT_EQ(detail_has_own_colour(ditto, nullptr, d, nullptr), -1);
 }
 
 } // namespace
