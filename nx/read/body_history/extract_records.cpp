@@ -230,10 +230,12 @@ int extract_sequence(tag_t extract_tag, const std::string& type, std::string* na
 }
 
 // Steps 1.5 to 1.9 for a record not yet done: the copied body and its features into the record
-// and onto extracted. 0 when collected; else -1 or the failing status, the record left undone.
+// and onto extracted. 0 when collected; else -1 or the failing status, the record left undone,
+// *uncollected set when only the collection failed (the walk then goes on).
 int complete_record(tag_t extract_tag, const std::string& type, Extract_Body* x,
-                    uf_list_s* extracted, tag_t* copied)
+                    uf_list_s* extracted, tag_t* copied, bool* uncollected)
 {
+    *uncollected = false;
     std::string name;
     int sequence = ALL_FEATURES;
     int status = extract_sequence(extract_tag, type, &name, &sequence);
@@ -251,7 +253,10 @@ int complete_record(tag_t extract_tag, const std::string& type, Extract_Body* x,
     x->parent_body_id = tag_int(*copied);
     status = collect_extracted_features(count, parent.list, x, sequence, extracted);
     // Not collected: the record stays to be completed, not taken as done with nothing copied.
-    if (status != 0) x->parent_body_id = -tag_int(*copied);
+    if (status != 0) {
+        x->parent_body_id = -tag_int(*copied);
+        *uncollected = true;
+    }
     if (nx_read_debugging()) print_extract_body_info(x);
     return status;
 }
@@ -286,11 +291,13 @@ int get_next_extract_body(tag_t body, int* body_id, int count, tag_t* extract_ta
             print_debug_message("<FEAT> - EXTRACT_BODY (tag %d) found in body %d at feat pos %d\n",
                                 tag_int(tag), tag_int(body), d);
         tag_t copied = NULL_TAG;
-        result = complete_record(tag, type, x, extracted, &copied);
+        bool uncollected = false;
+        result = complete_record(tag, type, x, extracted, &copied, &uncollected);
         if (result == 0) {
             *body_id = tag_int(copied);
             break;
         }
+        if (!uncollected) break; // the extract given out with the failure
         // Nothing collected: the walk goes on, and an extract found later replaces this one.
         found = NOT_FOUND;
         *extract_tag = NULL_TAG;

@@ -9,6 +9,7 @@
 #include "nx/read/body_history/extract_records.h"
 #include "nx/read/features/parent_types.h"
 #include "nx/read/reader_state.h"
+#include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/read/filter_fixture.h"
 
@@ -216,7 +217,7 @@ TEST_F(Extract_Records_Test, AnExtractThatCopiesNothingIsAFailureNotAFind)
         const char* what;
         const char* name;
         bool tool_body;
-        const char* line;
+        const char* line; // set: only the collection failed, the walk went on past it
     };
     const Case cases[] = {
         {"no tool body", "EXTRACT_BODY(5)", false, nullptr},
@@ -235,13 +236,50 @@ TEST_F(Extract_Records_Test, AnExtractThatCopiesNothingIsAFailureNotAFind)
         std::string log;
         EXPECT_EQ(next(list_of({e}), &position, &extract, &body_id, &extracted, &log), -1) << log;
         EXPECT_EQ(body_id, 55);
+        EXPECT_EQ(position, 1);
         if (c.line != nullptr) {
             EXPECT_TRUE(has(log, c.line)) << log;
             EXPECT_EQ(extract, NULL_TAG);
-            EXPECT_EQ(position, 1);
             // Left to be completed, not taken as done with nothing copied.
             EXPECT_LT(record(e)->parent_body_id, 0);
+        } else {
+            EXPECT_EQ(extract, e); // the walk ends at the extract that failed
         }
+    }
+}
+
+TEST_F(Extract_Records_Test, AFailedExtractIsPassedOverForALaterOneAndAnNxFailureEndsTheWalk)
+{
+    const tag_t empty = copy_of("EXTRACT_BODY", "EXTRACT_BODY(1)", parent_);
+    const tag_t good = copy_of("EXTRACT_BODY", "EXTRACT_BODY(3)", parent_);
+    uf_list_s* features = list_of({empty, good});
+    int position = 0, body_id = -1;
+    tag_t extract = NULL_TAG;
+    std::vector<tag_t> extracted;
+    EXPECT_EQ(next(features, &position, &extract, &body_id, &extracted), 0);
+    EXPECT_EQ(extract, good);
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(extracted, (std::vector<tag_t>{f_[0], f_[1]}));
+    struct Case {
+        const char* fault;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"UF_MODL_ask_feat_type=ifail:947007@1", "calling UF_MODL_ask_feat_type"},
+        {"UF_MODL_ask_references_of_features=ifail:947007@1",
+         "Failure to ask references_of_features"},
+        {"UF_MODL_ask_body_feats=ifail:947007@1", "calling UF_MODL_ask_body_feats"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        nx_reader_state.extract_bodies.clear();
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        position = 0;
+        std::string log;
+        EXPECT_EQ(next(list_of({good}), &position, &extract, &body_id, &extracted, &log), 947007);
+        nx_clear_faults();
+        EXPECT_TRUE(has(log, c.line)) << log;
+        EXPECT_TRUE(extracted.empty());
     }
 }
 
