@@ -23,7 +23,8 @@ int process_references(tag_t body, tag_t alternative, Feat_struc* feat, int coun
 int get_target_id(Feat_struc* feat, int count, int prim_ops);
 // The index that received body_tag as work_id, or -1.
 int assign_work_id(int body_tag, Feat_struc* feat, int current, int kind);
-// Primitives without work id given their boolean's tool body. *unset updated. 0.
+// Primitives without work id given their boolean's tool body. *unset updated. 0 (-1, nothing
+// done, for missing records or count).
 int process_unset_work_ids(Feat_struc* feat, int count, int* unset);
 // 1 when the operation's target became an extract body feature, else 0.
 int locate_extract_body_target(Feat_struc* feat, int idx);
@@ -32,7 +33,8 @@ int locate_extract_body_target(Feat_struc* feat, int idx);
 int find_feature_by_work_id(int work_id, const Feat_struc* feat, int count);
 int get_ftype_id_of_tag(tag_t tag, const Feat_struc* feat, int count);
 void get_fname_of_tag(tag_t tag, const Feat_struc* feat, int count, std::string* name);
-// A primitive booleaned when it was made becomes FEAT_PRIMBOOL and *prim_ops rises. 0.
+// A primitive booleaned when it was made becomes FEAT_PRIMBOOL and *prim_ops rises. 0 (-1,
+// nothing done, for missing records or count or an index outside them).
 int check_booleaned_at_create_time(Feat_struc* feat, int idx, int count, int* prim_ops);
 // *feature replaced by its first parent feature: 0, or -1 when its relatives cannot be had or it
 // has no parent.
