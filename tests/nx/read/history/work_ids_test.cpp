@@ -648,6 +648,12 @@ TEST_F(Process_References_Test, ABlockAloneTakesTheBodyTagOrTheAlternative)
         EXPECT_EQ(process_references(body, c.alternative, feat.data(), 1, 0), 0);
         EXPECT_EQ(feat[0].work_id, c.work_id);
     }
+    // The code debug switch dumps the records after the body lists.
+    nx_reader_environment.code_debug = true;
+    std::vector<Feat_struc> feat = live_records({block}, {FEAT_PRIM});
+    const std::string text =
+        messages([&] { process_references(body, static_cast<tag_t>(-1), feat.data(), 1, 0); });
+    EXPECT_TRUE(has(text, "<FEAT> - feat struc after get_reference_body_lists\n")) << text;
 }
 
 TEST_F(Process_References_Test, NoFinalTargetIsOneAndAnErrorWhateverTheDebugSwitch)
@@ -721,32 +727,46 @@ TEST_F(Process_References_Test, AnOperationsTargetBodyNamesItsPrimitiveAndThePas
         << "once only: " << text;
 }
 
-TEST_F(Process_References_Test, AnOperationWithoutTargetBodyFindsItsTarget)
+// What an operation acts on, from its references, its parents, the extract bodies or its instance.
+enum class Expected_Target { none, parent, extract, body };
+
+TEST_F(Process_References_Test, AnOperationFindsItsTarget)
 {
     struct Case {
         const char* what;
         const char* type;
+        const char* reference; // the description of its one reference parent, null for none
         int extract_solids;
+        bool extract_copies; // the extract body copies the parent
         int tool_ref;
         bool parent_is_record;
-        int target_ref; // 0, or -1 for minus the extract's tag, -2 for minus the parent's
+        Expected_Target target;
         const char* says;
     };
     const std::vector<Case> cases = {
-        {"an earlier parent", "BLEND", 0, 0, true, -2, "<FEAT> -   No of parent tags for OPER "},
-        {"a parent an extract copies", "BLEND", 1, 0, false, -1,
-         "<FEAT> - Success - locating EXTRACT_BODY target\n"},
-        {"no extract bodies in the part", "BLEND", 0, 0, false, 0,
-         "<FEAT> - Error locating target\n"},
-        {"an instance set with its instance", "CIRCULAR_ISET", 0, 66, false, 0,
-         "<FEAT> - Success - locating CIRCULAR_ISET target\n"},
-        {"an instance set without", "LINEAR_ISET", 0, 0, false, 0,
-         "<FEAT> - Error locating target\n"},
+        {"an earlier parent", "BLEND", nullptr, 0, true, 0, true, Expected_Target::parent,
+         "<FEAT> -   No of parent tags for OPER "},
+        {"a tool body reference is passed over", "BLEND", "Tool Body", 0, true, 0, true,
+         Expected_Target::parent, "<FEAT> - parent_names 0 ("},
+        {"a target body no primitive was made on", "BLEND", "Target Body", 0, true, 0, true,
+         Expected_Target::body, "<FEAT> - parent_names 0 ("},
+        {"a parent an extract copies", "BLEND", nullptr, 1, true, 0, false,
+         Expected_Target::extract, "<FEAT> - Success - locating EXTRACT_BODY target\n"},
+        {"extract bodies, none copying the parent", "BLEND", nullptr, 1, false, 0, false,
+         Expected_Target::none, "<FEAT> - Error locating EXTRACT_BODY target\n"},
+        {"no extract bodies in the part", "BLEND", nullptr, 0, true, 0, false,
+         Expected_Target::none, "<FEAT> - Error locating target\n"},
+        {"an instance set with its instance", "CIRCULAR_ISET", nullptr, 0, true, 66, false,
+         Expected_Target::none, "<FEAT> - Success - locating CIRCULAR_ISET target\n"},
+        {"an instance set without", "LINEAR_ISET", nullptr, 0, true, 0, false,
+         Expected_Target::none, "<FEAT> - Error locating target\n"},
     };
     for (const Case& c : cases) {
         const tag_t copied = feature("BLOCK");
         const tag_t e = feature("EXTRACT_BODY");
-        const tag_t op = feature(c.type);
+        const tag_t body = solid_block();
+        const tag_t op =
+            c.reference != nullptr ? referencing(c.type, {body}, {c.reference}) : feature(c.type);
         std::vector<Feat_struc> feat =
             live_records({copied, e, op}, {FEAT_NOPROCESS, FEAT_PRIM, FEAT_OPER});
         if (!c.parent_is_record) feat.erase(feat.begin());
@@ -754,20 +774,45 @@ TEST_F(Process_References_Test, AnOperationWithoutTargetBodyFindsItsTarget)
         oper.parent_tags = {copied};
         oper.tool_ref = c.tool_ref;
         nx_reader_state.num_extract_body_solids = c.extract_solids;
-        Extract_Body body;
-        body.extract_tag = e;
-        body.feat_tags = {copied};
-        nx_reader_state.extract_bodies = {body};
+        Extract_Body extract;
+        extract.extract_tag = e;
+        extract.feat_tags = {c.extract_copies ? copied : static_cast<tag_t>(4242)};
+        nx_reader_state.extract_bodies = {extract};
         debug_on();
         int result = -1;
         const std::string text =
             messages([&] { result = process_references(99, -1, feat.data(), size_of(feat), 0); });
         EXPECT_EQ(result, 0) << c.what << ": " << text;
-        const int expected = c.target_ref == -1   ? -static_cast<int>(e)
-                             : c.target_ref == -2 ? -static_cast<int>(copied)
-                                                  : 0;
-        EXPECT_EQ(oper.target_ref, expected) << c.what;
+        const int expected[] = {0, -static_cast<int>(copied), -static_cast<int>(e),
+                                static_cast<int>(body)};
+        EXPECT_EQ(oper.target_ref, expected[static_cast<int>(c.target)]) << c.what << ": " << text;
         EXPECT_TRUE(has(text, c.says)) << c.what << ": " << text;
+    }
+}
+
+// A primitive booleaned when made hands its target body on; a tool body too, warned, unless it
+// is a first instance's.
+TEST_F(Process_References_Test, ABooleanedPrimitiveHandsOnItsBodies)
+{
+    for (const char* name : {"EXTRUDE(3)", "INSTANCE[0](3)/EXTRUDE(2)"}) {
+        const tag_t a = feature("BLOCK"), b = feature("CYLINDER"), x = feature("EXTRUDE", name);
+        const tag_t s = feature("META");
+        std::vector<Feat_struc> feat =
+            live_records({a, b, x, s}, {FEAT_PRIM, FEAT_PRIM, FEAT_PRIMBOOL, FEAT_BOOL});
+        feat[1].child_tags = {s};
+        feat[3].parent_tags = {b};
+        feat[2].target_ref = 77;
+        feat[2].tool_ref = 55;
+        debug_on();
+        int result = -1;
+        const std::string text =
+            messages([&] { result = process_references(99, -1, feat.data(), 4, 1); });
+        EXPECT_EQ(result, 0) << text;
+        EXPECT_EQ(feat[1].work_id, 77) << name << ": " << text;
+        const bool instance = name[0] == 'I';
+        EXPECT_EQ(has(text, "<FEAT> - WARNING - tool_ref > 0 for FEAT_PRIMBOOL\n"), !instance)
+            << name << ": " << text;
+        EXPECT_EQ(has(text, "<FEAT> - processing ref_id (55)"), !instance) << name << ": " << text;
     }
 }
 
