@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nx/read/features/feature_suppression.h"
+#include "nx/read/history/reference_replay.h"
 #include "nx/read/history/work_ids.h"
 #include "platform/nx/nx_session.h"
 #include "runtime/messages.h"
@@ -843,6 +844,42 @@ TEST_F(Process_References_Test, AFailedReferenceQueryIsTheResultUnlessUnsetWorkI
     EXPECT_TRUE(
         has(text, "<FEAT> - num_prims_with_no_work_id (after process_unset_work_ids) = 0\n"))
         << text;
+}
+
+// Through the history replay: the body list of the subtract's tool, taken just before it, names
+// the cylinder alone, so the cylinder takes the tool body although two primitives are unset and
+// the subtract names no parent that would settle it.
+TEST_F(Process_References_Test, TheReplaysToolListGivesTheCylinderItsBody)
+{
+    const tag_t block = block_feature(0, 0, 0, "100", "50", "20");
+    const tag_t other = block_feature(300, 0, 0, "10", "10", "10");
+    const tag_t cylinder = cylinder_feature(50, 25, -5, "30", "20", UF_NULLSIGN);
+    const tag_t block_body = body_of(block), tool_body = body_of(cylinder);
+    int n = 0;
+    tag_t* results = nullptr;
+    ASSERT_EQ(UF_MODL_subtract_bodies(block_body, tool_body, &n, &results), 0);
+    UF_free(results);
+    const std::vector<tag_t> features = body_features(block_body);
+    ASSERT_FALSE(features.empty());
+    const tag_t subtract = features.back();
+    std::vector<Feat_struc> feat = live_records({block, other, cylinder, subtract},
+                                                {FEAT_PRIM, FEAT_PRIM, FEAT_PRIM, FEAT_BOOL});
+    if (get_name_index(feat[0].fname.c_str(), feat.data(), 4) != 0)
+        GTEST_SKIP() << "the history replay is not built on this branch yet";
+    // The relatives as NX gives them for a subtract: the tool's feature its parent alone.
+    feat[1].child_tags = {subtract};
+    feat[2].child_tags = {subtract};
+    feat[3].target_ref = static_cast<int>(block_body);
+    feat[3].tool_ref = static_cast<int>(tool_body);
+    int result = -1;
+    const std::string text =
+        messages([&] { result = process_references(block_body, -1, feat.data(), 4, 0); });
+    EXPECT_EQ(result, 0) << text;
+    EXPECT_EQ(feat[0].work_id, static_cast<int>(block_body)) << text;
+    EXPECT_EQ(feat[2].work_id, static_cast<int>(tool_body)) << text;
+    EXPECT_EQ(feat[1].work_id, 0) << "nothing names the other primitive's body: " << text;
+    EXPECT_EQ(feat[3].tool_ref_feats, std::vector<int>{static_cast<int>(cylinder)}) << text;
+    EXPECT_EQ(suppressed(subtract), 0) << "the replay leaves the model as it was";
 }
 
 // --- An EXTRACT_BODY parent seen through.
