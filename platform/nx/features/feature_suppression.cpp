@@ -263,7 +263,9 @@ void retire(Part& part, Object& f)
     mark_modified(store(), f);
     for (tag_t t : f.links) {
         Object* o = alive_object(store(), t);
-        if (o == nullptr || o->type == UF_solid_type || o->type == UF_feature_type) continue;
+        if (o == nullptr || o->type == UF_solid_type || o->type == UF_feature_type ||
+            is_topology(*o))
+            continue;
         for (tag_t k : o->sketch.constraints)
             if (Object* constraint = alive_object(store(), k)) constraint->status = NX_OBJ_DELETED;
         if (store().active_sketch == o->tag) store().active_sketch = NULL_TAG;

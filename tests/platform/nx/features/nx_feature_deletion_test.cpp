@@ -168,6 +168,76 @@ TEST_F(NxFeatureDeletion, WhatIsRefusedChangesNothing)
         << nx_journal_text();
 }
 
+// The expressions of the part, as "name=formula" texts in creation order.
+std::string expressions_of(tag_t part)
+{
+    int count = 0;
+    tag_t* exps = nullptr;
+    if (UF_MODL_ask_exps_of_part(part, &count, &exps) != 0) return "?";
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        char* text = nullptr;
+        if (UF_MODL_ask_exp_tag_string(exps[i], &text) != 0) continue;
+        out += (out.empty() ? "" : " ") + std::string(text);
+        UF_free(text);
+    }
+    UF_free(exps);
+    return out;
+}
+
+// What goes with a deleted feature: the expressions its texts made that nothing else uses, and
+// the objects a feature as data made; a feature as data's body stays.
+TEST_F(NxFeatureDeletion, AFeatureTakesWhatItAloneMadeAlong)
+{
+    const tag_t part = new_part("along.prt");
+    double corner[3] = {0, 0, 0}, far_corner[3] = {50, 0, 0};
+    char* lengths[3] = {const_cast<char*>("a=10"), const_cast<char*>("b=10"),
+                        const_cast<char*>("10")};
+    char* reused[3] = {const_cast<char*>("b"), const_cast<char*>("10"), const_cast<char*>("10")};
+    tag_t first = NULL_TAG, second = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &first), 0);
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, far_corner, reused, &second), 0);
+    ASSERT_EQ(expressions_of(part), "a=10 b=10");
+    const tag_t made = point(1, 2, 3);
+    Nx_Feature_Spec spec;
+    spec.kind = "DATUM_PLANE";
+    spec.objects = &made;
+    spec.object_count = 1;
+    spec.body = body_of(second);
+    tag_t datum = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &datum), 0);
+
+    ASSERT_EQ(delete_features({first}), 0);
+    EXPECT_EQ(expressions_of(part), "b=10"); // b still sizes the second block
+    EXPECT_EQ(UF_OBJ_ask_status(body_of(second)), UF_OBJ_ALIVE);
+    ASSERT_EQ(delete_features({datum}), 0);
+    EXPECT_EQ(UF_OBJ_ask_status(made), NX_OBJ_DELETED);
+    EXPECT_NEAR(body_volume_mm3(body_of(second)), 1000, 1e-6);
+}
+
+// A list over two parts: both lose their Booleans, or, when the second part's replay fails,
+// neither does.
+TEST_F(NxFeatureDeletion, AListOverTwoPartsDeletesInBothOrNeither)
+{
+    const tag_t first_part = new_part("first.prt");
+    const Block_Less_Cylinders first = block_less_cylinders({50});
+    const tag_t second_part = new_part("second.prt");
+    const Block_Less_Cylinders second = block_less_cylinders({50});
+    const std::string made = "block " + one_bore + " [f0 f1 f2] | tool gone";
+    // The first part's replay takes one mark (the Boolean's, doing nothing), the second's fails.
+    ASSERT_EQ(kernel_inject_faults("PK_MARK_create_2=ifail:20@2"), 0);
+    EXPECT_EQ(delete_features({first.features[2], second.features[2]}), NX_status_kernel_failed);
+    kernel_inject_faults("");
+    EXPECT_EQ(model_state(first), made);
+    EXPECT_EQ(model_state(second), made);
+    EXPECT_EQ(alive_features(first_part, first.features), "f0 f1 f2");
+    EXPECT_EQ(alive_features(second_part, second.features), "f0 f1 f2");
+    ASSERT_EQ(delete_features({first.features[2], second.features[2]}), 0);
+    const std::string apart = "block " + whole_block + " [f0] | tool " + cylinder + " [f1]";
+    EXPECT_EQ(model_state(first), apart);
+    EXPECT_EQ(model_state(second), apart);
+}
+
 // Through the class interface, as the add-in's in-process read does: a mark, then deletion or
 // suppression, then back to the mark: the features, their suppression, the bodies with their tags
 // and volumes as before; the model replays as before afterwards.
@@ -215,6 +285,35 @@ TEST_F(NxFeatureDeletion, AnUndoMarkBringsBackDeletedAndSuppressedFeaturesAndBod
         EXPECT_EQ(model_state(m), made);
         session->DeleteUndoMark(mark, "Start");
     }
+}
+
+// A reorder after the mark, then back: the history in its old order, and the replays that follow
+// build in it.
+TEST_F(NxFeatureDeletion, AnUndoMarkBringsBackTheHistoryOrder)
+{
+    new_part("order.prt");
+    char ten[] = "10";
+    char* sides[3] = {ten, ten, ten};
+    double near_corner[3] = {0, 0, 0}, far_corner[3] = {100, 0, 0};
+    tag_t first = NULL_TAG, second = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, near_corner, sides, &first), 0);
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, far_corner, sides, &second), 0);
+    NXOpen::Session* session = NXOpen::Session::GetSession();
+    const auto mark = session->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "Start");
+    uf_list_p_t moved = list_of({first});
+    ASSERT_EQ(UF_MODL_reorder_feature(second, moved, UF_MODL_REORDER_AFTER), 0);
+    UF_MODL_delete_list(&moved);
+    tag_t next = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_next_feature(second, &next), 0);
+    ASSERT_EQ(next, first);
+    ASSERT_NO_THROW(session->UndoToMark(mark, "Start"));
+    ASSERT_EQ(UF_MODL_ask_next_feature(first, &next), 0);
+    EXPECT_EQ(next, second);
+    ASSERT_EQ(suppress({first}, true), 0);
+    EXPECT_NE(UF_OBJ_ask_status(body_of(first)), UF_OBJ_ALIVE);
+    EXPECT_NEAR(body_volume_mm3(body_of(second)), 1000, 1e-6);
+    ASSERT_EQ(suppress({first}, false), 0);
+    EXPECT_NEAR(body_volume_mm3(body_of(first)), 1000, 1e-6);
 }
 
 // The reader's pass over a body: a mark, the suppressed features deleted and the replay's
