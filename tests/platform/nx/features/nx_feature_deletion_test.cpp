@@ -122,6 +122,29 @@ TEST_F(NxFeatureDeletion, TheRemainingModelReplaysAndIsSavedWithoutTheDeleted)
     EXPECT_NEAR(volumes[1], cylinder_volume, 1e-3);
 }
 
+// A reopened Boolean of plain bodies cannot be built again (their shapes before it are not kept):
+// its record goes, the united body stays as it is.
+TEST_F(NxFeatureDeletion, AReopenedBooleanOfPlainBodiesGoesAndLeavesTheBody)
+{
+    tag_t part = new_part("plain.prt");
+    const tag_t target =
+        nx_bodies_test::body_object(nx_bodies_test::kernel_block(0, 0, 0, 0.01, 0.01, 0.01));
+    const tag_t tool =
+        nx_bodies_test::body_object(nx_bodies_test::kernel_block(0.005, 0, 0, 0.01, 0.01, 0.01));
+    ASSERT_EQ(UF_MODL_unite_bodies(target, tool), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("plain.prt").c_str(), &part, &status), 0);
+    tag_t boolean = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &boolean), 0);
+    const tag_t body = body_of(boolean);
+    ASSERT_EQ(delete_features({boolean}), 0);
+    EXPECT_EQ(UF_OBJ_ask_status(boolean), NX_OBJ_DELETED);
+    EXPECT_EQ(alive_features(part, {}), "");
+    EXPECT_NEAR(body_volume_mm3(body), 1500, 1e-6);
+}
+
 // A bad list, a dead or foreign item, or a replay that fails: the status, and nothing changes.
 TEST_F(NxFeatureDeletion, WhatIsRefusedChangesNothing)
 {
