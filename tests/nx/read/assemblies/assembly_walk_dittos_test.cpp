@@ -399,28 +399,36 @@ TEST_F(AssemblyWalkDittos, AnOccurrencesSolidsAreItsOwnAndThoseOfEveryOccurrence
 }
 
 // With mprops on, a component's ditto carries the MPROPS of the component's bodies: two blocks
-// of 10 x 20 x 30 mm give 12000 mm3, 4400 mm2, the centre between them.
+// of 10 x 20 x 30 mm give 12000 mm3, 4400 mm2, the centre between them; a component of lines
+// gives its ditto none.
 TEST_F(AssemblyWalkDittos, WithMpropsTheDittoCarriesTheMassPropertiesOfItsComponentsBodies)
 {
     block_part("pair.prt", 2);
-    assembly("asm.prt", {{"pair.prt", "", "P"}});
+    line_part("wheel.prt", 1);
+    assembly("asm.prt", {{"pair.prt", "", "P"}, {"wheel.prt", "", "W"}});
     mprops = MPROPS_ON;
     int result = -1;
     const std::string log = walk_open("asm.prt", &result);
     ASSERT_EQ(result, 0) << log;
     const std::vector<int> dittos = ids_of(GCO_DITTO);
-    ASSERT_EQ(dittos.size(), 1u) << log;
-    const GCO_Attribute* m = row(dittos[0], GCO_ATTR_MPROPS_CODE);
+    ASSERT_EQ(dittos.size(), 2u) << log;
+    const int pair = ditto(dittos[0]).detail_id < ditto(dittos[1]).detail_id ? 0 : 1;
+    const int blocks = dittos[static_cast<size_t>(pair)];
+    const int lines = dittos[static_cast<size_t>(1 - pair)];
+    const GCO_Attribute* m = row(blocks, GCO_ATTR_MPROPS_CODE);
     ASSERT_NE(m, nullptr) << log;
     ASSERT_EQ(m->nvalues, GCO_MPROPS_VALUES);
     const double expected[GCO_MPROPS_VALUES] = {12000, 4400, 55, 10, 15};
     for (int k = 0; k < GCO_MPROPS_VALUES; ++k)
         EXPECT_NEAR(m->values[k].d, expected[k], 1e-6 * (1 + expected[k])) << k << log;
-    EXPECT_TRUE(has(log, "apply_ditto_valprops ditto " + std::to_string(dittos[0]) +
-                             "  check properties\n"))
-        << log;
-    EXPECT_TRUE(has(log, "apply_ditto_valprops ditto " + std::to_string(dittos[0]) + "  end\n"))
-        << log;
+    EXPECT_EQ(row(lines, GCO_ATTR_MPROPS_CODE), nullptr) << log;
+    for (int id : dittos) {
+        EXPECT_TRUE(
+            has(log, "apply_ditto_valprops ditto " + std::to_string(id) + "  check properties\n"))
+            << log;
+        EXPECT_TRUE(has(log, "apply_ditto_valprops ditto " + std::to_string(id) + "  end\n"))
+            << log;
+    }
 }
 
 // The properties go only onto a ditto of the block: another slot, or an id past the block, is

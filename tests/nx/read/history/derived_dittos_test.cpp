@@ -170,16 +170,33 @@ TEST_F(Derived_Dittos_Test, WithoutAnUnplacedDittoTheDesignSlotIsRefused)
 
 TEST_F(Derived_Dittos_Test, AFeatureWhoseFacesCannotBeHadEndsWithItsStatusAndChangesNothing)
 {
-    nx_reader_state.extract_bodies[1].extract_tag = static_cast<tag_t>(m_.block.num_ents + 999);
-    const std::vector<double> t = placement(-3, 0, 0);
-    int status = 0;
-    const std::string log =
-        messages([&] { status = update_promoted_ditto(&m_.block, detail_, t.data(), 1.0); });
-    EXPECT_NE(status, 0);
-    EXPECT_NE(status, -1) << "NX's own status";
-    EXPECT_TRUE(has(log, "calling UF_MODL_ask_feat_faces")) << log;
-    for (int id : dittos_) expect_unplaced(id);
-    EXPECT_EQ(record_dittos(), (std::vector<int>{dittos_[0], dittos_[1]}));
+    const struct {
+        bool dead_feature; // the second record's feature is no feature
+        const char* faults;
+        const char* context;
+    } cases[] = {
+        {true, "", "calling UF_MODL_ask_feat_faces"},
+        {false, "UF_MODL_ask_face_parm=ifail:947002@8", "UF_MODL_ask_face_parm"}, // 2nd's 2nd face
+    };
+    const tag_t second = features_[1];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.context);
+        nx_reader_state.extract_bodies[1].extract_tag =
+            c.dead_feature ? static_cast<tag_t>(m_.block.num_ents + 999) : second;
+        if (*c.faults != 0) {
+            ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        }
+        const std::vector<double> t = placement(-3, 0, 0);
+        int status = 0;
+        const std::string log =
+            messages([&] { status = update_promoted_ditto(&m_.block, detail_, t.data(), 1.0); });
+        nx_clear_faults();
+        EXPECT_NE(status, 0);
+        EXPECT_NE(status, -1) << "NX's own status";
+        EXPECT_TRUE(has(log, c.context)) << log;
+        for (int id : dittos_) expect_unplaced(id);
+        EXPECT_EQ(record_dittos(), (std::vector<int>{dittos_[0], dittos_[1]}));
+    }
 }
 
 TEST_F(Derived_Dittos_Test, TheDebugTracesNameTheCandidatesTheNearestFaceAndTheTransform)
