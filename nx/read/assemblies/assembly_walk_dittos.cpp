@@ -305,7 +305,7 @@ void make_ditto(Walk_Call* call, const Walk_Pair& pair, const Ditto_Component& d
     const tag_t local = UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, pair.instance);
     // Counted before its mass properties, which go only onto slots of the block.
     ++block->num_ents;
-    if (mprops != 0) apply_ditto_valprops(local, block, id);
+    if (mprops == MPROPS_ON) apply_ditto_valprops(local, block, id);
     print_read_message("Ditto %d Instance %d Part name %s Colour %d Name %s part_occ %d "
                        "part_occ_local %d\n",
                        id, tag_int(pair.instance), d.part_name.c_str(), colour, name.c_str(),

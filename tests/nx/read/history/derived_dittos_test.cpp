@@ -99,18 +99,22 @@ protected:
 TEST_F(Derived_Dittos_Test, TwoPromotedBodiesOfOneDetailTakeTheNearestDittoFirstThenTheOther)
 {
     const struct {
-        double x;  // the first placement's origin
-        int first; // the ditto it takes
+        double x;         // the first placement's origin
+        bool one_feature; // both records copied by the first block's feature
+        int first;        // the ditto it takes
         const char* why;
     } cases[] = {
-        {104, 1, "on a face of the second block, 94 mm from the first's"},
-        {-3, 0, "3 mm from the first block's faces"},
-        {55, 0, "45 mm from both: the first on ties"},
+        {104, false, 1, "on a face of the second block, 94 mm from the first's"},
+        {-3, false, 0, "3 mm from the first block's faces, 103 from the second's"},
+        {104, true, 0, "one feature for both: equally near, the first on ties"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        for (int k = 0; k < 2; ++k) nx_reader_state.extract_bodies[k].ditto_id = dittos_[k];
-        for (int k = 0; k < 2; ++k) unplace(dittos_[k]);
+        for (int k = 0; k < 2; ++k) {
+            nx_reader_state.extract_bodies[k].ditto_id = dittos_[k];
+            nx_reader_state.extract_bodies[k].extract_tag = features_[c.one_feature ? 0 : k];
+            unplace(dittos_[k]);
+        }
         const std::vector<double> a = placement(c.x, 0, 0), b = placement(7, 8, 9);
         const int first = dittos_[c.first], second = dittos_[1 - c.first];
         EXPECT_EQ(update_promoted_ditto(&m_.block, detail_, a.data(), 1.0), 0);
