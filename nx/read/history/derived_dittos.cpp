@@ -20,6 +20,7 @@
 #include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_components.h"
 #include "platform/nx/nx_uf_forms.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -150,13 +151,14 @@ double distance(const double a[3], const double b[3])
                      (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-// The face's point whose distance to the origin is measured; 0 or the NX status (reported). The
-// face's own nearest point to it, as NX's face data gives no point of a face yet.
-int face_point(tag_t face, const double origin[3], double point[3])
+// The point NX's face data gives the face; 0 or the NX status (reported).
+int face_point(tag_t face, double point[3])
 {
-    double parm[2];
-    return report_uf_failure("Calling UF_MODL_ask_face_parm",
-                             UF_MODL_ask_face_parm(face, origin, parm, point));
+    int type = 0, norm_dir = 0;
+    double dir[3], box[6], radius = 0, rad_data = 0;
+    return report_uf_failure(
+        "Calling UF_MODL_ask_face_data",
+        UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir));
 }
 
 // The candidate's min_dist from its feature's faces' points to the origin; 0 or the NX status.
@@ -181,7 +183,7 @@ int nearest_face(Prom_ditto_struct* candidate, const double origin[3])
             s != 0)
             return s;
         double point[3];
-        if (const int s = face_point(face, origin, point); s != 0) return s;
+        if (const int s = face_point(face, point); s != 0) return s;
         const double d = distance(origin, point);
         if (d >= candidate->min_dist) continue;
         candidate->min_dist = d;

@@ -9,11 +9,13 @@
 #include "gco/store/structure_records.h"
 #include "nx/read/history/derived_dittos.h"
 #include "nx/read/reader_state.h"
+#include "platform/nx/nx_uf_forms.h"
 #include "tests/nx/read/history/history_fixture.h"
 
 using history_test::has;
 using history_test::History_Test;
 using quillon_test::Model;
+using reader_filter_test::occurrences;
 
 namespace {
 
@@ -104,8 +106,8 @@ TEST_F(Derived_Dittos_Test, TwoPromotedBodiesOfOneDetailTakeTheNearestDittoFirst
         int first;        // the ditto it takes
         const char* why;
     } cases[] = {
-        {104, false, 1, "on a face of the second block, 94 mm from the first's"},
-        {-3, false, 0, "3 mm from the first block's faces, 103 from the second's"},
+        {104, false, 1, "8.1 mm from a face's centre of the second block, 94 from the first's"},
+        {-3, false, 0, "7.7 mm from a face's centre of the first block, 103 from the second's"},
         {104, true, 0, "one feature for both: equally near, the first on ties"},
     };
     for (const auto& c : cases) {
@@ -180,7 +182,8 @@ TEST_F(Derived_Dittos_Test, AFeatureWhoseFacesCannotBeHadEndsWithItsStatusAndCha
         const char* context;
     } cases[] = {
         {true, "", "calling UF_MODL_ask_feat_faces"},
-        {false, "UF_MODL_ask_face_parm=ifail:947002@8", "UF_MODL_ask_face_parm"}, // 2nd's 2nd face
+        // the second record's second face
+        {false, "UF_MODL_ask_face_data=ifail:947002@8", "Calling UF_MODL_ask_face_data"},
     };
     const tag_t second = features_[1];
     for (const auto& c : cases) {
@@ -203,6 +206,27 @@ TEST_F(Derived_Dittos_Test, AFeatureWhoseFacesCannotBeHadEndsWithItsStatusAndCha
     }
 }
 
+// A face whose point is the new origin ends its candidate's faces: nothing can lie nearer.
+TEST_F(Derived_Dittos_Test, AFaceAtTheNewOriginEndsItsCandidatesFaces)
+{
+    uf_list_p_t faces = nullptr;
+    ASSERT_EQ(UF_MODL_ask_feat_faces(features_[0], &faces), 0);
+    tag_t face = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_list_item(faces, 0, &face), 0);
+    UF_MODL_delete_list(&faces);
+    int type = 0, norm_dir = 0;
+    double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+    ASSERT_EQ(UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir),
+              0);
+    for (Extract_Body& e : nx_reader_state.extract_bodies) e.extract_tag = features_[0];
+    const std::vector<double> t = placement(point[0], point[1], point[2]);
+    const int asked = occurrences(nx_journal_text(), "UF_MODL_ask_face_data");
+    EXPECT_EQ(update_promoted_ditto(&m_.block, detail_, t.data(), 1.0), 0);
+    EXPECT_EQ(occurrences(nx_journal_text(), "UF_MODL_ask_face_data") - asked, 2)
+        << "the first face of each candidate only";
+    expect_placed(dittos_[0], t, 1.0);
+}
+
 TEST_F(Derived_Dittos_Test, TheDebugTracesNameTheCandidatesTheNearestFaceAndTheTransform)
 {
     nx_reader_environment.debug = true;
@@ -218,7 +242,8 @@ TEST_F(Derived_Dittos_Test, TheDebugTracesNameTheCandidatesTheNearestFaceAndTheT
           "<FEAT> - pditto[0].promo_tag = " + std::to_string(features_[0]) + "\n",
           std::string("<FEAT> - pditto[0].min_dist = 100000000000000000000.000000\n"),
           "<FEAT> -   No of faces for feat " + std::to_string(features_[0]) + " = 6\n",
-          std::string("<FEAT> -  min dist = 3.000000\n"),
+          // the centre of the first block's face at x = 0: sqrt(3^2 + 5^2 + 5^2)
+          std::string("<FEAT> -  min dist = 7.681146\n"),
           "<FEAT> - ditto gco id " + d0 + " to be transformed\n",
           "<FEAT> - updated ditto " + d0 + "\n", std::string("<FEAT> - tra = \n"),
           std::string("0.000000 1.000000 0.000000\n"), std::string("-3.000000 0.000000 0.000000\n"),
