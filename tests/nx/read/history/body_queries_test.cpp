@@ -209,6 +209,25 @@ TEST_F(Body_Queries_Test, TheLinkedBodyCountIsTheLastBodysAndTheInfoLinesNameEac
     EXPECT_EQ(nx_allocated_count(), 0u) << "every NX list and text given back";
 }
 
+// A body whose features cannot be had counts no link; one without a tag is still a body looked at.
+TEST_F(Body_Queries_Test, ABodyWhoseFeaturesCannotBeHadCountsNoLinkedBodies)
+{
+    const tag_t body = solid_block(0), source = solid_block(1);
+    feature("LINKED_BODY", body, {source}, {"Tool Body"}, source);
+    Model m;
+    const int with_tag = slot(m, GCO_BREP, body), without = slot(m, GCO_BREP, NULL_TAG);
+    const int d = detail(m, {with_tag}), d_without = detail(m, {without});
+    int linked = -1;
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_body_feats=ifail:947002@1"), 0);
+    const std::string log =
+        messages([&] { EXPECT_EQ(detail_has_own_colour(d + 1, m.slots(), d, &linked), 0); });
+    EXPECT_EQ(linked, 0);
+    EXPECT_TRUE(has(log, "UF_MODL_ask_body_feats")) << log;
+    nx_clear_faults();
+    EXPECT_EQ(detail_has_own_colour(d_without + 1, m.slots(), d_without, &linked), 0);
+    EXPECT_EQ(linked, 0);
+}
+
 TEST_F(Body_Queries_Test, ABodyOrOneFaceOfItsOwnColourAnswersOne)
 {
     const struct {

@@ -41,6 +41,15 @@ TEST_F(Feature_Lists_Test, AFailingTypeQueryAnswersMinusOneAndTheMatchesAreTrace
     EXPECT_FALSE(has(log, "<FEAT> - 0 - tag")) << "a debug trace";
 }
 
+TEST_F(Feature_Lists_Test, AListWhoseCountCannotBeHadAnswersMinusOne)
+{
+    uf_list_p_t list = list_of({feature("EXTRACT_BODY")});
+    std::vector<tag_t> tags = {5};
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_list_count=ifail:947002@1"), 0);
+    EXPECT_EQ(list_body_features_ug(list, 1, &tags, "EXTRACT_BODY"), -1);
+    EXPECT_TRUE(tags.empty());
+}
+
 TEST_F(Feature_Lists_Test, ATypeQueryFailingInTheStoringPassKeepsTheCountToWhatWasStored)
 {
     const tag_t a = feature("LINKED_BODY"), b = feature("LINKED_BODY");
