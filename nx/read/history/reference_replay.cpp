@@ -47,7 +47,10 @@ struct Replay {
     std::vector<tag_t> kept; // the tag each feature is suppressed and listed by
     std::vector<char> held;  // 1 while this replay holds the feature suppressed
     std::vector<char> taken; // 1 when this replay suppressed the feature
-    int status = 0;          // the last NX status
+    // Every record's feature (and tool feature) active before the roll-back: what the replay
+    // must leave active, also when it went down with another feature.
+    std::vector<tag_t> active_before;
+    int status = 0; // the last NX status
 };
 
 int note(Replay* r, const char* failure, int status)
@@ -95,10 +98,14 @@ bool rolls_back(const Feat_struc* feat, int count)
 // --- Roll-back -----------------------------------------------------------------------------
 
 // The tag the feature is suppressed by: its tool feature's when it has one (a first instance).
+// A tool_ref that is no alive object (the tool body of an active boolean) names no tool
+// feature: it is not asked, which would only report a dead tag.
 tag_t suppression_tag(Replay* r, int i)
 {
     tag_t tool = NULL_TAG;
-    if (get_tool_feature_relatives(r->feat[i].ug_tag, r->feat, i, &tool, nullptr, nullptr,
+    const int tool_ref = r->feat[i].tool_ref;
+    if (tool_ref > 0 && UF_OBJ_ask_status(static_cast<tag_t>(tool_ref)) == UF_OBJ_ALIVE &&
+        get_tool_feature_relatives(r->feat[i].ug_tag, r->feat, i, &tool, nullptr, nullptr,
                                    nullptr) == 1 &&
         tool != NULL_TAG) {
         FEAT_TRACE("<FEAT> - feature tag id %d is a master instance, using %d instead\n",
@@ -116,6 +123,10 @@ std::vector<tag_t> features_to_suppress(Replay* r)
         const tag_t tag = suppression_tag(r, i);
         r->kept[static_cast<size_t>(i)] = tag;
         const int state = feature_state(tag, "UF_MODL_ask_suppress_feature");
+        if (state == FEATURE_ACTIVE) r->active_before.push_back(tag);
+        if (tag != r->feat[i].ug_tag &&
+            feature_state(r->feat[i].ug_tag, "UF_MODL_ask_suppress_feature") == FEATURE_ACTIVE)
+            r->active_before.push_back(r->feat[i].ug_tag);
         if (state == FEATURE_SUPPRESSED) {
             FEAT_TRACE("<FEAT> - feature tag id %d already suppressed\n", as_int(tag));
             continue;
@@ -446,26 +457,24 @@ int target_by_children(const Feat_struc* feat, int p)
     return counted == 1 ? found : -1;
 }
 
-// What the replay suppressed and could not bring back in its walk (a refused unsuppression
-// leaves a feature behind, with what depends on it) gets one more try together, so that the
-// model is left as it was found.
+// What was active before the replay and is not now gets one more try together: a refused
+// unsuppression leaves a feature behind with what depends on it, and a feature rolled back
+// through its tool feature may have gone down with another one. The model is left as found.
 void bring_back_rest(Replay* r)
 {
     std::vector<tag_t> tags;
-    std::vector<int> listed;
-    for (int i = 0; i < r->count; ++i)
-        if (r->taken[static_cast<size_t>(i)] != 0 &&
-            feature_state(r->kept[static_cast<size_t>(i)], "UF_MODL_ask_suppress_feature") ==
-                FEATURE_SUPPRESSED) {
-            tags.push_back(r->kept[static_cast<size_t>(i)]);
-            listed.push_back(i);
-        }
+    for (tag_t t : r->active_before)
+        if (feature_state(t, "UF_MODL_ask_suppress_feature") == FEATURE_SUPPRESSED)
+            tags.push_back(t);
     if (tags.empty()) return;
     uf_list_p_t list = nullptr;
     if (make_list(r, tags, "Failure to UNsuppress feature list", &list) != 0 ||
         note(r, "Failure to UNsuppress feature list", UF_MODL_unsuppress_feature(list)) != 0)
         print_debug_message("<FEAT> - ERROR - unsuppressing last features \n");
     if (list != nullptr) UF_MODL_delete_list(&list);
+    std::vector<int> listed;
+    for (int i = 0; i < r->count; ++i)
+        if (r->taken[static_cast<size_t>(i)] != 0) listed.push_back(i);
     settle_marks(r, listed);
 }
 
@@ -474,7 +483,7 @@ void bring_back_rest(Replay* r)
 int get_reference_body_lists(Feat_struc* feat, int count)
 {
     if (feat == nullptr || count <= 0) return 0;
-    Replay r{feat, count, {}, {}, {}, 0};
+    Replay r{feat, count, {}, {}, {}, {}, 0};
     r.kept.resize(static_cast<size_t>(count));
     r.held.assign(static_cast<size_t>(count), 0);
     r.taken.assign(static_cast<size_t>(count), 0);

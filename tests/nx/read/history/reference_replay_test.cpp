@@ -160,38 +160,31 @@ TEST_F(Reference_Replay_Test, NoRollBackWithPromotionLinkedBodyOrOneFeature)
     }
 }
 
-// A tool body whose features stop matching the records part way: the list ends at the first
-// unknown feature, with no room written past what was counted, and a later primitive of the
-// body is not listed.
+// A tool body whose features stop matching the records part way (cylinders c1, c2, c3 united
+// as they are made, c2 unknown to the records): the list ends at c2, with no room written past
+// what was counted, and the later primitive c3 is not listed (nor given the body).
 TEST_F(Reference_Replay_Test, ABodyListEndsAtTheFirstUnknownFeature)
 {
     const tag_t block = block_feature(0, 0, 0, "100", "50", "20");
     const tag_t body = body_of(block);
     const tag_t c1 = cylinder_feature(20, 25, 0, "20", "10", UF_NULLSIGN);
-    const tag_t c2 = cylinder_feature(25, 25, 0, "20", "10", UF_NULLSIGN);
-    const tag_t c3 = cylinder_feature(30, 25, 0, "20", "10", UF_NULLSIGN);
-    const tag_t b1 = body_of(c1), b2 = body_of(c2), b3 = body_of(c3);
-    const tag_t u1 = unite(b1, b2);
-    const tag_t u2 = unite(b1, b3);
-    const tag_t s = subtract(body, b1);
-    std::vector<Feat_struc> feat =
-        records({block, c1, c2, c3, u1, u2, s},
-                {FEAT_PRIM, FEAT_PRIM, FEAT_PRIM, FEAT_PRIM, FEAT_BOOL, FEAT_BOOL, FEAT_BOOL});
+    const tag_t c2 = cylinder_feature(25, 25, 0, "20", "10", UF_POSITIVE);
+    const tag_t c3 = cylinder_feature(30, 25, 0, "20", "10", UF_POSITIVE);
+    const tag_t tool = body_of(c1);
+    ASSERT_EQ(body_features(tool), (std::vector<tag_t>{c1, c2, c3}));
+    const tag_t s = subtract(body, tool);
+    std::vector<Feat_struc> feat = records(
+        {block, c1, c2, c3, s}, {FEAT_PRIM, FEAT_PRIM, FEAT_PRIMBOOL, FEAT_PRIM, FEAT_BOOL});
     feat[2].fname = "NOT_IN_NX(99)"; // c2's record answers no body feature's name
     feat[0].work_id = as_int(body);
     for (int i = 1; i <= 3; ++i) feat[i].work_id = 0;
-    feat[4].target_ref = feat[5].target_ref = as_int(b1);
-    feat[4].tool_ref = as_int(b2);
-    feat[5].tool_ref = as_int(b3);
-    feat[6].target_ref = as_int(body);
-    feat[6].tool_ref = as_int(b1);
-    const std::string text = messages([&] { get_reference_body_lists(feat.data(), 7); });
-    EXPECT_EQ(feat[6].tool_ref_feats, std::vector<int>{as_int(c1)});
-    EXPECT_EQ(feat[5].target_ref_feats, std::vector<int>{as_int(c1)});
-    EXPECT_TRUE(feat[4].tool_ref_feats.empty()) << "c2's body: nothing known";
-    EXPECT_EQ(feat[1].work_id, as_int(b1));
-    EXPECT_EQ(feat[2].work_id, 0);
-    EXPECT_EQ(feat[3].work_id, as_int(b3)) << "c3's own body, asked at the second union";
+    feat[2].target_ref = as_int(tool);
+    feat[4].target_ref = as_int(body);
+    feat[4].tool_ref = as_int(tool);
+    const std::string text = messages([&] { get_reference_body_lists(feat.data(), 5); });
+    EXPECT_EQ(feat[4].tool_ref_feats, std::vector<int>{as_int(c1)});
+    EXPECT_EQ(feat[1].work_id, as_int(tool)) << "the one primitive counted";
+    EXPECT_EQ(feat[3].work_id, 0);
     EXPECT_TRUE(has(text, "<FEAT> -    Unable to get_name_index for '" + name_of(c2) + "'\n"))
         << "written without the debug switch";
 }
@@ -248,6 +241,101 @@ TEST_F(Reference_Replay_Test, ARefusedUnsuppressionIsDiagnosedAndMendedAtTheEnd)
     EXPECT_EQ(states({b.block, b.cylinder, b.subtract}), (std::vector<int>{0, 0, 0}));
     EXPECT_NEAR(body_volume_mm3(b.body), volume, 1e-6);
     for (const Feat_struc& f : b.feat) EXPECT_EQ(f.suppressed, 0) << f.fname;
+}
+
+// A record standing for a first instance (its tool_ref the instance feature) is rolled back
+// through that feature, and a target list names it by that feature's tag; a tool list keeps the
+// records' own tags.
+TEST_F(Reference_Replay_Test, AFirstInstanceIsRolledBackAndListedByItsInstance)
+{
+    Bored_Block b = bored_block();
+    const tag_t instance = feature("INSTANCE");
+    b.feat[0].tool_ref = as_int(instance);
+    nx_reader_environment.debug = true;
+    std::string journal;
+    const std::string text = messages(
+        [&] { journal = journal_of([&] { get_reference_body_lists(b.feat.data(), 3); }); });
+    nx_reader_environment.debug = false;
+    EXPECT_TRUE(has(text, "<FEAT> - feature tag id " + std::to_string(b.block) +
+                              " is a master instance, using " + std::to_string(instance) +
+                              " instead\n"))
+        << text;
+    EXPECT_EQ(b.feat[2].target_ref_feats, std::vector<int>{as_int(instance)});
+    EXPECT_EQ(b.feat[2].tool_ref_feats, std::vector<int>{as_int(b.cylinder)});
+    EXPECT_EQ(states({b.block, b.cylinder, b.subtract, instance}), (std::vector<int>{0, 0, 0, 0}));
+}
+
+// References that give no list: not a body, a body NX cannot list (its status the result), and
+// a roll-back list NX cannot make (nothing suppressed, the lists taken as the model stands).
+TEST_F(Reference_Replay_Test, ReferencesThatAreNoListableBodyGiveNoList)
+{
+    struct Case {
+        const char* what;
+        const char* fault; // null: none
+        bool tool_is_a_feature;
+        const char* reported; // the failure text reported, null: none
+        bool rolled_back;
+    };
+    const Case cases[] = {
+        {"a feature for a tool body", nullptr, true, nullptr, true},
+        {"the body's features refused", "UF_MODL_ask_body_feats=ifail:947005@1+", false,
+         "Failure to get body feature list", true},
+        {"no list for the roll-back", "UF_MODL_create_list=ifail:947005@1", false,
+         "Failure to suppress feature list", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bored_Block b = bored_block();
+        if (c.tool_is_a_feature) b.feat[2].tool_ref = as_int(b.cylinder);
+        if (c.fault != nullptr) {
+            ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        }
+        std::string journal;
+        const std::string text = messages(
+            [&] { journal = journal_of([&] { get_reference_body_lists(b.feat.data(), 3); }); });
+        nx_clear_faults();
+        EXPECT_TRUE(b.feat[2].tool_ref_feats.empty());
+        EXPECT_EQ(b.feat[1].work_id, 0);
+        if (c.reported != nullptr) {
+            EXPECT_TRUE(has(text, c.reported)) << text;
+        } else {
+            EXPECT_FALSE(has(text, "ERROR")) << text;
+        }
+        EXPECT_EQ(states({b.block, b.cylinder, b.subtract}), (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(has(journal, "UF_MODL_suppress_feature"), c.rolled_back);
+    }
+}
+
+// A body list of more than four records is traced four to a line, primitives by tag and the
+// others by index.
+TEST_F(Reference_Replay_Test, ALongBodyListIsTracedFourToALine)
+{
+    const tag_t block = block_feature(0, 0, 0, "100", "50", "20");
+    const tag_t body = body_of(block);
+    std::vector<tag_t> all{block};
+    for (int k = 0; k < 4; ++k)
+        all.push_back(cylinder_feature(10 + 20 * k, 10, 0, "20", "5", UF_NEGATIVE));
+    const tag_t cyl = cylinder_feature(50, 35, 0, "20", "10", UF_NULLSIGN);
+    const tag_t tool = body_of(cyl);
+    all.push_back(cyl);
+    all.push_back(subtract(body, tool));
+    std::vector<Feat_struc> feat =
+        records(all, {FEAT_PRIM, FEAT_PRIMBOOL, FEAT_PRIMBOOL, FEAT_PRIMBOOL, FEAT_PRIMBOOL,
+                      FEAT_PRIM, FEAT_BOOL});
+    for (int k = 1; k <= 4; ++k) feat[k].target_ref = as_int(body);
+    feat[6].target_ref = as_int(body);
+    feat[6].tool_ref = as_int(tool);
+    nx_reader_environment.debug = true;
+    const std::string text = messages([&] { get_reference_body_lists(feat.data(), 7); });
+    nx_reader_environment.debug = false;
+    std::string expected = "<FEAT> -      Target feature body list tags are \n<FEAT> -      " +
+                           std::to_string(block) + "(" + feat[0].fname + ") ";
+    for (int k = 1; k <= 4; ++k) {
+        expected += "<indx=" + std::to_string(k) + "(" + feat[k].fname + ")> ";
+        if (k == 3) expected += "\n<FEAT> -      ";
+    }
+    EXPECT_TRUE(has(text, expected + "\n")) << expected << "\n---\n" << text;
+    EXPECT_EQ(feat[6].target_ref_feats, std::vector<int>{as_int(block)});
 }
 
 // The first record of the name; an "INSTANCE[0]" name A/B also found as B/A (cut at its first
