@@ -243,6 +243,21 @@ TEST_F(Reference_Replay_Test, ARefusedUnsuppressionIsDiagnosedAndMendedAtTheEnd)
     for (const Feat_struc& f : b.feat) EXPECT_EQ(f.suppressed, 0) << f.fname;
 }
 
+// An unsuppression NX refuses for good: the failure is the result, with the error line, and the
+// records keep the mark of what stays suppressed.
+TEST_F(Reference_Replay_Test, AnUnsuppressionRefusedForGoodIsTheResult)
+{
+    Bored_Block b = bored_block();
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947005@1+"), 0);
+    int result = 0;
+    const std::string text = messages([&] { result = get_reference_body_lists(b.feat.data(), 3); });
+    nx_clear_faults();
+    EXPECT_EQ(result, 947005);
+    EXPECT_EQ(occurrences(text, "<FEAT> - ERROR - unsuppressing last features \n"), 2) << text;
+    for (const Feat_struc& f : b.feat) EXPECT_EQ(f.suppressed, suppressed(f.ug_tag)) << f.fname;
+    EXPECT_EQ(b.feat[0].suppressed, 1);
+}
+
 // A record standing for a first instance (its tool_ref the instance feature) is rolled back
 // through that feature, and a target list names it by that feature's tag; a tool list keeps the
 // records' own tags.
@@ -360,6 +375,7 @@ TEST_F(Reference_Replay_Test, NamesAreFoundAsTheyStandOrInReversedInstanceForm)
         {"INSTANCE[0](5)/B(3)/C(4)", 2},   // cut at the first "/"
         {"B(7)/A(6)", -1},                 // no instance mark: not reversed
         {"INSTANCE[0](9)", -1},            // no "/": no reversed form
+        {"X(1)/INSTANCE[0](2)", -1},       // neither form a record's
         {"", -1},
     };
     for (const Case& c : cases) {
