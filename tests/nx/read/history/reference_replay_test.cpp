@@ -18,6 +18,8 @@ using history_test::has;
 using history_test::History_Test;
 
 constexpr double PI = 3.14159265358979323846;
+// The refusal the injected faults give (their "ifail:947005").
+constexpr int REFUSED = 947005;
 
 int as_int(tag_t t)
 {
@@ -252,7 +254,7 @@ TEST_F(Reference_Replay_Test, AnUnsuppressionRefusedForGoodIsTheResult)
     int result = 0;
     const std::string text = messages([&] { result = get_reference_body_lists(b.feat.data(), 3); });
     nx_clear_faults();
-    EXPECT_EQ(result, 947005);
+    EXPECT_EQ(result, REFUSED);
     EXPECT_EQ(occurrences(text, "<FEAT> - ERROR - unsuppressing last features \n"), 2) << text;
     for (const Feat_struc& f : b.feat) EXPECT_EQ(f.suppressed, suppressed(f.ug_tag)) << f.fname;
     EXPECT_EQ(b.feat[0].suppressed, 1);
