@@ -14,6 +14,7 @@
 #include "nx/read/features/body_feature_readers.h"
 #include "nx/read/features/sweep_dump.h"
 #include "nx/read/reader_environment.h"
+#include "platform/nx/nx_session.h"
 #include "tests/nx/read/filter_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
@@ -275,6 +276,28 @@ TEST_F(Body_Feature_Test, ASewFindsASolidTargetThroughItsVolumePrimitive)
     EXPECT_EQ(m_.slot(old_volume).he_id, -1);
     EXPECT_EQ(m_.slot(old_brep).he_id, -1);
     for (const int id : of_type(GCO_FACE, first, old_volume)) EXPECT_EQ(m_.slot(id).he_id, -1);
+}
+
+// A sewn body the kernel cannot read gives the SEW up and replaces nothing: the sheet's feature
+// and its open solid stay as they were.
+TEST_F(Body_Feature_Test, ASewWhoseBodyCannotBeReadReplacesNothing)
+{
+    const tag_t s1 = sheet(), sewn = solid_block(0.3);
+    const tag_t skin = feature("SKIN", s1), sew = feature("SEW", sewn);
+    std::vector<Feat_struc> feat = records({skin, sew});
+    ASSERT_EQ(read(read_skin_feature, feat, 0), FEATURE_READ);
+    const int open = feat[0].gco_id;
+    feat[1].target_ref_feats = {static_cast<int>(s1)};
+    ASSERT_EQ(nx_inject_faults("UF_PS_ask_ps_tag_of_object=ifail:947005@1"), 0);
+    std::string log;
+    EXPECT_EQ(read(read_sew_feature, feat, 1, &log), FEATURE_READ_FAILED);
+    nx_clear_faults();
+    EXPECT_TRUE(has(log, "no B-rep of body " + std::to_string(sewn) + " for feature 'F(1)'"))
+        << log;
+    EXPECT_EQ(feat[0].ftype_id, FEAT_OPER);
+    EXPECT_EQ(feat[0].gco_id, open);
+    EXPECT_EQ(feat[1].ftype_id, FEAT_OPER);
+    EXPECT_EQ(m_.slot(open).he_id, static_cast<int>(s1));
 }
 
 // Only B-reps and open solids are invalidated; ids a B-rep holds outside the block are passed

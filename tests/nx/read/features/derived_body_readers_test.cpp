@@ -153,6 +153,21 @@ TEST_F(Derived_Body_Test, AFailureMakesNothingAndSaysWhy)
     }
 }
 
+// Without its record (a feature read on its own has none) a copy makes nothing.
+TEST_F(Derived_Body_Test, ACopyWithoutItsFeatureRecordMakesNothing)
+{
+    copied_body_detail();
+    const tag_t body = solid_block();
+    const tag_t f = feature("PROMOTION", body);
+    extract_record(f, detail_);
+    int next_id = m_.block.num_ents;
+    EXPECT_EQ(read_promotion_feature(body, f, LAYER, 0, nullptr, 0, m_.slots(), m_.block.max_ents,
+                                     &next_id),
+              FEATURE_READ_PARTLY);
+    EXPECT_EQ(next_id, m_.block.num_ents);
+    EXPECT_EQ(nx_reader_state.extract_bodies.front().ditto_id, -1);
+}
+
 // "No matching detail id" is an information line: it goes with the info channel, not the
 // debug channel.
 TEST_F(Derived_Body_Test, NoMatchingDetailIsWrittenOnTheInfoChannel)
