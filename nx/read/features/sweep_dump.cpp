@@ -53,6 +53,7 @@ void print_sweep_definition(const Sweep_Definition& d)
 
 void dump_sweep_definition(tag_t feature)
 {
-    // ASK-PENDING: UF_MODL_ask_sweep is not in the stand-in yet.
-    (void)feature;
+    // The stand-in cannot give a sweep back yet: say so rather than dump nothing.
+    print_debug_message("<FEAT> - Error - no sweep definition of feature %d to dump\n",
+                        static_cast<int>(feature));
 }

@@ -12,6 +12,7 @@
 #include "nx/read/features/body_feature_readers.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "platform/nx/nx_session.h"
 #include "tests/nx/read/filter_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
@@ -216,26 +217,41 @@ TEST_F(Derived_Body_Test, TwoBodiesExtractingOneBodyMakeTwoDittosOfTheOneDetail)
     }
 }
 
-// An extracted body that a solid entry has as its prototype: the ditto stands for that solid.
+// An extracted body that a solid entry has as its prototype: the ditto stands for that solid;
+// an occurrence stands for itself whatever the solids say.
 TEST_F(Derived_Body_Test, AnExtractDittoStandsForTheSolidWhoseOccurrenceTheBodyIs)
 {
-    copied_body_detail();
-    const tag_t body = solid_block(), occurrence_solid = solid_block(0.2);
-    Solid_Req other, holder;
-    other.tag = solid_block(0.3);
-    holder.tag = occurrence_solid;
-    holder.sol_occ = body;
-    nx_reader_state.solids = {other, holder};
-    const tag_t f = feature("EXTRACT_BODY", body);
-    extract_record(f, detail_);
-    Feat_struc rec = record_of(f, "EXTRACT_BODY(1)", static_cast<int>(copied_));
-    int next_id = m_.block.num_ents;
-    std::string log;
-    ASSERT_EQ(read(read_extract_body_feature, body, &rec, &next_id, &log), FEATURE_READ);
-    expect_identity_ditto(2, detail_, static_cast<int>(occurrence_solid));
-    EXPECT_TRUE(has(log, "<FEAT> - Body " + std::to_string(body) + " has occ " +
-                             std::to_string(occurrence_solid) + "\n"))
-        << log;
+    for (const bool occurrence : {false, true}) {
+        SCOPED_TRACE(occurrence ? "occurrence" : "prototype");
+        nx_reader_state = Nx_Reader_State{};
+        copied_body_detail();
+        const tag_t body = solid_block(), occurrence_solid = solid_block(0.2);
+        Solid_Req other, holder;
+        other.tag = solid_block(0.3);
+        holder.tag = occurrence_solid;
+        holder.sol_occ = body;
+        nx_reader_state.solids = {other, holder};
+        const tag_t f = feature("EXTRACT_BODY", body);
+        extract_record(f, detail_);
+        Feat_struc rec = record_of(f, "EXTRACT_BODY(1)", static_cast<int>(copied_));
+        int next_id = m_.block.num_ents;
+        const int id = next_id;
+        if (occurrence) {
+            ASSERT_EQ(nx_inject_faults("UF_ASSEM_is_occurrence=answer:1@1"), 0);
+        }
+        std::string log;
+        ASSERT_EQ(read(read_extract_body_feature, body, &rec, &next_id, &log), FEATURE_READ);
+        nx_clear_faults();
+        expect_identity_ditto(id, detail_, static_cast<int>(occurrence ? body : occurrence_solid));
+        EXPECT_EQ(has(log, "<FEAT> - Body " + std::to_string(body) + " has occ " +
+                               std::to_string(occurrence_solid) + "\n"),
+                  !occurrence)
+            << log;
+        EXPECT_EQ(has(log, "<FEAT> - solids[1].sol_list = " + std::to_string(occurrence_solid) +
+                               ", solids[1].sol_occ_list = " + std::to_string(body) + "\n"),
+                  !occurrence)
+            << log;
+    }
 }
 
 // A promotion record without its detail takes the copied body's, and its ditto_id the ditto; one
