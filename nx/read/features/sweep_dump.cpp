@@ -3,6 +3,7 @@
 #include "nx/read/features/sweep_dump.h"
 
 #include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_uf_body_features.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -53,7 +54,12 @@ void print_sweep_definition(const Sweep_Definition& d)
 
 void dump_sweep_definition(tag_t feature)
 {
-    // The stand-in cannot give a sweep back yet: say so rather than dump nothing.
-    print_debug_message("<FEAT> - Error - no sweep definition of feature %d to dump\n",
-                        static_cast<int>(feature));
+    Sweep_Definition d;
+    const int status = UF_MODL_ask_sweep(feature, &d.guide, &d.section, &d.spine, &d.orientation,
+                                         &d.scaling, &d.alignment, &d.inter, &d.body_type, d.tol);
+    if (report_uf_failure("Failure calling UF_MODL_ask_sweep", status) != 0) return;
+    print_sweep_definition(d);
+    UF_MODL_free_string_list(&d.guide);
+    UF_MODL_free_string_list(&d.section);
+    UF_MODL_free_string_list(&d.spine);
 }

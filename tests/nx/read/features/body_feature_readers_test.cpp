@@ -12,9 +12,12 @@
 #include "gco/store/tables/entity_types.h"
 #include "gco/store/topology_records.h"
 #include "nx/read/features/body_feature_readers.h"
+#include "nx/read/features/parent_types.h"
 #include "nx/read/features/sweep_dump.h"
 #include "nx/read/reader_environment.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf_body_features.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/read/filter_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
@@ -346,6 +349,111 @@ TEST_F(Body_Feature_Test, TheSweepDumpWritesEachDirectionOnceAStringAndEveryId)
     EXPECT_EQ(occurrences(log, "s_guide->id["), 3);
     EXPECT_EQ(occurrences(log, "orientation.s_curve"), 0);
     EXPECT_EQ(occurrences(log, "scaling.s_curve->dir["), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The stand-in's own kinds: six square sheets, each an imported body's feature, sewn into a
+// 10 mm cube. The sewn body (the target's tag) is read anew as a solid with its volume primitive;
+// every sheet's feature is invalidated onto it.
+TEST_F(Body_Feature_Test, RealSheetsSewnIntoACubeReplaceTheirFeatures)
+{
+    std::vector<tag_t> sheets;
+    const double sides[6][6] = {{0, 0, 0, 10, 0, 0}, {0, 0, 10, 10, 0, 10},
+                                {0, 0, 0, 10, 0, 0}, {0, 10, 0, 10, 10, 0},
+                                {0, 0, 0, 0, 10, 0}, {10, 0, 0, 10, 10, 0}};
+    const double sweeps[6][3] = {{0, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    for (int k = 0; k < 6; ++k) {
+        const double* p = sides[k];
+        const tag_t generator = line(p[0], p[1], p[2], p[3], p[4], p[5]);
+        const double limits[2] = {0, 10};
+        tag_t sheet = NULL_TAG;
+        uf5340(&generator, limits, sweeps[k], &sheet);
+        ASSERT_NE(sheet, NULL_TAG);
+        sheets.push_back(sheet);
+    }
+    std::vector<tag_t> features;
+    for (const tag_t s : sheets) {
+        tag_t f = NULL_TAG;
+        ASSERT_EQ(nx_create_brep_feature(s, &f), 0);
+        features.push_back(f);
+    }
+    std::vector<Feat_struc> feat = records(features);
+    const int first = m_.block.num_ents;
+    for (int k = 0; k < 6; ++k) ASSERT_EQ(read(read_brep_feature, feat, k), FEATURE_READ) << k;
+    std::vector<int> open;
+    for (const Feat_struc& f : feat) open.push_back(f.gco_id);
+    tag_t sew = NULL_TAG;
+    ASSERT_EQ(nx_create_sew_feature(sheets[0], sheets.data() + 1, 5, 0.01, &sew), 0);
+    feat.push_back(records({sew})[0]);
+    // The target as the record completion finds it among the references; the tools, used up by
+    // the sewing, as they were sewn.
+    tag_t* parents = nullptr;
+    char** texts = nullptr;
+    int n = 0;
+    ASSERT_EQ(UF_MODL_ask_references_of_features(&sew, 1, &parents, &texts, &n), 0);
+    for (int k = 0; k < n; ++k) {
+        const int role = get_parent_type_from_string(texts[k]);
+        if (role == TARGET_BODY) feat[6].target_ref_feats.push_back(static_cast<int>(parents[k]));
+    }
+    for (int k = 1; k < 6; ++k) feat[6].tool_ref_feats.push_back(static_cast<int>(sheets[k]));
+    UF_free(parents);
+    UF_free_string_array(n, texts);
+    ASSERT_EQ(feat[6].target_ref_feats.size(), 1u);
+    const int sewn_first = m_.block.num_ents;
+    ASSERT_EQ(read(read_sew_feature, feat, 6), FEATURE_READ);
+    const std::vector<int> breps = of_type(GCO_BREP, sewn_first, m_.block.num_ents);
+    ASSERT_EQ(breps.size(), 1u);
+    EXPECT_EQ(of_type(GCO_FACE, sewn_first, m_.block.num_ents).size(), 6u);
+    expect_volume(feat[6].gco_id, breps[0], static_cast<int>(sheets[0]));
+    EXPECT_EQ(feat[6].ftype_id, FEAT_PRIM);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(feat[k].ftype_id, FEAT_NOPROCESS) << k;
+        EXPECT_EQ(feat[k].gco_id, feat[6].gco_id) << k;
+        EXPECT_EQ(m_.slot(open[k]).he_id, -1) << k;
+    }
+    for (const int id : of_type(GCO_FACE, first, sewn_first)) EXPECT_EQ(m_.slot(id).he_id, -1);
+}
+
+// A real skin: a 10 mm line swept 20 along Z, a sheet read as its open solid; with the debug
+// switch on its sweep definition is dumped as NX gives it back.
+TEST_F(Body_Feature_Test, ARealSkinIsReadAndItsSweepDumped)
+{
+    const tag_t guide_line = line(0, 0, 0, 0, 0, 20), section_line = line(0, 0, 0, 10, 0, 0);
+    UF_STRING_s guide, section, spine;
+    UF_MODL_create_string_list(1, 1, &guide);
+    guide.string[0] = 1, guide.dir[0] = NX_STRING_DIR_FORWARD, guide.id[0] = guide_line;
+    UF_MODL_create_string_list(1, 1, &section);
+    section.string[0] = 1, section.dir[0] = NX_STRING_DIR_REVERSE, section.id[0] = section_line;
+    UF_MODL_init_string_list(&spine);
+    UF_METHOD_s orientation, scaling;
+    orientation.method = NX_SWEEP_ORIENT_VECTOR;
+    orientation.value[2] = 1;
+    scaling.method = NX_SWEEP_SCALE_CONSTANT;
+    scaling.value[0] = 1;
+    int alignment = NX_SWEEP_ALIGN_PARAMETER, inter = NX_SWEEP_INTERP_CUBIC,
+        type = NX_SWEEP_BODY_SOLID;
+    double tol[3] = {0.01, 0.5, 0.02};
+    tag_t skin = NULL_TAG;
+    ASSERT_EQ(nx_create_skin_feature(&guide, &section, &spine, &orientation, &scaling, &alignment,
+                                     &inter, &type, tol, &skin),
+              0);
+    UF_MODL_free_string_list(&guide);
+    UF_MODL_free_string_list(&section);
+    std::vector<Feat_struc> feat = records({skin});
+    std::string log;
+    ASSERT_EQ(read(read_skin_feature, feat, 0, &log), FEATURE_READ);
+    EXPECT_EQ(type_of(feat[0].gco_id), GCO_OPEN_SOLID);
+    EXPECT_FALSE(has(log, "Error getting parent sheet body tag for SKIN")) << log;
+    for (const std::string& line : std::vector<std::string>{
+             "<FEAT> - s_guide->num = 1\n",
+             "<FEAT> -   s_guide->id[0] = " + std::to_string(guide_line),
+             "<FEAT> -   s_section->dir[0] = " + std::to_string(NX_STRING_DIR_REVERSE) + "\n",
+             "<FEAT> - s_spine->num = 0\n",
+             "<FEAT> - tol[0],[1],[2] = 0.010000 0.500000 0.020000\n"})
+        EXPECT_TRUE(has(log, line)) << line << log;
 }
 
 } // namespace
