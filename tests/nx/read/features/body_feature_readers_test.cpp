@@ -11,6 +11,7 @@
 #include "gco/store/records.h"
 #include "gco/store/tables/entity_types.h"
 #include "gco/store/topology_records.h"
+#include "nx/read/bodies/ps_bodies.h"
 #include "nx/read/features/body_feature_readers.h"
 #include "nx/read/features/parent_types.h"
 #include "nx/read/features/sweep_dump.h"
@@ -213,6 +214,50 @@ TEST_F(Body_Feature_Test, NoBodyOrNoRoomGivesTheFeatureUp)
     EXPECT_EQ(m_.slot(full).header, nullptr);
 }
 
+// NX failures on the way: a body the kernel cannot read gives the feature up; a body whose type
+// NX cannot give is read without volume primitive; references NX cannot give leave a surface
+// through curves unread.
+TEST_F(Body_Feature_Test, NxFailuresGiveUpOrReadLess)
+{
+    struct Case {
+        const char* what;
+        Reader reader;
+        const char* fault;
+        int result;
+        const char* line;
+        int kind; // of feat.gco_id's slot; 0: nothing read
+    };
+    const Case cases[] = {
+        {"no kernel body", read_brep_feature, "UF_PS_ask_ps_tag_of_object=ifail:947005@1",
+         FEATURE_READ_FAILED, "no B-rep of body", 0},
+        {"no body type", read_brep_feature, "UF_MODL_ask_body_type=ifail:947005@1", FEATURE_READ,
+         "not a SHEET or a SOLID body\n", GCO_BREP},
+        {"no references", read_thru_curve_feature,
+         "UF_MODL_ask_references_of_features=ifail:947005@1", FEATURE_READ_PARTLY,
+         "Failure to ask references_of_features", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tag_t body = solid_block(2.0);
+        const tag_t f = feature(c.reader == read_brep_feature ? "BREP" : "THRU_CURVE", body,
+                                {section_line()}, {"Section String"});
+        std::vector<Feat_struc> feat = records({f});
+        const int first = m_.block.num_ents;
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        std::string log;
+        EXPECT_EQ(read(c.reader, feat, 0, &log), c.result);
+        nx_clear_faults();
+        EXPECT_TRUE(has(log, c.line)) << log;
+        if (c.kind == 0) {
+            EXPECT_TRUE(of_type(GCO_PSOL, first, m_.block.num_ents).empty());
+            EXPECT_EQ(feat[0].gco_id, 0);
+        } else {
+            EXPECT_EQ(type_of(feat[0].gco_id), c.kind);
+            EXPECT_TRUE(of_type(GCO_PSOL, first, m_.block.num_ents).empty());
+        }
+    }
+}
+
 // A SEW of two sheets that two earlier features read: each sheet's first feature is invalidated
 // and takes the sewn body's volume primitive (one replaced before follows it on), the SEW becomes
 // a primitive, and the old open solids and everything on their faces lose their source ids.
@@ -262,20 +307,33 @@ TEST_F(Body_Feature_Test, ASewReplacesTheSheetsItWasSewnFrom)
 }
 
 // A solid sewn into another stands in the history as its volume primitive: that is what the
-// earlier feature is matched by. A reference no earlier entity has is passed over.
+// earlier feature is matched by. A reference no earlier entity has, and a B-rep no volume
+// primitive stands for, are passed over.
 TEST_F(Body_Feature_Test, ASewFindsASolidTargetThroughItsVolumePrimitive)
 {
     const tag_t solid = solid_block(0.6), never_read = solid_block(0.9), sewn = solid_block(0.3);
-    const tag_t brep = feature("BREP", solid), sew = feature("SEW", sewn);
-    std::vector<Feat_struc> feat = records({brep, sew});
+    const tag_t plain = solid_block(1.2); // read as a body of the part: a B-rep, no primitive
+    const tag_t brep = feature("BREP", solid), other = feature("BREP", plain),
+                sew = feature("SEW", sewn);
+    std::vector<Feat_struc> feat = records({brep, other, sew});
     const int first = m_.block.num_ents;
     ASSERT_EQ(read(read_brep_feature, feat, 0), FEATURE_READ);
     const int old_volume = feat[0].gco_id;
     const int old_brep = m_.record<GCO_Psol>(old_volume)->prim.solid_id;
-    feat[1].target_ref_feats = {static_cast<int>(never_read), static_cast<int>(solid)};
-    ASSERT_EQ(read(read_sew_feature, feat, 1), FEATURE_READ);
+    const int plain_first = m_.block.num_ents;
+    ASSERT_EQ(RD_ps_solid_UG(plain, LAYER, m_.slots(), ROOM, &m_.block.num_ents, &merge_, 0), 0);
+    const std::vector<int> plain_breps = of_type(GCO_BREP, plain_first, m_.block.num_ents);
+    ASSERT_EQ(plain_breps.size(), 1u);
+    const int plain_brep = plain_breps[0];
+    feat[1].gco_id = plain_brep;
+    feat[2].target_ref_feats = {static_cast<int>(never_read), static_cast<int>(plain),
+                                static_cast<int>(solid)};
+    ASSERT_EQ(read(read_sew_feature, feat, 2), FEATURE_READ);
     EXPECT_EQ(feat[0].ftype_id, FEAT_NOPROCESS);
-    EXPECT_EQ(feat[0].gco_id, feat[1].gco_id);
+    EXPECT_EQ(feat[0].gco_id, feat[2].gco_id);
+    EXPECT_EQ(feat[1].ftype_id, FEAT_OPER); // nothing stands for the plain B-rep in the history
+    EXPECT_EQ(feat[1].gco_id, plain_brep);
+    EXPECT_EQ(m_.slot(plain_brep).he_id, static_cast<int>(plain));
     EXPECT_EQ(m_.slot(old_volume).he_id, -1);
     EXPECT_EQ(m_.slot(old_brep).he_id, -1);
     for (const int id : of_type(GCO_FACE, first, old_volume)) EXPECT_EQ(m_.slot(id).he_id, -1);

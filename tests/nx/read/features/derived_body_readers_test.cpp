@@ -111,7 +111,8 @@ TEST_F(Derived_Body_Test, AFailureMakesNothingAndSaysWhy)
         bool promotion;
         bool record;
         int record_detail;
-        int part_body; // 0: no entry; -1: an entry without body; 1: the copied body
+        int part_body; // 0: no entry; -1: an entry without body; 1: the copied body; 2: the
+                       // copied body without its detail
         int tool_ref;  // 1: the copied body
         bool full;
         const char* line;
@@ -123,6 +124,7 @@ TEST_F(Derived_Body_Test, AFailureMakesNothingAndSaysWhy)
          "<FEAT> - Error - PROMOTION 'COPY(2)' not yet processed\n"},
         {"no detail", false, true, 0, 0, 1, false, "No matching detail id\n"},
         {"no tool body", true, true, -1, -1, -1, false, "No matching detail id\n"},
+        {"entry without detail", true, true, -1, 2, 1, false, "No matching detail id\n"},
         {"record without detail", false, true, -1, 1, 1, false,
          "<FEAT> - Error - No gco detail id for EXTRACT_BODY 'COPY(2)'\n"},
         {"full block", true, true, 0, 1, 1, true, "no room for the ditto"},
@@ -136,8 +138,8 @@ TEST_F(Derived_Body_Test, AFailureMakesNothingAndSaysWhy)
         if (c.record) extract_record(f, c.record_detail == 0 ? detail_ : c.record_detail);
         if (c.part_body != 0) {
             Part_Struc p;
-            p.body_tag = c.part_body == 1 ? static_cast<int>(copied_) : -1;
-            p.gco_detail_id = detail_;
+            p.body_tag = c.part_body > 0 ? static_cast<int>(copied_) : -1;
+            p.gco_detail_id = c.part_body == 2 ? -1 : detail_;
             nx_reader_state.part_struc.push_back(p);
         }
         Feat_struc rec = record_of(f, "COPY(2)", c.tool_ref == 1 ? static_cast<int>(copied_) : -1);
