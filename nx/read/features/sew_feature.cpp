@@ -29,13 +29,13 @@ bool of_type(const GCO_Data* slots, int id, int num_slots, int type)
 
 void clear_source(GCO_Data* slots, int id, int num_slots)
 {
-    if (in_block(id, num_slots)) slots[id].he_id = -1;
+    if (in_block(id, num_slots)) slots[id].he_id = GCO_ID_NONE;
 }
 
 // One face's source ids, its surface's and those of the edges of its loops.
 void invalidate_face(GCO_Data* slots, int f, int num_slots)
 {
-    slots[f].he_id = -1;
+    slots[f].he_id = GCO_ID_NONE;
     const auto* face = static_cast<const GCO_Face*>(slots[f].entity);
     if (face == nullptr) return;
     clear_source(slots, face->surfid, num_slots);
@@ -45,7 +45,7 @@ void invalidate_face(GCO_Data* slots, int f, int num_slots)
         for (int i = 0; i < face->nedges[d]; ++i, ++pos) {
             const int e = face->edgeptr[pos];
             if (!of_type(slots, e, num_slots, GCO_EDGE)) continue;
-            slots[e].he_id = -1;
+            slots[e].he_id = GCO_ID_NONE;
             const auto* edge = static_cast<const GCO_Edge*>(slots[e].entity);
             if (edge == nullptr) continue;
             clear_source(slots, edge->curvid, num_slots);
@@ -88,8 +88,8 @@ int solid_of_reference(const Sew& s, int tag, const char* found_text, int* found
 // feature drops out of the history and the SEW becomes the primitive.
 void replace_feature(const Sew& s, int j, int solid, int found, const char* text)
 {
-    s.slots[solid].he_id = -1;
-    s.slots[found].he_id = -1;
+    s.slots[solid].he_id = GCO_ID_NONE;
+    s.slots[found].he_id = GCO_ID_NONE;
     invalidate_brep(s.slots, found, s.capacity);
     Feat_struc& earlier = s.feat[j];
     FEAT_TRACE(text, j, earlier.fname.c_str(), earlier.gco_id, s.new_id);
