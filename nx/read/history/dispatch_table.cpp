@@ -57,12 +57,12 @@ int skin(const Feature_Read_Call& c)
 int extract_body(const Feature_Read_Call& c)
 {
     return read_extract_body_feature(c.body, c.feature, c.layer, c.idx, c.feat, c.count, c.slots,
-                                     c.next_id);
+                                     c.capacity, c.next_id);
 }
 int promotion(const Feature_Read_Call& c)
 {
     return read_promotion_feature(c.body, c.feature, c.layer, c.idx, c.feat, c.count, c.slots,
-                                  c.next_id);
+                                  c.capacity, c.next_id);
 }
 int instance(const Feature_Read_Call& c)
 {

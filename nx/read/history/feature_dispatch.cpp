@@ -10,8 +10,8 @@
 #include "nx/read/features/feature_suppression.h"
 #include "nx/read/history/dispatch_table.h"
 #include "nx/read/history/feature_process_list.h"
-#include "nx/read/history/work_ids.h"
 #include "nx/read/history/record_completion.h"
+#include "nx/read/history/work_ids.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_history.h"
@@ -184,6 +184,7 @@ int get_feature_info(tag_t body, uf_list_p_t features, int count, Feat_struc* fe
            *next_id,
            *next_id};
     for (int i = 0; i < count; ++i) {
+        const int before = w.counter;
         const int result = read_one_feature(&w, i);
         apply_result(result, &feat[i], lhis, entry);
         if (result == FEATURE_HISTORY_ABANDON) {
@@ -194,7 +195,9 @@ int get_feature_info(tag_t body, uf_list_p_t features, int count, Feat_struc* fe
             print_debug_message("<FEAT> - feature %d suppress flag = %d\n", i, feat[i].suppressed);
         if (result == FEATURE_READ || result == FEATURE_READ_PARTLY) {
             trace_relatives(&feat[i]);
-            name_newest_entity(slots, w.counter, 0, feat[i].fname);
+            // A feature read in part that made nothing would name another feature's entity.
+            if (result == FEATURE_READ || w.counter > before)
+                name_newest_entity(slots, w.counter, 0, feat[i].fname);
         }
     }
     for (int i = 0; prim_ops != 0 && i < count; ++i)

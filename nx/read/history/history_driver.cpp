@@ -23,6 +23,7 @@
 #include "nx/read/history/line_counts.h"
 #include "nx/read/history/work_ids.h"
 #include "nx/read/reader_environment.h"
+#include "nx/read/reader_state.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_reading.h"
@@ -311,13 +312,20 @@ int read_history(Run* r)
     return build_history(r);
 }
 
-// An abandoned attempt's slots back to unused, so that the next read takes them clean.
+// An abandoned attempt's slots back to unused, so that the next read takes them clean; the
+// extract records forget the details and dittos the attempt made, since what is read next takes
+// those slots.
 void free_attempt(Run* r)
 {
     for (int id = r->first; id < r->counter && id < r->capacity; ++id) {
         remove_gco_entity(r->slots, id);
         r->slots[id].he_id = GCO_ID_NONE;
         r->slots[id].tg_id = GCO_ID_NONE;
+    }
+    auto freed = [r](int id) { return id >= r->first && id < r->counter; };
+    for (Extract_Body& e : nx_reader_state.extract_bodies) {
+        if (freed(e.detail_id)) e.detail_id = GCO_ID_NONE;
+        if (freed(e.ditto_id)) e.ditto_id = GCO_ID_NONE;
     }
 }
 

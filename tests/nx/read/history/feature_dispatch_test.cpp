@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gco/store/csg_records.h"
+#include "gco/store/structure_records.h"
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/history/feature_dispatch.h"
 #include "nx/read/reader_environment.h"
@@ -164,6 +165,49 @@ TEST_F(Feature_Dispatch_Test, APrimitiveWhoseParametersFailMakesNothingAndNamesN
         }
         UF_PART_close_all();
         new_part(c.made ? "next.prt" : "other.prt");
+    }
+}
+
+// A copied body's feature whose ditto cannot be made (its extract record missing) is read in
+// part and makes nothing: it names no one else's entity. One whose ditto is made names the ditto.
+TEST_F(Feature_Dispatch_Test, ACopyWhoseDittoFailsNamesNothing)
+{
+    for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "recorded" : "no record");
+        nx_reader_state = Nx_Reader_State{};
+        Model m;
+        const int detail = m.add(GCO_DETAIL, create_detail(GCO_MODE_DEFAULT));
+        const tag_t copied = body_of(block_feature(0, 0, 0, "10", "10", "10"));
+        const tag_t copy = feature("EXTRACT_BODY", "EXTRACT_BODY(4)");
+        const char* const tool[] = {"Tool Body"};
+        Nx_Feature_Data data;
+        data.parents = &copied;
+        data.descriptions = tool;
+        data.parent_count = 1;
+        ASSERT_EQ(nx_set_feature_data(copy, &data), 0);
+        Part_Struc p;
+        p.body_tag = static_cast<int>(copied);
+        p.gco_detail_id = detail;
+        nx_reader_state.part_struc.push_back(p);
+        if (recorded) {
+            Extract_Body e;
+            e.extract_tag = copy;
+            e.detail_id = detail;
+            nx_reader_state.extract_bodies.push_back(e);
+        }
+        std::vector<Feat_struc> feat = records({copy}, {FEAT_PRIM});
+        Feature_Process_Entry entry;
+        int next_id = m.block.num_ents, lhis = 0;
+        std::vector<int> oper;
+        EXPECT_EQ(walk(feat, {copy}, m, &next_id, &lhis, &entry, &oper), 0);
+        EXPECT_EQ(tag_of(m, detail), "");
+        EXPECT_EQ(entry.num_partial, recorded ? 0 : 1);
+        ASSERT_EQ(next_id, recorded ? detail + 2 : detail + 1);
+        if (recorded) {
+            EXPECT_EQ(m.slot(detail + 1).header->entity_type, GCO_DITTO);
+            EXPECT_EQ(tag_of(m, detail + 1), "EXTRACT_BODY(4)");
+            EXPECT_EQ(feat[0].gco_id, detail + 1);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/display_props.h"
 #include "nx/read/history/history_driver.h"
+#include "nx/read/reader_state.h"
 #include "tests/nx/read/history/history_fixture.h"
 
 using history_test::has;
@@ -177,6 +178,52 @@ TEST_F(History_Driver_Test, ABodyGivenUpLeavesItsFeaturesActiveAndItsSlotsFree)
         EXPECT_EQ(m.slot(id).attributes, nullptr);
     }
     EXPECT_EQ(m.slot(0).header->entity_type, GCO_PSOL); // others' slots untouched
+}
+
+// A promoted body given up after its ditto was made: the extract records forget the slots the
+// attempt took (the ditto, and a detail there), and keep what lies outside it.
+TEST_F(History_Driver_Test, ABodyGivenUpLeavesNoExtractRecordOnItsFreedSlots)
+{
+    Model m(16);
+    others(m);
+    constexpr int EARLIER_DETAIL = 1;
+    const tag_t copied = solid_block(0.2), body = solid_block();
+    Nx_Feature_Spec spec;
+    spec.kind = "PROMOTION";
+    spec.body = body;
+    tag_t promo = NULL_TAG, unite = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &promo), 0);
+    const char* const tool[] = {"Tool Body"};
+    Nx_Feature_Data data;
+    data.parents = &copied;
+    data.descriptions = tool;
+    data.parent_count = 1;
+    ASSERT_EQ(nx_set_feature_data(promo, &data), 0);
+    spec.kind = "META";
+    ASSERT_EQ(nx_create_feature(&spec, &unite), 0);
+    Nx_Feature_Data name;
+    name.name = "UNITE(2)"; // no tool or target: the history cannot be built
+    ASSERT_EQ(nx_set_feature_data(unite, &name), 0);
+    Part_Struc p;
+    p.body_tag = static_cast<int>(copied);
+    p.gco_detail_id = EARLIER_DETAIL;
+    nx_reader_state.part_struc.push_back(p);
+    Extract_Body e;
+    e.extract_tag = promo;
+    nx_reader_state.extract_bodies.push_back(e);
+    e.extract_tag = NULL_TAG;
+    e.detail_id = FIRST_ID + 1; // a detail in a slot the attempt takes
+    e.ditto_id = EARLIER_DETAIL + 1;
+    nx_reader_state.extract_bodies.push_back(e);
+    int next_id = FIRST_ID, csg_id = -1;
+    EXPECT_EQ(drive(body, {promo, unite}, m, &next_id, &csg_id), FEATURE_HISTORY_ABANDON);
+    EXPECT_EQ(next_id, FIRST_ID);
+    const Extract_Body& promoted = nx_reader_state.extract_bodies[0];
+    EXPECT_EQ(promoted.ditto_id, -1); // its ditto was at FIRST_ID + 1
+    EXPECT_EQ(promoted.detail_id, EARLIER_DETAIL);
+    const Extract_Body& other = nx_reader_state.extract_bodies[1];
+    EXPECT_EQ(other.detail_id, -1);
+    EXPECT_EQ(other.ditto_id, EARLIER_DETAIL + 1);
 }
 
 // A block with no room for the CSG solid is given up, nothing written past the block.
