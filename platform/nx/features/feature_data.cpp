@@ -75,6 +75,18 @@ std::vector<tag_t> features_of_body(const Object& body)
     return features;
 }
 
+// A Boolean of bodies is of type "META" and is named after its operation, as NX names them.
+std::string kind_name(const Object& feature)
+{
+    if (feature.text != NX_FEATURE_BOOLEAN) return feature.text;
+    switch (feature.boolean) {
+    case NX_FEATURE_BOOLEAN_UNITE: return "UNITE";
+    case NX_FEATURE_BOOLEAN_SUBTRACT: return "SUBTRACT";
+    case NX_FEATURE_BOOLEAN_INTERSECT: return "INTERSECT";
+    default: return feature.text;
+    }
+}
+
 // The name a feature answers: its own, else an instance set member's "INSTANCE[k](id)/" and its
 // master's name, else its kind and id, "BLOCK(3)".
 std::string feature_name(const Object& feature)
@@ -83,7 +95,7 @@ std::string feature_name(const Object& feature)
     std::string prefix;
     const Object* master = nullptr;
     if (instance_name_prefix(feature, &prefix, &master)) return prefix + feature_name(*master);
-    return feature.text + "(" + std::to_string(feature.id) + ")";
+    return kind_name(feature) + "(" + std::to_string(feature.id) + ")";
 }
 
 // A parent is answered while it is alive, and a body a feature made while it is used up (a

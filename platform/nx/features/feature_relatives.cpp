@@ -98,9 +98,11 @@ std::vector<tag_t> features_of_inputs(const std::vector<const Object*>& features
 void drop_boolean_target(const std::vector<const Object*>& features, const Object& feature,
                          std::vector<tag_t>* parents)
 {
-    if (feature.text != NX_FEATURE_BOOLEAN || feature.inputs.size() != 2) return;
+    // A reopened part's Boolean may not have its used-up tool back among its inputs yet.
+    if (feature.text != NX_FEATURE_BOOLEAN || feature.inputs.empty()) return;
     const Object* target = input_feature(features, feature, feature.inputs[0]);
-    const Object* tool = input_feature(features, feature, feature.inputs[1]);
+    const Object* tool =
+        feature.inputs.size() > 1 ? input_feature(features, feature, feature.inputs[1]) : nullptr;
     if (target == nullptr || target == tool) return;
     parents->erase(std::remove(parents->begin(), parents->end(), target->tag), parents->end());
 }

@@ -1,29 +1,41 @@
 // A V4 solid through v4tohost smart and read back through its NX feature history, end to end:
 // the part is written by the program and reopened in another process, where the body pass's
 // history driver reads the body as it would. A block 100 x 50 x 20 alone gives one line (none,
-// its parallelepiped, none) over a primitive of those sizes. A block less a cylinder needs the
-// boolean targets, which are not read yet: the driver gives the body up (-99) and leaves every
-// feature active.
+// its parallelepiped, none) over a primitive of those sizes. A block less a cylinder gives one
+// subtract line of the parallelepiped and the cylinder, the model rolled back and replayed and
+// every feature active again. hosttov4 smart mprops reads the same part in its own process:
+// its summary tables say "F" and one body translated, and the CSG solid carries the body's mass
+// properties.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "addin/options/addin_settings.h"
+#include "catia4/read/driver_settings.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/attributes/transform_attributes.h"
+#include "gco/store/attributes.h"
 #include "gco/store/csg_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/bodies/feature_history_calls.h"
+#include "nx/read/driver/entity_count.h"
+#include "nx/read/driver/read_driver.h"
 #include "nx/read/history/feature_process_list.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_reading.h"
+#include "runtime/settings.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/v4tohost/host_child.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
@@ -220,20 +232,110 @@ TEST(FeatureHistory, AV4BlockReadsBackAsACsgSolidOverItsParallelepiped)
     EXPECT_EQ(lines_starting(r.lines, "suppressions"), std::vector<std::string>{"suppressions 0"});
 }
 
-// The block less a cylinder: given up, nothing kept, and the roll-back undone: every feature
-// active again.
-TEST(FeatureHistory, AV4BlockLessACylinderIsGivenUpWithItsFeaturesActive)
+// The block less a cylinder: one subtract line (3) of the parallelepiped and the cylinder (kind 3),
+// the model rolled back for the replay and every feature active again.
+TEST(FeatureHistory, AV4BlockLessACylinderReadsBackAsTheBlockLessItsCylinder)
 {
     Scratch s("host_feature_history_bored");
     const Read_Back r = run_through_v4tohost(s, true);
     ASSERT_FALSE(r.lines.empty()) << "the child failed\n" << r.log;
     using host_part_lines::lines_starting;
-    EXPECT_EQ(lines_starting(r.lines, "result"), std::vector<std::string>{"result -99"}) << r.lines;
-    EXPECT_EQ(lines_starting(r.lines, "made"), std::vector<std::string>{"made 0"}) << r.lines;
+    EXPECT_EQ(lines_starting(r.lines, "result"), std::vector<std::string>{"result 0"}) << r.lines;
+    EXPECT_EQ(lines_starting(r.lines, "made"), std::vector<std::string>{"made 3"}) << r.lines;
+    EXPECT_EQ(lines_starting(r.lines, "csg"), std::vector<std::string>{"csg 0 type 30 usage n"});
+    EXPECT_EQ(lines_starting(r.lines, "op"), std::vector<std::string>{"op 3 ppipd psol3"})
+        << r.lines;
     EXPECT_EQ(lines_starting(r.lines, "suppressions"), std::vector<std::string>{"suppressions 1"})
         << r.lines;
     const std::vector<std::string> features = lines_starting(r.lines, "feature");
-    ASSERT_GE(features.size(), 2u) << r.lines;
+    ASSERT_EQ(features.size(), 3u) << r.lines;
     for (const std::string& f : features)
         EXPECT_NE(f.find(" suppressed 0"), std::string::npos) << r.lines;
+}
+
+namespace {
+
+void reset_reader()
+{
+    reset_addin_options();
+    reset_catia4_driver_settings();
+    reset_readback_settings();
+    units_factor = 1.0;
+    run_status = Run_Status{0, 0};
+    read_nx_reader_environment();
+    reset_nx_reader_state();
+    reset_next_entity_cycle();
+}
+
+// The "MPROPS" values of the first CSG solid of the block with its operations; none when the
+// block holds no CSG solid.
+struct Csg_Read {
+    int csg_id = -1;
+    std::vector<std::string> ops;
+    std::vector<double> mprops;
+};
+
+Csg_Read first_csg(const GCO_Block& block)
+{
+    Csg_Read r;
+    for (int id = 0; id < block.num_ents && r.csg_id < 0; ++id) {
+        const GCO_Data& slot = block.gco_data[id];
+        if (slot.header == nullptr || slot.header->entity_type != GCO_CSOL) continue;
+        r.csg_id = id;
+        const auto* csol = static_cast<const GCO_Csol*>(slot.entity);
+        for (int i = 0; i < csol->num_ops; ++i)
+            r.ops.push_back(std::to_string(csol->ops[i].code) + " " +
+                            operand(block.gco_data, csol->ops[i].left) + " " +
+                            operand(block.gco_data, csol->ops[i].right));
+        int row = -1;
+        if (find_attribute(block.gco_data, id, GCO_ATTR_MPROPS_CODE, &row) != 0) continue;
+        const GCO_Attribute& a = slot.attributes->rows[row];
+        for (int k = 0; k < a.nvalues; ++k) r.mprops.push_back(a.values[k].d);
+    }
+    return r;
+}
+
+} // namespace
+
+// The whole road: v4tohost smart writes the block less its bore; hosttov4 smart mprops, another
+// process, reads the part through its feature history ("F" before, one body done after) and
+// writes the model; the same part read here with smart and mprops holds the CSG solid of the
+// subtract, carrying the body's mass properties: 100 x 50 x 20 less pi 10^2 20 mm^3.
+TEST(FeatureHistory, Hosttov4SmartMpropsReadsTheBlockLessItsCylinderAsACsgSolidWithItsVolume)
+{
+    Scratch s("host_feature_history_hosttov4");
+    const std::string model = write_model(s, true);
+    const auto written =
+        program_test::run_program(s, {model, s.path("out.prt"), "smart"}, "", V4TOHOST_PATH);
+    ASSERT_EQ(written.code, 0) << written.screen << quillon_test::read_file(s.path("prog.log"));
+    const auto read = program_test::run_program(
+        s, {s.path("out.prt"), s.path("out.model"), "BORED", "smart", "mprops"}, "nxv4.log",
+        HOSTTOV4_PATH);
+    const std::string log = quillon_test::read_file(s.path("nxv4.log"));
+    EXPECT_EQ(read.code, 0) << read.screen << log;
+    EXPECT_NE(log.find("| Feature Pre Processing Summary |"), std::string::npos) << log;
+    EXPECT_NE(log.find("|   F    |"), std::string::npos) << log;
+    EXPECT_NE(log.find("| 1       | 1       | 0       |"), std::string::npos) << log;
+    EXPECT_EQ(log.find("features unsupported"), std::string::npos) << log;
+
+    reset_reader();
+    Nx_Start_Options options;
+    options.ignore_environment = true;
+    options.journal_in_memory = true;
+    ASSERT_EQ(nx_start(&options), 0);
+    catia4_driver_settings.smart = 1;
+    mprops = MPROPS_ON;
+    GCO_Block block{};
+    EXPECT_GT(read_ug_part(s.path("out.prt").c_str(), &block, "out"), 0);
+    EXPECT_EQ(run_status.read_status, 0);
+    const Csg_Read csg = first_csg(block);
+    EXPECT_GE(csg.csg_id, 0);
+    EXPECT_EQ(csg.ops, std::vector<std::string>{"3 ppipd psol3"});
+    ASSERT_EQ(csg.mprops.size(), 5u);
+    const double volume = 100.0 * 50 * 20 - M_PI * 10 * 10 * 20;
+    EXPECT_NEAR(csg.mprops[0], volume, 1e-6 * volume);
+    free_gco_block(&block);
+    UF_PART_close_all();
+    nx_stop();
+    reset_reader();
 }

@@ -271,9 +271,11 @@ TEST_F(NxFeatureQueries, FeaturesWithoutPlacementAndBadCallsAreRefused)
     tag_t* results = nullptr;
     ASSERT_EQ(UF_MODL_subtract_bodies(body_of(block), body_of(cylinder), &count, &results), 0);
     UF_free(results);
-    const Relatives block_relatives = relatives_of(block);
-    ASSERT_EQ(block_relatives.children.size(), 1u);
-    const tag_t meta = block_relatives.children[0];
+    // A Boolean is its tool's child only.
+    const Relatives tool_relatives = relatives_of(cylinder);
+    ASSERT_EQ(tool_relatives.children.size(), 1u);
+    const tag_t meta = tool_relatives.children[0];
+    EXPECT_TRUE(relatives_of(block).children.empty());
     double v[3], w[3];
     EXPECT_EQ(UF_MODL_ask_feat_direction(meta, v, w), NX_status_no_feature_direction);
     EXPECT_EQ(UF_MODL_ask_feat_location(meta, v), NX_status_no_feature_location);
@@ -463,9 +465,10 @@ TEST_F(NxFeatureQueries, RelativesFollowTheInputsToTheFeaturesThatMadeThem)
     EXPECT_EQ(relatives_of(signed_cut).children, std::vector<tag_t>{offset});
     EXPECT_EQ(relatives_of(blend).parents, std::vector<tag_t>{block});
     EXPECT_EQ(relatives_of(signed_cut).parents, std::vector<tag_t>{block});
-    EXPECT_EQ(relatives_of(meta).parents, (std::vector<tag_t>{block, tool}));
+    // The Boolean's target body goes on as its result: the block is no parent of it.
+    EXPECT_EQ(relatives_of(meta).parents, std::vector<tag_t>{tool});
     EXPECT_TRUE(relatives_of(meta).children.empty());
-    EXPECT_EQ(relatives_of(block).children, (std::vector<tag_t>{blend, signed_cut, meta, offset}));
+    EXPECT_EQ(relatives_of(block).children, (std::vector<tag_t>{blend, signed_cut, offset}));
     EXPECT_TRUE(relatives_of(block).parents.empty());
 }
 
