@@ -11,6 +11,8 @@
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_sweeps.h"
 
+#include <string_view>
+
 // The kinds (UF_MODL_ask_feat_type) and the descriptions their reference parents carry.
 constexpr const char* NX_FEATURE_SEW = "SEW";
 constexpr const char* NX_FEATURE_THRU_CURVE = "THRU_CURVE";
@@ -24,6 +26,15 @@ constexpr const char* NX_THRU_CURVE_SECTION_TEXT = "section String Object ";
 constexpr const char* NX_SKIN_GUIDE_TEXT = "guide String Object ";
 constexpr const char* NX_SKIN_SECTION_TEXT = "profile String Object ";
 constexpr const char* NX_COPIED_BODY_TEXT = "Tool Body";
+// Whether a feature of the kind, made as data, made its body whole (UF_MODL_ask_feat_faces
+// gives every face of its body).
+inline bool nx_feature_makes_body_whole(std::string_view kind)
+{
+    for (std::string_view k : {NX_FEATURE_SEW, NX_FEATURE_THRU_CURVE, NX_FEATURE_BREP,
+                               NX_FEATURE_EXTRACT_BODY, NX_FEATURE_PROMOTION})
+        if (kind == k) return true;
+    return false;
+}
 // At most this many sheets sewn, or sections of a sheet through curves, in one feature.
 constexpr int NX_BODY_FEATURE_ITEMS_MAX = 1000;
 

@@ -14,6 +14,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_body_features.h"
+#include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/platform/nx/nx_bodies_fixture.h"
@@ -151,6 +152,14 @@ Skin make_skin(int* status)
     UF_MODL_free_string_list(&guide);
     UF_MODL_free_string_list(&section);
     return s;
+}
+
+// The faces UF_MODL_ask_feat_faces gives.
+std::vector<tag_t> feat_faces(tag_t feature)
+{
+    uf_list_p_t list = nullptr;
+    if (UF_MODL_ask_feat_faces(feature, &list) != 0) return {};
+    return nx_bodies_test::take_items(list);
 }
 
 class NxBodyFeatures : public Nx_Test {};
@@ -300,6 +309,19 @@ TEST_F(NxBodyFeatures, AnExtractCopiesTheBodyAsItStoodAndNamesItsPlaceInTheHisto
     EXPECT_LT(number_of(block), number);
     EXPECT_GT(number_of(cylinder), number);
     EXPECT_EQ(references(extract), std::to_string(source) + ":" + NX_COPIED_BODY_TEXT);
+    // Its faces are the whole copy's; the one nearest (5, 10, 0) is the bottom, centred there.
+    const std::vector<tag_t> faces = feat_faces(extract);
+    EXPECT_EQ(faces, nx_bodies_test::faces_of(copy));
+    EXPECT_EQ(faces.size(), 6u);
+    double nearest = 1e20;
+    for (tag_t face : faces) {
+        int type = 0, norm_dir = 0;
+        double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+        ASSERT_EQ(
+            UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir), 0);
+        nearest = std::min(nearest, std::hypot(point[0] - 5, point[1] - 10, point[2]));
+    }
+    EXPECT_NEAR(nearest, 0, 1e-9);
     tag_t f = 7;
     EXPECT_EQ(nx_create_extract_body_feature(block, &f), NX_status_wrong_type);
     EXPECT_EQ(f, NULL_TAG);
@@ -597,7 +619,8 @@ std::string describe(tag_t part)
         const tag_t body = body_of(f);
         const int type = body_type(body);
         out << kind << " " << (type == NX_BODY_TYPE_SOLID ? "solid " : "sheet ")
-            << fixed(amount(body, type == NX_BODY_TYPE_SOLID ? NX_MASS_SOLID : NX_MASS_SHEET));
+            << fixed(amount(body, type == NX_BODY_TYPE_SOLID ? NX_MASS_SOLID : NX_MASS_SHEET))
+            << " faces " << feat_faces(f).size();
         tag_t* parents = nullptr;
         char** texts = nullptr;
         int count = 0;
@@ -641,11 +664,12 @@ std::string each_kind(Nx_Test& t, tag_t part, int* status)
 }
 
 constexpr const char* reopened_text =
-    "SEW solid 1000.00 [ target sheet body]\n"
-    "THRU_CURVE sheet 50.00 [section String Object ] [section String Object ]\n"
-    "EXTRACT_BODY solid 1000.00 [Tool Body]\n"
-    "BREP solid 6000.00\n"
-    "SKIN sheet 200.00 [guide String Object ] [profile String Object ] num 1 scaling 1 1; 1 2 "
+    "SEW solid 1000.00 faces 6 [ target sheet body]\n"
+    "THRU_CURVE sheet 50.00 faces 1 [section String Object ] [section String Object ]\n"
+    "EXTRACT_BODY solid 1000.00 faces 6 [Tool Body]\n"
+    "BREP solid 6000.00 faces 6\n"
+    "SKIN sheet 200.00 faces 1 [guide String Object ] [profile String Object ] num 1 scaling 1 1; "
+    "1 2 "
     "1; tol 0.01,0.5,0.02\n";
 
 TEST_F(NxBodyFeatures, EachKindComesBackInAnotherProcess)
