@@ -65,15 +65,7 @@ int nx_create_skin_feature(UF_STRING_p_t guide, UF_STRING_p_t section, UF_STRING
                            int* interpolation, int* body_type, double tolerances[3],
                            tag_t* feature);
 
-// What a free-form sweep ("SWEEP" of UF_MODL_create_sweep, or "SKIN") was made from: its guide,
-// section and spine strings as new lists (free each with UF_MODL_free_string_list; an empty
-// string list has no arrays), its orientation and scaling methods (s_curve null: a method's own
-// string is never built), alignment, interpolation, body type and three tolerances.
-// NX_status_wrong_type for a feature that is no free-form sweep. Nothing is handed out on a
-// failure.
-int UF_MODL_ask_sweep(tag_t feature, UF_STRING_p_t s_guide, UF_STRING_p_t s_section,
-                      UF_STRING_p_t s_spine, UF_METHOD_s* orientation, UF_METHOD_s* scaling,
-                      int* alignment, int* inter, int* body_type, double tol[3]);
+// What a skin was made from: UF_MODL_ask_sweep (nx_uf_sweeps.h).
 
 // Ours, for tests: "BREP": the feature of a body made by no feature (imported by UF_PART_import
 // or UF_PS_import_data, or made plain), a solid or sheet of the work part; no parents.
