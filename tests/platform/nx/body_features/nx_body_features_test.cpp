@@ -232,7 +232,10 @@ TEST_F(NxBodyFeatures, SewingRefusesWhatCannotBeSewnAndChangesNothing)
     ASSERT_EQ(nx_create_sew_feature(a, &b, 1, 0.01, &sew), 0);
     EXPECT_EQ(body_type(a), NX_BODY_TYPE_SHEET);
     EXPECT_NEAR(amount(a, NX_MASS_SHEET), 200, 1e-6);
-    ASSERT_EQ(nx_inject_faults("nx_create_sew_feature=ifail:947004@1"), 0);
+    ASSERT_EQ(
+        nx_inject_faults(
+            ("nx_create_sew_feature=ifail:" + std::to_string(NX_status_bad_value) + "@1").c_str()),
+        0);
     tag_t f = NULL_TAG;
     EXPECT_EQ(nx_create_sew_feature(far, &a, 1, 0.01, &f), NX_status_bad_value);
     EXPECT_EQ(UF_OBJ_ask_status(far), UF_OBJ_ALIVE);
@@ -395,7 +398,10 @@ TEST_F(NxBodyFeatures, ASkinIsASweptSheetWhoseSweepDataComesBackWhole)
     tag_t block = NULL_TAG;
     ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, sizes, &block), 0);
     EXPECT_EQ(sweep_text(block), "status " + std::to_string(NX_status_wrong_type));
-    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_sweep=ifail:947017@1"), 0);
+    ASSERT_EQ(
+        nx_inject_faults(
+            ("UF_MODL_ask_sweep=ifail:" + std::to_string(NX_status_kernel_failed) + "@1").c_str()),
+        0);
     EXPECT_EQ(sweep_text(s.feature), "status " + std::to_string(NX_status_kernel_failed));
     EXPECT_EQ(nx_allocated_count(), before);
 }
@@ -531,6 +537,7 @@ TEST_F(NxBodyFeatures, APromotionsParentIsThePromotedOccurrenceAfterAReopenToo)
         tag_t part = NULL_TAG;
         UF_PART_load_status_t status;
         EXPECT_EQ(UF_PART_open(path("a.prt").c_str(), &part, &status), 0);
+        UF_PART_free_load_status(&status);
         return part;
     };
     auto promoted_parent = [](tag_t feature) {
@@ -568,6 +575,7 @@ TEST_F(NxBodyFeatures, APromotionsParentIsThePromotedOccurrenceAfterAReopenToo)
     tag_t lone = NULL_TAG;
     UF_PART_load_status_t load;
     ASSERT_EQ(UF_PART_open(path("lone.prt").c_str(), &lone, &load), 0);
+    UF_PART_free_load_status(&load);
     EXPECT_EQ(nx_create_promotion_feature(objects_of_type(lone, UF_solid_type).at(0), &again),
               NX_status_not_found);
     UF_PART_close_all();
@@ -575,6 +583,7 @@ TEST_F(NxBodyFeatures, APromotionsParentIsThePromotedOccurrenceAfterAReopenToo)
     const tag_t body = objects_of_type(reopened, UF_solid_type).at(0);
     ASSERT_EQ(UF_MODL_ask_prom_feat_of_solid(body, &found), 0);
     EXPECT_EQ(promoted_parent(found), std::string("1 ") + NX_COPIED_BODY_TEXT + " occurrence 1");
+    EXPECT_EQ(nx_allocated_count(), 0u);
 }
 
 // A face of no analytic kind: the middle of its parameter box and the surface's normal there.
@@ -599,7 +608,10 @@ TEST_F(NxBodyFeatures, AParametricFacesDataIsItsMiddleAndNormal)
     EXPECT_EQ(a.rad_data, 0);
     expect_near3(a.box, 0, 0, 0, 1e-3, "low");
     expect_near3(a.box + 3, 10, 5, 5, 1e-3, "high");
-    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_face_data=ifail:947017@1"), 0);
+    ASSERT_EQ(nx_inject_faults(
+                  ("UF_MODL_ask_face_data=ifail:" + std::to_string(NX_status_kernel_failed) + "@1")
+                      .c_str()),
+              0);
     Face_Answer b;
     EXPECT_EQ(UF_MODL_ask_face_data(faces[0], &b.type, b.point, b.dir, b.box, &b.radius,
                                     &b.rad_data, &b.norm_dir),
