@@ -586,6 +586,46 @@ TEST_F(NxBodyFeatures, APromotionsParentIsThePromotedOccurrenceAfterAReopenToo)
     EXPECT_EQ(nx_allocated_count(), 0u);
 }
 
+// The round on a cylinder's top edge: a torus about the axis, its tube the blend's radius.
+TEST_F(NxBodyFeatures, ABlendedRimsFaceDataIsItsTorus)
+{
+    new_part("torus.prt");
+    double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    tag_t cylinder = NULL_TAG, round = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_cyl1(UF_NULLSIGN, origin, const_cast<char*>("30"),
+                                  const_cast<char*>("20"), up, &cylinder),
+              0);
+    const tag_t body = body_of(cylinder);
+    // The top rim: the circular edge at z = 30.
+    tag_t rim = NULL_TAG;
+    for (tag_t e : nx_bodies_test::edges_of(body)) {
+        int type = 0, ifail = 0;
+        const int kernel_edge = nx_bodies_test::ps_tag(e);
+        double box[6] = {0, 0, 0, 0, 0, 0}; // metres
+        ENBXEN(&kernel_edge, box, &ifail);
+        if (UF_MODL_ask_edge_type(e, &type) == 0 && type == UF_MODL_CIRCULAR_EDGE && ifail == 0 &&
+            box[2] > 0.029)
+            rim = e;
+    }
+    ASSERT_NE(rim, NULL_TAG);
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(UF_MODL_create_list(&list), 0);
+    ASSERT_EQ(UF_MODL_put_list_item(list, rim), 0);
+    ASSERT_EQ(UF_MODL_create_blend(const_cast<char*>("2"), list, 0, 0, 0, 0.0, &round), 0);
+    UF_MODL_delete_list(&list);
+    int tori = 0;
+    for (tag_t face : nx_bodies_test::faces_of(body)) {
+        const Face_Answer a = face_data(face);
+        if (a.type != UF_MODL_TOROIDAL_FACE) continue;
+        ++tori;
+        expect_near3(a.point, 0, 0, 28, 1e-6, "centre");
+        EXPECT_NEAR(std::fabs(a.dir[2]), 1, 1e-12);
+        EXPECT_NEAR(a.radius, 8, 1e-6);
+        EXPECT_NEAR(a.rad_data, 2, 1e-6);
+    }
+    EXPECT_EQ(tori, 1);
+}
+
 // A face of no analytic kind: the middle of its parameter box and the surface's normal there.
 TEST_F(NxBodyFeatures, AParametricFacesDataIsItsMiddleAndNormal)
 {
