@@ -325,6 +325,21 @@ TEST_F(NxBodyFeatures, AnExtractCopiesTheBodyAsItStoodAndNamesItsPlaceInTheHisto
         nearest = std::min(nearest, std::hypot(point[0] - 5, point[1] - 10, point[2]));
     }
     EXPECT_NEAR(nearest, 0, 1e-9);
+    // The body pass suppresses a body's extracts and brings them back: recorded, both bodies
+    // kept as they are.
+    for (const int suppressed : {1, 0}) {
+        uf_list_p_t list = nullptr;
+        ASSERT_EQ(UF_MODL_create_list(&list), 0);
+        ASSERT_EQ(UF_MODL_put_list_item(list, extract), 0);
+        EXPECT_EQ(suppressed ? UF_MODL_suppress_feature(list) : UF_MODL_unsuppress_feature(list),
+                  0);
+        UF_MODL_delete_list(&list);
+        int state = -1;
+        ASSERT_EQ(UF_MODL_ask_suppress_feature(extract, &state), 0);
+        EXPECT_EQ(state, suppressed);
+        EXPECT_NEAR(amount(copy, NX_MASS_SOLID), 6000, 1e-3);
+        EXPECT_NEAR(amount(source, NX_MASS_SOLID), 6000 - 4 * pi * 30, 0.5);
+    }
     tag_t f = 7;
     EXPECT_EQ(nx_create_extract_body_feature(block, &f), NX_status_wrong_type);
     EXPECT_EQ(f, NULL_TAG);
