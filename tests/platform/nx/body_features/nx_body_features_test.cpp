@@ -676,11 +676,11 @@ TEST_F(NxBodyFeatures, AParametricFacesDataIsItsMiddleAndNormal)
 // --- Saved and reopened in another process.
 
 // Each feature read as a body: kind, its body's type and amount, its parents' descriptions; a
-// skin its sweep's string counts.
+// skin its sweep's string counts, then the skin suppressed and brought back (built again).
 std::string describe(tag_t part)
 {
     std::ostringstream out;
-    tag_t f = NULL_TAG;
+    tag_t f = NULL_TAG, skin = NULL_TAG;
     while (UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &f) == 0 && f != NULL_TAG) {
         const std::string kind = text_of(UF_MODL_ask_feat_type, f);
         const tag_t body = body_of(f);
@@ -698,8 +698,21 @@ std::string describe(tag_t part)
         if (kind == "SKIN") {
             const std::string s = sweep_text(f);
             out << " " << s.substr(0, s.find(" [")) << " " << s.substr(s.find("scaling"));
+            skin = f;
         }
         out << "\n";
+    }
+    // The skin is built again from its sweep: suppressed its sheet goes, back it comes again.
+    for (const int suppressed : {1, 0}) {
+        uf_list_p_t list = nullptr;
+        UF_MODL_create_list(&list);
+        UF_MODL_put_list_item(list, skin);
+        const int status =
+            suppressed ? UF_MODL_suppress_feature(list) : UF_MODL_unsuppress_feature(list);
+        UF_MODL_delete_list(&list);
+        const tag_t body = body_of(skin);
+        out << (suppressed ? "suppressed " : "back ") << status << " "
+            << (body == NULL_TAG ? "no sheet" : fixed(amount(body, NX_MASS_SHEET))) << "\n";
     }
     return out.str();
 }
@@ -737,7 +750,8 @@ constexpr const char* reopened_text =
     "BREP solid 6000.00 faces 6\n"
     "SKIN sheet 200.00 faces 1 [guide String Object ] [profile String Object ] num 1 scaling 1 1; "
     "1 2 "
-    "1; tol 0.01,0.5,0.02\n";
+    "1; tol 0.01,0.5,0.02\n"
+    "suppressed 0 no sheet\nback 0 200.00\n";
 
 TEST_F(NxBodyFeatures, EachKindComesBackInAnotherProcess)
 {
