@@ -11,6 +11,8 @@
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_sweeps.h"
 
+#include <string_view>
+
 // The kinds (UF_MODL_ask_feat_type) and the descriptions their reference parents carry.
 constexpr const char* NX_FEATURE_SEW = "SEW";
 constexpr const char* NX_FEATURE_THRU_CURVE = "THRU_CURVE";
@@ -24,6 +26,15 @@ constexpr const char* NX_THRU_CURVE_SECTION_TEXT = "section String Object ";
 constexpr const char* NX_SKIN_GUIDE_TEXT = "guide String Object ";
 constexpr const char* NX_SKIN_SECTION_TEXT = "profile String Object ";
 constexpr const char* NX_COPIED_BODY_TEXT = "Tool Body";
+// Whether a feature of the kind, made as data, made its body whole (UF_MODL_ask_feat_faces
+// gives every face of its body).
+inline bool nx_feature_makes_body_whole(std::string_view kind)
+{
+    for (std::string_view k : {NX_FEATURE_SEW, NX_FEATURE_THRU_CURVE, NX_FEATURE_BREP,
+                               NX_FEATURE_EXTRACT_BODY, NX_FEATURE_PROMOTION})
+        if (kind == k) return true;
+    return false;
+}
 // At most this many sheets sewn, or sections of a sheet through curves, in one feature.
 constexpr int NX_BODY_FEATURE_ITEMS_MAX = 1000;
 
@@ -54,15 +65,7 @@ int nx_create_skin_feature(UF_STRING_p_t guide, UF_STRING_p_t section, UF_STRING
                            int* interpolation, int* body_type, double tolerances[3],
                            tag_t* feature);
 
-// What a free-form sweep ("SWEEP" of UF_MODL_create_sweep, or "SKIN") was made from: its guide,
-// section and spine strings as new lists (free each with UF_MODL_free_string_list; an empty
-// string list has no arrays), its orientation and scaling methods (s_curve null: a method's own
-// string is never built), alignment, interpolation, body type and three tolerances.
-// NX_status_wrong_type for a feature that is no free-form sweep. Nothing is handed out on a
-// failure.
-int UF_MODL_ask_sweep(tag_t feature, UF_STRING_p_t s_guide, UF_STRING_p_t s_section,
-                      UF_STRING_p_t s_spine, UF_METHOD_s* orientation, UF_METHOD_s* scaling,
-                      int* alignment, int* inter, int* body_type, double tol[3]);
+// What a skin was made from: UF_MODL_ask_sweep (nx_uf_sweeps.h).
 
 // Ours, for tests: "BREP": the feature of a body made by no feature (imported by UF_PART_import
 // or UF_PS_import_data, or made plain), a solid or sheet of the work part; no parents.

@@ -58,6 +58,16 @@ int UF_MODL_create_sweep(UF_STRING_p_t guide, UF_STRING_p_t section, UF_STRING_p
                          int* interpolation, int* body_type, UF_FEATURE_SIGN sign,
                          double tolerances[3], tag_t* body);
 
+// --- What a free-form sweep ("SWEEP" of UF_MODL_create_sweep, or "SKIN") was made from: its guide,
+// section and spine strings as new lists (free each with UF_MODL_free_string_list; an empty
+// string list has no arrays), its orientation and scaling methods (s_curve null: a method's own
+// string is never built), alignment, interpolation, body type and three tolerances.
+// NX_status_wrong_type for a feature that is no free-form sweep. Nothing is handed out on a
+// failure.
+int UF_MODL_ask_sweep(tag_t feature, UF_STRING_p_t s_guide, UF_STRING_p_t s_section,
+                      UF_STRING_p_t s_spine, UF_METHOD_s* orientation, UF_METHOD_s* scaling,
+                      int* alignment, int* inter, int* body_type, double tol[3]);
+
 // --- The section curves (a closed planar chain a solid, else a sheet) extruded along the guide
 // curves (a connected chain), widened by two offsets (texts, part units) as an extrusion's
 // (nx_uf_modl.h): both 0 the full section; else a thin wall between the section's loops moved

@@ -140,6 +140,14 @@ void walk_models(tag_t part)
     while (UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &o) == 0 && o != NULL_TAG) {
         if (UF_MODL_ask_feat_object(o, &count, &tags) == 0) UF_free(tags);
         UF_MODL_ask_feat_body(o, &body);
+        // A free-form sweep's (a skin's) strings, handed out and freed.
+        UF_STRING_s guide, section, spine;
+        UF_METHOD_s orientation, scaling;
+        int alignment = 0, inter = 0, type = 0;
+        double tol[3];
+        if (UF_MODL_ask_sweep(o, &guide, &section, &spine, &orientation, &scaling, &alignment,
+                              &inter, &type, tol) == 0)
+            for (UF_STRING_s* l : {&guide, &section, &spine}) UF_MODL_free_string_list(l);
     }
     while (UF_OBJ_cycle_objs_in_part(part, UF_group_type, &o) == 0 && o != NULL_TAG)
         if (UF_GROUP_ask_group_data(o, &tags, &count) == 0) UF_free(tags);
@@ -190,6 +198,10 @@ void walk_topology(tag_t body)
             UF_OBJ_ask_display_properties(t, &d);
             char name[UF_OBJ_NAME_BUFSIZE];
             UF_OBJ_ask_name(t, name);
+            int type = 0, norm_dir = 0;
+            double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+            if (!edges)
+                UF_MODL_ask_face_data(t, &type, point, dir, box, &radius, &rad_data, &norm_dir);
         }
         UF_MODL_delete_list(&list);
     }

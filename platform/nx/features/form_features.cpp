@@ -11,6 +11,7 @@
 #include "platform/nx/features/model_kernel.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_body_features.h"
 #include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/objects/access.h"
 
@@ -179,15 +180,18 @@ int UF_MODL_ask_feat_faces(tag_t feature, uf_list_s** faces)
     if (f == nullptr) return c.finish(status);
     std::vector<tag_t> made;
     Object* body = alive_object(store(), f->reference);
+    // A feature read as a body made all of its body; the others the faces they labelled.
+    const bool whole = !f->model.modelled && nx_feature_makes_body_whole(f->text);
     if (body != nullptr && body->type == UF_solid_type && body->kernel_body != 0 &&
-        !f->model.face_labels.empty()) {
+        (whole || !f->model.face_labels.empty())) {
         std::vector<tag_t> all;
         if ((status = body_topology_objects(*body, Topology::face, &all)) != 0)
             return c.finish(status);
         const std::vector<int>& labels = f->model.face_labels;
         for (tag_t t : all)
             if (const Object* o = alive_object(store(), t);
-                o != nullptr && std::find(labels.begin(), labels.end(), o->label) != labels.end())
+                o != nullptr &&
+                (whole || std::find(labels.begin(), labels.end(), o->label) != labels.end()))
                 made.push_back(t);
     }
     *faces = new_object_list(made);

@@ -228,10 +228,12 @@ void find_promotions(Store& store, const Part& part, const Object& root)
         if (Object* o = alive_object(store, t);
             o != nullptr && !o->occurrence && o->promotion_component != NULL_TAG)
             o->promoted = promoted_occurrence(store, root, *o);
-    // A promotion's feature has the promoted occurrence as its parent, never saved with it.
+    // A promotion's feature has the promoted occurrence as its parent, never saved with it (one
+    // given other parents keeps them).
     for (tag_t t : part.objects)
-        if (Object* f = alive_object(store, t);
-            f != nullptr && f->type == UF_feature_type && f->text == NX_FEATURE_PROMOTION) {
+        if (Object* f = alive_object(store, t); f != nullptr && f->type == UF_feature_type &&
+                                                f->text == NX_FEATURE_PROMOTION &&
+                                                f->parents.empty()) {
             const Object* body = alive_object(store, f->reference);
             if (body != nullptr && body->promoted != NULL_TAG)
                 f->parents = {Feature_Parent{body->promoted, NX_COPIED_BODY_TEXT}};

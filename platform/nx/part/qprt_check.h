@@ -122,8 +122,8 @@ bool late_feature_model(Check& c, const Record& r);
 // set's mirrored features and members, an instance's master among its set's features; false
 // with the error.
 bool feature_set_valid(Check& c, const Object& feature);
-// The features read as bodies (sewn, through curves, skins, imported, extracted, promoted) by
-// their kind's rule, once every late record is read (a skin's sweep_path among them).
+// The skins' sweeps, once every late record is read: a modelled "SKIN" needs its free-form
+// sweep_path.
 bool body_features_valid(Check& c);
 // A late sweep_path record (qprt_feature_records.cpp), after its feature's feature_model; false
 // with the error.

@@ -367,68 +367,16 @@ bool feature_set_valid(Check& c, const Object& feature)
     return true;
 }
 
-namespace {
-
-// What a feature read as a body keeps, by kind: whether it is applied as a free-form sweep, and
-// the least count and the type of its inputs (0: any object).
-struct Body_Feature_Rule {
-    const char* kind;
-    bool swept;
-    size_t min_inputs;
-    int input_type;
-};
-
-constexpr Body_Feature_Rule body_feature_rules[] = {
-    {NX_FEATURE_SEW, false, 1, UF_solid_type},
-    {NX_FEATURE_THRU_CURVE, false, 2, 0},
-    {NX_FEATURE_SKIN, true, 0, 0},
-    {NX_FEATURE_BREP, false, 0, 0},
-    {NX_FEATURE_EXTRACT_BODY, false, 0, 0},
-    {NX_FEATURE_PROMOTION, false, 0, 0},
-};
-
-const Body_Feature_Rule* body_feature_rule(const std::string& kind)
-{
-    for (const Body_Feature_Rule& r : body_feature_rules)
-        if (kind == r.kind) return &r;
-    return nullptr;
-}
-
-// One feature of those kinds: its body, its inputs, a skin's sweep, a sew's target its body, a
-// sheet through curves' sections curves, a promotion's body a promotion.
-bool body_feature_valid(Check& c, const Object& f, const Body_Feature_Rule& rule)
-{
-    const std::string kind = "a " + f.text + " feature ";
-    const Object* body = object_of(c, f.reference);
-    if (body == nullptr) return fail(c, kind + "without its body");
-    if (rule.swept && (!f.model.modelled || f.model.sweep.form != NX_SWEEP_FORM_FREE))
-        return fail(c, kind + "without its free-form sweep_path");
-    if (f.inputs.size() < rule.min_inputs) return fail(c, kind + "with too few inputs");
-    for (tag_t id : f.inputs) {
-        const Object* o = object_of(c, id);
-        const bool fits = f.text == NX_FEATURE_THRU_CURVE ? o != nullptr && curve_type(o->type)
-                          : rule.input_type != 0 ? o != nullptr && o->type == rule.input_type
-                                                 : true;
-        if (!fits) return fail(c, kind + "whose input " + reference_text(id) + " does not fit");
-    }
-    if (f.text == NX_FEATURE_SEW && f.inputs[0] != f.reference)
-        return fail(c, kind + "whose target is not its body");
-    if (f.text == NX_FEATURE_PROMOTION && body->promotion_component == NULL_TAG)
-        return fail(c, kind + "whose body promotes nothing");
-    return true;
-}
-
-} // namespace
-
 bool body_features_valid(Check& c)
 {
+    // A skin is applied as the free-form sweep its sweep_path keeps; without one it could not be
+    // built again. Every other kind read as a body is a feature as data, loaded as made.
     for (const Check::Pending& p : c.pending) {
         const Object& f = c.out->objects[p.object];
-        const Body_Feature_Rule* rule =
-            f.type == UF_feature_type ? body_feature_rule(f.text) : nullptr;
-        if (rule == nullptr) continue;
+        if (f.type != UF_feature_type || f.text != NX_FEATURE_SKIN || !f.model.modelled) continue;
         c.line = p.line;
-        if (!body_feature_valid(c, f, *rule)) return false;
+        if (f.model.sweep.form != NX_SWEEP_FORM_FREE)
+            return fail(c, "a SKIN feature without its free-form sweep_path");
     }
     return true;
 }

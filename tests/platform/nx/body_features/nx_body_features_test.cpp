@@ -14,6 +14,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_body_features.h"
+#include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/platform/nx/nx_bodies_fixture.h"
@@ -122,6 +123,45 @@ std::string fixed(double v)
     return text;
 }
 
+// The skin of a 10 mm line swept 20 along Z: a 200 mm2 sheet.
+struct Skin {
+    tag_t guide = NULL_TAG, section = NULL_TAG, feature = NULL_TAG;
+};
+
+Skin make_skin(int* status)
+{
+    Skin s;
+    s.guide = line(0, 0, 0, 0, 0, 20);
+    s.section = line(0, 0, 0, 10, 0, 0);
+    UF_STRING_s guide, section, spine;
+    UF_MODL_create_string_list(1, 1, &guide);
+    guide.string[0] = 1, guide.dir[0] = NX_STRING_DIR_FORWARD, guide.id[0] = s.guide;
+    UF_MODL_create_string_list(1, 1, &section);
+    section.string[0] = 1, section.dir[0] = NX_STRING_DIR_REVERSE, section.id[0] = s.section;
+    UF_MODL_init_string_list(&spine);
+    UF_METHOD_s orientation, scaling;
+    orientation.method = NX_SWEEP_ORIENT_VECTOR;
+    orientation.value[2] = 1;
+    scaling.method = NX_SWEEP_SCALE_CONSTANT;
+    scaling.value[0] = 1;
+    int alignment = NX_SWEEP_ALIGN_PARAMETER, inter = NX_SWEEP_INTERP_CUBIC,
+        type = NX_SWEEP_BODY_SOLID;
+    double tol[3] = {0.01, 0.5, 0.02};
+    *status = nx_create_skin_feature(&guide, &section, &spine, &orientation, &scaling, &alignment,
+                                     &inter, &type, tol, &s.feature);
+    UF_MODL_free_string_list(&guide);
+    UF_MODL_free_string_list(&section);
+    return s;
+}
+
+// The faces UF_MODL_ask_feat_faces gives.
+std::vector<tag_t> feat_faces(tag_t feature)
+{
+    uf_list_p_t list = nullptr;
+    if (UF_MODL_ask_feat_faces(feature, &list) != 0) return {};
+    return nx_bodies_test::take_items(list);
+}
+
 class NxBodyFeatures : public Nx_Test {};
 
 TEST_F(NxBodyFeatures, SewingTheCubesSquaresMakesTheSolidOnTheTargetsTag)
@@ -176,6 +216,13 @@ TEST_F(NxBodyFeatures, SewingRefusesWhatCannotBeSewnAndChangesNothing)
             << c.what;
         EXPECT_EQ(f, c.status == NX_status_null_argument ? 7 : NULL_TAG) << c.what;
     }
+    // A skin's sheet is a modelling feature's: a replay would make it again unsewn.
+    int made = -1;
+    const tag_t skin_sheet = body_of(make_skin(&made).feature);
+    ASSERT_EQ(made, 0);
+    tag_t refused = 7;
+    EXPECT_EQ(nx_create_sew_feature(skin_sheet, &a, 1, 0.01, &refused), NX_status_not_built);
+    EXPECT_EQ(refused, NULL_TAG);
     for (tag_t s : {a, b, far}) {
         EXPECT_EQ(UF_OBJ_ask_status(s), UF_OBJ_ALIVE);
         EXPECT_NEAR(amount(s, NX_MASS_SHEET), 100, 1e-6);
@@ -185,7 +232,10 @@ TEST_F(NxBodyFeatures, SewingRefusesWhatCannotBeSewnAndChangesNothing)
     ASSERT_EQ(nx_create_sew_feature(a, &b, 1, 0.01, &sew), 0);
     EXPECT_EQ(body_type(a), NX_BODY_TYPE_SHEET);
     EXPECT_NEAR(amount(a, NX_MASS_SHEET), 200, 1e-6);
-    ASSERT_EQ(nx_inject_faults("nx_create_sew_feature=ifail:947004@1"), 0);
+    ASSERT_EQ(
+        nx_inject_faults(
+            ("nx_create_sew_feature=ifail:" + std::to_string(NX_status_bad_value) + "@1").c_str()),
+        0);
     tag_t f = NULL_TAG;
     EXPECT_EQ(nx_create_sew_feature(far, &a, 1, 0.01, &f), NX_status_bad_value);
     EXPECT_EQ(UF_OBJ_ask_status(far), UF_OBJ_ALIVE);
@@ -262,6 +312,34 @@ TEST_F(NxBodyFeatures, AnExtractCopiesTheBodyAsItStoodAndNamesItsPlaceInTheHisto
     EXPECT_LT(number_of(block), number);
     EXPECT_GT(number_of(cylinder), number);
     EXPECT_EQ(references(extract), std::to_string(source) + ":" + NX_COPIED_BODY_TEXT);
+    // Its faces are the whole copy's; the one nearest (5, 10, 0) is the bottom, centred there.
+    const std::vector<tag_t> faces = feat_faces(extract);
+    EXPECT_EQ(faces, nx_bodies_test::faces_of(copy));
+    EXPECT_EQ(faces.size(), 6u);
+    double nearest = 1e20;
+    for (tag_t face : faces) {
+        int type = 0, norm_dir = 0;
+        double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+        ASSERT_EQ(
+            UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir), 0);
+        nearest = std::min(nearest, std::hypot(point[0] - 5, point[1] - 10, point[2]));
+    }
+    EXPECT_NEAR(nearest, 0, 1e-9);
+    // The body pass suppresses a body's extracts and brings them back: recorded, both bodies
+    // kept as they are.
+    for (const int suppressed : {1, 0}) {
+        uf_list_p_t list = nullptr;
+        ASSERT_EQ(UF_MODL_create_list(&list), 0);
+        ASSERT_EQ(UF_MODL_put_list_item(list, extract), 0);
+        EXPECT_EQ(suppressed ? UF_MODL_suppress_feature(list) : UF_MODL_unsuppress_feature(list),
+                  0);
+        UF_MODL_delete_list(&list);
+        int state = -1;
+        ASSERT_EQ(UF_MODL_ask_suppress_feature(extract, &state), 0);
+        EXPECT_EQ(state, suppressed);
+        EXPECT_NEAR(amount(copy, NX_MASS_SOLID), 6000, 1e-3);
+        EXPECT_NEAR(amount(source, NX_MASS_SOLID), 6000 - 4 * pi * 30, 0.5);
+    }
     tag_t f = 7;
     EXPECT_EQ(nx_create_extract_body_feature(block, &f), NX_status_wrong_type);
     EXPECT_EQ(f, NULL_TAG);
@@ -284,37 +362,6 @@ TEST_F(NxBodyFeatures, ABrepFeatureIsTheOneFeatureOfABodyMadeByNone)
     EXPECT_EQ(nx_create_brep_feature(plain, &again), NX_status_in_use);
     EXPECT_EQ(again, NULL_TAG);
     EXPECT_EQ(nx_create_brep_feature(brep, &again), NX_status_wrong_type);
-}
-
-// The skin of a 10 mm line swept 20 along Z: a 200 mm2 sheet.
-struct Skin {
-    tag_t guide = NULL_TAG, section = NULL_TAG, feature = NULL_TAG;
-};
-
-Skin make_skin(int* status)
-{
-    Skin s;
-    s.guide = line(0, 0, 0, 0, 0, 20);
-    s.section = line(0, 0, 0, 10, 0, 0);
-    UF_STRING_s guide, section, spine;
-    UF_MODL_create_string_list(1, 1, &guide);
-    guide.string[0] = 1, guide.dir[0] = NX_STRING_DIR_FORWARD, guide.id[0] = s.guide;
-    UF_MODL_create_string_list(1, 1, &section);
-    section.string[0] = 1, section.dir[0] = NX_STRING_DIR_REVERSE, section.id[0] = s.section;
-    UF_MODL_init_string_list(&spine);
-    UF_METHOD_s orientation, scaling;
-    orientation.method = NX_SWEEP_ORIENT_VECTOR;
-    orientation.value[2] = 1;
-    scaling.method = NX_SWEEP_SCALE_CONSTANT;
-    scaling.value[0] = 1;
-    int alignment = NX_SWEEP_ALIGN_PARAMETER, inter = NX_SWEEP_INTERP_CUBIC,
-        type = NX_SWEEP_BODY_SOLID;
-    double tol[3] = {0.01, 0.5, 0.02};
-    *status = nx_create_skin_feature(&guide, &section, &spine, &orientation, &scaling, &alignment,
-                                     &inter, &type, tol, &s.feature);
-    UF_MODL_free_string_list(&guide);
-    UF_MODL_free_string_list(&section);
-    return s;
 }
 
 // What UF_MODL_ask_sweep gives, freed again.
@@ -366,7 +413,10 @@ TEST_F(NxBodyFeatures, ASkinIsASweptSheetWhoseSweepDataComesBackWhole)
     tag_t block = NULL_TAG;
     ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, sizes, &block), 0);
     EXPECT_EQ(sweep_text(block), "status " + std::to_string(NX_status_wrong_type));
-    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_sweep=ifail:947017@1"), 0);
+    ASSERT_EQ(
+        nx_inject_faults(
+            ("UF_MODL_ask_sweep=ifail:" + std::to_string(NX_status_kernel_failed) + "@1").c_str()),
+        0);
     EXPECT_EQ(sweep_text(s.feature), "status " + std::to_string(NX_status_kernel_failed));
     EXPECT_EQ(nx_allocated_count(), before);
 }
@@ -502,6 +552,7 @@ TEST_F(NxBodyFeatures, APromotionsParentIsThePromotedOccurrenceAfterAReopenToo)
         tag_t part = NULL_TAG;
         UF_PART_load_status_t status;
         EXPECT_EQ(UF_PART_open(path("a.prt").c_str(), &part, &status), 0);
+        UF_PART_free_load_status(&status);
         return part;
     };
     auto promoted_parent = [](tag_t feature) {
@@ -532,26 +583,111 @@ TEST_F(NxBodyFeatures, APromotionsParentIsThePromotedOccurrenceAfterAReopenToo)
     EXPECT_EQ(nx_create_promotion_feature(occurrence, &again), NX_status_wrong_type);
     ASSERT_EQ(UF_PART_save(), 0);
     UF_PART_close_all();
+    // A promotion whose component's part is not there promotes nothing that can be found.
+    write_text(path("lone.prt"), part_file("lone", 3,
+                                           {solid, component(2, "gone.prt", "", "G"),
+                                            "promotion of=@1 component=@2 body=1"}));
+    tag_t lone = NULL_TAG;
+    UF_PART_load_status_t load;
+    ASSERT_EQ(UF_PART_open(path("lone.prt").c_str(), &lone, &load), 0);
+    UF_PART_free_load_status(&load);
+    EXPECT_EQ(nx_create_promotion_feature(objects_of_type(lone, UF_solid_type).at(0), &again),
+              NX_status_not_found);
+    UF_PART_close_all();
     const tag_t reopened = open_a();
     const tag_t body = objects_of_type(reopened, UF_solid_type).at(0);
     ASSERT_EQ(UF_MODL_ask_prom_feat_of_solid(body, &found), 0);
     EXPECT_EQ(promoted_parent(found), std::string("1 ") + NX_COPIED_BODY_TEXT + " occurrence 1");
+    EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
+// The round on a cylinder's top edge: a torus about the axis, its tube the blend's radius.
+TEST_F(NxBodyFeatures, ABlendedRimsFaceDataIsItsTorus)
+{
+    new_part("torus.prt");
+    double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    tag_t cylinder = NULL_TAG, round = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_cyl1(UF_NULLSIGN, origin, const_cast<char*>("30"),
+                                  const_cast<char*>("20"), up, &cylinder),
+              0);
+    const tag_t body = body_of(cylinder);
+    // The top rim: the circular edge at z = 30.
+    tag_t rim = NULL_TAG;
+    for (tag_t e : nx_bodies_test::edges_of(body)) {
+        int type = 0, ifail = 0;
+        const int kernel_edge = nx_bodies_test::ps_tag(e);
+        double box[6] = {0, 0, 0, 0, 0, 0}; // metres
+        ENBXEN(&kernel_edge, box, &ifail);
+        if (UF_MODL_ask_edge_type(e, &type) == 0 && type == UF_MODL_CIRCULAR_EDGE && ifail == 0 &&
+            box[2] > 0.029)
+            rim = e;
+    }
+    ASSERT_NE(rim, NULL_TAG);
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(UF_MODL_create_list(&list), 0);
+    ASSERT_EQ(UF_MODL_put_list_item(list, rim), 0);
+    ASSERT_EQ(UF_MODL_create_blend(const_cast<char*>("2"), list, 0, 0, 0, 0.0, &round), 0);
+    UF_MODL_delete_list(&list);
+    int tori = 0;
+    for (tag_t face : nx_bodies_test::faces_of(body)) {
+        const Face_Answer a = face_data(face);
+        if (a.type != UF_MODL_TOROIDAL_FACE) continue;
+        ++tori;
+        expect_near3(a.point, 0, 0, 28, 1e-6, "centre");
+        EXPECT_NEAR(std::fabs(a.dir[2]), 1, 1e-12);
+        EXPECT_NEAR(a.radius, 8, 1e-6);
+        EXPECT_NEAR(a.rad_data, 2, 1e-6);
+    }
+    EXPECT_EQ(tori, 1);
+}
+
+// A face of no analytic kind: the middle of its parameter box and the surface's normal there.
+TEST_F(NxBodyFeatures, AParametricFacesDataIsItsMiddleAndNormal)
+{
+    new_part("ruled.prt");
+    // A twisted strip: its middle is the mean of the corners, its normal there along
+    // (10, 0, 2.5) x (0, 5, 2.5) = (-12.5, -25, 50).
+    const tag_t sections[2] = {line(0, 0, 0, 10, 0, 0), line(0, 5, 0, 10, 5, 5)};
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(nx_create_thru_curve_feature(sections, 2, &f), 0);
+    const std::vector<tag_t> faces = nx_bodies_test::faces_of(body_of(f));
+    ASSERT_EQ(faces.size(), 1u);
+    const Face_Answer a = face_data(faces[0]);
+    EXPECT_EQ(a.type, UF_MODL_PARAMETRIC_FACE);
+    expect_near3(a.point, 5, 2.5, 1.25, 1e-9, "middle");
+    const double length = std::sqrt(12.5 * 12.5 + 25 * 25 + 50 * 50);
+    const double sign = a.dir[2] > 0 ? 1 : -1;
+    expect_near3(a.dir, -12.5 / length * sign, -25 / length * sign, 50 / length * sign, 1e-9,
+                 "normal");
+    EXPECT_EQ(a.radius, 0);
+    EXPECT_EQ(a.rad_data, 0);
+    expect_near3(a.box, 0, 0, 0, 1e-3, "low");
+    expect_near3(a.box + 3, 10, 5, 5, 1e-3, "high");
+    ASSERT_EQ(nx_inject_faults(
+                  ("UF_MODL_ask_face_data=ifail:" + std::to_string(NX_status_kernel_failed) + "@1")
+                      .c_str()),
+              0);
+    Face_Answer b;
+    EXPECT_EQ(UF_MODL_ask_face_data(faces[0], &b.type, b.point, b.dir, b.box, &b.radius,
+                                    &b.rad_data, &b.norm_dir),
+              NX_status_kernel_failed);
 }
 
 // --- Saved and reopened in another process.
 
 // Each feature read as a body: kind, its body's type and amount, its parents' descriptions; a
-// skin its sweep's string counts.
+// skin its sweep's string counts, then the skin suppressed and brought back (built again).
 std::string describe(tag_t part)
 {
     std::ostringstream out;
-    tag_t f = NULL_TAG;
+    tag_t f = NULL_TAG, skin = NULL_TAG;
     while (UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &f) == 0 && f != NULL_TAG) {
         const std::string kind = text_of(UF_MODL_ask_feat_type, f);
         const tag_t body = body_of(f);
         const int type = body_type(body);
         out << kind << " " << (type == NX_BODY_TYPE_SOLID ? "solid " : "sheet ")
-            << fixed(amount(body, type == NX_BODY_TYPE_SOLID ? NX_MASS_SOLID : NX_MASS_SHEET));
+            << fixed(amount(body, type == NX_BODY_TYPE_SOLID ? NX_MASS_SOLID : NX_MASS_SHEET))
+            << " faces " << feat_faces(f).size();
         tag_t* parents = nullptr;
         char** texts = nullptr;
         int count = 0;
@@ -562,8 +698,21 @@ std::string describe(tag_t part)
         if (kind == "SKIN") {
             const std::string s = sweep_text(f);
             out << " " << s.substr(0, s.find(" [")) << " " << s.substr(s.find("scaling"));
+            skin = f;
         }
         out << "\n";
+    }
+    // The skin is built again from its sweep: suppressed its sheet goes, back it comes again.
+    for (const int suppressed : {1, 0}) {
+        uf_list_p_t list = nullptr;
+        UF_MODL_create_list(&list);
+        UF_MODL_put_list_item(list, skin);
+        const int status =
+            suppressed ? UF_MODL_suppress_feature(list) : UF_MODL_unsuppress_feature(list);
+        UF_MODL_delete_list(&list);
+        const tag_t body = body_of(skin);
+        out << (suppressed ? "suppressed " : "back ") << status << " "
+            << (body == NULL_TAG ? "no sheet" : fixed(amount(body, NX_MASS_SHEET))) << "\n";
     }
     return out.str();
 }
@@ -595,12 +744,14 @@ std::string each_kind(Nx_Test& t, tag_t part, int* status)
 }
 
 constexpr const char* reopened_text =
-    "SEW solid 1000.00 [ target sheet body]\n"
-    "THRU_CURVE sheet 50.00 [section String Object ] [section String Object ]\n"
-    "EXTRACT_BODY solid 1000.00 [Tool Body]\n"
-    "BREP solid 6000.00\n"
-    "SKIN sheet 200.00 [guide String Object ] [profile String Object ] num 1 scaling 1 1; 1 2 "
-    "1; tol 0.01,0.5,0.02\n";
+    "SEW solid 1000.00 faces 6 [ target sheet body]\n"
+    "THRU_CURVE sheet 50.00 faces 1 [section String Object ] [section String Object ]\n"
+    "EXTRACT_BODY solid 1000.00 faces 6 [Tool Body]\n"
+    "BREP solid 6000.00 faces 6\n"
+    "SKIN sheet 200.00 faces 1 [guide String Object ] [profile String Object ] num 1 scaling 1 1; "
+    "1 2 "
+    "1; tol 0.01,0.5,0.02\n"
+    "suppressed 0 no sheet\nback 0 200.00\n";
 
 TEST_F(NxBodyFeatures, EachKindComesBackInAnotherProcess)
 {
@@ -661,20 +812,15 @@ TEST_F(NxBodyFeatures, DamagedRecordsOfTheKindsRefuseTheFile)
     // The record changed and the record the loader names (the feature, where the fault is
     // found once every record is read).
     const Case cases[] = {
-        {"feature id=15 kind=\"SEW\"", "body=@2", "body=@0", "feature id=15",
-         "a SEW feature without its body"},
-        {"feature id=15 kind=\"SEW\"", "inputs=2", "inputs=13", "feature id=15",
-         "a SEW feature whose input @13 does not fit"},
-        {"feature id=15 kind=\"SEW\"", "inputs=2", "inputs=36", "feature id=15",
-         "a SEW feature whose target is not its body"},
-        {"feature id=35 kind=\"THRU_CURVE\"", "inputs=13,14", "inputs=13,2", "feature id=35",
-         "a THRU_CURVE feature whose input @2 does not fit"},
-        {"feature id=35 kind=\"THRU_CURVE\"", "inputs=13,14", "inputs=13", "feature id=35",
-         "a THRU_CURVE feature with too few inputs"},
-        {"feature id=39 kind=\"BREP\"", "body=@38", "body=@0", "feature id=39",
-         "a BREP feature without its body"},
+        {"feature id=15 kind=\"SEW\"", "body=@2", "body=@13", "feature id=15", "@13 names no body"},
+        {"feature id=35 kind=\"THRU_CURVE\"", "inputs=13,14", "inputs=13,99", "feature id=35",
+         "@99 names no object of the list"},
+        {"feature_parent of=@37", "parent=@2", "parent=@99", "feature_parent of=@37",
+         "@99 names no object"},
         {"sweep_path", "sweep_path", "", "feature id=42",
          "a SKIN feature without its free-form sweep_path"},
+        {"sweep_path", "form=1", "form=2", "sweep_path",
+         "a SKIN whose sweep_path is no free-form sweep"},
         {"feature_model of=@42", "kind=\"SKIN\"", "kind=\"SEW\"", "feature_model of=@42",
          "unknown modelling feature kind \"SEW\""},
     };
@@ -686,6 +832,43 @@ TEST_F(NxBodyFeatures, DamagedRecordsOfTheKindsRefuseTheFile)
     std::string message;
     EXPECT_EQ(nx_load_part_text(good.data(), good.size(), "good.prt", &loaded, &message), 0)
         << message;
+}
+
+} // namespace
+
+namespace {
+
+// The fuzz target's seeds of these kinds: the whole part loads with one feature of each; its
+// damaged twins name their fault.
+TEST_F(NxBodyFeatures, TheFuzzSeedsLoadOrNameTheirFault)
+{
+    const std::string seeds = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
+    struct Case {
+        const char* file;
+        const char* message; // "": loads
+    };
+    const Case cases[] = {
+        {"body_features.prt", ""},
+        {"body_features_sew_line.prt", "line 21: @13 names no body"},
+        {"body_features_skin_unswept.prt",
+         "line 75: a SKIN feature without its free-form sweep_path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string text = quillon_test::read_all(seeds + c.file);
+        ASSERT_FALSE(text.empty());
+        tag_t part = 7;
+        std::string message;
+        const int status = nx_load_part_text(text.data(), text.size(), c.file, &part, &message);
+        if (c.message[0] == '\0') {
+            EXPECT_EQ(status, 0) << message;
+            EXPECT_EQ(describe(part), reopened_text);
+        } else {
+            EXPECT_EQ(status, NX_status_file_damaged);
+            EXPECT_EQ(part, NULL_TAG);
+            EXPECT_EQ(message, std::string(c.file) + ": " + c.message);
+        }
+    }
 }
 
 } // namespace
