@@ -280,6 +280,17 @@ TEST_F(Body_Feature_Checks_Test, BodyThatCannotBeBroughtBackKeepsItsStatus)
     EXPECT_TRUE(has(log, "ERROR : Failure to unsuppress body feature list - ")) << log;
     EXPECT_EQ(type, -7);
 
+    // NX cannot say whether the feature is suppressed: nothing to unsuppress.
+    nx_clear_faults();
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_suppress_feature=ifail:947014@1"), 0);
+    std::string journal;
+    log = messages([&] {
+        journal = journal_of(
+            [&] { EXPECT_EQ(check_body_feature_suppression_ug(body, &list, &type), dead); });
+    });
+    EXPECT_TRUE(has(log, "ERROR : Failure enquiring if body feature suppressed - ")) << log;
+    EXPECT_FALSE(has(journal, "UF_MODL_unsuppress_feature")) << journal;
+
     // NX answers not alive whatever comes back.
     nx_clear_faults();
     ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_status=answer:2@1+"), 0);
@@ -421,6 +432,8 @@ TEST_F(Body_Feature_Checks_Test, BodyLinkedTwiceOrNotAtAllTakesNoAttributes)
     on_body(NX_FEATURE_LINKED_BODY, twice, a);
     on_body(NX_FEATURE_LINKED_BODY, twice, b);
     on_body("BLEND", plain);
+    const tag_t unlinked = solid_block(5);
+    on_body(NX_FEATURE_LINKED_BODY, unlinked); // a link of no source
     Model m(4);
     const int id = primitive(m);
     const std::string log =
@@ -432,6 +445,7 @@ TEST_F(Body_Feature_Checks_Test, BodyLinkedTwiceOrNotAtAllTakesNoAttributes)
         << log;
     EXPECT_EQ(copy_linked_body_attributes(m.slots(), id, plain), 0);
     EXPECT_EQ(copy_linked_body_attributes(m.slots(), id, solid_block(4)), 0);
+    EXPECT_EQ(copy_linked_body_attributes(m.slots(), id, unlinked), 0);
     EXPECT_EQ(m.slot(id).attributes, nullptr);
 }
 

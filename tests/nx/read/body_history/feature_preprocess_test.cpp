@@ -105,32 +105,53 @@ TEST_F(Preprocess_Test, BodyCopyingAnotherBodyIsToldApartUnlessTheCheckIsOff)
     }
 }
 
-// NX's answers to the type and name questions are logged and the loop goes on; the pass answers
-// the status of its last question.
+// A feature question NX refuses is logged and the loop goes on; the pass answers the status of
+// its last question.
 TEST_F(Preprocess_Test, FeatureQuestionsThatFailLeaveTheRestRead)
 {
     struct Case {
         const char* fault;
+        const char* second; // the second feature's kind (the first a BLOCK)
         int expected;
-        int unsupported;
+        int unsupported, with_children;
+        const char* error;
     };
     const Case cases[] = {
-        {"UF_MODL_ask_feat_type=ifail:947014@1", 0, 1},        // the first: no type, so unsupported
-        {"UF_MODL_ask_feat_name=ifail:947014@2", INJECTED, 0}, // the last question of the pass
+        // The first: no type, so unsupported.
+        {"UF_MODL_ask_feat_type=ifail:947014@1", "BLEND", 0, 1, 0, "Failure to ask feature type"},
+        // The last question of the pass: the third feature's name.
+        {"UF_MODL_ask_feat_name=ifail:947014@3", "BLEND", INJECTED, 0, 0,
+         "Failure to ask feature name"},
+        {"UF_MODL_ask_suppress_feature=ifail:947014@1", "BLEND", 0, 0, 0,
+         "Failure to ask suppress"},
+        // Children not known: the unsupported feature is not counted as one with children.
+        {"UF_MODL_ask_feat_relatives=ifail:947014@1", "WIDGET", 0, 1, 0,
+         "UF_MODL_ask_feat_relatives"},
+        {"", "WIDGET", 0, 1, 1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         const tag_t body = solid_block();
-        const tag_t block = add("BLOCK", body), blend = add("BLEND", body);
-        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        const tag_t block = add("BLOCK", body), second = add(c.second, body);
+        add("BLEND", body, {second}); // a child of the second
+        if (c.fault[0] != '\0') {
+            ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        }
         Feature_Process_Entry e = entry_of(body);
         std::string log;
         log = messages([&] { EXPECT_EQ(RD_preprocess_features_UG(&e), c.expected); });
         nx_clear_faults();
-        EXPECT_EQ(e.feat_tags, ints({block, blend}));
+        EXPECT_EQ(e.num_feat, 3);
+        EXPECT_EQ(e.feat_tags.size(), 3u);
+        EXPECT_EQ(e.feat_tags[0], static_cast<int>(block));
         EXPECT_EQ(e.num_unsupported, c.unsupported);
-        EXPECT_EQ(e.num_oper, 1);
-        EXPECT_TRUE(has(log, "ERROR : Failure to ask feature ")) << log;
+        EXPECT_EQ(e.num_noproc_ref, c.with_children);
+        EXPECT_EQ(e.num_suppressed, 0);
+        if (c.error != nullptr) {
+            EXPECT_TRUE(has(log, "ERROR : " + std::string(c.error) + " - ")) << log;
+        } else {
+            EXPECT_FALSE(has(log, "ERROR : ")) << log;
+        }
     }
 }
 
