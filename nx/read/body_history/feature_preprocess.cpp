@@ -116,6 +116,23 @@ std::vector<tag_t> find_suppressed(uf_list_s* features, int count, int* num_supp
     return found;
 }
 
+// What left the part with the deleted features (the features built on them, which NX deletes
+// along) leaves the list too. The number taken off.
+int take_off_dead(uf_list_s** features)
+{
+    int count = 0, taken = 0;
+    UF_MODL_ask_list_count(*features, &count);
+    for (int i = count - 1; i >= 0; --i) {
+        tag_t f = NULL_TAG;
+        if (UF_MODL_ask_list_item(*features, i, &f) != 0 || UF_OBJ_ask_status(f) == UF_OBJ_ALIVE)
+            continue;
+        if (report_uf_failure("UF_MODL_delete_list_item", UF_MODL_delete_list_item(features, f)) ==
+            0)
+            ++taken;
+    }
+    return taken;
+}
+
 // Step 4: the suppressed features deleted from the part with one call, then taken off the
 // body's list. Kept, list and counts as they were, when NX refuses the deletion: the tables
 // then count them as the suppressed features they still are.
@@ -140,7 +157,7 @@ void delete_suppressed(uf_list_s** features, const std::vector<tag_t>& found,
                 ++taken;
         }
         // Only what left the list leaves the count, so that the count and the list agree.
-        entry->num_feat -= taken;
+        entry->num_feat -= taken + take_off_dead(features);
         entry->num_suppressed = 0;
     }
     report_uf_failure("UF_MODL_delete_list", UF_MODL_delete_list(&doomed));
