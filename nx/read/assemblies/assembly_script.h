@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "nx/read/output_names.h" // convert_output_name
+
 // Reference-set names the script tells apart.
 constexpr const char* ASSY_SCRIPT_REFSET_NONE = "None";
 constexpr const char* ASSY_SCRIPT_REFSET_EMPTY = "Empty";
@@ -34,7 +36,3 @@ int read_assy_update_file(const char* path, std::vector<Assy_Script_Entry>* entr
 // set, and an entry whose names or options hold a character the script cannot carry (a control
 // character, or one of "%&|<>^$`) becomes a comment line, an error and the read status set.
 int write_assy_script();
-
-// The name through the KW_CATIA5_* rules of nx_reader_environment (null: the prefix alone); a
-// result longer than KW_CATIA5_MAX_NAME_LEN is reported, not cut.
-std::string convert_output_name(const char* name);

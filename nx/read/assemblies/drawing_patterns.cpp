@@ -151,21 +151,6 @@ int read_one_pattern(GCO_Block* block, const Nx_Pattern_Record& p)
 
 } // namespace
 
-void print_part_struc_ug()
-{
-    if (nx_reader_state.part_struc.empty()) return;
-    print_debug_message(" Part struc\n");
-    for (const Part_Struc& p : nx_reader_state.part_struc) {
-        print_debug_message(" ipart->part_name = %s\n", p.part_name.c_str());
-        print_debug_message(" ipart->refset_name = %s\n", p.refset_name.c_str());
-        print_debug_message(" ipart->gco_detail_id = %d\n", p.gco_detail_id);
-        print_debug_message(" ipart->occ_tag = %d\n", p.occ_tag);
-        print_debug_message(" ipart->body_tag = %d\n", p.body_tag);
-        print_debug_message(" ipart->start_ngco = %d\n", p.start_ngco);
-        print_debug_message(" ipart->end_ngco = %d\n", p.end_ngco);
-    }
-}
-
 int read_drawings_ug(GCO_Block* block)
 {
     if (block == nullptr) return BLOCK_FULL;

@@ -2,16 +2,14 @@
 // occurrences alone, no geometry read; and the names every detail of either walk gets.
 #pragma once
 
+#include "nx/read/body_history/body_details.h" // set_detail_name_ug and the name attributes
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Block;
 struct GCO_Data;
 
 // Text attributes (known, one value) the walks write on details and dittos.
-constexpr int STRUCT_ATTR_REFASSYNAME_CODE = 21101; // detail: its full part file name
-constexpr const char* STRUCT_ATTR_REFASSYNAME = "REFASSYNAME";
-constexpr const char* STRUCT_ATTR_MPARTNAME = "MPARTNAME"; // detail: processed base name (21001)
-constexpr int STRUCT_ATTR_REFERENCE_SET_CODE = 21105;      // detail: its reference set
+constexpr int STRUCT_ATTR_REFERENCE_SET_CODE = 21105; // detail: its reference set
 constexpr const char* STRUCT_ATTR_REFERENCE_SET = "REFERENCE_SET";
 constexpr int STRUCT_ATTR_INSTANCE_REFSET_CODE = 445625; // ditto: its instance's reference set
 constexpr const char* STRUCT_ATTR_INSTANCE_REFSET = "INSTANCEREFSETNAME";
@@ -23,9 +21,5 @@ constexpr int STRUCT_WALK_FAILED = -1;
 // detail. 0, or -1 when a step failed: then the read log gets "Part %s Tag %d" and the last NX
 // error (or an empty line) and the run's read status becomes 1.
 int process_assembly_struct(tag_t part_occ, GCO_Block* block, const char* refset);
-// REFASSYNAME, MPARTNAME and TAG of the detail at detail_id from its part file name (folders
-// split at '\' or '/') and the top part name: 0 or the TAG attribute's failure.
-int set_detail_name_ug(const char* part_path, const char* top_part_name, GCO_Data* slots,
-                       int detail_id);
 // The detail's REFERENCE_SET attribute: 0 or the attribute writer's failure.
 int add_reference_set_attribute(const char* refset, GCO_Data* slots, int gco_id);

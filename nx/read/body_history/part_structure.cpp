@@ -69,9 +69,25 @@ int is_valid_refset_ug(const char* refset, const char* part)
     if (nx_read_debugging()) {
         print_debug_message("<INFO> - Refset '%s' in part '%s is ", refset, part);
         if (!found) print_message_continuation("NOT ");
-        print_message_continuation("a valid refset");
+        print_message_continuation("a valid refset\n");
     }
     return found ? 1 : 0;
+}
+
+void print_part_struc_ug()
+{
+    if (nx_reader_state.part_struc.empty()) return;
+    print_debug_message(" Part struc\n");
+    for (const Part_Struc& p : nx_reader_state.part_struc) {
+        print_debug_message(" ipart->part_name = %s\n", p.part_name.c_str());
+        print_debug_message(" ipart->refset_name = %s\n", p.refset_name.c_str());
+        print_debug_message(" ipart->gco_detail_id = %d\n", p.gco_detail_id);
+        print_debug_message(" ipart->occ_tag = %d\n", p.occ_tag);
+        print_debug_message(" ipart->body_tag = %d\n", p.body_tag);
+        print_debug_message(" ipart->start_ngco = %d\n", p.start_ngco);
+        print_debug_message(" ipart->end_ngco = %d\n", p.end_ngco);
+    }
+    print_debug_message(" End Part struc\n");
 }
 
 int update_part_struc(const char* part_name, tag_t body, int first_gco, int num_refsets,

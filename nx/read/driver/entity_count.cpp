@@ -11,7 +11,7 @@
 #include "catia4/read/driver_settings.h"
 #include "gco/store/gco_header.h"
 #include "geometry/face_prep/facet_settings.h"
-#include "nx/read/assemblies/drawing_patterns.h"
+#include "nx/read/body_history/body_details.h"
 #include "nx/read/display_props.h"
 #include "nx/read/driver/pending_reader_parts.h"
 #include "nx/read/reader_environment.h"

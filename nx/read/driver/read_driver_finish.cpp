@@ -18,6 +18,7 @@
 #include "nx/read/assemblies/drawing_patterns.h"
 #include "nx/read/assemblies/refset_transforms.h"
 #include "nx/read/assemblies/structure_walk.h"
+#include "nx/read/body_history/body_details.h"
 #include "nx/read/driver/display_setup.h"
 #include "nx/read/driver/entity_count.h"
 #include "nx/read/driver/loaded_parts.h"

@@ -45,8 +45,8 @@ int qualify_body(tag_t body, int colour_override, int* colour)
     int type = 0, subtype = 0, layer = 0, take_it = 0, font = 0, width = 0, own = 0;
     if (colour_override == 0) {
         ask_object_display_props_ug(body, &type, &subtype, &layer, &take_it, &own, &font, &width);
-        print_debug_message("body id (%d) layer (%d) has colour (%d), ptype (%d), stype (%d)", body,
-                            layer, own, type, subtype);
+        print_debug_message("body id (%d) layer (%d) has colour (%d), ptype (%d), stype (%d)\n",
+                            body, layer, own, type, subtype);
     }
     *colour = colour_override != 0 ? colour_override : own;
     UF_OBJ_ask_type_and_subtype(body, &type, &subtype);
@@ -56,7 +56,7 @@ int qualify_body(tag_t body, int colour_override, int* colour)
         const int status = UF_OBJ_ask_status(body);
         if (status != UF_OBJ_ALIVE &&
             check_body_feature_suppression_ug(body, nullptr, &body_type) != UF_OBJ_ALIVE) {
-            print_debug_message("<FEAT> - FATAL error - Body %d invalid and can not be recovered",
+            print_debug_message("<FEAT> - FATAL error - Body %d invalid and can not be recovered\n",
                                 body);
             return FEATURE_HISTORY_ABANDON;
         }
@@ -72,11 +72,11 @@ void record_refsets(tag_t body, const char* part_name, int first)
     char** names = nullptr;
     ask_ref_set_names_ug(body, &n, &sets, &names);
     if (sets == nullptr) {
-        print_debug_message("<FEAT> - Body tag %d is NOT a refset member", body);
+        print_debug_message("<FEAT> - Body tag %d is NOT a refset member\n", body);
     } else {
         print_debug_message("<FEAT> - Body tag %d is a refset member", body);
-        print_message_continuation(" of %d refsets", n);
-        for (int i = 0; i < n; ++i) print_debug_message("<FEAT> - Refset Name = %s", names[i]);
+        print_message_continuation(" of %d refsets\n", n);
+        for (int i = 0; i < n; ++i) print_debug_message("<FEAT> - Refset Name = %s\n", names[i]);
         int detail = -1, entry = -1;
         update_part_struc(part_name, body, first, n, names, &detail, &entry);
     }
@@ -171,7 +171,8 @@ void take_promotion_source(tag_t body, tag_t extract_tag, tag_t* source)
     if (UF_ASSEM_is_occurrence(body))
         *source = UF_ASSEM_ask_prototype_of_occ(body);
     else
-        print_debug_message("<FEAT> - body tag '%d' is not an occurrence", static_cast<int>(body));
+        print_debug_message("<FEAT> - body tag '%d' is not an occurrence\n",
+                            static_cast<int>(body));
 }
 
 // One extracted body into its detail: 0, or -99 when the route gives up.
@@ -184,7 +185,7 @@ int read_extracted_body(const Route_Read& r, int* body_id, int* position, tag_t*
     const int next = feature_history_calls.get_next_extract_body(
         r.body, body_id, r.num_features, &extract_tag, extracted, position, r.features);
     if (next != 0) {
-        print_debug_message("<FEAT> - error processing get_next_extract_body (%d)", next);
+        print_debug_message("<FEAT> - error processing get_next_extract_body (%d)\n", next);
         UF_MODL_delete_list(&extracted);
         return next;
     }
@@ -192,15 +193,15 @@ int read_extracted_body(const Route_Read& r, int* body_id, int* position, tag_t*
     if (nx_read_debugging()) {
         int n = 0;
         UF_MODL_ask_list_count(extracted, &n);
-        print_debug_message("<FEAT> - No of features in extract_feature_list = %d", n);
+        print_debug_message("<FEAT> - No of features in extract_feature_list = %d\n", n);
         print_list_tags(extracted);
-        print_debug_message("<FEAT> - calling process_extract_body_into_detail for body %d",
+        print_debug_message("<FEAT> - calling process_extract_body_into_detail for body %d\n",
                             static_cast<int>(r.body));
     }
     Extract_Body* entry = find_extract_entry(extract_tag);
     int result = FEATURE_HISTORY_ABANDON;
     if (entry == nullptr) {
-        print_debug_message("<FEAT> - Error - NULL extract tag");
+        print_debug_message("<FEAT> - Error - NULL extract tag\n");
     } else {
         if (nx_read_debugging()) print_extract_body_info(entry);
         *found = entry;
@@ -218,14 +219,14 @@ void restore_extract_list(uf_list_s** extract_list, const Extract_Body* last)
 {
     int n = 0;
     UF_MODL_ask_list_count(*extract_list, &n);
-    print_debug_message("<FEAT> - No of EXTRACT_BODY features in extract_body_list = %d", n);
+    print_debug_message("<FEAT> - No of EXTRACT_BODY features in extract_body_list = %d\n", n);
     std::vector<tag_t> active;
     for (int i = 0; i < n; ++i) {
         tag_t t = NULL_TAG;
         int suppressed = 0;
         UF_MODL_ask_list_item(*extract_list, i, &t);
         UF_MODL_ask_suppress_feature(t, &suppressed);
-        print_debug_message("<FEAT> - EXTRACT_BODY tag %d is suppress status = %d",
+        print_debug_message("<FEAT> - EXTRACT_BODY tag %d is suppress status = %d\n",
                             static_cast<int>(t), suppressed);
         if (suppressed == 0) active.push_back(t);
     }
@@ -272,7 +273,7 @@ int read_with_extracts(Route_Read* r, uf_list_s** extract_list, int num_extract)
         int referenced = -1;
         feature_history_calls.is_referenced_extract_body(r->body, r->features, &referenced);
         if (referenced != -1) {
-            print_debug_message("<FEAT> - Body %d is a referenced EXTRACT_BODY",
+            print_debug_message("<FEAT> - Body %d is a referenced EXTRACT_BODY\n",
                                 static_cast<int>(r->body));
             return 0;
         }
@@ -291,7 +292,7 @@ int read_with_extracts(Route_Read* r, uf_list_s** extract_list, int num_extract)
 int read_plain(const Route_Read& r, int first)
 {
     record_refsets(r.body, r.part_name, first);
-    print_debug_message("<FEAT> - calling process_features_into_csg for body %d",
+    print_debug_message("<FEAT> - calling process_features_into_csg for body %d\n",
                         static_cast<int>(r.body));
     int csg_id = -1;
     return feature_history_calls.process_features_into_csg(
@@ -303,11 +304,11 @@ int read_plain(const Route_Read& r, int first)
 void print_extract_count(int num_extract, uf_list_s* extract_list)
 {
     if (!nx_read_debugging()) return;
-    print_debug_message("<FEAT> - No of EXTRACT_BODY features = %d", num_extract);
+    print_debug_message("<FEAT> - No of EXTRACT_BODY features = %d\n", num_extract);
     if (extract_list == nullptr) return;
     int n = 0;
     UF_MODL_ask_list_count(extract_list, &n);
-    print_debug_message("<FEAT> - No of EXTRACT_BODY features in extract_body_list = %d", n);
+    print_debug_message("<FEAT> - No of EXTRACT_BODY features in extract_body_list = %d\n", n);
     print_list_tags(extract_list);
 }
 
@@ -347,8 +348,8 @@ int read_solid_features_ug(tag_t body, int layer, GCO_Data* slots, int capacity,
                       UF_MODL_ask_list_count(features, &num_features));
     if (nx_read_debugging()) {
         print_screen_message("%d Features in body %d :-\n", num_features, body);
-        print_debug_message("<FEAT> - %d Features in body %d :-", num_features, body);
-        print_debug_message("<FEAT> - ug2file = %s", part_name);
+        print_debug_message("<FEAT> - %d Features in body %d :-\n", num_features, body);
+        print_debug_message("<FEAT> - ug2file = %s\n", part_name);
     }
     uf_list_s* extract_list = nullptr;
     const int num_extract = std::max(

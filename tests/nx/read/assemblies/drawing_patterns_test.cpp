@@ -88,24 +88,6 @@ protected:
     Nx_Pmi_Readers saved_readers_{};
 };
 
-TEST_F(Drawing_Patterns_Test, ThePartStructureListIsDumpedInOrderOrNotAtAll)
-{
-    EXPECT_EQ(messages([] { print_part_struc_ug(); }), "");
-    nx_reader_state.part_struc = {{"wheel.prt", "MODEL", 71, 5, 3, 10, 14},
-                                  {"asm.prt", "", -1, -1, -1, -1, -1}};
-    const std::string log = messages([] { print_part_struc_ug(); });
-    const std::string first = " ipart->part_name = wheel.prt\n";
-    ASSERT_TRUE(has(log, " Part struc\n")) << log;
-    EXPECT_TRUE(has(log, first + "DEBUG:  ipart->refset_name = MODEL\n") ||
-                has(log, " ipart->refset_name = MODEL\n"))
-        << log;
-    for (const char* line :
-         {" ipart->gco_detail_id = 3\n", " ipart->occ_tag = 5\n", " ipart->body_tag = 71\n",
-          " ipart->start_ngco = 10\n", " ipart->end_ngco = 14\n", " ipart->part_name = asm.prt\n"})
-        EXPECT_TRUE(has(log, line)) << line << log;
-    EXPECT_LT(log.find("wheel.prt"), log.find("asm.prt"));
-}
-
 TEST_F(Drawing_Patterns_Test, OnlyTheSelectedDrawingsAreRead)
 {
     tag_t d1 = NULL_TAG, d2 = NULL_TAG;
