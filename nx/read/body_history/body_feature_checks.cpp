@@ -30,6 +30,9 @@ namespace {
 constexpr int NOT_A_FEATURE = -1;
 constexpr const char* CONVERGENT_MARK = "Convergent";
 constexpr const char* UNDO_MARK_NAME = "Start";
+constexpr int FEATURE_SUPPRESSED = 1; // UF_MODL_ask_suppress_feature's answer
+constexpr int FEATURE_ACTIVE = 0;
+constexpr logical ALLOW_BROKEN_LINKS = 1;
 
 const Feature_Process_Entry* find_entry(tag_t body, const Feature_Process_List* list)
 {
@@ -77,7 +80,8 @@ void restore_record(Promote_Body* p)
     std::vector<size_t> listed;
     for (size_t i = 0; i < n; ++i) {
         if (p->feature_states[i] != PROMOTE_FEATURE_SUPPRESSED_HERE) continue;
-        if (suppressed_state(p->feature_tags[i], "calling UF_MODL_ask_suppress_feature") == 1 &&
+        if (suppressed_state(p->feature_tags[i], "calling UF_MODL_ask_suppress_feature") ==
+                FEATURE_SUPPRESSED &&
             UF_MODL_put_list_item(list, p->feature_tags[i]) == 0)
             listed.push_back(i);
         else
@@ -88,7 +92,7 @@ void restore_record(Promote_Body* p)
                               UF_MODL_unsuppress_feature(list)) == 0) {
             for (size_t i : listed)
                 if (suppressed_state(p->feature_tags[i], "calling UF_MODL_ask_suppress_feature") ==
-                    0)
+                    FEATURE_ACTIVE)
                     p->feature_states[i] = PROMOTE_FEATURE_ACTIVE;
         }
         p->suppress_flag = 0;
@@ -107,10 +111,11 @@ void list_suppressed_features(const Feature_Process_Entry& e, uf_list_s* list)
         const int s = suppressed_state(feature, "Failure enquiring if body feature suppressed");
         if (s < 0) continue;
         if (debug)
-            print_debug_message(s == 1 ? "<FEAT> - feature %d is suppressed \n"
-                                       : "<FEAT> - feature %d is not suppressed \n",
+            print_debug_message(s == FEATURE_SUPPRESSED
+                                    ? "<FEAT> - feature %d is suppressed \n"
+                                    : "<FEAT> - feature %d is not suppressed \n",
                                 tag);
-        if (s == 1) UF_MODL_put_list_item(list, feature);
+        if (s == FEATURE_SUPPRESSED) UF_MODL_put_list_item(list, feature);
     }
 }
 
@@ -298,7 +303,8 @@ int copy_linked_body_attributes(GCO_Data* slots, int gco_id, tag_t body)
     const tag_t link = linked_body_feature(body);
     if (link == NULL_TAG) return 0;
     tag_t source = NULL_TAG;
-    report_uf_failure("UF_WAVE_ask_link_source", UF_WAVE_ask_link_source(link, 1, &source));
+    report_uf_failure("UF_WAVE_ask_link_source",
+                      UF_WAVE_ask_link_source(link, ALLOW_BROKEN_LINKS, &source));
     logical broken = 0;
     report_uf_failure("UF_WAVE_is_link_broken", UF_WAVE_is_link_broken(link, &broken));
     if (broken != 0)

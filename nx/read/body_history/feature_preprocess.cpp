@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int PREPROCESS_FAILED = -1;
+constexpr int FEATURE_SUPPRESSED = 1; // UF_MODL_ask_suppress_feature's answer
 // Feature types that copy another body: their body is read with its extracted bodies.
 constexpr const char* EXTRACT_BODY_TYPES[] = {"EXTRACT_BODY", "PROMOTION", NX_FEATURE_LINKED_BODY};
 
@@ -107,7 +108,7 @@ std::vector<tag_t> find_suppressed(uf_list_s* features, int count, int* num_supp
         int suppressed = 0;
         if (report_uf_failure("Failure to ask suppress",
                               UF_MODL_ask_suppress_feature(feature, &suppressed)) != 0 ||
-            suppressed != 1)
+            suppressed != FEATURE_SUPPRESSED)
             continue;
         found.push_back(feature);
         ++*num_suppressed;

@@ -2,6 +2,7 @@
 // in place of the feature route and the kernel read-back so that each outcome can be asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -437,6 +438,37 @@ TEST_F(Solid_Routes_Test, ClosingSummaryFollowsTheBodiesWithEachBodysOutcome)
     // The pre-pass table came before the first body.
     EXPECT_LT(log.find("| Feature Pre Processing Summary |\n"),
               log.find("<FEAT> - Feature processing on solid " + str(whole)))
+        << log;
+    run_status.read_status = 0;
+}
+
+// The process's own pre-pass on the body's features: the pre-pass table counts them, the
+// unsupported one is warned of on the screen, and the closing table shows the body read but for it.
+TEST_F(Solid_Routes_Test, ProcessPrePassCountsTheBodysFeaturesForBothTables)
+{
+    catia4_driver_settings.smart = 1;
+    nx_solid_route_readers.preprocess = default_solid_route_readers().preprocess;
+    const tag_t b = body();
+    for (const char* kind : {"BLOCK", "WIDGET", "BLEND"}) {
+        Nx_Feature_Spec spec;
+        spec.kind = kind;
+        spec.body = b;
+        tag_t f = NULL_TAG;
+        ASSERT_EQ(nx_create_feature(&spec, &f), 0);
+    }
+    fakes.feature_slots = 1;
+    std::string log, screen;
+    read({b}, &log, &screen);
+    std::string id = str(b);
+    id.resize(std::max<size_t>(id.size(), 7), ' ');
+    EXPECT_TRUE(
+        has(log, "| " + id + " | 3        | 1     | 0     | 1     | 1         |   FX   |\n"))
+        << log;
+    EXPECT_TRUE(has(screen, "\n<FEAT> - Warning - 1 features unsupported - not processed\n\n"))
+        << screen;
+    EXPECT_EQ(fakes.feature_calls, 1);
+    EXPECT_TRUE(
+        has(log, "| " + id + " | 3        |  FX   |  FX  | 2     | 0     | 0     | 1    |\n"))
         << log;
     run_status.read_status = 0;
 }
