@@ -80,12 +80,12 @@ void restore_record(Promote_Body* p)
     std::vector<size_t> listed;
     for (size_t i = 0; i < n; ++i) {
         if (p->feature_states[i] != PROMOTE_FEATURE_SUPPRESSED_HERE) continue;
-        if (suppressed_state(p->feature_tags[i], "calling UF_MODL_ask_suppress_feature") ==
-                FEATURE_SUPPRESSED &&
-            UF_MODL_put_list_item(list, p->feature_tags[i]) == 0)
+        const int s = suppressed_state(p->feature_tags[i], "calling UF_MODL_ask_suppress_feature");
+        if (s == FEATURE_SUPPRESSED && UF_MODL_put_list_item(list, p->feature_tags[i]) == 0)
             listed.push_back(i);
-        else
+        else if (s == FEATURE_ACTIVE)
             p->feature_states[i] = PROMOTE_FEATURE_ACTIVE; // back already: nothing of ours left
+        // Unknown: the mark stays, so that a later call may still bring the feature back.
     }
     if (!listed.empty()) {
         if (report_uf_failure("calling UF_MODL_unsuppress_feature",

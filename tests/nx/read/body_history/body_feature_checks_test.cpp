@@ -196,6 +196,15 @@ TEST_F(Promoted_Parent_Test, FlagStaysWithNothingToRestoreAndGoesWhenTheUnsuppre
     EXPECT_EQ(suppressed(features_[1]), 1);
     EXPECT_EQ(nx_reader_state.promote_bodies[0].feature_states[1], PROMOTE_FEATURE_SUPPRESSED_HERE);
     EXPECT_EQ(nx_reader_state.promote_bodies[0].suppress_flag, 0);
+
+    // NX cannot say whether the feature is still suppressed: its mark stays.
+    nx_clear_faults();
+    nx_reader_state.promote_bodies = {record({0, PROMOTE_FEATURE_SUPPRESSED_HERE, 0})};
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_suppress_feature=ifail:947014@1"), 0);
+    EXPECT_EQ(restore_promoted_parent_features(parent_), 1);
+    EXPECT_EQ(nx_reader_state.promote_bodies[0].feature_states[1], PROMOTE_FEATURE_SUPPRESSED_HERE);
+    EXPECT_EQ(nx_reader_state.promote_bodies[0].suppress_flag, 1);
+    EXPECT_EQ(suppressed(features_[1]), 1);
 }
 
 // Two promoted bodies of one parent, each with a feature of its own suppressed: one call gives
@@ -357,6 +366,9 @@ TEST_F(Body_Feature_Checks_Test, FeatureIsConvergentWhenOneOfItsNamesSaysSo)
     ASSERT_EQ(UF_UNDO_delete_all_marks(), 0);
     EXPECT_EQ(is_convergent_body(body), -1);
     EXPECT_EQ(is_convergent_body(NULL_TAG), -1);
+    // Said to be a feature, yet the object is none.
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_type_and_subtype=answer:205@1"), 0);
+    EXPECT_EQ(is_convergent_body(body), -1);
     EXPECT_FALSE(marks_left());
 }
 
