@@ -39,6 +39,9 @@ struct Promote_Body {
     std::vector<tag_t> feature_tags;
     std::vector<std::string> feature_types;
     std::vector<int> feature_states; // Promote_Feature_State
+    // The first "Tool Body" parent of its PROMOTION or LINKED_BODY feature: a linked body's
+    // parent_body_tag is its link source, which need not be the body its history refers to.
+    tag_t tool_body_tag = NULL_TAG;
 };
 
 // An EXTRACT_BODY feature (or, from the feature reader, a PROMOTION or LINKED_BODY one).

@@ -55,7 +55,10 @@ int UF_MODL_ask_sets_of_member(tag_t member, tag_t** sets, int* count);
 int nx_create_mirror_set(const tag_t* mirrored, int mirrored_count, const tag_t* members,
                          int member_count, tag_t* set);
 
-// --- Deletion of features: the listed features leave their bodies' feature lists and the part's
-// history (the model replayed without them); their records stay, not alive, until the part
-// closes, and an undo mark set before brings them back.
+// --- Deletion of features: the listed features and every feature built on one of them leave
+// their bodies' feature lists and the part's history, the model replayed without them (a deleted
+// Boolean's tool is a body of its own again); their records stay, not alive, until the part
+// closes, and an undo mark set before brings them back. NX_status_null_argument or
+// NX_status_bad_value for a bad list, the status of the first item that is no alive feature, or
+// that of a replay that fails: nothing changes.
 int UF_MODL_delete_feature(uf_list_p_t features);

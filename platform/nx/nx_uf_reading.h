@@ -124,3 +124,29 @@ struct Nx_Feature_Data {
     logical link_broken = 0;
 };
 int nx_set_feature_data(tag_t feature, const Nx_Feature_Data* data);
+
+// --- A face's geometry as NX gives it whole: its type (UF_MODL_PLANAR_FACE,
+// UF_MODL_CYLINDRICAL_FACE, UF_MODL_CONICAL_FACE of nx_tokens.h, the kinds below, else
+// NX_FACE_OTHER), a point and a unit direction, its box (x, y, z low, then high; part units), a
+// radius and a second datum, and norm_dir 1 when the face's normal runs along the surface's
+// direction (-1 against it). By type:
+//   plane: the point at the middle of the face's parameter box (a rectangle's centre), the
+//          surface's unit normal; radius and rad_data 0;
+//   cylinder: a point on the axis and its direction; the radius; rad_data 0;
+//   cone: a point on the axis and its direction; the radius at that point; rad_data the half
+//         angle (radians, above 0);
+//   sphere: the centre; direction the surface's pole axis; the radius; rad_data 0;
+//   torus: the centre and the axis; the major radius; rad_data the minor radius;
+//   any other: the point at the middle of the face's parameter box and the surface's unit
+//          normal there; radius and rad_data 0.
+// NX_status_wrong_type for an object that is no face of a body.
+constexpr int UF_MODL_SPHERICAL_FACE = 18;
+constexpr int UF_MODL_TOROIDAL_FACE = 19;
+constexpr int UF_MODL_SWEPT_FACE = 20;
+constexpr int UF_MODL_BLENDING_FACE = 23;
+constexpr int UF_MODL_PARAMETRIC_FACE = 43;
+constexpr int UF_MODL_OFFSET_FACE = 65;
+constexpr int NX_FACE_NORMAL_ALONG = 1;
+constexpr int NX_FACE_NORMAL_AGAINST = -1;
+int UF_MODL_ask_face_data(tag_t face, int* type, double point[3], double dir[3], double box[6],
+                          double* radius, double* rad_data, int* norm_dir);

@@ -18,9 +18,9 @@
 #include "nx/read/bodies/solid_mass.h"
 #include "nx/read/features/parameter_expressions.h"
 #include "nx/read/history/body_queries.h"
-#include "nx/read/sketches/sketches.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "nx/read/sketches/sketches.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
@@ -176,7 +176,7 @@ void add_detail_extras(Walk_Call* call, int id, int members)
 {
     GCO_Block* block = call->block;
     int added = 0;
-    if (mprops != 0 && members > 0)
+    if (mprops == MPROPS_ON && members > 0)
         apply_detail_valprops(call->part, block, id, static_cast<int>(call->tags.size()),
                               call->tags.data());
     if (addin_options.body.read_attrs)

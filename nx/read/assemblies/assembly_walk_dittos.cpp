@@ -208,7 +208,9 @@ int ditto_colour(const Walk_Call& call, const Walk_Pair& pair, const Ditto_Compo
     GCO_Data* slots = call.block->gco_data;
     switch (addin_options.assembly.instance_colour) {
     case BODY_COLOURS:
-        return detail_has_own_colour(ditto_id, slots, detail_id, &linked) == 1 ? 0 : colour;
+        return detail_has_own_colour(ditto_id, slots, detail_id, &linked) == DETAIL_OWN_COLOUR
+                   ? 0
+                   : colour;
     case INSTANCE_COLOURS:
         print_debug_message("INFO : setting instance %d, name '%s' colour to %d\n",
                             tag_int(pair.instance), d.instance_name.c_str(), colour);
@@ -220,7 +222,8 @@ int ditto_colour(const Walk_Call& call, const Walk_Pair& pair, const Ditto_Compo
                                 tag_int(pair.instance), d.instance_name.c_str(), colour);
             return 0;
         }
-        return detail_has_own_colour(ditto_id, slots, detail_id, &linked) == 1 && linked > 0
+        return detail_has_own_colour(ditto_id, slots, detail_id, &linked) == DETAIL_OWN_COLOUR &&
+                       linked > 0
                    ? 0
                    : colour;
     }
@@ -300,12 +303,13 @@ void make_ditto(Walk_Call* call, const Walk_Pair& pair, const Ditto_Component& d
     if (!name.empty()) add_tag_attribute(block->gco_data, id, name.c_str());
     report_uf_failure("UF_PART_set_display_part", UF_PART_set_display_part(call->part));
     const tag_t local = UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, pair.instance);
-    if (mprops != 0) apply_ditto_valprops(local, block->gco_data, id);
+    // Counted before its mass properties, which go only onto slots of the block.
+    ++block->num_ents;
+    if (mprops == MPROPS_ON) apply_ditto_valprops(local, block, id);
     print_read_message("Ditto %d Instance %d Part name %s Colour %d Name %s part_occ %d "
                        "part_occ_local %d\n",
                        id, tag_int(pair.instance), d.part_name.c_str(), colour, name.c_str(),
                        tag_int(pair.part_occ), tag_int(local));
-    ++block->num_ents;
 }
 
 Pair_Outcome ditto_of_pair(Walk_Call* call, const Walk_Pair& pair)
@@ -326,7 +330,7 @@ Pair_Outcome ditto_of_pair(Walk_Call* call, const Walk_Pair& pair)
     std::memcpy(placement, d.matrix, sizeof d.matrix);
     std::memcpy(placement + 9, d.origin, sizeof d.origin);
     if (kind == DITTO_DETAIL_PROMOTED)
-        update_promoted_ditto(call->block->gco_data, detail_id, placement, 1.0);
+        update_promoted_ditto(call->block, detail_id, placement, 1.0);
     else
         make_ditto(call, pair, d, detail_id, placement);
     return Pair_Outcome::NEXT;

@@ -25,7 +25,6 @@ constexpr const char* PROMOTION_FEATURE = "PROMOTION";
 constexpr const char* EXTRACT_BODY_FEATURE = "EXTRACT_BODY";
 constexpr logical ALLOW_BROKEN_LINK = 1;
 
-
 int tag_int(tag_t tag)
 {
     return static_cast<int>(tag);
@@ -101,8 +100,9 @@ struct Entry_Options {
     tag_t link_source = NULL_TAG; // a linked body's parent
 };
 
-// The tool body of a PROMOTION or LINKED_BODY feature into the entry (a linked body's stays its
-// link source); 0, or -1 when the feature has none or its parents cannot be asked.
+// The tool body of a PROMOTION or LINKED_BODY feature into the entry, the first one met kept (a
+// linked body's parent stays its link source); 0, or -1 when the feature has none or its parents
+// cannot be asked.
 int take_tool_body(Promote_Body* entry, tag_t feature, const std::string& type,
                    const Entry_Options& options)
 {
@@ -117,6 +117,7 @@ int take_tool_body(Promote_Body* entry, tag_t feature, const std::string& type,
                                 tag_int(entry->body_tag));
         return -1;
     }
+    if (entry->tool_body_tag == NULL_TAG) entry->tool_body_tag = tool;
     if (!options.linked && entry->parent_body_tag == NULL_TAG) entry->parent_body_tag = tool;
     return 0;
 }

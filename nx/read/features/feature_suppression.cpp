@@ -3,8 +3,6 @@
 // through.
 #include "nx/read/features/feature_suppression.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "nx/read/features/suppression_queries.h"
@@ -13,31 +11,10 @@
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "runtime/messages.h"
-#include "runtime/progress.h"
 
 namespace {
 
 constexpr const char* ask_suppress_text = "UF_MODL_ask_suppress_feature";
-
-// A trace written straight into the progress file, outside the message channels; in an XML
-// progress file its text is escaped as the debug channel escapes its elements, so that a '<' or
-// '&' of a feature name cannot break the document.
-void write_raw_trace(const char* format, ...) QUILLON_PRINTF(1, 2);
-void write_raw_trace(const char* format, ...)
-{
-    if (progress_log.progress_file == nullptr) return;
-    char text[FORMAT_BUFFER_SIZE];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    if (n < 0) return;
-    if (progress_log.xml_mode)
-        write_xml_escaped(text);
-    else
-        std::fputs(text, progress_log.progress_file);
-    std::fflush(progress_log.progress_file);
-}
 
 // The earlier features' states, traced (when) as "(before)" or "(after)"; suppressed_only leaves
 // the active ones out.

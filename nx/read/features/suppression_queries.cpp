@@ -1,8 +1,28 @@
 // The shared feature queries and lists of the suppression protocol.
 #include "nx/read/features/suppression_queries.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_reading.h"
+#include "runtime/progress.h"
+
+void write_raw_trace(const char* format, ...)
+{
+    if (progress_log.progress_file == nullptr || format == nullptr) return;
+    char text[FORMAT_BUFFER_SIZE];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (n < 0) return;
+    if (progress_log.xml_mode)
+        write_xml_escaped(text);
+    else
+        std::fputs(text, progress_log.progress_file);
+    std::fflush(progress_log.progress_file);
+}
 
 int feature_state(tag_t feature, const char* failure, int* status)
 {

@@ -15,6 +15,11 @@
     (nx_reader_environment.debug ? static_cast<void>(print_debug_message(__VA_ARGS__))             \
                                  : static_cast<void>(0))
 
+// A trace written straight into the progress file, outside the message channels and whatever
+// their switches (the caller gates it); in an XML progress file its text is escaped as the debug
+// channel escapes its elements, so that a '<' or '&' of a feature name cannot break the document.
+void write_raw_trace(const char* format, ...) QUILLON_PRINTF(1, 2);
+
 // Suppression as NX reports it.
 enum Feature_State : int {
     FEATURE_STATE_UNKNOWN = -1, // the query failed

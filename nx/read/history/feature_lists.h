@@ -10,9 +10,12 @@
 struct uf_list_s;
 struct Extract_Body;
 
-// The number of features of the type in the list and their tags; -1 when memory runs out.
+// The number of features of the type among the first count of the list (never past its end),
+// their tags in list order in *tags. -1 when a feature or its type cannot be asked (or no
+// *tags), 0 when there are none or the tags cannot be stored (*tags then empty).
 int list_body_features_ug(uf_list_s* features, int count, std::vector<tag_t>* tags,
                           const char* feature_type);
+// Every promote record, on the debug channel.
 void print_promote_body_info_ug();
-// One entry, or every entry (null).
+// The entry (when not null), then every extract record, on the debug channel.
 void print_extract_body_info(const Extract_Body* entry);

@@ -17,13 +17,17 @@ enum Work_Id_Kind : int {
 
 // 1 when no final target is found; else the status of the last reference query of an operation
 // (0 when it succeeded or when the unset work ids were settled). alternative: the body the CSG
-// solid stands for, -1 none.
+// solid stands for, none when not above 0 (the final target then takes body).
 int process_references(tag_t body, tag_t alternative, Feat_struc* feat, int count, int prim_ops);
-// The index of the final target (the feature whose body is the body read), or -1.
+// The index of the final target (the feature whose body is the body read), or -1; the records
+// whose body is still to be found have work_id 0 after it. A mirror set's member is never the
+// final target.
 int get_target_id(Feat_struc* feat, int count, int prim_ops);
-// The index that received body_tag as work_id, or -1.
+// The index of the record before current (without work id) that received body_tag as work_id,
+// or -1 (also for a kind other than WORK_ID_TOOL or WORK_ID_TARGET).
 int assign_work_id(int body_tag, Feat_struc* feat, int current, int kind);
-// Primitives without work id given their boolean's tool body. *unset updated. 0.
+// Primitives without work id given their boolean's tool body. *unset updated. 0 (-1, nothing
+// done, for missing records or count).
 int process_unset_work_ids(Feat_struc* feat, int count, int* unset);
 // 1 when the operation's target became an extract body feature, else 0.
 int locate_extract_body_target(Feat_struc* feat, int idx);
@@ -32,7 +36,8 @@ int locate_extract_body_target(Feat_struc* feat, int idx);
 int find_feature_by_work_id(int work_id, const Feat_struc* feat, int count);
 int get_ftype_id_of_tag(tag_t tag, const Feat_struc* feat, int count);
 void get_fname_of_tag(tag_t tag, const Feat_struc* feat, int count, std::string* name);
-// A primitive booleaned when it was made becomes FEAT_PRIMBOOL and *prim_ops rises. 0.
+// A primitive booleaned when it was made becomes FEAT_PRIMBOOL and *prim_ops rises. 0 (-1,
+// nothing done, for missing records or count or an index outside them).
 int check_booleaned_at_create_time(Feat_struc* feat, int idx, int count, int* prim_ops);
 // *feature replaced by its first parent feature: 0, or -1 when its relatives cannot be had or it
 // has no parent.

@@ -65,6 +65,15 @@ unsigned session_generation()
     return generation;
 }
 
+bool undo_mark_after(int partition, int mark)
+{
+    const Session* s = session();
+    if (s == nullptr) return false;
+    for (const auto& [p, m] : s->undo_kernel_marks)
+        if (p == partition && m > mark) return true;
+    return false;
+}
+
 } // namespace nx
 
 using namespace nx;

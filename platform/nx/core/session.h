@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nx {
@@ -35,7 +36,14 @@ struct Session {
     bool update_pending = false; // the modelling preference (SetUpdatePending)
     double angle_tolerance = NX_DEFAULT_ANGLE_TOLERANCE; // degrees (nx_set_angle_tolerance)
     Store store;
+    // The kernel marks the undo marks hold (partition, PK mark), kept by ui/undo_marks.cpp: a
+    // replay must not roll a partition back past one, which the kernel would then forget.
+    std::vector<std::pair<int, int>> undo_kernel_marks;
 };
+
+// Whether an undo mark holds a kernel mark of the partition set after the mark (PK marks rise
+// through the kernel session).
+bool undo_mark_after(int partition, int mark);
 
 // Null when no session runs.
 Session* session();

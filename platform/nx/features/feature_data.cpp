@@ -6,11 +6,13 @@
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/features/feature_tools.h"
+#include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 
 using namespace nx;
@@ -39,17 +41,37 @@ const Object* body_of(Call& c, tag_t body)
     return o;
 }
 
-// The features of the body's part whose body it is, in creation order.
+// Whether the active feature used up another feature body as its tool (a Boolean's, a patch's):
+// that body's history is then part of the feature's body.
+bool uses_up(const Object& f, const Object& input)
+{
+    const bool two_operands = f.text == NX_FEATURE_BOOLEAN || f.text == NX_FEATURE_PATCH;
+    return two_operands && !f.suppressed && input.type == UF_solid_type && !is_topology(input) &&
+           input.status != UF_OBJ_ALIVE;
+}
+
+// The features of the body in history order, as NX lists a body's history: those whose body it
+// is and, through every active Boolean or patch of it, the features of the tool body it used up
+// (while the Boolean is suppressed the tool is a body of its own with its own features).
 std::vector<tag_t> features_of_body(const Object& body)
 {
     std::vector<tag_t> features;
     const Part* part = find_part(store(), body.part);
     if (part == nullptr) return features;
-    for (tag_t t : part->objects) {
-        const Object* o = alive_object(store(), t);
-        if (o != nullptr && o->type == UF_feature_type && o->reference == body.tag)
-            features.push_back(t);
+    const std::vector<Object*> history = features_in_history(*part);
+    std::set<tag_t> bodies = {body.tag};
+    for (bool added = true; added;) {
+        added = false;
+        for (const Object* f : history) {
+            if (bodies.count(f->reference) == 0) continue;
+            for (size_t i = 1; i < f->inputs.size(); ++i)
+                if (const Object* in = find_object(store(), f->inputs[i]);
+                    in != nullptr && uses_up(*f, *in) && bodies.insert(in->tag).second)
+                    added = true;
+        }
     }
+    for (const Object* f : history)
+        if (bodies.count(f->reference) != 0) features.push_back(f->tag);
     return features;
 }
 
@@ -64,13 +86,31 @@ std::string feature_name(const Object& feature)
     return feature.text + "(" + std::to_string(feature.id) + ")";
 }
 
-// The alive parents of the features, each once, in order, with their descriptions.
+// A parent is answered while it is alive, and a body a feature made while it is used up (a
+// Boolean's tool body): NX names it by its tag, which comes back alive when the Boolean is rolled
+// back.
+bool answered_parent(tag_t parent)
+{
+    const Object* p = find_object(store(), parent);
+    if (p == nullptr) return false;
+    if (p->status == UF_OBJ_ALIVE) return true;
+    if (p->type != UF_solid_type || is_topology(*p)) return false;
+    const Part* part = find_part(store(), p->part);
+    if (part == nullptr) return false;
+    for (const Object* f : features_in_history(*part))
+        if (f->reference == parent ||
+            std::find(f->links.begin(), f->links.end(), parent) != f->links.end())
+            return true;
+    return false;
+}
+
+// The answered parents of the features, each once, in order, with their descriptions.
 std::vector<Feature_Parent> parents_of(const std::vector<const Object*>& features)
 {
     std::vector<Feature_Parent> parents;
     for (const Object* f : features)
         for (const Feature_Parent& p : f->parents) {
-            if (alive_object(store(), p.parent) == nullptr) continue;
+            if (!answered_parent(p.parent)) continue;
             const bool seen =
                 std::any_of(parents.begin(), parents.end(),
                             [&](const Feature_Parent& q) { return q.parent == p.parent; });
@@ -129,6 +169,7 @@ int UF_MODL_ask_body_feats(tag_t body, uf_list_s** features)
     *features = nullptr;
     const Object* b = body_of(c, body);
     if (b == nullptr) return c.status();
+    if (Part* part = find_part(store(), b->part)) restore_used_up_tools(*part);
     const std::vector<tag_t> found = features_of_body(*b);
     *features = new_object_list(found);
     c.out("count", static_cast<int>(found.size()));
@@ -205,6 +246,8 @@ int UF_MODL_ask_references_of_features(const tag_t* features, int feature_count,
         if (f == nullptr) return c.status();
         asked.push_back(f);
     }
+    for (const Object* f : asked)
+        if (Part* part = find_part(store(), f->part)) restore_used_up_tools(*part);
     const std::vector<Feature_Parent> found = parents_of(asked);
     std::vector<tag_t> tags;
     for (const Feature_Parent& p : found) tags.push_back(p.parent);

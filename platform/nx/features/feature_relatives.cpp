@@ -91,6 +91,20 @@ std::vector<tag_t> features_of_inputs(const std::vector<const Object*>& features
     return parents;
 }
 
+// A Boolean of two bodies is a child of its tool's feature only: the target body carries on as
+// the result and is known by the Boolean's "Target Body" reference, so the feature that made it
+// stays free of the Boolean (the reader takes such a feature for the body's final target).
+// Suppression follows inputs, not these relatives, so the Boolean still goes with its target.
+void drop_boolean_target(const std::vector<const Object*>& features, const Object& feature,
+                         std::vector<tag_t>* parents)
+{
+    if (feature.text != NX_FEATURE_BOOLEAN || feature.inputs.size() != 2) return;
+    const Object* target = input_feature(features, feature, feature.inputs[0]);
+    const Object* tool = input_feature(features, feature, feature.inputs[1]);
+    if (target == nullptr || target == tool) return;
+    parents->erase(std::remove(parents->begin(), parents->end(), target->tag), parents->end());
+}
+
 // A feature's parents: those kept when it was made (its inputs may be gone since), else those
 // its inputs stand for now; alive ones only. Then the mirror sets that made it: a set has its
 // members as children.
@@ -104,6 +118,7 @@ std::vector<tag_t> parents_of(const std::vector<const Object*>& features,
         for (tag_t t : feature.model.made_parents)
             if (alive_object(store(), t) != nullptr && t != feature.tag) parents.push_back(t);
     }
+    drop_boolean_target(features, feature, &parents);
     for (const Object* set : mirror_sets)
         if (set->tag != feature.tag && holds(set->links, feature.tag) && !holds(parents, set->tag))
             parents.push_back(set->tag);

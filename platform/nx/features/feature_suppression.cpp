@@ -1,6 +1,6 @@
-// Suppression of a list of features: a suppressed feature takes every feature built on it along,
-// a feature comes back only with its parents, and the part's modelling features are replayed
-// after every change.
+// Suppression and deletion of a list of features: a suppressed or deleted feature takes every
+// feature built on it along, a feature comes back only with its parents, and the part's
+// modelling features are replayed after every change.
 #include "platform/nx/bodies/object_lists.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/features/modelling.h"
@@ -87,8 +87,8 @@ struct Change {
 
 // The listed features of the history and every feature built on one of them, transitively, in
 // history order. Passes repeat until none is added: a set's members may come before the set.
-void plan_suppression(const std::vector<Object*>& history, const std::vector<Object*>& listed,
-                      Change* change)
+std::vector<Object*> with_dependants(const std::vector<Object*>& history,
+                                     const std::vector<Object*>& listed)
 {
     std::vector<Object*> going;
     for (bool added = true; added;) {
@@ -100,8 +100,17 @@ void plan_suppression(const std::vector<Object*>& history, const std::vector<Obj
             if (goes) going.push_back(g), added = true;
         }
     }
+    std::vector<Object*> ordered;
     for (Object* g : history)
-        if (holds(going, g) && !g->suppressed) change->flipped.push_back(g);
+        if (holds(going, g)) ordered.push_back(g);
+    return ordered;
+}
+
+void plan_suppression(const std::vector<Object*>& history, const std::vector<Object*>& listed,
+                      Change* change)
+{
+    for (Object* g : with_dependants(history, listed))
+        if (!g->suppressed) change->flipped.push_back(g);
 }
 
 // The listed suppressed features whose parents are active or come back with them, in history
@@ -205,11 +214,103 @@ int UF_MODL_unsuppress_feature(uf_list_s* features)
     return set_suppressed("UF_MODL_unsuppress_feature", features, false);
 }
 
-// Not built yet: refused, nothing deleted.
+namespace {
+
+// A part's share of a deletion: the features going (the listed and their dependants) and those
+// of them suppressed for the replay that takes their work off the bodies.
+struct Deletion {
+    Part* part = nullptr;
+    std::vector<Object*> going;
+    std::vector<Object*> flipped;
+};
+
+// Puts the suppression of the parts' features back and replays them.
+void restore_deletions(std::vector<Deletion>& deletions)
+{
+    for (Deletion& d : deletions) {
+        flip(d.flipped, false);
+        replay_part(*d.part);
+    }
+}
+
+// Every part replayed with its going features suppressed: their work comes off the bodies (a
+// Boolean's tool body is its own again, a body only they made is gone). A part whose history
+// cannot be replayed keeps its bodies. 0, or the failing replay's status with all as it was.
+int take_off_bodies(const std::vector<Object*>& listed, std::vector<Deletion>* deletions)
+{
+    for (Part* part : parts_of(listed)) {
+        Deletion d;
+        d.part = part;
+        d.going = with_dependants(features_in_history(*part), listed);
+        for (Object* g : d.going)
+            if (!g->suppressed) d.flipped.push_back(g);
+        flip(d.flipped, true);
+        deletions->push_back(d);
+        const int status = d.flipped.empty() ? 0 : replay_part(*part);
+        if (status != 0 && status != NX_status_update_failed) {
+            restore_deletions(*deletions);
+            return status;
+        }
+    }
+    return 0;
+}
+
+// The feature's record kept, not alive; with it the objects it made other than bodies (datums,
+// a sketch and its constraints) and the expressions its texts made that nothing else uses.
+void retire(Part& part, Object& f)
+{
+    f.status = NX_OBJ_DELETED;
+    mark_modified(store(), f);
+    for (tag_t t : f.links) {
+        Object* o = alive_object(store(), t);
+        if (o == nullptr || o->type == UF_solid_type || o->type == UF_feature_type ||
+            is_topology(*o))
+            continue;
+        for (tag_t k : o->sketch.constraints)
+            if (Object* constraint = alive_object(store(), k)) constraint->status = NX_OBJ_DELETED;
+        if (store().active_sketch == o->tag) store().active_sketch = NULL_TAG;
+        o->status = NX_OBJ_DELETED;
+        mark_modified(store(), *o);
+    }
+    for (tag_t e : f.model.made_expressions)
+        if (Object* o = alive_object(store(), e); o != nullptr && !expression_in_use(part, *o))
+            o->status = NX_OBJ_DELETED;
+}
+
+// The going features leave the part: their records retired, the history without them.
+int commit_deletions(std::vector<Deletion>& deletions)
+{
+    int count = 0;
+    for (Deletion& d : deletions) {
+        for (Object* f : d.going) f->status = NX_OBJ_DELETED; // expressions then count users
+        for (Object* f : d.going) retire(*d.part, *f), ++count;
+        std::vector<tag_t>& history = d.part->history;
+        history.erase(std::remove_if(history.begin(), history.end(),
+                                     [&](tag_t t) {
+                                         const Object* o = find_object(store(), t);
+                                         return o != nullptr && o->status != UF_OBJ_ALIVE;
+                                     }),
+                      history.end());
+    }
+    return count;
+}
+
+} // namespace
+
+// The listed features and every feature built on one of them go, as NX deletes a feature with
+// its dependants: first the model is replayed with them suppressed, then their records retire.
 int UF_MODL_delete_feature(uf_list_p_t features)
 {
-    nx::Call c("UF_MODL_delete_feature");
+    Call c("UF_MODL_delete_feature");
     if (!c.proceed()) return c.status();
-    (void)features;
-    return c.finish(NX_status_not_built);
+    std::vector<tag_t> items;
+    if (const int status = list_items(features, &items); status != 0) return c.finish(status);
+    c.in("count", static_cast<int>(items.size()));
+    std::vector<Object*> listed;
+    if (const int status = listed_features(items, &listed); status != 0) return c.finish(status);
+    std::vector<Deletion> deletions;
+    if (const int status = take_off_bodies(listed, &deletions); status != 0)
+        return c.finish(status);
+    c.out("deleted", commit_deletions(deletions));
+    return c.finish(0);
 }

@@ -9,6 +9,7 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/bodies/body_topology.h"
 #include "platform/nx/core/kernel_labels.h"
+#include "platform/nx/core/session.h"
 #include "platform/nx/features/feature_references.h"
 #include "platform/nx/features/model_kernel.h"
 #include "platform/nx/objects/access.h"
@@ -471,10 +472,13 @@ std::vector<std::pair<int, int>> marks_from(const std::vector<Object*>& features
     return marks;
 }
 
+// Whether the replay may go back to the marks: a reopened part's features have none, and going
+// back past an undo mark would lose it (the kernel forgets the marks after the one it goes to),
+// so the model is then built forward from its first feature instead.
 bool marks_kept(const std::vector<std::pair<int, int>>& marks)
 {
-    for (const auto& pm : marks)
-        if (pm.second == 0) return false; // a reopened part's features
+    for (const auto& [partition, mark] : marks)
+        if (mark == 0 || undo_mark_after(partition, mark)) return false;
     return true;
 }
 
@@ -510,6 +514,11 @@ void restore_consumed_tools(Part& part, const std::vector<Object*>& features)
         tool_feature->links.push_back(body->tag);
         tool_feature->reference = body->tag;
         f->inputs.push_back(body->tag);
+        // Named again as the operation's tool, as before the save.
+        add_reference(*f,
+                      f->text == NX_FEATURE_BOOLEAN ? Reference_Role::tool_body
+                                                    : Reference_Role::tool_sheet,
+                      body->tag);
     }
 }
 
@@ -730,6 +739,11 @@ int nx::reorder_history(Part& part, tag_t target, const std::vector<tag_t>& move
         refresh_topology(part);
     }
     return status;
+}
+
+void nx::restore_used_up_tools(Part& part)
+{
+    restore_consumed_tools(part, modelling_features(part));
 }
 
 int nx::replay_part(Part& part)

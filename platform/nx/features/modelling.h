@@ -42,6 +42,11 @@ Object* last_feature_body(const Part& part);
 // The last modelling feature whose bodies hold the body joins the feature's parents (once).
 void add_body_parent(const Part& part, Object& f, tag_t body);
 
+// A reopened part's Booleans and patches get their used-up tool bodies back as dead objects of
+// the tool features, named again as the operations' tools (the part file keeps alive objects
+// only), so that readers see the history as it was made. Done once; nothing for other parts.
+void restore_used_up_tools(Part& part);
+
 // Replays from the first modelling feature of the part whose expressions' values changed since
 // it was applied: back to its mark, it and every later one applied again. 0 when nothing changed
 // or the replay succeeded; else the failing feature's status, the model then rebuilt as it was.

@@ -2,6 +2,7 @@
 // occurrence for each component down the tree (as far as the children are loaded) and a body
 // occurrence of each body of each loaded child, all objects of the assembly part that are never
 // saved; its promotions found among its body occurrences; WAVE link sources found by handle.
+#include "platform/nx/nx_uf_body_features.h"
 #include "platform/nx/part/assembly_load.h"
 
 #include "platform/nx/part/arrangements.h"
@@ -227,6 +228,14 @@ void find_promotions(Store& store, const Part& part, const Object& root)
         if (Object* o = alive_object(store, t);
             o != nullptr && !o->occurrence && o->promotion_component != NULL_TAG)
             o->promoted = promoted_occurrence(store, root, *o);
+    // A promotion's feature has the promoted occurrence as its parent, never saved with it.
+    for (tag_t t : part.objects)
+        if (Object* f = alive_object(store, t);
+            f != nullptr && f->type == UF_feature_type && f->text == NX_FEATURE_PROMOTION) {
+            const Object* body = alive_object(store, f->reference);
+            if (body != nullptr && body->promoted != NULL_TAG)
+                f->parents = {Feature_Parent{body->promoted, NX_COPIED_BODY_TEXT}};
+        }
 }
 
 void undo(Builder& b)

@@ -122,6 +122,9 @@ bool late_feature_model(Check& c, const Record& r);
 // set's mirrored features and members, an instance's master among its set's features; false
 // with the error.
 bool feature_set_valid(Check& c, const Object& feature);
+// The features read as bodies (sewn, through curves, skins, imported, extracted, promoted) by
+// their kind's rule, once every late record is read (a skin's sweep_path among them).
+bool body_features_valid(Check& c);
 // A late sweep_path record (qprt_feature_records.cpp), after its feature's feature_model; false
 // with the error.
 bool late_sweep_path(Check& c, const Record& r);

@@ -4,6 +4,7 @@
 
 #include "platform/nx/core/placed_rules.h"
 #include "platform/nx/core/sweep_rules.h"
+#include "platform/nx/nx_uf_body_features.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ constexpr const char* modelling_kinds[] = {
     NX_FEATURE_REVOLUTION, NX_FEATURE_BOOLEAN,       NX_FEATURE_PATCH,       NX_FEATURE_TRIM,
     NX_FEATURE_THICKEN,    NX_FEATURE_BLEND,         NX_FEATURE_CHAMFER,     NX_FEATURE_TAPER,
     NX_FEATURE_HOLLOW,     NX_FEATURE_OFFSET,        NX_FEATURE_LINKED_BODY, NX_FEATURE_SCALE,
-    NX_FEATURE_MIRROR,     NX_FEATURE_CIRCULAR_ISET, NX_FEATURE_LINEAR_ISET};
+    NX_FEATURE_MIRROR,     NX_FEATURE_CIRCULAR_ISET, NX_FEATURE_LINEAR_ISET, NX_FEATURE_SKIN};
 constexpr const char* form_kinds[] = {NX_FEATURE_BLEND, NX_FEATURE_CHAMFER, NX_FEATURE_TAPER,
                                       NX_FEATURE_HOLLOW, NX_FEATURE_OFFSET};
 // A taper keeps its origin and unit direction; a unit length within this.
@@ -232,7 +233,7 @@ bool late_sweep_path(Check& c, const Record& r)
 {
     Object* f = owner_of_type(c, r, UF_feature_type, "feature");
     if (f == nullptr) return false;
-    if (!f->model.modelled || f->text != NX_FEATURE_EXTRUSION)
+    if (!f->model.modelled || (f->text != NX_FEATURE_EXTRUSION && f->text != NX_FEATURE_SKIN))
         return fail(c, "a sweep_path before its feature's feature_model");
     if (f->model.sweep.form != NX_SWEEP_FORM_NONE)
         return fail(c, "a second sweep_path of the feature");
@@ -258,6 +259,8 @@ bool late_sweep_path(Check& c, const Record& r)
         if (it == c.object_of_id.end() || !curve_type(c.out->objects[it->second].type))
             return fail(c, "a sweep along a path of " + reference_text(t) + ", no curve");
     }
+    if (f->text == NX_FEATURE_SKIN && p.form != NX_SWEEP_FORM_FREE)
+        return fail(c, "a SKIN whose sweep_path is no free-form sweep");
     const size_t texts = p.form == NX_SWEEP_FORM_FREE ? 0 : 2;
     if (f->model.texts.size() != texts || f->values.size() != 1 ||
         (f->values[0] != 0 && f->values[0] != 1))
@@ -361,6 +364,72 @@ bool feature_set_valid(Check& c, const Object& feature)
 {
     if (feature.text == NX_FEATURE_MIRROR_SET) return mirror_set_valid(c, feature);
     if (feature.text == NX_FEATURE_INSTANCE) return instance_valid(c, feature);
+    return true;
+}
+
+namespace {
+
+// What a feature read as a body keeps, by kind: whether it is applied as a free-form sweep, and
+// the least count and the type of its inputs (0: any object).
+struct Body_Feature_Rule {
+    const char* kind;
+    bool swept;
+    size_t min_inputs;
+    int input_type;
+};
+
+constexpr Body_Feature_Rule body_feature_rules[] = {
+    {NX_FEATURE_SEW, false, 1, UF_solid_type},
+    {NX_FEATURE_THRU_CURVE, false, 2, 0},
+    {NX_FEATURE_SKIN, true, 0, 0},
+    {NX_FEATURE_BREP, false, 0, 0},
+    {NX_FEATURE_EXTRACT_BODY, false, 0, 0},
+    {NX_FEATURE_PROMOTION, false, 0, 0},
+};
+
+const Body_Feature_Rule* body_feature_rule(const std::string& kind)
+{
+    for (const Body_Feature_Rule& r : body_feature_rules)
+        if (kind == r.kind) return &r;
+    return nullptr;
+}
+
+// One feature of those kinds: its body, its inputs, a skin's sweep, a sew's target its body, a
+// sheet through curves' sections curves, a promotion's body a promotion.
+bool body_feature_valid(Check& c, const Object& f, const Body_Feature_Rule& rule)
+{
+    const std::string kind = "a " + f.text + " feature ";
+    const Object* body = object_of(c, f.reference);
+    if (body == nullptr) return fail(c, kind + "without its body");
+    if (rule.swept && (!f.model.modelled || f.model.sweep.form != NX_SWEEP_FORM_FREE))
+        return fail(c, kind + "without its free-form sweep_path");
+    if (f.inputs.size() < rule.min_inputs) return fail(c, kind + "with too few inputs");
+    for (tag_t id : f.inputs) {
+        const Object* o = object_of(c, id);
+        const bool fits = f.text == NX_FEATURE_THRU_CURVE ? o != nullptr && curve_type(o->type)
+                          : rule.input_type != 0 ? o != nullptr && o->type == rule.input_type
+                                                 : true;
+        if (!fits) return fail(c, kind + "whose input " + reference_text(id) + " does not fit");
+    }
+    if (f.text == NX_FEATURE_SEW && f.inputs[0] != f.reference)
+        return fail(c, kind + "whose target is not its body");
+    if (f.text == NX_FEATURE_PROMOTION && body->promotion_component == NULL_TAG)
+        return fail(c, kind + "whose body promotes nothing");
+    return true;
+}
+
+} // namespace
+
+bool body_features_valid(Check& c)
+{
+    for (const Check::Pending& p : c.pending) {
+        const Object& f = c.out->objects[p.object];
+        const Body_Feature_Rule* rule =
+            f.type == UF_feature_type ? body_feature_rule(f.text) : nullptr;
+        if (rule == nullptr) continue;
+        c.line = p.line;
+        if (!body_feature_valid(c, f, *rule)) return false;
+    }
     return true;
 }
 

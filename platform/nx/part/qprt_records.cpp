@@ -363,7 +363,7 @@ bool check_late_records(Check& c)
         if (ok) ok = check_late_edit_record(c, r);
         if (!ok) return false;
     }
-    return true;
+    return body_features_valid(c);
 }
 
 } // namespace nx::qprt

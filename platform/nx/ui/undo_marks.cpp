@@ -66,6 +66,16 @@ int mark_partitions(const std::vector<int>& partitions, std::vector<std::pair<in
     return failed;
 }
 
+// The session learns which kernel marks the undo marks hold, so that replays keep off them.
+void publish_kernel_marks()
+{
+    if (session() == nullptr) return;
+    std::vector<std::pair<int, int>>& held = session()->undo_kernel_marks;
+    held.clear();
+    for (const Undo_Mark& m : marks().marks)
+        held.insert(held.end(), m.kernel_marks.begin(), m.kernel_marks.end());
+}
+
 std::vector<Undo_Mark>::iterator find_mark(unsigned id)
 {
     auto& all = marks().marks;
@@ -101,6 +111,7 @@ int restore(std::size_t position)
     store = mark.store;
     drop_later_partitions(now, store);
     all.resize(position + 1);
+    publish_kernel_marks();
     return 0;
 }
 
@@ -118,6 +129,7 @@ int set_undo_mark(bool visible, const std::string& name, unsigned* id)
     mark.id = marks().next_id++;
     *id = mark.id;
     marks().marks.push_back(std::move(mark));
+    publish_kernel_marks();
     return 0;
 }
 
@@ -133,12 +145,14 @@ int delete_undo_mark(unsigned id)
     const auto it = find_mark(id);
     if (it == marks().marks.end()) return NX_status_not_found;
     marks().marks.erase(it);
+    publish_kernel_marks();
     return 0;
 }
 
 void delete_all_undo_marks()
 {
     marks().marks.clear();
+    publish_kernel_marks();
 }
 
 int undo_mark_count()
@@ -158,6 +172,7 @@ int undo_last_visible_marks(int n, int* undone)
     if (seen < n) return NX_status_bad_value;
     if (const int status = restore(position); status != 0) return status;
     all.pop_back(); // the mark itself goes too
+    publish_kernel_marks();
     *undone = n;
     return 0;
 }

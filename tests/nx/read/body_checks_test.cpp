@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nx/read/driver/body_checks.h"
+#include "nx/read/history/body_queries.h"
 #include "nx/read/history/feature_lists.h"
 #include "tests/nx/read/filter_fixture.h"
 
@@ -121,8 +122,9 @@ TEST_F(Body_Checks_Test, AFeatureQueryFailingMidwayCountsOnlyTheStoredFeatures)
     feature("BLOCK", body);
     feature("LINKED_BODY", body, {source}, {"Tool Body"}, source);
     feature("BLEND", body);
-    // the three types asked while the links are listed, then two stored before the third fails
-    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_feat_type=ifail:947002@6"), 0);
+    // the three types counted and the two up to the link stored while the links are listed,
+    // then two features stored before the third fails
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_feat_type=ifail:947002@8"), 0);
     EXPECT_EQ(check_linked_body(NULL_TAG, body), -1);
     ASSERT_EQ(nx_reader_state.promote_bodies.size(), 1u);
     EXPECT_EQ(nx_reader_state.promote_bodies[0].num_feat, 2);
@@ -296,8 +298,7 @@ TEST_F(Body_Checks_Test, ABodyThatIsNoOccurrenceNamesNoComponent)
 TEST_F(Body_Checks_Test, APromotedBodyIsListedOnceAndAnswersOneWithoutASecondSuppression)
 {
     const tag_t body = solid_block(), tool = solid_block(1), other = solid_block(2);
-    const tag_t promotion =
-        feature("PROMOTION", body, {other, tool}, {" target", "Tool Body (2)"});
+    const tag_t promotion = feature("PROMOTION", body, {other, tool}, {" target", "Tool Body (2)"});
     const tag_t blend = feature("BLEND", body);
     ASSERT_EQ(nx_inject_faults("UF_OBJ_is_object_a_promotion=answer:1@1+"), 0);
     int result = -9;
@@ -331,4 +332,27 @@ TEST_F(Body_Checks_Test, APromotionWithoutSmartOrWithoutAToolBodyIsNotListed)
     ASSERT_EQ(nx_reader_state.promote_bodies.size(), 1u);
     EXPECT_EQ(nx_reader_state.promote_bodies[0].num_feat, 1);
     EXPECT_EQ(suppress_calls(), 0);
+}
+
+// The tool body of a record is the first "Tool Body" parent of its PROMOTION or LINKED_BODY
+// feature, also for a linked body whose parent is its link source: the body its history names.
+TEST_F(Body_Checks_Test, ARecordsToolBodyIsItsFeaturesFirstToolBodyParentForLinksToo)
+{
+    const tag_t linked = solid_block(), source = solid_block(1), tool = solid_block(2);
+    const tag_t second_tool = solid_block(3), other = solid_block(4);
+    feature("LINKED_BODY", linked, {other, tool}, {" target", "Tool Body"}, source);
+    feature("LINKED_BODY", linked, {second_tool}, {"Tool Body"}, source);
+    ASSERT_EQ(check_linked_body(NULL_TAG, linked), 2);
+    const tag_t promoted = solid_block(5), promotion_tool = solid_block(6);
+    feature("PROMOTION", promoted, {promotion_tool}, {"Tool Body"});
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_is_object_a_promotion=answer:1@1+"), 0);
+    ASSERT_EQ(check_promoted_body(promoted, promoted), 1);
+    ASSERT_EQ(nx_reader_state.promote_bodies.size(), 2u);
+    EXPECT_EQ(nx_reader_state.promote_bodies[0].parent_body_tag, source);
+    EXPECT_EQ(nx_reader_state.promote_bodies[0].tool_body_tag, tool) << "the first link's";
+    EXPECT_EQ(nx_reader_state.promote_bodies[1].tool_body_tag, promotion_tool);
+    EXPECT_EQ(is_promotion_tool_body(tool), 1);
+    EXPECT_EQ(is_promotion_tool_body(promotion_tool), 1);
+    EXPECT_EQ(is_promotion_tool_body(source), 0) << "a link source is no tool body";
+    EXPECT_EQ(is_promotion_tool_body(second_tool), 0) << "only the first tool body counts";
 }

@@ -7,16 +7,45 @@
 
 #include "addin/options/addin_settings.h"
 #include "catia4/read/reader_settings.h"
+#include "gco/attributes/transform_attributes.h"
 #include "gco/store/tables/entity_types.h"
+#include "nx/read/history/derived_dittos.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_arrangements.h"
+#include "platform/nx/nx_uf_modl.h"
 #include "tests/nx/read/assemblies/assembly_walk_fixture.h"
 
 using namespace assembly_walk_test;
 
 namespace {
 
-class AssemblyWalkDittos : public Assembly_Walk_Test {};
+class AssemblyWalkDittos : public Assembly_Walk_Test {
+protected:
+    void TearDown() override
+    {
+        mprops = 0;
+        Assembly_Walk_Test::TearDown();
+    }
+
+    // A part of n solid blocks of 10 x 20 x 30 mm, 100 mm apart along X, and a line.
+    void block_part(const std::string& name, int n)
+    {
+        save_part(name, [&] {
+            for (int k = 0; k < n; ++k) {
+                double corner[3] = {100.0 * k, 0, 0};
+                char* edges[3] = {const_cast<char*>("10"), const_cast<char*>("20"),
+                                  const_cast<char*>("30")};
+                tag_t feature = NULL_TAG;
+                ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature), 0);
+            }
+            UF_CURVE_line_t line;
+            line.end_point[0] = 10;
+            tag_t tag = NULL_TAG;
+            ASSERT_EQ(UF_CURVE_create_line(&line, &tag), 0);
+        });
+    }
+};
 
 TEST_F(AssemblyWalkDittos, ADittoCarriesTheInstancesMatrixAndOriginKeyedByInstanceAndOccurrence)
 {
@@ -330,6 +359,96 @@ TEST_F(AssemblyWalkDittos, AFailedTransformQuestionEndsThePartsWalk)
     EXPECT_TRUE(has(log, "Part " + path("asm.prt") + " Tag ")) << log;
     EXPECT_TRUE(has(log, " Error code 3, ")) << log;
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+// The solids of an occurrence and of every occurrence below it, appended to what the list held,
+// its room grown past the first 50; lines and other objects are no solids.
+TEST_F(AssemblyWalkDittos, AnOccurrencesSolidsAreItsOwnAndThoseOfEveryOccurrenceBelow)
+{
+    block_part("box.prt", 1);
+    block_part("many.prt", 51);
+    assembly("sub.prt", {{"box.prt", "", "B1"}, {"box.prt", "", "B2", {0, 50, 0}}});
+    assembly("top.prt", {{"sub.prt", "", "S"}, {"many.prt", "", "M"}});
+    open("top.prt");
+    const std::vector<tag_t> children = top_children();
+    ASSERT_EQ(children.size(), 2u);
+    const struct {
+        tag_t occ;
+        size_t solids;
+        const char* why;
+    } cases[] = {
+        {children[0], 2, "none of its own, one in each of its two components"},
+        {children[1], 51, "fifty-one of its own, past the first room"},
+        {UF_ASSEM_ask_root_part_occ(top_), 53, "everything below the root"},
+        {NULL_TAG, 0, "no occurrence"},
+    };
+    for (const auto& c : cases) {
+        std::vector<tag_t> tags = {7}; // what the list held before
+        EXPECT_EQ(collect_occurrence_solids(c.occ, &tags), 0) << c.why;
+        ASSERT_EQ(tags.size(), c.solids + 1) << c.why;
+        EXPECT_EQ(tags[0], 7) << c.why;
+        for (size_t k = 1; k < tags.size(); ++k) {
+            int type = 0, subtype = 0, body_type = 0;
+            EXPECT_EQ(UF_OBJ_ask_type_and_subtype(tags[k], &type, &subtype), 0);
+            EXPECT_EQ(type, UF_solid_type) << c.why;
+            EXPECT_EQ(UF_MODL_ask_body_type(tags[k], &body_type), 0);
+            EXPECT_EQ(body_type, NX_BODY_TYPE_SOLID) << c.why;
+        }
+    }
+    EXPECT_EQ(collect_occurrence_solids(children[0], nullptr), -1);
+}
+
+// With mprops on, a component's ditto carries the MPROPS of the component's bodies: two blocks
+// of 10 x 20 x 30 mm give 12000 mm3, 4400 mm2, the centre between them; a component of lines
+// gives its ditto none.
+TEST_F(AssemblyWalkDittos, WithMpropsTheDittoCarriesTheMassPropertiesOfItsComponentsBodies)
+{
+    block_part("pair.prt", 2);
+    line_part("wheel.prt", 1);
+    assembly("asm.prt", {{"pair.prt", "", "P"}, {"wheel.prt", "", "W"}});
+    mprops = MPROPS_ON;
+    int result = -1;
+    const std::string log = walk_open("asm.prt", &result);
+    ASSERT_EQ(result, 0) << log;
+    const std::vector<int> dittos = ids_of(GCO_DITTO);
+    ASSERT_EQ(dittos.size(), 2u) << log;
+    const int pair = ditto(dittos[0]).detail_id < ditto(dittos[1]).detail_id ? 0 : 1;
+    const int blocks = dittos[static_cast<size_t>(pair)];
+    const int lines = dittos[static_cast<size_t>(1 - pair)];
+    const GCO_Attribute* m = row(blocks, GCO_ATTR_MPROPS_CODE);
+    ASSERT_NE(m, nullptr) << log;
+    ASSERT_EQ(m->nvalues, GCO_MPROPS_VALUES);
+    const double expected[GCO_MPROPS_VALUES] = {12000, 4400, 55, 10, 15};
+    for (int k = 0; k < GCO_MPROPS_VALUES; ++k)
+        EXPECT_NEAR(m->values[k].d, expected[k], 1e-6 * (1 + expected[k])) << k << log;
+    EXPECT_EQ(row(lines, GCO_ATTR_MPROPS_CODE), nullptr) << log;
+    for (int id : dittos) {
+        EXPECT_TRUE(
+            has(log, "apply_ditto_valprops ditto " + std::to_string(id) + "  check properties\n"))
+            << log;
+        EXPECT_TRUE(has(log, "apply_ditto_valprops ditto " + std::to_string(id) + "  end\n"))
+            << log;
+    }
+}
+
+// The properties go only onto a ditto of the block: another slot, or an id past the block, is
+// refused before anything is asked of NX.
+TEST_F(AssemblyWalkDittos, DittoPropertiesOfASlotThatIsNoDittoAreRefused)
+{
+    block_part("box.prt", 1);
+    assembly("asm.prt", {{"box.prt", "", "B"}});
+    int result = -1;
+    const std::string log = walk_open("asm.prt", &result);
+    ASSERT_EQ(result, 0) << log;
+    const tag_t occ = top_children().at(0);
+    const int detail_id = ids_of(GCO_DETAIL).at(0);
+    for (int id : {0, detail_id, -1, block_.num_ents, 1 << 20}) {
+        const std::string out =
+            messages([&] { EXPECT_EQ(apply_ditto_valprops(occ, &block_, id), -1) << id; });
+        EXPECT_TRUE(has(out, "is not a ditto")) << id << out;
+        EXPECT_EQ(row(0, GCO_ATTR_MPROPS_CODE), nullptr);
+    }
+    EXPECT_EQ(apply_ditto_valprops(occ, nullptr, 1), -1);
 }
 
 } // namespace

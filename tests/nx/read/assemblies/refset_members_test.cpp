@@ -325,13 +325,15 @@ TEST_F(Filter_Test, ACsolWithoutHeIdStaysOnlyWithAMemberOperandOrAlone)
 
 TEST_F(Filter_Test, AReferencedBodyOutsideTheSetStaysAndAFailedQuestionDropsTheMember)
 {
-    const tag_t promoted = solid_block(0);
-    ref_set("HEAVY", {promoted});
+    // The tool body a promoted body's history names stays, outside the set as it is.
+    const tag_t tool = solid_block(0), promoted = solid_block(1);
+    ref_set("HEAVY", {tool});
     Promote_Body entry;
     entry.body_tag = promoted;
+    entry.tool_body_tag = tool;
     nx_reader_state.promote_bodies.push_back(entry);
     Model m;
-    const int referenced = csol(m, tag_int(promoted), 0, 0);
+    const int referenced = csol(m, tag_int(tool), 0, 0);
     const int asked = add(m, GCO_POINT, tag_int(in_model_));
     std::vector<int> members = {referenced, asked};
     ASSERT_EQ(nx_inject_faults("UF_ASSEM_ask_ref_sets=ifail:947014@2"), 0);

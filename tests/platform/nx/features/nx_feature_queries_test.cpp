@@ -539,11 +539,13 @@ TEST_F(NxFeatureQueries, CreatorsRecordTheirReferenceParentsWithNxTexts)
     EXPECT_EQ(references_of(hole),
               (std::vector<Reference>{{face, "Planar Placement Face  for " + block_name}}));
     EXPECT_EQ(references_of(signed_cut), (std::vector<Reference>{{body_of(block), " target"}}));
-    // The tool body is used up: only the target answers until the Boolean is rolled back.
-    EXPECT_EQ(references_of(meta), (std::vector<Reference>{{body_of(block), "Target Body"}}));
+    // The tool body is used up, yet named by its tag, which comes back alive when the Boolean is
+    // rolled back.
+    const std::vector<Reference> operands = {{body_of(block), "Target Body"},
+                                             {tool_body, "Tool Body"}};
+    EXPECT_EQ(references_of(meta), operands);
     ASSERT_EQ(suppress(meta, true), 0);
-    EXPECT_EQ(references_of(meta),
-              (std::vector<Reference>{{body_of(block), "Target Body"}, {tool_body, "Tool Body"}}));
+    EXPECT_EQ(references_of(meta), operands);
     ASSERT_EQ(suppress(meta, false), 0);
     // A primitive made without a sign has none.
     EXPECT_EQ(references_of(block).size(), 0u);
