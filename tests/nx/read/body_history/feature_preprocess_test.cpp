@@ -3,11 +3,13 @@
 // deleted from the session's part, and the failures that end the pass or only a feature's part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "nx/read/body_history/feature_preprocess.h"
 #include "nx/read/reader_environment.h"
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_components.h"
 #include "tests/nx/read/history/history_fixture.h"
@@ -281,6 +283,61 @@ TEST_F(Preprocess_Test, SuppressedFeaturesNxWillNotDeleteAreKeptAndCounted)
     EXPECT_EQ(e.feat_tags, ints({block, a, b}));
     EXPECT_EQ(body_features(body), (std::vector<tag_t>{block, a, b}));
     EXPECT_EQ(UF_OBJ_ask_status(a), UF_OBJ_ALIVE);
+}
+
+// The features the user suppressed leave the session's part with one deletion: out of the list,
+// the counts and the part (not alive), a feature built on one of them with it; an undo mark set
+// before brings them back as they were.
+TEST_F(Preprocess_Test, SuppressedFeaturesAreDeletedFromTheSessionsPartUntilAnUndo)
+{
+    const tag_t body = solid_block();
+    const tag_t block = add("BLOCK", body), a = add("BLEND", body, {}, 1),
+                blend = add("BLEND", body), b = add("CHAMFER", body, {}, 1),
+                on_b = add("BLEND", body, {b});
+    NXOpen::Session* session = NXOpen::Session::GetSession();
+    const NXOpen::Session::UndoMarkId mark =
+        session->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "before the read");
+    Feature_Process_Entry e = entry_of(body);
+    std::string journal;
+    journal = journal_of([&] { EXPECT_EQ(RD_preprocess_features_UG(&e), 0); });
+    size_t deletions = 0;
+    for (size_t at = journal.find("UF_MODL_delete_feature"); at != std::string::npos;
+         at = journal.find("UF_MODL_delete_feature", at + 1))
+        ++deletions;
+    EXPECT_EQ(deletions, 1u) << journal;
+    EXPECT_EQ(e.num_feat, 2);
+    EXPECT_EQ(e.num_suppressed, 0);
+    EXPECT_EQ(e.feat_tags, ints({block, blend}));
+    EXPECT_EQ(e.num_prim, 1);
+    EXPECT_EQ(e.num_oper, 1);
+    EXPECT_EQ(body_features(body), (std::vector<tag_t>{block, blend}));
+    for (const tag_t f : {a, b, on_b}) EXPECT_NE(UF_OBJ_ask_status(f), UF_OBJ_ALIVE) << f;
+
+    session->UndoToMark(mark, "before the read");
+    EXPECT_EQ(body_features(body), (std::vector<tag_t>{block, a, blend, b, on_b}));
+    EXPECT_EQ(suppressed(a), 1);
+    EXPECT_EQ(suppressed(b), 1);
+    EXPECT_EQ(suppressed(on_b), 0);
+}
+
+// Every feature suppressed: nothing left to count, and the table's row says zeros and "F".
+TEST_F(Preprocess_Test, BodyWithEveryFeatureSuppressedEndsWithNoFeatures)
+{
+    const tag_t body = solid_block();
+    add("BLOCK", body, {}, 1);
+    add("BLEND", body, {}, 1);
+    Feature_Process_Entry e = entry_of(body);
+    EXPECT_EQ(RD_preprocess_features_UG(&e), 0);
+    EXPECT_EQ(e.num_feat, 0);
+    EXPECT_EQ(e.num_suppressed, 0);
+    EXPECT_TRUE(e.feat_tags.empty());
+    EXPECT_TRUE(body_features(body).empty());
+    const std::string table = messages([&] { print_feature_summary({e}, FEATURE_SUMMARY_PRE); });
+    std::string id = str(body);
+    id.resize(std::max<size_t>(id.size(), 7), ' ');
+    EXPECT_TRUE(
+        has(table, "| " + id + " | 0        | 0     | 0     | 0     | 0         |   F    |\n"))
+        << table;
 }
 
 } // namespace
