@@ -166,6 +166,8 @@ Nx_Solid_Route_Readers default_solid_route_readers();
 
 // Solids and facets. The feature pre-pass: 0, or -1 when memory runs out.
 int preprocess_solid_features_ug(Nx_Entity_Read* read);
+// After the bodies were read: the queue's closing summary, then the queue freed.
+void finish_solid_features_ug(Nx_Entity_Read* read);
 // A body (type 70) and a facet model (139): the object's result and failure flag set.
 void read_solid_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object);
 void read_facet_model_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* object);

@@ -124,6 +124,7 @@ int read_ug_gco(int capacity, GCO_Data* slots, int* num_ents, tag_t* tags, int c
     }
     if (slots != nullptr) {
         read_listed_entities(&read);
+        finish_solid_features_ug(&read);
         resolve_gdt_relations(&read);
         retire_facetted_bodies(&read);
         name_pmi_objects(&read);

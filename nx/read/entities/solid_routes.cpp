@@ -237,6 +237,9 @@ bool feature_route(Nx_Entity_Read* read, Nx_Entity_Object* o, bool* by_features,
             print_read_message("<FEAT> - Processing solid (%d) via Parasolid\n", tag);
             print_screen_message("<FEAT> - Feature processing NOT attempted on solid %d\n", tag);
             print_screen_message("<FEAT> - Processing solid (%d) via Parasolid\n", tag);
+            // Read through the kernel, not by its features: the closing table must not count it
+            // a success of the feature route.
+            mark_feature_route_failed_ug(o->tag, &read->feature_list);
             --read->queued_bodies;
         } else {
             skip(o);
@@ -547,9 +550,17 @@ int preprocess_solid_features_ug(Nx_Entity_Read* read)
     if (read->count > 0) read->solid_ent_ids.reserve(static_cast<size_t>(read->count));
     for (int position = 0; position < read->count; ++position)
         if (queues_body(read, read->tags[position])) queue_body(read, position);
-    if (!read->feature_list.empty()) print_feature_summary(read->feature_list, 0);
+    if (!read->feature_list.empty()) print_feature_summary(read->feature_list, FEATURE_SUMMARY_PRE);
     reorder_extract_bodies(read);
     return 0;
+}
+
+void finish_solid_features_ug(Nx_Entity_Read* read)
+{
+    if (!read->feature_list.empty())
+        print_feature_summary(read->feature_list, FEATURE_SUMMARY_POST);
+    read->feature_list.clear();
+    read->queued_bodies = 0;
 }
 
 void read_solid_route_ug(Nx_Entity_Read* read, Nx_Entity_Object* o)

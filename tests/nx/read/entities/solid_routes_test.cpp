@@ -2,6 +2,7 @@
 // in place of the feature route and the kernel read-back so that each outcome can be asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -40,7 +41,8 @@ enum Ps_Outcome { PS_BREP, PS_WIRE, PS_NOTHING, PS_GAVE_UP, PS_EMPTY_BREP, PS_FA
 struct Fakes {
     Ps_Outcome ps = PS_BREP;
     int feature_result = 0;
-    int feature_slots = 0; // slots the feature route appends (the first a CSG solid)
+    std::map<int, int> results; // by body tag, in place of feature_result
+    int feature_slots = 0;      // slots the feature route appends (the first a CSG solid)
     int failed = 0, partial = 0;
     std::map<int, Feature_Process_Entry> entries; // by body tag: what the pre-pass fills
     std::vector<int> ps_order;                    // bodies in the order they were read back
@@ -94,7 +96,8 @@ int fake_features(tag_t body, int, GCO_Data* slots, int, int* count, int*, int,
             e.num_failed = fakes.failed;
             e.num_partial = fakes.partial;
         }
-    return fakes.feature_result;
+    const auto it = fakes.results.find(static_cast<int>(body));
+    return it != fakes.results.end() ? it->second : fakes.feature_result;
 }
 
 int fake_preprocess(Feature_Process_Entry* entry)
@@ -386,6 +389,88 @@ TEST_F(Solid_Routes_Test, PrePassListsFeatureTagsTenALine)
         << log;
     EXPECT_TRUE(has(log, "1000 1001 1002 1003 1004 1005 1006 1007 1008 1009 \n")) << log;
     EXPECT_TRUE(has(log, "1010 1011 \n")) << log;
+}
+
+// The closing table follows the last body, one row per body tried or left to the kernel: read
+// by its features, given up, and not tried at all (all its features unsupported), which was read
+// through the kernel and so is no success of the feature route.
+TEST_F(Solid_Routes_Test, ClosingSummaryFollowsTheBodiesWithEachBodysOutcome)
+{
+    catia4_driver_settings.smart = 1;
+    const tag_t whole = body(0), given_up = body(1), not_tried = body(2), refused = body(3);
+    queue(whole, 2);
+    queue(given_up, 2);
+    queue(not_tried, 1, 1);
+    queue(refused, 3, 1, 1); // a referenced unsupported feature: in no closing row
+    fakes.feature_slots = 1;
+    fakes.results[static_cast<int>(given_up)] = -99;
+    std::string log;
+    read({whole, given_up, not_tried, refused}, &log);
+    const size_t table = log.find("| Feature Post Processing Summary |\n");
+    ASSERT_NE(table, std::string::npos) << log;
+    EXPECT_GT(table, log.find("Processing solid (" + str(refused) + ") '")) << log;
+    auto cell = [](tag_t t) {
+        std::string s = str(t);
+        return s.size() < 7 ? s + std::string(7 - s.size(), ' ') : s;
+    };
+    const std::string rows =
+        "| 3       | 1       | 2       |\n"
+        "+---------+----------+--------+\n"
+        "\n"
+        "\n"
+        "+------------------------------------------------------------------+\n"
+        "|         | No. of   | Processing   |    No. Features processed    |\n"
+        "| Body Id | features |Attempt|Actual|Success|Failed |Partial|Noproc|\n"
+        "+---------+----------+-------+------+-------+-------+-------+------+\n"
+        "| " +
+        cell(not_tried) +
+        " | 1        |  FX   |  PS  | -     | -     | -     | -    |\n"
+        "+---------+----------+-------+------+-------+-------+-------+------+\n"
+        "| " +
+        cell(given_up) +
+        " | 2        |  F    |  PS  | -     | -     | -     | -    |\n"
+        "+---------+----------+-------+------+-------+-------+-------+------+\n"
+        "| " +
+        cell(whole) +
+        " | 2        |  F    |  F   | 2     | 0     | 0     | 0    |\n"
+        "+------------------------------------------------------------------+\n";
+    EXPECT_TRUE(has(log.substr(table), rows)) << log.substr(table);
+    // The pre-pass table came before the first body.
+    EXPECT_LT(log.find("| Feature Pre Processing Summary |\n"),
+              log.find("<FEAT> - Feature processing on solid " + str(whole)))
+        << log;
+    run_status.read_status = 0;
+}
+
+// The process's own pre-pass on the body's features: the pre-pass table counts them, the
+// unsupported one is warned of on the screen, and the closing table shows the body read but for it.
+TEST_F(Solid_Routes_Test, ProcessPrePassCountsTheBodysFeaturesForBothTables)
+{
+    catia4_driver_settings.smart = 1;
+    nx_solid_route_readers.preprocess = default_solid_route_readers().preprocess;
+    const tag_t b = body();
+    for (const char* kind : {"BLOCK", "WIDGET", "BLEND"}) {
+        Nx_Feature_Spec spec;
+        spec.kind = kind;
+        spec.body = b;
+        tag_t f = NULL_TAG;
+        ASSERT_EQ(nx_create_feature(&spec, &f), 0);
+    }
+    fakes.feature_slots = 1;
+    std::string log, screen;
+    read({b}, &log, &screen);
+    std::string id = str(b);
+    id.resize(std::max<size_t>(id.size(), 7), ' ');
+    EXPECT_TRUE(
+        has(log, "| " + id + " | 3        | 1     | 0     | 1     | 1         |   FX   |\n"))
+        << log;
+    EXPECT_TRUE(has(screen, "\n<FEAT> - Warning - 1 features unsupported - not processed\n\n"))
+        << screen;
+    EXPECT_EQ(fakes.feature_calls, 1);
+    EXPECT_TRUE(
+        has(log, "| " + id + " | 3        |  FX   |  FX  | 2     | 0     | 0     | 1    |\n"))
+        << log;
+    run_status.read_status = 0;
 }
 
 // ---- the Parasolid route
