@@ -309,7 +309,7 @@ TEST(FeatureHistory, Hosttov4SmartMpropsReadsTheBlockLessItsCylinderAsACsgSolidW
         program_test::run_program(s, {model, s.path("out.prt"), "smart"}, "", V4TOHOST_PATH);
     ASSERT_EQ(written.code, 0) << written.screen << quillon_test::read_file(s.path("prog.log"));
     const auto read = program_test::run_program(
-        s, {s.path("out.prt"), s.path("out.model"), "BORED", "smart", "mprops"}, "nxv4.log",
+        s, {s.path("out.prt"), s.path("out.model"), "BORED", "smart", "mprops"}, s.path("nxv4.log"),
         HOSTTOV4_PATH);
     const std::string log = quillon_test::read_file(s.path("nxv4.log"));
     EXPECT_EQ(read.code, 0) << read.screen << log;
