@@ -187,6 +187,45 @@ void add_feature_mprops(Nx_Entity_Read* read, tag_t body, int start)
 
 // ---- The solid route ----
 
+// Step 3, a body the route takes: read through its features; given up (-99), its slots lose the
+// body's tag and it goes on to the kernel read-back.
+void read_by_features(Nx_Entity_Read* read, Nx_Entity_Object* o, bool* by_features, int* start,
+                      int* csg_id)
+{
+    const int tag = static_cast<int>(o->tag);
+    *start = *read->counter;
+    print_read_message("\n");
+    print_read_message("\n");
+    print_read_message("<FEAT> - Feature processing on solid %d\n", tag);
+    print_screen_message("<FEAT> - Feature processing on solid %d\n", tag);
+    o->zid_type = CSG_ZID_TYPE;
+    const int r = nx_solid_route_readers.read_solid_features(
+        o->tag, o->layer, read->slots, read->capacity, read->counter, &read->merge_status, 0,
+        &read->feature_list, read->part_name);
+    if (r == FEATURE_HISTORY_ABANDON) {
+        mark_feature_route_failed_ug(o->tag, &read->feature_list);
+        print_read_message("\n");
+        print_read_message("<FEAT> - Feature processing failed for solid %d\n", tag);
+        print_read_message("<FEAT> - Processing solid (%d) via Parasolid\n", tag);
+        print_screen_message("\n<FEAT> - Feature processing failed for solid %d\n", tag);
+        print_screen_message("<FEAT> - Processing solid (%d) via Parasolid\n", tag);
+        for (int id = *start; id < *read->counter; ++id) read->slots[id].he_id = -1;
+        --read->queued_bodies;
+        *csg_id = -1;
+        return;
+    }
+    int status = 0;
+    set_feature_route_status_ug(o->tag, &status, &read->feature_list);
+    // The route completed its own slots: a body read whole is not post-processed as a B-rep, one
+    // whose features failed or were partly read is reported.
+    o->result = status;
+    if (status == ENTITY_READ) skip(o);
+    *by_features = true;
+    for (int id = *start; id < *read->counter && *csg_id < 0; ++id)
+        if (slot_type(read, id) == GCO_CSOL) *csg_id = id;
+    if (read->settings.mprops) add_feature_mprops(read, o->tag, *start);
+}
+
 // Steps 3 and 4: the feature route and the already-read test. True when the body goes on to
 // the kernel read-back.
 bool feature_route(Nx_Entity_Read* read, Nx_Entity_Object* o, bool* by_features, int* start,
@@ -199,37 +238,7 @@ bool feature_route(Nx_Entity_Read* read, Nx_Entity_Object* o, bool* by_features,
     if (s.smart && body_type == NX_BODY_TYPE_SOLID) {
         const int decision = is_feature_route_ug(o->tag, read->feature_list);
         if (decision == 1) {
-            *start = *read->counter;
-            print_read_message("\n");
-            print_read_message("\n");
-            print_read_message("<FEAT> - Feature processing on solid %d\n", tag);
-            print_screen_message("<FEAT> - Feature processing on solid %d\n", tag);
-            o->zid_type = CSG_ZID_TYPE;
-            const int r = nx_solid_route_readers.read_solid_features(
-                o->tag, o->layer, read->slots, read->capacity, read->counter, &read->merge_status,
-                0, &read->feature_list, read->part_name);
-            if (r == FEATURE_HISTORY_ABANDON) {
-                mark_feature_route_failed_ug(o->tag, &read->feature_list);
-                print_read_message("\n");
-                print_read_message("<FEAT> - Feature processing failed for solid %d\n", tag);
-                print_read_message("<FEAT> - Processing solid (%d) via Parasolid\n", tag);
-                print_screen_message("\n<FEAT> - Feature processing failed for solid %d\n", tag);
-                print_screen_message("<FEAT> - Processing solid (%d) via Parasolid\n", tag);
-                for (int id = *start; id < *read->counter; ++id) read->slots[id].he_id = -1;
-                --read->queued_bodies;
-                *csg_id = -1;
-            } else {
-                int status = 0;
-                set_feature_route_status_ug(o->tag, &status, &read->feature_list);
-                // The route completed its own slots: a body read whole is not post-processed
-                // as a B-rep, one whose features failed or were partly read is reported.
-                o->result = status;
-                if (status == ENTITY_READ) skip(o);
-                *by_features = true;
-                for (int id = *start; id < *read->counter && *csg_id < 0; ++id)
-                    if (slot_type(read, id) == GCO_CSOL) *csg_id = id;
-                if (s.mprops) add_feature_mprops(read, o->tag, *start);
-            }
+            read_by_features(read, o, by_features, start, csg_id);
         } else if (decision == 0) {
             print_read_message("\n");
             print_read_message("\n");
