@@ -37,4 +37,8 @@ int part_curves(const Part& part, const std::vector<tag_t>& curves);
 // A new body object of the part for the kernel body, or null (the body left to the caller).
 Object* new_body_object(Part& part, int kernel_body);
 
+// The kernel bodies sewn into one body (the first one's tag); NX_status_form_failed with what is
+// left deleted (every body deleted when the kernel refused the sew).
+int sew_kernel_bodies(const std::vector<int>& bodies, double tolerance, int* sewn);
+
 } // namespace nx

@@ -87,33 +87,6 @@ int copy_sheets(const Sew_Input& in, std::vector<int>* copies)
     return status;
 }
 
-// The copies sewn into one body (the first copy's tag); NX_status_form_failed with whatever
-// is left deleted.
-int sew_copies(const std::vector<int>& copies, double tolerance, int* sewn)
-{
-    PK_BODY_sew_bodies_o_t options;
-    int n_sewn = 0, n_unsewn = 0, n_problems = 0;
-    PK_BODY_t *bodies = nullptr, *unsewn = nullptr;
-    PK_BODY_problem_group_t* problems = nullptr;
-    const int code =
-        PK_BODY_sew_bodies(static_cast<int>(copies.size()), copies.data(), tolerance, &options,
-                           &n_sewn, &bodies, &n_unsewn, &unsewn, &n_problems, &problems);
-    const bool one = code == 0 && n_sewn == 1 && n_unsewn == 0;
-    if (one) *sewn = bodies[0];
-    if (code == 0 && !one) {
-        for (int i = 0; i < n_sewn; ++i) delete_kernel_entities({bodies[i]});
-        for (int i = 0; i < n_unsewn; ++i) delete_kernel_entities({unsewn[i]});
-    }
-    if (code != 0)
-        for (int copy : copies) delete_kernel_entities({copy});
-    PK_MEMORY_free(bodies);
-    PK_MEMORY_free(unsewn);
-    if (problems != nullptr)
-        for (int i = 0; i < n_problems; ++i) PK_MEMORY_free(problems[i].edges);
-    PK_MEMORY_free(problems);
-    return one ? 0 : NX_status_form_failed;
-}
-
 // The target takes the sewn body, the tools are used up with their faces and edges.
 void take_sewn(const Sew_Input& in, int sewn)
 {
@@ -146,12 +119,40 @@ int sew(const Sew_Input& in, int* sewn)
     if (home != current && kernel_set_current_partition(home) != 0) return NX_status_bad_partition;
     std::vector<int> copies;
     int status = copy_sheets(in, &copies);
-    if (status == 0) status = sew_copies(copies, in.tolerance * kernel_scale(*in.part), sewn);
+    if (status == 0)
+        status = nx::sew_kernel_bodies(copies, in.tolerance * kernel_scale(*in.part), sewn);
     if (home != current) kernel_set_current_partition(current);
     return status;
 }
 
 } // namespace
+
+// The copies sewn into one body (the first copy's tag); NX_status_form_failed with whatever
+// is left deleted.
+int nx::sew_kernel_bodies(const std::vector<int>& copies, double tolerance, int* sewn)
+{
+    PK_BODY_sew_bodies_o_t options;
+    int n_sewn = 0, n_unsewn = 0, n_problems = 0;
+    PK_BODY_t *bodies = nullptr, *unsewn = nullptr;
+    PK_BODY_problem_group_t* problems = nullptr;
+    const int code =
+        PK_BODY_sew_bodies(static_cast<int>(copies.size()), copies.data(), tolerance, &options,
+                           &n_sewn, &bodies, &n_unsewn, &unsewn, &n_problems, &problems);
+    const bool one = code == 0 && n_sewn == 1 && n_unsewn == 0;
+    if (one) *sewn = bodies[0];
+    if (code == 0 && !one) {
+        for (int i = 0; i < n_sewn; ++i) delete_kernel_entities({bodies[i]});
+        for (int i = 0; i < n_unsewn; ++i) delete_kernel_entities({unsewn[i]});
+    }
+    if (code != 0)
+        for (int copy : copies) delete_kernel_entities({copy});
+    PK_MEMORY_free(bodies);
+    PK_MEMORY_free(unsewn);
+    if (problems != nullptr)
+        for (int i = 0; i < n_problems; ++i) PK_MEMORY_free(problems[i].edges);
+    PK_MEMORY_free(problems);
+    return one ? 0 : NX_status_form_failed;
+}
 
 int nx_create_sew_feature(tag_t target, const tag_t* tools, int tool_count, double tolerance,
                           tag_t* feature)

@@ -42,27 +42,7 @@ int sew_strips(const std::vector<int>& strips, int* sheet)
         *sheet = strips[0];
         return 0;
     }
-    PK_BODY_sew_bodies_o_t options;
-    int n_sewn = 0, n_unsewn = 0, n_problems = 0;
-    PK_BODY_t *bodies = nullptr, *unsewn = nullptr;
-    PK_BODY_problem_group_t* problems = nullptr;
-    const int code =
-        PK_BODY_sew_bodies(static_cast<int>(strips.size()), strips.data(), strip_tolerance,
-                           &options, &n_sewn, &bodies, &n_unsewn, &unsewn, &n_problems, &problems);
-    const bool one = code == 0 && n_sewn == 1 && n_unsewn == 0;
-    if (one) *sheet = bodies[0];
-    if (code == 0 && !one) {
-        for (int i = 0; i < n_sewn; ++i) delete_kernel_entities({bodies[i]});
-        for (int i = 0; i < n_unsewn; ++i) delete_kernel_entities({unsewn[i]});
-    }
-    if (code != 0)
-        for (int s : strips) delete_kernel_entities({s});
-    PK_MEMORY_free(bodies);
-    PK_MEMORY_free(unsewn);
-    if (problems != nullptr)
-        for (int i = 0; i < n_problems; ++i) PK_MEMORY_free(problems[i].edges);
-    PK_MEMORY_free(problems);
-    return one ? 0 : NX_status_form_failed;
+    return nx::sew_kernel_bodies(strips, strip_tolerance, sheet);
 }
 
 // The sheet's kernel body through the sections; 0 or a status, nothing left behind.
