@@ -30,8 +30,10 @@ std::vector<Named_Point> make_points()
 {
     std::vector<Named_Point> points(point_count);
     for (int i = 0; i < point_count; ++i)
-        points[static_cast<size_t>(i)] = {
-            "P" + std::to_string(i), {i * 0.1, i / 3.0, -i * 1e-3}, i, i * 0.25 + 1.0 / 7.0};
+        points[static_cast<size_t>(i)] = {std::string("P").append(std::to_string(i)),
+                                          {i * 0.1, i / 3.0, -i * 1e-3},
+                                          i,
+                                          i * 0.25 + 1.0 / 7.0};
     return points;
 }
 

@@ -74,7 +74,8 @@ std::string tag_text(const std::string& path, const std::string& top, const std:
 int body_detail_part_name(const char* part_file, tag_t body, bool extracted, std::string* name)
 {
     std::string built = without_extension(part_file != nullptr ? part_file : "", false);
-    built += "_" + std::to_string(body);
+    built += '_';
+    built += std::to_string(body);
     if (extracted) built += EXTRACTED_BODY_SUFFIX;
     built += PART_EXTENSION;
     name->clear();

@@ -267,7 +267,10 @@ void trace_body_list(const std::vector<int>& tags)
     if (!nx_reader_environment.debug) return;
     print_debug_message("<FEAT> - num_refs = %d\n", static_cast<int>(tags.size()));
     std::string line = "Ref tags :   ";
-    for (int tag : tags) line += " " + std::to_string(tag);
+    for (int tag : tags) {
+        line += ' ';
+        line += std::to_string(tag);
+    }
     line += "\n";
     print_debug_message("%s", line.c_str());
 }

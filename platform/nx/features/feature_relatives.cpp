@@ -95,11 +95,13 @@ std::vector<tag_t> features_of_inputs(const std::vector<const Object*>& features
 // the result and is known by the Boolean's "Target Body" reference, so the feature that made it
 // stays free of the Boolean (the reader takes such a feature for the body's final target).
 // Suppression follows inputs, not these relatives, so the Boolean still goes with its target.
+// A feature as data keeps the parents it was given.
 void drop_boolean_target(const std::vector<const Object*>& features, const Object& feature,
                          std::vector<tag_t>* parents)
 {
     // A reopened part's Boolean may not have its used-up tool back among its inputs yet.
-    if (feature.text != NX_FEATURE_BOOLEAN || feature.inputs.empty()) return;
+    if (feature.text != NX_FEATURE_BOOLEAN || !feature.model.modelled || feature.inputs.empty())
+        return;
     const Object* target = input_feature(features, feature, feature.inputs[0]);
     const Object* tool =
         feature.inputs.size() > 1 ? input_feature(features, feature, feature.inputs[1]) : nullptr;

@@ -63,7 +63,7 @@ void start(Drawing_Part* d)
     }
     for (int g = 0; g < GROUPS; ++g) {
         Group_Record r;
-        r.name = "G" + std::to_string(g);
+        r.name = std::string("G").append(std::to_string(g));
         for (int k = 0; k < NAMES_PER_GROUP; ++k) {
             r.members.push_back(static_cast<tag_t>(k + 1));
             r.object_names.push_back(object_name(g * NAMES_PER_GROUP + k));

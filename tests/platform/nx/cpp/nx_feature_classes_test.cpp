@@ -31,7 +31,8 @@ TEST_F(NxFeatureClasses, AFeatureAnswersItsNamesAndTypeUntilItIsDeleted)
     struct Case {
         size_t feature;
         const char* type;
-    } cases[] = {{0, "BLOCK"}, {1, "CYLINDER"}, {2, "META"}};
+        const char* name; // before the id in parentheses: a Boolean is named after its operation
+    } cases[] = {{0, "BLOCK", "BLOCK"}, {1, "CYLINDER", "CYLINDER"}, {2, "META", "SUBTRACT"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         const tag_t tag = m.features[c.feature];
@@ -41,7 +42,7 @@ TEST_F(NxFeatureClasses, AFeatureAnswersItsNamesAndTypeUntilItIsDeleted)
         char* name = nullptr;
         ASSERT_EQ(UF_MODL_ask_feat_name(tag, &name), 0);
         EXPECT_EQ(f->GetFeatureName(), name);
-        EXPECT_EQ(f->GetFeatureName().rfind(std::string(c.type) + "(", 0), 0u);
+        EXPECT_EQ(f->GetFeatureName().rfind(std::string(c.name) + "(", 0), 0u);
         UF_free(name);
         EXPECT_EQ(f->FeatureType(), c.type);
         EXPECT_EQ(f->Name(), ""); // no object name given
