@@ -41,11 +41,11 @@ constexpr int NX_BODY_FEATURE_ITEMS_MAX = 1000;
 // Ours, for tests: "SEW": the tool sheets sewn onto the target sheet within tolerance (above 0,
 // part units). The target keeps its tag and becomes the sewn body (a solid when the sheets
 // close, else a sheet); the tools are used up (not alive), as a Boolean's tool. Parents: the
-// target (NX_SEW_TARGET_TEXT), then each tool (NX_SEW_TOOL_TEXT), answered while alive. Sheets
-// alive sheet bodies of the work part in one partition, each once, at least one tool
-// (NX_status_bad_value, NX_status_wrong_type for a solid or another object); a sheet a modelling
-// feature made or changed is NX_status_not_built (its replay would undo the sewing); sheets that
-// do not sew into one body NX_status_form_failed. Nothing changes on any failure.
+// target (NX_SEW_TARGET_TEXT), then each tool (NX_SEW_TOOL_TEXT), the used-up tools named by
+// their tags. Sheets alive sheet bodies of the work part in one partition, each once, at least
+// one tool (NX_status_bad_value, NX_status_wrong_type for a solid or another object); a sheet a
+// modelling feature made or changed is NX_status_not_built (its replay would undo the sewing);
+// sheets that do not sew into one body NX_status_form_failed. Nothing changes on any failure.
 int nx_create_sew_feature(tag_t target, const tag_t* tools, int tool_count, double tolerance,
                           tag_t* feature);
 

@@ -8,6 +8,7 @@
 #include "platform/nx/features/feature_tools.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_body_features.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
@@ -112,6 +113,11 @@ bool answered_parent(tag_t parent)
     for (const Object* f : features_in_history(*part))
         if (f->reference == parent ||
             std::find(f->links.begin(), f->links.end(), parent) != f->links.end())
+            return true;
+    // A sew uses up its tool sheets, however they were made: they are named as a Boolean's tool.
+    for (const Object* f : features_in_history(*part))
+        if (f->text == NX_FEATURE_SEW &&
+            std::find(f->inputs.begin(), f->inputs.end(), parent) != f->inputs.end())
             return true;
     return false;
 }

@@ -446,8 +446,8 @@ TEST_F(Body_Feature_Test, RealSheetsSewnIntoACubeReplaceTheirFeatures)
     tag_t sew = NULL_TAG;
     ASSERT_EQ(nx_create_sew_feature(sheets[0], sheets.data() + 1, 5, 0.01, &sew), 0);
     feat.push_back(records({sew})[0]);
-    // The target as the record completion finds it among the references; the tools, used up by
-    // the sewing, as they were sewn.
+    // The target and the tools, used up by the sewing, as the record completion finds them among
+    // the references.
     tag_t* parents = nullptr;
     char** texts = nullptr;
     int n = 0;
@@ -455,8 +455,10 @@ TEST_F(Body_Feature_Test, RealSheetsSewnIntoACubeReplaceTheirFeatures)
     for (int k = 0; k < n; ++k) {
         const int role = get_parent_type_from_string(texts[k]);
         if (role == TARGET_BODY) feat[6].target_ref_feats.push_back(static_cast<int>(parents[k]));
+        if (role == TOOL_BODY) feat[6].tool_ref_feats.push_back(static_cast<int>(parents[k]));
     }
-    for (int k = 1; k < 6; ++k) feat[6].tool_ref_feats.push_back(static_cast<int>(sheets[k]));
+    const std::vector<int> tools(sheets.begin() + 1, sheets.end());
+    EXPECT_EQ(feat[6].tool_ref_feats, tools) << "every used-up sheet named by its tag";
     UF_free(parents);
     UF_free_string_array(n, texts);
     ASSERT_EQ(feat[6].target_ref_feats.size(), 1u);

@@ -176,10 +176,13 @@ TEST_F(NxBodyFeatures, SewingTheCubesSquaresMakesTheSolidOnTheTargetsTag)
     EXPECT_EQ(body_type(sheets[0]), NX_BODY_TYPE_SOLID);
     EXPECT_NEAR(amount(sheets[0], NX_MASS_SOLID), 1000, 1e-3);
     EXPECT_EQ(nx_bodies_test::faces_of(sheets[0]).size(), 6u);
-    // The tools are used up; the target alone answers as a parent.
-    for (size_t i = 1; i < sheets.size(); ++i)
+    // The tools are used up, yet named by their tags as a Boolean names its used-up tool.
+    std::string expected = std::to_string(sheets[0]) + ":" + NX_SEW_TARGET_TEXT;
+    for (size_t i = 1; i < sheets.size(); ++i) {
         EXPECT_NE(UF_OBJ_ask_status(sheets[i]), UF_OBJ_ALIVE);
-    EXPECT_EQ(references(sew), std::to_string(sheets[0]) + ":" + NX_SEW_TARGET_TEXT);
+        expected += "|" + std::to_string(sheets[i]) + ":" + NX_SEW_TOOL_TEXT;
+    }
+    EXPECT_EQ(references(sew), expected);
 }
 
 TEST_F(NxBodyFeatures, SewingRefusesWhatCannotBeSewnAndChangesNothing)
