@@ -218,10 +218,11 @@ tag_t find_mirror_set_of_member(tag_t feature, tag_t* mirrored)
 {
     *mirrored = NULL_TAG;
     for (const Mirror_Set_Entry& e : mirror_set_registry)
-        for (size_t j = 0; j < e.members.size(); ++j) {
+        // Only the positions both lists hold pair a member with its mirrored feature: one past the
+        // mirrored list is no member, rather than a member of nothing.
+        for (size_t j = 0; j < e.members.size() && j < e.mirrored.size(); ++j) {
             if (e.members[j] != feature) continue;
-            // A member past the mirrored list answers no mirrored feature rather than read past it.
-            *mirrored = j < e.mirrored.size() ? e.mirrored[j] : NULL_TAG;
+            *mirrored = e.mirrored[j];
             return e.set;
         }
     return NULL_TAG;

@@ -70,6 +70,34 @@ TEST_F(Mirror_Set_Sort_Test, ListsOfUnequalLengthsAreSortedWithinTheShorter)
 
 class Mirror_Set_Registry_Test : public Suppression_Test {};
 
+// A member answers its set and the mirrored feature at its position, the first entry holding it
+// deciding; a feature of no set, and a member past the set's mirrored features, answer 0 and
+// leave the mirrored feature 0.
+TEST_F(Mirror_Set_Sort_Test, AMemberAnswersItsSetAndTheMirroredFeatureAtItsPosition)
+{
+    mirror_set_registry = {{100, {11, 12}, {1, 2}, {21, 22, 23}, {3, 4, 5}},
+                           {200, {31}, {1}, {22}, {2}}};
+    struct Case {
+        tag_t feature, set, mirrored;
+        const char* why;
+    } cases[] = {
+        {21, 100, 11, "the first member"},
+        {22, 100, 12, "the first entry holding it"},
+        {23, 0, 0, "past the mirrored features"},
+        {11, 0, 0, "a mirrored feature is no member"},
+        {99, 0, 0, "in no set"},
+    };
+    for (const Case& c : cases) {
+        tag_t mirrored = 77;
+        EXPECT_EQ(find_mirror_set_of_member(c.feature, &mirrored), c.set) << c.why;
+        EXPECT_EQ(mirrored, c.mirrored) << c.why;
+    }
+    clear_mirror_set_registry();
+    tag_t mirrored = 77;
+    EXPECT_EQ(find_mirror_set_of_member(21, &mirrored), 0u) << "an empty registry";
+    EXPECT_EQ(mirrored, 0u);
+}
+
 TEST_F(Mirror_Set_Registry_Test, OnlyMirrorSetFeaturesAreRegistered)
 {
     const tag_t block = feat("BLOCK");
