@@ -4,8 +4,8 @@
 // cylinder bodies subtracted by 49 Boolean features (99 features), and 49 cylinders subtracted
 // as they are made (50 features). The counters are the replay's UF_MODL_suppress_feature and
 // UF_MODL_unsuppress_feature calls per run (from the journal; each replays the part's features),
-// against the 49 subtractions made once on the kernel layer: the time ratio is the figure to
-// watch.
+// against the 49 subtractions made once on the kernel layer (history_replay_bench): the time
+// ratio is the figure to watch.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,10 +17,7 @@
 #include "nx/read/history/reference_replay.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
-#include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_session.h"
-#include "platform/kernel/kernel_solids.h"
-#include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_modl.h"
@@ -199,42 +196,7 @@ void BM_ReferenceListsOf49SignedCylinders(benchmark::State& state)
 }
 BENCHMARK(BM_ReferenceListsOf49SignedCylinders)->Unit(benchmark::kMillisecond);
 
-// The 49 subtractions on the kernel layer, the bodies made outside the timing.
-void BM_Kernel49Subtractions(benchmark::State& state)
-{
-    Kernel_Start_Options options;
-    kernel_start(&options);
-    for (auto _ : state) {
-        state.PauseTiming();
-        const double corner[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-        const double lengths[3] = {100, 100, HEIGHT};
-        int target = 0;
-        kernel_make_block(corner, x, y, lengths, &target);
-        std::vector<int> tools;
-        const double axis[3] = {0, 0, 1};
-        for (int i = 0; i < GRID; ++i)
-            for (int j = 0; j < GRID; ++j) {
-                const double base[3] = {FIRST + PITCH * i, FIRST + PITCH * j, 0};
-                int cyl = 0;
-                kernel_make_cone(base, axis, RADIUS, RADIUS, HEIGHT, &cyl);
-                tools.push_back(cyl);
-            }
-        state.ResumeTiming();
-        for (int tool : tools) {
-            int list = 0, ifail = 0, one = 1, position = 1, n = 0;
-            const int type = KI_list_tags;
-            CRLIST(&type, &list, &ifail);
-            PTTGLI(&list, &position, &one, &tool, &ifail);
-            int results = 0;
-            SUBBYS(&target, &list, &results, &n, &ifail);
-        }
-        state.PauseTiming();
-        kernel_stop();
-        kernel_start(&options);
-        state.ResumeTiming();
-    }
-    kernel_stop();
-}
-BENCHMARK(BM_Kernel49Subtractions)->Unit(benchmark::kMillisecond);
+// The baseline, the same 49 subtractions on the kernel layer, is history_replay_bench's
+// BM_Kernel49Subtractions (the same block and cylinders).
 
 } // namespace
