@@ -27,6 +27,7 @@ int density = 0;
 double readback_facet_tol = READBACK_FACET_TOL_UNSET;
 int mask_solid_entry = 1;
 int mask_face_entry = 1;
+int ps_read_mode = PS_READ_MODE_DEFAULT;
 Readback_Environment readback_environment;
 
 namespace {
@@ -72,6 +73,7 @@ void reset_readback_settings()
     readback_facet_tol = READBACK_FACET_TOL_UNSET;
     mask_solid_entry = 1;
     mask_face_entry = 1;
+    ps_read_mode = PS_READ_MODE_DEFAULT;
     readback_environment = Readback_Environment{};
 }
 

@@ -68,6 +68,12 @@ constexpr double READBACK_FACET_TOL_UNSET = -1.0;
 extern double readback_facet_tol;
 extern int mask_solid_entry;
 extern int mask_face_entry;
+// The mode of the Parasolid body reader, beside scale_factor: a reader of one face sets it to
+// PS_READ_MODE_FACE for the read and gives it back its value on every way out. No keyword sets
+// it.
+constexpr int PS_READ_MODE_FACE = 0;
+constexpr int PS_READ_MODE_DEFAULT = 0;
+extern int ps_read_mode;
 
 struct Readback_Environment {
     // KW_UG_MASS_PROP_ACC as a number, or 0.99 when unset or outside 0 to 1 (ends allowed).

@@ -128,6 +128,10 @@ constexpr int UF_solid_type = 70;
 constexpr int UF_sketch_type = 134;
 constexpr int UF_faceted_model_type = 139;
 constexpr int UF_smart_object_type = 158;
+constexpr int UF_smart_container_type = 113;
+// Ours: the subtypes of UF_smart_container_type.
+constexpr int NX_SMART_FACE_CONTAINER = 0;
+constexpr int NX_SMART_WIREFRAME_CONTAINER = 1;
 constexpr int UF_tabular_note_type = 165;
 constexpr int UF_datum_axis_type = 196;
 constexpr int UF_datum_plane_type = 197;
@@ -504,6 +508,9 @@ constexpr int NX_IMPORT_BODIES = 1;
 // The kinds of form features, links, scalings, mirrors and instance sets, as the reader reads them.
 constexpr const char* NX_FEATURE_BLEND = "BLEND";
 constexpr const char* NX_FEATURE_CHAMFER = "CHAMFER";
+constexpr const char* NX_FEATURE_FACE_BLEND = "FACE_BLEND";
+constexpr const char* NX_FEATURE_FLANGE = "FLANGE";
+constexpr const char* NX_FEATURE_DATUM_PLANE = "DATUM_PLANE";
 constexpr const char* NX_FEATURE_TAPER = "TAPER";
 constexpr const char* NX_FEATURE_HOLLOW = "HOLLOW";
 constexpr const char* NX_FEATURE_OFFSET = "OFFSET";

@@ -42,11 +42,12 @@ struct UF_MODL_edge_blend_point_s {
     char radius[NX_EXPRESSION_TEXT_SIZE] = {};
     double parameter = 0;
 };
-// One edge of an edge blend: the edge, a member, its radius points (none: the default radius
-// along it) and two texts; the member and the two texts are not used.
+// One edge of an edge blend: the edge, its cliff edge (NULL_TAG none), its radius points (none:
+// the default radius along it) and two texts; the cliff edge and the two texts are kept, not
+// used.
 struct UF_MODL_edge_blend_edge_s {
     tag_t edge = NULL_TAG;
-    int member = 0;
+    tag_t cliff_edge = NULL_TAG;
     int point_count = 0;
     char first_text[NX_EXPRESSION_TEXT_SIZE] = {};
     char second_text[NX_EXPRESSION_TEXT_SIZE] = {};

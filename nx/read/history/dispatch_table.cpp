@@ -4,7 +4,10 @@
 #include <iterator>
 
 #include "gco/store/csg_records.h"
+#include "nx/read/features/blend_features.h"
 #include "nx/read/features/body_feature_readers.h"
+#include "nx/read/features/chamfer_feature.h"
+#include "nx/read/features/flange_feature.h"
 #include "nx/read/features/primitive_features.h"
 #include "nx/read/history/record_completion.h"
 #include "platform/nx/nx_tokens.h"
@@ -64,6 +67,34 @@ int promotion(const Feature_Read_Call& c)
     return read_promotion_feature(c.body, c.feature, c.layer, c.idx, c.feat, c.count, c.slots,
                                   c.capacity, c.next_id);
 }
+// A blend is tried as a variable blend first when asked; when that made nothing the
+// constant-radius reader takes it.
+int blend(const Feature_Read_Call& c)
+{
+    if (c.var_blend) {
+        const int result = read_variable_blend_feature(c.feature, c.layer, c.idx, c.feat, c.count,
+                                                       c.slots, c.capacity, c.next_id);
+        // A variable primitive made (even in part) stands: a second one would orphan it.
+        if (result == FEATURE_READ || result == FEATURE_READ_PARTLY) return result;
+    }
+    return read_blend_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                              c.next_id);
+}
+int face_blend(const Feature_Read_Call& c)
+{
+    return read_face_blend_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                                   c.next_id);
+}
+int chamfer(const Feature_Read_Call& c)
+{
+    return read_chamfer_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                                c.next_id);
+}
+int flange(const Feature_Read_Call& c)
+{
+    return read_flange_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                               c.next_id);
+}
 int instance(const Feature_Read_Call& c)
 {
     return read_instance_feature(c.feature, c.layer, c.idx, c.feat);
@@ -85,10 +116,10 @@ const Feature_Dispatch_Row rows[] = {
     {NX_FEATURE_CYLINDER, cylinder, Oper::completed, CSG_NULL, USED, Single::read},
     {NX_FEATURE_SPHERE, sphere, Oper::completed, CSG_NULL, USED, Single::read},
     {NX_FEATURE_CONE, cone, Oper::completed, CSG_NULL, USED, Single::read},
-    {NX_FEATURE_BLEND, nullptr, Oper::fixed, CSG_FILLET, USED, Single::read},
-    {"FACE_BLEND", nullptr, Oper::fixed, CSG_FILLET, USED, Single::read},
+    {NX_FEATURE_BLEND, blend, Oper::fixed, CSG_FILLET, USED, Single::read},
+    {NX_FEATURE_FACE_BLEND, face_blend, Oper::fixed, CSG_FILLET, USED, Single::read},
     {"SEW", sew, Oper::completed, CSG_NULL, USED, Single::no_primitive},
-    {"FLANGE", nullptr, Oper::completed, CSG_NULL, USED, Single::no_primitive},
+    {NX_FEATURE_FLANGE, flange, Oper::completed, CSG_NULL, USED, Single::no_primitive},
     {"THRU_CURVE", thru_curve, Oper::completed, CSG_NULL, USED, Single::no_primitive},
     {"THRU_CURVE_MESH", thru_curve, Oper::completed, CSG_NULL, USED, Single::no_primitive},
     {NX_FEATURE_THICKEN, nullptr, Oper::completed, CSG_NULL, USED, Single::read},
@@ -107,7 +138,7 @@ const Feature_Dispatch_Row rows[] = {
     {NX_FEATURE_U_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
     {NX_FEATURE_T_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
     {NX_FEATURE_DOVE_TAIL_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
-    {NX_FEATURE_CHAMFER, nullptr, Oper::fixed, CSG_CHAMFER, USED, Single::read},
+    {NX_FEATURE_CHAMFER, chamfer, Oper::fixed, CSG_CHAMFER, USED, Single::read},
     {"TRIM_SHT", nullptr, Oper::trim_sheet, CSG_NULL, USED, Single::no_primitive},
     {NX_FEATURE_PATCH, nullptr, Oper::patch, CSG_NULL, USED, Single::no_primitive},
     {"BREP", brep, Oper::completed, CSG_NULL, USED, Single::unsupported},

@@ -1,0 +1,81 @@
+// What a history reader asks of form features and of the objects they consumed: the alive face
+// or edge that stands for one a feature consumed, the edges a feature made, the parameters of
+// blends and chamfers as their creators (nx_uf_forms.h) or the fixtures below left them, smart
+// containers of faces and edges, the plane of a mirror set, the parameters of a datum plane
+// feature, the mirror matrix, and the FLANGE fixture. The rules of nx_uf.h's opening hold
+// (journalled, injectable); texts and arrays handed out come from the one allocator (UF_free).
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_forms.h"
+
+struct uf_list_s;
+
+// --- Alive objects. A face or edge whose label its body no longer holds (a feature consumed it)
+// is not alive; it is alive again, the same tag, while its label is back (the feature that
+// consumed it suppressed and the model replayed). *alive: the face (edge) object itself when it
+// is alive again, else the object standing for it now (a script's answer: names one), else
+// NULL_TAG. NX_status_wrong_type for an object that is no face (edge) of a body.
+int UF_MODL_ask_alive_edge(tag_t edge, tag_t* alive);
+int UF_MODL_ask_alive_face(tag_t face, tag_t* alive);
+// A new list (UF_MODL_delete_list it) of the edges of its body that the feature made, in the
+// body's order; an empty list when it made none.
+int UF_MODL_ask_feat_edges(tag_t feature, uf_list_s** edges);
+
+// --- Blends and chamfers. edit 1 (NX_PARMS_EDIT) answers the texts as they read now.
+// A blend's (NX_FEATURE_BLEND) radius text.
+int UF_MODL_ask_blend_parms(tag_t feature, int edit, char** radius);
+// A blend's edge blend data: the default radius, flags, options and tolerance it was made with,
+// and its edges (each its edge, cliff edge or NULL_TAG, two texts, radius points); data->edges
+// and each edge's points from the one allocator (UF_free each).
+int UF_MODL_ask_edge_blend(tag_t feature, UF_MODL_edge_blend_data_s* data);
+// A face blend's (NX_FEATURE_FACE_BLEND) data and its limits; radius from the one allocator.
+struct UF_MODL_blend_face_data_s {
+    char* radius = nullptr;
+    int face_count = 0; // the faces joined, as its reference parents list them
+};
+struct UF_MODL_blend_face_limits_s {
+    int limit_count = 0; // limits are not kept: always 0
+};
+int UF_MODL_ask_blend_face_data(tag_t feature, UF_MODL_blend_face_data_s* data,
+                                UF_MODL_blend_face_limits_s* limits);
+// A chamfer's subtype (NX_CHAMFER_*) and its three texts as made (those the subtype does not use
+// as given).
+int UF_MODL_ask_chamfer_parms(tag_t feature, int edit, int* subtype, char** offset1, char** offset2,
+                              char** angle);
+// Ours, for tests: the blend, face blend or chamfer data of a feature as data of that kind.
+int nx_set_edge_blend_data(tag_t feature, const UF_MODL_edge_blend_data_s* data);
+int nx_set_face_blend_data(tag_t feature, const char* radius);
+int nx_set_chamfer_data(tag_t feature, int subtype, const char* offset1, const char* offset2,
+                        const char* angle);
+
+// --- Smart containers (UF_smart_container_type): faces or edges collected by rules. The
+// container's rule count and its members (faces of bodies, or edges), in order.
+int UF_MODL_ask_smart_face_container(tag_t container, int* rule_count, tag_t** faces,
+                                     int* face_count);
+int UF_MODL_ask_smart_wireframe_container(tag_t container, int* rule_count, tag_t** edges,
+                                          int* edge_count);
+// Ours, for tests: a container of the work part (subtype NX_SMART_FACE_CONTAINER of faces,
+// NX_SMART_WIREFRAME_CONTAINER of edges) with the rule count (0 or more) and members.
+int nx_create_smart_container(int subtype, int rule_count, const tag_t* members, int count,
+                              tag_t* container);
+
+// --- Mirror sets, datum planes, the mirror matrix.
+// The plane object a mirror set mirrors in (a datum plane), NX_status_not_found when none.
+int UF_MODL_ask_plane_of_mirror_set(tag_t set, tag_t* plane);
+// Ours, for tests: the mirror set's plane (a datum plane of its part).
+int nx_set_mirror_set_plane(tag_t set, tag_t plane);
+// A DATUM_PLANE feature's plane: origin and unit normal; its offset and angle texts (from the
+// one allocator, "" when it has none).
+int UF_MODL_ask_datum_plane_parms(tag_t feature, double origin[3], double normal[3], char** offset,
+                                  char** angle);
+// The 4x4 row-major matrix of the mirror in the plane through origin with the normal (made
+// unit; a zero one refused with NX_status_bad_value): I - 2nn^T, translation 2(n.o)n in values
+// 3, 7 and 11, last row 0 0 0 1.
+int UF_MTX4_mirror(const double origin[3], const double normal[3], double matrix[16]);
+
+// --- FLANGE (NX_FEATURE_FLANGE), ours for tests: the planar attachment face of a solid body
+// swept along its outward normal by the height text and united with the body, a modelling
+// feature replayed as the others; the faces it adds are its faces, the attachment face its
+// reference parent ("Attachment Face from ..."), consumed while it is active.
+int nx_create_flange(tag_t attachment_face, const char* height, tag_t* feature);
