@@ -226,8 +226,9 @@ TEST_F(NxBodiesTopology, AFaceTheKernelDropsIsConsumed)
     EXPECT_EQ(UF_PS_ask_ps_tag_of_object(top, &ps), NX_status_no_kernel_entity);
     EXPECT_EQ(ps, NULL_TAG);
     int t = 0, subtype = 0;
-    EXPECT_EQ(UF_OBJ_ask_type_and_subtype(top, &t, &subtype), NX_status_bad_tag);
     EXPECT_EQ(UF_OBJ_ask_status(top), NX_OBJ_CONSUMED);
+    EXPECT_EQ(UF_OBJ_ask_type_and_subtype(top, &t, &subtype), 0) << "a consumed face still is one";
+    EXPECT_EQ(subtype, UF_solid_face_subtype);
     const std::vector<tag_t> after = faces_of(body_);
     ASSERT_EQ(after.size(), 6u);
     size_t kept = 0;

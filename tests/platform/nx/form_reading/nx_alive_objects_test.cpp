@@ -172,6 +172,9 @@ TEST_F(NxAliveObjects, ConsumedEdgesComeBackWhileTheBlendIsSuppressed)
     ASSERT_EQ(made.size(), 8u);
     for (tag_t e : {b.low, b.high}) {
         EXPECT_EQ(UF_OBJ_ask_status(e), NX_OBJ_CONSUMED);
+        int type = 0, subtype = 0; // a consumed edge still is one
+        EXPECT_EQ(UF_OBJ_ask_type_and_subtype(e, &type, &subtype), 0);
+        EXPECT_EQ(subtype, UF_solid_edge_subtype);
         EXPECT_EQ(alive_edge(e), NULL_TAG);
         EXPECT_FALSE(holds(edges_of(b.body), e));
         tag_t ps = 7;
@@ -314,6 +317,8 @@ TEST_F(NxAliveObjects, ADeletedBodyTakesItsConsumedEdgesAlong)
     ASSERT_EQ(UF_OBJ_delete_object(b.body), 0);
     for (tag_t e : {b.low, kept}) {
         EXPECT_EQ(UF_OBJ_ask_status(e), NX_OBJ_DELETED);
+        int type = 0, subtype = 0;
+        EXPECT_EQ(UF_OBJ_ask_type_and_subtype(e, &type, &subtype), NX_status_bad_tag);
         EXPECT_EQ(alive_edge(e), NULL_TAG);
     }
 }
