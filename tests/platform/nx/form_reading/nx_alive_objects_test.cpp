@@ -6,6 +6,7 @@
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
 
+#include "platform/kernel/kernel_session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_body_features.h"
@@ -446,6 +447,25 @@ TEST_F(NxAliveObjects, ConsumedEdgesReopenInAnotherProcessAndComeBack)
     const std::string before = "active 2- 2- made 8\nsuppressed 3= 3= made 0\n";
     const std::string after = "again 2- 2- made 8\n";
     EXPECT_TRUE(got == before + forward[0] + after || got == before + forward[1] + after) << got;
+}
+
+// A body whose faces and edges the kernel does not list at the save keeps no records of them,
+// the consumed ones neither, nor the blend's references to them: the file reads back.
+TEST_F(NxAliveObjects, ABodyWhoseEdgesTheSaveCannotListKeepsNoEdgeRecords)
+{
+    make_blended();
+    ASSERT_EQ(kernel_inject_faults("IDCOEN=ifail:900@1+"), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    kernel_clear_faults();
+    const std::string text = quillon_test::read_all(path("alive.prt"));
+    EXPECT_EQ(text.find("\nedge id="), std::string::npos);
+    EXPECT_EQ(text.find("\nfeature_parent "), std::string::npos);
+    EXPECT_NE(text.find("\nsolid id="), std::string::npos);
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    EXPECT_EQ(nx_load_part_text(text.data(), text.size(), "alive.prt", &part, &message), 0)
+        << message;
 }
 
 // The seed loads, its blend's edges consumed; a consumed flag that is no 0 or 1, a consumed
