@@ -336,6 +336,10 @@ TEST_F(NxFlange, WhatIsNoPlanarFaceOfASolidOrNoHeightAboveZeroIsRefused)
     EXPECT_EQ(count, 0) << "the refused q=0 made no expression";
     UF_free(exps);
     EXPECT_EQ(top(), face) << "the face is still the body's";
+    const std::string journal = nx_journal_text();
+    EXPECT_NE(journal.find("nx_create_flange(face=" + std::to_string(face) + ", height=\"q=0\""),
+              std::string::npos)
+        << journal;
 }
 
 // The part's flanges: the volume of their body and their faces' boxes.
