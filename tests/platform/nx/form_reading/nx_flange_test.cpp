@@ -176,10 +176,12 @@ TEST_F(NxFlange, AFlangeOnTheTopFaceAddsItsVolumeAndItsTop)
     ASSERT_EQ(UF_MODL_ask_feat_type(flange, &type), 0);
     EXPECT_STREQ(type, "FLANGE");
     UF_free(type);
-    // Its parent, read while the face is alive again: the attachment face, named by the feature
-    // that made it.
+    // Its parent: the attachment face, named by the feature that made it, consumed while the
+    // flange stands and alive again while it is suppressed.
+    const std::string parent = std::to_string(attachment) + ":Attachment Face f BLOCK(1)\n";
+    EXPECT_EQ(parents_of(flange), parent);
     ASSERT_EQ(set_suppressed(flange, true), 0);
-    EXPECT_EQ(parents_of(flange), std::to_string(attachment) + ":Attachment Face f BLOCK(1)\n");
+    EXPECT_EQ(parents_of(flange), parent);
 }
 
 // A frustum's top: the flange's side is a cylinder on the cone's rim, no face of the body's to
@@ -259,6 +261,11 @@ TEST_F(NxFlange, SuppressionGivesTheBlockBackWithItsTopFaceAndAnEditReplaysIt)
     const std::vector<tag_t> made = feature_faces(flange);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_NEAR(box_of(made[0])[2], 30, 1e-9) << "its top moved up with the height";
+    // A height not above 0 fails the update; the model stays as it was.
+    ASSERT_EQ(UF_MODL_edit_exp("h=-1"), 0);
+    EXPECT_NE(UF_MODL_update(), 0);
+    EXPECT_NEAR(body_volume_mm3(body_), 100.0 * 50 * 30, 1e-6);
+    ASSERT_EQ(UF_MODL_edit_exp("h=10"), 0);
     ASSERT_EQ(set_suppressed(flange, true), 0);
     EXPECT_NEAR(body_volume_mm3(body_), block_volume, 1e-6);
     EXPECT_EQ(body_faces(body_).size(), 6u);
@@ -354,6 +361,8 @@ std::string describe(tag_t part)
         if (!flange) continue;
         tag_t body = NULL_TAG;
         UF_MODL_ask_feat_body(f, &body);
+        const std::string parents = parents_of(f);
+        out << "flange parent " << parents.substr(parents.find(':') + 1, std::string::npos);
         out << "flange volume " << std::lround(body_volume_mm3(body)) << " faces";
         for (tag_t face : feature_faces(f))
             for (double v : box_of(face)) out << " " << v;
@@ -376,8 +385,8 @@ TEST_F(NxFlange, AFlangeIsSavedAndReopensInAnotherProcess)
     tag_t flange = NULL_TAG;
     ASSERT_EQ(nx_create_flange(top(), "h=5", &flange), 0);
     const std::string expected = describe(part_);
-    EXPECT_EQ(expected,
-              "flange volume 125000 faces 0 0 25 100 50 25 suppressed 0 100000 back 0 125000\n");
+    EXPECT_EQ(expected, "flange parent Attachment Face f BLOCK(1)\nflange volume 125000 faces 0 0 "
+                        "25 100 50 25 suppressed 0 100000 back 0 125000\n");
     ASSERT_EQ(UF_PART_save(), 0);
     const std::string saved = quillon_test::read_all(path("flange.prt"));
     EXPECT_NE(saved.find("kind=\"FLANGE\" sign=0 texts=\"h=5\""), std::string::npos) << saved;
@@ -393,8 +402,8 @@ TEST_F(NxFlange, TheSeedLoadsAndDamagedFlangeRecordsAreRefused)
     std::string message;
     ASSERT_EQ(nx_load_part_text(good.data(), good.size(), "seed.prt", &part, &message), 0)
         << message;
-    EXPECT_EQ(describe(part),
-              "flange volume 125000 faces 0 0 25 100 50 25 suppressed 0 100000 back 0 125000\n");
+    EXPECT_EQ(describe(part), "flange parent Attachment Face f BLOCK(1)\nflange volume 125000 "
+                              "faces 0 0 25 100 50 25 suppressed 0 100000 back 0 125000\n");
     const char* mismatch = "a form feature whose values or texts do not match its kind";
     struct Case {
         const char* what;
