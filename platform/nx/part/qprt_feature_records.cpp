@@ -397,12 +397,12 @@ bool expression_text(const std::string& text)
            text.find('\0') == std::string::npos;
 }
 
-// @0 (when allowed) or an edge of the part; its id into *edge.
-bool edge_field(Check& c, const Record& r, const char* key, bool none_allowed, tag_t* edge)
+// @0 or an edge of the part; its id into *edge.
+bool edge_field(Check& c, const Record& r, const char* key, tag_t* edge)
 {
     const long long id = field(r, key).integer;
     *edge = static_cast<tag_t>(id);
-    if (id == 0 && none_allowed) return true;
+    if (id == 0) return true;
     const Object* o = object_of(c, static_cast<tag_t>(id));
     if (id < 1 || o == nullptr || o->type != UF_solid_type || o->subtype != UF_solid_edge_subtype)
         return fail(c, reference_text(id) + " names no edge");
@@ -461,8 +461,8 @@ bool late_blend_edge(Check& c, const Record& r)
     Object* f = blend_of(c, r);
     if (f == nullptr) return false;
     Blend_Edge e;
-    if (!edge_field(c, r, "edge", f->model.modelled, &e.edge) ||
-        !edge_field(c, r, "cliff", true, &e.cliff_edge))
+    // @0: a made blend's (its edges are its reference parents), or an edge the file did not keep.
+    if (!edge_field(c, r, "edge", &e.edge) || !edge_field(c, r, "cliff", &e.cliff_edge))
         return false;
     if (f->model.modelled && e.edge != NULL_TAG)
         return fail(c, "a made blend's blend_edge names its edge");

@@ -11,6 +11,7 @@
 #include "tests/support/scratch_dir.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -343,6 +344,80 @@ TEST_F(NxBlendQueries, FaceBlendAndChamferAsDataAnswerTheirData)
     }
 }
 
+// What a later feature consumed is not in the file: a blend's edge answers NULL_TAG and a
+// container loses that member, and the part still opens with the rest of their data.
+TEST_F(NxBlendQueries, EdgesConsumedLaterAreLeftOutOfTheFileAndTheRestKept)
+{
+    const tag_t lost = x_edge(block_, 0, 0), kept = x_edge(block_, 100, 100);
+    const tag_t members[] = {lost, kept};
+    tag_t container = NULL_TAG;
+    ASSERT_EQ(nx_create_smart_container(NX_SMART_WIREFRAME_CONTAINER, 3, members, 2, &container),
+              0);
+    const tag_t f = data_feature(NX_FEATURE_BLEND, {container}, {" edge  from BLOCK(1)"});
+    std::vector<UF_MODL_edge_blend_edge_s> edges(2);
+    edges[0].edge = lost;
+    edges[0].cliff_edge = lost;
+    edges[1].edge = kept;
+    std::strcpy(edges[1].first_text, "f");
+    UF_MODL_edge_blend_data_s data;
+    std::strcpy(data.default_radius, "7");
+    data.edge_count = 2;
+    data.edges = edges.data();
+    ASSERT_EQ(nx_set_edge_blend_data(f, &data), 0);
+    tag_t rounding = NULL_TAG;
+    ASSERT_EQ(blend("1", {lost}, &rounding), 0);
+    const std::string kept_handle = handle_of(kept); // ids are kept by the file
+    const std::vector<tag_t> features = reopen();
+    ASSERT_EQ(features.size(), 3u);
+    EXPECT_EQ(edge_blend_answer(features[1]),
+              "0 00000 0.000000 [7] {/-///} {" + kept_handle + "/-/f//}");
+    int rules = 0, count = 0;
+    tag_t* answered = nullptr;
+    ASSERT_EQ(UF_MODL_ask_smart_wireframe_container(next_of_type(part_, UF_smart_container_type),
+                                                    &rules, &answered, &count),
+              0);
+    EXPECT_EQ(rules, 3);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(handle_of(answered[0]), kept_handle);
+    UF_free(answered);
+}
+
+// A part file written before the chamfers kept their texts answers the texts they apply, the
+// others empty.
+TEST_F(NxBlendQueries, AnOlderFilesChamferAnswersTheTextsItApplies)
+{
+    const std::string seed =
+        quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/forms.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(seed.data(), seed.size(), "old.prt", &part, &message), 0)
+        << message;
+    tag_t f = NULL_TAG;
+    while ((f = next_of_type(part, UF_feature_type, f)) != NULL_TAG) {
+        char* kind = nullptr;
+        ASSERT_EQ(UF_MODL_ask_feat_type(f, &kind), 0);
+        const std::string k = kind;
+        UF_free(kind);
+        if (k == NX_FEATURE_CHAMFER) break;
+    }
+    ASSERT_NE(f, NULL_TAG);
+    EXPECT_EQ(chamfer_answer(f), "3|3||a=30");
+}
+
+// A made blend's text beyond what the edge blend data holds is refused there, never cut; its
+// radius query hands it out whole.
+TEST_F(NxBlendQueries, RadiusBeyondTheEdgeBlendBufferIsRefusedNotCut)
+{
+    std::string sum = "1";
+    while (sum.size() <= static_cast<size_t>(NX_EXPRESSION_TEXT_MAX)) sum += "+0";
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(blend(sum.c_str(), {x_edge(block_, 0, 0)}, &feature), 0);
+    EXPECT_EQ(blend_radius(feature), sum);
+    const std::size_t before = nx_allocated_count();
+    EXPECT_EQ(edge_blend_answer(feature), "status " + std::to_string(NX_status_bad_value));
+    EXPECT_EQ(nx_allocated_count(), before);
+}
+
 // --- Refusals.
 
 TEST_F(NxBlendQueries, QueriesRefuseOtherFeaturesAndArguments)
@@ -420,6 +495,10 @@ TEST_F(NxBlendQueries, FixturesRefuseOtherFeaturesBadCountsAndTexts)
         {"points missing", [](auto&, auto& e, auto&) { e.points = nullptr; }, NX_status_bad_value},
         {"parameter beyond 1", [](auto&, auto&, auto& p) { p.parameter = 1.5; },
          NX_status_bad_value},
+        {"a tolerance not finite", [](auto& d, auto&, auto&) { d.tolerance = std::nan(""); },
+         NX_status_bad_value},
+        {"an edge that is no object", [](auto&, auto& e, auto&) { e.edge = NULL_TAG; },
+         NX_status_bad_tag},
         {"a radius without its end",
          [](auto& d, auto&, auto&) { std::memset(d.default_radius, 'x', NX_EXPRESSION_TEXT_SIZE); },
          NX_status_bad_value},
