@@ -3,6 +3,7 @@
 // beside (Form_Data), a feature as data's from its fixture (blend_data.cpp).
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/features/feature_references.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
@@ -70,7 +71,7 @@ int made_edge_blend(const Object& f, Form_Data* view)
 // The text into NX's buffer; false when it does not fit (never written past its end).
 bool to_buffer(const std::string& text, char (&buffer)[NX_EXPRESSION_TEXT_SIZE])
 {
-    if (text.size() > static_cast<size_t>(NX_EXPRESSION_TEXT_MAX)) return false;
+    if (!fits_expression_buffer(text)) return false;
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return true;
 }
