@@ -38,15 +38,15 @@ bool bounded_text(const char* text, std::string* out)
     return true;
 }
 
-// An edge of the part (NULL_TAG when allowed): 0, NX_status_bad_tag or NX_status_wrong_type.
+// An edge of the part, alive or consumed by a feature (NULL_TAG when allowed): 0,
+// NX_status_bad_tag or NX_status_wrong_type.
 int part_edge(tag_t edge, tag_t part, bool none_allowed)
 {
     if (edge == NULL_TAG && none_allowed) return 0;
-    const Object* o = alive_object(store(), edge);
-    if (o == nullptr) return NX_status_bad_tag;
-    return is_topology(*o) && o->subtype == UF_solid_edge_subtype && o->part == part
-               ? 0
-               : NX_status_wrong_type;
+    const Object* o = topology_as_made(store(), edge);
+    if (o == nullptr)
+        return alive_object(store(), edge) == nullptr ? NX_status_bad_tag : NX_status_wrong_type;
+    return o->subtype == UF_solid_edge_subtype && o->part == part ? 0 : NX_status_wrong_type;
 }
 
 int data_edge(const UF_MODL_edge_blend_edge_s& e, tag_t part, Blend_Edge* out)
