@@ -78,6 +78,10 @@ const GCO_Psol* psol_at(const std::vector<GCO_Data>& slots, int id)
     return static_cast<const GCO_Psol*>(s.entity);
 }
 
+struct Mirrored_Chamfers {
+    tag_t source = NULL_TAG, member = NULL_TAG, set = NULL_TAG;
+};
+
 class Chamfer_Feature : public Suppression_Test {
 protected:
     void SetUp() override
@@ -131,6 +135,32 @@ protected:
         const GCO_Psol* p = psol_at(slots_, id);
         if (p == nullptr || p->prim_type != PSOL_CHAMFER) return nullptr;
         return p->prim.pchmf;
+    }
+
+    // A chamfer of the cube's edges, and a chamfer as data standing for its mirror in the plane
+    // y = 50 (the mirror set's member, chamfering the edge at y 100, z 100), the set registered.
+    Mirrored_Chamfers mirrored_pair(const std::vector<tag_t>& edges)
+    {
+        Mirrored_Chamfers m;
+        m.source = chamfer(NX_CHAMFER_SINGLE_OFFSET, "c1=2", "2", "45", edges);
+        m.member = feat(NX_FEATURE_CHAMFER, {}, body_);
+        EXPECT_EQ(nx_set_chamfer_data(m.member, NX_CHAMFER_SINGLE_OFFSET, "2", "2", "45"), 0);
+        references(
+            m.member, {x_edge(body_, 100, 100)},
+            {nx::reference_text(NX_FEATURE_CHAMFER, nx::Reference_Role::chamfer_edge)->text});
+        EXPECT_EQ(nx_create_mirror_set(&m.source, 1, &m.member, 1, &m.set), 0);
+        const double origin[3] = {0, 50, 0}, normal[3] = {0, 1, 0};
+        tag_t plane = NULL_TAG;
+        EXPECT_EQ(nx_create_datum_plane(origin, normal, 25, &plane), 0);
+        Nx_Feature_Spec spec;
+        spec.kind = NX_FEATURE_DATUM_PLANE;
+        spec.objects = &plane;
+        spec.object_count = 1;
+        tag_t plane_feature = NULL_TAG;
+        EXPECT_EQ(nx_create_feature(&spec, &plane_feature), 0);
+        EXPECT_EQ(nx_set_mirror_set_plane(m.set, plane), 0);
+        EXPECT_EQ(register_mirror_set(m.set), 0);
+        return m;
     }
 
     tag_t block_ = NULL_TAG, body_ = NULL_TAG;
@@ -309,32 +339,39 @@ TEST_F(Chamfer_Feature, AloneTheChamferIsMadeWithoutEdgesOrFacesAndNothingIsSupp
 TEST_F(Chamfer_Feature, AFullBlockFailsTheFeatureAndWritesNoPrimitive)
 {
     cube();
-    const tag_t f = chamfer(NX_CHAMFER_SINGLE_OFFSET, "c1=2", "3", "30", {x_edge(body_, 0, 100)});
+    // A chamfer as data: its edge is read, it has no faces of its own.
+    const tag_t f = feat(NX_FEATURE_CHAMFER, {}, body_);
+    ASSERT_EQ(nx_set_chamfer_data(f, NX_CHAMFER_SINGLE_OFFSET, "2", "2", "45"), 0);
+    references(f, {x_edge(body_, 100, 100)},
+               {nx::reference_text(NX_FEATURE_CHAMFER, nx::Reference_Role::chamfer_edge)->text});
     const tag_t child = feat("BLEND", {f}, body_);
-    // What a read with room takes: its edge and face reads, then the primitive.
-    std::vector<Feat_struc> feats = records({block_, f, child});
+    // What a read with room takes: the edge read, then the primitive.
+    std::vector<Feat_struc> feats = records({f, child});
     ASSERT_EQ(read(&feats, f), FEATURE_READ);
     const int used = num_ents_ - 1;
-    for (int k = 1; k < num_ents_; ++k) remove_gco_entity(slots_.data(), k);
-    for (GCO_Data& s : slots_) s = GCO_Data{};
+    const auto clear = [this] {
+        for (int k = 1; k < num_ents_; ++k) remove_gco_entity(slots_.data(), k);
+        for (GCO_Data& s : slots_) s = GCO_Data{};
+    };
+    clear();
     struct Case {
         bool with_child;
         int expected;
     };
     for (const Case& c : {Case{false, FEATURE_READ_FAILED}, Case{true, FEATURE_HISTORY_ABANDON}}) {
-        std::vector<Feat_struc> again = records(c.with_child ? std::vector<tag_t>{block_, f, child}
-                                                             : std::vector<tag_t>{block_, f});
-        if (!c.with_child) again[1].child_tags.clear();
+        std::vector<Feat_struc> again = records({f, child});
+        if (!c.with_child) again[0].child_tags.clear();
         num_ents_ = 1;
-        // Room for the reads, none for the primitive.
+        // Room for the edge, none for the primitive.
         int result = 0;
         const std::string out = messages([&] { result = read(&again, f, used); });
         EXPECT_EQ(result, c.expected) << out;
-        EXPECT_EQ(num_ents_, used);
-        EXPECT_EQ(again[1].gco_id, 0);
-        EXPECT_TRUE(has(out, "no room for the chamfer primitive")) << out;
-        for (int k = 1; k < num_ents_; ++k) remove_gco_entity(slots_.data(), k);
-        for (GCO_Data& s : slots_) s = GCO_Data{};
+        EXPECT_EQ(num_ents_, used) << "the edge read, no primitive";
+        EXPECT_EQ(again[0].gco_id, 0);
+        EXPECT_TRUE(has(out, "<FEAT> - Error - no room for the chamfer primitive of " +
+                                 std::to_string(f) + "\n"))
+            << out;
+        clear();
     }
     // Alone, too.
     nx_reader_state.single_feature_mode = 1;
@@ -345,34 +382,10 @@ TEST_F(Chamfer_Feature, AFullBlockFailsTheFeatureAndWritesNoPrimitive)
     EXPECT_EQ(slots_[1].header, nullptr);
 }
 
-// A chamfer on the cube's edge at y 0, z 100, and a chamfer as data standing for its mirror in
-// the plane y = 50 (a mirror set's member, chamfering the edge at y 100), the set registered.
-struct Mirrored_Chamfers {
-    tag_t source = NULL_TAG, member = NULL_TAG, set = NULL_TAG;
-};
-
 TEST_F(Chamfer_Feature, AMirroredChamferTakesAMirroredCopyOfItsSourcesFace)
 {
     cube();
-    Mirrored_Chamfers m;
-    m.source = chamfer(NX_CHAMFER_SINGLE_OFFSET, "c1=2", "2", "45", {x_edge(body_, 0, 100)});
-    m.member = feat(NX_FEATURE_CHAMFER, {}, body_);
-    ASSERT_EQ(nx_set_chamfer_data(m.member, NX_CHAMFER_SINGLE_OFFSET, "2", "2", "45"), 0);
-    const tag_t mirrored_edge = x_edge(body_, 100, 100);
-    references(m.member, {mirrored_edge},
-               {nx::reference_text(NX_FEATURE_CHAMFER, nx::Reference_Role::chamfer_edge)->text});
-    ASSERT_EQ(nx_create_mirror_set(&m.source, 1, &m.member, 1, &m.set), 0);
-    const double origin[3] = {0, 50, 0}, normal[3] = {0, 1, 0};
-    tag_t plane = NULL_TAG;
-    ASSERT_EQ(nx_create_datum_plane(origin, normal, 25, &plane), 0);
-    Nx_Feature_Spec spec;
-    spec.kind = NX_FEATURE_DATUM_PLANE;
-    spec.objects = &plane;
-    spec.object_count = 1;
-    tag_t plane_feature = NULL_TAG;
-    ASSERT_EQ(nx_create_feature(&spec, &plane_feature), 0);
-    ASSERT_EQ(nx_set_mirror_set_plane(m.set, plane), 0);
-    ASSERT_EQ(register_mirror_set(m.set), 0);
+    const Mirrored_Chamfers m = mirrored_pair({x_edge(body_, 0, 100)});
     std::vector<Feat_struc> feats = records({block_, m.source, m.member});
     ASSERT_EQ(read(&feats, m.source), FEATURE_READ);
     const GCO_Pchmf* source = pchmf_at(feats[1].gco_id);
@@ -428,25 +441,7 @@ TEST_F(Chamfer_Feature, AMirroredChamferTakesAMirroredCopyOfItsSourcesFace)
 TEST_F(Chamfer_Feature, AMirroredChamferWhoseSourceHoldsTwoFacesGetsNoFace)
 {
     cube();
-    Mirrored_Chamfers m;
-    m.source = chamfer(NX_CHAMFER_SINGLE_OFFSET, "c1=2", "2", "45",
-                       {x_edge(body_, 0, 100), x_edge(body_, 0, 0)});
-    m.member = feat(NX_FEATURE_CHAMFER, {}, body_);
-    ASSERT_EQ(nx_set_chamfer_data(m.member, NX_CHAMFER_SINGLE_OFFSET, "2", "2", "45"), 0);
-    references(m.member, {x_edge(body_, 100, 100)},
-               {nx::reference_text(NX_FEATURE_CHAMFER, nx::Reference_Role::chamfer_edge)->text});
-    ASSERT_EQ(nx_create_mirror_set(&m.source, 1, &m.member, 1, &m.set), 0);
-    const double origin[3] = {0, 50, 0}, normal[3] = {0, 1, 0};
-    tag_t plane = NULL_TAG;
-    ASSERT_EQ(nx_create_datum_plane(origin, normal, 25, &plane), 0);
-    Nx_Feature_Spec spec;
-    spec.kind = NX_FEATURE_DATUM_PLANE;
-    spec.objects = &plane;
-    spec.object_count = 1;
-    tag_t plane_feature = NULL_TAG;
-    ASSERT_EQ(nx_create_feature(&spec, &plane_feature), 0);
-    ASSERT_EQ(nx_set_mirror_set_plane(m.set, plane), 0);
-    ASSERT_EQ(register_mirror_set(m.set), 0);
+    const Mirrored_Chamfers m = mirrored_pair({x_edge(body_, 0, 100), x_edge(body_, 0, 0)});
     std::vector<Feat_struc> feats = records({block_, m.source, m.member});
     ASSERT_EQ(read(&feats, m.source), FEATURE_READ);
     ASSERT_EQ(pchmf_at(feats[1].gco_id)->feature_info->num_feat_faces, 2);
@@ -460,4 +455,32 @@ TEST_F(Chamfer_Feature, AMirroredChamferWhoseSourceHoldsTwoFacesGetsNoFace)
     for (int id = before; id < num_ents_; ++id)
         EXPECT_NE(slots_[static_cast<size_t>(id)].header->entity_type, GCO_FACE) << id;
 }
+TEST_F(Chamfer_Feature, AMirroredCopyWithoutRoomFailsTheFeatureAndCopiesNothing)
+{
+    cube();
+    const Mirrored_Chamfers m = mirrored_pair({x_edge(body_, 0, 100)});
+    std::vector<Feat_struc> feats = records({block_, m.source, m.member});
+    ASSERT_EQ(read(&feats, m.source), FEATURE_READ);
+    const GCO_Pchmf* source = pchmf_at(feats[1].gco_id);
+    int low = 0, high = 0;
+    ASSERT_EQ(get_face_id_range(slots_.data(), source->feature_info->feat_face_ids[0], &low, &high,
+                                num_ents_),
+              0);
+    // Room for the member's edge and all of the copy but its last slot.
+    const int before = num_ents_;
+    std::vector<Feat_struc> probe = feats;
+    ASSERT_EQ(read(&probe, m.member), FEATURE_READ);
+    const int edge_slots = num_ents_ - before - (high - low + 1) - 1;
+    for (int k = before; k < num_ents_; ++k) remove_gco_entity(slots_.data(), k);
+    for (int k = before; k < num_ents_; ++k) slots_[static_cast<size_t>(k)] = GCO_Data{};
+    num_ents_ = before;
+    int result = 0;
+    const std::string out =
+        messages([&] { result = read(&feats, m.member, before + edge_slots + (high - low)); });
+    EXPECT_EQ(result, FEATURE_READ_FAILED) << out;
+    EXPECT_EQ(num_ents_, before + edge_slots) << "the edge read, nothing copied";
+    EXPECT_TRUE(has(out, "no room to copy face")) << out;
+    EXPECT_EQ(feats[2].gco_id, 0);
+}
+
 } // namespace
