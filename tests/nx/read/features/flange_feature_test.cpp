@@ -3,14 +3,18 @@
 // cannot be told or read, or that finds the block full, is not processed and leaves nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/topology_records.h"
 #include "nx/read/features/flange_feature.h"
 #include "platform/nx/nx_uf_form_reading.h"
+#include "platform/nx/nx_uf_forms.h"
+#include "platform/nx/nx_uf_modl.h"
 #include "tests/nx/read/features/suppression_fixture.h"
 
 using namespace suppression_test;
@@ -19,6 +23,30 @@ namespace {
 
 constexpr int LAYER = 4;
 constexpr int CAPACITY = 256;
+
+char* text(const char* s)
+{
+    return const_cast<char*>(s);
+}
+
+// The body's face lying in the plane where coordinate axis is at (NULL_TAG: none).
+tag_t face_in_plane(tag_t body, int axis, double at)
+{
+    uf_list_p_t list = nullptr;
+    EXPECT_EQ(UF_MODL_ask_body_faces(body, &list), 0);
+    int n = 0;
+    UF_MODL_ask_list_count(list, &n);
+    tag_t found = NULL_TAG;
+    for (int i = 0; i < n; ++i) {
+        tag_t f = NULL_TAG;
+        double box[6];
+        if (UF_MODL_ask_list_item(list, i, &f) == 0 && UF_MODL_ask_bounding_box(f, box) == 0 &&
+            std::fabs(box[axis] - at) < 1e-6 && std::fabs(box[3 + axis] - at) < 1e-6)
+            found = f;
+    }
+    UF_MODL_delete_list(&list);
+    return found;
+}
 
 class Flange_Feature : public Suppression_Test {
 protected:
@@ -42,6 +70,30 @@ protected:
 
     std::vector<GCO_Data> slots_;
     int num_ents_ = 1; // slot 0 stands for the body's CSG solid
+
+    // The feature's record among those of the block and the flange on the block's top face.
+    void block_with_flange(const char* height)
+    {
+        double corner[3] = {0, 0, 0};
+        char* lengths[3] = {text("100"), text("50"), text("20")};
+        ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &block_), 0);
+        ASSERT_EQ(UF_MODL_ask_feat_body(block_, &body_), 0);
+        attachment_ = face_in_plane(body_, 2, 20);
+        ASSERT_NE(attachment_, NULL_TAG);
+        ASSERT_EQ(nx_create_flange(attachment_, height, &flange_), 0);
+    }
+    const GCO_Brep* brep_at(int id)
+    {
+        const GCO_Data& s = slots_[static_cast<size_t>(id)];
+        return s.header != nullptr && s.header->entity_type == GCO_BREP
+                   ? static_cast<const GCO_Brep*>(s.entity)
+                   : nullptr;
+    }
+    const GCO_Face* face_rec(int id)
+    {
+        return static_cast<const GCO_Face*>(slots_[static_cast<size_t>(id)].entity);
+    }
+    tag_t block_ = NULL_TAG, body_ = NULL_TAG, attachment_ = NULL_TAG, flange_ = NULL_TAG;
 };
 
 TEST_F(Flange_Feature, AFlangeWithoutItsAttachmentFaceIsNotProcessed)
@@ -95,4 +147,70 @@ TEST_F(Flange_Feature, AFlangeWithoutItsRecordOrSlotsIsRefused)
     EXPECT_EQ(reader_filter_test::occurrences(out, "read without its record"), 4) << out;
 }
 
+TEST_F(Flange_Feature, TheFlangesFacesAndItsAttachmentFaceMakeABrepWrappedInAVolume)
+{
+    // The stand-in's flange on the block's top adds one face, its lid (the block's sides run on
+    // up to it): a brep of two faces, the attachment face last.
+    block_with_flange("h=5");
+    std::vector<Feat_struc> feats = records({block_, flange_});
+    ASSERT_EQ(read(&feats, 1), FEATURE_READ);
+    const int volume = num_ents_ - 1, brep_id = volume - 1;
+    EXPECT_EQ(feats[1].gco_id, volume) << "the primitive, one slot on from the brep";
+    const GCO_Psol* psol = static_cast<const GCO_Psol*>(slots_[static_cast<size_t>(volume)].entity);
+    ASSERT_EQ(slots_[static_cast<size_t>(volume)].header->entity_type, GCO_PSOL);
+    EXPECT_EQ(psol->prim_type, PSOL_VOLUME);
+    EXPECT_EQ(psol->prim.solid_id, brep_id);
+    EXPECT_EQ(slots_[static_cast<size_t>(volume)].he_id, static_cast<int>(flange_));
+    const GCO_Brep* brep = brep_at(brep_id);
+    ASSERT_NE(brep, nullptr);
+    EXPECT_EQ(slots_[static_cast<size_t>(brep_id)].he_id, 0);
+    EXPECT_EQ(slots_[static_cast<size_t>(brep_id)].header->layer_number, LAYER);
+    EXPECT_EQ(brep->complet, 0);
+    ASSERT_EQ(brep->nshells, 1);
+    ASSERT_EQ(brep->nfaces[0], 2);
+    for (int k = 0; k < 2; ++k) {
+        const int face = brep->faceid[k];
+        ASSERT_EQ(slots_[static_cast<size_t>(face)].header->entity_type, GCO_FACE) << k;
+        EXPECT_EQ(face_rec(face)->solid, brep_id) << k;
+    }
+    // The lid lies at z 25, the attachment face at z 20 as it stood before the flange.
+    const int lid = brep->faceid[0], attached = brep->faceid[1];
+    EXPECT_GT(attached, lid);
+    for (int id = 1; id < brep_id; ++id) {
+        const GCO_Data& v = slots_[static_cast<size_t>(id)];
+        if (v.header != nullptr && v.header->entity_type == GCO_VERTEX) {
+            EXPECT_EQ(static_cast<const GCO_Vertex*>(v.entity)->solid, brep_id) << id;
+        }
+    }
+    EXPECT_EQ(feats[1].suppressed, 0);
+    EXPECT_EQ(suppressed(flange_), 0) << "the flange is back";
+}
+
+TEST_F(Flange_Feature, AFullBlockOrAFaceNotReadLeavesNothing)
+{
+    block_with_flange("h=5");
+    std::vector<Feat_struc> feats = records({block_, flange_});
+    ASSERT_EQ(read(&feats, 1), FEATURE_READ);
+    const int used = num_ents_;
+    for (int k = 1; k < num_ents_; ++k) remove_gco_entity(slots_.data(), k);
+    for (GCO_Data& s : slots_) s = GCO_Data{};
+    // The faces fit, the brep and its primitive do not (one slot short).
+    num_ents_ = 1;
+    std::vector<Feat_struc> again = records({block_, flange_});
+    int result = 0;
+    std::string out = messages([&] { result = read(&again, 1, used - 1); });
+    EXPECT_EQ(result, FEATURE_READ_PARTLY) << out;
+    EXPECT_TRUE(has(out, "no room for the brep of FLANGE")) << out;
+    EXPECT_EQ(num_ents_, 1) << "what the faces took is given back";
+    EXPECT_EQ(slots_[1].header, nullptr);
+    EXPECT_EQ(again[1].gco_id, 0);
+    EXPECT_EQ(suppressed(flange_), 0);
+    // The lid cannot be read at all: no brep of an unset face.
+    num_ents_ = 1;
+    out = messages([&] { result = read(&again, 1, 2); });
+    EXPECT_EQ(result, FEATURE_READ_PARTLY) << out;
+    EXPECT_TRUE(has(out, "of FLANGE not read")) << out;
+    EXPECT_EQ(num_ents_, 1);
+    EXPECT_EQ(suppressed(flange_), 0) << "brought back all the same";
+}
 } // namespace
