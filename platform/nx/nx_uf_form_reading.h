@@ -79,12 +79,16 @@ int nx_create_smart_container(int subtype, int rule_count, const tag_t* members,
                               tag_t* container);
 
 // --- Mirror sets, datum planes, the mirror matrix.
-// The plane object a mirror set mirrors in (a datum plane), NX_status_not_found when none.
+// The plane object a mirror set mirrors in (a datum plane), NX_status_not_found when none (or it
+// was deleted since), NX_status_wrong_type for a feature that is no mirror set.
 int UF_MODL_ask_plane_of_mirror_set(tag_t set, tag_t* plane);
-// Ours, for tests: the mirror set's plane (a datum plane of its part).
+// Ours, for tests: the mirror set's plane (a datum plane of its part, else NX_status_wrong_type),
+// saved with the set.
 int nx_set_mirror_set_plane(tag_t set, tag_t plane);
-// A DATUM_PLANE feature's plane: origin and unit normal; its offset and angle texts (from the
-// one allocator, "" when it has none).
+// A DATUM_PLANE feature's plane (the first datum plane among its objects; NX_status_not_found
+// when none): origin and unit normal; its offset and angle texts (from the one allocator, ""
+// when it has none, as a fixed plane has). NX_status_wrong_type for another kind of feature.
+// A datum plane of a DATUM_CSYS feature is read through UF_CSYS_ask_matrix_of_object instead.
 int UF_MODL_ask_datum_plane_parms(tag_t feature, double origin[3], double normal[3], char** offset,
                                   char** angle);
 // The 4x4 row-major matrix of the mirror in the plane through origin with the normal (made
@@ -92,8 +96,11 @@ int UF_MODL_ask_datum_plane_parms(tag_t feature, double origin[3], double normal
 // 3, 7 and 11, last row 0 0 0 1.
 int UF_MTX4_mirror(const double origin[3], const double normal[3], double matrix[16]);
 
-// --- FLANGE (NX_FEATURE_FLANGE), ours for tests: the planar attachment face of a solid body
-// swept along its outward normal by the height text and united with the body, a modelling
-// feature replayed as the others; the faces it adds are its faces, the attachment face its
-// reference parent ("Attachment Face from ..."), consumed while it is active.
+// --- FLANGE (NX_FEATURE_FLANGE), ours for tests: the planar attachment face of a solid body of
+// the work part (any other object NX_status_wrong_type) swept along its outward normal by the
+// height text (a formula or "name=formula", as the form features' texts; not above 0
+// NX_status_bad_value) and united with the body in place, a modelling feature replayed as the
+// others; the faces it adds are its faces (a side in the plane of a face of the body merges
+// with it and stays that face), the attachment face its reference parent ("Attachment Face f "
+// and the name of the face's feature), consumed while it is active. Nothing made on a failure.
 int nx_create_flange(tag_t attachment_face, const char* height, tag_t* feature);
