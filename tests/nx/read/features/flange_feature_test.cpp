@@ -3,6 +3,7 @@
 // cannot be told or read, or that finds the block full, is not processed and leaves nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -182,6 +183,15 @@ TEST_F(Flange_Feature, TheFlangesFacesAndItsAttachmentFaceMakeABrepWrappedInAVol
             EXPECT_EQ(static_cast<const GCO_Vertex*>(v.entity)->solid, brep_id) << id;
         }
     }
+    // The lid's edges (z 25) meet no end point of the attachment face's (z 20): its loop is
+    // rebuilt from the lid's four open edges.
+    const GCO_Face* a = face_rec(attached);
+    const GCO_Face* l = face_rec(lid);
+    ASSERT_EQ(a->nedges[0], 4);
+    std::vector<int> lid_edges(l->edgeptr, l->edgeptr + 4), loop(a->edgeptr, a->edgeptr + 4);
+    std::sort(lid_edges.begin(), lid_edges.end());
+    std::sort(loop.begin(), loop.end());
+    EXPECT_EQ(loop, lid_edges);
     EXPECT_EQ(feats[1].suppressed, 0);
     EXPECT_EQ(suppressed(flange_), 0) << "the flange is back";
 }
@@ -212,5 +222,41 @@ TEST_F(Flange_Feature, AFullBlockOrAFaceNotReadLeavesNothing)
     EXPECT_TRUE(has(out, "of FLANGE not read")) << out;
     EXPECT_EQ(num_ents_, 1);
     EXPECT_EQ(suppressed(flange_), 0) << "brought back all the same";
+}
+
+TEST_F(Flange_Feature, AFrustumsFlangeSharesItsRimWithTheAttachmentFace)
+{
+    // On a frustum's top the flange adds its side and its top: a brep of three, whose faces, the
+    // attachment face read last, share the edges read for the flange.
+    double origin[3] = {0, 0, 100}, up[3] = {0, 0, 1};
+    char* diameters[2] = {text("40"), text("20")};
+    tag_t cone = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, text("20"), diameters, up, &cone), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(cone, &body_), 0);
+    ASSERT_EQ(nx_create_flange(face_in_plane(body_, 2, 120), "5", &flange_), 0);
+    std::vector<Feat_struc> feats = records({cone, flange_});
+    debug_on();
+    int result = -5;
+    const std::string out = messages([&] { result = read(&feats, 1); });
+    ASSERT_EQ(result, FEATURE_READ) << out;
+    const GCO_Brep* brep = brep_at(feats[1].gco_id - 1);
+    ASSERT_NE(brep, nullptr);
+    ASSERT_EQ(brep->nfaces[0], 3);
+    const int attached = brep->faceid[2];
+    const GCO_Face* a = face_rec(attached);
+    ASSERT_GE(a->nedges[0], 1);
+    // Every entry of the attachment face is now an edge of the flange's side.
+    for (int k = 0; k < a->nedges[0]; ++k) {
+        const int e = a->edgeptr[k];
+        ASSERT_GT(e, 0) << k;
+        const auto* edge = static_cast<const GCO_Edge*>(slots_[static_cast<size_t>(e)].entity);
+        EXPECT_LT(e, attached) << "a flange edge";
+        EXPECT_EQ(edge->nface, 2) << k;
+        EXPECT_EQ(edge->faceid[1], attached) << k;
+    }
+    EXPECT_FALSE(has(out, "Error - edge matching failed")) << out;
+    // The attachment face, read after the flange's faces, shares their rim edge: nothing is left
+    // open to stitch.
+    EXPECT_FALSE(has(out, "EDGE gco id")) << out;
 }
 } // namespace
