@@ -483,4 +483,68 @@ TEST_F(Chamfer_Feature, AMirroredCopyWithoutRoomFailsTheFeatureAndCopiesNothing)
     EXPECT_EQ(feats[2].gco_id, 0);
 }
 
+TEST_F(Chamfer_Feature, AFailedQueryOnTheWayIsReportedAndLeavesTheChamferPartlyRead)
+{
+    cube();
+    const tag_t f =
+        chamfer(NX_CHAMFER_DOUBLE_OFFSET, "c1=2", "c2=3", "30", {x_edge(body_, 0, 100)});
+    struct Case {
+        const char* fault;
+        const char* report;
+        int expected;
+    };
+    // Alone, the last expression query decides; the text of a failed string query stays NX's.
+    const Case cases[] = {
+        {"UF_MODL_ask_exp_tag_value=ifail:947002@1+", "Failure to ask expression 1 value",
+         FEATURE_READ_PARTLY},
+        {"UF_MODL_ask_exp_tag_string=ifail:947002@1", "Failure to ask expression 0 string",
+         FEATURE_READ},
+        {"UF_MODL_ask_exps_of_feature=ifail:947002@1", "Failure to ask expressions of feature",
+         FEATURE_READ_PARTLY},
+    };
+    nx_reader_state.single_feature_mode = 1;
+    for (const Case& c : cases) {
+        nx_clear_faults();
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        num_ents_ = 1;
+        int result = -5;
+        const std::string out = messages([&] {
+            result =
+                read_chamfer_feature(f, LAYER, 0, nullptr, 0, slots_.data(), CAPACITY, &num_ents_);
+        });
+        EXPECT_EQ(result, c.expected) << c.fault << out;
+        EXPECT_TRUE(has(out, c.report)) << c.fault << out;
+        const GCO_Pchmf* p = pchmf_at(1);
+        ASSERT_NE(p, nullptr) << c.fault;
+        EXPECT_STREQ(p->offset1_exp, "c1=2") << c.fault;
+        EXPECT_DOUBLE_EQ(p->offset2, 3.0) << c.fault;
+        EXPECT_FALSE(has(out, "<ERROR>")) << "nothing to compare with: " << out;
+        remove_gco_entity(slots_.data(), 1);
+        slots_[1] = GCO_Data{};
+    }
+}
+
+TEST_F(Chamfer_Feature, AChamferNxWillNotBringBackIsReportedAndStaysMarkedSuppressed)
+{
+    cube();
+    const tag_t f = chamfer(NX_CHAMFER_SINGLE_OFFSET, "c1=2", "3", "30", {x_edge(body_, 0, 100)});
+    std::vector<Feat_struc> feats = records({block_, f});
+    debug_on();
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947002@1"), 0);
+    int result = -5;
+    const std::string out = messages([&] { result = read(&feats, f); });
+    EXPECT_EQ(result, FEATURE_READ) << out;
+    EXPECT_TRUE(has(out, "<FEAT> - Unsuppressing previously suppressed features \n")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> - ERROR failure unsuppressing feature 1\n")) << out;
+    EXPECT_EQ(feats[1].suppressed, 1);
+    // With the debug traces: the parameters, the chamfer's own edges and faces.
+    EXPECT_TRUE(has(out, "<FEAT> -   Chamfer Sub_type = 1\n")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> -   Chamfer Offset1 = c1=2\n")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> -   No of Edges in Feature = ")) << out;
+    // Left suppressed, the chamfer has no faces in the body.
+    EXPECT_TRUE(has(out, "<FEAT> -   No of Faces in Feature = 0 tags:\n")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> -     exp[0] (offset 1) string = c1=2 value = 2.000000\n")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> -   off1 = 2.000000, off2 = 3.000000, off_angle = 30.000000\n"))
+        << out;
+}
 } // namespace
