@@ -13,6 +13,7 @@
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/topology_records.h"
 #include "nx/read/features/chamfer_feature.h"
 #include "nx/read/features/parameter_expressions.h"
@@ -282,9 +283,13 @@ TEST_F(Chamfer_Feature, AnExpressionOtherThanTheParameterIsReportedAndTheParamet
     const tag_t f =
         chamfer(NX_CHAMFER_SINGLE_OFFSET, "c1=2+0.1", "3", "30", {x_edge(body_, 0, 100)});
     std::vector<Feat_struc> feats = records({block_, f});
+    debug_on();
     int result = -5;
     const std::string out = messages([&] { result = read(&feats, f); });
     ASSERT_EQ(result, FEATURE_READ);
+    // With the chamfer back, the edges it made are traced.
+    EXPECT_TRUE(has(out, "<FEAT> -   No of Edges in Feature = ")) << out;
+    EXPECT_FALSE(has(out, "<FEAT> -   No of Edges in Feature = 0 tags:")) << out;
     EXPECT_TRUE(has(out, "<ERROR> -     exp[0] (offset 1) string = c1=2+0.1 value = 2.100000 != "
                          "2.000000 \n"))
         << out;
@@ -546,5 +551,49 @@ TEST_F(Chamfer_Feature, AChamferNxWillNotBringBackIsReportedAndStaysMarkedSuppre
     EXPECT_TRUE(has(out, "<FEAT> -     exp[0] (offset 1) string = c1=2 value = 2.000000\n")) << out;
     EXPECT_TRUE(has(out, "<FEAT> -   off1 = 2.000000, off2 = 3.000000, off_angle = 30.000000\n"))
         << out;
+}
+
+TEST_F(Chamfer_Feature, MemoryRunningOutGivesTheMirroredCopyUpWholeAndLeavesNoSlot)
+{
+    cube();
+    const Mirrored_Chamfers m = mirrored_pair({x_edge(body_, 0, 100)});
+    std::vector<Feat_struc> feats = records({block_, m.source, m.member});
+    ASSERT_EQ(read(&feats, m.source), FEATURE_READ);
+    const int before = num_ents_;
+    const auto clear_from_before = [&] {
+        for (int k = before; k < num_ents_; ++k) remove_gco_entity(slots_.data(), k);
+        for (int k = before; k < CAPACITY; ++k) slots_[static_cast<size_t>(k)] = GCO_Data{};
+        num_ents_ = before;
+    };
+    // What the member's read allocates with room and memory.
+    constexpr long plenty = 1L << 40;
+    gco_fail_allocations_after(plenty);
+    std::vector<Feat_struc> probe = feats;
+    ASSERT_EQ(read(&probe, m.member), FEATURE_READ);
+    const long used = plenty - gco_allocations_left;
+    gco_fail_allocations_after(-1);
+    const int copied_end = num_ents_ - 1;
+    clear_from_before();
+    // Memory refused from ever earlier on: first the primitive fails, then a copy.
+    bool primitive_failed = false, copy_failed = false;
+    for (long n = used - 1; n >= 0 && !copy_failed; --n) {
+        std::vector<Feat_struc> again = feats;
+        again[2].child_tags.clear();
+        int result = 0;
+        gco_fail_allocations_after(n);
+        const std::string out = messages([&] { result = read(&again, m.member); });
+        gco_fail_allocations_after(-1);
+        EXPECT_EQ(result, FEATURE_READ_FAILED) << n;
+        primitive_failed |= has(out, "no memory for the chamfer primitive");
+        if (has(out, "for mirrored chamfer\n") && has(out, "<FEAT> - Error copying ent (gco id ")) {
+            copy_failed = true;
+            EXPECT_LT(num_ents_, copied_end) << "the copies given back";
+            for (int k = num_ents_; k < copied_end; ++k)
+                EXPECT_EQ(slots_[static_cast<size_t>(k)].header, nullptr) << k;
+        }
+        clear_from_before();
+    }
+    EXPECT_TRUE(primitive_failed);
+    EXPECT_TRUE(copy_failed);
 }
 } // namespace

@@ -222,6 +222,12 @@ TEST_F(Flange_Feature, AFullBlockOrAFaceNotReadLeavesNothing)
     EXPECT_TRUE(has(out, "of FLANGE not read")) << out;
     EXPECT_EQ(num_ents_, 1);
     EXPECT_EQ(suppressed(flange_), 0) << "brought back all the same";
+    // NX cannot list the flange's faces.
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_feat_faces=ifail:947002@1"), 0);
+    out = messages([&] { result = read(&again, 1); });
+    EXPECT_EQ(result, FEATURE_READ_PARTLY) << out;
+    EXPECT_TRUE(has(out, "Failure to ask feat faces")) << out;
+    EXPECT_EQ(num_ents_, 1);
 }
 
 TEST_F(Flange_Feature, AFrustumsFlangeSharesItsRimWithTheAttachmentFace)
