@@ -32,8 +32,8 @@ int UF_MODL_ask_blend_parms(tag_t feature, int edit, char** radius);
 // A blend's edge blend data: the default radius text, flags, options and tolerance it was made
 // with, and its edges (each its edge, cliff edge or NULL_TAG, two texts, radius points). A blend
 // of UF_MODL_create_blend: its radius, flags 0, one entry per edge, without points or cliff edge.
-// A made blend's edges are its reference parents in order (an edge it consumed keeps its tag);
-// NULL_TAG for one the part file did not keep. data->edges and each edge's points come from the
+// A made blend's edges are its blend edge reference parents in order (an edge it consumed keeps
+// its tag), or, when they are not one an edge it blends, the edges of its body by label. data->edges and each edge's points come from the
 // one allocator (UF_free each; null for none); a text longer than its buffer holds
 // (NX_EXPRESSION_TEXT_MAX) answers NX_status_bad_value with nothing handed out.
 int UF_MODL_ask_edge_blend(tag_t feature, UF_MODL_edge_blend_data_s* data);
@@ -56,8 +56,9 @@ int UF_MODL_ask_chamfer_parms(tag_t feature, int edit, int* subtype, char** offs
 // Ours, for tests: the blend, face blend or chamfer data of a feature as data (nx_create_feature)
 // of that kind, kept as given and saved with its part; NX_status_wrong_type for a made feature or
 // another kind. NX_status_bad_value for a text longer than NX_EXPRESSION_TEXT_MAX (a buffer
-// without its end), a count below 0 or a list missing, a parameter outside 0..1, a subtype other
-// than NX_CHAMFER_*; each edge and cliff edge (NULL_TAG none) an edge of the feature's part.
+// without its end), a count below 0 or a list missing, a parameter outside 0..1 or a tolerance
+// not finite, a subtype other than NX_CHAMFER_*; each edge and cliff edge (NULL_TAG none) an edge
+// of the feature's part, alive or consumed by a feature.
 int nx_set_edge_blend_data(tag_t feature, const UF_MODL_edge_blend_data_s* data);
 int nx_set_face_blend_data(tag_t feature, const char* radius);
 int nx_set_chamfer_data(tag_t feature, int subtype, const char* offset1, const char* offset2,
@@ -71,7 +72,8 @@ int UF_MODL_ask_smart_wireframe_container(tag_t container, int* rule_count, tag_
                                           int* edge_count);
 // NX_status_wrong_type for another object or a container of the other subtype.
 // Ours, for tests: a container of the work part (subtype NX_SMART_FACE_CONTAINER of faces,
-// NX_SMART_WIREFRAME_CONTAINER of edges of its bodies, each once; NX_status_wrong_type for
+// NX_SMART_WIREFRAME_CONTAINER of edges of its bodies, alive or consumed by a feature (as they
+// were), each once; NX_status_wrong_type for
 // another object, NX_status_bad_value for a member twice or a bad subtype or count) with the rule
 // count (0 or more) and members; saved with its part. A feature as data may name it among its
 // reference parents.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/kernel_session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_form_reading.h"
@@ -347,6 +348,33 @@ TEST_F(NxFlange, WhatIsNoPlanarFaceOfASolidOrNoHeightAboveZeroIsRefused)
     EXPECT_NE(journal.find("nx_create_flange(face=" + std::to_string(face) + ", height=\"q=0\""),
               std::string::npos)
         << journal;
+}
+
+// The kernel refusing a step of the flange's tool: the status, nothing made, the block as it was.
+TEST_F(NxFlange, AKernelStepRefusedMakesNothing)
+{
+    const tag_t face = top();
+    struct Case {
+        const char* faults;
+        int status;
+    } cases[] = {
+        {"kernel_copy_body=ifail:5@1", NX_status_kernel_failed},
+        {"PIERCE=ifail:5@2", NX_status_form_failed},
+        {"SWEENT=ifail:5@1", NX_status_form_failed},
+    };
+    const size_t features = objects_of_type(part_, UF_feature_type).size();
+    for (const Case& c : cases) {
+        ASSERT_EQ(kernel_inject_faults(c.faults), 0) << c.faults;
+        tag_t flange = 7;
+        EXPECT_EQ(nx_create_flange(face, "h=5", &flange), c.status) << c.faults;
+        EXPECT_EQ(flange, NULL_TAG) << c.faults;
+        ASSERT_EQ(kernel_inject_faults(""), 0);
+        EXPECT_NEAR(body_volume_mm3(body_), block_volume, 1e-6) << c.faults;
+        EXPECT_EQ(top(), face) << c.faults;
+        EXPECT_EQ(objects_of_type(part_, UF_feature_type).size(), features) << c.faults;
+    }
+    tag_t flange = NULL_TAG;
+    EXPECT_EQ(nx_create_flange(face, "h=5", &flange), 0) << "h was not left behind";
 }
 
 // The part's flanges: the volume of their body and their faces' boxes.
