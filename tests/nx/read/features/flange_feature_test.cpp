@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gco/store/feature_records.h"
@@ -263,6 +264,59 @@ TEST_F(Flange_Feature, AFrustumsFlangeSharesItsRimWithTheAttachmentFace)
     EXPECT_FALSE(has(out, "Error - edge matching failed")) << out;
     // The attachment face, read after the flange's faces, shares their rim edge: nothing is left
     // open to stitch.
+    EXPECT_FALSE(has(out, "EDGE gco id")) << out;
+}
+
+TEST_F(Flange_Feature, OnATaperedBlockTheFlangesSidesAndLidMakeABrepOfSix)
+{
+    // The block's sides tapered 10 degrees inward: the flange's upright sides do not merge with
+    // them, so it adds four sides and its lid.
+    double corner[3] = {0, 0, 0};
+    char* lengths[3] = {text("100"), text("50"), text("20")};
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &block_), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(block_, &body_), 0);
+    uf_list_p_t sides = nullptr;
+    ASSERT_EQ(UF_MODL_create_list(&sides), 0);
+    for (const auto& [axis, at] : {std::pair{0, 0.0}, {0, 100.0}, {1, 0.0}, {1, 50.0}})
+        ASSERT_EQ(UF_MODL_put_list_item(sides, face_in_plane(body_, axis, at)), 0);
+    double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    tag_t taper = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_face_taper(origin, up, text("10"), sides, &taper), 0);
+    UF_MODL_delete_list(&sides);
+    ASSERT_EQ(nx_create_flange(face_in_plane(body_, 2, 20), "h=5", &flange_), 0);
+    uf_list_p_t made = nullptr;
+    int n = 0;
+    ASSERT_EQ(UF_MODL_ask_feat_faces(flange_, &made), 0);
+    ASSERT_EQ(UF_MODL_ask_list_count(made, &n), 0);
+    UF_MODL_delete_list(&made);
+    ASSERT_EQ(n, 5) << "four sides and the lid";
+    std::vector<Feat_struc> feats = records({block_, taper, flange_});
+    debug_on();
+    int result = -5;
+    const std::string out = messages([&] { result = read(&feats, 2); });
+    ASSERT_EQ(result, FEATURE_READ) << out;
+    const int volume = num_ents_ - 1, brep_id = volume - 1;
+    EXPECT_EQ(feats[2].gco_id, volume);
+    const GCO_Brep* brep = brep_at(brep_id);
+    ASSERT_NE(brep, nullptr);
+    ASSERT_EQ(brep->nfaces[0], 6);
+    const int attached = brep->faceid[5];
+    for (int k = 0; k < 5; ++k) EXPECT_LT(brep->faceid[k], attached) << "the attachment face last";
+    // Each entry of the attachment face is an edge a flange face uses too.
+    const GCO_Face* a = face_rec(attached);
+    ASSERT_EQ(a->nedges[0], 4);
+    for (int k = 0; k < 4; ++k) {
+        const int e = a->edgeptr[k];
+        ASSERT_GT(e, 0);
+        const auto* edge = static_cast<const GCO_Edge*>(slots_[static_cast<size_t>(e)].entity);
+        EXPECT_EQ(edge->nface, 2) << k;
+        EXPECT_LT(edge->faceid[0], attached) << k;
+        EXPECT_EQ(edge->faceid[1], attached) << k;
+    }
+    EXPECT_FALSE(has(out, "Error - edge matching failed")) << out;
+    EXPECT_FALSE(has(out, "Mis-match")) << out;
+    // The attachment face, read last, takes the flange sides' lower edges as read for them:
+    // nothing is left open to stitch.
     EXPECT_FALSE(has(out, "EDGE gco id")) << out;
 }
 } // namespace
