@@ -202,7 +202,8 @@ int read_blend_feature(tag_t feature, int layer, int idx, Feat_struc* feat, int 
     // The primitive.
     trace_creating_fillet(r);
     if (!make_fillet(r, edges, false, radius)) return blend_skipped(r);
-    return edges.failed ? FEATURE_READ_PARTLY : status;
+    // A primitive made answers made (in part when a step failed), never NX's raw status.
+    return edges.failed || status != 0 ? FEATURE_READ_PARTLY : FEATURE_READ;
 }
 
 namespace {
@@ -338,5 +339,5 @@ int read_face_blend_feature(tag_t feature, int layer, int idx, Feat_struc* feat,
     // The primitive.
     FEAT_TRACE("<FEAT> : Creating fillet prim at gco id %d\n", *num_ents);
     if (!make_fillet(r, faces, true, radius)) return blend_skipped(r);
-    return status;
+    return status != 0 ? FEATURE_READ_PARTLY : FEATURE_READ;
 }

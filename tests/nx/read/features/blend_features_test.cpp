@@ -1,0 +1,414 @@
+// NX blends into fillet primitives: a constant blend over the edges it rounded, read while it is
+// suppressed; variable blends with their fillet edge records (kinds, points, cliff edges); face
+// blends over their faces; a blend read on its own; the radius checked against the feature's
+// expression; what makes no primitive, and the dispatch's choice between the two blend readers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gco/store/csg_records.h"
+#include "gco/store/detail_records.h"
+#include "gco/store/feature_records.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/tables/entity_types.h"
+#include "gco/store/topology_records.h"
+#include "nx/read/features/blend_features.h"
+#include "nx/read/features/parameter_expressions.h"
+#include "nx/read/history/dispatch_table.h"
+#include "nx/read/reader_environment.h"
+#include "nx/read/reader_state.h"
+#include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_form_reading.h"
+#include "platform/nx/nx_uf_forms.h"
+#include "platform/nx/nx_uf_history.h"
+#include "platform/nx/nx_uf_modl.h"
+#include "runtime/progress.h"
+#include "tests/nx/read/features/suppression_fixture.h"
+#include "tests/support/store/drafting_fixtures.h"
+
+using quillon_test::Model;
+using reader_filter_test::has;
+using reader_filter_test::occurrences;
+
+namespace {
+
+constexpr int LAYER = 5;
+constexpr int ROOM = 400;
+
+using Reader = int (*)(tag_t, int, int, Feat_struc*, int, GCO_Data*, int, int*);
+
+// A box's corners: min x, y, z, max x, y, z.
+struct Box {
+    double v[6];
+};
+
+class Blend_Test : public suppression_test::Suppression_Test {
+protected:
+    void SetUp() override
+    {
+        Suppression_Test::SetUp();
+        clear_parameter_expression_cache();
+        m_.add(GCO_DETAIL, create_detail(GCO_MODE_DEFAULT)); // someone else's slot 0
+    }
+    void TearDown() override
+    {
+        clear_parameter_expression_cache();
+        Suppression_Test::TearDown();
+    }
+
+    // The block 100 x 50 x 20 from the origin; its body in body_.
+    tag_t block()
+    {
+        double corner[3] = {0, 0, 0};
+        char* lengths[3] = {const_cast<char*>("100"), const_cast<char*>("50"),
+                            const_cast<char*>("20")};
+        tag_t feature = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &feature), 0);
+        EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body_), 0);
+        return feature;
+    }
+
+    // The body's edge (or face) whose box is the one given.
+    tag_t object_at(bool faces, const Box& box)
+    {
+        uf_list_p_t list = nullptr;
+        EXPECT_EQ(faces ? UF_MODL_ask_body_faces(body_, &list) : UF_MODL_ask_body_edges(body_, &list),
+                  0);
+        int n = 0;
+        UF_MODL_ask_list_count(list, &n);
+        tag_t found = NULL_TAG;
+        for (int i = 0; i < n; ++i) {
+            tag_t t = NULL_TAG;
+            double b[6];
+            UF_MODL_ask_list_item(list, i, &t);
+            if (UF_MODL_ask_bounding_box(t, b) != 0) continue;
+            bool same = true;
+            for (int k = 0; k < 6; ++k) same = same && std::fabs(b[k] - box.v[k]) < 1e-6;
+            if (same) found = t;
+        }
+        UF_MODL_delete_list(&list);
+        EXPECT_NE(found, NULL_TAG);
+        return found;
+    }
+    // The top face's four edges: y = 0, x = 100, y = 50, x = 0 (all at z = 20).
+    std::vector<tag_t> top_edges()
+    {
+        return {object_at(false, {{0, 0, 20, 100, 0, 20}}),
+                object_at(false, {{100, 0, 20, 100, 50, 20}}),
+                object_at(false, {{0, 50, 20, 100, 50, 20}}),
+                object_at(false, {{0, 0, 20, 0, 50, 20}})};
+    }
+    // A bottom edge (z = 0), as a cliff edge.
+    tag_t bottom_edge() { return object_at(false, {{0, 0, 0, 100, 0, 0}}); }
+    tag_t face_at(int axis, double at)
+    {
+        Box b{{0, 0, 0, 100, 50, 20}};
+        b.v[axis] = b.v[axis + 3] = at;
+        return object_at(true, b);
+    }
+
+    tag_t blend(const char* radius, const std::vector<tag_t>& edges)
+    {
+        uf_list_p_t list = list_of(NULL_TAG);
+        for (tag_t e : edges) EXPECT_EQ(UF_MODL_put_list_item(list, e), 0);
+        tag_t feature = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_blend(const_cast<char*>(radius), list, 0, 0, 0, 0.0, &feature), 0);
+        UF_MODL_delete_list(&list);
+        return feature;
+    }
+
+    int read(Reader reader, std::vector<Feat_struc>& feat, int idx, std::string* log = nullptr,
+             int capacity = ROOM)
+    {
+        int result = 0;
+        const std::string text = messages([&] {
+            result = reader(feat[static_cast<size_t>(idx)].ug_tag, LAYER, idx, feat.data(),
+                            static_cast<int>(feat.size()), m_.slots(), capacity,
+                            &m_.block.num_ents);
+        });
+        if (log != nullptr) *log = text;
+        return result;
+    }
+    // A feature read on its own, as the face feature attribute reads it.
+    int read_alone(Reader reader, tag_t feature, std::string* log = nullptr)
+    {
+        nx_reader_state.single_feature_mode = 1;
+        int result = 0;
+        const std::string text = messages([&] {
+            result = reader(feature, LAYER, 0, nullptr, 0, m_.slots(), ROOM, &m_.block.num_ents);
+        });
+        nx_reader_state.single_feature_mode = 0;
+        if (log != nullptr) *log = text;
+        return result;
+    }
+
+    // The primitive in the slot: header, he_id and kind checked.
+    const GCO_Psol* psol_at(int id, tag_t feature, int kind)
+    {
+        const GCO_Data& slot = m_.slot(id);
+        EXPECT_NE(slot.header, nullptr);
+        if (slot.header == nullptr) return nullptr;
+        EXPECT_EQ(slot.header->entity_type, GCO_PSOL);
+        EXPECT_EQ(slot.header->layer_number, LAYER);
+        EXPECT_EQ(slot.header->realm, 'm');
+        EXPECT_EQ(slot.header->status, 'y');
+        EXPECT_EQ(slot.header->visible, 'y');
+        EXPECT_EQ(slot.header->usage, 'g');
+        EXPECT_EQ(slot.he_id, static_cast<int>(feature));
+        const auto* psol = static_cast<const GCO_Psol*>(slot.entity);
+        EXPECT_EQ(psol->prim_type, kind);
+        return psol->prim_type == kind && psol->prim.record != nullptr ? psol : nullptr;
+    }
+    const GCO_Pfill* fillet_at(int id, tag_t feature)
+    {
+        const GCO_Psol* psol = psol_at(id, feature, PSOL_FILLET);
+        return psol != nullptr ? psol->prim.pfill : nullptr;
+    }
+    const GCO_Pvfll* variable_fillet_at(int id, tag_t feature)
+    {
+        const GCO_Psol* psol = psol_at(id, feature, PSOL_VAR_FILLET);
+        return psol != nullptr ? psol->prim.pvfll : nullptr;
+    }
+
+    // A ZID edge read for the blend: its ends (vertices) at the points in either order.
+    void expect_edge(int id, const Vec3& a, const Vec3& b)
+    {
+        ASSERT_GT(id, 0);
+        ASSERT_LT(id, m_.block.num_ents);
+        ASSERT_EQ(m_.slot(id).header->entity_type, GCO_EDGE);
+        EXPECT_EQ(m_.slot(id).header->usage, 'g');
+        const auto* edge = m_.record<GCO_Edge>(id);
+        const Vec3 p = m_.record<GCO_Vertex>(edge->vertid[0])->org;
+        const Vec3 q = m_.record<GCO_Vertex>(edge->vertid[1])->org;
+        const auto near = [](const Vec3& u, const Vec3& v) {
+            return std::fabs(u.x - v.x) + std::fabs(u.y - v.y) + std::fabs(u.z - v.z) < 1e-6;
+        };
+        EXPECT_TRUE((near(p, a) && near(q, b)) || (near(p, b) && near(q, a)))
+            << p.x << " " << p.y << " " << p.z << " / " << q.x << " " << q.y << " " << q.z;
+    }
+    // The top edges' ends, in top_edges() order.
+    void expect_top_edge(int id, int k)
+    {
+        const Vec3 corners[4] = {{0, 0, 20}, {100, 0, 20}, {100, 50, 20}, {0, 50, 20}};
+        expect_edge(id, corners[k], corners[(k + 1) % 4]);
+    }
+
+    // The psols made from the slot on.
+    int psols_from(int first)
+    {
+        int n = 0;
+        for (int id = first; id < m_.block.num_ents; ++id)
+            if (m_.slot(id).header != nullptr && m_.slot(id).header->entity_type == GCO_PSOL) ++n;
+        return n;
+    }
+
+    Model m_{ROOM};
+    tag_t body_ = NULL_TAG;
+};
+
+// The edge blend data of a blend over the edges, the default radius text and the points given
+// per edge (none: the default radius along it).
+struct Blend_Data {
+    std::vector<UF_MODL_edge_blend_edge_s> edges;
+    std::vector<std::vector<UF_MODL_edge_blend_point_s>> points;
+    UF_MODL_edge_blend_data_s data;
+
+    Blend_Data(const char* default_radius, const std::vector<tag_t>& on)
+        : edges(on.size()), points(on.size())
+    {
+        std::strcpy(data.default_radius, default_radius);
+        for (size_t k = 0; k < on.size(); ++k) edges[k].edge = on[k];
+    }
+    void point(size_t edge, const char* radius, double parameter)
+    {
+        UF_MODL_edge_blend_point_s p;
+        std::strcpy(p.radius, radius);
+        p.parameter = parameter;
+        points[edge].push_back(p);
+    }
+    const UF_MODL_edge_blend_data_s* get()
+    {
+        for (size_t k = 0; k < edges.size(); ++k) {
+            edges[k].point_count = static_cast<int>(points[k].size());
+            edges[k].points = points[k].empty() ? nullptr : points[k].data();
+        }
+        data.edge_count = static_cast<int>(edges.size());
+        data.edges = edges.data();
+        return &data;
+    }
+};
+
+} // namespace
+
+// A blend of radius 2 on the top face's four edges: one fillet primitive after the four ZID
+// edges read as they stood before the blend (the blend suppressed for the read, back after),
+// with 2 and the expression's text; the record names the primitive.
+TEST_F(Blend_Test, AConstantBlendIsAFilletOverTheEdgesItRounded)
+{
+    const tag_t box = block();
+    const std::vector<tag_t> edges = top_edges();
+    const tag_t round = blend("r=2", edges);
+    std::vector<Feat_struc> feat = records({box, round});
+    const int first = m_.block.num_ents;
+    std::string log;
+    ASSERT_EQ(read(read_blend_feature, feat, 1, &log), FEATURE_READ) << log;
+    const int prim = m_.block.num_ents - 1;
+    const GCO_Pfill* pfill = fillet_at(prim, round);
+    ASSERT_NE(pfill, nullptr);
+    EXPECT_DOUBLE_EQ(pfill->radius, 2.0);
+    EXPECT_STREQ(pfill->radius_exp, "r=2");
+    ASSERT_EQ(pfill->feature_info->num_edges, 4);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_GE(pfill->feature_info->edge_ids[k], first);
+        expect_top_edge(pfill->feature_info->edge_ids[k], k);
+    }
+    EXPECT_EQ(pfill->feature_info->num_faces, 0);
+    EXPECT_EQ(feat[1].gco_id, prim);
+    EXPECT_EQ(psols_from(first), 1);
+    // The model stands after the blend again.
+    EXPECT_EQ(suppressed(round), 0);
+    EXPECT_EQ(feat[1].suppressed, 0);
+    EXPECT_EQ(suppressed(box), 0);
+}
+
+// KW_UG_VAR_BLEND unset: a blend with radius points is read as a constant-radius fillet
+// (kind 23); set, as a variable fillet (kind 30). One primitive either way, operation fillet.
+TEST_F(Blend_Test, TheVariableReaderIsTriedOnlyWithKwUgVarBlend)
+{
+    const struct {
+        bool var_blend;
+        int kind;
+    } cases[] = {{false, PSOL_FILLET}, {true, PSOL_VAR_FILLET}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.var_blend);
+        const tag_t box = block();
+        Blend_Data data("r=3", top_edges());
+        data.point(1, "2", 0);
+        data.point(1, "4", 1);
+        tag_t round = NULL_TAG;
+        ASSERT_EQ(UF_MODL_create_edge_blend(data.get(), &round), 0);
+        std::vector<Feat_struc> feat = records({box, round});
+        const Feature_Dispatch_Row& row = find_dispatch_row(NX_FEATURE_BLEND);
+        Feature_Read_Call call;
+        call.feature = round;
+        call.layer = LAYER;
+        call.idx = 1;
+        call.feat = feat.data();
+        call.count = 2;
+        call.slots = m_.slots();
+        call.capacity = ROOM;
+        call.next_id = &m_.block.num_ents;
+        call.var_blend = c.var_blend;
+        const int first = m_.block.num_ents;
+        int oper = -1, result = 0;
+        const std::string log =
+            messages([&] { result = dispatch_feature(row, call, CSG_NULL, &oper); });
+        EXPECT_EQ(result, FEATURE_READ) << log;
+        EXPECT_EQ(oper, CSG_FILLET);
+        EXPECT_EQ(psols_from(first), 1);
+        EXPECT_NE(psol_at(m_.block.num_ents - 1, round, c.kind), nullptr);
+        EXPECT_EQ(feat[1].gco_id, m_.block.num_ents - 1);
+    }
+}
+
+namespace {
+
+// What a fillet edge record must hold.
+struct Record_Want {
+    int kind;
+    std::vector<double> radii; // one per point
+    std::vector<double> parameters;
+};
+
+void expect_records(const GCO_Pvfll& v, const std::vector<Record_Want>& want)
+{
+    ASSERT_EQ(v.num_fillet_edges, static_cast<int>(want.size()));
+    ASSERT_EQ(v.feature_info->num_edges, static_cast<int>(want.size()));
+    for (size_t k = 0; k < want.size(); ++k) {
+        SCOPED_TRACE(k);
+        const GCO_Fillet_Edge& e = *v.fillet_edges[k];
+        EXPECT_EQ(e.constraint_type, want[k].kind);
+        EXPECT_EQ(e.edge_flag, v.feature_info->edge_ids[k]); // the record's edge, the info's
+        ASSERT_EQ(e.num_points, static_cast<int>(want[k].radii.size()));
+        for (int j = 0; j < e.num_points; ++j) {
+            EXPECT_DOUBLE_EQ(e.points[j]->radius, want[k].radii[static_cast<size_t>(j)]);
+            EXPECT_DOUBLE_EQ(e.points[j]->parameter, want[k].parameters[static_cast<size_t>(j)]);
+            EXPECT_EQ(e.points[j]->tangency_type, 0);
+            EXPECT_EQ(e.points[j]->tangency, 0.0);
+        }
+    }
+}
+
+} // namespace
+
+// A variable blend without points: kind 1 records with one point each (the default radius 3 at
+// parameter 0, its expression's text). With points on one edge, that edge's record holds them
+// and every other record becomes kind 2 as well. The data's flags and tolerance go with it, the
+// two edge values 0 unless the second flag is set.
+TEST_F(Blend_Test, AVariableBlendHasAFilletEdgeRecordPerEdge)
+{
+    const std::vector<double> d{3}, z{0};
+    struct Case {
+        const char* name;
+        bool points_on_second;
+        char second_flag;
+        std::vector<Record_Want> want;
+        double value1, value2;
+        const char* text1;
+    };
+    const Case cases[] = {
+        {"no points", false, 0, {{1, d, z}, {1, d, z}, {1, d, z}, {1, d, z}}, 0, 0, "0"},
+        {"points on one edge",
+         true,
+         1,
+         {{2, d, z}, {2, {2, 4}, {0, 1}}, {2, d, z}, {2, d, z}},
+         1.5,
+         0.25,
+         "1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tag_t box = block();
+        const std::vector<tag_t> edges = top_edges();
+        Blend_Data data("r=3", edges);
+        if (c.points_on_second) {
+            data.point(1, "2", 0);
+            data.point(1, "4", 1);
+        }
+        data.data.option_1 = 1;
+        data.data.option_2 = c.second_flag;
+        data.data.option_3 = 1;
+        data.data.option_5 = 1;
+        data.data.tolerance = 0.01;
+        for (auto& e : data.edges) {
+            std::strcpy(e.first_text, "1.5");
+            std::strcpy(e.second_text, "0.25");
+        }
+        tag_t round = NULL_TAG;
+        ASSERT_EQ(UF_MODL_create_edge_blend(data.get(), &round), 0);
+        std::vector<Feat_struc> feat = records({box, round});
+        std::string log;
+        ASSERT_EQ(read(read_variable_blend_feature, feat, 1, &log), FEATURE_READ) << log;
+        const GCO_Pvfll* v = variable_fillet_at(m_.block.num_ents - 1, round);
+        ASSERT_NE(v, nullptr);
+        expect_records(*v, c.want);
+        for (int k = 0; k < 4; ++k) {
+            expect_top_edge(v->feature_info->edge_ids[k], k);
+            const GCO_Fillet_Edge& e = *v->fillet_edges[k];
+            EXPECT_EQ(e.edge_id, -1); // no cliff edge
+            EXPECT_DOUBLE_EQ(e.edge_value1, c.value1);
+            EXPECT_DOUBLE_EQ(e.edge_value2, c.value2);
+            EXPECT_STREQ(e.edge_value1_exp, c.text1);
+        }
+        // The default radius's point carries the default radius's expression.
+        EXPECT_STREQ(v->fillet_edges[0]->points[0]->radius_exp, "r=3");
+        const int flags[PVFLL_BLEND_FLAGS] = {1, c.second_flag, 1, 0, 1};
+        for (int k = 0; k < PVFLL_BLEND_FLAGS; ++k) EXPECT_EQ(v->blend_flags[k], flags[k]) << k;
+        EXPECT_DOUBLE_EQ(v->tolerance, 0.01);
+        EXPECT_FALSE(has(log, "<ERROR>")) << log;
+        EXPECT_EQ(suppressed(round), 0);
+    }
+}
