@@ -75,8 +75,8 @@ protected:
     tag_t object_at(bool faces, const Box& box)
     {
         uf_list_p_t list = nullptr;
-        EXPECT_EQ(faces ? UF_MODL_ask_body_faces(body_, &list) : UF_MODL_ask_body_edges(body_, &list),
-                  0);
+        EXPECT_EQ(
+            faces ? UF_MODL_ask_body_faces(body_, &list) : UF_MODL_ask_body_edges(body_, &list), 0);
         int n = 0;
         UF_MODL_ask_list_count(list, &n);
         tag_t found = NULL_TAG;
@@ -125,9 +125,9 @@ protected:
     {
         int result = 0;
         const std::string text = messages([&] {
-            result = reader(feat[static_cast<size_t>(idx)].ug_tag, LAYER, idx, feat.data(),
-                            static_cast<int>(feat.size()), m_.slots(), capacity,
-                            &m_.block.num_ents);
+            result =
+                reader(feat[static_cast<size_t>(idx)].ug_tag, LAYER, idx, feat.data(),
+                       static_cast<int>(feat.size()), m_.slots(), capacity, &m_.block.num_ents);
         });
         if (log != nullptr) *log = text;
         return result;
@@ -411,4 +411,475 @@ TEST_F(Blend_Test, AVariableBlendHasAFilletEdgeRecordPerEdge)
         EXPECT_FALSE(has(log, "<ERROR>")) << log;
         EXPECT_EQ(suppressed(round), 0);
     }
+}
+
+// A cliff edge read makes kind 4, but only on an edge without points; another edge's points
+// make the plain edges kind 2, none leave them kind 1. The blend data's references are none:
+// the mismatch is warned whatever KWL_DEBUG.
+TEST_F(Blend_Test, ACliffEdgeMakesKindFourOnlyWithoutPoints)
+{
+    struct Case {
+        const char* name;
+        std::vector<bool> cliff; // per edge
+        std::vector<bool> points;
+        std::vector<int> kinds;
+    };
+    const Case cases[] = {
+        {"with points elsewhere", {true, true, false}, {false, true, false}, {4, 2, 2}},
+        {"no points", {true, false}, {false, false}, {4, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        block();
+        const std::vector<tag_t> top = top_edges();
+        const tag_t cliff = bottom_edge();
+        const tag_t round = feat(NX_FEATURE_BLEND, {}, body_);
+        Blend_Data data("2", std::vector<tag_t>(top.begin(), top.begin() + c.kinds.size()));
+        for (size_t k = 0; k < c.kinds.size(); ++k) {
+            if (c.cliff[k]) data.edges[k].cliff_edge = cliff;
+            if (c.points[k]) data.point(k, "1.5", 0.5);
+        }
+        ASSERT_EQ(nx_set_edge_blend_data(round, data.get()), 0);
+        std::vector<Feat_struc> feat = records({round});
+        std::string log;
+        ASSERT_EQ(read(read_variable_blend_feature, feat, 0, &log), FEATURE_READ) << log;
+        EXPECT_TRUE(has(log, "<FEAT> - WARNING - mismatch on blend edges = " +
+                                 std::to_string(c.kinds.size()) + " : 0\n"))
+            << log;
+        const GCO_Pvfll* v = variable_fillet_at(m_.block.num_ents - 1, round);
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->num_fillet_edges, static_cast<int>(c.kinds.size()));
+        for (size_t k = 0; k < c.kinds.size(); ++k) {
+            SCOPED_TRACE(k);
+            const GCO_Fillet_Edge& e = *v->fillet_edges[k];
+            EXPECT_EQ(e.constraint_type, c.kinds[k]);
+            expect_top_edge(e.edge_flag, static_cast<int>(k));
+            if (c.cliff[k])
+                expect_edge(e.edge_id, {0, 0, 0}, {100, 0, 0});
+            else
+                EXPECT_EQ(e.edge_id, -1);
+        }
+    }
+}
+
+// A smart container among a blend's references: the edges stored from the references before it
+// keep their place, the blend data's edges follow; the references after it are not walked.
+TEST_F(Blend_Test, AContainerReferenceTakesTheEdgesFromTheBlendData)
+{
+    block();
+    const std::vector<tag_t> top = top_edges();
+    tag_t container = NULL_TAG;
+    ASSERT_EQ(nx_create_smart_container(NX_SMART_WIREFRAME_CONTAINER, 1, &top[1], 2, &container),
+              0);
+    const tag_t round = feat(NX_FEATURE_BLEND, {}, body_);
+    references(round, {top[0], container, top[3]},
+               {"blend_def edge", "blend_def edge", "blend_def edge"});
+    Blend_Data data("2", {top[1], top[2]});
+    ASSERT_EQ(nx_set_edge_blend_data(round, data.get()), 0);
+    std::vector<Feat_struc> feat = records({round});
+    debug_on();
+    std::string log;
+    ASSERT_EQ(read(read_blend_feature, feat, 0, &log), FEATURE_READ) << log;
+    const GCO_Pfill* pfill = fillet_at(m_.block.num_ents - 1, round);
+    ASSERT_NE(pfill, nullptr);
+    ASSERT_EQ(pfill->feature_info->num_edges, 3);
+    for (int k = 0; k < 3; ++k) expect_top_edge(pfill->feature_info->edge_ids[k], k);
+    EXPECT_DOUBLE_EQ(pfill->radius, 2.0);
+    EXPECT_STREQ(pfill->radius_exp, "2");
+    EXPECT_TRUE(has(log, "<FEAT> - there are 2 blend edges\n")) << log;
+    EXPECT_TRUE(has(log, "<FEAT> - 1 rules returned from container\n")) << log;
+    EXPECT_TRUE(has(log, "<FEAT> - 2 edges returned from container\n")) << log;
+    EXPECT_TRUE(has(log, "<FEAT> - edge 2, tag " + std::to_string(top[2]) + "\n")) << log;
+    EXPECT_TRUE(has(log, "<FEAT> -   No of parent Edges stored = 3\n")) << log;
+}
+
+// A blend read on its own (a face's feature): no suppression, no references read. The constant
+// blend has no edges; the variable blend one record per edge of edge -1 and no cliff edge.
+TEST_F(Blend_Test, ABlendReadAloneReadsNoEdges)
+{
+    block();
+    const std::vector<tag_t> top = top_edges();
+    Blend_Data data("r=3", top);
+    data.edges[0].cliff_edge = bottom_edge();
+    tag_t round = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_edge_blend(data.get(), &round), 0);
+    const struct {
+        Reader reader;
+        int kind;
+    } cases[] = {{read_blend_feature, PSOL_FILLET}, {read_variable_blend_feature, PSOL_VAR_FILLET}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const int first = m_.block.num_ents;
+        int result = 0;
+        const std::string journal = journal_of([&] { result = read_alone(c.reader, round); });
+        EXPECT_EQ(result, FEATURE_READ);
+        ASSERT_EQ(m_.block.num_ents, first + 1); // the primitive alone
+        EXPECT_EQ(calls(journal, "UF_MODL_suppress_feature"), 0) << journal;
+        EXPECT_EQ(calls(journal, "UF_PS_ask_ps_tag_of_object"), 0) << journal;
+        const GCO_Psol* psol = psol_at(first, round, c.kind);
+        ASSERT_NE(psol, nullptr);
+        if (c.kind == PSOL_FILLET) {
+            EXPECT_EQ(psol->prim.pfill->feature_info->num_edges, 0);
+            EXPECT_DOUBLE_EQ(psol->prim.pfill->radius, 3.0);
+            continue;
+        }
+        const GCO_Pvfll& v = *psol->prim.pvfll;
+        ASSERT_EQ(v.num_fillet_edges, 4);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(v.fillet_edges[k]->edge_flag, -1);
+            EXPECT_EQ(v.fillet_edges[k]->edge_id, -1);
+            EXPECT_EQ(v.fillet_edges[k]->constraint_type, 1); // no edge has points
+            EXPECT_EQ(v.feature_info->edge_ids[k], -1);
+        }
+    }
+}
+
+// The blend data says radius 2, the feature's expression 2.1: the disagreement on the error
+// channel (even with the debug channel off), and the primitive keeps 2 with the expression's
+// text. The variable reader checks the default radius the same way.
+TEST_F(Blend_Test, ARadiusDisagreeingWithItsExpressionIsReportedAndKept)
+{
+    const struct {
+        Reader reader;
+        const char* line;
+    } cases[] = {
+        {read_blend_feature, "<ERROR> -     exp[0] (radius) string = r=2.1 value = 2.100000 != "
+                             "2.000000 \n"},
+        {read_variable_blend_feature, "<ERROR> -     exp[0] (default radius) string = r=2.1 value "
+                                      "= 2.100000 != 2.000000 \n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const tag_t box = block();
+        const std::vector<tag_t> top = top_edges();
+        const tag_t round = blend("r=2.1", top);
+        Blend_Data data("2", top);
+        ASSERT_EQ(nx_set_edge_blend_data(round, data.get()), 0);
+        std::vector<Feat_struc> feat = records({box, round});
+        progress_log.debug_on = 0;
+        std::string log;
+        ASSERT_EQ(read(c.reader, feat, 1, &log), FEATURE_READ) << log;
+        progress_log.debug_on = 1;
+        EXPECT_TRUE(has(log, c.line)) << log;
+        const GCO_Psol* psol = static_cast<const GCO_Psol*>(m_.slot(m_.block.num_ents - 1).entity);
+        ASSERT_NE(psol, nullptr);
+        if (psol->prim_type == PSOL_FILLET) {
+            EXPECT_DOUBLE_EQ(psol->prim.pfill->radius, 2.0);
+            EXPECT_STREQ(psol->prim.pfill->radius_exp, "r=2.1");
+        } else {
+            const GCO_Fillet_Point& p = *psol->prim.pvfll->fillet_edges[0]->points[0];
+            EXPECT_DOUBLE_EQ(p.radius, 2.0);
+            EXPECT_STREQ(p.radius_exp, "r=2.1");
+        }
+    }
+}
+
+// Each radius point goes with its own expression: an edge without points after one with points
+// takes the default radius's text, not the last point's; an edge that cannot be read takes its
+// points' expressions with it, so the next edge's point is not checked against them.
+TEST_F(Blend_Test, EveryRadiusPointKeepsItsOwnExpression)
+{
+    const tag_t box = block();
+    const std::vector<tag_t> top = top_edges();
+    Blend_Data data("r=3", {top[0], top[1], top[2]});
+    data.point(0, "p0=2.5", 0);
+    data.point(1, "p1=3.5", 0.5);
+    tag_t round = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_edge_blend(data.get(), &round), 0);
+    std::vector<Feat_struc> feat = records({box, round});
+    // The first edge neither from the blend data nor from its reference.
+    ASSERT_EQ(nx_inject_faults("UF_PS_ask_ps_tag_of_object=ifail:947015@1;"
+                               "UF_PS_ask_ps_tag_of_object=ifail:947015@2"),
+              0);
+    std::string log;
+    ASSERT_EQ(read(read_variable_blend_feature, feat, 1, &log), FEATURE_READ_PARTLY) << log;
+    EXPECT_FALSE(has(log, "<ERROR>")) << log;
+    const GCO_Pvfll* v = variable_fillet_at(m_.block.num_ents - 1, round);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->num_fillet_edges, 2);
+    expect_records(*v, {{2, {3.5}, {0.5}}, {2, {3}, {0}}});
+    EXPECT_STREQ(v->fillet_edges[0]->points[0]->radius_exp, "p1=3.5");
+    EXPECT_STREQ(v->fillet_edges[1]->points[0]->radius_exp, "r=3");
+    expect_top_edge(v->fillet_edges[0]->edge_flag, 1);
+    expect_top_edge(v->fillet_edges[1]->edge_flag, 2);
+    EXPECT_EQ(suppressed(round), 0);
+}
+
+// No edge read (the block holds the primitive's slot and no more, so that no edge fits): the
+// "unable to get any edge details" lines whatever KWL_DEBUG, no primitive, the primitive's slot
+// untouched; -2 without children, -99 with.
+TEST_F(Blend_Test, ABlendWithoutAnEdgeMakesNothing)
+{
+    const struct {
+        Reader reader;
+        bool children;
+        int result;
+    } cases[] = {
+        {read_blend_feature, false, FEATURE_READ_FAILED},
+        {read_blend_feature, true, FEATURE_HISTORY_ABANDON},
+        {read_variable_blend_feature, false, FEATURE_READ_FAILED},
+        {read_variable_blend_feature, true, FEATURE_HISTORY_ABANDON},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.children << " " << c.result);
+        const tag_t box = block();
+        const tag_t round = blend("r=2", top_edges());
+        std::vector<Feat_struc> feat = records({box, round});
+        if (c.children) feat[1].child_tags = {box};
+        const int first = m_.block.num_ents;
+        std::string log;
+        EXPECT_EQ(read(c.reader, feat, 1, &log, first + 1), c.result);
+        EXPECT_EQ(m_.block.num_ents, first);
+        EXPECT_EQ(m_.slot(first).header, nullptr);
+        EXPECT_EQ(feat[1].gco_id, 0);
+        EXPECT_TRUE(has(log, "\n<FEAT> - Error - unable to get any edge details for blend\n\n"
+                             "<FEAT> - Error - blend will NOT be processed\n\n"))
+            << log;
+        EXPECT_EQ(suppressed(round), 0);
+    }
+}
+
+// A block without room for the primitive: the feature given up before NX is asked anything
+// (-2, or -99 with children), for each of the three readers.
+TEST_F(Blend_Test, AFullBlockFailsTheFeature)
+{
+    const tag_t box = block();
+    const tag_t round = blend("r=2", top_edges());
+    const Reader readers[] = {read_blend_feature, read_variable_blend_feature,
+                              read_face_blend_feature};
+    for (const Reader reader : readers) {
+        for (const bool children : {false, true}) {
+            std::vector<Feat_struc> feat = records({box, round});
+            if (children) feat[1].child_tags = {box};
+            const int first = m_.block.num_ents;
+            std::string log;
+            const std::string journal = journal_of([&] {
+                EXPECT_EQ(read(reader, feat, 1, &log, first),
+                          children ? FEATURE_HISTORY_ABANDON : FEATURE_READ_FAILED);
+            });
+            EXPECT_EQ(m_.block.num_ents, first);
+            EXPECT_TRUE(has(log, "<FEAT> - Error - no room for the fillet primitive of feature " +
+                                     std::to_string(round) + "\n"))
+                << log;
+            EXPECT_EQ(calls(journal, "UF_MODL_suppress_feature"), 0) << journal;
+        }
+    }
+}
+
+// NX gives no blend parameters (a blend made as data without them): "Error obtaining ..."
+// whatever KWL_DEBUG, nothing made; -2 without children, -99 with, and -2 alone.
+TEST_F(Blend_Test, ABlendWithoutParametersMakesNothing)
+{
+    block();
+    const tag_t round = feat(NX_FEATURE_BLEND, {}, body_);
+    const tag_t face_round = feat(NX_FEATURE_FACE_BLEND, {}, body_);
+    const struct {
+        Reader reader;
+        tag_t feature;
+        const char* line;
+    } cases[] = {
+        {read_blend_feature, round, "<FEAT> - Error obtaining BLEND parameters for entity %d\n"},
+        {read_variable_blend_feature, round,
+         "<FEAT> - Error obtaining BLEND parameters for entity %d\n"},
+        {read_face_blend_feature, face_round,
+         "ERROR : obtaining FACE_BLEND parameters for entity %d\n"},
+    };
+    for (const auto& c : cases) {
+        char line[128];
+        std::snprintf(line, sizeof line, c.line, static_cast<int>(c.feature));
+        SCOPED_TRACE(line);
+        for (const bool children : {false, true}) {
+            std::vector<Feat_struc> feat = records({c.feature});
+            if (children) feat[0].child_tags = {round};
+            const int first = m_.block.num_ents;
+            std::string log;
+            EXPECT_EQ(read(c.reader, feat, 0, &log),
+                      children ? FEATURE_HISTORY_ABANDON : FEATURE_READ_FAILED);
+            EXPECT_TRUE(has(log, line)) << log;
+            EXPECT_EQ(m_.block.num_ents, first);
+        }
+        EXPECT_EQ(read_alone(c.reader, c.feature), FEATURE_READ_FAILED);
+    }
+}
+
+// Calls the readers cannot work with: a clear error and FEATURE_READ_FAILED, nothing made.
+TEST_F(Blend_Test, AReaderWithoutItsRecordsOrSlotsRefuses)
+{
+    const tag_t box = block();
+    const tag_t round = blend("r=2", top_edges());
+    std::vector<Feat_struc> feat = records({box, round});
+    const Reader readers[] = {read_blend_feature, read_variable_blend_feature,
+                              read_face_blend_feature};
+    for (const Reader reader : readers) {
+        const int first = m_.block.num_ents;
+        int next = first;
+        const struct {
+            const char* name;
+            Feat_struc* feat;
+            int idx, count;
+            GCO_Data* slots;
+            int* num_ents;
+        } cases[] = {
+            {"no records", nullptr, 1, 0, m_.slots(), &next},
+            {"index past the records", feat.data(), 2, 2, m_.slots(), &next},
+            {"negative index", feat.data(), -1, 2, m_.slots(), &next},
+            {"no slots", feat.data(), 1, 2, nullptr, &next},
+            {"no count", feat.data(), 1, 2, m_.slots(), nullptr},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            int result = 0;
+            const std::string log = messages([&] {
+                result = reader(round, LAYER, c.idx, c.feat, c.count, c.slots, ROOM, c.num_ents);
+            });
+            EXPECT_EQ(result, FEATURE_READ_FAILED);
+            EXPECT_TRUE(has(log, "read without its records\n")) << log;
+            EXPECT_EQ(next, first);
+        }
+    }
+}
+
+namespace {
+
+// The blend row's reader as the history walk calls it, KW_UG_VAR_BLEND set.
+int dispatch_blend(std::vector<Feat_struc>& feat, int idx, Model& m)
+{
+    Feature_Read_Call call;
+    call.feature = feat[static_cast<size_t>(idx)].ug_tag;
+    call.layer = LAYER;
+    call.idx = idx;
+    call.feat = feat.data();
+    call.count = static_cast<int>(feat.size());
+    call.slots = m.slots();
+    call.capacity = ROOM;
+    call.next_id = &m.block.num_ents;
+    call.var_blend = true;
+    int oper = 0;
+    return dispatch_feature(find_dispatch_row(NX_FEATURE_BLEND), call, CSG_NULL, &oper);
+}
+
+} // namespace
+
+// The variable reader's reference query fails: its status, nothing made and the blend brought
+// back by the variable reader itself; the dispatch then reads it as a constant-radius fillet.
+TEST_F(Blend_Test, AFailedReferenceQueryLeavesTheBlendToTheConstantReader)
+{
+    const tag_t box = block();
+    const tag_t round = blend("r=2", top_edges());
+    std::vector<Feat_struc> feat = records({box, round});
+    const int first = m_.block.num_ents;
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_references_of_features=ifail:947015@1"), 0);
+    std::string log;
+    EXPECT_EQ(read(read_variable_blend_feature, feat, 1, &log), NX_status_no_kernel_entity);
+    EXPECT_EQ(psols_from(first), 0);
+    EXPECT_EQ(suppressed(round), 0);
+    EXPECT_EQ(feat[1].suppressed, 0);
+    EXPECT_TRUE(has(log, "Failure to ask references_of_features")) << log;
+
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_references_of_features=ifail:947015@1"), 0);
+    EXPECT_EQ(messages([&] { EXPECT_EQ(dispatch_blend(feat, 1, m_), FEATURE_READ); }).empty(),
+              false);
+    EXPECT_EQ(psols_from(first), 1);
+    const GCO_Pfill* pfill = fillet_at(m_.block.num_ents - 1, round);
+    ASSERT_NE(pfill, nullptr);
+    EXPECT_EQ(pfill->feature_info->num_edges, 4);
+    EXPECT_EQ(suppressed(round), 0);
+}
+
+// A variable primitive made while bringing the blend back fails: made in part (-1), so that the
+// dispatch does not read the blend a second time over it.
+TEST_F(Blend_Test, AVariablePrimitiveMadeIsNotReadAgain)
+{
+    const tag_t box = block();
+    const tag_t round = blend("r=2", top_edges());
+    std::vector<Feat_struc> feat = records({box, round});
+    const int first = m_.block.num_ents;
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947042@1"), 0);
+    std::string log;
+    log = messages([&] { EXPECT_EQ(dispatch_blend(feat, 1, m_), FEATURE_READ_PARTLY); });
+    EXPECT_TRUE(has(log, "<FEAT> - ERROR - failure unsuppressing feature 1\n")) << log;
+    EXPECT_EQ(psols_from(first), 1);
+    EXPECT_NE(variable_fillet_at(m_.block.num_ents - 1, round), nullptr);
+    EXPECT_EQ(feat[1].gco_id, m_.block.num_ents - 1);
+}
+
+// A face blend over its face references: the p-th reference (from 0) reads the (p + 1)-th face
+// reference, so that a list starting with another parent reads one face fewer (the second
+// face); each face a ZID face found. Its radius text is the data's without a second expression.
+TEST_F(Blend_Test, AFaceBlendReadsItsFaceReferences)
+{
+    const struct {
+        const char* name;
+        bool other_first;
+        int faces;
+    } cases[] = {{"faces only", false, 2}, {"another parent first", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        block();
+        const tag_t top = face_at(2, 20), front = face_at(1, 0);
+        const tag_t round = feat(NX_FEATURE_FACE_BLEND, {}, body_);
+        std::vector<tag_t> parents{top, front};
+        std::vector<const char*> texts{" Face  from BLOCK(1)", " Face  from BLOCK(1)"};
+        if (c.other_first) {
+            parents.insert(parents.begin(), body_);
+            texts.insert(texts.begin(), "Tool Body");
+        }
+        references(round, parents, texts);
+        ASSERT_EQ(nx_set_face_blend_data(round, "1.5"), 0);
+        std::vector<Feat_struc> feat = records({round});
+        const int first = m_.block.num_ents;
+        std::string log;
+        ASSERT_EQ(read(read_face_blend_feature, feat, 0, &log), FEATURE_READ) << log;
+        const GCO_Pfill* pfill = fillet_at(m_.block.num_ents - 1, round);
+        ASSERT_NE(pfill, nullptr);
+        EXPECT_DOUBLE_EQ(pfill->radius, 1.5);
+        EXPECT_STREQ(pfill->radius_exp, "1.5");
+        EXPECT_EQ(pfill->feature_info->num_edges, 0);
+        ASSERT_EQ(pfill->feature_info->num_faces, c.faces);
+        for (int k = 0; k < c.faces; ++k) {
+            const int id = pfill->feature_info->face_ids[k];
+            ASSERT_GE(id, first);
+            EXPECT_EQ(m_.slot(id).header->entity_type, GCO_FACE);
+            EXPECT_EQ(pfill->feature_info->face_flags[k], 1);
+        }
+        EXPECT_EQ(feat[0].gco_id, m_.block.num_ents - 1);
+    }
+}
+
+// A face blend whose references are a smart face container reads the container's faces; one
+// without any face reference makes nothing (both error lines); alone, a primitive without faces.
+TEST_F(Blend_Test, AFaceBlendTakesAContainersFacesAndNeedsOne)
+{
+    block();
+    const tag_t faces[2] = {face_at(2, 20), face_at(0, 0)};
+    tag_t container = NULL_TAG;
+    ASSERT_EQ(nx_create_smart_container(NX_SMART_FACE_CONTAINER, 2, faces, 2, &container), 0);
+    const tag_t round = feat(NX_FEATURE_FACE_BLEND, {}, body_);
+    references(round, {container}, {" Face  from BLOCK(1)"});
+    ASSERT_EQ(nx_set_face_blend_data(round, "1.5"), 0);
+    std::vector<Feat_struc> recs = records({round});
+    std::string log;
+    ASSERT_EQ(read(read_face_blend_feature, recs, 0, &log), FEATURE_READ) << log;
+    const GCO_Pfill* pfill = fillet_at(m_.block.num_ents - 1, round);
+    ASSERT_NE(pfill, nullptr);
+    EXPECT_EQ(pfill->feature_info->num_faces, 2);
+
+    const tag_t bare = feat(NX_FEATURE_FACE_BLEND, {}, body_);
+    references(bare, {body_}, {"Tool Body"});
+    ASSERT_EQ(nx_set_face_blend_data(bare, "1.5"), 0);
+    std::vector<Feat_struc> bare_feat = records({bare});
+    bare_feat[0].child_tags = {round};
+    const int first = m_.block.num_ents;
+    progress_log.debug_on = 0;
+    ASSERT_EQ(read(read_face_blend_feature, bare_feat, 0, &log), FEATURE_HISTORY_ABANDON);
+    progress_log.debug_on = 1;
+    EXPECT_TRUE(has(log, "ERROR : Unable to get any face details for face blend\n"
+                         "ERROR : Blend will NOT be processed\n"))
+        << log;
+    EXPECT_EQ(m_.block.num_ents, first);
+
+    EXPECT_EQ(read_alone(read_face_blend_feature, bare), FEATURE_READ);
+    const GCO_Pfill* alone = fillet_at(first, bare);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->feature_info->num_faces, 0);
 }
