@@ -175,6 +175,33 @@ struct Feature_Model {
     bool made_parents_kept = false;
 };
 
+// What a history reader asks back of a blend, face blend or chamfer beyond what applies it
+// (form_reading/blend_queries.cpp): an edge blend's flag, options, tolerance and per edge its
+// cliff edge and two texts; a chamfer's subtype and three texts as given (the texts its subtype
+// does not use make no expression, so only this keeps them); of a feature as data all of it
+// (nx_set_edge_blend_data, _face_blend_data, _chamfer_data), its radius and points too. A made
+// blend's edges are its reference parents and its radius points its model's texts and values.
+struct Blend_Point {
+    std::string radius;
+    double parameter = 0;
+};
+struct Blend_Edge {
+    tag_t edge = NULL_TAG; // as data only
+    tag_t cliff_edge = NULL_TAG;
+    std::string first_text, second_text;
+    std::vector<Blend_Point> points; // as data only
+};
+struct Form_Data {
+    bool kept = false;
+    int flag = 0;
+    int options[NX_EDGE_BLEND_OPTION_COUNT] = {0, 0, 0, 0, 0}; // one byte each
+    double tolerance = 0;
+    std::string radius; // as data: the (default) radius
+    std::vector<Blend_Edge> edges;
+    int subtype = 0;                                  // a chamfer's
+    std::string chamfer_texts[NX_CHAMFER_TEXT_COUNT]; // offset 1, offset 2, angle
+};
+
 // A sketch (UF_sketch_type): placed by UF_SKET_create_sketch (matrix rows x axis, y axis,
 // origin), evaluated by its first update, its preferences, members in the order added and
 // constraints in creation order; reference its feature.
@@ -265,10 +292,12 @@ struct Object {
     // part's work view settings are its state, copied here as they change.
     View_Settings view_state;
     bool suppressed = false;               // a feature
+    tag_t mirror_plane = NULL_TAG;         // a mirror set: the datum plane it mirrors in
     tag_t master = NULL_TAG;               // an instance feature: the feature it copies
     int boolean = NX_FEATURE_BOOLEAN_NONE; // a feature: how it combines with its body
     std::vector<Feature_Parent> parents;   // a feature: its reference parents in order
     Feature_Model model;                   // a modelling feature: what replays it
+    Form_Data form_data;                   // a blend, face blend or chamfer: what it answers
     tag_t link_source = NULL_TAG; // a WAVE linked feature: the body linked (any loaded part)
     bool link_broken = false;
     // A layout: links its views in order, reference its work view (the part's current layout
@@ -319,9 +348,14 @@ struct Object {
     // view of view_type NX_VIEW_TYPE_DRAWING_SHEET named "<drawing>@0", its reference the
     // drawing, which stands for it in view dependence and erasures). Session state.
     tag_t sheet_view = NULL_TAG;
+    // A datum plane: the matrix of its frame, made when first asked for, of its part but in no
+    // creation order (never cycled, saved or exported). Session state.
+    tag_t frame_matrix = NULL_TAG;
     // --- Sketches and their constraints (features/sketches.cpp), saved.
     Sketch_Data sketch;
     Sketch_Constraint constraint;
+    // --- A smart container (UF_smart_container_type, form_reading/): links its members in order.
+    int rule_count = 0;
 };
 
 // The id of a drawing's sheet view: the same in every session, in a range of its own far below
@@ -330,6 +364,14 @@ constexpr int sheet_view_id(int drawing_id)
 {
     constexpr int base = -(1 << 30);
     return base - (drawing_id & ((1 << 30) - 1));
+}
+
+// The id of the matrix a datum plane answers as its frame (UF_CSYS_ask_matrix_of_object): the same
+// in every session, in a range of its own between the occurrences' and the sheet views'.
+constexpr int datum_plane_matrix_id(int plane_id)
+{
+    constexpr int base = -(1 << 29);
+    return base - (plane_id & ((1 << 29) - 1));
 }
 
 // What a part occurrence holds of its own: its colour and blank status when they differ from

@@ -93,6 +93,8 @@
 //       optional too: the master feature an instance copies (a feature of this part that is no
 //       instance itself) and how the feature combines with its body (6 unite, 7 subtract, 8
 //       intersect; left out, or 4, for none)
+//   feature ... kind="MIRROR_SET" plane=@15
+//       optional: the datum plane of this part a mirror set mirrors in (only a mirror set's)
 //   feature_model of=@6 kind="BLOCK" sign=0 texts="len=10\n20\n30" parents=3 expressions=9
 //         faces=1,2,3,4,5,6 edges=1,2,3   (what a modelling feature is applied again from: its
 //         sign, parameter texts (one a line), parent features (made before it), expressions,
@@ -107,13 +109,14 @@
 //       for when it was made, which its relatives keep after a Boolean used a body up
 //   feature_model of=@9 kind="BLEND" sign=0 texts="r=2" parents=6 expressions=10 faces=7
 //         edges=13,14 targets=3
-//       a form feature (kinds "BLEND", "CHAMFER", "TAPER", "HOLLOW", "OFFSET"; sign 0): targets
-//       the labels, each once, of the edges (blend, chamfer) or faces (taper, hollow, offset) of
-//       its one input, a solid body, that it works on; its feature record's values by kind:
-//       none (a blend of one radius); per edge its count of radius points then their parameters
-//       in 0..1 (an edge blend: texts the default radius then every point's radius); the subtype
-//       1-3 (a chamfer: texts the offset, the two offsets, or the offset and the angle); origin
-//       and unit direction (a taper); none (a hollow, an offset: texts one each)
+//       a form feature (kinds "BLEND", "CHAMFER", "TAPER", "HOLLOW", "OFFSET", "FLANGE"; sign 0):
+//       targets the labels, each once, of the edges (blend, chamfer) or faces (taper, hollow,
+//       offset; a flange's one attachment face) of its one input, a solid body, that it works on;
+//       its feature record's values by kind: none (a blend of one radius); per edge its count of
+//       radius points then their parameters in 0..1 (an edge blend: texts the default radius then
+//       every point's radius); the subtype 1-3 (a chamfer: texts the offset, the two offsets, or
+//       the offset and the angle); origin and unit direction (a taper); none (a hollow, an
+//       offset, a flange: texts one each, a flange's its height)
 //   sweep_path of=@6 form=2 guide=3 guide_dirs=1 section=4 section_dirs=1 spine= spine_dirs=
 //         orientation=0,0,0 orientation_values=0,0,0 scaling=0,0,0 scaling_values=0,0,0
 //         settings=0,0,0 tolerances=0,0,0
@@ -207,6 +210,25 @@
 //       orthonormal matrix (9, rows); optional: active=1 on at most one, the part's active
 //       arrangement (none: the first). A part with components saved without one gets its default
 //       arrangement at open.
+// What blends, face blends and chamfers answer a history reader, and smart containers:
+//   form_data of=@9 flag=0 options=0,0,0,0,0 tolerance=0 radius="r=2" subtype=0 offset1=""
+//             offset2="" angle=""
+//       after the feature's feature_model (if any), once a feature of kind "BLEND", "FACE_BLEND"
+//       or "CHAMFER": an edge blend's flag, five one-byte options (-128..127) and finite
+//       tolerance; the radius of a blend or face blend as data (a made blend's is its
+//       feature_model's); a chamfer's subtype (1-3; a made one's its feature's, every other kind
+//       0) and its three texts as given. Each text at most 3072 characters.
+//   blend_edge of=@9 edge=@14 cliff=@15 first="" second=""
+//       an edge of a blend's edge data, in order after its form_data: the edge (@0 for a made
+//       blend, whose edges are its reference parents; else an edge of this part), its cliff edge
+//       (optional: @0 none) and two texts; a made blend has one a target
+//   blend_point of=@9 edge=0 radius="4" parameter=0.5
+//       a radius point of edge 0 (from 0, in the order of the blend_edge records before it) of a
+//       blend as data (a made blend's points are its feature_model's): its radius text and a
+//       parameter in 0..1
+//   smart_container id=16 subtype=0 rules=2 members=3,4
+//       a smart container (UF_smart_container_type): subtype 0 of faces, 1 of edges, its rule
+//       count (0 or more) and members (faces or edges of this part's bodies, each once, in order)
 // Cameras, lightweight sections and views kept in step:
 //   camera id=41 view=@20 values=...(26)
 //       a camera (UF_camera_type; its name the name record's) and the model view it is the own
@@ -332,7 +354,12 @@ enum class Kind {
     sketch_dimension,
     feature_order,
     // What a sweep along a path was made from.
-    sweep_path
+    sweep_path,
+    // What blends, face blends and chamfers answer a history reader; smart containers.
+    form_data,
+    blend_edge,
+    blend_point,
+    smart_container
 };
 
 struct Record_Kind {
