@@ -4,15 +4,17 @@
 // expression; what makes no primitive, and the dispatch's choice between the two blend readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gco/store/csg_records.h"
-#include "gco/store/detail_records.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/structure_records.h"
 #include "gco/store/tables/entity_types.h"
 #include "gco/store/topology_records.h"
 #include "nx/read/features/blend_features.h"
@@ -59,6 +61,13 @@ protected:
         Suppression_Test::TearDown();
     }
 
+    // A new work part for a case of a table, with the reader's expression cache emptied.
+    void fresh_part()
+    {
+        ASSERT_NE(new_part("case" + std::to_string(++parts_) + ".prt"), NULL_TAG);
+        clear_parameter_expression_cache();
+    }
+
     // The block 100 x 50 x 20 from the origin; its body in body_.
     tag_t block()
     {
@@ -71,7 +80,24 @@ protected:
         return feature;
     }
 
-    // The body's edge (or face) whose box is the one given.
+    // The box of a face, or the ends of an edge as a box (low corner first).
+    static bool box_of(bool face, tag_t t, double b[6])
+    {
+        if (face) return UF_MODL_ask_bounding_box(t, b) == 0;
+        UF_EVAL_p_t eval = nullptr;
+        if (UF_EVAL_initialize(t, &eval) != 0) return false;
+        double limits[2], ends[6], derivative[3];
+        const bool ok = UF_EVAL_ask_limits(eval, limits) == 0 &&
+                        UF_EVAL_evaluate(eval, 0, limits[0], ends, derivative) == 0 &&
+                        UF_EVAL_evaluate(eval, 0, limits[1], ends + 3, derivative) == 0;
+        UF_EVAL_free(eval);
+        for (int k = 0; k < 3; ++k) {
+            b[k] = std::min(ends[k], ends[k + 3]);
+            b[k + 3] = std::max(ends[k], ends[k + 3]);
+        }
+        return ok;
+    }
+    // The body's face (or straight edge) whose box is the one given.
     tag_t object_at(bool faces, const Box& box)
     {
         uf_list_p_t list = nullptr;
@@ -84,7 +110,7 @@ protected:
             tag_t t = NULL_TAG;
             double b[6];
             UF_MODL_ask_list_item(list, i, &t);
-            if (UF_MODL_ask_bounding_box(t, b) != 0) continue;
+            if (!box_of(faces, t, b)) continue;
             bool same = true;
             for (int k = 0; k < 6; ++k) same = same && std::fabs(b[k] - box.v[k]) < 1e-6;
             if (same) found = t;
@@ -207,6 +233,7 @@ protected:
 
     Model m_{ROOM};
     tag_t body_ = NULL_TAG;
+    int parts_ = 0;
 };
 
 // The edge blend data of a blend over the edges, the default radius text and the points given
@@ -284,6 +311,7 @@ TEST_F(Blend_Test, TheVariableReaderIsTriedOnlyWithKwUgVarBlend)
     } cases[] = {{false, PSOL_FILLET}, {true, PSOL_VAR_FILLET}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.var_blend);
+        fresh_part();
         const tag_t box = block();
         Blend_Data data("r=3", top_edges());
         data.point(1, "2", 0);
@@ -371,6 +399,7 @@ TEST_F(Blend_Test, AVariableBlendHasAFilletEdgeRecordPerEdge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        fresh_part();
         const tag_t box = block();
         const std::vector<tag_t> edges = top_edges();
         Blend_Data data("r=3", edges);
@@ -430,6 +459,7 @@ TEST_F(Blend_Test, ACliffEdgeMakesKindFourOnlyWithoutPoints)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        fresh_part();
         block();
         const std::vector<tag_t> top = top_edges();
         const tag_t cliff = bottom_edge();
@@ -534,42 +564,54 @@ TEST_F(Blend_Test, ABlendReadAloneReadsNoEdges)
     }
 }
 
-// The blend data says radius 2, the feature's expression 2.1: the disagreement on the error
-// channel (even with the debug channel off), and the primitive keeps 2 with the expression's
-// text. The variable reader checks the default radius the same way.
+// The blend data's radius text evaluates to 2 while the feature's expression stands at 2.1 (the
+// part's expressions were cached before the blend made its own, so that the text gives its
+// leading number): the disagreement on the error channel (even with the debug channel off), and
+// the primitive keeps 2 with the expression's text. The variable reader checks the default
+// radius the same way.
 TEST_F(Blend_Test, ARadiusDisagreeingWithItsExpressionIsReportedAndKept)
 {
     const struct {
+        bool variable;
         Reader reader;
         const char* line;
     } cases[] = {
-        {read_blend_feature, "<ERROR> -     exp[0] (radius) string = r=2.1 value = 2.100000 != "
-                             "2.000000 \n"},
-        {read_variable_blend_feature, "<ERROR> -     exp[0] (default radius) string = r=2.1 value "
-                                      "= 2.100000 != 2.000000 \n"},
+        {false, read_blend_feature,
+         "<ERROR> -     exp[0] (radius) string = r=2+d value = 2.100000 != 2.000000 \n"},
+        {true, read_variable_blend_feature,
+         "<ERROR> -     exp[0] (default radius) string = r=2+d value = 2.100000 != 2.000000 \n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
+        fresh_part();
+        tag_t d = NULL_TAG;
+        ASSERT_EQ(UF_MODL_create_exp_tag("d=0.1", &d), 0);
+        EXPECT_DOUBLE_EQ(evaluate_parameter_expression("d=0.1"), 0.1); // the cache holds d
         const tag_t box = block();
         const std::vector<tag_t> top = top_edges();
-        const tag_t round = blend("r=2.1", top);
-        Blend_Data data("2", top);
-        ASSERT_EQ(nx_set_edge_blend_data(round, data.get()), 0);
+        tag_t round = NULL_TAG;
+        Blend_Data data("r=2+d", top);
+        if (c.variable)
+            ASSERT_EQ(UF_MODL_create_edge_blend(data.get(), &round), 0);
+        else
+            round = blend("r=2+d", top);
         std::vector<Feat_struc> feat = records({box, round});
         progress_log.debug_on = 0;
         std::string log;
         ASSERT_EQ(read(c.reader, feat, 1, &log), FEATURE_READ) << log;
         progress_log.debug_on = 1;
         EXPECT_TRUE(has(log, c.line)) << log;
-        const GCO_Psol* psol = static_cast<const GCO_Psol*>(m_.slot(m_.block.num_ents - 1).entity);
+        const auto* psol = static_cast<const GCO_Psol*>(m_.slot(m_.block.num_ents - 1).entity);
         ASSERT_NE(psol, nullptr);
-        if (psol->prim_type == PSOL_FILLET) {
+        if (!c.variable) {
+            ASSERT_EQ(psol->prim_type, PSOL_FILLET);
             EXPECT_DOUBLE_EQ(psol->prim.pfill->radius, 2.0);
-            EXPECT_STREQ(psol->prim.pfill->radius_exp, "r=2.1");
+            EXPECT_STREQ(psol->prim.pfill->radius_exp, "r=2+d");
         } else {
+            ASSERT_EQ(psol->prim_type, PSOL_VAR_FILLET);
             const GCO_Fillet_Point& p = *psol->prim.pvfll->fillet_edges[0]->points[0];
             EXPECT_DOUBLE_EQ(p.radius, 2.0);
-            EXPECT_STREQ(p.radius_exp, "r=2.1");
+            EXPECT_STREQ(p.radius_exp, "r=2+d");
         }
     }
 }
@@ -622,6 +664,7 @@ TEST_F(Blend_Test, ABlendWithoutAnEdgeMakesNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.children << " " << c.result);
+        fresh_part();
         const tag_t box = block();
         const tag_t round = blend("r=2", top_edges());
         std::vector<Feat_struc> feat = records({box, round});
@@ -815,6 +858,7 @@ TEST_F(Blend_Test, AFaceBlendReadsItsFaceReferences)
     } cases[] = {{"faces only", false, 2}, {"another parent first", true, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        fresh_part();
         block();
         const tag_t top = face_at(2, 20), front = face_at(1, 0);
         const tag_t round = feat(NX_FEATURE_FACE_BLEND, {}, body_);
