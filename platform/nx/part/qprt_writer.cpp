@@ -488,7 +488,7 @@ void add_facet_model(std::string* out, Store& store, const Held_Labels& held, co
 // The id of an object of the part that is written, else 0 (a face or edge its body lost).
 long long written_id(Store& store, const Held_Labels& held, const Object& owner, tag_t t)
 {
-    const Object* o = alive_object(store, t);
+    const Object* o = saved_object(store, t);
     return o != nullptr && o->part == owner.part && o->id > 0 && written(held, *o) ? o->id : 0;
 }
 
