@@ -88,7 +88,7 @@ bool read_edge_references(const Blend_Read& r, const Blend_References& refs, Ble
         if (!is_edge_reference(refs.names.at(k))) continue;
         int id = -1;
         const int status = read_blend_edge(r, refs.tags.data[k], &id);
-        if (status == SMART_CONTAINER_REFERENCE) return true;
+        if (status == REFERENCE_SMART_CONTAINER) return true;
         if (status == 0)
             edges->ids.push_back(id);
         else
@@ -235,7 +235,7 @@ void face_references(const Blend_References& refs, std::vector<tag_t>* tags,
     bool container = false;
     for (int k = 0; k < refs.tags.count; ++k)
         if (add_smart_face_container_faces(refs.tags.data[k], &container_faces, &container_names) ==
-            SMART_CONTAINER_REFERENCE)
+            REFERENCE_SMART_CONTAINER)
             container = true;
     if (container) {
         *tags = std::move(container_faces);

@@ -16,8 +16,6 @@ struct GCO_Feature_Info;
 
 // Expression values further apart than this disagree with the blend data.
 constexpr double BLEND_EXPRESSION_TOLERANCE = 1e-5;
-// What get_alive_edge_gco_id answers for a smart container among the references.
-constexpr int SMART_CONTAINER_REFERENCE = -99;
 // The kinds of a variable blend's fillet edge records (0: not decided yet).
 enum Fillet_Edge_Kind : int {
     FILLET_EDGE_UNSET = 0,
