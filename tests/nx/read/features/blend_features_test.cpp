@@ -568,7 +568,7 @@ TEST_F(Blend_Test, ABlendReadAloneReadsNoEdges)
 // part's expressions were cached before the blend made its own, so that the text gives its
 // leading number): the disagreement on the error channel (even with the debug channel off), and
 // the primitive keeps 2 with the expression's text. The variable reader checks the default
-// radius the same way.
+// radius and each radius point the same way.
 TEST_F(Blend_Test, ARadiusDisagreeingWithItsExpressionIsReportedAndKept)
 {
     const struct {
@@ -591,6 +591,7 @@ TEST_F(Blend_Test, ARadiusDisagreeingWithItsExpressionIsReportedAndKept)
         const std::vector<tag_t> top = top_edges();
         tag_t round = NULL_TAG;
         Blend_Data data("r=2+d", top);
+        data.point(1, "p=3+d", 0.5);
         if (c.variable)
             ASSERT_EQ(UF_MODL_create_edge_blend(data.get(), &round), 0);
         else
@@ -612,6 +613,13 @@ TEST_F(Blend_Test, ARadiusDisagreeingWithItsExpressionIsReportedAndKept)
             const GCO_Fillet_Point& p = *psol->prim.pvfll->fillet_edges[0]->points[0];
             EXPECT_DOUBLE_EQ(p.radius, 2.0);
             EXPECT_STREQ(p.radius_exp, "r=2+d");
+            // The radius point too: its text gives 3, its expression 3.1.
+            EXPECT_TRUE(has(log, "<ERROR> -     exp[1] (variable radius) string = p=3+d value = "
+                                 "3.100000 != 3.000000 \n"))
+                << log;
+            const GCO_Fillet_Point& q = *psol->prim.pvfll->fillet_edges[1]->points[0];
+            EXPECT_DOUBLE_EQ(q.radius, 3.0);
+            EXPECT_STREQ(q.radius_exp, "p=3+d");
         }
     }
 }
@@ -926,4 +934,32 @@ TEST_F(Blend_Test, AFaceBlendTakesAContainersFacesAndNeedsOne)
     const GCO_Pfill* alone = fillet_at(first, bare);
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(alone->feature_info->num_faces, 0);
+}
+
+// A primitive made while the feature cannot be brought back answers made in part, never NX's
+// status: the constant blend with the usual line, the face blend with its own on the error
+// channel.
+TEST_F(Blend_Test, APrimitiveMadeWithTheFeatureLeftSuppressedIsReadInPart)
+{
+    const tag_t box = block();
+    const tag_t round = blend("r=2", top_edges());
+    std::vector<Feat_struc> recs0 = records({box, round});
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947042@1"), 0);
+    std::string log;
+    EXPECT_EQ(read(read_blend_feature, recs0, 1, &log), FEATURE_READ_PARTLY);
+    EXPECT_TRUE(has(log, "<FEAT> - ERROR - failure unsuppressing feature 1\n")) << log;
+    EXPECT_NE(fillet_at(m_.block.num_ents - 1, round), nullptr);
+
+    const tag_t face_round = feat(NX_FEATURE_FACE_BLEND, {}, body_);
+    references(face_round, {face_at(2, 20)}, {" Face  from BLOCK(1)"});
+    ASSERT_EQ(nx_set_face_blend_data(face_round, "1.5"), 0);
+    std::vector<Feat_struc> recs = records({face_round});
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:947042@1"), 0);
+    progress_log.debug_on = 0;
+    EXPECT_EQ(read(read_face_blend_feature, recs, 0, &log), FEATURE_READ_PARTLY);
+    progress_log.debug_on = 1;
+    EXPECT_TRUE(has(log, "ERROR : Failure unsuppressing feature 0\n")) << log;
+    const GCO_Pfill* pfill = fillet_at(m_.block.num_ents - 1, face_round);
+    ASSERT_NE(pfill, nullptr);
+    EXPECT_EQ(pfill->feature_info->num_faces, 1);
 }
