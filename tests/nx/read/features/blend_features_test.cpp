@@ -963,3 +963,49 @@ TEST_F(Blend_Test, APrimitiveMadeWithTheFeatureLeftSuppressedIsReadInPart)
     ASSERT_NE(pfill, nullptr);
     EXPECT_EQ(pfill->feature_info->num_faces, 1);
 }
+
+// An edge that cannot be read: the variable reader reads the reference in its place (all four
+// records, made whole), and only when that fails too leaves the edge out (made in part); the
+// constant reader has no second source and leaves it out.
+TEST_F(Blend_Test, AnEdgeNotReadIsTakenFromTheReferencesOrLeftOut)
+{
+    const char* first_read = "UF_PS_ask_ps_tag_of_object=ifail:947015@1";
+    const char* both_reads =
+        "UF_PS_ask_ps_tag_of_object=ifail:947015@1;UF_PS_ask_ps_tag_of_object=ifail:947015@2";
+    const struct {
+        Reader reader;
+        const char* faults;
+        int result;
+        int edges;
+        bool from_references;
+    } cases[] = {
+        {read_variable_blend_feature, first_read, FEATURE_READ, 4, true},
+        {read_variable_blend_feature, both_reads, FEATURE_READ_PARTLY, 3, true},
+        {read_blend_feature, first_read, FEATURE_READ_PARTLY, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.faults << " " << c.edges);
+        fresh_part();
+        const tag_t box = block();
+        const std::vector<tag_t> top = top_edges();
+        Blend_Data data("r=3", top);
+        tag_t round = NULL_TAG;
+        ASSERT_EQ(UF_MODL_create_edge_blend(data.get(), &round), 0);
+        std::vector<Feat_struc> feat = records({box, round});
+        debug_on();
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        std::string log;
+        EXPECT_EQ(read(c.reader, feat, 1, &log), c.result) << log;
+        const auto* psol = static_cast<const GCO_Psol*>(m_.slot(m_.block.num_ents - 1).entity);
+        ASSERT_NE(psol, nullptr);
+        const GCO_Feature_Info* info = psol_feature_info(psol);
+        ASSERT_EQ(info->num_edges, c.edges);
+        // The edges kept are the later ones when the first is left out.
+        for (int k = 0; k < c.edges; ++k) expect_top_edge(info->edge_ids[k], k + 4 - c.edges);
+        EXPECT_EQ(has(log, "<FEAT> - 0 : accessing edge " + std::to_string(top[0]) +
+                               " from parent_refs\n"),
+                  c.from_references)
+            << log;
+        nx_clear_faults();
+    }
+}
