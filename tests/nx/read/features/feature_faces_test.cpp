@@ -211,15 +211,49 @@ TEST_F(Feature_Face_Test, ADeadFaceIsReadAsItsAliveSuccessor)
     EXPECT_TRUE(has(log, "<FEAT> - Tag " + std::to_string(front) + " has status 3\n")) << log;
 
     nx_reader_environment.debug = false;
-    face = top;
-    id = UNTOUCHED;
-    const int before = next();
-    EXPECT_EQ(read(m_, &face, 0, &id, &log), -1);
-    EXPECT_EQ(face, top);
+    const std::string itself = "UF_MODL_ask_alive_face=answer:" + std::to_string(top) + "@1";
+    struct Case {
+        const char* what;
+        std::string faults;
+        const char* line; // besides NOT ALIVE
+    } cases[] = {
+        {"no successor", "", ""},
+        {"a successor not alive", itself, ""},
+        {"NX refusing", "UF_MODL_ask_alive_face=ifail:947002@1",
+         "ERROR : UF_MODL_ask_alive_face - "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(nx_inject_faults(c.faults.c_str()), 0);
+        face = top;
+        id = UNTOUCHED;
+        const int before = next();
+        EXPECT_EQ(read(m_, &face, 0, &id, &log), -1) << c.what;
+        ASSERT_EQ(nx_inject_faults(""), 0);
+        EXPECT_EQ(face, top) << c.what;
+        EXPECT_EQ(id, UNTOUCHED) << c.what;
+        EXPECT_EQ(next(), before) << c.what;
+        EXPECT_TRUE(has(log, "<FEAT> - ERROR - face " + std::to_string(top) + " is NOT ALIVE\n"))
+            << c.what << ": " << log;
+        EXPECT_TRUE(has(log, c.line)) << c.what << ": " << log;
+    }
+}
+
+// Arguments that name no face, output or block in use read nothing and answer -1 (0 for the
+// transform, which writes nothing then).
+TEST_F(Feature_Face_Test, ArgumentsWithoutFaceOutputOrBlockReadNothing)
+{
+    tag_t face = face_at(2, 20);
+    int id = UNTOUCHED, n = next();
+    EXPECT_EQ(get_feature_face_gco_id(nullptr, m_.slots(), &n, capacity(), &id, 0), -1);
+    EXPECT_EQ(get_feature_face_gco_id(&face, m_.slots(), &n, capacity(), nullptr, 0), -1);
+    EXPECT_EQ(get_feature_face_gco_id(&face, nullptr, &n, capacity(), &id, 0), -1);
+    EXPECT_EQ(get_feature_face_gco_id(&face, m_.slots(), nullptr, capacity(), &id, 0), -1);
+    int past = capacity() + 1, below = -1;
+    EXPECT_EQ(get_feature_face_gco_id(&face, m_.slots(), &past, capacity(), &id, 0), -1);
+    EXPECT_EQ(get_feature_face_gco_id(&face, m_.slots(), &below, capacity(), &id, 0), -1);
     EXPECT_EQ(id, UNTOUCHED);
-    EXPECT_EQ(next(), before);
-    EXPECT_TRUE(has(log, "<FEAT> - ERROR - face " + std::to_string(top) + " is NOT ALIVE\n"))
-        << log;
+    EXPECT_EQ(n, next());
+    EXPECT_EQ(get_mirror_set_transform(NULL_TAG, NULL_TAG, nullptr, nullptr, nullptr, nullptr), 0);
 }
 
 // A slot matches when it has a header, is a face and its he_id is the identifier or its
@@ -371,6 +405,9 @@ TEST_F(Mirror_Transform_Test, ThePlaneOfTheSetGivesTheMirrorAndThePrimitiveOfThe
                            "0.000000 0.000000 1.000000 0.000000\n"
                            "0.000000 0.000000 0.000000 1.000000\n"))
         << a.log;
+    Transform4x3 alone{};
+    EXPECT_EQ(get_mirror_set_transform(set_, mirrored_, &alone, nullptr, m_.slots(), nullptr), 0);
+    EXPECT_DOUBLE_EQ(alone.m[3][0], 6.0) << "the transform without a gco id asked";
     const Answer below = transform(primitive_);
     EXPECT_EQ(below.gco_id, -1) << "a primitive at *num_ents or past it is not looked at";
     EXPECT_FALSE(untouched(below.t));
@@ -395,6 +432,16 @@ TEST_F(Mirror_Transform_Test, WhatGivesNoPlaneLeavesBothOutputs)
         {"a plane of another feature", "SKETCH", true, ""},
         {"a datum CSYS without a point", NX_FEATURE_DATUM_CSYS, false, ""},
         {"the mirror refused", NX_FEATURE_DATUM_PLANE, false, "UF_MTX4_mirror=ifail:947002@1"},
+        {"no feature of the plane", NX_FEATURE_DATUM_PLANE, false,
+         "UF_MODL_ask_object_feat=ifail:947002@1"},
+        {"no feature type", NX_FEATURE_DATUM_PLANE, false, "UF_MODL_ask_feat_type=ifail:947002@1"},
+        {"no datum plane parameters", NX_FEATURE_DATUM_PLANE, false,
+         "UF_MODL_ask_datum_plane_parms=ifail:947002@1"},
+        {"no point data", NX_FEATURE_DATUM_CSYS, true, "UF_CURVE_ask_point_data=ifail:947002@1"},
+        {"no frame matrix", NX_FEATURE_DATUM_CSYS, true,
+         "UF_CSYS_ask_matrix_of_object=ifail:947002@1"},
+        {"no matrix values", NX_FEATURE_DATUM_CSYS, true,
+         "UF_CSYS_ask_matrix_values=ifail:947002@1"},
     };
     for (const Case& c : cases) {
         const tag_t plane = datum_plane(0, 0, 5, 0, 0, 1);

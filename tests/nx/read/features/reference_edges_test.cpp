@@ -420,13 +420,61 @@ TEST_F(Reference_Face_Test, ADatumPlaneIsReadAsAPlaneAgainEveryTime)
         << found.log;
 
     m_.slot(again.id).he_id = -1;
-    const Ask full = ask(&tags, names, FACE_REF, 1, next());
-    EXPECT_EQ(full.result, -1);
-    EXPECT_EQ(next(), before);
-    EXPECT_EQ(full.found, 0);
-    EXPECT_TRUE(has(full.log, "<FEAT> - ERROR - reading datum plane entity (plane - ug tag " +
-                                  std::to_string(plane) + ")\n"))
-        << full.log;
+    const std::string error = "<FEAT> - ERROR - reading datum plane entity (plane - ug tag " +
+                              std::to_string(plane) + ")\n";
+    for (const char* faults : {"", "uf5375=ifail:947002@1"}) {
+        ASSERT_EQ(nx_inject_faults(faults), 0);
+        const Ask failed = ask(&tags, names, FACE_REF, 1, *faults ? -1 : next());
+        ASSERT_EQ(nx_inject_faults(""), 0);
+        EXPECT_EQ(failed.result, -1) << faults;
+        EXPECT_EQ(next(), before) << faults;
+        EXPECT_EQ(m_.slot(before).header, nullptr) << faults;
+        EXPECT_EQ(failed.found, 0) << faults;
+        EXPECT_EQ(failed.id, 0) << faults;
+        EXPECT_TRUE(has(failed.log, error)) << faults << ": " << failed.log;
+    }
+}
+
+// Arguments without outputs or a block in use, or references without names or tags, read
+// nothing: -1.
+TEST_F(Reference_Face_Test, ArgumentsWithoutOutputsOrBlockReadNothing)
+{
+    std::vector<tag_t> tags = {face_at(2, 20)};
+    const char* names[] = {"Face_ref"};
+    int n = next(), counter = 0, id = UNTOUCHED, found = UNTOUCHED, past = capacity() + 1;
+    GCO_Data* s = m_.slots();
+    const int room = capacity();
+    tag_t* t = tags.data();
+    EXPECT_EQ(
+        get_ref_face_gco_id(nullptr, &n, room, 1, names, t, FACE_REF, 1, &counter, &id, &found),
+        -1);
+    EXPECT_EQ(get_ref_face_gco_id(s, &past, room, 1, names, t, FACE_REF, 1, &counter, &id, &found),
+              -1);
+    EXPECT_EQ(get_ref_face_gco_id(s, &n, room, 1, nullptr, t, FACE_REF, 1, &counter, &id, &found),
+              -1);
+    EXPECT_EQ(
+        get_ref_face_gco_id(s, &n, room, 1, names, nullptr, FACE_REF, 1, &counter, &id, &found),
+        -1);
+    EXPECT_EQ(get_ref_face_gco_id(s, &n, room, 1, names, t, FACE_REF, 1, nullptr, &id, &found), -1);
+    EXPECT_EQ(get_ref_face_gco_id(s, &n, room, 1, names, t, FACE_REF, 1, &counter, nullptr, &found),
+              -1);
+    EXPECT_EQ(get_ref_face_gco_id(s, &n, room, 1, names, t, FACE_REF, 1, &counter, &id, nullptr),
+              -1);
+    const char* no_name[] = {nullptr};
+    EXPECT_EQ(get_ref_face_gco_id(s, &n, room, 1, no_name, t, FACE_REF, 1, &counter, &id, &found),
+              -1);
+    EXPECT_EQ(
+        get_ref_face_gco_id(s, &n, room, 0, nullptr, nullptr, FACE_REF, 1, &counter, &id, &found),
+        -1);
+    EXPECT_EQ(n, next());
+    EXPECT_EQ(id, UNTOUCHED);
+    EXPECT_EQ(found, UNTOUCHED);
+    EXPECT_EQ(counter, 0);
+    int edge_id = UNTOUCHED;
+    EXPECT_EQ(get_alive_edge_gco_id(edges_[0], s, room, &past, &edge_id), -1);
+    EXPECT_EQ(get_alive_edge_gco_id(edges_[0], s, room, &n, nullptr), -1);
+    EXPECT_EQ(get_alive_edge_gco_id(edges_[0], nullptr, room, &n, &edge_id), -1);
+    EXPECT_EQ(edge_id, UNTOUCHED);
 }
 
 class Smart_Container_Test : public Reference_Test {
