@@ -34,7 +34,7 @@ bool is_face(int type, int subtype)
     return type == UF_solid_type && subtype == UF_solid_face_subtype;
 }
 
-// Steps one to three: *face an alive face (its alive successor put in its place when it is
+// *face an alive face (its alive successor put in its place when it is
 // not). 0; -1 not a face or not alive; NX's status when its type cannot be asked.
 int alive_face(tag_t* face, int* type, int* subtype)
 {
@@ -67,7 +67,7 @@ int alive_face(tag_t* face, int* type, int* subtype)
     return 0;
 }
 
-// Step nine: the slots from base on serve the feature; a negative base negates their he_ids.
+// The slots from base on serve the feature; a negative base negates their he_ids.
 void finish_face_read(GCO_Data* slots, int base, int given_base, int num_ents, int face_id)
 {
     FEAT_TRACE("<FEAT> - face %d read into gco at pos %d\n", face_id, face_id);
@@ -77,11 +77,6 @@ void finish_face_read(GCO_Data* slots, int base, int given_base, int num_ents, i
     FEAT_TRACE("<FEAT> - surfid = %d, *gco_face_id = %d, base = %d, *ngco = %d\n",
                record != nullptr ? record->surfid : -1, face_id, base, num_ents);
     if (given_base < 0) negate_read_slot_he_ids(slots, base, num_ents);
-}
-
-bool block_in_use(const GCO_Data* slots, const int* num_ents, int capacity)
-{
-    return slots != nullptr && num_ents != nullptr && *num_ents >= 0 && *num_ents <= capacity;
 }
 
 } // namespace
@@ -191,7 +186,7 @@ bool datum_csys_plane_of(tag_t feature, tag_t plane, double origin[3], double no
     return true;
 }
 
-// Steps one to six: the mirror plane of the set, from its datum plane or datum CSYS feature.
+// The mirror plane of the set, from its datum plane or datum CSYS feature.
 bool mirror_plane_of(tag_t set, double origin[3], double normal[3])
 {
     tag_t plane = NULL_TAG;

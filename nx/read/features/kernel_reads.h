@@ -23,6 +23,12 @@ private:
     int saved_;
 };
 
+// The slots and the count in use given, the count within 0..capacity.
+inline bool block_in_use(const GCO_Data* slots, const int* num_ents, int capacity)
+{
+    return slots != nullptr && num_ents != nullptr && *num_ents >= 0 && *num_ents <= capacity;
+}
+
 // Usage FEATURE_READ_USAGE on every slot of [from, to) that has a header.
 inline void mark_feature_read_slots(GCO_Data* slots, int from, int to)
 {

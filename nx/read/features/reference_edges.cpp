@@ -30,11 +30,6 @@ constexpr char PLANE_BLANKED = 'n';
 // maps it to FACE_REF.
 constexpr const char* CONTAINER_FACE_PARENT = "Face_ref";
 
-bool block_in_use(const GCO_Data* slots, const int* num_ents, int capacity)
-{
-    return slots != nullptr && num_ents != nullptr && *num_ents >= 0 && *num_ents <= capacity;
-}
-
 // The alive object for *object, whose status is given: itself, or the alive successor NX gives
 // (put in its place). The status of what *object holds then.
 int alive_or_successor(tag_t* object, int status, int (*ask_alive)(tag_t, tag_t*),
@@ -52,7 +47,7 @@ int alive_or_successor(tag_t* object, int status, int (*ask_alive)(tag_t, tag_t*
     return successor_status;
 }
 
-// Steps 2.4 to 2.8: the alive edge read through the kernel. 0, -1 or NX's status.
+// The alive edge read through the kernel, sharing what was read from *num_ents on. 0, -1 or NX's status.
 int read_alive_edge(tag_t edge, int type, int subtype, GCO_Data* slots, int capacity, int* num_ents,
                     int* gco_id)
 {
@@ -133,7 +128,7 @@ void hand_out(const Ref_Read& r, int id)
     ++*r.counter;
 }
 
-// Step 3: the alive face read through the kernel, its new slots' he_ids negated. 0 or -1.
+// The alive face read through the kernel, its new slots' he_ids negated. 0 or -1.
 int read_reference_face(tag_t face, int type, int subtype, const Ref_Read& r)
 {
     const int status = UF_OBJ_ask_status(face);
@@ -178,7 +173,7 @@ int read_reference_face(tag_t face, int type, int subtype, const Ref_Read& r)
     return 0;
 }
 
-// Step 4.2: an earlier plane slot read for the datum plane, or -1.
+// An earlier plane slot read for the datum plane, or -1.
 int plane_read_before(tag_t plane, const Ref_Read& r)
 {
     for (int id = 0; id < *r.num_ents; ++id) {
@@ -190,7 +185,7 @@ int plane_read_before(tag_t plane, const Ref_Read& r)
     return -1;
 }
 
-// Step 4.3 and 4.4: the datum plane as a new plane slot at *num_ents, he_id -1. 0 or -1.
+// The datum plane as a new plane slot at *num_ents, he_id -1. 0 or -1.
 int read_new_plane(tag_t plane, const Ref_Read& r)
 {
     const int id = *r.num_ents;
@@ -220,7 +215,7 @@ int read_new_plane(tag_t plane, const Ref_Read& r)
     return 0;
 }
 
-// Step 4: the datum plane, found among the planes read before or read anew. 0 or -1.
+// The datum plane, found among the planes read before or read anew. 0 or -1.
 int read_reference_plane(tag_t plane, const Ref_Read& r)
 {
     FEAT_TRACE("<FEAT> -Tag %d (Datum plane) has status %d\n", static_cast<int>(plane),
@@ -243,7 +238,7 @@ int read_reference_plane(tag_t plane, const Ref_Read& r)
     return 0;
 }
 
-// Step 2: the matching reference's type, asked, and its alive successor in its place when it is
+// The matching reference's type, asked, and its alive successor in its place when it is
 // not alive. false when its type cannot be asked.
 bool ask_matching_reference(tag_t* tag, int* type, int* subtype)
 {

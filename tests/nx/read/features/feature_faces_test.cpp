@@ -9,6 +9,9 @@
 
 #include "nx/read/features/feature_faces.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_form_reading.h"
+#include "platform/nx/nx_uf_history.h"
 #include "tests/nx/read/features/reference_fixture.h"
 
 using reference_test::has;
@@ -188,6 +191,71 @@ TEST_F(Feature_Face_Test, WhatIsNoFaceOrCannotBeReadReadsNothing)
     EXPECT_EQ(ps_read_mode, READ_MODE_SENTINEL) << "given back after a read";
 }
 
+// A face that is no longer alive is read as the alive successor NX gives, which the caller's
+// tag then holds; without one it is not read (said whatever KWL_DEBUG says).
+TEST_F(Feature_Face_Test, ADeadFaceIsReadAsItsAliveSuccessor)
+{
+    const tag_t top = face_at(2, 20), front = face_at(1, 0);
+    cut_top_away();
+    ASSERT_NE(UF_OBJ_ask_status(top), UF_OBJ_ALIVE);
+    const std::string faults = "UF_MODL_ask_alive_face=answer:" + std::to_string(front) + "@1";
+    ASSERT_EQ(nx_inject_faults(faults.c_str()), 0);
+    tag_t face = top;
+    int id = -1;
+    std::string log;
+    ASSERT_EQ(read(m_, &face, 0, &id, &log), 0) << log;
+    EXPECT_EQ(face, front);
+    EXPECT_EQ(m_.slot(id).he_id, static_cast<int>(ps_tag(front)));
+    EXPECT_TRUE(has(log, "<FEAT> - new tag is '" + std::to_string(front) + "', status = 3\n"))
+        << log;
+    EXPECT_TRUE(has(log, "<FEAT> - Tag " + std::to_string(front) + " has status 3\n")) << log;
+
+    nx_reader_environment.debug = false;
+    const std::string itself = "UF_MODL_ask_alive_face=answer:" + std::to_string(top) + "@1";
+    struct Case {
+        const char* what;
+        std::string faults;
+        const char* line; // besides NOT ALIVE
+    } cases[] = {
+        {"no successor", "", ""},
+        {"a successor not alive", itself, ""},
+        {"NX refusing", "UF_MODL_ask_alive_face=ifail:947002@1",
+         "ERROR : UF_MODL_ask_alive_face - "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(nx_inject_faults(c.faults.c_str()), 0);
+        face = top;
+        id = UNTOUCHED;
+        const int before = next();
+        EXPECT_EQ(read(m_, &face, 0, &id, &log), -1) << c.what;
+        ASSERT_EQ(nx_inject_faults(""), 0);
+        EXPECT_EQ(face, top) << c.what;
+        EXPECT_EQ(id, UNTOUCHED) << c.what;
+        EXPECT_EQ(next(), before) << c.what;
+        EXPECT_TRUE(has(log, "<FEAT> - ERROR - face " + std::to_string(top) + " is NOT ALIVE\n"))
+            << c.what << ": " << log;
+        EXPECT_TRUE(has(log, c.line)) << c.what << ": " << log;
+    }
+}
+
+// Arguments that name no face, output or block in use read nothing and answer -1 (0 for the
+// transform, which writes nothing then).
+TEST_F(Feature_Face_Test, ArgumentsWithoutFaceOutputOrBlockReadNothing)
+{
+    tag_t face = face_at(2, 20);
+    int id = UNTOUCHED, n = next();
+    EXPECT_EQ(get_feature_face_gco_id(nullptr, m_.slots(), &n, capacity(), &id, 0), -1);
+    EXPECT_EQ(get_feature_face_gco_id(&face, m_.slots(), &n, capacity(), nullptr, 0), -1);
+    EXPECT_EQ(get_feature_face_gco_id(&face, nullptr, &n, capacity(), &id, 0), -1);
+    EXPECT_EQ(get_feature_face_gco_id(&face, m_.slots(), nullptr, capacity(), &id, 0), -1);
+    int past = capacity() + 1, below = -1;
+    EXPECT_EQ(get_feature_face_gco_id(&face, m_.slots(), &past, capacity(), &id, 0), -1);
+    EXPECT_EQ(get_feature_face_gco_id(&face, m_.slots(), &below, capacity(), &id, 0), -1);
+    EXPECT_EQ(id, UNTOUCHED);
+    EXPECT_EQ(n, next());
+    EXPECT_EQ(get_mirror_set_transform(NULL_TAG, NULL_TAG, nullptr, nullptr, nullptr, nullptr), 0);
+}
+
 // A slot matches when it has a header, is a face and its he_id is the identifier or its
 // negation; the first one within the count decides.
 TEST(Find_Face_Slot_Test, TheFirstFaceSlotWithinTheCountCarryingTheIdentifierOrItsNegation)
@@ -219,6 +287,174 @@ TEST(Find_Face_Slot_Test, TheFirstFaceSlotWithinTheCountCarryingTheIdentifierOrI
     for (const auto& c : cases)
         EXPECT_EQ(find_face_slot(c.id, m.slots(), c.count), c.found) << c.what;
     EXPECT_EQ(find_face_slot(7, nullptr, 7), -1);
+}
+
+class Mirror_Transform_Test : public Reference_Test {
+protected:
+    void SetUp() override
+    {
+        Reference_Test::SetUp();
+        mirrored_ = feature("CYLINDER", body_);
+        member_ = feature("CYLINDER", body_);
+        ASSERT_EQ(nx_create_mirror_set(&mirrored_, 1, &member_, 1, &set_), 0);
+        // The mirrored feature's primitive after a slot of another type with its tag and a
+        // primitive of another feature.
+        m_.add(GCO_FACE, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(mirrored_));
+        m_.add(GCO_PSOL, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(member_));
+        primitive_ = m_.add(GCO_PSOL, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(mirrored_));
+        m_.add(GCO_PSOL, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(mirrored_));
+    }
+
+    tag_t datum_plane(double x, double y, double z, double nx, double ny, double nz)
+    {
+        const double origin[3] = {x, y, z}, normal[3] = {nx, ny, nz};
+        tag_t plane = NULL_TAG;
+        EXPECT_EQ(nx_create_datum_plane(origin, normal, 10, &plane), 0);
+        return plane;
+    }
+    tag_t feature_over(const char* kind, const std::vector<tag_t>& objects)
+    {
+        Nx_Feature_Spec spec;
+        spec.kind = kind;
+        spec.objects = objects.data();
+        spec.object_count = static_cast<int>(objects.size());
+        tag_t f = NULL_TAG;
+        EXPECT_EQ(nx_create_feature(&spec, &f), 0) << kind;
+        return f;
+    }
+
+    struct Answer {
+        Transform4x3 t;
+        int gco_id = -1;
+        std::string log;
+    };
+    Answer transform(int count = -1)
+    {
+        Answer a;
+        for (auto& row : a.t.m)
+            for (double& v : row) v = UNTOUCHED;
+        int n = count < 0 ? next() : count;
+        a.log = messages([&] {
+            EXPECT_EQ(get_mirror_set_transform(set_, mirrored_, &a.t, &a.gco_id, m_.slots(), &n),
+                      0);
+        });
+        return a;
+    }
+    static void expect_transform(const Transform4x3& t, const double (&expected)[4][3],
+                                 const char* what)
+    {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(t.m[r][c], expected[r][c], 1e-12) << what << " " << r << "," << c;
+    }
+    static bool untouched(const Transform4x3& t)
+    {
+        for (const auto& row : t.m)
+            for (double v : row)
+                if (v != UNTOUCHED) return false;
+        return true;
+    }
+
+    tag_t mirrored_ = NULL_TAG, member_ = NULL_TAG, set_ = NULL_TAG;
+    int primitive_ = -1;
+};
+
+// The mirror in the set's plane: a DATUM_PLANE feature's plane, or a DATUM_CSYS feature's plane
+// through the feature's point with the normal of the plane's matrix. The 3x3 part row by row,
+// the translation 2 (n.o) n last, and the first feature primitive of the mirrored feature.
+TEST_F(Mirror_Transform_Test, ThePlaneOfTheSetGivesTheMirrorAndThePrimitiveOfTheMirroredFeature)
+{
+    struct Case {
+        const char* what;
+        const char* kind;
+        double origin[3], normal[3];
+        double expected[4][3];
+    } cases[] = {
+        {"a datum plane z = 5",
+         NX_FEATURE_DATUM_PLANE,
+         {0, 0, 5},
+         {0, 0, 1},
+         {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 10}}},
+        {"a datum CSYS plane x = 3",
+         NX_FEATURE_DATUM_CSYS,
+         {3, 7, 1},
+         {2, 0, 0},
+         {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {6, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        const tag_t plane = datum_plane(c.origin[0], c.origin[1], c.origin[2], c.normal[0],
+                                        c.normal[1], c.normal[2]);
+        std::vector<tag_t> objects = {plane};
+        if (c.kind == NX_FEATURE_DATUM_CSYS)
+            objects.insert(objects.begin(), point(c.origin[0], c.origin[1], c.origin[2]));
+        const tag_t f = feature_over(c.kind, objects);
+        ASSERT_EQ(nx_set_mirror_set_plane(set_, plane), 0) << c.what;
+        const Answer a = transform();
+        expect_transform(a.t, c.expected, c.what);
+        EXPECT_EQ(a.gco_id, primitive_) << c.what;
+        EXPECT_TRUE(has(a.log, "<FEAT> - feature tag of plane is " + std::to_string(f) +
+                                   ", type '" + c.kind + "'\n"))
+            << a.log;
+        EXPECT_TRUE(
+            has(a.log, "<FEAT> - gco id of mirror parent = " + std::to_string(primitive_) + "\n"))
+            << a.log;
+    }
+    const Answer a = transform();
+    EXPECT_TRUE(has(a.log, "Mirror transform matrix = \n-1.000000 0.000000 0.000000 6.000000\n"
+                           "0.000000 1.000000 0.000000 0.000000\n"
+                           "0.000000 0.000000 1.000000 0.000000\n"
+                           "0.000000 0.000000 0.000000 1.000000\n"))
+        << a.log;
+    Transform4x3 alone{};
+    EXPECT_EQ(get_mirror_set_transform(set_, mirrored_, &alone, nullptr, m_.slots(), nullptr), 0);
+    EXPECT_DOUBLE_EQ(alone.m[3][0], 6.0) << "the transform without a gco id asked";
+    const Answer below = transform(primitive_);
+    EXPECT_EQ(below.gco_id, -1) << "a primitive at *num_ents or past it is not looked at";
+    EXPECT_FALSE(untouched(below.t));
+}
+
+// What gives no plane leaves both outputs as they were: a set without a plane, a plane whose
+// feature is neither a datum plane nor a datum CSYS, a datum CSYS without a point, NX refusing
+// the mirror.
+TEST_F(Mirror_Transform_Test, WhatGivesNoPlaneLeavesBothOutputs)
+{
+    const Answer none = transform();
+    EXPECT_TRUE(untouched(none.t));
+    EXPECT_EQ(none.gco_id, -1);
+    EXPECT_TRUE(has(none.log, "ERROR : UF_MODL_ask_plane_of_mirror_set - ")) << none.log;
+
+    struct Case {
+        const char* what;
+        const char* kind;
+        bool with_point;
+        const char* faults;
+    } cases[] = {
+        {"a plane of another feature", "SKETCH", true, ""},
+        {"a datum CSYS without a point", NX_FEATURE_DATUM_CSYS, false, ""},
+        {"the mirror refused", NX_FEATURE_DATUM_PLANE, false, "UF_MTX4_mirror=ifail:947002@1"},
+        {"no feature of the plane", NX_FEATURE_DATUM_PLANE, false,
+         "UF_MODL_ask_object_feat=ifail:947002@1"},
+        {"no feature type", NX_FEATURE_DATUM_PLANE, false, "UF_MODL_ask_feat_type=ifail:947002@1"},
+        {"no datum plane parameters", NX_FEATURE_DATUM_PLANE, false,
+         "UF_MODL_ask_datum_plane_parms=ifail:947002@1"},
+        {"no point data", NX_FEATURE_DATUM_CSYS, true, "UF_CURVE_ask_point_data=ifail:947002@1"},
+        {"no frame matrix", NX_FEATURE_DATUM_CSYS, true,
+         "UF_CSYS_ask_matrix_of_object=ifail:947002@1"},
+        {"no matrix values", NX_FEATURE_DATUM_CSYS, true,
+         "UF_CSYS_ask_matrix_values=ifail:947002@1"},
+    };
+    for (const Case& c : cases) {
+        const tag_t plane = datum_plane(0, 0, 5, 0, 0, 1);
+        std::vector<tag_t> objects = {plane};
+        if (c.with_point) objects.push_back(point(0, 0, 5));
+        feature_over(c.kind, objects);
+        ASSERT_EQ(nx_set_mirror_set_plane(set_, plane), 0) << c.what;
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        const Answer a = transform();
+        ASSERT_EQ(nx_inject_faults(""), 0);
+        EXPECT_TRUE(untouched(a.t)) << c.what;
+        EXPECT_EQ(a.gco_id, -1) << c.what;
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "tests/nx/read/features/reference_fixture.h"
 
 using reference_test::has;
+using reference_test::occurrences;
 using reference_test::Reference_Test;
 
 namespace {
@@ -155,9 +156,9 @@ TEST_F(Reference_Edge_Test, WhatIsNoEdgeOrCannotBeReadReadsNothing)
     }
 }
 
-// The edge a blend rounded is gone while the blend is active (no alive successor: -1, said
-// whatever KWL_DEBUG says) and alive again, the same object, while it is suppressed: read then
-// like any edge.
+// The edge a blend rounded is gone while the blend is active: without an alive successor -1,
+// said whatever KWL_DEBUG says, with one the successor is read. While the blend is suppressed
+// the edge is alive again, the same object, and read like any edge.
 TEST_F(Reference_Edge_Test, AnEdgeTheBlendRoundedIsReadWhileTheBlendIsSuppressed)
 {
     const double p[3] = {0, 0, 0}, q[3] = {100, 0, 0};
@@ -175,6 +176,17 @@ TEST_F(Reference_Edge_Test, AnEdgeTheBlendRoundedIsReadWhileTheBlendIsSuppressed
     EXPECT_EQ(none, UNTOUCHED);
     nx_reader_environment.debug = true;
 
+    const double r[3] = {0, 50, 20}, s[3] = {100, 50, 20};
+    const tag_t successor = edge_between(r, s);
+    const std::string faults = "UF_MODL_ask_alive_edge=answer:" + std::to_string(successor) + "@1";
+    ASSERT_EQ(nx_inject_faults(faults.c_str()), 0);
+    int taken = -1;
+    ASSERT_EQ(read_edge(edge, &taken, &active), 0) << active;
+    EXPECT_EQ(m_.slot(taken).he_id, static_cast<int>(ps_tag(successor))) << "the successor read";
+    EXPECT_TRUE(
+        has(active, "<FEAT> - new tag is '" + std::to_string(successor) + "', status = 3\n"))
+        << active;
+
     ASSERT_EQ(set_suppressed(blend, true), 0);
     ASSERT_EQ(UF_OBJ_ask_status(edge), UF_OBJ_ALIVE);
     const int first = next();
@@ -183,6 +195,7 @@ TEST_F(Reference_Edge_Test, AnEdgeTheBlendRoundedIsReadWhileTheBlendIsSuppressed
     ASSERT_EQ(read_edge(edge, &id, &log), 0) << log;
     EXPECT_EQ(next(), first + 4);
     EXPECT_EQ(m_.slot(id).he_id, static_cast<int>(ps_tag(edge)));
+    EXPECT_TRUE(has(log, "<FEAT> - Tag " + std::to_string(edge) + " has status 3\n")) << log;
     ASSERT_EQ(set_suppressed(blend, false), 0);
 }
 
@@ -324,6 +337,40 @@ TEST_F(Reference_Face_Test, AReferenceThatCannotBeReadClearsTheOutputs)
     }
 }
 
+// Every matching reference that is not alive is said and replaced in the caller's tags by its
+// alive successor, also one that is not read; a dead face without one is not read and clears
+// the outputs.
+TEST_F(Reference_Face_Test, DeadReferencesAreReplacedByTheirAliveSuccessors)
+{
+    const tag_t top = face_at(2, 20), front = face_at(1, 0), back = face_at(1, 50);
+    cut_top_away();
+    std::vector<tag_t> tags = {top, body_, top};
+    const std::vector<const char*> names = {"Face_ref", "Target Body", "Face_ref"};
+    const std::string faults = "UF_MODL_ask_alive_face=answer:" + std::to_string(front) +
+                               "@1;UF_MODL_ask_alive_face=answer:" + std::to_string(back) + "@2";
+    ASSERT_EQ(nx_inject_faults(faults.c_str()), 0);
+    const Ask a = ask(&tags, names, FACE_REF, 1);
+    ASSERT_EQ(a.result, 0) << a.log;
+    EXPECT_EQ(tags, (std::vector<tag_t>{front, body_, back}));
+    EXPECT_EQ(m_.slot(a.id).he_id, -static_cast<int>(ps_tag(front)));
+    EXPECT_EQ(occurrences(a.log,
+                          "<FEAT> - Error - face tag '" + std::to_string(top) + "' is not alive\n"),
+              2)
+        << a.log;
+
+    nx_reader_environment.debug = false;
+    tags = {top};
+    const int before = next();
+    const Ask dead = ask(&tags, {"Face_ref"}, FACE_REF, 1);
+    EXPECT_EQ(dead.result, -1);
+    EXPECT_EQ(tags, (std::vector<tag_t>{top}));
+    EXPECT_EQ(dead.id, 0);
+    EXPECT_EQ(dead.found, 0);
+    EXPECT_EQ(next(), before);
+    EXPECT_TRUE(has(dead.log, "<FEAT> - ERROR - face " + std::to_string(top) + " is NOT ALIVE\n"))
+        << dead.log;
+}
+
 // A datum plane reference becomes a plane of the plane's layer, hidden when it is blanked, of
 // usage 'g' and he_id -1: asked again, it is read again into a new slot. A plane slot read before
 // with the plane's tag as he_id is taken instead and said whatever KWL_DEBUG says. A full block
@@ -373,16 +420,147 @@ TEST_F(Reference_Face_Test, ADatumPlaneIsReadAsAPlaneAgainEveryTime)
         << found.log;
 
     m_.slot(again.id).he_id = -1;
-    const Ask full = ask(&tags, names, FACE_REF, 1, next());
-    EXPECT_EQ(full.result, -1);
-    EXPECT_EQ(next(), before);
-    EXPECT_EQ(full.found, 0);
-    EXPECT_TRUE(has(full.log, "<FEAT> - ERROR - reading datum plane entity (plane - ug tag " +
-                                  std::to_string(plane) + ")\n"))
-        << full.log;
+    const std::string error = "<FEAT> - ERROR - reading datum plane entity (plane - ug tag " +
+                              std::to_string(plane) + ")\n";
+    for (const char* faults : {"", "uf5375=ifail:947002@1"}) {
+        ASSERT_EQ(nx_inject_faults(faults), 0);
+        const Ask failed = ask(&tags, names, FACE_REF, 1, *faults ? -1 : next());
+        ASSERT_EQ(nx_inject_faults(""), 0);
+        EXPECT_EQ(failed.result, -1) << faults;
+        EXPECT_EQ(next(), before) << faults;
+        EXPECT_EQ(m_.slot(before).header, nullptr) << faults;
+        EXPECT_EQ(failed.found, 0) << faults;
+        EXPECT_EQ(failed.id, 0) << faults;
+        EXPECT_TRUE(has(failed.log, error)) << faults << ": " << failed.log;
+    }
 }
 
-class Smart_Container_Test : public Reference_Test {};
+// Arguments without outputs or a block in use, or references without names or tags, read
+// nothing: -1.
+TEST_F(Reference_Face_Test, ArgumentsWithoutOutputsOrBlockReadNothing)
+{
+    std::vector<tag_t> tags = {face_at(2, 20)};
+    const char* names[] = {"Face_ref"};
+    int n = next(), counter = 0, id = UNTOUCHED, found = UNTOUCHED, past = capacity() + 1;
+    GCO_Data* s = m_.slots();
+    const int room = capacity();
+    tag_t* t = tags.data();
+    EXPECT_EQ(
+        get_ref_face_gco_id(nullptr, &n, room, 1, names, t, FACE_REF, 1, &counter, &id, &found),
+        -1);
+    EXPECT_EQ(get_ref_face_gco_id(s, &past, room, 1, names, t, FACE_REF, 1, &counter, &id, &found),
+              -1);
+    EXPECT_EQ(get_ref_face_gco_id(s, &n, room, 1, nullptr, t, FACE_REF, 1, &counter, &id, &found),
+              -1);
+    EXPECT_EQ(
+        get_ref_face_gco_id(s, &n, room, 1, names, nullptr, FACE_REF, 1, &counter, &id, &found),
+        -1);
+    EXPECT_EQ(get_ref_face_gco_id(s, &n, room, 1, names, t, FACE_REF, 1, nullptr, &id, &found), -1);
+    EXPECT_EQ(get_ref_face_gco_id(s, &n, room, 1, names, t, FACE_REF, 1, &counter, nullptr, &found),
+              -1);
+    EXPECT_EQ(get_ref_face_gco_id(s, &n, room, 1, names, t, FACE_REF, 1, &counter, &id, nullptr),
+              -1);
+    const char* no_name[] = {nullptr};
+    EXPECT_EQ(get_ref_face_gco_id(s, &n, room, 1, no_name, t, FACE_REF, 1, &counter, &id, &found),
+              -1);
+    EXPECT_EQ(
+        get_ref_face_gco_id(s, &n, room, 0, nullptr, nullptr, FACE_REF, 1, &counter, &id, &found),
+        -1);
+    EXPECT_EQ(n, next());
+    EXPECT_EQ(id, UNTOUCHED);
+    EXPECT_EQ(found, UNTOUCHED);
+    EXPECT_EQ(counter, 0);
+    int edge_id = UNTOUCHED;
+    EXPECT_EQ(get_alive_edge_gco_id(edges_[0], s, room, &past, &edge_id), -1);
+    EXPECT_EQ(get_alive_edge_gco_id(edges_[0], s, room, &n, nullptr), -1);
+    EXPECT_EQ(get_alive_edge_gco_id(edges_[0], nullptr, room, &n, &edge_id), -1);
+    EXPECT_EQ(edge_id, UNTOUCHED);
+}
+
+class Smart_Container_Test : public Reference_Test {
+protected:
+    tag_t container(int subtype, int rules, const std::vector<tag_t>& members)
+    {
+        tag_t c = NULL_TAG;
+        EXPECT_EQ(nx_create_smart_container(subtype, rules, members.data(),
+                                            static_cast<int>(members.size()), &c),
+                  0);
+        return c;
+    }
+};
+
+// A smart container among a blend's references is no edge: the edge read says so whatever
+// KWL_DEBUG says and answers REFERENCE_SMART_CONTAINER, the block untouched.
+TEST_F(Smart_Container_Test, AContainerIsNoEdgeAndLeavesTheBlockUntouched)
+{
+    nx_reader_environment.debug = false;
+    const tag_t box = container(NX_SMART_WIREFRAME_CONTAINER, 1, {edges_[0], edges_[1]});
+    const int before = next();
+    int id = UNTOUCHED, n = before;
+    std::string log = messages(
+        [&] { EXPECT_EQ(get_alive_edge_gco_id(box, m_.slots(), capacity(), &n, &id), -99); });
+    EXPECT_EQ(REFERENCE_SMART_CONTAINER, -99);
+    EXPECT_EQ(n, before);
+    EXPECT_EQ(id, UNTOUCHED);
+    for (int slot = before; slot < capacity(); ++slot)
+        ASSERT_EQ(m_.slot(slot).header, nullptr) << slot;
+    EXPECT_TRUE(has(log, "<FEAT> INFO : parent object " + std::to_string(box) +
+                             " is (new) smart container type\n"))
+        << log;
+}
+
+// A face container's faces are added to the references after those given, each named
+// "Face_ref" (a face reference), the names first made as long as the tags; the face references
+// then read them. Empty, or refused by NX, it adds nothing; a container answers
+// REFERENCE_SMART_CONTAINER whatever it held.
+TEST_F(Smart_Container_Test, AFaceContainerAddsItsFacesAsFaceReferences)
+{
+    const tag_t top = face_at(2, 20), front = face_at(1, 0);
+    const tag_t box = container(NX_SMART_FACE_CONTAINER, 3, {top, front});
+    std::vector<tag_t> tags = {body_, box};
+    std::vector<std::string> names = {"Target Body"};
+    std::string log;
+    log = messages([&] { EXPECT_EQ(add_smart_face_container_faces(box, &tags, &names), -99); });
+    EXPECT_EQ(tags, (std::vector<tag_t>{body_, box, top, front}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Target Body", "", "Face_ref", "Face_ref"}));
+    EXPECT_EQ(get_parent_type_from_string("Face_ref"), FACE_REF);
+    EXPECT_TRUE(has(log, "<FEAT> - 3 rules returned from container\n")) << log;
+    EXPECT_TRUE(has(log, "<FEAT> - 2 faces returned from container\n")) << log;
+
+    std::vector<const char*> texts;
+    for (const std::string& n : names) texts.push_back(n.c_str());
+    int n = next(), counter = 0, id = -1, found = 0;
+    ASSERT_EQ(get_ref_face_gco_id(m_.slots(), &n, capacity(), static_cast<int>(tags.size()),
+                                  texts.data(), tags.data(), FACE_REF, 2, &counter, &id, &found),
+              0);
+    m_.block.num_ents = n;
+    EXPECT_EQ(m_.slot(id).he_id, -static_cast<int>(ps_tag(front)));
+
+    const tag_t empty = container(NX_SMART_FACE_CONTAINER, 1, {});
+    const tag_t wires = container(NX_SMART_WIREFRAME_CONTAINER, 0, {edges_[0]});
+    struct Case {
+        const char* what;
+        tag_t object;
+        const char* faults;
+        std::string line;
+    } cases[] = {
+        {"an empty container", empty, "", "<FEAT> - 0 faces returned from container\n"},
+        {"a wireframe container", wires, "",
+         "ERROR : Error calling UF_MODL_ask_smart_face_container - "},
+        {"NX refusing", box, "UF_MODL_ask_smart_face_container=ifail:947002@1",
+         "ERROR : Error calling UF_MODL_ask_smart_face_container - "},
+    };
+    for (const Case& c : cases) {
+        std::vector<tag_t> t = {top};
+        std::vector<std::string> m = {"Face_ref"};
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        log = messages([&] { EXPECT_EQ(add_smart_face_container_faces(c.object, &t, &m), -99); });
+        ASSERT_EQ(nx_inject_faults(""), 0);
+        EXPECT_EQ(t, (std::vector<tag_t>{top})) << c.what;
+        EXPECT_EQ(m, (std::vector<std::string>{"Face_ref"})) << c.what;
+        EXPECT_TRUE(has(log, c.line)) << c.what << ": " << log;
+    }
+}
 
 // An object that is no container changes nothing and answers 0, as does one whose type NX
 // cannot give.

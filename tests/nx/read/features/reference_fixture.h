@@ -96,6 +96,18 @@ protected:
         return NULL_TAG;
     }
 
+    // A subtraction that cuts the whole top of the block away: the top face is consumed (not
+    // alive, no successor of its own). The cut feature.
+    tag_t cut_top_away()
+    {
+        double corner[3] = {-10, -10, 10};
+        char* lengths[3] = {const_cast<char*>("120"), const_cast<char*>("70"),
+                            const_cast<char*>("20")};
+        tag_t cut = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_block1(UF_NEGATIVE, corner, lengths, &cut), 0);
+        return cut;
+    }
+
     int type_of(int id) { return m_.slot(id).header->entity_type; }
     int next() const { return m_.block.num_ents; }
     int capacity() const { return m_.block.max_ents; }
