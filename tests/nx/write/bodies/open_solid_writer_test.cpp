@@ -495,9 +495,11 @@ TEST_F(OpenSolids, EachFailingCallIsReportedAndOnlyTheLastStatusFailsTheOpenSoli
          0,
          2,
          {"ERROR : " + tag_fault + " in MERGEN call for BODY tag "}},
+        // The stand-in reads the first face's label once (is it still the face it was?) before
+        // the writer reads the face's colour: the writer's read is the second.
         {"attribute",
          "",
-         "OUTATT=ifail:" + tag_fault + "@1",
+         "OUTATT=ifail:" + tag_fault + "@2",
          "",
          false,
          0,
