@@ -499,6 +499,10 @@ constexpr int NX_CHAMFER_DOUBLE_OFFSET = 2;
 constexpr int NX_CHAMFER_OFFSET_ANGLE = 3;
 // The size of an expression text buffer of the edge blend data (with its end).
 constexpr int NX_EXPRESSION_TEXT_SIZE = 3073;
+// The longest text it holds; the one-byte options of the edge blend data; a chamfer's texts.
+constexpr int NX_EXPRESSION_TEXT_MAX = NX_EXPRESSION_TEXT_SIZE - 1;
+constexpr int NX_EDGE_BLEND_OPTION_COUNT = 5;
+constexpr int NX_CHAMFER_TEXT_COUNT = 3;
 // The instance sets' method: the one callers pass.
 constexpr int NX_ISET_METHOD_GENERAL = 0;
 // UF_MODL_create_uniform_scale's kind: about the WCS origin.

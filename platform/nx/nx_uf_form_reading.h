@@ -22,28 +22,42 @@ int UF_MODL_ask_alive_face(tag_t face, tag_t* alive);
 // body's order; an empty list when it made none.
 int UF_MODL_ask_feat_edges(tag_t feature, uf_list_s** edges);
 
-// --- Blends and chamfers. edit 1 (NX_PARMS_EDIT) answers the texts as they read now.
-// A blend's (NX_FEATURE_BLEND) radius text.
+// --- Blends and chamfers made by their creators (nx_uf_forms.h) or as features as data given
+// their data by the fixtures below. edit must be NX_PARMS_EDIT (NX_status_bad_value otherwise):
+// a made feature's texts it applies answer as the "name=formula" of the expression they name,
+// as it reads now (a plain formula as given), the rest as given. NX_status_wrong_type for a
+// feature of another kind, NX_status_not_found for one as data whose data was never set.
+// A blend's (NX_FEATURE_BLEND) radius text (its default radius of an edge blend).
 int UF_MODL_ask_blend_parms(tag_t feature, int edit, char** radius);
-// A blend's edge blend data: the default radius, flags, options and tolerance it was made with,
-// and its edges (each its edge, cliff edge or NULL_TAG, two texts, radius points); data->edges
-// and each edge's points from the one allocator (UF_free each).
+// A blend's edge blend data: the default radius text, flags, options and tolerance it was made
+// with, and its edges (each its edge, cliff edge or NULL_TAG, two texts, radius points). A blend
+// of UF_MODL_create_blend: its radius, flags 0, one entry per edge, without points or cliff edge.
+// A made blend's edges are its reference parents in order (an edge it consumed keeps its tag);
+// NULL_TAG for one the part file did not keep. data->edges and each edge's points come from the
+// one allocator (UF_free each; null for none); a text longer than its buffer holds
+// (NX_EXPRESSION_TEXT_MAX) answers NX_status_bad_value with nothing handed out.
 int UF_MODL_ask_edge_blend(tag_t feature, UF_MODL_edge_blend_data_s* data);
 // A face blend's (NX_FEATURE_FACE_BLEND) data and its limits; radius from the one allocator.
 struct UF_MODL_blend_face_data_s {
     char* radius = nullptr;
-    int face_count = 0; // the faces joined, as its reference parents list them
+    // The faces joined, as its reference parents list them: a face each, a face container its
+    // members.
+    int face_count = 0;
 };
 struct UF_MODL_blend_face_limits_s {
     int limit_count = 0; // limits are not kept: always 0
 };
 int UF_MODL_ask_blend_face_data(tag_t feature, UF_MODL_blend_face_data_s* data,
                                 UF_MODL_blend_face_limits_s* limits);
-// A chamfer's subtype (NX_CHAMFER_*) and its three texts as made (those the subtype does not use
-// as given).
+// A chamfer's subtype (NX_CHAMFER_*) and its three texts (each allocated): those its subtype
+// applies as their expressions read now, the others as given.
 int UF_MODL_ask_chamfer_parms(tag_t feature, int edit, int* subtype, char** offset1, char** offset2,
                               char** angle);
-// Ours, for tests: the blend, face blend or chamfer data of a feature as data of that kind.
+// Ours, for tests: the blend, face blend or chamfer data of a feature as data (nx_create_feature)
+// of that kind, kept as given and saved with its part; NX_status_wrong_type for a made feature or
+// another kind. NX_status_bad_value for a text longer than NX_EXPRESSION_TEXT_MAX (a buffer
+// without its end), a count below 0 or a list missing, a parameter outside 0..1, a subtype other
+// than NX_CHAMFER_*; each edge and cliff edge (NULL_TAG none) an edge of the feature's part.
 int nx_set_edge_blend_data(tag_t feature, const UF_MODL_edge_blend_data_s* data);
 int nx_set_face_blend_data(tag_t feature, const char* radius);
 int nx_set_chamfer_data(tag_t feature, int subtype, const char* offset1, const char* offset2,
@@ -55,8 +69,12 @@ int UF_MODL_ask_smart_face_container(tag_t container, int* rule_count, tag_t** f
                                      int* face_count);
 int UF_MODL_ask_smart_wireframe_container(tag_t container, int* rule_count, tag_t** edges,
                                           int* edge_count);
+// NX_status_wrong_type for another object or a container of the other subtype.
 // Ours, for tests: a container of the work part (subtype NX_SMART_FACE_CONTAINER of faces,
-// NX_SMART_WIREFRAME_CONTAINER of edges) with the rule count (0 or more) and members.
+// NX_SMART_WIREFRAME_CONTAINER of edges of its bodies, each once; NX_status_wrong_type for
+// another object, NX_status_bad_value for a member twice or a bad subtype or count) with the rule
+// count (0 or more) and members; saved with its part. A feature as data may name it among its
+// reference parents.
 int nx_create_smart_container(int subtype, int rule_count, const tag_t* members, int count,
                               tag_t* container);
 

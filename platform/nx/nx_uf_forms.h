@@ -43,8 +43,8 @@ struct UF_MODL_edge_blend_point_s {
     double parameter = 0;
 };
 // One edge of an edge blend: the edge, its cliff edge (NULL_TAG none), its radius points (none:
-// the default radius along it) and two texts; the cliff edge and the two texts are kept, not
-// used.
+// the default radius along it) and two texts; the cliff edge (NULL_TAG, or an edge of the work
+// part) and the two texts are kept, not used.
 struct UF_MODL_edge_blend_edge_s {
     tag_t edge = NULL_TAG;
     tag_t cliff_edge = NULL_TAG;
@@ -55,8 +55,8 @@ struct UF_MODL_edge_blend_edge_s {
 };
 // The data of an edge blend in its order: a flag, two one-byte options, a tolerance, the default
 // radius text, three more one-byte options, and the edges. The flag, options and tolerance are
-// journalled, not used. A text that fills its buffer without an end is refused
-// (NX_status_bad_value), never read past.
+// journalled and kept, not used (UF_MODL_ask_edge_blend answers them). A text that fills its
+// buffer without an end is refused (NX_status_bad_value), never read past.
 struct UF_MODL_edge_blend_data_s {
     int flag = 0;
     char option_1 = 0;
@@ -79,7 +79,9 @@ int UF_MODL_create_edge_blend(const UF_MODL_edge_blend_data_s* data, tag_t* feat
 // face, offset1 * tan(angle) on the second; angle in (0, 90) degrees). The edge's first face is
 // the face whose boundary runs along the edge in the edge's direction: with that face's outward
 // normal n and the edge's direction d, the face lies on the n x d side of the edge. Texts not
-// used by the subtype are still given, and neither kept nor made expressions.
+// used by the subtype are still given: kept as given (UF_MODL_ask_chamfer_parms answers them),
+// they make no expression. A text longer than NX_EXPRESSION_TEXT_MAX is refused
+// (NX_status_bad_value).
 int UF_MODL_create_chamfer(int subtype, char* offset1, char* offset2, char* angle, uf_list_s* edges,
                            tag_t* feature);
 

@@ -17,6 +17,7 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_form_reading.h"
 #include "platform/nx/nx_uf_history.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "platform/nx/nx_uf_reading.h"
@@ -98,6 +99,24 @@ void walk_sets(tag_t feature)
     if (UF_MODL_ask_feat_name(feature, &name) == 0) UF_free(name);
 }
 
+// What a blend, face blend or chamfer answers, every array and text handed out freed.
+void walk_form_data(tag_t feature)
+{
+    char *t[3] = {}, *radius = nullptr;
+    int subtype = 0;
+    if (UF_MODL_ask_blend_parms(feature, NX_PARMS_EDIT, &radius) == 0) UF_free(radius);
+    UF_MODL_edge_blend_data_s d;
+    if (UF_MODL_ask_edge_blend(feature, &d) == 0) {
+        for (int i = 0; i < d.edge_count; ++i) UF_free(d.edges[i].points);
+        UF_free(d.edges);
+    }
+    UF_MODL_blend_face_data_s face;
+    UF_MODL_blend_face_limits_s limits;
+    if (UF_MODL_ask_blend_face_data(feature, &face, &limits) == 0) UF_free(face.radius);
+    if (UF_MODL_ask_chamfer_parms(feature, NX_PARMS_EDIT, &subtype, &t[0], &t[1], &t[2]) == 0)
+        for (char* text : t) UF_free(text);
+}
+
 // What the history reader asks of each feature: placement, parameter texts, expressions,
 // relatives and reference parents; and the part's expressions.
 void walk_history(tag_t part)
@@ -128,6 +147,14 @@ void walk_history(tag_t part)
             UF_free(tags);
         }
         walk_sets(o);
+        walk_form_data(o);
+    }
+    for (tag_t o = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_smart_container_type, &o) == 0 && o;) {
+        tag_t* members = nullptr;
+        if (UF_MODL_ask_smart_face_container(o, &np, &members, &count) == 0 ||
+            UF_MODL_ask_smart_wireframe_container(o, &np, &members, &count) == 0)
+            UF_free(members);
     }
 }
 

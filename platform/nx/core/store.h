@@ -175,6 +175,33 @@ struct Feature_Model {
     bool made_parents_kept = false;
 };
 
+// What a history reader asks back of a blend, face blend or chamfer beyond what applies it
+// (form_reading/blend_queries.cpp): an edge blend's flag, options, tolerance and per edge its
+// cliff edge and two texts; a chamfer's subtype and three texts as given (the texts its subtype
+// does not use make no expression, so only this keeps them); of a feature as data all of it
+// (nx_set_edge_blend_data, _face_blend_data, _chamfer_data), its radius and points too. A made
+// blend's edges are its reference parents and its radius points its model's texts and values.
+struct Blend_Point {
+    std::string radius;
+    double parameter = 0;
+};
+struct Blend_Edge {
+    tag_t edge = NULL_TAG; // as data only
+    tag_t cliff_edge = NULL_TAG;
+    std::string first_text, second_text;
+    std::vector<Blend_Point> points; // as data only
+};
+struct Form_Data {
+    bool kept = false;
+    int flag = 0;
+    int options[NX_EDGE_BLEND_OPTION_COUNT] = {0, 0, 0, 0, 0}; // one byte each
+    double tolerance = 0;
+    std::string radius; // as data: the (default) radius
+    std::vector<Blend_Edge> edges;
+    int subtype = 0;                                  // a chamfer's
+    std::string chamfer_texts[NX_CHAMFER_TEXT_COUNT]; // offset 1, offset 2, angle
+};
+
 // A sketch (UF_sketch_type): placed by UF_SKET_create_sketch (matrix rows x axis, y axis,
 // origin), evaluated by its first update, its preferences, members in the order added and
 // constraints in creation order; reference its feature.
@@ -269,6 +296,7 @@ struct Object {
     int boolean = NX_FEATURE_BOOLEAN_NONE; // a feature: how it combines with its body
     std::vector<Feature_Parent> parents;   // a feature: its reference parents in order
     Feature_Model model;                   // a modelling feature: what replays it
+    Form_Data form_data;                   // a blend, face blend or chamfer: what it answers
     tag_t link_source = NULL_TAG; // a WAVE linked feature: the body linked (any loaded part)
     bool link_broken = false;
     // A layout: links its views in order, reference its work view (the part's current layout
@@ -322,6 +350,8 @@ struct Object {
     // --- Sketches and their constraints (features/sketches.cpp), saved.
     Sketch_Data sketch;
     Sketch_Constraint constraint;
+    // --- A smart container (UF_smart_container_type, form_reading/): links its members in order.
+    int rule_count = 0;
 };
 
 // The id of a drawing's sheet view: the same in every session, in a range of its own far below

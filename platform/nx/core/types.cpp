@@ -47,6 +47,7 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_sketch_type, -1, "UF_sketch_type", true, Nx_Class::object, false, false},
     {UF_faceted_model_type, -1, "UF_faceted_model_type", true, Nx_Class::facet_model, false, true},
     {UF_smart_object_type, -1, "UF_smart_object_type", false, Nx_Class::object, false, false},
+    {UF_smart_container_type, -1, "UF_smart_container_type", false, Nx_Class::object, false, false},
     {UF_tabular_note_type, -1, "UF_tabular_note_type", true, Nx_Class::object, false, true},
     {UF_datum_axis_type, -1, "UF_datum_axis_type", true, Nx_Class::object, false, true},
     {UF_datum_plane_type, -1, "UF_datum_plane_type", true, Nx_Class::datum_plane, false, true},

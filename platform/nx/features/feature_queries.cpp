@@ -73,10 +73,9 @@ std::string expression_name(const Object& exp)
     return exp.text.substr(0, exp.text.find('='));
 }
 
-// The "name=formula" text of the feature's expression for its parameter text: the named
-// expression's (as it reads now, after edits); a plain formula has no expression of its own and
-// answers as given.
-std::string parameter_text(const Object& f, const std::string& given)
+} // namespace
+
+std::string nx::parameter_text(const Object& f, const std::string& given)
 {
     const std::string plain = without_blanks(given);
     const std::string name = plain.substr(0, plain.find('='));
@@ -87,6 +86,8 @@ std::string parameter_text(const Object& f, const std::string& given)
     }
     return plain;
 }
+
+namespace {
 
 // The cone's half angle in degrees from its sizes now: the creator takes two diameters and a
 // height, so NX's angle expression is computed, not kept.
@@ -114,8 +115,9 @@ int parameter_texts(const Object& f, const char* kind, int edit, const std::vect
     return 0;
 }
 
-// Each text handed out (allocated) into outs; all or none. 0 or NX_status_no_memory.
-int hand_out_texts(Call& c, const std::vector<std::string>& texts, char** const* outs)
+} // namespace
+
+int nx::hand_out_texts(Call& c, const std::vector<std::string>& texts, char** const* outs)
 {
     std::vector<char*> made;
     for (const std::string& t : texts) {
@@ -132,6 +134,8 @@ int hand_out_texts(Call& c, const std::vector<std::string>& texts, char** const*
     }
     return 0;
 }
+
+namespace {
 
 // The shared body of the four parameter queries.
 int parms_call(const char* name, tag_t feature, int edit, const char* kind,

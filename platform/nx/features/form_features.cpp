@@ -244,6 +244,36 @@ int edge_blend_request(const UF_MODL_edge_blend_data_s& data, Form_Target* targe
     return take_target(edges, Topology::edge, target);
 }
 
+// What the edge blend was made with that no replay uses, for readers that ask it back: the flag,
+// options, tolerance and per edge its cliff edge (NULL_TAG, or an edge of the work part) and two
+// texts (each ended within its buffer).
+int kept_edge_blend(const UF_MODL_edge_blend_data_s& data, Form_Data* kept)
+{
+    kept->kept = true;
+    kept->flag = data.flag;
+    const char options[NX_EDGE_BLEND_OPTION_COUNT] = {data.option_1, data.option_2, data.option_3,
+                                                      data.option_4, data.option_5};
+    std::copy(std::begin(options), std::end(options), kept->options);
+    kept->tolerance = data.tolerance;
+    for (int i = 0; i < data.edge_count; ++i) {
+        const UF_MODL_edge_blend_edge_s& e = data.edges[i];
+        Blend_Edge edge;
+        if (!buffer_text(e.first_text, &edge.first_text) ||
+            !buffer_text(e.second_text, &edge.second_text))
+            return NX_status_bad_value;
+        if (e.cliff_edge != NULL_TAG) {
+            const Object* cliff = alive_object(store(), e.cliff_edge);
+            if (cliff == nullptr) return NX_status_bad_tag;
+            if (!is_topology(*cliff) || cliff->subtype != UF_solid_edge_subtype ||
+                cliff->part != store().work_part)
+                return NX_status_wrong_type;
+        }
+        edge.cliff_edge = e.cliff_edge;
+        kept->edges.push_back(std::move(edge));
+    }
+    return 0;
+}
+
 void journal_edge_blend(Call& c, const UF_MODL_edge_blend_data_s* data)
 {
     if (data == nullptr) return;
@@ -266,8 +296,11 @@ int UF_MODL_create_edge_blend(const UF_MODL_edge_blend_data_s* data, tag_t* feat
     std::vector<std::string> texts;
     std::vector<double> values;
     int status = edge_blend_request(*data, &target, &texts, &values);
+    Form_Data kept;
+    if (status == 0) status = kept_edge_blend(*data, &kept);
     if (status != 0) return c.finish(status);
     const tag_t made = make_form(NX_FEATURE_BLEND, target, texts, values, &status);
+    if (Object* f = alive_object(store(), made)) f->form_data = std::move(kept);
     return finish_form(c, made, status, feature);
 }
 
@@ -281,7 +314,17 @@ int UF_MODL_create_chamfer(int subtype, char* offset1, char* offset2, char* angl
     if (offset1 == nullptr || offset2 == nullptr || angle == nullptr || feature == nullptr)
         return c.finish(NX_status_null_argument);
     *feature = NULL_TAG;
-    // Only the texts the subtype uses are kept: an unused one makes no expression.
+    // Every text is answered back as given, so each must fit NX's expression buffer.
+    Form_Data kept;
+    kept.kept = true;
+    kept.subtype = subtype;
+    const char* given[NX_CHAMFER_TEXT_COUNT] = {offset1, offset2, angle};
+    for (int k = 0; k < NX_CHAMFER_TEXT_COUNT; ++k) {
+        if (std::strlen(given[k]) > static_cast<size_t>(NX_EXPRESSION_TEXT_MAX))
+            return c.finish(NX_status_bad_value);
+        kept.chamfer_texts[k] = given[k];
+    }
+    // Only the texts the subtype uses are applied: an unused one makes no expression.
     std::vector<std::string> texts;
     if (subtype == NX_CHAMFER_SINGLE_OFFSET)
         texts = {offset1};
@@ -295,6 +338,7 @@ int UF_MODL_create_chamfer(int subtype, char* offset1, char* offset2, char* angl
     int status = list_target(edges, Topology::edge, &target);
     if (status != 0) return c.finish(status);
     const tag_t made = make_form(NX_FEATURE_CHAMFER, target, texts, {double(subtype)}, &status);
+    if (Object* f = alive_object(store(), made)) f->form_data = std::move(kept);
     return finish_form(c, made, status, feature);
 }
 

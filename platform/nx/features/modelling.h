@@ -82,6 +82,8 @@ int body_clash(const Part& part, const Object& a, const Object& b, int* clash);
 
 namespace nx {
 
+class Call;
+
 // The values of the feature's texts in order: from the part's expressions now, or with
 // use_applied from the values the feature was last applied with. 0 or NX_status_bad_value.
 int feature_text_values(const Part& part, const Object& f, bool use_applied,
@@ -89,5 +91,14 @@ int feature_text_values(const Part& part, const Object& f, bool use_applied,
 
 // The names a formula refers to (its own evaluation aside).
 std::vector<std::string> formula_names(const std::string& formula);
+
+// The "name=formula" text of the feature's expression that its parameter text names, as it
+// reads now (after edits); a plain formula has no expression of its own and answers as given
+// (without blanks).
+std::string parameter_text(const Object& f, const std::string& given);
+
+// Each text handed out (allocated, journalled as an output of the call) into outs, all or none.
+// 0 or NX_status_no_memory.
+int hand_out_texts(Call& c, const std::vector<std::string>& texts, char** const* outs);
 
 } // namespace nx

@@ -125,6 +125,13 @@ bool feature_set_valid(Check& c, const Object& feature);
 // The skins' sweeps, once every late record is read: a modelled "SKIN" needs its free-form
 // sweep_path.
 bool body_features_valid(Check& c);
+// A late form_data, blend_edge or blend_point record (qprt_feature_records.cpp): what a blend,
+// face blend or chamfer answers a history reader; true for a record of another kind. False with
+// the error.
+bool late_form_record(Check& c, const Record& r);
+// A smart container's members, once every object is read (qprt_datum_records.cpp): faces or
+// edges as its subtype says, each once. False with the error.
+bool smart_container_valid(Check& c, const Object& container);
 // A late sweep_path record (qprt_feature_records.cpp), after its feature's feature_model; false
 // with the error.
 bool late_sweep_path(Check& c, const Record& r);

@@ -274,6 +274,8 @@ bool late_feature_model(Check& c, const Record& r)
     Object* f = owner_of_type(c, r, UF_feature_type, "feature");
     if (f == nullptr) return false;
     if (f->model.modelled) return fail(c, "a second feature_model of the feature");
+    // What the form_data checks depends on whether the feature is made: the model comes first.
+    if (f->form_data.kept) return fail(c, "a feature_model after the feature's form_data");
     const std::string& kind = field(r, "kind").text;
     if (!modelling_kind(kind)) return fail(c, "unknown modelling feature kind \"" + kind + "\"");
     if (kind != f->text) return fail(c, "the kind differs from its feature's");
@@ -379,6 +381,128 @@ bool body_features_valid(Check& c)
             return fail(c, "a SKIN feature without its free-form sweep_path");
     }
     return true;
+}
+
+namespace {
+
+bool form_reading_kind(const std::string& kind)
+{
+    return kind == NX_FEATURE_BLEND || kind == NX_FEATURE_FACE_BLEND || kind == NX_FEATURE_CHAMFER;
+}
+
+// A text NX's expression buffer holds.
+bool expression_text(const std::string& text)
+{
+    return text.size() <= static_cast<size_t>(NX_EXPRESSION_TEXT_MAX) &&
+           text.find('\0') == std::string::npos;
+}
+
+// @0 (when allowed) or an edge of the part; its id into *edge.
+bool edge_field(Check& c, const Record& r, const char* key, bool none_allowed, tag_t* edge)
+{
+    const long long id = field(r, key).integer;
+    *edge = static_cast<tag_t>(id);
+    if (id == 0 && none_allowed) return true;
+    const Object* o = object_of(c, static_cast<tag_t>(id));
+    if (id < 1 || o == nullptr || o->type != UF_solid_type || o->subtype != UF_solid_edge_subtype)
+        return fail(c, reference_text(id) + " names no edge");
+    return true;
+}
+
+// The chamfer subtype of the feature: a made chamfer's its own, one as data 1-3; 0 for a blend.
+bool form_subtype_valid(const Object& f, long long subtype)
+{
+    if (f.text != NX_FEATURE_CHAMFER) return subtype == 0;
+    if (f.model.modelled) return f.values.size() == 1 && subtype == f.values[0];
+    return subtype >= NX_CHAMFER_SINGLE_OFFSET && subtype <= NX_CHAMFER_OFFSET_ANGLE;
+}
+
+bool late_form_data(Check& c, const Record& r)
+{
+    Object* f = owner_of_type(c, r, UF_feature_type, "feature");
+    if (f == nullptr) return false;
+    if (!form_reading_kind(f->text))
+        return fail(c, "form_data of a feature that is no blend, face blend or chamfer");
+    if (f->form_data.kept) return fail(c, "a second form_data of the feature");
+    Form_Data d;
+    d.flag = integer_field(r, "flag"); // the format's integers fit an int
+    const std::vector<long long>& options = field(r, "options").integers;
+    for (size_t k = 0; k < options.size(); ++k) {
+        if (options[k] < INT8_MIN || options[k] > INT8_MAX) return fail(c, "bad edge blend option");
+        d.options[k] = static_cast<int>(options[k]);
+    }
+    d.tolerance = field(r, "tolerance").reals[0]; // the format's reals are finite
+    d.radius = field(r, "radius").text;
+    const char* keys[NX_CHAMFER_TEXT_COUNT] = {"offset1", "offset2", "angle"};
+    for (int k = 0; k < NX_CHAMFER_TEXT_COUNT; ++k) d.chamfer_texts[k] = field(r, keys[k]).text;
+    for (const std::string* t :
+         {&d.radius, &d.chamfer_texts[0], &d.chamfer_texts[1], &d.chamfer_texts[2]})
+        if (!expression_text(*t)) return fail(c, "a form_data text too long");
+    if (!form_subtype_valid(*f, field(r, "subtype").integer))
+        return fail(c, "bad chamfer subtype of the form_data");
+    d.subtype = static_cast<int>(field(r, "subtype").integer);
+    d.kept = true;
+    f->form_data = std::move(d);
+    return true;
+}
+
+// The blend whose edge data the record adds to: a blend with its form_data read.
+Object* blend_of(Check& c, const Record& r)
+{
+    Object* f = owner_of_type(c, r, UF_feature_type, "feature");
+    if (f == nullptr) return nullptr;
+    if (f->text != NX_FEATURE_BLEND || !f->form_data.kept)
+        return fail(c, std::string("a ") + r.kind->word + " before its blend's form_data"), nullptr;
+    return f;
+}
+
+bool late_blend_edge(Check& c, const Record& r)
+{
+    Object* f = blend_of(c, r);
+    if (f == nullptr) return false;
+    Blend_Edge e;
+    if (!edge_field(c, r, "edge", f->model.modelled, &e.edge) ||
+        !edge_field(c, r, "cliff", true, &e.cliff_edge))
+        return false;
+    if (f->model.modelled && e.edge != NULL_TAG)
+        return fail(c, "a made blend's blend_edge names its edge");
+    if (f->model.modelled && f->form_data.edges.size() >= f->model.form_labels.size())
+        return fail(c, "more blend_edge records than the blend's targets");
+    e.first_text = field(r, "first").text;
+    e.second_text = field(r, "second").text;
+    if (!expression_text(e.first_text) || !expression_text(e.second_text))
+        return fail(c, "a blend_edge text too long");
+    f->form_data.edges.push_back(std::move(e));
+    return true;
+}
+
+bool late_blend_point(Check& c, const Record& r)
+{
+    Object* f = blend_of(c, r);
+    if (f == nullptr) return false;
+    if (f->model.modelled) return fail(c, "a blend_point of a made blend");
+    const long long edge = field(r, "edge").integer;
+    if (edge < 0 || edge >= static_cast<long long>(f->form_data.edges.size()))
+        return fail(c, "a blend_point of no blend_edge before it");
+    Blend_Point p;
+    p.radius = field(r, "radius").text;
+    p.parameter = field(r, "parameter").reals[0];
+    if (!expression_text(p.radius)) return fail(c, "a blend_point text too long");
+    if (!(p.parameter >= 0 && p.parameter <= 1)) return fail(c, "bad blend_point parameter");
+    f->form_data.edges[static_cast<size_t>(edge)].points.push_back(std::move(p));
+    return true;
+}
+
+} // namespace
+
+bool late_form_record(Check& c, const Record& r)
+{
+    switch (r.kind->kind) {
+    case Kind::form_data: return late_form_data(c, r);
+    case Kind::blend_edge: return late_blend_edge(c, r);
+    case Kind::blend_point: return late_blend_point(c, r);
+    default: return true;
+    }
 }
 
 } // namespace nx::qprt

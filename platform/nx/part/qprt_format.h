@@ -205,6 +205,25 @@
 //       orthonormal matrix (9, rows); optional: active=1 on at most one, the part's active
 //       arrangement (none: the first). A part with components saved without one gets its default
 //       arrangement at open.
+// What blends, face blends and chamfers answer a history reader, and smart containers:
+//   form_data of=@9 flag=0 options=0,0,0,0,0 tolerance=0 radius="r=2" subtype=0 offset1=""
+//             offset2="" angle=""
+//       after the feature's feature_model (if any), once a feature of kind "BLEND", "FACE_BLEND"
+//       or "CHAMFER": an edge blend's flag, five one-byte options (-128..127) and finite
+//       tolerance; the radius of a blend or face blend as data (a made blend's is its
+//       feature_model's); a chamfer's subtype (1-3; a made one's its feature's, every other kind
+//       0) and its three texts as given. Each text at most 3072 characters.
+//   blend_edge of=@9 edge=@14 cliff=@15 first="" second=""
+//       an edge of a blend's edge data, in order after its form_data: the edge (@0 for a made
+//       blend, whose edges are its reference parents; else an edge of this part), its cliff edge
+//       (optional: @0 none) and two texts; a made blend has one a target
+//   blend_point of=@9 edge=0 radius="4" parameter=0.5
+//       a radius point of edge 0 (from 0, in the order of the blend_edge records before it) of a
+//       blend as data (a made blend's points are its feature_model's): its radius text and a
+//       parameter in 0..1
+//   smart_container id=16 subtype=0 rules=2 members=3,4
+//       a smart container (UF_smart_container_type): subtype 0 of faces, 1 of edges, its rule
+//       count (0 or more) and members (faces or edges of this part's bodies, each once, in order)
 // Cameras, lightweight sections and views kept in step:
 //   camera id=41 view=@20 values=...(26)
 //       a camera (UF_camera_type; its name the name record's) and the model view it is the own
@@ -330,7 +349,12 @@ enum class Kind {
     sketch_dimension,
     feature_order,
     // What a sweep along a path was made from.
-    sweep_path
+    sweep_path,
+    // What blends, face blends and chamfers answer a history reader; smart containers.
+    form_data,
+    blend_edge,
+    blend_point,
+    smart_container
 };
 
 struct Record_Kind {

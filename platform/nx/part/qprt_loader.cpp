@@ -433,6 +433,7 @@ bool check_references(Check& c)
         }
         if (o.type == UF_feature_type && !(check_master(c, o) && feature_set_valid(c, o)))
             return false;
+        if (o.type == UF_smart_container_type && !smart_container_valid(c, o)) return false;
         if (o.type != UF_feature_type || o.reference == NULL_TAG) continue;
         const auto it = c.object_of_id.find(o.reference);
         if (it == c.object_of_id.end() || !is_body_record(c.out->objects[it->second]))
@@ -749,7 +750,8 @@ bool check_record(Check& c, const Record& r)
     case Kind::density: return check_curve_or_surface(c, r);
     case Kind::dplane:
     case Kind::traceline:
-    case Kind::pmi_object: return check_datum_record(c, r);
+    case Kind::pmi_object:
+    case Kind::smart_container: return check_datum_record(c, r);
     case Kind::occurrence:
     case Kind::occurrence_attribute:
     case Kind::object_occurrence:
@@ -875,6 +877,10 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         for (tag_t& p : placed.model.parents) p = tag_of_id[static_cast<int>(p)];
         for (tag_t& p : placed.model.made_parents) p = tag_of_id[static_cast<int>(p)];
         for (tag_t& e : placed.model.expressions) e = tag_of_id[static_cast<int>(e)];
+        for (Blend_Edge& e : placed.form_data.edges) {
+            resolve(e.edge);
+            resolve(e.cliff_edge);
+        }
         resolve(placed.promotion_component);
         resolve_sketch_links(placed, tag_of_id);
     }

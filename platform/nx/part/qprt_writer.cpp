@@ -452,10 +452,55 @@ void add_facet_model(std::string* out, Store& store, const Held_Labels& held, co
                     integer(o.facet_faces > 0 ? f.face : 0)});
 }
 
+// The id of an object of the part that is written, else 0 (a face or edge its body lost).
+long long written_id(Store& store, const Held_Labels& held, const Object& owner, tag_t t)
+{
+    const Object* o = alive_object(store, t);
+    return o != nullptr && o->part == owner.part && o->id > 0 && written(held, *o) ? o->id : 0;
+}
+
+// What a blend, face blend or chamfer answers a history reader beside its feature_model: a made
+// blend's edges are its reference parents and its points its texts, so only a blend as data
+// writes them.
+void add_form_data(std::string* out, Store& store, const Held_Labels& held, const Object& o)
+{
+    const Form_Data& d = o.form_data;
+    if (!d.kept) return;
+    const std::string* t = d.chamfer_texts;
+    add_record(out, Kind::form_data,
+               {integer(o.id), integer(d.flag), integers(d.options, NX_EDGE_BLEND_OPTION_COUNT),
+                reals(&d.tolerance, 1), text(o.model.modelled ? "" : d.radius), integer(d.subtype),
+                text(t[0]), text(t[1]), text(t[2])});
+    for (size_t i = 0; i < d.edges.size(); ++i) {
+        const Blend_Edge& e = d.edges[i];
+        add_record(out, Kind::blend_edge,
+                   {integer(o.id), integer(written_id(store, held, o, e.edge)),
+                    integer(written_id(store, held, o, e.cliff_edge)), text(e.first_text),
+                    text(e.second_text)});
+        for (const Blend_Point& p : e.points)
+            add_record(out, Kind::blend_point,
+                       {integer(o.id), integer(static_cast<long long>(i)), text(p.radius),
+                        reals(&p.parameter, 1)});
+    }
+}
+
+// A smart container with its written members.
+void add_smart_container(std::string* out, Store& store, const Held_Labels& held, const Object& o)
+{
+    Value members;
+    for (tag_t t : o.links)
+        if (const long long id = written_id(store, held, o, t); id != 0)
+            members.integers.push_back(id);
+    add_record(out, Kind::smart_container,
+               {integer(o.id), integer(o.subtype), integer(o.rule_count), members});
+}
+
 // Features, facet models, groups, expressions, font tables and notes, with their parts.
 void add_composite(std::string* out, Store& store, const Held_Labels& held, const Object& o)
 {
     if (o.type == UF_feature_type) add_feature(out, store, o);
+    if (o.type == UF_feature_type) add_form_data(out, store, held, o);
+    if (o.type == UF_smart_container_type) add_smart_container(out, store, held, o);
     if (o.type == UF_faceted_model_type) add_facet_model(out, store, held, o);
     if (o.type == UF_group_type) // its occurrence members by key (occurrence_data.cpp)
         add_record(out, Kind::group, {integer(o.id), alive_own_ids(store, o.links)});
