@@ -49,6 +49,9 @@ constexpr int NX_status_no_axis_parms = 650004;
 // --- Object states (UF_OBJ_ask_status). Alive is 3; the others are ours.
 constexpr int UF_OBJ_ALIVE = 3;
 constexpr int NX_OBJ_DELETED = 1; // deleted; its record is kept until its part closes
+// A face or edge whose label its body no longer holds (a feature consumed it): kept with its
+// body, alive again, the same tag, once the body holds the label again.
+constexpr int NX_OBJ_CONSUMED = 2;
 constexpr int NX_OBJ_UNKNOWN = 0; // never given, or its part is closed
 
 // --- User attribute types and the single-value index.

@@ -28,7 +28,9 @@ int UF_EVAL_free(UF_EVAL_p_t evaluator);
 // object.
 char* UF_TAG_ask_handle_of_tag(tag_t object);
 tag_t UF_TAG_ask_tag_of_handle(const char* handle); // NULL_TAG when no loaded object has it
-int UF_OBJ_ask_status(tag_t object);                // UF_OBJ_ALIVE, NX_OBJ_DELETED, NX_OBJ_UNKNOWN
+// UF_OBJ_ALIVE, NX_OBJ_DELETED, NX_OBJ_CONSUMED (a face or edge, its body's objects brought up to
+// date first), NX_OBJ_UNKNOWN
+int UF_OBJ_ask_status(tag_t object);
 int UF_OBJ_ask_type_and_subtype(tag_t object, int* type, int* subtype);
 int UF_OBJ_is_type_displayable(int type, int* displayable);
 

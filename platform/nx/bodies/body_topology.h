@@ -17,7 +17,8 @@ enum class Topology { face = UF_solid_face_subtype, edge = UF_solid_edge_subtype
 
 // Brings the face or edge objects of the body object up to date with its kernel body and gives
 // them in the kernel's order of the body: an object per kernel face (edge), made when missing,
-// found again by its label; objects whose label the body no longer holds are deleted. 0, or
+// found again by its label, a consumed one alive again; objects whose label the body no longer
+// holds are consumed (NX_OBJ_CONSUMED, kept in the body's links with their labels). 0, or
 // NX_status_no_kernel_entity (no kernel body), NX_status_kernel_failed (a kernel enquiry or
 // label failed; nothing made) or NX_status_tags_exhausted.
 int body_topology_objects(Object& body, Topology kind, std::vector<tag_t>* objects);
@@ -27,10 +28,11 @@ int body_topology_objects(Object& body, Topology kind, std::vector<tag_t>* objec
 // body object.
 tag_t topology_object_of_entity(int entity);
 
-// The kernel face or edge of an alive face or edge object; 0 for any other object.
+// The kernel face or edge of an alive face or edge object, or of a consumed one whose label its
+// body holds again (brought back); 0 for any other object.
 int kernel_entity_of(const Object& object);
 
-// The alive body object of a face or edge object, or null.
+// The alive body object of a face or edge object (alive or consumed), or null.
 Object* body_of_topology(const Object& object);
 
 // The kernel checker's faults of a kernel body as the problem states healing names them

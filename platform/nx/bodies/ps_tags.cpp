@@ -129,6 +129,11 @@ int UF_PS_ask_ps_tag_of_object(tag_t tag, tag_t* ps_tag)
     if (!c.proceed()) return c.status();
     if (ps_tag == nullptr) return c.finish(NX_status_null_argument);
     *ps_tag = NULL_TAG;
+    // A consumed face or edge has its entity again once its label is back, none meanwhile.
+    if (Object* o = find_object(store(), tag)) {
+        refresh_face_or_edge(*o);
+        if (o->status == NX_OBJ_CONSUMED) return c.finish(NX_status_no_kernel_entity);
+    }
     int status = 0;
     const Object* object = alive(tag, &status);
     if (object == nullptr) return c.finish(status);

@@ -46,13 +46,20 @@ int read_view(const Object& body, Topology kind, Kernel_View* v)
     return 0;
 }
 
-// The body's alive objects of the kind by label.
+bool kept_with_body(const Object& o)
+{
+    return o.status == UF_OBJ_ALIVE || o.status == NX_OBJ_CONSUMED;
+}
+
+// The body's objects of the kind by label, the consumed ones among them: a label that comes back
+// brings back its object.
 std::map<int, Object*> objects_by_label(const Object& body, Topology kind)
 {
     std::map<int, Object*> by_label;
     for (tag_t t : body.links) {
-        Object* o = alive_object(store(), t);
-        if (o != nullptr && o->subtype == static_cast<int>(kind) && o->body == body.tag)
+        Object* o = find_object(store(), t);
+        if (o != nullptr && is_topology(*o) && kept_with_body(*o) &&
+            o->subtype == static_cast<int>(kind) && o->body == body.tag)
             by_label.emplace(o->label, o);
     }
     return by_label;
@@ -114,18 +121,16 @@ int make_missing(Object& body, Topology kind, const Kernel_View& v, Assignment& 
     return 0;
 }
 
-// Objects whose label the body no longer holds are deleted.
-bool delete_vanished(Object& body, const std::map<int, Object*>& by_label,
-                     const std::vector<int>& labels)
+// Objects whose label the body no longer holds are consumed: they stay with the body, label
+// and all, for the label to bring them back (a consuming feature suppressed).
+bool consume_vanished(const std::map<int, Object*>& by_label, const std::vector<int>& labels)
 {
     const std::set<int> held(labels.begin(), labels.end());
     bool any = false;
     for (const auto& [label, o] : by_label) {
-        if (held.count(label) != 0) continue;
-        o->status = NX_OBJ_DELETED;
+        if (held.count(label) != 0 || o->status == NX_OBJ_CONSUMED) continue;
+        o->status = NX_OBJ_CONSUMED;
         o->kernel_entity = 0;
-        body.links.erase(std::remove(body.links.begin(), body.links.end(), o->tag),
-                         body.links.end());
         any = true;
     }
     return any;
@@ -203,15 +208,18 @@ int nx::body_topology_objects(Object& body, Topology kind, std::vector<tag_t>* o
     Assignment a = assign(v, by_label);
     bool made = false;
     if (int status = make_missing(body, kind, v, a, &made)) return status;
-    const bool vanished = delete_vanished(body, by_label, v.labels);
+    const bool vanished = consume_vanished(by_label, v.labels);
+    bool revived = false;
     for (size_t i = 0; i < v.entities.size(); ++i) {
         Object* o = a.objects[i];
+        revived = revived || o->status != UF_OBJ_ALIVE;
+        o->status = UF_OBJ_ALIVE;
         o->kernel_entity = v.entities[i];
         o->label = v.labels[i];
         cache_object_of_entity(store(), o->kernel_entity, o->tag);
         objects->push_back(o->tag);
     }
-    if (made || vanished) mark_modified(store(), body);
+    if (made || vanished || revived) mark_modified(store(), body);
     return 0;
 }
 
@@ -232,18 +240,33 @@ tag_t nx::topology_object_of_entity(int entity)
 
 int nx::kernel_entity_of(const Object& object)
 {
-    if (object.status != UF_OBJ_ALIVE || !is_topology(object)) return 0;
+    if (!is_topology(object) || !kept_with_body(object)) return 0;
     Object* body = body_of_topology(object);
     if (body == nullptr) return 0;
     Topology kind = Topology::face;
-    if (object.kernel_entity != 0 && owning_body(object.kernel_entity, &kind) == body->kernel_body)
+    if (object.status == UF_OBJ_ALIVE && object.kernel_entity != 0 &&
+        owning_body(object.kernel_entity, &kind) == body->kernel_body)
         return object.kernel_entity;
-    // The kernel changed the body since: its objects found again by label.
+    // The kernel changed the body since (a consumed label may be back): found again by label.
     std::vector<tag_t> objects;
     const auto subtype = static_cast<Topology>(object.subtype);
     if (body_topology_objects(*body, subtype, &objects) != 0) return 0;
     const Object* again = alive_object(store(), object.tag);
     return again == nullptr ? 0 : again->kernel_entity;
+}
+
+void nx::refresh_face_or_edge(Object& object)
+{
+    if (!is_topology(object) || !kept_with_body(object)) return;
+    if (Object* body = body_of_topology(object)) {
+        std::vector<tag_t> objects;
+        body_topology_objects(*body, static_cast<Topology>(object.subtype), &objects);
+        return;
+    }
+    // A body a replay has rolled back (its feature suppressed) holds nothing meanwhile; a body
+    // deleted for good took its objects along already. They come back by label with the body.
+    object.status = NX_OBJ_CONSUMED;
+    object.kernel_entity = 0;
 }
 
 Object* nx::body_of_topology(const Object& object)

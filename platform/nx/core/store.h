@@ -520,6 +520,10 @@ bool changes_the_model(int type);
 bool is_topology(const Object& object);
 // Deletes the face and edge objects of a body object (its links), as the body goes.
 void delete_body_topology(Store& store, Object& body);
+// Brings the face or edge objects of the body of an alive or consumed face or edge object up to
+// date with its kernel body (bodies/topology.cpp, for UF_OBJ_ask_status): the object alive or
+// consumed as the model stands now. Nothing for any other object.
+void refresh_face_or_edge(Object& object);
 // The alive body, face or edge object the cache holds for the kernel entity, or null.
 Object* cached_object_of_entity(Store& store, int entity);
 void cache_object_of_entity(Store& store, int entity, tag_t object);

@@ -99,15 +99,16 @@ std::string feature_name(const Object& feature)
     return kind_name(feature) + "(" + std::to_string(feature.id) + ")";
 }
 
-// A parent is answered while it is alive, and a body a feature made while it is used up (a
-// Boolean's tool body): NX names it by its tag, which comes back alive when the Boolean is rolled
-// back.
+// A parent is answered while it is alive, a face or edge while a feature has consumed it, and a
+// body a feature made while it is used up (a Boolean's tool body): NX names them by their tags,
+// which come back alive when the consuming feature is suppressed or the Boolean rolled back.
 bool answered_parent(tag_t parent)
 {
     const Object* p = find_object(store(), parent);
     if (p == nullptr) return false;
     if (p->status == UF_OBJ_ALIVE) return true;
-    if (p->type != UF_solid_type || is_topology(*p)) return false;
+    if (is_topology(*p)) return p->status == NX_OBJ_CONSUMED;
+    if (p->type != UF_solid_type) return false;
     const Part* part = find_part(store(), p->part);
     if (part == nullptr) return false;
     for (const Object* f : features_in_history(*part))

@@ -217,7 +217,9 @@ int UF_OBJ_ask_status(tag_t tag)
     Call c("UF_OBJ_ask_status");
     c.in_tag("object", tag);
     if (!c.proceed()) return NX_OBJ_UNKNOWN;
-    const Object* object = find_object(store(), tag);
+    Object* object = find_object(store(), tag);
+    // A face or edge answers the model as it stands: a replay may have consumed or revived it.
+    if (object != nullptr) refresh_face_or_edge(*object);
     int answer = object == nullptr ? NX_OBJ_UNKNOWN : object->status;
     if (const calls::Fault_Entry* f = c.injected();
         f != nullptr && f->kind == calls::Fault_Kind::answer)

@@ -51,7 +51,19 @@ struct Body_Labels {
     std::map<int, int> faces, edges;
 };
 
-// Each face or edge object gets its kernel entity and joins its body's links.
+// Why a face or edge object does not fit its body: a label the body lacks, or a consumed one's
+// label that the body holds.
+std::string label_error(const Object& o, const Object& body, bool consumed)
+{
+    const std::string label = std::to_string(o.label),
+                      of = "the body of @" + std::to_string(body.id);
+    const std::string what =
+        consumed ? "consumed label " + label + " held by " + of : "no label " + label + " in " + of;
+    return "@" + std::to_string(o.id) + ": " + what;
+}
+
+// Each face or edge object gets its kernel entity and joins its body's links; a consumed one
+// joins them with none, its label one the body must not hold.
 int find_topology(Store& store, Part& part, std::string* error)
 {
     std::map<tag_t, Body_Labels> labels;
@@ -72,11 +84,10 @@ int find_topology(Store& store, Part& part, std::string* error)
         }
         const std::map<int, int>& held = o.subtype == UF_solid_face_subtype ? b.faces : b.edges;
         const auto it = held.find(o.label);
-        if (it == held.end())
-            return *error = std::string("@").append(std::to_string(o.id)) + ": no label " +
-                            std::to_string(o.label) + " in the body of @" + std::to_string(body.id),
-                   NX_status_file_damaged;
-        o.kernel_entity = it->second;
+        const bool consumed = o.status == NX_OBJ_CONSUMED;
+        if (consumed != (it == held.end()))
+            return *error = label_error(o, body, consumed), NX_status_file_damaged;
+        o.kernel_entity = consumed ? 0 : it->second;
         body.links.push_back(t);
     }
     return 0;

@@ -43,6 +43,8 @@
 //   solid id=12 body="..."                     (a solid body, its kernel transmit text)
 //   face id=13 body=@12 label=1                (a face object: the face of the body's kernel
 //   edge id=14 body=@12 label=1                 body that carries our label; an edge likewise)
+//   edge id=15 body=@12 label=2 consumed=1     (optional: 1 a face or edge a feature consumed,
+//                                               whose label the body does not hold)
 //   density of=@12 value=7.85e-06 units=3      (a body's density and its units code)
 //
 // Assemblies, views and the reading data of objects and features:

@@ -653,15 +653,18 @@ bool check_body(Check& c, const Record& r)
 }
 
 // A face or edge object: a body read before it, a label above 0 that no other face (edge) of
-// the body has; commit finds the kernel face (edge) that carries it.
+// the body has, consumed 0 or 1; commit finds the kernel face (edge) that carries it, or for a
+// consumed one that none does.
 bool check_topology(Check& c, const Record& r)
 {
     const long long body = field(r, "body").integer, label = field(r, "label").integer;
+    const long long consumed = field(r, "consumed").integer;
     const auto it = c.object_of_id.find(body);
     if (it == c.object_of_id.end() || !is_body_record(c.out->objects[it->second]))
         return fail(c, reference_text(body) + " names no body");
     const int subtype = r.kind->kind == Kind::face ? UF_solid_face_subtype : UF_solid_edge_subtype;
     if (label < 1) return fail(c, "bad label");
+    if (consumed != 0 && consumed != 1) return fail(c, "bad consumed flag");
     if (!c.labels.emplace(body, subtype, label).second)
         return fail(c, std::string("a second ") + r.kind->word + " of label " +
                            std::to_string(label) + " in the body");
@@ -669,6 +672,7 @@ bool check_topology(Check& c, const Record& r)
     if (o == nullptr) return false;
     o->body = static_cast<tag_t>(body);
     o->label = static_cast<int>(label);
+    if (consumed == 1) o->status = NX_OBJ_CONSUMED;
     return true;
 }
 

@@ -98,7 +98,8 @@ bool body_text(const Object& o, std::string* text, int* type)
 }
 
 // The labels each body's kernel body holds, by body tag and subtype (a face or edge object is
-// written only when its body still holds its label, so that the file always reads back).
+// written as alive only when its body still holds its label, else as consumed, so that the file
+// always reads back).
 using Held_Labels = std::map<std::pair<tag_t, int>, std::set<int>>;
 
 void add_held(Held_Labels* held, int definition, const Object& body, int subtype, int cls)
@@ -128,25 +129,37 @@ Held_Labels held_labels(Store& store, const std::vector<const Object*>& objects)
     return held;
 }
 
+// Whether the body of a face or edge object is written and holds its label.
+bool label_held(const Held_Labels& held, const Object& o)
+{
+    const auto it = held.find({o.body, o.subtype});
+    return it != held.end() && it->second.count(o.label) != 0;
+}
+
 bool written(const Held_Labels& held, const Object& o)
 {
     if (o.type == UF_sketch_type && !o.sketch.placed) return false; // still being made
     // An assembly-context transform is session state: a linked body keeps its placement.
     if (o.type == UF_smart_object_type && o.subtype == NX_xform_subtype) return false;
     if (o.type != UF_solid_type || o.subtype == UF_solid_body_subtype) return true;
-    const auto it = held.find({o.body, o.subtype});
-    return it != held.end() && it->second.count(o.label) != 0;
+    // A face or edge goes with its written body, consumed when the body lacks its label.
+    return held.count({o.body, o.subtype}) != 0;
 }
 
-// A body's record (sheet or solid, with its transmit text) and its density; a face's or edge's.
-void add_body(std::string* out, Store& store, const Object& o)
+// A face's or edge's record; consumed (the optional flag) when its body does not hold its label.
+void add_topology(std::string* out, Store& store, const Held_Labels& held, const Object& o)
 {
-    if (!is_body(o)) {
-        const Object* body = find_object(store, o.body);
-        add_record(out, o.subtype == UF_solid_face_subtype ? Kind::face : Kind::edge,
-                   {integer(o.id), integer(body == nullptr ? 0 : body->id), integer(o.label)});
-        return;
-    }
+    const Object* body = find_object(store, o.body);
+    const bool consumed = !label_held(held, o);
+    add_record(out, o.subtype == UF_solid_face_subtype ? Kind::face : Kind::edge,
+               {integer(o.id), integer(body == nullptr ? 0 : body->id), integer(o.label),
+                integer(consumed ? 1 : 0)});
+}
+
+// A body's record (sheet or solid, with its transmit text) and its density.
+void add_body(std::string* out, const Object& o)
+{
+    if (!is_body(o)) return;
     std::string body;
     int type = 0;
     if (!body_text(o, &body, &type)) return;
@@ -187,7 +200,7 @@ void add_curve_or_surface(std::string* out, Store& store, const Object& o)
     }
     if (o.type == UF_plane_type)
         add_record(out, Kind::plane, {integer(o.id), reals(v, 3), reals(v + 3, 3)});
-    if (o.type == UF_solid_type) add_body(out, store, o);
+    if (o.type == UF_solid_type) add_body(out, o);
 }
 
 // The record that makes the object: its kind, its id, its values, its reference.
@@ -206,6 +219,15 @@ void add_geometry(std::string* out, Store& store, const Object& o)
                    {integer(o.id), reals(v, 3), integer(m == nullptr ? 0 : m->id)});
     }
     add_curve_or_surface(out, store, o);
+}
+
+// An alive object, or a face or edge a feature consumed (kept with its body): what the file keeps.
+const Object* saved_object(Store& store, tag_t tag)
+{
+    const Object* o = find_object(store, tag);
+    if (o == nullptr) return nullptr;
+    if (o->status == UF_OBJ_ALIVE) return o;
+    return o->status == NX_OBJ_CONSUMED && is_topology(*o) ? o : nullptr;
 }
 
 // The ids of the alive objects of the list.
@@ -292,7 +314,7 @@ void add_sweep_path(std::string* out, Store& store, const Object& o)
 
 // A feature with its flags, its WAVE link's source (as found, else as its file gave it) and its
 // reference parents.
-void add_feature(std::string* out, Store& store, const Object& o)
+void add_feature(std::string* out, Store& store, const Held_Labels& held, const Object& o)
 {
     const Object* body = alive_object(store, o.reference);
     std::string link = handle_text(store, o.link_source);
@@ -303,11 +325,14 @@ void add_feature(std::string* out, Store& store, const Object& o)
                 integer(o.suppressed ? 1 : 0), text(link), integer(o.link_broken ? 1 : 0),
                 integer(master_id(store, o)),
                 integer(o.boolean == NX_FEATURE_BOOLEAN_NONE ? 0 : o.boolean)});
-    for (const Feature_Parent& p : o.parents)
-        if (const Object* parent = alive_object(store, p.parent);
-            parent != nullptr && parent->part == o.part && parent->id > 0)
-            add_record(out, Kind::feature_parent,
-                       {integer(o.id), integer(parent->id), text(p.description)});
+    for (const Feature_Parent& p : o.parents) {
+        const Object* parent = saved_object(store, p.parent);
+        if (parent == nullptr || parent->part != o.part || parent->id < 1 ||
+            !written(held, *parent))
+            continue;
+        add_record(out, Kind::feature_parent,
+                   {integer(o.id), integer(parent->id), text(p.description)});
+    }
     if (o.model.modelled) add_feature_model(out, store, o);
     if (o.model.modelled && o.model.sweep.form != NX_SWEEP_FORM_NONE) add_sweep_path(out, store, o);
 }
@@ -432,7 +457,7 @@ Value face_tag_ids(Store& store, const Held_Labels& held, const Object& model, c
         return value;
     for (tag_t t : model.links) {
         const Object* face = alive_object(store, t);
-        if (face == nullptr || face->body != solid->tag || !written(held, *face)) return Value();
+        if (face == nullptr || face->body != solid->tag || !label_held(held, *face)) return Value();
         value.integers.push_back(face->id);
     }
     return value;
@@ -498,7 +523,7 @@ void add_smart_container(std::string* out, Store& store, const Held_Labels& held
 // Features, facet models, groups, expressions, font tables and notes, with their parts.
 void add_composite(std::string* out, Store& store, const Held_Labels& held, const Object& o)
 {
-    if (o.type == UF_feature_type) add_feature(out, store, o);
+    if (o.type == UF_feature_type) add_feature(out, store, held, o);
     if (o.type == UF_feature_type) add_form_data(out, store, held, o);
     if (o.type == UF_smart_container_type) add_smart_container(out, store, held, o);
     if (o.type == UF_faceted_model_type) add_facet_model(out, store, held, o);
@@ -552,6 +577,7 @@ void add_datum_or_pmi(std::string* out, Store& store, const Object& o)
 
 void add_object(std::string* out, Store& store, const Held_Labels& held, const Object& o)
 {
+    if (is_topology(o)) add_topology(out, store, held, o);
     add_geometry(out, store, o);
     add_datum_or_pmi(out, store, o);
     add_composite(out, store, held, o);
@@ -622,9 +648,9 @@ void add_settings(std::string* out, const Part_Settings& s, int units)
 
 std::string part_text(Store& store, const Part& part)
 {
-    std::vector<const Object*> alive;
+    std::vector<const Object*> alive; // with the faces and edges features consumed
     for (tag_t tag : part.objects)
-        if (const Object* o = alive_object(store, tag); o != nullptr && !o->occurrence)
+        if (const Object* o = saved_object(store, tag); o != nullptr && !o->occurrence)
             alive.push_back(o);
     const Held_Labels held = held_labels(store, alive);
     std::erase_if(alive, [&](const Object* o) { return !written(held, *o); });

@@ -130,16 +130,19 @@ TEST_F(NxBodiesSave, TheFileHoldsSolidFaceEdgeAndDensityRecords)
     EXPECT_EQ(edges, 12u + 12u);
 }
 
-// A face whose label the kernel body no longer holds is not written, so that the file always
-// reads back; asking again gives that face a new object.
-TEST_F(NxBodiesSave, AFaceWhoseLabelIsGoneIsNotWritten)
+// A face whose label the kernel body no longer holds is written consumed, so that the file always
+// reads back; asking again gives the face now carrying another label a new object.
+TEST_F(NxBodiesSave, AFaceWhoseLabelIsGoneIsWrittenConsumed)
 {
     build();
     const std::vector<tag_t> faces = faces_of(block_);
     const int first = object_id(faces[0]), last = object_id(faces.back());
     set_integer_attribute(ps_tag(faces[1]), "QUILLON/NX_LABEL", 1000);
     const std::string text = saved_text();
-    EXPECT_EQ(text.find("face id=" + std::to_string(object_id(faces[1])) + " "), std::string::npos);
+    EXPECT_NE(text.find("face id=" + std::to_string(object_id(faces[1])) + " body=@" +
+                        std::to_string(object_id(block_)) + " label=2 consumed=1\n"),
+              std::string::npos)
+        << text;
     ASSERT_EQ(UF_PART_close_all(), 0);
     tag_t part = NULL_TAG;
     UF_PART_load_status_t status;

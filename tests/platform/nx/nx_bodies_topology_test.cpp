@@ -197,9 +197,10 @@ TEST_F(NxBodiesTopology, FacesKeepTheirObjectsWhenTheKernelChangesTheBody)
     for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(ps_tag(after[i]), kernel[i]);
 }
 
-// A cut that takes the block's top face away: the top face's object goes (asking its kernel
-// entity finds that out), the cut's new face gets a new object, the other five keep theirs.
-TEST_F(NxBodiesTopology, AFaceTheKernelDropsLosesItsObject)
+// A cut that takes the block's top face away: the top face's object is consumed, not alive
+// (asking its kernel entity finds that out), the cut's new face gets a new object, the other five
+// keep theirs.
+TEST_F(NxBodiesTopology, AFaceTheKernelDropsIsConsumed)
 {
     const std::vector<tag_t> before = faces_of(body_);
     tag_t top = NULL_TAG;
@@ -223,6 +224,7 @@ TEST_F(NxBodiesTopology, AFaceTheKernelDropsLosesItsObject)
     EXPECT_EQ(ps, NULL_TAG);
     int t = 0, subtype = 0;
     EXPECT_EQ(UF_OBJ_ask_type_and_subtype(top, &t, &subtype), NX_status_bad_tag);
+    EXPECT_EQ(UF_OBJ_ask_status(top), NX_OBJ_CONSUMED);
     const std::vector<tag_t> after = faces_of(body_);
     ASSERT_EQ(after.size(), 6u);
     size_t kept = 0;

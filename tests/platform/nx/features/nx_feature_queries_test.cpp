@@ -532,11 +532,14 @@ TEST_F(NxFeatureQueries, CreatorsRecordTheirReferenceParentsWithNxTexts)
     UF_free(results);
     const tag_t meta = relatives_of(tool).children.at(0);
 
-    // The chamfered edge is gone until the chamfer is rolled back, as NX's.
-    EXPECT_TRUE(references_of(chamfer).empty());
+    // The chamfered edge is named while the chamfer consumes it (not alive, as NX's), and is
+    // alive again while the chamfer is rolled back.
+    const std::vector<Reference> chamfered = {{edge, " Reference Edge  for " + block_name}};
+    EXPECT_EQ(references_of(chamfer), chamfered);
+    EXPECT_EQ(UF_OBJ_ask_status(edge), NX_OBJ_CONSUMED);
     ASSERT_EQ(suppress(chamfer, true), 0);
-    EXPECT_EQ(references_of(chamfer),
-              (std::vector<Reference>{{edge, " Reference Edge  for " + block_name}}));
+    EXPECT_EQ(references_of(chamfer), chamfered);
+    EXPECT_EQ(UF_OBJ_ask_status(edge), UF_OBJ_ALIVE);
     // The features built on the block after the chamfer went with it.
     ASSERT_EQ(unsuppress_all({chamfer, hole, signed_cut, meta}), 0);
     EXPECT_EQ(references_of(hole),
