@@ -168,7 +168,8 @@ using UF_CURVE_conic_t = UF_CURVE_conic_s;
 using UF_CURVE_conic_p_t = UF_CURVE_conic_s*;
 int UF_CURVE_create_conic(const UF_CURVE_conic_s* conic, tag_t* object);
 int UF_CURVE_ask_conic_data(tag_t object, UF_CURVE_conic_p_t conic);
-// The matrix an arc or conic lies in.
+// The matrix an arc, conic or coordinate system lies in; of a datum plane, its frame: rows along
+// the sides of its square, the third its unit normal.
 int UF_CSYS_ask_matrix_of_object(tag_t object, tag_t* matrix);
 
 // A B-spline (UF_spline_type, subtype 0) of num_poles poles of order order (2..NX_SPLINE_ORDER_MAX,

@@ -18,7 +18,7 @@ void uf5464(const tag_t* surface, int* num_poles_u, int* num_poles_v, int* order
 // and poles as given are the whole surface).
 void uf5441(const tag_t* surface, double* knots_u, double* knots_v, double* poles,
             double values[NX_BSURF_EXTRA_VALUES], int* status);
-// uf5375: the plane's origin and unit normal.
+// uf5375: the plane's (or datum plane's) origin and unit normal.
 void uf5375(const tag_t* plane, double origin[3], double normal[3], int* status);
 
 // --- Datum axes (UF_datum_axis_type).

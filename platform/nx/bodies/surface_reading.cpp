@@ -164,7 +164,11 @@ void uf5375(const tag_t* plane, double origin[3], double normal[3], int* status)
 {
     Call c("uf5375");
     const bool given = origin != nullptr && normal != nullptr;
-    const Object* o = begin_older_call(c, "plane", plane, UF_plane_type, given, status);
+    // A datum plane keeps a plane's values first: the readers take it as one.
+    const Object* asked = plane == nullptr ? nullptr : alive_object(store(), *plane);
+    const int type = asked != nullptr && asked->type == UF_datum_plane_type ? UF_datum_plane_type
+                                                                            : UF_plane_type;
+    const Object* o = begin_older_call(c, "plane", plane, type, given, status);
     if (o == nullptr) return;
     std::copy_n(o->values.begin(), 3, origin);
     std::copy_n(o->values.begin() + 3, 3, normal);

@@ -102,21 +102,32 @@ bool valid_datum_plane(const double v[datum_plane_value_count])
     return finite_values(corners, 12);
 }
 
-void datum_plane_corners(const double v[datum_plane_value_count], double corners[12])
+void datum_plane_matrix(const double v[datum_plane_value_count], double matrix[9])
 {
     const double* n = v + 3;
-    const double size = v[plane_value_count];
     int axis = 0; // the absolute axis least along the normal
     for (int i = 1; i < 3; ++i)
         if (std::fabs(n[i]) < std::fabs(n[axis])) axis = i;
-    double u[3] = {0, 0, 0};
+    double* u = matrix;
+    std::fill_n(u, 3, 0.0);
     u[axis] = 1;
     const double along = n[axis];
     for (int i = 0; i < 3; ++i) u[i] -= along * n[i];
     const double length = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
-    for (double& x : u) x /= length; // at least sqrt(2/3): |n[axis]| is at most 1/sqrt(3)
-    const double w[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2],
-                         n[0] * u[1] - n[1] * u[0]};
+    for (int i = 0; i < 3; ++i) u[i] /= length; // at least sqrt(2/3): |n[axis]| <= 1/sqrt(3)
+    matrix[3] = n[1] * u[2] - n[2] * u[1];
+    matrix[4] = n[2] * u[0] - n[0] * u[2];
+    matrix[5] = n[0] * u[1] - n[1] * u[0];
+    std::copy_n(n, 3, matrix + 6);
+}
+
+void datum_plane_corners(const double v[datum_plane_value_count], double corners[12])
+{
+    const double size = v[plane_value_count];
+    double m[9];
+    datum_plane_matrix(v, m);
+    const double* u = m;
+    const double* w = m + 3;
     // Corners 1..4 at (-1, -1), (1, -1), (1, 1), (-1, 1) in (u, w).
     const double signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (int k = 0; k < 4; ++k)

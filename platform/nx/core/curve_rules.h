@@ -46,6 +46,9 @@ bool valid_datum_plane(const double values[datum_plane_value_count]);
 // unit projection onto the plane of the absolute axis least along n (X, then Y, then Z on a
 // tie); the second along n x u. Corner 1 is origin - size (u + n x u).
 void datum_plane_corners(const double values[datum_plane_value_count], double corners[12]);
+// The datum plane's frame as a matrix, rows u, n x u and n: the sides of its square, then its
+// normal (right-handed).
+void datum_plane_matrix(const double values[datum_plane_value_count], double matrix[9]);
 // Counts and order within range, knots finite and not decreasing with a span between
 // knots[order - 1] and knots[count], poles finite with weights above 0.
 bool valid_spline_input(int count, int order, const double* knots, const double* poles);

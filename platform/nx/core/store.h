@@ -292,6 +292,7 @@ struct Object {
     // part's work view settings are its state, copied here as they change.
     View_Settings view_state;
     bool suppressed = false;               // a feature
+    tag_t mirror_plane = NULL_TAG;         // a mirror set: the datum plane it mirrors in
     tag_t master = NULL_TAG;               // an instance feature: the feature it copies
     int boolean = NX_FEATURE_BOOLEAN_NONE; // a feature: how it combines with its body
     std::vector<Feature_Parent> parents;   // a feature: its reference parents in order
@@ -347,6 +348,9 @@ struct Object {
     // view of view_type NX_VIEW_TYPE_DRAWING_SHEET named "<drawing>@0", its reference the
     // drawing, which stands for it in view dependence and erasures). Session state.
     tag_t sheet_view = NULL_TAG;
+    // A datum plane: the matrix of its frame, made when first asked for, of its part but in no
+    // creation order (never cycled, saved or exported). Session state.
+    tag_t frame_matrix = NULL_TAG;
     // --- Sketches and their constraints (features/sketches.cpp), saved.
     Sketch_Data sketch;
     Sketch_Constraint constraint;
@@ -360,6 +364,14 @@ constexpr int sheet_view_id(int drawing_id)
 {
     constexpr int base = -(1 << 30);
     return base - (drawing_id & ((1 << 30) - 1));
+}
+
+// The id of the matrix a datum plane answers as its frame (UF_CSYS_ask_matrix_of_object): the same
+// in every session, in a range of its own between the occurrences' and the sheet views'.
+constexpr int datum_plane_matrix_id(int plane_id)
+{
+    constexpr int base = -(1 << 29);
+    return base - (plane_id & ((1 << 29) - 1));
 }
 
 // What a part occurrence holds of its own: its colour and blank status when they differ from

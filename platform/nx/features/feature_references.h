@@ -24,6 +24,7 @@ enum class Reference_Role {
     planar_placement, // the planar face (or datum plane) a hole, slot, pocket, boss or pad stands on
     placement_face,   // the face a groove is placed on
     end_face,         // a hole's through face, a slot's end faces
+    attachment_face,  // the planar face a flange is swept out of
 };
 
 // A row of the table: the description of a parent in the role for a feature of the kind; with

@@ -42,11 +42,12 @@ bool placed_kind(const std::string& kind);
 int apply_placed(Part& part, Object& f, const std::vector<double>& texts);
 
 // Whether the feature is a form feature on edges or faces of its body (blend, chamfer, taper,
-// hollow, face offset), and its kernel work (form_kernel.cpp): inputs its body, the labels of
-// its edges or faces in Feature_Model::form_labels; texts and values by kind: blend the radius;
-// edge blend the default radius then each point's radius, values per edge its point count then
-// the points' parameters; chamfer its used texts, value the subtype; taper the angle, values
-// origin and unit direction; hollow the thickness; face offset the offset.
+// hollow, face offset, flange), and its kernel work (form_kernel.cpp): inputs its body, the
+// labels of its edges or faces in Feature_Model::form_labels; texts and values by kind: blend the
+// radius; edge blend the default radius then each point's radius, values per edge its point
+// count then the points' parameters; chamfer its used texts, value the subtype; taper the angle,
+// values origin and unit direction; hollow the thickness; face offset the offset; flange the
+// height (its one label the attachment face, swept out along its outward normal and united).
 bool is_form_feature(const Object& f);
 int apply_form_feature(Part& part, Object& f, const std::vector<double>& texts);
 

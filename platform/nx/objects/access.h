@@ -37,4 +37,8 @@ inline Object* alive_of_type(tag_t tag, int type, int* status)
 int add_fixed_datum_plane(const double origin[3], const double normal[3], double display_size,
                           tag_t* plane);
 
+// The matrix object of the datum plane's frame (rows along its square's sides, then its normal:
+// core/curve_rules.h's datum_plane_matrix), made when first asked for; null without tags.
+Object* datum_plane_frame(Object& plane);
+
 } // namespace nx

@@ -128,8 +128,15 @@ int UF_CSYS_ask_matrix_of_object(tag_t tag, tag_t* matrix)
     if (matrix == nullptr) return c.finish(NX_status_null_argument);
     *matrix = NULL_TAG;
     int status = 0;
-    const Object* o = alive(tag, &status);
+    Object* o = alive(tag, &status);
     if (o == nullptr) return c.finish(status);
+    if (o->type == UF_datum_plane_type) {
+        const Object* m = datum_plane_frame(*o);
+        if (m == nullptr) return c.finish(NX_status_tags_exhausted);
+        *matrix = m->tag;
+        c.out_tag("matrix", *matrix);
+        return c.finish(0);
+    }
     if (o->type != UF_circle_type && o->type != UF_conic_type &&
         o->type != UF_coordinate_system_type)
         return c.finish(NX_status_wrong_type);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using namespace nx;
 
@@ -33,6 +34,27 @@ int nx::add_fixed_datum_plane(const double origin[3], const double normal[3], do
     o->values.assign(v, v + datum_plane_value_count);
     *plane = o->tag;
     return 0;
+}
+
+Object* nx::datum_plane_frame(Object& plane)
+{
+    Object* m = find_object(store(), plane.frame_matrix);
+    if (m == nullptr) {
+        const tag_t tag = new_tag();
+        if (tag == NULL_TAG) return nullptr;
+        m = &store().objects[tag];
+        m->tag = tag;
+        m->type = NX_matrix_type;
+        m->subtype = NX_subtype_none;
+        m->part = plane.part;
+        m->id = datum_plane_matrix_id(plane.id);
+        m->order = SIZE_MAX; // in no creation order: never a cycle's start
+        plane.frame_matrix = tag;
+    }
+    m->status = UF_OBJ_ALIVE; // a plane brought back (undo) has its frame again
+    m->values.resize(9);
+    datum_plane_matrix(plane.values.data(), m->values.data());
+    return m;
 }
 
 int nx_create_datum_plane(const double origin[3], const double normal[3], double display_size,

@@ -119,8 +119,8 @@ bool check_late_records(Check& c);
 // A late feature_model record (qprt_feature_records.cpp); false with the error.
 bool late_feature_model(Check& c, const Record& r);
 // A feature set's references, its lists still file ids (qprt_feature_records.cpp): a mirror
-// set's mirrored features and members, an instance's master among its set's features; false
-// with the error.
+// set's mirrored features, members and datum plane (no other feature has a plane), an
+// instance's master among its set's features; false with the error.
 bool feature_set_valid(Check& c, const Object& feature);
 // The skins' sweeps, once every late record is read: a modelled "SKIN" needs its free-form
 // sweep_path.

@@ -18,9 +18,10 @@ constexpr const char* modelling_kinds[] = {
     NX_FEATURE_REVOLUTION, NX_FEATURE_BOOLEAN,       NX_FEATURE_PATCH,       NX_FEATURE_TRIM,
     NX_FEATURE_THICKEN,    NX_FEATURE_BLEND,         NX_FEATURE_CHAMFER,     NX_FEATURE_TAPER,
     NX_FEATURE_HOLLOW,     NX_FEATURE_OFFSET,        NX_FEATURE_LINKED_BODY, NX_FEATURE_SCALE,
-    NX_FEATURE_MIRROR,     NX_FEATURE_CIRCULAR_ISET, NX_FEATURE_LINEAR_ISET, NX_FEATURE_SKIN};
-constexpr const char* form_kinds[] = {NX_FEATURE_BLEND, NX_FEATURE_CHAMFER, NX_FEATURE_TAPER,
-                                      NX_FEATURE_HOLLOW, NX_FEATURE_OFFSET};
+    NX_FEATURE_MIRROR,     NX_FEATURE_CIRCULAR_ISET, NX_FEATURE_LINEAR_ISET, NX_FEATURE_SKIN,
+    NX_FEATURE_FLANGE};
+constexpr const char* form_kinds[] = {NX_FEATURE_BLEND,  NX_FEATURE_CHAMFER, NX_FEATURE_TAPER,
+                                      NX_FEATURE_HOLLOW, NX_FEATURE_OFFSET,  NX_FEATURE_FLANGE};
 // A taper keeps its origin and unit direction; a unit length within this.
 constexpr size_t taper_values = 6;
 constexpr double unit_tolerance = 1e-9;
@@ -167,6 +168,8 @@ bool form_values(const Object& f, size_t targets, size_t texts)
         const double length = std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]);
         return std::isfinite(v[0] + v[1] + v[2]) && std::fabs(length - 1) < unit_tolerance;
     }
+    // A flange is swept out of its one attachment face.
+    if (f.text == NX_FEATURE_FLANGE) return v.empty() && texts == 1 && targets == 1;
     return v.empty() && texts == 1; // a hollow, a face offset
 }
 
@@ -342,6 +345,9 @@ bool mirror_set_valid(Check& c, const Object& set)
     for (tag_t id : set.links)
         if (std::find(set.inputs.begin(), set.inputs.end(), id) != set.inputs.end())
             return fail(c, reference_text(id) + " is both mirrored and a member");
+    const Object* plane = object_of(c, set.mirror_plane);
+    if (set.mirror_plane != NULL_TAG && (plane == nullptr || plane->type != UF_datum_plane_type))
+        return fail(c, reference_text(set.mirror_plane) + " names no datum plane");
     return true;
 }
 
@@ -364,6 +370,8 @@ bool instance_valid(Check& c, const Object& instance)
 
 bool feature_set_valid(Check& c, const Object& feature)
 {
+    if (feature.mirror_plane != NULL_TAG && feature.text != NX_FEATURE_MIRROR_SET)
+        return fail(c, "a mirror plane of a feature that is no mirror set");
     if (feature.text == NX_FEATURE_MIRROR_SET) return mirror_set_valid(c, feature);
     if (feature.text == NX_FEATURE_INSTANCE) return instance_valid(c, feature);
     return true;

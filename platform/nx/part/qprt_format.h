@@ -93,6 +93,8 @@
 //       optional too: the master feature an instance copies (a feature of this part that is no
 //       instance itself) and how the feature combines with its body (6 unite, 7 subtract, 8
 //       intersect; left out, or 4, for none)
+//   feature ... kind="MIRROR_SET" plane=@15
+//       optional: the datum plane of this part a mirror set mirrors in (only a mirror set's)
 //   feature_model of=@6 kind="BLOCK" sign=0 texts="len=10\n20\n30" parents=3 expressions=9
 //         faces=1,2,3,4,5,6 edges=1,2,3   (what a modelling feature is applied again from: its
 //         sign, parameter texts (one a line), parent features (made before it), expressions,
@@ -107,13 +109,14 @@
 //       for when it was made, which its relatives keep after a Boolean used a body up
 //   feature_model of=@9 kind="BLEND" sign=0 texts="r=2" parents=6 expressions=10 faces=7
 //         edges=13,14 targets=3
-//       a form feature (kinds "BLEND", "CHAMFER", "TAPER", "HOLLOW", "OFFSET"; sign 0): targets
-//       the labels, each once, of the edges (blend, chamfer) or faces (taper, hollow, offset) of
-//       its one input, a solid body, that it works on; its feature record's values by kind:
-//       none (a blend of one radius); per edge its count of radius points then their parameters
-//       in 0..1 (an edge blend: texts the default radius then every point's radius); the subtype
-//       1-3 (a chamfer: texts the offset, the two offsets, or the offset and the angle); origin
-//       and unit direction (a taper); none (a hollow, an offset: texts one each)
+//       a form feature (kinds "BLEND", "CHAMFER", "TAPER", "HOLLOW", "OFFSET", "FLANGE"; sign 0):
+//       targets the labels, each once, of the edges (blend, chamfer) or faces (taper, hollow,
+//       offset; a flange's one attachment face) of its one input, a solid body, that it works on;
+//       its feature record's values by kind: none (a blend of one radius); per edge its count of
+//       radius points then their parameters in 0..1 (an edge blend: texts the default radius then
+//       every point's radius); the subtype 1-3 (a chamfer: texts the offset, the two offsets, or
+//       the offset and the angle); origin and unit direction (a taper); none (a hollow, an
+//       offset, a flange: texts one each, a flange's its height)
 //   sweep_path of=@6 form=2 guide=3 guide_dirs=1 section=4 section_dirs=1 spine= spine_dirs=
 //         orientation=0,0,0 orientation_values=0,0,0 scaling=0,0,0 scaling_values=0,0,0
 //         settings=0,0,0 tolerances=0,0,0

@@ -230,6 +230,7 @@ bool check_feature(Check& c, const Record& r)
         return fail(c, "bad feature Boolean kind");
     o->boolean = boolean == 0 ? NX_FEATURE_BOOLEAN_NONE : static_cast<int>(boolean);
     o->master = static_cast<tag_t>(field(r, "master").integer); // an id until the commit
+    o->mirror_plane = static_cast<tag_t>(field(r, "plane").integer); // likewise
     o->link_handle = field(r, "link").text;
     if (!o->link_handle.empty() && !valid_handle(o->link_handle))
         return fail(c, "bad WAVE link source");
@@ -872,6 +873,7 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         resolve(placed.body);
         resolve(placed.facet_solid);
         if (placed.type == UF_feature_type) resolve(placed.master);
+        if (placed.type == UF_feature_type) resolve(placed.mirror_plane);
         resolve(placed.view);
         for (View_Edit& e : placed.view_edits) e.view = tag_of_id[static_cast<int>(e.view)];
         resolve(placed.pattern_drawing);

@@ -312,6 +312,13 @@ void add_sweep_path(std::string* out, Store& store, const Object& o)
                 reals(p.tolerances, 3)});
 }
 
+// A mirror set's plane: the id of its alive datum plane, else 0 (none).
+int mirror_plane_id(Store& store, const Object& o)
+{
+    const Object* p = alive_object(store, o.mirror_plane);
+    return p != nullptr && p->part == o.part && p->type == UF_datum_plane_type ? p->id : 0;
+}
+
 // A feature with its flags, its WAVE link's source (as found, else as its file gave it) and its
 // reference parents.
 void add_feature(std::string* out, Store& store, const Held_Labels& held, const Object& o)
@@ -324,7 +331,8 @@ void add_feature(std::string* out, Store& store, const Held_Labels& held, const 
                 alive_ids(store, o.links), integer(body == nullptr ? 0 : body->id),
                 integer(o.suppressed ? 1 : 0), text(link), integer(o.link_broken ? 1 : 0),
                 integer(master_id(store, o)),
-                integer(o.boolean == NX_FEATURE_BOOLEAN_NONE ? 0 : o.boolean)});
+                integer(o.boolean == NX_FEATURE_BOOLEAN_NONE ? 0 : o.boolean),
+                integer(mirror_plane_id(store, o))});
     for (const Feature_Parent& p : o.parents) {
         const Object* parent = saved_object(store, p.parent);
         if (parent == nullptr || parent->part != o.part || parent->id < 1 ||
@@ -480,7 +488,7 @@ void add_facet_model(std::string* out, Store& store, const Held_Labels& held, co
 // The id of an object of the part that is written, else 0 (a face or edge its body lost).
 long long written_id(Store& store, const Held_Labels& held, const Object& owner, tag_t t)
 {
-    const Object* o = alive_object(store, t);
+    const Object* o = saved_object(store, t);
     return o != nullptr && o->part == owner.part && o->id > 0 && written(held, *o) ? o->id : 0;
 }
 

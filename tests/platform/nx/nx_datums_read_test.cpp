@@ -152,16 +152,20 @@ TEST_F(NxDatumsRead, AClosedBsurfaceIsNotAnsweredPeriodic)
     EXPECT_EQ(std::vector<double>(k1, k1 + 6), std::vector<double>(ku, ku + 6));
 }
 
-TEST_F(NxDatumsRead, APlaneReadsItsOriginAndUnitNormal)
+TEST_F(NxDatumsRead, APlaneOrDatumPlaneReadsItsOriginAndUnitNormal)
 {
     new_part("plane.prt");
-    const tag_t p = plane_at_z5();
-    double o[3] = {}, n[3] = {};
-    int status = -1;
-    uf5375(&p, o, n, &status);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(std::vector<double>(o, o + 3), (std::vector<double>{1, 2, 5}));
-    EXPECT_EQ(std::vector<double>(n, n + 3), (std::vector<double>{0, 0, 1}));
+    const double at[3] = {1, 2, 5}, normal[3] = {0, 0, 3};
+    tag_t datum = NULL_TAG;
+    ASSERT_EQ(nx_create_datum_plane(at, normal, 10, &datum), 0);
+    for (const tag_t p : {plane_at_z5(), datum}) {
+        double o[3] = {}, n[3] = {};
+        int status = -1;
+        uf5375(&p, o, n, &status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(std::vector<double>(o, o + 3), (std::vector<double>{1, 2, 5}));
+        EXPECT_EQ(std::vector<double>(n, n + 3), (std::vector<double>{0, 0, 1}));
+    }
 }
 
 TEST_F(NxDatumsRead, ADatumAxisGivesItsFirstPointUnitDirectionAndLength)

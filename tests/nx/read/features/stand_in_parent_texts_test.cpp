@@ -29,6 +29,7 @@ const std::map<Reference_Role, int>& expected_codes()
         {Reference_Role::planar_placement, PLANAR_FACE},
         {Reference_Role::placement_face, PLACEMENT_FACE},
         {Reference_Role::end_face, TRIM_FACE},
+        {Reference_Role::attachment_face, ATTACHMENT_FACE},
     };
     return codes;
 }
