@@ -224,8 +224,8 @@ TEST(BlendHistory, Hosttov4SmartReadsTheBlendAsAFilletOverTheFourTopEdges)
     EXPECT_EQ(log.find("features unsupported"), std::string::npos) << log;
     // The body done by its features: one body, one success; the model whole.
     EXPECT_NE(log.find("| 1       | 1       | 0       |"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Error for UG id"), std::string::npos) << log;
-    EXPECT_EQ(read.screen.find("Incomplete CATIA file created"), std::string::npos) << read.screen;
+    EXPECT_EQ(log.find("Error for UG id"), std::string::npos);
+    EXPECT_EQ(read.screen.find("Incomplete CATIA file created"), std::string::npos);
 
     host_csg_reading::reset_reader();
     Nx_Start_Options options;
