@@ -32,8 +32,8 @@ int UF_MODL_ask_blend_parms(tag_t feature, int edit, char** radius);
 // A blend's edge blend data: the default radius text, flags, options and tolerance it was made
 // with, and its edges (each its edge, cliff edge or NULL_TAG, two texts, radius points). A blend
 // of UF_MODL_create_blend: its radius, flags 0, one entry per edge, without points or cliff edge.
-// A made blend's edges are its reference parents in order (an edge it consumed keeps its tag);
-// NULL_TAG for one the part file did not keep. data->edges and each edge's points come from the
+// A made blend's edges are its blend edge reference parents in order (an edge it consumed keeps
+// its tag), or, when they are not one an edge it blends, the edges of its body by label. data->edges and each edge's points come from the
 // one allocator (UF_free each; null for none); a text longer than its buffer holds
 // (NX_EXPRESSION_TEXT_MAX) answers NX_status_bad_value with nothing handed out.
 int UF_MODL_ask_edge_blend(tag_t feature, UF_MODL_edge_blend_data_s* data);
@@ -56,8 +56,9 @@ int UF_MODL_ask_chamfer_parms(tag_t feature, int edit, int* subtype, char** offs
 // Ours, for tests: the blend, face blend or chamfer data of a feature as data (nx_create_feature)
 // of that kind, kept as given and saved with its part; NX_status_wrong_type for a made feature or
 // another kind. NX_status_bad_value for a text longer than NX_EXPRESSION_TEXT_MAX (a buffer
-// without its end), a count below 0 or a list missing, a parameter outside 0..1, a subtype other
-// than NX_CHAMFER_*; each edge and cliff edge (NULL_TAG none) an edge of the feature's part.
+// without its end), a count below 0 or a list missing, a parameter outside 0..1 or a tolerance
+// not finite, a subtype other than NX_CHAMFER_*; each edge and cliff edge (NULL_TAG none) an edge
+// of the feature's part, alive or consumed by a feature.
 int nx_set_edge_blend_data(tag_t feature, const UF_MODL_edge_blend_data_s* data);
 int nx_set_face_blend_data(tag_t feature, const char* radius);
 int nx_set_chamfer_data(tag_t feature, int subtype, const char* offset1, const char* offset2,
@@ -71,7 +72,8 @@ int UF_MODL_ask_smart_wireframe_container(tag_t container, int* rule_count, tag_
                                           int* edge_count);
 // NX_status_wrong_type for another object or a container of the other subtype.
 // Ours, for tests: a container of the work part (subtype NX_SMART_FACE_CONTAINER of faces,
-// NX_SMART_WIREFRAME_CONTAINER of edges of its bodies, each once; NX_status_wrong_type for
+// NX_SMART_WIREFRAME_CONTAINER of edges of its bodies, alive or consumed by a feature (as they
+// were), each once; NX_status_wrong_type for
 // another object, NX_status_bad_value for a member twice or a bad subtype or count) with the rule
 // count (0 or more) and members; saved with its part. A feature as data may name it among its
 // reference parents.
@@ -79,12 +81,16 @@ int nx_create_smart_container(int subtype, int rule_count, const tag_t* members,
                               tag_t* container);
 
 // --- Mirror sets, datum planes, the mirror matrix.
-// The plane object a mirror set mirrors in (a datum plane), NX_status_not_found when none.
+// The plane object a mirror set mirrors in (a datum plane), NX_status_not_found when none (or it
+// was deleted since), NX_status_wrong_type for a feature that is no mirror set.
 int UF_MODL_ask_plane_of_mirror_set(tag_t set, tag_t* plane);
-// Ours, for tests: the mirror set's plane (a datum plane of its part).
+// Ours, for tests: the mirror set's plane (a datum plane of its part, else NX_status_wrong_type),
+// saved with the set.
 int nx_set_mirror_set_plane(tag_t set, tag_t plane);
-// A DATUM_PLANE feature's plane: origin and unit normal; its offset and angle texts (from the
-// one allocator, "" when it has none).
+// A DATUM_PLANE feature's plane (the first datum plane among its objects; NX_status_not_found
+// when none): origin and unit normal; its offset and angle texts (from the one allocator, ""
+// when it has none, as a fixed plane has). NX_status_wrong_type for another kind of feature.
+// A datum plane of a DATUM_CSYS feature is read through UF_CSYS_ask_matrix_of_object instead.
 int UF_MODL_ask_datum_plane_parms(tag_t feature, double origin[3], double normal[3], char** offset,
                                   char** angle);
 // The 4x4 row-major matrix of the mirror in the plane through origin with the normal (made
@@ -92,8 +98,11 @@ int UF_MODL_ask_datum_plane_parms(tag_t feature, double origin[3], double normal
 // 3, 7 and 11, last row 0 0 0 1.
 int UF_MTX4_mirror(const double origin[3], const double normal[3], double matrix[16]);
 
-// --- FLANGE (NX_FEATURE_FLANGE), ours for tests: the planar attachment face of a solid body
-// swept along its outward normal by the height text and united with the body, a modelling
-// feature replayed as the others; the faces it adds are its faces, the attachment face its
-// reference parent ("Attachment Face from ..."), consumed while it is active.
+// --- FLANGE (NX_FEATURE_FLANGE), ours for tests: the planar attachment face of a solid body of
+// the work part (any other object NX_status_wrong_type) swept along its outward normal by the
+// height text (a formula or "name=formula", as the form features' texts; not above 0
+// NX_status_bad_value) and united with the body in place, a modelling feature replayed as the
+// others; the faces it adds are its faces (a side in the plane of a face of the body merges
+// with it and stays that face), the attachment face its reference parent ("Attachment Face f "
+// and the name of the face's feature), consumed while it is active. Nothing made on a failure.
 int nx_create_flange(tag_t attachment_face, const char* height, tag_t* feature);

@@ -255,12 +255,29 @@ int nx::kernel_entity_of(const Object& object)
     return again == nullptr ? 0 : again->kernel_entity;
 }
 
+namespace {
+
+// Whether an alive object's kernel entity is still one of its body's and carries its label:
+// bringing the body's objects up to date would leave it as it is.
+bool still_current(const Object& o, const Object& body)
+{
+    Topology kind = Topology::face;
+    int definition = 0, label = 0;
+    return o.status == UF_OBJ_ALIVE && o.kernel_entity != 0 &&
+           owning_body(o.kernel_entity, &kind) == body.kernel_body &&
+           label_definition(&definition) == 0 &&
+           read_label(definition, o.kernel_entity, &label) == 0 && label == o.label;
+}
+
+} // namespace
+
 void nx::refresh_face_or_edge(Object& object)
 {
     if (!is_topology(object) || !kept_with_body(object)) return;
     if (Object* body = body_of_topology(object)) {
         std::vector<tag_t> objects;
-        body_topology_objects(*body, static_cast<Topology>(object.subtype), &objects);
+        if (!still_current(object, *body))
+            body_topology_objects(*body, static_cast<Topology>(object.subtype), &objects);
         return;
     }
     // A body a replay has rolled back (its feature suppressed) holds nothing meanwhile; a body

@@ -88,6 +88,20 @@ bool traceable_type(int type)
            type == UF_conic_type || type == UF_spline_type;
 }
 
+bool expression_buffer_text(const char (&buffer)[NX_EXPRESSION_TEXT_SIZE], std::string* text)
+{
+    const void* end = std::memchr(buffer, '\0', sizeof buffer);
+    if (end == nullptr) return false;
+    text->assign(buffer, static_cast<const char*>(end));
+    return true;
+}
+
+bool fits_expression_buffer(const std::string& text)
+{
+    return text.size() <= static_cast<size_t>(NX_EXPRESSION_TEXT_MAX) &&
+           text.find('\0') == std::string::npos;
+}
+
 bool valid_expression_group(const std::string& name)
 {
     return name.size() <= static_cast<size_t>(NX_EXPRESSION_NAME_MAX) &&

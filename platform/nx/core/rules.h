@@ -35,6 +35,11 @@ bool valid_pattern_parameters(const double values[NX_PATTERN_PARAMETER_COUNT]);
 bool valid_pmi_object(int type, int subtype);
 // Whether a trace line can show an object of the type: a point, line, arc, conic or spline.
 bool traceable_type(int type);
+// A text of NX's fixed expression buffer (the edge blend data's): ended within it, else false
+// (never read past its end).
+bool expression_buffer_text(const char (&buffer)[NX_EXPRESSION_TEXT_SIZE], std::string* text);
+// A text such a buffer holds: at most NX_EXPRESSION_TEXT_MAX characters, none of them its end.
+bool fits_expression_buffer(const std::string& text);
 // An expression group's name: at most NX_EXPRESSION_NAME_MAX characters, none below a blank
 // ("" the default group).
 bool valid_expression_group(const std::string& name);

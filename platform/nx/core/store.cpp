@@ -189,6 +189,14 @@ bool is_topology(const Object& object)
            (object.subtype == UF_solid_face_subtype || object.subtype == UF_solid_edge_subtype);
 }
 
+Object* topology_as_made(Store& store, tag_t tag)
+{
+    Object* o = find_object(store, tag);
+    const bool standing =
+        o != nullptr && (o->status == UF_OBJ_ALIVE || o->status == NX_OBJ_CONSUMED);
+    return standing && is_topology(*o) ? o : nullptr;
+}
+
 void delete_body_topology(Store& store, Object& body)
 {
     for (tag_t t : body.links) {

@@ -198,7 +198,7 @@ struct Form_Data {
     double tolerance = 0;
     std::string radius; // as data: the (default) radius
     std::vector<Blend_Edge> edges;
-    int subtype = 0;                                  // a chamfer's
+    int subtype = NX_CHAMFER_NONE;                    // a chamfer's
     std::string chamfer_texts[NX_CHAMFER_TEXT_COUNT]; // offset 1, offset 2, angle
 };
 
@@ -530,6 +530,9 @@ void mark_modified(Store& store, const Object& object);
 bool changes_the_model(int type);
 // Whether the object is a face or an edge of a body (never cycled; deleted with its body).
 bool is_topology(const Object& object);
+// The face or edge object of the tag as a feature may name it: alive, or consumed by a later
+// feature (its record stands for the face or edge as it was); null for any other object.
+Object* topology_as_made(Store& store, tag_t tag);
 // Deletes the face and edge objects of a body object (its links), as the body goes.
 void delete_body_topology(Store& store, Object& body);
 // Brings the face or edge objects of the body of an alive or consumed face or edge object up to

@@ -249,7 +249,7 @@ int DatumCsysBuilder::CommitWork(tag_t* object)
 static int make_csys_feature(tag_t csys, const double* scale, tag_t* object)
 {
     Nx_Feature_Spec spec;
-    spec.kind = "DATUM_CSYS";
+    spec.kind = NX_FEATURE_DATUM_CSYS;
     spec.inputs = &csys;
     spec.input_count = 1;
     spec.parameters = scale;

@@ -7,6 +7,7 @@
 #include "platform/nx/bodies/body_topology.h"
 #include "platform/nx/bodies/object_lists.h"
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/features/feature_references.h"
 #include "platform/nx/features/model_kernel.h"
 #include "platform/nx/features/modelling.h"
@@ -112,15 +113,6 @@ int finish_form(Call& c, tag_t made, int status, tag_t* feature)
     return c.finish(0);
 }
 
-// A text of a fixed buffer: ended within it, else refused (never read past its end).
-bool buffer_text(const char (&buffer)[NX_EXPRESSION_TEXT_SIZE], std::string* text)
-{
-    const void* end = std::memchr(buffer, '\0', sizeof buffer);
-    if (end == nullptr) return false;
-    *text = buffer;
-    return true;
-}
-
 } // namespace
 
 Object* nx::active_body(const Part& part)
@@ -224,7 +216,7 @@ int edge_blend_request(const UF_MODL_edge_blend_data_s& data, Form_Target* targe
 {
     if (data.edge_count < 1 || data.edges == nullptr) return NX_status_bad_value;
     std::string text;
-    if (!buffer_text(data.default_radius, &text)) return NX_status_bad_value;
+    if (!expression_buffer_text(data.default_radius, &text)) return NX_status_bad_value;
     texts->push_back(text);
     std::vector<tag_t> edges;
     for (int i = 0; i < data.edge_count; ++i) {
@@ -235,7 +227,7 @@ int edge_blend_request(const UF_MODL_edge_blend_data_s& data, Form_Target* targe
         values->push_back(e.point_count);
         for (int k = 0; k < e.point_count; ++k) {
             const double t = e.points[k].parameter;
-            if (!(t >= 0 && t <= 1) || !buffer_text(e.points[k].radius, &text))
+            if (!(t >= 0 && t <= 1) || !expression_buffer_text(e.points[k].radius, &text))
                 return NX_status_bad_value;
             texts->push_back(text);
             values->push_back(t);
@@ -258,8 +250,8 @@ int kept_edge_blend(const UF_MODL_edge_blend_data_s& data, Form_Data* kept)
     for (int i = 0; i < data.edge_count; ++i) {
         const UF_MODL_edge_blend_edge_s& e = data.edges[i];
         Blend_Edge edge;
-        if (!buffer_text(e.first_text, &edge.first_text) ||
-            !buffer_text(e.second_text, &edge.second_text))
+        if (!expression_buffer_text(e.first_text, &edge.first_text) ||
+            !expression_buffer_text(e.second_text, &edge.second_text))
             return NX_status_bad_value;
         if (e.cliff_edge != NULL_TAG) {
             const Object* cliff = alive_object(store(), e.cliff_edge);

@@ -3,6 +3,7 @@
 // flange) a face swept out of the body and united with it.
 #include "platform/kernel/kernel_features.h"
 #include "platform/kernel/kernel_ki.h"
+#include "platform/kernel/kernel_solids.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/bodies/kernel_curves.h"
 #include "platform/nx/core/kernel_labels.h"
@@ -190,19 +191,6 @@ int apply_offset(const Form_Work& w)
 // --- Flanges: the attachment face's region swept along its outward normal by the height and
 // united with the body.
 
-// The entities of the class connected to the entity, in its order (a loop's fins in loop order).
-std::vector<int> connected(int entity, int kernel_class)
-{
-    int list = 0, count = 0, ifail = 0;
-    IDCOEN(&entity, &kernel_class, &list, &count, &ifail);
-    std::vector<int> tags(static_cast<size_t>(ifail == 0 && count > 0 ? count : 0));
-    const int position = 1;
-    if (!tags.empty()) GTTGLI(&list, &position, &count, tags.data(), &ifail);
-    if (ifail != 0) tags.clear();
-    delete_kernel_entities({list});
-    return tags;
-}
-
 // The face's plane: a point on it and its outward unit normal (the surface's, turned when the
 // face runs against it). NX_status_wrong_type for a face that is not planar.
 int outward_plane(int face, double point[3], double normal[3])
@@ -218,93 +206,44 @@ int outward_plane(int face, double point[3], double normal[3])
     return 0;
 }
 
-// The size of a loop: the diagonal of its edges' box; the outer loop of a face is the largest.
-double loop_size(const std::vector<int>& curves)
+// Takes our labels off every face and edge of the kernel body: a tool's faces pass into the body
+// it is united with, and must not stand for the faces they were copied from.
+int unlabel(int body)
 {
-    double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (int c : curves) {
-        double box[6];
-        int ifail = 0;
-        ENBXEN(&c, box, &ifail);
-        for (int k = 0; ifail == 0 && k < 3; ++k)
-            lo[k] = std::min(lo[k], box[k]), hi[k] = std::max(hi[k], box[3 + k]);
+    int definition = 0;
+    if (label_definition(&definition) != 0) return NX_status_kernel_failed;
+    for (int kernel_class : {KI_class_face, KI_class_edge}) {
+        std::vector<int> entities;
+        if (kernel_topology(body, kernel_class, &entities) != 0) return NX_status_kernel_failed;
+        for (int e : entities)
+            if (write_label(definition, e, 0) != 0) return NX_status_kernel_failed;
     }
-    return std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
-}
-
-// Each loop of the face as bounded copies of its edges' curves, the outer loop first. 0 or
-// NX_status_kernel_failed (every copy deleted).
-int face_loop_curves(int face, std::vector<std::vector<int>>* loops)
-{
-    int status = 0;
-    for (int loop : connected(face, KI_class_loop)) {
-        std::vector<int>& curves = loops->emplace_back();
-        for (int edge : connected(loop, KI_class_edge)) {
-            int curve = 0, type = 0, sense = 0, ifail = 0, bounded = 0;
-            double range[2], ends[6];
-            OUGEEF(&edge, &curve, &type, range, ends, &sense, &ifail);
-            if (ifail == 0) CRTRCU(&curve, &range[0], &range[1], &bounded, &ifail);
-            if (ifail != 0) status = NX_status_kernel_failed;
-            if (ifail == 0) curves.push_back(bounded);
-        }
-    }
-    if (loops->empty()) status = NX_status_kernel_failed;
-    if (status != 0) {
-        for (const std::vector<int>& l : *loops)
-            for (int c : l) delete_kernel_entities({c});
-        loops->clear();
-        return status;
-    }
-    const auto outer =
-        std::max_element(loops->begin(), loops->end(),
-                         [](const auto& a, const auto& b) { return loop_size(a) < loop_size(b); });
-    std::iter_swap(loops->begin(), outer);
     return 0;
 }
 
-// A new tag list of the tags; 0 when the kernel refuses.
-int new_tag_list(const std::vector<int>& tags)
+// A sheet of the face alone, holes and all: a copy of its body with every other face taken out.
+int face_sheet(int body, int label, int* sheet)
 {
-    const int type = KI_list_tags, position = 1, count = static_cast<int>(tags.size());
-    int list = 0, ifail = 0;
-    CRLIST(&type, &list, &ifail);
-    if (ifail == 0 && count > 0) PTTGLI(&list, &position, &count, tags.data(), &ifail);
-    if (ifail != 0) delete_kernel_entities({list});
-    return ifail == 0 ? list : 0;
-}
-
-// A planar sheet of the loops on the plane. 0 or NX_status_form_failed (the curves deleted).
-int loop_sheet(const std::vector<std::vector<int>>& loops, const double point[3],
-               const double normal[3], double tolerance, int* sheet)
-{
-    int surface = 0, ifail = 0, face = 0, state = 0;
-    CRPLSU(point, normal, &surface, &ifail);
-    std::vector<int> lists;
-    for (const std::vector<int>& l : loops) lists.push_back(new_tag_list(l));
-    const int all = new_tag_list(lists);
-    if (ifail == 0 && all != 0) {
-        const int spcurves = 0, check = 1, option = KI_crtsfa_repair;
-        CRTSFA(&surface, &spcurves, &all, &tolerance, &tolerance, &check, &option, sheet, &face,
-               &state, &ifail);
-    }
-    for (int l : lists) delete_kernel_entities({l});
-    delete_kernel_entities({all});
-    if (ifail == 0 && state == KI_face_ok && *sheet != 0) return 0;
-    delete_kernel_entities({surface});
-    for (const std::vector<int>& l : loops)
-        for (int c : l) delete_kernel_entities({c});
+    if (kernel_copy_body(body, sheet) != 0) return NX_status_kernel_failed;
+    std::vector<int> faces, kept;
+    int ifail = 0;
+    if (kernel_topology(*sheet, KI_class_face, &faces) != 0 ||
+        entities_by_label(*sheet, KI_class_face, {label}, &kept) != 0)
+        ifail = NX_status_kernel_failed;
+    for (size_t i = 0; ifail == 0 && i < faces.size(); ++i)
+        if (faces[i] != kept[0]) PIERCE(&faces[i], &ifail);
+    if (ifail == 0 && unlabel(*sheet) == 0) return 0;
+    delete_kernel_entities({*sheet});
     return NX_status_form_failed;
 }
 
-// The flange's tool: the face's region as a sheet swept out of the body by the height.
-int flange_tool(int face, double height, double tolerance, int* tool)
+// The flange's tool: the face alone swept out of the body along its outward normal.
+int flange_tool(int body, int face, int label, double height, int* tool)
 {
     double point[3], normal[3];
     if (int status = outward_plane(face, point, normal)) return status;
-    std::vector<std::vector<int>> loops;
-    if (int status = face_loop_curves(face, &loops)) return status;
     int sheet = 0;
-    if (int status = loop_sheet(loops, point, normal, tolerance, &sheet)) return status;
+    if (int status = face_sheet(body, label, &sheet)) return status;
     const double vector[3] = {normal[0] * height, normal[1] * height, normal[2] * height};
     int laterals = 0, ifail = 0;
     SWEENT(&sheet, vector, &laterals, &ifail);
@@ -326,8 +265,9 @@ int apply_flange(const Form_Work& w)
     std::vector<int> faces;
     if (int status = target_faces(w, &faces)) return status;
     int tool = 0;
-    const double tolerance = w.part.tolerance * w.scale;
-    if (int status = flange_tool(faces[0], w.texts[0] * w.scale, tolerance, &tool)) return status;
+    if (int status = flange_tool(w.body.kernel_body, faces[0], w.f.model.form_labels[0],
+                                 w.texts[0] * w.scale, &tool))
+        return status;
     return combine_tool(w.part, w.f, w.body, tool, UF_POSITIVE);
 }
 

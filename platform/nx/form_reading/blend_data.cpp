@@ -2,6 +2,7 @@
 // CHAMFER what a history reader asks back of it (blend_queries.cpp), each text checked against
 // NX's expression buffer and every edge an edge of the feature's part.
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_form_reading.h"
 #include "platform/nx/objects/access.h"
@@ -37,23 +38,15 @@ bool bounded_text(const char* text, std::string* out)
     return true;
 }
 
-// A text of a fixed buffer, ended within it.
-bool buffer_text(const char (&buffer)[NX_EXPRESSION_TEXT_SIZE], std::string* out)
-{
-    if (std::memchr(buffer, '\0', sizeof buffer) == nullptr) return false;
-    *out = buffer;
-    return true;
-}
-
-// An edge of the part (NULL_TAG when allowed): 0, NX_status_bad_tag or NX_status_wrong_type.
+// An edge of the part, alive or consumed by a feature (NULL_TAG when allowed): 0,
+// NX_status_bad_tag or NX_status_wrong_type.
 int part_edge(tag_t edge, tag_t part, bool none_allowed)
 {
     if (edge == NULL_TAG && none_allowed) return 0;
-    const Object* o = alive_object(store(), edge);
-    if (o == nullptr) return NX_status_bad_tag;
-    return is_topology(*o) && o->subtype == UF_solid_edge_subtype && o->part == part
-               ? 0
-               : NX_status_wrong_type;
+    const Object* o = topology_as_made(store(), edge);
+    if (o == nullptr)
+        return alive_object(store(), edge) == nullptr ? NX_status_bad_tag : NX_status_wrong_type;
+    return o->subtype == UF_solid_edge_subtype && o->part == part ? 0 : NX_status_wrong_type;
 }
 
 int data_edge(const UF_MODL_edge_blend_edge_s& e, tag_t part, Blend_Edge* out)
@@ -63,13 +56,14 @@ int data_edge(const UF_MODL_edge_blend_edge_s& e, tag_t part, Blend_Edge* out)
     if (const int status = part_edge(e.cliff_edge, part, true); status != 0) return status;
     out->edge = e.edge;
     out->cliff_edge = e.cliff_edge;
-    if (!buffer_text(e.first_text, &out->first_text) ||
-        !buffer_text(e.second_text, &out->second_text))
+    if (!expression_buffer_text(e.first_text, &out->first_text) ||
+        !expression_buffer_text(e.second_text, &out->second_text))
         return NX_status_bad_value;
     for (int k = 0; k < e.point_count; ++k) {
         Blend_Point p;
         p.parameter = e.points[k].parameter;
-        if (!(p.parameter >= 0 && p.parameter <= 1) || !buffer_text(e.points[k].radius, &p.radius))
+        if (!(p.parameter >= 0 && p.parameter <= 1) ||
+            !expression_buffer_text(e.points[k].radius, &p.radius))
             return NX_status_bad_value;
         out->points.push_back(std::move(p));
     }
@@ -80,7 +74,8 @@ int data_edge(const UF_MODL_edge_blend_edge_s& e, tag_t part, Blend_Edge* out)
 int data_edge_blend(const UF_MODL_edge_blend_data_s& data, tag_t part, Form_Data* out)
 {
     if (data.edge_count < 0 || (data.edge_count > 0 && data.edges == nullptr) ||
-        !std::isfinite(data.tolerance) || !buffer_text(data.default_radius, &out->radius))
+        !std::isfinite(data.tolerance) ||
+        !expression_buffer_text(data.default_radius, &out->radius))
         return NX_status_bad_value;
     out->kept = true;
     out->flag = data.flag;

@@ -3,6 +3,7 @@
 // beside (Form_Data), a feature as data's from its fixture (blend_data.cpp).
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/features/feature_references.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
@@ -20,13 +21,30 @@ using namespace nx;
 
 namespace {
 
-// The blend's reference parents that are its edges, in order; consumed edges keep their tag.
-std::vector<tag_t> blend_edge_parents(const Object& f)
+bool is_edge(const Object* o)
+{
+    return o != nullptr && is_topology(*o) && o->subtype == UF_solid_edge_subtype;
+}
+
+// The made blend's edges: its blend edge reference parents in order (an edge it consumed keeps
+// its tag), or, when they are not one a target (a fixture gave it other parents), each target's
+// edge of its body by label; NULL_TAG for one its body no longer holds.
+std::vector<tag_t> made_blend_edges(const Object& f)
 {
     const Reference_Text* row = reference_text(NX_FEATURE_BLEND, Reference_Role::blend_edge);
     std::vector<tag_t> edges;
     for (const Feature_Parent& p : f.parents)
-        if (row != nullptr && p.description.starts_with(row->text)) edges.push_back(p.parent);
+        if (row != nullptr && p.description.starts_with(row->text) &&
+            is_edge(find_object(store(), p.parent)))
+            edges.push_back(p.parent);
+    if (edges.size() == f.model.form_labels.size()) return edges;
+    edges.assign(f.model.form_labels.size(), NULL_TAG);
+    const Object* body = f.inputs.empty() ? nullptr : find_object(store(), f.inputs[0]);
+    for (size_t i = 0; body != nullptr && i < edges.size(); ++i)
+        for (tag_t t : body->links)
+            if (const Object* o = topology_as_made(store(), t);
+                is_edge(o) && o->label == f.model.form_labels[i])
+                edges[i] = t;
     return edges;
 }
 
@@ -45,8 +63,8 @@ bool take_points(const Object& f, size_t* value, size_t* text, Blend_Edge* out)
     return true;
 }
 
-// The edge blend data of a made blend: its default radius text, its edges from its reference
-// parents (NULL_TAG past them) with their points, and what UF_MODL_create_edge_blend kept.
+// The edge blend data of a made blend: its default radius text, its edges with their points,
+// and what UF_MODL_create_edge_blend kept.
 int made_edge_blend(const Object& f, Form_Data* view)
 {
     if (f.model.texts.empty()) return NX_status_not_found;
@@ -54,7 +72,7 @@ int made_edge_blend(const Object& f, Form_Data* view)
     if (kept.kept) *view = kept;
     view->radius = f.model.texts[0];
     view->edges.clear();
-    const std::vector<tag_t> parents = blend_edge_parents(f);
+    const std::vector<tag_t> parents = made_blend_edges(f);
     size_t value = 0, text = 1;
     for (size_t i = 0; i < f.model.form_labels.size(); ++i) {
         Blend_Edge e;
@@ -70,7 +88,7 @@ int made_edge_blend(const Object& f, Form_Data* view)
 // The text into NX's buffer; false when it does not fit (never written past its end).
 bool to_buffer(const std::string& text, char (&buffer)[NX_EXPRESSION_TEXT_SIZE])
 {
-    if (text.size() > static_cast<size_t>(NX_EXPRESSION_TEXT_MAX)) return false;
+    if (!fits_expression_buffer(text)) return false;
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return true;
 }
@@ -163,10 +181,12 @@ void made_chamfer_texts(const Object& f, int subtype, std::vector<std::string>* 
     const Form_Data& kept = f.form_data;
     for (int k = 0; k < NX_CHAMFER_TEXT_COUNT; ++k)
         texts->push_back(kept.kept ? kept.chamfer_texts[k] : std::string());
-    const int used[] = {0, subtype == NX_CHAMFER_OFFSET_ANGLE ? 2 : 1};
+    // The places of offset 1, offset 2 and the angle among the three texts.
+    constexpr size_t offset1 = 0, offset2 = 1, angle = 2;
+    const size_t used[] = {offset1, subtype == NX_CHAMFER_OFFSET_ANGLE ? angle : offset2};
     const size_t applied = f.model.texts.size();
     for (size_t j = 0; j < applied && j < std::size(used); ++j)
-        (*texts)[static_cast<size_t>(used[j])] = parameter_text(f, f.model.texts[j]);
+        (*texts)[used[j]] = parameter_text(f, f.model.texts[j]);
 }
 
 } // namespace

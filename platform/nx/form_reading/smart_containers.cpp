@@ -20,16 +20,17 @@ int member_subtype(int container_subtype)
                                                         : UF_solid_edge_subtype;
 }
 
-// The members, each an alive face (edge) of a body of the part, once; 0 or the status refusing
-// them.
+// The members, each a face (edge) of a body of the part, alive or consumed by a feature (a
+// container names them as they were), once; 0 or the status refusing them.
 int take_members(const tag_t* members, int count, int subtype, tag_t part, std::vector<tag_t>* out)
 {
     if (count < 0 || (count > 0 && members == nullptr)) return NX_status_bad_value;
     for (int i = 0; i < count; ++i) {
-        const Object* o = alive_object(store(), members[i]);
-        if (o == nullptr) return NX_status_bad_tag;
-        if (!is_topology(*o) || o->subtype != member_subtype(subtype) || o->part != part)
-            return NX_status_wrong_type;
+        const Object* o = topology_as_made(store(), members[i]);
+        if (o == nullptr)
+            return alive_object(store(), members[i]) == nullptr ? NX_status_bad_tag
+                                                                : NX_status_wrong_type;
+        if (o->subtype != member_subtype(subtype) || o->part != part) return NX_status_wrong_type;
         if (std::find(out->begin(), out->end(), members[i]) != out->end())
             return NX_status_bad_value;
         out->push_back(members[i]);

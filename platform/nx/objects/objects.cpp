@@ -235,7 +235,10 @@ int UF_OBJ_ask_type_and_subtype(tag_t tag, int* type, int* subtype)
     if (!c.proceed()) return c.status();
     if (type == nullptr || subtype == nullptr) return c.finish(NX_status_null_argument);
     int status = 0;
-    const Object* object = alive(tag, &status);
+    // A consumed face or edge still exists, as NX's: a reader asks its type before its status.
+    const Object* object = find_object(store(), tag);
+    if (object == nullptr || !is_topology(*object) || object->status != NX_OBJ_CONSUMED)
+        object = alive(tag, &status);
     if (object == nullptr) return c.finish(status);
     *type = object->type;
     *subtype = object->subtype;

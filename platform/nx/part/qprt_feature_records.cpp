@@ -3,6 +3,7 @@
 #include "platform/nx/part/qprt_check.h"
 
 #include "platform/nx/core/placed_rules.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/core/sweep_rules.h"
 #include "platform/nx/nx_uf_body_features.h"
 
@@ -398,19 +399,12 @@ bool form_reading_kind(const std::string& kind)
     return kind == NX_FEATURE_BLEND || kind == NX_FEATURE_FACE_BLEND || kind == NX_FEATURE_CHAMFER;
 }
 
-// A text NX's expression buffer holds.
-bool expression_text(const std::string& text)
-{
-    return text.size() <= static_cast<size_t>(NX_EXPRESSION_TEXT_MAX) &&
-           text.find('\0') == std::string::npos;
-}
-
-// @0 (when allowed) or an edge of the part; its id into *edge.
-bool edge_field(Check& c, const Record& r, const char* key, bool none_allowed, tag_t* edge)
+// @0 or an edge of the part; its id into *edge.
+bool edge_field(Check& c, const Record& r, const char* key, tag_t* edge)
 {
     const long long id = field(r, key).integer;
     *edge = static_cast<tag_t>(id);
-    if (id == 0 && none_allowed) return true;
+    if (id == 0) return true;
     const Object* o = object_of(c, static_cast<tag_t>(id));
     if (id < 1 || o == nullptr || o->type != UF_solid_type || o->subtype != UF_solid_edge_subtype)
         return fail(c, reference_text(id) + " names no edge");
@@ -420,7 +414,7 @@ bool edge_field(Check& c, const Record& r, const char* key, bool none_allowed, t
 // The chamfer subtype of the feature: a made chamfer's its own, one as data 1-3; 0 for a blend.
 bool form_subtype_valid(const Object& f, long long subtype)
 {
-    if (f.text != NX_FEATURE_CHAMFER) return subtype == 0;
+    if (f.text != NX_FEATURE_CHAMFER) return subtype == NX_CHAMFER_NONE;
     if (f.model.modelled) return f.values.size() == 1 && subtype == f.values[0];
     return subtype >= NX_CHAMFER_SINGLE_OFFSET && subtype <= NX_CHAMFER_OFFSET_ANGLE;
 }
@@ -445,7 +439,7 @@ bool late_form_data(Check& c, const Record& r)
     for (int k = 0; k < NX_CHAMFER_TEXT_COUNT; ++k) d.chamfer_texts[k] = field(r, keys[k]).text;
     for (const std::string* t :
          {&d.radius, &d.chamfer_texts[0], &d.chamfer_texts[1], &d.chamfer_texts[2]})
-        if (!expression_text(*t)) return fail(c, "a form_data text too long");
+        if (!fits_expression_buffer(*t)) return fail(c, "a form_data text too long");
     if (!form_subtype_valid(*f, field(r, "subtype").integer))
         return fail(c, "bad chamfer subtype of the form_data");
     d.subtype = static_cast<int>(field(r, "subtype").integer);
@@ -469,8 +463,8 @@ bool late_blend_edge(Check& c, const Record& r)
     Object* f = blend_of(c, r);
     if (f == nullptr) return false;
     Blend_Edge e;
-    if (!edge_field(c, r, "edge", f->model.modelled, &e.edge) ||
-        !edge_field(c, r, "cliff", true, &e.cliff_edge))
+    // @0: a made blend's (its edges are its reference parents), or an edge the file did not keep.
+    if (!edge_field(c, r, "edge", &e.edge) || !edge_field(c, r, "cliff", &e.cliff_edge))
         return false;
     if (f->model.modelled && e.edge != NULL_TAG)
         return fail(c, "a made blend's blend_edge names its edge");
@@ -478,7 +472,7 @@ bool late_blend_edge(Check& c, const Record& r)
         return fail(c, "more blend_edge records than the blend's targets");
     e.first_text = field(r, "first").text;
     e.second_text = field(r, "second").text;
-    if (!expression_text(e.first_text) || !expression_text(e.second_text))
+    if (!fits_expression_buffer(e.first_text) || !fits_expression_buffer(e.second_text))
         return fail(c, "a blend_edge text too long");
     f->form_data.edges.push_back(std::move(e));
     return true;
@@ -495,7 +489,7 @@ bool late_blend_point(Check& c, const Record& r)
     Blend_Point p;
     p.radius = field(r, "radius").text;
     p.parameter = field(r, "parameter").reals[0];
-    if (!expression_text(p.radius)) return fail(c, "a blend_point text too long");
+    if (!fits_expression_buffer(p.radius)) return fail(c, "a blend_point text too long");
     if (!(p.parameter >= 0 && p.parameter <= 1)) return fail(c, "bad blend_point parameter");
     f->form_data.edges[static_cast<size_t>(edge)].points.push_back(std::move(p));
     return true;

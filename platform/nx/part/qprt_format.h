@@ -219,9 +219,9 @@
 //       feature_model's); a chamfer's subtype (1-3; a made one's its feature's, every other kind
 //       0) and its three texts as given. Each text at most 3072 characters.
 //   blend_edge of=@9 edge=@14 cliff=@15 first="" second=""
-//       an edge of a blend's edge data, in order after its form_data: the edge (@0 for a made
-//       blend, whose edges are its reference parents; else an edge of this part), its cliff edge
-//       (optional: @0 none) and two texts; a made blend has one a target
+//       an edge of a blend's edge data, in order after its form_data: the edge (an edge of this
+//       part; @0 for a made blend, whose edges are its reference parents, or an edge not kept),
+//       its cliff edge (optional: @0 none) and two texts; a made blend has one a target at most
 //   blend_point of=@9 edge=0 radius="4" parameter=0.5
 //       a radius point of edge 0 (from 0, in the order of the blend_edge records before it) of a
 //       blend as data (a made blend's points are its feature_model's): its radius text and a

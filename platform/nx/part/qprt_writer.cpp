@@ -102,11 +102,13 @@ bool body_text(const Object& o, std::string* text, int* type)
 // always reads back).
 using Held_Labels = std::map<std::pair<tag_t, int>, std::set<int>>;
 
+// A body whose faces (edges) the kernel does not give keeps no records of them (written as
+// consumed, their labels would refuse the file).
 void add_held(Held_Labels* held, int definition, const Object& body, int subtype, int cls)
 {
     std::vector<int> entities;
-    std::set<int>& labels = (*held)[{body.tag, subtype}];
     if (kernel_topology(body.kernel_body, cls, &entities) != 0) return;
+    std::set<int>& labels = (*held)[{body.tag, subtype}];
     for (int entity : entities) {
         int label = 0;
         if (read_label(definition, entity, &label) == 0 && label > 0) labels.insert(label);

@@ -137,9 +137,11 @@ TEST_F(NxBodiesSave, AFaceWhoseLabelIsGoneIsWrittenConsumed)
     build();
     const std::vector<tag_t> faces = faces_of(block_);
     const int first = object_id(faces[0]), last = object_id(faces.back());
+    const int relabelled = object_id(faces[1]); // a consumed object has no handle
     set_integer_attribute(ps_tag(faces[1]), "QUILLON/NX_LABEL", 1000);
     const std::string text = saved_text();
-    EXPECT_NE(text.find("face id=" + std::to_string(object_id(faces[1])) + " body=@" +
+    EXPECT_EQ(UF_OBJ_ask_status(faces[1]), NX_OBJ_CONSUMED) << "its kernel face, relabelled";
+    EXPECT_NE(text.find("face id=" + std::to_string(relabelled) + " body=@" +
                         std::to_string(object_id(block_)) + " label=2 consumed=1\n"),
               std::string::npos)
         << text;

@@ -16,6 +16,7 @@
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_forms.h"
 #include "tests/platform/nx/nx_bodies_fixture.h"
 #include "tests/platform/nx/nx_fixture.h"
 
@@ -219,12 +220,15 @@ TEST_F(NxBodiesTopology, AFaceTheKernelDropsIsConsumed)
     PTTGLI(&tools, &one, &one, &tool, &ifail);
     SUBBYS(&kernel_, &tools, &results, &nresults, &ifail);
     ASSERT_EQ(ifail, 0);
+    int face_type = -1; // a call on the stale object finds the kernel face gone
+    EXPECT_EQ(UF_MODL_ask_face_type(top, &face_type), NX_status_no_kernel_entity);
     tag_t ps = 99;
     EXPECT_EQ(UF_PS_ask_ps_tag_of_object(top, &ps), NX_status_no_kernel_entity);
     EXPECT_EQ(ps, NULL_TAG);
     int t = 0, subtype = 0;
-    EXPECT_EQ(UF_OBJ_ask_type_and_subtype(top, &t, &subtype), NX_status_bad_tag);
     EXPECT_EQ(UF_OBJ_ask_status(top), NX_OBJ_CONSUMED);
+    EXPECT_EQ(UF_OBJ_ask_type_and_subtype(top, &t, &subtype), 0) << "a consumed face still is one";
+    EXPECT_EQ(subtype, UF_solid_face_subtype);
     const std::vector<tag_t> after = faces_of(body_);
     ASSERT_EQ(after.size(), 6u);
     size_t kept = 0;

@@ -6,8 +6,10 @@
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
 
+#include "platform/kernel/kernel_session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_body_features.h"
 #include "platform/nx/nx_uf_form_reading.h"
 #include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/nx_uf_modl.h"
@@ -171,6 +173,9 @@ TEST_F(NxAliveObjects, ConsumedEdgesComeBackWhileTheBlendIsSuppressed)
     ASSERT_EQ(made.size(), 8u);
     for (tag_t e : {b.low, b.high}) {
         EXPECT_EQ(UF_OBJ_ask_status(e), NX_OBJ_CONSUMED);
+        int type = 0, subtype = 0; // a consumed edge still is one
+        EXPECT_EQ(UF_OBJ_ask_type_and_subtype(e, &type, &subtype), 0);
+        EXPECT_EQ(subtype, UF_solid_edge_subtype);
         EXPECT_EQ(alive_edge(e), NULL_TAG);
         EXPECT_FALSE(holds(edges_of(b.body), e));
         tag_t ps = 7;
@@ -224,6 +229,22 @@ TEST_F(NxAliveObjects, FeatEdgesAreTheEdgesOfItsBodyTheFeatureMade)
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(UF_MODL_ask_feat_edges(NULL_TAG, &list), NX_status_bad_tag);
     EXPECT_EQ(UF_MODL_ask_feat_edges(b.blend, nullptr), NX_status_null_argument);
+}
+
+// A feature read as a body made every edge of it, in body order; a feature as data without a
+// body made none.
+TEST_F(NxAliveObjects, FeatEdgesOfFeaturesAsData)
+{
+    const tag_t body = nx_bodies_test::body_object(nx_bodies_test::kernel_block(0, 0, 0, 1, 1, 1));
+    tag_t brep = NULL_TAG, axis = NULL_TAG;
+    ASSERT_EQ(nx_create_brep_feature(body, &brep), 0);
+    Nx_Feature_Spec spec;
+    spec.kind = "DATUM_AXIS";
+    ASSERT_EQ(nx_create_feature(&spec, &axis), 0);
+    const std::vector<tag_t> all = edges_of(body);
+    EXPECT_EQ(all.size(), 12u);
+    EXPECT_EQ(feat_edges(brep), all);
+    EXPECT_TRUE(feat_edges(axis).empty());
 }
 
 // The blend names its edges while it consumes them, so that a reader asks their status and
@@ -297,6 +318,8 @@ TEST_F(NxAliveObjects, ADeletedBodyTakesItsConsumedEdgesAlong)
     ASSERT_EQ(UF_OBJ_delete_object(b.body), 0);
     for (tag_t e : {b.low, kept}) {
         EXPECT_EQ(UF_OBJ_ask_status(e), NX_OBJ_DELETED);
+        int type = 0, subtype = 0;
+        EXPECT_EQ(UF_OBJ_ask_type_and_subtype(e, &type, &subtype), NX_status_bad_tag);
         EXPECT_EQ(alive_edge(e), NULL_TAG);
     }
 }
@@ -424,6 +447,25 @@ TEST_F(NxAliveObjects, ConsumedEdgesReopenInAnotherProcessAndComeBack)
     const std::string before = "active 2- 2- made 8\nsuppressed 3= 3= made 0\n";
     const std::string after = "again 2- 2- made 8\n";
     EXPECT_TRUE(got == before + forward[0] + after || got == before + forward[1] + after) << got;
+}
+
+// A body whose faces and edges the kernel does not list at the save keeps no records of them,
+// the consumed ones neither, nor the blend's references to them: the file reads back.
+TEST_F(NxAliveObjects, ABodyWhoseEdgesTheSaveCannotListKeepsNoEdgeRecords)
+{
+    make_blended();
+    ASSERT_EQ(kernel_inject_faults("IDCOEN=ifail:900@1+"), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    kernel_clear_faults();
+    const std::string text = quillon_test::read_all(path("alive.prt"));
+    EXPECT_EQ(text.find("\nedge id="), std::string::npos);
+    EXPECT_EQ(text.find("\nfeature_parent "), std::string::npos);
+    EXPECT_NE(text.find("\nsolid id="), std::string::npos);
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    EXPECT_EQ(nx_load_part_text(text.data(), text.size(), "alive.prt", &part, &message), 0)
+        << message;
 }
 
 // The seed loads, its blend's edges consumed; a consumed flag that is no 0 or 1, a consumed

@@ -11,6 +11,7 @@
 #include "tests/support/scratch_dir.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,6 +71,33 @@ std::string edge_blend_answer(tag_t feature, bool with_edges = true)
         UF_free(e.points);
     }
     UF_free(d.edges);
+    return out;
+}
+
+// The edges the blend's edge blend data names, in order; the arrays freed.
+std::vector<tag_t> blend_edges(tag_t feature)
+{
+    UF_MODL_edge_blend_data_s d;
+    std::vector<tag_t> out;
+    if (UF_MODL_ask_edge_blend(feature, &d) != 0) return out;
+    for (int i = 0; i < d.edge_count; ++i) {
+        out.push_back(d.edges[i].edge);
+        out.push_back(d.edges[i].cliff_edge);
+        UF_free(d.edges[i].points);
+    }
+    UF_free(d.edges);
+    return out;
+}
+
+std::vector<tag_t> references_of(tag_t feature)
+{
+    tag_t* parents = nullptr;
+    char** texts = nullptr;
+    int count = 0;
+    EXPECT_EQ(UF_MODL_ask_references_of_features(&feature, 1, &parents, &texts, &count), 0);
+    std::vector<tag_t> out(parents, parents + count);
+    UF_free(parents);
+    UF_free_string_array(count, texts);
     return out;
 }
 
@@ -156,10 +184,101 @@ TEST_F(NxBlendQueries, EdgeBlendDataReadsBackAsMadeAndAfterAReopen)
     EXPECT_EQ(nx_allocated_count(), before) << "every array handed out was freed";
     const std::vector<tag_t> features = reopen();
     ASSERT_EQ(features.size(), 2u);
-    // The blended edges are gone from the file with the blend's work; the cliff edge is kept.
+    // The blended edges come back with the file as the blend's reference parents.
     const std::string again = edge_blend_answer(features[1], false);
     EXPECT_EQ(again, "1 101-17 0.250000 [d=3] {e/" + cliff + "/first text/second/} {e/-///2@" +
                          "0.000000;far=4@1.000000;}");
+    const std::vector<tag_t> references = references_of(features[1]);
+    const std::vector<tag_t> answered = blend_edges(features[1]);
+    ASSERT_EQ(references.size(), 2u);
+    ASSERT_EQ(answered.size(), 4u);
+    EXPECT_NE(references[0], NULL_TAG);
+    EXPECT_EQ(answered[0], references[0]);
+    EXPECT_EQ(answered[2], references[1]);
+}
+
+// A made blend whose reference parents a fixture replaced answers its edges by their labels.
+TEST_F(NxBlendQueries, MadeBlendWithOtherParentsAnswersItsEdgesByLabel)
+{
+    const tag_t e1 = x_edge(block_, 0, 0), e2 = x_edge(block_, 100, 100);
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(blend("2", {e1, e2}, &feature), 0);
+    const tag_t members[] = {e1, e2};
+    tag_t container = NULL_TAG;
+    ASSERT_EQ(nx_create_smart_container(NX_SMART_WIREFRAME_CONTAINER, 1, members, 2, &container), 0)
+        << "consumed edges stand in a container as they were";
+    const tag_t parents[] = {container};
+    const char* texts[] = {" edge  from BLOCK(1)"};
+    Nx_Feature_Data data;
+    data.parents = parents;
+    data.descriptions = texts;
+    data.parent_count = 1;
+    ASSERT_EQ(nx_set_feature_data(feature, &data), 0);
+    EXPECT_EQ(blend_edges(feature), (std::vector<tag_t>{e1, NULL_TAG, e2, NULL_TAG}));
+}
+
+// The edge blend creator refuses a cliff edge that is no edge of the part and an edge text
+// without its end, making nothing.
+TEST_F(NxBlendQueries, EdgeBlendCreatorRefusesBadCliffEdgesAndTexts)
+{
+    struct Case {
+        const char* what;
+        tag_t cliff;
+        bool unended;
+        int want;
+    };
+    const Case cases[] = {
+        {"a face as cliff edge", cube_face(block_, 2, 0), false, NX_status_wrong_type},
+        {"a cliff edge of no object", 999999, false, NX_status_bad_tag},
+        {"a first text without its end", NULL_TAG, true, NX_status_bad_value},
+    };
+    for (const Case& c : cases) {
+        UF_MODL_edge_blend_edge_s e;
+        e.edge = x_edge(block_, 0, 0);
+        e.cliff_edge = c.cliff;
+        if (c.unended) std::memset(e.first_text, 'x', NX_EXPRESSION_TEXT_SIZE);
+        UF_MODL_edge_blend_data_s d;
+        std::strcpy(d.default_radius, "2");
+        d.edge_count = 1;
+        d.edges = &e;
+        tag_t feature = 7;
+        EXPECT_EQ(UF_MODL_create_edge_blend(&d, &feature), c.want) << c.what;
+        EXPECT_EQ(feature, NULL_TAG) << c.what;
+    }
+    EXPECT_EQ(next_of_type(part_, UF_feature_type, block_feature_), NULL_TAG);
+}
+
+// A point's radius text an expression rename makes longer than the buffer holds refuses the
+// query, with every array it had made freed.
+TEST_F(NxBlendQueries, EdgeBlendTextGrownPastTheBufferFreesWhatWasMade)
+{
+    tag_t exp = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_exp_tag("p=1", &exp), 0);
+    std::string grown = "p";
+    while (grown.size() + 2 <= static_cast<size_t>(NX_EXPRESSION_TEXT_MAX)) grown += "+0";
+    grown.resize(NX_EXPRESSION_TEXT_MAX, ' ');
+    std::vector<UF_MODL_edge_blend_edge_s> edges(2);
+    std::vector<UF_MODL_edge_blend_point_s> points(2);
+    edges[0].edge = x_edge(block_, 0, 0);
+    edges[0].point_count = 1;
+    edges[0].points = &points[0];
+    std::strcpy(points[0].radius, "2");
+    edges[1].edge = x_edge(block_, 100, 100);
+    edges[1].point_count = 1;
+    edges[1].points = &points[1];
+    std::memcpy(points[1].radius, grown.c_str(), grown.size() + 1);
+    UF_MODL_edge_blend_data_s data;
+    std::strcpy(data.default_radius, "3");
+    data.edge_count = 2;
+    data.edges = edges.data();
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_edge_blend(&data, &feature), 0);
+    EXPECT_NE(edge_blend_answer(feature).find(grown), std::string::npos);
+    char p[] = "p", longer[] = "pp";
+    ASSERT_EQ(UF_MODL_rename_exp(p, longer), 0);
+    const std::size_t before = nx_allocated_count();
+    EXPECT_EQ(edge_blend_answer(feature), "status " + std::to_string(NX_status_bad_value));
+    EXPECT_EQ(nx_allocated_count(), before);
 }
 
 // The chamfer's texts: those its subtype applies answer as their expressions read now, the
@@ -343,6 +462,86 @@ TEST_F(NxBlendQueries, FaceBlendAndChamferAsDataAnswerTheirData)
     }
 }
 
+// Edges a later feature consumed keep their place in a blend's data and a container through a
+// reopen.
+TEST_F(NxBlendQueries, EdgesConsumedLaterKeepTheirPlaceThroughAReopen)
+{
+    const tag_t consumed = x_edge(block_, 0, 0), kept = x_edge(block_, 100, 100);
+    const tag_t members[] = {consumed, kept};
+    tag_t container = NULL_TAG;
+    ASSERT_EQ(nx_create_smart_container(NX_SMART_WIREFRAME_CONTAINER, 3, members, 2, &container),
+              0);
+    const tag_t f = data_feature(NX_FEATURE_BLEND, {container}, {" edge  from BLOCK(1)"});
+    std::vector<UF_MODL_edge_blend_edge_s> edges(2);
+    edges[0].edge = consumed;
+    edges[0].cliff_edge = consumed;
+    edges[1].edge = kept;
+    std::strcpy(edges[1].first_text, "f");
+    UF_MODL_edge_blend_data_s data;
+    std::strcpy(data.default_radius, "7");
+    data.edge_count = 2;
+    data.edges = edges.data();
+    ASSERT_EQ(nx_set_edge_blend_data(f, &data), 0);
+    tag_t rounding = NULL_TAG;
+    ASSERT_EQ(blend("1", {consumed}, &rounding), 0);
+    const std::string kept_handle = handle_of(kept); // ids are kept by the file
+    const std::vector<tag_t> features = reopen();
+    ASSERT_EQ(features.size(), 3u);
+    int rules = 0, count = 0;
+    tag_t* answered = nullptr;
+    ASSERT_EQ(UF_MODL_ask_smart_wireframe_container(next_of_type(part_, UF_smart_container_type),
+                                                    &rules, &answered, &count),
+              0);
+    EXPECT_EQ(rules, 3);
+    ASSERT_EQ(count, 2);
+    const tag_t consumed_now = answered[0];
+    EXPECT_EQ(handle_of(answered[1]), kept_handle);
+    UF_free(answered);
+    EXPECT_EQ(references_of(features[2]), std::vector<tag_t>{consumed_now});
+    const std::vector<tag_t> data_edges = blend_edges(features[1]);
+    ASSERT_EQ(data_edges.size(), 4u);
+    EXPECT_EQ(data_edges[0], consumed_now);
+    EXPECT_EQ(data_edges[1], consumed_now);
+    EXPECT_EQ(handle_of(data_edges[2]), kept_handle);
+    EXPECT_EQ(data_edges[3], NULL_TAG);
+}
+
+// A part file written before the chamfers kept their texts answers the texts they apply, the
+// others empty.
+TEST_F(NxBlendQueries, AnOlderFilesChamferAnswersTheTextsItApplies)
+{
+    const std::string seed =
+        quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/forms.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(seed.data(), seed.size(), "old.prt", &part, &message), 0)
+        << message;
+    tag_t f = NULL_TAG;
+    while ((f = next_of_type(part, UF_feature_type, f)) != NULL_TAG) {
+        char* kind = nullptr;
+        ASSERT_EQ(UF_MODL_ask_feat_type(f, &kind), 0);
+        const std::string k = kind;
+        UF_free(kind);
+        if (k == NX_FEATURE_CHAMFER) break;
+    }
+    ASSERT_NE(f, NULL_TAG);
+    EXPECT_EQ(chamfer_answer(f), "3|3||a=30");
+}
+
+// A made blend's text beyond what the edge blend data holds is refused there, never cut; its
+// radius query hands it out whole.
+TEST_F(NxBlendQueries, RadiusBeyondTheEdgeBlendBufferIsRefusedNotCut)
+{
+    std::string sum = "1";
+    while (sum.size() <= static_cast<size_t>(NX_EXPRESSION_TEXT_MAX)) sum += "+0";
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(blend(sum.c_str(), {x_edge(block_, 0, 0)}, &feature), 0);
+    EXPECT_EQ(blend_radius(feature), sum);
+    const std::size_t before = nx_allocated_count();
+    EXPECT_EQ(edge_blend_answer(feature), "status " + std::to_string(NX_status_bad_value));
+    EXPECT_EQ(nx_allocated_count(), before);
+}
+
 // --- Refusals.
 
 TEST_F(NxBlendQueries, QueriesRefuseOtherFeaturesAndArguments)
@@ -384,6 +583,9 @@ TEST_F(NxBlendQueries, QueriesRefuseOtherFeaturesAndArguments)
          NX_status_null_argument},
         {"chamfer parms of a blend",
          UF_MODL_ask_chamfer_parms(made_blend, 1, &subtype, &o1, &o2, &a), NX_status_wrong_type},
+        {"chamfer parms, no subtype place",
+         UF_MODL_ask_chamfer_parms(made_chamfer, 1, nullptr, &o1, &o2, &a),
+         NX_status_null_argument},
         {"chamfer parms, edit 2",
          UF_MODL_ask_chamfer_parms(made_chamfer, 2, &subtype, &o1, &o2, &a), NX_status_bad_value},
     };
@@ -420,6 +622,10 @@ TEST_F(NxBlendQueries, FixturesRefuseOtherFeaturesBadCountsAndTexts)
         {"points missing", [](auto&, auto& e, auto&) { e.points = nullptr; }, NX_status_bad_value},
         {"parameter beyond 1", [](auto&, auto&, auto& p) { p.parameter = 1.5; },
          NX_status_bad_value},
+        {"a tolerance not finite", [](auto& d, auto&, auto&) { d.tolerance = std::nan(""); },
+         NX_status_bad_value},
+        {"an edge that is no object", [](auto&, auto& e, auto&) { e.edge = NULL_TAG; },
+         NX_status_bad_tag},
         {"a radius without its end",
          [](auto& d, auto&, auto&) { std::memset(d.default_radius, 'x', NX_EXPRESSION_TEXT_SIZE); },
          NX_status_bad_value},
@@ -542,7 +748,7 @@ TEST_F(NxBlendQueries, DamagedFormDataRecordsRefuseTheFile)
     tag_t refused = 7;
     EXPECT_EQ(nx_load_part_text(damaged.data(), damaged.size(), "seed.prt", &refused, &message),
               NX_status_file_damaged);
-    EXPECT_NE(message.find("seed.prt: line 84: a blend_point of a made blend"), std::string::npos)
+    EXPECT_NE(message.find("seed.prt: line 93: a blend_point of a made blend"), std::string::npos)
         << message;
     // The model comes before the form_data, which is checked by whether the feature is made.
     const size_t model = good.find("\nfeature_model of=@34 ") + 1;

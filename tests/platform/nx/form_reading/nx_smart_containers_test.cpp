@@ -218,7 +218,7 @@ TEST_F(NxSmartContainers, DamagedContainerRecordsRefuseTheFile)
     tag_t refused = 7;
     EXPECT_EQ(nx_load_part_text(damaged.data(), damaged.size(), "seed.prt", &refused, &message),
               NX_status_file_damaged);
-    EXPECT_NE(message.find("seed.prt: line 79: @5 names no edge of the smart container"),
+    EXPECT_NE(message.find("seed.prt: line 88: @5 names no edge of the smart container"),
               std::string::npos)
         << message;
 }
