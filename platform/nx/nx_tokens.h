@@ -520,6 +520,7 @@ constexpr const char* NX_FEATURE_CHAMFER = "CHAMFER";
 constexpr const char* NX_FEATURE_FACE_BLEND = "FACE_BLEND";
 constexpr const char* NX_FEATURE_FLANGE = "FLANGE";
 constexpr const char* NX_FEATURE_DATUM_PLANE = "DATUM_PLANE";
+constexpr const char* NX_FEATURE_DATUM_CSYS = "DATUM_CSYS";
 constexpr const char* NX_FEATURE_TAPER = "TAPER";
 constexpr const char* NX_FEATURE_HOLLOW = "HOLLOW";
 constexpr const char* NX_FEATURE_OFFSET = "OFFSET";
