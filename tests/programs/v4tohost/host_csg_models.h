@@ -1,10 +1,12 @@
 // The CSG solid models of the v4tohost feature tests: "BRACKET", a block with a bore through its
 // thickness, united with a sphere that lies apart from it, as a V4 solid whose history combines
 // three analytic primitives; "PLATE", a smart solid of a block, an until-limited cylinder taken
-// away and a fillet.
+// away and a fillet; "ROUNDED", a smart solid of the bracket's block less its bore with a fillet
+// on the four top edges.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -144,17 +146,19 @@ inline uint32_t plate_face(Catia4Builder& b, uint32_t surface, const std::vector
         b, face, {{2, catia4_face_loops({static_cast<int>(loop.size())})}, {180, box180}});
 }
 
-// The plate's faces: bottom, top, front (y = 0), back, left (x = 0), right; each on a plane of
-// its own with its box (sub-record 180), its edges on lines shared with its neighbours.
-inline std::vector<uint32_t> plate_faces(Brep_Model& m, const Plate& p)
+// The faces of a block from the origin: bottom, top, front (y = 0), back, left (x = 0), right;
+// each on a plane of its own with its box (sub-record 180), its edges on lines shared with its
+// neighbours.
+enum Block_Face { BOTTOM_FACE, TOP_FACE, FRONT_FACE, BACK_FACE, LEFT_FACE, RIGHT_FACE };
+inline std::vector<uint32_t> block_faces(Brep_Model& m, const double lengths[3])
 {
     std::vector<uint32_t> faces;
     for (Frame f : unit_cube_frames()) {
         double lu = 0, lv = 0, box[6];
         for (int c = 0; c < 3; ++c) {
-            f.o[c] *= p.lengths[c];
-            lu += std::abs(f.u[c]) * p.lengths[c];
-            lv += std::abs(f.v[c]) * p.lengths[c];
+            f.o[c] *= lengths[c];
+            lu += std::abs(f.u[c]) * lengths[c];
+            lv += std::abs(f.v[c]) * lengths[c];
         }
         for (int c = 0; c < 3; ++c) {
             const double a = f.o[c], b = f.o[c] + lu * f.u[c] + lv * f.v[c];
@@ -203,6 +207,63 @@ inline Bytes fillet_values(double radius, Catia4Flavour f)
     return d;
 }
 
+// A fillet on the edges between one face and each of the others: pair k (from 1) picks the
+// first face through reference -1 and its other face through -(k + 1). Picks name faces through
+// extra pointers, reference -k the pointer 2k; the odd pointers stay empty.
+struct Edge_Face_Picks {
+    Bytes table;                  // sub-record 224
+    std::vector<uint32_t> extras; // the primitive's extra pointers, from the first
+};
+inline Edge_Face_Picks edge_face_picks(uint32_t common, const std::vector<uint32_t>& others)
+{
+    std::vector<std::array<int, 3>> entries;
+    Edge_Face_Picks p;
+    p.extras = {0, common};
+    for (size_t k = 0; k < others.size(); ++k) {
+        const int pick = static_cast<int>(k) + 1;
+        entries.push_back({PICK_EDGE_FACE, pick, -1});
+        entries.push_back({PICK_EDGE_FACE, pick, -(pick + 1)});
+        p.extras.insert(p.extras.end(), {0, others[k]});
+    }
+    p.table = smart_seed::pick_table(entries);
+    return p;
+}
+
+// The ring of a smart solid, where fillets find the faces of their edges: a head, one local
+// solid of the faces whose history is the steps given, and the mark, each holding a record of
+// its own.
+struct Smart_Ring {
+    uint32_t head = 0, mark = 0;
+};
+inline Smart_Ring add_smart_ring(Catia4Builder& b, const std::vector<uint32_t>& faces,
+                                 const std::vector<int>& steps)
+{
+    const uint32_t sub =
+        smart_seed::with_pointers(b, SUB_SOLID_BYTE, 0, 2 + static_cast<int>(faces.size()));
+    for (size_t i = 0; i < faces.size(); ++i)
+        smart_seed::extra(b, sub, 3 + static_cast<int>(i), faces[i]);
+    const uint32_t local =
+        smart_seed::with_pointers(b, SUB_SOLID_BYTE, 0, 3, {{11, history_items(steps)}});
+    smart_seed::extra(b, local, 3, sub);
+    Smart_Ring ring;
+    ring.mark =
+        smart_seed::with_pointers(b, SUB_SOLID_BYTE, MARK_STYPE, 2, {{RING_RECORD, Bytes(8, 0)}});
+    ring.head = smart_seed::with_pointers(b, SUB_SOLID_BYTE, 0, 2, {{RING_RECORD, Bytes(8, 0)}});
+    // Extra pointer 2 chains the ring's continuation records: head, local solid, mark.
+    smart_seed::extra(b, ring.head, 2, local);
+    smart_seed::extra(b, local, 2, ring.mark);
+    return ring;
+}
+
+// The history solid, made smart by the ring when one is given: its volume entry (extra pointer
+// 1) the mark, its link 11 (extra pointer 2) the ring's head.
+inline void add_smart_solid(Catia4Builder& b, Catia4HistorySolid solid, const Smart_Ring* ring)
+{
+    if (ring != nullptr) solid.volume_entry = catia4_entry_of(b, ring->mark);
+    const uint32_t made = catia4_add_history_solid(b, solid);
+    if (ring != nullptr) smart_seed::extra(b, made, 2, ring->head);
+}
+
 // The smart solid "PLATE": fillet(subtract(block, until(cylinder, limits)), fillet picks). Its
 // mark and ring hold one local solid, the result of the subtraction, whose faces the fillet's
 // edge is searched among.
@@ -210,8 +271,8 @@ inline void add_plate(Catia4Builder& b, const Plate& p = plate)
 {
     const Catia4Flavour f = b.flavour;
     Brep_Model m(b);
-    const std::vector<uint32_t> faces = plate_faces(m, p);
-    const uint32_t bottom = faces[0], top = faces[1], front = faces[2];
+    const std::vector<uint32_t> faces = block_faces(m, p.lengths);
+    const uint32_t bottom = faces[BOTTOM_FACE], top = faces[TOP_FACE], front = faces[FRONT_FACE];
     const std::vector<double> placement = catia4_identity_placement();
     const double centre[3] = {p.lengths[0] / 2, p.lengths[1] / 2, p.lengths[2] / 2};
     Bytes block_fields(128, 0);
@@ -223,43 +284,25 @@ inline void add_plate(Catia4Builder& b, const Plate& p = plate)
     const uint32_t cylinder = catia4_add_primitive(
         b, CYLINDER_STYPE, round_fields(96, p.hole_radius, p.hole_top, p.hole_bottom, f),
         placement);
-    // Picks name faces through extra pointers: reference -k the pointer 2k.
     const uint32_t until = feature_primitive(
         b, UNTIL_STYPE,
         {{224, smart_seed::pick_table({{PICK_LIMIT_FACE, 1, -1}, {PICK_LIMIT_FACE, 2, -2}})}},
         {0, top, 0, bottom});
+    const Edge_Face_Picks picks = edge_face_picks(top, {front});
     const uint32_t fillet = feature_primitive(
-        b, FILLET_STYPE,
-        {{224, smart_seed::pick_table({{PICK_EDGE_FACE, 1, -1}, {PICK_EDGE_FACE, 1, -2}})},
-         {14, fillet_values(p.fillet_radius, f)}},
-        {0, top, 0, front});
+        b, FILLET_STYPE, {{224, picks.table}, {14, fillet_values(p.fillet_radius, f)}},
+        picks.extras);
     const int U = catia4_history_operator(HISTORY_UNTIL),
               S = catia4_history_operator(HISTORY_SUBTRACT),
               F = catia4_history_operator(HISTORY_FILLET);
     // The local solid after the subtraction: its history the solid's first two steps.
-    const uint32_t sub =
-        smart_seed::with_pointers(b, SUB_SOLID_BYTE, 0, 2 + static_cast<int>(faces.size()));
-    for (size_t i = 0; i < faces.size(); ++i)
-        smart_seed::extra(b, sub, 3 + static_cast<int>(i), faces[i]);
-    const uint32_t local =
-        smart_seed::with_pointers(b, SUB_SOLID_BYTE, 0, 3, {{11, history_items({S, 1, U, 2, 3})}});
-    smart_seed::extra(b, local, 3, sub);
-    // The solid's link 11 (extra pointer 2) chains its continuation records, the ring's: the
-    // head, the local solid and the mark each hold a record of their own.
-    const uint32_t mark =
-        smart_seed::with_pointers(b, SUB_SOLID_BYTE, MARK_STYPE, 2, {{RING_RECORD, Bytes(8, 0)}});
-    const uint32_t head =
-        smart_seed::with_pointers(b, SUB_SOLID_BYTE, 0, 2, {{RING_RECORD, Bytes(8, 0)}});
-    smart_seed::extra(b, head, 2, local);
-    smart_seed::extra(b, local, 2, mark);
+    const Smart_Ring ring = add_smart_ring(b, faces, {S, 1, U, 2, 3});
     Catia4HistorySolid solid;
     solid.items = {F, S, 1, U, 2, 3, 4};
     solid.operand_entries = {catia4_entry_of(b, block), catia4_entry_of(b, cylinder),
                              catia4_entry_of(b, until), catia4_entry_of(b, fillet)};
     solid.ident = "PLATE";
-    if (p.local_solids) solid.volume_entry = catia4_entry_of(b, mark); // extra pointer 1: smart
-    const uint32_t made = catia4_add_history_solid(b, solid);
-    if (p.local_solids) smart_seed::extra(b, made, 2, head);
+    add_smart_solid(b, solid, p.local_solids ? &ring : nullptr);
 }
 
 inline std::string write_plate_model(const program_test::Scratch& s, const std::string& name,
@@ -267,6 +310,60 @@ inline std::string write_plate_model(const program_test::Scratch& s, const std::
 {
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     add_plate(b, p);
+    const std::string path = s.path(name);
+    catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
+    return path;
+}
+
+// ---------------------------------------------------------------- the rounded bored block
+
+// "ROUNDED": the bracket's block less its bore (a plain subtraction, the bore running 5 mm past
+// both faces), with a fillet of radius 2 on the four edges of the top face, as a smart solid:
+// fillet(subtract(block, bore), picks of the top face with the front, back, left and right
+// faces). The bore keeps 15 mm or more from every side face, so it meets no fillet.
+constexpr double ROUNDED_FILLET_RADIUS = 2;
+constexpr double ROUNDED_BLOCK_LENGTHS[3] = {100, 50, 20};
+
+// Each fillet takes (1 - pi/4) r^2 along its edge (100 + 50 + 100 + 50 mm); at each of the four
+// corners the two fillets take the same piece, the integral over the depth t in [0, r] of
+// (r - sqrt(r^2 - t^2))^2, i.e. (5/3 - pi/2) r^3, which is taken once only.
+constexpr double ROUNDED_VOLUME =
+    BRACKET_VOLUME - (1 - PI / 4) * ROUNDED_FILLET_RADIUS * ROUNDED_FILLET_RADIUS * 300 +
+    4 * (5.0 / 3 - PI / 2) * ROUNDED_FILLET_RADIUS * ROUNDED_FILLET_RADIUS * ROUNDED_FILLET_RADIUS;
+
+inline void add_rounded_block(Catia4Builder& b)
+{
+    const Catia4Flavour f = b.flavour;
+    Brep_Model m(b);
+    const std::vector<uint32_t> faces = block_faces(m, ROUNDED_BLOCK_LENGTHS);
+    const std::vector<double> placement = catia4_identity_placement();
+    const uint32_t block =
+        catia4_add_primitive(b, CUBOID_STYPE, cuboid_fields(bracket, f), placement);
+    const uint32_t bore = catia4_add_primitive(
+        b, CYLINDER_STYPE,
+        round_fields(96, bracket.bore_radius, bracket.bore_from, bracket.bore_to, f), placement);
+    const Edge_Face_Picks picks =
+        edge_face_picks(faces[TOP_FACE],
+                        {faces[FRONT_FACE], faces[BACK_FACE], faces[LEFT_FACE], faces[RIGHT_FACE]});
+    const uint32_t fillet = feature_primitive(
+        b, FILLET_STYPE, {{224, picks.table}, {14, fillet_values(ROUNDED_FILLET_RADIUS, f)}},
+        picks.extras);
+    const int S = catia4_history_operator(HISTORY_SUBTRACT),
+              F = catia4_history_operator(HISTORY_FILLET);
+    const Smart_Ring ring = add_smart_ring(b, faces, {S, 1, 2});
+    Catia4HistorySolid solid;
+    solid.items = {F, S, 1, 2, 3};
+    solid.operand_entries = {catia4_entry_of(b, block), catia4_entry_of(b, bore),
+                             catia4_entry_of(b, fillet)};
+    solid.ident = "ROUNDED";
+    add_smart_solid(b, solid, &ring);
+}
+
+inline std::string write_rounded_block_model(const program_test::Scratch& s,
+                                             const std::string& name)
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    add_rounded_block(b);
     const std::string path = s.path(name);
     catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
     return path;

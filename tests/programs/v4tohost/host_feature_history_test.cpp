@@ -39,8 +39,11 @@
 #include "tests/programs/program_runner.h"
 #include "tests/programs/v4tohost/host_child.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
+#include "tests/programs/v4tohost/host_csg_reading.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
 
+using host_csg_reading::operand;
+using host_csg_reading::reset_reader;
 using program_test::Scratch;
 
 namespace {
@@ -75,16 +78,6 @@ std::string write_model(const Scratch& s, bool with_bore)
     const std::string path = s.path(with_bore ? "bored.model" : "block.model");
     catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
     return path;
-}
-
-// An operand as a line shows it: 0, "-k" a line's result, else the kind of the slot.
-std::string operand(const GCO_Data* slots, int id)
-{
-    if (id <= 0) return std::to_string(id);
-    const GCO_Data& s = slots[id];
-    if (s.header == nullptr || s.header->entity_type != GCO_PSOL) return "entity";
-    const auto* p = static_cast<const GCO_Psol*>(s.entity);
-    return p->prim_type == PSOL_BOX ? "ppipd" : "psol" + std::to_string(p->prim_type);
 }
 
 // The lines of what the driver made: the result, the CSG solid, its operations and the sizes
@@ -255,18 +248,6 @@ TEST(FeatureHistory, AV4BlockLessACylinderReadsBackAsTheBlockLessItsCylinder)
 
 namespace {
 
-void reset_reader()
-{
-    reset_addin_options();
-    reset_catia4_driver_settings();
-    reset_readback_settings();
-    units_factor = 1.0;
-    run_status = Run_Status{0, 0};
-    read_nx_reader_environment();
-    reset_nx_reader_state();
-    reset_next_entity_cycle();
-}
-
 // The "MPROPS" values of the first CSG solid of the block with its operations; none when the
 // block holds no CSG solid.
 struct Csg_Read {
@@ -278,20 +259,13 @@ struct Csg_Read {
 Csg_Read first_csg(const GCO_Block& block)
 {
     Csg_Read r;
-    for (int id = 0; id < block.num_ents && r.csg_id < 0; ++id) {
-        const GCO_Data& slot = block.gco_data[id];
-        if (slot.header == nullptr || slot.header->entity_type != GCO_CSOL) continue;
-        r.csg_id = id;
-        const auto* csol = static_cast<const GCO_Csol*>(slot.entity);
-        for (int i = 0; i < csol->num_ops; ++i)
-            r.ops.push_back(std::to_string(csol->ops[i].code) + " " +
-                            operand(block.gco_data, csol->ops[i].left) + " " +
-                            operand(block.gco_data, csol->ops[i].right));
-        int row = -1;
-        if (find_attribute(block.gco_data, id, GCO_ATTR_MPROPS_CODE, &row) != 0) continue;
-        const GCO_Attribute& a = slot.attributes->rows[row];
-        for (int k = 0; k < a.nvalues; ++k) r.mprops.push_back(a.values[k].d);
-    }
+    r.csg_id = host_csg_reading::first_csg_id(block);
+    if (r.csg_id < 0) return r;
+    r.ops = host_csg_reading::csg_op_lines(block.gco_data, r.csg_id);
+    int row = -1;
+    if (find_attribute(block.gco_data, r.csg_id, GCO_ATTR_MPROPS_CODE, &row) != 0) return r;
+    const GCO_Attribute& a = block.gco_data[r.csg_id].attributes->rows[row];
+    for (int k = 0; k < a.nvalues; ++k) r.mprops.push_back(a.values[k].d);
     return r;
 }
 
