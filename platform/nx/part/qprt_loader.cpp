@@ -229,7 +229,7 @@ bool check_feature(Check& c, const Record& r)
         boolean != NX_FEATURE_BOOLEAN_SUBTRACT && boolean != NX_FEATURE_BOOLEAN_INTERSECT)
         return fail(c, "bad feature Boolean kind");
     o->boolean = boolean == 0 ? NX_FEATURE_BOOLEAN_NONE : static_cast<int>(boolean);
-    o->master = static_cast<tag_t>(field(r, "master").integer); // an id until the commit
+    o->master = static_cast<tag_t>(field(r, "master").integer);      // an id until the commit
     o->mirror_plane = static_cast<tag_t>(field(r, "plane").integer); // likewise
     o->link_handle = field(r, "link").text;
     if (!o->link_handle.empty() && !valid_handle(o->link_handle))
