@@ -500,6 +500,8 @@ constexpr int NX_ACTIVE_PART_BODY = 0;
 constexpr int NX_CHAMFER_SINGLE_OFFSET = 1;
 constexpr int NX_CHAMFER_DOUBLE_OFFSET = 2;
 constexpr int NX_CHAMFER_OFFSET_ANGLE = 3;
+// Ours: the subtype a blend's or face blend's kept form data holds (no chamfer).
+constexpr int NX_CHAMFER_NONE = 0;
 // The size of an expression text buffer of the edge blend data (with its end).
 constexpr int NX_EXPRESSION_TEXT_SIZE = 3073;
 // The longest text it holds; the one-byte options of the edge blend data; a chamfer's texts.

@@ -13,7 +13,7 @@
 #include "nx/read/entities/datum_slots.h"
 #include "nx/read/entities/datums.h"
 #include "nx/read/entities/wireframe.h"
-#include "nx/read/history/surface_records.h"
+#include "nx/read/surface_records.h"
 #include "nx/read/reader_environment.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"

@@ -44,4 +44,3 @@ int read_bsurface_ug(tag_t tag, GCO_Data* slot);
 // order of at least 1 and no more than its poles, at most NX_READ_BSURF_POLES_MAX poles and
 // NX_READ_BSURF_TOTAL_POLES_MAX in all. 0, or -1.
 int check_bsurface_counts_ug(int poles_u, int poles_v, int order_u, int order_v);
-int ask_plane_data_ug(tag_t tag, GCO_Data* slot);

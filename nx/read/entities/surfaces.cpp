@@ -10,7 +10,7 @@
 #include "nx/read/entities/datum_slots.h"
 #include "nx/read/entities/datums.h"
 #include "nx/read/entities/wireframe.h"
-#include "nx/read/history/surface_records.h"
+#include "nx/read/surface_records.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
@@ -86,20 +86,6 @@ int read_bsurface_ug(tag_t tag, GCO_Data* slot)
                                  static_cast<int>(b.values[1]), b.knots_u.data(), b.knots_v.data(),
                                  b.poles.data(), &record) != 0)
         return -1;
-    slot->entity = record;
-    return 0;
-}
-
-int ask_plane_data_ug(tag_t tag, GCO_Data* slot)
-{
-    if (slot == nullptr) return -1;
-    double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
-    int status = 0;
-    uf5375(&tag, origin, normal, &status);
-    if (report_uf_failure("uf5375", status) != 0) return -1;
-    scale_datum_point(origin, nx_length_factor());
-    void* record = nullptr;
-    if (build_plane_record_ug(origin, normal, &record) != 0) return -1;
     slot->entity = record;
     return 0;
 }

@@ -4,10 +4,12 @@
 //
 // Every reader takes the feature tag, the body's layer, its index in feat, feat and the count
 // (null and 0 in single_feature_mode), the slot array, the block's capacity and the number of
-// slots in use (in and out). FEATURE_READ, FEATURE_READ_PARTLY (an edge not read),
-// FEATURE_READ_FAILED (nothing made: alone, or no children), FEATURE_HISTORY_ABANDON (nothing
-// made, the feature has children); read_variable_blend_feature also NX's status of the
-// reference query, after which read_blend_feature is tried.
+// slots in use (in and out). FEATURE_READ, FEATURE_READ_PARTLY (the primitive made, but an edge
+// not read or the feature not brought back), FEATURE_READ_FAILED (nothing made: alone, or no
+// children; also a missing record), FEATURE_HISTORY_ABANDON (nothing made, the feature has
+// children); read_variable_blend_feature also NX's status of the reference query (nothing made,
+// the feature brought back), after which read_blend_feature is tried. A block without room for
+// the primitive makes nothing; the edge and face reads keep its slot free.
 #pragma once
 
 #include "nx/read/features/feature_records.h"

@@ -198,7 +198,7 @@ struct Form_Data {
     double tolerance = 0;
     std::string radius; // as data: the (default) radius
     std::vector<Blend_Edge> edges;
-    int subtype = 0;                                  // a chamfer's
+    int subtype = NX_CHAMFER_NONE;                    // a chamfer's
     std::string chamfer_texts[NX_CHAMFER_TEXT_COUNT]; // offset 1, offset 2, angle
 };
 

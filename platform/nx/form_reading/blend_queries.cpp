@@ -181,10 +181,12 @@ void made_chamfer_texts(const Object& f, int subtype, std::vector<std::string>* 
     const Form_Data& kept = f.form_data;
     for (int k = 0; k < NX_CHAMFER_TEXT_COUNT; ++k)
         texts->push_back(kept.kept ? kept.chamfer_texts[k] : std::string());
-    const int used[] = {0, subtype == NX_CHAMFER_OFFSET_ANGLE ? 2 : 1};
+    // The places of offset 1, offset 2 and the angle among the three texts.
+    constexpr size_t offset1 = 0, offset2 = 1, angle = 2;
+    const size_t used[] = {offset1, subtype == NX_CHAMFER_OFFSET_ANGLE ? angle : offset2};
     const size_t applied = f.model.texts.size();
     for (size_t j = 0; j < applied && j < std::size(used); ++j)
-        (*texts)[static_cast<size_t>(used[j])] = parameter_text(f, f.model.texts[j]);
+        (*texts)[used[j]] = parameter_text(f, f.model.texts[j]);
 }
 
 } // namespace

@@ -414,7 +414,7 @@ bool edge_field(Check& c, const Record& r, const char* key, tag_t* edge)
 // The chamfer subtype of the feature: a made chamfer's its own, one as data 1-3; 0 for a blend.
 bool form_subtype_valid(const Object& f, long long subtype)
 {
-    if (f.text != NX_FEATURE_CHAMFER) return subtype == 0;
+    if (f.text != NX_FEATURE_CHAMFER) return subtype == NX_CHAMFER_NONE;
     if (f.model.modelled) return f.values.size() == 1 && subtype == f.values[0];
     return subtype >= NX_CHAMFER_SINGLE_OFFSET && subtype <= NX_CHAMFER_OFFSET_ANGLE;
 }

@@ -11,7 +11,7 @@
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/surface_records.h"
 #include "geometry/surfaces/surface_eval.h"
-#include "nx/read/history/surface_records.h"
+#include "nx/read/surface_records.h"
 
 namespace {
 

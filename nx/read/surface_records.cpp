@@ -1,12 +1,16 @@
-#include "nx/read/history/surface_records.h"
+#include "nx/read/surface_records.h"
 
 #include <cmath>
 #include <cstddef>
 
 #include "gco/store/attributes.h"
+#include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/surface_records.h"
 #include "geometry/surfaces/edits/psurface_trim.h"
+#include "nx/read/reader_state.h"
+#include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_uf_datums.h"
 
 namespace {
 
@@ -132,5 +136,20 @@ int build_bsurface_record_ug(int poles_u, int poles_v, int order_u, int order_v,
         return -3;
     }
     *record = ps;
+    return 0;
+}
+
+int ask_plane_data_ug(tag_t tag, GCO_Data* slot)
+{
+    if (slot == nullptr) return -1;
+    double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
+    int status = 0;
+    uf5375(&tag, origin, normal, &status);
+    if (report_uf_failure("uf5375", status) != 0) return -1;
+    const double factor = nx_length_factor();
+    for (double& c : origin) c *= factor;
+    void* record = nullptr;
+    if (build_plane_record_ug(origin, normal, &record) != 0) return -1;
+    slot->entity = record;
     return 0;
 }

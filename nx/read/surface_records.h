@@ -2,6 +2,10 @@
 // readers' datum planes. They fill only the record; the caller gives the slot its header.
 #pragma once
 
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Data;
+
 // A unit vector normal to the normal: the component of least magnitude dropped (x when |x| < |y|
 // and |x| < |z|; y when |y| <= |x| and |y| < |z|; else z), the other two swapped with one negated.
 // 0, or -1 when the result is shorter than 1e-10.
@@ -18,3 +22,6 @@ int build_plane_record_ug(const double origin[3], const double normal[3], void**
 int build_bsurface_record_ug(int poles_u, int poles_v, int order_u, int order_v, int closed_u,
                              int closed_v, const double* knots_u, const double* knots_v,
                              const double* poles, void** record);
+// The plane of an NX plane or datum plane (uf5375; its failure reported) as the slot's record,
+// its origin in output units (nx_length_factor). 0, or -1 with the slot left as it was.
+int ask_plane_data_ug(tag_t tag, GCO_Data* slot);
