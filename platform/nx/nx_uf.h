@@ -31,7 +31,8 @@ tag_t UF_TAG_ask_tag_of_handle(const char* handle); // NULL_TAG when no loaded o
 // UF_OBJ_ALIVE, NX_OBJ_DELETED, NX_OBJ_CONSUMED (a face or edge, its body's objects brought up to
 // date first), NX_OBJ_UNKNOWN
 int UF_OBJ_ask_status(tag_t object);
-// An alive object's, or a consumed face's or edge's (NX_OBJ_CONSUMED).
+// An alive object's, or a consumed face's or edge's (NX_OBJ_CONSUMED; its display properties,
+// UF_MODL_ask_face_body and UF_MODL_ask_edge_body answer it too).
 int UF_OBJ_ask_type_and_subtype(tag_t object, int* type, int* subtype);
 int UF_OBJ_is_type_displayable(int type, int* displayable);
 

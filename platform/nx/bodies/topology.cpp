@@ -313,9 +313,10 @@ int ask_body_of(const char* name, tag_t object, int subtype, tag_t* body)
     if (body == nullptr) return c.finish(NX_status_null_argument);
     *body = NULL_TAG;
     int status = 0;
-    const Object* o = alive_of_type(object, UF_solid_type, &status);
+    // A consumed face or edge is still its body's.
+    const Object* o = alive_or_consumed(object, &status);
     if (o == nullptr) return c.finish(status);
-    if (o->subtype != subtype) return c.finish(NX_status_wrong_type);
+    if (o->type != UF_solid_type || o->subtype != subtype) return c.finish(NX_status_wrong_type);
     const Object* owner = body_of_topology(*o);
     if (owner == nullptr) return c.finish(NX_status_bad_tag);
     *body = owner->tag;

@@ -19,6 +19,18 @@ inline Object* alive(tag_t tag, int* status)
     return object;
 }
 
+// The alive object, or a consumed face or edge (NX_OBJ_CONSUMED: it still exists, as NX's, for
+// the calls that describe it); null with *status NX_status_bad_tag.
+inline Object* alive_or_consumed(tag_t tag, int* status)
+{
+    Object* object = find_object(store(), tag);
+    if (object != nullptr && is_topology(*object) && object->status == NX_OBJ_CONSUMED) {
+        *status = 0;
+        return object;
+    }
+    return alive(tag, status);
+}
+
 // The alive object of the type, or null with *status NX_status_bad_tag or NX_status_wrong_type.
 inline Object* alive_of_type(tag_t tag, int type, int* status)
 {

@@ -235,10 +235,8 @@ int UF_OBJ_ask_type_and_subtype(tag_t tag, int* type, int* subtype)
     if (!c.proceed()) return c.status();
     if (type == nullptr || subtype == nullptr) return c.finish(NX_status_null_argument);
     int status = 0;
-    // A consumed face or edge still exists, as NX's: a reader asks its type before its status.
-    const Object* object = find_object(store(), tag);
-    if (object == nullptr || !is_topology(*object) || object->status != NX_OBJ_CONSUMED)
-        object = alive(tag, &status);
+    // A consumed face or edge still exists: a reader asks its type before its status.
+    const Object* object = alive_or_consumed(tag, &status);
     if (object == nullptr) return c.finish(status);
     *type = object->type;
     *subtype = object->subtype;
@@ -269,7 +267,8 @@ int UF_OBJ_ask_display_properties(tag_t tag, UF_OBJ_disp_props_p_t properties)
     if (!c.proceed()) return c.status();
     if (properties == nullptr) return c.finish(NX_status_null_argument);
     int status = 0;
-    const Object* object = displayable(tag, &status);
+    const Object* object = alive_or_consumed(tag, &status);
+    if (object != nullptr && !is_topology(*object)) object = displayable(tag, &status);
     if (object == nullptr) return c.finish(status);
     const Display& d = object->display;
     *properties = UF_OBJ_disp_props_t{d.layer, d.color, d.blank, d.width, d.font, 0};

@@ -176,6 +176,13 @@ TEST_F(NxAliveObjects, ConsumedEdgesComeBackWhileTheBlendIsSuppressed)
         int type = 0, subtype = 0; // a consumed edge still is one
         EXPECT_EQ(UF_OBJ_ask_type_and_subtype(e, &type, &subtype), 0);
         EXPECT_EQ(subtype, UF_solid_edge_subtype);
+        tag_t owner = NULL_TAG;
+        EXPECT_EQ(UF_MODL_ask_edge_body(e, &owner), 0);
+        EXPECT_EQ(owner, b.body);
+        UF_OBJ_disp_props_t shown{};
+        EXPECT_EQ(UF_OBJ_ask_display_properties(e, &shown), 0);
+        EXPECT_EQ(shown.color, NX_DEFAULT_COLOR);
+        EXPECT_EQ(UF_MODL_ask_face_body(e, &owner), NX_status_wrong_type);
         EXPECT_EQ(alive_edge(e), NULL_TAG);
         EXPECT_FALSE(holds(edges_of(b.body), e));
         tag_t ps = 7;
@@ -320,6 +327,10 @@ TEST_F(NxAliveObjects, ADeletedBodyTakesItsConsumedEdgesAlong)
         EXPECT_EQ(UF_OBJ_ask_status(e), NX_OBJ_DELETED);
         int type = 0, subtype = 0;
         EXPECT_EQ(UF_OBJ_ask_type_and_subtype(e, &type, &subtype), NX_status_bad_tag);
+        tag_t owner = NULL_TAG;
+        EXPECT_EQ(UF_MODL_ask_edge_body(e, &owner), NX_status_bad_tag);
+        UF_OBJ_disp_props_t shown{};
+        EXPECT_EQ(UF_OBJ_ask_display_properties(e, &shown), NX_status_bad_tag);
         EXPECT_EQ(alive_edge(e), NULL_TAG);
     }
 }
