@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <unordered_map>
 
+#include "bench/support/nx_bench_part.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/records.h"
@@ -28,38 +29,13 @@
 
 namespace {
 
+using nx_bench::quiet_log;
+using nx_bench::scratch;
+using nx_bench::start_part;
+
 constexpr int SLOTS = 100000;
 constexpr int COLOURS = 200;
 constexpr int TRIANGLES = 100000;
-
-std::string scratch()
-{
-    static std::string dir;
-    if (dir.empty()) {
-        char pattern[] = "/tmp/quillon_pal_bench_XXXXXX";
-        dir = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-    }
-    return dir;
-}
-
-void quiet_log()
-{
-    reset_progress_log_switches();
-    progress_log.screen_on = 0;
-    if (progress_log.progress_file == nullptr)
-        progress_log.progress_file = std::fopen("/dev/null", "w");
-}
-
-void start_part(const char* name)
-{
-    Nx_Start_Options options;
-    options.ignore_environment = true;
-    nx_start(&options);
-    const std::string path = scratch() + "/" + name;
-    std::remove(path.c_str());
-    tag_t part = NULL_TAG;
-    UF_PART_new(path.c_str(), UF_PART_METRIC, &part);
-}
 
 void stop_session()
 {

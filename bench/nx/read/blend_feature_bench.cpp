@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/nx_bench_part.h"
 #include "gco/store/gco_block.h"
 #include "nx/read/features/blend_features.h"
 #include "nx/read/features/feature_records.h"
@@ -30,38 +31,13 @@
 
 namespace {
 
+using nx_bench::quiet_log;
+using nx_bench::scratch;
+using nx_bench::start_part;
+
 constexpr int ROWS = 5, COLUMNS = 10; // 50 holes, 100 circular edges
 constexpr double PITCH_X = 20, PITCH_Y = 10, FIRST_X = 10, FIRST_Y = 5;
 constexpr int ROOM = 2000;
-
-std::string scratch()
-{
-    static std::string dir;
-    if (dir.empty()) {
-        char pattern[] = "/tmp/quillon_blend_bench_XXXXXX";
-        dir = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-    }
-    return dir;
-}
-
-void quiet_log()
-{
-    reset_progress_log_switches();
-    progress_log.screen_on = 0;
-    if (progress_log.progress_file == nullptr)
-        progress_log.progress_file = std::fopen("/dev/null", "w");
-}
-
-void start_part(const char* name)
-{
-    Nx_Start_Options options;
-    options.ignore_environment = true;
-    nx_start(&options);
-    const std::string path = scratch() + "/" + name;
-    std::remove(path.c_str());
-    tag_t part = NULL_TAG;
-    UF_PART_new(path.c_str(), UF_PART_METRIC, &part);
-}
 
 // An edge whose two ends meet: a hole's circle.
 bool closed_edge(tag_t edge)

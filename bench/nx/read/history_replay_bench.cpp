@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/nx_bench_part.h"
 #include "gco/store/gco_block.h"
 #include "nx/read/history/feature_process_list.h"
 #include "nx/read/history/history_driver.h"
@@ -30,27 +31,12 @@
 
 namespace {
 
+using nx_bench::quiet_log;
+using nx_bench::scratch;
+
 constexpr int GRID = 7; // 49 cylinders
 constexpr double PITCH = 12, FIRST = 14, HEIGHT = 20, RADIUS = 2.5;
 constexpr int ROOM = 256;
-
-std::string scratch()
-{
-    static std::string dir;
-    if (dir.empty()) {
-        char pattern[] = "/tmp/quillon_history_bench_XXXXXX";
-        dir = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-    }
-    return dir;
-}
-
-void quiet_log()
-{
-    reset_progress_log_switches();
-    progress_log.screen_on = 0;
-    if (progress_log.progress_file == nullptr)
-        progress_log.progress_file = std::fopen("/dev/null", "w");
-}
 
 int occurrences(const std::string& text, const std::string& what)
 {

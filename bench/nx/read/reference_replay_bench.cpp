@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/nx_bench_part.h"
 #include "nx/read/features/feature_records.h"
 #include "nx/read/history/reference_replay.h"
 #include "nx/read/reader_environment.h"
@@ -27,44 +28,18 @@
 
 namespace {
 
+using nx_bench::quiet_log;
+using nx_bench::scratch;
+using nx_bench::start_part;
+
 constexpr int GRID = 7; // 49 cylinders
 constexpr double PITCH = 12, FIRST = 14, HEIGHT = 20, RADIUS = 2.5;
-
-std::string scratch()
-{
-    static std::string dir;
-    if (dir.empty()) {
-        char pattern[] = "/tmp/quillon_replay_bench_XXXXXX";
-        dir = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-    }
-    return dir;
-}
-
-void quiet_log()
-{
-    reset_progress_log_switches();
-    progress_log.screen_on = 0;
-    if (progress_log.progress_file == nullptr)
-        progress_log.progress_file = std::fopen("/dev/null", "w");
-}
 
 int occurrences(const std::string& text, const std::string& what)
 {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
-}
-
-void start_part(const char* name)
-{
-    Nx_Start_Options options;
-    options.ignore_environment = true;
-    options.journal_in_memory = true;
-    nx_start(&options);
-    const std::string path = scratch() + "/" + name;
-    std::remove(path.c_str());
-    tag_t part = NULL_TAG;
-    UF_PART_new(path.c_str(), UF_PART_METRIC, &part);
 }
 
 tag_t block_body(tag_t* block)
@@ -119,7 +94,7 @@ Feat_struc record(tag_t feature, int ftype_id)
 // cylinder's body still to be found, each subtraction naming its target and tool bodies.
 std::vector<Feat_struc> subtracted_cylinders()
 {
-    start_part("subtracted.prt");
+    start_part("subtracted.prt", true);
     tag_t block = NULL_TAG;
     const tag_t body = block_body(&block);
     std::vector<Feat_struc> feat{record(block, FEAT_PRIM)};
@@ -145,7 +120,7 @@ std::vector<Feat_struc> subtracted_cylinders()
 // The same shape with each cylinder subtracted as it is made, its target the block's body.
 std::vector<Feat_struc> signed_cylinders()
 {
-    start_part("signed.prt");
+    start_part("signed.prt", true);
     tag_t block = NULL_TAG;
     const tag_t body = block_body(&block);
     std::vector<Feat_struc> feat{record(block, FEAT_PRIM)};
