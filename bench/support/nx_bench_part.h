@@ -8,6 +8,7 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "runtime/messages.h"
 #include "runtime/progress.h"
 
 namespace nx_bench {
