@@ -16,6 +16,7 @@
 
 #include "gco/store/topology_records.h"
 #include "nx/read/driver/read_driver.h"
+#include "nx/read/features/blend_reading.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_form_reading.h"
@@ -260,6 +261,55 @@ TEST(BlendHistory, Hosttov4SmartReadsTheBlendAsAFilletOverTheFourTopEdges)
         ASSERT_NE(p->feature_info, nullptr);
         EXPECT_EQ(p->feature_info->num_edges, 4);
         const std::vector<double> lengths = top_edge_lengths(block, *p->feature_info);
+        const std::vector<double> expected = {50, 50, 100, 100};
+        ASSERT_EQ(lengths.size(), expected.size());
+        for (size_t i = 0; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], expected[i], 1e-6);
+    }
+    free_gco_block(&block);
+    UF_PART_close_all();
+    nx_stop();
+    host_csg_reading::reset_reader();
+}
+
+// KW_UG_VAR_BLEND in the environment the reader reads: the same blend is read as a variable
+// fillet (kind 30) over the four edges, each edge a constant-radius record of one point, the
+// radius 2 at parameter 0.
+TEST(BlendHistory, WithKwUgVarBlendTheBlendIsReadAsAVariableFillet)
+{
+    Scratch s("host_blend_history_var");
+    const Written w = write_rounded_part(s);
+    ASSERT_EQ(w.code, 0) << w.screen << w.log;
+    host_csg_reading::reset_reader();
+    // The reader reads its environment as the part's read starts.
+    ASSERT_EQ(setenv("KW_UG_VAR_BLEND", "1", 1), 0);
+    Nx_Start_Options options;
+    options.ignore_environment = true;
+    ASSERT_EQ(nx_start(&options), 0);
+    catia4_driver_settings.smart = 1;
+    GCO_Block block{};
+    EXPECT_GT(read_ug_part(s.path("out.prt").c_str(), &block, "out"), 0);
+    unsetenv("KW_UG_VAR_BLEND");
+    EXPECT_EQ(run_status.read_status, 0);
+    const int csg = host_csg_reading::first_csg_id(block);
+    ASSERT_GE(csg, 0);
+    EXPECT_EQ(host_csg_reading::csg_op_lines(block.gco_data, csg),
+              (std::vector<std::string>{"3 ppipd psol3", "11 -1 psol30"}));
+    const auto* csol = static_cast<const GCO_Csol*>(block.gco_data[csg].entity);
+    const GCO_Psol* fillet = csol->num_ops == 2
+                                 ? host_csg_reading::psol_at(block.gco_data, csol->ops[1].right)
+                                 : nullptr;
+    if (fillet != nullptr && fillet->prim_type == PSOL_VAR_FILLET) {
+        const auto* v = static_cast<const GCO_Pvfll*>(fillet->prim.record);
+        ASSERT_EQ(v->num_fillet_edges, 4);
+        for (int k = 0; k < v->num_fillet_edges; ++k) {
+            const GCO_Fillet_Edge* e = v->fillet_edges[k];
+            EXPECT_EQ(e->constraint_type, FILLET_EDGE_CONSTANT) << k;
+            ASSERT_EQ(e->num_points, 1) << k;
+            EXPECT_EQ(e->points[0]->radius, host_csg_models::ROUNDED_FILLET_RADIUS) << k;
+            EXPECT_EQ(e->points[0]->parameter, 0) << k;
+        }
+        ASSERT_NE(v->feature_info, nullptr);
+        const std::vector<double> lengths = top_edge_lengths(block, *v->feature_info);
         const std::vector<double> expected = {50, 50, 100, 100};
         ASSERT_EQ(lengths.size(), expected.size());
         for (size_t i = 0; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], expected[i], 1e-6);
