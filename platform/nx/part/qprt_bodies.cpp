@@ -55,11 +55,11 @@ struct Body_Labels {
 // label that the body holds.
 std::string label_error(const Object& o, const Object& body, bool consumed)
 {
-    const std::string label = std::to_string(o.label),
-                      of = "the body of @" + std::to_string(body.id);
-    const std::string what =
-        consumed ? "consumed label " + label + " held by " + of : "no label " + label + " in " + of;
-    return "@" + std::to_string(o.id) + ": " + what;
+    // Appended piece by piece: GCC 12 warns falsely on a literal plus a string.
+    std::string text = "@";
+    text.append(std::to_string(o.id)).append(consumed ? ": consumed label " : ": no label ");
+    text.append(std::to_string(o.label)).append(consumed ? " held by " : " in ");
+    return text.append("the body of @").append(std::to_string(body.id));
 }
 
 // Each face or edge object gets its kernel entity and joins its body's links; a consumed one
