@@ -172,6 +172,25 @@ void write_all_from_signal(const char* text)
     write_bytes_from_signal(text, strlen(text));
 }
 
+// Whether the file already ends with the n pending bytes: a signal that lands after the
+// stream's own write of its buffer and before it resets its pointers finds them written, and
+// writing them again would repeat them from inside a line. Read back with pread, which a signal
+// handler may call.
+bool pending_already_written(const char* pending, size_t n)
+{
+    const off_t end = lseek(progress_fd, 0, SEEK_CUR);
+    if (end < 0 || static_cast<size_t>(end) < n) return false;
+    char back[512];
+    for (size_t done = 0; done < n;) {
+        const size_t part = n - done < sizeof back ? n - done : sizeof back;
+        const off_t at = end - static_cast<off_t>(n - done);
+        if (pread(progress_fd, back, part, at) != static_cast<ssize_t>(part)) return false;
+        if (memcmp(back, pending + done, part) != 0) return false;
+        done += part;
+    }
+    return true;
+}
+
 } // namespace
 
 void write_pending_progress_from_signal()
@@ -186,6 +205,7 @@ void write_pending_progress_from_signal()
     const char* from = file->_IO_write_base;
     const char* to = file->_IO_write_ptr;
     if (from == nullptr || to == nullptr || to <= from) return;
+    if (pending_already_written(from, static_cast<size_t>(to - from))) return;
     if (progress_log.xml_mode)
         while (to > from && to[-1] != '\n') --to;
     write_bytes_from_signal(from, static_cast<size_t>(to - from));
@@ -206,7 +226,7 @@ int open_progress_log()
                                  log.progress_path);
             return -1;
         }
-        FILE* file = fopen(log.progress_path, "a");
+        FILE* file = fopen(log.progress_path, "a+");
         if (file == nullptr) {
             print_screen_message("Failed To Append Progress File [%s] (permissions ?)\n",
                                  log.progress_path);
@@ -216,7 +236,9 @@ int open_progress_log()
         note_open_file(file);
         return 0;
     }
-    FILE* file = fopen(log.progress_path, "w");
+    // Read as well as written: the signal path reads the file's end back (see
+    // pending_already_written).
+    FILE* file = fopen(log.progress_path, "w+");
     if (file == nullptr) {
         print_screen_message("Failed To Open %s Progress File\n", exists ? "Existing" : "New");
         print_screen_message("Check permissions on file [%s]\n", log.progress_path);

@@ -441,6 +441,50 @@ TEST_F(Progress, Utf8Helpers)
 
 } // namespace
 
+#ifdef __GLIBC__
+// A signal that lands after the stream wrote its buffer out and before it reset its pointers:
+// the pending bytes are in the file already, and the signal path must not write them again
+// (the buffer may start inside a line: a second copy would put half a line in the XML).
+TEST_F(Progress, TheSignalPathWritesNothingTheStreamHasJustWritten)
+{
+    const std::string path = folder_ + "/flushed.xml";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        strcpy(progress_log.progress_path, path.c_str());
+        progress_log.xml_mode = 1;
+        progress_log.read_ents_on = 1;
+        if (open_progress_log() != 0) _exit(2);
+        begin_read_leg("CATIA V4", "29.2.001");
+        fflush(progress_log.progress_file);
+        // Half a line flushed, as a full buffer leaves one; the rest of it and the next line
+        // wait in the buffer.
+        const char* head = "<kw_read> point catia id 1 la";
+        if (write(fileno(progress_log.progress_file), head, strlen(head)) < 0) _exit(4);
+        fputs("yer 0 processed </kw_read>\n<kw_read> point catia id 2 </kw_read>\n",
+              progress_log.progress_file);
+        // The stream's own write of its buffer, its pointers not yet reset.
+        FILE* f = progress_log.progress_file;
+        const size_t n = static_cast<size_t>(f->_IO_write_ptr - f->_IO_write_base);
+        if (write(fileno(f), f->_IO_write_base, n) != static_cast<ssize_t>(n)) _exit(5);
+        end_progress_file_from_signal();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string text = read_file(path);
+    EXPECT_EQ(text.find("catia id 2"), text.rfind("catia id 2")) << text;
+    EXPECT_EQ(text.find("yer 0 processed"), text.rfind("yer 0 processed")) << text;
+    const std::string tail = "<kw_read> point catia id 1 layer 0 processed </kw_read>\n"
+                             "<kw_read> point catia id 2 </kw_read>\n"
+                             "</kw_read_leg>\n</kw_progress>\n";
+    ASSERT_GE(text.size(), tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    expect_well_formed(text);
+}
+#endif
+
 // Per-entity lines stay in the progress file's block buffer rather than reaching the file line by
 // line; a run stopped by a fatal signal writes out what the buffer holds (in XML form its whole
 // lines, then the closing markup), once, before it ends. The run is a child that ends as the
