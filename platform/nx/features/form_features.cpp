@@ -26,15 +26,6 @@ using namespace nx;
 
 namespace {
 
-bool is_solid_body(const Object& o)
-{
-    if (o.type != UF_solid_type || o.subtype != UF_solid_body_subtype || o.kernel_body == 0)
-        return false;
-    int type = 0, ifail = 0;
-    ENBYTY(&o.kernel_body, &type, &ifail);
-    return ifail == 0 && type == KI_body_solid;
-}
-
 int face_type_of_surface(int surface_type)
 {
     switch (surface_type) {
@@ -137,6 +128,25 @@ int UF_MODL_active_part(tag_t body, int flag)
     return c.finish(0);
 }
 
+bool nx::is_solid_body(const Object& o)
+{
+    if (o.type != UF_solid_type || o.subtype != UF_solid_body_subtype || o.kernel_body == 0)
+        return false;
+    int type = 0, ifail = 0;
+    ENBYTY(&o.kernel_body, &type, &ifail);
+    return ifail == 0 && type == KI_body_solid;
+}
+
+int nx::face_surface_type(const Object& face)
+{
+    const int kernel_face = kernel_entity_of(face);
+    int surface = 0, sense = 0, ifail = 0, ntypes = 0, types[3] = {0, 0, 0};
+    if (kernel_face == 0) return 0;
+    IDSOFF(&kernel_face, &surface, &sense, &ifail);
+    if (ifail == 0) ENENTY(&surface, &ntypes, types, &ifail);
+    return ifail == 0 ? types[2] : 0;
+}
+
 int UF_MODL_ask_face_type(tag_t face, int* type)
 {
     Call c("UF_MODL_ask_face_type");
@@ -149,13 +159,10 @@ int UF_MODL_ask_face_type(tag_t face, int* type)
     if (o == nullptr) return c.finish(status);
     if (!is_topology(*o) || o->subtype != UF_solid_face_subtype)
         return c.finish(NX_status_wrong_type);
-    const int kernel_face = kernel_entity_of(*o);
-    if (kernel_face == 0) return c.finish(NX_status_no_kernel_entity);
-    int surface = 0, sense = 0, ifail = 0, ntypes = 0, types[3] = {0, 0, 0};
-    IDSOFF(&kernel_face, &surface, &sense, &ifail);
-    if (ifail == 0) ENENTY(&surface, &ntypes, types, &ifail);
-    if (ifail != 0) return c.finish(NX_status_kernel_failed);
-    *type = face_type_of_surface(types[2]);
+    if (kernel_entity_of(*o) == 0) return c.finish(NX_status_no_kernel_entity);
+    const int surface_type = face_surface_type(*o);
+    if (surface_type == 0) return c.finish(NX_status_kernel_failed);
+    *type = face_type_of_surface(surface_type);
     c.out("type", *type);
     return c.finish(0);
 }

@@ -96,6 +96,11 @@ std::vector<std::string> formula_names(const std::string& formula);
 // reads now (after edits); a plain formula has no expression of its own and answers as given
 // (without blanks).
 std::string parameter_text(const Object& f, const std::string& given);
+// Whether the object is a body object over a kernel solid (not a sheet or wire).
+bool is_solid_body(const Object& o);
+// The kernel type (KI_surface_*) of the surface a face object lies on; 0 when the kernel cannot
+// say.
+int face_surface_type(const Object& face);
 
 // Each text handed out (allocated, journalled as an output of the call) into outs, all or none.
 // 0 or NX_status_no_memory.

@@ -3,7 +3,6 @@
 // work, at a replay too), so that a history reader meets faces added onto an attachment face.
 #include "platform/nx/nx_uf_form_reading.h"
 
-#include "platform/kernel/kernel_ki.h"
 #include "platform/kernel/kernel_tokens.h"
 #include "platform/nx/bodies/body_topology.h"
 #include "platform/nx/core/call.h"
@@ -15,25 +14,6 @@ using namespace nx;
 
 namespace {
 
-bool is_solid_body(const Object& o)
-{
-    if (o.type != UF_solid_type || o.subtype != UF_solid_body_subtype || o.kernel_body == 0)
-        return false;
-    int type = 0, ifail = 0;
-    ENBYTY(&o.kernel_body, &type, &ifail);
-    return ifail == 0 && type == KI_body_solid;
-}
-
-bool is_planar(const Object& face)
-{
-    const int kernel_face = kernel_entity_of(face);
-    int surface = 0, sense = 0, ifail = 0, ntypes = 0, types[3] = {0, 0, 0};
-    if (kernel_face == 0) return false;
-    IDSOFF(&kernel_face, &surface, &sense, &ifail);
-    if (ifail == 0) ENENTY(&surface, &ntypes, types, &ifail);
-    return ifail == 0 && types[2] == KI_surface_plane;
-}
-
 // The attachment face: an alive, labelled, planar face of a solid body of the work part; its
 // body, or null with *status.
 Object* attachment_body(tag_t face, const Part& part, int* status)
@@ -44,7 +24,7 @@ Object* attachment_body(tag_t face, const Part& part, int* status)
                            o->part == part.tag
                        ? body_of_topology(*o)
                        : nullptr;
-    if (body == nullptr || !is_solid_body(*body) || !is_planar(*o)) {
+    if (body == nullptr || !is_solid_body(*body) || face_surface_type(*o) != KI_surface_plane) {
         *status = NX_status_wrong_type;
         return nullptr;
     }
