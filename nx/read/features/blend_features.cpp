@@ -24,11 +24,6 @@ namespace {
 
 constexpr const char* NO_TEXT = "0.0";
 
-int as_int(tag_t tag)
-{
-    return static_cast<int>(tag);
-}
-
 struct Fillet_Radius {
     double value = 0.0;
     std::string text;

@@ -22,14 +22,6 @@
 
 namespace {
 
-constexpr char USAGE_GENERATOR = 'g';
-constexpr char HEADER_YES = 'y';
-
-int as_int(tag_t tag)
-{
-    return static_cast<int>(tag);
-}
-
 bool room_for_primitive(const Blend_Read& r)
 {
     return *r.num_ents >= 0 && *r.num_ents < r.capacity;
@@ -190,7 +182,7 @@ bool place_blend_primitive(const Blend_Read& r, int kind, void* record,
     GCO_Header* header =
         psol == nullptr ? nullptr
                         : create_entity_header(GCO_HEADER_FULL, GCO_PSOL, r.layer, GCO_REALM_MODEL,
-                                               HEADER_YES, HEADER_YES, USAGE_GENERATOR);
+                                               DRAFT_YES, DRAFT_YES, DRAFT_USAGE_SERVING);
     if (header == nullptr) {
         free_psol(&psol);
         if (record != nullptr) free_record(record);

@@ -23,11 +23,6 @@
 
 namespace {
 
-int as_int(tag_t tag)
-{
-    return static_cast<int>(tag);
-}
-
 bool holds_brep(const GCO_Data& slot)
 {
     return slot.header != nullptr &&

@@ -34,11 +34,6 @@ constexpr double EXPRESSION_TOLERANCE = 1e-5;
 constexpr const char* NO_TEXT = "0.0";
 enum Chamfer_Text : int { OFFSET1 = 0, OFFSET2 = 1, ANGLE = 2, CHAMFER_TEXTS = 3 };
 
-int as_int(tag_t tag)
-{
-    return static_cast<int>(tag);
-}
-
 const char* shown(const char* text)
 {
     return text != nullptr ? text : "";

@@ -28,11 +28,6 @@ const char* kind_text(Copy_Kind kind)
     return kind == Copy_Kind::extract ? "EXTRACT_BODY" : "PROMOTION";
 }
 
-int as_int(tag_t tag)
-{
-    return static_cast<int>(tag);
-}
-
 Extract_Body* find_extract_record(tag_t feature)
 {
     for (Extract_Body& e : nx_reader_state.extract_bodies)

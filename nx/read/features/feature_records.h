@@ -11,6 +11,12 @@
 
 #include "platform/nx/nx_tokens.h"
 
+// A tag as the traces print it (%d).
+inline int as_int(tag_t tag)
+{
+    return static_cast<int>(tag);
+}
+
 // ftype_id: how the history takes a feature.
 enum Feature_Class : int {
     FEAT_OPER = 0,         // a tool operation on a body

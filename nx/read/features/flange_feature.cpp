@@ -28,11 +28,6 @@ constexpr int ONE_SHELL = 1;
 // The brep and its volume primitive.
 constexpr int FLANGE_SLOTS = 2;
 
-int as_int(tag_t tag)
-{
-    return static_cast<int>(tag);
-}
-
 // What the reader was given, for its phases.
 struct Feature_Read_Args {
     tag_t feature;

@@ -4,10 +4,9 @@
 
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "parasolid/bridge/readback_settings.h"
 
-// The slots a reference read adds serve the feature that asked for them.
-constexpr char FEATURE_READ_USAGE = 'g';
 // The he_id a negated 0 takes, so that a negated slot never reads as a kernel tag of 0.
 constexpr int NEGATED_ZERO_HE_ID = -1;
 
@@ -29,11 +28,11 @@ inline bool block_in_use(const GCO_Data* slots, const int* num_ents, int capacit
     return slots != nullptr && num_ents != nullptr && *num_ents >= 0 && *num_ents <= capacity;
 }
 
-// Usage FEATURE_READ_USAGE on every slot of [from, to) that has a header.
+// Usage DRAFT_USAGE_SERVING on every slot of [from, to) that has a header.
 inline void mark_feature_read_slots(GCO_Data* slots, int from, int to)
 {
     for (int id = from < 0 ? 0 : from; id < to; ++id)
-        if (slots[id].header != nullptr) slots[id].header->usage = FEATURE_READ_USAGE;
+        if (slots[id].header != nullptr) slots[id].header->usage = DRAFT_USAGE_SERVING;
 }
 
 // The he_ids of [from, to) negated, 0 becoming NEGATED_ZERO_HE_ID.

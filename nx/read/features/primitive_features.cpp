@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr char USAGE_GENERATOR = 'g';
 constexpr const char* NO_TEXT = "0.0";
 constexpr double RADIUS_OF_DIAMETER = 0.5;
 // A cone's top diameter below this is a point: the top radius is exactly 0.
@@ -47,7 +46,7 @@ bool place_primitive(int kind, void* record, tag_t feature, int layer, GCO_Data*
 {
     GCO_Psol* psol = create_psol(GCO_FEATURE_FULL, kind);
     GCO_Header* header = create_entity_header(GCO_HEADER_FULL, GCO_PSOL, layer, GCO_REALM_MODEL,
-                                              'y', 'y', USAGE_GENERATOR);
+                                              DRAFT_YES, DRAFT_YES, DRAFT_USAGE_SERVING);
     if (psol == nullptr || header == nullptr || record == nullptr) {
         if (psol != nullptr)
             psol->prim.record = record;

@@ -21,11 +21,6 @@
 
 namespace {
 
-// A datum plane read for a reference: the header's fields beside its layer and visibility.
-constexpr char PLANE_REALM = 'm';
-constexpr char PLANE_STATUS = 'y';
-constexpr char PLANE_SHOWN = 'y';
-constexpr char PLANE_BLANKED = 'n';
 // The parent text of a container's faces among the references: get_parent_type_from_string
 // maps it to FACE_REF.
 constexpr const char* CONTAINER_FACE_PARENT = "Face_ref";
@@ -200,8 +195,8 @@ int read_new_plane(tag_t plane, const Ref_Read& r)
     report_uf_failure("UF_OBJ_ask_display_properties",
                       UF_OBJ_ask_display_properties(plane, &props));
     s.header = create_entity_header(
-        GCO_HEADER_FULL, GCO_PLANE, props.layer, PLANE_REALM, PLANE_STATUS,
-        props.blank_status == UF_OBJ_BLANKED ? PLANE_BLANKED : PLANE_SHOWN, FEATURE_READ_USAGE);
+        GCO_HEADER_FULL, GCO_PLANE, props.layer, GCO_REALM_MODEL, DRAFT_YES,
+        props.blank_status == UF_OBJ_BLANKED ? DRAFT_NO : DRAFT_YES, DRAFT_USAGE_SERVING);
     if (s.header == nullptr) {
         auto* record = static_cast<GCO_Plane*>(s.entity);
         free_plane(&record);
@@ -224,7 +219,7 @@ int read_reference_plane(tag_t plane, const Ref_Read& r)
     if (id >= 0) {
         FEAT_TRACE("<FEAT> -     plane_id (%d) already read (gco id = %d)\n",
                    static_cast<int>(plane), id);
-        r.slots[id].header->usage = FEATURE_READ_USAGE;
+        r.slots[id].header->usage = DRAFT_USAGE_SERVING;
         print_debug_message("<FEAT> - plane %d already read into gco at pos %d\n",
                             static_cast<int>(plane), id);
     } else {

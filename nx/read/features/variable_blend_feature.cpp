@@ -15,11 +15,6 @@
 
 namespace {
 
-int as_int(tag_t tag)
-{
-    return static_cast<int>(tag);
-}
-
 struct Point_Build {
     double radius = 0.0;
     std::string text;

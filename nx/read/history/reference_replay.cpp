@@ -35,11 +35,6 @@ bool traced()
     return nx_reader_environment.debug;
 }
 
-int as_int(tag_t tag)
-{
-    return static_cast<int>(tag);
-}
-
 // One replay of a body's records.
 struct Replay {
     Feat_struc* feat;
