@@ -104,7 +104,7 @@ void make_part_entities(Detail_Run* r)
         run_status.read_status = RUN_STATUS_FAILED;
     }
     // The sketch reader reports its own failure and sets the read status.
-    if (addin_options.body.smart_sketch) cycle_sketches_ug(r->slots, r->next_id);
+    if (addin_options.body.smart_sketch) cycle_sketches_ug(r->slots, r->capacity - 1, r->next_id);
 }
 
 // The CSG solid, then what the part's entities added that is still of usage 'n', each made 'g'.

@@ -52,7 +52,3 @@ int add_pmi_datum_attributes(GCO_Block*, int, int)
 {
     return PENDING_FAILED;
 }
-int read_groups_ug(tag_t, GCO_Block*)
-{
-    return PENDING_FAILED;
-}

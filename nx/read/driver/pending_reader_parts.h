@@ -18,6 +18,5 @@ int get_visible_layers_in_3d_views(tag_t part, int* layer_flags);
 int is_a_section_view(tag_t view);
 int place_pmi_cutting_planes_ug(GCO_Block* block, int* count, int first_view);
 int read_exploded_views_ug(GCO_Block* block, int first_view);
-// PMI datums and groups.
+// PMI datums.
 int add_pmi_datum_attributes(GCO_Block* block, int first, int count);
-int read_groups_ug(tag_t part, GCO_Block* block);

@@ -8,6 +8,7 @@
 #include "gco/store/gco_block.h"
 #include "nx/read/driver/pending_reader_parts.h"
 #include "nx/read/driver/read_driver_steps.h"
+#include "nx/read/sketches/feature_sets.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -63,7 +64,7 @@ int read_ug_part(const char* part_path, GCO_Block* block, const char* output_nam
     if (addin_options.view.read_translucency) add_nx_translucency_attributes(block);
     if (addin_options.view.read_pmi > 0) finish_nx_pmi(&run, block);
     if (!explode_nx_flat_details(&run, block)) return end_early(&run, block);
-    if (addin_options.assembly.read_groups) read_groups_ug(run.part, block);
+    if (addin_options.assembly.read_groups) get_feature_set_info(block, run.part);
     end_nx_read(&run, block, true);
     return block->num_ents;
 }

@@ -8,7 +8,7 @@
 #include "nx/read/display_props.h"
 #include "nx/read/entities/datum_slots.h"
 #include "nx/read/entities/datums.h"
-#include "nx/read/entities/wireframe.h"
+#include "nx/read/wireframe.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_open.h"

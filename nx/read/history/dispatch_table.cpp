@@ -9,6 +9,11 @@
 #include "nx/read/features/chamfer_feature.h"
 #include "nx/read/features/flange_feature.h"
 #include "nx/read/features/primitive_features.h"
+#include "nx/read/form_features/face_operations.h"
+#include "nx/read/form_features/instance_sets.h"
+#include "nx/read/form_features/placed_features.h"
+#include "nx/read/form_features/transform_features.h"
+#include "nx/read/form_features/trim_patch.h"
 #include "nx/read/history/record_completion.h"
 #include "platform/nx/nx_tokens.h"
 #include "runtime/messages.h"
@@ -99,6 +104,91 @@ int instance(const Feature_Read_Call& c)
 {
     return read_instance_feature(c.feature, c.layer, c.idx, c.feat);
 }
+int taper(const Feature_Read_Call& c)
+{
+    return read_taper_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.location,
+                              c.slots, c.capacity, c.next_id);
+}
+int offset(const Feature_Read_Call& c)
+{
+    return read_offset_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                               c.next_id);
+}
+int hollow(const Feature_Read_Call& c)
+{
+    return read_hollow_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                               c.next_id);
+}
+int thicken_sheet(const Feature_Read_Call& c)
+{
+    return read_thicken_sheet_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots,
+                                      c.capacity, c.next_id, c.merge_status, c.colour);
+}
+int subdivide_face(const Feature_Read_Call& c)
+{
+    return read_subdivide_face_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots,
+                                       c.capacity, c.next_id);
+}
+int scale(const Feature_Read_Call& c)
+{
+    return read_scale_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                              c.next_id);
+}
+int mirror(const Feature_Read_Call& c)
+{
+    return read_mirror_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                               c.next_id);
+}
+int trim_sheet(const Feature_Read_Call& c)
+{
+    return read_trim_sheet_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                                   c.next_id, c.merge_status, c.colour, c.trim_operation);
+}
+int patch(const Feature_Read_Call& c)
+{
+    return read_patch_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                              c.next_id, c.merge_status, c.colour, c.patch_operation);
+}
+int boss(const Feature_Read_Call& c)
+{
+    return read_boss_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.location,
+                             c.slots, c.capacity, c.next_id);
+}
+int pad(const Feature_Read_Call& c)
+{
+    return read_pad_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.y_dir,
+                            c.location, c.slots, c.capacity, c.next_id);
+}
+int pocket(const Feature_Read_Call& c)
+{
+    return read_pocket_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.y_dir,
+                               c.location, c.slots, c.capacity, c.next_id);
+}
+int slot(const Feature_Read_Call& c)
+{
+    return read_slot_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.y_dir,
+                             c.location, c.slots, c.capacity, c.next_id);
+}
+int groove(const Feature_Read_Call& c)
+{
+    return read_groove_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.location,
+                               c.slots, c.capacity, c.next_id);
+}
+int hole(const Feature_Read_Call& c)
+{
+    return read_hole_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.location,
+                             c.slots, c.capacity, c.next_id);
+}
+int circular_iset(const Feature_Read_Call& c)
+{
+    return read_circular_iset_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.y_dir,
+                                      c.location, c.slots, c.capacity, c.next_id);
+}
+int linear_iset(const Feature_Read_Call& c)
+{
+    return read_linear_iset_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.y_dir,
+                                    c.location, c.slots, c.capacity, c.next_id);
+}
 // A boolean feature has nothing of its own to read: its line combines what the others made.
 int boolean_feature(const Feature_Read_Call&)
 {
@@ -122,38 +212,38 @@ const Feature_Dispatch_Row rows[] = {
     {NX_FEATURE_FLANGE, flange, Oper::completed, CSG_NULL, USED, Single::no_primitive},
     {"THRU_CURVE", thru_curve, Oper::completed, CSG_NULL, USED, Single::no_primitive},
     {"THRU_CURVE_MESH", thru_curve, Oper::completed, CSG_NULL, USED, Single::no_primitive},
-    {NX_FEATURE_THICKEN, nullptr, Oper::completed, CSG_NULL, USED, Single::read},
-    {"SUBDIVIDE_FACE", nullptr, Oper::completed, CSG_NULL, USED, Single::no_primitive},
+    {NX_FEATURE_THICKEN, thicken_sheet, Oper::completed, CSG_NULL, USED, Single::read},
+    {"SUBDIVIDE_FACE", subdivide_face, Oper::completed, CSG_NULL, USED, Single::no_primitive},
     {"EXTRACT_BODY", extract_body, Oper::completed, CSG_NULL, USED, Single::no_primitive},
     {"PROMOTION", promotion, Oper::completed, CSG_NULL, USED, Single::no_primitive},
     {NX_FEATURE_LINKED_BODY, promotion, Oper::completed, CSG_NULL, USED, Single::no_primitive},
-    {NX_FEATURE_BOSS, nullptr, Oper::fixed, CSG_ADD_BOSS, NOT_USED, Single::read},
-    {NX_FEATURE_CIRCULAR_ISET, nullptr, Oper::fixed, CSG_INSTANCE, NOT_USED, Single::read},
-    {NX_FEATURE_LINEAR_ISET, nullptr, Oper::fixed, CSG_INSTANCE, NOT_USED, Single::read},
-    {NX_FEATURE_RECT_PAD, nullptr, Oper::fixed, CSG_ADD_PAD, USED, Single::read},
-    {NX_FEATURE_RECT_POCKET, nullptr, Oper::fixed, CSG_ADD_POCKET, USED, Single::read},
-    {NX_FEATURE_CYL_POCKET, nullptr, Oper::fixed, CSG_ADD_POCKET, USED, Single::read},
-    {NX_FEATURE_RECT_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
-    {NX_FEATURE_BALL_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
-    {NX_FEATURE_U_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
-    {NX_FEATURE_T_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
-    {NX_FEATURE_DOVE_TAIL_SLOT, nullptr, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
+    {NX_FEATURE_BOSS, boss, Oper::fixed, CSG_ADD_BOSS, NOT_USED, Single::read},
+    {NX_FEATURE_CIRCULAR_ISET, circular_iset, Oper::fixed, CSG_INSTANCE, NOT_USED, Single::read},
+    {NX_FEATURE_LINEAR_ISET, linear_iset, Oper::fixed, CSG_INSTANCE, NOT_USED, Single::read},
+    {NX_FEATURE_RECT_PAD, pad, Oper::fixed, CSG_ADD_PAD, USED, Single::read},
+    {NX_FEATURE_RECT_POCKET, pocket, Oper::fixed, CSG_ADD_POCKET, USED, Single::read},
+    {NX_FEATURE_CYL_POCKET, pocket, Oper::fixed, CSG_ADD_POCKET, USED, Single::read},
+    {NX_FEATURE_RECT_SLOT, slot, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
+    {NX_FEATURE_BALL_SLOT, slot, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
+    {NX_FEATURE_U_SLOT, slot, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
+    {NX_FEATURE_T_SLOT, slot, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
+    {NX_FEATURE_DOVE_TAIL_SLOT, slot, Oper::fixed, CSG_ADD_SLOT, USED, Single::read},
     {NX_FEATURE_CHAMFER, chamfer, Oper::fixed, CSG_CHAMFER, USED, Single::read},
-    {"TRIM_SHT", nullptr, Oper::trim_sheet, CSG_NULL, USED, Single::no_primitive},
-    {NX_FEATURE_PATCH, nullptr, Oper::patch, CSG_NULL, USED, Single::no_primitive},
+    {"TRIM_SHT", trim_sheet, Oper::trim_sheet, CSG_NULL, USED, Single::no_primitive},
+    {NX_FEATURE_PATCH, patch, Oper::patch, CSG_NULL, USED, Single::no_primitive},
     {"BREP", brep, Oper::completed, CSG_NULL, USED, Single::unsupported},
-    {NX_FEATURE_RECT_GROOVE, nullptr, Oper::fixed, CSG_ADD_GROOVE, USED, Single::read},
-    {NX_FEATURE_BALL_GROOVE, nullptr, Oper::fixed, CSG_ADD_GROOVE, USED, Single::read},
-    {NX_FEATURE_U_GROOVE, nullptr, Oper::fixed, CSG_ADD_GROOVE, USED, Single::read},
-    {NX_FEATURE_SIMPLE_HOLE, nullptr, Oper::fixed, CSG_ADD_HOLE, USED, Single::read},
-    {NX_FEATURE_CBORE_HOLE, nullptr, Oper::fixed, CSG_ADD_HOLE, USED, Single::read},
-    {NX_FEATURE_CSUNK_HOLE, nullptr, Oper::fixed, CSG_ADD_HOLE, USED, Single::read},
+    {NX_FEATURE_RECT_GROOVE, groove, Oper::fixed, CSG_ADD_GROOVE, USED, Single::read},
+    {NX_FEATURE_BALL_GROOVE, groove, Oper::fixed, CSG_ADD_GROOVE, USED, Single::read},
+    {NX_FEATURE_U_GROOVE, groove, Oper::fixed, CSG_ADD_GROOVE, USED, Single::read},
+    {NX_FEATURE_SIMPLE_HOLE, hole, Oper::fixed, CSG_ADD_HOLE, USED, Single::read},
+    {NX_FEATURE_CBORE_HOLE, hole, Oper::fixed, CSG_ADD_HOLE, USED, Single::read},
+    {NX_FEATURE_CSUNK_HOLE, hole, Oper::fixed, CSG_ADD_HOLE, USED, Single::read},
     {NX_FEATURE_INSTANCE, instance, Oper::completed, CSG_NULL, USED, Single::refused},
-    {NX_FEATURE_TAPER, nullptr, Oper::fixed, CSG_DRAFT, USED, Single::read},
-    {NX_FEATURE_HOLLOW, nullptr, Oper::fixed, CSG_SHELL, USED, Single::read},
-    {NX_FEATURE_SCALE, nullptr, Oper::fixed, CSG_TRANSFORM, USED, Single::read},
-    {NX_FEATURE_MIRROR, nullptr, Oper::fixed, CSG_TRANSFORM, USED, Single::read},
-    {NX_FEATURE_OFFSET, nullptr, Oper::fixed, CSG_THICK, USED, Single::read},
+    {NX_FEATURE_TAPER, taper, Oper::fixed, CSG_DRAFT, USED, Single::read},
+    {NX_FEATURE_HOLLOW, hollow, Oper::fixed, CSG_SHELL, USED, Single::read},
+    {NX_FEATURE_SCALE, scale, Oper::fixed, CSG_TRANSFORM, USED, Single::read},
+    {NX_FEATURE_MIRROR, mirror, Oper::fixed, CSG_TRANSFORM, USED, Single::read},
+    {NX_FEATURE_OFFSET, offset, Oper::fixed, CSG_THICK, USED, Single::read},
     {"SKIN", skin, Oper::completed, CSG_NULL, USED, Single::no_primitive},
     {NX_FEATURE_REVOLUTION, nullptr, Oper::completed, CSG_NULL, USED, Single::read},
     {"EXTRUDE", nullptr, Oper::completed, CSG_NULL, USED, Single::unsupported},

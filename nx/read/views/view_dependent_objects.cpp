@@ -12,7 +12,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/read/display_props.h"
-#include "nx/read/entities/wireframe.h"
+#include "nx/read/wireframe.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -9,7 +9,7 @@
 
 #include "geometry/curves/curve_edit.h"
 #include "geometry/splines/pcurve_eval.h"
-#include "nx/read/entities/wireframe.h"
+#include "nx/read/wireframe.h"
 #include "nx/write/entities/curves.h"
 #include "nx/write/entities/entity_writers.h"
 #include "platform/nx/nx_uf_datums.h"

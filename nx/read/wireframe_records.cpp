@@ -10,7 +10,7 @@
 #include "gco/store/memory/store_memory.h"
 #include "geometry/curves/curve_convert.h"
 #include "geometry/curves/curve_edit.h"
-#include "nx/read/entities/wireframe.h"
+#include "nx/read/wireframe.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The NX readers of points, lines, arcs, conics and splines: NX's data in the output's units,
 // built into the slot's entity record.
-#include "nx/read/entities/wireframe.h"
+#include "nx/read/wireframe.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -13,7 +13,7 @@
 #include "gco/store/memory/store_memory.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/splines/pcurve_eval.h"
-#include "nx/read/entities/wireframe.h"
+#include "nx/read/wireframe.h"
 
 namespace {
 
