@@ -889,6 +889,7 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         }
         resolve(placed.promotion_component);
         resolve_sketch_links(placed, tag_of_id);
+        resolve_face_operation_links(placed, tag_of_id);
     }
 }
 
