@@ -220,9 +220,14 @@ protected:
         ASSERT_LT(id, m_.block.num_ents);
         ASSERT_NE(m_.slot(id).header, nullptr);
         EXPECT_EQ(m_.slot(id).header->entity_type, type);
+        EXPECT_EQ(std::abs(m_.slot(id).he_id), static_cast<int>(kernel_tag(object)));
+    }
+    // The face's or edge's kernel tag (ask it before a feature consumes the object).
+    static tag_t kernel_tag(tag_t object)
+    {
         tag_t kernel = NULL_TAG;
-        ASSERT_EQ(UF_PS_ask_ps_tag_of_object(object, &kernel), 0);
-        EXPECT_EQ(std::abs(m_.slot(id).he_id), static_cast<int>(kernel));
+        EXPECT_EQ(UF_PS_ask_ps_tag_of_object(object, &kernel), 0);
+        return kernel;
     }
 
     quillon_test::Model m_{ROOM};

@@ -186,6 +186,7 @@ TEST_F(Face_Operations, AHollowIsAShellOfTheNegatedThickness)
         fresh_part();
         const tag_t box = block();
         const tag_t top = face_at(2, 20);
+        const tag_t top_kernel = kernel_tag(top); // the hollow consumes the face
         const tag_t shelled = face_feature(true, c.thickness, {top});
         std::vector<Feat_struc> feat = records({box, shelled});
         std::string log;
@@ -201,7 +202,11 @@ TEST_F(Face_Operations, AHollowIsAShellOfTheNegatedThickness)
         EXPECT_STREQ(shell.offset2_exp, "0.0");
         EXPECT_EQ(shell.num_thick, 0);
         ASSERT_EQ(shell.feature_info->num_faces, 1);
-        expect_read_for(shell.feature_info->face_ids[0], GCO_FACE, top);
+        const int face = shell.feature_info->face_ids[0];
+        ASSERT_GT(face, 0);
+        ASSERT_LT(face, m_.block.num_ents);
+        EXPECT_EQ(m_.slot(face).header->entity_type, GCO_FACE);
+        EXPECT_EQ(std::abs(m_.slot(face).he_id), static_cast<int>(top_kernel));
         EXPECT_EQ(shell.feature_info->face_flags[0], 1);
         EXPECT_EQ(run_status.read_status, 0);
     }
