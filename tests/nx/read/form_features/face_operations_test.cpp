@@ -60,6 +60,42 @@ TEST_F(Face_Operations, ATaperIsADraftOverTheFacesItTurned)
     EXPECT_EQ(psols_from(first), 1);
     EXPECT_EQ(suppressed(turned), 0);
     EXPECT_EQ(feat[1].suppressed, 0);
+
+    // Alone: no faces read, nothing suppressed, the record left alone; the draft still made.
+    nx_reader_state.single_feature_mode = 1;
+    int result = 0;
+    const std::string journal = journal_of([&] {
+        log = messages([&] {
+            result = read_taper_feature(turned, LAYER, 0, nullptr, 0, X_DIR, LOCATION, m_.slots(),
+                                        ROOM, &m_.block.num_ents);
+        });
+    });
+    nx_reader_state.single_feature_mode = 0;
+    EXPECT_EQ(result, FEATURE_READ) << log;
+    EXPECT_EQ(calls(journal, "UF_MODL_suppress_feature"), 0);
+    const GCO_Psol* alone = psol_at(m_.block.num_ents - 1, turned, PSOL_DRAFT);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->prim.pdrft->feature_info->num_faces, 0);
+    expect_location_and_direction(*alone->prim.pdrft->feature_info);
+    EXPECT_EQ(feat[1].gco_id, prim);
+}
+
+// A taper NX does not bring back after its faces were read: the draft is made and the read
+// counts as partial (never NX's raw status); the record stays marked suppressed.
+TEST_F(Face_Operations, ATaperNotBroughtBackIsReadInPart)
+{
+    const tag_t box = block();
+    const tag_t turned = taper("5", {face_at(0, 0)});
+    std::vector<Feat_struc> feat = records({box, turned});
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:7@1"), 0);
+    std::string log;
+    const int result = read_taper(feat, 1, &log);
+    nx_clear_faults();
+    EXPECT_EQ(result, FEATURE_READ_PARTLY) << log;
+    EXPECT_TRUE(has(log, "<FEAT> - ERROR - failure unsuppressing feature 1\n")) << log;
+    EXPECT_NE(psol_at(m_.block.num_ents - 1, turned, PSOL_DRAFT), nullptr);
+    EXPECT_EQ(feat[1].suppressed, 1);
+    set_suppressed(turned, 0);
 }
 
 // What a taper's references give: a smart face container's faces replace every reference (an
@@ -169,6 +205,13 @@ TEST_F(Face_Operations, AnOffsetIsAThickWithAnOffsetPerFace)
     EXPECT_DOUBLE_EQ(one.offsets[0], 2.0);
     EXPECT_STREQ(one.offsets_exp[0], "o=2");
     EXPECT_EQ(feat[1].gco_id, prim); // the record is left alone
+
+    // Without faces: nothing made, -2 (no children).
+    references(moved, {}, {});
+    const int before = m_.block.num_ents;
+    EXPECT_EQ(read(read_offset_feature, feat, 1, &log), FEATURE_READ_FAILED) << log;
+    EXPECT_TRUE(has(log, "<FEAT> - Error - unable to get face details for offset\n")) << log;
+    EXPECT_EQ(psols_from(before), 0);
 }
 
 // A hollow of thickness "2" with its top face removed: a shell of thickness 1 -2 with the text
@@ -260,6 +303,19 @@ TEST_F(Face_Operations, AHollowsBoundaryAndOffsetFacesAreReportedAndTheShellMade
         EXPECT_TRUE(has(log, "ERROR : feature 'HOLLOW(2)' not fully processed\n")) << log;
         EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
     }
+    // NX not giving the data: the shell is made all the same.
+    fresh_part();
+    run_status = Run_Status{0, 0};
+    const tag_t box = block();
+    const tag_t shelled = face_feature(true, "2", {face_at(2, 20)});
+    std::vector<Feat_struc> feat = records({box, shelled});
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_hollow_data=ifail:7@1"), 0);
+    std::string log;
+    const int result = read(read_hollow_feature, feat, 1, &log);
+    nx_clear_faults();
+    EXPECT_EQ(result, FEATURE_READ) << log;
+    EXPECT_NE(psol_at(m_.block.num_ents - 1, shelled, PSOL_SHELL), nullptr);
+    EXPECT_EQ(run_status.read_status, 0);
 }
 
 namespace {
