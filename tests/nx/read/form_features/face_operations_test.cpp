@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "gco/store/csg_records.h"
 #include "gco/store/sketches.h"
+#include "nx/read/history/dispatch_table.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_form_reading.h"
 
@@ -439,4 +441,71 @@ TEST_F(Face_Operations, ABlockWithoutRoomIsNeverWrittenPast)
     EXPECT_TRUE(has(log, "<FEAT> - Error - unable to get face details for taper\n")) << log;
     EXPECT_EQ(m_.block.num_ents, one - 1);
     EXPECT_EQ(m_.slot(one - 1).header, nullptr);
+}
+
+// Through the dispatch: each kind's reader makes its primitive, the operation code is the
+// kind's (draft 12, thick 28, shell 14), and a taper gets the driver's placement.
+TEST_F(Face_Operations, TheDispatchReadsEachKindWithItsOperation)
+{
+    const struct {
+        const char* type;
+        int kind;
+        int oper;
+    } cases[] = {{NX_FEATURE_TAPER, PSOL_DRAFT, CSG_DRAFT},
+                 {NX_FEATURE_OFFSET, PSOL_THICK, CSG_THICK},
+                 {NX_FEATURE_HOLLOW, PSOL_SHELL, CSG_SHELL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        fresh_part();
+        const tag_t box = block();
+        const tag_t f = c.kind == PSOL_DRAFT
+                            ? taper("5", {face_at(0, 0)})
+                            : face_feature(c.kind == PSOL_SHELL, "2", {face_at(2, 20)});
+        std::vector<Feat_struc> feat = records({box, f});
+        double x_dir[3] = {0, 1, 0}, y_dir[3] = {0, 0, 1}, location[3] = {1, 2, 3};
+        Feature_Read_Call call;
+        call.feature = f;
+        call.layer = LAYER;
+        call.idx = 1;
+        call.feat = feat.data();
+        call.count = 2;
+        call.x_dir = x_dir;
+        call.y_dir = y_dir;
+        call.location = location;
+        call.slots = m_.slots();
+        call.capacity = ROOM;
+        call.next_id = &m_.block.num_ents;
+        int oper = -1, result = 0;
+        const std::string log = messages(
+            [&] { result = dispatch_feature(find_dispatch_row(c.type), call, CSG_NULL, &oper); });
+        EXPECT_EQ(result, FEATURE_READ) << log;
+        EXPECT_EQ(oper, c.oper);
+        const GCO_Psol* psol = psol_at(m_.block.num_ents - 1, f, c.kind);
+        ASSERT_NE(psol, nullptr);
+        if (c.kind == PSOL_DRAFT) expect_location_and_direction(*psol->prim.pdrft->feature_info);
+    }
+}
+
+// A reader given no record for the feature outside single_feature_mode, or no slots, touches
+// nothing: -2 with the error.
+TEST_F(Face_Operations, AReaderWithoutItsRecordOrSlotsReadsNothing)
+{
+    const tag_t box = block();
+    const tag_t f = face_feature(false, "2", {face_at(2, 20)});
+    std::vector<Feat_struc> feat = records({box, f});
+    const int before = m_.block.num_ents;
+    for (Reader reader : {read_offset_feature, read_hollow_feature, read_subdivide_face_feature}) {
+        int result = 0;
+        std::string log = messages([&] {
+            result = reader(f, LAYER, 5, feat.data(), 2, m_.slots(), ROOM, &m_.block.num_ents);
+        });
+        EXPECT_EQ(result, FEATURE_READ_FAILED);
+        EXPECT_TRUE(has(log, "read without its records")) << log;
+        log = messages([&] {
+            result = reader(f, LAYER, 1, feat.data(), 2, nullptr, ROOM, &m_.block.num_ents);
+        });
+        EXPECT_EQ(result, FEATURE_READ_FAILED);
+        EXPECT_TRUE(has(log, "read without its records")) << log;
+    }
+    EXPECT_EQ(m_.block.num_ents, before);
 }
