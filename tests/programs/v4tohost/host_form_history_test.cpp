@@ -281,7 +281,8 @@ TEST(FormHistory, TheV4PlatesUntilCylinderReadsBackAsAThroughHoleOfDiameter10)
 
 // The plate whose hole is instanced 6 times at 60 degrees about its centre line, written by the
 // smart writer and saved: hosttov4 smart reads it by its features; read elsewhere, the history
-// adds the hole (100) to the block, instances it (107) and rounds the front edge (11). The
+// adds the hole (100) to the block, repeats the hole's primitive by the instance primitive (107)
+// and rounds the front edge of that result (11). The
 // history names no face for the hole to end on, so it was written 5000 mm deep: no through flag,
 // its placement face alone. The instance primitive: circular (2), 6 instances 60 degrees apart
 // with NX's texts of both, no radius ("0.0", 0), about (50, 50, 0) along +z.
@@ -295,9 +296,9 @@ TEST(FormHistory, ThePlatesHoleInstancedSixTimesAt60DegreesReadsBackAsAnInstance
     const std::string lines = read_in_child(s, part, false);
     ASSERT_FALSE(lines.empty()) << "the child failed";
     EXPECT_EQ(lines_starting(lines, "read"), std::vector<std::string>{"read 1 status 0"}) << lines;
-    EXPECT_EQ(
-        lines_starting(lines, "op"),
-        (std::vector<std::string>{"op 100 ppipd psol16", "op 107 -1 psol28", "op 11 -2 psol23"}))
+    EXPECT_EQ(lines_starting(lines, "op"),
+              (std::vector<std::string>{"op 100 ppipd psol16", "op 107 psol16 psol28",
+                                        "op 11 -2 psol23"}))
         << lines;
     expect_the_hole(lines, {5000, 0, 1});
     const std::vector<std::string> sets = lines_starting(lines, "pinst");
