@@ -282,10 +282,10 @@ TEST(FormHistory, TheV4PlatesUntilCylinderReadsBackAsAThroughHoleOfDiameter10)
 // The plate whose hole is instanced 6 times at 60 degrees about its centre line, written by the
 // smart writer and saved: hosttov4 smart reads it by its features; read elsewhere, the history
 // adds the hole (100) to the block, repeats the hole's primitive by the instance primitive (107)
-// and rounds the front edge of that result (11). The
-// history names no face for the hole to end on, so it was written 5000 mm deep: no through flag,
-// its placement face alone. The instance primitive: circular (2), 6 instances 60 degrees apart
-// with NX's texts of both, no radius ("0.0", 0), about (50, 50, 0) along +z.
+// and rounds the front edge of that result (11). The history names no face for the hole to end
+// on, so it was written 5000 mm deep: no through flag, its placement face alone. The instance
+// primitive: circular (2), 6 instances 60 degrees apart with NX's texts of both, no radius
+// ("0.0", 0), about (50, 50, 0) along +z.
 TEST(FormHistory, ThePlatesHoleInstancedSixTimesAt60DegreesReadsBackAsAnInstancePrimitive)
 {
     Scratch s("host_form_history_instanced");
