@@ -213,6 +213,18 @@ struct Transform_Data {
     tag_t point = NULL_TAG, direction = NULL_TAG, csys = NULL_TAG;
     std::vector<std::string> texts;
     int absent = 0;
+// What a hollow or a SUBDIVIDE_FACE feature answers a history reader beyond what its creator
+// keeps, as its fixture gave it (form_reading/face_operation_data.cpp).
+struct Face_Operation_Data {
+    bool kept = false;
+    double tolerance = 0; // a hollow's, with its boundary and offset faces
+    std::vector<tag_t> boundary_faces;
+    std::vector<tag_t> offset_faces;
+    std::vector<std::string> offset_thicknesses; // one an offset face
+    tag_t face = NULL_TAG;                       // a subdivide face's
+    std::vector<tag_t> curves;
+    int projection_type = 0;
+    double projection[3] = {0, 0, 0};
 };
 
 // A sketch (UF_sketch_type): placed by UF_SKET_create_sketch (matrix rows x axis, y axis,
@@ -312,6 +324,7 @@ struct Object {
     Feature_Model model;                   // a modelling feature: what replays it
     Form_Data form_data;                   // a blend, face blend or chamfer: what it answers
     Transform_Data transform_data;         // a scale or instance set as data: what it answers
+    Face_Operation_Data face_operation;    // a hollow or subdivide face: its fixture's data
     tag_t link_source = NULL_TAG; // a WAVE linked feature: the body linked (any loaded part)
     bool link_broken = false;
     // A layout: links its views in order, reference its work view (the part's current layout

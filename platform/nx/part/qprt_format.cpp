@@ -442,6 +442,20 @@ const std::vector<Record_Kind> kinds = {
       {"second", F::text},
       {"third", F::text},
       {"fourth", F::text}}},
+    // What hollows and subdivided faces answer a history reader beyond their creators' data.
+    {Kind::hollow_data,
+     "hollow_data",
+     {{"of", F::reference}, {"tolerance", F::real}, {"boundary", F::integers, any_count}}},
+    {Kind::hollow_offset,
+     "hollow_offset",
+     {{"of", F::reference}, {"face", F::reference}, {"thickness", F::text}}},
+    {Kind::subdiv_data,
+     "subdiv_data",
+     {{"of", F::reference},
+      {"face", F::reference},
+      {"curves", F::integers, any_count},
+      {"projection_type", F::integer},
+      {"projection", F::reals, 3}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

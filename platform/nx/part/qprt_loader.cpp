@@ -892,6 +892,7 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
             resolve(*t);
         resolve(placed.promotion_component);
         resolve_sketch_links(placed, tag_of_id);
+        resolve_face_operation_links(placed, tag_of_id);
     }
 }
 

@@ -551,6 +551,8 @@ void add_composite(std::string* out, Store& store, const Held_Labels& held, cons
     if (o.type == UF_feature_type) add_feature(out, store, held, o);
     if (o.type == UF_feature_type) add_form_data(out, store, held, o);
     if (o.type == UF_feature_type) add_transform_data(out, store, held, o);
+    if (o.type == UF_feature_type)
+        add_face_operation_data(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
     if (o.type == UF_smart_container_type) add_smart_container(out, store, held, o);
     if (o.type == UF_faceted_model_type) add_facet_model(out, store, held, o);
     if (o.type == UF_group_type) // its occurrence members by key (occurrence_data.cpp)
