@@ -211,6 +211,56 @@ TEST_F(Sketches, ASketchsFeaturesAreTheSweepPrimitivesMadeFromIt)
     EXPECT_TRUE(has(failed, "ERROR : Failure to ask sketch feature name - ")) << failed;
 }
 
+TEST_F(Sketches, EachFailingFeatureQueryIsReportedAndEndsTheList)
+{
+    const tag_t s = sketch("PROF", {line(0, 0, 10, 0), line(10, 0, 10, 10), line(10, 10, 0, 0)});
+    ASSERT_NE(extrude(s), NULL_TAG);
+    const struct Case {
+        const char* fault;
+        const char* line;
+    } cases[] = {
+        {"UF_SKET_ask_sketch_features=ifail:947002@1", "ERROR : Failure to ask sketch features - "},
+        {"UF_MODL_ask_list_count=ifail:947004@1", "ERROR : Failure to ask sketch feature count - "},
+        {"UF_MODL_ask_list_item=ifail:947004@1", "ERROR : Failure to ask sketch feature tag - "},
+        {"UF_MODL_ask_feat_type=ifail:947002@1", "ERROR : Failure to ask sketch feature type - "},
+    };
+    make_block(1);
+    for (const Case& c : cases) {
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        int n = -1;
+        int* ids = nullptr;
+        int result = 0;
+        const std::string text =
+            messages([&] { result = read_sketch_features_ug(slots(), 0, s, &n, &ids); });
+        std::free(ids);
+        EXPECT_GT(result, 0) << c.fault;
+        EXPECT_EQ(n, 0) << c.fault;
+        EXPECT_TRUE(has(text, c.line)) << c.fault << "\n" << text;
+        nx_clear_faults();
+    }
+    // The sketch read stops at its features: given back, never opened twice.
+    ASSERT_EQ(nx_inject_faults("UF_SKET_ask_sketch_features=ifail:947002@1"), 0);
+    std::string text;
+    EXPECT_EQ(read(s, &text), NX_status_bad_tag);
+    EXPECT_EQ(*count(), 0);
+    EXPECT_TRUE(has(text, "ERROR : SKETCH PROF not read - status 947002\n")) << text;
+}
+
+TEST_F(Sketches, NoBlockOrNoDisplayPartReadsNothing)
+{
+    const tag_t s = sketch("ANY", {});
+    make_block(1);
+    EXPECT_EQ(read_sketch_ug(nullptr, 1, count(), s, name_), SKETCH_NOT_MADE);
+    EXPECT_EQ(read_sketch_ug(slots(), 1, nullptr, s, name_), SKETCH_NOT_MADE);
+    EXPECT_EQ(read_sketch_ug(slots(), 1, count(), s, nullptr), SKETCH_NOT_MADE);
+    EXPECT_EQ(*count(), 0);
+    UF_PART_close_all();
+    const std::string journal =
+        journal_of([&] { EXPECT_EQ(cycle_sketches_ug(slots(), capacity(), count()), 0); });
+    EXPECT_FALSE(has(journal, "UF_OBJ_cycle_objs_in_part(")) << journal;
+    EXPECT_EQ(*count(), 0);
+}
+
 TEST_F(Sketches, AReadSketchHoldsItsPlaneAndListsInItsReservedSlot)
 {
     if (!readers_of_constraints())
