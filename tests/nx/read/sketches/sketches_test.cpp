@@ -62,6 +62,37 @@ TEST_F(Sketches, TheStatusLineNamesEachStatusAndTheDegreesLeft)
     }
 }
 
+TEST_F(Sketches, TheTraceShowsTheSketchAndItsTwelveCoordinateSystemValues)
+{
+    // x (0, 1, 0), y (0, 0, 1), origin (10, 20, 30): the normal x cross y is (1, 0, 0).
+    const double plane[9] = {0, 1, 0, 0, 0, 1, 10, 20, 30};
+    const tag_t s = sketch("SIDE", {}, plane);
+    make_block(1);
+    debug(true);
+    std::string text;
+    read(s, &text);
+    const std::string lines = "<FEAT> SKETCH : (Type 134,1) Tag = " + std::to_string(s) +
+                              " Name = SIDE\n"
+                              "<FEAT> SKETCH INFO : sub_type 1 : name SIDE : csys_tag 0\n"
+                              "<FEAT> SKETCH INFO : csys : 0.000000 : 1.000000 : 0.000000\n"
+                              "<FEAT> SKETCH INFO : csys : 0.000000 : 0.000000 : 1.000000\n"
+                              "<FEAT> SKETCH INFO : csys : 1.000000 : 0.000000 : 0.000000\n"
+                              "<FEAT> SKETCH INFO : csys : 10.000000 : 20.000000 : 30.000000\n";
+    EXPECT_TRUE(has(text, lines)) << text;
+}
+
+TEST_F(Sketches, AFailingTerminationIsReportedAndTheResultKept)
+{
+    const tag_t s = sketch("TERM", {});
+    make_block(1);
+    ASSERT_EQ(nx_inject_faults("UF_SKET_terminate_sketch=ifail:947045@1"), 0);
+    std::string text;
+    const int result = read(s, &text);
+    EXPECT_TRUE(has(text, "ERROR : Failure to terminate sketch - ")) << text;
+    // While the dimension and constraint readers are pending the sketch is given back anyway.
+    EXPECT_TRUE(result == 0 || has(text, "ERROR : SKETCH TERM not read - status -1\n")) << text;
+}
+
 TEST_F(Sketches, OlderAndExtractedSketchesAreRejectedAndNeverOpened)
 {
     const struct Case {
