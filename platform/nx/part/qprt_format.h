@@ -138,6 +138,9 @@
 //         expression=@34
 //       a dimension (type 17-23, 36): per object its point or curve, association (1-3) and
 //       modifier (0-100), its origin and expression
+//   sketch_subtype of=@30 subtype=2
+//       a sketch that is not a current one (after its sketch record, once): 0 an older sketch,
+//       2 an extracted one
 //   feature_order features=3,9,6     (the part's features in their moved order, each once)
 //   feature_parent of=@6 parent=@3 text="Tool Body"
 //       a reference parent of feature @6 (an object of this part) with its description, one a
@@ -371,6 +374,7 @@ enum class Kind {
     sketch,
     sketch_constraint,
     sketch_dimension,
+    sketch_subtype,
     feature_order,
     // What a sweep along a path was made from.
     sweep_path,
