@@ -13,10 +13,11 @@ namespace {
 
 constexpr int SLOT_NOT_FOUND = -1;
 
-// The first slot in use whose he_id is the sheet's tag.
+// The first slot in use whose he_id is the sheet's tag; none for no sheet (a he_id of 0 names
+// no NX object).
 int sheet_slot(const GCO_Data* slots, int num_ents, tag_t sheet)
 {
-    for (int id = 0; id < num_ents; ++id)
+    for (int id = 0; sheet != NULL_TAG && id < num_ents; ++id)
         if (slots[id].he_id == as_int(sheet)) return id;
     return SLOT_NOT_FOUND;
 }

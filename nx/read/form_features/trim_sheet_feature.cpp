@@ -54,12 +54,12 @@ struct Trim_Read {
     int* num_ents;
     int* operation;
     Feat_struc& rec;
-    std::vector<Trimming_Object> objects;
+    std::vector<Trimming_Object> objects{};
     tag_t trimming_feature = NULL_TAG; // the TRIM_SHT itself, or its one trimming feature
     tag_t trimming_body = NULL_TAG;
-    std::vector<tag_t> faces;
-    std::vector<int> face_ids;
-    std::vector<int> surface_ids;
+    std::vector<tag_t> faces{};
+    std::vector<int> face_ids{};
+    std::vector<int> surface_ids{};
     bool all_planar = true;
     int norm_dir = NORM_DIR_UNKNOWN; // the trimming body's last face's
     int base = 0;

@@ -37,7 +37,7 @@ struct Trimming_Search {
     tag_t first_body = NULL_TAG;
     tag_t datum_feature = NULL_TAG;
     tag_t datum_object = NULL_TAG;
-    std::vector<Trimming_Object> found;
+    std::vector<Trimming_Object> found{};
 };
 
 bool in_records(const Trimming_Search& s, tag_t tag)

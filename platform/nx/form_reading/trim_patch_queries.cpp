@@ -11,8 +11,9 @@ using namespace nx;
 
 namespace {
 
-// A made patch keeps its body and sheet as its two inputs and its side as its one value.
-constexpr size_t PATCH_INPUTS = 2;
+// A made patch keeps its body and sheet as its inputs and its side as its one value; reopened,
+// a sheet that no feature made is not kept (the part file keeps alive objects only).
+constexpr size_t PATCH_SHEET_INPUT = 1;
 constexpr size_t PLANE_VALUES = 6; // origin, unit normal
 
 } // namespace
@@ -31,10 +32,10 @@ int UF_MODL_ask_patch_body_parms(tag_t feature, tag_t* target, tag_t* tool_sheet
     if (f == nullptr) return c.finish(status);
     if (f->text != NX_FEATURE_PATCH) return c.finish(NX_status_wrong_type);
     // A patch as data was made by nothing of ours: it has no operands to give.
-    if (!f->model.modelled || f->inputs.size() < PATCH_INPUTS || f->values.empty())
+    if (!f->model.modelled || f->inputs.empty() || f->values.empty())
         return c.finish(NX_status_not_found);
     *target = f->inputs[0];
-    *tool_sheet = f->inputs[1];
+    if (f->inputs.size() > PATCH_SHEET_INPUT) *tool_sheet = f->inputs[PATCH_SHEET_INPUT];
     *reverse = f->values[0] != 0 ? NX_PATCH_KEEP_FRONT : NX_PATCH_KEEP_BEHIND;
     c.out_tag("target", *target).out_tag("tool_sheet", *tool_sheet).out("reverse", *reverse);
     return c.finish(0);
