@@ -77,6 +77,16 @@ int nx_set_scale_data(tag_t feature, int type, tag_t point, tag_t direction, tag
                       const char* const factors[NX_SCALE_FACTOR_COUNT]);
 
 // --- Trim body, patch and planes.
+// A trimmed sheet (NX's kind, made only as a feature as data: nx_create_feature) makes its body
+// whole: UF_MODL_ask_feat_faces gives every face of its body.
+constexpr const char* NX_FEATURE_TRIM_SHEET = "TRIM_SHT";
+// A made patch's (NX_FEATURE_PATCH) target body, tool sheet body (the tag it was made with,
+// consumed by the patch while it is active; NULL_TAG in a reopened part for a sheet no feature
+// made, which the part file does not keep) and reverse flag (NX_PATCH_KEEP_*). A patch as data
+// answers NX_status_not_found; another feature NX_status_wrong_type, a dead tag NX_status_bad_tag.
+int UF_MODL_ask_patch_body_parms(tag_t feature, tag_t* target, tag_t* tool_sheet, int* reverse);
+// A plane's (UF_plane_type) origin and unit normal; NX_status_wrong_type for another object.
+int UF_MODL_ask_plane(tag_t plane, double origin[3], double normal[3]);
 
 // --- Placed form features: bosses, pads, pockets, slots, grooves, holes; datum csys.
 
