@@ -50,15 +50,63 @@ int nx_set_hollow_data(tag_t hollow, double tolerance, const tag_t* boundary, in
 int nx_set_subdiv_face_data(tag_t feature, tag_t face, const tag_t* curves, int curve_count,
                             int projection_type, const double projection[3]);
 
-
 // --- Scale and mirror.
-
+// A SCALE feature's type, scale point, direction and CSYS (NULL_TAG where it has none) and its
+// three factor texts, each into a buffer of NX_SCALE_FACTOR_SIZE characters ("" for none). A
+// made uniform scale (UF_MODL_create_uniform_scale, nx_uf_wave.h): NX_SCALE_UNIFORM, its point a
+// point object (UF_point_type) at the WCS origin it was made about (made when first asked, of its
+// part but never cycled or saved), no direction or CSYS, factor 0 the "name=formula" of the
+// expression it names as that reads now (a plain formula as given). A scale as data: what
+// nx_set_scale_data kept, NX_status_not_found before. A MIRROR (UF_MODL_create_mirror_body)
+// names its datum plane among its reference parents ("Mirror Plane for ...").
+enum Nx_Scale_Type : int {
+    NX_SCALE_UNIFORM = 0,
+    NX_SCALE_AXISYMMETRIC = 1,
+    NX_SCALE_GENERAL = 2,
+};
+constexpr int NX_SCALE_FACTOR_COUNT = 3;
+constexpr int NX_SCALE_FACTOR_SIZE = 256; // its end included
+int UF_MODL_ask_scale(tag_t feature, int* type, tag_t* point, tag_t* direction, tag_t* csys,
+                      char factors[NX_SCALE_FACTOR_COUNT][NX_SCALE_FACTOR_SIZE]);
+// Ours, for tests: the data of a SCALE feature as data (nx_create_feature; a made one
+// NX_status_wrong_type), saved with its part: a type of Nx_Scale_Type (else NX_status_bad_value),
+// point, direction and CSYS each an alive object of its part or NULL_TAG (a dead tag
+// NX_status_bad_tag, another part's NX_status_wrong_type), three factors each shorter than
+// NX_SCALE_FACTOR_SIZE (NX_status_bad_value; a null one NX_status_null_argument).
+int nx_set_scale_data(tag_t feature, int type, tag_t point, tag_t direction, tag_t csys,
+                      const char* const factors[NX_SCALE_FACTOR_COUNT]);
 
 // --- Trim body, patch and planes.
-
+// A trimmed sheet (NX's kind, made only as a feature as data: nx_create_feature) makes its body
+// whole: UF_MODL_ask_feat_faces gives every face of its body.
+constexpr const char* NX_FEATURE_TRIM_SHEET = "TRIM_SHT";
+// A made patch's (NX_FEATURE_PATCH) target body, tool sheet body (the tag it was made with,
+// consumed by the patch while it is active; NULL_TAG in a reopened part for a sheet no feature
+// made, which the part file does not keep) and reverse flag (NX_PATCH_KEEP_*). A patch as data
+// answers NX_status_not_found; another feature NX_status_wrong_type, a dead tag NX_status_bad_tag.
+int UF_MODL_ask_patch_body_parms(tag_t feature, tag_t* target, tag_t* tool_sheet, int* reverse);
+// A plane's (UF_plane_type) origin and unit normal; NX_status_wrong_type for another object.
+int UF_MODL_ask_plane(tag_t plane, double origin[3], double normal[3]);
 
 // --- Placed form features: bosses, pads, pockets, slots, grooves, holes; datum csys.
 
-
 // --- Instance sets.
-
+// A circular set's radius, number and angle texts; a linear set's X count, Y count, X offset and
+// Y offset texts (each allocated: UF_free it; null for a text it has none for). edit must be
+// NX_PARMS_EDIT (NX_status_bad_value otherwise). A made set (nx_uf_forms.h): its texts as the
+// "name=formula" of the expressions they name as they read now (a plain formula as given); a
+// made circular set has no radius (null). A set as data: what its fixture kept,
+// NX_status_not_found before.
+int UF_MODL_ask_circular_iset_parms(tag_t feature, int edit, char** radius, char** number,
+                                    char** angle);
+int UF_MODL_ask_linear_iset_parms(tag_t feature, int edit, char** number_x, char** number_y,
+                                  char** offset_x, char** offset_y);
+// Ours, for tests: the texts of a CIRCULAR_ISET or LINEAR_ISET feature as data (nx_create_feature
+// of that kind; a made one or another kind NX_status_wrong_type), kept as given and saved with
+// its part; a null text is kept missing, one longer than NX_EXPRESSION_TEXT_MAX is
+// NX_status_bad_value. Its members are INSTANCE features as data whose first input is the set
+// (nx_set_instance_master gives each its master).
+int nx_set_circular_iset_data(tag_t feature, const char* radius, const char* number,
+                              const char* angle);
+int nx_set_linear_iset_data(tag_t feature, const char* number_x, const char* number_y,
+                            const char* offset_x, const char* offset_y);

@@ -138,6 +138,9 @@
 //         expression=@34
 //       a dimension (type 17-23, 36): per object its point or curve, association (1-3) and
 //       modifier (0-100), its origin and expression
+//   sketch_subtype of=@30 subtype=2
+//       a sketch that is not a current one (after its sketch record, once): 0 an older sketch,
+//       2 an extracted one
 //   feature_order features=3,9,6     (the part's features in their moved order, each once)
 //   feature_parent of=@6 parent=@3 text="Tool Body"
 //       a reference parent of feature @6 (an object of this part) with its description, one a
@@ -229,6 +232,15 @@
 //   smart_container id=16 subtype=0 rules=2 members=3,4
 //       a smart container (UF_smart_container_type): subtype 0 of faces, 1 of edges, its rule
 //       count (0 or more) and members (faces or edges of this part's bodies, each once, in order)
+// What scales and instance sets as data answer a history reader:
+//   transform_data of=@9 type=1 point=@3 direction=@0 csys=@0 absent=0 first="2" second="3"
+//                  third="" fourth=""
+//       once a feature as data of kind "SCALE", "CIRCULAR_ISET" or "LINEAR_ISET": a scale's type
+//       (0-2), point, direction and CSYS (objects of this part; optional: @0 none) and its three
+//       factors (first to third, each at most 255 characters; fourth ""); a set's texts in its
+//       query's order (circular: radius, number, angle, fourth ""; linear: X count, Y count, X
+//       offset, Y offset; each at most 3072 characters), absent the bits of the texts missing
+//       (bit 0 the first; a missing text ""), type 0 and no objects. A scale has none absent.
 // What hollows and subdivided faces answer a history reader beyond their creators' data:
 //   hollow_data of=@9 tolerance=0.01 boundary=14,15
 //       after the feature's feature_model, once a made "HOLLOW": its tolerance and boundary
@@ -362,6 +374,7 @@ enum class Kind {
     sketch,
     sketch_constraint,
     sketch_dimension,
+    sketch_subtype,
     feature_order,
     // What a sweep along a path was made from.
     sweep_path,
@@ -370,6 +383,8 @@ enum class Kind {
     blend_edge,
     blend_point,
     smart_container,
+    // What scales and instance sets as data answer a history reader.
+    transform_data,
     // What hollows and subdivided faces answer a history reader beyond their creators' data.
     hollow_data,
     hollow_offset,

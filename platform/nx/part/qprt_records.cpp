@@ -336,6 +336,7 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::form_data:
     case Kind::blend_edge:
     case Kind::blend_point:
+    case Kind::transform_data:
     case Kind::hollow_data:
     case Kind::hollow_offset:
     case Kind::subdiv_data:
