@@ -10,7 +10,8 @@
 // --- Face operations: taper, offset, hollow, thicken sheet, subdivide face.
 // A made taper's angle, face offset's offset and hollow's thickness (UF_MODL_create_face_taper,
 // _hollow, _face_offset) as their expressions read now; edit must be NX_PARMS_EDIT
-// (NX_status_bad_value otherwise).
+// (NX_status_bad_value otherwise). An injected answer (nx_session.h) succeeds without the texts
+// (null), as the thickened sheet's call does.
 int UF_MODL_ask_taper_parms(tag_t feature, int edit, char** angle);
 int UF_MODL_ask_offset_parms(tag_t feature, int edit, char** offset);
 int UF_MODL_ask_hollow_parms(tag_t feature, int edit, char** thickness);

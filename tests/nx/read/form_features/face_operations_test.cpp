@@ -119,6 +119,7 @@ TEST_F(Face_Operations, ATapersFacesComeFromItsContainersElseItsEdges)
         {"neither", NEITHER, false, FEATURE_READ_FAILED},
         {"neither, a child", NEITHER, true, FEATURE_HISTORY_ABANDON},
     };
+    debug_on(); // the container's traces too
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_part();
@@ -275,6 +276,7 @@ TEST_F(Face_Operations, AHollowsBoundaryAndOffsetFacesAreReportedAndTheShellMade
         {"tolerance only", false, false, false, nullptr},
         {"alone", true, true, true, nullptr},
     };
+    debug_on(); // the data's traces too
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_part();
@@ -301,6 +303,9 @@ TEST_F(Face_Operations, AHollowsBoundaryAndOffsetFacesAreReportedAndTheShellMade
             continue;
         }
         EXPECT_TRUE(has(log, c.line)) << log;
+        EXPECT_TRUE(
+            has(log, "<FEAT> -   No. boundary faces = " + std::to_string(c.boundary ? 1 : 0)))
+            << log;
         EXPECT_EQ(occurrences(log, "not yet supported"), 1) << log;
         EXPECT_TRUE(has(log, "ERROR : feature 'HOLLOW(2)' not fully processed\n")) << log;
         EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
