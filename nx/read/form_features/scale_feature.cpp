@@ -80,8 +80,8 @@ int factor_text(tag_t feature, double factor, std::string* text)
                                    UF_MODL_ask_exps_of_feature(feature, &exps.count, &exps.data));
     FEAT_TRACE("<FEAT> -   num_exps = %d\n", exps.count);
     if (status != 0 || exps.count < 1 || exps.data == nullptr) {
-        print_debug_message("<FEAT> -     NO exp[0] (x scale) ASSUME string = %s value = %f\n",
-                            printed, factor);
+        FEAT_TRACE("<FEAT> -     NO exp[0] (x scale) ASSUME string = %s value = %f\n", printed,
+                   factor);
         return status;
     }
     char* exp = nullptr;

@@ -178,6 +178,24 @@ TEST_F(Transform_Features, AUniformScaleAboutAPointKeepsThePointFixed)
     }
 }
 
+TEST_F(Transform_Features, AFactorWhoseExpressionCannotBeReadKeepsTheFactorPrinted)
+{
+    tag_t body = NULL_TAG;
+    block(&body);
+    tag_t scale = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_uniform_scale(body, NX_UNIFORM_SCALE_WCS, text("s=2.5"), &scale), 0);
+    records_ = records({scale});
+    // The part's expressions asked before (they are kept), so the fault meets the reader's own.
+    EXPECT_DOUBLE_EQ(evaluate_parameter_expression("s=2.5"), 2.5);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_exp_tag_string=ifail:947015@1"), 0);
+    // The steps after it succeed: the status they leave is the result.
+    EXPECT_EQ(read(false, scale), FEATURE_READ);
+    const GCO_Ptransf* t = ptransf_at(slots_, FIRST_ID);
+    ASSERT_NE(t, nullptr);
+    EXPECT_DOUBLE_EQ(t->scale, 2.5);
+    EXPECT_STREQ(t->scale_exp, "2.5");
+}
+
 TEST_F(Transform_Features, ScalesOtherThanUniformAndUnreadableOnesAreGivenUp)
 {
     const char* factors[3] = {"2", "3", "4"};
@@ -372,6 +390,36 @@ TEST_F(Mirror_Feature, AMirrorWithoutAReadablePlaneMakesNoPrimitive)
         EXPECT_EQ(num_ents_, FIRST_ID) << c.what;
         EXPECT_EQ(slots_[FIRST_ID].entity, nullptr) << c.what;
         EXPECT_TRUE(has(log, "no mirror plane read for MIRROR")) << c.what << log;
+    }
+}
+
+TEST_F(Mirror_Feature, WhatNxFailsToAnswerGivesTheMirrorUpOrLeavesItShort)
+{
+    struct Case {
+        const char* faults;
+        int result;
+        int made; // entities made: the plane and the primitive
+        const char* line;
+    } cases[] = {
+        {"UF_MODL_ask_references_of_features=ifail:947015@1", FEATURE_READ_FAILED, 0,
+         "<FEAT> - Error obtaining MIRROR parameters for entity"},
+        {"uf5375=ifail:947015@1", FEATURE_READ_FAILED, 0,
+         "<FEAT> - ERROR - reading mirror plane entity (plane - ug tag"},
+        {"UF_OBJ_ask_type_and_subtype=ifail:947015@1", FEATURE_READ_FAILED, 0,
+         "no mirror plane read for MIRROR"},
+        {"UF_MODL_unsuppress_feature=ifail:947042@1", FEATURE_READ_PARTLY, 2,
+         "<FEAT> - ERROR - failure unsuppressing feature 1\n"},
+    };
+    for (const Case& c : cases) {
+        release_slots();
+        mirrored_block(false);
+        ASSERT_EQ(nx_inject_faults(c.faults), 0) << c.faults;
+        int result = 0;
+        const std::string log = messages([&] { result = read(true, mirror_); });
+        nx_clear_faults();
+        EXPECT_EQ(result, c.result) << c.faults;
+        EXPECT_EQ(num_ents_, FIRST_ID + c.made) << c.faults;
+        EXPECT_TRUE(has(log, c.line)) << c.faults << log;
     }
 }
 
