@@ -242,6 +242,32 @@ TEST_F(Transform_Features, ScalesOtherThanUniformAndUnreadableOnesAreGivenUp)
         FEATURE_READ_FAILED);
 }
 
+TEST_F(Transform_Features, WithKwlDebugTheScaleIsTraced)
+{
+    const char* factors[3] = {"2", "3", "4"};
+    struct Case {
+        int type;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {NX_SCALE_UNIFORM,
+         {"<FEAT> -   Scale = 0 (UNIFORM)\n", "<FEAT> -   factor[0] = '2'\n",
+          "<FEAT> -   num_exps = 0\n",
+          "<FEAT> -     NO exp[0] (x scale) ASSUME string = 2 value = 2.000000\n",
+          "<FEAT> -    creating transform (scale) prim at gco id 2\n"}},
+        {NX_SCALE_AXISYMMETRIC,
+         {"<FEAT> -   Scale = 1 (AXISYMMETRIC)\n", "<FEAT> -   factor[1] = '3'\n"}},
+        {NX_SCALE_GENERAL, {"<FEAT> -   Scale = 2 (GENERAL)\n", "<FEAT> -   factor[2] = '4'\n"}},
+    };
+    debug_on();
+    for (const Case& c : cases) {
+        release_slots();
+        const tag_t scale = scale_as_data(c.type, NULL_TAG, factors, false);
+        const std::string log = messages([&] { read(false, scale); });
+        for (const char* line : c.lines) EXPECT_TRUE(has(log, line)) << line << log;
+        EXPECT_EQ(has(log, "factor[2]"), c.type == NX_SCALE_GENERAL) << log;
+    }
+}
+
 TEST_F(Transform_Features, ASmartPointReferenceSetsTheTranslationOutsideSingleFeatureMode)
 {
     const char* factors[3] = {"3", "", ""};
@@ -446,7 +472,11 @@ TEST_F(Mirror_Feature, TheBooleanWithTheImageIsMarkedNotToBeReadAgain)
     // The META's record both before and after the MIRROR: only the one from its index on.
     records_ = records({meta, block_, mirror_, block_, meta});
     for (Feat_struc& r : records_) r.ftype_id = FEAT_BOOL;
-    EXPECT_EQ(read(true, mirror_), FEATURE_READ);
+    debug_on();
+    const std::string log = messages([&] { EXPECT_EQ(read(true, mirror_), FEATURE_READ); });
+    EXPECT_TRUE(has(log, "<FEAT> - Feature '" + records_[4].fname +
+                             "' is incoroprated into MIRROR operation\n"))
+        << log;
     EXPECT_EQ(records_[0].ftype_id, FEAT_BOOL);
     EXPECT_EQ(records_[3].ftype_id, FEAT_BOOL);
     EXPECT_EQ(records_[4].ftype_id, FEAT_NOPROCESS);

@@ -192,6 +192,14 @@ TEST_F(NxTransformParms, TheQueriesRefuseOtherKindsDeadTagsAndAnotherEditFlag)
     EXPECT_EQ(scale_of(block_feature_), "status " + std::to_string(NX_status_wrong_type));
     EXPECT_EQ(scale_of(987654), "status " + std::to_string(NX_status_bad_tag));
     EXPECT_EQ(scale_of(never_set), "status " + std::to_string(NX_status_not_found));
+    // A made scale whose expression its buffer cannot hold: refused, nothing handed out.
+    std::string formula = "s=2";
+    while (formula.size() < NX_SCALE_FACTOR_SIZE) formula += "+0";
+    tag_t long_scale = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_uniform_scale(block_, NX_UNIFORM_SCALE_WCS, text(formula.c_str()),
+                                           &long_scale),
+              0);
+    EXPECT_EQ(scale_of(long_scale), "status " + std::to_string(NX_status_bad_value));
     EXPECT_EQ(set_of(as_data(NX_FEATURE_LINEAR_ISET), true),
               "status " + std::to_string(NX_status_not_found));
 }
