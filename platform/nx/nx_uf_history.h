@@ -9,9 +9,8 @@
 
 // --- Placement: a feature's X and Y directions and its location as it was made (block: corner,
 // the WCS X and Y; cylinder, cone: base centre, X the axis; sphere: centre; placed features:
-// location, X into the body, Y the length direction; a circular instance set: the point of its
-// axis, X the axis; a linear one: the WCS X and Y it was made along, no location; a kind made
-// along one axis answers as Y the absolute axis least along X, made square).
+// location, X into the body, Y the length direction; a kind made along one axis answers as Y
+// the absolute axis least along X, made square).
 // NX_status_no_feature_direction (no directions) and NX_status_no_feature_location (no location)
 // for a feature made without one.
 int UF_MODL_ask_feat_direction(tag_t feature, double x_dir[3], double y_dir[3]);

@@ -161,17 +161,6 @@ TEST_F(NxTransformParms, MadeSetsAnswerTheirTextsInTheQueriesOrder)
     UF_MODL_delete_list(&list);
     // X count, Y count, X offset, Y offset.
     EXPECT_EQ(set_of(linear, true), "\"2\" \"1\" \"dx=-20\" \"5\"");
-    // Their placement: a circular set's axis point and axis, a linear set's WCS axes.
-    double location[3] = {0, 0, 0}, x[3] = {0, 0, 0}, y[3] = {0, 0, 0};
-    ASSERT_EQ(UF_MODL_ask_feat_location(circular, location), 0);
-    ASSERT_EQ(UF_MODL_ask_feat_direction(circular, x, y), 0);
-    EXPECT_TRUE(nx_form_test::near3(location, origin));
-    EXPECT_TRUE(nx_form_test::near3(x, axis));
-    EXPECT_EQ(UF_MODL_ask_feat_location(linear, location), NX_status_no_feature_location);
-    ASSERT_EQ(UF_MODL_ask_feat_direction(linear, x, y), 0);
-    const double wcs_x[3] = {1, 0, 0}, wcs_y[3] = {0, 1, 0};
-    EXPECT_TRUE(nx_form_test::near3(x, wcs_x));
-    EXPECT_TRUE(nx_form_test::near3(y, wcs_y));
 }
 
 TEST_F(NxTransformParms, TheQueriesRefuseOtherKindsDeadTagsAndAnotherEditFlag)
