@@ -159,6 +159,8 @@ int read_scale_feature(tag_t feature, int layer, int idx, Feat_struc* feat, int 
                             as_int(feature));
         return transform_failure_result(r.rec);
     }
+    // A factor that fills its buffer is cut at its end rather than read past it.
+    for (char* f : p.factors) f[NX_SCALE_FACTOR_SIZE - 1] = '\0';
     if (!uniform(p)) return transform_failure_result(r.rec);
     FEAT_TRACE("<FEAT> - so_point = %d\n", as_int(p.point));
     FEAT_TRACE("<FEAT> - so_dir = %d\n", as_int(p.direction));
@@ -166,6 +168,7 @@ int read_scale_feature(tag_t feature, int layer, int idx, Feat_struc* feat, int 
     FEAT_TRACE("<FEAT> - factor = %d\n", as_int(p.csys));
     identity_transform(r.matrix);
     r.factor = evaluate_parameter_expression(p.factors[0]);
+    // Each step's status replaces the one before it: the last one's stands.
     std::string text;
     r.status = factor_text(feature, r.factor, &text);
     r.status = point_translation(p.point, &r);
