@@ -213,6 +213,8 @@ struct Transform_Data {
     tag_t point = NULL_TAG, direction = NULL_TAG, csys = NULL_TAG;
     std::vector<std::string> texts;
     int absent = 0;
+};
+
 // What a hollow or a SUBDIVIDE_FACE feature answers a history reader beyond what its creator
 // keeps, as its fixture gave it (form_reading/face_operation_data.cpp).
 struct Face_Operation_Data {
