@@ -202,6 +202,15 @@ struct Form_Data {
     std::string chamfer_texts[NX_CHAMFER_TEXT_COUNT]; // offset 1, offset 2, angle
 };
 
+// What a placed feature as data answers a history reader (nx_set_placed_feature_parms): its
+// texts in its ask call's order (given[k] 0: NX has none, its text "") and its through flag.
+struct Placed_Parms {
+    bool kept = false;
+    std::vector<std::string> texts;
+    std::vector<int> given;
+    int through = 0;
+};
+
 // A sketch (UF_sketch_type): placed by UF_SKET_create_sketch (matrix rows x axis, y axis,
 // origin), evaluated by its first update, its preferences, members in the order added and
 // constraints in creation order; reference its feature.
@@ -298,6 +307,7 @@ struct Object {
     std::vector<Feature_Parent> parents;   // a feature: its reference parents in order
     Feature_Model model;                   // a modelling feature: what replays it
     Form_Data form_data;                   // a blend, face blend or chamfer: what it answers
+    Placed_Parms placed_parms;             // a placed feature as data: what it answers
     tag_t link_source = NULL_TAG; // a WAVE linked feature: the body linked (any loaded part)
     bool link_broken = false;
     // A layout: links its views in order, reference its work view (the part's current layout

@@ -429,6 +429,13 @@ const std::vector<Record_Kind> kinds = {
       {"subtype", F::integer},
       {"rules", F::integer},
       {"members", F::integers, any_count}}},
+    // What a placed feature as data answers a history reader.
+    {Kind::placed_parms,
+     "placed_parms",
+     {{"of", F::reference},
+      {"through", F::integer},
+      {"given", F::integers, any_count},
+      {"texts", F::text}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

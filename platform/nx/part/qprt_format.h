@@ -229,6 +229,13 @@
 //   smart_container id=16 subtype=0 rules=2 members=3,4
 //       a smart container (UF_smart_container_type): subtype 0 of faces, 1 of edges, its rule
 //       count (0 or more) and members (faces or edges of this part's bodies, each once, in order)
+// What a placed feature as data answers a history reader:
+//   placed_parms of=@9 through=1 given=0,1,1 texts="\n12\n118"
+//       after its feature, once a feature as data of a placed kind (a hole, slot, groove,
+//       pocket, boss or pad; core/placed_rules.h): whether each of its kind's texts is given
+//       (0 or 1, one a text), the texts one a line ("" for one not given; none may hold a line
+//       end; each at most 3072 characters) and its through flag (0 or 1; 1 only for a hole or a
+//       slot)
 // Cameras, lightweight sections and views kept in step:
 //   camera id=41 view=@20 values=...(26)
 //       a camera (UF_camera_type; its name the name record's) and the model view it is the own
@@ -359,7 +366,9 @@ enum class Kind {
     form_data,
     blend_edge,
     blend_point,
-    smart_container
+    smart_container,
+    // What a placed feature as data answers a history reader.
+    placed_parms
 };
 
 struct Record_Kind {
