@@ -11,6 +11,7 @@
 #include "nx/read/features/reference_edges.h"
 #include "nx/read/features/suppression_queries.h"
 #include "nx/read/form_features/datum_planes.h"
+#include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -31,7 +32,9 @@ bool ask_references(const Placed_Read& r, Blend_References* refs)
     int count = 0;
     if (get_tool_feature_relatives(r.feature, r.feats, r.idx, &tool, &tags, &names, &count) != 1)
         return true;
-    // The holder gives NX's arrays back.
+    // The feature's own (empty) arrays go back first; the holder gives the tool's back.
+    UF_free(refs->tags.data);
+    UF_free_string_array(refs->names.count, refs->names.data);
     refs->tags.data = tags;
     refs->names.data = names;
     refs->tags.count = tags != nullptr && count > 0 ? count : 0;

@@ -15,6 +15,7 @@
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/features/parameter_expressions.h"
 #include "nx/read/form_features/placed_features.h"
+#include "nx/read/form_features/placed_parameters.h"
 #include "nx/read/reader_state.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_form_parms.h"
@@ -578,6 +579,181 @@ TEST_F(Placed_Feature_Readers, ABossKeepsItsSizesAndLeavesItsRecordsGcoIdAlone)
                              std::to_string(block_) + "\n"))
         << out;
     EXPECT_EQ(num_ents_, 2);
+}
+
+TEST_F(Placed_Feature_Readers, AFeatureWithNowhereToStandMakesNothingButAPocket)
+{
+    plate("nowhere.prt");
+    tag_t lost = NULL_TAG;
+    const double origin[3] = {0, 0, 20}, normal[3] = {0, 0, 1};
+    ASSERT_EQ(nx_create_datum_plane(origin, normal, 25, &lost), 0);
+    Nx_Feature_Spec spec;
+    spec.kind = NX_FEATURE_DATUM_PLANE;
+    spec.objects = &lost;
+    spec.object_count = 1;
+    tag_t planeless = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &planeless), 0);
+    ASSERT_EQ(UF_OBJ_delete_object(lost), 0);
+    const tag_t pad_f = data_feature(NX_FEATURE_RECT_PAD, {"1", "2", "3", "4", "5"});
+    const tag_t slot_f = data_feature(NX_FEATURE_RECT_SLOT, {"1", "2", "3"});
+    const tag_t built_on = data_feature(NX_FEATURE_BALL_SLOT, {"1", "2", "3"});
+    const tag_t child = feat("BLEND", {built_on});
+    const tag_t on_lost = data_feature(NX_FEATURE_U_SLOT, {"1", "2", "3", "4"}, 0, {planeless});
+    const tag_t groove_f = data_feature(NX_FEATURE_RECT_GROOVE, {"30", "5"});
+    std::vector<Feat_struc> feats =
+        records({planeless, pad_f, slot_f, built_on, child, on_lost, groove_f});
+    struct Case {
+        const char* name;
+        std::function<int()> read;
+        int result;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"a pad", [&] { return pad(feats, pad_f); }, FEATURE_READ_FAILED, "pad"},
+        {"a slot", [&] { return slot(feats, slot_f); }, FEATURE_READ_FAILED, "slot"},
+        {"a slot others build on", [&] { return slot(feats, built_on); }, FEATURE_HISTORY_ABANDON,
+         "slot"},
+        {"a slot on a datum plane NX cannot give", [&] { return slot(feats, on_lost); },
+         FEATURE_READ_FAILED, "slot"},
+        {"a groove", [&] { return groove(feats, groove_f); }, FEATURE_READ_FAILED, "groove"},
+    };
+    debug_on();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int result = 0;
+        const std::string out = messages([&] { result = c.read(); });
+        EXPECT_EQ(result, c.result);
+        EXPECT_TRUE(has(out, "\n<FEAT> - Error - unable to get face details for " +
+                                 std::string(c.word) + "\n"))
+            << out;
+        EXPECT_EQ(psol_count(), 0);
+        EXPECT_EQ(num_ents_, 1);
+    }
+    // A slot counts its missing plane against itself.
+    const std::string out = messages([&] { slot(feats, slot_f); });
+    EXPECT_TRUE(has(out, "<FEAT> -   num_slot_face_errors = 1\n")) << out;
+}
+
+TEST_F(Placed_Feature_Readers, AGrooveStandsOnTheFaceItCutsAndOnlyAUGrooveHasARadius)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        Expected_Value radius;
+    };
+    const Case cases[] = {
+        {"a U groove", PLACED_GROOVE_U, {1, "gr=1"}},
+        {"a rectangular groove", PLACED_GROOVE_RECTANGULAR, {0, "0.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        new_part((std::string("groove") + std::to_string(c.kind) + ".prt").c_str());
+        num_ents_ = 1;
+        double base[3] = {0, 0, 0}, up[3] = {0, 0, 1}, at[3] = {0, 0, 25};
+        tag_t cyl = NULL_TAG;
+        ASSERT_EQ(UF_MODL_create_cyl1(UF_NULLSIGN, base, text("50"), text("40"), up, &cyl), 0);
+        ASSERT_EQ(UF_MODL_ask_feat_body(cyl, &body_), 0);
+        tag_t side = NULL_TAG;
+        uf_list_p_t faces = nullptr;
+        ASSERT_EQ(UF_MODL_ask_body_faces(body_, &faces), 0);
+        int n = 0;
+        UF_MODL_ask_list_count(faces, &n);
+        for (int i = 0; i < n; ++i) {
+            tag_t face = NULL_TAG;
+            int type = 0;
+            UF_MODL_ask_list_item(faces, i, &face);
+            if (UF_MODL_ask_face_type(face, &type) == 0 && type == UF_MODL_CYLINDRICAL_FACE)
+                side = face;
+        }
+        UF_MODL_delete_list(&faces);
+        ASSERT_NE(side, NULL_TAG);
+        tag_t f = NULL_TAG;
+        if (c.kind == PLACED_GROOVE_U) {
+            ASSERT_EQ(
+                UF_MODL_create_u_groove(at, up, text("30"), text("6"), text("gr=1"), side, &f), 0);
+        } else {
+            ASSERT_EQ(UF_MODL_create_rect_groove(at, up, text("30"), text("6"), side, &f), 0);
+        }
+        std::vector<Feat_struc> feats = records({cyl, f});
+        debug_on();
+        int result = -7;
+        const std::string out = messages([&] { result = groove(feats, f); });
+        EXPECT_EQ(result, FEATURE_READ);
+        const GCO_Psol* p = psol_at(feats[1].gco_id);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->prim_type, PSOL_GROOVE);
+        const GCO_Pgrve* g = p->prim.pgrve;
+        EXPECT_EQ(g->groove_type, c.kind);
+        expect_value(g->diameter, g->diameter_exp, {30, "30"}, "diameter");
+        expect_value(g->width, g->width_exp, {6, "6"}, "width");
+        expect_value(g->radius, g->radius_exp, c.radius, "U radius");
+        ASSERT_EQ(g->feature_info->num_faces, 1);
+        EXPECT_TRUE(is_face(g->feature_info->face_ids[0]));
+        EXPECT_TRUE(has(out, "<FEAT> -   parent_face_id (gco id) = " +
+                                 std::to_string(g->feature_info->face_ids[0]) + "\n"))
+            << out;
+        for (int id = 0; id < CAPACITY; ++id) remove_gco_entity(slots_.data(), id);
+    }
+}
+
+TEST_F(Placed_Feature_Readers, AnInstancesHoleStandsOnItsMastersFaces)
+{
+    plate("instance.prt");
+    tag_t master = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_simple_hole(at_, down_, text("10"), text("10"), text("0"), top(),
+                                         NULL_TAG, &master),
+              0);
+    // An instance as NX gives it: no references of its own, its master as its tool.
+    const tag_t copy = data_feature(NX_FEATURE_SIMPLE_HOLE, {"10", "10", "0"});
+    std::vector<Feat_struc> feats = records({block_, master, copy});
+    feats[2].tool_ref = static_cast<int>(master);
+    debug_on();
+    int result = -7;
+    const std::string out = messages([&] { result = hole(feats, copy); });
+    EXPECT_EQ(result, FEATURE_READ);
+    EXPECT_TRUE(
+        has(out, "<FEAT> - num_ref_parents for inst tag " + std::to_string(master) + " = 1\n"))
+        << out;
+    const GCO_Feature_Info* fi = psol_at(feats[2].gco_id)->prim.phole->feature_info;
+    ASSERT_EQ(fi->num_faces, 1);
+    EXPECT_TRUE(is_face(fi->face_ids[0]));
+    EXPECT_EQ(suppressed(master), 0);
+}
+
+TEST_F(Placed_Feature_Readers, WhatNxRefusesOnTheWayLeavesAPrimitiveReadInPart)
+{
+    struct Case {
+        const char* name;
+        const char* fault;
+        int result;
+        int faces;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no references", "UF_MODL_ask_references_of_features=ifail:947015@1", FEATURE_READ_PARTLY,
+         0, "Failure to ask references_of_features"},
+        {"the hole not brought back", "UF_MODL_unsuppress_feature=ifail:947042@1",
+         FEATURE_READ_PARTLY, 1, "<FEAT> - ERROR - failure unsuppressing feature 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plate((std::string("refuse") + std::to_string(&c - cases) + ".prt").c_str());
+        tag_t f = NULL_TAG;
+        ASSERT_EQ(UF_MODL_create_simple_hole(at_, down_, text("10"), text("10"), text("0"), top(),
+                                             NULL_TAG, &f),
+                  0);
+        std::vector<Feat_struc> feats = records({block_, f});
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        int result = 0;
+        const std::string out = messages([&] { result = hole(feats, f); });
+        ASSERT_EQ(nx_inject_faults(""), 0);
+        EXPECT_EQ(result, c.result);
+        EXPECT_TRUE(has(out, c.line)) << out;
+        const GCO_Psol* p = psol_at(feats[1].gco_id);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->prim.phole->feature_info->num_faces, c.faces);
+        for (int id = 0; id < CAPACITY; ++id) remove_gco_entity(slots_.data(), id);
+    }
 }
 
 } // namespace
