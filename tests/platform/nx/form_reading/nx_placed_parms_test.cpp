@@ -6,6 +6,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_form_parms.h"
 #include "platform/nx/nx_uf_history.h"
+#include "tests/platform/nx/nx_child.h"
 #include "tests/support/scratch_dir.h"
 
 #include <algorithm>
@@ -314,6 +315,60 @@ TEST_F(NxPlacedParms, DamagedPlacedParmsRecordsRefuseTheFile)
     EXPECT_NE(message.find("seed.prt: line 7: a placed_parms whose texts are not its kind's"),
               std::string::npos)
         << message;
+}
+
+} // namespace
+
+namespace {
+
+using namespace nx_form_test;
+
+// Each hole and rectangular pocket of the part: its kind, texts ("null" for none) and through
+// flag as the ask calls answer them.
+std::string describe_placed(tag_t part)
+{
+    std::string out;
+    for (tag_t f = next_of_type(part, UF_feature_type); f != NULL_TAG;
+         f = next_of_type(part, UF_feature_type, f)) {
+        char* kind = nullptr;
+        if (UF_MODL_ask_feat_type(f, &kind) != 0) continue;
+        const std::string k = kind;
+        UF_free(kind);
+        Asked a;
+        if (k == NX_FEATURE_SIMPLE_HOLE)
+            a = ask_simple_hole(f);
+        else if (k == NX_FEATURE_RECT_POCKET)
+            a = ask_rect_pocket(f);
+        else
+            continue;
+        out += k + " " + std::to_string(a.status);
+        for (const auto& t : a.texts) out += " " + (t ? *t : std::string("null"));
+        out += " through " + std::to_string(a.through) + "\n";
+    }
+    return out;
+}
+
+TEST(NxPlacedParmsChild, DescribesThePartItIsGiven)
+{
+    nx_test::describe_in_child("NxPlacedParms", describe_placed);
+}
+
+TEST_F(NxPlacedParms, MadeAndDataFeaturesAnswerTheSameInAnotherProcess)
+{
+    tag_t hole = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_simple_hole(at_, down_, text("hd=10"), text("150"), text("0"), top(),
+                                         cube_face(block_, 2, 0), &hole),
+              0);
+    const tag_t pocket = data_feature(NX_FEATURE_RECT_POCKET, {}, {});
+    const char* texts[6] = {"l=30", nullptr, "5", nullptr, nullptr, "2"};
+    ASSERT_EQ(nx_set_placed_feature_parms(pocket, texts, 6, 0), 0);
+    const std::string expected = describe_placed(part_);
+    EXPECT_EQ(expected, "SIMPLE HOLE 0 hd=10 150 0 through 1\n"
+                        "RECT_POCKET 0 l=30 null 5 null null 2 through 0\n");
+    ASSERT_EQ(UF_PART_save(), 0);
+    EXPECT_EQ(
+        nx_test::reopened_in_child("NxPlacedParmsChild", path("forms.prt"), path("child.txt")),
+        expected);
 }
 
 } // namespace
