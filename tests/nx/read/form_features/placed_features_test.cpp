@@ -12,6 +12,7 @@
 #include "gco/store/feature_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/features/parameter_expressions.h"
 #include "nx/read/form_features/placed_features.h"
@@ -279,6 +280,8 @@ TEST_F(Placed_Feature_Readers, AHoleWithoutItsThroughFaceMakesNothingAndABlindOn
          FEATURE_HISTORY_ABANDON},
         {"a blind hole without its placement face", false,
          "UF_PS_ask_ps_tag_of_object=ifail:947015@1", false, FEATURE_READ_PARTLY},
+        {"a through hole without its placement face", true,
+         "UF_PS_ask_ps_tag_of_object=ifail:947015@1", false, FEATURE_READ_PARTLY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,12 +298,19 @@ TEST_F(Placed_Feature_Readers, AHoleWithoutItsThroughFaceMakesNothingAndABlindOn
         const std::string out = messages([&] { result = hole(feats, f); });
         ASSERT_EQ(nx_inject_faults(""), 0);
         EXPECT_EQ(result, c.result);
-        if (c.result == FEATURE_READ_PARTLY) {
+        if (c.result == FEATURE_READ_PARTLY && !c.through) {
             ASSERT_EQ(psol_count(), 1);
             const GCO_Feature_Info* fi = psol_at(num_ents_ - 1)->prim.phole->feature_info;
             EXPECT_EQ(fi->num_faces, 0);
             EXPECT_EQ(fi->face_ids, nullptr);
             EXPECT_EQ(fi->face_flags, nullptr);
+        } else if (c.result == FEATURE_READ_PARTLY) {
+            // The face it runs through takes the first position: a hole's entries have no gaps.
+            ASSERT_EQ(psol_count(), 1);
+            const GCO_Feature_Info* fi = psol_at(num_ents_ - 1)->prim.phole->feature_info;
+            ASSERT_EQ(fi->num_faces, 1);
+            EXPECT_TRUE(is_face(fi->face_ids[0]));
+            EXPECT_EQ(fi->face_flags[0], 1);
         } else {
             EXPECT_EQ(psol_count(), 0);
             EXPECT_EQ(feats[1].gco_id, 0);
@@ -461,6 +471,15 @@ TEST_F(Placed_Feature_Readers, PadsOnADatumPlaneShareItsOneSlotAndMissingTextsAr
     const GCO_Ppad* e = psol_at(feats[3].gco_id)->prim.ppad;
     EXPECT_EQ(e->feature_info->face_ids[0], 1);
     expect_value(e->height, e->height_exp, {2, "ph=2"}, "height");
+    // A hole on the same plane finds it too, as its placement.
+    const tag_t on_plane = data_feature(NX_FEATURE_SIMPLE_HOLE, {"5", "5", "0"}, 0, {datum});
+    std::vector<Feat_struc> more = records({block_, datum, on_plane});
+    EXPECT_EQ(hole(more, on_plane), FEATURE_READ);
+    EXPECT_EQ(num_ents_, 5);
+    const GCO_Feature_Info* fi = psol_at(more[2].gco_id)->prim.phole->feature_info;
+    ASSERT_EQ(fi->num_faces, 1);
+    EXPECT_EQ(fi->face_ids[0], 1);
+    EXPECT_EQ(fi->face_flags[0], 1);
 }
 
 TEST_F(Placed_Feature_Readers, AFeatureOfAnotherKindOrWithoutParametersMakesNothing)
@@ -754,6 +773,100 @@ TEST_F(Placed_Feature_Readers, WhatNxRefusesOnTheWayLeavesAPrimitiveReadInPart)
         EXPECT_EQ(p->prim.phole->feature_info->num_faces, c.faces);
         for (int id = 0; id < CAPACITY; ++id) remove_gco_entity(slots_.data(), id);
     }
+}
+
+TEST_F(Placed_Feature_Readers, EachSlotKindPutsItsTextsWhereItsPrimitiveKeepsThem)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        // width, depth, distance, bottom width, bottom depth, radius, angle
+        Expected_Value values[7];
+    };
+    const Expected_Value none{0, "0.0"};
+    const Case cases[] = {
+        {"a ball end slot",
+         PLACED_SLOT_BALL_END,
+         {{10, "10"}, {8, "8"}, {40, "40"}, none, none, none, none}},
+        {"a U slot", PLACED_SLOT_U, {{10, "10"}, {6, "6"}, {40, "40"}, none, none, {2, "2"}, none}},
+        {"a T slot: its neck the width and depth",
+         PLACED_SLOT_T,
+         {{10, "10"}, {4, "4"}, {40, "40"}, {20, "20"}, {6, "6"}, none, none}},
+        {"a dove-tail slot",
+         PLACED_SLOT_DOVE_TAIL,
+         {{10, "10"}, {5, "5"}, {40, "40"}, none, none, none, {60, "60"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plate((std::string("slots") + std::to_string(c.kind) + ".prt").c_str());
+        tag_t f = NULL_TAG;
+        int made = -1;
+        switch (c.kind) {
+        case PLACED_SLOT_BALL_END:
+            made = UF_MODL_create_ball_slot(at_, down_, along_x_, text("10"), text("8"), text("40"),
+                                            top(), NULL_TAG, NULL_TAG, &f);
+            break;
+        case PLACED_SLOT_U:
+            made = UF_MODL_create_u_slot(at_, down_, along_x_, text("10"), text("6"), text("2"),
+                                         text("40"), top(), NULL_TAG, NULL_TAG, &f);
+            break;
+        case PLACED_SLOT_T:
+            made = UF_MODL_create_t_slot(at_, down_, along_x_, text("20"), text("6"), text("10"),
+                                         text("4"), text("40"), top(), NULL_TAG, NULL_TAG, &f);
+            break;
+        default:
+            made = UF_MODL_create_dove_tail_slot(at_, down_, along_x_, text("10"), text("5"),
+                                                 text("60"), text("40"), top(), NULL_TAG, NULL_TAG,
+                                                 &f);
+        }
+        ASSERT_EQ(made, 0);
+        std::vector<Feat_struc> feats = records({block_, f});
+        EXPECT_EQ(slot(feats, f), FEATURE_READ);
+        const GCO_Psol* p = psol_at(feats[1].gco_id);
+        ASSERT_NE(p, nullptr);
+        const GCO_Pslot* s = p->prim.pslot;
+        EXPECT_EQ(s->slot_type, c.kind);
+        EXPECT_EQ(s->through_flag, 0);
+        expect_value(s->width, s->width_exp, c.values[0], "width");
+        expect_value(s->depth, s->depth_exp, c.values[1], "depth");
+        expect_value(s->distance, s->distance_exp, c.values[2], "distance");
+        expect_value(s->bottom_width, s->bottom_width_exp, c.values[3], "bottom width");
+        expect_value(s->bottom_depth, s->bottom_depth_exp, c.values[4], "bottom depth");
+        expect_value(s->radius, s->radius_exp, c.values[5], "radius");
+        expect_value(s->angle, s->angle_exp, c.values[6], "angle");
+        // Its placement only: one position.
+        ASSERT_EQ(s->feature_info->num_faces, 1);
+        EXPECT_TRUE(is_face(s->feature_info->face_ids[0]));
+        for (int id = 0; id < CAPACITY; ++id) remove_gco_entity(slots_.data(), id);
+    }
+}
+
+TEST_F(Placed_Feature_Readers, WithoutItsSlotsRecordOrMemoryNothingIsMade)
+{
+    plate("bare.prt");
+    const tag_t f = data_feature(NX_FEATURE_CYL_POCKET, {"20", "10", "1", "0"});
+    std::vector<Feat_struc> feats = records({f});
+    EXPECT_EQ(read_pocket_feature(f, LAYER, 0, feats.data(), 1, x_dir_, y_dir_, location_, nullptr,
+                                  CAPACITY, &num_ents_),
+              FEATURE_READ_FAILED);
+    EXPECT_EQ(read_pocket_feature(f, LAYER, 0, feats.data(), 1, x_dir_, y_dir_, location_,
+                                  slots_.data(), CAPACITY, nullptr),
+              FEATURE_READ_FAILED);
+    // An index past the records: no record to read it into.
+    EXPECT_EQ(read_pocket_feature(f, LAYER, 3, feats.data(), 1, x_dir_, y_dir_, location_,
+                                  slots_.data(), CAPACITY, &num_ents_),
+              FEATURE_READ_FAILED);
+    EXPECT_EQ(psol_count(), 0);
+    {
+        gco_fail_allocations_after(0);
+        const int result = pocket(feats, f);
+        gco_fail_allocations_after(-1);
+        EXPECT_EQ(result, FEATURE_READ_FAILED);
+    }
+    EXPECT_EQ(num_ents_, 1);
+    EXPECT_EQ(psol_count(), 0);
+    EXPECT_EQ(feats[0].gco_id, 0);
+    EXPECT_EQ(pocket(feats, f), FEATURE_READ); // and with memory it is made
 }
 
 } // namespace
