@@ -18,6 +18,7 @@
 #include "nx/read/form_features/placed_features.h"
 #include "nx/read/form_features/placed_parameters.h"
 #include "nx/read/reader_state.h"
+#include "platform/nx/features/feature_references.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_form_parms.h"
 #include "platform/nx/nx_uf_forms.h"
@@ -867,6 +868,32 @@ TEST_F(Placed_Feature_Readers, WithoutItsSlotsRecordOrMemoryNothingIsMade)
     EXPECT_EQ(psol_count(), 0);
     EXPECT_EQ(feats[0].gco_id, 0);
     EXPECT_EQ(pocket(feats, f), FEATURE_READ); // and with memory it is made
+}
+
+TEST_F(Placed_Feature_Readers, ASlotWithFewerReferencesThanPositionsHoldsThemAll)
+{
+    plate("few.prt");
+    tag_t plane = NULL_TAG;
+    const double origin[3] = {0, 0, 20}, normal[3] = {0, 0, 1};
+    ASSERT_EQ(nx_create_datum_plane(origin, normal, 25, &plane), 0);
+    Nx_Feature_Spec spec;
+    spec.kind = NX_FEATURE_DATUM_PLANE;
+    spec.objects = &plane;
+    spec.object_count = 1;
+    tag_t datum = NULL_TAG;
+    ASSERT_EQ(nx_create_feature(&spec, &datum), 0);
+    // Two references, its end faces; its placement the DATUM_PLANE parent: three positions.
+    const tag_t f = data_feature(NX_FEATURE_RECT_SLOT, {"10", "5", "40"}, 1, {datum});
+    const char* trim = nx::reference_text(NX_FEATURE_RECT_SLOT, nx::Reference_Role::end_face)->text;
+    references(f, {face_at(0, 0), face_at(0, 100)}, {trim, trim});
+    std::vector<Feat_struc> feats = records({block_, datum, f});
+    EXPECT_EQ(slot(feats, f), FEATURE_READ);
+    const GCO_Feature_Info* fi = psol_at(feats[2].gco_id)->prim.pslot->feature_info;
+    ASSERT_EQ(fi->num_faces, 3);
+    EXPECT_EQ(fi->face_ids[0], 1); // the plane, read first
+    EXPECT_TRUE(is_face(fi->face_ids[1]));
+    EXPECT_TRUE(is_face(fi->face_ids[2]));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(fi->face_flags[k], 1) << k;
 }
 
 } // namespace
