@@ -19,6 +19,8 @@ namespace {
 // Slot positions of its end faces.
 constexpr int SLOT_FIRST_END = 1;
 constexpr int SLOT_SECOND_END = 2;
+// A through hole's entries: its placement and the face it runs through.
+constexpr int THROUGH_HOLE_ENTRIES = 2;
 
 // The references of the feature, else of its tool feature (an instance's master).
 bool ask_references(const Placed_Read& r, Blend_References* refs)
@@ -142,7 +144,7 @@ void find_placement_entries(const Placed_Read& r, int through, Placement_Entries
 {
     e->wanted = 1;
     if (through && r.reader == Placed_Reader::slot) e->wanted = PLACEMENT_POSITIONS;
-    if (through && r.reader == Placed_Reader::hole) e->wanted = 2;
+    if (through && r.reader == Placed_Reader::hole) e->wanted = THROUGH_HOLE_ENTRIES;
     uf_list_p_t list = nullptr;
     suppress_feature_for_parents(r.feats, r.idx, &list);
     Blend_References refs;
