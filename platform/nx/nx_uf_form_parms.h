@@ -18,6 +18,8 @@
 
 // --- Placed form features: bosses, pads, pockets, slots, grooves, holes; datum csys.
 
+// A DATUM_CSYS feature's coordinate system, origin point, three datum axes and three datum planes: the first of each kind among the objects it made, in order (NULL_TAG for those it did not make).
+int UF_MODL_ask_datum_csys_components(tag_t feature, tag_t* csys, tag_t* origin, tag_t axes[3], tag_t planes[3]);
 
 // --- Instance sets.
 
