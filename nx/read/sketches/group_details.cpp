@@ -1,5 +1,6 @@
 #include "nx/read/sketches/group_details.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -34,40 +35,80 @@ bool type_matches(int slot_type, int zid_type, Member_Match match)
     return match == Member_Match::group && zid_type == GCO_BREP && slot_type == GCO_OPEN_SOLID;
 }
 
-// The first slot in use that the member matches directly, or -1.
-int direct_slot(const GCO_Block& b, tag_t tag, int zid_type, Member_Match match)
+long long key_of(const GCO_Data& s, bool by_target)
 {
-    const long long key = static_cast<long long>(tag);
-    for (int id = 0; id < b.num_ents; ++id) {
-        const GCO_Data& s = b.gco_data[id];
-        if (s.header == nullptr) continue;
-        if (s.he_id == key && type_matches(entity_type_of(s), zid_type, match)) return id;
-        if (match == Member_Match::feature_set &&
-            std::llabs(static_cast<long long>(s.tg_id)) == key)
-            return id;
+    return by_target ? std::llabs(static_cast<long long>(s.tg_id))
+                     : static_cast<long long>(s.he_id);
+}
+
+// The slots 0..n-1 in use by the key, each key's slots ascending.
+std::vector<std::pair<long long, int>> keyed_slots(const GCO_Block& b, int n, bool by_target)
+{
+    std::vector<std::pair<long long, int>> keyed;
+    keyed.reserve(static_cast<std::size_t>(n));
+    for (int id = 0; id < n; ++id)
+        if (b.gco_data[id].header != nullptr)
+            keyed.emplace_back(key_of(b.gco_data[id], by_target), id);
+    std::sort(keyed.begin(), keyed.end());
+    return keyed;
+}
+
+// The slots by he_id and |tg_id|, made once a read: a member lookup is then a search of its
+// key's slots, not a pass over the block.
+const Slot_Index& index_of(Group_Read* r)
+{
+    Slot_Index& x = r->index;
+    if (x.indexed == 0 && r->block->num_ents > 0) {
+        x.indexed = r->block->num_ents;
+        x.by_he_id = keyed_slots(*r->block, x.indexed, false);
+        x.by_target = keyed_slots(*r->block, x.indexed, true);
+    }
+    return x;
+}
+
+// The first slot in use (in gco id order) of the key for which holds is true: the indexed
+// slots of the key, then the slots added since; -1 when none.
+template <typename Holds>
+int first_slot(Group_Read* r, bool by_target, long long key, Holds holds)
+{
+    const Slot_Index& x = index_of(r);
+    const std::vector<std::pair<long long, int>>& keyed = by_target ? x.by_target : x.by_he_id;
+    auto it = std::lower_bound(keyed.begin(), keyed.end(), std::make_pair(key, -1));
+    for (; it != keyed.end() && it->first == key; ++it)
+        if (holds(r->block->gco_data[it->second])) return it->second;
+    for (int id = x.indexed; id < r->block->num_ents; ++id) {
+        const GCO_Data& s = r->block->gco_data[id];
+        if (s.header != nullptr && key_of(s, by_target) == key && holds(s)) return id;
     }
     return -1;
 }
 
+// The first slot that the member matches directly, or -1.
+int direct_slot(Group_Read* r, tag_t tag, int zid_type, Member_Match match)
+{
+    const long long key = static_cast<long long>(tag);
+    const int by_type = first_slot(r, false, key, [&](const GCO_Data& s) {
+        return type_matches(entity_type_of(s), zid_type, match);
+    });
+    if (match != Member_Match::feature_set) return by_type;
+    const int by_target = first_slot(r, true, key, [](const GCO_Data&) { return true; });
+    if (by_type < 0 || by_target < 0) return by_type < 0 ? by_target : by_type;
+    return by_type < by_target ? by_type : by_target;
+}
+
 // A body read through its facets: the slot that names minus the tag (tg_id below -1, the
 // member's type) gives the facetted body's identifier, the slot of that he_id of type 28 or 47.
-int facetted_slot(const GCO_Block& b, tag_t tag, int zid_type)
+int facetted_slot(Group_Read* r, tag_t tag, int zid_type)
 {
-    const long long negated = -static_cast<long long>(tag);
-    for (int id = 0; id < b.num_ents; ++id) {
-        const GCO_Data& s = b.gco_data[id];
-        if (s.header == nullptr || s.he_id != negated || s.tg_id >= -1 ||
-            entity_type_of(s) != zid_type)
-            continue;
-        const long long body = -static_cast<long long>(s.tg_id);
-        for (int f = 0; f < b.num_ents; ++f) {
-            const GCO_Data& t = b.gco_data[f];
-            const int type = entity_type_of(t);
-            if (t.he_id == body && (type == GCO_FSOL || type == GCO_FSOL2)) return f;
-        }
-        return -1;
-    }
-    return -1;
+    const int brep = first_slot(r, false, -static_cast<long long>(tag), [&](const GCO_Data& s) {
+        return s.tg_id < -1 && entity_type_of(s) == zid_type;
+    });
+    if (brep < 0) return -1;
+    const long long body = -static_cast<long long>(r->block->gco_data[brep].tg_id);
+    return first_slot(r, false, body, [](const GCO_Data& s) {
+        const int type = entity_type_of(s);
+        return type == GCO_FSOL || type == GCO_FSOL2;
+    });
 }
 
 } // namespace
@@ -170,9 +211,9 @@ int create_group_detail(Group_Read* r, tag_t tag, const std::string& name, const
 
 int find_member_slot(Group_Read* r, tag_t tag, int zid_type, Member_Match match)
 {
-    const int id = direct_slot(*r->block, tag, zid_type, match);
+    const int id = direct_slot(r, tag, zid_type, match);
     if (id >= 0 || nx_reader_state.num_convergent_bodies <= 0) return id;
-    return facetted_slot(*r->block, tag, zid_type);
+    return facetted_slot(r, tag, zid_type);
 }
 
 int add_member_to_group_detail(Group_Read* r, int detail, int member, bool trace)
