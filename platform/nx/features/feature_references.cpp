@@ -56,6 +56,8 @@ constexpr Reference_Text table[] = {
     {NX_FEATURE_BOSS, R::planar_placement, "Planar Placement Face  for ", true},
     {NX_FEATURE_RECT_PAD, R::planar_placement, "Planar Placement Face  for ", true},
     {NX_FEATURE_FLANGE, R::attachment_face, "Attachment Face f ", true},
+    // Scales and mirrors.
+    {NX_FEATURE_MIRROR, R::mirror_plane, "Mirror Plane for ", true},
 };
 
 // The name a feature answers: its own, else its kind and id.

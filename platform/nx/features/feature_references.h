@@ -25,6 +25,8 @@ enum class Reference_Role {
     placement_face,   // the face a groove is placed on
     end_face,         // a hole's through face, a slot's end faces
     attachment_face,  // the planar face a flange is swept out of
+    // Scales and mirrors.
+    mirror_plane, // the datum plane a mirror body is mirrored in
 };
 
 // A row of the table: the description of a parent in the role for a feature of the kind; with

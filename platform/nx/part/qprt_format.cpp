@@ -429,6 +429,19 @@ const std::vector<Record_Kind> kinds = {
       {"subtype", F::integer},
       {"rules", F::integer},
       {"members", F::integers, any_count}}},
+    // What scales and instance sets as data answer a history reader.
+    {Kind::transform_data,
+     "transform_data",
+     {{"of", F::reference},
+      {"type", F::integer},
+      {"point", F::reference, 1, true},
+      {"direction", F::reference, 1, true},
+      {"csys", F::reference, 1, true},
+      {"absent", F::integer},
+      {"first", F::text},
+      {"second", F::text},
+      {"third", F::text},
+      {"fourth", F::text}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

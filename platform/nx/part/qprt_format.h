@@ -229,6 +229,15 @@
 //   smart_container id=16 subtype=0 rules=2 members=3,4
 //       a smart container (UF_smart_container_type): subtype 0 of faces, 1 of edges, its rule
 //       count (0 or more) and members (faces or edges of this part's bodies, each once, in order)
+// What scales and instance sets as data answer a history reader:
+//   transform_data of=@9 type=1 point=@3 direction=@0 csys=@0 absent=0 first="2" second="3"
+//                  third="" fourth=""
+//       once a feature as data of kind "SCALE", "CIRCULAR_ISET" or "LINEAR_ISET": a scale's type
+//       (0-2), point, direction and CSYS (objects of this part; optional: @0 none) and its three
+//       factors (first to third, each at most 255 characters; fourth ""); a set's texts in its
+//       query's order (circular: radius, number, angle, fourth ""; linear: X count, Y count, X
+//       offset, Y offset; each at most 3072 characters), absent the bits of the texts missing
+//       (bit 0 the first; a missing text ""), type 0 and no objects. A scale has none absent.
 // Cameras, lightweight sections and views kept in step:
 //   camera id=41 view=@20 values=...(26)
 //       a camera (UF_camera_type; its name the name record's) and the model view it is the own
@@ -359,7 +368,9 @@ enum class Kind {
     form_data,
     blend_edge,
     blend_point,
-    smart_container
+    smart_container,
+    // What scales and instance sets as data answer a history reader.
+    transform_data
 };
 
 struct Record_Kind {

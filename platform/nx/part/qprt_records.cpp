@@ -336,6 +336,7 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::form_data:
     case Kind::blend_edge:
     case Kind::blend_point:
+    case Kind::transform_data:
         c.late.push_back(r);
         c.late.back().line = c.line;
         return true;

@@ -30,6 +30,8 @@ const std::map<Reference_Role, int>& expected_codes()
         {Reference_Role::placement_face, PLACEMENT_FACE},
         {Reference_Role::end_face, TRIM_FACE},
         {Reference_Role::attachment_face, ATTACHMENT_FACE},
+        // Scales and mirrors.
+        {Reference_Role::mirror_plane, MIRROR_PLANE},
     };
     return codes;
 }
