@@ -9,6 +9,7 @@
 #include "nx/read/group_members.h"
 #include "tests/support/progress_capture.h"
 #include "tests/support/store/drafting_fixtures.h"
+#include "tests/support/store/store_allocations.h"
 
 namespace {
 
@@ -82,6 +83,22 @@ TEST_F(Group_Members, TheAllocatedSizeRowFollowsTheMembers)
     ASSERT_EQ(get_num_alloc_attribute(model_.slots(), sized, &allocated), 0);
     EXPECT_EQ(allocated, 2);
     EXPECT_EQ(members(sized), (std::vector<int>{point, group}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Group_Members_Memory, AMemberThatCannotBeStoredLeavesTheGroupAsItWas)
+{
+    quillon_test::Model model;
+    const int group = model.add(GCO_GROUP, create_detail(GCO_GROUP_MEMBERS, 0, nullptr));
+    const int point = model.add(GCO_POINT, nullptr);
+    EXPECT_EQ(quillon_test::with_store_allocations(
+                  0, [&] { return add_group_member(&model.block, group, point); }),
+              -1);
+    EXPECT_EQ(model.record<GCO_Detail>(group)->num_ents, 0);
+    EXPECT_EQ(add_group_member(&model.block, group, point), 0);
 }
 
 } // namespace

@@ -28,12 +28,15 @@ TEST_F(Feature_Set_Details, ASetMemberBodyIsFoundAsASolidOrASheetByItsOwnType)
     ASSERT_GE(detail, 0) << trace;
     EXPECT_EQ(members_of(detail), (std::vector<int>{solid_slot, sheet_slot}));
     EXPECT_EQ(usage(detail), 'n');
+    // A feature has no display of its own: layer 0, shown.
+    EXPECT_EQ(model_.slot(detail).header->layer_number, 0);
+    EXPECT_EQ(model_.slot(detail).header->visible, 'y');
     EXPECT_EQ(usage(solid_slot), 'g');
     EXPECT_TRUE(has(trace, "INFO : BodyType is  a SHEET body"));
     EXPECT_TRUE(has(trace, "INFO : BodyType is  a SOLID body"));
     EXPECT_TRUE(has(trace, "INFO : FSET tag " + std::to_string(set) + " is TOP LEVEL group tag"));
-    EXPECT_TRUE(has(trace, "INFO : Gco id " + std::to_string(solid_slot) + " (type 26) added to group " +
-                               std::to_string(detail)));
+    EXPECT_TRUE(has(trace, "INFO : Gco id " + std::to_string(solid_slot) +
+                               " (type 26) added to group " + std::to_string(detail)));
 }
 
 TEST_F(Feature_Set_Details, AMemberWhoseChildFeatureMadeABodyIsPassedOver)
@@ -76,7 +79,8 @@ TEST_F(Feature_Set_Details, AMemberWithoutABodyGivesItsObjectsOrADatumCsysItsCoo
 
     EXPECT_EQ(members_of(detail_of(set)), (std::vector<int>{p_slot, l_by_target, csys_slot}))
         << trace;
-    EXPECT_TRUE(has(trace, "INFO : Feat object Tag " + std::to_string(p) + ", (1 of 2) is type (2 0)"));
+    EXPECT_TRUE(
+        has(trace, "INFO : Feat object Tag " + std::to_string(p) + ", (1 of 2) is type (2 0)"));
     EXPECT_TRUE(has(trace, "INFO : Feature Type 205 is unsupported")); // the empty feature itself
 }
 
@@ -98,8 +102,8 @@ TEST_F(Feature_Set_Details, ANestedSetIsOneDetailOfUsageGInTheSetThatHoldsIt)
     EXPECT_EQ(usage(d_outer), 'n');
     EXPECT_EQ(usage(d_inner), 'g');
     EXPECT_EQ(occurrences(trace, "is TOP LEVEL group tag"), 1);
-    EXPECT_TRUE(has(trace, "INFO : Gco id " + std::to_string(d_inner) + " (type 45) added to group " +
-                               std::to_string(d_outer)));
+    EXPECT_TRUE(has(trace, "INFO : Gco id " + std::to_string(d_inner) +
+                               " (type 45) added to group " + std::to_string(d_outer)));
 }
 
 TEST_F(Feature_Set_Details, ASetTheClassInterfaceCannotFindEndsTheRead)

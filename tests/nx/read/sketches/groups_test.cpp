@@ -7,6 +7,8 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/memory/store_memory.h"
 #include "nx/read/reader_state.h"
+#include "runtime/settings.h"
+#include "tests/support/store/store_allocations.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ TEST_F(Group_Details, ANestedGroupIsOneDetailOfUsageGAddedByTheOwnerThatMadeIt)
     EXPECT_EQ(usage(da), 'n');
     EXPECT_EQ(usage(db), 'n');
     EXPECT_EQ(usage(di), 'g');
+    EXPECT_EQ(model_.record<GCO_Detail>(di)->record_type, 45); // the group form of the record
     EXPECT_EQ(usage(p_slot), 'g');
     EXPECT_EQ(usage(l_slot), 'g');
     EXPECT_TRUE(has(trace, "INFO : group tag (" + std::to_string(inner) + ") owned by Group Tag " +
@@ -177,6 +180,49 @@ TEST_F(Group_Details, TheMembersOfAGroupAreReadOnlyIntoItsOwnDetail)
         EXPECT_EQ(process_group_members_ug(&model_.block, 0, c.group, c.detail), c.result)
             << c.what;
     EXPECT_EQ(members_of(dg).size(), 1u); // the second read refused the member already there
+}
+
+} // namespace
+
+namespace {
+
+using namespace group_read_test;
+
+class Group_Read_Failures : public Group_Read_Test {};
+
+TEST_F(Group_Read_Failures, AGroupWhoseOwnersCannotBeAskedIsTakenAsOwned)
+{
+    const tag_t first = group({point(0, 0, 0)});
+    const tag_t second = group({point(1, 0, 0)});
+    ASSERT_EQ(nx_inject_faults("UF_GROUP_ask_all_owning_groups=ifail:947015@1"), 0);
+    read_groups();
+    nx_clear_faults();
+    EXPECT_EQ(detail_of(first), -1);
+    EXPECT_GE(detail_of(second), 0);
+}
+
+TEST_F(Group_Read_Failures, TheCycleEndsWhereItFails)
+{
+    group({point(0, 0, 0)});
+    group({point(1, 0, 0)});
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_cycle_objs_in_part=ifail:947015@2"), 0);
+    read_groups();
+    nx_clear_faults();
+    EXPECT_EQ(details().size(), 1u); // the second group is never reached
+}
+
+TEST_F(Group_Read_Failures, ADetailThatCannotBeMadeIsReportedAndFailsTheRead)
+{
+    const tag_t g = group({point(0, 0, 0)});
+    const std::string trace = messages([&] {
+        quillon_test::with_store_allocations(
+            0, [&] { return get_feature_set_info(&model_.block, part_); });
+    });
+    EXPECT_EQ(detail_of(g), -1);
+    EXPECT_EQ(model_.block.num_ents, 0); // the slot given back
+    EXPECT_TRUE(has(trace, "ERROR : no memory for the group detail of tag " + std::to_string(g)))
+        << trace;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 
 } // namespace

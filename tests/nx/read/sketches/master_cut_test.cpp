@@ -41,12 +41,14 @@ TEST_F(Master_Cut, TheCopyBodyCutRightAfterTheViewsCutNamesIt)
         List list;
         const char* expected;
     } cases[] = {
-        {"right after", {{"CUT", "SECTION_A cut"}, {"EXTRUDED", "COPY_BODY_CUT(1234)"}},
+        {"right after",
+         {{"CUT", "SECTION_A cut"}, {"EXTRUDED", "COPY_BODY_CUT(1234)"}},
          "MASTER_CUT(1234)"},
         {"the cut last", {{"EXTRUDED", "COPY_BODY_CUT(1234)"}, {"CUT", "SECTION_A cut"}}, ""},
         {"another view's cut", {{"CUT", "SECTION_B cut"}, {"EXTRUDED", "COPY_BODY_CUT(5)"}}, ""},
         {"not right after",
-         {{"CUT", "SECTION_A cut"}, {"BLOCK", nullptr}, {"EXTRUDED", "COPY_BODY_CUT(7)"}}, ""},
+         {{"CUT", "SECTION_A cut"}, {"BLOCK", nullptr}, {"EXTRUDED", "COPY_BODY_CUT(7)"}},
+         ""},
         {"armed again by a later cut",
          {{"CUT", "SECTION_A cut"},
           {"BLOCK", nullptr},
@@ -54,7 +56,8 @@ TEST_F(Master_Cut, TheCopyBodyCutRightAfterTheViewsCutNamesIt)
           {"EXTRUDED", "COPY_BODY_CUT(8)"}},
          "MASTER_CUT(8)"},
         {"a cut kind only", {{"EXTRUDED", "SECTION_A"}, {"EXTRUDED", "COPY_BODY_CUT(9)"}}, ""},
-        {"nine characters", {{"CUT", "SECTION_A"}, {"EXTRUDED", "COPY_BODY_CUT(123456789)"}},
+        {"nine characters",
+         {{"CUT", "SECTION_A"}, {"EXTRUDED", "COPY_BODY_CUT(123456789)"}},
          "MASTER_CUT(123456789)"},
         {"ten characters", {{"CUT", "SECTION_A"}, {"EXTRUDED", "COPY_BODY_CUT(1234567890)"}}, ""},
         {"an empty number", {{"CUT", "SECTION_A"}, {"EXTRUDED", "COPY_BODY_CUT()"}}, ""},
@@ -71,7 +74,7 @@ TEST_F(Master_Cut, TheCopyBodyCutRightAfterTheViewsCutNamesIt)
 TEST_F(Master_Cut, ABufferTooSmallForTheNameStaysEmpty)
 {
     features({{"CUT", "SECTION_A"}, {"EXTRUDED", "COPY_BODY_CUT(1234)"}});
-    EXPECT_EQ(master_cut("SECTION_A", 16), "");   // "MASTER_CUT(1234)" needs 17 bytes
+    EXPECT_EQ(master_cut("SECTION_A", 16), ""); // "MASTER_CUT(1234)" needs 17 bytes
     EXPECT_EQ(master_cut("SECTION_A", 17), "MASTER_CUT(1234)");
 }
 

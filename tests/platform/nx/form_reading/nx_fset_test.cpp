@@ -151,8 +151,7 @@ TEST_F(NxFset, ADatumCsysGivesTheObjectsItMadeByKind)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(axes[i], NULL_TAG);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(planes[i], NULL_TAG);
     const tag_t other = feature("BLOCK");
-    EXPECT_EQ(UF_MODL_ask_datum_csys_components(other, &c, &o, axes, planes),
-              NX_status_wrong_type);
+    EXPECT_EQ(UF_MODL_ask_datum_csys_components(other, &c, &o, axes, planes), NX_status_wrong_type);
     EXPECT_EQ(c, NULL_TAG);
     EXPECT_EQ(UF_MODL_ask_datum_csys_components(static_cast<tag_t>(999999), &c, &o, axes, planes),
               NX_status_bad_tag);
@@ -216,7 +215,8 @@ TEST_F(NxFset, TheClassInterfaceListsAndFindsFeaturesAndASetsMembers)
 std::string describe(tag_t part)
 {
     std::ostringstream out;
-    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &t) == 0 && t != NULL_TAG;) {
+    for (tag_t t = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &t) == 0 && t != NULL_TAG;) {
         char* kind = nullptr;
         UF_MODL_ask_feat_type(t, &kind);
         const std::string k = kind != nullptr ? kind : "";
@@ -236,7 +236,8 @@ std::string describe(tag_t part)
         UF_free(p);
         UF_free(c);
     }
-    for (tag_t g = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_group_type, &g) == 0 && g != NULL_TAG;) {
+    for (tag_t g = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_group_type, &g) == 0 && g != NULL_TAG;) {
         UF_OBJ_disp_props_t d;
         UF_OBJ_ask_display_properties(g, &d);
         out << "group layer " << d.layer << " blank " << d.blank_status << "\n";
@@ -269,8 +270,8 @@ TEST_F(NxFset, SetsAndGroupsAreSavedAndReopenInAnotherProcess)
 
 TEST_F(NxFset, TheSeedLoadsAndASetOfALaterOrMissingFeatureIsRefused)
 {
-    const std::string good =
-        quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/feature_sets.prt");
+    const std::string good = quillon_test::read_all(std::string(QUILLON_FIXTURES) +
+                                                    "/fuzz/nx_part_fuzz/feature_sets.prt");
     tag_t part = NULL_TAG;
     std::string message;
     ASSERT_EQ(nx_load_part_text(good.data(), good.size(), "sets.prt", &part, &message), 0)
