@@ -20,7 +20,8 @@ enum class Reference_Role {
     tool_sheet,       // a patch's sheet
     blend_edge,
     chamfer_edge,
-    form_face,        // a face a taper, hollow or face offset works on
+    form_face,        // a face a taper or face offset works on
+    pierced_face,     // a face a hollow removes
     planar_placement, // the planar face (or datum plane) a hole, slot, pocket, boss or pad stands on
     placement_face,   // the face a groove is placed on
     end_face,         // a hole's through face, a slot's end faces

@@ -269,6 +269,7 @@ const std::vector<Record_Kind> kinds = {
       {"modifiers", F::integers, any_count},
       {"origin", F::reals, 3},
       {"expression", F::reference}}},
+    {Kind::sketch_subtype, "sketch_subtype", {{"of", F::reference}, {"subtype", F::integer}}},
     {Kind::feature_order, "feature_order", {{"features", F::integers, any_count}}},
     {Kind::feature_parent,
      "feature_parent",
@@ -442,6 +443,27 @@ const std::vector<Record_Kind> kinds = {
       {"second", F::text},
       {"third", F::text},
       {"fourth", F::text}}},
+    // What hollows and subdivided faces answer a history reader beyond their creators' data.
+    {Kind::hollow_data,
+     "hollow_data",
+     {{"of", F::reference}, {"tolerance", F::real}, {"boundary", F::integers, any_count}}},
+    {Kind::hollow_offset,
+     "hollow_offset",
+     {{"of", F::reference}, {"face", F::reference}, {"thickness", F::text}}},
+    {Kind::subdiv_data,
+     "subdiv_data",
+     {{"of", F::reference},
+      {"face", F::reference},
+      {"curves", F::integers, any_count},
+      {"projection_type", F::integer},
+      {"projection", F::reals, 3}}},
+    // What a placed feature as data answers a history reader.
+    {Kind::placed_parms,
+     "placed_parms",
+     {{"of", F::reference},
+      {"through", F::integer},
+      {"given", F::integers, any_count},
+      {"texts", F::text}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

@@ -138,6 +138,9 @@
 //         expression=@34
 //       a dimension (type 17-23, 36): per object its point or curve, association (1-3) and
 //       modifier (0-100), its origin and expression
+//   sketch_subtype of=@30 subtype=2
+//       a sketch that is not a current one (after its sketch record, once): 0 an older sketch,
+//       2 an extracted one
 //   feature_order features=3,9,6     (the part's features in their moved order, each once)
 //   feature_parent of=@6 parent=@3 text="Tool Body"
 //       a reference parent of feature @6 (an object of this part) with its description, one a
@@ -238,6 +241,23 @@
 //       query's order (circular: radius, number, angle, fourth ""; linear: X count, Y count, X
 //       offset, Y offset; each at most 3072 characters), absent the bits of the texts missing
 //       (bit 0 the first; a missing text ""), type 0 and no objects. A scale has none absent.
+// What hollows and subdivided faces answer a history reader beyond their creators' data:
+//   hollow_data of=@9 tolerance=0.01 boundary=14,15
+//       after the feature's feature_model, once a made "HOLLOW": its tolerance and boundary
+//       faces (faces of this part, each once)
+//   hollow_offset of=@9 face=@16 thickness="t=1.5"
+//       an offset face of the hollow, in order after its hollow_data: a face of this part (once
+//       among its offset faces) and its thickness text (at most 3072 characters)
+//   subdiv_data of=@9 face=@14 curves=3,4 projection_type=1 projection=0,0,1
+//       once a "SUBDIVIDE_FACE" feature as data: its face (of this part), curves (lines, arcs,
+//       conics or splines of this part, each once), projection type (0 or more) and vector
+// What a placed feature as data answers a history reader:
+//   placed_parms of=@9 through=1 given=0,1,1 texts="\n12\n118"
+//       after its feature, once a feature as data of a placed kind (a hole, slot, groove,
+//       pocket, boss or pad; core/placed_rules.h): whether each of its kind's texts is given
+//       (0 or 1, one a text), the texts one a line ("" for one not given; none may hold a line
+//       end; each at most 3072 characters) and its through flag (0 or 1; 1 only for a hole or a
+//       slot)
 // Cameras, lightweight sections and views kept in step:
 //   camera id=41 view=@20 values=...(26)
 //       a camera (UF_camera_type; its name the name record's) and the model view it is the own
@@ -361,6 +381,7 @@ enum class Kind {
     sketch,
     sketch_constraint,
     sketch_dimension,
+    sketch_subtype,
     feature_order,
     // What a sweep along a path was made from.
     sweep_path,
@@ -370,7 +391,13 @@ enum class Kind {
     blend_point,
     smart_container,
     // What scales and instance sets as data answer a history reader.
-    transform_data
+    transform_data,
+    // What hollows and subdivided faces answer a history reader beyond their creators' data.
+    hollow_data,
+    hollow_offset,
+    subdiv_data,
+    // What a placed feature as data answers a history reader.
+    placed_parms
 };
 
 struct Record_Kind {

@@ -731,6 +731,7 @@ bool check_record(Check& c, const Record& r)
     case Kind::sketch:
     case Kind::sketch_constraint:
     case Kind::sketch_dimension:
+    case Kind::sketch_subtype:
     case Kind::feature_order: return check_sketch_record(c, r);
     case Kind::facet_model: return check_facet_model(c, r);
     case Kind::facet: return check_facet(c, r);
@@ -892,6 +893,7 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
             resolve(*t);
         resolve(placed.promotion_component);
         resolve_sketch_links(placed, tag_of_id);
+        resolve_face_operation_links(placed, tag_of_id);
     }
 }
 
