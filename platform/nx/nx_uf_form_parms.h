@@ -139,6 +139,12 @@ int UF_MODL_ask_c_sunk_hole_parms(tag_t feature, int edit, char** csunk_diameter
 int nx_set_placed_feature_parms(tag_t feature, const char* const* texts, int count,
                                 int through_flag);
 
+// A DATUM_CSYS feature's coordinate system, origin point, three datum axes and three datum
+// planes: the first of each kind among the objects it made, in order (NULL_TAG for those it did
+// not make); NX_status_wrong_type for another kind.
+int UF_MODL_ask_datum_csys_components(tag_t feature, tag_t* csys, tag_t* origin, tag_t axes[3],
+                                      tag_t planes[3]);
+
 // --- Instance sets.
 // A circular set's radius, number and angle texts; a linear set's X count, Y count, X offset and
 // Y offset texts (each allocated: UF_free it; null for a text it has none for). edit must be
