@@ -6,6 +6,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/core/sweep_rules.h"
 #include "platform/nx/nx_uf_body_features.h"
+#include "platform/nx/nx_uf_form_parms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -495,14 +496,125 @@ bool late_blend_point(Check& c, const Record& r)
     return true;
 }
 
+// --- What scales and instance sets as data answer.
+
+// The texts a kind's transform_data holds, and their most characters.
+struct Transform_Texts {
+    size_t count;
+    size_t most;
+};
+
+bool transform_texts(const std::string& kind, Transform_Texts* out)
+{
+    if (kind == NX_FEATURE_SCALE)
+        *out = {NX_SCALE_FACTOR_COUNT, NX_SCALE_FACTOR_SIZE - 1};
+    else if (kind == NX_FEATURE_CIRCULAR_ISET)
+        *out = {3, NX_EXPRESSION_TEXT_MAX};
+    else if (kind == NX_FEATURE_LINEAR_ISET)
+        *out = {4, NX_EXPRESSION_TEXT_MAX};
+    else
+        return false;
+    return true;
+}
+
+// A scale's object: @0 or an object of the part (still its file id).
+bool transform_object(Check& c, const Record& r, const char* key, tag_t* object)
+{
+    const long long id = field(r, key).integer;
+    *object = static_cast<tag_t>(id);
+    if (id != 0 && (id < 1 || object_of(c, static_cast<tag_t>(id)) == nullptr))
+        return fail(c, reference_text(id) + " names no object of the part");
+    return true;
+}
+
+bool late_transform_data(Check& c, const Record& r)
+{
+    Object* f = owner_of_type(c, r, UF_feature_type, "feature");
+    if (f == nullptr) return false;
+    Transform_Texts shape{};
+    if (!transform_texts(f->text, &shape) || f->model.modelled)
+        return fail(c, "transform_data of a feature that is no scale or instance set as data");
+    if (f->transform_data.kept) return fail(c, "a second transform_data of the feature");
+    Transform_Data d;
+    const bool scale = f->text == NX_FEATURE_SCALE;
+    const long long type = field(r, "type").integer, absent = field(r, "absent").integer;
+    if (scale ? type < NX_SCALE_UNIFORM || type > NX_SCALE_GENERAL : type != 0)
+        return fail(c, "bad transform_data type");
+    if (absent < 0 || absent >= (scale ? 1 : 1LL << shape.count))
+        return fail(c, "bad transform_data absent texts");
+    if (!transform_object(c, r, "point", &d.point) ||
+        !transform_object(c, r, "direction", &d.direction) ||
+        !transform_object(c, r, "csys", &d.csys))
+        return false;
+    if (!scale && (d.point != NULL_TAG || d.direction != NULL_TAG || d.csys != NULL_TAG))
+        return fail(c, "an instance set's transform_data names objects");
+    const char* keys[] = {"first", "second", "third", "fourth"};
+    for (size_t k = 0; k < 4; ++k) {
+        const std::string& t = field(r, keys[k]).text;
+        const bool missing = k >= shape.count || (absent & (1LL << k)) != 0;
+        if ((missing && !t.empty()) || t.size() > shape.most)
+            return fail(c, "a transform_data text too long or where none is");
+        if (k < shape.count) d.texts.push_back(t);
+    }
+    d.kept = true;
+    d.type = static_cast<int>(type);
+    d.absent = static_cast<int>(absent);
+    f->transform_data = std::move(d);
+    return true;
+}
+
+// --- What a placed feature as data answers (form_reading/placed_parms.cpp).
+
+// The given flags and texts of the kind's count, a text only where given; false with the error.
+bool placed_texts(Check& c, const Record& r, const Placed_Rule& rule, Placed_Parms* d)
+{
+    for (long long g : field(r, "given").integers) {
+        if (g != 0 && g != 1) return fail(c, "a placed_parms given flag not 0 or 1");
+        d->given.push_back(static_cast<int>(g));
+    }
+    d->texts = split_lines(field(r, "texts").text);
+    // No placed kind has fewer than two texts, so the empty field never stands for one.
+    if (d->given.size() != rule.text_count || d->texts.size() != rule.text_count)
+        return fail(c, "a placed_parms whose texts are not its kind's");
+    for (size_t k = 0; k < d->texts.size(); ++k) {
+        if (!fits_expression_buffer(d->texts[k])) return fail(c, "a placed_parms text too long");
+        if (!d->given[k] && !d->texts[k].empty())
+            return fail(c, "a placed_parms text that is not given");
+    }
+    return true;
+}
+
+bool late_placed_parms(Check& c, const Record& r)
+{
+    Object* f = owner_of_type(c, r, UF_feature_type, "feature");
+    if (f == nullptr) return false;
+    const Placed_Rule* rule = placed_rule_of(f->text);
+    if (rule == nullptr) return fail(c, "placed_parms of a feature that is no placed feature");
+    if (f->model.modelled) return fail(c, "placed_parms of a made feature");
+    if (f->placed_parms.kept) return fail(c, "a second placed_parms of the feature");
+    Placed_Parms d;
+    if (!placed_texts(c, r, *rule, &d)) return false;
+    const long long through = field(r, "through").integer;
+    const bool runs_through =
+        rule->faces == Placed_Faces::through || rule->faces == Placed_Faces::ends;
+    if (through != 0 && (through != 1 || !runs_through))
+        return fail(c, "a bad placed_parms through flag");
+    d.through = static_cast<int>(through);
+    d.kept = true;
+    f->placed_parms = std::move(d);
+    return true;
+}
+
 } // namespace
 
 bool late_form_record(Check& c, const Record& r)
 {
     switch (r.kind->kind) {
+    case Kind::placed_parms: return late_placed_parms(c, r);
     case Kind::form_data: return late_form_data(c, r);
     case Kind::blend_edge: return late_blend_edge(c, r);
     case Kind::blend_point: return late_blend_point(c, r);
+    case Kind::transform_data: return late_transform_data(c, r);
     default: return true;
     }
 }
