@@ -386,9 +386,9 @@ bool fset_members_valid(Check& c, const Object& set)
 
 bool feature_set_valid(Check& c, const Object& feature)
 {
-    if (feature.text == NX_FEATURE_SET) return fset_members_valid(c, feature);
     if (feature.mirror_plane != NULL_TAG && feature.text != NX_FEATURE_MIRROR_SET)
         return fail(c, "a mirror plane of a feature that is no mirror set");
+    if (feature.text == NX_FEATURE_SET) return fset_members_valid(c, feature);
     if (feature.text == NX_FEATURE_MIRROR_SET) return mirror_set_valid(c, feature);
     if (feature.text == NX_FEATURE_INSTANCE) return instance_valid(c, feature);
     return true;
