@@ -12,7 +12,7 @@
 namespace sketch_read_test {
 namespace {
 
-class Sketch_Constraints : public Sketch_Read_Test {
+class Sketch_Constraint_Reading : public Sketch_Read_Test {
 protected:
     int read(tag_t constraint, GCO_Constraint** out, std::string* text = nullptr)
     {
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(Sketch_Constraints, GeometricTypesMapOntoTheZidTypesAndTheRestToNone)
+TEST_F(Sketch_Constraint_Reading, GeometricTypesMapOntoTheZidTypesAndTheRestToNone)
 {
     struct Case {
         int nx_type;
@@ -48,7 +48,9 @@ TEST_F(Sketch_Constraints, GeometricTypesMapOntoTheZidTypesAndTheRestToNone)
     for (const Case& k : cases) {
         const tag_t c = constraint(k.nx_type, {on(a_)});
         nx_clear_faults();
-        if (k.answer != nullptr) ASSERT_EQ(nx_inject_faults(k.answer), 0);
+        if (k.answer != nullptr) {
+            ASSERT_EQ(nx_inject_faults(k.answer), 0);
+        }
         GCO_Constraint* r = nullptr;
         ASSERT_EQ(read(c, &r), 0) << k.nx_type;
         ASSERT_NE(r, nullptr);
@@ -59,7 +61,7 @@ TEST_F(Sketch_Constraints, GeometricTypesMapOntoTheZidTypesAndTheRestToNone)
     }
 }
 
-TEST_F(Sketch_Constraints, VerticesAndHelpDataAreCopiedOnlyWhereTheyMeanSomething)
+TEST_F(Sketch_Constraint_Reading, VerticesAndHelpDataAreCopiedOnlyWhereTheyMeanSomething)
 {
     UF_SKET_con_geom_t start = on(a_, UF_SKET_start_vertex, 9);
     start.use_help = UF_SKET_help_point;
@@ -107,7 +109,7 @@ TEST_F(Sketch_Constraints, VerticesAndHelpDataAreCopiedOnlyWhereTheyMeanSomethin
     keep(r);
 }
 
-TEST_F(Sketch_Constraints, AnEdgeOfTheSolidIsReadThroughTheKernelAndGivenAHeader)
+TEST_F(Sketch_Constraint_Reading, AnEdgeOfTheSolidIsReadThroughTheKernelAndGivenAHeader)
 {
     const tag_t edge = edges_[0];
     const tag_t c = constraint(UF_SKET_parallel, {on(a_), on(edge)});
@@ -141,7 +143,7 @@ TEST_F(Sketch_Constraints, AnEdgeOfTheSolidIsReadThroughTheKernelAndGivenAHeader
     keep(r);
 }
 
-TEST_F(Sketch_Constraints, AnObjectNotFoundLeavesGeometryZeroAndAFailedTypeQueryNoRecord)
+TEST_F(Sketch_Constraint_Reading, AnObjectNotFoundLeavesGeometryZeroAndAFailedTypeQueryNoRecord)
 {
     const tag_t c = constraint(UF_SKET_horizontal, {on(a_), on(b_)});
     // The trace asks each object's type first (uses 1 and 2), then the lookup (uses 3 and 4).
@@ -165,7 +167,7 @@ TEST_F(Sketch_Constraints, AnObjectNotFoundLeavesGeometryZeroAndAFailedTypeQuery
     EXPECT_TRUE(has(text, "Failure to ask object type")) << text;
 }
 
-TEST_F(Sketch_Constraints, TheListKeepsWhatWasReadAndEveryReadOneHasItsHeader)
+TEST_F(Sketch_Constraint_Reading, TheListKeepsWhatWasReadAndEveryReadOneHasItsHeader)
 {
     const tag_t first = constraint(UF_SKET_fixed, {on(a_)});
     constraint(UF_SKET_vertical, {on(b_)});
@@ -196,7 +198,7 @@ TEST_F(Sketch_Constraints, TheListKeepsWhatWasReadAndEveryReadOneHasItsHeader)
     std::free(ids);
 }
 
-TEST_F(Sketch_Constraints, ASketchWithNoneGivesEmptyListsAndAFullBlockNoRecord)
+TEST_F(Sketch_Constraint_Reading, ASketchWithNoneGivesEmptyListsAndAFullBlockNoRecord)
 {
     int count = -1, *ids = reinterpret_cast<int*>(1);
     tag_t* exps = reinterpret_cast<tag_t*>(1);

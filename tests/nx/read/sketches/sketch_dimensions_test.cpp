@@ -13,7 +13,7 @@
 namespace sketch_read_test {
 namespace {
 
-class Sketch_Dimensions : public Sketch_Read_Test {
+class Sketch_Dimension_Reading : public Sketch_Read_Test {
 protected:
     // The dimension read into the slot at the next gco id: its status, the record (null when
     // none), the messages.
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(Sketch_Dimensions, EachNxTypeGivesItsKindValueAndDatums)
+TEST_F(Sketch_Dimension_Reading, EachNxTypeGivesItsKindValueAndDatums)
 {
     struct Case {
         int nx_type;
@@ -98,7 +98,7 @@ TEST_F(Sketch_Dimensions, EachNxTypeGivesItsKindValueAndDatums)
     EXPECT_EQ(run_status.read_status, 0);
 }
 
-TEST_F(Sketch_Dimensions, AnotherTypeIsReportedMarksTheRunAndIsStillMade)
+TEST_F(Sketch_Dimension_Reading, AnotherTypeIsReportedMarksTheRunAndIsStillMade)
 {
     const tag_t d = dimension(UF_SKET_vertical_dim, {{b_, UF_SKET_end_point, 0}});
     ASSERT_EQ(nx_inject_faults("UF_SKET_read_dimension=answer:24@1"), 0);
@@ -118,7 +118,7 @@ TEST_F(Sketch_Dimensions, AnotherTypeIsReportedMarksTheRunAndIsStillMade)
     keep(r);
 }
 
-TEST_F(Sketch_Dimensions, TheAssociationPlacesEachDatum)
+TEST_F(Sketch_Dimension_Reading, TheAssociationPlacesEachDatum)
 {
     struct Case {
         const char* what;
@@ -158,17 +158,9 @@ TEST_F(Sketch_Dimensions, TheAssociationPlacesEachDatum)
     }
 }
 
-TEST_F(Sketch_Dimensions, AnEdgeOfTheSolidIsReadIntoTheBlockForItsDatum)
+TEST_F(Sketch_Dimension_Reading, AnEdgeOfTheSolidIsReadIntoTheBlockForItsDatum)
 {
-    // The bottom front edge from (0,0,0) to (100,0,0) of the block: not sketch geometry.
-    tag_t edge = NULL_TAG;
-    for (tag_t e : edges_) {
-        double box[6];
-        if (UF_MODL_ask_bounding_box(e, box) == 0 && box[1] == 0 && box[4] == 0 && box[2] == 0 &&
-            box[5] == 0)
-            edge = e;
-    }
-    ASSERT_NE(edge, NULL_TAG);
+    const tag_t edge = edges_[0]; // not sketch geometry
     const tag_t d = dimension(UF_SKET_horizontal_dim,
                               {{b_, UF_SKET_end_point, 1}, {edge, UF_SKET_end_point, 1}});
     const int before = next();
@@ -188,7 +180,7 @@ TEST_F(Sketch_Dimensions, AnEdgeOfTheSolidIsReadIntoTheBlockForItsDatum)
     keep(r);
 }
 
-TEST_F(Sketch_Dimensions, TheTextIsStyledFromThePreferencesItWasMadeWith)
+TEST_F(Sketch_Dimension_Reading, TheTextIsStyledFromThePreferencesItWasMadeWith)
 {
     struct Case {
         int orientation, font, density;
@@ -254,7 +246,7 @@ TEST_F(Sketch_Dimensions, TheTextIsStyledFromThePreferencesItWasMadeWith)
     }
 }
 
-TEST_F(Sketch_Dimensions, AFailingCallLeavesNoRecordOrKeepsTheTextUnstyled)
+TEST_F(Sketch_Dimension_Reading, AFailingCallLeavesNoRecordOrKeepsTheTextUnstyled)
 {
     const tag_t d =
         dimension(UF_SKET_horizontal_dim, {{a_, UF_SKET_end_point, 0}, {b_, UF_SKET_end_point, 1}});
@@ -294,7 +286,7 @@ TEST_F(Sketch_Dimensions, AFailingCallLeavesNoRecordOrKeepsTheTextUnstyled)
     }
 }
 
-TEST_F(Sketch_Dimensions, TheListsKeepWhatWasReadAndEveryReadOneHasItsHeader)
+TEST_F(Sketch_Dimension_Reading, TheListsKeepWhatWasReadAndEveryReadOneHasItsHeader)
 {
     const tag_t first = dimension(UF_SKET_parallel_dim, {{a_, UF_SKET_end_point, 0}});
     const tag_t failing = dimension(UF_SKET_vertical_dim, {{b_, UF_SKET_end_point, 0}});
@@ -346,7 +338,7 @@ TEST_F(Sketch_Dimensions, TheListsKeepWhatWasReadAndEveryReadOneHasItsHeader)
     }
 }
 
-TEST_F(Sketch_Dimensions, AFullBlockTakesNoRecordAndMarksTheRun)
+TEST_F(Sketch_Dimension_Reading, AFullBlockTakesNoRecordAndMarksTheRun)
 {
     const tag_t d = dimension(UF_SKET_parallel_dim, {{a_, UF_SKET_end_point, 0}});
     tag_t exp = NULL_TAG;

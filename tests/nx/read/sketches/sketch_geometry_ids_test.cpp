@@ -10,7 +10,7 @@
 namespace sketch_read_test {
 namespace {
 
-class Sketch_Geometry_Ids : public Sketch_Read_Test {
+class Sketch_Geometry_Id_Reading : public Sketch_Read_Test {
 protected:
     int id_of(tag_t object, std::string* text = nullptr, int room = -1)
     {
@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(Sketch_Geometry_Ids, TheListThenASlotHoldingTheObjectWithItsType)
+TEST_F(Sketch_Geometry_Id_Reading, TheListThenASlotHoldingTheObjectWithItsType)
 {
     EXPECT_EQ(id_of(b_), ids_[1]);
     // Not taken in the list: the slot with its tag and type.
@@ -37,7 +37,7 @@ TEST_F(Sketch_Geometry_Ids, TheListThenASlotHoldingTheObjectWithItsType)
     EXPECT_EQ(next(), holder + 1) << "nothing read";
 }
 
-TEST_F(Sketch_Geometry_Ids, AFaceIsReadIntoTheRoomOfTheBlockAndFoundAfter)
+TEST_F(Sketch_Geometry_Id_Reading, AFaceIsReadIntoTheRoomOfTheBlockAndFoundAfter)
 {
     const int before = next();
     std::string text;
@@ -55,7 +55,7 @@ TEST_F(Sketch_Geometry_Ids, AFaceIsReadIntoTheRoomOfTheBlockAndFoundAfter)
     EXPECT_EQ(next(), after);
 }
 
-TEST_F(Sketch_Geometry_Ids, BodiesOtherTypesFailedQueriesAndAFullBlockGiveMinusOne)
+TEST_F(Sketch_Geometry_Id_Reading, BodiesOtherTypesFailedQueriesAndAFullBlockGiveMinusOne)
 {
     std::string text;
     EXPECT_EQ(id_of(body_, &text), -1);

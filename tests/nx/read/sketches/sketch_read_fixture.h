@@ -18,6 +18,7 @@
 #include "gco/store/sketches.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/sketches/sketches.h"
+#include "parasolid/bridge/bridge_settings.h"
 #include "parasolid/bridge/readback_settings.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
@@ -72,7 +73,9 @@ protected:
         make_block();
         a_ = line(0, 0, 0, 10, 0, 0);
         b_ = line(10, 0, 0, 10, 5, 0);
+        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         UF_CURVE_arc_t arc;
+        ASSERT_EQ(UF_CSYS_create_matrix(identity, &arc.matrix_tag), 0);
         arc.end_angle = 6.283185307179586;
         arc.arc_center[0] = 20;
         arc.radius = 4;

@@ -52,7 +52,9 @@ protected:
         part_ = new_part("sketch.prt");
         a_ = line(0, 0, 0, 10, 0, 0);
         b_ = line(10, 0, 0, 10, 5, 0);
+        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         UF_CURVE_arc_t arc;
+        ASSERT_EQ(UF_CSYS_create_matrix(identity, &arc.matrix_tag), 0);
         arc.end_angle = 3;
         arc.arc_center[0] = 20;
         arc.radius = 4;
