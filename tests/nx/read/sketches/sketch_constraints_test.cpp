@@ -198,8 +198,54 @@ TEST_F(Sketch_Constraint_Reading, TheListKeepsWhatWasReadAndEveryReadOneHasItsHe
     std::free(ids);
 }
 
+TEST_F(Sketch_Constraint_Reading, TheTraceNamesEachObjectsTypeAndWarnsOfOthers)
+{
+    const tag_t c = constraint(UF_SKET_fixed, {on(a_)});
+    struct Case {
+        const char* answer;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"UF_OBJ_ask_type_and_subtype=answer:10@1", ": type 10 : sub_type 0 (UF_pattern_type)\n"},
+        {"UF_OBJ_ask_type_and_subtype=answer:2@1", ": type 2 : sub_type 0 (UF_point_type)\n"},
+        {"UF_OBJ_ask_type_and_subtype=answer:42@1",
+         "WARNING : Associative object is of type 42 - cannot process \n"},
+    };
+    for (const Case& k : cases) {
+        nx_clear_faults();
+        ASSERT_EQ(nx_inject_faults(k.answer), 0);
+        GCO_Constraint* r = nullptr;
+        std::string text;
+        ASSERT_EQ(read(c, &r, &text), 0);
+        EXPECT_TRUE(has(text, k.line)) << k.answer << ": " << text;
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->con_geoms[0]->geom_id, ids_[0]) << "the lookup asks again";
+        keep(r);
+    }
+}
+
 TEST_F(Sketch_Constraint_Reading, ASketchWithNoneGivesEmptyListsAndAFullBlockNoRecord)
 {
+    const struct {
+        const char* fault;
+        bool constraints;
+    } asks[] = {{"UF_SKET_ask_geo_cons_of_sketch=ifail:947004@1", true},
+                {"UF_SKET_ask_dimensions_of_sketch=ifail:947004@1", false}};
+    for (const auto& [fault, constraints] : asks) {
+        nx_clear_faults();
+        ASSERT_EQ(nx_inject_faults(fault), 0);
+        int count = -1, *ids = nullptr;
+        tag_t* exps = nullptr;
+        const int status =
+            constraints ? read_sketch_constraints_ug(m_.slots(), capacity(), &m_.block.num_ents,
+                                                     sketch_, geometry(), &count, &ids)
+                        : read_sketch_dimensions_ug(m_.slots(), capacity(), &m_.block.num_ents,
+                                                    sketch_, geometry(), &count, &ids, &exps);
+        EXPECT_EQ(status, NX_status_bad_value) << fault;
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(ids, nullptr);
+    }
+    nx_clear_faults();
     int count = -1, *ids = reinterpret_cast<int*>(1);
     tag_t* exps = reinterpret_cast<tag_t*>(1);
     EXPECT_EQ(read_sketch_constraints_ug(m_.slots(), capacity(), &m_.block.num_ents, sketch_,

@@ -134,13 +134,19 @@ TEST_F(Sketch_Dimension_Reading, TheAssociationPlacesEachDatum)
          UF_SKET_horizontal_dim,
          {{a_, end, 1}, {c_, UF_SKET_tangency, 40}},
          {{DATUM_POINT, 2}, {DATUM_TANGENT_POINT, 40}},
-         {}},
+         {"assoc_type 1 (UF_SKET_end_point)  : assoc_mod_value 1 (UF_SKET_last_end_point) \n",
+          "assoc_type 3 (UF_SKET_tangency)  : assoc_mod_value 40 \n"}},
         {"another modifier: end 1; another association: nothing",
          UF_SKET_perimeter_dim,
          {{a_, end, 7}, {b_, UF_SKET_assoc_type_none, 3}},
          {{DATUM_POINT, 1}, {0, 0}},
          {"WARNING : Associativity modifier 7 - cannot process \n", "INFO : - Setting to End 1\n",
           "WARNING : Associativity type 0 - cannot process \n"}},
+        {"no second object: nothing",
+         UF_SKET_perimeter_dim,
+         {{a_, end, 0}},
+         {{DATUM_POINT, 1}, {0, 0}},
+         {"WARNING : Associativity type 0 - cannot process \n"}},
     };
     for (const Case& k : cases) {
         const tag_t d = dimension(k.nx_type, k.objects);
@@ -242,6 +248,9 @@ TEST_F(Sketch_Dimension_Reading, TheTextIsStyledFromThePreferencesItWasMadeWith)
         EXPECT_EQ(s->params.text_density, k.text_density) << k.density;
         EXPECT_NEAR(s->params.slant, SLANT_DEGREES * std::numbers::pi / 180, 1e-12);
         EXPECT_STREQ(s->params.font_name, k.font_name) << k.font;
+        // Styled again, the block keeps its one sub-text.
+        set_sketch_dimension_text_ug(r, made[i]);
+        EXPECT_EQ(b->nstxt, 1);
         keep(r);
     }
 }
