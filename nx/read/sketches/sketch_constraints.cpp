@@ -10,6 +10,7 @@
 #include "nx/read/features/feature_records.h"
 #include "nx/read/features/suppression_queries.h"
 #include "nx/read/sketches/sketch_entities.h"
+#include "nx/read/sketches/sketch_slots.h"
 #include "nx/read/sketches/sketches.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
@@ -197,10 +198,10 @@ int read_sketch_constraint_ug(tag_t sketch, tag_t constraint, const Sketch_Geome
     }
     GCO_Constraint* r = constraint_record(k, geometry, slots, capacity, num_ents);
     UF_free(k.geoms);
-    if (r == nullptr) return SKETCH_READ_NO_MEMORY;
-    if (!room_for_sketch_record(capacity, num_ents, "sketch constraint", constraint)) {
+    if (r == nullptr) return sketch_record_not_made();
+    if (!sketch_slot_free(capacity, *num_ents, "constraint", constraint)) {
         free_constraint(&r);
-        return SKETCH_READ_NO_ROOM;
+        return SKETCH_NO_ROOM;
     }
     slots[*num_ents].entity = r;
     if (nx_reader_environment.debug) print_constraint(r);
@@ -225,7 +226,7 @@ int read_sketch_constraints_ug(GCO_Data* slots, int capacity, int* num_ents, tag
     *ids = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(n)));
     if (*ids == nullptr) {
         UF_free(constraints);
-        return SKETCH_READ_NO_MEMORY;
+        return sketch_record_not_made();
     }
     const Sketch_Entity_List list{GCO_CONSTRAINT, "sketch constraint", [&](int i, int* next) {
                                       return read_sketch_constraint_ug(

@@ -13,6 +13,7 @@
 #include "nx/read/features/parameter_expressions.h"
 #include "nx/read/features/suppression_queries.h"
 #include "nx/read/sketches/sketch_entities.h"
+#include "nx/read/sketches/sketch_slots.h"
 #include "nx/read/sketches/sketches.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
@@ -239,7 +240,7 @@ GCO_Dimension2* dimension_record(const Nx_Dimension& d, const char* text, const 
     GCO_Dimension2* r = create_dimension2(GCO_DIM2_BLANK_STYLED);
     if (r == nullptr || !fill_dimension_record(r, d, text)) {
         free_dimension2(&r);
-        *status = SKETCH_READ_NO_MEMORY;
+        *status = sketch_record_not_made();
         return nullptr;
     }
     set_dimension_kind(r, d.type);
@@ -277,9 +278,9 @@ int read_sketch_dimension_ug(tag_t sketch, tag_t dimension, const Sketch_Geometr
         dimension_record(d, text, Datum_Context{slots, capacity, num_ents, geometry}, &status);
     UF_free(text);
     if (r == nullptr) return status;
-    if (!room_for_sketch_record(capacity, num_ents, "sketch dimension", dimension)) {
+    if (!sketch_slot_free(capacity, *num_ents, "dimension", dimension)) {
         free_dimension2(&r);
-        return SKETCH_READ_NO_ROOM;
+        return SKETCH_NO_ROOM;
     }
     slots[*num_ents].entity = r;
     if (nx_reader_environment.debug) print_dimension2(r);
@@ -309,7 +310,7 @@ int read_sketch_dimensions_ug(GCO_Data* slots, int capacity, int* num_ents, tag_
         std::free(*ids), std::free(*exp_tags);
         *ids = nullptr, *exp_tags = nullptr;
         UF_free(dimensions);
-        return SKETCH_READ_NO_MEMORY;
+        return sketch_record_not_made();
     }
     const Sketch_Entity_List list{GCO_DIMENSION2, "sketch dimension", [&](int i, int* next) {
                                       return read_sketch_dimension_ug(sketch, dimensions[i],

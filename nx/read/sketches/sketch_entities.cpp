@@ -1,6 +1,8 @@
-// The slots of a sketch's dimensions, constraints and the objects they refer to: room, headers,
-// and the loop over a sketch's list with its colour attributes and log lines.
+// The slots of a sketch's dimensions, constraints and the objects they refer to: headers, and the
+// loop over a sketch's list with its colour attributes and log lines.
 #include "nx/read/sketches/sketch_entities.h"
+
+#include "nx/read/sketches/sketches.h"
 
 #include <cstdint>
 
@@ -14,13 +16,10 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
-bool room_for_sketch_record(int capacity, const int* num_ents, const char* kind, tag_t object)
+int sketch_record_not_made()
 {
-    if (*num_ents >= 0 && *num_ents < capacity) return true;
-    print_error_message("ERROR : no room for %s NX id %d - gco id %d\n", kind, as_int(object),
-                        *num_ents);
     run_status.read_status = RUN_STATUS_FAILED;
-    return false;
+    return SKETCH_NOT_MADE;
 }
 
 bool give_sketch_slot_header(GCO_Data* slot, int entity_type, int layer, tag_t object)
@@ -71,7 +70,7 @@ int read_sketch_entity_list(GCO_Data* slots, int capacity, int* num_ents, const 
         if (status != 0) continue;
         // The reader stored its record in the slot at *num_ents, inside the block.
         if (!finish_member(slots, *num_ents, list, members[i], layer, colour)) {
-            status = SKETCH_READ_NO_MEMORY;
+            status = sketch_record_not_made();
             continue;
         }
         ids[i] = (*num_ents)++;

@@ -1,4 +1,4 @@
-// What the sketch dimension and constraint readers share: room in the gco block, the header a
+// What the sketch dimension and constraint readers share beside sketch_slots.h: the header a
 // dimension, constraint or object they read gets, the loop over a sketch's list of them, and the
 // NX names their traces print.
 #pragma once
@@ -9,14 +9,8 @@
 
 struct GCO_Data;
 
-// A read that found the block full (the slot at the next gco id at or past its capacity), and
-// one whose records could not be allocated (the sketch reader's numbers for the same).
-constexpr int SKETCH_READ_NO_ROOM = -2;
-constexpr int SKETCH_READ_NO_MEMORY = -3;
-
-// True when the slot at *num_ents lies inside the block; else the error line for the NX object
-// (kind names it), the run's read status 1, false.
-bool room_for_sketch_record(int capacity, const int* num_ents, const char* kind, tag_t object);
+// SKETCH_NOT_MADE with the run's read status 1: memory ran out for a record or a list.
+int sketch_record_not_made();
 
 // The header of a slot a sketch reader fills: the ZID type, layer, realm 'm', status and visible
 // 'y', usage 'g' (an existing header takes these values); he_id the NX tag, tg_id 0. False when

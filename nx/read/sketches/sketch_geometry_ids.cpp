@@ -8,6 +8,7 @@
 #include "nx/read/features/feature_records.h"
 #include "nx/read/features/reference_edges.h"
 #include "nx/read/sketches/sketch_entities.h"
+#include "nx/read/sketches/sketch_slots.h"
 #include "nx/read/sketches/sketches.h"
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -30,15 +31,6 @@ int listed_id(tag_t object, const Sketch_Geometry_List& geometry)
 {
     for (int i = 0; geometry.tags != nullptr && geometry.ids != nullptr && i < geometry.count; ++i)
         if (geometry.tags[i] == object && geometry.ids[i] >= 0) return geometry.ids[i];
-    return -1;
-}
-
-int slot_holding(const GCO_Data* slots, int num_ents, const Object_Kind& k)
-{
-    for (int id = 0; id < num_ents; ++id)
-        if (slots[id].he_id == as_int(k.object) && slots[id].header != nullptr &&
-            slots[id].header->entity_type == k.zid)
-            return id;
     return -1;
 }
 
@@ -96,6 +88,6 @@ int get_sketch_geometry_gco_id(GCO_Data* slots, int capacity, int* num_ents, tag
         return -1;
     k.zid = gco_type_of_ug_object(k.type, k.subtype);
     if (const int id = listed_id(object, geometry); id >= 0) return id;
-    if (const int id = slot_holding(slots, *num_ents, k); id >= 0) return id;
+    if (const int id = find_sketch_slot(slots, *num_ents, object, k.zid); id >= 0) return id;
     return read_referenced_object(slots, capacity, num_ents, k);
 }

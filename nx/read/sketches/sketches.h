@@ -20,15 +20,22 @@ struct Sketch_Geometry_List {
 };
 
 // --- The sketch and its geometry.
+// The sketch readers' own statuses beside NX's.
+constexpr int SKETCH_NOT_TAKEN = -1; // not a current sketch, or not sketch geometry: no failure
+constexpr int SKETCH_NO_ROOM = -2;   // the block is full ("ERROR : no room ...", read status 1)
+constexpr int SKETCH_NOT_MADE = -3;  // memory ran out for a record or list (read status 1)
 // Every sketch of the display part; 0, or the status of a failing cycle step.
 int cycle_sketches_ug(GCO_Data* slots, int capacity, int* num_ents);
-// One sketch into the slot reserved at *num_ents (the caller makes its header); 0, -1 for a
-// sketch that is not a current one, else an NX or reader status with *num_ents set back to the
-// reserved slot. name: UF_OBJ_NAME_BUFSIZE bytes.
+// One sketch into the slot reserved at *num_ents (the caller makes its header); 0,
+// SKETCH_NOT_TAKEN for a sketch that is not a current one, else the first failing step's NX or
+// reader status (read status 1). On a non-zero result the slots it used are emptied and
+// *num_ents is set back to the reserved slot; a sketch opened is always terminated. name:
+// UF_OBJ_NAME_BUFSIZE bytes.
 int read_sketch_ug(GCO_Data* slots, int capacity, int* num_ents, tag_t sketch, char* name);
 // The gco ids of the sweep primitives made from the sketch's features: *ids malloc'ed, free().
 int read_sketch_features_ug(GCO_Data* slots, int num_ents, tag_t sketch, int* count, int** ids);
-// The sketch's geometry found or read: *tags NX's (UF_free), *ids malloc'ed (free()).
+// The sketch's geometry found or read: *tags NX's (UF_free), *ids malloc'ed (free()), -1 for an
+// object not taken. 0, or the first failing read's status (a full block ends the loop).
 int read_sketch_geometry_ug(GCO_Data* slots, int capacity, int* num_ents, tag_t sketch, int* count,
                             tag_t** tags, int** ids);
 // One geometry object (point, line, circle, conic, spline; nx_type its NX type) read into the

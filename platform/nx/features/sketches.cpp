@@ -4,6 +4,7 @@
 #include "platform/nx/core/memory.h"
 #include "platform/nx/features/sketch_model.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_sket_reading.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ int UF_SKET_initialize_sketch(char name[UF_OBJ_NAME_BUFSIZE], tag_t* sketch)
     if (active != nullptr && (found == nullptr || active->tag != found->tag))
         return c.finish(NX_status_sketch_active);
     if (found == nullptr) {
-        found = add_object(store(), *part, UF_sketch_type, NX_subtype_none);
+        found = add_object(store(), *part, UF_sketch_type, UF_v13_sketch_subtype);
         if (found == nullptr) return c.finish(NX_status_tags_exhausted);
         found->name = name;
     }

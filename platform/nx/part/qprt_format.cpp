@@ -269,6 +269,7 @@ const std::vector<Record_Kind> kinds = {
       {"modifiers", F::integers, any_count},
       {"origin", F::reals, 3},
       {"expression", F::reference}}},
+    {Kind::sketch_subtype, "sketch_subtype", {{"of", F::reference}, {"subtype", F::integer}}},
     {Kind::feature_order, "feature_order", {{"features", F::integers, any_count}}},
     {Kind::object_preferences,
      "object_preferences",

@@ -141,6 +141,9 @@
 //   object_preferences of=@33 integers=... reals=... radius="R" diameter="D"
 //       the drafting preferences in force when dimension @33 (written before it) was made: 100
 //       integers, 70 finite reals and the two symbols (1-26 printable characters); at most once
+//   sketch_subtype of=@30 subtype=2
+//       a sketch that is not a current one (after its sketch record, once): 0 an older sketch,
+//       2 an extracted one
 //   feature_order features=3,9,6     (the part's features in their moved order, each once)
 //   feature_parent of=@6 parent=@3 text="Tool Body"
 //       a reference parent of feature @6 (an object of this part) with its description, one a
@@ -355,6 +358,7 @@ enum class Kind {
     sketch,
     sketch_constraint,
     sketch_dimension,
+    sketch_subtype,
     feature_order,
     // The drafting preferences a sketch dimension was made with.
     object_preferences,

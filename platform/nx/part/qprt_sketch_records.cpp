@@ -5,6 +5,7 @@
 
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/nx_uf_sket_reading.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
@@ -50,6 +51,8 @@ void add_sketch(std::string* out, Store& store, const Object& o)
     add_record(out, Kind::sketch,
                {integer(o.id), reals_of(s.matrix, 9), reals_of(s.preferences, NX_SKET_PREFERENCES),
                 ids_of(store, s.members), id_of(store, o.reference), integer(s.evaluated ? 1 : 0)});
+    if (o.subtype != UF_v13_sketch_subtype)
+        add_record(out, Kind::sketch_subtype, {integer(o.id), integer(o.subtype)});
 }
 
 // A dimension's drafting preferences, when it kept them.
@@ -209,7 +212,7 @@ bool in_range(const std::vector<long long>& v, long long low, long long high)
 
 bool first_sketch(Check& c, const Record& r)
 {
-    Object* s = new_object(c, r, UF_sketch_type, NX_subtype_none);
+    Object* s = new_object(c, r, UF_sketch_type, UF_v13_sketch_subtype);
     if (s == nullptr) return false;
     const std::vector<double>& m = field(r, "matrix").reals;
     const std::vector<double>& p = field(r, "preferences").reals;
@@ -220,6 +223,20 @@ bool first_sketch(Check& c, const Record& r)
     std::copy(p.begin(), p.end(), s->sketch.preferences);
     s->sketch.placed = true;
     s->sketch.evaluated = evaluated == 1;
+    return true;
+}
+
+// A sketch of another kind than the current one: once, after its sketch record.
+bool check_sketch_subtype(Check& c, const Record& r)
+{
+    Object* s = owner_of_type(c, r, UF_sketch_type, "sketch");
+    if (s == nullptr) return false;
+    const long long subtype = field(r, "subtype").integer;
+    if (subtype != NX_pre_v13_sketch_subtype && subtype != NX_extracted_sketch_subtype)
+        return fail(c, "bad sketch subtype");
+    if (s->subtype != UF_v13_sketch_subtype)
+        return fail(c, "a second sketch_subtype of the sketch");
+    s->subtype = static_cast<int>(subtype);
     return true;
 }
 
@@ -321,6 +338,7 @@ void add_feature_order(std::string* out, Store& store, const Part& part)
 
 bool check_sketch_record(Check& c, const Record& r)
 {
+    if (r.kind->kind == Kind::sketch_subtype) return check_sketch_subtype(c, r);
     bool ok = true;
     if (r.kind->kind == Kind::sketch) ok = first_sketch(c, r);
     if (r.kind->kind == Kind::sketch_constraint) ok = first_constraint(c, r);

@@ -6,12 +6,14 @@
 
 namespace nx::qprt {
 
-// Writes the records of a sketch or a sketch constraint (nothing for another object).
+// Writes the records of a sketch (its subtype when not a current one) or a sketch constraint
+// (nothing for another object).
 void add_sketch_records(std::string* out, Store& store, const Object& o);
 // Writes the feature_order record when the part's features were moved.
 void add_feature_order(std::string* out, Store& store, const Part& part);
 // The first pass of a sketch, sketch_constraint or sketch_dimension record: the object made,
-// its references checked late. feature_order: checked late. False with the error.
+// its references checked late. feature_order: checked late. sketch_subtype: its sketch (read
+// before it) given the subtype. False with the error.
 bool check_sketch_record(Check& c, const Record& r);
 // The late pass: every id names an object of the right type; false with the error.
 bool late_sketch_record(Check& c, const Record& r);

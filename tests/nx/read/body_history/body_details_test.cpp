@@ -327,12 +327,23 @@ TEST_F(Body_Details_Test, ATooLongDetailNameIsAnErrorTheDetailStaysWithoutNames)
     EXPECT_EQ(nx_reader_state.part_struc[0].gco_detail_id, detail);
 }
 
-TEST_F(Body_Details_Test, WithSmartSketchTheSketchReadersFailureFailsTheRead)
+TEST_F(Body_Details_Test, WithSmartSketchASketchThatCannotBeReadFailsTheRead)
 {
     addin_options.body.smart_sketch = 1;
+    char name[UF_OBJ_NAME_BUFSIZE] = "PROFILE";
+    tag_t sketch = NULL_TAG;
+    ASSERT_EQ(UF_SKET_initialize_sketch(name, &sketch), 0);
+    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 0};
+    tag_t objects[2] = {NULL_TAG, NULL_TAG};
+    int references[2] = {0, 0};
+    ASSERT_EQ(UF_SKET_create_sketch(name, UF_SKET_ON_MATRIX, matrix, objects, references,
+                                    NX_SKET_PLANE_AS_MATRIX, &sketch),
+              0);
+    ASSERT_EQ(UF_SKET_terminate_sketch(), 0);
+    ASSERT_EQ(nx_inject_faults("UF_SKET_ask_sketch_info=ifail:947002@1"), 0);
     std::string log;
     EXPECT_EQ(body_into_csg(nullptr, "bracket.prt", &log), 0);
-    EXPECT_TRUE(has(log, "ERROR : part sketches not available - not read")) << log;
+    EXPECT_TRUE(has(log, "ERROR : SKETCH PROFILE not read - status 947002\n")) << log;
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
     EXPECT_EQ(members(5), (std::vector<int>{1, 3, 4})); // the expressions' detail still made
 }
