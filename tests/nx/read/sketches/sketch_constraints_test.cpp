@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/nx/read/sketches/sketch_read_fixture.h"
+#include "tests/nx/read/sketches/sketch_entity_fixture.h"
 
-namespace sketch_read_test {
+namespace sketch_entity_test {
 namespace {
 
-class Sketch_Constraint_Reading : public Sketch_Read_Test {
+class Sketch_Constraint_Reading : public Sketch_Entity_Test {
 protected:
     int read(tag_t constraint, GCO_Constraint** out, std::string* text = nullptr)
     {
@@ -273,4 +273,4 @@ TEST_F(Sketch_Constraint_Reading, ASketchWithNoneGivesEmptyListsAndAFullBlockNoR
 }
 
 } // namespace
-} // namespace sketch_read_test
+} // namespace sketch_entity_test

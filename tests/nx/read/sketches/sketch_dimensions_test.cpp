@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/nx/read/sketches/sketch_read_fixture.h"
+#include "tests/nx/read/sketches/sketch_entity_fixture.h"
 
-namespace sketch_read_test {
+namespace sketch_entity_test {
 namespace {
 
-class Sketch_Dimension_Reading : public Sketch_Read_Test {
+class Sketch_Dimension_Reading : public Sketch_Entity_Test {
 protected:
     // The dimension read into the slot at the next gco id: its status, the record (null when
     // none), the messages.
@@ -367,4 +367,4 @@ TEST_F(Sketch_Dimension_Reading, AFullBlockTakesNoRecordAndMarksTheRun)
 }
 
 } // namespace
-} // namespace sketch_read_test
+} // namespace sketch_entity_test

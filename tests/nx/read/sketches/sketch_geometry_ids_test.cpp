@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "tests/nx/read/sketches/sketch_read_fixture.h"
+#include "tests/nx/read/sketches/sketch_entity_fixture.h"
 
-namespace sketch_read_test {
+namespace sketch_entity_test {
 namespace {
 
-class Sketch_Geometry_Id_Reading : public Sketch_Read_Test {
+class Sketch_Geometry_Id_Reading : public Sketch_Entity_Test {
 protected:
     int id_of(tag_t object, std::string* text = nullptr, int room = -1)
     {
@@ -35,6 +35,26 @@ TEST_F(Sketch_Geometry_Id_Reading, TheListThenASlotHoldingTheObjectWithItsType)
     const int holder = m_.add(GCO_CONIC, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(c_));
     EXPECT_EQ(id_of(c_), holder);
     EXPECT_EQ(next(), holder + 1) << "nothing read";
+}
+
+TEST_F(Sketch_Geometry_Id_Reading, ACurveNotYetReadIsReadAsSketchGeometryAndFoundAfter)
+{
+    const tag_t other = line(0, 20, 0, 5, 20, 0);
+    const int before = next();
+    std::string text;
+    const int id = id_of(other, &text);
+    ASSERT_EQ(id, before) << text;
+    EXPECT_EQ(next(), before + 1);
+    const GCO_Data& s = m_.slot(id);
+    EXPECT_EQ(s.header->entity_type, GCO_STRING);
+    EXPECT_EQ(s.header->layer_number, 0);
+    EXPECT_EQ(s.header->usage, 'g');
+    EXPECT_EQ(s.he_id, static_cast<int>(other));
+    EXPECT_NE(s.entity, nullptr);
+    EXPECT_EQ(id_of(other), id);
+    EXPECT_EQ(next(), before + 1);
+    EXPECT_EQ(id_of(line(0, 30, 0, 5, 30, 0), &text, next()), -1) << "a full block reads none";
+    EXPECT_EQ(next(), before + 1);
 }
 
 TEST_F(Sketch_Geometry_Id_Reading, AFaceIsReadIntoTheRoomOfTheBlockAndFoundAfter)
@@ -75,4 +95,4 @@ TEST_F(Sketch_Geometry_Id_Reading, BodiesOtherTypesFailedQueriesAndAFullBlockGiv
 }
 
 } // namespace
-} // namespace sketch_read_test
+} // namespace sketch_entity_test

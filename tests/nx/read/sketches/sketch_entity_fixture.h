@@ -27,7 +27,7 @@
 #include "tests/nx/read/filter_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
-namespace sketch_read_test {
+namespace sketch_entity_test {
 
 using reader_filter_test::has;
 
@@ -52,7 +52,7 @@ inline std::string font_part_text()
            "font of=@1 name=\"an_unusually_long_font_name\"\n";
 }
 
-class Sketch_Read_Test : public reader_filter_test::Reader_Filter_Test {
+class Sketch_Entity_Test : public reader_filter_test::Reader_Filter_Test {
 protected:
     void SetUp() override
     {
@@ -198,4 +198,4 @@ protected:
     double saved_units_ = 1.0, saved_scale_ = 1000.0;
 };
 
-} // namespace sketch_read_test
+} // namespace sketch_entity_test
