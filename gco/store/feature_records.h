@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "gco/store/contours.h"
-#include "gco/store/tables/create_modes.h"
 #include "gco/store/gco_block.h"
+#include "gco/store/tables/create_modes.h"
 #include "maths/vecmath.h"
 
 struct GCO_Plane;
@@ -339,6 +339,15 @@ struct GCO_Pswgd {
     int32_t* guide_ids;
     int32_t ref_plane_id; // -1: none
     int32_t axis_id;      // -1: none
+};
+
+// inst_type of an instance primitive; transf_type of a transformation primitive.
+enum Pinst_Type : int { PINST_LINEAR = 1, PINST_CIRCULAR = 2 };
+enum Ptransf_Type : int {
+    PTRANSF_ROTATION = 1,
+    PTRANSF_TRANSLATION = 2,
+    PTRANSF_SCALE = 3,
+    PTRANSF_MIRROR = 4,
 };
 
 struct GCO_Pinst {

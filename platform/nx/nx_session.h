@@ -39,7 +39,9 @@ bool nx_started();
 //                     UF_PART_ask_units answers the units V; UF_OBJ_ask_type_and_subtype the type V;
 //                     UF_DRAW_is_object_out_of_date out of date for V 1, up to date for V 0;
 //                     UF_MODL_ask_alive_edge and UF_MODL_ask_alive_face the alive object V (a
-//                     consumed face's or edge's successor); UF_SKET_read_dimension and
+//                     consumed face's or edge's successor); UF_MODL_ask_taper_parms,
+//                     _offset_parms, _hollow_parms, _thicken_sheet_parms succeed without their
+//                     texts (null); UF_SKET_read_dimension and
 //                     UF_SKET_read_geometric_constraint the constraint type V
 //   NAME=text:T@N     UF_get_fail_message, UF_OBJ_ask_name, UF_PART_ask_part_name,
 //                     UF_TAG_ask_handle_of_tag and UF_get_customer_default answer the text T

@@ -524,6 +524,7 @@ constexpr const char* NX_FEATURE_DATUM_CSYS = "DATUM_CSYS";
 constexpr const char* NX_FEATURE_TAPER = "TAPER";
 constexpr const char* NX_FEATURE_HOLLOW = "HOLLOW";
 constexpr const char* NX_FEATURE_OFFSET = "OFFSET";
+constexpr const char* NX_FEATURE_SUBDIVIDE_FACE = "SUBDIVIDE_FACE";
 constexpr const char* NX_FEATURE_SIMPLE_HOLE = "SIMPLE HOLE";
 constexpr const char* NX_FEATURE_CSUNK_HOLE = "CSUNK_HOLE";
 constexpr const char* NX_FEATURE_CBORE_HOLE = "CBORE_HOLE";

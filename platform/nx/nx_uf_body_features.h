@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_form_parms.h"
 #include "platform/nx/nx_uf_sweeps.h"
 
 #include <string_view>
@@ -30,8 +31,9 @@ constexpr const char* NX_COPIED_BODY_TEXT = "Tool Body";
 // gives every face of its body).
 inline bool nx_feature_makes_body_whole(std::string_view kind)
 {
-    for (std::string_view k : {NX_FEATURE_SEW, NX_FEATURE_THRU_CURVE, NX_FEATURE_BREP,
-                               NX_FEATURE_EXTRACT_BODY, NX_FEATURE_PROMOTION})
+    for (std::string_view k :
+         {NX_FEATURE_SEW, NX_FEATURE_THRU_CURVE, NX_FEATURE_BREP, NX_FEATURE_EXTRACT_BODY,
+          NX_FEATURE_PROMOTION, NX_FEATURE_TRIM_SHEET})
         if (kind == k) return true;
     return false;
 }

@@ -9,8 +9,9 @@
 
 // --- Placement: a feature's X and Y directions and its location as it was made (block: corner,
 // the WCS X and Y; cylinder, cone: base centre, X the axis; sphere: centre; placed features:
-// location, X into the body, Y the length direction; a kind made along one axis answers as Y
-// the absolute axis least along X, made square).
+// location, X into the body, Y the length direction; a circular instance set: the axis point, X
+// the axis; a linear instance set: no location, X and Y the WCS axes it was made along; a kind
+// made along one axis answers as Y the absolute axis least along X, made square).
 // NX_status_no_feature_direction (no directions) and NX_status_no_feature_location (no location)
 // for a feature made without one.
 int UF_MODL_ask_feat_direction(tag_t feature, double x_dir[3], double y_dir[3]);

@@ -17,6 +17,7 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_form_parms.h"
 #include "platform/nx/nx_uf_form_reading.h"
 #include "platform/nx/nx_uf_history.h"
 #include "platform/nx/nx_uf_patterns.h"
@@ -117,6 +118,20 @@ void walk_form_data(tag_t feature)
         for (char* text : t) UF_free(text);
 }
 
+// What a scale or instance set answers, every text handed out freed.
+void walk_transform_data(tag_t feature)
+{
+    int type = 0;
+    tag_t point = NULL_TAG, direction = NULL_TAG, csys = NULL_TAG;
+    char factors[NX_SCALE_FACTOR_COUNT][NX_SCALE_FACTOR_SIZE];
+    UF_MODL_ask_scale(feature, &type, &point, &direction, &csys, factors);
+    char* t[4] = {};
+    if (UF_MODL_ask_circular_iset_parms(feature, NX_PARMS_EDIT, &t[0], &t[1], &t[2]) == 0)
+        for (int i = 0; i < 3; ++i) UF_free(t[i]);
+    if (UF_MODL_ask_linear_iset_parms(feature, NX_PARMS_EDIT, &t[0], &t[1], &t[2], &t[3]) == 0)
+        for (char* text : t) UF_free(text);
+}
+
 // What the history reader asks of each feature: placement, parameter texts, expressions,
 // relatives and reference parents; and the part's expressions.
 void walk_history(tag_t part)
@@ -148,6 +163,7 @@ void walk_history(tag_t part)
         }
         walk_sets(o);
         walk_form_data(o);
+        walk_transform_data(o);
     }
     for (tag_t o = NULL_TAG;
          UF_OBJ_cycle_objs_in_part(part, UF_smart_container_type, &o) == 0 && o;) {

@@ -66,3 +66,6 @@ struct Nx_Texts {
     ~Nx_Texts() { UF_free_string_array(count, data); }
     const char* at(int k) const { return data != nullptr && data[k] != nullptr ? data[k] : ""; }
 };
+
+// 1 and its tag when the feature has a "META" child, else 0.
+int has_meta_child(tag_t feature, tag_t* meta);

@@ -228,27 +228,3 @@ int adjust_primbool_booleans(Feat_struc* feat, int count, int* feat_oper)
     }
     return without_target;
 }
-
-int has_meta_child(tag_t feature, tag_t* meta)
-{
-    int num_parents = 0, num_children = 0;
-    tag_t* parents = nullptr;
-    tag_t* children = nullptr;
-    const int status = report_uf_failure(
-        "UF_MODL_ask_feat_relatives",
-        UF_MODL_ask_feat_relatives(feature, &num_parents, &parents, &num_children, &children));
-    int found = 0;
-    for (int i = 0; status == 0 && found == 0 && i < num_children; ++i) {
-        char* type = nullptr;
-        if (report_uf_failure("UF_MODL_ask_feat_type", UF_MODL_ask_feat_type(children[i], &type)) ==
-                0 &&
-            type != nullptr && std::string(type) == NX_FEATURE_BOOLEAN) {
-            found = 1;
-            if (meta != nullptr) *meta = children[i];
-        }
-        UF_free(type);
-    }
-    UF_free(parents);
-    UF_free(children);
-    return found;
-}

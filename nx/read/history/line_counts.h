@@ -3,6 +3,7 @@
 #pragma once
 
 #include "nx/read/features/feature_records.h"
+#include "nx/read/features/suppression_queries.h" // has_meta_child
 #include "platform/nx/nx_uf.h"
 
 // Fills and classifies the records from the feature list; the lines, *prim_ops the booleans NX
@@ -20,5 +21,3 @@ int check_feature_counts(const Feat_struc* feat, int count, int lhis);
 int adjust_primbool_booleans(Feat_struc* feat, int count, int* feat_oper);
 // The records on the debug channel (whatever KWL_DEBUG says).
 void print_feature_records(const Feat_struc* feat, int count);
-// 1 and its tag when the feature has a "META" child, else 0.
-int has_meta_child(tag_t feature, tag_t* meta);

@@ -234,6 +234,8 @@ void remove_part(Store& store, tag_t tag)
             store.objects.erase(o->sheet_view); // never in its objects (never cycled)
         if (const Object* o = find_object(store, t); o != nullptr && o->frame_matrix != NULL_TAG)
             store.objects.erase(o->frame_matrix); // likewise
+        if (const Object* o = find_object(store, t); o != nullptr && o->scale_point != NULL_TAG)
+            store.objects.erase(o->scale_point); // likewise
         store.objects.erase(t);
     }
     store.objects.erase(part->root_occurrence); // never in its objects (never cycled)

@@ -202,6 +202,31 @@ struct Form_Data {
     std::string chamfer_texts[NX_CHAMFER_TEXT_COUNT]; // offset 1, offset 2, angle
 };
 
+// What a SCALE, CIRCULAR_ISET or LINEAR_ISET feature as data answers a history reader
+// (form_reading/transform_data.cpp), kept as given: a scale's type, point, direction and CSYS
+// (NULL_TAG: none) and three factors; a set's texts in the order its query gives them (circular:
+// radius, number, angle; linear: X count, Y count, X offset, Y offset), absent bit k when text k
+// is missing (answered null, as NX leaves a text it has none for).
+struct Transform_Data {
+    bool kept = false;
+    int type = 0;
+    tag_t point = NULL_TAG, direction = NULL_TAG, csys = NULL_TAG;
+    std::vector<std::string> texts;
+    int absent = 0;
+// What a hollow or a SUBDIVIDE_FACE feature answers a history reader beyond what its creator
+// keeps, as its fixture gave it (form_reading/face_operation_data.cpp).
+struct Face_Operation_Data {
+    bool kept = false;
+    double tolerance = 0; // a hollow's, with its boundary and offset faces
+    std::vector<tag_t> boundary_faces;
+    std::vector<tag_t> offset_faces;
+    std::vector<std::string> offset_thicknesses; // one an offset face
+    tag_t face = NULL_TAG;                       // a subdivide face's
+    std::vector<tag_t> curves;
+    int projection_type = 0;
+    double projection[3] = {0, 0, 0};
+};
+
 // A sketch (UF_sketch_type): placed by UF_SKET_create_sketch (matrix rows x axis, y axis,
 // origin), evaluated by its first update, its preferences, members in the order added and
 // constraints in creation order; reference its feature.
@@ -306,6 +331,8 @@ struct Object {
     std::vector<Feature_Parent> parents;   // a feature: its reference parents in order
     Feature_Model model;                   // a modelling feature: what replays it
     Form_Data form_data;                   // a blend, face blend or chamfer: what it answers
+    Transform_Data transform_data;         // a scale or instance set as data: what it answers
+    Face_Operation_Data face_operation;    // a hollow or subdivide face: its fixture's data
     tag_t link_source = NULL_TAG; // a WAVE linked feature: the body linked (any loaded part)
     bool link_broken = false;
     // A layout: links its views in order, reference its work view (the part's current layout
@@ -359,6 +386,9 @@ struct Object {
     // A datum plane: the matrix of its frame, made when first asked for, of its part but in no
     // creation order (never cycled, saved or exported). Session state.
     tag_t frame_matrix = NULL_TAG;
+    // A made uniform scale: the point it scales about (the WCS origin it was made with), made when
+    // first asked for likewise. Session state.
+    tag_t scale_point = NULL_TAG;
     // --- Sketches and their constraints (features/sketches.cpp), saved.
     Sketch_Data sketch;
     Sketch_Constraint constraint;

@@ -37,6 +37,9 @@ Placement_Layout placement_layout(const Object& f)
     if (f.text == NX_FEATURE_SPHERE) return {0, -1, -1};
     // Placed features keep location, direction (into the body) and length direction.
     if (placed_rule_of(f.text) != nullptr) return {0, 3, 6};
+    // A circular set its axis point and unit axis; a linear set the WCS X and Y it was made along.
+    if (f.text == NX_FEATURE_CIRCULAR_ISET) return {0, 3, -1};
+    if (f.text == NX_FEATURE_LINEAR_ISET) return {-1, 0, 3};
     return {};
 }
 

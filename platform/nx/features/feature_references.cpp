@@ -29,9 +29,12 @@ constexpr Reference_Text table[] = {
     {NX_FEATURE_PATCH, R::tool_sheet, " tool sheet body", false},
     {NX_FEATURE_BLEND, R::blend_edge, " edge  from ", true},
     {NX_FEATURE_CHAMFER, R::chamfer_edge, " Reference Edge  for ", true},
+    // Face operations: a taper's or face offset's faces, the faces a hollow removes, the faces
+    // of the sheet a thickened sheet was made of.
     {NX_FEATURE_TAPER, R::form_face, " Face  for ", true},
-    {NX_FEATURE_HOLLOW, R::form_face, " Face  for ", true},
+    {NX_FEATURE_HOLLOW, R::pierced_face, " pierced_face  for ", true},
     {NX_FEATURE_OFFSET, R::form_face, " Face  for ", true},
+    {NX_FEATURE_THICKEN, R::form_face, " Face  for ", true},
     {NX_FEATURE_SIMPLE_HOLE, R::planar_placement, "Planar Placement Face  for ", true},
     {NX_FEATURE_SIMPLE_HOLE, R::end_face, " Trim Face  for ", true},
     {NX_FEATURE_CSUNK_HOLE, R::planar_placement, "Planar Placement Face  for ", true},
@@ -56,6 +59,8 @@ constexpr Reference_Text table[] = {
     {NX_FEATURE_BOSS, R::planar_placement, "Planar Placement Face  for ", true},
     {NX_FEATURE_RECT_PAD, R::planar_placement, "Planar Placement Face  for ", true},
     {NX_FEATURE_FLANGE, R::attachment_face, "Attachment Face f ", true},
+    // Scales and mirrors.
+    {NX_FEATURE_MIRROR, R::mirror_plane, "Mirror Plane for ", true},
 };
 
 // The name a feature answers: its own, else its kind and id.

@@ -20,11 +20,14 @@ enum class Reference_Role {
     tool_sheet,       // a patch's sheet
     blend_edge,
     chamfer_edge,
-    form_face,        // a face a taper, hollow or face offset works on
+    form_face,        // a face a taper or face offset works on
+    pierced_face,     // a face a hollow removes
     planar_placement, // the planar face (or datum plane) a hole, slot, pocket, boss or pad stands on
     placement_face,   // the face a groove is placed on
     end_face,         // a hole's through face, a slot's end faces
     attachment_face,  // the planar face a flange is swept out of
+    // Scales and mirrors.
+    mirror_plane, // the datum plane a mirror body is mirrored in
 };
 
 // A row of the table: the description of a parent in the role for a feature of the kind; with

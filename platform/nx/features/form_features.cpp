@@ -90,6 +90,7 @@ tag_t make_form(const char* kind, const Form_Target& target, std::vector<std::st
     Reference_Role role = Reference_Role::form_face;
     if (f->text == NX_FEATURE_BLEND) role = Reference_Role::blend_edge;
     if (f->text == NX_FEATURE_CHAMFER) role = Reference_Role::chamfer_edge;
+    if (f->text == NX_FEATURE_HOLLOW) role = Reference_Role::pierced_face;
     for (tag_t t : target.items) add_reference(*f, role, t);
     if ((*status = make_feature_with_texts(*part, *f)) != 0) return NULL_TAG;
     return f->tag;

@@ -1,9 +1,13 @@
 // UF_MODL_create_thicken_sheet: a sheet body (or a B-surface) made a solid as a modelling
 // feature, replayed from its two offset texts.
+#include "platform/nx/bodies/body_topology.h"
 #include "platform/nx/core/call.h"
+#include "platform/nx/features/feature_references.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
+
+#include <vector>
 
 using namespace nx;
 
@@ -29,12 +33,16 @@ int UF_MODL_create_thicken_sheet(tag_t sheet, char* first_offset, char* second_o
                             body->kernel_body != 0;
     if ((!sheet_body && body->type != UF_bsurf_type) || body->part != part->tag)
         return c.finish(NX_status_wrong_type);
+    // Its reference parents are the sheet's faces, as they stood before it.
+    std::vector<tag_t> faces;
+    if (sheet_body) body_topology_objects(*alive_object(store(), sheet), Topology::face, &faces);
     Object* f = add_object(store(), *part, UF_feature_type, NX_feature_subtype);
     if (f == nullptr) return c.finish(NX_status_tags_exhausted);
     f->text = NX_FEATURE_THICKEN;
     f->inputs = {sheet};
     f->model.texts = {first_offset, second_offset};
     add_body_parent(*part, *f, sheet);
+    for (tag_t t : faces) add_reference(*f, Reference_Role::form_face, t);
     if ((status = make_feature_with_texts(*part, *f))) return c.finish(status);
     *feature = f->tag;
     c.out_tag("feature", *feature);

@@ -5,6 +5,7 @@
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/bodies/kernel_curves.h"
 #include "platform/nx/core/call.h"
+#include "platform/nx/features/feature_references.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/features/wave_model.h"
 #include "platform/nx/nx_uf.h"
@@ -285,6 +286,7 @@ int UF_MODL_create_mirror_body(tag_t body, tag_t plane, tag_t* feature)
     f->inputs = {body, plane};
     f->values.assign(values, values + mirror_value_count);
     add_body_parent(*part, *f, body);
+    add_reference(*f, Reference_Role::mirror_plane, plane);
     if ((status = make_modelling_feature(*part, *f))) return c.finish(status);
     *feature = f->tag;
     c.out_tag("feature", *feature);

@@ -153,6 +153,7 @@ void point_at_copies(const Export& e, Object& copy)
     copy.reference = copy_of(e, copy.reference);
     copy.view = copy_of(e, copy.view);
     copy.frame_matrix = NULL_TAG; // the source's, of the source part
+    copy.scale_point = NULL_TAG;
     std::vector<tag_t> links;
     for (tag_t t : copy.links)
         if (const tag_t c = copy_of(e, t); c != NULL_TAG) links.push_back(c);

@@ -6,6 +6,7 @@
 #include "platform/nx/part/qprt_io.h"
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -129,6 +130,15 @@ bool body_features_valid(Check& c);
 // face blend or chamfer answers a history reader; true for a record of another kind. False with
 // the error.
 bool late_form_record(Check& c, const Record& r);
+// A late hollow_data, hollow_offset or subdiv_data record (qprt_face_operations.cpp); true for
+// a record of another kind. False with the error.
+bool late_face_operation_record(Check& c, const Record& r);
+// Writes a hollow's or subdivided face's records (nothing for another object); id_of gives the
+// written id of an object (0: not written, left out).
+void add_face_operation_data(std::string* out, const Object& o,
+                             const std::function<long long(tag_t)>& id_of);
+// At commit: the ids of that data made tags.
+void resolve_face_operation_links(Object& placed, std::map<int, tag_t>& tag_of_id);
 // A smart container's members, once every object is read (qprt_datum_records.cpp): faces or
 // edges as its subtype says, each once. False with the error.
 bool smart_container_valid(Check& c, const Object& container);

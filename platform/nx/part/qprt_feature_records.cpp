@@ -6,6 +6,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/core/sweep_rules.h"
 #include "platform/nx/nx_uf_body_features.h"
+#include "platform/nx/nx_uf_form_parms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -495,6 +496,73 @@ bool late_blend_point(Check& c, const Record& r)
     return true;
 }
 
+// --- What scales and instance sets as data answer.
+
+// The texts a kind's transform_data holds, and their most characters.
+struct Transform_Texts {
+    size_t count;
+    size_t most;
+};
+
+bool transform_texts(const std::string& kind, Transform_Texts* out)
+{
+    if (kind == NX_FEATURE_SCALE)
+        *out = {NX_SCALE_FACTOR_COUNT, NX_SCALE_FACTOR_SIZE - 1};
+    else if (kind == NX_FEATURE_CIRCULAR_ISET)
+        *out = {3, NX_EXPRESSION_TEXT_MAX};
+    else if (kind == NX_FEATURE_LINEAR_ISET)
+        *out = {4, NX_EXPRESSION_TEXT_MAX};
+    else
+        return false;
+    return true;
+}
+
+// A scale's object: @0 or an object of the part (still its file id).
+bool transform_object(Check& c, const Record& r, const char* key, tag_t* object)
+{
+    const long long id = field(r, key).integer;
+    *object = static_cast<tag_t>(id);
+    if (id != 0 && (id < 1 || object_of(c, static_cast<tag_t>(id)) == nullptr))
+        return fail(c, reference_text(id) + " names no object of the part");
+    return true;
+}
+
+bool late_transform_data(Check& c, const Record& r)
+{
+    Object* f = owner_of_type(c, r, UF_feature_type, "feature");
+    if (f == nullptr) return false;
+    Transform_Texts shape{};
+    if (!transform_texts(f->text, &shape) || f->model.modelled)
+        return fail(c, "transform_data of a feature that is no scale or instance set as data");
+    if (f->transform_data.kept) return fail(c, "a second transform_data of the feature");
+    Transform_Data d;
+    const bool scale = f->text == NX_FEATURE_SCALE;
+    const long long type = field(r, "type").integer, absent = field(r, "absent").integer;
+    if (scale ? type < NX_SCALE_UNIFORM || type > NX_SCALE_GENERAL : type != 0)
+        return fail(c, "bad transform_data type");
+    if (absent < 0 || absent >= (scale ? 1 : 1LL << shape.count))
+        return fail(c, "bad transform_data absent texts");
+    if (!transform_object(c, r, "point", &d.point) ||
+        !transform_object(c, r, "direction", &d.direction) ||
+        !transform_object(c, r, "csys", &d.csys))
+        return false;
+    if (!scale && (d.point != NULL_TAG || d.direction != NULL_TAG || d.csys != NULL_TAG))
+        return fail(c, "an instance set's transform_data names objects");
+    const char* keys[] = {"first", "second", "third", "fourth"};
+    for (size_t k = 0; k < 4; ++k) {
+        const std::string& t = field(r, keys[k]).text;
+        const bool missing = k >= shape.count || (absent & (1LL << k)) != 0;
+        if ((missing && !t.empty()) || t.size() > shape.most)
+            return fail(c, "a transform_data text too long or where none is");
+        if (k < shape.count) d.texts.push_back(t);
+    }
+    d.kept = true;
+    d.type = static_cast<int>(type);
+    d.absent = static_cast<int>(absent);
+    f->transform_data = std::move(d);
+    return true;
+}
+
 } // namespace
 
 bool late_form_record(Check& c, const Record& r)
@@ -503,6 +571,7 @@ bool late_form_record(Check& c, const Record& r)
     case Kind::form_data: return late_form_data(c, r);
     case Kind::blend_edge: return late_blend_edge(c, r);
     case Kind::blend_point: return late_blend_point(c, r);
+    case Kind::transform_data: return late_transform_data(c, r);
     default: return true;
     }
 }

@@ -437,6 +437,33 @@ const std::vector<Record_Kind> kinds = {
       {"subtype", F::integer},
       {"rules", F::integer},
       {"members", F::integers, any_count}}},
+    // What scales and instance sets as data answer a history reader.
+    {Kind::transform_data,
+     "transform_data",
+     {{"of", F::reference},
+      {"type", F::integer},
+      {"point", F::reference, 1, true},
+      {"direction", F::reference, 1, true},
+      {"csys", F::reference, 1, true},
+      {"absent", F::integer},
+      {"first", F::text},
+      {"second", F::text},
+      {"third", F::text},
+      {"fourth", F::text}}},
+    // What hollows and subdivided faces answer a history reader beyond their creators' data.
+    {Kind::hollow_data,
+     "hollow_data",
+     {{"of", F::reference}, {"tolerance", F::real}, {"boundary", F::integers, any_count}}},
+    {Kind::hollow_offset,
+     "hollow_offset",
+     {{"of", F::reference}, {"face", F::reference}, {"thickness", F::text}}},
+    {Kind::subdiv_data,
+     "subdiv_data",
+     {{"of", F::reference},
+      {"face", F::reference},
+      {"curves", F::integers, any_count},
+      {"projection_type", F::integer},
+      {"projection", F::reals, 3}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

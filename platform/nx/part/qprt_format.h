@@ -235,6 +235,25 @@
 //   smart_container id=16 subtype=0 rules=2 members=3,4
 //       a smart container (UF_smart_container_type): subtype 0 of faces, 1 of edges, its rule
 //       count (0 or more) and members (faces or edges of this part's bodies, each once, in order)
+// What scales and instance sets as data answer a history reader:
+//   transform_data of=@9 type=1 point=@3 direction=@0 csys=@0 absent=0 first="2" second="3"
+//                  third="" fourth=""
+//       once a feature as data of kind "SCALE", "CIRCULAR_ISET" or "LINEAR_ISET": a scale's type
+//       (0-2), point, direction and CSYS (objects of this part; optional: @0 none) and its three
+//       factors (first to third, each at most 255 characters; fourth ""); a set's texts in its
+//       query's order (circular: radius, number, angle, fourth ""; linear: X count, Y count, X
+//       offset, Y offset; each at most 3072 characters), absent the bits of the texts missing
+//       (bit 0 the first; a missing text ""), type 0 and no objects. A scale has none absent.
+// What hollows and subdivided faces answer a history reader beyond their creators' data:
+//   hollow_data of=@9 tolerance=0.01 boundary=14,15
+//       after the feature's feature_model, once a made "HOLLOW": its tolerance and boundary
+//       faces (faces of this part, each once)
+//   hollow_offset of=@9 face=@16 thickness="t=1.5"
+//       an offset face of the hollow, in order after its hollow_data: a face of this part (once
+//       among its offset faces) and its thickness text (at most 3072 characters)
+//   subdiv_data of=@9 face=@14 curves=3,4 projection_type=1 projection=0,0,1
+//       once a "SUBDIVIDE_FACE" feature as data: its face (of this part), curves (lines, arcs,
+//       conics or splines of this part, each once), projection type (0 or more) and vector
 // Cameras, lightweight sections and views kept in step:
 //   camera id=41 view=@20 values=...(26)
 //       a camera (UF_camera_type; its name the name record's) and the model view it is the own
@@ -368,7 +387,13 @@ enum class Kind {
     form_data,
     blend_edge,
     blend_point,
-    smart_container
+    smart_container,
+    // What scales and instance sets as data answer a history reader.
+    transform_data,
+    // What hollows and subdivided faces answer a history reader beyond their creators' data.
+    hollow_data,
+    hollow_offset,
+    subdiv_data
 };
 
 struct Record_Kind {

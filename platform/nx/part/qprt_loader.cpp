@@ -889,8 +889,12 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
             resolve(e.edge);
             resolve(e.cliff_edge);
         }
+        for (tag_t* t : {&placed.transform_data.point, &placed.transform_data.direction,
+                         &placed.transform_data.csys})
+            resolve(*t);
         resolve(placed.promotion_component);
         resolve_sketch_links(placed, tag_of_id);
+        resolve_face_operation_links(placed, tag_of_id);
     }
 }
 

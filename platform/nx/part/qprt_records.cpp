@@ -336,6 +336,10 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::form_data:
     case Kind::blend_edge:
     case Kind::blend_point:
+    case Kind::transform_data:
+    case Kind::hollow_data:
+    case Kind::hollow_offset:
+    case Kind::subdiv_data:
         c.late.push_back(r);
         c.late.back().line = c.line;
         return true;
@@ -354,6 +358,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::feature_model) ok = late_feature_model(c, r);
         if (r.kind->kind == Kind::sweep_path) ok = late_sweep_path(c, r);
         if (ok) ok = late_form_record(c, r);
+        if (ok) ok = late_face_operation_record(c, r);
         if (ok) ok = late_sketch_record(c, r);
         if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
         if (r.kind->kind == Kind::drawing || r.kind->kind == Kind::member_view ||

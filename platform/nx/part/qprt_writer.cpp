@@ -519,6 +519,21 @@ void add_form_data(std::string* out, Store& store, const Held_Labels& held, cons
     }
 }
 
+// What a scale or instance set as data answers a history reader.
+void add_transform_data(std::string* out, Store& store, const Held_Labels& held, const Object& o)
+{
+    const Transform_Data& d = o.transform_data;
+    if (!d.kept || o.model.modelled) return;
+    std::vector<Value> values = {integer(o.id),
+                                 integer(d.type),
+                                 integer(written_id(store, held, o, d.point)),
+                                 integer(written_id(store, held, o, d.direction)),
+                                 integer(written_id(store, held, o, d.csys)),
+                                 integer(d.absent)};
+    for (size_t k = 0; k < 4; ++k) values.push_back(text(k < d.texts.size() ? d.texts[k] : ""));
+    add_record(out, Kind::transform_data, std::move(values));
+}
+
 // A smart container with its written members.
 void add_smart_container(std::string* out, Store& store, const Held_Labels& held, const Object& o)
 {
@@ -535,6 +550,9 @@ void add_composite(std::string* out, Store& store, const Held_Labels& held, cons
 {
     if (o.type == UF_feature_type) add_feature(out, store, held, o);
     if (o.type == UF_feature_type) add_form_data(out, store, held, o);
+    if (o.type == UF_feature_type) add_transform_data(out, store, held, o);
+    if (o.type == UF_feature_type)
+        add_face_operation_data(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
     if (o.type == UF_smart_container_type) add_smart_container(out, store, held, o);
     if (o.type == UF_faceted_model_type) add_facet_model(out, store, held, o);
     if (o.type == UF_group_type) // its occurrence members by key (occurrence_data.cpp)

@@ -54,6 +54,10 @@ int smart()
 {
     return catia4_driver_settings.smart;
 }
+int sketches()
+{
+    return o.body.smart_sketch;
+}
 int mass_properties()
 {
     return mprops == MPROPS_ON ? 1 : mprops;
@@ -166,6 +170,8 @@ const std::vector<Keyword_Case>& cases()
         {"read_attrs", "read_attrs_off", attrs, 0},
         {"", "smart", smart, 1},
         {"", "smart_sketch", smart, 1},
+        {"", "smart_sketch", sketches, 1},
+        {"", "smart", sketches, 0}, // the history without its sketches
         {"", "mprops", mass_properties, 1},
         {"mprops", "mprops_off", mass_properties, 0},
         {"", "csg_brep", csg_brep, 1},

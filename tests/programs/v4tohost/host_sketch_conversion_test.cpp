@@ -18,6 +18,7 @@
 #include "tests/programs/program_runner.h"
 #include "tests/programs/v4tohost/host_child.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
+#include "tests/programs/v4tohost/host_form_models.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
 
 using program_test::run_program;
@@ -28,26 +29,6 @@ namespace {
 
 constexpr const char* child_part = "QUILLON_HOST_SKETCH_CHILD_PART";
 constexpr const char* child_out = "QUILLON_HOST_SKETCH_CHILD_OUT";
-
-// The rod: a cylinder of radius 10 from the origin up to z = 40, alone in its history.
-constexpr double kRadius = 10, kFrom[3] = {0, 0, 0}, kTo[3] = {0, 0, 40};
-
-std::string write_rod_model(const Scratch& s)
-{
-    using namespace host_csg_models;
-    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    const uint32_t rod =
-        catia4_add_primitive(b, CYLINDER_STYPE, round_fields(96, kRadius, kFrom, kTo, b.flavour),
-                             catia4_identity_placement());
-    Catia4HistorySolid solid;
-    solid.items = {1};
-    solid.operand_entries = {catia4_entry_of(b, rod)};
-    solid.ident = "ROD";
-    catia4_add_history_solid(b, solid);
-    const std::string path = s.path("rod.model");
-    catia4_write_file(path, catia4_file_bytes({catia4_structure(b)}));
-    return path;
-}
 
 // The child's lines of the part: "sketch <name> members <n>", "feature <kind>" in order and
 // "solid <mm3>" for each solid body.
@@ -72,7 +53,7 @@ TEST(V4tohostSketchChild, WritesThePartsSketchesFeaturesAndSolids)
 TEST(V4tohostSketch, ACylinderIsWrittenAsTheExtrusionOfItsProfileSketch)
 {
     Scratch s("host_sketch_conversion");
-    const std::string model = write_rod_model(s);
+    const std::string model = host_form_models::write_rod_model(s);
     const auto written =
         run_program(s, {model, s.path("out.prt"), "smart_sketch"}, "", V4TOHOST_PATH);
     const std::string log = read_file(s.path("prog.log"));
@@ -89,6 +70,8 @@ TEST(V4tohostSketch, ACylinderIsWrittenAsTheExtrusionOfItsProfileSketch)
     const std::vector<std::string> solids = host_part_lines::lines_starting(lines, "solid");
     ASSERT_EQ(solids.size(), 1u) << lines;
     const double volume = std::stod(solids[0].substr(6));
-    const double expected = host_csg_models::PI * kRadius * kRadius * (kTo[2] - kFrom[2]);
+    using namespace host_form_models;
+    const double expected =
+        host_csg_models::PI * ROD_RADIUS * ROD_RADIUS * (ROD_TO[2] - ROD_FROM[2]);
     EXPECT_NEAR(volume, expected, 1e-6 * expected) << lines;
 }

@@ -26,10 +26,13 @@ const std::map<Reference_Role, int>& expected_codes()
         {Reference_Role::blend_edge, BLEND_DEF_EDGE},
         {Reference_Role::chamfer_edge, CHAMFER_DEF_EDGE},
         {Reference_Role::form_face, FACE_REF},
+        {Reference_Role::pierced_face, PIERCED_FACE},
         {Reference_Role::planar_placement, PLANAR_FACE},
         {Reference_Role::placement_face, PLACEMENT_FACE},
         {Reference_Role::end_face, TRIM_FACE},
         {Reference_Role::attachment_face, ATTACHMENT_FACE},
+        // Scales and mirrors.
+        {Reference_Role::mirror_plane, MIRROR_PLANE},
     };
     return codes;
 }

@@ -225,35 +225,63 @@ TEST_F(NxFeatureQueries, PlacementIsWhatEachKindWasMadeWith)
     double centre[3] = {-40, -40, -40};
     tag_t sphere = NULL_TAG;
     ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, const_cast<char*>("8"), &sphere), 0);
+    // The hole turned half about the block's centre line (x = 51, y = 27), and copied 20 along X.
+    uf_list_p_t holes = nullptr;
+    ASSERT_EQ(UF_MODL_create_list(&holes), 0);
+    ASSERT_EQ(UF_MODL_put_list_item(holes, hole), 0);
+    double axis_point[3] = {51, 27, 0}, up[3] = {0, 0, 3};
+    tag_t circular = NULL_TAG, linear = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_circular_iset(NX_ISET_METHOD_GENERAL, axis_point, up,
+                                           const_cast<char*>("2"), const_cast<char*>("180"), holes,
+                                           &circular),
+              0);
+    ASSERT_EQ(UF_MODL_create_linear_iset(NX_ISET_METHOD_GENERAL, const_cast<char*>("2"),
+                                         const_cast<char*>("20"), const_cast<char*>("1"),
+                                         const_cast<char*>("0"), holes, &linear),
+              0);
+    UF_MODL_delete_list(&holes);
     struct Case {
         const char* what;
         tag_t feature;
+        int location_status;
         double location[3];
         int direction_status;
         double x[3], y[3]; // y: the axis least along x made square, for a kind made along one axis
     };
     const Case cases[] = {
-        {"block: corner, WCS axes", block, {1, 2, 3}, 0, {1, 0, 0}, {0, 1, 0}},
+        {"block: corner, WCS axes", block, 0, {1, 2, 3}, 0, {1, 0, 0}, {0, 1, 0}},
         {"hole: on its face, into the body, a length direction square to it",
          hole,
+         0,
          {31, 27, 23},
          0,
          {0, 0, -1},
          {1, 0, 0}},
-        {"cylinder: base centre, unit axis", cylinder, {0, 0, 50}, 0, {0, 0, 1}, {1, 0, 0}},
-        {"cone: base centre, unit axis", cone, {0, 0, -40}, 0, {1, 0, 0}, {0, 1, 0}},
+        {"cylinder: base centre, unit axis", cylinder, 0, {0, 0, 50}, 0, {0, 0, 1}, {1, 0, 0}},
+        {"cone: base centre, unit axis", cone, 0, {0, 0, -40}, 0, {1, 0, 0}, {0, 1, 0}},
         {"sphere: centre, no direction",
          sphere,
+         0,
          {-40, -40, -40},
          NX_status_no_feature_direction,
          {},
          {}},
+        {"circular set: axis point, unit axis", circular, 0, {51, 27, 0}, 0, {0, 0, 1}, {1, 0, 0}},
+        {"linear set: no location, the WCS axes",
+         linear,
+         NX_status_no_feature_location,
+         {},
+         0,
+         {1, 0, 0},
+         {0, 1, 0}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         double location[3] = {9, 9, 9}, x[3] = {9, 9, 9}, y[3] = {9, 9, 9};
-        ASSERT_EQ(UF_MODL_ask_feat_location(k.feature, location), 0);
-        for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(location[i], k.location[i]);
+        ASSERT_EQ(UF_MODL_ask_feat_location(k.feature, location), k.location_status);
+        if (k.location_status == 0) {
+            for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(location[i], k.location[i]);
+        }
         ASSERT_EQ(UF_MODL_ask_feat_direction(k.feature, x, y), k.direction_status);
         if (k.direction_status != 0) continue;
         for (int i = 0; i < 3; ++i) {
