@@ -14,3 +14,14 @@ int read_datum_plane_feature(tag_t feature, GCO_Data* slot);
 // with *num_ents + 1. Always 0: success shows only through *count and *gco_id.
 int get_datum_plane_parent_gco_id(GCO_Data* slots, int capacity, int* num_ents, int layer,
                                   int* count, int* gco_id, Feat_struc* feat, int idx);
+
+// What a search for a feature's DATUM_PLANE parent came to.
+enum Datum_Plane_Parent : int {
+    DATUM_PLANE_PARENT_FOUND = 0,      // its plane's gco id given (reused or read)
+    DATUM_PLANE_PARENT_NONE = 1,       // no parent named DATUM_PLANE (or not a positive tag)
+    DATUM_PLANE_PARENT_UNREADABLE = 2, // its plane could not be read into the block
+};
+// The steps of get_datum_plane_parent_gco_id (same lines, same slots) with what they came to;
+// *gco_id is written only when found.
+int find_datum_plane_parent(GCO_Data* slots, int capacity, int* num_ents, int layer, int* gco_id,
+                            Feat_struc* feat, int idx);

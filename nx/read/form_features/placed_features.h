@@ -7,8 +7,13 @@
 
 struct GCO_Data;
 
-// Results: -1 for an NX type the reader does not know; otherwise as face_operations.h's
-// readers'. The boss's result is not used by the driver (it is processed whatever happens).
+// Results: -1 for an NX type the reader does not know; FEATURE_READ for a primitive made,
+// FEATURE_READ_PARTLY when a face or plane it should have could not be read or the feature could
+// not be brought back after the roll-back (a pocket on nothing readable is FEATURE_READ); for a
+// feature not read (parameters, or the faces the kind needs, missing; a full block)
+// FEATURE_READ_FAILED, or FEATURE_HISTORY_ABANDON when it has children (never in
+// single_feature_mode). capacity bounds every slot written, one kept for the primitive. The
+// boss's result is not used by the driver (it is processed whatever happens).
 int read_boss_feature(tag_t feature, int layer, int idx, Feat_struc* feat, int count,
                       const double x_dir[3], const double location[3], GCO_Data* slots,
                       int capacity, int* num_ents);

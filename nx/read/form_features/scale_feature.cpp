@@ -80,8 +80,8 @@ int factor_text(tag_t feature, double factor, std::string* text)
                                    UF_MODL_ask_exps_of_feature(feature, &exps.count, &exps.data));
     FEAT_TRACE("<FEAT> -   num_exps = %d\n", exps.count);
     if (status != 0 || exps.count < 1 || exps.data == nullptr) {
-        print_debug_message("<FEAT> -     NO exp[0] (x scale) ASSUME string = %s value = %f\n",
-                            printed, factor);
+        FEAT_TRACE("<FEAT> -     NO exp[0] (x scale) ASSUME string = %s value = %f\n", printed,
+                   factor);
         return status;
     }
     char* exp = nullptr;
@@ -159,6 +159,8 @@ int read_scale_feature(tag_t feature, int layer, int idx, Feat_struc* feat, int 
                             as_int(feature));
         return transform_failure_result(r.rec);
     }
+    // A factor that fills its buffer is cut at its end rather than read past it.
+    for (char* f : p.factors) f[NX_SCALE_FACTOR_SIZE - 1] = '\0';
     if (!uniform(p)) return transform_failure_result(r.rec);
     FEAT_TRACE("<FEAT> - so_point = %d\n", as_int(p.point));
     FEAT_TRACE("<FEAT> - so_dir = %d\n", as_int(p.direction));
@@ -166,6 +168,7 @@ int read_scale_feature(tag_t feature, int layer, int idx, Feat_struc* feat, int 
     FEAT_TRACE("<FEAT> - factor = %d\n", as_int(p.csys));
     identity_transform(r.matrix);
     r.factor = evaluate_parameter_expression(p.factors[0]);
+    // Each step's status replaces the one before it: the last one's stands.
     std::string text;
     r.status = factor_text(feature, r.factor, &text);
     r.status = point_translation(p.point, &r);

@@ -213,6 +213,8 @@ struct Transform_Data {
     tag_t point = NULL_TAG, direction = NULL_TAG, csys = NULL_TAG;
     std::vector<std::string> texts;
     int absent = 0;
+};
+
 // What a hollow or a SUBDIVIDE_FACE feature answers a history reader beyond what its creator
 // keeps, as its fixture gave it (form_reading/face_operation_data.cpp).
 struct Face_Operation_Data {
@@ -225,6 +227,15 @@ struct Face_Operation_Data {
     std::vector<tag_t> curves;
     int projection_type = 0;
     double projection[3] = {0, 0, 0};
+};
+
+// What a placed feature as data answers a history reader (nx_set_placed_feature_parms): its
+// texts in its ask call's order (given[k] 0: NX has none, its text "") and its through flag.
+struct Placed_Parms {
+    bool kept = false;
+    std::vector<std::string> texts;
+    std::vector<int> given;
+    int through = 0;
 };
 
 // A sketch (UF_sketch_type): placed by UF_SKET_create_sketch (matrix rows x axis, y axis,
@@ -333,6 +344,7 @@ struct Object {
     Form_Data form_data;                   // a blend, face blend or chamfer: what it answers
     Transform_Data transform_data;         // a scale or instance set as data: what it answers
     Face_Operation_Data face_operation;    // a hollow or subdivide face: its fixture's data
+    Placed_Parms placed_parms;             // a placed feature as data: what it answers
     tag_t link_source = NULL_TAG; // a WAVE linked feature: the body linked (any loaded part)
     bool link_broken = false;
     // A layout: links its views in order, reference its work view (the part's current layout

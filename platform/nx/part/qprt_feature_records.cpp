@@ -560,6 +560,45 @@ bool late_transform_data(Check& c, const Record& r)
     d.type = static_cast<int>(type);
     d.absent = static_cast<int>(absent);
     f->transform_data = std::move(d);
+// --- What a placed feature as data answers (form_reading/placed_parms.cpp).
+
+// The given flags and texts of the kind's count, a text only where given; false with the error.
+bool placed_texts(Check& c, const Record& r, const Placed_Rule& rule, Placed_Parms* d)
+{
+    for (long long g : field(r, "given").integers) {
+        if (g != 0 && g != 1) return fail(c, "a placed_parms given flag not 0 or 1");
+        d->given.push_back(static_cast<int>(g));
+    }
+    d->texts = split_lines(field(r, "texts").text);
+    // No placed kind has fewer than two texts, so the empty field never stands for one.
+    if (d->given.size() != rule.text_count || d->texts.size() != rule.text_count)
+        return fail(c, "a placed_parms whose texts are not its kind's");
+    for (size_t k = 0; k < d->texts.size(); ++k) {
+        if (!fits_expression_buffer(d->texts[k])) return fail(c, "a placed_parms text too long");
+        if (!d->given[k] && !d->texts[k].empty())
+            return fail(c, "a placed_parms text that is not given");
+    }
+    return true;
+}
+
+bool late_placed_parms(Check& c, const Record& r)
+{
+    Object* f = owner_of_type(c, r, UF_feature_type, "feature");
+    if (f == nullptr) return false;
+    const Placed_Rule* rule = placed_rule_of(f->text);
+    if (rule == nullptr) return fail(c, "placed_parms of a feature that is no placed feature");
+    if (f->model.modelled) return fail(c, "placed_parms of a made feature");
+    if (f->placed_parms.kept) return fail(c, "a second placed_parms of the feature");
+    Placed_Parms d;
+    if (!placed_texts(c, r, *rule, &d)) return false;
+    const long long through = field(r, "through").integer;
+    const bool runs_through =
+        rule->faces == Placed_Faces::through || rule->faces == Placed_Faces::ends;
+    if (through != 0 && (through != 1 || !runs_through))
+        return fail(c, "a bad placed_parms through flag");
+    d.through = static_cast<int>(through);
+    d.kept = true;
+    f->placed_parms = std::move(d);
     return true;
 }
 
@@ -568,6 +607,7 @@ bool late_transform_data(Check& c, const Record& r)
 bool late_form_record(Check& c, const Record& r)
 {
     switch (r.kind->kind) {
+    case Kind::placed_parms: return late_placed_parms(c, r);
     case Kind::form_data: return late_form_data(c, r);
     case Kind::blend_edge: return late_blend_edge(c, r);
     case Kind::blend_point: return late_blend_point(c, r);

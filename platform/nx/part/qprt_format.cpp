@@ -464,6 +464,13 @@ const std::vector<Record_Kind> kinds = {
       {"curves", F::integers, any_count},
       {"projection_type", F::integer},
       {"projection", F::reals, 3}}},
+    // What a placed feature as data answers a history reader.
+    {Kind::placed_parms,
+     "placed_parms",
+     {{"of", F::reference},
+      {"through", F::integer},
+      {"given", F::integers, any_count},
+      {"texts", F::text}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

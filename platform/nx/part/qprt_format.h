@@ -254,6 +254,13 @@
 //   subdiv_data of=@9 face=@14 curves=3,4 projection_type=1 projection=0,0,1
 //       once a "SUBDIVIDE_FACE" feature as data: its face (of this part), curves (lines, arcs,
 //       conics or splines of this part, each once), projection type (0 or more) and vector
+// What a placed feature as data answers a history reader:
+//   placed_parms of=@9 through=1 given=0,1,1 texts="\n12\n118"
+//       after its feature, once a feature as data of a placed kind (a hole, slot, groove,
+//       pocket, boss or pad; core/placed_rules.h): whether each of its kind's texts is given
+//       (0 or 1, one a text), the texts one a line ("" for one not given; none may hold a line
+//       end; each at most 3072 characters) and its through flag (0 or 1; 1 only for a hole or a
+//       slot)
 // Cameras, lightweight sections and views kept in step:
 //   camera id=41 view=@20 values=...(26)
 //       a camera (UF_camera_type; its name the name record's) and the model view it is the own
@@ -393,7 +400,9 @@ enum class Kind {
     // What hollows and subdivided faces answer a history reader beyond their creators' data.
     hollow_data,
     hollow_offset,
-    subdiv_data
+    subdiv_data,
+    // What a placed feature as data answers a history reader.
+    placed_parms
 };
 
 struct Record_Kind {

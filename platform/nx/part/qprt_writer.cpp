@@ -534,6 +534,18 @@ void add_transform_data(std::string* out, Store& store, const Held_Labels& held,
     add_record(out, Kind::transform_data, std::move(values));
 }
 
+// What a placed feature as data answers a history reader: its texts one a line.
+void add_placed_parms(std::string* out, const Object& o)
+{
+    const Placed_Parms& d = o.placed_parms;
+    if (!d.kept) return;
+    Value given;
+    for (int g : d.given) given.integers.push_back(g);
+    std::string texts;
+    for (size_t i = 0; i < d.texts.size(); ++i) texts += (i == 0 ? "" : "\n") + d.texts[i];
+    add_record(out, Kind::placed_parms, {integer(o.id), integer(d.through), given, text(texts)});
+}
+
 // A smart container with its written members.
 void add_smart_container(std::string* out, Store& store, const Held_Labels& held, const Object& o)
 {
@@ -553,6 +565,7 @@ void add_composite(std::string* out, Store& store, const Held_Labels& held, cons
     if (o.type == UF_feature_type) add_transform_data(out, store, held, o);
     if (o.type == UF_feature_type)
         add_face_operation_data(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
+    if (o.type == UF_feature_type) add_placed_parms(out, o);
     if (o.type == UF_smart_container_type) add_smart_container(out, store, held, o);
     if (o.type == UF_faceted_model_type) add_facet_model(out, store, held, o);
     if (o.type == UF_group_type) // its occurrence members by key (occurrence_data.cpp)

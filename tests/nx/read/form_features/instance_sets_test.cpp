@@ -225,6 +225,10 @@ TEST_F(Instance_Sets, TextsNxLeavesOutBecomeZeroAndCountsAreTruncated)
          false,
          {"5", "1e30", "10", nullptr},
          {2, INT_MAX, "1e30", 0, "0.0", 0, "0.0", 5.0, "5", 10.0, "10", 0.0, "0.0", 0.0, "0.0"}},
+        {"counts standing for no number or below the int range",
+         true,
+         {"nan", "-1e30", "1", "1"},
+         {1, 0, "", 0, "nan", INT_MIN, "-1e30", 0.0, "", 0.0, "", 1.0, "1", 1.0, "1"}},
         {"linear counts and offsets",
          true,
          {"nx=3.9", "ny=2", "dx=25.5", "dy=-10"},
@@ -251,6 +255,31 @@ TEST_F(Instance_Sets, TextsNxLeavesOutBecomeZeroAndCountsAreTruncated)
         expect_pinst(*p, c.expected, c.what);
         EXPECT_EQ(records_[0].tool_ref, static_cast<int>(master)) << c.what;
     }
+}
+
+TEST_F(Instance_Sets, WithKwlDebugTheTextsAndValuesAreTraced)
+{
+    const tag_t master = feat("SIMPLE HOLE");
+    const tag_t circular = set_as_data(NX_FEATURE_CIRCULAR_ISET, master);
+    ASSERT_EQ(nx_set_circular_iset_data(circular, nullptr, "n=4.7", "a=30"), 0);
+    debug_on();
+    std::string log = messages([&] { read(circular, false); });
+    for (const char* line :
+         {"<FEAT> -   No of instances = n=4.7 Value 4\n",
+          "<FEAT> -   Circ iset angle = a=30 Value 30.000000\n",
+          "<FEAT> -    creating pinst prim at gco id 3\n", "<FEAT> - 1 Items in instance list\n"})
+        EXPECT_TRUE(has(log, line)) << line << log;
+    EXPECT_FALSE(has(log, "Circ iset radius")) << "NX gave no radius: " << log;
+
+    const tag_t linear = set_as_data(NX_FEATURE_LINEAR_ISET, master);
+    ASSERT_EQ(nx_set_linear_iset_data(linear, "3", nullptr, "d=2.5", "-1"), 0);
+    log = messages([&] { read(linear, true); });
+    for (const char* line :
+         {"<FEAT> -   No of X instances = 3 Value 3\n", "<FEAT> -   No of Y instances =  Value 0\n",
+          "<FEAT> -   X offset dist = d=2.5 Value 2.500000\n",
+          "<FEAT> -   Y offset dist = -1 Value -1.000000\n",
+          "<FEAT> -    creating pinst prim at gco id 4\n"})
+        EXPECT_TRUE(has(log, line)) << line << log;
 }
 
 TEST_F(Instance_Sets, ASetWithoutParametersMakesNoPrimitiveButRecordsItsMaster)

@@ -178,6 +178,24 @@ TEST_F(Transform_Features, AUniformScaleAboutAPointKeepsThePointFixed)
     }
 }
 
+TEST_F(Transform_Features, AFactorWhoseExpressionCannotBeReadKeepsTheFactorPrinted)
+{
+    tag_t body = NULL_TAG;
+    block(&body);
+    tag_t scale = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_uniform_scale(body, NX_UNIFORM_SCALE_WCS, text("s=2.5"), &scale), 0);
+    records_ = records({scale});
+    // The part's expressions asked before (they are kept), so the fault meets the reader's own.
+    EXPECT_DOUBLE_EQ(evaluate_parameter_expression("s=2.5"), 2.5);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_exp_tag_string=ifail:947015@1"), 0);
+    // The steps after it succeed: the status they leave is the result.
+    EXPECT_EQ(read(false, scale), FEATURE_READ);
+    const GCO_Ptransf* t = ptransf_at(slots_, FIRST_ID);
+    ASSERT_NE(t, nullptr);
+    EXPECT_DOUBLE_EQ(t->scale, 2.5);
+    EXPECT_STREQ(t->scale_exp, "2.5");
+}
+
 TEST_F(Transform_Features, ScalesOtherThanUniformAndUnreadableOnesAreGivenUp)
 {
     const char* factors[3] = {"2", "3", "4"};
@@ -222,6 +240,32 @@ TEST_F(Transform_Features, ScalesOtherThanUniformAndUnreadableOnesAreGivenUp)
     EXPECT_EQ(
         read_scale_feature(general, LAYER, -1, nullptr, 0, slots_.data(), CAPACITY, &num_ents_),
         FEATURE_READ_FAILED);
+}
+
+TEST_F(Transform_Features, WithKwlDebugTheScaleIsTraced)
+{
+    const char* factors[3] = {"2", "3", "4"};
+    struct Case {
+        int type;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {NX_SCALE_UNIFORM,
+         {"<FEAT> -   Scale = 0 (UNIFORM)\n", "<FEAT> -   factor[0] = '2'\n",
+          "<FEAT> -   num_exps = 0\n",
+          "<FEAT> -     NO exp[0] (x scale) ASSUME string = 2 value = 2.000000\n",
+          "<FEAT> -    creating transform (scale) prim at gco id 2\n"}},
+        {NX_SCALE_AXISYMMETRIC,
+         {"<FEAT> -   Scale = 1 (AXISYMMETRIC)\n", "<FEAT> -   factor[1] = '3'\n"}},
+        {NX_SCALE_GENERAL, {"<FEAT> -   Scale = 2 (GENERAL)\n", "<FEAT> -   factor[2] = '4'\n"}},
+    };
+    debug_on();
+    for (const Case& c : cases) {
+        release_slots();
+        const tag_t scale = scale_as_data(c.type, NULL_TAG, factors, false);
+        const std::string log = messages([&] { read(false, scale); });
+        for (const char* line : c.lines) EXPECT_TRUE(has(log, line)) << line << log;
+        EXPECT_EQ(has(log, "factor[2]"), c.type == NX_SCALE_GENERAL) << log;
+    }
 }
 
 TEST_F(Transform_Features, ASmartPointReferenceSetsTheTranslationOutsideSingleFeatureMode)
@@ -375,6 +419,36 @@ TEST_F(Mirror_Feature, AMirrorWithoutAReadablePlaneMakesNoPrimitive)
     }
 }
 
+TEST_F(Mirror_Feature, WhatNxFailsToAnswerGivesTheMirrorUpOrLeavesItShort)
+{
+    struct Case {
+        const char* faults;
+        int result;
+        int made; // entities made: the plane and the primitive
+        const char* line;
+    } cases[] = {
+        {"UF_MODL_ask_references_of_features=ifail:947015@1", FEATURE_READ_FAILED, 0,
+         "<FEAT> - Error obtaining MIRROR parameters for entity"},
+        {"uf5375=ifail:947015@1", FEATURE_READ_FAILED, 0,
+         "<FEAT> - ERROR - reading mirror plane entity (plane - ug tag"},
+        {"UF_OBJ_ask_type_and_subtype=ifail:947015@1", FEATURE_READ_FAILED, 0,
+         "no mirror plane read for MIRROR"},
+        {"UF_MODL_unsuppress_feature=ifail:947042@1", FEATURE_READ_PARTLY, 2,
+         "<FEAT> - ERROR - failure unsuppressing feature 1\n"},
+    };
+    for (const Case& c : cases) {
+        release_slots();
+        mirrored_block(false);
+        ASSERT_EQ(nx_inject_faults(c.faults), 0) << c.faults;
+        int result = 0;
+        const std::string log = messages([&] { result = read(true, mirror_); });
+        nx_clear_faults();
+        EXPECT_EQ(result, c.result) << c.faults;
+        EXPECT_EQ(num_ents_, FIRST_ID + c.made) << c.faults;
+        EXPECT_TRUE(has(log, c.line)) << c.faults << log;
+    }
+}
+
 TEST_F(Mirror_Feature, TheBooleanWithTheImageIsMarkedNotToBeReadAgain)
 {
     mirrored_block(false, 8); // the image overlaps the block: they unite
@@ -398,7 +472,11 @@ TEST_F(Mirror_Feature, TheBooleanWithTheImageIsMarkedNotToBeReadAgain)
     // The META's record both before and after the MIRROR: only the one from its index on.
     records_ = records({meta, block_, mirror_, block_, meta});
     for (Feat_struc& r : records_) r.ftype_id = FEAT_BOOL;
-    EXPECT_EQ(read(true, mirror_), FEATURE_READ);
+    debug_on();
+    const std::string log = messages([&] { EXPECT_EQ(read(true, mirror_), FEATURE_READ); });
+    EXPECT_TRUE(has(log, "<FEAT> - Feature '" + records_[4].fname +
+                             "' is incoroprated into MIRROR operation\n"))
+        << log;
     EXPECT_EQ(records_[0].ftype_id, FEAT_BOOL);
     EXPECT_EQ(records_[3].ftype_id, FEAT_BOOL);
     EXPECT_EQ(records_[4].ftype_id, FEAT_NOPROCESS);

@@ -260,6 +260,21 @@ TEST_F(Trim_Sheet_Feature, ATrimmingSheetBodysNormalFlagGivesTheSplitSide)
     EXPECT_EQ(codes.size(), 2u) << "both sides met";
 }
 
+// A trimmed feature without faces of its own has no side to match: POS, split 4.
+TEST_F(Trim_Sheet_Feature, ATrimmedFeatureWithoutFacesSplitsPositive)
+{
+    const tag_t sheet_feature = feat("SKIN", {}, sheet_of(face_at(body_, 2, 20)));
+    const tag_t trim = feat(NX_FEATURE_TRIM_SHEET, {sheet_feature});
+    std::vector<Feat_struc> feats = records({block_feature_, trim});
+    const Read r = read(&feats, trim, 5);
+    EXPECT_EQ(r.result, FEATURE_READ) << r.log;
+    EXPECT_EQ(r.operation, 4);
+    EXPECT_TRUE(
+        has(r.log, "<FEAT> :  No of faces for TRIM_SHT feature " + std::to_string(trim) + " = 0\n"))
+        << r.log;
+    EXPECT_TRUE(has(r.log, "<FEAT> - POS split\n")) << r.log;
+}
+
 // A sheet body parent trims only as the one trim body: beside another sheet, or beside a
 // feature of the trimmed body that trims, the trimmed feature's own faces trim (split 5).
 TEST_F(Trim_Sheet_Feature, ASheetParentTrimsOnlyAsTheOneTrimBody)

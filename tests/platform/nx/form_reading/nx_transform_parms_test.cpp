@@ -68,10 +68,10 @@ std::string set_of(tag_t feature, bool linear)
 
 class NxTransformParms : public Form_Reading_Test {
 protected:
-    // A hole of diameter 10 through the cube at (80, 50).
-    tag_t hole()
+    // A hole of diameter 10 through the cube at (x, y).
+    tag_t hole(double x = 80, double y = 50)
     {
-        double origin[3] = {80, 50, -5}, up[3] = {0, 0, 1};
+        double origin[3] = {x, y, -5}, up[3] = {0, 0, 1};
         tag_t f = NULL_TAG;
         EXPECT_EQ(UF_MODL_create_cyl1(UF_NEGATIVE, origin, text("110"), text("10"), up, &f), 0);
         return f;
@@ -153,7 +153,7 @@ TEST_F(NxTransformParms, MadeSetsAnswerTheirTextsInTheQueriesOrder)
     UF_MODL_delete_list(&list);
     EXPECT_EQ(set_of(circular, false), "null \"n=3\" \"120\"") << "a made set has no radius";
     EXPECT_EQ(set_of(circular, true), "status " + std::to_string(NX_status_wrong_type));
-    const tag_t other = hole();
+    const tag_t other = hole(60, 15);
     list = list_of({other});
     ASSERT_EQ(UF_MODL_create_linear_iset(NX_ISET_METHOD_GENERAL, text("2"), text("dx=-20"),
                                          text("1"), text("5"), list, &linear),
@@ -181,6 +181,14 @@ TEST_F(NxTransformParms, TheQueriesRefuseOtherKindsDeadTagsAndAnotherEditFlag)
     EXPECT_EQ(scale_of(block_feature_), "status " + std::to_string(NX_status_wrong_type));
     EXPECT_EQ(scale_of(987654), "status " + std::to_string(NX_status_bad_tag));
     EXPECT_EQ(scale_of(never_set), "status " + std::to_string(NX_status_not_found));
+    // A made scale whose expression its buffer cannot hold: refused, nothing handed out.
+    std::string formula = "s=2";
+    while (formula.size() < NX_SCALE_FACTOR_SIZE) formula += "+0";
+    tag_t long_scale = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_uniform_scale(block_, NX_UNIFORM_SCALE_WCS, text(formula.c_str()),
+                                           &long_scale),
+              0);
+    EXPECT_EQ(scale_of(long_scale), "status " + std::to_string(NX_status_bad_value));
     EXPECT_EQ(set_of(as_data(NX_FEATURE_LINEAR_ISET), true),
               "status " + std::to_string(NX_status_not_found));
 }
