@@ -560,6 +560,9 @@ bool late_transform_data(Check& c, const Record& r)
     d.type = static_cast<int>(type);
     d.absent = static_cast<int>(absent);
     f->transform_data = std::move(d);
+    return true;
+}
+
 // --- What a placed feature as data answers (form_reading/placed_parms.cpp).
 
 // The given flags and texts of the kind's count, a text only where given; false with the error.
