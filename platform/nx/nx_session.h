@@ -41,7 +41,8 @@ bool nx_started();
 //                     UF_MODL_ask_alive_edge and UF_MODL_ask_alive_face the alive object V (a
 //                     consumed face's or edge's successor); UF_MODL_ask_taper_parms,
 //                     _offset_parms, _hollow_parms, _thicken_sheet_parms succeed without their
-//                     texts (null)
+//                     texts (null); UF_SKET_read_dimension and
+//                     UF_SKET_read_geometric_constraint the constraint type V
 //   NAME=text:T@N     UF_get_fail_message, UF_OBJ_ask_name, UF_PART_ask_part_name,
 //                     UF_TAG_ask_handle_of_tag and UF_get_customer_default answer the text T
 //   NAME=faults:C/F,...@N  UF_BREP_validate_topology and UF_BREP_make_body answer the problem

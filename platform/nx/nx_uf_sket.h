@@ -20,8 +20,9 @@ constexpr UF_SKET_status_t UF_SKET_over_constrained = 4;
 constexpr UF_SKET_status_t UF_SKET_inconsistent = 5;
 
 // --- Constraint types (UF_SKET_con_type_t); NX's own numbers. Geometric 1-16 and 30-35,
-// dimensional 17-23 and 36.
+// dimensional 17-23 and 36; none 0, the last number NX gives 37.
 using UF_SKET_con_type_t = int;
+constexpr UF_SKET_con_type_t UF_SKET_no_con = 0;
 constexpr UF_SKET_con_type_t UF_SKET_fixed = 1;
 constexpr UF_SKET_con_type_t UF_SKET_horizontal = 2;
 constexpr UF_SKET_con_type_t UF_SKET_vertical = 3;
@@ -52,16 +53,18 @@ constexpr UF_SKET_con_type_t UF_SKET_non_uniform_scaled = 33;
 constexpr UF_SKET_con_type_t UF_SKET_assoc_trim = 34;
 constexpr UF_SKET_con_type_t UF_SKET_assoc_offset = 35;
 constexpr UF_SKET_con_type_t UF_SKET_perimeter_dim = 36; // arc length
+constexpr UF_SKET_con_type_t UF_SKET_last_con_type = 37;
 
 // --- Vertices of a constrained curve (UF_SKET_con_geom_t.vertex_type): NX's 0-5.
 using UF_SKET_vertex_type_t = int;
 constexpr UF_SKET_vertex_type_t UF_SKET_no_vertex = 0; // the whole curve
 constexpr UF_SKET_vertex_type_t UF_SKET_start_vertex = 1;
 constexpr UF_SKET_vertex_type_t UF_SKET_end_vertex = 2;
-constexpr UF_SKET_vertex_type_t UF_SKET_anchor_vertex = 3;
-constexpr UF_SKET_vertex_type_t UF_SKET_center_vertex = 4;
-constexpr UF_SKET_vertex_type_t UF_SKET_indexed_vertex = 5; // vertex_index'th defining point
-constexpr UF_SKET_vertex_type_t NX_SKET_VERTEX_TYPE_MAX = UF_SKET_indexed_vertex;
+constexpr UF_SKET_vertex_type_t UF_SKET_center_vertex = 3;
+constexpr UF_SKET_vertex_type_t UF_SKET_spline_defining_point = 4; // vertex_index'th one
+constexpr UF_SKET_vertex_type_t UF_SKET_indexed_vertex = UF_SKET_spline_defining_point;
+constexpr UF_SKET_vertex_type_t UF_SKET_anchor_vertex = 5;
+constexpr UF_SKET_vertex_type_t NX_SKET_VERTEX_TYPE_MAX = UF_SKET_anchor_vertex;
 
 // --- The help a constraint geometry gives (use_help): none, a point near it, a parameter on it.
 using UF_SKET_help_type_t = int;
@@ -70,11 +73,18 @@ constexpr UF_SKET_help_type_t UF_SKET_help_point = 1;
 constexpr UF_SKET_help_type_t UF_SKET_help_parameter = 2;
 
 // --- Associations of a dimension's object (UF_SKET_dim_object_t.assoc_type) and modifiers.
+// Dimensions are made on the end point, centre and tangency ones; none answers an object a
+// dimension does not have (the second of a radius).
+constexpr int UF_SKET_assoc_type_none = 0;
 constexpr int UF_SKET_end_point = 1;  // modifier UF_SKET_first_end or UF_SKET_last_end
 constexpr int UF_SKET_arc_center = 2; // modifier 0
 constexpr int UF_SKET_tangency = 3;   // modifier the tangency parameter, 0 to 100
+constexpr int UF_SKET_curve_point = 4;
+constexpr int UF_SKET_anchor_point = 5;
 constexpr int UF_SKET_first_end = 0;
 constexpr int UF_SKET_last_end = 1;
+constexpr int UF_SKET_first_end_point = UF_SKET_first_end;
+constexpr int UF_SKET_last_end_point = UF_SKET_last_end;
 constexpr int NX_SKET_TANGENCY_PERCENT_MAX = 100;
 
 // --- UF_SKET_create_sketch's options and plane directions.

@@ -39,3 +39,25 @@ int UF_SKET_ask_geoms_of_sketch(tag_t sketch, int* count, tag_t** geoms);
 int nx_set_sketch_subtype(tag_t sketch, int subtype);
 
 // --- Dimensions, constraints and dimension preferences.
+// The sketch's dimensions (geometric constraints) in creation order: a new array (UF_free it;
+// null when there are none). NX_status_wrong_type for another object.
+int UF_SKET_ask_dimensions_of_sketch(tag_t sketch, int* count, tag_t** dimensions);
+int UF_SKET_ask_geo_cons_of_sketch(tag_t sketch, int* count, tag_t** constraints);
+// A dimension of the sketch as stored: its type (17-23, 36), its two objects (a distance given
+// one curve: its first and last end points; a dimension of one object: the second NULL_TAG with
+// UF_SKET_assoc_type_none), its origin and expression (a script's `answer:` gives the type).
+// NX_status_wrong_type for a dimension of another sketch or a geometric constraint.
+int UF_SKET_read_dimension(tag_t sketch, tag_t dimension, UF_SKET_con_type_t* type,
+                           UF_SKET_dim_object_t* object1, UF_SKET_dim_object_t* object2,
+                           double origin[3], tag_t* expression);
+// A geometric constraint of the sketch as stored: its type and a new array of its geometries
+// (UF_free it; a script's `answer:` gives the type). NX_status_wrong_type for one of another
+// sketch or a dimension.
+int UF_SKET_read_geometric_constraint(tag_t sketch, tag_t constraint, UF_SKET_con_type_t* type,
+                                      int* count, UF_SKET_con_geom_t** geoms);
+// The drafting preferences in force when the sketch dimension was made (UF_DRF_ask_preferences'
+// arrays and symbols); NX_status_not_found for one that kept none (an older part file),
+// NX_status_wrong_type for another object.
+int UF_DRF_ask_object_preferences(tag_t object, int integers[NX_DRF_INTEGER_PREFERENCES],
+                                  double reals[NX_DRF_REAL_PREFERENCES], char* radius_symbol,
+                                  char* diameter_symbol);

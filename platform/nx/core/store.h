@@ -249,8 +249,15 @@ struct Sketch_Data {
     std::vector<tag_t> members;
     std::vector<tag_t> constraints;
 };
+// The drafting preferences in force when a dimension was made (UF_DRF_ask_object_preferences):
+// integers empty when none were kept.
+struct Object_Preferences {
+    std::vector<int> integers; // NX_DRF_INTEGER_PREFERENCES
+    std::vector<double> reals; // NX_DRF_REAL_PREFERENCES
+    std::string radius_symbol, diameter_symbol;
+};
 // A constraint of a sketch (NX_sketch_constraint_type): its NX type, the geometries of a
-// geometric one, the objects, origin and expression of a dimension.
+// geometric one, the objects, origin, expression and drafting preferences of a dimension.
 struct Sketch_Constraint {
     tag_t sketch = NULL_TAG;
     int type = 0;
@@ -258,6 +265,7 @@ struct Sketch_Constraint {
     std::vector<UF_SKET_dim_object_t> objects;
     double origin[3] = {0, 0, 0};
     tag_t expression = NULL_TAG;
+    Object_Preferences preferences;
 };
 struct View_Settings {
     double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // rows X, Y, Z

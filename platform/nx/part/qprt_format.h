@@ -138,6 +138,9 @@
 //         expression=@34
 //       a dimension (type 17-23, 36): per object its point or curve, association (1-3) and
 //       modifier (0-100), its origin and expression
+//   object_preferences of=@33 integers=... reals=... radius="R" diameter="D"
+//       the drafting preferences in force when dimension @33 (written before it) was made: 100
+//       integers, 70 finite reals and the two symbols (1-26 printable characters); at most once
 //   sketch_subtype of=@30 subtype=2
 //       a sketch that is not a current one (after its sketch record, once): 0 an older sketch,
 //       2 an extracted one
@@ -383,6 +386,8 @@ enum class Kind {
     sketch_dimension,
     sketch_subtype,
     feature_order,
+    // The drafting preferences a sketch dimension was made with.
+    object_preferences,
     // What a sweep along a path was made from.
     sweep_path,
     // What blends, face blends and chamfers answer a history reader; smart containers.

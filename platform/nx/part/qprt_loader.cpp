@@ -731,6 +731,7 @@ bool check_record(Check& c, const Record& r)
     case Kind::sketch:
     case Kind::sketch_constraint:
     case Kind::sketch_dimension:
+    case Kind::object_preferences:
     case Kind::sketch_subtype:
     case Kind::feature_order: return check_sketch_record(c, r);
     case Kind::facet_model: return check_facet_model(c, r);

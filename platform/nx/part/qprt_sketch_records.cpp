@@ -3,6 +3,7 @@
 // of features. Every id is checked once all objects are read; a dangling one names its line.
 #include "platform/nx/part/qprt_sketches.h"
 
+#include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "platform/nx/objects/access.h"
@@ -54,6 +55,19 @@ void add_sketch(std::string* out, Store& store, const Object& o)
         add_record(out, Kind::sketch_subtype, {integer(o.id), integer(o.subtype)});
 }
 
+// A dimension's drafting preferences, when it kept them.
+void add_object_preferences(std::string* out, const Object& o)
+{
+    const Object_Preferences& p = o.constraint.preferences;
+    if (p.integers.size() != static_cast<size_t>(NX_DRF_INTEGER_PREFERENCES)) return;
+    Value radius, diameter;
+    radius.text = p.radius_symbol;
+    diameter.text = p.diameter_symbol;
+    add_record(out, Kind::object_preferences,
+               {integer(o.id), ints_of({p.integers.begin(), p.integers.end()}),
+                reals_of(p.reals.data(), p.reals.size()), radius, diameter});
+}
+
 void add_constraint(std::string* out, Store& store, const Object& o)
 {
     const Sketch_Constraint& k = o.constraint;
@@ -83,6 +97,7 @@ void add_constraint(std::string* out, Store& store, const Object& o)
                {integer(o.id), id_of(store, k.sketch), integer(k.type), ids_of(store, tags),
                 ints_of(assoc), ints_of(modifier), reals_of(k.origin, 3),
                 id_of(store, k.expression)});
+    add_object_preferences(out, o);
 }
 
 // The object the id names if it is of one of the types, else null.
@@ -282,6 +297,31 @@ bool first_dimension(Check& c, const Record& r)
     return true;
 }
 
+// The preferences of a dimension read before; false with the error.
+bool check_object_preferences(Check& c, const Record& r)
+{
+    const long long id = field(r, "of").integer;
+    const auto it = c.object_of_id.find(id);
+    Object* k = it == c.object_of_id.end() ? nullptr : &c.out->objects[it->second];
+    if (k == nullptr || k->type != NX_sketch_constraint_type ||
+        k->subtype != NX_dimensional_constraint_subtype)
+        return fail(c, reference_text(id) + " names no sketch dimension");
+    Object_Preferences& p = k->constraint.preferences;
+    if (!p.integers.empty()) return fail(c, reference_text(id) + " has its preferences twice");
+    const std::vector<long long>& integers = field(r, "integers").integers;
+    const std::vector<double>& reals = field(r, "reals").reals;
+    const std::string& radius = field(r, "radius").text;
+    const std::string& diameter = field(r, "diameter").text;
+    if (!in_range(integers, INT32_MIN, INT32_MAX) || !all_finite(reals) || !valid_symbol(radius) ||
+        !valid_symbol(diameter))
+        return fail(c, "bad object preferences");
+    p.integers.assign(integers.begin(), integers.end());
+    p.reals = reals;
+    p.radius_symbol = radius;
+    p.diameter_symbol = diameter;
+    return true;
+}
+
 } // namespace
 
 void add_sketch_records(std::string* out, Store& store, const Object& o)
@@ -303,6 +343,7 @@ bool check_sketch_record(Check& c, const Record& r)
     if (r.kind->kind == Kind::sketch) ok = first_sketch(c, r);
     if (r.kind->kind == Kind::sketch_constraint) ok = first_constraint(c, r);
     if (r.kind->kind == Kind::sketch_dimension) ok = first_dimension(c, r);
+    if (r.kind->kind == Kind::object_preferences) return check_object_preferences(c, r);
     if (!ok) return false;
     c.late.push_back(r);
     c.late.back().line = c.line;
