@@ -134,6 +134,7 @@ struct Nx_Reader_State {
     std::vector<Struct_Read_Part> struct_read_parts; // the structure-only walk's part list
     std::vector<Nx_Pattern_Record> patterns;         // emptied before the drawings are read
     int num_extract_body_solids = 0; // bodies of the part with EXTRACT_BODY features
+    int num_convergent_bodies = 0;   // bodies read through facets, a feature made them convergent
     std::string current_part_name;   // the part file whose entities are being read
     Nx_Colour_Table colours;
     std::string default_view_name; // empty: no default work view

@@ -136,6 +136,18 @@ public:
     // NXException when NX cannot give them.
     std::string GetFeatureName() const;
     std::string FeatureType() const;
+    // The feature it is a sub-feature of: an instance's instance set; null for any other.
+    Feature* ContainerFeature() const;
+    // The features that have it as a parent (UF_MODL_ask_feat_relatives' children), in creation
+    // order.
+    std::vector<Feature*> GetAllChildren() const;
+};
+// A feature set (NX_FEATURE_SET): the features grouped in it.
+class FeatureGroup : public Feature {
+public:
+    using Feature::Feature;
+    // Its members (its parent features) in the order given.
+    std::vector<Feature*> GetMembers() const;
 };
 } // namespace Features
 
@@ -442,13 +454,23 @@ private:
     bool associative_ = false;
 };
 
-// Its builders make their features in the work part, as the other collections do.
+// Its builders make their features in the work part, as the other collections do; the part's
+// features are listed and found in its own part.
 class FeatureCollection {
 public:
+    explicit FeatureCollection(tag_t part = NULL_TAG) : part_(part) {}
+    // The part's alive features in creation order (a feature set as a FeatureGroup).
+    std::vector<Feature*> GetFeatures();
+    // The feature of the journal name "KIND(id)", a feature set's "FEATURE_SET(id)" (its id the
+    // one in its name "FSET(id)"); NXException (NX_status_not_found) for none.
+    Feature* FindObject(const std::string& journal_name);
     // A new builder (no feature to edit: null; another is refused). End it with Destroy.
     DatumAxisBuilder* CreateDatumAxisBuilder(Feature* feature);
     DatumCsysBuilder* CreateDatumCsysBuilder(Feature* feature);
     CompositeCurveBuilder* CreateCompositeCurveBuilder(Feature* feature);
+
+private:
+    tag_t part_;
 };
 } // namespace Features
 
@@ -749,7 +771,7 @@ private:
     LayoutCollection layouts_{Tag()};
     Drawings::DraftingViewCollection drafting_views_{Tag()};
     Drafting::SettingsManager settings_manager_{Tag()};
-    Features::FeatureCollection features_;
+    Features::FeatureCollection features_{Tag()};
     PointCollection points_;
     DirectionCollection directions_;
     CoordinateSystemCollection csys_;

@@ -551,5 +551,7 @@ constexpr const char* NX_FEATURE_INSTANCE = "INSTANCE"; // a member of an instan
 constexpr int NX_status_no_feature_direction = 672180;
 constexpr int NX_status_no_feature_location = 672179;
 constexpr const char* NX_FEATURE_MIRROR_SET = "MIRROR_SET";
+// A feature set: its members are its parent features (made before it).
+constexpr const char* NX_FEATURE_SET = "FSET";
 // UF_MODL_unsuppress_feature: a listed feature stays suppressed, a parent of it staying suppressed.
 constexpr int NX_status_parent_suppressed = 947049;

@@ -521,6 +521,12 @@ int UF_GROUP_add_member_to_group(tag_t member, tag_t group);   // a member alrea
 int UF_GROUP_del_member_from_group(tag_t member, tag_t group); // not a member: NX_status_not_found
 // The alive members in order (*members allocated: UF_free it; null for none).
 int UF_GROUP_ask_group_data(tag_t group, tag_t** members, int* count);
+// The first alive group (in creation order) of the object's part that holds it; NULL_TAG when
+// none does.
+int UF_GROUP_ask_group_of_tag(tag_t object, tag_t* group);
+// Every alive group of the object's part that holds it, in creation order (*groups allocated:
+// UF_free it; null for none).
+int UF_GROUP_ask_all_owning_groups(tag_t object, int* count, tag_t** groups);
 
 // --- The palette of the work part (see UF_DISP_ask_closest_color): an entry set here is saved
 // with the part. color 1..216, model NX_COLOR_MODEL_RGB, name 1..NX_COLOR_NAME_MAX characters,

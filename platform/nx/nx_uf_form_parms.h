@@ -10,7 +10,8 @@
 // --- Face operations: taper, offset, hollow, thicken sheet, subdivide face.
 // A made taper's angle, face offset's offset and hollow's thickness (UF_MODL_create_face_taper,
 // _hollow, _face_offset) as their expressions read now; edit must be NX_PARMS_EDIT
-// (NX_status_bad_value otherwise).
+// (NX_status_bad_value otherwise). An injected answer (nx_session.h) succeeds without the texts
+// (null), as the thickened sheet's call does.
 int UF_MODL_ask_taper_parms(tag_t feature, int edit, char** angle);
 int UF_MODL_ask_offset_parms(tag_t feature, int edit, char** offset);
 int UF_MODL_ask_hollow_parms(tag_t feature, int edit, char** thickness);
@@ -137,6 +138,12 @@ int UF_MODL_ask_c_sunk_hole_parms(tag_t feature, int edit, char** csunk_diameter
 // than NX_EXPRESSION_TEXT_MAX or holding a line end.
 int nx_set_placed_feature_parms(tag_t feature, const char* const* texts, int count,
                                 int through_flag);
+
+// A DATUM_CSYS feature's coordinate system, origin point, three datum axes and three datum
+// planes: the first of each kind among the objects it made, in order (NULL_TAG for those it did
+// not make); NX_status_wrong_type for another kind.
+int UF_MODL_ask_datum_csys_components(tag_t feature, tag_t* csys, tag_t* origin, tag_t axes[3],
+                                      tag_t planes[3]);
 
 // --- Instance sets.
 // A circular set's radius, number and angle texts; a linear set's X count, Y count, X offset and

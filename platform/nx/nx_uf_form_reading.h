@@ -98,6 +98,14 @@ int UF_MODL_ask_datum_plane_parms(tag_t feature, double origin[3], double normal
 // 3, 7 and 11, last row 0 0 0 1.
 int UF_MTX4_mirror(const double origin[3], const double normal[3], double matrix[16]);
 
+// --- Feature sets (NX_FEATURE_SET), ours for tests: a feature of the work part whose members,
+// alive features of that part (nested sets among them), each once, at least one, are its parent
+// features (UF_MODL_ask_feat_relatives: a member has the set among its children). It makes no
+// body and no object, and goes with a member that is suppressed or deleted. Saved as its
+// feature record's inputs. NX_status_bad_value for a member that is none of these, nothing
+// made.
+int nx_create_feature_set(const tag_t* members, int count, tag_t* set);
+
 // --- FLANGE (NX_FEATURE_FLANGE), ours for tests: the planar attachment face of a solid body of
 // the work part (any other object NX_status_wrong_type) swept along its outward normal by the
 // height text (a formula or "name=formula", as the form features' texts; not above 0

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "nx/read/object_types.h"
 #include "platform/nx/nx_tokens.h"
 
 // The estimate, or -1 (the list as far as it got). tags: the objects to read, in order.
@@ -16,8 +17,6 @@ struct Next_Entity {
 };
 // The next candidate after previous; the cycle position persists between calls.
 void next_entity_ug(tag_t previous, Next_Entity* next);
-// The ZID entity type an NX object type becomes, or -1.
-int gco_type_of_ug_type(int nx_type);
 int estimate_body_entities_ug(tag_t body);
 int estimate_surface_entities_ug(tag_t object);
 // The cycle back at its first table entry (read_ug_part, tests).

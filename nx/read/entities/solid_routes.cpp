@@ -288,7 +288,10 @@ bool convergent_body(Nx_Entity_Read* read, tag_t body)
         convergent = nx_solid_route_readers.convergent(feature) == 1;
     }
     UF_MODL_delete_list(&features);
-    if (convergent) ++read->convergent_bodies;
+    if (convergent) {
+        ++read->convergent_bodies;
+        ++nx_reader_state.num_convergent_bodies; // the run's count, which the group readers ask
+    }
     return convergent;
 }
 

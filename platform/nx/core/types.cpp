@@ -20,7 +20,7 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_spline_type, -1, "UF_spline_type", true, Nx_Class::object, false, true},
     {UF_pattern_type, -1, "UF_pattern_type", true, Nx_Class::object, false, true},
     {UF_layer_category_type, -1, "UF_layer_category_type", false, Nx_Class::object, false, false},
-    {UF_group_type, -1, "UF_group_type", false, Nx_Class::group, false, true},
+    {UF_group_type, -1, "UF_group_type", true, Nx_Class::group, false, true},
     {UF_drafting_entity_type, -1, "UF_drafting_entity_type", true, Nx_Class::object, false, true},
     {UF_dimension_type, -1, "UF_dimension_type", true, Nx_Class::object, false, true},
     {UF_font_table_type, -1, "UF_font_table_type", false, Nx_Class::object, false, false},

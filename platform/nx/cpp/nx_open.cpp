@@ -53,7 +53,9 @@ std::unique_ptr<TaggedObject> make(const nx::Object& object, Nx_Class cls)
     case Nx_Class::ellipse: return std::make_unique<Ellipse>(tag);
     case Nx_Class::hyperbola: return std::make_unique<Hyperbola>(tag);
     case Nx_Class::parabola: return std::make_unique<Parabola>(tag);
-    case Nx_Class::feature: return std::make_unique<Features::Feature>(tag);
+    case Nx_Class::feature:
+        if (object.text == NX_FEATURE_SET) return std::make_unique<Features::FeatureGroup>(tag);
+        return std::make_unique<Features::Feature>(tag);
     case Nx_Class::group: return std::make_unique<Group>(tag);
     case Nx_Class::facet_model: return std::make_unique<FacetedModel>(tag);
     case Nx_Class::modeling_view:

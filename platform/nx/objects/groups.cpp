@@ -1,9 +1,11 @@
-// Groups of the work part: their members in the order added, each once.
+// Groups of the work part: their members in the order added, each once; the groups that own an
+// object.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/objects/access.h"
+#include "platform/nx/objects/type_index.h"
 
 #include <algorithm>
 
@@ -27,6 +29,21 @@ void dissolve(Object& group)
     for (const tag_t t : group.links)
         if (Object* m = alive_object(store(), t); m != nullptr && m->type == UF_group_type)
             dissolve(*m);
+}
+
+// The alive groups of the object's part whose members hold it, in creation order.
+std::vector<tag_t> owning_groups(const Object& object)
+{
+    std::vector<tag_t> owners;
+    Part* part = find_part(store(), object.part);
+    if (part == nullptr) return owners;
+    for (tag_t t : objects_of_type(*part, UF_group_type, NX_group_subtype, false)) {
+        const Object* g = alive_object(store(), t);
+        if (g != nullptr && g->tag != object.tag &&
+            std::find(g->links.begin(), g->links.end(), object.tag) != g->links.end())
+            owners.push_back(t);
+    }
+    return owners;
 }
 
 } // namespace
@@ -118,5 +135,39 @@ int UF_GROUP_ungroup_all(tag_t group)
     Object* g = alive_of_type(group, UF_group_type, &status);
     if (g == nullptr) return c.finish(status);
     dissolve(*g);
+    return c.finish(0);
+}
+
+int UF_GROUP_ask_group_of_tag(tag_t object, tag_t* group)
+{
+    Call c("UF_GROUP_ask_group_of_tag");
+    c.in_tag("object", object);
+    if (!c.proceed()) return c.status();
+    if (group == nullptr) return c.finish(NX_status_null_argument);
+    *group = NULL_TAG;
+    int status = 0;
+    const Object* o = alive(object, &status);
+    if (o == nullptr) return c.finish(status);
+    const std::vector<tag_t> owners = owning_groups(*o);
+    if (!owners.empty()) *group = owners.front();
+    c.out_tag("group", *group);
+    return c.finish(0);
+}
+
+int UF_GROUP_ask_all_owning_groups(tag_t object, int* count, tag_t** groups)
+{
+    Call c("UF_GROUP_ask_all_owning_groups");
+    c.in_tag("object", object);
+    if (!c.proceed()) return c.status();
+    if (count == nullptr || groups == nullptr) return c.finish(NX_status_null_argument);
+    *count = 0;
+    *groups = nullptr;
+    int status = 0;
+    const Object* o = alive(object, &status);
+    if (o == nullptr) return c.finish(status);
+    const std::vector<tag_t> owners = owning_groups(*o);
+    if (!hand_out_tags(owners, groups)) return c.finish(NX_status_no_memory);
+    *count = static_cast<int>(owners.size());
+    c.out("count", *count);
     return c.finish(0);
 }

@@ -368,12 +368,27 @@ bool instance_valid(Check& c, const Object& instance)
     return true;
 }
 
+// A feature set's members (its inputs): features made before it, each once. Made before, so that
+// no set holds itself however the sets nest.
+bool fset_members_valid(Check& c, const Object& set)
+{
+    for (size_t i = 0; i < set.inputs.size(); ++i) {
+        const tag_t id = set.inputs[i];
+        const Object* f = object_of(c, id);
+        if (f == nullptr || f->type != UF_feature_type || f->id >= set.id ||
+            std::find(set.inputs.begin(), set.inputs.begin() + i, id) != set.inputs.begin() + i)
+            return fail(c, reference_text(id) + " names no earlier feature of the feature set");
+    }
+    return true;
+}
+
 } // namespace
 
 bool feature_set_valid(Check& c, const Object& feature)
 {
     if (feature.mirror_plane != NULL_TAG && feature.text != NX_FEATURE_MIRROR_SET)
         return fail(c, "a mirror plane of a feature that is no mirror set");
+    if (feature.text == NX_FEATURE_SET) return fset_members_valid(c, feature);
     if (feature.text == NX_FEATURE_MIRROR_SET) return mirror_set_valid(c, feature);
     if (feature.text == NX_FEATURE_INSTANCE) return instance_valid(c, feature);
     return true;

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "gco/store/csg_records.h"
 #include "gco/store/sketches.h"
+#include "nx/read/history/dispatch_table.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_form_reading.h"
 
@@ -60,6 +62,42 @@ TEST_F(Face_Operations, ATaperIsADraftOverTheFacesItTurned)
     EXPECT_EQ(psols_from(first), 1);
     EXPECT_EQ(suppressed(turned), 0);
     EXPECT_EQ(feat[1].suppressed, 0);
+
+    // Alone: no faces read, nothing suppressed, the record left alone; the draft still made.
+    nx_reader_state.single_feature_mode = 1;
+    int result = 0;
+    const std::string journal = journal_of([&] {
+        log = messages([&] {
+            result = read_taper_feature(turned, LAYER, 0, nullptr, 0, X_DIR, LOCATION, m_.slots(),
+                                        ROOM, &m_.block.num_ents);
+        });
+    });
+    nx_reader_state.single_feature_mode = 0;
+    EXPECT_EQ(result, FEATURE_READ) << log;
+    EXPECT_EQ(calls(journal, "UF_MODL_suppress_feature"), 0);
+    const GCO_Psol* alone = psol_at(m_.block.num_ents - 1, turned, PSOL_DRAFT);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->prim.pdrft->feature_info->num_faces, 0);
+    expect_location_and_direction(*alone->prim.pdrft->feature_info);
+    EXPECT_EQ(feat[1].gco_id, prim);
+}
+
+// A taper NX does not bring back after its faces were read: the draft is made and the read
+// counts as partial (never NX's raw status); the record stays marked suppressed.
+TEST_F(Face_Operations, ATaperNotBroughtBackIsReadInPart)
+{
+    const tag_t box = block();
+    const tag_t turned = taper("5", {face_at(0, 0)});
+    std::vector<Feat_struc> feat = records({box, turned});
+    ASSERT_EQ(nx_inject_faults("UF_MODL_unsuppress_feature=ifail:7@1"), 0);
+    std::string log;
+    const int result = read_taper(feat, 1, &log);
+    nx_clear_faults();
+    EXPECT_EQ(result, FEATURE_READ_PARTLY) << log;
+    EXPECT_TRUE(has(log, "<FEAT> - ERROR - failure unsuppressing feature 1\n")) << log;
+    EXPECT_NE(psol_at(m_.block.num_ents - 1, turned, PSOL_DRAFT), nullptr);
+    EXPECT_EQ(feat[1].suppressed, 1);
+    set_suppressed(turned, 0);
 }
 
 // What a taper's references give: a smart face container's faces replace every reference (an
@@ -81,6 +119,7 @@ TEST_F(Face_Operations, ATapersFacesComeFromItsContainersElseItsEdges)
         {"neither", NEITHER, false, FEATURE_READ_FAILED},
         {"neither, a child", NEITHER, true, FEATURE_HISTORY_ABANDON},
     };
+    debug_on(); // the container's traces too
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_part();
@@ -169,6 +208,13 @@ TEST_F(Face_Operations, AnOffsetIsAThickWithAnOffsetPerFace)
     EXPECT_DOUBLE_EQ(one.offsets[0], 2.0);
     EXPECT_STREQ(one.offsets_exp[0], "o=2");
     EXPECT_EQ(feat[1].gco_id, prim); // the record is left alone
+
+    // Without faces: nothing made, -2 (no children).
+    references(moved, {}, {});
+    const int before = m_.block.num_ents;
+    EXPECT_EQ(read(read_offset_feature, feat, 1, &log), FEATURE_READ_FAILED) << log;
+    EXPECT_TRUE(has(log, "<FEAT> - Error - unable to get face details for offset\n")) << log;
+    EXPECT_EQ(psols_from(before), 0);
 }
 
 // A hollow of thickness "2" with its top face removed: a shell of thickness 1 -2 with the text
@@ -230,6 +276,7 @@ TEST_F(Face_Operations, AHollowsBoundaryAndOffsetFacesAreReportedAndTheShellMade
         {"tolerance only", false, false, false, nullptr},
         {"alone", true, true, true, nullptr},
     };
+    debug_on(); // the data's traces too
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_part();
@@ -256,10 +303,26 @@ TEST_F(Face_Operations, AHollowsBoundaryAndOffsetFacesAreReportedAndTheShellMade
             continue;
         }
         EXPECT_TRUE(has(log, c.line)) << log;
+        EXPECT_TRUE(
+            has(log, "<FEAT> -   No. boundary faces = " + std::to_string(c.boundary ? 1 : 0)))
+            << log;
         EXPECT_EQ(occurrences(log, "not yet supported"), 1) << log;
         EXPECT_TRUE(has(log, "ERROR : feature 'HOLLOW(2)' not fully processed\n")) << log;
         EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
     }
+    // NX not giving the data: the shell is made all the same.
+    fresh_part();
+    run_status = Run_Status{0, 0};
+    const tag_t box = block();
+    const tag_t shelled = face_feature(true, "2", {face_at(2, 20)});
+    std::vector<Feat_struc> feat = records({box, shelled});
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_hollow_data=ifail:7@1"), 0);
+    std::string log;
+    const int result = read(read_hollow_feature, feat, 1, &log);
+    nx_clear_faults();
+    EXPECT_EQ(result, FEATURE_READ) << log;
+    EXPECT_NE(psol_at(m_.block.num_ents - 1, shelled, PSOL_SHELL), nullptr);
+    EXPECT_EQ(run_status.read_status, 0);
 }
 
 namespace {
@@ -383,4 +446,71 @@ TEST_F(Face_Operations, ABlockWithoutRoomIsNeverWrittenPast)
     EXPECT_TRUE(has(log, "<FEAT> - Error - unable to get face details for taper\n")) << log;
     EXPECT_EQ(m_.block.num_ents, one - 1);
     EXPECT_EQ(m_.slot(one - 1).header, nullptr);
+}
+
+// Through the dispatch: each kind's reader makes its primitive, the operation code is the
+// kind's (draft 12, thick 28, shell 14), and a taper gets the driver's placement.
+TEST_F(Face_Operations, TheDispatchReadsEachKindWithItsOperation)
+{
+    const struct {
+        const char* type;
+        int kind;
+        int oper;
+    } cases[] = {{NX_FEATURE_TAPER, PSOL_DRAFT, CSG_DRAFT},
+                 {NX_FEATURE_OFFSET, PSOL_THICK, CSG_THICK},
+                 {NX_FEATURE_HOLLOW, PSOL_SHELL, CSG_SHELL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        fresh_part();
+        const tag_t box = block();
+        const tag_t f = c.kind == PSOL_DRAFT
+                            ? taper("5", {face_at(0, 0)})
+                            : face_feature(c.kind == PSOL_SHELL, "2", {face_at(2, 20)});
+        std::vector<Feat_struc> feat = records({box, f});
+        double x_dir[3] = {0, 1, 0}, y_dir[3] = {0, 0, 1}, location[3] = {1, 2, 3};
+        Feature_Read_Call call;
+        call.feature = f;
+        call.layer = LAYER;
+        call.idx = 1;
+        call.feat = feat.data();
+        call.count = 2;
+        call.x_dir = x_dir;
+        call.y_dir = y_dir;
+        call.location = location;
+        call.slots = m_.slots();
+        call.capacity = ROOM;
+        call.next_id = &m_.block.num_ents;
+        int oper = -1, result = 0;
+        const std::string log = messages(
+            [&] { result = dispatch_feature(find_dispatch_row(c.type), call, CSG_NULL, &oper); });
+        EXPECT_EQ(result, FEATURE_READ) << log;
+        EXPECT_EQ(oper, c.oper);
+        const GCO_Psol* psol = psol_at(m_.block.num_ents - 1, f, c.kind);
+        ASSERT_NE(psol, nullptr);
+        if (c.kind == PSOL_DRAFT) expect_location_and_direction(*psol->prim.pdrft->feature_info);
+    }
+}
+
+// A reader given no record for the feature outside single_feature_mode, or no slots, touches
+// nothing: -2 with the error.
+TEST_F(Face_Operations, AReaderWithoutItsRecordOrSlotsReadsNothing)
+{
+    const tag_t box = block();
+    const tag_t f = face_feature(false, "2", {face_at(2, 20)});
+    std::vector<Feat_struc> feat = records({box, f});
+    const int before = m_.block.num_ents;
+    for (Reader reader : {read_offset_feature, read_hollow_feature, read_subdivide_face_feature}) {
+        int result = 0;
+        std::string log = messages([&] {
+            result = reader(f, LAYER, 5, feat.data(), 2, m_.slots(), ROOM, &m_.block.num_ents);
+        });
+        EXPECT_EQ(result, FEATURE_READ_FAILED);
+        EXPECT_TRUE(has(log, "read without its records")) << log;
+        log = messages([&] {
+            result = reader(f, LAYER, 1, feat.data(), 2, nullptr, ROOM, &m_.block.num_ents);
+        });
+        EXPECT_EQ(result, FEATURE_READ_FAILED);
+        EXPECT_TRUE(has(log, "read without its records")) << log;
+    }
+    EXPECT_EQ(m_.block.num_ents, before);
 }

@@ -234,3 +234,63 @@ TEST_F(Thicken_Subdivide, ASubdividedFaceIsReadForItsFacesOnly)
     }
     nx_reader_environment.debug = false;
 }
+
+// A slot of the sheet that holds an open solid whose first face has no surface: the feature's
+// record names the slot, no offset is made, -1.
+TEST_F(Thicken_Subdivide, ASheetWithoutASurfaceMakesNoOffset)
+{
+    tag_t body0 = NULL_TAG;
+    const tag_t f = thickened("1", "0.5", &body0);
+    const int face = m_.add(GCO_FACE, create_face(GCO_FACE_FULL, 0, 0, 0, 0, 1));
+    const int32_t counts[1] = {1}, faces[1] = {face};
+    const int solid = m_.add(GCO_OPEN_SOLID, create_bsolid(GCO_BSOLID_FULL, 1, 1, counts, faces),
+                             GCO_REALM_MODEL, 0, static_cast<int>(body0));
+    std::vector<Feat_struc> feat = records({f});
+    const int first = m_.block.num_ents;
+    std::string log;
+    EXPECT_EQ(thicken(feat, 0, &log), FEATURE_READ_PARTLY) << log;
+    char line[96];
+    std::snprintf(line, sizeof line, "<FEAT> - ERROR - unable to find surface for sheet tag %d\n",
+                  static_cast<int>(body0));
+    EXPECT_TRUE(has(log, line)) << log;
+    EXPECT_EQ(feat[0].gco_id, solid);
+    EXPECT_EQ(psols_from(first), 0);
+    EXPECT_EQ(breps_from(first), 0);
+}
+
+// Read alone: the references are asked (a thickened sheet needs them) but no face is read and
+// nothing suppressed; the offset is made without touching a record. Without references (NX
+// refuses them) it is not made: -1.
+TEST_F(Thicken_Subdivide, AThickenAloneAndWithoutReferences)
+{
+    const tag_t body0 = sheet();
+    const int sheet_slot = read_body(body0);
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_thicken_sheet(body0, text("1"), text("0.5"), UF_NULLSIGN, &f), 0);
+    const int first = m_.block.num_ents;
+    std::string log;
+    const std::string journal = journal_of([&] {
+        nx_reader_state.single_feature_mode = 1;
+        int ps_status = 0;
+        log = messages([&] {
+            EXPECT_EQ(read_thicken_sheet_feature(f, LAYER, 0, nullptr, 0, m_.slots(), ROOM,
+                                                 &m_.block.num_ents, &ps_status, 0),
+                      FEATURE_READ);
+        });
+        nx_reader_state.single_feature_mode = 0;
+    });
+    EXPECT_EQ(calls(journal, "UF_MODL_suppress_feature"), 0);
+    EXPECT_EQ(m_.block.num_ents, first + 1) << "the offset only, no face read";
+    const GCO_Psol* psol = psol_at(first, f, PSOL_OFFSET);
+    ASSERT_NE(psol, nullptr);
+    EXPECT_EQ(psol->prim.pofst->ref_id, sheet_slot);
+
+    std::vector<Feat_struc> feat = records({f});
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_references_of_features=ifail:7@1"), 0);
+    const int before = m_.block.num_ents;
+    const int result = thicken(feat, 0, &log);
+    nx_clear_faults();
+    EXPECT_EQ(result, FEATURE_READ_PARTLY) << log;
+    EXPECT_TRUE(has(log, "<FEAT> - Error getting parent sheet body tag for THICKEN_SHEET\n"));
+    EXPECT_EQ(m_.block.num_ents, before);
+}

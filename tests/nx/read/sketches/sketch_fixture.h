@@ -19,7 +19,7 @@
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/nx/read/base_fixture.h"
 
-namespace sketch_read_test {
+namespace sketch_cycle_test {
 
 using reader_base_test::has;
 using reader_base_test::occurrences;
@@ -27,7 +27,7 @@ using reader_base_test::occurrences;
 // The XY plane at the origin: rows x axis, y axis, origin.
 constexpr double XY_PLANE[9] = {1, 0, 0, 0, 1, 0, 0, 0, 0};
 
-class Sketch_Read_Test : public reader_base_test::Reader_Base_Test {
+class Sketch_Cycle_Test : public reader_base_test::Reader_Base_Test {
 protected:
     void SetUp() override
     {
@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         progress_log.debug_on = 0;
-        free_gco_block(&block_);
+        free_block();
         Reader_Base_Test::TearDown();
     }
 
@@ -49,10 +49,22 @@ protected:
         nx_reader_environment.debug = trace;
     }
 
+    // The block freed; a sketch record read alone still waits for the header its caller gives.
+    void free_block()
+    {
+        for (int id = 0; id < block_.num_ents; ++id) {
+            GCO_Data& s = block_.gco_data[id];
+            if (s.entity != nullptr && s.header == nullptr)
+                s.header = create_entity_header(GCO_HEADER_FULL, GCO_SKETCH, 0, GCO_REALM_MODEL,
+                                                DRAFT_YES, DRAFT_YES, DRAFT_USAGE_NORMAL);
+        }
+        free_gco_block(&block_);
+    }
+
     // A block of exactly n slots, none in use.
     void make_block(int n)
     {
-        free_gco_block(&block_);
+        free_block();
         block_.gco_data =
             static_cast<GCO_Data*>(std::calloc(static_cast<size_t>(n), sizeof(GCO_Data)));
         block_.max_ents = n;
@@ -160,4 +172,4 @@ protected:
     GCO_Block block_{};
 };
 
-} // namespace sketch_read_test
+} // namespace sketch_cycle_test

@@ -8,9 +8,9 @@
 
 namespace {
 
-using namespace sketch_read_test;
+using namespace sketch_cycle_test;
 
-class Sketch_Geometry : public Sketch_Read_Test {};
+class Sketch_Geometry : public Sketch_Cycle_Test {};
 
 struct Geometry {
     int count = 0;

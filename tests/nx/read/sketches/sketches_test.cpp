@@ -7,12 +7,13 @@
 
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/feature_records.h"
+#include "nx/read/features/parameter_expressions.h"
 
 namespace {
 
-using namespace sketch_read_test;
+using namespace sketch_cycle_test;
 
-class Sketches : public Sketch_Read_Test {
+class Sketches : public Sketch_Cycle_Test {
 protected:
     int read(tag_t sketch, std::string* text = nullptr)
     {
@@ -331,6 +332,83 @@ TEST_F(Sketches, ASketchWithNothingGivesEmptyListsAndItsPlane)
     EXPECT_EQ(k->prim_ids, nullptr);
     EXPECT_EQ(k->geom_ids, nullptr);
     EXPECT_EQ(k->con_ids, nullptr);
+}
+
+// Two lines each constrained horizontal, the second with a horizontal dimension too.
+class Constrained_Sketches : public Sketches {
+protected:
+    void SetUp() override
+    {
+        Sketches::SetUp();
+        a_ = line(0, 0, 10, 0);
+        b_ = line(0, 5, 10, 5);
+        sketch_ = sketch("CONS", {a_, b_});
+        char name[UF_OBJ_NAME_BUFSIZE] = "CONS";
+        tag_t s = NULL_TAG;
+        ASSERT_EQ(UF_SKET_initialize_sketch(name, &s), 0);
+        for (tag_t t : {a_, b_}) {
+            UF_SKET_con_geom_t g;
+            g.geom_tag = t;
+            tag_t c = NULL_TAG;
+            ASSERT_EQ(UF_SKET_create_geometric_constraint(s, UF_SKET_horizontal, 1, &g, &c), 0);
+        }
+        UF_SKET_dim_object_t ends[2];
+        ends[0].object_tag = ends[1].object_tag = b_;
+        ends[0].object_assoc_modifier = UF_SKET_first_end;
+        ends[1].object_assoc_modifier = UF_SKET_last_end;
+        double origin[3] = {5, 8, 0};
+        ASSERT_EQ(UF_SKET_create_dimensional_constraint(s, UF_SKET_horizontal_dim, 2, ends, origin,
+                                                        &dimension_),
+                  0);
+        ASSERT_EQ(UF_SKET_terminate_sketch(), 0);
+    }
+    tag_t a_ = NULL_TAG, b_ = NULL_TAG, sketch_ = NULL_TAG, dimension_ = NULL_TAG;
+};
+
+TEST_F(Constrained_Sketches, ALastConstraintThatFailsGivesTheSketchBackWhole)
+{
+    if (!readers_of_constraints())
+        GTEST_SKIP() << "the dimension and constraint readers are pending";
+    make_block(8);
+    add_slot(GCO_POINT, 1);
+    ASSERT_EQ(nx_inject_faults("UF_SKET_read_geometric_constraint=ifail:947004@2"), 0);
+    std::string text;
+    const std::string journal =
+        journal_of([&] { EXPECT_EQ(read(sketch_, &text), NX_status_bad_value); });
+    EXPECT_EQ(*count(), 1) << "back to the reserved slot" << text;
+    for (int id = 1; id < 8; ++id) {
+        EXPECT_EQ(slots()[id].header, nullptr) << id;
+        EXPECT_EQ(slots()[id].entity, nullptr) << id;
+        EXPECT_EQ(slots()[id].attributes, nullptr) << id;
+    }
+    EXPECT_EQ(calls_of(journal, "UF_SKET_terminate_sketch"), 1) << journal;
+    EXPECT_TRUE(has(text, "ERROR : SKETCH CONS not read - status 947004\n")) << text;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Constrained_Sketches, TheRecordListsHoldWhatWasReadWithEachDimensionsExpression)
+{
+    if (!readers_of_constraints())
+        GTEST_SKIP() << "the dimension and constraint readers are pending";
+    make_block(10);
+    // The part's expressions come first, as the smart pass reads them.
+    ASSERT_EQ(read_part_expressions(slots(), capacity(), count()), 0);
+    ASSERT_EQ(*count(), 1) << "the dimension's one expression";
+    // The first constraint cannot be read: the second and the dimension still are.
+    ASSERT_EQ(nx_inject_faults("UF_SKET_read_geometric_constraint=ifail:947004@1"), 0);
+    std::string text;
+    ASSERT_EQ(read(sketch_, &text), 0) << text;
+    const auto* k = static_cast<const GCO_Sketch*>(slots()[1].entity);
+    ASSERT_NE(k, nullptr);
+    // Slots: 0 expression, 1 sketch, 2 and 3 the lines, 4 the dimension, 5 the second constraint.
+    EXPECT_EQ(std::vector<int>(k->geom_ids, k->geom_ids + k->no_of_geoms),
+              (std::vector<int>{2, 3}));
+    ASSERT_EQ(k->no_of_dim2s, 1);
+    EXPECT_EQ(k->dim2_ids[0], 4);
+    EXPECT_EQ(k->exp_ids[0], 0);
+    EXPECT_EQ(std::vector<int>(k->con_ids, k->con_ids + k->no_of_cons), (std::vector<int>{5}))
+        << "the constraint not read leaves no -1 behind";
+    EXPECT_EQ(*count(), 6);
 }
 
 TEST_F(Sketches, EverySketchOfThePartIsCycledAndTheReadOnesGetTheSketchHeader)

@@ -203,7 +203,7 @@ TEST_F(NxFaceOperationParms, HollowAndSubdivisionDataGoThroughAReopen)
     UF_CURVE_line_s l{{0, 50, 100}, {100, 50, 100}};
     tag_t curve = NULL_TAG;
     ASSERT_EQ(UF_CURVE_create_line(&l, &curve), 0);
-    const tag_t subdiv = data_feature(NX_FEATURE_SUBDIVIDE_FACE, {top}, {" Face  from SUBDIV"});
+    const tag_t subdiv = data_feature(NX_FEATURE_SUBDIVIDE_FACE, {side}, {" Face  from SUBDIV"});
     const double up[3] = {0, 0, 1};
     ASSERT_EQ(nx_set_subdiv_face_data(subdiv, side, &curve, 1, 2, up), 0);
     const std::string handles[] = {nx_form_test::handle_of(top), nx_form_test::handle_of(side),
@@ -224,18 +224,25 @@ TEST_F(NxFaceOperationParms, HollowAndSubdivisionDataGoThroughAReopen)
         ASSERT_EQ(d.status, 0);
         EXPECT_EQ(d.tolerance, 0.01);
         EXPECT_EQ(d.thickness, "2");
-        EXPECT_EQ(d.pierced, (std::vector<tag_t>{t[0]}));
+        // The removed face is consumed: a reopen gives it again, as a face, under a new tag.
+        ASSERT_EQ(d.pierced.size(), 1u);
+        if (pass == 0) {
+            EXPECT_EQ(d.pierced[0], t[0]);
+        }
+        int type = 0, subtype = 0;
+        EXPECT_EQ(UF_OBJ_ask_type_and_subtype(d.pierced[0], &type, &subtype), 0);
+        EXPECT_EQ(subtype, UF_solid_face_subtype);
         EXPECT_EQ(d.boundary, (std::vector<tag_t>{t[1]}));
         EXPECT_EQ(d.offset, (std::vector<tag_t>{t[2], t[3]}));
         EXPECT_EQ(d.texts, (std::vector<std::string>{"1.5", "w2=2.5"}));
         tag_t face = NULL_TAG, *curves = nullptr;
-        int n = 0, type = 0;
+        int n = 0, projection = 0;
         double v[3] = {0, 0, 0};
-        ASSERT_EQ(UF_MODL_ask_subdiv_face_parms(s, &face, &curves, &n, &type, v), 0);
+        ASSERT_EQ(UF_MODL_ask_subdiv_face_parms(s, &face, &curves, &n, &projection, v), 0);
         EXPECT_EQ(face, t[1]);
         ASSERT_EQ(n, 1);
         EXPECT_EQ(curves[0], t[4]);
-        EXPECT_EQ(type, 2);
+        EXPECT_EQ(projection, 2);
         EXPECT_EQ(v[2], 1.0);
         UF_free(curves);
     }
@@ -334,6 +341,11 @@ TEST_F(NxFaceOperationParms, DamagedFaceOperationRecordsRefuseTheFile)
                                 good.substr(hollow, offset - hollow) + good.substr(offset_end);
     tag_t bad = 7;
     EXPECT_EQ(nx_load_part_text(swapped.data(), swapped.size(), "bad.prt", &bad, &message),
+              NX_status_file_damaged);
+    EXPECT_NE(message.find("a hollow_offset before its hollow_data"), std::string::npos) << message;
+    // The damaged seed is that file.
+    const std::string damaged = quillon_test::read_all(seeds + "face_operations_offset_first.prt");
+    EXPECT_EQ(nx_load_part_text(damaged.data(), damaged.size(), "seed.prt", &bad, &message),
               NX_status_file_damaged);
     EXPECT_NE(message.find("a hollow_offset before its hollow_data"), std::string::npos) << message;
 }
