@@ -9,7 +9,8 @@
 
 // --- Placement: a feature's X and Y directions and its location as it was made (block: corner,
 // the WCS X and Y; cylinder, cone: base centre, X the axis; sphere: centre; placed features:
-// location, X into the body, Y the length direction; a circular instance set: the axis point, X
+// location, X into the body, Y the length direction; an instance: its master's, moved to its
+// place; a circular instance set: the axis point, X
 // the axis; a linear instance set: no location, X and Y the WCS axes it was made along; a kind
 // made along one axis answers as Y the absolute axis least along X, made square).
 // NX_status_no_feature_direction (no directions) and NX_status_no_feature_location (no location)
@@ -37,7 +38,10 @@ int UF_MODL_ask_block_parms(tag_t feature, int edit, char* sizes[3]);
 // that is no NX_FEATURE_INSTANCE, NX_status_not_found for one of no alive set), and the set's
 // alive instances in creation order (a new list: UF_MODL_delete_list it; NX_status_wrong_type
 // for a feature that is no instance set). An instance is named "INSTANCE[k](n)/" and its
-// master's name, k its place in that list from 0, n its own number as in "KIND(n)".
+// master's name, k its place in that list from 0, n its own number as in "KIND(n)". Instance [0]
+// is the master at its own place: it takes the master's position in UF_MODL_ask_body_feats (the
+// master is not listed on its own) and goes and comes with the master in suppression; every
+// instance answers the master's placement moved to its place.
 int UF_MODL_ask_instance_iset(tag_t instance, tag_t* iset);
 int UF_MODL_ask_instance(tag_t iset, uf_list_p_t* instances);
 

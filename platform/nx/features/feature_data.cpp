@@ -7,6 +7,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/features/feature_tools.h"
 #include "platform/nx/features/modelling.h"
+#include "platform/nx/features/wave_model.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_body_features.h"
 #include "platform/nx/objects/access.h"
@@ -54,6 +55,24 @@ bool uses_up(const Object& f, const Object& input)
 // The features of the body in history order, as NX lists a body's history: those whose body it
 // is and, through every active Boolean or patch of it, the features of the tool body it used up
 // (while the Boolean is suppressed the tool is a body of its own with its own features).
+// NX lists a master of an instance set as the set's instance [0]: the member at the original
+// place takes the master's position in the body's list and leaves its own.
+void masters_as_first_instances(std::vector<tag_t>* features)
+{
+    for (size_t i = 0; i < features->size();) {
+        const Object* f = alive_object(store(), (*features)[i]);
+        const auto master = f != nullptr && first_instance(*f)
+                                ? std::find(features->begin(), features->begin() + i, f->master)
+                                : features->begin() + i;
+        if (master == features->begin() + i) {
+            ++i;
+            continue;
+        }
+        *master = f->tag;
+        features->erase(features->begin() + i);
+    }
+}
+
 std::vector<tag_t> features_of_body(const Object& body)
 {
     std::vector<tag_t> features;
@@ -73,6 +92,7 @@ std::vector<tag_t> features_of_body(const Object& body)
     }
     for (const Object* f : history)
         if (bodies.count(f->reference) != 0) features.push_back(f->tag);
+    masters_as_first_instances(&features);
     return features;
 }
 
@@ -178,6 +198,21 @@ bool valid_parents(const Nx_Feature_Data& data, const Object& feature,
 }
 
 } // namespace
+
+// A member of an alive instance set at the set's original place (the identity placement):
+// NX's instance [0] of a master.
+bool nx::first_instance(const Object& f)
+{
+    static const double identity[instance_placement_value_count] = {1, 0, 0, 0, 1, 0,
+                                                                    0, 0, 1, 0, 0, 0};
+    if (f.text != NX_FEATURE_INSTANCE || f.inputs.empty() ||
+        f.values.size() != static_cast<size_t>(instance_placement_value_count))
+        return false;
+    const Object* set = alive_object(store(), f.inputs[0]);
+    return set != nullptr &&
+           (set->text == NX_FEATURE_CIRCULAR_ISET || set->text == NX_FEATURE_LINEAR_ISET) &&
+           std::equal(f.values.begin(), f.values.end(), identity);
+}
 
 int UF_MODL_ask_body_feats(tag_t body, uf_list_s** features)
 {

@@ -5,6 +5,7 @@
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/placed_rules.h"
 #include "platform/nx/features/modelling.h"
+#include "platform/nx/features/wave_model.h"
 #include "platform/nx/nx_uf_history.h"
 #include "platform/nx/objects/access.h"
 
@@ -46,6 +47,33 @@ Placement_Layout placement_layout(const Object& f)
 bool has_values(const Object& f, int offset)
 {
     return offset >= 0 && f.values.size() >= static_cast<size_t>(offset) + 3;
+}
+
+// Where a feature's placement comes from: its own values, or for an instance set's member its
+// alive master's, moved to the member's place (rotation by rows, then translation).
+struct Placement_Source {
+    const Object* feature = nullptr;
+    const double* place = nullptr;
+};
+
+Placement_Source placement_source(const Object& f)
+{
+    if (f.text != NX_FEATURE_INSTANCE) return {&f, nullptr};
+    const Object* master = alive_object(store(), f.master);
+    if (master == nullptr || master->type != UF_feature_type ||
+        f.values.size() != static_cast<size_t>(instance_placement_value_count))
+        return {};
+    return {master, f.values.data()};
+}
+
+// v rotated (and moved, for a point) by the place's 12 values.
+void move_by(const double* place, bool point, double v[3])
+{
+    double out[3];
+    for (int r = 0; r < 3; ++r)
+        out[r] = place[3 * r] * v[0] + place[3 * r + 1] * v[1] + place[3 * r + 2] * v[2] +
+                 (point ? place[9 + r] : 0);
+    std::copy_n(out, 3, v);
 }
 
 // A unit vector square to the unit axis: the absolute axis least along it, its part along the
@@ -180,8 +208,11 @@ int UF_MODL_ask_feat_direction(tag_t feature, double x_dir[3], double y_dir[3])
     c.in_tag("feature", feature);
     if (!c.proceed()) return c.status();
     if (x_dir == nullptr || y_dir == nullptr) return c.finish(NX_status_null_argument);
-    const Object* f = feature_of(c, feature);
-    if (f == nullptr) return c.status();
+    const Object* given = feature_of(c, feature);
+    if (given == nullptr) return c.status();
+    const Placement_Source source = placement_source(*given);
+    if (source.feature == nullptr) return c.finish(NX_status_no_feature_direction);
+    const Object* f = source.feature;
     const Placement_Layout layout = placement_layout(*f);
     if (!has_values(*f, layout.x_dir)) return c.finish(NX_status_no_feature_direction);
     std::copy_n(f->values.begin() + layout.x_dir, 3, x_dir);
@@ -189,6 +220,10 @@ int UF_MODL_ask_feat_direction(tag_t feature, double x_dir[3], double y_dir[3])
         std::copy_n(f->values.begin() + layout.y_dir, 3, y_dir);
     else
         square_to(x_dir, y_dir);
+    if (source.place != nullptr) {
+        move_by(source.place, false, x_dir);
+        move_by(source.place, false, y_dir);
+    }
     c.out("x_dir", x_dir, 3).out("y_dir", y_dir, 3);
     return c.finish(0);
 }
@@ -199,11 +234,15 @@ int UF_MODL_ask_feat_location(tag_t feature, double location[3])
     c.in_tag("feature", feature);
     if (!c.proceed()) return c.status();
     if (location == nullptr) return c.finish(NX_status_null_argument);
-    const Object* f = feature_of(c, feature);
-    if (f == nullptr) return c.status();
+    const Object* given = feature_of(c, feature);
+    if (given == nullptr) return c.status();
+    const Placement_Source source = placement_source(*given);
+    if (source.feature == nullptr) return c.finish(NX_status_no_feature_location);
+    const Object* f = source.feature;
     const Placement_Layout layout = placement_layout(*f);
     if (!has_values(*f, layout.location)) return c.finish(NX_status_no_feature_location);
     std::copy_n(f->values.begin() + layout.location, 3, location);
+    if (source.place != nullptr) move_by(source.place, true, location);
     c.out("location", location, 3);
     return c.finish(0);
 }

@@ -3,6 +3,7 @@
 // modelling features are replayed after every change.
 #include "platform/nx/bodies/object_lists.h"
 #include "platform/nx/core/call.h"
+#include "platform/nx/features/feature_tools.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_history.h"
@@ -30,6 +31,8 @@ bool holds(const std::vector<Object*>& list, const Object* o)
 bool builds_on(const Object& g, const Object& f)
 {
     if (&g == &f) return false;
+    // A set's instance [0] is its master standing in the set: it goes and comes with the master.
+    if (first_instance(g)) return g.master == f.tag;
     if (holds(g.inputs, f.tag) || holds(g.model.parents, f.tag) || holds(f.links, g.tag))
         return true;
     for (tag_t t : g.inputs)
@@ -55,7 +58,8 @@ int list_items(uf_list_p_t list, std::vector<tag_t>* items)
     return 0;
 }
 
-// The alive features the items name, each once; 0 or the status of the first that is none.
+// The alive features the items name, each once, a set's instance [0] with its master; 0 or the
+// status of the first that is none.
 int listed_features(const std::vector<tag_t>& items, std::vector<Object*>* features)
 {
     for (tag_t t : items) {
@@ -63,6 +67,9 @@ int listed_features(const std::vector<tag_t>& items, std::vector<Object*>* featu
         Object* o = alive_of_type(t, UF_feature_type, &status);
         if (o == nullptr) return status;
         if (!holds(*features, o)) features->push_back(o);
+        if (Object* m = first_instance(*o) ? alive_object(store(), o->master) : nullptr;
+            m != nullptr && !holds(*features, m))
+            features->push_back(m);
     }
     return 0;
 }

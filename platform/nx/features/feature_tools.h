@@ -22,6 +22,9 @@ int feature_tool_body(const Part& part, const Object& feature, const double* tra
 // place among the set's alive members from 0, id its own), and its master, whose name follows.
 // False for a feature that is no member of an alive set or whose master is gone.
 bool instance_name_prefix(const Object& feature, std::string* prefix, const Object** master);
+// A member of an alive instance set at the set's original place (the identity placement), NX's
+// instance [0]: it stands for its master in the body's feature list and in suppression.
+bool first_instance(const Object& feature);
 
 // The alive features of the part, in creation order.
 std::vector<const Object*> alive_features_of_part(tag_t part);

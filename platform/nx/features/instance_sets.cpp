@@ -25,7 +25,7 @@ constexpr int most_copies = 10000;
 // A number text must be a whole number to this much.
 constexpr double whole_tolerance = 1e-9;
 constexpr double shortest_axis = 1e-12;
-constexpr int placement_values = 12; // rotation by rows, translation (part units)
+constexpr int placement_values = instance_placement_value_count;
 constexpr int translation_at = 9;
 
 struct Placement {
@@ -167,10 +167,14 @@ int listed_features(uf_list_p_t list, const Part& part, std::vector<tag_t>* item
     return *body == NULL_TAG ? NX_status_bad_value : 0;
 }
 
-// A member feature for each copy of each feature that changes the body, copies in order.
-void add_members(Part& part, const Object& set, size_t copies)
+// A member feature for each place of each feature that changes the body, places in order: the
+// original place first (the masters themselves, NX's instances [0], which change nothing), then
+// each copy. A member keeps its place's placement (instance_placement_value_count values).
+void add_members(Part& part, const Object& set, const std::vector<Placement>& copies)
 {
-    for (size_t c = 0; c < copies; ++c)
+    std::vector<Placement> places = {Placement{}};
+    places.insert(places.end(), copies.begin(), copies.end());
+    for (const Placement& p : places)
         for (size_t i = 1; i < set.inputs.size(); ++i) {
             const Object* listed = alive_object(store(), set.inputs[i]);
             if (listed == nullptr || taken_along(*listed)) continue;
@@ -181,6 +185,7 @@ void add_members(Part& part, const Object& set, size_t copies)
             m->inputs = {set.tag};
             m->reference = set.inputs[0];
             m->boolean = listed->boolean;
+            m->values.assign(p.m, p.m + placement_values);
         }
 }
 
@@ -203,7 +208,7 @@ int make_set(Part& part, const char* kind, const std::vector<double>& values,
     std::vector<double> t;
     std::vector<Placement> places;
     if (feature_text_values(part, *f, false, &t) == 0 && places_of(*f, t, &places) == 0)
-        add_members(part, *f, places.size());
+        add_members(part, *f, places);
     *feature = f->tag;
     return 0;
 }

@@ -17,6 +17,8 @@ constexpr int mirror_value_count = 6; // a point of the plane, its unit normal
 // made. A set's inputs: its body, then the listed features.
 constexpr int circular_iset_value_count = 6;
 constexpr int linear_iset_value_count = 6;
+// A set's member: the placement of its place, rotation by rows 9, translation 3 (part units).
+constexpr int instance_placement_value_count = 12;
 
 // A copy of the link source's body (f.link_source, a body of any loaded part) placed by the
 // values, a new body of the feature in the current partition.

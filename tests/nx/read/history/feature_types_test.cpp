@@ -197,8 +197,9 @@ TEST_F(Feature_Types_Test, TheCsolOperationOfABoolean)
 
 TEST_F(Feature_Types_Test, TheFirstInstanceOfASetIsClassedAsItsMaster)
 {
+    // The hole, then its set's instances: [0] at the hole's own place and three copies.
     const std::vector<tag_t> f = hole_copies();
-    ASSERT_EQ(f.size(), 4u);
+    ASSERT_EQ(f.size(), 5u);
     const std::string first = name_of(f[1]);
     ASSERT_EQ(first.rfind("INSTANCE[0](", 0), 0u) << first;
     nx_reader_environment.debug = true;
@@ -208,11 +209,11 @@ TEST_F(Feature_Types_Test, TheFirstInstanceOfASetIsClassedAsItsMaster)
     const std::string tag = std::to_string(f[1]);
     EXPECT_TRUE(has(log, "Instance (before) - Tag '" + tag + "', feat_type = 'INSTANCE'")) << log;
     EXPECT_TRUE(has(log, "Tag '" + tag + "', first_instance_tag = '" + tag + "'\n")) << log;
-    EXPECT_TRUE(has(log, "3 items in instance list\n")) << log;
+    EXPECT_TRUE(has(log, "4 items in instance list\n")) << log;
     EXPECT_TRUE(has(log, "feat_type = 'CYLINDER', feat_name = '" + name_of(f[0]) + "'")) << log;
 
     // The later copies are operations of the set, and name the first as their set's first.
-    for (int k = 2; k < 4; ++k) {
+    for (int k = 2; k < 5; ++k) {
         const std::string name = name_of(f[static_cast<std::size_t>(k)]);
         log = messages([&] {
             code = feature_type_id(f[static_cast<std::size_t>(k)], "INSTANCE", name.c_str());
@@ -277,9 +278,10 @@ TEST_F(Feature_Types_Test, APlateWithAHoleAndItsCopiesCountsEachBooleanedPrimiti
     UF_MODL_delete_list(&list);
     std::string classes;
     for (const Feat_struc& r : feat) classes += r.ftype + "=" + std::to_string(r.ftype_id) + " ";
-    // The plate, the hole and the first copy (as the hole) are primitives, the set an operation;
-    // the later copies are not lines of their own.
-    EXPECT_EQ(classes, "BLOCK=1 CYLINDER=1 CIRCULAR_ISET=0 INSTANCE=1 INSTANCE=0 INSTANCE=0 ");
-    EXPECT_EQ(lines, 3);
-    EXPECT_EQ(prim_ops, 2);
+    // The body lists the hole as its set's instance [0], before the set: the plate and the first
+    // instance (as the hole) are primitives, the set an operation; the later copies are not
+    // lines of their own.
+    EXPECT_EQ(classes, "BLOCK=1 INSTANCE=1 CIRCULAR_ISET=0 INSTANCE=0 INSTANCE=0 INSTANCE=0 ");
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(prim_ops, 1);
 }

@@ -240,6 +240,16 @@ TEST_F(NxFeatureQueries, PlacementIsWhatEachKindWasMadeWith)
                                          const_cast<char*>("0"), holes, &linear),
               0);
     UF_MODL_delete_list(&holes);
+    // Each set's members: instance [0] at the original place, then the copy.
+    const auto members_of = [](tag_t set) {
+        uf_list_p_t list = nullptr;
+        EXPECT_EQ(UF_MODL_ask_instance(set, &list), 0);
+        std::vector<tag_t> members(2, NULL_TAG);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(UF_MODL_ask_list_item(list, i, &members[i]), 0);
+        UF_MODL_delete_list(&list);
+        return members;
+    };
+    const std::vector<tag_t> turned = members_of(circular), moved = members_of(linear);
     struct Case {
         const char* what;
         tag_t feature;
@@ -267,6 +277,27 @@ TEST_F(NxFeatureQueries, PlacementIsWhatEachKindWasMadeWith)
          {},
          {}},
         {"circular set: axis point, unit axis", circular, 0, {51, 27, 0}, 0, {0, 0, 1}, {1, 0, 0}},
+        {"instance [0]: the hole's own placement",
+         turned[0],
+         0,
+         {31, 27, 23},
+         0,
+         {0, 0, -1},
+         {1, 0, 0}},
+        {"the copy turned half about x = 51, y = 27: the hole's placement turned",
+         turned[1],
+         0,
+         {71, 27, 23},
+         0,
+         {0, 0, -1},
+         {-1, 0, 0}},
+        {"the copy 20 along X: the hole's placement moved",
+         moved[1],
+         0,
+         {51, 27, 23},
+         0,
+         {0, 0, -1},
+         {1, 0, 0}},
         {"linear set: no location, the WCS axes",
          linear,
          NX_status_no_feature_location,
@@ -280,13 +311,13 @@ TEST_F(NxFeatureQueries, PlacementIsWhatEachKindWasMadeWith)
         double location[3] = {9, 9, 9}, x[3] = {9, 9, 9}, y[3] = {9, 9, 9};
         ASSERT_EQ(UF_MODL_ask_feat_location(k.feature, location), k.location_status);
         if (k.location_status == 0) {
-            for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(location[i], k.location[i]);
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(location[i], k.location[i], 1e-12);
         }
         ASSERT_EQ(UF_MODL_ask_feat_direction(k.feature, x, y), k.direction_status);
         if (k.direction_status != 0) continue;
         for (int i = 0; i < 3; ++i) {
-            EXPECT_DOUBLE_EQ(x[i], k.x[i]);
-            EXPECT_DOUBLE_EQ(y[i], k.y[i]);
+            EXPECT_NEAR(x[i], k.x[i], 1e-12);
+            EXPECT_NEAR(y[i], k.y[i], 1e-12);
         }
     }
 }

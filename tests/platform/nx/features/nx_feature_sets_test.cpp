@@ -148,10 +148,11 @@ TEST_F(NxFeatureSets, AnInstanceSetListsItsCopiesInOrderEachNamedByItsPlaceAndMa
     const tag_t h = hole(80, 50);
     const tag_t set = circular({h}, "3", "120");
     const std::vector<tag_t> members = instances_of(set);
-    // Three places counting the original: two copies, the features made after the set.
-    ASSERT_EQ(members.size(), 2u);
+    // Three places counting the original: the member at the original place (instance [0]) and
+    // two copies, the features made after the set.
+    ASSERT_EQ(members.size(), 3u);
     const std::vector<tag_t> features = objects_of_type(part, UF_feature_type);
-    EXPECT_EQ(std::vector<tag_t>(features.end() - 2, features.end()), members);
+    EXPECT_EQ(std::vector<tag_t>(features.end() - 3, features.end()), members);
     const int set_number = number_after(name_of(set), "CIRCULAR_ISET(");
     ASSERT_GT(set_number, 0) << name_of(set);
     int previous = set_number;
@@ -180,15 +181,16 @@ TEST_F(NxFeatureSets, ASetOfTwoFeaturesNumbersItsCopiesAcrossBoth)
     new_part("plate.prt");
     make_plate();
     const tag_t a = hole(10, 10), b = hole(10, 30);
-    // Two by one places 40 apart along X: one copy of each, a's first.
+    // Two by one places 40 apart along X: at the original place a's then b's instance, then one
+    // copy of each, a's first.
     tag_t set = NULL_TAG;
     ASSERT_EQ(UF_MODL_create_linear_iset(NX_ISET_METHOD_GENERAL, text("2"), text("40"), text("1"),
                                          text("0"), list_of({a, b}), &set),
               0);
     const std::vector<tag_t> members = instances_of(set);
-    ASSERT_EQ(members.size(), 2u);
-    const tag_t masters[2] = {a, b};
-    for (size_t k = 0; k < 2; ++k) {
+    ASSERT_EQ(members.size(), 4u);
+    const tag_t masters[4] = {a, b, a, b};
+    for (size_t k = 0; k < 4; ++k) {
         tag_t master = NULL_TAG;
         EXPECT_EQ(UF_MODL_ask_master(members[k], &master), 0);
         EXPECT_EQ(master, masters[k]);
@@ -244,20 +246,20 @@ TEST_F(NxFeatureSets, AFeatureAnswersEverySetItIsAMemberOf)
     const tag_t iset = circular({h}, "2", "180");
     const tag_t alone = hole(50, 20);
     const std::vector<tag_t> copies = instances_of(iset);
-    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(copies.size(), 2u); // the original place, then the copy
     // The copy at (20, 50) is also the member of a mirror set of the hole at (80, 50); the
     // second set mirrors the first's member.
-    const tag_t mirrored[1] = {h}, members[2] = {copies[0], other};
+    const tag_t mirrored[1] = {h}, members[2] = {copies[1], other};
     tag_t mirror = NULL_TAG, second = NULL_TAG;
     ASSERT_EQ(nx_create_mirror_set(mirrored, 1, members, 2, &mirror), 0);
     const tag_t alone_list[1] = {alone};
-    ASSERT_EQ(nx_create_mirror_set(&copies[0], 1, alone_list, 1, &second), 0);
+    ASSERT_EQ(nx_create_mirror_set(&copies[1], 1, alone_list, 1, &second), 0);
     struct Case {
         const char* what;
         tag_t member;
         std::vector<tag_t> sets;
     } cases[] = {
-        {"a copy in an instance set and a mirror set", copies[0], {iset, mirror}},
+        {"a copy in an instance set and a mirror set", copies[1], {iset, mirror}},
         {"a mirror set's member only", other, {mirror}},
         {"mirrored by the second set, member of it", alone, {second}},
         {"a master mirrored, member of none", h, {}},
@@ -406,7 +408,7 @@ TEST_F(NxFeatureSets, TheQueriesAreJournalledAndTakeAnInjectedFailure)
     uf_list_p_t list = nullptr;
     EXPECT_EQ(UF_MODL_ask_instance(iset, &list), 947048);
     EXPECT_EQ(list, nullptr);
-    EXPECT_EQ(instances_of(iset), std::vector<tag_t>{copy}) << "the failure answered once";
+    EXPECT_EQ(instances_of(iset).size(), 2u) << "the failure answered once";
 }
 
 struct Relatives {
@@ -484,10 +486,10 @@ TEST_F(NxFeatureSets, AMirrorSetsMembersGoAndComeBackWithItsMirroredFeatures)
     // An instance set's copies go with their master.
     const tag_t iset = circular({free_hole}, "2", "180");
     const std::vector<tag_t> copies = instances_of(iset);
-    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(copies.size(), 2u);
     ASSERT_EQ(change(UF_MODL_suppress_feature, {free_hole}), 0);
     EXPECT_EQ(suppressed(iset), 1);
-    EXPECT_EQ(suppressed(copies[0]), 1);
+    for (tag_t c : copies) EXPECT_EQ(suppressed(c), 1);
 }
 
 // Each feature of the part in order: its name, and by kind its set, members, mirrored features
@@ -529,15 +531,15 @@ TEST_F(NxFeatureSets, TheSetsReopenInAnotherProcessWithTheSameAnswers)
     const tag_t h = hole(80, 50), other = hole(20, 70);
     const tag_t iset = circular({h}, "3", "120");
     const std::vector<tag_t> copies = instances_of(iset);
-    ASSERT_EQ(copies.size(), 2u);
+    ASSERT_EQ(copies.size(), 3u); // the original place's instance and two copies
     const tag_t mirrored[1] = {h}, members[2] = {copies[1], other};
     tag_t mirror = NULL_TAG;
     ASSERT_EQ(nx_create_mirror_set(mirrored, 1, members, 2, &mirror), 0);
     const std::string expected = describe(part);
-    const std::string i0 = name_of(copies[0]), i1 = name_of(copies[1]);
+    const std::string i0 = name_of(copies[0]), i1 = name_of(copies[1]), i2 = name_of(copies[2]);
     const std::string is = name_of(iset), m = name_of(mirror);
-    EXPECT_NE(expected.find(is + " copies " + i0 + " " + i1 + " members " + i0 + " " + i1 + "\n"),
-              std::string::npos)
+    const std::string all = i0 + " " + i1 + " " + i2;
+    EXPECT_NE(expected.find(is + " copies " + all + " members " + all + "\n"), std::string::npos)
         << expected;
     EXPECT_NE(expected.find(i1 + " in " + is + " member of " + is + " " + m + "\n"),
               std::string::npos)

@@ -15,6 +15,7 @@
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_face_features.h"
 #include "platform/nx/nx_uf_forms.h"
+#include "platform/nx/nx_uf_history.h"
 #include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/platform/nx/nx_assembly_fixture.h"
@@ -119,7 +120,7 @@ protected:
     std::vector<uf_list_p_t> lists_;
 };
 
-TEST_F(NxInstanceSets, ACircularSetOfAHoleCutsItSixTimesWithFiveMembers)
+TEST_F(NxInstanceSets, ACircularSetOfAHoleCutsItSixTimesWithSixMembers)
 {
     const tag_t part = new_part("plate.prt");
     make_plate();
@@ -143,7 +144,7 @@ TEST_F(NxInstanceSets, ACircularSetOfAHoleCutsItSixTimesWithFiveMembers)
     std::vector<tag_t> members;
     for (tag_t f : objects_of_type(part, UF_feature_type))
         if (kind_of(f) == NX_FEATURE_INSTANCE) members.push_back(f);
-    ASSERT_EQ(members.size(), 5u) << "six counting the original";
+    ASSERT_EQ(members.size(), 6u) << "six counting the original, instance [0] at its place";
     for (tag_t member : members) {
         tag_t master = NULL_TAG, member_body = NULL_TAG;
         EXPECT_EQ(UF_MODL_ask_master(member, &master), 0);
@@ -173,7 +174,7 @@ TEST_F(NxInstanceSets, APlacedHoleThroughThePlateIsMadeAgainSixTimes)
     for (tag_t f : objects_of_type(UF_PART_ask_display_part(), UF_feature_type))
         if (kind_of(f) == NX_FEATURE_INSTANCE && UF_MODL_ask_master(f, &master) == 0)
             members += master == hole;
-    EXPECT_EQ(members, 5);
+    EXPECT_EQ(members, 6);
 }
 
 TEST_F(NxInstanceSets, ALinearSetRepeatsAlongTheWcsAxes)
@@ -221,7 +222,7 @@ TEST_F(NxInstanceSets, ALinearSetRepeatsAlongTheWcsAxes)
         int members = 0;
         for (tag_t f : objects_of_type(part, UF_feature_type))
             members += kind_of(f) == NX_FEATURE_INSTANCE;
-        EXPECT_EQ(members, 5) << c.what;
+        EXPECT_EQ(members, 6) << c.what;
     }
 }
 
@@ -394,7 +395,8 @@ TEST_F(NxInstanceSets, ASetReopensInAnotherProcessWithItsMembers)
     std::snprintf(holed, sizeof holed, "%.2f", plate_volume - 3 * hole_volume);
     const std::string line = std::string(holed) + "\n";
     EXPECT_EQ(expected, "BLOCK " + line + "CYLINDER " + line + "CIRCULAR_ISET " + line +
-                            "INSTANCE of CYLINDER " + line + "INSTANCE of CYLINDER " + line);
+                            "INSTANCE of CYLINDER " + line + "INSTANCE of CYLINDER " + line +
+                            "INSTANCE of CYLINDER " + line);
     ASSERT_EQ(UF_PART_save(), 0);
     EXPECT_EQ(
         nx_test::reopened_in_child("NxInstanceSetsChild", path("plate.prt"), path("child.txt")),
@@ -423,3 +425,55 @@ TEST_F(NxInstanceSets, TheInstanceSetFuzzSeedLoadsAndItsDamagedTwinIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<tag_t> listed(uf_list_p_t list)
+{
+    int count = 0;
+    EXPECT_EQ(UF_MODL_ask_list_count(list, &count), 0);
+    std::vector<tag_t> items(static_cast<size_t>(count), NULL_TAG);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(UF_MODL_ask_list_item(list, i, &items[i]), 0);
+    UF_MODL_delete_list(&list);
+    return items;
+}
+
+int suppressed(tag_t feature)
+{
+    int state = -1;
+    EXPECT_EQ(UF_MODL_ask_suppress_feature(feature, &state), 0);
+    return state;
+}
+
+} // namespace
+
+// A master is listed among its body's features as the set's instance [0], at the master's own
+// place, before the set; suppressing instance [0] takes the master, the set and the copies;
+// bringing it back brings the master back with it while the set waits for its own call.
+TEST_F(NxInstanceSets, InstanceZeroStandsForItsMasterInTheBodysFeaturesAndInSuppression)
+{
+    new_part("plate.prt");
+    make_plate();
+    const tag_t hole = cylinder(80, 50, UF_NEGATIVE);
+    tag_t set = NULL_TAG;
+    ASSERT_EQ(circular({hole}, "3", "120", &set), 0);
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(UF_MODL_ask_instance(set, &list), 0);
+    const std::vector<tag_t> members = listed(list);
+    ASSERT_EQ(members.size(), 3u);
+    ASSERT_EQ(UF_MODL_ask_body_feats(plate, &list), 0);
+    EXPECT_EQ(listed(list),
+              (std::vector<tag_t>{plate_feature, members[0], set, members[1], members[2]}));
+    list = list_of({members[0]});
+    ASSERT_EQ(UF_MODL_suppress_feature(list), 0);
+    for (tag_t f : {hole, set, members[0], members[1], members[2]})
+        EXPECT_EQ(suppressed(f), 1) << f;
+    EXPECT_NEAR(mass_of(plate).volume, plate_volume, 1e-3);
+    ASSERT_EQ(UF_MODL_unsuppress_feature(list), 0);
+    EXPECT_EQ(suppressed(hole), 0);
+    EXPECT_EQ(suppressed(members[0]), 0);
+    EXPECT_EQ(suppressed(set), 1);
+    EXPECT_NEAR(mass_of(plate).volume, plate_volume - hole_volume, 1e-3);
+    ASSERT_EQ(UF_MODL_unsuppress_feature(list_of({set, members[1], members[2]})), 0);
+    EXPECT_NEAR(mass_of(plate).volume, plate_volume - 3 * hole_volume, 1e-3);
+}
