@@ -20,15 +20,6 @@
 #include "platform/nx/nx_uf_reading.h"
 #include "runtime/messages.h"
 
-namespace {
-
-bool room_for_primitive(const Blend_Read& r)
-{
-    return *r.num_ents >= 0 && *r.num_ents < r.capacity;
-}
-
-} // namespace
-
 bool start_blend_read(tag_t feature, int layer, int idx, Feat_struc* feat, int count,
                       GCO_Data* slots, int capacity, int* num_ents, Blend_Read* r, int* result)
 {
@@ -47,7 +38,7 @@ bool start_blend_read(tag_t feature, int layer, int idx, Feat_struc* feat, int c
         *result = FEATURE_READ_FAILED;
         return false;
     }
-    if (room_for_primitive(*r)) return true;
+    if (room_for_read_primitive(*r)) return true;
     print_error_message("<FEAT> - Error - no room for the fillet primitive of feature %d\n",
                         as_int(feature));
     *result = blend_skipped(*r);
@@ -177,29 +168,7 @@ void Blend_Info::lend_faces(std::vector<int>& faces, std::vector<int>& found)
 bool place_blend_primitive(const Blend_Read& r, int kind, void* record,
                            void (*free_record)(void* record))
 {
-    GCO_Psol* psol =
-        room_for_primitive(r) && record != nullptr ? create_psol(GCO_FEATURE_FULL, kind) : nullptr;
-    GCO_Header* header =
-        psol == nullptr ? nullptr
-                        : create_entity_header(GCO_HEADER_FULL, GCO_PSOL, r.layer, GCO_REALM_MODEL,
-                                               DRAFT_YES, DRAFT_YES, DRAFT_USAGE_SERVING);
-    if (header == nullptr) {
-        free_psol(&psol);
-        if (record != nullptr) free_record(record);
-        print_error_message("<FEAT> - Error - the fillet primitive of feature %d not made\n",
-                            as_int(r.feature));
-        return false;
-    }
-    psol->prim.record = record;
-    GCO_Data& slot = r.slots[*r.num_ents];
-    slot.entity = psol;
-    slot.header = header;
-    slot.relations = nullptr;
-    slot.attributes = nullptr;
-    slot.he_id = as_int(r.feature);
-    if (!r.alone) r.rec->gco_id = *r.num_ents;
-    ++*r.num_ents;
-    return true;
+    return place_read_primitive(r, {kind, "fillet"}, record, free_record);
 }
 
 void trace_creating_fillet(const Blend_Read& r)

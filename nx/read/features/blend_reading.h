@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "nx/read/features/feature_read.h"
 #include "nx/read/features/feature_records.h"
 #include "nx/read/features/suppression_queries.h"
 #include "platform/nx/nx_uf_form_reading.h"
@@ -24,17 +25,7 @@ enum Fillet_Edge_Kind : int {
     FILLET_EDGE_CLIFF = 4,    // the default radius, held by a cliff edge
 };
 
-struct Blend_Read {
-    tag_t feature = NULL_TAG;
-    int layer = 0;
-    int idx = 0;
-    Feat_struc* feats = nullptr; // the body's records; null when read alone
-    Feat_struc* rec = nullptr;   // feats[idx]
-    GCO_Data* slots = nullptr;
-    int capacity = 0;
-    int* num_ents = nullptr;
-    bool alone = false; // single_feature_mode: no suppression, no references, no record
-};
+using Blend_Read = Feature_Read;
 
 // The situation of one reader call. False, with the error written, when the slots or the count
 // are missing, the record is missing outside single_feature_mode (*result FEATURE_READ_FAILED),

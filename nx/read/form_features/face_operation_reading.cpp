@@ -23,11 +23,6 @@ namespace {
 
 constexpr const char* NO_TEXT = "0.0";
 
-bool room_for_primitive(const Face_Read& r)
-{
-    return *r.num_ents >= 0 && *r.num_ents < r.capacity;
-}
-
 } // namespace
 
 bool init_face_read(const char* what, tag_t feature, int layer, int idx, Feat_struc* feat,
@@ -59,7 +54,7 @@ bool start_face_read(const char* what, tag_t feature, int layer, int idx, Feat_s
     if (!init_face_read(what, feature, layer, idx, feat, count, slots, capacity, num_ents, r,
                         result))
         return false;
-    if (room_for_primitive(*r)) return true;
+    if (room_for_read_primitive(*r)) return true;
     print_error_message("<FEAT> - Error - no room for the %s primitive of feature %d\n", what,
                         as_int(feature));
     *result = face_read_skipped(*r);
@@ -152,29 +147,7 @@ void undo_rollback(Face_Read* r, uf_list_s** list)
 bool place_face_primitive(const Face_Read& r, int kind, void* record,
                           void (*free_record)(void* record))
 {
-    GCO_Psol* psol =
-        room_for_primitive(r) && record != nullptr ? create_psol(GCO_FEATURE_FULL, kind) : nullptr;
-    GCO_Header* header =
-        psol == nullptr ? nullptr
-                        : create_entity_header(GCO_HEADER_FULL, GCO_PSOL, r.layer, GCO_REALM_MODEL,
-                                               DRAFT_YES, DRAFT_YES, DRAFT_USAGE_SERVING);
-    if (header == nullptr) {
-        free_psol(&psol);
-        if (record != nullptr) free_record(record);
-        print_error_message("<FEAT> - Error - the primitive of feature %d not made\n",
-                            as_int(r.feature));
-        return false;
-    }
-    psol->prim.record = record;
-    GCO_Data& slot = r.slots[*r.num_ents];
-    slot.entity = psol;
-    slot.header = header;
-    slot.relations = nullptr;
-    slot.attributes = nullptr;
-    slot.he_id = as_int(r.feature);
-    if (!r.alone) r.rec->gco_id = *r.num_ents;
-    ++*r.num_ents;
-    return true;
+    return place_read_primitive(r, {kind, "face operation"}, record, free_record);
 }
 
 const char* text_or_none(const char* text)

@@ -7,22 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "nx/read/features/feature_read.h"
 #include "nx/read/features/feature_records.h"
 
 struct GCO_Data;
 struct uf_list_s;
 
-struct Face_Read {
-    tag_t feature = NULL_TAG;
-    int layer = 0;
-    int idx = 0;
-    Feat_struc* feats = nullptr; // the body's records; null when read alone
-    Feat_struc* rec = nullptr;   // feats[idx]
-    GCO_Data* slots = nullptr;
-    int capacity = 0;
-    int* num_ents = nullptr;
-    bool alone = false; // single_feature_mode: no suppression, no references, no record
-    int status = 0;     // the last status-returning step's
+struct Face_Read : Feature_Read {
+    int status = 0; // the last status-returning step's
 };
 
 // The situation of one reader call (what names the feature in the errors). False, with the

@@ -5,22 +5,14 @@
 
 #include <vector>
 
+#include "nx/read/features/feature_read.h"
 #include "nx/read/features/feature_records.h"
 #include "nx/read/form_features/placed_parameters.h"
 
 struct GCO_Data;
 
 // One placed reader's call: the feature, the block, and whether it is read on its own.
-struct Placed_Read {
-    tag_t feature = NULL_TAG;
-    int layer = 0;
-    int idx = 0;
-    Feat_struc* feats = nullptr; // the body's records; null when read alone
-    Feat_struc* rec = nullptr;   // feats[idx]
-    GCO_Data* slots = nullptr;
-    int capacity = 0;
-    int* num_ents = nullptr;
-    bool alone = false; // single_feature_mode: no suppression, no references, no record
+struct Placed_Read : Feature_Read {
     Placed_Reader reader = Placed_Reader::boss;
 };
 

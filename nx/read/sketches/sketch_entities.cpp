@@ -67,7 +67,13 @@ int read_sketch_entity_list(GCO_Data* slots, int capacity, int* num_ents, const 
         ask_object_display_props_ug(members[i], &type, &subtype, &layer, &take_it, &colour, &font,
                                     &width);
         status = list.read_one(i, num_ents);
-        if (status != 0) continue;
+        if (status != 0) {
+            // The list goes on with the next; the one left out must not pass unnoticed.
+            print_error_message("ERROR : %s NX id %d not read - status %d\n", list.log_name,
+                                as_int(members[i]), status);
+            run_status.read_status = RUN_STATUS_FAILED;
+            continue;
+        }
         // The reader stored its record in the slot at *num_ents, inside the block.
         if (!finish_member(slots, *num_ents, list, members[i], layer, colour)) {
             status = sketch_record_not_made();

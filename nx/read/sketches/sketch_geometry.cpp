@@ -47,17 +47,6 @@ const Geometry_Kind* geometry_kind(int nx_type)
     return nullptr;
 }
 
-// The ZID kind the object stands as in the block: a curve's or point's, an edge's, face's or
-// body's; 0 for anything else.
-int zid_kind(int nx_type, int nx_subtype)
-{
-    if (const Geometry_Kind* k = geometry_kind(nx_type)) return k->zid_type;
-    if (nx_type != UF_solid_type) return 0;
-    if (nx_subtype == UF_solid_edge_subtype) return GCO_EDGE;
-    if (nx_subtype == UF_solid_face_subtype) return GCO_FACE;
-    return GCO_BREP;
-}
-
 void warn_not_geometry(int nx_type, int nx_subtype)
 {
     // An edge or face in a sketch is not read as geometry here: a constraint that names it
@@ -94,7 +83,7 @@ int take_geometry(GCO_Data* slots, int capacity, int* num_ents, tag_t object, in
     int type = 0, subtype = 0, layer = 0, take_it = 0, colour = 0, font = 0, width = 0;
     // Blanked geometry is still the sketch's: the take flag is not asked.
     ask_object_display_props_ug(object, &type, &subtype, &layer, &take_it, &colour, &font, &width);
-    const int kind = zid_kind(type, subtype);
+    const int kind = sketch_object_kind(type, subtype);
     int status = 0;
     *id = kind != 0 ? find_sketch_slot(slots, *num_ents, object, kind) : -1;
     if (*id < 0) {
@@ -108,6 +97,15 @@ int take_geometry(GCO_Data* slots, int capacity, int* num_ents, tag_t object, in
 }
 
 } // namespace
+
+int sketch_object_kind(int nx_type, int nx_subtype)
+{
+    if (const Geometry_Kind* k = geometry_kind(nx_type)) return k->zid_type;
+    if (nx_type != UF_solid_type) return 0;
+    if (nx_subtype == UF_solid_edge_subtype) return GCO_EDGE;
+    if (nx_subtype == UF_solid_face_subtype) return GCO_FACE;
+    return GCO_BREP;
+}
 
 int read_sketch_geometry_object_ug(GCO_Data* slots, int capacity, int* num_ents, tag_t object,
                                    int nx_type, int nx_subtype, int layer, int colour, int* gco_id)

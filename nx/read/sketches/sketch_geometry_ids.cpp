@@ -10,7 +10,6 @@
 #include "nx/read/sketches/sketch_entities.h"
 #include "nx/read/sketches/sketch_slots.h"
 #include "nx/read/sketches/sketches.h"
-#include "nx/write/entities/wireframe.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
@@ -86,7 +85,7 @@ int get_sketch_geometry_gco_id(GCO_Data* slots, int capacity, int* num_ents, tag
     if (report_uf_failure("Failure to ask object type",
                           UF_OBJ_ask_type_and_subtype(object, &k.type, &k.subtype)) != 0)
         return -1;
-    k.zid = gco_type_of_ug_object(k.type, k.subtype);
+    k.zid = sketch_object_kind(k.type, k.subtype);
     if (const int id = listed_id(object, geometry); id >= 0) return id;
     if (const int id = find_sketch_slot(slots, *num_ents, object, k.zid); id >= 0) return id;
     return read_referenced_object(slots, capacity, num_ents, k);

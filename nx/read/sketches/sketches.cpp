@@ -58,8 +58,7 @@ struct Id_List {
 struct Sketch_Read {
     Sketch_Read(GCO_Data* s, int c, int* n, tag_t t, char* buffer)
         : slots(s), capacity(c), num_ents(n), sketch(t), name(buffer)
-    {
-    }
+    {}
     Sketch_Read(const Sketch_Read&) = delete;
     Sketch_Read& operator=(const Sketch_Read&) = delete;
     GCO_Data* slots;

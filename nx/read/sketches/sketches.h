@@ -44,6 +44,9 @@ int read_sketch_geometry_ug(GCO_Data* slots, int capacity, int* num_ents, tag_t 
 // when it fails), or -1 with *gco_id -1 for a type that is not sketch geometry (warned).
 int read_sketch_geometry_object_ug(GCO_Data* slots, int capacity, int* num_ents, tag_t object,
                                    int nx_type, int nx_subtype, int layer, int colour, int* gco_id);
+// The ZID kind an NX object of a sketch stands as in the block: a point's, curve's, edge's,
+// face's or body's; 0 for anything else.
+int sketch_object_kind(int nx_type, int nx_subtype);
 // ids[i]: the expression entity (type 42) of exp_tags[i] below num_ents, else -1. Always 0.
 int find_sketch_expressions_ug(GCO_Data* slots, int num_ents, int n, const tag_t* exp_tags,
                                int* ids);

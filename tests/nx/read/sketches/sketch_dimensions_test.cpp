@@ -318,6 +318,7 @@ TEST_F(Sketch_Dimension_Reading, TheListsKeepWhatWasReadAndEveryReadOneHasItsHea
         int count = 0, *ids = nullptr;
         tag_t* exps = nullptr;
         int status = -9;
+        run_status = Run_Status{0, 0};
         const std::string text = messages([&] {
             status = read_sketch_dimensions_ug(m_.slots(), capacity(), &m_.block.num_ents, sketch_,
                                                geometry(), &count, &ids, &exps);
@@ -342,6 +343,11 @@ TEST_F(Sketch_Dimension_Reading, TheListsKeepWhatWasReadAndEveryReadOneHasItsHea
         }
         EXPECT_EQ(m_.slot(base).he_id, static_cast<int>(first));
         EXPECT_TRUE(has(text, "sketch dimension")) << text;
+        // The dimension left out fails the read even when a later one is read.
+        EXPECT_TRUE(has(text, "ERROR : sketch dimension NX id " +
+                                  std::to_string(static_cast<int>(failing)) + " not read"))
+            << text;
+        EXPECT_EQ(run_status.read_status, 1);
         std::free(ids);
         std::free(exps);
     }

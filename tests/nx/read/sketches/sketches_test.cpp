@@ -23,17 +23,6 @@ protected:
         if (text != nullptr) *text = t;
         return result;
     }
-    // Whether the dimension and constraint readers take a sketch with none of either.
-    bool readers_of_constraints()
-    {
-        const tag_t none = sketch("PROBE", {});
-        make_block(1);
-        const int result = read(none);
-        UF_OBJ_delete_object(none);
-        make_block(1);
-        run_status = Run_Status{0, 0};
-        return result == 0;
-    }
     char name_[UF_OBJ_NAME_BUFSIZE] = "";
 };
 
@@ -295,8 +284,6 @@ TEST_F(Sketches, NoBlockOrNoDisplayPartReadsNothing)
 
 TEST_F(Sketches, AReadSketchHoldsItsPlaneAndListsInItsReservedSlot)
 {
-    if (!readers_of_constraints())
-        GTEST_SKIP() << "the dimension and constraint readers are pending";
     // x axis (0, 1, 0), y axis (0, 0, 1), origin (10, 20, 30): the plane x = 10.
     const double plane[9] = {0, 1, 0, 0, 0, 1, 10, 20, 30};
     const tag_t a = line(0, 0, 10, 0);
@@ -319,8 +306,6 @@ TEST_F(Sketches, AReadSketchHoldsItsPlaneAndListsInItsReservedSlot)
 
 TEST_F(Sketches, ASketchWithNothingGivesEmptyListsAndItsPlane)
 {
-    if (!readers_of_constraints())
-        GTEST_SKIP() << "the dimension and constraint readers are pending";
     const tag_t s = sketch("NONE", {});
     make_block(1);
     EXPECT_EQ(read(s), 0);
@@ -367,8 +352,6 @@ protected:
 
 TEST_F(Constrained_Sketches, ALastConstraintThatFailsGivesTheSketchBackWhole)
 {
-    if (!readers_of_constraints())
-        GTEST_SKIP() << "the dimension and constraint readers are pending";
     make_block(8);
     add_slot(GCO_POINT, 1);
     ASSERT_EQ(nx_inject_faults("UF_SKET_read_geometric_constraint=ifail:947004@2"), 0);
@@ -388,8 +371,6 @@ TEST_F(Constrained_Sketches, ALastConstraintThatFailsGivesTheSketchBackWhole)
 
 TEST_F(Constrained_Sketches, TheRecordListsHoldWhatWasReadWithEachDimensionsExpression)
 {
-    if (!readers_of_constraints())
-        GTEST_SKIP() << "the dimension and constraint readers are pending";
     make_block(10);
     // The part's expressions come first, as the smart pass reads them.
     ASSERT_EQ(read_part_expressions(slots(), capacity(), count()), 0);
@@ -421,9 +402,7 @@ TEST_F(Sketches, EverySketchOfThePartIsCycledAndTheReadOnesGetTheSketchHeader)
     std::string text =
         messages([&] { EXPECT_EQ(cycle_sketches_ug(slots(), capacity(), count()), 0); });
     EXPECT_TRUE(has(text, "Pre-V13 Sketch REJECTED")) << text;
-    if (readers_of_constraints()) {
-        make_block(3);
-        text = messages([&] { EXPECT_EQ(cycle_sketches_ug(slots(), capacity(), count()), 0); });
+    {
         ASSERT_EQ(*count(), 1) << text;
         const GCO_Data& slot = slots()[0];
         ASSERT_NE(slot.header, nullptr);
@@ -437,8 +416,6 @@ TEST_F(Sketches, EverySketchOfThePartIsCycledAndTheReadOnesGetTheSketchHeader)
         EXPECT_STREQ(tag, "NONE");
         EXPECT_TRUE(has(text, "sketch NX id " + std::to_string(s))) << text;
         EXPECT_EQ(run_status.read_status, 0);
-    } else {
-        EXPECT_EQ(*count(), 0) << "the current sketch is given back while its readers are pending";
     }
     // A failing cycle ends the pass with its status and marks the run.
     make_block(3);
