@@ -56,7 +56,8 @@ void read_smart_entities(Walk_Call* call)
     if (!catia4_driver_settings.smart) return;
     GCO_Block* block = call->block;
     read_smart_expressions(block);
-    if (addin_options.body.smart_sketch) cycle_sketches_ug(block->gco_data, block->max_ents, &block->num_ents);
+    if (addin_options.body.smart_sketch)
+        cycle_sketches_ug(block->gco_data, block->max_ents, &block->num_ents);
 }
 
 // Every member of every detail made becomes a generator.

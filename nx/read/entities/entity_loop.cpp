@@ -12,8 +12,8 @@
 #include "nx/read/display_props.h"
 #include "nx/read/entities/datums.h"
 #include "nx/read/entities/entity_read_state.h"
-#include "nx/read/wireframe.h"
 #include "nx/read/pmi/pmi_readers.h"
+#include "nx/read/wireframe.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

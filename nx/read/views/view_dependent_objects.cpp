@@ -12,8 +12,8 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/read/display_props.h"
-#include "nx/read/wireframe.h"
 #include "nx/read/pmi/pmi_readers.h"
+#include "nx/read/wireframe.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
