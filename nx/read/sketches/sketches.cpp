@@ -211,11 +211,14 @@ int finish_sketch(Sketch_Read& r, int status)
     return status;
 }
 
-// The continuation of a trace line begun with FEAT_TRACE.
-template <typename... Args>
-void trace_more(const char* format, Args... args)
+// The continuation of a trace line begun with FEAT_TRACE: the gco id, or the line's end.
+void trace_more_id(int id)
 {
-    if (nx_reader_environment.debug) print_message_continuation(format, args...);
+    if (nx_reader_environment.debug) print_message_continuation("%d", id);
+}
+void trace_line_end()
+{
+    if (nx_reader_environment.debug) print_message_continuation("\n");
 }
 
 // The first slot below num_ents holding a sweep primitive of the feature, or -1.
@@ -253,9 +256,9 @@ int add_sketch_feature(const GCO_Data* slots, int num_ents, uf_list_p_t list, in
         const int id = sweep_primitive_slot(slots, num_ents, feature);
         if (id >= 0) {
             ids[(*count)++] = id;
-            trace_more("%d", id);
+            trace_more_id(id);
         }
-        trace_more("\n");
+        trace_line_end();
     }
     UF_free(name);
     UF_free(type);
