@@ -73,6 +73,10 @@ int intersect_line_plane(const double* P, const double* D, const double* Q, cons
                          double* out);
 // Plane through three points. 0 with a new plane, or -1.
 int plane_from_3_points(const double* P0, const double* P1, const double* P2, GCO_Plane** out);
+// The plane through p0, p1, p2 with u along p1 - p0: u = unit(p1 - p0), normal = unit(u x (p2 -
+// p0)), v = normal x u (tolerance 1e-8 each), d = -normal . p0, org p0. 0 with a new plane, or -1
+// when the points are degenerate.
+int create_3pt_plane(const double* p0, const double* p1, const double* p2, GCO_Plane** out);
 // Common point of three planes (point and unit normal each). 0, or -1 when two
 // normals are parallel within 5e-5 or the system cannot be solved.
 int intersect_3_planes(const double* P1, const double* N1, const double* P2, const double* N2,

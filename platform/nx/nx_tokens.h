@@ -452,6 +452,37 @@ constexpr const char* NX_REVOLUTION_NAME = "REVOLVED";
 constexpr const char* NX_SWEEP_NAME = "SWEEP";
 constexpr const char* NX_TUBE_NAME = "CABLE";
 constexpr const char* NX_FEATURE_THICKEN = "THICKEN_SHEET";
+// The newer extrude feature (a section along a direction object), its limit and taper types
+// (the reader tests NX_EXTRUDE_LIMIT_VALUE and NX_EXTRUDE_TAPER_NONE; the others ours).
+constexpr const char* NX_FEATURE_EXTRUDE = "EXTRUDE";
+constexpr int NX_EXTRUDE_LIMIT_VALUE = 0;
+constexpr int NX_EXTRUDE_LIMIT_UNTIL_SELECTED = 1;
+constexpr int NX_EXTRUDE_TAPER_NONE = 0;
+constexpr int NX_EXTRUDE_TAPER_FROM_START = 1;
+// A section's selection rule types (UF_SC_input_data_s): the numbers the section listing names.
+constexpr int UF_SC_EDGE_DUMB_EDGES = 0;
+constexpr int UF_SC_EDGE_CHAIN_EDGES = 1;
+constexpr int UF_SC_EDGE_TANGENT_EDGES = 2;
+constexpr int UF_SC_EDGE_FACE_EDGES = 3;
+constexpr int UF_SC_EDGE_BODY_EDGES = 4;
+constexpr int UF_SC_EDGE_FEATURE_EDGES = 5;
+constexpr int UF_SC_EDGE_SHBNDARY_EDGES = 6;
+constexpr int UF_SC_EDGE_BOUNDARY_EDGES = 7;
+constexpr int UF_SC_EDGE_VERTEX_EDGES = 8;
+constexpr int UF_SC_EDGE_VERTEX_TANGENT_EDGES = 9;
+constexpr int UF_SC_EDGE_INTERSECT_EDGES = 10;
+constexpr int UF_SC_EDGE_MSEEDTAN_EDGES = 11;
+constexpr int UF_SC_FACE_DUMB_FACES = 16;
+constexpr int UF_SC_FACE_REGION_FACES = 17;
+constexpr int UF_SC_FACE_TANGENT_FACES = 18;
+constexpr int UF_SC_FACE_FEATURE_FACES = 19;
+constexpr int UF_SC_FACE_BODY_FACES = 20;
+constexpr int UF_SC_FACE_ADJACENT_FACES = 21;
+constexpr int UF_SC_CURVE_DUMB_CURVES = 34;
+constexpr int UF_SC_CURVE_FEATURE_CURVES = 35;
+constexpr int UF_SC_CURVE_FEAT_CHAIN_CURVES = 36;
+constexpr int UF_SC_CURVE_FEAT_TANGENT_CURVES = 37;
+constexpr int UF_SC_BODY_DUMB_BODIES = 44;
 // The trim option of a sweep's trim record (UF_MODL_SWEEP_TRIM_object_s): NX's numbers.
 constexpr int NX_SWEEP_TRIM_NONE = 0;
 constexpr int NX_SWEEP_TRIM_TO_FACE = 1;

@@ -45,3 +45,16 @@ int feature_sequence_number(const char* name)
                             name != nullptr ? name : "");
     return static_cast<int>(number);
 }
+
+int find_feature_by_tag(tag_t tag, const Feat_struc* feat, int count)
+{
+    for (int i = 0; feat != nullptr && i < count; ++i)
+        if (feat[i].ug_tag == tag) return i;
+    return -1;
+}
+
+int get_ftype_id_of_tag(tag_t tag, const Feat_struc* feat, int count)
+{
+    const int i = find_feature_by_tag(tag, feat, count);
+    return i >= 0 ? feat[i].ftype_id : -1;
+}

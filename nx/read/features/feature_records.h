@@ -69,3 +69,6 @@ void init_feature_records(Feat_struc* feat, int count);
 int feature_sequence_number(const char* name);
 // A text cut to what a record keeps.
 std::string feature_record_text(const char* text, std::size_t most);
+// The first index whose ug_tag is the tag, or -1; get_ftype_id_of_tag that record's ftype_id.
+int find_feature_by_tag(tag_t tag, const Feat_struc* feat, int count);
+int get_ftype_id_of_tag(tag_t tag, const Feat_struc* feat, int count);

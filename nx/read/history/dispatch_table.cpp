@@ -15,6 +15,8 @@
 #include "nx/read/form_features/transform_features.h"
 #include "nx/read/form_features/trim_patch.h"
 #include "nx/read/history/record_completion.h"
+#include "nx/read/profiles/extrude_feature.h"
+#include "nx/read/profiles/swept_features.h"
 #include "platform/nx/nx_tokens.h"
 #include "runtime/messages.h"
 
@@ -189,6 +191,16 @@ int linear_iset(const Feature_Read_Call& c)
     return read_linear_iset_feature(c.feature, c.layer, c.idx, c.feat, c.count, c.x_dir, c.y_dir,
                                     c.location, c.slots, c.capacity, c.next_id);
 }
+int swept(const Feature_Read_Call& c)
+{
+    return get_swept_feature_info(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                                  c.next_id, c.processed_primbools);
+}
+int extrude(const Feature_Read_Call& c)
+{
+    return get_extrude_feature_info(c.feature, c.layer, c.idx, c.feat, c.count, c.slots, c.capacity,
+                                    c.next_id, c.processed_primbools);
+}
 // A boolean feature has nothing of its own to read: its line combines what the others made.
 int boolean_feature(const Feature_Read_Call&)
 {
@@ -200,8 +212,6 @@ using Single = Single_Feature_Rule;
 constexpr bool USED = true;
 constexpr bool NOT_USED = false;
 
-// Rows without a reader wait for the work that builds it; until then their type is given up
-// like any type without a row.
 const Feature_Dispatch_Row rows[] = {
     {NX_FEATURE_CYLINDER, cylinder, Oper::completed, CSG_NULL, USED, Single::read},
     {NX_FEATURE_SPHERE, sphere, Oper::completed, CSG_NULL, USED, Single::read},
@@ -245,8 +255,8 @@ const Feature_Dispatch_Row rows[] = {
     {NX_FEATURE_MIRROR, mirror, Oper::fixed, CSG_TRANSFORM, USED, Single::read},
     {NX_FEATURE_OFFSET, offset, Oper::fixed, CSG_THICK, USED, Single::read},
     {"SKIN", skin, Oper::completed, CSG_NULL, USED, Single::no_primitive},
-    {NX_FEATURE_REVOLUTION, nullptr, Oper::completed, CSG_NULL, USED, Single::read},
-    {"EXTRUDE", nullptr, Oper::completed, CSG_NULL, USED, Single::unsupported},
+    {NX_FEATURE_REVOLUTION, swept, Oper::completed, CSG_NULL, USED, Single::read},
+    {NX_FEATURE_EXTRUDE, extrude, Oper::completed, CSG_NULL, USED, Single::unsupported},
     {NX_FEATURE_BLOCK, block, Oper::completed, CSG_NULL, USED, Single::read},
     {NX_FEATURE_BOOLEAN, boolean_feature, Oper::completed, CSG_NULL, USED, Single::no_primitive},
 };

@@ -11,6 +11,7 @@
 #include "nx/read/history/dispatch_table.h"
 #include "nx/read/history/feature_process_list.h"
 #include "nx/read/history/record_completion.h"
+#include "nx/read/features/create_time_booleans.h"
 #include "nx/read/history/work_ids.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"

@@ -18,13 +18,6 @@ int find_last_operation(const Feat_struc* feat, int count)
     return last;
 }
 
-int find_feature_by_tag(tag_t tag, const Feat_struc* feat, int count)
-{
-    for (int i = 0; feat != nullptr && i < count; ++i)
-        if (feat[i].ug_tag == tag) return i;
-    return -1;
-}
-
 namespace {
 
 constexpr int NO_POSITION = -1;

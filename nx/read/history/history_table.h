@@ -20,5 +20,3 @@ int process_history(Feat_struc* feat, int count, int* lhis, Csg_Operation* table
 // The index among the first count records of the most negative hist_proc_no (the first on ties),
 // -1 when none is negative.
 int find_last_operation(const Feat_struc* feat, int count);
-// The first index whose ug_tag is the tag, or -1.
-int find_feature_by_tag(tag_t tag, const Feat_struc* feat, int count);

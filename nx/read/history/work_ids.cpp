@@ -332,12 +332,6 @@ int find_feature_by_work_id(int work_id, const Feat_struc* feat, int count)
     return -1;
 }
 
-int get_ftype_id_of_tag(tag_t tag, const Feat_struc* feat, int count)
-{
-    const int i = find_feature_by_tag(tag, feat, count);
-    return i >= 0 ? feat[i].ftype_id : -1;
-}
-
 void get_fname_of_tag(tag_t tag, const Feat_struc* feat, int count, std::string* name)
 {
     const int i = find_feature_by_tag(tag, feat, count);

@@ -34,11 +34,7 @@ int locate_extract_body_target(Feat_struc* feat, int idx);
 // The first record with the work id / ug_tag, -1 none; get_fname_of_tag leaves *name as it was
 // when none.
 int find_feature_by_work_id(int work_id, const Feat_struc* feat, int count);
-int get_ftype_id_of_tag(tag_t tag, const Feat_struc* feat, int count);
 void get_fname_of_tag(tag_t tag, const Feat_struc* feat, int count, std::string* name);
-// A primitive booleaned when it was made becomes FEAT_PRIMBOOL and *prim_ops rises. 0 (-1,
-// nothing done, for missing records or count or an index outside them).
-int check_booleaned_at_create_time(Feat_struc* feat, int idx, int count, int* prim_ops);
 // *feature replaced by its first parent feature: 0, or -1 when its relatives cannot be had or it
 // has no parent.
 int replace_by_first_parent(tag_t* feature);

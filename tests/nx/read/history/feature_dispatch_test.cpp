@@ -52,7 +52,6 @@ TEST_F(Feature_Dispatch_Test, ATypeWithoutAReaderIsGivenUpAndCountedFailed)
     };
     const Case cases[] = {
         {"TORUS", FEAT_PRIM, 5},
-        {"EXTRUDE", FEAT_PRIM, 5},
         {"WIDGET", FEAT_OPER, 4},
         {"WIDGET", FEAT_UNSUPPORTED, 4},
     };

@@ -8,6 +8,7 @@
 
 #include "nx/read/features/feature_suppression.h"
 #include "nx/read/history/reference_replay.h"
+#include "nx/read/features/create_time_booleans.h"
 #include "nx/read/history/work_ids.h"
 #include "platform/nx/nx_session.h"
 #include "runtime/messages.h"

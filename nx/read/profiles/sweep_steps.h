@@ -1,0 +1,115 @@
+// What the sweep readers share: the working values of one read, the profile and guide steps
+// (the feature rolled back so that the curves it consumed are alive, the curves read, the
+// contour plane found), the check of parameter texts against the feature's expressions, the
+// limit (trim) references, the contour taken from a planar face of the finished feature, and the
+// primitive's slot.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "nx/read/features/feature_read.h"
+
+struct uf_list_s;
+struct GCO_Feature_Info;
+
+struct Sweep_Work {
+    Feature_Read read;         // the call (alone: single_feature_mode)
+    uf_list_s* undo = nullptr; // the roll-back's list, while the feature is suppressed
+    bool suppressed = false;   // the roll-back is still to be undone
+    int result = FEATURE_READ; // FEATURE_READ_PARTLY once some curves could not be read
+    std::vector<int> profile;  // gco ids of the profile curves
+    std::vector<int> guides;   // gco ids of the guide curves
+    std::vector<int> domains;  // curves per closed loop of the profile (empty: one loop)
+    double cpln[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // before anything is known of it
+    bool plane_known = true;
+};
+
+// The call's values into w (alone: single_feature_mode; the record feat[idx] unless alone).
+// False, with an error line naming what, when the slots or (unless alone) the record are
+// missing: the reader gives FEATURE_READ_FAILED.
+bool init_sweep_work(Sweep_Work* w, const char* what, tag_t feature, int layer, int idx,
+                     Feat_struc* feat, int count, GCO_Data* slots, int capacity, int* next_id);
+
+// Whether a failed contour plane marks the plane unknown (REVOLVED, EXTRUDED) or only warns.
+struct Profile_Step_Options {
+    bool plane_unknown_on_failure = false;
+};
+// The profile step: the feature rolled back, its profile curves read, the contour plane found.
+// Alone: the profile is gco id 1 and the plane the initial one. FEATURE_READ to go on, else the
+// reader's result (FEATURE_READ_FAILED, or FEATURE_HISTORY_ABANDON when no profile curve could
+// be read and the feature has children); the reader then runs its clean-up.
+int run_sweep_profile_step(Sweep_Work* w, const Profile_Step_Options& options);
+// The guide step: the guide curves read (alone: gco id 1 when alone_guide). When some cannot be
+// read and errors_make_partly, w->result becomes FEATURE_READ_PARTLY.
+struct Guide_Step_Options {
+    bool errors_make_partly = true;
+    bool alone_guide = false;
+};
+void run_sweep_guide_step(Sweep_Work* w, const Guide_Step_Options& options);
+// The roll-back undone when it is still to be (never for a feature read alone).
+void finish_sweep_work(Sweep_Work* w);
+// The psol of kind holding record at *num_ents (place_read_primitive's rules).
+bool place_sweep_primitive(const Sweep_Work& w, int kind, const char* what, void* record,
+                           void (*free_record)(void* record));
+
+// --- Parameter texts checked against the feature's expressions: one line set per parameter.
+struct Expression_Check_Line {
+    const char* error = "";      // the text, the expression's value, the evaluated value
+    const char* match = "";      // the text, the evaluated value
+    const char* assumption = ""; // the text, the value
+    bool match_after_error = false;
+};
+enum class Check_Channel {
+    debug,         // traces on the debug channel when KWL_DEBUG is set, errors always
+    progress_file, // every line into the progress file: errors always, the rest with KWL_DEBUG
+};
+struct Expression_Check {
+    const Expression_Check_Line* lines = nullptr;
+    int count = 0;
+    const char* query_failure =
+        nullptr; // reported when the expressions cannot be asked (null: not)
+    Check_Channel channel = Check_Channel::debug;
+};
+// texts[i] becomes the text of the feature's expression i when it has one (its value compared
+// with values[i]), else values[i] written with "%g". values are kept. The number of the feature's
+// expressions (0 when they cannot be asked).
+int check_parameter_expressions(tag_t feature, const Expression_Check& check, std::string* texts,
+                                const double* values);
+
+// --- The faces and datum planes that bound a sweep whose limits are not plain distances: the
+// TRIM_FACE references of the feature, read (or found read) into the block.
+struct Limit_References {
+    std::vector<int> ids;   // one entry per feature reference, -1 unfilled
+    std::vector<int> kinds; // parallel: the reference kind, 1 a datum plane
+    int found = 0;          // entries filled, from the front
+};
+struct Limit_Reference_Options {
+    bool trace_every_reference = false; // the extrude feature's per-reference type trace
+};
+// The references asked and read. 0, or the status of the failed reference query.
+int read_limit_references(Sweep_Work* w, const Limit_Reference_Options& options,
+                          Limit_References* refs);
+// The references into fi (num_faces, face_ids, face_flags): one is kind 8, two 5 and 8.
+int fill_limit_feature_info(const Limit_References& refs, GCO_Feature_Info* fi);
+
+// --- The contour from a planar face of the finished feature (a sweep with offsets, or whose
+// contour plane the curves did not give). The values the face may change, in and out.
+struct Sweep_Parameters {
+    double direction[3] = {0, 0, 0};
+    double limits[2] = {0, 0};
+    std::string limit_texts[2];
+    double offsets[2] = {0, 0};
+    std::string offset_texts[2];
+};
+struct Face_Contour_Options {
+    bool unite_too = false;       // a united sweep's sense too (the extrude feature's)
+    bool sense_from_side = false; // the side test may clear the sense (the extrude feature's)
+};
+// The roll-back undone, the feature's faces tried in order until a plane not parallel to the
+// direction gives the contour: w->profile, w->domains and w->cpln from it (the outer loop first),
+// offsets dropped, the direction turned for a primitive booleaned at creation. FEATURE_READ, or
+// FEATURE_READ_FAILED (the message written, *prim_ops given back its entry value) when the
+// feature has no face or no face gives the contour.
+int contour_from_feature_faces(Sweep_Work* w, Sweep_Parameters* p, int* prim_ops,
+                               const Face_Contour_Options& options);

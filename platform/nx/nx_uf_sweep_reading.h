@@ -1,0 +1,233 @@
+// What a history reader asks of sweeps: the curves, limits, offsets, region and direction of the
+// sweeps made by UF_MODL_create_extrusion, _create_revolution, _create_tube and _create_sweep
+// (NX_FEATURE_EXTRUSION, named "EXTRUDED", "REVOLVED", "CABLE", "SWEEP"), answered from what they
+// were made from; the newer extrude feature ("EXTRUDE", features as data) with its section and
+// direction objects; a section's rules and output curves. The rules of nx_uf.h's opening hold
+// (journalled, injectable); texts and arrays handed out come from the one allocator (UF_free).
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_sweeps.h"
+
+// --- Sweeps as made. NX_status_wrong_type for a feature of another kind (or a sweep kind the
+// query does not answer).
+// The profile (section) curves and the guide curves, new arrays (UF_free them; null with count
+// 0 when there are none). A sweep of a sketch lists the sketch's curves.
+int UF_MODL_ask_sweep_curves(tag_t feature, int* n_profile, tag_t** profile, int* n_guide,
+                             tag_t** guide);
+// An extrusion ("EXTRUDED"): its objects (new array), its trim (a new record, UF_free its
+// arrays and it; null when it has none), the taper, two limit and two offset texts (new texts),
+// the region point and flag, the solid-creation flag and the unit direction.
+int UF_MODL_ask_extrusion(tag_t feature, int* num_objects, tag_t** objects,
+                          UF_MODL_SWEEP_TRIM_object_p_t* trim_ptr, char** taper_angle,
+                          char* limits[2], char* offsets[2], double region_point[3],
+                          logical* region_specified, logical* solid_creation, double direction[3]);
+// A revolution ("REVOLVED"): as an extrusion's, without taper; the axis point and direction.
+int UF_MODL_ask_revolution(tag_t feature, int* num_objects, tag_t** objects,
+                           UF_MODL_SWEEP_TRIM_object_p_t* trim_ptr, char* limits[2],
+                           char* offsets[2], double region_point[3], logical* region_specified,
+                           logical* solid_creation, double axis_point[3], double direction[3]);
+// The point and direction of a sweep: a revolution's axis, an extrusion's direction (its first
+// profile curve's start as the point).
+int UF_MODL_ask_sweep_direction(tag_t feature, double point[3], double direction[3]);
+// A tube's ("CABLE") or free-form sweep's ("SWEEP") parameters: the taper text ("0") and two
+// limit texts (a tube's outer and inner diameters; a sweep's two offsets). edit as the form
+// readers' (NX_PARMS_EDIT).
+int UF_MODL_ask_sweep_parms(tag_t feature, int edit, char** taper_angle, char** limit1,
+                            char** limit2);
+
+// --- The extrude feature ("EXTRUDE", NX_FEATURE_EXTRUDE; features as data, given their data by
+// the fixtures at the end of this header). A limit: its type (NX_EXTRUDE_LIMIT_VALUE: a distance, the text its
+// value; others run to objects) and text.
+struct UF_MODL_mswp_limit_s {
+    int limit_type = NX_EXTRUDE_LIMIT_VALUE;
+    char* value = nullptr;
+};
+struct UF_MODL_mswp_extrude_s {
+    tag_t section = NULL_TAG;
+    tag_t direction = NULL_TAG; // a direction object (UF_SO_ask_direction_of_dirr)
+    UF_MODL_mswp_limit_s start_limit;
+    UF_MODL_mswp_limit_s end_limit;
+    logical offset_flag = false;
+    char* start_offset = nullptr;
+    char* end_offset = nullptr;
+    int taper_type = NX_EXTRUDE_TAPER_NONE;
+    char* taper_angle = nullptr;
+};
+// Empties the record (no texts).
+int UF_MODL_mswp_init_extrude_data(UF_MODL_mswp_extrude_s* data);
+// The feature's data, its texts new (UF_free each). NX_status_wrong_type for another kind.
+int UF_MODL_mswp_ask_extrude(tag_t feature, UF_MODL_mswp_extrude_s* data);
+// A direction object's unit vector.
+int UF_SO_ask_direction_of_dirr(tag_t direction, double vector[3]);
+
+// --- Sections: selection rules and the curves they resolve to. A rule's inputs by its type
+// (UF_SC_*; the members of the other types stay empty).
+struct UF_SC_input_data_s;
+struct UF_SC_edge_dumb_s {
+    int num_edges = 0;
+    tag_t* edges = nullptr;
+};
+struct UF_SC_edge_chain_s {
+    tag_t start_edge = NULL_TAG;
+    tag_t end_edge = NULL_TAG;
+    logical from_start = false;
+};
+struct UF_SC_edge_tangent_s {
+    tag_t start_edge = NULL_TAG;
+    tag_t end_edge = NULL_TAG;
+    logical from_start = false;
+    double angle_tol = 0;
+    logical same_convexity = false;
+};
+struct UF_SC_faces_s {
+    int num_faces = 0;
+    tag_t* faces = nullptr;
+};
+struct UF_SC_body_s {
+    tag_t body = NULL_TAG;
+};
+struct UF_SC_features_s {
+    int num_features = 0;
+    tag_t* features = nullptr;
+};
+struct UF_SC_sheet_s {
+    tag_t sheet = NULL_TAG;
+};
+struct UF_SC_faces_n_features_s {
+    int num_faces_n_features = 0;
+    tag_t* faces_n_features = nullptr;
+};
+struct UF_SC_edge_vertex_s {
+    tag_t start_edge = NULL_TAG;
+    logical from_start = false;
+};
+struct UF_SC_edge_vertex_tangent_s {
+    tag_t start_edge = NULL_TAG;
+    logical from_start = false;
+    double angle_tol = 0;
+    logical same_convexity = false;
+};
+struct UF_SC_edge_intersect_s {
+    int num_faces_n_features1 = 0;
+    tag_t* faces_n_features1 = nullptr;
+    int num_faces_n_features2 = 0;
+    tag_t* faces_n_features2 = nullptr;
+};
+struct UF_SC_edge_mseedtan_s {
+    int num_seed_edges = 0;
+    tag_t* seed_edges = nullptr;
+    double angle_tol = 0;
+    logical same_convexity = false;
+};
+// Region and tangent faces carry nested rules of their own.
+struct UF_SC_face_region_s {
+    tag_t seed_face = NULL_TAG;
+    int num_bndary_faces = 0;
+    tag_t* bndary_faces = nullptr;
+    int num_rules = 0;
+    int* rule_types = nullptr;
+    UF_SC_input_data_s* rules = nullptr;
+};
+struct UF_SC_face_tangent_s {
+    tag_t seed_face = NULL_TAG;
+    int num_bndary_faces = 0;
+    tag_t* bndary_faces = nullptr;
+    double angle_tol = 0;
+    int num_rules = 0;
+    int* rule_types = nullptr;
+    UF_SC_input_data_s* rules = nullptr;
+};
+struct UF_SC_face_adjacent_s {
+    tag_t seed = NULL_TAG;
+};
+struct UF_SC_curves_s {
+    int num_curves = 0;
+    tag_t* curves = nullptr;
+};
+struct UF_SC_curve_feat_chain_s {
+    int num_features = 0;
+    tag_t* features = nullptr;
+    tag_t seed_curve = NULL_TAG;
+    tag_t end_curve = NULL_TAG;
+    logical from_seed_start = false;
+    double gap_tol = 0;
+};
+struct UF_SC_curve_feat_tangent_s {
+    int num_features = 0;
+    tag_t* features = nullptr;
+    tag_t seed_curve = NULL_TAG;
+    tag_t end_curve = NULL_TAG;
+    double gap_angle_tols[2] = {0, 0};
+};
+struct UF_SC_bodies_s {
+    int num_bodies = 0;
+    tag_t* bodies = nullptr;
+};
+struct UF_SC_input_data_s {
+    UF_SC_edge_dumb_s edge_dumb_input;
+    UF_SC_edge_chain_s edge_chain_input;
+    UF_SC_edge_tangent_s edge_tangent_input;
+    UF_SC_faces_s edge_face_input;
+    UF_SC_body_s edge_body_input;
+    UF_SC_features_s edge_feature_input;
+    UF_SC_sheet_s edge_shbndary_input;
+    UF_SC_faces_n_features_s edge_boundary_input;
+    UF_SC_edge_vertex_s edge_vertex_input;
+    UF_SC_edge_vertex_tangent_s edge_vertex_tangent_input;
+    UF_SC_edge_intersect_s edge_intersect_input;
+    UF_SC_edge_mseedtan_s edge_mseedtan_input;
+    UF_SC_faces_s face_dumb_input;
+    UF_SC_face_region_s face_region_input;
+    UF_SC_face_tangent_s face_tangent_input;
+    UF_SC_features_s face_feature_input;
+    UF_SC_body_s face_body_input;
+    UF_SC_face_adjacent_s face_adjacent_input;
+    UF_SC_curves_s curve_dumb_input;
+    UF_SC_features_s curve_feature_input;
+    UF_SC_curve_feat_chain_s curve_feat_chain_input;
+    UF_SC_curve_feat_tangent_s curve_feat_tangent_input;
+    UF_SC_bodies_s body_dumb_input;
+};
+// One object a rule resolved to, with the objects it connects to at its ends.
+struct UF_MODL_output_object_s {
+    tag_t output_object = NULL_TAG;
+    tag_t start_connected_object = NULL_TAG;
+    double start_point[3] = {0, 0, 0};
+    tag_t end_connected_object = NULL_TAG;
+    double end_point[3] = {0, 0, 0};
+};
+// One rule of a section: its rules and inputs, tolerances, connectors, points, output objects.
+struct UF_MODL_section_rule_s {
+    int num_rules = 0;
+    int* rule_types = nullptr;
+    UF_SC_input_data_s* rules = nullptr;
+    double chaining_tolerance = 0;
+    double distance_tolerance = 0;
+    tag_t start_connector = NULL_TAG;
+    tag_t end_connector = NULL_TAG;
+    double help_point[3] = {0, 0, 0};
+    double intersection_point_1[3] = {0, 0, 0};
+    double intersection_point_2[3] = {0, 0, 0};
+    int n_output_objects = 0;
+    UF_MODL_output_object_s* output_objects = nullptr;
+};
+// The section's rules (a new array, UF_free it after freeing each rule's data), its starting
+// object, point and direction.
+int UF_MODL_ask_section(tag_t section, int* n_rules, UF_MODL_section_rule_s** rules,
+                        tag_t* starting_object, double starting_point[3], double direction[3]);
+// Frees what one rule holds (its inputs and output objects) and empties it.
+int UF_MODL_free_section_data(UF_MODL_section_rule_s* rule);
+// The curves the section resolves to: an index per curve and a curve structure per curve (new
+// arrays, UF_free them; each structure is the allocator's too).
+struct UF_CURVE_struct_s;
+using UF_CURVE_struct_p_t = UF_CURVE_struct_s*;
+int UF_MODL_ask_output_curves_from_section(tag_t section, int* n_curves, int** indices,
+                                           UF_CURVE_struct_p_t** curve_structs);
+// A curve structure's type (UF_point_type, _line_type, _circle_type, _conic_type,
+// _spline_type) and its data (a new array, UF_free it): a point at [0..2]; a line's start at
+// [3..5], end at [6..8]; an arc's start and end angles (radians) at [3], [4], centre [6..8], X
+// and Y axes of its plane [9..11], [12..14]; a conic's centre [8..10], axes [11..13], [14..16];
+// a spline's pole count [3], order [4], knots from [5] (poles + order), then 4 values a pole.
+int UF_CURVE_ask_curve_struct_data(UF_CURVE_struct_p_t curve_struct, int* type,
+                                   double** curve_data);
