@@ -92,8 +92,11 @@ int read_profile(Sweep_Work* w, const std::vector<tag_t>& tags, const Profile_St
 bool init_sweep_work(Sweep_Work* w, const char* what, tag_t feature, int layer, int idx,
                      Feat_struc* feat, int count, GCO_Data* slots, int capacity, int* next_id)
 {
-    return init_feature_read(&w->read, what, feature, layer, idx, feat, count, slots, capacity,
-                             next_id);
+    if (!init_feature_read(&w->read, what, feature, layer, idx, feat, count, slots, capacity,
+                           next_id))
+        return false;
+    w->count = w->read.alone ? 0 : count;
+    return true;
 }
 
 int sweep_skipped(const Sweep_Work& w)

@@ -76,6 +76,7 @@ TEST_F(Sweep_Steps, TheCallNeedsItsSlotsAndOutsideSingleFeatureModeItsRecord)
             << c.what;
         if (ok) {
             EXPECT_EQ(w.read.rec, c.alone ? nullptr : &feats[0]) << c.what;
+            EXPECT_EQ(w.count, c.alone ? 0 : 1) << c.what;
         }
     }
     nx_reader_state.single_feature_mode = 0;
