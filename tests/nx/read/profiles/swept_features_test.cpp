@@ -106,7 +106,21 @@ TEST_F(Swept_Features, ARevolutionKeepsRadiansInTheRecordAndDegreesInItsTexts)
     const tag_t rev = revolution(square, "a1=0", "a2=90", AXIS_POINT, AXIS_DIR, "0.0", "0.00");
     ASSERT_NE(rev, NULL_TAG);
     std::vector<Feat_struc> feats = records({rev});
-    EXPECT_EQ(read(&feats, rev), FEATURE_READ);
+    nx_reader_environment.debug = true;
+    int result = 0;
+    const std::string out = messages([&] { result = read(&feats, rev); });
+    EXPECT_EQ(result, FEATURE_READ);
+    std::string tags = "<FEAT> - n_profile_curves = 4, Tags = ";
+    for (tag_t t : square) tags += std::to_string(t) + " ";
+    EXPECT_TRUE(has(out, tags + "\n")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> -   num_exps = 2\n")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> -     exp[1] (angle 2) string = a2=90 value = 90.000000\n"))
+        << out;
+    EXPECT_TRUE(has(out, "<FEAT> -     NO exp[3] (offset 2) ASSUME string = 0 value = 0\n")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> -     Pt of rev = 0.000000 -50.000000 0.000000\n")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> -    creating rot sweep prim at gco id " +
+                             std::to_string(num_ents_ - 1) + "\n"))
+        << out;
     const GCO_Psol* p = last_primitive(PSOL_VASE);
     ASSERT_NE(p, nullptr);
     const GCO_Prswp* r = p->prim.prswp;
@@ -220,7 +234,15 @@ TEST_F(Swept_Features, ASweepRecordsItsGuidesInReadOrderThenMinusOnes)
     const tag_t sweep = path_sweep(section, {g1, g2});
     ASSERT_NE(sweep, NULL_TAG);
     std::vector<Feat_struc> feats = records({sweep});
-    EXPECT_EQ(read(&feats, sweep), FEATURE_READ);
+    nx_reader_environment.debug = true;
+    int result = 0;
+    const std::string out = messages([&] { result = read(&feats, sweep); });
+    EXPECT_EQ(result, FEATURE_READ);
+    EXPECT_TRUE(has(out, "<FEAT> - n_guide_curves = 2, Tags = " + std::to_string(g1) + " " +
+                             std::to_string(g2) + " \n"))
+        << out;
+    EXPECT_TRUE(has(out, "<FEAT> -        char offset 1 = 0,    char offset 2 = 0\n")) << out;
+    EXPECT_FALSE(has(out, "Sweep offsets not yet supported")) << out;
     const GCO_Psol* p = last_primitive(PSOL_SWEEP);
     ASSERT_NE(p, nullptr);
     const GCO_Pswgd* s = p->prim.pswgd;
