@@ -94,12 +94,10 @@ void add_pentagon_prism(Catia4Builder& b)
 {
     const std::vector<uint32_t> pentagon =
         closed_polygon(b, {{0, 0, 0}, {10, 0, 0}, {13, 8, 0}, {5, 14, 0}, {-3, 8, 0}});
-    Bytes fields = doubles_at(148,
-                              {{24, {0, 0, 1}},
-                               {48, {0, 0, 1, 0}},
-                               {80, {0, 0, 1, -PENTA_LENGTH}},
-                               {112, {0, 0, 1, 0}}},
-                              b.flavour);
+    Bytes fields = doubles_at(
+        148,
+        {{24, {0, 0, 1}}, {48, {0, 0, 1, 0}}, {80, {0, 0, 1, -PENTA_LENGTH}}, {112, {0, 0, 1, 0}}},
+        b.flavour);
     put_be16(fields, 144, 1);
     put_be16(fields, 146, 5);
     add_solid(b,
@@ -227,7 +225,8 @@ TEST(SweepHistory, TheSketchedLinearAndRotationalSweepsReadBackAsV4toneutralRead
     Scratch s("host_sweep_history");
     const std::string model = write_sweep_model(s);
 
-    const auto neutral = run_program(s, {model, s.path("sweeps.kvn"), "smart"}, s.path("neutral.log"));
+    const auto neutral =
+        run_program(s, {model, s.path("sweeps.kvn"), "smart"}, s.path("neutral.log"));
     ASSERT_EQ(neutral.code, 0) << neutral.screen << read_file(s.path("neutral.log"));
     GCO_Block v4{};
     v4.block_mode = GCO_BLOCK_NEUTRAL_FILE;
@@ -254,9 +253,8 @@ TEST(SweepHistory, TheSketchedLinearAndRotationalSweepsReadBackAsV4toneutralRead
     EXPECT_EQ(read.code, 0) << read.screen << read_log;
     EXPECT_EQ(read_log.find("features unsupported"), std::string::npos) << read_log;
 
-    const std::string lines = host_child::run_child_suite("SweepHistoryChild", child_part,
-                                                          s.path("out.prt"), child_out,
-                                                          s.path("child.txt"));
+    const std::string lines = host_child::run_child_suite(
+        "SweepHistoryChild", child_part, s.path("out.prt"), child_out, s.path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
     EXPECT_EQ(lines_starting(lines, "read"), std::vector<std::string>{"read 1 status 0"}) << lines;
     const std::vector<std::string> host_lines = lines_starting(lines, "sweep");

@@ -300,6 +300,76 @@ TEST_F(NxSweepQueries, AMadeExtrusionAnswersItsCurvesTextsAndDirection)
     EXPECT_EQ(nx_allocated_count(), before);
 }
 
+// An extrusion's point is where its first profile curve starts, in absolute coordinates: an
+// arc's start angle and a turned ellipse's start parameter in their matrix's plane, a spline's
+// first parameter.
+TEST_F(NxSweepQueries, AnExtrusionsPointIsItsFirstCurvesStart)
+{
+    const double pi = std::acos(-1.0);
+    // Rows X = (0, 1, 0), Y = (-1, 0, 0): a frame point (p, q, r) is (-q, p, r).
+    const double turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1}, plain[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t turned_matrix = NULL_TAG, plain_matrix = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_create_matrix(turned, &turned_matrix), 0);
+    ASSERT_EQ(UF_CSYS_create_matrix(plain, &plain_matrix), 0);
+    struct Case {
+        const char* what;
+        std::function<std::vector<tag_t>()> profile;
+        double start[3];
+    };
+    const Case cases[] = {
+        {"a whole circle from a quarter turn: frame (10, 3, 0)",
+         [&] {
+             UF_CURVE_arc_t arc;
+             arc.matrix_tag = turned_matrix;
+             arc.start_angle = pi / 2;
+             arc.end_angle = pi / 2 + 2 * pi;
+             arc.arc_center[0] = 10;
+             arc.radius = 3;
+             tag_t t = NULL_TAG;
+             EXPECT_EQ(UF_CURVE_create_arc(&arc, &t), 0);
+             return std::vector<tag_t>{t};
+         },
+         {-3, 10, 0}},
+        {"an ellipse turned a quarter: its major axis along y",
+         [&] {
+             UF_CURVE_conic_t e;
+             e.matrix_tag = plain_matrix;
+             e.conic_type = UF_conic_ellipse_subtype;
+             e.rotation_angle = pi / 2;
+             e.end_param = 2 * pi;
+             e.center[0] = 1;
+             e.k1 = 4;
+             e.k2 = 2;
+             tag_t t = NULL_TAG;
+             EXPECT_EQ(UF_CURVE_create_conic(&e, &t), 0);
+             return std::vector<tag_t>{t};
+         },
+         {1, 4, 0}},
+        {"a spline closed by a line",
+         [&] {
+             const double knots[6] = {0, 0, 0, 1, 1, 1};
+             const double poles[12] = {2, 1, 0, 1, 5, 6, 0, 1, 10, 0, 0, 1};
+             tag_t t = NULL_TAG;
+             int kf = 0, pf = 0;
+             EXPECT_EQ(UF_MODL_create_spline(3, 3, knots, poles, &t, &kf, &pf), 0);
+             return std::vector<tag_t>{t, line(10, 0, 0, 2, 1, 0)};
+         },
+         {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Extrude e;
+        e.profile = c.profile();
+        const tag_t f = extrude(e);
+        ASSERT_NE(f, NULL_TAG);
+        const Direction d = ask_direction(f);
+        EXPECT_EQ(d.status, 0);
+        EXPECT_NEAR(d.point[0], c.start[0], 1e-12);
+        EXPECT_NEAR(d.point[1], c.start[1], 1e-12);
+        EXPECT_NEAR(d.point[2], c.start[2], 1e-12);
+    }
+}
+
 // An extrusion or revolution of a sketch lists the sketch's alive curves in the order added; a
 // revolution answers its texts without taper, its axis point and unit direction.
 TEST_F(NxSweepQueries, SketchSweepsListTheSketchCurvesAndARevolutionItsAxis)
@@ -914,6 +984,8 @@ TEST_F(NxSweepQueries, DamagedSweepDataRecordsRefuseTheFile)
     };
     const Case cases[] = {
         {"a kind of none", "sweep_data of=@7 ", "kind=1", "kind=9", "bad sweep_data kind"},
+        {"absent texts below 0", "sweep_data of=@7 ", "absent=24", "absent=-1",
+         "bad sweep_data absent texts or trim option"},
         {"a flag of 2", "sweep_data of=@7 ", "region=1", "region=2",
          "a sweep_data region not 0 or 1"},
         {"a point among the curves", "sweep_data of=@7 ", "profile=2,3", "profile=2,1",
