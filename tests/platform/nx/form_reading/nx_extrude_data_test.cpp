@@ -148,8 +148,8 @@ TEST_F(NxExtrudeData, BadDataAreRefusedAndChangeNothing)
     };
     const Case cases[] = {
         {"a line as section",
-         [](UF_MODL_mswp_extrude_s& d, tag_t t, const std::string&) { d.section = t; },
-         NULL_TAG, NX_status_wrong_type},
+         [](UF_MODL_mswp_extrude_s& d, tag_t t, const std::string&) { d.section = t; }, NULL_TAG,
+         NX_status_wrong_type},
         {"a section as direction",
          [](UF_MODL_mswp_extrude_s& d, tag_t, const std::string&) { d.direction = d.section; },
          NULL_TAG, NX_status_wrong_type},
@@ -159,11 +159,11 @@ TEST_F(NxExtrudeData, BadDataAreRefusedAndChangeNothing)
          },
          NULL_TAG, NX_status_bad_value},
         {"a taper type below 0",
-         [](UF_MODL_mswp_extrude_s& d, tag_t, const std::string&) { d.taper_type = -1; },
-         NULL_TAG, NX_status_bad_value},
+         [](UF_MODL_mswp_extrude_s& d, tag_t, const std::string&) { d.taper_type = -1; }, NULL_TAG,
+         NX_status_bad_value},
         {"an offset flag of 2",
-         [](UF_MODL_mswp_extrude_s& d, tag_t, const std::string&) { d.offset_flag = 2; },
-         NULL_TAG, NX_status_bad_value},
+         [](UF_MODL_mswp_extrude_s& d, tag_t, const std::string&) { d.offset_flag = 2; }, NULL_TAG,
+         NX_status_bad_value},
         {"a text longer than NX's buffer",
          [](UF_MODL_mswp_extrude_s& d, tag_t, const std::string& s) {
              d.taper_angle = const_cast<char*>(s.c_str());

@@ -118,8 +118,9 @@ TEST_F(NxSections, RulesComeBackWholeAndFreeWhole)
         EXPECT_EQ(r0.intersection_point_2[2], 9);
         ASSERT_EQ(r0.num_rules, 1);
         EXPECT_EQ(r0.rule_types[0], UF_SC_CURVE_DUMB_CURVES);
-        EXPECT_EQ(tags_of(r0.rules[0].curve_dumb_input.curves, r0.rules[0].curve_dumb_input.num_curves),
-                  (std::vector<tag_t>{a, b}));
+        EXPECT_EQ(
+            tags_of(r0.rules[0].curve_dumb_input.curves, r0.rules[0].curve_dumb_input.num_curves),
+            (std::vector<tag_t>{a, b}));
         std::vector<tag_t> outputs;
         for (int k = 0; k < asked.n; ++k)
             for (int j = 0; j < asked.rules[k].n_output_objects; ++j)
@@ -154,15 +155,26 @@ TEST_F(NxSections, EveryRuleTypeKeepsItsOwnFields)
         EXPECT_EQ(tags_of(got, n), want);
     };
     const Case cases[] = {
-        {UF_SC_EDGE_DUMB_EDGES, [&](auto& d) { d.edge_dumb_input = {2, edges}; },
-         [&](const auto& d) { same(d.edge_dumb_input.edges, d.edge_dumb_input.num_edges, {e1, e2}); }},
-        {UF_SC_EDGE_CHAIN_EDGES, [&](auto& d) { d.edge_chain_input = {e1, e2, true}; },
+        {UF_SC_EDGE_DUMB_EDGES,
+         [&](auto& d) {
+             d.edge_dumb_input = {2, edges};
+         },
+         [&](const auto& d) {
+             same(d.edge_dumb_input.edges, d.edge_dumb_input.num_edges, {e1, e2});
+         }},
+        {UF_SC_EDGE_CHAIN_EDGES,
+         [&](auto& d) {
+             d.edge_chain_input = {e1, e2, true};
+         },
          [&](const auto& d) {
              EXPECT_EQ(d.edge_chain_input.start_edge, e1);
              EXPECT_EQ(d.edge_chain_input.end_edge, e2);
              EXPECT_EQ(d.edge_chain_input.from_start, 1);
          }},
-        {UF_SC_EDGE_TANGENT_EDGES, [&](auto& d) { d.edge_tangent_input = {e2, NULL_TAG, false, 0.5, true}; },
+        {UF_SC_EDGE_TANGENT_EDGES,
+         [&](auto& d) {
+             d.edge_tangent_input = {e2, NULL_TAG, false, 0.5, true};
+         },
          [&](const auto& d) {
              EXPECT_EQ(d.edge_tangent_input.start_edge, e2);
              EXPECT_EQ(d.edge_tangent_input.end_edge, NULL_TAG);
@@ -170,43 +182,72 @@ TEST_F(NxSections, EveryRuleTypeKeepsItsOwnFields)
              EXPECT_EQ(d.edge_tangent_input.angle_tol, 0.5);
              EXPECT_EQ(d.edge_tangent_input.same_convexity, 1);
          }},
-        {UF_SC_EDGE_FACE_EDGES, [&](auto& d) { d.edge_face_input = {2, faces}; },
-         [&](const auto& d) { same(d.edge_face_input.faces, d.edge_face_input.num_faces, {f1, f2}); }},
+        {UF_SC_EDGE_FACE_EDGES,
+         [&](auto& d) {
+             d.edge_face_input = {2, faces};
+         },
+         [&](const auto& d) {
+             same(d.edge_face_input.faces, d.edge_face_input.num_faces, {f1, f2});
+         }},
         {UF_SC_EDGE_BODY_EDGES, [&](auto& d) { d.edge_body_input.body = body; },
          [&](const auto& d) { EXPECT_EQ(d.edge_body_input.body, body); }},
-        {UF_SC_EDGE_FEATURE_EDGES, [&](auto& d) { d.edge_feature_input = {1, feats}; },
-         [&](const auto& d) { same(d.edge_feature_input.features, d.edge_feature_input.num_features, {ft}); }},
+        {UF_SC_EDGE_FEATURE_EDGES,
+         [&](auto& d) {
+             d.edge_feature_input = {1, feats};
+         },
+         [&](const auto& d) {
+             same(d.edge_feature_input.features, d.edge_feature_input.num_features, {ft});
+         }},
         {UF_SC_EDGE_SHBNDARY_EDGES, [&](auto& d) { d.edge_shbndary_input.sheet = body; },
          [&](const auto& d) { EXPECT_EQ(d.edge_shbndary_input.sheet, body); }},
-        {UF_SC_EDGE_BOUNDARY_EDGES, [&](auto& d) { d.edge_boundary_input = {2, mixed}; },
+        {UF_SC_EDGE_BOUNDARY_EDGES,
+         [&](auto& d) {
+             d.edge_boundary_input = {2, mixed};
+         },
          [&](const auto& d) {
-             same(d.edge_boundary_input.faces_n_features, d.edge_boundary_input.num_faces_n_features, {f2, ft});
+             same(d.edge_boundary_input.faces_n_features,
+                  d.edge_boundary_input.num_faces_n_features, {f2, ft});
          }},
-        {UF_SC_EDGE_VERTEX_EDGES, [&](auto& d) { d.edge_vertex_input = {e2, true}; },
+        {UF_SC_EDGE_VERTEX_EDGES,
+         [&](auto& d) {
+             d.edge_vertex_input = {e2, true};
+         },
          [&](const auto& d) {
              EXPECT_EQ(d.edge_vertex_input.start_edge, e2);
              EXPECT_EQ(d.edge_vertex_input.from_start, 1);
          }},
-        {UF_SC_EDGE_VERTEX_TANGENT_EDGES, [&](auto& d) { d.edge_vertex_tangent_input = {e1, true, 0.25, false}; },
+        {UF_SC_EDGE_VERTEX_TANGENT_EDGES,
+         [&](auto& d) {
+             d.edge_vertex_tangent_input = {e1, true, 0.25, false};
+         },
          [&](const auto& d) {
              EXPECT_EQ(d.edge_vertex_tangent_input.start_edge, e1);
              EXPECT_EQ(d.edge_vertex_tangent_input.from_start, 1);
              EXPECT_EQ(d.edge_vertex_tangent_input.angle_tol, 0.25);
              EXPECT_EQ(d.edge_vertex_tangent_input.same_convexity, 0);
          }},
-        {UF_SC_EDGE_INTERSECT_EDGES, [&](auto& d) { d.edge_intersect_input = {1, faces, 2, mixed}; },
+        {UF_SC_EDGE_INTERSECT_EDGES,
+         [&](auto& d) {
+             d.edge_intersect_input = {1, faces, 2, mixed};
+         },
          [&](const auto& d) {
              const UF_SC_edge_intersect_s& e = d.edge_intersect_input;
              same(e.faces_n_features1, e.num_faces_n_features1, {f1});
              same(e.faces_n_features2, e.num_faces_n_features2, {f2, ft});
          }},
-        {UF_SC_EDGE_MSEEDTAN_EDGES, [&](auto& d) { d.edge_mseedtan_input = {2, edges, 0.75, true}; },
+        {UF_SC_EDGE_MSEEDTAN_EDGES,
+         [&](auto& d) {
+             d.edge_mseedtan_input = {2, edges, 0.75, true};
+         },
          [&](const auto& d) {
              same(d.edge_mseedtan_input.seed_edges, d.edge_mseedtan_input.num_seed_edges, {e1, e2});
              EXPECT_EQ(d.edge_mseedtan_input.angle_tol, 0.75);
              EXPECT_EQ(d.edge_mseedtan_input.same_convexity, 1);
          }},
-        {UF_SC_FACE_DUMB_FACES, [&](auto& d) { d.face_dumb_input = {1, faces}; },
+        {UF_SC_FACE_DUMB_FACES,
+         [&](auto& d) {
+             d.face_dumb_input = {1, faces};
+         },
          [&](const auto& d) { same(d.face_dumb_input.faces, d.face_dumb_input.num_faces, {f1}); }},
         {UF_SC_FACE_REGION_FACES,
          [&](auto& d) { d.face_region_input = {f1, 1, faces + 1, 1, nested_types, &nested}; },
@@ -218,7 +259,8 @@ TEST_F(NxSections, EveryRuleTypeKeepsItsOwnFields)
              EXPECT_EQ(r.rule_types[0], UF_SC_FACE_DUMB_FACES);
              same(r.rules[0].face_dumb_input.faces, r.rules[0].face_dumb_input.num_faces, {f2});
          }},
-        {UF_SC_FACE_TANGENT_FACES, [&](auto& d) { d.face_tangent_input = {f2, 2, faces, 0.125, 0, nullptr, nullptr}; },
+        {UF_SC_FACE_TANGENT_FACES,
+         [&](auto& d) { d.face_tangent_input = {f2, 2, faces, 0.125, 0, nullptr, nullptr}; },
          [&](const auto& d) {
              const UF_SC_face_tangent_s& t = d.face_tangent_input;
              EXPECT_EQ(t.seed_face, f2);
@@ -227,17 +269,33 @@ TEST_F(NxSections, EveryRuleTypeKeepsItsOwnFields)
              EXPECT_EQ(t.num_rules, 0);
              EXPECT_EQ(t.rules, nullptr);
          }},
-        {UF_SC_FACE_FEATURE_FACES, [&](auto& d) { d.face_feature_input = {1, feats}; },
-         [&](const auto& d) { same(d.face_feature_input.features, d.face_feature_input.num_features, {ft}); }},
+        {UF_SC_FACE_FEATURE_FACES,
+         [&](auto& d) {
+             d.face_feature_input = {1, feats};
+         },
+         [&](const auto& d) {
+             same(d.face_feature_input.features, d.face_feature_input.num_features, {ft});
+         }},
         {UF_SC_FACE_BODY_FACES, [&](auto& d) { d.face_body_input.body = body; },
          [&](const auto& d) { EXPECT_EQ(d.face_body_input.body, body); }},
         {UF_SC_FACE_ADJACENT_FACES, [&](auto& d) { d.face_adjacent_input.seed = f2; },
          [&](const auto& d) { EXPECT_EQ(d.face_adjacent_input.seed, f2); }},
-        {UF_SC_CURVE_DUMB_CURVES, [&](auto& d) { d.curve_dumb_input = {2, curves}; },
-         [&](const auto& d) { same(d.curve_dumb_input.curves, d.curve_dumb_input.num_curves, {crv, e1}); }},
-        {UF_SC_CURVE_FEATURE_CURVES, [&](auto& d) { d.curve_feature_input = {1, feats}; },
-         [&](const auto& d) { same(d.curve_feature_input.features, d.curve_feature_input.num_features, {ft}); }},
-        {UF_SC_CURVE_FEAT_CHAIN_CURVES, [&](auto& d) { d.curve_feat_chain_input = {1, feats, crv, e1, true, 0.5}; },
+        {UF_SC_CURVE_DUMB_CURVES,
+         [&](auto& d) {
+             d.curve_dumb_input = {2, curves};
+         },
+         [&](const auto& d) {
+             same(d.curve_dumb_input.curves, d.curve_dumb_input.num_curves, {crv, e1});
+         }},
+        {UF_SC_CURVE_FEATURE_CURVES,
+         [&](auto& d) {
+             d.curve_feature_input = {1, feats};
+         },
+         [&](const auto& d) {
+             same(d.curve_feature_input.features, d.curve_feature_input.num_features, {ft});
+         }},
+        {UF_SC_CURVE_FEAT_CHAIN_CURVES,
+         [&](auto& d) { d.curve_feat_chain_input = {1, feats, crv, e1, true, 0.5}; },
          [&](const auto& d) {
              const UF_SC_curve_feat_chain_s& c = d.curve_feat_chain_input;
              same(c.features, c.num_features, {ft});
@@ -247,7 +305,9 @@ TEST_F(NxSections, EveryRuleTypeKeepsItsOwnFields)
              EXPECT_EQ(c.gap_tol, 0.5);
          }},
         {UF_SC_CURVE_FEAT_TANGENT_CURVES,
-         [&](auto& d) { d.curve_feat_tangent_input = {1, feats, e1, crv, {0.25, 2}}; },
+         [&](auto& d) {
+             d.curve_feat_tangent_input = {1, feats, e1, crv, {0.25, 2}};
+         },
          [&](const auto& d) {
              const UF_SC_curve_feat_tangent_s& c = d.curve_feat_tangent_input;
              same(c.features, c.num_features, {ft});
@@ -256,9 +316,17 @@ TEST_F(NxSections, EveryRuleTypeKeepsItsOwnFields)
              EXPECT_EQ(c.gap_angle_tols[0], 0.25);
              EXPECT_EQ(c.gap_angle_tols[1], 2);
          }},
-        {UF_SC_BODY_DUMB_BODIES, [&](auto& d) { d.body_dumb_input = {1, bodies}; },
-         [&](const auto& d) { same(d.body_dumb_input.bodies, d.body_dumb_input.num_bodies, {body}); }},
-        {99, [&](auto& d) { d.curve_dumb_input = {2, curves}; },
+        {UF_SC_BODY_DUMB_BODIES,
+         [&](auto& d) {
+             d.body_dumb_input = {1, bodies};
+         },
+         [&](const auto& d) {
+             same(d.body_dumb_input.bodies, d.body_dumb_input.num_bodies, {body});
+         }},
+        {99,
+         [&](auto& d) {
+             d.curve_dumb_input = {2, curves};
+         },
          [&](const auto& d) { EXPECT_EQ(d.curve_dumb_input.num_curves, 0); }},
     };
     const std::size_t before = nx_allocated_count();
@@ -298,26 +366,51 @@ TEST_F(NxSections, BadRulesAreRefused)
         int status;
     };
     const Case cases[] = {
-        {"a count below 0", UF_SC_EDGE_DUMB_EDGES, [&](auto& d) { d.edge_dumb_input = {-1, edges}; }, crv,
-         NX_status_bad_value},
-        {"a list missing", UF_SC_EDGE_DUMB_EDGES, [&](auto& d) { d.edge_dumb_input = {1, nullptr}; }, crv,
-         NX_status_bad_value},
-        {"a logical of 2", UF_SC_EDGE_CHAIN_EDGES, [&](auto& d) { d.edge_chain_input = {e1, e1, 2}; }, crv,
-         NX_status_bad_value},
+        {"a count below 0", UF_SC_EDGE_DUMB_EDGES,
+         [&](auto& d) {
+             d.edge_dumb_input = {-1, edges};
+         },
+         crv, NX_status_bad_value},
+        {"a list missing", UF_SC_EDGE_DUMB_EDGES,
+         [&](auto& d) {
+             d.edge_dumb_input = {1, nullptr};
+         },
+         crv, NX_status_bad_value},
+        {"a logical of 2", UF_SC_EDGE_CHAIN_EDGES,
+         [&](auto& d) {
+             d.edge_chain_input = {e1, e1, 2};
+         },
+         crv, NX_status_bad_value},
         {"a tolerance below 0", UF_SC_EDGE_TANGENT_EDGES,
-         [&](auto& d) { d.edge_tangent_input = {e1, e1, 0, -0.1, 0}; }, crv, NX_status_bad_value},
+         [&](auto& d) {
+             d.edge_tangent_input = {e1, e1, 0, -0.1, 0};
+         },
+         crv, NX_status_bad_value},
         {"a tolerance not finite", UF_SC_CURVE_FEAT_CHAIN_CURVES,
-         [&](auto& d) { d.curve_feat_chain_input = {0, nullptr, crv, crv, 0, NAN}; }, crv, NX_status_bad_value},
+         [&](auto& d) { d.curve_feat_chain_input = {0, nullptr, crv, crv, 0, NAN}; }, crv,
+         NX_status_bad_value},
         {"nested too deep", UF_SC_FACE_REGION_FACES, [&](auto& d) { d = chain[0]; }, crv,
          NX_status_bad_value},
-        {"a face among edges", UF_SC_EDGE_DUMB_EDGES, [&](auto& d) { d.edge_dumb_input = {1, a_face}; }, crv,
-         NX_status_wrong_type},
-        {"no object in a list", UF_SC_EDGE_DUMB_EDGES, [&](auto& d) { d.edge_dumb_input = {2, with_null}; },
+        {"a face among edges", UF_SC_EDGE_DUMB_EDGES,
+         [&](auto& d) {
+             d.edge_dumb_input = {1, a_face};
+         },
+         crv, NX_status_wrong_type},
+        {"no object in a list", UF_SC_EDGE_DUMB_EDGES,
+         [&](auto& d) {
+             d.edge_dumb_input = {2, with_null};
+         },
          crv, NX_status_bad_tag},
-        {"a deleted curve", UF_SC_CURVE_DUMB_CURVES, [&](auto& d) { d.curve_dumb_input = {0, nullptr}; },
+        {"a deleted curve", UF_SC_CURVE_DUMB_CURVES,
+         [&](auto& d) {
+             d.curve_dumb_input = {0, nullptr};
+         },
          dead, NX_status_bad_tag},
         {"a face as output object", UF_SC_CURVE_DUMB_CURVES,
-         [&](auto& d) { d.curve_dumb_input = {0, nullptr}; }, f1, NX_status_wrong_type},
+         [&](auto& d) {
+             d.curve_dumb_input = {0, nullptr};
+         },
+         f1, NX_status_wrong_type},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,7 +483,8 @@ TEST_F(NxSections, OutputCurvesCarryTheirDataAndSkipEdges)
         {UF_circle_type, {0, 0, 0, 0, M_PI / 2, 5, -2, 1, 3, 0, 1, 0, -1, 0, 0}},
         {UF_point_type, {7, 8, 9}},
         // Its axes are the matrix's X and Y turned a quarter: Y (-1, 0, 0) and -X (0, -1, 0).
-        {UF_conic_type, {0, 0, 0, UF_conic_ellipse_subtype, -1, 1, 4, 2, -2, 1, 3, -1, 0, 0, 0, -1, 0}},
+        {UF_conic_type,
+         {0, 0, 0, UF_conic_ellipse_subtype, -1, 1, 4, 2, -2, 1, 3, -1, 0, 0, 0, -1, 0}},
         {UF_spline_type, {0, 0, 0, 2, 2, 0, 0, 1, 1, 0, 0, 0, 1, 2, 4, 6, 2, 0, 1}},
     };
     for (int k = 0; k < n; ++k) {
@@ -411,9 +505,9 @@ TEST_F(NxSections, OutputCurvesCarryTheirDataAndSkipEdges)
     } fake;
     int type = 0;
     double* data = nullptr;
-    EXPECT_EQ(UF_CURVE_ask_curve_struct_data(reinterpret_cast<UF_CURVE_struct_p_t>(&fake), &type,
-                                             &data),
-              NX_status_bad_value);
+    EXPECT_EQ(
+        UF_CURVE_ask_curve_struct_data(reinterpret_cast<UF_CURVE_struct_p_t>(&fake), &type, &data),
+        NX_status_bad_value);
     EXPECT_EQ(data, nullptr);
     // A section without output objects answers none; another object is refused.
     Nx_Section_Spec empty;
@@ -448,7 +542,8 @@ TEST_F(NxSections, DirectionObjectsAnswerTheirUnitVector)
     ASSERT_EQ(UF_SO_ask_direction_of_dirr(d, got), 0);
     expect_near(got, {0, 0, 1});
     for (const std::vector<double>& bad :
-         {std::vector<double>{0, 0, 0}, std::vector<double>{NAN, 1, 0}, std::vector<double>{INFINITY, 0, 0}}) {
+         {std::vector<double>{0, 0, 0}, std::vector<double>{NAN, 1, 0},
+          std::vector<double>{INFINITY, 0, 0}}) {
         tag_t t = 5;
         EXPECT_EQ(nx_create_direction(bad.data(), &t), NX_status_bad_value);
         EXPECT_EQ(t, NULL_TAG);
