@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "nx/read/profiles/contour_planes.h"
-#include "tests/nx/read/profiles/profile_fixture.h"
+#include "tests/nx/read/profiles/plane_curves_fixture.h"
 
 namespace {
 
-using profile_test::Profile_Test;
+using plane_curves_test::Plane_Curves_Test;
 
 const double kPi = 4.0 * std::atan(1.0);
 const double kR = std::sqrt(0.5);
@@ -19,7 +19,7 @@ void expect_plane(const double* got, const double* want)
     for (int k = 0; k < 9; ++k) EXPECT_NEAR(got[k], want[k], 1e-12) << "plane[" << k << "]";
 }
 
-class Contour_Plane_Test : public Profile_Test {};
+class Contour_Plane_Test : public Plane_Curves_Test {};
 
 // One arc of radius 2 from 0 to pi: the points at 0, 0.5 and 0.75 give the origin (2, 0, 0), u
 // towards the top of the arc and the normal +z.
@@ -113,7 +113,7 @@ TEST_F(Contour_Plane_Test, TracesOnlyWithTheDebugSwitch)
               "");
 }
 
-class Limit_Plane_Test : public Profile_Test {};
+class Limit_Plane_Test : public Plane_Curves_Test {};
 
 TEST_F(Limit_Plane_Test, OriginMovesAlongTheDirection)
 {

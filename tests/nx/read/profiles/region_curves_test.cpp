@@ -6,11 +6,11 @@
 
 #include "gco/store/gco_block.h"
 #include "nx/read/profiles/contour_planes.h"
-#include "tests/nx/read/profiles/profile_fixture.h"
+#include "tests/nx/read/profiles/plane_curves_fixture.h"
 
 namespace {
 
-using profile_test::Profile_Test;
+using plane_curves_test::Plane_Curves_Test;
 
 const double kPi = 4.0 * std::atan(1.0);
 const double kXyPlane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
@@ -23,7 +23,7 @@ bool has(const std::string& text, const std::string& part)
 // A flat corner list (x, y per corner) of a closed polygon or of the copies a region gives.
 using Corners = std::vector<std::vector<double>>;
 
-class Region_Test : public Profile_Test {
+class Region_Curves_Test : public Plane_Curves_Test {
 protected:
     // Lines from (x0, y0) to (x1, y1) at z 0, one per row, mapped into the plane (o, u, v).
     std::vector<int> lines(const Corners& rows, const double* plane = kXyPlane)
@@ -93,7 +93,7 @@ protected:
 const Corners kHash = {{-1, 0, 5, 0}, {4, -1, 4, 5}, {5, 4, -1, 4}, {0, 5, 0, -1}};
 const Corners kHashSquare = {{0, 0, 4, 0}, {4, 0, 4, 4}, {4, 4, 0, 4}, {0, 4, 0, 0}};
 
-TEST_F(Region_Test, CrossingLinesGiveTheLoopsTrimmedCopies)
+TEST_F(Region_Curves_Test, CrossingLinesGiveTheLoopsTrimmedCopies)
 {
     const std::vector<int> ids = lines(kHash);
     const auto before = snapshot(ids);
@@ -120,7 +120,7 @@ TEST_F(Region_Test, CrossingLinesGiveTheLoopsTrimmedCopies)
 
 // A plane standing on its side: the curves are turned into its frame for the walk and back
 // after it; the copies lie where the loop lies in the model.
-TEST_F(Region_Test, ATiltedPlaneIsWalkedInItsFrameAndTheCurvesTurnedBack)
+TEST_F(Region_Curves_Test, ATiltedPlaneIsWalkedInItsFrameAndTheCurvesTurnedBack)
 {
     const double plane[9] = {3, 1, 2, 0, 0.6, 0.8, 0, -0.8, 0.6};
     const std::vector<int> ids = lines(kHash, plane);
@@ -140,7 +140,7 @@ TEST_F(Region_Test, ATiltedPlaneIsWalkedInItsFrameAndTheCurvesTurnedBack)
 
 // A normal along z (either way) is not turned: the ray runs up the model's y, so from (2, 1)
 // it meets the top edge, although v points down.
-TEST_F(Region_Test, ANormalAlongZLeavesTheCurvesWhereTheyAre)
+TEST_F(Region_Curves_Test, ANormalAlongZLeavesTheCurvesWhereTheyAre)
 {
     const Corners square = {{0, 0, 4, 0}, {4, 0, 4, 4}, {4, 4, 0, 4}, {0, 4, 0, 0}};
     const double planes[2][9] = {{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 1, 0, 0, 0, -1, 0}};
@@ -160,7 +160,7 @@ TEST_F(Region_Test, ANormalAlongZLeavesTheCurvesWhereTheyAre)
 // A C-shaped polygon: the ray from (2, 1) crosses three edges; the walk starts on the nearest.
 // Its two inner corners turn right: the walk reverses on the edge after the first, and closes
 // on its start edge across the second, which still keeps the whole start edge.
-TEST_F(Region_Test, TheNearestCrossingStartsTheWalkAndInnerCornersKeepTheLoop)
+TEST_F(Region_Curves_Test, TheNearestCrossingStartsTheWalkAndInnerCornersKeepTheLoop)
 {
     const Corners c_shape = {{0, 0, 6, 0}, {6, 0, 6, 6}, {6, 6, 0, 6}, {0, 6, 0, 4},
                              {0, 4, 4, 4}, {4, 4, 4, 2}, {4, 2, 0, 2}, {0, 2, 0, 0}};
@@ -178,7 +178,7 @@ TEST_F(Region_Test, TheNearestCrossingStartsTheWalkAndInnerCornersKeepTheLoop)
 }
 
 // Listed clockwise: nothing ahead on the first step, so the walk turns to the previous curve.
-TEST_F(Region_Test, AClockwiseListIsWalkedBackwards)
+TEST_F(Region_Curves_Test, AClockwiseListIsWalkedBackwards)
 {
     const Corners cw = {{0, 0, 0, 4}, {0, 4, 4, 4}, {4, 4, 4, 0}, {4, 0, 0, 0}};
     const std::vector<int> ids = lines(cw);
@@ -190,7 +190,7 @@ TEST_F(Region_Test, AClockwiseListIsWalkedBackwards)
 }
 
 // The ray grows by 100 a round for 100 rounds: 10100 above the point is its last reach.
-TEST_F(Region_Test, NothingAboveThePointWithinTheRaysReachFails)
+TEST_F(Region_Curves_Test, NothingAboveThePointWithinTheRaysReachFails)
 {
     for (double gap : {10050.0, 10150.0}) {
         SCOPED_TRACE(gap);
@@ -221,7 +221,7 @@ TEST_F(Region_Test, NothingAboveThePointWithinTheRaysReachFails)
 
 // Neighbours in the list that never meet: reversing once on the curve does not help, and the
 // walk gives up with nothing copied and the curves as they were.
-TEST_F(Region_Test, AListWhoseNeighboursDoNotMeetFails)
+TEST_F(Region_Curves_Test, AListWhoseNeighboursDoNotMeetFails)
 {
     const Corners shuffled = {{4, 4, 0, 4}, {0, 4, 0, 0}, {4, 0, 4, 4}, {0, 0, 4, 0}};
     const double plane[9] = {0, 0, 0, 0, 0.6, 0.8, 0, -0.8, 0.6};
@@ -244,7 +244,7 @@ TEST_F(Region_Test, AListWhoseNeighboursDoNotMeetFails)
 
 // The copies stop at the capacity: those made stay in the model, next id counts them, the
 // slot at the capacity is never written and the call fails with no region listed.
-TEST_F(Region_Test, CopiesNeverReachTheCapacity)
+TEST_F(Region_Curves_Test, CopiesNeverReachTheCapacity)
 {
     const std::vector<int> ids = lines(kHash);
     start_next();
@@ -265,7 +265,7 @@ TEST_F(Region_Test, CopiesNeverReachTheCapacity)
 // A loop of 150 edges: the walk stops after 100 steps without closing. The start edge was
 // entered where the ray crossed it, a parameter the walk never stores: its copy runs from the
 // start of its range, the whole edge.
-TEST_F(Region_Test, AWalkOfAHundredStepsKeepsTheStartCurveFromItsRangesStart)
+TEST_F(Region_Curves_Test, AWalkOfAHundredStepsKeepsTheStartCurveFromItsRangesStart)
 {
     const int n = 150;
     ASSERT_EQ(expand_gco_block(&model_.block, 300), 0);
@@ -287,7 +287,7 @@ TEST_F(Region_Test, AWalkOfAHundredStepsKeepsTheStartCurveFromItsRangesStart)
 }
 
 // Without KWL_DEBUG the walk's traces are silent, but the start still reaches the debug channel.
-TEST_F(Region_Test, TheStartLineIsWrittenWheneverTheDebugChannelIsOn)
+TEST_F(Region_Curves_Test, TheStartLineIsWrittenWheneverTheDebugChannelIsOn)
 {
     const std::vector<int> ids = lines(kHash);
     start_next();
@@ -299,7 +299,7 @@ TEST_F(Region_Test, TheStartLineIsWrittenWheneverTheDebugChannelIsOn)
               "<FEAT> : Start found on curve " + std::to_string(ids[2]) + " : Int : 0.500000 \n");
 }
 
-TEST_F(Region_Test, BadArgumentsFailBeforeAnythingIsTouched)
+TEST_F(Region_Curves_Test, BadArgumentsFailBeforeAnythingIsTouched)
 {
     const std::vector<int> ids = lines(kHash);
     start_next();
@@ -321,7 +321,7 @@ TEST_F(Region_Test, BadArgumentsFailBeforeAnythingIsTouched)
 
 // A listed slot that holds no curve cannot be turned: reported, the others turned and always
 // turned back, and the walk cannot pass it.
-TEST_F(Region_Test, ACurveThatCannotBeTurnedIsReportedAndTheRestRestored)
+TEST_F(Region_Curves_Test, ACurveThatCannotBeTurnedIsReportedAndTheRestRestored)
 {
     const double plane[9] = {0, 0, 0, 0, 0.6, 0.8, 0, -0.8, 0.6};
     std::vector<int> ids = lines(kHash, plane);

@@ -15,9 +15,9 @@
 #include "tests/support/progress_capture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
-namespace profile_test {
+namespace plane_curves_test {
 
-class Profile_Test : public testing::Test {
+class Plane_Curves_Test : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,4 +49,4 @@ protected:
     quillon_test::Model model_{64};
 };
 
-} // namespace profile_test
+} // namespace plane_curves_test
