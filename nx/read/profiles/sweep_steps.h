@@ -15,7 +15,7 @@ struct GCO_Feature_Info;
 
 struct Sweep_Work {
     Feature_Read read;         // the call (alone: single_feature_mode)
-    int count = 0;             // the records in read.feats (0 alone)
+    int count = 0;             // records in read.feats (0 alone)
     uf_list_s* undo = nullptr; // the roll-back's list, while the feature is suppressed
     bool suppressed = false;   // the roll-back is still to be undone
     int result = FEATURE_READ; // FEATURE_READ_PARTLY once some curves could not be read
