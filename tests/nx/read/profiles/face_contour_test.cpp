@@ -12,6 +12,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/tables/create_modes.h"
 #include "gco/store/tables/entity_types.h"
+#include "gco/store/topology_records.h"
 #include "geometry/curves/curve_edit.h"
 #include "nx/read/profiles/sweep_steps.h"
 #include "parasolid/bridge/bridge_settings.h"
@@ -105,6 +106,25 @@ protected:
         return contour_from_feature_faces(&w_, &p_, &prim_ops_, o);
     }
 
+    // The height of the first face of the feature that lies flat (an end of the sweep).
+    double first_cap_z(tag_t feature)
+    {
+        uf_list_p_t list = nullptr;
+        EXPECT_EQ(UF_MODL_ask_feat_faces(feature, &list), 0);
+        int n = 0;
+        UF_MODL_ask_list_count(list, &n);
+        double z = NAN;
+        for (int k = 0; k < n && std::isnan(z); ++k) {
+            tag_t face = NULL_TAG;
+            double box[6];
+            if (UF_MODL_ask_list_item(list, k, &face) == 0 &&
+                UF_MODL_ask_bounding_box(face, box) == 0 && std::fabs(box[5] - box[2]) < 1e-9)
+                z = box[2];
+        }
+        UF_MODL_delete_list(&list);
+        return z;
+    }
+
     // The x extent of a profile curve.
     double x_span(int curve)
     {
@@ -163,14 +183,21 @@ TEST_F(Face_Contour_Test, RingFaceGivesContourLimitsFromZeroAndOffsetsDropped)
     for (int k = 4; k < 8; ++k) inner = std::max(inner, x_span(w_.profile[k]));
     EXPECT_NEAR(outer, 44.0, 1e-6);
     EXPECT_NEAR(inner, 40.0, 1e-6);
-    // Of the slots the face read added only the profile's curves keep their he_id.
+    // Of the slots the contour face's read added (its surface first, the face last) only the
+    // profile's curves keep their he_id; the faces tried before keep theirs.
+    int face = -1;
+    for (int id = first_new; id < m_.block.num_ents; ++id)
+        if (m_.slot(id).header->entity_type == GCO_FACE) face = id;
+    ASSERT_GE(face, first_new);
+    const int from = m_.record<GCO_Face>(face)->surfid;
+    ASSERT_GE(from, first_new);
     const std::set<int> curves(w_.profile.begin(), w_.profile.end());
-    for (int id = first_new; id < m_.block.num_ents; ++id) {
-        EXPECT_GE(id, first_new);
-        if (curves.count(id) != 0)
-            EXPECT_NE(m_.slot(id).he_id, -1) << id;
-        else
-            EXPECT_EQ(m_.slot(id).he_id, -1) << id;
+    for (int id = from; id < m_.block.num_ents; ++id)
+        EXPECT_EQ(m_.slot(id).he_id != -1, curves.count(id) != 0) << id;
+    for (int id = first_new; id < from; ++id) {
+        if (m_.slot(id).header->entity_type == GCO_FACE) {
+            EXPECT_GT(m_.slot(id).he_id, 0) << id;
+        }
     }
     for (int id : w_.profile) EXPECT_GE(id, first_new);
     EXPECT_EQ(prim_ops_, 3) << "not booleaned at creation";
@@ -222,14 +249,17 @@ TEST_F(Face_Contour_Test, NoFaceFailsWithTheCounterRestored)
     }
 }
 
-// Faces that all run along the direction give no contour: the error, the counter given back.
-TEST_F(Face_Contour_Test, OnlyParallelFacesFail)
+// A cylinder swept across its axis: its ends run along the direction and its side is no plane,
+// so no face gives the contour: the error, the counter given back.
+TEST_F(Face_Contour_Test, NoPlaneAcrossTheDirectionFails)
 {
-    const tag_t f = extrusion("0", "10", "0", "2");
-    ASSERT_NE(f, NULL_TAG);
+    double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    char height[] = "10", diameter[] = "8";
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diameter, axis, &f), 0);
     work(f);
     parameters(0, 10);
-    p_.direction[0] = 1, p_.direction[2] = 0; // the caps' normals are square to x
+    p_.direction[0] = 1, p_.direction[2] = 0;
     nx_reader_environment.debug = true;
     recs_[0].ug_boolean = NX_FEATURE_BOOLEAN_UNITE;
     recs_[0].parent_tags = {f};
@@ -242,34 +272,40 @@ TEST_F(Face_Contour_Test, OnlyParallelFacesFail)
     EXPECT_GE(
         occurrences(out, "<FEAT> - this face is parallel to extrude direction - try next one\n"), 2)
         << out;
-    EXPECT_TRUE(has(out, "<FEAT> : No of faces in EXTRUSIOn = ")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> : No of faces in EXTRUSIOn = 3\n")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> : surface type for face ")) << out;
+    EXPECT_TRUE(has(out, "plane expected\n")) << out;
     EXPECT_EQ(w_.profile, std::vector<int>{profile_line_}) << "the profile stays";
 }
 
 // A sweep booleaned at creation follows the face's normal: subtracted dot x direction, united
 // -dot x direction, unless (the extrude feature's side test) the face lies at the start limit.
+// The first profile curve is placed so that moved to one limit it lies on the first end face.
 TEST_F(Face_Contour_Test, BooleanedAtCreationTurnsTheDirection)
 {
     struct Case {
         const char* name;
         int boolean;
-        bool extrude;     // the extrude feature's options (united too, side test clears)
-        double profile_z; // where the first profile curve lies
-        int sense;        // of dot: the direction becomes sense x dot x (0 0 1)
-        bool counted;
+        bool extrude; // the extrude feature's options (united too, the side test clears)
+        int on_limit; // the limit (0 start 10, 1 end 30) at which the curve meets the face
+        int sense;    // the direction becomes sense x dot x (0 0 1); 0 kept
+        bool counted; // the primitive counted as booleaned at creation
     };
     const Case cases[] = {
-        {"united, face at the end", NX_FEATURE_BOOLEAN_UNITE, true, 0, -1, true},
-        {"subtracted", NX_FEATURE_BOOLEAN_SUBTRACT, true, 0, 1, true},
-        {"subtracted, extrusion options", NX_FEATURE_BOOLEAN_SUBTRACT, false, 0, 1, true},
-        {"united, not the extrusion's", NX_FEATURE_BOOLEAN_UNITE, false, 0, 0, false},
-        {"not booleaned", NX_FEATURE_BOOLEAN_NONE, true, 0, 0, false},
+        {"united, face at the end", NX_FEATURE_BOOLEAN_UNITE, true, 1, -1, true},
+        {"united, face at the start", NX_FEATURE_BOOLEAN_UNITE, true, 0, 0, true},
+        {"subtracted, face at the start", NX_FEATURE_BOOLEAN_SUBTRACT, true, 0, 1, true},
+        {"subtracted, an extrusion's", NX_FEATURE_BOOLEAN_SUBTRACT, false, 1, 1, true},
+        {"united, an extrusion's", NX_FEATURE_BOOLEAN_UNITE, false, 1, 0, false},
+        {"not booleaned", NX_FEATURE_BOOLEAN_NONE, true, 1, 0, false},
     };
+    const double limits[2] = {10, 30};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const tag_t f = extrusion("10", "30", "0", "2");
         ASSERT_NE(f, NULL_TAG);
-        work(f, k.profile_z);
+        const double cap = first_cap_z(f);
+        work(f, cap - limits[k.on_limit]);
         parameters(10, 30);
         recs_[0].ug_boolean = k.boolean;
         recs_[0].parent_tags = {f};
@@ -278,6 +314,7 @@ TEST_F(Face_Contour_Test, BooleanedAtCreationTurnsTheDirection)
         if (k.extrude) o = extrude_options();
         ASSERT_EQ(run(o), FEATURE_READ);
         EXPECT_EQ(prim_ops_, k.counted ? 1 : 0);
+        EXPECT_NEAR(w_.cpln[2], cap, 1e-9);
         const double dot = (w_.cpln[3] * w_.cpln[7] - w_.cpln[4] * w_.cpln[6]) > 0 ? 1.0 : -1.0;
         const double expected = k.sense == 0 ? 1.0 : k.sense * dot;
         EXPECT_NEAR(p_.direction[2], expected, 1e-9);
