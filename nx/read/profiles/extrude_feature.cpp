@@ -65,8 +65,9 @@ bool ask_extrude_data(Extrude_Read* e)
     return true;
 }
 
-// The direction object's vector.
-void ask_direction(Extrude_Read* e)
+// The direction object's vector; false when NX cannot give one (a sweep without a direction
+// would stand for no solid).
+bool ask_direction(Extrude_Read* e)
 {
     const tag_t direction = e->nx.data.direction;
     int type = 0, subtype = 0;
@@ -75,8 +76,13 @@ void ask_direction(Extrude_Read* e)
     EXTRUDE_TRACE("<FEAT> - extrude direction tag %d is type %d, stype %d\n", as_int(direction),
                   type, subtype);
     double* v = e->p.direction;
-    report_uf_failure("UF_SO_ask_direction_of_dirr", UF_SO_ask_direction_of_dirr(direction, v));
+    if (report_uf_failure("UF_SO_ask_direction_of_dirr",
+                          UF_SO_ask_direction_of_dirr(direction, v)) != 0)
+        return false;
     EXTRUDE_TRACE("<FEAT> - extrude direction is %f %f %f\n", v[0], v[1], v[2]);
+    if (std::hypot(v[0], v[1], v[2]) > 0.0) return true;
+    write_raw_trace("<FEAT> - Error - null direction for extrude\n");
+    return false;
 }
 
 // The texts NX gave: a distance limit's expression (none for a limit to objects), the taper's
@@ -221,7 +227,7 @@ int read_extrude(Extrude_Read* e)
 {
     if (!ask_extrude_data(e)) return FEATURE_READ_FAILED;
     read_extrude_section(e);
-    ask_direction(e);
+    if (!ask_direction(e)) return FEATURE_READ_FAILED;
     Feature_Read& r = e->w.read;
     suppress_feature_for_parents(r.feats, r.idx, &e->w.undo);
     e->w.suppressed = true;
