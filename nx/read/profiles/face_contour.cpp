@@ -20,6 +20,7 @@
 #include "nx/read/features/suppression_queries.h"
 #include "nx/read/form_features/trim_faces.h"
 #include "nx/read/profiles/contour_planes.h"
+#include "nx/read/profiles/loop_order.h"
 #include "nx/read/profiles/sweep_steps.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -294,7 +295,7 @@ void trace_profile(const Contour_Call& c)
 }
 
 // The one loop inside no other moved first, the loops before it next, then those after it.
-void outer_loop_first(const Contour_Call& c, const GCO_Plane& plane)
+void order_loops(const Contour_Call& c, const GCO_Plane& plane)
 {
     Sweep_Work& w = *c.w;
     const int n = static_cast<int>(w.domains.size());
@@ -305,33 +306,20 @@ void outer_loop_first(const Contour_Call& c, const GCO_Plane& plane)
     block.num_ents = *w.read.num_ents;
     block.max_ents = w.read.capacity;
     classify_profile_loops(n, flags.data(), w.domains.data(), w.profile.data(), &plane, &block, 0);
-    int outers = 0, outer = -1;
+    std::vector<bool> outer(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         contour_line(c.o, Line::trace, "inout flag %d = %d\n", k, flags[k]);
-        if (flags[k] == OUTER_LOOP && outers++ == 0) outer = k;
+        outer[k] = flags[k] == OUTER_LOOP;
     }
     trace_profile(c);
-    if (outers != 1) {
+    const bool first = outer[0];
+    const int outers = outer_loop_first(&w.profile, &w.domains, outer);
+    if (outers != 1)
         contour_line(c.o, Line::notice, "<FEAT> - Multiple domain inout problem %d\n", outers);
-        return;
-    }
-    if (outer == 0) {
+    else if (first)
         contour_line(c.o, Line::trace, "<FEAT> - domain order OK\n");
-        return;
-    }
-    std::vector<int> starts(static_cast<size_t>(n), 0);
-    for (int k = 1; k < n; ++k) starts[k] = starts[k - 1] + w.domains[k - 1];
-    std::vector<int> curves, counts;
-    auto take = [&](int k) {
-        counts.push_back(w.domains[k]);
-        for (int i = 0; i < w.domains[k]; ++i) curves.push_back(w.profile[starts[k] + i]);
-    };
-    take(outer);
-    for (int k = 0; k < n; ++k)
-        if (k != outer) take(k);
-    w.profile = std::move(curves);
-    w.domains = std::move(counts);
-    trace_profile(c);
+    else
+        trace_profile(c);
 }
 
 // The face gives the contour when it is a plane across the direction with edge curves.
@@ -356,7 +344,7 @@ bool contour_from_face(Contour_Call* c, int k, tag_t face)
     turn_direction(*c, dot);
     rebase_limits(c->p);
     take_face_profile(*c, f, std::move(curves), std::move(counts));
-    outer_loop_first(*c, plane);
+    order_loops(*c, plane);
     return true;
 }
 

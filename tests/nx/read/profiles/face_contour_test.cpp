@@ -160,7 +160,12 @@ TEST_F(Face_Contour_Test, RingFaceGivesContourLimitsFromZeroAndOffsetsDropped)
     work(f);
     parameters(10, 30);
     const int first_new = m_.block.num_ents;
-    ASSERT_EQ(run(extrude_options()), FEATURE_READ);
+    nx_reader_environment.debug = true;
+    int result = 0;
+    const std::string out = messages([&] { result = run(extrude_options()); });
+    ASSERT_EQ(result, FEATURE_READ);
+    EXPECT_TRUE(has(out, "inout flag 0 = -1\ninout flag 1 = 0\n")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> - domain order OK\n")) << out;
     EXPECT_DOUBLE_EQ(p_.limits[0], 0.0);
     EXPECT_DOUBLE_EQ(p_.limits[1], 20.0);
     EXPECT_EQ(p_.limit_texts[0], "0");
@@ -342,6 +347,29 @@ TEST_F(Face_Contour_Test, ProgressFileLinesEscapedInXml)
                 << out;
         }
     }
+}
+
+// A block too small for a face: every read fails within it (the error line), none gives the
+// contour, and nothing is written past the block.
+TEST_F(Face_Contour_Test, FaceReadsStayWithinTheBlock)
+{
+    const tag_t f = extrusion("0", "10", "0", "2");
+    ASSERT_NE(f, NULL_TAG);
+    quillon_test::Model small{6};
+    w_.read.feature = f;
+    w_.read.feats = recs_.data();
+    w_.read.rec = &recs_[0];
+    w_.read.slots = small.slots();
+    w_.read.capacity = small.block.max_ents;
+    w_.read.num_ents = &small.block.num_ents;
+    w_.count = 1;
+    parameters(0, 10);
+    int result = 0;
+    const std::string out = messages([&] { result = run(extrude_options()); });
+    EXPECT_EQ(result, FEATURE_READ_FAILED);
+    EXPECT_LE(small.block.num_ents, small.block.max_ents);
+    EXPECT_TRUE(has(out, "reading face via PS (ps tag = ")) << out;
+    EXPECT_TRUE(has(out, "Error : Unable to determine extrusion plane\n")) << out;
 }
 
 // Without the work's slots nothing is asked.
