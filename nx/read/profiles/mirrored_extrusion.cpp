@@ -42,7 +42,8 @@ int contour_curve_count(const GCO_Cont_Def& c)
     for (int s = 0; c.sols != nullptr && s < c.num_sols; ++s) {
         const GCO_Cont_Sol* sol = c.sols[s];
         for (int d = 0; sol != nullptr && sol->doms != nullptr && d < sol->num_doms; ++d)
-            if (sol->doms[d] != nullptr && sol->doms[d]->curve_ids != nullptr)
+            if (sol->doms[d] != nullptr && sol->doms[d]->curve_ids != nullptr &&
+                sol->doms[d]->num_curves > 0)
                 n += sol->doms[d]->num_curves;
     }
     return n;
