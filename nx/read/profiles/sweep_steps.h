@@ -102,11 +102,19 @@ struct Limit_References {
 };
 struct Limit_Reference_Options {
     bool trace_every_reference = false; // the extrude feature's per-reference type trace
+    // debug: traces on the debug channel with KWL_DEBUG, the plane lines there always;
+    // progress_file (the extrude feature's): the same lines straight into the progress file.
+    Check_Channel channel = Check_Channel::debug;
 };
-// The references asked and read. 0, or the status of the failed reference query.
+// The references asked (w->read.feature) and read: each TRIM_FACE one through
+// get_ref_face_gco_id; a datum plane that gives nothing there is a plane slot whose he_id is its
+// tag, else its DATUM_PLANE feature read into a new blanked plane slot (he_id the feature). One
+// slot below capacity stays for the primitive. 0 (refs empty without references), -1 for a
+// missing w or refs, or the status of the failed reference query.
 int read_limit_references(Sweep_Work* w, const Limit_Reference_Options& options,
                           Limit_References* refs);
-// The references into fi (num_faces, face_ids, face_flags): one is kind 8, two 5 and 8.
+// The first refs.found entries into fi (num_faces, face_ids, face_flags; fi's own arrays, any
+// old ones freed): one is kind 8, two 5 and 8. 0, or -1 (null fi, no memory: fi holds none).
 int fill_limit_feature_info(const Limit_References& refs, GCO_Feature_Info* fi);
 
 // --- The contour from a planar face of the finished feature (a sweep with offsets, or whose
