@@ -12,7 +12,7 @@
 #include "platform/nx/nx_uf_sweep_reading.h"
 #include "tests/nx/read/profiles/sweep_fixture.h"
 
-using namespace sweep_test;
+using namespace sweep_read_test;
 using suppression_test::has;
 
 namespace {
@@ -28,7 +28,7 @@ std::vector<int> contour_curves(const GCO_Cont_Def* c)
     return std::vector<int>(d->curve_ids, d->curve_ids + d->num_curves);
 }
 
-class Swept_Data : public Sweep_Test {
+class Swept_Data : public Sweep_Read_Test {
 protected:
     // A fixed datum axis from (5, -50, 0) to (15, -50, 0) and its DATUM_AXIS feature.
     tag_t datum_axis(tag_t* feature)
