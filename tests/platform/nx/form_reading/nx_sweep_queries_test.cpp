@@ -419,7 +419,8 @@ TEST_F(NxSweepQueries, SketchSweepsListTheSketchCurvesAndARevolutionItsAxis)
 }
 
 // A trimmed extrusion answers the faces it runs to, found again by label on the body (the same
-// face objects), with its option; the body it runs to is no profile curve.
+// face objects), with its option, and lists them as its trim face reference parents; the body it
+// runs to is no profile curve.
 TEST_F(NxSweepQueries, ATrimmedExtrusionAnswersTheFacesItRunsTo)
 {
     struct Case {
@@ -451,6 +452,21 @@ TEST_F(NxSweepQueries, ATrimmedExtrusionAnswersTheFacesItRunsTo)
         EXPECT_EQ(s.trim_objects, e.trim_faces);
         EXPECT_EQ(s.trim_option, c.option);
         EXPECT_EQ(ask_curves(f).profile, e.profile);
+        // Its reference parents are those faces, as NX lists a trim face, after the feature
+        // that made them.
+        char* block_name = nullptr;
+        ASSERT_EQ(UF_MODL_ask_feat_name(block_feature_, &block_name), 0);
+        const std::string made_by = block_name;
+        UF_free(block_name);
+        tag_t* parents = nullptr;
+        char** descriptions = nullptr;
+        int count = 0;
+        ASSERT_EQ(UF_MODL_ask_references_of_features(&f, 1, &parents, &descriptions, &count), 0);
+        EXPECT_EQ(tags(parents, count), e.trim_faces);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(std::string(descriptions[i]), " Trim Face  for " + made_by) << i;
+        UF_free(parents);
+        UF_free_string_array(count, descriptions);
     }
 }
 
@@ -598,6 +614,10 @@ TEST_F(NxSweepQueries, EveryQueryRefusesWhatIsNoSweepAndTakesInjectedFailures)
     logical flag = 0;
     EXPECT_EQ(UF_MODL_ask_extrusion(f, &n, &t, nullptr, &s, nullptr, nullptr, v, &flag, &flag, v),
               NX_status_null_argument);
+    UF_MODL_SWEEP_TRIM_object_p_t trim = nullptr;
+    char* texts[2] = {};
+    EXPECT_EQ(UF_MODL_ask_revolution(f, &n, &t, &trim, texts, texts, v, &flag, &flag, nullptr, v),
+              NX_status_null_argument);
 
     const size_t before = nx_allocated_count();
     ASSERT_EQ(nx_inject_faults("UF_MODL_ask_extrusion=ifail:947001@1"), 0);
@@ -718,6 +738,13 @@ TEST_F(NxSweepQueries, ASweepAsDataAnswersWhatItsFixtureGave)
     EXPECT_EQ(ask_parms(cable).texts, q({"null", "10", "null"}));
     EXPECT_EQ(ask_direction(cable).status, NX_status_wrong_type) << "a cable has none";
     EXPECT_TRUE(ask_curves(cable).profile.empty());
+
+    // An edge a blend consumed still stands for the curve it was.
+    tag_t rounded = NULL_TAG;
+    ASSERT_EQ(blend("2", {p.edge}, &rounded), 0);
+    ASSERT_EQ(UF_OBJ_ask_status(p.edge), NX_OBJ_CONSUMED);
+    ASSERT_EQ(nx_set_sweep_data(cable, &t), 0);
+    EXPECT_EQ(ask_curves(cable).guides, (std::vector<tag_t>{p.edge}));
 }
 
 // Each refusal of the fixture changes nothing: the data set before still answers.
