@@ -147,8 +147,7 @@ void list_output_curves(tag_t section)
         dump_int("indices[jj]", indices[jj]);
         dump_curve_struct(curve_structs[jj]);
     }
-    if (curve_structs != nullptr)
-        for (int jj = 0; jj < n_curves; ++jj) UF_free(curve_structs[jj]);
+    // The structures live in their array's block: freed with it.
     UF_free(indices);
     UF_free(curve_structs);
 }

@@ -2,9 +2,9 @@
 // the same whether read for each object or once a read, lines parsed within bounds.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <string>
 
 #include "nx/read/profiles/object_type_names.h"
@@ -44,12 +44,12 @@ TEST_F(Object_Type_Names_Test, NamesFromTheInstallationHeader)
         {UF_solid_type, UF_solid_edge_subtype, "solid edge"},
         {UF_solid_type, UF_solid_face_subtype, "solid face"},
         {UF_solid_type, UF_solid_body_subtype, "solid body"},
-        {UF_solid_type, 7, "solid"},                      // a subtype not listed: the type's
-        {UF_line_type, 2, "line/infinite line"},          // not beginning with the type's name
+        {UF_solid_type, 7, "solid"},             // a subtype not listed: the type's
+        {UF_line_type, 2, "line/infinite line"}, // not beginning with the type's name
         {UF_line_type, 0, "line normal"},
         {UF_conic_type, UF_conic_parabola_subtype, "conic parabola"},
         {UF_point_type, 0, "point"},
-        {UF_sketch_type, 0, "sketch"},                    // the next line names a type
+        {UF_sketch_type, 0, "sketch"}, // the next line names a type
         {UF_datum_plane_type, 0, "datum plane"},
         {999, 0, "Unknown type"},
     };
@@ -150,8 +150,8 @@ TEST_F(Object_Type_Names_Test, LongLinesSkippedWhole)
          std::string(OBJECT_TYPE_LINE_MAX + 1, 'x') + "#define UF_tail_type 70", "solid"},
         {"a name of 128 characters", "#define UF_" + std::string(123, 'n') + "_type 70",
          std::string(123, 'n')},
-        {"a name of 129 characters: skipped",
-         "#define UF_" + std::string(124, 'n') + "_type 70", "solid"},
+        {"a name of 129 characters: skipped", "#define UF_" + std::string(124, 'n') + "_type 70",
+         "solid"},
         {"what follows a NUL is not read", std::string("#define UF_cut\0_type 70", 23), "solid"},
     };
     for (const Case& c : cases) {
@@ -255,8 +255,8 @@ protected:
 
 TEST_F(Object_Type_Names_Unset_Test, NoInstallationFolderNamesNothing)
 {
-    const std::string out = messages(
-        [&] { EXPECT_EQ(name_of(UF_solid_type, 0), "(uf_object_types.h not found)"); });
+    const std::string out =
+        messages([&] { EXPECT_EQ(name_of(UF_solid_type, 0), "(uf_object_types.h not found)"); });
     EXPECT_EQ(out, "");
 }
 
@@ -265,9 +265,8 @@ TEST_F(Object_Type_Names_Test, FailedPathCallReported)
     const std::string faults = "uc4575=ifail:" + std::to_string(NX_status_bad_value) +
                                "@2;UF_get_fail_message=text:Bad path@1";
     ASSERT_EQ(nx_inject_faults(faults.c_str()), 0);
-    const std::string out = messages([&] {
-        EXPECT_EQ(name_of(UF_solid_type, 0), "(uf_object_types.h not found)");
-    });
+    const std::string out =
+        messages([&] { EXPECT_EQ(name_of(UF_solid_type, 0), "(uf_object_types.h not found)"); });
     const std::string head = "*** ERROR code " + std::to_string(NX_status_bad_value) + " at line ";
     EXPECT_EQ(out.rfind(head, 0), 0u) << out;
     EXPECT_TRUE(has(out, " in dbio/src/UG/RD_UG/csol/get_section_data:\n+++  Bad path\n "

@@ -46,12 +46,14 @@ TEST_F(Section_Rules_Test, ListsAndNestedRules)
         "n_rules = 3\n"
         "ii = 0\nrule_types[ii] = 0\nUF_SC_EDGE_DUMB_EDGES = 0\n"
         "rules[ii].edge_dumb_input.num_edges = 2\n"
-        "jj = 0\n" + edge("rules[ii].edge_dumb_input.edges[jj]", 0) +
-        "jj = 1\n" + edge("rules[ii].edge_dumb_input.edges[jj]", 1) +
+        "jj = 0\n" +
+        edge("rules[ii].edge_dumb_input.edges[jj]", 0) + "jj = 1\n" +
+        edge("rules[ii].edge_dumb_input.edges[jj]", 1) +
         "ii = 1\nrule_types[ii] = 18\nUF_SC_FACE_TANGENT_FACES = 18\n" +
         face("rules[ii].face_tangent_input.seed_face", 0) +
         "rules[ii].face_tangent_input.num_bndary_faces = 1\n"
-        "jj = 0\n" + face("rules[ii].face_tangent_input.bndary_faces[jj]", 1) +
+        "jj = 0\n" +
+        face("rules[ii].face_tangent_input.bndary_faces[jj]", 1) +
         "rules[ii].face_tangent_input.angle_tol = 0.500000\n"
         "n_rules = 1\nii = 0\nrule_types[ii] = 20\nUF_SC_FACE_BODY_FACES = 20\n" +
         object_line("rules[ii].face_body_input.body", body_, "solid body", UF_solid_type,
@@ -99,8 +101,8 @@ TEST_F(Section_Rules_Test, ObjectsFlagsAndTolerancesInOrder)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const std::string type = std::to_string(cases[i].type);
         EXPECT_EQ(messages([&] { dump_rule_inputs(1, &cases[i].type, &cases[i].input); }),
-                  "n_rules = 1\nii = 0\nrule_types[ii] = " + type + "\n" + names[i] + " = " +
-                      type + "\n" + cases[i].lines)
+                  "n_rules = 1\nii = 0\nrule_types[ii] = " + type + "\n" + names[i] + " = " + type +
+                      "\n" + cases[i].lines)
             << names[i];
     }
 }
