@@ -7,6 +7,7 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "nx/read/display_props.h"
 #include "nx/read/reader_state.h"
 #include "platform/nx/nx_uf.h"
@@ -170,4 +171,23 @@ int get_spline_data(tag_t tag, GCO_Data* slot)
     UF_free(spline.knots);
     UF_free(spline.poles);
     return store_record(slot, built, record);
+}
+
+int get_curve_data(tag_t tag, GCO_Data* slot, int* entity_type)
+{
+    int type = 0, subtype = 0, layer = 0, take_it = 0, colour = 0, font = 0, width = 0;
+    ask_object_display_props_ug(tag, &type, &subtype, &layer, &take_it, &colour, &font, &width);
+    int (*reader)(tag_t, GCO_Data*) = nullptr;
+    int zid_type = GCO_EMPTY;
+    switch (type) {
+    case UF_line_type: reader = get_line_data, zid_type = GCO_STRING; break;
+    case UF_circle_type: reader = get_arc_data, zid_type = GCO_CONIC; break;
+    case UF_conic_type: reader = get_conic_data, zid_type = GCO_CONIC; break;
+    case UF_spline_type: reader = get_spline_data, zid_type = GCO_PCURVE; break;
+    default: print_error_message("Error - unsupported curve type %d\n", type); return -1;
+    }
+    if (entity_type == nullptr) return -1;
+    const int result = reader(tag, slot);
+    if (result == 0) *entity_type = zid_type;
+    return result;
 }

@@ -16,6 +16,10 @@ int get_line_data(tag_t tag, GCO_Data* slot);
 int get_arc_data(tag_t tag, GCO_Data* slot);
 int get_conic_data(tag_t tag, GCO_Data* slot);
 int get_spline_data(tag_t tag, GCO_Data* slot);
+// An NX line, arc, conic or spline by its NX type into the slot's entity record: that reader's
+// result, with *entity_type its ZID type (string, conic, conic, pcurve) when it succeeds. -1 after
+// "Error - unsupported curve type %d\n" (error channel) for another type.
+int get_curve_data(tag_t tag, GCO_Data* slot, int* entity_type);
 
 // A two-point string; 0, or -1 when no record results.
 int dr_ug_line(const double start[3], const double end[3], void** record);

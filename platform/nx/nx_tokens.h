@@ -503,6 +503,13 @@ constexpr int NX_SWEEP_FORM_NONE = 0;
 constexpr int NX_SWEEP_FORM_FREE = 1; // UF_MODL_create_sweep
 constexpr int NX_SWEEP_FORM_PATH = 2; // UF_MODL_create_extrusion_path1
 constexpr int NX_SWEEP_FORM_TUBE = 3; // UF_MODL_create_tube
+// Ours: the kind of an SWP104 sweep as data (nx_set_sweep_data), which tells the sweep queries
+// (nx_uf_sweep_reading.h) what it answers, and the texts it keeps.
+constexpr int NX_SWEEP_DATA_EXTRUDED = 1;
+constexpr int NX_SWEEP_DATA_REVOLVED = 2;
+constexpr int NX_SWEEP_DATA_SWEEP = 3;
+constexpr int NX_SWEEP_DATA_CABLE = 4;
+constexpr int NX_SWEEP_TEXT_COUNT = 5; // taper, limit 1, limit 2, offset 1, offset 2
 // Ours: the most strings and objects a string list holds (UF_MODL_create_string_list).
 constexpr int NX_STRING_LIST_MAX = 100000;
 // The kind of an intersection record (UF_MODL_intersect_info_s): a point (ours).

@@ -9,20 +9,32 @@
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_sweeps.h"
 
-// --- Sweeps as made. NX_status_wrong_type for a feature of another kind (or a sweep kind the
-// query does not answer).
+// --- Sweeps as made, or as data given their sweep by nx_set_sweep_data below. An SWP104 feature
+// (NX_FEATURE_EXTRUSION) tells its kind by what its creator kept (UF_MODL_create_extrusion: an
+// extrusion, _create_revolution: a revolution, _create_extrusion_path1 and _create_sweep: a
+// sweep, _create_tube: a cable), one as data by its data; its name plays no part. A made
+// feature's texts answer as the "name=formula" of the expressions they name, as they read now (a
+// plain formula as given), one as data's as given (null where it has none). NX_status_wrong_type
+// for another feature (or a sweep kind the query does not answer), NX_status_not_found for an
+// SWP104 feature as data never given its sweep, NX_status_bad_tag for no alive feature. Nothing
+// is handed out on a failure.
 // The profile (section) curves and the guide curves, new arrays (UF_free them; null with count
-// 0 when there are none). A sweep of a sketch lists the sketch's curves.
+// 0 when there are none): an extrusion's or revolution's curves (a sketch's alive curves in the
+// order added for a sketch it was made from), a sweep's section and guide curves, a cable's
+// path as its guides (no profile).
 int UF_MODL_ask_sweep_curves(tag_t feature, int* n_profile, tag_t** profile, int* n_guide,
                              tag_t** guide);
-// An extrusion ("EXTRUDED"): its objects (new array), its trim (a new record, UF_free its
-// arrays and it; null when it has none), the taper, two limit and two offset texts (new texts),
-// the region point and flag, the solid-creation flag and the unit direction.
+// An extrusion ("EXTRUDED"): its objects (its profile curves, a new array), its trim (a new
+// record, UF_free its trim_objects and it; null when it has none: a made one's faces found again
+// by label on the body it runs to, alive or consumed, NULL_TAG for one that body never had), the
+// taper, two limit and two offset texts (new texts), the region point and flag (a made one's
+// 0, 0, 0 and 0), the solid-creation flag and the unit direction.
 int UF_MODL_ask_extrusion(tag_t feature, int* num_objects, tag_t** objects,
                           UF_MODL_SWEEP_TRIM_object_p_t* trim_ptr, char** taper_angle,
                           char* limits[2], char* offsets[2], double region_point[3],
                           logical* region_specified, logical* solid_creation, double direction[3]);
-// A revolution ("REVOLVED"): as an extrusion's, without taper; the axis point and direction.
+// A revolution ("REVOLVED"): as an extrusion's, without taper (a made one has no trim); the
+// axis point and unit direction.
 int UF_MODL_ask_revolution(tag_t feature, int* num_objects, tag_t** objects,
                            UF_MODL_SWEEP_TRIM_object_p_t* trim_ptr, char* limits[2],
                            char* offsets[2], double region_point[3], logical* region_specified,
@@ -30,11 +42,47 @@ int UF_MODL_ask_revolution(tag_t feature, int* num_objects, tag_t** objects,
 // The point and direction of a sweep: a revolution's axis, an extrusion's direction (its first
 // profile curve's start as the point).
 int UF_MODL_ask_sweep_direction(tag_t feature, double point[3], double direction[3]);
-// A tube's ("CABLE") or free-form sweep's ("SWEEP") parameters: the taper text ("0") and two
-// limit texts (a tube's outer and inner diameters; a sweep's two offsets). edit as the form
-// readers' (NX_PARMS_EDIT).
+// A cable's ("CABLE") or sweep's ("SWEEP") parameters: the taper text ("0" for a made one) and
+// two limit texts (a cable's outer and inner diameters; a sweep's two offsets, a made free-form
+// sweep's "0" and "0"). edit must be NX_PARMS_EDIT (NX_status_bad_value otherwise).
 int UF_MODL_ask_sweep_parms(tag_t feature, int edit, char** taper_angle, char** limit1,
                             char** limit2);
+
+// Ours, for tests: the sweep an SWP104 feature as data (nx_create_feature of kind
+// NX_FEATURE_EXTRUSION; its name from nx_set_feature_data) answers the queries above, kept as
+// given and saved with its part; the sweeps the creators cannot make among them (a region, a
+// revolution's trim, edges and datum axes among the curves). kind NX_SWEEP_DATA_*; texts as
+// sweep_data_texts (core/rules.h) gives them by kind: an extrusion all five, a revolution its
+// limits and offsets, a sweep or cable its taper and two limits; null for a text it has none for.
+struct Nx_Sweep_Data {
+    int kind = NX_SWEEP_DATA_EXTRUDED;
+    const tag_t* profile = nullptr; // lines, arcs, conics, splines, edges, datum axes
+    int profile_count = 0;
+    const tag_t* guides = nullptr; // likewise
+    int guide_count = 0;
+    const char* texts[NX_SWEEP_TEXT_COUNT] = {}; // taper, limit 1, limit 2, offset 1, offset 2
+    // The trim (trimmed 0: none): the faces, bodies, datum planes or planes it runs to and the
+    // option (NX_SWEEP_TRIM_TO_FACE one, _BETWEEN_FACES two, _NONE any).
+    logical trimmed = 0;
+    const tag_t* trim_objects = nullptr;
+    int trim_count = 0;
+    int trim_option = NX_SWEEP_TRIM_NONE;
+    double region_point[3] = {0, 0, 0};
+    logical region_specified = 0;
+    logical solid_creation = 1;
+    // An extrusion's or revolution's (not kept for the others): the point
+    // UF_MODL_ask_sweep_direction answers (a revolution's axis point) and the direction (not zero;
+    // answered unit).
+    double point[3] = {0, 0, 0};
+    double direction[3] = {0, 0, 1};
+};
+// NX_status_wrong_type for a made feature, another kind, or a curve or trim object of another
+// type; NX_status_bad_tag for an object that is neither alive nor a consumed face or edge;
+// NX_status_bad_value for a bad kind, count, text (a text the kind has none for, one longer than
+// NX_EXPRESSION_TEXT_MAX), trim option (trim objects without a trim among them), unfinite value
+// or zero direction, an object of another part or one twice in its list;
+// NX_status_null_argument for no data. A true flag is kept as 1. Nothing changed on a failure.
+int nx_set_sweep_data(tag_t feature, const Nx_Sweep_Data* data);
 
 // --- The extrude feature ("EXTRUDE", NX_FEATURE_EXTRUDE; features as data, given their data by
 // the fixtures at the end of this header). A limit: its type (NX_EXTRUDE_LIMIT_VALUE: a distance, the text its

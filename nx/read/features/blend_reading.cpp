@@ -23,18 +23,8 @@
 bool start_blend_read(tag_t feature, int layer, int idx, Feat_struc* feat, int count,
                       GCO_Data* slots, int capacity, int* num_ents, Blend_Read* r, int* result)
 {
-    r->feature = feature;
-    r->layer = layer;
-    r->idx = idx;
-    r->slots = slots;
-    r->capacity = capacity;
-    r->num_ents = num_ents;
-    r->alone = nx_reader_state.single_feature_mode != 0;
-    r->feats = r->alone ? nullptr : feat;
-    r->rec = r->alone ? nullptr : feature_record_at(feat, idx, count);
-    if (slots == nullptr || num_ents == nullptr || (!r->alone && r->rec == nullptr)) {
-        print_error_message("<FEAT> - Error - blend feature %d read without its records\n",
-                            as_int(feature));
+    if (!init_feature_read(r, "blend", feature, layer, idx, feat, count, slots, capacity,
+                           num_ents)) {
         *result = FEATURE_READ_FAILED;
         return false;
     }

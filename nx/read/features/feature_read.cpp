@@ -7,7 +7,27 @@
 #include "gco/store/tables/create_modes.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "gco/store/tables/entity_types.h"
+#include "nx/read/features/body_reading.h"
+#include "nx/read/reader_state.h"
 #include "runtime/messages.h"
+
+bool init_feature_read(Feature_Read* r, const char* what, tag_t feature, int layer, int idx,
+                       Feat_struc* feat, int count, GCO_Data* slots, int capacity, int* num_ents)
+{
+    r->feature = feature;
+    r->layer = layer;
+    r->idx = idx;
+    r->slots = slots;
+    r->capacity = capacity;
+    r->num_ents = num_ents;
+    r->alone = nx_reader_state.single_feature_mode != 0;
+    r->feats = r->alone ? nullptr : feat;
+    r->rec = r->alone ? nullptr : feature_record_at(feat, idx, count);
+    if (slots != nullptr && num_ents != nullptr && (r->alone || r->rec != nullptr)) return true;
+    print_error_message("<FEAT> - Error - %s feature %d read without its records\n", what,
+                        as_int(feature));
+    return false;
+}
 
 bool room_for_read_primitive(const Feature_Read& r)
 {

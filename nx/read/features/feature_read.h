@@ -18,6 +18,11 @@ struct Feature_Read {
     bool alone = false; // single_feature_mode: no suppression, no references, no record
 };
 
+// The call's values into r (alone: single_feature_mode, no record; else feat[idx] of count).
+// False with "<FEAT> - Error - <what> feature %d read without its records" when the slots or the
+// count are missing, or the record outside single_feature_mode.
+bool init_feature_read(Feature_Read* r, const char* what, tag_t feature, int layer, int idx,
+                       Feat_struc* feat, int count, GCO_Data* slots, int capacity, int* num_ents);
 // Room for one primitive at *num_ents (below the block's capacity).
 bool room_for_read_primitive(const Feature_Read& r);
 // The psol of the kind holding record into slots[*num_ents] with its header (the feature's layer,

@@ -29,22 +29,10 @@ bool init_face_read(const char* what, tag_t feature, int layer, int idx, Feat_st
                     int count, GCO_Data* slots, int capacity, int* num_ents, Face_Read* r,
                     int* result)
 {
-    r->feature = feature;
-    r->layer = layer;
-    r->idx = idx;
-    r->slots = slots;
-    r->capacity = capacity;
-    r->num_ents = num_ents;
-    r->alone = nx_reader_state.single_feature_mode != 0;
-    r->feats = r->alone ? nullptr : feat;
-    r->rec = r->alone ? nullptr : feature_record_at(feat, idx, count);
-    if (slots == nullptr || num_ents == nullptr || (!r->alone && r->rec == nullptr)) {
-        print_error_message("<FEAT> - Error - %s feature %d read without its records\n", what,
-                            as_int(feature));
-        *result = FEATURE_READ_FAILED;
-        return false;
-    }
-    return true;
+    if (init_feature_read(r, what, feature, layer, idx, feat, count, slots, capacity, num_ents))
+        return true;
+    *result = FEATURE_READ_FAILED;
+    return false;
 }
 
 bool start_face_read(const char* what, tag_t feature, int layer, int idx, Feat_struc* feat,

@@ -15,40 +15,54 @@ struct GCO_Feature_Info;
 
 struct Sweep_Work {
     Feature_Read read;         // the call (alone: single_feature_mode)
+    int count = 0;             // records in read.feats (0 alone)
     uf_list_s* undo = nullptr; // the roll-back's list, while the feature is suppressed
     bool suppressed = false;   // the roll-back is still to be undone
     int result = FEATURE_READ; // FEATURE_READ_PARTLY once some curves could not be read
     std::vector<int> profile;  // gco ids of the profile curves
     std::vector<int> guides;   // gco ids of the guide curves
-    std::vector<int> domains;  // curves per closed loop of the profile (empty: one loop)
+    std::vector<tag_t>
+        guide_tags;           // the guide objects as NX listed them (the guide step reads them)
+    int guide_errors = 0;     // guide objects the guide step could not read
+    std::vector<int> domains; // curves per closed loop of the profile (empty: one loop)
     double cpln[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // before anything is known of it
     bool plane_known = true;
 };
 
 // The call's values into w (alone: single_feature_mode; the record feat[idx] unless alone).
-// False, with an error line naming what, when the slots or (unless alone) the record are
-// missing: the reader gives FEATURE_READ_FAILED.
+// False, with init_feature_read's error line naming what, when the slots or (unless alone) the
+// record are missing: the reader gives FEATURE_READ_FAILED.
 bool init_sweep_work(Sweep_Work* w, const char* what, tag_t feature, int layer, int idx,
                      Feat_struc* feat, int count, GCO_Data* slots, int capacity, int* next_id);
 
-// Whether a failed contour plane marks the plane unknown (REVOLVED, EXTRUDED) or only warns.
+// Whether a failed contour plane marks the plane unknown (REVOLVED, EXTRUDED) or only warns;
+// whether a sweep that lists no profile object at all is given up as one whose profile cannot be
+// read (a tube's pipe needs only its guides).
 struct Profile_Step_Options {
     bool plane_unknown_on_failure = false;
+    bool needs_profile = true;
 };
-// The profile step: the feature rolled back, its profile curves read, the contour plane found.
-// Alone: the profile is gco id 1 and the plane the initial one. FEATURE_READ to go on, else the
-// reader's result (FEATURE_READ_FAILED, or FEATURE_HISTORY_ABANDON when no profile curve could
-// be read and the feature has children); the reader then runs its clean-up.
+// The profile step: the feature rolled back, its profile curves read (one slot kept free for the
+// primitive), the contour plane found. Alone: the profile is gco id 1 and the plane the initial
+// one. FEATURE_READ to go on (w->result FEATURE_READ_PARTLY when some profile curves could not
+// be read), else the reader's result: FEATURE_READ_FAILED when NX gives no sweep curves, or when
+// no profile curve could be read (FEATURE_HISTORY_ABANDON then when the feature has children);
+// the reader then runs its clean-up, which finish_sweep_work ends.
 int run_sweep_profile_step(Sweep_Work* w, const Profile_Step_Options& options);
-// The guide step: the guide curves read (alone: gco id 1 when alone_guide). When some cannot be
-// read and errors_make_partly, w->result becomes FEATURE_READ_PARTLY.
+// The guide step: w->guide_tags read into w->guides (one slot kept free for the primitive;
+// alone: gco id 1 when alone_guide). w->guide_errors the objects that could not be read; when
+// there are some and errors_make_partly, w->result becomes FEATURE_READ_PARTLY.
 struct Guide_Step_Options {
     bool errors_make_partly = true;
     bool alone_guide = false;
 };
 void run_sweep_guide_step(Sweep_Work* w, const Guide_Step_Options& options);
-// The roll-back undone when it is still to be (never for a feature read alone).
+// The roll-back undone when it is still to be (never for a feature read alone): the earlier
+// features, the parents and the feature brought back, the undo list deleted.
 void finish_sweep_work(Sweep_Work* w);
+// A sweep that makes nothing: FEATURE_READ_FAILED alone or without children, else
+// FEATURE_HISTORY_ABANDON.
+int sweep_skipped(const Sweep_Work& w);
 // The psol of kind holding record at *num_ents (place_read_primitive's rules).
 bool place_sweep_primitive(const Sweep_Work& w, int kind, const char* what, void* record,
                            void (*free_record)(void* record));
@@ -72,8 +86,10 @@ struct Expression_Check {
     Check_Channel channel = Check_Channel::debug;
 };
 // texts[i] becomes the text of the feature's expression i when it has one (its value compared
-// with values[i]), else values[i] written with "%g". values are kept. The number of the feature's
-// expressions (0 when they cannot be asked).
+// with values[i] within EXPRESSION_CHECK_TOLERANCE; a failed string query keeps texts[i], a
+// failed value query compares nothing), else values[i] written with "%g". values are kept. The
+// number of the feature's expressions (0 when they cannot be asked).
+constexpr double EXPRESSION_CHECK_TOLERANCE = 1e-5;
 int check_parameter_expressions(tag_t feature, const Expression_Check& check, std::string* texts,
                                 const double* values);
 

@@ -183,4 +183,56 @@ int set_attribute(std::vector<Attribute>* attributes, const Attribute& a)
     return 0;
 }
 
+int sweep_data_texts(int kind)
+{
+    constexpr int all = (1 << NX_SWEEP_TEXT_COUNT) - 1;
+    constexpr int taper = 1, limits = 6;
+    switch (kind) {
+    case NX_SWEEP_DATA_EXTRUDED: return all;
+    case NX_SWEEP_DATA_REVOLVED: return all & ~taper;
+    case NX_SWEEP_DATA_SWEEP:
+    case NX_SWEEP_DATA_CABLE: return taper | limits;
+    default: return 0;
+    }
+}
+
+bool sweep_curve_object(const Object& o)
+{
+    return o.type == UF_line_type || o.type == UF_circle_type || o.type == UF_conic_type ||
+           o.type == UF_spline_type || o.type == UF_datum_axis_type ||
+           (is_topology(o) && o.subtype == UF_solid_edge_subtype);
+}
+
+bool sweep_trim_object(const Object& o)
+{
+    return o.type == UF_datum_plane_type || o.type == UF_plane_type ||
+           (o.type == UF_solid_type && (o.subtype == UF_solid_body_subtype ||
+                                        (is_topology(o) && o.subtype == UF_solid_face_subtype)));
+}
+
+bool valid_sweep_data(const Sweep_Data& d)
+{
+    const int used = sweep_data_texts(d.kind);
+    if (used == 0 || d.texts.size() != static_cast<size_t>(NX_SWEEP_TEXT_COUNT) ||
+        (d.absent & ~used) != 0)
+        return false;
+    for (int k = 0; k < NX_SWEEP_TEXT_COUNT; ++k) {
+        const bool missing = (used & (1 << k)) == 0 || (d.absent & (1 << k)) != 0;
+        if ((missing && !d.texts[k].empty()) || !fits_expression_buffer(d.texts[k])) return false;
+    }
+    const size_t trims = d.trim_objects.size();
+    const int option = d.trim_option;
+    const bool option_fits = option == NX_SWEEP_TRIM_NONE ||
+                             (option == NX_SWEEP_TRIM_TO_FACE && trims == 1) ||
+                             (option == NX_SWEEP_TRIM_BETWEEN_FACES && trims == 2);
+    if (!option_fits || (!d.trimmed && (trims != 0 || option != NX_SWEEP_TRIM_NONE))) return false;
+    for (int flag : {d.region_specified, d.solid_creation})
+        if (flag != 0 && flag != 1) return false;
+    if (!finite_values(d.region_point, 3) || !finite_values(d.point, 3) ||
+        !finite_values(d.direction, 3))
+        return false;
+    const bool directed = d.kind == NX_SWEEP_DATA_EXTRUDED || d.kind == NX_SWEEP_DATA_REVOLVED;
+    return !directed || std::hypot(d.direction[0], d.direction[1], d.direction[2]) > 0;
+}
+
 } // namespace nx

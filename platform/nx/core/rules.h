@@ -50,4 +50,20 @@ bool valid_expression_group(const std::string& name);
 int set_attribute(std::vector<Attribute>* attributes, const Attribute& attribute);
 bool reserved_title(const std::string& title);
 
+// --- An SWP104 sweep as data (Sweep_Data), as its fixture and the part loader take it.
+// The texts of Sweep_Data::texts the kind answers, bit k text k (an extrusion all five, a
+// revolution its limits and offsets, a sweep or a cable its taper and two limits); 0 for no kind.
+int sweep_data_texts(int kind);
+// An object its curves may hold: a line, arc, conic or spline, an edge of a body (alive or
+// consumed) or a datum axis.
+bool sweep_curve_object(const Object& object);
+// An object its trim may run to: a face of a body (alive or consumed), a body, a datum plane or
+// a plane.
+bool sweep_trim_object(const Object& object);
+// Its values: a kind, its texts (absent bits only among the kind's, a missing one "") each within
+// NX's expression buffer, a trim option that matches its count (one face to run to, two to run
+// between) and no trim objects without a trim, flags 0 or 1, finite points, and a direction
+// other than zero for an extrusion or revolution. Its objects are the caller's to check.
+bool valid_sweep_data(const Sweep_Data& data);
+
 } // namespace nx

@@ -238,6 +238,26 @@ struct Placed_Parms {
     int through = 0;
 };
 
+// What an SWP104 sweep answers a history reader (form_reading/sweep_queries.cpp): a made one's
+// from what its creator kept, one as data's as its fixture gave it (nx_set_sweep_data). Its kind
+// (NX_SWEEP_DATA_*), profile and guide curves, NX_SWEEP_TEXT_COUNT texts (taper, limit 1, limit
+// 2, offset 1, offset 2; bit k of absent: text k missing, answered null), its trim (trimmed: it
+// has one), region point and flag, solid-creation flag, and an extrusion's or revolution's point
+// and unit direction.
+struct Sweep_Data {
+    bool kept = false;
+    int kind = 0;
+    std::vector<tag_t> profile, guides;
+    std::vector<std::string> texts;
+    int absent = 0;
+    bool trimmed = false;
+    std::vector<tag_t> trim_objects;
+    int trim_option = NX_SWEEP_TRIM_NONE;
+    double region_point[3] = {0, 0, 0};
+    int region_specified = 0, solid_creation = 0;
+    double point[3] = {0, 0, 0}, direction[3] = {0, 0, 0};
+};
+
 // A sketch (UF_sketch_type): placed by UF_SKET_create_sketch (matrix rows x axis, y axis,
 // origin), evaluated by its first update, its preferences, members in the order added and
 // constraints in creation order; reference its feature.
@@ -345,6 +365,7 @@ struct Object {
     Transform_Data transform_data;         // a scale or instance set as data: what it answers
     Face_Operation_Data face_operation;    // a hollow or subdivide face: its fixture's data
     Placed_Parms placed_parms;             // a placed feature as data: what it answers
+    Sweep_Data sweep_data;                 // an SWP104 sweep as data: what it answers
     tag_t link_source = NULL_TAG; // a WAVE linked feature: the body linked (any loaded part)
     bool link_broken = false;
     // A layout: links its views in order, reference its work view (the part's current layout

@@ -130,11 +130,11 @@ bool body_features_valid(Check& c);
 // face blend or chamfer answers a history reader; true for a record of another kind. False with
 // the error.
 bool late_form_record(Check& c, const Record& r);
-// A late hollow_data, hollow_offset or subdiv_data record (qprt_face_operations.cpp); true for
-// a record of another kind. False with the error.
+// A late hollow_data, hollow_offset, subdiv_data or sweep_data record
+// (qprt_face_operations.cpp); true for a record of another kind. False with the error.
 bool late_face_operation_record(Check& c, const Record& r);
-// Writes a hollow's or subdivided face's records (nothing for another object); id_of gives the
-// written id of an object (0: not written, left out).
+// Writes a hollow's, subdivided face's or SWP104 sweep as data's records (nothing for another
+// object); id_of gives the written id of an object (0: not written, left out).
 void add_face_operation_data(std::string* out, const Object& o,
                              const std::function<long long(tag_t)>& id_of);
 // At commit: the ids of that data made tags.

@@ -471,6 +471,27 @@ const std::vector<Record_Kind> kinds = {
       {"through", F::integer},
       {"given", F::integers, any_count},
       {"texts", F::text}}},
+    // What an SWP104 sweep as data answers a history reader.
+    {Kind::sweep_data,
+     "sweep_data",
+     {{"of", F::reference},
+      {"kind", F::integer},
+      {"profile", F::integers, any_count},
+      {"guides", F::integers, any_count},
+      {"absent", F::integer},
+      {"taper", F::text},
+      {"limit1", F::text},
+      {"limit2", F::text},
+      {"offset1", F::text},
+      {"offset2", F::text},
+      {"trimmed", F::integer, 1, true},
+      {"trim_objects", F::integers, any_count, true},
+      {"trim_option", F::integer, 1, true},
+      {"region_point", F::reals, 3},
+      {"region", F::integer},
+      {"solid", F::integer},
+      {"point", F::reals, 3},
+      {"direction", F::reals, 3}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

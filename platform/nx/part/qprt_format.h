@@ -261,6 +261,19 @@
 //       (0 or 1, one a text), the texts one a line ("" for one not given; none may hold a line
 //       end; each at most 3072 characters) and its through flag (0 or 1; 1 only for a hole or a
 //       slot)
+// What an SWP104 sweep as data answers a history reader:
+//   sweep_data of=@9 kind=1 profile=3,4 guides= absent=0 taper="0" limit1="0" limit2="50"
+//              offset1="" offset2="" trimmed=1 trim_objects=14 trim_option=1
+//              region_point=0,0,0 region=1 solid=1 point=0,0,0 direction=0,0,1
+//       once a feature as data of kind "SWP104": its kind (1 extrusion, 2 revolution, 3 sweep,
+//       4 cable), profile and guide curves (lines, arcs, conics, splines, edges or datum axes of
+//       this part, each once in its list), the bits of its texts missing (bit 0 the taper; a
+//       missing text ""), five texts (those its kind has none of "": a revolution's taper, a
+//       sweep's or cable's offsets; each at most 3072 characters), optional: its trim (trimmed
+//       0 or 1; faces, bodies, datum planes or planes of this part, each once; option 0-2, 1 one
+//       object, 2 two; none without a trim), its region point and flag (0 or 1), solid-creation
+//       flag (0 or 1), and an extrusion's or revolution's point and direction (not zero; the
+//       others' 0,0,0)
 // Cameras, lightweight sections and views kept in step:
 //   camera id=41 view=@20 values=...(26)
 //       a camera (UF_camera_type; its name the name record's) and the model view it is the own
@@ -402,7 +415,9 @@ enum class Kind {
     hollow_offset,
     subdiv_data,
     // What a placed feature as data answers a history reader.
-    placed_parms
+    placed_parms,
+    // What an SWP104 sweep as data answers a history reader.
+    sweep_data
 };
 
 struct Record_Kind {

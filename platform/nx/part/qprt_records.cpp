@@ -341,6 +341,7 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::hollow_offset:
     case Kind::subdiv_data:
     case Kind::placed_parms:
+    case Kind::sweep_data:
         c.late.push_back(r);
         c.late.back().line = c.line;
         return true;

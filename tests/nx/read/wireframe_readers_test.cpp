@@ -10,10 +10,12 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "gco/store/memory/store_memory.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/splines/pcurve_eval.h"
 #include "nx/read/wireframe.h"
+#include "platform/nx/nx_uf_modl.h"
 #include "tests/nx/read/base_fixture.h"
 
 namespace {
@@ -410,6 +412,65 @@ TEST_F(NxWireframe, RecordsThatCannotBeMadeFailWithoutAMessage)
         EXPECT_FALSE(has(r.text, "Error")) << r.text;
     }
     EXPECT_EQ(get_point_data(p, nullptr), -1);
+}
+
+// The ZID type get_curve_data last gave, for the fixture's reader signature.
+int curve_type_read = -1;
+int read_curve_data(tag_t tag, GCO_Data* slot)
+{
+    return get_curve_data(tag, slot, &curve_type_read);
+}
+
+// A curve read by its NX type: a line as a string, an arc or conic as a conic, a spline as a
+// pcurve, each the record of that type's reader with its ZID type given; a point, a body, or the
+// reader failing: -1, the slot and the type left alone.
+TEST_F(NxWireframe, ACurveIsReadByItsNxTypeIntoItsZidType)
+{
+    struct Case {
+        const char* what;
+        tag_t tag;
+        int type;
+    } cases[] = {{"a line", line({0, 0, 0}, {1, 0, 0}), GCO_STRING},
+                 {"an arc", arc(), GCO_CONIC},
+                 {"an ellipse", conic(UF_conic_ellipse_subtype, 2, 1, 0, 1), GCO_CONIC},
+                 {"a spline", spline(), GCO_PCURVE}};
+    for (const Case& c : cases) {
+        curve_type_read = -1;
+        const Read r = read(read_curve_data, c.tag);
+        EXPECT_EQ(r.result, 0) << c.what << r.text;
+        EXPECT_EQ(curve_type_read, c.type) << c.what;
+        ASSERT_NE(r.entity, &sentinel_) << c.what;
+        EXPECT_EQ(*static_cast<int32_t*>(r.entity), c.type) << c.what << ": the record's own type";
+        held_.push_back(slot_);
+        slot_ = GCO_Data{};
+    }
+
+    double corner[3] = {0, 0, 0};
+    char* lengths[3] = {const_cast<char*>("1"), const_cast<char*>("1"), const_cast<char*>("1")};
+    tag_t block = NULL_TAG, body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &block), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(block, &body), 0);
+    struct Refused {
+        const char* what;
+        tag_t tag;
+        const char* faults;
+        std::string line;
+    } refused[] = {
+        {"a point", point(1, 2, 3), "", "Error - unsupported curve type 2\n"},
+        {"a body", body, "", "Error - unsupported curve type 70\n"},
+        {"no line data", line({0, 0, 0}, {0, 1, 0}), "UF_CURVE_ask_line_data=ifail:947002@1",
+         "Error 947002 asking line data"},
+    };
+    for (const Refused& c : refused) {
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        curve_type_read = -1;
+        const Read r = read(read_curve_data, c.tag);
+        EXPECT_EQ(r.result, -1) << c.what;
+        EXPECT_EQ(r.entity, &sentinel_) << c.what;
+        EXPECT_EQ(curve_type_read, -1) << c.what;
+        EXPECT_TRUE(has(r.text, c.line)) << c.what << ": " << r.text;
+    }
+    ASSERT_EQ(nx_inject_faults(""), 0);
 }
 
 } // namespace
