@@ -260,19 +260,40 @@ TEST_F(Object_Type_Names_Unset_Test, NoInstallationFolderNamesNothing)
     EXPECT_EQ(out, "");
 }
 
-TEST_F(Object_Type_Names_Test, FailedPathCallReported)
+TEST_F(Object_Type_Names_Test, FailedPathCallsReported)
 {
-    const std::string faults = "uc4575=ifail:" + std::to_string(NX_status_bad_value) +
-                               "@2;UF_get_fail_message=text:Bad path@1";
-    ASSERT_EQ(nx_inject_faults(faults.c_str()), 0);
-    const std::string out =
-        messages([&] { EXPECT_EQ(name_of(UF_solid_type, 0), "(uf_object_types.h not found)"); });
-    const std::string head = "*** ERROR code " + std::to_string(NX_status_bad_value) + " at line ";
-    EXPECT_EQ(out.rfind(head, 0), 0u) << out;
-    EXPECT_TRUE(has(out, " in dbio/src/UG/RD_UG/csol/get_section_data:\n+++  Bad path\n "
-                         "uc4575(api_dir, 0, \"uf_object_types.h\", uoth_file)\n"))
-        << out;
-    EXPECT_EQ(occurrences(out, "*** ERROR"), 1);
+    struct Case {
+        const char* name;
+        const char* use;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"UF_translate_variable", "1", "UF_translate_variable(\"UGII_BASE_DIR\", &base_dir)"},
+        {"uc4575", "1", "uc4575(base_dir, 100, \"ugopen\", api_dir)"},
+        {"uc4575", "2", "uc4575(api_dir, 0, \"uf_object_types.h\", uoth_file)"},
+    };
+    const std::size_t held = nx_allocated_count();
+    for (const Case& c : cases) {
+        reset_nx_reader_state(); // a new read looks for the header again
+        const std::string faults = std::string(c.name) +
+                                   "=ifail:" + std::to_string(NX_status_bad_value) + "@" + c.use +
+                                   ";UF_get_fail_message=text:Bad path@1";
+        ASSERT_EQ(nx_inject_faults(faults.c_str()), 0);
+        const std::string out = messages([&] {
+            EXPECT_EQ(name_of(UF_solid_type, 0), "(uf_object_types.h not found)");
+            EXPECT_EQ(name_of(UF_solid_type, 3), "(uf_object_types.h not found)");
+        });
+        nx_clear_faults();
+        const std::string head =
+            "*** ERROR code " + std::to_string(NX_status_bad_value) + " at line ";
+        EXPECT_EQ(out.rfind(head, 0), 0u) << out;
+        EXPECT_TRUE(has(out, std::string(" in dbio/src/UG/RD_UG/csol/get_section_data:\n+++  "
+                                         "Bad path\n ") +
+                                 c.call + "\n"))
+            << out;
+        EXPECT_EQ(occurrences(out, "*** ERROR"), 1) << out; // once a read, not per name
+        EXPECT_EQ(nx_allocated_count(), held) << c.call;    // the folder's text went back
+    }
 }
 
 } // namespace
