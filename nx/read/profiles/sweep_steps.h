@@ -102,11 +102,19 @@ struct Limit_References {
 };
 struct Limit_Reference_Options {
     bool trace_every_reference = false; // the extrude feature's per-reference type trace
+    // debug: traces on the debug channel with KWL_DEBUG, the plane lines there always;
+    // progress_file (the extrude feature's): the same lines straight into the progress file.
+    Check_Channel channel = Check_Channel::debug;
 };
-// The references asked and read. 0, or the status of the failed reference query.
+// The references asked (w->read.feature) and read: each TRIM_FACE one through
+// get_ref_face_gco_id; a datum plane that gives nothing there is a plane slot whose he_id is its
+// tag, else its DATUM_PLANE feature read into a new blanked plane slot (he_id the feature). One
+// slot below capacity stays for the primitive. 0 (refs empty without references), -1 for a
+// missing w or refs, or the status of the failed reference query.
 int read_limit_references(Sweep_Work* w, const Limit_Reference_Options& options,
                           Limit_References* refs);
-// The references into fi (num_faces, face_ids, face_flags): one is kind 8, two 5 and 8.
+// The first refs.found entries into fi (num_faces, face_ids, face_flags; fi's own arrays, any
+// old ones freed): one is kind 8, two 5 and 8. 0, or -1 (null fi, no memory: fi holds none).
 int fill_limit_feature_info(const Limit_References& refs, GCO_Feature_Info* fi);
 
 // --- The contour from a planar face of the finished feature (a sweep with offsets, or whose
@@ -119,12 +127,20 @@ struct Sweep_Parameters {
     std::string offset_texts[2];
 };
 struct Face_Contour_Options {
-    bool unite_too = false;       // a united sweep's sense too (the extrude feature's)
-    bool sense_from_side = false; // the side test may clear the sense (the extrude feature's)
+    bool unite_too = false; // a united sweep's sense too (the extrude feature's)
+    // The side test may clear the sense, and it and the direction set are traced in full (the
+    // extrude feature's).
+    bool sense_from_side = false;
+    // debug: traces on the debug channel with KWL_DEBUG, notices there always, errors on the
+    // error channel; progress_file: every line straight into the progress file, traces with
+    // KWL_DEBUG (the extrude feature's).
+    Check_Channel channel = Check_Channel::debug;
 };
 // The roll-back undone, the feature's faces tried in order until a plane not parallel to the
 // direction gives the contour: w->profile, w->domains and w->cpln from it (the outer loop first),
-// offsets dropped, the direction turned for a primitive booleaned at creation. FEATURE_READ, or
+// w->plane_known set, offsets dropped, a start limit moved to 0, the direction turned for a
+// primitive booleaned at creation (subtracted: dot x direction; united: -dot x direction). The
+// slots the face read added keep their he_id only for the profile's curves. FEATURE_READ, or
 // FEATURE_READ_FAILED (the message written, *prim_ops given back its entry value) when the
 // feature has no face or no face gives the contour.
 int contour_from_feature_faces(Sweep_Work* w, Sweep_Parameters* p, int* prim_ops,
