@@ -127,7 +127,8 @@ void BM_NamesReadPerObject(benchmark::State& state)
     Section_Model& m = model();
     for (auto _ : state)
         for (int i = 0; i < m.names; ++i)
-            benchmark::DoNotOptimize(object_type_name_from_header(m.header.c_str(), UF_line_type, 0));
+            benchmark::DoNotOptimize(
+                object_type_name_from_header(m.header.c_str(), UF_line_type, 0));
 }
 BENCHMARK(BM_NamesReadPerObject)->Unit(benchmark::kMillisecond);
 
