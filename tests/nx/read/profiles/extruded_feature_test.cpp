@@ -338,6 +338,24 @@ TEST_F(Extruded_Feature, TheExtrusionDataIsTracedIntoTheProgressFile)
     EXPECT_EQ(nx_allocated_count(), held) << "NX's texts and arrays given back";
 }
 
+// An extrusion NX lists no profile curve for sweeps nothing: not made, said, the record untouched
+// and the roll-back undone.
+TEST_F(Extruded_Feature, AnExtrusionWithoutProfileCurvesIsNotMade)
+{
+    const tag_t f = feat(NX_FEATURE_EXTRUSION, {}, NULL_TAG, "EXTRUDED(6)");
+    Nx_Sweep_Data d;
+    d.kind = NX_SWEEP_DATA_EXTRUDED;
+    const char* texts[NX_SWEEP_TEXT_COUNT] = {"0", "0", "10", "0", "0"};
+    for (int k = 0; k < NX_SWEEP_TEXT_COUNT; ++k) d.texts[k] = texts[k];
+    ASSERT_EQ(nx_set_sweep_data(f, &d), 0);
+    std::string log;
+    EXPECT_EQ(read(f, &log), FEATURE_READ_FAILED);
+    EXPECT_TRUE(has(log, "<FEAT> - Error - Sweep will NOT be processed\n")) << log;
+    EXPECT_EQ(num_ents_, 1);
+    EXPECT_EQ(feats_[1].gco_id, 0);
+    EXPECT_EQ(suppressed(f), 0) << "brought back";
+}
+
 // NX not giving the extrusion: reported, the feature not processed, no primitive, the record
 // untouched.
 TEST_F(Extruded_Feature, AnExtrusionNxCannotGiveIsNotProcessed)
