@@ -127,12 +127,20 @@ struct Sweep_Parameters {
     std::string offset_texts[2];
 };
 struct Face_Contour_Options {
-    bool unite_too = false;       // a united sweep's sense too (the extrude feature's)
-    bool sense_from_side = false; // the side test may clear the sense (the extrude feature's)
+    bool unite_too = false; // a united sweep's sense too (the extrude feature's)
+    // The side test may clear the sense, and it and the direction set are traced in full (the
+    // extrude feature's).
+    bool sense_from_side = false;
+    // debug: traces on the debug channel with KWL_DEBUG, notices there always, errors on the
+    // error channel; progress_file: every line straight into the progress file, traces with
+    // KWL_DEBUG (the extrude feature's).
+    Check_Channel channel = Check_Channel::debug;
 };
 // The roll-back undone, the feature's faces tried in order until a plane not parallel to the
 // direction gives the contour: w->profile, w->domains and w->cpln from it (the outer loop first),
-// offsets dropped, the direction turned for a primitive booleaned at creation. FEATURE_READ, or
+// w->plane_known set, offsets dropped, a start limit moved to 0, the direction turned for a
+// primitive booleaned at creation (subtracted: dot x direction; united: -dot x direction). The
+// slots the face read added keep their he_id only for the profile's curves. FEATURE_READ, or
 // FEATURE_READ_FAILED (the message written, *prim_ops given back its entry value) when the
 // feature has no face or no face gives the contour.
 int contour_from_feature_faces(Sweep_Work* w, Sweep_Parameters* p, int* prim_ops,

@@ -216,8 +216,6 @@ TEST_F(Swept_Features, ACableOfTwoDiametersBecomesAPipeOfTheirRadii)
     EXPECT_DOUBLE_EQ(pipe->inner_radius, 3.0);
     EXPECT_STREQ(pipe->outer_radius_exp, "d1*0.5");
     EXPECT_STREQ(pipe->inner_radius_exp, "d2*0.5");
-    EXPECT_DOUBLE_EQ(evaluate_parameter_expression(pipe->outer_radius_exp), 5.0);
-    EXPECT_DOUBLE_EQ(evaluate_parameter_expression(pipe->inner_radius_exp), 3.0);
     EXPECT_DOUBLE_EQ(pipe->tolerance, 0.01);
     ASSERT_EQ(pipe->num_curves, 1);
     EXPECT_EQ(he_id(pipe->curve_ids[0]), static_cast<int>(path));

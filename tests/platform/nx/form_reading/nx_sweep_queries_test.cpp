@@ -598,6 +598,10 @@ TEST_F(NxSweepQueries, EveryQueryRefusesWhatIsNoSweepAndTakesInjectedFailures)
     logical flag = 0;
     EXPECT_EQ(UF_MODL_ask_extrusion(f, &n, &t, nullptr, &s, nullptr, nullptr, v, &flag, &flag, v),
               NX_status_null_argument);
+    UF_MODL_SWEEP_TRIM_object_p_t trim = nullptr;
+    char* texts[2] = {};
+    EXPECT_EQ(UF_MODL_ask_revolution(f, &n, &t, &trim, texts, texts, v, &flag, &flag, nullptr, v),
+              NX_status_null_argument);
 
     const size_t before = nx_allocated_count();
     ASSERT_EQ(nx_inject_faults("UF_MODL_ask_extrusion=ifail:947001@1"), 0);
@@ -718,6 +722,13 @@ TEST_F(NxSweepQueries, ASweepAsDataAnswersWhatItsFixtureGave)
     EXPECT_EQ(ask_parms(cable).texts, q({"null", "10", "null"}));
     EXPECT_EQ(ask_direction(cable).status, NX_status_wrong_type) << "a cable has none";
     EXPECT_TRUE(ask_curves(cable).profile.empty());
+
+    // An edge a blend consumed still stands for the curve it was.
+    tag_t rounded = NULL_TAG;
+    ASSERT_EQ(blend("2", {p.edge}, &rounded), 0);
+    ASSERT_EQ(UF_OBJ_ask_status(p.edge), NX_OBJ_CONSUMED);
+    ASSERT_EQ(nx_set_sweep_data(cable, &t), 0);
+    EXPECT_EQ(ask_curves(cable).guides, (std::vector<tag_t>{p.edge}));
 }
 
 // Each refusal of the fixture changes nothing: the data set before still answers.
