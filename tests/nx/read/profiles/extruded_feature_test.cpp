@@ -124,7 +124,9 @@ protected:
 
     // An EXTRUDED as data of the 10 mm square at z = 0, 0..10 along +z, trimmed to the objects
     // (none: no trim); its references the profile's lines and the trim objects.
-    tag_t extruded(const std::vector<tag_t>& trim, int option, bool far_region = false)
+    // The region point, when given, lies at x (y 205, z 0).
+    tag_t extruded(const std::vector<tag_t>& trim, int option, double region_x = 0,
+                   const char* offset2 = "0")
     {
         const std::vector<tag_t> profile = square(200, 10, 0);
         const tag_t f = feat(NX_FEATURE_EXTRUSION, {}, NULL_TAG, "EXTRUDED(2)");
@@ -132,7 +134,7 @@ protected:
         d.kind = NX_SWEEP_DATA_EXTRUDED;
         d.profile = profile.data();
         d.profile_count = static_cast<int>(profile.size());
-        const char* texts[NX_SWEEP_TEXT_COUNT] = {"0", "0", "10", "0", "0"};
+        const char* texts[NX_SWEEP_TEXT_COUNT] = {"0", "0", "10", "0", offset2};
         for (int k = 0; k < NX_SWEEP_TEXT_COUNT; ++k) d.texts[k] = texts[k];
         d.trimmed = trim.empty() ? 0 : 1;
         d.trim_objects = trim.empty() ? nullptr : trim.data();
@@ -140,9 +142,10 @@ protected:
         d.trim_option = option;
         d.point[0] = 200;
         d.point[1] = 200;
-        if (far_region) { // a region point no loop of the profile is near
+        if (region_x != 0) {
             d.region_specified = 1;
-            d.region_point[0] = 1e6;
+            d.region_point[0] = region_x;
+            d.region_point[1] = 205;
         }
         EXPECT_EQ(nx_set_sweep_data(f, &d), 0);
         std::vector<tag_t> parents = profile;
@@ -232,15 +235,36 @@ TEST_F(Extruded_Feature, TrimFacesGiveTheKindsOfOneAndTwoReferences)
     }
 }
 
-// A region point that no loop surrounds: both errors said, every curve of the profile swept.
-TEST_F(Extruded_Feature, ARegionThatCannotBeFoundKeepsEveryCurve)
+// A region point inside the square: the loop's new copies (he_id 0) swept in place of the
+// curves; one that no loop surrounds: both errors said, every curve of the profile swept.
+TEST_F(Extruded_Feature, TheRegionsLoopIsSweptOrEveryCurveWhenNoneIsFound)
 {
     std::string log;
-    ASSERT_EQ(read(extruded({}, NX_SWEEP_TRIM_NONE, true), &log), FEATURE_READ) << log;
+    ASSERT_EQ(read(extruded({}, NX_SWEEP_TRIM_NONE, 205), &log), FEATURE_READ) << log;
+    const GCO_Cont_Dom* dom = primitive()->contour->sols[0]->doms[0];
+    ASSERT_EQ(dom->num_curves, 4) << log;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_GT(dom->curve_ids[k], 4) << "a copy after the four curves read";
+        EXPECT_EQ(slots_[static_cast<size_t>(dom->curve_ids[k])].he_id, 0);
+    }
+    ASSERT_EQ(read(extruded({}, NX_SWEEP_TRIM_NONE, 1e6), &log), FEATURE_READ) << log;
     EXPECT_TRUE(has(log, "ERROR - determining profile curves used in region\n")) << log;
     EXPECT_TRUE(has(log, "ERROR - All curves will be used\n")) << log;
     ASSERT_NE(primitive(), nullptr);
     EXPECT_EQ(primitive()->contour->sols[0]->doms[0]->num_curves, 4);
+}
+
+// An extrusion with an offset whose feature has no face to take the contour from: not made,
+// nothing placed, the record untouched.
+TEST_F(Extruded_Feature, AnOffsetExtrusionWithoutFacesIsNotMade)
+{
+    std::string log;
+    const int before = num_ents_;
+    EXPECT_EQ(read(extruded({}, NX_SWEEP_TRIM_NONE, 0, "2"), &log), FEATURE_READ_FAILED) << log;
+    EXPECT_EQ(feats_[1].gco_id, 0);
+    for (int id = before; id < num_ents_; ++id)
+        EXPECT_NE(slots_[static_cast<size_t>(id)].header->entity_type, GCO_PSOL) << id;
+    EXPECT_EQ(suppressed(feats_[1].ug_tag), 0) << "brought back";
 }
 
 // A feature read alone: the profile is gco id 1 in one loop, nothing suppressed, no reference
