@@ -288,6 +288,16 @@ TEST_F(NxSectionRecords, DamagedRecordsRefuseTheFile)
         << message;
     EXPECT_EQ(describe_sections(part).find("no "), std::string::npos);
     EXPECT_EQ(UF_PART_close(part, 1, 1), 0);
+    // The seed of curves alone: a point and an arc among the output objects, an extrude without a
+    // body.
+    const std::string curves = quillon_test::read_all(seeds + "sections_curves.prt");
+    ASSERT_EQ(nx_load_part_text(curves.data(), curves.size(), "curves.prt", &part, &message), 0)
+        << message;
+    const std::string described = describe_sections(part);
+    EXPECT_NE(described.find(" curve 2 type 2 5,5,0\n curve 3 type 5 0,0,0\n"), std::string::npos)
+        << described;
+    EXPECT_NE(described.find("extrude "), std::string::npos) << described;
+    EXPECT_EQ(UF_PART_close(part, 1, 1), 0);
     struct Case {
         const char* what;
         std::string record, from, to, reason;
