@@ -343,3 +343,84 @@ TEST_F(Region_Curves_Test, ACurveThatCannotBeTurnedIsReportedAndTheRestRestored)
 }
 
 } // namespace
+
+namespace {
+
+using plane_curves_test::Plane_Curves_Test;
+
+const double kHalfPi = 2.0 * std::atan(1.0);
+
+class Region_Arcs_Test : public Plane_Curves_Test {
+protected:
+    int run(const double* point, const std::vector<int>& ids, std::vector<int>* region)
+    {
+        next_ = model_.block.num_ents;
+        const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        const int rc =
+            select_region_curves(plane, point, model_.slots(), model_.block.max_ents, &next_,
+                                 static_cast<int>(ids.size()), ids.data(), region);
+        if (next_ > model_.block.num_ents) model_.block.num_ents = next_;
+        return rc;
+    }
+    const GCO_Conic* conic(int id) { return model_.record<GCO_Conic>(id); }
+    int next_ = 0;
+};
+
+// A half disc: the arc over a diameter. The arc is kept whole, 0 to pi.
+TEST_F(Region_Arcs_Test, AHalfDiscKeepsItsArcAndDiameter)
+{
+    const std::vector<int> ids = {line(-2, 0, 0, 2, 0, 0), arc(0, 0, 0, 2, 0, 4 * kHalfPi / 2)};
+    const double point[3] = {0, 1, 0};
+    std::vector<int> region;
+    std::string out = messages([&] { EXPECT_EQ(run(point, ids, &region), 0); });
+    ASSERT_EQ(region.size(), 2u) << out;
+    EXPECT_NEAR(conic(region[1])->start_angle, 0.0, 1e-9);
+    EXPECT_NEAR(conic(region[1])->end_angle, 2 * kHalfPi, 1e-9);
+    EXPECT_TRUE(has(out, "Start found on curve " + std::to_string(ids[1]) + " : Int : 1.570796"))
+        << out;
+}
+
+// A full circle cut by a chord along its diameter line: the loop above the chord is the upper
+// half of the circle (its crossings behind the ray's are taken one turn on) and the chord's part
+// inside the circle.
+TEST_F(Region_Arcs_Test, ACircleCutByAChordGivesTheHalfAboveIt)
+{
+    const std::vector<int> ids = {arc(0, 0, 0, 2, 0, 4 * kHalfPi), line(-3, 0, 0, 3, 0, 0)};
+    const double before_start = conic(ids[0])->start_angle, before_end = conic(ids[0])->end_angle;
+    const double point[3] = {0.5, 1, 0};
+    std::vector<int> region;
+    std::string out = messages([&] { EXPECT_EQ(run(point, ids, &region), 0); });
+    ASSERT_EQ(region.size(), 2u) << out;
+    // Angles 0 .. pi, or the same half one turn on.
+    const double s = conic(region[0])->start_angle, e = conic(region[0])->end_angle;
+    EXPECT_NEAR(e - s, 2 * kHalfPi, 1e-9) << s << " " << e;
+    EXPECT_NEAR(std::remainder(s, 4 * kHalfPi), 0.0, 1e-9) << s;
+    const GCO_String* chord = model_.record<GCO_String>(region[1]);
+    EXPECT_NEAR(chord->sections[0].points[0], -2, 1e-9);
+    EXPECT_NEAR(chord->sections[0].points[3], 2, 1e-9);
+    EXPECT_EQ(conic(ids[0])->start_angle, before_start);
+    EXPECT_EQ(conic(ids[0])->end_angle, before_end);
+}
+
+// One circle alone: the loop is the whole circle, not the point where it meets itself. One open
+// arc alone surrounds nothing.
+TEST_F(Region_Arcs_Test, ACurveAloneIsTheLoopWhenItIsClosed)
+{
+    const std::vector<int> ids = {arc(1, 1, 0, 2, 0, 4 * kHalfPi)};
+    const double point[3] = {1, 1, 0};
+    std::vector<int> region;
+    std::string out = messages([&] { EXPECT_EQ(run(point, ids, &region), 0); });
+    ASSERT_EQ(region.size(), 1u) << out;
+    EXPECT_EQ(conic(region[0])->start_angle, 0.0);
+    EXPECT_NEAR(conic(region[0])->end_angle, 4 * kHalfPi, 1e-15);
+    EXPECT_EQ(model_.slot(region[0]).he_id, 0);
+
+    const std::vector<int> open = {arc(1, 1, 0, 2, 0, 3 * kHalfPi)};
+    const int before = model_.block.num_ents;
+    out = messages([&] { EXPECT_EQ(run(point, open, &region), -1); });
+    EXPECT_TRUE(has(out, "ERROR : Failed to correctly process region point\n")) << out;
+    EXPECT_TRUE(region.empty());
+    EXPECT_EQ(next_, before);
+}
+
+} // namespace
