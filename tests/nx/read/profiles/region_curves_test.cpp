@@ -402,6 +402,30 @@ TEST_F(Region_Arcs_Test, ACircleCutByAChordGivesTheHalfAboveIt)
     EXPECT_EQ(conic(ids[0])->end_angle, before_end);
 }
 
+// The same circle running clockwise (its frame turned over): the walk goes against its
+// parameter, from the ray's crossing at 2 pi - acos(0.25) back to pi, and closes one turn on
+// from angle 0.
+TEST_F(Region_Arcs_Test, AClockwiseCircleIsWalkedAgainstItsParameter)
+{
+    const std::vector<int> ids = {arc(0, 0, 0, 2, 0, 4 * kHalfPi), line(-3, 0, 0, 3, 0, 0)};
+    GCO_Conic* circle = model_.record<GCO_Conic>(ids[0]);
+    circle->orient.m[1][1] = -1.0;
+    circle->orient.m[2][2] = -1.0;
+    const double point[3] = {0.5, 1, 0};
+    std::vector<int> region;
+    std::string out = messages([&] { EXPECT_EQ(run(point, ids, &region), 0); });
+    ASSERT_EQ(region.size(), 2u) << out;
+    // 2 pi - acos(0.25) = 4.9650692, found within the intersection's tolerance.
+    EXPECT_TRUE(has(out, "Start found on curve " + std::to_string(ids[0]) + " : Int : 4.96506"))
+        << out;
+    const double s = conic(region[0])->start_angle, e = conic(region[0])->end_angle;
+    EXPECT_NEAR(s, 2 * kHalfPi, 1e-9) << out;
+    EXPECT_NEAR(e, 4 * kHalfPi, 1e-9) << out;
+    const GCO_String* chord = model_.record<GCO_String>(region[1]);
+    EXPECT_NEAR(chord->sections[0].points[0], -2, 1e-9);
+    EXPECT_NEAR(chord->sections[0].points[3], 2, 1e-9);
+}
+
 // One circle alone: the loop is the whole circle, not the point where it meets itself. One open
 // arc alone surrounds nothing.
 TEST_F(Region_Arcs_Test, ACurveAloneIsTheLoopWhenItIsClosed)
