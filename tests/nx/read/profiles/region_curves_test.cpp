@@ -119,23 +119,27 @@ TEST_F(Region_Curves_Test, CrossingLinesGiveTheLoopsTrimmedCopies)
 }
 
 // A plane standing on its side: the curves are turned into its frame for the walk and back
-// after it; the copies lie where the loop lies in the model.
+// after it; the copies lie where the loop lies in the model. A v axis neither unit nor at right
+// angles to u gives the same loop, and the curves still come back as they were.
 TEST_F(Region_Curves_Test, ATiltedPlaneIsWalkedInItsFrameAndTheCurvesTurnedBack)
 {
-    const double plane[9] = {3, 1, 2, 0, 0.6, 0.8, 0, -0.8, 0.6};
-    const std::vector<int> ids = lines(kHash, plane);
-    const auto before = snapshot(ids);
-    start_next();
-    double point[3];
-    map(plane, 2, 1, point);
-    std::vector<int> region;
-    std::string out = messages([&] { EXPECT_EQ(run(plane, point, ids, &region), 0); });
-    expect_copies(region, kHashSquare, plane);
-    const auto after = snapshot(ids);
-    for (size_t i = 0; i < ids.size(); ++i)
-        for (int c = 0; c < 6; ++c) EXPECT_NEAR(after[i][c], before[i][c], 1e-12);
-    EXPECT_TRUE(has(out, "<FEAT> : region point rotate : 0.000000 0.000000 1.000000\n")) << out;
-    EXPECT_FALSE(has(out, "ERROR")) << out;
+    const double planes[2][9] = {{3, 1, 2, 0, 0.6, 0.8, 0, -0.8, 0.6},
+                                 {3, 1, 2, 0, 0.6, 0.8, 0, -1.3, 1.6}};
+    for (const double* plane : planes) {
+        const std::vector<int> ids = lines(kHash, plane);
+        const auto before = snapshot(ids);
+        start_next();
+        double point[3];
+        map(plane, 2, 1, point);
+        std::vector<int> region;
+        std::string out = messages([&] { EXPECT_EQ(run(plane, point, ids, &region), 0); });
+        expect_copies(region, kHashSquare, plane);
+        const auto after = snapshot(ids);
+        for (size_t i = 0; i < ids.size(); ++i)
+            for (int c = 0; c < 6; ++c) EXPECT_NEAR(after[i][c], before[i][c], 1e-12);
+        EXPECT_TRUE(has(out, "<FEAT> : region point rotate : 0.000000 0.000000 1.000000\n")) << out;
+        EXPECT_FALSE(has(out, "ERROR")) << out;
+    }
 }
 
 // A normal along z (either way) is not turned: the ray runs up the model's y, so from (2, 1)
