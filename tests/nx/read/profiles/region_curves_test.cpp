@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gco/store/gco_block.h"
+#include "geometry/curves/curve_edit.h"
 #include "nx/read/profiles/contour_planes.h"
 #include "tests/nx/read/profiles/plane_curves_fixture.h"
 
@@ -428,6 +429,24 @@ TEST_F(Region_Arcs_Test, AClockwiseCircleIsWalkedAgainstItsParameter)
     const GCO_String* chord = model_.record<GCO_String>(region[1]);
     EXPECT_NEAR(chord->sections[0].points[0], -2, 1e-9);
     EXPECT_NEAR(chord->sections[0].points[3], 2, 1e-9);
+}
+
+// A quarter disc whose arc is a rational B-spline: its parameters come from the spline's own
+// range, and the whole quarter is kept.
+TEST_F(Region_Arcs_Test, ASplineArcKeepsItsWholeRange)
+{
+    const int quarter = model_.add(GCO_PCURVE, geom1_test::circle_quarters(2, 1));
+    const std::vector<int> ids = {quarter, line(0, 2, 0, 0, 0, 0), line(0, 0, 0, 2, 0, 0)};
+    const double point[3] = {0.5, 0.5, 0};
+    std::vector<int> region;
+    std::string out = messages([&] { EXPECT_EQ(run(point, ids, &region), 0); });
+    ASSERT_EQ(region.size(), 3u) << out;
+    EXPECT_TRUE(has(out, "Start found on curve " + std::to_string(quarter) + " :")) << out;
+    double ends[6];
+    ASSERT_EQ(curve_end_points(model_.slots(), region[0], ends), 0);
+    const double want[6] = {2, 0, 0, 0, 2, 0};
+    for (int c = 0; c < 6; ++c) EXPECT_NEAR(ends[c], want[c], 1e-9) << out;
+    EXPECT_EQ(model_.slot(region[0]).header->entity_type, GCO_PCURVE);
 }
 
 // One circle alone: the loop is the whole circle, not the point where it meets itself. One open
