@@ -10,6 +10,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/surface_records.h"
 #include "gco/store/topology_records.h"
+#include "geometry/curves/curve_convert.h"
 #include "geometry/curves/curve_edit.h"
 #include "geometry/pipes/pipe_swept.h"
 #include "geometry/splines/knot_groups.h"
@@ -125,6 +126,23 @@ int pcurve_pieces(GCO_Data* slot, std::vector<GCO_Pcurve*>* pieces)
         pieces->push_back(piece);
     }
     return nseg;
+}
+
+// A circle or other conic of a profile read from a host part: the pieces of its exact rational
+// form, so that a round profile is swept like any other; the model's conic is left as it is.
+int conic_pieces(const GCO_Conic* conic, int id, std::vector<GCO_Pcurve*>* pieces)
+{
+    GCO_Pcurve* exact = nullptr;
+    if (conic_to_pcurve_exact(conic, &exact) != 0 || exact == nullptr) {
+        print_error_message("Error - contour conic %d has no exact spline form\n", id);
+        return -1;
+    }
+    GCO_Data work{};
+    work.entity = exact;
+    const int made = pcurve_pieces(&work, pieces);
+    GCO_Pcurve* left = static_cast<GCO_Pcurve*>(work.entity);
+    free_pcurve(&left);
+    return made;
 }
 
 // ---- one contour solid
@@ -465,6 +483,8 @@ int split_contour_curves(int ncurves, const int* curve_ids, GCO_Data* slots, int
             made = string_piece(static_cast<const GCO_String*>(slots[id].entity), id, pieces);
         } else if (slots[id].header->entity_type == GCO_PCURVE) {
             made = pcurve_pieces(&slots[id], pieces);
+        } else if (slots[id].header->entity_type == GCO_CONIC) {
+            made = conic_pieces(static_cast<const GCO_Conic*>(slots[id].entity), id, pieces);
         } else {
             print_error_message("Error - unsupported curve for split contour\n");
             print_error_message(" - type %d\n", (int)slots[id].header->entity_type);

@@ -282,6 +282,30 @@ TEST(LinearSweep, TrimmedContourPcurveIsCutInTheModel)
     EXPECT_NEAR(r.rec<GCO_Vertex>(8 * 4 + 5)->org.x, 10.0, 1e-9);
 }
 
+// A round profile read from a host part keeps its circle as a conic: it is swept through the
+// circle's exact rational form, every side point at the radius, the model's conic untouched.
+TEST(LinearSweep, ACircleConicIsSweptThroughItsExactForm)
+{
+    Sweep_Model m;
+    const double centre[3] = {2, 1, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int circle =
+        m.add(GCO_CONIC, create_conic(GCO_CONIC_ARC, centre, 5.0, 0.0, 2 * M_PI, orient));
+    m.sweep({{{circle}}});
+    Result r;
+    ASSERT_EQ(m.run(&r), 0);
+    ASSERT_EQ((r.count - 5) % 10, 0);
+    const int n = (r.count - 5) / 10;
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(joined(r.check()), "");
+    for (int l = 0; l < n; ++l) {
+        SCOPED_TRACE(l);
+        const GCO_Vertex* v = r.rec<GCO_Vertex>(8 * n + 5 + l);
+        EXPECT_NEAR(std::hypot(v->org.x - 2, v->org.y - 1), 5.0, 1e-9);
+        EXPECT_NEAR(v->org.z, 0.0, 1e-12);
+    }
+    EXPECT_EQ(m.model.block()->gco_data[circle].header->entity_type, GCO_CONIC);
+}
+
 TEST(LinearSweep, ContourWithoutSolidsGivesNoSlots)
 {
     Sweep_Model m;
@@ -311,13 +335,22 @@ const Error_Case kErrors[] = {
          w->end_plane = frame({0, 0, 5}, {1, 0, 0}, {2, 0, 0});
      },
      "Error in linear sweep - plane is not defined\n"},
-    {"a conic in the contour",
+    {"a conic without an exact form",
      [](Sweep_Model* m) {
          auto ids = m->rectangle(0, 0, 1, 1);
-         ids[2] = m->add(GCO_CONIC, create_conic(GCO_MODE_DEFAULT));
+         const double centre[3] = {0, 0, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+         // More than a full turn has no single exact rational form.
+         ids[2] = m->add(GCO_CONIC, create_conic(GCO_CONIC_ARC, centre, 1.0, 0.0, 7.0, orient));
          m->sweep({{ids}});
      },
-     "Error - unsupported curve for split contour\n - type 2\n"},
+     "Error - contour conic 4 has no exact spline form\n"},
+    {"a curve of another kind",
+     [](Sweep_Model* m) {
+         auto ids = m->rectangle(0, 0, 1, 1);
+         ids[2] = m->add(GCO_PLANE, create_plane(GCO_MODE_DEFAULT));
+         m->sweep({{ids}});
+     },
+     "Error - unsupported curve for split contour\n - type 22\n"},
     {"a trim too small",
      [](Sweep_Model* m) {
          auto* bar = nurbs(1, {0, 0, 0, 1, 1, 0, 0, 1}, {0, 1});
