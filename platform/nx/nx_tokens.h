@@ -483,6 +483,17 @@ constexpr int UF_SC_CURVE_FEATURE_CURVES = 35;
 constexpr int UF_SC_CURVE_FEAT_CHAIN_CURVES = 36;
 constexpr int UF_SC_CURVE_FEAT_TANGENT_CURVES = 37;
 constexpr int UF_SC_BODY_DUMB_BODIES = 44;
+// Ours: sections (selection rules and the curves they resolve to) and direction objects (a
+// smart object's subtype beside NX_xform_subtype, NX_PMI_SUBTYPE_MAX + 1); the limit and taper
+// types an extrude's fixture takes; the most rules, inputs or output objects of a section, and
+// how deep rules nest (both bound what a caller or a part file can ask for).
+constexpr int NX_section_type = 231;
+constexpr int NX_section_subtype = 0;
+constexpr int NX_direction_subtype = NX_PMI_SUBTYPE_MAX + 2;
+constexpr int NX_EXTRUDE_LIMIT_TYPE_MAX = NX_EXTRUDE_LIMIT_UNTIL_SELECTED;
+constexpr int NX_EXTRUDE_TAPER_TYPE_MAX = NX_EXTRUDE_TAPER_FROM_START;
+constexpr int NX_SECTION_ITEMS_MAX = 100000;
+constexpr int NX_SECTION_NESTING_MAX = 8;
 // The trim option of a sweep's trim record (UF_MODL_SWEEP_TRIM_object_s): NX's numbers.
 constexpr int NX_SWEEP_TRIM_NONE = 0;
 constexpr int NX_SWEEP_TRIM_TO_FACE = 1;

@@ -85,14 +85,14 @@ struct Nx_Sweep_Data {
 int nx_set_sweep_data(tag_t feature, const Nx_Sweep_Data* data);
 
 // --- The extrude feature ("EXTRUDE", NX_FEATURE_EXTRUDE; features as data, given their data by
-// the fixtures at the end of this header). A limit: its type (NX_EXTRUDE_LIMIT_VALUE: a distance, the text its
-// value; others run to objects) and text.
+// the fixtures at the end of this header). A limit: its type (NX_EXTRUDE_LIMIT_VALUE: a distance,
+// the text its value; others run to objects) and text.
 struct UF_MODL_mswp_limit_s {
     int limit_type = NX_EXTRUDE_LIMIT_VALUE;
     char* value = nullptr;
 };
 struct UF_MODL_mswp_extrude_s {
-    tag_t section = NULL_TAG;
+    tag_t section = NULL_TAG;   // a section (NX_section_type), NULL_TAG when it has none
     tag_t direction = NULL_TAG; // a direction object (UF_SO_ask_direction_of_dirr)
     UF_MODL_mswp_limit_s start_limit;
     UF_MODL_mswp_limit_s end_limit;
@@ -102,11 +102,13 @@ struct UF_MODL_mswp_extrude_s {
     int taper_type = NX_EXTRUDE_TAPER_NONE;
     char* taper_angle = nullptr;
 };
-// Empties the record (no texts).
+// Empties the record (no texts; it frees nothing).
 int UF_MODL_mswp_init_extrude_data(UF_MODL_mswp_extrude_s* data);
-// The feature's data, its texts new (UF_free each). NX_status_wrong_type for another kind.
+// The feature's data as its fixture gave it, each text new (UF_free each; null for a text it was
+// given none for). NX_status_wrong_type for a feature of another kind or a made one,
+// NX_status_not_found for an EXTRUDE never given its data (the record emptied then).
 int UF_MODL_mswp_ask_extrude(tag_t feature, UF_MODL_mswp_extrude_s* data);
-// A direction object's unit vector.
+// A direction object's unit vector; NX_status_wrong_type for another object.
 int UF_SO_ask_direction_of_dirr(tag_t direction, double vector[3]);
 
 // --- Sections: selection rules and the curves they resolve to. A rule's inputs by its type
@@ -260,22 +262,65 @@ struct UF_MODL_section_rule_s {
     int n_output_objects = 0;
     UF_MODL_output_object_s* output_objects = nullptr;
 };
-// The section's rules (a new array, UF_free it after freeing each rule's data), its starting
-// object, point and direction.
+// The section's (NX_section_type) rules (a new array, UF_free it after freeing each rule's data
+// with UF_MODL_free_section_data; null with *n_rules 0 when it has none), its starting object,
+// point and direction, as its fixture gave them. Every array inside a rule is new too (an input's
+// lists, nested rules, output objects). NX_status_wrong_type for another object.
 int UF_MODL_ask_section(tag_t section, int* n_rules, UF_MODL_section_rule_s** rules,
                         tag_t* starting_object, double starting_point[3], double direction[3]);
-// Frees what one rule holds (its inputs and output objects) and empties it.
+// Frees what one rule holds (its inputs with their lists and nested rules, its output objects)
+// and empties it; arrays the allocator never gave are left alone.
 int UF_MODL_free_section_data(UF_MODL_section_rule_s* rule);
-// The curves the section resolves to: an index per curve and a curve structure per curve (new
-// arrays, UF_free them; each structure is the allocator's too).
+// The curves the section resolves to: one a rule's output object that is a point, line, arc,
+// conic or spline (an edge among them has none), in rule order; indices[k] the place of curve
+// k's output object among all the section's output objects (from 0, rule after rule). Both
+// arrays new (null with *n_curves 0 for none); the structures live in the curve_structs block,
+// so UF_free(*curve_structs) frees them with it (each is never freed alone).
 struct UF_CURVE_struct_s;
 using UF_CURVE_struct_p_t = UF_CURVE_struct_s*;
 int UF_MODL_ask_output_curves_from_section(tag_t section, int* n_curves, int** indices,
                                            UF_CURVE_struct_p_t** curve_structs);
 // A curve structure's type (UF_point_type, _line_type, _circle_type, _conic_type,
-// _spline_type) and its data (a new array, UF_free it): a point at [0..2]; a line's start at
-// [3..5], end at [6..8]; an arc's start and end angles (radians) at [3], [4], centre [6..8], X
-// and Y axes of its plane [9..11], [12..14]; a conic's centre [8..10], axes [11..13], [14..16];
-// a spline's pole count [3], order [4], knots from [5] (poles + order), then 4 values a pole.
+// _spline_type) and its data (a new array, UF_free it), absolute coordinates: a point at [0..2]
+// (3 values; [0..2] are 0 in the other types); a line's start at [3..5], end at [6..8] (9); an arc's start and end angles (radians) at [3], [4], radius [5], centre [6..8], X and
+// Y axes of its plane [9..11], [12..14] (15); a conic's type (its subtype) [3], start and end
+// parameters [4], [5], semi-axes (a parabola's focal length) [6], [7], centre [8..10], axes
+// [11..13], [14..16] (its plane's X and Y turned by its rotation angle; 17); a spline's pole
+// count [3], order [4], knots from [5] (poles + order), then 4 values a pole (x·w, y·w, z·w,
+// w), then its start and end parameters. The data are the curve's when the section was asked.
 int UF_CURVE_ask_curve_struct_data(UF_CURVE_struct_p_t curve_struct, int* type,
                                    double** curve_data);
+
+// --- Ours, for tests: direction objects, sections and the data of an extrude feature as data;
+// each of the work part (an extrude's of its feature's part), saved with it. The rules of
+// nx_uf.h's opening hold; nothing is made or changed on a refusal.
+// A direction object (UF_smart_object_type, subtype NX_direction_subtype) along the vector, made
+// unit (a zero or unfinite vector NX_status_bad_value).
+int nx_create_direction(const double vector[3], tag_t* direction);
+// A section (NX_section_type, NX_section_subtype) of n_rules rules (0..NX_SECTION_ITEMS_MAX), each
+// copied whole: its inputs by rule type (UF_SC_*; a type the listing does not name keeps no
+// inputs), nested rules at most NX_SECTION_NESTING_MAX deep; every object named an object of the
+// work part of the kind its field takes (edges, faces, features, bodies, curves or edges, faces or
+// features; a face or an edge alive or consumed by a feature; NULL_TAG for a single object it
+// has none for); counts 0..NX_SECTION_ITEMS_MAX with their lists, logicals 0 or 1, tolerances
+// finite and not below 0, points and directions finite. Output objects: points, lines, arcs,
+// conics, splines of the part or edges of its bodies, each connected object NULL_TAG or one of
+// those. The starting object NULL_TAG or one of those. NX_status_bad_value,
+// NX_status_bad_tag or NX_status_wrong_type otherwise.
+struct Nx_Section_Spec {
+    int n_rules = 0;
+    const UF_MODL_section_rule_s* rules = nullptr;
+    tag_t starting_object = NULL_TAG;
+    double starting_point[3] = {0, 0, 0};
+    double direction[3] = {0, 0, 0};
+};
+int nx_create_section(const Nx_Section_Spec* spec, tag_t* section);
+// The data of an EXTRUDE feature as data (nx_create_feature of NX_FEATURE_EXTRUDE, with the body
+// it made; a made feature or another kind NX_status_wrong_type), kept as given: its section
+// (NULL_TAG or a section of its part) and direction object (NULL_TAG or one of its part), limit
+// types NX_EXTRUDE_LIMIT_VALUE..NX_EXTRUDE_LIMIT_TYPE_MAX, taper type NX_EXTRUDE_TAPER_NONE..
+// NX_EXTRUDE_TAPER_TYPE_MAX, offset flag 0 or 1, each text null (none, answered null) or at most
+// NX_EXPRESSION_TEXT_MAX characters; and the faces it made (UF_MODL_ask_feat_faces): alive faces
+// of its body, each once (none without a body). Set again, the data and faces are replaced.
+int nx_set_extrude_data(tag_t feature, const UF_MODL_mswp_extrude_s* data, const tag_t* faces,
+                        int face_count);

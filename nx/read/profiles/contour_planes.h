@@ -7,12 +7,14 @@
 struct GCO_Data;
 
 // The plane through the curves ids[0..count): 0 with plane[9], or the error of the last failed
-// attempt (-1 for an empty list); plane untouched on a failure.
+// attempt (-1 for an empty list, the evaluator's error for a curve it cannot evaluate); plane
+// untouched on a failure.
 int get_contour_plane(GCO_Data* slots, const int* ids, int count, double* plane);
-// plane moved by distance along direction into out (u and v kept). 0.
+// plane moved by distance along direction into out (u and v kept; out may be plane). 0, or -1
+// for a missing argument.
 int get_limit_plane(const double* plane, double distance, const double* direction, double* out);
 // The curve's middle point moved by distance along direction into point, and its end point less
-// its middle point into vector.
+// its middle point into vector; both untouched when the curve cannot be evaluated.
 void get_profile_limit_point(GCO_Data* slots, int curve, const double* direction, double distance,
                              double* point, double* vector);
 // The closed loop of the curves ids[0..count) around region_point in the plane, as new trimmed

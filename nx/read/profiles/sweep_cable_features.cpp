@@ -107,9 +107,19 @@ void free_ppipe_record(void* record)
     free_ppipe(&ppipe);
 }
 
+// A pipe or sweep along no guide would stand for nothing: it is not made.
+bool has_guides(const Sweep_Work& w, const char* what)
+{
+    if (!w.guides.empty()) return true;
+    print_error_message("<FEAT> - Error - no guide curve for the %s of feature %d\n", what,
+                        as_int(w.read.feature));
+    return false;
+}
+
 bool make_guided_sweep(const Limits_Read& r)
 {
     const Sweep_Work& w = r.w;
+    if (!has_guides(w, "sweep along a guide")) return false;
     FEAT_TRACE("<FEAT> -    creating sweep along a guide prim at gco id %d\n", *w.read.num_ents);
     GCO_Feature_Info* fi = create_feature_info(GCO_MODE_DEFAULT);
     const Plane_Frame plane = {{w.cpln[0], w.cpln[1], w.cpln[2]},
@@ -134,6 +144,7 @@ bool make_guided_sweep(const Limits_Read& r)
 bool make_pipe(const Limits_Read& r)
 {
     const Sweep_Work& w = r.w;
+    if (!has_guides(w, "pipe")) return false;
     const double outer = r.values[LIMIT1] * DIAMETER_TO_RADIUS;
     const double inner = r.values[LIMIT2] * DIAMETER_TO_RADIUS;
     const bool trace = nx_reader_environment.debug;

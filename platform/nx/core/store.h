@@ -287,6 +287,47 @@ struct Sketch_Constraint {
     tag_t expression = NULL_TAG;
     Object_Preferences preferences;
 };
+// A section (NX_section_type) and the data of an EXTRUDE feature as data
+// (form_reading/sections.cpp, extrude_data.cpp), kept as their fixtures gave them. A selection
+// rule's inputs flattened in the order of its type's fields (form_reading/section_inputs.h):
+// its lists, its single objects (NULL_TAG: none), logicals, reals, then its nested rules.
+struct Section_Input {
+    int type = 0;
+    std::vector<std::vector<tag_t>> lists;
+    std::vector<tag_t> tags;
+    std::vector<int> flags;
+    std::vector<double> reals;
+    std::vector<Section_Input> nested;
+};
+struct Section_Output {
+    tag_t object = NULL_TAG;
+    tag_t start_connected = NULL_TAG, end_connected = NULL_TAG;
+    double start_point[3] = {0, 0, 0}, end_point[3] = {0, 0, 0};
+};
+struct Section_Rule {
+    std::vector<Section_Input> inputs;
+    double chaining_tolerance = 0, distance_tolerance = 0;
+    tag_t start_connector = NULL_TAG, end_connector = NULL_TAG;
+    double help_point[3] = {0, 0, 0};
+    double intersection_points[6] = {0, 0, 0, 0, 0, 0};
+    std::vector<Section_Output> outputs;
+};
+struct Section_Data {
+    std::vector<Section_Rule> rules;
+    tag_t starting_object = NULL_TAG;
+    double starting_point[3] = {0, 0, 0}, direction[3] = {0, 0, 0};
+};
+// The texts of an extrude: start limit, end limit, start offset, end offset, taper angle; absent
+// bit k when text k was given none.
+constexpr int extrude_text_count = 5;
+struct Extrude_Data {
+    bool kept = false;
+    tag_t section = NULL_TAG, direction = NULL_TAG;
+    int start_type = 0, end_type = 0, taper_type = 0;
+    int offset_flag = 0;
+    std::string texts[extrude_text_count];
+    int absent = 0;
+};
 struct View_Settings {
     double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // rows X, Y, Z
     double centre[3] = {0, 0, 0};
@@ -427,6 +468,11 @@ struct Object {
     Sketch_Constraint constraint;
     // --- A smart container (UF_smart_container_type, form_reading/): links its members in order.
     int rule_count = 0;
+    // --- A section's rules (NX_section_type) and an EXTRUDE as data's data (form_reading/); a
+    // direction object (NX_direction_subtype) keeps its unit vector in values. The faces an
+    // EXTRUDE as data made are its model's face labels.
+    Section_Data section;
+    Extrude_Data extrude;
 };
 
 // The id of a drawing's sheet view: the same in every session, in a range of its own far below

@@ -34,6 +34,7 @@ constexpr Nx_Type_Entry type_table[] = {
     {NX_layout_type, NX_layout_subtype, "layout", false, Nx_Class::layout, true, false},
     {NX_lightweight_section_type, NX_lightweight_section_subtype, "lightweight section", false,
      Nx_Class::lightweight_section, true, false},
+    {NX_section_type, NX_section_subtype, "section", false, Nx_Class::object, true, false},
     {NX_instance_type, -1, "instance", false, Nx_Class::object, true, false},
     {NX_explosion_type, -1, "explosion", false, Nx_Class::object, true, false},
     {NX_arrangement_type, -1, "arrangement", false, Nx_Class::object, true, false},

@@ -25,6 +25,8 @@ constexpr Reference_Text table[] = {
     {NX_FEATURE_BOOLEAN, R::tool_body, "Tool Body", false},
     {NX_FEATURE_TRIM, R::target_body, "Target Body", false},
     {NX_FEATURE_TRIM, R::trim_face, " Trim Face  for ", true},
+    // An extrusion's trim faces (NX_FEATURE_EXTRUSION; a revolution takes none).
+    {NX_FEATURE_EXTRUSION, R::trim_face, " Trim Face  for ", true},
     {NX_FEATURE_PATCH, R::target_body, "Target Body", false},
     {NX_FEATURE_PATCH, R::tool_sheet, " tool sheet body", false},
     {NX_FEATURE_BLEND, R::blend_edge, " edge  from ", true},

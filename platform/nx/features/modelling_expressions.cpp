@@ -5,6 +5,7 @@
 #include "platform/nx/core/expression_parser.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/features/feature_references.h"
 #include "platform/nx/features/model_kernel.h"
 #include "platform/nx/features/modelling.h"
 #include "platform/nx/features/sketch_model.h"
@@ -73,7 +74,7 @@ int report_features(Call& c, const Object& f, tag_t** features, int* count)
 
 // The trim record taken into the feature: each face alive, of one solid body of the work part,
 // labelled, once; the option matching the count. The body joins the inputs (last), its feature
-// the parents.
+// the parents, each face the reference parents (as NX lists a trim face, for the readers).
 int take_trim(const UF_MODL_SWEEP_TRIM_object_s* trim, Object& f)
 {
     if (trim == nullptr) return 0;
@@ -99,6 +100,7 @@ int take_trim(const UF_MODL_SWEEP_TRIM_object_s* trim, Object& f)
             f.model.trim_labels.end())
             return NX_status_bad_value;
         f.model.trim_labels.push_back(face->label);
+        add_reference(f, Reference_Role::trim_face, face->tag);
     }
     const Object* b = alive_object(store(), body);
     if (trim->trim_count > 0 && (b == nullptr || b->kernel_body == 0)) return NX_status_bad_value;

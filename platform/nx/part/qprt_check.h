@@ -142,6 +142,17 @@ void resolve_face_operation_links(Object& placed, std::map<int, tag_t>& tag_of_i
 // A smart container's members, once every object is read (qprt_datum_records.cpp): faces or
 // edges as its subtype says, each once. False with the error.
 bool smart_container_valid(Check& c, const Object& container);
+// Direction objects, sections and the extrude feature as data (qprt_section_records.cpp): the
+// direction and section records (objects), the others kept late; a late section, section_rule,
+// section_input, section_output or extrude_data record (true for a record of another kind);
+// false with the error. Writing: the records of a direction, a section or an extrude as data
+// (nothing for another object), id_of the written id of an object (0: not written). At commit:
+// their ids made tags.
+bool check_section_record(Check& c, const Record& r);
+bool late_section_record(Check& c, const Record& r);
+void add_section_records(std::string* out, Store& store, const Object& o,
+                         const std::function<long long(tag_t)>& id_of);
+void resolve_section_links(Object& placed, std::map<int, tag_t>& tag_of_id);
 // A late sweep_path record (qprt_feature_records.cpp), after its feature's feature_model; false
 // with the error.
 bool late_sweep_path(Check& c, const Record& r);

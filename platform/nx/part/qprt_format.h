@@ -261,6 +261,34 @@
 //       (0 or 1, one a text), the texts one a line ("" for one not given; none may hold a line
 //       end; each at most 3072 characters) and its through flag (0 or 1; 1 only for a hole or a
 //       slot)
+// Direction objects, sections and the extrude feature as data (qprt_section_records.cpp):
+//   direction id=17 vector=0,0,1
+//       a direction object (UF_smart_object_type, our subtype 1001): its unit vector
+//   section id=18 starting=@5 point=0,0,0 direction=0,0,1
+//       a section (our type 231): its starting object (optional: @0 none; a point, curve or edge
+//       of this part), starting point and direction; its rules follow in order:
+//   section_rule of=@18 chaining=0.01 distance=0.02 start_connector=@3 end_connector=@4
+//                help=0,0,0 intersections=0,0,0,0,0,0
+//       a rule of section @18 (after those before it): its two tolerances (not below 0), its
+//       connectors (optional: @0 none; points, curves or edges) and its help point and two
+//       intersection points; its inputs and output objects follow it
+//   section_input of=@18 depth=1 type=17 list1=13,14 list2= tags=15 flags=1 reals=0.5
+//       an input of the section's last rule (depth 1), or a rule nested in the last input of
+//       the depth above it (depth 2 up to 8; only a region or tangent faces input nests): its
+//       selection type (0 or more) and, as that type lays them out, its lists of objects, its
+//       single objects (0 none), its logicals (0 or 1) and tolerances (not below 0); objects of
+//       this part of the kinds the type's fields take (edges, faces, features, bodies, curves or
+//       edges, faces or features)
+//   section_output of=@18 object=@7 start_connected=@0 start=0,0,0 end_connected=@8 end=10,0,0
+//       an output object of the section's last rule (a point, curve or edge of this part), the
+//       objects it connects to at its ends (optional: @0 none) and its end points
+//   extrude_data of=@9 section=@18 direction=@17 limits=0,1 taper_type=1 offset=1 absent=2
+//                start="10" end="" start_offset="2" end_offset="3" taper="5" faces=1,2
+//       once a feature as data of kind "EXTRUDE": its section and direction object (optional:
+//       @0 none), its two limit types (0-1), taper type (0-1), offset flag (0-1), the texts it
+//       was given none for as bits (absent: start, end, start offset, end offset, taper from bit
+//       0; such a text ""), its five texts (each at most 3072 characters) and the labels of the
+//       faces it made (faces of its body, each once)
 // What an SWP104 sweep as data answers a history reader:
 //   sweep_data of=@9 kind=1 profile=3,4 guides= absent=0 taper="0" limit1="0" limit2="50"
 //              offset1="" offset2="" trimmed=1 trim_objects=14 trim_option=1
@@ -416,6 +444,14 @@ enum class Kind {
     subdiv_data,
     // What a placed feature as data answers a history reader.
     placed_parms,
+    // Direction objects, sections with their rules and output objects, and what an extrude
+    // feature as data answers a history reader.
+    direction,
+    section,
+    section_rule,
+    section_input,
+    section_output,
+    extrude_data,
     // What an SWP104 sweep as data answers a history reader.
     sweep_data
 };

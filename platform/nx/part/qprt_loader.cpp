@@ -759,6 +759,12 @@ bool check_record(Check& c, const Record& r)
     case Kind::traceline:
     case Kind::pmi_object:
     case Kind::smart_container: return check_datum_record(c, r);
+    case Kind::direction:
+    case Kind::section:
+    case Kind::section_rule:
+    case Kind::section_input:
+    case Kind::section_output:
+    case Kind::extrude_data: return check_section_record(c, r);
     case Kind::occurrence:
     case Kind::occurrence_attribute:
     case Kind::object_occurrence:
@@ -895,6 +901,7 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         resolve(placed.promotion_component);
         resolve_sketch_links(placed, tag_of_id);
         resolve_face_operation_links(placed, tag_of_id);
+        resolve_section_links(placed, tag_of_id);
     }
 }
 

@@ -361,6 +361,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::sweep_path) ok = late_sweep_path(c, r);
         if (ok) ok = late_form_record(c, r);
         if (ok) ok = late_face_operation_record(c, r);
+        if (ok) ok = late_section_record(c, r);
         if (ok) ok = late_sketch_record(c, r);
         if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
         if (r.kind->kind == Kind::drawing || r.kind->kind == Kind::member_view ||

@@ -12,7 +12,7 @@
 #include "runtime/messages.h"
 #include "tests/nx/read/profiles/sweep_fixture.h"
 
-using namespace sweep_test;
+using namespace sweep_read_test;
 using suppression_test::has;
 
 namespace {
@@ -25,7 +25,7 @@ constexpr Expression_Check_Line TEST_LINES[4] = {
     {"E3 %s %f %f\n", "M3 %s %f\n", "A3 %s value = 0\n"},
 };
 
-class Sweep_Steps : public Sweep_Test {
+class Sweep_Steps : public Sweep_Read_Test {
 protected:
     // A block whose three lengths are the expressions e1 = 10, e2 = 20, e3 = 30.
     tag_t block_of_expressions()

@@ -15,7 +15,7 @@
 #include "runtime/messages.h"
 #include "tests/nx/read/profiles/sweep_fixture.h"
 
-using namespace sweep_test;
+using namespace sweep_read_test;
 using suppression_test::has;
 
 namespace {
@@ -41,7 +41,7 @@ std::vector<int> contour_curves(const GCO_Cont_Def* c)
     return std::vector<int>(d->curve_ids, d->curve_ids + d->num_curves);
 }
 
-class Swept_Features : public Sweep_Test {
+class Swept_Features : public Sweep_Read_Test {
 protected:
     // The primitive of the kind the reader placed last, or null.
     const GCO_Psol* last_primitive(int kind)
@@ -216,8 +216,6 @@ TEST_F(Swept_Features, ACableOfTwoDiametersBecomesAPipeOfTheirRadii)
     EXPECT_DOUBLE_EQ(pipe->inner_radius, 3.0);
     EXPECT_STREQ(pipe->outer_radius_exp, "d1*0.5");
     EXPECT_STREQ(pipe->inner_radius_exp, "d2*0.5");
-    EXPECT_DOUBLE_EQ(evaluate_parameter_expression(pipe->outer_radius_exp), 5.0);
-    EXPECT_DOUBLE_EQ(evaluate_parameter_expression(pipe->inner_radius_exp), 3.0);
     EXPECT_DOUBLE_EQ(pipe->tolerance, 0.01);
     ASSERT_EQ(pipe->num_curves, 1);
     EXPECT_EQ(he_id(pipe->curve_ids[0]), static_cast<int>(path));

@@ -419,7 +419,8 @@ TEST_F(NxSweepQueries, SketchSweepsListTheSketchCurvesAndARevolutionItsAxis)
 }
 
 // A trimmed extrusion answers the faces it runs to, found again by label on the body (the same
-// face objects), with its option; the body it runs to is no profile curve.
+// face objects), with its option, and lists them as its trim face reference parents; the body it
+// runs to is no profile curve.
 TEST_F(NxSweepQueries, ATrimmedExtrusionAnswersTheFacesItRunsTo)
 {
     struct Case {
@@ -451,6 +452,21 @@ TEST_F(NxSweepQueries, ATrimmedExtrusionAnswersTheFacesItRunsTo)
         EXPECT_EQ(s.trim_objects, e.trim_faces);
         EXPECT_EQ(s.trim_option, c.option);
         EXPECT_EQ(ask_curves(f).profile, e.profile);
+        // Its reference parents are those faces, as NX lists a trim face, after the feature
+        // that made them.
+        char* block_name = nullptr;
+        ASSERT_EQ(UF_MODL_ask_feat_name(block_feature_, &block_name), 0);
+        const std::string made_by = block_name;
+        UF_free(block_name);
+        tag_t* parents = nullptr;
+        char** descriptions = nullptr;
+        int count = 0;
+        ASSERT_EQ(UF_MODL_ask_references_of_features(&f, 1, &parents, &descriptions, &count), 0);
+        EXPECT_EQ(tags(parents, count), e.trim_faces);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(std::string(descriptions[i]), " Trim Face  for " + made_by) << i;
+        UF_free(parents);
+        UF_free_string_array(count, descriptions);
     }
 }
 
