@@ -267,4 +267,22 @@ TEST_F(Swept_Data, ASweepWithoutAName)
     EXPECT_EQ(num_ents_, 1);
 }
 
+// A revolution or sweep that lists no profile object is given up as one whose profile cannot be
+// read; a tube, whose pipe needs only its path, is not (above).
+TEST_F(Swept_Data, ARevolutionOrSweepListingNoProfileIsNotProcessed)
+{
+    for (int kind : {NX_SWEEP_DATA_REVOLVED, NX_SWEEP_DATA_SWEEP}) {
+        const char* name = kind == NX_SWEEP_DATA_REVOLVED ? "REVOLVED(15)" : "SWEEP(16)";
+        const tag_t f = sweep_as_data(kind, name, {}, {}, {line(0, 0, 0, 0, 0, 50)});
+        std::vector<Feat_struc> feats = records({f});
+        const int before = num_ents_;
+        int result = 0;
+        const std::string out = messages([&] { result = read(&feats, f); });
+        EXPECT_EQ(result, FEATURE_READ_FAILED) << name;
+        EXPECT_TRUE(has(out, "<FEAT> - Error - Sweep will NOT be processed\n\n")) << name << out;
+        EXPECT_EQ(num_ents_, before) << name;
+        EXPECT_EQ(suppressed(f), 0) << name;
+    }
+}
+
 } // namespace
