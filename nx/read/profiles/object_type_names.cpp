@@ -194,7 +194,11 @@ bool object_types_header_path(std::string* path)
     if (report_section_call_error(SECTION_DUMP_SOURCE, __LINE__, CALL_BASE_DIR,
                                   UF_translate_variable("UGII_BASE_DIR", &base_dir)) != 0)
         return false;
-    if (base_dir == nullptr) return false;
+    // An empty folder would name a "ugopen" beside the current folder, not the installation's.
+    if (base_dir == nullptr || *base_dir == '\0') {
+        UF_free(base_dir);
+        return false;
+    }
     char api_dir[MAX_FSPEC_BUFSIZE] = {};
     const int folder_status =
         report_section_call_error(SECTION_DUMP_SOURCE, __LINE__, CALL_API_DIR,

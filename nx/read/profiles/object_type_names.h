@@ -45,5 +45,5 @@ Nx_Object_Type_Names read_object_type_names(const char* path);
 std::string object_type_name_from_table(const Nx_Object_Type_Names& names, int type, int subtype);
 
 // The installation's header path (UGII_BASE_DIR, its "ugopen" folder, "uf_object_types.h"),
-// each call's failure reported; false when a call fails or the variable is not set.
+// each call's failure reported; false when a call fails or the variable is not set or empty.
 bool object_types_header_path(std::string* path);

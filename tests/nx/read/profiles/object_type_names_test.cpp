@@ -244,20 +244,33 @@ TEST_F(Object_Type_Names_Copy_Test, MissingHeaderNamesNothing)
 
 class Object_Type_Names_Unset_Test : public Section_Dump_Test {
 protected:
-    void SetUp() override
+    void restart_with(const char* base)
     {
-        Section_Dump_Test::SetUp();
         nx_stop();
-        unsetenv("UGII_BASE_DIR");
+        if (base == nullptr)
+            unsetenv("UGII_BASE_DIR");
+        else
+            setenv("UGII_BASE_DIR", base, 1);
         start();
+        reset_nx_reader_state();
     }
 };
 
+// Unset or empty: no folder to look in (not a "ugopen" beside the current folder).
 TEST_F(Object_Type_Names_Unset_Test, NoInstallationFolderNamesNothing)
 {
-    const std::string out =
-        messages([&] { EXPECT_EQ(name_of(UF_solid_type, 0), "(uf_object_types.h not found)"); });
-    EXPECT_EQ(out, "");
+    std::filesystem::create_directories(dir_ + "/ugopen");
+    std::ofstream(header_of(dir_)) << "#define UF_solid_type 70\n";
+    reader_base_test::Scoped_Current_Folder here(dir_);
+    ASSERT_TRUE(here.entered());
+    const std::size_t held = nx_allocated_count();
+    for (const char* base : {static_cast<const char*>(nullptr), ""}) {
+        restart_with(base);
+        const std::string out = messages(
+            [&] { EXPECT_EQ(name_of(UF_solid_type, 0), "(uf_object_types.h not found)"); });
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(nx_allocated_count(), held);
+    }
 }
 
 TEST_F(Object_Type_Names_Test, FailedPathCallsReported)

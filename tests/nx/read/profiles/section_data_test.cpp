@@ -240,6 +240,8 @@ TEST_F(Section_Data_Test, NothingToHandBack)
     EXPECT_TRUE(outputs.parents.empty());
     EXPECT_TRUE(has(out, "sec_rules[ii].n_output_objects = 0\nstarting_point = ")) << out;
     EXPECT_TRUE(has(out, "n_curves = 0\n")) << out;
+    // A caller that wants the listing only.
+    EXPECT_EQ(messages([&] { EXPECT_EQ(dump_section_data(empty, nullptr), 0); }), out);
 
     const tag_t section = two_rules();
     const std::string faults = "UF_MODL_ask_section=ifail:" + std::to_string(NX_status_wrong_type) +
