@@ -144,6 +144,7 @@ void read_limit_faces(Extrude_Read* e)
     }
     Limit_Reference_Options options;
     options.trace_every_reference = true;
+    options.channel = Check_Channel::progress_file;
     read_limit_references(&e->w, options, &e->limits);
 }
 
