@@ -3,7 +3,9 @@
 // caller's and is not part of it.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/nx/nx_tokens.h"
@@ -122,6 +124,16 @@ enum Nx_Layer_Mask_Flag : int {
     NX_LAYER_SHOWN_IN_VIEW = 2, // hidden in the part, shown in a 3D view: read as NX_LAYER_READ
 };
 
+// The object-type names of the installation's uf_object_types.h, read on the first name asked
+// in a read (nx/read/profiles/object_type_names.h): each listed type's name, and the names of
+// the subtypes listed under it.
+struct Nx_Object_Type_Names {
+    bool looked_up = false; // the header was looked for in this read
+    bool found = false;     // and opened
+    std::map<int, std::string> types;
+    std::map<std::pair<int, int>, std::string> subtypes; // (type, subtype)
+};
+
 struct Nx_Reader_State {
     std::vector<Solid_Req> solids; // the solid table
     std::vector<char> iocc;        // per solid: 1 for an occurrence
@@ -152,6 +164,7 @@ struct Nx_Reader_State {
     // feature attribute; the feature readers then neither suppress features nor read references,
     // and touch no feature record.
     int single_feature_mode = 0;
+    Nx_Object_Type_Names object_type_names;
 };
 extern Nx_Reader_State nx_reader_state;
 

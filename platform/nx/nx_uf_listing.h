@@ -8,6 +8,9 @@
 // File types of uc4575 and uc4561, with the extension each gives its file.
 constexpr int NX_FILE_TYPE_PART = 2;    // ".prt"
 constexpr int NX_FILE_TYPE_LISTING = 4; // ".lis"
+// Of uc4575 alone: a file named in full and a folder (no extension added).
+constexpr int NX_FILE_TYPE_AS_NAMED = 0;
+constexpr int NX_FILE_TYPE_DIRECTORY = 100;
 // The longest unique name uc4577 writes (its buffer holds one more character).
 constexpr int NX_UNIQUE_NAME_MAX = 30;
 constexpr int NX_UNIQUE_NAME_BUFSIZE = NX_UNIQUE_NAME_MAX + 1;

@@ -275,19 +275,21 @@ int UF_MODL_free_section_data(UF_MODL_section_rule_s* rule);
 // conic or spline (an edge among them has none), in rule order; indices[k] the place of curve
 // k's output object among all the section's output objects (from 0, rule after rule). Both
 // arrays new (null with *n_curves 0 for none); the structures live in the curve_structs block,
-// so UF_free(*curve_structs) frees them with it (each is never freed alone).
+// so UF_free(*curve_structs) frees them with it (UF_free of one alone is refused, harmlessly).
 struct UF_CURVE_struct_s;
 using UF_CURVE_struct_p_t = UF_CURVE_struct_s*;
 int UF_MODL_ask_output_curves_from_section(tag_t section, int* n_curves, int** indices,
                                            UF_CURVE_struct_p_t** curve_structs);
 // A curve structure's type (UF_point_type, _line_type, _circle_type, _conic_type,
-// _spline_type) and its data (a new array, UF_free it), absolute coordinates: a point at [0..2]
-// (3 values; [0..2] are 0 in the other types); a line's start at [3..5], end at [6..8] (9); an arc's start and end angles (radians) at [3], [4], radius [5], centre [6..8], X and
-// Y axes of its plane [9..11], [12..14] (15); a conic's type (its subtype) [3], start and end
+// _spline_type) and its data (a new array, UF_free it) in absolute coordinates: a point at
+// [0..2] (3 values; [0..2] are 0 in the other types); a line's start at [3..5], end at [6..8]
+// (9); an arc's start and end angles (radians) at [3], [4], radius [5], centre [6..8], X and Y
+// axes of its plane [9..11], [12..14] (15); a conic's type (its subtype) [3], start and end
 // parameters [4], [5], semi-axes (a parabola's focal length) [6], [7], centre [8..10], axes
 // [11..13], [14..16] (its plane's X and Y turned by its rotation angle; 17); a spline's pole
 // count [3], order [4], knots from [5] (poles + order), then 4 values a pole (x·w, y·w, z·w,
-// w), then its start and end parameters. The data are the curve's when the section was asked.
+// w), then its start and end parameters. The data are the curve's when the section was asked;
+// a structure that is none of ours NX_status_bad_value.
 int UF_CURVE_ask_curve_struct_data(UF_CURVE_struct_p_t curve_struct, int* type,
                                    double** curve_data);
 

@@ -22,6 +22,7 @@
 #include "platform/nx/nx_uf_history.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "platform/nx/nx_uf_reading.h"
+#include "platform/nx/nx_uf_sweep_reading.h"
 
 namespace {
 
@@ -373,8 +374,45 @@ void walk_patterns(tag_t part)
     }
 }
 
+// Sections (rules handed out and freed, curve structures and their data), direction objects and
+// the extrude features' data: what a loaded file holds must be answerable whole.
+void walk_sections(tag_t part)
+{
+    tag_t o = NULL_TAG, starting = NULL_TAG;
+    double point[3], direction[3];
+    while (UF_OBJ_cycle_objs_in_part(part, NX_section_type, &o) == 0 && o != NULL_TAG) {
+        int n = 0, *indices = nullptr;
+        UF_MODL_section_rule_s* rules = nullptr;
+        if (UF_MODL_ask_section(o, &n, &rules, &starting, point, direction) == 0) {
+            for (int k = 0; k < n; ++k) UF_MODL_free_section_data(&rules[k]);
+            UF_free(rules);
+        }
+        UF_CURVE_struct_p_t* curves = nullptr;
+        if (UF_MODL_ask_output_curves_from_section(o, &n, &indices, &curves) != 0) continue;
+        for (int k = 0; k < n; ++k) {
+            int type = 0;
+            double* data = nullptr;
+            if (UF_CURVE_ask_curve_struct_data(curves[k], &type, &data) == 0) UF_free(data);
+        }
+        UF_free(indices);
+        UF_free(curves);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_smart_object_type, &o) == 0 && o != NULL_TAG)
+        UF_SO_ask_direction_of_dirr(o, direction);
+    while (UF_OBJ_cycle_objs_in_part(part, UF_feature_type, &o) == 0 && o != NULL_TAG) {
+        UF_MODL_mswp_extrude_s d;
+        if (UF_MODL_mswp_ask_extrude(o, &d) != 0) continue;
+        for (char* t :
+             {d.start_limit.value, d.end_limit.value, d.start_offset, d.end_offset, d.taper_angle})
+            UF_free(t);
+        uf_list_p_t faces = nullptr;
+        if (UF_MODL_ask_feat_faces(o, &faces) == 0) UF_MODL_delete_list(&faces);
+    }
+}
+
 void walk_all(tag_t part)
 {
+    walk_sections(part);
     walk_patterns(part);
     walk(part);
     walk_datums(part);

@@ -9,6 +9,7 @@
 #include "nx/read/features/suppression_queries.h"
 #include "nx/read/profiles/profile_curves.h"
 #include "nx/write/dimensions/curve_connection.h"
+#include "runtime/messages.h"
 
 // The traces of the ordering go straight into the progress file, and only with KWL_DEBUG.
 #define ORDER_TRACE(...)                                                                           \
@@ -157,7 +158,11 @@ int order_boundary_curves(GCO_Data* slots, int* ids, int count)
         return -1;
     }
     if (count <= 2) return 0;
-    if (slots == nullptr || !take_ends(c)) return -1;
+    if (slots == nullptr) {
+        print_error_message("Error - no gco block for the boundary curves\n");
+        return -1;
+    }
+    if (!take_ends(c)) return -1;
     // The first round always runs; another only while the pair measured last is apart.
     Round_End end = ROUND_TURNED;
     for (int round = 0; round < count - 2 && end == ROUND_TURNED; ++round) {

@@ -20,7 +20,8 @@ void get_profile_limit_point(GCO_Data* slots, int curve, const double* direction
 // The closed loop of the curves ids[0..count) around region_point in the plane, as new trimmed
 // copies in consecutive slots from *next_id on (never at or past capacity; he_id 0), their gco
 // ids into *region. 0; -1 when no start curve or no consistent walk was found, or the error of a
-// geometry call. The original curves are left as they were.
+// geometry call. The original curves are left as they were. A lone closed curve is its own
+// loop; a part end the walk never reached is the matching end of the curve's range.
 int select_region_curves(const double* plane, const double* region_point, GCO_Data* slots,
                          int capacity, int* next_id, int count, const int* ids,
                          std::vector<int>* region);

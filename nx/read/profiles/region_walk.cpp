@@ -206,8 +206,23 @@ void empty_region_slot(GCO_Data* slots, int id)
     slots[id].tg_id = -1;
 }
 
+// A list of one curve has no neighbour to meet: a closed curve is the loop whole, an open one
+// surrounds nothing. (Walked, the curve would meet itself where it stands and leave nothing.)
+int single_curve_loop(Region_Work* w)
+{
+    double period = 0.0;
+    if (curve_period(w, 0, &period) != 0) return -1;
+    if (!(period > 0.0)) {
+        print_error_message("ERROR : Failed to correctly process region point\n");
+        return -1;
+    }
+    w->used[0] = 1;
+    return 0;
+}
+
 int walk_region(Region_Work* w, int curve, double t0, int s)
 {
+    if (w->count == 1) return single_curve_loop(w);
     const int first = curve;
     int c = curve, h = 1, first_sense = s;
     bool first_step = true, h_turned = false, reversed = false;

@@ -156,11 +156,15 @@ bool finite_reals(const std::vector<double>& v)
     return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
 }
 
+// How far a direction's length may be from 1 (written "%.17g" from a unit vector).
+constexpr double unit_length_tolerance = 1e-9;
+
 bool check_direction(Check& c, const Record& r)
 {
     const std::vector<double>& v = field(r, "vector").reals;
     const double length = std::hypot(v[0], v[1], v[2]);
-    if (!finite_reals(v) || !(std::fabs(length - 1) < 1e-9)) return fail(c, "bad direction");
+    if (!finite_reals(v) || !(std::fabs(length - 1) < unit_length_tolerance))
+        return fail(c, "bad direction");
     Object* o = new_object(c, r, UF_smart_object_type, NX_direction_subtype);
     if (o == nullptr) return false;
     o->values = v;

@@ -50,6 +50,13 @@ const char* extension_of(int file_type)
     }
 }
 
+// The extension uc4575 adds: a file type's, none for a folder or a file named in full.
+const char* path_extension_of(int file_type)
+{
+    if (file_type == NX_FILE_TYPE_DIRECTORY || file_type == NX_FILE_TYPE_AS_NAMED) return "";
+    return extension_of(file_type);
+}
+
 bool ends_with(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() &&
@@ -162,7 +169,7 @@ int uc4575(const char* folder, int file_type, const char* name, char* path)
     if (!c.proceed()) return c.status();
     if (folder == nullptr || name == nullptr || path == nullptr)
         return c.finish(NX_status_null_argument);
-    const char* extension = nx::listing::extension_of(file_type);
+    const char* extension = nx::listing::path_extension_of(file_type);
     if (extension == nullptr || *name == '\0') return c.finish(NX_status_bad_value);
     std::string text = folder;
     if (!text.empty() && text.back() != '/' && text.back() != '\\') text += '/';

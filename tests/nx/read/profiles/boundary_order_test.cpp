@@ -75,6 +75,8 @@ TEST_F(Boundary_Order_Test, AnEmptyListIsRefusedAndShortListsAreLeftAlone)
     const Ordered one = order({a});
     EXPECT_EQ(one.result, 0);
     EXPECT_EQ(one.ids, std::vector<int>{a});
+    std::vector<int> three = {a, far, a};
+    EXPECT_EQ(order_boundary_curves(nullptr, three.data(), 3), -1) << "no block";
 }
 
 // A square listed bottom, top, right, left: the right side is brought up after the bottom.

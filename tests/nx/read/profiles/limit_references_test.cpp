@@ -186,6 +186,44 @@ TEST_F(Limit_References_Test, TheLastSlotStaysForThePrimitive)
     EXPECT_TRUE(has(log, "no room for datum plane " + std::to_string(plane))) << log;
 }
 
+// A datum plane that cannot be had by any way: its type not given, no feature holding it, or
+// its feature's parameters not given. Nothing recorded, no slot added.
+TEST_F(Limit_References_Test, ADatumPlaneThatCannotBeReadRecordsNothing)
+{
+    const double origin[3] = {0, 0, 4}, normal[3] = {0, 0, 1};
+    tag_t bare = NULL_TAG; // a datum plane no feature holds
+    ASSERT_EQ(nx_create_datum_plane(origin, normal, 25, &bare), 0);
+    const tag_t held = datum_plane(4);
+    struct Case {
+        const char* what;
+        tag_t plane;
+        const char* faults;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no type", held, "uf5375=ifail:947017@1+;UF_OBJ_ask_type_and_subtype=ifail:947005@1+",
+         "Failure from UF_OBJ_ask_type_and_subtype"},
+        {"no feature", bare, "uf5375=ifail:947017@1+", nullptr},
+        {"no parameters", held,
+         "uf5375=ifail:947017@1+;UF_MODL_ask_datum_plane_parms=ifail:947014@1+",
+         "UF_MODL_ask_datum_plane_parms"},
+    };
+    for (const Case& c : cases) {
+        const int first = next();
+        ASSERT_EQ(nx_inject_faults(c.faults), 0) << c.what;
+        Limit_References refs;
+        std::string log;
+        ASSERT_EQ(read({c.plane}, {TRIM}, &refs, {}, &log), 0) << c.what;
+        nx_clear_faults();
+        EXPECT_EQ(refs.found, 0) << c.what << log;
+        EXPECT_EQ(next(), first) << c.what;
+        EXPECT_EQ(m_.slot(first).header, nullptr) << c.what;
+        if (c.said != nullptr) {
+            EXPECT_TRUE(has(log, c.said)) << c.what << log;
+        }
+    }
+}
+
 // The reference query failing: its status, nothing recorded; a missing work or record: -1.
 TEST_F(Limit_References_Test, AFailedReferenceQueryGivesItsStatus)
 {

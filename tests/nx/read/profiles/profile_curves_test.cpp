@@ -10,6 +10,7 @@
 
 #include "gco/store/curve_records.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "geometry/curves/curve_edit.h"
 #include "nx/read/bodies/ps_bodies.h"
 #include "nx/read/profiles/profile_curves.h"
@@ -420,6 +421,49 @@ TEST_F(Profile_Curves_Test, TheResultIsTheLastNxStatusAndBadArgumentsFailEveryOb
     EXPECT_EQ(read_profile_curves(m_.slots(), capacity(), &n, 2, nullptr, &ids), -2);
     EXPECT_EQ(read_profile_curves(m_.slots(), capacity(), &n, 0, nullptr, &ids), 0);
     EXPECT_EQ(n, next());
+}
+
+// Memory running out while a curve is read or an edge's curve copied: the object fails and the
+// block keeps no half-made slot (no record without a header, nothing past the counter).
+TEST_F(Profile_Curves_Test, MemoryRunningOutLeavesNoHalfMadeSlot)
+{
+    nx_reader_environment.debug = false;
+    int failed = 0, read_ok = 0;
+    for (long k = 0; k < 12; ++k) {
+        const tag_t l = line(0, 0, 0, 10, 0, k + 1.0);
+        const int first = next();
+        gco_fail_allocations_after(k);
+        const Read r = read_one(l);
+        gco_fail_allocations_after(-1);
+        if (r.result == 0) {
+            ++read_ok;
+            EXPECT_EQ(next(), first + 1) << k;
+            expect_header(first, GCO_STRING, 1, 'y');
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(r.result, -1) << k;
+        EXPECT_TRUE(r.ids.empty()) << k;
+        EXPECT_EQ(next(), first) << k;
+        EXPECT_EQ(m_.slot(first).header, nullptr) << k;
+        EXPECT_EQ(m_.slot(first).entity, nullptr) << k;
+        EXPECT_TRUE(
+            has(r.text, "<FEAT> - <ERROR> - reading curve " + std::to_string(l) + " into gco\n"))
+            << k << ": " << r.text;
+    }
+    EXPECT_GT(failed, 1) << "the record and the header each ran out";
+    EXPECT_GT(read_ok, 0);
+
+    read_body();
+    const int first = next();
+    gco_fail_allocations_after(0);
+    const Read copy = read_one(edges_[4]);
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(copy.result, -1);
+    EXPECT_TRUE(copy.ids.empty());
+    EXPECT_EQ(next(), first);
+    EXPECT_EQ(m_.slot(first).entity, nullptr);
+    EXPECT_TRUE(has(copy.text, "<FEAT> - <ERROR> - copying edge curve ")) << copy.text;
 }
 
 } // namespace

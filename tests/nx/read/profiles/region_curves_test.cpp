@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gco/store/gco_block.h"
+#include "geometry/curves/curve_edit.h"
 #include "nx/read/profiles/contour_planes.h"
 #include "tests/nx/read/profiles/plane_curves_fixture.h"
 
@@ -119,23 +120,27 @@ TEST_F(Region_Curves_Test, CrossingLinesGiveTheLoopsTrimmedCopies)
 }
 
 // A plane standing on its side: the curves are turned into its frame for the walk and back
-// after it; the copies lie where the loop lies in the model.
+// after it; the copies lie where the loop lies in the model. A v axis neither unit nor at right
+// angles to u gives the same loop, and the curves still come back as they were.
 TEST_F(Region_Curves_Test, ATiltedPlaneIsWalkedInItsFrameAndTheCurvesTurnedBack)
 {
-    const double plane[9] = {3, 1, 2, 0, 0.6, 0.8, 0, -0.8, 0.6};
-    const std::vector<int> ids = lines(kHash, plane);
-    const auto before = snapshot(ids);
-    start_next();
-    double point[3];
-    map(plane, 2, 1, point);
-    std::vector<int> region;
-    std::string out = messages([&] { EXPECT_EQ(run(plane, point, ids, &region), 0); });
-    expect_copies(region, kHashSquare, plane);
-    const auto after = snapshot(ids);
-    for (size_t i = 0; i < ids.size(); ++i)
-        for (int c = 0; c < 6; ++c) EXPECT_NEAR(after[i][c], before[i][c], 1e-12);
-    EXPECT_TRUE(has(out, "<FEAT> : region point rotate : 0.000000 0.000000 1.000000\n")) << out;
-    EXPECT_FALSE(has(out, "ERROR")) << out;
+    const double planes[2][9] = {{3, 1, 2, 0, 0.6, 0.8, 0, -0.8, 0.6},
+                                 {3, 1, 2, 0, 0.6, 0.8, 0, -1.3, 1.6}};
+    for (const double* plane : planes) {
+        const std::vector<int> ids = lines(kHash, plane);
+        const auto before = snapshot(ids);
+        start_next();
+        double point[3];
+        map(plane, 2, 1, point);
+        std::vector<int> region;
+        std::string out = messages([&] { EXPECT_EQ(run(plane, point, ids, &region), 0); });
+        expect_copies(region, kHashSquare, plane);
+        const auto after = snapshot(ids);
+        for (size_t i = 0; i < ids.size(); ++i)
+            for (int c = 0; c < 6; ++c) EXPECT_NEAR(after[i][c], before[i][c], 1e-12);
+        EXPECT_TRUE(has(out, "<FEAT> : region point rotate : 0.000000 0.000000 1.000000\n")) << out;
+        EXPECT_FALSE(has(out, "ERROR")) << out;
+    }
 }
 
 // A normal along z (either way) is not turned: the ray runs up the model's y, so from (2, 1)
@@ -340,6 +345,129 @@ TEST_F(Region_Curves_Test, ACurveThatCannotBeTurnedIsReportedAndTheRestRestored)
     const auto after = snapshot(ids);
     for (size_t i = 0; i < ids.size(); ++i)
         for (int c = 0; c < 6; ++c) EXPECT_NEAR(after[i][c], before[i][c], 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+using plane_curves_test::Plane_Curves_Test;
+
+const double kHalfPi = 2.0 * std::atan(1.0);
+
+class Region_Arcs_Test : public Plane_Curves_Test {
+protected:
+    int run(const double* point, const std::vector<int>& ids, std::vector<int>* region)
+    {
+        next_ = model_.block.num_ents;
+        const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        const int rc =
+            select_region_curves(plane, point, model_.slots(), model_.block.max_ents, &next_,
+                                 static_cast<int>(ids.size()), ids.data(), region);
+        if (next_ > model_.block.num_ents) model_.block.num_ents = next_;
+        return rc;
+    }
+    const GCO_Conic* conic(int id) { return model_.record<GCO_Conic>(id); }
+    int next_ = 0;
+};
+
+// A half disc: the arc over a diameter. The arc is kept whole, 0 to pi.
+TEST_F(Region_Arcs_Test, AHalfDiscKeepsItsArcAndDiameter)
+{
+    const std::vector<int> ids = {line(-2, 0, 0, 2, 0, 0), arc(0, 0, 0, 2, 0, 4 * kHalfPi / 2)};
+    const double point[3] = {0, 1, 0};
+    std::vector<int> region;
+    std::string out = messages([&] { EXPECT_EQ(run(point, ids, &region), 0); });
+    ASSERT_EQ(region.size(), 2u) << out;
+    EXPECT_NEAR(conic(region[1])->start_angle, 0.0, 1e-9);
+    EXPECT_NEAR(conic(region[1])->end_angle, 2 * kHalfPi, 1e-9);
+    EXPECT_TRUE(has(out, "Start found on curve " + std::to_string(ids[1]) + " : Int : 1.570796"))
+        << out;
+}
+
+// A full circle cut by a chord along its diameter line: the loop above the chord is the upper
+// half of the circle (its crossings behind the ray's are taken one turn on) and the chord's part
+// inside the circle.
+TEST_F(Region_Arcs_Test, ACircleCutByAChordGivesTheHalfAboveIt)
+{
+    const std::vector<int> ids = {arc(0, 0, 0, 2, 0, 4 * kHalfPi), line(-3, 0, 0, 3, 0, 0)};
+    const double before_start = conic(ids[0])->start_angle, before_end = conic(ids[0])->end_angle;
+    const double point[3] = {0.5, 1, 0};
+    std::vector<int> region;
+    std::string out = messages([&] { EXPECT_EQ(run(point, ids, &region), 0); });
+    ASSERT_EQ(region.size(), 2u) << out;
+    // Angles 0 .. pi, or the same half one turn on.
+    const double s = conic(region[0])->start_angle, e = conic(region[0])->end_angle;
+    EXPECT_NEAR(e - s, 2 * kHalfPi, 1e-9) << s << " " << e;
+    EXPECT_NEAR(std::remainder(s, 4 * kHalfPi), 0.0, 1e-9) << s;
+    const GCO_String* chord = model_.record<GCO_String>(region[1]);
+    EXPECT_NEAR(chord->sections[0].points[0], -2, 1e-9);
+    EXPECT_NEAR(chord->sections[0].points[3], 2, 1e-9);
+    EXPECT_EQ(conic(ids[0])->start_angle, before_start);
+    EXPECT_EQ(conic(ids[0])->end_angle, before_end);
+}
+
+// The same circle running clockwise (its frame turned over): the walk goes against its
+// parameter, from the ray's crossing at 2 pi - acos(0.25) back to pi, and closes one turn on
+// from angle 0.
+TEST_F(Region_Arcs_Test, AClockwiseCircleIsWalkedAgainstItsParameter)
+{
+    const std::vector<int> ids = {arc(0, 0, 0, 2, 0, 4 * kHalfPi), line(-3, 0, 0, 3, 0, 0)};
+    GCO_Conic* circle = model_.record<GCO_Conic>(ids[0]);
+    circle->orient.m[1][1] = -1.0;
+    circle->orient.m[2][2] = -1.0;
+    const double point[3] = {0.5, 1, 0};
+    std::vector<int> region;
+    std::string out = messages([&] { EXPECT_EQ(run(point, ids, &region), 0); });
+    ASSERT_EQ(region.size(), 2u) << out;
+    // 2 pi - acos(0.25) = 4.9650692, found within the intersection's tolerance.
+    EXPECT_TRUE(has(out, "Start found on curve " + std::to_string(ids[0]) + " : Int : 4.96506"))
+        << out;
+    const double s = conic(region[0])->start_angle, e = conic(region[0])->end_angle;
+    EXPECT_NEAR(s, 2 * kHalfPi, 1e-9) << out;
+    EXPECT_NEAR(e, 4 * kHalfPi, 1e-9) << out;
+    const GCO_String* chord = model_.record<GCO_String>(region[1]);
+    EXPECT_NEAR(chord->sections[0].points[0], -2, 1e-9);
+    EXPECT_NEAR(chord->sections[0].points[3], 2, 1e-9);
+}
+
+// A quarter disc whose arc is a rational B-spline: its parameters come from the spline's own
+// range, and the whole quarter is kept.
+TEST_F(Region_Arcs_Test, ASplineArcKeepsItsWholeRange)
+{
+    const int quarter = model_.add(GCO_PCURVE, geom1_test::circle_quarters(2, 1));
+    const std::vector<int> ids = {quarter, line(0, 2, 0, 0, 0, 0), line(0, 0, 0, 2, 0, 0)};
+    const double point[3] = {0.5, 0.5, 0};
+    std::vector<int> region;
+    std::string out = messages([&] { EXPECT_EQ(run(point, ids, &region), 0); });
+    ASSERT_EQ(region.size(), 3u) << out;
+    EXPECT_TRUE(has(out, "Start found on curve " + std::to_string(quarter) + " :")) << out;
+    double ends[6];
+    ASSERT_EQ(curve_end_points(model_.slots(), region[0], ends), 0);
+    const double want[6] = {2, 0, 0, 0, 2, 0};
+    for (int c = 0; c < 6; ++c) EXPECT_NEAR(ends[c], want[c], 1e-9) << out;
+    EXPECT_EQ(model_.slot(region[0]).header->entity_type, GCO_PCURVE);
+}
+
+// One circle alone: the loop is the whole circle, not the point where it meets itself. One open
+// arc alone surrounds nothing.
+TEST_F(Region_Arcs_Test, ACurveAloneIsTheLoopWhenItIsClosed)
+{
+    const std::vector<int> ids = {arc(1, 1, 0, 2, 0, 4 * kHalfPi)};
+    const double point[3] = {1, 1, 0};
+    std::vector<int> region;
+    std::string out = messages([&] { EXPECT_EQ(run(point, ids, &region), 0); });
+    ASSERT_EQ(region.size(), 1u) << out;
+    EXPECT_EQ(conic(region[0])->start_angle, 0.0);
+    EXPECT_NEAR(conic(region[0])->end_angle, 4 * kHalfPi, 1e-15);
+    EXPECT_EQ(model_.slot(region[0]).he_id, 0);
+
+    const std::vector<int> open = {arc(1, 1, 0, 2, 0, 3 * kHalfPi)};
+    const int before = model_.block.num_ents;
+    out = messages([&] { EXPECT_EQ(run(point, open, &region), -1); });
+    EXPECT_TRUE(has(out, "ERROR : Failed to correctly process region point\n")) << out;
+    EXPECT_TRUE(region.empty());
+    EXPECT_EQ(next_, before);
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 #include "platform/nx/nx_uf_sweeps.h"
 #include "tests/nx/read/features/suppression_fixture.h"
 
-namespace sweep_test {
+namespace sweep_read_test {
 
 constexpr int LAYER = 7;
 constexpr int CAPACITY = 200;
@@ -27,7 +27,7 @@ inline char* text(const char* s)
     return const_cast<char*>(s);
 }
 
-class Sweep_Test : public suppression_test::Suppression_Test {
+class Sweep_Read_Test : public suppression_test::Suppression_Test {
 protected:
     void SetUp() override
     {
@@ -149,4 +149,4 @@ protected:
     int prim_ops_ = 0;
 };
 
-} // namespace sweep_test
+} // namespace sweep_read_test

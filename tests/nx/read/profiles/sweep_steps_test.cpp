@@ -12,7 +12,7 @@
 #include "runtime/messages.h"
 #include "tests/nx/read/profiles/sweep_fixture.h"
 
-using namespace sweep_test;
+using namespace sweep_read_test;
 using suppression_test::has;
 
 namespace {
@@ -25,7 +25,7 @@ constexpr Expression_Check_Line TEST_LINES[4] = {
     {"E3 %s %f %f\n", "M3 %s %f\n", "A3 %s value = 0\n"},
 };
 
-class Sweep_Steps : public Sweep_Test {
+class Sweep_Steps : public Sweep_Read_Test {
 protected:
     // A block whose three lengths are the expressions e1 = 10, e2 = 20, e3 = 30.
     tag_t block_of_expressions()
@@ -133,6 +133,32 @@ TEST_F(Sweep_Steps, ExpressionValuesMatchWithinTheToleranceAndMissingOnesAreWrit
     EXPECT_FALSE(has(out, "E0 ")) << out;
     EXPECT_TRUE(has(out, "E1 ")) << out;
     EXPECT_EQ(texts[3], "1e-07");
+}
+
+// A text NX cannot give keeps the parameter's; a value it cannot give is compared with nothing.
+// Each failure names the expression's number.
+TEST_F(Sweep_Steps, AnExpressionsFailedQueriesKeepTheTextAndCompareNothing)
+{
+    const tag_t block = block_of_expressions();
+    const std::string code = std::to_string(NX_status_not_found);
+    ASSERT_EQ(nx_inject_faults(("UF_MODL_ask_exp_tag_string=ifail:" + code +
+                                "@1;UF_MODL_ask_exp_tag_value=ifail:" + code + "@2")
+                                   .c_str()),
+              0);
+    nx_reader_environment.debug = true;
+    Expression_Check c;
+    c.lines = TEST_LINES;
+    c.count = 2;
+    std::string texts[2] = {"kept", "b"};
+    const double values[2] = {99, 99};
+    int count = 0;
+    const std::string out = check(block, c, texts, values, &count);
+    EXPECT_EQ(texts[0], "kept");
+    EXPECT_EQ(texts[1], "e2=20");
+    EXPECT_TRUE(has(out, "ERROR : Failure to ask expression 0 string")) << out;
+    EXPECT_TRUE(has(out, "ERROR : Failure to ask expression 1 value")) << out;
+    EXPECT_TRUE(has(out, "E0 kept 10.000000 99.000000\n")) << out;
+    EXPECT_FALSE(has(out, "E1 ") || has(out, "M1 ")) << out;
 }
 
 TEST_F(Sweep_Steps, ExpressionsThatCannotBeAskedLeaveEveryParameterAssumed)

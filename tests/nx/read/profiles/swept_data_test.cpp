@@ -12,7 +12,7 @@
 #include "platform/nx/nx_uf_sweep_reading.h"
 #include "tests/nx/read/profiles/sweep_fixture.h"
 
-using namespace sweep_test;
+using namespace sweep_read_test;
 using suppression_test::has;
 
 namespace {
@@ -28,7 +28,7 @@ std::vector<int> contour_curves(const GCO_Cont_Def* c)
     return std::vector<int>(d->curve_ids, d->curve_ids + d->num_curves);
 }
 
-class Swept_Data : public Sweep_Test {
+class Swept_Data : public Sweep_Read_Test {
 protected:
     // A fixed datum axis from (5, -50, 0) to (15, -50, 0) and its DATUM_AXIS feature.
     tag_t datum_axis(tag_t* feature)
@@ -46,7 +46,8 @@ protected:
     // An SWP104 feature as data of the kind, named, taking the parents, given the curves.
     tag_t sweep_as_data(int kind, const char* name, const std::vector<tag_t>& parents,
                         const std::vector<tag_t>& profile, const std::vector<tag_t>& guides,
-                        Nx_Sweep_Data d = {})
+                        Nx_Sweep_Data d = {}, const double* point = DATA_POINT,
+                        const double* dir = DATA_DIR)
     {
         const tag_t f = feat(NX_FEATURE_EXTRUSION, parents, NULL_TAG, name);
         d.kind = kind;
@@ -59,7 +60,7 @@ protected:
             d.texts[2] = "90";
             d.texts[3] = "0";
             d.texts[4] = "0";
-            for (int i = 0; i < 3; ++i) d.point[i] = DATA_POINT[i], d.direction[i] = DATA_DIR[i];
+            for (int i = 0; i < 3; ++i) d.point[i] = point[i], d.direction[i] = dir[i];
         } else {
             d.texts[0] = "0";
             d.texts[1] = "10";
@@ -223,6 +224,64 @@ TEST_F(Swept_Data, UnreadableGuidesLeaveSweepsReadPartly)
             EXPECT_STREQ(p->prim.ppipe->inner_radius_exp, "(4)*0.5"); // a plain number's way
         }
         EXPECT_EQ(suppressed(f), 0) << c.what;
+    }
+}
+
+// A lone profile line on the axis spans no plane with the axis point: the primitive is made on
+// the plane a read starts with.
+TEST_F(Swept_Data, ARevolutionWhoseOnlyCurveLiesOnItsAxisKeepsTheFirstPlane)
+{
+    // The axis through (10, 0, -5) along z.
+    const double point[3] = {10, 0, -5}, z[3] = {0, 0, 1};
+    const tag_t on_axis = line(10, 0, 0, 10, 0, 20);
+    const tag_t rev =
+        sweep_as_data(NX_SWEEP_DATA_REVOLVED, "REVOLVED(13)", {}, {on_axis}, {}, {}, point, z);
+    std::vector<Feat_struc> feats = records({rev});
+    int result = 0;
+    const std::string out = messages([&] { result = read(&feats, rev); });
+    EXPECT_EQ(result, FEATURE_READ);
+    EXPECT_TRUE(has(out, "<FEAT> - Error creating profile plane\n")) << out;
+    const GCO_Prswp* r = last_revolution();
+    ASSERT_NE(r, nullptr);
+    const Plane_Frame& pl = r->contour->plane;
+    const double first[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const Vec3* axes[3] = {&pl.origin, &pl.x_axis, &pl.y_axis};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ((*axes[k / 3])[k % 3], first[k]) << k;
+}
+
+// A feature whose name NX cannot give is no sweep the reader knows.
+TEST_F(Swept_Data, ASweepWithoutAName)
+{
+    const tag_t f =
+        sweep_as_data(NX_SWEEP_DATA_CABLE, "CABLE(14)", {}, {}, {line(0, 0, 0, 1, 0, 0)});
+    std::vector<Feat_struc> feats = records({f});
+    ASSERT_EQ(
+        nx_inject_faults(
+            ("UF_MODL_ask_feat_name=ifail:" + std::to_string(NX_status_not_found) + "@1").c_str()),
+        0);
+    int result = 0;
+    const std::string out = messages([&] { result = read(&feats, f); });
+    EXPECT_EQ(result, FEATURE_READ_FAILED);
+    EXPECT_TRUE(has(out, "ERROR : Failure to ask feature name")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> -   feature () type 'SWP104' not supported\n")) << out;
+    EXPECT_EQ(num_ents_, 1);
+}
+
+// A revolution or sweep that lists no profile object is given up as one whose profile cannot be
+// read; a tube, whose pipe needs only its path, is not (above).
+TEST_F(Swept_Data, ARevolutionOrSweepListingNoProfileIsNotProcessed)
+{
+    for (int kind : {NX_SWEEP_DATA_REVOLVED, NX_SWEEP_DATA_SWEEP}) {
+        const char* name = kind == NX_SWEEP_DATA_REVOLVED ? "REVOLVED(15)" : "SWEEP(16)";
+        const tag_t f = sweep_as_data(kind, name, {}, {}, {line(0, 0, 0, 0, 0, 50)});
+        std::vector<Feat_struc> feats = records({f});
+        const int before = num_ents_;
+        int result = 0;
+        const std::string out = messages([&] { result = read(&feats, f); });
+        EXPECT_EQ(result, FEATURE_READ_FAILED) << name;
+        EXPECT_TRUE(has(out, "<FEAT> - Error - Sweep will NOT be processed\n\n")) << name << out;
+        EXPECT_EQ(num_ents_, before) << name;
+        EXPECT_EQ(suppressed(f), 0) << name;
     }
 }
 

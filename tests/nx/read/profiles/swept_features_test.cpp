@@ -15,7 +15,7 @@
 #include "runtime/messages.h"
 #include "tests/nx/read/profiles/sweep_fixture.h"
 
-using namespace sweep_test;
+using namespace sweep_read_test;
 using suppression_test::has;
 
 namespace {
@@ -41,7 +41,7 @@ std::vector<int> contour_curves(const GCO_Cont_Def* c)
     return std::vector<int>(d->curve_ids, d->curve_ids + d->num_curves);
 }
 
-class Swept_Features : public Sweep_Test {
+class Swept_Features : public Sweep_Read_Test {
 protected:
     // The primitive of the kind the reader placed last, or null.
     const GCO_Psol* last_primitive(int kind)

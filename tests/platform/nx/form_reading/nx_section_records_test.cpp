@@ -235,7 +235,16 @@ TEST_F(NxSectionRecords, DeletedOutputObjectsAreLeftOutOfTheFile)
 {
     const tag_t a = line(0, 0, 10, 0), b = line(10, 0, 10, 10);
     UF_MODL_output_object_s outs[2] = {{a, b, {}, NULL_TAG, {}}, {b, NULL_TAG, {}, NULL_TAG, {}}};
+    tag_t curves[] = {b, a};
+    int types[] = {UF_SC_CURVE_FEAT_CHAIN_CURVES, UF_SC_CURVE_DUMB_CURVES};
+    UF_SC_input_data_s in[2];
+    in[0].curve_feat_chain_input = {0, nullptr, b, a, 0, 0};
+    in[0].curve_dumb_input = {2, curves}; // not this type's: never kept
+    in[1].curve_dumb_input = {2, curves};
     UF_MODL_section_rule_s rule;
+    rule.num_rules = 2;
+    rule.rule_types = types;
+    rule.rules = in;
     rule.n_output_objects = 2;
     rule.output_objects = outs;
     Nx_Section_Spec spec{1, &rule, b, {}, {}};
@@ -243,6 +252,7 @@ TEST_F(NxSectionRecords, DeletedOutputObjectsAreLeftOutOfTheFile)
     ASSERT_EQ(nx_create_section(&spec, &section), 0);
     ASSERT_EQ(UF_OBJ_delete_object(b), 0);
     reopen();
+    const tag_t a_after = next_of_type(part_, UF_line_type);
     const tag_t s = next_of_type(part_, NX_section_type);
     ASSERT_NE(s, NULL_TAG);
     int n = 0;
@@ -254,6 +264,14 @@ TEST_F(NxSectionRecords, DeletedOutputObjectsAreLeftOutOfTheFile)
     EXPECT_EQ(starting, NULL_TAG);
     ASSERT_EQ(rules[0].n_output_objects, 1);
     EXPECT_EQ(rules[0].output_objects[0].start_connected_object, NULL_TAG);
+    ASSERT_EQ(rules[0].num_rules, 2);
+    const UF_SC_input_data_s& chain = rules[0].rules[0];
+    EXPECT_EQ(chain.curve_feat_chain_input.seed_curve, NULL_TAG);
+    EXPECT_EQ(handle_of(chain.curve_feat_chain_input.end_curve), handle_of(a_after));
+    EXPECT_EQ(chain.curve_dumb_input.num_curves, 0);
+    const UF_SC_curves_s& dumb = rules[0].rules[1].curve_dumb_input;
+    ASSERT_EQ(dumb.num_curves, 1);
+    EXPECT_EQ(dumb.curves[0], a_after);
     UF_MODL_free_section_data(&rules[0]);
     UF_free(rules);
 }
@@ -269,6 +287,16 @@ TEST_F(NxSectionRecords, DamagedRecordsRefuseTheFile)
     ASSERT_EQ(nx_load_part_text(good.data(), good.size(), "good.prt", &part, &message), 0)
         << message;
     EXPECT_EQ(describe_sections(part).find("no "), std::string::npos);
+    EXPECT_EQ(UF_PART_close(part, 1, 1), 0);
+    // The seed of curves alone: a point and an arc among the output objects, an extrude without a
+    // body.
+    const std::string curves = quillon_test::read_all(seeds + "sections_curves.prt");
+    ASSERT_EQ(nx_load_part_text(curves.data(), curves.size(), "curves.prt", &part, &message), 0)
+        << message;
+    const std::string described = describe_sections(part);
+    EXPECT_NE(described.find(" curve 2 type 2 5,5,0\n curve 3 type 5 0,0,0\n"), std::string::npos)
+        << described;
+    EXPECT_NE(described.find("extrude "), std::string::npos) << described;
     EXPECT_EQ(UF_PART_close(part, 1, 1), 0);
     struct Case {
         const char* what;

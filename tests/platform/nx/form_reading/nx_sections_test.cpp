@@ -5,6 +5,7 @@
 #include "tests/platform/nx/form_reading/nx_form_reading_fixture.h"
 
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_sweep_reading.h"
 
 #include <cmath>
@@ -432,6 +433,46 @@ TEST_F(NxSections, BadRulesAreRefused)
     EXPECT_EQ(one_rule({UF_SC_FACE_REGION_FACES}, {chain[2]}, {}, &section), 0);
 }
 
+// Freeing reads no further than the blocks it handed out hold, whatever counts a caller left in
+// them (a nested count too), and leaves arrays it never gave alone.
+TEST_F(NxSections, FreeingReadsNoFurtherThanItsBlocks)
+{
+    const tag_t f1 = cube_face(block_, 2, 100), f2 = cube_face(block_, 0, 0);
+    tag_t faces[] = {f1, f2};
+    int nested_types[] = {UF_SC_FACE_DUMB_FACES, UF_SC_FACE_DUMB_FACES};
+    UF_SC_input_data_s nested[2];
+    nested[0].face_dumb_input = {1, faces};
+    nested[1].face_dumb_input = {2, faces};
+    UF_SC_input_data_s region;
+    region.face_region_input = {f1, 2, faces, 2, nested_types, nested};
+    tag_t section = NULL_TAG;
+    ASSERT_EQ(one_rule({UF_SC_FACE_REGION_FACES}, {region}, {}, &section), 0);
+    const std::size_t before = nx_allocated_count();
+    int n = 0;
+    UF_MODL_section_rule_s* rules = nullptr;
+    tag_t starting = NULL_TAG;
+    double point[3], direction[3];
+    ASSERT_EQ(UF_MODL_ask_section(section, &n, &rules, &starting, point, direction), 0);
+    ASSERT_EQ(n, 1);
+    EXPECT_GT(nx_allocated_count(), before);
+    rules[0].num_rules = 1 << 20;
+    rules[0].rules[0].face_region_input.num_rules = 1 << 20;
+    EXPECT_EQ(UF_MODL_free_section_data(&rules[0]), 0);
+    EXPECT_EQ(rules[0].num_rules, 0);
+    EXPECT_EQ(rules[0].rules, nullptr);
+    UF_free(rules);
+    EXPECT_EQ(nx_allocated_count(), before);
+    // A rule of the caller's own arrays: emptied, nothing freed.
+    int types[] = {UF_SC_FACE_DUMB_FACES};
+    UF_SC_input_data_s own;
+    own.face_dumb_input = {2, faces};
+    UF_MODL_section_rule_s mine{1, types, &own, 0, 0, NULL_TAG, NULL_TAG, {}, {}, {}, 0, nullptr};
+    EXPECT_EQ(UF_MODL_free_section_data(&mine), 0);
+    EXPECT_EQ(mine.rules, nullptr);
+    EXPECT_EQ(own.face_dumb_input.faces, faces);
+    EXPECT_EQ(UF_MODL_free_section_data(nullptr), NX_status_null_argument);
+}
+
 void expect_near(const double* got, std::vector<double> want)
 {
     for (std::size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-12) << k;
@@ -549,6 +590,9 @@ TEST_F(NxSections, DirectionObjectsAnswerTheirUnitVector)
         EXPECT_EQ(t, NULL_TAG);
     }
     EXPECT_EQ(UF_SO_ask_direction_of_dirr(block_, got), NX_status_wrong_type);
+    tag_t pmi = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_smart_object_type, 1, &pmi), 0);
+    EXPECT_EQ(UF_SO_ask_direction_of_dirr(pmi, got), NX_status_wrong_type);
     EXPECT_EQ(UF_SO_ask_direction_of_dirr(NULL_TAG, got), NX_status_bad_tag);
 }
 
