@@ -70,19 +70,8 @@ bool start_read(Placed_Reader reader, tag_t feature, int layer, int idx, Feat_st
                 int count, GCO_Data* slots, int capacity, int* num_ents, Placed_Read* r)
 {
     r->reader = reader;
-    r->feature = feature;
-    r->layer = layer;
-    r->idx = idx;
-    r->slots = slots;
-    r->capacity = capacity;
-    r->num_ents = num_ents;
-    r->alone = nx_reader_state.single_feature_mode != 0;
-    r->feats = r->alone ? nullptr : feat;
-    r->rec = r->alone ? nullptr : feature_record_at(feat, idx, count);
-    if (slots != nullptr && num_ents != nullptr && (r->alone || r->rec != nullptr)) return true;
-    print_error_message("<FEAT> - Error - %s feature %d read without its records\n",
-                        row_of(reader).word, as_int(feature));
-    return false;
+    return init_feature_read(r, row_of(reader).word, feature, layer, idx, feat, count, slots,
+                             capacity, num_ents);
 }
 
 // Step 1: the reader's kind of the feature's NX type, or null (the error written).

@@ -167,19 +167,6 @@ void trace_parents(const Extrude_Read& e)
                         feature_name_text(parents[k], "UF_MODL_ask_feat_name").c_str());
 }
 
-Plane_Frame frame_of(const double* plane)
-{
-    return Plane_Frame{{plane[0], plane[1], plane[2]},
-                       {plane[3], plane[4], plane[5]},
-                       {plane[6], plane[7], plane[8]}};
-}
-
-void free_linear_sweep(void* record)
-{
-    auto* sweep = static_cast<GCO_Plswp*>(record);
-    free_plswp(&sweep);
-}
-
 // The linear sweep primitive at the next id.
 bool make_linear_sweep(Extrude_Read* e)
 {
@@ -195,8 +182,8 @@ bool make_linear_sweep(Extrude_Read* e)
         for (int k = 0; k < 2; ++k) get_limit_plane(w.cpln, p.limits[k], p.direction, planes[k]);
     GCO_Feature_Info* fi = create_feature_info(GCO_MODE_DEFAULT);
     if (fi != nullptr) fill_limit_feature_info(e->limits, fi);
-    const Plane_Frame contour_plane = frame_of(w.cpln);
-    const Plane_Frame start = frame_of(planes[0]), end = frame_of(planes[1]);
+    const Plane_Frame contour_plane = plane_frame_of(w.cpln);
+    const Plane_Frame start = plane_frame_of(planes[0]), end = plane_frame_of(planes[1]);
     const std::vector<int> one_loop{static_cast<int>(w.profile.size())};
     const std::vector<int>& counts = w.domains.empty() ? one_loop : w.domains;
     GCO_Cont_Def* contour = build_cont_def(static_cast<int>(counts.size()), counts.data(),
@@ -220,7 +207,7 @@ bool make_linear_sweep(Extrude_Read* e)
                             as_int(w.read.feature));
         return false;
     }
-    return place_sweep_primitive(w, PSOL_PRISM, "linear sweep", sweep, free_linear_sweep);
+    return place_sweep_primitive(w, PSOL_PRISM, "linear sweep", sweep, free_linear_sweep_record);
 }
 
 // Steps after the extrude data: FEATURE_READ once the primitive is made.

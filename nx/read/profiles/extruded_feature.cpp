@@ -188,19 +188,6 @@ int read_profile_and_limits(Extruded_Read* r, int* prim_ops)
     return FEATURE_READ;
 }
 
-Plane_Frame frame_of(const double* plane)
-{
-    return Plane_Frame{{plane[0], plane[1], plane[2]},
-                       {plane[3], plane[4], plane[5]},
-                       {plane[6], plane[7], plane[8]}};
-}
-
-void free_plswp_record(void* record)
-{
-    auto* r = static_cast<GCO_Plswp*>(record);
-    free_plswp(&r);
-}
-
 // The linear sweep record of the read (null when memory runs out): the limit references, the
 // contour of the profile's loops on the contour plane, direction, limits, planes, offsets, taper.
 GCO_Plswp* make_linear_sweep(const Extruded_Read& r)
@@ -209,8 +196,8 @@ GCO_Plswp* make_linear_sweep(const Extruded_Read& r)
     std::vector<int32_t> counts(w.domains.begin(), w.domains.end());
     if (counts.empty()) counts.push_back(static_cast<int32_t>(w.profile.size()));
     const std::vector<int32_t> ids(w.profile.begin(), w.profile.end());
-    const Plane_Frame plane = frame_of(w.cpln), start = frame_of(r.start_plane),
-                      end = frame_of(r.end_plane);
+    const Plane_Frame plane = plane_frame_of(w.cpln), start = plane_frame_of(r.start_plane),
+                      end = plane_frame_of(r.end_plane);
     GCO_Feature_Info* fi = create_feature_info(GCO_MODE_DEFAULT);
     GCO_Cont_Def* contour = build_cont_def(static_cast<int>(counts.size()), counts.data(),
                                            ids.data(), CLOSED_CONTOUR, &plane);
@@ -250,7 +237,7 @@ int place_linear_sweep(Extruded_Read* r)
                             as_int(w.read.feature));
         return FEATURE_READ_FAILED;
     }
-    if (!place_sweep_primitive(w, PSOL_PRISM, "linear sweep", sweep, free_plswp_record))
+    if (!place_sweep_primitive(w, PSOL_PRISM, "linear sweep", sweep, free_linear_sweep_record))
         return FEATURE_READ_FAILED;
     return w.result;
 }

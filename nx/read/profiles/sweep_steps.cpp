@@ -3,6 +3,8 @@
 // on every path that made it, and the primitive placed.
 #include "nx/read/profiles/sweep_steps.h"
 
+#include "gco/store/contours.h"
+#include "gco/store/feature_records.h"
 #include "nx/read/features/feature_suppression.h"
 #include "nx/read/features/suppression_queries.h"
 #include "nx/read/profiles/contour_planes.h"
@@ -150,4 +152,17 @@ bool place_sweep_primitive(const Sweep_Work& w, int kind, const char* what, void
     placing.kind = kind;
     placing.what = what;
     return place_read_primitive(w.read, placing, record, free_record);
+}
+
+Plane_Frame plane_frame_of(const double* plane)
+{
+    return Plane_Frame{{plane[0], plane[1], plane[2]},
+                       {plane[3], plane[4], plane[5]},
+                       {plane[6], plane[7], plane[8]}};
+}
+
+void free_linear_sweep_record(void* record)
+{
+    auto* sweep = static_cast<GCO_Plswp*>(record);
+    free_plswp(&sweep);
 }

@@ -12,6 +12,7 @@
 
 struct uf_list_s;
 struct GCO_Feature_Info;
+struct Plane_Frame;
 
 struct Sweep_Work {
     Feature_Read read;         // the call (alone: single_feature_mode)
@@ -63,6 +64,10 @@ void finish_sweep_work(Sweep_Work* w);
 // A sweep that makes nothing: FEATURE_READ_FAILED alone or without children, else
 // FEATURE_HISTORY_ABANDON.
 int sweep_skipped(const Sweep_Work& w);
+// A contour plane's nine values (origin, u axis, v axis) as a record's plane frame.
+Plane_Frame plane_frame_of(const double* plane);
+// place_sweep_primitive's free of a linear sweep record.
+void free_linear_sweep_record(void* record);
 // The psol of kind holding record at *num_ents (place_read_primitive's rules).
 bool place_sweep_primitive(const Sweep_Work& w, int kind, const char* what, void* record,
                            void (*free_record)(void* record));

@@ -22,62 +22,21 @@
 #include "tests/programs/v4tohost/host_child.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
+#include "tests/programs/v4tohost/host_sweep_models.h"
 
 using program_test::run_program;
 using program_test::Scratch;
 using quillon_test::read_file;
+
+using namespace host_sweep_models;
 
 namespace {
 
 constexpr const char* child_part = "QUILLON_HOST_SWEEP_CHILD_PART";
 constexpr const char* child_out = "QUILLON_HOST_SWEEP_CHILD_OUT";
 
-// Secondary types of the contour primitives.
-enum Sweep_Stype { PRISM_STYPE = 4, VASE_STYPE = 10 };
-constexpr int LINE_TYPE = 2;
-
 constexpr double BAR_VOLUME = 10 * 10 * 20;
 constexpr double RING_VOLUME = 3000 * host_csg_models::PI;
-
-using Point = std::vector<double>;
-
-// A line element from p to q (direction and start in sub-record 2, its length in 3); its entry.
-uint32_t add_line(Catia4Builder& b, const Point& p, const Point& q)
-{
-    double d[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
-    const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    const uint32_t n = catia4_add_element(
-        b, catia4_typed_entry(LINE_TYPE),
-        {{3, model_doubles({0, l}, b.flavour)},
-         {2, model_doubles({d[0] / l, d[1] / l, d[2] / l, p[0], p[1], p[2]}, b.flavour)}});
-    return catia4_entry_of(b, n);
-}
-
-std::vector<uint32_t> closed_polygon(Catia4Builder& b, const std::vector<Point>& points)
-{
-    std::vector<uint32_t> lines;
-    for (size_t i = 0; i < points.size(); ++i)
-        lines.push_back(add_line(b, points[i], points[(i + 1) % points.size()]));
-    return lines;
-}
-
-Bytes doubles_at(size_t size, const std::vector<std::pair<size_t, Point>>& fields, Catia4Flavour f)
-{
-    Bytes bytes(size, 0);
-    for (const auto& [at, values] : fields)
-        for (size_t k = 0; k < values.size(); ++k)
-            put_model_double(bytes, at + 8 * k, values[k], f);
-    return bytes;
-}
-
-void add_solid(Catia4Builder& b, uint32_t primitive, const char* ident)
-{
-    Catia4HistorySolid solid;
-    solid.items = {1};
-    solid.operand_entries = {catia4_entry_of(b, primitive)};
-    solid.ident = ident;
-    catia4_add_history_solid(b, solid);
-}
 
 // Sub-record 14 of a prism: the sweep, the start plane z = 0 and end plane z = 20 (a, b, c, d of
 // ax + by + cz + d = 0), the contour plane z = 0, one domain of four curves.
