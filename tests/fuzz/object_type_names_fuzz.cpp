@@ -1,6 +1,7 @@
 // Reads its input as an installation's uf_object_types.h: lines of any length and bytes of any
 // value must be read without a crash, hang or read outside a buffer, and the names read once
 // for a read must be those read from the file for each object.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,8 @@ std::vector<std::pair<int, int>> pairs_to_check(const Nx_Object_Type_Names& name
     for (const auto& [key, name] : names.subtypes) {
         if (pairs.size() >= PAIRS_CHECKED) break;
         pairs.push_back(key);
-        pairs.emplace_back(key.first, key.second + 1); // a subtype the type may not list
+        if (key.second < INT_MAX)
+            pairs.emplace_back(key.first, key.second + 1); // a subtype the type may not list
     }
     for (const auto& [type, name] : names.types) {
         if (pairs.size() >= PAIRS_CHECKED) break;
