@@ -65,18 +65,7 @@ bool read_extrusion_data(Extruded_Read* r)
 void select_region_and_domains(Extruded_Read* r)
 {
     Sweep_Work& w = r->w;
-    if (r->info.region_specified != 0 && w.plane_known) {
-        std::vector<int> region;
-        // One slot stays for the primitive.
-        if (select_region_curves(w.cpln, r->info.region_point, w.read.slots, w.read.capacity - 1,
-                                 w.read.num_ents, static_cast<int>(w.profile.size()),
-                                 w.profile.data(), &region) == 0) {
-            w.profile = std::move(region);
-        } else {
-            print_error_message("ERROR - determining profile curves used in region\n");
-            print_error_message("ERROR - All curves will be used\n");
-        }
-    }
+    keep_region_curves(&w, r->info.region_specified != 0, r->info.region_point);
     w.domains.clear();
     if (!w.profile.empty())
         get_curve_domains(w.read.slots, w.profile.data(), static_cast<int>(w.profile.size()),

@@ -101,24 +101,6 @@ void read_revolution(Revolved_Read* r, Revolution_Answer* a)
     check_parameter_expressions(r->w.read.feature, check, r->texts, r->values);
 }
 
-// Step 4a: the curves of the region around the region point in place of the whole profile.
-void keep_region_curves(Revolved_Read* r, const Revolution_Answer& a)
-{
-    Sweep_Work& w = r->w;
-    if (!a.region_specified || !w.plane_known) return;
-    const Feature_Read& f = w.read;
-    std::vector<int> region;
-    const int status =
-        select_region_curves(w.cpln, a.region_point, f.slots, f.capacity - 1, f.num_ents,
-                             static_cast<int>(w.profile.size()), w.profile.data(), &region);
-    if (status == 0 && !region.empty()) {
-        w.profile = region;
-        return;
-    }
-    print_error_message("ERROR - determining profile curves used in region\n");
-    print_error_message("ERROR - All curves will be used\n");
-}
-
 // The datum axis object a DATUM_AXIS feature made (NX answers its parameters), else the
 // feature itself.
 tag_t axis_object_of(tag_t feature)
@@ -296,7 +278,7 @@ int read_revolved(Revolved_Read* r)
     Revolution_Answer answer;
     read_revolution(r, &answer);
     if (!r->w.read.alone) {
-        keep_region_curves(r, answer);
+        keep_region_curves(&r->w, answer.region_specified != 0, answer.region_point);
         read_guides_and_datum_axis(r);
     }
     find_axis(r);

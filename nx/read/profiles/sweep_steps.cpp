@@ -3,6 +3,8 @@
 // on every path that made it, and the primitive placed.
 #include "nx/read/profiles/sweep_steps.h"
 
+#include <utility>
+
 #include "gco/store/contours.h"
 #include "gco/store/feature_records.h"
 #include "nx/read/features/feature_suppression.h"
@@ -165,4 +167,20 @@ void free_linear_sweep_record(void* record)
 {
     auto* sweep = static_cast<GCO_Plswp*>(record);
     free_plswp(&sweep);
+}
+
+void keep_region_curves(Sweep_Work* w, bool region_specified, const double* region_point)
+{
+    if (!region_specified || !w->plane_known) return;
+    const Feature_Read& f = w->read;
+    std::vector<int> region;
+    const int status =
+        select_region_curves(w->cpln, region_point, f.slots, f.capacity - 1, f.num_ents,
+                             static_cast<int>(w->profile.size()), w->profile.data(), &region);
+    if (status == 0 && !region.empty()) {
+        w->profile = std::move(region);
+        return;
+    }
+    print_error_message("ERROR - determining profile curves used in region\n");
+    print_error_message("ERROR - All curves will be used\n");
 }

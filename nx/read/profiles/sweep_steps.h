@@ -58,6 +58,10 @@ struct Guide_Step_Options {
     bool alone_guide = false;
 };
 void run_sweep_guide_step(Sweep_Work* w, const Guide_Step_Options& options);
+// The loop around region_point in place of the profile when the region is specified and the
+// contour plane known (one slot kept for the primitive); all curves kept, with the two error
+// lines, when no loop is found.
+void keep_region_curves(Sweep_Work* w, bool region_specified, const double* region_point);
 // The roll-back undone when it is still to be (never for a feature read alone): the earlier
 // features, the parents and the feature brought back, the undo list deleted.
 void finish_sweep_work(Sweep_Work* w);

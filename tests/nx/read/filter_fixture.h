@@ -19,6 +19,7 @@
 #include "parasolid/bridge/readback_settings.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_datums.h"
 #include "runtime/messages.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/progress_capture.h"
@@ -115,6 +116,23 @@ protected:
         data.link_source = source;
         EXPECT_EQ(nx_set_feature_data(tag, &data), 0) << kind;
         return tag;
+    }
+
+    // A DATUM_PLANE feature holding a fixed datum plane through origin with the normal; the
+    // feature, the plane into *plane when asked.
+    tag_t datum_plane_feature(const double origin[3], const double normal[3],
+                              tag_t* plane = nullptr)
+    {
+        tag_t object = NULL_TAG;
+        EXPECT_EQ(nx_create_datum_plane(origin, normal, 25, &object), 0);
+        Nx_Feature_Spec spec;
+        spec.kind = NX_FEATURE_DATUM_PLANE;
+        spec.objects = &object;
+        spec.object_count = 1;
+        tag_t f = NULL_TAG;
+        EXPECT_EQ(nx_create_feature(&spec, &f), 0);
+        if (plane != nullptr) *plane = object;
+        return f;
     }
 
     tag_t part_ = NULL_TAG;

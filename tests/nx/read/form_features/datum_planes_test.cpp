@@ -47,15 +47,7 @@ protected:
     // A DATUM_PLANE feature holding a fixed datum plane through the origin with the normal.
     tag_t plane_feature(const double origin[3], const double normal[3])
     {
-        tag_t plane = NULL_TAG;
-        EXPECT_EQ(nx_create_datum_plane(origin, normal, 25, &plane), 0);
-        Nx_Feature_Spec spec;
-        spec.kind = NX_FEATURE_DATUM_PLANE;
-        spec.objects = &plane;
-        spec.object_count = 1;
-        tag_t f = NULL_TAG;
-        EXPECT_EQ(nx_create_feature(&spec, &f), 0);
-        return f;
+        return datum_plane_feature(origin, normal);
     }
     tag_t flat_plane(double z)
     {

@@ -1,4 +1,4 @@
-// What the tests of the ordering and the domains of profile curves share: a block of lines and
+// What the tests of the ordering, the domains and the connection of profile curves share: lines and
 // arcs in the xy plane, the progress file captured, KWL_DEBUG and the unit factor set per test.
 #pragma once
 

@@ -16,6 +16,7 @@
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/profiles/extrude_feature.h"
 #include "parasolid/bridge/bridge_settings.h"
+#include "platform/nx/nx_uf_form_reading.h"
 #include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket.h"
@@ -245,6 +246,39 @@ TEST_F(Extrude_Feature_Test, NoProfileOrNoDataFails)
     EXPECT_EQ(result, FEATURE_READ_FAILED);
     EXPECT_TRUE(has(out, "UF_MODL_mswp_ask_extrude")) << out;
     EXPECT_EQ(recs_[0].gco_id, 0);
+}
+
+// A section without outputs: the profile from the feature's Extrude Section references; a
+// wireframe container among them is listed edge by edge whatever KWL_DEBUG says, and gives no
+// profile curve of its own.
+TEST_F(Extrude_Feature_Test, ProfileReferencesListAWireframeContainer)
+{
+    const tag_t other = extruded_body(lines_, "0", "5", "0", "0");
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(UF_MODL_ask_body_edges(other, &list), 0);
+    tag_t edge = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_list_item(list, 0, &edge), 0);
+    UF_MODL_delete_list(&list);
+    tag_t container = NULL_TAG;
+    ASSERT_EQ(nx_create_smart_container(NX_SMART_WIREFRAME_CONTAINER, 1, &edge, 1, &container), 0);
+    std::vector<tag_t> parents = {container};
+    std::vector<const char*> descriptions = {"Container"};
+    for (tag_t l : lines_) {
+        parents.push_back(l);
+        descriptions.push_back("Extrude Section");
+    }
+    Extrude_Spec x;
+    x.outputs = false;
+    const tag_t f = extrude(x, parents, descriptions);
+    int result = 0;
+    const std::string out = messages([&] { result = read(f); });
+    ASSERT_EQ(result, FEATURE_READ) << out;
+    EXPECT_TRUE(has(out, "<FEAT> - UF_smart_container_type\n")) << out;
+    EXPECT_TRUE(has(out, "<FEAT> - edge " + std::to_string(edge) + " is of type 70, subtype 3\n"))
+        << out;
+    const GCO_Plswp* s = sweep();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->contour->sols[0]->doms[0]->num_curves, 4);
 }
 
 // A profile whose curves give no plane (one line): the warning, then the contour from the

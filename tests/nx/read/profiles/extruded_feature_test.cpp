@@ -112,13 +112,7 @@ protected:
     {
         const double origin[3] = {0, 0, z}, normal[3] = {0, 0, 1};
         tag_t plane = NULL_TAG;
-        EXPECT_EQ(nx_create_datum_plane(origin, normal, 25, &plane), 0);
-        Nx_Feature_Spec spec;
-        spec.kind = NX_FEATURE_DATUM_PLANE;
-        spec.objects = &plane;
-        spec.object_count = 1;
-        tag_t f = NULL_TAG;
-        EXPECT_EQ(nx_create_feature(&spec, &f), 0);
+        datum_plane_feature(origin, normal, &plane);
         return plane;
     }
 

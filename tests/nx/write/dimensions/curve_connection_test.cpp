@@ -13,44 +13,17 @@
 #include "nx/write/dimensions/curve_connection.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/support/progress_capture.h"
-#include "tests/support/store/drafting_fixtures.h"
+#include "tests/nx/read/profiles/curve_list_fixture.h"
 
 namespace {
 
 constexpr double TOL = 1e-12;
 constexpr double UNWRITTEN = -777;
 
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+using curve_list_test::has;
 
-class Curve_Connection_Test : public testing::Test {
+class Curve_Connection_Test : public curve_list_test::Curve_List_Test {
 protected:
-    void SetUp() override
-    {
-        saved_units_ = units_factor;
-        units_factor = 1.0;
-    }
-    void TearDown() override { units_factor = saved_units_; }
-
-    int line(double x0, double y0, double x1, double y1)
-    {
-        const double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0};
-        void* record = nullptr;
-        EXPECT_EQ(dr_ug_line(a, b, &record), 0);
-        return m_.add(GCO_STRING, record);
-    }
-    // An arc about the z axis through centre (cx, cy), from angle a0 to a1.
-    int arc(double cx, double cy, double r, double a0, double a1)
-    {
-        const double centre[3] = {cx, cy, 0}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        void* record = nullptr;
-        EXPECT_EQ(dr_ug_arc(a0, a1, centre, r, identity, &record), 0);
-        return m_.add(GCO_CONIC, record);
-    }
-
     struct Outcome {
         int result = 0;
         double distances[CURVE_END_PAIRS] = {UNWRITTEN, UNWRITTEN, UNWRITTEN, UNWRITTEN};
@@ -83,10 +56,6 @@ protected:
     {
         return p[0] == UNWRITTEN && p[1] == UNWRITTEN && p[2] == UNWRITTEN;
     }
-
-    quillon_test::Progress_Capture capture_;
-    quillon_test::Model m_{16};
-    double saved_units_ = 1.0;
 };
 
 // A from (0,0) to (10,0) and B meeting it at each pair of ends in turn (lines, and an arc): the
