@@ -148,7 +148,7 @@ void apply_dimension_colours(GCO_Data* slots, int id, tag_t tag, int read_colour
     if (d->dim_type != GCO_DIM2_TEXT) {
         ask_nx_type(tag, &type, &subtype);
         if (type != UF_dimension_type) return;
-        if (subtype == NX_DIMENSION_ASSORTED_SUBTYPE)
+        if (subtype == UF_dim_assorted_parts_subtype)
             colour = r.dim_assorted_colour;
         else if (env().retain_dim_colour)
             colour = read_colour;
@@ -157,7 +157,7 @@ void apply_dimension_colours(GCO_Data* slots, int id, tag_t tag, int read_colour
     } else {
         if (!env().label_assorted_green) return;
         ask_nx_type(tag, &type, &subtype);
-        const bool assorted = type == UF_dimension_type && subtype == NX_DIMENSION_ASSORTED_SUBTYPE;
+        const bool assorted = type == UF_dimension_type && subtype == UF_dim_assorted_parts_subtype;
         colour = assorted ? r.dim_assorted_colour : read_colour;
     }
     if (colour != NO_COLOUR) report_uf_failure("UF_OBJ_set_color", UF_OBJ_set_color(tag, colour));

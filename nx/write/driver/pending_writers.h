@@ -31,7 +31,6 @@
 struct GCO_Data;
 struct GCO_Block;
 
-// Drafting, dimensions and texts.
-int wr_dimension_ug(GCO_Data* slots, int count, int id, tag_t* tag);
+// Drafting texts and cross hatches (dimensions: nx/write/dimensions/dimension_writer.h).
 int wr_text_ug(GCO_Data* slots, int count, int id, tag_t* tag);
 int wr_xhatch_ug(GCO_Data* slots, int count, int id, tag_t* tag);

@@ -6,6 +6,7 @@
 
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/write/assemblies/drawing_patterns.h"
+#include "nx/write/dimensions/dimension_writer.h"
 #include "nx/write/entities/entity_report.h"
 #include "nx/write/entity_dispatch.h"
 #include "platform/nx/nx_tokens.h"
@@ -34,11 +35,6 @@ constexpr char GCO_STATUS_NEW = 'n';
 constexpr char GCO_STATUS_SET = 'y';
 constexpr char GCO_VALUE_INT = 'i';
 constexpr char GCO_VALUE_DOUBLE = 'd';
-
-// The NX type of dimensions, its assorted-parts subtype, and the user attribute that marks a
-// point-associative dimension.
-constexpr int NX_DIMENSION_ASSORTED_SUBTYPE = 15;
-constexpr const char* NX_PT_ASSOC_TITLE = "KW_PT_ASSOC";
 
 // 1 when the object carries the null user attribute KW_PT_ASSOC.
 int is_pt_assoc_dim_ug(tag_t tag);

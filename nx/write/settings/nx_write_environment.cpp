@@ -100,6 +100,20 @@ void read_writer_switches(Nx_Write_Environment& e)
     e.attr_line_font_num = text_of("KW_ATTR_LINE_FONT_NUM");
 }
 
+void read_dimension_variables(Nx_Write_Environment& e)
+{
+    e.create_abc_font_file = text_of("KW_CREATE_ABC_FONT_FILE");
+    e.use_frame_graphics = is_set("KWL_USE_FRAME_GRAPHICS");
+    e.ignore_fake = is_set("KWL_IGNORE_FAKE");
+    e.set_inspection_dims = is_set("KWL_SET_INSPECTION_DIMS");
+    e.no_point_assoc_dims = is_set("KWL_NO_POINT_ASSOC_DIMS");
+    e.reapply_label_prefs = is_set("KW_REAPPLY_LABEL_PREFS");
+    e.adjust_step_char_width = is_set("KW_ADJUST_STEP_CHAR_WIDTH");
+    e.step_gap_fix = text_of("KW_UG_STEP_GAP_FIX");
+    e.plot_dim_cog_pt = is_set("KW_PLOT_DIM_COG_PT");
+    e.plot_dim_extent_pts = is_set("KW_PLOT_DIM_EXTENT_PTS");
+}
+
 void read_body_check_variables(Nx_Write_Environment& e)
 {
     e.surf_chck_tol = text_of("KWL_SURF_CHCK_TOL");
@@ -160,6 +174,7 @@ void read_nx_write_environment()
     read_mapping_variables(e);
     read_colour_and_part_variables(e);
     read_writer_switches(e);
+    read_dimension_variables(e);
     read_body_check_variables(e);
     read_master_model_variables(e);
     read_drawing_part_variables(e);

@@ -58,6 +58,18 @@ struct Nx_Write_Environment {
     bool label_assorted_green = false; // KW_SET_LABEL_ASSORTED_GREEN
     Nx_Env_Text def_no_colour;         // KW_DEF_NO_COLOUR, an NX colour number
 
+    // The dimension writers.
+    Nx_Env_Text create_abc_font_file;    // KW_CREATE_ABC_FONT_FILE ("ON": the font calibration)
+    bool use_frame_graphics = false;     // KWL_USE_FRAME_GRAPHICS: no framed-label attempt
+    bool ignore_fake = false;            // KWL_IGNORE_FAKE (counts only with qex)
+    bool set_inspection_dims = false;    // KWL_SET_INSPECTION_DIMS (counts only with qex)
+    bool no_point_assoc_dims = false;    // KWL_NO_POINT_ASSOC_DIMS
+    bool reapply_label_prefs = false;    // KW_REAPPLY_LABEL_PREFS
+    bool adjust_step_char_width = false; // KW_ADJUST_STEP_CHAR_WIDTH: fit annotation spacing
+    Nx_Env_Text step_gap_fix;            // KW_UG_STEP_GAP_FIX, the fitting rule ("STEP", other)
+    bool plot_dim_cog_pt = false;        // KW_PLOT_DIM_COG_PT: a point at the PMI centre
+    bool plot_dim_extent_pts = false;    // KW_PLOT_DIM_EXTENT_PTS: points at the stored extents
+
     // Master model and display state at the end.
     bool master_model = false;      // KW_MASTER_MODEL
     bool all_dwgs_in_1part = false; // KW_ALL_DWGS_IN_1PART

@@ -1,0 +1,44 @@
+// The loose pieces of an NX assorted parts object gathered before it is made, shared by the
+// drawing and the model writers: arcs, arrows, line entries and text strings, all in 2D (drawing
+// coordinates less the drawing's corner, or the annotation plane's).
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+#include <string>
+#include <vector>
+
+struct Gco_char_block2;
+
+struct Assorted_Sets {
+    std::vector<double> arcs; // NX_ASSORT_ARC_VALUES an arc: centre x, y, radius, start, end
+    std::vector<int> arrow_types;
+    std::vector<double> arrows;       // NX_ASSORT_ARROW_VALUES an arrow: x, y, angle (radians)
+    std::vector<int> line_segments;   // per line entry
+    std::vector<double> lines;        // NX_ASSORT_SEGMENT_VALUES a segment: start x, y, end x, y
+    std::vector<std::string> texts;   // annotation texts with control codes
+    std::vector<double> text_origins; // NX_ASSORT_TEXT_VALUES a string
+};
+
+enum class Assorted_Kind { dimension, drafting_aid };
+
+// An arc whose end follows its start by at most a full turn: while the end lies before the
+// start a turn is added to it; a sweep then above a full turn becomes exactly one.
+void add_assorted_arc(Assorted_Sets& sets, double cx, double cy, double radius, double start,
+                      double end);
+// One line entry of one segment; of points - 1 segments through points (x, y) pairs.
+void add_assorted_line(Assorted_Sets& sets, double x0, double y0, double x1, double y1);
+void add_assorted_polyline(Assorted_Sets& sets, const double* xy, int points);
+void add_assorted_arrow(Assorted_Sets& sets, int type, double x, double y, double angle);
+
+// The rows of one text (make_dim2_text_rows with the offset) appended as strings at their
+// origins; a missing row is a single blank (with debug, "<DEBUG> - NULL stxt at pos %d in
+// text[%d]\n"). 0, or -1 when the text gave no rows (nothing appended).
+int add_dim2_text_rows(Assorted_Sets& sets, const Gco_char_block2* text, int text_index, double ox,
+                       double oy, bool debug);
+
+// Prepares NX's four records (a failing init prints "Error %d from UF_DRF_init_assortpart_arc\n"
+// and the line, arrow and text forms, and the work goes on), fills them from the sets and makes
+// the dimension or drafting aid. NX's status; *tag the new object, NULL_TAG on failure. A
+// non-zero status prints "Error %d from UF_DRF_create_assortpart_dim\n".
+int create_assorted_object(const Assorted_Sets& sets, Assorted_Kind kind, tag_t* tag);

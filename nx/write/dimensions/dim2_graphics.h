@@ -1,0 +1,23 @@
+// The look of a dimension2 from its graphics: the four counts every routing decision reads
+// (leaders, frame lines, dimension lines, others), and the leader stub a label with several
+// leaders is given. The NX reader and the drafting text writer count with it too.
+#pragma once
+
+struct GCO_Data;
+struct GCO_Dimension2;
+
+// Two ends of a line are apart when they differ by at least this in x or in y.
+constexpr double DIM2_LINE_APART = 1e-6;
+
+// Sorts the graphics: leaders (leader lines whose ends are apart, and every leader pcurve),
+// frames (frame and separator lines, zero-length ones too), dimension lines (whose ends are
+// apart) and others (frame and separator graphics that are no line, every graphic of another
+// type); leader and dimension arcs and conics count nowhere. All four are set (0 without
+// graphics). Always 0. With KWL_DEBUG two trace lines.
+int count_dim2_graphics(const GCO_Dimension2* dimension, int* leaders, int* frames,
+                        int* dimension_lines, int* others);
+
+// Sets the stub size preference (MPR 10) of the part to the length of the leader NX will draw as
+// the stub of the label made next: 0 when set, -1 otherwise (also, without a message, for fewer
+// than two leaders). Every failure leaves the preferences as they were.
+int set_leader_stub_ug(GCO_Data* slots, int id);

@@ -1,0 +1,17 @@
+// A model-realm dimension2 as an NX assorted parts annotation in the plane of its first text: a
+// dimension, or a drafting aid when it has no appearance, from loose arcs, arrows, lines and
+// texts, with its annotation names, PMI attributes and optional checks.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Data;
+
+// A view flag below 0 removes the annotation's view dependence after creation (the dimension
+// writer passes NX_DIM3D_VIEW_INDEPENDENT).
+constexpr int NX_DIM3D_VIEW_INDEPENDENT = -1;
+
+// 0 with the new annotation's tag; -1 on failure (*tag 0 or what was made before the failure).
+// The WCS is the caller's again on return.
+int create_3d_non_associative_dimension2_ug(GCO_Data* slots, int count, int id, int view_flag,
+                                            tag_t* tag);
