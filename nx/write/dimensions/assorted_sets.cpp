@@ -6,6 +6,7 @@
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "runtime/messages.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,8 @@ constexpr double FULL_TURN = 2 * std::numbers::pi;
 constexpr int MAX_SINGLE_TURNS = 4;
 constexpr const char* BLANK_ROW = " ";
 constexpr int ONE_SEGMENT = 1;
+// The rows the text rows' maker works on for one text.
+constexpr long long DIM2_TEXT_ROW_TABLE = 200;
 
 double normalised_end(double start, double end)
 {
@@ -30,6 +33,17 @@ double normalised_end(double start, double end)
     }
     if (end - start > FULL_TURN) end = start + FULL_TURN;
     return end;
+}
+
+// The origin slots the rows' maker may fill for a text: one a line and one more, as its
+// contract asks, and at least one a sub-text and one more, which is the most it can advance
+// over (a slot an absolute sub-text, a line at most a sub-text, one for the last row). The
+// line count comes from the file, so it is trusted only up to the maker's row table.
+size_t text_origin_slots(const Gco_char_block2& text)
+{
+    const long long lines = std::clamp<long long>(text.nlines, 0, DIM2_TEXT_ROW_TABLE);
+    const long long subtexts = text.nstxt > 0 ? text.nstxt : 0;
+    return static_cast<size_t>(std::max(lines, subtexts) + 1);
 }
 
 void free_rows(char** rows, int row_count)
@@ -146,17 +160,16 @@ int add_dim2_text_rows(Assorted_Sets& sets, const Gco_char_block2* text, int tex
                        double oy, bool debug)
 {
     if (text == nullptr) return -1;
-    // The rows' maker writes an origin a row, at most lines + 1 of them.
-    const size_t lines = text->nlines > 0 ? static_cast<size_t>(text->nlines) : 0;
-    std::vector<double> origins(NX_ASSORT_TEXT_VALUES * (lines + 1));
+    const size_t slots = text_origin_slots(*text);
+    std::vector<double> origins(NX_ASSORT_TEXT_VALUES * slots);
     int origin_index = 0, row_count = 0;
     char** rows = nullptr;
     const int status =
         make_dim2_text_rows(text, ox, oy, origins.data(), &origin_index, &row_count, &rows);
     if (row_count < 0) row_count = 0;
-    const long long wanted = static_cast<long long>(NX_ASSORT_TEXT_VALUES) * row_count;
-    if (status != 0 || (row_count > 0 && rows == nullptr) || origin_index < wanted ||
-        origin_index > static_cast<long long>(origins.size())) {
+    // Row k's origin is slot k; rows past the slots have none.
+    if (status != 0 || (row_count > 0 && rows == nullptr) ||
+        static_cast<size_t>(row_count) > slots) {
         free_rows(rows, row_count);
         return -1;
     }

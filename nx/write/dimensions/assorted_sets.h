@@ -41,9 +41,11 @@ void add_assorted_polyline(Assorted_Sets& sets, const double* xy, int points);
 void add_assorted_arrow(Assorted_Sets& sets, int type, double x, double y, double angle);
 
 // The rows of one text (make_dim2_text_rows with the offset) appended as strings at their
-// origins; a missing row is a single blank (with debug, "<DEBUG> - NULL stxt at pos %d in
-// text[%d]\n"). 0 (also for a text of no rows), or -1 when its rows could not be made: no text,
-// the rows' maker failed, or it gave fewer origins than rows (nothing appended then).
+// origins, row k at origin slot k; a missing row is a single blank (with debug, "<DEBUG> - NULL
+// stxt at pos %d in text[%d]\n"). The origin array holds 2 x (lines + 1) doubles, and never
+// fewer than 2 x (sub-texts + 1), the most the maker can fill. 0 (also for a text of no rows),
+// or -1 when its rows could not be made: no text, the maker failed, or it gave rows without
+// origin slots (nothing appended then).
 int add_dim2_text_rows(Assorted_Sets& sets, const Gco_char_block2* text, int text_index, double ox,
                        double oy, bool debug);
 
