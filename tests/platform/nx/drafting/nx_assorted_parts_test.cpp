@@ -22,7 +22,7 @@ namespace {
 struct Pieces {
     int arc_flags[2] = {1, 1};
     double arcs[10] = {1, 2, 3, 0, 1.5, -4, 5, 0.5, 6.1, 0.2 + 2 * M_PI};
-    int arrow_types[1] = {7};
+    int arrow_types[1] = {NX_ARROWHEAD_FILLED};
     double arrows[3] = {10, 20, 3 * M_PI / 2};
     int segments[2] = {1, 2};
     double lines[12] = {0, 0, 10, 0, 0, 1, 5, 1, 5, 1, 5, 6};
@@ -162,7 +162,7 @@ TEST_F(Nx_Assorted_Parts, ModellingDimensionKeepsCopiesInTheWcsAndWorkViewWithTh
     ASSERT_EQ(p.dim(&dim), 0);
     // The caller's arrays change after the call; the object keeps what it was given.
     p.arcs[0] = 99, p.segments[1] = 0, p.lines[11] = -1, p.second[0] = 'Z', p.text_flags[0] = 0;
-    p.arrow_types[0] = 1;
+    p.arrow_types[0] = NX_ARROWHEAD_CLOSED;
 
     int type = 0, subtype = 0;
     ASSERT_EQ(UF_OBJ_ask_type_and_subtype(dim, &type, &subtype), 0);
@@ -172,7 +172,7 @@ TEST_F(Nx_Assorted_Parts, ModellingDimensionKeepsCopiesInTheWcsAndWorkViewWithTh
     ASSERT_EQ(a.ask(dim), 0);
     EXPECT_EQ(a.arc_flags, std::vector<int>(given.arc_flags, given.arc_flags + 2));
     EXPECT_EQ(a.arcs, std::vector<double>(given.arcs, given.arcs + 10));
-    EXPECT_EQ(a.arrow_types, std::vector<int>{7});
+    EXPECT_EQ(a.arrow_types, std::vector<int>{NX_ARROWHEAD_FILLED});
     EXPECT_EQ(a.arrows, std::vector<double>(given.arrows, given.arrows + 3));
     EXPECT_EQ(a.segments, (std::vector<int>{1, 2}));
     EXPECT_EQ(a.lines, std::vector<double>(given.lines, given.lines + 12));

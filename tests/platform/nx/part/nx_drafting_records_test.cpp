@@ -105,7 +105,8 @@ protected:
         ASSERT_EQ(nx_create_model_view(&spec, &view), 0);
         ASSERT_EQ(nx_create_layout("L1", &view, 1, view, &layout), 0);
 
-        int arc_flags[2] = {1, 0}, types[2] = {7, 2}, segments[2] = {1, 2}, flags[2] = {1, 1};
+        int arc_flags[2] = {1, 0}, types[2] = {NX_ARROWHEAD_FILLED, NX_ARROWHEAD_OPEN},
+            segments[2] = {1, 2}, flags[2] = {1, 1};
         double arcs[10] = {1, 2, 3, 0, 1.5, -4, 5, 0.5, 6.1, 0.2 + 6.283185307179586};
         double arrows[6] = {10, 20, 4.71238898038469, -1e-300, 2.5e10, 0.1};
         double lines[12] = {0, 0, 10, 0, 0, 1, 5, 1, 5, 1, 5, 6};
@@ -243,7 +244,8 @@ TEST_F(Nx_Drafting_Records, DamagedRecordsRefuseTheFileWithTheirLine)
         {in_dim("arcs=1,2,3,0,1.5,", "arcs=1,2,3,0,"), "counts do not match their values"},
         {in_dim("arc_flags=1,0", "arc_flags=1"), "counts do not match their values"},
         {in_dim("arrow_types=7,2", "arrow_types=7,2,1"), "counts do not match their values"},
-        {in_dim("arrow_types=7,2", "arrow_types=7,4294967296"), "bad value of field \"arrow_types\""},
+        {in_dim("arrow_types=7,2", "arrow_types=7,4294967296"),
+         "bad value of field \"arrow_types\""},
         {in_dim("segments=1,2", "segments=1,3"), "counts do not match their values"},
         {in_dim("segments=1,2", "segments=-1,4"), "counts do not match their values"},
         {in_dim("segments=1,2", "segments=1,2147483648"), "bad value of field \"segments\""},
