@@ -494,6 +494,23 @@ TEST_F(Leader_Stub_Test, NoStubFoundAndNoDimensionAreReported)
     EXPECT_TRUE(has(o.text, "Warning - unable to determine leader line stub, set to 0.0\n"))
         << o.text;
 
+    // Counts without their arrays and a text block without its sub-texts: no symbol, the
+    // block's origin as the anchor (over neither line: the nearer, 4 long).
+    GCO_Dimension2* d = new_dimension({leader(0, 0, 4, 0), leader(20, 0, 20, 9)});
+    d->nsymbols = 2;
+    std::free(d->term_symbols);
+    d->term_symbols = nullptr;
+    d->ntext = 1;
+    d->text = calloc_of<Gco_char_block2*>(1);
+    d->text[0] = create_dim2_text(0);
+    d->text[0]->origin = Vec3{-1, 0, 0};
+    d->text[0]->nstxt = 1;
+    const int damaged = add(GCO_DIMENSION2, d);
+    std::string text = messages([&] { EXPECT_EQ(set_leader_stub_ug(slots(), damaged), 0); });
+    EXPECT_TRUE(has(text, "INFO : Using Leader stub id 0\n")) << text;
+    d->nsymbols = 0;
+    d->text[0]->nstxt = 0;
+
     const int other = add(GCO_CONIC, nullptr);
     EXPECT_EQ(messages([&] { EXPECT_EQ(set_leader_stub_ug(slots(), other), -1); }),
               "Error - Dimension " + std::to_string(other) + " does not have correct type\n");
