@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "addin/pmi/pmi_codes.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/records.h"
@@ -56,7 +57,6 @@ void reset_dimension_writer_run()
 namespace {
 
 // Kinds NX takes as associative 3D dimensions, and the last sub_type of each (from 0).
-constexpr int DIM2_KIND_ORDINATE = 8;
 constexpr int ANY_SUB_TYPE = -1;
 constexpr int LINEAR_LAST_ASSOC_SUB_TYPE = 5;  // horizontal ... perpendicular / distance
 constexpr int RADIAL_LAST_ASSOC_SUB_TYPE = 14; // radial outer ... radius edge
@@ -190,7 +190,7 @@ int has_dim2_value_text(const GCO_Dimension2* dimension)
     if (dimension == nullptr || dimension->text == nullptr) return 0;
     for (int t = 0; t < dimension->ntext; ++t) {
         const Gco_char_block2* b = dimension->text[t];
-        if (b != nullptr && b->text_type == DIM2_TEXT_TYPE_VALUE) return 1;
+        if (b != nullptr && b->text_type == TEXT_KIND_VALUE) return 1;
     }
     return 0;
 }

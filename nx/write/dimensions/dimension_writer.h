@@ -12,8 +12,6 @@ struct GCO_Dimension2;
 // The null user attribute that marks a dimension built on created points.
 constexpr const char* NX_PT_ASSOC_TITLE = "KW_PT_ASSOC";
 
-// The text_type of a dimension value text.
-constexpr int DIM2_TEXT_TYPE_VALUE = 1;
 // Sub-text font names that begin so hold Kanji (Shift_JIS pairs) or Chinese characters.
 constexpr const char* ZID_KANJI_FONT_PREFIX = "KAN";
 constexpr const char* ZID_CHINESE_FONT_PREFIX = "chinese";

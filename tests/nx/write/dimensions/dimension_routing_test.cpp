@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "addin/pmi/pmi_codes.h"
 #include "nx/write/dimensions/dimension_writer.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "runtime/settings.h"
@@ -15,8 +16,8 @@ namespace {
 
 using namespace dimension_writer_test;
 
-constexpr int VALUE_TEXT = 1;
-constexpr int SIMPLE_TEXT = 0;
+constexpr int VALUE_TEXT = TEXT_KIND_VALUE;
+constexpr int SIMPLE_TEXT = TEXT_KIND_SIMPLE;
 constexpr int CH_A = 65;
 
 struct Route {
@@ -555,7 +556,7 @@ TEST_F(Associative_Success, FourFrameLinesUnderQexAskForTheInspectionDisplay)
         nx_write_settings.qex = c.qex;
         if (c.variable) set_env("KWL_SET_INSPECTION_DIMS", "1");
         const int id = drawing_dimension(DIM2_LINEAR, DRAFT_YES);
-        text(id, 1, {65});
+        text(id, TEXT_KIND_VALUE, {65});
         graphics(id, 4);
         fakes.frames = c.frames;
         fakes.answers = {{"assoc_2d", MADE}};

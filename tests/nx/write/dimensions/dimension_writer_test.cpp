@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "addin/pmi/pmi_codes.h"
 #include "nx/write/dimensions/dimension_3d.h"
 #include "nx/write/dimensions/dimension_writer.h"
 #include "nx/write/settings/nx_write_settings.h"
@@ -16,10 +17,9 @@ namespace {
 
 using namespace dimension_writer_test;
 
-constexpr int VALUE_TEXT = 1;
-constexpr int SIMPLE_TEXT = 0;
+constexpr int VALUE_TEXT = TEXT_KIND_VALUE;
+constexpr int SIMPLE_TEXT = TEXT_KIND_SIMPLE;
 constexpr int CH_A = 65;
-constexpr int DIM2_ORDINATE_KIND = 8;
 
 class Dimension_Start : public Dimension_Writer_Test {};
 
@@ -267,7 +267,7 @@ TEST_F(Dimension_Helpers, AssociativeThreeDKindsFollowTheirTable)
         {DIM2_LINEAR, 6, 0},      {DIM2_LINEAR, -1, 0},
         {DIM2_RADIAL, 0, 1},      {DIM2_RADIAL, 14, 1},
         {DIM2_RADIAL, 15, 0},     {DIM2_ANGULAR, 99, 1},
-        {DIM2_ARC_LENGTH, -1, 1}, {DIM2_ORDINATE_KIND, 2, 1},
+        {DIM2_ARC_LENGTH, -1, 1}, {DIM2_KIND_ORDINATE, 2, 1},
         {DIM2_TEXT, 0, 0},        {DIM2_GDT, 0, 0},
         {DIM2_UNDEFINED, 0, 0},   {4, 0, 0},
     };
@@ -287,7 +287,7 @@ TEST_F(Dimension_Helpers, AValueTextIsOneOfTypeOne)
     const int id = dimension(GCO_REALM_MODEL, DIM2_LINEAR);
     EXPECT_EQ(has_dim2_value_text(record(id)), 0) << "no texts";
     text(id, SIMPLE_TEXT, {CH_A});
-    text(id, 2, {CH_A}); // upper tolerance
+    text(id, TEXT_KIND_UPPER_TOL, {CH_A});
     EXPECT_EQ(has_dim2_value_text(record(id)), 0);
     text(id, VALUE_TEXT, {});
     EXPECT_EQ(has_dim2_value_text(record(id)), 1) << "an empty value text is still one";
