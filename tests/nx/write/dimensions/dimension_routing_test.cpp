@@ -3,6 +3,7 @@
 // fallbacks, the text count, colours, the run-wide switch to non-associative.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -60,6 +61,33 @@ TEST_F(Drawing_Routing, EachEntityTakesItsFirstChoiceThenItsFallbacksInOrder)
          {{"chinese", MADE}},
          "chinese",
          0},
+        {"kanji, then chinese in a later text: the kind met last",
+         [](auto& t, int& id) {
+             id = t.drawing_dimension(DIM2_TEXT);
+             t.text(id, SIMPLE_TEXT, {CH_A}, "KANJI1");
+             t.text(id, SIMPLE_TEXT, {CH_A}, "chinese100");
+         },
+         {{"chinese", MADE}},
+         "chinese",
+         0},
+        {"chinese ends the scan of its text: a later kanji sub-text there is not met",
+         [](auto& t, int& id) {
+             id = t.drawing_dimension(DIM2_TEXT);
+             t.text(id, SIMPLE_TEXT, {CH_A}, "chinese97");
+             GCO_Dim2_Subtext* s = quillon_test::add_subtext(t.record(id)->text[0], {CH_A});
+             std::strncpy(s->params.font_name, "KANJI1", DIM2_FONT_NAME_SIZE - 1);
+         },
+         {{"chinese", MADE}},
+         "chinese",
+         0},
+        {"a kanji note that fails without graphics: nothing else",
+         [](auto& t, int& id) {
+             id = t.drawing_dimension(DIM2_TEXT);
+             t.text(id, SIMPLE_TEXT, {CH_A}, "KANJI1");
+         },
+         {},
+         "kanji",
+         -1},
         {"text only: a note, and no fallback when it fails",
          [](auto& t, int& id) {
              id = t.drawing_dimension(DIM2_TEXT);
@@ -565,6 +593,44 @@ TEST_F(Associative_Success, FourFrameLinesUnderQexAskForTheInspectionDisplay)
         const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
         EXPECT_EQ(occurrences(out, "UF_DRF_set_dim_inspection_type - "), c.calls) << out;
         unsetenv("KWL_SET_INSPECTION_DIMS");
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace dimension_writer_test;
+
+class Debug_Dumps : public Dimension_Writer_Test {};
+
+// With KWL_DEBUG the record is dumped where the datums failed (unless dim_diags dumped it at the
+// start) and the working copy the preparation built.
+TEST_F(Debug_Dumps, TheFallbackPathsDumpTheRecordAndTheWorkingCopy)
+{
+    struct Case {
+        int dim_diags;
+        bool debug;
+        int dumps;
+    };
+    const Case cases[] = {{0, true, 2}, {NX_DIM_DIAGS_ON, true, 2}, {0, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dim_diags << " " << c.debug);
+        fresh();
+        associative_run();
+        nx_write_settings.pt_assoc = 1;
+        nx_write_settings.dim_diags = c.dim_diags;
+        if (c.debug) set_env("KWL_DEBUG", "1");
+        fakes.prepare_copies = true;
+        const int id = drawing_dimension(DIM2_LINEAR, DRAFT_YES);
+        text(id, TEXT_KIND_VALUE, {65});
+        graphics(id);
+        fakes.answers = {{"prepare", NOTHING_MADE}, {"assorted", MADE}};
+        tag_t tag = NULL_TAG;
+        const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+        EXPECT_EQ(calls(), "assoc_2d prepare created assorted");
+        EXPECT_EQ(occurrences(out, "ZID DIMENSION2 OBJECT STRUCTURE"), c.dumps) << out;
+        EXPECT_TRUE(has(out, "Attempting PT ASSOC dim create\n")) << out;
     }
 }
 
