@@ -15,8 +15,8 @@ enum Dim2_Kind {
     DIM2_DATUM_FEATURE = 11,
     DIM2_DATUM_TARGET = 12,
     DIM2_WELD = 15,
-    DIM2_RENDERED_TEXT = 23, // rendered text/sym
-    DIM2_RENDERED_DIM = 24,  // rendered dim
+    DIM2_RENDERED_TEXT_SYM = 23, // rendered text/sym
+    DIM2_RENDERED_DIM = 24,      // rendered dim
     DIM2_KIND_LAST = 33,
 };
 
@@ -50,7 +50,7 @@ enum Dim2_Role {
     DIM2_ROLE_LEADER = 2,
     DIM2_ROLE_SYMBOL = 3,
     DIM2_ROLE_RENDER = 11,
-    DIM2_ROLE_RENDER_TEXT = 12,
+    DIM2_ROLE_RENDER_TXT = 12,
     DIM2_ROLE_LAST = 12,
 };
 
@@ -82,7 +82,7 @@ enum Term_Symbol_Variant {
 };
 
 // Text kinds (text_type of a text block) the code tests.
-constexpr int DIM2_TEXT_VALUE = 1; // the dimension value
+constexpr int DIM2_TEXT_KIND_VALUE = 1; // the dimension value
 
 // Where a sub-text's origin is meant (origin_in_use).
 enum Dim2_Origin_Use {

@@ -199,7 +199,7 @@ bool append_facet_lines(Graphics_List* list, const GCO_Fsol* f, const Fsol_Facet
         const int32_t n = facet.loops[pos];
         const int32_t* v = facet.loops + pos + 1;
         for (int32_t i = 0; i + 1 < n; ++i)
-            if (!append_line(list, f->points, v[i], v[i + 1], DIM2_ROLE_RENDER_TEXT, style))
+            if (!append_line(list, f->points, v[i], v[i + 1], DIM2_ROLE_RENDER_TXT, style))
                 return false;
         if (!append_line(list, f->points, v[0], v[n - 1], DIM2_ROLE_RENDER, style)) return false;
         pos += n + 1;
@@ -352,7 +352,7 @@ namespace {
 
 bool is_rendered(const GCO_Dimension2* d)
 {
-    return d->dim_type == DIM2_RENDERED_TEXT || d->dim_type == DIM2_RENDERED_DIM ||
+    return d->dim_type == DIM2_RENDERED_TEXT_SYM || d->dim_type == DIM2_RENDERED_DIM ||
            d->sub_type == DIM2_SUB_RENDERED;
 }
 
@@ -398,7 +398,7 @@ void colours_from_texts(const GCO_Dimension2* d, Colours* c)
         if (b == nullptr) continue;
         const GCO_Dim2_Subtext* s = first_subtext(b);
         const GCO_Text_Frame* f = first_frame(b);
-        if (b->text_type == DIM2_TEXT_VALUE && s != nullptr) {
+        if (b->text_type == DIM2_TEXT_KIND_VALUE && s != nullptr) {
             c->text = s->params.colour;
             if (f != nullptr) c->line = f->colour;
         } else if (c->text < 0 && s != nullptr) {

@@ -114,7 +114,7 @@ protected:
     int add_dimension(const std::vector<GCO_Dim2_Graphics*>& graphics, bool without_text = false)
     {
         GCO_Dimension2* d = create_dimension2(0);
-        if (!without_text) add_text(d, DIM2_TEXT_VALUE, {{NO_COLOUR, NO_COLOUR}});
+        if (!without_text) add_text(d, DIM2_TEXT_KIND_VALUE, {{NO_COLOUR, NO_COLOUR}});
         if (!graphics.empty()) {
             d->graphics = static_cast<GCO_Dim2_Graphics**>(
                 gco_calloc(graphics.size(), sizeof(GCO_Dim2_Graphics*)));
@@ -185,7 +185,7 @@ protected:
     const std::vector<Pt> square = {{0, 0, 5}, {2, 0, 5}, {2, 1, 5}, {0, 1, 5}};
 };
 
-constexpr int TXT = DIM2_ROLE_RENDER_TEXT;
+constexpr int TXT = DIM2_ROLE_RENDER_TXT;
 constexpr int REN = DIM2_ROLE_RENDER;
 constexpr Style NO_STYLE = {0, 0, 0, 0.0};
 
@@ -469,7 +469,7 @@ TEST_F(Fsol_Graphics_Test, ValueTextColourFiveWithFrameThree)
     }
     set_mpi(PRIOR);
     const int framed = add_dimension({}, true);
-    add_text(dim(framed), DIM2_TEXT_VALUE, {{5, 3}});
+    add_text(dim(framed), DIM2_TEXT_KIND_VALUE, {{5, 3}});
     set_dim2_drafting_colours_ug(slots(), framed);
     Mpi m = ask_mpi();
     EXPECT_EQ(m.text, nx_colour(5));
@@ -478,7 +478,7 @@ TEST_F(Fsol_Graphics_Test, ValueTextColourFiveWithFrameThree)
     // Without frames and graphics both come from 5.
     set_mpi(PRIOR);
     const int unframed = add_dimension({}, true);
-    add_text(dim(unframed), DIM2_TEXT_VALUE, {{5, NO_COLOUR}});
+    add_text(dim(unframed), DIM2_TEXT_KIND_VALUE, {{5, NO_COLOUR}});
     set_dim2_drafting_colours_ug(slots(), unframed);
     m = ask_mpi();
     EXPECT_EQ(m.text, nx_colour(5));
@@ -508,19 +508,19 @@ TEST_F(Fsol_Graphics_Test, ColourSourcesInTheirOrder)
         std::vector<Graphic> graphics;
         int text, line; // RGB values; NO_COLOUR: the preferences stay
     } cases[] = {
-        {"value text and its frame", {{DIM2_TEXT_VALUE, {{RED, BLUE}}}}, {}, RED, BLUE},
+        {"value text and its frame", {{DIM2_TEXT_KIND_VALUE, {{RED, BLUE}}}}, {}, RED, BLUE},
         {"value text's first framed sub-text",
-         {{DIM2_TEXT_VALUE, {{RED, NO_COLOUR}, {GREEN, BLUE}}}},
+         {{DIM2_TEXT_KIND_VALUE, {{RED, NO_COLOUR}, {GREEN, BLUE}}}},
          {{DIM2_ROLE_LEADER, YELLOW}},
          RED,
          BLUE},
         {"value text over an earlier text",
-         {{SIMPLE, {{GREEN, YELLOW}}}, {DIM2_TEXT_VALUE, {{RED, BLUE}}}},
+         {{SIMPLE, {{GREEN, YELLOW}}}, {DIM2_TEXT_KIND_VALUE, {{RED, BLUE}}}},
          {},
          RED,
          BLUE},
         {"value text without frame keeps the earlier frame",
-         {{SIMPLE, {{GREEN, YELLOW}}}, {DIM2_TEXT_VALUE, {{RED, NO_COLOUR}}}},
+         {{SIMPLE, {{GREEN, YELLOW}}}, {DIM2_TEXT_KIND_VALUE, {{RED, NO_COLOUR}}}},
          {},
          RED,
          YELLOW},
@@ -546,7 +546,7 @@ TEST_F(Fsol_Graphics_Test, ColourSourcesInTheirOrder)
          YELLOW},
         {"no text colour: the line's", {{SIMPLE, {}}}, {{DIM2_ROLE_LEADER, BLUE}}, BLUE, BLUE},
         {"without frames and graphics both from the text",
-         {{DIM2_TEXT_VALUE, {{RED, NO_COLOUR}}}},
+         {{DIM2_TEXT_KIND_VALUE, {{RED, NO_COLOUR}}}},
          {},
          RED,
          RED},
@@ -592,7 +592,7 @@ TEST_F(Fsol_Graphics_Test, RenderedAnnotationsKeepTheirColourAsAnAttribute)
         const char* what;
         int dim_type, sub_type;
     } kinds[] = {
-        {"rendered text", DIM2_RENDERED_TEXT, 0},
+        {"rendered text", DIM2_RENDERED_TEXT_SYM, 0},
         {"rendered dim", DIM2_RENDERED_DIM, 0},
         {"rendered sub-type", DIM2_LINEAR, DIM2_SUB_RENDERED},
     };
