@@ -247,9 +247,9 @@ bool expand_fsol_entry(const Expansion& e, int entry, const GCO_Dim2_Graphics* g
 bool copy_entry(const Expansion& e, const GCO_Dim2_Graphics* g, Graphics_List* list)
 {
     if (list->capacity - COPY_HEADROOM < list->size) {
-        print_debug_message("INFO : realloc'ing dim_graphics from %d to %d\n",
-                            static_cast<int>(list->capacity),
-                            static_cast<int>(list->capacity + e.old_count));
+        print_debug_message(
+            "INFO : realloc'ing dim_graphics from %d to %d\n", static_cast<int>(list->capacity),
+            static_cast<int>(std::min<long long>(list->capacity + e.old_count, INT_MAX)));
         if (!grow_list(list, e.old_count, "ERROR: realloc for dim_graphics 3 fail\n")) return false;
     }
     GCO_Dim2_Graphics* copy = list->size < list->capacity ? copy_dim2_graphics(g) : nullptr;

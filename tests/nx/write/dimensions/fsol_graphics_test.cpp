@@ -446,7 +446,7 @@ Mpi ask_mpi()
 }
 
 // Prior values no mapped colour of these tests gives.
-constexpr Mpi PRIOR = {211, 212};
+constexpr Mpi PRIOR = {120, 121};
 
 void set_mpi(Mpi m)
 {
