@@ -300,6 +300,11 @@ TEST_F(Fsol_Graphics_Test, DamagedFsolIdsAndFacetsAreSkippedWithAnError)
 {
     const int point = add(GCO_POINT, nullptr);
     const int empty_fsol = add(GCO_FSOL, nullptr);
+    // Counts that promise points the record does not hold.
+    const int pointless = add_fsol(square, {{{0, 1, 2}}});
+    auto* p = static_cast<GCO_Fsol*>(slot(pointless).entity);
+    gco_free(p->points);
+    p->points = nullptr;
     const struct {
         const char* what;
         std::vector<Facet> facets; // a second, damaged facet between two good ones
@@ -317,6 +322,7 @@ TEST_F(Fsol_Graphics_Test, DamagedFsolIdsAndFacetsAreSkippedWithAnError)
         {"negative id", {}, -7, "graphics 0: entity -7 is not a facetted solid", 0},
         {"a point", {}, point, "is not a facetted solid", 0},
         {"an fsol without record", {}, empty_fsol, "is not a facetted solid", 0},
+        {"an fsol without its points", {}, pointless, "is not a facetted solid", 0},
     };
     for (const auto& c : cases) {
         run_status = Run_Status{0, 0};
