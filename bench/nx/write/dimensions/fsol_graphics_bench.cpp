@@ -21,12 +21,22 @@ namespace {
 constexpr int TRIANGLES = 100000;
 constexpr int LINES = 3 * TRIANGLES;
 
+// The peak of heap bytes held during one run of op above those held before it. The run makes
+// its records as heap blocks: the heap counter does not see the store's slab spans.
 double peak_growth_mb(const std::function<void()>& op)
 {
+    const bool was = gco_use_slabs(false);
     const size_t before = bench_heap_live_bytes();
     bench_heap_reset_peak();
     op();
-    return (double)(bench_heap_peak_bytes() - before) / (1024.0 * 1024.0);
+    const double peak = (double)(bench_heap_peak_bytes() - before) / (1024.0 * 1024.0);
+    gco_use_slabs(was);
+    return peak;
+}
+
+const char* slab_label(const benchmark::State& state)
+{
+    return state.range(0) != 0 ? "slabs" : "heap blocks";
 }
 
 void add_slot(GCO_Block* block, int type, void* record)
@@ -93,17 +103,21 @@ void BM_ExpandFsolGraphics(benchmark::State& state)
     };
     reset_graphics(d);
     const double peak = peak_growth_mb(op);
+    const bool was = gco_use_slabs(state.range(0) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         reset_graphics(d);
         state.ResumeTiming();
         op();
     }
+    gco_use_slabs(was);
     state.SetItemsProcessed(state.iterations() * LINES);
     state.counters["peak_MB"] = peak;
+    state.SetLabel(slab_label(state));
     free_gco_block(&block);
 }
-BENCHMARK(BM_ExpandFsolGraphics)->Unit(benchmark::kMillisecond);
+// Argument: 1 with the store's slabs, 0 with heap blocks.
+BENCHMARK(BM_ExpandFsolGraphics)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // LINES line records copied one by one into a new list, as the expansion's copies are made.
 void BM_PlainLineCopy(benchmark::State& state)
@@ -127,17 +141,20 @@ void BM_PlainLineCopy(benchmark::State& state)
     };
     const double peak = peak_growth_mb(op);
     release();
+    const bool was = gco_use_slabs(state.range(0) != 0);
     for (auto _ : state) {
         op();
         state.PauseTiming();
         release();
         state.ResumeTiming();
     }
+    gco_use_slabs(was);
     state.SetItemsProcessed(state.iterations() * LINES);
     state.counters["peak_MB"] = peak;
+    state.SetLabel(slab_label(state));
     for (int k = 0; k < LINES; ++k) free_dim2_graphics(&lines[k]);
     gco_free(lines);
 }
-BENCHMARK(BM_PlainLineCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLineCopy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
