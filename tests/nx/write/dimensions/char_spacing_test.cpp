@@ -119,6 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         Lone_Case{"B_Wide", Char_Fit_Mode::b, 4, 2.0, 1.5, 2.0 * 11.0 / 10.5, 1.5},
         // s 1.2: W 9.2, f 2, e = 1.7 / 3 <= 1: f = 2 x 1.7 / 3, q 1.
         Lone_Case{"B_GapsShrunk", Char_Fit_Mode::b, 4, 2.0, 1.2, 2.0, 1.0 + 0.2 * 1.7 / 3.0},
+        // n 3, s 1.3: W 7.2, Wc 5.5, Wg 2, f 3, e 0.85: f e reaches 2.5 but e <= 1, so f = 2.55
+        // and q 1.
+        Lone_Case{"B_GapsShrunkPastCap", Char_Fit_Mode::b, 3, 2.0, 1.3, 2.0, 1.255},
         // k = 11 / 10.5 scales w and the sums to fill W, e 1: spacing 1 + k / 10.
         Lone_Case{"C_Wider", Char_Fit_Mode::c, 4, 2.0, 1.5, 2.0 * 11.0 / 10.5,
                   1.0 + 0.1 * 11.0 / 10.5},

@@ -183,6 +183,25 @@ INSTANTIATE_TEST_SUITE_P(Readers, Pmi_Read_Failure_Test,
                                            Failing_Reader_Case{"Nx", RD_drafting_aid2_UG}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Pmi_Validation_Test, NoMemoryForTheScratchSlotIsAFailedRead)
+{
+    created_pmi_reader = fake_reader;
+    gco_fail_allocations_after(0);
+    const std::string log = validate(100.0, -1);
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(fake.calls, 0);
+    EXPECT_TRUE(has(log, "     : Unable to compare PMI graphics\n")) << log;
+}
+
+TEST_F(Pmi_Validation_Test, WithoutASourceCentreTheOriginIsLogged)
+{
+    created_pmi_reader = fake_reader;
+    fake.length = 10.0;
+    std::string log;
+    log = messages([&] { EXPECT_EQ(validate_created_pmi_ug(tag_, 10.0, nullptr), 0); });
+    EXPECT_TRUE(has(log, "INFO : Original (0.000000 0.000000 0.000000)\n")) << log;
+}
+
 TEST_F(Pmi_Validation_Test, AnAnnotationWithoutGraphicsIsNotMeasured)
 {
     created_pmi_reader = fake_reader;
@@ -383,7 +402,44 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Pmi_Refusal_Test,
                                            Refusal_Case{"string", "UF_ATTR_assign for string ", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Pmi_Attributes_Test, NoMemoryForTheValuesIsMinusOne)
+// Memory that runs out for a row's values (the buffer, the text list, a text's copy): -1, and
+// what was assigned before stays.
+struct Memory_Case {
+    const char* name;
+    long allowed; // allocations granted after the double row's buffer
+};
+class Pmi_Memory_Test : public Pmi_Attributes_Test,
+                        public ::testing::WithParamInterface<Memory_Case> {};
+
+TEST_P(Pmi_Memory_Test, MinusOneKeepingWhatWasAssigned)
+{
+    const std::string kind = GetParam().name;
+    ASSERT_EQ(add_named_double_attribute(slots(), id_, GCO_ATTR_PMI_POLYLINE_LEN_CODE,
+                                         GCO_ATTR_PMI_POLYLINE_LEN_NAME, 2.5),
+              0);
+    if (kind == "Double") add_cog(1.0, 2.0, 3.0);
+    if (kind == "Integer")
+        add_list(create_attributes(GCO_ATTRIBUTES_VALUES, 1, GCO_ATTR_PMI_POLYLINE_COG_CODE, 'u',
+                                   "COUNTS", 'i', 1, 4));
+    if (kind == "TextList" || kind == "TextCopy") {
+        ASSERT_EQ(add_named_text_attribute(slots(), id_, GCO_ATTR_PMI_POLYLINE_UNICODE_CODE,
+                                           GCO_ATTR_PMI_POLYLINE_UNICODE_NAME, "R12"),
+                  0);
+    }
+    gco_fail_allocations_after(1 + GetParam().allowed);
+    copy(-1);
+    gco_fail_allocations_after(-1);
+    const auto a = attributes();
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].title, "PMI_POLYLINE_LEN");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Pmi_Memory_Test,
+                         ::testing::Values(Memory_Case{"Double", 0}, Memory_Case{"Integer", 0},
+                                           Memory_Case{"TextList", 0}, Memory_Case{"TextCopy", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Pmi_Attributes_Test, NoMemoryForTheFirstRowAssignsNothing)
 {
     ASSERT_EQ(add_named_double_attribute(slots(), id_, GCO_ATTR_PMI_POLYLINE_LEN_CODE,
                                          GCO_ATTR_PMI_POLYLINE_LEN_NAME, 2.5),
@@ -392,23 +448,6 @@ TEST_F(Pmi_Attributes_Test, NoMemoryForTheValuesIsMinusOne)
     copy(-1);
     gco_fail_allocations_after(-1);
     EXPECT_TRUE(attributes().empty());
-}
-
-TEST_F(Pmi_Attributes_Test, NoMemoryForATextKeepsWhatWasAssignedBefore)
-{
-    ASSERT_EQ(add_named_double_attribute(slots(), id_, GCO_ATTR_PMI_POLYLINE_LEN_CODE,
-                                         GCO_ATTR_PMI_POLYLINE_LEN_NAME, 2.5),
-              0);
-    ASSERT_EQ(add_named_text_attribute(slots(), id_, GCO_ATTR_PMI_POLYLINE_UNICODE_CODE,
-                                       GCO_ATTR_PMI_POLYLINE_UNICODE_NAME, "R12"),
-              0);
-    // The double's buffer, the text list: then the text's copy is refused.
-    gco_fail_allocations_after(2);
-    copy(-1);
-    gco_fail_allocations_after(-1);
-    const auto a = attributes();
-    ASSERT_EQ(a.size(), 1u);
-    EXPECT_EQ(a[0].title, "PMI_POLYLINE_LEN");
 }
 
 TEST_F(Pmi_Attributes_Test, NoAttributesNothingAssigned)
