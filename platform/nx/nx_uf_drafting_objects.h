@@ -15,6 +15,17 @@ constexpr int NX_ASSORT_ARC_VALUES = 5;     // centre x, y, radius, start and en
 constexpr int NX_ASSORT_ARROW_VALUES = 3;   // x, y, direction angle (radians)
 constexpr int NX_ASSORT_SEGMENT_VALUES = 4; // start x, y, end x, y
 constexpr int NX_ASSORT_TEXT_VALUES = 2;    // x, y of the string's origin
+// NX's arrowhead types, as the drafting preference "Arrowhead 1 Type" numbers them (and the
+// filled arrow an assorted parts arrow also takes).
+enum Nx_Arrowhead_Type : int {
+    NX_ARROWHEAD_CLOSED = 1,
+    NX_ARROWHEAD_OPEN = 2,
+    NX_ARROWHEAD_ARCH_CROSS = 3,
+    NX_ARROWHEAD_DOT = 4,
+    NX_ARROWHEAD_ORIGIN_SYMBOL = 5,
+    NX_ARROWHEAD_NONE = 6,
+    NX_ARROWHEAD_FILLED = 7,
+};
 // The inspection display of a dimension (UF_DRF_set_dim_inspection_type).
 constexpr int NX_DIM_INSPECTION_NONE = 0;
 constexpr int NX_DIM_INSPECTION_ON = 1;
