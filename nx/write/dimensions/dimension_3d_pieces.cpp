@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "addin/pmi/pmi_codes.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
@@ -264,11 +265,11 @@ void remove_basic_value_frames(GCO_Dimension2* d)
 {
     const GCO_Dim2_Appearance* look = d->appearance;
     if (look == nullptr || look->first_value == nullptr ||
-        look->first_value->tolerance_type != DIM2_TOLERANCE_BASIC || !has_basic_box(*d))
+        look->first_value->tolerance_type != TOL_TYPE_BASIC || !has_basic_box(*d))
         return;
     for (int i = 0; d->text != nullptr && i < d->ntext; ++i) {
         Gco_char_block2* t = d->text[i];
-        if (t == nullptr || t->text_type != DIM2_TEXT_TYPE_VALUE || !has_subtexts(t)) continue;
+        if (t == nullptr || t->text_type != TEXT_KIND_VALUE || !has_subtexts(t)) continue;
         for (int j = 0; j < t->nstxt; ++j)
             if (t->stxt[j] != nullptr) free_text_frame(&t->stxt[j]->frame);
         return;

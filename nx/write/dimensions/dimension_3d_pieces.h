@@ -5,6 +5,7 @@
 
 #include "maths/vecmath.h"
 #include "nx/write/dimensions/assorted_sets.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 
 struct GCO_Conic;
 struct GCO_Data;
@@ -12,23 +13,11 @@ struct GCO_Dim2_Term_Symbol;
 struct GCO_Dimension2;
 struct GCO_Pcurve;
 
-// NX's arrowhead types, as the drafting preference "Arrowhead 1 Type" lists them.
-enum Nx_Arrowhead_Type : int {
-    NX_ARROWHEAD_CLOSED = 1,
-    NX_ARROWHEAD_OPEN = 2,
-    NX_ARROWHEAD_ARCH_CROSS = 3,
-    NX_ARROWHEAD_DOT = 4,
-    NX_ARROWHEAD_ORIGIN_SYMBOL = 5,
-    NX_ARROWHEAD_NONE = 6,
-};
 // A terminator symbol that has no NX arrowhead: it is drawn by its graphics alone.
 constexpr int NX_ARROWHEAD_UNMAPPED = -1;
 
-// The codes of the dimension2 records this writer tests.
-constexpr int DIM2_TEXT_TYPE_VALUE = 1; // text_type: the dimension value
-constexpr int DIM2_TOLERANCE_BASIC = 9; // tolerance_type of a value format: basic
-constexpr int DIM2_ROLE_BASIC_TOL = 8;  // graphics type: the box of a basic value
-constexpr char CONIC_KIND_ARC = 'a';    // type of a circular conic
+// The type of a circular conic.
+constexpr char CONIC_KIND_ARC = 'a';
 
 // The annotation plane: the axes of text[0] (columns X, Y, Z) and its origin origin.z . Z (the
 // origin itself when |origin.z| is 1e-6 or less). Without a first text: the model axes at the

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/pmi/pmi_codes.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/attributes.h"
@@ -219,19 +220,19 @@ TEST(Dimension3dPieces, ABasicValueLosesTheFramesItsBoxDraws)
         bool first_framed; // after the call
     };
     const Case cases[] = {
-        {"basic with a box", DIM2_TOLERANCE_BASIC, DIM2_ROLE_BASIC_TOL, false},
-        {"basic without a box", DIM2_TOLERANCE_BASIC, DIM2_ROLE_DIMENSION, true},
+        {"basic with a box", TOL_TYPE_BASIC, DIM2_ROLE_BASIC_TOL, false},
+        {"basic without a box", TOL_TYPE_BASIC, DIM2_ROLE_DIMENSION, true},
         {"not basic", 5, DIM2_ROLE_BASIC_TOL, true},
     };
     for (const Case& c : cases) {
         GCO_Dimension2* d = create_dimension2(GCO_DIM2_LINEAR_STYLED);
         d->appearance->first_value->tolerance_type = c.tolerance_type;
         add_graphics(d, line_of(0, 0, 1, 0, c.box_role));
-        add_block(d, 0, 0, 0)->text_type = DIM2_TEXT_TYPE_VALUE; // no sub-texts: passed over
+        add_block(d, 0, 0, 0)->text_type = TEXT_KIND_VALUE; // no sub-texts: passed over
         Gco_char_block2* first = add_block(d, 0, 0, 0);
-        first->text_type = DIM2_TEXT_TYPE_VALUE;
+        first->text_type = TEXT_KIND_VALUE;
         Gco_char_block2* second = add_block(d, 0, 0, 0);
-        second->text_type = DIM2_TEXT_TYPE_VALUE;
+        second->text_type = TEXT_KIND_VALUE;
         for (Gco_char_block2* t : {first, first, second}) {
             GCO_Dim2_Subtext* s = add_subtext(t, {'1'});
             s->frame = quillon_test::zeroed_array<GCO_Text_Frame>();
@@ -286,7 +287,7 @@ protected:
         d->associative = DRAFT_YES;
         Gco_char_block2* t = add_block(d, 1, 2, PLANE_HEIGHT);
         t->orient = axes_of(PLANE_X, PLANE_Y, PLANE_Z);
-        t->text_type = DIM2_TEXT_TYPE_VALUE;
+        t->text_type = TEXT_KIND_VALUE;
         t->nlines = 1;
         add_subtext(t, {'1', '2'});
         add_graphics(d, line_of(0, 0, 10, 0));
