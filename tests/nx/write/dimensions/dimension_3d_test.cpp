@@ -19,6 +19,7 @@
 #include "nx/write/dimensions/dimension_3d_attributes.h"
 #include "nx/write/dimensions/dimension_3d_pieces.h"
 #include "nx/write/settings/nx_write_run.h"
+#include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/write/entities/entities_test_support.h"
@@ -256,7 +257,9 @@ TEST(Dimension3dPieces, ArrowsGraphicsAndArcsGoIntoTheSets)
     add_symbol(d, TERM_DOT, TERM_FILLED, 5, 6);
     add_graphics(d, line_of(0, 0, 10, 0));
     add_graphics(d, arc_of(5, 5, 2, 6.1, 0.2));
-    add_graphics(d, line_of(1, 1, 2, 2))->visible = DRAFT_NO;
+    GCO_Dim2_Graphics* hidden = line_of(1, 1, 2, 2);
+    hidden->visible = DRAFT_NO;
+    add_graphics(d, hidden);
 
     Assorted_Sets sets;
     add_dim3d_arrows(*d, 7, sets);
@@ -529,7 +532,8 @@ protected:
         for (int k = 0; k < count; ++k) {
             Nx_Attribute_View v;
             EXPECT_EQ(nx_attribute_at(target_, k, &v), 0);
-            if (std::string(v.title) == title && v.type == UF_ATTR_string) return v.value.string;
+            if (std::string(v.title) == title && v.type == UF_ATTR_string)
+                return v.value.value.string;
         }
         return "";
     }
