@@ -1,6 +1,7 @@
 #include "nx/write/dimensions/dimension_3d_pieces.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "addin/pmi/pmi_codes.h"
@@ -71,6 +72,19 @@ const T* drawn_entity(GCO_Data* slots, int count, int entity_id, int type)
     return static_cast<const T*>(s.entity);
 }
 
+// NX takes no value that is not finite, and one such would cost the whole annotation.
+bool finite_or_skipped(int id, const char* what, int index, std::initializer_list<double> values)
+{
+    for (double v : values) {
+        if (std::isfinite(v)) continue;
+        print_error_message("Error - Dimension %d %s %d has values that are not finite - skipped\n",
+                            id, what, index);
+        fail_write();
+        return false;
+    }
+    return true;
+}
+
 void tell_fsol_unsupported()
 {
     if (nx_write_run.fsol_graphics_told) return;
@@ -95,7 +109,8 @@ void add_conic(GCO_Data* slots, int count, int id, int k, const GCO_Dim2_Graphic
         return;
     }
     const Dim3d_Arc a = dim3d_conic_arc(*c, plane);
-    add_assorted_arc(sets, a.cx, a.cy, a.radius, a.start, a.end);
+    if (finite_or_skipped(id, "Graphics", k, {a.cx, a.cy, a.radius, a.start, a.end}))
+        add_assorted_arc(sets, a.cx, a.cy, a.radius, a.start, a.end);
 }
 
 void add_pcurve(GCO_Data* slots, int count, int id, int k, const GCO_Dim2_Graphics& g,
@@ -123,6 +138,8 @@ void add_pcurve(GCO_Data* slots, int count, int id, int k, const GCO_Dim2_Graphi
         fail_write();
         return;
     }
+    for (size_t i = 0; i < xy.size(); i += 2)
+        if (!finite_or_skipped(id, "Graphics", k, {xy[i], xy[i + 1]})) return;
     add_assorted_polyline(sets, xy.data(), static_cast<int>(xy.size() / 2));
 }
 
@@ -132,12 +149,15 @@ void add_graphics_entry(GCO_Data* slots, int count, int id, int k, const GCO_Dim
     switch (g.sub_type) {
     case DIM2_GEOM_LINE: {
         const Dim2_Line& l = g.dim_graphics.dim_line;
-        add_assorted_line(sets, l.start.x, l.start.y, l.end.x, l.end.y);
+        if (finite_or_skipped(id, "Graphics", k, {l.start.x, l.start.y, l.end.x, l.end.y}))
+            add_assorted_line(sets, l.start.x, l.start.y, l.end.x, l.end.y);
         break;
     }
     case DIM2_GEOM_ARC: {
         const Dim2_Arc& a = g.dim_graphics.dim_arc;
-        add_assorted_arc(sets, a.origin.x, a.origin.y, a.radius, a.start_angle, a.end_angle);
+        if (finite_or_skipped(id, "Graphics", k,
+                              {a.origin.x, a.origin.y, a.radius, a.start_angle, a.end_angle}))
+            add_assorted_arc(sets, a.origin.x, a.origin.y, a.radius, a.start_angle, a.end_angle);
         break;
     }
     case DIM2_GEOM_CONIC: add_conic(slots, count, id, k, g, plane, sets); break;
@@ -247,7 +267,8 @@ void add_dim3d_arrows(const GCO_Dimension2& d, int id, Assorted_Sets& sets)
             continue;
         }
         const Dim3d_Arrow a = dim3d_arrow_of(*s, type);
-        add_assorted_arrow(sets, a.type, a.x, a.y, a.angle);
+        if (finite_or_skipped(id, "Symbol", k, {a.x, a.y, a.angle}))
+            add_assorted_arrow(sets, a.type, a.x, a.y, a.angle);
     }
 }
 

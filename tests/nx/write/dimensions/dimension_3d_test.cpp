@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -399,6 +400,60 @@ TEST_F(Dimension3d, GraphicsThatCannotBeDrawnAreLeftOutAndFailTheWrite)
     }
 }
 
+TEST_F(Dimension3d, EntriesWithValuesThatAreNotFiniteAreLeftOut)
+{
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    GCO_Conic* bad_conic = conic(CONIC_KIND_ARC, 0, 1);
+    bad_conic->vertex.x = nan;
+    const int conic_id = add(GCO_CONIC, bad_conic);
+    const int pcurve_id = add_pcurve(1, {0, 0, 0, 1, inf, 1, 0, 1});
+    struct Case {
+        const char* name;
+        std::function<void(GCO_Dimension2*)> spoil;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"line", [&](GCO_Dimension2* d) { add_graphics(d, line_of(0, nan, 1, 1)); },
+         " Graphics 0 has values that are not finite - skipped\n"},
+        {"arc", [&](GCO_Dimension2* d) { add_graphics(d, arc_of(0, 0, inf, 0, 1)); },
+         " Graphics 0 has values that are not finite - skipped\n"},
+        {"conic",
+         [&](GCO_Dimension2* d) {
+             GCO_Dim2_Graphics* g = graphics_of(DIM2_GEOM_CONIC);
+             g->dim_graphics.dim_conic = conic_id;
+             add_graphics(d, g);
+         },
+         " Graphics 0 has values that are not finite - skipped\n"},
+        {"pcurve",
+         [&](GCO_Dimension2* d) {
+             GCO_Dim2_Graphics* g = graphics_of(DIM2_GEOM_PCURVE);
+             g->dim_graphics.dim_pcurve = pcurve_id;
+             add_graphics(d, g);
+         },
+         " Graphics 0 has values that are not finite - skipped\n"},
+        {"symbol",
+         [&](GCO_Dimension2* d) { add_symbol(d, TERM_DOT, TERM_FILLED, 0, 0)->angle = nan; },
+         " Symbol 0 has values that are not finite - skipped\n"},
+    };
+    for (const Case& c : cases) {
+        GCO_Dimension2* d = create_dimension2(GCO_DIM2_LINEAR_STYLED);
+        c.spoil(d);
+        const int id = add_annotation(d);
+        run_status.write_status = 0;
+        Assorted_Sets sets;
+        const std::string text = messages([&] {
+            add_dim3d_arrows(*d, id, sets);
+            add_dim3d_graphics(slots(), block_.num_ents, id, *d, side_plane(), sets);
+        });
+        EXPECT_TRUE(has(text, "Error - Dimension " + std::to_string(id) + c.message))
+            << c.name << "\n"
+            << text;
+        EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED) << c.name;
+        EXPECT_TRUE(sets.arcs.empty() && sets.lines.empty() && sets.arrows.empty()) << c.name;
+    }
+}
+
 TEST_F(Dimension3d, FilledGraphicsAreToldOfOncePerRun)
 {
     const int ellipse = add(GCO_CONIC, conic('e', 0, 1));
@@ -445,6 +500,21 @@ TEST_F(Dimension3d, TheWcsIsTheCallersAgainOnEveryWayOut)
         EXPECT_EQ(count_of(UF_coordinate_system_type), csys_before) << c.faults;
         EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED) << c.faults;
     }
+}
+
+TEST_F(Dimension3d, WithoutTextTheWcsIsLeftAlone)
+{
+    GCO_Dimension2* d = create_dimension2(GCO_DIM2_LINEAR_STYLED);
+    add_graphics(d, line_of(0, 0, 10, 0));
+    const int id = add_annotation(d);
+    const int csys_before = count_of(UF_coordinate_system_type);
+    ASSERT_EQ(nx_inject_faults("UF_CSYS_ask_wcs=ifail:947004@1"), 0);
+    tag_t tag = NULL_TAG;
+    const std::string text = messages([&] { write(id, &tag); });
+    nx_clear_faults();
+    EXPECT_FALSE(has(text, "WCS")) << text;
+    EXPECT_EQ(count_of(UF_coordinate_system_type), csys_before);
+    EXPECT_FALSE(has(text, "Inconsistent")) << text; // no texts to count
 }
 
 TEST_F(Dimension3d, RestoringOrDeletingThatNxRefusesIsReported)
@@ -676,6 +746,20 @@ TEST_F(Dimension3dNames, PmiChecksAndExtentPointsAreMadeOnRequest)
     const std::vector<std::vector<double>> expected = {{1, 2, 3}, {4, 0, 0}, {4, 6, 0}, {4, 6, 2},
                                                        {4, 0, 2}, {4, 1, 1}, {4, 5, 3}};
     EXPECT_EQ(made, expected);
+}
+
+TEST_F(Dimension3dNames, AUnicodeTextAloneIsShownWithoutAMeasurement)
+{
+    const int id = add_annotation(annotation());
+    ASSERT_EQ(add_named_text_attribute(slots(), id, GCO_ATTR_PMI_POLYLINE_UNICODE_CODE,
+                                       GCO_ATTR_PMI_POLYLINE_UNICODE_NAME, "M6x1"),
+              0);
+    nx_write_settings.pmi_attr = 1;
+    const std::string text =
+        messages([&] { check_created_dim3d_ug(slots(), id, side_plane(), target_); });
+    EXPECT_TRUE(has(text, "INFO : PMI unicode str = 'M6x1'\n")) << text;
+    EXPECT_FALSE(has(text, "Original PMI graphics len")) << text;
+    EXPECT_FALSE(has(text, "No PMI unicode attr")) << text;
 }
 
 // ---- the created annotation (with the assorted pieces and the stand-in's drafting objects)
