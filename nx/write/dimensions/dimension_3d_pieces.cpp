@@ -316,7 +316,7 @@ void add_dim3d_texts(const GCO_Dimension2& d, int id, Assorted_Sets& sets)
         const bool whole = t != nullptr && (t->nstxt <= 0 || t->stxt != nullptr);
         if (whole && add_dim2_text_rows(sets, t, i, 0.0, 0.0, nx_write_environment.debug) == 0)
             continue;
-        print_error_message("Error - Text %d of dimension %d gave no annotation text lines\n", i,
+        print_error_message("Error - No text rows for text %d of dimension %d - text left out\n", i,
                             id);
         fail_write();
     }

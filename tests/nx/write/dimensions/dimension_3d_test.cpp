@@ -559,8 +559,8 @@ TEST_F(Dimension3d, TheRecordIsMarkedAndTracedAndItsTextsReported)
         EXPECT_TRUE(has(text, "Error creating non-associative UG dimension \n"));
     }
     // The text rows are not built yet: reported, and the write fails.
-    EXPECT_TRUE(has(text, "Error - Text 0 of dimension " + std::to_string(id) +
-                              " gave no annotation text lines\n"))
+    EXPECT_TRUE(has(text, "Error - No text rows for text 0 of dimension " + std::to_string(id) +
+                              " - text left out\n"))
         << text;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
 }
@@ -580,7 +580,7 @@ TEST_F(Dimension3d, TextTotalsOfZeroAndRenderedAnnotationsAreHandled)
         << first;
     const std::string second = messages([&] { write(b, &tag); });
     EXPECT_FALSE(has(second, "Inconsistent")) << second;
-    EXPECT_FALSE(has(second, "gave no annotation text lines")) << second;
+    EXPECT_FALSE(has(second, "No text rows for text")) << second;
 }
 
 // ---- the names and checks on a created object (any NX object takes them)
@@ -832,7 +832,7 @@ TEST_F(Dimension3d, WithoutAppearanceItIsADraftingAidAndRenderedOnesHaveNoString
     ASSERT_EQ(nx_ask_assorted_parts(tag, &arcs, &arrows, &lines, &texts), 0);
     EXPECT_EQ(texts.count, 0);
     nx_free_assorted_parts(&arcs, &arrows, &lines, &texts);
-    EXPECT_FALSE(has(text, "gave no annotation text lines"));
+    EXPECT_FALSE(has(text, "No text rows for text"));
     EXPECT_EQ(run_status.write_status, 0);
 }
 
