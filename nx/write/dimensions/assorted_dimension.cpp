@@ -188,17 +188,14 @@ void add_graphics(const Source& src, const std::vector<char>& drawn, Assorted_Se
 }
 
 // Every text's rows, relative to the drawing corner. A text whose rows cannot be made is left
-// out, so the dimension then shows its graphics without it.
+// out (reported there), so the dimension then shows its graphics without it.
 void add_texts(const Source& src, Assorted_Sets& sets)
 {
     const GCO_Dimension2& d = *src.d;
-    const bool debug = nx_write_environment.debug;
     for (int k = 0; k < d.ntext; ++k) {
         const Gco_char_block2* t = d.text != nullptr ? d.text[k] : nullptr;
-        if (add_dim2_text_rows(sets, t, k, src.corner.x, src.corner.y, debug) == 0) continue;
-        print_error_message("Error - No text rows for text %d of dimension %d - text left out\n", k,
-                            src.id);
-        record_loss();
+        add_dim2_text_rows(sets, t, src.id, k, src.corner.x, src.corner.y,
+                           nx_write_environment.debug);
     }
 }
 
