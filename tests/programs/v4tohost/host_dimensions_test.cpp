@@ -180,6 +180,28 @@ void expect_objects(const std::vector<Drafting_Object>& objects,
     }
 }
 
+// The part file read on its own holds the same objects with the same pieces and colours as the
+// reopened part.
+void expect_file_agrees(const std::string& part_file, const std::vector<Drafting_Object>& reopened,
+                        const std::vector<Expected>& expected, double tolerance)
+{
+    SCOPED_TRACE("the part file");
+    const std::vector<Drafting_Object> in_file = objects_of_part_file(read_file(part_file));
+    EXPECT_EQ(in_file.size(), expected.size());
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.what);
+        double x = 0, y = 0;
+        key_of(e.object, &x, &y);
+        const Drafting_Object* o = object_at(in_file, x, y);
+        const Drafting_Object* r = object_at(reopened, x, y);
+        ASSERT_NE(o, nullptr) << "no object at " << x << " " << y;
+        expect_same_pieces(*o, e.object, tolerance);
+        if (r != nullptr) {
+            EXPECT_EQ(o->colour, r->colour);
+        }
+    }
+}
+
 } // namespace
 
 TEST(HostDimensionsChild, DescribesThePartsAssortedPartsObjects)
@@ -210,7 +232,9 @@ TEST(HostDimensions, DrawingDimensionsBecomeAssortedPartsOnTheirDrawing)
         "HostDimensionsChild", child_part, part_file, child_out, s.path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
     const std::vector<Expected> expected = v4_expected();
-    expect_objects(objects_of_lines(lines), expected, V4_TOLERANCE);
+    const std::vector<Drafting_Object> objects = objects_of_lines(lines);
+    expect_objects(objects, expected, V4_TOLERANCE);
+    expect_file_agrees(part_file, objects, expected, V4_TOLERANCE);
 }
 
 // ---------------------------------------------------------------- model dimensions
@@ -342,4 +366,5 @@ TEST_F(HostModelDimensions, ModelDimensionsLieInTheirTextsPlaneAndWithoutAppeara
     const std::vector<Expected> expected = {
         {"in plane", in_plane, NO_RGB}, {"aid", aid, NO_RGB}, {"label", labelled, RED_RGB}};
     expect_objects(objects, expected, 1e-9);
+    expect_file_agrees(path("model.prt"), objects, expected, 1e-9);
 }

@@ -19,6 +19,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_sket_reading.h"
+#include "tests/programs/v4tohost/host_part_records.h"
 
 namespace host_drafting_objects {
 
@@ -190,6 +191,67 @@ inline std::vector<Drafting_Object> objects_of_lines(const std::string& text)
         } else if (word == "texts") {
             in >> o.texts;
         }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the part file's records
+
+// "assorted_parts" records (type, drawing, plane, arcs, arrows, segments and lines, text flags)
+// with the name records of their drawings, their display records' colours and the palette's
+// "color" records; an object's subtype is its type's assorted parts subtype. Optional fields
+// left out hold their defaults: no drawing, the identity plane at the origin, no pieces.
+inline std::vector<Drafting_Object> objects_of_part_file(const std::string& text)
+{
+    using namespace host_part_records;
+    const std::vector<Record> records = records_of(text);
+    std::map<std::string, std::string> names;
+    std::map<std::string, int> colours;
+    std::map<int, std::vector<double>> palette;
+    for (const Record& r : records) {
+        if (r.kind == "name") names[field(r, "of")] = field(r, "text");
+        if (r.kind == "display") colours[field(r, "of")] = std::stoi(field(r, "color"));
+        if (r.kind == "color") palette[std::stoi(field(r, "number"))] = numbers(field(r, "rgb"));
+    }
+    std::vector<Drafting_Object> out;
+    for (const Record& r : records) {
+        if (r.kind != "assorted_parts") continue;
+        Drafting_Object o;
+        o.type = std::stoi(field(r, "type"));
+        o.subtype = o.type == UF_dimension_type ? UF_dim_assorted_parts_subtype
+                                                : UF_draft_assorted_parts_subtype;
+        const std::string drawing = field(r, "drawing");
+        if (!drawing.empty() && drawing != "@0") o.drawing = names[drawing];
+        const std::string id = "@" + field(r, "id");
+        o.colour = colours.count(id) ? colours[id] : -1;
+        if (palette.count(o.colour))
+            for (int k = 0; k < 3; ++k) o.rgb[k] = palette[o.colour][k];
+        const std::vector<double> matrix = numbers(field(r, "matrix")),
+                                  origin = numbers(field(r, "origin"));
+        for (size_t k = 0; k < matrix.size() && k < 9; ++k) o.matrix[k] = matrix[k];
+        for (size_t k = 0; k < origin.size() && k < 3; ++k) o.origin[k] = origin[k];
+        const std::vector<double> arcs = numbers(field(r, "arcs"));
+        for (size_t i = 0; i + NX_ASSORT_ARC_VALUES <= arcs.size(); i += NX_ASSORT_ARC_VALUES)
+            o.arcs.push_back({arcs[i], arcs[i + 1], arcs[i + 2], arcs[i + 3], arcs[i + 4]});
+        const std::vector<double> types = numbers(field(r, "arrow_types")),
+                                  arrows = numbers(field(r, "arrows"));
+        for (size_t i = 0; i < types.size() && NX_ASSORT_ARROW_VALUES * (i + 1) <= arrows.size();
+             ++i) {
+            const double* a = &arrows[NX_ASSORT_ARROW_VALUES * i];
+            o.arrows.push_back({static_cast<int>(types[i]), a[0], a[1], a[2]});
+        }
+        const std::vector<double> segments = numbers(field(r, "segments")),
+                                  lines = numbers(field(r, "lines"));
+        size_t at = 0;
+        for (double n : segments) {
+            const size_t count = static_cast<size_t>(n) * NX_ASSORT_SEGMENT_VALUES;
+            if (at + count > lines.size()) break;
+            o.lines.emplace_back(lines.begin() + static_cast<long>(at),
+                                 lines.begin() + static_cast<long>(at + count));
+            at += count;
+        }
+        o.texts = static_cast<int>(numbers(field(r, "text_flags")).size());
+        out.push_back(o);
     }
     return out;
 }
