@@ -227,6 +227,9 @@ TEST(HostDimensions, DrawingDimensionsBecomeAssortedPartsOnTheirDrawing)
     EXPECT_EQ(occurrences(log, "Error - No text rows for text 0 of dimension "), 2) << log;
     EXPECT_EQ(occurrences(log, "Error Creating UG 3D note entity "), 1) << log;
     EXPECT_EQ(occurrences(log, "ERROR : Error in NX write on gco id "), 1) << log;
+    // Non-associative by default: straight to assorted parts, without the associative mode's
+    // lines.
+    EXPECT_EQ(occurrences(log, "<NON ASSOC>"), 0) << log;
 
     const std::string lines = host_child::run_child_suite(
         "HostDimensionsChild", child_part, part_file, child_out, s.path("child.txt"));
@@ -324,9 +327,13 @@ TEST_F(HostModelDimensions, ModelDimensionsLieInTheirTextsPlaneAndWithoutAppeara
     int result = -1;
     const std::string text =
         messages([&] { result = put_UG_gco_block(path("model").c_str(), &block_); });
-    // Each of the three has a text.
+    // Each of the three has a text: made without it, with an error line for it.
+    EXPECT_EQ(result, 0) << text;
     EXPECT_EQ(run_status.write_status, 1) << text;
+    EXPECT_EQ(occurrences(text, "Error - Text 0 of dimension "), 2) << text;
+    EXPECT_EQ(occurrences(text, "Error - No text rows for text 0 of dimension "), 1) << text;
     EXPECT_EQ(occurrences(text, "ERROR : Error in NX write on gco id "), 0) << text;
+    EXPECT_EQ(occurrences(text, "<NON ASSOC>"), 0) << text;
 
     const std::string lines = host_child::run_child_suite(
         "HostDimensionsChild", child_part, path("model.prt"), child_out, path("child.txt"));
