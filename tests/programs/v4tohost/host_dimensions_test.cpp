@@ -83,6 +83,7 @@ Drafting_Object on_sheet()
     o.type = UF_dimension_type;
     o.subtype = UF_dim_assorted_parts_subtype;
     o.drawing = "SHEET";
+    o.view = std::string("SHEET") + NX_SHEET_VIEW_SUFFIX;
     return o;
 }
 
@@ -330,8 +331,7 @@ TEST_F(HostModelDimensions, ModelDimensionsLieInTheirTextsPlaneAndWithoutAppeara
     // Each of the three has a text: made without it, with an error line for it.
     EXPECT_EQ(result, 0) << text;
     EXPECT_EQ(run_status.write_status, 1) << text;
-    EXPECT_EQ(occurrences(text, "Error - Text 0 of dimension "), 2) << text;
-    EXPECT_EQ(occurrences(text, "Error - No text rows for text 0 of dimension "), 1) << text;
+    EXPECT_EQ(occurrences(text, "Error - No text rows for text 0 of dimension "), 3) << text;
     EXPECT_EQ(occurrences(text, "ERROR : Error in NX write on gco id "), 0) << text;
     EXPECT_EQ(occurrences(text, "<NON ASSOC>"), 0) << text;
 
@@ -363,6 +363,7 @@ TEST_F(HostModelDimensions, ModelDimensionsLieInTheirTextsPlaneAndWithoutAppeara
     const double cx = SHEET_CORNER[0], cy = SHEET_CORNER[1];
     Drafting_Object labelled = on_sheet();
     labelled.drawing = "SHEET1";
+    labelled.view = std::string("SHEET1") + NX_SHEET_VIEW_SUFFIX;
     labelled.lines = {{98 - cx, 102 - cy, 78 - cx, 102 - cy},
                       {98 - cx, 98 - cy, 130 - cx, 98 - cy},
                       {130 - cx, 98 - cy, 130 - cx, 106 - cy},

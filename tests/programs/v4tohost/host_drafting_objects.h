@@ -18,6 +18,7 @@
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/programs/v4tohost/host_part_records.h"
 
@@ -30,6 +31,7 @@ struct Arrow {
 struct Drafting_Object {
     int type = 0, subtype = 0;
     std::string drawing;                   // "" for none
+    std::string view;                      // the view it depends on, "" for none
     int colour = 0;                        // the NX colour
     std::array<double, 3> rgb = {0, 0, 0}; // of that colour in the part's palette
     std::array<double, 9> matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // rows X, Y, Z
@@ -60,7 +62,8 @@ inline void colour_rgb(int colour, double rgb[3])
     UF_free(name);
 }
 
-// "object <type> <subtype> <drawing or -> <colour> <r> <g> <b>", "plane <9> <3>",
+// "object <type> <subtype> <drawing or -> <colour> <r> <g> <b>", "view <name or ->",
+// "plane <9> <3>",
 // "prefs <r> <g> <b> <r> <g> <b>" (MPI 79 and 88 as colours), then "arc", "arrow" and
 // "line <segments> <values>" lines and "texts <n>".
 inline void write_object(tag_t t, std::ostream& out)
@@ -76,7 +79,11 @@ inline void write_object(tag_t t, std::ostream& out)
     nx_ask_drafting_plane(t, &drawing, matrix, origin);
     const std::string on = name_of(drawing);
     out << "object " << type << " " << subtype << " " << (on.empty() ? "-" : on) << " "
-        << props.color << " " << rgb[0] << " " << rgb[1] << " " << rgb[2] << "\nplane";
+        << props.color << " " << rgb[0] << " " << rgb[1] << " " << rgb[2] << "\n";
+    int dependent = 0;
+    char view[UF_OBJ_NAME_BUFSIZE] = "";
+    uc6409(t, &dependent, view);
+    out << "view " << (dependent != 0 ? view : "-") << "\nplane";
     for (double m : matrix) out << " " << m;
     for (double o : origin) out << " " << o;
     out << "\n";
@@ -168,7 +175,10 @@ inline std::vector<Drafting_Object> objects_of_lines(const std::string& text)
         }
         if (out.empty()) continue;
         Drafting_Object& o = out.back();
-        if (word == "plane") {
+        if (word == "view") {
+            in >> o.view;
+            if (o.view == "-") o.view.clear();
+        } else if (word == "plane") {
             for (double& m : o.matrix) in >> m;
             for (double& c : o.origin) in >> c;
         } else if (word == "prefs") {
@@ -208,8 +218,12 @@ inline std::vector<Drafting_Object> objects_of_part_file(const std::string& text
     std::map<std::string, std::string> names;
     std::map<std::string, int> colours;
     std::map<int, std::vector<double>> palette;
+    std::map<std::string, std::string> views; // of an object: its view's id
+    std::map<std::string, bool> drawings;
     for (const Record& r : records) {
         if (r.kind == "name") names[field(r, "of")] = field(r, "text");
+        if (r.kind == "view_dependent") views[field(r, "of")] = field(r, "view");
+        if (r.kind == "drawing") drawings["@" + field(r, "id")] = true;
         if (r.kind == "display") colours[field(r, "of")] = std::stoi(field(r, "color"));
         if (r.kind == "color") palette[std::stoi(field(r, "number"))] = numbers(field(r, "rgb"));
     }
@@ -224,6 +238,9 @@ inline std::vector<Drafting_Object> objects_of_part_file(const std::string& text
         if (!drawing.empty() && drawing != "@0") o.drawing = names[drawing];
         const std::string id = "@" + field(r, "id");
         o.colour = colours.count(id) ? colours[id] : -1;
+        // A drawing stands for its sheet view.
+        if (views.count(id))
+            o.view = names[views[id]] + (drawings.count(views[id]) ? NX_SHEET_VIEW_SUFFIX : "");
         if (palette.count(o.colour))
             for (int k = 0; k < 3; ++k) o.rgb[k] = palette[o.colour][k];
         const std::vector<double> matrix = numbers(field(r, "matrix")),
@@ -291,6 +308,7 @@ inline void expect_same_pieces(const Drafting_Object& got, const Drafting_Object
     EXPECT_EQ(got.type, want.type);
     EXPECT_EQ(got.subtype, want.subtype);
     EXPECT_EQ(got.drawing, want.drawing);
+    EXPECT_EQ(got.view, want.view);
     ASSERT_EQ(got.arcs.size(), want.arcs.size());
     for (size_t i = 0; i < want.arcs.size(); ++i)
         for (int k = 0; k < 5; ++k) EXPECT_NEAR(got.arcs[i][k], want.arcs[i][k], tolerance) << i;
