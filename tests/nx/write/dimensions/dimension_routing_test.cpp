@@ -126,6 +126,25 @@ TEST_F(Drawing_Routing, EachEntityTakesItsFirstChoiceThenItsFallbacksInOrder)
          {{"assorted", MADE}},
          "note assorted",
          0},
+        {"text with dimension lines alone: no label, assorted parts",
+         [](auto& t, int& id) {
+             id = t.drawing_dimension(DIM2_TEXT);
+             t.text(id, SIMPLE_TEXT, {CH_A});
+             t.graphics(id);
+             fakes.dimension_lines = 1;
+         },
+         {{"assorted", MADE}},
+         "assorted",
+         0},
+        {"text with symbols but no graphics: assorted parts",
+         [](auto& t, int& id) {
+             id = t.drawing_dimension(DIM2_TEXT);
+             t.text(id, SIMPLE_TEXT, {CH_A});
+             t.symbol(id);
+         },
+         {{"assorted", MADE}},
+         "assorted",
+         0},
         {"value text, associative: datums, created points, assorted parts",
          [](auto& t, int& id) {
              id = t.drawing_dimension(DIM2_LINEAR, DRAFT_YES);

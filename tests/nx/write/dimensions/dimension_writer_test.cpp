@@ -73,6 +73,15 @@ TEST_F(Dimension_Start, RoutineTracesAndTheDumpFollowTheirOptions)
     EXPECT_EQ(occurrences(out, "ZID DIMENSION2 OBJECT STRUCTURE"), 1) << out;
 }
 
+TEST_F(Dimension_Start, ACallerWithoutATagStillHasTheDimensionWritten)
+{
+    const int id = drawing_dimension(DIM2_LINEAR);
+    graphics(id);
+    fakes.answers = {{"assorted", MADE}};
+    EXPECT_EQ(write(id, nullptr), 0);
+    EXPECT_EQ(calls(), "assorted");
+}
+
 // The calibration is made from the first dimension; when it succeeds the program ends with 0.
 TEST_F(Dimension_Start, TheFontCalibrationEndsTheRunOnlyForOn)
 {
