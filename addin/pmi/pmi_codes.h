@@ -19,10 +19,13 @@ constexpr int DIM2_SUB_RENDERED_FORM = -2;
 
 // Graphics roles (type of a graphics entry) besides those of the store's list.
 constexpr int DIM2_ROLE_FRAME = 4;
+constexpr int DIM2_ROLE_SEPARATOR = 6; // a line between frame compartments
 
 // Where a termination symbol sits on its line (location).
 constexpr int TERM_AT_START = 1;
 constexpr int TERM_AT_END = 2;
+// The box of a basic value (a graphics role).
+constexpr int DIM2_ROLE_BASIC_TOL = 8;
 
 // Text kinds (text_type) and frame shapes (type of a text frame).
 enum Dim2_Text_Kind {
@@ -55,6 +58,7 @@ enum Dim2_Tolerance_Type {
     TOL_TYPE_UPPER_OVER_LOWER = 6,     // "(+TOL / -TOL)"
     TOL_TYPE_UPPER_OVER_ZERO = 7,      // "(+TOL / -.000)"
     TOL_TYPE_ZERO_OVER_LOWER = 8,      // "(+.000 / -TOL)"
+    TOL_TYPE_BASIC = 9,                // "Basic": the value boxed
     TOL_TYPE_LAST = 15,
 };
 

@@ -53,6 +53,14 @@ constexpr int32_t GCO_ATTR_PMI_POLYLINE_UNICODE_CODE = 201002023;
 constexpr const char* GCO_ATTR_PMI_POLYLINE_LEN_NAME = "PMI_POLYLINE_LEN";
 constexpr const char* GCO_ATTR_PMI_POLYLINE_COG_NAME = "PMI_POLYLINE_COG";
 constexpr const char* GCO_ATTR_PMI_POLYLINE_UNICODE_NAME = "PMI_POLYLINE_UNICODE";
+// Names of a source annotation (one text each), and the marker that its datums' entity types
+// go with it.
+constexpr int32_t GCO_ATTR_ANNOTATION_NAME_CODE = 30101;
+constexpr int32_t GCO_ATTR_ANNOTATION_USER_NAME_CODE = 30102;
+constexpr int32_t GCO_ATTR_ASSOCIATED_TYPE_CODE = 30201;
+// One integer (the code itself): the annotation's character spacing was refitted once.
+constexpr int32_t GCO_ATTR_SPACING_ADJUSTED_CODE = 5430101;
+constexpr const char* GCO_ATTR_SPACING_ADJUSTED_NAME = "adjusted";
 // The faces a datum feature stands on, as "FACE,<id>,FACE,<id>...".
 constexpr int32_t GCO_ATTR_AT_TYPE_CODE = 8884;
 constexpr const char* GCO_ATTR_AT_TYPE_NAME = "AT-TYPE";

@@ -43,6 +43,8 @@ struct Nx_Write_Run {
     // placed so far in the drawing-view pass.
     std::string current_view_name;
     int member_view_count = 0;
+    // The model annotation writer has said once that it cannot draw filled polylines.
+    bool fsol_graphics_told = false;
 };
 
 extern Nx_Write_Run nx_write_run;
