@@ -15,6 +15,7 @@
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 Created_Pmi_Reader created_pmi_reader = nullptr;
 
@@ -35,9 +36,13 @@ constexpr int PMI_TITLE_SIZE = GCO_ATTR_NAME_SIZE + 4;
 int read_back(tag_t tag, GCO_Data* scratch)
 {
     int index = 0;
+    // The read-back is a check of the write: a reader that marks the run's read status on
+    // failure must not make a write leg end as a failed read (the two lines below report it).
+    const int read_status = run_status.read_status;
     const bool read =
         scratch[0].header != nullptr && created_pmi_reader != nullptr &&
         created_pmi_reader(tag, UF_draft_assorted_parts_subtype, scratch, &index) == 0;
+    run_status.read_status = read_status;
     if (read) return 0;
     print_error_message("ERROR: reading created PMI ent (%d)\n", static_cast<int>(tag));
     print_error_message("     : Unable to compare PMI graphics\n");

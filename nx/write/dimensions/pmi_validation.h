@@ -28,7 +28,8 @@ constexpr double PMI_LENGTH_TOLERANCE_DIVISOR = 1000.0;
 // Reads the annotation back into a scratch slot, measures its graphics and logs them beside the
 // source's length and centre (a length differing by more than length / 1000 as an error line;
 // the centres are not compared). 0 when the annotation was read back and measured, otherwise
-// non-zero; the comparison only logs. The scratch slot is emptied before the return.
+// non-zero; the comparison only logs, and the run's read status is as it was before the
+// read-back. The scratch slot is emptied before the return.
 int validate_created_pmi_ug(tag_t tag, double length, const double centre[3]);
 
 // The source's PMI_POLYLINE_LEN, PMI_POLYLINE_COG and PMI_POLYLINE_UNICODE attributes (in the

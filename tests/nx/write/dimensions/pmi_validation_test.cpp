@@ -175,6 +175,8 @@ TEST_P(Pmi_Read_Failure_Test, TwoLinesAndNoComparison)
                               ")\n     : Unable to compare PMI graphics\n";
     EXPECT_TRUE(has(log, lines)) << log;
     EXPECT_FALSE(has(log, "PMI Validation Properties")) << log;
+    EXPECT_EQ(run_status.read_status, 0);
+    EXPECT_EQ(run_status.write_status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, Pmi_Read_Failure_Test,
@@ -182,6 +184,20 @@ INSTANTIATE_TEST_SUITE_P(Readers, Pmi_Read_Failure_Test,
                                            Failing_Reader_Case{"Failing", fake_reader},
                                            Failing_Reader_Case{"Nx", RD_drafting_aid2_UG}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Pmi_Validation_Test, TheReadStatusIsKeptAcrossTheReadBack)
+{
+    created_pmi_reader = [](tag_t t, int kind, GCO_Data* slots, int* index) {
+        run_status.read_status = 1;
+        return fake_reader(t, kind, slots, index);
+    };
+    fake.length = 10.0;
+    validate(10.0);
+    EXPECT_EQ(run_status.read_status, 0);
+    run_status.read_status = 3;
+    validate(10.0);
+    EXPECT_EQ(run_status.read_status, 3);
+}
 
 TEST_F(Pmi_Validation_Test, NoMemoryForTheScratchSlotIsAFailedRead)
 {
