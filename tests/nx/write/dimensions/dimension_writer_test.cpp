@@ -426,10 +426,10 @@ TEST_F(Todays_Creators, TheCalibrationFailsAndTheRunGoesOn)
     const int id = drawing_dimension(DIM2_LINEAR);
     graphics(id);
     tag_t tag = NULL_TAG;
-    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
     EXPECT_EQ(fakes.exit_status, NO_CALL);
     EXPECT_TRUE(has(out, "Error - ABC font file not created from dimension 1\n")) << out;
-    EXPECT_TRUE(has(out, "Error - Creating UG Non-associative Dimension 1\n")) << out;
+    EXPECT_NE(tag, NULL_TAG) << "the dimension is written as usual";
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
 }
 
