@@ -343,6 +343,14 @@ TEST_F(Dimension_Helpers, LabelPreferencesAreSetAgainUnchanged)
     EXPECT_TRUE(has(out, "Leader line from L/R = " + std::to_string(before[1]) + "\n")) << out;
 }
 
+TEST_F(Dimension_Helpers, ARefusedSettingOfTheLabelPreferencesIsAFailure)
+{
+    const tag_t label = empty_assorted_dimension();
+    ASSERT_EQ(nx_inject_faults("UF_DRF_set_object_preferences=ifail:947004@1"), 0);
+    const std::string out = messages([&] { EXPECT_EQ(reapply_label_prefs_ug(label), -1); });
+    EXPECT_TRUE(has(out, "UF_DRF_set_object_preferences - ")) << out;
+}
+
 TEST_F(Dimension_Helpers, LabelPreferencesOfAnObjectWithoutThemAreAFailure)
 {
     const double at[3] = {1, 2, 3};
