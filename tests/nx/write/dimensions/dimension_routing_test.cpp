@@ -126,6 +126,25 @@ TEST_F(Drawing_Routing, EachEntityTakesItsFirstChoiceThenItsFallbacksInOrder)
          {{"assorted", MADE}},
          "note assorted",
          0},
+        {"text with dimension lines alone: no label, assorted parts",
+         [](auto& t, int& id) {
+             id = t.drawing_dimension(DIM2_TEXT);
+             t.text(id, SIMPLE_TEXT, {CH_A});
+             t.graphics(id);
+             fakes.dimension_lines = 1;
+         },
+         {{"assorted", MADE}},
+         "assorted",
+         0},
+        {"text with symbols but no graphics: assorted parts",
+         [](auto& t, int& id) {
+             id = t.drawing_dimension(DIM2_TEXT);
+             t.text(id, SIMPLE_TEXT, {CH_A});
+             t.symbol(id);
+         },
+         {{"assorted", MADE}},
+         "assorted",
+         0},
         {"value text, associative: datums, created points, assorted parts",
          [](auto& t, int& id) {
              id = t.drawing_dimension(DIM2_LINEAR, DRAFT_YES);
@@ -574,26 +593,48 @@ TEST_F(Associative_Success, FourFrameLinesUnderQexAskForTheInspectionDisplay)
         int qex;
         bool variable;
         int frames;
-        int calls;
+        int inspection;
     };
-    const Case cases[] = {{1, true, 4, 1}, {1, true, 3, 0}, {0, true, 4, 0}, {1, false, 4, 0}};
+    const Case cases[] = {{1, true, 4, NX_DIM_INSPECTION_ON},
+                          {1, true, 3, NX_DIM_INSPECTION_NONE},
+                          {0, true, 4, NX_DIM_INSPECTION_NONE},
+                          {1, false, 4, NX_DIM_INSPECTION_NONE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "qex " << c.qex << " frames " << c.frames);
         fresh();
         associative_run();
         nx_write_settings.qex = c.qex;
         if (c.variable) set_env("KWL_SET_INSPECTION_DIMS", "1");
+        fakes.make_dimensions = true;
         const int id = drawing_dimension(DIM2_LINEAR, DRAFT_YES);
         text(id, TEXT_KIND_VALUE, {65});
         graphics(id, 4);
         fakes.frames = c.frames;
         fakes.answers = {{"assoc_2d", MADE}};
         tag_t tag = NULL_TAG;
-        // The fake's point is no dimension: NX refuses, and the refusal names the call.
         const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
-        EXPECT_EQ(occurrences(out, "UF_DRF_set_dim_inspection_type - "), c.calls) << out;
+        int inspection = -1;
+        EXPECT_EQ(nx_ask_dim_inspection_type(tag, &inspection), 0);
+        EXPECT_EQ(inspection, c.inspection);
+        EXPECT_FALSE(has(out, "UF_DRF_set_dim_inspection_type - ")) << out;
         unsetenv("KWL_SET_INSPECTION_DIMS");
     }
+}
+
+// A dimension NX refuses the display of is still written; the refusal is reported.
+TEST_F(Associative_Success, ARefusedInspectionDisplayIsReported)
+{
+    associative_run();
+    nx_write_settings.qex = 1;
+    set_env("KWL_SET_INSPECTION_DIMS", "1");
+    const int id = drawing_dimension(DIM2_LINEAR, DRAFT_YES);
+    text(id, TEXT_KIND_VALUE, {65});
+    graphics(id, 4);
+    fakes.frames = 4;
+    fakes.answers = {{"assoc_2d", MADE}}; // a point: no dimension
+    tag_t tag = NULL_TAG;
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+    EXPECT_EQ(occurrences(out, "UF_DRF_set_dim_inspection_type - "), 1) << out;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "nx/write/dimensions/dimension_writer.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
@@ -47,12 +48,29 @@ struct Fakes {
     int flag_3d = NO_CALL; // the view flag the 3D assorted parts creator got
     int drawing = NO_CALL; // the drawing the last object writer got
     bool note_moves_wcs = false;
-    bool prepare_copies = false; // the preparation leaves a working copy
-    int exit_status = NO_CALL;   // what the calibration exit got
+    bool prepare_copies = false;  // the preparation leaves a working copy
+    bool make_dimensions = false; // a success makes an empty assorted parts dimension
+    int exit_status = NO_CALL;    // what the calibration exit got
     std::map<std::string, tag_t> made;
 };
 
 inline Fakes fakes;
+
+// An assorted parts dimension of no pieces: a drafting object with preferences of its own.
+inline tag_t empty_assorted_dimension()
+{
+    UF_DRF_assortpart_arc_t arcs;
+    UF_DRF_assortpart_arrow_t arrows;
+    UF_DRF_assortpart_line_t lines;
+    UF_DRF_assortpart_text_t texts;
+    EXPECT_EQ(UF_DRF_init_assortpart_arc(&arcs), 0);
+    EXPECT_EQ(UF_DRF_init_assortpart_arrow(&arrows), 0);
+    EXPECT_EQ(UF_DRF_init_assortpart_line(&lines), 0);
+    EXPECT_EQ(UF_DRF_init_assortpart_text(&texts), 0);
+    tag_t tag = NULL_TAG;
+    EXPECT_EQ(UF_DRF_create_assortpart_dim(&arcs, &arrows, &lines, &texts, &tag), 0);
+    return tag;
+}
 
 inline int answer(const char* name, tag_t* tag)
 {
@@ -60,7 +78,10 @@ inline int answer(const char* name, tag_t* tag)
     const Answer a = fakes.answers.count(name) != 0 ? fakes.answers[name] : Answer{};
     if (tag != nullptr && a.make) {
         const double at[3] = {1.0 + static_cast<double>(fakes.calls.size()), 2, 3};
-        EXPECT_EQ(UF_CURVE_create_point(at, tag), 0);
+        if (fakes.make_dimensions)
+            *tag = empty_assorted_dimension();
+        else
+            EXPECT_EQ(UF_CURVE_create_point(at, tag), 0);
         fakes.made[name] = *tag;
     }
     return a.result;

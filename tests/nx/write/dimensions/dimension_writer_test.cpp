@@ -4,12 +4,14 @@
 // none of them built yet, make of the main cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "addin/pmi/pmi_codes.h"
 #include "nx/write/dimensions/dimension_3d.h"
 #include "nx/write/dimensions/dimension_writer.h"
 #include "nx/write/settings/nx_write_settings.h"
+#include "platform/nx/nx_uf_sket_reading.h"
 #include "runtime/settings.h"
 #include "tests/nx/write/dimensions/dimension_writer_fixture.h"
 
@@ -71,6 +73,15 @@ TEST_F(Dimension_Start, RoutineTracesAndTheDumpFollowTheirOptions)
     EXPECT_EQ(occurrences(out, "DEBG : Begin wr_dimension_ug\n"), 1) << out;
     EXPECT_EQ(occurrences(out, "DEBG : End wr_dimension_ug [0]\n"), 1) << out;
     EXPECT_EQ(occurrences(out, "ZID DIMENSION2 OBJECT STRUCTURE"), 1) << out;
+}
+
+TEST_F(Dimension_Start, ACallerWithoutATagStillHasTheDimensionWritten)
+{
+    const int id = drawing_dimension(DIM2_LINEAR);
+    graphics(id);
+    fakes.answers = {{"assorted", MADE}};
+    EXPECT_EQ(write(id, nullptr), 0);
+    EXPECT_EQ(calls(), "assorted");
 }
 
 // The calibration is made from the first dimension; when it succeeds the program ends with 0.
@@ -311,6 +322,35 @@ TEST_F(Dimension_Helpers, ThePointAssociativeMarkIsANullAttribute)
     EXPECT_FALSE(has(out, "successfully")) << out;
 }
 
+TEST_F(Dimension_Helpers, LabelPreferencesAreSetAgainUnchanged)
+{
+    set_env("KWL_DEBUG", "1");
+    const tag_t label = empty_assorted_dimension();
+    int before[NX_DRF_INTEGER_PREFERENCES] = {}, after[NX_DRF_INTEGER_PREFERENCES] = {};
+    double reals_before[NX_DRF_REAL_PREFERENCES] = {}, reals_after[NX_DRF_REAL_PREFERENCES] = {};
+    char r0[NX_DRF_SYMBOL_BUFSIZE] = {}, d0[NX_DRF_SYMBOL_BUFSIZE] = {};
+    char r1[NX_DRF_SYMBOL_BUFSIZE] = {}, d1[NX_DRF_SYMBOL_BUFSIZE] = {};
+    ASSERT_EQ(UF_DRF_ask_object_preferences(label, before, reals_before, r0, d0), 0);
+    nx_journal_clear();
+    const std::string out = messages([&] { EXPECT_EQ(reapply_label_prefs_ug(label), 0); });
+    EXPECT_EQ(occurrences(nx_journal_text(), "UF_DRF_set_object_preferences("), 1);
+    ASSERT_EQ(UF_DRF_ask_object_preferences(label, after, reals_after, r1, d1), 0);
+    EXPECT_TRUE(std::equal(before, before + NX_DRF_INTEGER_PREFERENCES, after));
+    EXPECT_TRUE(std::equal(reals_before, reals_before + NX_DRF_REAL_PREFERENCES, reals_after));
+    EXPECT_STREQ(r0, r1);
+    EXPECT_STREQ(d0, d1);
+    // MPI 2, the leader orientation, is element 1.
+    EXPECT_TRUE(has(out, "Leader line from L/R = " + std::to_string(before[1]) + "\n")) << out;
+}
+
+TEST_F(Dimension_Helpers, ARefusedSettingOfTheLabelPreferencesIsAFailure)
+{
+    const tag_t label = empty_assorted_dimension();
+    ASSERT_EQ(nx_inject_faults("UF_DRF_set_object_preferences=ifail:947004@1"), 0);
+    const std::string out = messages([&] { EXPECT_EQ(reapply_label_prefs_ug(label), -1); });
+    EXPECT_TRUE(has(out, "UF_DRF_set_object_preferences - ")) << out;
+}
+
 TEST_F(Dimension_Helpers, LabelPreferencesOfAnObjectWithoutThemAreAFailure)
 {
     const double at[3] = {1, 2, 3};
@@ -333,35 +373,48 @@ public:
     }
 };
 
-TEST_F(Todays_Creators, ADrawingLinearDimensionInDefaultModeIsTriedAsAssortedPartsOnly)
+// The assorted parts dimension is made from the graphics; its texts wait for their rows.
+TEST_F(Todays_Creators, ADrawingLinearDimensionInDefaultModeIsAnAssortedPartsDimension)
 {
     const int id = drawing_dimension(DIM2_LINEAR, DRAFT_YES);
     text(id, VALUE_TEXT, {49, 50});
     graphics(id, 3);
+    colour(id, 6);
     tag_t tag = NULL_TAG;
-    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
     EXPECT_FALSE(has(out, "<NON ASSOC>")) << out;
     EXPECT_FALSE(has(out, "Unable to create UG Associative Dimension")) << out;
-    EXPECT_TRUE(has(out, "Error - Creating UG Non-associative Dimension 1\n")) << out;
+    int type = 0, subtype = 0;
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(tag, &type, &subtype), 0);
+    EXPECT_EQ(type, UF_dimension_type);
+    EXPECT_EQ(subtype, UF_dim_assorted_parts_subtype);
+    EXPECT_EQ(colour_of(tag), 6);
+    EXPECT_TRUE(has(out, "No text rows for text 0 of dimension 1 - text left out\n")) << out;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
     EXPECT_EQ(record(id)->ntext, 1) << "the failed merge leaves the texts as they were";
 }
 
-TEST_F(Todays_Creators, ALabelWithSymbolsAndFramesFailsAfterEveryFallback)
+TEST_F(Todays_Creators, ALabelWithSymbolsAndFramesBecomesAssortedPartsColouredOnce)
 {
     associative_run();
     const int id = drawing_dimension(DIM2_TEXT);
-    text(id, SIMPLE_TEXT, {CH_A})->frame = quillon_test::zeroed_array<GCO_Text_Frame>();
-    graphics(id, 4);
+    text(id, SIMPLE_TEXT, {CH_A});
+    for (int k = 0; k < 4; ++k) {
+        const double y = k < 2 ? 0.0 : 5.0;
+        quillon_test::add_graphics(record(id), quillon_test::line_of(0, y, 10, y, DIM2_ROLE_FRAME));
+    }
     symbol(id);
     colour(id, 5);
+    nx_journal_clear();
     tag_t tag = NULL_TAG;
-    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
     EXPECT_EQ(occurrences(out, "Creating label as 'Assorted Parts Dimension'\n"), 1) << out;
     EXPECT_FALSE(has(out, "Creating dimension as")) << out;
-    EXPECT_TRUE(has(out, "Error - Creating UG Non-associative Dimension 1\n")) << out;
-    EXPECT_EQ(tag, NULL_TAG);
-    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    int type = 0, subtype = 0;
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(tag, &type, &subtype), 0);
+    EXPECT_EQ(subtype, UF_dim_assorted_parts_subtype);
+    EXPECT_EQ(colour_of(tag), 5);
+    EXPECT_EQ(occurrences(nx_journal_text(), "UF_OBJ_set_color("), 1);
 }
 
 TEST_F(Todays_Creators, AModelTextWithoutTextFailsWithBothLines)
@@ -381,10 +434,10 @@ TEST_F(Todays_Creators, TheCalibrationFailsAndTheRunGoesOn)
     const int id = drawing_dimension(DIM2_LINEAR);
     graphics(id);
     tag_t tag = NULL_TAG;
-    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
     EXPECT_EQ(fakes.exit_status, NO_CALL);
     EXPECT_TRUE(has(out, "Error - ABC font file not created from dimension 1\n")) << out;
-    EXPECT_TRUE(has(out, "Error - Creating UG Non-associative Dimension 1\n")) << out;
+    EXPECT_NE(tag, NULL_TAG) << "the dimension is written as usual";
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
 }
 
