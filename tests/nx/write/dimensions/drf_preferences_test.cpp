@@ -13,6 +13,7 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_sket.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 
@@ -137,6 +138,21 @@ protected:
                   0);
         EXPECT_EQ(UF_SKET_terminate_sketch(), 0);
         return dimension;
+    }
+
+    // An empty assorted parts dimension (or drafting aid) of the work part, made with the
+    // preferences then in force.
+    static tag_t assorted_object(bool aid = false)
+    {
+        UF_DRF_assortpart_arc_t arcs;
+        UF_DRF_assortpart_arrow_t arrows;
+        UF_DRF_assortpart_line_t lines;
+        UF_DRF_assortpart_text_t texts;
+        tag_t made = NULL_TAG;
+        EXPECT_EQ(aid ? UF_DRF_create_assortpart_aid(&arcs, &arrows, &lines, &texts, &made)
+                      : UF_DRF_create_assortpart_dim(&arcs, &arrows, &lines, &texts, &made),
+                  0);
+        return made;
     }
 
     static int default_integer(int number)
@@ -306,19 +322,22 @@ TEST_F(Drf_Preferences_Test, UnreadableDefaultsStopTheDump)
     EXPECT_EQ(run_status.write_status, 1);
 }
 
-// An object's dump is of the preferences it keeps, not the part's; an object that keeps none
-// prints NX's failure line and no dump, and leaves the write status alone.
+// An object's dump is of the preferences it keeps (a dimension, a drafting aid, a sketch
+// dimension), not the part's; an object that keeps none prints NX's failure line and no dump,
+// and leaves the write status alone.
 TEST_F(Drf_Preferences_Test, AnObjectsDumpIsOfItsOwnPreferences)
 {
     set_dump_values();
-    const tag_t dimension = sketch_dimension();
+    const tag_t objects[] = {assorted_object(), assorted_object(true), sketch_dimension()};
     change_defaults([](Drf_Preference_Arrays& p) {
         p.integers[drf_index(1)] = 1;
         p.reals[drf_index(MPR_STUB_SIZE)] = 8;
     });
-    const Dump d = dump(dimension, 0);
-    EXPECT_EQ(d.result, 0);
-    EXPECT_EQ(d.text, fixture_text("drafting_preferences_dump.txt"));
+    for (tag_t object : objects) {
+        const Dump d = dump(object, 0);
+        EXPECT_EQ(d.result, 0) << object;
+        EXPECT_EQ(d.text, fixture_text("drafting_preferences_dump.txt")) << object;
+    }
 
     UF_CURVE_line_t l;
     l.end_point[1] = 4;
@@ -340,14 +359,16 @@ TEST_F(Drf_Preferences_Test, RadiusCentrePreferenceReadsAndLeavesAlone)
     EXPECT_EQ(radius_centre_pref_ug(NULL_TAG, MPI_YES), MPI_NO) << "the default is only read";
     EXPECT_EQ(default_integer(MPI_RADIUS_TO_CENTRE), MPI_NO);
 
-    const tag_t dimension = sketch_dimension();
+    const tag_t dimension = assorted_object();
     change_defaults(
         [](Drf_Preference_Arrays& p) { p.integers[drf_index(MPI_RADIUS_TO_CENTRE)] = MPI_YES; });
+    nx_journal_clear();
     for (int value : {-1, 3, 0, MPI_NO}) {
         EXPECT_EQ(
             messages([&] { EXPECT_EQ(radius_centre_pref_ug(dimension, value), MPI_NO) << value; }),
             "");
     }
+    EXPECT_FALSE(has(nx_journal_text(), "UF_DRF_set_object_preferences")) << "nothing written";
     EXPECT_EQ(mpi_line(dump(dimension, 0).text, MPI_RADIUS_TO_CENTRE),
               "MPI[39] Radius Dimension Display- To Arc Centre  =   2 - No");
 
@@ -368,7 +389,7 @@ TEST_F(Drf_Preferences_Test, RadiusCentrePreferenceReadsAndLeavesAlone)
 TEST_F(Drf_Preferences_Test, TextAnglePreference)
 {
     change_defaults([](Drf_Preference_Arrays& p) { p.reals[drf_index(MPR_TEXT_ANGLE)] = 30; });
-    const tag_t dimension = sketch_dimension();
+    const tag_t dimension = assorted_object();
     change_defaults([](Drf_Preference_Arrays& p) { p.reals[drf_index(MPR_TEXT_ANGLE)] = 12.5; });
     double angle = -1;
     EXPECT_EQ(messages([&] { EXPECT_EQ(get_text_angle_pref_ug(NULL_TAG, &angle), 0); }), "");
@@ -388,5 +409,39 @@ TEST_F(Drf_Preferences_Test, TextAnglePreference)
         messages([&] { EXPECT_EQ(get_text_angle_pref_ug(dimension, &angle), -1); });
     nx_clear_faults();
     EXPECT_EQ(angle, -1);
+    EXPECT_EQ(text, "ERROR : UF_DRF_ask_preferences - " + nx_text(NX_status_bad_value) + "\n");
+}
+
+// MPI 39 of an object set to 1 or 2 when it differs: written, read back and returned, nothing
+// else of the object changed; a failed write or read-back -1 after NX's failure line, and a
+// failed write leaves the object as it was.
+TEST_F(Drf_Preferences_Test, RadiusCentrePreferenceOfAnObjectIsSetAndReadBack)
+{
+    change_defaults(
+        [](Drf_Preference_Arrays& p) { p.integers[drf_index(MPI_RADIUS_TO_CENTRE)] = MPI_NO; });
+    const tag_t dimension = assorted_object();
+    Drf_Preference_Arrays before;
+    ASSERT_EQ(ask_drf_preferences(dimension, &before), 0);
+
+    ASSERT_EQ(nx_inject_faults("UF_DRF_set_object_preferences=ifail:947004@1"), 0);
+    std::string text = messages([&] { EXPECT_EQ(radius_centre_pref_ug(dimension, MPI_YES), -1); });
+    nx_clear_faults();
+    EXPECT_EQ(text,
+              "ERROR : UF_DRF_set_object_preferences - " + nx_text(NX_status_bad_value) + "\n");
+    EXPECT_EQ(radius_centre_pref_ug(dimension, 0), MPI_NO) << "a failed write changes nothing";
+
+    EXPECT_EQ(messages([&] { EXPECT_EQ(radius_centre_pref_ug(dimension, MPI_YES), MPI_YES); }), "");
+    Drf_Preference_Arrays after;
+    ASSERT_EQ(ask_drf_preferences(dimension, &after), 0);
+    for (int i = 0; i < NX_DRF_INTEGER_PREFERENCES; ++i)
+        EXPECT_EQ(after.integers[i],
+                  i == drf_index(MPI_RADIUS_TO_CENTRE) ? MPI_YES : before.integers[i])
+            << i;
+    EXPECT_EQ(default_integer(MPI_RADIUS_TO_CENTRE), MPI_NO) << "the part's own stays";
+
+    // The read-back is the second read of the call.
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_object_preferences=ifail:947004@2"), 0);
+    text = messages([&] { EXPECT_EQ(radius_centre_pref_ug(dimension, MPI_NO), -1); });
+    nx_clear_faults();
     EXPECT_EQ(text, "ERROR : UF_DRF_ask_preferences - " + nx_text(NX_status_bad_value) + "\n");
 }
