@@ -144,8 +144,6 @@ const Type_Row plain_rows[] = {
 
 // dim_type values of the dimension2 rows; any other is a symbol.
 constexpr int DIM2_ROUGHNESS = 14;
-constexpr int DIM2_RENDERED_TEXT = 23;
-constexpr int DIM2_RENDERED_DIMENSION = 24;
 constexpr int DIM2_DIMENSION_LAST = 8;
 constexpr int DIM2_DIMENSION_16 = 16;
 
@@ -154,9 +152,9 @@ int dimension2_row(const GCO_Dimension2* d)
     if (d == nullptr) return ROW_SYMBOLS;
     const int t = d->dim_type;
     if ((t >= 0 && t <= DIM2_DIMENSION_LAST) || t == DIM2_DIMENSION_16 ||
-        t == DIM2_RENDERED_DIMENSION)
+        t == DIM2_KIND_RENDERED_DIM)
         return ROW_DIMENSIONS;
-    if (t == DIM2_TEXT || t == DIM2_RENDERED_TEXT) return ROW_TEXTS;
+    if (t == DIM2_TEXT || t == DIM2_KIND_RENDERED_TEXT) return ROW_TEXTS;
     if (t == DIM2_GDT) return ROW_GDT;
     if (t == DIM2_ROUGHNESS) return ROW_ROUGHNESS;
     if (t == DIM2_DATUM_FEATURE || t == DIM2_DATUM_TARGET) return ROW_DATUM;

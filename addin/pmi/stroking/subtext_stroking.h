@@ -11,12 +11,11 @@
 
 #include <string>
 
+#include "gco/store/tables/drafting_codes.h"
+
 struct GCO_Attributes;
 struct GCO_Dimension2;
 struct GCO_Dim2_Subtext;
-
-// The role of the graphics the stroking appends.
-constexpr int DIM2_ROLE_RENDER_TEXT = 12;
 
 // Extents of what was stroked, in the text's local frame (in and out: each widened).
 struct Subtext_Extents {

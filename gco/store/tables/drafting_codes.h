@@ -15,6 +15,8 @@ enum Dim2_Kind {
     DIM2_DATUM_FEATURE = 11,
     DIM2_DATUM_TARGET = 12,
     DIM2_WELD = 15,
+    DIM2_KIND_RENDERED_TEXT = 23, // drawn text or symbols
+    DIM2_KIND_RENDERED_DIM = 24,  // a drawn dimension
     DIM2_KIND_LAST = 33,
 };
 
@@ -48,7 +50,7 @@ enum Dim2_Role {
     DIM2_ROLE_LEADER = 2,
     DIM2_ROLE_SYMBOL = 3,
     DIM2_ROLE_RENDER = 11,
-    DIM2_ROLE_RENDER_TXT = 12,
+    DIM2_ROLE_RENDER_TEXT = 12,
     DIM2_ROLE_LAST = 12,
 };
 

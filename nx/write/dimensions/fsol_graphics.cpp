@@ -200,7 +200,7 @@ bool append_facet_lines(Graphics_List* list, const GCO_Fsol* f, const Fsol_Facet
         const int32_t n = facet.loops[pos];
         const int32_t* v = facet.loops + pos + 1;
         for (int32_t i = 0; i + 1 < n; ++i)
-            if (!append_line(list, f->points, v[i], v[i + 1], DIM2_ROLE_RENDER_TXT, style))
+            if (!append_line(list, f->points, v[i], v[i + 1], DIM2_ROLE_RENDER_TEXT, style))
                 return false;
         if (!append_line(list, f->points, v[0], v[n - 1], DIM2_ROLE_RENDER, style)) return false;
         pos += n + 1;

@@ -109,9 +109,9 @@ int apply_colour(GCO_Data* slots, int id, tag_t tag)
         return NO_COLOUR;
     }
     const GCO_Dimension2* d = dimension2_of(slots, id);
-    const bool takes_colour = d == nullptr || d->dim_type == GCO_DIM2_RENDERED_TEXT ||
-                              d->dim_type == GCO_DIM2_RENDERED_DIMENSION ||
-                              d->sub_type == GCO_DIM2_SUBTYPE_RENDERED;
+    const bool takes_colour = d == nullptr || d->dim_type == DIM2_KIND_RENDERED_TEXT ||
+                              d->dim_type == DIM2_KIND_RENDERED_DIM ||
+                              d->sub_type == DIM2_SUB_RENDERED;
     UF_OBJ_disp_props_t props;
     if (!takes_colour || UF_OBJ_ask_display_properties(tag, &props) != 0 || value < 0)
         return NO_COLOUR;
@@ -145,7 +145,7 @@ void apply_dimension_colours(GCO_Data* slots, int id, tag_t tag, int read_colour
     if (d == nullptr || nx_write_settings.qex == 0) return;
     const Nx_Write_Run& r = nx_write_run;
     int type = 0, subtype = 0, colour = NO_COLOUR;
-    if (d->dim_type != GCO_DIM2_TEXT) {
+    if (d->dim_type != DIM2_TEXT) {
         ask_nx_type(tag, &type, &subtype);
         if (type != UF_dimension_type) return;
         if (subtype == UF_dim_assorted_parts_subtype)

@@ -3,15 +3,10 @@
 // colour, name, blank status, width, font and attributes of the new object after.
 #pragma once
 
+#include "gco/store/tables/drafting_codes.h"
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
-
-// ZID dimension2 kinds and the rendered subtype the colour steps test.
-constexpr int GCO_DIM2_TEXT = 9;
-constexpr int GCO_DIM2_RENDERED_TEXT = 23;
-constexpr int GCO_DIM2_RENDERED_DIMENSION = 24;
-constexpr int GCO_DIM2_SUBTYPE_RENDERED = 99;
 
 // The creation defaults an entity changed, so that they are put back after it.
 struct Nx_Creation_Defaults {

@@ -125,7 +125,7 @@ void BM_PlainLineCopy(benchmark::State& state)
     auto** lines = static_cast<GCO_Dim2_Graphics**>(gco_calloc(LINES, sizeof(GCO_Dim2_Graphics*)));
     for (int k = 0; k < LINES; ++k) {
         lines[k] = static_cast<GCO_Dim2_Graphics*>(gco_calloc(1, sizeof(GCO_Dim2_Graphics)));
-        lines[k]->type = DIM2_ROLE_RENDER_TXT;
+        lines[k]->type = DIM2_ROLE_RENDER_TEXT;
         lines[k]->visible = DRAFT_YES;
         lines[k]->dim_graphics.dim_line = Dim2_Line{Vec2{double(k), 0}, Vec2{double(k), 1}};
     }

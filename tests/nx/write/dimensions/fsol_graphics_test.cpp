@@ -186,7 +186,7 @@ protected:
     const std::vector<Pt> square = {{0, 0, 5}, {2, 0, 5}, {2, 1, 5}, {0, 1, 5}};
 };
 
-constexpr int TXT = DIM2_ROLE_RENDER_TXT;
+constexpr int TXT = DIM2_ROLE_RENDER_TEXT;
 constexpr int REN = DIM2_ROLE_RENDER;
 constexpr Style NO_STYLE = {0, 0, 0, 0.0};
 
