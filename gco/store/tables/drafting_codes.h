@@ -15,8 +15,6 @@ enum Dim2_Kind {
     DIM2_DATUM_FEATURE = 11,
     DIM2_DATUM_TARGET = 12,
     DIM2_WELD = 15,
-    DIM2_RENDERED_TEXT_SYM = 23, // rendered text/sym
-    DIM2_RENDERED_DIM = 24,      // rendered dim
     DIM2_KIND_LAST = 33,
 };
 
@@ -80,9 +78,6 @@ enum Term_Symbol_Variant {
     TERM_CROSS_IN_CIRCLE = 5,
     TERM_INNER_CIRCLE = 6,
 };
-
-// Text kinds (text_type of a text block) the code tests.
-constexpr int DIM2_TEXT_KIND_VALUE = 1; // the dimension value
 
 // Where a sub-text's origin is meant (origin_in_use).
 enum Dim2_Origin_Use {

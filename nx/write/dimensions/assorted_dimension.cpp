@@ -17,6 +17,8 @@
 #include "runtime/settings.h"
 
 #include <climits>
+#include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <vector>
 
@@ -101,6 +103,24 @@ void mark_drawn(const Source& src, const GCO_Dim2_Term_Symbol& s, int symbol,
     }
 }
 
+bool all_finite(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// NX takes no value that is not finite, and one such would cost the whole dimension.
+bool finite_or_skipped(const Source& src, const char* what, int index,
+                       std::initializer_list<double> values)
+{
+    if (all_finite(values)) return true;
+    print_error_message("Error - Dimension %d %s %d has values that are not finite - skipped\n",
+                        src.id, what, index);
+    record_loss();
+    return false;
+}
+
 // Every visible symbol with an arrowhead as an NX arrow; the others stay graphics. The flags
 // say which graphics entries the arrows drew.
 std::vector<char> add_arrows(const Source& src, Assorted_Sets& sets)
@@ -121,18 +141,41 @@ std::vector<char> add_arrows(const Source& src, Assorted_Sets& sets)
                                k);
             continue;
         }
-        add_assorted_arrow(sets, arrowhead, s->position.x - src.corner.x,
-                           s->position.y - src.corner.y, s->angle * RADIANS_PER_DEGREE);
+        const double x = s->position.x - src.corner.x, y = s->position.y - src.corner.y;
+        const double angle = s->angle * RADIANS_PER_DEGREE;
+        if (!finite_or_skipped(src, "Symbol", k, {x, y, angle})) continue;
+        add_assorted_arrow(sets, arrowhead, x, y, angle);
         mark_drawn(src, *s, k, drawn);
     }
     return drawn;
 }
 
-// Every visible line and arc no arrow drew; other geometry cannot be drawn here.
+// A line or an arc, less the drawing corner; other geometry cannot be drawn here.
+void add_graphic(const Source& src, int index, const GCO_Dim2_Graphics& g, Assorted_Sets& sets)
+{
+    const Vec2 c = src.corner;
+    if (g.sub_type == DIM2_GEOM_LINE) {
+        const Dim2_Line& l = g.dim_graphics.dim_line;
+        const double x0 = l.start.x - c.x, y0 = l.start.y - c.y;
+        const double x1 = l.end.x - c.x, y1 = l.end.y - c.y;
+        if (finite_or_skipped(src, "Graphics", index, {x0, y0, x1, y1}))
+            add_assorted_line(sets, x0, y0, x1, y1);
+    } else if (g.sub_type == DIM2_GEOM_ARC) {
+        const Dim2_Arc& a = g.dim_graphics.dim_arc;
+        const double x = a.origin.x - c.x, y = a.origin.y - c.y;
+        if (finite_or_skipped(src, "Graphics", index, {x, y, a.radius, a.start_angle, a.end_angle}))
+            add_assorted_arc(sets, x, y, a.radius, a.start_angle, a.end_angle);
+    } else {
+        print_error_message("Error - Invalid DIM2 Graphics subtype %d dimension %d\n", g.sub_type,
+                            src.id);
+        record_loss();
+    }
+}
+
+// Every visible graphics entry no arrow drew.
 void add_graphics(const Source& src, const std::vector<char>& drawn, Assorted_Sets& sets)
 {
     const GCO_Dimension2& d = *src.d;
-    const Vec2 c = src.corner;
     for (int k = 0; k < d.ngraphics; ++k) {
         const GCO_Dim2_Graphics* g = d.graphics != nullptr ? d.graphics[k] : nullptr;
         if (g == nullptr) {
@@ -140,34 +183,19 @@ void add_graphics(const Source& src, const std::vector<char>& drawn, Assorted_Se
             record_loss();
             continue;
         }
-        if (g->visible != DRAFT_YES || drawn[k]) continue;
-        if (g->sub_type == DIM2_GEOM_LINE) {
-            const Dim2_Line& l = g->dim_graphics.dim_line;
-            add_assorted_line(sets, l.start.x - c.x, l.start.y - c.y, l.end.x - c.x, l.end.y - c.y);
-        } else if (g->sub_type == DIM2_GEOM_ARC) {
-            const Dim2_Arc& a = g->dim_graphics.dim_arc;
-            add_assorted_arc(sets, a.origin.x - c.x, a.origin.y - c.y, a.radius, a.start_angle,
-                             a.end_angle);
-        } else {
-            print_error_message("Error - Invalid DIM2 Graphics subtype %d dimension %d\n",
-                                g->sub_type, src.id);
-            record_loss();
-        }
+        if (g->visible == DRAFT_YES && !drawn[k]) add_graphic(src, k, *g, sets);
     }
 }
 
 // Every text's rows, relative to the drawing corner. A text whose rows cannot be made is left
-// out, so the dimension then shows its graphics without it.
+// out (reported there), so the dimension then shows its graphics without it.
 void add_texts(const Source& src, Assorted_Sets& sets)
 {
     const GCO_Dimension2& d = *src.d;
-    const bool debug = nx_write_environment.debug;
     for (int k = 0; k < d.ntext; ++k) {
         const Gco_char_block2* t = d.text != nullptr ? d.text[k] : nullptr;
-        if (add_dim2_text_rows(sets, t, k, src.corner.x, src.corner.y, debug) == 0) continue;
-        print_error_message("Error - No text rows for text %d of dimension %d - text left out\n", k,
-                            src.id);
-        record_loss();
+        add_dim2_text_rows(sets, t, src.id, k, src.corner.x, src.corner.y,
+                           nx_write_environment.debug);
     }
 }
 

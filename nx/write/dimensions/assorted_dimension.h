@@ -8,9 +8,9 @@
 struct GCO_Data;
 
 // 0 when NX made the dimension (its tag in *tag), -1 otherwise (*tag what NX gave, 0). Marks the
-// record non-associative, also on failure. Graphics it cannot draw, symbols' graphics lists that
-// name no graphics entry and texts whose rows cannot be made set the write status and are left
-// out; the dimension is still made from the rest. A gco id that is not a dimension2, or a
+// record non-associative, also on failure. Graphics it cannot draw, entries whose values are not
+// finite, symbols' graphics lists that name no graphics entry and texts whose rows cannot be made
+// set the write status and are left out; the dimension is still made from the rest. A gco id that is not a dimension2, or a
 // drawing id that is not a drawing, is -1 with an error line and the write status set.
 int create_non_associative_dimension2_ug(GCO_Data* slots, int count, int id, int drawing,
                                          tag_t* tag);

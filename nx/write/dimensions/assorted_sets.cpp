@@ -5,6 +5,7 @@
 #include "nx/write/text/pending_text_writers.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 #include <algorithm>
 #include <climits>
@@ -126,6 +127,44 @@ void fill_records(const Assorted_Sets& sets, Nx_Records& r)
     }
 }
 
+// A damaged record: the maker would read through a missing list or entry.
+bool subtexts_whole(const Gco_char_block2* text)
+{
+    if (text == nullptr) return false;
+    if (text->nstxt <= 0) return true;
+    if (text->stxt == nullptr) return false;
+    for (int k = 0; k < text->nstxt; ++k)
+        if (text->stxt[k] == nullptr) return false;
+    return true;
+}
+
+bool append_text_rows(Assorted_Sets& sets, const Gco_char_block2& text, int text_index, double ox,
+                      double oy, bool debug)
+{
+    const size_t slots = text_origin_slots(text);
+    std::vector<double> origins(NX_ASSORT_TEXT_VALUES * slots);
+    int origin_index = 0, row_count = 0;
+    char** rows = nullptr;
+    const int status =
+        make_dim2_text_rows(&text, ox, oy, origins.data(), &origin_index, &row_count, &rows);
+    if (row_count < 0) row_count = 0;
+    // Row k's origin is slot k; rows past the slots have none.
+    if (status != 0 || (row_count > 0 && rows == nullptr) ||
+        static_cast<size_t>(row_count) > slots) {
+        free_rows(rows, row_count);
+        return false;
+    }
+    for (int k = 0; k < row_count; ++k) {
+        if (rows[k] == nullptr && debug)
+            print_debug_message("<DEBUG> - NULL stxt at pos %d in text[%d]\n", k, text_index);
+        sets.texts.emplace_back(rows[k] != nullptr ? rows[k] : BLANK_ROW);
+        sets.text_origins.push_back(origins[NX_ASSORT_TEXT_VALUES * k]);
+        sets.text_origins.push_back(origins[NX_ASSORT_TEXT_VALUES * k + 1]);
+    }
+    free_rows(rows, row_count);
+    return true;
+}
+
 } // namespace
 
 void add_assorted_arc(Assorted_Sets& sets, double cx, double cy, double radius, double start,
@@ -156,31 +195,15 @@ void add_assorted_arrow(Assorted_Sets& sets, int type, double x, double y, doubl
     sets.arrows.insert(sets.arrows.end(), {x, y, angle});
 }
 
-int add_dim2_text_rows(Assorted_Sets& sets, const Gco_char_block2* text, int text_index, double ox,
-                       double oy, bool debug)
+int add_dim2_text_rows(Assorted_Sets& sets, const Gco_char_block2* text, int id, int text_index,
+                       double ox, double oy, bool debug)
 {
-    if (text == nullptr) return -1;
-    const size_t slots = text_origin_slots(*text);
-    std::vector<double> origins(NX_ASSORT_TEXT_VALUES * slots);
-    int origin_index = 0, row_count = 0;
-    char** rows = nullptr;
-    const int status =
-        make_dim2_text_rows(text, ox, oy, origins.data(), &origin_index, &row_count, &rows);
-    if (row_count < 0) row_count = 0;
-    // Row k's origin is slot k; rows past the slots have none.
-    if (status != 0 || (row_count > 0 && rows == nullptr) ||
-        static_cast<size_t>(row_count) > slots) {
-        free_rows(rows, row_count);
+    if (!subtexts_whole(text) || !append_text_rows(sets, *text, text_index, ox, oy, debug)) {
+        print_error_message("Error - No text rows for text %d of dimension %d - text left out\n",
+                            text_index, id);
+        run_status.write_status = RUN_STATUS_FAILED;
         return -1;
     }
-    for (int k = 0; k < row_count; ++k) {
-        if (rows[k] == nullptr && debug)
-            print_debug_message("<DEBUG> - NULL stxt at pos %d in text[%d]\n", k, text_index);
-        sets.texts.emplace_back(rows[k] != nullptr ? rows[k] : BLANK_ROW);
-        sets.text_origins.push_back(origins[NX_ASSORT_TEXT_VALUES * k]);
-        sets.text_origins.push_back(origins[NX_ASSORT_TEXT_VALUES * k + 1]);
-    }
-    free_rows(rows, row_count);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "addin/pmi/pmi_codes.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
@@ -352,7 +353,7 @@ namespace {
 
 bool is_rendered(const GCO_Dimension2* d)
 {
-    return d->dim_type == DIM2_RENDERED_TEXT_SYM || d->dim_type == DIM2_RENDERED_DIM ||
+    return d->dim_type == DIM2_KIND_RENDERED_TEXT || d->dim_type == DIM2_KIND_RENDERED_DIM ||
            d->sub_type == DIM2_SUB_RENDERED;
 }
 
@@ -398,7 +399,7 @@ void colours_from_texts(const GCO_Dimension2* d, Colours* c)
         if (b == nullptr) continue;
         const GCO_Dim2_Subtext* s = first_subtext(b);
         const GCO_Text_Frame* f = first_frame(b);
-        if (b->text_type == DIM2_TEXT_KIND_VALUE && s != nullptr) {
+        if (b->text_type == TEXT_KIND_VALUE && s != nullptr) {
             c->text = s->params.colour;
             if (f != nullptr) c->line = f->colour;
         } else if (c->text < 0 && s != nullptr) {

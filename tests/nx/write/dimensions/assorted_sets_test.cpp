@@ -8,10 +8,13 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "gco/store/records.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
+#include "runtime/settings.h"
+#include "tests/support/progress_capture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
 namespace {
@@ -96,18 +99,35 @@ TEST(Assorted_Sets, ArrowsKeepTypeAndPlace)
     EXPECT_EQ(sets.arrows, (std::vector<double>{1, 2, PI / 2, -3, 4, 0}));
 }
 
-// The rows' maker is not built: every text gives none, and nothing is appended.
-TEST(Assorted_Sets, TextWithoutRowsAppendsNothing)
+// The rows' maker is not built: every text gives none, nothing is appended, and the text is
+// reported lost; so is a text whose sub-text list is damaged (the maker is not asked).
+TEST(Assorted_Sets, TextWithoutRowsIsReportedLost)
 {
     GCO_Dimension2* d = create_dimension2(0);
     Gco_char_block2* b = quillon_test::add_block(d, 5, 6, 0);
     quillon_test::add_subtext(b, {'1', '2'});
     b->nlines = 1;
+    Gco_char_block2* listless = quillon_test::add_block(d, 5, 6, 0);
+    listless->nstxt = 3;
+    const Run_Status saved = run_status;
+    run_status.write_status = 0;
+    quillon_test::Progress_Capture capture;
     Assorted_Sets sets;
-    EXPECT_EQ(add_dim2_text_rows(sets, b, 0, 1, 1, true), -1);
-    EXPECT_EQ(add_dim2_text_rows(sets, nullptr, 1, 0, 0, false), -1);
+    const std::string out = capture.written([&] {
+        EXPECT_EQ(add_dim2_text_rows(sets, b, 7, 0, 1, 1, true), -1);
+        EXPECT_EQ(add_dim2_text_rows(sets, listless, 7, 1, 0, 0, false), -1);
+        EXPECT_EQ(add_dim2_text_rows(sets, nullptr, 7, 2, 0, 0, false), -1);
+    });
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    run_status = saved;
+    for (int k = 0; k < 3; ++k) {
+        const std::string line = "Error - No text rows for text " + std::to_string(k) +
+                                 " of dimension 7 - text left out\n";
+        EXPECT_NE(out.find(line), std::string::npos) << k << out;
+    }
     EXPECT_TRUE(sets.texts.empty());
     EXPECT_TRUE(sets.text_origins.empty());
+    listless->nstxt = 0;
     free_dimension2(&d);
 }
 

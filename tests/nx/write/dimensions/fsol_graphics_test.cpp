@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/pmi/pmi_codes.h"
 #include "gco/attributes/colour_attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/memory/store_memory.h"
@@ -114,7 +115,7 @@ protected:
     int add_dimension(const std::vector<GCO_Dim2_Graphics*>& graphics, bool without_text = false)
     {
         GCO_Dimension2* d = create_dimension2(0);
-        if (!without_text) add_text(d, DIM2_TEXT_KIND_VALUE, {{NO_COLOUR, NO_COLOUR}});
+        if (!without_text) add_text(d, TEXT_KIND_VALUE, {{NO_COLOUR, NO_COLOUR}});
         if (!graphics.empty()) {
             d->graphics = static_cast<GCO_Dim2_Graphics**>(
                 gco_calloc(graphics.size(), sizeof(GCO_Dim2_Graphics*)));
@@ -475,7 +476,7 @@ TEST_F(Fsol_Graphics_Test, ValueTextColourFiveWithFrameThree)
     }
     set_mpi(PRIOR);
     const int framed = add_dimension({}, true);
-    add_text(dim(framed), DIM2_TEXT_KIND_VALUE, {{5, 3}});
+    add_text(dim(framed), TEXT_KIND_VALUE, {{5, 3}});
     set_dim2_drafting_colours_ug(slots(), framed);
     Mpi m = ask_mpi();
     EXPECT_EQ(m.text, nx_colour(5));
@@ -484,7 +485,7 @@ TEST_F(Fsol_Graphics_Test, ValueTextColourFiveWithFrameThree)
     // Without frames and graphics both come from 5.
     set_mpi(PRIOR);
     const int unframed = add_dimension({}, true);
-    add_text(dim(unframed), DIM2_TEXT_KIND_VALUE, {{5, NO_COLOUR}});
+    add_text(dim(unframed), TEXT_KIND_VALUE, {{5, NO_COLOUR}});
     set_dim2_drafting_colours_ug(slots(), unframed);
     m = ask_mpi();
     EXPECT_EQ(m.text, nx_colour(5));
@@ -507,62 +508,71 @@ TEST_F(Fsol_Graphics_Test, ColourSourcesInTheirOrder)
     struct Graphic {
         int role, colour;
     };
-    const int SIMPLE = 0;
     const struct {
         const char* what;
         std::vector<Text> texts;
         std::vector<Graphic> graphics;
         int text, line; // RGB values; NO_COLOUR: the preferences stay
     } cases[] = {
-        {"value text and its frame", {{DIM2_TEXT_KIND_VALUE, {{RED, BLUE}}}}, {}, RED, BLUE},
+        {"value text and its frame", {{TEXT_KIND_VALUE, {{RED, BLUE}}}}, {}, RED, BLUE},
         {"value text's first framed sub-text",
-         {{DIM2_TEXT_KIND_VALUE, {{RED, NO_COLOUR}, {GREEN, BLUE}}}},
+         {{TEXT_KIND_VALUE, {{RED, NO_COLOUR}, {GREEN, BLUE}}}},
          {{DIM2_ROLE_LEADER, YELLOW}},
          RED,
          BLUE},
         {"value text over an earlier text",
-         {{SIMPLE, {{GREEN, YELLOW}}}, {DIM2_TEXT_KIND_VALUE, {{RED, BLUE}}}},
+         {{TEXT_KIND_SIMPLE, {{GREEN, YELLOW}}}, {TEXT_KIND_VALUE, {{RED, BLUE}}}},
          {},
          RED,
          BLUE},
         {"value text without frame keeps the earlier frame",
-         {{SIMPLE, {{GREEN, YELLOW}}}, {DIM2_TEXT_KIND_VALUE, {{RED, NO_COLOUR}}}},
+         {{TEXT_KIND_SIMPLE, {{GREEN, YELLOW}}}, {TEXT_KIND_VALUE, {{RED, NO_COLOUR}}}},
          {},
          RED,
          YELLOW},
         {"first text with sub-texts",
-         {{SIMPLE, {}}, {SIMPLE, {{GREEN, NO_COLOUR}}}, {SIMPLE, {{RED, BLUE}}}},
+         {{TEXT_KIND_SIMPLE, {}},
+          {TEXT_KIND_SIMPLE, {{GREEN, NO_COLOUR}}},
+          {TEXT_KIND_SIMPLE, {{RED, BLUE}}}},
          {},
          GREEN,
          BLUE},
         {"the first leader, not the first entry",
-         {{SIMPLE, {{GREEN, NO_COLOUR}}}},
+         {{TEXT_KIND_SIMPLE, {{GREEN, NO_COLOUR}}}},
          {{DIM2_ROLE_DIMENSION, YELLOW}, {DIM2_ROLE_LEADER, BLUE}, {DIM2_ROLE_LEADER, RED}},
          GREEN,
          BLUE},
         {"no leader: the first entry",
-         {{SIMPLE, {{GREEN, NO_COLOUR}}}},
+         {{TEXT_KIND_SIMPLE, {{GREEN, NO_COLOUR}}}},
          {{DIM2_ROLE_DIMENSION, YELLOW}, {DIM2_ROLE_EXTENSION, BLUE}},
          GREEN,
          YELLOW},
         {"a leader without colour: the first entry",
-         {{SIMPLE, {{GREEN, NO_COLOUR}}}},
+         {{TEXT_KIND_SIMPLE, {{GREEN, NO_COLOUR}}}},
          {{DIM2_ROLE_DIMENSION, YELLOW}, {DIM2_ROLE_LEADER, NO_COLOUR}},
          GREEN,
          YELLOW},
-        {"no text colour: the line's", {{SIMPLE, {}}}, {{DIM2_ROLE_LEADER, BLUE}}, BLUE, BLUE},
+        {"no text colour: the line's",
+         {{TEXT_KIND_SIMPLE, {}}},
+         {{DIM2_ROLE_LEADER, BLUE}},
+         BLUE,
+         BLUE},
         {"without frames and graphics both from the text",
-         {{DIM2_TEXT_KIND_VALUE, {{RED, NO_COLOUR}}}},
+         {{TEXT_KIND_VALUE, {{RED, NO_COLOUR}}}},
          {},
          RED,
          RED},
-        {"black text gives black lines", {{SIMPLE, {{0, NO_COLOUR}}}}, {}, 0, 0},
+        {"black text gives black lines", {{TEXT_KIND_SIMPLE, {{0, NO_COLOUR}}}}, {}, 0, 0},
         {"a black line only: no change",
-         {{SIMPLE, {}}},
+         {{TEXT_KIND_SIMPLE, {}}},
          {{DIM2_ROLE_LEADER, 0}},
          NO_COLOUR,
          NO_COLOUR},
-        {"no colour anywhere", {{SIMPLE, {{NO_COLOUR, NO_COLOUR}}}}, {}, NO_COLOUR, NO_COLOUR},
+        {"no colour anywhere",
+         {{TEXT_KIND_SIMPLE, {{NO_COLOUR, NO_COLOUR}}}},
+         {},
+         NO_COLOUR,
+         NO_COLOUR},
         {"no texts", {}, {}, NO_COLOUR, NO_COLOUR},
     };
     for (const auto& c : cases) {
@@ -598,8 +608,8 @@ TEST_F(Fsol_Graphics_Test, RenderedAnnotationsKeepTheirColourAsAnAttribute)
         const char* what;
         int dim_type, sub_type;
     } kinds[] = {
-        {"rendered text", DIM2_RENDERED_TEXT_SYM, 0},
-        {"rendered dim", DIM2_RENDERED_DIM, 0},
+        {"rendered text", DIM2_KIND_RENDERED_TEXT, 0},
+        {"rendered dim", DIM2_KIND_RENDERED_DIM, 0},
         {"rendered sub-type", DIM2_LINEAR, DIM2_SUB_RENDERED},
     };
     for (const auto& k : kinds) {
