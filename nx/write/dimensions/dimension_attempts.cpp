@@ -15,11 +15,6 @@ namespace {
 // An associative dimension drawn with this many frame lines is an inspection dimension.
 constexpr int INSPECTION_FRAME_LINES = 4;
 
-bool made(int result, tag_t tag)
-{
-    return result == 0 && tag != NULL_TAG;
-}
-
 bool qex()
 {
     return nx_write_settings.qex != 0;
@@ -55,7 +50,7 @@ void attempt_on_created_points(Dim2_Write& w, bool prepare)
     w.tag = NULL_TAG;
     w.result = dimension_creators.on_created_datums(w.slots, w.count, w.id, w.drawing, &w.tag,
                                                     &w.working_copy, &w.adjustment);
-    if (made(w.result, w.tag)) {
+    if (dim2_made(w.result, w.tag)) {
         assign_pt_assoc_attr_ug(w.tag);
         on_associative_success(w);
         return;
@@ -72,7 +67,7 @@ void attempt_on_datums(Dim2_Write& w)
     w.tag = NULL_TAG;
     w.result = dimension_creators.associative_2d(w.slots, w.count, w.id, w.drawing, &w.tag,
                                                  &w.working_copy, &w.adjustment);
-    if (made(w.result, w.tag)) {
+    if (dim2_made(w.result, w.tag)) {
         on_associative_success(w);
         return;
     }
@@ -125,7 +120,7 @@ void write_assorted(Dim2_Write& w, Assorted_For what)
 
 int finish_drawing_dimension(Dim2_Write& w)
 {
-    if (made(w.result, w.tag)) {
+    if (dim2_made(w.result, w.tag)) {
         if (w.label_attempted && nx_write_environment.reapply_label_prefs)
             reapply_label_prefs_ug(w.tag);
         return 0;

@@ -16,11 +16,6 @@
 
 namespace {
 
-bool made(int result, tag_t tag)
-{
-    return result == 0 && tag != NULL_TAG;
-}
-
 // ---- model realm
 
 // A model dimension without graphics, symbols or frames is a 3D note.
@@ -29,7 +24,7 @@ int write_model_note(Dim2_Write& w, tag_t saved_wcs)
     w.result = dimension_creators.note(w.slots, w.count, w.id, -1, &w.tag);
     // The note writer works in the text's plane: the WCS is the part's own again either way.
     report_uf_failure("UF_CSYS_set_wcs", UF_CSYS_set_wcs(saved_wcs));
-    if (made(w.result, w.tag)) return 0;
+    if (dim2_made(w.result, w.tag)) return 0;
     print_error_message("Error Creating UG 3D note entity %d\n", w.id);
     if (w.dimension->ntext == 0)
         print_error_message("Error - Only 3D text is supported and this dimension has no text\n");
@@ -43,12 +38,12 @@ void write_3d_dimension(Dim2_Write& w)
                              is_assoc_3d_dim_kind(w.slots, w.id) != 0;
     if (associative) {
         w.result = dimension_creators.associative_3d(w.slots, w.count, w.id, w.drawing, &w.tag);
-        if (made(w.result, w.tag)) return;
+        if (dim2_made(w.result, w.tag)) return;
     }
     w.tag = NULL_TAG;
     w.result =
         dimension_creators.assorted_3d(w.slots, w.count, w.id, NX_DIM3D_VIEW_INDEPENDENT, &w.tag);
-    if (associative && made(w.result, w.tag)) {
+    if (associative && dim2_made(w.result, w.tag)) {
         print_info_message("Error creating 3D associative dimension %d\n", w.id);
         print_info_message("Assorted parts dimension created successfully\n");
     }
@@ -108,7 +103,7 @@ void write_assorted_after_label(Dim2_Write& w)
     if (w.counts.frames > 0 && !nx_write_environment.use_frame_graphics) {
         w.tag = NULL_TAG;
         w.result = dimension_creators.framed_label(w.slots, w.count, w.id, w.drawing, &w.tag);
-        w.done = made(w.result, w.tag);
+        w.done = dim2_made(w.result, w.tag);
     }
     if (!w.done) write_assorted(w, Assorted_For::label);
 }
@@ -128,7 +123,7 @@ void write_text_annotation(Dim2_Write& w)
         w.result = dimension_creators.note(w.slots, w.count, w.id, w.drawing, &w.tag);
     else if (w.counts.leaders > 0 || w.counts.frames > 0)
         label();
-    if (made(w.result, w.tag)) w.done = true;
+    if (dim2_made(w.result, w.tag)) w.done = true;
     if (!w.done && w.label_attempted) write_assorted_after_label(w);
 }
 
@@ -206,7 +201,7 @@ int write_model_dimension(Dim2_Write& w)
     print_debug_message("<INFO> - creating 3D dimension\n");
     write_3d_dimension(w);
     const int restored = report_uf_failure("UF_CSYS_set_wcs", UF_CSYS_set_wcs(saved_wcs));
-    if (restored == 0 && made(w.result, w.tag)) return 0;
+    if (restored == 0 && dim2_made(w.result, w.tag)) return 0;
     print_error_message("Error Creating UG 3D note entity %d\n", w.id);
     return -1;
 }
@@ -217,6 +212,6 @@ int write_drawing_dimension(Dim2_Write& w)
     write_texts(w);
     if (!w.done && w.associative_mode) try_associative(w);
     if (!w.done && !w.assorted_tried) write_assorted(w, Assorted_For::dimension);
-    free_dimension2(&w.working_copy);
+    if (w.working_copy != nullptr) free_dimension2(&w.working_copy);
     return finish_drawing_dimension(w);
 }

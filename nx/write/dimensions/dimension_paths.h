@@ -19,6 +19,12 @@ struct Dim2_Graphics_Counts {
     bool none() const { return leaders == 0 && frames == 0 && dimension_lines == 0 && others == 0; }
 };
 
+// A creator made its object: it answered 0 and gave a tag.
+inline bool dim2_made(int result, tag_t tag)
+{
+    return result == 0 && tag != NULL_TAG;
+}
+
 // The working state of one wr_dimension_ug call.
 struct Dim2_Write {
     GCO_Data* slots = nullptr;

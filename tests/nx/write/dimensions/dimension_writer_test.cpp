@@ -10,6 +10,7 @@
 #include "addin/pmi/pmi_codes.h"
 #include "nx/write/dimensions/dimension_3d.h"
 #include "nx/write/dimensions/dimension_writer.h"
+#include "nx/write/entity_dispatch.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "runtime/settings.h"
@@ -392,6 +393,19 @@ TEST_F(Todays_Creators, ADrawingLinearDimensionInDefaultModeIsAnAssortedPartsDim
     EXPECT_TRUE(has(out, "No text rows for text 0 of dimension 1 - text left out\n")) << out;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
     EXPECT_EQ(record(id)->ntext, 1) << "the failed merge leaves the texts as they were";
+}
+
+// The writer's driver hands every dimension2 to it and keeps the tag in the slot.
+TEST_F(Todays_Creators, TheDriversWrapperKeepsTheDimensionsTag)
+{
+    const int id = drawing_dimension(DIM2_LINEAR);
+    graphics(id, 2);
+    EXPECT_EQ(process_entity(path("pe").c_str(), slots(), block_.num_ents, id, 1.0,
+                             NX_IDENTITY_TRANSFORM),
+              0);
+    int type = 0, subtype = 0;
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(static_cast<tag_t>(slot(id).tg_id), &type, &subtype), 0);
+    EXPECT_EQ(subtype, UF_dim_assorted_parts_subtype);
 }
 
 TEST_F(Todays_Creators, ALabelWithSymbolsAndFramesBecomesAssortedPartsColouredOnce)
