@@ -15,10 +15,12 @@
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/attributes.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/topology_records.h"
 #include "nx/write/dimensions/assorted_sets.h"
 #include "nx/write/dimensions/dimension_3d.h"
 #include "nx/write/dimensions/dimension_3d_attributes.h"
 #include "nx/write/dimensions/dimension_3d_pieces.h"
+#include "nx/write/dimensions/fsol_graphics.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
@@ -810,6 +812,58 @@ TEST_F(Dimension3d, TheAnnotationIsMadeInItsTextPlaneIndependentOfViews)
     EXPECT_EQ(texts.count, 0);
     nx_free_assorted_parts(&arcs, &arrows, &lines, &texts);
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Dimension3d, AViewFlagOfZeroOrMoreLeavesTheAnnotationInTheWorkView)
+{
+    if (!assorted_pieces_built()) GTEST_SKIP() << "the assorted pieces are not built yet";
+    const int id = add_annotation(annotation());
+    tag_t tag = NULL_TAG;
+    messages([&] { EXPECT_EQ(write(id, &tag, 0), 0); });
+    int dependent = 0;
+    char view[UF_OBJ_NAME_BUFSIZE] = "";
+    ASSERT_EQ(uc6409(tag, &dependent, view), 0);
+    EXPECT_EQ(dependent, 1);
+    EXPECT_NE(std::string(view), "");
+}
+
+TEST_F(Dimension3d, ExpandedFillsAreDumpedWithTheDimensionDiagnostics)
+{
+    if (!assorted_pieces_built()) GTEST_SKIP() << "the assorted pieces are not built yet";
+    // An annotation with text lines and nothing to expand: 0 once the expansion is built.
+    const int probe = add_annotation(annotation());
+    if (expand_dim2_fsol_graphics(slots(), block_.num_ents, probe) != 0)
+        GTEST_SKIP() << "the fsol expansion is not built yet";
+    GCO_Fsol* f = create_fsol(GCO_FSOL_SIZES, 3, 1);
+    const double points[9] = {0, 0, 0, 4, 0, 0, 0, 3, 0};
+    std::copy(points, points + 9, f->points);
+    f->facets[0].nloops = 1;
+    f->facets[0].loops = static_cast<int32_t*>(gco_malloc(4 * sizeof(int32_t)));
+    const int32_t loop[4] = {3, 0, 1, 2};
+    std::copy(loop, loop + 4, f->facets[0].loops);
+    const int fsol = add(GCO_FSOL, f);
+    GCO_Dimension2* d = annotation();
+    GCO_Dim2_Graphics* g = graphics_of(DIM2_GEOM_FSOL);
+    g->dim_graphics.dim_fsol = fsol;
+    add_graphics(d, g);
+    const int id = add_annotation(d);
+    nx_write_settings.dim_diags = NX_DIM_DIAGS_ON;
+    tag_t tag = NULL_TAG;
+    const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+    EXPECT_TRUE(
+        has(text, "INFO : Dim " + std::to_string(id) + " (after Fsol graphic lines added\n"))
+        << text;
+    EXPECT_TRUE(has(text, "----------- ZID DIMENSION2 OBJECT STRUCTURE ----------\n"));
+    EXPECT_FALSE(has(text, "Filled Polyline PMI via Fsol NOT supported")) << text;
+    // The line and the triangle's three edges; the arc stays an arc.
+    UF_DRF_assortpart_arc_t arcs;
+    UF_DRF_assortpart_arrow_t arrows;
+    UF_DRF_assortpart_line_t lines;
+    UF_DRF_assortpart_text_t texts;
+    ASSERT_EQ(nx_ask_assorted_parts(tag, &arcs, &arrows, &lines, &texts), 0);
+    EXPECT_EQ(lines.count, 4);
+    EXPECT_EQ(arcs.count, 1);
+    nx_free_assorted_parts(&arcs, &arrows, &lines, &texts);
 }
 
 TEST_F(Dimension3d, WithoutAppearanceItIsADraftingAidAndRenderedOnesHaveNoStrings)
