@@ -480,17 +480,20 @@ TEST_F(Dimension3d, TheWcsIsTheCallersAgainOnEveryWayOut)
     struct Case {
         const char* faults;
         std::string message;
+        bool csys_refused = false;
     };
     const Case cases[] = {
         {"UF_DRF_create_assortpart_dim=ifail:947004@1",
          "Error creating non-associative UG dimension \n"},
         {"UF_CSYS_ask_wcs=ifail:947004@1", "asking WCS - "},
         {"UF_CSYS_set_wcs=ifail:947004@1", "setting WCS - "},
+        {"UF_CSYS_create_csys=ifail:947004@1", "creating CSYS - ", true},
     };
     for (const Case& c : cases) {
         const int id = add_annotation(annotation());
         const tag_t before = wcs();
         const int csys_before = count_of(UF_coordinate_system_type);
+        const int matrices_before = count_of(NX_matrix_type);
         run_status.write_status = 0;
         ASSERT_EQ(nx_inject_faults(c.faults), 0);
         tag_t tag = 99;
@@ -500,6 +503,10 @@ TEST_F(Dimension3d, TheWcsIsTheCallersAgainOnEveryWayOut)
         EXPECT_EQ(tag, NULL_TAG) << c.faults;
         EXPECT_EQ(wcs(), before) << c.faults;
         EXPECT_EQ(count_of(UF_coordinate_system_type), csys_before) << c.faults;
+        // create_csys_ug keeps the matrix of a coordinate system NX refused.
+        if (!c.csys_refused) {
+            EXPECT_EQ(count_of(NX_matrix_type), matrices_before) << c.faults;
+        }
         EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED) << c.faults;
     }
 }
@@ -772,9 +779,11 @@ TEST_F(Dimension3d, TheAnnotationIsMadeInItsTextPlaneIndependentOfViews)
     const int id = add_annotation(annotation());
     const tag_t before = wcs();
     const int csys_before = count_of(UF_coordinate_system_type);
+    const int matrices_before = count_of(NX_matrix_type);
     tag_t tag = NULL_TAG;
     messages([&] { EXPECT_EQ(write(id, &tag), 0); });
     ASSERT_NE(tag, NULL_TAG);
+    EXPECT_EQ(count_of(NX_matrix_type), matrices_before);
     int type = 0, subtype = 0;
     ASSERT_EQ(UF_OBJ_ask_type_and_subtype(tag, &type, &subtype), 0);
     EXPECT_EQ(type, UF_dimension_type);
