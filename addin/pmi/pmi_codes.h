@@ -19,6 +19,7 @@ constexpr int DIM2_SUB_RENDERED_FORM = -2;
 
 // Graphics roles (type of a graphics entry) besides those of the store's list.
 constexpr int DIM2_ROLE_FRAME = 4;
+constexpr int DIM2_ROLE_SEPARATOR = 6; // a line between frame compartments
 
 // Where a termination symbol sits on its line (location).
 constexpr int TERM_AT_START = 1;

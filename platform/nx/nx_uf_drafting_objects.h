@@ -2,10 +2,11 @@
 // (assorted parts dimensions and drafting aids), the drafting preferences each drafting object
 // keeps, its inspection display and its view dependence. The rules of nx_uf.h's opening hold.
 //
-// A drafting object lies in a plane: the WCS at its creation in modelling display, or the
-// current drawing in drawing display (then its positions are drawing coordinates). It is made
-// view dependent on the work view, or on the drawing's own sheet view "<drawing>@0", and keeps a
-// copy of the drafting preferences in force when it was made.
+// An assorted parts object lies in a plane: the WCS at its creation in modelling display, or the
+// current drawing in drawing display (then its positions are drawing coordinates; it goes when
+// the drawing is deleted). It is made view dependent on the work view (on none when the part has
+// only its own work view, no view object), or on the drawing's own sheet view "<drawing>@0", and
+// keeps a copy of the drafting preferences in force when it was made.
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
@@ -72,9 +73,10 @@ int UF_DRF_init_assortpart_text(UF_DRF_assortpart_text_t* texts);
 
 // A new assorted parts dimension (UF_dimension_type, UF_dim_assorted_parts_subtype) or drafting
 // aid (UF_drafting_entity_type, UF_draft_assorted_parts_subtype) of the work part from the four
-// records, copied as given. A negative count, a negative segment count, or a missing array or
-// string where the count asks for one is NX_status_bad_value and makes no object (*tag
-// NULL_TAG).
+// records, copied as given (the caller's arrays are not kept). A negative count, a negative
+// segment count, more values than an int counts, a missing array or string where the count asks
+// for one, or a value that is not finite (no part file holds it) is NX_status_bad_value and makes
+// no object (*tag NULL_TAG); a null record NX_status_null_argument.
 int UF_DRF_create_assortpart_dim(const UF_DRF_assortpart_arc_t* arcs,
                                  const UF_DRF_assortpart_arrow_t* arrows,
                                  const UF_DRF_assortpart_line_t* lines,
@@ -84,29 +86,33 @@ int UF_DRF_create_assortpart_aid(const UF_DRF_assortpart_arc_t* arcs,
                                  const UF_DRF_assortpart_line_t* lines,
                                  const UF_DRF_assortpart_text_t* texts, tag_t* tag);
 
-// What an assorted parts object was made from, in the records' form: the arrays allocated
-// (nx_free_assorted_parts frees them). NX_status_wrong_type for any other object.
+// What an assorted parts object was made from, in the records' form: the arrays allocated (none
+// for a count 0; nx_free_assorted_parts frees them and empties the records, leaving arrays not
+// ours alone). NX_status_wrong_type for any other object.
 int nx_ask_assorted_parts(tag_t object, UF_DRF_assortpart_arc_t* arcs,
                           UF_DRF_assortpart_arrow_t* arrows, UF_DRF_assortpart_line_t* lines,
                           UF_DRF_assortpart_text_t* texts);
 void nx_free_assorted_parts(UF_DRF_assortpart_arc_t* arcs, UF_DRF_assortpart_arrow_t* arrows,
                             UF_DRF_assortpart_line_t* lines, UF_DRF_assortpart_text_t* texts);
-// The plane a drafting object lies in: the drawing it was made on (NULL_TAG: none), and the WCS
-// it was made in (matrix rows X, Y, Z; origin), identity and 0 for one made on a drawing.
+// The plane an assorted parts object lies in: the drawing it was made on (NULL_TAG: none), and
+// the WCS it was made in (matrix rows X, Y, Z; origin), identity and 0 for one made on a drawing.
+// NX_status_wrong_type for any other object (its plane is not kept).
 int nx_ask_drafting_plane(tag_t object, tag_t* drawing, double matrix[9], double origin[3]);
 
 // Changes the drafting preferences a drafting object keeps (a dimension, drafting aid or
-// sketch dimension), as UF_DRF_set_preferences checks them. UF_DRF_ask_object_preferences
-// (nx_uf_sket_reading.h) reads them.
+// sketch dimension; one that kept none keeps these), as UF_DRF_set_preferences checks them:
+// finite reals, symbols of 1..NX_DRF_SYMBOL_MAX printable characters, else NX_status_bad_value.
+// UF_DRF_ask_object_preferences (nx_uf_sket_reading.h) reads them.
 int UF_DRF_set_object_preferences(tag_t object, const int integers[NX_DRF_INTEGER_PREFERENCES],
                                   const double reals[NX_DRF_REAL_PREFERENCES],
                                   const char* radius_symbol, const char* diameter_symbol);
-// The inspection display of a dimension (NX_DIM_INSPECTION_*): NX_status_wrong_type for any
-// other object, NX_status_bad_value for another value.
+// The inspection display of a dimension (NX_DIM_INSPECTION_*; NONE until set), of any subtype:
+// NX_status_wrong_type for any other object, NX_status_bad_value for another value.
 int UF_DRF_set_dim_inspection_type(tag_t dimension, int type);
 int nx_ask_dim_inspection_type(tag_t dimension, int* type);
 
-// Makes a drafting object view dependent on the named view (a model view, "<drawing>@0" a
-// drawing's sheet view), or, with "", independent of views. An unknown view name is
-// NX_VIEW_STATUS_NO_VIEW. uc6409 (nx_uf_reading.h) asks it.
+// Makes a drafting object (a dimension or drafting aid) view dependent on the named view of the
+// work part (a model view, "<drawing>@0" a drawing's sheet view), or, with "", independent of
+// views. An unknown view name is NX_VIEW_STATUS_NO_VIEW, another object NX_status_wrong_type, an
+// object of another part NX_status_bad_value. uc6409 (nx_uf_reading.h) asks it.
 int uc6401(const char* view_name, tag_t object);

@@ -55,9 +55,10 @@ int UF_SKET_read_dimension(tag_t sketch, tag_t dimension, UF_SKET_con_type_t* ty
 // sketch or a dimension.
 int UF_SKET_read_geometric_constraint(tag_t sketch, tag_t constraint, UF_SKET_con_type_t* type,
                                       int* count, UF_SKET_con_geom_t** geoms);
-// The drafting preferences in force when the sketch dimension was made (UF_DRF_ask_preferences'
-// arrays and symbols); NX_status_not_found for one that kept none (an older part file),
-// NX_status_wrong_type for another object.
+// The drafting preferences a drafting object keeps (UF_DRF_ask_preferences' arrays and symbols):
+// those in force when it was made, as UF_DRF_set_object_preferences changed them since; of a
+// dimension, drafting aid or sketch dimension. NX_status_not_found for one that kept none (an
+// older part file, a note), NX_status_wrong_type for another object.
 int UF_DRF_ask_object_preferences(tag_t object, int integers[NX_DRF_INTEGER_PREFERENCES],
                                   double reals[NX_DRF_REAL_PREFERENCES], char* radius_symbol,
                                   char* diameter_symbol);

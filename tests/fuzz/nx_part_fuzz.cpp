@@ -17,11 +17,13 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_form_parms.h"
 #include "platform/nx/nx_uf_form_reading.h"
 #include "platform/nx/nx_uf_history.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "platform/nx/nx_uf_reading.h"
+#include "platform/nx/nx_uf_sket_reading.h"
 #include "platform/nx/nx_uf_sweep_reading.h"
 
 namespace {
@@ -410,8 +412,35 @@ void walk_sections(tag_t part)
     }
 }
 
+// Every dimension's and drafting aid's pieces, plane, preferences and inspection display: one
+// made from pieces answers them whole, its counts matching its arrays.
+void walk_drafting(tag_t part)
+{
+    for (int type : {UF_dimension_type, UF_drafting_entity_type})
+        for (tag_t o = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG;) {
+            UF_DRF_assortpart_arc_t arc;
+            UF_DRF_assortpart_arrow_t arrow;
+            UF_DRF_assortpart_line_t line;
+            UF_DRF_assortpart_text_t text;
+            if (nx_ask_assorted_parts(o, &arc, &arrow, &line, &text) == 0) {
+                for (int i = 0; i < text.count; ++i)
+                    if (text.strings[i] == nullptr) __builtin_trap();
+                nx_free_assorted_parts(&arc, &arrow, &line, &text);
+                tag_t drawing = NULL_TAG;
+                double matrix[9], origin[3];
+                if (nx_ask_drafting_plane(o, &drawing, matrix, origin) != 0) __builtin_trap();
+            }
+            int integers[NX_DRF_INTEGER_PREFERENCES], inspection = 0;
+            double reals[NX_DRF_REAL_PREFERENCES];
+            char radius[NX_DRF_SYMBOL_BUFSIZE], diameter[NX_DRF_SYMBOL_BUFSIZE];
+            UF_DRF_ask_object_preferences(o, integers, reals, radius, diameter);
+            nx_ask_dim_inspection_type(o, &inspection);
+        }
+}
+
 void walk_all(tag_t part)
 {
+    walk_drafting(part);
     walk_sections(part);
     walk_patterns(part);
     walk(part);

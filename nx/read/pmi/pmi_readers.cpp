@@ -8,6 +8,7 @@
 #include "nx/read/display_props.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "nx/write/dimensions/pmi_validation.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
@@ -30,6 +31,11 @@ int RD_drafting_aid2_UG(tag_t tag, int, GCO_Data*, int*)
 {
     return reader_not_available("RD_drafting_aid2_UG", tag);
 }
+
+// The dimension writer reads back the annotations it creates with this reader.
+[[maybe_unused]] const bool created_pmi_reader_registered =
+    (created_pmi_reader = RD_drafting_aid2_UG, true);
+
 int RD_drafting_aid2_stroke_UG(tag_t tag, int, GCO_Data*, int*)
 {
     return reader_not_available("RD_drafting_aid2_stroke_UG", tag);

@@ -8,7 +8,13 @@
 struct GCO_Data;
 
 // 0 when NX made the dimension (its tag in *tag), -1 otherwise (*tag what NX gave, 0). Marks the
-// record non-associative, also on failure. Graphics it cannot draw set the write status and are
-// left out; the dimension is still made from the rest.
+// record non-associative, also on failure. Graphics it cannot draw, entries whose values are not
+// finite, symbols' graphics lists that name no graphics entry and texts whose rows cannot be made
+// set the write status and are left out; the dimension is still made from the rest. A gco id that is not a dimension2, or a
+// drawing id that is not a drawing, is -1 with an error line and the write status set.
 int create_non_associative_dimension2_ug(GCO_Data* slots, int count, int id, int drawing,
                                          tag_t* tag);
+
+// The NX arrowhead type (NX_ARROWHEAD_*) a termination symbol of a drawing dimension is drawn
+// with, by its type and variant; NX_ARROWHEAD_AS_GRAPHICS when it has none.
+int drawing_arrowhead_type(int symbol_type, int symbol_variant);

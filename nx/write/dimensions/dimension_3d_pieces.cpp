@@ -310,14 +310,7 @@ void add_dim3d_texts(const GCO_Dimension2& d, int id, Assorted_Sets& sets)
         print_error_message("ERR  : Inconsistent dim2 subtext (%d) and lines (%d) setting - "
                             "contact Veltrano\n",
                             subtexts, lines);
-    for (int i = 0; i < d.ntext; ++i) {
-        // A missing text or sub-text list is a damaged record: reported as a text without rows.
-        const Gco_char_block2* t = d.text[i];
-        const bool whole = t != nullptr && (t->nstxt <= 0 || t->stxt != nullptr);
-        if (whole && add_dim2_text_rows(sets, t, i, 0.0, 0.0, nx_write_environment.debug) == 0)
-            continue;
-        print_error_message("Error - No text rows for text %d of dimension %d - text left out\n", i,
-                            id);
-        fail_write();
-    }
+    // A text whose rows cannot be made (a damaged one too) is reported there and left out.
+    for (int i = 0; i < d.ntext; ++i)
+        add_dim2_text_rows(sets, d.text[i], id, i, 0.0, 0.0, nx_write_environment.debug);
 }

@@ -26,15 +26,31 @@ constexpr int drf_index(int number)
     return number - 1;
 }
 
+// The preferences as NX hands them out: the two arrays and the two symbols.
+struct Drf_Preference_Arrays {
+    int integers[NX_DRF_INTEGER_PREFERENCES] = {};
+    double reals[NX_DRF_REAL_PREFERENCES] = {};
+    char radius_symbol[NX_DRF_SYMBOL_BUFSIZE] = {};
+    char diameter_symbol[NX_DRF_SYMBOL_BUFSIZE] = {};
+};
+
+// The part's current preferences (tag 0) or the drafting object's into *p, and back: NX's
+// status, nothing printed. A failed call leaves NX's preferences as they were.
+int ask_drf_preferences(tag_t object, Drf_Preference_Arrays* p);
+int set_drf_preferences(tag_t object, const Drf_Preference_Arrays& p);
+
 // Prints the 95 integer and 52 real preferences, NX's defaults (tag 0) or the object's, with
-// their names and value names: 0, or -1 when the defaults cannot be read (error line, write
-// status). screen non-zero: every line to the screen channel; 0: numbered lines on the info
-// channel, value names on the continuation channel. The gco id only names the dimension in the
-// error line.
+// their names and value names ("MPI[%2d] %-40s = %3d" and " - name", "MPR[%2d] %-40s = %g"): 0,
+// or -1 when the defaults cannot be read (error line, write status) or the object's cannot (NX's
+// failure line, nothing printed of them). A colour's name is NX's ("Invalid Colour" when NX has
+// none); a value outside its list prints " - Error - value out of range". screen non-zero: every
+// line to the screen channel; 0: numbered lines on the info channel, value names on the
+// continuation channel. The gco id only names the dimension in the error line.
 int print_drf_preferences(int gco_id, tag_t object, int screen);
 
-// MPI 39 after the call, or -1 on an NX failure. Tag 0 reads the default; an object's is set to
-// value when value is MPI_YES or MPI_NO and differs, then read back.
+// MPI 39 after the call, or -1 on an NX failure (NX's failure line). Tag 0 reads the default;
+// an object's is set to value when value is MPI_YES or MPI_NO and differs, then read back; any
+// other value changes nothing.
 int radius_centre_pref_ug(tag_t object, int value);
 
 // MPR 4 of the defaults (tag 0) or of the object into *angle: 0, or -1 on an NX failure.

@@ -6,13 +6,19 @@
 struct GCO_Data;
 
 // The visible fsol graphics of the dimension2 replaced by their facets' edges as lines (per
-// facet i1->i2 ... i(n-1)->in of type render txt, the closing in->i1 of type render), invisible
-// graphics dropped, the rest kept in order. 0, also when there is nothing to expand; -1 when the
-// annotation has no text lines or memory runs out (the graphics as they were). An fsol id or a
-// facet's point index out of its range skips that fsol or facet (error line, write status).
+// facet loop i1..in: i1->i2 ... i(n-1)->in of type render txt, then the closing i1->in of type
+// render; the style of the first entry that is not a visible fsol), invisible graphics dropped,
+// the rest copied in order; the fsol entities stay. 0, also when there is nothing to expand; -1
+// when id is not a dimension2 or the annotation has no text lines (nothing changed), or when
+// memory runs out (error line, write status; the graphics as they were). count bounds the fsol
+// ids: an id outside the block or not an fsol skips that entry, a facet without a loop of 2 or
+// more points or with a point index outside the fsol skips that facet (error line, write status).
 int expand_dim2_fsol_graphics(GCO_Data* slots, int count, int id);
 
-// MPI 79 (from the line colour) and MPI 88 (from the text colour) of the current preferences
-// from the annotation's colours; a rendered annotation records its graphics colour as its COLOUR
-// attribute instead.
+// MPI 79 (from the line colour) and MPI 88 (from the text colour) of the current preferences,
+// colours mapped as RGB values, from the annotation's value text and frame colours, then other
+// texts, leaders and the first graphics entry; they stay set for later annotations. A rendered
+// annotation records its first graphics colour as its known COLOUR attribute instead (nothing
+// when it has one). Nothing for an id that is not a dimension2; the preferences unread: error
+// line, write status.
 void set_dim2_drafting_colours_ug(GCO_Data* slots, int id);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_sket.h"
 
@@ -276,6 +277,27 @@ struct Object_Preferences {
     std::vector<double> reals; // NX_DRF_REAL_PREFERENCES
     std::string radius_symbol, diameter_symbol;
 };
+// A drafting object (UF_drafting_entity_type, UF_dimension_type): what an assorted parts one was
+// made from, as given (assorted: the pieces and plane below are its), the plane it lies in (a
+// drawing, its positions then the drawing's; else the WCS at its creation: matrix rows X, Y, Z
+// and origin), a dimension's inspection display and the drafting preferences it keeps.
+struct Drafting_Object {
+    bool assorted = false;
+    std::vector<int> arc_flags;
+    std::vector<double> arcs; // NX_ASSORT_ARC_VALUES an arc
+    std::vector<int> arrow_types;
+    std::vector<double> arrows;     // NX_ASSORT_ARROW_VALUES an arrow
+    std::vector<int> line_segments; // a line entry's number of segments
+    std::vector<double> lines;      // NX_ASSORT_SEGMENT_VALUES a segment, entry after entry
+    std::vector<int> text_flags;
+    std::vector<double> text_positions; // NX_ASSORT_TEXT_VALUES a string
+    std::vector<std::string> strings;
+    tag_t drawing = NULL_TAG;
+    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double origin[3] = {0, 0, 0};
+    int inspection = NX_DIM_INSPECTION_NONE;
+    Object_Preferences preferences;
+};
 // A constraint of a sketch (NX_sketch_constraint_type): its NX type, the geometries of a
 // geometric one, the objects, origin, expression and drafting preferences of a dimension.
 struct Sketch_Constraint {
@@ -473,6 +495,8 @@ struct Object {
     // EXTRUDE as data made are its model's face labels.
     Section_Data section;
     Extrude_Data extrude;
+    // --- A drafting object's pieces, plane, inspection display and preferences (drafting/).
+    Drafting_Object drafting;
 };
 
 // The id of a drawing's sheet view: the same in every session, in a range of its own far below

@@ -91,6 +91,15 @@ const Object& view_key(const Object& view)
     return drawing != nullptr ? *drawing : view;
 }
 
+Object* view_key_named(Part& part, const std::string& name)
+{
+    if (Object* v = model_view_named(part, name); v != nullptr) return v;
+    const std::string suffix = NX_SHEET_VIEW_SUFFIX;
+    if (name.size() > suffix.size() && name.ends_with(suffix))
+        return drawing_named(part, name.substr(0, name.size() - suffix.size()));
+    return nullptr;
+}
+
 std::vector<Object*> member_views_of(Part& part, tag_t drawing)
 {
     std::vector<Object*> views;

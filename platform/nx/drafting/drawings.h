@@ -32,6 +32,9 @@ Object* drawing_of_sheet_view(const Object& view);
 // The object view dependence and erasures name for the view: a sheet view's drawing, else the
 // view itself.
 const Object& view_key(const Object& view);
+// The object view dependence and erasures name for the view of the name: a model view, or a
+// drawing for its sheet view "<drawing>@0"; null for none (and for "").
+Object* view_key_named(Part& part, const std::string& name);
 
 // The alive member views of the part on the drawing (NULL_TAG: any drawing) in placement order.
 std::vector<Object*> member_views_of(Part& part, tag_t drawing);

@@ -19,18 +19,6 @@ using namespace nx;
 
 namespace {
 
-// The view of the name in the part: "" the work view object, a model view, or a drawing for its
-// sheet view "<drawing>@0"; null for none.
-Object* view_for_edits(Part& part, const std::string& name)
-{
-    if (name.empty()) return work_view_object(part);
-    if (Object* v = model_view_named(part, name); v != nullptr) return v;
-    const std::string suffix = NX_SHEET_VIEW_SUFFIX;
-    if (name.size() > suffix.size() && name.ends_with(suffix))
-        return drawing_named(part, name.substr(0, name.size() - suffix.size()));
-    return nullptr;
-}
-
 // The view of the name, or null with the call finished: NX_VIEW_STATUS_BAD_NAME for a character
 // no view name takes, NX_VIEW_STATUS_NO_VIEW for none of the name.
 Object* named_view(Call& c, const char* name)
@@ -41,7 +29,7 @@ Object* named_view(Call& c, const char* name)
     const std::string text = name;
     if (!std::all_of(text.begin(), text.end(), view_name_character))
         return c.finish(NX_VIEW_STATUS_BAD_NAME), nullptr;
-    Object* view = view_for_edits(*part, text);
+    Object* view = text.empty() ? work_view_object(*part) : view_key_named(*part, text);
     if (view == nullptr) c.finish(NX_VIEW_STATUS_NO_VIEW);
     return view;
 }

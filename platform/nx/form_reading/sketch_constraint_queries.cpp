@@ -1,5 +1,6 @@
 // What a sketch reader asks of a sketch's constraints: its dimensions and geometric constraints
-// in creation order, each one as stored, and the drafting preferences a dimension was made with.
+// in creation order, each one as stored (the drafting preferences a dimension was made with are
+// drafting/drafting_objects.cpp's).
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/nx_uf.h"
@@ -7,7 +8,6 @@
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 using namespace nx;
@@ -140,36 +140,5 @@ int UF_SKET_read_geometric_constraint(tag_t sketch, tag_t constraint, UF_SKET_co
     *type = answered_type(c, k->constraint.type);
     *count = static_cast<int>(given.size());
     c.out("type", *type).out("count", *count);
-    return c.finish(0);
-}
-
-int UF_DRF_ask_object_preferences(tag_t object, int integers[NX_DRF_INTEGER_PREFERENCES],
-                                  double reals[NX_DRF_REAL_PREFERENCES], char* radius_symbol,
-                                  char* diameter_symbol)
-{
-    Call c("UF_DRF_ask_object_preferences");
-    c.in_tag("object", object);
-    if (!c.proceed()) return c.status();
-    if (integers == nullptr || reals == nullptr || radius_symbol == nullptr ||
-        diameter_symbol == nullptr)
-        return c.finish(NX_status_null_argument);
-    int status = 0;
-    const Object* k = alive_of_type(object, NX_sketch_constraint_type, &status);
-    if (k == nullptr) return c.finish(status);
-    if (k->subtype != NX_dimensional_constraint_subtype) return c.finish(NX_status_wrong_type);
-    const Object_Preferences& p = k->constraint.preferences;
-    // A dimension of an older part file kept none.
-    if (p.integers.size() != static_cast<size_t>(NX_DRF_INTEGER_PREFERENCES) ||
-        p.reals.size() != static_cast<size_t>(NX_DRF_REAL_PREFERENCES))
-        return c.finish(NX_status_not_found);
-    std::copy(p.integers.begin(), p.integers.end(), integers);
-    std::copy(p.reals.begin(), p.reals.end(), reals);
-    // The symbols are checked to fit NX_DRF_SYMBOL_BUFSIZE when kept.
-    std::memcpy(radius_symbol, p.radius_symbol.c_str(), p.radius_symbol.size() + 1);
-    std::memcpy(diameter_symbol, p.diameter_symbol.c_str(), p.diameter_symbol.size() + 1);
-    c.out("integers", integers, NX_DRF_INTEGER_PREFERENCES)
-        .out("reals", reals, NX_DRF_REAL_PREFERENCES)
-        .out_text("radius", radius_symbol)
-        .out_text("diameter", diameter_symbol);
     return c.finish(0);
 }

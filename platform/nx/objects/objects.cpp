@@ -158,7 +158,8 @@ int delete_sketch(Object& sketch)
 }
 
 // A drawing goes with its sheet view and member views, and with what depends on them: drawn in
-// those views only, it would otherwise come back in every view of the model.
+// those views only, it would otherwise come back in every view of the model. A drafting object
+// in the drawing's plane goes too: its positions mean nothing without it.
 void delete_drawing_views(Part& part, Object& drawing)
 {
     std::vector<tag_t> views = {drawing.tag};
@@ -172,8 +173,11 @@ void delete_drawing_views(Part& part, Object& drawing)
         }
     for (tag_t t : part.objects) {
         Object* o = alive_object(store(), t);
-        if (o == nullptr || o->view == NULL_TAG || is_topology(*o) || referred_to(*o)) continue;
-        if (std::find(views.begin(), views.end(), o->view) != views.end()) delete_one(*o);
+        if (o == nullptr || is_topology(*o) || referred_to(*o)) continue;
+        if ((o->view != NULL_TAG &&
+             std::find(views.begin(), views.end(), o->view) != views.end()) ||
+            o->drafting.drawing == drawing.tag)
+            delete_one(*o);
     }
     if (part.current_drawing == drawing.tag) part.current_drawing = NULL_TAG;
 }

@@ -74,12 +74,13 @@ bool is_member_view(const Object& o)
     return o.type == UF_view_type && o.view_type == NX_VIEW_TYPE_DRAWING_MEMBER;
 }
 
-// The tags an object cannot be saved without: its matrix or curve, and a member view's drawing
-// and parent view.
+// The tags an object cannot be saved without: its matrix or curve, a member view's drawing and
+// parent view, and the drawing a drafting object lies on.
 std::vector<tag_t> needed_by(const Object& o)
 {
     std::vector<tag_t> needed;
     if (o.reference != NULL_TAG) needed.push_back(o.reference);
+    if (o.drafting.drawing != NULL_TAG) needed.push_back(o.drafting.drawing); // its plane
     if (is_member_view(o)) {
         needed.push_back(o.member.drawing);
         if (o.member.parent != NULL_TAG) needed.push_back(o.member.parent);
@@ -166,6 +167,7 @@ void point_at_copies(const Export& e, Object& copy)
     copy.member.source = copy_of(e, copy.member.source);
     copy.member.parent = copy_of(e, copy.member.parent);
     copy.pattern_drawing = copy_of(e, copy.pattern_drawing);
+    copy.drafting.drawing = copy_of(e, copy.drafting.drawing);
     copy.facet_solid = copy_of(e, copy.facet_solid);
 }
 

@@ -1,10 +1,15 @@
-// Drawings (their sheet view's layers and sheet data), the display settings of model views and
-// the placements of member and section views in the part file.
+// Drawings (their sheet view's layers and sheet data), the display settings of model views, the
+// placements of member and section views, and drafting objects made from loose pieces (with
+// their texts, inspection display and preferences) in the part file.
+#include "platform/nx/core/rules.h"
 #include "platform/nx/core/store.h"
 #include "platform/nx/core/view_display.h"
 #include "platform/nx/part/qprt_drawings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 namespace nx::qprt {
 namespace {
@@ -223,6 +228,155 @@ void add_member_records(std::string* out, Store& store, const Object& o)
                 integer(m.background), integer(m.crosshatch)});
 }
 
+// --- Drafting objects made from loose pieces.
+
+bool drafting_object_type(int type)
+{
+    return type == UF_dimension_type || type == UF_drafting_entity_type;
+}
+
+template <typename T>
+Value list(const std::vector<T>& values)
+{
+    Value v;
+    if constexpr (std::is_same_v<T, double>)
+        v.reals = values;
+    else
+        v.integers.assign(values.begin(), values.end());
+    return v;
+}
+
+Value text_value(const std::string& text)
+{
+    Value v;
+    v.text = text;
+    return v;
+}
+
+void add_assorted_parts(std::string* out, Store& store, const Object& o)
+{
+    const Drafting_Object& d = o.drafting;
+    add_record(out, Kind::assorted_parts,
+               {integer(o.id), integer(o.type), integer(id_of(store, o, d.drawing)),
+                list(std::vector<double>(d.matrix, d.matrix + 9)),
+                list(std::vector<double>(d.origin, d.origin + 3)), list(d.arc_flags), list(d.arcs),
+                list(d.arrow_types), list(d.arrows), list(d.line_segments), list(d.lines),
+                list(d.text_flags), list(d.text_positions)});
+    for (const std::string& s : d.strings)
+        add_record(out, Kind::assorted_string, {integer(o.id), text_value(s)});
+}
+
+bool int32_values(const std::vector<long long>& values, long long low)
+{
+    return std::all_of(values.begin(), values.end(),
+                       [low](long long v) { return v >= low && v <= INT32_MAX; });
+}
+
+// Items of per reals each with an integer each, their count within what an int counts.
+bool items_match(const Record& r, const char* integers, const char* reals, size_t per)
+{
+    const size_t n = field(r, integers).integers.size();
+    return n <= static_cast<size_t>(INT32_MAX) / per && field(r, reals).reals.size() == n * per &&
+           int32_values(field(r, integers).integers, INT32_MIN) && finite_reals(r, reals);
+}
+
+// The segment counts, each not below 0, make up the lines' reals exactly; the running total is
+// bounded by them, so no count however large overflows it.
+bool segments_match(const Record& r)
+{
+    const std::vector<long long>& segments = field(r, "segments").integers;
+    const size_t values = field(r, "lines").reals.size();
+    const size_t per = NX_ASSORT_SEGMENT_VALUES;
+    if (segments.size() > static_cast<size_t>(INT32_MAX) || values > INT32_MAX / per * per)
+        return false;
+    size_t total = 0;
+    for (long long n : segments) {
+        if (n < 0 || static_cast<unsigned long long>(n) > values / per - total) return false;
+        total += static_cast<size_t>(n);
+    }
+    return total * per == values && finite_reals(r, "lines");
+}
+
+bool check_assorted_parts(Check& c, const Record& r)
+{
+    const long long type = field(r, "type").integer;
+    if (type != UF_dimension_type && type != UF_drafting_entity_type)
+        return fail(c, "bad assorted parts type");
+    if (!items_match(r, "arc_flags", "arcs", NX_ASSORT_ARC_VALUES) ||
+        !items_match(r, "arrow_types", "arrows", NX_ASSORT_ARROW_VALUES) ||
+        !items_match(r, "text_flags", "texts", NX_ASSORT_TEXT_VALUES) || !segments_match(r))
+        return fail(c, "the assorted parts' counts do not match their values");
+    const std::vector<double>& matrix = field(r, "matrix").reals;
+    if (!valid_matrix(matrix.data()) || !finite_reals(r, "origin"))
+        return fail(c, "bad assorted parts plane");
+    Object* o = new_object(c, r, static_cast<int>(type),
+                           type == UF_dimension_type ? UF_dim_assorted_parts_subtype
+                                                     : UF_draft_assorted_parts_subtype);
+    if (o == nullptr) return false;
+    Drafting_Object& d = o->drafting;
+    d.assorted = true;
+    d.drawing = static_cast<tag_t>(field(r, "drawing").integer);
+    std::copy(matrix.begin(), matrix.end(), d.matrix);
+    std::copy_n(field(r, "origin").reals.begin(), 3, d.origin);
+    auto ints = [&r](const char* key) {
+        const std::vector<long long>& v = field(r, key).integers;
+        return std::vector<int>(v.begin(), v.end());
+    };
+    d.arc_flags = ints("arc_flags"), d.arrow_types = ints("arrow_types");
+    d.line_segments = ints("segments"), d.text_flags = ints("text_flags");
+    d.arcs = field(r, "arcs").reals, d.arrows = field(r, "arrows").reals;
+    d.lines = field(r, "lines").reals, d.text_positions = field(r, "texts").reals;
+    c.late.push_back(r);
+    c.late.back().line = c.line;
+    return true;
+}
+
+// A string of the texts of an assorted parts object read before it, no more than its texts.
+bool check_assorted_string(Check& c, const Record& r)
+{
+    size_t index = 0;
+    Object* o = owner(c, r, &index);
+    if (o == nullptr) return false;
+    if (!o->drafting.assorted)
+        return fail(c, reference_text(o->id) + " names no assorted parts object");
+    Drafting_Object& d = o->drafting;
+    if (d.strings.size() >= d.text_flags.size())
+        return fail(c, "more strings than texts of " + reference_text(o->id));
+    d.strings.push_back(field(r, "text").text);
+    return true;
+}
+
+bool check_dim_inspection(Check& c, const Record& r)
+{
+    Object* o = owner_of_type(c, r, UF_dimension_type, "dimension");
+    if (o == nullptr) return false;
+    if (field(r, "type").integer != NX_DIM_INSPECTION_ON) return fail(c, "bad inspection type");
+    if (o->drafting.inspection != NX_DIM_INSPECTION_NONE)
+        return fail(c, "a second inspection type of " + reference_text(o->id));
+    o->drafting.inspection = NX_DIM_INSPECTION_ON;
+    return true;
+}
+
+// Once every record is read: the drawing it lies on, and a string for every text.
+bool late_assorted_parts(Check& c, const Record& r)
+{
+    if (field(r, "drawing").integer != 0 &&
+        referred(c, r, "drawing", UF_drawing_type, "drawing") == nullptr)
+        return false;
+    const Object& o = c.out->objects[c.object_of_id.at(field(r, "id").integer)];
+    return o.drafting.strings.size() == o.drafting.text_flags.size() ||
+           fail(c, "fewer strings than texts of " + reference_text(o.id));
+}
+
+void add_drafting_preferences(std::string* out, const Object& o)
+{
+    const Object_Preferences& p = o.drafting.preferences;
+    if (p.integers.size() != static_cast<size_t>(NX_DRF_INTEGER_PREFERENCES)) return;
+    add_record(out, Kind::object_preferences,
+               {integer(o.id), list(p.integers), list(p.reals), text_value(p.radius_symbol),
+                text_value(p.diameter_symbol)});
+}
+
 } // namespace
 
 void add_drawing_records(std::string* out, Store& store, const Object& o)
@@ -249,9 +403,21 @@ void add_drawing_records(std::string* out, Store& store, const Object& o)
     add_record(out, Kind::view_display, std::move(values));
 }
 
+void add_drafting_records(std::string* out, Store& store, const Object& o)
+{
+    if (!drafting_object_type(o.type)) return;
+    if (o.drafting.assorted) add_assorted_parts(out, store, o);
+    if (o.type == UF_dimension_type && o.drafting.inspection != NX_DIM_INSPECTION_NONE)
+        add_record(out, Kind::dim_inspection, {integer(o.id), integer(o.drafting.inspection)});
+    add_drafting_preferences(out, o);
+}
+
 bool check_drawing_record(Check& c, const Record& r)
 {
     switch (r.kind->kind) {
+    case Kind::assorted_parts: return check_assorted_parts(c, r);
+    case Kind::assorted_string: return check_assorted_string(c, r);
+    case Kind::dim_inspection: return check_dim_inspection(c, r);
     case Kind::drawing: return check_drawing(c, r);
     case Kind::drawing_sheet: return check_sheet(c, r);
     case Kind::member_view: return check_member_view(c, r);
@@ -262,6 +428,7 @@ bool check_drawing_record(Check& c, const Record& r)
 
 bool late_drawing(Check& c, const Record& r)
 {
+    if (r.kind->kind == Kind::assorted_parts) return late_assorted_parts(c, r);
     if (r.kind->kind == Kind::member_view) return late_member_view(c, r);
     if (r.kind->kind == Kind::section_view) return late_section_view(c, r);
     const Object& o = c.out->objects[c.object_of_id.at(field(r, "id").integer)];

@@ -543,6 +543,24 @@ const std::vector<Record_Kind> kinds = {
       {"solid", F::integer},
       {"point", F::reals, 3},
       {"direction", F::reals, 3}}},
+    // Drafting objects made from loose pieces, their texts, a dimension's inspection display.
+    {Kind::assorted_parts,
+     "assorted_parts",
+     {{"id", F::integer},
+      {"type", F::integer},
+      {"drawing", F::reference, 1, true},
+      {"matrix", F::reals, 9},
+      {"origin", F::reals, 3},
+      {"arc_flags", F::integers, any_count},
+      {"arcs", F::reals, any_count},
+      {"arrow_types", F::integers, any_count},
+      {"arrows", F::reals, any_count},
+      {"segments", F::integers, any_count},
+      {"lines", F::reals, any_count},
+      {"text_flags", F::integers, any_count},
+      {"texts", F::reals, any_count}}},
+    {Kind::assorted_string, "assorted_string", {{"of", F::reference}, {"text", F::text}}},
+    {Kind::dim_inspection, "dim_inspection", {{"of", F::reference}, {"type", F::integer}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

@@ -139,8 +139,9 @@
 //       a dimension (type 17-23, 36): per object its point or curve, association (1-3) and
 //       modifier (0-100), its origin and expression
 //   object_preferences of=@33 integers=... reals=... radius="R" diameter="D"
-//       the drafting preferences in force when dimension @33 (written before it) was made: 100
-//       integers, 70 finite reals and the two symbols (1-26 printable characters); at most once
+//       the drafting preferences sketch dimension @33 (written before it) keeps, those in force
+//       when it was made or set since: 100 integers, 70 finite reals and the two symbols (1-26
+//       printable characters); at most once. Likewise a drafting object's (of type 25 or 26).
 //   sketch_subtype of=@30 subtype=2
 //       a sketch that is not a current one (after its sketch record, once): 0 an older sketch,
 //       2 an extracted one
@@ -314,6 +315,22 @@
 //       origin and unit normal, and the bodies it cuts (solids of this part, each once, in order)
 //   view_sync of=@20                           (the model view keeps its layout's views in step;
 //                                               once a view)
+// Drafting objects made from loose pieces (qprt_drawing_records.cpp):
+//   assorted_parts id=50 type=26 drawing=@30 matrix=1,0,0,0,1,0,0,0,1 origin=0,0,0 arc_flags=1
+//         arcs=1,2,3,0,1.5 arrow_types=7 arrows=10,20,4.7 segments=1,2 lines=...(4 a segment)
+//         text_flags=1,1 texts=2,3,4,5
+//       an assorted parts dimension (type 26, subtype 15) or drafting aid (type 25, subtype 7):
+//       the drawing it lies on (optional: @0 none, then in the plane of the matrix, orthonormal
+//       rows X, Y, Z, and origin, the WCS it was made in), its arcs (a flag each, 5 reals each:
+//       centre x, y, radius, start and end angle), arrows (an arrowhead type each, 3 reals each:
+//       x, y, angle), lines (a segment count each, not below 0, 4 reals a segment: start x, y,
+//       end x, y) and texts (a flag each, 2 reals each: x, y); every real finite, every integer
+//       within 32 bits; its name, display, view_dependent and object_preferences records as
+//       other objects'
+//   assorted_string of=@50 text="12.5"
+//       the strings of its texts, in order after it, one for each text flag
+//   dim_inspection of=@50 type=1               (a dimension's inspection display, once, 1: on;
+//                                               left out: none)
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -453,7 +470,11 @@ enum class Kind {
     section_output,
     extrude_data,
     // What an SWP104 sweep as data answers a history reader.
-    sweep_data
+    sweep_data,
+    // Drafting objects made from loose pieces, their texts, a dimension's inspection display.
+    assorted_parts,
+    assorted_string,
+    dim_inspection
 };
 
 struct Record_Kind {

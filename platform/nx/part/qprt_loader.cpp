@@ -885,6 +885,7 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         resolve(placed.view);
         for (View_Edit& e : placed.view_edits) e.view = tag_of_id[static_cast<int>(e.view)];
         resolve(placed.pattern_drawing);
+        resolve(placed.drafting.drawing);
         for (tag_t* m : {&placed.member.drawing, &placed.member.source, &placed.member.parent})
             resolve(*m);
         for (Feature_Parent& p : placed.parents) p.parent = tag_of_id[static_cast<int>(p.parent)];

@@ -320,7 +320,10 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::view_display:
     case Kind::drawing_sheet:
     case Kind::member_view:
-    case Kind::section_view: return check_drawing_record(c, r);
+    case Kind::section_view:
+    case Kind::assorted_parts:
+    case Kind::assorted_string:
+    case Kind::dim_inspection: return check_drawing_record(c, r);
     case Kind::pattern: return check_pattern(c, r);
     case Kind::arrangement: return check_arrangement(c, r);
     case Kind::camera:
@@ -365,7 +368,7 @@ bool check_late_records(Check& c)
         if (ok) ok = late_sketch_record(c, r);
         if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
         if (r.kind->kind == Kind::drawing || r.kind->kind == Kind::member_view ||
-            r.kind->kind == Kind::section_view)
+            r.kind->kind == Kind::section_view || r.kind->kind == Kind::assorted_parts)
             ok = late_drawing(c, r);
         if (r.kind->kind == Kind::pattern) ok = late_pattern(c, r);
         if (r.kind->kind == Kind::arrangement) ok = late_arrangement(c, r);

@@ -297,16 +297,19 @@ bool first_dimension(Check& c, const Record& r)
     return true;
 }
 
-// The preferences of a dimension read before; false with the error.
+// The preferences of a sketch dimension or drafting object read before; false with the error.
 bool check_object_preferences(Check& c, const Record& r)
 {
     const long long id = field(r, "of").integer;
     const auto it = c.object_of_id.find(id);
     Object* k = it == c.object_of_id.end() ? nullptr : &c.out->objects[it->second];
-    if (k == nullptr || k->type != NX_sketch_constraint_type ||
-        k->subtype != NX_dimensional_constraint_subtype)
-        return fail(c, reference_text(id) + " names no sketch dimension");
-    Object_Preferences& p = k->constraint.preferences;
+    const bool sketch_dimension = k != nullptr && k->type == NX_sketch_constraint_type &&
+                                  k->subtype == NX_dimensional_constraint_subtype;
+    const bool drafting_object =
+        k != nullptr && (k->type == UF_dimension_type || k->type == UF_drafting_entity_type);
+    if (!sketch_dimension && !drafting_object)
+        return fail(c, reference_text(id) + " names no drafting object or sketch dimension");
+    Object_Preferences& p = sketch_dimension ? k->constraint.preferences : k->drafting.preferences;
     if (!p.integers.empty()) return fail(c, reference_text(id) + " has its preferences twice");
     const std::vector<long long>& integers = field(r, "integers").integers;
     const std::vector<double>& reals = field(r, "reals").reals;

@@ -612,7 +612,8 @@ void add_datum_or_pmi(std::string* out, Store& store, const Object& o)
                    {integer(o.id), integer(shape == nullptr ? 0 : shape->id)});
     }
     const bool note = o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype;
-    if (!note && valid_pmi_object(o.type, o.subtype))
+    // One made from loose pieces is its assorted_parts record (qprt_drawing_records.cpp).
+    if (!note && !o.drafting.assorted && valid_pmi_object(o.type, o.subtype))
         add_record(out, Kind::pmi_object, {integer(o.id), integer(o.type), integer(o.subtype)});
 }
 
@@ -626,6 +627,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     if (o.type == NX_layout_type) add_layout(out, store, o);
     if (o.type == NX_arrangement_type) add_arrangement(out, store, o);
     add_drawing_records(out, store, o);
+    add_drafting_records(out, store, o);
     add_view_records(out, store, o);
     if (o.type == UF_pattern_type) add_pattern(out, store, o);
     add_section_records(out, store, o, [&](tag_t t) { return written_id(store, held, o, t); });

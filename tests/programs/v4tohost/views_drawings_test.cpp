@@ -2,7 +2,7 @@
 // its own and a draft "SHEET" whose views FRONT and SIDE each show two drawn points, written as an
 // NX part by v4tohost and reopened here, in a process other than the writer's. The part holds one
 // drawing with a member view "<view>_D@n" for each view, in placement order, bounded; an
-// independent reading of the part file's own records (a few lines below) finds the same
+// independent reading of the part file's own records (host_part_records.h) finds the same
 // drawing, member views, names and borders, the same view-dependent edits and erasures, and the
 // visible-object list of each member view holds the objects that depend on it.
 #include <gtest/gtest.h>
@@ -21,8 +21,12 @@
 #include "platform/nx/nx_uf_refsets.h"
 #include "platform/nx/nx_uf_views.h"
 #include "tests/programs/program_runner.h"
+#include "tests/programs/v4tohost/host_part_records.h"
 #include "tests/support/catia4/catia4_model_builder.h"
 
+using host_part_records::numbers;
+using host_part_records::Record;
+using host_part_records::records_of;
 using program_test::run_program;
 using program_test::Scratch;
 using quillon_test::read_file;
@@ -68,44 +72,6 @@ Bytes two_view_model()
     return catia4_file_bytes({catia4_structure(b)});
 }
 
-// ---- the part file read on its own: records are lines "<kind> key=value ..."
-
-struct Record {
-    std::string kind;
-    std::map<std::string, std::string> fields;
-};
-
-std::vector<Record> records_of(const std::string& text)
-{
-    std::vector<Record> out;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        Record r;
-        size_t at = line.find(' ');
-        r.kind = line.substr(0, at);
-        while (at != std::string::npos) {
-            const size_t start = at + 1;
-            const size_t eq = line.find('=', start);
-            if (eq == std::string::npos) break;
-            size_t end = eq + 1;
-            if (end < line.size() && line[end] == '"') {
-                end = line.find('"', end + 1);
-                if (end == std::string::npos) break;
-                ++end;
-            } else {
-                end = line.find(' ', end);
-            }
-            std::string value = line.substr(eq + 1, end == std::string::npos ? end : end - eq - 1);
-            if (value.size() >= 2 && value.front() == '"')
-                value = value.substr(1, value.size() - 2);
-            r.fields[line.substr(start, eq - start)] = value;
-            at = end == std::string::npos ? end : line.find(' ', end);
-        }
-        out.push_back(r);
-    }
-    return out;
-}
-
 struct File_View {
     std::string name, drawing, order, rect;
 };
@@ -141,15 +107,6 @@ std::string name_of(tag_t t)
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     UF_OBJ_ask_name(t, name);
     return name;
-}
-
-// The comma-separated numbers of a field.
-std::vector<double> numbers(const std::string& text)
-{
-    std::vector<double> out;
-    std::istringstream in(text);
-    for (std::string item; std::getline(in, item, ',');) out.push_back(std::stod(item));
-    return out;
 }
 
 class Views_Drawings_Test : public ::testing::Test {

@@ -77,6 +77,16 @@ inline const std::vector<std::string>& writer_variables()
                                                    "KWC_UG_VIEW_SETTINGS",
                                                    "KWC_UG_SILHOUETTE_OFF",
                                                    "KW_FEATURE_AUDIT_FILE",
+                                                   "KW_CREATE_ABC_FONT_FILE",
+                                                   "KWL_USE_FRAME_GRAPHICS",
+                                                   "KWL_IGNORE_FAKE",
+                                                   "KWL_SET_INSPECTION_DIMS",
+                                                   "KWL_NO_POINT_ASSOC_DIMS",
+                                                   "KW_REAPPLY_LABEL_PREFS",
+                                                   "KW_ADJUST_STEP_CHAR_WIDTH",
+                                                   "KW_UG_STEP_GAP_FIX",
+                                                   "KW_PLOT_DIM_COG_PT",
+                                                   "KW_PLOT_DIM_EXTENT_PTS",
                                                    "KW_DONT_FREE_BLOCK"};
     return names;
 }
@@ -88,6 +98,7 @@ inline void reset_writer_state()
     reset_nx_write_run();
     reset_nx_mapping_tables();
     read_nx_write_environment();
+    reset_dimension_writer_run();
     catia4_driver_settings = Catia4_Driver_Settings{};
     run_status = Run_Status{0, 0};
     units_factor = 1.0;

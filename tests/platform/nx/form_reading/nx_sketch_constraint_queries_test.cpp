@@ -10,6 +10,7 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
@@ -226,6 +227,26 @@ TEST_F(NxSketchConstraintQueries, ADimensionKeepsThePreferencesItWasMadeWithAcro
               expected);
 }
 
+TEST_F(NxSketchConstraintQueries, SettingADimensionsPreferencesChangesItsCopyOnly)
+{
+    set_preferences(3, 2.5, "RAD");
+    const tag_t first = dimension(UF_SKET_vertical_dim, {{b_, UF_SKET_end_point, 0}}, 12);
+    dimension(UF_SKET_radius_dim, {{c_, UF_SKET_arc_center, 0}}, 25);
+    const tag_t geometric = constraint(UF_SKET_fixed, a_, UF_SKET_no_vertex);
+    ASSERT_EQ(UF_SKET_terminate_sketch(), 0);
+    int integers[NX_DRF_INTEGER_PREFERENCES];
+    double reals[NX_DRF_REAL_PREFERENCES];
+    char r[NX_DRF_SYMBOL_BUFSIZE], d[NX_DRF_SYMBOL_BUFSIZE];
+    ASSERT_EQ(UF_DRF_ask_object_preferences(first, integers, reals, r, d), 0);
+    integers[9] = 4;
+    reals[32] = 6;
+    ASSERT_EQ(UF_DRF_set_object_preferences(first, integers, reals, "R", d), 0);
+    EXPECT_EQ(describe(part_), "dimension 0 4 6 R DIA\n"
+                               "dimension 0 3 2.5 RAD DIA\n");
+    EXPECT_EQ(UF_DRF_set_object_preferences(geometric, integers, reals, "R", d),
+              NX_status_wrong_type);
+}
+
 TEST_F(NxSketchConstraintQueries, DamagedPreferenceRecordsRefuseTheFileAndOldDimensionsHaveNone)
 {
     dimension(UF_SKET_vertical_dim, {{b_, UF_SKET_end_point, 0}}, 12);
@@ -251,7 +272,7 @@ TEST_F(NxSketchConstraintQueries, DamagedPreferenceRecordsRefuseTheFileAndOldDim
         {good.substr(0, at) + record + record + good.substr(end), "has its preferences twice"},
         {good.substr(0, at) + "object_preferences of=@1" + record.substr(of.size()) +
              good.substr(end),
-         "names no sketch dimension"},
+         "names no drafting object or sketch dimension"},
         {good.substr(0, at) + nan_real + good.substr(end), ""},
         {good.substr(0, at) + long_symbol + good.substr(end), "bad object preferences"},
     };
@@ -290,7 +311,9 @@ TEST_F(NxSketchConstraintQueries, ThePreferenceFuzzSeedsLoadOrFailWithTheirLine)
     EXPECT_EQ(nx_load_part_text(bad.data(), bad.size(), "bad.prt", &other, &message),
               NX_status_file_damaged);
     EXPECT_EQ(other, NULL_TAG);
-    EXPECT_NE(message.find("line 62: @28 names no sketch dimension"), std::string::npos) << message;
+    EXPECT_NE(message.find("line 62: @28 names no drafting object or sketch dimension"),
+              std::string::npos)
+        << message;
 }
 
 } // namespace

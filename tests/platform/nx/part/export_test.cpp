@@ -11,6 +11,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_refsets.h"
@@ -286,6 +287,58 @@ TEST_F(Export, ASheetOrMemberViewListedAloneBringsItsDrawing)
     ASSERT_EQ(UF_DRAW_ask_views(again, &count, &views), 0);
     EXPECT_EQ(count, 1);
     UF_free(views);
+}
+
+// A drafting aid made from pieces on D2, dependent on its sheet view.
+class Export_Drafting : public Drawing_Part_Test {
+protected:
+    void SetUp() override
+    {
+        Drawing_Part_Test::SetUp();
+        open_master({"assorted_parts id=15 type=25 drawing=@10 matrix=1,0,0,0,1,0,0,0,1 "
+                     "origin=0,0,0 arc_flags= arcs= arrow_types=1 arrows=5,6,0.5 segments=1 "
+                     "lines=0,0,10,0 text_flags=1 texts=2,3",
+                     "assorted_string of=@15 text=\"25.4\"", "name of=@15 text=\"AID\"",
+                     "view_dependent of=@15 view=@10"});
+        make_drawing_part();
+    }
+};
+
+TEST_F(Export_Drafting, ADraftingObjectGoesWithTheDrawingItLiesOn)
+{
+    ASSERT_EQ(UF_PART_export_with_options(
+                  drawing_part_base().c_str(), 1,
+                  std::vector<tag_t>{named(master_, UF_drafting_entity_type, "AID")}.data(),
+                  std::vector<UF_PART_export_options_s>(1).data()),
+              0);
+    const tag_t aid = named(drawing_part_, UF_drafting_entity_type, "AID");
+    ASSERT_NE(aid, NULL_TAG);
+    tag_t drawing = NULL_TAG;
+    double matrix[9], origin[3];
+    ASSERT_EQ(nx_ask_drafting_plane(aid, &drawing, matrix, origin), 0);
+    EXPECT_EQ(drawing, named(drawing_part_, UF_drawing_type, "D2"));
+    EXPECT_EQ(view_of(aid), "D2@0");
+    // Saved and opened again, the copy keeps its pieces on its drawing.
+    ASSERT_EQ(UF_PART_set_display_part(drawing_part_), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(drawing_part_, 0, 1), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("master_dr01.prt").c_str(), &drawing_part_, &status), 0)
+        << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    UF_DRF_assortpart_arc_t arc;
+    UF_DRF_assortpart_arrow_t arrow;
+    UF_DRF_assortpart_line_t line;
+    UF_DRF_assortpart_text_t text;
+    const tag_t again = named(drawing_part_, UF_drafting_entity_type, "AID");
+    ASSERT_EQ(nx_ask_assorted_parts(again, &arc, &arrow, &line, &text), 0);
+    ASSERT_EQ(line.count, 1);
+    EXPECT_EQ(line.data[2], 10);
+    ASSERT_EQ(text.count, 1);
+    EXPECT_STREQ(text.strings[0], "25.4");
+    nx_free_assorted_parts(&arc, &arrow, &line, &text);
+    ASSERT_EQ(nx_ask_drafting_plane(again, &drawing, matrix, origin), 0);
+    EXPECT_EQ(drawing, named(drawing_part_, UF_drawing_type, "D2"));
 }
 
 class Export_Body : public Drawing_Part_Test {};

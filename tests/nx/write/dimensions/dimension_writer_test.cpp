@@ -1,0 +1,391 @@
+// The dimension writer's start (type check, traces, dump, font calibration), the model road (3D
+// notes and dimensions, the WCS kept), the kinds NX takes as associative 3D dimensions, the
+// value text, the point-associative mark and label preferences; and what today's creators,
+// none of them built yet, make of the main cases.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "addin/pmi/pmi_codes.h"
+#include "nx/write/dimensions/dimension_3d.h"
+#include "nx/write/dimensions/dimension_writer.h"
+#include "nx/write/settings/nx_write_settings.h"
+#include "runtime/settings.h"
+#include "tests/nx/write/dimensions/dimension_writer_fixture.h"
+
+namespace {
+
+using namespace dimension_writer_test;
+
+constexpr int VALUE_TEXT = TEXT_KIND_VALUE;
+constexpr int SIMPLE_TEXT = TEXT_KIND_SIMPLE;
+constexpr int CH_A = 65;
+
+class Dimension_Start : public Dimension_Writer_Test {};
+
+TEST_F(Dimension_Start, AnEntityThatIsNoDimensionIsRefusedBeforeAnyWriter)
+{
+    nx_write_settings.dev_debug = 1;
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    const double p[6] = {a[0], a[1], a[2], b[0], b[1], b[2]};
+    const int line = add(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 2, p, GCO_STRING_END));
+    const int empty = add(GCO_DIMENSION2, nullptr);
+    struct Case {
+        int id;
+        const char* line;
+    };
+    const Case cases[] = {
+        {line, "Error - Dimension 0 does not have correct type\n"},
+        {empty, "Error - Dimension 1 has no dimension2 record\n"},
+        {5, "Error - Dimension 5 does not have correct type\n"},
+        {-1, "Error - Dimension -1 does not have correct type\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        run_status.write_status = 0;
+        tag_t tag = 9;
+        const std::string out = messages([&] { EXPECT_EQ(write(c.id, &tag), -1); });
+        EXPECT_EQ(tag, NULL_TAG);
+        EXPECT_TRUE(has(out, c.line)) << out;
+        EXPECT_TRUE(has(out, "DEBG : Begin wr_dimension_ug\n")) << out;
+        EXPECT_TRUE(has(out, "DEBG : End wr_dimension_ug [-1]\n")) << out;
+        EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    }
+    EXPECT_EQ(calls(), "");
+    EXPECT_EQ(fakes.merges, 0);
+}
+
+TEST_F(Dimension_Start, RoutineTracesAndTheDumpFollowTheirOptions)
+{
+    const int id = drawing_dimension(DIM2_LINEAR);
+    graphics(id);
+    fakes.answers = {{"assorted", MADE}};
+    tag_t tag = NULL_TAG;
+    std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+    EXPECT_FALSE(has(out, "DEBG :")) << out;
+    EXPECT_FALSE(has(out, "ZID DIMENSION2 OBJECT STRUCTURE")) << out;
+
+    nx_write_settings.dev_debug = 1;
+    nx_write_settings.dim_diags = NX_DIM_DIAGS_ON;
+    out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+    EXPECT_EQ(occurrences(out, "DEBG : Begin wr_dimension_ug\n"), 1) << out;
+    EXPECT_EQ(occurrences(out, "DEBG : End wr_dimension_ug [0]\n"), 1) << out;
+    EXPECT_EQ(occurrences(out, "ZID DIMENSION2 OBJECT STRUCTURE"), 1) << out;
+}
+
+// The calibration is made from the first dimension; when it succeeds the program ends with 0.
+TEST_F(Dimension_Start, TheFontCalibrationEndsTheRunOnlyForOn)
+{
+    struct Case {
+        const char* value;
+        Answer abc;
+        const char* calls;
+        int exit_status;
+    };
+    const Case cases[] = {
+        {"ON", MADE, "abc", 0},
+        {"on", MADE, "assorted", NO_CALL},
+        {"ON", Answer{}, "abc assorted", NO_CALL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " " << c.abc.result);
+        fresh();
+        nx_write_settings.dev_debug = 1;
+        set_env("KW_CREATE_ABC_FONT_FILE", c.value);
+        const int id = drawing_dimension(DIM2_LINEAR);
+        graphics(id);
+        fakes.answers = {{"abc", c.abc}, {"assorted", MADE}};
+        tag_t tag = NULL_TAG;
+        const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_EQ(fakes.exit_status, c.exit_status);
+        EXPECT_EQ(occurrences(out, "DEBG : End wr_dimension_ug [0]\n"), 1) << out;
+        const bool failed = c.abc.result != 0 && has(c.calls, "abc");
+        EXPECT_EQ(has(out, "Error - ABC font file not created from dimension 1\n"), failed) << out;
+        EXPECT_EQ(run_status.write_status, failed ? RUN_STATUS_FAILED : 0);
+    }
+    // A failed calibration is not tried again on the next dimension.
+    const int next = dimension(GCO_REALM_DRAWING, DIM2_LINEAR);
+    graphics(next);
+    fakes.calls.clear();
+    tag_t tag = NULL_TAG;
+    EXPECT_EQ(write(next, &tag), 0);
+    EXPECT_EQ(calls(), "assorted");
+}
+
+class Model_Dimension : public Dimension_Writer_Test {
+public:
+    static tag_t wcs()
+    {
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(UF_CSYS_ask_wcs(&t), 0);
+        return t;
+    }
+};
+
+TEST_F(Model_Dimension, TextOnlyIsA3dNoteAndTheWcsIsThePartsAgainEitherWay)
+{
+    struct Case {
+        const char* name;
+        bool with_text;
+        Answer note;
+        int result;
+        int error_lines;
+    };
+    const Case cases[] = {
+        {"made", true, MADE, 0, 0},
+        {"failed, with text", true, Answer{}, -1, 1},
+        {"failed, no text", false, Answer{}, -1, 2},
+        {"nothing made", true, NOTHING_MADE, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        const tag_t before = wcs();
+        const int id = dimension(GCO_REALM_MODEL, DIM2_TEXT);
+        if (c.with_text) text(id, SIMPLE_TEXT, {CH_A});
+        fakes.note_moves_wcs = true;
+        fakes.answers = {{"note", c.note}};
+        tag_t tag = NULL_TAG;
+        const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), c.result); });
+        EXPECT_EQ(calls(), "note");
+        EXPECT_EQ(fakes.drawing, -1);
+        EXPECT_EQ(wcs(), before);
+        const int lines = occurrences(out, "Error Creating UG 3D note entity 0\n") +
+                          occurrences(out, "Error - Only 3D text is supported and this "
+                                           "dimension has no text\n");
+        EXPECT_EQ(lines, c.error_lines) << out;
+        EXPECT_EQ(run_status.write_status, c.result == 0 ? 0 : RUN_STATUS_FAILED);
+        if (c.result == 0) {
+            EXPECT_EQ(tag, fakes.made["note"]);
+        }
+    }
+}
+
+TEST_F(Model_Dimension, GraphicsSymbolsOrFramesMakeA3dDimension)
+{
+    struct Case {
+        const char* name;
+        bool associative_mode;
+        char associative;
+        int kind;
+        Answer assoc_3d;
+        const char* calls;
+        bool info_lines;
+    };
+    const Case cases[] = {
+        {"associative falls back", true, DRAFT_YES, DIM2_LINEAR, Answer{}, "assoc_3d assorted_3d",
+         true},
+        {"associative made", true, DRAFT_YES, DIM2_LINEAR, MADE, "assoc_3d", false},
+        {"associative, nothing made", true, DRAFT_YES, DIM2_ANGULAR, NOTHING_MADE,
+         "assoc_3d assorted_3d", true},
+        {"default mode", false, DRAFT_YES, DIM2_LINEAR, MADE, "assorted_3d", false},
+        {"not associative", true, DRAFT_NO, DIM2_LINEAR, MADE, "assorted_3d", false},
+        {"a kind NX has no 3D form of", true, DRAFT_YES, DIM2_TEXT, MADE, "assorted_3d", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.associative_mode) associative_run();
+        const tag_t before = wcs();
+        const int id = dimension(GCO_REALM_MODEL, c.kind, c.associative);
+        text(id, VALUE_TEXT, {CH_A});
+        graphics(id);
+        fakes.answers = {{"assoc_3d", c.assoc_3d}, {"assorted_3d", MADE}};
+        tag_t tag = NULL_TAG;
+        const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_TRUE(has(out, "creating 3D dimension\n")) << out;
+        EXPECT_EQ(has(out, "Error creating 3D associative dimension 0\n"), c.info_lines) << out;
+        EXPECT_EQ(has(out, "Assorted parts dimension created successfully\n"), c.info_lines);
+        if (has(c.calls, "assorted_3d")) {
+            EXPECT_EQ(fakes.flag_3d, NX_DIM3D_VIEW_INDEPENDENT);
+            EXPECT_EQ(tag, fakes.made["assorted_3d"]);
+        }
+        EXPECT_EQ(wcs(), before);
+    }
+}
+
+TEST_F(Model_Dimension, AFramedTextOrASymbolAloneIsNoNote)
+{
+    for (const bool framed : {true, false}) {
+        SCOPED_TRACE(framed ? "framed" : "symbol");
+        fresh();
+        const int id = dimension(GCO_REALM_MODEL, DIM2_TEXT);
+        GCO_Dim2_Subtext* s = text(id, SIMPLE_TEXT, {CH_A});
+        if (framed)
+            s->frame = quillon_test::zeroed_array<GCO_Text_Frame>();
+        else
+            symbol(id);
+        fakes.answers = {{"assorted_3d", MADE}};
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(write(id, &tag), 0);
+        EXPECT_EQ(calls(), "assorted_3d");
+    }
+}
+
+// A creator's failure is a failure even when it leaves a tag; so is a WCS NX cannot restore.
+TEST_F(Model_Dimension, AFailedCreatorOrRestoreFailsTheCall)
+{
+    struct Case {
+        const char* name;
+        Answer assorted_3d;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"failed with a tag", Answer{-1, true}, nullptr},
+        {"restore refused", MADE, "UF_CSYS_set_wcs=ifail:947004@1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        const int id = dimension(GCO_REALM_MODEL, DIM2_LINEAR);
+        graphics(id);
+        fakes.answers = {{"assorted_3d", c.assorted_3d}};
+        if (c.fault != nullptr) {
+            ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        }
+        tag_t tag = NULL_TAG;
+        const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+        EXPECT_EQ(tag, NULL_TAG);
+        EXPECT_TRUE(has(out, "Error Creating UG 3D note entity 0\n")) << out;
+        EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    }
+}
+
+class Dimension_Helpers : public Dimension_Writer_Test {};
+
+TEST_F(Dimension_Helpers, AssociativeThreeDKindsFollowTheirTable)
+{
+    struct Case {
+        int kind;
+        int sub_type;
+        int expected;
+    };
+    const Case cases[] = {
+        {DIM2_LINEAR, 0, 1},      {DIM2_LINEAR, 5, 1},
+        {DIM2_LINEAR, 6, 0},      {DIM2_LINEAR, -1, 0},
+        {DIM2_RADIAL, 0, 1},      {DIM2_RADIAL, 14, 1},
+        {DIM2_RADIAL, 15, 0},     {DIM2_ANGULAR, 99, 1},
+        {DIM2_ARC_LENGTH, -1, 1}, {DIM2_KIND_ORDINATE, 2, 1},
+        {DIM2_TEXT, 0, 0},        {DIM2_GDT, 0, 0},
+        {DIM2_UNDEFINED, 0, 0},   {4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << "/" << c.sub_type);
+        const int id = dimension(GCO_REALM_MODEL, c.kind);
+        record(id)->sub_type = c.sub_type;
+        EXPECT_EQ(is_assoc_3d_dim_kind(slots(), id), c.expected);
+    }
+    const int other = add(GCO_DRAWING, create_drawing(GCO_MODE_DEFAULT));
+    EXPECT_EQ(is_assoc_3d_dim_kind(slots(), other), 0);
+    EXPECT_EQ(is_assoc_3d_dim_kind(nullptr, 0), 0);
+}
+
+TEST_F(Dimension_Helpers, AValueTextIsOneOfTypeOne)
+{
+    const int id = dimension(GCO_REALM_MODEL, DIM2_LINEAR);
+    EXPECT_EQ(has_dim2_value_text(record(id)), 0) << "no texts";
+    text(id, SIMPLE_TEXT, {CH_A});
+    text(id, TEXT_KIND_UPPER_TOL, {CH_A});
+    EXPECT_EQ(has_dim2_value_text(record(id)), 0);
+    text(id, VALUE_TEXT, {});
+    EXPECT_EQ(has_dim2_value_text(record(id)), 1) << "an empty value text is still one";
+    EXPECT_EQ(has_dim2_value_text(nullptr), 0);
+}
+
+TEST_F(Dimension_Helpers, ThePointAssociativeMarkIsANullAttribute)
+{
+    set_env("KWL_DEBUG", "1");
+    const double at[3] = {1, 2, 3};
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_point(at, &point), 0);
+    std::string out = messages([&] { EXPECT_EQ(assign_pt_assoc_attr_ug(point), 0); });
+    int type = 0;
+    EXPECT_EQ(UF_ATTR_find_attribute(point, UF_ATTR_null, "KW_PT_ASSOC", &type), 0);
+    EXPECT_EQ(type, UF_ATTR_null);
+    EXPECT_TRUE(has(out, "pt_assoc attr successfully assigned\n")) << out;
+
+    out = messages([&] { EXPECT_NE(assign_pt_assoc_attr_ug(NULL_TAG), 0); });
+    EXPECT_TRUE(has(out, "UF_ATTR_assign for pt_assoc  - ")) << out;
+    EXPECT_FALSE(has(out, "successfully")) << out;
+}
+
+TEST_F(Dimension_Helpers, LabelPreferencesOfAnObjectWithoutThemAreAFailure)
+{
+    const double at[3] = {1, 2, 3};
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_point(at, &point), 0);
+    nx_journal_clear();
+    const std::string out = messages([&] { EXPECT_EQ(reapply_label_prefs_ug(point), -1); });
+    EXPECT_TRUE(has(out, "UF_DRF_ask_object_preferences - ")) << out;
+    EXPECT_EQ(occurrences(nx_journal_text(), "UF_DRF_set_object_preferences("), 0);
+}
+
+// Today's creators: every text writer, label writer, associative and assorted parts creator
+// answers failure until it is built.
+class Todays_Creators : public Dimension_Writer_Test {
+public:
+    void SetUp() override
+    {
+        Dimension_Writer_Test::SetUp();
+        dimension_creators = default_dimension_creators();
+    }
+};
+
+TEST_F(Todays_Creators, ADrawingLinearDimensionInDefaultModeIsTriedAsAssortedPartsOnly)
+{
+    const int id = drawing_dimension(DIM2_LINEAR, DRAFT_YES);
+    text(id, VALUE_TEXT, {49, 50});
+    graphics(id, 3);
+    tag_t tag = NULL_TAG;
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    EXPECT_FALSE(has(out, "<NON ASSOC>")) << out;
+    EXPECT_FALSE(has(out, "Unable to create UG Associative Dimension")) << out;
+    EXPECT_TRUE(has(out, "Error - Creating UG Non-associative Dimension 1\n")) << out;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_EQ(record(id)->ntext, 1) << "the failed merge leaves the texts as they were";
+}
+
+TEST_F(Todays_Creators, ALabelWithSymbolsAndFramesFailsAfterEveryFallback)
+{
+    associative_run();
+    const int id = drawing_dimension(DIM2_TEXT);
+    text(id, SIMPLE_TEXT, {CH_A})->frame = quillon_test::zeroed_array<GCO_Text_Frame>();
+    graphics(id, 4);
+    symbol(id);
+    colour(id, 5);
+    tag_t tag = NULL_TAG;
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    EXPECT_EQ(occurrences(out, "Creating label as 'Assorted Parts Dimension'\n"), 1) << out;
+    EXPECT_FALSE(has(out, "Creating dimension as")) << out;
+    EXPECT_TRUE(has(out, "Error - Creating UG Non-associative Dimension 1\n")) << out;
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Todays_Creators, AModelTextWithoutTextFailsWithBothLines)
+{
+    const int id = dimension(GCO_REALM_MODEL, DIM2_TEXT);
+    tag_t tag = NULL_TAG;
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    EXPECT_TRUE(has(out, "Error Creating UG 3D note entity 0\n")) << out;
+    EXPECT_TRUE(has(out, "Error - Only 3D text is supported and this dimension has no text\n"))
+        << out;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Todays_Creators, TheCalibrationFailsAndTheRunGoesOn)
+{
+    set_env("KW_CREATE_ABC_FONT_FILE", "ON");
+    const int id = drawing_dimension(DIM2_LINEAR);
+    graphics(id);
+    tag_t tag = NULL_TAG;
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    EXPECT_EQ(fakes.exit_status, NO_CALL);
+    EXPECT_TRUE(has(out, "Error - ABC font file not created from dimension 1\n")) << out;
+    EXPECT_TRUE(has(out, "Error - Creating UG Non-associative Dimension 1\n")) << out;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+} // namespace

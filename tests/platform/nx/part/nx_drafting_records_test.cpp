@@ -1,0 +1,303 @@
+// Drafting objects in the part file: an assorted parts object's pieces, plane, view dependence,
+// strings, preferences and a dimension's inspection display come back in another process after
+// a save; every count of a damaged record is checked against its data and refuses the file with
+// its line, as the fuzz seeds show.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
+#include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_reading.h"
+#include "platform/nx/nx_uf_sket_reading.h"
+#include "tests/platform/nx/nx_child.h"
+#include "tests/platform/nx/nx_fixture.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+template <typename T>
+void list(std::ostringstream& out, const char* key, const T* v, int n)
+{
+    out << " " << key << "=";
+    for (int i = 0; i < n; ++i) out << (i ? "," : "") << v[i];
+}
+
+void describe_pieces(std::ostringstream& out, tag_t o)
+{
+    UF_DRF_assortpart_arc_t arc;
+    UF_DRF_assortpart_arrow_t arrow;
+    UF_DRF_assortpart_line_t line;
+    UF_DRF_assortpart_text_t text;
+    if (nx_ask_assorted_parts(o, &arc, &arrow, &line, &text) != 0) return;
+    int segments = 0;
+    for (int i = 0; i < line.count; ++i) segments += line.segments[i];
+    list(out, "arc_flags", arc.flags, arc.count);
+    list(out, "arcs", arc.data, 5 * arc.count);
+    list(out, "arrow_types", arrow.types, arrow.count);
+    list(out, "arrows", arrow.data, 3 * arrow.count);
+    list(out, "segments", line.segments, line.count);
+    list(out, "lines", line.data, 4 * segments);
+    list(out, "text_flags", text.flags, text.count);
+    list(out, "texts", text.data, 2 * text.count);
+    for (int i = 0; i < text.count; ++i) out << " \"" << text.strings[i] << "\"";
+    nx_free_assorted_parts(&arc, &arrow, &line, &text);
+    tag_t drawing = NULL_TAG;
+    double matrix[9], origin[3];
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (nx_ask_drafting_plane(o, &drawing, matrix, origin) != 0) return;
+    if (drawing != NULL_TAG) UF_OBJ_ask_name(drawing, name);
+    out << " drawing=" << name;
+    list(out, "matrix", matrix, 9);
+    list(out, "origin", origin, 3);
+}
+
+// Every dimension and drafting aid of the part: kind, name, colour, view, pieces, plane, the
+// preferences it keeps and a dimension's inspection display.
+std::string describe(tag_t part)
+{
+    std::ostringstream out;
+    out.precision(17);
+    for (int type : {UF_dimension_type, UF_drafting_entity_type}) {
+        tag_t o = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG) {
+            int t = 0, subtype = 0, dependent = 0, inspection = -1;
+            UF_OBJ_ask_type_and_subtype(o, &t, &subtype);
+            char name[UF_OBJ_NAME_BUFSIZE] = "", view[UF_OBJ_NAME_BUFSIZE] = "";
+            UF_OBJ_ask_name(o, name);
+            UF_OBJ_disp_props_t d;
+            UF_OBJ_ask_display_properties(o, &d);
+            uc6409(o, &dependent, view);
+            out << t << "/" << subtype << " " << name << " color=" << d.color << " view=" << view;
+            describe_pieces(out, o);
+            int integers[NX_DRF_INTEGER_PREFERENCES] = {};
+            double reals[NX_DRF_REAL_PREFERENCES] = {};
+            char r[NX_DRF_SYMBOL_BUFSIZE] = "", s[NX_DRF_SYMBOL_BUFSIZE] = "";
+            out << " preferences=" << UF_DRF_ask_object_preferences(o, integers, reals, r, s) << ","
+                << integers[29] << "," << reals[5] << "," << r << "," << s;
+            if (nx_ask_dim_inspection_type(o, &inspection) == 0)
+                out << " inspection=" << inspection;
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+class Nx_Drafting_Records : public Nx_Test {
+protected:
+    // A part with a dimension in a turned WCS (the work view's, inspection on, its preferences
+    // changed), a drawing aid on drawing "SH1", one of no arcs, arrows or texts whose lines have
+    // no segments, and a dimension and a note without pieces that keep preferences.
+    void make_part()
+    {
+        part_ = new_part("drafting.prt");
+        const double m[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1}, origin[3] = {1, 2, 3.25};
+        tag_t matrix = NULL_TAG, csys = NULL_TAG, view = NULL_TAG, layout = NULL_TAG;
+        ASSERT_EQ(UF_CSYS_create_matrix(m, &matrix), 0);
+        ASSERT_EQ(UF_CSYS_create_csys(origin, matrix, &csys), 0);
+        ASSERT_EQ(UF_CSYS_set_wcs(csys), 0);
+        Nx_Model_View_Spec spec;
+        spec.name = "TOP";
+        ASSERT_EQ(nx_create_model_view(&spec, &view), 0);
+        ASSERT_EQ(nx_create_layout("L1", &view, 1, view, &layout), 0);
+
+        int arc_flags[2] = {1, 0}, types[2] = {NX_ARROWHEAD_FILLED, NX_ARROWHEAD_OPEN},
+            segments[2] = {1, 2}, flags[2] = {1, 1};
+        double arcs[10] = {1, 2, 3, 0, 1.5, -4, 5, 0.5, 6.1, 0.2 + 6.283185307179586};
+        double arrows[6] = {10, 20, 4.71238898038469, -1e-300, 2.5e10, 0.1};
+        double lines[12] = {0, 0, 10, 0, 0, 1, 5, 1, 5, 1, 5, 6};
+        double positions[4] = {2, 3, 4, 5};
+        char first[] = "12.5 \"quoted\"", second[] = "<$s>X\\back";
+        char* strings[2] = {first, second};
+        UF_DRF_assortpart_arc_t arc{2, arc_flags, arcs};
+        UF_DRF_assortpart_arrow_t arrow{2, types, arrows};
+        UF_DRF_assortpart_line_t line{2, segments, lines};
+        UF_DRF_assortpart_text_t text{2, flags, positions, strings};
+        tag_t dim = NULL_TAG, aid = NULL_TAG, empty = NULL_TAG, bare = NULL_TAG, note = NULL_TAG;
+        ASSERT_EQ(UF_DRF_create_assortpart_dim(&arc, &arrow, &line, &text, &dim), 0);
+        ASSERT_EQ(UF_DRF_set_dim_inspection_type(dim, NX_DIM_INSPECTION_ON), 0);
+        ASSERT_EQ(UF_OBJ_set_name(dim, "DIM_1"), 0);
+        ASSERT_EQ(UF_OBJ_set_color(dim, 5), 0);
+        set_preference(dim, 4, 7.5, "RR");
+
+        tag_t sheet = NULL_TAG;
+        ASSERT_EQ(nx_create_drawing("SH1", &sheet), 0);
+        ASSERT_EQ(UF_DRAW_open_drawing(sheet), 0);
+        ASSERT_EQ(UF_DRF_create_assortpart_aid(&arc, &arrow, &line, &text, &aid), 0);
+        int none[2] = {0, 0};
+        UF_DRF_assortpart_arc_t no_arc;
+        UF_DRF_assortpart_arrow_t no_arrow;
+        UF_DRF_assortpart_line_t empty_lines{2, none, nullptr};
+        UF_DRF_assortpart_text_t no_text;
+        ASSERT_EQ(UF_DRF_create_assortpart_dim(&no_arc, &no_arrow, &empty_lines, &no_text, &empty),
+                  0);
+        ASSERT_EQ(uc6401("", empty), 0);
+        ASSERT_EQ(nx_create_pmi_object(UF_dimension_type, 1, &bare), 0);
+        ASSERT_EQ(UF_DRF_set_dim_inspection_type(bare, NX_DIM_INSPECTION_ON), 0);
+        set_preference(bare, 3, 2, "R3");
+        ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, UF_draft_note_subtype, &note), 0);
+        set_preference(note, 2, 1, "RN");
+    }
+
+    static void set_preference(tag_t o, int integer, double real, const char* radius)
+    {
+        int integers[NX_DRF_INTEGER_PREFERENCES];
+        double reals[NX_DRF_REAL_PREFERENCES];
+        char r[NX_DRF_SYMBOL_BUFSIZE], d[NX_DRF_SYMBOL_BUFSIZE];
+        ASSERT_EQ(UF_DRF_ask_preferences(integers, reals, r, d), 0);
+        integers[29] = integer;
+        reals[5] = real;
+        ASSERT_EQ(UF_DRF_set_object_preferences(o, integers, reals, radius, d), 0);
+    }
+
+    // The part saved and closed; its text.
+    std::string saved()
+    {
+        EXPECT_EQ(UF_PART_save(), 0);
+        EXPECT_EQ(UF_PART_close(part_, 1, 1), 0);
+        return quillon_test::read_all(path("drafting.prt"));
+    }
+
+    tag_t part_ = NULL_TAG;
+};
+
+TEST(Nx_Drafting_Records_Child, DescribesThePartItIsGiven)
+{
+    nx_test::describe_in_child("Nx_Drafting_Records", describe);
+}
+
+TEST_F(Nx_Drafting_Records, EveryFieldComesBackInAnotherProcess)
+{
+    make_part();
+    const std::string expected = describe(part_);
+    // Spot checks of the description itself: the plane, the views and what no pieces give.
+    EXPECT_NE(expected.find("26/15 DIM_1 color=5 view=TOP arc_flags=1,0"), std::string::npos)
+        << expected;
+    EXPECT_NE(expected.find(" \"12.5 \"quoted\"\" \"<$s>X\\back\" drawing= "
+                            "matrix=0,1,0,-1,0,0,0,0,1 origin=1,2,3.25 preferences=0,4,7.5,RR"),
+              std::string::npos)
+        << expected;
+    EXPECT_NE(expected.find("inspection=1\n26/15  color="), std::string::npos);
+    EXPECT_NE(expected.find("view= arc_flags= arcs= arrow_types= arrows= segments=0,0 lines= "
+                            "text_flags= texts= drawing=SH1 matrix=1,0,0,0,1,0,0,0,1 "
+                            "origin=0,0,0"),
+              std::string::npos)
+        << expected;
+    EXPECT_NE(expected.find("26/1  color="), std::string::npos);
+    EXPECT_NE(expected.find("preferences=0,3,2,R3,DIA inspection=1\n"), std::string::npos);
+    EXPECT_NE(expected.find("25/7  color=" + std::to_string(NX_DEFAULT_COLOR) + " view=SH1@0"),
+              std::string::npos);
+    EXPECT_NE(expected.find("25/1  color="), std::string::npos);
+    EXPECT_NE(expected.find("preferences=0,2,1,RN,DIA\n"), std::string::npos);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
+    EXPECT_EQ(nx_test::reopened_in_child("Nx_Drafting_Records_Child", path("drafting.prt"),
+                                         path("child.txt")),
+              expected);
+}
+
+// The text with the first occurrence of what replaced by with; the text unchanged when absent.
+std::string replaced(std::string text, const std::string& what, const std::string& with)
+{
+    const size_t at = text.find(what);
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
+
+// The record line of the text that begins with the prefix (without its line end), or "".
+std::string line_of(const std::string& text, const std::string& prefix)
+{
+    const size_t at = text.find("\n" + prefix);
+    if (at == std::string::npos) return "";
+    return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+TEST_F(Nx_Drafting_Records, DamagedRecordsRefuseTheFileWithTheirLine)
+{
+    make_part();
+    const std::string good = saved();
+    const std::string dim = line_of(good, "assorted_parts id=");
+    const std::string string = line_of(good, "assorted_string ");
+    const std::string inspection = line_of(good, "dim_inspection ");
+    ASSERT_FALSE(dim.empty() || string.empty() || inspection.empty()) << good;
+    const size_t id_at = std::string("assorted_parts id=").size();
+    const std::string dim_id = dim.substr(id_at, dim.find(' ', id_at) - id_at);
+    // The drawing aid's record names its drawing.
+    const size_t aid_at = good.find("\nassorted_parts ", good.find(dim) + dim.size()) + 1;
+    const std::string aid = good.substr(aid_at, good.find('\n', aid_at) - aid_at);
+    const size_t drawing_at = aid.find(" drawing=@");
+    ASSERT_NE(drawing_at, std::string::npos) << aid;
+    const std::string drawing = aid.substr(drawing_at, aid.find(' ', drawing_at + 1) - drawing_at);
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    auto in_dim = [&](const std::string& what, const std::string& with) {
+        return replaced(good, dim, replaced(dim, what, with));
+    };
+    const Case cases[] = {
+        {in_dim("type=26", "type=27"), "bad assorted parts type"},
+        {in_dim("arcs=1,2,3,0,1.5,", "arcs=1,2,3,0,"), "counts do not match their values"},
+        {in_dim("arc_flags=1,0", "arc_flags=1"), "counts do not match their values"},
+        {in_dim("arrow_types=7,2", "arrow_types=7,2,1"), "counts do not match their values"},
+        {in_dim("arrow_types=7,2", "arrow_types=7,4294967296"),
+         "bad value of field \"arrow_types\""},
+        {in_dim("segments=1,2", "segments=1,3"), "counts do not match their values"},
+        {in_dim("segments=1,2", "segments=-1,4"), "counts do not match their values"},
+        {in_dim("segments=1,2", "segments=1,2147483648"), "bad value of field \"segments\""},
+        {in_dim("segments=1,2", "segments=1,2,0,-5"), "counts do not match their values"},
+        {in_dim("text_flags=1,1", "text_flags=1"), "counts do not match their values"},
+        {in_dim("arcs=1,", "arcs=nan,"), ""},
+        {in_dim("lines=0,", "lines=inf,"), ""},
+        {in_dim("matrix=0,1,0,", "matrix=0,2,0,"), "bad assorted parts plane"},
+        {replaced(good, aid, replaced(aid, drawing, " drawing=@1")), "@1 names no drawing"},
+        {replaced(good, string + "\n", ""), "fewer strings than texts"},
+        {replaced(good, string + "\n", string + "\n" + string + "\n" + string + "\n"),
+         "more strings than texts"},
+        {replaced(good, string, "assorted_string of=@1 text=\"x\""),
+         "names no assorted parts object"},
+        {replaced(good, inspection, inspection + "\n" + inspection), "a second inspection type"},
+        {replaced(good, inspection, replaced(inspection, "type=1", "type=2")),
+         "bad inspection type"},
+        {replaced(good, inspection, replaced(inspection, "of=@" + dim_id, "of=@1")),
+         "names no dimension"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.reason);
+        ASSERT_NE(k.text, good);
+        tag_t part = 7;
+        std::string message;
+        EXPECT_EQ(nx_load_part_text(k.text.data(), k.text.size(), "bad.prt", &part, &message),
+                  NX_status_file_damaged);
+        EXPECT_EQ(part, NULL_TAG);
+        EXPECT_NE(message.find(k.reason), std::string::npos) << message;
+        EXPECT_NE(message.find("bad.prt: line "), std::string::npos) << message;
+    }
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(good.data(), good.size(), "good.prt", &part, &message), 0)
+        << message;
+}
+
+TEST_F(Nx_Drafting_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
+{
+    const std::string dir = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
+    const std::string text = quillon_test::read_all(dir + "assorted_parts.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "seed.prt", &part, &message), 0)
+        << message;
+    EXPECT_NE(describe(part).find("25/7  color="), std::string::npos);
+    const std::string bad = quillon_test::read_all(dir + "assorted_parts_bad_segments.prt");
+    tag_t other = 7;
+    EXPECT_EQ(nx_load_part_text(bad.data(), bad.size(), "bad.prt", &other, &message),
+              NX_status_file_damaged);
+    EXPECT_EQ(other, NULL_TAG);
+    EXPECT_NE(message.find("counts do not match their values"), std::string::npos) << message;
+}
+
+} // namespace
