@@ -20,7 +20,6 @@
 #include "nx/write/dimensions/dimension_3d.h"
 #include "nx/write/dimensions/dimension_3d_attributes.h"
 #include "nx/write/dimensions/dimension_3d_pieces.h"
-#include "nx/write/dimensions/fsol_graphics.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
@@ -72,14 +71,6 @@ GCO_Dim2_Term_Symbol symbol(int type, int sub_type, double angle = 0, double len
     s.length = length;
     s.position = Vec2{10, 20};
     return s;
-}
-
-// The pieces helpers are the assorted sets' own: until they are built they add nothing.
-bool assorted_pieces_built()
-{
-    Assorted_Sets s;
-    add_assorted_line(s, 0, 0, 1, 1);
-    return !s.lines.empty();
 }
 
 // ---- the pieces
@@ -251,7 +242,6 @@ TEST(Dimension3dPieces, ABasicValueLosesTheFramesItsBoxDraws)
 
 TEST(Dimension3dPieces, ArrowsGraphicsAndArcsGoIntoTheSets)
 {
-    if (!assorted_pieces_built()) GTEST_SKIP() << "the assorted pieces are not built yet";
     GCO_Dimension2* d = create_dimension2(GCO_DIM2_LINEAR_STYLED);
     GCO_Dim2_Term_Symbol* t = add_symbol(d, TERM_TRIANGLE, TERM_FILLED, 10, 20);
     t->angle = 90;
@@ -563,10 +553,9 @@ TEST_F(Dimension3d, TheRecordIsMarkedAndTracedAndItsTextsReported)
     int row = 0;
     EXPECT_NE(find_attribute(slots(), id, GCO_ATTR_SPACING_ADJUSTED_CODE, &row), 0);
     EXPECT_TRUE(has(text, "DEBG : Begin create_3d_non_associative_dimension2_ug\n"));
-    if (!assorted_pieces_built()) {
-        EXPECT_TRUE(has(text, "DEBG : End create_3d_non_associative_dimension2_ug [-1]\n"));
-        EXPECT_TRUE(has(text, "Error creating non-associative UG dimension \n"));
-    }
+    // Made from its graphics, though its text is lost.
+    EXPECT_TRUE(has(text, "DEBG : End create_3d_non_associative_dimension2_ug [0]\n")) << text;
+    EXPECT_NE(tag, NULL_TAG);
     // The text rows are not built yet: reported, and the write fails.
     EXPECT_TRUE(has(text, "Error - No text rows for text 0 of dimension " + std::to_string(id) +
                               " - text left out\n"))
@@ -641,7 +630,6 @@ TEST_F(Dimension3dNames, NamesAndDatumReferencesBecomeStringAttributes)
 {
     GCO_Dimension2* d = annotation();
     add_datum(d, 12, DATUM_FACE);
-    add_datum(d, -1, DATUM_EDGE); // names no source entity
     add_datum(d, 40, DATUM_EDGE);
     const int id = add_annotation(d);
     ASSERT_EQ(add_named_text_attribute(slots(), id, GCO_ATTR_ANNOTATION_NAME_CODE, "NAME", "DIM-7"),
@@ -654,8 +642,7 @@ TEST_F(Dimension3dNames, NamesAndDatumReferencesBecomeStringAttributes)
     EXPECT_EQ(attribute("annotation_name"), "DIM-7");
     EXPECT_EQ(attribute("annotation_user_name"), "Hole size");
     EXPECT_EQ(attribute("Associated_step_entity_name_1"), "#12");
-    EXPECT_EQ(attribute("Associated_step_entity_name_2"), "");
-    EXPECT_EQ(attribute("Associated_step_entity_name_3"), "#40");
+    EXPECT_EQ(attribute("Associated_step_entity_name_2"), "#40");
     EXPECT_EQ(attribute("Associated_entity_type"), ""); // only with the type marker
     EXPECT_EQ(attribute_count(), 4);
 }
@@ -699,6 +686,18 @@ TEST_F(Dimension3dNames, WithoutTheSourceAttributesNothingIsAssigned)
     const int id = add_annotation(d);
     assign_dim3d_names_ug(slots(), id, *d, target_);
     EXPECT_EQ(attribute_count(), 0);
+
+    // Datums that name no source entity are passed over; the numbers stay the datums' own.
+    GCO_Dimension2* e = annotation();
+    add_datum(e, -1, DATUM_FACE);
+    add_datum(e, 0, DATUM_EDGE);
+    add_datum(e, 7, DATUM_EDGE);
+    const int other = add_annotation(e);
+    ASSERT_EQ(add_named_int_attribute(slots(), other, GCO_ATTR_ASSOCIATED_TYPE_CODE, "T", 1), 0);
+    assign_dim3d_names_ug(slots(), other, *e, target_);
+    EXPECT_EQ(attribute("Associated_step_entity_name_3"), "#7");
+    EXPECT_EQ(attribute("Associated_entity_type"), "EDGE");
+    EXPECT_EQ(attribute_count(), 2);
 }
 
 TEST_F(Dimension3dNames, PmiChecksAndExtentPointsAreMadeOnRequest)
@@ -775,7 +774,6 @@ TEST_F(Dimension3dNames, AUnicodeTextAloneIsShownWithoutAMeasurement)
 
 TEST_F(Dimension3d, TheAnnotationIsMadeInItsTextPlaneIndependentOfViews)
 {
-    if (!assorted_pieces_built()) GTEST_SKIP() << "the assorted pieces are not built yet";
     const int id = add_annotation(annotation());
     const tag_t before = wcs();
     const int csys_before = count_of(UF_coordinate_system_type);
@@ -825,7 +823,6 @@ TEST_F(Dimension3d, TheAnnotationIsMadeInItsTextPlaneIndependentOfViews)
 
 TEST_F(Dimension3d, AViewFlagOfZeroOrMoreLeavesTheAnnotationInTheWorkView)
 {
-    if (!assorted_pieces_built()) GTEST_SKIP() << "the assorted pieces are not built yet";
     const int id = add_annotation(annotation());
     tag_t tag = NULL_TAG;
     messages([&] { EXPECT_EQ(write(id, &tag, 0), 0); });
@@ -838,11 +835,6 @@ TEST_F(Dimension3d, AViewFlagOfZeroOrMoreLeavesTheAnnotationInTheWorkView)
 
 TEST_F(Dimension3d, ExpandedFillsAreDumpedWithTheDimensionDiagnostics)
 {
-    if (!assorted_pieces_built()) GTEST_SKIP() << "the assorted pieces are not built yet";
-    // An annotation with text lines and nothing to expand: 0 once the expansion is built.
-    const int probe = add_annotation(annotation());
-    if (expand_dim2_fsol_graphics(slots(), block_.num_ents, probe) != 0)
-        GTEST_SKIP() << "the fsol expansion is not built yet";
     GCO_Fsol* f = create_fsol(GCO_FSOL_SIZES, 3, 1);
     const double points[9] = {0, 0, 0, 4, 0, 0, 0, 3, 0};
     std::copy(points, points + 9, f->points);
@@ -877,7 +869,6 @@ TEST_F(Dimension3d, ExpandedFillsAreDumpedWithTheDimensionDiagnostics)
 
 TEST_F(Dimension3d, WithoutAppearanceItIsADraftingAidAndRenderedOnesHaveNoStrings)
 {
-    if (!assorted_pieces_built()) GTEST_SKIP() << "the assorted pieces are not built yet";
     GCO_Dimension2* d = annotation();
     free_dim2_appearance(&d->appearance);
     d->sub_type = DIM2_SUB_RENDERED;
@@ -901,7 +892,6 @@ TEST_F(Dimension3d, WithoutAppearanceItIsADraftingAidAndRenderedOnesHaveNoString
 
 TEST_F(Dimension3d, TheCreatedAnnotationCarriesTheDatumNames)
 {
-    if (!assorted_pieces_built()) GTEST_SKIP() << "the assorted pieces are not built yet";
     GCO_Dimension2* d = annotation();
     d->sub_type = DIM2_SUB_RENDERED;
     for (int he_id : {12, 40}) {
