@@ -88,16 +88,23 @@ public:
         if (csys_ != NULL_TAG) {
             const tag_t csys = csys_;
             csys_ = NULL_TAG;
-            const int status = UF_OBJ_delete_object(csys);
-            if (status != 0) {
-                print_error_message("Error %d deleting coordinate system UG tag %d \n", status,
-                                    csys);
-                fail_write();
-            }
+            // Its matrix is an object of its own: it goes too, or every annotation leaves one.
+            tag_t matrix = NULL_TAG;
+            if (UF_CSYS_ask_matrix_of_object(csys, &matrix) != 0) matrix = NULL_TAG;
+            if (remove(csys) && matrix != NULL_TAG) remove(matrix);
         }
     }
 
 private:
+    static bool remove(tag_t object)
+    {
+        const int status = UF_OBJ_delete_object(object);
+        if (status == 0) return true;
+        print_error_message("Error %d deleting coordinate system UG tag %d \n", status, object);
+        fail_write();
+        return false;
+    }
+
     tag_t csys_ = NULL_TAG;
     tag_t saved_ = NULL_TAG;
     bool changed_ = false;

@@ -43,17 +43,12 @@ Vec3 column(const Mat3& m, int c)
     return Vec3{m.m[0][c], m.m[1][c], m.m[2][c]};
 }
 
-double dot(const Vec3& a, const Vec3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 // A model point in plane coordinates.
 void to_plane(const Dim3d_Plane& plane, const Vec3& p, double* x, double* y)
 {
     const Vec3 d{p.x - plane.origin.x, p.y - plane.origin.y, p.z - plane.origin.z};
-    *x = dot(d, column(plane.axes, 0));
-    *y = dot(d, column(plane.axes, 1));
+    *x = point_dot(d, column(plane.axes, 0));
+    *y = point_dot(d, column(plane.axes, 1));
 }
 
 void fail_write()
@@ -230,10 +225,10 @@ Dim3d_Arc dim3d_conic_arc(const GCO_Conic& c, const Dim3d_Plane& plane)
     // The angle of the conic's own x axis in the plane; a conic facing away from the plane's
     // normal runs clockwise there.
     const Vec3 x = column(plane.axes, 0), y = column(plane.axes, 1), z = column(plane.axes, 2);
-    const double turn = std::atan2(dot(c0, y), dot(c0, x));
+    const double turn = std::atan2(point_dot(c0, y), point_dot(c0, x));
     Vec3 normal;
     vec_cross(c0, c1, &normal);
-    if (dot(normal, z) < 0) {
+    if (point_dot(normal, z) < 0) {
         a.start = turn - c.end_angle;
         a.end = turn - c.start_angle;
     } else {

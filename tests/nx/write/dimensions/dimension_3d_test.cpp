@@ -15,6 +15,7 @@
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/attributes.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/topology_records.h"
 #include "nx/write/dimensions/assorted_sets.h"
 #include "nx/write/dimensions/dimension_3d.h"
 #include "nx/write/dimensions/dimension_3d_attributes.h"
@@ -70,14 +71,6 @@ GCO_Dim2_Term_Symbol symbol(int type, int sub_type, double angle = 0, double len
     s.length = length;
     s.position = Vec2{10, 20};
     return s;
-}
-
-// The pieces helpers are the assorted sets' own: until they are built they add nothing.
-bool assorted_pieces_built()
-{
-    Assorted_Sets s;
-    add_assorted_line(s, 0, 0, 1, 1);
-    return !s.lines.empty();
 }
 
 // ---- the pieces
@@ -249,7 +242,6 @@ TEST(Dimension3dPieces, ABasicValueLosesTheFramesItsBoxDraws)
 
 TEST(Dimension3dPieces, ArrowsGraphicsAndArcsGoIntoTheSets)
 {
-    if (!assorted_pieces_built()) GTEST_SKIP() << "the assorted pieces are not built yet";
     GCO_Dimension2* d = create_dimension2(GCO_DIM2_LINEAR_STYLED);
     GCO_Dim2_Term_Symbol* t = add_symbol(d, TERM_TRIANGLE, TERM_FILLED, 10, 20);
     t->angle = 90;
@@ -478,17 +470,20 @@ TEST_F(Dimension3d, TheWcsIsTheCallersAgainOnEveryWayOut)
     struct Case {
         const char* faults;
         std::string message;
+        bool csys_refused = false;
     };
     const Case cases[] = {
         {"UF_DRF_create_assortpart_dim=ifail:947004@1",
          "Error creating non-associative UG dimension \n"},
         {"UF_CSYS_ask_wcs=ifail:947004@1", "asking WCS - "},
         {"UF_CSYS_set_wcs=ifail:947004@1", "setting WCS - "},
+        {"UF_CSYS_create_csys=ifail:947004@1", "creating CSYS - ", true},
     };
     for (const Case& c : cases) {
         const int id = add_annotation(annotation());
         const tag_t before = wcs();
         const int csys_before = count_of(UF_coordinate_system_type);
+        const int matrices_before = count_of(NX_matrix_type);
         run_status.write_status = 0;
         ASSERT_EQ(nx_inject_faults(c.faults), 0);
         tag_t tag = 99;
@@ -498,6 +493,10 @@ TEST_F(Dimension3d, TheWcsIsTheCallersAgainOnEveryWayOut)
         EXPECT_EQ(tag, NULL_TAG) << c.faults;
         EXPECT_EQ(wcs(), before) << c.faults;
         EXPECT_EQ(count_of(UF_coordinate_system_type), csys_before) << c.faults;
+        // create_csys_ug keeps the matrix of a coordinate system NX refused.
+        if (!c.csys_refused) {
+            EXPECT_EQ(count_of(NX_matrix_type), matrices_before) << c.faults;
+        }
         EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED) << c.faults;
     }
 }
@@ -554,10 +553,9 @@ TEST_F(Dimension3d, TheRecordIsMarkedAndTracedAndItsTextsReported)
     int row = 0;
     EXPECT_NE(find_attribute(slots(), id, GCO_ATTR_SPACING_ADJUSTED_CODE, &row), 0);
     EXPECT_TRUE(has(text, "DEBG : Begin create_3d_non_associative_dimension2_ug\n"));
-    if (!assorted_pieces_built()) {
-        EXPECT_TRUE(has(text, "DEBG : End create_3d_non_associative_dimension2_ug [-1]\n"));
-        EXPECT_TRUE(has(text, "Error creating non-associative UG dimension \n"));
-    }
+    // Made from its graphics, though its text is lost.
+    EXPECT_TRUE(has(text, "DEBG : End create_3d_non_associative_dimension2_ug [0]\n")) << text;
+    EXPECT_NE(tag, NULL_TAG);
     // The text rows are not built yet: reported, and the write fails.
     EXPECT_TRUE(has(text, "Error - No text rows for text 0 of dimension " + std::to_string(id) +
                               " - text left out\n"))
@@ -632,7 +630,6 @@ TEST_F(Dimension3dNames, NamesAndDatumReferencesBecomeStringAttributes)
 {
     GCO_Dimension2* d = annotation();
     add_datum(d, 12, DATUM_FACE);
-    add_datum(d, -1, DATUM_EDGE); // names no source entity
     add_datum(d, 40, DATUM_EDGE);
     const int id = add_annotation(d);
     ASSERT_EQ(add_named_text_attribute(slots(), id, GCO_ATTR_ANNOTATION_NAME_CODE, "NAME", "DIM-7"),
@@ -645,8 +642,7 @@ TEST_F(Dimension3dNames, NamesAndDatumReferencesBecomeStringAttributes)
     EXPECT_EQ(attribute("annotation_name"), "DIM-7");
     EXPECT_EQ(attribute("annotation_user_name"), "Hole size");
     EXPECT_EQ(attribute("Associated_step_entity_name_1"), "#12");
-    EXPECT_EQ(attribute("Associated_step_entity_name_2"), "");
-    EXPECT_EQ(attribute("Associated_step_entity_name_3"), "#40");
+    EXPECT_EQ(attribute("Associated_step_entity_name_2"), "#40");
     EXPECT_EQ(attribute("Associated_entity_type"), ""); // only with the type marker
     EXPECT_EQ(attribute_count(), 4);
 }
@@ -690,6 +686,18 @@ TEST_F(Dimension3dNames, WithoutTheSourceAttributesNothingIsAssigned)
     const int id = add_annotation(d);
     assign_dim3d_names_ug(slots(), id, *d, target_);
     EXPECT_EQ(attribute_count(), 0);
+
+    // Datums that name no source entity are passed over; the numbers stay the datums' own.
+    GCO_Dimension2* e = annotation();
+    add_datum(e, -1, DATUM_FACE);
+    add_datum(e, 0, DATUM_EDGE);
+    add_datum(e, 7, DATUM_EDGE);
+    const int other = add_annotation(e);
+    ASSERT_EQ(add_named_int_attribute(slots(), other, GCO_ATTR_ASSOCIATED_TYPE_CODE, "T", 1), 0);
+    assign_dim3d_names_ug(slots(), other, *e, target_);
+    EXPECT_EQ(attribute("Associated_step_entity_name_3"), "#7");
+    EXPECT_EQ(attribute("Associated_entity_type"), "EDGE");
+    EXPECT_EQ(attribute_count(), 2);
 }
 
 TEST_F(Dimension3dNames, PmiChecksAndExtentPointsAreMadeOnRequest)
@@ -766,13 +774,14 @@ TEST_F(Dimension3dNames, AUnicodeTextAloneIsShownWithoutAMeasurement)
 
 TEST_F(Dimension3d, TheAnnotationIsMadeInItsTextPlaneIndependentOfViews)
 {
-    if (!assorted_pieces_built()) GTEST_SKIP() << "the assorted pieces are not built yet";
     const int id = add_annotation(annotation());
     const tag_t before = wcs();
     const int csys_before = count_of(UF_coordinate_system_type);
+    const int matrices_before = count_of(NX_matrix_type);
     tag_t tag = NULL_TAG;
     messages([&] { EXPECT_EQ(write(id, &tag), 0); });
     ASSERT_NE(tag, NULL_TAG);
+    EXPECT_EQ(count_of(NX_matrix_type), matrices_before);
     int type = 0, subtype = 0;
     ASSERT_EQ(UF_OBJ_ask_type_and_subtype(tag, &type, &subtype), 0);
     EXPECT_EQ(type, UF_dimension_type);
@@ -812,9 +821,54 @@ TEST_F(Dimension3d, TheAnnotationIsMadeInItsTextPlaneIndependentOfViews)
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
 }
 
+TEST_F(Dimension3d, AViewFlagOfZeroOrMoreLeavesTheAnnotationInTheWorkView)
+{
+    const int id = add_annotation(annotation());
+    tag_t tag = NULL_TAG;
+    messages([&] { EXPECT_EQ(write(id, &tag, 0), 0); });
+    int dependent = 0;
+    char view[UF_OBJ_NAME_BUFSIZE] = "";
+    ASSERT_EQ(uc6409(tag, &dependent, view), 0);
+    EXPECT_EQ(dependent, 1);
+    EXPECT_NE(std::string(view), "");
+}
+
+TEST_F(Dimension3d, ExpandedFillsAreDumpedWithTheDimensionDiagnostics)
+{
+    GCO_Fsol* f = create_fsol(GCO_FSOL_SIZES, 3, 1);
+    const double points[9] = {0, 0, 0, 4, 0, 0, 0, 3, 0};
+    std::copy(points, points + 9, f->points);
+    f->facets[0].nloops = 1;
+    f->facets[0].loops = static_cast<int32_t*>(gco_malloc(4 * sizeof(int32_t)));
+    const int32_t loop[4] = {3, 0, 1, 2};
+    std::copy(loop, loop + 4, f->facets[0].loops);
+    const int fsol = add(GCO_FSOL, f);
+    GCO_Dimension2* d = annotation();
+    GCO_Dim2_Graphics* g = graphics_of(DIM2_GEOM_FSOL);
+    g->dim_graphics.dim_fsol = fsol;
+    add_graphics(d, g);
+    const int id = add_annotation(d);
+    nx_write_settings.dim_diags = NX_DIM_DIAGS_ON;
+    tag_t tag = NULL_TAG;
+    const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+    EXPECT_TRUE(
+        has(text, "INFO : Dim " + std::to_string(id) + " (after Fsol graphic lines added\n"))
+        << text;
+    EXPECT_TRUE(has(text, "----------- ZID DIMENSION2 OBJECT STRUCTURE ----------\n"));
+    EXPECT_FALSE(has(text, "Filled Polyline PMI via Fsol NOT supported")) << text;
+    // The line and the triangle's three edges; the arc stays an arc.
+    UF_DRF_assortpart_arc_t arcs;
+    UF_DRF_assortpart_arrow_t arrows;
+    UF_DRF_assortpart_line_t lines;
+    UF_DRF_assortpart_text_t texts;
+    ASSERT_EQ(nx_ask_assorted_parts(tag, &arcs, &arrows, &lines, &texts), 0);
+    EXPECT_EQ(lines.count, 4);
+    EXPECT_EQ(arcs.count, 1);
+    nx_free_assorted_parts(&arcs, &arrows, &lines, &texts);
+}
+
 TEST_F(Dimension3d, WithoutAppearanceItIsADraftingAidAndRenderedOnesHaveNoStrings)
 {
-    if (!assorted_pieces_built()) GTEST_SKIP() << "the assorted pieces are not built yet";
     GCO_Dimension2* d = annotation();
     free_dim2_appearance(&d->appearance);
     d->sub_type = DIM2_SUB_RENDERED;
@@ -838,7 +892,6 @@ TEST_F(Dimension3d, WithoutAppearanceItIsADraftingAidAndRenderedOnesHaveNoString
 
 TEST_F(Dimension3d, TheCreatedAnnotationCarriesTheDatumNames)
 {
-    if (!assorted_pieces_built()) GTEST_SKIP() << "the assorted pieces are not built yet";
     GCO_Dimension2* d = annotation();
     d->sub_type = DIM2_SUB_RENDERED;
     for (int he_id : {12, 40}) {
