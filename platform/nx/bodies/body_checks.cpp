@@ -477,17 +477,6 @@ std::vector<UF_BREP_state_t> heal_states(const std::vector<Kernel_Fault>& before
     return states;
 }
 
-template <typename T>
-bool hand_out(const std::vector<T>& values, T** out)
-{
-    *out = nullptr;
-    if (values.empty()) return true;
-    *out = static_cast<T*>(allocate(values.size() * sizeof(T)));
-    if (*out == nullptr) return false;
-    std::copy(values.begin(), values.end(), *out);
-    return true;
-}
-
 } // namespace
 
 int nx::body_check_states(int kernel_body, std::vector<int>* codes)

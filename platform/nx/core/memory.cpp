@@ -80,13 +80,3 @@ int UF_EVAL_free(UF_EVAL_p_t evaluator)
     if (evaluator == nullptr) return NX_status_null_argument;
     return nx::release(evaluator) ? 0 : NX_status_bad_value;
 }
-
-bool nx::hand_out_tags(const std::vector<tag_t>& tags, tag_t** out)
-{
-    *out = nullptr;
-    if (tags.empty()) return true;
-    *out = static_cast<tag_t*>(allocate(tags.size() * sizeof(tag_t)));
-    if (*out == nullptr) return false;
-    std::copy(tags.begin(), tags.end(), *out);
-    return true;
-}

@@ -4,6 +4,7 @@
 
 #include "platform/nx/nx_tokens.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -16,7 +17,21 @@ bool owns(const void* data);
 // The size of a block given (0 for a pointer never given): what an array handed back holds.
 std::size_t owned_size(const void* data);
 bool release(void* data); // false for a pointer not given (nothing freed)
-// A copy of the tags into *out (null for none); false, *out null, when memory runs out.
-bool hand_out_tags(const std::vector<tag_t>& tags, tag_t** out);
+// A copy of the values into a block of ours in *out (null for none); false, *out null, when
+// memory runs out.
+template <typename T>
+bool hand_out(const std::vector<T>& values, T** out)
+{
+    *out = nullptr;
+    if (values.empty()) return true;
+    *out = static_cast<T*>(allocate(values.size() * sizeof(T)));
+    if (*out == nullptr) return false;
+    std::copy(values.begin(), values.end(), *out);
+    return true;
+}
+inline bool hand_out_tags(const std::vector<tag_t>& tags, tag_t** out)
+{
+    return hand_out(tags, out);
+}
 
 } // namespace nx

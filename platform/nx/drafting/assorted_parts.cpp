@@ -192,18 +192,6 @@ const Object* assorted_of(tag_t tag, int* status)
     return o;
 }
 
-// A new array holding the values (null for none); false when memory runs out.
-template <typename T>
-bool hand_out(const std::vector<T>& values, T** out)
-{
-    *out = nullptr;
-    if (values.empty()) return true;
-    *out = static_cast<T*>(allocate(values.size() * sizeof(T)));
-    if (*out == nullptr) return false;
-    std::copy(values.begin(), values.end(), *out);
-    return true;
-}
-
 bool hand_out_strings(const std::vector<std::string>& strings, char*** out)
 {
     *out = nullptr;
