@@ -92,19 +92,10 @@ void write_blend_lines(tag_t part, std::ofstream& out)
 
 void describe_rounded_part(const char* part_file, const char* out_file)
 {
-    Nx_Start_Options options;
-    options.ignore_environment = true;
-    ASSERT_EQ(nx_start(&options), 0);
-    tag_t part = NULL_TAG;
-    UF_PART_load_status_t status;
-    const int opened = UF_PART_open(part_file, &part, &status);
-    if (opened != 0) nx_stop();
-    ASSERT_EQ(opened, 0);
-    std::ofstream out(out_file);
-    host_part_lines::write_part_lines(part, out);
-    write_blend_lines(part, out);
-    UF_PART_close_all();
-    nx_stop();
+    host_part_lines::describe_part_with(part_file, out_file, [](tag_t part, std::ofstream& out) {
+        host_part_lines::write_part_lines(part, out);
+        write_blend_lines(part, out);
+    });
 }
 
 struct Written {

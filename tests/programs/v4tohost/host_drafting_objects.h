@@ -20,6 +20,7 @@
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
+#include "tests/programs/v4tohost/host_part_lines.h"
 #include "tests/programs/v4tohost/host_part_records.h"
 
 namespace host_drafting_objects {
@@ -143,18 +144,7 @@ inline void write_part_objects(tag_t part, std::ostream& out)
 // The child's work: the part opened in a fresh session, its objects written to out_file.
 inline void describe_part(const char* part_file, const char* out_file)
 {
-    Nx_Start_Options options;
-    options.ignore_environment = true;
-    ASSERT_EQ(nx_start(&options), 0);
-    tag_t part = NULL_TAG;
-    UF_PART_load_status_t status;
-    const int opened = UF_PART_open(part_file, &part, &status);
-    if (opened != 0) nx_stop();
-    ASSERT_EQ(opened, 0);
-    std::ofstream out(out_file);
-    write_part_objects(part, out);
-    UF_PART_close_all();
-    nx_stop();
+    host_part_lines::describe_part_with(part_file, out_file, write_part_objects);
 }
 
 // The child's lines back as objects.

@@ -64,8 +64,10 @@ inline void write_part_lines(tag_t part, std::ofstream& out)
     }
 }
 
-// The child's work: the part opened in a fresh session, its lines written to out_file.
-inline void describe_part(const char* part_file, const char* out_file)
+// A child's work: the part opened in a fresh session, what write(part, out) gives of it written
+// to out_file.
+template <typename Write>
+inline void describe_part_with(const char* part_file, const char* out_file, Write write)
 {
     Nx_Start_Options options;
     options.ignore_environment = true;
@@ -76,9 +78,15 @@ inline void describe_part(const char* part_file, const char* out_file)
     if (opened != 0) nx_stop();
     ASSERT_EQ(opened, 0);
     std::ofstream out(out_file);
-    write_part_lines(part, out);
+    write(part, out);
     UF_PART_close_all();
     nx_stop();
+}
+
+// The child's work: the part's lines.
+inline void describe_part(const char* part_file, const char* out_file)
+{
+    describe_part_with(part_file, out_file, write_part_lines);
 }
 
 } // namespace host_part_lines
