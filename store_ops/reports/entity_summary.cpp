@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "gco/drafting/capture_view.h"
-#include "store_ops/reports/entity_colour.h"
-#include "store_ops/reports/entity_listings.h"
-#include "store_ops/reports/surface_check_summary.h"
 #include "gco/store/attributes.h"
 #include "gco/store/curve_records.h"
-#include "gco/store/tables/drafting_codes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"
 #include "runtime/settings.h"
+#include "store_ops/reports/entity_colour.h"
+#include "store_ops/reports/entity_listings.h"
+#include "store_ops/reports/surface_check_summary.h"
 
 void (*entity_summary_followups)(GCO_Block* block, int* count) = nullptr;
 
