@@ -922,4 +922,48 @@ TEST_F(Dimension3d, TheCreatedAnnotationCarriesTheDatumNames)
     EXPECT_EQ(wcs(), before);
 }
 
+TEST_F(Dimension3d, ACircularConicAndALinearPcurveOfTheModelAreDrawnInThePlane)
+{
+    // The conic lies in the plane x = 4 in the plane's own frame: its vertex (2, 3, 0) is the
+    // model point (0, 2, 3) whose plane coordinates are (2, 3); its angles are not turned.
+    GCO_Conic* arc = conic(CONIC_KIND_ARC, 0.5, 1.0, 1.5, 1.5);
+    arc->orient = axes_of(PLANE_X, PLANE_Y, PLANE_Z);
+    arc->vertex = Vec3{2, 3, 0};
+    const int arc_id = add(GCO_CONIC, arc);
+    // Poles plus origin (4, 1, 1) are the model points (4, 1, 1), (4, 3, 1), (4, 3, 4): in the
+    // plane (1, 1), (3, 1), (3, 4), one line entry of two segments.
+    const double origin[3] = {4, 1, 1};
+    const int pcurve_id =
+        add(GCO_PCURVE, nurbs(1, {0, 0, 0, 1, 0, 2, 0, 1, 0, 2, 3, 1}, {0, 1, 2}, origin));
+
+    GCO_Dimension2* d = create_dimension2(GCO_DIM2_LINEAR_STYLED);
+    GCO_Dim2_Graphics* g = graphics_of(DIM2_GEOM_CONIC);
+    g->dim_graphics.dim_conic = arc_id;
+    add_graphics(d, g);
+    g = graphics_of(DIM2_GEOM_PCURVE);
+    g->dim_graphics.dim_pcurve = pcurve_id;
+    add_graphics(d, g);
+    add_symbol(d, TERM_UNDEFINED, TERM_VARIANT_NONE, 1, 2);
+    const int id = add_annotation(d);
+
+    Assorted_Sets sets;
+    run_status.write_status = 0;
+    const std::string text = messages([&] {
+        add_dim3d_arrows(*d, id, sets);
+        add_dim3d_graphics(slots(), block_.num_ents, id, *d, side_plane(), sets);
+    });
+    EXPECT_TRUE(has(text, "Warning - Dimension " + std::to_string(id) +
+                              " Symbol 0 - processed as graphics\n"))
+        << text;
+    EXPECT_TRUE(sets.arrow_types.empty());
+    const std::vector<double> arcs = {2, 3, 1.5, 0.5, 1.0};
+    ASSERT_EQ(sets.arcs.size(), arcs.size());
+    for (size_t k = 0; k < arcs.size(); ++k) EXPECT_NEAR(sets.arcs[k], arcs[k], TOL) << k;
+    EXPECT_EQ(sets.line_segments, (std::vector<int>{2}));
+    const std::vector<double> lines = {1, 1, 3, 1, 3, 1, 3, 4};
+    ASSERT_EQ(sets.lines.size(), lines.size());
+    for (size_t k = 0; k < lines.size(); ++k) EXPECT_NEAR(sets.lines[k], lines[k], TOL) << k;
+    EXPECT_EQ(run_status.write_status, 0) << text;
+}
+
 } // namespace
