@@ -36,18 +36,20 @@ constexpr size_t VALUE_COLUMN = 8 + 40 + 3;
 constexpr int UNPRINTED_INTEGER = 777;
 constexpr double UNPRINTED_REAL = 999.25;
 
-// MPR n is n + 0.5 but for a few that show %g's forms.
+// MPR n is n + 0.5 but for a few that show %g's forms: a negative fraction, an exponent, whole
+// numbers and zero.
+struct Shown_Real {
+    int number;
+    double value;
+};
+constexpr Shown_Real shown_reals[] = {{2, -0.01},   {3, 1e-7}, {4, 45},
+                                      {5, 1234567}, {6, 0},    {10, 0.125}};
+
 double dump_real(int n)
 {
-    switch (n) {
-    case 2: return -0.01;
-    case 3: return 1e-7;
-    case 4: return 45;
-    case 5: return 1234567;
-    case 6: return 0;
-    case 10: return 0.125;
-    default: return n + 0.5;
-    }
+    for (const Shown_Real& r : shown_reals)
+        if (r.number == n) return r.value;
+    return n + 0.5;
 }
 
 std::string fixture_text(const char* name)
