@@ -8,6 +8,7 @@
 #include "gco/store/records.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/write/dimensions/assorted_sets.h"
+#include "nx/write/dimensions/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/text/pending_text_writers.h"
@@ -67,14 +68,6 @@ int failed()
     print_error_message("Error creating non-associative UG dimension \n");
     record_loss();
     return -1;
-}
-
-const GCO_Data* slot_of(const GCO_Data* slots, int count, int id, int type)
-{
-    if (slots == nullptr || id < 0 || id >= count) return nullptr;
-    const GCO_Data& s = slots[id];
-    if (s.header == nullptr || s.header->entity_type != type || s.entity == nullptr) return nullptr;
-    return &s;
 }
 
 // The graphics the symbol's list names, marked as drawn by its arrow. An entry naming no
@@ -230,20 +223,19 @@ int create_non_associative_dimension2_ug(GCO_Data* slots, int count, int id, int
 {
     if (tag == nullptr) return failed();
     *tag = NULL_TAG;
-    const GCO_Data* dim_slot = slot_of(slots, count, id, GCO_DIMENSION2);
-    if (dim_slot == nullptr) {
+    auto* d = slot_record<GCO_Dimension2>(slots, count, id, GCO_DIMENSION2);
+    if (d == nullptr) {
         print_error_message("Error - Dimension %d is not a dimension2 entity\n", id);
         return failed();
     }
-    auto* d = static_cast<GCO_Dimension2*>(dim_slot->entity);
     d->associative = DRAFT_NO;
-    const GCO_Data* sheet = slot_of(slots, count, drawing, GCO_DRAWING);
+    const auto* sheet = slot_record<const GCO_Drawing>(slots, count, drawing, GCO_DRAWING);
     if (sheet == nullptr) {
         print_error_message("Error - Drawing %d of dimension %d is not a drawing entity\n", drawing,
                             id);
         return failed();
     }
-    const Source src{d, id, static_cast<const GCO_Drawing*>(sheet->entity)->extents.min_extent};
+    const Source src{d, id, sheet->extents.min_extent};
     prepare(slots, count, src);
 
     Assorted_Sets sets;

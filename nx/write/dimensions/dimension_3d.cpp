@@ -12,6 +12,7 @@
 #include "nx/write/dimensions/dimension_3d_attributes.h"
 #include "nx/write/dimensions/dimension_3d_pieces.h"
 #include "nx/write/dimensions/fsol_graphics.h"
+#include "nx/write/dimensions/slot_records.h"
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
@@ -120,10 +121,7 @@ int end_routine(Plane_Wcs& wcs, int result)
 
 GCO_Dimension2* dimension_of(GCO_Data* slots, int count, int id)
 {
-    if (slots == nullptr || id < 0 || id >= count) return nullptr;
-    const GCO_Data& s = slots[id];
-    if (s.header == nullptr || s.header->entity_type != GCO_DIMENSION2) return nullptr;
-    return static_cast<GCO_Dimension2*>(s.entity);
+    return slot_record<GCO_Dimension2>(slots, count, id, GCO_DIMENSION2);
 }
 
 // Fills drawn as lines, the spacing refitted once per annotation, the text and colour

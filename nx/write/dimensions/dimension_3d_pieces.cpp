@@ -10,6 +10,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/entity_types.h"
+#include "nx/write/dimensions/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "runtime/messages.h"
@@ -56,17 +57,6 @@ void fail_write()
     run_status.write_status = RUN_STATUS_FAILED;
 }
 
-// The record of a model entity the annotation draws: null when the id lies outside the block or
-// names an entity of another kind, since the id comes from the file.
-template <class T>
-const T* drawn_entity(GCO_Data* slots, int count, int entity_id, int type)
-{
-    if (slots == nullptr || entity_id < 0 || entity_id >= count) return nullptr;
-    const GCO_Data& s = slots[entity_id];
-    if (s.header == nullptr || s.header->entity_type != type) return nullptr;
-    return static_cast<const T*>(s.entity);
-}
-
 // NX takes no value that is not finite, and one such would cost the whole annotation.
 bool finite_or_skipped(int id, const char* what, int index, std::initializer_list<double> values)
 {
@@ -91,7 +81,7 @@ void add_conic(GCO_Data* slots, int count, int id, int k, const GCO_Dim2_Graphic
                const Dim3d_Plane& plane, Assorted_Sets& sets)
 {
     const int conic_id = g.dim_graphics.dim_conic;
-    const GCO_Conic* c = drawn_entity<GCO_Conic>(slots, count, conic_id, GCO_CONIC);
+    const GCO_Conic* c = slot_record<const GCO_Conic>(slots, count, conic_id, GCO_CONIC);
     if (c == nullptr) {
         print_error_message("Error - Graphics %d of dimension %d: conic %d is not a conic of the "
                             "model\n",
@@ -112,7 +102,7 @@ void add_pcurve(GCO_Data* slots, int count, int id, int k, const GCO_Dim2_Graphi
                 const Dim3d_Plane& plane, Assorted_Sets& sets)
 {
     const int pcurve_id = g.dim_graphics.dim_pcurve;
-    const GCO_Pcurve* p = drawn_entity<GCO_Pcurve>(slots, count, pcurve_id, GCO_PCURVE);
+    const GCO_Pcurve* p = slot_record<const GCO_Pcurve>(slots, count, pcurve_id, GCO_PCURVE);
     if (p == nullptr) {
         print_error_message("Error - Graphics %d of dimension %d: pcurve %d is not a pcurve of "
                             "the model\n",

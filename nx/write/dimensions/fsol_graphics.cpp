@@ -17,6 +17,7 @@
 #include "gco/store/tables/drafting_codes.h"
 #include "gco/store/topology_records.h"
 #include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/dimensions/slot_records.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
@@ -31,10 +32,7 @@ constexpr long long COPY_HEADROOM = 2;
 
 GCO_Dimension2* dimension_of(GCO_Data* slots, int count, int id)
 {
-    if (slots == nullptr || id < 0 || id >= count) return nullptr;
-    const GCO_Data& s = slots[id];
-    if (s.header == nullptr || s.header->entity_type != GCO_DIMENSION2) return nullptr;
-    return static_cast<GCO_Dimension2*>(s.entity);
+    return slot_record<GCO_Dimension2>(slots, count, id, GCO_DIMENSION2);
 }
 
 bool is_visible(const GCO_Dim2_Graphics* g)
@@ -51,10 +49,7 @@ bool is_visible_fsol(const GCO_Dim2_Graphics* g)
 // the entity's kind; its counts must agree with the arrays it holds.
 const GCO_Fsol* fsol_of(const GCO_Data* slots, int count, int fsol_id)
 {
-    if (fsol_id < 0 || fsol_id >= count) return nullptr;
-    const GCO_Data& s = slots[fsol_id];
-    if (s.header == nullptr || s.header->entity_type != GCO_FSOL) return nullptr;
-    const auto* f = static_cast<const GCO_Fsol*>(s.entity);
+    const auto* f = slot_record<const GCO_Fsol>(slots, count, fsol_id, GCO_FSOL);
     if (f == nullptr || f->npts < 0 || f->nfac < 0) return nullptr;
     if ((f->npts > 0 && f->points == nullptr) || (f->nfac > 0 && f->facets == nullptr))
         return nullptr;
