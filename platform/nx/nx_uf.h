@@ -136,6 +136,8 @@ int UF_CSYS_ask_csys_info(tag_t csys, tag_t* matrix, double origin[3]);
 // The orthonormal matrix (rows X, Y, Z) of the X direction and the Y direction made square to
 // it; a zero or non-finite direction, or a Y along X, is refused.
 int UF_MTX3_initialize(const double x_vec[3], const double y_vec[3], double matrix[9]);
+// The transpose of a 3 x 3 matrix (row-major); the output may be the input.
+int UF_MTX3_transpose(const double matrix[9], double transpose[9]);
 
 // --- Arcs, conics and splines (in the work part). An arc and a conic lie in the XY plane of
 // their matrix (an alive matrix of the work part); their data are kept as given.

@@ -83,6 +83,8 @@ struct UF_DRAW_info_s;
 int UF_DRAW_create_drawing(const char* name, UF_DRAW_info_s* info, tag_t* drawing);
 // The member views of a drawing in placement order (*views allocated: UF_free it).
 int UF_DRAW_ask_num_views(tag_t drawing, int* count);
+// The number of member views of the work part's drawing of the name (NX_status_not_found).
+int uc6498(const char* drawing, int* view_count);
 int UF_DRAW_ask_views(tag_t drawing, int* count, tag_t** views);
 
 // How a view is imported: its status (NX_DRAW_VIEW_*), anchor point (NULL_TAG: none), scale
@@ -113,12 +115,13 @@ int uc6443(const char* view, const double reference[2], double scale);
 int uc6484(const char* drawing, const char* view, const double reference[2]);
 
 // A drafting object's association: an object (NULL_TAG for none), its view, the association
-// type (NX_DRF_ASSOC_*) and modifier, and a drawing position.
+// type (NX_DRF_ASSOC_*, nx_uf_dimensions.h) and modifier, a second object and a drawing position.
 struct UF_DRF_object_s {
     tag_t object_tag = NULL_TAG;
     tag_t object_view_tag = NULL_TAG;
     int object_assoc_type = 0;
     int object_assoc_modifier = 0;
+    tag_t object2_tag = NULL_TAG; // a second object (an intersection's)
     double assoc_dwg_pos[2] = {0, 0};
 };
 using UF_DRF_object_t = UF_DRF_object_s;

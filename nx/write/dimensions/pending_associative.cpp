@@ -1,17 +1,6 @@
-// Not built yet: the associative creators make nothing and answer failure.
+// Not built yet: the creators on created datums make nothing and answer failure.
 #include "nx/write/dimensions/associative_dimensions.h"
 
-int create_associative_dimension2_ug(GCO_Data*, int, int, int, tag_t* tag, GCO_Dimension2**,
-                                     Dim2_Frame_Adjustment*)
-{
-    *tag = NULL_TAG;
-    return -1;
-}
-int create_3d_associative_dimension2_ug(GCO_Data*, int, int, int, tag_t* tag)
-{
-    *tag = NULL_TAG;
-    return -1;
-}
 int prepare_pt_assoc_dimension2(GCO_Data*, int, int, GCO_Dimension2**)
 {
     return -1;

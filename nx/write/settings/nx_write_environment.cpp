@@ -114,6 +114,36 @@ void read_dimension_variables(Nx_Write_Environment& e)
     e.plot_dim_extent_pts = is_set("KW_PLOT_DIM_EXTENT_PTS");
 }
 
+void read_assoc_dimension_variables(Nx_Write_Environment& e)
+{
+    e.non_assoc_ids = text_of("KW_NON_ASSOC_IDS");
+    e.no_suffix_process = is_set("KWL_NO_SUFFIX_PROCESS");
+    e.no_apptext_process = is_set("KWL_NO_APPTEXT_PROCESS");
+    e.use_tol_origin = is_set("KWL_USE_TOL_ORIGIN");
+    e.reapply_dim_prefs = is_set("KWL_REAPPLY_DIM_PREFS");
+    e.use_dim_view_for_datum = is_set("KW_USE_DIM_VIEW_FOR_DATUM");
+    e.no_dogleg_rdim = is_set("KWL_NO_DOGLEG_RDIM");
+    e.min_rad_text_angle = text_of("KWL_MIN_RAD_TEXT_ANGLE");
+    e.max_num_dim_line = text_of("KWL_MAX_NUM_DIM_LINE");
+    e.allow_all_datum_views = is_set("KW_ALLOW_ALL_DATUM_VIEWS");
+    e.ignore_value_factor = is_set("KWL_IGNORE_VALUE_FACTOR");
+    e.adjust_prefix_origin = text_of("KWL_ADJUST_PREFIX_ORIGIN");
+    e.suffix_1line_tol_hgt = text_of("KWL_SUFFIX_1LINE_TOL_HGT");
+    e.suffix_2line_tol_hgt = text_of("KWL_SUFFIX_2LINE_TOL_HGT");
+    e.allow_any_hgt_suffix = is_set("KW_ALLOW_ANY_HGT_SUFFIX");
+    e.simplify_tol = text_of("KWL_SIMPLIFY_TOL");
+    e.ignore_angdim_tol = is_set("KWL_IGNORE_ANGDIM_TOL");
+    e.angular_dim_tol = text_of("KWL_ANGULAR_DIM_TOL");
+    e.angular_dim_arrow_tol = text_of("KWL_ANGULAR_DIM_ARROW_TOL");
+    e.check_arrow_pos = is_set("KWL_CHECK_ARROW_POS");
+    e.ord_offset_fac = text_of("KWL_ORD_OFFSET_FAC");
+    e.text_origin = is_set("KWL_TEXT_ORIGIN");
+    e.ord_nodisp_origin = is_set("KWL_ORD_NODISP_ORIGIN");
+    e.create_new_ord = is_set("KWL_CREATE_NEW_ORD");
+    e.tol_adjust_fac = text_of("KWL_TOL_ADJUST_FAC");
+    e.tol_text_size_fac = text_of("KWL_TOL_TEXT_SIZE_FAC");
+}
+
 void read_body_check_variables(Nx_Write_Environment& e)
 {
     e.surf_chck_tol = text_of("KWL_SURF_CHCK_TOL");
@@ -175,6 +205,7 @@ void read_nx_write_environment()
     read_colour_and_part_variables(e);
     read_writer_switches(e);
     read_dimension_variables(e);
+    read_assoc_dimension_variables(e);
     read_body_check_variables(e);
     read_master_model_variables(e);
     read_drawing_part_variables(e);

@@ -70,6 +70,34 @@ struct Nx_Write_Environment {
     bool plot_dim_cog_pt = false;        // KW_PLOT_DIM_COG_PT: a point at the PMI centre
     bool plot_dim_extent_pts = false;    // KW_PLOT_DIM_EXTENT_PTS: points at the stored extents
 
+    // The associative dimension writers; those marked qex count only with the qex option.
+    Nx_Env_Text non_assoc_ids;           // KW_NON_ASSOC_IDS (qex): source ids made non-associative
+    bool no_suffix_process = false;      // KWL_NO_SUFFIX_PROCESS (qex)
+    bool no_apptext_process = false;     // KWL_NO_APPTEXT_PROCESS (qex)
+    bool use_tol_origin = false;         // KWL_USE_TOL_ORIGIN (qex)
+    bool reapply_dim_prefs = false;      // KWL_REAPPLY_DIM_PREFS (qex)
+    bool use_dim_view_for_datum = false; // KW_USE_DIM_VIEW_FOR_DATUM
+    bool no_dogleg_rdim = false;         // KWL_NO_DOGLEG_RDIM (qex)
+    Nx_Env_Text min_rad_text_angle;      // KWL_MIN_RAD_TEXT_ANGLE (qex), degrees
+    Nx_Env_Text max_num_dim_line;        // KWL_MAX_NUM_DIM_LINE (qex), a count
+    bool allow_all_datum_views = false;  // KW_ALLOW_ALL_DATUM_VIEWS
+    bool ignore_value_factor = false;    // KWL_IGNORE_VALUE_FACTOR
+    Nx_Env_Text adjust_prefix_origin;    // KWL_ADJUST_PREFIX_ORIGIN, a factor
+    Nx_Env_Text suffix_1line_tol_hgt;    // KWL_SUFFIX_1LINE_TOL_HGT, a factor
+    Nx_Env_Text suffix_2line_tol_hgt;    // KWL_SUFFIX_2LINE_TOL_HGT, a factor
+    bool allow_any_hgt_suffix = false;   // KW_ALLOW_ANY_HGT_SUFFIX
+    Nx_Env_Text simplify_tol;            // KWL_SIMPLIFY_TOL, model millimetres
+    bool ignore_angdim_tol = false;      // KWL_IGNORE_ANGDIM_TOL (qex)
+    Nx_Env_Text angular_dim_tol;         // KWL_ANGULAR_DIM_TOL (qex), a radius ratio
+    Nx_Env_Text angular_dim_arrow_tol;   // KWL_ANGULAR_DIM_ARROW_TOL (qex), of the arc radius
+    bool check_arrow_pos = false;        // KWL_CHECK_ARROW_POS
+    Nx_Env_Text ord_offset_fac;          // KWL_ORD_OFFSET_FAC, a factor
+    bool text_origin = false;            // KWL_TEXT_ORIGIN
+    bool ord_nodisp_origin = false;      // KWL_ORD_NODISP_ORIGIN
+    bool create_new_ord = false;         // KWL_CREATE_NEW_ORD
+    Nx_Env_Text tol_adjust_fac;          // KWL_TOL_ADJUST_FAC, a factor
+    Nx_Env_Text tol_text_size_fac;       // KWL_TOL_TEXT_SIZE_FAC, a factor
+
     // Master model and display state at the end.
     bool master_model = false;      // KW_MASTER_MODEL
     bool all_dwgs_in_1part = false; // KW_ALL_DWGS_IN_1PART

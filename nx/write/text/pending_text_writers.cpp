@@ -1,5 +1,8 @@
 #include "nx/write/text/pending_text_writers.h"
 
+#include "addin/pmi/pmi_codes.h"
+#include "gco/store/drafting_records.h"
+
 namespace {
 
 int no_object(tag_t* tag)
@@ -51,6 +54,57 @@ int make_dim2_text_rows(const Gco_char_block2*, double, double, double*, int*, i
     return -1;
 }
 int read_abc_font_file(const char*, Abc_Font_Table*)
+{
+    return -1;
+}
+
+int count_appended_texts(const GCO_Dimension2* dimension)
+{
+    int n = 0;
+    for (int i = 0; dimension != nullptr && i < dimension->ntext; ++i) {
+        const Gco_char_block2* t = dimension->text[i];
+        if (t == nullptr) continue;
+        switch (t->text_type) {
+        case TEXT_KIND_PREFIX:
+        case TEXT_KIND_SUFFIX:
+        case TEXT_KIND_BEFORE:
+        case TEXT_KIND_AFTER:
+        case TEXT_KIND_ABOVE:
+        case TEXT_KIND_BELOW: ++n; break;
+        default: break;
+        }
+    }
+    return n;
+}
+int count_graphics_frames(const GCO_Dimension2*)
+{
+    return 0;
+}
+int resolve_dim2_text_frames(const GCO_Dimension2*, GCO_Dimension2** copy, int*, int*, int)
+{
+    if (copy != nullptr) *copy = nullptr;
+    return -1;
+}
+
+int make_appended_text_rows(const GCO_Dimension2* dimension, int, int* row_count,
+                            int* position_code, char[][NX_APPENDED_ROW_SIZE], double origin[2])
+{
+    *row_count = 0;
+    *position_code = NX_TEXT_POSITION_NONE;
+    if (dimension == nullptr || count_appended_texts(dimension) > 0 || dimension->ntext < 1 ||
+        dimension->text == nullptr || dimension->text[0] == nullptr ||
+        dimension->text[0]->nstxt < 1 || dimension->text[0]->stxt == nullptr ||
+        dimension->text[0]->stxt[0] == nullptr)
+        return -1;
+    origin[0] = dimension->text[0]->stxt[0]->origin.x;
+    origin[1] = dimension->text[0]->stxt[0]->origin.y;
+    return 0;
+}
+int set_appended_text_ug(tag_t, const GCO_Dimension2*)
+{
+    return -1;
+}
+int set_framed_appended_text_ug(tag_t, const GCO_Dimension2*, int, int)
 {
     return -1;
 }

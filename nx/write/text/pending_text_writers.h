@@ -44,6 +44,30 @@ int adjust_prefix_origin(GCO_Dimension2* dimension);
 int make_dim2_text_rows(const Gco_char_block2* text, double ox, double oy, double* origins,
                         int* origin_index, int* row_count, char*** rows);
 
+// The texts a dimension appends to its value: before, after, prefix, suffix, above and below.
+int count_appended_texts(const GCO_Dimension2* dimension);
+// The text and sub-text frames drawn by the dimension's graphics. Interim: 0.
+int count_graphics_frames(const GCO_Dimension2* dimension);
+// Framed texts regrouped into prefix, main and suffix texts in a new copy (*copy, the caller's),
+// with the frame kind and line count the framed appender takes: 0. Interim: -1, no copy.
+int resolve_dim2_text_frames(const GCO_Dimension2* dimension, GCO_Dimension2** copy,
+                             int* frame_kind, int* frame_line_count, int frame_lines);
+
+// The rows a dimension's appended texts make (at most row_limit of NX_APPENDED_ROW_SIZE
+// characters), NX's text position code and the origin (x, y) of the dimension text: 0. Interim:
+// a dimension without appended texts gives no rows, code NX_TEXT_POSITION_NONE and the origin of
+// its first text's first sub-text; one with appended texts (or no sub-text) gives -1.
+constexpr int NX_APPENDED_ROW_SIZE = 133;
+constexpr int NX_TEXT_POSITION_NONE = 0;
+int make_appended_text_rows(const GCO_Dimension2* dimension, int row_limit, int* row_count,
+                            int* position_code, char rows[][NX_APPENDED_ROW_SIZE],
+                            double origin[2]);
+// The appended texts put onto a created dimension (framed: with the frame analysis' kind and
+// line count): 0. Interim: -1, nothing set.
+int set_appended_text_ug(tag_t dimension, const GCO_Dimension2* record);
+int set_framed_appended_text_ug(tag_t dimension, const GCO_Dimension2* record, int frame_kind,
+                                int frame_line_count);
+
 // Fills the table of the font from its ABC font file or a built-in table: 0, or -1 when the
 // font's widths cannot be had (the table as it was).
 int read_abc_font_file(const char* font_name, Abc_Font_Table* table);

@@ -17,6 +17,7 @@
 #include "geometry/curves/curve_eval.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
+#include "nx/write/utilities/edge_sense.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_views.h"
@@ -31,7 +32,6 @@ constexpr double WHOLE_START = 1e-5;      // a stretch from below this ...
 constexpr double WHOLE_END = 0.0001;      // ... to within this of 1 is the whole curve
 constexpr double EXTENT_TOLERANCE = 0.01; // how far a parameter may stray off the curve
 constexpr double THIN_MM = 0.2, NORMAL_MM = 0.6, WIDTH_MATCH = 1e-6;
-constexpr double EDGE_SENSE_TOLERANCE = 0.02; // model millimetres
 constexpr int PCURVE_KIND_NURBS = 'n';
 constexpr const char* SHEET_VIEW_SUFFIX = "@0";
 
@@ -254,13 +254,6 @@ bool hide_whole(const Vis_Call& v)
     return true;
 }
 
-int edge_sense(GCO_Data* slots, int count, int id, tag_t tag);
-
-bool mirrors_stretch(int type)
-{
-    return type == GCO_EDGE || type == GCO_CONIC || type == GCO_STRING || type == GCO_PCURVE;
-}
-
 // A hidden stretch or a width change; true when the object was erased (the pass ends).
 bool stretch_row(Vis_Call& v, const Ent_Vis_Row& r, int index)
 {
@@ -277,7 +270,8 @@ bool stretch_row(Vis_Call& v, const Ent_Vis_Row& r, int index)
     if (r.font == ENT_VIS_FONT_HIDDEN && p[0] < END_SNAP && p[1] > 1 - END_SNAP)
         return hide_whole(v);
     const bool whole = p[0] < WHOLE_START && p[1] > 1 - WHOLE_END;
-    if (mirrors_stretch(v.main_type) && !whole && edge_sense(v.slots, v.count, v.id, v.tag) == -1) {
+    if (has_curve_sense(v.main_type) && !whole &&
+        edge_sense_in_block_ug(v.slots, v.count, v.id, v.tag) == -1) {
         const double mirrored[2] = {1 - p[1], 1 - p[0]};
         print_debug_message("INFO :   curve opposite dirn - param change (%f, %f) to (%f, %f)\n",
                             p[0], p[1], mirrored[0], mirrored[1]);
@@ -550,79 +544,6 @@ const char* view_or_none(const char* view)
     return view != nullptr ? view : "";
 }
 
-// The NX end points of the curve: its evaluator at its two limits; false when NX cannot tell.
-bool nx_end_points(tag_t tag, double start[3], double end[3], bool* no_evaluator)
-{
-    UF_EVAL_p_t e = nullptr;
-    *no_evaluator =
-        report_uf_failure("Failure to ask edge evaluator", UF_EVAL_initialize(tag, &e)) != 0;
-    if (*no_evaluator) return false;
-    double limits[2];
-    bool ok = report_uf_failure("Failure to ask edge limits", UF_EVAL_ask_limits(e, limits)) == 0;
-    ok = ok && report_uf_failure("Failure to ask edge start point",
-                                 UF_EVAL_evaluate(e, 0, limits[0], start, nullptr)) == 0;
-    ok = ok && report_uf_failure("Failure to ask edge end point",
-                                 UF_EVAL_evaluate(e, 0, limits[1], end, nullptr)) == 0;
-    UF_EVAL_free(e);
-    if (!ok) return false;
-    print_debug_message("INFO : UG edge start pt (%f %f %f)\n", start[0], start[1], start[2]);
-    print_debug_message("INFO : UG edge end pt (%f %f %f)\n", end[0], end[1], end[2]);
-    return true;
-}
-
-// The neutral end points of an edge (its vertices) or a curve; false when they cannot be had.
-bool neutral_end_points(GCO_Data* slots, int count, int id, int type, double out[6])
-{
-    if (type != GCO_EDGE) return curve_end_points(slots, id, out) == 0;
-    const GCO_Edge* edge = static_cast<const GCO_Edge*>(slots[id].entity);
-    for (int k = 0; k < 2; ++k) {
-        const int vertex = edge->vertid[k];
-        // The vertex ids come from the model: each must name a vertex slot before it is read.
-        if (vertex < 0 || vertex >= count || vertex == id || slots[vertex].header == nullptr ||
-            slots[vertex].header->entity_type != GCO_VERTEX || slots[vertex].entity == nullptr)
-            return false;
-        const Vec3& o = static_cast<const GCO_Vertex*>(slots[vertex].entity)->org;
-        out[3 * k] = o.x;
-        out[3 * k + 1] = o.y;
-        out[3 * k + 2] = o.z;
-    }
-    return true;
-}
-
-// The sense of the NX curve against the neutral one; ids from the model are checked against the
-// slot count.
-int edge_sense(GCO_Data* slots, int count, int id, tag_t tag)
-{
-    const int type = slots != nullptr && id >= 0 && id < count ? entity_type(slots, id) : 0;
-    if (!mirrors_stretch(type) || slots[id].entity == nullptr) {
-        print_debug_message("INFO : gco id (%d) is not an edge (type = %d)\n", id, type);
-        return 1;
-    }
-    const double tolerance = EDGE_SENSE_TOLERANCE / units_factor;
-    double ends[6];
-    if (!neutral_end_points(slots, count, id, type, ends)) return 1;
-    print_debug_message("INFO : gco edge/curve %d (type %d) end points are (%f %f %f) (%f %f %f)\n",
-                        id, type, ends[0], ends[1], ends[2], ends[3], ends[4], ends[5]);
-    double start[3], end[3];
-    bool no_evaluator = false;
-    if (!nx_end_points(tag, start, end, &no_evaluator)) {
-        if (no_evaluator && nx_write_environment.debug) {
-            int nx_type = 0, nx_subtype = 0;
-            UF_OBJ_ask_type_and_subtype(tag, &nx_type, &nx_subtype);
-            print_debug_message("INFO : UG (tag %d) type %d, %d\n", tag, nx_type, nx_subtype);
-            const int curve =
-                type == GCO_EDGE ? static_cast<const GCO_Edge*>(slots[id].entity)->curvid : -1;
-            if (curve >= 0 && curve < count) print_curve(slots, curve);
-        }
-        return 1;
-    }
-    const double to_start = std::hypot(ends[0] - start[0], ends[1] - start[1], ends[2] - start[2]);
-    const double to_end = std::hypot(ends[0] - end[0], ends[1] - end[1], ends[2] - end[2]);
-    print_debug_message("INFO : Gco Start/Start dists = %f, Start/End dist =  %f\n", to_start,
-                        to_end);
-    return to_start > tolerance ? -1 : 1;
-}
-
 } // namespace
 
 int vis_params_to_curve_ug(tag_t tag, int curve_type, GCO_Data* slots, int curve_id,
@@ -690,10 +611,4 @@ int erase_body_in_view_ug(tag_t body, const char* view_name)
         print_debug_message("<INFO> - Body '%d' erased in view '%s'\n", body,
                             view_or_none(view_name));
     return 0;
-}
-
-int compare_edge_sense_ug(GCO_Data* slots, int id, tag_t tag)
-{
-    // No slot count comes with the call: ids are only known to be in the block when not negative.
-    return edge_sense(slots, std::numeric_limits<int>::max(), id, tag);
 }

@@ -44,5 +44,3 @@ int vis_params_to_curve_ug(tag_t tag, int curve_type, GCO_Data* slots, int curve
 int is_parent_body_erased(GCO_Data* slots, int id, tag_t tag, const char* view_name);
 // Erases a body from the view. 0.
 int erase_body_in_view_ug(tag_t body, const char* view_name);
-// -1 when the NX curve starts at the neutral curve's end (opposite sense), else 1.
-int compare_edge_sense_ug(GCO_Data* slots, int id, tag_t tag);

@@ -297,6 +297,22 @@ struct Drafting_Object {
     double origin[3] = {0, 0, 0};
     int inspection = NX_DIM_INSPECTION_NONE;
     Object_Preferences preferences;
+    // An associative dimension, ordinate origin or margin (nx_uf_dimensions.h), in the plane
+    // above: the association records as given (an ordinate origin's its one), the dimension's
+    // origin, its user text and appended lines.
+    std::vector<UF_DRF_object_s> associations;
+    double dimension_origin[3] = {0, 0, 0};
+    std::string user_text;
+    std::vector<std::string> appended_text;
+    // Ordinates: an origin's quadrant code, inherit and display flags; a margin's origin, type,
+    // point, direction and offset; a dimension's margin, dogleg angle and distance and text
+    // origin flag.
+    int pos_quad = 0, inherit = 0, display = 0;
+    tag_t ordinate_origin = NULL_TAG, ordinate_margin = NULL_TAG;
+    int margin_type = 0;
+    double margin_point[3] = {0, 0, 0}, margin_direction[3] = {0, 0, 0};
+    double margin_offset = 0, dogleg_angle = 0, dogleg_distance = 0;
+    int text_origin_flag = 0;
 };
 // A constraint of a sketch (NX_sketch_constraint_type): its NX type, the geometries of a
 // geometric one, the objects, origin, expression and drafting preferences of a dimension.

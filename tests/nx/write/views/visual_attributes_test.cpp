@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nx/write/views/visual_attributes.h"
+#include "nx/write/utilities/edge_sense.h"
 #include "tests/nx/write/views/views_test_support.h"
 #include "tests/platform/nx/nx_bodies_fixture.h"
 

@@ -1,0 +1,115 @@
+// The function interface of the NX stand-in, continued: associative drafting dimensions and
+// ordinate origins and margins. The rules of nx_uf.h's opening hold.
+//
+// A dimension (UF_dimension_type, a subtype of the kind) keeps its associations as given (each
+// object's tag, view, association type NX_DRF_ASSOC_*, modifier, second tag and drawing
+// position), its origin and its text record, never a measured value: what it measures is
+// worked out when it is asked (UF_DRF_ask_ann_data), from the associated objects as they are
+// then. A point of an object in a member view is seen through that view's matrix on the
+// drawing; a dimension made in modelling display measures in the WCS plane at its creation. It
+// keeps a copy of the drafting preferences in force when it was made; its value text follows
+// them (decimal places, decimal point, angular units).
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_drawings.h"
+
+// Association types of a drafting object record.
+constexpr int NX_DRF_ASSOC_END_POINT = 1;  // modifier 1 the first end, 2 the last
+constexpr int NX_DRF_ASSOC_ARC_CENTER = 2; // modifier 0
+constexpr int NX_DRF_ASSOC_TANGENCY = 3;   // modifier NX_DRF_TANGENCY_MODIFIER
+constexpr int NX_DRF_END_FIRST = 1;
+constexpr int NX_DRF_END_LAST = 2;
+constexpr int NX_DRF_TANGENCY_MODIFIER = 50;
+
+// The angle an angular dimension measures.
+constexpr int NX_ANGULAR_MINOR = 1; // up to 180 degrees
+constexpr int NX_ANGULAR_MAJOR = 2; // its complement to a full turn
+
+// The text a dimension is made with: a user text in place of NX's value text (null or empty:
+// NX's own), and appended text lines (copied; the caller's arrays stay the caller's).
+struct UF_DRF_text_s {
+    char* user_dim_text = nullptr;
+    int lines_app_text = 0;
+    char** appended_text = nullptr;
+};
+using UF_DRF_text_t = UF_DRF_text_s;
+using UF_DRF_text_p_t = UF_DRF_text_s*;
+
+// New dimensions of the work part at the origin (drawing coordinates on the current drawing in
+// drawing display, else the WCS plane). Each object must be alive and of a kind the dimension can
+// measure; a null or dead tag is NX_status_bad_tag, an object the kind cannot take
+// NX_status_wrong_type (a radius, diameter, hole or arc length dimension off an arc or a
+// circular solid edge; an angle off lines or linear solid edges; a perpendicular dimension whose
+// first object is a point or an arc); *dimension NULL_TAG then.
+int UF_DRF_create_horizontal_dim(UF_DRF_object_p_t object1, UF_DRF_object_p_t object2,
+                                 UF_DRF_text_p_t text, double origin[3], tag_t* dimension);
+int UF_DRF_create_vertical_dim(UF_DRF_object_p_t object1, UF_DRF_object_p_t object2,
+                               UF_DRF_text_p_t text, double origin[3], tag_t* dimension);
+// Point to point, along the line through the two points.
+int UF_DRF_create_parallel_dim(UF_DRF_object_p_t object1, UF_DRF_object_p_t object2,
+                               UF_DRF_text_p_t text, double origin[3], tag_t* dimension);
+// From the line (or linear edge) of object 1 to the point of object 2.
+int UF_DRF_create_perpendicular_dim(UF_DRF_object_p_t object1, UF_DRF_object_p_t object2,
+                                    UF_DRF_text_p_t text, double origin[3], tag_t* dimension);
+// The difference of two concentric circles' radii.
+int UF_DRF_create_concir_dim(UF_DRF_object_p_t object1, UF_DRF_object_p_t object2,
+                             UF_DRF_text_p_t text, double origin[3], tag_t* dimension);
+// A cylinder's diameter seen from the side: the distance of two points.
+int UF_DRF_create_cylindrical_dim(UF_DRF_object_p_t object1, UF_DRF_object_p_t object2,
+                                  UF_DRF_text_p_t text, double origin[3], tag_t* dimension);
+int UF_DRF_create_diameter_dim(UF_DRF_object_p_t object, UF_DRF_text_p_t text, double origin[3],
+                               tag_t* dimension);
+int UF_DRF_create_hole_dim(UF_DRF_object_p_t object, UF_DRF_text_p_t text, double origin[3],
+                           tag_t* dimension);
+int UF_DRF_create_radius_dim(UF_DRF_object_p_t object, UF_DRF_text_p_t text, double origin[3],
+                             tag_t* dimension);
+int UF_DRF_create_arclength_dim(UF_DRF_object_p_t object, UF_DRF_text_p_t text, double origin[3],
+                                tag_t* dimension);
+// The angle (NX_ANGULAR_MINOR or NX_ANGULAR_MAJOR, else NX_status_bad_value) between the rays
+// from the two lines' meeting point towards the ends the modifiers name.
+int UF_DRF_create_angular_dim(int angle_kind, UF_DRF_object_p_t object1, UF_DRF_object_p_t object2,
+                              UF_DRF_text_p_t text, double origin[3], tag_t* dimension);
+
+// An ordinate origin (UF_dimension_type, UF_dim_ordinate_origin_subtype) at the object's point,
+// named, with its quadrant code (1..NX_ORD_POS_QUAD_MAX, else NX_status_bad_value). inherit is
+// NX_ORD_INHERIT_VIEW (the origin takes the object's view); display NX_ORD_DISPLAY_ORIGIN or
+// NX_ORD_HIDE_ORIGIN.
+constexpr int NX_ORD_POS_QUAD_MAX = 5;
+constexpr int NX_ORD_INHERIT_VIEW = 1;
+constexpr int NX_ORD_DISPLAY_ORIGIN = 1;
+constexpr int NX_ORD_HIDE_ORIGIN = 2;
+int UF_DRF_create_ordorigin(UF_DRF_object_p_t object, int pos_quad, int inherit, int display,
+                            const char* name, tag_t* origin);
+// An ordinate margin (a record of ours: NX_ordinate_margin_type) on the origin: horizontal or
+// vertical (NX_ORD_MARGIN_*), through the point along the direction (not zero), at the offset.
+// The object record is for a margin on an object; callers pass an initialised empty one.
+constexpr int NX_ORD_MARGIN_HORIZONTAL = 1;
+constexpr int NX_ORD_MARGIN_VERTICAL = 2;
+int UF_DRF_create_ordmargin(int margin_type, tag_t origin, UF_DRF_object_p_t object,
+                            const double point[3], const double direction[3], double offset,
+                            tag_t* margin);
+// An ordinate dimension (UF_dim_ordinate_horiz_subtype or _vert_subtype by the margin type, which
+// must be the margin's) of the object's point from the margin's origin, with a dogleg angle and
+// distance (0, 0: none) and the text origin flag (NX_ORD_TEXT_AT_ORIGIN, or
+// NX_ORD_TEXT_AUTOMATIC).
+constexpr int NX_ORD_TEXT_AT_ORIGIN = 1;
+constexpr int NX_ORD_TEXT_AUTOMATIC = 2;
+int UF_DRF_create_orddimension(tag_t margin, int margin_type, UF_DRF_object_p_t object,
+                               double dogleg_angle, double dogleg_distance, UF_DRF_text_p_t text,
+                               int text_origin_flag, double origin[3], tag_t* dimension);
+
+// What a dimension or ordinate origin is: its subtype, its origin (an ordinate origin's point),
+// and an ordinate origin's quadrant code (0 for any other). NX_status_wrong_type for another
+// object.
+struct UF_DRF_dim_info_s {
+    int subtype = 0;
+    double origin[3] = {0, 0, 0};
+    int pos_quad = 0;
+};
+using UF_DRF_dim_info_t = UF_DRF_dim_info_s;
+int UF_DRF_ask_dim_info(tag_t dimension, UF_DRF_dim_info_t* info);
+
+// The associations a dimension was made with, in the records' form (an allocated array the
+// caller frees with UF_free; count 0 and null for none). NX_status_wrong_type for another object.
+int nx_ask_dimension_objects(tag_t dimension, int* count, UF_DRF_object_p_t* objects);
