@@ -609,4 +609,28 @@ TEST_F(Nx_Dimension_Records, DamagedRecordsRefuseTheFileWithTheirLine)
         << message;
 }
 
+TEST_F(Nx_Dimension_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
+{
+    const std::string dir = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
+    const std::string text = quillon_test::read_all(dir + "dimensions.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "seed.prt", &part, &message), 0)
+        << message;
+    const std::string described = describe_dimensions(part);
+    // A radius whose arc was deleted keeps its record with no object.
+    EXPECT_NE(described.find("26/9: view= subtype=9 objects=0 [- view=- 2/0"), std::string::npos)
+        << described;
+    EXPECT_NE(described.find("26/14: view= subtype=14 objects=0 [3/0: view=- 1/2"),
+              std::string::npos)
+        << described;
+    const std::string bad = quillon_test::read_all(dir + "dimensions_margin_direction.prt");
+    tag_t other = 7;
+    EXPECT_EQ(nx_load_part_text(bad.data(), bad.size(), "bad.prt", &other, &message),
+              NX_status_file_damaged);
+    EXPECT_EQ(other, NULL_TAG);
+    EXPECT_NE(message.find("names no ordinate margin of its direction"), std::string::npos)
+        << message;
+}
+
 } // namespace
