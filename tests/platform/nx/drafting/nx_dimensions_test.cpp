@@ -706,4 +706,25 @@ TEST_F(Nx_Ordinates, AnExportedOrdinateTakesItsMarginOriginAndObjectsAlong)
     EXPECT_EQ(point_copy->part, target);
 }
 
+TEST_F(Nx_Ordinates, WithoutAWorkPartNothingIsMade)
+{
+    make();
+    UF_DRF_object_s end = end_of(l_, 2), on_p = end_of(p_, 1);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    tag_t made = 77;
+    EXPECT_EQ(UF_DRF_create_horizontal_dim(&end, &on_p, &text, origin, &made),
+              NX_status_no_work_part);
+    EXPECT_EQ(made, NULL_TAG);
+    EXPECT_EQ(
+        UF_DRF_create_ordorigin(&on_p, 1, NX_ORD_INHERIT_VIEW, NX_ORD_DISPLAY_ORIGIN, "O", &made),
+        NX_status_no_work_part);
+    EXPECT_EQ(UF_DRF_create_ordmargin(NX_ORD_MARGIN_HORIZONTAL, origin_, &empty_, point_, along_, 0,
+                                      &made),
+              NX_status_no_work_part);
+    EXPECT_EQ(UF_DRF_create_orddimension(margin_, NX_ORD_MARGIN_HORIZONTAL, &end, 0, 0, &text,
+                                         NX_ORD_TEXT_AT_ORIGIN, origin, &made),
+              NX_status_no_work_part);
+    EXPECT_EQ(made, NULL_TAG);
+}
+
 } // namespace
