@@ -727,4 +727,27 @@ TEST_F(Nx_Ordinates, WithoutAWorkPartNothingIsMade)
     EXPECT_EQ(made, NULL_TAG);
 }
 
+TEST_F(Nx_Ordinates, OnADrawingTheyGoWithIt)
+{
+    new_part("a.prt");
+    tag_t sheet = NULL_TAG;
+    ASSERT_EQ(nx_create_drawing("SH1", &sheet), 0);
+    ASSERT_EQ(UF_DRAW_open_drawing(sheet), 0);
+    const tag_t p = point(3, 4, 0), l = line(0, 0, 10, 5);
+    UF_DRF_object_s on_p = end_of(p, 1), end = end_of(l, 2);
+    tag_t ord = NULL_TAG, margin = NULL_TAG, dim = NULL_TAG;
+    ASSERT_EQ(
+        UF_DRF_create_ordorigin(&on_p, 1, NX_ORD_INHERIT_VIEW, NX_ORD_DISPLAY_ORIGIN, "O", &ord),
+        0);
+    ASSERT_EQ(
+        UF_DRF_create_ordmargin(NX_ORD_MARGIN_HORIZONTAL, ord, &empty_, point_, along_, 0, &margin),
+        0);
+    ASSERT_EQ(UF_DRF_create_orddimension(margin, NX_ORD_MARGIN_HORIZONTAL, &end, 0, 0, &text,
+                                         NX_ORD_TEXT_AT_ORIGIN, origin, &dim),
+              0);
+    ASSERT_EQ(UF_OBJ_delete_object(sheet), 0);
+    for (tag_t t : {ord, margin, dim}) EXPECT_NE(UF_OBJ_ask_status(t), UF_OBJ_ALIVE) << t;
+    EXPECT_EQ(UF_OBJ_ask_status(l), UF_OBJ_ALIVE);
+}
+
 } // namespace
