@@ -65,7 +65,8 @@ struct Dim_Kind_Options {
     // A linear cycle whose check gives DIM_CHECK_ROUNDING is kept (else deleted, and the call
     // ends with it).
     bool keep_rounded_linear = true;
-    // The created dimension's preferences are regenerated after each linear cycle.
+    // The linear dimension a cycle keeps has its preferences regenerated (the refused ones are
+    // deleted).
     bool regenerate_after_cycle = false;
     // The radius text angle may differ from the default by this many degrees.
     double radius_angle_tolerance = 30;

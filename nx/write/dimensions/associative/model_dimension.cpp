@@ -295,6 +295,12 @@ int prepare_creation(Model_Dimension& m)
         fail_write();
         return -1;
     }
+    // A regrouped copy must still hold the text the origin comes from.
+    if (!has_first_text(*d)) {
+        print_error_message("Error - No text for associative UG dimension %d\n", m.id);
+        fail_write();
+        return -1;
+    }
     const Gco_char_block2& first = *d->text[0];
     double* origin = m.call.origin;
     origin[0] = first.origin.x;
