@@ -243,6 +243,78 @@ TEST_F(Drawing_Dimension_Write_Test, AModelDatumWithoutViewTakesTheFirstDatumsVi
     EXPECT_TRUE(has(out, "Error - Cannot find datum view for UG dimension")) << out;
 }
 
+TEST_F(Drawing_Dimension_Write_Test, AModelDatumOfNoViewBesideADrawDatumSwapsToTheSheet)
+{
+    sheet();
+    view("front", FRONT);
+    const int a = point(20, 30, REALM_DRAWING), b = point(60, 30);
+    const int id = dimension(DIM2_LINEAR, 0, {40});
+    datum(id, slot(a).he_id, FRONT, POINT_DATUM, WHOLE);
+    datum(id, slot(b).he_id, -1, POINT_DATUM, WHOLE);
+    tag_t tag = NULL_TAG;
+    const std::string out = messages([&] { write(id, &tag); });
+    // The draw datum is seen on the sheet, the model datum in the view the draw datum named.
+    const tag_t sheet_view = member_view_of("SHEET_1@0"), front = member_view_of("FRONT_D@1");
+    EXPECT_TRUE(has(out, "<DEBUG> - setting datum view [0] to drawing view (tag " +
+                             std::to_string(sheet_view) + ")\n"))
+        << out;
+    EXPECT_TRUE(
+        has(out, "<DEBUG> - setting datum view [1] to view (tag " + std::to_string(front) + ")\n"))
+        << out;
+}
+
+TEST_F(Drawing_Dimension_Write_Test, NxFailuresOnTheWayEndTheCallWithTheirLines)
+{
+    struct Case {
+        const char* fault;
+        bool draw; // datums drawn on the sheet
+        const char* line;
+    };
+    const Case cases[] = {
+        {"UF_DRAW_set_display_state=ifail:1@1", false, "Error in setting drawing mode- 1\n"},
+        {"UF_DRAW_ask_views=ifail:1@1", false, "<ERROR> - Unable to get views for drawing tg_id"},
+        {"UF_OBJ_ask_name=ifail:947014@1", false, "ERROR : UF_OBJ_ask_name"},
+        {"UF_VIEW_ask_tag_of_view_name=ifail:947014@1", false,
+         "Error in getting view tag for view FRONT_D@1\nError code 947014, "},
+        {"UF_VIEW_ask_tag_of_view_name=ifail:1@1", true,
+         "Error in getting view tag for drawing view SHEET_1@0\n"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        sheet();
+        view("front", FRONT);
+        const char realm = c.draw ? REALM_DRAWING : GCO_REALM_MODEL;
+        const int a = point(20, 30, realm), b = point(60, 30, realm);
+        const int id = dimension(DIM2_LINEAR, 0, {40});
+        datum(id, slot(a).he_id, c.draw ? 0 : FRONT, POINT_DATUM, WHOLE);
+        datum(id, slot(b).he_id, c.draw ? 0 : FRONT, POINT_DATUM, WHOLE);
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        tag_t tag = NULL_TAG;
+        const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), -1) << c.fault; });
+        EXPECT_TRUE(has(out, c.line)) << c.fault << "\n" << out;
+        EXPECT_EQ(dimensions_in_part(), 0) << c.fault;
+        nx_clear_faults();
+    }
+}
+
+TEST_F(Drawing_Dimension_Write_Test, DiagnosticsShowThePreferencesAndObjects)
+{
+    set_env("KWL_DEBUG", "1");
+    set_env("KWL_REAPPLY_DIM_PREFS", "1");
+    nx_write_settings.dim_diags = NX_DIM_DIAGS_ON;
+    nx_write_settings.qex = 1;
+    const int id = between_points(0, 40, 20, 30, 60, 30);
+    tag_t tag = NULL_TAG;
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+    for (const char* line :
+         {"<DIM_INFO> - new drafting parameters :-\n",
+          "<DATUM INFO> - object.object_tag = ", "<DIM_INFO> - Dim preferences reapplied\n",
+          "<DIM_INFO> - drafting parameters of created dimension :-\n",
+          "<DIM_INFO> : ug_text_pos = 0\n", "<DIM_INFO> - Dim origin = (50.000000 35.000000"})
+        EXPECT_TRUE(has(out, line)) << line << "\n" << out;
+}
+
 TEST_F(Drawing_Dimension_Write_Test, OneDatumMeasuresBetweenTheEndsOfItsElement)
 {
     sheet();
@@ -313,6 +385,13 @@ TEST_F(Drawing_Dimension_Write_Test, SplitDimensionLinesWithGapsAreRefusedAboveT
     set_env("KWL_MAX_NUM_DIM_LINE", "2");
     out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
     EXPECT_FALSE(has(out, "Split dim line")) << out;
+
+    set_env("KWL_MAX_NUM_DIM_LINE", "1");
+    const int joined = between_points(0, 40, 20, 30, 60, 30);
+    quillon_test::add_graphics(record(joined), quillon_test::line_of(10, 35, 30, 35));
+    quillon_test::add_graphics(record(joined), quillon_test::line_of(30, 35, 50, 35));
+    out = messages([&] { EXPECT_EQ(write(joined, &tag), 0); });
+    EXPECT_TRUE(has(out, "<DIM_INFO> - Split dim line (2) with NO gaps\n")) << out;
 }
 
 TEST_F(Drawing_Dimension_Write_Test, ADimensionWithoutTextOrWithTooManyDatumsFails)
@@ -395,8 +474,9 @@ TEST_F(Radius_Text_Angle_Test, ATextFarFromTheDefaultAngleIsDeleted)
         const std::string out =
             messages([&] { EXPECT_EQ(write(id, &tag), c.expected) << c.degrees; });
         EXPECT_EQ(dimensions_in_part(), c.expected == 0 ? 1 : 0) << c.degrees << "\n" << out;
-        if (c.expected != 0)
+        if (c.expected != 0) {
             EXPECT_TRUE(has(out, "<DIM_INFO> - Warning - radial dim text angle")) << out;
+        }
     }
 }
 
