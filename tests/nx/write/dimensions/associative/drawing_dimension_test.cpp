@@ -261,6 +261,14 @@ TEST_F(Drawing_Dimension_Write_Test, AModelDatumOfNoViewBesideADrawDatumSwapsToT
     EXPECT_TRUE(
         has(out, "<DEBUG> - setting datum view [1] to view (tag " + std::to_string(front) + ")\n"))
         << out;
+
+    // Without the sheet's view both keep the draw datum's view, and the loss is recorded.
+    run_status.write_status = 0;
+    ASSERT_EQ(nx_inject_faults("UF_VIEW_ask_tag_of_view_name=ifail:947014@2"), 0);
+    const std::string failed = messages([&] { write(id, &tag); });
+    EXPECT_TRUE(has(failed, "Error in getting view tag for drawing view SHEET_1@0\n")) << failed;
+    EXPECT_FALSE(has(failed, "setting datum view")) << failed;
+    EXPECT_EQ(run_status.write_status, 1);
 }
 
 TEST_F(Drawing_Dimension_Write_Test, NxFailuresOnTheWayEndTheCallWithTheirLines)
