@@ -235,6 +235,12 @@ TEST_F(Check_Test, NeutralValueTextStopsAtThePlusMinusSign)
     std::memcpy(s->string->gco_chars, utf8, sizeof utf8 - 1);
     EXPECT_EQ(check_created_dim(bytes.get(), note({"25"})), DIM_CHECK_ACCEPTED);
     EXPECT_EQ(check_created_dim(bytes.get(), note({"25.05"})), DIM_CHECK_ROUNDING);
+    // The byte form ends at its NUL: what lies after it in the buffer is not read.
+    const char ended[] = "25\0"
+                         "99";
+    std::memset(s->string->gco_chars, 0, 8);
+    std::memcpy(s->string->gco_chars, ended, sizeof ended - 1);
+    EXPECT_EQ(check_created_dim(bytes.get(), note({"25"})), DIM_CHECK_ACCEPTED);
 }
 
 TEST_F(Check_Test, TheFirstValueTextWithCharactersIsTaken)
@@ -333,6 +339,28 @@ TEST_F(Check_Test, ToleranceMatchIsTraced)
     const tag_t n = note({"25.5"});
     EXPECT_TRUE(has(messages([&] { EXPECT_EQ(check_created_dim(r.get(), n), 0); }),
                     "<DIM_INFO> - dim value + tol value match created value\n"));
+}
+
+// NX refusing the read: the cycle ends where it was (unreported); a refused text line reads as
+// no number and is reported.
+TEST_F(Check_Test, RefusedReadsEndTheCycleOrGiveNoText)
+{
+    Record r;
+    r.value(12.35).precision(2);
+    const tag_t first_counts = note({"12.35", "99"});
+    const std::string status = std::to_string(NX_status_bad_value);
+    ASSERT_EQ(nx_inject_faults(("UF_DRF_ask_ann_data=ifail:" + status + "@2").c_str()), 0);
+    std::string text;
+    text =
+        messages([&] { EXPECT_EQ(check_created_dim(r.get(), first_counts), DIM_CHECK_ACCEPTED); });
+    EXPECT_FALSE(has(text, "UF_DRF_ask_ann_data")) << text;
+    nx_clear_faults();
+
+    const tag_t refused = note({"12.35"});
+    ASSERT_EQ(nx_inject_faults(("uc5574=ifail:" + status + "@1").c_str()), 0);
+    text = messages([&] { EXPECT_EQ(check_created_dim(r.get(), refused), DIM_CHECK_MISMATCH); });
+    EXPECT_TRUE(has(text, "ERROR : uc5574 - ")) << text;
+    nx_clear_faults();
 }
 
 } // namespace
