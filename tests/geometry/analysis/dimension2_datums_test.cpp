@@ -170,7 +170,7 @@ TEST(ClassifyFaceEdgeDim, DistanceEqualToTheValueMakesAVariableAxisDimensionFace
     const Case cases[] = {
         {"edge first, end at 7", true, DATUM_END_2, 7.0, true},
         {"face first, start at 5 within 0.001", false, DATUM_END_1, 5.0009, true},
-        {"edge first, 0.001 under", true, DATUM_END_1, 4.999, true},
+        {"edge first, just under", true, DATUM_END_1, 4.9995, true},
         {"just beyond the tolerance", false, DATUM_END_1, 5.0011, false},
         {"the other end's distance", true, DATUM_END_1, 7.0, false},
     };

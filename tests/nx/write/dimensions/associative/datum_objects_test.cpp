@@ -275,9 +275,8 @@ TEST_F(Datum_Objects, APcurveThatIsNoArcWithinTheToleranceGivesNone)
 TEST_F(Datum_Objects, ADrawingCurveIsMadeOnTheSheetWithoutLeavingIt)
 {
     set_env("KWL_DEBUG", "1");
-    const int curve = add_arc(50, 60, 7, 0, M_PI, GCO_REALM_DRAWING);
+    const int curve = full_circle_pcurve(50, 60, 7, GCO_REALM_DRAWING);
     const Outcome o = ensure(curve, drf_object(nx_point(0, 0, 0), 1, 1), drawing_);
-    // The stand-in's arcs made on a conic of the drawing realm lie on the current drawing.
     expect_construction_arc(o);
     EXPECT_TRUE(has(o.log, "<DIAGS> - Arc created (tag " +
                                std::to_string(static_cast<unsigned>(o.object.object_tag)) +
@@ -371,7 +370,9 @@ TEST_F(Datum_Objects, ReturnToTheDrawingReopensItByTagThenByName)
         ASSERT_EQ(UF_DRAW_open_drawing(other), 0);
         ASSERT_EQ(UF_DRAW_set_display_state(NX_DISPLAY_STATE_MODELLING), 0);
         slot(drawing_).tg_id = c.tg_id;
-        if (c.faults != nullptr) ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        if (c.faults != nullptr) {
+            ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        }
         int result = -99;
         const std::string log = messages(
             [&] { result = return_to_drawing_ug(slots(), drawing_, "check_datum_objects"); });

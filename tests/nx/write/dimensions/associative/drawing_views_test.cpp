@@ -25,9 +25,8 @@ TEST(PointInView, TheBorderIsOutside)
         bool inside;
     };
     const Case cases[] = {
-        {20, 30, true},   {10.001, 39.999, true}, {10, 30, false}, {30, 30, false},
-        {20, 20, false},  {20, 40, false},        {5, 30, false},  {20, 45, false},
-        {10, 20, false},
+        {20, 30, true},  {10.001, 39.999, true}, {10, 30, false}, {30, 30, false}, {20, 20, false},
+        {20, 40, false}, {5, 30, false},         {20, 45, false}, {10, 20, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -76,7 +75,8 @@ protected:
         Map m;
         int* map = reinterpret_cast<int*>(1);
         int n = -1;
-        m.log = messages([&] { m.status = map_drawing_views_ug(slots(), count(), drawing, &map, &n); });
+        m.log =
+            messages([&] { m.status = map_drawing_views_ug(slots(), count(), drawing, &map, &n); });
         m.null_map = map == nullptr;
         if (map != nullptr && n > 0) m.ids.assign(map, map + n);
         std::free(map);
@@ -100,8 +100,9 @@ protected:
         Checked c;
         c.objects[0] = objects[0];
         c.objects[1] = objects[1];
-        c.log = messages(
-            [&] { c.result = check_datum_objects(slots(), count(), drawing_, draw_ids, c.objects, n); });
+        c.log = messages([&] {
+            c.result = check_datum_objects(slots(), count(), drawing_, draw_ids, c.objects, n);
+        });
         return c;
     }
 
@@ -130,14 +131,18 @@ TEST_F(Drawing_Views, EachMemberViewMapsToTheNeutralViewOfItsName)
 
 TEST_F(Drawing_Views, NamesAreComparedCleanedAndInCapitals)
 {
-    const int left = add_view("left view", 3, 300, 0, 350, 50);
+    // The views writer's names: "/" is no character of a part name, a blank is.
+    const int left = add_view("left/view", 3, 300, 0, 350, 50);
+    const int blank = add_view("low view", 5, 300, 100, 350, 150);
     const int odd = add_view("Side.2", 4, 300, 60, 350, 90);
     member_view(sheet_, "LEFT_VIEW_D");
     member_view(sheet_, "SIDE.2_D");
+    member_view(sheet_, "LOW VIEW_D");
     // Only the part before the last '_' is the view's: "LEFT" is no view.
     member_view(sheet_, "LEFT_X_D");
     const Map m = map_views(drawing_);
-    EXPECT_EQ(m.ids, (std::vector<int>{VIEW_MAP_NONE, front_, top_, left, odd, VIEW_MAP_NONE}));
+    EXPECT_EQ(m.ids,
+              (std::vector<int>{VIEW_MAP_NONE, front_, top_, left, odd, blank, VIEW_MAP_NONE}));
 }
 
 TEST_F(Drawing_Views, TheMapTraceNamesEachViewAndItsMatch)
@@ -146,7 +151,8 @@ TEST_F(Drawing_Views, TheMapTraceNamesEachViewAndItsMatch)
     const Map m = map_views(drawing_);
     for (const std::string& text :
          {std::string("Drawing has 3 views (uc6498), 0 view (gco)\n"),
-          std::string("View 0, name 'OTHER_D@1'\n"), std::string("View 0, truncated name 'OTHER'\n"),
+          std::string("View 0, name 'OTHER_D@1'\n"),
+          std::string("View 0, truncated name 'OTHER'\n"),
           "View found at gco id " + std::to_string(front_) +
               ", name = 'front', number = 1, mod_name = 'FRONT'\n",
           "View 1, id " + std::to_string(static_cast<unsigned>(front_member_)) + ", gco id " +
