@@ -218,6 +218,17 @@ TEST_F(Datum_Objects, AnotherEdgeHandsOverToItsCurveMadeAnArcInTheModel)
     EXPECT_EQ(static_cast<GCO_Conic*>(slot(curve).entity)->start_angle, start);
 }
 
+TEST_F(Datum_Objects, AnEdgeNxCannotTellIsTakenByItsCurve)
+{
+    const tag_t circular = edge_of_type(cylinder(), UF_MODL_CIRCULAR_EDGE);
+    const int edge = zid_edge(add_arc(0, 0, 5, 0, kTwoPi));
+    ASSERT_EQ(nx_inject_faults("UF_MODL_ask_edge_type=ifail:947005@1"), 0);
+    const Outcome o = ensure(edge, drf_object(circular, NX_DRF_ASSOC_END_POINT, 1), drawing_);
+    EXPECT_TRUE(has(o.log, "ERROR : UF_MODL_ask_edge_type - ")) << o.log;
+    expect_construction_arc(o);
+    EXPECT_NE(o.object.object_tag, circular);
+}
+
 TEST_F(Datum_Objects, AFullCirclePcurveGivesAFullCircleArc)
 {
     const Outcome o =

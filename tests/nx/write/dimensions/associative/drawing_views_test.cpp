@@ -270,6 +270,13 @@ TEST_F(Drawing_Views, ASheetDatumOutsideEveryViewFails)
         EXPECT_TRUE(has(r.log, "<DIM_INFO> - Unable to find view for draw realm datum line ends\n"))
             << r.log;
     }
+    // A view of no scale holds the point: there is no way back into the model.
+    View_Frame flat;
+    flat.scale = 0;
+    const int flat_view = add_view("flat", 9, 300, 0, 400, 100, flat);
+    member_view(sheet_, "FLAT_D", flat_view);
+    const int in_flat[2] = {-1, sheet_line(350, 50)};
+    EXPECT_EQ(check(in_flat, objects).result, -1);
     // A sheet datum that is no curve of the block.
     for (int id : {front_, count() + 4}) {
         const int draw_ids[2] = {-1, id};
