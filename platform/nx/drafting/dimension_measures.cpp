@@ -504,6 +504,18 @@ std::string format_dimension_value(double value, bool angular, const std::vector
     return degrees_text(value * degrees_per_radian, units, places, comma, suppress);
 }
 
+int association_point(const Object& dimension, const UF_DRF_object_s& record, double point[3])
+{
+    if (point == nullptr) return NX_status_null_argument;
+    if (record.object_assoc_type != NX_DRF_ASSOC_DRAWING_POSITION && object_of(record) == nullptr)
+        return NX_status_bad_tag;
+    Vec p;
+    Plane_Map map;
+    if (!anchor_point(dimension, record, &p, &map)) return NX_status_wrong_type;
+    point[0] = p.x, point[1] = p.y, point[2] = 0;
+    return 0;
+}
+
 bool radius_text_angle(const Object& dimension, double* degrees)
 {
     if (dimension.type != UF_dimension_type || dimension.subtype != UF_dim_radius_subtype)

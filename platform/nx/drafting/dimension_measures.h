@@ -87,6 +87,11 @@ std::vector<Ann_Item> dimension_items(const Object& dimension);
 std::string format_dimension_value(double value, bool angular, const std::vector<int>& integers);
 // The preferences the dimension keeps, else its part's in force.
 const std::vector<int>& dimension_integers(const Object& dimension);
+// The point of one association of the dimension in its plane (x, y; z 0): an end, an arc's
+// centre (a tangency's circle's centre: no other point to face), a drawing position. 0, or
+// NX_status_bad_tag (its object gone), NX_status_wrong_type (an object or association type that
+// gives no such point), NX_status_null_argument.
+int association_point(const Object& dimension, const UF_DRF_object_s& record, double point[3]);
 // A radius dimension's text angle: its origin's direction from the arc's centre, degrees in
 // [0, 360). False for another object or one that cannot be measured.
 bool radius_text_angle(const Object& dimension, double* degrees);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/nx/drafting/dimension_measures.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
@@ -492,8 +493,51 @@ TEST_F(Nx_Dimension_Data, AnOrdinateMeasuresAlongItsMargin)
         object(dim).drafting.ordinate_margin = margin;
         EXPECT_EQ(value_text(dim), k.text) << k.dx << " " << k.dy;
     }
-    // An origin alone measures nothing; a margin gone leaves the dimension unmeasured.
+    // An origin alone measures nothing.
     EXPECT_TRUE(items(origin, kAll).empty());
+}
+
+TEST_F(Nx_Dimension_Data, AnAssociationsPointIsSeenInTheDimensionsPlane)
+{
+    const tag_t a = point(1, 2, 3), c = arc(4, 5, 2);
+    const double front[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+    Nx_Model_View_Spec spec;
+    spec.name = "FRONT";
+    spec.matrix = front;
+    tag_t model = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&spec, &model), 0);
+    const tag_t drawing = open_drawing();
+    UF_DRAW_view_info_t info;
+    ASSERT_EQ(UF_DRAW_initialize_view_info(&info), 0);
+    info.view_scale = 2;
+    const double reference[2] = {100, 50};
+    tag_t member = NULL_TAG;
+    ASSERT_EQ(UF_DRAW_import_view_nocheck(drawing, model, reference, &info, &member), 0);
+    const tag_t dim = dimension(UF_dim_ordinate_origin_subtype, {end_of(a, 1, member)}, 0, 0);
+    UF_DRF_object_s centre = centre_of(c);
+    centre.object_view_tag = member;
+    struct Case {
+        UF_DRF_object_s record;
+        int status;
+        double x, y;
+    };
+    const Case cases[] = {
+        {end_of(a, 1, member), 0, 102, 56},
+        {centre, 0, 108, 50}, // the arc's centre (4, 5, 0)
+        {position(7, 8), 0, 7, 8},
+        {end_of(a, 1, drawing), 0, 1, 2}, // the sheet itself: as the point lies
+        {centre_of(a), NX_status_wrong_type, 0, 0},
+        {end_of(NULL_TAG, 1), NX_status_bad_tag, 0, 0},
+    };
+    for (const Case& k : cases) {
+        double p[3] = {-1, -1, -1};
+        EXPECT_EQ(nx::association_point(object(dim), k.record, p), k.status) << k.x;
+        if (k.status != 0) continue;
+        EXPECT_NEAR(p[0], k.x, 1e-9);
+        EXPECT_NEAR(p[1], k.y, 1e-9);
+        EXPECT_EQ(p[2], 0);
+    }
+    EXPECT_EQ(nx::association_point(object(dim), end_of(a, 1), nullptr), NX_status_null_argument);
 }
 
 TEST_F(Nx_Dimension_Data, CurvesMadeInDrawingDisplayLieOnTheDrawing)
