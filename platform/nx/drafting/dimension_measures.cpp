@@ -128,7 +128,7 @@ bool anchor_point(const Object& dim, const UF_DRF_object_s& a, Vec* p, Plane_Map
 
 // The association's point: a tangency's the point of its circle farthest along the axis
 // towards the other point (any way towards it without an axis), else its anchor.
-bool association_point(const Object& dim, const UF_DRF_object_s& a, Vec other, const Vec* axis,
+bool facing_point(const Object& dim, const UF_DRF_object_s& a, Vec other, const Vec* axis,
                        Vec* p, Plane_Map* map)
 {
     if (!anchor_point(dim, a, p, map)) return false;
@@ -152,8 +152,8 @@ bool point_pair(const Object& dim, const Vec* axis, Vec* p1, Vec* p2, double* sc
     Vec c1, c2;
     Plane_Map m1, m2;
     if (!anchor_point(dim, a[0], &c1, &m1) || !anchor_point(dim, a[1], &c2, &m2)) return false;
-    if (!association_point(dim, a[0], c2, axis, p1, &m1) ||
-        !association_point(dim, a[1], c1, axis, p2, &m2))
+    if (!facing_point(dim, a[0], c2, axis, p1, &m1) ||
+        !facing_point(dim, a[1], c1, axis, p2, &m2))
         return false;
     *scale = m1.through_view ? m1.scale : (m2.through_view ? m2.scale : 1);
     return true;
@@ -249,7 +249,7 @@ bool measure_perpendicular(const Object& dim, Drawing* d)
     Plane_Map m2;
     if (!anchor_point(dim, a[1], &centre, &m2)) return false;
     const Vec foot = l0 + dot(centre - l0, along) * along;
-    if (!association_point(dim, a[1], foot, nullptr, &p, &m2)) return false;
+    if (!facing_point(dim, a[1], foot, nullptr, &p, &m2)) return false;
     const double scale = m1.through_view ? m1.scale : (m2.through_view ? m2.scale : 1);
     d->measure.value = std::fabs(cross(along, p - l0)) / scale;
     const Vec near = l0 + dot(p - l0, along) * along;

@@ -556,6 +556,58 @@ TEST_F(Nx_Dimension_Data, CurvesMadeInDrawingDisplayLieOnTheDrawing)
     EXPECT_EQ(UF_OBJ_ask_status(later), UF_OBJ_ALIVE);
 }
 
+TEST_F(Nx_Dimension_Data, CreatedDimensionsMeasureAndStillDoAfterAReopen)
+{
+    const tag_t drawing = open_drawing();
+    const tag_t a = point(10, 20, 0), b = point(35.456, 50, 0), c = arc(100, 100, 12.5);
+    UF_DRF_object_s first = end_of(a, 1), second = end_of(b, 1), circle = centre_of(c);
+    UF_DRF_text_s text;
+    double origin[3] = {20, 70, 0}, above[3] = {100, 130, 0};
+    tag_t h = NULL_TAG, r = NULL_TAG, o = NULL_TAG, m = NULL_TAG, ord = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_horizontal_dim(&first, &second, &text, origin, &h), 0);
+    ASSERT_EQ(UF_DRF_create_radius_dim(&circle, &text, above, &r), 0);
+    UF_DRF_object_s zero = end_of(a, 1), empty;
+    ASSERT_EQ(UF_DRF_init_object_structure(&empty), 0);
+    ASSERT_EQ(
+        UF_DRF_create_ordorigin(&zero, 1, NX_ORD_INHERIT_VIEW, NX_ORD_DISPLAY_ORIGIN, "ORD_1", &o),
+        0);
+    const double margin_point[3] = {0, 80, 0}, along[3] = {1, 0, 0};
+    ASSERT_EQ(
+        UF_DRF_create_ordmargin(NX_ORD_MARGIN_HORIZONTAL, o, &empty, margin_point, along, 5, &m),
+        0);
+    ASSERT_EQ(UF_DRF_create_orddimension(m, NX_ORD_MARGIN_HORIZONTAL, &second, 0, 0, &text,
+                                         NX_ORD_TEXT_AUTOMATIC, origin, &ord),
+              0);
+    EXPECT_EQ(value_text(h), "25.46");
+    EXPECT_EQ(value_text(r), "12.50");
+    EXPECT_EQ(value_text(ord), "25.46");
+    (void)drawing;
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    tag_t reopened = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("dims.prt").c_str(), &reopened, &status), 0)
+        << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    std::vector<std::string> texts;
+    tag_t t = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(reopened, UF_dimension_type, &t) == 0 && t != NULL_TAG)
+        if (const std::string v = value_text(t); !v.empty()) texts.push_back(v);
+    EXPECT_EQ(texts, (std::vector<std::string>{"25.46", "12.50", "25.46"}));
+    // The radius text stands straight above the centre.
+    t = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(reopened, UF_dimension_type, &t) == 0 && t != NULL_TAG) {
+        int integers[NX_DRF_INTEGER_PREFERENCES];
+        double reals[NX_DRF_REAL_PREFERENCES];
+        char radius[NX_DRF_SYMBOL_BUFSIZE], diameter[NX_DRF_SYMBOL_BUFSIZE];
+        int type = 0, subtype = 0;
+        ASSERT_EQ(UF_OBJ_ask_type_and_subtype(t, &type, &subtype), 0);
+        if (subtype != UF_dim_radius_subtype) continue;
+        ASSERT_EQ(UF_DRF_ask_object_preferences(t, integers, reals, radius, diameter), 0);
+        EXPECT_NEAR(reals[kTextAngle - 1], 90, 1e-9);
+    }
+}
+
 // The edges of the type of a body, in the kernel's order.
 std::vector<tag_t> edges_of_type(tag_t body, int type)
 {
