@@ -182,7 +182,8 @@ TEST_F(Drawing_Dimension_Write_Test, AViewWithoutItsMemberViewIsRefused)
 {
     sheet();
     view("front", FRONT);
-    view("side", TOP, false);
+    // "FRONT_D@1" starts with "FRO" but is no member view of the view "fro".
+    view("fro", TOP, false);
     const int a = point(20, 30), b = point(60, 30);
     const int id = dimension(DIM2_LINEAR, 0, {40});
     datum(id, slot(a).he_id, TOP, POINT_DATUM, WHOLE);
@@ -431,7 +432,9 @@ protected:
     {
         sheet();
         default_text_angle_20();
+        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         UF_CURVE_arc_t arc;
+        EXPECT_EQ(UF_CSYS_create_matrix(identity, &arc.matrix_tag), 0);
         arc.start_angle = 0;
         arc.end_angle = 2 * std::numbers::pi;
         arc.arc_center[0] = 150;
