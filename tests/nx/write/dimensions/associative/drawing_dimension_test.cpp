@@ -403,6 +403,41 @@ TEST_F(Drawing_Dimension_Write_Test, SplitDimensionLinesWithGapsAreRefusedAboveT
     EXPECT_TRUE(has(out, "<DIM_INFO> - Split dim line (2) with NO gaps\n")) << out;
 }
 
+TEST_F(Drawing_Dimension_Write_Test, ASuffixToleranceMakesTheCallersWorkingCopy)
+{
+    nx_write_settings.qex = 1;
+    const int id = between_points(0, 40, 20, 30, 60, 30);
+    GCO_Dimension2* d = record(id);
+    d->text[0]->stxt[0]->params.width = 3.0;
+    d->upper_tol_value = quillon_test::double_array({0});
+    d->lower_tol_value = quillon_test::double_array({0});
+    // After the value text "40.00" (five characters 3 wide from x 60).
+    Gco_char_block2* suffix = quillon_test::add_block(d, 80, 40, 0);
+    suffix->text_type = 5;
+    suffix->nlines = 1;
+    GCO_Dim2_Subtext* s = quillon_test::add_subtext(suffix, {'0', '.', '1'});
+    s->origin = {80, 40};
+    s->params.height = 2.5;
+    s->params.width = 3.0;
+    // A copy the handle held before is the caller's no longer once the new one replaces it.
+    copy_ = copy_dimension2(&d);
+    const GCO_Dimension2* earlier = copy_;
+    tag_t tag = NULL_TAG;
+    const std::string out = messages([&] { write(id, &tag); });
+    ASSERT_NE(copy_, nullptr) << out;
+    EXPECT_NE(copy_, earlier) << out;
+    EXPECT_NE(copy_, earlier);
+    EXPECT_NE(copy_, d);
+    EXPECT_EQ(copy_->appearance->first_value->tolerance_type, 7);
+    EXPECT_EQ(d->appearance->first_value->tolerance_type, 0);
+
+    // Without the suffix processing the handle keeps what it held.
+    set_env("KWL_NO_SUFFIX_PROCESS", "1");
+    const GCO_Dimension2* kept = copy_;
+    messages([&] { write(id, &tag); });
+    EXPECT_EQ(copy_, kept);
+}
+
 TEST_F(Drawing_Dimension_Write_Test, ADimensionWithoutTextOrWithTooManyDatumsFails)
 {
     const int untexted = between_points(0, 40, 20, 30, 60, 30);
