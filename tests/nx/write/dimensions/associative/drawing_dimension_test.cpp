@@ -78,6 +78,21 @@ TEST_F(Drawing_Dimension_Write_Test, TheLinearSubTypeAndAnglesChooseTheKind)
     }
 }
 
+TEST_F(Drawing_Dimension_Write_Test, APerpendicularOffAPointIsNoLinearDimension)
+{
+    // Neither horizontal nor vertical by its angles: perpendicular, whose first object is a point.
+    const int id = between_points(4, 40, 20, 30, 60, 50);
+    record(id)->dim_angle = 30;
+    record(id)->proj_angle = 60;
+    tag_t tag = NULL_TAG;
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), DIM_ASSOC_NO_LINEAR); });
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_TRUE(has(out, "<DIM_INFO> - Error - Cannot create UG dimension - return code -3"))
+        << out;
+    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_EQ(dimensions_in_part(), 0);
+}
+
 TEST_F(Drawing_Dimension_Write_Test, TheDimensionSitsAtItsTextLessTheDrawingCorner)
 {
     const int id = between_points(0, 40, 20, 30, 60, 30);
