@@ -470,7 +470,7 @@ TEST_F(Drawing_Dimension_Write_Test, ADimensionWithoutTextOrWithTooManyDatumsFai
     datum(crowded, slot(extra).he_id, FRONT, POINT_DATUM, WHOLE);
     datum(crowded, slot(fourth).he_id, FRONT, POINT_DATUM, WHOLE);
     out = messages([&] { EXPECT_EQ(write(crowded, &tag), -1); });
-    EXPECT_TRUE(has(out, "Error")) << out;
+    EXPECT_TRUE(has(out, "Error - 4 datums for associative UG dimension")) << out;
     EXPECT_EQ(dimensions_in_part(), 0);
 }
 
