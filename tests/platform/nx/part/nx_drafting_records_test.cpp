@@ -494,7 +494,7 @@ TEST_F(Nx_Dimension_Records, EveryRecordComesBackInAnotherProcess)
                             sheet_name),
               std::string::npos)
         << expected;
-    EXPECT_NE(expected.find("26/18:ORD_1 view=SH1@0 objects=0 [2/0:P1 view=60/0:TOP 1/1"),
+    EXPECT_NE(expected.find("26/18:ORD_1 view=SH1@0 subtype=18 objects=0 [2/0:P1 view=60/0:TOP 1/1"),
               std::string::npos)
         << expected;
     EXPECT_NE(expected.find("quad=5,1,2"), std::string::npos);
