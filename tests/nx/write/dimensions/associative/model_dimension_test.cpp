@@ -3,8 +3,11 @@
 // texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <numbers>
 #include <string>
 
 #include "addin/pmi/pmi_codes.h"
@@ -12,6 +15,8 @@
 #include "nx/write/dimensions/associative/associative_3d.h"
 #include "nx/write/dimensions/associative/dimension_kinds.h"
 #include "nx/write/dimensions/associative_dimensions.h"
+#include "nx/write/dimensions/dimension_3d_pieces.h"
+#include "nx/write/dimensions/drf_preferences.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
@@ -77,6 +82,8 @@ protected:
         mat3_identity(&m);
         return m;
     }
+
+    GCO_Dimension2* record(int id) { return static_cast<GCO_Dimension2*>(slot(id).entity); }
 
     int write(int id, tag_t* tag, int drawing = -1)
     {
@@ -267,6 +274,209 @@ TEST_F(ModelDimension, TheDatumsOfAnUnknownTypeFailTheWrite)
     EXPECT_TRUE(has(text, "Error - Datum type UNKNOWN for UG dimension " + std::to_string(id)))
         << text;
     EXPECT_EQ(tag, NULL_TAG);
+}
+
+// ---- dimensions made, checked and kept or deleted
+
+class ModelDimensionMade : public ModelDimension {
+protected:
+    // The alive NX dimensions of the part.
+    int dimensions() { return count_of(UF_dimension_type); }
+
+    static std::string subtype_of(tag_t tag)
+    {
+        UF_DRF_dim_info_t info;
+        if (UF_DRF_ask_dim_info(tag, &info) != 0) return "none";
+        return std::to_string(info.subtype);
+    }
+
+    // The record's value text: its first sub-text's characters.
+    static void set_value_text(GCO_Dimension2* d, const char* text)
+    {
+        GCO_Char_String* s = d->text[0]->stxt[0]->string;
+        std::free(s->gco_chars);
+        s->nchars = static_cast<int32_t>(std::strlen(text));
+        s->gco_chars = quillon_test::zeroed_array<int32_t>(s->nchars);
+        for (int k = 0; k < s->nchars; ++k) s->gco_chars[k] = text[k];
+    }
+
+    // A line slot with its NX line.
+    int written_line(double x0, double y0, double x1, double y1)
+    {
+        const int id = add_line(x0, y0, 0, x1, y1, 0);
+        UF_CURVE_line_s l;
+        l.start_point[0] = x0;
+        l.start_point[1] = y0;
+        l.end_point[0] = x1;
+        l.end_point[1] = y1;
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(UF_CURVE_create_line(&l, &tag), 0);
+        slot(id).tg_id = static_cast<int32_t>(tag);
+        return id;
+    }
+
+    // A circle of radius r about the model origin as a conic slot with its NX arc.
+    int written_circle(double r)
+    {
+        const int id = add(GCO_CONIC, conic(CONIC_KIND_ARC, 0, 2 * std::numbers::pi, r, r));
+        const double values[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        UF_CURVE_arc_s a;
+        EXPECT_EQ(UF_CSYS_create_matrix(values, &a.matrix_tag), 0);
+        a.end_angle = 2 * std::numbers::pi;
+        a.radius = r;
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(UF_CURVE_create_arc(&a, &tag), 0);
+        slot(id).tg_id = static_cast<int32_t>(tag);
+        return id;
+    }
+
+    // A radius or diameter dimension of the sub-type on the circle slot, its text at (x, y).
+    GCO_Dimension2* radial(int circle, int sub_type, double value, double x, double y)
+    {
+        GCO_Dimension2* d = horizontal(circle, circle, value, identity());
+        d->dim_type = DIM2_RADIAL;
+        d->sub_type = sub_type;
+        d->ndatum = 1;
+        std::free(d->datum[1]);
+        d->datum[1] = nullptr;
+        d->datum[0]->type = DATUM_ARC;
+        d->datum[0]->dim_point = DATUM_NO_POINT;
+        d->text[0]->origin = Vec3{x, y, 0};
+        return d;
+    }
+};
+
+TEST_F(ModelDimensionMade, AHorizontalDimensionBetweenTwoPointsIsMadeInTheTextsPlane)
+{
+    const int a = written_point(0, 0, 0), b = written_point(10, 0, 0);
+    const int id = add(GCO_DIMENSION2, horizontal(a, b, 10, identity()));
+    const tag_t before = wcs();
+    const int csys = count_of(UF_coordinate_system_type);
+    const int matrices = count_of(NX_matrix_type);
+    nx_journal_clear();
+    tag_t tag = NULL_TAG;
+    const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), 0) << text; });
+    ASSERT_NE(tag, NULL_TAG) << text;
+    EXPECT_EQ(subtype_of(tag), std::to_string(UF_dim_horizontal_subtype));
+    EXPECT_TRUE(has(text, "UC6401 for " + std::to_string(tag) + " - return code 0\n")) << text;
+    EXPECT_EQ(dimensions(), 1);
+    expect_session_as_before(before, csys, matrices, "made");
+    // Made while the text's plane was the WCS, freed of its view afterwards, the WCS then back.
+    const std::string journal = nx_journal_text();
+    const size_t set = journal.find("UF_CSYS_set_wcs(");
+    const size_t made = journal.find("UF_DRF_create_horizontal_dim(");
+    const size_t freed = journal.find("uc6401(");
+    const size_t restored = journal.find("UF_CSYS_set_wcs(", set + 1);
+    ASSERT_NE(made, std::string::npos) << journal;
+    EXPECT_LT(set, made);
+    EXPECT_LT(made, freed);
+    EXPECT_LT(freed, restored);
+    EXPECT_NE(restored, std::string::npos);
+}
+
+TEST_F(ModelDimensionMade, AValueNoCycleGivesLeavesNoDimension)
+{
+    const int a = written_point(0, 0, 0), b = written_point(10, 0, 0);
+    const int id = add(GCO_DIMENSION2, horizontal(a, b, 12, identity()));
+    set_value_text(record(id), "12");
+    run_status.write_status = 0;
+    tag_t tag = 99;
+    const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(dimensions(), 0);
+    EXPECT_TRUE(has(text, "<DIM_INFO> - Error - Cannot create UG dimension - return code -1 \n"))
+        << text;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(ModelDimensionMade, ARoundingDifferenceKeepsALinearDimensionAndDeletesAnyOther)
+{
+    const int a = written_point(0, 0, 0), b = written_point(10, 0, 0);
+    const int linear = add(GCO_DIMENSION2, horizontal(a, b, 10, identity()));
+    set_value_text(record(linear), "9.9");
+    tag_t tag = NULL_TAG;
+    std::string text = messages([&] { EXPECT_EQ(write(linear, &tag), 0); });
+    EXPECT_NE(tag, NULL_TAG) << text;
+    EXPECT_EQ(dimensions(), 1);
+
+    // A diameter of 10 on the circle of radius 5, its text 9.9: deleted, and the call says why.
+    const int circle = written_circle(5);
+    const int diameter = add(GCO_DIMENSION2, radial(circle, DIM2_DIAMETER_OUTER, 10, 8, 1));
+    set_value_text(record(diameter), "9.9");
+    nx_write_settings.dev_debug = 1;
+    tag = 99;
+    text = messages([&] { EXPECT_EQ(write(diameter, &tag), DIM_ASSOC_REFUSED); });
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(dimensions(), 1);
+    EXPECT_TRUE(has(text, "DEBG : End create_3d_associative_dimension2_ug [-2]\n")) << text;
+    EXPECT_FALSE(has(text, "Cannot create UG dimension")) << text;
+}
+
+TEST_F(ModelDimensionMade, OneDatumMeasuresBetweenTheTwoEndsOfItsElement)
+{
+    const int line = written_line(0, 0, 10, 0);
+    GCO_Dimension2* d = horizontal(line, line, 10, identity());
+    d->sub_type = DIM2_LINEAR_POINT_TO_POINT;
+    d->ndatum = 1;
+    std::free(d->datum[1]);
+    d->datum[1] = nullptr;
+    d->datum[0]->type = DATUM_LINE;
+    d->datum[0]->dim_point = 0;
+    const int id = add(GCO_DIMENSION2, d);
+    tag_t tag = NULL_TAG;
+    const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+    ASSERT_NE(tag, NULL_TAG) << text;
+    int n = 0;
+    UF_DRF_object_p_t objects = nullptr;
+    ASSERT_EQ(nx_ask_dimension_objects(tag, &n, &objects), 0);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(objects[0].object_tag, objects[1].object_tag);
+    EXPECT_EQ(objects[0].object_assoc_modifier, NX_DRF_END_FIRST);
+    EXPECT_EQ(objects[1].object_assoc_modifier, NX_DRF_END_LAST);
+    UF_free(objects);
+}
+
+TEST_F(ModelDimensionMade, APerpendicularDimensionRefusedForItsFirstObjectOnEveryCycleGivesMinus3)
+{
+    // Oblique angles: a parallel / length dimension is made perpendicular, which a point cannot
+    // start.
+    const int a = written_point(0, 0, 0), b = written_point(10, 5, 0);
+    GCO_Dimension2* d = horizontal(a, b, 11.18, identity());
+    d->sub_type = DIM2_LINEAR_PARALLEL;
+    d->dim_angle = 30;
+    d->proj_angle = 0;
+    const int id = add(GCO_DIMENSION2, d);
+    nx_write_settings.dev_debug = 1;
+    tag_t tag = NULL_TAG;
+    const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), DIM_ASSOC_NO_LINEAR); });
+    EXPECT_TRUE(has(text, "Invalid first Object (Tag ")) << text;
+    EXPECT_TRUE(has(text, "DEBG : End create_3d_associative_dimension2_ug [-3]\n")) << text;
+    EXPECT_EQ(dimensions(), 0);
+}
+
+TEST_F(ModelDimensionMade, ARadiusTextOnTheFarSideOfItsDefaultIsDeleted)
+{
+    const int circle = written_circle(5);
+    double b = 0;
+    ASSERT_EQ(get_text_angle_pref_ug(NULL_TAG, &b), 0);
+    struct Case {
+        double degrees; // the text's direction from the centre, from the default's
+        int result;
+    };
+    const Case cases[] = {{5, 0}, {-25, 0}, {180, -1}, {40, -1}};
+    for (const Case& c : cases) {
+        const double a = (b + c.degrees) * std::numbers::pi / 180;
+        const int id = add(GCO_DIMENSION2, radial(circle, DIM2_RADIAL_OUTER, 5, 10 * std::cos(a),
+                                                  10 * std::sin(a)));
+        const int before = dimensions();
+        tag_t tag = NULL_TAG;
+        const std::string text =
+            messages([&] { EXPECT_EQ(write(id, &tag), c.result) << c.degrees; });
+        EXPECT_EQ(dimensions(), before + (c.result == 0 ? 1 : 0)) << c.degrees << "\n" << text;
+        if (c.result != 0) {
+            EXPECT_TRUE(has(text, "<DIM_INFO> - Warning - radial dim text angle '")) << text;
+        }
+    }
 }
 
 // ---- the placement from the texts
