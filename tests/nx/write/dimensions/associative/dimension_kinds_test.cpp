@@ -618,4 +618,23 @@ TEST_F(AssocCreation, ARadiusOnADatumThatGivesNoArcIsNotMade)
     EXPECT_EQ(dimensions(), 0);
 }
 
+TEST_F(AssocCreation, AnOrdinateOnADrawingWithoutItsNxViewIsNotMade)
+{
+    // The drawing is in the block but NX has no drawing of its name: its view cannot be had.
+    const int drawing =
+        add(GCO_DRAWING, create_drawing(GCO_DRAWING_FULL, "sheet", 1, 1.0, 0.0, 0.0, 400.0, 300.0,
+                                        1.0, 0, nullptr, 0, nullptr, 0, nullptr, 0, 0));
+    const int a = written_point(0, 0), b = written_point(6, 8);
+    GCO_Dimension2* d = dimension(DIM2_KIND_ORDINATE, 0, a, b, 6);
+    const int id = add(GCO_DIMENSION2, d);
+    Dim_Kind_Call c = call_of(d, id);
+    c.drawing = drawing;
+    tag_t tag = 99;
+    const std::string text =
+        messages([&] { EXPECT_EQ(create_dimension_by_kind(c, Dim_Kind_Options{}, &tag), -1); });
+    EXPECT_TRUE(has(text, "Error in getting view tag for drawing view SHEET@0\n")) << text;
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(dimensions(), 0); // no ordinate origin either
+}
+
 } // namespace
