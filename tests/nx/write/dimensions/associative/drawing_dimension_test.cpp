@@ -240,6 +240,12 @@ TEST_F(Drawing_Dimension_Write_Test, DrawDatumsAreSeenInTheDrawingsOwnView)
     EXPECT_TRUE(has(out, "assume draw view")) << out;
     const tag_t own = member_view_of("SHEET_1@0");
     for (const UF_DRF_object_s& o : objects_of(tag)) EXPECT_EQ(o.object_view_tag, own);
+
+    // Told to, a draw datum keeps the view the dimension names.
+    set_env("KW_USE_DIM_VIEW_FOR_DATUM", "1");
+    const std::string kept = messages([&] { write(id, &tag); });
+    EXPECT_FALSE(has(kept, "assume draw view")) << kept;
+    EXPECT_TRUE(has(kept, "<INFO> - datum - using view 'FRONT_D@1'")) << kept;
 }
 
 TEST_F(Drawing_Dimension_Write_Test, AModelDatumWithoutViewTakesTheFirstDatumsView)
@@ -539,6 +545,26 @@ TEST_F(Radius_Text_Angle_Test, ATextFarFromTheDefaultAngleIsDeleted)
             EXPECT_TRUE(has(out, "<DIM_INFO> - Warning - radial dim text angle")) << out;
         }
     }
+}
+
+} // namespace
+} // namespace drawing_dimension_test
+
+namespace drawing_dimension_test {
+namespace {
+
+TEST_F(Radius_Text_Angle_Test, TheToleranceVariableCountsWithTheQexProfileOnly)
+{
+    set_env("KWL_MIN_RAD_TEXT_ANGLE", "10");
+    // 40 degrees is 20 off the default: within 30, beyond 10.
+    const int id = radius_at(40);
+    tag_t tag = NULL_TAG;
+    messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+    EXPECT_EQ(dimensions_in_part(), 1);
+    nx_write_settings.qex = 1;
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    EXPECT_TRUE(has(out, "<DIM_INFO> - Warning - radial dim text angle")) << out;
+    EXPECT_EQ(dimensions_in_part(), 1);
 }
 
 } // namespace
