@@ -1,0 +1,347 @@
+// The associative angular dimension: the cycles of ends and order, the construction lines that
+// stand for datums NX cannot hang an angle on, and the refusals.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "gco/store/records.h"
+#include "nx/write/dimensions/associative/angular_dimension.h"
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
+#include "tests/nx/write/utilities/writer_fixture.h"
+#include "tests/support/store/drafting_fixtures.h"
+
+namespace {
+
+using writer_test::has;
+
+const char* const angular_variables[] = {"KWL_SIMPLIFY_TOL", "KWL_IGNORE_ANGDIM_TOL",
+                                         "KWL_ANGULAR_DIM_TOL", "KWL_ANGULAR_DIM_ARROW_TOL",
+                                         "KWL_CHECK_ARROW_POS"};
+
+class Angular_Dimension_Test : public writer_test::Writer_Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* v : angular_variables) unsetenv(v);
+        Writer_Test::SetUp();
+        progress_log.write_ents_on = 1;
+    }
+    void TearDown() override
+    {
+        nx_clear_faults();
+        Writer_Test::TearDown();
+        for (const char* v : angular_variables) unsetenv(v);
+        read_nx_write_environment();
+    }
+    // A new session for the next case of a table.
+    void fresh()
+    {
+        TearDown();
+        SetUp();
+    }
+
+    static tag_t nx_line(double x0, double y0, double x1, double y1)
+    {
+        UF_CURVE_line_s line;
+        line.start_point[0] = x0;
+        line.start_point[1] = y0;
+        line.end_point[0] = x1;
+        line.end_point[1] = y1;
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(UF_CURVE_create_line(&line, &tag), 0);
+        return tag;
+    }
+    static tag_t nx_point(double x, double y)
+    {
+        const double at[3] = {x, y, 0};
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(UF_CURVE_create_point(at, &tag), 0);
+        return tag;
+    }
+    static UF_DRF_object_s end_of(tag_t tag, int modifier)
+    {
+        UF_DRF_object_s o;
+        EXPECT_EQ(UF_DRF_init_object_structure(&o), 0);
+        o.object_tag = tag;
+        o.object_assoc_type = NX_DRF_ASSOC_END_POINT;
+        o.object_assoc_modifier = modifier;
+        return o;
+    }
+
+    // An angular dimension2 of the angle (radians), in a slot so that the block frees it.
+    GCO_Dimension2* angular(double value)
+    {
+        GCO_Dimension2* d = create_dimension2(0);
+        d->dim_type = DIM2_ANGULAR;
+        d->nvals = 1;
+        d->value = quillon_test::double_array({value});
+        add(GCO_DIMENSION2, d);
+        return d;
+    }
+    // A quadratic pcurve from (0, 0) to (10, 0) whose middle control point is bow off the chord.
+    int bowed_pcurve(double bow)
+    {
+        const double points[12] = {0, 0, 0, 1, 5, bow, 0, 1, 10, 0, 0, 1};
+        return add(GCO_PCURVE, create_pcurve(GCO_PCURVE_BEZIER, 2, 3, points));
+    }
+    int segment(double x0, double y0, double x1, double y1)
+    {
+        return add(GCO_STRING,
+                   create_string(GCO_STRING_SEGMENT, x0, y0, 0.0, x1, y1, 0.0, GCO_STRING_END));
+    }
+
+    // The call on a dimension of 30 degrees: datum 0 on a point standing for the ZID curve
+    // datum0, datum 1 an NX line along x.
+    int call_on_curve(int datum0, UF_DRF_object_s objects[2], tag_t* tag, std::string* log)
+    {
+        GCO_Dimension2* d = angular(0.5235987756);
+        objects[0] = end_of(nx_point(0, 0), NX_DRF_END_FIRST);
+        objects[1] = end_of(nx_line(0, 0, 10, 0), NX_DRF_END_LAST);
+        const int datums[2] = {datum0, -1};
+        double origin[3] = {20, 5, 0};
+        UF_DRF_text_s text;
+        int result = 0;
+        *log = messages([&] {
+            result = create_angular_dimension2_ug(slots(), block_.num_ents, d, -1, 0, origin, &text,
+                                                  datums, objects, tag);
+        });
+        return result;
+    }
+
+    static void expect_construction_line(tag_t tag, double x1, double y1)
+    {
+        int type = 0, subtype = 0;
+        ASSERT_EQ(UF_OBJ_ask_type_and_subtype(tag, &type, &subtype), 0);
+        EXPECT_EQ(type, UF_line_type);
+        UF_CURVE_line_s line;
+        ASSERT_EQ(UF_CURVE_ask_line_data(tag, &line), 0);
+        EXPECT_DOUBLE_EQ(line.start_point[0], 0);
+        EXPECT_DOUBLE_EQ(line.start_point[1], 0);
+        EXPECT_DOUBLE_EQ(line.end_point[0], x1);
+        EXPECT_DOUBLE_EQ(line.end_point[1], y1);
+        UF_OBJ_disp_props_t props;
+        ASSERT_EQ(UF_OBJ_ask_display_properties(tag, &props), 0);
+        EXPECT_EQ(props.blank_status, UF_OBJ_BLANKED);
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        ASSERT_EQ(UF_OBJ_ask_name(tag, name), 0);
+        EXPECT_EQ(std::string(name), "ENT" + std::to_string(tag));
+        int found = 0;
+        EXPECT_EQ(UF_ATTR_find_attribute(tag, UF_ATTR_null, "KW_BLANKED", &found), 0);
+        EXPECT_NE(found, 0);
+    }
+};
+
+TEST_F(Angular_Dimension_Test, CyclesTryEveryEndInBothOrders)
+{
+    struct Case {
+        int m0, m1;
+        Dim_Cycle expected[DIM_CYCLES_MAX];
+    };
+    const tag_t a = 11, b = 22;
+    // Ends 1 and 2 swap; any other modifier (a centre, a tangency) has 1 as its other end.
+    const Case cases[] = {
+        {1,
+         2,
+         {{a, 1, b, 2},
+          {b, 2, a, 1},
+          {a, 1, b, 1},
+          {a, 2, b, 2},
+          {a, 2, b, 1},
+          {b, 1, a, 1},
+          {b, 1, a, 2},
+          {b, 2, a, 2}}},
+        {2,
+         2,
+         {{a, 2, b, 2},
+          {b, 2, a, 2},
+          {a, 2, b, 1},
+          {a, 1, b, 2},
+          {a, 1, b, 1},
+          {b, 1, a, 2},
+          {b, 1, a, 1},
+          {b, 2, a, 1}}},
+        {0,
+         50,
+         {{a, 0, b, 50},
+          {b, 50, a, 0},
+          {a, 0, b, 1},
+          {a, 1, b, 50},
+          {a, 1, b, 1},
+          {b, 1, a, 0},
+          {b, 1, a, 1},
+          {b, 50, a, 1}}},
+    };
+    for (const Case& c : cases) {
+        UF_DRF_object_s objects[2] = {end_of(a, c.m0), end_of(b, c.m1)};
+        Dim_Cycle cycles[DIM_CYCLES_MAX];
+        list_angular_dim_cycles(cycles, objects);
+        for (int k = 0; k < DIM_CYCLES_MAX; ++k) {
+            SCOPED_TRACE("modifiers " + std::to_string(c.m0) + "," + std::to_string(c.m1) +
+                         " cycle " + std::to_string(k));
+            EXPECT_EQ(cycles[k].tag1, c.expected[k].tag1);
+            EXPECT_EQ(cycles[k].modifier1, c.expected[k].modifier1);
+            EXPECT_EQ(cycles[k].tag2, c.expected[k].tag2);
+            EXPECT_EQ(cycles[k].modifier2, c.expected[k].modifier2);
+        }
+    }
+}
+
+// A pcurve datum stands for a line when its control points stay within the tolerance of the
+// chord: 0.01 mm, or KWL_SIMPLIFY_TOL, in model units.
+TEST_F(Angular_Dimension_Test, PcurveDatumBecomesLineWithinTolerance)
+{
+    struct Case {
+        const char* name;
+        const char* simplify_tol; // null: unset
+        double factor;
+        double bow;
+        bool line;
+    };
+    const Case cases[] = {
+        {"default, 0.005 off", nullptr, 1, 0.005, true},
+        {"default, 0.02 off", nullptr, 1, 0.02, false},
+        {"0.1 in metres (0.0001), 0.00005 off", "0.1", 1000, 0.00005, true},
+        {"0.1 in metres (0.0001), 0.0002 off", "0.1", 1000, 0.0002, false},
+        {"default in metres (0.00001), 0.00005 off", nullptr, 1000, 0.00005, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.simplify_tol != nullptr) set_env("KWL_SIMPLIFY_TOL", c.simplify_tol);
+        units_factor = c.factor;
+        UF_DRF_object_s objects[2];
+        tag_t tag = 99;
+        std::string log;
+        const int result = call_on_curve(bowed_pcurve(c.bow), objects, &tag, &log);
+        EXPECT_EQ(has(log, "created for ang dim datum"), c.line) << log;
+        if (c.simplify_tol != nullptr)
+            EXPECT_TRUE(has(log, "<DIM_INFO> - User supplied curve to string tol = 0.100000\n"));
+        if (c.line) {
+            expect_construction_line(objects[0].object_tag, 10, 0);
+            EXPECT_TRUE(has(log, "Line " + std::to_string(objects[0].object_tag) +
+                                     " created for ang dim datum\n"));
+        } else {
+            // Not straight: refused without a word.
+            EXPECT_EQ(result, -1);
+            EXPECT_EQ(tag, NULL_TAG);
+            EXPECT_FALSE(has(log, "rror")) << log;
+        }
+        fresh();
+    }
+}
+
+TEST_F(Angular_Dimension_Test, EdgeDatumHandsOverToItsCurve)
+{
+    const int curve = segment(0, 0, 0, 10);
+    const int32_t faces[2] = {-1, -1}, vertices[2] = {-1, -1};
+    const int edge_id = add(GCO_EDGE, create_edge(GCO_EDGE_FULL, curve, 0, faces, vertices));
+    UF_DRF_object_s objects[2];
+    tag_t tag = NULL_TAG;
+    std::string log;
+    call_on_curve(edge_id, objects, &tag, &log);
+    expect_construction_line(objects[0].object_tag, 0, 10);
+}
+
+TEST_F(Angular_Dimension_Test, LinesAreUsedAsTheyAre)
+{
+    GCO_Dimension2* d = angular(0.5235987756);
+    const tag_t first = nx_line(0, 0, 10, 0), second = nx_line(0, 0, 8.660254, 5);
+    UF_DRF_object_s objects[2] = {end_of(first, NX_DRF_END_LAST), end_of(second, NX_DRF_END_LAST)};
+    const int datums[2] = {-1, -1};
+    double origin[3] = {20, 5, 0};
+    UF_DRF_text_s text;
+    tag_t tag = NULL_TAG;
+    const std::string log = messages([&] {
+        create_angular_dimension2_ug(slots(), block_.num_ents, d, -1, 0, origin, &text, datums,
+                                     objects, &tag);
+    });
+    EXPECT_FALSE(has(log, "created for ang dim datum"));
+    EXPECT_EQ(objects[0].object_tag, first);
+    EXPECT_EQ(objects[1].object_tag, second);
+}
+
+// Curves that cannot stand for a line: a conic ends the call quietly, a string without two points
+// is named as the fault, and a line NX will not make leaves the datums unusable.
+TEST_F(Angular_Dimension_Test, DatumsThatGiveNoLineRefuse)
+{
+    struct Case {
+        const char* name;
+        int kind; // 0 conic, 1 one-point string, 2 line refused by NX
+        const char* error;
+    };
+    const Case cases[] = {
+        {"conic", 0, nullptr},
+        {"one-point string", 1, "holds no line for an angular dimension datum\n"},
+        {"line refused", 2,
+         "Error attempting to create angular dimension\n"
+         "      datums must be lines or straight solid edges\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int datum = -1;
+        if (c.kind == 0) {
+            GCO_Conic* conic = create_conic(0);
+            conic->type = 'a';
+            conic->hmajor = 5;
+            datum = add(GCO_CONIC, conic);
+        } else if (c.kind == 1) {
+            const double one[3] = {1, 2, 0};
+            datum = add(GCO_STRING, create_string(GCO_STRING_POINT_ARRAY, 1, one, GCO_STRING_END));
+        } else {
+            datum = segment(0, 0, 10, 0);
+        }
+        if (c.kind == 2) {
+            // The datum's line is the first line made after the NX line of datum 1.
+            ASSERT_EQ(nx_inject_faults("UF_CURVE_create_line=ifail:947017@2"), 0);
+        }
+        UF_DRF_object_s objects[2];
+        tag_t tag = 99;
+        std::string log;
+        EXPECT_EQ(call_on_curve(datum, objects, &tag, &log), -1);
+        EXPECT_EQ(tag, NULL_TAG);
+        EXPECT_FALSE(has(log, "created for ang dim datum"));
+        if (c.error == nullptr)
+            EXPECT_FALSE(has(log, "rror")) << log;
+        else
+            EXPECT_TRUE(has(log, c.error)) << log;
+        fresh();
+    }
+}
+
+TEST_F(Angular_Dimension_Test, RecordWithoutTheValueOrDrawingRefuses)
+{
+    const tag_t first = nx_line(0, 0, 10, 0), second = nx_line(0, 0, 0, 10);
+    UF_DRF_object_s objects[2] = {end_of(first, NX_DRF_END_LAST), end_of(second, NX_DRF_END_LAST)};
+    const int datums[2] = {-1, -1};
+    double origin[3] = {20, 5, 0};
+    UF_DRF_text_s text;
+    GCO_Dimension2* d = angular(1.5707963268);
+    struct Case {
+        const char* name;
+        int drawing, value_index;
+        const char* error;
+    };
+    const int not_a_drawing = segment(0, 0, 1, 1);
+    const Case cases[] = {
+        {"value index past nvals", -1, 1, "Error - Angular dimension has no value 1\n"},
+        {"negative value index", -1, -1, "Error - Angular dimension has no value -1\n"},
+        {"drawing id of a string", not_a_drawing, 0, "Cannot find Drawing"},
+        {"drawing id past the block", 1000, 0, "Cannot find Drawing 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tag_t tag = 99;
+        int result = 0;
+        const std::string log = messages([&] {
+            result =
+                create_angular_dimension2_ug(slots(), block_.num_ents, d, c.drawing, c.value_index,
+                                             origin, &text, datums, objects, &tag);
+        });
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(tag, NULL_TAG);
+        EXPECT_TRUE(has(log, c.error)) << log;
+    }
+}
+
+} // namespace
