@@ -215,8 +215,9 @@ TEST_F(Angular_Dimension_Test, PcurveDatumBecomesLineWithinTolerance)
         std::string log;
         const int result = call_on_curve(bowed_pcurve(c.bow), objects, &tag, &log);
         EXPECT_EQ(has(log, "created for ang dim datum"), c.line) << log;
-        if (c.simplify_tol != nullptr)
+        if (c.simplify_tol != nullptr) {
             EXPECT_TRUE(has(log, "<DIM_INFO> - User supplied curve to string tol = 0.100000\n"));
+        }
         if (c.line) {
             expect_construction_line(objects[0].object_tag, 10, 0);
             EXPECT_TRUE(has(log, "Line " + std::to_string(objects[0].object_tag) +
@@ -301,10 +302,11 @@ TEST_F(Angular_Dimension_Test, DatumsThatGiveNoLineRefuse)
         EXPECT_EQ(call_on_curve(datum, objects, &tag, &log), -1);
         EXPECT_EQ(tag, NULL_TAG);
         EXPECT_FALSE(has(log, "created for ang dim datum"));
-        if (c.error == nullptr)
+        if (c.error == nullptr) {
             EXPECT_FALSE(has(log, "rror")) << log;
-        else
+        } else {
             EXPECT_TRUE(has(log, c.error)) << log;
+        }
         fresh();
     }
 }

@@ -135,8 +135,9 @@ TEST_F(Ordinate_Dimension_Test, QuadrantAndOffsetFactorFollowTheRecord)
         EXPECT_TRUE(has(log, "<DIM_INFO> - pos_quad = " + std::to_string(c.pos_quad) + "\n"))
             << log;
         EXPECT_TRUE(has(log, std::string("<DIM_INFO> - off_fac = ") + c.off_fac + "\n")) << log;
-        if (c.factor != nullptr && std::atof(c.factor) == 0)
+        if (c.factor != nullptr && std::atof(c.factor) == 0) {
             EXPECT_TRUE(has(log, "KWL_ORD_OFFSET_FAC '0' is no usable factor: 1 used")) << log;
+        }
         fresh();
     }
 }
@@ -179,10 +180,11 @@ TEST_F(Ordinate_Dimension_Test, RecordsItCannotSetOutRefuse)
         std::string log;
         EXPECT_EQ(write(d, &tag, &log), -1);
         EXPECT_EQ(tag, NULL_TAG);
-        if (c.error == nullptr)
+        if (c.error == nullptr) {
             EXPECT_TRUE(log.empty()) << log;
-        else
+        } else {
             EXPECT_TRUE(has(log, c.error)) << log;
+        }
         EXPECT_FALSE(has(log, "UF_DRF_create_ordorigin")) << log;
     }
 }
