@@ -346,4 +346,47 @@ TEST_F(Angular_Dimension_Test, RecordWithoutTheValueOrDrawingRefuses)
     }
 }
 
+// Both objects on the same end of their lines: object 0 takes its other end before the cycles.
+TEST_F(Angular_Dimension_Test, SameEndTwiceMovesObjectZeroToItsOtherEnd)
+{
+    struct Case {
+        const char* name;
+        int type0, m0, type1, m1;
+        int expected_m0;
+        bool traced;
+    };
+    const int end = NX_DRF_ASSOC_END_POINT, centre = NX_DRF_ASSOC_ARC_CENTER;
+    const Case cases[] = {
+        {"both first", end, 1, end, 1, 2, false},
+        {"both last", end, 2, end, 2, 1, false},
+        {"different ends", end, 1, end, 2, 1, false},
+        {"object 1 a centre", end, 1, centre, 1, 1, false},
+        {"both end points, modifier 0", end, 0, end, 0, 0, true},
+    };
+    set_env("KWL_DEBUG", "1");
+    GCO_Dimension2* d = angular(0.5235987756);
+    const int datums[2] = {-1, -1};
+    UF_DRF_text_s text;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UF_DRF_object_s objects[2] = {end_of(nx_line(0, 0, 10, 0), c.m0),
+                                      end_of(nx_line(0, 0, 0, 10), c.m1)};
+        objects[0].object_assoc_type = c.type0;
+        objects[1].object_assoc_type = c.type1;
+        double origin[3] = {20, 5, 0};
+        tag_t tag = NULL_TAG;
+        const std::string log = messages([&] {
+            create_angular_dimension2_ug(slots(), block_.num_ents, d, -1, 0, origin, &text, datums,
+                                         objects, &tag);
+        });
+        EXPECT_EQ(objects[0].object_assoc_modifier, c.expected_m0);
+        EXPECT_EQ(objects[1].object_assoc_modifier, c.m1);
+        EXPECT_EQ(has(log, "<DIM_INFO> - object_assoc_modifier for angular dim is 0\n"), c.traced)
+            << log;
+        if (tag != NULL_TAG) {
+            EXPECT_EQ(UF_OBJ_delete_object(tag), 0);
+        }
+    }
+}
+
 } // namespace
