@@ -2,13 +2,18 @@
 // stand for datums NX cannot hang an angle on, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "gco/store/records.h"
 #include "nx/write/dimensions/associative/angular_dimension.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
@@ -108,6 +113,63 @@ protected:
                                                   datums, objects, tag);
         });
         return result;
+    }
+
+    // The record of a dimension drawn as the stand-in draws it: its arc about the lines' meeting
+    // point (0, 0) of the radius, its arrows at the positions.
+    GCO_Dimension2* drawn_angular(double degrees, double radius, std::vector<double> arrows)
+    {
+        GCO_Dimension2* d = angular(degrees * std::numbers::pi / 180);
+        quillon_test::add_graphics(d, quillon_test::arc_of(0, 0, radius, 0, 1));
+        for (size_t k = 0; k + 1 < arrows.size(); k += 2)
+            quillon_test::add_symbol(d, TERM_ARROW, TERM_FILLED, arrows[k], arrows[k + 1]);
+        return d;
+    }
+    int create(GCO_Dimension2* d, UF_DRF_object_s objects[2], double origin[3], tag_t* tag,
+               std::string* log)
+    {
+        const int datums[2] = {-1, -1};
+        UF_DRF_text_s text;
+        int result = 0;
+        *log = messages([&] {
+            result = create_angular_dimension2_ug(slots(), block_.num_ents, d, -1, 0, origin, &text,
+                                                  datums, objects, tag);
+        });
+        return result;
+    }
+    // The angular dimensions alive in the part.
+    std::vector<tag_t> angular_dimensions() const
+    {
+        std::vector<tag_t> found;
+        tag_t o = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part_, UF_dimension_type, &o) == 0 && o != NULL_TAG) {
+            int type = 0, subtype = 0;
+            EXPECT_EQ(UF_OBJ_ask_type_and_subtype(o, &type, &subtype), 0);
+            if (subtype == UF_dim_angular_minor_subtype || subtype == UF_dim_angular_major_subtype)
+                found.push_back(o);
+        }
+        return found;
+    }
+    static size_t creations()
+    {
+        size_t n = 0;
+        const std::string journal = nx_journal_text();
+        for (size_t at = 0;
+             (at = journal.find("UF_DRF_create_angular_dim(", at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    }
+    // The (tag, modifier) pairs the dimension hangs on.
+    static std::vector<std::pair<tag_t, int>> ends_of(tag_t dimension)
+    {
+        int count = 0;
+        UF_DRF_object_p_t objects = nullptr;
+        EXPECT_EQ(nx_ask_dimension_objects(dimension, &count, &objects), 0);
+        std::vector<std::pair<tag_t, int>> ends;
+        for (int k = 0; k < count; ++k)
+            ends.emplace_back(objects[k].object_tag, objects[k].object_assoc_modifier);
+        UF_free(objects);
+        return ends;
     }
 
     static void expect_construction_line(tag_t tag, double x1, double y1)
@@ -387,6 +449,152 @@ TEST_F(Angular_Dimension_Test, SameEndTwiceMovesObjectZeroToItsOtherEnd)
             EXPECT_EQ(UF_OBJ_delete_object(tag), 0);
         }
     }
+}
+
+// Rays along x and at 30 degrees from (0, 0), the text 20 from the meeting point between them.
+constexpr double COS30 = 0.8660254037844386;
+constexpr double ORIGIN_AT_15[3] = {19.318516525781366, 5.176380902050415, 0};
+
+TEST_F(Angular_Dimension_Test, FirstCycleThatPassesEndsTheTrials)
+{
+    const tag_t x_axis = nx_line(0, 0, 10, 0), ray = nx_line(0, 0, 10 * COS30, 5);
+    UF_DRF_object_s objects[2] = {end_of(x_axis, NX_DRF_END_LAST), end_of(ray, NX_DRF_END_LAST)};
+    GCO_Dimension2* d = drawn_angular(30, 20, {20, 0, 20 * COS30, 10});
+    double origin[3] = {ORIGIN_AT_15[0], ORIGIN_AT_15[1], 0};
+    tag_t tag = NULL_TAG;
+    std::string log;
+    nx_journal_clear();
+    ASSERT_EQ(create(d, objects, origin, &tag, &log), 0) << log;
+    EXPECT_EQ(creations(), 1u);
+    EXPECT_EQ(angular_dimensions(), std::vector<tag_t>{tag});
+    const std::vector<std::pair<tag_t, int>> expected = {{x_axis, NX_DRF_END_LAST},
+                                                         {ray, NX_DRF_END_LAST}};
+    EXPECT_EQ(ends_of(tag), expected);
+}
+
+// Lines through (0, 0) both ways: the ends first named measure 150 degrees (value refused), the
+// first ends at 30 degrees draw the arrows on the far side (kept for want of better, then
+// deleted), the last ends pass.
+TEST_F(Angular_Dimension_Test, LaterCycleReplacesTheCandidateKeptForArrows)
+{
+    const tag_t x_axis = nx_line(-10, 0, 10, 0), ray = nx_line(-10 * COS30, -5, 10 * COS30, 5);
+    UF_DRF_object_s objects[2] = {end_of(x_axis, NX_DRF_END_FIRST), end_of(ray, NX_DRF_END_LAST)};
+    GCO_Dimension2* d = drawn_angular(30, 20, {20, 0, 20 * COS30, 10});
+    double origin[3] = {ORIGIN_AT_15[0], ORIGIN_AT_15[1], 0};
+    tag_t tag = NULL_TAG;
+    std::string log;
+    nx_journal_clear();
+    ASSERT_EQ(create(d, objects, origin, &tag, &log), 0) << log;
+    EXPECT_EQ(creations(), 4u);
+    EXPECT_EQ(angular_dimensions(), std::vector<tag_t>{tag});
+    const std::vector<std::pair<tag_t, int>> expected = {{x_axis, NX_DRF_END_LAST},
+                                                         {ray, NX_DRF_END_LAST}};
+    EXPECT_EQ(ends_of(tag), expected);
+}
+
+// An arc three times the radius NX draws fails every cycle whose value passes: the first such
+// dimension is kept only with the qex option and KWL_IGNORE_ANGDIM_TOL both.
+TEST_F(Angular_Dimension_Test, CandidateOutsideTheLimitsStaysOnlyWhenQexIgnoresThem)
+{
+    struct Case {
+        bool qex, ignore;
+        int result;
+    };
+    const Case cases[] = {
+        {false, false, -1}, {false, true, -1}, {true, false, -1}, {true, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("qex ") + (c.qex ? "on" : "off") + ", ignore " +
+                     (c.ignore ? "set" : "unset"));
+        nx_write_settings.qex = c.qex ? 1 : 0;
+        if (c.ignore) set_env("KWL_IGNORE_ANGDIM_TOL", "1");
+        set_env("KWL_DEBUG", "1");
+        const tag_t x_axis = nx_line(0, 0, 10, 0), ray = nx_line(0, 0, 10 * COS30, 5);
+        UF_DRF_object_s objects[2] = {end_of(x_axis, NX_DRF_END_LAST),
+                                      end_of(ray, NX_DRF_END_LAST)};
+        GCO_Dimension2* d = drawn_angular(30, 60, {60, 0, 60 * COS30, 30});
+        double origin[3] = {ORIGIN_AT_15[0], ORIGIN_AT_15[1], 0};
+        tag_t tag = 99;
+        std::string log;
+        EXPECT_EQ(create(d, objects, origin, &tag, &log), c.result) << log;
+        EXPECT_TRUE(has(log, "<DIM_INFO> - return code 2 from check_created_angular_dim\n")) << log;
+        if (c.result == 0) {
+            EXPECT_EQ(angular_dimensions(), std::vector<tag_t>{tag});
+            EXPECT_TRUE(has(log, "<DIM_INFO> - Accepting Angular dim ENT" + std::to_string(tag) +
+                                     " outside tol\n"));
+        } else {
+            EXPECT_EQ(tag, NULL_TAG);
+            EXPECT_TRUE(angular_dimensions().empty());
+        }
+        fresh();
+    }
+}
+
+TEST_F(Angular_Dimension_Test, AngleAboveHalfATurnIsMajor)
+{
+    // 225 degrees the long way round from x to the ray at 135 degrees; the text below.
+    const double h = 5 * std::numbers::sqrt2;
+    const tag_t x_axis = nx_line(0, 0, 10, 0), ray = nx_line(0, 0, -h, h);
+    UF_DRF_object_s objects[2] = {end_of(x_axis, NX_DRF_END_LAST), end_of(ray, NX_DRF_END_LAST)};
+    GCO_Dimension2* d = drawn_angular(
+        225, 20, {20, 0, -20 * std::numbers::sqrt2 / 2, 20 * std::numbers::sqrt2 / 2});
+    const double a = 247.5 * std::numbers::pi / 180;
+    double origin[3] = {20 * std::cos(a), 20 * std::sin(a), 0};
+    tag_t tag = NULL_TAG;
+    std::string log;
+    nx_journal_clear();
+    ASSERT_EQ(create(d, objects, origin, &tag, &log), 0) << log;
+    UF_DRF_dim_info_s info;
+    ASSERT_EQ(UF_DRF_ask_dim_info(tag, &info), 0);
+    EXPECT_EQ(info.subtype, UF_dim_angular_major_subtype);
+
+    // 4.0 radians asks for the major angle, 3.0 the minor.
+    struct Case {
+        double value;
+        const char* kind;
+    };
+    for (const Case& c : {Case{4.0, "angle_kind=2"}, Case{3.0, "angle_kind=1"}}) {
+        SCOPED_TRACE(c.value);
+        GCO_Dimension2* other = angular(c.value);
+        UF_DRF_object_s again[2] = {end_of(x_axis, NX_DRF_END_LAST), end_of(ray, NX_DRF_END_LAST)};
+        nx_journal_clear();
+        create(other, again, origin, &tag, &log);
+        const std::string journal = nx_journal_text();
+        EXPECT_TRUE(has(journal, std::string("UF_DRF_create_angular_dim(") + c.kind)) << journal;
+    }
+}
+
+// Objects on different member views: cycling ends and order cannot mend a failed check, so the
+// first one ends the trials.
+TEST_F(Angular_Dimension_Test, FailedCheckOnDifferentViewsEndsTheTrials)
+{
+    tag_t drawing = NULL_TAG, model_view = NULL_TAG;
+    ASSERT_EQ(nx_create_drawing("SHT1", &drawing), 0);
+    Nx_Model_View_Spec spec;
+    spec.name = "FRONT_A";
+    ASSERT_EQ(nx_create_model_view(&spec, &model_view), 0);
+    UF_DRAW_view_info_t info;
+    ASSERT_EQ(UF_DRAW_initialize_view_info(&info), 0);
+    const double left[2] = {100, 100}, right[2] = {300, 100};
+    tag_t view0 = NULL_TAG, view1 = NULL_TAG;
+    ASSERT_EQ(UF_DRAW_import_view_nocheck(drawing, model_view, left, &info, &view0), 0);
+    ASSERT_EQ(UF_DRAW_import_view_nocheck(drawing, model_view, right, &info, &view1), 0);
+    const tag_t x_axis = nx_line(0, 0, 10, 0), ray = nx_line(0, 0, 10 * COS30, 5);
+    UF_DRF_object_s objects[2] = {end_of(x_axis, NX_DRF_END_LAST), end_of(ray, NX_DRF_END_LAST)};
+    objects[0].object_view_tag = view0;
+    objects[1].object_view_tag = view1;
+    // A value no cycle measures.
+    GCO_Dimension2* d = drawn_angular(77, 20, {});
+    double origin[3] = {200, 150, 0};
+    tag_t tag = 99;
+    std::string log;
+    nx_journal_clear();
+    EXPECT_EQ(create(d, objects, origin, &tag, &log), -1) << log;
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(creations(), 1u);
+    EXPECT_TRUE(angular_dimensions().empty());
+    EXPECT_TRUE(has(log, "<DIM_INFO> - Angular dim checking failed\n"
+                         "<DIM_INFO> - Attempting non_assoc\n"))
+        << log;
 }
 
 } // namespace
