@@ -39,6 +39,7 @@ enum Dim2_Text_Kind {
     TEXT_KIND_BELOW = 10,
 };
 constexpr int DIM2_TEXT_FAKE = 11;
+constexpr int DIM2_TEXT_DUAL_FAKE = 21; // a fake text over the dual value
 constexpr int TEXT_FRAME_USE_GRAPHICS = -1;
 constexpr int TEXT_FRAME_POINTED_BACK = 3;
 constexpr int TEXT_FRAME_CIRCLE = 7;

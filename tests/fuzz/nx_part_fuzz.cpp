@@ -17,6 +17,7 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_form_parms.h"
 #include "platform/nx/nx_uf_form_reading.h"
@@ -412,6 +413,21 @@ void walk_sections(tag_t part)
     }
 }
 
+// An associative dimension's records and info: as many records as it answers, each one read.
+void walk_dimension(tag_t o)
+{
+    int count = 0;
+    UF_DRF_object_p_t objects = nullptr;
+    if (nx_ask_dimension_objects(o, &count, &objects) == 0) {
+        int type = 0, subtype = 0;
+        for (int i = 0; i < count; ++i)
+            UF_OBJ_ask_type_and_subtype(objects[i].object_tag, &type, &subtype);
+        UF_free(objects);
+    }
+    UF_DRF_dim_info_s info;
+    UF_DRF_ask_dim_info(o, &info);
+}
+
 // Every dimension's and drafting aid's pieces, plane, preferences and inspection display: one
 // made from pieces answers them whole, its counts matching its arrays.
 void walk_drafting(tag_t part)
@@ -435,6 +451,7 @@ void walk_drafting(tag_t part)
             char radius[NX_DRF_SYMBOL_BUFSIZE], diameter[NX_DRF_SYMBOL_BUFSIZE];
             UF_DRF_ask_object_preferences(o, integers, reals, radius, diameter);
             nx_ask_dim_inspection_type(o, &inspection);
+            walk_dimension(o);
         }
 }
 

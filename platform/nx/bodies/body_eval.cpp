@@ -339,15 +339,11 @@ int UF_EVAL_evaluate_closest_point(UF_EVAL_p_t evaluator, const double point[3],
     return c.finish(0);
 }
 
-int UF_MODL_ask_edge_type(tag_t edge, int* type)
+int nx::edge_type(tag_t edge, int* type)
 {
-    Call c("UF_MODL_ask_edge_type");
-    c.in_tag("edge", edge);
-    if (!c.proceed()) return c.status();
-    if (type == nullptr) return c.finish(NX_status_null_argument);
     int status = 0;
     int entity = kernel_edge(edge, &status);
-    if (entity == 0) return c.finish(status);
+    if (entity == 0) return status;
     int curve = 0, kind = 0, sense = 0, ifail = 0;
     double range[2], ends[6];
     OUGEEF(&entity, &curve, &kind, range, ends, &sense, &ifail);
@@ -365,10 +361,20 @@ int UF_MODL_ask_edge_type(tag_t edge, int* type)
         OUTCUR(&curve, &kind, point, axis, major, &r1, &r2, &ifail);
         if (ifail == 0 && std::fabs(r1 - r2) <= 1e-12 * std::fabs(r1)) kind = KI_curve_circle;
     }
-    if (ifail != 0) return c.finish(NX_status_kernel_failed);
+    if (ifail != 0) return NX_status_kernel_failed;
     *type = kind == KI_curve_line     ? UF_MODL_LINEAR_EDGE
             : kind == KI_curve_circle ? UF_MODL_CIRCULAR_EDGE
                                       : NX_EDGE_OTHER;
+    return 0;
+}
+
+int UF_MODL_ask_edge_type(tag_t edge, int* type)
+{
+    Call c("UF_MODL_ask_edge_type");
+    c.in_tag("edge", edge);
+    if (!c.proceed()) return c.status();
+    if (type == nullptr) return c.finish(NX_status_null_argument);
+    if (const int status = edge_type(edge, type)) return c.finish(status);
     c.out("type", *type);
     return c.finish(0);
 }

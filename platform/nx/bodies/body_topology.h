@@ -32,6 +32,11 @@ tag_t topology_object_of_entity(int entity);
 // body holds again (brought back); 0 for any other object.
 int kernel_entity_of(const Object& object);
 
+// The kind of an alive edge object's curve (UF_MODL_ask_edge_type's answer, no journal line):
+// 0, NX_status_bad_tag, NX_status_wrong_type (not an edge), NX_status_no_kernel_entity or
+// NX_status_kernel_failed.
+int edge_type(tag_t edge, int* type);
+
 // The alive body object of a face or edge object (alive or consumed), or null.
 Object* body_of_topology(const Object& object);
 

@@ -298,8 +298,9 @@ struct Drafting_Object {
     int inspection = NX_DIM_INSPECTION_NONE;
     Object_Preferences preferences;
     // An associative dimension, ordinate origin or margin (nx_uf_dimensions.h), in the plane
-    // above: the association records as given (an ordinate origin's its one), the dimension's
-    // origin, its user text and appended lines.
+    // above: the association records as given (an ordinate origin's its one, a margin's none or
+    // one; a sheet view kept as its drawing, which stands for it), the dimension's origin, its
+    // user text and appended lines. Only these keep association records.
     std::vector<UF_DRF_object_s> associations;
     double dimension_origin[3] = {0, 0, 0};
     std::string user_text;

@@ -23,6 +23,8 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_group_type, -1, "UF_group_type", true, Nx_Class::group, false, true},
     {UF_drafting_entity_type, -1, "UF_drafting_entity_type", true, Nx_Class::object, false, true},
     {UF_dimension_type, -1, "UF_dimension_type", true, Nx_Class::object, false, true},
+    {NX_ordinate_margin_type, NX_ordinate_margin_subtype, "ordinate margin", false,
+     Nx_Class::object, true, true},
     {UF_font_table_type, -1, "UF_font_table_type", false, Nx_Class::object, false, false},
     {UF_bsurf_type, NX_subtype_none, "UF_bsurf_type", true, Nx_Class::object, false, true},
     {UF_coordinate_system_type, NX_subtype_none, "UF_coordinate_system_type", true,

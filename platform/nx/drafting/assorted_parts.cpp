@@ -125,30 +125,6 @@ void keep_pieces(const Pieces& p, int segments, Drafting_Object* d)
     for (int i = 0; i < p.texts->count; ++i) d->strings.emplace_back(p.texts->strings[i]);
 }
 
-// The plane and view of a new drafting object: the current drawing and its sheet view in drawing
-// display, else the WCS and the work view (none when the part has only its own work view), and
-// the drafting preferences in force.
-void place(Part& part, Object& o)
-{
-    Drafting_Object& d = o.drafting;
-    const Drafting_Preferences& in_force = part.settings.drafting;
-    d.preferences = {in_force.integers, in_force.reals, in_force.radius_symbol,
-                     in_force.diameter_symbol};
-    const Object* drawing =
-        part.display_state == NX_DISPLAY_STATE_DRAWING ? current_drawing(part) : nullptr;
-    if (drawing != nullptr) {
-        d.drawing = drawing->tag;
-        o.view = drawing->tag; // a drawing stands for its sheet view
-        return;
-    }
-    const Object* wcs = alive_object(store(), part.wcs);
-    const Object* matrix = wcs == nullptr ? nullptr : alive_object(store(), wcs->reference);
-    if (wcs != nullptr && wcs->values.size() >= 3) std::copy_n(wcs->values.begin(), 3, d.origin);
-    if (matrix != nullptr && matrix->values.size() == 9)
-        std::copy_n(matrix->values.begin(), 9, d.matrix);
-    if (const Object* work = work_view_object(part)) o.view = work->tag;
-}
-
 int create_assorted(const char* name, int type, int subtype, const Pieces& p, tag_t* tag)
 {
     Call c(name);
@@ -166,7 +142,7 @@ int create_assorted(const char* name, int type, int subtype, const Pieces& p, ta
     Object* o = add_object(store(), *part, type, subtype);
     if (o == nullptr) return c.finish(NX_status_tags_exhausted);
     keep_pieces(p, segments, &o->drafting);
-    place(*part, *o);
+    place_drafting_object(*part, *o);
     *tag = o->tag;
     c.out_tag("tag", *tag);
     return c.finish(0);

@@ -43,6 +43,27 @@ Object* current_drawing(Part& part)
     return o != nullptr && o->type == UF_drawing_type && o->part == part.tag ? o : nullptr;
 }
 
+void place_drafting_object(Part& part, Object& o)
+{
+    Drafting_Object& d = o.drafting;
+    const Drafting_Preferences& in_force = part.settings.drafting;
+    d.preferences = {in_force.integers, in_force.reals, in_force.radius_symbol,
+                     in_force.diameter_symbol};
+    const Object* drawing =
+        part.display_state == NX_DISPLAY_STATE_DRAWING ? current_drawing(part) : nullptr;
+    if (drawing != nullptr) {
+        d.drawing = drawing->tag;
+        o.view = drawing->tag; // a drawing stands for its sheet view
+        return;
+    }
+    const Object* wcs = alive_object(store(), part.wcs);
+    const Object* matrix = wcs == nullptr ? nullptr : alive_object(store(), wcs->reference);
+    if (wcs != nullptr && wcs->values.size() >= 3) std::copy_n(wcs->values.begin(), 3, d.origin);
+    if (matrix != nullptr && matrix->values.size() == 9)
+        std::copy_n(matrix->values.begin(), 9, d.matrix);
+    if (const Object* work = work_view_object(part)) o.view = work->tag;
+}
+
 std::vector<int>* view_layers(Part& part, const std::string& name, Object** owner)
 {
     Object* o = nullptr;

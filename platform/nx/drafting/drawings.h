@@ -20,6 +20,11 @@ std::vector<tag_t> drawings_of(Part& part);
 Object* drawing_named(Part& part, const std::string& name);
 // The part's current drawing (alive, of the part), or null: none open.
 Object* current_drawing(Part& part);
+// Places a new drafting object: on the current drawing in drawing display (its positions the
+// drawing's, dependent on its sheet view), else in the WCS plane (matrix and origin kept) and the
+// work view (none when the part has only its own); with a copy of the drafting preferences in
+// force.
+void place_drafting_object(Part& part, Object& o);
 // The shown layers of the part's view of the name: "<drawing>@0" a drawing's sheet view, a
 // model view's name, or "" the work view object; null for none. *owner is the object holding
 // them.

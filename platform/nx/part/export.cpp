@@ -81,6 +81,9 @@ std::vector<tag_t> needed_by(const Object& o)
     std::vector<tag_t> needed;
     if (o.reference != NULL_TAG) needed.push_back(o.reference);
     if (o.drafting.drawing != NULL_TAG) needed.push_back(o.drafting.drawing); // its plane
+    for (const UF_DRF_object_s& a : o.drafting.associations) // what a dimension measures
+        for (tag_t t : {a.object_tag, a.object_view_tag, a.object2_tag})
+            if (t != NULL_TAG) needed.push_back(t);
     if (is_member_view(o)) {
         needed.push_back(o.member.drawing);
         if (o.member.parent != NULL_TAG) needed.push_back(o.member.parent);
@@ -168,6 +171,10 @@ void point_at_copies(const Export& e, Object& copy)
     copy.member.parent = copy_of(e, copy.member.parent);
     copy.pattern_drawing = copy_of(e, copy.pattern_drawing);
     copy.drafting.drawing = copy_of(e, copy.drafting.drawing);
+    for (UF_DRF_object_s& a : copy.drafting.associations)
+        for (tag_t* t : {&a.object_tag, &a.object_view_tag, &a.object2_tag}) *t = copy_of(e, *t);
+    copy.drafting.ordinate_origin = copy_of(e, copy.drafting.ordinate_origin);
+    copy.drafting.ordinate_margin = copy_of(e, copy.drafting.ordinate_margin);
     copy.facet_solid = copy_of(e, copy.facet_solid);
 }
 

@@ -49,6 +49,7 @@ struct Check {
     std::set<std::string> arrangement_names; // one arrangement a name
     std::set<long long> camera_views;        // the views given their camera
     std::set<long long> sectioned_views;     // the views showing a lightweight section
+    std::set<long long> dimension_ids;       // associative dimensions, ordinate origins, margins
 };
 
 inline bool fail(Check& c, const std::string& what)

@@ -4,11 +4,14 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/core/store.h"
 #include "platform/nx/core/view_display.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/part/qprt_drawings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <type_traits>
 
 namespace nx::qprt {
@@ -377,6 +380,354 @@ void add_drafting_preferences(std::string* out, const Object& o)
                 text_value(p.diameter_symbol)});
 }
 
+// --- Associative dimensions and ordinates.
+
+// Made by the dimension or ordinate calls, with the association records they keep: an assorted
+// parts or PMI object keeps none.
+bool associative_drafting(const Object& o)
+{
+    return (o.type == UF_dimension_type && !o.drafting.associations.empty()) ||
+           o.type == NX_ordinate_margin_type;
+}
+
+bool ordinate_dimension_subtype(long long subtype)
+{
+    return subtype == UF_dim_ordinate_horiz_subtype || subtype == UF_dim_ordinate_vert_subtype;
+}
+
+bool dimension_subtype(long long subtype)
+{
+    return (subtype >= UF_dim_horizontal_subtype && subtype <= UF_dim_ordinate_vert_subtype) ||
+           subtype == UF_dim_ordinate_origin_subtype;
+}
+
+// How many association records the object's kind takes: low..high.
+void association_counts(const Object& o, size_t* low, size_t* high)
+{
+    if (o.type == NX_ordinate_margin_type) {
+        *low = 0, *high = 1;
+        return;
+    }
+    const bool pair =
+        (o.subtype >= UF_dim_horizontal_subtype && o.subtype <= UF_dim_angular_major_subtype) ||
+        o.subtype == UF_dim_concentric_circle_subtype;
+    *low = *high = pair ? 2 : 1;
+}
+
+using Id_Of = std::function<long long(tag_t)>;
+
+Value plane_reals(const double* values, int count)
+{
+    Value v;
+    v.reals.assign(values, values + count);
+    return v;
+}
+
+void add_dim_objects(std::string* out, const Object& o, const Id_Of& id_of)
+{
+    for (const UF_DRF_object_s& a : o.drafting.associations)
+        add_record(out, Kind::dim_object,
+                   {integer(o.id), integer(id_of(a.object_tag)), integer(id_of(a.object_view_tag)),
+                    integer(a.object_assoc_type), integer(a.object_assoc_modifier),
+                    integer(id_of(a.object2_tag)),
+                    reals({a.assoc_dwg_pos[0], a.assoc_dwg_pos[1]})});
+}
+
+void add_dimension(std::string* out, const Object& o, const Id_Of& id_of)
+{
+    const Drafting_Object& d = o.drafting;
+    add_record(out, Kind::dimension,
+               {integer(o.id), integer(o.subtype), integer(id_of(d.drawing)),
+                plane_reals(d.matrix, 9), plane_reals(d.origin, 3),
+                plane_reals(d.dimension_origin, 3), text_value(d.user_text)});
+    add_dim_objects(out, o, id_of);
+    for (const std::string& line : d.appended_text)
+        add_record(out, Kind::dim_text, {integer(o.id), text_value(line)});
+    if (o.subtype == UF_dim_ordinate_origin_subtype)
+        add_record(out, Kind::ordinate_origin,
+                   {integer(o.id), integer(d.pos_quad), integer(d.inherit), integer(d.display)});
+    if (ordinate_dimension_subtype(o.subtype))
+        add_record(out, Kind::ordinate_dim,
+                   {integer(o.id), integer(id_of(d.ordinate_margin)),
+                    reals({d.dogleg_angle, d.dogleg_distance}), integer(d.text_origin_flag)});
+}
+
+void add_margin(std::string* out, const Object& o, const Id_Of& id_of)
+{
+    const Drafting_Object& d = o.drafting;
+    add_record(out, Kind::ordinate_margin,
+               {integer(o.id), integer(id_of(d.ordinate_origin)), integer(d.margin_type),
+                integer(id_of(d.drawing)), plane_reals(d.matrix, 9), plane_reals(d.origin, 3),
+                plane_reals(d.margin_point, 3), plane_reals(d.margin_direction, 3),
+                reals({d.margin_offset})});
+    add_dim_objects(out, o, id_of);
+}
+
+void keep_late(Check& c, const Record& r)
+{
+    c.late.push_back(r);
+    c.late.back().line = c.line;
+}
+
+// The plane fields of a dimension or margin record; false with the error.
+bool read_plane(Check& c, const Record& r, const char* origin_key, Drafting_Object* d)
+{
+    const std::vector<double>& matrix = field(r, "matrix").reals;
+    if (!valid_matrix(matrix.data()) || !finite_reals(r, origin_key))
+        return fail(c, std::string("bad ") + r.kind->word + " plane");
+    std::copy(matrix.begin(), matrix.end(), d->matrix);
+    std::copy_n(field(r, origin_key).reals.begin(), 3, d->origin);
+    d->drawing = static_cast<tag_t>(field(r, "drawing").integer);
+    return true;
+}
+
+bool check_dimension(Check& c, const Record& r)
+{
+    const long long subtype = field(r, "subtype").integer;
+    if (!dimension_subtype(subtype)) return fail(c, "bad dimension subtype");
+    if (!finite_reals(r, "at")) return fail(c, "bad dimension origin");
+    Object* o = new_object(c, r, UF_dimension_type, static_cast<int>(subtype));
+    if (o == nullptr) return false;
+    Drafting_Object& d = o->drafting;
+    if (!read_plane(c, r, "origin", &d)) return false;
+    std::copy_n(field(r, "at").reals.begin(), 3, d.dimension_origin);
+    d.user_text = field(r, "user_text").text;
+    c.dimension_ids.insert(o->id);
+    keep_late(c, r);
+    return true;
+}
+
+// The object of an of=@id field made by a dimension or margin record; null with the error.
+Object* dimension_owner(Check& c, const Record& r)
+{
+    size_t index = 0;
+    Object* o = owner(c, r, &index);
+    if (o == nullptr) return nullptr;
+    if (c.dimension_ids.count(o->id) == 0)
+        return fail(c, reference_text(o->id) + " names no associative dimension"), nullptr;
+    return o;
+}
+
+bool association_values_valid(const Record& r)
+{
+    const long long type = field(r, "type").integer, modifier = field(r, "modifier").integer;
+    if (!finite_reals(r, "position") || modifier < INT32_MIN || modifier > INT32_MAX) return false;
+    switch (type) {
+    case NX_DRF_ASSOC_END_POINT: return modifier == NX_DRF_END_FIRST || modifier == NX_DRF_END_LAST;
+    case NX_DRF_ASSOC_ARC_CENTER: return true;
+    case NX_DRF_ASSOC_TANGENCY: return modifier == NX_DRF_TANGENCY_MODIFIER;
+    default: return false;
+    }
+}
+
+bool check_dim_object(Check& c, const Record& r)
+{
+    Object* o = dimension_owner(c, r);
+    if (o == nullptr) return false;
+    if (!association_values_valid(r)) return fail(c, "bad association values");
+    size_t low = 0, high = 0;
+    association_counts(*o, &low, &high);
+    if (o->drafting.associations.size() >= high)
+        return fail(c, "more association records than the kind of " + reference_text(o->id) +
+                           " takes");
+    UF_DRF_object_s a;
+    a.object_tag = static_cast<tag_t>(field(r, "object").integer);
+    a.object_view_tag = static_cast<tag_t>(field(r, "view").integer);
+    a.object_assoc_type = integer_field(r, "type");
+    a.object_assoc_modifier = integer_field(r, "modifier");
+    a.object2_tag = static_cast<tag_t>(field(r, "object2").integer);
+    a.assoc_dwg_pos[0] = field(r, "position").reals[0];
+    a.assoc_dwg_pos[1] = field(r, "position").reals[1];
+    o->drafting.associations.push_back(a);
+    keep_late(c, r);
+    return true;
+}
+
+bool check_dim_text(Check& c, const Record& r)
+{
+    Object* o = dimension_owner(c, r);
+    if (o == nullptr) return false;
+    if (o->type != UF_dimension_type)
+        return fail(c, reference_text(o->id) + " is a margin: it has no text");
+    o->drafting.appended_text.push_back(field(r, "text").text);
+    return true;
+}
+
+bool check_ordinate_origin(Check& c, const Record& r)
+{
+    Object* o = dimension_owner(c, r);
+    if (o == nullptr) return false;
+    Drafting_Object& d = o->drafting;
+    if (o->subtype != UF_dim_ordinate_origin_subtype)
+        return fail(c, reference_text(o->id) + " names no ordinate origin");
+    if (d.pos_quad != 0)
+        return fail(c, "a second ordinate origin record of " + reference_text(o->id));
+    const long long quad = field(r, "pos_quad").integer, display = field(r, "display").integer;
+    if (quad < 1 || quad > NX_ORD_POS_QUAD_MAX ||
+        field(r, "inherit").integer != NX_ORD_INHERIT_VIEW ||
+        (display != NX_ORD_DISPLAY_ORIGIN && display != NX_ORD_HIDE_ORIGIN))
+        return fail(c, "bad ordinate origin values");
+    d.pos_quad = static_cast<int>(quad);
+    d.inherit = NX_ORD_INHERIT_VIEW;
+    d.display = static_cast<int>(display);
+    return true;
+}
+
+bool margin_values_valid(const Record& r)
+{
+    const long long type = field(r, "type").integer;
+    if (type != NX_ORD_MARGIN_HORIZONTAL && type != NX_ORD_MARGIN_VERTICAL) return false;
+    if (!finite_reals(r, "point") || !finite_reals(r, "direction") || !finite_reals(r, "offset"))
+        return false;
+    const std::vector<double>& d = field(r, "direction").reals;
+    return d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > 0;
+}
+
+bool check_ordinate_margin(Check& c, const Record& r)
+{
+    if (!margin_values_valid(r)) return fail(c, "bad ordinate margin values");
+    Object* o = new_object(c, r, NX_ordinate_margin_type, NX_ordinate_margin_subtype);
+    if (o == nullptr) return false;
+    Drafting_Object& d = o->drafting;
+    if (!read_plane(c, r, "plane", &d)) return false;
+    d.margin_type = integer_field(r, "type");
+    d.ordinate_origin = static_cast<tag_t>(field(r, "origin").integer);
+    o->reference = d.ordinate_origin;
+    std::copy_n(field(r, "point").reals.begin(), 3, d.margin_point);
+    std::copy_n(field(r, "direction").reals.begin(), 3, d.margin_direction);
+    d.margin_offset = field(r, "offset").reals[0];
+    c.dimension_ids.insert(o->id);
+    keep_late(c, r);
+    return true;
+}
+
+bool check_ordinate_dim(Check& c, const Record& r)
+{
+    Object* o = dimension_owner(c, r);
+    if (o == nullptr) return false;
+    Drafting_Object& d = o->drafting;
+    if (!ordinate_dimension_subtype(o->subtype))
+        return fail(c, reference_text(o->id) + " names no ordinate dimension");
+    if (d.ordinate_margin != NULL_TAG)
+        return fail(c, "a second ordinate dimension record of " + reference_text(o->id));
+    const long long flag = field(r, "text_origin").integer;
+    if (field(r, "margin").integer == 0 || !finite_reals(r, "dogleg") ||
+        (flag != NX_ORD_TEXT_AT_ORIGIN && flag != NX_ORD_TEXT_AUTOMATIC))
+        return fail(c, "bad ordinate dimension values");
+    d.ordinate_margin = static_cast<tag_t>(field(r, "margin").integer);
+    o->reference = d.ordinate_margin;
+    d.dogleg_angle = field(r, "dogleg").reals[0];
+    d.dogleg_distance = field(r, "dogleg").reals[1];
+    d.text_origin_flag = static_cast<int>(flag);
+    keep_late(c, r);
+    return true;
+}
+
+// The loaded object of a file id, or null.
+Object* loaded_object(Check& c, long long id)
+{
+    const auto it = c.object_of_id.find(id);
+    return it == c.object_of_id.end() ? nullptr : &c.out->objects[it->second];
+}
+
+bool measurable_type(const Object& o)
+{
+    return o.type == UF_point_type || o.type == UF_line_type || o.type == UF_circle_type ||
+           o.type == UF_conic_type || o.type == UF_spline_type ||
+           (o.type == UF_solid_type && o.subtype == UF_solid_edge_subtype);
+}
+
+// Once every object is read: what an association record names.
+bool late_dim_object(Check& c, const Record& r)
+{
+    const long long object = field(r, "object").integer, view = field(r, "view").integer;
+    const long long second = field(r, "object2").integer;
+    const Object* o = object == 0 ? nullptr : loaded_object(c, object);
+    if (object != 0 && (o == nullptr || !measurable_type(*o)))
+        return fail(c, reference_text(object) + " names no object a dimension measures");
+    const bool arc = o == nullptr || o->type == UF_circle_type || o->type == UF_solid_type;
+    if (field(r, "type").integer != NX_DRF_ASSOC_END_POINT && !arc)
+        return fail(c, reference_text(object) + " names no arc");
+    const Object* v = view == 0 ? nullptr : loaded_object(c, view);
+    if (view != 0 && (v == nullptr || (v->type != UF_view_type && v->type != UF_drawing_type)))
+        return fail(c, reference_text(view) + " names no view");
+    if (second != 0 && loaded_object(c, second) == nullptr)
+        return fail(c, reference_text(second) + " names no object");
+    return true;
+}
+
+bool late_plane(Check& c, const Record& r)
+{
+    return field(r, "drawing").integer == 0 ||
+           referred(c, r, "drawing", UF_drawing_type, "drawing") != nullptr;
+}
+
+bool counts_complete(Check& c, const Object& o)
+{
+    size_t low = 0, high = 0;
+    association_counts(o, &low, &high);
+    if (o.drafting.associations.size() < low)
+        return fail(c, "fewer association records than the kind of " + reference_text(o.id) +
+                           " takes");
+    if (o.subtype == UF_dim_ordinate_origin_subtype && o.drafting.pos_quad == 0)
+        return fail(c, "no ordinate origin record of " + reference_text(o.id));
+    if (ordinate_dimension_subtype(o.subtype) && o.drafting.ordinate_margin == NULL_TAG)
+        return fail(c, "no ordinate dimension record of " + reference_text(o.id));
+    return true;
+}
+
+bool late_dimension(Check& c, const Record& r)
+{
+    if (!late_plane(c, r)) return false;
+    return counts_complete(c, *loaded_object(c, field(r, "id").integer));
+}
+
+bool late_ordinate_margin(Check& c, const Record& r)
+{
+    if (!late_plane(c, r)) return false;
+    const Object* origin = loaded_object(c, field(r, "origin").integer);
+    if (origin == nullptr || c.dimension_ids.count(origin->id) == 0 ||
+        origin->subtype != UF_dim_ordinate_origin_subtype || origin->type != UF_dimension_type)
+        return fail(c, reference_text(field(r, "origin").integer) + " names no ordinate origin");
+    return counts_complete(c, *loaded_object(c, field(r, "id").integer));
+}
+
+// The margin, of the dimension's direction; the dimension takes the margin's origin.
+bool late_ordinate_dim(Check& c, const Record& r)
+{
+    const Object* m = loaded_object(c, field(r, "margin").integer);
+    Object* o = loaded_object(c, field(r, "of").integer);
+    const int type = o->subtype == UF_dim_ordinate_horiz_subtype ? NX_ORD_MARGIN_HORIZONTAL
+                                                                 : NX_ORD_MARGIN_VERTICAL;
+    if (m == nullptr || m->type != NX_ordinate_margin_type || m->drafting.margin_type != type)
+        return fail(c, reference_text(field(r, "margin").integer) +
+                           " names no ordinate margin of its direction");
+    o->drafting.ordinate_origin = m->drafting.ordinate_origin;
+    return true;
+}
+
+bool check_dimension_record(Check& c, const Record& r)
+{
+    switch (r.kind->kind) {
+    case Kind::dimension: return check_dimension(c, r);
+    case Kind::dim_object: return check_dim_object(c, r);
+    case Kind::dim_text: return check_dim_text(c, r);
+    case Kind::ordinate_origin: return check_ordinate_origin(c, r);
+    case Kind::ordinate_margin: return check_ordinate_margin(c, r);
+    default: return check_ordinate_dim(c, r);
+    }
+}
+
+bool late_dimension_record(Check& c, const Record& r)
+{
+    switch (r.kind->kind) {
+    case Kind::dimension: return late_dimension(c, r);
+    case Kind::dim_object: return late_dim_object(c, r);
+    case Kind::ordinate_margin: return late_ordinate_margin(c, r);
+    case Kind::ordinate_dim: return late_ordinate_dim(c, r);
+    default: return true;
+    }
+}
 } // namespace
 
 void add_drawing_records(std::string* out, Store& store, const Object& o)
@@ -412,9 +763,41 @@ void add_drafting_records(std::string* out, Store& store, const Object& o)
     add_drafting_preferences(out, o);
 }
 
+void add_dimension_records(std::string* out, const Object& o, const Id_Of& id_of)
+{
+    if (!associative_drafting(o)) return;
+    if (o.type == NX_ordinate_margin_type)
+        add_margin(out, o, id_of);
+    else
+        add_dimension(out, o, id_of);
+}
+
+void resolve_dimension_links(Object& placed, std::map<int, tag_t>& tag_of_id)
+{
+    if (placed.type != UF_dimension_type && placed.type != NX_ordinate_margin_type) return;
+    auto resolve = [&tag_of_id](tag_t& t) {
+        if (t != NULL_TAG) t = tag_of_id[static_cast<int>(t)];
+    };
+    Drafting_Object& d = placed.drafting;
+    for (UF_DRF_object_s& a : d.associations) {
+        resolve(a.object_tag);
+        resolve(a.object_view_tag);
+        resolve(a.object2_tag);
+    }
+    resolve(d.ordinate_origin);
+    resolve(d.ordinate_margin);
+    resolve(placed.reference);
+}
+
 bool check_drawing_record(Check& c, const Record& r)
 {
     switch (r.kind->kind) {
+    case Kind::dimension:
+    case Kind::dim_object:
+    case Kind::dim_text:
+    case Kind::ordinate_origin:
+    case Kind::ordinate_margin:
+    case Kind::ordinate_dim: return check_dimension_record(c, r);
     case Kind::assorted_parts: return check_assorted_parts(c, r);
     case Kind::assorted_string: return check_assorted_string(c, r);
     case Kind::dim_inspection: return check_dim_inspection(c, r);
@@ -428,6 +811,8 @@ bool check_drawing_record(Check& c, const Record& r)
 
 bool late_drawing(Check& c, const Record& r)
 {
+    if (r.kind->kind >= Kind::dimension && r.kind->kind <= Kind::ordinate_dim)
+        return late_dimension_record(c, r);
     if (r.kind->kind == Kind::assorted_parts) return late_assorted_parts(c, r);
     if (r.kind->kind == Kind::member_view) return late_member_view(c, r);
     if (r.kind->kind == Kind::section_view) return late_section_view(c, r);

@@ -3,6 +3,8 @@
 
 #include "platform/nx/part/qprt_check.h"
 
+#include <functional>
+#include <map>
 #include <string>
 
 namespace nx::qprt {
@@ -13,11 +15,20 @@ void add_drawing_records(std::string* out, Store& store, const Object& o);
 // A drafting object's records: its pieces, plane and strings when made from loose pieces, a
 // dimension's inspection display, the preferences it keeps (nothing for another object).
 void add_drafting_records(std::string* out, Store& store, const Object& o);
+// An associative dimension's, ordinate origin's or margin's records: its plane, origin and user
+// text, its association records (objects and views by id_of: 0 when not written), appended
+// texts, ordinate data (nothing for another object).
+void add_dimension_records(std::string* out, const Object& o,
+                           const std::function<long long(tag_t)>& id_of);
+// At commit: the file ids of a dimension's or margin's associations, origin, margin and
+// reference made tags.
+void resolve_dimension_links(Object& placed, std::map<int, tag_t>& tag_of_id);
 // A drawing, view display, assorted parts, assorted string or inspection record; false with the
 // error.
 bool check_drawing_record(Check& c, const Record& r);
 // Once every record is read: the drawing has a name no other drawing has; an assorted parts
 // object's drawing is one and it has a string for each text. False with the error.
+// An associative dimension's records: their references and counts. False with the error.
 bool late_drawing(Check& c, const Record& r);
 
 } // namespace nx::qprt

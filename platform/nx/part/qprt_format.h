@@ -331,6 +331,32 @@
 //       the strings of its texts, in order after it, one for each text flag
 //   dim_inspection of=@50 type=1               (a dimension's inspection display, once, 1: on;
 //                                               left out: none)
+// Associative dimensions and ordinates (qprt_drawing_records.cpp):
+//   dimension id=70 subtype=1 drawing=@30 matrix=1,0,0,0,1,0,0,0,1 origin=0,0,0 at=40,25,0
+//         user_text="R<$s>"
+//       an associative dimension or ordinate origin (type 26; subtype 1-14 but 15, or 18): the
+//       drawing it lies on (optional: @0 none, then in the plane of the matrix and origin as an
+//       assorted parts object's), its origin (at, finite) and user text (optional: "" NX's own)
+//   dim_object of=@70 object=@12 view=@40 type=1 modifier=1 object2=@0 position=0,0
+//       its association records in order after it, as many as its kind takes (2 for subtypes
+//       1-7 and 12, else 1; a margin's 0 or 1): the object (optional: @0 once deleted; else a
+//       point, line, arc, conic, spline or edge of this part), the view (optional: @0 none; a
+//       model or member view, or a drawing for its sheet view), the association type (1 end
+//       point, modifier 1 or 2; 2 arc centre and 3 tangency, modifier 50, of an arc or an edge),
+//       the second object (optional) and the drawing position (finite)
+//   dim_text of=@70 text="2 HOLES"             (its appended text lines, in order after it)
+//   ordinate_origin of=@70 pos_quad=5 inherit=1 display=1
+//       an ordinate origin's quadrant code (1-5), inherit (1) and display flag (1 or 2); once,
+//       and only for subtype 18, which needs it
+//   ordinate_margin id=71 origin=@70 type=1 drawing=@30 matrix=1,0,0,0,1,0,0,0,1 plane=0,0,0
+//         point=0,0,0 direction=1,0,0 offset=2.5
+//       an ordinate margin (our type 232) on the ordinate origin: horizontal (1) or vertical (2),
+//       its plane as a dimension's (plane: the origin), through the point along the direction
+//       (not zero) at the offset, every real finite
+//   ordinate_dim of=@72 margin=@71 dogleg=0,0 text_origin=1
+//       an ordinate dimension's margin (of its type: 1 for subtype 13, 2 for 14), dogleg angle
+//       and distance (finite) and text origin flag (1 or 2); once, needed by subtypes 13 and 14
+//       only
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -474,7 +500,15 @@ enum class Kind {
     // Drafting objects made from loose pieces, their texts, a dimension's inspection display.
     assorted_parts,
     assorted_string,
-    dim_inspection
+    dim_inspection,
+    // Associative dimensions and ordinates: the object, its association records, appended texts,
+    // an ordinate origin's flags, a margin, an ordinate dimension's margin.
+    dimension,
+    dim_object,
+    dim_text,
+    ordinate_origin,
+    ordinate_margin,
+    ordinate_dim
 };
 
 struct Record_Kind {

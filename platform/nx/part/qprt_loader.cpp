@@ -11,6 +11,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/part/qprt_bodies.h"
 #include "platform/nx/part/qprt_check.h"
+#include "platform/nx/part/qprt_drawings.h"
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
 #include "platform/nx/part/qprt_sketches.h"
@@ -903,6 +904,7 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         resolve_sketch_links(placed, tag_of_id);
         resolve_face_operation_links(placed, tag_of_id);
         resolve_section_links(placed, tag_of_id);
+        resolve_dimension_links(placed, tag_of_id);
     }
 }
 

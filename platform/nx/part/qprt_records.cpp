@@ -323,7 +323,13 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::section_view:
     case Kind::assorted_parts:
     case Kind::assorted_string:
-    case Kind::dim_inspection: return check_drawing_record(c, r);
+    case Kind::dim_inspection:
+    case Kind::dimension:
+    case Kind::dim_object:
+    case Kind::dim_text:
+    case Kind::ordinate_origin:
+    case Kind::ordinate_margin:
+    case Kind::ordinate_dim: return check_drawing_record(c, r);
     case Kind::pattern: return check_pattern(c, r);
     case Kind::arrangement: return check_arrangement(c, r);
     case Kind::camera:
@@ -369,6 +375,8 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
         if (r.kind->kind == Kind::drawing || r.kind->kind == Kind::member_view ||
             r.kind->kind == Kind::section_view || r.kind->kind == Kind::assorted_parts)
+            ok = late_drawing(c, r);
+        if (r.kind->kind >= Kind::dimension && r.kind->kind <= Kind::ordinate_dim)
             ok = late_drawing(c, r);
         if (r.kind->kind == Kind::pattern) ok = late_pattern(c, r);
         if (r.kind->kind == Kind::arrangement) ok = late_arrangement(c, r);

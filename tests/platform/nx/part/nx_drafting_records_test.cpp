@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/nx/core/session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/platform/nx/nx_child.h"
@@ -298,6 +301,336 @@ TEST_F(Nx_Drafting_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
               NX_status_file_damaged);
     EXPECT_EQ(other, NULL_TAG);
     EXPECT_NE(message.find("counts do not match their values"), std::string::npos) << message;
+}
+
+// --- Associative dimensions and ordinates.
+
+std::string name_of(tag_t o)
+{
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (o == NULL_TAG) return "-";
+    UF_OBJ_ask_name(o, name);
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(o, &type, &subtype);
+    return std::to_string(type) + "/" + std::to_string(subtype) + ":" + name;
+}
+
+void describe_records(std::ostringstream& out, tag_t o)
+{
+    int count = 0;
+    UF_DRF_object_p_t objects = nullptr;
+    out << " objects=" << nx_ask_dimension_objects(o, &count, &objects);
+    for (int i = 0; i < count; ++i) {
+        const UF_DRF_object_s& a = objects[i];
+        out << " [" << name_of(a.object_tag) << " view=" << name_of(a.object_view_tag) << " "
+            << a.object_assoc_type << "/" << a.object_assoc_modifier
+            << " object2=" << name_of(a.object2_tag) << " at=" << a.assoc_dwg_pos[0] << ","
+            << a.assoc_dwg_pos[1] << "]";
+    }
+    UF_free(objects);
+}
+
+// What the store keeps of a dimension or margin beyond what the calls answer.
+void describe_kept(std::ostringstream& out, const nx::Object& o)
+{
+    const nx::Drafting_Object& d = o.drafting;
+    out << " drawing=" << name_of(d.drawing);
+    list(out, "matrix", d.matrix, 9);
+    list(out, "origin", d.origin, 3);
+    list(out, "at", d.dimension_origin, 3);
+    out << " user=\"" << d.user_text << "\"";
+    for (const std::string& line : d.appended_text) out << " +\"" << line << "\"";
+    out << " quad=" << d.pos_quad << "," << d.inherit << "," << d.display;
+    out << " margin=" << d.margin_type << " on=" << name_of(d.ordinate_origin);
+    list(out, "point", d.margin_point, 3);
+    list(out, "direction", d.margin_direction, 3);
+    out << " offset=" << d.margin_offset << " by=" << (d.ordinate_margin != NULL_TAG)
+        << " dogleg=" << d.dogleg_angle << "," << d.dogleg_distance
+        << " text=" << d.text_origin_flag << " ref=" << name_of(o.reference);
+    if (!d.preferences.integers.empty()) out << " pref3=" << d.preferences.integers[3];
+}
+
+// Every associative dimension, ordinate origin and margin of the part.
+std::string describe_dimensions(tag_t part)
+{
+    std::ostringstream out;
+    out.precision(17);
+    for (int type : {UF_dimension_type, NX_ordinate_margin_type}) {
+        tag_t o = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG) {
+            int dependent = 0;
+            char view[UF_OBJ_NAME_BUFSIZE] = "";
+            uc6409(o, &dependent, view);
+            out << name_of(o) << " view=" << view;
+            UF_DRF_dim_info_s info;
+            if (UF_DRF_ask_dim_info(o, &info) == 0) out << " subtype=" << info.subtype;
+            describe_records(out, o);
+            describe_kept(out, *nx::alive_object(nx::session()->store, o));
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+class Nx_Dimension_Records : public Nx_Test {
+protected:
+    tag_t named_line(const char* name, double x1, double y1)
+    {
+        UF_CURVE_line_s l;
+        l.end_point[0] = x1, l.end_point[1] = y1;
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(UF_CURVE_create_line(&l, &t), 0);
+        EXPECT_EQ(UF_OBJ_set_name(t, name), 0);
+        return t;
+    }
+    static UF_DRF_object_s record(tag_t object, int type, int modifier, tag_t view)
+    {
+        UF_DRF_object_s r;
+        r.object_tag = object, r.object_view_tag = view;
+        r.object_assoc_type = type, r.object_assoc_modifier = modifier;
+        return r;
+    }
+    // The circular rim of a cylinder.
+    static tag_t rim()
+    {
+        double origin[3] = {50, 0, 0}, up[3] = {0, 0, 1};
+        char h[] = "5", d[] = "8";
+        tag_t cylinder = NULL_TAG, body = NULL_TAG, found = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_cyl1(UF_NULLSIGN, origin, h, d, up, &cylinder), 0);
+        EXPECT_EQ(UF_MODL_ask_feat_body(cylinder, &body), 0);
+        uf_list_p_t edges = nullptr;
+        EXPECT_EQ(UF_MODL_ask_body_edges(body, &edges), 0);
+        int n = 0;
+        UF_MODL_ask_list_count(edges, &n);
+        for (int i = 0; i < n && found == NULL_TAG; ++i) {
+            tag_t e = NULL_TAG;
+            int type = 0;
+            UF_MODL_ask_list_item(edges, i, &e);
+            if (UF_MODL_ask_edge_type(e, &type) == 0 && type == UF_MODL_CIRCULAR_EDGE) found = e;
+        }
+        UF_MODL_delete_list(&edges);
+        return found;
+    }
+    // In modelling display on view TOP: a horizontal dimension with its texts and a radius of a
+    // cylinder's rim; on drawing SH1's sheet view: a major angle with a second object and a
+    // drawing position, an ordinate origin on a point, a vertical margin and an ordinate
+    // dimension on it.
+    void make_part()
+    {
+        part_ = new_part("dims.prt");
+        Nx_Model_View_Spec spec;
+        spec.name = "TOP";
+        tag_t top = NULL_TAG, layout = NULL_TAG;
+        ASSERT_EQ(nx_create_model_view(&spec, &top), 0);
+        ASSERT_EQ(nx_create_layout("L1", &top, 1, top, &layout), 0);
+        const tag_t l1 = named_line("L1", 10, 0), l2 = named_line("L2", 0, 10);
+        const double at[3] = {4, 5, 0};
+        tag_t p = NULL_TAG, dim = NULL_TAG;
+        ASSERT_EQ(UF_CURVE_create_point(at, &p), 0);
+        ASSERT_EQ(UF_OBJ_set_name(p, "P1"), 0);
+        char user[] = "<$s> \"TYP\"", first[] = "2 HOLES", second[] = "";
+        char* lines[2] = {first, second};
+        UF_DRF_text_s text{user, 2, lines}, plain;
+        double origin[3] = {40, 25.5, 0};
+        UF_DRF_object_s a = record(l1, 1, 1, top), b = record(l1, 1, 2, top);
+        ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, &text, origin, &dim), 0);
+        ASSERT_EQ(UF_OBJ_set_name(dim, "H1"), 0);
+        UF_DRF_object_s edge = record(rim(), NX_DRF_ASSOC_ARC_CENTER, 0, NULL_TAG);
+        ASSERT_NE(edge.object_tag, NULL_TAG);
+        ASSERT_EQ(UF_DRF_create_radius_dim(&edge, &plain, origin, &dim), 0);
+
+        tag_t sheet = NULL_TAG, sheet_view = NULL_TAG;
+        ASSERT_EQ(nx_create_drawing("SH1", &sheet), 0);
+        ASSERT_EQ(UF_DRAW_open_drawing(sheet), 0);
+        ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("SH1@0", &sheet_view), 0);
+        UF_DRF_object_s c = record(l1, 1, 2, sheet_view), d = record(l2, 1, 1, sheet_view);
+        d.object2_tag = p, d.assoc_dwg_pos[0] = -1.25, d.assoc_dwg_pos[1] = 1e-7;
+        ASSERT_EQ(UF_DRF_create_angular_dim(NX_ANGULAR_MAJOR, &c, &d, &plain, origin, &dim), 0);
+        UF_DRF_object_s on_p = record(p, 1, 1, top), empty;
+        tag_t ord = NULL_TAG, margin = NULL_TAG;
+        ASSERT_EQ(UF_DRF_create_ordorigin(&on_p, 5, NX_ORD_INHERIT_VIEW, NX_ORD_HIDE_ORIGIN,
+                                          "ORD_1", &ord),
+                  0);
+        const double point[3] = {1, 2, 0}, up[3] = {0, 1, 0};
+        ASSERT_EQ(
+            UF_DRF_create_ordmargin(NX_ORD_MARGIN_VERTICAL, ord, &empty, point, up, -2.5, &margin),
+            0);
+        UF_DRF_object_s end = record(l2, 1, 2, top);
+        ASSERT_EQ(UF_DRF_create_orddimension(margin, NX_ORD_MARGIN_VERTICAL, &end, 30, 5, &plain,
+                                             NX_ORD_TEXT_AUTOMATIC, origin, &dim),
+                  0);
+    }
+    std::string saved()
+    {
+        EXPECT_EQ(UF_PART_save(), 0);
+        EXPECT_EQ(UF_PART_close(part_, 1, 1), 0);
+        return quillon_test::read_all(path("dims.prt"));
+    }
+    tag_t part_ = NULL_TAG;
+};
+
+TEST(Nx_Dimension_Records_Child, DescribesThePartItIsGiven)
+{
+    nx_test::describe_in_child("Nx_Dimension_Records", describe_dimensions);
+}
+
+TEST_F(Nx_Dimension_Records, EveryRecordComesBackInAnotherProcess)
+{
+    make_part();
+    const std::string expected = describe_dimensions(part_);
+    const std::string sheet_name = std::to_string(UF_drawing_type) + "/0:SH1";
+    // Spot checks: the records as given, a sheet view as asked, an edge, the ordinates' links.
+    EXPECT_NE(expected.find("26/1:H1 view=TOP subtype=1 objects=0 [3/0:L1 view=60/0:TOP 1/1 "
+                            "object2=- at=0,0] [3/0:L1 view=60/0:TOP 1/2"),
+              std::string::npos)
+        << expected;
+    EXPECT_NE(expected.find("user=\"<$s> \"TYP\"\" +\"2 HOLES\" +\"\" quad="), std::string::npos);
+    EXPECT_NE(expected.find("26/9: view=TOP subtype=9 objects=0 [70/3: view=- 2/0"),
+              std::string::npos)
+        << expected;
+    EXPECT_NE(expected.find("26/7: view=SH1@0 subtype=7 objects=0 [3/0:L1 view=60/0:SH1@0 1/2 "
+                            "object2=- at=0,0] [3/0:L2 view=60/0:SH1@0 1/1 object2=2/0:P1 "
+                            "at=-1.25,9.9999999999999995e-08] drawing=" +
+                            sheet_name),
+              std::string::npos)
+        << expected;
+    EXPECT_NE(expected.find("26/18:ORD_1 view=SH1@0 objects=0 [2/0:P1 view=60/0:TOP 1/1"),
+              std::string::npos)
+        << expected;
+    EXPECT_NE(expected.find("quad=5,1,2"), std::string::npos);
+    EXPECT_NE(expected.find("26/14: view=SH1@0 subtype=14 objects=0 [3/0:L2 view=60/0:TOP 1/2"),
+              std::string::npos)
+        << expected;
+    EXPECT_NE(expected.find("by=1 dogleg=30,5 text=2 ref=232/0:"), std::string::npos) << expected;
+    EXPECT_NE(expected.find("232/0: view=SH1@0 objects=947005 drawing=" + sheet_name),
+              std::string::npos)
+        << expected;
+    EXPECT_NE(expected.find("margin=2 on=26/18:ORD_1 point=1,2,0 direction=0,1,0 offset=-2.5"),
+              std::string::npos)
+        << expected;
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
+    EXPECT_EQ(nx_test::reopened_in_child("Nx_Dimension_Records_Child", path("dims.prt"),
+                                         path("child.txt")),
+              expected);
+}
+
+TEST_F(Nx_Dimension_Records, DamagedRecordsRefuseTheFileWithTheirLine)
+{
+    make_part();
+    const std::string good = saved();
+    const std::string dim = line_of(good, "dimension id=");
+    const std::string object = line_of(good, "dim_object ");
+    const std::string text = line_of(good, "dim_text ");
+    const std::string origin = line_of(good, "ordinate_origin ");
+    const std::string margin = line_of(good, "ordinate_margin ");
+    const std::string ordinate = line_of(good, "ordinate_dim ");
+    ASSERT_FALSE(dim.empty() || object.empty() || text.empty() || origin.empty() ||
+                 margin.empty() || ordinate.empty())
+        << good;
+    auto in = [&](const std::string& line, const std::string& what, const std::string& with) {
+        return replaced(good, line, replaced(line, what, with));
+    };
+    // The line with the field's value replaced (the field added at its end when absent).
+    auto set = [&](const std::string& line, const std::string& key, const std::string& value) {
+        const size_t at = line.find(" " + key + "=");
+        if (at == std::string::npos) return replaced(good, line, line + " " + key + "=" + value);
+        const size_t from = at + key.size() + 2, to = line.find(' ', from);
+        std::string changed = line;
+        changed.replace(from, (to == std::string::npos ? line.size() : to) - from, value);
+        return replaced(good, line, changed);
+    };
+    // The first dimension's id, its first object's, the horizontal one's.
+    const size_t id_at = std::string("dimension id=").size();
+    const std::string dim_id = dim.substr(id_at, dim.find(' ', id_at) - id_at);
+    const std::string of = "of=@" + dim_id;
+    const std::string object_id =
+        object.substr(object.find("object=@") + 8,
+                      object.find(' ', object.find("object=@")) - object.find("object=@") - 8);
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {in(dim, "subtype=1", "subtype=15"), "bad dimension subtype"},
+        {in(dim, "subtype=1", "subtype=0"), "bad dimension subtype"},
+        {in(dim, "matrix=1,0,0,", "matrix=2,0,0,"), "bad dimension plane"},
+        {in(dim, "at=40,", "at=nan,"), ""},
+        {replaced(good, object + "\n", ""), "fewer association records"},
+        {replaced(good, object, object + "\n" + object + "\n" + object),
+         "more association records"},
+        {in(object, " type=1 modifier=1", " type=1 modifier=3"), "bad association values"},
+        {in(object, " type=1 modifier=1", " type=4 modifier=1"), "bad association values"},
+        {in(object, " type=1 modifier=1", " type=3 modifier=1"), "bad association values"},
+        {in(object, " type=1 modifier=1", " type=2 modifier=0"), "names no arc"},
+        {in(object, "object=@" + object_id, "object=@" + dim_id),
+         "names no object a dimension measures"},
+        {in(object, "object=@" + object_id, "object=@99999"), "names no object"},
+
+        {replaced(good, object, replaced(object, of, "of=@" + object_id)),
+         "names no associative dimension"},
+        {in(text, of, "of=@1"), "names no"},
+        {set(object, "view", "@" + object_id), "names no view"},
+        {set(object, "object2", "@99999"), "names no object"},
+        {set(origin, "of", "@" + dim_id), "names no ordinate origin"},
+        {set(margin, "origin", "@" + dim_id), "names no ordinate origin"},
+        {set(margin, "drawing", "@" + dim_id), "names no drawing"},
+        {set(ordinate, "margin", "@" + dim_id), "names no ordinate margin of its direction"},
+        {in(margin, "type=2", "type=1"), "names no ordinate margin of its direction"},
+        {replaced(good, origin, origin + "\n" + origin), "a second ordinate origin record"},
+        {replaced(good, origin + "\n", ""), "no ordinate origin record"},
+        {in(origin, "pos_quad=5", "pos_quad=6"), "bad ordinate origin values"},
+        {in(origin, "inherit=1", "inherit=2"), "bad ordinate origin values"},
+        {in(origin, "display=2", "display=0"), "bad ordinate origin values"},
+
+        {in(margin, "type=2", "type=3"), "bad ordinate margin values"},
+        {in(margin, "direction=0,1,0", "direction=0,0,0"), "bad ordinate margin values"},
+        {in(margin, "offset=-2.5", "offset=inf"), ""},
+
+        {replaced(good, ordinate + "\n", ""), "no ordinate dimension record"},
+        {replaced(good, ordinate, ordinate + "\n" + ordinate), "a second ordinate dimension"},
+        {in(ordinate, "text_origin=2", "text_origin=0"), "bad ordinate dimension values"},
+
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.reason);
+        ASSERT_NE(k.text, good);
+        tag_t part = 7;
+        std::string message;
+        EXPECT_EQ(nx_load_part_text(k.text.data(), k.text.size(), "bad.prt", &part, &message),
+                  NX_status_file_damaged);
+        EXPECT_EQ(part, NULL_TAG);
+        EXPECT_NE(message.find(k.reason), std::string::npos) << message;
+        EXPECT_NE(message.find("bad.prt: line "), std::string::npos) << message;
+    }
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(good.data(), good.size(), "good.prt", &part, &message), 0)
+        << message;
+}
+
+TEST_F(Nx_Dimension_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
+{
+    const std::string dir = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
+    const std::string text = quillon_test::read_all(dir + "dimensions.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "seed.prt", &part, &message), 0)
+        << message;
+    const std::string described = describe_dimensions(part);
+    // A radius whose arc was deleted keeps its record with no object.
+    EXPECT_NE(described.find("26/9: view= subtype=9 objects=0 [- view=- 2/0"), std::string::npos)
+        << described;
+    EXPECT_NE(described.find("26/14: view= subtype=14 objects=0 [3/0: view=- 1/2"),
+              std::string::npos)
+        << described;
+    const std::string bad = quillon_test::read_all(dir + "dimensions_margin_direction.prt");
+    tag_t other = 7;
+    EXPECT_EQ(nx_load_part_text(bad.data(), bad.size(), "bad.prt", &other, &message),
+              NX_status_file_damaged);
+    EXPECT_EQ(other, NULL_TAG);
+    EXPECT_NE(message.find("names no ordinate margin of its direction"), std::string::npos)
+        << message;
 }
 
 } // namespace
