@@ -13,6 +13,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
@@ -172,6 +173,35 @@ protected:
         return ends;
     }
 
+    // An edge of the type of a new body: a block's (linear) or a cylinder's (circular).
+    static tag_t solid_edge(int edge_type)
+    {
+        double corner[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+        char ten[] = "10", twenty[] = "20";
+        char* lengths[3] = {ten, ten, ten};
+        tag_t feature = NULL_TAG, body = NULL_TAG;
+        if (edge_type == UF_MODL_LINEAR_EDGE)
+            EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &feature), 0);
+        else
+            EXPECT_EQ(UF_MODL_create_cyl1(UF_NULLSIGN, corner, twenty, ten, axis, &feature), 0);
+        EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+        uf_list_p_t edges = nullptr;
+        EXPECT_EQ(UF_MODL_ask_body_edges(body, &edges), 0);
+        int count = 0;
+        EXPECT_EQ(UF_MODL_ask_list_count(edges, &count), 0);
+        tag_t found = NULL_TAG;
+        for (int k = 0; k < count && found == NULL_TAG; ++k) {
+            tag_t edge = NULL_TAG;
+            int type = 0;
+            EXPECT_EQ(UF_MODL_ask_list_item(edges, k, &edge), 0);
+            EXPECT_EQ(UF_MODL_ask_edge_type(edge, &type), 0);
+            if (type == edge_type) found = edge;
+        }
+        UF_MODL_delete_list(&edges);
+        EXPECT_NE(found, NULL_TAG);
+        return found;
+    }
+
     static void expect_construction_line(tag_t tag, double x1, double y1)
     {
         int type = 0, subtype = 0;
@@ -322,6 +352,45 @@ TEST_F(Angular_Dimension_Test, LinesAreUsedAsTheyAre)
     EXPECT_FALSE(has(log, "created for ang dim datum"));
     EXPECT_EQ(objects[0].object_tag, first);
     EXPECT_EQ(objects[1].object_tag, second);
+}
+
+// A linear solid edge takes the angle as it is; a circular one hands over to the curve its ZID
+// edge names.
+TEST_F(Angular_Dimension_Test, SolidEdgeDatumsByTheirEdgeType)
+{
+    struct Case {
+        int edge_type;
+        bool line;
+    };
+    for (const Case& c : {Case{UF_MODL_LINEAR_EDGE, false}, Case{UF_MODL_CIRCULAR_EDGE, true}}) {
+        SCOPED_TRACE(c.edge_type);
+        set_env("KWL_DEBUG", "1");
+        const int32_t faces[2] = {-1, -1}, vertices[2] = {-1, -1};
+        const int edge_id =
+            add(GCO_EDGE, create_edge(GCO_EDGE_FULL, segment(0, 0, 0, 10), 0, faces, vertices));
+        GCO_Dimension2* d = angular(0.5235987756);
+        const tag_t edge = solid_edge(c.edge_type);
+        UF_DRF_object_s objects[2] = {end_of(edge, NX_DRF_END_FIRST),
+                                      end_of(nx_line(0, 0, 10, 0), NX_DRF_END_LAST)};
+        const int datums[2] = {edge_id, -1};
+        double origin[3] = {20, 5, 0};
+        UF_DRF_text_s text;
+        tag_t tag = NULL_TAG;
+        const std::string log = messages([&] {
+            create_angular_dimension2_ug(slots(), block_.num_ents, d, -1, 0, origin, &text, datums,
+                                         objects, &tag);
+        });
+        EXPECT_TRUE(has(log, "<DIM_INFO> - Datum edge '" + std::to_string(edge) +
+                                 "' is of UG type '" + std::to_string(c.edge_type) + "'\n"))
+            << log;
+        EXPECT_EQ(has(log, "created for ang dim datum"), c.line) << log;
+        if (c.line) {
+            expect_construction_line(objects[0].object_tag, 0, 10);
+        } else {
+            EXPECT_EQ(objects[0].object_tag, edge);
+        }
+        fresh();
+    }
 }
 
 // Curves that cannot stand for a line: a conic ends the call quietly, a string without two points
