@@ -12,7 +12,9 @@ constexpr int DIM2_TEXT_UNCHANGED = 0;
 constexpr int DIM2_TEXT_RETYPED = 1;
 
 // DIM2_TEXT_*: for text and GD&T kinds, DIM2_TEXT_REFUSED also when a fake text became the
-// value text. Changes made before a refusal stay.
+// value text. Changes made before a refusal stay. Fake texts over other kinds are matched only
+// when KWL_IGNORE_FAKE is set with the qex option; a typed value is read whole, however long,
+// and a dimension without a value (or value format) to match it against is refused.
 int preprocess_dim2_text(GCO_Dimension2* dimension);
 // 1 when every character of every sub-text is a digit, blank, separator (one at most) or a sign
 // before the first digit (an empty text too); else 0.

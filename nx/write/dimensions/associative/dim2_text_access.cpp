@@ -82,7 +82,7 @@ std::string dim2_tolerance_bytes(const std::vector<int>& codes)
     return bytes;
 }
 
-bool env_number(const Nx_Env_Text& setting, double* value)
+bool text_setting_number(const Nx_Env_Text& setting, double* value)
 {
     if (!setting.set) return false;
     const char* text = setting.c_str();
@@ -93,10 +93,10 @@ bool env_number(const Nx_Env_Text& setting, double* value)
     return true;
 }
 
-bool env_size_factor(const Nx_Env_Text& setting, double* value)
+bool text_setting_factor(const Nx_Env_Text& setting, double* value)
 {
     double v = 0;
-    if (!env_number(setting, &v) || v <= 0) return false;
+    if (!text_setting_number(setting, &v) || v <= 0) return false;
     *value = v;
     return true;
 }

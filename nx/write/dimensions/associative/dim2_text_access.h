@@ -54,9 +54,9 @@ std::string dim2_tolerance_bytes(const std::vector<int>& codes);
 
 // Whether the setting holds a finite number (read as atof reads it: the longest number at its
 // start); false when unset or when nothing there reads as a number.
-bool env_number(const Nx_Env_Text& setting, double* value);
+bool text_setting_number(const Nx_Env_Text& setting, double* value);
 // The same for a size factor, which must also be above 0 (a zero or negative height is no size).
-bool env_size_factor(const Nx_Env_Text& setting, double* value);
+bool text_setting_factor(const Nx_Env_Text& setting, double* value);
 
 // How the first text runs, from its base angle.
 enum class Dim2_Text_Direction { horizontal, vertical, inclined };

@@ -241,7 +241,7 @@ bool is_numeric_start(int code)
 void move_prefix_origin(const GCO_Dimension2* d, double height)
 {
     double factor = 0;
-    if (!env_number(nx_write_environment.adjust_prefix_origin, &factor)) return;
+    if (!text_setting_number(nx_write_environment.adjust_prefix_origin, &factor)) return;
     const Gco_char_block2* first = dim2_text_at(d, 0);
     GCO_Dim2_Subtext* s = dim2_subtext_of(first, 0);
     if (s == nullptr) return;
@@ -294,8 +294,8 @@ void size_tolerance_texts(GCO_Dimension2* d)
     const GCO_Dim2_Value_Format* format = dim2_first_format(d);
     if (format == nullptr || format->tolerance_show != DRAFT_YES) return;
     double one_line = 1.0, two_lines = 1.0;
-    const bool one_set = env_size_factor(nx_write_environment.suffix_1line_tol_hgt, &one_line);
-    const bool two_set = env_size_factor(nx_write_environment.suffix_2line_tol_hgt, &two_lines);
+    const bool one_set = text_setting_factor(nx_write_environment.suffix_1line_tol_hgt, &one_line);
+    const bool two_set = text_setting_factor(nx_write_environment.suffix_2line_tol_hgt, &two_lines);
     const GCO_Dim2_Subtext* main = dim2_subtext_of(dim2_text_at(d, 0), 0);
     if ((!one_set && !two_set) || main == nullptr || !has_tolerance_text(d)) return;
     const double factor = format->tolerance_type == TOL_TYPE_PLUS_MINUS ? one_line : two_lines;

@@ -275,7 +275,7 @@ bool split_second_line(Converted* c, int suffix_index, int type)
 bool convert_two_lines(Converted* c, const Suffix& s)
 {
     double two_lines = 0;
-    const bool scaled = env_size_factor(nx_write_environment.suffix_2line_tol_hgt, &two_lines);
+    const bool scaled = text_setting_factor(nx_write_environment.suffix_2line_tol_hgt, &two_lines);
     const double* factor = scaled ? &two_lines : nullptr;
     const int suffix_index = s.value_index + 1;
     if (s.shape == SUFFIX_TWO_LINES) {
@@ -308,7 +308,7 @@ void convert_one_line(Converted* c, const Suffix& s)
         const double v = number_of(s.number[0].empty() ? s.number[1] : s.number[0]);
         set_tolerance(c, v, v, TOL_TYPE_PLUS_MINUS);
         c->suffix->text_type = TEXT_KIND_UPPER_TOL;
-        if (env_size_factor(nx_write_environment.suffix_1line_tol_hgt, &factor))
+        if (text_setting_factor(nx_write_environment.suffix_1line_tol_hgt, &factor))
             size_like_value(c->suffix, c->value, &factor);
         print_debug_message("<DIM_INFO> - upper tol = %f\n", v);
         return;
@@ -321,7 +321,7 @@ void convert_one_line(Converted* c, const Suffix& s)
         set_tolerance(c, 0.0, v, TOL_TYPE_ZERO_OVER_LOWER);
         c->suffix->text_type = TEXT_KIND_LOWER_TOL;
     }
-    if (env_size_factor(nx_write_environment.suffix_2line_tol_hgt, &factor))
+    if (text_setting_factor(nx_write_environment.suffix_2line_tol_hgt, &factor))
         size_like_value(c->suffix, c->value, &factor);
     print_debug_message("<DIM_INFO> - suffix text converted to type %d\n", c->suffix->text_type);
 }

@@ -122,6 +122,18 @@ TEST_F(Dim2_Appended_Texts_Test, SubTextsOnOneBaselineShareTheirLine)
     }
 }
 
+// Without a value text there is nothing to be above or below; shared baselines still count.
+TEST_F(Dim2_Appended_Texts_Test, WithoutAMainTextOnlyLinesAreRenumbered)
+{
+    text(TEXT_KIND_SIMPLE, "NOTE");
+    empty_text(TEXT_KIND_VALUE);
+    Gco_char_block2* t = appended(TEXT_KIND_PREFIX, {{10, 20}, {15, 20}});
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(t->text_type, TEXT_KIND_PREFIX);
+    EXPECT_EQ(t->stxt[1]->nline, 1);
+    EXPECT_EQ(t->nlines, 1);
+}
+
 TEST_F(Dim2_Appended_Texts_Test, VerticalTextRenumbersAcrossX)
 {
     value(QUARTER_TURN);

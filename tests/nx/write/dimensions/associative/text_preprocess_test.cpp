@@ -320,6 +320,13 @@ TEST_F(Dim2_Text_Preprocess_Test, TypedToleranceWithoutToleranceValuesIsRefused)
     d_->upper_tol_value = nullptr;
     std::string out = messages([&] { EXPECT_EQ(run(), DIM2_TEXT_REFUSED); });
     EXPECT_TRUE(has(out, "tol text '0.1' has no dim tol value")) << out;
+    // Nor is a number beyond a double's range taken over.
+    d_->upper_tol_value = quillon_test::double_array({0.1});
+    free_dimension2_text(&d_->text[1]);
+    d_->ntext = 1;
+    text(TEXT_KIND_LOWER_TOL, "1e999");
+    EXPECT_EQ(run(), DIM2_TEXT_REFUSED);
+    EXPECT_DOUBLE_EQ(d_->lower_tol_value[0], 0.0);
 }
 
 // ---- prefixes and suffixes typed into the value text
@@ -395,6 +402,7 @@ struct Origin_Case {
     const char* factor;
     double angle;
     double x, y;
+    bool bare = false; // the first text without its sub-text
 };
 
 // Back along the first text's base angle by the retyped text's height (2) times the factor.
@@ -407,6 +415,7 @@ TEST_F(Dim2_Text_Preprocess_Test, PrefixMovesTheFirstTextOrigin)
         {"vertical", "0.5", half_turn / 2, 10.0, 4.0},
         {"30 degrees", "1", half_turn / 6, 10.0 - std::sqrt(3.0), 4.0},
         {"not a number", "abc", 0.0, 10.0, 5.0},
+        {"first text without a sub-text", "0.5", 0.0, 10.0, 5.0, true},
     };
     for (const Origin_Case& c : cases) {
         fresh();
@@ -414,9 +423,12 @@ TEST_F(Dim2_Text_Preprocess_Test, PrefixMovesTheFirstTextOrigin)
         Gco_char_block2* first = text(TEXT_KIND_PREFIX, "X", 10.0, 5.0);
         first->params.base_angle = c.angle;
         text(TEXT_KIND_VALUE, "M20", 20.0, 5.0, 2.0);
+        GCO_Dim2_Subtext* kept = first->stxt[0];
+        if (c.bare) first->nstxt = 0;
         std::string out = messages([&] { EXPECT_EQ(run(), DIM2_TEXT_RETYPED) << c.name; });
-        EXPECT_NEAR(first->stxt[0]->origin.x, c.x, 1e-12) << c.name;
-        EXPECT_NEAR(first->stxt[0]->origin.y, c.y, 1e-12) << c.name;
+        first->nstxt = 1;
+        EXPECT_NEAR(kept->origin.x, c.x, 1e-12) << c.name;
+        EXPECT_NEAR(kept->origin.y, c.y, 1e-12) << c.name;
         EXPECT_EQ(has(out, "<DIM_INFO> - dim txt origin before change = 10.000000 5.000000\n"),
                   c.x != 10.0 || c.y != 5.0)
             << c.name << out;

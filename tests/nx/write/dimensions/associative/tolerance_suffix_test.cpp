@@ -316,6 +316,12 @@ TEST_F(Dim2_Tol_Suffix_Test, DamagedRecordsAndFailedCopiesMakeNoCopy)
     }
     EXPECT_GT(made_after, 0);
 
+    // A second line that is missing.
+    GCO_Dim2_Subtext* second = d_->text[1]->stxt[1];
+    d_->text[1]->stxt[1] = nullptr;
+    EXPECT_FALSE(convert());
+    d_->text[1]->stxt[1] = second;
+
     d_->nvals = 0;
     EXPECT_FALSE(convert());
     d_->nvals = 1;
