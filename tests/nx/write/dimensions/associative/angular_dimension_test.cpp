@@ -526,8 +526,8 @@ constexpr double ORIGIN_AT_15[3] = {19.318516525781366, 5.176380902050415, 0};
 
 TEST_F(Angular_Dimension_Test, FirstCycleThatPassesEndsTheTrials)
 {
-    const tag_t x_axis = nx_line(0, 0, 10, 0), ray = nx_line(0, 0, 10 * COS30, 5);
-    UF_DRF_object_s objects[2] = {end_of(x_axis, NX_DRF_END_LAST), end_of(ray, NX_DRF_END_LAST)};
+    const tag_t x_axis = nx_line(10, 0, 0, 0), ray = nx_line(0, 0, 10 * COS30, 5);
+    UF_DRF_object_s objects[2] = {end_of(x_axis, NX_DRF_END_FIRST), end_of(ray, NX_DRF_END_LAST)};
     GCO_Dimension2* d = drawn_angular(30, 20, {20, 0, 20 * COS30, 10});
     double origin[3] = {ORIGIN_AT_15[0], ORIGIN_AT_15[1], 0};
     tag_t tag = NULL_TAG;
@@ -536,7 +536,7 @@ TEST_F(Angular_Dimension_Test, FirstCycleThatPassesEndsTheTrials)
     ASSERT_EQ(create(d, objects, origin, &tag, &log), 0) << log;
     EXPECT_EQ(creations(), 1u);
     EXPECT_EQ(angular_dimensions(), std::vector<tag_t>{tag});
-    const std::vector<std::pair<tag_t, int>> expected = {{x_axis, NX_DRF_END_LAST},
+    const std::vector<std::pair<tag_t, int>> expected = {{x_axis, NX_DRF_END_FIRST},
                                                          {ray, NX_DRF_END_LAST}};
     EXPECT_EQ(ends_of(tag), expected);
 }
@@ -577,8 +577,8 @@ TEST_F(Angular_Dimension_Test, CandidateOutsideTheLimitsStaysOnlyWhenQexIgnoresT
         nx_write_settings.qex = c.qex ? 1 : 0;
         if (c.ignore) set_env("KWL_IGNORE_ANGDIM_TOL", "1");
         set_env("KWL_DEBUG", "1");
-        const tag_t x_axis = nx_line(0, 0, 10, 0), ray = nx_line(0, 0, 10 * COS30, 5);
-        UF_DRF_object_s objects[2] = {end_of(x_axis, NX_DRF_END_LAST),
+        const tag_t x_axis = nx_line(10, 0, 0, 0), ray = nx_line(0, 0, 10 * COS30, 5);
+        UF_DRF_object_s objects[2] = {end_of(x_axis, NX_DRF_END_FIRST),
                                       end_of(ray, NX_DRF_END_LAST)};
         GCO_Dimension2* d = drawn_angular(30, 60, {60, 0, 60 * COS30, 30});
         double origin[3] = {ORIGIN_AT_15[0], ORIGIN_AT_15[1], 0};
@@ -602,8 +602,8 @@ TEST_F(Angular_Dimension_Test, AngleAboveHalfATurnIsMajor)
 {
     // 225 degrees the long way round from x to the ray at 135 degrees; the text below.
     const double h = 5 * std::numbers::sqrt2;
-    const tag_t x_axis = nx_line(0, 0, 10, 0), ray = nx_line(0, 0, -h, h);
-    UF_DRF_object_s objects[2] = {end_of(x_axis, NX_DRF_END_LAST), end_of(ray, NX_DRF_END_LAST)};
+    const tag_t x_axis = nx_line(10, 0, 0, 0), ray = nx_line(0, 0, -h, h);
+    UF_DRF_object_s objects[2] = {end_of(x_axis, NX_DRF_END_FIRST), end_of(ray, NX_DRF_END_LAST)};
     GCO_Dimension2* d = drawn_angular(
         225, 20, {20, 0, -20 * std::numbers::sqrt2 / 2, 20 * std::numbers::sqrt2 / 2});
     const double a = 247.5 * std::numbers::pi / 180;
@@ -624,7 +624,7 @@ TEST_F(Angular_Dimension_Test, AngleAboveHalfATurnIsMajor)
     for (const Case& c : {Case{4.0, "angle_kind=2"}, Case{3.0, "angle_kind=1"}}) {
         SCOPED_TRACE(c.value);
         GCO_Dimension2* other = angular(c.value);
-        UF_DRF_object_s again[2] = {end_of(x_axis, NX_DRF_END_LAST), end_of(ray, NX_DRF_END_LAST)};
+        UF_DRF_object_s again[2] = {end_of(x_axis, NX_DRF_END_FIRST), end_of(ray, NX_DRF_END_LAST)};
         nx_journal_clear();
         create(other, again, origin, &tag, &log);
         const std::string journal = nx_journal_text();
