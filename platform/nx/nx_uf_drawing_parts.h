@@ -78,7 +78,11 @@ constexpr int NX_ANN_TEXT_BUFSIZE = NX_ANN_TEXT_MAX + 1;
 // Cycles the items of the drafting object that the mask selects: *cycle_flag 0 starts, and comes
 // back non-zero with the next item's data, 0 after the last. A note gives one text item of form
 // NX_ANN_FORM_NOTE_TEXT per text, segments its lines, origin its origin and radius_angle its
-// angle. NX_status_bad_tag / NX_status_wrong_type (no drafting object).
+// angle. An associative dimension gives what it draws, measured from its objects as they are
+// now: lines (origin the start), an angle's arc (origin the centre, radius_angle the radius), its
+// value text (form 1 at its origin, one segment, radius_angle the text angle in degrees; a user
+// text in place of the value), appended text, arrows (origin the tip, radius_angle the direction
+// in radians). NX_status_bad_tag / NX_status_wrong_type (no drafting object or dimension).
 int UF_DRF_ask_ann_data(const tag_t* object, const int mask[NX_ANN_MASK_SIZE], int* cycle_flag,
                         int ann_data[NX_ANN_DATA_SIZE], int* data_type, int* data_form,
                         int* segments, double origin[3], double* radius_angle);

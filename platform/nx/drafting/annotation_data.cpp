@@ -1,25 +1,35 @@
 // The annotation data of drafting objects: the items a search mask selects, cycled, and the text
-// of an item's segment. A note's items are its texts, one each, its lines the segments.
+// of an item's segment. A note's items are its texts, one each, its lines the segments; an
+// associative dimension's what it draws, measured when asked.
 #include "platform/nx/core/call.h"
+#include "platform/nx/drafting/dimension_measures.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace nx;
 
 namespace {
 
-// What an item's data block holds (ours): the object, the item's place in it, its type.
+// What an item's data block holds (ours): the object, the item's place among all its items,
+// its type.
 constexpr int ANN_DATA_OBJECT = 0;
 constexpr int ANN_DATA_ITEM = 1;
 constexpr int ANN_DATA_TYPE = 2;
 
+// A note or a dimension (an assorted parts one among them).
 const Object* drafting_object(tag_t tag, int* status)
 {
-    return alive_of_type(tag, UF_drafting_entity_type, status);
+    const Object* o = alive(tag, status);
+    if (o != nullptr && o->type != UF_drafting_entity_type && o->type != UF_dimension_type) {
+        *status = NX_status_wrong_type;
+        return nullptr;
+    }
+    return o;
 }
 
 bool valid_mask(const int mask[NX_ANN_MASK_SIZE])
@@ -27,25 +37,48 @@ bool valid_mask(const int mask[NX_ANN_MASK_SIZE])
     return std::all_of(mask, mask + NX_ANN_MASK_SIZE, [](int m) { return m == 0 || m == 1; });
 }
 
-// The texts of a note, when the mask selects texts; other drafting objects have no items yet.
-size_t item_count(const Object& o, const int mask[NX_ANN_MASK_SIZE])
+// Every item of the object in the walk's order: a note's texts, one each, its lines the
+// segments; what an associative dimension draws, measured now. Other drafting objects have
+// none yet.
+std::vector<Ann_Item> object_items(const Object& o)
 {
-    if (mask[NX_ANN_MASK_TEXTS] == 0 || o.subtype != UF_draft_note_subtype) return 0;
-    return o.texts.size();
+    if (measured_dimension(o)) return dimension_items(o);
+    std::vector<Ann_Item> items;
+    if (o.type != UF_drafting_entity_type || o.subtype != UF_draft_note_subtype) return items;
+    for (const Note_Text& t : o.texts) {
+        Ann_Item i;
+        i.type = NX_ANN_TYPE_TEXT;
+        i.form = NX_ANN_FORM_NOTE_TEXT;
+        i.segments = static_cast<int>(t.lines.size());
+        std::copy_n(t.origin, 3, i.origin);
+        i.radius_angle = t.angle;
+        i.lines = t.lines;
+        items.push_back(std::move(i));
+    }
+    return items;
 }
 
-// The text of the data block's item, or null with the status.
-const Note_Text* item_text(const int data[NX_ANN_DATA_SIZE], int* status)
+bool selected(const Ann_Item& item, const int mask[NX_ANN_MASK_SIZE])
+{
+    return item.type >= NX_ANN_TYPE_LINE && item.type <= NX_ANN_TYPE_ARROW &&
+           mask[item.type - NX_ANN_TYPE_LINE] != 0;
+}
+
+// The text item the data block names, as the object gives it now, or false with the status.
+bool item_text(const int data[NX_ANN_DATA_SIZE], Ann_Item* item, int* status)
 {
     const Object* o = drafting_object(static_cast<tag_t>(data[ANN_DATA_OBJECT]), status);
-    if (o == nullptr) return nullptr;
-    const int item = data[ANN_DATA_ITEM];
-    if (data[ANN_DATA_TYPE] != NX_ANN_TYPE_TEXT || o->subtype != UF_draft_note_subtype ||
-        item < 0 || static_cast<size_t>(item) >= o->texts.size()) {
+    if (o == nullptr) return false;
+    std::vector<Ann_Item> items = object_items(*o);
+    const int at = data[ANN_DATA_ITEM];
+    if (data[ANN_DATA_TYPE] != NX_ANN_TYPE_TEXT || at < 0 ||
+        static_cast<size_t>(at) >= items.size() ||
+        items[static_cast<size_t>(at)].type != NX_ANN_TYPE_TEXT) {
         *status = NX_status_bad_value;
-        return nullptr;
+        return false;
     }
-    return &o->texts[static_cast<size_t>(item)];
+    *item = std::move(items[static_cast<size_t>(at)]);
+    return true;
 }
 
 } // namespace
@@ -70,23 +103,28 @@ int UF_DRF_ask_ann_data(const tag_t* object, const int mask[NX_ANN_MASK_SIZE], i
     int status = 0;
     const Object* o = drafting_object(*object, &status);
     if (o == nullptr) return c.finish(status);
-    // The flag tells the place of the item last given (1 the first), so the cycle needs no state.
-    const size_t next = static_cast<size_t>(given_flag);
-    if (next >= item_count(*o, mask)) {
+    // The flag tells the place among the selected items of the item last given (1 the first),
+    // so the cycle needs no state.
+    const std::vector<Ann_Item> items = object_items(*o);
+    size_t at = 0;
+    int place = 0;
+    for (; at < items.size(); ++at)
+        if (selected(items[at], mask) && place++ == given_flag) break;
+    if (at == items.size()) {
         c.out("cycle_flag", 0);
         return c.finish(0);
     }
-    const Note_Text& t = o->texts[next];
+    const Ann_Item& item = items[at];
     std::fill_n(ann_data, NX_ANN_DATA_SIZE, 0);
     ann_data[ANN_DATA_OBJECT] = static_cast<int>(*object);
-    ann_data[ANN_DATA_ITEM] = static_cast<int>(next);
-    ann_data[ANN_DATA_TYPE] = NX_ANN_TYPE_TEXT;
-    *cycle_flag = static_cast<int>(next) + 1;
-    *data_type = NX_ANN_TYPE_TEXT;
-    *data_form = NX_ANN_FORM_NOTE_TEXT;
-    *segments = static_cast<int>(t.lines.size());
-    std::copy_n(t.origin, 3, origin);
-    *radius_angle = t.angle;
+    ann_data[ANN_DATA_ITEM] = static_cast<int>(at);
+    ann_data[ANN_DATA_TYPE] = item.type;
+    *cycle_flag = given_flag + 1;
+    *data_type = item.type;
+    *data_form = item.form;
+    *segments = item.segments;
+    std::copy_n(item.origin, 3, origin);
+    *radius_angle = item.radius_angle;
     c.out("cycle_flag", *cycle_flag).out("type", *data_type).out("form", *data_form);
     c.out("segments", *segments).out("origin", origin, 3).out("radius_angle", *radius_angle);
     return c.finish(0);
@@ -105,11 +143,11 @@ int uc5574(int segment, const int ann_data[NX_ANN_DATA_SIZE], char text[NX_ANN_T
     if (ann_data == nullptr || text == nullptr || length == nullptr)
         return c.finish(NX_status_null_argument);
     int status = 0;
-    const Note_Text* t = item_text(ann_data, &status);
-    if (t == nullptr) return c.finish(status);
-    if (segment < 1 || static_cast<size_t>(segment) > t->lines.size())
+    Ann_Item item;
+    if (!item_text(ann_data, &item, &status)) return c.finish(status);
+    if (segment < 1 || static_cast<size_t>(segment) > item.lines.size())
         return c.finish(NX_status_bad_index);
-    const std::string& line = t->lines[static_cast<size_t>(segment) - 1];
+    const std::string& line = item.lines[static_cast<size_t>(segment) - 1];
     const size_t count = std::min(line.size(), static_cast<size_t>(NX_ANN_TEXT_MAX));
     std::memcpy(text, line.data(), count);
     text[count] = '\0';

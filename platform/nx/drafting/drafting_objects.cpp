@@ -1,9 +1,10 @@
 // What every drafting object keeps of its own: the drafting preferences (a dimension's, a
-// drafting aid's or a sketch dimension's copy), a dimension's inspection display, and its view
-// dependence by view name.
+// drafting aid's or a sketch dimension's copy; a radius dimension's text angle as it stands), a
+// dimension's inspection display, and its view dependence by view name.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/drafting/dimension_measures.h"
 #include "platform/nx/drafting/drawings.h"
 #include "platform/nx/drafting/model_views.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
@@ -66,6 +67,11 @@ int UF_DRF_ask_object_preferences(tag_t object, int integers[NX_DRF_INTEGER_PREF
     if (!kept(*p)) return c.finish(NX_status_not_found);
     std::copy(p->integers.begin(), p->integers.end(), integers);
     std::copy(p->reals.begin(), p->reals.end(), reals);
+    // A radius dimension's text angle is where its text stands about the arc's centre now.
+    double angle = 0;
+    if (const Object* o = find_object(store(), object);
+        o != nullptr && radius_text_angle(*o, &angle))
+        reals[NX_MPR_TEXT_ANGLE - 1] = angle;
     // The symbols are checked to fit NX_DRF_SYMBOL_BUFSIZE when kept.
     std::memcpy(radius_symbol, p->radius_symbol.c_str(), p->radius_symbol.size() + 1);
     std::memcpy(diameter_symbol, p->diameter_symbol.c_str(), p->diameter_symbol.size() + 1);

@@ -458,6 +458,22 @@ int UF_DRAW_ask_num_views(tag_t drawing, int* count)
     return c.finish(0);
 }
 
+int uc6498(const char* drawing, int* view_count)
+{
+    Call c("uc6498");
+    c.in_text("drawing", drawing);
+    if (!c.proceed()) return c.status();
+    if (drawing == nullptr || view_count == nullptr) return c.finish(NX_status_null_argument);
+    *view_count = 0;
+    Part* part = the_work_part(c);
+    if (part == nullptr) return c.status();
+    const Object* o = drawing_named(*part, drawing);
+    if (o == nullptr) return c.finish(NX_status_not_found);
+    *view_count = static_cast<int>(member_views_of(*part, o->tag).size());
+    c.out("view_count", *view_count);
+    return c.finish(0);
+}
+
 int UF_DRAW_ask_views(tag_t drawing, int* count, tag_t** views)
 {
     Call c("UF_DRAW_ask_views");

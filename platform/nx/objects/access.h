@@ -42,6 +42,17 @@ inline Object* alive_of_type(tag_t tag, int type, int* status)
     return object;
 }
 
+// A curve or point made in drawing display lies on the part's current drawing: dependent on its
+// sheet view (the drawing stands for it), drawn there only and deleted with it. Nothing changes
+// in modelling display or without a drawing open.
+inline void place_on_current_drawing(const Part& part, Object& object)
+{
+    if (part.display_state != NX_DISPLAY_STATE_DRAWING) return;
+    const Object* drawing = alive_object(store(), part.current_drawing);
+    if (drawing != nullptr && drawing->type == UF_drawing_type && drawing->part == part.tag)
+        object.view = drawing->tag;
+}
+
 // A fixed datum plane of the work part through origin with the normal (made unit), drawn as a
 // square of half side display_size; no journal line (the calling call writes it). 0,
 // NX_status_bad_value (a zero or unfinite normal, a bad size), NX_status_no_work_part,

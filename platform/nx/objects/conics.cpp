@@ -1,4 +1,5 @@
-// Arcs and conics of the work part, each in the XY plane of a matrix of the part.
+// Arcs and conics of the work part, each in the XY plane of a matrix of the part; made in drawing
+// display, they lie on the current drawing.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/curve_rules.h"
 #include "platform/nx/nx_uf.h"
@@ -24,6 +25,7 @@ Object* create_on_matrix(int type, int subtype, tag_t matrix, const double* valu
     if (object == nullptr) return *status = NX_status_tags_exhausted, nullptr;
     object->values.assign(values, values + count);
     object->reference = matrix;
+    place_on_current_drawing(*part, *object);
     return object;
 }
 

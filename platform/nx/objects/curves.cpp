@@ -1,4 +1,5 @@
-// Points, lines, matrices and coordinate systems of the work part.
+// Points, lines, matrices and coordinate systems of the work part; points and lines made in
+// drawing display lie on the current drawing.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
@@ -49,8 +50,9 @@ int UF_CURVE_create_point(const double point[3], tag_t* tag)
     *tag = NULL_TAG;
     if (!finite_values(point, 3)) return c.finish(NX_status_bad_value);
     int status = 0;
-    const Object* object = create(UF_point_type, point, 3, &status);
+    Object* object = create(UF_point_type, point, 3, &status);
     if (object == nullptr) return c.finish(status);
+    place_on_current_drawing(*find_part(store(), object->part), *object);
     *tag = object->tag;
     c.out_tag("point", *tag);
     return c.finish(0);
@@ -80,8 +82,9 @@ int UF_CURVE_create_line(const UF_CURVE_line_s* line, tag_t* tag)
     std::copy_n(line->end_point, 3, values + 3);
     if (!valid_line(values)) return c.finish(NX_status_bad_value);
     int status = 0;
-    const Object* object = create(UF_line_type, values, 6, &status);
+    Object* object = create(UF_line_type, values, 6, &status);
     if (object == nullptr) return c.finish(status);
+    place_on_current_drawing(*find_part(store(), object->part), *object);
     *tag = object->tag;
     c.out_tag("line", *tag);
     return c.finish(0);

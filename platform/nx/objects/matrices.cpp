@@ -1,7 +1,9 @@
-// The matrix arithmetic of the function interface: an orthonormal matrix from two directions.
+// The matrix arithmetic of the function interface: an orthonormal matrix from two directions, a
+// transpose, a matrix's Z axis and vector comparison.
 #include "platform/nx/core/call.h"
 #include "platform/nx/nx_uf.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace nx;
@@ -50,6 +52,21 @@ int UF_MTX3_initialize(const double x_vec[3], const double y_vec[3], double matr
         matrix[6 + i] = z[i];
     }
     c.out("matrix", matrix, 9);
+    return c.finish(0);
+}
+
+int UF_MTX3_transpose(const double matrix[9], double transpose[9])
+{
+    Call c("UF_MTX3_transpose");
+    if (matrix != nullptr) c.in("matrix", matrix, 9);
+    if (!c.proceed()) return c.status();
+    if (matrix == nullptr || transpose == nullptr) return c.finish(NX_status_null_argument);
+    // Through a copy, so that a matrix transposed onto itself reads its own values.
+    double t[9];
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) t[3 * k + r] = matrix[3 * r + k];
+    std::copy_n(t, 9, transpose);
+    c.out("transpose", transpose, 9);
     return c.finish(0);
 }
 
