@@ -598,6 +598,40 @@ TEST_F(Angular_Dimension_Test, CandidateOutsideTheLimitsStaysOnlyWhenQexIgnoresT
     }
 }
 
+// The ZID arrows lie on the sheet, NX's measured from the drawing's minimum extent: the drawing's
+// offset lets them meet.
+TEST_F(Angular_Dimension_Test, ArrowsAreComparedLessTheDrawingsMinimumExtent)
+{
+    struct Case {
+        const char* name;
+        bool drawing;
+        int result;
+    };
+    for (const Case& c : {Case{"drawing at (100, 50)", true, 0}, Case{"no drawing", false, -1}}) {
+        SCOPED_TRACE(c.name);
+        GCO_Drawing* sheet = create_drawing(0);
+        sheet->extents.min_extent = {100, 50};
+        const int drawing = add(GCO_DRAWING, sheet);
+        const tag_t x_axis = nx_line(10, 0, 0, 0), ray = nx_line(0, 0, 10 * COS30, 5);
+        UF_DRF_object_s objects[2] = {end_of(x_axis, NX_DRF_END_FIRST),
+                                      end_of(ray, NX_DRF_END_LAST)};
+        GCO_Dimension2* d = drawn_angular(30, 20, {120, 50, 100 + 20 * COS30, 60});
+        double origin[3] = {ORIGIN_AT_15[0], ORIGIN_AT_15[1], 0};
+        const int datums[2] = {-1, -1};
+        UF_DRF_text_s text;
+        tag_t tag = NULL_TAG;
+        int result = 0;
+        const std::string log = messages([&] {
+            result =
+                create_angular_dimension2_ug(slots(), block_.num_ents, d, c.drawing ? drawing : -1,
+                                             0, origin, &text, datums, objects, &tag);
+        });
+        EXPECT_EQ(result, c.result) << log;
+        EXPECT_EQ(angular_dimensions().size(), c.result == 0 ? 1u : 0u);
+        fresh();
+    }
+}
+
 TEST_F(Angular_Dimension_Test, AngleAboveHalfATurnIsMajor)
 {
     // 225 degrees the long way round from x to the ray at 135 degrees; the text below.

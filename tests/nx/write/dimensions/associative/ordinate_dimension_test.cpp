@@ -268,6 +268,27 @@ TEST_F(Ordinate_Dimension_Test, OriginAndMarginAreSharedOnlyWhenAllMatch)
     }
 }
 
+// The debug trace of a reuse: the list searched, newest first, and the origin found.
+TEST_F(Ordinate_Dimension_Test, ReuseTraceShowsTheListAndTheOriginFound)
+{
+    set_env("KWL_DEBUG", "1");
+    objects_on(nx_point(0, 0), nx_point(20, 30));
+    tag_t tag = NULL_TAG;
+    std::string log;
+    ASSERT_EQ(write(ordinate(VERTICAL, 10, 5, 0, 5), &tag, &log), 0) << log;
+    ASSERT_EQ(write(ordinate(HORIZONTAL, 5, 0, 5, 10), &tag, &log), 0) << log;
+    ASSERT_EQ(write(ordinate(VERTICAL, 10, 5, 0, 5), &tag, &log), 0) << log;
+    const std::vector<tag_t> made = origins();
+    ASSERT_EQ(made.size(), 2u);
+    const std::string newest = "<DIM_INFO> - origin_tag = " + std::to_string(made[1]) + "\n";
+    const std::string oldest = "<DIM_INFO> - origin_tag = " + std::to_string(made[0]) + "\n";
+    ASSERT_TRUE(has(log, newest) && has(log, oldest)) << log;
+    EXPECT_LT(log.find(newest), log.find(oldest));
+    EXPECT_TRUE(has(log, "<DIM_INFO> - pos_quad_id = 2\n<DIM_INFO> - object.object_tag = ")) << log;
+    EXPECT_TRUE(has(log, "<DIM_INFO> - matching ordinate\n")) << log;
+    EXPECT_TRUE(has(log, "<DIM_INFO> -   pos_quad_id 2\n")) << log;
+}
+
 TEST_F(Ordinate_Dimension_Test, OriginsAreNamedByTheRunCounter)
 {
     set_env("KWL_CREATE_NEW_ORD", "1");
