@@ -31,6 +31,9 @@ int create_3d_associative_dimension2_ug(GCO_Data* slots, int count, int id, int 
 // The working copy prepared for the attempt on created points: 0, or -1. It is made from the copy
 // the handle holds (else the entity's record), which it releases when it replaces it.
 int prepare_pt_assoc_dimension2(GCO_Data* slots, int count, int id, GCO_Dimension2** working_copy);
+// Forgets the ordinate origins made (their list and the name counter): the writer's driver calls
+// it at the start of each part's write, whose objects are not the earlier part's.
+void reset_ordinate_origins();
 // A dimension associative to datum points and lines created from its extension lines.
 int create_dimension2_with_created_datums_ug(GCO_Data* slots, int count, int id, int drawing,
                                              tag_t* tag, GCO_Dimension2** working_copy,

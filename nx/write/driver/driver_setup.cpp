@@ -12,11 +12,12 @@
 #include "gco/store/entity_dumps.h"
 #include "gco/store/records.h"
 #include "nx/write/bodies/surface_check.h"
+#include "nx/write/dimensions/associative_dimensions.h"
 #include "nx/write/driver/driver_steps.h"
-#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/prep/nx_model_prep.h"
+#include "nx/write/session/nx_part_setup.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
@@ -41,6 +42,8 @@ void reset_write_state(const GCO_Block* block)
     reset_nx_write_run();
     // The surface check's options box and tolerance are settled again by this write's first body.
     reset_surface_check_run();
+    // Ordinate origins of an earlier part are not this part's objects.
+    reset_ordinate_origins();
     nx_write_run.gco_source_system = block->block_mode;
     nx_write_run.leaf_geom_max_loops = DEFAULT_LEAF_GEOM_LOOPS;
     // A write status the option parser already set (a seed or reference set named without its

@@ -5,6 +5,8 @@
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_dimensions.h"
 
+#include "nx/write/dimensions/associative_dimensions.h"
+
 struct GCO_Dimension2;
 
 // 0 with the new dimension in *tag, or -1. objects: 0 the origin's datum, 1 the one dimensioned,
@@ -12,5 +14,3 @@ struct GCO_Dimension2;
 int create_ordinate_dimension2_ug(const GCO_Dimension2* dimension, int value_index,
                                   double origin[3], UF_DRF_text_s* text, UF_DRF_object_s objects[3],
                                   tag_t* tag);
-// Forgets the origins made (their list and the name counter): the start of a part's write.
-void reset_ordinate_origins();

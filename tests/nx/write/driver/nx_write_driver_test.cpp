@@ -15,6 +15,7 @@
 
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
+#include "nx/write/dimensions/associative/ordinate_dimension.h"
 #include "nx/write/driver/nx_write_driver.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_views.h"
@@ -337,6 +338,8 @@ namespace {
 
 class NxWriteDriverSteps : public NxWriteDriver {
 protected:
+    int parts_ = 0;
+
     // A detail of one point and a ditto of it (usage 'n').
     int add_ditto()
     {
@@ -542,6 +545,60 @@ TEST_F(NxWriteDriverSteps, ViewEntitiesNeedTheirViewSketchesAndExpressionsHaveTh
     EXPECT_TRUE(has(text, "INFO : gco id " + std::to_string(expression) + " UG id ")) << text;
     EXPECT_FALSE(has(text, "Drawing views not written")) << text;
     EXPECT_FALSE(has(text, "Views sharing a number")) << "one view, one number";
+}
+
+// Ordinate origins belong to the part they were made in: a part's write starts without them, and
+// counts its origins' names from 1 again.
+TEST_F(NxWriteDriverSteps, EachPartWriteStartsWithoutTheOrdinateOriginsOfTheLast)
+{
+    // One origin name: ORD_<n>, n the origins made before it in this part's write.
+    const auto ordinate_origin_name = [this]() {
+        tag_t part = NULL_TAG;
+        EXPECT_EQ(UF_PART_new(path("ordinates" + std::to_string(++parts_) + ".prt").c_str(),
+                              UF_PART_METRIC, &part),
+                  0);
+        const double at[3] = {0, 0, 0};
+        UF_DRF_object_s objects[3];
+        EXPECT_EQ(UF_CURVE_create_point(at, &objects[0].object_tag), 0);
+        EXPECT_EQ(UF_CURVE_create_point(at, &objects[1].object_tag), 0);
+        for (int k = 0; k < 2; ++k) {
+            objects[k].object_assoc_type = NX_DRF_ASSOC_END_POINT;
+            objects[k].object_assoc_modifier = NX_DRF_END_FIRST;
+        }
+        GCO_Dimension2* d = create_dimension2(0);
+        d->sub_type = 1;
+        d->ndatum = 3;
+        GCO_Dim2_Graphics line{};
+        line.dim_graphics.dim_line = {{10, 5}, {0, 5}};
+        GCO_Dim2_Graphics* graphics[1] = {&line};
+        d->ngraphics = 1;
+        d->graphics = graphics;
+        double origin[3] = {30, 40, 0};
+        UF_DRF_text_s text;
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(create_ordinate_dimension2_ug(d, 0, origin, &text, objects, &tag), 0);
+        d->ngraphics = 0;
+        d->graphics = nullptr;
+        d->ndatum = 0;
+        free_dimension2(&d);
+        tag_t o = NULL_TAG;
+        std::string names;
+        while (UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, &o) == 0 && o != NULL_TAG) {
+            int type = 0, subtype = 0;
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            EXPECT_EQ(UF_OBJ_ask_type_and_subtype(o, &type, &subtype), 0);
+            if (subtype == UF_dim_ordinate_origin_subtype && UF_OBJ_ask_name(o, name) == 0)
+                names += name;
+        }
+        return names;
+    };
+    EXPECT_EQ(ordinate_origin_name(), "ORD_1");
+    add_design();
+    axis("A", 1, 0, 0);
+    ASSERT_EQ(nx_inject_faults("UF_is_initialized=answer:0@1+"), 0);
+    put(path("logon"));
+    nx_clear_faults();
+    EXPECT_EQ(ordinate_origin_name(), "ORD_1");
 }
 
 TEST_F(NxWriteDriverSteps, NoNxSessionIsALogonErrorAndNoPart)
