@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr double HALF_TURN_DEGREES = 180;
+
 // Millimetres a pcurve datum may stray from its chord and still stand for a line.
 constexpr double DEFAULT_STRAIGHTNESS_TOL = 0.01;
 
@@ -293,7 +295,8 @@ int create_angular_dimension2_ug(GCO_Data* slots, int count, GCO_Dimension2* dim
     }
     if (!angular_value(dimension, value_index, &angle)) return -1;
     const double tol = straightness_tolerance();
-    const int angle_kind = angle > std::numbers::pi ? NX_ANGULAR_MAJOR : NX_ANGULAR_MINOR;
+    // Neutral angle values are degrees, as both readers fill them: a 30 degree angle is minor.
+    const int angle_kind = angle > HALF_TURN_DEGREES ? NX_ANGULAR_MAJOR : NX_ANGULAR_MINOR;
 
     for (int k = 0; k < 2; ++k) {
         const Datum_Outcome outcome = prepare_datum(slots, count, k, datum_ids[k], tol, objects[k]);

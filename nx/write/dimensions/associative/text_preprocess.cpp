@@ -68,15 +68,14 @@ int turn_label_fakes(GCO_Dimension2* d)
 
 // ---- fake texts
 
-// The first value as the dimension shows it (degrees for an angle, the format's decimals), read
-// back; false without a value or a value format.
+// The first value as the dimension shows it (the format's decimals), read back; false without a value or a value format.
 bool measured_value(const GCO_Dimension2* d, double* measured)
 {
     const double* value = dim2_first_entry(d, d->value);
     const GCO_Dim2_Value_Format* format = dim2_first_format(d);
     if (value == nullptr || format == nullptr) return false;
-    double v = *value;
-    if (d->dim_type == DIM2_ANGULAR) v *= 180.0 / (4.0 * std::atan(1.0));
+    // An angle's value is degrees already, as the readers fill it: shown as it is.
+    const double v = *value;
     int decimals = format->linear_precision;
     if (decimals < 0) decimals = 0;
     if (decimals > MEASURED_DECIMALS_MAX) decimals = MEASURED_DECIMALS_MAX;

@@ -650,12 +650,14 @@ TEST_F(Angular_Dimension_Test, AngleAboveHalfATurnIsMajor)
     ASSERT_EQ(UF_DRF_ask_dim_info(tag, &info), 0);
     EXPECT_EQ(info.subtype, UF_dim_angular_major_subtype);
 
-    // 4.0 radians asks for the major angle, 3.0 the minor.
+    // Values are degrees: above 180 asks for the major angle; 30 and 4.0 (degrees, not radians)
+    // the minor.
     struct Case {
         double value;
         const char* kind;
     };
-    for (const Case& c : {Case{4.0, "angle_kind=2"}, Case{3.0, "angle_kind=1"}}) {
+    for (const Case& c : {Case{180.5, "angle_kind=2"}, Case{180.0, "angle_kind=1"},
+                          Case{30.0, "angle_kind=1"}, Case{4.0, "angle_kind=1"}}) {
         SCOPED_TRACE(c.value);
         GCO_Dimension2* other = angular(c.value);
         UF_DRF_object_s again[2] = {end_of(x_axis, NX_DRF_END_FIRST), end_of(ray, NX_DRF_END_LAST)};

@@ -106,7 +106,6 @@ struct Fake_Case {
 // Measured values are shown with the format's decimals before they are compared.
 TEST_F(Dim2_Text_Preprocess_Test, FakeTextMatchedToTheShownValue)
 {
-    const double quarter_turn = std::atan(1.0);
     const Fake_Case cases[] = {
         {"25,00 over 25.0", DIM2_LINEAR, 25.0, 2, "25,00", DIM2_TEXT_RETYPED,
          "<DIM_INFO> - string dim ('25.00') value = 25.000000\n"},
@@ -118,10 +117,10 @@ TEST_F(Dim2_Text_Preprocess_Test, FakeTextMatchedToTheShownValue)
         {"no decimals", DIM2_LINEAR, 12.6, 0, "13", DIM2_TEXT_RETYPED, "value = 13.000000"},
         {"negative precision as none", DIM2_LINEAR, 12.6, -3, "13", DIM2_TEXT_RETYPED, ""},
         {"huge precision", DIM2_LINEAR, 12.6, 1000, "12.6", DIM2_TEXT_RETYPED, ""},
-        {"an angle in degrees", DIM2_ANGULAR, quarter_turn, 1, "45", DIM2_TEXT_RETYPED,
+        {"an angle in degrees", DIM2_ANGULAR, 45.0, 1, "45", DIM2_TEXT_RETYPED,
          "<DIM_INFO> - Orig dim value = 45.000000\n"},
-        {"an angle's radians are no match", DIM2_ANGULAR, quarter_turn, 4, "0.7854",
-         DIM2_TEXT_REFUSED, "does not match"},
+        {"an angle's radians are no match", DIM2_ANGULAR, 45.0, 4, "0.7854", DIM2_TEXT_REFUSED,
+         "does not match"},
         {"sign and blanks", DIM2_LINEAR, -3.5, 1, " -3.5 ", DIM2_TEXT_RETYPED, ""},
         {"a measured value that is not a number", DIM2_LINEAR,
          std::numeric_limits<double>::quiet_NaN(), 2, "0", DIM2_TEXT_REFUSED, "does not match"},
