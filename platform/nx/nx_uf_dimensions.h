@@ -37,11 +37,18 @@ using UF_DRF_text_t = UF_DRF_text_s;
 using UF_DRF_text_p_t = UF_DRF_text_s*;
 
 // New dimensions of the work part at the origin (drawing coordinates on the current drawing in
-// drawing display, else the WCS plane). Each object must be alive and of a kind the dimension can
-// measure; a null or dead tag is NX_status_bad_tag, an object the kind cannot take
-// NX_status_wrong_type (a radius, diameter, hole or arc length dimension off an arc or a
-// circular solid edge; an angle off lines or linear solid edges; a perpendicular dimension whose
-// first object is a point or an arc); *dimension NULL_TAG then.
+// drawing display, else the WCS plane). Each object must be alive, of the work part and of a
+// kind the dimension can measure (a point, line, arc, conic, spline or solid edge); a null, dead
+// or other part's tag is NX_status_bad_tag, an object the kind cannot take NX_status_wrong_type
+// (a radius, diameter, hole, arc length or concentric dimension off anything but an arc or a
+// circular solid edge; an angle off anything but lines or linear solid edges; a perpendicular
+// dimension whose first object is a point or an arc). A record is also refused: its view dead
+// (NX_status_bad_tag) or not a view (NX_status_wrong_type), its second object dead
+// (NX_status_bad_tag), an arc centre or tangency of an object that is no arc
+// (NX_status_wrong_type), an end point modifier that is neither end, a tangency modifier other
+// than NX_DRF_TANGENCY_MODIFIER or another association type (NX_status_bad_value); a null record,
+// text or origin is NX_status_null_argument, a text missing lines its count needs or an origin
+// not finite NX_status_bad_value. *dimension NULL_TAG then, and nothing is made.
 int UF_DRF_create_horizontal_dim(UF_DRF_object_p_t object1, UF_DRF_object_p_t object2,
                                  UF_DRF_text_p_t text, double origin[3], tag_t* dimension);
 int UF_DRF_create_vertical_dim(UF_DRF_object_p_t object1, UF_DRF_object_p_t object2,
@@ -74,7 +81,8 @@ int UF_DRF_create_angular_dim(int angle_kind, UF_DRF_object_p_t object1, UF_DRF_
 // An ordinate origin (UF_dimension_type, UF_dim_ordinate_origin_subtype) at the object's point,
 // named, with its quadrant code (1..NX_ORD_POS_QUAD_MAX, else NX_status_bad_value). inherit is
 // NX_ORD_INHERIT_VIEW (the origin takes the object's view); display NX_ORD_DISPLAY_ORIGIN or
-// NX_ORD_HIDE_ORIGIN.
+// NX_ORD_HIDE_ORIGIN (another value of either: NX_status_bad_value). The record is checked as the
+// creators' above. While a margin hangs on the origin it cannot be deleted (NX_status_in_use).
 constexpr int NX_ORD_POS_QUAD_MAX = 5;
 constexpr int NX_ORD_INHERIT_VIEW = 1;
 constexpr int NX_ORD_DISPLAY_ORIGIN = 1;
@@ -83,7 +91,10 @@ int UF_DRF_create_ordorigin(UF_DRF_object_p_t object, int pos_quad, int inherit,
                             const char* name, tag_t* origin);
 // An ordinate margin (a record of ours: NX_ordinate_margin_type) on the origin: horizontal or
 // vertical (NX_ORD_MARGIN_*), through the point along the direction (not zero), at the offset.
-// The object record is for a margin on an object; callers pass an initialised empty one.
+// The object record is for a margin on an object (checked as the creators' records); callers
+// pass an initialised empty one (object_tag NULL_TAG: on no object). A dead origin is
+// NX_status_bad_tag, another object NX_status_wrong_type. While an ordinate dimension hangs on
+// the margin it cannot be deleted (NX_status_in_use).
 constexpr int NX_ORD_MARGIN_HORIZONTAL = 1;
 constexpr int NX_ORD_MARGIN_VERTICAL = 2;
 int UF_DRF_create_ordmargin(int margin_type, tag_t origin, UF_DRF_object_p_t object,
@@ -91,8 +102,9 @@ int UF_DRF_create_ordmargin(int margin_type, tag_t origin, UF_DRF_object_p_t obj
                             tag_t* margin);
 // An ordinate dimension (UF_dim_ordinate_horiz_subtype or _vert_subtype by the margin type, which
 // must be the margin's) of the object's point from the margin's origin, with a dogleg angle and
-// distance (0, 0: none) and the text origin flag (NX_ORD_TEXT_AT_ORIGIN, or
-// NX_ORD_TEXT_AUTOMATIC).
+// distance (0, 0: none; finite) and the text origin flag (NX_ORD_TEXT_AT_ORIGIN, or
+// NX_ORD_TEXT_AUTOMATIC). A dead margin is NX_status_bad_tag, another object or a margin of the
+// other type NX_status_wrong_type, an unknown margin type NX_status_bad_value.
 constexpr int NX_ORD_TEXT_AT_ORIGIN = 1;
 constexpr int NX_ORD_TEXT_AUTOMATIC = 2;
 int UF_DRF_create_orddimension(tag_t margin, int margin_type, UF_DRF_object_p_t object,
@@ -101,7 +113,7 @@ int UF_DRF_create_orddimension(tag_t margin, int margin_type, UF_DRF_object_p_t 
 
 // What a dimension or ordinate origin is: its subtype, its origin (an ordinate origin's point),
 // and an ordinate origin's quadrant code (0 for any other). NX_status_wrong_type for another
-// object.
+// object (a dimension from loose pieces, a PMI object without records, a margin).
 struct UF_DRF_dim_info_s {
     int subtype = 0;
     double origin[3] = {0, 0, 0};

@@ -171,13 +171,20 @@ void delete_drawing_views(Part& part, Object& drawing)
             views.push_back(t);
             delete_one(*v);
         }
-    for (tag_t t : part.objects) {
-        Object* o = alive_object(store(), t);
-        if (o == nullptr || is_topology(*o) || referred_to(*o)) continue;
-        if ((o->view != NULL_TAG &&
-             std::find(views.begin(), views.end(), o->view) != views.end()) ||
-            o->drafting.drawing == drawing.tag)
-            delete_one(*o);
+    // An ordinate origin and margin are referred to by what hangs on them until that goes: a
+    // pass after a pass that deleted something takes them too.
+    for (bool deleted = true; deleted;) {
+        deleted = false;
+        for (tag_t t : part.objects) {
+            Object* o = alive_object(store(), t);
+            if (o == nullptr || is_topology(*o) || referred_to(*o)) continue;
+            if ((o->view != NULL_TAG &&
+                 std::find(views.begin(), views.end(), o->view) != views.end()) ||
+                o->drafting.drawing == drawing.tag) {
+                delete_one(*o);
+                deleted = true;
+            }
+        }
     }
     if (part.current_drawing == drawing.tag) part.current_drawing = NULL_TAG;
 }

@@ -225,6 +225,14 @@ TEST(ClassifyFaceEdgeDim, OtherDimensionsAreLeftAlone)
         EXPECT_EQ(f.record(id)->sub_type, c.sub_type);
         EXPECT_EQ(f.record(id)->datum[0]->he_id, f.edge);
     }
+    // Datums counted but not there, as a damaged file may give them.
+    for (int missing : {0, 1}) {
+        const int id = f.dimension(DIM2_LINEAR, 0, {e, s}, {7});
+        std::free(f.record(id)->datum[missing]);
+        f.record(id)->datum[missing] = nullptr;
+        EXPECT_EQ(classify_face_edge_dim(f.m.slots(), f.m.block.num_ents, id), 0);
+        EXPECT_EQ(f.record(id)->sub_type, 0);
+    }
     // Ids that name no dimension2.
     for (int id : {-1, f.face, kOutside})
         EXPECT_EQ(classify_face_edge_dim(f.m.slots(), f.m.block.num_ents, id), 0);

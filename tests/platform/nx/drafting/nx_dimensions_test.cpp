@@ -13,6 +13,7 @@
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
+#include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/platform/nx/nx_fixture.h"
@@ -604,6 +605,149 @@ TEST_F(Nx_Dimensions, ASheetViewIsKeptAsItsDrawingAndHandedBackAsTheView)
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].object_view_tag, sheet_view);
     EXPECT_EQ(records[1].object_view_tag, sheet_view);
+}
+
+TEST_F(Nx_Dimensions, UncommonButValidRecordsAndWhatIsNotOfTheWorkPart)
+{
+    const tag_t a = new_part("a.prt");
+    const tag_t c = arc(0, 0, 5), l = line(0, 0, 10, 0);
+    tag_t conic = NULL_TAG, dim = NULL_TAG;
+    // A tangency of an arc, and a perpendicular from a conic.
+    UF_DRF_object_s tangent = centre_of(c);
+    tangent.object_assoc_type = NX_DRF_ASSOC_TANGENCY;
+    tangent.object_assoc_modifier = NX_DRF_TANGENCY_MODIFIER;
+    EXPECT_EQ(UF_DRF_create_radius_dim(&tangent, &text, origin, &dim), 0);
+    UF_CURVE_conic_s e;
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    ASSERT_EQ(UF_CSYS_create_matrix(identity, &e.matrix_tag), 0);
+    e.conic_type = UF_conic_ellipse_subtype, e.k1 = 4, e.k2 = 2, e.start_param = 0,
+    e.end_param = M_PI;
+    ASSERT_EQ(UF_CURVE_create_conic(&e, &conic), 0);
+    UF_DRF_object_s from_conic = end_of(conic, 1), to_line = end_of(l, 2);
+    EXPECT_EQ(UF_DRF_create_perpendicular_dim(&from_conic, &to_line, &text, origin, &dim), 0);
+    UF_DRF_object_s tangent_line = end_of(l, 1);
+    tangent_line.object_assoc_type = NX_DRF_ASSOC_TANGENCY;
+    tangent_line.object_assoc_modifier = NX_DRF_TANGENCY_MODIFIER;
+    EXPECT_EQ(UF_DRF_create_horizontal_dim(&tangent_line, &to_line, &text, origin, &dim),
+              NX_status_wrong_type);
+    // An object of a part that is not the work part is refused.
+    new_part("b.prt");
+    UF_DRF_object_s of_a = end_of(l, 1);
+    dim = 77;
+    EXPECT_EQ(UF_DRF_create_horizontal_dim(&of_a, &to_line, &text, origin, &dim),
+              NX_status_bad_tag);
+    EXPECT_EQ(dim, NULL_TAG);
+    EXPECT_EQ(UF_PART_set_display_part(a), 0);
+    int count = 7;
+    UF_DRF_object_p_t objects = nullptr;
+    EXPECT_EQ(nx_ask_dimension_objects(dim, &count, &objects), NX_status_bad_tag);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(nx_ask_dimension_objects(dim, nullptr, &objects), NX_status_null_argument);
+}
+
+TEST_F(Nx_Ordinates, AMarginMayHangOnAnObjectToo)
+{
+    make();
+    UF_DRF_object_s on_line = end_of(l_, 2), bad = end_of(l_, 0);
+    tag_t margin = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_ordmargin(NX_ORD_MARGIN_HORIZONTAL, origin_, &on_line, point_, along_,
+                                      0, &margin),
+              0);
+    ASSERT_EQ(kept(margin).associations.size(), 1u);
+    EXPECT_EQ(kept(margin).associations[0].object_tag, l_);
+    margin = 77;
+    EXPECT_EQ(UF_DRF_create_ordmargin(NX_ORD_MARGIN_HORIZONTAL, origin_, &bad, point_, along_, 0,
+                                      &margin),
+              NX_status_bad_value);
+    EXPECT_EQ(margin, NULL_TAG);
+    EXPECT_EQ(UF_DRF_create_ordmargin(NX_ORD_MARGIN_HORIZONTAL, origin_, nullptr, point_, along_, 0,
+                                      &margin),
+              NX_status_null_argument);
+}
+
+TEST_F(Nx_Ordinates, AnExportedOrdinateTakesItsMarginOriginAndObjectsAlong)
+{
+    make();
+    const tag_t source = UF_PART_ask_display_part();
+    const tag_t target = new_part("b.prt");
+    ASSERT_EQ(UF_PART_set_display_part(source), 0);
+    const UF_PART_export_options_s options;
+    ASSERT_EQ(UF_PART_export_with_options(path("b").c_str(), 1, &ordinate_, &options), 0);
+    ASSERT_EQ(UF_PART_set_display_part(target), 0);
+    tag_t copy = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(target, UF_dimension_type, &copy), 0);
+    std::vector<tag_t> dims;
+    for (; copy != NULL_TAG; UF_OBJ_cycle_objs_in_part(target, UF_dimension_type, &copy))
+        dims.push_back(copy);
+    ASSERT_EQ(dims.size(), 2u); // the origin and the ordinate dimension
+    const nx::Object* ordinate = nullptr;
+    for (tag_t t : dims)
+        if (const nx::Object* o = nx::alive_object(nx::session()->store, t);
+            o->subtype == UF_dim_ordinate_horiz_subtype)
+            ordinate = o;
+    ASSERT_NE(ordinate, nullptr);
+    const nx::Object* margin = nx::alive_object(nx::session()->store, ordinate->reference);
+    ASSERT_NE(margin, nullptr);
+    EXPECT_EQ(margin->part, target);
+    EXPECT_EQ(ordinate->drafting.ordinate_margin, margin->tag);
+    const nx::Object* origin_copy =
+        nx::alive_object(nx::session()->store, ordinate->drafting.ordinate_origin);
+    ASSERT_NE(origin_copy, nullptr);
+    EXPECT_EQ(origin_copy->part, target);
+    EXPECT_EQ(margin->reference, origin_copy->tag);
+    const nx::Object* line_copy =
+        nx::alive_object(nx::session()->store, ordinate->drafting.associations[0].object_tag);
+    ASSERT_NE(line_copy, nullptr);
+    EXPECT_EQ(line_copy->part, target);
+    EXPECT_EQ(line_copy->type, UF_line_type);
+    const nx::Object* point_copy =
+        nx::alive_object(nx::session()->store, origin_copy->drafting.associations[0].object_tag);
+    ASSERT_NE(point_copy, nullptr);
+    EXPECT_EQ(point_copy->part, target);
+}
+
+TEST_F(Nx_Ordinates, WithoutAWorkPartNothingIsMade)
+{
+    make();
+    UF_DRF_object_s end = end_of(l_, 2), on_p = end_of(p_, 1);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    tag_t made = 77;
+    EXPECT_EQ(UF_DRF_create_horizontal_dim(&end, &on_p, &text, origin, &made),
+              NX_status_no_work_part);
+    EXPECT_EQ(made, NULL_TAG);
+    EXPECT_EQ(
+        UF_DRF_create_ordorigin(&on_p, 1, NX_ORD_INHERIT_VIEW, NX_ORD_DISPLAY_ORIGIN, "O", &made),
+        NX_status_no_work_part);
+    EXPECT_EQ(UF_DRF_create_ordmargin(NX_ORD_MARGIN_HORIZONTAL, origin_, &empty_, point_, along_, 0,
+                                      &made),
+              NX_status_no_work_part);
+    EXPECT_EQ(UF_DRF_create_orddimension(margin_, NX_ORD_MARGIN_HORIZONTAL, &end, 0, 0, &text,
+                                         NX_ORD_TEXT_AT_ORIGIN, origin, &made),
+              NX_status_no_work_part);
+    EXPECT_EQ(made, NULL_TAG);
+}
+
+TEST_F(Nx_Ordinates, OnADrawingTheyGoWithIt)
+{
+    new_part("a.prt");
+    tag_t sheet = NULL_TAG;
+    ASSERT_EQ(nx_create_drawing("SH1", &sheet), 0);
+    ASSERT_EQ(UF_DRAW_open_drawing(sheet), 0);
+    const tag_t p = point(3, 4, 0), l = line(0, 0, 10, 5);
+    UF_DRF_object_s on_p = end_of(p, 1), end = end_of(l, 2);
+    tag_t ord = NULL_TAG, margin = NULL_TAG, dim = NULL_TAG;
+    ASSERT_EQ(
+        UF_DRF_create_ordorigin(&on_p, 1, NX_ORD_INHERIT_VIEW, NX_ORD_DISPLAY_ORIGIN, "O", &ord),
+        0);
+    ASSERT_EQ(
+        UF_DRF_create_ordmargin(NX_ORD_MARGIN_HORIZONTAL, ord, &empty_, point_, along_, 0, &margin),
+        0);
+    ASSERT_EQ(UF_DRF_create_orddimension(margin, NX_ORD_MARGIN_HORIZONTAL, &end, 0, 0, &text,
+                                         NX_ORD_TEXT_AT_ORIGIN, origin, &dim),
+              0);
+    ASSERT_EQ(UF_OBJ_delete_object(sheet), 0);
+    for (tag_t t : {ord, margin, dim}) EXPECT_NE(UF_OBJ_ask_status(t), UF_OBJ_ALIVE) << t;
+    EXPECT_EQ(UF_OBJ_ask_status(l), UF_OBJ_ALIVE);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -45,6 +46,8 @@ protected:
         for (const char* v : own_variables) unsetenv(v);
         Writer_Test::SetUp();
         nx_write_settings.non_assoc = NX_ASSOC;
+        sheet_ = -1;
+        adjustment_ = Dim2_Frame_Adjustment{};
     }
 
     void TearDown() override
@@ -127,6 +130,7 @@ protected:
         d->appearance->first_value = quillon_test::zeroed_array<GCO_Dim2_Value_Format>();
         d->appearance->first_value->linear_precision = 2;
         d->appearance->first_value->tolerance_show = DRAFT_NO;
+        d->value_factor = 1;
         d->nvals = static_cast<int32_t>(values.size());
         d->value = values.size() > 0 ? quillon_test::double_array(values) : nullptr;
         const int id = add(GCO_DIMENSION2, d);
@@ -134,7 +138,14 @@ protected:
         slot(id).header->realm_id = SHEET_NUMBER;
         Gco_char_block2* b = quillon_test::add_block(d, x, y, 0);
         b->text_type = VALUE_TEXT;
-        GCO_Dim2_Subtext* s = quillon_test::add_subtext(b, {'4', '0'});
+        // The value text as the source shows it: the first value at two places.
+        char shown[32] = "0";
+        if (values.size() > 0) std::snprintf(shown, sizeof shown, "%.2f", *values.begin());
+        GCO_Dim2_Subtext* s = quillon_test::add_subtext(b, {});
+        s->string->nchars = static_cast<int32_t>(std::strlen(shown));
+        std::free(s->string->gco_chars);
+        s->string->gco_chars = quillon_test::zeroed_array<int32_t>(std::strlen(shown));
+        for (size_t k = 0; k < std::strlen(shown); ++k) s->string->gco_chars[k] = shown[k];
         s->origin = {x, y};
         s->params.height = 3.5;
         return id;

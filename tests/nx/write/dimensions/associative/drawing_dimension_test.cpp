@@ -78,6 +78,21 @@ TEST_F(Drawing_Dimension_Write_Test, TheLinearSubTypeAndAnglesChooseTheKind)
     }
 }
 
+TEST_F(Drawing_Dimension_Write_Test, APerpendicularOffAPointIsNoLinearDimension)
+{
+    // Neither horizontal nor vertical by its angles: perpendicular, whose first object is a point.
+    const int id = between_points(4, 40, 20, 30, 60, 50);
+    record(id)->dim_angle = 30;
+    record(id)->proj_angle = 60;
+    tag_t tag = NULL_TAG;
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), DIM_ASSOC_NO_LINEAR); });
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_TRUE(has(out, "<DIM_INFO> - Error - Cannot create UG dimension - return code -3"))
+        << out;
+    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_EQ(dimensions_in_part(), 0);
+}
+
 TEST_F(Drawing_Dimension_Write_Test, TheDimensionSitsAtItsTextLessTheDrawingCorner)
 {
     const int id = between_points(0, 40, 20, 30, 60, 30);
@@ -182,7 +197,8 @@ TEST_F(Drawing_Dimension_Write_Test, AViewWithoutItsMemberViewIsRefused)
 {
     sheet();
     view("front", FRONT);
-    view("side", TOP, false);
+    // "FRONT_D@1" starts with "FRO" but is no member view of the view "fro".
+    view("fro", TOP, false);
     const int a = point(20, 30), b = point(60, 30);
     const int id = dimension(DIM2_LINEAR, 0, {40});
     datum(id, slot(a).he_id, TOP, POINT_DATUM, WHOLE);
@@ -402,6 +418,41 @@ TEST_F(Drawing_Dimension_Write_Test, SplitDimensionLinesWithGapsAreRefusedAboveT
     EXPECT_TRUE(has(out, "<DIM_INFO> - Split dim line (2) with NO gaps\n")) << out;
 }
 
+TEST_F(Drawing_Dimension_Write_Test, ASuffixToleranceMakesTheCallersWorkingCopy)
+{
+    nx_write_settings.qex = 1;
+    const int id = between_points(0, 40, 20, 30, 60, 30);
+    GCO_Dimension2* d = record(id);
+    d->text[0]->stxt[0]->params.width = 3.0;
+    d->upper_tol_value = quillon_test::double_array({0});
+    d->lower_tol_value = quillon_test::double_array({0});
+    // After the value text "40.00" (five characters 3 wide from x 60).
+    Gco_char_block2* suffix = quillon_test::add_block(d, 80, 40, 0);
+    suffix->text_type = 5;
+    suffix->nlines = 1;
+    GCO_Dim2_Subtext* s = quillon_test::add_subtext(suffix, {'0', '.', '1'});
+    s->origin = {80, 40};
+    s->params.height = 2.5;
+    s->params.width = 3.0;
+    // A copy the handle held before is the caller's no longer once the new one replaces it.
+    copy_ = copy_dimension2(&d);
+    const GCO_Dimension2* earlier = copy_;
+    tag_t tag = NULL_TAG;
+    const std::string out = messages([&] { write(id, &tag); });
+    ASSERT_NE(copy_, nullptr) << out;
+    EXPECT_NE(copy_, earlier) << out;
+    EXPECT_NE(copy_, earlier);
+    EXPECT_NE(copy_, d);
+    EXPECT_EQ(copy_->appearance->first_value->tolerance_type, 7);
+    EXPECT_EQ(d->appearance->first_value->tolerance_type, 0);
+
+    // Without the suffix processing the handle keeps what it held.
+    set_env("KWL_NO_SUFFIX_PROCESS", "1");
+    const GCO_Dimension2* kept = copy_;
+    messages([&] { write(id, &tag); });
+    EXPECT_EQ(copy_, kept);
+}
+
 TEST_F(Drawing_Dimension_Write_Test, ADimensionWithoutTextOrWithTooManyDatumsFails)
 {
     const int untexted = between_points(0, 40, 20, 30, 60, 30);
@@ -419,7 +470,7 @@ TEST_F(Drawing_Dimension_Write_Test, ADimensionWithoutTextOrWithTooManyDatumsFai
     datum(crowded, slot(extra).he_id, FRONT, POINT_DATUM, WHOLE);
     datum(crowded, slot(fourth).he_id, FRONT, POINT_DATUM, WHOLE);
     out = messages([&] { EXPECT_EQ(write(crowded, &tag), -1); });
-    EXPECT_TRUE(has(out, "Error")) << out;
+    EXPECT_TRUE(has(out, "Error - 4 datums for associative UG dimension")) << out;
     EXPECT_EQ(dimensions_in_part(), 0);
 }
 
@@ -431,7 +482,9 @@ protected:
     {
         sheet();
         default_text_angle_20();
+        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         UF_CURVE_arc_t arc;
+        EXPECT_EQ(UF_CSYS_create_matrix(identity, &arc.matrix_tag), 0);
         arc.start_angle = 0;
         arc.end_angle = 2 * std::numbers::pi;
         arc.arc_center[0] = 150;

@@ -148,6 +148,10 @@ TEST_F(Drawing_Views, NamesAreComparedCleanedAndInCapitals)
 TEST_F(Drawing_Views, TheMapTraceNamesEachViewAndItsMatch)
 {
     set_env("KWL_DEBUG", "1");
+    // NX counts the views of the drawing of the name the drawings writer leaves in the record.
+    GCO_Drawing* d = static_cast<GCO_Drawing*>(slot(drawing_).entity);
+    std::free(d->name);
+    d->name = strdup("SHEET_1");
     const Map m = map_views(drawing_);
     for (const std::string& text :
          {std::string("Drawing has 3 views (uc6498), 0 view (gco)\n"),

@@ -265,6 +265,12 @@ TEST_F(Line_Datum_Types, AnyOtherThirdDatumMakesItParallel)
     // The third datum not a line.
     EXPECT_EQ(get_dim2_datum_type(slots(), count(), dimension_on(across, 0, DATUM_POINT)),
               DIM_DATUMS_PARALLEL);
+    // A third datum counted but not there, as a damaged file may give it.
+    const int missing = dimension_on(across, 0);
+    GCO_Dimension2* d = static_cast<GCO_Dimension2*>(slot(missing).entity);
+    std::free(d->datum[2]);
+    d->datum[2] = nullptr;
+    EXPECT_EQ(get_dim2_datum_type(slots(), count(), missing), DIM_DATUMS_PARALLEL);
     // The third datum naming neither of the others.
     const int other = add_dimension(
         DIM2_LINEAR, DIM2_SUB_VARIABLE_AXIS,
