@@ -119,6 +119,8 @@ TEST_F(Check_Test, ValueTestAgainstRoundedConvertedAndOriginalValues)
         {"the original value itself", 12.3456, 2, "MM", 1, "12.3456", DIM_CHECK_ACCEPTED},
         {"precision 0 rounds whole", 12.3456, 0, "MM", 1, "12", DIM_CHECK_ACCEPTED},
         {"precision 0 allows 1e-4", 12.3456, 0, "MM", 1, "12.3", DIM_CHECK_MISMATCH},
+        {"within 0.001 at 3 places", 1.2346, 3, "MM", 1, "1.2355", DIM_CHECK_ACCEPTED},
+        {"beyond 0.001 at 3 places", 1.2346, 3, "MM", 1, "1.237", DIM_CHECK_MISMATCH},
         {"precision 4 allows 1e-4", 1.23456, 4, "MM", 1, "1.2348", DIM_CHECK_MISMATCH},
         {"a negative precision rounds whole", 12.3456, -3, "MM", 1, "12", DIM_CHECK_ACCEPTED},
         {"a decimal comma", 10.5, 1, "MM", 1, "10,5", DIM_CHECK_ACCEPTED},
