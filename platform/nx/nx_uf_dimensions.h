@@ -113,7 +113,9 @@ int UF_DRF_create_orddimension(tag_t margin, int margin_type, UF_DRF_object_p_t 
 
 // What a dimension or ordinate origin is: its subtype, its origin (an ordinate origin's point),
 // and an ordinate origin's quadrant code (0 for any other). NX_status_wrong_type for another
-// object (a dimension from loose pieces, a PMI object without records, a margin).
+// object (a dimension from loose pieces, a PMI object without records, a margin); an ordinate
+// origin whose object is gone NX_status_bad_tag. The point is the association's in the origin's
+// plane, as its dimensions measure it (z 0).
 struct UF_DRF_dim_info_s {
     int subtype = 0;
     double origin[3] = {0, 0, 0};

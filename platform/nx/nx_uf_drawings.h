@@ -83,7 +83,8 @@ struct UF_DRAW_info_s;
 int UF_DRAW_create_drawing(const char* name, UF_DRAW_info_s* info, tag_t* drawing);
 // The member views of a drawing in placement order (*views allocated: UF_free it).
 int UF_DRAW_ask_num_views(tag_t drawing, int* count);
-// The number of member views of the work part's drawing of the name (NX_status_not_found).
+// The number of member views of the work part's drawing of the name, in any case (NX keeps names
+// in capitals; NX_status_not_found).
 int uc6498(const char* drawing, int* view_count);
 int UF_DRAW_ask_views(tag_t drawing, int* count, tag_t** views);
 

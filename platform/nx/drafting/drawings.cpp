@@ -15,6 +15,7 @@
 #include "platform/nx/objects/type_index.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -458,6 +459,21 @@ int UF_DRAW_ask_num_views(tag_t drawing, int* count)
     return c.finish(0);
 }
 
+namespace {
+
+bool same_name(const std::string& a, const char* b)
+{
+    const size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
 int uc6498(const char* drawing, int* view_count)
 {
     Call c("uc6498");
@@ -467,7 +483,15 @@ int uc6498(const char* drawing, int* view_count)
     *view_count = 0;
     Part* part = the_work_part(c);
     if (part == nullptr) return c.status();
-    const Object* o = drawing_named(*part, drawing);
+    // NX keeps names in capitals: the name in any case finds its drawing.
+    const Object* o = nullptr;
+    for (tag_t t : drawings_of(*part)) {
+        const Object* d = alive_object(store(), t);
+        if (d != nullptr && same_name(d->name, drawing)) {
+            o = d;
+            break;
+        }
+    }
     if (o == nullptr) return c.finish(NX_status_not_found);
     *view_count = static_cast<int>(member_views_of(*part, o->tag).size());
     c.out("view_count", *view_count);

@@ -5,6 +5,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/drafting/dimension_measures.h"
 #include "platform/nx/drafting/dimension_objects.h"
 #include "platform/nx/drafting/drawings.h"
 #include "platform/nx/nx_uf_dimensions.h"
@@ -124,8 +125,7 @@ int dimension_origin(const Object& o, double origin[3])
         std::copy_n(o.drafting.dimension_origin, 3, origin);
         return 0;
     }
-    // The point of its object is measured as the dimensions' points are (not yet joined).
-    return NX_status_not_built;
+    return association_point(o, o.drafting.associations.front(), origin);
 }
 
 } // namespace

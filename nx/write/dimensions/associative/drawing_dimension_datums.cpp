@@ -42,19 +42,28 @@ struct Datum_Slots {
     int view = -1;
 };
 
+// A draw datum of no picture is seen in the drawing's own view whatever view the slots name.
+bool view_is_dropped(const GCO_Dim2_Datum& datum, bool draw)
+{
+    return !env().use_dim_view_for_datum && draw && datum.picture == 0;
+}
+
+// The object first; the view only when it counts (most of a block may lie before it).
 Datum_Slots find_datum_slots(const Drawing_Dimension& d, const GCO_Dim2_Datum& datum)
 {
-    const int picture = datum.picture > 0 ? datum.picture : d.call.dimension->picture_number;
     Datum_Slots found;
-    for (int i = 0; i < d.call.count && (found.object < 0 || found.view < 0); ++i) {
+    for (int i = 0; i < d.call.count && found.object < 0; ++i) {
         const GCO_Data& s = d.call.slots[i];
-        if (s.header == nullptr) continue;
-        if (found.object < 0 && s.he_id == datum.he_id) {
-            found.object = i;
-            found.tag = s.tg_id;
-            found.draw = s.header->realm == GCO_REALM_DRAWING;
-        }
-        if (found.view < 0 && s.header->entity_type == GCO_VIEW && s.entity != nullptr &&
+        if (s.header == nullptr || s.he_id != datum.he_id) continue;
+        found.object = i;
+        found.tag = s.tg_id;
+        found.draw = s.header->realm == GCO_REALM_DRAWING;
+    }
+    if (found.object < 0 || view_is_dropped(datum, found.draw)) return found;
+    const int picture = datum.picture > 0 ? datum.picture : d.call.dimension->picture_number;
+    for (int i = 0; i < d.call.count && found.view < 0; ++i) {
+        const GCO_Data& s = d.call.slots[i];
+        if (s.header != nullptr && s.header->entity_type == GCO_VIEW && s.entity != nullptr &&
             static_cast<const GCO_View*>(s.entity)->number == picture)
             found.view = i;
     }
@@ -163,12 +172,10 @@ int view_of_first_object(Drawing_Dimension& d, int k, const GCO_Dim2_Datum& datu
 
 int datum_view(Drawing_Dimension& d, int k, const GCO_Dim2_Datum& datum, const Datum_Slots& f)
 {
-    int view_slot = f.view;
-    if (!env().use_dim_view_for_datum && f.draw && datum.picture == 0 && view_slot >= 0) {
+    const int view_slot = f.view;
+    if (view_is_dropped(datum, f.draw))
         print_debug_message(
             "<DIM_INFO> - draw datum (%d), and datum->picture==0, assume draw view\n", k);
-        view_slot = -1;
-    }
     tag_t* view = &d.call.objects[k].object_view_tag;
     if (view_slot >= 0) return member_view(d, view_slot, view);
     if (f.draw) return drawing_view(d, view);

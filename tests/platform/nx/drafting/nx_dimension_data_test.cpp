@@ -193,7 +193,7 @@ TEST_F(Nx_Dimension_Data, EachKindMeasuresItsObjectsOnTheDrawing)
     const tag_t base = line(0, 0, 10, 0), c5 = arc(0, 0, 5), c10 = arc(0, 0, 10);
     const tag_t c12 = arc(0, 0, 12.5), quarter = arc(40, 0, 10, 0, kPi / 2);
     const tag_t side = point(20, 3, 0), above = point(3, 4, 0), top = point(0, 7, 0);
-    const tag_t o = point(0, 0, 0);
+    const tag_t o = point(0, 0, 0), high = arc(3, 8, 2);
     struct Case {
         const char* what;
         int subtype;
@@ -210,6 +210,11 @@ TEST_F(Nx_Dimension_Data, EachKindMeasuresItsObjectsOnTheDrawing)
          UF_dim_perpendicular_subtype,
          {end_of(base, 1), end_of(above, 1)},
          "4.00"},
+        // The tangency faces the line: (3, 6) on the circle about (3, 8).
+        {"perpendicular to a tangency",
+         UF_dim_perpendicular_subtype,
+         {end_of(base, 1), tangent_to(high)},
+         "6.00"},
         {"arc centre", UF_dim_horizontal_subtype, {centre_of(c5), end_of(side, 1)}, "20.00"},
         // The tangency lies on the side facing the point: x 5.
         {"tangency", UF_dim_horizontal_subtype, {tangent_to(c5), end_of(side, 1)}, "15.00"},
@@ -434,6 +439,66 @@ TEST_F(Nx_Dimension_Data, AUserTextStandsInAndADeletedObjectMeasuresNothing)
     EXPECT_TRUE(items(dimension(UF_dim_radius_subtype, {end_of(p, 1)}, 1, 1), kAll).empty());
     EXPECT_FALSE(items(dimension(UF_dim_parallel_subtype, {end_of(c, 1), end_of(a, 1)}, 1, 1), kAll)
                      .empty());
+}
+
+TEST_F(Nx_Dimension_Data, WhatItsObjectsCannotGiveIsNotMeasured)
+{
+    open_drawing();
+    const tag_t p = point(1, 1, 0), l = line(0, 0, 5, 0), c = arc(0, 0, 2);
+    UF_DRF_object_s odd = end_of(p, 1);
+    odd.object_assoc_type = 4;
+    struct Case {
+        const char* what;
+        int subtype;
+        std::vector<UF_DRF_object_s> objects;
+    };
+    const Case cases[] = {
+        {"one object of two", UF_dim_horizontal_subtype, {end_of(p, 1)}},
+        {"no end named", UF_dim_horizontal_subtype, {end_of(l, 3), end_of(p, 1)}},
+        {"an association type of none", UF_dim_horizontal_subtype, {odd, end_of(p, 1)}},
+        {"a centre of a line", UF_dim_horizontal_subtype, {centre_of(l), end_of(p, 1)}},
+        {"concentric with a line", UF_dim_concentric_circle_subtype, {centre_of(c), end_of(l, 1)}},
+        {"an angle off an arc", UF_dim_angular_minor_subtype, {end_of(l, 1), end_of(c, 1)}},
+        {"a zero-length ray", UF_dim_angular_minor_subtype, {end_of(l, 1), end_of(p, 1)}},
+        {"an ordinate without a margin", UF_dim_ordinate_horiz_subtype, {end_of(p, 1)}},
+        {"no associations", UF_dim_radius_subtype, {}},
+    };
+    for (const Case& k : cases) {
+        const tag_t dim = dimension(k.subtype, k.objects, 3, 3);
+        EXPECT_TRUE(items(dim, kAll).empty()) << k.what;
+        object(dim).drafting.appended_text = {"TYP"};
+        const std::vector<Item> left = items(dim, kAll);
+        ASSERT_EQ(left.size(), 1u) << k.what;
+        EXPECT_EQ(left[0].form, 7) << k.what; // the appended text alone
+    }
+}
+
+TEST_F(Nx_Dimension_Data, DiametersArcLengthsAndConcentricCirclesDrawAcrossTheirCircles)
+{
+    open_drawing();
+    const tag_t c = arc(10, 0, 5), inner = arc(10, 0, 3), quarter = arc(0, 0, 10, 0, kPi / 2);
+    // The text to the right: the diameter runs through the centre from x 5 to x 15.
+    const tag_t d = dimension(UF_dim_diameter_subtype, {centre_of(c)}, 30, 0);
+    const std::vector<Item> lines = items(d, kLines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].origin[0], 5, 1e-9);
+    const std::vector<Item> arrows = items(d, kArrows);
+    ASSERT_EQ(arrows.size(), 2u);
+    EXPECT_NEAR(arrows[0].origin[0], 5, 1e-9);
+    EXPECT_NEAR(arrows[1].origin[0], 15, 1e-9);
+    EXPECT_NEAR(std::cos(arrows[0].angle), -1, 1e-12);
+    // Concentric: from the inner circle out to the outer one, towards the text.
+    const tag_t k =
+        dimension(UF_dim_concentric_circle_subtype, {centre_of(c), centre_of(inner)}, 30, 0);
+    const std::vector<Item> ring = items(k, kArrows);
+    ASSERT_EQ(ring.size(), 2u);
+    EXPECT_NEAR(ring[0].origin[0], 15, 1e-9);
+    EXPECT_NEAR(ring[1].origin[0], 13, 1e-9);
+    // An arc length's arc passes through the text origin about the arc's centre.
+    const tag_t a = dimension(UF_dim_arc_length_subtype, {centre_of(quarter)}, 12, 16);
+    const std::vector<Item> arcs = items(a, kArcs);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0].angle, 20, 1e-9);
 }
 
 TEST_F(Nx_Dimension_Data, ARadiusDimensionsTextAngleIsItsOriginsDirection)
@@ -687,6 +752,8 @@ TEST_F(Nx_Dimension_Data, Uc6498CountsTheMemberViewsOfTheDrawingNamed)
         ASSERT_EQ(UF_DRAW_import_view_nocheck(drawing, model, reference, &info, &member), 0);
     int count = -1;
     EXPECT_EQ(uc6498("SHEET", &count), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(uc6498("sheet", &count), 0);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(uc6498("EMPTY", &count), 0);
     EXPECT_EQ(count, 0);

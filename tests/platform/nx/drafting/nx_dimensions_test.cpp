@@ -730,10 +730,10 @@ TEST_F(Nx_Ordinates, WithoutAWorkPartNothingIsMade)
 TEST_F(Nx_Ordinates, OnADrawingTheyGoWithIt)
 {
     new_part("a.prt");
+    const tag_t p = point(3, 4, 0), l = line(0, 0, 10, 5); // in the model
     tag_t sheet = NULL_TAG;
     ASSERT_EQ(nx_create_drawing("SH1", &sheet), 0);
     ASSERT_EQ(UF_DRAW_open_drawing(sheet), 0);
-    const tag_t p = point(3, 4, 0), l = line(0, 0, 10, 5);
     UF_DRF_object_s on_p = end_of(p, 1), end = end_of(l, 2);
     tag_t ord = NULL_TAG, margin = NULL_TAG, dim = NULL_TAG;
     ASSERT_EQ(
@@ -748,6 +748,36 @@ TEST_F(Nx_Ordinates, OnADrawingTheyGoWithIt)
     ASSERT_EQ(UF_OBJ_delete_object(sheet), 0);
     for (tag_t t : {ord, margin, dim}) EXPECT_NE(UF_OBJ_ask_status(t), UF_OBJ_ALIVE) << t;
     EXPECT_EQ(UF_OBJ_ask_status(l), UF_OBJ_ALIVE);
+}
+
+TEST_F(Nx_Ordinates, AnOriginAnswersThePointOfItsObjectAndItsQuadrant)
+{
+    make();
+    UF_DRF_dim_info_s info;
+    ASSERT_EQ(UF_DRF_ask_dim_info(origin_, &info), 0);
+    EXPECT_EQ(info.subtype, UF_dim_ordinate_origin_subtype);
+    EXPECT_EQ(info.pos_quad, 2);
+    EXPECT_DOUBLE_EQ(info.origin[0], 3);
+    EXPECT_DOUBLE_EQ(info.origin[1], 4);
+    EXPECT_EQ(info.origin[2], 0);
+    // At a line's last end, made on a drawing with the line on its sheet: the end as it lies.
+    tag_t sheet = NULL_TAG, on_end = NULL_TAG;
+    ASSERT_EQ(nx_create_drawing("SH1", &sheet), 0);
+    ASSERT_EQ(UF_DRAW_open_drawing(sheet), 0);
+    tag_t sheet_view = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("SH1@0", &sheet_view), 0);
+    UF_DRF_object_s end = end_of(l_, NX_DRF_END_LAST, sheet_view);
+    ASSERT_EQ(
+        UF_DRF_create_ordorigin(&end, 5, NX_ORD_INHERIT_VIEW, NX_ORD_HIDE_ORIGIN, "ORD_2", &on_end),
+        0);
+    ASSERT_EQ(UF_DRF_ask_dim_info(on_end, &info), 0);
+    EXPECT_EQ(info.pos_quad, 5);
+    EXPECT_DOUBLE_EQ(info.origin[0], 10);
+    EXPECT_DOUBLE_EQ(info.origin[1], 5);
+    // Its object gone, it has no point.
+    ASSERT_EQ(UF_OBJ_delete_object(ordinate_), 0);
+    ASSERT_EQ(UF_OBJ_delete_object(l_), 0);
+    EXPECT_EQ(UF_DRF_ask_dim_info(on_end, &info), NX_status_bad_tag);
 }
 
 } // namespace

@@ -494,8 +494,9 @@ TEST_F(Nx_Dimension_Records, EveryRecordComesBackInAnotherProcess)
                             sheet_name),
               std::string::npos)
         << expected;
-    EXPECT_NE(expected.find("26/18:ORD_1 view=SH1@0 objects=0 [2/0:P1 view=60/0:TOP 1/1"),
-              std::string::npos)
+    EXPECT_NE(
+        expected.find("26/18:ORD_1 view=SH1@0 subtype=18 objects=0 [2/0:P1 view=60/0:TOP 1/1"),
+        std::string::npos)
         << expected;
     EXPECT_NE(expected.find("quad=5,1,2"), std::string::npos);
     EXPECT_NE(expected.find("26/14: view=SH1@0 subtype=14 objects=0 [3/0:L2 view=60/0:TOP 1/2"),

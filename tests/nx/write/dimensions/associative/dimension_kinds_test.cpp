@@ -3,33 +3,27 @@
 // kind's refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/drafting_records.h"
 #include "nx/write/dimensions/associative/dimension_kinds.h"
 #include "nx/write/dimensions/associative_dimensions.h"
+#include "nx/write/dimensions/drf_preferences.h"
 #include "nx/write/settings/nx_write_settings.h"
+#include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "tests/nx/write/entities/entities_test_support.h"
+#include "platform/nx/nx_uf_reading.h"
+#include "tests/nx/write/dimensions/associative/kinds_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
 namespace {
 
-using entities_test::has;
-
-GCO_Dim2_Datum* add_datum(GCO_Dimension2* d, int he_id, int type, int dim_point)
-{
-    GCO_Dim2_Datum* datum = quillon_test::zeroed_array<GCO_Dim2_Datum>();
-    datum->he_id = he_id;
-    datum->type = type;
-    datum->dim_point = dim_point;
-    d->datum = static_cast<GCO_Dim2_Datum**>(
-        std::realloc(d->datum, sizeof(GCO_Dim2_Datum*) * (d->ndatum + 1)));
-    d->datum[d->ndatum++] = datum;
-    return datum;
-}
+using kinds_test::add_datum;
+using kinds_test::has;
 
 // ---- the datums used
 
@@ -374,6 +368,273 @@ TEST_F(AssocKinds, KindsAndSubTypesWithoutAnNxDimensionAreRefused)
         EXPECT_EQ(run_status.write_status, c.fails_write ? RUN_STATUS_FAILED : 0)
             << c.dim_type << "/" << c.sub_type;
     }
+}
+
+// ---- the NX dimension by kind
+
+class AssocCreation : public kinds_test::Kinds_Test {
+protected:
+    // The call a writer makes for the record: its datums resolved to their slots' NX objects in
+    // the work view, associated, the same ends separated, the origin at the first text.
+    Dim_Kind_Call call_of(GCO_Dimension2* d, int id)
+    {
+        Dim_Kind_Call c;
+        c.slots = slots();
+        c.count = block_.num_ents;
+        c.id = id;
+        c.dimension = d;
+        c.datums_used = count_used_datums(d, id);
+        tag_t view = NULL_TAG;
+        EXPECT_EQ(UF_VIEW_ask_work_view(&view), 0);
+        for (int l = 0; l < c.datums_used; ++l) {
+            UF_DRF_object_s& o = c.objects[l];
+            UF_DRF_init_object_structure(&o);
+            o.object_tag = static_cast<tag_t>(slot(d->datum[l]->he_id).tg_id);
+            o.object_view_tag = view;
+            c.datum_ids[l] = d->datum[l]->he_id;
+            EXPECT_EQ(set_datum_association(slots(), block_.num_ents, c.datum_ids[l], d->datum[l],
+                                            l, id, &o),
+                      0);
+        }
+        if (c.datums_used == 1) c.objects[1] = c.objects[0];
+        separate_same_ends(&c.objects[0], &c.objects[1]);
+        c.origin[0] = d->text[0]->origin.x;
+        c.origin[1] = d->text[0]->origin.y;
+        text_.user_dim_text = empty_;
+        c.text = &text_;
+        return c;
+    }
+
+    // The record's dimension made by kind: the result, *tag, what was printed in *text.
+    int create(GCO_Dimension2* d, tag_t* tag, const Dim_Kind_Options& options = {},
+               std::string* text = nullptr)
+    {
+        const int id = add(GCO_DIMENSION2, d);
+        Dim_Kind_Call c = call_of(d, id);
+        int result = 0;
+        const std::string t = messages([&] { result = create_dimension_by_kind(c, options, tag); });
+        if (text != nullptr) *text = t;
+        return result;
+    }
+
+    // A radius or diameter dimension of the sub-type on the arc slot, its text 10 from the
+    // centre at the angle (degrees) from the default text angle.
+    GCO_Dimension2* radial(int arc, int kind, int sub_type, double value, double degrees = 5)
+    {
+        double b = 0;
+        EXPECT_EQ(get_text_angle_pref_ug(NULL_TAG, &b), 0);
+        const double a = (b + degrees) * std::numbers::pi / 180;
+        GCO_Dimension2* d =
+            dimension(kind, sub_type, arc, arc, value, 10 * std::cos(a), 10 * std::sin(a));
+        kinds_test::keep_datums(d, 1);
+        d->datum[0]->type = DATUM_ARC;
+        d->datum[0]->dim_point = DATUM_NO_POINT;
+        return d;
+    }
+
+    UF_DRF_text_s text_;
+    char empty_[1] = {'\0'};
+};
+
+TEST_F(AssocCreation, TheLinearSubTypeAndItsAnglesChooseTheNxKind)
+{
+    // From the line along X (its start at the model origin) to the point (6, 8).
+    const int line = written_line(0, 0, 20, 0), point = written_point(6, 8);
+    struct Case {
+        int sub_type;
+        double dim_angle, proj_angle, value;
+        int nx_subtype;
+    };
+    const Case cases[] = {
+        {DIM2_LINEAR_HORIZONTAL, 0, 0, 6, UF_dim_horizontal_subtype},
+        {DIM2_LINEAR_VERTICAL, 0, 0, 8, UF_dim_vertical_subtype},
+        {DIM2_LINEAR_POINT_TO_POINT, 0, 0, 10, UF_dim_parallel_subtype},
+        {DIM2_LINEAR_PARALLEL, 0, 90, 6, UF_dim_horizontal_subtype},
+        {DIM2_LINEAR_PARALLEL, 180, -90, 6, UF_dim_horizontal_subtype},
+        {DIM2_LINEAR_PERPENDICULAR, 90, 0, 8, UF_dim_vertical_subtype},
+        {DIM2_LINEAR_PERPENDICULAR, -90, 180, 8, UF_dim_vertical_subtype},
+        // Oblique: perpendicular / distance point to point, parallel / length from the line.
+        {DIM2_LINEAR_PERPENDICULAR, 30, 0, 10, UF_dim_parallel_subtype},
+        {DIM2_LINEAR_PARALLEL, 30, 0, 8, UF_dim_perpendicular_subtype},
+    };
+    for (const Case& c : cases) {
+        GCO_Dimension2* d = dimension(DIM2_LINEAR, c.sub_type, line, point, c.value);
+        d->datum[0]->type = DATUM_LINE;
+        d->dim_angle = c.dim_angle;
+        d->proj_angle = c.proj_angle;
+        tag_t tag = NULL_TAG;
+        std::string text;
+        EXPECT_EQ(create(d, &tag, {}, &text), 0) << c.sub_type << " " << c.dim_angle << text;
+        EXPECT_EQ(subtype_of(tag), c.nx_subtype) << c.sub_type << " " << c.dim_angle;
+    }
+}
+
+TEST_F(AssocCreation, AVariableAxisDimensionIsMadeAsItsDatumsCallFor)
+{
+    const int a = written_point(0, 0), b = written_point(6, 8);
+    // A third datum on datum 0 called a line that is no string: a parallel dimension.
+    GCO_Dimension2* d = dimension(DIM2_LINEAR, DIM2_SUB_VARIABLE_AXIS, a, b, 10);
+    add_datum(d, a, DATUM_LINE, DATUM_END_1);
+    tag_t tag = NULL_TAG;
+    EXPECT_EQ(create(d, &tag), 0);
+    EXPECT_EQ(subtype_of(tag), UF_dim_parallel_subtype);
+
+    // Two points call for nothing a variable axis can be made of.
+    run_status.write_status = 0;
+    const int before = dimensions();
+    std::string text;
+    EXPECT_EQ(create(dimension(DIM2_LINEAR, DIM2_SUB_VARIABLE_AXIS, a, b, 10), &tag, {}, &text),
+              -1);
+    EXPECT_TRUE(has(text, "Error - Dim2 Linear sub-type variable axis for dimension ")) << text;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(dimensions(), before);
+}
+
+TEST_F(AssocCreation, TheDrawingWriterDeletesARoundedLinearDimensionAndRegeneratesAKeptOne)
+{
+    const int a = written_point(0, 0), b = written_point(10, 0);
+    GCO_Dimension2* rounded = dimension(DIM2_LINEAR, DIM2_LINEAR_HORIZONTAL, a, b, 10);
+    kinds_test::set_value_text(rounded, "9.9");
+    Dim_Kind_Options drawing;
+    drawing.keep_rounded_linear = false;
+    tag_t tag = NULL_TAG;
+    EXPECT_EQ(create(rounded, &tag, drawing), DIM_ASSOC_REFUSED);
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(dimensions(), 0);
+
+    drawing.regenerate_after_cycle = true;
+    nx_journal_clear();
+    EXPECT_EQ(create(dimension(DIM2_LINEAR, DIM2_LINEAR_HORIZONTAL, a, b, 10), &tag, drawing), 0);
+    EXPECT_EQ(dimensions(), 1);
+    const std::string journal = nx_journal_text();
+    const size_t made = journal.find("UF_DRF_create_horizontal_dim(");
+    const size_t set = journal.find("UF_DRF_set_object_preferences(");
+    ASSERT_NE(set, std::string::npos) << journal;
+    EXPECT_LT(made, set);
+}
+
+TEST_F(AssocCreation, EveryRadialSubTypeMakesItsNxKindAndAWrongValueIsDeleted)
+{
+    const int circle = written_arc(5);
+    struct Case {
+        int sub_type;
+        double value;
+        int nx_subtype;
+    };
+    const Case cases[] = {
+        {DIM2_RADIAL_OUTER, 5, UF_dim_radius_subtype},
+        {DIM2_DIAMETER_OUTER, 10, UF_dim_diameter_subtype},
+        {DIM2_RADIAL_INNER, 5, UF_dim_radius_subtype},
+        {DIM2_DIAMETER_INNER, 10, UF_dim_diameter_subtype},
+        {DIM2_DIAMETER_HOLE, 10, UF_dim_hole_subtype},
+        {DIM2_DIAMETER_TANGENTIAL, 10, UF_dim_diameter_subtype},
+        {DIM2_DIAMETER_CONE, 10, UF_dim_diameter_subtype},
+        {DIM2_DIAMETER_EDGE, 10, UF_dim_diameter_subtype},
+        {DIM2_RADIAL_HOLE, 5, UF_dim_radius_subtype},
+        {DIM2_RADIAL_EDGE, 5, UF_dim_radius_subtype},
+    };
+    for (const Case& c : cases) {
+        tag_t tag = NULL_TAG;
+        std::string text;
+        EXPECT_EQ(create(radial(circle, DIM2_RADIAL, c.sub_type, c.value), &tag, {}, &text), 0)
+            << c.sub_type << text;
+        EXPECT_EQ(subtype_of(tag), c.nx_subtype) << c.sub_type;
+    }
+    // An arc length of a 2 radian arc of radius 5.
+    const int arc = written_arc(5, 2);
+    tag_t tag = NULL_TAG;
+    EXPECT_EQ(create(radial(arc, DIM2_ARC_LENGTH, 0, 10), &tag), 0);
+    EXPECT_EQ(subtype_of(tag), UF_dim_arc_length_subtype);
+
+    // A diameter NX measures as 10 where the record says 12: made, deleted, a failure.
+    const int before = dimensions();
+    std::string text;
+    EXPECT_EQ(create(radial(circle, DIM2_RADIAL, DIM2_DIAMETER_OUTER, 12), &tag, {}, &text), -1);
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(dimensions(), before);
+}
+
+TEST_F(AssocCreation, ConcentricCirclesAndACylinderTakeTwoObjects)
+{
+    const int outer = written_arc(5), inner = written_arc(3);
+    GCO_Dimension2* d = radial(outer, DIM2_RADIAL, DIM2_DIAMETER_CONCENTRIC, 2);
+    add_datum(d, inner, DATUM_ARC, DATUM_NO_POINT);
+    tag_t tag = NULL_TAG;
+    std::string text;
+    EXPECT_EQ(create(d, &tag, {}, &text), 0) << text;
+    EXPECT_EQ(subtype_of(tag), UF_dim_concentric_circle_subtype);
+
+    const int a = written_point(0, 0), b = written_point(6, 8);
+    EXPECT_EQ(create(dimension(DIM2_RADIAL, DIM2_DIAMETER_CYLINDER, a, b, 10), &tag, {}, &text), 0)
+        << text;
+    EXPECT_EQ(subtype_of(tag), UF_dim_cylindrical_subtype);
+}
+
+TEST_F(AssocCreation, TheRadiusOptionsOfTheDrawingWriterWidenTheAngleAndRefuseDoglegs)
+{
+    const int circle = written_arc(5);
+    // 40 degrees off the default: beyond the 30 of the model writer, within a tolerance of 50.
+    tag_t tag = NULL_TAG;
+    std::string text;
+    EXPECT_EQ(create(radial(circle, DIM2_RADIAL, DIM2_RADIAL_OUTER, 5, 40), &tag, {}, &text), -1);
+    EXPECT_TRUE(has(text, "<DIM_INFO> - Warning - radial dim text angle '")) << text;
+    EXPECT_EQ(dimensions(), 0);
+    Dim_Kind_Options wide;
+    wide.radius_angle_tolerance = 50;
+    EXPECT_EQ(create(radial(circle, DIM2_RADIAL, DIM2_RADIAL_OUTER, 5, 40), &tag, wide), 0);
+    EXPECT_EQ(dimensions(), 1);
+
+    // A leader makes a dogleg: refused only when asked.
+    struct Case {
+        bool refuse;
+        int result;
+    };
+    for (const Case c : {Case{true, -1}, Case{false, 0}}) {
+        GCO_Dimension2* d = radial(circle, DIM2_RADIAL, DIM2_RADIAL_OUTER, 5);
+        quillon_test::add_graphics(d, quillon_test::line_of(0, 0, 8, 1, DIM2_ROLE_LEADER));
+        Dim_Kind_Options options;
+        options.refuse_dogleg_radius = c.refuse;
+        EXPECT_EQ(create(d, &tag, options, &text), c.result) << c.refuse;
+        EXPECT_EQ(
+            has(text, "<DIM_INFO> - Warning - radius dim with dogleg leader - not supported\n"),
+            c.refuse)
+            << text;
+    }
+}
+
+TEST_F(AssocCreation, ARadiusOnADatumThatGivesNoArcIsNotMade)
+{
+    const int point = written_point(5, 0);
+    GCO_Dimension2* d = dimension(DIM2_RADIAL, DIM2_RADIAL_OUTER, point, point, 5);
+    kinds_test::keep_datums(d, 1);
+    tag_t tag = 99;
+    std::string text;
+    EXPECT_NE(create(d, &tag, {}, &text), 0);
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_TRUE(has(text, "<DIM_INFO> - object type is not an arc - radius dim creation not "
+                          "possible\n"))
+        << text;
+    EXPECT_EQ(dimensions(), 0);
+}
+
+TEST_F(AssocCreation, AnOrdinateOnADrawingWithoutItsNxViewIsNotMade)
+{
+    // The drawing is in the block but NX has no drawing of its name: its view cannot be had.
+    const int drawing =
+        add(GCO_DRAWING, create_drawing(GCO_DRAWING_FULL, "sheet", 1, 1.0, 0.0, 0.0, 400.0, 300.0,
+                                        1.0, 0, nullptr, 0, nullptr, 0, nullptr, 0, 0));
+    const int a = written_point(0, 0), b = written_point(6, 8);
+    GCO_Dimension2* d = dimension(DIM2_KIND_ORDINATE, 0, a, b, 6);
+    const int id = add(GCO_DIMENSION2, d);
+    Dim_Kind_Call c = call_of(d, id);
+    c.drawing = drawing;
+    tag_t tag = 99;
+    const std::string text =
+        messages([&] { EXPECT_EQ(create_dimension_by_kind(c, Dim_Kind_Options{}, &tag), -1); });
+    EXPECT_TRUE(has(text, "Error in getting view tag for drawing view SHEET@0\n")) << text;
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(dimensions(), 0); // no ordinate origin either
 }
 
 } // namespace

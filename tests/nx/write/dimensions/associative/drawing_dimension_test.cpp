@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "nx/write/dimensions/associative/associative_2d.h"
+#include "nx/write/dimensions/dimension_writer.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "tests/nx/write/dimensions/associative/drawing_dimension_fixture.h"
@@ -240,6 +241,12 @@ TEST_F(Drawing_Dimension_Write_Test, DrawDatumsAreSeenInTheDrawingsOwnView)
     EXPECT_TRUE(has(out, "assume draw view")) << out;
     const tag_t own = member_view_of("SHEET_1@0");
     for (const UF_DRF_object_s& o : objects_of(tag)) EXPECT_EQ(o.object_view_tag, own);
+
+    // Told to, a draw datum keeps the view the dimension names.
+    set_env("KW_USE_DIM_VIEW_FOR_DATUM", "1");
+    const std::string kept = messages([&] { write(id, &tag); });
+    EXPECT_FALSE(has(kept, "assume draw view")) << kept;
+    EXPECT_TRUE(has(kept, "<INFO> - datum - using view 'FRONT_D@1'")) << kept;
 }
 
 TEST_F(Drawing_Dimension_Write_Test, AModelDatumWithoutViewTakesTheFirstDatumsView)
@@ -539,6 +546,63 @@ TEST_F(Radius_Text_Angle_Test, ATextFarFromTheDefaultAngleIsDeleted)
             EXPECT_TRUE(has(out, "<DIM_INFO> - Warning - radial dim text angle")) << out;
         }
     }
+}
+
+} // namespace
+} // namespace drawing_dimension_test
+
+namespace drawing_dimension_test {
+namespace {
+
+TEST_F(Radius_Text_Angle_Test, TheToleranceVariableCountsWithTheQexProfileOnly)
+{
+    set_env("KWL_MIN_RAD_TEXT_ANGLE", "10");
+    // 40 degrees is 20 off the default: within 30, beyond 10.
+    const int id = radius_at(40);
+    tag_t tag = NULL_TAG;
+    messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+    EXPECT_EQ(dimensions_in_part(), 1);
+    nx_write_settings.qex = 1;
+    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    EXPECT_TRUE(has(out, "<DIM_INFO> - Warning - radial dim text angle")) << out;
+    EXPECT_EQ(dimensions_in_part(), 1);
+}
+
+} // namespace
+} // namespace drawing_dimension_test
+
+namespace drawing_dimension_test {
+namespace {
+
+TEST_F(Drawing_Dimension_Write_Test, TheDimensionWriterDrawsDatumsInTwoViewsAsAssortedParts)
+{
+    set_env("KW_MASTER_MODEL", "1");
+    nx_write_settings.qex = 1;
+    reset_dimension_writer_run();
+    sheet();
+    // As the drawings writer leaves it: cleaned, in capitals.
+    GCO_Drawing* drawing = static_cast<GCO_Drawing*>(slot(sheet_).entity);
+    std::free(drawing->name);
+    drawing->name = strdup("SHEET_1");
+    view("front", FRONT);
+    view("top", TOP);
+    const int a = point(20, 30), b = point(60, 30);
+    const int id = dimension(DIM2_LINEAR, 0, {40});
+    quillon_test::add_graphics(record(id), quillon_test::line_of(30, 35, 70, 35));
+    quillon_test::add_symbol(record(id), TERM_ARROW, TERM_FILLED, 30, 35);
+    datum(id, slot(a).he_id, FRONT, POINT_DATUM, WHOLE);
+    datum(id, slot(b).he_id, TOP, POINT_DATUM, WHOLE);
+    tag_t tag = NULL_TAG;
+    const std::string out =
+        messages([&] { EXPECT_EQ(wr_dimension_ug(slots(), block_.num_ents, id, &tag), 0); });
+    EXPECT_TRUE(has(out, "<DIM_INFO> - Warning - dims with datum objects in different views are "
+                         "not exported\n"))
+        << out;
+    int type = 0, subtype = 0;
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(tag, &type, &subtype), 0);
+    EXPECT_EQ(subtype, UF_dim_assorted_parts_subtype) << out;
+    EXPECT_EQ(dimensions_in_part(), 1);
+    reset_dimension_writer_run();
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 // texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <numbers>
 #include <string>
 
 #include "addin/pmi/pmi_codes.h"
@@ -12,71 +15,38 @@
 #include "nx/write/dimensions/associative/associative_3d.h"
 #include "nx/write/dimensions/associative/dimension_kinds.h"
 #include "nx/write/dimensions/associative_dimensions.h"
+#include "nx/write/dimensions/dimension_3d_pieces.h"
+#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/mapping/nx_mapping_files.h"
+#include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "tests/nx/write/entities/entities_test_support.h"
+#include "tests/nx/write/dimensions/associative/kinds_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
 namespace {
 
-using entities_test::has;
+using kinds_test::add_datum;
+using kinds_test::has;
+using kinds_test::identity;
+using kinds_test::keep_datums;
+using kinds_test::set_value_text;
 using quillon_test::add_block;
 using quillon_test::add_subtext;
-using quillon_test::double_array;
 
 constexpr double TOL = 1e-9;
 
-GCO_Dim2_Datum* add_datum(GCO_Dimension2* d, int he_id, int type, int dim_point)
-{
-    GCO_Dim2_Datum* datum = quillon_test::zeroed_array<GCO_Dim2_Datum>();
-    datum->he_id = he_id;
-    datum->type = type;
-    datum->dim_point = dim_point;
-    d->datum = static_cast<GCO_Dim2_Datum**>(
-        std::realloc(d->datum, sizeof(GCO_Dim2_Datum*) * (d->ndatum + 1)));
-    d->datum[d->ndatum++] = datum;
-    return datum;
-}
-
-class ModelDimension : public entities_test::Entities_Test {
+class ModelDimension : public kinds_test::Kinds_Test {
 protected:
-    // A point slot with its NX point.
-    int written_point(double x, double y, double z)
-    {
-        const int id = add_point(x, y, z);
-        const double at[3] = {x, y, z};
-        tag_t tag = NULL_TAG;
-        EXPECT_EQ(UF_CURVE_create_point(at, &tag), 0);
-        slot(id).tg_id = static_cast<int32_t>(tag);
-        return id;
-    }
-
     // A horizontal dimension of the value between the two datums' first ends, its value text
-    // "10" at (4, 2) in the plane of the frame (columns) at height z.
-    GCO_Dimension2* horizontal(int a, int b, double value, const Mat3& frame, double z = 0)
+    // at (4, 2) in the plane of the frame (columns) at height z.
+    static GCO_Dimension2* horizontal(int a, int b, double value, const Mat3& frame, double z = 0)
     {
-        GCO_Dimension2* d = create_dimension2(GCO_DIM2_LINEAR_STYLED);
-        d->sub_type = DIM2_LINEAR_HORIZONTAL;
-        d->associative = DRAFT_YES;
-        d->nvals = 1;
-        d->value = double_array({value});
-        Gco_char_block2* t = add_block(d, 4, 2, z);
-        t->orient = frame;
-        t->text_type = TEXT_KIND_VALUE;
-        t->nlines = 1;
-        add_subtext(t, {'1', '0'});
-        add_datum(d, a, DATUM_POINT, DATUM_END_1);
-        add_datum(d, b, DATUM_POINT, DATUM_END_1);
-        return d;
+        return dimension(DIM2_LINEAR, DIM2_LINEAR_HORIZONTAL, a, b, value, 4, 2, frame, z);
     }
 
-    static Mat3 identity()
-    {
-        Mat3 m;
-        mat3_identity(&m);
-        return m;
-    }
+    GCO_Dimension2* record(int id) { return static_cast<GCO_Dimension2*>(slot(id).entity); }
 
     int write(int id, tag_t* tag, int drawing = -1)
     {
@@ -267,6 +237,230 @@ TEST_F(ModelDimension, TheDatumsOfAnUnknownTypeFailTheWrite)
     EXPECT_TRUE(has(text, "Error - Datum type UNKNOWN for UG dimension " + std::to_string(id)))
         << text;
     EXPECT_EQ(tag, NULL_TAG);
+}
+
+// ---- dimensions made, checked and kept or deleted
+
+class ModelDimensionMade : public ModelDimension {
+protected:
+    // A radius or diameter dimension of the sub-type on the circle slot, its text at (x, y).
+    GCO_Dimension2* radial(int circle, int sub_type, double value, double x, double y)
+    {
+        GCO_Dimension2* d = dimension(DIM2_RADIAL, sub_type, circle, circle, value, x, y);
+        keep_datums(d, 1);
+        d->datum[0]->type = DATUM_ARC;
+        d->datum[0]->dim_point = DATUM_NO_POINT;
+        return d;
+    }
+};
+
+TEST_F(ModelDimensionMade, AHorizontalDimensionBetweenTwoPointsIsMadeInTheTextsPlane)
+{
+    const int a = written_point(0, 0, 0), b = written_point(10, 0, 0);
+    const int id = add(GCO_DIMENSION2, horizontal(a, b, 10, identity()));
+    const tag_t before = wcs();
+    const int csys = count_of(UF_coordinate_system_type);
+    const int matrices = count_of(NX_matrix_type);
+    nx_journal_clear();
+    tag_t tag = NULL_TAG;
+    const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), 0) << text; });
+    ASSERT_NE(tag, NULL_TAG) << text;
+    EXPECT_EQ(subtype_of(tag), UF_dim_horizontal_subtype);
+    EXPECT_TRUE(has(text, "UC6401 for " + std::to_string(tag) + " - return code 0\n")) << text;
+    EXPECT_EQ(dimensions(), 1);
+    expect_session_as_before(before, csys, matrices, "made");
+    // Made while the text's plane was the WCS, freed of its view afterwards, the WCS then back.
+    const std::string journal = nx_journal_text();
+    const size_t set = journal.find("UF_CSYS_set_wcs(");
+    const size_t made = journal.find("UF_DRF_create_horizontal_dim(");
+    const size_t freed = journal.find("uc6401(");
+    const size_t restored = journal.find("UF_CSYS_set_wcs(", set + 1);
+    ASSERT_NE(made, std::string::npos) << journal;
+    EXPECT_LT(set, made);
+    EXPECT_LT(made, freed);
+    EXPECT_LT(freed, restored);
+    EXPECT_NE(restored, std::string::npos);
+}
+
+TEST_F(ModelDimensionMade, AValueNoCycleGivesLeavesNoDimension)
+{
+    const int a = written_point(0, 0, 0), b = written_point(10, 0, 0);
+    const int id = add(GCO_DIMENSION2, horizontal(a, b, 12, identity()));
+    set_value_text(record(id), "12");
+    run_status.write_status = 0;
+    tag_t tag = 99;
+    const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(dimensions(), 0);
+    EXPECT_TRUE(has(text, "<DIM_INFO> - Error - Cannot create UG dimension - return code -1  \n"))
+        << text;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(ModelDimensionMade, ARoundingDifferenceKeepsALinearDimensionAndDeletesAnyOther)
+{
+    const int a = written_point(0, 0, 0), b = written_point(10, 0, 0);
+    const int linear = add(GCO_DIMENSION2, horizontal(a, b, 10, identity()));
+    set_value_text(record(linear), "9.9");
+    tag_t tag = NULL_TAG;
+    std::string text = messages([&] { EXPECT_EQ(write(linear, &tag), 0); });
+    EXPECT_NE(tag, NULL_TAG) << text;
+    EXPECT_EQ(dimensions(), 1);
+
+    // A diameter of 10 on the circle of radius 5, its text 9.9: deleted, and the call says why.
+    const int circle = written_arc(5);
+    const int diameter = add(GCO_DIMENSION2, radial(circle, DIM2_DIAMETER_OUTER, 10, 8, 1));
+    set_value_text(record(diameter), "9.9");
+    nx_write_settings.dev_debug = 1;
+    tag = 99;
+    text = messages([&] { EXPECT_EQ(write(diameter, &tag), DIM_ASSOC_REFUSED); });
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(dimensions(), 1);
+    EXPECT_TRUE(has(text, "DEBG : End create_3d_associative_dimension2_ug [-2]\n")) << text;
+    EXPECT_FALSE(has(text, "Cannot create UG dimension")) << text;
+}
+
+TEST_F(ModelDimensionMade, OneDatumMeasuresBetweenTheTwoEndsOfItsElement)
+{
+    const int line = written_line(0, 0, 10, 0);
+    GCO_Dimension2* d = horizontal(line, line, 10, identity());
+    d->sub_type = DIM2_LINEAR_POINT_TO_POINT;
+    keep_datums(d, 1);
+    d->datum[0]->type = DATUM_LINE;
+    d->datum[0]->dim_point = 0;
+    const int id = add(GCO_DIMENSION2, d);
+    tag_t tag = NULL_TAG;
+    const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+    ASSERT_NE(tag, NULL_TAG) << text;
+    int n = 0;
+    UF_DRF_object_p_t objects = nullptr;
+    ASSERT_EQ(nx_ask_dimension_objects(tag, &n, &objects), 0);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(objects[0].object_tag, objects[1].object_tag);
+    EXPECT_EQ(objects[0].object_assoc_modifier, NX_DRF_END_FIRST);
+    EXPECT_EQ(objects[1].object_assoc_modifier, NX_DRF_END_LAST);
+    UF_free(objects);
+}
+
+TEST_F(ModelDimensionMade, APerpendicularDimensionRefusedForItsFirstObjectOnEveryCycleGivesMinus3)
+{
+    // Oblique angles: a parallel / length dimension is made perpendicular, which a point cannot
+    // start.
+    const int a = written_point(0, 0, 0), b = written_point(10, 5, 0);
+    GCO_Dimension2* d = horizontal(a, b, 11.18, identity());
+    d->sub_type = DIM2_LINEAR_PARALLEL;
+    d->dim_angle = 30;
+    d->proj_angle = 0;
+    const int id = add(GCO_DIMENSION2, d);
+    nx_write_settings.dev_debug = 1;
+    tag_t tag = NULL_TAG;
+    const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), DIM_ASSOC_NO_LINEAR); });
+    EXPECT_TRUE(has(text, "Invalid first Object (Tag ")) << text;
+    EXPECT_TRUE(has(text, "DEBG : End create_3d_associative_dimension2_ug [-3]\n")) << text;
+    EXPECT_EQ(dimensions(), 0);
+}
+
+TEST_F(ModelDimensionMade, ARadiusTextOnTheFarSideOfItsDefaultIsDeleted)
+{
+    const int circle = written_arc(5);
+    double b = 0;
+    ASSERT_EQ(get_text_angle_pref_ug(NULL_TAG, &b), 0);
+    struct Case {
+        double degrees; // the text's direction from the centre, from the default's
+        int result;
+    };
+    const Case cases[] = {{5, 0}, {-25, 0}, {180, -1}, {40, -1}};
+    for (const Case& c : cases) {
+        const double a = (b + c.degrees) * std::numbers::pi / 180;
+        const int id = add(GCO_DIMENSION2, radial(circle, DIM2_RADIAL_OUTER, 5, 10 * std::cos(a),
+                                                  10 * std::sin(a)));
+        const int before = dimensions();
+        tag_t tag = NULL_TAG;
+        const std::string text =
+            messages([&] { EXPECT_EQ(write(id, &tag), c.result) << c.degrees; });
+        EXPECT_EQ(dimensions(), before + (c.result == 0 ? 1 : 0)) << c.degrees << "\n" << text;
+        if (c.result != 0) {
+            EXPECT_TRUE(has(text, "<DIM_INFO> - Warning - radial dim text angle '")) << text;
+        }
+    }
+}
+
+TEST_F(ModelDimensionMade, TheTracesComeWithTheirSwitches)
+{
+    const int a = written_point(0, 0, 0), b = written_point(10, 0, 0);
+    struct Case {
+        bool debug, diags;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        if (c.debug)
+            setenv("KWL_DEBUG", "1", 1);
+        else
+            unsetenv("KWL_DEBUG");
+        read_nx_write_environment();
+        nx_write_settings.dim_diags = c.diags ? NX_DIM_DIAGS_ON : 0;
+        const int id = add(GCO_DIMENSION2, horizontal(a, b, 10, identity()));
+        tag_t tag = NULL_TAG;
+        const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+        const std::string debug_lines[] = {
+            "<DIM_INFO> : ug_text_pos = 0\n",
+            "<DIM_INFO> - Dim origin = (4.000000 2.000000 0.000000)\n",
+            "<DATUM INFO> - object.object_tag = " + std::to_string(slot(a).tg_id) + "\n",
+            "<DIM_INFO> - Datum objects - cycle_num = 0\n",
+            "<DIM_INFO> - return code 0 from check_created_dim\n",
+        };
+        for (const std::string& line : debug_lines) EXPECT_EQ(has(text, line), c.debug) << line;
+        EXPECT_EQ(has(text, "<DIM_INFO> - new drafting parameters :-\n"), c.diags) << text;
+        EXPECT_EQ(has(text, "<DIM_INFO> - drafting parameters of created dimension :-\n"), c.diags)
+            << text;
+    }
+}
+
+TEST_F(ModelDimensionMade, ALayerWidthMapSetsTheDimensionWidthFirst)
+{
+    const int a = written_point(0, 0, 0), b = written_point(10, 0, 0);
+    for (const bool mapped : {false, true}) {
+        nx_mapping_tables.layer_width_on = mapped;
+        nx_mapping_tables.layer_width[1] = 2; // the dimension's layer
+        const int id = add(GCO_DIMENSION2, horizontal(a, b, 10, identity()));
+        nx_journal_clear();
+        tag_t tag = NULL_TAG;
+        messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+        const std::string journal = nx_journal_text();
+        const size_t width = journal.find("UF_OBJ_set_cre_width(");
+        EXPECT_EQ(width != std::string::npos, mapped);
+        if (mapped) {
+            EXPECT_LT(width, journal.find("UF_DRF_create_horizontal_dim("));
+        }
+    }
+}
+
+TEST_F(ModelDimensionMade, ARadiusNxRefusesIsTracedWithItsObjectUnderDebug)
+{
+    // The datum is a circle, its NX object a line: NX refuses the radius.
+    const int circle = written_arc(5);
+    UF_CURVE_line_s l;
+    l.end_point[0] = 5;
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+    slot(circle).tg_id = static_cast<int32_t>(line);
+    setenv("KWL_DEBUG", "1", 1);
+    read_nx_write_environment();
+    const int id = add(GCO_DIMENSION2, radial(circle, DIM2_RADIAL_OUTER, 5, 10, 1));
+    record(id)->datum[0]->dim_point = DATUM_END_1;
+    tag_t tag = 99;
+    const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_TRUE(has(text, "<DIM_INFO> - UF_DRF_create_radius_dim failed, rc = " +
+                              std::to_string(NX_status_wrong_type) + "\n"))
+        << text;
+    EXPECT_TRUE(has(text, "<DIM_INFO> - object[0] - type = " + std::to_string(UF_line_type) +
+                              ", subtype = "))
+        << text;
+    EXPECT_FALSE(has(text, "Retry with object_tag")) << text; // no solid edge
+    EXPECT_TRUE(has(text, "<DIM_INFO> - Error - Cannot create UG dimension - return code " +
+                              std::to_string(NX_status_wrong_type)))
+        << text;
+    EXPECT_EQ(dimensions(), 0);
 }
 
 // ---- the placement from the texts
