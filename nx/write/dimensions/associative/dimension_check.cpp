@@ -23,6 +23,7 @@ constexpr int VALUE_TEXT_FORM = 1;
 // clamped so that the rounding format stays a valid one.
 constexpr int MAX_PRECISION = 30;
 constexpr int ROUNDED_TEXT_SIZE = 400; // the largest double at MAX_PRECISION decimals
+constexpr int MAX_PLACES_TOLERATED = 3;
 
 bool debug()
 {
@@ -71,14 +72,11 @@ bool reference_values(const GCO_Dimension2* d, Reference* ref)
     return true;
 }
 
+// One unit of the last place shown, for 1 to MAX_PLACES_TOLERATED places; VALUE_MATCH otherwise.
 double precision_tolerance(int precision)
 {
-    switch (precision) {
-    case 1: return 0.1;
-    case 2: return 0.01;
-    case 3: return 0.001;
-    default: return VALUE_MATCH;
-    }
+    if (precision < 1 || precision > MAX_PLACES_TOLERATED) return VALUE_MATCH;
+    return std::pow(10.0, -precision);
 }
 
 // --- The created dimension's value text.

@@ -14,6 +14,7 @@
 namespace {
 
 using check_test::Check_Test;
+using check_test::end_of;
 using check_test::Record;
 using writer_test::has;
 
@@ -206,6 +207,96 @@ TEST_F(Check_Test, AngularTracesOnTheirChannels)
         messages([&] { check_created_angular_dim(r.get(), n, NO_OFFSET); });
     EXPECT_FALSE(has(no_write, "Text Line")) << "the write channel's";
     EXPECT_TRUE(has(no_write, "<DIM_INFO> - Original Angular dim info\n"));
+}
+
+// --- Against the stand-in's dimensions, made in the model (the WCS plane): an angle between a line
+// along x and one at 45 degrees, both from (0, 0), its text on the bisector at 10 (so NX's arc
+// has radius 10 about (0, 0) and its arrows at (10, 0) and (7.07, 7.07)); a horizontal distance.
+
+tag_t line_from_origin(double degrees, double length)
+{
+    UF_CURVE_line_s l;
+    l.end_point[0] = length * std::cos(radians(degrees));
+    l.end_point[1] = length * std::sin(radians(degrees));
+    tag_t t = NULL_TAG;
+    EXPECT_EQ(UF_CURVE_create_line(&l, &t), 0);
+    return t;
+}
+
+// The minor angle between a line along x and one at the degrees, its text on the bisector.
+tag_t angle_of(double degrees, double text_radius)
+{
+    UF_DRF_object_s first = end_of(line_from_origin(0, 20), NX_DRF_END_LAST);
+    UF_DRF_object_s second = end_of(line_from_origin(degrees, 20), NX_DRF_END_LAST);
+    double origin[3] = {text_radius * std::cos(radians(degrees / 2)),
+                        text_radius * std::sin(radians(degrees / 2)), 0};
+    tag_t dim = NULL_TAG;
+    UF_DRF_text_s text; // NX's own value text
+    EXPECT_EQ(UF_DRF_create_angular_dim(NX_ANGULAR_MINOR, &first, &second, &text, origin, &dim), 0);
+    return dim;
+}
+
+TEST_F(Check_Test, CreatedAngleArcAndArrowsAgainstTheNeutralOnes)
+{
+    const double c45 = 10 * std::cos(radians(45));
+    struct Case {
+        const char* what;
+        double radius;             // the neutral arc's
+        double a1x, a1y, a2x, a2y; // the neutral arrows
+        const char* ratio;         // KWL_ANGULAR_DIM_TOL with qex, or null
+        int expected;
+    };
+    const Case cases[] = {
+        {"the same arc and arrows", 10, 10, 0, c45, c45, nullptr, ANGULAR_CHECK_ACCEPTED},
+        {"arrows in the other order", 10, c45, c45, 10, 0, nullptr, ANGULAR_CHECK_ACCEPTED},
+        {"a neutral arc 2.5 times smaller", 4, 10, 0, c45, c45, nullptr, ANGULAR_CHECK_RADIUS},
+        {"a neutral arc 2.5 times larger", 25, 10, 0, c45, c45, nullptr, ANGULAR_CHECK_RADIUS},
+        {"twice as large is within the ratio", 20, 10, 0, c45, c45, nullptr,
+         ANGULAR_CHECK_ACCEPTED},
+        {"a ratio of 3 with qex", 4, 10, 0, c45, c45, "3", ANGULAR_CHECK_ACCEPTED},
+        {"an arrow 3.4 off", 10, 10, 3.4, c45, c45, nullptr, ANGULAR_CHECK_ACCEPTED},
+        {"an arrow 3.6 off", 10, 10, 3.6, c45, c45, nullptr, ANGULAR_CHECK_ARROWS},
+        {"the second arrow 3.6 off", 10, 10, 0, c45 + 3.6, c45, nullptr, ANGULAR_CHECK_ARROWS},
+    };
+    const tag_t dim = angle_of(45, 10);
+    // The drawing's corner at (100, 50): the neutral positions are taken back by it.
+    const double offset[2] = {100, 50};
+    for (const Case& c : cases) {
+        if (c.ratio != nullptr) set_env("KWL_ANGULAR_DIM_TOL", c.ratio);
+        nx_write_settings.qex = c.ratio != nullptr ? 1 : 0;
+        Record r;
+        r.value(PI / 4).arc(100, 50, c.radius);
+        r.arrow(100 + c.a1x, 50 + c.a1y).arrow(100 + c.a2x, 50 + c.a2y);
+        EXPECT_EQ(check_created_angular_dim(r.get(), dim, offset), c.expected) << c.what;
+        unsetenv("KWL_ANGULAR_DIM_TOL");
+        read_nx_write_environment();
+    }
+}
+
+TEST_F(Check_Test, CreatedAngleItemsAreTracedOnTheWriteChannel)
+{
+    const tag_t dim = angle_of(45, 10);
+    Record r;
+    r.value(PI / 4).arc(0, 0, 10).arrow(10, 0).arrow(7.0710678, 7.0710678);
+    const std::string text =
+        messages([&] { EXPECT_EQ(check_created_angular_dim(r.get(), dim, NO_OFFSET), 0); });
+    const std::string label = "Dimension " + std::to_string(static_cast<int>(dim));
+    EXPECT_TRUE(has(text, label + " Part 1 Type 4 Modifier 1\n")) << text;
+    EXPECT_TRUE(has(text, label + " Part 1 Type 2 Modifier 1 Nsegs 1\n")) << text;
+    EXPECT_TRUE(has(text, ".............Origin X = 10, Y = 0, Angle = ")) << text;
+    EXPECT_TRUE(has(text, ".............Origin X = 0, Y = 0, Angle = 10\n")) << text;
+}
+
+TEST_F(Check_Test, NoNeutralArcSkipsTheRadiusTest)
+{
+    // NX's arc has radius 10, the neutral record none: the ratio would divide by 0. 50 degrees:
+    // no arrow test either.
+    const tag_t dim = angle_of(50, 10);
+    Record r;
+    r.value(radians(50));
+    EXPECT_EQ(check_created_angular_dim(r.get(), dim, NO_OFFSET), ANGULAR_CHECK_ACCEPTED);
+    r.arc(0, 0, 30); // a neutral arc makes the test run
+    EXPECT_EQ(check_created_angular_dim(r.get(), dim, NO_OFFSET), ANGULAR_CHECK_RADIUS);
 }
 
 // --- adjust_angular_text_origin

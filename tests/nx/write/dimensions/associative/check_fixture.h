@@ -15,6 +15,7 @@
 #include "gco/store/records.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
@@ -85,6 +86,17 @@ struct Record {
         quillon_test::add_subtext(b, c);
     }
 };
+
+// An end point association of the object.
+inline UF_DRF_object_s end_of(tag_t object, int end)
+{
+    UF_DRF_object_s o;
+    EXPECT_EQ(UF_DRF_init_object_structure(&o), 0);
+    o.object_tag = object;
+    o.object_assoc_type = NX_DRF_ASSOC_END_POINT;
+    o.object_assoc_modifier = end;
+    return o;
+}
 
 // The variables these tests set besides the writer fixture's.
 inline void clear_check_variables()

@@ -119,6 +119,8 @@ TEST_F(Check_Test, ValueTestAgainstRoundedConvertedAndOriginalValues)
         {"the original value itself", 12.3456, 2, "MM", 1, "12.3456", DIM_CHECK_ACCEPTED},
         {"precision 0 rounds whole", 12.3456, 0, "MM", 1, "12", DIM_CHECK_ACCEPTED},
         {"precision 0 allows 1e-4", 12.3456, 0, "MM", 1, "12.3", DIM_CHECK_MISMATCH},
+        {"within 0.001 at 3 places", 1.2346, 3, "MM", 1, "1.2355", DIM_CHECK_ACCEPTED},
+        {"beyond 0.001 at 3 places", 1.2346, 3, "MM", 1, "1.237", DIM_CHECK_MISMATCH},
         {"precision 4 allows 1e-4", 1.23456, 4, "MM", 1, "1.2348", DIM_CHECK_MISMATCH},
         {"a negative precision rounds whole", 12.3456, -3, "MM", 1, "12", DIM_CHECK_ACCEPTED},
         {"a decimal comma", 10.5, 1, "MM", 1, "10,5", DIM_CHECK_ACCEPTED},
@@ -296,6 +298,41 @@ TEST_F(Check_Test, DamagedNeutralStringsYieldNoCharacters)
     std::free(b->stxt[0]->string->gco_chars);
     b->stxt[0]->string->gco_chars = nullptr;
     EXPECT_EQ(check_created_dim(r.get(), note({"12.35"})), DIM_CHECK_ACCEPTED);
+}
+
+// --- Against the stand-in's horizontal distance of two points 25.4 apart (NX's text "25.40").
+
+TEST_F(Check_Test, CreatedHorizontalDistanceAgainstTheNeutralValue)
+{
+    const double a[3] = {0, 0, 0}, b[3] = {25.4, 0, 0};
+    tag_t pa = NULL_TAG, pb = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_point(a, &pa), 0);
+    ASSERT_EQ(UF_CURVE_create_point(b, &pb), 0);
+    UF_DRF_object_s first = check_test::end_of(pa, NX_DRF_END_FIRST);
+    UF_DRF_object_s second = check_test::end_of(pb, NX_DRF_END_FIRST);
+    double origin[3] = {12, 10, 0};
+    UF_DRF_text_s text; // NX's own value text
+    tag_t dim = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_horizontal_dim(&first, &second, &text, origin, &dim), 0);
+    struct Case {
+        const char* what;
+        double value;
+        int precision;
+        const char* zid_text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"the same value", 25.4, 2, "25.40", DIM_CHECK_ACCEPTED},
+        {"rounded to 1 place", 25.43, 1, "25.4", DIM_CHECK_ACCEPTED},
+        {"0.03 off at 2 places", 25.43, 2, "25.43", DIM_CHECK_MISMATCH},
+        {"the neutral text rounded otherwise", 25.4, 2, "25.5", DIM_CHECK_ROUNDING},
+    };
+    for (const Case& c : cases) {
+        Record r;
+        r.value(c.value).precision(c.precision);
+        r.text(c.zid_text);
+        EXPECT_EQ(check_created_dim(r.get(), dim), c.expected) << c.what;
+    }
 }
 
 // --- Traces
