@@ -2,6 +2,7 @@
 
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/drafting_records.h"
+#include "gco/store/tables/drafting_codes.h"
 
 namespace {
 
@@ -96,8 +97,12 @@ int make_appended_text_rows(const GCO_Dimension2* dimension, int, int* row_count
         dimension->text[0]->nstxt < 1 || dimension->text[0]->stxt == nullptr ||
         dimension->text[0]->stxt[0] == nullptr)
         return -1;
-    origin[0] = dimension->text[0]->stxt[0]->origin.x;
-    origin[1] = dimension->text[0]->stxt[0]->origin.y;
+    // Only an absolute sub-text's origin is a drawing position; any other is placed by its text.
+    const Gco_char_block2* t = dimension->text[0];
+    const GCO_Dim2_Subtext* s = t->stxt[0];
+    const bool absolute = s->origin_in_use == DIM2_ORIGIN_ABSOLUTE;
+    origin[0] = absolute ? s->origin.x : t->origin.x;
+    origin[1] = absolute ? s->origin.y : t->origin.y;
     return 0;
 }
 int set_appended_text_ug(tag_t, const GCO_Dimension2*)

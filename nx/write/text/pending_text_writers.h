@@ -56,7 +56,7 @@ int resolve_dim2_text_frames(const GCO_Dimension2* dimension, GCO_Dimension2** c
 // The rows a dimension's appended texts make (at most row_limit of NX_APPENDED_ROW_SIZE
 // characters), NX's text position code and the origin (x, y) of the dimension text: 0. Interim:
 // a dimension without appended texts gives no rows, code NX_TEXT_POSITION_NONE and the origin of
-// its first text's first sub-text; one with appended texts (or no sub-text) gives -1.
+// its first text's first sub-text when that is absolute, else of the text; one with appended texts (or no sub-text) gives -1.
 constexpr int NX_APPENDED_ROW_SIZE = 133;
 constexpr int NX_TEXT_POSITION_NONE = 0;
 int make_appended_text_rows(const GCO_Dimension2* dimension, int row_limit, int* row_count,

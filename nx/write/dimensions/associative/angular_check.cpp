@@ -78,16 +78,17 @@ void note_arrow_tol(const Limits& l)
 // --- The neutral dimension.
 
 struct Original {
-    double value = 0;    // v, radians
+    double value = 0;    // v, degrees
     double in_units = 0; // a
     int degrees = 0;     // whole degrees, 0 beyond a turn
     double radius = 0;   // r0
     Point2 arrow[2];
 };
 
+// Neutral angle values are degrees, as both readers fill them.
 int whole_degrees(double value)
 {
-    const double d = std::trunc((value + WHOLE_DEGREE_NUDGE) * 180 / pi());
+    const double d = std::trunc(value + WHOLE_DEGREE_NUDGE);
     // Only 1 to 360 can divide a turn; anything else (or not a number) never does.
     if (!(d >= 0 && d <= FULL_TURN_DEGREES)) return 0;
     return static_cast<int>(d);

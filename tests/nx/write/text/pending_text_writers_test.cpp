@@ -8,6 +8,7 @@
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "nx/write/text/pending_text_writers.h"
 
 namespace {
@@ -24,6 +25,7 @@ GCO_Dimension2* dimension_of(const std::vector<int>& kinds)
         t->nstxt = 1;
         t->stxt = static_cast<GCO_Dim2_Subtext**>(gco_calloc(1, sizeof(void*)));
         t->stxt[0] = create_dim2_subtext(0);
+        t->stxt[0]->origin_in_use = DIM2_ORIGIN_ABSOLUTE;
         t->stxt[0]->origin = Vec2{10.0 * static_cast<double>(k) + 1, 2};
         d->text[k] = t;
     }
@@ -59,6 +61,12 @@ TEST(Pending_Text_Writers, OnlyADimensionWithoutAppendedTextsGetsItsTextOrigin)
     EXPECT_EQ(code, NX_TEXT_POSITION_NONE);
     EXPECT_DOUBLE_EQ(origin[0], 1);
     EXPECT_DOUBLE_EQ(origin[1], 2);
+    // A relative sub-text's origin is no drawing position: the text's own origin is taken.
+    plain.d->text[0]->stxt[0]->origin_in_use = DIM2_ORIGIN_RELATIVE;
+    plain.d->text[0]->origin = Vec3{7, 8, 0};
+    ASSERT_EQ(make_appended_text_rows(plain.d, 10, &count, &code, rows, origin), 0);
+    EXPECT_DOUBLE_EQ(origin[0], 7);
+    EXPECT_DOUBLE_EQ(origin[1], 8);
 
     Dimension_Holder appended{dimension_of({TEXT_KIND_VALUE, TEXT_KIND_SUFFIX})};
     EXPECT_EQ(make_appended_text_rows(appended.d, 10, &count, &code, rows, origin), -1);

@@ -109,7 +109,7 @@ TEST_F(Check_Test, ArrowsTestedForAnglesThatDivideATurn)
         // The drawing's corner at (100, 50): the neutral arrows are taken back by it.
         const double offset[2] = {100, 50};
         Record r;
-        r.value(radians(c.degrees)).arc(100, 50, 10).arrow(100 + c.off, 50).arrow(100, 50 - c.off);
+        r.value(c.degrees).arc(100, 50, 10).arrow(100 + c.off, 50).arrow(100, 50 - c.off);
         EXPECT_EQ(check_created_angular_dim(r.get(), note({std::to_string(c.degrees)}), offset),
                   c.expected)
             << c.what;
@@ -140,7 +140,7 @@ TEST_F(Check_Test, ArrowErrorChannelFollowsTheTest)
 {
     progress_log.debug_on = 0;
     Record divides;
-    divides.value(radians(45)).arc(0, 0, 10).arrow(5, 0).arrow(0, 5);
+    divides.value(45).arc(0, 0, 10).arrow(5, 0).arrow(0, 5);
     const std::string quiet = messages([&] {
         EXPECT_EQ(check_created_angular_dim(divides.get(), note({"45"}), NO_OFFSET),
                   ANGULAR_CHECK_ARROWS);
@@ -149,7 +149,7 @@ TEST_F(Check_Test, ArrowErrorChannelFollowsTheTest)
 
     set_env("KWL_CHECK_ARROW_POS", "1");
     Record other;
-    other.value(radians(50)).arc(0, 0, 10).arrow(5, 0).arrow(0, 5);
+    other.value(50).arc(0, 0, 10).arrow(5, 0).arrow(0, 5);
     const std::string info = messages([&] {
         EXPECT_EQ(check_created_angular_dim(other.get(), note({"50"}), NO_OFFSET),
                   ANGULAR_CHECK_ARROWS);
@@ -164,7 +164,7 @@ TEST_F(Check_Test, QexLimitsAreAnnounced)
     set_env("KWL_ANGULAR_DIM_TOL", "3");
     set_env("KWL_ANGULAR_DIM_ARROW_TOL", "0.5");
     Record r;
-    r.value(radians(45)).arc(0, 0, 10);
+    r.value(45).arc(0, 0, 10);
     const tag_t n = note({"45"});
     const std::string off = messages([&] { check_created_angular_dim(r.get(), n, NO_OFFSET); });
     EXPECT_FALSE(has(off, "Angular dim tolerance set"));
@@ -179,7 +179,7 @@ TEST_F(Check_Test, NoArcReadBackSkipsTheRadiusTest)
 {
     // A neutral arc of 10 and none created: the ratio would divide by 0.
     Record r;
-    r.value(radians(50)).arc(0, 0, 10);
+    r.value(50).arc(0, 0, 10);
     EXPECT_EQ(check_created_angular_dim(r.get(), note({"50"}), NO_OFFSET), ANGULAR_CHECK_ACCEPTED);
 }
 
@@ -187,7 +187,7 @@ TEST_F(Check_Test, AngularTracesOnTheirChannels)
 {
     set_env("KWL_DEBUG", "1");
     Record r;
-    r.value(radians(50)).arc(0, 0, 10).arrow(3, 4).arrow(6, 8);
+    r.value(50).arc(0, 0, 10).arrow(3, 4).arrow(6, 8);
     const tag_t n = note({"50"});
     const std::string traced = messages([&] { check_created_angular_dim(r.get(), n, NO_OFFSET); });
     EXPECT_TRUE(has(traced, "<DIM_INFO> - Original Angular dim info\n"));
@@ -265,7 +265,7 @@ TEST_F(Check_Test, CreatedAngleArcAndArrowsAgainstTheNeutralOnes)
         if (c.ratio != nullptr) set_env("KWL_ANGULAR_DIM_TOL", c.ratio);
         nx_write_settings.qex = c.ratio != nullptr ? 1 : 0;
         Record r;
-        r.value(PI / 4).arc(100, 50, c.radius);
+        r.value(45).arc(100, 50, c.radius);
         r.arrow(100 + c.a1x, 50 + c.a1y).arrow(100 + c.a2x, 50 + c.a2y);
         EXPECT_EQ(check_created_angular_dim(r.get(), dim, offset), c.expected) << c.what;
         unsetenv("KWL_ANGULAR_DIM_TOL");
@@ -293,7 +293,7 @@ TEST_F(Check_Test, NoNeutralArcSkipsTheRadiusTest)
     // no arrow test either.
     const tag_t dim = angle_of(50, 10);
     Record r;
-    r.value(radians(50));
+    r.value(50);
     EXPECT_EQ(check_created_angular_dim(r.get(), dim, NO_OFFSET), ANGULAR_CHECK_ACCEPTED);
     r.arc(0, 0, 30); // a neutral arc makes the test run
     EXPECT_EQ(check_created_angular_dim(r.get(), dim, NO_OFFSET), ANGULAR_CHECK_RADIUS);

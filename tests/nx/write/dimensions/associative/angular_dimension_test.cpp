@@ -120,7 +120,7 @@ protected:
     // point (0, 0) of the radius, its arrows at the positions.
     GCO_Dimension2* drawn_angular(double degrees, double radius, std::vector<double> arrows)
     {
-        GCO_Dimension2* d = angular(degrees * std::numbers::pi / 180);
+        GCO_Dimension2* d = angular(degrees);
         quillon_test::add_graphics(d, quillon_test::arc_of(0, 0, radius, 0, 1));
         for (size_t k = 0; k + 1 < arrows.size(); k += 2)
             quillon_test::add_symbol(d, TERM_ARROW, TERM_FILLED, arrows[k], arrows[k + 1]);
