@@ -111,6 +111,7 @@ constexpr int LINE_DENSITY_WIDTH_MM = 0;
 
 // Datum kinds (type of GCO_Dim2_Datum).
 enum Dim2_Datum_Kind {
+    DATUM_UNKNOWN = 0,
     DATUM_TANGENT_POINT = 1,
     DATUM_POINT = 2,
     DATUM_LINE = 3,

@@ -166,7 +166,7 @@ int set_datum_association(GCO_Data* slots, int count, int slot_id, GCO_Dim2_Datu
         object->object_assoc_modifier = NX_DRF_TANGENCY_MODIFIER;
         return 0;
     }
-    if (datum->type == 0) {
+    if (datum->type == DATUM_UNKNOWN) {
         print_error_message("Error - Datum type UNKNOWN for UG dimension %d\n", id);
         fail_write();
         return -1;

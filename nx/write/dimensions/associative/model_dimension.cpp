@@ -18,6 +18,7 @@
 #include "nx/write/dimensions/dim2_graphics.h"
 #include "nx/write/dimensions/dimension_3d_pieces.h"
 #include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/dimensions/plane_wcs.h"
 #include "nx/write/dimensions/slot_records.h"
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/mapping/nx_mapping_files.h"
@@ -56,78 +57,6 @@ void fail_write()
     run_status.write_status = RUN_STATUS_FAILED;
 }
 
-void report_wcs_failure(const char* format, int status)
-{
-    print_error_message(format, status, nx_fail_text_or_unknown(status).c_str());
-    fail_write();
-}
-
-// The first text's plane as the WCS while the dimension is made: entered once, left by leave()
-// or at the latest by the destructor, so that every way out gives the caller's WCS back and
-// removes the temporary coordinate system (and its matrix object).
-class Text_Plane_Wcs {
-public:
-    Text_Plane_Wcs() = default;
-    Text_Plane_Wcs(const Text_Plane_Wcs&) = delete;
-    Text_Plane_Wcs& operator=(const Text_Plane_Wcs&) = delete;
-    ~Text_Plane_Wcs() { leave(); }
-
-    int enter(const Dim3d_Plane& plane)
-    {
-        const double origin[3] = {plane.origin.x, plane.origin.y, plane.origin.z};
-        if (create_csys_ug(origin, plane.axes, &csys_) != 0) {
-            csys_ = NULL_TAG;
-            return -1;
-        }
-        int status = UF_CSYS_ask_wcs(&saved_);
-        if (status != 0) {
-            report_wcs_failure("Error %d asking WCS - %s \n", status);
-            return -1;
-        }
-        status = UF_CSYS_set_wcs(csys_);
-        if (status != 0) {
-            report_wcs_failure("Error %d setting WCS - %s \n", status);
-            return -1;
-        }
-        changed_ = true;
-        return 0;
-    }
-
-    void leave()
-    {
-        if (changed_) {
-            changed_ = false;
-            const int status = UF_CSYS_set_wcs(saved_);
-            if (status != 0) {
-                // Still the WCS: deleting it would leave the part without one.
-                report_wcs_failure("Error %d resetting WCS - %s \n", status);
-                csys_ = NULL_TAG;
-                return;
-            }
-        }
-        if (csys_ == NULL_TAG) return;
-        const tag_t csys = csys_;
-        csys_ = NULL_TAG;
-        tag_t matrix = NULL_TAG;
-        if (UF_CSYS_ask_matrix_of_object(csys, &matrix) != 0) matrix = NULL_TAG;
-        if (remove(csys) && matrix != NULL_TAG) remove(matrix);
-    }
-
-private:
-    static bool remove(tag_t object)
-    {
-        const int status = UF_OBJ_delete_object(object);
-        if (status == 0) return true;
-        print_error_message("Error %d deleting coordinate system UG tag %d \n", status, object);
-        fail_write();
-        return false;
-    }
-
-    tag_t csys_ = NULL_TAG;
-    tag_t saved_ = NULL_TAG;
-    bool changed_ = false;
-};
-
 // One call's working state. The frame-adjusted copy is this call's own.
 struct Model_Dimension {
     GCO_Data* slots = nullptr;
@@ -150,7 +79,7 @@ struct Model_Dimension {
     GCO_Dimension2* in_use() const { return copy != nullptr ? copy : record; }
 };
 
-int end_routine(Text_Plane_Wcs& wcs, int result)
+int end_routine(Plane_Wcs& wcs, int result)
 {
     wcs.leave();
     if (nx_write_settings.dev_debug != 0)
@@ -380,7 +309,7 @@ void start_objects(Model_Dimension& m, tag_t* work_view)
 int create_3d_associative_dimension2_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag)
 {
     if (nx_write_settings.dev_debug != 0) print_info_message("DEBG : Begin %s\n", ROUTINE);
-    Text_Plane_Wcs wcs;
+    Plane_Wcs wcs;
     if (tag != nullptr) *tag = NULL_TAG;
     Model_Dimension m;
     m.record = checked_record(slots, count, id, tag);
