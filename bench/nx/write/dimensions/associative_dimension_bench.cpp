@@ -32,6 +32,7 @@ constexpr int DIMENSIONS = 5000;
 constexpr int SLOTS = 300000;
 constexpr int VALUE_TEXT = 1;
 constexpr int DATUM_POINT = 2;
+constexpr int HORIZONTAL = 0; // the linear sub-type
 constexpr int DATUM_END_FIRST = 1;
 constexpr double GAP = 40; // each dimension's length
 constexpr const char* SHEET = "SHEET";
@@ -74,6 +75,8 @@ void points(Model& m)
 GCO_Dimension2* dimension_record(int first_point)
 {
     GCO_Dimension2* d = create_dimension2(0);
+    d->dim_type = DIM2_LINEAR;
+    d->sub_type = HORIZONTAL;
     d->associative = DRAFT_YES;
     d->appearance = quillon_test::zeroed_array<GCO_Dim2_Appearance>();
     d->appearance->first_value = quillon_test::zeroed_array<GCO_Dim2_Value_Format>();
@@ -105,10 +108,10 @@ void build(Model& m)
     filler(m);
     const int first_point = m.block.num_ents;
     points(m);
-    m.drawing =
-        bench_support::put_slot(m.block, GCO_DRAWING,
-                                create_drawing(GCO_DRAWING_FULL, SHEET, 1, 1.0, 0, 0, 430, 302, 1.0,
-                                               0, nullptr, 0, nullptr, 0, nullptr, 0, 0));
+    m.drawing = bench_support::put_slot(m.block, GCO_DRAWING,
+                                        create_drawing(GCO_DRAWING_FULL, SHEET, 1, 1.0, 0.0, 0.0,
+                                                       430.0, 302.0, 1.0, 0, nullptr, 0, nullptr, 0,
+                                                       nullptr, 0, 0));
     m.block.gco_data[m.drawing].tg_id = static_cast<int32_t>(drawing);
     m.first_dimension = m.block.num_ents;
     for (int k = 0; k < DIMENSIONS; ++k) {
@@ -164,7 +167,7 @@ void BM_AssociativeDimensions(benchmark::State& state)
     state.counters["failed"] = failed;
     state.SetItemsProcessed(state.iterations() * DIMENSIONS);
 }
-BENCHMARK(BM_AssociativeDimensions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssociativeDimensions)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_BareHorizontalDimensions(benchmark::State& state)
 {
@@ -190,7 +193,7 @@ void BM_BareHorizontalDimensions(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * DIMENSIONS);
 }
-BENCHMARK(BM_BareHorizontalDimensions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHorizontalDimensions)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // One pass with the journal counted: the creations and deletions per dimension.
 void BM_CallsPerDimension(benchmark::State& state)
