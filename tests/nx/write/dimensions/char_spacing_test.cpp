@@ -23,7 +23,7 @@ using quillon_test::add_subtext;
 
 constexpr double TOL = 1e-9;
 
-// Codes of the test fonts. "narrow": 'A' advance 1, trailing part 0.25, gap 0.5 (for a
+// Codes of the test fonts. "narrow": 'A' advance 1, trailing share 0.25, gap 0.5 (for a
 // character of width 1), so that n characters of width w give Wc = w (n - 0.25) and
 // Wg = 0.5 w (n - 1), and W = w (1 + (n - 1) s). "wide": 'A' advance 2, trailing 0, gap 0.5:
 // Wc = 2 n w. Code 1 has no width in either (the control characters of the built-in tables).
