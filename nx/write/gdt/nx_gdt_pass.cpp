@@ -5,7 +5,7 @@
 #include "gco/drafting/gdt_builders.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
-#include "nx/write/gdt/pending_gdt_creators.h"
+#include "nx/write/dimensions/gdt_writers.h"
 #include "nx/write/prep/nx_model_prep.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "platform/nx/nx_uf.h"
@@ -93,8 +93,8 @@ void prepare_candidates(GCO_Data* slots, int n)
     }
     for (int id = 0; id < n; ++id) {
         if (candidate(slots, id) == nullptr) continue;
-        add_linear_dim2_graphics(slots, n, id);
-        orient_datum_feature_text(slots, n, id);
+        prepare_gdt_distance_dim2(slots, n, id);
+        place_datum_feature_text(slots, n, id);
     }
 }
 

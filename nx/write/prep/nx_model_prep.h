@@ -44,6 +44,13 @@ int entity_passes_masks(const GCO_Data* slot);
 // become face datums, unless it is linear with two datums, and its relations go. 0, or -1 when
 // the datum list cannot be grown (nothing changed).
 int convert_gdt_relations_to_datums(GCO_Data* slots, int num_slots, int gco_id);
+// A bare distance annotation (linear, its only text the distance symbol, no graphics, two datums)
+// given a text plane, a text position and a dimension line between its datums: 0 whether or not
+// it acted, -1 when the geometry does not match (the annotation unchanged).
+int prepare_gdt_distance_dim2(GCO_Data* slots, int num_slots, int gco_id);
+// A datum feature annotation without text orientation given its face's plane and a position
+// beside the face: 0, or -1 when the plane's axes are degenerate.
+int place_datum_feature_text(GCO_Data* slots, int num_slots, int gco_id);
 
 // The driver's preparation steps before NX starts, over the output range's block:
 // plane_create planes, the units (a model in neither inches nor millimetres scaled to

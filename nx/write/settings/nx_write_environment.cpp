@@ -142,6 +142,7 @@ void read_assoc_dimension_variables(Nx_Write_Environment& e)
     e.create_new_ord = is_set("KWL_CREATE_NEW_ORD");
     e.tol_adjust_fac = text_of("KWL_TOL_ADJUST_FAC");
     e.tol_text_size_fac = text_of("KWL_TOL_TEXT_SIZE_FAC");
+    e.create_display_instance = is_set("KW_CREATE_DISPLAY_INSTANCE");
 }
 
 void read_body_check_variables(Nx_Write_Environment& e)

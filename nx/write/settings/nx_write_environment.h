@@ -97,6 +97,8 @@ struct Nx_Write_Environment {
     bool create_new_ord = false;         // KWL_CREATE_NEW_ORD
     Nx_Env_Text tol_adjust_fac;          // KWL_TOL_ADJUST_FAC, a factor
     Nx_Env_Text tol_text_size_fac;       // KWL_TOL_TEXT_SIZE_FAC, a factor
+    // The GD&T writers.
+    bool create_display_instance = false; // KW_CREATE_DISPLAY_INSTANCE: GD&T display instances
 
     // Master model and display state at the end.
     bool master_model = false;      // KW_MASTER_MODEL

@@ -113,3 +113,8 @@ int set_framed_appended_text_ug(tag_t, const GCO_Dimension2*, int, int)
 {
     return -1;
 }
+int map_gco_char_ug(int, char text[NX_CHAR_TEXT_SIZE])
+{
+    text[0] = '\0';
+    return -1;
+}

@@ -68,6 +68,11 @@ int set_appended_text_ug(tag_t dimension, const GCO_Dimension2* record);
 int set_framed_appended_text_ug(tag_t dimension, const GCO_Dimension2* record, int frame_kind,
                                 int frame_line_count);
 
+// The NX text of one character code into text (NX_CHAR_TEXT_SIZE bytes): 0 for its exact NX
+// form, -1 for a substitute. Interim: no NX text (text empty), -1.
+constexpr int NX_CHAR_TEXT_SIZE = 9;
+int map_gco_char_ug(int code, char text[NX_CHAR_TEXT_SIZE]);
+
 // Fills the table of the font from its ABC font file or a built-in table: 0, or -1 when the
 // font's widths cannot be had (the table as it was).
 int read_abc_font_file(const char* font_name, Abc_Font_Table* table);

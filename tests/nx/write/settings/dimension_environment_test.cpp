@@ -33,6 +33,7 @@ const Row rows[] = {
     {"KW_PLOT_DIM_COG_PT", "1", [](const auto& e) { return e.plot_dim_cog_pt; }},
     {"KW_PLOT_DIM_EXTENT_PTS", "1", [](const auto& e) { return e.plot_dim_extent_pts; }},
     {"KWL_DEBUG", "1", [](const auto& e) { return e.debug; }},
+    {"KW_CREATE_DISPLAY_INSTANCE", "1", [](const auto& e) { return e.create_display_instance; }},
     {"KW_UG_CREATE_NON_ASSOCIATIVE", "ON",
      [](const auto& e) { return text_is(e.create_non_assoc, "ON"); }},
     {"KW_NON_ASSOC_IDS", "12 14", [](const auto& e) { return text_is(e.non_assoc_ids, "12 14"); }},

@@ -1,4 +1,4 @@
-// Not built yet: the creators on created datums make nothing and answer failure.
+// Not built yet: the point-associative preparation and the creator on created datums answer -1.
 #include "nx/write/dimensions/associative_dimensions.h"
 
 int prepare_pt_assoc_dimension2(GCO_Data*, int, int, GCO_Dimension2**)

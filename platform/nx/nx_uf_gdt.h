@@ -1,0 +1,239 @@
+// The function interface of the NX stand-in, continued: GD&T (tolerance features with their
+// feature control frames, size tolerances, directed dimensions, datum identifiers, multiple
+// datums and datum targets), their display instances, and the smart scalars and points datum
+// targets are placed with. Included by its callers beside nx_uf.h, whose rules hold.
+//
+// The records a caller hands NX are the caller's: each is filled with defaults by UF_GDT_init of
+// its kind first, then set; NX copies what it keeps and never frees or changes them. A tolerance
+// feature (UF_gdt_type) lies over live faces of the work part's bodies and keeps everything it
+// is made with; the part file saves it with its faces by label, so a reopened part answers the
+// same. A dead or null tag, or a face that is no live solid face, is NX_status_bad_tag and
+// nothing is made.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+// --- Record kinds of UF_GDT_init.
+constexpr int UF_GDT_FRAME_KIND = 0;
+constexpr int UF_GDT_DATUM_KIND = 1;
+constexpr int UF_GDT_NAME_KIND = 3;
+constexpr int UF_GDT_DIRECTED_KIND = 4;
+constexpr int UF_GDT_FCF_KIND = 5;
+constexpr int UF_GDT_DISPLAY_KIND = 6;
+constexpr int UF_GDT_MULTIPLE_KIND = 7;
+constexpr int UF_GDT_SIZE_KIND = 8;
+constexpr int UF_GDT_TARGET_POINT_KIND = 11;
+constexpr int UF_GDT_TARGET_LINE_KIND = 12;
+constexpr int UF_GDT_TOLERANCE_KIND = 15;
+constexpr int UF_GDT_FEATURE_KIND = 16;
+constexpr int UF_GDT_TARGET_DIA_KIND = 17;
+constexpr int UF_GDT_TARGET_RECT_KIND = 18;
+
+// --- Tolerance feature types (the names those of NX's constants).
+constexpr int UF_GDT_GENERAL_FEATURE = 0;
+constexpr int UF_GDT_HOLE_FEATURE = 3;
+constexpr int UF_GDT_PIN_FEATURE = 4;
+constexpr int UF_GDT_SOCKET_FEATURE = 5;
+constexpr int UF_GDT_BALL_FEATURE = 6;
+constexpr int UF_GDT_PLANE_FEATURE = 8;
+constexpr int UF_GDT_EDGE_BLEND_FEATURE = 18;
+constexpr int UF_GDT_FEATURE_TYPE_MAX = 32;
+// The feature option of a tolerance that applies all over the feature.
+constexpr int UF_GDT_ALL_OVER_OPTION = 3;
+
+// A datum identifier, multiple datum or datum target of NX's lists; the three callers name.
+constexpr int UF_GDT_DATUM_IDENTIFIER_TYPE = 3;
+constexpr int UF_GDT_GEOMETRIC_TOLERANCE_TYPE = 5;
+constexpr int UF_GDT_SIZE_TOLERANCE_TYPE = 6;
+
+// Display instance types callers pass (UF_GDT_create_instance).
+constexpr int UF_GDT_DATUM_INSTANCE = 3;
+constexpr int UF_GDT_FCF_INSTANCE = 5;
+
+// --- Records (UF_GDT_init fills each with defaults of its kind).
+
+// Kind 3: a name and a description (the caller's strings).
+struct UF_GDT_name_s {
+    char* name = nullptr;
+    char* description = nullptr;
+};
+// Kind 6: two count-and-list pairs.
+struct UF_GDT_display_s {
+    int count = 0;
+    int* values = nullptr;
+    int last_count = 0;
+    int* last_values = nullptr;
+};
+// One set of faces of a tolerance feature.
+struct UF_GDT_face_set_s {
+    int count = 0;
+    tag_t* faces = nullptr;
+};
+// Kind 16: a tolerance feature.
+struct UF_GDT_feature_s {
+    int face_count = 0;
+    tag_t* faces = nullptr;
+    UF_GDT_name_s* name = nullptr;
+    int feature_type = UF_GDT_GENERAL_FEATURE;
+    int option = 0; // UF_GDT_ALL_OVER_OPTION, or 0
+    UF_GDT_display_s* display = nullptr;
+    int face_set_count = 0;
+    UF_GDT_face_set_s* face_sets = nullptr;
+};
+// Kind 15: the tolerance of a frame.
+struct UF_GDT_tolerance_s {
+    int zone_shape = 0;
+    int field1 = 0;
+    int field2 = 0;
+    double value = 0;
+    int field4 = 0;
+    int material_modifier = 0;
+};
+// A datum reference of a frame (no kind of its own).
+struct UF_GDT_datum_ref_s {
+    tag_t datum = NULL_TAG;
+    int* modifiers = nullptr;
+    int modifier_count = 0;
+};
+// Kind 0: one frame.
+struct UF_GDT_frame_s {
+    UF_GDT_tolerance_s* tolerance = nullptr;
+    UF_GDT_datum_ref_s* primary = nullptr;
+    UF_GDT_datum_ref_s* secondary = nullptr;
+    UF_GDT_datum_ref_s* tertiary = nullptr;
+    UF_GDT_display_s* display = nullptr;
+};
+// Kind 5: a feature control frame.
+struct UF_GDT_fcf_s {
+    int characteristic = 0;
+    int frame_count = 0;
+    UF_GDT_frame_s* frames = nullptr;
+};
+// Kind 8: a size tolerance.
+struct UF_GDT_size_s {
+    int type = 0;
+    double nominal = 0;
+    int field2 = 0;
+    double upper = 0;
+    int field4 = 0;
+    int field5 = 0;
+    double lower = 0;
+    int field7 = 0;
+    int field8 = 0;
+    UF_GDT_display_s* display = nullptr;
+    int field10 = 0;
+};
+// Kind 4: a directed dimension of a size tolerance.
+struct UF_GDT_directed_s {
+    int kind = 0;
+    UF_GDT_size_s size;
+    int origin_count = 0;
+    tag_t* origins = nullptr;
+};
+// Kind 1: a datum.
+struct UF_GDT_datum_s {
+    char* label = nullptr;
+};
+// Kind 7: a multiple datum of up to three members.
+constexpr int UF_GDT_MULTIPLE_MAX = 3;
+struct UF_GDT_multiple_s {
+    int count = 0;
+    tag_t datums[UF_GDT_MULTIPLE_MAX] = {NULL_TAG, NULL_TAG, NULL_TAG};
+    int field2 = 0;
+};
+// Kind 17: a circular area target.
+struct UF_GDT_target_dia_s {
+    tag_t datum = NULL_TAG;
+    int number = 0;
+    tag_t point = NULL_TAG;
+    double diameter = 0;
+    int field4 = 0;
+    double second = 0;
+    int field6 = 0;
+    char flag = 0;
+    int field8 = 0;
+};
+// Kind 18: a rectangular area target.
+struct UF_GDT_target_rect_s {
+    tag_t datum = NULL_TAG;
+    int number = 0;
+    tag_t point = NULL_TAG;
+    char flag = 0;
+    int field4 = 0;
+    double width = 0;
+    int field6 = 0;
+    double height = 0;
+    int field8 = 0;
+};
+// Kind 12: a line target between two points.
+struct UF_GDT_target_line_s {
+    tag_t point1 = NULL_TAG;
+    tag_t point2 = NULL_TAG;
+    tag_t datum = NULL_TAG;
+    int number = 0;
+};
+// Kind 11: a point target.
+struct UF_GDT_target_point_s {
+    tag_t point = NULL_TAG;
+    double location[3] = {0, 0, 0};
+    tag_t datum = NULL_TAG;
+    int number = 0;
+};
+
+// Fills the record of the kind with its defaults; NX_status_null_argument for a null record,
+// NX_status_bad_value for a kind that is none of the above.
+int UF_GDT_init(int kind, void* record);
+
+// --- Tolerance features and their frames.
+// A new tolerance feature over the feature record's faces with one FCF: its tag and the FCF's.
+int UF_GDT_create_fcf(const UF_GDT_feature_s* feature, const UF_GDT_fcf_s* fcf, tag_t* feature_tag,
+                      tag_t* fcf_tag);
+// One more FCF on an existing tolerance feature.
+int UF_GDT_add_fcf(tag_t feature, const UF_GDT_fcf_s* fcf, tag_t* fcf_tag);
+// The tolerance features over a face and the faces of a feature (allocated: UF_free them; null
+// for none).
+int UF_GDT_ask_features_of_face(tag_t face, int* count, tag_t** features);
+int UF_GDT_ask_faces(tag_t feature, int* count, tag_t** faces);
+// Appended text lines of an FCF at a location (0 above, 1 below).
+int UF_GDT_set_appended_text(tag_t fcf, int location, int line_count, char** lines);
+
+// --- Size tolerances and directed dimensions.
+int UF_GDT_create_size_tolerance(const UF_GDT_feature_s* feature, const UF_GDT_size_s* size,
+                                 tag_t* tag);
+int UF_GDT_add_size_tolerance(tag_t feature, const UF_GDT_size_s* size);
+int UF_GDT_set_directed_dimension(tag_t tag, const UF_GDT_directed_s* directed);
+
+// --- Datums and targets.
+int UF_GDT_create_datum_identifier(const UF_GDT_feature_s* feature, const UF_GDT_datum_s* datum,
+                                   tag_t* tag);
+int UF_GDT_add_datum_identifier(tag_t feature, const UF_GDT_datum_s* datum);
+int UF_GDT_create_datum_multiple(const UF_GDT_feature_s* feature, const UF_GDT_multiple_s* multiple,
+                                 tag_t* tag);
+int UF_GDT_create_target_dia_area(const UF_GDT_target_dia_s* target, tag_t* tag);
+int UF_GDT_create_target_rect_area(const UF_GDT_target_rect_s* target, tag_t* tag);
+int UF_GDT_create_target_line(const UF_GDT_target_line_s* target, tag_t* tag);
+int UF_GDT_create_target_point(const UF_GDT_target_point_s* target, tag_t* tag);
+
+// --- Smart scalars and points: their values kept; a point answers its coordinates
+// (UF_CURVE_ask_point_data).
+int UF_SO_create_scalar_double(tag_t context, int update_option, double value, tag_t* scalar);
+int UF_SO_create_point_3_scalars(tag_t context, int update_option, const tag_t scalars[3],
+                                 tag_t* point);
+
+// --- What a GD&T object is, and its display instances.
+// The tolerance types of a GD&T object (allocated: UF_free it).
+int UF_GDT_ask_tolerance_types(tag_t object, int* count, int** types);
+int UF_GDT_ask_feature_type(tag_t object, int* feature_type);
+// The session's instance display setting (one value, kept).
+int UF_GDT_ask_instance_display_information(int* value);
+int UF_GDT_set_instance_display_information(int value);
+// A display instance of the object in the view, attached to attach at the attach point with its
+// text at origin (model coordinates), in the WCS plane.
+int UF_GDT_create_instance(int instance_type, tag_t object, tag_t view, tag_t attach,
+                           const double origin[3], const double attach_point[3], tag_t* instance);
+
+// --- Faces and matrices the GD&T writers ask.
+// The (u, v) box of a face: umin, umax, vmin, vmax.
+int UF_MODL_ask_face_uv_minmax(tag_t face, double uv_min_max[4]);
+// The matrix (by rows) times vec: out[i] = row i · vec.
+int UF_MTX3_vec_multiply(const double vec[3], const double matrix[9], double out[3]);
