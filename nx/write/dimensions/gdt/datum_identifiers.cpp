@@ -1,11 +1,9 @@
 // Datum feature annotations as NX datum identifiers on the tolerance feature of their faces, and
 // multiple datums over them. Each is written once: its tg_id keeps the tag, so the frames that
 // name a datum and the last pass of the GD&T writer find it made.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "gco/drafting/gdt_queries.h"
 #include "gco/store/records.h"
 #include "nx/write/dimensions/associative/dim2_text_access.h"
 #include "nx/write/dimensions/gdt/datum_writers.h"
@@ -65,31 +63,24 @@ struct Datum_Faces {
     int attach_edge = -1;
 };
 
-// False, after the error line, when the relations cannot be read.
-bool collect_faces(GCO_Data* slots, int count, int id, const GCO_Dimension2* d, Datum_Faces* f)
+Datum_Faces collect_faces(GCO_Data* slots, int count, int id, const GCO_Dimension2* d)
 {
-    int* list = nullptr;
-    int n = 0, all_over = 0;
-    const int status = get_gdt_toleranced_entities(slots, count, id, &list, &n, &all_over);
-    if (list != nullptr && n > 0) f->entities.assign(list, list + n);
-    std::free(list);
-    if (status != 0) {
-        print_error_message("Error : Failure to read the GD&T relations of gco id %d\n", id);
-        return false;
-    }
+    Datum_Faces f;
+    int all_over = 0;
+    f.entities = gdt_toleranced_entities(slots, count, id, &all_over);
     const bool datum_attached = first_datum_tag(slots, count, d) != NULL_TAG;
-    for (int e : f->entities) {
+    for (int e : f.entities) {
         const auto* face = slot_record<GCO_Face>(slots, count, e, GCO_FACE);
         if (face == nullptr) continue;
-        if (f->tags.empty())
-            f->first_on_plane =
+        if (f.tags.empty())
+            f.first_on_plane =
                 slot_record<GCO_Plane>(slots, count, face->surfid, GCO_PLANE) != nullptr;
-        f->tags.push_back(slot_nx_tag(slots, count, e));
+        f.tags.push_back(slot_nx_tag(slots, count, e));
         int edge = -1;
         if (!datum_attached && find_nearest_face_edge(slots, count, e, id, &edge) == 0)
-            f->attach_edge = edge;
+            f.attach_edge = edge;
     }
-    return true;
+    return f;
 }
 
 // The label characters of the first text line's first sub-text, a byte each.
@@ -163,8 +154,7 @@ int create_datum_identifier_ug(GCO_Data* slots, int count, int id)
         return failed();
     }
     if (slots[id].tg_id > 0) return already_written(slots[id]);
-    Datum_Faces faces;
-    if (!collect_faces(slots, count, id, d, &faces)) return failed();
+    const Datum_Faces faces = collect_faces(slots, count, id, d);
     if (faces.tags.empty()) {
         print_error_message("Error : Failure to identify tolerance feature for gco id %d\n", id);
         return failed();

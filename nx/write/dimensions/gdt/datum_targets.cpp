@@ -2,10 +2,9 @@
 // points of their point entities. A target that cannot be made is reported and skipped: the
 // datum itself stands.
 #include <climits>
-#include <cstdlib>
+#include <vector>
 
 #include "gco/drafting/gdt_codes.h"
-#include "gco/drafting/gdt_queries.h"
 #include "gco/store/records.h"
 #include "nx/write/dimensions/associative/dim2_text_access.h"
 #include "nx/write/dimensions/gdt/datum_writers.h"
@@ -39,11 +38,9 @@ void target_skipped()
 // toleranced entity itself.
 tag_t smart_context(GCO_Data* slots, int count, int datum)
 {
-    int* list = nullptr;
-    int n = 0, all_over = 0;
-    const int status = get_gdt_toleranced_entities(slots, count, datum, &list, &n, &all_over);
-    const int first = status == 0 && list != nullptr && n > 0 ? list[0] : -1;
-    std::free(list);
+    int all_over = 0;
+    const std::vector<int> entities = gdt_toleranced_entities(slots, count, datum, &all_over);
+    const int first = entities.empty() ? -1 : entities[0];
     const auto* face = slot_record<GCO_Face>(slots, count, first, GCO_FACE);
     if (face != nullptr) {
         const tag_t solid = slot_nx_tag(slots, count, face->solid);
@@ -218,15 +215,7 @@ int datum_target_number(const GCO_Dimension2* target, int* number)
 
 int create_datum_targets_ug(GCO_Data* slots, int count, int datum, tag_t datum_tag)
 {
-    int* list = nullptr;
-    int n = 0;
-    const int status = get_gdt_datum_targets(slots, count, datum, &list, &n);
-    if (status != 0) {
-        print_error_message("Error : Failure to read the datum targets of gco id %d\n", datum);
-        target_skipped();
-    }
-    for (int k = 0; status == 0 && list != nullptr && k < n; ++k) {
-        const int target = list[k];
+    for (int target : gdt_datum_targets(slots, count, datum)) {
         const auto* t = slot_record<GCO_Dimension2>(slots, count, target, GCO_DIMENSION2);
         if (t == nullptr) {
             print_error_message("Error : Datum target gco id %d of datum %d is no annotation - "
@@ -246,7 +235,6 @@ int create_datum_targets_ug(GCO_Data* slots, int count, int datum, tag_t datum_t
         }
         make_target(Target_Call{slots, count, datum, target, datum_tag, t, number});
     }
-    std::free(list);
     return 0;
 }
 

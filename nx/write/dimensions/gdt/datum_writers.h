@@ -33,6 +33,14 @@ tag_t create_smart_point_ug(GCO_Data* slots, int count, int datum, int point);
 // digits are more than GDT_TARGET_DIGITS_MAX or the number does not fit an int.
 int datum_target_number(const GCO_Dimension2* target, int* number);
 
+// The entities a GD&T annotation applies to (its toleranced faces, or what its datums reach),
+// in order; *all_over set when it applies all over.
+std::vector<int> gdt_toleranced_entities(GCO_Data* slots, int count, int id, int* all_over);
+// The origin faces of a size annotation's directed dimension (1026), in order.
+std::vector<int> gdt_origin_faces(GCO_Data* slots, int count, int id);
+// The annotation's datum targets (1027), in order.
+std::vector<int> gdt_datum_targets(GCO_Data* slots, int count, int id);
+
 // The NX tag a slot keeps (tg_id above 0), or NULL_TAG for none or an id outside the block.
 tag_t slot_nx_tag(const GCO_Data* slots, int count, int id);
 // The slot's TAG text, "" without one.

@@ -1,9 +1,52 @@
 #include <cstddef>
+#include <cstdlib>
 
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
 #include "nx/write/dimensions/gdt/datum_writers.h"
+#include "store_ops/operations/gdt_queries.h"
+
+namespace {
+
+// A list a reading handed out (std::malloc'ed), as a vector.
+std::vector<int> taken(int* list, int n)
+{
+    std::vector<int> ids;
+    if (list != nullptr && n > 0) ids.assign(list, list + n);
+    std::free(list);
+    return ids;
+}
+
+} // namespace
+
+std::vector<int> gdt_toleranced_entities(GCO_Data* slots, int count, int id, int* all_over)
+{
+    GCO_Block block{slots, count, count, 0};
+    int* list = nullptr;
+    int n = 0;
+    *all_over = 0;
+    get_tolerance_feature_ids(&block, id, &list, &n, all_over);
+    return taken(list, n);
+}
+
+std::vector<int> gdt_origin_faces(GCO_Data* slots, int count, int id)
+{
+    if (id < 0 || id >= count) return {};
+    int* list = nullptr;
+    int n = 0;
+    collect_relation_ids(slots, id, &list, &n);
+    return taken(list, n);
+}
+
+std::vector<int> gdt_datum_targets(GCO_Data* slots, int count, int id)
+{
+    GCO_Block block{slots, count, count, 0};
+    int* list = nullptr;
+    int n = 0;
+    get_datum_target_ids(&block, id, &list, &n);
+    return taken(list, n);
+}
 
 tag_t slot_nx_tag(const GCO_Data* slots, int count, int id)
 {

@@ -1,11 +1,9 @@
 // The size symbol of a GD&T annotation as an NX size tolerance on its toleranced faces; a
 // distance (or the symbol 146) also gets the directed dimension measured from its origin faces.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "gco/drafting/gdt_builders.h"
-#include "gco/drafting/gdt_queries.h"
 #include "gco/store/records.h"
 #include "nx/write/dimensions/gdt/datum_writers.h"
 #include "nx/write/dimensions/gdt/tolerance_features.h"
@@ -16,6 +14,7 @@
 #include "platform/nx/nx_uf_gdt.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/operations/gdt_queries.h"
 
 namespace {
 
@@ -74,31 +73,17 @@ int first_face(const GCO_Data* slots, int count, const std::vector<int>& ids)
     return -1;
 }
 
-// A list an allocating reading handed out, into v; false when the reading failed.
-bool take_list(int status, int* list, int n, std::vector<int>* v)
-{
-    if (list != nullptr && n > 0) v->assign(list, list + n);
-    std::free(list);
-    return status == 0;
-}
-
 // The symbol, values and entities: false, after the error line, when the annotation has no
-// values or its relations cannot be read.
+// values.
 bool read_size_input(GCO_Data* slots, int count, int id, Size_Input* in)
 {
     in->code = get_gdt_symbol_code(slots, id, 1);
-    if (get_dim2_first_values(slots, count, id, &in->value, &in->upper, &in->lower) != 0) {
+    if (get_dim2_first_value(slots, id, &in->value, &in->upper, &in->lower) != 0) {
         print_error_message("Error : No size value for gco id %d\n", id);
         return false;
     }
-    int* list = nullptr;
-    int n = 0;
-    if (!take_list(get_gdt_toleranced_entities(slots, count, id, &list, &n, &in->all_over), list, n,
-                   &in->toleranced) ||
-        !take_list(get_gdt_origin_faces(slots, count, id, &list, &n), list, n, &in->origins)) {
-        print_error_message("Error : Failure to read the GD&T relations of gco id %d\n", id);
-        return false;
-    }
+    in->toleranced = gdt_toleranced_entities(slots, count, id, &in->all_over);
+    in->origins = gdt_origin_faces(slots, count, id);
     return true;
 }
 
@@ -227,7 +212,11 @@ int create_size_tolerance_ug(GCO_Data* slots, int count, int* ids, int index)
 {
     if (slots == nullptr || ids == nullptr || index < 0) return 0;
     const int id = ids[index];
-    if (slot_record<GCO_Dimension2>(slots, count, id, GCO_DIMENSION2) == nullptr) return 0;
+    if (slot_record<GCO_Dimension2>(slots, count, id, GCO_DIMENSION2) == nullptr) {
+        print_error_message("Error : gco id %d is no size annotation\n", id);
+        run_status.write_status = RUN_STATUS_FAILED;
+        return 0;
+    }
     Size_Input in;
     Size_Records r;
     if (!read_size_input(slots, count, id, &in)) {
