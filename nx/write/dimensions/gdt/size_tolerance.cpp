@@ -103,8 +103,8 @@ bool directed_symbol(int code)
     return code == GDT_SIZE_DISTANCE || code == GDT_SIZE_146;
 }
 
-// The size record, the directed dimension over the origin entities, and the face list: the
-// toleranced faces, then the origin faces. 0, or the status UF_GDT_init answered.
+// The size record and the directed dimension over the origin entities. 0, or the status
+// UF_GDT_init answered.
 int build_size_records(const GCO_Data* slots, int count, const Size_Input& in, Size_Records* r)
 {
     int status = UF_GDT_init(UF_GDT_SIZE_KIND, &r->size);
@@ -134,10 +134,17 @@ int build_size_records(const GCO_Data* slots, int count, const Size_Input& in, S
         r->directed.origins = r->origin_tags.data();
         r->directed_made = true;
     }
+    return 0;
+}
+
+// The toleranced faces, then the origin faces: their NX tags.
+std::vector<tag_t> face_list(const GCO_Data* slots, int count, const Size_Input& in)
+{
+    std::vector<tag_t> faces;
     for (const std::vector<int>* ids : {&in.toleranced, &in.origins})
         for (int e : *ids)
-            if (is_face(slots, count, e)) r->faces.push_back(slot_nx_tag(slots, count, e));
-    return 0;
+            if (is_face(slots, count, e)) faces.push_back(slot_nx_tag(slots, count, e));
+    return faces;
 }
 
 // A diameter over several faces: each face a part of the cylinder, NX takes it as a radius.
@@ -167,8 +174,8 @@ int add_to_feature(tag_t feature, const Size_Input& in, const Size_Records& r)
     return status;
 }
 
-// A new tolerance feature over the faces carrying the size tolerance: *tag, NULL_TAG when none
-// was made. The last NX status.
+// A new tolerance feature over the faces (at least one) carrying the size tolerance: *tag,
+// NULL_TAG when none was made. The last NX status.
 int create_feature(GCO_Data* slots, int count, int id, const Size_Input& in, const Size_Records& r,
                    tag_t* tag)
 {
@@ -186,11 +193,10 @@ int create_feature(GCO_Data* slots, int count, int id, const Size_Input& in, con
     if (in.all_over) f.feature.option = UF_GDT_ALL_OVER_OPTION;
     f.faces = r.faces;
     f.display_values = {NX_SIZE_DISPLAY_VALUE};
-    if (!r.faces.empty()) f.face_set = {r.faces.front()};
-    f.with_face_set = !r.faces.empty();
+    f.face_set = {r.faces.front()};
+    f.with_face_set = true;
     f.link();
     print_info_message("Create size tolerance for gco id %d\n", id);
-    if (r.faces.empty()) return 0;
     status = UF_GDT_create_size_tolerance(&f.feature, &r.size, tag);
     if (status != 0) *tag = NULL_TAG;
     print_info_message("Create size tolerance returns %d, tag %d\n", status,
@@ -224,6 +230,13 @@ int create_size_tolerance_ug(GCO_Data* slots, int count, int* ids, int index)
         fall_back(slots, count, id);
         return 0;
     }
+    // Without a face no feature can carry the size (none can exist over them either).
+    r.faces = face_list(slots, count, in);
+    if (r.faces.empty()) {
+        print_error_message("Error : Failure to identify tolerance feature for gco id %d\n", id);
+        fall_back(slots, count, id);
+        return 0;
+    }
     int status = build_size_records(slots, count, in, &r);
     if (status != 0) {
         report_uf_failure(SIZE_CONTEXT, status);
@@ -239,12 +252,7 @@ int create_size_tolerance_ug(GCO_Data* slots, int count, int* ids, int index)
     } else {
         tag_t made = NULL_TAG;
         status = create_feature(slots, count, id, in, r, &made);
-        if (made == NULL_TAG) {
-            if (r.faces.empty())
-                print_error_message("Error : Failure to identify tolerance feature for gco id %d\n",
-                                    id);
-            fall_back(slots, count, id);
-        }
+        if (made == NULL_TAG) fall_back(slots, count, id);
     }
     if (status != 0) {
         report_uf_failure(SIZE_CONTEXT, status);

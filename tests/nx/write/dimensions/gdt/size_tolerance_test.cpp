@@ -215,9 +215,10 @@ TEST_P(Size_Failures, AreReported)
 {
     const Failure_Case c = GetParam();
     const int top = this->top();
-    if (c.existing)
+    if (c.existing) {
         ASSERT_GT(create_datum_identifier_ug(slots(), block_.num_ents, datum_feature({top}, "A")),
                   0);
+    }
     const int id = size_annotation({top}, 5021, 8.0, 0.1, 0.1);
     add_gdt_directed_faces(slots(), id, 1, std::vector<int>{bottom()}.data());
     ASSERT_EQ(nx_inject_faults(c.fault), 0);
