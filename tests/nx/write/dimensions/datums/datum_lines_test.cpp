@@ -230,10 +230,13 @@ TEST_F(Datum_Lines, ADrawingNxDoesNotKnowStopsThem)
     EXPECT_EQ(r.status, -1);
     EXPECT_TRUE(has(r.log, "Error in getting view tag for drawing view LOST@0\n")) << r.log;
     EXPECT_EQ(objects_of_type(UF_line_type), 0);
-    // Not a drawing at all.
+    // Not a drawing at all, no record.
     Created_Datums c = state(dim);
     c.drawing = top_;
     EXPECT_EQ(create_datum_lines(c, 2), -1);
+    Created_Datums none = state(-1);
+    EXPECT_EQ(create_datum_lines(none, 2), -1);
+    EXPECT_EQ(create_datum_dwg_lines(none, sheet_view(), 2), -1);
 }
 
 TEST_F(Datum_Lines, WithoutViewsTheyAreMadeOnTheSheetInTheDrawingsView)
@@ -280,6 +283,7 @@ TEST_F(Datum_Lines, OnTheSheetTheSameFaultsStopThem)
         const char* faults;
         const char* message;
         int made;
+        int used = 0;
     };
     const Case cases[] = {
         {"one arrow",
@@ -297,6 +301,12 @@ TEST_F(Datum_Lines, OnTheSheetTheSameFaultsStopThem)
          "UF_CURVE_create_line=ifail:947005@2",
          "<DIM_INFO> - Error - Unable to create datum line\n",
          1},
+        {"a fourth datum",
+         {{}, ARROWS_IN_TOP},
+         nullptr,
+         "<DIM_INFO> - Error - Datum object 4 refused",
+         1,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,15 +315,32 @@ TEST_F(Datum_Lines, OnTheSheetTheSameFaultsStopThem)
             ASSERT_EQ(nx_inject_faults(c.faults), 0);
         }
         const int before = objects_of_type(UF_line_type);
-        Created_Datums s = state(dim, 0);
+        Created_Datums s = state(dim, 0, c.used);
         int status = -99;
         const std::string log = messages([&] { status = create_datum_dwg_lines(s, view, 0); });
         nx_clear_faults();
         EXPECT_EQ(status, -1);
         EXPECT_TRUE(has(log, c.message)) << log;
-        EXPECT_EQ(count_, c.made);
+        EXPECT_EQ(count_, c.used + c.made);
         EXPECT_EQ(objects_of_type(UF_line_type), before + c.made);
+        EXPECT_EQ(objects_[CREATED_DATUMS_MAX].object_tag, UNTOUCHED_TAG);
     }
+}
+
+TEST_F(Datum_Lines, AViewWithoutScaleGivesNoWayIntoTheModel)
+{
+    // Where top was listed, a view of no scale over the same sheet.
+    View_Frame flat;
+    flat.scale = 0;
+    map_[1] = add_view("flat", 7, 150, 0, 250, 100, flat);
+    const int dim = angular({IN_TOP, ARROWS_IN_TOP});
+    const Run r = lines(dim, 2);
+    EXPECT_EQ(r.status, -1);
+    EXPECT_TRUE(has(r.log, "<DIM_INFO> - Error - Unable to map datum line through view gco id " +
+                               std::to_string(map_[1]) + "\n"))
+        << r.log;
+    EXPECT_EQ(count_, 0);
+    EXPECT_EQ(objects_of_type(UF_line_type), 0);
 }
 
 } // namespace
