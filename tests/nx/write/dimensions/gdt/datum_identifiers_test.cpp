@@ -51,7 +51,7 @@ TEST_P(Datum_Surfaces, GiveANewFeatureNamedByTheLabel)
     const int result = identify(d, &out);
     ASSERT_GT(result, 0) << out;
     EXPECT_EQ(slot(d).tg_id, result);
-    const nx::Gdt_Data& k = kept(static_cast<tag_t>(result));
+    const Feature_Kept k = feature_kept(static_cast<tag_t>(result));
     EXPECT_EQ(k.faces, (std::vector<tag_t>{tag_of(face), tag_of(other)}));
     EXPECT_EQ(k.name, "B");
     EXPECT_EQ(k.description, " ");
@@ -133,7 +133,7 @@ TEST_F(Datum_Identifier_Test, FacesWithAFeatureGetTheIdentifierAdded)
     EXPECT_EQ(identify(d, &out), static_cast<int>(features[0]));
     EXPECT_TRUE(has(out, "DEBUG - Adding to existing Feature\n")) << out;
     EXPECT_FALSE(has(out, "Adding to New Feature")) << out;
-    EXPECT_EQ(kept(features[0]).label, "A");
+    EXPECT_EQ(feature_kept(features[0]).label, "A");
     EXPECT_EQ(features_of(tag_of(top)), features);
 }
 
@@ -172,13 +172,14 @@ TEST_P(Datum_Instances, FollowTheSubType)
     std::string out;
     const int result = identify(d, &out);
     ASSERT_GT(result, 0) << out;
-    const nx::Gdt_Data& k = kept(static_cast<tag_t>(result));
+    const Feature_Kept k = feature_kept(static_cast<tag_t>(result));
     ASSERT_EQ(static_cast<int>(k.instances.size()), c.instances) << out;
     EXPECT_EQ(has(out, "Found a Display Instance for A\n"), c.instances == 1) << out;
     if (c.instances == 0) return;
-    const nx::Gdt_Data& instance = kept(k.instances[0]);
-    EXPECT_EQ(instance.instance.instance_type, UF_GDT_DATUM_INSTANCE);
-    EXPECT_EQ(instance.instance.attach, tag_of(edge));
+    const Nx_Gdt_Instance_Data instance = instance_kept(k.instances[0]);
+    EXPECT_EQ(instance.instance_type, UF_GDT_DATUM_INSTANCE);
+    EXPECT_EQ(instance.object, static_cast<tag_t>(result));
+    EXPECT_EQ(instance.attach, tag_of(edge));
     EXPECT_TRUE(has(out, "Create dim2 display instance returns inst_tag " +
                              std::to_string(static_cast<int>(k.instances[0])) + "\n"))
         << out;
@@ -199,7 +200,7 @@ TEST_F(Datum_Identifier_Test, AMultipleDatumJoinsItsMembersTags)
     ASSERT_GT(result, 0) << out;
     EXPECT_EQ(slot(m).tg_id, result);
     EXPECT_GT(slot(b).tg_id, 0);
-    const nx::Gdt_Data& k = kept(static_cast<tag_t>(result));
+    const Feature_Kept k = feature_kept(static_cast<tag_t>(result));
     EXPECT_EQ(k.members, (std::vector<tag_t>{static_cast<tag_t>(slot(a).tg_id), tag_of(b)}));
     EXPECT_EQ(k.multiple_field2, 0);
     EXPECT_EQ(k.name, "A-B");

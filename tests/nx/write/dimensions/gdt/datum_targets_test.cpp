@@ -71,45 +71,45 @@ TEST_F(Datum_Target_Test, EveryKindIsMadeOnTheDatum)
     const int rectangle = datum_target(TARGET_RECTANGLE, "A4", {4, 6, 10}, {}, {4, 2});
     std::string out;
     const tag_t datum = datum_with({point, line, circle, rectangle}, &out);
-    const nx::Gdt_Data& k = kept(datum);
+    const Feature_Kept k = feature_kept(datum);
     ASSERT_EQ(k.targets.size(), 4u) << out;
     EXPECT_EQ(run_status.write_status, 0);
-    const nx::Gdt_Target* t[4];
+    Nx_Gdt_Target_Data t[4];
     for (int i = 0; i < 4; ++i) {
-        t[i] = &kept(k.targets[i]).target;
-        EXPECT_EQ(t[i]->datum, datum);
-        EXPECT_EQ(t[i]->number, i + 1);
+        t[i] = target_kept(k.targets[i]);
+        EXPECT_EQ(t[i].datum, datum);
+        EXPECT_EQ(t[i].number, i + 1);
     }
     // The point target: its smart point and location at the point entity.
-    EXPECT_EQ(t[0]->kind, UF_GDT_DATUM_TARGET_POINT_TYPE);
-    const Vec3 p = point_of(t[0]->points[0]);
+    EXPECT_EQ(t[0].kind, UF_GDT_DATUM_TARGET_POINT_TYPE);
+    const Vec3 p = point_of(t[0].points[0]);
     EXPECT_EQ(p.x, 1);
     EXPECT_EQ(p.y, 2);
     EXPECT_EQ(p.z, 10);
-    EXPECT_EQ(t[0]->location[0], 1);
-    EXPECT_EQ(t[0]->location[1], 2);
-    EXPECT_EQ(t[0]->location[2], 10);
+    EXPECT_EQ(t[0].location[0], 1);
+    EXPECT_EQ(t[0].location[1], 2);
+    EXPECT_EQ(t[0].location[2], 10);
     // The smart points are made in the context of the datum face's solid.
-    EXPECT_EQ(kept(t[0]->points[0]).context, body_);
-    EXPECT_EQ(kept(t[0]->points[0]).update_option, 3);
+    EXPECT_EQ(smart_kept(t[0].points[0]).context, body_);
+    EXPECT_EQ(smart_kept(t[0].points[0]).update_option, 3);
     // The line target between its two points.
-    EXPECT_EQ(t[1]->kind, UF_GDT_DATUM_TARGET_LINE_TYPE);
-    EXPECT_EQ(point_of(t[1]->points[0]).x, 0);
-    EXPECT_EQ(point_of(t[1]->points[1]).x, 10);
+    EXPECT_EQ(t[1].kind, UF_GDT_DATUM_TARGET_LINE_TYPE);
+    EXPECT_EQ(point_of(t[1].points[0]).x, 0);
+    EXPECT_EQ(point_of(t[1].points[1]).x, 10);
     // The areas: their two sizes, each with the field 2 after it, the byte 1 and a 0.
-    EXPECT_EQ(t[2]->kind, UF_GDT_DATUM_TARGET_DIA_TYPE);
-    EXPECT_EQ(point_of(t[2]->points[0]).y, 5);
-    EXPECT_EQ(t[2]->sizes[0], 3);
-    EXPECT_EQ(t[2]->sizes[1], 0.5);
-    EXPECT_EQ(t[3]->kind, UF_GDT_DATUM_TARGET_RECT_TYPE);
-    EXPECT_EQ(point_of(t[3]->points[0]).y, 6);
-    EXPECT_EQ(t[3]->sizes[0], 4);
-    EXPECT_EQ(t[3]->sizes[1], 2);
+    EXPECT_EQ(t[2].kind, UF_GDT_DATUM_TARGET_DIA_TYPE);
+    EXPECT_EQ(point_of(t[2].points[0]).y, 5);
+    EXPECT_EQ(t[2].sizes[0], 3);
+    EXPECT_EQ(t[2].sizes[1], 0.5);
+    EXPECT_EQ(t[3].kind, UF_GDT_DATUM_TARGET_RECT_TYPE);
+    EXPECT_EQ(point_of(t[3].points[0]).y, 6);
+    EXPECT_EQ(t[3].sizes[0], 4);
+    EXPECT_EQ(t[3].sizes[1], 2);
     for (int i : {2, 3}) {
-        EXPECT_EQ(t[i]->size_fields[0], 2);
-        EXPECT_EQ(t[i]->size_fields[1], 2);
-        EXPECT_EQ(t[i]->flag, 1);
-        EXPECT_EQ(t[i]->flag_field, 0);
+        EXPECT_EQ(t[i].size_fields[0], 2);
+        EXPECT_EQ(t[i].size_fields[1], 2);
+        EXPECT_EQ(t[i].flag, 1);
+        EXPECT_EQ(t[i].flag_field, 0);
     }
 }
 
@@ -125,9 +125,9 @@ TEST_F(Datum_Target_Test, ATargetThatCannotBeMadeIsSkippedAndTheDatumStands)
     dim(other)->sub_type = 5300; // no NX target of this kind: nothing, quietly
     std::string out;
     const tag_t datum = datum_with({made, huge, unsized, pointless, other, solid_}, &out);
-    const nx::Gdt_Data& k = kept(datum);
+    const Feature_Kept k = feature_kept(datum);
     ASSERT_EQ(k.targets.size(), 1u) << out;
-    EXPECT_EQ(kept(k.targets[0]).target.number, 1);
+    EXPECT_EQ(target_kept(k.targets[0]).number, 1);
     const std::string lines[] = {
         "Error : Datum target gco id " + std::to_string(huge) +
             " has a number of more than 19 digits or beyond 2147483647 - target skipped\n",
@@ -150,7 +150,7 @@ TEST_F(Datum_Target_Test, AFailedTargetCallIsReported)
     ASSERT_EQ(nx_inject_faults("UF_GDT_create_target_point=ifail:947004@1"), 0);
     std::string out;
     const tag_t datum = datum_with({t}, &out);
-    EXPECT_TRUE(kept(datum).targets.empty());
+    EXPECT_TRUE(feature_kept(datum).targets.empty());
     EXPECT_TRUE(has(out, "ERROR : calling UF_GDT_create_target_point - ")) << out;
     EXPECT_EQ(run_status.write_status, 1);
 }
@@ -166,12 +166,22 @@ TEST_F(Datum_Target_Test, ASmartPointTakesItsContextFromTheDatumsFirstEntity)
     EXPECT_EQ(at.x, 1.5);
     EXPECT_EQ(at.y, -2.0);
     EXPECT_EQ(at.z, 7.25);
-    EXPECT_EQ(kept(point).context, body_);
+    // The point stands on three scalars of its coordinates, all in the solid's context.
+    const Nx_Smart_Data made = smart_kept(point);
+    EXPECT_EQ(made.context, body_);
+    EXPECT_EQ(made.update_option, 3);
+    const double xyz[3] = {1.5, -2.0, 7.25};
+    for (int k = 0; k < 3; ++k) {
+        const Nx_Smart_Data scalar = smart_kept(made.scalars[k]);
+        EXPECT_EQ(scalar.context, body_);
+        EXPECT_EQ(scalar.update_option, 0);
+        EXPECT_EQ(scalar.values[0], xyz[k]);
+    }
     // A face of no solid: the face itself.
     static_cast<GCO_Face*>(slot(face).entity)->solid = -1;
     point = create_smart_point_ug(slots(), block_.num_ents, d, p);
     ASSERT_NE(point, NULL_TAG);
-    EXPECT_EQ(kept(point).context, tag_of(face));
+    EXPECT_EQ(smart_kept(point).context, tag_of(face));
 }
 
 TEST_F(Datum_Target_Test, ASmartPointNeedsAPointAndItsCalls)

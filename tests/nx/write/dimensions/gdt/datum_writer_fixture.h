@@ -1,7 +1,7 @@
 // The GD&T writers' model for the size tolerance and datum tests: an NX block of side 10 at the
 // origin with its faces in neutral face slots (tg_id their NX faces, each face on a plane or
 // another surface slot, of one solid slot whose tg_id is the block), GD&T annotations over them,
-// and a read-back of what the stand-in's GD&T objects kept.
+// and what the stand-in's GD&T objects kept, read back into plain lists.
 #pragma once
 
 #include <cmath>
@@ -12,7 +12,6 @@
 #include "gco/attributes/named_attributes.h"
 #include "gco/drafting/gdt_builders.h"
 #include "gco/store/records.h"
-#include "platform/nx/core/session.h" // what the stand-in's GD&T objects keep
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_gdt.h"
@@ -25,11 +24,89 @@ namespace gdt_test {
 using writer_test::has;
 using writer_test::occurrences;
 
-// The data the stand-in keeps for a live GD&T object (tolerance feature, FCF, target, smart
-// point, instance).
-inline const nx::Gdt_Data& kept(tag_t object)
+// What the stand-in keeps of a size tolerance: the six integer fields in record order (field2,
+// field4, field5, field7, field8, field10).
+struct Size_Kept {
+    int type = 0;
+    double nominal = 0, upper = 0, lower = 0;
+    std::vector<int> fields, display_values;
+};
+
+// What a tolerance feature keeps (of a size tolerance, datum identifier or multiple datum).
+struct Feature_Kept {
+    std::string name, description, label;
+    int feature_type = 0, option = 0;
+    std::vector<int> display_values;
+    std::vector<tag_t> faces;
+    std::vector<std::vector<tag_t>> face_sets;
+    bool has_size = false, has_directed = false, has_label = false;
+    Size_Kept size, directed_size;
+    int directed_kind = 0;
+    std::vector<tag_t> origins, members, targets, instances;
+    int multiple_field2 = 0;
+};
+
+template <class T>
+std::vector<T> listed(const T* values, int n)
 {
-    return nx::alive_object(nx::session()->store, object)->gdt;
+    return values == nullptr || n <= 0 ? std::vector<T>{} : std::vector<T>(values, values + n);
+}
+
+inline Size_Kept size_kept(const Nx_Gdt_Size_Data& s)
+{
+    return {s.type,  s.nominal,           s.upper,
+            s.lower, listed(s.fields, 6), listed(s.display_values, s.display_count)};
+}
+
+// What the tolerance feature of the tag keeps (empty, and a failure, for none).
+inline Feature_Kept feature_kept(tag_t tag)
+{
+    Nx_Gdt_Feature_Data d;
+    Feature_Kept k;
+    EXPECT_EQ(nx_ask_gdt_feature(tag, &d), 0);
+    k.name = d.name != nullptr ? d.name : "";
+    k.description = d.description != nullptr ? d.description : "";
+    k.label = d.label != nullptr ? d.label : "";
+    k.feature_type = d.feature_type;
+    k.option = d.option;
+    k.display_values = listed(d.display_values, d.display_count);
+    k.faces = listed(d.faces, d.face_count);
+    for (int i = 0, at = 0; i < d.face_set_count; at += d.face_set_counts[i++])
+        k.face_sets.push_back(listed(d.face_set_faces + at, d.face_set_counts[i]));
+    k.has_size = d.has_size != 0;
+    k.size = size_kept(d.size);
+    k.has_directed = d.has_directed != 0;
+    k.directed_kind = d.directed_kind;
+    k.directed_size = size_kept(d.directed_size);
+    k.origins = listed(d.origins, d.origin_count);
+    k.has_label = d.has_label != 0;
+    k.members = listed(d.members, d.member_count);
+    k.multiple_field2 = d.multiple_field2;
+    k.targets = listed(d.targets, d.target_count);
+    k.instances = listed(d.instances, d.instance_count);
+    nx_free_gdt_feature(&d);
+    return k;
+}
+
+inline Nx_Gdt_Target_Data target_kept(tag_t tag)
+{
+    Nx_Gdt_Target_Data d;
+    EXPECT_EQ(nx_ask_gdt_target(tag, &d), 0);
+    return d;
+}
+
+inline Nx_Gdt_Instance_Data instance_kept(tag_t tag)
+{
+    Nx_Gdt_Instance_Data d;
+    EXPECT_EQ(nx_ask_gdt_instance(tag, &d), 0);
+    return d;
+}
+
+inline Nx_Smart_Data smart_kept(tag_t tag)
+{
+    Nx_Smart_Data d;
+    EXPECT_EQ(nx_ask_smart_object(tag, &d), 0);
+    return d;
 }
 
 // The tolerance features over the NX face.

@@ -48,19 +48,14 @@ TEST_P(Size_Symbols, GiveTheTypeAndTheValues)
     const std::string out = write(id);
     const tag_t f = feature_on(top);
     ASSERT_NE(f, NULL_TAG) << out;
-    const nx::Gdt_Data& k = kept(f);
+    const Feature_Kept k = feature_kept(f);
     ASSERT_TRUE(k.has_size);
     EXPECT_EQ(k.size.type, c.type);
     EXPECT_DOUBLE_EQ(k.size.nominal, 12.5);
     EXPECT_DOUBLE_EQ(k.size.upper, 0.2);
     EXPECT_DOUBLE_EQ(k.size.lower, -0.1);
-    EXPECT_EQ(k.size.field2, 0);
-    EXPECT_EQ(k.size.field4, 4);
-    EXPECT_EQ(k.size.field5, 0);
-    EXPECT_EQ(k.size.field7, 4);
-    EXPECT_EQ(k.size.field8, 6);
-    EXPECT_EQ(k.size.display.values, std::vector<int>{5});
-    EXPECT_EQ(k.size.field10, 4);
+    EXPECT_EQ(k.size.fields, (std::vector<int>{0, 4, 0, 4, 6, 4}));
+    EXPECT_EQ(k.size.display_values, std::vector<int>{5});
     EXPECT_FALSE(k.has_directed);
     // The new feature: named after the first face, its type that of a plane, one face set.
     EXPECT_EQ(k.faces, std::vector<tag_t>{tag_of(top)});
@@ -68,7 +63,7 @@ TEST_P(Size_Symbols, GiveTheTypeAndTheValues)
     EXPECT_EQ(k.description, " ");
     EXPECT_EQ(k.feature_type, UF_GDT_PLANE_FEATURE);
     EXPECT_EQ(k.option, 0);
-    EXPECT_EQ(k.display.values, std::vector<int>{5});
+    EXPECT_EQ(k.display_values, std::vector<int>{5});
     ASSERT_EQ(k.face_sets.size(), 1u);
     EXPECT_EQ(k.face_sets[0], std::vector<tag_t>{tag_of(top)});
     EXPECT_TRUE(has(out, "Create size tolerance for gco id " + std::to_string(id) + "\n")) << out;
@@ -92,7 +87,7 @@ TEST_F(Size_Tolerance_Test, ADiameterOverTwoFacesIsARadiusOfHalfTheValues)
     write(id);
     const tag_t f = feature_on(top);
     ASSERT_NE(f, NULL_TAG);
-    const nx::Gdt_Data& k = kept(f);
+    const Feature_Kept k = feature_kept(f);
     EXPECT_EQ(k.size.type, 2);
     EXPECT_DOUBLE_EQ(k.size.nominal, 10.0);
     EXPECT_DOUBLE_EQ(k.size.upper, 0.1);
@@ -125,18 +120,18 @@ TEST_P(Directed_Dimensions, FollowTheSymbolAndTheOriginFaces)
     write(id);
     const tag_t f = feature_on(top);
     ASSERT_NE(f, NULL_TAG);
-    const nx::Gdt_Data& k = kept(f);
+    const Feature_Kept k = feature_kept(f);
     EXPECT_EQ(k.faces.size(), c.faces);
     ASSERT_EQ(k.has_directed, c.directed);
     if (!c.directed) return;
-    EXPECT_EQ(k.directed.kind, c.kind);
+    EXPECT_EQ(k.directed_kind, c.kind);
     std::vector<tag_t> expected;
     for (int i = 0; i < c.origins; ++i) expected.push_back(tag_of(origins[i]));
-    EXPECT_EQ(k.directed.origins, expected);
+    EXPECT_EQ(k.origins, expected);
     // The directed dimension holds the size record as it was handed over.
-    EXPECT_DOUBLE_EQ(k.directed.size.nominal, 8.0);
-    EXPECT_DOUBLE_EQ(k.directed.size.lower, -0.1);
-    EXPECT_EQ(k.directed.size.type, k.size.type);
+    EXPECT_DOUBLE_EQ(k.directed_size.nominal, 8.0);
+    EXPECT_DOUBLE_EQ(k.directed_size.lower, -0.1);
+    EXPECT_EQ(k.directed_size.type, k.size.type);
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, Directed_Dimensions,
@@ -152,7 +147,7 @@ TEST_F(Size_Tolerance_Test, AllOverMarksTheFeature)
     write(size_annotation({top}, GDT_SIZE_DIAMETER, 5.0, 0.1, 0.1, DIM2_GDT, 1));
     const tag_t f = feature_on(top);
     ASSERT_NE(f, NULL_TAG);
-    EXPECT_EQ(kept(f).option, UF_GDT_ALL_OVER_OPTION);
+    EXPECT_EQ(feature_kept(f).option, UF_GDT_ALL_OVER_OPTION);
 }
 
 TEST_F(Size_Tolerance_Test, FacesWithAFeatureGetTheSizeAdded)
@@ -167,7 +162,7 @@ TEST_F(Size_Tolerance_Test, FacesWithAFeatureGetTheSizeAdded)
                              "\nAdd size tolerance returns 0\n  toltype 5022\n"))
         << out;
     EXPECT_EQ(features_of(tag_of(top)), std::vector<tag_t>{static_cast<tag_t>(feature)});
-    const nx::Gdt_Data& k = kept(static_cast<tag_t>(feature));
+    const Feature_Kept k = feature_kept(static_cast<tag_t>(feature));
     ASSERT_TRUE(k.has_size);
     EXPECT_EQ(k.size.type, 2);
     EXPECT_NE(slot(id).relations, nullptr);
