@@ -300,3 +300,127 @@ int UF_GDT_create_instance(int instance_type, tag_t object, tag_t view, tag_t at
 int UF_MODL_ask_face_uv_minmax(tag_t face, double uv_min_max[4]);
 // The matrix (by rows) times vec: out[i] = row i · vec.
 int UF_MTX3_vec_multiply(const double vec[3], const double matrix[9], double out[3]);
+
+// --- Ours, for tests and readers: what a GD&T object keeps, read back as plain records. Lists
+// are allocated (null for none) and freed by the matching nx_free_gdt_*; no journal line. Each
+// answers NX_status_not_initialized without a session, NX_status_null_argument for a null
+// record, NX_status_bad_tag for a tag that is no live object of its kind.
+
+// A size tolerance as given: type, nominal, upper, lower, the six integer fields in order
+// (field2, field4, field5, field7, field8, field10) and the display record's two lists.
+struct Nx_Gdt_Size_Data {
+    int type = 0;
+    double nominal = 0, upper = 0, lower = 0;
+    int fields[6] = {0, 0, 0, 0, 0, 0};
+    int display_count = 0;
+    int* display_values = nullptr;
+    int last_count = 0;
+    int* last_values = nullptr;
+};
+
+// A tolerance feature (also a datum identifier's and a multiple datum's): its record's values,
+// what it carries in creation order (types), its FCFs, size tolerance and directed dimension,
+// datum label, multiple datum members, the targets on it and its display instances.
+struct Nx_Gdt_Feature_Data {
+    char* name = nullptr;
+    char* description = nullptr;
+    int feature_type = 0, option = 0;
+    int display_count = 0;
+    int* display_values = nullptr;
+    int last_count = 0;
+    int* last_values = nullptr;
+    int face_count = 0;
+    tag_t* faces = nullptr;
+    int face_set_count = 0;
+    int* face_set_counts = nullptr;  // faces of each set
+    tag_t* face_set_faces = nullptr; // the sets' faces one set after another
+    int type_count = 0;
+    int* types = nullptr;
+    int fcf_count = 0;
+    tag_t* fcfs = nullptr;
+    int has_size = 0;
+    Nx_Gdt_Size_Data size;
+    int has_directed = 0;
+    int directed_kind = 0;
+    Nx_Gdt_Size_Data directed_size;
+    int origin_count = 0;
+    tag_t* origins = nullptr;
+    int has_label = 0;
+    char* label = nullptr;
+    int member_count = 0;
+    tag_t members[UF_GDT_MULTIPLE_MAX] = {NULL_TAG, NULL_TAG, NULL_TAG};
+    int multiple_field2 = 0;
+    int target_count = 0;
+    tag_t* targets = nullptr;
+    int instance_count = 0;
+    tag_t* instances = nullptr;
+};
+int nx_ask_gdt_feature(tag_t feature, Nx_Gdt_Feature_Data* data);
+void nx_free_gdt_feature(Nx_Gdt_Feature_Data* data);
+
+// A frame: its tolerance's values, its three datum references (present 0 for an absent one;
+// each a datum tag and its modifiers) and its display lists.
+struct Nx_Gdt_Frame_Data {
+    int zone_shape = 0, field1 = 0, field2 = 0;
+    double value = 0;
+    int field4 = 0, material_modifier = 0;
+    int present[3] = {0, 0, 0};
+    tag_t datums[3] = {NULL_TAG, NULL_TAG, NULL_TAG};
+    int modifier_counts[3] = {0, 0, 0};
+    int* modifiers[3] = {nullptr, nullptr, nullptr};
+    int display_count = 0;
+    int* display_values = nullptr;
+    int last_count = 0;
+    int* last_values = nullptr;
+};
+// An FCF: its feature, characteristic, frames and appended lines per location (0 above, 1
+// below).
+struct Nx_Gdt_Fcf_Data {
+    tag_t feature = NULL_TAG;
+    int characteristic = 0;
+    int frame_count = 0;
+    Nx_Gdt_Frame_Data* frames = nullptr;
+    int appended_counts[2] = {0, 0};
+    char** appended[2] = {nullptr, nullptr};
+};
+int nx_ask_gdt_fcf(tag_t fcf, Nx_Gdt_Fcf_Data* data);
+void nx_free_gdt_fcf(Nx_Gdt_Fcf_Data* data);
+
+// A datum target: its tolerance type (UF_GDT_DATUM_TARGET_*_TYPE), datum, number, smart points (a
+// line's two, else one and NULL_TAG), a point target's location, an area's sizes (diameter and
+// second, or width and height) with the field after each, its byte and the field beside it.
+struct Nx_Gdt_Target_Data {
+    int kind = 0;
+    tag_t datum = NULL_TAG;
+    int number = 0;
+    tag_t points[2] = {NULL_TAG, NULL_TAG};
+    double location[3] = {0, 0, 0};
+    double sizes[2] = {0, 0};
+    int size_fields[2] = {0, 0};
+    int flag = 0;
+    int flag_field = 0;
+};
+int nx_ask_gdt_target(tag_t target, Nx_Gdt_Target_Data* data);
+
+// A display instance: its type as asked, object, view, attach object, origin and attach point,
+// and the WCS it was made in (matrix rows, origin).
+struct Nx_Gdt_Instance_Data {
+    int instance_type = 0;
+    tag_t object = NULL_TAG, view = NULL_TAG, attach = NULL_TAG;
+    double origin[3] = {0, 0, 0}, attach_point[3] = {0, 0, 0};
+    double wcs_matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double wcs_origin[3] = {0, 0, 0};
+};
+int nx_ask_gdt_instance(tag_t instance, Nx_Gdt_Instance_Data* data);
+
+// A smart scalar or point: its subtype (NX_smart_scalar_subtype or NX_smart_point_subtype),
+// context, update option, value(s) (a scalar's one, a point's coordinates as its scalars give
+// them) and a point's scalars.
+struct Nx_Smart_Data {
+    int subtype = 0;
+    tag_t context = NULL_TAG;
+    int update_option = 0;
+    double values[3] = {0, 0, 0};
+    tag_t scalars[3] = {NULL_TAG, NULL_TAG, NULL_TAG};
+};
+int nx_ask_smart_object(tag_t object, Nx_Smart_Data* data);

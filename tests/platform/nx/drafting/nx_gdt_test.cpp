@@ -852,6 +852,127 @@ TEST_F(Nx_Gdt_Faces, PinsHolesAndCapsFaceOutOfTheMaterial)
     EXPECT_EQ(UF_MODL_ask_face_uv_minmax(block, uv), NX_status_wrong_type);
 }
 
+TEST_F(Nx_Gdt, ReadBackQueriesAnswerWhatIsKeptAndGiveEveryBlockBack)
+{
+    const std::size_t held = nx_allocated_count();
+    const tag_t a = datum(faces_[0], "A"), b = datum(faces_[1], "B");
+    std::vector<tag_t> faces = {faces_[2], faces_[3]};
+    UF_GDT_feature_s f = feature_over(faces, UF_GDT_HOLE_FEATURE);
+    Frame_Parts first, second;
+    build_frame(&first, 0.1, 0, a, b, 2);
+    build_frame(&second, 0.2, 1, b, NULL_TAG, 0);
+    UF_GDT_frame_s frames[2] = {first.frame, second.frame};
+    UF_GDT_fcf_s fcf;
+    UF_GDT_init(UF_GDT_FCF_KIND, &fcf);
+    fcf.characteristic = 7;
+    fcf.frame_count = 2;
+    fcf.frames = frames;
+    tag_t feature = NULL_TAG, frame = NULL_TAG;
+    ASSERT_EQ(UF_GDT_create_fcf(&f, &fcf, &feature, &frame), 0);
+    char below[] = "BELOW";
+    char* lines[1] = {below};
+    ASSERT_EQ(UF_GDT_set_appended_text(frame, NX_GDT_APPENDED_BELOW, 1, lines), 0);
+    UF_GDT_size_s s;
+    UF_GDT_init(UF_GDT_SIZE_KIND, &s);
+    s.type = 3;
+    s.nominal = 8;
+    s.field10 = 4;
+    ASSERT_EQ(UF_GDT_add_size_tolerance(feature, &s), 0);
+
+    Nx_Gdt_Feature_Data d;
+    ASSERT_EQ(nx_ask_gdt_feature(feature, &d), 0);
+    EXPECT_STREQ(d.name, "#12");
+    EXPECT_STREQ(d.description, " ");
+    EXPECT_EQ(d.feature_type, UF_GDT_HOLE_FEATURE);
+    EXPECT_EQ(d.option, UF_GDT_ALL_OVER_OPTION);
+    ASSERT_EQ(d.face_count, 2);
+    EXPECT_EQ(d.faces[1], faces_[3]);
+    ASSERT_EQ(d.face_set_count, 1);
+    EXPECT_EQ(d.face_set_counts[0], 2);
+    EXPECT_EQ(d.face_set_faces[0], faces_[2]);
+    ASSERT_EQ(d.type_count, 2);
+    EXPECT_EQ(d.types[1], UF_GDT_SIZE_TOLERANCE_TYPE);
+    ASSERT_EQ(d.fcf_count, 1);
+    EXPECT_EQ(d.fcfs[0], frame);
+    EXPECT_EQ(d.has_size, 1);
+    EXPECT_EQ(d.size.type, 3);
+    EXPECT_EQ(d.size.nominal, 8);
+    EXPECT_EQ(d.size.fields[5], 4);
+    EXPECT_EQ(d.has_label, 0);
+    EXPECT_STREQ(d.label, "");
+    nx_free_gdt_feature(&d);
+    EXPECT_EQ(d.faces, nullptr);
+
+    Nx_Gdt_Fcf_Data c;
+    ASSERT_EQ(nx_ask_gdt_fcf(frame, &c), 0);
+    EXPECT_EQ(c.feature, feature);
+    EXPECT_EQ(c.characteristic, 7);
+    ASSERT_EQ(c.frame_count, 2);
+    EXPECT_EQ(c.frames[0].value, 0.1);
+    EXPECT_EQ(c.frames[0].datums[1], b);
+    ASSERT_EQ(c.frames[0].modifier_counts[0], 1);
+    EXPECT_EQ(c.frames[0].modifiers[0][0], 2);
+    EXPECT_EQ(c.frames[1].material_modifier, 1);
+    EXPECT_EQ(c.frames[1].present[1], 0);
+    EXPECT_EQ(c.appended_counts[NX_GDT_APPENDED_ABOVE], 0);
+    ASSERT_EQ(c.appended_counts[NX_GDT_APPENDED_BELOW], 1);
+    EXPECT_STREQ(c.appended[NX_GDT_APPENDED_BELOW][0], "BELOW");
+    nx_free_gdt_fcf(&c);
+
+    // A target on smart points, a scalar and a point, an instance.
+    const tag_t p = smart_point(7, 8, 9);
+    UF_GDT_target_rect_s tr{a, 4, p, 1, 0, 6, 2, 2.5, 2};
+    tag_t target = NULL_TAG;
+    ASSERT_EQ(UF_GDT_create_target_rect_area(&tr, &target), 0);
+    Nx_Gdt_Target_Data t;
+    ASSERT_EQ(nx_ask_gdt_target(target, &t), 0);
+    EXPECT_EQ(t.kind, UF_GDT_DATUM_TARGET_RECT_TYPE);
+    EXPECT_EQ(t.datum, a);
+    EXPECT_EQ(t.number, 4);
+    EXPECT_EQ(t.points[0], p);
+    EXPECT_EQ(t.sizes[0], 6);
+    EXPECT_EQ(t.sizes[1], 2.5);
+    EXPECT_EQ(t.size_fields[1], 2);
+    EXPECT_EQ(t.flag, 1);
+    Nx_Smart_Data sp;
+    ASSERT_EQ(nx_ask_smart_object(p, &sp), 0);
+    EXPECT_EQ(sp.subtype, NX_smart_point_subtype);
+    EXPECT_EQ(sp.context, body_);
+    EXPECT_EQ(sp.update_option, 3);
+    EXPECT_EQ(sp.values[2], 9);
+    Nx_Smart_Data scalar;
+    ASSERT_EQ(nx_ask_smart_object(sp.scalars[1], &scalar), 0);
+    EXPECT_EQ(scalar.subtype, NX_smart_scalar_subtype);
+    EXPECT_EQ(scalar.values[0], 8);
+    ASSERT_EQ(nx_ask_gdt_feature(a, &d), 0);
+    EXPECT_EQ(d.has_label, 1);
+    EXPECT_STREQ(d.label, "A");
+    ASSERT_EQ(d.target_count, 1);
+    EXPECT_EQ(d.targets[0], target);
+    nx_free_gdt_feature(&d);
+
+    const double origin[3] = {1, 2, 3}, at[3] = {4, 5, 6};
+    tag_t instance = NULL_TAG;
+    ASSERT_EQ(UF_GDT_create_instance(UF_GDT_DATUM_INSTANCE, a, NULL_TAG, faces_[0], origin, at,
+                                     &instance),
+              0);
+    Nx_Gdt_Instance_Data i;
+    ASSERT_EQ(nx_ask_gdt_instance(instance, &i), 0);
+    EXPECT_EQ(i.instance_type, UF_GDT_DATUM_INSTANCE);
+    EXPECT_EQ(i.object, a);
+    EXPECT_EQ(i.attach, faces_[0]);
+    EXPECT_EQ(i.attach_point[2], 6);
+
+    // Each query refuses what is not its kind.
+    EXPECT_EQ(nx_ask_gdt_feature(frame, &d), NX_status_bad_tag);
+    EXPECT_EQ(nx_ask_gdt_fcf(feature, &c), NX_status_bad_tag);
+    EXPECT_EQ(nx_ask_gdt_target(feature, &t), NX_status_bad_tag);
+    EXPECT_EQ(nx_ask_gdt_instance(feature, &i), NX_status_bad_tag);
+    EXPECT_EQ(nx_ask_smart_object(feature, &sp), NX_status_bad_tag);
+    EXPECT_EQ(nx_ask_gdt_feature(feature, nullptr), NX_status_null_argument);
+    EXPECT_EQ(nx_allocated_count(), held);
+}
+
 TEST_F(Nx_Gdt, MatrixTimesVectorIsByRows)
 {
     // Rows (0 1 0), (-1 0 0), (0 0 2): (1, 2, 3) -> (2, -1, 6); onto itself the same.
