@@ -27,7 +27,7 @@ inline Mat3 quarter_turn()
     return m;
 }
 
-class Face_Test : public writer_test::Writer_Test {
+class Nearest_Edge_Test : public writer_test::Writer_Test {
 protected:
     void SetUp() override
     {

@@ -6,8 +6,8 @@
 #include "tests/nx/write/dimensions/gdt/display_instances_fixture.h"
 
 using display_test::BOTTOM;
-using display_test::Face_Test;
 using display_test::LEFT;
+using display_test::Nearest_Edge_Test;
 using display_test::quarter_turn;
 using display_test::RIGHT;
 using display_test::SIDE;
@@ -37,7 +37,7 @@ const Anchor_Case anchor_cases[] = {
 
 } // namespace
 
-TEST_F(Face_Test, ADatumFeatureWithoutLeaderTakesTheEdgeNearestToItsTextOrigin)
+TEST_F(Nearest_Edge_Test, ADatumFeatureWithoutLeaderTakesTheEdgeNearestToItsTextOrigin)
 {
     const Mat3 turn = quarter_turn();
     for (const Anchor_Case& c : anchor_cases) {
@@ -49,7 +49,7 @@ TEST_F(Face_Test, ADatumFeatureWithoutLeaderTakesTheEdgeNearestToItsTextOrigin)
     }
 }
 
-TEST_F(Face_Test, TheLeadersSymbolIsMovedOntoTheFootOfItsNearestEdgeInPlaneCoordinates)
+TEST_F(Nearest_Edge_Test, TheLeadersSymbolIsMovedOntoTheFootOfItsNearestEdgeInPlaneCoordinates)
 {
     struct Case {
         const char* name;
@@ -79,7 +79,7 @@ TEST_F(Face_Test, TheLeadersSymbolIsMovedOntoTheFootOfItsNearestEdgeInPlaneCoord
     }
 }
 
-TEST_F(Face_Test, EdgesWithoutNxTagsAreNoAnchorButAnotherAnnotationTakesTheFirstEdge)
+TEST_F(Nearest_Edge_Test, EdgesWithoutNxTagsAreNoAnchorButAnotherAnnotationTakesTheFirstEdge)
 {
     for (int e : edges_) slot(e).tg_id = GCO_ID_NONE;
     const int datum = annotation(DIM2_DATUM_FEATURE, 2, 7);
@@ -103,7 +103,7 @@ TEST_F(Face_Test, EdgesWithoutNxTagsAreNoAnchorButAnotherAnnotationTakesTheFirst
     EXPECT_EQ(dim(frame)->term_symbols[0]->position.x, 12) << "a symbol without an edge stays";
 }
 
-TEST_F(Face_Test, AnUnwrittenNearestEdgeGivesWayToTheNearestWrittenOne)
+TEST_F(Nearest_Edge_Test, AnUnwrittenNearestEdgeGivesWayToTheNearestWrittenOne)
 {
     slot(edges_[LEFT]).tg_id = GCO_ID_NONE;
     const int datum = annotation(DIM2_DATUM_FEATURE, 2, 7); // left 2, then top 3
@@ -112,7 +112,7 @@ TEST_F(Face_Test, AnUnwrittenNearestEdgeGivesWayToTheNearestWrittenOne)
     EXPECT_EQ(edge, edges_[TOP]);
 }
 
-TEST_F(Face_Test, IdsFromTheFileThatNameNothingUsableAreSkippedOrRefused)
+TEST_F(Nearest_Edge_Test, IdsFromTheFileThatNameNothingUsableAreSkippedOrRefused)
 {
     const int datum = annotation(DIM2_DATUM_FEATURE, 2, 7);
     int edge = -1;
@@ -136,7 +136,7 @@ TEST_F(Face_Test, IdsFromTheFileThatNameNothingUsableAreSkippedOrRefused)
     dim(bare)->ntext = 1;
 }
 
-TEST_F(Face_Test, EdgesOfEveryDomainAreSearched)
+TEST_F(Nearest_Edge_Test, EdgesOfEveryDomainAreSearched)
 {
     // A second loop: one edge, a short line across the middle at y = 6 (an inner boundary).
     const double seg[6] = {4, 6, 0, 6, 6, 0};
