@@ -63,6 +63,13 @@ struct Datum_Faces {
     int attach_edge = -1;
 };
 
+// True when the surface slot holds a plane entity.
+bool on_plane(const GCO_Data* slots, int count, int surface)
+{
+    return surface >= 0 && surface < count && slots[surface].header != nullptr &&
+           slots[surface].header->entity_type == GCO_PLANE;
+}
+
 Datum_Faces collect_faces(GCO_Data* slots, int count, int id, const GCO_Dimension2* d)
 {
     Datum_Faces f;
@@ -72,9 +79,7 @@ Datum_Faces collect_faces(GCO_Data* slots, int count, int id, const GCO_Dimensio
     for (int e : f.entities) {
         const auto* face = slot_record<GCO_Face>(slots, count, e, GCO_FACE);
         if (face == nullptr) continue;
-        if (f.tags.empty())
-            f.first_on_plane =
-                slot_record<GCO_Plane>(slots, count, face->surfid, GCO_PLANE) != nullptr;
+        if (f.tags.empty()) f.first_on_plane = on_plane(slots, count, face->surfid);
         f.tags.push_back(slot_nx_tag(slots, count, e));
         int edge = -1;
         if (!datum_attached && find_nearest_face_edge(slots, count, e, id, &edge) == 0)

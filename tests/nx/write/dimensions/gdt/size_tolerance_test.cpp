@@ -178,8 +178,8 @@ TEST_F(Size_Tolerance_Test, WithoutValuesNothingIsMadeAndTheAnnotationIsPlain)
     EXPECT_EQ(out, "Error : No size value for gco id " + std::to_string(id) + "\n");
     EXPECT_TRUE(fell_back(id));
     EXPECT_EQ(dim(id)->datum[0]->he_id, top);
+    EXPECT_EQ(calls("UF_GDT_"), 0) << nx_journal_text();
     EXPECT_TRUE(features_of(tag_of(top)).empty());
-    EXPECT_EQ(calls("UF_GDT_"), 0);
     EXPECT_EQ(run_status.write_status, 1);
 }
 
