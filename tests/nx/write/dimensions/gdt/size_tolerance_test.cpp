@@ -230,4 +230,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure_Case{"UF_GDT_set_directed_dimension=ifail:947004@1", false, false},
                       Failure_Case{"UF_GDT_init=ifail:947004@1", false, true}));
 
+TEST_F(Size_Tolerance_Test, AnIdOfNoAnnotationIsRefused)
+{
+    for (int id : {solid_, -3, 500}) {
+        SCOPED_TRACE(id);
+        run_status.write_status = 0;
+        EXPECT_EQ(write(id), "Error : gco id " + std::to_string(id) + " is no size annotation\n");
+        EXPECT_EQ(run_status.write_status, 1);
+    }
+    EXPECT_EQ(calls("UF_GDT_"), 0);
+}
+
 } // namespace
