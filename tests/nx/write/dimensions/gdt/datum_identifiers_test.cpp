@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,22 @@ TEST_F(Datum_Identifier_Test, WithoutATagTextTheTagLineIsEmpty)
     ASSERT_GT(identify(d, &out), 0);
     EXPECT_TRUE(has(out, "DEBUG - TAG Chars are \nDEBUG - DATUM Label is --C--\n")) << out;
     EXPECT_FALSE(has(out, "%")) << out;
+}
+
+TEST_F(Datum_Identifier_Test, AByteLabelIsTakenUpToItsEnd)
+{
+    const int d = datum_feature({top()}, "A");
+    GCO_Dim2_Subtext* s = dim(d)->text[0]->stxt[0];
+    s->params.font_id = DIM2_FONT_UTF8;
+    std::free(s->string->gco_chars);
+    s->string->gco_chars = quillon_test::zeroed_array<int32_t>(2);
+    s->string->nchars = 2;
+    std::memcpy(s->string->gco_chars, "D2", 2); // the rest of the cells: NUL
+    std::string out;
+    const int result = identify(d, &out);
+    ASSERT_GT(result, 0) << out;
+    EXPECT_EQ(feature_kept(static_cast<tag_t>(result)).label, "D2");
+    EXPECT_TRUE(has(out, "DEBUG - ZID Chars are 68 , D\n")) << out;
 }
 
 TEST_F(Datum_Identifier_Test, WithoutAFaceNothingIsMade)
