@@ -2,11 +2,9 @@
 
 #include "gco/store/records.h"
 #include "nx/write/dimensions/associative/datum_objects.h"
+#include "nx/write/dimensions/datums/construction_geometry.h"
 #include "nx/write/dimensions/slot_records.h"
-#include "nx/write/entities/wireframe.h"
 #include "nx/write/settings/nx_write_environment.h"
-#include "nx/write/utilities/nx_write_utilities.h"
-#include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 
 int first_view_numbered(const Created_Datums& c, int number)
@@ -99,21 +97,13 @@ int point_to_model(const Created_Datums& c, int view, double point[3])
 
 int make_blanked_point_here(const double point[3], Point_Trace trace, tag_t* tag)
 {
-    *tag = NULL_TAG;
-    const int status =
-        report_uf_failure("UF_CURVE_create_point", UF_CURVE_create_point(point, tag));
-    if (status != 0 || *tag == NULL_TAG) {
-        *tag = NULL_TAG;
-        return status;
-    }
-    set_ent_name_ug(*tag);
-    report_uf_failure("UF_OBJ_set_blank_status", UF_OBJ_set_blank_status(*tag, UF_OBJ_BLANKED));
-    if (nx_write_environment.debug && trace == Point_Trace::with_position)
+    const int status = create_construction_point_ug(point, tag);
+    if (*tag == NULL_TAG || !nx_write_environment.debug) return status;
+    if (trace == Point_Trace::with_position)
         print_debug_message("<DIAGS> - Dwg Pt created (tag %d) at (%f, %f)\n",
                             static_cast<int>(*tag), point[0], point[1]);
-    else if (nx_write_environment.debug)
+    else
         print_debug_message("<DIAGS> - Pt created (tag %d)\n", static_cast<int>(*tag));
-    assign_blanked_attr_ug(*tag);
     return status;
 }
 

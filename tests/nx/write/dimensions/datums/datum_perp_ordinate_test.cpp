@@ -51,6 +51,7 @@ TEST_F(Datum_Perp_Ordinate, PerpendicularDatumsThatCannotBeMade)
 {
     const int point = add_point(1, 2, 3);
     const int line = model_line_;
+    const int drawn_point = add_point(220, 90, 0, GCO_REALM_DRAWING);
     struct Case {
         const char* name;
         std::vector<GCO_Dim2_Datum> datums;
@@ -70,6 +71,11 @@ TEST_F(Datum_Perp_Ordinate, PerpendicularDatumsThatCannotBeMade)
          {datum(point, DATUM_POINT, 1), datum(point, DATUM_POINT, 1),
           datum(count() + 30, DATUM_LINE)},
          "<DIM_INFO> - Error - Unable to find datum he_id ",
+         0},
+        {"a drawn line datum on no curve",
+         {datum(point, DATUM_POINT, 1), datum(point, DATUM_POINT, 1),
+          datum(drawn_point, DATUM_LINE)},
+         "<DIM_INFO> - Error - Unable to eval_gco_curve_ends\n",
          0},
         {"three datums of one he_id",
          {datum(line, DATUM_POINT, 1), datum(line, DATUM_POINT, 2), datum(line, DATUM_LINE)},
@@ -230,6 +236,15 @@ TEST_F(Datum_Perp_Ordinate, AModelPointIsMadeInTheModelAsItIs)
     ASSERT_EQ(r.count, 2);
     EXPECT_EQ(r.objects[1].object_view_tag, front_member_);
     expect_datum_point(r.objects[1].object_tag, {1, 2, 3});
+    // A point NX does not make is no failure: its entry stays as it was, viewless.
+    ASSERT_EQ(nx_inject_faults("UF_CURVE_create_point=ifail:947005@1"), 0);
+    const Run none = run(perp, d);
+    nx_clear_faults();
+    EXPECT_EQ(none.result, 0) << none.log;
+    EXPECT_EQ(none.count, 2);
+    EXPECT_EQ(none.objects[1].object_tag, NULL_TAG);
+    EXPECT_EQ(none.objects[1].object_view_tag, NULL_TAG);
+    expect_back_on_sheet();
     // A datum line NX does not make ends the creator.
     const double a[3] = {210, 70, 0}, b[3] = {230, 70, 0};
     const int drawn = add_line(a, b, GCO_REALM_DRAWING);

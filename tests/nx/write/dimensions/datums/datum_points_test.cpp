@@ -153,6 +153,15 @@ TEST_F(Datum_Points, StartsOutsideTheDatumViewTakeTheSmallestViewHoldingBoth)
         EXPECT_EQ(r.objects[1].object_view_tag, c.view);
         expect_datum_point(r.objects[0].object_tag, c.model0);
     }
+    // Datums of two pictures name no datum view, though front holds both.
+    const int split = linear(
+        {datum(line_, DATUM_POINT, DATUM_END_1, 1), datum(line_, DATUM_POINT, DATUM_END_2, 2)});
+    extension_line(split, 20, 30, 20, 40);
+    extension_line(split, 40, 30, 40, 40);
+    const Run s = run(points, split);
+    EXPECT_EQ(s.result, 0) << s.log;
+    EXPECT_EQ(s.objects[0].object_view_tag, detail_member_);
+    EXPECT_FALSE(has(s.log, "<DIAGS> - datum view gco id")) << s.log;
     // Only the views holding both starts are candidates: (20, 30) and (80, 30) lie in front only.
     const int d = two_lines(9, 20, 30, 80, 30);
     const Run r = run(points, d);
@@ -505,6 +514,31 @@ TEST_F(Datum_Points, AFourthUsableDatumIsRefused)
         // The three entries are filled; nothing is written past them (the array is exact).
         EXPECT_EQ(r.count, CREATED_DATUMS_MAX);
         for (const UF_DRF_object_s& o : r.objects) EXPECT_NE(o.object_tag, NULL_TAG);
+    }
+    // An array that holds two entries already takes one more, whatever the creator.
+    const int perp_line = nx_line(b, a);
+    const int linear_two = add_dimension(DIM2_LINEAR, 0,
+                                         {datum(line, DATUM_POINT, DATUM_END_1, 1),
+                                          datum(line, DATUM_POINT, DATUM_END_2, 1),
+                                          datum(perp_line, DATUM_LINE, 0, 1)},
+                                         {10.0}, 0, 1);
+    extension_line(linear_two, 20, 30, 20, 40);
+    extension_line(linear_two, 80, 30, 80, 40);
+    const std::pair<const char*, Creator> pairs[] = {
+        {"points", create_datum_points},
+        {"perp", create_datums_for_perp_dim},
+    };
+    for (const auto& [name, creator] : pairs) {
+        SCOPED_TRACE(name);
+        const Creator third_only = [&](Created_Datums& c) {
+            *c.object_count = CREATED_DATUMS_MAX - 1;
+            return creator(c);
+        };
+        const Run r = run(third_only, linear_two);
+        EXPECT_EQ(r.result, -1) << r.log;
+        EXPECT_EQ(r.count, CREATED_DATUMS_MAX);
+        EXPECT_NE(r.objects[2].object_tag, NULL_TAG);
+        EXPECT_EQ(r.objects[0].object_tag, NULL_TAG);
     }
     // Three usable datums of four fit: the skipped one takes no entry.
     std::vector<GCO_Dim2_Datum> mixed = four;
