@@ -149,6 +149,7 @@ TEST_F(Datum_Perp_Ordinate, ADrawnLineWithoutAViewIsAssociatedOnTheDrawing)
 
 TEST_F(Datum_Perp_Ordinate, ADrawnLineInAViewBecomesADatumLineInTheModel)
 {
+    set_env("KWL_DEBUG", "1");
     const double a[3] = {210, 70, 0}, b[3] = {230, 70, 0};
     const int drawn = add_line(a, b, GCO_REALM_DRAWING);
     // Sheet (220, 90) in top: (10, 20) on its axes, model (20, -10, 0).
@@ -181,6 +182,13 @@ TEST_F(Datum_Perp_Ordinate, ADrawnLineInAViewBecomesADatumLineInTheModel)
         EXPECT_NEAR(l.start_point[1], -5, 1e-9);
         EXPECT_NEAR(l.end_point[0], 10, 1e-9);
         EXPECT_NEAR(l.end_point[1], -15, 1e-9);
+        EXPECT_TRUE(has(r.log, "<DIM_INFO> - End Points (210.000000 70.000000 0.000000) "
+                               "(230.000000 70.000000 0.000000) \n"))
+            << r.log;
+        EXPECT_EQ(has(r.log, "<DIAGS> - matching view gco id " + std::to_string(top_) +
+                                 ", view name 'top'\n"),
+                  c.picture == 2)
+            << r.log;
         EXPECT_TRUE(blanked(line.object_tag));
         EXPECT_TRUE(has_blanked_attribute(line.object_tag));
         const UF_DRF_object_s& at = r.objects[1];
@@ -302,8 +310,11 @@ TEST_F(Datum_Perp_Ordinate, OrdinateDatumViewsAndTheirAlignment)
     for (int qex : {0, 1}) {
         SCOPED_TRACE(qex);
         nx_write_settings.qex = qex;
-        // A drawing position through top into the model, then the whole model line.
-        const int d = ordinate_dim({dwg_datum(220, 90), datum(model_line_, DATUM_POINT, 0)}, 2);
+        // A drawing position through top into the model, a line datum passed over, then the
+        // whole model line.
+        const int d = ordinate_dim({dwg_datum(220, 90), datum(model_line_, DATUM_LINE, 0),
+                                    datum(model_line_, DATUM_POINT, 0)},
+                                   2);
         const Run r = run(ordinate, d);
         EXPECT_EQ(r.result, 0) << r.log;
         ASSERT_EQ(r.count, 2);
@@ -316,6 +327,7 @@ TEST_F(Datum_Perp_Ordinate, OrdinateDatumViewsAndTheirAlignment)
         EXPECT_EQ(r.objects[0].object_view_tag, qex != 0 ? top_member_ : sheet_view_);
         EXPECT_EQ(has(r.log, "<DIAGS> - datum[0] and datum[1] - view tags aligned\n"), qex != 0)
             << r.log;
+        EXPECT_TRUE(has(r.log, "<DIM_INFO> - Datum 1 ignored, type 3, dim_point 0\n")) << r.log;
     }
 }
 

@@ -335,12 +335,17 @@ TEST_F(Datum_Points, ParameterPointFailures)
 {
     const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
     const int line = nx_line(a, b);
+    const int32_t faces[2] = {-1, -1}, verts[2] = {0, 0};
+    const int stray_edge = add(GCO_EDGE, create_edge(GCO_EDGE_FULL, count() + 50, 0, faces, verts));
     struct Case {
         const char* name;
         GCO_Dim2_Datum bad;
         const char* message;
     };
     const Case cases[] = {
+        {"an edge whose curve lies outside the block",
+         datum(stray_edge, DATUM_POINT, bits_of(0.5f), 1),
+         "<DIM_INFO> - Error - Unable to eval_gco_curve at param point '"},
         {"an unknown he_id", datum(count() + 40, DATUM_POINT, 1, 1),
          "<DIM_INFO> - Error - Unable to find datum he_id "},
         {"a drawing position whose x is 0.0", dwg_datum(0.0f, 50.0f),
