@@ -1,5 +1,6 @@
-// A part with the drawing "SHEET_1" open and three member views, their neutral views and a
-// view map in NX's order, for the tests of the datum creators:
+// A part with the drawing "SHEET_1" open, three neutral views, their member views placed as the
+// neutral views show the model, and a view map in NX's order, for the tests of the datum
+// creators:
 //   front  number 1, sheet 0..100 square, the model as it is (identity, scale 1);
 //   top    number 2, sheet 150..250 by 0..100, model x along the sheet's y, scale 2, model
 //          origin at (200, 50): sheet (210, 70) is model (10, -5, 0);
@@ -13,10 +14,12 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "nx/write/dimensions/associative/dimension_check.h"
 #include "nx/write/dimensions/datums/created_datums.h"
 #include "tests/nx/write/dimensions/associative/datum_helpers_fixture.h"
 
@@ -50,7 +53,8 @@ protected:
         drawing_ = add_drawing("SHEET_1");
         sheet_ = nx_drawing(drawing_, "SHEET_1");
         ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("SHEET_1@0", &sheet_view_), 0);
-        front_ = add_view("front", 1, 0, 0, 100, 100);
+        const View_Frame as_is;
+        front_ = add_view("front", 1, 0, 0, 100, 100, as_is);
         View_Frame turned;
         const double quarter[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
         std::copy(quarter, quarter + 9, turned.matrix);
@@ -61,10 +65,28 @@ protected:
         View_Frame doubled;
         doubled.scale = 2;
         detail_ = add_view("detail", 4, 10, 10, 60, 60, doubled);
-        front_member_ = member_view(sheet_, "FRONT_D", front_);
-        top_member_ = member_view(sheet_, "TOP_D", top_);
-        detail_member_ = member_view(sheet_, "DETAIL_D", detail_);
+        front_member_ = placed_member("FRONT_D", front_, as_is);
+        top_member_ = placed_member("TOP_D", top_, turned);
+        detail_member_ = placed_member("DETAIL_D", detail_, doubled);
         map_ = {front_, top_, detail_};
+    }
+
+    // A member view placed as the neutral view of the slot is (its matrix, scale and the sheet
+    // point of the model origin), so that NX sees the model as the drawing shows it.
+    tag_t placed_member(const char* name, int view_slot, const View_Frame& frame)
+    {
+        Nx_Model_View_Spec spec;
+        spec.name = name;
+        spec.matrix = frame.matrix;
+        tag_t model = NULL_TAG, member = NULL_TAG;
+        EXPECT_EQ(nx_create_model_view(&spec, &model), 0);
+        UF_DRAW_view_info_t info;
+        EXPECT_EQ(UF_DRAW_initialize_view_info(&info), 0);
+        info.view_scale = frame.scale;
+        const double reference[2] = {frame.ox, frame.oy};
+        EXPECT_EQ(UF_DRAW_import_view_nocheck(sheet_, model, reference, &info, &member), 0);
+        slot(view_slot).tg_id = static_cast<int32_t>(member);
+        return member;
     }
 
     void TearDown() override
@@ -153,6 +175,25 @@ protected:
         EXPECT_TRUE(blanked(point));
         EXPECT_TRUE(has_blanked_attribute(point));
         EXPECT_EQ(name_of(point), "ENT" + std::to_string(static_cast<unsigned>(point)));
+    }
+
+    // The value NX gives a dimension the call makes on the first two objects (measured through
+    // their views), -1 without a value text.
+    using Dimension_Call = int (*)(UF_DRF_object_p_t, UF_DRF_object_p_t, UF_DRF_text_p_t, double*,
+                                   tag_t*);
+    static double measured(Dimension_Call call, const std::vector<UF_DRF_object_s>& objects)
+    {
+        UF_DRF_object_s first = objects[0], second = objects[1];
+        UF_DRF_text_s text;
+        double origin[3] = {50, 150, 0};
+        tag_t dimension = NULL_TAG;
+        EXPECT_EQ(call(&first, &second, &text, origin, &dimension), 0);
+        const int texts[NX_ANN_MASK_SIZE] = {0, 0, 1, 0};
+        std::string value;
+        for_each_dim_ann_item(dimension, texts, [&](const Dim_Ann_Item& item) {
+            if (value.empty() && item.type == NX_ANN_TYPE_TEXT) value = dim_ann_item_text(item);
+        });
+        return value.empty() ? -1 : std::atof(value.c_str());
     }
 
     // NX left on the dimension's drawing, in the drawing display.

@@ -196,6 +196,8 @@ TEST_F(Datum_Perp_Ordinate, ADrawnLineInAViewBecomesADatumLineInTheModel)
         EXPECT_EQ(at.object_view_tag, top_member_);
         expect_datum_point(at.object_tag, {20, -10, 0});
         expect_back_on_sheet();
+        // NX measures the point 20 from the line on the sheet: 10 in the model.
+        EXPECT_NEAR(measured(UF_DRF_create_perpendicular_dim, r.objects), 10, 1e-6);
     }
 }
 

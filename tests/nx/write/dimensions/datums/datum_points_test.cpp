@@ -76,6 +76,27 @@ TEST_F(Datum_Points, ExtensionLineStartsInTheDatumViewBecomeModelPoints)
         << r.log;
 }
 
+TEST_F(Datum_Points, NxMeasuresTheCreatedPointsAsTheDrawingShowsThem)
+{
+    struct Case {
+        const char* name;
+        double x0, x1, y;
+        double value; // the model distance: the sheet's over the view's scale
+    };
+    const Case cases[] = {
+        {"front, as drawn", 20, 80, 30, 60},
+        {"top, at scale 2", 160, 240, 20, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int d = two_lines(9, c.x0, c.y, c.x1, c.y);
+        const Run r = run(points, d);
+        ASSERT_EQ(r.result, 0) << r.log;
+        ASSERT_EQ(r.count, 2);
+        EXPECT_NEAR(measured(UF_DRF_create_horizontal_dim, r.objects), c.value, 1e-6);
+    }
+}
+
 TEST_F(Datum_Points, PointAssociationTurnsLinesDrawnFromTheirFarEnd)
 {
     struct Case {
