@@ -406,6 +406,8 @@ TEST_F(Datum_Points, ADrawingPositionDatumIsADrawingPoint)
     EXPECT_TRUE(has(r.log, "<DIAGS> - Dwg Pt created (tag " + tag_text(r.objects[0].object_tag) +
                                ") at (12.500000, 7.750000)\n"))
         << r.log;
+    // NX measures the two drawing positions on the sheet.
+    EXPECT_NEAR(measured(UF_DRF_create_horizontal_dim, r.objects), 17.5, 1e-6);
 }
 
 // ---- the drawing points
