@@ -297,7 +297,10 @@ void make_surface_plane(GCO_Data* slots, int count, int face_id)
     }
     surface.entity = plane;
     surface.header->entity_type = GCO_PLANE;
-    GCO_Block view{slots, count, count, -1};
+    // The edge builders take a block; they add no slot to it.
+    GCO_Block view{};
+    view.gco_data = slots;
+    view.num_ents = view.max_ents = count;
     if (generate_face_edge_data_alt(&view, face_id) != 0) {
         surface.entity = ps;
         surface.header->entity_type = GCO_PSURFACE;
