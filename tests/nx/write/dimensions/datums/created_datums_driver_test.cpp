@@ -35,7 +35,9 @@ struct Fake_Creator {
     int status = 0;
     std::vector<std::array<double, 3>> points;
     std::vector<tag_t> views;
-    int count_after = -1; // 0 or more: the count a faulty creator leaves
+    int count_after = -1;    // 0 or more: the count a faulty creator leaves
+    bool line_first = false; // object 0 a line from the first point 40 up
+    bool null_first = false; // object 0 left without an object
 };
 Fake_Creator fake;
 
@@ -45,9 +47,17 @@ int fake_points(Created_Datums& c)
     for (size_t k = 0; k < fake.points.size(); ++k) {
         UF_DRF_object_s* o = next_datum_object(c);
         if (o == nullptr) return -1;
-        tag_t point = NULL_TAG;
-        EXPECT_EQ(UF_CURVE_create_point(fake.points[k].data(), &point), 0);
-        o->object_tag = point;
+        tag_t object = NULL_TAG;
+        const double* at = fake.points[k].data();
+        if (k == 0 && fake.line_first) {
+            UF_CURVE_line_t line;
+            for (int i = 0; i < 3; ++i) line.start_point[i] = line.end_point[i] = at[i];
+            line.end_point[1] += 40;
+            EXPECT_EQ(UF_CURVE_create_line(&line, &object), 0);
+        } else {
+            EXPECT_EQ(UF_CURVE_create_point(at, &object), 0);
+        }
+        o->object_tag = k == 0 && fake.null_first ? NULL_TAG : object;
         o->object_view_tag = fake.views[k];
         o->object_assoc_type = NX_DRF_ASSOC_END_POINT;
         o->object_assoc_modifier = NX_DRF_END_FIRST;
@@ -247,6 +257,89 @@ TEST_F(Created_Datums_Driver, HorizontalDimensionOnTheCreatedPoints)
         << r.log;
     EXPECT_EQ(run_status.write_status, 0);
     EXPECT_EQ(dimensions_in_part(), 1);
+}
+
+TEST_F(Created_Datums_Driver, TheSubTypeChoosesTheLinearCreation)
+{
+    struct Case {
+        int sub_type;
+        std::array<double, 3> second; // the first point at (20, 30)
+        double value;
+        int subtype;
+    };
+    const Case cases[] = {
+        {DIM2_LINEAR_VERTICAL, {20, 70, 0}, 40, UF_dim_vertical_subtype},
+        {DIM2_LINEAR_POINT_TO_POINT, {60, 60, 0}, 50, UF_dim_parallel_subtype},
+        {DIM2_LINEAR_PERPENDICULAR, {60, 60, 0}, 50, UF_dim_parallel_subtype},
+        {DIM2_SUB_VARIABLE_AXIS, {60, 60, 0}, 50, UF_dim_parallel_subtype},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sub_type);
+        const int id = horizontal(c.value, c.sub_type);
+        fake.points[1] = c.second;
+        const Run r = write(id);
+        ASSERT_EQ(r.result, 0) << r.log;
+        UF_DRF_dim_info_t info;
+        ASSERT_EQ(UF_DRF_ask_dim_info(r.tag, &info), 0);
+        EXPECT_EQ(info.subtype, c.subtype);
+    }
+}
+
+TEST_F(Created_Datums_Driver, ALengthFromTheFirstObjectsLine)
+{
+    // An ordinate entity's datum type takes a line first; its working copy is a length.
+    nx_write_settings.pt_assoc = 1;
+    const int id = drawing_dimension(DIM2_KIND_ORDINATE, 0, {40});
+    extension_lines(record(id), 2, 2);
+    fake.points = {{20, 30, 0}, {60, 50, 0}};
+    fake.views = {front_member_, front_member_};
+    fake.line_first = true;
+    GCO_Dimension2* own = record(id);
+    copy_ = copy_dimension2(&own);
+    copy_->dim_type = DIM2_LINEAR;
+    copy_->sub_type = DIM2_LINEAR_PARALLEL;
+    Run r = write(id);
+    ASSERT_EQ(r.result, 0) << r.log;
+    UF_DRF_dim_info_t info;
+    ASSERT_EQ(UF_DRF_ask_dim_info(r.tag, &info), 0);
+    EXPECT_EQ(info.subtype, UF_dim_perpendicular_subtype);
+    // No first object: the error line, the record, and nothing made.
+    fake.null_first = true;
+    r = write(id);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_TRUE(has(r.log, "<ERROR> - Dim " + std::to_string(id) + " has null 1st object\n"))
+        << r.log;
+    EXPECT_TRUE(has(r.log, CANNOT_CREATE + "1 ")) << r.log;
+    EXPECT_EQ(dimensions_in_part(), 1);
+}
+
+TEST_F(Created_Datums_Driver, PreferencesShownAndToleranceOriginUnderTheirOptions)
+{
+    set_env("KWL_DEBUG", "1");
+    set_env("KWL_USE_TOL_ORIGIN", "1");
+    nx_write_settings.qex = 1;
+    nx_write_settings.dim_diags = NX_DIM_DIAGS_ON;
+    const int id = horizontal(40);
+    GCO_Dimension2* d = record(id);
+    d->appearance->first_value->tolerance_show = DRAFT_YES;
+    d->appearance->first_value->tolerance_type = TOL_TYPE_UPPER_OVER_LOWER;
+    Gco_char_block2* upper = quillon_test::add_block(d, 70, 42, 0);
+    upper->text_type = TEXT_KIND_UPPER_TOL;
+    text_preparation_test::add_line(upper, "1", 70, 42, 2.5);
+    d->text[0]->params.base_angle = M_PI / 2;
+    const Run r = write(id);
+    unsetenv("KWL_USE_TOL_ORIGIN");
+    ASSERT_EQ(r.result, 0) << r.log;
+    // The adjust 3.5 - 2.5 across the text's quarter turn: x + 1.
+    UF_DRF_dim_info_t info;
+    ASSERT_EQ(UF_DRF_ask_dim_info(r.tag, &info), 0);
+    EXPECT_NEAR(info.origin[0], 61, 1e-9);
+    EXPECT_NEAR(info.origin[1], 40, 1e-9);
+    EXPECT_TRUE(has(r.log, "<DIM_INFO> - Tol origin = (70.000000 42.000000 0.000000), "
+                           "tol_adjust = 1.000000"))
+        << r.log;
+    EXPECT_TRUE(has(r.log, "<DIM_INFO> - drafting parameters :-\n")) << r.log;
+    EXPECT_TRUE(has(r.log, "<DIM_INFO> - new drafting parameters :-\n")) << r.log;
 }
 
 TEST_F(Created_Datums_Driver, AMismatchIsDeletedAndThePointsStay)
