@@ -497,6 +497,50 @@ TEST_F(Created_Datums_Driver, NoDrawingDisplayNoDimension)
     EXPECT_EQ(dimensions_in_part(), 0);
 }
 
+TEST_F(Created_Datums_Driver, NXFailuresOfTheCreationAreShownWithTheirText)
+{
+    struct Case {
+        const char* name;
+        const char* faults;
+        std::string line;
+    };
+    const std::string bad_tag = std::to_string(NX_status_bad_tag);
+    const Case cases[] = {
+        {"refused", "UF_DRF_create_horizontal_dim=ifail:947002@1",
+         CANNOT_CREATE + bad_tag + " " + nx_fail_text(NX_status_bad_tag) + " \n"},
+        {"refused, no text",
+         "UF_DRF_create_horizontal_dim=ifail:947002@1;UF_get_fail_message=ifail:1@1",
+         CANNOT_CREATE + bad_tag + " Unable to obtain UF error message \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_status.write_status = 0;
+        const int id = horizontal(40);
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        const Run r = write(id);
+        nx_clear_faults();
+        EXPECT_EQ(r.result, -1);
+        EXPECT_EQ(r.tag, NULL_TAG);
+        EXPECT_TRUE(has(r.log, c.line)) << r.log;
+        EXPECT_EQ(run_status.write_status, 1);
+    }
+    EXPECT_EQ(dimensions_in_part(), 0);
+}
+
+TEST_F(Created_Datums_Driver, TextsThatCannotBePlacedYetStopIt)
+{
+    // An appended text: the text rows are not made yet, so nothing is created.
+    const int id = horizontal(40);
+    Gco_char_block2* prefix = quillon_test::add_block(record(id), 50, 40, 0);
+    prefix->text_type = TEXT_KIND_PREFIX;
+    text_preparation_test::add_line(prefix, "2X", 50, 40);
+    const Run r = write(id);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_EQ(fake.calls, 1);
+    EXPECT_EQ(dimensions_in_part(), 0);
+    EXPECT_FALSE(has(r.log, CANNOT_CREATE)) << r.log;
+}
+
 TEST_F(Created_Datums_Driver, IdsThatNameNoDimensionOrDrawing)
 {
     const int id = horizontal(40);
@@ -549,6 +593,21 @@ TEST_F(Created_Datums_Driver, TheMajorAngleIsAskedOnlyBeyondAHalfTurn)
         }
     }
     EXPECT_EQ(fake.calls, 0);
+}
+
+TEST_F(Created_Datums_Driver, AnAngleWithoutValueIsRefused)
+{
+    const int id = drawing_dimension(DIM2_ANGULAR, 0, {}, 230, 80);
+    GCO_Dimension2* d = record(id);
+    add_graphics(d, line_of(210, 70, 230, 70, DIM2_ROLE_EXTENSION));
+    add_graphics(d, line_of(220, 60, 220, 90, DIM2_ROLE_EXTENSION));
+    nx_journal_clear();
+    const Run r = write(id);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_TRUE(has(r.log, "Error - Angular dimension " + std::to_string(id) + " has no value\n"))
+        << r.log;
+    EXPECT_FALSE(has(nx_journal_text(), "UF_DRF_create_angular_dim("));
+    EXPECT_EQ(run_status.write_status, 1);
 }
 
 } // namespace
