@@ -595,6 +595,23 @@ TEST_F(Created_Datums_Driver, TheMajorAngleIsAskedOnlyBeyondAHalfTurn)
     EXPECT_EQ(fake.calls, 0);
 }
 
+TEST_F(Created_Datums_Driver, AnOrdinateGoesToTheOrdinateCreator)
+{
+    // Its creator wants three datums: refused there, with its own line, and nothing made.
+    const int id = drawing_dimension(DIM2_KIND_ORDINATE, 0, {40});
+    extension_lines(record(id), 2, 2);
+    fake.points = {{20, 30, 0}, {60, 30, 0}};
+    fake.views = {front_member_, front_member_};
+    const Run r = write(id);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_EQ(fake.calls, 1);
+    EXPECT_TRUE(has(r.log, "Error - Cannot create associative UG dimension - type 8 - "
+                           "DIM2_ORDINATE \n"))
+        << r.log;
+    EXPECT_TRUE(has(r.log, CANNOT_CREATE + "-1  \n")) << r.log;
+    EXPECT_FALSE(has(r.log, "Cannot create pt associative")) << r.log;
+}
+
 TEST_F(Created_Datums_Driver, AnAngleWithoutValueIsRefused)
 {
     const int id = drawing_dimension(DIM2_ANGULAR, 0, {}, 230, 80);
