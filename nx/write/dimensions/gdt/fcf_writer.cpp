@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "gco/drafting/gdt_builders.h"
-#include "gco/drafting/gdt_queries.h"
 #include "gco/store/records.h"
 #include "nx/write/dimensions/associative/dim2_text_access.h"
 #include "nx/write/dimensions/drf_preferences.h"
@@ -25,6 +24,7 @@
 #include "platform/nx/nx_uf_gdt.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/operations/gdt_queries.h"
 
 namespace {
 
@@ -123,8 +123,8 @@ bool collect_faces(const Fcf_Call& c, Fcf_Faces* faces)
 {
     int* list = nullptr;
     int n = 0, all_over = 0;
-    if (get_gdt_toleranced_entities(c.slots, c.count, c.id, &list, &n, &all_over) != 0)
-        return false;
+    GCO_Block block{c.slots, c.count, c.count, 0};
+    if (get_tolerance_feature_ids(&block, c.id, &list, &n, &all_over) != 0) return false;
     const std::unique_ptr<int, decltype(&std::free)> owned(list, &std::free);
     for (int i = 0; i < n; ++i) {
         if (slot_record<GCO_Face>(c.slots, c.count, list[i], GCO_FACE) == nullptr) continue;
@@ -160,7 +160,7 @@ int frame_count(const Fcf_Call& c, int line, int code)
 void fill_references(const Fcf_Call& c, int row, int line, Frame_Records* f)
 {
     int datums[FRAME_DATUMS] = {-1, -1, -1};
-    get_gdt_row_datums(c.slots, c.count, c.id, row, &datums[0], &datums[1], &datums[2]);
+    get_frame_datum_refs(c.slots, c.id, row, &datums[0], &datums[1], &datums[2]);
     for (int k = 0; k < FRAME_DATUMS; ++k) {
         if (datums[k] < 0) continue;
         f->present[k] = make_datum_reference_ug(c.slots, c.count, datums[k], GDT_PRIMARY_DATUM + k,
@@ -177,8 +177,8 @@ bool fill_tolerance(const Fcf_Call& c, const Fcf_Faces& faces, int characteristi
                     int line, Frame_Records* f)
 {
     double value = 0;
-    int condition = GDT_CONDITION_NONE;
-    if (get_gdt_row_tolerance(c.slots, c.count, c.id, row, line, &value, &condition) != 0) {
+    int condition = GDT_ZONE_NONE;
+    if (get_frame_tolerance(c.slots, c.id, row, line, &value, &condition) != 0) {
         print_error_message("Error : No tolerance value for frame row %d of gco id %d\n", row,
                             c.id);
         return false;
@@ -212,7 +212,7 @@ bool build_frames(const Fcf_Call& c, const Fcf_Faces& faces, int code, int* row,
             ++*row;
             ++*line;
             // Each line of a composite frame needs its compartments, as the first one.
-            if (split_dim2_text_compartments(c.slots, c.count, c.id, *line) != 0) return false;
+            if (split_frame_text(c.slots, c.id, *line) != 0) return false;
         }
         Frame_Records& f = r->rows[k];
         if (!fill_tolerance(c, faces, characteristic, *row, *line, &f)) return false;
@@ -360,7 +360,7 @@ int write_frames(const Fcf_Call& c, int* frame_row, int* text_line)
         return fall_back(c, "Error : Failure to identify tolerance feature type for gco id %d\n");
     int row = *frame_row, line = *text_line;
     const int decimal = decimal_point_of(*c.dim, line);
-    if (line <= c.dim->ntext && split_dim2_text_compartments(c.slots, c.count, c.id, line) != 0)
+    if (line <= c.dim->ntext && split_frame_text(c.slots, c.id, line) != 0)
         return fall_back_failed(c, "Error - Memory Allocation error in create_fcf_ug for gco id "
                                    "%d\n");
     const int code = get_gdt_symbol_code(c.slots, c.id, line);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "gco/drafting/gdt_codes.h"
-#include "gco/drafting/gdt_queries.h"
 #include "gco/store/records.h"
 #include "geometry/curves/curve_inversion.h"
 #include "geometry/surfaces/conversion/surface_convert.h"
@@ -17,6 +16,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_gdt.h"
 #include "runtime/messages.h"
+#include "store_ops/operations/gdt_queries.h"
 
 namespace {
 
@@ -47,10 +47,10 @@ struct Material_Condition {
     int nx;
 };
 constexpr Material_Condition material_conditions[] = {
-    {GDT_CONDITION_NONE, NX_MATERIAL_MODIFIER_NONE},
-    {GDT_CONDITION_MAXIMUM, NX_MATERIAL_MODIFIER_MAXIMUM},
-    {GDT_CONDITION_LEAST, NX_MATERIAL_MODIFIER_LEAST},
-    {GDT_CONDITION_REGARDLESS, NX_MATERIAL_MODIFIER_REGARDLESS},
+    {GDT_ZONE_NONE, NX_MATERIAL_MODIFIER_NONE},
+    {GDT_ZONE_167, NX_MATERIAL_MODIFIER_MAXIMUM},    // (M)
+    {GDT_ZONE_169, NX_MATERIAL_MODIFIER_LEAST},      // (L)
+    {GDT_ZONE_168, NX_MATERIAL_MODIFIER_REGARDLESS}, // (S)
 };
 
 // Every surface recognition here works to this tolerance.
@@ -269,7 +269,7 @@ int make_datum_reference_ug(GCO_Data* slots, int count, int datum_id, int compar
     reference->datum = static_cast<tag_t>(tag);
     // A missing compartment reads as no condition: a datum named without one.
     const int code = map_material_condition_ug(
-        get_gdt_compartment_condition(slots, count, annotation, text_line, compartment));
+        gdt_compartment_modifier(slots, annotation, text_line, compartment));
     if (code == NX_MATERIAL_MODIFIER_NONE) return 0;
     auto* modifier = static_cast<int*>(std::malloc(sizeof(int)));
     if (modifier == nullptr) {

@@ -331,7 +331,9 @@ TEST_F(Fcf_Writer, AnnotationsNxCannotTakeFallBackToPlainOnes)
         EXPECT_EQ(r.result, -1) << c.what;
         std::string expected = c.log;
         expected.replace(expected.find("%d"), 2, std::to_string(id));
-        EXPECT_EQ(r.log, expected) << c.what;
+        // (the frame line's split dumps the annotation around the error lines)
+        EXPECT_TRUE(has(r.log, expected)) << c.what << r.log;
+        EXPECT_EQ(occurrences(r.log, "Error"), occurrences(expected, "Error")) << c.what;
         expect_plain(id, c.datums);
         EXPECT_EQ(run_status.write_status, 0) << c.what;
     }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "gco/drafting/gdt_queries.h"
+#include "gco/drafting/gdt_codes.h"
 #include "platform/nx/nx_uf_forms.h"
 #include "tests/nx/write/dimensions/gdt/gdt_writer_fixture.h"
 
@@ -31,12 +31,10 @@ TEST(GdtTables, MaterialConditionsMapToNxModifiers)
 {
     const struct {
         int condition, modifier;
-    } cases[] = {{GDT_CONDITION_NONE, 4},
-                 {GDT_CONDITION_MAXIMUM, 0},
-                 {GDT_CONDITION_LEAST, 1},
-                 {GDT_CONDITION_REGARDLESS, 2},
-                 {5104, 4},
-                 {-3, 4}};
+    } cases[] = {{GDT_ZONE_NONE, 4}, {GDT_ZONE_167, 0}, // (M)
+                 {GDT_ZONE_169, 1},                     // (L)
+                 {GDT_ZONE_168, 2},                     // (S)
+                 {5104, 4},          {-3, 4}};
     for (const auto& c : cases)
         EXPECT_EQ(map_material_condition_ug(c.condition), c.modifier) << c.condition;
 }
