@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gco/drafting/gdt_codes.h"
+#include "gco/store/memory/store_memory.h"
 #include "nx/write/dimensions/drf_preferences.h"
 #include "nx/write/dimensions/gdt/tolerance_features.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -370,6 +371,49 @@ TEST_F(Fcf_Writer, AFrameNxRefusesMakesTheAnnotationPlainAndTheWriteIncomplete)
         << r.log;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
     expect_plain(second, {top_});
+    EXPECT_EQ(only_feature(planes_[0]).fcfs.size(), 1u);
+}
+
+TEST_F(Fcf_Writer, RecordsNxCannotInitialiseOrAFrameLineThatCannotBeSplitFallBack)
+{
+    const int id = fcf({side_}, {0.1});
+    add_line(id, {{POSITION}, {'0', '.', '1'}});
+    ASSERT_EQ(nx_inject_faults("UF_GDT_init=ifail:947004@1"), 0);
+    Fcf_Result r = write_fcf(id);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_TRUE(has(r.log, "ERROR : UF_GDT_init - ")) << r.log;
+    EXPECT_TRUE(has(r.log, "Error : Failure to build the FCF of gco id " + std::to_string(id)))
+        << r.log;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    expect_plain(id, {side_});
+    EXPECT_TRUE(features_of(side_tag_).empty());
+
+    // No memory to split the frame line: nothing is made, and the write is not complete.
+    nx_clear_faults();
+    run_status = Run_Status{0, 0};
+    const int unsplit = fcf({side_}, {0.1});
+    add_line(unsplit, {{POSITION, SEPARATOR, '0', '.', '1'}});
+    gco_fail_allocations_after(0);
+    r = write_fcf(unsplit);
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_TRUE(has(r.log, "Error - Memory Allocation error in create_fcf_ug for gco id " +
+                               std::to_string(unsplit) + "\n"))
+        << r.log;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_TRUE(features_of(side_tag_).empty());
+}
+
+TEST_F(Fcf_Writer, ADecimalPointNxCannotSetLeavesTheFrameWritten)
+{
+    const int id = fcf({top_}, {0.05});
+    add_line(id, {{FLATNESS}, {'0', ',', '0', '5'}});
+    const int before = mpi(MPI_DECIMAL_POINT);
+    ASSERT_EQ(nx_inject_faults("UF_DRF_set_preferences=ifail:947004@1"), 0);
+    const Fcf_Result r = write_fcf(id);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(has(r.log, "ERROR : UF_DRF_set_preferences - ")) << r.log;
+    EXPECT_EQ(mpi(MPI_DECIMAL_POINT), before);
     EXPECT_EQ(only_feature(planes_[0]).fcfs.size(), 1u);
 }
 
