@@ -6,11 +6,11 @@
 
 #include "gco/drafting/gdt_codes.h"
 #include "gco/store/entity_dumps.h"
-#include "gco/store/records.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/records.h"
 #include "geometry/curves/curve_edit.h"
-#include "maths/matrix_compare.h"
 #include "geometry/surfaces/projection/surface_projection.h"
+#include "maths/matrix_compare.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -56,6 +56,24 @@ std::vector<int> related(const GCO_Data& slot, int code)
     return ids;
 }
 
+// An id the file gave that names no slot of the block: reported, and never handed to a caller
+// that would read the slot.
+bool inside_block(const GCO_Block* block, int id, int owner)
+{
+    if (id >= 0 && id < block->num_ents) return true;
+    print_error_message("Error - gco id %d related to gco id %d is outside the model\n", id, owner);
+    return false;
+}
+
+// The related ids of the code that name slots of the block.
+std::vector<int> related_in_block(const GCO_Block* block, int id, int code)
+{
+    std::vector<int> ids;
+    for (int value : related(block->gco_data[id], code))
+        if (inside_block(block, value, id)) ids.push_back(value);
+    return ids;
+}
+
 // Keeps only the face datums of the dimension2.
 void keep_face_datums(GCO_Dimension2* d)
 {
@@ -98,12 +116,13 @@ std::vector<int> own_datums_of(const GCO_Block* block, const GCO_Dimension2* d,
     return ids;
 }
 
-std::vector<int> dimension2_feature_ids(GCO_Block* block, GCO_Dimension2* d)
+std::vector<int> dimension2_feature_ids(GCO_Block* block, int id, GCO_Dimension2* d)
 {
     std::vector<int> ids;
     if (d->datum == nullptr) return ids;
     for (int k = 0; k < d->ndatum; ++k)
-        if (d->datum[k] != nullptr && d->datum[k]->type == DATUM_FACE && d->datum[k]->he_id > 0)
+        if (d->datum[k] != nullptr && d->datum[k]->type == DATUM_FACE && d->datum[k]->he_id > 0 &&
+            inside_block(block, d->datum[k]->he_id, id))
             ids.push_back(d->datum[k]->he_id);
     if (!ids.empty()) {
         keep_face_datums(d);
@@ -126,10 +145,10 @@ int get_tolerance_feature_ids(GCO_Block* block, int id, int** list, int* count, 
     std::vector<int> ids;
     if (block != nullptr && id >= 0 && id < block->num_ents) {
         const GCO_Data& slot = block->gco_data[id];
-        ids = related(slot, REL_APPLIES_TO);
+        ids = related_in_block(block, id, REL_APPLIES_TO);
         *flag = related(slot, REL_GDT_FLAG).empty() ? 0 : 1;
         GCO_Dimension2* d = dimension2_at(block->gco_data, id);
-        if (ids.empty() && d != nullptr) ids = dimension2_feature_ids(block, d);
+        if (ids.empty() && d != nullptr) ids = dimension2_feature_ids(block, id, d);
     }
     hand_over(ids, list, count);
     return 0;
@@ -139,7 +158,7 @@ int get_datum_target_ids(GCO_Block* block, int id, int** list, int* count)
 {
     std::vector<int> ids;
     if (block != nullptr && id >= 0 && id < block->num_ents)
-        ids = related(block->gco_data[id], REL_DATUM_TARGET);
+        ids = related_in_block(block, id, REL_DATUM_TARGET);
     hand_over(ids, list, count);
     return 0;
 }
@@ -396,6 +415,12 @@ const GCO_Dim2_Subtext* first_of(const Gco_char_block2* b)
     return b != nullptr && b->nstxt >= 1 && b->stxt != nullptr ? b->stxt[0] : nullptr;
 }
 
+bool symbol_alone(const GCO_Dim2_Subtext* s)
+{
+    return s != nullptr && s->string != nullptr && s->string->gco_chars != nullptr &&
+           s->string->nchars == 1;
+}
+
 } // namespace
 
 int get_frame_tolerance(GCO_Data* slots, int id, int f, int t, double* value, int* zone)
@@ -408,10 +433,12 @@ int get_frame_tolerance(GCO_Data* slots, int id, int f, int t, double* value, in
     const Gco_char_block2* b = block_at(d, t);
     const GCO_Dim2_Subtext* scan = nullptr;
     if (b == nullptr || b->nstxt < 1 || b->stxt == nullptr) return 0;
+    // The symbol alone on its block (one character): the tolerance was written on the next one.
+    // A block whose one sub-text holds more is the whole unsplit frame and is read itself.
     if (b->nstxt >= 2)
         scan = b->stxt[1];
-    else if (b->stxt[0] != nullptr && b->stxt[0]->nline == DRAFT_ON)
-        scan = first_of(block_at(d, t < d->ntext ? t + 1 : t));
+    else if (symbol_alone(b->stxt[0]) && t < d->ntext)
+        scan = first_of(block_at(d, t + 1));
     else
         scan = b->stxt[0];
     *zone = zone_code_of(scan);

@@ -12,10 +12,12 @@ struct GCO_Data;
 // The ids the annotation applies to (newly allocated, the caller frees it; null with count 0
 // when none) and flag 1 when it has relation 1025. From its relations 1022; else, for a
 // dimension2, from its face datums (the others are then removed from it), a face or edge datum
-// of a dimension2 it names, its edge datums, or its point and curve datums. 0.
+// of a dimension2 it names, its edge datums, or its point and curve datums. Ids outside the block
+// are reported and left out. 0.
 int get_tolerance_feature_ids(GCO_Block* block, int id, int** list, int* count, int* flag);
 
-// The related ids of the relations 1027 (newly allocated, null with count 0 when none). 0.
+// The related ids of the relations 1027 (newly allocated, null with count 0 when none); ids
+// outside the block are reported and left out. 0.
 int get_datum_target_ids(GCO_Block* block, int id, int** list, int* count);
 
 // A linear dimension2 between a face and an edge end becomes a variable-axis dimension (its
@@ -35,7 +37,9 @@ int split_frame_text(GCO_Data* slots, int id, int n);
 int get_frame_datum_refs(GCO_Data* slots, int id, int f, int* first, int* second, int* third);
 
 // value[f - 1] of a GD&T dimension2 and the zone code of the tolerance compartment of text
-// block t: 0; -1 for another kind, -2 for f beyond its values.
+// block t: its second sub-text; the first of block t + 1 when block t holds only the symbol (one
+// sub-text of one character); else its one sub-text. 0; -1 for another kind, -2 for f beyond its
+// values.
 int get_frame_tolerance(GCO_Data* slots, int id, int f, int t, double* value, int* zone);
 
 // value[0], upper_tol_value[0], lower_tol_value[0]: 0; -2 without values (or not a dimension2).

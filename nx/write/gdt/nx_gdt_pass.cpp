@@ -127,15 +127,18 @@ bool size_symbol(int code, int last)
 bool write_gdt_texts(GCO_Data* slots, int n, Gdt_List* list, int at)
 {
     const auto* dim = static_cast<const GCO_Dimension2*>(slots[list->ids[at]].entity);
-    int value_position = 1;
     bool size = false;
+    // Each text line is a frame row: the row goes with the line (a composite frame moves both to
+    // its last line), and the symbol is the line's own. A row held back would give every later
+    // frame the datums and value of the first, and a size line first would hide every frame.
     for (int j = 1; j <= dim->ntext; ++j) {
-        const int code = get_gdt_symbol_code(slots, list->ids[at], value_position);
+        int row = j;
+        const int code = get_gdt_symbol_code(slots, list->ids[at], j);
         if (size_symbol(code, GDT_SIZE_LAST)) {
             size = true;
             continue;
         }
-        if (create_fcf_ug(slots, n, list->ids, at, &value_position, &j) < 0) {
+        if (create_fcf_ug(slots, n, list->ids, at, &row, &j) < 0) {
             list->remove(at);
             return false;
         }

@@ -354,6 +354,12 @@ int return_to_drawing_ug(GCO_Data* slots, int drawing, const char* routine)
     return return_to_drawing(slots, drawing, routine, "UF_DRAW_set_display_state");
 }
 
+int return_to_drawing_ug(GCO_Data* slots, int drawing, const char* routine,
+                         const char* display_context)
+{
+    return return_to_drawing(slots, drawing, routine, display_context);
+}
+
 int find_drawing_by_name_ug(const char* name, tag_t* drawing)
 {
     if (drawing == nullptr) return 1;

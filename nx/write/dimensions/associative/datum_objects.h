@@ -27,3 +27,6 @@ int map_view_point_to_model(GCO_Data* slots, int view_id, double point[3]);
 // drawing reopened when NX has another one current (by tag, by name, then by uc6494 with an
 // error line naming routine). The status of the last NX step.
 int return_to_drawing_ug(GCO_Data* slots, int drawing, const char* routine);
+// The same with the switch to the drawing display reported under display_context.
+int return_to_drawing_ug(GCO_Data* slots, int drawing, const char* routine,
+                         const char* display_context);

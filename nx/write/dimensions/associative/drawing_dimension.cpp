@@ -11,7 +11,6 @@
 #include "nx/write/dimensions/dim2_graphics.h"
 #include "nx/write/dimensions/drf_preferences.h"
 #include "nx/write/dimensions/slot_records.h"
-#include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/text/pending_text_writers.h"
 #include "nx/write/utilities/nx_failure_text.h"
@@ -19,8 +18,6 @@
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-
-#include <cmath>
 
 namespace {
 
@@ -112,24 +109,8 @@ int place_dimension(Drawing_Dimension& d)
                             d.call.id);
         return failed(-1);
     }
-    double* o = d.call.origin;
-    o[0] = at[0] - d.sheet->extents.min_extent.x;
-    o[1] = at[1] - d.sheet->extents.min_extent.y;
-    o[2] = 0;
-    print_debug_message("<DIM_INFO> - Dim origin = (%f %f %f)\n", o[0], o[1], o[2]);
-    if (!d.tolerance_shift) return 0;
-    o[0] += d.tolerance_adjust * std::sin(d.tolerance_angle);
-    o[1] -= d.tolerance_adjust * std::cos(d.tolerance_angle);
-    print_debug_message("<DIM_INFO> - Dim origin (tol adjusted) = (%f %f %f)\n", o[0], o[1], o[2]);
+    dimension_origin_of(at, d.sheet, d.tolerance, d.call.origin);
     return 0;
-}
-
-void set_layer_width(const Drawing_Dimension& d)
-{
-    const Nx_Mapping_Tables& t = nx_mapping_tables;
-    const int layer = d.call.slots[d.call.id].header->layer_number;
-    if (!t.layer_width_on || layer < 0 || layer >= NX_LAYER_TABLE_SIZE) return;
-    if (t.layer_width[layer] != NX_LAYER_TABLE_NONE) set_dim_width_prefs_ug(t.layer_width[layer]);
 }
 
 // Drawing display and the text preferences the dimension is made with: 0 or -1.
@@ -150,7 +131,7 @@ int set_creation_state(Drawing_Dimension& d)
     }
     if (env().debug)
         for (const UF_DRF_object_s& object : d.call.objects) print_drf_object(object);
-    set_layer_width(d);
+    set_dimension_layer_width(d.call.slots, d.call.id);
     return 0;
 }
 
@@ -195,22 +176,6 @@ Dim_Kind_Options kind_options(const Drawing_Dimension& d, int views)
     return o;
 }
 
-// The appended texts onto the made dimension: false when texts it has could not be put on.
-bool append_texts(const Drawing_Dimension& d, tag_t made)
-{
-    const GCO_Dimension2* r = d.call.dimension;
-    const int status = d.frames_adjusted ? set_framed_appended_text_ug(made, r, d.adjustment->first,
-                                                                       d.adjustment->second)
-                                         : set_appended_text_ug(made, r);
-    if (status == 0 || (!d.frames_adjusted && count_appended_texts(r) <= 0)) return true;
-    // The dimension would show its value without the texts around it.
-    print_error_message("Error - Cannot set appended texts of UG dimension %d - dimension "
-                        "deleted\n",
-                        d.call.id);
-    report_uf_failure("deleting dim without its appended texts", UF_OBJ_delete_object(made));
-    return false;
-}
-
 // The made dimension kept: 0 with *tag, or -1 (deleted) when its texts could not be set.
 int on_success(const Drawing_Dimension& d, tag_t made, tag_t* tag)
 {
@@ -218,7 +183,9 @@ int on_success(const Drawing_Dimension& d, tag_t made, tag_t* tag)
         reapply_dim_prefs_ug(made);
         print_debug_message("<DIM_INFO> - Dim preferences reapplied\n");
     }
-    if (!append_texts(d, made)) return -1;
+    if (!append_dimension_texts(made, d.call.dimension, d.frames_adjusted ? d.adjustment : nullptr,
+                                d.call.id))
+        return -1;
     if (dim_diags()) {
         print_debug_message("<DIM_INFO> - drafting parameters of created dimension :-\n");
         if (print_drf_preferences(d.call.id, made, 0) != 0)

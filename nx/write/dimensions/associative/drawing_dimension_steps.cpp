@@ -11,9 +11,11 @@
 #include "nx/write/dimensions/dim2_graphics.h"
 #include "nx/write/dimensions/drf_preferences.h"
 #include "nx/write/dimensions/text_preparation.h"
+#include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/text/pending_text_writers.h"
 #include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
@@ -185,21 +187,64 @@ int prepare_dimension_texts(Drawing_Dimension& d)
     return 0;
 }
 
+Tolerance_Shift tolerance_shift_of(GCO_Data* slots, int drawing, const GCO_Dimension2* dimension,
+                                   double origin[3])
+{
+    Tolerance_Shift t;
+    const Gco_char_block2* first =
+        dimension->ntext > 0 && dimension->text != nullptr ? dimension->text[0] : nullptr;
+    t.angle = first != nullptr ? first->params.base_angle : 0;
+    const GCO_Dim2_Appearance* a = dimension->appearance;
+    t.on = a != nullptr && a->first_value != nullptr && a->first_value->tolerance_show == DRAFT_YES;
+    origin[0] = origin[1] = origin[2] = 0;
+    if (get_tolerance_text_origin(slots, drawing, dimension, origin, &t.adjust) != 0) t.on = false;
+    return t;
+}
+
+void dimension_origin_of(const double text_at[2], const GCO_Drawing* sheet,
+                         const Tolerance_Shift& shift, double origin[3])
+{
+    origin[0] = text_at[0] - sheet->extents.min_extent.x;
+    origin[1] = text_at[1] - sheet->extents.min_extent.y;
+    origin[2] = 0;
+    print_debug_message("<DIM_INFO> - Dim origin = (%f %f %f)\n", origin[0], origin[1], origin[2]);
+    if (!shift.on) return;
+    origin[0] += shift.adjust * std::sin(shift.angle);
+    origin[1] -= shift.adjust * std::cos(shift.angle);
+    print_debug_message("<DIM_INFO> - Dim origin (tol adjusted) = (%f %f %f)\n", origin[0],
+                        origin[1], origin[2]);
+}
+
+void set_dimension_layer_width(const GCO_Data* slots, int id)
+{
+    const Nx_Mapping_Tables& t = nx_mapping_tables;
+    const int layer = slots[id].header->layer_number;
+    if (!t.layer_width_on || layer < 0 || layer >= NX_LAYER_TABLE_SIZE) return;
+    if (t.layer_width[layer] != NX_LAYER_TABLE_NONE) set_dim_width_prefs_ug(t.layer_width[layer]);
+}
+
+bool append_dimension_texts(tag_t made, const GCO_Dimension2* record,
+                            const Dim2_Frame_Adjustment* frames, int id)
+{
+    const int status =
+        frames != nullptr ? set_framed_appended_text_ug(made, record, frames->first, frames->second)
+                          : set_appended_text_ug(made, record);
+    if (status == 0 || (frames == nullptr && count_appended_texts(record) <= 0)) return true;
+    // The dimension would show its value without the texts around it.
+    print_error_message("Error - Cannot set appended texts of UG dimension %d - dimension "
+                        "deleted\n",
+                        id);
+    report_uf_failure("deleting dim without its appended texts", UF_OBJ_delete_object(made));
+    return false;
+}
+
 void find_tolerance_shift(Drawing_Dimension& d)
 {
     if (!qex() || !env().use_tol_origin) return;
-    const GCO_Dimension2* dimension = d.call.dimension;
-    d.tolerance_angle = dimension->text[0]->params.base_angle;
-    const GCO_Dim2_Appearance* a = dimension->appearance;
-    d.tolerance_shift =
-        a != nullptr && a->first_value != nullptr && a->first_value->tolerance_show == DRAFT_YES;
     double origin[3] = {0, 0, 0};
-    d.tolerance_adjust = 0;
-    if (get_tolerance_text_origin(d.call.slots, d.call.drawing, dimension, origin,
-                                  &d.tolerance_adjust) != 0)
-        d.tolerance_shift = false;
+    d.tolerance = tolerance_shift_of(d.call.slots, d.call.drawing, d.call.dimension, origin);
     print_debug_message("<DIM_INFO> - Tol origin = (%f %f %f), tol_adjust = %f, ang = %f\n",
-                        origin[0], origin[1], origin[2], d.tolerance_adjust, d.tolerance_angle);
+                        origin[0], origin[1], origin[2], d.tolerance.adjust, d.tolerance.angle);
 }
 
 namespace {

@@ -32,13 +32,15 @@ struct Created_Datums {
 };
 
 // --- Shared services.
-// The next entry to fill, or null (with an error line) when the array is full.
+// The entry at *object_count, or null (with an error line) when the array is full; the creator
+// advances the count once it has filled the entry.
 UF_DRF_object_s* next_datum_object(Created_Datums& c);
 // The gco id of the candidate view with the shortest extents diagonal (the first of equal
-// ones), -1 for none.
+// ones), -1 for none. Candidates come from a view map: VIEW_MAP_NONE entries are passed over.
 int select_smallest_view(GCO_Data* slots, const int* candidates, int count);
 // 1 when a datum without an entity (he_id -1) has no drawing position: dim_point or picture,
-// read as integers, in -1..2. Always 0 for a datum with an entity.
+// read as integers, in -1..2, or either the bits of an infinity or a NaN. Always 0 for a datum
+// with an entity.
 int datum_dwg_pos_unset(const GCO_Dim2_Datum* datum);
 // The drawing position a datum without an entity holds (the single-precision x and y whose bits
 // dim_point and picture carry).
@@ -55,8 +57,8 @@ struct Datum_Eval_Rules {
     bool edge_curve = true;     // an edge is evaluated on its curve
     bool raw_retry = false;     // a parameter above 1 failing normalised is retried raw
 };
-// The point of the entity at a decoded parameter (-1 the origin, a conic's centre): 0, or -1
-// after the error line.
+// The point of the entity at a decoded parameter (-1 the origin: a conic's centre, another
+// curve's start): 0, or -1 after the error line (also for a NaN or infinite parameter).
 int eval_datum_point(GCO_Data* slots, int count, int id, double parameter,
                      const Datum_Eval_Rules& rules, double point[3]);
 // A blanked, named datum point (model coordinates) made in the model display and the drawing
