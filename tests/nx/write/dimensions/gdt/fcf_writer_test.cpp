@@ -302,7 +302,7 @@ TEST_F(Fcf_Writer, AnnotationsNxCannotTakeFallBackToPlainOnes)
          {point},
          {{FLATNESS}, {'1'}},
          "Error : Failure to identify tolerance feature for gco id %d\n",
-         {}},
+         {point}}, // every applies-to relation becomes a face datum
         {"a face not written",
          {unwritten},
          {{FLATNESS}, {'1'}},
