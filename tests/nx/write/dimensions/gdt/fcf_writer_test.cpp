@@ -273,6 +273,39 @@ TEST_F(Fcf_Writer, FacesAlreadyFeaturedGetTheFcfAddedAndNothingElse)
     EXPECT_TRUE(has(one.log, "Set tol feature colour to " + std::to_string(expected) + "\n"));
 }
 
+TEST_F(Fcf_Writer, ADisplayInstanceHangsOnTheAnnotationsEdge)
+{
+    set_env("KW_CREATE_DISPLAY_INSTANCE", "1");
+    uf_list_p_t edges = nullptr;
+    ASSERT_EQ(UF_MODL_ask_body_edges(body_, &edges), 0);
+    tag_t edge_tag = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_list_item(edges, 0, &edge_tag), 0);
+    UF_MODL_delete_list(&edges);
+    const int32_t no_faces[2] = {-1, -1}, no_vertices[2] = {0, 0};
+    const int edge = add(GCO_EDGE, create_edge(GCO_EDGE_FULL, -1, 0, no_faces, no_vertices));
+    slot(edge).tg_id = static_cast<int32_t>(edge_tag);
+    const int id = fcf({side_}, {0.1});
+    add_line(id, {{POSITION}, {'0', '.', '1'}});
+    GCO_Dimension2* d = dim(id);
+    d->datum = static_cast<GCO_Dim2_Datum**>(std::calloc(1, sizeof(GCO_Dim2_Datum*)));
+    d->datum[0] = static_cast<GCO_Dim2_Datum*>(std::calloc(1, sizeof(GCO_Dim2_Datum)));
+    *d->datum[0] = GCO_Dim2_Datum{edge, 0, DATUM_EDGE, 0};
+    d->ndatum = 1;
+    const Fcf_Result r = write_fcf(id);
+    ASSERT_EQ(r.result, 0) << r.log;
+    const Seen_Feature f = only_feature(side_tag_);
+    ASSERT_EQ(f.instances.size(), 1u) << r.log;
+    EXPECT_TRUE(has(r.log, "Display instance " + std::to_string(f.instances[0]) +
+                               " created for gco " + std::to_string(id) + " FCF\n"))
+        << r.log;
+    Nx_Gdt_Instance_Data instance;
+    ASSERT_EQ(nx_ask_gdt_instance(f.instances[0], &instance), 0);
+    EXPECT_EQ(instance.instance_type, UF_GDT_FCF_INSTANCE);
+    EXPECT_EQ(instance.attach, edge_tag);
+    ASSERT_EQ(features_of(side_tag_).size(), 1u);
+    EXPECT_EQ(instance.object, features_of(side_tag_)[0]);
+}
+
 TEST_F(Fcf_Writer, AnAllOverFrameMarksItsFeature)
 {
     const int id = fcf({side_, top_, bottom_}, {0.3}, true);

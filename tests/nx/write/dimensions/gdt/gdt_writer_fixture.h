@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gco/drafting/gdt_builders.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
 #include "nx/write/dimensions/gdt_writers.h"
 #include "platform/nx/nx_session.h"
@@ -63,14 +64,57 @@ struct Seen_Feature {
     std::vector<int> display_last;
     std::vector<std::vector<tag_t>> face_sets;
     std::vector<tag_t> fcfs;
+    std::vector<tag_t> instances;
 };
-inline Seen_Feature seen_feature(tag_t)
+inline Seen_Feature seen_feature(tag_t feature)
 {
-    return {}; // READBACK: A's query
+    Seen_Feature seen;
+    Nx_Gdt_Feature_Data d;
+    if (nx_ask_gdt_feature(feature, &d) != 0) return seen;
+    seen.found = true;
+    seen.name = d.name != nullptr ? d.name : "";
+    seen.description = d.description != nullptr ? d.description : "";
+    seen.type = d.feature_type;
+    seen.option = d.option;
+    seen.display_last.assign(d.last_values, d.last_values + d.last_count);
+    seen.faces.assign(d.faces, d.faces + d.face_count);
+    for (int k = 0, at = 0; k < d.face_set_count; at += d.face_set_counts[k++])
+        seen.face_sets.emplace_back(d.face_set_faces + at,
+                                    d.face_set_faces + at + d.face_set_counts[k]);
+    seen.fcfs.assign(d.fcfs, d.fcfs + d.fcf_count);
+    seen.instances.assign(d.instances, d.instances + d.instance_count);
+    nx_free_gdt_feature(&d);
+    return seen;
 }
-inline Seen_Fcf seen_fcf(tag_t)
+inline Seen_Fcf seen_fcf(tag_t fcf)
 {
-    return {}; // READBACK: A's query
+    Seen_Fcf seen;
+    Nx_Gdt_Fcf_Data d;
+    if (nx_ask_gdt_fcf(fcf, &d) != 0) return seen;
+    seen.found = true;
+    seen.feature = d.feature;
+    seen.characteristic = d.characteristic;
+    for (int k = 0; k < d.frame_count; ++k) {
+        const Nx_Gdt_Frame_Data& f = d.frames[k];
+        Seen_Frame frame;
+        frame.zone = f.zone_shape;
+        frame.field1 = f.field1;
+        frame.field2 = f.field2;
+        frame.value = f.value;
+        frame.field4 = f.field4;
+        frame.modifier = f.material_modifier;
+        for (int i = 0; i < 3; ++i) {
+            frame.present[i] = f.present[i] != 0;
+            frame.datum[i] = f.datums[i];
+            frame.modifiers[i].assign(f.modifiers[i], f.modifiers[i] + f.modifier_counts[i]);
+        }
+        seen.frames.push_back(frame);
+    }
+    for (int at = 0; at < 2; ++at)
+        for (int k = 0; k < d.appended_counts[at]; ++k)
+            seen.appended[at].push_back(d.appended[at][k]);
+    nx_free_gdt_fcf(&d);
+    return seen;
 }
 // The tolerance features over the NX face, in creation order.
 inline std::vector<tag_t> features_of(tag_t face)
@@ -88,6 +132,8 @@ protected:
     void TearDown() override
     {
         nx_clear_faults();
+        gco_fail_allocations_after(-1);
+        unsetenv("KW_CREATE_DISPLAY_INSTANCE");
         Writer_Test::TearDown();
     }
 
