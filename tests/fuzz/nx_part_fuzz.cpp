@@ -21,6 +21,7 @@
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_form_parms.h"
 #include "platform/nx/nx_uf_form_reading.h"
+#include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/nx_uf_history.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "platform/nx/nx_uf_reading.h"
@@ -455,8 +456,41 @@ void walk_drafting(tag_t part)
         }
 }
 
+// A GD&T object's faces, the features of each face, its types and feature type.
+void walk_gdt_object(tag_t o)
+{
+    int count = 0, type = 0;
+    tag_t* tags = nullptr;
+    if (UF_GDT_ask_faces(o, &count, &tags) == 0) {
+        for (int i = 0; i < count; ++i) {
+            int n = 0;
+            tag_t* features = nullptr;
+            if (UF_GDT_ask_features_of_face(tags[i], &n, &features) == 0) UF_free(features);
+        }
+        UF_free(tags);
+    }
+    int* types = nullptr;
+    if (UF_GDT_ask_tolerance_types(o, &count, &types) == 0) UF_free(types);
+    UF_GDT_ask_feature_type(o, &type);
+}
+
+void walk_gdt(tag_t part)
+{
+    for (int type : {UF_gdt_type, UF_gdt_instance_type}) {
+        tag_t o = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG) walk_gdt_object(o);
+    }
+    // Smart points answer their scalars' values.
+    tag_t o = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_smart_object_type, &o) == 0 && o != NULL_TAG) {
+        double at[3];
+        UF_CURVE_ask_point_data(o, at);
+    }
+}
+
 void walk_all(tag_t part)
 {
+    walk_gdt(part);
     walk_drafting(part);
     walk_sections(part);
     walk_patterns(part);

@@ -11,6 +11,7 @@
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
@@ -266,6 +267,29 @@ int UF_MODL_ask_face_props(tag_t face, const double parm[2], double point[3], do
     radii[0] = p.radii[0];
     radii[1] = p.radii[1];
     c.out("point", point, 3).out("unit_norm", unit_norm, 3).out("radii", radii, 2);
+    return c.finish(0);
+}
+
+// The face's box in its surface's parameters (umin, umax, vmin, vmax), as
+// UF_MODL_ask_face_props takes them.
+int UF_MODL_ask_face_uv_minmax(tag_t face, double uv_min_max[4])
+{
+    Call c("UF_MODL_ask_face_uv_minmax");
+    c.in_tag("face", face);
+    if (!c.proceed()) return c.status();
+    if (uv_min_max == nullptr) return c.finish(NX_status_null_argument);
+    int status = 0;
+    const Object* o = alive(face, &status);
+    if (o == nullptr) return c.finish(status);
+    Face_View v;
+    if ((status = open_face(*o, &v)) != 0) return c.finish(status);
+    double box[4];
+    int ifail = 0;
+    ENPBEN(&v.face, box, &ifail);
+    close_face(v);
+    if (ifail != 0) return c.finish(NX_status_kernel_failed);
+    std::copy_n(box, 4, uv_min_max);
+    c.out("uv_min_max", uv_min_max, 4);
     return c.finish(0);
 }
 

@@ -35,6 +35,7 @@ struct Session {
     UF_FACET_parameters_s facet_parameters;               // the defaults faceting takes
     bool update_pending = false; // the modelling preference (SetUpdatePending)
     double angle_tolerance = NX_DEFAULT_ANGLE_TOLERANCE; // degrees (nx_set_angle_tolerance)
+    int gdt_instance_display = 0; // UF_GDT_set_instance_display_information's value
     Store store;
     // The kernel marks the undo marks hold (partition, PK mark), kept by ui/undo_marks.cpp: a
     // replay must not roll a partition back past one, which the kernel would then forget.

@@ -4,6 +4,7 @@
 // identity, makes its handle, which survives save and reopen.
 #pragma once
 
+#include "platform/nx/core/gdt_data.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
@@ -514,6 +515,8 @@ struct Object {
     Extrude_Data extrude;
     // --- A drafting object's pieces, plane, inspection display and preferences (drafting/).
     Drafting_Object drafting;
+    // --- A GD&T object, smart scalar or point, or display instance (drafting/gdt*.cpp), saved.
+    Gdt_Data gdt;
 };
 
 // The id of a drawing's sheet view: the same in every session, in a range of its own far below

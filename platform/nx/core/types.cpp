@@ -1,5 +1,6 @@
 // The one type table.
 #include "platform/nx/nx_types.h"
+#include "platform/nx/nx_uf_gdt.h"
 
 namespace {
 
@@ -56,7 +57,12 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_datum_plane_type, -1, "UF_datum_plane_type", true, Nx_Class::datum_plane, false, true},
     {UF_traceline_type, -1, "UF_traceline_type", true, Nx_Class::traceline, false, true},
     {UF_drafting_region_type, -1, "UF_drafting_region_type", true, Nx_Class::object, false, true},
+    // GD&T objects with data hang on faces and objects of their own part: never exported.
+    {UF_gdt_type, NX_gdt_feature_subtype, "UF_gdt_type", true, Nx_Class::object, false, false},
+    {UF_gdt_type, NX_gdt_fcf_subtype, "UF_gdt_type", true, Nx_Class::object, false, false},
+    {UF_gdt_type, NX_gdt_target_subtype, "UF_gdt_type", true, Nx_Class::object, false, false},
     {UF_gdt_type, -1, "UF_gdt_type", true, Nx_Class::object, false, true},
+    {UF_gdt_instance_type, -1, "UF_gdt_instance_type", true, Nx_Class::object, false, false},
     {UF_section_line_type, -1, "UF_section_line_type", true, Nx_Class::object, false, true},
     {UF_feature_type, -1, "UF_feature_type", false, Nx_Class::feature, false, false},
     {NX_expression_type, NX_expression_subtype, "expression", false, Nx_Class::expression, true,

@@ -30,6 +30,12 @@ enum class Takes {
 // whose modifier is not NX_DRF_TANGENCY_MODIFIER, another association type), else 0.
 int check_association(const Part& part, const UF_DRF_object_s& record, Takes takes);
 
+// A drawing position record (NX_DRF_ASSOC_DRAWING_POSITION) of a linear or angular kind: a view
+// of the part (NX_status_bad_value without one), modifier 0 and a finite position
+// (NX_status_bad_value), no object (a kind taking points only) or an object the kind takes, as
+// check_association's.
+int check_drawing_position(const Part& part, const UF_DRF_object_s& record, Takes takes);
+
 // The text record: NX_status_null_argument for none, NX_status_bad_value for a negative line
 // count or lines the count needs that are missing.
 int check_text(const UF_DRF_text_s* text);

@@ -89,6 +89,23 @@ int check_association(const Part& part, const UF_DRF_object_s& record, Takes tak
     return check_assoc_type(record, shape);
 }
 
+int check_drawing_position(const Part& part, const UF_DRF_object_s& record, Takes takes)
+{
+    // The position is on the view's drawing: a view it belongs to is needed.
+    if (record.object_view_tag == NULL_TAG) return NX_status_bad_value;
+    if (const int s = check_view(part, record.object_view_tag)) return s;
+    if (record.object_assoc_modifier != 0 || !finite_values(record.assoc_dwg_pos, 2))
+        return NX_status_bad_value;
+    if (record.object2_tag != NULL_TAG && alive_object(store(), record.object2_tag) == nullptr)
+        return NX_status_bad_tag;
+    // Without an object the position is a bare point: only a kind that takes points takes it.
+    if (record.object_tag == NULL_TAG) return takes == Takes::any ? 0 : NX_status_wrong_type;
+    const Object* o = alive_object(store(), record.object_tag);
+    if (o == nullptr || o->part != part.tag) return NX_status_bad_tag;
+    Shape shape = Shape::other;
+    return shape_of(*o, &shape) && takes_shape(takes, shape) ? 0 : NX_status_wrong_type;
+}
+
 int check_text(const UF_DRF_text_s* text)
 {
     if (text == nullptr) return NX_status_null_argument;
@@ -156,16 +173,37 @@ struct Kind {
     Takes second;
     bool pair;
     bool angular = false;
+    bool drawing_position = false; // takes NX_DRF_ASSOC_DRAWING_POSITION records
 };
 
-constexpr Kind horizontal{"UF_DRF_create_horizontal_dim", UF_dim_horizontal_subtype, Takes::any,
-                          Takes::any, true};
-constexpr Kind vertical{"UF_DRF_create_vertical_dim", UF_dim_vertical_subtype, Takes::any,
-                        Takes::any, true};
-constexpr Kind parallel{"UF_DRF_create_parallel_dim", UF_dim_parallel_subtype, Takes::any,
-                        Takes::any, true};
-constexpr Kind perpendicular{"UF_DRF_create_perpendicular_dim", UF_dim_perpendicular_subtype,
-                             Takes::not_point_arc, Takes::any, true};
+constexpr Kind horizontal{"UF_DRF_create_horizontal_dim",
+                          UF_dim_horizontal_subtype,
+                          Takes::any,
+                          Takes::any,
+                          true,
+                          false,
+                          true};
+constexpr Kind vertical{"UF_DRF_create_vertical_dim",
+                        UF_dim_vertical_subtype,
+                        Takes::any,
+                        Takes::any,
+                        true,
+                        false,
+                        true};
+constexpr Kind parallel{"UF_DRF_create_parallel_dim",
+                        UF_dim_parallel_subtype,
+                        Takes::any,
+                        Takes::any,
+                        true,
+                        false,
+                        true};
+constexpr Kind perpendicular{"UF_DRF_create_perpendicular_dim",
+                             UF_dim_perpendicular_subtype,
+                             Takes::not_point_arc,
+                             Takes::any,
+                             true,
+                             false,
+                             true};
 constexpr Kind concentric{"UF_DRF_create_concir_dim", UF_dim_concentric_circle_subtype, Takes::arc,
                           Takes::arc, true};
 constexpr Kind cylindrical{"UF_DRF_create_cylindrical_dim", UF_dim_cylindrical_subtype, Takes::any,
@@ -181,6 +219,7 @@ constexpr Kind angular{"UF_DRF_create_angular_dim",
                        UF_dim_angular_minor_subtype,
                        Takes::line,
                        Takes::line,
+                       true,
                        true,
                        true};
 
@@ -200,11 +239,18 @@ int subtype_of(const Kind& k, int angle_kind)
     return 0;
 }
 
+int check_record(const Part& part, const Kind& k, const UF_DRF_object_s& record, Takes takes)
+{
+    if (k.drawing_position && record.object_assoc_type == NX_DRF_ASSOC_DRAWING_POSITION)
+        return check_drawing_position(part, record, takes);
+    return check_association(part, record, takes);
+}
+
 int check_request(const Part& part, const Kind& k, const Request& r)
 {
-    if (const int s = check_association(part, *r.first, k.first)) return s;
+    if (const int s = check_record(part, k, *r.first, k.first)) return s;
     if (k.pair)
-        if (const int s = check_association(part, *r.second, k.second)) return s;
+        if (const int s = check_record(part, k, *r.second, k.second)) return s;
     if (const int s = check_text(r.text)) return s;
     return finite_values(r.origin, 3) ? 0 : NX_status_bad_value;
 }

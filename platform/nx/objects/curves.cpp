@@ -3,6 +3,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
@@ -39,6 +40,19 @@ int ask_values(Call& c, tag_t tag, int type, double* out, int first, int count)
     return 0;
 }
 
+// A smart point (nx_uf_gdt.h) lies where its scalars' values put it; a scalar gone leaves the
+// coordinate it was made with.
+void smart_point_coordinates(const Object& smart, double point[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        const Object* s = i < static_cast<int>(smart.links.size())
+                              ? alive_object(store(), smart.links[static_cast<size_t>(i)])
+                              : nullptr;
+        point[i] = s != nullptr && s->values.size() == 1 ? s->values[0]
+                                                         : smart.values[static_cast<size_t>(i)];
+    }
+}
+
 } // namespace
 
 int UF_CURVE_create_point(const double point[3], tag_t* tag)
@@ -63,8 +77,14 @@ int UF_CURVE_ask_point_data(tag_t tag, double point[3])
     Call c("UF_CURVE_ask_point_data");
     c.in_tag("point", tag);
     if (!c.proceed()) return c.status();
-    if (const int status = ask_values(c, tag, UF_point_type, point, 0, 3); status != 0)
+    if (const Object* smart = alive_object(store(), tag);
+        smart != nullptr && smart->type == UF_smart_object_type &&
+        smart->subtype == NX_smart_point_subtype) {
+        if (point == nullptr) return c.finish(NX_status_null_argument);
+        smart_point_coordinates(*smart, point);
+    } else if (const int status = ask_values(c, tag, UF_point_type, point, 0, 3); status != 0) {
         return status;
+    }
     c.out("point", point, 3);
     return c.finish(0);
 }

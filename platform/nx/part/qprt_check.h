@@ -50,6 +50,9 @@ struct Check {
     std::set<long long> camera_views;        // the views given their camera
     std::set<long long> sectioned_views;     // the views showing a lightweight section
     std::set<long long> dimension_ids;       // associative dimensions, ordinate origins, margins
+    // GD&T objects and smart objects (index in out->objects, line), their references checked
+    // once every object is read.
+    std::vector<std::pair<size_t, int>> gdt_objects;
 };
 
 inline bool fail(Check& c, const std::string& what)
@@ -160,9 +163,24 @@ bool late_sweep_path(Check& c, const Record& r);
 // A late erasure or view-dependent edit record (view_erased, view_edit; qprt_edit_records.cpp);
 // true for a record of another kind. False with the error.
 bool check_late_edit_record(Check& c, const Record& r);
-// The datum plane, trace line and PMI object records (qprt_datum_records.cpp); false with the
-// error.
+// The datum plane, trace line, PMI object, smart container and GD&T records
+// (qprt_datum_records.cpp); false with the error.
 bool check_datum_record(Check& c, const Record& r);
+// The references of the GD&T and smart objects, once every object is read: faces, datums,
+// smart points and scalars, FCFs' features, instances' objects, and what each feature carries
+// against its records. False with the error and the line in c.line.
+bool gdt_objects_valid(Check& c);
+// Writing: the records of a GD&T, smart scalar or point or display instance object (nothing for
+// another); id_of the written id of an object (0: not written). At commit: their ids made tags.
+void add_gdt_records(std::string* out, Store& store, const Object& o,
+                     const std::function<long long(tag_t)>& id_of);
+void resolve_gdt_links(Object& placed, std::map<int, tag_t>& tag_of_id);
+// At commit, once every link is a tag: the FCFs, targets and display instances each feature
+// holds, in file order.
+void link_gdt_objects(Store& store, const Part& part);
+// Whether a GD&T, smart or instance object is written: what it hangs on is alive (true for any
+// other object; depth counts the hangings followed).
+bool gdt_written(Store& store, const Object& o, int depth = 0);
 // An attribute record's title, type, index, value and lock (an attribute or
 // occurrence_attribute record); false with the error.
 bool read_attribute_fields(Check& c, const Record& r, Attribute* attribute);

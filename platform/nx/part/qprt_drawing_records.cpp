@@ -516,6 +516,23 @@ bool association_values_valid(const Record& r)
     case NX_DRF_ASSOC_END_POINT: return modifier == NX_DRF_END_FIRST || modifier == NX_DRF_END_LAST;
     case NX_DRF_ASSOC_ARC_CENTER: return true;
     case NX_DRF_ASSOC_TANGENCY: return modifier == NX_DRF_TANGENCY_MODIFIER;
+    // A drawing position belongs to a view (checked once every object is read).
+    case NX_DRF_ASSOC_DRAWING_POSITION: return modifier == 0;
+    default: return false;
+    }
+}
+
+// The kinds the creators give drawing positions: linear and angular dimensions.
+bool takes_drawing_position(const Object& o)
+{
+    if (o.type != UF_dimension_type) return false;
+    switch (o.subtype) {
+    case UF_dim_horizontal_subtype:
+    case UF_dim_vertical_subtype:
+    case UF_dim_parallel_subtype:
+    case UF_dim_perpendicular_subtype:
+    case UF_dim_angular_minor_subtype:
+    case UF_dim_angular_major_subtype: return true;
     default: return false;
     }
 }
@@ -525,6 +542,8 @@ bool check_dim_object(Check& c, const Record& r)
     Object* o = dimension_owner(c, r);
     if (o == nullptr) return false;
     if (!association_values_valid(r)) return fail(c, "bad association values");
+    if (field(r, "type").integer == NX_DRF_ASSOC_DRAWING_POSITION && !takes_drawing_position(*o))
+        return fail(c, reference_text(o->id) + " takes no drawing position");
     size_t low = 0, high = 0;
     association_counts(*o, &low, &high);
     if (o->drafting.associations.size() >= high)
@@ -645,8 +664,11 @@ bool late_dim_object(Check& c, const Record& r)
     const Object* o = object == 0 ? nullptr : loaded_object(c, object);
     if (object != 0 && (o == nullptr || !measurable_type(*o)))
         return fail(c, reference_text(object) + " names no object a dimension measures");
+    const long long type = field(r, "type").integer;
     const bool arc = o == nullptr || o->type == UF_circle_type || o->type == UF_solid_type;
-    if (field(r, "type").integer != NX_DRF_ASSOC_END_POINT && !arc)
+    if (type == NX_DRF_ASSOC_DRAWING_POSITION && view == 0)
+        return fail(c, "a drawing position without its view");
+    if (type != NX_DRF_ASSOC_END_POINT && type != NX_DRF_ASSOC_DRAWING_POSITION && !arc)
         return fail(c, reference_text(object) + " names no arc");
     const Object* v = view == 0 ? nullptr : loaded_object(c, view);
     if (view != 0 && (v == nullptr || (v->type != UF_view_type && v->type != UF_drawing_type)))

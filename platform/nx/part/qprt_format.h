@@ -357,6 +357,47 @@
 //       an ordinate dimension's margin (of its type: 1 for subtype 13, 2 for 14), dogleg angle
 //       and distance (finite) and text origin flag (1 or 2); once, needed by subtypes 13 and 14
 //       only
+// GD&T (qprt_datum_records.cpp; every list bounded as the GD&T calls bound it):
+//   gdt_feature id=80 faces=13,14 name="#12" description=" " type=4 option=3 display=5
+//         last_display= set_counts=2 set_faces=13,14 types=5,6 label="A" members=
+//       a tolerance feature (UF_gdt_type): its faces (faces of this part, each once; none for a
+//       multiple datum), name and description (at most 1024 characters), feature type (0-32),
+//       option (0 or 3), display lists, face sets (a count each, their faces of its own), what it
+//       carries in order (types: 3 identifier, 4 multiple, 5 an FCF each, 6 size, 9 directed;
+//       each but 5 at most once, as its records and fields say), its datum label (optional;
+//       "" none) or a multiple datum's members (optional: 1-3 datum identifiers, each once) and
+//       the multiple datum's field (optional)
+//   gdt_size of=@80 type=1 values=20,0.1,-0.1 fields=0,4,0,4,6,4 display=5 last_display=
+//       its size tolerance (once, type 0-5): nominal, upper and lower (finite) and the six
+//       integer fields in order
+//   gdt_directed of=@80 kind=0 type=1 values=... fields=... display= last_display= origins=15,16
+//       its directed dimension (once, after its gdt_size; kind 0-1): the size as given and the
+//       origin faces (faces of this part, 1 or more)
+//   gdt_fcf id=81 feature=@80 characteristic=9
+//       an FCF (characteristic 0-13) of feature @80, its frames after it in order (1-16):
+//   gdt_frame of=@81 tolerance=1,0,0,4,0 value=0.1 datums=82,83,0 counts=1,0,0 modifiers=2
+//         display= last_display=
+//       zone (0-2), two fields, a field and the material modifier (0-4); the value (finite, not
+//       below 0); the primary, secondary and tertiary datum (0 none; else a datum identifier or
+//       multiple datum of this part), their modifier counts (0-4; none for an absent one) and
+//       modifiers in order
+//   gdt_text of=@81 location=1 text="2X"      (an appended line, in order: 0 above, 1 below;
+//                                               at most 64 a location)
+//   gdt_target id=84 kind=0 datum=@80 number=12 points=90,0 location=1,2,3 sizes=0,0
+//         fields=0,0,0,0
+//       a datum target (kind 0 point, 1 line, 7 circular, 8 rectangular) on datum identifier
+//       @80: its number (0 or more), smart points (a line's two apart, else one and 0), a point
+//       target's location, an area's sizes (not below 0), the fields after the sizes, its byte
+//       and the field beside it
+//   smart_scalar id=88 value=1.5 context=@12 update=0
+//   smart_point id=91 scalars=88,89,90 at=1,2,3 context=@12 update=3
+//       smart scalars (finite) and points of three scalars of this part, where they were made;
+//       the context an object of this part, the update option 0 or more
+//   gdt_instance id=92 type=5 object=@80 view=@0 attach=@13 origin=0,0,0 attach_point=0,0,0
+//         wcs_matrix=1,0,0,0,1,0,0,0,1 wcs_origin=0,0,0
+//       a display instance (type 248, its subtype by its type: 5 an FCF's, 3 a datum's) of
+//       tolerance feature @80 in model view @20 (optional: @0 the part's own), attached to a face
+//       or edge of this part, with the WCS it was made in
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -508,7 +549,19 @@ enum class Kind {
     dim_text,
     ordinate_origin,
     ordinate_margin,
-    ordinate_dim
+    ordinate_dim,
+    // GD&T: tolerance features, their size tolerance and directed dimension, FCFs with their
+    // frames and appended lines, datum targets, smart scalars and points, display instances.
+    gdt_feature,
+    gdt_size,
+    gdt_directed,
+    gdt_fcf,
+    gdt_frame,
+    gdt_text,
+    gdt_target,
+    smart_scalar,
+    smart_point,
+    gdt_instance
 };
 
 struct Record_Kind {

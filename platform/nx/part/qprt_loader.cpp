@@ -759,7 +759,17 @@ bool check_record(Check& c, const Record& r)
     case Kind::dplane:
     case Kind::traceline:
     case Kind::pmi_object:
-    case Kind::smart_container: return check_datum_record(c, r);
+    case Kind::smart_container:
+    case Kind::gdt_feature:
+    case Kind::gdt_size:
+    case Kind::gdt_directed:
+    case Kind::gdt_fcf:
+    case Kind::gdt_frame:
+    case Kind::gdt_text:
+    case Kind::gdt_target:
+    case Kind::smart_scalar:
+    case Kind::smart_point:
+    case Kind::gdt_instance: return check_datum_record(c, r);
     case Kind::direction:
     case Kind::section:
     case Kind::section_rule:
@@ -832,7 +842,7 @@ int load_text(const char* text, size_t size, const std::string& file_name, Loade
         ok = fail(c, "the part announces " + std::to_string(c.objects_announced) +
                          " objects, the file holds " + std::to_string(objects));
     }
-    if (ok && !(check_references(c) && check_late_records(c))) {
+    if (ok && !(check_references(c) && check_late_records(c) && gdt_objects_valid(c))) {
         ok = false;
         line = c.line == 0 ? static_cast<int>(lines.size()) : c.line;
     }
@@ -905,7 +915,9 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         resolve_face_operation_links(placed, tag_of_id);
         resolve_section_links(placed, tag_of_id);
         resolve_dimension_links(placed, tag_of_id);
+        resolve_gdt_links(placed, tag_of_id);
     }
+    link_gdt_objects(store, part);
 }
 
 // The work view's state is the part's work view settings (a file written before views held

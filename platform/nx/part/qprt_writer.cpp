@@ -636,6 +636,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     if (o.type == UF_pattern_type) add_pattern(out, store, o);
     add_section_records(out, store, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_sketch_records(out, store, o);
+    add_gdt_records(out, store, o, [&](tag_t t) { return written_id(store, held, o, t); });
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);
     if (entry != nullptr && entry->displayable) {
         const Display& d = o.display;
@@ -701,7 +702,8 @@ std::string part_text(Store& store, const Part& part)
         if (const Object* o = saved_object(store, tag); o != nullptr && !o->occurrence)
             alive.push_back(o);
     const Held_Labels held = held_labels(store, alive);
-    std::erase_if(alive, [&](const Object* o) { return !written(held, *o); });
+    std::erase_if(alive,
+                  [&](const Object* o) { return !written(held, *o) || !gdt_written(store, *o); });
     std::string out;
     add_record(&out, Kind::header, {integer(format_version)});
     add_record(&out, Kind::part,

@@ -1,0 +1,110 @@
+// What a GD&T object, smart scalar or point and display instance keeps (nx_uf_gdt.h): the
+// records it was made with, copied field for field, and the objects it hangs on by tag. Saved
+// with its part (the gdt records of part/qprt_format.h).
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+#include <string>
+#include <vector>
+
+namespace nx {
+
+// A display record's two count-and-list pairs.
+struct Gdt_Display {
+    std::vector<int> values, last_values;
+};
+
+// A datum reference of a frame; absent when its record pointer was null.
+struct Gdt_Datum_Ref {
+    bool present = false;
+    tag_t datum = NULL_TAG;
+    std::vector<int> modifiers;
+};
+
+struct Gdt_Frame {
+    int zone_shape = 0, field1 = 0, field2 = 0;
+    double value = 0;
+    int field4 = 0, material_modifier = 0;
+    Gdt_Datum_Ref refs[3]; // primary, secondary, tertiary
+    Gdt_Display display;
+};
+
+struct Gdt_Size {
+    int type = 0;
+    double nominal = 0;
+    int field2 = 0;
+    double upper = 0;
+    int field4 = 0, field5 = 0;
+    double lower = 0;
+    int field7 = 0, field8 = 0;
+    Gdt_Display display;
+    int field10 = 0;
+};
+
+struct Gdt_Directed {
+    int kind = 0;
+    Gdt_Size size;
+    std::vector<tag_t> origins;
+};
+
+// A datum target: its tolerance type (UF_GDT_DATUM_TARGET_*_TYPE), datum, number, smart points
+// (a line's two, else one), a point target's location, an area's two sizes with the field after
+// each, its byte and the field beside it.
+struct Gdt_Target {
+    int kind = 0;
+    tag_t datum = NULL_TAG;
+    int number = 0;
+    tag_t points[2] = {NULL_TAG, NULL_TAG};
+    double location[3] = {0, 0, 0};
+    double sizes[2] = {0, 0};
+    int size_fields[2] = {0, 0};
+    int flag = 0;
+    int flag_field = 0;
+};
+
+// A display instance: its type as asked, the object it shows, view, attach object, origin and
+// attach point (model coordinates), and the WCS it was made in (matrix rows, origin).
+struct Gdt_Instance {
+    int instance_type = 0;
+    tag_t object = NULL_TAG, view = NULL_TAG, attach = NULL_TAG;
+    double origin[3] = {0, 0, 0}, attach_point[3] = {0, 0, 0};
+    double wcs_matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double wcs_origin[3] = {0, 0, 0};
+};
+
+struct Gdt_Data {
+    // A tolerance feature: its faces, name, feature type, option, display and face sets; what it
+    // carries in creation order (tolerance types), its FCFs, size tolerance, directed dimension,
+    // datum label, a multiple datum's members, a datum's targets and its display instances.
+    std::vector<tag_t> faces;
+    std::string name, description;
+    int feature_type = 0, option = 0;
+    Gdt_Display display;
+    std::vector<std::vector<tag_t>> face_sets;
+    std::vector<int> tolerance_types;
+    std::vector<tag_t> fcfs;
+    bool has_size = false;
+    Gdt_Size size;
+    bool has_directed = false;
+    Gdt_Directed directed;
+    bool has_label = false;
+    std::string label;
+    std::vector<tag_t> members;
+    int multiple_field2 = 0;
+    std::vector<tag_t> targets;
+    std::vector<tag_t> instances;
+    // An FCF: its feature, characteristic, frames and appended lines (above, below).
+    tag_t feature = NULL_TAG;
+    int characteristic = 0;
+    std::vector<Gdt_Frame> frames;
+    std::vector<std::string> appended[2];
+    Gdt_Target target;
+    Gdt_Instance instance;
+    // A smart scalar's or point's context and update option (a point: values its coordinates,
+    // links its three scalars).
+    tag_t context = NULL_TAG;
+    int update_option = 0;
+};
+
+} // namespace nx
