@@ -20,10 +20,6 @@ namespace {
 constexpr int FCF_SYMBOL_FIRST = ZID_CHAR_SQUARE;
 constexpr int FCF_SYMBOL_LAST = 165;
 
-// Where an appended text goes.
-constexpr int FCF_TEXT_ABOVE = 0;
-constexpr int FCF_TEXT_BELOW = 1;
-
 struct Frame_Line {
     double y = 0;      // its text origin's y
     double height = 0; // the height of its symbol sub-text
@@ -64,7 +60,8 @@ bool append_subtext(const std::vector<int>& codes, tag_t fcf, int location)
     std::string text;
     if (!nx_text_of(codes, &text)) {
         print_error_message("Error - Cannot convert appended text (%s) of fcf %d\n",
-                            location == FCF_TEXT_BELOW ? "below" : "above", static_cast<int>(fcf));
+                            location == NX_GDT_APPENDED_BELOW ? "below" : "above",
+                            static_cast<int>(fcf));
         run_status.write_status = RUN_STATUS_FAILED;
         return false;
     }
@@ -88,7 +85,8 @@ int append_fcf_texts_ug(const GCO_Dimension2* annotation, tag_t fcf)
         for (int i = 0; i < annotation->ntext; ++i) {
             const Gco_char_block2* text = dim2_text_at(annotation, i);
             if (text == nullptr || std::fabs(text->origin.y - frame.y) <= frame.height) continue;
-            const int location = frame.y > text->origin.y ? FCF_TEXT_BELOW : FCF_TEXT_ABOVE;
+            const int location =
+                frame.y > text->origin.y ? NX_GDT_APPENDED_BELOW : NX_GDT_APPENDED_ABOVE;
             for (int k = 0; k < text->nstxt; ++k) {
                 const std::vector<int> codes = dim2_subtext_codes(dim2_subtext_of(text, k));
                 if (!codes.empty() && !append_subtext(codes, fcf, location)) all = false;

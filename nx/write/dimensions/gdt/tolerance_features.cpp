@@ -47,7 +47,7 @@ struct Material_Condition {
     int nx;
 };
 constexpr Material_Condition material_conditions[] = {
-    {GDT_ZONE_NONE, NX_MATERIAL_MODIFIER_NONE},
+    {GDT_ZONE_NONE, NX_GDT_MODIFIER_NONE},
     {GDT_ZONE_167, NX_MATERIAL_MODIFIER_MAXIMUM},    // (M)
     {GDT_ZONE_169, NX_MATERIAL_MODIFIER_LEAST},      // (L)
     {GDT_ZONE_168, NX_MATERIAL_MODIFIER_REGARDLESS}, // (S)
@@ -191,7 +191,7 @@ int map_material_condition_ug(int condition)
 {
     for (const Material_Condition& m : material_conditions)
         if (m.neutral == condition) return m.nx;
-    return NX_MATERIAL_MODIFIER_NONE;
+    return NX_GDT_MODIFIER_NONE;
 }
 
 int ask_tolerance_feature_type_ug(GCO_Data* slots, int count, int face, int* zone_shape,
@@ -270,7 +270,7 @@ int make_datum_reference_ug(GCO_Data* slots, int count, int datum_id, int compar
     // A missing compartment reads as no condition: a datum named without one.
     const int code = map_material_condition_ug(
         gdt_compartment_modifier(slots, annotation, text_line, compartment));
-    if (code == NX_MATERIAL_MODIFIER_NONE) return 0;
+    if (code == NX_GDT_MODIFIER_NONE) return 0;
     auto* modifier = static_cast<int*>(std::malloc(sizeof(int)));
     if (modifier == nullptr) {
         *reference = UF_GDT_datum_ref_s{};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_gdt.h"
 
 struct GCO_Data;
 struct GCO_Dimension2;
@@ -17,11 +18,11 @@ constexpr int NX_GDT_ZONE_SPHERICAL = 2;
 constexpr int NX_GDT_CIRCULARITY = 2;
 constexpr int NX_GDT_CIRCULAR_RUNOUT = 12;
 
-// NX material modifiers, of a tolerance and of a datum reference alike.
+// NX material modifiers, of a tolerance and of a datum reference alike (none:
+// NX_GDT_MODIFIER_NONE).
 constexpr int NX_MATERIAL_MODIFIER_MAXIMUM = 0;    // (M)
 constexpr int NX_MATERIAL_MODIFIER_LEAST = 1;      // (L)
 constexpr int NX_MATERIAL_MODIFIER_REGARDLESS = 2; // (S)
-constexpr int NX_MATERIAL_MODIFIER_NONE = 4;
 
 // The zone shape and NX feature type of a face (its NX face): 0, or -1 after the error line.
 int ask_tolerance_feature_type_ug(GCO_Data* slots, int count, int face, int* zone_shape,
@@ -31,7 +32,7 @@ int tolerance_feature_type_from_surface(GCO_Data* slots, int count, int face, in
                                         int* feature_type);
 // The NX characteristic of a neutral one (5001-5014), -1 for any other code.
 int map_gdt_characteristic_ug(int code);
-// The NX material modifier of a neutral condition (5101-5103); NX_MATERIAL_MODIFIER_NONE for 5100 and
+// The NX material modifier of a neutral condition (5101-5103); NX_GDT_MODIFIER_NONE for 5100 and
 // any other code.
 int map_material_condition_ug(int condition);
 // The reference of a frame to the datum of datum_id in the compartment (5201-5203) of the

@@ -14,9 +14,9 @@ namespace {
 class Fcf_Texts : public Gdt_Writer_Test {
 protected:
     // An FCF on a block's face; its tag.
-    tag_t made_fcf(int id)
+    tag_t made_fcf(int id, int line = 1)
     {
-        const Fcf_Result r = write_fcf(id);
+        const Fcf_Result r = write_fcf(id, line, line);
         EXPECT_EQ(r.result, 0) << r.log;
         const std::vector<tag_t> features = features_of(static_cast<tag_t>(slot(face_).tg_id));
         if (features.empty()) return NULL_TAG;
@@ -44,12 +44,12 @@ TEST_F(Fcf_Texts, WithoutAFrameLineThereIsNothingToAppendTo)
 
 TEST_F(Fcf_Texts, LinesThatCannotBeConvertedAreNotAppendedCutShort)
 {
-    const int id = fcf({face_}, {0.1});
+    const int id = fcf({face_}, {0, 0.1}); // the frame is line and row 2
     add_line(id, {{'A', 'L', 'L'}}, 10);                      // above the frame
     add_line(id, {{FLATNESS}, {'0', '.', '1'}}, 0, 3.5);      // the frame line
     add_line(id, {{'2', 'X'}}, 2.5);                          // within a text height: the frame's
     add_line(id, {{'B', 'E', 'L', 'O', 'W'}, {'!'}, {}}, -8); // below: two sub-texts with text
-    const tag_t fcf_tag = made_fcf(id);
+    const tag_t fcf_tag = made_fcf(id, 2);
     ASSERT_NE(fcf_tag, NULL_TAG);
     run_status = Run_Status{0, 0};
     std::string out;
