@@ -19,7 +19,7 @@ constexpr int GDT_TOLERANCING_STANDARD = 2;
 constexpr int GDT_NON_FEATURE_EDGE_SELECTION = 3;
 // Symbol codes of size tolerances; 5023 is one too, but a linear or radial annotation does not
 // take it.
-constexpr int GDT_SIZE_FIRST = 5020, GDT_SIZE_LAST = 5023, GDT_SIZE_LINEAR_LAST = 5022;
+constexpr int GDT_SIZE_LINEAR_LAST = 5022;
 
 // The id list: grown by a chunk when it is nearly full.
 struct Gdt_List {
@@ -119,7 +119,7 @@ bool collect(GCO_Data* slots, int n, Gdt_List* list)
 
 bool size_symbol(int code, int last)
 {
-    return code >= GDT_SIZE_FIRST && code <= last;
+    return code >= GDT_SIZE_DIAMETER && code <= last;
 }
 
 bool characteristic(int code)

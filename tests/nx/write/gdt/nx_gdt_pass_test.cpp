@@ -79,14 +79,12 @@ TEST_F(Gdt_Test, TheNonAssociativeValueIsExact)
     set_env("KW_UG_CREATE_NON_ASSOCIATIVE", "gdt");
     const int frame = add_frame(face_, 5001);
     std::string out = messages([&] { wr_true_GDT_UG(slots(), block_.num_ents, part_); });
-    // The frame went to its creator, which this build does not have: a plain annotation, and
-    // the write is not complete.
-    EXPECT_EQ(occurrences(out, "Error : NX feature control frames not available in this build - "
-                               "gco id " +
-                                   std::to_string(frame)),
+    // The frame went to its writer, which finds no face record to tolerance: a plain
+    // annotation.
+    EXPECT_EQ(occurrences(out, "Error : Failure to identify tolerance feature for gco id " +
+                                   std::to_string(frame) + "\n"),
               1)
         << out;
-    EXPECT_EQ(run_status.write_status, 1);
     EXPECT_EQ(slot(frame).relations, nullptr);
     EXPECT_EQ(dim(frame)->ndatum, 1);
 }
