@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,11 @@
 #include "nx/write/dimensions/gdt_writers.h"
 #include "tests/nx/write/dimensions/gdt/datum_writer_fixture.h"
 
-using namespace gdt_test;
+using namespace datum_test;
 
 namespace {
 
-class Datum_Target_Test : public Gdt_Writer_Test {
+class Datum_Target_Test : public Datum_Writer_Test {
 protected:
     // The datum feature "A" on the top face with the targets, written: its tag.
     tag_t datum_with(std::vector<int> targets, std::string* out = nullptr)
@@ -120,6 +121,7 @@ TEST_F(Datum_Target_Test, ATargetThatCannotBeMadeIsSkippedAndTheDatumStands)
     const int unsized = datum_target(TARGET_CIRCLE, "A3", {3, 3, 10}, {}, {2, 2});
     dim(unsized)->nvals = 1;
     const int pointless = datum_target(TARGET_LINE, "A4", {0, 0, 10}, {1, 0, 10});
+    std::free(dim(pointless)->datum[1]); // the line loses its second point
     dim(pointless)->ndatum = 1;
     const int other = datum_target(TARGET_POINT, "A5", {5, 5, 10});
     dim(other)->sub_type = 5300; // no NX target of this kind: nothing, quietly
