@@ -154,10 +154,28 @@ TEST_F(Datum_Identifier_Test, FacesWithAFeatureGetTheIdentifierAdded)
     EXPECT_EQ(features_of(tag_of(top)), features);
 }
 
-TEST_F(Datum_Identifier_Test, AFailedCallLeavesTheDatumForALaterTry)
+struct Call_Failure {
+    const char* fault;
+    bool existing; // the face carries a feature first
+};
+
+class Datum_Failures : public Datum_Identifier_Test,
+                       public ::testing::WithParamInterface<Call_Failure> {};
+
+// A failed call is reported, the write is not complete and the datum keeps no tag, so that a
+// later request tries again.
+TEST_P(Datum_Failures, LeaveTheDatumForALaterTry)
 {
-    const int d = datum_feature({top()}, "A");
-    ASSERT_EQ(nx_inject_faults("UF_GDT_create_datum_identifier=ifail:947004@1"), 0);
+    const Call_Failure c = GetParam();
+    const int top = this->top();
+    if (c.existing) {
+        const int size = size_annotation({top}, GDT_SIZE_DIAMETER, 4.0, 0.1, 0.1);
+        int ids[] = {size};
+        create_size_tolerance_ug(slots(), block_.num_ents, ids, 0);
+        ASSERT_EQ(features_of(tag_of(top)).size(), 1u);
+    }
+    const int d = datum_feature({top}, "A");
+    ASSERT_EQ(nx_inject_faults(c.fault), 0);
     std::string out;
     EXPECT_EQ(identify(d, &out), -1);
     EXPECT_TRUE(has(out, "ERROR : calling UF_GDT_create_datum_identifier - ")) << out;
@@ -167,6 +185,12 @@ TEST_F(Datum_Identifier_Test, AFailedCallLeavesTheDatumForALaterTry)
     EXPECT_GT(later, 0);
     EXPECT_EQ(slot(d).tg_id, later);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, Datum_Failures,
+    ::testing::Values(Call_Failure{"UF_GDT_create_datum_identifier=ifail:947004@1", false},
+                      Call_Failure{"UF_GDT_add_datum_identifier=ifail:947004@1", true},
+                      Call_Failure{"UF_GDT_init=ifail:947004@1", false}));
 
 struct Instance_Case {
     int sub_type;
@@ -275,12 +299,20 @@ TEST_F(Datum_Identifier_Test, AMultipleDatumWithAnUnwritableMemberIsRefused)
 TEST_F(Datum_Identifier_Test, AFailedMultipleDatumIsReported)
 {
     const int m = multiple({datum_feature({top()}, "A"), datum_feature({bottom()}, "B")});
-    ASSERT_EQ(nx_inject_faults("UF_GDT_create_datum_multiple=ifail:947004@1"), 0);
-    std::string out;
-    EXPECT_EQ(identify_multiple(m, &out), -1);
-    EXPECT_TRUE(has(out, "ERROR : calling UF_GDT_create_datum_multiple - ")) << out;
-    EXPECT_EQ(slot(m).tg_id, GCO_ID_NONE);
-    EXPECT_EQ(run_status.write_status, 1);
+    for (const char* fault :
+         {"UF_GDT_create_datum_multiple=ifail:947004@1", "UF_GDT_init=ifail:947004@1"}) {
+        SCOPED_TRACE(fault);
+        nx_clear_faults();
+        ASSERT_EQ(nx_inject_faults(fault), 0);
+        run_status.write_status = 0;
+        std::string out;
+        EXPECT_EQ(identify_multiple(m, &out), -1);
+        EXPECT_TRUE(has(out, "ERROR : calling UF_GDT_create_datum_multiple - ")) << out;
+        EXPECT_EQ(slot(m).tg_id, GCO_ID_NONE);
+        EXPECT_EQ(run_status.write_status, 1);
+    }
+    nx_clear_faults();
+    EXPECT_GT(identify_multiple(m), 0); // tried again
 }
 
 } // namespace

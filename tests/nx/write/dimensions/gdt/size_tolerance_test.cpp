@@ -228,7 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Failure_Case{"UF_GDT_create_size_tolerance=ifail:947004@1", false, true},
                       Failure_Case{"UF_GDT_add_size_tolerance=ifail:947004@1", true, false},
                       Failure_Case{"UF_GDT_set_directed_dimension=ifail:947004@1", false, false},
-                      Failure_Case{"UF_GDT_init=ifail:947004@1", false, true}));
+                      Failure_Case{"UF_GDT_init=ifail:947004@1", false, true},
+                      // the fourth: the new feature's record, after the size's three
+                      Failure_Case{"UF_GDT_init=ifail:947004@4", false, true}));
 
 TEST_F(Size_Tolerance_Test, AnIdOfNoAnnotationIsRefused)
 {
