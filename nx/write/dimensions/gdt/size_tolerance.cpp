@@ -18,11 +18,6 @@
 
 namespace {
 
-// Size symbols beside the diameter (GDT_SIZE_DIAMETER).
-constexpr int GDT_SIZE_DISTANCE = 5021;
-constexpr int GDT_SIZE_RADIUS = 5022;
-constexpr int GDT_SIZE_146 = 5023;
-
 // NX size tolerance types of the symbols; a diameter over more than one face is given as a
 // radius, each face being part of the one cylinder.
 constexpr int NX_SIZE_DISTANCE = 1;
@@ -93,14 +88,14 @@ int nx_size_type(int code, int fallback)
     case GDT_SIZE_DISTANCE: return NX_SIZE_DISTANCE;
     case GDT_SIZE_RADIUS: return NX_SIZE_RADIUS;
     case GDT_SIZE_DIAMETER: return NX_SIZE_DIAMETER;
-    case GDT_SIZE_146: return NX_SIZE_146;
+    case GDT_SIZE_LAST: return NX_SIZE_146;
     default: return fallback;
     }
 }
 
 bool directed_symbol(int code)
 {
-    return code == GDT_SIZE_DISTANCE || code == GDT_SIZE_146;
+    return code == GDT_SIZE_DISTANCE || code == GDT_SIZE_LAST;
 }
 
 // The size record and the directed dimension over the origin entities. 0, or the status

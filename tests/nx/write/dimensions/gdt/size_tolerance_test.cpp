@@ -156,7 +156,7 @@ TEST_F(Size_Tolerance_Test, FacesWithAFeatureGetTheSizeAdded)
     const int datum = datum_feature({top}, "A");
     const int feature = create_datum_identifier_ug(slots(), block_.num_ents, datum);
     ASSERT_GT(feature, 0);
-    const int id = size_annotation({top}, 5022, 3.0, 0.1, 0.1, DIM2_RADIAL);
+    const int id = size_annotation({top}, GDT_SIZE_RADIUS, 3.0, 0.1, 0.1, DIM2_RADIAL);
     const std::string out = write(id);
     EXPECT_TRUE(has(out, "Add size tolerance feat_tag " + std::to_string(feature) +
                              "\nAdd size tolerance returns 0\n  toltype 5022\n"))
