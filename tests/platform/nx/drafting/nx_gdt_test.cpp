@@ -731,6 +731,25 @@ TEST_F(Nx_Gdt, InstancesTakeTheSubtypeOfWhatTheyShowInTheWcs)
         EXPECT_EQ(out, NULL_TAG);
     }
     EXPECT_EQ(count_of_type(UF_gdt_instance_type), 2);
+    // A model view of the part is taken; a dead one or a line for a view is not.
+    Nx_Model_View_Spec spec;
+    spec.name = "FRONT";
+    tag_t view = NULL_TAG, in_view = NULL_TAG, out = 1;
+    ASSERT_EQ(nx_create_model_view(&spec, &view), 0);
+    ASSERT_EQ(UF_GDT_create_instance(UF_GDT_FCF_INSTANCE, feature, view, faces_[2], origin,
+                                     attach_point, &in_view),
+              0);
+    EXPECT_EQ(kept(in_view).instance.view, view);
+    EXPECT_EQ(UF_GDT_create_instance(UF_GDT_FCF_INSTANCE, feature, line, faces_[2], origin,
+                                     attach_point, &out),
+              NX_status_bad_tag);
+    EXPECT_EQ(UF_GDT_create_instance(UF_GDT_FCF_INSTANCE, feature, 999999, faces_[2], origin,
+                                     attach_point, &out),
+              NX_status_bad_tag);
+    EXPECT_EQ(UF_GDT_create_instance(UF_GDT_FCF_INSTANCE, feature, NULL_TAG, faces_[2], nullptr,
+                                     attach_point, &out),
+              NX_status_null_argument);
+    EXPECT_EQ(count_of_type(UF_gdt_instance_type), 3);
 
     // What the objects are: features, FCFs and targets answer; anything else is the wrong type.
     int n = 0;
