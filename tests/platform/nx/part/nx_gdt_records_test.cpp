@@ -122,7 +122,10 @@ std::string describe(tag_t part)
             UF_OBJ_ask_type_and_subtype(o, &t, &subtype);
             char name[UF_OBJ_NAME_BUFSIZE] = "";
             UF_OBJ_ask_name(o, name);
-            out << id_of(o) << " " << t << "/" << subtype << " \"" << name << "\"";
+            UF_OBJ_disp_props_t d;
+            UF_OBJ_ask_display_properties(o, &d);
+            out << id_of(o) << " " << t << "/" << subtype << " \"" << name
+                << "\" color=" << d.color;
             const nx::Gdt_Data& g = nx::alive_object(nx::session()->store, o)->gdt;
             if (t == UF_gdt_instance_type)
                 describe_instance(out, g.instance);
@@ -255,6 +258,7 @@ protected:
         fcf.frame_count = 2;
         fcf.frames = frames;
         ASSERT_EQ(UF_GDT_create_fcf(&f, &fcf, &fcf_feature_, &fcf_), 0);
+        ASSERT_EQ(UF_OBJ_set_color(fcf_, 6), 0);
         char line1[] = "2X \"quoted\"", line2[] = "BELOW\\";
         char* one[1] = {line1};
         char* two[1] = {line2};
@@ -364,11 +368,12 @@ TEST_F(Nx_Gdt_Records, EveryObjectComesBackInAnotherProcess)
     make_part();
     const std::string expected = describe(part_);
     // Spot checks of the description itself.
-    EXPECT_NE(expected.find("\"#12\" faces="), std::string::npos) << expected;
+    EXPECT_NE(expected.find("\"#12\" color="), std::string::npos) << expected;
     EXPECT_NE(expected.find("types=5,6 name=\"#12\" description=\" \" type=4 option=3 "
                             "display=/0 sets=["),
               std::string::npos)
         << expected;
+    EXPECT_NE(expected.find("color=6 feature="), std::string::npos) << expected;
     EXPECT_NE(expected.find("characteristic=9 frame(1,0.10000000000000001,4,0;"), std::string::npos)
         << expected;
     EXPECT_NE(expected.find("appended0=2X \"quoted\" appended1=BELOW\\"), std::string::npos)
