@@ -19,7 +19,7 @@
 #include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
-namespace datum_test {
+namespace datum_writer_test {
 
 using writer_test::has;
 using writer_test::occurrences;
@@ -260,4 +260,4 @@ protected:
     int solid_ = -1;
 };
 
-} // namespace datum_test
+} // namespace datum_writer_test

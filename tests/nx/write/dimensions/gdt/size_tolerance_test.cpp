@@ -6,7 +6,7 @@
 #include "nx/write/dimensions/gdt_writers.h"
 #include "tests/nx/write/dimensions/gdt/datum_writer_fixture.h"
 
-using namespace datum_test;
+using namespace datum_writer_test;
 
 namespace {
 
