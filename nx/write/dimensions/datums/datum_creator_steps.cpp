@@ -119,3 +119,21 @@ void datum_entry_done(Created_Datums& c)
 {
     ++*c.object_count;
 }
+
+bool take_entity_point(Created_Datums& c, const GCO_Dim2_Datum& datum, const Datum_Entity& entity,
+                       int view, const Datum_Eval_Rules& rules, const char* routine,
+                       UF_DRF_object_s* entry, int* status)
+{
+    if (datum.dim_point == DATUM_WHOLE_ENTITY) {
+        take_whole_entity(c, entity.id, slot_tag(c, view), entry);
+        return true;
+    }
+    double point[3] = {0, 0, 0};
+    if (eval_datum_point(c.slots, c.count, entity.id, dim_point_param(datum.dim_point), rules,
+                         point) != 0)
+        return false;
+    if (entity.realm != GCO_REALM_MODEL && point_to_model(c, view, point) != 0) return false;
+    *status = make_datum_point_ug(c, routine, point, entry);
+    entry->object_view_tag = slot_tag(c, view);
+    return true;
+}

@@ -53,3 +53,10 @@ int make_blanked_point_here(const double point[3], Point_Trace trace, tag_t* tag
 void take_whole_entity(const Created_Datums& c, int entity, tag_t view, UF_DRF_object_s* entry);
 // Advances the count past the entry just filled.
 void datum_entry_done(Created_Datums& c);
+// The entry of a datum with an entity, seen through the neutral view of the gco id: its whole
+// entity, or a blanked model point on it at its parameter (evaluated by the creator's rules,
+// drawn geometry taken into the model through the view) made under the routine's name, the view
+// its object's view either way. False after the error line; *status the NX status of the point.
+bool take_entity_point(Created_Datums& c, const GCO_Dim2_Datum& datum, const Datum_Entity& entity,
+                       int view, const Datum_Eval_Rules& rules, const char* routine,
+                       UF_DRF_object_s* entry, int* status);

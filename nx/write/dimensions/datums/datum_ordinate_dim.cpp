@@ -33,24 +33,6 @@ bool position_entry(Created_Datums& c, const GCO_Dim2_Datum& datum, int view, ta
     return true;
 }
 
-// The entry of a datum with an entity, in the dimension view. False after the error line.
-bool entity_entry(Created_Datums& c, const GCO_Dim2_Datum& datum, const Datum_Entity& entity,
-                  int view, UF_DRF_object_s* entry, int* status)
-{
-    if (datum.dim_point == DATUM_WHOLE_ENTITY) {
-        take_whole_entity(c, entity.id, slot_tag(c, view), entry);
-        return true;
-    }
-    double point[3] = {0, 0, 0};
-    if (eval_datum_point(c.slots, c.count, entity.id, dim_point_param(datum.dim_point), EVAL_RULES,
-                         point) != 0)
-        return false;
-    if (entity.realm != GCO_REALM_MODEL && point_to_model(c, view, point) != 0) return false;
-    *status = make_datum_point_ug(c, ROUTINE, point, entry);
-    entry->object_view_tag = slot_tag(c, view);
-    return true;
-}
-
 // The origin and the measured point must be seen in one view.
 void align_view_tags(const Created_Datums& c)
 {
@@ -88,9 +70,10 @@ int create_datums_for_ordinate_dim(Created_Datums& c)
         if (check_datum_entity(datum, entity) != 0) return -1;
         UF_DRF_object_s* entry = next_datum_object(c);
         if (entry == nullptr) return -1;
-        const bool made = entity.id < 0
-                              ? position_entry(c, datum, view, drawing_view, entry, &status)
-                              : entity_entry(c, datum, entity, view, entry, &status);
+        const bool made =
+            entity.id < 0
+                ? position_entry(c, datum, view, drawing_view, entry, &status)
+                : take_entity_point(c, datum, entity, view, EVAL_RULES, ROUTINE, entry, &status);
         if (!made) return -1;
         datum_entry_done(c);
     }

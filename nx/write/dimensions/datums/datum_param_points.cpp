@@ -50,24 +50,6 @@ bool complete_view_table(View_Table* t)
     return true;
 }
 
-// The point of the datum on its entity through the entry's view; false after the error line.
-bool make_param_entry(Created_Datums& c, const GCO_Dim2_Datum& datum, const Datum_Entity& entity,
-                      int view, UF_DRF_object_s* entry, int* status)
-{
-    if (datum.dim_point == DATUM_WHOLE_ENTITY) {
-        take_whole_entity(c, entity.id, slot_tag(c, view), entry);
-        return true;
-    }
-    double point[3] = {0, 0, 0};
-    if (eval_datum_point(c.slots, c.count, entity.id, dim_point_param(datum.dim_point), EVAL_RULES,
-                         point) != 0)
-        return false;
-    if (entity.realm != GCO_REALM_MODEL && point_to_model(c, view, point) != 0) return false;
-    *status = make_datum_point_ug(c, ROUTINE, point, entry);
-    entry->object_view_tag = slot_tag(c, view);
-    return true;
-}
-
 } // namespace
 
 int create_datum_param_points(Created_Datums& c)
@@ -97,8 +79,8 @@ int create_datum_param_points(Created_Datums& c)
         if (entry == nullptr) return -1;
         if (entity.id < 0)
             status = take_dwg_position(datum, drawing_view, entry);
-        else if (!make_param_entry(c, datum, entity, table.view_of(*c.object_count), entry,
-                                   &status))
+        else if (!take_entity_point(c, datum, entity, table.view_of(*c.object_count), EVAL_RULES,
+                                    ROUTINE, entry, &status))
             return -1;
         datum_entry_done(c);
     }
