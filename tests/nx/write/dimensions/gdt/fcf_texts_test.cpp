@@ -44,7 +44,7 @@ TEST_F(Fcf_Texts, WithoutAFrameLineThereIsNothingToAppendTo)
 
 TEST_F(Fcf_Texts, LinesThatCannotBeConvertedAreNotAppendedCutShort)
 {
-    const int id = fcf({face_}, {0, 0.1}); // the frame is line and row 2
+    const int id = fcf({face_}, {0, 0.1});                    // the frame is line and row 2
     add_line(id, {{'A', 'L', 'L'}}, 10);                      // above the frame
     add_line(id, {{FLATNESS}, {'0', '.', '1'}}, 0, 3.5);      // the frame line
     add_line(id, {{'2', 'X'}}, 2.5);                          // within a text height: the frame's

@@ -306,6 +306,34 @@ TEST_F(Fcf_Writer, ADisplayInstanceHangsOnTheAnnotationsEdge)
     EXPECT_EQ(instance.object, features_of(side_tag_)[0]);
 }
 
+TEST_F(Fcf_Writer, WithoutAnEdgeDatumTheInstanceHangsOnAnEdgeOfTheFace)
+{
+    set_env("KW_CREATE_DISPLAY_INSTANCE", "1");
+    uf_list_p_t edges = nullptr;
+    ASSERT_EQ(UF_MODL_ask_body_edges(body_, &edges), 0);
+    tag_t edge_tag = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_list_item(edges, 1, &edge_tag), 0);
+    UF_MODL_delete_list(&edges);
+    const int32_t no_faces[2] = {-1, -1}, no_vertices[2] = {0, 0};
+    const int edge = add(GCO_EDGE, create_edge(GCO_EDGE_FULL, -1, 0, no_faces, no_vertices));
+    slot(edge).tg_id = static_cast<int32_t>(edge_tag);
+    const int face = add(GCO_FACE, create_face(GCO_FACE_FULL, -1, -1, 1, 1, 1));
+    slot(face).tg_id = static_cast<int32_t>(side_tag_);
+    auto* f = static_cast<GCO_Face*>(slot(face).entity);
+    f->nedges[0] = 1;
+    f->edgeptr[0] = edge;
+    f->direction[0] = 1;
+    const int id = fcf({face}, {0.1});
+    add_line(id, {{POSITION}, {'0', '.', '1'}});
+    const Fcf_Result r = write_fcf(id);
+    ASSERT_EQ(r.result, 0) << r.log;
+    const Seen_Feature seen = only_feature(side_tag_);
+    ASSERT_EQ(seen.instances.size(), 1u) << r.log;
+    Nx_Gdt_Instance_Data instance;
+    ASSERT_EQ(nx_ask_gdt_instance(seen.instances[0], &instance), 0);
+    EXPECT_EQ(instance.attach, edge_tag);
+}
+
 TEST_F(Fcf_Writer, AnAllOverFrameMarksItsFeature)
 {
     const int id = fcf({side_, top_, bottom_}, {0.3}, true);

@@ -15,6 +15,7 @@
 #include "nx/write/dimensions/gdt_writers.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_reading.h"
@@ -198,6 +199,32 @@ protected:
         if (UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir) != 0)
             return -1;
         return type;
+    }
+
+    // The cylinder with its first circular edge rounded by 2: a torus face.
+    static tag_t rounded_cylinder()
+    {
+        const tag_t body = cylinder();
+        uf_list_p_t edges = nullptr, round = nullptr;
+        EXPECT_EQ(UF_MODL_ask_body_edges(body, &edges), 0);
+        EXPECT_EQ(UF_MODL_create_list(&round), 0);
+        int n = 0;
+        UF_MODL_ask_list_count(edges, &n);
+        for (int i = 0; i < n; ++i) {
+            tag_t edge = NULL_TAG;
+            int type = 0;
+            UF_MODL_ask_list_item(edges, i, &edge);
+            if (UF_MODL_ask_edge_type(edge, &type) == 0 && type == UF_MODL_CIRCULAR_EDGE) {
+                UF_MODL_put_list_item(round, edge);
+                break;
+            }
+        }
+        tag_t feature = NULL_TAG;
+        char radius[] = "2";
+        EXPECT_EQ(UF_MODL_create_blend(radius, round, 0, 0, 0, 0.0, &feature), 0);
+        UF_MODL_delete_list(&edges);
+        UF_MODL_delete_list(&round);
+        return body;
     }
 
     // The faces of the body of the NX face type, in the body's order.
