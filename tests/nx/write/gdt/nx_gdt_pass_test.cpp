@@ -106,9 +106,11 @@ TEST_F(Gdt_Test, LinearSizeSymbolsChooseBetweenToleranceAndDatums)
     // 5023 is no size tolerance of a linear annotation: its relations become datums quietly.
     EXPECT_FALSE(has(out, "gco id " + std::to_string(directed) + " ")) << out;
     EXPECT_EQ(dim(directed)->ndatum, 1);
-    EXPECT_TRUE(has(out, "Error : NX size tolerances not available in this build - gco id " +
-                             std::to_string(plain)))
+    // The size tolerance writer was asked: its face is no face record, so it falls back.
+    EXPECT_TRUE(has(out, "Error : Failure to identify tolerance feature for gco id " +
+                             std::to_string(plain) + "\n"))
         << out;
+    EXPECT_EQ(dim(plain)->ndatum, 1);
 }
 
 TEST_F(Gdt_Test, DatumFeaturesWithATagGetNoSecondIdentifier)
@@ -121,8 +123,10 @@ TEST_F(Gdt_Test, DatumFeaturesWithATagGetNoSecondIdentifier)
     slot(tagged).he_id = tagged;
     slot(untagged).he_id = untagged;
     const std::string out = messages([&] { wr_true_GDT_UG(slots(), block_.num_ents, part_); });
-    EXPECT_EQ(occurrences(out, "datum identifiers not available"), 1) << out;
-    EXPECT_TRUE(has(out, "gco id " + std::to_string(untagged))) << out;
+    // Only the untagged one was asked for (its face is no face record: it cannot be made).
+    EXPECT_EQ(occurrences(out, "Error : Failure to identify tolerance feature for gco id "), 1)
+        << out;
+    EXPECT_TRUE(has(out, "gco id " + std::to_string(untagged) + "\n")) << out;
     EXPECT_NE(slot(tagged).relations, nullptr);
 }
 
@@ -183,8 +187,8 @@ TEST_F(Gdt_Test, AGdtAnnotationWithASizeSymbolAsksForASizeTolerance)
 {
     const int size = add_size(face_, 5021, DIM2_GDT);
     const std::string out = messages([&] { wr_true_GDT_UG(slots(), block_.num_ents, part_); });
-    EXPECT_EQ(occurrences(out, "size tolerances not available in this build - gco id " +
-                                   std::to_string(size)),
+    EXPECT_EQ(occurrences(out, "Error : Failure to identify tolerance feature for gco id " +
+                                   std::to_string(size) + "\n"),
               1)
         << out;
     EXPECT_FALSE(has(out, "feature control frames")) << out;
