@@ -11,17 +11,17 @@
 #include "nx/write/dimensions/drf_preferences.h"
 #include "nx/write/dimensions/gdt/tolerance_features.h"
 #include "nx/write/utilities/nx_write_utilities.h"
-#include "tests/nx/write/dimensions/gdt/gdt_writer_fixture.h"
+#include "tests/nx/write/dimensions/gdt/fcf_writer_fixture.h"
 
-using namespace gdt_test;
+using namespace fcf_test;
 
 namespace {
 
-class Fcf_Writer : public Gdt_Writer_Test {
+class Fcf_Writer : public Frame_Writer_Test {
 protected:
     void SetUp() override
     {
-        Gdt_Writer_Test::SetUp();
+        Frame_Writer_Test::SetUp();
         body_ = cylinder();
         side_tag_ = face_of_type(body_, UF_MODL_CYLINDRICAL_FACE);
         planes_ = faces_of_type(body_, UF_MODL_PLANAR_FACE);

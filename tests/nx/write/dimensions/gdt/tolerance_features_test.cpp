@@ -11,9 +11,9 @@
 
 #include "gco/drafting/gdt_codes.h"
 #include "platform/nx/nx_uf_forms.h"
-#include "tests/nx/write/dimensions/gdt/gdt_writer_fixture.h"
+#include "tests/nx/write/dimensions/gdt/fcf_writer_fixture.h"
 
-using namespace gdt_test;
+using namespace fcf_test;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(GdtTables, MaterialConditionsMapToNxModifiers)
         EXPECT_EQ(map_material_condition_ug(c.condition), c.modifier) << c.condition;
 }
 
-class Tolerance_Feature_Type : public Gdt_Writer_Test {
+class Tolerance_Feature_Type : public Frame_Writer_Test {
 protected:
     struct Type {
         int result = -99, zone = -9, type = -9;

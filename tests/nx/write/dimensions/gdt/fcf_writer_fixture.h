@@ -22,7 +22,7 @@
 #include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
-namespace gdt_test {
+namespace fcf_test {
 
 using writer_test::has;
 using writer_test::occurrences;
@@ -128,7 +128,7 @@ inline std::vector<tag_t> features_of(tag_t face)
     return out;
 }
 
-class Gdt_Writer_Test : public writer_test::Writer_Test {
+class Frame_Writer_Test : public writer_test::Writer_Test {
 protected:
     void TearDown() override
     {
@@ -335,4 +335,4 @@ protected:
     }
 };
 
-} // namespace gdt_test
+} // namespace fcf_test
