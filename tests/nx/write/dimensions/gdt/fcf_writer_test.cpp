@@ -449,6 +449,21 @@ TEST_F(Fcf_Writer, RecordsNxCannotInitialiseOrAFrameLineThatCannotBeSplitFallBac
     expect_plain(id, {side_});
     EXPECT_TRUE(features_of(side_tag_).empty());
 
+    // The feature's records (after the tolerance, display, frame and FCF records).
+    nx_clear_faults();
+    run_status = Run_Status{0, 0};
+    const int unfeatured = fcf({side_}, {0.1});
+    add_line(unfeatured, {{POSITION}, {'0', '.', '1'}});
+    ASSERT_EQ(nx_inject_faults("UF_GDT_init=ifail:947004@5"), 0);
+    r = write_fcf(unfeatured);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_TRUE(
+        has(r.log, "Error : Failure to create the FCF of gco id " + std::to_string(unfeatured)))
+        << r.log;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    expect_plain(unfeatured, {side_});
+    EXPECT_TRUE(features_of(side_tag_).empty());
+
     // No memory to split the frame line: nothing is made, and the write is not complete.
     nx_clear_faults();
     run_status = Run_Status{0, 0};
@@ -460,6 +475,21 @@ TEST_F(Fcf_Writer, RecordsNxCannotInitialiseOrAFrameLineThatCannotBeSplitFallBac
     EXPECT_EQ(r.result, -1);
     EXPECT_TRUE(has(r.log, "Error - Memory Allocation error in create_fcf_ug for gco id " +
                                std::to_string(unsplit) + "\n"))
+        << r.log;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_TRUE(features_of(side_tag_).empty());
+
+    // Nor to split the second line of a composite frame.
+    run_status = Run_Status{0, 0};
+    const int composite = fcf({side_}, {0.1, 0.05});
+    add_line(composite, {{POSITION}, {'0', '.', '1'}}, 0);
+    add_line(composite, {{POSITION, SEPARATOR, '0', '.', '0', '5'}}, -7);
+    gco_fail_allocations_after(0);
+    r = write_fcf(composite);
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_TRUE(
+        has(r.log, "Error : Failure to build the FCF of gco id " + std::to_string(composite)))
         << r.log;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
     EXPECT_TRUE(features_of(side_tag_).empty());
@@ -528,6 +558,27 @@ TEST_F(Fcf_Writer, BadCallsAreRefused)
     EXPECT_NE(slot(id).relations, nullptr);
     EXPECT_EQ(create_fcf_ug(slots(), block_.num_ents, nullptr, 0, &row, &line), -1);
     EXPECT_EQ(create_fcf_ug(slots(), block_.num_ents, ids, 0, nullptr, &line), -1);
+}
+
+TEST_F(Fcf_Writer, AFrameReferencesAMultipleDatumByItsTag)
+{
+    const int a = datum_feature({top_}, "A");
+    const int b = datum_feature({bottom_}, "B");
+    const int common =
+        add(GCO_GROUP, create_detail(GCO_GROUP_MEMBERS, 2, std::vector<int>{a, b}.data()));
+    const int id = fcf({side_}, {0.1});
+    add_line(id, {{POSITION}, {'0', '.', '1'}, {'A', '-', 'B', MAXIMUM}});
+    add_relation(id, REL_DATUM_REFERENCE, common);
+    const Fcf_Result r = write_fcf(id);
+    ASSERT_EQ(r.result, 0) << r.log;
+    ASSERT_GT(slot(common).tg_id, 0) << r.log;
+    const Seen_Feature f = only_feature(side_tag_);
+    ASSERT_EQ(f.fcfs.size(), 1u);
+    const Seen_Fcf c = seen_fcf(f.fcfs[0]);
+    ASSERT_EQ(c.frames.size(), 1u);
+    EXPECT_EQ(c.frames[0].datum[0], static_cast<tag_t>(slot(common).tg_id));
+    EXPECT_EQ(c.frames[0].modifiers[0], std::vector<int>{0});
+    EXPECT_EQ(run_status.write_status, 0) << r.log;
 }
 
 class Features_Of_Faces : public Fcf_Writer {};
