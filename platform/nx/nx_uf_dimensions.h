@@ -49,8 +49,8 @@ using UF_DRF_text_p_t = UF_DRF_text_s*;
 // than NX_DRF_TANGENCY_MODIFIER or another association type (NX_status_bad_value). The linear
 // kinds (horizontal, vertical, parallel, perpendicular) and the angle also take a drawing
 // position (NX_DRF_ASSOC_DRAWING_POSITION: assoc_dwg_pos, measured as it lies, in the record's
-// view, which it needs; modifier 0): with no object where the kind takes a point, else with an
-// object the kind takes (a view missing, another modifier or a position not finite
+// view, which it needs; the modifier kept, never read): with no object where the kind takes a
+// point, else with an object the kind takes (a view missing or a position not finite
 // NX_status_bad_value, a bare position where a line is needed NX_status_wrong_type); a null record,
 // text or origin is NX_status_null_argument, a text missing lines its count needs or an origin
 // not finite NX_status_bad_value. *dimension NULL_TAG then, and nothing is made.

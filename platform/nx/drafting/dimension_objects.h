@@ -31,8 +31,8 @@ enum class Takes {
 int check_association(const Part& part, const UF_DRF_object_s& record, Takes takes);
 
 // A drawing position record (NX_DRF_ASSOC_DRAWING_POSITION) of a linear or angular kind: a view
-// of the part (NX_status_bad_value without one), modifier 0 and a finite position
-// (NX_status_bad_value), no object (a kind taking points only) or an object the kind takes, as
+// of the part (NX_status_bad_value without one), a finite position (NX_status_bad_value; the
+// modifier is not read), no object (a kind taking points only) or an object the kind takes, as
 // check_association's.
 int check_drawing_position(const Part& part, const UF_DRF_object_s& record, Takes takes);
 

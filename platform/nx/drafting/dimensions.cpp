@@ -94,8 +94,8 @@ int check_drawing_position(const Part& part, const UF_DRF_object_s& record, Take
     // The position is on the view's drawing: a view it belongs to is needed.
     if (record.object_view_tag == NULL_TAG) return NX_status_bad_value;
     if (const int s = check_view(part, record.object_view_tag)) return s;
-    if (record.object_assoc_modifier != 0 || !finite_values(record.assoc_dwg_pos, 2))
-        return NX_status_bad_value;
+    // The modifier says nothing of a position: callers leave it as it was.
+    if (!finite_values(record.assoc_dwg_pos, 2)) return NX_status_bad_value;
     if (record.object2_tag != NULL_TAG && alive_object(store(), record.object2_tag) == nullptr)
         return NX_status_bad_tag;
     // Without an object the position is a bare point: only a kind that takes points takes it.

@@ -516,8 +516,9 @@ bool association_values_valid(const Record& r)
     case NX_DRF_ASSOC_END_POINT: return modifier == NX_DRF_END_FIRST || modifier == NX_DRF_END_LAST;
     case NX_DRF_ASSOC_ARC_CENTER: return true;
     case NX_DRF_ASSOC_TANGENCY: return modifier == NX_DRF_TANGENCY_MODIFIER;
-    // A drawing position belongs to a view (checked once every object is read).
-    case NX_DRF_ASSOC_DRAWING_POSITION: return modifier == 0;
+    // A drawing position belongs to a view (checked once every object is read); its modifier
+    // is kept as given.
+    case NX_DRF_ASSOC_DRAWING_POSITION: return true;
     default: return false;
     }
 }

@@ -342,7 +342,8 @@
 //       1-7 and 12, else 1; a margin's 0 or 1): the object (optional: @0 once deleted; else a
 //       point, line, arc, conic, spline or edge of this part), the view (optional: @0 none; a
 //       model or member view, or a drawing for its sheet view), the association type (1 end
-//       point, modifier 1 or 2; 2 arc centre and 3 tangency, modifier 50, of an arc or an edge),
+//       point, modifier 1 or 2; 2 arc centre and 3 tangency, modifier 50, of an arc or an edge;
+//       5 a drawing position, any modifier, on a linear or angular dimension, its view needed),
 //       the second object (optional) and the drawing position (finite)
 //   dim_text of=@70 text="2 HOLES"             (its appended text lines, in order after it)
 //   ordinate_origin of=@70 pos_quad=5 inherit=1 display=1

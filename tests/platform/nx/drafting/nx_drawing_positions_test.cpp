@@ -1,6 +1,6 @@
 // Drawing positions as dimension associations: the linear kinds and the angle take them in a
-// view of the drawing, measured where they lie, refused without a view, with another modifier,
-// off the kinds that take none, or bare where a line is needed; a part keeps them through its
+// view of the drawing, measured where they lie, refused without a view, off the kinds that take
+// none, or bare where a line is needed; a part keeps them through its
 // file and refuses one on a kind that takes none.
 #include <cmath>
 #include <cstring>
@@ -133,6 +133,13 @@ TEST_F(Nx_Drawing_Positions, LinearKindsMeasureThePositionsWhereTheyLie)
         EXPECT_EQ(objects[1].object_view_tag, k.second.object_view_tag) << k.what;
         UF_free(objects);
     }
+    // A modifier a caller left in the record is kept, never read.
+    UF_DRF_object_s first = end_of(p, NX_DRF_END_FIRST),
+                    left = at_position(NULL_TAG, sheet_, 20, 9);
+    left.object_assoc_modifier = NX_DRF_END_LAST;
+    tag_t kept = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_horizontal_dim(&first, &left, &text, origin, &kept), 0);
+    EXPECT_EQ(value_text(kept), "10.00");
     // The angle takes a position on each of its lines (each measured as its line).
     UF_DRF_object_s a = at_position(base, sheet_, 5, 0),
                     b = at_position(line(0, 0, 0, 9), sheet_, 0, 5);
@@ -152,11 +159,8 @@ TEST_F(Nx_Drawing_Positions, RefusedPositionsMakeNothing)
         UF_DRF_object_s record;
         int status;
     };
-    UF_DRF_object_s modifier = at_position(NULL_TAG, sheet_, 1, 2);
-    modifier.object_assoc_modifier = 1;
     const Case cases[] = {
         {"no view", at_position(NULL_TAG, NULL_TAG, 1, 2), NX_status_bad_value},
-        {"a modifier", modifier, NX_status_bad_value},
         {"not finite", at_position(NULL_TAG, sheet_, nan, 2), NX_status_bad_value},
         {"a dead object", at_position(999999, sheet_, 1, 2), NX_status_bad_tag},
         {"a drawing for its view", at_position(NULL_TAG, drawing_, 1, 2), NX_status_wrong_type},

@@ -414,6 +414,13 @@ TEST_F(Nx_Gdt, AppendedTextIsKeptPerLocationLineAfterLine)
     EXPECT_EQ(UF_GDT_set_appended_text(frame, 0, 1, none), NX_status_null_argument);
     EXPECT_EQ(UF_GDT_set_appended_text(frame, 0, 1, nullptr), NX_status_null_argument);
     EXPECT_EQ(UF_GDT_set_appended_text(feature, 0, 1, one), NX_status_bad_tag);
+    // Each location holds NX_GDT_APPENDED_LINES_MAX lines at most: the next call is refused
+    // whole.
+    for (int i = 2; i < NX_GDT_APPENDED_LINES_MAX; ++i)
+        ASSERT_EQ(UF_GDT_set_appended_text(frame, NX_GDT_APPENDED_BELOW, 1, one), 0);
+    EXPECT_EQ(UF_GDT_set_appended_text(frame, NX_GDT_APPENDED_BELOW, 1, one), NX_status_bad_value);
+    EXPECT_EQ(kept(frame).appended[NX_GDT_APPENDED_BELOW].size(),
+              static_cast<size_t>(NX_GDT_APPENDED_LINES_MAX));
     std::string long_line(NX_GDT_TEXT_MAX + 1, 'x');
     char* long_one[1] = {long_line.data()};
     EXPECT_EQ(UF_GDT_set_appended_text(frame, 0, 1, long_one), NX_status_name_too_long);
@@ -504,6 +511,24 @@ TEST_F(Nx_Gdt, DatumsMultipleDatumsAndTargets)
     EXPECT_EQ(UF_GDT_create_datum_identifier(&f, &d, &t), NX_status_bad_value);
     d.label = nullptr;
     EXPECT_EQ(UF_GDT_create_datum_identifier(&f, &d, &t), NX_status_null_argument);
+    std::string long_label(NX_GDT_TEXT_MAX + 1, 'L');
+    d.label = long_label.data();
+    EXPECT_EQ(UF_GDT_create_datum_identifier(&f, &d, &t), NX_status_name_too_long);
+    // A feature made by an FCF takes a label after its geometric tolerance.
+    Frame_Parts p;
+    build_frame(&p, 0.1, 0, a, NULL_TAG, 0);
+    UF_GDT_fcf_s fcf;
+    UF_GDT_init(UF_GDT_FCF_KIND, &fcf);
+    fcf.frame_count = 1;
+    fcf.frames = &p.frame;
+    tag_t featured = NULL_TAG, frame = NULL_TAG;
+    ASSERT_EQ(UF_GDT_create_fcf(&f, &fcf, &featured, &frame), 0);
+    d.label = c_label;
+    ASSERT_EQ(UF_GDT_add_datum_identifier(featured, &d), 0);
+    EXPECT_EQ(kept(featured).label, "C");
+    EXPECT_EQ(types_of(featured),
+              (std::vector<int>{UF_GDT_GEOMETRIC_TOLERANCE_TYPE, UF_GDT_DATUM_IDENTIFIER_TYPE}));
+    EXPECT_EQ(UF_GDT_add_datum_identifier(frame, &d), NX_status_bad_tag);
 
     // Multiple: live identifiers, at most three, each once.
     std::vector<tag_t> none;
@@ -516,6 +541,7 @@ TEST_F(Nx_Gdt, DatumsMultipleDatumsAndTargets)
     tag_t multiple = NULL_TAG;
     ASSERT_EQ(UF_GDT_create_datum_multiple(&mf, &m, &multiple), 0);
     EXPECT_EQ(kept(multiple).members, (std::vector<tag_t>{a, b}));
+    EXPECT_EQ(UF_GDT_add_datum_identifier(multiple, &d), NX_status_bad_value);
     EXPECT_TRUE(kept(multiple).faces.empty());
     EXPECT_EQ(types_of(multiple), std::vector<int>{UF_GDT_DATUM_MULTIPLE_TYPE});
     struct Bad {
@@ -602,6 +628,11 @@ TEST_F(Nx_Gdt, DatumsMultipleDatumsAndTargets)
     EXPECT_EQ(UF_GDT_create_target_rect_area(&tr, &rect), NX_status_bad_value);
     td.diameter = -5;
     EXPECT_EQ(UF_GDT_create_target_dia_area(&td, &dia), NX_status_bad_value);
+    tp.point = p1;
+    tp.location[1] = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(UF_GDT_create_target_point(&tp, &target), NX_status_bad_value);
+    int feature_type = -1;
+    EXPECT_EQ(UF_GDT_ask_feature_type(kept(b).targets[0], &feature_type), NX_status_wrong_type);
     EXPECT_EQ(kept(a).targets.size(), 2u);
     EXPECT_EQ(kept(b).targets.size(), 2u);
 }
@@ -700,6 +731,25 @@ TEST_F(Nx_Gdt, InstancesTakeTheSubtypeOfWhatTheyShowInTheWcs)
         EXPECT_EQ(out, NULL_TAG);
     }
     EXPECT_EQ(count_of_type(UF_gdt_instance_type), 2);
+    // A model view of the part is taken; a dead one or a line for a view is not.
+    Nx_Model_View_Spec spec;
+    spec.name = "FRONT";
+    tag_t view = NULL_TAG, in_view = NULL_TAG, out = 1;
+    ASSERT_EQ(nx_create_model_view(&spec, &view), 0);
+    ASSERT_EQ(UF_GDT_create_instance(UF_GDT_FCF_INSTANCE, feature, view, faces_[2], origin,
+                                     attach_point, &in_view),
+              0);
+    EXPECT_EQ(kept(in_view).instance.view, view);
+    EXPECT_EQ(UF_GDT_create_instance(UF_GDT_FCF_INSTANCE, feature, line, faces_[2], origin,
+                                     attach_point, &out),
+              NX_status_bad_tag);
+    EXPECT_EQ(UF_GDT_create_instance(UF_GDT_FCF_INSTANCE, feature, 999999, faces_[2], origin,
+                                     attach_point, &out),
+              NX_status_bad_tag);
+    EXPECT_EQ(UF_GDT_create_instance(UF_GDT_FCF_INSTANCE, feature, NULL_TAG, faces_[2], nullptr,
+                                     attach_point, &out),
+              NX_status_null_argument);
+    EXPECT_EQ(count_of_type(UF_gdt_instance_type), 3);
 
     // What the objects are: features, FCFs and targets answer; anything else is the wrong type.
     int n = 0;

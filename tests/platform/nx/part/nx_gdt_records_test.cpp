@@ -122,7 +122,10 @@ std::string describe(tag_t part)
             UF_OBJ_ask_type_and_subtype(o, &t, &subtype);
             char name[UF_OBJ_NAME_BUFSIZE] = "";
             UF_OBJ_ask_name(o, name);
-            out << id_of(o) << " " << t << "/" << subtype << " \"" << name << "\"";
+            UF_OBJ_disp_props_t d;
+            UF_OBJ_ask_display_properties(o, &d);
+            out << id_of(o) << " " << t << "/" << subtype << " \"" << name
+                << "\" color=" << d.color;
             const nx::Gdt_Data& g = nx::alive_object(nx::session()->store, o)->gdt;
             if (t == UF_gdt_instance_type)
                 describe_instance(out, g.instance);
@@ -255,6 +258,7 @@ protected:
         fcf.frame_count = 2;
         fcf.frames = frames;
         ASSERT_EQ(UF_GDT_create_fcf(&f, &fcf, &fcf_feature_, &fcf_), 0);
+        ASSERT_EQ(UF_OBJ_set_color(fcf_, 6), 0);
         char line1[] = "2X \"quoted\"", line2[] = "BELOW\\";
         char* one[1] = {line1};
         char* two[1] = {line2};
@@ -364,11 +368,12 @@ TEST_F(Nx_Gdt_Records, EveryObjectComesBackInAnotherProcess)
     make_part();
     const std::string expected = describe(part_);
     // Spot checks of the description itself.
-    EXPECT_NE(expected.find("\"#12\" faces="), std::string::npos) << expected;
+    EXPECT_NE(expected.find("\"#12\" color="), std::string::npos) << expected;
     EXPECT_NE(expected.find("types=5,6 name=\"#12\" description=\" \" type=4 option=3 "
                             "display=/0 sets=["),
               std::string::npos)
         << expected;
+    EXPECT_NE(expected.find("color=6 feature="), std::string::npos) << expected;
     EXPECT_NE(expected.find("characteristic=9 frame(1,0.10000000000000001,4,0;"), std::string::npos)
         << expected;
     EXPECT_NE(expected.find("appended0=2X \"quoted\" appended1=BELOW\\"), std::string::npos)
@@ -401,6 +406,15 @@ std::string line_of(const std::string& text, const std::string& prefix)
     return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
 }
 
+// The text without its record lines that begin with the prefix.
+std::string without_lines(std::string text, const std::string& prefix)
+{
+    for (size_t at = text.find("\n" + prefix); at != std::string::npos;
+         at = text.find("\n" + prefix))
+        text.erase(at + 1, text.find('\n', at + 1) - at);
+    return text;
+}
+
 // The value of the field in the record line ("" when absent).
 std::string value_of(const std::string& line, const std::string& key)
 {
@@ -423,6 +437,7 @@ TEST_F(Nx_Gdt_Records, DamagedRecordsRefuseTheFileWithTheirLine)
     const std::string size = line_of(good, "gdt_size ");
     const std::string directed = line_of(good, "gdt_directed ");
     const std::string text = line_of(good, "gdt_text ");
+    const std::string directed_size = line_of(good, "gdt_size of=" + value_of(directed, "of"));
     ASSERT_FALSE(feature.empty() || frame.empty() || fcf.empty() || target.empty() ||
                  point.empty() || instance.empty() || size.empty() || directed.empty() ||
                  text.empty())
@@ -481,6 +496,24 @@ TEST_F(Nx_Gdt_Records, DamagedRecordsRefuseTheFileWithTheirLine)
          "names no face or edge"},
         {in(instance, "object=" + value_of(instance, "object"), "object=@" + face),
          "names nothing the instance can show"},
+        {in(instance, "attach=", "view=@" + face + " attach="), "names no view"},
+        {replaced(good, size, size + "\n" + size), "a second size tolerance"},
+        {replaced(replaced(good, directed + "\n", ""), directed_size,
+                  directed + "\n" + directed_size),
+         "a directed dimension without its size"},
+        {without_lines(good, "gdt_frame "), "an FCF without frames"},
+        {in(line_of(good, "gdt_feature id=" + value_of(fcf, "feature").substr(1)),
+            "set_faces=" +
+                value_of(line_of(good, "gdt_feature id=" + value_of(fcf, "feature").substr(1)),
+                         "set_faces"),
+            "set_faces=" + face + "," + face),
+         "is no face of its feature"},
+        {in(line_of(good, "gdt_feature id=" + value_of(instance, "object").substr(1)),
+            "types=", "types=3,"),
+         "disagree with what it carries"},
+        {in(line_of(good, "smart_scalar "), "value=", "value=nan"), ""},
+        {in(target, "points=" + value_of(target, "points"), "points=" + scalar + "," + scalar),
+         "bad datum target values"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.reason);
@@ -516,6 +549,34 @@ TEST_F(Nx_Gdt_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
               NX_status_file_damaged);
     EXPECT_EQ(other, NULL_TAG);
     EXPECT_NE(message.find("bad frame values"), std::string::npos) << message;
+}
+
+TEST_F(Nx_Gdt_Records, WhatHangsOnAnObjectGoneIsLeftOutAndThePartStillOpens)
+{
+    make_part();
+    // Datum B goes: the frames lose their references to it, the multiple datum keeps A, the
+    // targets on B are not written.
+    tag_t b = NULL_TAG;
+    for (tag_t o = NULL_TAG; UF_OBJ_cycle_objs_in_part(part_, UF_gdt_type, &o) == 0 && o;) {
+        Nx_Gdt_Feature_Data d;
+        if (nx_ask_gdt_feature(o, &d) == 0 && d.has_label && std::string(d.label) == "B") b = o;
+        nx_free_gdt_feature(&d);
+    }
+    ASSERT_NE(b, NULL_TAG);
+    ASSERT_EQ(UF_OBJ_delete_object(b), 0);
+    const std::string text = saved();
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "gone.prt", &part, &message), 0)
+        << message << "\n"
+        << text;
+    const std::string seen = describe(part);
+    EXPECT_EQ(seen.find("label=\"B\""), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("kind=7"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("kind=8"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("kind=1 "), std::string::npos) << seen;
+    EXPECT_NE(seen.find(";absent:)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("types=4 name=\"A-B\""), std::string::npos) << seen;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -340,6 +341,37 @@ TEST_F(Created_Datums_Driver, PreferencesShownAndToleranceOriginUnderTheirOption
         << r.log;
     EXPECT_TRUE(has(r.log, "<DIM_INFO> - drafting parameters :-\n")) << r.log;
     EXPECT_TRUE(has(r.log, "<DIM_INFO> - new drafting parameters :-\n")) << r.log;
+}
+
+TEST_F(Created_Datums_Driver, TheProcesssOwnPointsAtTheExtensionLineStarts)
+{
+    // Prepared from its value text alone, then made on blanked points at (20, 20) and (60, 20)
+    // seen through front, where sheet and model agree.
+    datum_creator_table = default_datum_creator_table();
+    nx_write_settings.pt_assoc = 1;
+    const int id = drawing_dimension(DIM2_LINEAR, DIM2_LINEAR_HORIZONTAL, {40});
+    GCO_Dimension2* d = record(id);
+    std::free(d->value);
+    d->value = nullptr;
+    d->nvals = 0;
+    extension_lines(d, 2, 2);
+    ASSERT_EQ(prepare_pt_assoc_dimension2(slots(), count(), id, &copy_), 0);
+    const Run r = write(id);
+    ASSERT_EQ(r.result, 0) << r.log;
+    int n = 0;
+    UF_DRF_object_p_t objects = nullptr;
+    ASSERT_EQ(nx_ask_dimension_objects(r.tag, &n, &objects), 0);
+    ASSERT_EQ(n, 2);
+    const double expected[2][2] = {{20, 20}, {60, 20}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        expect_construction(objects[k].object_tag);
+        double at[3] = {0, 0, 0};
+        ASSERT_EQ(UF_CURVE_ask_point_data(objects[k].object_tag, at), 0);
+        expect_point(at, expected[k][0], expected[k][1], 0);
+    }
+    UF_free(objects);
+    EXPECT_EQ(run_status.write_status, 0);
 }
 
 TEST_F(Created_Datums_Driver, AMismatchIsDeletedAndThePointsStay)

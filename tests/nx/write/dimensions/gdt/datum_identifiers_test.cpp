@@ -7,11 +7,11 @@
 #include "nx/write/dimensions/gdt_writers.h"
 #include "tests/nx/write/dimensions/gdt/datum_writer_fixture.h"
 
-using namespace gdt_test;
+using namespace datum_writer_test;
 
 namespace {
 
-class Datum_Identifier_Test : public Gdt_Writer_Test {
+class Datum_Identifier_Test : public Datum_Writer_Test {
 protected:
     int identify(int id, std::string* out = nullptr)
     {

@@ -8,11 +8,11 @@
 #include "nx/write/dimensions/gdt_writers.h"
 #include "tests/nx/write/dimensions/gdt/datum_writer_fixture.h"
 
-using namespace gdt_test;
+using namespace datum_writer_test;
 
 namespace {
 
-class Datum_Target_Test : public Gdt_Writer_Test {
+class Datum_Target_Test : public Datum_Writer_Test {
 protected:
     // The datum feature "A" on the top face with the targets, written: its tag.
     tag_t datum_with(std::vector<int> targets, std::string* out = nullptr)

@@ -19,7 +19,7 @@
 #include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
-namespace gdt_test {
+namespace datum_writer_test {
 
 using writer_test::has;
 using writer_test::occurrences;
@@ -129,7 +129,7 @@ inline int count_of_type(int type)
     return n;
 }
 
-class Gdt_Writer_Test : public writer_test::Writer_Test {
+class Datum_Writer_Test : public writer_test::Writer_Test {
 protected:
     void SetUp() override
     {
@@ -260,4 +260,4 @@ protected:
     int solid_ = -1;
 };
 
-} // namespace gdt_test
+} // namespace datum_writer_test

@@ -6,11 +6,11 @@
 #include "nx/write/dimensions/gdt_writers.h"
 #include "tests/nx/write/dimensions/gdt/datum_writer_fixture.h"
 
-using namespace gdt_test;
+using namespace datum_writer_test;
 
 namespace {
 
-class Size_Tolerance_Test : public Gdt_Writer_Test {
+class Size_Tolerance_Test : public Datum_Writer_Test {
 protected:
     // The size tolerance of the annotation written: its messages.
     std::string write(int id)
