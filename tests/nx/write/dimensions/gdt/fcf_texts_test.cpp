@@ -69,6 +69,24 @@ TEST_F(Fcf_Texts, LinesThatCannotBeConvertedAreNotAppendedCutShort)
     EXPECT_TRUE(seen.appended[1].empty());
 }
 
+TEST_F(Fcf_Texts, OtherFramesAndSizeLinesAreNoAppendedTexts)
+{
+    // A size line above, a second frame and a composite frame's next line below: the pass
+    // writes each of them itself, so none is repeated as a text of the first frame.
+    const int id = fcf({face_}, {0.1});
+    add_line(id, {{DIAMETER, '1', '0'}}, 10);
+    add_line(id, {{FLATNESS}, {'0', '.', '1'}}, 0);
+    add_line(id, {{PERPENDICULARITY}, {'0', '.', '2'}}, -7);
+    Gco_char_block2* next = add_line(id, {{' '}, {'0', '.', '0', '5'}}, -14);
+    next->stxt[0]->frame = quillon_test::zeroed_array<GCO_Text_Frame>();
+    next->stxt[0]->frame->type = TEXT_FRAME_COMPOSITE;
+    add_line(id, {{'R', 'E', 'F'}}, 20); // the pass reads "R" as a radius too
+    std::string out;
+    out = messages([&] { EXPECT_EQ(append_fcf_texts_ug(dim(id), 77), 0); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(run_status.write_status, 0);
+}
+
 TEST_F(Fcf_Texts, TheWriterAppendsWhenItMakesANewFeature)
 {
     const int id = fcf({face_}, {0.1});

@@ -66,6 +66,9 @@ struct Seen_Feature {
     std::vector<std::vector<tag_t>> face_sets;
     std::vector<tag_t> fcfs;
     std::vector<tag_t> instances;
+    bool has_size = false;
+    int size_type = -1;
+    double size_nominal = 0;
 };
 inline Seen_Feature seen_feature(tag_t feature)
 {
@@ -84,6 +87,9 @@ inline Seen_Feature seen_feature(tag_t feature)
                                     d.face_set_faces + at + d.face_set_counts[k]);
     seen.fcfs.assign(d.fcfs, d.fcfs + d.fcf_count);
     seen.instances.assign(d.instances, d.instances + d.instance_count);
+    seen.has_size = d.has_size != 0;
+    seen.size_type = d.size.type;
+    seen.size_nominal = d.size.nominal;
     nx_free_gdt_feature(&d);
     return seen;
 }
