@@ -54,6 +54,8 @@ struct Gdt_Feature_Record {
     std::string name;
     std::string description = " ";
     std::vector<int> display_values;
+    // The display record's last list (an all-over feature's one value).
+    std::vector<int> display_last_values;
     // The face set, when the record has one: its faces.
     std::vector<tag_t> face_set;
     bool with_face_set = false;

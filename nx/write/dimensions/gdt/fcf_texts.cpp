@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gco/drafting/gdt_builders.h"
 #include "gco/store/records.h"
 #include "nx/write/dimensions/associative/dim2_text_access.h"
 #include "nx/write/dimensions/gdt/tolerance_features.h"
@@ -38,6 +39,21 @@ bool find_frame_line(const GCO_Dimension2& a, Frame_Line* line)
             return true;
         }
     }
+    return false;
+}
+
+// A line the GD&T pass writes itself, as a frame (a characteristic symbol first, or a composite
+// frame's following line) or a size tolerance (a size symbol first): no text of this frame.
+bool frame_or_size_line(const Gco_char_block2& text)
+{
+    const GCO_Dim2_Subtext* first = dim2_subtext_of(&text, 0);
+    if (first != nullptr && first->frame != nullptr && first->frame->type == TEXT_FRAME_COMPOSITE)
+        return true;
+    const std::vector<int> codes = dim2_subtext_codes(first);
+    if (codes.empty()) return false;
+    if (codes[0] >= FCF_SYMBOL_FIRST && codes[0] <= FCF_SYMBOL_LAST) return true;
+    for (int code = GDT_SIZE_DIAMETER; code <= GDT_SIZE_LAST; ++code)
+        if (codes[0] == gdt_code_to_gco_char(code)) return true;
     return false;
 }
 
@@ -84,7 +100,9 @@ int append_fcf_texts_ug(const GCO_Dimension2* annotation, tag_t fcf)
     try {
         for (int i = 0; i < annotation->ntext; ++i) {
             const Gco_char_block2* text = dim2_text_at(annotation, i);
-            if (text == nullptr || std::fabs(text->origin.y - frame.y) <= frame.height) continue;
+            if (text == nullptr || std::fabs(text->origin.y - frame.y) <= frame.height ||
+                frame_or_size_line(*text))
+                continue;
             const int location =
                 frame.y > text->origin.y ? NX_GDT_APPENDED_BELOW : NX_GDT_APPENDED_ABOVE;
             for (int k = 0; k < text->nstxt; ++k) {

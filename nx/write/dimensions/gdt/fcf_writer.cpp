@@ -2,16 +2,16 @@
 // frame takes several lines) as one FCF of the tolerance feature over its faces, a new feature
 // with the FCF's colour, appended texts and display instance, or one more FCF of the feature
 // already there. An annotation that cannot become one falls back to a plain annotation.
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "gco/drafting/gdt_builders.h"
 #include "gco/store/records.h"
 #include "nx/write/dimensions/associative/dim2_text_access.h"
 #include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/dimensions/gdt/datum_writers.h"
 #include "nx/write/dimensions/gdt/display_instances.h"
 #include "nx/write/dimensions/gdt/tolerance_features.h"
 #include "nx/write/dimensions/gdt_writers.h"
@@ -46,7 +46,6 @@ constexpr int TOLERANCE_FIELD2 = 0;
 constexpr int TOLERANCE_FIELD4 = 4;
 // The one value of an all-over feature's display list.
 constexpr int ALL_OVER_DISPLAY_VALUE = 0;
-constexpr int FEATURE_NAME_SIZE = 16;
 
 struct Fcf_Call {
     GCO_Data* slots;
@@ -88,17 +87,6 @@ struct Fcf_Records {
     }
 };
 
-// A new tolerance feature's records.
-struct Feature_Records {
-    UF_GDT_feature_s feature;
-    UF_GDT_name_s name;
-    UF_GDT_display_s display;
-    UF_GDT_face_set_s face_set;
-    char name_text[FEATURE_NAME_SIZE] = {};
-    char description[2] = " ";
-    int all_over_values[1] = {ALL_OVER_DISPLAY_VALUE};
-};
-
 bool gdt_init(int kind, void* record)
 {
     return report_uf_failure("UF_GDT_init", UF_GDT_init(kind, record)) == 0;
@@ -118,22 +106,15 @@ int fall_back_failed(const Fcf_Call& c, const char* format)
     return fall_back(c, format);
 }
 
-// False when memory ran out.
-bool collect_faces(const Fcf_Call& c, Fcf_Faces* faces)
+void collect_faces(const Fcf_Call& c, Fcf_Faces* faces)
 {
-    int* list = nullptr;
-    int n = 0, all_over = 0;
-    GCO_Block block{c.slots, c.count, c.count, 0};
-    if (get_tolerance_feature_ids(&block, c.id, &list, &n, &all_over) != 0) return false;
-    const std::unique_ptr<int, decltype(&std::free)> owned(list, &std::free);
-    for (int i = 0; i < n; ++i) {
-        if (slot_record<GCO_Face>(c.slots, c.count, list[i], GCO_FACE) == nullptr) continue;
-        const int tg_id = c.slots[list[i]].tg_id;
-        faces->ids.push_back(list[i]);
-        faces->tags.push_back(tg_id > 0 ? static_cast<tag_t>(tg_id) : NULL_TAG);
+    int all_over = 0;
+    for (int id : gdt_toleranced_entities(c.slots, c.count, c.id, &all_over)) {
+        if (slot_record<GCO_Face>(c.slots, c.count, id, GCO_FACE) == nullptr) continue;
+        faces->ids.push_back(id);
+        faces->tags.push_back(slot_nx_tag(c.slots, c.count, id));
     }
     faces->all_over = all_over != 0;
-    return true;
 }
 
 // The comma when the value compartment of the line holds one, else the period.
@@ -250,28 +231,19 @@ void set_text_preferences(const Fcf_Call& c, int line)
                            nullptr);
 }
 
-bool build_feature(const Fcf_Call& c, Fcf_Faces& faces, Feature_Records* r)
+// The new feature over every toleranced face, named after the first; false when its records
+// could not be initialised.
+bool build_feature(const Fcf_Call& c, const Fcf_Faces& faces, Gdt_Feature_Record* r)
 {
-    if (!gdt_init(UF_GDT_FEATURE_KIND, &r->feature) || !gdt_init(UF_GDT_NAME_KIND, &r->name) ||
-        !gdt_init(UF_GDT_DISPLAY_KIND, &r->display))
-        return false;
-    std::snprintf(r->name_text, sizeof r->name_text, "#%d", c.slots[faces.ids[0]].he_id);
-    r->name.name = r->name_text;
-    r->name.description = r->description;
-    if (faces.all_over) {
-        r->display.last_count = 1;
-        r->display.last_values = r->all_over_values;
-    }
-    r->face_set.count = static_cast<int>(faces.tags.size());
-    r->face_set.faces = faces.tags.data();
-    r->feature.face_count = r->face_set.count;
-    r->feature.faces = faces.tags.data();
-    r->feature.name = &r->name;
+    r->faces = faces.tags;
+    r->name = "#" + std::to_string(c.slots[faces.ids[0]].he_id);
+    r->face_set = faces.tags;
+    r->with_face_set = true;
+    if (faces.all_over) r->display_last_values = {ALL_OVER_DISPLAY_VALUE};
+    if (report_uf_failure("UF_GDT_init", r->init()) != 0) return false;
+    r->link();
     r->feature.feature_type = faces.feature_type;
     r->feature.option = faces.all_over ? UF_GDT_ALL_OVER_OPTION : 0;
-    r->feature.display = &r->display;
-    r->feature.face_set_count = 1;
-    r->feature.face_sets = &r->face_set;
     return true;
 }
 
@@ -288,7 +260,7 @@ void set_fcf_colour(const Fcf_Call& c, tag_t fcf)
 tag_t edge_tag(const Fcf_Call& c, int id)
 {
     if (slot_record<GCO_Edge>(c.slots, c.count, id, GCO_EDGE) == nullptr) return NULL_TAG;
-    return c.slots[id].tg_id > 0 ? static_cast<tag_t>(c.slots[id].tg_id) : NULL_TAG;
+    return slot_nx_tag(c.slots, c.count, id);
 }
 
 // The edge the display instance hangs on: the annotation's first datum when it is a written
@@ -322,7 +294,7 @@ void finish_new_feature(const Fcf_Call& c, const Fcf_Faces& faces, tag_t feature
 
 // The FCF onto the feature already over the faces, or a new feature with it: 0, or -1 after
 // the fallback.
-int write_fcf(const Fcf_Call& c, Fcf_Faces& faces, const Fcf_Records& r)
+int write_fcf(const Fcf_Call& c, const Fcf_Faces& faces, const Fcf_Records& r)
 {
     const tag_t existing = find_tolerance_feature_of_faces_ug(
         c.slots, c.count, static_cast<int>(faces.ids.size()), faces.ids.data());
@@ -334,7 +306,7 @@ int write_fcf(const Fcf_Call& c, Fcf_Faces& faces, const Fcf_Records& r)
         return fall_back_failed(c, "Error : Failure to add the FCF of gco id %d - written as a "
                                    "plain annotation\n");
     }
-    Feature_Records feature;
+    Gdt_Feature_Record feature;
     tag_t feature_tag = NULL_TAG;
     const bool built = build_feature(c, faces, &feature);
     const int status = built ? UF_GDT_create_fcf(&feature.feature, &r.fcf, &feature_tag, &fcf) : 0;
@@ -350,9 +322,7 @@ int write_fcf(const Fcf_Call& c, Fcf_Faces& faces, const Fcf_Records& r)
 int write_frames(const Fcf_Call& c, int* frame_row, int* text_line)
 {
     Fcf_Faces faces;
-    if (!collect_faces(c, &faces))
-        return fall_back_failed(c, "Error - Memory Allocation error in create_fcf_ug for gco id "
-                                   "%d\n");
+    collect_faces(c, &faces);
     if (faces.ids.empty())
         return fall_back(c, "Error : Failure to identify tolerance feature for gco id %d\n");
     if (ask_tolerance_feature_type_ug(c.slots, c.count, faces.ids[0], &faces.zone,

@@ -85,6 +85,10 @@ void Gdt_Feature_Record::link()
         display.count = static_cast<int>(display_values.size());
         display.values = display_values.data();
     }
+    if (!display_last_values.empty()) {
+        display.last_count = static_cast<int>(display_last_values.size());
+        display.last_values = display_last_values.data();
+    }
     feature.face_count = static_cast<int>(faces.size());
     feature.faces = faces.empty() ? nullptr : faces.data();
     feature.name = &name_record;

@@ -158,7 +158,7 @@ bool type_of_srev(GCO_Srev* srev, int dirn, int* zone, int* type)
 tag_t face_tag(const GCO_Data* slots, int count, int id)
 {
     if (slot_record<GCO_Face>(slots, count, id, GCO_FACE) == nullptr) return NULL_TAG;
-    return slots[id].tg_id > 0 ? static_cast<tag_t>(slots[id].tg_id) : NULL_TAG;
+    return slot_nx_tag(slots, count, id);
 }
 
 // Whether the feature's faces are exactly the given ones.

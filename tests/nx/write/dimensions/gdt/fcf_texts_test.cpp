@@ -5,18 +5,18 @@
 #include <string>
 
 #include "nx/write/dimensions/gdt/tolerance_features.h"
-#include "tests/nx/write/dimensions/gdt/gdt_writer_fixture.h"
+#include "tests/nx/write/dimensions/gdt/fcf_writer_fixture.h"
 
-using namespace gdt_test;
+using namespace fcf_test;
 
 namespace {
 
-class Fcf_Texts : public Gdt_Writer_Test {
+class Fcf_Texts : public Frame_Writer_Test {
 protected:
     // An FCF on a block's face; its tag.
     tag_t made_fcf(int id, int line = 1)
     {
-        const Fcf_Result r = write_fcf(id, line, line);
+        const Fcf_Result r = write_fcf(id, 1, line);
         EXPECT_EQ(r.result, 0) << r.log;
         const std::vector<tag_t> features = features_of(static_cast<tag_t>(slot(face_).tg_id));
         if (features.empty()) return NULL_TAG;
@@ -25,7 +25,7 @@ protected:
     }
     void SetUp() override
     {
-        Gdt_Writer_Test::SetUp();
+        Frame_Writer_Test::SetUp();
         face_ = face_slot(face_of_type(block(), UF_MODL_PLANAR_FACE));
     }
     int face_ = -1;
@@ -44,7 +44,7 @@ TEST_F(Fcf_Texts, WithoutAFrameLineThereIsNothingToAppendTo)
 
 TEST_F(Fcf_Texts, LinesThatCannotBeConvertedAreNotAppendedCutShort)
 {
-    const int id = fcf({face_}, {0, 0.1}); // the frame is line and row 2
+    const int id = fcf({face_}, {0.1});                       // the frame is row 1, on line 2
     add_line(id, {{'A', 'L', 'L'}}, 10);                      // above the frame
     add_line(id, {{FLATNESS}, {'0', '.', '1'}}, 0, 3.5);      // the frame line
     add_line(id, {{'2', 'X'}}, 2.5);                          // within a text height: the frame's
@@ -67,6 +67,24 @@ TEST_F(Fcf_Texts, LinesThatCannotBeConvertedAreNotAppendedCutShort)
     ASSERT_TRUE(seen.found);
     EXPECT_TRUE(seen.appended[0].empty());
     EXPECT_TRUE(seen.appended[1].empty());
+}
+
+TEST_F(Fcf_Texts, OtherFramesAndSizeLinesAreNoAppendedTexts)
+{
+    // A size line above, a second frame and a composite frame's next line below: the pass
+    // writes each of them itself, so none is repeated as a text of the first frame.
+    const int id = fcf({face_}, {0.1});
+    add_line(id, {{DIAMETER, '1', '0'}}, 10);
+    add_line(id, {{FLATNESS}, {'0', '.', '1'}}, 0);
+    add_line(id, {{PERPENDICULARITY}, {'0', '.', '2'}}, -7);
+    Gco_char_block2* next = add_line(id, {{' '}, {'0', '.', '0', '5'}}, -14);
+    next->stxt[0]->frame = quillon_test::zeroed_array<GCO_Text_Frame>();
+    next->stxt[0]->frame->type = TEXT_FRAME_COMPOSITE;
+    add_line(id, {{'R', 'E', 'F'}}, 20); // the pass reads "R" as a radius too
+    std::string out;
+    out = messages([&] { EXPECT_EQ(append_fcf_texts_ug(dim(id), 77), 0); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(run_status.write_status, 0);
 }
 
 TEST_F(Fcf_Texts, TheWriterAppendsWhenItMakesANewFeature)

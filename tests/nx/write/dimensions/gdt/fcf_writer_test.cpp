@@ -11,17 +11,17 @@
 #include "nx/write/dimensions/drf_preferences.h"
 #include "nx/write/dimensions/gdt/tolerance_features.h"
 #include "nx/write/utilities/nx_write_utilities.h"
-#include "tests/nx/write/dimensions/gdt/gdt_writer_fixture.h"
+#include "tests/nx/write/dimensions/gdt/fcf_writer_fixture.h"
 
-using namespace gdt_test;
+using namespace fcf_test;
 
 namespace {
 
-class Fcf_Writer : public Gdt_Writer_Test {
+class Fcf_Writer : public Frame_Writer_Test {
 protected:
     void SetUp() override
     {
-        Gdt_Writer_Test::SetUp();
+        Frame_Writer_Test::SetUp();
         body_ = cylinder();
         side_tag_ = face_of_type(body_, UF_MODL_CYLINDRICAL_FACE);
         planes_ = faces_of_type(body_, UF_MODL_PLANAR_FACE);
@@ -306,6 +306,34 @@ TEST_F(Fcf_Writer, ADisplayInstanceHangsOnTheAnnotationsEdge)
     EXPECT_EQ(instance.object, features_of(side_tag_)[0]);
 }
 
+TEST_F(Fcf_Writer, WithoutAnEdgeDatumTheInstanceHangsOnAnEdgeOfTheFace)
+{
+    set_env("KW_CREATE_DISPLAY_INSTANCE", "1");
+    uf_list_p_t edges = nullptr;
+    ASSERT_EQ(UF_MODL_ask_body_edges(body_, &edges), 0);
+    tag_t edge_tag = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_list_item(edges, 1, &edge_tag), 0);
+    UF_MODL_delete_list(&edges);
+    const int32_t no_faces[2] = {-1, -1}, no_vertices[2] = {0, 0};
+    const int edge = add(GCO_EDGE, create_edge(GCO_EDGE_FULL, -1, 0, no_faces, no_vertices));
+    slot(edge).tg_id = static_cast<int32_t>(edge_tag);
+    const int face = add(GCO_FACE, create_face(GCO_FACE_FULL, -1, -1, 1, 1, 1));
+    slot(face).tg_id = static_cast<int32_t>(side_tag_);
+    auto* f = static_cast<GCO_Face*>(slot(face).entity);
+    f->nedges[0] = 1;
+    f->edgeptr[0] = edge;
+    f->direction[0] = 1;
+    const int id = fcf({face}, {0.1});
+    add_line(id, {{POSITION}, {'0', '.', '1'}});
+    const Fcf_Result r = write_fcf(id);
+    ASSERT_EQ(r.result, 0) << r.log;
+    const Seen_Feature seen = only_feature(side_tag_);
+    ASSERT_EQ(seen.instances.size(), 1u) << r.log;
+    Nx_Gdt_Instance_Data instance;
+    ASSERT_EQ(nx_ask_gdt_instance(seen.instances[0], &instance), 0);
+    EXPECT_EQ(instance.attach, edge_tag);
+}
+
 TEST_F(Fcf_Writer, AnAllOverFrameMarksItsFeature)
 {
     const int id = fcf({side_, top_, bottom_}, {0.3}, true);
@@ -421,6 +449,21 @@ TEST_F(Fcf_Writer, RecordsNxCannotInitialiseOrAFrameLineThatCannotBeSplitFallBac
     expect_plain(id, {side_});
     EXPECT_TRUE(features_of(side_tag_).empty());
 
+    // The feature's records (after the tolerance, display, frame and FCF records).
+    nx_clear_faults();
+    run_status = Run_Status{0, 0};
+    const int unfeatured = fcf({side_}, {0.1});
+    add_line(unfeatured, {{POSITION}, {'0', '.', '1'}});
+    ASSERT_EQ(nx_inject_faults("UF_GDT_init=ifail:947004@5"), 0);
+    r = write_fcf(unfeatured);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_TRUE(
+        has(r.log, "Error : Failure to create the FCF of gco id " + std::to_string(unfeatured)))
+        << r.log;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    expect_plain(unfeatured, {side_});
+    EXPECT_TRUE(features_of(side_tag_).empty());
+
     // No memory to split the frame line: nothing is made, and the write is not complete.
     nx_clear_faults();
     run_status = Run_Status{0, 0};
@@ -432,6 +475,21 @@ TEST_F(Fcf_Writer, RecordsNxCannotInitialiseOrAFrameLineThatCannotBeSplitFallBac
     EXPECT_EQ(r.result, -1);
     EXPECT_TRUE(has(r.log, "Error - Memory Allocation error in create_fcf_ug for gco id " +
                                std::to_string(unsplit) + "\n"))
+        << r.log;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_TRUE(features_of(side_tag_).empty());
+
+    // Nor to split the second line of a composite frame.
+    run_status = Run_Status{0, 0};
+    const int composite = fcf({side_}, {0.1, 0.05});
+    add_line(composite, {{POSITION}, {'0', '.', '1'}}, 0);
+    add_line(composite, {{POSITION, SEPARATOR, '0', '.', '0', '5'}}, -7);
+    gco_fail_allocations_after(0);
+    r = write_fcf(composite);
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_TRUE(
+        has(r.log, "Error : Failure to build the FCF of gco id " + std::to_string(composite)))
         << r.log;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
     EXPECT_TRUE(features_of(side_tag_).empty());
@@ -500,6 +558,27 @@ TEST_F(Fcf_Writer, BadCallsAreRefused)
     EXPECT_NE(slot(id).relations, nullptr);
     EXPECT_EQ(create_fcf_ug(slots(), block_.num_ents, nullptr, 0, &row, &line), -1);
     EXPECT_EQ(create_fcf_ug(slots(), block_.num_ents, ids, 0, nullptr, &line), -1);
+}
+
+TEST_F(Fcf_Writer, AFrameReferencesAMultipleDatumByItsTag)
+{
+    const int a = datum_feature({top_}, "A");
+    const int b = datum_feature({bottom_}, "B");
+    const int common =
+        add(GCO_GROUP, create_detail(GCO_GROUP_MEMBERS, 2, std::vector<int>{a, b}.data()));
+    const int id = fcf({side_}, {0.1});
+    add_line(id, {{POSITION}, {'0', '.', '1'}, {'A', '-', 'B', MAXIMUM}});
+    add_relation(id, REL_DATUM_REFERENCE, common);
+    const Fcf_Result r = write_fcf(id);
+    ASSERT_EQ(r.result, 0) << r.log;
+    ASSERT_GT(slot(common).tg_id, 0) << r.log;
+    const Seen_Feature f = only_feature(side_tag_);
+    ASSERT_EQ(f.fcfs.size(), 1u);
+    const Seen_Fcf c = seen_fcf(f.fcfs[0]);
+    ASSERT_EQ(c.frames.size(), 1u);
+    EXPECT_EQ(c.frames[0].datum[0], static_cast<tag_t>(slot(common).tg_id));
+    EXPECT_EQ(c.frames[0].modifiers[0], std::vector<int>{0});
+    EXPECT_EQ(run_status.write_status, 0) << r.log;
 }
 
 class Features_Of_Faces : public Fcf_Writer {};

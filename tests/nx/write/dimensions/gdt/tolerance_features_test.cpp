@@ -11,9 +11,9 @@
 
 #include "gco/drafting/gdt_codes.h"
 #include "platform/nx/nx_uf_forms.h"
-#include "tests/nx/write/dimensions/gdt/gdt_writer_fixture.h"
+#include "tests/nx/write/dimensions/gdt/fcf_writer_fixture.h"
 
-using namespace gdt_test;
+using namespace fcf_test;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(GdtTables, MaterialConditionsMapToNxModifiers)
         EXPECT_EQ(map_material_condition_ug(c.condition), c.modifier) << c.condition;
 }
 
-class Tolerance_Feature_Type : public Gdt_Writer_Test {
+class Tolerance_Feature_Type : public Frame_Writer_Test {
 protected:
     struct Type {
         int result = -99, zone = -9, type = -9;
@@ -93,6 +93,12 @@ protected:
         g->curve = create_conic(GCO_CONIC_ARC, own_centre, r, a0, a1, axes);
         return g;
     }
+    // A bilinear patch with one corner lifted: neither flat nor a surface of revolution.
+    int twisted_psurface()
+    {
+        const double pts[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1};
+        return add(GCO_PSURFACE, create_psurface(GCO_PSURFACE_BSPLINE, 1, 1, 2, 2, pts, 0.0));
+    }
     int flat_psurface()
     {
         const double pts[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1};
@@ -115,6 +121,8 @@ TEST_F(Tolerance_Feature_Type, NxFacesGiveZoneAndFeatureType)
         {"ball", [] { return sphere(); }, UF_MODL_SPHERICAL_FACE, 2, UF_GDT_BALL_FEATURE},
         {"socket", [] { return block_with_socket(); }, UF_MODL_SPHERICAL_FACE, 2,
          UF_GDT_SOCKET_FEATURE},
+        {"rounded edge", [] { return rounded_cylinder(); }, UF_MODL_TOROIDAL_FACE, 1,
+         UF_GDT_EDGE_BLEND_FEATURE},
     };
     for (const auto& c : cases) {
         const tag_t body = c.body();
@@ -211,6 +219,7 @@ TEST_F(Tolerance_Feature_Type, NeutralSurfacesGiveZoneAndFeatureType)
         {"sphere, reversed", sphere, -1, 0, 2, UF_GDT_BALL_FEATURE},
         {"torus", torus, 1, 0, 1, UF_GDT_EDGE_BLEND_FEATURE},
         {"cone", cone, 1, -1, -1, -1},
+        {"twisted psurface", twisted_psurface(), 1, -1, -1, -1},
         {"no surface", -1, 1, -1, -1, -1},
         {"a point", add(GCO_POINT, nullptr), 1, -1, -1, -1},
     };

@@ -15,13 +15,14 @@
 #include "nx/write/dimensions/gdt_writers.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_forms.h"
 #include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
-namespace gdt_test {
+namespace fcf_test {
 
 using writer_test::has;
 using writer_test::occurrences;
@@ -65,6 +66,9 @@ struct Seen_Feature {
     std::vector<std::vector<tag_t>> face_sets;
     std::vector<tag_t> fcfs;
     std::vector<tag_t> instances;
+    bool has_size = false;
+    int size_type = -1;
+    double size_nominal = 0;
 };
 inline Seen_Feature seen_feature(tag_t feature)
 {
@@ -83,6 +87,9 @@ inline Seen_Feature seen_feature(tag_t feature)
                                     d.face_set_faces + at + d.face_set_counts[k]);
     seen.fcfs.assign(d.fcfs, d.fcfs + d.fcf_count);
     seen.instances.assign(d.instances, d.instances + d.instance_count);
+    seen.has_size = d.has_size != 0;
+    seen.size_type = d.size.type;
+    seen.size_nominal = d.size.nominal;
     nx_free_gdt_feature(&d);
     return seen;
 }
@@ -127,7 +134,7 @@ inline std::vector<tag_t> features_of(tag_t face)
     return out;
 }
 
-class Gdt_Writer_Test : public writer_test::Writer_Test {
+class Frame_Writer_Test : public writer_test::Writer_Test {
 protected:
     void TearDown() override
     {
@@ -198,6 +205,32 @@ protected:
         if (UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir) != 0)
             return -1;
         return type;
+    }
+
+    // The cylinder with its first circular edge rounded by 2: a torus face.
+    static tag_t rounded_cylinder()
+    {
+        const tag_t body = cylinder();
+        uf_list_p_t edges = nullptr, round = nullptr;
+        EXPECT_EQ(UF_MODL_ask_body_edges(body, &edges), 0);
+        EXPECT_EQ(UF_MODL_create_list(&round), 0);
+        int n = 0;
+        UF_MODL_ask_list_count(edges, &n);
+        for (int i = 0; i < n; ++i) {
+            tag_t edge = NULL_TAG;
+            int type = 0;
+            UF_MODL_ask_list_item(edges, i, &edge);
+            if (UF_MODL_ask_edge_type(edge, &type) == 0 && type == UF_MODL_CIRCULAR_EDGE) {
+                UF_MODL_put_list_item(round, edge);
+                break;
+            }
+        }
+        tag_t feature = NULL_TAG;
+        char radius[] = "2";
+        EXPECT_EQ(UF_MODL_create_blend(radius, round, 0, 0, 0, 0.0, &feature), 0);
+        UF_MODL_delete_list(&edges);
+        UF_MODL_delete_list(&round);
+        return body;
     }
 
     // The faces of the body of the NX face type, in the body's order.
@@ -308,4 +341,4 @@ protected:
     }
 };
 
-} // namespace gdt_test
+} // namespace fcf_test
