@@ -349,16 +349,24 @@ TEST_F(Gdt_Instance_Test, NxFailuresAreReportedAndTheWcsComesBack)
     }
 }
 
-TEST_F(Gdt_Instance_Test, AnAnnotationWithoutTextHasNoPlaneForAnInstance)
+TEST_F(Gdt_Instance_Test, AnAnnotationWithoutATextPlaneHasNoPlaceForAnInstance)
 {
     set_env("KW_CREATE_DISPLAY_INSTANCE", "1");
-    const int a = annotation(0, 0, 0);
-    dim(a)->ntext = 0;
-    std::string text;
-    EXPECT_EQ(instance(a, &text), -1);
-    dim(a)->ntext = 1;
-    EXPECT_TRUE(has(text, "Error - No text to place the display instance of dim2 id ")) << text;
-    EXPECT_EQ(run_status.write_status, 1);
+    const Mat3 none{}; // a text block made without its axes
+    const int flat = annotation(3, -2, 0, &none);
+    const int bare = annotation(0, 0, 0);
+    dim(bare)->ntext = 0;
+    for (const int a : {flat, bare}) {
+        SCOPED_TRACE(a == flat ? "no axes" : "no text");
+        run_status.write_status = 0;
+        std::string text;
+        EXPECT_EQ(instance(a, &text), -1);
+        EXPECT_TRUE(has(text, "Error - No text plane to place the display instance of dim2 id " +
+                                  std::to_string(a) + "\n"))
+            << text;
+        EXPECT_EQ(run_status.write_status, 1);
+    }
+    dim(bare)->ntext = 1;
     EXPECT_EQ(objects_of_type(part_, UF_gdt_instance_type), 0);
     expect_wcs_as_before();
     // Not an annotation at all.
