@@ -11,6 +11,7 @@ constexpr int DRF_DUMP_REALS = 52;
 
 // Preferences by number, read or set by the dimension writers.
 constexpr int MPI_LEADER_ORIENTATION = 2;
+constexpr int MPI_DECIMAL_POINT = 17;
 constexpr int MPI_RADIUS_TO_CENTRE = 39;
 constexpr int MPI_DIMENSION_TEXT_COLOUR = 79;
 constexpr int MPI_AID_TEXT_COLOUR = 88;
@@ -19,6 +20,9 @@ constexpr int MPR_STUB_SIZE = 10;
 // MPI 39's two values.
 constexpr int MPI_YES = 1;
 constexpr int MPI_NO = 2;
+// MPI 17's two values.
+constexpr int MPI_DECIMAL_PERIOD = 1;
+constexpr int MPI_DECIMAL_COMMA = 2;
 
 // The array element of a preference number.
 constexpr int drf_index(int number)

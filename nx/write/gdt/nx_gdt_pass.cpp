@@ -19,7 +19,7 @@ constexpr int GDT_TOLERANCING_STANDARD = 2;
 constexpr int GDT_NON_FEATURE_EDGE_SELECTION = 3;
 // Symbol codes of size tolerances; 5023 is one too, but a linear or radial annotation does not
 // take it.
-constexpr int GDT_SIZE_FIRST = 5020, GDT_SIZE_LAST = 5023, GDT_SIZE_LINEAR_LAST = 5022;
+constexpr int GDT_SIZE_LINEAR_LAST = 5022;
 
 // The id list: grown by a chunk when it is nearly full.
 struct Gdt_List {
@@ -119,25 +119,48 @@ bool collect(GCO_Data* slots, int n, Gdt_List* list)
 
 bool size_symbol(int code, int last)
 {
-    return code >= GDT_SIZE_FIRST && code <= last;
+    return code >= GDT_SIZE_DIAMETER && code <= last;
+}
+
+bool characteristic(int code)
+{
+    return code >= GDT_FIRST_CHARACTERISTIC && code <= GDT_LAST_CHARACTERISTIC;
+}
+
+// Whether some text line of the annotation is a frame or a size line: the other lines are then
+// texts the frame carries (appended above or below it), not frames.
+bool has_frame_or_size_line(GCO_Data* slots, int id, int lines)
+{
+    for (int j = 1; j <= lines; ++j) {
+        const int code = get_gdt_symbol_code(slots, id, j);
+        if (characteristic(code) || size_symbol(code, GDT_SIZE_LAST)) return true;
+    }
+    return false;
 }
 
 // The texts of a "gdt" annotation: its frames and its size tolerance. False when a frame failed
 // and the annotation left the list.
 bool write_gdt_texts(GCO_Data* slots, int n, Gdt_List* list, int at)
 {
-    const auto* dim = static_cast<const GCO_Dimension2*>(slots[list->ids[at]].entity);
+    const int id = list->ids[at];
+    const auto* dim = static_cast<const GCO_Dimension2*>(slots[id].entity);
+    const bool framed = has_frame_or_size_line(slots, id, dim->ntext);
     bool size = false;
-    // Each text line is a frame row: the row goes with the line (a composite frame moves both to
-    // its last line), and the symbol is the line's own. A row held back would give every later
-    // frame the datums and value of the first, and a size line first would hide every frame.
+    // Frame rows are the size and frame lines in order (a composite frame moves the row and the
+    // line to its last line), each frame read at its own line: a row held back would give every
+    // later frame the datums and value of the first, and a size line first would hide every
+    // frame. Lines of other text ride on the frame as its appended texts; only an annotation
+    // without any frame or size line goes to the frame writer as it is, which makes it plain.
+    int row = 0;
     for (int j = 1; j <= dim->ntext; ++j) {
-        int row = j;
-        const int code = get_gdt_symbol_code(slots, list->ids[at], j);
+        const int code = get_gdt_symbol_code(slots, id, j);
         if (size_symbol(code, GDT_SIZE_LAST)) {
             size = true;
+            ++row;
             continue;
         }
+        if (framed && !characteristic(code)) continue;
+        ++row;
         if (create_fcf_ug(slots, n, list->ids, at, &row, &j) < 0) {
             list->remove(at);
             return false;

@@ -44,12 +44,17 @@ int entity_passes_masks(const GCO_Data* slot);
 // become face datums, unless it is linear with two datums, and its relations go. 0, or -1 when
 // the datum list cannot be grown (nothing changed).
 int convert_gdt_relations_to_datums(GCO_Data* slots, int num_slots, int gco_id);
-// A bare distance annotation (linear, its only text the distance symbol, no graphics, two datums)
-// given a text plane, a text position and a dimension line between its datums: 0 whether or not
-// it acted, -1 when the geometry does not match (the annotation unchanged).
+// A bare distance annotation (linear, its only text the distance symbol, no graphics, two datums,
+// a value) given a text plane, a text 10 mm off the middle of a dimension line between its datums:
+// from a point datum to a point, curve, edge or face datum, or from each loop vertex of a face
+// datum to a second face (the last pair). 0 whether or not it acted; -1 when the geometry does not
+// match the value within 0.01 or the second datum names no entity of its kind (the annotation
+// unchanged).
 int prepare_gdt_distance_dim2(GCO_Data* slots, int num_slots, int gco_id);
-// A datum feature annotation without text orientation given its face's plane and a position
-// beside the face: 0, or -1 when the plane's axes are degenerate.
+// A datum feature annotation without text orientation, on the last face it applies to, given
+// that face's plane (a planar psurface becomes the plane, the face's edges made again on it; put
+// back when they cannot be) or identity axes, and a position 5 mm beside the face. 0; -1 when the
+// plane's axes are degenerate or the face's surface is outside the block (reported).
 int place_datum_feature_text(GCO_Data* slots, int num_slots, int gco_id);
 
 // The driver's preparation steps before NX starts, over the output range's block:

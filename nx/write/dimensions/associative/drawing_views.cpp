@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "gco/store/records.h"
 #include "nx/write/dimensions/slot_records.h"
@@ -50,26 +51,43 @@ void print_match(int index, tag_t nx_view, int id, const GCO_Data& slot, const G
     print_debug_message("View Tag = %d\n", slot.tg_id);
 }
 
-// The gco id of the first neutral view whose NX form is the match name; VIEW_MAP_NONE for none.
-int neutral_view_of(GCO_Data* slots, int count, int index, tag_t nx_view, const std::string& match)
+// A neutral view of the block and its NX form, collected once a map: the block is scanned once,
+// not once a member view.
+struct View_Slot {
+    int id = -1;
+    const GCO_View* view = nullptr;
+    std::string nx_form;
+};
+
+std::vector<View_Slot> view_slots(GCO_Data* slots, int count)
 {
+    std::vector<View_Slot> found;
     for (int id = 0; id < count; ++id) {
         const auto* view = slot_record<GCO_View>(slots, count, id, GCO_VIEW);
-        if (view == nullptr) continue;
-        const std::string candidate = nx_form_of(*view);
+        if (view != nullptr) found.push_back(View_Slot{id, view, nx_form_of(*view)});
+    }
+    return found;
+}
+
+// The gco id of the first neutral view whose NX form is the match name; VIEW_MAP_NONE for none.
+int neutral_view_of(GCO_Data* slots, const std::vector<View_Slot>& views, int index, tag_t nx_view,
+                    const std::string& match)
+{
+    for (const View_Slot& v : views) {
         if (kwl_debug())
             print_debug_message(
-                "View found at gco id %d, name = '%s', number = %d, mod_name = '%s'\n", id,
-                view->name != nullptr ? view->name : "", view->number, candidate.c_str());
-        if (candidate != match) continue;
-        if (kwl_debug()) print_match(index, nx_view, id, slots[id], *view);
-        return id;
+                "View found at gco id %d, name = '%s', number = %d, mod_name = '%s'\n", v.id,
+                v.view->name != nullptr ? v.view->name : "", v.view->number, v.nx_form.c_str());
+        if (v.nx_form != match) continue;
+        if (kwl_debug()) print_match(index, nx_view, v.id, slots[v.id], *v.view);
+        return v.id;
     }
     return VIEW_MAP_NONE;
 }
 
 // The entry of one NX member view; the status of reading its name.
-int map_entry(GCO_Data* slots, int count, int index, tag_t nx_view, int* entry)
+int map_entry(GCO_Data* slots, const std::vector<View_Slot>& views, int index, tag_t nx_view,
+              int* entry)
 {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     const int status = report_uf_failure("UF_OBJ_ask_name", UF_OBJ_ask_name(nx_view, name));
@@ -79,7 +97,7 @@ int map_entry(GCO_Data* slots, int count, int index, tag_t nx_view, int* entry)
         print_debug_message("View %d, name '%s'\n", index, name);
         print_debug_message("View %d, truncated name '%s'\n", index, match.c_str());
     }
-    *entry = neutral_view_of(slots, count, index, nx_view, match);
+    *entry = neutral_view_of(slots, views, index, nx_view, match);
     return status;
 }
 
@@ -115,7 +133,8 @@ int map_drawing_views_ug(GCO_Data* slots, int count, int drawing, int** view_map
         UF_free(views);
         return -1;
     }
-    for (int i = 0; i < listed; ++i) status = map_entry(slots, count, i, views[i], &map[i]);
+    const std::vector<View_Slot> neutral = view_slots(slots, count);
+    for (int i = 0; i < listed; ++i) status = map_entry(slots, neutral, i, views[i], &map[i]);
     UF_free(views);
     *view_map = map;
     *view_count = listed;

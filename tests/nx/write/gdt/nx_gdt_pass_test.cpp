@@ -79,14 +79,12 @@ TEST_F(Gdt_Test, TheNonAssociativeValueIsExact)
     set_env("KW_UG_CREATE_NON_ASSOCIATIVE", "gdt");
     const int frame = add_frame(face_, 5001);
     std::string out = messages([&] { wr_true_GDT_UG(slots(), block_.num_ents, part_); });
-    // The frame went to its creator, which this build does not have: a plain annotation, and
-    // the write is not complete.
-    EXPECT_EQ(occurrences(out, "Error : NX feature control frames not available in this build - "
-                               "gco id " +
-                                   std::to_string(frame)),
+    // The frame went to its writer, which finds no face record to tolerance: a plain
+    // annotation.
+    EXPECT_EQ(occurrences(out, "Error : Failure to identify tolerance feature for gco id " +
+                                   std::to_string(frame) + "\n"),
               1)
         << out;
-    EXPECT_EQ(run_status.write_status, 1);
     EXPECT_EQ(slot(frame).relations, nullptr);
     EXPECT_EQ(dim(frame)->ndatum, 1);
 }
@@ -108,9 +106,11 @@ TEST_F(Gdt_Test, LinearSizeSymbolsChooseBetweenToleranceAndDatums)
     // 5023 is no size tolerance of a linear annotation: its relations become datums quietly.
     EXPECT_FALSE(has(out, "gco id " + std::to_string(directed) + " ")) << out;
     EXPECT_EQ(dim(directed)->ndatum, 1);
-    EXPECT_TRUE(has(out, "Error : NX size tolerances not available in this build - gco id " +
-                             std::to_string(plain)))
+    // The size tolerance writer was asked: its face is no face record, so it falls back.
+    EXPECT_TRUE(has(out, "Error : Failure to identify tolerance feature for gco id " +
+                             std::to_string(plain) + "\n"))
         << out;
+    EXPECT_EQ(dim(plain)->ndatum, 1);
 }
 
 TEST_F(Gdt_Test, DatumFeaturesWithATagGetNoSecondIdentifier)
@@ -123,8 +123,10 @@ TEST_F(Gdt_Test, DatumFeaturesWithATagGetNoSecondIdentifier)
     slot(tagged).he_id = tagged;
     slot(untagged).he_id = untagged;
     const std::string out = messages([&] { wr_true_GDT_UG(slots(), block_.num_ents, part_); });
-    EXPECT_EQ(occurrences(out, "datum identifiers not available"), 1) << out;
-    EXPECT_TRUE(has(out, "gco id " + std::to_string(untagged))) << out;
+    // Only the untagged one was asked for (its face is no face record: it cannot be made).
+    EXPECT_EQ(occurrences(out, "Error : Failure to identify tolerance feature for gco id "), 1)
+        << out;
+    EXPECT_TRUE(has(out, "gco id " + std::to_string(untagged) + "\n")) << out;
     EXPECT_NE(slot(tagged).relations, nullptr);
 }
 
@@ -185,8 +187,8 @@ TEST_F(Gdt_Test, AGdtAnnotationWithASizeSymbolAsksForASizeTolerance)
 {
     const int size = add_size(face_, 5021, DIM2_GDT);
     const std::string out = messages([&] { wr_true_GDT_UG(slots(), block_.num_ents, part_); });
-    EXPECT_EQ(occurrences(out, "size tolerances not available in this build - gco id " +
-                                   std::to_string(size)),
+    EXPECT_EQ(occurrences(out, "Error : Failure to identify tolerance feature for gco id " +
+                                   std::to_string(size) + "\n"),
               1)
         << out;
     EXPECT_FALSE(has(out, "feature control frames")) << out;

@@ -145,6 +145,33 @@ TEST_F(Drawing_Views, NamesAreComparedCleanedAndInCapitals)
               (std::vector<int>{VIEW_MAP_NONE, front_, top_, left, odd, blank, VIEW_MAP_NONE}));
 }
 
+TEST_F(Drawing_Views, TheFirstViewOfAnNXNameInTheBlockIsTaken)
+{
+    // Two neutral views NX names alike, and one before them in the block: each member view takes
+    // the first of its name, and the trace walks the views in block order up to it.
+    set_env("KWL_DEBUG", "1");
+    const int side = add_view("side", 6, 300, 0, 350, 50);
+    const int again = add_view("Side", 7, 300, 60, 350, 90);
+    const int front_again = add_view("FRONT", 8, 300, 100, 350, 150);
+    member_view(sheet_, "SIDE_D");
+    const Map m = map_views(drawing_);
+    EXPECT_EQ(m.ids, (std::vector<int>{VIEW_MAP_NONE, front_, top_, side}));
+    EXPECT_NE(again, side);
+    EXPECT_NE(front_again, front_);
+    // Member view 3 (SIDE) looks at front, top, then side, and stops there.
+    const size_t from = m.log.find("View 3, truncated name 'SIDE'\n");
+    ASSERT_NE(from, std::string::npos) << m.log;
+    const std::string trace = m.log.substr(from);
+    const size_t at_front = trace.find("View found at gco id " + std::to_string(front_) + ",");
+    const size_t at_top = trace.find("View found at gco id " + std::to_string(top_) + ",");
+    const size_t at_side = trace.find("View found at gco id " + std::to_string(side) + ",");
+    EXPECT_LT(at_front, at_top);
+    EXPECT_LT(at_top, at_side);
+    EXPECT_NE(at_side, std::string::npos) << trace;
+    EXPECT_EQ(trace.find("View found at gco id " + std::to_string(again) + ","), std::string::npos)
+        << trace;
+}
+
 TEST_F(Drawing_Views, TheMapTraceNamesEachViewAndItsMatch)
 {
     set_env("KWL_DEBUG", "1");

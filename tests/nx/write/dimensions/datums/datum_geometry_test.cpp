@@ -144,6 +144,18 @@ TEST_F(Datum_Geometry, TheOriginOfAConicIsItsCentreInTheModel)
     expect_point(start.point, -4, 5, 5);
 }
 
+TEST_F(Datum_Geometry, ACentreNxCannotWorkOutGivesNoPoint)
+{
+    const int arc = turned_arc();
+    ASSERT_EQ(nx_inject_faults("UF_MTX3_vec_multiply=ifail:947005@1"), 0);
+    const Eval e = eval(arc, -1, PARAM);
+    EXPECT_EQ(e.status, -1);
+    EXPECT_TRUE(has(e.log, "UF_MTX3_vec_multiply")) << e.log;
+    EXPECT_TRUE(has(e.log, "<DIM_INFO> - Error - Unable to eval_gco_curve at param point "
+                           "'-1.000000'\n"))
+        << e.log;
+}
+
 // ---- blanked geometry
 
 TEST_F(Datum_Geometry, ADatumPointIsMadeInTheModelAndTheDrawingReopened)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "addin/pmi/pmi_codes.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
 #include "nx/write/dimensions/associative/dimension_kinds.h"
 #include "nx/write/dimensions/associative_dimensions.h"
@@ -139,6 +140,55 @@ TEST_F(Point_Assoc_Prep_Test, UnreadableValueLeavesTheHandle)
     EXPECT_EQ(prepare(model_.block.num_ents + 4), -1);
 }
 
+TEST_F(Point_Assoc_Prep_Test, EveryListHoldsTheOneValue)
+{
+    // A dual value's tolerance lists follow nvals too; a record without appearance has no
+    // precision to raise.
+    const int dual = dimension("12,5");
+    GCO_Dim2_Appearance* a = record(dual)->appearance;
+    a->dual_value = copy_dim2_value_format(a->first_value);
+    ASSERT_EQ(prepare(dual), 0);
+    ASSERT_NE(copy_->dual_lower_tol_value, nullptr);
+    ASSERT_NE(copy_->dual_upper_tol_value, nullptr);
+    EXPECT_EQ(copy_->dual_lower_tol_value[0], 0.0);
+    EXPECT_EQ(copy_->dual_upper_tol_value[0], 0.0);
+    free_dimension2(&copy_);
+    GCO_Dimension2* bare = create_dimension2(GCO_DIM2_LINEAR);
+    add_line(quillon_test::add_block(bare, 0, 0, 0), "8.75");
+    bare->text[0]->text_type = TEXT_KIND_VALUE;
+    const int id = model_.add(GCO_DIMENSION2, bare);
+    const std::string lines = debug_lines([&] { EXPECT_EQ(prepare(id), 0); });
+    EXPECT_DOUBLE_EQ(copy_->value[0], 8.75);
+    EXPECT_EQ(copy_->appearance, nullptr);
+    EXPECT_NE(lines.find("DEBUG : Linear precision specified = 0\n"), std::string::npos) << lines;
+}
+
+TEST_F(Point_Assoc_Prep_Test, AFailedAllocationLeavesTheHandleAsItWas)
+{
+    const int id = dimension("R 12,50", DIM2_LINEAR, DIM2_LINEAR_POINT_TO_POINT);
+    text(record(id), TEXT_KIND_UPPER_TOL, "+0.1");
+    quillon_test::add_graphics(record(id), quillon_test::line_of(0, 5, 30, 5));
+    GCO_Dimension2* own = record(id);
+    int succeeded = 0;
+    for (long n = 0; n < 400 && succeeded == 0; ++n) {
+        SCOPED_TRACE(n);
+        copy_ = copy_dimension2(&own);
+        GCO_Dimension2* earlier = copy_;
+        gco_fail_allocations_after(n);
+        const int result = prepare(id);
+        gco_fail_allocations_after(-1);
+        if (result == 0) {
+            ++succeeded;
+            EXPECT_DOUBLE_EQ(copy_->value[0], 12.5);
+            EXPECT_EQ(copy_->sub_type, DIM2_LINEAR_HORIZONTAL);
+        } else {
+            EXPECT_EQ(copy_, earlier);
+        }
+        free_dimension2(&copy_);
+    }
+    EXPECT_EQ(succeeded, 1);
+}
+
 TEST_F(Point_Assoc_Prep_Test, EarlierCopyIsTheSourceAndIsReleased)
 {
     const int id = dimension("3");
@@ -195,11 +245,17 @@ TEST_F(Point_Assoc_Prep_Test, ToleranceTextsGiveTypeAndValues)
         {"invalid upper", "0.1+", "-0.3", TOL_TYPE_ZERO_OVER_LOWER, 1.0, -0.3, 1},
         {"only text invalid", "1..2", nullptr, 0, 1.0, -1.0, 3},
         {"upper alone zero", "+0", nullptr, 0, 0.0, -1.0, 0},
+        // An upper text without sub-texts holds no number and sets nothing.
+        {"empty upper", "", "-0.4", TOL_TYPE_ZERO_OVER_LOWER, 1.0, -0.4, 1},
     };
     for (const Tol_Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int id = dimension("25.0");
-        if (c.upper != nullptr) text(record(id), TEXT_KIND_UPPER_TOL, c.upper);
+        if (c.upper != nullptr && *c.upper == '\0') {
+            quillon_test::add_block(record(id), 0, 0, 0)->text_type = TEXT_KIND_UPPER_TOL;
+        } else if (c.upper != nullptr) {
+            text(record(id), TEXT_KIND_UPPER_TOL, c.upper);
+        }
         if (c.lower != nullptr) text(record(id), TEXT_KIND_LOWER_TOL, c.lower);
         ASSERT_EQ(prepare(id), 0);
         const GCO_Dim2_Value_Format* f = copy_->appearance->first_value;
