@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "gco/attributes/named_attributes.h"
-#include "gco/store/records.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/records.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -472,6 +472,9 @@ GCO_Dimension2* new_datum_feature(const char* label)
         free_dimension2(&d);
         return nullptr;
     }
+    // In the world's XY plane, as a size symbol's text is: a text without axes has no plane to
+    // place a display instance in.
+    mat3_identity(&d->text[0]->orient);
     GCO_Dim2_Subtext* s = d->text[0]->stxt[0];
     s->nline = 1;
     s->origin_in_use = DIM2_ORIGIN_RELATIVE;

@@ -1,5 +1,7 @@
 #include "nx/write/dimensions/gdt/display_instances.h"
 
+#include <cmath>
+
 #include "gco/store/records.h"
 #include "geometry/curves/curve_inversion.h"
 #include "maths/vecmath.h"
@@ -26,11 +28,26 @@ void fail_write()
     run_status.write_status = RUN_STATUS_FAILED;
 }
 
-// The text block that places the annotation: its plane and origin.
+// How far an axis of the text's plane may be from unit length.
+constexpr double AXIS_LENGTH_TOL = 1e-6;
+
+// Axes of unit length: a text block made without its plane has none (an all-zero orient), and
+// would put everything at the world origin.
+bool has_plane(const Mat3& m)
+{
+    for (int c = 0; c < 3; ++c) {
+        const double length =
+            std::sqrt(m.m[0][c] * m.m[0][c] + m.m[1][c] * m.m[1][c] + m.m[2][c] * m.m[2][c]);
+        if (!(std::fabs(length - 1) <= AXIS_LENGTH_TOL)) return false;
+    }
+    return true;
+}
+
+// The text block that places the annotation: its plane and origin; null when it has none.
 const Gco_char_block2* plane_text(const GCO_Dimension2* a)
 {
-    if (a == nullptr || a->ntext < 1 || a->text == nullptr) return nullptr;
-    return a->text[0];
+    if (a == nullptr || a->ntext < 1 || a->text == nullptr || a->text[0] == nullptr) return nullptr;
+    return has_plane(a->text[0]->orient) ? a->text[0] : nullptr;
 }
 
 GCO_Dim2_Term_Symbol* first_symbol(const GCO_Dimension2* a)
@@ -295,7 +312,7 @@ int create_gdt_display_instance_ug(GCO_Data* slots, int count, int annotation, t
     const auto* a = slot_record<GCO_Dimension2>(slots, count, annotation, GCO_DIMENSION2);
     const Gco_char_block2* text = plane_text(a);
     if (text == nullptr) {
-        print_error_message("Error - No text to place the display instance of dim2 id %d\n",
+        print_error_message("Error - No text plane to place the display instance of dim2 id %d\n",
                             annotation);
         fail_write();
         return -1;

@@ -130,10 +130,19 @@ TEST_F(Nearest_Edge_Test, IdsFromTheFileThatNameNothingUsableAreSkippedOrRefused
     EXPECT_EQ(find_nearest_face_edge(slots(), block_.num_ents, face_, datum, &edge), 0);
     EXPECT_EQ(edge, edges_[RIGHT]);
 
+    // A datum feature without texts or without a text plane has no anchor.
     const int bare = annotation(DIM2_DATUM_FEATURE, 0, 0);
     dim(bare)->ntext = 0;
     EXPECT_EQ(find_nearest_face_edge(slots(), block_.num_ents, face_, bare, &edge), -1);
     dim(bare)->ntext = 1;
+    const Mat3 none{};
+    const int flat = annotation(DIM2_DATUM_FEATURE, 2, 7, 0, &none);
+    EXPECT_EQ(find_nearest_face_edge(slots(), block_.num_ents, face_, flat, &edge), -1);
+
+    // A face without one edge entry: nothing for a frame either.
+    for (int k = 0; k < 4; ++k) face()->edgeptr[k] = 0;
+    const int frame = annotation(DIM2_GDT, 2, 7);
+    EXPECT_EQ(find_nearest_face_edge(slots(), block_.num_ents, face_, frame, &edge), -1);
 }
 
 TEST_F(Nearest_Edge_Test, EdgesOfEveryDomainAreSearched)
