@@ -506,7 +506,7 @@ TEST_F(Placed_Features, AThroughHoleEndsOnTheFaceBelowAndTakesItsCylinder)
     EXPECT_TRUE(has(m.log, "<FEAT> : Through face found tag = ")) << m.log;
     EXPECT_NEAR(before - volume_of(body_), 500 * kPi, kVolumeTol);
     EXPECT_TRUE(has(call, "face=" + tag_text(bottom))) << call;
-    EXPECT_FALSE(has(call, "5000")) << call;
+    EXPECT_FALSE(has(call, "\"5000.000000\"")) << call; // the depth text, not a tag
 }
 
 // Each kind on the top face, its tool inside the plate: the volume it takes or adds.
