@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_gdt.h"
 
 #include <string>
 #include <vector>
@@ -48,20 +49,8 @@ struct Gdt_Directed {
     std::vector<tag_t> origins;
 };
 
-// A datum target: its tolerance type (UF_GDT_DATUM_TARGET_*_TYPE), datum, number, smart points
-// (a line's two, else one), a point target's location, an area's two sizes with the field after
-// each, its byte and the field beside it.
-struct Gdt_Target {
-    int kind = 0;
-    tag_t datum = NULL_TAG;
-    int number = 0;
-    tag_t points[2] = {NULL_TAG, NULL_TAG};
-    double location[3] = {0, 0, 0};
-    double sizes[2] = {0, 0};
-    int size_fields[2] = {0, 0};
-    int flag = 0;
-    int flag_field = 0;
-};
+// A datum target: what the read-back gives (nx_uf_gdt.h), kept as it is asked.
+using Gdt_Target = Nx_Gdt_Target_Data;
 
 // A display instance: its type as asked, the object it shows, view, attach object, origin and
 // attach point (model coordinates), and the WCS it was made in (matrix rows, origin).

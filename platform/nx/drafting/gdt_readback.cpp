@@ -227,16 +227,7 @@ int nx_ask_gdt_target(tag_t target, Nx_Gdt_Target_Data* data)
     int status = 0;
     const Object* o = kept_object(target, UF_gdt_type, NX_gdt_target_subtype, &status);
     if (o == nullptr) return status;
-    const Gdt_Target& t = o->gdt.target;
-    data->kind = t.kind;
-    data->datum = t.datum;
-    data->number = t.number;
-    std::copy_n(t.points, 2, data->points);
-    std::copy_n(t.location, 3, data->location);
-    std::copy_n(t.sizes, 2, data->sizes);
-    std::copy_n(t.size_fields, 2, data->size_fields);
-    data->flag = t.flag;
-    data->flag_field = t.flag_field;
+    *data = o->gdt.target;
     return 0;
 }
 
