@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
 #include "catia4/write/model/file_ops.h"
 #include "catia4/write/write_settings.h"
-#include "runtime/settings.h"
 #include "runtime/byte_order.h"
 #include "runtime/files.h"
+#include "runtime/settings.h"
 
 Start_Part_State start_part_state;
 
@@ -367,7 +368,10 @@ void start_part_entry_type(const Start_Part_Bytes& entry, int* type, int* subtyp
 int32_t start_part_next_entry_address(const Start_Part_Bytes& entry)
 {
     if (entry.size() < ENTRY_BYTES) return 0;
-    return start_part_entry_own_address(entry) + (entry[0] << 8 | entry[1]);
+    // Both words come from the file: an address past what a word holds is no entry of it.
+    const int64_t next =
+        static_cast<int64_t>(start_part_entry_own_address(entry)) + (entry[0] << 8 | entry[1]);
+    return next > INT32_MAX ? 0 : static_cast<int32_t>(next);
 }
 
 int copy_start_part_export_header(FILE* output)

@@ -112,7 +112,7 @@ uint32_t start_part_extra_pointer(const Start_Part_Bytes& entry, int i);
 // Type (byte 4) and subtype (byte 5); left unchanged for an empty entry.
 void start_part_entry_type(const Start_Part_Bytes& entry, int* type, int* subtype);
 // Word 9 plus the length at bytes 0-1: the entry that follows in the Index
-// section; 0 for an empty entry.
+// section; 0 for an empty entry or a sum past a word.
 int32_t start_part_next_entry_address(const Start_Part_Bytes& entry);
 
 // Copies the file's bytes before the model (an export file's head) to the

@@ -169,6 +169,12 @@ TEST_F(StartPart, EntriesAreReadWithTheirExtraPointersAndRefusedWhenTheirLengthD
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(start_part_entry_data_address(none), 0);
     EXPECT_EQ(start_part_next_entry_address(none), 0);
+    // An own address at the top of a word and a length after it: no next entry, no overflow.
+    Start_Part_Bytes top(40, 0);
+    top[1] = 5;
+    for (int k = 0; k < 4; ++k) top[36 + k] = k == 0 ? 0x7F : 0xFF;
+    EXPECT_EQ(start_part_entry_own_address(top), INT32_MAX);
+    EXPECT_EQ(start_part_next_entry_address(top), 0);
     start_part_entry_type(none, &type, &subtype);
     EXPECT_EQ(type, 4);
     EXPECT_TRUE(read_start_part_entry(static_cast<int32_t>(s.next_index + 100)).empty());

@@ -660,3 +660,26 @@ TEST_F(Created_Datums_Driver, AnAngleWithoutValueIsRefused)
 }
 
 } // namespace
+
+// A variable-axis dimension of three datums whose third is no line is made parallel: its points
+// come from the parameter creator, not from the extension line starts.
+TEST_F(Created_Datums_Driver, AVariableAxisDimensionWithoutALineDatumTakesTheParameterCreator)
+{
+    static int parameter_calls = 0;
+    parameter_calls = 0;
+    datum_creator_table.parameters = [](Created_Datums& c) {
+        ++parameter_calls;
+        return fake_points(c);
+    };
+    const int id = horizontal(40, DIM2_SUB_VARIABLE_AXIS);
+    GCO_Dimension2* d = record(id);
+    d->ndatum = 3;
+    d->datum = quillon_test::zeroed_array<GCO_Dim2_Datum*>(3);
+    for (int k = 0; k < 3; ++k) {
+        d->datum[k] = quillon_test::zeroed_array<GCO_Dim2_Datum>();
+        *d->datum[k] = GCO_Dim2_Datum{100 + k, 0, DATUM_POINT, DATUM_END_1};
+    }
+    const Run r = write(id);
+    EXPECT_EQ(parameter_calls, 1) << r.log;
+    EXPECT_EQ(fake.calls, 1) << r.log; // the points creator is not asked besides
+}
