@@ -3,6 +3,7 @@
 // blanked point made where the creator stands (no display switch, no conversion).
 #pragma once
 
+#include "gco/store/records.h"
 #include "nx/write/dimensions/datums/created_datums.h"
 
 // dim_point 0: the datum is its whole entity.
@@ -60,3 +61,32 @@ void datum_entry_done(Created_Datums& c);
 bool take_entity_point(Created_Datums& c, const GCO_Dim2_Datum& datum, const Datum_Entity& entity,
                        int view, const Datum_Eval_Rules& rules, const char* routine,
                        UF_DRF_object_s* entry, int* status);
+
+// The walk the parameter and drawing creators share: every point datum in order (the others
+// traced and passed over) checked and given the next entry; a drawing position becomes a point
+// in the drawing's view, a datum with an entity goes to take_entity(datum, entity, entry,
+// &status), false from it ending the walk. The status of the last NX step, or -1.
+template <class Take_Entity>
+int walk_point_datums(Created_Datums& c, tag_t drawing_view, Take_Entity take_entity)
+{
+    const GCO_Dimension2& d = *c.record;
+    int status = 0;
+    for (int i = 0; i < d.ndatum && d.datum != nullptr; ++i) {
+        if (d.datum[i] == nullptr) continue;
+        const GCO_Dim2_Datum& datum = *d.datum[i];
+        const Datum_Entity entity = lookup_datum_entity(c, datum);
+        if (!datum_is_point(datum)) {
+            print_datum_ignored(i, datum);
+            continue;
+        }
+        if (check_datum_entity(datum, entity) != 0) return -1;
+        UF_DRF_object_s* entry = next_datum_object(c);
+        if (entry == nullptr) return -1;
+        if (entity.id < 0)
+            status = take_dwg_position(datum, drawing_view, entry);
+        else if (!take_entity(datum, entity, entry, &status))
+            return -1;
+        datum_entry_done(c);
+    }
+    return status;
+}

@@ -46,24 +46,10 @@ bool entity_entry(Created_Datums& c, const GCO_Dim2_Datum& datum, int entity, ta
 int create_datum_dwg_points(Created_Datums& c, tag_t drawing_view)
 {
     if (c.record == nullptr || c.object_count == nullptr) return -1;
-    const GCO_Dimension2& d = *c.record;
-    int status = 0;
-    for (int i = 0; i < d.ndatum && d.datum != nullptr; ++i) {
-        if (d.datum[i] == nullptr) continue;
-        const GCO_Dim2_Datum& datum = *d.datum[i];
-        const Datum_Entity entity = lookup_datum_entity(c, datum);
-        if (!datum_is_point(datum)) {
-            print_datum_ignored(i, datum);
-            continue;
-        }
-        if (check_datum_entity(datum, entity) != 0) return -1;
-        UF_DRF_object_s* entry = next_datum_object(c);
-        if (entry == nullptr) return -1;
-        if (entity.id < 0)
-            status = take_dwg_position(datum, drawing_view, entry);
-        else if (!entity_entry(c, datum, entity.id, drawing_view, entry, &status))
-            return -1;
-        datum_entry_done(c);
-    }
-    return status;
+    return walk_point_datums(c, drawing_view,
+                             [&](const GCO_Dim2_Datum& datum, const Datum_Entity& entity,
+                                 UF_DRF_object_s* entry, int* status) {
+                                 return entity_entry(c, datum, entity.id, drawing_view, entry,
+                                                     status);
+                             });
 }

@@ -64,25 +64,11 @@ int create_datum_param_points(Created_Datums& c)
         print_debug_message("<DIM_INFO> - Unable to find dim view - assuming draw view\n");
         return create_datum_dwg_points(c, drawing_view);
     }
-    const GCO_Dimension2& d = *c.record;
-    int status = 0;
-    for (int i = 0; i < d.ndatum && d.datum != nullptr; ++i) {
-        if (d.datum[i] == nullptr) continue;
-        const GCO_Dim2_Datum& datum = *d.datum[i];
-        const Datum_Entity entity = lookup_datum_entity(c, datum);
-        if (!datum_is_point(datum)) {
-            print_datum_ignored(i, datum);
-            continue;
-        }
-        if (check_datum_entity(datum, entity) != 0) return -1;
-        UF_DRF_object_s* entry = next_datum_object(c);
-        if (entry == nullptr) return -1;
-        if (entity.id < 0)
-            status = take_dwg_position(datum, drawing_view, entry);
-        else if (!take_entity_point(c, datum, entity, table.view_of(*c.object_count), EVAL_RULES,
-                                    ROUTINE, entry, &status))
-            return -1;
-        datum_entry_done(c);
-    }
-    return status;
+    return walk_point_datums(c, drawing_view,
+                             [&](const GCO_Dim2_Datum& datum, const Datum_Entity& entity,
+                                 UF_DRF_object_s* entry, int* status) {
+                                 return take_entity_point(c, datum, entity,
+                                                          table.view_of(*c.object_count),
+                                                          EVAL_RULES, ROUTINE, entry, status);
+                             });
 }
