@@ -562,6 +562,7 @@ struct UF_DRF_draft_aid_text_info_s {
     double size = 0;
     double length = 0; // the longest line's characters times the size
     double height = 0;
+    double aspect_ratio = 0; // character width over height
     double gap = 0;
     double line_spacing = 0;
     int num_lines = 0;

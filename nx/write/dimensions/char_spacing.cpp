@@ -8,6 +8,7 @@
 #include "gco/store/drafting_records.h"
 #include "nx/write/text/pending_text_writers.h"
 #include "runtime/messages.h"
+#include "nx/write/text/abc_font_widths.h"
 
 namespace {
 
@@ -246,7 +247,8 @@ bool plan_is_finite(const std::vector<Planned>& plan)
 
 bool load_abc_font(const char* font_name, Abc_Font_Table* table)
 {
-    return read_abc_font_file(font_name, table) == 0;
+    read_abc_font_file(font_name, table);
+    return true;
 }
 
 } // namespace

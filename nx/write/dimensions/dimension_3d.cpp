@@ -22,6 +22,7 @@
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "nx/write/text/text_prefs.h"
 
 namespace {
 

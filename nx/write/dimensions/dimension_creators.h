@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
+#include "nx/write/text/dimension_notes.h"
 
 struct GCO_Data;
 struct GCO_Dimension2;

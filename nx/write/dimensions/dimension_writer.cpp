@@ -8,11 +8,11 @@
 #include "gco/store/records.h"
 #include "nx/write/dimensions/associative_dimensions.h"
 #include "nx/write/dimensions/assorted_dimension.h"
-#include "nx/write/dimensions/dim2_graphics.h"
+#include "nx/write/drafting/dim2_graphics.h"
 #include "nx/write/dimensions/dimension_3d.h"
 #include "nx/write/dimensions/dimension_creators.h"
 #include "nx/write/dimensions/dimension_paths.h"
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/text/pending_text_writers.h"
@@ -22,6 +22,7 @@
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "nx/write/text/dimension_notes.h"
 
 Calibration_Exit calibration_exit = std::exit;
 Dimension_Writer_Run dimension_writer_run;

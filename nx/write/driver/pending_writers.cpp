@@ -17,10 +17,6 @@ int no_creator(tag_t* tag)
 
 } // namespace
 
-int wr_text_ug(GCO_Data*, int, int, tag_t* tag)
-{
-    return no_creator(tag);
-}
 int wr_xhatch_ug(GCO_Data*, int, int, tag_t* tag)
 {
     return no_creator(tag);

@@ -31,6 +31,5 @@
 struct GCO_Data;
 struct GCO_Block;
 
-// Drafting texts and cross hatches (dimensions: nx/write/dimensions/dimension_writer.h).
-int wr_text_ug(GCO_Data* slots, int count, int id, tag_t* tag);
+// Cross hatches (texts: nx/write/text/text_notes.h; dimensions: nx/write/dimensions/dimension_writer.h).
 int wr_xhatch_ug(GCO_Data* slots, int count, int id, tag_t* tag);

@@ -13,6 +13,7 @@
 #include "nx/write/bodies/solid_writer.h"
 #include "nx/write/driver/group_writer.h"
 #include "nx/write/driver/pending_writers.h"
+#include "nx/write/text/text_notes.h"
 #include "nx/write/driver/process_entity.h"
 #include "nx/write/entities/curve_entity.h"
 #include "nx/write/entities/entity_writers.h"

@@ -145,6 +145,28 @@ void read_assoc_dimension_variables(Nx_Write_Environment& e)
     e.create_display_instance = is_set("KW_CREATE_DISPLAY_INSTANCE");
 }
 
+void read_drafting_text_variables(Nx_Write_Environment& e)
+{
+    e.line_space_fac = text_of("KWL_LINE_SPACE_FAC");
+    e.app_line_space_fac = text_of("KWL_APP_LINE_SPACE_FAC");
+    e.tol_line_space = text_of("KWL_TOL_LINE_SPACE");
+    e.min_text0_aspect = text_of("KWL_MIN_TEXT0_ASPECT");
+    e.one_line_apptext_size_fac = text_of("KWL_1LINE_APPTEXT_SIZE_FAC");
+    e.no_txt_gap_adjust = is_set("KWL_NO_TXT_GAP_ADJUST");
+    e.txt_gap_aspect_fac = text_of("KWL_TXT_GAP_ASPECT_FAC");
+    e.txt_aspect_fac = text_of("KWL_TXT_ASPECT_FAC");
+    e.default_font_id = text_of("KW_DEFAULT_FONT_ID");
+    e.align_dim_text = is_set("KWL_ALIGN_DIM_TEXT");
+    e.txt_to_dimline_fac = text_of("KWL_TXT_TO_DIMLIME_FAC");
+    e.use_dim_angle = is_set("KWL_USE_DIM_ANGLE");
+    e.box_basic_dims = is_set("KW_BOX_BASIC_DIMS");
+    e.tfont_dir = text_of("KW_TFONT_DIR");
+    e.default_font = text_of("KW_DEFAULT_FONT");
+    e.tfont_debug = is_set("KWL_TFONT_DEBUG");
+    e.newline_chk_use_font_ht = is_set("KWL_NEWLINE_CHK_USE_FONT_HT");
+    e.use_font = text_of("KW_USE_FONT");
+}
+
 void read_body_check_variables(Nx_Write_Environment& e)
 {
     e.surf_chck_tol = text_of("KWL_SURF_CHCK_TOL");
@@ -207,6 +229,7 @@ void read_nx_write_environment()
     read_writer_switches(e);
     read_dimension_variables(e);
     read_assoc_dimension_variables(e);
+    read_drafting_text_variables(e);
     read_body_check_variables(e);
     read_master_model_variables(e);
     read_drawing_part_variables(e);

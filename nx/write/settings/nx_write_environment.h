@@ -97,6 +97,31 @@ struct Nx_Write_Environment {
     bool create_new_ord = false;         // KWL_CREATE_NEW_ORD
     Nx_Env_Text tol_adjust_fac;          // KWL_TOL_ADJUST_FAC, a factor
     Nx_Env_Text tol_text_size_fac;       // KWL_TOL_TEXT_SIZE_FAC, a factor
+    // The drafting text writers; those marked qex count only with the qex option.
+    Nx_Env_Text line_space_fac;     // KWL_LINE_SPACE_FAC (qex) line spacing divisor, 1.5 unset
+    Nx_Env_Text app_line_space_fac; // KWL_APP_LINE_SPACE_FAC (qex) the same for appended text
+    Nx_Env_Text tol_line_space;     // KWL_TOL_LINE_SPACE (qex) the tolerance text's line spacing
+    Nx_Env_Text
+        min_text0_aspect; // KWL_MIN_TEXT0_ASPECT (qex) smallest aspect a sub-text gives a kind, 0.1 unset
+    Nx_Env_Text
+        one_line_apptext_size_fac; // KWL_1LINE_APPTEXT_SIZE_FAC (qex) one-line tolerance text divisor
+    bool no_txt_gap_adjust = false; // KWL_NO_TXT_GAP_ADJUST (qex) the gap from spacing and aspect
+    Nx_Env_Text
+        txt_gap_aspect_fac;      // KWL_TXT_GAP_ASPECT_FAC (qex, with the above) multiplies that gap
+    Nx_Env_Text txt_aspect_fac;  // KWL_TXT_ASPECT_FAC (qex) aspect of "qex_" fonts of aspect 1
+    Nx_Env_Text default_font_id; // KW_DEFAULT_FONT_ID (qex) the font number of every text kind
+    bool align_dim_text = false; // KWL_ALIGN_DIM_TEXT (qex, ordinates) by-angle text aligned
+    Nx_Env_Text
+        txt_to_dimline_fac; // KWL_TXT_TO_DIMLIME_FAC text height over text-to-line distance, 10 unset
+    bool use_dim_angle = false;  // KWL_USE_DIM_ANGLE (qex) by-angle text keeps its angle
+    bool box_basic_dims = false; // KW_BOX_BASIC_DIMS (qex) four frame lines make a basic dimension
+    Nx_Env_Text tfont_dir;       // KW_TFONT_DIR the folder of ABC font width files
+    Nx_Env_Text
+        default_font; // KW_DEFAULT_FONT (qex) the NX font of unmapped numbers, "qex_latin" unset
+    bool tfont_debug = false; // KWL_TFONT_DEBUG font mapping traces
+    bool newline_chk_use_font_ht =
+        false;            // KWL_NEWLINE_CHK_USE_FONT_HT note line pitch the font height
+    Nx_Env_Text use_font; // KW_USE_FONT the font the calibration measures
     // The GD&T writers.
     bool create_display_instance = false; // KW_CREATE_DISPLAY_INSTANCE: GD&T display instances
 

@@ -14,10 +14,6 @@ int no_object(tag_t* tag)
 
 } // namespace
 
-int wr_dim2_note_ug(GCO_Data*, int, int, int, tag_t* tag)
-{
-    return no_object(tag);
-}
 int wr_kanji_note_ug(GCO_Data*, int, int, int, tag_t* tag)
 {
     return no_object(tag);
@@ -34,27 +30,11 @@ int wr_label_non_assoc_dim2_ug(GCO_Data*, int, int, int, tag_t* tag)
 {
     return no_object(tag);
 }
-int create_abc_font_file(GCO_Data*, int, int)
-{
-    return -1;
-}
-int merge_dim2_text_frames(GCO_Dimension2*)
-{
-    return -1;
-}
-int set_dimension2_text_ug(GCO_Data*, int, int, int, int, int, GCO_Dimension2*)
-{
-    return -1;
-}
 int adjust_prefix_origin(GCO_Dimension2*)
 {
     return 0;
 }
 int make_dim2_text_rows(const Gco_char_block2*, double, double, double*, int*, int*, char***)
-{
-    return -1;
-}
-int read_abc_font_file(const char*, Abc_Font_Table*)
 {
     return -1;
 }
@@ -111,10 +91,5 @@ int set_appended_text_ug(tag_t, const GCO_Dimension2*)
 }
 int set_framed_appended_text_ug(tag_t, const GCO_Dimension2*, int, int)
 {
-    return -1;
-}
-int map_gco_char_ug(int, char text[NX_CHAR_TEXT_SIZE])
-{
-    text[0] = '\0';
     return -1;
 }

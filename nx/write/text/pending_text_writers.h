@@ -4,16 +4,14 @@
 // give none. One place, so that the work that builds a writer takes it out of here.
 #pragma once
 
-#include "nx/write/text/abc_font_widths.h"
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
 struct GCO_Dimension2;
 struct Gco_char_block2;
 
-// Notes of a dimension2's texts, in the model (drawing -1) or on the drawing of that gco id: 0
-// with the tag of the last note made, -1 after an error.
-int wr_dim2_note_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
+// Kanji and Chinese notes of a dimension2's texts, in the model (drawing -1) or on the drawing of
+// that gco id: 0 with the tag of the last note made, -1 after an error.
 int wr_kanji_note_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
 int wr_chinese_note_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
 // A label or GD&T symbol of a text or GD&T dimension2: a label was made when the result is 0
@@ -21,17 +19,6 @@ int wr_chinese_note_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* t
 int wr_label_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
 int wr_label_non_assoc_dim2_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
 
-// The font calibration: notes of single characters measured and printed as an ABC font file.
-// 0, or -1 after an error.
-int create_abc_font_file(GCO_Data* slots, int count, int id);
-
-// Joins texts that are lines of one framed text into one text, in place: 0, or -1.
-int merge_dim2_text_frames(GCO_Dimension2* dimension);
-// Sets the drafting preferences the next dimension or annotation is made with from the record
-// given (null: the slot's own): value index, arc gco id (-1 or 0 none), appended text site (0
-// none, 1-6): 0, or -1.
-int set_dimension2_text_ug(GCO_Data* slots, int count, int id, int value_index, int arc_id,
-                           int appended_site, GCO_Dimension2* dimension);
 // Moves the first sub-text of a linear dimension's prefix back by its height times the factor:
 // 1 when it moved it, else 0.
 int adjust_prefix_origin(GCO_Dimension2* dimension);
@@ -67,12 +54,3 @@ int make_appended_text_rows(const GCO_Dimension2* dimension, int row_limit, int*
 int set_appended_text_ug(tag_t dimension, const GCO_Dimension2* record);
 int set_framed_appended_text_ug(tag_t dimension, const GCO_Dimension2* record, int frame_kind,
                                 int frame_line_count);
-
-// The NX text of one character code into text (NX_CHAR_TEXT_SIZE bytes): 0 for its exact NX
-// form, -1 for a substitute. Interim: no NX text (text empty), -1.
-constexpr int NX_CHAR_TEXT_SIZE = 9;
-int map_gco_char_ug(int code, char text[NX_CHAR_TEXT_SIZE]);
-
-// Fills the table of the font from its ABC font file or a built-in table: 0, or -1 when the
-// font's widths cannot be had (the table as it was).
-int read_abc_font_file(const char* font_name, Abc_Font_Table* table);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/drf_preferences.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf.h"

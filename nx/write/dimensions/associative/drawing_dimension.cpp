@@ -8,8 +8,8 @@
 #include "gco/store/records.h"
 #include "nx/write/dimensions/associative/associative_2d.h"
 #include "nx/write/dimensions/associative/drawing_dimension_steps.h"
-#include "nx/write/dimensions/dim2_graphics.h"
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/dim2_graphics.h"
+#include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/dimensions/slot_records.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/text/pending_text_writers.h"
@@ -18,6 +18,7 @@
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "nx/write/text/text_prefs.h"
 
 namespace {
 

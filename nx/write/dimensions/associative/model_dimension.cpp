@@ -15,9 +15,9 @@
 #include "nx/write/dimensions/associative/dimension_kinds.h"
 #include "nx/write/dimensions/associative_dimensions.h"
 #include "nx/write/dimensions/char_spacing.h"
-#include "nx/write/dimensions/dim2_graphics.h"
+#include "nx/write/drafting/dim2_graphics.h"
 #include "nx/write/dimensions/dimension_3d_pieces.h"
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/dimensions/plane_wcs.h"
 #include "nx/write/dimensions/slot_records.h"
 #include "nx/write/entities/wireframe.h"
@@ -32,6 +32,7 @@
 #include "platform/nx/nx_uf_reading.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "nx/write/text/text_prefs.h"
 
 namespace {
 

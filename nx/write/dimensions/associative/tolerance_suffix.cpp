@@ -9,7 +9,7 @@
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/memory/store_memory.h"
-#include "nx/write/dimensions/associative/dim2_text_access.h"
+#include "nx/write/drafting/dim2_text_access.h"
 #include "nx/write/dimensions/text_preparation.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"

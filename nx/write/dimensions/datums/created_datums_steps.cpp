@@ -13,8 +13,8 @@
 #include "nx/write/dimensions/associative/drawing_views.h"
 #include "nx/write/dimensions/associative/linear_cycles.h"
 #include "nx/write/dimensions/datums/datum_creator_table.h"
-#include "nx/write/dimensions/dim2_graphics.h"
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/dim2_graphics.h"
+#include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/dimensions/text_preparation.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
@@ -23,6 +23,7 @@
 #include "platform/nx/nx_uf_drawings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "nx/write/text/text_prefs.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
-#include "nx/write/dimensions/associative/dim2_text_access.h"
+#include "nx/write/drafting/dim2_text_access.h"
 #include "nx/write/dimensions/associative/dimension_kinds.h"
 #include "nx/write/dimensions/dimension_writer.h"
 #include "nx/write/dimensions/slot_records.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gco/store/records.h"
-#include "nx/write/dimensions/associative/dim2_text_access.h"
+#include "nx/write/drafting/dim2_text_access.h"
 #include "nx/write/dimensions/gdt/datum_writers.h"
 #include "nx/write/dimensions/gdt/display_instances.h"
 #include "nx/write/dimensions/gdt/tolerance_features.h"

@@ -6,7 +6,7 @@
 
 #include "gco/drafting/gdt_codes.h"
 #include "gco/store/records.h"
-#include "nx/write/dimensions/associative/dim2_text_access.h"
+#include "nx/write/drafting/dim2_text_access.h"
 #include "nx/write/dimensions/gdt/datum_writers.h"
 #include "nx/write/dimensions/slot_records.h"
 #include "nx/write/utilities/nx_write_utilities.h"

@@ -11,7 +11,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/sketches.h"
 #include "gco/store/tables/entity_types.h"
-#include "nx/write/features/pending_sketch_services.h"
+#include "nx/write/text/text_prefs.h"
 #include "nx/write/features/sketches.h"
 #include "nx/write/features/sketches/sketch_steps.h"
 #include "nx/write/settings/nx_write_settings.h"

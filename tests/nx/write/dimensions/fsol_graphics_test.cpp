@@ -17,7 +17,7 @@
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "gco/store/topology_records.h"
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 

@@ -1,4 +1,4 @@
-// The dimension writers' variables reach the writer's environment when it is read, each in its
+// The dimension and drafting text writers' variables reach the writer's environment when it is read, each in its
 // own field and in no other.
 #include <gtest/gtest.h>
 
@@ -68,6 +68,29 @@ const Row rows[] = {
     {"KWL_TOL_ADJUST_FAC", "1.5", [](const auto& e) { return text_is(e.tol_adjust_fac, "1.5"); }},
     {"KWL_TOL_TEXT_SIZE_FAC", "0.8",
      [](const auto& e) { return text_is(e.tol_text_size_fac, "0.8"); }},
+    {"KWL_LINE_SPACE_FAC", "2.5", [](const auto& e) { return text_is(e.line_space_fac, "2.5"); }},
+    {"KWL_APP_LINE_SPACE_FAC", "2.5",
+     [](const auto& e) { return text_is(e.app_line_space_fac, "2.5"); }},
+    {"KWL_TOL_LINE_SPACE", "2.5", [](const auto& e) { return text_is(e.tol_line_space, "2.5"); }},
+    {"KWL_MIN_TEXT0_ASPECT", "2.5",
+     [](const auto& e) { return text_is(e.min_text0_aspect, "2.5"); }},
+    {"KWL_1LINE_APPTEXT_SIZE_FAC", "2.5",
+     [](const auto& e) { return text_is(e.one_line_apptext_size_fac, "2.5"); }},
+    {"KWL_NO_TXT_GAP_ADJUST", "1", [](const auto& e) { return e.no_txt_gap_adjust; }},
+    {"KWL_TXT_GAP_ASPECT_FAC", "2.5",
+     [](const auto& e) { return text_is(e.txt_gap_aspect_fac, "2.5"); }},
+    {"KWL_TXT_ASPECT_FAC", "2.5", [](const auto& e) { return text_is(e.txt_aspect_fac, "2.5"); }},
+    {"KW_DEFAULT_FONT_ID", "2.5", [](const auto& e) { return text_is(e.default_font_id, "2.5"); }},
+    {"KWL_ALIGN_DIM_TEXT", "1", [](const auto& e) { return e.align_dim_text; }},
+    {"KWL_TXT_TO_DIMLIME_FAC", "2.5",
+     [](const auto& e) { return text_is(e.txt_to_dimline_fac, "2.5"); }},
+    {"KWL_USE_DIM_ANGLE", "1", [](const auto& e) { return e.use_dim_angle; }},
+    {"KW_BOX_BASIC_DIMS", "1", [](const auto& e) { return e.box_basic_dims; }},
+    {"KW_TFONT_DIR", "2.5", [](const auto& e) { return text_is(e.tfont_dir, "2.5"); }},
+    {"KW_DEFAULT_FONT", "2.5", [](const auto& e) { return text_is(e.default_font, "2.5"); }},
+    {"KWL_TFONT_DEBUG", "1", [](const auto& e) { return e.tfont_debug; }},
+    {"KWL_NEWLINE_CHK_USE_FONT_HT", "1", [](const auto& e) { return e.newline_chk_use_font_ht; }},
+    {"KW_USE_FONT", "2.5", [](const auto& e) { return text_is(e.use_font, "2.5"); }},
 };
 
 class Dimension_Environment : public ::testing::Test {

@@ -12,7 +12,7 @@
 #include "gco/store/drafting_records.h"
 #include "nx/write/dimensions/associative/dimension_kinds.h"
 #include "nx/write/dimensions/associative_dimensions.h"
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"

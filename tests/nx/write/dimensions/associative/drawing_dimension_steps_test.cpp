@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "nx/write/dimensions/associative/associative_2d.h"
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/drf_preferences.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_sket_reading.h"

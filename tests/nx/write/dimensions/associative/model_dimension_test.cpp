@@ -16,7 +16,7 @@
 #include "nx/write/dimensions/associative/dimension_kinds.h"
 #include "nx/write/dimensions/associative_dimensions.h"
 #include "nx/write/dimensions/dimension_3d_pieces.h"
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"

@@ -8,7 +8,7 @@
 
 #include "gco/drafting/gdt_codes.h"
 #include "gco/store/memory/store_memory.h"
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/dimensions/gdt/tolerance_features.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "tests/nx/write/dimensions/gdt/fcf_writer_fixture.h"

@@ -1,6 +1,6 @@
 // The four graphics counts of a dimension2, and the leader stub of a label with several leaders:
 // the stub size preference NX builds the label's stub from.
-#include "nx/write/dimensions/dim2_graphics.h"
+#include "nx/write/drafting/dim2_graphics.h"
 
 #include <cmath>
 #include <limits>
@@ -11,7 +11,7 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -1,4 +1,4 @@
-#include "nx/write/dimensions/associative/dim2_text_access.h"
+#include "nx/write/drafting/dim2_text_access.h"
 
 #include <cmath>
 #include <cstdlib>

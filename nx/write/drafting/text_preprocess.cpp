@@ -10,8 +10,8 @@
 
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/drafting_records.h"
-#include "nx/write/dimensions/associative/dim2_text_access.h"
-#include "nx/write/dimensions/text_preparation.h"
+#include "nx/write/drafting/dim2_text_access.h"
+#include "nx/write/drafting/text_preprocess.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "runtime/messages.h"

@@ -1,6 +1,6 @@
 // The drafting preference dump with NX's names and value names, and the two single preferences
 // the radius dimension writer reads or sets.
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/drf_preferences.h"
 
 #include <cstdio>
 #include <iterator>

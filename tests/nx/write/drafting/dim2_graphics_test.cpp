@@ -1,7 +1,7 @@
 // Graphics counts and the leader stub: which graphics count as leaders, frames, dimension lines
 // and others; which leader line becomes the stub by symbol, text or orientation; the text over
 // the stub; and the failures that leave the part's preferences as they were.
-#include "nx/write/dimensions/dim2_graphics.h"
+#include "nx/write/drafting/dim2_graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/drafting_records.h"
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/drf_preferences.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The preference dump against a dump written out by hand (every number, name, value and value
 // name, colour names from NX, values outside their list), its screen and info channels, the
 // defaults that cannot be read, an object's preferences, and the two single preferences.
-#include "nx/write/dimensions/drf_preferences.h"
+#include "nx/write/drafting/drf_preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,123 @@
+// The drafting preferences the text and dimension writers set, by their element in the arrays
+// UF_DRF_ask_preferences hands out (counted from 0; drf_preferences.h numbers them from 1 as the
+// dump prints them), with the values they take. A text kind's preferences lie at fixed offsets
+// from its two bases.
+#pragma once
+
+// Integer preferences (mpi).
+enum Drf_Integer_Index : int {
+    DRF_I_PLACEMENT = 0,          // 1 automatic, 2 arrows in, 3 arrows out
+    DRF_I_LEADER_ORIENTATION = 1, // 1 from left, 2 from right
+    DRF_I_EXTENSION_DISPLAY = 2,  // 1 both, 2 first, 3 second, 4 none
+    DRF_I_DECIMAL_PLACES = 3,     // the three copied from the first value format
+    DRF_I_TOLERANCE_PLACES = 4,
+    DRF_I_FRACTION_DENOMINATOR = 5,
+    DRF_I_TOLERANCE_TYPE = 6,            // Drf_Tolerance_Type
+    DRF_I_TEXT_ENTRY = 7,                // 1 automatic only, 2 with appended text
+    DRF_I_APPENDED_SITE = 8,             // 1 below .. 5 before and after (6 accepted)
+    DRF_I_TEXT_ORIENTATION = 9,          // Drf_Text_Orientation
+    DRF_I_HORIZONTAL_JUSTIFICATION = 10, // 1 left, 2 centre, 3 right
+    DRF_I_TOLERANCE_SITE = 12,           // 1 below, 2 after, 3 above
+    DRF_I_LINEAR_UNITS = 13,             // 1 millimetres, 3 inches
+    DRF_I_FRACTION_TYPE = 14,            // 1 decimal .. 4 full size
+    DRF_I_ANGULAR_UNITS = 15,            // 1 fractional degrees .. 4 degrees, minutes, seconds
+    DRF_I_DECIMAL_POINT = 16,            // 1 period, 2 comma
+    DRF_I_RADIUS_SYMBOL = 17,            // DRF_RADIUS_SYMBOL_CR from a "CR" sub-text
+    DRF_I_DUAL_METHOD = 19,              // 1 below, 2 after, 3 above, 4 before, 5 non-dual
+    DRF_I_DUAL_LINEAR_UNITS = 20,
+    DRF_I_DUAL_FRACTION_TYPE = 21,
+    DRF_I_DUAL_DECIMAL_PLACES = 22,
+    DRF_I_DUAL_TOLERANCE_PLACES = 23,
+    DRF_I_DUAL_FRACTION_DENOMINATOR = 24,
+    DRF_I_LINE_WIDTH = 28,          // Drf_Density
+    DRF_I_ARROWHEAD_1 = 29,         // Nx_Arrowhead_Type
+    DRF_I_ENTITY_SITE = 30,         // 1 top left .. 9 bottom right, row by row
+    DRF_I_ARROW_DISPLAY = 32,       // 1 both, 2 first only, 3 second only
+    DRF_I_GDT_COMPOSITE_FRAME = 33, // 1 display
+    DRF_I_ARROWHEAD_2 = 37,
+    DRF_I_RADIUS_TO_CENTRE = 38,       // 1 yes, 2 no
+    DRF_I_FILLED_ARROWHEAD = 39,       // 1 yes, 2 no
+    DRF_I_VERTICAL_JUSTIFICATION = 40, // 1 top
+    // Colour, line font and density of six items, three integers each from here.
+    DRF_I_EXTENSION_1_STYLE = 41,
+    DRF_I_EXTENSION_2_STYLE = 44,
+    DRF_I_ARROW_LINE_1_STYLE = 47,
+    DRF_I_ARROW_LINE_2_STYLE = 50,
+    DRF_I_ARROW_HEAD_1_STYLE = 53,
+    DRF_I_ARROW_HEAD_2_STYLE = 56,
+    DRF_I_SUPPRESS_TRAILING_ZEROS = 90, // 0 no, 1 yes
+    DRF_I_LINE_BETWEEN_ARROWS = 91,     // 1 yes
+    DRF_I_ANGULAR_MOVE = 94,            // 0 extension lines can flip
+};
+
+// Real preferences (mpr).
+enum Drf_Real_Index : int {
+    DRF_R_UPPER_TOLERANCE_INCH = 1,
+    DRF_R_LOWER_TOLERANCE_INCH = 2,
+    DRF_R_TEXT_ANGLE = 3, // degrees
+    DRF_R_ARROW_SIZE = 5,
+    DRF_R_TEXT_TO_DIM_LINE = 6,
+    DRF_R_STUB_SIZE = 9,
+    DRF_R_UPPER_TOLERANCE_METRIC = 24,
+    DRF_R_LOWER_TOLERANCE_METRIC = 25,
+    DRF_R_ARROW_ANGLE = 27, // the arrowhead's included angle, degrees
+    DRF_R_DOT_DIAMETER = 28,
+    DRF_R_TOLERANCE_LINE_SPACE = 39,
+};
+
+// A text kind's two bases: its colour, character font and density lie at the integer base and
+// the two after it; its size, aspect ratio, gap factor and line spacing at the real base and the
+// three after it.
+struct Drf_Text_Kind {
+    int integer_base;
+    int real_base;
+};
+constexpr Drf_Text_Kind DRF_DIMENSION_TEXT = {78, 32};
+constexpr Drf_Text_Kind DRF_TOLERANCE_TEXT = {81, 36};
+constexpr Drf_Text_Kind DRF_APPENDED_TEXT = {84, 40};
+constexpr Drf_Text_Kind DRF_AID_TEXT = {87, 44};
+enum Drf_Kind_Offset : int {
+    DRF_KIND_COLOUR = 0,
+    DRF_KIND_FONT = 1,
+    DRF_KIND_DENSITY = 2,
+    DRF_KIND_SIZE = 0,
+    DRF_KIND_ASPECT = 1,
+    DRF_KIND_GAP = 2,
+    DRF_KIND_LINE_SPACING = 3,
+};
+// An item's style: colour, line font, density from its first integer.
+enum Drf_Style_Offset : int {
+    DRF_STYLE_COLOUR = 0,
+    DRF_STYLE_FONT = 1,
+    DRF_STYLE_DENSITY = 2,
+};
+
+// Densities (text and line): 1 normal, 2 heavy, 3 thin.
+enum Drf_Density : int {
+    DRF_DENSITY_NORMAL = 1,
+    DRF_DENSITY_HEAVY = 2,
+    DRF_DENSITY_THIN = 3,
+};
+// NX's tolerance types (DRF_I_TOLERANCE_TYPE).
+enum Drf_Tolerance_Type : int {
+    DRF_TOL_NONE = 1,
+    DRF_TOL_LIMIT_ONE_LINE = 2,
+    DRF_TOL_LIMIT_TWO_LINES = 3,
+    DRF_TOL_BILATERAL_ONE_LINE = 4,
+    DRF_TOL_BILATERAL_TWO_LINES = 5,
+    DRF_TOL_UNILATERAL_ABOVE = 6,
+    DRF_TOL_UNILATERAL_BELOW = 7,
+    DRF_TOL_BASIC = 8,
+    DRF_TOL_REFERENCE = 9,
+    DRF_TOL_LIMIT_LARGER_FIRST = 10,
+    DRF_TOL_LIMIT_LARGER_BELOW = 11,
+};
+// NX's text orientations (DRF_I_TEXT_ORIENTATION).
+enum Drf_Text_Orientation : int {
+    DRF_TEXT_HORIZONTAL = 1,
+    DRF_TEXT_ALIGNED = 2,
+    DRF_TEXT_OVER_DIM_LINE = 3,
+    DRF_TEXT_BY_ANGLE = 4,
+    DRF_TEXT_PERPENDICULAR = 5,
+};
+constexpr int DRF_RADIUS_SYMBOL_CR = 5;

@@ -1,0 +1,22 @@
+// How long a text is once NX draws it: measured by letting NX render an annotation's texts into
+// pen strokes (the font calibration), or from a font's character width table (the dimension
+// writer's text fitting, abc_font_widths.h).
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+struct Pen_Data;
+struct UF_DRF_render_callbacks_s;
+
+// The x extent of the strokes of every text of the annotation, rendered together, into *width
+// (left as it was when the annotation has no text; -2000000 when nothing was drawn). Always 0;
+// a failed render is reported and the next text rendered.
+int get_ug_text_width(tag_t annotation, double* width);
+
+// The writer's pen callbacks, in their slots: they collect positions and arcs into the Pen_Data
+// given as user data and trace with KWL_DEBUG.
+const UF_DRF_render_callbacks_s& writer_pen_callbacks();
+
+// The x extent of what the record holds: every position, and each arc by the part of its circle
+// between its start and end angle. Minimum above maximum when the record is empty.
+void pen_data_x_extent(const Pen_Data* pen_data, double* minimum, double* maximum);

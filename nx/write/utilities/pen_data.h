@@ -1,0 +1,46 @@
+// The pen strokes NX reports while it renders a text (UF_DRF_render_text's callbacks): the pen
+// path and the arcs, each group growing by doubling from its first capacity. The writer measures
+// texts from them and the NX reader turns them into dimension2 graphics.
+#pragma once
+
+#include "maths/vecmath.h"
+
+constexpr int PEN_DATA_POINTS = 500;
+constexpr int PEN_DATA_ARCS = 100;
+// Pen values of the path: moved to the position, or drew a line to it.
+constexpr int PEN_UP = 0;
+constexpr int PEN_DOWN = 1;
+
+struct Pen_Line {
+    Vec3* loc = nullptr; // pen positions in the order reported
+    int* pen = nullptr;  // PEN_UP or PEN_DOWN, parallel to loc
+    int num_points = 0;
+    int max_points = 0;
+};
+
+struct Pen_Arc {
+    Vec3* centre = nullptr;
+    double* radius = nullptr;
+    double* start_angle = nullptr; // radians
+    double* end_angle = nullptr;
+    int num_arcs = 0;
+    int max_arcs = 0;
+};
+
+struct Pen_Data {
+    Pen_Line line;
+    Pen_Arc arc;
+    double orient[9] = {}; // the matrix last pushed, by rows; zeros until one is
+};
+
+// A new record with PEN_DATA_POINTS positions and PEN_DATA_ARCS arcs of room, both counts 0;
+// null when memory runs out.
+Pen_Data* create_pen_data();
+// Frees the arrays and the record and nulls *pen_data (a null record too). Always 0.
+int free_pen_data(Pen_Data** pen_data);
+// Appends one position or arc, doubling the group's arrays when full (trace: the text given,
+// on the debug channel, when trace is not null): 0, or -1 when memory runs out (nothing stored,
+// the record as it was).
+int pen_data_add_point(Pen_Data* pen_data, const double position[3], int pen, const char* trace);
+int pen_data_add_arc(Pen_Data* pen_data, const double centre[3], double radius, double start_angle,
+                     double end_angle, const char* trace);

@@ -1,0 +1,103 @@
+// The function interface of the NX stand-in, continued: notes and Kanji notes, the fonts of a
+// part's font table, the legacy preference calls and the text renderer with its pen callbacks.
+// The rules of nx_uf.h's opening hold.
+//
+// A note lies where an assorted parts object lies (nx_uf_drafting_objects.h): in the WCS at its
+// creation in modelling display, or on the current drawing (drawing coordinates), view dependent
+// as an assorted parts object is (uc6401 makes it independent), and it keeps a copy of the
+// drafting preferences and the text parameter block in force when it was made
+// (UF_DRF_ask_object_preferences reads them). Its one text takes the drafting-aid text
+// preferences: size MPR 44, aspect MPR 45, gap MPR 46, line spacing MPR 47, font MPI 88, angle
+// MPR 3 (indices from 0 as UF_DRF_ask_preferences hands them out) and the slant of the block.
+#pragma once
+
+#include "platform/nx/nx_uf.h"
+
+// --- Legacy preference calls: the same two arrays and symbols as UF_DRF_ask_preferences and
+// UF_DRF_set_preferences, and the text parameter block that uf5523 reads.
+int uc5520(int integers[NX_DRF_INTEGER_PREFERENCES], double reals[NX_DRF_REAL_PREFERENCES],
+           char* radius_symbol, char* diameter_symbol);
+int uc5521(const int integers[NX_DRF_INTEGER_PREFERENCES],
+           const double reals[NX_DRF_REAL_PREFERENCES], const char* radius_symbol,
+           const char* diameter_symbol);
+int uf5524(const int integers[NX_TEXT_PARAMETER_INTEGERS],
+           const double reals[NX_TEXT_PARAMETER_REALS]);
+
+// --- Notes.
+// uc5540's rows: NX_NOTE_ROW_SIZE bytes each, at most NX_NOTE_ROW_TEXT of text before the NUL.
+constexpr int NX_NOTE_ROW_SIZE = 133;
+constexpr int NX_NOTE_ROW_TEXT = NX_NOTE_ROW_SIZE - 1;
+constexpr int NX_NOTE_ROWS_MAX = 100;
+// A note from line_count rows (1..NX_NOTE_ROWS_MAX), each read up to its NUL and never past
+// NX_NOTE_ROW_SIZE bytes, at origin: the note's tag, NULL_TAG when it is refused.
+tag_t uc5540(int line_count, const char (*rows)[NX_NOTE_ROW_SIZE], const double origin[3]);
+// The same from NUL-ended lines; orientation NX_NOTE_ORIENTATION_HORIZONTAL only.
+constexpr int NX_NOTE_ORIENTATION_HORIZONTAL = 0;
+int UF_DRF_create_note(int line_count, char* lines[], const double origin[3], int orientation,
+                       tag_t* note);
+// A Kanji note: per line a count and that many codes row x NX_KANJI_ROW_FACTOR + cell (rows and
+// cells 1..NX_KANJI_CELL_MAX), a 0 count after the last line; never more than NX_KANJI_CODES_MAX
+// ints read. The other values are stored as given.
+constexpr int NX_KANJI_CODES_MAX = 1000;
+constexpr int NX_KANJI_ROW_FACTOR = 100;
+constexpr int NX_KANJI_CELL_MAX = 94;
+int uf5505(const int* codes, int mode, double scale, double angle, const double origin[3], int flag,
+           double height, double width, double gap, tag_t* note);
+
+// What a note was made from (ours, for tests and readers): its lines as given (a Kanji note's
+// none), the Kanji codes and values (kanji false for a plain note), its origin, and its plane as
+// nx_ask_drafting_plane answers it.
+struct Nx_Note_Data {
+    bool kanji = false;
+    int line_count = 0;
+    char** lines = nullptr; // line_count NUL-ended lines, allocated: nx_free_note_data
+    int code_count = 0;
+    int* codes = nullptr; // a Kanji note's codes through its 0 count
+    int mode = 0, flag = 0;
+    double scale = 0, angle = 0, height = 0, width = 0, gap = 0;
+    double origin[3] = {0, 0, 0};
+};
+int nx_ask_note_data(tag_t note, Nx_Note_Data* data);
+void nx_free_note_data(Nx_Note_Data* data);
+
+// --- Fonts. A part's font table (the first object of UF_font_table_type, made with the part)
+// holds names at positions from 1. Adding a name already there answers its position; a name
+// the session has not installed, or one refused by nx_refuse_font, is NX_status_bad_value and
+// adds nothing. Installed: the fonts the writer's tables name (lower case).
+int UF_UGFONT_add_font(tag_t font_table, const char* name, int* font);
+bool nx_font_installed(const char* name);
+// Tests: a font name the session refuses from now on (null clears every refusal).
+void nx_refuse_font(const char* name);
+
+// --- Memory handed to NX calls that take it back (UF_free, UF_free_string_array): null and
+// NX_status_no_memory when it cannot be had.
+void* UF_allocate_memory(unsigned int bytes, int* status);
+
+// --- The text renderer. UF_DRF_render_text lays the lines out as the annotation's text
+// preferences and the text info say (cell = size x aspect, advance = cell + gap x size, the
+// control codes of the lines) and draws each glyph of our stroke font through the callbacks:
+// push orientation, set cfw, per line begin line, the glyphs' moves, draws and arcs (a blank
+// spans its cell too), draw char, end line, then pop orientation. The seventh and the
+// thirteenth slot are never called; a null callback is skipped. Output flags are set by the
+// callbacks (false: nothing more wanted of that stroke).
+struct UF_DRF_render_callbacks_s {
+    int (*begin_line)(void* user_data) = nullptr;
+    int (*end_line)(void* user_data) = nullptr;
+    int (*set_to_position)(const double position[3], void* user_data, bool* output) = nullptr;
+    int (*draw_to_position)(const double position[3], void* user_data, bool* output) = nullptr;
+    int (*draw_arc)(const double centre[3], double radius, double start_angle, double end_angle,
+                    void* user_data) = nullptr;
+    int (*draw_char)(const double origin[3], char character, void* user_data) = nullptr;
+    int (*unused_seventh)(void* user_data) = nullptr;
+    int (*draw_user_symbol)(const char* name, const double origin[3], void* user_data) = nullptr;
+    int (*set_cfw)(const int cfw[3], void* user_data) = nullptr;
+    int (*push_orientation)(const double matrix[9], void* user_data) = nullptr;
+    int (*pop_orientation)(void* user_data) = nullptr;
+    int (*fill_region)(int point_count, const double* points, double fill_distance, void* user_data,
+                       bool* output) = nullptr;
+    int (*unused_thirteenth)(void* user_data) = nullptr;
+};
+using UF_DRF_render_callbacks_t = UF_DRF_render_callbacks_s;
+int UF_DRF_render_text(tag_t part, tag_t annotation, int line_count, char** lines,
+                       const UF_DRF_draft_aid_text_info_t* info,
+                       const UF_DRF_render_callbacks_t* callbacks, void* user_data);
