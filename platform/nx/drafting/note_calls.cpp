@@ -146,10 +146,10 @@ int UF_DRF_create_note(int line_count, char* lines[], const double origin[3], in
 {
     Call c("UF_DRF_create_note");
     c.in("line_count", line_count).in("orientation", orientation);
+    if (note != nullptr) *note = NULL_TAG;
     if (!c.proceed()) return c.status();
     if (note == nullptr || lines == nullptr || origin == nullptr)
         return c.finish(NX_status_null_argument);
-    *note = NULL_TAG;
     if (line_count < 1 || line_count > NX_NOTE_ROWS_MAX) return c.finish(NX_status_bad_value);
     std::vector<std::string> given;
     for (int i = 0; i < line_count; ++i) {
@@ -171,10 +171,10 @@ int uf5505(const int* codes, int mode, double scale, double angle, const double 
     Call c("uf5505");
     c.in("mode", mode).in("scale", scale).in("angle", angle).in("flag", flag);
     c.in("height", height).in("width", width).in("gap", gap);
+    if (note != nullptr) *note = NULL_TAG;
     if (!c.proceed()) return c.status();
     if (note == nullptr || codes == nullptr || origin == nullptr)
         return c.finish(NX_status_null_argument);
-    *note = NULL_TAG;
     // Walked by their counts, never past NX_KANJI_CODES_MAX ints.
     const int length = kanji_code_length(codes, NX_KANJI_CODES_MAX);
     Kanji_Note k{

@@ -12,6 +12,7 @@
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_reading.h"
+#include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/platform/nx/nx_fixture.h"
 
 namespace {

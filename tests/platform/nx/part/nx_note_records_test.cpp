@@ -12,6 +12,7 @@
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_notes.h"
+#include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/scratch_dir.h"
@@ -253,7 +254,8 @@ TEST_F(Nx_Note_Records, DamagedNoteRecordsRefuseTheFileWithTheirLine)
     tag_t part = NULL_TAG;
     std::string message;
     ASSERT_EQ(nx_load_part_text(old.data(), old.size(), "old.prt", &part, &message), 0) << message;
-    EXPECT_NE(describe(part).find(",0.6,0.125,1.25,2 "), std::string::npos) << describe(part);
+    EXPECT_NE(describe(part).find(",3.5,0.59999999999999998,0.125,1.25,2 "), std::string::npos)
+        << describe(part);
 }
 
 TEST_F(Nx_Note_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
