@@ -62,8 +62,3 @@ void* UF_allocate_memory(unsigned int, int* status)
     if (status != nullptr) *status = NX_status_no_memory;
     return nullptr;
 }
-int UF_DRF_render_text(tag_t, tag_t, int, char**, const UF_DRF_draft_aid_text_info_t*,
-                       const UF_DRF_render_callbacks_t*, void*)
-{
-    return refused("UF_DRF_render_text");
-}
