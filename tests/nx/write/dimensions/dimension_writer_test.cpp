@@ -443,13 +443,18 @@ TEST_F(Todays_Creators, AModelTextWithoutTextFailsWithBothLines)
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
 }
 
+// Without KW_USE_FONT the calibration measures nothing; the run still ends with 0.
 TEST_F(Todays_Creators, AFailedCalibrationStillEndsTheRunWithZero)
 {
+    unsetenv("KW_USE_FONT");
     set_env("KW_CREATE_ABC_FONT_FILE", "ON");
     const int id = drawing_dimension(DIM2_LINEAR);
+    text(id, VALUE_TEXT, {49, 50});
     graphics(id);
     tag_t tag = NULL_TAG;
+    testing::internal::CaptureStdout();
     const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "KW_USE_FONT not defined\n");
     EXPECT_EQ(fakes.exit_status, 0);
     EXPECT_TRUE(has(out, "Error - ABC font file not created from dimension 1\n")) << out;
     EXPECT_EQ(tag, NULL_TAG) << "no dimension is written";

@@ -3,6 +3,8 @@
 // line limit, refused notes and the per-dimension colour and name.
 #include "nx/write/text/dimension_notes.h"
 
+#include "nx/write/utilities/nx_write_utilities.h"
+
 #include "tests/nx/write/text/dim2_notes_fixture.h"
 
 namespace dim2_notes_test {
@@ -29,8 +31,14 @@ TEST_F(Dimension_Notes, OneSubTextIsOneNoteAtTheTextOriginLessTheDrawingCorner)
     EXPECT_DOUBLE_EQ(n.origin[2], 2);
     EXPECT_EQ(tag, n.tag);
     EXPECT_EQ(dim2_note_count(), 1);
-    EXPECT_EQ(dim2_note_attributes.base_name, "PLATE_7");
-    EXPECT_TRUE(dim2_note_attributes.has_colour);
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    ASSERT_EQ(UF_OBJ_ask_name(n.tag, name), 0);
+    EXPECT_STREQ(name, "PLATE_7#1");
+    int colour = 0;
+    map_catia_colour(1, 4, &colour);
+    UF_OBJ_disp_props_t p;
+    ASSERT_EQ(UF_OBJ_ask_display_properties(n.tag, &p), 0);
+    EXPECT_EQ(p.color, colour);
     EXPECT_EQ(record(id)->associative, DRAFT_NO);
     EXPECT_EQ(note_fakes.dimension_prefs_calls, 1);
     EXPECT_EQ(note_fakes.text_prefs_calls, 1);
@@ -264,6 +272,45 @@ TEST_F(Dimension_Notes, AModelTextWhosePlaneCannotBeEnteredFailsWithTheWcsAsBefo
     ASSERT_EQ(UF_CSYS_ask_wcs(&after), 0);
     EXPECT_EQ(after, before);
     EXPECT_TRUE(note_fakes.notes.empty());
+}
+
+TEST_F(Dimension_Notes, AModelTextIsWrittenInItsPlaneAndTheWcsGivenBack)
+{
+    const int id = dimension(GCO_REALM_MODEL);
+    Gco_char_block2* t = text(id, 1, 2, 3);
+    t->orient = Mat3{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+    sub(t, {'A'});
+    sub(text(id, 4, 5, 3), {'B'});
+    tag_t before = NULL_TAG, after = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_ask_wcs(&before), 0);
+    nx_journal_clear();
+    ASSERT_EQ(write(id), 0);
+    ASSERT_EQ(UF_CSYS_ask_wcs(&after), 0);
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(note_fakes.notes.size(), 2u);
+    EXPECT_DOUBLE_EQ(note_fakes.notes[1].origin[0], 4);
+    EXPECT_DOUBLE_EQ(note_fakes.notes[1].origin[2], 3);
+    const std::string journal = nx_journal_text();
+    EXPECT_EQ(occurrences(journal, "UF_CSYS_create_csys("), 2) << "a plane per text";
+    EXPECT_EQ(occurrences(journal, "UF_OBJ_delete_object("), 4) << "each with its matrix";
+}
+
+// A failure after the plane became the WCS still gives the WCS back, and fails the dimension.
+TEST_F(Dimension_Notes, APlaneThatCannotBeDeletedFailsTheDimensionWithTheWcsGivenBack)
+{
+    const int id = dimension(GCO_REALM_MODEL);
+    Gco_char_block2* t = text(id, 1, 2, 3);
+    t->orient = Mat3{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    sub(t, {'A'});
+    tag_t before = NULL_TAG, after = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_ask_wcs(&before), 0);
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_delete_object=ifail:947004@1"), 0);
+    const std::string out = messages([&] { EXPECT_EQ(write(id), -1); });
+    ASSERT_EQ(UF_CSYS_ask_wcs(&after), 0);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(has(out, "Error 947004 deleting coordinate system UG tag ")) << out;
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_EQ(note_fakes.notes.size(), 1u);
 }
 
 TEST_F(Dimension_Notes, BadSlotsAndDrawingsAreRefused)

@@ -40,8 +40,6 @@ TEST_F(Font_Calibration, TheRowsAreMeasuredPrintedAndCheckedAgainstTenCharacterN
     set_env("KW_USE_FONT", "stand-in-font-long-name");
     const int id = measured_dimension();
     int result = -1;
-    // On a drawing, so that the notes need no plane of their own.
-    slot(id).header->realm = GCO_REALM_DRAWING;
     const std::string out = messages([&] { result = calibrate(id); });
     ASSERT_EQ(result, 0) << out;
     const GCO_Dimension2* d = record(id);
