@@ -26,6 +26,12 @@ constexpr char DIM2_TEXT_VERTICAL = 'x';
 constexpr char DIM2_TEXT_OTHER = 'n';
 constexpr double DIM2_ANGLE_TOLERANCE = 0.00001;
 constexpr double DIM2_VERTICAL_ANGLE = 1.570796;
+// Mirror flags of a text that NX notes cannot show.
+constexpr char DIM2_MIRROR_X = 'x';
+constexpr char DIM2_MIRROR_Y = 'y';
+constexpr char DIM2_MIRROR_BOTH = 'b';
+// build_text_param_codes_ug's flag: against the drafting-aid text preferences.
+constexpr int DIM2_CODES_AID_TEXT = 0;
 // uc5574 gives a text's length in 64ths of the character width.
 constexpr int NX_TEXT_LENGTH_UNITS = 64;
 
@@ -83,6 +89,10 @@ struct Dim2_Note_Lines {
     bool use_candidate = false;
     Vec2 candidate = {0, 0};
 };
+
+// The texts of the dimension and the sub-texts of a text that can be read (0 for a null array).
+int dim2_text_count(const GCO_Dimension2* dimension);
+int dim2_subtext_count(const Gco_char_block2* text);
 
 bool is_box_frame(const GCO_Text_Frame* frame);
 // "<U>" or "<A>" for the score, null for one that is not written.

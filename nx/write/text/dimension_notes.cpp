@@ -109,7 +109,7 @@ bool drawing_offset(const Dim2_Note_Run& run, Vec2* offset)
 
 char orientation_of(const GCO_Dimension2* d)
 {
-    if (d->ntext < 1 || d->text == nullptr || d->text[0] == nullptr) return DIM2_TEXT_HORIZONTAL;
+    if (dim2_text_count(d) == 0 || d->text[0] == nullptr) return DIM2_TEXT_HORIZONTAL;
     const double a = d->text[0]->params.base_angle;
     if (std::fabs(a) < DIM2_ANGLE_TOLERANCE) return DIM2_TEXT_HORIZONTAL;
     if (std::fabs(a - DIM2_VERTICAL_ANGLE) < DIM2_ANGLE_TOLERANCE) return DIM2_TEXT_VERTICAL;
@@ -118,10 +118,9 @@ char orientation_of(const GCO_Dimension2* d)
 
 bool is_positioned(const GCO_Dimension2* d)
 {
-    for (int i = 0; i < d->ntext; ++i) {
+    for (int i = 0; i < dim2_text_count(d); ++i) {
         const Gco_char_block2* t = d->text[i];
-        if (t == nullptr) continue;
-        for (int k = 0; k < t->nstxt; ++k) {
+        for (int k = 0; k < dim2_subtext_count(t); ++k) {
             const GCO_Dim2_Subtext* st = t->stxt[k];
             if (st != nullptr && std::fabs(st->origin.x) > DIM2_POSITION_TOLERANCE &&
                 std::fabs(st->origin.y) > DIM2_POSITION_TOLERANCE)
@@ -162,7 +161,7 @@ int write_text(Dim2_Note_Run* run, int i, int tolerance_type)
 {
     const Gco_char_block2* text = run->dimension->text[i];
     const char m = text->params.mirror;
-    if (m == 'x' || m == 'y' || m == 'b')
+    if (m == DIM2_MIRROR_X || m == DIM2_MIRROR_Y || m == DIM2_MIRROR_BOTH)
         print_error_message("Error - Text (gco id %d, he_id = %d) has mirror flag set - "
                             "unsupported - check output\n",
                             run->id, run->slots[run->id].he_id);
@@ -219,7 +218,7 @@ int wr_dim2_note_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag)
     run.drawing = drawing;
     if (start_dimension(&run) != 0) return -1;
     const int tolerance_type = tolerance_type_of(run.dimension);
-    for (int i = 0; i < run.dimension->ntext; ++i) {
+    for (int i = 0; i < dim2_text_count(run.dimension); ++i) {
         if (run.dimension->text[i] == nullptr) continue;
         if (write_text(&run, i, tolerance_type) != 0) return -1;
     }

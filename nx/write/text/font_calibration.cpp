@@ -29,6 +29,8 @@ constexpr int FIRST_FILLED = 127; // codes from here on with no width take the a
 constexpr int LAST_FILE_CODE = 254;
 constexpr double MEASURED = 0.0001; // a row whose values sum past this was measured
 constexpr double NO_WIDTH = 1.0;    // character width and height of the notes
+constexpr int LAST_SPACING = 2;     // spacings 1 and 2 give the gap step
+constexpr int PLAIN_TEXT_TYPE = 0;
 
 // The characters measured, in this order.
 struct Code_Range {
@@ -57,12 +59,17 @@ void list_codes(int codes[CALIBRATION_CODES])
 
 void free_graphics_and_symbols(GCO_Dimension2* d)
 {
-    for (int g = 0; g < d->ngraphics; ++g) free_dim2_graphics(&d->graphics[g]);
-    for (int s = 0; s < d->nsymbols; ++s) {
-        std::free(d->term_symbols[s]->graphics);
+    for (int g = 0; d->graphics != nullptr && g < d->ngraphics; ++g)
+        free_dim2_graphics(&d->graphics[g]);
+    for (int s = 0; d->term_symbols != nullptr && s < d->nsymbols; ++s) {
+        if (d->term_symbols[s] != nullptr) std::free(d->term_symbols[s]->graphics);
         std::free(d->term_symbols[s]);
+        d->term_symbols[s] = nullptr;
     }
-    for (int k = 0; k < d->ndatum; ++k) std::free(d->datum[k]);
+    for (int k = 0; d->datum != nullptr && k < d->ndatum; ++k) {
+        std::free(d->datum[k]);
+        d->datum[k] = nullptr;
+    }
     d->ngraphics = d->nsymbols = d->ndatum = 0;
 }
 
@@ -76,7 +83,7 @@ bool make_single_text(GCO_Dimension2* d, GCO_Dim2_Subtext** subtext)
     for (int i = 1; i < d->ntext; ++i) free_dimension2_text(&d->text[i]);
     d->ntext = 1;
     Gco_char_block2* t = d->text[0];
-    t->text_type = 0;
+    t->text_type = PLAIN_TEXT_TYPE;
     for (int k = 1; k < t->nstxt; ++k) free_dim2_subtext(&t->stxt[k]);
     t->nstxt = 1;
     GCO_Dim2_Subtext* st = t->stxt[0];
@@ -93,9 +100,8 @@ bool make_single_text(GCO_Dimension2* d, GCO_Dim2_Subtext** subtext)
 
 bool has_subtext(const GCO_Dimension2* d)
 {
-    return d->ntext >= 1 && d->text != nullptr && d->text[0] != nullptr && d->text[0]->nstxt >= 1 &&
-           d->text[0]->stxt != nullptr && d->text[0]->stxt[0] != nullptr &&
-           d->text[0]->stxt[0]->string != nullptr;
+    return dim2_text_count(d) > 0 && dim2_subtext_count(d->text[0]) > 0 &&
+           d->text[0]->stxt[0] != nullptr && d->text[0]->stxt[0]->string != nullptr;
 }
 
 // The dimension made the calibration's note and the font named: 0, or -1.
@@ -153,7 +159,7 @@ int measure_code(Calibration* cal, int index)
     const int c = cal->codes[index];
     const int twice[2] = {c, c};
     Abc_Font_Row& row = cal->table.rows[c];
-    for (int spacing = 1; spacing <= 2; ++spacing) {
+    for (int spacing = 1; spacing <= LAST_SPACING; ++spacing) {
         cal->subtext->params.inter_char_spacing = spacing;
         char text[NX_ANN_TEXT_BUFSIZE];
         double l1 = 0, l2 = 0, w1 = 0, w2 = 0;

@@ -81,6 +81,18 @@ int count_inserted_lines(char orientation, const GCO_Dim2_Subtext* subtext, doub
     return lines_over(std::hypot(x - subtext->origin.x, y - subtext->origin.y), pitch);
 }
 
+int dim2_text_count(const GCO_Dimension2* dimension)
+{
+    return dimension != nullptr && dimension->text != nullptr && dimension->ntext > 0
+               ? dimension->ntext
+               : 0;
+}
+
+int dim2_subtext_count(const Gco_char_block2* text)
+{
+    return text != nullptr && text->stxt != nullptr && text->nstxt > 0 ? text->nstxt : 0;
+}
+
 bool is_box_frame(const GCO_Text_Frame* frame)
 {
     return frame != nullptr &&
@@ -229,7 +241,7 @@ void start_subtext(Dim2_Note_Run* run, int text_index, const Gco_char_block2* te
 void append_subtext(const Dim2_Note_Run& run, const GCO_Dim2_Subtext* st, Dim2_Note_Lines* lines)
 {
     char codes[TEXT_PARAM_CODES_SIZE] = "";
-    dim2_note_services.param_codes(st, 0, codes);
+    dim2_note_services.param_codes(st, DIM2_CODES_AID_TEXT, codes);
     bool refused = append_note_text(lines, codes) != 0;
     const GCO_Char_String* s = st->string;
     const int n = s != nullptr && s->gco_chars != nullptr ? s->nchars : 0;
@@ -309,7 +321,8 @@ void write_text_notes(Dim2_Note_Run* run, int text_index)
     const Gco_char_block2* text = run->dimension->text[text_index];
     Dim2_Note_Lines lines;
     open_text(text, &lines);
-    for (int k = 0; k < text->nstxt; ++k) {
+    const int n = dim2_subtext_count(text);
+    for (int k = 0; k < n; ++k) {
         const GCO_Dim2_Subtext* st = text->stxt[k];
         if (st == nullptr) continue;
         start_subtext(run, text_index, text, k);

@@ -325,6 +325,15 @@ TEST_F(Dimension_Notes, BadSlotsAndDrawingsAreRefused)
     sub(text(id, 0, 0), {'A'});
     out = messages([&] { EXPECT_EQ(write(id, point), -1); });
     EXPECT_TRUE(has(out, "Error - Drawing 0 of dimension 1 is not a drawing\n")) << out;
+    // Counts without their arrays are read as nothing.
+    const int hollow = dimension();
+    record(hollow)->ntext = 2;
+    EXPECT_EQ(write(hollow), 0);
+    record(hollow)->ntext = 0;
+    Gco_char_block2* t = text(dimension(), 0, 0);
+    t->nstxt = 3;
+    EXPECT_EQ(write(block_.num_ents - 1), 0);
+    t->nstxt = 0;
     EXPECT_TRUE(note_fakes.notes.empty());
 }
 

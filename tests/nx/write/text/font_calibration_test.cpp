@@ -29,6 +29,10 @@ protected:
         s->frame = frame(TEXT_FRAME_RECTANGULAR);
         sub(text(id, 0, 0), {'3'});
         quillon_test::add_graphics(record(id), quillon_test::line_of(0, 0, 1, 0));
+        quillon_test::add_symbol(record(id), TERM_CROSS_IN_CIRCLE, 0, 1, 1);
+        record(id)->datum = quillon_test::zeroed_array<GCO_Dim2_Datum*>();
+        record(id)->datum[0] = quillon_test::zeroed_array<GCO_Dim2_Datum>();
+        record(id)->ndatum = 1;
         note_fakes.watched = s;
         return id;
     }
@@ -47,6 +51,8 @@ TEST_F(Font_Calibration, TheRowsAreMeasuredPrintedAndCheckedAgainstTenCharacterN
     EXPECT_EQ(d->ntext, 1);
     EXPECT_EQ(d->text[0]->nstxt, 1);
     EXPECT_EQ(d->ngraphics, 0);
+    EXPECT_EQ(d->nsymbols, 0);
+    EXPECT_EQ(d->ndatum, 0);
     EXPECT_EQ(d->text[0]->stxt[0]->frame, nullptr);
     EXPECT_STREQ(d->text[0]->stxt[0]->params.font_name, "stand-in-font-l");
     EXPECT_TRUE(has(out, "Font stand-in-font-l defined\n")) << out;
