@@ -68,6 +68,47 @@ TEST_F(Note_Lines, AVerticalTextFollowsItsSubTextsAlongX)
     EXPECT_DOUBLE_EQ(note_fakes.notes[0].origin[1], 2);
 }
 
+// At another angle the reference and the note follow the sub-text in x and y.
+TEST_F(Note_Lines, ATextAtAnotherAngleFollowsItsSubTextsInBoth)
+{
+    const int id = dimension();
+    Gco_char_block2* t = text(id, 1, 2);
+    t->params.base_angle = 0.5;
+    sub(t, {'A'})->origin = {3, 4};
+    sub(t, {'B'})->origin = {6, 8}; // 5 from the first: one line of 3.5
+    ASSERT_EQ(write(id), 0);
+    ASSERT_EQ(note_fakes.notes.size(), 1u);
+    EXPECT_EQ(joined(note_fakes.notes[0]), "A|B");
+    EXPECT_DOUBLE_EQ(note_fakes.notes[0].origin[0], 6);
+    EXPECT_DOUBLE_EQ(note_fakes.notes[0].origin[1], 8);
+}
+
+TEST_F(Note_Lines, APreprocessingAnswerIsTracedWithQexAndKwlDebug)
+{
+    nx_write_settings.qex = 1;
+    set_env("KWL_DEBUG", "1");
+    const int id = dimension();
+    sub(text(id, 0, 0), {'A'});
+    const std::string out = messages([&] { EXPECT_EQ(write(id), 0); });
+    EXPECT_TRUE(has(out, "<DIM_INFO> - Note preprocess text returns '1'\n")) << out;
+}
+
+// The text of a note is asked of NX; what has no text, or is no drafting object, answers -1.
+TEST_F(Note_Lines, ANoteTextIsRefusedForObjectsWithoutOne)
+{
+    char text[NX_ANN_TEXT_BUFSIZE] = "x";
+    double length = 7;
+    const tag_t empty = empty_drafting_object();
+    const double at[3] = {0, 0, 0};
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_point(at, &point), 0);
+    for (tag_t object : {empty, point, tag_t(NULL_TAG)}) {
+        messages([&] { EXPECT_EQ(ask_note_text_ug(object, 1.0, text, &length), -1); });
+        EXPECT_STREQ(text, "");
+        EXPECT_EQ(length, 7);
+    }
+}
+
 TEST_F(Note_Lines, AnEmptyTextMakesNoNote)
 {
     const int id = dimension();
