@@ -36,6 +36,7 @@ struct Note_Fakes {
     int refuse_note = 0; // the number (from 1) of the note NX refuses; 0 none
     int attempts = 0;
     int preprocess_calls = 0, dimension_prefs_calls = 0, text_prefs_calls = 0;
+    int tolerance_type = -1;                   // what the text preferences were last set with
     const GCO_Dim2_Subtext* watched = nullptr; // the sub-text the calibration rewrites
 };
 
@@ -116,8 +117,9 @@ inline Dim2_Note_Services fake_services()
         ++note_fakes.dimension_prefs_calls;
         return 0;
     };
-    s.text_prefs = [](const Gco_char_block2*, int, int, int, int) {
+    s.text_prefs = [](const Gco_char_block2*, int, int, int, int tolerance_type) {
         ++note_fakes.text_prefs_calls;
+        note_fakes.tolerance_type = tolerance_type;
         return 0;
     };
     s.param_codes = [](const GCO_Dim2_Subtext*, int, char* codes) { codes[0] = '\0'; };

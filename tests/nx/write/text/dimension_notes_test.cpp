@@ -169,6 +169,32 @@ TEST_F(Dimension_Notes, FramesAndScoresAreWrittenAsCodes)
     }
 }
 
+TEST_F(Dimension_Notes, AnUnframedSubTextClosesTheBoxBeforeIt)
+{
+    const int id = dimension();
+    Gco_char_block2* t = text(id, 0, 0);
+    sub(t, {'A'})->frame = frame(TEXT_FRAME_RECTANGULAR);
+    sub(t, {'B'});
+    ASSERT_EQ(write(id), 0);
+    ASSERT_EQ(note_fakes.notes.size(), 1u);
+    EXPECT_EQ(joined(note_fakes.notes[0]), "<&70><+>A<+><&90>B");
+}
+
+// The text preferences take the first value's tolerance type, 0 without one.
+TEST_F(Dimension_Notes, TheTextPreferencesTakeTheFirstValuesToleranceType)
+{
+    const int id = dimension();
+    sub(text(id, 0, 0), {'A'});
+    ASSERT_EQ(write(id), 0);
+    EXPECT_EQ(note_fakes.tolerance_type, 0);
+    GCO_Dim2_Appearance* a = quillon_test::zeroed_array<GCO_Dim2_Appearance>();
+    a->first_value = quillon_test::zeroed_array<GCO_Dim2_Value_Format>();
+    a->first_value->tolerance_type = 3;
+    record(id)->appearance = a;
+    ASSERT_EQ(write(id), 0);
+    EXPECT_EQ(note_fakes.tolerance_type, 3);
+}
+
 TEST_F(Dimension_Notes, AFramedSubTextOnALaterLineStaysInItsBox)
 {
     const int id = dimension();
