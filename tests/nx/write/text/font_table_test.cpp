@@ -341,7 +341,6 @@ TEST_F(Font_Table_Test, ARefusedBlockfontIsAnError)
 
 TEST_F(Font_Table_Test, AddedFontsAnswerTheirPositionAndUnknownOnesBecomeBlockfont)
 {
-    if (add_position("fastfont") < 0) GTEST_SKIP() << "the stand-in adds no fonts yet";
     char nx_name[NX_FONT_NAME_SIZE];
     char none[] = "";
     EXPECT_EQ(map_text_font_ug(3, none, nx_name, 1), add_position("fastfont"));

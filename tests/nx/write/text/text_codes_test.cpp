@@ -12,6 +12,7 @@
 #include "nx/write/drafting/drf_indices.h"
 #include "nx/write/text/font_table.h"
 #include "nx/write/text/text_codes.h"
+#include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
@@ -231,9 +232,7 @@ TEST_F(Text_Codes_Test, AnotherFontGetsTheFontCodeOfItsPosition)
     tag_t table = NULL_TAG;
     UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_font_table_type, &table);
     int font = 0;
-    if (UF_UGFONT_add_font(table, "helvet", &font) != 0) {
-        GTEST_SKIP() << "the stand-in adds no fonts yet";
-    }
+    ASSERT_EQ(UF_UGFONT_add_font(table, "helvet", &font), 0);
     EXPECT_EQ(codes(s), "<F" + std::to_string(font) + ">");
 }
 
@@ -300,16 +299,6 @@ TEST_F(Text_Codes_Test, AValueTooLongForItsPieceIsLeftOutWhole)
     EXPECT_STREQ(out, "");
 }
 
-// The legacy preference calls answer for the work part; until the stand-in has them, only
-// their refusal can be shown.
-bool legacy_preferences_here()
-{
-    int mpi[NX_DRF_INTEGER_PREFERENCES];
-    double mpr[NX_DRF_REAL_PREFERENCES];
-    char radius[NX_DRF_SYMBOL_BUFSIZE], diameter[NX_DRF_SYMBOL_BUFSIZE];
-    return uc5520(mpi, mpr, radius, diameter) == 0;
-}
-
 struct Legacy_Prefs {
     int mpi[NX_DRF_INTEGER_PREFERENCES];
     double mpr[NX_DRF_REAL_PREFERENCES];
@@ -340,34 +329,45 @@ GCO_Text zid_text(char justification, char vjustification)
     return t;
 }
 
-TEST_F(Text_Codes_Test, ANullTextChangesNothingAndARefusedReadIsAnError)
+TEST_F(Text_Codes_Test, ANullTextChangesNothingAndARefusedCallIsAnError)
 {
-    EXPECT_EQ(
-        set_text_drafting_params_ug(nullptr, DRF_AID_TEXT.integer_base, DRF_AID_TEXT.real_base), 0);
+    const Drf_Text_Kind k = DRF_AID_TEXT;
+    EXPECT_EQ(set_text_drafting_params_ug(nullptr, k.integer_base, k.real_base), 0);
     EXPECT_EQ(run_status.write_status, 0);
-    const GCO_Text t = zid_text('c', 'm');
-    progress_log.errors_on = 1;
-    progress_log.warnings_on = progress_log.info_on = progress_log.debug_on = 0;
-    const std::string errors = messages([&] {
-        EXPECT_EQ(
-            set_text_drafting_params_ug(&t, DRF_AID_TEXT.integer_base, NX_DRF_REAL_PREFERENCES - 3),
-            -1);
-    });
-    EXPECT_EQ(errors, "Error in setting drafting parameters for dimension \n");
-    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
-    if (legacy_preferences_here()) return;
-    run_status.write_status = 0;
-    const std::string refused = messages([&] {
-        EXPECT_EQ(
-            set_text_drafting_params_ug(&t, DRF_AID_TEXT.integer_base, DRF_AID_TEXT.real_base), -1);
-    });
-    EXPECT_TRUE(has(refused, "Error in getting drafting parameters for dimension \n")) << refused;
-    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    const int site = legacy_prefs().mpi[DRF_I_ENTITY_SITE];
+    ASSERT_NE(site, 9);
+    struct Case {
+        const char* fault;
+        int real_base;
+        const char* error;
+    };
+    // The bases of a kind whose reals would run past the array are refused too.
+    const Case cases[] = {
+        {"uc5520=ifail:947004@1", k.real_base,
+         "Error in getting drafting parameters for dimension \n"},
+        {"uc5521=ifail:947004@1", k.real_base,
+         "Error in setting drafting parameters for dimension \n"},
+        {"", NX_DRF_REAL_PREFERENCES - 3, "Error in setting drafting parameters for dimension \n"},
+    };
+    const GCO_Text t = zid_text('r', 'b'); // site 9
+    for (const Case& c : cases) {
+        run_status.write_status = 0;
+        if (c.fault[0] != '\0') {
+            ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        }
+        progress_log.errors_on = 1;
+        progress_log.warnings_on = progress_log.info_on = progress_log.debug_on = 0;
+        const std::string errors = messages(
+            [&] { EXPECT_EQ(set_text_drafting_params_ug(&t, k.integer_base, c.real_base), -1); });
+        nx_clear_faults();
+        EXPECT_EQ(errors.rfind(c.error, 0), 0u) << c.fault << ": " << errors;
+        EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED) << c.fault;
+        EXPECT_EQ(legacy_prefs().mpi[DRF_I_ENTITY_SITE], site) << c.fault;
+    }
 }
 
 TEST_F(Text_Codes_Test, TheTextSetsTheAidTextPreferencesSiteAngleAndSlant)
 {
-    if (!legacy_preferences_here()) GTEST_SKIP() << "the stand-in has no uc5520 yet";
     const Drf_Text_Kind k = DRF_AID_TEXT;
     const GCO_Text t = zid_text('c', 'm');
     ASSERT_EQ(set_text_drafting_params_ug(&t, k.integer_base, k.real_base), 0);
@@ -397,7 +397,6 @@ TEST_F(Text_Codes_Test, TheTextSetsTheAidTextPreferencesSiteAngleAndSlant)
 
 TEST_F(Text_Codes_Test, TheFontNameChoosesTheCharacterFontAndNoHeightKeepsTheSize)
 {
-    if (!legacy_preferences_here()) GTEST_SKIP() << "the stand-in has no uc5520 yet";
     const Drf_Text_Kind k = DRF_AID_TEXT;
     struct Case {
         const char* name;
