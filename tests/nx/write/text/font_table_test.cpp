@@ -360,6 +360,10 @@ TEST_F(Font_Table_Test, AddedFontsAnswerTheirPositionAndUnknownOnesBecomeBlockfo
     EXPECT_STREQ(nx_name, "blockfont");
     EXPECT_EQ(warn, "");
     EXPECT_EQ(run_status.write_status, 0);
+    // A name of no keyword that NX has is kept: its own name, not blockfont.
+    char fastfont[] = "FastFont";
+    EXPECT_EQ(map_text_font_ug(0, fastfont, nx_name, 1), add_position("fastfont"));
+    EXPECT_STREQ(nx_name, "fastfont");
 
     // A numbered font NX lacks is warned and replaced.
     nx_write_run.gco_source_system = 0;
