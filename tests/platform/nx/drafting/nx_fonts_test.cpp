@@ -14,6 +14,8 @@ namespace {
 
 class Nx_Fonts : public Nx_Test {
 protected:
+    bool bare_new_parts() const override { return false; }
+
     void SetUp() override
     {
         Nx_Test::SetUp();
