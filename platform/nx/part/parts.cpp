@@ -1,6 +1,7 @@
 // UF_PART_*: new, open, save, save as, close, the display and work part, names and units.
 #include "platform/kernel/kernel_session.h"
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/font_tables.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/session.h"
@@ -8,7 +9,6 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/part/assembly_load.h"
-#include "platform/nx/part/font_tables.h"
 #include "platform/nx/part/occurrence_data.h"
 #include "platform/nx/part/qprt_io.h"
 #include "platform/windows/uuid.h"
