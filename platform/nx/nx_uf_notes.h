@@ -94,7 +94,10 @@ void* UF_allocate_memory(unsigned int bytes, int* status);
 // push orientation, set cfw, per line begin line, the glyphs' moves, draws and arcs (a blank
 // spans its cell too), draw char, end line, then pop orientation. The seventh and the
 // thirteenth slot are never called; a null callback is skipped. Output flags are set by the
-// callbacks (false: nothing more wanted of that stroke).
+// callbacks (false: nothing more wanted of that stroke). Positions lie in the annotation's plane
+// (the text origin plus the text's frame turned by its angle); a callback that answers non-zero
+// ends the rendering with NX_status_bad_value. platform/nx/drafting/text_layout.h tells the
+// layout.
 struct UF_DRF_render_callbacks_s {
     int (*begin_line)(void* user_data) = nullptr;
     int (*end_line)(void* user_data) = nullptr;
