@@ -1,11 +1,14 @@
 // Character spacing fit: the three modes on one sub-text (each branch of the gap and width
 // factors), single characters, two text records, the snap of near spacings to the reference
 // and the reference's spacing taken by the first sub-text, characters of no width, the font
-// table loads, the read failure and the records that cannot be fitted.
+// table loads, the read failure, the writer form's widths from a font file or the built-in
+// table, and the records that cannot be fitted.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "gco/store/records.h"
 #include "nx/write/dimensions/char_spacing.h"
 #include "nx/write/settings/nx_write_environment.h"
+#include "platform/windows/fs.h"
 #include "tests/support/progress_capture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
@@ -307,17 +311,41 @@ TEST_F(Char_Spacing_Test, AFontThatCannotBeLoadedChangesNothing)
     free_dimension2(&before);
 }
 
-TEST_F(Char_Spacing_Test, WhileTheFontFileReaderFailsTheWriterFormChangesNothing)
+// The writer form takes its widths from read_abc_font_file: the font's file in KW_TFONT_DIR when
+// there is one (here the narrow font's widths under the name "blockfont"), else the built-in
+// table; in each mode it fits as the same widths handed in directly do, and changes the record.
+TEST_F(Char_Spacing_Test, TheWriterFormFitsFromTheFontFileOrTheBuiltinTable)
 {
-    sub(block(), 4, 2.0, 1.5, "blockfont");
-    GCO_Dimension2* before = copy_dimension2(&d_);
-    for (const char* gap_fix : {"", "STEP"}) {
-        nx_write_environment.step_gap_fix = Nx_Env_Text{gap_fix[0] != '\0', gap_fix};
-        const std::string log = messages([&] { EXPECT_EQ(fit_dim2_char_spacing(d_), -1); });
-        EXPECT_TRUE(dimension2_equal(before, d_));
-        EXPECT_NE(log.find("font 'blockfont'"), std::string::npos) << log;
-    }
-    free_dimension2(&before);
+    char folder[] = "/tmp/quillon_chsp_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::ofstream(std::string(folder) + "/blockfont.txt") << "0 0 0 0\n65 1 0.25 0.5\n";
+    const Char_Width_Source narrow{
+        [](const char*, Abc_Font_Table* t) { return test_font("narrow", t); }};
+    const Char_Width_Source builtin{[](const char* name, Abc_Font_Table* t) {
+        builtin_abc_font_table(name, t);
+        return true;
+    }};
+    for (const char* gap_fix : {"", "STEP"})
+        for (bool from_file : {true, false}) {
+            SCOPED_TRACE(std::string(gap_fix) + (from_file ? " file" : " built-in"));
+            nx_write_environment.step_gap_fix = Nx_Env_Text{gap_fix[0] != '\0', gap_fix};
+            nx_write_environment.tfont_dir = Nx_Env_Text{from_file, from_file ? folder : ""};
+            free_dimension2(&d_);
+            d_ = create_dimension2(GCO_DIM2_EMPTY);
+            sub(block(), 4, 2.0, 1.5, "blockfont");
+            GCO_Dimension2* before = copy_dimension2(&d_);
+            GCO_Dimension2* expected = copy_dimension2(&d_);
+            ASSERT_EQ(fit_dim2_char_spacing(expected, from_file ? narrow : builtin,
+                                            char_fit_mode(nx_write_environment.step_gap_fix)),
+                      0);
+            EXPECT_EQ(fit_dim2_char_spacing(d_), 0);
+            EXPECT_TRUE(dimension2_equal(expected, d_));
+            EXPECT_FALSE(dimension2_equal(before, d_));
+            free_dimension2(&before);
+            free_dimension2(&expected);
+        }
+    nx_write_environment.tfont_dir = Nx_Env_Text{};
+    platform_remove_tree(folder);
 }
 
 TEST_F(Char_Spacing_Test, ModeByTheGapFixVariable)
