@@ -55,7 +55,8 @@ struct Note_Text {
     int font = 0;
     double origin[3] = {0, 0, 0};
     double size = 0, height = 0, gap = 0, line_spacing = 0;
-    double angle = 0; // degrees, counter-clockwise from the X axis
+    double aspect_ratio = 0; // character width over height
+    double angle = 0;        // degrees, counter-clockwise from the X axis
     std::vector<std::string> lines;
 };
 
