@@ -521,7 +521,7 @@ TEST_F(Text_Render, ANoteLinesUc5574LengthIsItsDrawnWidthIn64thsOfTheCharacterWi
                              "note id=1\n"
                              "note_text of=@1 type=1 font=1 origin=0,0,0 size=2 height=2 "
                              "gap=0.25 line_spacing=1.5 aspect=0.5 "
-                             "lines=\"AB\\n<C2>A\\n\\n<I45>I\\nO\\nC\"\n"
+                             "lines=\"AB\\n\\nO\\nC\\n<I45>I\\n<I0><C2>A\"\n"
                              "note id=2\n"
                              "note_text of=@2 type=1 font=1 origin=0,0,0 size=2 height=2 "
                              "gap=0.25 line_spacing=1.5 aspect=0 lines=\"AB\"\n";
@@ -533,8 +533,8 @@ TEST_F(Text_Render, ANoteLinesUc5574LengthIsItsDrawnWidthIn64thsOfTheCharacterWi
     const int kTexts[NX_ANN_MASK_SIZE] = {0, 0, 1, 0};
     const struct {
         int note, segment, length;
-    } cases[] = {{0, 1, 160}, {0, 2, 128}, {0, 3, 0}, {0, 4, 128},
-                 {0, 5, 64},  {0, 6, 55},  {1, 1, 0}};
+    } cases[] = {{0, 1, 160}, {0, 2, 0},   {0, 3, 64}, {0, 4, 55},
+                 {0, 5, 128}, {0, 6, 128}, {1, 1, 0}};
     std::vector<tag_t> notes;
     for (tag_t t = NULL_TAG;
          UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &t) == 0 && t != NULL_TAG;)
