@@ -86,6 +86,10 @@ constexpr int NX_ANN_TEXT_BUFSIZE = NX_ANN_TEXT_MAX + 1;
 int UF_DRF_ask_ann_data(const tag_t* object, const int mask[NX_ANN_MASK_SIZE], int* cycle_flag,
                         int ann_data[NX_ANN_DATA_SIZE], int* data_type, int* data_form,
                         int* segments, double origin[3], double* radius_angle);
-// The text of segment 1..segments of an item (NX_status_bad_index outside them), its length.
+// The text of segment 1..segments of an item (NX_status_bad_index outside them) and its length:
+// a note line's drawn x extent (UF_DRF_render_text's layout) in NX_UC5574_LENGTH_UNITS per
+// character width (size x aspect), rounded, 0 for a text without width; a dimension text's
+// character count.
+constexpr int NX_UC5574_LENGTH_UNITS = 64;
 int uc5574(int segment, const int ann_data[NX_ANN_DATA_SIZE], char text[NX_ANN_TEXT_BUFSIZE],
            int* length);

@@ -69,7 +69,8 @@ int read_segments(const int data[NX_ANN_DATA_SIZE], int segments, std::vector<st
         const int status = report_uf_failure("uc5574", uc5574(s, data, text, &length));
         if (status != 0) return status;
         if (debug_on()) {
-            print_debug_message(".............Text Line = %s (%d characters)\n", text, length);
+            print_debug_message(".............Text Line = %s (%d characters)\n", text,
+                                static_cast<int>(std::strlen(text)));
             print_debug_message(".............Dim text = %s\n", text);
         }
         lines->emplace_back(text);

@@ -3,11 +3,14 @@
 // associative dimension's what it draws, measured when asked.
 #include "platform/nx/core/call.h"
 #include "platform/nx/drafting/dimension_measures.h"
+#include "platform/nx/drafting/text_layout.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -81,6 +84,33 @@ bool item_text(const int data[NX_ANN_DATA_SIZE], Ann_Item* item, int* status)
     return true;
 }
 
+// A note line's length: its laid-out width over the character width, in
+// NX_UC5574_LENGTH_UNITS, rounded; 0 when the text has no width (its characters none either).
+int note_line_length(const Note_Text& t, size_t line)
+{
+    const double cell = t.size * t.aspect_ratio;
+    if (!(cell > 0) || !std::isfinite(cell)) return 0;
+    std::vector<const char*> lines;
+    for (const std::string& l : t.lines) lines.push_back(l.c_str());
+    const Text_Layout_Start start{t.size, t.aspect_ratio, t.gap, t.line_spacing, t.font};
+    const std::vector<Laid_Line> laid =
+        lay_out_text(start, static_cast<int>(line + 1), lines.data());
+    const double length = laid_line_width(laid[line]) / cell * NX_UC5574_LENGTH_UNITS;
+    return length < INT_MAX ? static_cast<int>(std::lround(length)) : INT_MAX;
+}
+
+// The length uc5574 answers for segment (from 1) of the item the data block names.
+int segment_length(const int data[NX_ANN_DATA_SIZE], int segment, const std::string& text)
+{
+    int status = 0;
+    const Object* o = drafting_object(static_cast<tag_t>(data[ANN_DATA_OBJECT]), &status);
+    const size_t at = static_cast<size_t>(data[ANN_DATA_ITEM]);
+    if (o == nullptr || o->type != UF_drafting_entity_type || o->subtype != UF_draft_note_subtype ||
+        at >= o->texts.size())
+        return static_cast<int>(text.size());
+    return note_line_length(o->texts[at], static_cast<size_t>(segment) - 1);
+}
+
 } // namespace
 
 int UF_DRF_ask_ann_data(const tag_t* object, const int mask[NX_ANN_MASK_SIZE], int* cycle_flag,
@@ -151,7 +181,7 @@ int uc5574(int segment, const int ann_data[NX_ANN_DATA_SIZE], char text[NX_ANN_T
     const size_t count = std::min(line.size(), static_cast<size_t>(NX_ANN_TEXT_MAX));
     std::memcpy(text, line.data(), count);
     text[count] = '\0';
-    *length = static_cast<int>(count);
+    *length = segment_length(ann_data, segment, text);
     c.out_text("text", text).out("length", *length);
     return c.finish(0);
 }

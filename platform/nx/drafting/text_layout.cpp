@@ -3,6 +3,7 @@
 
 #include "platform/nx/drafting/stroke_font.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -120,7 +121,48 @@ Laid_Line lay_out_line(const Text_Layout_Start& start, Layout_State& s, std::str
     return line;
 }
 
+// True when the arc from start to end (radians, counter-clockwise) passes the angle.
+bool passes(double angle, double start, double end)
+{
+    const double turn = 2 * std::numbers::pi;
+    const double first = angle + std::ceil((start - angle) / turn) * turn;
+    return first <= end;
+}
+
+struct X_Range {
+    double low = 0, high = 0;
+    bool any = false;
+    void add(double x)
+    {
+        low = any ? std::min(low, x) : x;
+        high = any ? std::max(high, x) : x;
+        any = true;
+    }
+};
+
+void add_stroke(const Laid_Glyph& g, const Glyph_Stroke& s, X_Range* range)
+{
+    const double x = g.x + s.x * g.cell + g.shear * s.y * g.height;
+    if (s.kind != Stroke_Kind::arc) {
+        range->add(x);
+        return;
+    }
+    const double r = s.radius * g.cell;
+    range->add(x + r * std::cos(s.start));
+    range->add(x + r * std::cos(s.end));
+    if (passes(0, s.start, s.end)) range->add(x + r);
+    if (passes(std::numbers::pi, s.start, s.end)) range->add(x - r);
+}
+
 } // namespace
+
+double nx::laid_line_width(const Laid_Line& line)
+{
+    X_Range range;
+    for (const Laid_Glyph& g : line.glyphs)
+        for (const Glyph_Stroke& s : stroke_glyph(g.code).strokes) add_stroke(g, s, &range);
+    return range.any ? range.high - range.low : 0;
+}
 
 std::vector<Laid_Line> nx::lay_out_text(const Text_Layout_Start& start, int line_count,
                                         const char* const* lines)

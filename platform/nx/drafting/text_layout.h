@@ -43,6 +43,11 @@ struct Laid_Line {
     std::vector<Laid_Glyph> glyphs;
 };
 
+// The x extent of a laid-out line's strokes in the text's frame: from the leftmost to the
+// rightmost of its positions (moves too), its arcs' end points and the points where an arc
+// passes angle 0 (rightmost) or pi (leftmost); 0 for a line without glyphs.
+double laid_line_width(const Laid_Line& line);
+
 std::vector<Laid_Line> lay_out_text(const Text_Layout_Start& start, int line_count,
                                     const char* const* lines);
 

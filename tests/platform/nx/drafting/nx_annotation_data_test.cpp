@@ -34,9 +34,9 @@ protected:
             "point id=1 at=0,0,0\n"
             "note id=2\n"
             "note_text of=@2 type=1 font=0 origin=1,2,3 size=2.5 height=3 gap=0.5 "
-            "line_spacing=1 lines=\"FIRST\\nSECOND LINE\" angle=30\n"
+            "line_spacing=1 aspect=0.5 lines=\"FIRST\\nSECOND LINE\" angle=30\n"
             "note_text of=@2 type=1 font=0 origin=4,5,6 size=2.5 height=3 gap=0.5 "
-            "line_spacing=1 lines=\"" +
+            "line_spacing=1 aspect=0.5 lines=\"" +
             std::string(NX_ANN_TEXT_MAX + 5, 'x') + "\"\n" + extra;
         tag_t part = NULL_TAG;
         std::string message;
@@ -70,13 +70,17 @@ protected:
         return out;
     }
 
-    static std::string segment(const Item& item, int n, int* status = nullptr)
+    static std::string segment(const Item& item, int n, int* status = nullptr,
+                               int* length = nullptr)
     {
         char text[NX_ANN_TEXT_BUFSIZE] = "stale";
-        int length = -1;
-        const int s = uc5574(n, item.data, text, &length);
+        int got = -1;
+        const int s = uc5574(n, item.data, text, &got);
         if (status != nullptr) *status = s;
-        EXPECT_EQ(static_cast<int>(std::strlen(text)), length);
+        if (s != 0) {
+            EXPECT_EQ(got, 0) << "a refused call gives no length";
+        }
+        if (length != nullptr) *length = got;
         return text;
     }
 };
@@ -93,12 +97,22 @@ TEST_F(Nx_Annotation_Data, ANoteGivesOneTextItemPerTextWithItsLines)
     EXPECT_EQ(std::vector<double>(got[0].origin, got[0].origin + 3),
               (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(got[0].angle, 30);
-    EXPECT_EQ(segment(got[0], 1), "FIRST");
-    EXPECT_EQ(segment(got[0], 2), "SECOND LINE");
+    // A note line's length is its drawn width in 64ths of the character width: cell 2.5 x 0.5
+    // = 1.25, advance 1.25 + 0.5 x 2.5 = 2.5. "FIRST" ends with T's ink at 4 x 2.5 + 1.25, so
+    // 11.25 / 1.25 x 64; "SECOND LINE" with E's at 10 x 2.5 + 1.25, so 26.25 / 1.25 x 64.
+    int length = 0;
+    EXPECT_EQ(segment(got[0], 1, nullptr, &length), "FIRST");
+    EXPECT_EQ(length, 576);
+    EXPECT_EQ(segment(got[0], 2, nullptr, &length), "SECOND LINE");
+    EXPECT_EQ(length, 1344);
     EXPECT_EQ(got[1].segments, 1);
     EXPECT_EQ(got[1].angle, 0);
     EXPECT_EQ(got[1].origin[2], 6);
-    EXPECT_EQ(segment(got[1], 1), std::string(NX_ANN_TEXT_MAX, 'x')) << "cut at the buffer";
+    EXPECT_EQ(segment(got[1], 1, nullptr, &length), std::string(NX_ANN_TEXT_MAX, 'x'))
+        << "cut at the buffer";
+    // The whole line is measured: 137 x's, each 'x' inked over 0.75 of its cell: (136 x 2.5 +
+    // 0.75 x 1.25) / 1.25 x 64.
+    EXPECT_EQ(length, 17456);
 }
 
 TEST_F(Nx_Annotation_Data, ASegmentOutsideTheItemIsABadIndex)

@@ -12,6 +12,7 @@
 #include "platform/nx/drafting/text_layout.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "tests/platform/nx/nx_fixture.h"
 
@@ -366,7 +367,8 @@ TEST_F(Text_Render, EscapesSymbolsFramesAndUnknownCodes)
         {"symbols: their codes",
          "<$s><O><&10><&15><&14><%PLUS><&DP>",
          {130, 131, 160, 164, 165, 171, 196}},
-        {"frame and score codes draw nothing", "<&70><+><U>A<U><+><&90><&80>", {'A'}},
+        {"frame and score codes draw nothing", "<&70><+><U>A<U><+><&90><&80><A>B<A>", {'A', 'B'}},
+        {"an empty gap code is its characters", "<G>", {'<', 'G', '>'}},
         {"<+> outside a frame is a blank cell", "<+>A", {200, 'A'}},
         {"an unknown code is its characters", "<=>", {'<', '=', '>'}},
         {"an unclosed code too", "<C2", {'<', 'C', '2'}},
@@ -506,6 +508,54 @@ TEST_F(Text_Render, AScriptedStatusAnswersThatUseAndDrawsNothing)
     EXPECT_FALSE(first_use.events.empty());
     EXPECT_TRUE(second_use.events.empty());
     EXPECT_EQ(third_use.kinds(), first_use.kinds());
+}
+
+TEST_F(Text_Render, ANoteLinesUc5574LengthIsItsDrawnWidthIn64thsOfTheCharacterWidth)
+{
+    // Size 2, aspect 0.5: character width 1, advance 1.5. B inks its whole cell: "AB" spans
+    // 1.5 + 1; "<C2>A" is twice as wide as the start width; 'I' slanted 45 degrees leans 2 (its
+    // top at height 2); 'O' spans its cell; 'C' (45..315 degrees about 0.5, radius 0.5) reaches
+    // 0.5 + 0.5 cos 45 = 0.8536 at its ends.
+    const std::string text = "QPRT version=1\n"
+                             "part file_id=\"len\" units=1 tolerance=0.01 modified=0 next_id=3 "
+                             "objects=2\n"
+                             "note id=1\n"
+                             "note_text of=@1 type=1 font=1 origin=0,0,0 size=2 height=2 "
+                             "gap=0.25 line_spacing=1.5 aspect=0.5 "
+                             "lines=\"AB\\n\\nO\\nC\\n<I45>I\\n<I0><C2>A\"\n"
+                             "note id=2\n"
+                             "note_text of=@2 type=1 font=1 origin=0,0,0 size=2 height=2 "
+                             "gap=0.25 line_spacing=1.5 aspect=0 lines=\"AB\"\n";
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), path("len.prt").c_str(), &part, &message),
+              0)
+        << message;
+    const int kTexts[NX_ANN_MASK_SIZE] = {0, 0, 1, 0};
+    const struct {
+        int note, segment, length;
+    } cases[] = {{0, 1, 160}, {0, 2, 0},   {0, 3, 64}, {0, 4, 55},
+                 {0, 5, 128}, {0, 6, 128}, {1, 1, 0}};
+    std::vector<tag_t> notes;
+    for (tag_t t = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &t) == 0 && t != NULL_TAG;)
+        notes.push_back(t);
+    ASSERT_EQ(notes.size(), 2u);
+    for (const auto& c : cases) {
+        int cycle = 0, data[NX_ANN_DATA_SIZE] = {}, type = 0, form = 0, segments = 0;
+        double origin[3], angle = 0;
+        ASSERT_EQ(UF_DRF_ask_ann_data(&notes[static_cast<size_t>(c.note)], kTexts, &cycle, data,
+                                      &type, &form, &segments, origin, &angle),
+                  0);
+        char line[NX_ANN_TEXT_BUFSIZE];
+        int length = -1;
+        EXPECT_EQ(uc5574(c.segment, data, line, &length), 0);
+        EXPECT_EQ(length, c.length) << c.note << " " << c.segment << " " << line;
+    }
+    // The renderer draws "AB" over the same width.
+    part_ = part;
+    note_ = notes[0];
+    EXPECT_NEAR(extent_of(rendered({"AB"})).width(), 160.0 / 64, kEps);
 }
 
 // --- The font itself.
