@@ -99,10 +99,14 @@ protected:
     Note note(tag_t tag)
     {
         Note n;
-        EXPECT_EQ(nx_ask_note_data(tag, &n.data), 0);
-        for (int l = 0; l < n.data.line_count; ++l) n.lines.emplace_back(n.data.lines[l]);
-        n.codes.assign(n.data.codes, n.data.codes + n.data.code_count);
-        nx_free_note_data(&n.data);
+        Nx_Note_Data raw;
+        EXPECT_EQ(nx_ask_note_data(tag, &raw), 0);
+        for (int l = 0; l < raw.line_count; ++l) n.lines.emplace_back(raw.lines[l]);
+        n.codes.assign(raw.codes, raw.codes + raw.code_count);
+        n.data = raw;
+        n.data.lines = nullptr;
+        n.data.codes = nullptr;
+        nx_free_note_data(&raw);
         return n;
     }
     std::string name_of(tag_t tag)
