@@ -83,6 +83,17 @@ TEST_F(NoteSupport, ThePlaneIsTheWcsUntilLeftAndThenNothingOfItRemains)
     }
     EXPECT_EQ(wcs(), before);
     EXPECT_EQ(count_of(UF_coordinate_system_type), csys_before);
+    {
+        // A second plane entered in place of the first: the first goes, the caller's WCS is
+        // what is put back.
+        Text_Wcs plane(DELETE_MESSAGE);
+        ASSERT_EQ(plane.enter(turned_axes()), 0);
+        ASSERT_EQ(plane.enter(Mat3{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}), 0);
+        EXPECT_EQ(count_of(UF_coordinate_system_type), csys_before + 1);
+        EXPECT_EQ(plane.leave(), 0);
+    }
+    EXPECT_EQ(wcs(), before);
+    EXPECT_EQ(count_of(UF_coordinate_system_type), csys_before);
     EXPECT_EQ(run_status.write_status, 0);
 }
 
