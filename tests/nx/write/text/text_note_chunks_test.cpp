@@ -76,6 +76,7 @@ TEST(TextNoteChunks, ShiftJisPairsBecomeTheirRowAndCell)
     }
     int only = 0x88;
     sjis_to_kuten(&only, nullptr); // no pair: nothing changed, nothing read
+    sjis_to_kuten(nullptr, &only);
     EXPECT_EQ(only, 0x88);
 }
 

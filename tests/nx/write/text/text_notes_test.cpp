@@ -334,6 +334,9 @@ TEST_F(TextNotes, ASlotThatIsNoTextIsRefused)
         EXPECT_TRUE(has(out, "is not a text")) << c.id << out;
         EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
     }
+    GCO_Data headless[1] = {};
+    const std::string out = messages([&] { EXPECT_EQ(wr_text_ug(headless, 1, 0, &tag), -1); });
+    EXPECT_TRUE(has(out, "Error : ZID Text 0 is not a text\n")) << out;
     EXPECT_TRUE(notes().empty());
 }
 
