@@ -1,8 +1,10 @@
 // 10^4 texts of 3 lines of 40 characters written as notes by wr_text_ug (the text plane as the
 // WCS, the rows built code by code, the preferences, view independence and name), against the
 // same 10^4 uc5540 calls on rows made ready beforehand: the ratio is what the writer adds to the
-// note creation itself. Each run starts in a new part, so that both make their notes into a
-// part of the same size.
+// note creation itself. The third makes the same calls inside the text plane (its coordinate
+// system made, made the WCS, the WCS put back and the system deleted, once per text), to tell
+// the writer's own work from that round trip. Each run starts in a new part, so that all make
+// their notes into a part of the same size.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
+#include "nx/write/text/note_support.h"
 #include "nx/write/text/text_notes.h"
 #include "platform/nx/nx_uf_notes.h"
 
@@ -87,29 +90,42 @@ void BM_WrTextUg(benchmark::State& state)
 }
 BENCHMARK(BM_WrTextUg)->Unit(benchmark::kMillisecond);
 
+char ready_rows[TEXTS][LINES][NX_NOTE_ROW_SIZE];
+
+void make_ready_rows()
+{
+    for (int k = 0; k < TEXTS; ++k)
+        for (int l = 0; l < LINES; ++l) {
+            for (int c = 0; c < CHARS; ++c)
+                ready_rows[k][l][c] = static_cast<char>('A' + (c + l) % 26);
+            ready_rows[k][l][CHARS] = '\0';
+        }
+}
+
+// Argument: 1 with each note made inside the text plane, 0 the notes alone.
 void BM_Uc5540ReadyRows(benchmark::State& state)
 {
     nx_bench::quiet_log();
-    static char rows[TEXTS][LINES][NX_NOTE_ROW_SIZE];
-    for (int k = 0; k < TEXTS; ++k)
-        for (int l = 0; l < LINES; ++l) {
-            for (int c = 0; c < CHARS; ++c) rows[k][l][c] = static_cast<char>('A' + (c + l) % 26);
-            rows[k][l][CHARS] = '\0';
-        }
+    make_ready_rows();
+    const bool in_plane = state.range(0) != 0;
+    const Mat3 plane{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     const double origin[3] = {0, 0, 0};
     for (auto _ : state) {
         state.PauseTiming();
         new_part();
         state.ResumeTiming();
         for (int k = 0; k < TEXTS; ++k) {
-            if (uc5540(LINES, rows[k], origin) == NULL_TAG) {
+            Text_Wcs wcs("Error %d deleting coordinate system NX tag %d \n");
+            if ((in_plane && wcs.enter(plane) != 0) ||
+                uc5540(LINES, ready_rows[k], origin) == NULL_TAG || wcs.leave() != 0) {
                 state.SkipWithError("a note was refused");
                 break;
             }
         }
     }
     state.SetItemsProcessed(state.iterations() * TEXTS);
+    state.SetLabel(in_plane ? "in the text plane" : "notes alone");
 }
-BENCHMARK(BM_Uc5540ReadyRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Uc5540ReadyRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
