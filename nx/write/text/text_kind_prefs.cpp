@@ -378,11 +378,10 @@ int fail(const char* message)
 }
 
 // The slant block is the preferences' too: a failure to read or write it is one.
-int slant_failure(const char* call, int status)
+int slant_failure(const char* call, int status, const char* message)
 {
     report_uf_failure(call, status);
-    run_status.write_status = RUN_STATUS_FAILED;
-    return -1;
+    return fail(message);
 }
 
 // A caller's bases that would put one of the kind's preferences outside the arrays.
@@ -405,7 +404,7 @@ int change_drafting_text2_ug(const Gco_char_block2* text, int integer_base, int 
     int block_integers[NX_TEXT_PARAMETER_INTEGERS] = {};
     double block_reals[NX_TEXT_PARAMETER_REALS] = {};
     if (const int st = uf5523(block_integers, block_reals); st != 0)
-        return slant_failure("uf5523", st);
+        return slant_failure("uf5523", st, GET_ERROR);
     const Chosen chosen = choose_subtext(*text, k);
     if (chosen.s == nullptr) return -1;
     const GCO_Dim2_Subtext& s = *chosen.s;
@@ -422,6 +421,6 @@ int change_drafting_text2_ug(const Gco_char_block2* text, int integer_base, int 
     block_reals[DRF_TEXT_BLOCK_SLANT] = degrees_of(s.params.slant);
     if (set_drf_preferences(NULL_TAG, p) != 0) return fail(SET_ERROR);
     if (const int st = uf5524(block_integers, block_reals); st != 0)
-        return slant_failure("uf5524", st);
+        return slant_failure("uf5524", st, SET_ERROR);
     return chosen.result;
 }

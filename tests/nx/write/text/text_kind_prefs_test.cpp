@@ -507,7 +507,8 @@ struct Spacing_Case {
     int qex;
     const char *line_fac, *app_fac, *tol_space;
     Drf_Text_Kind kind;
-    double line_spacing, expected, tol_line_space;
+    double line_spacing, expected;
+    double tol_line_space; // the tolerance kind's line spacing is MPR 39
 };
 
 TEST_F(Text_Kind_Prefs, LineSpacingOverItsFactor)
@@ -522,9 +523,9 @@ TEST_F(Text_Kind_Prefs, LineSpacingOverItsFactor)
         {2, "2", "3", nullptr, a, 3.0, 1.0, -5},
         {2, nullptr, "3", nullptr, d, 3.0, 2.0, -5},
         {2, "junk", nullptr, nullptr, d, 3.0, 2.0, -5},
-        {2, nullptr, nullptr, "0.7", t, 3.0, 2.0, 0.7},
+        {2, nullptr, nullptr, "0.7", t, 3.0, 0.7, 0.7},
         {2, nullptr, nullptr, "0.7", d, 3.0, 2.0, -5},
-        {0, nullptr, nullptr, "0.7", t, 3.0, 2.0, -5},
+        {0, nullptr, nullptr, "0.7", t, 3.0, 2.0, 2.0},
     };
     for (const Spacing_Case& c : cases) {
         for (const char* v : {"KWL_LINE_SPACE_FAC", "KWL_APP_LINE_SPACE_FAC", "KWL_TOL_LINE_SPACE"})
@@ -546,7 +547,7 @@ TEST_F(Text_Kind_Prefs, LineSpacingOverItsFactor)
         EXPECT_NEAR(prefs().reals[c.kind.real_base + DRF_KIND_LINE_SPACING], c.expected, 1e-12)
             << label;
         EXPECT_DOUBLE_EQ(prefs().reals[DRF_R_TOLERANCE_LINE_SPACE], c.tol_line_space) << label;
-        EXPECT_EQ(has(text, "<DIM_INFO> - Tol line space set to = 0.7\n"), c.tol_line_space > 0)
+        EXPECT_EQ(has(text, "<DIM_INFO> - Tol line space set to = 0.7\n"), c.tol_line_space == 0.7)
             << label << ": " << text;
     }
 }
@@ -603,8 +604,8 @@ TEST_F(Text_Kind_Prefs, FailuresAndTextsWithoutSubTexts)
          "Error in getting drafting parameters for dimension \n"},
         {"UF_DRF_set_preferences=ifail:947095@1",
          "Error in setting drafting parameters for dimension \n"},
-        {"uf5523=ifail:947095@1", "uf5523"},
-        {"uf5524=ifail:947095@1", "uf5524"},
+        {"uf5523=ifail:947095@1", "Error in getting drafting parameters for dimension \n"},
+        {"uf5524=ifail:947095@1", "Error in setting drafting parameters for dimension \n"},
     };
     for (const Failure& f : failures) {
         ASSERT_EQ(nx_inject_faults(f.fault), 0);
@@ -621,6 +622,7 @@ TEST_F(Text_Kind_Prefs, FailuresAndTextsWithoutSubTexts)
     }
     // A value NX cannot hold is refused as a whole; bases outside the arrays are refused before
     // anything is read.
+    mark(-5);
     run_status.write_status = 0;
     text = messages([&] {
         EXPECT_EQ(change_drafting_text2_ug(text_of({Sub{}}, TEXT_KIND_VALUE, NAN),
