@@ -14,11 +14,13 @@
 #include "nx/write/drafting/drf_indices.h"
 #include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/mapping/nx_mapping_files.h"
+#include "nx/write/text/font_table.h"
 #include "nx/write/text/text_prefs.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
@@ -399,6 +401,8 @@ TEST_F(Text_Kind_Prefs, TwoLineToleranceAndToleranceLikeSuffixSizes)
         {"a factor of 0 is none", 2, "0", nullptr, tol, TEXT_KIND_UPPER_TOL, 1, 6, 5, "1", 2.5, ""},
         {"one-line type 2 on the value's line", 2, nullptr, "2", tol, TEXT_KIND_UPPER_TOL, 1, 2,
          2.5, "1", 1.25, "1 line tol text height adjusted"},
+        {"two-line type 6 under the one-line factor", 2, nullptr, "2", tol, TEXT_KIND_UPPER_TOL, 1,
+         6, 2.5, "1", 2.5, "tolerance type = 6"},
         {"one-line type 2 smaller than the value", 2, nullptr, "2", tol, TEXT_KIND_UPPER_TOL, 1, 2,
          3.5, "1", 2.5, "tolerance type = 2"},
         {"a signed suffix", 2, nullptr, "2", app, TEXT_KIND_SUFFIX, 1, -1, 2.5, "A+0.1", 1.25,
@@ -501,6 +505,81 @@ TEST_F(Text_Kind_Prefs, FontAspectTableScalesTheAspectWithQex)
         EXPECT_NEAR(prefs().reals[dim_r(DRF_KIND_ASPECT)], qex != 0 ? 1.2 : 0.8, 1e-12);
         EXPECT_EQ(has(text, "Aspect ratio for font_id 3 set to 1.200000"), qex != 0) << text;
     }
+}
+
+TEST_F(Text_Kind_Prefs, QexFontOfAspectOneTakesTheAspectFactor)
+{
+    nx_write_settings.qex = QEX_FONTS_ADDED;
+    set_env("KWL_TXT_ASPECT_FAC", "0.9");
+    struct Case {
+        int font;
+        double width;
+        std::vector<Nx_Font_Aspect> table;
+        double aspect;
+    };
+    // Font 40 maps to "qex_latin" with qex on, font 3 to a font of another name.
+    const Case cases[] = {
+        {40, 3.0, {}, 0.9},
+        {40, 3.006, {}, 3.006 / 3},
+        {40, 3.0, {{40, 2.0}}, 2.0},
+        {3, 3.0, {}, 1.0},
+    };
+    for (const Case& c : cases) {
+        nx_mapping_tables.font_aspects = c.table;
+        Sub u;
+        u.height = 3, u.width = c.width, u.font = c.font;
+        EXPECT_EQ(change_drafting_text2_ug(text_of({u}), DRF_DIMENSION_TEXT.integer_base,
+                                           DRF_DIMENSION_TEXT.real_base, 0, -1),
+                  0);
+        EXPECT_NEAR(prefs().reals[dim_r(DRF_KIND_ASPECT)], c.aspect, 1e-12)
+            << "font " << c.font << " width " << c.width;
+    }
+}
+
+TEST_F(Text_Kind_Prefs, DefaultFontIdReplacesTheSubTextsFontOnlyWithQex)
+{
+    char none[1] = "", name[NX_FONT_NAME_SIZE] = "";
+    struct Case {
+        const char* default_font;
+        int qex, font;
+    };
+    // The number that names the font: the variable's with qex on, when it reads as one.
+    const Case cases[] = {{"100", QEX_FONTS_ADDED, 100}, {"100", 0, 3}, {"x", QEX_FONTS_ADDED, 3}};
+    for (const Case& c : cases) {
+        set_env("KW_DEFAULT_FONT_ID", c.default_font);
+        nx_write_settings.qex = c.qex;
+        Sub u;
+        u.font = 3;
+        ASSERT_EQ(change_drafting_text2_ug(text_of({u}), DRF_AID_TEXT.integer_base,
+                                           DRF_AID_TEXT.real_base, 0, -1),
+                  0);
+        // The font table finds a font it holds at its position: asked again, the same one.
+        const int expected = map_text_font_ug(c.font, none, name, 1);
+        EXPECT_GE(expected, 1);
+        EXPECT_EQ(prefs().integers[DRF_AID_TEXT.integer_base + DRF_KIND_FONT], expected)
+            << c.default_font << " qex " << c.qex << ": " << name;
+    }
+}
+
+TEST_F(Text_Kind_Prefs, AFontNxRefusesIsTheFirstPosition)
+{
+    // Neither the mapped font nor blockfont in its place: the font mapping fails the write, and
+    // the kind still gets a font position NX has.
+    char none[1] = "", name[NX_FONT_NAME_SIZE] = "";
+    map_text_font_ug(3, none, name, 0);
+    nx_refuse_font(name);
+    nx_refuse_font("blockfont");
+    Drf_Preference_Arrays p = prefs();
+    p.integers[DRF_AID_TEXT.integer_base + DRF_KIND_FONT] = 9;
+    ASSERT_EQ(set_drf_preferences(NULL_TAG, p), 0);
+    messages([&] {
+        EXPECT_EQ(change_drafting_text2_ug(text_of({Sub{}}), DRF_AID_TEXT.integer_base,
+                                           DRF_AID_TEXT.real_base, 0, -1),
+                  0);
+    });
+    nx_refuse_font(nullptr);
+    EXPECT_EQ(prefs().integers[DRF_AID_TEXT.integer_base + DRF_KIND_FONT], 1);
+    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
 }
 
 struct Spacing_Case {
@@ -635,9 +714,15 @@ TEST_F(Text_Kind_Prefs, FailuresAndTextsWithoutSubTexts)
         EXPECT_EQ(
             change_drafting_text2_ug(text_of({Sub{}}), DRF_DIMENSION_TEXT.integer_base, -1, 0, -1),
             -1);
+        EXPECT_EQ(
+            change_drafting_text2_ug(text_of({Sub{}}), -1, DRF_DIMENSION_TEXT.real_base, 0, -1),
+            -1);
+        EXPECT_EQ(change_drafting_text2_ug(text_of({Sub{}}), DRF_DIMENSION_TEXT.integer_base,
+                                           NX_DRF_REAL_PREFERENCES - 3, 0, -1),
+                  -1);
     });
     EXPECT_EQ(
-        writer_test::occurrences(text, "Error in setting drafting parameters for dimension \n"), 3)
+        writer_test::occurrences(text, "Error in setting drafting parameters for dimension \n"), 5)
         << text;
     EXPECT_EQ(prefs().reals[dim_r(DRF_KIND_SIZE)], -5);
 }
