@@ -79,13 +79,10 @@ int strip_cr_radius_text(GCO_Dimension2* dimension, int* mpi)
 
 namespace {
 
-// KW_UG_STEP_GAP_FIX's rules: none, (spacing - 1) x 10, spacing 1, 2, 3 give 0, 1, 2.
-constexpr int GAP_FIX_NONE = 0;
-constexpr int GAP_FIX_LINEAR = 1;
-constexpr int GAP_FIX_STEPS = 2;
 constexpr double DEFAULT_MIN_TEXT0_ASPECT = 0.1;
 constexpr double DEFAULT_LINE_SPACE_FAC = 1.5;
-// NX's gap factor of a ZID inter-character spacing when no fitting rule is asked for.
+// NX's gap factor of a ZID inter-character spacing when no fitting rule is asked for; the rules
+// give (spacing - 1) x 10, or 0, 1, 2 for spacings 1, 2, 3.
 constexpr double GAP_SPACING_DIVISOR = 1.333;
 constexpr double STEP_GAP_LINEAR_SCALE = 10;
 constexpr int STEP_GAP_STEP_COUNT = 3;
@@ -100,8 +97,6 @@ constexpr double FULL_TURN_DEGREES = 360;
 // NX's font positions count from 1.
 constexpr int FIRST_FONT_POSITION = 1;
 constexpr const char* QEX_FONT_PREFIX = "qex_";
-constexpr const char* GAP_FIX_ON = "ON";
-constexpr const char* GAP_FIX_STEP = "STEP";
 constexpr const char* GET_ERROR = "Error in getting drafting parameters for dimension \n";
 constexpr const char* SET_ERROR = "Error in setting drafting parameters for dimension \n";
 
@@ -109,7 +104,7 @@ constexpr const char* SET_ERROR = "Error in setting drafting parameters for dime
 // unreadable ones at their defaults.
 struct Kind_Settings {
     bool qex = false;
-    int gap_fix = GAP_FIX_NONE;
+    int gap_fix = STEP_GAP_FIX_NONE;
     bool tol_size_set = false, one_line_set = false;
     double tol_size_fac = 1, one_line_fac = 1;
     double min_aspect = DEFAULT_MIN_TEXT0_ASPECT;
@@ -127,16 +122,6 @@ bool starts_with(const std::string& text, const char* head)
     return text.compare(0, std::strlen(head), head) == 0;
 }
 
-// KW_UG_STEP_GAP_FIX: a number, where a 0 that begins "ON" or "STEP" is the linear rule.
-int gap_fix_of(const Nx_Env_Text& t)
-{
-    if (!t.set) return GAP_FIX_NONE;
-    const int value = std::atoi(t.c_str());
-    if (value == 0 && (starts_with(t.value, GAP_FIX_ON) || starts_with(t.value, GAP_FIX_STEP)))
-        return GAP_FIX_LINEAR;
-    return value;
-}
-
 bool integer_setting(const Nx_Env_Text& t, int* value)
 {
     if (!t.set) return false;
@@ -152,7 +137,7 @@ Kind_Settings read_kind_settings()
     const Nx_Write_Environment& e = nx_write_environment;
     Kind_Settings k;
     k.qex = nx_write_settings.qex != 0;
-    k.gap_fix = gap_fix_of(e.step_gap_fix);
+    k.gap_fix = step_gap_fix_mode(e.step_gap_fix);
     if (!k.qex) return k;
     k.tol_size_set = text_setting_factor(e.tol_text_size_fac, &k.tol_size_fac);
     k.one_line_set = text_setting_factor(e.one_line_apptext_size_fac, &k.one_line_fac);
@@ -335,8 +320,8 @@ double kind_gap(double spacing, double aspect, const Kind_Settings& k)
                             spacing, aspect);
         return gap;
     }
-    if (k.gap_fix == GAP_FIX_LINEAR) return (spacing - 1) * STEP_GAP_LINEAR_SCALE;
-    if (k.gap_fix == GAP_FIX_STEPS) {
+    if (k.gap_fix == STEP_GAP_FIX_STEP) return (spacing - 1) * STEP_GAP_LINEAR_SCALE;
+    if (k.gap_fix == STEP_GAP_FIX_UNIT) {
         for (int step = 0; step < STEP_GAP_STEP_COUNT; ++step)
             if (std::fabs(spacing - (step + 1)) < STEP_GAP_MATCH) return step;
     }
