@@ -25,6 +25,9 @@ constexpr int DIM2_SUB_UNDEFINED = -1;
 constexpr int DIM2_SUB_TEXT_PLAIN = 0;    // a text annotation (dim_type 9) placed in 2D
 constexpr int DIM2_SUB_VARIABLE_AXIS = 3; // linear: variable axis
 constexpr int DIM2_SUB_RENDERED = 99;     // any kind: already drawn
+// Variants of a radius or diameter annotation (dim_type DIM2_RADIAL).
+constexpr int DIM2_SUB_RADIAL_OUTER = 0;
+constexpr int DIM2_SUB_RADIAL_INNER = 2;
 
 // Geometry kind of a graphics entry (sub_type of GCO_Dim2_Graphics).
 enum Dim2_Geometry {
