@@ -3,6 +3,12 @@
 // ten-character checks, and its refusals.
 #include "nx/write/text/dimension_notes.h"
 
+#include <cstdio>
+#include <sstream>
+
+#include "nx/write/drafting/drf_indices.h"
+#include "nx/write/text/abc_font_widths.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "tests/nx/write/text/dim2_notes_fixture.h"
 
 namespace dim2_notes_test {
@@ -142,6 +148,127 @@ TEST_F(Font_Calibration, ANonDimensionOrADimensionWithoutTextIsRefused)
     EXPECT_TRUE(has(out, "Error - Dimension 2 has no text to calibrate the font with\n")) << out;
     EXPECT_EQ(calibrate(99), -1);
     EXPECT_TRUE(note_fakes.notes.empty());
+}
+
+} // namespace
+} // namespace dim2_notes_test
+
+namespace dim2_notes_test {
+namespace {
+
+// The drafting-aid text of the sub-text: its size, aspect and a gap of a tenth of its spacing.
+int aid_text_prefs(const Gco_char_block2* text, int, int, int, int)
+{
+    int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
+    double mpr[NX_DRF_REAL_PREFERENCES] = {};
+    char radius[NX_DRF_SYMBOL_BUFSIZE] = "", diameter[NX_DRF_SYMBOL_BUFSIZE] = "";
+    if (UF_DRF_ask_preferences(mpi, mpr, radius, diameter) != 0) return -1;
+    const GCO_Dim2_Subtext_Params& p = text->stxt[0]->params;
+    mpr[DRF_AID_TEXT.real_base + DRF_KIND_SIZE] = p.height;
+    mpr[DRF_AID_TEXT.real_base + DRF_KIND_ASPECT] = p.width / p.height;
+    mpr[DRF_AID_TEXT.real_base + DRF_KIND_GAP] = 0.1 * p.inter_char_spacing;
+    mpr[DRF_AID_TEXT.real_base + DRF_KIND_LINE_SPACING] = 1;
+    return UF_DRF_set_preferences(mpi, mpr, radius, diameter);
+}
+
+// A printable character as itself, NX's escape characters escaped.
+int plain_char(int code, char* text)
+{
+    const bool escaped = code == '$' || code == '<' || code == '>';
+    std::snprintf(text, NX_CHAR_TEXT_SIZE, escaped ? "$%c" : "%c", code);
+    return 0;
+}
+
+// The calibration on our stroke font, NX's own notes, renderer and text lengths: the character
+// texts are given plainly (printable codes as themselves) and the text preferences as above.
+class Font_Calibration_Ours : public Font_Calibration {
+protected:
+    void SetUp() override
+    {
+        Font_Calibration::SetUp();
+        Dim2_Note_Services s = default_dim2_note_services();
+        s.map_char = plain_char;
+        s.param_codes = fake_services().param_codes;
+        s.text_prefs = aid_text_prefs;
+        s.dimension_prefs = fake_services().dimension_prefs;
+        dim2_note_services = s;
+    }
+    void TearDown() override
+    {
+        unsetenv("KW_TFONT_DIR");
+        Font_Calibration::TearDown();
+    }
+    // The lines of the output between the two marks, each with its newline.
+    static std::string between(const std::string& out, const std::string& from,
+                               const std::string& to)
+    {
+        const size_t a = out.find(from);
+        const size_t b = out.find(to, a);
+        if (a == std::string::npos || b == std::string::npos) return "";
+        return out.substr(a + from.size(), b - a - from.size());
+    }
+};
+
+TEST_F(Font_Calibration_Ours, TheChecksMeasureWhatTheTableGivesAndTheFileReadsBackAsTheTable)
+{
+    set_env("KW_USE_FONT", "blockfont");
+    const int id = measured_dimension();
+    note_fakes.watched = nullptr;
+    int result = -1;
+    const std::string out = messages([&] { result = calibrate(id); });
+    ASSERT_EQ(result, 0) << out.substr(0, 2000);
+    // Two blanks measure as one blank's cell with this stand-in's renderer and pen callbacks
+    // (reported to their owners): the checks and rows here start after the blank's string.
+    int checks = 0;
+    for (size_t at = out.find("Text length measured"); at != std::string::npos;
+         at = out.find("Text length measured", at + 1), ++checks) {
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const size_t comma = line.find(", calced ");
+        if (checks == 0) continue;
+        EXPECT_EQ(line.substr(21, comma - 21), line.substr(comma + 9)) << line;
+    }
+    EXPECT_EQ(checks, 12);
+    // The printed file read back gives the printed source table's rows.
+    const std::string contents =
+        between(out, "Contents of file blockfont.txt\n", "End of file blockfont.txt\n");
+    ASSERT_FALSE(contents.empty()) << out.substr(0, 2000);
+    file("blockfont.txt", contents);
+    set_env("KW_TFONT_DIR", dir_);
+    Abc_Font_Table read{};
+    read_abc_font_file("blockfont", &read);
+    const std::string table = between(out, "static double blockfont[][3] = {\n", "  };\n");
+    std::istringstream rows(table);
+    std::string row;
+    for (int code = 0; std::getline(rows, row); ++code) {
+        if (code <= 32 || code > 199) continue;
+        double a = 0, g = 0, s = 0;
+        ASSERT_EQ(std::sscanf(row.c_str(), " {%lf,%lf,%lf}", &a, &g, &s), 3) << row;
+        SCOPED_TRACE(code);
+        EXPECT_NEAR(read.rows[code].advance, a, 1e-6);
+        EXPECT_NEAR(read.rows[code].gap, g, 1e-6);
+        EXPECT_NEAR(read.rows[code].gap_step, s, 1e-6);
+    }
+}
+
+TEST_F(Font_Calibration_Ours, ANotesTextAndLengthAreAskedOfNx)
+{
+    char line[] = "ABC";
+    char* lines[] = {line};
+    const double origin[3] = {0, 0, 0};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_note(1, lines, origin, NX_NOTE_ORIENTATION_HORIZONTAL, &note), 0);
+    char text[NX_ANN_TEXT_BUFSIZE] = "";
+    double length = 0;
+    ASSERT_EQ(ask_note_text_ug(note, 2.0, text, &length), 0);
+    EXPECT_STREQ(text, "ABC");
+    int data[NX_ANN_DATA_SIZE] = {}, cycle = 0, type = 0, form = 0, segments = 0, n = 0;
+    const int mask[NX_ANN_MASK_SIZE] = {0, 0, 1, 0};
+    double at[3], angle = 0;
+    ASSERT_EQ(UF_DRF_ask_ann_data(&note, mask, &cycle, data, &type, &form, &segments, at, &angle),
+              0);
+    char again[NX_ANN_TEXT_BUFSIZE] = "";
+    ASSERT_EQ(uc5574(1, data, again, &n), 0);
+    EXPECT_DOUBLE_EQ(length, n / 64.0 * 2.0);
 }
 
 } // namespace
