@@ -5,9 +5,10 @@
 
 #include <cstdio>
 
-// An NX font name is at most NX_FONT_NAME_MAX characters.
-constexpr int NX_FONT_NAME_MAX = 47;
-constexpr int NX_FONT_NAME_SIZE = NX_FONT_NAME_MAX + 1;
+// The NX font name a text maps to is at most TEXT_FONT_NAME_MAX characters (a mapping file's
+// target field).
+constexpr int TEXT_FONT_NAME_MAX = 47;
+constexpr int NX_FONT_NAME_SIZE = TEXT_FONT_NAME_MAX + 1;
 
 // The user's font mapping table, read once per run: at most FONT_MAP_ENTRIES_MAX entries, a
 // source font and an NX target, lower case.
@@ -33,6 +34,12 @@ void read_font_mapping_lines(FILE* file, const char* path, int font_mode, Font_M
 // lacks it; -1 and the write status when even that fails); with add 0, 0. In the keyword mode
 // the name is lower-cased in place. The mapping file is read at the first call that knows a path.
 int map_text_font_ug(int font_number, char* font_name, char nx_name[NX_FONT_NAME_SIZE], int add);
+
+// The mapping file read into the table at the first call that finds a path (the tfont_file
+// option, else KW_TFONT_FILE), whether it opens or not; later calls do nothing. The path named
+// so far ("" before the file was read).
+void read_font_mapping_file_once(int font_mode);
+const char* font_mapping_path();
 
 // The table read so far, and a new run: the file read again at the next call (tests, the start
 // of a write).
