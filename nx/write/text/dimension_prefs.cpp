@@ -26,11 +26,9 @@ constexpr double DEFAULT_LINE_DIST_FACTOR = 10.0;
 double line_dist_factor()
 {
     const Nx_Env_Text& v = nx_write_environment.txt_to_dimline_fac;
-    double f = DEFAULT_LINE_DIST_FACTOR;
-    if (v.set) {
-        const double read = std::atof(v.c_str());
-        if (std::isfinite(read) && read > 0.0) f = read;
-    }
+    if (!v.set) return DEFAULT_LINE_DIST_FACTOR;
+    const double read = std::atof(v.c_str());
+    const double f = std::isfinite(read) && read > 0.0 ? read : DEFAULT_LINE_DIST_FACTOR;
     print_debug_message("<DIM_INFO> - text to dim line dist factor = %f\n", f);
     return f;
 }
@@ -64,7 +62,14 @@ int read_preferences(int id)
         report_uf_failure("UF_DRF_ask_preferences", status);
         return -1;
     }
-    uf5523(p.text_integers, p.text_reals);
+    // The slant block goes back with the preferences: a failed read would write garbage.
+    const int slant = uf5523(p.text_integers, p.text_reals);
+    if (slant != 0) {
+        print_error_message("Error in getting drafting parameters for dimension %d\n", id);
+        run_status.write_status = RUN_STATUS_FAILED;
+        report_uf_failure("uf5523", slant);
+        return -1;
+    }
     return 0;
 }
 
@@ -79,7 +84,13 @@ int write_preferences(int id)
         report_uf_failure("UF_DRF_set_preferences", status);
         return -1;
     }
-    uf5524(p.text_integers, p.text_reals);
+    const int slant = uf5524(p.text_integers, p.text_reals);
+    if (slant != 0) {
+        print_error_message("Error in setting drafting parameters for dimension %d\n", id);
+        run_status.write_status = RUN_STATUS_FAILED;
+        report_uf_failure("uf5524", slant);
+        return -1;
+    }
     return 0;
 }
 

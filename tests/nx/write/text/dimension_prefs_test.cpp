@@ -593,8 +593,11 @@ TEST_F(Dimension_Prefs_Test, AngledTextVariables)
     t->params.base_angle = 0.5;
     formats();
     d_->appearance->standard = DIM2_ISO_STANDARD;
-    set_env("KWL_TXT_TO_DIMLIME_FAC", "2.5");
     std::string log = set_logged();
+    EXPECT_NEAR(current().mpr[DRF_R_TEXT_TO_DIM_LINE], 0.5, 1e-12); // 5 over the default 10
+    EXPECT_FALSE(has(log, "text to dim line dist factor"));         // logged only when set
+    set_env("KWL_TXT_TO_DIMLIME_FAC", "2.5");
+    log = set_logged();
     EXPECT_NEAR(current().mpr[DRF_R_TEXT_TO_DIM_LINE], 2.0, 1e-12);
     EXPECT_TRUE(has(log, "<DIM_INFO> - text to dim line dist factor = 2.500000\n"));
     // A factor of 0 would divide by zero: the default 10 stands.
@@ -849,6 +852,107 @@ TEST_F(Dimension_Prefs_Test, InnerRadiusToCentreWhenALineSpansTheArc)
 }
 
 // ---- texts, records and failures
+
+struct Kinds_Case {
+    const char* name;
+    int types[3];
+    double heights[3];
+    double dimension, tolerance, appended, aid; // sizes after; 9 left
+    int justification; // of the main text (texts justify l, c, r), SENTINEL: none
+};
+
+TEST_F(Dimension_Prefs_Test, EachTextKindIsSetOnceByTheFirstTextThatReachesIt)
+{
+    const Kinds_Case cases[] = {
+        {"only a value", {TEXT_KIND_VALUE, -1, -1}, {3.5}, 3.5, 9, 9, 3.5, DRF_JUSTIFY_LEFT},
+        {"value, upper, suffix",
+         {TEXT_KIND_VALUE, TEXT_KIND_UPPER_TOL, TEXT_KIND_SUFFIX},
+         {3.5, 2.0, 1.5},
+         3.5,
+         2.0,
+         1.5,
+         3.5,
+         DRF_JUSTIFY_LEFT},
+        {"simple first: value not used",
+         {TEXT_KIND_SIMPLE, TEXT_KIND_VALUE, -1},
+         {5.0, 3.5},
+         9,
+         9,
+         9,
+         5.0,
+         DRF_JUSTIFY_LEFT},
+        {"simple after value: appended, main",
+         {TEXT_KIND_VALUE, TEXT_KIND_SIMPLE, -1},
+         {3.5, 5.0},
+         3.5,
+         9,
+         5.0,
+         3.5,
+         DRF_JUSTIFY_CENTRE},
+        {"second tolerance and limit ignored",
+         {TEXT_KIND_LOWER_TOL, TEXT_KIND_UPPER_TOL, DIM2_TEXT_UPPER_LIMIT},
+         {2.0, 1.0, 1.5},
+         9,
+         2.0,
+         1.5,
+         9,
+         SENTINEL},
+        {"a prefix is appended text",
+         {TEXT_KIND_PREFIX, TEXT_KIND_AFTER, -1},
+         {2.5, 1.0},
+         9,
+         9,
+         2.5,
+         9,
+         SENTINEL},
+    };
+    for (const Kinds_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (d_->ntext > 0) remove_dimension2_text(d_, 0);
+        const char just[] = {'l', 'c', 'r'};
+        for (int k = 0; k < 3 && c.types[k] >= 0; ++k)
+            text(c.types[k], 0, 0, c.heights[k])->params.justification = just[k];
+        Prefs before = current();
+        for (Drf_Text_Kind kind :
+             {DRF_DIMENSION_TEXT, DRF_TOLERANCE_TEXT, DRF_APPENDED_TEXT, DRF_AID_TEXT})
+            before.mpr[kind.real_base + DRF_KIND_SIZE] = 9.0;
+        before.mpi[DRF_I_HORIZONTAL_JUSTIFICATION] = SENTINEL;
+        ASSERT_EQ(UF_DRF_set_preferences(before.mpi, before.mpr, before.radius, before.diameter),
+                  0);
+        ASSERT_EQ(set(), 0);
+        const Prefs p = current();
+        EXPECT_DOUBLE_EQ(p.mpr[DRF_DIMENSION_TEXT.real_base], c.dimension);
+        EXPECT_DOUBLE_EQ(p.mpr[DRF_TOLERANCE_TEXT.real_base], c.tolerance);
+        EXPECT_DOUBLE_EQ(p.mpr[DRF_APPENDED_TEXT.real_base], c.appended);
+        EXPECT_DOUBLE_EQ(p.mpr[DRF_AID_TEXT.real_base], c.aid);
+        EXPECT_EQ(p.mpi[DRF_I_HORIZONTAL_JUSTIFICATION], c.justification);
+    }
+}
+
+TEST_F(Dimension_Prefs_Test, RadiusTextCrGoesAndSetsTheRadiusSymbol)
+{
+    d_->dim_type = DIM2_RADIAL;
+    d_->sub_type = DIM2_SUB_RADIAL_OUTER;
+    Gco_char_block2* t = text(TEXT_KIND_VALUE, 0, 0);
+    add_subtext(t, {'C', 'R'});
+    ASSERT_EQ(set(), 0);
+    EXPECT_EQ(current().mpi[DRF_I_RADIUS_SYMBOL], DRF_RADIUS_SYMBOL_CR);
+    ASSERT_EQ(d_->ntext, 1);
+    EXPECT_EQ(d_->text[0]->nstxt, 1);
+}
+
+TEST_F(Dimension_Prefs_Test, ValueTextsWhoseAidKindFailsLeaveTheLastAsMainText)
+{
+    nx_write_settings.qex = 1;
+    Gco_char_block2* a = text(TEXT_KIND_VALUE, 0, 0);
+    Gco_char_block2* b = text(DIM2_TEXT_FAKE, 0, 0);
+    for (Gco_char_block2* t : {a, b}) t->stxt[0]->params.width = 0.0; // no aspect passes
+    a->params.justification = 'l';
+    b->params.justification = 'r';
+    const std::string log = set_logged();
+    EXPECT_EQ(occurrences(log, " non zero retcode ("), 2) << log;
+    EXPECT_EQ(current().mpi[DRF_I_HORIZONTAL_JUSTIFICATION], DRF_JUSTIFY_RIGHT);
+}
 
 TEST_F(Dimension_Prefs_Test, RecordGivenOverridesTheSlot)
 {
