@@ -94,9 +94,10 @@ int nx_ask_assorted_parts(tag_t object, UF_DRF_assortpart_arc_t* arcs,
                           UF_DRF_assortpart_text_t* texts);
 void nx_free_assorted_parts(UF_DRF_assortpart_arc_t* arcs, UF_DRF_assortpart_arrow_t* arrows,
                             UF_DRF_assortpart_line_t* lines, UF_DRF_assortpart_text_t* texts);
-// The plane an assorted parts object lies in: the drawing it was made on (NULL_TAG: none), and
+// The plane an assorted parts object or a note lies in: the drawing it was made on (NULL_TAG: none), and
 // the WCS it was made in (matrix rows X, Y, Z; origin), identity and 0 for one made on a drawing.
-// NX_status_wrong_type for any other object (its plane is not kept).
+// A note from a part file that kept none answers identity and 0. NX_status_wrong_type for any
+// other object (its plane is not kept).
 int nx_ask_drafting_plane(tag_t object, tag_t* drawing, double matrix[9], double origin[3]);
 
 // Changes the drafting preferences a drafting object keeps (a dimension, drafting aid or

@@ -24,6 +24,19 @@ int uf5524(const int integers[NX_TEXT_PARAMETER_INTEGERS],
            const double reals[NX_TEXT_PARAMETER_REALS]);
 
 // --- Notes.
+// Where a note's text finds its values among the drafting preferences (indices from 0).
+constexpr int NX_NOTE_SIZE_REAL = 44;
+constexpr int NX_NOTE_ASPECT_REAL = 45;
+constexpr int NX_NOTE_GAP_REAL = 46;
+constexpr int NX_NOTE_LINE_SPACING_REAL = 47;
+constexpr int NX_NOTE_FONT_INTEGER = 88;
+constexpr int NX_NOTE_ANGLE_REAL = 3;
+// The text type of a note's text (UF_DRF_draft_aid_text_info_t.text_type).
+constexpr int NX_NOTE_TEXT_USER = 1;
+// The slant's place in the text parameter block.
+constexpr int NX_TEXT_PARAMETER_SLANT = 0;
+// The aspect ratio of a part file's note text that names none: our character width to height.
+constexpr double NX_NOTE_DEFAULT_ASPECT = 0.6;
 // uc5540's rows: NX_NOTE_ROW_SIZE bytes each, at most NX_NOTE_ROW_TEXT of text before the NUL.
 constexpr int NX_NOTE_ROW_SIZE = 133;
 constexpr int NX_NOTE_ROW_TEXT = NX_NOTE_ROW_SIZE - 1;
@@ -41,6 +54,7 @@ int UF_DRF_create_note(int line_count, char* lines[], const double origin[3], in
 constexpr int NX_KANJI_CODES_MAX = 1000;
 constexpr int NX_KANJI_ROW_FACTOR = 100;
 constexpr int NX_KANJI_CELL_MAX = 94;
+constexpr int NX_KANJI_NOTE_VALUES = 5; // scale, angle, height, width and gap
 int uf5505(const int* codes, int mode, double scale, double angle, const double origin[3], int flag,
            double height, double width, double gap, tag_t* note);
 
@@ -56,6 +70,7 @@ struct Nx_Note_Data {
     int mode = 0, flag = 0;
     double scale = 0, angle = 0, height = 0, width = 0, gap = 0;
     double origin[3] = {0, 0, 0};
+    double slant = 0; // degrees: the text parameter block's kept with the note (0 none kept)
 };
 int nx_ask_note_data(tag_t note, Nx_Note_Data* data);
 void nx_free_note_data(Nx_Note_Data* data);
@@ -79,7 +94,10 @@ void* UF_allocate_memory(unsigned int bytes, int* status);
 // push orientation, set cfw, per line begin line, the glyphs' moves, draws and arcs (a blank
 // spans its cell too), draw char, end line, then pop orientation. The seventh and the
 // thirteenth slot are never called; a null callback is skipped. Output flags are set by the
-// callbacks (false: nothing more wanted of that stroke).
+// callbacks (false: nothing more wanted of that stroke). Positions lie in the annotation's plane
+// (the text origin plus the text's frame turned by its angle); a callback that answers non-zero
+// ends the rendering with NX_status_bad_value. platform/nx/drafting/text_layout.h tells the
+// layout.
 struct UF_DRF_render_callbacks_s {
     int (*begin_line)(void* user_data) = nullptr;
     int (*end_line)(void* user_data) = nullptr;

@@ -8,9 +8,14 @@
 struct Pen_Data;
 struct UF_DRF_render_callbacks_s;
 
+// Where the x extent starts: the minimum at this, the maximum at its negative, so that nothing
+// drawn gives -2 x TEXT_EXTENT_START.
+constexpr double TEXT_EXTENT_START = 1000000.0;
+
 // The x extent of the strokes of every text of the annotation, rendered together, into *width
 // (left as it was when the annotation has no text; -2000000 when nothing was drawn). Always 0;
-// a failed render is reported and the next text rendered.
+// a failed render is reported and the next text rendered. Memory that cannot be had for the
+// record, its growth or the copied lines is reported and leaves *width as it was.
 int get_ug_text_width(tag_t annotation, double* width);
 
 // The writer's pen callbacks, in their slots: they collect positions and arcs into the Pen_Data
@@ -18,5 +23,6 @@ int get_ug_text_width(tag_t annotation, double* width);
 const UF_DRF_render_callbacks_s& writer_pen_callbacks();
 
 // The x extent of what the record holds: every position, and each arc by the part of its circle
-// between its start and end angle. Minimum above maximum when the record is empty.
+// from its start counter-clockwise to its end angle (both end points, cx + r where it passes
+// angle 0, cx - r where it passes pi). Empty: TEXT_EXTENT_START and its negative.
 void pen_data_x_extent(const Pen_Data* pen_data, double* minimum, double* maximum);

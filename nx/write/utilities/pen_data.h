@@ -31,6 +31,7 @@ struct Pen_Data {
     Pen_Line line;
     Pen_Arc arc;
     double orient[9] = {}; // the matrix last pushed, by rows; zeros until one is
+    int lost = 0;          // positions and arcs refused for want of memory: the strokes are short
 };
 
 // A new record with PEN_DATA_POINTS positions and PEN_DATA_ARCS arcs of room, both counts 0;
@@ -40,7 +41,7 @@ Pen_Data* create_pen_data();
 int free_pen_data(Pen_Data** pen_data);
 // Appends one position or arc, doubling the group's arrays when full (trace: the text given,
 // on the debug channel, when trace is not null): 0, or -1 when memory runs out (nothing stored,
-// the record as it was).
+// the record as it was but for lost counting the refusal) or for a null record.
 int pen_data_add_point(Pen_Data* pen_data, const double position[3], int pen, const char* trace);
 int pen_data_add_arc(Pen_Data* pen_data, const double centre[3], double radius, double start_angle,
                      double end_angle, const char* trace);

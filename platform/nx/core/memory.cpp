@@ -1,7 +1,9 @@
 #include "platform/nx/core/memory.h"
 
+#include "platform/nx/core/call.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_notes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,4 +81,21 @@ int UF_EVAL_free(UF_EVAL_p_t evaluator)
 {
     if (evaluator == nullptr) return NX_status_null_argument;
     return nx::release(evaluator) ? 0 : NX_status_bad_value;
+}
+
+void* UF_allocate_memory(unsigned int bytes, int* status)
+{
+    nx::Call c("UF_allocate_memory");
+    c.in_raw("bytes", std::to_string(bytes));
+    if (!c.proceed()) {
+        if (status != nullptr) *status = c.status();
+        return nullptr;
+    }
+    if (status == nullptr) {
+        c.finish(NX_status_null_argument);
+        return nullptr;
+    }
+    void* data = nx::allocate(bytes);
+    *status = c.finish(data == nullptr ? NX_status_no_memory : 0);
+    return data;
 }

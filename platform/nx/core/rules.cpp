@@ -1,5 +1,7 @@
 #include "platform/nx/core/rules.h"
 
+#include "platform/nx/nx_uf_notes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -71,6 +73,29 @@ bool finite_values(const double* values, int count)
     for (int i = 0; i < count; ++i)
         if (!std::isfinite(values[i])) return false;
     return true;
+}
+
+namespace {
+
+bool valid_kanji_code(int code)
+{
+    const int row = code / NX_KANJI_ROW_FACTOR, cell = code % NX_KANJI_ROW_FACTOR;
+    return row >= 1 && row <= NX_KANJI_CELL_MAX && cell >= 1 && cell <= NX_KANJI_CELL_MAX;
+}
+
+} // namespace
+
+int kanji_code_length(const int* codes, int available)
+{
+    int i = 0;
+    while (i < available) {
+        const int count = codes[i++];
+        if (count == 0) return i > 1 ? i : 0;              // a note of no line is none
+        if (count < 0 || count >= available - i) return 0; // its 0 count would lie past the end
+        for (const int* end = codes + i + count; codes + i < end; ++i)
+            if (!valid_kanji_code(codes[i])) return 0;
+    }
+    return 0;
 }
 
 bool valid_pmi_object(int type, int subtype)

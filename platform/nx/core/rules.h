@@ -27,6 +27,11 @@ bool valid_matrix(const double values[9]);
 // Finite start and end points that are not the same point.
 bool valid_line(const double values[6]);
 bool finite_values(const double* values, int count);
+// A Kanji note's codes (uf5505): per line a count above 0 and that many codes row x 100 + cell
+// (rows and cells 1..94), a 0 count after the last line. The number of ints through that 0, or 0
+// when they break the rule or reach past available ints; nothing past what the counts claim is
+// read.
+int kanji_code_length(const int* codes, int available);
 // A drawing pattern's parameters: finite, an orthonormal orientation (rows) of either hand and a
 // scale that is not 0.
 bool valid_pattern_parameters(const double values[NX_PATTERN_PARAMETER_COUNT]);

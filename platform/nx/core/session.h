@@ -8,6 +8,7 @@
 #include "platform/nx/nx_uf.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +36,8 @@ struct Session {
     UF_FACET_parameters_s facet_parameters;               // the defaults faceting takes
     bool update_pending = false; // the modelling preference (SetUpdatePending)
     double angle_tolerance = NX_DEFAULT_ANGLE_TOLERANCE; // degrees (nx_set_angle_tolerance)
-    int gdt_instance_display = 0; // UF_GDT_set_instance_display_information's value
+    int gdt_instance_display = 0;        // UF_GDT_set_instance_display_information's value
+    std::set<std::string> refused_fonts; // nx_refuse_font's names
     Store store;
     // The kernel marks the undo marks hold (partition, PK mark), kept by ui/undo_marks.cpp: a
     // replay must not roll a partition back past one, which the kernel would then forget.

@@ -55,7 +55,8 @@ struct Note_Text {
     int font = 0;
     double origin[3] = {0, 0, 0};
     double size = 0, height = 0, gap = 0, line_spacing = 0;
-    double angle = 0; // degrees, counter-clockwise from the X axis
+    double aspect_ratio = 0; // character width over height
+    double angle = 0;        // degrees, counter-clockwise from the X axis
     std::vector<std::string> lines;
 };
 
@@ -277,6 +278,16 @@ struct Object_Preferences {
     std::vector<int> integers; // NX_DRF_INTEGER_PREFERENCES
     std::vector<double> reals; // NX_DRF_REAL_PREFERENCES
     std::string radius_symbol, diameter_symbol;
+    // A note's text parameter block (its slant among it); empty when none was kept.
+    std::vector<int> text_integers; // NX_TEXT_PARAMETER_INTEGERS
+    std::vector<double> text_reals; // NX_TEXT_PARAMETER_REALS
+};
+// What a Kanji note was made from (uf5505), as given: its codes through the last 0 count.
+struct Kanji_Note {
+    bool made = false;
+    std::vector<int> codes;
+    int mode = 0, flag = 0;
+    double scale = 0, angle = 0, height = 0, width = 0, gap = 0;
 };
 // A drafting object (UF_drafting_entity_type, UF_dimension_type): what an assorted parts one was
 // made from, as given (assorted: the pieces and plane below are its), the plane it lies in (a
@@ -298,6 +309,7 @@ struct Drafting_Object {
     double origin[3] = {0, 0, 0};
     int inspection = NX_DIM_INSPECTION_NONE;
     Object_Preferences preferences;
+    Kanji_Note kanji; // a note made by uf5505
     // An associative dimension, ordinate origin or margin (nx_uf_dimensions.h), in the plane
     // above: the association records as given (an ordinate origin's its one, a margin's none or
     // one; a sheet view kept as its drawing, which stands for it), the dimension's origin, its

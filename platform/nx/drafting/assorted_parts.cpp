@@ -168,6 +168,19 @@ const Object* assorted_of(tag_t tag, int* status)
     return o;
 }
 
+// The alive assorted parts object or note (its plane kept as an assorted parts object's), or
+// null with the status.
+const Object* placed_of(tag_t tag, int* status)
+{
+    const Object* o = alive(tag, status);
+    if (o != nullptr && !assorted_object(*o) &&
+        !(o->type == UF_drafting_entity_type && o->subtype == UF_draft_note_subtype)) {
+        *status = NX_status_wrong_type;
+        return nullptr;
+    }
+    return o;
+}
+
 bool hand_out_strings(const std::vector<std::string>& strings, char*** out)
 {
     *out = nullptr;
@@ -316,7 +329,7 @@ int nx_ask_drafting_plane(tag_t object, tag_t* drawing, double matrix[9], double
     if (drawing == nullptr || matrix == nullptr || origin == nullptr)
         return c.finish(NX_status_null_argument);
     int status = 0;
-    const Object* o = assorted_of(object, &status);
+    const Object* o = placed_of(object, &status);
     if (o == nullptr) return c.finish(status);
     const Drafting_Object& d = o->drafting;
     *drawing = d.drawing;

@@ -48,8 +48,12 @@ void place_drafting_object(Part& part, Object& o)
 {
     Drafting_Object& d = o.drafting;
     const Drafting_Preferences& in_force = part.settings.drafting;
-    d.preferences = {in_force.integers, in_force.reals, in_force.radius_symbol,
-                     in_force.diameter_symbol};
+    d.preferences = {in_force.integers,
+                     in_force.reals,
+                     in_force.radius_symbol,
+                     in_force.diameter_symbol,
+                     {},
+                     {}};
     const Object* drawing =
         part.display_state == NX_DISPLAY_STATE_DRAWING ? current_drawing(part) : nullptr;
     if (drawing != nullptr) {

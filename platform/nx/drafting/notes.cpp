@@ -1,4 +1,5 @@
-// Font tables and notes, as part files hold them (no call makes them yet).
+// Font tables and notes as the part holds them, made by the calls (note_calls.cpp, fonts.cpp)
+// or loaded from a part file.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/nx_uf.h"
@@ -50,6 +51,7 @@ void fill_info(UF_DRF_draft_aid_text_info_t* info, const Note_Text& t)
     std::copy_n(t.origin, 3, info->origin);
     info->size = t.size;
     info->height = t.height;
+    info->aspect_ratio = t.aspect_ratio;
     info->gap = t.gap;
     info->line_spacing = t.line_spacing;
     info->num_lines = static_cast<int>(t.lines.size());

@@ -386,7 +386,7 @@ int UF_SKET_create_dimensional_constraint(tag_t sketch, UF_SKET_con_type_t type,
     std::memcpy(k->constraint.origin, origin, sizeof k->constraint.origin);
     k->constraint.expression = e->tag;
     const Drafting_Preferences& d = part.settings.drafting;
-    k->constraint.preferences = {d.integers, d.reals, d.radius_symbol, d.diameter_symbol};
+    k->constraint.preferences = {d.integers, d.reals, d.radius_symbol, d.diameter_symbol, {}, {}};
     *constraint = k->tag;
     c.out_tag("constraint", *constraint).out_tag("expression", e->tag).out("value", value);
     return c.finish(0);

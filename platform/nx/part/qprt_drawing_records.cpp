@@ -5,6 +5,7 @@
 #include "platform/nx/core/store.h"
 #include "platform/nx/core/view_display.h"
 #include "platform/nx/nx_uf_dimensions.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/part/qprt_drawings.h"
 
 #include <algorithm>
@@ -377,7 +378,85 @@ void add_drafting_preferences(std::string* out, const Object& o)
     if (p.integers.size() != static_cast<size_t>(NX_DRF_INTEGER_PREFERENCES)) return;
     add_record(out, Kind::object_preferences,
                {integer(o.id), list(p.integers), list(p.reals), text_value(p.radius_symbol),
-                text_value(p.diameter_symbol)});
+                text_value(p.diameter_symbol), list(p.text_integers), list(p.text_reals)});
+}
+
+// --- Notes: the plane they were made in, a Kanji note's codes and values.
+
+bool note_object(const Object& o)
+{
+    return o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype;
+}
+
+void add_note_records(std::string* out, Store& store, const Object& o)
+{
+    const Drafting_Object& d = o.drafting;
+    add_record(out, Kind::note_plane,
+               {integer(o.id), integer(id_of(store, o, d.drawing)),
+                list(std::vector<double>(d.matrix, d.matrix + 9)),
+                list(std::vector<double>(d.origin, d.origin + 3))});
+    const Kanji_Note& k = d.kanji;
+    if (k.made)
+        add_record(out, Kind::kanji_note,
+                   {integer(o.id), list(k.codes), integer(k.mode), integer(k.flag),
+                    list(std::vector<double>{k.scale, k.angle, k.height, k.width, k.gap})});
+}
+
+// The note an of=@id field names; null with the error.
+Object* note_of(Check& c, const Record& r)
+{
+    Object* o = owner_of_type(c, r, UF_drafting_entity_type, "note");
+    if (o != nullptr && o->subtype != UF_draft_note_subtype)
+        return fail(c, reference_text(o->id) + " names no note"), nullptr;
+    return o;
+}
+
+bool check_note_plane(Check& c, const Record& r)
+{
+    Object* o = note_of(c, r);
+    if (o == nullptr) return false;
+    if (!c.note_planes.insert(o->id).second)
+        return fail(c, "a second plane of " + reference_text(o->id));
+    const std::vector<double>& matrix = field(r, "matrix").reals;
+    if (!valid_matrix(matrix.data()) || !finite_reals(r, "origin"))
+        return fail(c, "bad note plane");
+    Drafting_Object& d = o->drafting;
+    d.drawing = static_cast<tag_t>(field(r, "drawing").integer);
+    std::copy(matrix.begin(), matrix.end(), d.matrix);
+    std::copy_n(field(r, "origin").reals.begin(), 3, d.origin);
+    c.late.push_back(r);
+    c.late.back().line = c.line;
+    return true;
+}
+
+// The codes as uf5505 takes them, exactly; the note's one text (written before) keeps no lines.
+bool check_kanji_note(Check& c, const Record& r)
+{
+    Object* o = note_of(c, r);
+    if (o == nullptr) return false;
+    Kanji_Note& k = o->drafting.kanji;
+    if (k.made) return fail(c, "a second Kanji record of " + reference_text(o->id));
+    if (o->texts.size() != 1) return fail(c, "a Kanji note without its one text");
+    const std::vector<long long>& codes = field(r, "codes").integers;
+    if (codes.size() > static_cast<size_t>(NX_KANJI_CODES_MAX))
+        return fail(c, "too many Kanji codes");
+    const std::vector<int> values(codes.begin(), codes.end()); // the parser keeps them in an int
+    if (values.empty() || kanji_code_length(values.data(), static_cast<int>(values.size())) !=
+                              static_cast<int>(values.size()))
+        return fail(c, "bad Kanji codes");
+    if (!finite_reals(r, "values")) return fail(c, "bad Kanji values");
+    const std::vector<double>& v = field(r, "values").reals;
+    k = {true, values, integer_field(r, "mode"), integer_field(r, "flag"), v[0], v[1], v[2],
+         v[3], v[4]};
+    o->texts.front().lines.clear();
+    return true;
+}
+
+// Once every record is read: the drawing a note lies on is one.
+bool late_note_plane(Check& c, const Record& r)
+{
+    return field(r, "drawing").integer == 0 ||
+           referred(c, r, "drawing", UF_drawing_type, "drawing") != nullptr;
 }
 
 // --- Associative dimensions and ordinates.
@@ -781,6 +860,7 @@ void add_drafting_records(std::string* out, Store& store, const Object& o)
 {
     if (!drafting_object_type(o.type)) return;
     if (o.drafting.assorted) add_assorted_parts(out, store, o);
+    if (note_object(o)) add_note_records(out, store, o);
     if (o.type == UF_dimension_type && o.drafting.inspection != NX_DIM_INSPECTION_NONE)
         add_record(out, Kind::dim_inspection, {integer(o.id), integer(o.drafting.inspection)});
     add_drafting_preferences(out, o);
@@ -824,6 +904,8 @@ bool check_drawing_record(Check& c, const Record& r)
     case Kind::assorted_parts: return check_assorted_parts(c, r);
     case Kind::assorted_string: return check_assorted_string(c, r);
     case Kind::dim_inspection: return check_dim_inspection(c, r);
+    case Kind::note_plane: return check_note_plane(c, r);
+    case Kind::kanji_note: return check_kanji_note(c, r);
     case Kind::drawing: return check_drawing(c, r);
     case Kind::drawing_sheet: return check_sheet(c, r);
     case Kind::member_view: return check_member_view(c, r);
@@ -837,6 +919,7 @@ bool late_drawing(Check& c, const Record& r)
     if (r.kind->kind >= Kind::dimension && r.kind->kind <= Kind::ordinate_dim)
         return late_dimension_record(c, r);
     if (r.kind->kind == Kind::assorted_parts) return late_assorted_parts(c, r);
+    if (r.kind->kind == Kind::note_plane) return late_note_plane(c, r);
     if (r.kind->kind == Kind::member_view) return late_member_view(c, r);
     if (r.kind->kind == Kind::section_view) return late_section_view(c, r);
     const Object& o = c.out->objects[c.object_of_id.at(field(r, "id").integer)];

@@ -3,6 +3,7 @@
 
 #include "platform/nx/core/view_display.h"
 #include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_notes.h"
 
 #include <cerrno>
 #include <cmath>
@@ -146,7 +147,8 @@ const std::vector<Record_Kind> kinds = {
       {"gap", F::real},
       {"line_spacing", F::real},
       {"lines", F::text},
-      {"angle", F::reals, 1, true}}},
+      {"angle", F::reals, 1, true},
+      {"aspect", F::reals, 1, true}}},
     // Curves, surfaces and sheets: as their calls took them; a sheet's body as transmit text.
     {Kind::arc,
      "arc",
@@ -277,7 +279,9 @@ const std::vector<Record_Kind> kinds = {
       {"integers", F::integers, NX_DRF_INTEGER_PREFERENCES},
       {"reals", F::reals, NX_DRF_REAL_PREFERENCES},
       {"radius", F::text},
-      {"diameter", F::text}}},
+      {"diameter", F::text},
+      {"text_integers", F::integers, NX_TEXT_PARAMETER_INTEGERS, true},
+      {"text_reals", F::reals, NX_TEXT_PARAMETER_REALS, true}}},
     {Kind::feature_parent,
      "feature_parent",
      {{"of", F::reference}, {"parent", F::reference}, {"text", F::text}}},
@@ -663,6 +667,19 @@ const std::vector<Record_Kind> kinds = {
       {"attach_point", F::reals, 3},
       {"wcs_matrix", F::reals, 9},
       {"wcs_origin", F::reals, 3}}},
+    {Kind::note_plane,
+     "note_plane",
+     {{"of", F::reference},
+      {"drawing", F::reference, 1, true},
+      {"matrix", F::reals, 9},
+      {"origin", F::reals, 3}}},
+    {Kind::kanji_note,
+     "kanji_note",
+     {{"of", F::reference},
+      {"codes", F::integers, any_count},
+      {"mode", F::integer},
+      {"flag", F::integer},
+      {"values", F::reals, NX_KANJI_NOTE_VALUES}}},
     {Kind::ordinate_origin,
      "ordinate_origin",
      {{"of", F::reference},

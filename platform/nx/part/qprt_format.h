@@ -34,6 +34,14 @@
 //   layer_category id=12 name="DATUMS" description="..." layers=1,61   (ascending)
 //   note id=11 / note_text of=@11 type=1 font=2 origin=0,0,0 size=2.5 height=3 gap=0.5
 //            line_spacing=1 lines="FIRST\nSECOND" angle=30   (optional: degrees, 0 left out)
+//            aspect=0.6                    (optional: width over height; left out reads as
+//                                           NX_NOTE_DEFAULT_ASPECT)
+//   note_plane of=@11 drawing=@30 matrix=1,0,0,0,1,0,0,0,1 origin=0,0,0
+//       the plane a note was made in (as an assorted parts object's; drawing optional), once
+//   kanji_note of=@11 codes=1,1601,0 mode=0 flag=0 values=1,0,3.5,3.5,0
+//       a Kanji note's codes (counts and row x 100 + cell codes, 0 last, NX_KANJI_CODES_MAX at
+//       most) and its scale, angle, height, width and gap as given, once; its one note_text
+//       record before it holds its text values and no lines
 //   arc id=6 matrix=@3 angles=0,3.1 centre=0,0,0 radius=5
 //   conic id=7 type=2 matrix=@3 rotation=0 range=0,6.2 centre=0,0,0 sizes=5,2  (type: subtype)
 //   spline id=8 order=4 range=0,1 knots=...(poles + order) poles=...(x·w,y·w,z·w,w a pole)
@@ -141,7 +149,9 @@
 //   object_preferences of=@33 integers=... reals=... radius="R" diameter="D"
 //       the drafting preferences sketch dimension @33 (written before it) keeps, those in force
 //       when it was made or set since: 100 integers, 70 finite reals and the two symbols (1-26
-//       printable characters); at most once. Likewise a drafting object's (of type 25 or 26).
+//       printable characters); at most once. Likewise a drafting object's (of type 25 or 26),
+//       a note's with text_integers=...(5) text_reals=...(1 finite) (optional: its text
+//       parameter block, both or neither)
 //   sketch_subtype of=@30 subtype=2
 //       a sketch that is not a current one (after its sketch record, once): 0 an older sketch,
 //       2 an extracted one
@@ -562,7 +572,10 @@ enum class Kind {
     gdt_target,
     smart_scalar,
     smart_point,
-    gdt_instance
+    gdt_instance,
+    // What notes were made with beyond their texts: their plane, a Kanji note's codes and values.
+    note_plane,
+    kanji_note
 };
 
 struct Record_Kind {

@@ -9,6 +9,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/part/qprt_bodies.h"
 #include "platform/nx/part/qprt_check.h"
 #include "platform/nx/part/qprt_drawings.h"
@@ -383,7 +384,9 @@ bool check_note_text(Check& c, const Record& r)
     t.line_spacing = field(r, "line_spacing").reals[0];
     const Value& angle = field(r, "angle");
     if (!angle.reals.empty()) t.angle = angle.reals[0];
-    if (t.font < 0 || t.size < 0 || t.height < 0 || t.line_spacing < 0)
+    const Value& aspect = field(r, "aspect");
+    t.aspect_ratio = aspect.reals.empty() ? NX_NOTE_DEFAULT_ASPECT : aspect.reals[0];
+    if (t.font < 0 || t.size < 0 || t.height < 0 || t.line_spacing < 0 || t.aspect_ratio < 0)
         return fail(c, "a note text value out of its range");
     const std::string& lines = field(r, "lines").text;
     if (lines.find('\0') != std::string::npos) return fail(c, "a NUL in a note's text");
@@ -746,6 +749,8 @@ bool check_record(Check& c, const Record& r)
     case Kind::font: return check_font(c, r);
     case Kind::note: return new_object(c, r, UF_drafting_entity_type, UF_draft_note_subtype);
     case Kind::note_text: return check_note_text(c, r);
+    case Kind::note_plane:
+    case Kind::kanji_note: return check_drawing_record(c, r);
     case Kind::arc:
     case Kind::conic:
     case Kind::spline:

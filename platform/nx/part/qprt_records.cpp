@@ -374,7 +374,8 @@ bool check_late_records(Check& c)
         if (ok) ok = late_sketch_record(c, r);
         if (r.kind->kind == Kind::layout) ok = late_layout(c, r);
         if (r.kind->kind == Kind::drawing || r.kind->kind == Kind::member_view ||
-            r.kind->kind == Kind::section_view || r.kind->kind == Kind::assorted_parts)
+            r.kind->kind == Kind::section_view || r.kind->kind == Kind::assorted_parts ||
+            r.kind->kind == Kind::note_plane)
             ok = late_drawing(c, r);
         if (r.kind->kind >= Kind::dimension && r.kind->kind <= Kind::ordinate_dim)
             ok = late_drawing(c, r);

@@ -65,7 +65,7 @@ void add_object_preferences(std::string* out, const Object& o)
     diameter.text = p.diameter_symbol;
     add_record(out, Kind::object_preferences,
                {integer(o.id), ints_of({p.integers.begin(), p.integers.end()}),
-                reals_of(p.reals.data(), p.reals.size()), radius, diameter});
+                reals_of(p.reals.data(), p.reals.size()), radius, diameter, Value(), Value()});
 }
 
 void add_constraint(std::string* out, Store& store, const Object& o)
@@ -298,6 +298,19 @@ bool first_dimension(Check& c, const Record& r)
 }
 
 // The preferences of a sketch dimension or drafting object read before; false with the error.
+// A note's text parameter block: both fields or neither, finite, only for a note.
+bool text_block(Check& c, const Record& r, bool sketch_dimension, Object_Preferences* p)
+{
+    const std::vector<long long>& integers = field(r, "text_integers").integers;
+    const std::vector<double>& reals = field(r, "text_reals").reals;
+    if (integers.empty() && reals.empty()) return true;
+    if (sketch_dimension || integers.empty() || reals.empty() || !all_finite(reals))
+        return fail(c, "bad text parameter block of " + reference_text(field(r, "of").integer));
+    p->text_integers.assign(integers.begin(), integers.end());
+    p->text_reals = reals;
+    return true;
+}
+
 bool check_object_preferences(Check& c, const Record& r)
 {
     const long long id = field(r, "of").integer;
@@ -322,7 +335,7 @@ bool check_object_preferences(Check& c, const Record& r)
     p.reals = reals;
     p.radius_symbol = radius;
     p.diameter_symbol = diameter;
-    return true;
+    return text_block(c, r, sketch_dimension, &p);
 }
 
 } // namespace

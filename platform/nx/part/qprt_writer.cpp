@@ -594,7 +594,7 @@ void add_composite(std::string* out, Store& store, const Held_Labels& held, cons
                        {integer(o.id), integer(t.type), integer(t.font), reals(t.origin, 3),
                         reals(&t.size, 1), reals(&t.height, 1), reals(&t.gap, 1),
                         reals(&t.line_spacing, 1), text(joined_lines(t.lines)),
-                        t.angle != 0 ? reals(&t.angle, 1) : Value()});
+                        t.angle != 0 ? reals(&t.angle, 1) : Value(), reals(&t.aspect_ratio, 1)});
     }
 }
 

@@ -145,7 +145,7 @@ protected:
         if (wcs != nullptr) std::copy_n(wcs, 9, d.matrix);
         if (wcs_origin != nullptr) std::copy_n(wcs_origin, 3, d.origin);
         const nx::Drafting_Preferences& p = part->settings.drafting;
-        d.preferences = {p.integers, p.reals, p.radius_symbol, p.diameter_symbol};
+        d.preferences = {p.integers, p.reals, p.radius_symbol, p.diameter_symbol, {}, {}};
         return o->tag;
     }
 

@@ -1,0 +1,336 @@
+// Measurement by rendering. The pen callbacks on a record of their own: their slots, what each
+// stores, the output flags, the traces with KWL_DEBUG and the growth traces. The x extent of
+// positions and arcs against hand-computed circles (an arc counts its end points, cx + r where it
+// passes angle 0 and cx - r where it passes pi). get_ug_text_width on notes of a part: no text,
+// a failed enquiry, memory refused for the record and the lines (width as it was, nothing left).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+
+#include "gco/store/memory/store_memory.h"
+#include "nx/write/settings/nx_write_environment.h"
+#include "nx/write/settings/nx_write_settings.h"
+#include "nx/write/text/text_measure.h"
+#include "nx/write/utilities/pen_data.h"
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_notes.h"
+#include "runtime/messages.h"
+#include "tests/nx/write/utilities/writer_fixture.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+const double kHalfRoot = std::sqrt(0.5);
+
+class Pen_Callbacks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("KWL_DEBUG");
+        read_nx_write_environment();
+        progress_log.debug_on = 1;
+        pen_ = create_pen_data();
+        ASSERT_NE(pen_, nullptr);
+    }
+    void TearDown() override
+    {
+        free_pen_data(&pen_);
+        unsetenv("KWL_DEBUG");
+        read_nx_write_environment();
+    }
+    void debug(bool on)
+    {
+        if (on)
+            setenv("KWL_DEBUG", "1", 1);
+        else
+            unsetenv("KWL_DEBUG");
+        read_nx_write_environment();
+    }
+    std::string traced(const std::function<void()>& call) { return capture_.written(call); }
+
+    const UF_DRF_render_callbacks_s& cb_ = writer_pen_callbacks();
+    quillon_test::Progress_Capture capture_;
+    Pen_Data* pen_ = nullptr;
+};
+
+// Positions go in the order given with the pen up for a move and down for a draw, arcs with
+// their four values, the pushed matrix into orient; the output flags come back false; the other
+// callbacks store nothing; the two spare slots stay empty. Every callback answers 0.
+TEST_F(Pen_Callbacks, StoreWhatTheyAreGivenInTheirSlots)
+{
+    EXPECT_EQ(cb_.unused_seventh, nullptr);
+    EXPECT_EQ(cb_.unused_thirteenth, nullptr);
+    const double a[3] = {1, 2, 3}, b[3] = {4, 5, 6}, centre[3] = {7, 8, 9};
+    const double matrix[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+    const int cfw[3] = {1, 2, 3};
+    bool output = true;
+    EXPECT_EQ(cb_.begin_line(pen_), 0);
+    EXPECT_EQ(cb_.set_to_position(a, pen_, &output), 0);
+    EXPECT_FALSE(output);
+    output = true;
+    EXPECT_EQ(cb_.draw_to_position(b, pen_, &output), 0);
+    EXPECT_FALSE(output);
+    EXPECT_EQ(cb_.draw_arc(centre, 2.5, 0.5, 1.5, pen_), 0);
+    EXPECT_EQ(cb_.draw_char(a, 'A', pen_), 0);
+    EXPECT_EQ(cb_.draw_user_symbol("SYM", a, pen_), 0);
+    EXPECT_EQ(cb_.set_cfw(cfw, pen_), 0);
+    EXPECT_EQ(cb_.push_orientation(matrix, pen_), 0);
+    EXPECT_EQ(cb_.pop_orientation(pen_), 0);
+    output = true;
+    EXPECT_EQ(cb_.fill_region(2, a, 0.5, pen_, &output), 0);
+    EXPECT_FALSE(output);
+    EXPECT_EQ(cb_.end_line(pen_), 0);
+
+    ASSERT_EQ(pen_->line.num_points, 2);
+    EXPECT_EQ(pen_->line.loc[0].y, 2);
+    EXPECT_EQ(pen_->line.pen[0], PEN_UP);
+    EXPECT_EQ(pen_->line.loc[1].z, 6);
+    EXPECT_EQ(pen_->line.pen[1], PEN_DOWN);
+    ASSERT_EQ(pen_->arc.num_arcs, 1);
+    EXPECT_EQ(pen_->arc.centre[0].y, 8);
+    EXPECT_EQ(pen_->arc.radius[0], 2.5);
+    EXPECT_EQ(pen_->arc.start_angle[0], 0.5);
+    EXPECT_EQ(pen_->arc.end_angle[0], 1.5);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(pen_->orient[k], matrix[k]) << k;
+
+    // Null points, flags and symbol names are passed over.
+    EXPECT_EQ(cb_.set_to_position(nullptr, pen_, nullptr), 0);
+    EXPECT_EQ(cb_.draw_to_position(a, pen_, nullptr), 0);
+    EXPECT_EQ(cb_.draw_arc(nullptr, 1, 0, 1, pen_), 0);
+    EXPECT_EQ(cb_.push_orientation(nullptr, pen_), 0);
+    EXPECT_EQ(pen_->line.num_points, 3);
+    EXPECT_EQ(pen_->arc.num_arcs, 1);
+}
+
+// With KWL_DEBUG each callback writes its trace on the debug channel; without it none does.
+TEST_F(Pen_Callbacks, TraceOnTheDebugChannelWithKwlDebug)
+{
+    const double p[3] = {1, 2.5, -3};
+    const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int cfw[3] = {7, 2, 5};
+    const auto all = [&] {
+        bool output = true;
+        cb_.begin_line(pen_);
+        cb_.set_to_position(p, pen_, &output);
+        cb_.draw_to_position(p, pen_, &output);
+        cb_.draw_arc(p, 2, kPi / 2, kPi, pen_);
+        cb_.draw_char(p, 'Q', pen_);
+        cb_.draw_user_symbol("S1", p, pen_);
+        cb_.set_cfw(cfw, pen_);
+        cb_.push_orientation(m, pen_);
+        cb_.pop_orientation(pen_);
+        cb_.fill_region(4, p, 0.25, pen_, &output);
+        cb_.end_line(pen_);
+    };
+    EXPECT_EQ(traced(all), "");
+    debug(true);
+    EXPECT_EQ(traced(all), "Begin line\n"
+                           "Set to position\n"
+                           "1.000000 2.500000 -3.000000\n"
+                           "Draw arc\n"
+                           "centre = 1.000000 2.500000 -3.000000\n"
+                           "radius = 2.000000\n"
+                           "start_param = 1.570796 (90.000000)\n"
+                           "  end_param = 3.141593 (180.000000)\n"
+                           "Draw char\n"
+                           "origin = 1.000000 2.500000 -3.000000\n"
+                           "char = 'Q'\n"
+                           "Draw user symbol\n"
+                           "S1\n"
+                           "origin = 1.000000 2.500000 -3.000000\n"
+                           "Set cfw\n"
+                           "color = 7\n"
+                           " font = 2\n"
+                           "width = 5\n"
+                           "Push orientation\n"
+                           "1.000000 0.000000 0.000000\n"
+                           "0.000000 1.000000 0.000000\n"
+                           "0.000000 0.000000 1.000000\n"
+                           "Pop orientation\n"
+                           "Fill region\n"
+                           "num_points = 4\n"
+                           "fill_dist = 0.250000\n"
+                           "End line\n");
+}
+
+// Each group's growth is traced with its own text, once, with KWL_DEBUG: moves and draws share
+// the positions but name them differently.
+TEST_F(Pen_Callbacks, GrowthIsTracedOncePerGroup)
+{
+    const double p[3] = {0, 0, 0};
+    for (int k = 0; k < PEN_DATA_POINTS; ++k) cb_.draw_to_position(p, pen_, nullptr);
+    for (int k = 0; k < PEN_DATA_ARCS; ++k) cb_.draw_arc(p, 1, 0, 1, pen_);
+    debug(true);
+    std::string t = traced([&] { cb_.draw_to_position(p, pen_, nullptr); });
+    EXPECT_EQ(t, "re-alloc pen_data->line.loc\n");
+    for (int k = pen_->line.num_points; k < pen_->line.max_points; ++k)
+        cb_.draw_to_position(p, pen_, nullptr);
+    t = traced([&] { cb_.set_to_position(p, pen_, nullptr); });
+    EXPECT_EQ(t, "Set to position\n0.000000 0.000000 0.000000\nre-alloc pen_data->line->loc\n");
+    t = traced([&] { cb_.draw_arc(p, 1, 0, 1, pen_); });
+    EXPECT_NE(t.find("re-alloc pen_data->arc.centre\n"), std::string::npos) << t;
+    EXPECT_EQ(pen_->line.max_points, 4 * PEN_DATA_POINTS);
+    EXPECT_EQ(pen_->arc.max_arcs, 2 * PEN_DATA_ARCS);
+    // Without KWL_DEBUG the growth is silent.
+    debug(false);
+    for (int k = pen_->arc.num_arcs; k < pen_->arc.max_arcs; ++k) cb_.draw_arc(p, 1, 0, 1, pen_);
+    EXPECT_EQ(traced([&] { cb_.draw_arc(p, 1, 0, 1, pen_); }), "");
+}
+
+struct Arc_Case {
+    const char* name;
+    double start, end;
+    double minimum, maximum; // for centre x 5, radius 2
+};
+
+// Centre x 5, radius 2: end points at 5 + 2 cos a; the circle's extremes 7 (angle 0) and 3
+// (angle pi) where the arc passes them, counter-clockwise from start to end.
+const Arc_Case kArcs[] = {
+    {"full circle", 0, 2 * kPi, 3, 7},
+    {"full circle from pi", kPi, 3 * kPi, 3, 7},
+    {"more than a turn", 0, 5 * kPi, 3, 7},
+    {"pi/2 to 3pi/2 passes pi only", kPi / 2, 3 * kPi / 2, 3, 5},
+    {"0 to pi/2 starts on angle 0", 0, kPi / 2, 5, 7},
+    {"pi/4 to 3pi/4 passes neither", kPi / 4, 3 * kPi / 4, 5 - 2 * kHalfRoot, 5 + 2 * kHalfRoot},
+    {"3pi/4 to 5pi/4 passes pi", 3 * kPi / 4, 5 * kPi / 4, 3, 5 - 2 * kHalfRoot},
+    {"3pi/2 to 5pi/2 passes 2pi", 3 * kPi / 2, 5 * kPi / 2, 5, 7},
+    {"7pi/4 to pi/4 wraps through 0", 7 * kPi / 4, kPi / 4, 5 + 2 * kHalfRoot, 7},
+    {"-pi/2 to pi/2 passes 0", -kPi / 2, kPi / 2, 5, 7},
+    {"pi/2 to 5pi/2 passes pi and 2pi", kPi / 2, 5 * kPi / 2, 3, 7},
+    {"3pi/2 to 13pi/4 passes 2pi and 3pi", 3 * kPi / 2, 13 * kPi / 4, 3, 7},
+    {"a point at pi/3", kPi / 3, kPi / 3, 6, 6},
+};
+
+TEST(Pen_Data_Extent, ArcsCountTheirEndPointsAndTheExtremesTheyPass)
+{
+    for (const Arc_Case& c : kArcs) {
+        SCOPED_TRACE(c.name);
+        Pen_Data* p = create_pen_data();
+        ASSERT_NE(p, nullptr);
+        const double centre[3] = {5, -4, 0};
+        ASSERT_EQ(pen_data_add_arc(p, centre, 2, c.start, c.end, nullptr), 0);
+        double minimum = 0, maximum = 0;
+        pen_data_x_extent(p, &minimum, &maximum);
+        EXPECT_NEAR(minimum, c.minimum, 1e-12);
+        EXPECT_NEAR(maximum, c.maximum, 1e-12);
+        free_pen_data(&p);
+    }
+}
+
+// Positions count whether the pen drew or moved; an empty record (or none) keeps the starting
+// values, whose difference is the -2000000 of a text without strokes.
+TEST(Pen_Data_Extent, PositionsAndArcsTogetherAndNothing)
+{
+    double minimum = 0, maximum = 0;
+    pen_data_x_extent(nullptr, &minimum, &maximum);
+    EXPECT_EQ(maximum - minimum, -2000000);
+    Pen_Data* p = create_pen_data();
+    ASSERT_NE(p, nullptr);
+    pen_data_x_extent(p, &minimum, &maximum);
+    EXPECT_EQ(minimum, 1000000);
+    EXPECT_EQ(maximum, -1000000);
+    const double moved[3] = {-1.5, 9, 0}, drawn[3] = {4, -9, 0}, centre[3] = {10, 0, 0};
+    pen_data_add_point(p, moved, PEN_UP, nullptr);
+    pen_data_add_point(p, drawn, PEN_DOWN, nullptr);
+    pen_data_x_extent(p, &minimum, &maximum);
+    EXPECT_EQ(minimum, -1.5);
+    EXPECT_EQ(maximum, 4);
+    pen_data_add_arc(p, centre, 1, kPi / 2, 3 * kPi / 2, nullptr); // 9 .. 10
+    pen_data_x_extent(p, &minimum, &maximum);
+    EXPECT_EQ(minimum, -1.5);
+    EXPECT_NEAR(maximum, 10, 1e-12);
+    free_pen_data(&p);
+}
+
+// A session with a part of notes: note 2 of two texts, note 3 of none, point 1.
+class Text_Width : public writer_test::Writer_Test {
+protected:
+    void SetUp() override
+    {
+        Writer_Test::SetUp();
+        const std::string text =
+            "QPRT version=1\n"
+            "part file_id=\"tw\" units=1 tolerance=0.01 modified=0 next_id=4 objects=3\n"
+            "point id=1 at=0,0,0\n"
+            "note id=2\n"
+            "note_text of=@2 type=1 font=0 origin=0,0,0 size=2.5 height=2.5 gap=0.5 "
+            "line_spacing=1 lines=\"AB\\nC\"\n"
+            "note_text of=@2 type=1 font=0 origin=20,0,0 size=2.5 height=2.5 gap=0.5 "
+            "line_spacing=1 lines=\"AB\\nC\"\n"
+            "note id=3\n";
+        std::string message;
+        ASSERT_EQ(
+            nx_load_part_text(text.data(), text.size(), path("tw.prt").c_str(), &notes_, &message),
+            0)
+            << message;
+        ASSERT_EQ(UF_PART_set_display_part(notes_), 0);
+        allocated_ = nx_allocated_count();
+    }
+    void TearDown() override
+    {
+        gco_fail_allocations_after(-1);
+        nx_clear_faults();
+        Writer_Test::TearDown();
+    }
+    tag_t object(int id) const
+    {
+        return UF_TAG_ask_tag_of_handle(("tw:" + std::to_string(id)).c_str());
+    }
+    // The width after the call from a starting value of 123, and what the call wrote.
+    std::string measured(tag_t annotation, double* width)
+    {
+        *width = 123;
+        return messages([&] { EXPECT_EQ(get_ug_text_width(annotation, width), 0); });
+    }
+
+    tag_t notes_ = NULL_TAG;
+    std::size_t allocated_ = 0;
+};
+
+// No text: the width as it was, nothing to report; an object that is no note: the enquiry's
+// failure reported, the width as it was. With routine tracing the begin line comes first.
+TEST_F(Text_Width, WithoutTextsTheWidthStaysAsItWas)
+{
+    ASSERT_NE(object(3), NULL_TAG);
+    double width = 0;
+    EXPECT_EQ(measured(object(3), &width), "");
+    EXPECT_EQ(width, 123);
+    const std::string log = measured(object(1), &width);
+    EXPECT_TRUE(writer_test::has(log, "ERROR : UF_DRF_ask_draft_aid_text_info - ")) << log;
+    EXPECT_EQ(width, 123);
+    nx_write_settings.dev_debug = 1;
+    EXPECT_EQ(measured(object(3), &width), "DEBG : Begin get_ug_text_width\n");
+    EXPECT_EQ(nx_allocated_count(), allocated_);
+}
+
+// No memory for the record, or for the lines copied for the renderer: reported, the width as it
+// was, nothing of the session's memory left held.
+TEST_F(Text_Width, MemoryRefusedLeavesTheWidthAndNothingHeld)
+{
+    double width = 0;
+    gco_fail_allocations_after(0);
+    std::string log = measured(object(2), &width);
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(log, "ERROR : no memory for pen_data\n");
+    EXPECT_EQ(width, 123);
+    // The array of lines, then its first and its second string.
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(nx_inject_faults(("UF_allocate_memory=ifail:" +
+                                    std::to_string(NX_status_no_memory) + "@" + std::to_string(n))
+                                       .c_str()),
+                  0);
+        log = measured(object(2), &width);
+        nx_clear_faults();
+        EXPECT_TRUE(writer_test::has(log, "ERROR : no memory for the lines of a text to render\n"))
+            << log;
+        EXPECT_EQ(width, 123);
+        EXPECT_EQ(nx_allocated_count(), allocated_);
+    }
+}
+
+} // namespace
