@@ -196,3 +196,13 @@ enum Drf_Text_Orientation : int {
     DRF_TEXT_PERPENDICULAR = 5,
 };
 constexpr int DRF_RADIUS_SYMBOL_CR = 5;
+
+// NX line fonts of the line style preferences: solid, and the last one NX knows; the ZID line
+// fonts from DRF_LINE_FONT_FIRST_OTHER to DRF_LINE_FONT_LAST are NX's own.
+enum Drf_Line_Font : int {
+    DRF_LINE_FONT_SOLID = 1,
+    DRF_LINE_FONT_FIRST_OTHER = 2,
+    DRF_LINE_FONT_LAST = 7,
+};
+// The text parameter block of uf5523 and uf5524: the character slant (degrees) is its first real.
+constexpr int DRF_TEXT_BLOCK_SLANT = 0;

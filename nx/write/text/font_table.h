@@ -5,9 +5,10 @@
 
 #include <cstdio>
 
-// An NX font name is at most NX_FONT_NAME_MAX characters.
-constexpr int NX_FONT_NAME_MAX = 47;
-constexpr int NX_FONT_NAME_SIZE = NX_FONT_NAME_MAX + 1;
+// The NX font name a text maps to is at most TEXT_FONT_NAME_MAX characters (a mapping file's
+// target field).
+constexpr int TEXT_FONT_NAME_MAX = 47;
+constexpr int NX_FONT_NAME_SIZE = TEXT_FONT_NAME_MAX + 1;
 
 // The user's font mapping table, read once per run: at most FONT_MAP_ENTRIES_MAX entries, a
 // source font and an NX target, lower case.

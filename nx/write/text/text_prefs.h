@@ -33,3 +33,13 @@ void set_line_font_density_ug(int* mpi, int index, int line_font, int density, d
 // set to DRF_RADIUS_SYMBOL_CR and the sub-text (or its text, when it has only one) removed.
 // Always 0.
 int strip_cr_radius_text(GCO_Dimension2* dimension, int* mpi);
+
+// The qex option's values around the first text kind set: at QEX_FONTS_PENDING the fonts of
+// QEX_FONTS are added to the part's font table, after which the option holds QEX_FONTS_ADDED.
+constexpr int QEX_FONTS_PENDING = 1;
+constexpr int QEX_FONTS_ADDED = 2;
+constexpr int QEX_FONTS[] = {17, 1, 2, 14, 28, 29};
+
+// ZID tolerance types (a value format's tolerance_type) that print on two lines, and on one.
+constexpr int ZID_TWO_LINE_TOLERANCES[] = {3, 4, 6, 7, 8, 11, 12, 13, 14, 15};
+constexpr int ZID_ONE_LINE_TOLERANCES[] = {1, 2, 5};

@@ -375,7 +375,7 @@ TEST_F(Sketch_Dimensions, PreferencesFollowTheTextBlock)
     }
 }
 
-TEST_F(Sketch_Dimensions, SubTextKeepsNxsTextSizeAndFailedPreferencesFailTheWrite)
+TEST_F(Sketch_Dimensions, SubTextGivesTheTextSizeAndFailedPreferencesFailTheWrite)
 {
     Text sized;
     sized.height = 3;
@@ -385,11 +385,13 @@ TEST_F(Sketch_Dimensions, SubTextKeepsNxsTextSizeAndFailedPreferencesFailTheWrit
     char r[NX_DRF_SYMBOL_BUFSIZE] = "", d[NX_DRF_SYMBOL_BUFSIZE] = "";
     ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, r, d), 0);
     const double before = mpr[32];
+    ASSERT_NE(before, 3);
     ASSERT_EQ(set_sketch_dim_preferences_ug(slots(), dim, before + 9), 0);
     ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, r, d), 0);
-    EXPECT_EQ(mpr[32], before);
+    EXPECT_EQ(mpr[32], 3) << "the sub-text's height, not the character size";
+    // The text kind reads and writes the preferences first; the dimension's own calls follow.
     for (const char* fault :
-         {"UF_DRF_ask_preferences=ifail:947095@1", "UF_DRF_set_preferences=ifail:947095@1"}) {
+         {"UF_DRF_ask_preferences=ifail:947095@2", "UF_DRF_set_preferences=ifail:947095@2"}) {
         ASSERT_EQ(nx_inject_faults(fault), 0);
         run_status.write_status = 0;
         const std::string text =
