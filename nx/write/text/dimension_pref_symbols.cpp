@@ -160,9 +160,10 @@ void set_line_width(const Dim2_Pref_State& s)
 {
     const GCO_Dim2_Graphics* g = dim_prefs_graphic(s, s.dim_line[0]);
     if (g == nullptr) return;
-    int pair[2] = {};
-    set_line_font_density_ug(pair, 0, g->line_font, g->line_density, g->line_width);
-    s.mpi[DRF_I_LINE_WIDTH] = pair[1];
+    // Only the density of an item's style is the line width.
+    int style[DRF_STYLE_DENSITY + 1] = {};
+    set_line_font_density_ug(style, DRF_STYLE_FONT, g->line_font, g->line_density, g->line_width);
+    s.mpi[DRF_I_LINE_WIDTH] = style[DRF_STYLE_DENSITY];
 }
 
 void set_tolerance_values(const Dim2_Pref_State& s, int vi)

@@ -15,6 +15,7 @@
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/text/text_prefs.h"
 #include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "runtime/settings.h"
@@ -35,6 +36,12 @@ using writer_test::occurrences;
 constexpr int SENTINEL = 4; // a preference value no step below writes by chance
 constexpr int NO_ARC = -1;
 constexpr int NO_SITE = 0;
+
+// An item's style preference: its first integer and the offset of colour, font or density.
+constexpr int style_at(int item, int part)
+{
+    return item + part;
+}
 
 struct Prefs {
     int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
@@ -169,6 +176,18 @@ TEST_F(Dimension_Prefs_Test, ToleranceValuesInBothUnitSystems)
         EXPECT_NEAR(p.mpr[DRF_R_LOWER_TOLERANCE_METRIC], c.metric_lower, 1e-12);
         EXPECT_EQ(p.mpi[DRF_I_LINEAR_UNITS], c.units[0] == 'M' ? DRF_UNITS_MM : DRF_UNITS_INCH);
     }
+}
+
+TEST_F(Dimension_Prefs_Test, UnknownUnitsLeaveUnitsAndTolerances)
+{
+    std::strcpy(formats()->units, "CM");
+    tolerances(0.254, -0.127);
+    preset({DRF_I_LINEAR_UNITS});
+    ASSERT_EQ(set(), 0);
+    const Prefs p = current();
+    EXPECT_EQ(p.mpi[DRF_I_LINEAR_UNITS], SENTINEL);
+    EXPECT_NE(p.mpr[DRF_R_UPPER_TOLERANCE_METRIC], 0.254);
+    EXPECT_NE(p.mpr[DRF_R_UPPER_TOLERANCE_INCH], 0.254);
 }
 
 TEST_F(Dimension_Prefs_Test, ValueIndexOutsideTheValuesLeavesTolerancesAlone)
@@ -478,6 +497,13 @@ TEST_F(Dimension_Prefs_Test, ZeroArrowLengthBorrowedFromTheOtherWithQex)
             EXPECT_FALSE(has(log, "arrow")) << log;
         }
     }
+    // A symbol that is no arrow counts as of length 0, and borrows too.
+    while (d_->nsymbols > 0) std::free(d_->term_symbols[--d_->nsymbols]);
+    GCO_Dim2_Term_Symbol* dot = arrow(0, 0, TERM_DOT);
+    dot->length = 5.0;
+    arrow(9, 0)->length = 3.0;
+    EXPECT_TRUE(has(set_logged(), "<INFO> - arrow 1 length set to non-zero val\n"));
+    EXPECT_EQ(dot->length, 3.0);
     // A third visible symbol: not exactly two, nothing borrowed.
     d_->term_symbols[0]->length = 0.0;
     arrow(5, 5);
@@ -783,13 +809,21 @@ TEST_F(Dimension_Prefs_Test, ColoursOfLinesAndArrowHeads)
     EXPECT_EQ(p.mpi[DRF_I_ARROW_HEAD_2_STYLE], blue);
 
     graphic(0, 5, 10, 5, DIM2_ROLE_DIMENSION)->colour = 0x0000FF;
-    graphic(0, 0, 0, 9, DIM2_ROLE_EXTENSION)->colour = 0x00FF00;
-    graphic(9, 0, 9, 9, DIM2_ROLE_EXTENSION)->colour = 0x0000FF;
+    GCO_Dim2_Graphics* e1 = graphic(0, 0, 0, 9, DIM2_ROLE_EXTENSION);
+    GCO_Dim2_Graphics* e2 = graphic(9, 0, 9, 9, DIM2_ROLE_EXTENSION);
+    e1->colour = 0x00FF00;
+    e2->colour = 0x0000FF;
+    e1->line_font = 3;
+    e2->line_font = 9; // no NX line font: solid
+    d_->term_symbols[1]->line_font = 7;
     ASSERT_EQ(set(), 0);
     p = current();
     EXPECT_EQ(p.mpi[DRF_I_ARROW_LINE_2_STYLE], blue);
     EXPECT_EQ(p.mpi[DRF_I_EXTENSION_1_STYLE], green);
     EXPECT_EQ(p.mpi[DRF_I_EXTENSION_2_STYLE], blue);
+    EXPECT_EQ(p.mpi[style_at(DRF_I_EXTENSION_1_STYLE, DRF_STYLE_FONT)], 3);
+    EXPECT_EQ(p.mpi[style_at(DRF_I_EXTENSION_2_STYLE, DRF_STYLE_FONT)], 1);
+    EXPECT_EQ(p.mpi[style_at(DRF_I_ARROW_HEAD_2_STYLE, DRF_STYLE_FONT)], 7);
 }
 
 TEST_F(Dimension_Prefs_Test, TrailingZerosGdtFrameAndAngularMove)
@@ -823,6 +857,7 @@ TEST_F(Dimension_Prefs_Test, InnerRadiusToCentreWhenALineSpansTheArc)
     d_->dim_type = DIM2_RADIAL;
     d_->sub_type = DIM2_SUB_RADIAL_INNER;
     d_->associative = DRAFT_YES;
+    graphic(0, 0, 6, 8, DIM2_ROLE_EXTENSION); // spans the radius, but is no dimension line
     GCO_Dim2_Graphics* g = graphic(0, 0, 6, 8, DIM2_ROLE_DIMENSION); // length 10
     ASSERT_EQ(set(0, arc_id), 0);
     EXPECT_EQ(current().mpi[DRF_I_RADIUS_TO_CENTRE], DRF_CHOICE_YES);
@@ -897,6 +932,14 @@ TEST_F(Dimension_Prefs_Test, EachTextKindIsSetOnceByTheFirstTextThatReachesIt)
          1.5,
          9,
          SENTINEL},
+        {"a second simple text sets nothing",
+         {TEXT_KIND_SIMPLE, TEXT_KIND_UPPER_TOL, TEXT_KIND_SIMPLE},
+         {5.0, 2.0, 1.0},
+         9,
+         2.0,
+         9,
+         5.0,
+         DRF_JUSTIFY_LEFT},
         {"a prefix is appended text",
          {TEXT_KIND_PREFIX, TEXT_KIND_AFTER, -1},
          {2.5, 1.0},
@@ -990,6 +1033,33 @@ TEST_F(Dimension_Prefs_Test, PreferencesThatCannotBeReadFail)
     EXPECT_TRUE(has(log, "Error in getting drafting parameters for dimension " +
                              std::to_string(id_) + "\n"))
         << log;
+}
+
+TEST_F(Dimension_Prefs_Test, EveryFailedPreferenceCallFails)
+{
+    struct Case {
+        const char* fault;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"UF_DRF_ask_preferences=ifail:947004@1", "Error in getting drafting parameters"},
+        {"uf5523=ifail:947004@1", "Error in getting drafting parameters"},
+        {"UF_DRF_set_preferences=ifail:947004@1", "Error in setting drafting parameters"},
+        {"uf5524=ifail:947004@1", "Error in setting drafting parameters"},
+    };
+    arrow(0, 0); // no texts: these are the only preference calls
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        run_status.write_status = 0;
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        int r = 0;
+        const std::string log = messages([&] { r = set(); });
+        nx_clear_faults();
+        EXPECT_EQ(r, -1);
+        EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+        EXPECT_TRUE(has(log, std::string(c.line) + " for dimension " + std::to_string(id_) + "\n"))
+            << log;
+    }
 }
 
 TEST_F(Dimension_Prefs_Test, DamagedCountsReadNothingPastTheArrays)
