@@ -18,8 +18,9 @@ struct Nx_Start_Options {
     bool ignore_environment = false; // tests that must not see a caller's variables
     bool journal_in_memory = false;  // the journal also kept in memory (nx_journal_text)
     const char* faults = nullptr;    // a fault list set before the first call (as the variable)
-    // The stand-in's own tests of objects and part files: new parts hold no standard views and
-    // no layout, so that their objects are the test's alone.
+    // The stand-in's own tests of objects and part files: new parts hold no standard views, no
+    // layout and no font table (made at the first font added), so that their objects are the
+    // test's alone.
     bool bare_new_parts = false;
 };
 

@@ -8,13 +8,14 @@
 #include "gco/store/records.h"
 #include "nx/write/dimensions/associative_dimensions.h"
 #include "nx/write/dimensions/assorted_dimension.h"
-#include "nx/write/drafting/dim2_graphics.h"
 #include "nx/write/dimensions/dimension_3d.h"
 #include "nx/write/dimensions/dimension_creators.h"
 #include "nx/write/dimensions/dimension_paths.h"
+#include "nx/write/drafting/dim2_graphics.h"
 #include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
+#include "nx/write/text/dimension_notes.h"
 #include "nx/write/text/pending_text_writers.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
@@ -22,7 +23,6 @@
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "nx/write/text/dimension_notes.h"
 
 Calibration_Exit calibration_exit = std::exit;
 Dimension_Writer_Run dimension_writer_run;
@@ -117,21 +117,20 @@ bool check_entity(const GCO_Data* slots, int count, int id)
     return true;
 }
 
-// The font calibration is made from the first dimension met; on success the program ends. A
-// failed calibration is reported and the run goes on, every dimension written as usual.
+// The font calibration is made from the first dimension met and ends the program with 0 whatever
+// it gave: the run was only for the measurements, and the part is not saved.
 bool run_calibration(GCO_Data* slots, int count, int id)
 {
     if (!switch_on(nx_write_environment.create_abc_font_file)) return false;
     if (dimension_writer_run.calibration_tried) return false;
     dimension_writer_run.calibration_tried = true;
-    if (dimension_creators.abc_font_file(slots, count, id) == 0) {
-        end_trace(0);
-        calibration_exit(0);
-        return true;
+    if (dimension_creators.abc_font_file(slots, count, id) != 0) {
+        print_error_message("Error - ABC font file not created from dimension %d\n", id);
+        run_status.write_status = RUN_STATUS_FAILED;
     }
-    print_error_message("Error - ABC font file not created from dimension %d\n", id);
-    run_status.write_status = RUN_STATUS_FAILED;
-    return false;
+    end_trace(0);
+    calibration_exit(0);
+    return true;
 }
 
 bool associative_mode()

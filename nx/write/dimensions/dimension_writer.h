@@ -34,7 +34,8 @@ int assign_pt_assoc_attr_ug(tag_t tag);
 // The label's object preferences asked and set again unchanged: 0, or -1 (reported).
 int reapply_label_prefs_ug(tag_t tag);
 
-// Ends the program after the font calibration succeeded: exit status 0, the part not saved.
+// Ends the program after the font calibration, whatever it gave: exit status 0, the part not
+// saved.
 // Tests put their own here (wr_dimension_ug then returns 0 when it returns).
 using Calibration_Exit = void (*)(int status);
 extern Calibration_Exit calibration_exit;

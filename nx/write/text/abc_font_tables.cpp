@@ -12,6 +12,8 @@ struct Printable_Row {
 };
 
 constexpr int SYMBOL_CODES_MAX = 9;
+// A line's fields: the code and the three widths.
+constexpr int LINE_FIELDS = 4;
 struct Symbol_Rows {
     int codes[SYMBOL_CODES_MAX];
     int count;
@@ -191,7 +193,8 @@ bool parse_row(const char* line, int* code, Abc_Font_Row* row)
 {
     int c = 0;
     Abc_Font_Row r{};
-    if (std::sscanf(line, "%d %lf %lf %lf", &c, &r.advance, &r.gap, &r.gap_step) != 4) return false;
+    if (std::sscanf(line, "%d %lf %lf %lf", &c, &r.advance, &r.gap, &r.gap_step) != LINE_FIELDS)
+        return false;
     if (!sound_width(r.advance) || !sound_width(r.gap) || !sound_width(r.gap_step)) return false;
     *code = c;
     *row = r;

@@ -35,6 +35,12 @@ void read_font_mapping_lines(FILE* file, const char* path, int font_mode, Font_M
 // the name is lower-cased in place. The mapping file is read at the first call that knows a path.
 int map_text_font_ug(int font_number, char* font_name, char nx_name[NX_FONT_NAME_SIZE], int add);
 
+// The mapping file read into the table at the first call that finds a path (the tfont_file
+// option, else KW_TFONT_FILE), whether it opens or not; later calls do nothing. The path named
+// so far ("" before the file was read).
+void read_font_mapping_file_once(int font_mode);
+const char* font_mapping_path();
+
 // The table read so far, and a new run: the file read again at the next call (tests, the start
 // of a write).
 const Font_Map_Table& font_map_table();

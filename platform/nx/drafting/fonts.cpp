@@ -1,10 +1,10 @@
 // The fonts the session has installed, and adding them to a part's font table (a loaded part
 // without one gets it when a font is first added to the work part's by NULL_TAG).
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/font_tables.h"
 #include "platform/nx/core/session.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/objects/access.h"
-#include "platform/nx/part/font_tables.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,7 @@
 // UF_PART_*: new, open, save, save as, close, the display and work part, names and units.
 #include "platform/kernel/kernel_session.h"
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/font_tables.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/session.h"
@@ -8,7 +9,6 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/part/assembly_load.h"
-#include "platform/nx/part/font_tables.h"
 #include "platform/nx/part/occurrence_data.h"
 #include "platform/nx/part/qprt_io.h"
 #include "platform/windows/uuid.h"
@@ -91,8 +91,10 @@ int UF_PART_new(const char* file_name, int units, tag_t* part)
     int status = attach_part(store(), store().parts.back());
     if (status == 0 && !session()->options.bare_new_parts)
         status = add_standard_views(store(), store().parts.back());
-    // Every new part has its font table, as NX makes one with each part.
-    if (status == 0 && part_font_table(store(), store().parts.back()) == nullptr)
+    // A new part has its font table, as NX makes one with each part; a bare part (the
+    // stand-in's own tests) gets it at the first font added.
+    if (status == 0 && !session()->options.bare_new_parts &&
+        part_font_table(store(), store().parts.back()) == nullptr)
         status = NX_status_tags_exhausted;
     if (status != 0) {
         remove_part(store(), p.tag);

@@ -388,13 +388,22 @@ bool note_object(const Object& o)
     return o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype;
 }
 
+// Whether the note lies elsewhere than a plane left out reads as (no drawing, identity at 0).
+bool placed_note(const Drafting_Object& d)
+{
+    static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    return d.drawing != NULL_TAG || !std::equal(d.matrix, d.matrix + 9, identity) ||
+           d.origin[0] != 0 || d.origin[1] != 0 || d.origin[2] != 0;
+}
+
 void add_note_records(std::string* out, Store& store, const Object& o)
 {
     const Drafting_Object& d = o.drafting;
-    add_record(out, Kind::note_plane,
-               {integer(o.id), integer(id_of(store, o, d.drawing)),
-                list(std::vector<double>(d.matrix, d.matrix + 9)),
-                list(std::vector<double>(d.origin, d.origin + 3))});
+    if (placed_note(d))
+        add_record(out, Kind::note_plane,
+                   {integer(o.id), integer(id_of(store, o, d.drawing)),
+                    list(std::vector<double>(d.matrix, d.matrix + 9)),
+                    list(std::vector<double>(d.origin, d.origin + 3))});
     const Kanji_Note& k = d.kanji;
     if (k.made)
         add_record(out, Kind::kanji_note,

@@ -7,6 +7,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_types.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_wave.h"
 #include "platform/nx/part/arrangements.h"
 #include "platform/nx/part/occurrence_data.h"
@@ -590,11 +591,13 @@ void add_composite(std::string* out, Store& store, const Held_Labels& held, cons
     if (o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype) {
         add_record(out, Kind::note, {integer(o.id)});
         for (const Note_Text& t : o.texts)
-            add_record(out, Kind::note_text,
-                       {integer(o.id), integer(t.type), integer(t.font), reals(t.origin, 3),
-                        reals(&t.size, 1), reals(&t.height, 1), reals(&t.gap, 1),
-                        reals(&t.line_spacing, 1), text(joined_lines(t.lines)),
-                        t.angle != 0 ? reals(&t.angle, 1) : Value(), reals(&t.aspect_ratio, 1)});
+            add_record(
+                out, Kind::note_text,
+                {integer(o.id), integer(t.type), integer(t.font), reals(t.origin, 3),
+                 reals(&t.size, 1), reals(&t.height, 1), reals(&t.gap, 1),
+                 reals(&t.line_spacing, 1), text(joined_lines(t.lines)),
+                 t.angle != 0 ? reals(&t.angle, 1) : Value(),
+                 t.aspect_ratio != NX_NOTE_DEFAULT_ASPECT ? reals(&t.aspect_ratio, 1) : Value()});
     }
 }
 

@@ -144,7 +144,7 @@ TEST_F(ReadDriverPhases, SolidsPassListsEveryBodyWithWhetherItIsReadAndCountsEve
     const std::string log = messages([&] { ASSERT_TRUE(run_nx_solids_pass(&run)); });
     EXPECT_TRUE(has(log, "Object " + std::to_string(shown) + " ('') is type 70, subtype 0\n"))
         << log;
-    EXPECT_EQ(run.estimate, 22); // 10, three objects and the new part's eight views and layout
+    EXPECT_EQ(run.estimate, 23); // 10, three objects and the new part's views, layout and fonts
     ASSERT_EQ(nx_reader_state.solids.size(), 2u);
     EXPECT_EQ(nx_reader_state.solids[0].tag, shown);
     EXPECT_EQ(nx_reader_state.solids[0].required, 1);

@@ -100,8 +100,9 @@ TEST_F(ReadDriver, DrawingsOnlyReadOfAnEmptyPartSizesTheBlockFrom99)
     const std::string log = read("empty.prt", &result);
     EXPECT_FALSE(has(log, "Error in counting UG entities")) << log;
     ASSERT_NE(block_.gco_data, nullptr);
-    // 99 and the eight views and the layout every new part holds: 108, in the band of ten.
-    EXPECT_EQ(block_.max_ents, 1080);
+    // 99 and the eight views, the layout and the font table every new part holds: 109, in the
+    // band of ten.
+    EXPECT_EQ(block_.max_ents, 1090);
     EXPECT_EQ(nx_reader_state.initial_capacity, 0); // freed with the state at the end
     // A part without drawings: the drafting pass reads nothing and the read is complete with
     // its design slot alone.
@@ -124,9 +125,9 @@ TEST_F(ReadDriver, FlatRouteBuildsTheDesignSlotBeforeTheEntityRead)
     ASSERT_EQ(block_.num_ents, 2);
     ASSERT_NE(block_.gco_data[1].header, nullptr);
     EXPECT_EQ(block_.gco_data[1].header->entity_type, GCO_POINT);
-    // The point, the new part's eight views and its layout counted, one cycled in the solids
-    // pass: 11 x 100.
-    EXPECT_EQ(block_.max_ents, 1100);
+    // The point, the new part's eight views, its layout and its font table counted, one cycled
+    // in the solids pass: 12 x 100.
+    EXPECT_EQ(block_.max_ents, 1200);
     EXPECT_EQ(block_.block_mode, GCO_BLOCK_NX);
     const GCO_Data& s = block_.gco_data[0];
     ASSERT_NE(s.header, nullptr);

@@ -1,11 +1,14 @@
 // Character spacing fit: the three modes on one sub-text (each branch of the gap and width
 // factors), single characters, two text records, the snap of near spacings to the reference
 // and the reference's spacing taken by the first sub-text, characters of no width, the font
-// table loads, the read failure and the records that cannot be fitted.
+// table loads, the read failure, the writer form's widths from a font file or the built-in
+// table, and the records that cannot be fitted.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "gco/store/records.h"
 #include "nx/write/dimensions/char_spacing.h"
 #include "nx/write/settings/nx_write_environment.h"
+#include "platform/windows/fs.h"
 #include "tests/support/progress_capture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
@@ -307,17 +311,42 @@ TEST_F(Char_Spacing_Test, AFontThatCannotBeLoadedChangesNothing)
     free_dimension2(&before);
 }
 
-TEST_F(Char_Spacing_Test, WhileTheFontFileReaderFailsTheWriterFormChangesNothing)
+// The writer form takes its widths from read_abc_font_file: the font's file in KW_TFONT_DIR when
+// there is one (here the narrow font's widths under the name "blockfont"), else the built-in
+// table. Four 'A' of width 2 at spacing 1.5 (W 11). Built-in blockfont 'A': advance 0.989584,
+// trailing gap 0.197923, gap step 0.09, so Wc = 2 (4 x 0.989584 - 0.197923) = 7.520826 and
+// Wg = 2 x 3 x 0.09 = 0.54. Mode A: f = 1.5 / 1.333 x 2 / 0.54 is past the cap, so the width is
+// 2 x 11 / (Wc + Wg) and the spacing f x 1.333 = 3 / 0.54. Mode C: k = 11 / (Wc + Wg) fills W,
+// the width 2 k and the spacing 1 + k / 10. The file's narrow widths give the lone cases above.
+TEST_F(Char_Spacing_Test, TheWriterFormFitsFromTheFontFileOrTheBuiltinTable)
 {
-    sub(block(), 4, 2.0, 1.5, "blockfont");
-    GCO_Dimension2* before = copy_dimension2(&d_);
-    for (const char* gap_fix : {"", "STEP"}) {
-        nx_write_environment.step_gap_fix = Nx_Env_Text{gap_fix[0] != '\0', gap_fix};
-        const std::string log = messages([&] { EXPECT_EQ(fit_dim2_char_spacing(d_), -1); });
-        EXPECT_TRUE(dimension2_equal(before, d_));
-        EXPECT_NE(log.find("font 'blockfont'"), std::string::npos) << log;
+    char folder[] = "/tmp/quillon_chsp_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::ofstream(std::string(folder) + "/blockfont.txt") << "0 0 0 0\n65 1 0.25 0.5\n";
+    const double builtin_sum = 7.520826 + 0.54;
+    struct {
+        const char* gap_fix;
+        bool from_file;
+        double width, spacing;
+    } cases[] = {
+        {"", false, 22 / builtin_sum, 3 / 0.54},
+        {"STEP", false, 22 / builtin_sum, 1 + 1.1 / builtin_sum},
+        {"", true, 2.0 * 11.0 / 10.5, 1.0},
+        {"STEP", true, 2.0 * 11.0 / 10.5, 1.0 + 0.1 * 11.0 / 10.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.gap_fix) + (c.from_file ? " file" : " built-in"));
+        nx_write_environment.step_gap_fix = Nx_Env_Text{c.gap_fix[0] != '\0', c.gap_fix};
+        nx_write_environment.tfont_dir = Nx_Env_Text{c.from_file, c.from_file ? folder : ""};
+        free_dimension2(&d_);
+        d_ = create_dimension2(GCO_DIM2_EMPTY);
+        GCO_Dim2_Subtext* t = sub(block(), 4, 2.0, 1.5, "blockfont");
+        EXPECT_EQ(fit_dim2_char_spacing(d_), 0);
+        EXPECT_NEAR(t->params.width, c.width, TOL);
+        EXPECT_NEAR(t->params.inter_char_spacing, c.spacing, TOL);
     }
-    free_dimension2(&before);
+    nx_write_environment.tfont_dir = Nx_Env_Text{};
+    platform_remove_tree(folder);
 }
 
 TEST_F(Char_Spacing_Test, ModeByTheGapFixVariable)

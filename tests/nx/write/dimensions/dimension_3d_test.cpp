@@ -549,9 +549,9 @@ TEST_F(Dimension3d, TheRecordIsMarkedAndTracedAndItsTextsReported)
     tag_t tag = NULL_TAG;
     const std::string text = messages([&] { write(id, &tag); });
     EXPECT_EQ(record(id)->associative, DRAFT_NO);
-    // The fit cannot have its font widths: no marker, so that a later write tries again.
+    // The fit has its font widths (the built-in table): marked, so that a later write leaves it.
     int row = 0;
-    EXPECT_NE(find_attribute(slots(), id, GCO_ATTR_SPACING_ADJUSTED_CODE, &row), 0);
+    EXPECT_EQ(find_attribute(slots(), id, GCO_ATTR_SPACING_ADJUSTED_CODE, &row), 0);
     EXPECT_TRUE(has(text, "DEBG : Begin create_3d_non_associative_dimension2_ug\n"));
     // Made from its graphics, though its text is lost.
     EXPECT_TRUE(has(text, "DEBG : End create_3d_non_associative_dimension2_ug [0]\n")) << text;

@@ -85,7 +85,8 @@ TEST_F(Dimension_Start, ACallerWithoutATagStillHasTheDimensionWritten)
     EXPECT_EQ(calls(), "assorted");
 }
 
-// The calibration is made from the first dimension; when it succeeds the program ends with 0.
+// The calibration is made from the first dimension, and the program then ends with 0 whether it
+// succeeded or not.
 TEST_F(Dimension_Start, TheFontCalibrationEndsTheRunOnlyForOn)
 {
     struct Case {
@@ -97,7 +98,7 @@ TEST_F(Dimension_Start, TheFontCalibrationEndsTheRunOnlyForOn)
     const Case cases[] = {
         {"ON", MADE, "abc", 0},
         {"on", MADE, "assorted", NO_CALL},
-        {"ON", Answer{}, "abc assorted", NO_CALL},
+        {"ON", Answer{}, "abc", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " " << c.abc.result);
@@ -116,7 +117,7 @@ TEST_F(Dimension_Start, TheFontCalibrationEndsTheRunOnlyForOn)
         EXPECT_EQ(has(out, "Error - ABC font file not created from dimension 1\n"), failed) << out;
         EXPECT_EQ(run_status.write_status, failed ? RUN_STATUS_FAILED : 0);
     }
-    // A failed calibration is not tried again on the next dimension.
+    // Where the exit returns (a test's), the calibration is not tried again on the next dimension.
     const int next = dimension(GCO_REALM_DRAWING, DIM2_LINEAR);
     graphics(next);
     fakes.calls.clear();
@@ -392,7 +393,7 @@ TEST_F(Todays_Creators, ADrawingLinearDimensionInDefaultModeIsAnAssortedPartsDim
     EXPECT_EQ(colour_of(tag), 6);
     EXPECT_TRUE(has(out, "No text rows for text 0 of dimension 1 - text left out\n")) << out;
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
-    EXPECT_EQ(record(id)->ntext, 1) << "the failed merge leaves the texts as they were";
+    EXPECT_EQ(record(id)->ntext, 1) << "a single text is left as it is";
 }
 
 // The writer's driver hands every dimension2 to it and keeps the tag in the slot.
@@ -442,16 +443,21 @@ TEST_F(Todays_Creators, AModelTextWithoutTextFailsWithBothLines)
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
 }
 
-TEST_F(Todays_Creators, TheCalibrationFailsAndTheRunGoesOn)
+// Without KW_USE_FONT the calibration measures nothing; the run still ends with 0.
+TEST_F(Todays_Creators, AFailedCalibrationStillEndsTheRunWithZero)
 {
+    unsetenv("KW_USE_FONT");
     set_env("KW_CREATE_ABC_FONT_FILE", "ON");
     const int id = drawing_dimension(DIM2_LINEAR);
+    text(id, VALUE_TEXT, {49, 50});
     graphics(id);
     tag_t tag = NULL_TAG;
+    testing::internal::CaptureStdout();
     const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
-    EXPECT_EQ(fakes.exit_status, NO_CALL);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "KW_USE_FONT not defined\n");
+    EXPECT_EQ(fakes.exit_status, 0);
     EXPECT_TRUE(has(out, "Error - ABC font file not created from dimension 1\n")) << out;
-    EXPECT_NE(tag, NULL_TAG) << "the dimension is written as usual";
+    EXPECT_EQ(tag, NULL_TAG) << "no dimension is written";
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
 }
 

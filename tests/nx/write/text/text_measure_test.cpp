@@ -2,7 +2,8 @@
 // stores, the output flags, the traces with KWL_DEBUG and the growth traces. The x extent of
 // positions and arcs against hand-computed circles (an arc counts its end points, cx + r where it
 // passes angle 0 and cx - r where it passes pi). get_ug_text_width on notes of a part: no text,
-// a failed enquiry, memory refused for the record and the lines (width as it was, nothing left).
+// a failed enquiry, widths of the stroke font's glyphs, two texts together, nothing drawn, and
+// memory refused for the record, the lines and the growth (width as it was, nothing left).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -246,22 +247,31 @@ TEST(Pen_Data_Extent, PositionsAndArcsTogetherAndNothing)
     free_pen_data(&p);
 }
 
-// A session with a part of notes: note 2 of two texts, note 3 of none, point 1.
+// A session with a part of notes, every text of size 2.5, aspect 0.6 and gap 0.5: a cell of
+// 1.5 and an advance of 1.5 + 0.5 x 2.5 = 2.75 in our stroke font, whose glyphs' ink spans from
+// their cell's left edge and never past its right one (a blank and 'O' span it whole).
+// Note 2: "OO" at x 0 and again at x 20; 3: no text; 4: "C"; 5: "OO"; 6: three blanks; 7: an
+// empty line; 8: 200 'A' (five positions each, past the first capacity); point 1.
 class Text_Width : public writer_test::Writer_Test {
 protected:
+    static std::string note(int id, const std::string& lines, double x = 0)
+    {
+        return "note_text of=@" + std::to_string(id) +
+               " type=1 font=0 origin=" + std::to_string(x) +
+               ",0,0 size=2.5 height=2.5 gap=0.5 line_spacing=1 lines=\"" + lines +
+               "\" aspect=0.6\n";
+    }
     void SetUp() override
     {
         Writer_Test::SetUp();
         const std::string text =
             "QPRT version=1\n"
-            "part file_id=\"tw\" units=1 tolerance=0.01 modified=0 next_id=4 objects=3\n"
+            "part file_id=\"tw\" units=1 tolerance=0.01 modified=0 next_id=9 objects=8\n"
             "point id=1 at=0,0,0\n"
-            "note id=2\n"
-            "note_text of=@2 type=1 font=0 origin=0,0,0 size=2.5 height=2.5 gap=0.5 "
-            "line_spacing=1 lines=\"AB\\nC\"\n"
-            "note_text of=@2 type=1 font=0 origin=20,0,0 size=2.5 height=2.5 gap=0.5 "
-            "line_spacing=1 lines=\"AB\\nC\"\n"
-            "note id=3\n";
+            "note id=2\n" +
+            note(2, "OO") + note(2, "OO", 20) + "note id=3\nnote id=4\n" + note(4, "C") +
+            "note id=5\n" + note(5, "OO") + "note id=6\n" + note(6, "   ") + "note id=7\n" +
+            note(7, "") + "note id=8\n" + note(8, std::string(200, 'A'));
         std::string message;
         ASSERT_EQ(
             nx_load_part_text(text.data(), text.size(), path("tw.prt").c_str(), &notes_, &message),
@@ -331,6 +341,81 @@ TEST_F(Text_Width, MemoryRefusedLeavesTheWidthAndNothingHeld)
         EXPECT_EQ(width, 123);
         EXPECT_EQ(nx_allocated_count(), allocated_);
     }
+}
+
+// Widths from the stroke font's cells: "OO" 2.75 + 1.5; three blanks 2 x 2.75 + 1.5; "C", an arc
+// from 45 to 315 degrees about the cell's middle, passes pi but not 0: from the cell's left edge
+// to its end points at 1.5 x (0.5 + 0.5 cos 45). Each text's line on the info channel.
+TEST_F(Text_Width, RenderedStrokesGiveTheirExtent)
+{
+    struct {
+        int note;
+        double width;
+        const char* line;
+    } cases[] = {
+        {5, 4.25,
+         "### OO Numchars 2 height 2.500000 aspect_ratio 0.600000 gap 0.500000 size "
+         "2.500000 width 4.250000\n"},
+        {6, 7.0, "###     Numchars 3 "},
+        {4, 1.5 * (0.5 + 0.5 * kHalfRoot), "### C Numchars 1 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        double width = 0;
+        const std::string log = measured(object(c.note), &width);
+        EXPECT_NEAR(width, c.width, 1e-9);
+        EXPECT_TRUE(writer_test::has(log, c.line)) << log;
+        EXPECT_EQ(nx_allocated_count(), allocated_);
+    }
+}
+
+// Two texts, "OO" at x 0 and at x 20, are measured together: 20 + 4.25; the first text's line
+// gives its own extent, the second's both. With routine tracing each render is framed.
+TEST_F(Text_Width, TwoTextsAreMeasuredTogether)
+{
+    nx_write_settings.dev_debug = 1;
+    double width = 0;
+    const std::string log = measured(object(2), &width);
+    EXPECT_NEAR(width, 24.25, 1e-9);
+    EXPECT_TRUE(writer_test::has(log, "width 4.250000\n")) << log;
+    EXPECT_TRUE(writer_test::has(log, "width 24.250000\n")) << log;
+    EXPECT_EQ(writer_test::occurrences(log, "DEBG : Begin UF_DRF_render_text\n"), 2) << log;
+    EXPECT_EQ(writer_test::occurrences(log, "DEBG : End UF_DRF_render_text [0]\n"), 2) << log;
+    EXPECT_EQ(log.rfind("DEBG : End get_ug_text_width [0]\n"),
+              log.size() - std::string("DEBG : End get_ug_text_width [0]\n").size())
+        << log;
+}
+
+// Nothing drawn, from an empty line or from renders that fail (each reported, the next text
+// still rendered): the starting maximum less the starting minimum.
+TEST_F(Text_Width, NoStrokesGiveMinusTwoMillion)
+{
+    double width = 0;
+    measured(object(7), &width);
+    EXPECT_EQ(width, -2000000);
+    ASSERT_EQ(
+        nx_inject_faults(
+            ("UF_DRF_render_text=ifail:" + std::to_string(NX_status_bad_value) + "@1+").c_str()),
+        0);
+    const std::string log = measured(object(2), &width);
+    EXPECT_EQ(writer_test::occurrences(log, "ERROR : UF_DRF_render_text - "), 2) << log;
+    EXPECT_EQ(width, -2000000);
+    EXPECT_EQ(nx_allocated_count(), allocated_);
+}
+
+// The record cannot grow past its first 500 positions: the strokes would be short, so the
+// width is left as it was and the loss reported.
+TEST_F(Text_Width, StrokesLostForWantOfMemoryLeaveTheWidth)
+{
+    double width = 0;
+    measured(object(8), &width);
+    EXPECT_NEAR(width, 199 * 2.75 + 1.5, 1e-9); // 'A' spans its cell
+    gco_fail_allocations_after(7);              // the record's own seven, no growth
+    const std::string log = measured(object(8), &width);
+    gco_fail_allocations_after(-1);
+    EXPECT_TRUE(writer_test::has(log, "ERROR : no memory for pen_data: ")) << log;
+    EXPECT_EQ(width, 123);
+    EXPECT_EQ(nx_allocated_count(), allocated_);
 }
 
 } // namespace

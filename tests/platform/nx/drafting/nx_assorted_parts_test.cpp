@@ -346,10 +346,15 @@ TEST_F(Nx_Assorted_Parts, AskedArraysAreFreedWholeAndOtherObjectsAreRefused)
     const tag_t point_tag = point(0, 0, 0);
     tag_t drawing = NULL_TAG;
     double matrix[9], origin[3];
-    for (tag_t other : {note, dim_without_pieces, point_tag}) {
+    for (tag_t other : {note, dim_without_pieces, point_tag})
         EXPECT_EQ(nx_ask_assorted_parts(other, &arc, &arrow, &line, &text), NX_status_wrong_type);
+    for (tag_t other : {dim_without_pieces, point_tag})
         EXPECT_EQ(nx_ask_drafting_plane(other, &drawing, matrix, origin), NX_status_wrong_type);
-    }
+    // A note lies in a plane too; one that kept none answers identity at 0.
+    ASSERT_EQ(nx_ask_drafting_plane(note, &drawing, matrix, origin), 0);
+    EXPECT_EQ(drawing, NULL_TAG);
+    EXPECT_EQ(std::vector<double>(matrix, matrix + 9),
+              (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
     EXPECT_EQ(nx_ask_assorted_parts(dim, nullptr, &arrow, &line, &text), NX_status_null_argument);
     EXPECT_EQ(nx_ask_drafting_plane(dim, &drawing, nullptr, origin), NX_status_null_argument);
 }

@@ -14,6 +14,8 @@ namespace {
 
 class Nx_Fonts : public Nx_Test {
 protected:
+    bool bare_new_parts() const override { return false; }
+
     void SetUp() override
     {
         Nx_Test::SetUp();
@@ -118,6 +120,8 @@ TEST_F(Nx_Fonts, APartWithoutATableGetsOneAtTheFirstFontAdded)
     EXPECT_EQ(names(t), (std::vector<std::string>{"blockfont", "leroy"}));
     ASSERT_EQ(UF_UGFONT_add_font(NULL_TAG, "blockfont", &font), 0); // the same table again
     EXPECT_EQ(font, 1);
+    UF_PART_close_all();
+    EXPECT_EQ(UF_UGFONT_add_font(NULL_TAG, "leroy", &font), NX_status_no_work_part);
 }
 
 // --- The legacy preference calls.

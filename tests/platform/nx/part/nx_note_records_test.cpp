@@ -136,10 +136,12 @@ protected:
         const double at[3] = {40, 30, 0};
         tag_t on_sheet = NULL_TAG;
         ASSERT_EQ(UF_DRF_create_note(1, lines, at, NX_NOTE_ORIENTATION_HORIZONTAL, &on_sheet), 0);
+        // A bare part has no table until the first font added to the work part's.
+        int font = 0;
+        ASSERT_EQ(UF_UGFONT_add_font(NULL_TAG, "leroy", &font), 0);
+        ASSERT_EQ(font, 2);
         tag_t table = NULL_TAG;
         ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part_, UF_font_table_type, &table), 0);
-        int font = 0;
-        ASSERT_EQ(UF_UGFONT_add_font(table, "leroy", &font), 0);
         ASSERT_EQ(UF_UGFONT_add_font(table, "kanji", &font), 0);
     }
 

@@ -83,12 +83,9 @@ TEST_F(Fcf_Pass, ATextLineAboveTheFrameIsNoFrame)
     ASSERT_EQ(c.frames.size(), 1u);
     EXPECT_DOUBLE_EQ(c.frames[0].value, 0.1); // row 1
     EXPECT_EQ(c.frames[0].datum[0], tag_of(a_));
-    // "2X" rides on the FCF; until characters have NX texts it cannot, and says so.
-    EXPECT_EQ(occurrences(out, "Error - Cannot convert appended text (above) of fcf " +
-                                   std::to_string(f.fcfs[0]) + "\n"),
-              1)
-        << out;
-    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    // "2X" rides on the FCF as its text above.
+    EXPECT_EQ(c.appended[0], std::vector<std::string>({"2X"})) << out;
+    EXPECT_FALSE(has(out, "Cannot convert appended text")) << out;
 }
 
 TEST_F(Fcf_Pass, ASizeLineFirstIsRowOneAndTheFrameRowTwo)

@@ -1,5 +1,5 @@
-// The text lines above and below a frame line as appended texts of the FCF. Until the drafting
-// text writer is built no character has an NX text: no line may then be appended cut short.
+// The text lines above and below a frame line as appended texts of the FCF, each sub-text one
+// line in NX text (its characters' control codes).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,31 +42,27 @@ TEST_F(Fcf_Texts, WithoutAFrameLineThereIsNothingToAppendTo)
     EXPECT_EQ(append_fcf_texts_ug(nullptr, 77), -1);
 }
 
-TEST_F(Fcf_Texts, LinesThatCannotBeConvertedAreNotAppendedCutShort)
+TEST_F(Fcf_Texts, EachSubTextAboveOrBelowIsOneAppendedLine)
 {
     const int id = fcf({face_}, {0.1});                       // the frame is row 1, on line 2
-    add_line(id, {{'A', 'L', 'L'}}, 10);                      // above the frame
+    add_line(id, {{'A', '<', 'L'}}, 10);                      // above the frame
     add_line(id, {{FLATNESS}, {'0', '.', '1'}}, 0, 3.5);      // the frame line
     add_line(id, {{'2', 'X'}}, 2.5);                          // within a text height: the frame's
     add_line(id, {{'B', 'E', 'L', 'O', 'W'}, {'!'}, {}}, -8); // below: two sub-texts with text
     const tag_t fcf_tag = made_fcf(id, 2);
     ASSERT_NE(fcf_tag, NULL_TAG);
+    // The writer appended them as it made the FCF: '<' escaped, the empty sub-text no line.
+    Seen_Fcf seen = seen_fcf(fcf_tag);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.appended[0], std::vector<std::string>({"A$<L"}));
+    EXPECT_EQ(seen.appended[1], std::vector<std::string>({"BELOW", "!"}));
     run_status = Run_Status{0, 0};
     std::string out;
-    out = messages([&] { EXPECT_EQ(append_fcf_texts_ug(dim(id), fcf_tag), -1); });
-    const std::string tag = std::to_string(fcf_tag);
-    EXPECT_EQ(out, "Error - Cannot convert appended text (above) of fcf " + tag +
-                       "\n"
-                       "Error - Cannot convert appended text (below) of fcf " +
-                       tag +
-                       "\n"
-                       "Error - Cannot convert appended text (below) of fcf " +
-                       tag + "\n");
-    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
-    const Seen_Fcf seen = seen_fcf(fcf_tag);
-    ASSERT_TRUE(seen.found);
-    EXPECT_TRUE(seen.appended[0].empty());
-    EXPECT_TRUE(seen.appended[1].empty());
+    out = messages([&] { EXPECT_EQ(append_fcf_texts_ug(dim(id), fcf_tag), 0); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(run_status.write_status, 0);
+    seen = seen_fcf(fcf_tag);
+    EXPECT_EQ(seen.appended[1], std::vector<std::string>({"BELOW", "!", "BELOW", "!"}));
 }
 
 TEST_F(Fcf_Texts, OtherFramesAndSizeLinesAreNoAppendedTexts)
@@ -94,8 +90,13 @@ TEST_F(Fcf_Texts, TheWriterAppendsWhenItMakesANewFeature)
     add_line(id, {{'A', 'L', 'L'}}, 10);
     const Fcf_Result r = write_fcf(id);
     EXPECT_EQ(r.result, 0);
-    EXPECT_TRUE(has(r.log, "Error - Cannot convert appended text (above) of fcf ")) << r.log;
-    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_FALSE(has(r.log, "Cannot convert appended text")) << r.log;
+    EXPECT_EQ(run_status.write_status, 0);
+    const std::vector<tag_t> features = features_of(static_cast<tag_t>(slot(face_).tg_id));
+    ASSERT_EQ(features.size(), 1u);
+    const Seen_Feature f = seen_feature(features[0]);
+    ASSERT_EQ(f.fcfs.size(), 1u);
+    EXPECT_EQ(seen_fcf(f.fcfs[0]).appended[0], std::vector<std::string>({"ALL"}));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // A part's font table, found or made.
-#include "platform/nx/part/font_tables.h"
+#include "platform/nx/core/font_tables.h"
 
 using namespace nx;
 
