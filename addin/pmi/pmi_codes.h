@@ -40,6 +40,8 @@ enum Dim2_Text_Kind {
 };
 constexpr int DIM2_TEXT_FAKE = 11;
 constexpr int DIM2_TEXT_DUAL_FAKE = 21; // a fake text over the dual value
+constexpr int DIM2_TEXT_UPPER_LIMIT = 22;
+constexpr int DIM2_TEXT_LOWER_LIMIT = 23;
 constexpr int TEXT_FRAME_USE_GRAPHICS = -1;
 constexpr int TEXT_FRAME_POINTED_BACK = 3;
 constexpr int TEXT_FRAME_CIRCLE = 7;

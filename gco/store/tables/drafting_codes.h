@@ -129,6 +129,38 @@ constexpr int DATUM_NO_POINT = -1; // dim_point: none
 constexpr int DATUM_END_1 = 1;     // dim_point of an edge datum
 constexpr int DATUM_END_2 = 2;
 
+// Which way a termination symbol points (symbol_in).
+constexpr int TERM_POINTS_IN = 0;
+constexpr int TERM_POINTS_OUT = 1;
+// How a text block is turned (text_orientation).
+enum Dim2_Text_Turn {
+    DIM2_TEXT_ALONG = 1,  // horizontal or aligned
+    DIM2_TEXT_ACROSS = 2, // vertical or perpendicular
+    DIM2_TEXT_AT_ANGLE = 3,
+};
+// Value format codes (appearance and its value formats).
+constexpr int DIM2_ISO_STANDARD = 0;
+constexpr int DIM2_DUAL_HIDDEN = 0;     // dual_mode_display: no dual value
+constexpr int DIM2_DUAL_SHOWN_LAST = 3; // 1 to this show it
+enum Dim2_Dual_Position {
+    DIM2_DUAL_BELOW = 1,
+    DIM2_DUAL_ABOVE = 2,
+    DIM2_DUAL_AFTER = 3,
+    DIM2_DUAL_BEFORE = 4,
+};
+constexpr char DIM2_ANGLE_DEGREES = 'd';
+constexpr char DIM2_ANGLE_MINUTES = 'm';
+constexpr char DIM2_ANGLE_SECONDS = 's';
+constexpr char DIM2_DECIMAL_PERIOD = '.';
+constexpr char DIM2_DECIMAL_COMMA = ',';
+constexpr const char* DIM2_UNITS_MM = "MM";
+constexpr const char* DIM2_UNITS_INCH = "IN";
+// Text block justification characters.
+constexpr char DIM2_JUSTIFY_LEFT = 'l';
+constexpr char DIM2_JUSTIFY_RIGHT = 'r';
+constexpr char DIM2_JUSTIFY_TOP = 't';
+constexpr char DIM2_JUSTIFY_BOTTOM = 'b';
+
 // Flag characters of the records.
 constexpr char DRAFT_YES = 'y';
 constexpr char DRAFT_NO = 'n';

@@ -65,6 +65,81 @@ enum Drf_Real_Index : int {
     DRF_R_TOLERANCE_LINE_SPACE = 39,
 };
 
+// Values of the dimension preferences a dimension2 sets.
+enum Drf_Placement : int {
+    DRF_PLACEMENT_ARROWS_IN = 2,
+    DRF_PLACEMENT_ARROWS_OUT = 3,
+};
+enum Drf_Leader_Side : int {
+    DRF_LEADER_LEFT = 1,
+    DRF_LEADER_RIGHT = 2,
+};
+enum Drf_Extension_Display : int {
+    DRF_EXTENSION_BOTH = 1,
+    DRF_EXTENSION_FIRST = 2,
+    DRF_EXTENSION_SECOND = 3,
+};
+enum Drf_Text_Entry : int {
+    DRF_ENTRY_AUTOMATIC = 1,
+    DRF_ENTRY_WITH_APPENDED = 2,
+};
+constexpr int DRF_APPENDED_SITE_FIRST = 1;
+constexpr int DRF_APPENDED_SITE_LAST = 6;
+enum Drf_Justification : int {
+    DRF_JUSTIFY_LEFT = 1,
+    DRF_JUSTIFY_CENTRE = 2,
+    DRF_JUSTIFY_RIGHT = 3,
+};
+// The entity site (DRF_I_ENTITY_SITE) counts rows top to bottom of three sites each.
+enum Drf_Site_Row : int {
+    DRF_SITE_ROW_TOP = 0,
+    DRF_SITE_ROW_MIDDLE = 1,
+    DRF_SITE_ROW_BOTTOM = 2,
+};
+constexpr int DRF_SITES_PER_ROW = 3;
+enum Drf_Tolerance_Site : int {
+    DRF_TOL_SITE_BELOW = 1,
+    DRF_TOL_SITE_AFTER = 2,
+    DRF_TOL_SITE_ABOVE = 3,
+};
+enum Drf_Units : int {
+    DRF_UNITS_MM = 1,
+    DRF_UNITS_INCH = 3,
+};
+constexpr int DRF_FRACTION_DECIMAL = 1;
+constexpr int DRF_FRACTION_LAST = 4;
+enum Drf_Angular_Units : int {
+    DRF_ANGLE_FRACTIONAL = 1,
+    DRF_ANGLE_WHOLE = 2,
+    DRF_ANGLE_MINUTES = 3,
+    DRF_ANGLE_SECONDS = 4,
+};
+enum Drf_Decimal_Point : int {
+    DRF_DECIMAL_PERIOD = 1,
+    DRF_DECIMAL_COMMA = 2,
+};
+enum Drf_Dual_Method : int {
+    DRF_DUAL_BELOW = 1,
+    DRF_DUAL_AFTER = 2,
+    DRF_DUAL_ABOVE = 3,
+    DRF_DUAL_BEFORE = 4,
+    DRF_DUAL_NONE = 5,
+};
+enum Drf_Arrow_Display : int {
+    DRF_ARROW_SHOW_BOTH = 1,
+    DRF_ARROW_SHOW_FIRST = 2,
+    DRF_ARROW_SHOW_SECOND = 3,
+};
+// The yes / no preferences (radius to centre, filled arrowhead).
+constexpr int DRF_CHOICE_YES = 1;
+constexpr int DRF_CHOICE_NO = 2;
+constexpr int DRF_VERTICAL_TOP = 1;
+constexpr int DRF_GDT_FRAME_SHOWN = 1;
+constexpr int DRF_TRAILING_ZEROS_KEPT = 0;
+constexpr int DRF_TRAILING_ZEROS_SUPPRESSED = 1;
+constexpr int DRF_LINE_BETWEEN_ARROWS_ON = 1;
+constexpr int DRF_ANGULAR_MOVE_FLIP = 0;
+
 // A text kind's two bases: its colour, character font and density lie at the integer base and
 // the two after it; its size, aspect ratio, gap factor and line spacing at the real base and the
 // three after it.

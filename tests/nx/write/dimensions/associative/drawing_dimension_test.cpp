@@ -512,6 +512,9 @@ protected:
         const int id = dimension(DIM2_RADIAL, 0, {10}, 150 + CORNER_X + 30 * std::cos(a),
                                  150 + CORNER_Y + 30 * std::sin(a));
         datum(id, slot(conic).he_id, 0, ARC_DATUM, CENTRE);
+        // The text preferences come from the record: its text's angle is the default's 20.
+        static_cast<GCO_Dimension2*>(slot(id).entity)->text[0]->params.base_angle =
+            20 * std::numbers::pi / 180;
         return id;
     }
     void default_text_angle_20()
