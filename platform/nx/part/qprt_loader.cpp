@@ -713,6 +713,19 @@ bool check_curve_or_surface(Check& c, const Record& r)
     }
 }
 
+// Font tables, their fonts and notes with their texts, planes and Kanji codes.
+bool check_text_record(Check& c, const Record& r)
+{
+    switch (r.kind->kind) {
+    case Kind::font_table:
+        return new_object(c, r, UF_font_table_type, NX_font_table_subtype) != nullptr;
+    case Kind::font: return check_font(c, r);
+    case Kind::note: return new_object(c, r, UF_drafting_entity_type, UF_draft_note_subtype);
+    case Kind::note_text: return check_note_text(c, r);
+    default: return check_drawing_record(c, r);
+    }
+}
+
 bool check_record(Check& c, const Record& r)
 {
     switch (r.kind->kind) {
@@ -745,12 +758,11 @@ bool check_record(Check& c, const Record& r)
     case Kind::layer_category: return check_layer_category(c, r);
     case Kind::expression: return check_expression(c, r);
     case Kind::font_table:
-        return new_object(c, r, UF_font_table_type, NX_font_table_subtype) != nullptr;
-    case Kind::font: return check_font(c, r);
-    case Kind::note: return new_object(c, r, UF_drafting_entity_type, UF_draft_note_subtype);
-    case Kind::note_text: return check_note_text(c, r);
+    case Kind::font:
+    case Kind::note:
+    case Kind::note_text:
     case Kind::note_plane:
-    case Kind::kanji_note: return check_drawing_record(c, r);
+    case Kind::kanji_note: return check_text_record(c, r);
     case Kind::arc:
     case Kind::conic:
     case Kind::spline:

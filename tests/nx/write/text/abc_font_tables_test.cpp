@@ -19,7 +19,7 @@
 namespace {
 
 constexpr double kExact = 0;
-constexpr double kRounded = 1e-5; // the Part's figures are rounded to six places
+constexpr double kRounded = 1e-5; // the table's figures are rounded to six places
 
 struct Row_Case {
     const char* font;
