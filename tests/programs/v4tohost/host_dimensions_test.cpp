@@ -4,7 +4,7 @@
 // A V4 model with a draft "SHEET" (host_dimension_models.h) through v4tohost in its default,
 // non-associative mode: each drawing dimension becomes one assorted parts dimension on the NX
 // drawing, its lines, arcs and arrows those of the source less the drawing's lower left corner,
-// coloured by its COLOUR. The model's 3D text is a note, and notes are not written yet.
+// coloured by its COLOUR. The model's 3D text is a note.
 //
 // The V4 reader makes model dimensions of 3D texts alone, so the model dimensions come from a
 // neutral block written by the NX writer's driver, with a text label on a drawing: a dimension
@@ -222,12 +222,14 @@ TEST(HostDimensions, DrawingDimensionsBecomeAssortedPartsOnTheirDrawing)
     const auto w = run_program(s, {model, part_file, "draft", "dim_draw_realm"},
                                s.path("write.log"), V4TOHOST_PATH);
     const std::string log = read_file(s.path("write.log"));
-    // The distance's and the angle's value texts wait for the framed text writer, the 3D text
-    // for the note writer.
+    // The distance's and the angle's value texts wait for the framed text writer; the 3D text
+    // is a note of its own, in the part file with its line.
     EXPECT_EQ(w.code, 1) << w.screen << log;
     EXPECT_EQ(occurrences(log, "Error - No text rows for text 0 of dimension "), 2) << log;
-    EXPECT_EQ(occurrences(log, "Error Creating UG 3D note entity "), 1) << log;
-    EXPECT_EQ(occurrences(log, "ERROR : Error in NX write on gco id "), 1) << log;
+    EXPECT_EQ(occurrences(log, "Error Creating UG 3D note entity "), 0) << log;
+    EXPECT_EQ(occurrences(log, "ERROR : Error in NX write on gco id "), 0) << log;
+    const std::string records = read_file(part_file);
+    EXPECT_EQ(occurrences(records, std::string("lines=\"") + MODEL_TEXT + "\""), 1) << records;
     // Non-associative by default: straight to assorted parts, without the associative mode's
     // lines.
     EXPECT_EQ(occurrences(log, "<NON ASSOC>"), 0) << log;
