@@ -32,8 +32,6 @@ constexpr char DIM2_MIRROR_Y = 'y';
 constexpr char DIM2_MIRROR_BOTH = 'b';
 // build_text_param_codes_ug's flag: against the drafting-aid text preferences.
 constexpr int DIM2_CODES_AID_TEXT = 0;
-// uc5574 gives a text's length in 64ths of the character width.
-constexpr int NX_TEXT_LENGTH_UNITS = 64;
 
 // What the note writer calls that lies outside it.
 struct Dim2_Note_Services {

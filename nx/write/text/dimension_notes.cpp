@@ -198,7 +198,7 @@ int ask_note_text_ug(tag_t note, double width, char text[NX_ANN_TEXT_BUFSIZE], d
         report_uf_failure("uc5574", status);
         return -1;
     }
-    *length = nx_length / static_cast<double>(NX_TEXT_LENGTH_UNITS) * width;
+    *length = nx_length / static_cast<double>(NX_UC5574_LENGTH_UNITS) * width;
     return 0;
 }
 

@@ -156,42 +156,14 @@ TEST_F(Font_Calibration, ANonDimensionOrADimensionWithoutTextIsRefused)
 namespace dim2_notes_test {
 namespace {
 
-// The drafting-aid text of the sub-text: its size, aspect and a gap of a tenth of its spacing.
-int aid_text_prefs(const Gco_char_block2* text, int, int, int, int)
-{
-    int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
-    double mpr[NX_DRF_REAL_PREFERENCES] = {};
-    char radius[NX_DRF_SYMBOL_BUFSIZE] = "", diameter[NX_DRF_SYMBOL_BUFSIZE] = "";
-    if (UF_DRF_ask_preferences(mpi, mpr, radius, diameter) != 0) return -1;
-    const GCO_Dim2_Subtext_Params& p = text->stxt[0]->params;
-    mpr[DRF_AID_TEXT.real_base + DRF_KIND_SIZE] = p.height;
-    mpr[DRF_AID_TEXT.real_base + DRF_KIND_ASPECT] = p.width / p.height;
-    mpr[DRF_AID_TEXT.real_base + DRF_KIND_GAP] = 0.1 * p.inter_char_spacing;
-    mpr[DRF_AID_TEXT.real_base + DRF_KIND_LINE_SPACING] = 1;
-    return UF_DRF_set_preferences(mpi, mpr, radius, diameter);
-}
-
-// A printable character as itself, NX's escape characters escaped.
-int plain_char(int code, char* text)
-{
-    const bool escaped = code == '$' || code == '<' || code == '>';
-    std::snprintf(text, NX_CHAR_TEXT_SIZE, escaped ? "$%c" : "%c", code);
-    return 0;
-}
-
-// The calibration on our stroke font, NX's own notes, renderer and text lengths: the character
-// texts are given plainly (printable codes as themselves) and the text preferences as above.
+// The calibration on our stroke font through the writer's own services: NX's notes, renderer and
+// text lengths, the character texts and the text preferences.
 class Font_Calibration_Ours : public Font_Calibration {
 protected:
     void SetUp() override
     {
         Font_Calibration::SetUp();
-        Dim2_Note_Services s = default_dim2_note_services();
-        s.map_char = plain_char;
-        s.param_codes = fake_services().param_codes;
-        s.text_prefs = aid_text_prefs;
-        s.dimension_prefs = fake_services().dimension_prefs;
-        dim2_note_services = s;
+        dim2_note_services = default_dim2_note_services();
     }
     void TearDown() override
     {
@@ -217,14 +189,11 @@ TEST_F(Font_Calibration_Ours, TheChecksMeasureWhatTheTableGivesAndTheFileReadsBa
     int result = -1;
     const std::string out = messages([&] { result = calibrate(id); });
     ASSERT_EQ(result, 0) << out.substr(0, 2000);
-    // Two blanks measure as one blank's cell with this stand-in's renderer and pen callbacks
-    // (reported to their owners): the checks and rows here start after the blank's string.
     int checks = 0;
     for (size_t at = out.find("Text length measured"); at != std::string::npos;
          at = out.find("Text length measured", at + 1), ++checks) {
         const std::string line = out.substr(at, out.find('\n', at) - at);
         const size_t comma = line.find(", calced ");
-        if (checks == 0) continue;
         EXPECT_EQ(line.substr(21, comma - 21), line.substr(comma + 9)) << line;
     }
     EXPECT_EQ(checks, 12);
@@ -240,7 +209,7 @@ TEST_F(Font_Calibration_Ours, TheChecksMeasureWhatTheTableGivesAndTheFileReadsBa
     std::istringstream rows(table);
     std::string row;
     for (int code = 0; std::getline(rows, row); ++code) {
-        if (code <= 32 || code > 199) continue;
+        if (code < 32 || code > 199) continue;
         double a = 0, g = 0, s = 0;
         ASSERT_EQ(std::sscanf(row.c_str(), " {%lf,%lf,%lf}", &a, &g, &s), 3) << row;
         SCOPED_TRACE(code);
