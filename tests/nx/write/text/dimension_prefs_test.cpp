@@ -826,6 +826,34 @@ TEST_F(Dimension_Prefs_Test, ColoursOfLinesAndArrowHeads)
     EXPECT_EQ(p.mpi[style_at(DRF_I_ARROW_HEAD_2_STYLE, DRF_STYLE_FONT)], 7);
 }
 
+// The line width follows the first dimension line's density (0: from its width), and each
+// styled item carries its own density the same way.
+TEST_F(Dimension_Prefs_Test, LineWidthAndStyleDensitiesFollowDensityOrWidth)
+{
+    GCO_Dim2_Graphics* line = graphic(0, 0, 10, 0, DIM2_ROLE_DIMENSION);
+    GCO_Dim2_Graphics* extension = graphic(0, 0, 0, 9, DIM2_ROLE_EXTENSION);
+    arrow(0, 0);
+    arrow(10, 0);
+    const struct {
+        int density;
+        double width;
+        int nx;
+    } cases[] = {{0, 0.1, DRF_DENSITY_THIN},  {0, 0.3, DRF_DENSITY_NORMAL},
+                 {0, 0.7, DRF_DENSITY_HEAVY}, {2, 0.1, DRF_DENSITY_HEAVY},
+                 {3, 0.9, DRF_DENSITY_THIN},  {9, 0.9, DRF_DENSITY_NORMAL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.density);
+        SCOPED_TRACE(c.width);
+        line->line_density = extension->line_density = c.density;
+        line->line_width = extension->line_width = c.width;
+        ASSERT_EQ(set(), 0);
+        const Prefs p = current();
+        EXPECT_EQ(p.mpi[DRF_I_LINE_WIDTH], c.nx);
+        EXPECT_EQ(p.mpi[style_at(DRF_I_ARROW_LINE_1_STYLE, DRF_STYLE_DENSITY)], c.nx);
+        EXPECT_EQ(p.mpi[style_at(DRF_I_EXTENSION_1_STYLE, DRF_STYLE_DENSITY)], c.nx);
+    }
+}
+
 TEST_F(Dimension_Prefs_Test, TrailingZerosGdtFrameAndAngularMove)
 {
     GCO_Dim2_Value_Format* f = formats();
