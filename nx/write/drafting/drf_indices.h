@@ -67,6 +67,7 @@ enum Drf_Real_Index : int {
 
 // Values of the dimension preferences a dimension2 sets.
 enum Drf_Placement : int {
+    DRF_PLACEMENT_AUTOMATIC = 1,
     DRF_PLACEMENT_ARROWS_IN = 2,
     DRF_PLACEMENT_ARROWS_OUT = 3,
 };

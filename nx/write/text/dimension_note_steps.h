@@ -7,6 +7,7 @@
 #include "maths/vecmath.h"
 #include "nx/write/text/dimension_notes.h"
 #include "nx/write/text/text_codes.h"
+#include "nx/write/text/text_prefs.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 
 struct GCO_Text_Frame;
@@ -20,12 +21,6 @@ constexpr int TEXT_SCORE_OVER = 2;
 constexpr int DIM2_NOTE_QEX_FONT = 17;
 // A sub-text origin counts as given (a positioned dimension) beyond this magnitude.
 constexpr double DIM2_POSITION_TOLERANCE = 0.00001;
-// Orientation letters of a dimension's texts, from the first text's base angle.
-constexpr char DIM2_TEXT_HORIZONTAL = 'y';
-constexpr char DIM2_TEXT_VERTICAL = 'x';
-constexpr char DIM2_TEXT_OTHER = 'n';
-constexpr double DIM2_ANGLE_TOLERANCE = 0.00001;
-constexpr double DIM2_VERTICAL_ANGLE = 1.570796;
 // Mirror flags of a text that NX notes cannot show.
 constexpr char DIM2_MIRROR_X = 'x';
 constexpr char DIM2_MIRROR_Y = 'y';
@@ -71,7 +66,7 @@ struct Dim2_Note_Run {
     int id = 0;
     int drawing = -1;
     GCO_Dimension2* dimension = nullptr;
-    char orientation = DIM2_TEXT_HORIZONTAL;
+    char orientation = DIM2_DIRECTION_X_AXIS;
     bool positioned = false;
     int reference_font = -1;
     Vec2 reference = {0, 0};

@@ -107,15 +107,6 @@ bool drawing_offset(const Dim2_Note_Run& run, Vec2* offset)
     return true;
 }
 
-char orientation_of(const GCO_Dimension2* d)
-{
-    if (dim2_text_count(d) == 0 || d->text[0] == nullptr) return DIM2_TEXT_HORIZONTAL;
-    const double a = d->text[0]->params.base_angle;
-    if (std::fabs(a) < DIM2_ANGLE_TOLERANCE) return DIM2_TEXT_HORIZONTAL;
-    if (std::fabs(a - DIM2_VERTICAL_ANGLE) < DIM2_ANGLE_TOLERANCE) return DIM2_TEXT_VERTICAL;
-    return DIM2_TEXT_OTHER;
-}
-
 bool is_positioned(const GCO_Dimension2* d)
 {
     for (int i = 0; i < dim2_text_count(d); ++i) {
@@ -144,7 +135,7 @@ int start_dimension(Dim2_Note_Run* run)
     dim2_note_services.dimension_prefs(run->slots, run->count, run->id, NO_VALUE_INDEX, NO_ARC,
                                        NO_APPENDED_TEXT, nullptr);
     if (!drawing_offset(*run, &run->offset)) return -1;
-    run->orientation = orientation_of(d);
+    run->orientation = dim2_text_direction(d);
     run->positioned = is_positioned(d);
     run->reference_font = -1;
     run->reference = {0, 0};

@@ -75,8 +75,8 @@ void set_leader_orientation(Dim2_Pref_State& s)
     const GCO_Dim2_Graphics* leader = dim_prefs_graphic(s, s.leader);
     const GCO_Dim2_Graphics* line =
         leader != nullptr ? leader : dim_prefs_graphic(s, s.dim_line[0]);
-    if (line != nullptr && s.mark != DIM_PREFS_MARK_OTHER) {
-        const int axis = s.mark == DIM_PREFS_MARK_X_AXIS ? 0 : 1;
+    if (line != nullptr && s.mark != DIM2_DIRECTION_OTHER) {
+        const int axis = s.mark == DIM2_DIRECTION_X_AXIS ? 0 : 1;
         int& mpi = s.mpi[DRF_I_LEADER_ORIENTATION];
         mpi = leader_side(s, line, axis, mpi);
     }

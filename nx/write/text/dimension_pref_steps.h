@@ -5,11 +5,8 @@
 
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
+#include "nx/write/text/text_prefs.h"
 
-// Which way the first text runs: along x, along y, or at another angle.
-constexpr char DIM_PREFS_MARK_X_AXIS = 'y';
-constexpr char DIM_PREFS_MARK_Y_AXIS = 'x';
-constexpr char DIM_PREFS_MARK_OTHER = 'n';
 // No arrow symbol seen yet.
 constexpr int DIM_PREFS_NO_DIRECTION = -1;
 // Graphics roles the survey keeps per-role counts for (dimension, extension, leader).
@@ -30,7 +27,7 @@ struct Dim2_Pref_State {
     int standard = -1;
     int tolerance_type = -1;
     double line_dist_factor = 10.0;
-    char mark = DIM_PREFS_MARK_X_AXIS;
+    char mark = DIM2_DIRECTION_X_AXIS;
     // The texts: the main one (or the fallback) and a GD&T dimension's.
     const Gco_char_block2* main = nullptr;
     const Gco_char_block2* gdt = nullptr;

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr double MARK_TOLERANCE = 1e-5;
-constexpr double QUARTER_TURN = 1.570796;
-
 enum Kind_Slot { KIND_DIMENSION, KIND_TOLERANCE, KIND_APPENDED, KIND_AID, KIND_COUNT };
 constexpr Drf_Text_Kind KIND_BASES[KIND_COUNT] = {DRF_DIMENSION_TEXT, DRF_TOLERANCE_TEXT,
                                                   DRF_APPENDED_TEXT, DRF_AID_TEXT};
@@ -74,26 +71,34 @@ void classify(Text_Pass& p, const Gco_char_block2* t, bool first_text)
     }
 }
 
-// Without texts the mark stays along x, so that a leader is still judged by the first
-// symbol's position.
-char direction_mark(const GCO_Dimension2* d)
-{
-    if (d->ntext < 1 || d->text == nullptr || d->text[0] == nullptr) return DIM_PREFS_MARK_X_AXIS;
-    const double b = d->text[0]->params.base_angle;
-    if (std::fabs(b) < MARK_TOLERANCE) return DIM_PREFS_MARK_X_AXIS;
-    if (std::fabs(b - QUARTER_TURN) < MARK_TOLERANCE) return DIM_PREFS_MARK_Y_AXIS;
-    return DIM_PREFS_MARK_OTHER;
-}
-
 } // namespace
 
 void set_dim2_text_kinds(Dim2_Pref_State& s)
 {
-    s.mark = direction_mark(s.d);
+    s.mark = dim2_text_direction(s.d);
     Text_Pass p{s};
     for (int i = 0; i < s.d->ntext && s.d->text != nullptr; ++i) {
         const Gco_char_block2* t = s.d->text[i];
         if (t != nullptr) classify(p, t, i == 0);
     }
     s.main = p.main != nullptr ? p.main : p.fallback;
+}
+
+namespace {
+
+constexpr double DIRECTION_TOLERANCE = 1e-5;
+constexpr double QUARTER_TURN_RADIANS = 1.570796;
+
+} // namespace
+
+// Without texts the direction stays along x, so that a leader is still judged by the first
+// symbol's position.
+char dim2_text_direction(const GCO_Dimension2* d)
+{
+    if (d == nullptr || d->ntext < 1 || d->text == nullptr || d->text[0] == nullptr)
+        return DIM2_DIRECTION_X_AXIS;
+    const double b = d->text[0]->params.base_angle;
+    if (std::fabs(b) < DIRECTION_TOLERANCE) return DIM2_DIRECTION_X_AXIS;
+    if (std::fabs(b - QUARTER_TURN_RADIANS) < DIRECTION_TOLERANCE) return DIM2_DIRECTION_Y_AXIS;
+    return DIM2_DIRECTION_OTHER;
 }

@@ -39,10 +39,10 @@ int lines_over(double distance, double pitch)
 void follow_subtext(Dim2_Note_Run* run, const Gco_char_block2* text, const GCO_Dim2_Subtext* st,
                     Dim2_Note_Lines* lines)
 {
-    if (run->orientation == DIM2_TEXT_HORIZONTAL) {
+    if (run->orientation == DIM2_DIRECTION_X_AXIS) {
         run->reference.y = st->origin.y;
         lines->candidate = {text->origin.x, st->origin.y};
-    } else if (run->orientation == DIM2_TEXT_VERTICAL) {
+    } else if (run->orientation == DIM2_DIRECTION_Y_AXIS) {
         run->reference.x = st->origin.x;
         lines->candidate = {st->origin.x, text->origin.y};
     } else {
@@ -74,9 +74,9 @@ int count_inserted_lines(char orientation, const GCO_Dim2_Subtext* subtext, doub
     const bool font_height = nx_write_environment.newline_chk_use_font_ht || p.line_spacing < 1;
     const double pitch = font_height ? p.height : p.height * p.line_spacing;
     const double allowance = font_height ? 0 : LINE_ALLOWANCE_FACTOR * p.height;
-    if (orientation == DIM2_TEXT_HORIZONTAL)
+    if (orientation == DIM2_DIRECTION_X_AXIS)
         return lines_over(std::fabs(y - subtext->origin.y) + allowance, pitch);
-    if (orientation == DIM2_TEXT_VERTICAL)
+    if (orientation == DIM2_DIRECTION_Y_AXIS)
         return lines_over(std::fabs(x - subtext->origin.x) + allowance, pitch);
     return lines_over(std::hypot(x - subtext->origin.x, y - subtext->origin.y), pitch);
 }

@@ -26,6 +26,13 @@ int change_drafting_text2_ug(const Gco_char_block2* text, int integer_base, int 
 int set_dimension2_text_ug(GCO_Data* slots, int count, int id, int value_index, int arc_id,
                            int appended_site, GCO_Dimension2* dimension);
 
+// The direction of a dimension's texts, from its first text's base angle: along x (also
+// without texts), along y (a quarter turn), or any other.
+constexpr char DIM2_DIRECTION_X_AXIS = 'y';
+constexpr char DIM2_DIRECTION_Y_AXIS = 'x';
+constexpr char DIM2_DIRECTION_OTHER = 'n';
+char dim2_text_direction(const GCO_Dimension2* dimension);
+
 // mpi[index] the ZID line font when it is 2..7, else 1; mpi[index + 1] its density.
 void set_line_font_density_ug(int* mpi, int index, int line_font, int density, double line_width);
 

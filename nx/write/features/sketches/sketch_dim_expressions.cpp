@@ -10,11 +10,12 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/sketches.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "gco/store/tables/entity_types.h"
-#include "nx/write/text/text_prefs.h"
 #include "nx/write/features/sketches.h"
 #include "nx/write/features/sketches/sketch_steps.h"
 #include "nx/write/settings/nx_write_settings.h"
+#include "nx/write/text/text_prefs.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_modl.h"
@@ -37,25 +38,25 @@ void text_orientation(const Gco_char_block2& b, int* mpi, double* mpr)
 {
     const bool on_line = b.orientation_relative_to == DIM2_ORIENT_DIM_LINE;
     switch (b.text_orientation) {
-    case DIM2_TEXT_HORIZONTAL:
+    case DIM2_TEXT_ALONG:
         if (!on_line) {
-            mpi[MPI_TEXT_ORIENTATION] = DRF_TEXT_HORIZONTAL;
+            mpi[DRF_I_TEXT_ORIENTATION] = DRF_TEXT_HORIZONTAL;
         } else if (b.text_to_dim_line_dist != 0.0) {
-            mpi[MPI_TEXT_ORIENTATION] = DRF_TEXT_OVER_DIM_LINE;
-            mpr[MPR_TEXT_TO_DIM_LINE] = b.text_to_dim_line_dist;
+            mpi[DRF_I_TEXT_ORIENTATION] = DRF_TEXT_OVER_DIM_LINE;
+            mpr[DRF_R_TEXT_TO_DIM_LINE] = b.text_to_dim_line_dist;
         } else {
-            mpi[MPI_TEXT_ORIENTATION] = DRF_TEXT_ALIGNED;
+            mpi[DRF_I_TEXT_ORIENTATION] = DRF_TEXT_ALIGNED;
         }
         break;
-    case DIM2_TEXT_VERTICAL:
-        mpi[MPI_TEXT_ORIENTATION] = on_line ? DRF_TEXT_PERPENDICULAR : DRF_TEXT_BY_ANGLE;
-        if (!on_line) mpr[MPR_TEXT_ANGLE] = RIGHT_ANGLE_DEGREES;
+    case DIM2_TEXT_ACROSS:
+        mpi[DRF_I_TEXT_ORIENTATION] = on_line ? DRF_TEXT_PERPENDICULAR : DRF_TEXT_BY_ANGLE;
+        if (!on_line) mpr[DRF_R_TEXT_ANGLE] = RIGHT_ANGLE_DEGREES;
         break;
-    case DIM2_TEXT_BY_ANGLE: {
+    case DIM2_TEXT_AT_ANGLE: {
         double angle = b.params.base_angle * DEGREES_PER_RADIAN;
         if (angle < 0.0) angle += FULL_TURN_DEGREES;
-        mpi[MPI_TEXT_ORIENTATION] = DRF_TEXT_BY_ANGLE;
-        mpr[MPR_TEXT_ANGLE] = angle;
+        mpi[DRF_I_TEXT_ORIENTATION] = DRF_TEXT_BY_ANGLE;
+        mpr[DRF_R_TEXT_ANGLE] = angle;
         break;
     }
     default: break;
@@ -64,15 +65,15 @@ void text_orientation(const Gco_char_block2& b, int* mpi, double* mpr)
 
 void set_fixed_preferences(int* mpi)
 {
-    mpi[MPI_TEXT_ARROW_PLACEMENT] = DRF_PLACEMENT_AUTOMATIC;
-    mpi[MPI_LEADER_ORIENTATION] = DRF_LEADER_FROM_LEFT;
-    mpi[MPI_EXTENSION_LINE_DISPLAY] = DRF_EXTENSION_LINES_BOTH;
-    mpi[MPI_LINE_WIDTH] = DRF_LINE_WIDTH_NORMAL;
-    mpi[MPI_ARROWHEAD_1_TYPE] = DRF_ARROWHEAD_OPEN;
-    mpi[MPI_ARROW_DISPLAY] = DRF_ARROWS_BOTH;
-    mpi[MPI_ARROWHEAD_2_TYPE] = DRF_ARROWHEAD_OPEN;
-    mpi[MPI_RADIUS_TO_CENTRE] = DRF_NO;
-    mpi[MPI_FILLED_ARROWHEAD] = DRF_NO;
+    mpi[DRF_I_PLACEMENT] = DRF_PLACEMENT_AUTOMATIC;
+    mpi[DRF_I_LEADER_ORIENTATION] = DRF_LEADER_LEFT;
+    mpi[DRF_I_EXTENSION_DISPLAY] = DRF_EXTENSION_BOTH;
+    mpi[DRF_I_LINE_WIDTH] = DRF_DENSITY_NORMAL;
+    mpi[DRF_I_ARROWHEAD_1] = NX_ARROWHEAD_OPEN;
+    mpi[DRF_I_ARROW_DISPLAY] = DRF_ARROW_SHOW_BOTH;
+    mpi[DRF_I_ARROWHEAD_2] = NX_ARROWHEAD_OPEN;
+    mpi[DRF_I_RADIUS_TO_CENTRE] = DRF_CHOICE_NO;
+    mpi[DRF_I_FILLED_ARROWHEAD] = DRF_CHOICE_NO;
 }
 
 int preference_failure(const char* format, int dim_id)
@@ -170,8 +171,8 @@ int set_sketch_dim_preferences_ug(GCO_Data* slots, int dim_id, double char_size)
     if (has_sub_text) {
         int first = 0, colour = 0;
         const int no_colour = get_colour_attribute(slots, dim_id, &first, &colour) != 0 ? 1 : 0;
-        change_drafting_text2_ug(block, SKETCH_TEXT_INTEGER_BASE, SKETCH_TEXT_REAL_BASE, no_colour,
-                                 0);
+        change_drafting_text2_ug(block, DRF_DIMENSION_TEXT.integer_base,
+                                 DRF_DIMENSION_TEXT.real_base, no_colour, 0);
     }
     int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
     double mpr[NX_DRF_REAL_PREFERENCES] = {};
@@ -181,7 +182,7 @@ int set_sketch_dim_preferences_ug(GCO_Data* slots, int dim_id, double char_size)
                                   dim_id);
     set_fixed_preferences(mpi);
     if (block != nullptr) text_orientation(*block, mpi, mpr);
-    if (!has_sub_text) mpr[MPR_DIMENSION_TEXT_SIZE] = char_size;
+    if (!has_sub_text) mpr[(DRF_DIMENSION_TEXT.real_base + DRF_KIND_SIZE)] = char_size;
     if (UF_DRF_set_preferences(mpi, mpr, radius, diameter) != 0)
         return preference_failure("Error in setting drafting parameters for dimension %d\n",
                                   dim_id);

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "nx/write/drafting/drf_indices.h"
 #include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 
 struct GCO_Data;
 struct GCO_Sketch;
@@ -36,40 +38,6 @@ void print_sketch_member_line(const GCO_Data* slots, int id);
 tag_t sketch_member_tag(GCO_Data* slots, int count, int id, int owner_id, int body_count,
                         const tag_t* bodies);
 
-// Drafting preferences a sketch dimension sets, as indexes of UF_DRF_ask_preferences' arrays
-// (preference n of the dump is element n - 1), and the values it gives them.
-constexpr int MPI_TEXT_ARROW_PLACEMENT = 0;   // MPI 1
-constexpr int MPI_LEADER_ORIENTATION = 1;     // MPI 2
-constexpr int MPI_EXTENSION_LINE_DISPLAY = 2; // MPI 3
-constexpr int MPI_TEXT_ORIENTATION = 9;       // MPI 10
-constexpr int MPI_LINE_WIDTH = 28;            // MPI 29
-constexpr int MPI_ARROWHEAD_1_TYPE = 29;      // MPI 30
-constexpr int MPI_ARROW_DISPLAY = 32;         // MPI 33
-constexpr int MPI_ARROWHEAD_2_TYPE = 37;      // MPI 38
-constexpr int MPI_RADIUS_TO_CENTRE = 38;      // MPI 39
-constexpr int MPI_FILLED_ARROWHEAD = 39;      // MPI 40
-constexpr int MPR_TEXT_ANGLE = 3;             // MPR 4, degrees
-constexpr int MPR_TEXT_TO_DIM_LINE = 6;       // MPR 7
-constexpr int MPR_DIMENSION_TEXT_SIZE = 32;   // MPR 33
+// The drafting preferences a sketch dimension sets are named in nx/write/drafting/drf_indices.h.
 
-constexpr int DRF_PLACEMENT_AUTOMATIC = 1;
-constexpr int DRF_LEADER_FROM_LEFT = 1;
-constexpr int DRF_EXTENSION_LINES_BOTH = 1;
-constexpr int DRF_TEXT_HORIZONTAL = 1;
-constexpr int DRF_TEXT_ALIGNED = 2;
-constexpr int DRF_TEXT_OVER_DIM_LINE = 3;
-constexpr int DRF_TEXT_BY_ANGLE = 4;
-constexpr int DRF_TEXT_PERPENDICULAR = 5;
-constexpr int DRF_LINE_WIDTH_NORMAL = 1;
-constexpr int DRF_ARROWHEAD_OPEN = 2;
-constexpr int DRF_ARROWS_BOTH = 1;
-constexpr int DRF_NO = 2;
-
-// Text orientations of a dimension2 text block (text_orientation): horizontal or aligned,
-// vertical or perpendicular, by its base angle.
-constexpr int DIM2_TEXT_HORIZONTAL = 1;
-constexpr int DIM2_TEXT_VERTICAL = 2;
-constexpr int DIM2_TEXT_BY_ANGLE = 3;
-// The values change_drafting_text2_ug takes for a sketch dimension's text.
-constexpr int SKETCH_TEXT_INTEGER_BASE = 78;
-constexpr int SKETCH_TEXT_REAL_BASE = 32;
+// A sketch dimension's text sets the dimension text kind (DRF_DIMENSION_TEXT).

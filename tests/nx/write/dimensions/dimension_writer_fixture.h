@@ -56,21 +56,7 @@ struct Fakes {
 
 inline Fakes fakes;
 
-// An assorted parts dimension of no pieces: a drafting object with preferences of its own.
-inline tag_t empty_assorted_dimension()
-{
-    UF_DRF_assortpart_arc_t arcs;
-    UF_DRF_assortpart_arrow_t arrows;
-    UF_DRF_assortpart_line_t lines;
-    UF_DRF_assortpart_text_t texts;
-    EXPECT_EQ(UF_DRF_init_assortpart_arc(&arcs), 0);
-    EXPECT_EQ(UF_DRF_init_assortpart_arrow(&arrows), 0);
-    EXPECT_EQ(UF_DRF_init_assortpart_line(&lines), 0);
-    EXPECT_EQ(UF_DRF_init_assortpart_text(&texts), 0);
-    tag_t tag = NULL_TAG;
-    EXPECT_EQ(UF_DRF_create_assortpart_dim(&arcs, &arrows, &lines, &texts, &tag), 0);
-    return tag;
-}
+using writer_test::empty_assorted_dimension;
 
 inline int answer(const char* name, tag_t* tag)
 {

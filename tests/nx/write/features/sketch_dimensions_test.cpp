@@ -361,7 +361,8 @@ TEST_F(Sketch_Dimensions, PreferencesFollowTheTextBlock)
         char r[NX_DRF_SYMBOL_BUFSIZE] = "", d[NX_DRF_SYMBOL_BUFSIZE] = "";
         ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, r, d), 0);
         // Markers the writer must leave alone where the text block says nothing.
-        mpi[MPI_TEXT_ORIENTATION] = -1, mpr[MPR_TEXT_ANGLE] = -1, mpr[MPR_TEXT_TO_DIM_LINE] = -1;
+        mpi[DRF_I_TEXT_ORIENTATION] = -1, mpr[DRF_R_TEXT_ANGLE] = -1,
+        mpr[DRF_R_TEXT_TO_DIM_LINE] = -1;
         ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, r, d), 0);
         ASSERT_EQ(set_sketch_dim_preferences_ug(slots(), dim, 4.25), 0);
         ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, r, d), 0);

@@ -22,6 +22,7 @@
 #include "platform/kernel/kernel_session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/windows/fs.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -155,6 +156,22 @@ inline int occurrences(const std::string& text, const std::string& what)
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
+}
+
+// An assorted parts dimension of no pieces: a drafting object with preferences of its own.
+inline tag_t empty_assorted_dimension()
+{
+    UF_DRF_assortpart_arc_t arcs;
+    UF_DRF_assortpart_arrow_t arrows;
+    UF_DRF_assortpart_line_t lines;
+    UF_DRF_assortpart_text_t texts;
+    EXPECT_EQ(UF_DRF_init_assortpart_arc(&arcs), 0);
+    EXPECT_EQ(UF_DRF_init_assortpart_arrow(&arrows), 0);
+    EXPECT_EQ(UF_DRF_init_assortpart_line(&lines), 0);
+    EXPECT_EQ(UF_DRF_init_assortpart_text(&texts), 0);
+    tag_t tag = NULL_TAG;
+    EXPECT_EQ(UF_DRF_create_assortpart_dim(&arcs, &arrows, &lines, &texts, &tag), 0);
+    return tag;
 }
 
 } // namespace writer_test

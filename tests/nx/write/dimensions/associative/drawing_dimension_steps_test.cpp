@@ -222,17 +222,7 @@ TEST_F(Tolerance_Origin_Test, NoToleranceShownOrNoneWrittenGivesOne)
 // A dimension with drafting preferences of its own: an empty assorted parts dimension.
 tag_t dimension_with_preferences()
 {
-    UF_DRF_assortpart_arc_t arcs;
-    UF_DRF_assortpart_arrow_t arrows;
-    UF_DRF_assortpart_line_t lines;
-    UF_DRF_assortpart_text_t texts;
-    EXPECT_EQ(UF_DRF_init_assortpart_arc(&arcs), 0);
-    EXPECT_EQ(UF_DRF_init_assortpart_arrow(&arrows), 0);
-    EXPECT_EQ(UF_DRF_init_assortpart_line(&lines), 0);
-    EXPECT_EQ(UF_DRF_init_assortpart_text(&texts), 0);
-    tag_t tag = NULL_TAG;
-    EXPECT_EQ(UF_DRF_create_assortpart_dim(&arcs, &arrows, &lines, &texts, &tag), 0);
-    return tag;
+    return writer_test::empty_assorted_dimension();
 }
 
 int extension_lines_of(tag_t dimension)
