@@ -2,7 +2,7 @@
 #include "nx/write/dimensions/assorted_sets.h"
 
 #include "gco/store/records.h"
-#include "nx/write/text/pending_text_writers.h"
+#include "nx/write/frames/text_rows.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -20,8 +20,6 @@ constexpr double FULL_TURN = 2 * std::numbers::pi;
 constexpr int MAX_SINGLE_TURNS = 4;
 constexpr const char* BLANK_ROW = " ";
 constexpr int ONE_SEGMENT = 1;
-// The rows the text rows' maker works on for one text.
-constexpr long long DIM2_TEXT_ROW_TABLE = 200;
 
 double normalised_end(double start, double end)
 {
@@ -34,17 +32,6 @@ double normalised_end(double start, double end)
     }
     if (end - start > FULL_TURN) end = start + FULL_TURN;
     return end;
-}
-
-// The origin slots the rows' maker may fill for a text: one a line and one more, as its
-// contract asks, and at least one a sub-text and one more, which is the most it can advance
-// over (a slot an absolute sub-text, a line at most a sub-text, one for the last row). The
-// line count comes from the file, so it is trusted only up to the maker's row table.
-size_t text_origin_slots(const Gco_char_block2& text)
-{
-    const long long lines = std::clamp<long long>(text.nlines, 0, DIM2_TEXT_ROW_TABLE);
-    const long long subtexts = text.nstxt > 0 ? text.nstxt : 0;
-    return static_cast<size_t>(std::max(lines, subtexts) + 1);
 }
 
 void free_rows(char** rows, int row_count)
@@ -141,17 +128,15 @@ bool subtexts_whole(const Gco_char_block2* text)
 bool append_text_rows(Assorted_Sets& sets, const Gco_char_block2& text, int text_index, double ox,
                       double oy, bool debug)
 {
-    const size_t slots = text_origin_slots(text);
-    std::vector<double> origins(NX_ASSORT_TEXT_VALUES * slots);
-    int origin_index = 0, row_count = 0;
+    double* origins = nullptr;
+    int row_count = 0;
     char** rows = nullptr;
-    const int status =
-        make_dim2_text_rows(&text, ox, oy, origins.data(), &origin_index, &row_count, &rows);
+    const int status = make_dim2_text_rows(&text, ox, oy, &origins, &row_count, &rows);
     if (row_count < 0) row_count = 0;
-    // Row k's origin is slot k; rows past the slots have none.
-    if (status != 0 || (row_count > 0 && rows == nullptr) ||
-        static_cast<size_t>(row_count) > slots) {
+    // Row k's origin is origin k: the maker grows both together.
+    if (status != 0 || (row_count > 0 && (rows == nullptr || origins == nullptr))) {
         free_rows(rows, row_count);
+        std::free(origins);
         return false;
     }
     for (int k = 0; k < row_count; ++k) {
@@ -162,6 +147,7 @@ bool append_text_rows(Assorted_Sets& sets, const Gco_char_block2& text, int text
         sets.text_origins.push_back(origins[NX_ASSORT_TEXT_VALUES * k + 1]);
     }
     free_rows(rows, row_count);
+    std::free(origins);
     return true;
 }
 

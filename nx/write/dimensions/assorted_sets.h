@@ -41,11 +41,10 @@ void add_assorted_polyline(Assorted_Sets& sets, const double* xy, int points);
 void add_assorted_arrow(Assorted_Sets& sets, int type, double x, double y, double angle);
 
 // The rows of one text of dimension id (make_dim2_text_rows with the offset) appended as strings
-// at their origins, row k at origin slot k; a missing row is a single blank (with debug,
-// "<DEBUG> - NULL stxt at pos %d in text[%d]\n"). The origin array holds 2 x (lines + 1)
-// doubles, and never fewer than 2 x (sub-texts + 1), the most the maker can fill. 0 (also for
-// a text of no rows). When the rows cannot be made (no text, a sub-text list missing or with a
-// missing entry, the maker failed or gave rows without origin slots) nothing is appended, the
+// at their origins, row k at origin k; a missing row is a single blank (with debug,
+// "<DEBUG> - NULL stxt at pos %d in text[%d]\n"). 0 (also for a text of no rows). When the rows
+// cannot be made (no text, a sub-text list missing or with a missing entry, the maker failed)
+// nothing is appended, the
 // text is lost: "Error - No text rows for text %d of dimension %d - text left out\n", the write
 // status set, -1.
 int add_dim2_text_rows(Assorted_Sets& sets, const Gco_char_block2* text, int id, int text_index,

@@ -165,6 +165,10 @@ void read_drafting_text_variables(Nx_Write_Environment& e)
     e.tfont_debug = is_set("KWL_TFONT_DEBUG");
     e.newline_chk_use_font_ht = is_set("KWL_NEWLINE_CHK_USE_FONT_HT");
     e.use_font = text_of("KW_USE_FONT");
+    e.line_depth_incr = text_of("KW_LINE_DEPTH_INCR");
+    e.set_frame_font_to_def = is_set("KW_SET_FRAME_FONT_TO_DEF");
+    e.attach_label_to_dwg_pos = is_set("KWL_ATTACH_LABEL_TO_DWG_POS");
+    e.text_leader = text_of("KW_TEXT_LEADER");
 }
 
 void read_body_check_variables(Nx_Write_Environment& e)

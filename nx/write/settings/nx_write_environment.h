@@ -122,6 +122,11 @@ struct Nx_Write_Environment {
     bool newline_chk_use_font_ht =
         false;            // KWL_NEWLINE_CHK_USE_FONT_HT note line pitch the font height
     Nx_Env_Text use_font; // KW_USE_FONT the font the calibration measures
+    // The framed text writers and labels.
+    Nx_Env_Text line_depth_incr;        // KW_LINE_DEPTH_INCR line-depth tolerance factor, 0.1 unset
+    bool set_frame_font_to_def = false; // KW_SET_FRAME_FONT_TO_DEF framed texts take one font
+    bool attach_label_to_dwg_pos = false; // KWL_ATTACH_LABEL_TO_DWG_POS (qex) no datum leaders
+    Nx_Env_Text text_leader;              // KW_TEXT_LEADER (qex) text-above-leader value
     // The GD&T writers.
     bool create_display_instance = false; // KW_CREATE_DISPLAY_INSTANCE: GD&T display instances
 

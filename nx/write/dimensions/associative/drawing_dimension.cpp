@@ -12,7 +12,7 @@
 #include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/dimensions/slot_records.h"
 #include "nx/write/settings/nx_write_settings.h"
-#include "nx/write/text/pending_text_writers.h"
+#include "nx/write/frames/text_rows.h"
 #include "nx/write/utilities/nx_failure_text.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
@@ -98,7 +98,7 @@ void open_datum_objects(Drawing_Dimension& d)
 int place_dimension(Drawing_Dimension& d)
 {
     const GCO_Dimension2* r = d.call.dimension;
-    char rows[APPENDED_ROWS_MAX][NX_APPENDED_ROW_SIZE] = {};
+    char rows[APPENDED_ROWS_MAX][TEXT_ROW_SIZE] = {};
     int row_count = 0;
     double at[2] = {0, 0};
     if (make_appended_text_rows(r, APPENDED_ROWS_MAX, &row_count, &d.text_position, rows, at) != 0)

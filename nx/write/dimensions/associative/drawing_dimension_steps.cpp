@@ -13,6 +13,8 @@
 #include "nx/write/dimensions/text_preparation.h"
 #include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/settings/nx_write_settings.h"
+#include "nx/write/frames/frame_analysis.h"
+#include "nx/write/frames/text_rows.h"
 #include "nx/write/text/pending_text_writers.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"

@@ -24,6 +24,8 @@
 #include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
+#include "nx/write/frames/frame_analysis.h"
+#include "nx/write/frames/text_rows.h"
 #include "nx/write/text/pending_text_writers.h"
 #include "nx/write/utilities/nx_failure_text.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -208,7 +210,7 @@ int prepare_creation(Model_Dimension& m)
 {
     GCO_Dimension2* d = m.in_use();
     int rows = 0;
-    char row_text[APPENDED_ROW_LIMIT][NX_APPENDED_ROW_SIZE];
+    char row_text[APPENDED_ROW_LIMIT][TEXT_ROW_SIZE];
     double text_origin[2] = {0, 0};
     if (make_appended_text_rows(d, APPENDED_ROW_LIMIT, &rows, &m.text_position, row_text,
                                 text_origin) != 0)

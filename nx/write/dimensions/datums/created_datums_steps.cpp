@@ -18,6 +18,8 @@
 #include "nx/write/dimensions/text_preparation.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
+#include "nx/write/frames/frame_analysis.h"
+#include "nx/write/frames/text_rows.h"
 #include "nx/write/text/pending_text_writers.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawings.h"
@@ -223,7 +225,7 @@ int place_created_datum_dimension(Datum_Dimension& d)
                                 origin[0], origin[1], origin[2], d.tolerance.adjust,
                                 d.tolerance.angle);
     }
-    char rows[APPENDED_ROWS_MAX][NX_APPENDED_ROW_SIZE] = {};
+    char rows[APPENDED_ROWS_MAX][TEXT_ROW_SIZE] = {};
     int row_count = 0;
     double at[2] = {0, 0};
     if (make_appended_text_rows(d.record, APPENDED_ROWS_MAX, &row_count, &d.text_position, rows,

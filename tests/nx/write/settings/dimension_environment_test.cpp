@@ -91,6 +91,10 @@ const Row rows[] = {
     {"KWL_TFONT_DEBUG", "1", [](const auto& e) { return e.tfont_debug; }},
     {"KWL_NEWLINE_CHK_USE_FONT_HT", "1", [](const auto& e) { return e.newline_chk_use_font_ht; }},
     {"KW_USE_FONT", "2.5", [](const auto& e) { return text_is(e.use_font, "2.5"); }},
+    {"KW_LINE_DEPTH_INCR", "2.5", [](const auto& e) { return text_is(e.line_depth_incr, "2.5"); }},
+    {"KW_SET_FRAME_FONT_TO_DEF", "1", [](const auto& e) { return e.set_frame_font_to_def; }},
+    {"KWL_ATTACH_LABEL_TO_DWG_POS", "1", [](const auto& e) { return e.attach_label_to_dwg_pos; }},
+    {"KW_TEXT_LEADER", "2.5", [](const auto& e) { return text_is(e.text_leader, "2.5"); }},
 };
 
 class Dimension_Environment : public ::testing::Test {

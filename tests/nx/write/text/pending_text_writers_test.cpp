@@ -9,6 +9,8 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/drafting_codes.h"
+#include "nx/write/frames/frame_analysis.h"
+#include "nx/write/frames/text_rows.h"
 #include "nx/write/text/pending_text_writers.h"
 
 namespace {
@@ -52,7 +54,7 @@ TEST(Pending_Text_Writers, EveryAppendedKindIsCountedAndNoOther)
 
 TEST(Pending_Text_Writers, OnlyADimensionWithoutAppendedTextsGetsItsTextOrigin)
 {
-    char rows[10][NX_APPENDED_ROW_SIZE];
+    char rows[10][TEXT_ROW_SIZE];
     int count = -1, code = -1;
     double origin[2] = {-1, -1};
     Dimension_Holder plain{dimension_of({TEXT_KIND_VALUE, TEXT_KIND_UPPER_TOL})};
@@ -84,7 +86,7 @@ TEST(Pending_Text_Writers, TheFrameAnalysisAndTheAppendedTextSettersAnswerFailur
     EXPECT_EQ(count_graphics_frames(h.d), 0);
     GCO_Dimension2* copy = h.d;
     int kind = 0, lines = 0;
-    EXPECT_EQ(resolve_dim2_text_frames(h.d, &copy, &kind, &lines, 6), -1);
+    EXPECT_EQ(resolve_dim2_text_frames(h.d, &copy, &kind, &lines, 6), FRAME_ANALYSIS_FAILED);
     EXPECT_EQ(copy, nullptr);
     EXPECT_NE(set_appended_text_ug(NULL_TAG, h.d), 0);
     EXPECT_NE(set_framed_appended_text_ug(NULL_TAG, h.d, 1, 6), 0);
