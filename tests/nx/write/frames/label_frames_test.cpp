@@ -328,6 +328,96 @@ TEST_F(Label_Frames_Test, CompositeWithoutASecondSeparatorOfTheFirstsLengthLists
     EXPECT_EQ(list_of(copy_->text[0]->frame), std::vector<int>({-1}));
 }
 
+TEST_F(Label_Frames_Test, SymbolOfTwoCharactersIsWarnedAfterItsBlanksWent)
+{
+    Label l;
+    composite(&l);
+    GCO_Char_String* str = l.d()->text[0]->stxt[0]->string;
+    std::free(str->gco_chars);
+    str->gco_chars = quillon_test::int_array({GDT_FLATNESS, ZID_CHAR_BLANK, 'M'});
+    str->nchars = 3;
+    const std::string out = run(l.d());
+    ASSERT_EQ(result_, 0);
+    EXPECT_EQ(sub(0)->string->nchars, 2);
+    EXPECT_TRUE(has(out, "Warning - No. of chars in gdt text[0] after space removal = 2\n")) << out;
+}
+
+TEST_F(Label_Frames_Test, AFramedTextThatMissedItsSeparatorTakesTheRowEndInItsOwnFrame)
+{
+    Label l;
+    two_rows(&l);
+    Gco_char_block2* a = l.d()->text[2];
+    a->stxt[0]->origin.x = 34; // 4 past separator 5: further than its width
+    a->frame = graphics_frame({0});
+    a->frame->colour = 9;
+    run(l.d());
+    ASSERT_EQ(result_, 0);
+    EXPECT_EQ(sub(2)->frame, nullptr);
+    ASSERT_NE(copy_->text[2]->frame, nullptr);
+    EXPECT_EQ(list_of(copy_->text[2]->frame), std::vector<int>({6, 6}));
+    EXPECT_EQ(copy_->text[2]->frame->colour, 9); // its own frame, resized
+    EXPECT_EQ(list_of(sub(4)->frame), std::vector<int>({8}));
+}
+
+TEST_F(Label_Frames_Test, WithoutGdtCharactersTheFirstFramedValueTextGoesFirst)
+{
+    Label l;
+    single_row(&l, false);
+    l.d()->text[0]->stxt[0]->string->gco_chars[0] = 'X';
+    l.frame_all(l.d()->text[1]);
+    run(l.d());
+    ASSERT_EQ(result_, 0);
+    EXPECT_EQ(sub(0)->string->nchars, 3); // "0.1"
+    EXPECT_EQ(sub(1)->string->gco_chars[0], 'X');
+    EXPECT_EQ(list_of(sub(0)->frame), std::vector<int>({3}));
+    EXPECT_EQ(list_of(sub(1)->frame), std::vector<int>({2}));
+    EXPECT_EQ(list_of(sub(2)->frame), std::vector<int>({4}));
+    EXPECT_EQ(list_of(copy_->text[2]->frame), std::vector<int>({5, 5, 5}));
+}
+
+TEST_F(Label_Frames_Test, FramedPrefixOrSuffixInsideTheFrameIsWarnedAndLosesItsBlanks)
+{
+    for (const int kind : {TEXT_KIND_PREFIX, TEXT_KIND_SUFFIX}) {
+        SCOPED_TRACE(kind);
+        Label l;
+        const bool prefix = kind == TEXT_KIND_PREFIX;
+        Gco_char_block2* extra = nullptr;
+        if (prefix) extra = l.text(kind, {{{'x', ZID_CHAR_BLANK}, 36, 5}});
+        single_row(&l);
+        if (!prefix) extra = l.text(kind, {{{'x', ZID_CHAR_BLANK}, 36, 5}});
+        extra->frame = graphics_frame({0});
+        const int e = prefix ? 0 : 3;
+        const int v = prefix ? 1 : 0; // the first value text
+        const std::string out = run(l.d());
+        ASSERT_EQ(result_, 0);
+        EXPECT_TRUE(has(out, "Warning - prefix/suffix text within frame - need to re-assign text "
+                             "type\n"))
+            << out;
+        EXPECT_EQ(sub(e)->string->nchars, 1);
+        EXPECT_EQ(list_of(copy_->text[e]->frame), std::vector<int>({0}));
+        EXPECT_EQ(copy_->text[e]->text_type, kind);
+        EXPECT_EQ(list_of(sub(v)->frame), std::vector<int>({2}));
+        EXPECT_EQ(list_of(copy_->text[v + 2]->frame), std::vector<int>({5, 5, 5}));
+    }
+}
+
+TEST_F(Label_Frames_Test, CompositeFrameWithAnOutlyingTextCountsItsRowsAsASingleFrame)
+{
+    nx_write_environment.debug = true;
+    Label l;
+    composite(&l);
+    l.text(TEXT_KIND_VALUE, {{chars_of("x"), 36.5, -5}}); // below the frame
+    const std::string out = run(l.d());
+    ASSERT_EQ(result_, 0);
+    EXPECT_EQ(copy_->text[5]->text_type, TEXT_KIND_SUFFIX);
+    // The symbol's middle line is dropped: two lines for three frame coordinates.
+    EXPECT_EQ(kind_, FRAME_KIND_SINGLE);
+    EXPECT_EQ(lines_, 2);
+    EXPECT_TRUE(has(out, "<DEBUG> -  new text pos = 5.000000 15.000000 \n")) << out;
+    EXPECT_TRUE(has(out, "Warning - more than one length of separator, and non composite\n"))
+        << out;
+}
+
 // ---- the text angle
 
 struct Angle_Case {
@@ -409,13 +499,17 @@ TEST_F(Label_Frames_Test, NoLongestSeparatorOnTheLeftEdgeOfACompositeFrame)
 
 TEST_F(Label_Frames_Test, NoTextFrameToMakeATemplateFromSendsTheCallerToItsFallback)
 {
-    Label l;
-    single_row(&l, false);
-    l.d()->text[0]->stxt[0]->frame = graphics_frame({2}); // sub-text frames only
-    const std::string out = run(l.d());
-    EXPECT_EQ(result_, FRAME_ANALYSIS_FAILED);
-    EXPECT_NE(copy_, nullptr);
-    EXPECT_TRUE(has(out, "Warning - no framed value text to take the frame from\n")) << out;
+    for (const bool symbol_second : {false, true}) {
+        SCOPED_TRACE(symbol_second ? "symbol second, moved first" : "symbol first");
+        Label l;
+        single_row(&l, false);
+        l.d()->text[0]->stxt[0]->frame = graphics_frame({2}); // sub-text frames only
+        if (symbol_second) std::swap(l.d()->text[0], l.d()->text[1]);
+        const std::string out = run(l.d());
+        EXPECT_EQ(result_, FRAME_ANALYSIS_FAILED);
+        EXPECT_NE(copy_, nullptr);
+        EXPECT_TRUE(has(out, "Warning - no framed value text to take the frame from\n")) << out;
+    }
 }
 
 TEST_F(Label_Frames_Test, RecordsTheAnalysisCannotWorkOnAreRefusedWithoutACopy)
