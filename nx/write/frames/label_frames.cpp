@@ -262,17 +262,7 @@ void clean_gdt_text(Label_Work* w)
     }
     frame_debug("<DEBUG> -  Frame is type 'composite'\n");
     frame_debug("<DEBUG> - checking gdt nstxt\n");
-    const int t = w->groups.gdt.empty() ? -1 : w->groups.gdt[0];
-    if (t < 0 || t >= w->copy->ntext) return;
-    Gco_char_block2* text = w->copy->text[t];
-    const int chars = text_char_count(text);
-    if (chars <= 1) return;
-    frame_debug("<DEBUG> - No. of chars in gdt text[%d] = %d\n", t, chars);
-    remove_subtext_blanks(text, t, 0, text->nstxt - 1, Blank_Removal_Note::gdt_text);
-    const int left = text_char_count(text);
-    if (left > 1)
-        print_warn_message("Warning - No. of chars in gdt text[%d] after space removal = %d\n", t,
-                           left);
+    if (!w->groups.gdt.empty()) clean_gdt_text_blanks(w->copy, w->groups.gdt[0]);
 }
 
 // The first separator and, in a composite frame, the second; false after the warning.
@@ -311,20 +301,10 @@ void tidy_framed_texts(Label_Work* w)
     }
     frame_debug("<DEBUG> - Frames start in text[%d] and end in text[%d]\n", first, last);
     frame_debug("<DEBUG> - val1 = %d, val2 = %d\n", w->groups.first_value, w->groups.last_value);
-    const struct {
-        int framed;
-        const std::vector<int>* texts;
-        const Frame_Text_Range* range;
-    } groups[] = {{w->groups.before_framed, &w->groups.before, &w->before_pass.range},
-                  {w->groups.after_framed, &w->groups.after, &w->after_pass.range}};
-    for (const auto& g : groups) {
-        if (g.framed == 0) continue;
-        for (int t : *g.texts) {
-            if (t < g.range->first_text || t > g.range->last_text || t >= w->copy->ntext) continue;
-            remove_subtext_blanks(w->copy->text[t], t, g.range->first_stxt, g.range->last_stxt,
-                                  Blank_Removal_Note::appended_text);
-        }
-    }
+    if (w->groups.before_framed > 0)
+        tidy_framed_group(w->copy, Frame_Text_Group::before, w->before_pass.range);
+    if (w->groups.after_framed > 0)
+        tidy_framed_group(w->copy, Frame_Text_Group::after, w->after_pass.range);
 }
 
 // A template from the first framed value text when none exists; false when none can be made.
@@ -347,18 +327,7 @@ void harmonise_fonts(Label_Work* w)
     if (font == FRAME_FONT_UNSET) font = FRAME_FONT_DEFAULT;
     int first = -1;
     int last = -1;
-    for (int t = 0; t < copy->ntext; ++t) {
-        const Gco_char_block2* text = copy->text[t];
-        bool framed = text->frame != nullptr;
-        for (int s = 0; s < text->nstxt && !framed; ++s) framed = text->stxt[s]->frame != nullptr;
-        if (!framed) continue;
-        if (first < 0) first = t;
-        last = t;
-    }
-    for (int t = std::max(0, first); t <= last; ++t) {
-        Gco_char_block2* text = copy->text[t];
-        for (int s = 0; s < text->nstxt; ++s) text->stxt[s]->params.font_id = font;
-    }
+    if (framed_text_span(copy, &first, &last)) set_span_font(copy, first, last, font);
 }
 
 // Steps after the copy exists; the result.
