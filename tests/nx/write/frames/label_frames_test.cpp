@@ -572,6 +572,24 @@ TEST_F(Label_Frames_Test, AFrameDroppedWithNoTextInsideMakesEveryTextASuffix)
                          "DIM2_TEXT_VALUE\n"))
         << out;
     EXPECT_FALSE(has(out, "<DEBUG> - Frame min xy")) << out;
+    // One line above one frame row still counts as a single frame's line.
+    EXPECT_EQ(result_, 0);
+    EXPECT_EQ(lines_, 1);
+}
+
+TEST_F(Label_Frames_Test, ValueTextsAllBeyondTheFrameLeaveNoValueLinesAndAreInconsistent)
+{
+    Label l;
+    single_row(&l, false); // no text frame outside, so no retyping by the first pass
+    l.d()->text[1]->stxt[0]->origin.y = 30; // two lines above the frame, one below
+    l.d()->text[2]->stxt[0]->origin.y = 40;
+    l.d()->text[0]->stxt[0]->origin.y = -5;
+    const std::string out = run(l.d());
+    EXPECT_EQ(result_, FRAME_ANALYSIS_FAILED);
+    ASSERT_NE(copy_, nullptr);
+    EXPECT_EQ(types_of(copy_),
+              std::vector<int>({TEXT_KIND_SUFFIX, TEXT_KIND_SUFFIX, TEXT_KIND_SUFFIX}));
+    EXPECT_TRUE(has(out, "Warning - num frame lines vs num lines of text inconsistent\n")) << out;
 }
 
 struct Value_Case {
@@ -579,10 +597,12 @@ struct Value_Case {
     std::vector<int> types;
     int gdt_text; // -1: none
     std::vector<int> expected;
+    bool gdt_line = false; // the GD&T text's retyping is written
 };
 
-TEST(Label_Value_Texts, ALabelAlwaysHasAValueTextAndEveryGdtTextIsOne)
+TEST_F(Label_Frames_Test, ALabelAlwaysHasAValueTextAndEveryGdtTextIsOne)
 {
+    nx_write_environment.debug = true;
     const Value_Case cases[] = {
         {"last prefix",
          {TEXT_KIND_PREFIX, TEXT_KIND_ABOVE, TEXT_KIND_SUFFIX},
@@ -592,7 +612,8 @@ TEST(Label_Value_Texts, ALabelAlwaysHasAValueTextAndEveryGdtTextIsOne)
         {"value kept, GD&T made value",
          {TEXT_KIND_VALUE, TEXT_KIND_SIMPLE, TEXT_KIND_PREFIX},
          2,
-         {TEXT_KIND_VALUE, TEXT_KIND_SIMPLE, TEXT_KIND_VALUE}},
+         {TEXT_KIND_VALUE, TEXT_KIND_SIMPLE, TEXT_KIND_VALUE},
+         true},
         {"GD&T before the chosen",
          {TEXT_KIND_SIMPLE, TEXT_KIND_BELOW},
          0,
@@ -605,8 +626,13 @@ TEST(Label_Value_Texts, ALabelAlwaysHasAValueTextAndEveryGdtTextIsOne)
             const int code = static_cast<int>(t) == c.gdt_text ? GDT_MODIFIER : 'a';
             l.text(c.types[t], {{{code}, 0, 0}});
         }
-        label_frames::choose_value_texts(l.d());
+        const std::string out = log_.written([&] { label_frames::choose_value_texts(l.d()); });
         EXPECT_EQ(types_of(l.d()), c.expected);
+        if (!c.gdt_line) continue;
+        const std::string line = "<DEBUG> - changing dim->text[" + std::to_string(c.gdt_text) +
+                                 "] from type '" + std::to_string(c.types[c.gdt_text]) +
+                                 "' to '1'\n";
+        EXPECT_TRUE(has(out, line)) << out;
     }
 }
 
@@ -713,8 +739,10 @@ TEST_F(Label_Frames_Test, FramedTextsTakeTextZerosFontWhenAsked)
         for (int t = 1; t < 3; ++t) l.d()->text[t]->stxt[0]->params.font_id = 3;
         l.d()->text[0]->stxt[0]->params.font_id = c.text0_font;
         l.text(TEXT_KIND_SUFFIX, {{chars_of("x"), 60, 5}}, 3);
+        l.text(TEXT_KIND_SIMPLE, {{chars_of("y"), 70, 5}}, 3); // of no group
         run(l.d());
         ASSERT_EQ(result_, 0);
+        EXPECT_EQ(sub(4)->params.font_id, 3);
         EXPECT_EQ(sub(0)->params.font_id, c.set ? c.framed_font : c.text0_font);
         EXPECT_EQ(sub(2)->params.font_id, c.framed_font);
         EXPECT_EQ(sub(3)->params.font_id, c.outside_font);
