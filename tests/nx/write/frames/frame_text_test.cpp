@@ -48,6 +48,17 @@ TEST_F(Frame_Text, ALineSteppedOverGetsTheOriginHalfway)
     }
 }
 
+TEST_F(Frame_Text, ALastPointOnAnAxisTakesTheNextOriginWhole)
+{
+    // From (0, 20) the smaller-corner rule does not hold yet: line 2 starts at B's (14, 10).
+    Gco_char_block2* t = text();
+    sub(t, "A", 0, 20);
+    sub(t, "B", 14, 10);
+    const Split_Out out = split(false);
+    EXPECT_EQ(out.origins[2], (std::array<double, 3>{14, 10, 0}));
+    EXPECT_EQ(out.origins[1], (std::array<double, 3>{7, 15, 0}));
+}
+
 TEST_F(Frame_Text, LetterXStepsAlongXAndLetterNNever)
 {
     Gco_char_block2* t = text();
@@ -148,6 +159,32 @@ TEST_F(Frame_Text, FrameLinesFollowTheAnalysedCount)
     }
 }
 
+TEST_F(Frame_Text, AFrameLineAfterACellsSeparatorAddsNoSecondOne)
+{
+    struct Case {
+        const char* name;
+        int lines;
+        const char* row0;
+    };
+    const Case cases[] = {
+        {"a frame line", 2, "<&70><+>A<+><&80><+>B"},
+        {"past the count: the frame ends", 1, "<&70><+>A<+><&90>{B}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        free_dimension2(&dimension_);
+        dimension_ = create_dimension2(0);
+        Gco_char_block2* t0 = text();
+        sub(t0, "A", 10, 20)->frame = frame(TEXT_FRAME_USE_GRAPHICS, {0});
+        t0->frame = list_frame(FRAME_LIST_SEPARATOR);
+        Gco_char_block2* t1 = text();
+        GCO_Dim2_Subtext* b = sub(t1, "B", 10, 15);
+        b->frame = frame(TEXT_FRAME_USE_GRAPHICS, {1});
+        for (const auto& [out, said] : both('y', FRAME_KIND_SINGLE, c.lines))
+            EXPECT_EQ(out.rows[0], expand(c.row0, "{B}", plain(b, "B")));
+    }
+}
+
 TEST_F(Frame_Text, TextFramesEndACellARowOrTheFrame)
 {
     struct Case {
@@ -213,6 +250,7 @@ TEST_F(Frame_Text, AFramesFirstRowMovesOntoItsGraphic)
         bool fixed;
         int graphic; // the first sub-text frame's entry
         std::array<double, 3> origin;
+        int line = 0; // the frame's row
     };
     // The sub-texts lie at (10, 20) and (15, 20), for letter 'x' at (20, 10) and (20, 15).
     const Case cases[] = {
@@ -226,6 +264,8 @@ TEST_F(Frame_Text, AFramesFirstRowMovesOntoItsGraphic)
         {"no graphic -1: unchanged", 'y', FRAME_KIND_SINGLE, false, -1, {10, 20, 0}},
         {"not a frame line: unchanged", 'y', FRAME_KIND_SINGLE, true, 1, {10, 20, 0}},
         {"composite label, no graphic: cross 0", 'y', FRAME_KIND_COMPOSITE, true, 7, {10, 0, 0}},
+        // The frame starts on line 1 (below a first sub-text at y 25): B's own y.
+        {"composite label below line 0: own y", 'y', FRAME_KIND_COMPOSITE, true, 0, {5, 20, 0}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,12 +277,13 @@ TEST_F(Frame_Text, AFramesFirstRowMovesOntoItsGraphic)
                                      : quillon_test::line_of(5, 18, 30, 18, DIM2_ROLE_FRAME));
         quillon_test::add_graphics(dimension_, quillon_test::line_of(5, 18, 30, 18));
         Gco_char_block2* t = text();
+        if (c.line == 1) sub(t, "T", 10, 25);
         sub(t, "A", x ? 20 : 10, x ? 10 : 20)->frame = frame(TEXT_FRAME_USE_GRAPHICS, {c.graphic});
         sub(t, "B", x ? 20 : 15, x ? 15 : 20)->frame = frame(TEXT_FRAME_USE_GRAPHICS, {1});
         t->frame = list_frame(3);
         const Split_Out out = split(c.fixed, c.letter, c.kind);
         EXPECT_EQ(out.result, 0);
-        EXPECT_EQ(out.origins[0], c.origin);
+        EXPECT_EQ(out.origins[c.line], c.origin);
     }
 }
 

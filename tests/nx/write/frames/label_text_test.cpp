@@ -111,13 +111,16 @@ TEST_F(Label_Text, ScoresWrapTheirTexts)
     GCO_Dim2_Subtext* b = sub(t0, "B", 0, 0, DIM2_ORIGIN_RELATIVE);
     b->score = score(SCORE_WITHOUT_CODE);
     Gco_char_block2* t1 = text(TEXT_KIND_SUFFIX, 5, 7, 3);
-    t1->score = score(SCORE_OVER);
+    t1->score = score(SCORE_WITHOUT_CODE);
     GCO_Dim2_Subtext* c = sub(t1, "C", 0, 0, DIM2_ORIGIN_RELATIVE);
+    Gco_char_block2* t2 = text(TEXT_KIND_SUFFIX, 5, 7, 3);
+    t2->score = score(SCORE_OVER);
+    GCO_Dim2_Subtext* d = sub(t2, "D", 0, 0, DIM2_ORIGIN_RELATIVE);
     Label_Rows_Result r;
     const std::string said = messages([&] { r = rows(); });
-    EXPECT_EQ(row(0),
-              "<U>" + plain(a, "A") + "<U>" + plain(b, "B") + "<A>" + plain(c, "C") + "<A>");
-    EXPECT_TRUE(has(said, "Warning - Score type not available \n")) << said;
+    EXPECT_EQ(row(0), "<U>" + plain(a, "A") + "<U>" + plain(b, "B") + plain(c, "C") + "<A>" +
+                          plain(d, "D") + "<A>");
+    EXPECT_EQ(writer_test::occurrences(said, "Warning - Score type not available \n"), 2) << said;
     // Relative texts: the label sits at their text's origin.
     EXPECT_EQ(r.origin[0], 5);
     EXPECT_EQ(r.origin[1], 7);
