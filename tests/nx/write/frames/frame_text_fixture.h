@@ -27,10 +27,8 @@ namespace frame_text_test {
 using quillon_test::zeroed_array;
 using writer_test::has;
 
-// Score types of the model: under (0), one without an NX code (1), over (2).
-inline constexpr int SCORE_UNDER = 0;
+// A score type without an NX code (between TEXT_SCORE_UNDER and TEXT_SCORE_OVER).
 inline constexpr int SCORE_WITHOUT_CODE = 1;
-inline constexpr int SCORE_OVER = 2;
 
 inline std::string expand(std::string pattern, const std::string& name, const std::string& value)
 {

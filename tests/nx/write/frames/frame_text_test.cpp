@@ -291,12 +291,12 @@ TEST_F(Frame_Text, ScoresWrapTheirSubTextInsideAndOutsideFrames)
 {
     Gco_char_block2* t = text();
     GCO_Dim2_Subtext* a = sub(t, "A", 10, 20);
-    a->score = score(SCORE_UNDER);
+    a->score = score(TEXT_SCORE_UNDER);
     GCO_Dim2_Subtext* b = sub(t, "B", 15, 20);
     b->score = score(SCORE_WITHOUT_CODE);
     GCO_Dim2_Subtext* c = sub(t, "C", 20, 20);
     c->frame = frame(TEXT_FRAME_USE_GRAPHICS, {0});
-    c->score = score(SCORE_OVER);
+    c->score = score(TEXT_SCORE_OVER);
     for (const auto& [out, said] : both()) {
         EXPECT_EQ(out.rows[0], "<U>" + plain(a, "A") + "<U>" + plain(b, "B") + "<&70><+><A>C<A>");
         EXPECT_TRUE(has(said, "Warning - Score type not available \n")) << said;

@@ -7,8 +7,6 @@
 namespace label_text_test {
 
 using frame_text_test::expand;
-using frame_text_test::SCORE_OVER;
-using frame_text_test::SCORE_UNDER;
 using frame_text_test::SCORE_WITHOUT_CODE;
 using writer_test::has;
 
@@ -107,14 +105,14 @@ TEST_F(Label_Text, ScoresWrapTheirTexts)
 {
     Gco_char_block2* t0 = text(TEXT_KIND_VALUE, 5, 7, 3);
     GCO_Dim2_Subtext* a = sub(t0, "A", 0, 0, DIM2_ORIGIN_RELATIVE);
-    a->score = score(SCORE_UNDER);
+    a->score = score(TEXT_SCORE_UNDER);
     GCO_Dim2_Subtext* b = sub(t0, "B", 0, 0, DIM2_ORIGIN_RELATIVE);
     b->score = score(SCORE_WITHOUT_CODE);
     Gco_char_block2* t1 = text(TEXT_KIND_SUFFIX, 5, 7, 3);
     t1->score = score(SCORE_WITHOUT_CODE);
     GCO_Dim2_Subtext* c = sub(t1, "C", 0, 0, DIM2_ORIGIN_RELATIVE);
     Gco_char_block2* t2 = text(TEXT_KIND_SUFFIX, 5, 7, 3);
-    t2->score = score(SCORE_OVER);
+    t2->score = score(TEXT_SCORE_OVER);
     GCO_Dim2_Subtext* d = sub(t2, "D", 0, 0, DIM2_ORIGIN_RELATIVE);
     Label_Rows_Result r;
     const std::string said = messages([&] { r = rows(); });
@@ -156,7 +154,7 @@ TEST_F(Label_Text, TheFirstAbsoluteSubTextStartsRowZeroAfresh)
 {
     // A text score written for the first text goes with row 0; a text frame keeps it.
     Gco_char_block2* t = text();
-    t->score = score(SCORE_UNDER);
+    t->score = score(TEXT_SCORE_UNDER);
     GCO_Dim2_Subtext* a = sub(t, "A", 10, 20);
     rows();
     EXPECT_EQ(row(0).rfind(plain(a, "A"), 0), 0u) << row(0);

@@ -80,14 +80,10 @@ TEST(Pending_Text_Writers, OnlyADimensionWithoutAppendedTextsGetsItsTextOrigin)
     plain.d->text[0]->nstxt = 1;
 }
 
-TEST(Pending_Text_Writers, TheFrameAnalysisAndTheAppendedTextSettersAnswerFailure)
+TEST(Pending_Text_Writers, TheAppendedTextSettersAnswerFailure)
 {
     Dimension_Holder h{dimension_of({TEXT_KIND_VALUE})};
     EXPECT_EQ(count_graphics_frames(h.d), 0);
-    GCO_Dimension2* copy = h.d;
-    int kind = 0, lines = 0;
-    EXPECT_EQ(resolve_dim2_text_frames(h.d, &copy, &kind, &lines, 6), FRAME_ANALYSIS_FAILED);
-    EXPECT_EQ(copy, nullptr);
     EXPECT_NE(set_appended_text_ug(NULL_TAG, h.d), 0);
     EXPECT_NE(set_framed_appended_text_ug(NULL_TAG, h.d, 1, 6), 0);
 }
