@@ -92,7 +92,8 @@ TEST_F(Dim2_Text_Frames, SingleFrameOfOneRowNamesEachCellsSeparator)
     }
 }
 
-// Two rows (0..10, 10..20) of two cells: the symbol and "A" above, "B" and "C" below.
+// Two rows (0..10, 10..20) of two cells: separators g3-g5 above, g6-g8 below; the symbol and
+// one-character suffix texts at the positions.
 void two_row_frame(Dim& dim, std::initializer_list<std::pair<double, double>> appended)
 {
     Layout l;
@@ -100,7 +101,7 @@ void two_row_frame(Dim& dim, std::initializer_list<std::pair<double, double>> ap
     for (double x : {100.0, 115.0, 130.0}) line_at(dim, l, x, 10, x, 20); // g3-g5 top row
     for (double x : {100.0, 115.0, 130.0}) line_at(dim, l, x, 0, x, 10);  // g6-g8 bottom row
     Gco_char_block2* symbol = dim.text(TEXT_KIND_VALUE);
-    sub(symbol, {GDT_POSITION}, 102, appended.begin()->second);
+    sub(symbol, {GDT_POSITION}, appended.begin()->first, appended.begin()->second);
     frame_all(dim, symbol);
     for (auto it = appended.begin() + 1; it != appended.end(); ++it)
         sub(dim.text(TEXT_KIND_SUFFIX), {CHAR_A}, it->first, it->second);
@@ -142,6 +143,22 @@ TEST_F(Dim2_Text_Frames, SubtextAboveTheCurrentRowHoldsTheRowAtTheLast)
     EXPECT_EQ(copy_->text[1]->stxt[0]->frame, nullptr);
     EXPECT_EQ(copy_->text[2]->stxt[0]->frame, nullptr) << "no separator of the last row fits";
     EXPECT_EQ(list_of(copy_->text[2]->frame), (std::vector<int>{0}));
+}
+
+// "A" above, then "B" starting the lower row inside the same text, then "C" in the lower row's
+// second cell: the row change at "B" is not carried on to take "C"'s separator.
+TEST_F(Dim2_Text_Frames, RowChangeInsideATextLeavesTheNextTextItsSeparator)
+{
+    Dim dim;
+    two_row_frame(dim, {{102, 15}, {117, 15}, {117, 5}});
+    sub(dim.d->text[1], {CHAR_B}, 102, 5);
+    int kind = 0, lines = 0;
+    ASSERT_EQ(resolve_dim2_text_frames(dim.d, &copy_, &kind, &lines, 9), 0);
+    EXPECT_EQ(list_of(copy_->text[1]->stxt[0]->frame), (std::vector<int>{4}));
+    EXPECT_EQ(list_of(copy_->text[1]->stxt[1]->frame), (std::vector<int>{3})) << "row start";
+    ASSERT_EQ(copy_->ntext, 3);
+    EXPECT_EQ(list_of(copy_->text[2]->stxt[0]->frame), (std::vector<int>{7}));
+    EXPECT_EQ(list_of(copy_->text[2]->frame), (std::vector<int>{8, 8, 8}));
 }
 
 // Composite: a symbol cell two rows high (left edge g3, its right side g4, both 20 long) and two
