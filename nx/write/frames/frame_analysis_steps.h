@@ -24,7 +24,7 @@ double line_coordinate(const Vec2& p, Frame_Line_Axis axis);
 double run_coordinate(const Vec2& p, Frame_Line_Axis axis);
 
 // Writes a "<DEBUG>" line only under KWL_DEBUG.
-void frame_debug(const char* format, ...)
+void frame_analysis_debug(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
