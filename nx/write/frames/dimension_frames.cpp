@@ -77,17 +77,17 @@ void print_index_list(bool always, const char* head, int count, const std::vecto
 void run_all_pass(Dim_Frames& f)
 {
     if (!frame_lines_box(f.copy, &f.box)) return;
-    frame_analysis_debug("<DEBUG> - Frame min xy (%f %f), max xy (%f %f)\n", f.box.min_x,
-                         f.box.min_y, f.box.max_x, f.box.max_y);
+    frame_debug("<DEBUG> - Frame min xy (%f %f), max xy (%f %f)\n", f.box.min_x, f.box.min_y,
+                f.box.max_x, f.box.max_y);
     std::vector<int> all(static_cast<size_t>(f.copy->ntext));
     for (int t = 0; t < f.copy->ntext; ++t) all[t] = t;
     Frame_Pass pass;
     find_texts_within_frame(f.copy, nullptr, all, f.box, &pass, "all");
     if (pass.counter != 0)
-        frame_analysis_debug("<DEBUG> - text within frames from text[%d], stxt[%d] to text[%d], "
-                             "stxt[%d]\n",
-                             pass.range.first_text, pass.range.first_stxt, pass.range.last_text,
-                             pass.range.last_stxt);
+        frame_debug("<DEBUG> - text within frames from text[%d], stxt[%d] to text[%d], "
+                    "stxt[%d]\n",
+                    pass.range.first_text, pass.range.first_stxt, pass.range.last_text,
+                    pass.range.last_stxt);
 }
 
 void scan_text(Dim_Frames& f, int t)
@@ -120,14 +120,13 @@ void scan_texts(Dim_Frames& f)
     for (int t = 0; t < f.copy->ntext; ++t) scan_text(f, t);
     print_index_list(false, "<DEBUG> - No. of GDT type chars = %d at pos ",
                      static_cast<int>(f.gdt.size()), f.gdt);
-    frame_analysis_debug("<DEBUG> - 1st text value at pos %d\n", f.first_value);
-    frame_analysis_debug("<DEBUG> - Last text value at pos %d\n", f.last_value);
-    frame_analysis_debug("<DEBUG> - 1st text with frame at pos %d\n", f.first_framed);
-    frame_analysis_debug(
-        "<DEBUG> - No. of main text types = %d, prefix types = %d, suffix types = %d\n",
-        static_cast<int>(f.value.texts.size()), static_cast<int>(f.before.texts.size()),
-        static_cast<int>(f.after.texts.size()));
-    if (f.others > 0) frame_analysis_debug("<DEBUG> - No. of other txt types = %d\n", f.others);
+    frame_debug("<DEBUG> - 1st text value at pos %d\n", f.first_value);
+    frame_debug("<DEBUG> - Last text value at pos %d\n", f.last_value);
+    frame_debug("<DEBUG> - 1st text with frame at pos %d\n", f.first_framed);
+    frame_debug("<DEBUG> - No. of main text types = %d, prefix types = %d, suffix types = %d\n",
+                static_cast<int>(f.value.texts.size()), static_cast<int>(f.before.texts.size()),
+                static_cast<int>(f.after.texts.size()));
+    if (f.others > 0) frame_debug("<DEBUG> - No. of other txt types = %d\n", f.others);
     if (f.first_framed >= 0)
         f.frame_template = make_frame_template(f.copy->text[f.first_framed]->frame);
 }
@@ -135,17 +134,17 @@ void scan_texts(Dim_Frames& f)
 void collect_line_positions(Dim_Frames& f)
 {
     f.value.lines = get_text_line_positions(f.copy, f.axis, Frame_Text_Group::value);
-    frame_analysis_debug("<DEBUG> - No of different xy lines of value txt = %d\n",
-                         static_cast<int>(f.value.lines.size()));
+    frame_debug("<DEBUG> - No of different xy lines of value txt = %d\n",
+                static_cast<int>(f.value.lines.size()));
     if (f.before.subtexts > 0) {
         f.before.lines = get_text_line_positions(f.copy, f.axis, Frame_Text_Group::before);
-        frame_analysis_debug("<DEBUG> - No of different xy lines of prefix txt = %d\n",
-                             static_cast<int>(f.before.lines.size()));
+        frame_debug("<DEBUG> - No of different xy lines of prefix txt = %d\n",
+                    static_cast<int>(f.before.lines.size()));
     }
     if (f.after.subtexts > 0) {
         f.after.lines = get_text_line_positions(f.copy, f.axis, Frame_Text_Group::after);
-        frame_analysis_debug("<DEBUG> - No of different xy lines of suffix txt = %d\n",
-                             static_cast<int>(f.after.lines.size()));
+        frame_debug("<DEBUG> - No of different xy lines of suffix txt = %d\n",
+                    static_cast<int>(f.after.lines.size()));
     }
 }
 
@@ -252,11 +251,11 @@ void sort_lines_and_decide(Dim_Frames& f)
 void clean_composite_gdt(Dim_Frames& f)
 {
     if (f.kind != FRAME_KIND_COMPOSITE) {
-        frame_analysis_debug("<DEBUG> -  Frame is type 'single' with %d lines\n", f.line_count);
+        frame_debug("<DEBUG> -  Frame is type 'single' with %d lines\n", f.line_count);
         return;
     }
-    frame_analysis_debug("<DEBUG> -  Frame is type 'composite'\n");
-    frame_analysis_debug("<DEBUG> - checking gdt nstxt\n");
+    frame_debug("<DEBUG> -  Frame is type 'composite'\n");
+    frame_debug("<DEBUG> - checking gdt nstxt\n");
     for (int t : f.gdt) clean_gdt_text_blanks(f.copy, t);
 }
 
@@ -275,13 +274,13 @@ bool find_separators(Dim_Frames& f)
     if (second < 0) return true;
     Frame_Separator& a = f.lines.separators[first];
     Frame_Separator& b = f.lines.separators[second];
-    frame_analysis_debug("<DEBUG> - 2nd composite frame separator graphics[%d]\n", b.graphics);
+    frame_debug("<DEBUG> - 2nd composite frame separator graphics[%d]\n", b.graphics);
     f.s2 = b.graphics;
     f.s1_position = a.position;
     f.s2_position = b.position;
     a.used = b.used = true;
-    frame_analysis_debug("<DEBUG> - sep1 = %d, sep2 = %d\n", f.s1, f.s2);
-    frame_analysis_debug("<DEBUG> - sep1_pos = %f, sep2_pos = %f\n", f.s1_position, f.s2_position);
+    frame_debug("<DEBUG> - sep1 = %d, sep2 = %d\n", f.s1, f.s2);
+    frame_debug("<DEBUG> - sep1_pos = %f, sep2_pos = %f\n", f.s1_position, f.s2_position);
     return true;
 }
 
@@ -293,7 +292,7 @@ void report_framed_range(Dim_Frames& f)
         if (first < 0) first = t;
         last = t;
     }
-    frame_analysis_debug("<DEBUG> - Frames start in text[%d] and end in text[%d]\n", first, last);
+    frame_debug("<DEBUG> - Frames start in text[%d] and end in text[%d]\n", first, last);
     int val1 = first, val2 = last;
     for (const auto& [flag, list] :
          {std::pair{f.before_flag, &f.before.texts}, std::pair{f.value_flag, &f.value.texts},
@@ -302,7 +301,7 @@ void report_framed_range(Dim_Frames& f)
         val1 = list->front();
         val2 = list->back();
     }
-    frame_analysis_debug("<DEBUG> - val1 = %d, val2 = %d\n", val1, val2);
+    frame_debug("<DEBUG> - val1 = %d, val2 = %d\n", val1, val2);
 }
 
 void tidy_appended_texts(Dim_Frames& f)
@@ -319,9 +318,8 @@ bool ensure_template(Dim_Frames& f)
     if (f.frame_template == nullptr) {
         const int first = first_framed_text(f.copy);
         if (first >= 0) f.frame_template = make_frame_template(f.copy->text[first]->frame);
-        frame_analysis_debug("<DEBUG> - No. of GDT type chars = %d\n",
-                             static_cast<int>(f.gdt.size()));
-        frame_analysis_debug("<DEBUG> - 1st text value at pos %d\n", f.first_value);
+        frame_debug("<DEBUG> - No. of GDT type chars = %d\n", static_cast<int>(f.gdt.size()));
+        frame_debug("<DEBUG> - 1st text value at pos %d\n", f.first_value);
     }
     return f.frame_template != nullptr;
 }
@@ -349,7 +347,7 @@ void open_range(Dim_Frames& f, int t)
     f.row = 0;
     Gco_char_block2* text = f.copy->text[t];
     if (text->frame != nullptr) {
-        frame_analysis_debug("<DEBUG> - a frame at 1st frame val - OK\n");
+        frame_debug("<DEBUG> - a frame at 1st frame val - OK\n");
         return;
     }
     print_warn_message("Warning - need a frame at 1st frame val\n");
@@ -365,12 +363,12 @@ bool open_composite(Dim_Frames& f, int t, int v)
     Gco_char_block2* text = f.copy->text[t];
     const GCO_Text_Frame* source = text->frame != nullptr ? text->frame : f.frame_template;
     if (v == f.current.first_stxt) {
-        frame_analysis_debug("<DEBUG> - inserting sep into txt[%d], stxt[%d]\n", t, v);
+        frame_debug("<DEBUG> - inserting sep into txt[%d], stxt[%d]\n", t, v);
         give_frame(&text->stxt[v]->frame, source, {f.s1});
         return true;
     }
     if (v != text->nstxt - 1) return false;
-    frame_analysis_debug("<DEBUG> - inserting sep into txt[%d]          \n", t);
+    frame_debug("<DEBUG> - inserting sep into txt[%d]          \n", t);
     if (text->frame != nullptr)
         set_frame_list(text->frame, {f.s2});
     else
@@ -392,14 +390,13 @@ void note_row_change(Dim_Frames& f, int t, int v)
 {
     Gco_char_block2* text = f.copy->text[t];
     if (v != 0) {
-        frame_analysis_debug("<DEBUG> - new frame row after text[%d], stxt[%d]\n", t, v);
+        frame_debug("<DEBUG> - new frame row after text[%d], stxt[%d]\n", t, v);
         list_or_give(&text->stxt[v]->frame, f.frame_template, {f.s1});
-        frame_analysis_debug("<DEBUG> - inserting sep into txt[%d], stxt[%d]\n", t, v);
+        frame_debug("<DEBUG> - inserting sep into txt[%d], stxt[%d]\n", t, v);
     } else if (t > 0) {
-        frame_analysis_debug("<DEBUG> - new frame row after text[%d]\n", t - 1);
+        frame_debug("<DEBUG> - new frame row after text[%d]\n", t - 1);
         Gco_char_block2* previous = f.copy->text[t - 1];
-        if (previous->frame == nullptr)
-            frame_analysis_debug("<DEBUG> - No frame on text[%d]\n", t - 1);
+        if (previous->frame == nullptr) frame_debug("<DEBUG> - No frame on text[%d]\n", t - 1);
         const int last = last_separator_of_row(f.rows, f.row);
         list_or_give(&previous->frame, f.frame_template, {last, last});
     }
@@ -427,10 +424,10 @@ void take_separator(Dim_Frames& f, int t, int v, double run, double width)
         if (!f.row_change || v != 0) {
             if (text->stxt[v]->frame == nullptr) {
                 give_frame(&text->stxt[v]->frame, f.frame_template, {s.graphics});
-                frame_analysis_debug("<DEBUG> - inserting sep into txt[%d], stxt[%d]\n", t, v);
+                frame_debug("<DEBUG> - inserting sep into txt[%d], stxt[%d]\n", t, v);
             }
             if (text->frame != nullptr) {
-                frame_analysis_debug("<DEBUG> - freeing text[%d]->frame\n", t);
+                frame_debug("<DEBUG> - freeing text[%d]->frame\n", t);
                 free_text_frame(&text->frame);
             }
         } else {
@@ -445,10 +442,10 @@ void assign_subtext(Dim_Frames& f, int t, int v)
 {
     const GCO_Dim2_Subtext* sub = f.copy->text[t]->stxt[v];
     const double width = sub->string->nchars * sub->params.width;
-    frame_analysis_debug("<DEBUG> - txt[%d], stxt[%d], new width = %f\n", t, v, width);
+    frame_debug("<DEBUG> - txt[%d], stxt[%d], new width = %f\n", t, v, width);
     const double run = run_coordinate(sub->origin, f.axis);
     const double line = line_coordinate(sub->origin, f.axis);
-    frame_analysis_debug("<DEBUG> - text[%d], stxt[%d], xpos=%f, ypos=%f\n", t, v, run, line);
+    frame_debug("<DEBUG> - text[%d], stxt[%d], xpos=%f, ypos=%f\n", t, v, run, line);
     if (frame_row_of(f.lines, line) < 0) return;
     if (f.kind == FRAME_KIND_COMPOSITE && t == f.current.first_text && open_composite(f, t, v))
         return;
@@ -483,11 +480,10 @@ void harmonise_fonts(Dim_Frames& f)
     if (value != nullptr && value->nstxt > 0) {
         font = value->stxt[0]->params.font_id;
         if (font == FRAME_FONT_UNSET) font = FRAME_FONT_DEFAULT;
-        frame_analysis_debug("<DEBUG> - Font id at 1st dim text val (%d) is %d\n", f.first_value,
-                             font);
+        frame_debug("<DEBUG> - Font id at 1st dim text val (%d) is %d\n", f.first_value, font);
     } else if (f.copy->text[0]->nstxt > 0) {
         font = f.copy->text[0]->stxt[0]->params.font_id;
-        frame_analysis_debug("<DEBUG> - Font id set to text[0] font id (%d)\n", font);
+        frame_debug("<DEBUG> - Font id set to text[0] font id (%d)\n", font);
     } else {
         return;
     }

@@ -68,7 +68,7 @@ bool mark_subtexts_within(const Gco_char_block2* text, int t, const Frame_Box& b
     bool any = false;
     for (int s = 0; s < text->nstxt; ++s) {
         if (!within_box(text->stxt[s]->origin, box)) continue;
-        frame_analysis_debug("<DEBUG> - %s text[%d], stxt[%d] is within frame\n", group, t, s);
+        frame_debug("<DEBUG> - %s text[%d], stxt[%d] is within frame\n", group, t, s);
         if (range->first_text < 0) {
             range->first_text = t;
             range->first_stxt = s;
@@ -103,11 +103,10 @@ void remove_subtext(Gco_char_block2* text, int t, int s)
 {
     const int last = text->nstxt - 1;
     for (int j = s; j < last; ++j) {
-        frame_analysis_debug("<DEBUG> - freeing text[%d], stxt[%d]\n", t, j);
-        frame_analysis_debug("<DEBUG> - copying text[%d], stxt[%d] to text[%d], stxt[%d]\n", t,
-                             j + 1, t, j);
+        frame_debug("<DEBUG> - freeing text[%d], stxt[%d]\n", t, j);
+        frame_debug("<DEBUG> - copying text[%d], stxt[%d] to text[%d], stxt[%d]\n", t, j + 1, t, j);
     }
-    frame_analysis_debug("<DEBUG> - freeing text[%d], stxt[%d]\n", t, last);
+    frame_debug("<DEBUG> - freeing text[%d], stxt[%d]\n", t, last);
     free_dim2_subtext(&text->stxt[s]);
     for (int j = s; j < last; ++j) text->stxt[j] = text->stxt[j + 1];
     text->stxt[last] = nullptr;
@@ -141,7 +140,7 @@ double run_coordinate(const Vec2& p, Frame_Line_Axis axis)
     return axis == Frame_Line_Axis::y ? p.x : p.y;
 }
 
-void frame_analysis_debug(const char* format, ...)
+void frame_debug(const char* format, ...)
 {
     if (!nx_write_environment.debug) return;
     char line[FORMAT_BUFFER_SIZE];
@@ -234,10 +233,10 @@ void find_texts_within_frame(GCO_Dimension2* copy, const GCO_Text_Frame* frame_t
             if (frame_template == nullptr || has_listed_frame(text->frame)) continue;
             if (!give_frame(&text->frame, frame_template, {0})) continue;
             pass->counter += 1;
-            frame_analysis_debug("<DEBUG> - adding frame to %s text[%d]\n", group, t);
+            frame_debug("<DEBUG> - adding frame to %s text[%d]\n", group, t);
             continue;
         }
-        frame_analysis_debug("<DEBUG> - %s text[%d] is outside frame\n", group, t);
+        frame_debug("<DEBUG> - %s text[%d] is outside frame\n", group, t);
         if (!has_listed_frame(text->frame)) continue;
         free_text_frame(&text->frame);
         pass->counter -= 1;
@@ -361,8 +360,7 @@ int find_first_separator(const Frame_Lines& lines)
         const Frame_Separator& s = lines.separators[i];
         if (std::fabs(s.position - lines.run_min) > FRAME_COORD_TOL) continue;
         if (composite && std::fabs(s.length - lines.sep_max) > FRAME_COORD_TOL) {
-            frame_analysis_debug(
-                "<DEBUG> - Warning - 1st separator is not max height - continue\n");
+            frame_debug("<DEBUG> - Warning - 1st separator is not max height - continue\n");
             continue;
         }
         return static_cast<int>(i);
@@ -391,7 +389,7 @@ Separator_Rows build_separator_rows(const Frame_Lines& lines, double first_posit
     for (const Frame_Separator& s : lines.separators) {
         if (s.used) continue;
         if (std::fabs(s.position - first_position) <= FRAME_SEPARATOR_TOL) {
-            frame_analysis_debug("<DEBUG> - skipping sep %d\n", s.graphics);
+            frame_debug("<DEBUG> - skipping sep %d\n", s.graphics);
             continue;
         }
         for (int r = 0; r < lines.rows(); ++r) {
@@ -496,10 +494,9 @@ void remove_subtext_blanks(Gco_char_block2* text, int text_index, int first, int
             continue;
         }
         if (note == Blank_Removal_Note::gdt_text)
-            frame_analysis_debug("<DEBUG> - no chars now in text[%d], stxt[%d]\n", text_index, s);
+            frame_debug("<DEBUG> - no chars now in text[%d], stxt[%d]\n", text_index, s);
         else
-            frame_analysis_debug("<DEBUG> - removing text[%d]->stxt[%d] - no chars\n", text_index,
-                                 s);
+            frame_debug("<DEBUG> - removing text[%d]->stxt[%d] - no chars\n", text_index, s);
         remove_subtext(text, text_index, s);
         --end;
     }
@@ -511,7 +508,7 @@ bool complete_frame(GCO_Dimension2* copy, int last, const GCO_Text_Frame* frame_
     if (last < 0 || last >= copy->ntext) return false;
     Gco_char_block2* text = copy->text[last];
     if (text->frame != nullptr) return true;
-    frame_analysis_debug("<DEBUG> - Frame has not been completed\n");
+    frame_debug("<DEBUG> - Frame has not been completed\n");
     print_separator_rows(rows);
     const int separator = last_unused_separator(rows);
     if (separator < 0) return true;
@@ -524,7 +521,7 @@ void clean_gdt_text_blanks(GCO_Dimension2* copy, int text_index)
     Gco_char_block2* text = copy->text[text_index];
     const int chars = text_char_count(text);
     if (chars <= 1) return;
-    frame_analysis_debug("<DEBUG> - No. of chars in gdt text[%d] = %d\n", text_index, chars);
+    frame_debug("<DEBUG> - No. of chars in gdt text[%d] = %d\n", text_index, chars);
     remove_subtext_blanks(text, text_index, 0, text->nstxt - 1, Blank_Removal_Note::gdt_text);
     const int left = text_char_count(text);
     if (left > 1)
