@@ -250,6 +250,25 @@ TEST_F(Dim2_Text_Frames, CompositeFrameWithoutASecondSeparatorOfThatLengthListsM
     EXPECT_EQ(list_of(t->frame), (std::vector<int>{-1}));
 }
 
+// The upper row's two cells only: the first sub-text opens at S1 and the text's own frame,
+// still there, is listed down to S2.
+TEST_F(Dim2_Text_Frames, CompositeFirstTextOfTwoCellsListsS2OnItsOwnFrame)
+{
+    Dim dim;
+    composite_frame(dim, true);
+    Gco_char_block2* t = dim.d->text[1];
+    for (int s : {3, 2}) free_dim2_subtext(&t->stxt[s]);
+    t->nstxt = 2;
+    int kind = 0, lines = 0;
+    ASSERT_EQ(resolve_dim2_text_frames(dim.d, &copy_, &kind, &lines, 10), 0);
+    EXPECT_EQ(kind, FRAME_KIND_COMPOSITE);
+    EXPECT_EQ(list_of(copy_->text[1]->stxt[0]->frame), (std::vector<int>{3}));
+    EXPECT_EQ(copy_->text[1]->stxt[1]->frame, nullptr);
+    ASSERT_NE(copy_->text[1]->frame, nullptr);
+    EXPECT_EQ(list_of(copy_->text[1]->frame), (std::vector<int>{4}));
+    EXPECT_EQ(copy_->text[1]->frame->type, TEXT_FRAME_USE_GRAPHICS);
+}
+
 TEST_F(Dim2_Text_Frames, TextAtAnAngleIsLeftAloneWithoutACopy)
 {
     Dim dim;
