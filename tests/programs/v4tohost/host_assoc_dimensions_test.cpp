@@ -6,7 +6,7 @@
 //
 // A V4 radius always carries its "R" as a prefix text, an appended text: until the appended text
 // rows are built the associative writers refuse it, and it becomes an assorted parts dimension of
-// its graphics (its texts left out with an error line each, so the run ends with code 1).
+// its graphics and its texts' rows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -143,8 +143,8 @@ TEST(HostAssoc, DrawingDimensionsBecomeNxDimensionsOnTheirGeometry)
     const auto w = run_program(s, {model, part_file, "draft", "dim_draw_realm", "assoc"},
                                s.path("write.log"), V4TOHOST_PATH);
     const std::string log = read_file(s.path("write.log"));
-    EXPECT_EQ(w.code, 1) << w.screen << log;
-    EXPECT_EQ(occurrences(log, "Error - No text rows for text "), 2) << log;
+    EXPECT_EQ(w.code, 0) << w.screen << log;
+    EXPECT_EQ(occurrences(log, "Error - No text rows for text "), 0) << log;
     EXPECT_EQ(occurrences(log, "Unable to create UG Associative Dimension "), 2) << log;
 
     const std::string lines = host_child::run_child_suite("HostAssocChild", child_part, part_file,
