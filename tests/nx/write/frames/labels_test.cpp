@@ -51,6 +51,13 @@ GCO_Dim2_Graphics* frame_arc(double cx, double cy)
     return g;
 }
 
+GCO_Dim2_Graphics* frame_conic()
+{
+    GCO_Dim2_Graphics* g = quillon_test::graphics_of(DIM2_GEOM_CONIC, DIM2_ROLE_FRAME);
+    g->dim_graphics.dim_conic = 0;
+    return g;
+}
+
 struct Label_Read {
     int status = -1;
     Nx_Label_Data data;
@@ -125,15 +132,17 @@ protected:
         return id;
     }
 
-    // A drawing text dimension2 with one horizontal text, no graphics yet.
-    int label(double base_angle = 0)
+    // A drawing text dimension2 with one text at the angle (none: no text), no graphics yet.
+    int label(double base_angle = 0, bool with_text = true)
     {
         GCO_Dimension2* d = create_dimension2(0);
         d->dim_type = DIM2_TEXT;
         d->associative = DRAFT_NO;
-        Gco_char_block2* b = quillon_test::add_block(d, 60, 45, 0);
-        b->params.base_angle = base_angle;
-        quillon_test::add_subtext(b, {'A'});
+        if (with_text) {
+            Gco_char_block2* b = quillon_test::add_block(d, 60, 45, 0);
+            b->params.base_angle = base_angle;
+            quillon_test::add_subtext(b, {'A'});
+        }
         const int id = add(GCO_DIMENSION2, d);
         slot(id).header->realm = GCO_REALM_DRAWING;
         slot(id).header->realm_id = SHEET_NUMBER;
@@ -360,6 +369,21 @@ TEST_F(Labels_Test, ALeaderIsTiedToTheDatumInItsViewAtAnUnshiftedPoint)
     }
 }
 
+TEST_F(Labels_Test, DatumsOfANonAssociativeTextAreNotLookedAt)
+{
+    const int id = tied_label();
+    add_graphics(record(id), leader(30, 35, 0, 0));
+    record(id)->associative = DRAFT_NO;
+    int result = -1;
+    const std::string log = created(id, sheet_, &result);
+    ASSERT_EQ(result, 0);
+    EXPECT_FALSE(has(log, "Error")) << log;
+    const Label_Read read(tag_);
+    EXPECT_EQ(read.data.attach_type, NX_LEADER_ATTACH_POSITION);
+    EXPECT_EQ(read.data.association.object_tag, NULL_TAG);
+    EXPECT_EQ(read.data.association.object_assoc_type, 0);
+}
+
 TEST_F(Labels_Test, ADrawingPositionOptionLeavesTheLeaderAtItsPositionOnlyWithQex)
 {
     const int id = tied_label();
@@ -546,10 +570,13 @@ TEST_F(Labels_Test, TheTextAboveLeaderFollowsTheFrameCentreAndTheLastLeader)
         {"no frame", 0, {leader(0, 0, 10, 5)}, -1},
         {"no leader", 0, {frame(20, 10, 40, 10)}, -1},
         {"no graphics", 0, {}, -1},
+        {"no text", -1, {leader(0, 0, 10, 5), frame(20, 10, 40, 10)}, -1},
+        // A frame entry that is neither line nor arc leaves the centre where it was.
+        {"a frame conic", 0, {leader(0, 0, 10, 5), frame(20, 10, 40, 10), frame_conic()}, 3},
     };
     for (Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const int id = label(k.angle);
+        const int id = label(k.angle, k.angle >= 0);
         for (GCO_Dim2_Graphics* g : k.graphics) add_graphics(record(id), g);
         ASSERT_EQ(UF_DRF_set_text_above_leader(9), 0);
         EXPECT_EQ(set_text_above_leader_ug(record(id)), 0);
