@@ -42,7 +42,6 @@ struct Label_Work {
     Frame_Line_Axis axis = Frame_Line_Axis::y;
     GCO_Text_Frame* frame_template = nullptr;
     Frame_Box box;
-    bool has_frame_lines = false;
     Label_Groups groups;
     Frame_Pass before_pass;
     Frame_Pass after_pass;
