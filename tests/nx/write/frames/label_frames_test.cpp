@@ -111,16 +111,18 @@ private:
     GCO_Dimension2* d_;
 };
 
-// One row of three cells, x 10..40, y 0..10: graphics 2..5 are the separators at x 10, 20, 30,
-// 40; a GD&T symbol, "0.1" and "A" start 1.5 right of the first three. Text 0 is framed.
-void single_row(Label* l, bool frame_first = true)
+// One row of three cells, x 10..40, y 0..10 (moved by left - 10): graphics 2..5 are the
+// separators at x 10, 20, 30, 40; a GD&T symbol, "0.1" and "A" start 1.5 right of the first
+// three. Text 0 is framed.
+void single_row(Label* l, bool frame_first = true, double left = 10)
 {
-    l->line(10, 0, 40, 0);
-    l->line(10, 10, 40, 10);
-    for (double x : {10.0, 20.0, 30.0, 40.0}) l->line(x, 0, x, 10);
-    Gco_char_block2* t0 = l->text(TEXT_KIND_VALUE, {{{GDT_FLATNESS}, 11.5, 5}});
-    l->text(TEXT_KIND_VALUE, {{chars_of("0.1"), 21.5, 5}});
-    l->text(TEXT_KIND_VALUE, {{chars_of("A"), 31.5, 5}});
+    const double dx = left - 10;
+    l->line(10 + dx, 0, 40 + dx, 0);
+    l->line(10 + dx, 10, 40 + dx, 10);
+    for (double x : {10.0, 20.0, 30.0, 40.0}) l->line(x + dx, 0, x + dx, 10);
+    Gco_char_block2* t0 = l->text(TEXT_KIND_VALUE, {{{GDT_FLATNESS}, 11.5 + dx, 5}});
+    l->text(TEXT_KIND_VALUE, {{chars_of("0.1"), 21.5 + dx, 5}});
+    l->text(TEXT_KIND_VALUE, {{chars_of("A"), 31.5 + dx, 5}});
     if (frame_first) l->frame_all(t0);
 }
 
@@ -234,23 +236,27 @@ protected:
 
 TEST_F(Label_Frames_Test, OneRowPutsEachSeparatorBeforeItsCellAndEndsTheFrameAfterTheLast)
 {
-    Label l;
-    single_row(&l);
-    const std::string before = dump(l.d());
-    run(l.d());
-    ASSERT_EQ(result_, 0);
-    EXPECT_EQ(kind_, FRAME_KIND_SINGLE);
-    EXPECT_EQ(lines_, 1);
-    EXPECT_EQ(list_of(sub(0)->frame), std::vector<int>({2}));
-    EXPECT_EQ(list_of(sub(1)->frame), std::vector<int>({3}));
-    EXPECT_EQ(list_of(sub(2)->frame), std::vector<int>({4}));
-    EXPECT_EQ(copy_->text[0]->frame, nullptr); // its sub-text opens the frame instead
-    EXPECT_EQ(copy_->text[1]->frame, nullptr);
-    EXPECT_EQ(list_of(copy_->text[2]->frame), std::vector<int>({5, 5, 5}));
-    // The frames given are copies of the framed text's frame.
-    EXPECT_EQ(sub(1)->frame->type, TEXT_FRAME_USE_GRAPHICS);
-    EXPECT_EQ(sub(1)->frame->colour, 3);
-    EXPECT_EQ(dump(l.d()), before);
+    // Wherever the frame lies: a left edge at 0 keeps its separator too.
+    for (const double left : {10.0, 0.0, -25.0}) {
+        SCOPED_TRACE(left);
+        Label l;
+        single_row(&l, true, left);
+        const std::string before = dump(l.d());
+        run(l.d());
+        ASSERT_EQ(result_, 0);
+        EXPECT_EQ(kind_, FRAME_KIND_SINGLE);
+        EXPECT_EQ(lines_, 1);
+        EXPECT_EQ(list_of(sub(0)->frame), std::vector<int>({2}));
+        EXPECT_EQ(list_of(sub(1)->frame), std::vector<int>({3}));
+        EXPECT_EQ(list_of(sub(2)->frame), std::vector<int>({4}));
+        EXPECT_EQ(copy_->text[0]->frame, nullptr); // its sub-text opens the frame instead
+        EXPECT_EQ(copy_->text[1]->frame, nullptr);
+        EXPECT_EQ(list_of(copy_->text[2]->frame), std::vector<int>({5, 5, 5}));
+        // The frames given are copies of the framed text's frame.
+        EXPECT_EQ(sub(1)->frame->type, TEXT_FRAME_USE_GRAPHICS);
+        EXPECT_EQ(sub(1)->frame->colour, 3);
+        EXPECT_EQ(dump(l.d()), before);
+    }
 }
 
 TEST_F(Label_Frames_Test, TwoRowsEndTheFirstRowOnTheTextBeforeTheSecond)
