@@ -15,6 +15,7 @@
 #include "gco/store/records.h"
 #include "nx/write/frames/frame_analysis.h"
 #include "nx/write/frames/frame_text.h"
+#include "nx/write/frames/frame_text_steps.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
@@ -26,7 +27,6 @@ constexpr int FRAME_LINES = 6; // top, bottom and the four separators
 constexpr int GDT_POSITION = 156;
 constexpr double CELL = 10.0;
 constexpr double CHAR_STEP = 2.5;
-constexpr char HORIZONTAL = 'y'; // lines told apart by y
 
 GCO_Dim2_Graphics* frame_line(double x0, double y0, double x1, double y1)
 {
@@ -111,7 +111,7 @@ bool splits_into_one_framed_row(GCO_Dimension2* d, Label_Rows* table)
     int kind = 0, lines = 0, last = -1;
     std::memset(table, 0, sizeof *table);
     bool ok = resolve_label_text_frames(d, &copy, &kind, &lines, FRAME_LINES) == 0 &&
-              process_label_frame_text_ug(copy, HORIZONTAL, kind, lines, table->rows, &last,
+              process_label_frame_text_ug(copy, TEXT_LETTER_Y, kind, lines, table->rows, &last,
                                           table->origins) == 0;
     free_dimension2(&copy);
     const std::string row = table->rows[0];
@@ -137,8 +137,8 @@ void BM_ResolveLabelFrames(benchmark::State& state)
             bool ok = analysed == 0 && copy != nullptr;
             if (ok && split) {
                 std::memset(table, 0, sizeof *table);
-                ok = process_label_frame_text_ug(copy, HORIZONTAL, kind, lines, table->rows, &last,
-                                                 table->origins) == 0;
+                ok = process_label_frame_text_ug(copy, TEXT_LETTER_Y, kind, lines, table->rows,
+                                                 &last, table->origins) == 0;
             }
             free_dimension2(&copy);
             if (!ok) {
