@@ -1,14 +1,7 @@
-// Not built yet: the label text builders and the frame text split.
+// Not built yet: the label text builders and the frame text split (the row appender and the line
+// depth are in fixed_rows.cpp).
 #include "nx/write/frames/frame_text.h"
 
-int append_fixed_text_row(char[][TEXT_ROW_SIZE], int, const char*, int)
-{
-    return FIXED_ROW_TOO_MANY_ROWS;
-}
-int text_line_depth(const GCO_Dim2_Subtext*, int, const Gco_char_block2*, double, char)
-{
-    return 0;
-}
 int wr_label_text_ug(GCO_Data*, int, int, int, const GCO_Dimension2*, double, double, char,
                      tag_t* tag)
 {
