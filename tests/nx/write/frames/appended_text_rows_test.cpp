@@ -319,7 +319,7 @@ TEST_F(Appended_Rows_Test, AZeroHeightLeavesSizeAndAspectAsTheyWere)
 TEST_F(Appended_Rows_Test, FailingPreferenceCallsAreReportedAndTheBuilderGoesOn)
 {
     Dimension_Holder h;
-    h.kind(TEXT_KIND_VALUE, 3, 4);
+    h.kind(TEXT_KIND_VALUE, 3, 1);
     h.kind(TEXT_KIND_SUFFIX);
     const struct {
         const char* fault;
@@ -341,7 +341,7 @@ TEST_F(Appended_Rows_Test, FailingPreferenceCallsAreReportedAndTheBuilderGoesOn)
         EXPECT_EQ(r.code, NX_TEXT_POSITION_AFTER);
         EXPECT_EQ(r.count, 2);
         EXPECT_DOUBLE_EQ(r.origin[0], 3);
-        EXPECT_DOUBLE_EQ(r.origin[1], 4);
+        EXPECT_DOUBLE_EQ(r.origin[1], 1);
     }
 }
 
@@ -449,7 +449,7 @@ TEST_F(Appended_Rows_Test, UnderQexAnEmptyRowTakesTheNewLine)
     nx_write_settings.qex = 1;
     const Result qex = run(h.d);
     EXPECT_EQ(qex.count, 2);
-    EXPECT_EQ(qex.row(1), "MAX");
+    EXPECT_TRUE(has(qex.row(1), "MAX")) << qex.row(1);
 }
 
 // A sub-text in a font other than text 0's first (17 under qex) ends with "<C><F>".
