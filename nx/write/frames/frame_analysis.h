@@ -23,6 +23,25 @@ constexpr int FRAME_KIND_COMPOSITE = 2;
 // and value lines disagree): the caller gives up the copy and falls back.
 constexpr int FRAME_ANALYSIS_FAILED = 99;
 
+// The box of graphics: the smallest values start here, the largest at FRAME_BOX_START_MAX.
+constexpr double FRAME_BOX_START_MIN = 100000.0;
+constexpr double FRAME_BOX_START_MAX = 0.0;
+// get_dim2_graphics_box when no graphic matches.
+constexpr int GRAPHICS_BOX_EMPTY = 1;
+// Two line coordinates (or lengths, or positions) within this are one.
+constexpr double FRAME_COORD_TOL = 0.001;
+// A frame line whose run coordinates agree within this runs across the text: a separator.
+constexpr double FRAME_SEPARATOR_TOL = 1e-4;
+// Text 0's base angle (radians) within this of 0 or of FRAME_VERTICAL_ANGLE.
+constexpr double FRAME_ANGLE_TOL = 1e-5;
+constexpr double FRAME_VERTICAL_ANGLE = 1.570796;
+// The GD&T characters among the character codes.
+constexpr int FRAME_GDT_CHAR_FIRST = 150;
+constexpr int FRAME_GDT_CHAR_LAST = 165;
+// The font a frame takes in place of "no font" when fonts are harmonised.
+constexpr int FRAME_FONT_UNSET = -1;
+constexpr int FRAME_FONT_DEFAULT = 1;
+
 // Both variants: the dimension is never changed. With text 0 at neither 0 nor 90 degrees: 0, no
 // copy (*copy null), the outputs as they were. Otherwise *copy is a deep copy (the caller's from
 // then on, whatever the result) on which the analysis ran: 0 with the frame kind and frame line
