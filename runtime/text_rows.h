@@ -3,6 +3,9 @@
 // reports that print rows grouped by an integer tag sort them by it.
 #pragma once
 
+// The rows a laid-out dimension text, a label or an assorted parts text may use.
+constexpr int TEXT_ROW_LIMIT = 100;
+
 // Appends the text (null: nothing) to row `row` of the table of `count` rows: an empty row gets a
 // new copy, a filled one grows. 0; 1 when the row is outside the table (the two warning lines
 // "Warning : ZID Dimension Text has too many Rows\n" and "Text will be truncated\n", the table

@@ -55,6 +55,9 @@ constexpr int TEXT_FRAME_CIRCLE = 7;
 constexpr int TEXT_FRAME_SQUARE = 12;
 constexpr int TEXT_FRAME_RHOMBUS = 13;
 constexpr int TEXT_FRAME_SPLIT_CIRCLE = 15;
+// Score types (type of a text score) that NX writes: under and over the text.
+constexpr int TEXT_SCORE_UNDER = 0;
+constexpr int TEXT_SCORE_OVER = 2;
 
 // Tolerance types of a value format (tolerance_type): 1 to 15 are known.
 enum Dim2_Tolerance_Type {

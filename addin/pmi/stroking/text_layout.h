@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "maths/vecmath.h"
+#include "runtime/text_rows.h"
 
 struct GCO_Dimension2;
 struct GCO_Text_Frame;
 struct Gco_char_block2;
-
-// The row table's size (rows past it are refused with a warning).
-constexpr int TEXT_ROW_LIMIT = 100;
 
 // Frame kinds: none, simple (rectangular, square), composite (rectangular composite).
 enum Text_Frame_Kind { FRAME_KIND_NONE = 0, FRAME_KIND_SIMPLE = 1, FRAME_KIND_COMPOSITE = 2 };

@@ -1,7 +1,6 @@
 // The fixed row table of labels and its appender, the line depth of a sub-text, and the row,
 // axis and debug steps both frame text builders share.
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,17 +115,6 @@ double line_axis_of(double x, double y, char letter)
 double run_axis_of(double x, double y, char letter)
 {
     return letter == TEXT_LETTER_X ? y : x;
-}
-
-void frame_debug(const char* format, ...)
-{
-    if (!nx_write_environment.debug) return;
-    char line[FORMAT_BUFFER_SIZE];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    print_debug_message("%s", line);
 }
 
 bool is_drawn_frame(const GCO_Text_Frame* frame)

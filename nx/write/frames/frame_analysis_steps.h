@@ -6,6 +6,7 @@
 // past one.
 #pragma once
 
+#include "nx/write/frames/frame_debug.h"
 #include <initializer_list>
 #include <vector>
 
@@ -22,13 +23,6 @@ bool frame_line_axis(double base_angle, Frame_Line_Axis* axis);
 // A point's coordinate on the line axis, and the other one (along the text).
 double line_coordinate(const Vec2& p, Frame_Line_Axis axis);
 double run_coordinate(const Vec2& p, Frame_Line_Axis axis);
-
-// Writes a "<DEBUG>" line only under KWL_DEBUG.
-void frame_debug(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
 
 // Whether a record can be analysed at all: texts, sub-texts, strings and graphics all present,
 // every frame's graphics list as long as it says. Writes an error and gives false otherwise.

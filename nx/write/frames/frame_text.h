@@ -7,6 +7,7 @@
 
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_notes.h"
+#include "runtime/text_rows.h"
 
 struct GCO_Data;
 struct GCO_Dimension2;
@@ -15,8 +16,8 @@ struct Gco_char_block2;
 
 // A row of NX text: at most 132 characters and the terminator.
 constexpr int TEXT_ROW_SIZE = NX_NOTE_ROW_SIZE;
-// Rows a label or assorted parts text may use, and the room of the callers' tables.
-constexpr int TEXT_ROW_LIMIT = 100;
+// Rows a label or assorted parts text may use (TEXT_ROW_LIMIT, runtime/text_rows.h), and the
+// room of the callers' tables.
 constexpr int TEXT_TABLE_ROWS = 200;
 // The most characters rows 0 to the current one may hold together.
 constexpr int TEXT_ROWS_CHARS_MAX = 600;

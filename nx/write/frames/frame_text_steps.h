@@ -3,6 +3,7 @@
 // lines of KWL_DEBUG, and the label row builder that wr_label_text_ug ends in create_label_ug.
 #pragma once
 
+#include "nx/write/frames/frame_debug.h"
 #include "nx/write/frames/frame_text.h"
 
 struct GCO_Text_Frame;
@@ -46,13 +47,6 @@ bool row_ends_with_separator(const Frame_Text_Rows& rows, int row);
 // The line axis coordinate of a point for the letter (x for 'x', else y) and the run coordinate.
 double line_axis_of(double x, double y, char letter);
 double run_axis_of(double x, double y, char letter);
-
-// A debug line written only under KWL_DEBUG.
-void frame_debug(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
 
 // Whether the frame is one the label draws itself (Rectangular, Square, Rectangular Composite),
 // and its code; the score's code (null: a score type without one).

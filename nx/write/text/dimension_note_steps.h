@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "addin/pmi/pmi_codes.h"
 #include "maths/vecmath.h"
 #include "nx/write/text/dimension_notes.h"
 #include "nx/write/text/text_codes.h"
@@ -13,10 +14,6 @@
 struct GCO_Text_Frame;
 struct GCO_Text_Score;
 
-// Frame shape written as a box besides the rectangle; score types written.
-constexpr int TEXT_FRAME_SQUARE = 12;
-constexpr int TEXT_SCORE_UNDER = 0;
-constexpr int TEXT_SCORE_OVER = 2;
 // The reference font of a note with the qex option on: every other font ends with "<C><F>".
 constexpr int DIM2_NOTE_QEX_FONT = 17;
 // A sub-text origin counts as given (a positioned dimension) beyond this magnitude.

@@ -1,7 +1,7 @@
 // A drawing dimension2 as an NX assorted parts dimension: termination symbols as arrows by the
 // arrowhead table (the others and invisible ones left to their graphics), lines and arcs less
 // the drawing's corner, graphics it cannot draw and symbols' graphics lists naming no graphics
-// entry reported and left out, texts left out while their rows cannot be made, and NX's refusal.
+// entry reported and left out, texts as rows at their origins (a damaged one left out), and NX's refusal.
 #include "nx/write/dimensions/assorted_dimension.h"
 
 #include <gtest/gtest.h>
@@ -349,18 +349,32 @@ TEST_F(Assorted_Dimension_Test, EntriesWithValuesNotFiniteAreLeftOut)
     EXPECT_EQ(run_status.write_status, 1);
 }
 
-// Until the text rows can be made a dimension's texts are left out: it is made from its
-// graphics, and the loss is an error line and the write status.
-TEST_F(Assorted_Dimension_Test, TextsWithoutRowsLeaveTheGraphics)
+// A text is one string a row at the row's origin less the drawing's corner; a damaged text (a
+// sub-text entry missing) is left out: an error line and the write status.
+TEST_F(Assorted_Dimension_Test, TextsAreRowsFromTheDrawingCorner)
 {
     line(110, 60, 120, 60);
-    quillon_test::add_subtext(quillon_test::add_block(d(), 115, 65, 0), {'4', '2'});
+    GCO_Dim2_Subtext* s =
+        quillon_test::add_subtext(quillon_test::add_block(d(), 115, 65, 0), {'4', '2'});
+    s->params.height = 2.5;
+    s->params.width = 2;
+    s->params.line_spacing = 1;
+    s->params.text_density = 1;
     d()->text[0]->nlines = 1;
+    Gco_char_block2* holed = quillon_test::add_block(d(), 130, 65, 0);
+    quillon_test::add_subtext(holed, {'7'});
+    GCO_Dim2_Subtext* kept = holed->stxt[0];
+    holed->stxt[0] = nullptr;
     const Outcome o = write();
+    holed->stxt[0] = kept;
     const Parts p = made(o);
-    EXPECT_TRUE(p.texts.empty());
+    ASSERT_EQ(p.texts.size(), 1u) << o.out;
+    EXPECT_EQ(p.texts[0].substr(p.texts[0].size() - 2), "42") << p.texts[0];
+    // Left and bottom justified, one row as high as the block: the text's own origin.
+    expect_values(p.text_origins, {15, 15}, "text origins");
     EXPECT_EQ(p.segments, (std::vector<int>{1}));
-    EXPECT_TRUE(has(o.out, "No text rows for text 0 of dimension " + std::to_string(id_))) << o.out;
+    EXPECT_TRUE(has(o.out, "No text rows for text 1 of dimension " + std::to_string(id_))) << o.out;
+    EXPECT_FALSE(has(o.out, "No text rows for text 0")) << o.out;
     EXPECT_EQ(run_status.write_status, 1);
 }
 

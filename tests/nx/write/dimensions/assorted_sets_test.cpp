@@ -1,6 +1,6 @@
 // The loose pieces of an assorted parts object: arcs turned to follow their start by at most a
-// full turn, line entries of one or more segments, arrows, and the text rows of a text while
-// their maker gives none.
+// full turn, line entries of one or more segments, arrows, and the text rows of a text at their
+// origins (none for a damaged text).
 #include "nx/write/dimensions/assorted_sets.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "gco/store/records.h"
+#include "nx/write/drafting/drf_indices.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "runtime/settings.h"
+#include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/support/progress_capture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
 namespace {
+
+using writer_test::has;
 
 constexpr double PI = std::numbers::pi;
 constexpr double TURN = 2 * PI;
@@ -99,23 +103,25 @@ TEST(Assorted_Sets, ArrowsKeepTypeAndPlace)
     EXPECT_EQ(sets.arrows, (std::vector<double>{1, 2, PI / 2, -3, 4, 0}));
 }
 
-// The rows' maker is not built: every text gives none, nothing is appended, and the text is
-// reported lost; so is a text whose sub-text list is damaged (the maker is not asked).
-TEST(Assorted_Sets, TextWithoutRowsIsReportedLost)
+// A text that cannot be read gives no rows: nothing is appended, and the text is reported lost
+// (the maker is not asked).
+TEST(Assorted_Sets, DamagedTextIsReportedLost)
 {
     GCO_Dimension2* d = create_dimension2(0);
-    Gco_char_block2* b = quillon_test::add_block(d, 5, 6, 0);
-    quillon_test::add_subtext(b, {'1', '2'});
-    b->nlines = 1;
     Gco_char_block2* listless = quillon_test::add_block(d, 5, 6, 0);
     listless->nstxt = 3;
+    Gco_char_block2* holed = quillon_test::add_block(d, 5, 6, 0);
+    quillon_test::add_subtext(holed, {'1'});
+    quillon_test::add_subtext(holed, {'2'});
+    GCO_Dim2_Subtext* kept = holed->stxt[1];
+    holed->stxt[1] = nullptr;
     const Run_Status saved = run_status;
     run_status.write_status = 0;
     quillon_test::Progress_Capture capture;
     Assorted_Sets sets;
     const std::string out = capture.written([&] {
-        EXPECT_EQ(add_dim2_text_rows(sets, b, 7, 0, 1, 1, true), -1);
-        EXPECT_EQ(add_dim2_text_rows(sets, listless, 7, 1, 0, 0, false), -1);
+        EXPECT_EQ(add_dim2_text_rows(sets, listless, 7, 0, 0, 0, false), -1);
+        EXPECT_EQ(add_dim2_text_rows(sets, holed, 7, 1, 0, 0, false), -1);
         EXPECT_EQ(add_dim2_text_rows(sets, nullptr, 7, 2, 0, 0, false), -1);
     });
     EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
@@ -128,6 +134,62 @@ TEST(Assorted_Sets, TextWithoutRowsIsReportedLost)
     EXPECT_TRUE(sets.texts.empty());
     EXPECT_TRUE(sets.text_origins.empty());
     listless->nstxt = 0;
+    holed->stxt[1] = kept;
+    free_dimension2(&d);
+}
+
+class Assorted_Text_Rows : public writer_test::Writer_Test {
+protected:
+    // The drafting-aid font the sub-texts below map to, so that their rows hold no font code.
+    static void prefer_mapped_font()
+    {
+        int mpi[NX_DRF_INTEGER_PREFERENCES];
+        double mpr[NX_DRF_REAL_PREFERENCES];
+        char radius[NX_DRF_SYMBOL_BUFSIZE], diameter[NX_DRF_SYMBOL_BUFSIZE];
+        ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, radius, diameter), 0);
+        mpi[DRF_AID_TEXT.integer_base + DRF_KIND_FONT] = MAPPED_FONT;
+        ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, radius, diameter), 0);
+    }
+    static constexpr int MAPPED_FONT = 2;
+
+    static GCO_Dim2_Subtext* subtext(Gco_char_block2* b, std::initializer_list<int32_t> codes,
+                                     int nline, int origin_in_use, double x = 0, double y = 0)
+    {
+        GCO_Dim2_Subtext* s = quillon_test::add_subtext(b, codes);
+        s->nline = nline;
+        s->origin_in_use = origin_in_use;
+        s->origin = {x, y};
+        s->params.height = 2;
+        s->params.width = 1;
+        s->params.line_spacing = 1;
+        s->params.text_density = 1;
+        return s;
+    }
+};
+
+// Each row of a text becomes a string at its own origin, the drawing offset taken off; a null
+// row (an empty absolute sub-text) is a single blank, traced.
+TEST_F(Assorted_Text_Rows, RowsAreStringsAtTheirOrigins)
+{
+    prefer_mapped_font();
+    GCO_Dimension2* d = create_dimension2(0);
+    Gco_char_block2* lines = quillon_test::add_block(d, 5, 6, 0);
+    subtext(lines, {'1', '2'}, 0, DIM2_ORIGIN_RELATIVE);
+    subtext(lines, {'3'}, 1, DIM2_ORIGIN_RELATIVE);
+    Gco_char_block2* placed = quillon_test::add_block(d, 0, 0, 0);
+    subtext(placed, {}, 0, DIM2_ORIGIN_ABSOLUTE, 20, 30);
+    subtext(placed, {'9'}, 0, DIM2_ORIGIN_ABSOLUTE, 40, 50);
+    Assorted_Sets sets;
+    const std::string out = messages([&] {
+        EXPECT_EQ(add_dim2_text_rows(sets, lines, 7, 0, 1, 1, true), 0);
+        EXPECT_EQ(add_dim2_text_rows(sets, placed, 7, 1, 1, 1, true), 0);
+    });
+    EXPECT_EQ(sets.texts, (std::vector<std::string>{"12", "3", " ", "9"}));
+    // Two rows of height 2 stack down from (5 - 1, 6 - 1) + 4; the absolute rows sit at their
+    // own origins less the offset.
+    EXPECT_EQ(sets.text_origins, (std::vector<double>{4, 7, 4, 5, 19, 29, 39, 49}));
+    EXPECT_TRUE(has(out, "<DEBUG> - NULL stxt at pos 0 in text[1]\n")) << out;
+    EXPECT_EQ(run_status.write_status, 0);
     free_dimension2(&d);
 }
 

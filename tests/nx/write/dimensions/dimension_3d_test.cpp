@@ -539,7 +539,7 @@ TEST_F(Dimension3d, RestoringOrDeletingThatNxRefusesIsReported)
     }
 }
 
-TEST_F(Dimension3d, TheRecordIsMarkedAndTracedAndItsTextsReported)
+TEST_F(Dimension3d, TheRecordIsMarkedAndTracedAndItsTextWritten)
 {
     setenv("KW_ADJUST_STEP_CHAR_WIDTH", "1", 1);
     read_nx_write_environment();
@@ -553,14 +553,10 @@ TEST_F(Dimension3d, TheRecordIsMarkedAndTracedAndItsTextsReported)
     int row = 0;
     EXPECT_EQ(find_attribute(slots(), id, GCO_ATTR_SPACING_ADJUSTED_CODE, &row), 0);
     EXPECT_TRUE(has(text, "DEBG : Begin create_3d_non_associative_dimension2_ug\n"));
-    // Made from its graphics, though its text is lost.
     EXPECT_TRUE(has(text, "DEBG : End create_3d_non_associative_dimension2_ug [0]\n")) << text;
     EXPECT_NE(tag, NULL_TAG);
-    // The text rows are not built yet: reported, and the write fails.
-    EXPECT_TRUE(has(text, "Error - No text rows for text 0 of dimension " + std::to_string(id) +
-                              " - text left out\n"))
-        << text;
-    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_FALSE(has(text, "No text rows for text")) << text;
+    EXPECT_EQ(run_status.write_status, 0);
 }
 
 TEST_F(Dimension3d, TextTotalsOfZeroAndRenderedAnnotationsAreHandled)
@@ -815,10 +811,14 @@ TEST_F(Dimension3d, TheAnnotationIsMadeInItsTextPlaneIndependentOfViews)
     ASSERT_EQ(arcs.count, 1);
     EXPECT_NEAR(arcs.data[4], 0.2 + 2 * PI, TOL);
     EXPECT_EQ(lines.count, 1);
-    // The text rows are not built yet: the annotation is made from its graphics alone.
-    EXPECT_EQ(texts.count, 0);
+    // Its text is one row at the text's origin in the plane (left, bottom; no height).
+    ASSERT_EQ(texts.count, 1);
+    const std::string row = texts.strings[0];
+    EXPECT_EQ(row.substr(row.size() - 2), "12") << row;
+    EXPECT_NEAR(texts.data[0], 1, TOL);
+    EXPECT_NEAR(texts.data[1], 2, TOL);
     nx_free_assorted_parts(&arcs, &arrows, &lines, &texts);
-    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_EQ(run_status.write_status, 0);
 }
 
 TEST_F(Dimension3d, AViewFlagOfZeroOrMoreLeavesTheAnnotationInTheWorkView)

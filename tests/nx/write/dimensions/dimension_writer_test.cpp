@@ -375,7 +375,7 @@ public:
     }
 };
 
-// The assorted parts dimension is made from the graphics; its texts wait for their rows.
+// The assorted parts dimension is made from the graphics and its text's rows.
 TEST_F(Todays_Creators, ADrawingLinearDimensionInDefaultModeIsAnAssortedPartsDimension)
 {
     const int id = drawing_dimension(DIM2_LINEAR, DRAFT_YES);
@@ -391,9 +391,19 @@ TEST_F(Todays_Creators, ADrawingLinearDimensionInDefaultModeIsAnAssortedPartsDim
     EXPECT_EQ(type, UF_dimension_type);
     EXPECT_EQ(subtype, UF_dim_assorted_parts_subtype);
     EXPECT_EQ(colour_of(tag), 6);
-    EXPECT_TRUE(has(out, "No text rows for text 0 of dimension 1 - text left out\n")) << out;
-    EXPECT_EQ(run_status.write_status, RUN_STATUS_FAILED);
+    EXPECT_FALSE(has(out, "No text rows for text")) << out;
+    EXPECT_EQ(run_status.write_status, 0);
     EXPECT_EQ(record(id)->ntext, 1) << "a single text is left as it is";
+    // Its text is one row: the size and font codes NX needs, then the characters.
+    UF_DRF_assortpart_arc_t arcs;
+    UF_DRF_assortpart_arrow_t arrows;
+    UF_DRF_assortpart_line_t lines;
+    UF_DRF_assortpart_text_t texts;
+    ASSERT_EQ(nx_ask_assorted_parts(tag, &arcs, &arrows, &lines, &texts), 0);
+    ASSERT_EQ(texts.count, 1);
+    const std::string row = texts.strings[0];
+    EXPECT_EQ(row.substr(row.size() - 2), "12") << row;
+    nx_free_assorted_parts(&arcs, &arrows, &lines, &texts);
 }
 
 // The writer's driver hands every dimension2 to it and keeps the tag in the slot.
