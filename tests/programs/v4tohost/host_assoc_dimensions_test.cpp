@@ -6,9 +6,8 @@
 //
 // A V4 radius always carries its "R" as a prefix text, an appended text: its rows and position
 // code are made and NX makes the radius dimension, but until appended texts can be set on a
-// dimension it is deleted rather than kept without its "R" (an error line), and it becomes an
-// assorted parts dimension of its graphics (its texts left out with an error line each, so the
-// run ends with code 1).
+// dimension it is deleted rather than kept without its "R" (an error line, so the run ends with
+// code 1), and it becomes an assorted parts dimension of its graphics and text rows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -146,7 +145,7 @@ TEST(HostAssoc, DrawingDimensionsBecomeNxDimensionsOnTheirGeometry)
                                s.path("write.log"), V4TOHOST_PATH);
     const std::string log = read_file(s.path("write.log"));
     EXPECT_EQ(w.code, 1) << w.screen << log;
-    EXPECT_EQ(occurrences(log, "Error - No text rows for text "), 2) << log;
+    EXPECT_EQ(occurrences(log, "Error - No text rows for text "), 0) << log;
     EXPECT_EQ(occurrences(log, "Error - Cannot set appended texts of UG dimension "), 1) << log;
     EXPECT_EQ(occurrences(log, "Unable to create UG Associative Dimension "), 2) << log;
 
