@@ -1,14 +1,14 @@
-// The fixed row table of labels and its appender, the line depth of a sub-text, and the row,
-// axis and debug steps both frame text builders share.
+// The fixed row table of labels and its appender, the line depth of a sub-text, and the row
+// and axis steps both frame text builders share.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "addin/pmi/pmi_codes.h"
 #include "gco/store/drafting_records.h"
 #include "nx/write/frames/frame_text_steps.h"
 #include "nx/write/settings/nx_write_environment.h"
-#include "nx/write/text/dimension_note_steps.h"
 #include "nx/write/text/text_codes.h"
 #include "runtime/messages.h"
 #include "runtime/text_rows.h"
