@@ -450,6 +450,13 @@ TEST_F(Appended_Rows_Test, UnderQexAnEmptyRowTakesTheNewLine)
     const Result qex = run(h.d);
     EXPECT_EQ(qex.count, 2);
     EXPECT_TRUE(has(qex.row(1), "MAX")) << qex.row(1);
+    // A line that follows a row with text still moves on.
+    Dimension_Holder lines;
+    lines.text(TEXT_KIND_VALUE, {Sub{0, 0, DIM2_ORIGIN_ABSOLUTE, "10"}, Sub{0, -10}});
+    const Result two = run(lines.d);
+    EXPECT_EQ(two.count, 2);
+    EXPECT_TRUE(has(two.row(0), "10")) << two.row(0);
+    EXPECT_TRUE(has(two.row(1), "A")) << two.row(1);
 }
 
 // A sub-text in a font other than text 0's first (17 under qex) ends with "<C><F>".
