@@ -31,10 +31,13 @@ constexpr int NX_GDT_SYMBOL_LEADER_PLAIN = 1;
 constexpr int NX_GDT_SYMBOL_FRAME_CORNER_DEFAULT = 0;
 
 // A label of row_count rows at origin, its leader ending at model_position, attached as
-// attach_type says (the association is copied; NX_LEADER_ATTACH_OBJECT asks an alive object in
-// it). *label the tag, NULL_TAG when refused: a row count outside 1..NX_NOTE_ROWS_MAX, an attach
-// type of neither kind, a value that is not finite (NX_status_bad_value), a null argument
-// (NX_status_null_argument).
+// attach_type says; the association is copied (a sheet view in it kept as its drawing).
+// NX_LEADER_ATTACH_OBJECT asks an alive object of the work part in it; a view given in it is an
+// alive view or drawing of the work part. *label the tag, NULL_TAG when refused (the call
+// answers its status): a row count outside 1..NX_NOTE_ROWS_MAX, a row without a NUL in its
+// NX_NOTE_ROW_SIZE bytes or with a line break, an attach type of neither kind, a value that is
+// not finite, another view or an object of another part (NX_status_bad_value), a dead object
+// (NX_status_bad_tag), a null argument (NX_status_null_argument), no work part.
 int UF_DRF_create_label(int row_count, const char (*rows)[NX_NOTE_ROW_SIZE], const double origin[3],
                         int attach_type, const UF_DRF_object_s* association,
                         const double model_position[3], tag_t* label);
@@ -44,14 +47,15 @@ int UF_DRF_create_gdt_symbol(int row_count, const char (*rows)[NX_NOTE_ROW_SIZE]
                              const UF_DRF_object_s* association, const double model_position[3],
                              int frame_corner, tag_t* symbol);
 
-// Where a label's text sits against its leader: a session value (0 until set), stamped on each
-// label and GD&T symbol made after it is set.
+// Where a label's text sits against its leader: a session value (0 until set, any value taken,
+// never saved), stamped on each label and GD&T symbol made after it is set.
 int UF_DRF_set_text_above_leader(int value);
 int UF_DRF_ask_text_above_leader(int* value);
 
 // What a label or GD&T symbol was made from (ours, for tests and the reader to come): the rows,
-// origin, attach type, association, model position, leader type and frame corner (0 for a
-// label) and the text-above-leader value stamped on it. NX_status_wrong_type for another object.
+// origin, attach type, association (a drawing's sheet view as the view), model position,
+// leader type and frame corner (0 for a label) and the text-above-leader value stamped on it.
+// NX_status_wrong_type for another object; nx_ask_drafting_plane answers its plane.
 struct Nx_Label_Data {
     int subtype = 0;
     std::vector<std::string> rows;

@@ -23,6 +23,7 @@
 #include "platform/nx/nx_uf_form_reading.h"
 #include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/nx_uf_history.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
@@ -429,6 +430,20 @@ void walk_dimension(tag_t o)
     UF_DRF_ask_dim_info(o, &info);
 }
 
+// A label or GD&T symbol holds the rows a creator takes and answers its plane.
+void walk_label(tag_t o)
+{
+    Nx_Label_Data data;
+    if (nx_ask_label(o, &data) != 0) return;
+    if (data.rows.empty() || data.rows.size() > static_cast<size_t>(NX_NOTE_ROWS_MAX))
+        __builtin_trap();
+    for (const std::string& row : data.rows)
+        if (row.size() > static_cast<size_t>(NX_NOTE_ROW_TEXT)) __builtin_trap();
+    tag_t drawing = NULL_TAG;
+    double matrix[9], origin[3];
+    if (nx_ask_drafting_plane(o, &drawing, matrix, origin) != 0) __builtin_trap();
+}
+
 // Every dimension's and drafting aid's pieces, plane, preferences and inspection display: one
 // made from pieces answers them whole, its counts matching its arrays.
 void walk_drafting(tag_t part)
@@ -453,6 +468,7 @@ void walk_drafting(tag_t part)
             UF_DRF_ask_object_preferences(o, integers, reals, radius, diameter);
             nx_ask_dim_inspection_type(o, &inspection);
             walk_dimension(o);
+            walk_label(o);
         }
 }
 

@@ -449,6 +449,9 @@ void assign_subtext(Dim_Frames& f, int t, int v)
     if (frame_row_of(f.lines, line) < 0) return;
     if (f.kind == FRAME_KIND_COMPOSITE && t == f.current.first_text && open_composite(f, t, v))
         return;
+    // A row change speaks for the sub-text where it happened only: carried on, it would take
+    // the separator from a later text's first cell.
+    f.row_change = false;
     check_new_row(f, t, v, line);
     take_separator(f, t, v, run, width);
 }

@@ -259,16 +259,6 @@ Frame_Text_Group frame_text_group(int text_type)
     }
 }
 
-const char* frame_text_group_name(Frame_Text_Group group)
-{
-    switch (group) {
-    case Frame_Text_Group::value: return "value";
-    case Frame_Text_Group::before: return "before";
-    case Frame_Text_Group::after: return "after";
-    default: return "other";
-    }
-}
-
 std::vector<double> get_text_line_positions(const GCO_Dimension2* copy, Frame_Line_Axis axis,
                                             Frame_Text_Group group)
 {

@@ -6,12 +6,12 @@
 // past one.
 #pragma once
 
-#include "nx/write/frames/frame_debug.h"
 #include <initializer_list>
 #include <vector>
 
 #include "maths/vecmath.h"
 #include "nx/write/frames/frame_analysis.h"
+#include "nx/write/frames/frame_debug.h"
 
 struct Gco_char_block2;
 
@@ -62,8 +62,6 @@ void find_texts_within_frame(GCO_Dimension2* copy, const GCO_Text_Frame* frame_t
 
 enum class Frame_Text_Group { value, before, after, other };
 Frame_Text_Group frame_text_group(int text_type);
-// "value", "before" or "after".
-const char* frame_text_group_name(Frame_Text_Group group);
 
 // The distinct line coordinates (0.001 apart) of the group's sub-texts, in first-seen order.
 std::vector<double> get_text_line_positions(const GCO_Dimension2* copy, Frame_Line_Axis axis,

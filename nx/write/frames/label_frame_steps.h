@@ -4,6 +4,7 @@
 // work on the analysis copy only.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "nx/write/frames/frame_analysis_steps.h"
@@ -19,6 +20,11 @@ namespace label_frames {
 constexpr int COMPOSITE_FRAME_COORDS = 3;
 constexpr int COMPOSITE_VALUE_LINES = 3;
 constexpr int COMPOSITE_LINE_COUNT = 2;
+
+// The first separator's position when it was not recorded (a single frame, or a composite one
+// without a second separator): no separator lies there, so none is skipped by position and a
+// frame whose left edge is at 0 keeps its edge separators.
+constexpr double NO_FIRST_POSITION = -std::numeric_limits<double>::infinity();
 
 // What the scan of the label's texts records; text indices, -1 for none.
 struct Label_Groups {
@@ -42,7 +48,6 @@ struct Label_Work {
     Frame_Line_Axis axis = Frame_Line_Axis::y;
     GCO_Text_Frame* frame_template = nullptr;
     Frame_Box box;
-    bool has_frame_lines = false;
     Label_Groups groups;
     Frame_Pass before_pass;
     Frame_Pass after_pass;
@@ -54,7 +59,7 @@ struct Label_Work {
     int line_count = 0;
     int first_separator = -1; // graphics indices
     int second_separator = -1;
-    double first_position = 0.0;
+    double first_position = NO_FIRST_POSITION;
     Separator_Rows rows;
 
     Label_Work() = default;

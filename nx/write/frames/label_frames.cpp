@@ -106,8 +106,7 @@ void run_all_pass(Label_Work* w)
 {
     const int framed = first_framed_text(w->given);
     if (framed >= 0) replace_template(w, w->given->text[framed]->frame);
-    w->has_frame_lines = frame_lines_box(w->copy, &w->box);
-    if (!w->has_frame_lines) return;
+    if (!frame_lines_box(w->copy, &w->box)) return;
     frame_debug("<DEBUG> - Frame min xy (%f %f), max xy (%f %f)\n", w->box.min_x, w->box.min_y,
                 w->box.max_x, w->box.max_y);
     std::vector<int> all(static_cast<size_t>(w->copy->ntext));

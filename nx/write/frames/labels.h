@@ -8,6 +8,12 @@
 struct GCO_Data;
 struct GCO_Dimension2;
 
+// The text-above-leader values the labels are given: NX's default, the frame centre above
+// (horizontal text) or right of (text at 90 degrees) the last leader's end, and any other place.
+constexpr int LABEL_TEXT_LEADER_DEFAULT = 0;
+constexpr int LABEL_TEXT_ABOVE_LEADER = 3;
+constexpr int LABEL_TEXT_BELOW_LEADER = 7;
+
 // The label (a GD&T symbol when the dimension2 has no leader) of the slot's dimension2 from rows
 // 0..row_count-1 at the origin less the drawing offset (drawing: the gco id of its drawing, or -1
 // for a model text, which is made independent of views). 0 with *tag; -1 with *tag NULL_TAG when

@@ -27,7 +27,8 @@ void get_text_row_origins(const Gco_char_block2* text, char* const* rows, int ro
 // The rows of one text appended to *rows (grown with realloc; each row its own allocation, or
 // null for an empty row taken at an absolute sub-text) with one origin (x, y) a row appended to
 // *origins (grown together with the rows), offset by (ox, oy); *row_count counts both. At most
-// TEXT_ROW_LIMIT rows a text. 0; -1 when memory runs out (what was appended stays, counted).
+// TEXT_ROW_LIMIT rows a text. 0; -1 when memory runs out (what was appended stays, counted), and
+// -1 with nothing appended for a text it cannot read (none, a sub-text list or entry missing).
 int make_dim2_text_rows(const Gco_char_block2* text, double ox, double oy, double** origins,
                         int* row_count, char*** rows);
 

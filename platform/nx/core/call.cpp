@@ -50,6 +50,14 @@ std::string quoted(const char* text)
     return q + "\"";
 }
 
+std::string quoted_list(const std::vector<std::string>& texts)
+{
+    std::string text = "[";
+    for (size_t i = 0; i < texts.size(); ++i)
+        text += (i > 0 ? ", " : "") + quoted(texts[i].c_str());
+    return text + "]";
+}
+
 Call::Call(const char* name) : name_(name)
 {
     running_ = session() != nullptr;

@@ -15,6 +15,7 @@
 #include "platform/nx/nx_tokens.h"
 
 #include <string>
+#include <vector>
 
 namespace nx {
 
@@ -64,5 +65,7 @@ private:
 
 // The journal's form of a text: quoted, with \" and \\.
 std::string quoted(const char* text);
+// The journal's form of a list of texts: ["a", "b"].
+std::string quoted_list(const std::vector<std::string>& texts);
 
 } // namespace nx

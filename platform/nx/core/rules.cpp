@@ -8,6 +8,31 @@
 #include <iterator>
 
 namespace nx {
+bool rows_as_lines(int count, const char (*rows)[NX_NOTE_ROW_SIZE], std::vector<std::string>* lines)
+{
+    for (int i = 0; i < count; ++i) {
+        const void* end = std::memchr(rows[i], '\0', NX_NOTE_ROW_SIZE);
+        if (end == nullptr) return false;
+        lines->emplace_back(rows[i], static_cast<const char*>(end));
+        if (lines->back().find('\n') != std::string::npos) return false;
+    }
+    return true;
+}
+
+bool valid_label_rows(const std::vector<std::string>& rows)
+{
+    if (rows.empty() || rows.size() > static_cast<size_t>(NX_NOTE_ROWS_MAX)) return false;
+    return std::all_of(rows.begin(), rows.end(), [](const std::string& row) {
+        return row.size() <= static_cast<size_t>(NX_NOTE_ROW_TEXT) &&
+               row.find_first_of(std::string("\n\0", 2)) == std::string::npos;
+    });
+}
+
+bool valid_leader_attach(int attach_type)
+{
+    return attach_type == NX_LEADER_ATTACH_OBJECT || attach_type == NX_LEADER_ATTACH_POSITION;
+}
+
 namespace {
 
 // How far the matrix's rows may be from unit length and from square to each other.

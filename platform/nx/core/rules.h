@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/nx/core/store.h"
+#include "platform/nx/nx_uf_labels.h"
 
 #include <string>
 #include <vector>
@@ -32,6 +33,16 @@ bool finite_values(const double* values, int count);
 // when they break the rule or reach past available ints; nothing past what the counts claim is
 // read.
 int kanji_code_length(const int* codes, int available);
+// Note and label rows of NX_NOTE_ROW_SIZE bytes, each read up to its NUL and never past its row
+// into *lines; false at a row without a NUL (more than NX_NOTE_ROW_TEXT of text) or with a line
+// break (a note's or label's lines are kept apart by them).
+bool rows_as_lines(int count, const char (*rows)[NX_NOTE_ROW_SIZE],
+                   std::vector<std::string>* lines);
+// A label's or GD&T symbol's rows as kept: 1..NX_NOTE_ROWS_MAX of them, each of at most
+// NX_NOTE_ROW_TEXT characters holding neither a NUL nor a line break.
+bool valid_label_rows(const std::vector<std::string>& rows);
+// A label's leader attach type: NX_LEADER_ATTACH_OBJECT or NX_LEADER_ATTACH_POSITION.
+bool valid_leader_attach(int attach_type);
 // A drawing pattern's parameters: finite, an orthonormal orientation (rows) of either hand and a
 // scale that is not 0.
 bool valid_pattern_parameters(const double values[NX_PATTERN_PARAMETER_COUNT]);

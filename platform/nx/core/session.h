@@ -38,6 +38,7 @@ struct Session {
     double angle_tolerance = NX_DEFAULT_ANGLE_TOLERANCE; // degrees (nx_set_angle_tolerance)
     int gdt_instance_display = 0;        // UF_GDT_set_instance_display_information's value
     std::set<std::string> refused_fonts; // nx_refuse_font's names
+    int text_above_leader = 0;           // UF_DRF_set_text_above_leader's value
     Store store;
     // The kernel marks the undo marks hold (partition, PK mark), kept by ui/undo_marks.cpp: a
     // replay must not roll a partition back past one, which the kernel would then forget.

@@ -289,6 +289,19 @@ struct Kanji_Note {
     int mode = 0, flag = 0;
     double scale = 0, angle = 0, height = 0, width = 0, gap = 0;
 };
+// What a label or GD&T symbol (nx_uf_labels.h) was made from, as given: its rows, origin, leader
+// attach type, association (a sheet view kept as its drawing, which stands for it), the leader's
+// end, a GD&T symbol's leader type and frame corner, and the text-above-leader value in force.
+struct Label_Kept {
+    bool made = false;
+    std::vector<std::string> rows;
+    double origin[3] = {0, 0, 0};
+    int attach_type = 0;
+    UF_DRF_object_s association;
+    double model_position[3] = {0, 0, 0};
+    int leader_type = 0, frame_corner = 0;
+    int text_above_leader = 0;
+};
 // A drafting object (UF_drafting_entity_type, UF_dimension_type): what an assorted parts one was
 // made from, as given (assorted: the pieces and plane below are its), the plane it lies in (a
 // drawing, its positions then the drawing's; else the WCS at its creation: matrix rows X, Y, Z
@@ -310,6 +323,7 @@ struct Drafting_Object {
     int inspection = NX_DIM_INSPECTION_NONE;
     Object_Preferences preferences;
     Kanji_Note kanji; // a note made by uf5505
+    Label_Kept label; // a label or GD&T symbol
     // An associative dimension, ordinate origin or margin (nx_uf_dimensions.h), in the plane
     // above: the association records as given (an ordinate origin's its one, a margin's none or
     // one; a sheet view kept as its drawing, which stands for it), the dimension's origin, its

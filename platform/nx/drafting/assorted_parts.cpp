@@ -168,12 +168,12 @@ const Object* assorted_of(tag_t tag, int* status)
     return o;
 }
 
-// The alive assorted parts object or note (its plane kept as an assorted parts object's), or
-// null with the status.
+// The alive assorted parts object, note, label or GD&T symbol (its plane kept as an assorted
+// parts object's), or null with the status.
 const Object* placed_of(tag_t tag, int* status)
 {
     const Object* o = alive(tag, status);
-    if (o != nullptr && !assorted_object(*o) &&
+    if (o != nullptr && !assorted_object(*o) && !o->drafting.label.made &&
         !(o->type == UF_drafting_entity_type && o->subtype == UF_draft_note_subtype)) {
         *status = NX_status_wrong_type;
         return nullptr;

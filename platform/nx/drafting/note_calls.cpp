@@ -67,25 +67,9 @@ bool plain_line(const std::string& line)
     return line.find('\n') == std::string::npos;
 }
 
-// The rows up to their NULs; false for a row without one in its NX_NOTE_ROW_SIZE bytes (more
-// than NX_NOTE_ROW_TEXT of text) or with a line break.
-bool lines_of_rows(int count, const char (*rows)[NX_NOTE_ROW_SIZE], std::vector<std::string>* out)
-{
-    for (int i = 0; i < count; ++i) {
-        const void* end = std::memchr(rows[i], '\0', NX_NOTE_ROW_SIZE);
-        if (end == nullptr) return false;
-        out->emplace_back(rows[i], static_cast<const char*>(end));
-        if (!plain_line(out->back())) return false;
-    }
-    return true;
-}
-
 void journal_lines(Call& c, const std::vector<std::string>& lines)
 {
-    std::string text = "[";
-    for (size_t i = 0; i < lines.size(); ++i)
-        text += (i > 0 ? ", " : "") + quoted(lines[i].c_str());
-    c.in_raw("lines", text + "]");
+    c.in_raw("lines", quoted_list(lines));
 }
 
 bool valid_origin(const double origin[3])
@@ -134,7 +118,7 @@ tag_t uc5540(int line_count, const char (*rows)[NX_NOTE_ROW_SIZE], const double 
     if (rows == nullptr || origin == nullptr) return refuse(c, NX_status_null_argument);
     if (line_count < 1 || line_count > NX_NOTE_ROWS_MAX) return refuse(c, NX_status_bad_value);
     std::vector<std::string> lines;
-    const bool rows_read = lines_of_rows(line_count, rows, &lines);
+    const bool rows_read = rows_as_lines(line_count, rows, &lines);
     journal_lines(c, lines);
     c.in("origin", origin, 3);
     if (!rows_read || !valid_origin(origin)) return refuse(c, NX_status_bad_value);

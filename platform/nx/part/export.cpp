@@ -84,6 +84,11 @@ std::vector<tag_t> needed_by(const Object& o)
     for (const UF_DRF_object_s& a : o.drafting.associations) // what a dimension measures
         for (tag_t t : {a.object_tag, a.object_view_tag, a.object2_tag})
             if (t != NULL_TAG) needed.push_back(t);
+    if (o.drafting.label.made) { // what a label's leader is tied to
+        const UF_DRF_object_s& a = o.drafting.label.association;
+        for (tag_t t : {a.object_tag, a.object_view_tag, a.object2_tag})
+            if (t != NULL_TAG) needed.push_back(t);
+    }
     if (is_member_view(o)) {
         needed.push_back(o.member.drawing);
         if (o.member.parent != NULL_TAG) needed.push_back(o.member.parent);
@@ -173,6 +178,8 @@ void point_at_copies(const Export& e, Object& copy)
     copy.drafting.drawing = copy_of(e, copy.drafting.drawing);
     for (UF_DRF_object_s& a : copy.drafting.associations)
         for (tag_t* t : {&a.object_tag, &a.object_view_tag, &a.object2_tag}) *t = copy_of(e, *t);
+    UF_DRF_object_s& l = copy.drafting.label.association;
+    for (tag_t* t : {&l.object_tag, &l.object_view_tag, &l.object2_tag}) *t = copy_of(e, *t);
     copy.drafting.ordinate_origin = copy_of(e, copy.drafting.ordinate_origin);
     copy.drafting.ordinate_margin = copy_of(e, copy.drafting.ordinate_margin);
     copy.facet_solid = copy_of(e, copy.facet_solid);

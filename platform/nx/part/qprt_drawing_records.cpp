@@ -5,6 +5,7 @@
 #include "platform/nx/core/store.h"
 #include "platform/nx/core/view_display.h"
 #include "platform/nx/nx_uf_dimensions.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/part/qprt_drawings.h"
 
@@ -839,6 +840,88 @@ bool late_dimension_record(Check& c, const Record& r)
     default: return true;
     }
 }
+
+// --- Labels and GD&T symbols.
+
+std::string joined_rows(const std::vector<std::string>& rows)
+{
+    std::string text;
+    for (size_t i = 0; i < rows.size(); ++i) (text += i ? "\n" : "") += rows[i];
+    return text;
+}
+
+// The rows of a label record, one a line; false when they break a label's rule (counted before
+// they are split, so that no row count however large is split first).
+bool split_rows(const std::string& text, std::vector<std::string>* rows)
+{
+    if (std::count(text.begin(), text.end(), '\n') >= NX_NOTE_ROWS_MAX) return false;
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\n', start);
+        rows->push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return valid_label_rows(*rows);
+}
+
+// Integers the parser bounds to 32 bits; reals finite.
+bool label_values_valid(const Record& r)
+{
+    return valid_leader_attach(integer_field(r, "attach")) && finite_reals(r, "origin") &&
+           finite_reals(r, "position") && finite_reals(r, "model");
+}
+
+// The label's own fields; its association's references stay file ids until commit.
+void read_label(const Record& r, bool gdt_symbol, Label_Kept* k)
+{
+    k->made = true;
+    std::copy_n(field(r, "origin").reals.begin(), 3, k->origin);
+    k->attach_type = integer_field(r, "attach");
+    UF_DRF_object_s& a = k->association;
+    a.object_tag = static_cast<tag_t>(field(r, "object").integer);
+    a.object_view_tag = static_cast<tag_t>(field(r, "view").integer);
+    a.object_assoc_type = integer_field(r, "assoc_type");
+    a.object_assoc_modifier = integer_field(r, "assoc_modifier");
+    a.object2_tag = static_cast<tag_t>(field(r, "object2").integer);
+    std::copy_n(field(r, "position").reals.begin(), 2, a.assoc_dwg_pos);
+    std::copy_n(field(r, "model").reals.begin(), 3, k->model_position);
+    k->text_above_leader = integer_field(r, "above");
+    if (!gdt_symbol) return;
+    k->leader_type = integer_field(r, "leader");
+    k->frame_corner = integer_field(r, "corner");
+}
+
+bool check_label(Check& c, const Record& r)
+{
+    const bool gdt_symbol = r.kind->kind == Kind::gdt_symbol;
+    Label_Kept k;
+    if (!split_rows(field(r, "rows").text, &k.rows)) return fail(c, "bad label rows");
+    if (!label_values_valid(r)) return fail(c, "a label value out of its range");
+    Object* o = new_object(c, r, UF_drafting_entity_type,
+                           gdt_symbol ? UF_draft_gdt_subtype : UF_draft_label_subtype);
+    if (o == nullptr || !read_plane(c, r, "plane", &o->drafting)) return false;
+    read_label(r, gdt_symbol, &k);
+    o->drafting.label = std::move(k);
+    keep_late(c, r);
+    return true;
+}
+
+// Once every object is read: the drawing it lies on and what its association names.
+bool late_label(Check& c, const Record& r)
+{
+    if (!late_plane(c, r)) return false;
+    for (const char* key : {"object", "object2"}) {
+        const long long id = field(r, key).integer;
+        if (id != 0 && loaded_object(c, id) == nullptr)
+            return fail(c, reference_text(id) + " names no object");
+    }
+    const long long view = field(r, "view").integer;
+    const Object* v = view == 0 ? nullptr : loaded_object(c, view);
+    if (view != 0 && (v == nullptr || (v->type != UF_view_type && v->type != UF_drawing_type)))
+        return fail(c, reference_text(view) + " names no view");
+    return true;
+}
+
 } // namespace
 
 void add_drawing_records(std::string* out, Store& store, const Object& o)
@@ -884,12 +967,46 @@ void add_dimension_records(std::string* out, const Object& o, const Id_Of& id_of
         add_dimension(out, o, id_of);
 }
 
+void add_label_records(std::string* out, const Object& o, const Id_Of& id_of)
+{
+    const Drafting_Object& d = o.drafting;
+    const Label_Kept& k = d.label;
+    if (!k.made) return;
+    const UF_DRF_object_s& a = k.association;
+    std::vector<Value> values = {integer(o.id),
+                                 integer(id_of(d.drawing)),
+                                 plane_reals(d.matrix, 9),
+                                 plane_reals(d.origin, 3),
+                                 text_value(joined_rows(k.rows)),
+                                 plane_reals(k.origin, 3),
+                                 integer(k.attach_type),
+                                 integer(id_of(a.object_tag)),
+                                 integer(id_of(a.object_view_tag)),
+                                 integer(a.object_assoc_type),
+                                 integer(a.object_assoc_modifier),
+                                 integer(id_of(a.object2_tag)),
+                                 plane_reals(a.assoc_dwg_pos, 2),
+                                 plane_reals(k.model_position, 3),
+                                 integer(k.text_above_leader)};
+    const bool gdt_symbol = o.subtype == UF_draft_gdt_subtype;
+    if (gdt_symbol) {
+        values.push_back(integer(k.leader_type));
+        values.push_back(integer(k.frame_corner));
+    }
+    add_record(out, gdt_symbol ? Kind::gdt_symbol : Kind::label, std::move(values));
+}
+
 void resolve_dimension_links(Object& placed, std::map<int, tag_t>& tag_of_id)
 {
-    if (placed.type != UF_dimension_type && placed.type != NX_ordinate_margin_type) return;
     auto resolve = [&tag_of_id](tag_t& t) {
         if (t != NULL_TAG) t = tag_of_id[static_cast<int>(t)];
     };
+    if (placed.drafting.label.made) {
+        UF_DRF_object_s& a = placed.drafting.label.association;
+        for (tag_t* t : {&a.object_tag, &a.object_view_tag, &a.object2_tag}) resolve(*t);
+        return;
+    }
+    if (placed.type != UF_dimension_type && placed.type != NX_ordinate_margin_type) return;
     Drafting_Object& d = placed.drafting;
     for (UF_DRF_object_s& a : d.associations) {
         resolve(a.object_tag);
@@ -915,6 +1032,8 @@ bool check_drawing_record(Check& c, const Record& r)
     case Kind::dim_inspection: return check_dim_inspection(c, r);
     case Kind::note_plane: return check_note_plane(c, r);
     case Kind::kanji_note: return check_kanji_note(c, r);
+    case Kind::label:
+    case Kind::gdt_symbol: return check_label(c, r);
     case Kind::drawing: return check_drawing(c, r);
     case Kind::drawing_sheet: return check_sheet(c, r);
     case Kind::member_view: return check_member_view(c, r);
@@ -929,6 +1048,7 @@ bool late_drawing(Check& c, const Record& r)
         return late_dimension_record(c, r);
     if (r.kind->kind == Kind::assorted_parts) return late_assorted_parts(c, r);
     if (r.kind->kind == Kind::note_plane) return late_note_plane(c, r);
+    if (r.kind->kind == Kind::label || r.kind->kind == Kind::gdt_symbol) return late_label(c, r);
     if (r.kind->kind == Kind::member_view) return late_member_view(c, r);
     if (r.kind->kind == Kind::section_view) return late_section_view(c, r);
     const Object& o = c.out->objects[c.object_of_id.at(field(r, "id").integer)];

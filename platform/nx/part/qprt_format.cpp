@@ -24,6 +24,31 @@ std::vector<Field> view_display_fields()
     return fields;
 }
 
+// A label's record; a GD&T symbol's adds its leader type and frame corner.
+std::vector<Field> label_fields(bool gdt_symbol)
+{
+    std::vector<Field> fields = {{"id", F::integer},
+                                 {"drawing", F::reference, 1, true},
+                                 {"matrix", F::reals, 9},
+                                 {"plane", F::reals, 3},
+                                 {"rows", F::text},
+                                 {"origin", F::reals, 3},
+                                 {"attach", F::integer},
+                                 {"object", F::reference, 1, true},
+                                 {"view", F::reference, 1, true},
+                                 {"assoc_type", F::integer, 1, true},
+                                 {"assoc_modifier", F::integer, 1, true},
+                                 {"object2", F::reference, 1, true},
+                                 {"position", F::reals, 2},
+                                 {"model", F::reals, 3},
+                                 {"above", F::integer, 1, true}};
+    if (gdt_symbol) {
+        fields.push_back({"leader", F::integer, 1, true});
+        fields.push_back({"corner", F::integer, 1, true});
+    }
+    return fields;
+}
+
 const std::vector<Record_Kind> kinds = {
     {Kind::header, "QPRT", {{"version", F::integer}}},
     {Kind::part,
@@ -673,6 +698,8 @@ const std::vector<Record_Kind> kinds = {
       {"drawing", F::reference, 1, true},
       {"matrix", F::reals, 9},
       {"origin", F::reals, 3}}},
+    {Kind::label, "label", label_fields(false)},
+    {Kind::gdt_symbol, "gdt_symbol", label_fields(true)},
     {Kind::kanji_note,
      "kanji_note",
      {{"of", F::reference},

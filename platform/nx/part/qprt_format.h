@@ -409,6 +409,22 @@
 //       a display instance (type 248, its subtype by its type: 5 an FCF's, 3 a datum's) of
 //       tolerance feature @80 in model view @20 (optional: @0 the part's own), attached to a face
 //       or edge of this part, with the WCS it was made in
+// Labels and GD&T symbols (qprt_drawing_records.cpp):
+//   label id=60 drawing=@30 matrix=1,0,0,0,1,0,0,0,1 plane=0,0,0 rows="A\nB" origin=10,20,0
+//         attach=1 object=@12 view=@40 assoc_type=5 assoc_modifier=0 object2=@0 position=1,2
+//         model=30,40,0 above=3
+//       a label (type 25, subtype 2): the drawing it lies on (optional: @0 none, then in the
+//       plane of the matrix, orthonormal rows, and plane origin, the WCS it was made in), its rows
+//       (1-100, one a line, each at most 132 characters, none holding a NUL), origin, leader
+//       attach type (1 an object, 2 a position) and association: the object (optional: @0 none,
+//       or gone since), the view (optional: @0 none; a modelview, or a drawing for its sheet
+//       view), type and modifier (optional), the second object (optional) and
+//       the drawing position; the leader's end (model) and the text-above-leader value stamped
+//       on it (optional); every real finite; its name, display, view_dependent
+//       and object_preferences records as other drafting objects'
+//   gdt_symbol id=61 ... leader=1 corner=0
+//       a GD&T symbol (type 25, subtype 4): a label's fields, then its leader type and frame
+//       corner (optional)
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -575,7 +591,10 @@ enum class Kind {
     gdt_instance,
     // What notes were made with beyond their texts: their plane, a Kanji note's codes and values.
     note_plane,
-    kanji_note
+    kanji_note,
+    // Labels and GD&T symbols.
+    label,
+    gdt_symbol
 };
 
 struct Record_Kind {

@@ -762,7 +762,9 @@ bool check_record(Check& c, const Record& r)
     case Kind::note:
     case Kind::note_text:
     case Kind::note_plane:
-    case Kind::kanji_note: return check_text_record(c, r);
+    case Kind::kanji_note:
+    case Kind::label:
+    case Kind::gdt_symbol: return check_text_record(c, r);
     case Kind::arc:
     case Kind::conic:
     case Kind::spline:

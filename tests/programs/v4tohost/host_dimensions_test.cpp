@@ -10,8 +10,9 @@
 // neutral block written by the NX writer's driver, with a text label on a drawing: a dimension
 // lies in the plane of its first text, a drafting aid when it has no appearance.
 //
-// Texts come with the framed text writer: until it is there every dimension with texts is made
-// from its graphics alone with an error line, and the run ends with code 1.
+// Each text of an assorted parts object is its rows, each string at its own origin less the
+// drawing's corner: the value texts, and a framed label text (its label writer not there yet)
+// between its frame codes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -100,6 +101,10 @@ Expected distance_dimension()
                {x1, y - overrun, x1, y + WITNESS_LENGTH},
                {x0, y - overrun, x0, y + WITNESS_LENGTH}};
     o.arrows = {{NX_ARROWHEAD_OPEN, x0, y, 0}, {NX_ARROWHEAD_OPEN, x1, y, -PI}};
+    // Its value, left and bottom justified, one row as high as its block: the row stands at the
+    // text's origin, which the V4 reading puts at the span's middle, 1 above the line.
+    o.texts = 1;
+    o.rows = {{"40", on_drawing_x(DISTANCE_AT[0] + DISTANCE / 2), y + 1}};
     return {"distance", o, RED_RGB};
 }
 
@@ -111,6 +116,7 @@ Expected angle_dimension()
     o.arcs = {{cx, cy, ANGLE_RADIUS, 0, PI / 2}};
     o.arrows = {{NX_ARROWHEAD_OPEN, cx + ANGLE_RADIUS, cy, PI / 2},
                 {NX_ARROWHEAD_OPEN, cx, cy + ANGLE_RADIUS, 0}};
+    o.texts = 1; // "90" and the degree sign's code, placed along the arc by the V4 reading
     return {"angle", o, GREEN_RGB};
 }
 
@@ -222,10 +228,10 @@ TEST(HostDimensions, DrawingDimensionsBecomeAssortedPartsOnTheirDrawing)
     const auto w = run_program(s, {model, part_file, "draft", "dim_draw_realm"},
                                s.path("write.log"), V4TOHOST_PATH);
     const std::string log = read_file(s.path("write.log"));
-    // The distance's and the angle's value texts wait for the framed text writer; the 3D text
-    // is a note of its own, in the part file with its line.
-    EXPECT_EQ(w.code, 1) << w.screen << log;
-    EXPECT_EQ(occurrences(log, "Error - No text rows for text 0 of dimension "), 2) << log;
+    // The distance's and the angle's value texts are their rows; the 3D text is a note of its
+    // own, in the part file with its line.
+    EXPECT_EQ(w.code, 0) << w.screen << log;
+    EXPECT_EQ(occurrences(log, "Error - No text rows for text "), 0) << log;
     EXPECT_EQ(occurrences(log, "Error Creating UG 3D note entity "), 0) << log;
     EXPECT_EQ(occurrences(log, "ERROR : Error in NX write on gco id "), 0) << log;
     const std::string records = read_file(part_file);
@@ -330,10 +336,10 @@ TEST_F(HostModelDimensions, ModelDimensionsLieInTheirTextsPlaneAndWithoutAppeara
     int result = -1;
     const std::string text =
         messages([&] { result = put_UG_gco_block(path("model").c_str(), &block_); });
-    // Each of the three has a text: made without it, with an error line for it.
+    // Each of the three is made with its text's rows.
     EXPECT_EQ(result, 0) << text;
-    EXPECT_EQ(run_status.write_status, 1) << text;
-    EXPECT_EQ(occurrences(text, "Error - No text rows for text 0 of dimension "), 3) << text;
+    EXPECT_EQ(run_status.write_status, 0) << text;
+    EXPECT_EQ(occurrences(text, "Error - No text rows for text "), 0) << text;
     EXPECT_EQ(occurrences(text, "ERROR : Error in NX write on gco id "), 0) << text;
     EXPECT_EQ(occurrences(text, "<NON ASSOC>"), 0) << text;
 
@@ -353,6 +359,9 @@ TEST_F(HostModelDimensions, ModelDimensionsLieInTheirTextsPlaneAndWithoutAppeara
     in_plane.arrows = {{NX_ARROWHEAD_CLOSED, 0, 0, PI}, {NX_ARROWHEAD_CLOSED, 30, 3, 3 * PI / 2}};
     in_plane.line_text_rgb = BLUE_RGB; // the first graphic's colour: no frame, no leader
     in_plane.aid_text_rgb = RED_RGB;   // the value text's
+    // Each text one row at its text's origin (left, bottom, one row as high as its block).
+    in_plane.texts = 1;
+    in_plane.rows = {{"30", 5, 5}};
 
     Drafting_Object aid;
     aid.type = UF_drafting_entity_type;
@@ -360,6 +369,8 @@ TEST_F(HostModelDimensions, ModelDimensionsLieInTheirTextsPlaneAndWithoutAppeara
     aid.lines = {{1, 1, 11, 1}};
     aid.arrows = {{NX_ARROWHEAD_DOT, 11, 1, 0}};
     aid.line_text_rgb = aid.aid_text_rgb = BLUE_RGB;
+    aid.texts = 1;
+    aid.rows = {{"A", 5, 5}};
 
     // The label less the drawing's corner, in graphics order, coloured by its COLOUR.
     const double cx = SHEET_CORNER[0], cy = SHEET_CORNER[1];
@@ -372,6 +383,10 @@ TEST_F(HostModelDimensions, ModelDimensionsLieInTheirTextsPlaneAndWithoutAppeara
                       {130 - cx, 106 - cy, 98 - cx, 106 - cy},
                       {98 - cx, 106 - cy, 98 - cx, 98 - cy}};
     labelled.arrows = {{NX_ARROWHEAD_OPEN, 78 - cx, 102 - cy, PI}};
+    // No label writer yet: its boxed text is one row between the rectangle's codes, at the
+    // text's origin less the corner.
+    labelled.texts = 1;
+    labelled.rows = {{"<&70><+>LABEL<+><&90>", 100 - cx, 100 - cy}};
 
     const std::vector<Expected> expected = {
         {"in plane", in_plane, NO_RGB}, {"aid", aid, NO_RGB}, {"label", labelled, RED_RGB}};

@@ -29,6 +29,11 @@ struct Arrow {
     int type = 0;
     double x = 0, y = 0, angle = 0;
 };
+struct Text_Row {
+    std::string text;
+    double x = 0, y = 0;
+};
+
 struct Drafting_Object {
     int type = 0, subtype = 0;
     std::string drawing;                   // "" for none
@@ -41,6 +46,8 @@ struct Drafting_Object {
     std::vector<Arrow> arrows;
     std::vector<std::vector<double>> lines; // a line entry's segments, 4 doubles each
     int texts = 0;
+    // The strings and their origins (x, y), compared when the expected object lists them.
+    std::vector<Text_Row> rows;
     // The palette colours of the object's own preferences MPI 79 and MPI 88 (-1: not kept).
     std::array<double, 3> line_text_rgb = {-1, -1, -1}, aid_text_rgb = {-1, -1, -1};
 };
@@ -66,7 +73,7 @@ inline void colour_rgb(int colour, double rgb[3])
 // "object <type> <subtype> <drawing or -> <colour> <r> <g> <b>", "view <name or ->",
 // "plane <9> <3>",
 // "prefs <r> <g> <b> <r> <g> <b>" (MPI 79 and 88 as colours), then "arc", "arrow" and
-// "line <segments> <values>" lines and "texts <n>".
+// "line <segments> <values>" lines, "texts <n>" and "string <x> <y> <text>" a text.
 inline void write_object(tag_t t, std::ostream& out)
 {
     int type = 0, subtype = 0;
@@ -122,6 +129,9 @@ inline void write_object(tag_t t, std::ostream& out)
         out << "\n";
     }
     out << "texts " << texts.count << "\n";
+    for (int i = 0; i < texts.count; ++i)
+        out << "string " << texts.data[NX_ASSORT_TEXT_VALUES * i] << " "
+            << texts.data[NX_ASSORT_TEXT_VALUES * i + 1] << " " << texts.strings[i] << "\n";
     nx_free_assorted_parts(&arcs, &arrows, &lines, &texts);
 }
 
@@ -190,6 +200,12 @@ inline std::vector<Drafting_Object> objects_of_lines(const std::string& text)
             o.lines.push_back(v);
         } else if (word == "texts") {
             in >> o.texts;
+        } else if (word == "string") {
+            Text_Row r;
+            in >> r.x >> r.y;
+            in.get();
+            std::getline(in, r.text);
+            o.rows.push_back(r);
         }
     }
     return out;
@@ -197,8 +213,8 @@ inline std::vector<Drafting_Object> objects_of_lines(const std::string& text)
 
 // ---------------------------------------------------------------- the part file's records
 
-// "assorted_parts" records (type, drawing, plane, arcs, arrows, segments and lines, text flags)
-// with the name records of their drawings, their display records' colours and the palette's
+// "assorted_parts" records (type, drawing, plane, arcs, arrows, segments and lines, text flags
+// and positions, their "assorted_string" records) with the name records of their drawings, their display records' colours and the palette's
 // "color" records; an object's subtype is its type's assorted parts subtype. Optional fields
 // left out hold their defaults: no drawing, the identity plane at the origin, no pieces.
 inline std::vector<Drafting_Object> objects_of_part_file(const std::string& text)
@@ -258,6 +274,13 @@ inline std::vector<Drafting_Object> objects_of_part_file(const std::string& text
             at += count;
         }
         o.texts = static_cast<int>(numbers(field(r, "text_flags")).size());
+        const std::vector<double> placed = numbers(field(r, "texts"));
+        for (const Record& t : records)
+            if (t.kind == "assorted_string" && field(t, "of") == id &&
+                NX_ASSORT_TEXT_VALUES * (o.rows.size() + 1) <= placed.size()) {
+                const size_t k = NX_ASSORT_TEXT_VALUES * o.rows.size();
+                o.rows.push_back({field(t, "text"), placed[k], placed[k + 1]});
+            }
         out.push_back(o);
     }
     return out;
@@ -316,6 +339,14 @@ inline void expect_same_pieces(const Drafting_Object& got, const Drafting_Object
             EXPECT_NEAR(got.lines[i][k], want.lines[i][k], tolerance) << i << " " << k;
     }
     EXPECT_EQ(got.texts, want.texts);
+    if (!want.rows.empty()) {
+        ASSERT_EQ(got.rows.size(), want.rows.size());
+        for (size_t i = 0; i < want.rows.size(); ++i) {
+            EXPECT_EQ(got.rows[i].text, want.rows[i].text) << i;
+            EXPECT_NEAR(got.rows[i].x, want.rows[i].x, tolerance) << i;
+            EXPECT_NEAR(got.rows[i].y, want.rows[i].y, tolerance) << i;
+        }
+    }
     for (int k = 0; k < 9; ++k) EXPECT_NEAR(got.matrix[k], want.matrix[k], 1e-9) << k;
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(got.origin[k], want.origin[k], 1e-9) << k;
 }

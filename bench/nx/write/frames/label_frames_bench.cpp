@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "addin/pmi/pmi_codes.h"
@@ -14,6 +15,7 @@
 #include "gco/store/records.h"
 #include "nx/write/frames/frame_analysis.h"
 #include "nx/write/frames/frame_text.h"
+#include "nx/write/frames/frame_text_steps.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
@@ -25,14 +27,13 @@ constexpr int FRAME_LINES = 6; // top, bottom and the four separators
 constexpr int GDT_POSITION = 156;
 constexpr double CELL = 10.0;
 constexpr double CHAR_STEP = 2.5;
-constexpr char HORIZONTAL = 'y'; // lines told apart by y
 
 GCO_Dim2_Graphics* frame_line(double x0, double y0, double x1, double y1)
 {
     auto* g = static_cast<GCO_Dim2_Graphics*>(std::calloc(1, sizeof(GCO_Dim2_Graphics)));
     g->type = DIM2_ROLE_FRAME;
     g->sub_type = DIM2_GEOM_LINE;
-    g->visible = 'y';
+    g->visible = DRAFT_YES;
     g->dim_graphics.dim_line = {{x0, y0}, {x1, y1}};
     return g;
 }
@@ -45,7 +46,7 @@ Gco_char_block2* cell_text(const std::vector<int32_t>& chars, double x, double y
     b->stxt = static_cast<GCO_Dim2_Subtext**>(std::calloc(1, sizeof(GCO_Dim2_Subtext*)));
     GCO_Dim2_Subtext* s = create_dim2_subtext(0);
     s->nline = 1;
-    s->origin_in_use = 1;
+    s->origin_in_use = DIM2_ORIGIN_ABSOLUTE;
     s->origin = {x, y};
     s->params.height = 3.5;
     s->params.width = CHAR_STEP;
@@ -103,12 +104,31 @@ struct Label_Rows {
     double origins[TEXT_ROW_LIMIT][3];
 };
 
+// One frame through both, outside the timing: a single row that opens and ends a single frame.
+bool splits_into_one_framed_row(GCO_Dimension2* d, Label_Rows* table)
+{
+    GCO_Dimension2* copy = nullptr;
+    int kind = 0, lines = 0, last = -1;
+    std::memset(table, 0, sizeof *table);
+    bool ok = resolve_label_text_frames(d, &copy, &kind, &lines, FRAME_LINES) == 0 &&
+              process_label_frame_text_ug(copy, TEXT_LETTER_Y, kind, lines, table->rows, &last,
+                                          table->origins) == 0;
+    free_dimension2(&copy);
+    const std::string row = table->rows[0];
+    return ok && last == 0 && row.rfind("<&70><+>", 0) == 0 && row.ends_with("<&90>");
+}
+
 // Argument 1: the analysis and the split; 0: the analysis alone.
 void BM_ResolveLabelFrames(benchmark::State& state)
 {
     Frames frames;
     const bool split = state.range(0) != 0;
     auto* table = new Label_Rows;
+    if (!splits_into_one_framed_row(frames.records[0], table)) {
+        state.SkipWithError("the frame did not become one framed row");
+        delete table;
+        return;
+    }
     for (auto _ : state) {
         for (GCO_Dimension2* d : frames.records) {
             GCO_Dimension2* copy = nullptr;
@@ -117,8 +137,8 @@ void BM_ResolveLabelFrames(benchmark::State& state)
             bool ok = analysed == 0 && copy != nullptr;
             if (ok && split) {
                 std::memset(table, 0, sizeof *table);
-                ok = process_label_frame_text_ug(copy, HORIZONTAL, kind, lines, table->rows, &last,
-                                                 table->origins) == 0;
+                ok = process_label_frame_text_ug(copy, TEXT_LETTER_Y, kind, lines, table->rows,
+                                                 &last, table->origins) == 0;
             }
             free_dimension2(&copy);
             if (!ok) {

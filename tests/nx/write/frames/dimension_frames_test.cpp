@@ -3,9 +3,11 @@
 // fallback, and the given dimension left as it was.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 #include "gco/store/entity_dumps.h"
+#include "gco/store/memory/store_memory.h"
 #include "nx/write/frames/frame_analysis.h"
 #include "tests/nx/write/frames/frame_analysis_fixture.h"
 
@@ -47,7 +49,17 @@ void single_frame(Dim& dim, const Layout& l, int first_kind, int appended_kind)
     sub_at(symbol, l, {GDT_POSITION}, 102, 5);
     frame_all(dim, symbol);
     sub_at(dim.text(appended_kind, l.angle()), l, {'0', '.', '1'}, 112, 5);
-    sub_at(dim.text(appended_kind, l.angle()), l, {CHAR_A}, 122, 5);
+    sub_at(dim.text(appended_kind, l.angle()), l, {GDT_POSITION}, 122, 5);
+}
+
+// Texts wholly outside the frame after those of single_frame: a tolerance text (of no group)
+// holding a GD&T character, its frame listing a graphic, and a prefix text without a frame.
+void texts_outside(Dim& dim, const Layout& l)
+{
+    Gco_char_block2* tolerance = dim.text(TEXT_KIND_UPPER_TOL, l.angle());
+    sub_at(tolerance, l, {GDT_POSITION}, 200, 5);
+    tolerance->frame = frame_of(TEXT_FRAME_USE_GRAPHICS, {0});
+    sub_at(dim.text(TEXT_KIND_PREFIX, l.angle()), l, {CHAR_B}, 60, 5);
 }
 
 std::string dump_of(Frame_Analysis_Test&, const GCO_Dimension2* d,
@@ -60,6 +72,7 @@ struct Single_Case {
     const char* name;
     bool vertical;
     int first_kind, appended_kind;
+    bool outside = false; // with texts_outside
 };
 
 // Each cell's separator goes to the sub-text after it, the text frames go, and the last text
@@ -69,10 +82,12 @@ TEST_F(Dim2_Text_Frames, SingleFrameOfOneRowNamesEachCellsSeparator)
     for (const Single_Case& c :
          {Single_Case{"suffix", false, TEXT_KIND_VALUE, TEXT_KIND_SUFFIX},
           Single_Case{"vertical", true, TEXT_KIND_VALUE, TEXT_KIND_AFTER},
-          Single_Case{"prefix", false, TEXT_KIND_PREFIX, TEXT_KIND_BEFORE}}) {
+          Single_Case{"prefix", false, TEXT_KIND_PREFIX, TEXT_KIND_BEFORE},
+          Single_Case{"outside", false, TEXT_KIND_VALUE, TEXT_KIND_BELOW, true}}) {
         SCOPED_TRACE(c.name);
         Dim dim;
         single_frame(dim, Layout{c.vertical}, c.first_kind, c.appended_kind);
+        if (c.outside) texts_outside(dim, Layout{c.vertical});
         const std::string before = dump_of(*this, dim.d, progress_);
         int kind = 0, lines = 0;
         GCO_Dimension2* copy = nullptr;
@@ -87,12 +102,18 @@ TEST_F(Dim2_Text_Frames, SingleFrameOfOneRowNamesEachCellsSeparator)
         EXPECT_EQ(list_of(copy->text[2]->stxt[0]->frame), (std::vector<int>{4}));
         EXPECT_EQ(list_of(copy->text[2]->frame), (std::vector<int>{5, 5, 5}));
         EXPECT_EQ(copy->text[2]->frame->type, TEXT_FRAME_USE_GRAPHICS);
+        if (c.outside) {
+            EXPECT_EQ(copy->text[3]->frame, nullptr) << "a listed frame outside the box goes";
+            EXPECT_EQ(copy->text[3]->stxt[0]->frame, nullptr);
+            EXPECT_EQ(copy->text[4]->frame, nullptr);
+        }
         EXPECT_EQ(dump_of(*this, dim.d, progress_), before) << "the given dimension unchanged";
         free_dimension2(&copy_);
     }
 }
 
-// Two rows (0..10, 10..20) of two cells: the symbol and "A" above, "B" and "C" below.
+// Two rows (0..10, 10..20) of two cells: separators g3-g5 above, g6-g8 below; the symbol and
+// one-character suffix texts at the positions.
 void two_row_frame(Dim& dim, std::initializer_list<std::pair<double, double>> appended)
 {
     Layout l;
@@ -100,7 +121,7 @@ void two_row_frame(Dim& dim, std::initializer_list<std::pair<double, double>> ap
     for (double x : {100.0, 115.0, 130.0}) line_at(dim, l, x, 10, x, 20); // g3-g5 top row
     for (double x : {100.0, 115.0, 130.0}) line_at(dim, l, x, 0, x, 10);  // g6-g8 bottom row
     Gco_char_block2* symbol = dim.text(TEXT_KIND_VALUE);
-    sub(symbol, {GDT_POSITION}, 102, appended.begin()->second);
+    sub(symbol, {GDT_POSITION}, appended.begin()->first, appended.begin()->second);
     frame_all(dim, symbol);
     for (auto it = appended.begin() + 1; it != appended.end(); ++it)
         sub(dim.text(TEXT_KIND_SUFFIX), {CHAR_A}, it->first, it->second);
@@ -142,6 +163,22 @@ TEST_F(Dim2_Text_Frames, SubtextAboveTheCurrentRowHoldsTheRowAtTheLast)
     EXPECT_EQ(copy_->text[1]->stxt[0]->frame, nullptr);
     EXPECT_EQ(copy_->text[2]->stxt[0]->frame, nullptr) << "no separator of the last row fits";
     EXPECT_EQ(list_of(copy_->text[2]->frame), (std::vector<int>{0}));
+}
+
+// "A" above, then "B" starting the lower row inside the same text, then "C" in the lower row's
+// second cell: the row change at "B" is not carried on to take "C"'s separator.
+TEST_F(Dim2_Text_Frames, RowChangeInsideATextLeavesTheNextTextItsSeparator)
+{
+    Dim dim;
+    two_row_frame(dim, {{102, 15}, {117, 15}, {117, 5}});
+    sub(dim.d->text[1], {CHAR_B}, 102, 5);
+    int kind = 0, lines = 0;
+    ASSERT_EQ(resolve_dim2_text_frames(dim.d, &copy_, &kind, &lines, 9), 0);
+    EXPECT_EQ(list_of(copy_->text[1]->stxt[0]->frame), (std::vector<int>{4}));
+    EXPECT_EQ(list_of(copy_->text[1]->stxt[1]->frame), (std::vector<int>{3})) << "row start";
+    ASSERT_EQ(copy_->ntext, 3);
+    EXPECT_EQ(list_of(copy_->text[2]->stxt[0]->frame), (std::vector<int>{7}));
+    EXPECT_EQ(list_of(copy_->text[2]->frame), (std::vector<int>{8, 8, 8}));
 }
 
 // Composite: a symbol cell two rows high (left edge g3, its right side g4, both 20 long) and two
@@ -211,6 +248,25 @@ TEST_F(Dim2_Text_Frames, CompositeFrameWithoutASecondSeparatorOfThatLengthListsM
     const Gco_char_block2* t = copy_->text[1];
     EXPECT_EQ(list_of(t->stxt[0]->frame), (std::vector<int>{3}));
     EXPECT_EQ(list_of(t->frame), (std::vector<int>{-1}));
+}
+
+// The upper row's two cells only: the first sub-text opens at S1 and the text's own frame,
+// still there, is listed down to S2.
+TEST_F(Dim2_Text_Frames, CompositeFirstTextOfTwoCellsListsS2OnItsOwnFrame)
+{
+    Dim dim;
+    composite_frame(dim, true);
+    Gco_char_block2* t = dim.d->text[1];
+    for (int s : {3, 2}) free_dim2_subtext(&t->stxt[s]);
+    t->nstxt = 2;
+    int kind = 0, lines = 0;
+    ASSERT_EQ(resolve_dim2_text_frames(dim.d, &copy_, &kind, &lines, 10), 0);
+    EXPECT_EQ(kind, FRAME_KIND_COMPOSITE);
+    EXPECT_EQ(list_of(copy_->text[1]->stxt[0]->frame), (std::vector<int>{3}));
+    EXPECT_EQ(copy_->text[1]->stxt[1]->frame, nullptr);
+    ASSERT_NE(copy_->text[1]->frame, nullptr);
+    EXPECT_EQ(list_of(copy_->text[1]->frame), (std::vector<int>{4}));
+    EXPECT_EQ(copy_->text[1]->frame->type, TEXT_FRAME_USE_GRAPHICS);
 }
 
 TEST_F(Dim2_Text_Frames, TextAtAnAngleIsLeftAloneWithoutACopy)
@@ -286,6 +342,13 @@ TEST_F(Dim2_Text_Frames, DamagedRecordIsRefusedWithoutACopy)
     EXPECT_EQ(copy, nullptr);
     dim.d->text[1]->stxt[0] = s;
     EXPECT_EQ(resolve_dim2_text_frames(dim.d, nullptr, &kind, &lines, 6), FRAME_ANALYSIS_FAILED);
+    const std::string log = capture([&] {
+        gco_fail_allocations_after(0);
+        EXPECT_EQ(resolve_dim2_text_frames(dim.d, &copy, &kind, &lines, 6), FRAME_ANALYSIS_FAILED);
+        gco_fail_allocations_after(-1);
+    });
+    EXPECT_EQ(copy, nullptr) << "no memory for the copy";
+    EXPECT_TRUE(has(log, "Error - ")) << log;
 }
 
 // More GD&T characters and appended texts than the usual lists held, all inside a composite
@@ -308,16 +371,19 @@ TEST_F(Dim2_Text_Frames, ManyGdtCharactersAndAppendedTextsFitTheirLists)
 
 TEST_F(Dim2_Text_Frames, FrameFontsTakeTheFirstValueFontWithMinusOneAsOne)
 {
+    // Without a value text the font is text 0's as it is, -1 too.
     struct Case {
         bool set;
-        int value_font, expected;
+        int first_kind, value_font, expected;
     };
-    for (Case c : {Case{true, FRAME_FONT_UNSET, FRAME_FONT_DEFAULT}, Case{true, 7, 7},
-                   Case{false, FRAME_FONT_UNSET, 5}}) {
-        SCOPED_TRACE(c.value_font);
+    for (Case c : {Case{true, TEXT_KIND_VALUE, FRAME_FONT_UNSET, FRAME_FONT_DEFAULT},
+                   Case{true, TEXT_KIND_VALUE, 7, 7}, Case{false, TEXT_KIND_VALUE, 7, 5},
+                   Case{true, TEXT_KIND_PREFIX, FRAME_FONT_UNSET, FRAME_FONT_UNSET}}) {
+        SCOPED_TRACE(std::to_string(c.first_kind) + " " + std::to_string(c.value_font));
         nx_write_environment.set_frame_font_to_def = c.set;
         Dim dim;
-        single_frame(dim, Layout{}, TEXT_KIND_VALUE, TEXT_KIND_SUFFIX);
+        single_frame(dim, Layout{}, c.first_kind,
+                     c.first_kind == TEXT_KIND_VALUE ? TEXT_KIND_SUFFIX : TEXT_KIND_BEFORE);
         dim.d->text[0]->stxt[0]->params.font_id = c.value_font;
         int kind = 0, lines = 0;
         ASSERT_EQ(resolve_dim2_text_frames(dim.d, &copy_, &kind, &lines, 6), 0);

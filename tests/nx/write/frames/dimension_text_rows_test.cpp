@@ -189,6 +189,7 @@ TEST_F(Dimension_Text_Rows_Test, FirstFramedRowHeightFollowsTheFrameFactor)
         if (c.on_text) text_->frame = frame_of(c.frame);
         pmi_stroke_settings.frame_height_factor_set = c.factor != 0;
         pmi_stroke_settings.frame_height_factor = c.factor;
+        nx_write_environment.debug = true;
         const std::string out = messages([&] {
             const Made m = make();
             EXPECT_EQ(m.result, 0) << c.what;
@@ -196,6 +197,10 @@ TEST_F(Dimension_Text_Rows_Test, FirstFramedRowHeightFollowsTheFrameFactor)
             expect_origins(m, {10, 20 - c.drop}, c.what);
         });
         EXPECT_EQ(has(out, "INFO : Frame fac (set by env) = 1.500000\n"), c.factor != 0) << c.what;
+        const char* start = c.frame == TEXT_FRAME_COMPOSITE
+                                ? "<DIM_INFO> - Frame (composite) start\n"
+                                : "<DIM_INFO> - Frame start\n";
+        EXPECT_EQ(has(out, start), c.on_text) << c.what << out;
     }
 }
 
@@ -291,6 +296,29 @@ TEST_F(Dimension_Text_Rows_Test, LinesFramesAndRowsPair)
     }
 }
 
+// A framed cell followed on its line by a cell without a frame of those shapes closes the frame
+// first.
+TEST_F(Dimension_Text_Rows_Test, AnUnframedCellClosesTheOpenFrame)
+{
+    struct Case {
+        const char* what;
+        int second;
+        const char* row;
+    } cases[] = {
+        {"no frame", -99, "<&70><+>A<+><&90>B"},
+        {"a circle", TEXT_FRAME_CIRCLE, "<&70><+>A<+><&90>B"},
+        {"framed too: one more cell", TEXT_FRAME_SQUARE, "<&70><+>A<+>B<+><&90>"},
+    };
+    for (const Case& c : cases) {
+        free_dimension2(&dimension_);
+        dimension_ = create_dimension2(0);
+        text_ = quillon_test::add_block(dimension_, 0, 0, 0);
+        sub({"A", 0, DIM2_ORIGIN_RELATIVE, TEXT_FRAME_RECTANGULAR});
+        sub({"B", 0, DIM2_ORIGIN_RELATIVE, c.second});
+        EXPECT_EQ(make().rows, rows_of({c.row})) << c.what;
+    }
+}
+
 // Scores wrap the text or the sub-text in "<U>" (type 0) or "<A>" (type 2); any other type is
 // warned and written nowhere.
 TEST_F(Dimension_Text_Rows_Test, ScoresWrapTheirText)
@@ -337,6 +365,17 @@ TEST_F(Dimension_Text_Rows_Test, UpperAndLowerTextsStackOnTheirRow)
     expect_origins(m, {0, 10, 0, 0});
 }
 
+// A row that an upper text begins is twice that text's height: top justified, one row, its
+// origin that far below the anchor.
+TEST_F(Dimension_Text_Rows_Test, ARowBegunByAnUpperTextIsTwiceItsHeight)
+{
+    text_->params.vjustification = 't';
+    sub({"+1", 0, DIM2_ORIGIN_UPPER});
+    const Made m = make();
+    EXPECT_EQ(m.rows, rows_of({"<T+1"}));
+    expect_origins(m, {0, -5});
+}
+
 // Absolute sub-texts are rows of their own at their own origins (an empty one a null row);
 // a text frame open at the first one closes on it.
 TEST_F(Dimension_Text_Rows_Test, AbsoluteSubtextsAreRowsOfTheirOwn)
@@ -351,6 +390,21 @@ TEST_F(Dimension_Text_Rows_Test, AbsoluteSubtextsAreRowsOfTheirOwn)
     // One character is one width (2) wide: the centre is half of it right of the origin.
     EXPECT_EQ(m.rows, rows_of({"<&70><+>A<+><&90>", nullptr, "<&70><+>C<+><&90>"}));
     expect_origins(m, {10 - 1 - 1, 20 - 2, 30 - 1 - 1, 40 - 2, 50 - 1 - 1, 60 - 2});
+}
+
+// After an absolute sub-text the block starts again at row 0: a later relative sub-text on the
+// same line takes row 0, the next line row 1, which holds nothing of the rows before.
+TEST_F(Dimension_Text_Rows_Test, AnAbsoluteSubtextStartsTheBlockAgain)
+{
+    sub({"A"});
+    sub({"B", 1});
+    sub({"C", 1, DIM2_ORIGIN_ABSOLUTE, -99, 30, 40});
+    sub({"D", 1});
+    sub({"E", 2});
+    const Made m = make();
+    EXPECT_EQ(m.rows, rows_of({"C", "D", "E"}));
+    // The absolute row at its origin; the new block's two rows of 2.5 stack from the text's.
+    expect_origins(m, {30, 40, 0, 2.5, 0, 0});
 }
 
 // Rows are appended to what the caller's arrays hold already; a Kanji sub-text ends the text.

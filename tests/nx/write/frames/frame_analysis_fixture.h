@@ -100,6 +100,43 @@ inline void frame_all(Dim& dim, Gco_char_block2* b)
     b->frame = preprocess_dim_frames(&fields);
 }
 
+// Turns a dimension whose text 0 (a value text) has a sub-text at (x, y) into a three-cell feature
+// control frame drawn by six frame lines: the box x-2..x+28 by y-2..y+8 with separators at x-2,
+// x+8, x+18 and x+28 (graphics g+2 .. g+5 after the dimension's g graphics), text 0 framed by
+// "Use graphics" listing the six, and two suffix texts in the second and third cells. The
+// analysis gives a single frame of one line. With an open left edge the bottom line reaches 3
+// further left, so no separator stands on the frame's left edge and the analysis fails.
+inline void add_feature_control_frame(GCO_Dimension2* d, bool open_left_edge = false)
+{
+    GCO_Dim2_Subtext* value = d->text[0]->stxt[0];
+    const double x = value->origin.x, y = value->origin.y;
+    value->params.width = 1.0;
+    const int first = d->ngraphics;
+    auto frame_line = [&](double x0, double y0, double x1, double y1) {
+        quillon_test::add_graphics(d, quillon_test::line_of(x0, y0, x1, y1, DIM2_ROLE_FRAME));
+    };
+    frame_line(open_left_edge ? x - 5 : x - 2, y - 2, x + 28, y - 2);
+    frame_line(x - 2, y + 8, x + 28, y + 8);
+    for (double at : {x - 2, x + 8, x + 18, x + 28}) frame_line(at, y - 2, at, y + 8);
+    GCO_Text_Frame fields{};
+    fields.type = TEXT_FRAME_USE_GRAPHICS;
+    std::vector<int32_t> list;
+    for (int g = first; g < d->ngraphics; ++g) list.push_back(g);
+    fields.ngraphics = static_cast<int32_t>(list.size());
+    fields.graphics = list.data();
+    free_text_frame(&d->text[0]->frame);
+    d->text[0]->frame = preprocess_dim_frames(&fields);
+    for (double at : {x + 10, x + 20}) {
+        Gco_char_block2* b = quillon_test::add_block(d, at, y, 0);
+        b->text_type = TEXT_KIND_SUFFIX;
+        b->params.base_angle = d->text[0]->params.base_angle;
+        GCO_Dim2_Subtext* s = quillon_test::add_subtext(b, {CHAR_A});
+        s->origin = {at, y};
+        s->params.width = 3.0;
+        s->params.height = value->params.height;
+    }
+}
+
 // Message capture with the debug channel on; KWL_DEBUG off unless a test sets it.
 class Frame_Analysis_Test : public ::testing::Test {
 protected:

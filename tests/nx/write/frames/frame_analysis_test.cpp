@@ -164,6 +164,15 @@ TEST_F(Frame_Analysis_Helpers, LinePositionsOfAGroupAreDistinctInFirstSeenOrder)
               (std::vector<double>{7}));
     EXPECT_EQ(get_text_line_positions(dim.d, Frame_Line_Axis::x, Frame_Text_Group::after),
               (std::vector<double>{3}));
+    EXPECT_FALSE(text_has_gdt_char(dim.d->text[0]));
+    for (int code : {FRAME_GDT_CHAR_FIRST, FRAME_GDT_CHAR_LAST}) {
+        sub(dim.d->text[0], {code}, 0, 20);
+        EXPECT_TRUE(text_has_gdt_char(dim.d->text[0])) << code;
+        dim.d->text[0]->nstxt -= 1;
+        free_dim2_subtext(&dim.d->text[0]->stxt[dim.d->text[0]->nstxt]);
+    }
+    sub(dim.d->text[0], {FRAME_GDT_CHAR_FIRST - 1, FRAME_GDT_CHAR_LAST + 1}, 0, 20);
+    EXPECT_FALSE(text_has_gdt_char(dim.d->text[0]));
 }
 
 // The single three-cell frame 100..130 x 0..10, drawn with some ends reversed.
@@ -354,6 +363,23 @@ TEST_F(Frame_Analysis_Helpers, FrameListsAreResizedToTheirEntriesAndTheFrameIsCo
     EXPECT_EQ(list_of(dim.d->text[0]->frame), (std::vector<int>{6, 6, 6}));
     EXPECT_FALSE(complete_frame(dim.d, 1, tmpl, rows));
     EXPECT_FALSE(complete_frame(dim.d, -1, tmpl, rows));
+    // Every separator used: the frame stays open.
+    sub(dim.text(TEXT_KIND_SUFFIX), {CHAR_A}, 0, 0);
+    rows[0][1].used = rows[1][0].used = true;
+    ASSERT_TRUE(complete_frame(dim.d, 1, tmpl, rows));
+    EXPECT_EQ(dim.d->text[1]->frame, nullptr);
+
+    // Out of memory: the list is left as it was, no copy is made.
+    EXPECT_EQ(make_frame_template(nullptr), nullptr);
+    std::string log = capture([&] {
+        gco_fail_allocations_after(0);
+        EXPECT_FALSE(set_frame_list(source, {1, 2, 3}));
+        EXPECT_FALSE(give_frame(&dim.d->text[1]->frame, tmpl, {4}));
+        gco_fail_allocations_after(-1);
+    });
+    EXPECT_EQ(list_of(source), (std::vector<int>{9, 9}));
+    EXPECT_EQ(dim.d->text[1]->frame, nullptr);
+    EXPECT_TRUE(has(log, "Error from malloc (frame->graphics)\n")) << log;
     free_text_frame(&source);
     free_text_frame(&tmpl);
 }

@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/records.h"
+#include "nx/write/frames/frame_text.h"
+#include "nx/write/frames/frame_text_steps.h"
 #include "nx/write/frames/label_frame_steps.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"
@@ -91,6 +94,10 @@ public:
             std::copy(c.chars.begin(), c.chars.end(), s->string->gco_chars);
             s->origin = swap_ ? Vec2{c.y, c.x} : Vec2{c.x, c.y};
             s->params.width = SUBTEXT_CHAR_WIDTH;
+            s->params.height = 3.5;
+            s->params.line_spacing = 1.0;
+            s->origin_in_use = DIM2_ORIGIN_ABSOLUTE;
+            s->nline = 1;
             s->params.font_id = font;
             b->stxt = static_cast<GCO_Dim2_Subtext**>(
                 std::realloc(b->stxt, sizeof(GCO_Dim2_Subtext*) * (b->nstxt + 1)));
@@ -111,16 +118,18 @@ private:
     GCO_Dimension2* d_;
 };
 
-// One row of three cells, x 10..40, y 0..10: graphics 2..5 are the separators at x 10, 20, 30,
-// 40; a GD&T symbol, "0.1" and "A" start 1.5 right of the first three. Text 0 is framed.
-void single_row(Label* l, bool frame_first = true)
+// One row of three cells, x 10..40, y 0..10 (moved by left - 10): graphics 2..5 are the
+// separators at x 10, 20, 30, 40; a GD&T symbol, "0.1" and "A" start 1.5 right of the first
+// three. Text 0 is framed.
+void single_row(Label* l, bool frame_first = true, double left = 10)
 {
-    l->line(10, 0, 40, 0);
-    l->line(10, 10, 40, 10);
-    for (double x : {10.0, 20.0, 30.0, 40.0}) l->line(x, 0, x, 10);
-    Gco_char_block2* t0 = l->text(TEXT_KIND_VALUE, {{{GDT_FLATNESS}, 11.5, 5}});
-    l->text(TEXT_KIND_VALUE, {{chars_of("0.1"), 21.5, 5}});
-    l->text(TEXT_KIND_VALUE, {{chars_of("A"), 31.5, 5}});
+    const double dx = left - 10;
+    l->line(10 + dx, 0, 40 + dx, 0);
+    l->line(10 + dx, 10, 40 + dx, 10);
+    for (double x : {10.0, 20.0, 30.0, 40.0}) l->line(x + dx, 0, x + dx, 10);
+    Gco_char_block2* t0 = l->text(TEXT_KIND_VALUE, {{{GDT_FLATNESS}, 11.5 + dx, 5}});
+    l->text(TEXT_KIND_VALUE, {{chars_of("0.1"), 21.5 + dx, 5}});
+    l->text(TEXT_KIND_VALUE, {{chars_of("A"), 31.5 + dx, 5}});
     if (frame_first) l->frame_all(t0);
 }
 
@@ -234,23 +243,27 @@ protected:
 
 TEST_F(Label_Frames_Test, OneRowPutsEachSeparatorBeforeItsCellAndEndsTheFrameAfterTheLast)
 {
-    Label l;
-    single_row(&l);
-    const std::string before = dump(l.d());
-    run(l.d());
-    ASSERT_EQ(result_, 0);
-    EXPECT_EQ(kind_, FRAME_KIND_SINGLE);
-    EXPECT_EQ(lines_, 1);
-    EXPECT_EQ(list_of(sub(0)->frame), std::vector<int>({2}));
-    EXPECT_EQ(list_of(sub(1)->frame), std::vector<int>({3}));
-    EXPECT_EQ(list_of(sub(2)->frame), std::vector<int>({4}));
-    EXPECT_EQ(copy_->text[0]->frame, nullptr); // its sub-text opens the frame instead
-    EXPECT_EQ(copy_->text[1]->frame, nullptr);
-    EXPECT_EQ(list_of(copy_->text[2]->frame), std::vector<int>({5, 5, 5}));
-    // The frames given are copies of the framed text's frame.
-    EXPECT_EQ(sub(1)->frame->type, TEXT_FRAME_USE_GRAPHICS);
-    EXPECT_EQ(sub(1)->frame->colour, 3);
-    EXPECT_EQ(dump(l.d()), before);
+    // Wherever the frame lies: a left edge at 0 keeps its separator too.
+    for (const double left : {10.0, 0.0, -25.0}) {
+        SCOPED_TRACE(left);
+        Label l;
+        single_row(&l, true, left);
+        const std::string before = dump(l.d());
+        run(l.d());
+        ASSERT_EQ(result_, 0);
+        EXPECT_EQ(kind_, FRAME_KIND_SINGLE);
+        EXPECT_EQ(lines_, 1);
+        EXPECT_EQ(list_of(sub(0)->frame), std::vector<int>({2}));
+        EXPECT_EQ(list_of(sub(1)->frame), std::vector<int>({3}));
+        EXPECT_EQ(list_of(sub(2)->frame), std::vector<int>({4}));
+        EXPECT_EQ(copy_->text[0]->frame, nullptr); // its sub-text opens the frame instead
+        EXPECT_EQ(copy_->text[1]->frame, nullptr);
+        EXPECT_EQ(list_of(copy_->text[2]->frame), std::vector<int>({5, 5, 5}));
+        // The frames given are copies of the framed text's frame.
+        EXPECT_EQ(sub(1)->frame->type, TEXT_FRAME_USE_GRAPHICS);
+        EXPECT_EQ(sub(1)->frame->colour, 3);
+        EXPECT_EQ(dump(l.d()), before);
+    }
 }
 
 TEST_F(Label_Frames_Test, TwoRowsEndTheFirstRowOnTheTextBeforeTheSecond)
@@ -785,6 +798,41 @@ TEST_F(Label_Frames_Test, ATextInARowAboveTheCurrentOneHoldsTheRowAtTheLast)
     // The symbol went first; "0.2" ends the lower row and "0.1" (back on top) the held one.
     EXPECT_EQ(list_of(copy_->text[2]->frame), std::vector<int>({9, 9}));
     EXPECT_EQ(list_of(copy_->text[3]->frame), std::vector<int>({9, 9}));
+}
+
+// The analysed copies as the label writer splits them: one row holding the frame codes NX draws
+// the frame from (the symbol is "<&1>").
+TEST(Label_Frames_Split, AnalysedFramesBecomeOneRowOfFrameCodes)
+{
+    struct Case {
+        const char* name;
+        void (*build)(Label*);
+        const char* row;
+    } const cases[] = {
+        {"one row, left edge at 0", [](Label* l) { single_row(l, true, 0); },
+         "<&70><+><&1><+>0.1<+>A<+><&90>"},
+        {"two rows", [](Label* l) { two_rows(l); },
+         "<&70><+><&1><+>0.1<+>A<+><&80><+>B<+>0.2<+><&90>"},
+        {"composite", [](Label* l) { composite(l); },
+         "<&60><+><&1><+>0.1<+>A<+><&80>0.05<+>B<+><&90>"},
+    };
+    static char rows[TEXT_ROW_LIMIT][TEXT_ROW_SIZE];
+    static double origins[TEXT_ROW_LIMIT][3];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Label l;
+        c.build(&l);
+        GCO_Dimension2* copy = nullptr;
+        int kind = 0, lines = 0, last = -1;
+        ASSERT_EQ(resolve_label_text_frames(l.d(), &copy, &kind, &lines, 8), 0);
+        std::memset(rows, 0, sizeof rows);
+        std::memset(origins, 0, sizeof origins);
+        EXPECT_EQ(
+            process_label_frame_text_ug(copy, TEXT_LETTER_Y, kind, lines, rows, &last, origins), 0);
+        EXPECT_EQ(last, 0);
+        EXPECT_STREQ(rows[0], c.row);
+        free_dimension2(&copy);
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_refsets.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/part/nx_drawing_part_fixture.h"
@@ -339,6 +340,37 @@ TEST_F(Export_Drafting, ADraftingObjectGoesWithTheDrawingItLiesOn)
     nx_free_assorted_parts(&arc, &arrow, &line, &text);
     ASSERT_EQ(nx_ask_drafting_plane(again, &drawing, matrix, origin), 0);
     EXPECT_EQ(drawing, named(drawing_part_, UF_drawing_type, "D2"));
+}
+
+// A label on D1 tied to point P1 in member view TOP@1.
+class Export_Label : public Drawing_Part_Test {
+protected:
+    void SetUp() override
+    {
+        Drawing_Part_Test::SetUp();
+        open_master({"label id=15 drawing=@4 matrix=1,0,0,0,1,0,0,0,1 plane=0,0,0 rows=\"A\" "
+                     "origin=5,6,0 attach=1 object=@9 view=@6 assoc_type=5 position=1,2 "
+                     "model=0,0,0",
+                     "name of=@15 text=\"LABEL\"", "view_dependent of=@15 view=@4"});
+        make_drawing_part();
+    }
+};
+
+TEST_F(Export_Label, WhatALeaderIsTiedToGoesWithItsLabel)
+{
+    ASSERT_EQ(UF_PART_export_with_options(
+                  drawing_part_base().c_str(), 1,
+                  std::vector<tag_t>{named(master_, UF_drafting_entity_type, "LABEL")}.data(),
+                  std::vector<UF_PART_export_options_s>(1).data()),
+              0);
+    const tag_t label = named(drawing_part_, UF_drafting_entity_type, "LABEL");
+    ASSERT_NE(label, NULL_TAG);
+    Nx_Label_Data data;
+    ASSERT_EQ(nx_ask_label(label, &data), 0);
+    EXPECT_EQ(data.association.object_tag, named(drawing_part_, UF_point_type, "P1"));
+    EXPECT_EQ(data.association.object_view_tag, named(drawing_part_, UF_view_type, "TOP@1"));
+    EXPECT_NE(data.association.object_tag, NULL_TAG);
+    EXPECT_EQ(data.attach_type, NX_LEADER_ATTACH_OBJECT);
 }
 
 class Export_Body : public Drawing_Part_Test {};

@@ -9,6 +9,7 @@
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/nx/write/dimensions/associative/drawing_dimension_fixture.h"
+#include "tests/nx/write/frames/frame_analysis_fixture.h"
 
 namespace drawing_dimension_test {
 namespace {
@@ -326,6 +327,41 @@ TEST_F(Drawing_Dimension_Test, IdsThatNameNoDimensionOrDrawingAreErrors)
     EXPECT_EQ(create_associative_dimension2_ug(slots(), block_.num_ents, id, sheet_, nullptr,
                                                &copy_, &adjustment_),
               -1);
+}
+
+// A feature control frame of six frame lines around the value text and two suffix texts: the
+// working copy holds the analysed frames and the adjustment their kind and line count; a frame
+// whose left edge has no separator leaves the record in use and no adjustment.
+TEST_F(Drawing_Dimension_Test, FramedTextsOfManyFrameLinesAreRegroupedIntoTheWorkingCopy)
+{
+    sheet();
+    set_env("KWL_DEBUG", "1");
+    const int id = dimension(DIM2_LINEAR, 0, {30});
+    frame_analysis_test::add_feature_control_frame(record(id));
+    GCO_Dimension2* own = record(id);
+    GCO_Dimension2* given = copy_dimension2(&own);
+    tag_t tag = NULL_TAG;
+    std::string out = messages([&] { write(id, &tag); });
+    ASSERT_NE(copy_, nullptr) << out;
+    EXPECT_NE(copy_, own);
+    EXPECT_EQ(adjustment_.adjusted, 1);
+    EXPECT_EQ(adjustment_.first, FRAME_KIND_SINGLE);
+    EXPECT_EQ(adjustment_.second, 1);
+    EXPECT_TRUE(has(out, "<DEBUG> - Copy of dim after frame adjust\n")) << out;
+    EXPECT_EQ(frame_analysis_test::list_of(copy_->text[0]->stxt[0]->frame), (std::vector<int>{2}));
+    EXPECT_EQ(frame_analysis_test::list_of(copy_->text[2]->frame), (std::vector<int>{5, 5, 5}));
+    EXPECT_TRUE(dimension2_equal(own, given)) << "the entity's record as it was";
+    free_dimension2(&given);
+
+    free_dimension2(&copy_);
+    adjustment_ = Dim2_Frame_Adjustment{};
+    const int open = dimension(DIM2_LINEAR, 0, {30});
+    frame_analysis_test::add_feature_control_frame(record(open), true);
+    out = messages([&] { write(open, &tag); });
+    EXPECT_EQ(copy_, nullptr);
+    EXPECT_EQ(adjustment_.adjusted, 0);
+    EXPECT_TRUE(has(out, "Warning - unable to determine 1st frame separator\n")) << out;
+    EXPECT_FALSE(has(out, "Copy of dim after frame adjust"));
 }
 
 } // namespace

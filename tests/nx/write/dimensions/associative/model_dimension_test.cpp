@@ -23,6 +23,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "tests/nx/write/dimensions/associative/kinds_fixture.h"
+#include "tests/nx/write/frames/frame_analysis_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
 namespace {
@@ -280,6 +281,33 @@ TEST_F(ModelDimensionMade, AHorizontalDimensionBetweenTwoPointsIsMadeInTheTextsP
     EXPECT_LT(made, freed);
     EXPECT_LT(freed, restored);
     EXPECT_NE(restored, std::string::npos);
+}
+
+// A feature control frame around the value text: the call writes its regrouped copy, whose
+// framed texts cannot be set yet, so the dimension goes; without a resolved frame no copy is
+// made and the plain appended texts (not settable yet either) send it the same way.
+TEST_F(ModelDimensionMade, FramedTextsOfManyFrameLinesAreWrittenFromTheRegroupedCopy)
+{
+    const int a = written_point(0, 0, 0), b = written_point(10, 0, 0);
+    setenv("KWL_DEBUG", "1", 1);
+    read_nx_write_environment();
+    for (bool open_left_edge : {false, true}) {
+        SCOPED_TRACE(open_left_edge);
+        const int id = add(GCO_DIMENSION2, horizontal(a, b, 10, identity()));
+        frame_analysis_test::add_feature_control_frame(record(id), open_left_edge);
+        GCO_Dimension2* own = record(id);
+        GCO_Dimension2* given = copy_dimension2(&own);
+        tag_t tag = 99;
+        const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+        EXPECT_EQ(has(text, "<DEBUG> - Copy of dim after frame adjust\n"), !open_left_edge) << text;
+        EXPECT_EQ(has(text, "Warning - unable to determine 1st frame separator\n"), open_left_edge);
+        EXPECT_EQ(tag, NULL_TAG);
+        EXPECT_EQ(dimensions(), 0);
+        EXPECT_TRUE(dimension2_equal(own, given));
+        free_dimension2(&given);
+    }
+    unsetenv("KWL_DEBUG");
+    read_nx_write_environment();
 }
 
 TEST_F(ModelDimensionMade, AValueNoCycleGivesLeavesNoDimension)

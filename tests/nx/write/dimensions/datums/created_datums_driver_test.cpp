@@ -21,6 +21,7 @@
 #include "platform/nx/nx_uf_dimensions.h"
 #include "tests/nx/write/dimensions/associative/text_preparation_fixture.h"
 #include "tests/nx/write/dimensions/datums/datum_geometry_fixture.h"
+#include "tests/nx/write/frames/frame_analysis_fixture.h"
 
 namespace {
 
@@ -661,6 +662,32 @@ TEST_F(Created_Datums_Driver, AnAngleWithoutValueIsRefused)
         << r.log;
     EXPECT_FALSE(has(nx_journal_text(), "UF_DRF_create_angular_dim("));
     EXPECT_EQ(run_status.write_status, 1);
+}
+
+// The entity's own record with a feature control frame: the call regroups it into a copy of its
+// own, the record it goes on with (whose appended text rows cannot be made yet, so no dimension
+// is made), released with the call. A frame the analysis cannot resolve makes no copy.
+TEST_F(Created_Datums_Driver, OwnFramedTextsAreRegroupedIntoTheCallsCopy)
+{
+    set_env("KWL_DEBUG", "1");
+    struct Case {
+        bool open_left_edge;
+        bool regrouped;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.open_left_edge);
+        const int id = horizontal(40);
+        frame_analysis_test::add_feature_control_frame(record(id), c.open_left_edge);
+        GCO_Dimension2* own = record(id);
+        GCO_Dimension2* given = copy_dimension2(&own);
+        const Run r = write(id);
+        EXPECT_EQ(r.result, -1);
+        EXPECT_EQ(has(r.log, "<DEBUG> - Copy of dim after frame adjust\n"), c.regrouped) << r.log;
+        EXPECT_EQ(copy_, nullptr) << "the caller's working copy untouched";
+        EXPECT_TRUE(dimension2_equal(own, given));
+        free_dimension2(&given);
+    }
+    EXPECT_EQ(dimensions_in_part(), 0);
 }
 
 } // namespace
