@@ -35,8 +35,15 @@ enum Dim2_Text_Kind {
     TEXT_KIND_SUFFIX = 5,
     TEXT_KIND_BEFORE = 6,
     TEXT_KIND_AFTER = 7,
+    TEXT_KIND_INSERT = 8,
     TEXT_KIND_ABOVE = 9,
     TEXT_KIND_BELOW = 10,
+    // The same places for the dual value's texts.
+    TEXT_KIND_DUAL_BEFORE = 16,
+    TEXT_KIND_DUAL_AFTER = 17,
+    TEXT_KIND_DUAL_INSERT = 18,
+    TEXT_KIND_DUAL_ABOVE = 19,
+    TEXT_KIND_DUAL_BELOW = 20,
 };
 constexpr int DIM2_TEXT_FAKE = 11;
 constexpr int DIM2_TEXT_DUAL_FAKE = 21; // a fake text over the dual value

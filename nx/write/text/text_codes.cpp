@@ -133,6 +133,15 @@ bool is_escaped(int code)
 
 } // namespace
 
+double line_space_factor()
+{
+    const Nx_Env_Text& v = nx_write_environment.line_space_fac;
+    if (nx_write_settings.qex == 0 || !v.set) return LINE_SPACE_FACTOR_DEFAULT;
+    const double f = atof(v.c_str());
+    // A factor that does not read as a positive number would divide by zero or flip the sign.
+    return f > 0 ? f : LINE_SPACE_FACTOR_DEFAULT;
+}
+
 int map_gco_char_ug(int code, char text[NX_CHAR_TEXT_SIZE])
 {
     if (code < GCO_CHAR_PRINTABLE_FIRST) return default_char(text);
@@ -200,9 +209,8 @@ constexpr double RATIO_BAND_LOW = 0.999;
 constexpr double RATIO_BAND_HIGH = 1.001;
 // A slant inside this band of 0 degrees needs no code.
 constexpr double SLANT_BAND = 0.001;
-// The spacing a gap factor of 1 stands for, and the line spacing divisor unless qex sets one.
+// The spacing a gap factor of 1 stands for.
 constexpr double SPACING_PER_GAP = 1.333;
-constexpr double LINE_SPACE_FACTOR_DEFAULT = 1.5;
 constexpr double STEP_GAP_SCALE = 10.0;
 
 constexpr int PIECE_SIZE = TEXT_PARAM_PIECE_MAX + 1;
@@ -226,15 +234,6 @@ void format_piece(Piece piece, const char* format, double value)
     if (!std::isfinite(value)) return;
     const int n = snprintf(piece, PIECE_SIZE, format, value);
     if (n < 0 || n >= PIECE_SIZE) piece[0] = '\0';
-}
-
-double line_space_factor()
-{
-    const Nx_Env_Text& v = nx_write_environment.line_space_fac;
-    if (nx_write_settings.qex == 0 || !v.set) return LINE_SPACE_FACTOR_DEFAULT;
-    const double f = atof(v.c_str());
-    // A factor that does not read as a positive number would divide by zero or flip the sign.
-    return f > 0 ? f : LINE_SPACE_FACTOR_DEFAULT;
 }
 
 double gap_ratio(double spacing, double preferred)

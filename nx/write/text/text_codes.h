@@ -20,6 +20,12 @@ constexpr int TEXT_PARAM_CODES_SIZE = 115;
 // without an NX form; 201..254 unless the qex option is on).
 int map_gco_char_ug(int code, char text[NX_CHAR_TEXT_SIZE]);
 
+// The divisor of a sub-text's line spacing against NX's line spacing preference: KWL_LINE_SPACE_FAC
+// with the qex option, LINE_SPACE_FACTOR_DEFAULT without it or when it does not read as a
+// positive number.
+constexpr double LINE_SPACE_FACTOR_DEFAULT = 1.5;
+double line_space_factor();
+
 // ZID character codes: ASCII, the drafting symbols, further single-byte characters.
 constexpr int GCO_CHAR_PRINTABLE_FIRST = 32;
 constexpr int GCO_CHAR_ASCII_LAST = 127;

@@ -4,9 +4,10 @@
 // become NX dimensions of their kind on the NX objects written for their geometry, showing the
 // source's value at the source's precision, and nothing is left of a refused candidate.
 //
-// A V4 radius always carries its "R" as a prefix text, an appended text: until the appended text
-// rows are built the associative writers refuse it, and it becomes an assorted parts dimension of
-// its graphics and its texts' rows.
+// A V4 radius always carries its "R" as a prefix text, an appended text: its rows and position
+// code are made and NX makes the radius dimension, but until appended texts can be set on a
+// dimension it is deleted rather than kept without its "R" (an error line, so the run ends with
+// code 1), and it becomes an assorted parts dimension of its graphics and text rows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -143,8 +144,9 @@ TEST(HostAssoc, DrawingDimensionsBecomeNxDimensionsOnTheirGeometry)
     const auto w = run_program(s, {model, part_file, "draft", "dim_draw_realm", "assoc"},
                                s.path("write.log"), V4TOHOST_PATH);
     const std::string log = read_file(s.path("write.log"));
-    EXPECT_EQ(w.code, 0) << w.screen << log;
+    EXPECT_EQ(w.code, 1) << w.screen << log;
     EXPECT_EQ(occurrences(log, "Error - No text rows for text "), 0) << log;
+    EXPECT_EQ(occurrences(log, "Error - Cannot set appended texts of UG dimension "), 1) << log;
     EXPECT_EQ(occurrences(log, "Unable to create UG Associative Dimension "), 2) << log;
 
     const std::string lines = host_child::run_child_suite("HostAssocChild", child_part, part_file,

@@ -13,6 +13,7 @@
 #include "nx/write/dimensions/associative/dimension_kinds.h"
 #include "nx/write/dimensions/associative_dimensions.h"
 #include "nx/write/drafting/drf_preferences.h"
+#include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
@@ -615,6 +616,59 @@ TEST_F(AssocCreation, ARadiusOnADatumThatGivesNoArcIsNotMade)
     EXPECT_TRUE(has(text, "<DIM_INFO> - object type is not an arc - radius dim creation not "
                           "possible\n"))
         << text;
+    EXPECT_EQ(dimensions(), 0);
+}
+
+// A radius NX refuses is traced under KWL_DEBUG and nothing is left; only a solid edge would be
+// tried again on its curve, an arc is not.
+TEST_F(AssocCreation, ARefusedRadiusIsTracedAndNotTriedAgainOnAnArc)
+{
+    const int circle = written_arc(5);
+    GCO_Dimension2* d = radial(circle, DIM2_RADIAL, DIM2_RADIAL_OUTER, 5);
+    nx_write_environment.debug = true;
+    ASSERT_EQ(nx_inject_faults("UF_DRF_create_radius_dim=ifail:947004@1"), 0);
+    tag_t tag = 99;
+    std::string text;
+    EXPECT_EQ(create(d, &tag, {}, &text), 947004);
+    nx_clear_faults();
+    nx_write_environment.debug = false;
+    EXPECT_EQ(tag, NULL_TAG);
+    EXPECT_EQ(dimensions(), 0);
+    EXPECT_TRUE(has(text, "<DIM_INFO> - UF_DRF_create_radius_dim failed, rc = 947004\n")) << text;
+    EXPECT_TRUE(has(text, "<DIM_INFO> - object[0] - type = ")) << text;
+    EXPECT_FALSE(has(text, "<DIM_INFO> - Retry with object_tag = ")) << text;
+}
+
+// Without the default text angle there is nothing to compare the new radius's with: it is kept.
+TEST_F(AssocCreation, ARadiusWithoutTheDefaultTextAngleIsKept)
+{
+    const int circle = written_arc(5);
+    // 40 degrees off the default: deleted when the angles can be compared.
+    GCO_Dimension2* d = radial(circle, DIM2_RADIAL, DIM2_RADIAL_OUTER, 5, 40);
+    // The first ask reads the radius-to-centre default, the second the text angle.
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_preferences=ifail:947004@2"), 0);
+    tag_t tag = NULL_TAG;
+    std::string text;
+    EXPECT_EQ(create(d, &tag, {}, &text), 0) << text;
+    nx_clear_faults();
+    EXPECT_TRUE(has(text, "ERROR : UF_DRF_ask_preferences - ")) << text;
+    EXPECT_EQ(subtype_of(tag), UF_dim_radius_subtype);
+    EXPECT_EQ(dimensions(), 1);
+}
+
+// Under dim_diags a radius whose datum has no NX object says so before it is refused.
+TEST_F(AssocCreation, ARadiusOnAnUnwrittenDatumIsReportedUnderDimDiags)
+{
+    const int circle = written_arc(5);
+    GCO_Dimension2* d = radial(circle, DIM2_RADIAL, DIM2_RADIAL_OUTER, 5);
+    slot(circle).tg_id = 0;
+    nx_write_settings.dim_diags = NX_DIM_DIAGS_ON;
+    tag_t tag = 99;
+    std::string text;
+    EXPECT_NE(create(d, &tag, {}, &text), 0);
+    EXPECT_TRUE(has(text, "<ERROR> - Rad Dim ")) << text;
+    EXPECT_TRUE(has(text, " has null object\n")) << text;
+    EXPECT_EQ(tag, NULL_TAG);
     EXPECT_EQ(dimensions(), 0);
 }
 

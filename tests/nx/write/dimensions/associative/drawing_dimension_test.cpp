@@ -121,9 +121,13 @@ TEST_F(Drawing_Dimension_Write_Test, ToleranceOriginShiftsTheDimensionAcrossItsT
     GCO_Dimension2* d = record(id);
     d->appearance->first_value->tolerance_show = DRAFT_YES;
     d->appearance->first_value->tolerance_type = 6;
-    Gco_char_block2* upper = quillon_test::add_block(d, 70, 42, 0);
+    // A quarter-turned text's lines follow each other along x: the upper tolerance on the value's
+    // line leaves the dimension at the value.
+    Gco_char_block2* upper = quillon_test::add_block(d, 60, 52, 0);
     upper->text_type = 2;
-    quillon_test::add_subtext(upper, {'1'})->params.height = 2.5;
+    GCO_Dim2_Subtext* tolerance = quillon_test::add_subtext(upper, {'1'});
+    tolerance->params.height = 2.5;
+    tolerance->origin = {60, 52};
     d->text[0]->params.base_angle = std::numbers::pi / 2;
     tag_t tag = NULL_TAG;
     const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });

@@ -325,9 +325,11 @@ TEST_F(Created_Datums_Driver, PreferencesShownAndToleranceOriginUnderTheirOption
     GCO_Dimension2* d = record(id);
     d->appearance->first_value->tolerance_show = DRAFT_YES;
     d->appearance->first_value->tolerance_type = TOL_TYPE_UPPER_OVER_LOWER;
-    Gco_char_block2* upper = quillon_test::add_block(d, 70, 42, 0);
+    // A quarter-turned text's lines follow each other along x: the upper tolerance on the value's
+    // line leaves the dimension at the value.
+    Gco_char_block2* upper = quillon_test::add_block(d, 60, 52, 0);
     upper->text_type = TEXT_KIND_UPPER_TOL;
-    text_preparation_test::add_line(upper, "1", 70, 42, 2.5);
+    text_preparation_test::add_line(upper, "1", 60, 52, 2.5);
     d->text[0]->params.base_angle = M_PI / 2;
     const Run r = write(id);
     unsetenv("KWL_USE_TOL_ORIGIN");
@@ -337,7 +339,7 @@ TEST_F(Created_Datums_Driver, PreferencesShownAndToleranceOriginUnderTheirOption
     ASSERT_EQ(UF_DRF_ask_dim_info(r.tag, &info), 0);
     EXPECT_NEAR(info.origin[0], 61, 1e-9);
     EXPECT_NEAR(info.origin[1], 40, 1e-9);
-    EXPECT_TRUE(has(r.log, "<DIM_INFO> - Tol origin = (70.000000 42.000000 0.000000), "
+    EXPECT_TRUE(has(r.log, "<DIM_INFO> - Tol origin = (60.000000 52.000000 0.000000), "
                            "tol_adjust = 1.000000"))
         << r.log;
     EXPECT_TRUE(has(r.log, "<DIM_INFO> - drafting parameters :-\n")) << r.log;
@@ -560,9 +562,10 @@ TEST_F(Created_Datums_Driver, NXFailuresOfTheCreationAreShownWithTheirText)
     EXPECT_EQ(dimensions_in_part(), 0);
 }
 
-TEST_F(Created_Datums_Driver, TextsThatCannotBePlacedYetStopIt)
+TEST_F(Created_Datums_Driver, TextsThatCannotBeSetYetStopIt)
 {
-    // An appended text: the text rows are not made yet, so nothing is created.
+    // An appended text: its rows and position code are made and the dimension with them, but
+    // the appended texts cannot be set on it yet, so it is deleted and not kept without them.
     const int id = horizontal(40);
     Gco_char_block2* prefix = quillon_test::add_block(record(id), 50, 40, 0);
     prefix->text_type = TEXT_KIND_PREFIX;
@@ -571,7 +574,8 @@ TEST_F(Created_Datums_Driver, TextsThatCannotBePlacedYetStopIt)
     EXPECT_EQ(r.result, -1);
     EXPECT_EQ(fake.calls, 1);
     EXPECT_EQ(dimensions_in_part(), 0);
-    EXPECT_FALSE(has(r.log, CANNOT_CREATE)) << r.log;
+    EXPECT_TRUE(has(r.log, "Error - Cannot set appended texts of UG dimension ")) << r.log;
+    EXPECT_TRUE(has(r.log, CANNOT_CREATE)) << r.log;
 }
 
 TEST_F(Created_Datums_Driver, IdsThatNameNoDimensionOrDrawing)
