@@ -8,13 +8,7 @@
 #include "gco/store/drafting_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 
-namespace {
-
-// Base angles (radians) within this of 0 or of a quarter turn count as horizontal or vertical.
-constexpr double DIM2_TEXT_ANGLE_TOL = 1e-5;
-constexpr double DIM2_TEXT_VERTICAL = 1.570796;
-
-} // namespace
+namespace {} // namespace
 
 Gco_char_block2* dim2_text_at(const GCO_Dimension2* d, int index)
 {
@@ -106,13 +100,15 @@ bool dim2_text_direction(const GCO_Dimension2* d, Dim2_Text_Direction* direction
 {
     const Gco_char_block2* t = dim2_text_at(d, 0);
     if (t == nullptr) return false;
-    const double a = t->params.base_angle;
-    *base_angle = a;
-    if (std::fabs(a) < DIM2_TEXT_ANGLE_TOL)
-        *direction = Dim2_Text_Direction::horizontal;
-    else if (std::fabs(a - DIM2_TEXT_VERTICAL) < DIM2_TEXT_ANGLE_TOL)
-        *direction = Dim2_Text_Direction::vertical;
-    else
-        *direction = Dim2_Text_Direction::inclined;
+    *base_angle = t->params.base_angle;
+    *direction = dim2_direction_of_angle(t->params.base_angle);
     return true;
+}
+
+Dim2_Text_Direction dim2_direction_of_angle(double a)
+{
+    if (std::fabs(a) < DIM2_TEXT_ANGLE_TOL) return Dim2_Text_Direction::horizontal;
+    if (std::fabs(a - DIM2_TEXT_QUARTER_TURN) < DIM2_TEXT_ANGLE_TOL)
+        return Dim2_Text_Direction::vertical;
+    return Dim2_Text_Direction::inclined;
 }

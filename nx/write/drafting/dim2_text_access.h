@@ -58,8 +58,12 @@ bool text_setting_number(const Nx_Env_Text& setting, double* value);
 // The same for a size factor, which must also be above 0 (a zero or negative height is no size).
 bool text_setting_factor(const Nx_Env_Text& setting, double* value);
 
-// How the first text runs, from its base angle.
+// How a text runs, from its base angle (radians): within DIM2_TEXT_ANGLE_TOL of 0 horizontal, of
+// DIM2_TEXT_QUARTER_TURN vertical, else inclined.
+constexpr double DIM2_TEXT_ANGLE_TOL = 1e-5;
+constexpr double DIM2_TEXT_QUARTER_TURN = 1.570796;
 enum class Dim2_Text_Direction { horizontal, vertical, inclined };
-// False without a first text; else its direction and base angle.
+Dim2_Text_Direction dim2_direction_of_angle(double base_angle);
+// The first text's: false without a first text; else its direction and base angle.
 bool dim2_text_direction(const GCO_Dimension2* dimension, Dim2_Text_Direction* direction,
                          double* base_angle);

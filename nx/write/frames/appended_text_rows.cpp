@@ -9,6 +9,7 @@
 #include "nx/write/drafting/dim2_text_access.h"
 #include "nx/write/drafting/drf_indices.h"
 #include "nx/write/drafting/drf_preferences.h"
+#include "nx/write/frames/frame_text_steps.h"
 #include "nx/write/frames/text_rows.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
@@ -37,9 +38,6 @@ int count_appended_texts(const GCO_Dimension2* dimension)
 
 namespace {
 
-// The base angle within this of 0 or of a right angle makes the text horizontal or vertical.
-constexpr double AXIS_ANGLE_BAND = 1e-5;
-constexpr double RIGHT_ANGLE = 1.570796;
 // The font the appended texts are written in under the qex option.
 constexpr int QEX_BASE_FONT = 17;
 
@@ -183,8 +181,11 @@ struct Appended_Rows {
 
 char line_axis_of(double angle)
 {
-    if (std::fabs(angle) < AXIS_ANGLE_BAND) return LINE_AXIS_Y;
-    if (std::fabs(angle - RIGHT_ANGLE) < AXIS_ANGLE_BAND) return LINE_AXIS_X;
+    switch (dim2_direction_of_angle(angle)) {
+    case Dim2_Text_Direction::horizontal: return LINE_AXIS_Y;
+    case Dim2_Text_Direction::vertical: return LINE_AXIS_X;
+    case Dim2_Text_Direction::inclined: break;
+    }
     return LINE_AXIS_ANY;
 }
 
@@ -326,7 +327,7 @@ void append_subtext(Appended_Rows& a, int text_type, const GCO_Dim2_Subtext& s)
     if (limit)
         append_piece(a, text_type == DIM2_TEXT_UPPER_LIMIT ? "<H><C>" : "<L><C>");
     else if (s.params.font_id != a.base_font)
-        append_piece(a, "<C><F>");
+        append_piece(a, SUBTEXT_END_CODE);
 }
 
 // One text's sub-texts onto the rows: false when the rows ran out (warned).

@@ -15,6 +15,7 @@
 #include "addin/pmi/stroking/text_layout.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/records.h"
+#include "nx/write/frames/frame_text_steps.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/text/dimension_note_steps.h"
@@ -37,17 +38,6 @@ constexpr char KANJI_FONT_PREFIX[] = "KAN";
 constexpr char NARROW_POINT_FONT[] = "DSUS";
 // The row past the last usable one: pieces for it are refused (warned) by the appender.
 constexpr int OVERFLOW_ROW = TEXT_ROW_LIMIT;
-
-const char* const SINGLE_FRAME_START = "<&70><+>";
-const char* const COMPOSITE_FRAME_START = "<&60><+>";
-const char* const CELL_SEPARATOR = "<+>";
-const char* const SINGLE_FRAME_NEW_LINE = "<&80><+>";
-const char* const COMPOSITE_FRAME_NEW_LINE = "<&80>";
-const char* const SUB_FRAME_END = "<&90>";
-const char* const TEXT_FRAME_END = "<+><&90>";
-const char* const UPPER_START = "<T";
-const char* const LOWER_START = "!";
-const char* const LOWER_END = ">";
 
 // One text's rows while they are built: the fixed table, a height a row, the block's extent and
 // the frames and scores open.
@@ -112,10 +102,10 @@ int open_frame(Row_Build& b, const GCO_Text_Frame* frame)
 {
     const int kind = text_frame_kind(frame);
     if (kind == FRAME_KIND_SIMPLE) {
-        append(b, SINGLE_FRAME_START);
+        append(b, FRAME_CODE_SINGLE_START);
         b.height_factor = b.frame_factor;
     } else if (kind == FRAME_KIND_COMPOSITE) {
-        append(b, COMPOSITE_FRAME_START);
+        append(b, FRAME_CODE_COMPOSITE_START);
         b.height_factor = 2 * b.frame_factor;
     }
     return kind;
@@ -168,10 +158,10 @@ void new_line(Row_Build& b, const GCO_Dim2_Subtext* s)
         next_row(b);
     } else if (s->frame != nullptr) {
         append(b,
-               b.sub_frame == FRAME_KIND_SIMPLE ? SINGLE_FRAME_NEW_LINE : COMPOSITE_FRAME_NEW_LINE);
+               b.sub_frame == FRAME_KIND_SIMPLE ? FRAME_CODE_SINGLE_NEW_LINE : FRAME_CODE_NEW_LINE);
         print_debug_message("INFO : total_text_heighT = %f\n", b.block_height);
     } else {
-        append(b, SUB_FRAME_END);
+        append(b, FRAME_CODE_END);
         add_row_height(b, "INFO : total_text_heigHT = %f");
         next_row(b);
         b.sub_frame = FRAME_KIND_NONE;
@@ -186,13 +176,13 @@ void place_subtext(Row_Build& b, const GCO_Dim2_Subtext* s)
     switch (s->origin_in_use) {
     case DIM2_ORIGIN_ABSOLUTE: restart_block(b); break;
     case DIM2_ORIGIN_UPPER:
-        append(b, UPPER_START);
+        append(b, UPPER_TEXT_START_CODE);
         if (!b.upper_lower && std::fabs(row_height(b)) > HEIGHT_UNSET)
             b.heights[b.row] += s->params.height;
         b.upper_lower = true;
         break;
     case DIM2_ORIGIN_LOWER:
-        append(b, LOWER_START);
+        append(b, LOWER_TEXT_START_CODE);
         b.upper_lower = true;
         break;
     default:
@@ -204,7 +194,7 @@ void place_subtext(Row_Build& b, const GCO_Dim2_Subtext* s)
 void open_subtext_codes(Row_Build& b, const GCO_Dim2_Subtext* s)
 {
     if (b.sub_frame != FRAME_KIND_NONE && !framed_by_shape(s->frame)) {
-        append(b, SUB_FRAME_END);
+        append(b, FRAME_CODE_END);
         b.sub_frame = FRAME_KIND_NONE;
     }
     if (b.sub_frame == FRAME_KIND_NONE && s->frame != nullptr)
@@ -283,7 +273,8 @@ void write_subtext(Row_Build& b, const GCO_Dim2_Subtext* s)
 
 void close_subtext_codes(Row_Build& b, const GCO_Dim2_Subtext* s)
 {
-    if (b.sub_frame != FRAME_KIND_NONE && framed_by_shape(s->frame)) append(b, CELL_SEPARATOR);
+    if (b.sub_frame != FRAME_KIND_NONE && framed_by_shape(s->frame))
+        append(b, FRAME_CODE_SEPARATOR);
     if (b.sub_score && s->score != nullptr) {
         const char* code = score_code(s->score);
         if (code != nullptr) append(b, code);
@@ -329,10 +320,10 @@ bool write_absolute_row(Row_Build& b, const Gco_char_block2* text, const GCO_Dim
                         Row_Output& out)
 {
     if (b.sub_frame != FRAME_KIND_NONE && framed_by_shape(s->frame)) {
-        append(b, SUB_FRAME_END);
+        append(b, FRAME_CODE_END);
         b.sub_frame = FRAME_KIND_NONE;
     } else if (b.text_frame != FRAME_KIND_NONE) {
-        append(b, TEXT_FRAME_END);
+        append(b, FRAME_CODE_SEPARATED_END);
         b.text_frame = FRAME_KIND_NONE;
     }
     char* row[1] = {b.rows[0]};
@@ -362,7 +353,7 @@ bool write_subtexts(Row_Build& b, const Gco_char_block2* text, Row_Output& out,
         close_subtext_codes(b, s);
         if (s->origin_in_use == DIM2_ORIGIN_ABSOLUTE && !write_absolute_row(b, text, s, out))
             return false;
-        if (s->origin_in_use == DIM2_ORIGIN_LOWER) append(b, LOWER_END);
+        if (s->origin_in_use == DIM2_ORIGIN_LOWER) append(b, LOWER_TEXT_END_CODE);
     }
     return true;
 }
@@ -373,8 +364,8 @@ bool write_block(Row_Build& b, const Gco_char_block2* text, Row_Output& out)
     if (b.rows[0][0] == '\0') return true;
     // Past the row limit the closing codes go on the last row kept.
     b.row = std::min(b.row, OVERFLOW_ROW - 1);
-    if (b.text_frame != FRAME_KIND_NONE) append(b, TEXT_FRAME_END);
-    if (b.sub_frame != FRAME_KIND_NONE) append(b, SUB_FRAME_END);
+    if (b.text_frame != FRAME_KIND_NONE) append(b, FRAME_CODE_SEPARATED_END);
+    if (b.sub_frame != FRAME_KIND_NONE) append(b, FRAME_CODE_END);
     if (b.text_score) {
         const char* code = score_code(text->score);
         if (code != nullptr) append(b, code);

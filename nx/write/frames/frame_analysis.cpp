@@ -12,6 +12,7 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/gco_errors.h"
+#include "nx/write/drafting/dim2_text_access.h"
 #include "nx/write/frames/frame_analysis_steps.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"
@@ -119,13 +120,10 @@ void remove_subtext(Gco_char_block2* text, int t, int s)
 
 bool frame_line_axis(double base_angle, Frame_Line_Axis* axis)
 {
-    if (std::fabs(base_angle) < FRAME_ANGLE_TOL) {
-        *axis = Frame_Line_Axis::y;
-        return true;
-    }
-    if (std::fabs(base_angle - FRAME_VERTICAL_ANGLE) < FRAME_ANGLE_TOL) {
-        *axis = Frame_Line_Axis::x;
-        return true;
+    switch (dim2_direction_of_angle(base_angle)) {
+    case Dim2_Text_Direction::horizontal: *axis = Frame_Line_Axis::y; return true;
+    case Dim2_Text_Direction::vertical: *axis = Frame_Line_Axis::x; return true;
+    case Dim2_Text_Direction::inclined: break;
     }
     return false;
 }

@@ -32,9 +32,6 @@ constexpr int GRAPHICS_BOX_EMPTY = 1;
 constexpr double FRAME_COORD_TOL = 0.001;
 // A frame line whose run coordinates agree within this runs across the text: a separator.
 constexpr double FRAME_SEPARATOR_TOL = 1e-4;
-// Text 0's base angle (radians) within this of 0 or of FRAME_VERTICAL_ANGLE.
-constexpr double FRAME_ANGLE_TOL = 1e-5;
-constexpr double FRAME_VERTICAL_ANGLE = 1.570796;
 // The GD&T characters among the character codes.
 constexpr int FRAME_GDT_CHAR_FIRST = 150;
 constexpr int FRAME_GDT_CHAR_LAST = 165;

@@ -27,6 +27,12 @@ inline constexpr const char* FRAME_CODE_SEPARATED_END = "<+><&90>";
 inline constexpr const char* SCORE_CODE_UNDER = "<U>";
 inline constexpr const char* SCORE_CODE_OVER = "<A>";
 inline constexpr const char* SUBTEXT_END_CODE = "<C><F>";
+// A new frame row inside an open single frame, whose every row starts with a separator.
+inline constexpr const char* FRAME_CODE_SINGLE_NEW_LINE = "<&80><+>";
+// An upper and lower text pair: "<T" before the upper, "!" before the lower, ">" after it.
+inline constexpr const char* UPPER_TEXT_START_CODE = "<T";
+inline constexpr const char* LOWER_TEXT_START_CODE = "!";
+inline constexpr const char* LOWER_TEXT_END_CODE = ">";
 
 // Frame kinds of the label builder's drawn frames (no frame open: 0).
 constexpr int DRAWN_FRAME_NONE = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "addin/pmi/pmi_codes.h"
+#include "nx/write/drafting/dim2_text_access.h"
 #include "nx/write/drafting/drf_indices.h"
 #include "nx/write/text/dimension_pref_steps.h"
 #include "nx/write/text/text_prefs.h"
@@ -84,21 +85,16 @@ void set_dim2_text_kinds(Dim2_Pref_State& s)
     s.main = p.main != nullptr ? p.main : p.fallback;
 }
 
-namespace {
-
-constexpr double DIRECTION_TOLERANCE = 1e-5;
-constexpr double QUARTER_TURN_RADIANS = 1.570796;
-
-} // namespace
-
 // Without texts the direction stays along x, so that a leader is still judged by the first
 // symbol's position.
 char dim2_text_direction(const GCO_Dimension2* d)
 {
     if (d == nullptr || d->ntext < 1 || d->text == nullptr || d->text[0] == nullptr)
         return DIM2_DIRECTION_X_AXIS;
-    const double b = d->text[0]->params.base_angle;
-    if (std::fabs(b) < DIRECTION_TOLERANCE) return DIM2_DIRECTION_X_AXIS;
-    if (std::fabs(b - QUARTER_TURN_RADIANS) < DIRECTION_TOLERANCE) return DIM2_DIRECTION_Y_AXIS;
+    switch (dim2_direction_of_angle(d->text[0]->params.base_angle)) {
+    case Dim2_Text_Direction::horizontal: return DIM2_DIRECTION_X_AXIS;
+    case Dim2_Text_Direction::vertical: return DIM2_DIRECTION_Y_AXIS;
+    case Dim2_Text_Direction::inclined: break;
+    }
     return DIM2_DIRECTION_OTHER;
 }

@@ -8,6 +8,7 @@
 
 #include "gco/store/entity_dumps.h"
 #include "gco/store/memory/store_memory.h"
+#include "nx/write/drafting/dim2_text_access.h"
 #include "nx/write/frames/frame_analysis.h"
 #include "tests/nx/write/frames/frame_analysis_fixture.h"
 
@@ -21,7 +22,7 @@ using Dim2_Text_Frames = Frame_Analysis_Test;
 struct Layout {
     bool vertical = false;
     Vec2 at(double x, double y) const { return vertical ? Vec2{y, x} : Vec2{x, y}; }
-    double angle() const { return vertical ? FRAME_VERTICAL_ANGLE : 0.0; }
+    double angle() const { return vertical ? DIM2_TEXT_QUARTER_TURN : 0.0; }
 };
 
 int line_at(Dim& dim, const Layout& l, double x0, double y0, double x1, double y1)
