@@ -3,15 +3,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "addin/pmi/consistency/consistency_job.h"
 #include "addin/pmi/checks/dim_extents.h"
 #include "addin/pmi/checks/leader_checks.h"
-#include "addin/pmi/pmi_codes.h"
 #include "addin/pmi/checks/text_checks.h"
 #include "addin/pmi/checks/tolerance_texts.h"
+#include "addin/pmi/consistency/consistency_job.h"
+#include "addin/pmi/pmi_codes.h"
 #include "gco/drafting/dim2_helpers.h"
-#include "gco/store/tables/gco_errors.h"
+#include "gco/drafting/record_frees.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/tables/gco_errors.h"
 #include "maths/vecmath.h"
 #include "runtime/messages.h"
 
@@ -157,13 +158,6 @@ void measure_frame_graphics(Dim_Check_Job& job)
 
 // ---- a two-line composite frame text split
 
-void remove_subtext(Gco_char_block2* b, int j)
-{
-    free_dim2_subtext(&b->stxt[j]);
-    for (int m = j + 1; m < b->nstxt; ++m) b->stxt[m - 1] = b->stxt[m];
-    --b->nstxt;
-}
-
 // The parameter entry of a text made of moved sub-texts.
 void add_below_entry(Dim_Check_Job& job, int t, int n, int ch)
 {
@@ -249,7 +243,7 @@ bool split_composite(Dim_Check_Job& job, int t)
                         "GCO_ID=%d, dim2->text[%d]->stxt[%d] line 2 in composite FCF - duplicate "
                         "characteristic",
                         job.id, t, j);
-            remove_subtext(T, j);
+            remove_dim2_subtext(T, j);
             --job.tparam[t].tot_chars;
             --job.tparam[t].tot_chars_actual;
             return false;

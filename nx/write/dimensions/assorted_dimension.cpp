@@ -8,15 +8,15 @@
 #include "gco/store/records.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/write/dimensions/assorted_sets.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/text/pending_text_writers.h"
+#include "nx/write/text/text_prefs.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "nx/write/text/text_prefs.h"
 
 #include <climits>
 #include <cmath>

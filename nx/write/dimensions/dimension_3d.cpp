@@ -13,16 +13,16 @@
 #include "nx/write/dimensions/dimension_3d_pieces.h"
 #include "nx/write/dimensions/fsol_graphics.h"
 #include "nx/write/dimensions/plane_wcs.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/text/pending_text_writers.h"
+#include "nx/write/text/text_prefs.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "nx/write/text/text_prefs.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/entity_types.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_run.h"
 #include "runtime/messages.h"

@@ -17,7 +17,7 @@
 #include "gco/store/tables/drafting_codes.h"
 #include "gco/store/topology_records.h"
 #include "nx/write/drafting/drf_preferences.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"

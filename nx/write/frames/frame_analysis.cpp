@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "addin/pmi/pmi_codes.h"
+#include "gco/drafting/record_frees.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/gco_errors.h"
@@ -108,10 +109,7 @@ void remove_subtext(Gco_char_block2* text, int t, int s)
         frame_debug("<DEBUG> - copying text[%d], stxt[%d] to text[%d], stxt[%d]\n", t, j + 1, t, j);
     }
     frame_debug("<DEBUG> - freeing text[%d], stxt[%d]\n", t, last);
-    free_dim2_subtext(&text->stxt[s]);
-    for (int j = s; j < last; ++j) text->stxt[j] = text->stxt[j + 1];
-    text->stxt[last] = nullptr;
-    text->nstxt = last;
+    remove_dim2_subtext(text, s);
 }
 
 } // namespace

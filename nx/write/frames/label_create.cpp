@@ -15,6 +15,7 @@
 #include "nx/write/drafting/dim2_graphics.h"
 #include "nx/write/drafting/dim2_text_access.h"
 #include "nx/write/drafting/drf_preferences.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -40,16 +41,6 @@ bool kwl_debug()
 bool qex()
 {
     return nx_write_settings.qex != 0;
-}
-
-// The record of the slot when the id lies in the block and the slot holds an entity of the type.
-template <typename T>
-const T* slot_record(const GCO_Data* slots, int count, int id, int type)
-{
-    if (slots == nullptr || id < 0 || id >= count) return nullptr;
-    const GCO_Data& s = slots[id];
-    if (s.header == nullptr || s.header->entity_type != type) return nullptr;
-    return static_cast<const T*>(s.entity);
 }
 
 // The entry at k of a list a file gave: null out of range or for a null list.

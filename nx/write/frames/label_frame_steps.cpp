@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "addin/pmi/pmi_codes.h"
+#include "gco/drafting/record_frees.h"
 #include "gco/store/drafting_records.h"
 #include "nx/write/frames/frame_analysis.h"
 #include "nx/write/frames/frame_analysis_steps.h"
@@ -289,9 +290,7 @@ int remove_blank_value_texts(GCO_Dimension2* copy, std::vector<int>* removed)
             print_debug_message("<DEBUG> - removing text[%d]\n", t);
             print_debug_message("<DEBUG> - removing text[%d]\n", copy->ntext - 1);
         }
-        free_dimension2_text(&copy->text[t]);
-        std::rotate(copy->text + t, copy->text + t + 1, copy->text + copy->ntext);
-        copy->text[--copy->ntext] = nullptr;
+        remove_dimension2_text(copy, t);
         if (removed != nullptr) removed->push_back(t);
         ++count;
     }

@@ -34,15 +34,6 @@ bool reads_cr(const GCO_Dim2_Subtext* s)
     return s != nullptr && dim2_subtext_codes(s) == cr;
 }
 
-// Takes sub-text j out of its text, the later ones moving down.
-void remove_subtext(Gco_char_block2* t, int j)
-{
-    free_dim2_subtext(&t->stxt[j]);
-    for (int k = j; k + 1 < t->nstxt; ++k) t->stxt[k] = t->stxt[k + 1];
-    t->stxt[t->nstxt - 1] = nullptr;
-    t->nstxt--;
-}
-
 } // namespace
 
 void set_line_font_density_ug(int* mpi, int index, int line_font, int density, double line_width)
@@ -70,7 +61,7 @@ int strip_cr_radius_text(GCO_Dimension2* dimension, int* mpi)
             if (t->nstxt < 2)
                 remove_dimension2_text(d, i);
             else
-                remove_subtext(t, j);
+                remove_dim2_subtext(t, j);
             return 0;
         }
     }

@@ -96,3 +96,25 @@ TEST(RecordFrees, TextsTakenOutOfADimension2)
     EXPECT_EQ(d->ntext, 1);
     free_dimension2(&d);
 }
+
+TEST(RecordFrees, SubTextsTakenOutOfATextBlock)
+{
+    Gco_char_block2* t = create_dim2_text(GCO_MODE_EMPTY);
+    t->stxt = zeroed<GCO_Dim2_Subtext*>(3);
+    t->nstxt = 3;
+    for (int j = 0; j < 3; ++j) {
+        t->stxt[j] = create_dim2_subtext(GCO_MODE_EMPTY);
+        t->stxt[j]->nline = 20 + j;
+    }
+    EXPECT_EQ(remove_dim2_subtext(t, 1), 0);
+    ASSERT_EQ(t->nstxt, 2);
+    EXPECT_EQ(t->stxt[0]->nline, 20);
+    EXPECT_EQ(t->stxt[1]->nline, 22);
+    EXPECT_EQ(t->stxt[2], nullptr) << "the vacated place holds nothing";
+    EXPECT_EQ(remove_dim2_subtext(t, 2), -1);
+    EXPECT_EQ(remove_dim2_subtext(t, -1), -1);
+    EXPECT_EQ(remove_dim2_subtext(nullptr, 0), -1);
+    EXPECT_EQ(remove_dim2_subtext(t, 0), 0);
+    EXPECT_EQ(t->stxt[0]->nline, 22);
+    free_dimension2_text(&t);
+}

@@ -7,7 +7,7 @@
 #include "geometry/curves/curve_convert.h"
 #include "nx/write/dimensions/associative/angular_check.h"
 #include "nx/write/dimensions/associative/dimension_kinds.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"

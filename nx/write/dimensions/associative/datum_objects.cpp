@@ -11,7 +11,7 @@
 #include "maths/vecmath.h"
 #include "nx/write/dimensions/associative/drawing_views.h"
 #include "nx/write/dimensions/dimension_3d_pieces.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/entities/curves.h"
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/settings/nx_write_environment.h"

@@ -12,7 +12,7 @@
 #include "nx/write/dimensions/associative/dimension_kinds.h"
 #include "nx/write/drafting/dim2_graphics.h"
 #include "nx/write/drafting/drf_preferences.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"

@@ -10,15 +10,15 @@
 #include "nx/write/dimensions/associative/drawing_dimension_steps.h"
 #include "nx/write/drafting/dim2_graphics.h"
 #include "nx/write/drafting/drf_preferences.h"
-#include "nx/write/dimensions/slot_records.h"
-#include "nx/write/settings/nx_write_settings.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/frames/text_rows.h"
+#include "nx/write/settings/nx_write_settings.h"
+#include "nx/write/text/text_prefs.h"
 #include "nx/write/utilities/nx_failure_text.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "nx/write/text/text_prefs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "geometry/analysis/dimension2_datums.h"
 #include "geometry/curves/curve_edit.h"
 #include "maths/vecmath.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"

@@ -15,7 +15,7 @@
 #include "nx/write/dimensions/associative/ordinate_dimension.h"
 #include "nx/write/dimensions/datums/datum_creator_table.h"
 #include "nx/write/drafting/drf_preferences.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_failure_text.h"

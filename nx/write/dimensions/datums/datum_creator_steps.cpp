@@ -3,7 +3,7 @@
 #include "gco/store/records.h"
 #include "nx/write/dimensions/associative/datum_objects.h"
 #include "nx/write/dimensions/datums/construction_geometry.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"
 

@@ -8,7 +8,7 @@
 #include "nx/write/dimensions/associative/datum_objects.h"
 #include "nx/write/dimensions/datums/construction_geometry.h"
 #include "nx/write/dimensions/datums/created_datums.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"

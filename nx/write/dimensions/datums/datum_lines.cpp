@@ -6,7 +6,7 @@
 #include "nx/write/dimensions/associative/drawing_views.h"
 #include "nx/write/dimensions/datums/construction_geometry.h"
 #include "nx/write/dimensions/datums/created_datums.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"
 

@@ -2,7 +2,7 @@
 // sees it.
 #include "gco/store/records.h"
 #include "nx/write/dimensions/datums/datum_creator_steps.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "runtime/messages.h"

@@ -2,7 +2,7 @@
 // or of the dimension.
 #include "gco/store/records.h"
 #include "nx/write/dimensions/datums/datum_creator_steps.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "gco/store/records.h"
 #include "geometry/curves/curve_edit.h"
 #include "nx/write/dimensions/datums/datum_creator_steps.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"
 

@@ -8,7 +8,7 @@
 
 #include "gco/store/records.h"
 #include "nx/write/dimensions/datums/created_datums.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/utilities/nx_failure_text.h"
 #include "nx/write/utilities/nx_write_utilities.h"

@@ -13,10 +13,10 @@
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/records.h"
-#include "nx/write/drafting/dim2_text_access.h"
 #include "nx/write/dimensions/associative/dimension_kinds.h"
 #include "nx/write/dimensions/dimension_writer.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/dim2_text_access.h"
+#include "nx/write/drafting/slot_records.h"
 #include "runtime/messages.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "gco/drafting/gdt_codes.h"
 #include "gco/store/records.h"
-#include "nx/write/drafting/dim2_text_access.h"
 #include "nx/write/dimensions/gdt/datum_writers.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/dim2_text_access.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_gdt.h"
 #include "runtime/messages.h"

@@ -5,7 +5,7 @@
 #include "gco/store/records.h"
 #include "geometry/curves/curve_inversion.h"
 #include "maths/vecmath.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/utilities/nx_failure_text.h"

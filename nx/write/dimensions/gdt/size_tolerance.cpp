@@ -8,7 +8,7 @@
 #include "nx/write/dimensions/gdt/datum_writers.h"
 #include "nx/write/dimensions/gdt/tolerance_features.h"
 #include "nx/write/dimensions/gdt_writers.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/prep/nx_model_prep.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_gdt.h"

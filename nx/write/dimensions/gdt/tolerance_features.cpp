@@ -11,7 +11,7 @@
 #include "geometry/surfaces/conversion/surface_convert.h"
 #include "nx/write/dimensions/gdt/datum_writers.h"
 #include "nx/write/dimensions/gdt_writers.h"
-#include "nx/write/dimensions/slot_records.h"
+#include "nx/write/drafting/slot_records.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_gdt.h"
