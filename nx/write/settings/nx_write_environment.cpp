@@ -169,6 +169,24 @@ void read_drafting_text_variables(Nx_Write_Environment& e)
     e.set_frame_font_to_def = is_set("KW_SET_FRAME_FONT_TO_DEF");
     e.attach_label_to_dwg_pos = is_set("KWL_ATTACH_LABEL_TO_DWG_POS");
     e.text_leader = text_of("KW_TEXT_LEADER");
+    e.print_dim2_label = is_set("KWL_PRINT_DIM2_LABEL");
+    e.max_num_label_leaders = text_of("KWL_MAX_NUM_LABEL_LEADERS");
+    e.max_num_frames = text_of("KWL_MAX_NUM_FRAMES");
+    e.nopreprocess_label = is_set("KWL_NOPREPROCESS_LABEL");
+    e.no_vert_label_leaders = is_set("KWL_NO_VERT_LABEL_LEADERS");
+    e.default_frame_font_id = text_of("KW_DEFAULT_FRAME_FONT_ID");
+}
+
+void read_crosshatch_variables(Nx_Write_Environment& e)
+{
+    e.no_xhat_on_nbnd_change = is_set("KWL_NO_XHAT_ON_NBND_CHANGE");
+    e.ignore_xhat_tol = is_set("KWL_IGNORE_XHAT_TOL");
+    e.xhat_min_line_len = text_of("KWL_XHAT_MIN_LINE_LEN");
+    e.xhat_min_lines = text_of("KWL_XHAT_MIN_LINES");
+    e.no_xhat_if_min_line = is_set("KWL_NO_XHAT_IF_MIN_LINE");
+    e.xhat_offset_tol = text_of("KWL_XHAT_OFFSET_TOL");
+    e.xhat_box_length = text_of("KWL_XHAT_BOX_LENGTH");
+    e.xhat_nline_diff_fac = text_of("KW_XHAT_NLINE_DIFF_FAC");
 }
 
 void read_body_check_variables(Nx_Write_Environment& e)
@@ -234,6 +252,7 @@ void read_nx_write_environment()
     read_dimension_variables(e);
     read_assoc_dimension_variables(e);
     read_drafting_text_variables(e);
+    read_crosshatch_variables(e);
     read_body_check_variables(e);
     read_master_model_variables(e);
     read_drawing_part_variables(e);

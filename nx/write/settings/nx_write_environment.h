@@ -127,6 +127,21 @@ struct Nx_Write_Environment {
     bool set_frame_font_to_def = false; // KW_SET_FRAME_FONT_TO_DEF framed texts take one font
     bool attach_label_to_dwg_pos = false; // KWL_ATTACH_LABEL_TO_DWG_POS (qex) no datum leaders
     Nx_Env_Text text_leader;              // KW_TEXT_LEADER (qex) text-above-leader value
+    bool print_dim2_label = false;        // KWL_PRINT_DIM2_LABEL (with KWL_DEBUG) label dumps
+    Nx_Env_Text max_num_label_leaders;    // KWL_MAX_NUM_LABEL_LEADERS most leaders of a label
+    Nx_Env_Text max_num_frames;           // KWL_MAX_NUM_FRAMES most frame lines of a label
+    bool nopreprocess_label = false;      // KWL_NOPREPROCESS_LABEL (qex) no label preprocessing
+    bool no_vert_label_leaders = false;   // KWL_NO_VERT_LABEL_LEADERS also at 90 degrees
+    Nx_Env_Text default_frame_font_id;    // KW_DEFAULT_FRAME_FONT_ID (qex) framed appended font
+    // The cross hatch writer; those marked qex count only with the qex option.
+    bool no_xhat_on_nbnd_change = false; // KWL_NO_XHAT_ON_NBND_CHANGE lost boundary: assorted
+    bool ignore_xhat_tol = false;        // KWL_IGNORE_XHAT_TOL (qex) no centre of gravity test
+    Nx_Env_Text xhat_min_line_len;       // KWL_XHAT_MIN_LINE_LEN (qex) of the longest, 0.01 unset
+    Nx_Env_Text xhat_min_lines;          // KWL_XHAT_MIN_LINES (qex) fewest lines compared, 5 unset
+    bool no_xhat_if_min_line = false;    // KWL_NO_XHAT_IF_MIN_LINE too few lines reject
+    Nx_Env_Text xhat_offset_tol;         // KWL_XHAT_OFFSET_TOL (qex) of the distance, 0.5 unset
+    Nx_Env_Text xhat_box_length;         // KWL_XHAT_BOX_LENGTH (qex) of the middle line, 0.5 unset
+    Nx_Env_Text xhat_nline_diff_fac;     // KW_XHAT_NLINE_DIFF_FAC (qex) line count difference
     // The GD&T writers.
     bool create_display_instance = false; // KW_CREATE_DISPLAY_INSTANCE: GD&T display instances
 
