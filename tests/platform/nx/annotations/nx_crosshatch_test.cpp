@@ -421,6 +421,76 @@ TEST_F(Nx_Crosshatch, DrawingHatchesUseDrawingCoordinates)
     EXPECT_EQ(hatch, NULL_TAG);
 }
 
+TEST_F(Nx_Crosshatch, OnlyTheOpenDrawingsCurvesAndViewsMakeADrawingHatch)
+{
+    const std::vector<tag_t> model = rectangle(0, 0, 10, 10);
+    Nx_Model_View_Spec spec;
+    spec.name = "TOP";
+    tag_t view = NULL_TAG, first = NULL_TAG, second = NULL_TAG, member = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&spec, &view), 0);
+    ASSERT_EQ(nx_create_drawing("FIRST", &first), 0);
+    ASSERT_EQ(nx_create_drawing("SECOND", &second), 0);
+    ASSERT_EQ(UF_DRAW_open_drawing(first), 0);
+    UF_DRAW_view_info_t info;
+    ASSERT_EQ(UF_DRAW_initialize_view_info(&info), 0);
+    const double reference[2] = {50, 50};
+    ASSERT_EQ(UF_DRAW_import_view_nocheck(first, view, reference, &info, &member), 0);
+    const std::vector<tag_t> on_first = rectangle(100, 100, 110, 110);
+    tag_t first_sheet = NULL_TAG;
+    ASSERT_EQ(UF_DRAW_ask_view_of_drawing(first, &first_sheet), 0);
+    ASSERT_EQ(UF_DRAW_open_drawing(second), 0);
+    const tag_t stray = line(100, 110, 0, 100, 100, 0); // on the second drawing
+    struct Case {
+        const char* what;
+        std::vector<tag_t> curves;
+        tag_t view;
+    };
+    const Case cases[] = {
+        {"curves on a drawing not open", on_first, NULL_TAG},
+        {"a sheet view of a drawing not open", on_first, first_sheet},
+        {"a member view of a drawing not open", model, member},
+        {"curves of two drawings", {on_first[0], on_first[1], on_first[2], stray}, NULL_TAG},
+    };
+    for (const Case& k : cases) {
+        tag_t hatch = 1;
+        EXPECT_EQ(create({4}, k.curves, k.view, &hatch), NX_status_bad_value) << k.what;
+        EXPECT_EQ(hatch, NULL_TAG) << k.what;
+    }
+    // Back on the first drawing: model and drawn curves in one boundary without a view.
+    ASSERT_EQ(UF_DRAW_open_drawing(first), 0);
+    tag_t hatch = 1;
+    EXPECT_EQ(create({4, 4},
+                     {model[0], model[1], model[2], model[3], on_first[0], on_first[1], on_first[2],
+                      on_first[3]},
+                     NULL_TAG, &hatch),
+              NX_status_bad_value);
+    EXPECT_NE(hatch_of({4}, on_first, first_sheet), NULL_TAG);
+}
+
+TEST_F(Nx_Crosshatch, CountsAndCurvesBeyondTheLimitsAreRefusedBeforeTheyAreRead)
+{
+    // The counts add up past an int: refused before any curve is read (one curve given).
+    const int counts[2] = {2147483647, 1};
+    const tag_t one = line(0, 0, 0, 1, 0, 0);
+    tag_t hatch = 1;
+    EXPECT_EQ(UF_DRF_create_crosshatch(2, counts, &one, NULL_TAG, &hatch), NX_status_bad_value);
+    // A curve of another part.
+    const std::vector<tag_t> square = rectangle(0, 0, 10, 10);
+    new_part("other.prt");
+    EXPECT_EQ(create({4}, square, NULL_TAG, &hatch), NX_status_bad_tag);
+    // A tolerance too fine for a large circle or a spline: more points than a curve may take.
+    const double knots[6] = {0, 0, 0, 1, 1, 1};
+    const double poles[12] = {-10, 0, 0, 1, 0, 20, 0, 1, 10, 0, 0, 1};
+    tag_t spline = NULL_TAG;
+    int knot_fix = 0, pole_fix = 0;
+    ASSERT_EQ(UF_MODL_create_spline(3, 3, knots, poles, &spline, &knot_fix, &pole_fix), 0);
+    preferences(0, 5, 1e-12);
+    EXPECT_EQ(create({1}, {arc(0, 0, 1000, 0, 2 * kPi)}, NULL_TAG, &hatch), NX_status_bad_value);
+    EXPECT_EQ(create({2}, {spline, line(10, 0, 0, -10, 0, 0)}, NULL_TAG, &hatch),
+              NX_status_bad_value);
+    EXPECT_EQ(hatch, NULL_TAG);
+}
+
 TEST_F(Nx_Crosshatch, RefusedCreationsMakeNothing)
 {
     const std::vector<tag_t> square = rectangle(0, 0, 10, 10);
