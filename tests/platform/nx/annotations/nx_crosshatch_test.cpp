@@ -592,6 +592,56 @@ TEST_F(Nx_Crosshatch, TheHatchFollowsItsBoundaryCurves)
     EXPECT_EQ(UF_OBJ_ask_type_and_subtype(hatch, &type, &subtype), 0);
 }
 
+TEST_F(Nx_Crosshatch, AnExportedCrosshatchTakesItsCurvesAlong)
+{
+    const tag_t target = new_part("target.prt");
+    ASSERT_EQ(UF_PART_set_display_part(part_), 0);
+    const tag_t hatch = hatch_of({4}, rectangle(0, 0, 100, 100));
+    UF_PART_export_options_s options;
+    ASSERT_EQ(UF_PART_export_with_options(path("target").c_str(), 1, &hatch, &options), 0);
+    EXPECT_EQ(object_count(target, UF_line_type), 4);
+    tag_t copy = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(target, UF_drafting_entity_type, &copy), 0);
+    ASSERT_NE(copy, NULL_TAG);
+    const std::vector<Segment> copied = pieces_of(copy), original = pieces_of(hatch);
+    ASSERT_EQ(copied.size(), 29u);
+    for (size_t i = 0; i < copied.size(); ++i) {
+        EXPECT_DOUBLE_EQ(copied[i].start[0], original[i].start[0]);
+        EXPECT_DOUBLE_EQ(copied[i].end[1], original[i].end[1]);
+    }
+    // The copy's hatch comes from the copied curves: deleting the source's leaves it whole.
+    tag_t side = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part_, UF_line_type, &side), 0);
+    ASSERT_EQ(UF_OBJ_delete_object(side), 0);
+    EXPECT_TRUE(pieces_of(hatch).empty());
+    EXPECT_EQ(pieces_of(copy).size(), 29u);
+}
+
+TEST_F(Nx_Crosshatch, AModelHatchDependsOnTheViewItWasMadeIn)
+{
+    Nx_Model_View_Spec spec;
+    spec.name = "TOP";
+    tag_t top = NULL_TAG, iso = NULL_TAG, layout = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&spec, &top), 0);
+    spec.name = "ISO";
+    ASSERT_EQ(nx_create_model_view(&spec, &iso), 0);
+    const tag_t views[2] = {top, iso};
+    ASSERT_EQ(nx_create_layout("L1", views, 2, top, &layout), 0);
+    struct Case {
+        tag_t view;
+        const char* shown_in;
+    };
+    // None given: the work view; a model view given: that one.
+    for (const Case& k : {Case{NULL_TAG, "TOP"}, Case{iso, "ISO"}}) {
+        const tag_t hatch = hatch_of({4}, rectangle(0, 0, 10, 10), k.view);
+        int dependent = 0;
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        ASSERT_EQ(uc6409(hatch, &dependent, name), 0);
+        EXPECT_EQ(dependent, 1) << k.shown_in;
+        EXPECT_STREQ(name, k.shown_in);
+    }
+}
+
 TEST_F(Nx_Crosshatch, SegmentEndsRefuseWhatNamesNoLineSegment)
 {
     const tag_t hatch = hatch_of({4}, rectangle(0, 0, 100, 100));
