@@ -13,6 +13,7 @@
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_reading.h"
+#include "platform/nx/nx_uf_transforms.h"
 #include "tests/platform/nx/nx_fixture.h"
 
 namespace {
@@ -585,6 +586,23 @@ TEST_F(Nx_Crosshatch, TheHatchFollowsItsBoundaryCurves)
     const std::vector<tag_t> square = rectangle(0, 0, 100, 100);
     const tag_t hatch = hatch_of({4}, square);
     ASSERT_EQ(pieces_of(hatch).size(), 15u);
+    // The boundary moved by (10, 20): every piece moves with it.
+    const std::vector<Segment> before = pieces_of(hatch);
+    double shift[NX_TRANSFORM_VALUES];
+    const double by[3] = {10, 20, 0};
+    uf5943(by, shift);
+    const int count = 4, move = NX_TRANSFORM_MOVE, layer = NX_TRANSFORM_KEEP_LAYER,
+              trace = NX_TRANSFORM_NO_TRACE;
+    tag_t copies[4], group = NULL_TAG;
+    int status = -1;
+    uf5947(shift, square.data(), &count, &move, &layer, &trace, copies, &group, &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<Segment> after = pieces_of(hatch);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_NEAR(after[i].start[0], before[i].start[0] + 10, 1e-9);
+        EXPECT_NEAR(after[i].end[1], before[i].end[1] + 20, 1e-9);
+    }
     // A deleted side leaves the boundary open: no hatch lines, but the crosshatch stays.
     ASSERT_EQ(UF_OBJ_delete_object(square[3]), 0);
     EXPECT_TRUE(pieces_of(hatch).empty());
