@@ -943,7 +943,7 @@ bool crosshatch_values_valid(const Record& r)
 }
 
 // Counts of 1 or more, as many curves as they add up to, each a file id or 0 (a deleted curve)
-// and none twice; the ids stay file ids until commit.
+// and none twice (integers the parser bounds to 32 bits); the ids stay file ids until commit.
 bool read_boundaries(const Record& r, Crosshatch_Kept* k)
 {
     const std::vector<long long>& counts = field(r, "counts").integers;
@@ -951,13 +951,13 @@ bool read_boundaries(const Record& r, Crosshatch_Kept* k)
     if (counts.empty() || counts.size() > crosshatch_boundaries_max) return false;
     long long total = 0;
     for (long long n : counts) {
-        if (n < 1 || n > INT32_MAX) return false;
+        if (n < 1) return false;
         total += n;
     }
     if (total != static_cast<long long>(curves.size())) return false;
     std::set<long long> seen;
     for (long long id : curves)
-        if (id < 0 || id > INT32_MAX || (id != 0 && !seen.insert(id).second)) return false;
+        if (id < 0 || (id != 0 && !seen.insert(id).second)) return false;
     k->counts.assign(counts.begin(), counts.end());
     for (long long id : curves) k->curves.push_back(static_cast<tag_t>(id));
     return true;

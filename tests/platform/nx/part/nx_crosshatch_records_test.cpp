@@ -223,6 +223,8 @@ TEST_F(Nx_Crosshatch_Records, DamagedCrosshatchRecordsRefuseTheFileWithTheirLine
     const std::string first = curves.substr(0, curves.find(','));
     const std::string with_first_twice = curves.substr(0, curves.rfind(',')) + "," + first;
     const std::string point_id = value_of(line_of(good, "matrix "), "id");
+    std::string thousand_ones; // with the 4: a boundary past the most a record holds
+    for (int i = 0; i < 1000; ++i) thousand_ones += ",1";
     ASSERT_FALSE(curves.empty() || point_id.empty()) << good;
     struct Case {
         std::string text;
@@ -238,6 +240,9 @@ TEST_F(Nx_Crosshatch_Records, DamagedCrosshatchRecordsRefuseTheFileWithTheirLine
         {in(" counts=4,1", " counts=4,-1"), "bad crosshatch boundaries"},
         {in(" curves=" + curves, " curves=" + with_first_twice), "bad crosshatch boundaries"},
         {in(" curves=" + first, " curves=-" + first), "bad crosshatch boundaries"},
+        {in(" curves=" + first, " curves=4294967296"), "bad value of field \"curves\""},
+        {in(" counts=4,1", " counts=4,2147483648"), "bad value of field \"counts\""},
+        {in(" counts=4,1", " counts=4" + thousand_ones), "bad crosshatch boundaries"},
         {in(" curves=" + first, " curves=" + point_id), "names no curve"},
         {in(" curves=" + first, " curves=999"), "names no curve"},
         {in(" material=7", " material=11"), "a crosshatch value out of its range"},
