@@ -164,7 +164,12 @@ int wr_non_chinese_note_ug(GCO_Data* slots, int count, int id, int drawing,
     look.sized = st;
     look.bottom_left = false;
     look.tag_name = false;
-    set_latin_font(look.font);
+    if (look.font != CJK_NO_FONT)
+        set_latin_font(look.font);
+    else
+        print_warn_message("Warning - '%s' font not in font table - note %d keeps the font in "
+                           "force\n",
+                           CJK_LATIN_FONT, id);
     Text_Wcs wcs(CSYS_DELETE_MESSAGE);
     if (!run.in_drawing() && wcs.enter(text->orient) != 0) return -1;
     tag_t note = NULL_TAG;

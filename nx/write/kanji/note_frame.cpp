@@ -82,7 +82,9 @@ bool set_note_preferences(const Cjk_Note_Look& look, const char* context)
 {
     Drf_Preference_Arrays p;
     if (ask_preferences(&p) != 0) return false;
-    p.integers[FONT_PREFERENCE] = look.font;
+    // A font the table lacks is no position: the font in force stays (a note of a position
+    // that is no font would be a part file NX cannot open again).
+    if (look.font != CJK_NO_FONT) p.integers[FONT_PREFERENCE] = look.font;
     if (look.bottom_left) {
         p.integers[DRF_I_HORIZONTAL_JUSTIFICATION] = DRF_JUSTIFY_LEFT;
         p.integers[DRF_I_ENTITY_SITE] = BOTTOM_LEFT_SITE;

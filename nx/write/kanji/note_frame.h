@@ -48,7 +48,7 @@ Cjk_Attributes cjk_attributes(const GCO_Data* slots, int id);
 
 // How one note looks and where its preferences come from.
 struct Cjk_Note_Look {
-    int font = CJK_NO_FONT;
+    int font = CJK_NO_FONT;                  // CJK_NO_FONT: the font preference in force
     double angle = 0;                        // radians
     const GCO_Dim2_Subtext* sized = nullptr; // gives size, aspect and colour
     bool bottom_left = true;                 // the justification preferences set

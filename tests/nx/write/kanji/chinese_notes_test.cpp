@@ -313,3 +313,65 @@ TEST_F(Chinese_Notes, FailuresGiveBackTheModeTheFontAndTheWcs)
 
 } // namespace
 } // namespace kanji_notes_test
+
+namespace kanji_notes_test {
+namespace {
+
+TEST_F(Chinese_Notes, DebugTracesOfThePureAndMixedPaths)
+{
+    set_env("KWL_DEBUG", "1");
+    int latin = 0;
+    ASSERT_EQ(UF_UGFONT_add_font(NULL_TAG, "qex_latin", &latin), 0);
+    const int pure = dimension();
+    sub(text(pure, 0, 0), "chinese", {HANZI_CODE}, 0, 0, HANZI_FONT);
+    const int mixed = dimension();
+    Gco_char_block2* t = text(mixed, 0, 0);
+    sub(t, "chinese", {HANZI_CODE}, 0, 0, HANZI_FONT);
+    sub(t, "blockfont", {'A'});
+    tag_t tag = NULL_TAG;
+    std::string out = messages(
+        [&] { EXPECT_EQ(wr_chinese_note_ug(slots(), block_.num_ents, pure, -1, &tag), 0); });
+    EXPECT_TRUE(has(out, "char ht = 2.000000, width = 1.500000, char_space = 0.375000\n")) << out;
+    EXPECT_TRUE(has(out, "<INFO> - Chinese note 'ENT" + std::to_string(tag) + "' created\n"))
+        << out;
+    EXPECT_TRUE(has(out, "<INFO> Font 1 = 'blockfont'\n")) << out;
+    out = messages(
+        [&] { EXPECT_EQ(wr_chinese_note_ug(slots(), block_.num_ents, mixed, -1, &tag), 0); });
+    EXPECT_TRUE(has(out, "<INFO> - Non- chinese note 'ENT" + std::to_string(tag) + "' created\n"))
+        << out;
+    EXPECT_EQ(occurrences(out, "<INFO> - Chinese note 'ENT"), 1) << out;
+}
+
+// The Latin writer called alone: a sub-text index outside the text is refused; without
+// "qex_latin" (never added) the note keeps the font in force, not a position of no font that
+// would make its part file one NX refuses to open.
+TEST_F(Chinese_Notes, TheLatinWriterRefusesASubTextOutsideTheText)
+{
+    const int id = dimension();
+    Gco_char_block2* t = text(id, 0, 0);
+    sub(t, "blockfont", {'A'}, 2, 3);
+    tag_t tag = 9;
+    EXPECT_EQ(wr_non_chinese_note_ug(slots(), block_.num_ents, id, -1, t, 1, &tag), -1);
+    EXPECT_EQ(wr_non_chinese_note_ug(slots(), block_.num_ents, id, -1, t, -1, &tag), -1);
+    EXPECT_EQ(wr_non_chinese_note_ug(slots(), block_.num_ents, id, -1, nullptr, 0, &tag), -1);
+    EXPECT_EQ(tag, NULL_TAG);
+    const int csys = csys_count();
+    const std::string out = messages([&] {
+        ASSERT_EQ(wr_non_chinese_note_ug(slots(), block_.num_ents, id, -1, t, 0, &tag), 0);
+    });
+    EXPECT_TRUE(has(out, "Warning - 'qex_latin' font not in font table - note " +
+                             std::to_string(id) + " keeps the font in force\n"))
+        << out;
+    EXPECT_EQ(font_position("qex_latin"), 0);
+    const Note n = read_note(tag);
+    EXPECT_EQ(n.lines, std::vector<std::string>{"A"});
+    EXPECT_EQ(n.mode, NX_TEXT_MODE_LOCALE) << "called alone, NX stays in locale mode";
+    EXPECT_DOUBLE_EQ(n.origin[0], 2);
+    EXPECT_DOUBLE_EQ(n.size, 2) << "the sub-text's size whatever the font";
+    EXPECT_EQ(n.font, kept_font_);
+    EXPECT_GE(n.font, 0);
+    EXPECT_EQ(csys_count(), csys);
+}
+
+} // namespace
+} // namespace kanji_notes_test

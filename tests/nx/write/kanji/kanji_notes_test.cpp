@@ -245,3 +245,58 @@ TEST_F(Kanji_Notes, ARecordThatIsNoDimension2IsRefused)
 
 } // namespace
 } // namespace kanji_notes_test
+
+namespace kanji_notes_test {
+namespace {
+
+// With KWL_DEBUG the Kanji path prints the first note's preferences once and the font count;
+// a drawing id that names no drawing ends the call before anything is switched.
+TEST_F(Kanji_Notes, DebugTracesAndABadDrawingId)
+{
+    set_env("KWL_DEBUG", "1");
+    const int id = dimension();
+    sub(text(id, 0, 0), "KANJ", {0x88, 0x9F});
+    sub(text(id, 0, 9), "KANJ", {0x88, 0x9F});
+    tag_t tag = NULL_TAG;
+    std::string out =
+        messages([&] { EXPECT_EQ(wr_kanji_note_ug(slots(), block_.num_ents, id, -1, &tag), 0); });
+    EXPECT_EQ(occurrences(out, "MPI[ 1]"), 1) << out;
+    EXPECT_TRUE(has(out, "<INFO> - No of fonts = ")) << out;
+    EXPECT_TRUE(has(out, "Font kanji added at pos ")) << out;
+
+    const int on = dimension(GCO_REALM_DRAWING);
+    sub(text(on, 0, 0), "KANJ", {0x88, 0x9F});
+    run_status.write_status = 0;
+    const int csys = csys_count();
+    out =
+        messages([&] { EXPECT_EQ(wr_kanji_note_ug(slots(), block_.num_ents, on, id, &tag), -1); });
+    char expected[100];
+    std::snprintf(expected, sizeof expected,
+                  "Error - Drawing %d of dimension %d is not a drawing\n", id, on);
+    EXPECT_TRUE(has(out, expected)) << out;
+    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_EQ(notes().size(), 2u);
+    expect_restored(csys);
+}
+
+// A font table NX cannot count or name a font of: reported, and the font added (NX answers the
+// position of one it already has).
+TEST_F(Kanji_Notes, AFontTableThatCannotBeReadStillGivesTheFont)
+{
+    int kanji = 0;
+    ASSERT_EQ(UF_UGFONT_add_font(NULL_TAG, "kanji", &kanji), 0);
+    for (const char* fault :
+         {"UF_UGFONT_ask_number_of_fonts=ifail:3@1", "UF_UGFONT_ask_font_name=ifail:3@1+"}) {
+        SCOPED_TRACE(fault);
+        const int id = dimension();
+        sub(text(id, 0, 0), "KANJ", {0x88, 0x9F});
+        ASSERT_EQ(nx_inject_faults(fault), 0);
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(wr_kanji_note_ug(slots(), block_.num_ents, id, -1, &tag), 0);
+        nx_clear_faults();
+        EXPECT_EQ(read_note(tag).font, kanji);
+    }
+}
+
+} // namespace
+} // namespace kanji_notes_test
