@@ -39,7 +39,8 @@ int wr_non_chinese_note_ug(GCO_Data* slots, int count, int id, int drawing,
 // The new lines between the reference position (*x, *y) and the sub-text's origin by the
 // orientation letter ('y' along y, 'x' along x, 'n' by distance), in pitches of the sub-text
 // (its height with KWL_NEWLINE_CHK_USE_FONT_HT or a line spacing below 1, else height x line
-// spacing), truncated; the reference moves to the sub-text (its y, its x, its origin). 0 for a
-// pitch that is not positive or a distance that is not a number.
+// spacing), truncated and at most CHINESE_TEXT_UNITS_MAX; the reference moves to the sub-text
+// (its y, its x, its origin). 0 for a pitch that is not positive or a distance that is not a
+// number.
 int count_chinese_new_lines(char orientation, const GCO_Dim2_Subtext* subtext, double* x,
                             double* y);
