@@ -136,7 +136,7 @@ int wr_mixed_chinese_notes_ug(GCO_Data* slots, int count, int id, int drawing, t
     if (d == nullptr) return -1;
     Cjk_Note_Run run(slots, count, id, drawing, d);
     std::vector<int> fonts;
-    if (run.start({CJK_CHINESE_FONT, CJK_KANJI_FONT}, true, &fonts) != 0) return -1;
+    if (run.start({CJK_CHINESE_FONT, CJK_KANJI_FONT}, {true, false}, &fonts) != 0) return -1;
     for (int i = 0; i < cjk_text_count(d); ++i) {
         if (d->text[i] == nullptr) continue;
         if (write_mixed_text(&run, i, fonts) != 0) return -1;
@@ -159,7 +159,7 @@ int wr_non_chinese_note_ug(GCO_Data* slots, int count, int id, int drawing,
     Cjk_Note_Run run(slots, count, id, drawing, d);
     if (run.prepare() != 0) return -1;
     Cjk_Note_Look look;
-    look.font = cjk_find_font(CJK_LATIN_FONT, true);
+    look.font = cjk_find_font(CJK_LATIN_FONT, {true, true});
     look.angle = text->params.base_angle;
     look.sized = st;
     look.bottom_left = false;

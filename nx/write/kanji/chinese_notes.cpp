@@ -193,7 +193,7 @@ int wr_chinese_note_lines_ug(GCO_Data* slots, int count, int id, int drawing, ta
     if (d == nullptr) return -1;
     Cjk_Note_Run run(slots, count, id, drawing, d);
     std::vector<int> fonts;
-    if (run.start({CJK_CHINESE_FONT}, true, &fonts) != 0) return -1;
+    if (run.start({CJK_CHINESE_FONT}, {true, false}, &fonts) != 0) return -1;
     const char orientation = dim2_text_direction(d);
     Vec2 reference = {0, 0};
     const Gco_char_block2* t0 = cjk_text_count(d) > 0 ? d->text[0] : nullptr;

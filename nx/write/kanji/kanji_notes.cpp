@@ -99,7 +99,7 @@ int wr_kanji_note_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag
     if (d == nullptr) return -1;
     Cjk_Note_Run run(slots, count, id, drawing, d);
     std::vector<int> fonts;
-    if (run.start({CJK_KANJI_FONT}, false, &fonts) != 0) return -1;
+    if (run.start({CJK_KANJI_FONT}, {}, &fonts) != 0) return -1;
     run.print_preferences = true;
     for (int i = 0; i < cjk_text_count(d); ++i) {
         if (d->text[i] == nullptr) continue;

@@ -143,14 +143,15 @@ int cjk_subtext_count(const Gco_char_block2* t)
     return t != nullptr && t->stxt != nullptr && t->nstxt > 0 ? t->nstxt : 0;
 }
 
-int cjk_find_font(const char* name, bool list_fonts)
+int cjk_find_font(const char* name, Cjk_Font_Trace trace)
 {
+    auto print = trace.info_channel ? print_info_message : print_debug_message;
     const tag_t table = display_font_table();
     int fonts = 0;
     if (report_uf_failure("UF_UGFONT_ask_number_of_fonts",
                           UF_UGFONT_ask_number_of_fonts(table, &fonts)) != 0)
         fonts = 0;
-    if (debug_on()) print_debug_message("<INFO> - No of fonts = %d\n", fonts);
+    if (debug_on()) print("<INFO> - No of fonts = %d\n", fonts);
     int found = CJK_NO_FONT;
     for (int i = 1; i <= fonts; ++i) {
         char* font = nullptr;
@@ -158,7 +159,7 @@ int cjk_find_font(const char* name, bool list_fonts)
                               UF_UGFONT_ask_font_name(table, i, &font)) != 0 ||
             font == nullptr)
             continue;
-        if (list_fonts && debug_on()) print_debug_message("<INFO> Font %d = '%s'\n", i, font);
+        if (trace.list_fonts && debug_on()) print("<INFO> Font %d = '%s'\n", i, font);
         if (found == CJK_NO_FONT && std::strcmp(font, name) == 0) found = i;
         UF_free(font);
     }
@@ -196,13 +197,13 @@ Cjk_Note_Run::Cjk_Note_Run(GCO_Data* s, int n, int gco_id, int drawing_id, GCO_D
     : slots(s), count(n), id(gco_id), drawing(drawing_id), dimension(d)
 {}
 
-int Cjk_Note_Run::start(const std::vector<const char*>& fonts, bool list_fonts,
+int Cjk_Note_Run::start(const std::vector<const char*>& fonts, Cjk_Font_Trace trace,
                         std::vector<int>* positions)
 {
     if (prepare() != 0) return -1;
     positions->clear();
     for (const char* name : fonts) {
-        int at = cjk_find_font(name, list_fonts);
+        int at = cjk_find_font(name, trace);
         if (at == CJK_NO_FONT) {
             if (report_uf_failure("UF_UGFONT_add_font",
                                   UF_UGFONT_add_font(display_font_table(), name, &at)) != 0) {

@@ -34,9 +34,14 @@ GCO_Dimension2* cjk_dimension(GCO_Data* slots, int count, int id);
 int cjk_text_count(const GCO_Dimension2* dimension);
 int cjk_subtext_count(const Gco_char_block2* text);
 
-// The position of the font in the display part's font table, CJK_NO_FONT when it is not there
-// (the fonts listed with list_fonts, the count with KWL_DEBUG).
-int cjk_find_font(const char* name, bool list_fonts);
+// How a font search traces with KWL_DEBUG: the count always, the fonts when listed, on the
+// debug channel or the info channel.
+struct Cjk_Font_Trace {
+    bool list_fonts = false;
+    bool info_channel = false;
+};
+// The position of the font in the display part's font table, CJK_NO_FONT when it is not there.
+int cjk_find_font(const char* name, Cjk_Font_Trace trace);
 
 // The dimension's COLOUR and TAG attributes.
 struct Cjk_Attributes {
@@ -75,7 +80,8 @@ public:
 
     // The fonts found or added (a position each, into positions), the preferences asked and
     // UTF-8 mode on: 0, or -1 when a font cannot be added.
-    int start(const std::vector<const char*>& fonts, bool list_fonts, std::vector<int>* positions);
+    int start(const std::vector<const char*>& fonts, Cjk_Font_Trace trace,
+              std::vector<int>* positions);
     // The attributes and the drawing offset alone (a note made within another run, which
     // keeps the text mode and the font preference): 0, or -1 for a drawing id of no drawing.
     int prepare();
