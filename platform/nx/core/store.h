@@ -8,6 +8,7 @@
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_sket.h"
 
 #include <cstddef>
@@ -48,10 +49,11 @@ struct Facet {
     int face = -1; // its facet face id; -1 for none
 };
 
-// A text of a note: its type, font (position in the part's font table), origin, sizes, angle
-// and lines.
+// A text of a note: its type, font (position in the part's font table), origin, sizes, angle,
+// lines and the text mode they were made in.
 struct Note_Text {
     int type = 0;
+    int text_mode = NX_TEXT_MODE_LOCALE;
     int font = 0;
     double origin[3] = {0, 0, 0};
     double size = 0, height = 0, gap = 0, line_spacing = 0;
