@@ -297,6 +297,10 @@ TEST_F(Nx_Crosshatch_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
     EXPECT_NE(described.find("SQUARE color=6 dependent= angle=947014,0 [ "), std::string::npos)
         << described;
     EXPECT_NE(described.find(" lines=29\n"), std::string::npos) << described;
+    // The arc's half disc, lines x = 200 + 2k; the ellipse's y = 300 + 3k within its box; the
+    // spline's cap, lines x = 4k: none lost on the way.
+    EXPECT_NE(described.find(" lines=9\n"), std::string::npos) << described;
+    EXPECT_NE(described.find(" lines=5\n"), std::string::npos) << described;
     const std::string bad = quillon_test::read_all(dir + "crosshatch_bad_counts.prt");
     tag_t other = 7;
     EXPECT_EQ(nx_load_part_text(bad.data(), bad.size(), "bad.prt", &other, &message),
