@@ -308,8 +308,9 @@ struct Label_Kept {
 // curves in the order given (NULL_TAG a curve deleted since), the view it was made in (a drawing
 // for its sheet view, a member view, a model view or none) and the crosshatch preferences in
 // force then. Its hatch is derived from them (session state, never saved): the pieces of each
-// hatch line (4 reals a piece: start x, y, end x, y in its plane) and their counts per line,
-// valid while derived holds and its part's model change count is stamp.
+// hatch line (4 reals a piece: start x, y, end x, y in its plane), their counts per line and
+// where each line's first piece starts among them, valid while derived holds and its part's model
+// change count is stamp.
 struct Crosshatch_Kept {
     bool made = false;
     std::vector<int> counts;
@@ -320,6 +321,7 @@ struct Crosshatch_Kept {
     bool derived = false;
     unsigned long stamp = 0;
     std::vector<int> line_pieces;
+    std::vector<size_t> line_starts;
     std::vector<double> pieces;
 };
 // A drafting object (UF_drafting_entity_type, UF_dimension_type): what an assorted parts one was
