@@ -127,7 +127,8 @@ protected:
 
     // In the model: "RING", a 40 x 40 square round a circle of radius 10, at 30 degrees; a
     // square that loses a side after its crosshatch is made. On drawing "SH1": "SHEET_HATCH", a
-    // square drawn on the sheet, hatched in its sheet view at 0 degrees.
+    // square drawn on the sheet, hatched in its sheet view at 0 degrees; "MEMBER_HATCH", a model
+    // square seen at scale 2 in member view "TOP@1" placed at (50, 60).
     void make_part()
     {
         part_ = new_part("hatch.prt");
@@ -146,12 +147,23 @@ protected:
         const std::vector<tag_t> open = square(100, 0, 10);
         ASSERT_EQ(UF_OBJ_set_name(hatch({4}, open, NULL_TAG), "OPENED"), 0);
         ASSERT_EQ(UF_OBJ_delete_object(open[2]), 0);
+        const std::vector<tag_t> seen = square(0, 0, 10);
+        Nx_Model_View_Spec spec;
+        spec.name = "TOP";
+        tag_t top = NULL_TAG, member = NULL_TAG;
+        ASSERT_EQ(nx_create_model_view(&spec, &top), 0);
         tag_t sheet = NULL_TAG, sheet_view = NULL_TAG;
         ASSERT_EQ(nx_create_drawing("SH1", &sheet), 0);
         ASSERT_EQ(UF_DRAW_open_drawing(sheet), 0);
         ASSERT_EQ(UF_DRAW_ask_view_of_drawing(sheet, &sheet_view), 0);
         preferences(0, 3);
         ASSERT_EQ(UF_OBJ_set_name(hatch({4}, square(200, 100, 12), sheet_view), "SHEET_HATCH"), 0);
+        UF_DRAW_view_info_t info;
+        ASSERT_EQ(UF_DRAW_initialize_view_info(&info), 0);
+        info.view_scale = 2;
+        const double reference[2] = {50, 60};
+        ASSERT_EQ(UF_DRAW_import_view_nocheck(sheet, top, reference, &info, &member), 0);
+        ASSERT_EQ(UF_OBJ_set_name(hatch({4}, seen, member), "MEMBER_HATCH"), 0);
     }
 
     std::string saved()
@@ -180,6 +192,10 @@ TEST_F(Nx_Crosshatch_Records, CrosshatchesComeBackInAnotherProcessWithTheSameHat
         << expected;
     EXPECT_NE(expected.find("SHEET_HATCH color=11 dependent=SH1@0 angle=0,0 [ 200,103-212,103 ] "
                             "[ 200,106-212,106 ] [ 200,109-212,109 ] lines=3\n"),
+              std::string::npos)
+        << expected;
+    // The member view shows the 10 x 10 square as (50, 60) - (70, 80): lines y = 70 + 3k.
+    EXPECT_NE(expected.find("MEMBER_HATCH color=11 dependent=TOP@1 angle=0,0 [ 50,61-70,61 ] "),
               std::string::npos)
         << expected;
     const std::string text = saved();
