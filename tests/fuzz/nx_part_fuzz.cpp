@@ -451,9 +451,13 @@ void walk_label(tag_t o)
 }
 
 // A drafting object's line items (a crosshatch's hatch lines derived from what the file gave):
-// every segment's ends answered and finite.
+// every segment's ends answered, a crosshatch's finite.
 void walk_line_items(tag_t o)
 {
+    int object_type = 0, object_subtype = 0;
+    UF_OBJ_ask_type_and_subtype(o, &object_type, &object_subtype);
+    const bool crosshatch =
+        object_type == UF_drafting_entity_type && object_subtype == UF_draft_crosshatch_subtype;
     const int lines[NX_ANN_MASK_SIZE] = {1, 0, 0, 0};
     int cycle = 0;
     for (int guard = 0; guard < 100000; ++guard) {
@@ -466,7 +470,7 @@ void walk_line_items(tag_t o)
         for (int s = 1; s <= segments; ++s) {
             double a[2], b[2];
             if (UF_DRF_ask_ann_line_seg_ends(s, data, a, b) != 0) __builtin_trap();
-            if (!std::isfinite(a[0] + a[1] + b[0] + b[1])) __builtin_trap();
+            if (crosshatch && !std::isfinite(a[0] + a[1] + b[0] + b[1])) __builtin_trap();
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/nx/annotations/crosshatch_geometry.h"
 
 #include "platform/nx/core/curve_rules.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/drafting/dimension_geometry.h"
 #include "platform/nx/nx_uf_crosshatch.h"
 #include "platform/nx/objects/access.h"
@@ -348,6 +349,10 @@ int hatch_pieces(const std::vector<Hatch_Polygon>& polygons, double angle, doubl
                 continue;
             for (double at : {t[i], t[i + 1]})
                 for (int c = 0; c < 2; ++c) pieces->push_back(at * f.along[c] + s * f.across[c]);
+            // Ends past what doubles hold (a region near their limits) would reach readers.
+            if (!finite_values(&*(pieces->end() - NX_CROSSHATCH_PIECE_VALUES),
+                               NX_CROSSHATCH_PIECE_VALUES))
+                return NX_status_bad_value;
             ++count;
         }
         if (count > 0) line_pieces->push_back(count);
