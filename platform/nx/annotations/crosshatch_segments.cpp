@@ -310,6 +310,9 @@ int hatch_pieces(const std::vector<Hatch_Polygon>& polygons, double angle, doubl
     pieces->clear();
     const Box2 box = box_of(polygons);
     if (!(box.hi[0] >= box.lo[0])) return 0;
+    // A region doubles cannot measure across gives no hatch to trust.
+    if (!std::isfinite(std::hypot(box.hi[0] - box.lo[0], box.hi[1] - box.lo[1])))
+        return NX_status_bad_value;
     Hatch_Frame f;
     const double a = angle * degree;
     f.along[0] = std::cos(a), f.along[1] = std::sin(a);

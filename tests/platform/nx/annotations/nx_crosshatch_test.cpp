@@ -415,6 +415,11 @@ TEST_F(Nx_Crosshatch, DrawingHatchesUseDrawingCoordinates)
         EXPECT_NEAR(c[0], 215, 1e-9);
         EXPECT_NEAR(c[1], 106, 1e-9);
     }
+    // A drawn region too large for doubles to measure across: refused, not hatched with nothing.
+    tag_t huge = 1;
+    EXPECT_EQ(create({4}, rectangle(-1e308, -1e308, 1e308, 1e308), sheet, &huge),
+              NX_status_bad_value);
+    EXPECT_EQ(huge, NULL_TAG);
     // Drawn curves with a model view, or model curves with the sheet view: refused.
     tag_t hatch = 1;
     EXPECT_EQ(create({4}, drawn, view, &hatch), NX_status_bad_value);
