@@ -3,7 +3,6 @@
 #include "platform/nx/annotations/crosshatch_geometry.h"
 
 #include "platform/nx/core/curve_rules.h"
-#include "platform/nx/core/rules.h"
 #include "platform/nx/drafting/dimension_geometry.h"
 #include "platform/nx/nx_uf_crosshatch.h"
 #include "platform/nx/objects/access.h"
@@ -321,11 +320,14 @@ int hatch_pieces(const std::vector<Hatch_Polygon>& polygons, double angle, doubl
                                           0.5 * (box.lo[1] + box.hi[1])};
     f.centre_offset = dot2(f.across, centre);
     f.distance = distance;
-    // The lines the box's corners span across.
+    // The lines the box's corners span across; every place along and across a line within
+    // doubles (a region near their limits could give hatch ends past them).
     double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (double x : {box.lo[0], box.hi[0]})
         for (double y : {box.lo[1], box.hi[1]}) {
             const double s = dot2(f.across, {x, y}) - f.centre_offset;
+            if (!std::isfinite(s) || !std::isfinite(dot2(f.along, {x, y})))
+                return NX_status_bad_value;
             lo = std::min(lo, s), hi = std::max(hi, s);
         }
     const double first = std::ceil(lo / distance), last = std::floor(hi / distance);
@@ -352,10 +354,6 @@ int hatch_pieces(const std::vector<Hatch_Polygon>& polygons, double angle, doubl
                 continue;
             for (double at : {t[i], t[i + 1]})
                 for (int c = 0; c < 2; ++c) pieces->push_back(at * f.along[c] + s * f.across[c]);
-            // Ends past what doubles hold (a region near their limits) would reach readers.
-            if (!finite_values(&*(pieces->end() - NX_CROSSHATCH_PIECE_VALUES),
-                               NX_CROSSHATCH_PIECE_VALUES))
-                return NX_status_bad_value;
             ++count;
         }
         if (count > 0) line_pieces->push_back(count);

@@ -420,6 +420,13 @@ TEST_F(Nx_Crosshatch, DrawingHatchesUseDrawingCoordinates)
     EXPECT_EQ(create({4}, rectangle(-1e308, -1e308, 1e308, 1e308), sheet, &huge),
               NX_status_bad_value);
     EXPECT_EQ(huge, NULL_TAG);
+    // A small region near the limit of doubles, hatched at 45 degrees: its places along the
+    // lines pass what doubles hold.
+    preferences(45, 1e294, 0.01);
+    const double far = 1.7e308;
+    EXPECT_EQ(create({4}, rectangle(far, far, far + 1e295, far + 1e295), sheet, &huge),
+              NX_status_bad_value);
+    preferences(0, 3, 0.01);
     // Drawn curves with a model view, or model curves with the sheet view: refused.
     tag_t hatch = 1;
     EXPECT_EQ(create({4}, drawn, view, &hatch), NX_status_bad_value);
