@@ -9,6 +9,7 @@
 
 #include "nx/write/hatch/xhatch.h"
 #include "nx/write/settings/nx_write_settings.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/write/hatch/xhatch_fixture.h"
 
 using writer_test::has;
@@ -52,6 +53,7 @@ TEST_F(Crosshatch, AHatchThatAgreesIsMadeAssociatively)
 {
     const std::vector<Segment> lines = hatch_lines_45(0, 0, 100, 5);
     ASSERT_EQ(lines.size(), 29u);
+    sheet();
     const Written w = write(square_hatch(lines));
     EXPECT_EQ(w.result, 0) << w.out;
     ASSERT_NE(w.tag, NULL_TAG);
@@ -59,6 +61,15 @@ TEST_F(Crosshatch, AHatchThatAgreesIsMadeAssociatively)
     EXPECT_EQ(segments_of(w.tag), 29);
     EXPECT_FALSE(has(w.out, "Potential Xhatch problem")) << w.out;
     EXPECT_FALSE(has(w.out, "Assorted Parts")) << w.out;
+    int state = 0, dependent = -1;
+    char view_name[UF_OBJ_NAME_BUFSIZE] = {};
+    ASSERT_EQ(UF_DRAW_ask_display_state(&state), 0);
+    EXPECT_EQ(state, NX_DISPLAY_STATE_DRAWING);
+    ASSERT_EQ(uc6409(w.tag, &dependent, view_name), 0);
+    EXPECT_EQ(dependent, 0) << view_name;
+    const Preferences p = preferences();
+    EXPECT_EQ(p.mpi[NX_DRF_MPI_CROSSHATCH_MATERIAL], 2);
+    EXPECT_EQ(p.mpr[NX_DRF_MPR_CROSSHATCH_ANGLE], 45);
 }
 
 // Twenty hatch lines, ten across each of two places, symmetric about (cx, cy): their centre of
