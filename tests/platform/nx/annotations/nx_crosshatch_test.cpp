@@ -281,6 +281,69 @@ TEST_F(Nx_Crosshatch, ArcsAndSplinesCloseBoundariesWithLines)
         EXPECT_NEAR(s.length(), (100 - s.mid(0) * s.mid(0)) / 10, 0.002) << s.mid(0);
 }
 
+TEST_F(Nx_Crosshatch, ConicBoundariesGiveTheirChords)
+{
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    auto conic = [&](int type, double start, double end, double k1, double k2) {
+        UF_CURVE_conic_s c;
+        EXPECT_EQ(UF_CSYS_create_matrix(identity, &c.matrix_tag), 0);
+        c.conic_type = type;
+        c.start_param = start;
+        c.end_param = end;
+        c.k1 = k1;
+        c.k2 = k2;
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(UF_CURVE_create_conic(&c, &tag), 0);
+        return tag;
+    };
+    const double tolerance = 0.001;
+    struct Case {
+        const char* what;
+        double angle;
+        std::vector<tag_t> curves;
+        size_t lines;
+        double (*length)(double across); // a chord's length at its line's offset
+    };
+    const double c = 5 * std::sqrt(2.0); // the hyperbola's x at t = ±pi/4
+    const Case cases[] = {
+        // An ellipse of semi-axes 20 and 10: the chord at y is 40 sqrt(1 - y^2 / 100).
+        {"ellipse",
+         0,
+         {conic(UF_conic_ellipse_subtype, 0, 2 * kPi, 20, 10)},
+         5,
+         [](double y) { return 40 * std::sqrt(1 - y * y / 100); }},
+        // A parabola x = t^2 / 10 for t in -10..10 closed at x = 10: the chord at x is
+        // 2 sqrt(10 x); lines x = 5 + 4k.
+        {"parabola",
+         90,
+         {conic(UF_conic_parabola_subtype, -10, 10, 2.5, 0), line(10, 10, 0, 10, -10, 0)},
+         3,
+         [](double x) { return 2 * std::sqrt(10 * x); }},
+        // A hyperbola x = 5 / cos t, y = 5 tan t for t in -pi/4..pi/4 closed at x = 5 sqrt 2:
+        // the chord at y = 4k runs from 5 sqrt(1 + y^2 / 25) to 5 sqrt 2.
+        {"hyperbola",
+         0,
+         {conic(UF_conic_hyperbola_subtype, -kPi / 4, kPi / 4, 5, 5), line(c, 5, 0, c, -5, 0)},
+         3,
+         [](double y) { return 5 * std::sqrt(2.0) - 5 * std::sqrt(1 + y * y / 25); }},
+    };
+    for (const Case& k : cases) {
+        preferences(k.angle, 4, tolerance);
+        const std::vector<Segment> pieces =
+            pieces_of(hatch_of({static_cast<int>(k.curves.size())}, k.curves));
+        ASSERT_EQ(pieces.size(), k.lines) << k.what;
+        for (const Segment& s : pieces) {
+            const double across = k.angle == 0 ? s.mid(1) : s.mid(0);
+            EXPECT_NEAR(s.length(), k.length(across), 0.05) << k.what << " at " << across;
+        }
+    }
+    // A hyperbola's range must stay off its asymptotes.
+    preferences(0, 4, tolerance);
+    tag_t hatch = 1;
+    const tag_t past = conic(UF_conic_hyperbola_subtype, -2, -0.5, 5, 5);
+    EXPECT_EQ(create({1}, {past}, NULL_TAG, &hatch), NX_status_bad_value);
+}
+
 TEST_F(Nx_Crosshatch, AModelHatchLiesInThePlaneOfItsCurves)
 {
     preferences(0, 3, 0.01);
