@@ -41,9 +41,12 @@ int find_xhatch_view_ug(GCO_Data* slots, int num_ents, int id, int* drawing, tag
 
 // One boundary: the curves ids[0..count) (gco ids, tags[k] the NX object of ids[k]) checked,
 // re-ordered (both lists together) and closed by a blanked line where it is open. 0 when it is
-// fine or was closed (*new_tag the closing line, else NULL_TAG; of two closing lines the last),
-// -1 when it cannot be made a closed chain, or the NX status of a line NX refused.
-int close_xhatch_boundary_ug(GCO_Data* slots, tag_t* tags, int* ids, int count, tag_t* new_tag);
+// fine or was closed (*new_tag the closing line, else NULL_TAG), -1 when it cannot be made a
+// closed chain, or the NX status of a line NX refused. Two curves apart at both pairs of ends
+// take two lines: *new_tag joins the nearest ends (it belongs between the two curves), and
+// *first_tag (when asked) the others (after the second curve); else *first_tag is NULL_TAG.
+int close_xhatch_boundary_ug(GCO_Data* slots, tag_t* tags, int* ids, int count, tag_t* new_tag,
+                             tag_t* first_tag = nullptr);
 
 // Whether the NX crosshatch agrees with the hatch lines of slot id: 0, or -1 (also an NX status
 // of a segment that could not be read) when it does not and the hatch must be made otherwise.

@@ -100,7 +100,7 @@ const double* pair_end(const double* ends_a, const double* ends_b, int pair, boo
 
 // A boundary of two curves: a line for each pair of ends that does not meet, the ends not nearest
 // first, then the nearest.
-int close_curve_pair(GCO_Data* slots, const int* ids, tag_t* new_tag)
+int close_curve_pair(GCO_Data* slots, const int* ids, tag_t* new_tag, tag_t* first_tag)
 {
     double distances[CURVE_END_PAIRS], smallest = 0;
     int pair = 0;
@@ -121,6 +121,7 @@ int close_curve_pair(GCO_Data* slots, const int* ids, tag_t* new_tag)
     // The other pair of ends: both ends swapped.
     const int pairs[2] = {CURVE_END_PAIRS - 1 - pair, pair};
     for (int k = 0; k < missing && k < 2; ++k) {
+        if (k == 1 && first_tag != nullptr) *first_tag = *new_tag;
         const int status = create_closing_line(pair_end(a, b, pairs[k], false),
                                                pair_end(a, b, pairs[k], true), new_tag);
         if (status != 0) return status;
@@ -150,9 +151,11 @@ int close_curve_chain(GCO_Data* slots, tag_t* tags, int* ids, int count, tag_t* 
 
 } // namespace
 
-int close_xhatch_boundary_ug(GCO_Data* slots, tag_t* tags, int* ids, int count, tag_t* new_tag)
+int close_xhatch_boundary_ug(GCO_Data* slots, tag_t* tags, int* ids, int count, tag_t* new_tag,
+                             tag_t* first_tag)
 {
     if (new_tag != nullptr) *new_tag = NULL_TAG;
+    if (first_tag != nullptr) *first_tag = NULL_TAG;
     if (ids == nullptr || tags == nullptr || count <= 0) {
         print_debug_message("<DIM_INFO> - Error - No curves in xhatch boundary\n");
         return -1;
@@ -162,6 +165,6 @@ int close_xhatch_boundary_ug(GCO_Data* slots, tag_t* tags, int* ids, int count, 
         return -1;
     }
     if (count == 1) return close_single_curve(slots, ids[0], new_tag);
-    if (count == 2) return close_curve_pair(slots, ids, new_tag);
+    if (count == 2) return close_curve_pair(slots, ids, new_tag, first_tag);
     return close_curve_chain(slots, tags, ids, count, new_tag);
 }

@@ -148,22 +148,31 @@ void keep_realm(Entity_Items& e, char realm, int items, const char* message)
     print_debug_message("<DIM_INFO> - New total = %d\n", items);
 }
 
-// Each model boundary checked and closed; a closing line follows its boundary's last curve.
+// Each model boundary checked and closed; a closing line follows its boundary's last curve, and
+// of the two lines of a pair of curves apart the one of the nearest ends goes between them, so
+// that the boundary is one chain.
 void close_model_boundaries(Xhatch_Run& r, Entity_Items& e)
 {
     size_t start = 0;
     for (int& n : e.counts) {
         print_debug_message("<DIM_INFO> - checking %d boundaries from pos %d\n", n,
                             static_cast<int>(start));
-        tag_t closing = NULL_TAG;
+        tag_t closing = NULL_TAG, other = NULL_TAG;
         close_xhatch_boundary_ug(r.slots, e.tags.data() + start, e.gco_ids.data() + start, n,
-                                 &closing);
+                                 &closing, &other);
+        const auto insert = [&](size_t at, tag_t line) {
+            e.tags.insert(e.tags.begin() + static_cast<long>(at), line);
+            e.gco_ids.insert(e.gco_ids.begin() + static_cast<long>(at), -1);
+            ++n;
+        };
+        const size_t end = start + static_cast<size_t>(n);
+        if (other != NULL_TAG) {
+            insert(end, other);
+            insert(start + 1, closing);
+        } else if (closing != NULL_TAG) {
+            insert(end, closing);
+        }
         start += static_cast<size_t>(n);
-        if (closing == NULL_TAG) continue;
-        e.tags.insert(e.tags.begin() + static_cast<long>(start), closing);
-        e.gco_ids.insert(e.gco_ids.begin() + static_cast<long>(start), -1);
-        ++n;
-        ++start;
     }
 }
 

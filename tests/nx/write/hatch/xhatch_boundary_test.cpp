@@ -56,6 +56,7 @@ protected:
     struct Closed {
         int result = 0;
         tag_t line = NULL_TAG;
+        tag_t first = NULL_TAG; // the first of two closing lines
         std::vector<int> ids;
         std::vector<tag_t> tags;
         std::string out;
@@ -68,7 +69,7 @@ protected:
         for (size_t k = 0; k < ids.size(); ++k) c.tags.push_back(static_cast<tag_t>(100 + k));
         c.out = messages([&] {
             c.result = close_xhatch_boundary_ug(slots(), c.tags.data(), c.ids.data(),
-                                                static_cast<int>(c.ids.size()), &c.line);
+                                                static_cast<int>(c.ids.size()), &c.line, &c.first);
         });
         return c;
     }
@@ -157,7 +158,7 @@ TEST_F(Xhatch_Boundary_Test, TheSimplifyToleranceDecidesWhatIsStraight)
 }
 
 // Two curves: meeting at both ends nothing; at one pair of ends one line joining the other
-// pair; at none two lines, the ends furthest apart first, the nearest ones last (whose tag is
+// pair; at none two lines, the ends furthest apart first, the nearest ones last (both tags
 // returned); crossing curves -1.
 TEST_F(Xhatch_Boundary_Test, TwoCurvesGetALineForEachPairOfEndsApart)
 {
@@ -179,6 +180,8 @@ TEST_F(Xhatch_Boundary_Test, TwoCurvesGetALineForEachPairOfEndsApart)
     const std::vector<tag_t> made = created_tags(two.out);
     ASSERT_EQ(made.size(), 2u) << two.out;
     EXPECT_EQ(two.line, made[1]);
+    EXPECT_EQ(two.first, made[0]);
+    EXPECT_EQ(one.first, NULL_TAG) << "one line only";
     expect_closing_line(made[0], 0, 0, 0, 5, "the other ends first");
     expect_closing_line(made[1], 10, 0, 10, 3, "the nearest ends last");
 

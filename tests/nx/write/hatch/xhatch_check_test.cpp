@@ -17,8 +17,6 @@ using xhatch_test::Segment;
 
 namespace {
 
-using Xhatch_Check_Test = xhatch_test::Xhatch_Test;
-
 // Hatch lines 1 apart, each 10 long, the first from (1, 1).
 std::vector<Segment> lines(int n)
 {
@@ -32,7 +30,7 @@ struct Checked {
     std::string out;
 };
 
-class Check : public Xhatch_Check_Test {
+class Xhatch_Check : public xhatch_test::Xhatch_Test {
 protected:
     Checked check(int id)
     {
@@ -51,7 +49,7 @@ protected:
 };
 
 // Without lines there is nothing to compare: -1.
-TEST_F(Check, NoLinesRejects)
+TEST_F(Xhatch_Check, NoLinesRejects)
 {
     env("KWL_DEBUG", "1");
     const Checked c = check(hatch(1, GCO_REALM_MODEL, 0, {4}, {}));
@@ -61,7 +59,7 @@ TEST_F(Check, NoLinesRejects)
 
 // Too few lines: 0 unless KWL_NO_XHAT_IF_MIN_LINE (counted without qex for the total, only with
 // qex per boundary); KWL_XHAT_MIN_LINES counts only with qex.
-TEST_F(Check, TooFewLinesPassUnlessAskedToRefuse)
+TEST_F(Xhatch_Check, TooFewLinesPassUnlessAskedToRefuse)
 {
     struct Case {
         const char* what;
@@ -103,7 +101,7 @@ TEST_F(Check, TooFewLinesPassUnlessAskedToRefuse)
 
 // With qex, KWL_XHAT_MIN_LINES 2 lets three lines through to NX (a crosshatch tag 0 is no
 // crosshatch: NX's refusal rejects).
-TEST_F(Check, TheMinimumCountsWithQex)
+TEST_F(Xhatch_Check, TheMinimumCountsWithQex)
 {
     setenv("KWL_XHAT_MIN_LINES", "2", 1);
     read_nx_write_environment();
@@ -120,7 +118,7 @@ TEST_F(Check, TheMinimumCountsWithQex)
 // A model hatch's lines turned by its orientation: the plane is the first axis on which both
 // ends of the first line are 0 (here y, by a turn about x); a turn that leaves no axis at 0
 // rejects with a warning; a row of nine values is no orientation (it is never read past).
-TEST_F(Check, TheOrientationGivesThePlaneOfTheLines)
+TEST_F(Xhatch_Check, TheOrientationGivesThePlaneOfTheLines)
 {
     env("KWL_DEBUG", "1");
     const int about_x = hatch(1, GCO_REALM_MODEL, 0, {4}, lines(3));

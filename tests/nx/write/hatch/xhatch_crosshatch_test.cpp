@@ -206,7 +206,7 @@ TEST_F(Crosshatch, TheCentresOfGravityAgreeWithinTheToleranceOrTheBox)
 
 // Boundary entities: a square's sides written in the order 1, 3, 2, 4 are put in order before
 // NX (which takes a chain only in order) is asked; three sides are closed by a blanked line that
-// joins the boundary.
+// joins the boundary; two sides apart by two lines, which both join it.
 TEST_F(Crosshatch, EntityBoundariesArePutInOrderAndClosed)
 {
     const std::vector<Segment> s = square(0, 0, 100);
@@ -225,6 +225,14 @@ TEST_F(Crosshatch, EntityBoundariesArePutInOrderAndClosed)
     EXPECT_EQ(object_subtype(o.tag), UF_draft_crosshatch_subtype) << o.out;
     EXPECT_TRUE(has(o.out, " created to close xhatch boundary\n")) << o.out;
     EXPECT_EQ(x(open)->nents, 3) << "the record keeps its own entities";
+
+    // Two opposite sides: a line at each pair of ends, the nearest between them, make one chain.
+    const int pair = hatch(2, GCO_REALM_MODEL, 0, {2}, lines, PI / 4, 5);
+    entities(pair, {slot(a).he_id, slot(c).he_id});
+    const Written p = write(pair);
+    EXPECT_EQ(p.result, 0) << p.out;
+    EXPECT_EQ(object_subtype(p.tag), UF_draft_crosshatch_subtype) << p.out;
+    EXPECT_EQ(writer_test::occurrences(p.out, " created to close xhatch boundary\n"), 2) << p.out;
 }
 
 // A drawing hatch: its boundary and NX's hatch in the drawing's coordinates (less its corner),
