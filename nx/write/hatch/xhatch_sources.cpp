@@ -21,9 +21,6 @@
 
 namespace {
 
-// A slot not written by the driver keeps this tg_id.
-constexpr int GCO_NOT_WRITTEN = -1;
-
 // One boundary graphic as an NX line moved by the drawing's corner; NULL_TAG for one that is
 // no straight line or that NX refused.
 tag_t graphic_line(const Xhatch_Run& r, const GCO_Dim2_Graphics* g)
@@ -85,7 +82,7 @@ void take_entry(const Xhatch_Run& r, int he_id, Entity_Items& e, int boundary)
                             r.slots[k].header->realm_id);
     if (k < 0 && xhatch_debug())
         print_debug_message("<DIM_INFO> - Warning - Boundary entity %d not found !\n", he_id);
-    if (k < 0 || r.slots[k].tg_id == GCO_NOT_WRITTEN) {
+    if (k < 0 || r.slots[k].tg_id == GCO_ID_NONE) {
         --e.counts[boundary];
         return;
     }
@@ -162,7 +159,7 @@ void close_model_boundaries(Xhatch_Run& r, Entity_Items& e)
                                  &closing, &other);
         const auto insert = [&](size_t at, tag_t line) {
             e.tags.insert(e.tags.begin() + static_cast<long>(at), line);
-            e.gco_ids.insert(e.gco_ids.begin() + static_cast<long>(at), -1);
+            e.gco_ids.insert(e.gco_ids.begin() + static_cast<long>(at), GCO_ID_NONE);
             ++n;
         };
         const size_t end = start + static_cast<size_t>(n);

@@ -218,6 +218,66 @@ TEST_F(Xhatch_Failure, ACrosshatchWithoutSegmentsNeverPasses)
     nx_write_settings.qex = 0;
 }
 
+// A drawing hatch on drawing curves: the boundary as written (drawing boundaries are not
+// closed: three sides make no crosshatch), the hatch in the drawing's coordinates.
+TEST_F(Xhatch_Failure, DrawingBoundaryEntitiesAreTakenAsTheyAre)
+{
+    sheet();
+    ASSERT_EQ(UF_DRAW_set_display_state(NX_DISPLAY_STATE_DRAWING), 0);
+    std::vector<int> he;
+    for (const Segment& s : square(100, 100, 100))
+        he.push_back(slot(curve(s, GCO_REALM_DRAWING)).he_id);
+    const double x0 = 100 + xhatch_test::CORNER_X, y0 = 100 + xhatch_test::CORNER_Y;
+    const int closed = hatch(2, GCO_REALM_DRAWING, xhatch_test::SHEET_NUMBER, {4},
+                             hatch_lines_45(x0, y0, 100, 5), PI / 4, 5);
+    entities(closed, he);
+    const Written w = write(closed);
+    EXPECT_EQ(w.result, 0) << w.out;
+    EXPECT_EQ(object_subtype(w.tag), UF_draft_crosshatch_subtype) << w.out;
+
+    const int open = hatch(2, GCO_REALM_DRAWING, xhatch_test::SHEET_NUMBER, {3},
+                           hatch_lines_45(x0, y0, 100, 5), PI / 4, 5);
+    entities(open, {he[0], he[1], he[2]});
+    const Written o = write(open);
+    EXPECT_FALSE(has(o.out, "created to close")) << o.out;
+    EXPECT_EQ(object_subtype(o.tag), UF_dim_assorted_parts_subtype) << o.out;
+}
+
+// A closing line NX will not make fails the boundary with NX's status; a model crosshatch whose
+// view dependency NX will not remove is kept, said.
+TEST_F(Xhatch_Failure, AClosingLineOrAViewDependencyNxRefuses)
+{
+    const std::vector<Segment> s = square(0, 0, 100);
+    std::vector<int> ids = {curve(s[0]), curve(s[1]), curve(s[2])};
+    std::vector<tag_t> tags = {1, 2, 3};
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(nx_inject_faults("UF_CURVE_create_line=ifail:947004@1"), 0);
+    const std::string out = messages([&] {
+        EXPECT_EQ(close_xhatch_boundary_ug(slots(), tags.data(), ids.data(), 3, &line), 947004);
+    });
+    EXPECT_EQ(line, NULL_TAG);
+    EXPECT_TRUE(has(out, "Error 947004 Creating Line - ")) << out;
+
+    ASSERT_EQ(nx_inject_faults("uc6401=ifail:947004@1"), 0);
+    const Written w = write(square_hatch());
+    EXPECT_EQ(object_subtype(w.tag), UF_draft_crosshatch_subtype) << w.out;
+    EXPECT_TRUE(has(w.out, "Error 947004 removing view dependency from UG entity " +
+                               std::to_string(static_cast<int>(w.tag)) + " \n"))
+        << w.out;
+}
+
+// An orientation row of integers is none.
+TEST_F(Xhatch_Failure, AnOrientationOfIntegersIsNone)
+{
+    const int id = hatch(1, GCO_REALM_MODEL, 0, {0}, {{0, 0, 5, 0}});
+    const int values[10] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 3};
+    ASSERT_EQ(add_named_int_array_attribute(slots(), id, GCO_ATTR_MODEL_XHATCH_ORIENT_CODE,
+                                            "MODEL_XHATCH_ORIENT", 10, values),
+              0);
+    Xhatch_Orient o;
+    EXPECT_FALSE(xhatch_model_orient(slots(), id, &o));
+}
+
 // What is no cross hatch, or no curve, is refused.
 TEST_F(Xhatch_Failure, WhatIsNoHatchOrNoCurveIsRefused)
 {
