@@ -400,6 +400,13 @@ TEST_F(Appended_Texts_Test, SlopedTextIsWrittenPlainAndRefusedFramed)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(shown(r.entries), "1:[AB][C][D] ") << r.log;
     EXPECT_TRUE(has(r.log, "<DIM_INFO> - opp/adj = 1.000000, tan(ang) = 1.000000\n")) << r.log;
+    // The tables under KWL_DEBUG: entries, each location's entry and lines, each line stored.
+    for (const char* line :
+         {"<INFO> - num_app_texts = 1\n", "<INFO> - below = -1, num_below_texts = 0\n",
+          "<INFO> - after = 0, num_after_texts = 3\n", "<INFO> - before = -1, num_before_texts = 0\n",
+          "<INFO> after_str[0] = 'AB', after_text[0] = 'AB'\n",
+          "<INFO> after_str[2] = 'D', after_text[2] = 'D'\n"})
+        EXPECT_EQ(occurrences(r.log, line), 1) << line << r.log;
     EXPECT_TRUE(
         has(r.log, "<DIM_INFO> - last_stxt_xcoord, last_stxt_ycoord = (6.000000,6.000000)\n"))
         << r.log;

@@ -442,8 +442,8 @@ protected:
         // Appended texts after, then before: a stacked tolerance, an empty line, a quote, a
         // backslash and a line of the longest length.
         long_line_ = std::string(NX_APPENDED_TEXT_LINE_MAX - 1, 'w') + "\"";
-        char tolerance[] = "<T+0.1!-0.2>", empty[] = "", quoted[] = "\"A\"\\B";
-        char* after[3] = {tolerance, empty, long_line_.data()};
+        char tolerance[] = "<T+0.1!-0.2>", blank[] = "", quoted[] = "\"A\"\\B";
+        char* after[3] = {tolerance, blank, long_line_.data()};
         char* before[1] = {quoted};
         const UF_DRF_appended_text_t entries[2] = {{NX_APPENDED_TEXT_AFTER, 3, after},
                                                    {NX_APPENDED_TEXT_BEFORE, 1, before}};
@@ -498,7 +498,8 @@ TEST_F(Nx_Dimension_Records, EveryRecordComesBackInAnotherProcess)
                             "object2=- at=0,0] [3/0:L1 view=60/0:TOP 1/2"),
               std::string::npos)
         << expected;
-    EXPECT_NE(expected.find("user=\"<$s> \"TYP\"\" +\"2 HOLES\" +\"\" quad="), std::string::npos);
+    EXPECT_NE(expected.find("user=\"<$s> \"TYP\"\" +\"2 HOLES\" +\"\" appended1="),
+              std::string::npos);
     EXPECT_NE(expected.find("26/9: view=TOP subtype=9 objects=0 [70/3: view=- 2/0"),
               std::string::npos)
         << expected;
@@ -662,7 +663,8 @@ TEST_F(Nx_Dimension_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
         << described;
     // Appended texts of a linear and an ordinate dimension; a second one of a location refused.
     const std::string appended = quillon_test::read_all(dir + "dimensions_appended.prt");
-    ASSERT_EQ(nx_load_part_text(appended.data(), appended.size(), "seed.prt", &part, &message), 0)
+    ASSERT_EQ(nx_load_part_text(appended.data(), appended.size(), "appended.prt", &part, &message),
+              0)
         << message;
     const std::string with_texts = describe_dimensions(part);
     EXPECT_NE(with_texts.find("+\"\" appended1=[<T0.1!-0.2>][X] appended0=[2x] quad="),
