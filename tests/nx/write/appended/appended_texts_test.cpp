@@ -303,6 +303,22 @@ TEST_F(Appended_Texts_Test, LikeTextsMergeTheLeftOneReceiving)
     }
 }
 
+// Without a value text (or with one text) nothing is reclassified or merged.
+TEST_F(Appended_Texts_Test, WithoutAValueTextTheTypesStay)
+{
+    Dimension_Holder h;
+    h.simple(TEXT_KIND_SIMPLE, 0, 0, "S");
+    h.simple(TEXT_KIND_BEFORE, -5, 0, "A");
+    h.simple(TEXT_KIND_BEFORE, -9, 0, "B");
+    EXPECT_EQ(classify_appended_texts(h.d), 0);
+    ASSERT_EQ(h.d->ntext, 3);
+    EXPECT_EQ(h.d->text[0]->text_type, TEXT_KIND_SIMPLE);
+    Dimension_Holder one;
+    one.simple(TEXT_KIND_SIMPLE, 0, 0, "S");
+    EXPECT_EQ(classify_appended_texts(one.d), 0);
+    EXPECT_EQ(one.d->text[0]->text_type, TEXT_KIND_SIMPLE);
+}
+
 // Over two-line limits the value's line is a height lower and its band twice as wide.
 TEST_F(Appended_Texts_Test, TwoLineLimitsLowerTheValuesLine)
 {
@@ -403,7 +419,8 @@ TEST_F(Appended_Texts_Test, SlopedTextIsWrittenPlainAndRefusedFramed)
     // The tables under KWL_DEBUG: entries, each location's entry and lines, each line stored.
     for (const char* line :
          {"<INFO> - num_app_texts = 1\n", "<INFO> - below = -1, num_below_texts = 0\n",
-          "<INFO> - after = 0, num_after_texts = 3\n", "<INFO> - before = -1, num_before_texts = 0\n",
+          "<INFO> - after = 0, num_after_texts = 3\n",
+          "<INFO> - before = -1, num_before_texts = 0\n",
           "<INFO> after_str[0] = 'AB', after_text[0] = 'AB'\n",
           "<INFO> after_str[2] = 'D', after_text[2] = 'D'\n"})
         EXPECT_EQ(occurrences(r.log, line), 1) << line << r.log;
@@ -474,6 +491,34 @@ TEST_F(Appended_Texts_Test, AppendedPreferencesAndTheirLineSpaceFactor)
     }
 }
 
+// A failing preference call is reported and the texts are still set; an ask that failed sets
+// nothing back.
+TEST_F(Appended_Texts_Test, FailingPreferenceCallsAreReportedAndTheTextsStillSet)
+{
+    const struct {
+        const char* fault;
+        const char* line;
+        int sets;
+    } cases[] = {
+        {"UF_DRF_ask_object_preferences=ifail:947004@1", "ERROR : UF_DRF_ask_preferences - ", 0},
+        {"UF_DRF_set_object_preferences=ifail:947004@1", "ERROR : UF_DRF_set_preferences - ", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Dimension_Holder h;
+        h.simple(TEXT_KIND_VALUE, 0, 0, "10");
+        h.simple(TEXT_KIND_SUFFIX, 5, 0, "S");
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        nx_journal_clear();
+        const Run r = plain(h.d);
+        nx_clear_faults();
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(has(r.log, c.line)) << r.log;
+        EXPECT_EQ(occurrences(nx_journal_text(), "UF_DRF_set_object_preferences"), c.sets);
+        EXPECT_EQ(shown(r.entries), "1:[S] ");
+    }
+}
+
 // A framed after text whose frame ends after it (ngraphics 3) ends with "<+><&90>"; the next
 // framed sub-text opens a new frame. 2 continues with a new frame line, 1 leaves it open.
 TEST_F(Appended_Texts_Test, FramedTextsEndTheirFrameByTheirGraphicsCount)
@@ -534,6 +579,17 @@ TEST_F(Appended_Texts_Test, FramedLinesFollowTheAnalysis)
     }
 }
 
+// A font change on the framed path: "<C><F>" when no frame is open, and the last font follows.
+TEST_F(Appended_Texts_Test, FramedFontChangesEndOutsideFrames)
+{
+    Dimension_Holder h;
+    h.text(TEXT_KIND_AFTER, 5, 0,
+           {Sub{5, 0, 1, "A"}, Sub{6, 0, 1, "B", OTHER_FONT}, Sub{7, 0, 1, "C"},
+            Sub{8, 0, 1, "D", OTHER_FONT, TEXT_FRAME_USE_GRAPHICS}});
+    const Run r = framed(h.d);
+    EXPECT_EQ(shown(r.entries), "1:[A<F3>B<C><F>C<C><F><&70><+><F3>D] ") << r.log;
+}
+
 // The fault mended: new lines that take a location to its tenth line stop the text there with
 // the plain path's warning, in place of lines written past the tables.
 TEST_F(Appended_Texts_Test, FramedTextStopsAtTheTenthLine)
@@ -580,6 +636,20 @@ TEST_F(Appended_Texts_Test, PlainLinesStopAtTheTenth)
     ASSERT_EQ(r.entries[0].lines.size(), 10u);
     EXPECT_EQ(r.entries[0].lines[9], "j");
     EXPECT_EQ(occurrences(r.log, LINES_FULL), 1) << r.log;
+
+    // One text of twelve lines: cut at the tenth, the rest dropped.
+    Dimension_Holder tall;
+    tall.simple(TEXT_KIND_VALUE, 0, 0, "10");
+    std::vector<Sub> subs;
+    for (int k = 0; k < 12; ++k)
+        subs.push_back(Sub{0, 2 - 3.0 * k, 1, std::string(1, static_cast<char>('a' + k))});
+    tall.text(TEXT_KIND_ABOVE, 0, 2, subs);
+    const Run t = plain(tall.d);
+    ASSERT_EQ(t.entries.size(), 1u);
+    ASSERT_EQ(t.entries[0].lines.size(), 10u);
+    EXPECT_EQ(t.entries[0].lines[0], "a");
+    EXPECT_EQ(t.entries[0].lines[9], "j");
+    EXPECT_EQ(occurrences(t.log, LINES_FULL), 1) << t.log;
 }
 
 // The plain builder on one text: new lines by the letter's axis, drawn frames, font ends.
@@ -611,6 +681,11 @@ TEST_F(Appended_Texts_Test, ThePlainBuilderPutsOneTextOntoItsLines)
          'y',
          {Sub{0, 0, 1, "A", FONT, TEXT_FRAME_COMPOSITE}, Sub{1, 0, 1, "B"}},
          {"<&60><+>A<+><&90>B"}},
+        {"a sub-text after a stacked pair closes it",
+         'y',
+         {Sub{0, 0.5, DIM2_ORIGIN_UPPER, "+1"}, Sub{0, -1, DIM2_ORIGIN_LOWER, "-1"},
+          Sub{2, 0, 1, "X"}},
+         {"<T+1!-1>X"}},
         {"a circle opens no frame", 'y', {Sub{0, 0, 1, "A", FONT, TEXT_FRAME_CIRCLE}}, {"A"}},
         {"another font ends with <C><F>", 'y', {Sub{0, 0, 1, "A", OTHER_FONT}}, {"<F3>A<C><F>"}},
     };
