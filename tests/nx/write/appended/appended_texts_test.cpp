@@ -260,6 +260,23 @@ TEST_F(Appended_Texts_Test, TextsAroundTheValueBecomeItsEntries)
     }
 }
 
+// A text beginning with an upper part counts on the value's line up to one and a half heights
+// above it (here 3 of 3.75): right of the value an after text; without the upper part a text
+// there keeps its type.
+TEST_F(Appended_Texts_Test, AnUpperPartReachesHigherOntoTheValuesLine)
+{
+    for (const int use :
+         {static_cast<int>(DIM2_ORIGIN_UPPER), static_cast<int>(DIM2_ORIGIN_ABSOLUTE)}) {
+        SCOPED_TRACE(use);
+        Dimension_Holder h;
+        h.simple(TEXT_KIND_VALUE, 0, 0, "10");
+        h.text(TEXT_KIND_ABOVE, 8, 3, {Sub{8, 3, use, "U"}});
+        classify_appended_texts(h.d);
+        EXPECT_EQ(h.d->text[1]->text_type,
+                  use == DIM2_ORIGIN_UPPER ? TEXT_KIND_AFTER : TEXT_KIND_ABOVE);
+    }
+}
+
 // Two before texts alike become one sub-text, the left one's characters first; in another
 // colour they stay two sub-texts of one text. Below texts on one line merge nearest first.
 TEST_F(Appended_Texts_Test, LikeTextsMergeTheLeftOneReceiving)
@@ -588,6 +605,17 @@ TEST_F(Appended_Texts_Test, FramedFontChangesEndOutsideFrames)
             Sub{8, 0, 1, "D", OTHER_FONT, TEXT_FRAME_USE_GRAPHICS}});
     const Run r = framed(h.d);
     EXPECT_EQ(shown(r.entries), "1:[A<F3>B<C><F>C<C><F><&70><+><F3>D] ") << r.log;
+}
+
+// Vertical framed text: lines by x.
+TEST_F(Appended_Texts_Test, VerticalFramedTextTakesItsLinesAlongX)
+{
+    Dimension_Holder h;
+    h.text(TEXT_KIND_ABOVE, 0, 0, {Sub{0, 0, 1, "A"}, Sub{0, 40, 1, "B"}, Sub{3.75, 0, 1, "C"}},
+           PI / 2);
+    const Run r = framed(h.d);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(shown(r.entries), "2:[AB][C] ") << r.log;
 }
 
 // The fault mended: new lines that take a location to its tenth line stop the text there with
