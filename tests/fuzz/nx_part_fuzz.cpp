@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_crosshatch.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_form_parms.h"
@@ -458,6 +460,27 @@ void walk_label(tag_t o)
     if (nx_ask_drafting_plane(o, &drawing, matrix, origin) != 0) __builtin_trap();
 }
 
+// A drafting object's line items (a crosshatch's hatch lines derived from what the file gave):
+// every segment's ends answered and finite.
+void walk_line_items(tag_t o)
+{
+    const int lines[NX_ANN_MASK_SIZE] = {1, 0, 0, 0};
+    int cycle = 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+        int data[NX_ANN_DATA_SIZE], type = 0, form = 0, segments = 0;
+        double origin[3], angle = 0;
+        if (UF_DRF_ask_ann_data(&o, lines, &cycle, data, &type, &form, &segments, origin, &angle) !=
+                0 ||
+            cycle == 0)
+            return;
+        for (int s = 1; s <= segments; ++s) {
+            double a[2], b[2];
+            if (UF_DRF_ask_ann_line_seg_ends(s, data, a, b) != 0) __builtin_trap();
+            if (!std::isfinite(a[0] + a[1] + b[0] + b[1])) __builtin_trap();
+        }
+    }
+}
+
 // Every dimension's and drafting aid's pieces, plane, preferences and inspection display: one
 // made from pieces answers them whole, its counts matching its arrays.
 void walk_drafting(tag_t part)
@@ -483,6 +506,7 @@ void walk_drafting(tag_t part)
             nx_ask_dim_inspection_type(o, &inspection);
             walk_dimension(o);
             walk_label(o);
+            walk_line_items(o);
         }
 }
 

@@ -303,6 +303,24 @@ struct Label_Kept {
     int leader_type = 0, frame_corner = 0;
     int text_above_leader = 0;
 };
+// What a crosshatch (annotations/crosshatch.cpp) was made from: its boundaries' curve counts and
+// curves in the order given (NULL_TAG a curve deleted since), the view it was made in (a drawing
+// for its sheet view, a member view, a model view or none) and the crosshatch preferences in
+// force then. Its hatch is derived from them (session state, never saved): the pieces of each
+// hatch line (4 reals a piece: start x, y, end x, y in its plane) and their counts per line,
+// valid while derived holds and its part's model change count is stamp.
+struct Crosshatch_Kept {
+    bool made = false;
+    std::vector<int> counts;
+    std::vector<tag_t> curves;
+    tag_t view = NULL_TAG;
+    int material = 0, color = 0, density = 0;
+    double angle = 0, distance = 0, tolerance = 0;
+    bool derived = false;
+    unsigned long stamp = 0;
+    std::vector<int> line_pieces;
+    std::vector<double> pieces;
+};
 // A drafting object (UF_drafting_entity_type, UF_dimension_type): what an assorted parts one was
 // made from, as given (assorted: the pieces and plane below are its), the plane it lies in (a
 // drawing, its positions then the drawing's; else the WCS at its creation: matrix rows X, Y, Z
@@ -325,6 +343,7 @@ struct Drafting_Object {
     Object_Preferences preferences;
     Kanji_Note kanji; // a note made by uf5505
     Label_Kept label; // a label or GD&T symbol
+    Crosshatch_Kept crosshatch;
     // An associative dimension, ordinate origin or margin (nx_uf_dimensions.h), in the plane
     // above: the association records as given (an ordinate origin's its one, a margin's none or
     // one; a sheet view kept as its drawing, which stands for it), the dimension's origin, its

@@ -764,7 +764,8 @@ bool check_record(Check& c, const Record& r)
     case Kind::note_plane:
     case Kind::kanji_note:
     case Kind::label:
-    case Kind::gdt_symbol: return check_text_record(c, r);
+    case Kind::gdt_symbol:
+    case Kind::crosshatch: return check_text_record(c, r);
     case Kind::arc:
     case Kind::conic:
     case Kind::spline:
