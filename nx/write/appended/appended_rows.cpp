@@ -51,6 +51,9 @@ void close_appended_groups(Appended_State& state, char lines[][TEXT_ROW_SIZE], i
 
 namespace {
 
+// How far a step's slope may differ from the text's and stay on its line.
+constexpr double SLOPE_TOLERANCE = 0.0001;
+
 // Text at any other angle: off the line when the step from the last sub-text is not along the
 // text's direction. A step straight across (no run along x) is off the line unless it is none.
 bool off_sloped_line(const Appended_State& state, const GCO_Dim2_Subtext& s)
@@ -68,7 +71,7 @@ bool off_sloped_line(const Appended_State& state, const GCO_Dim2_Subtext& s)
     if (state.debug)
         print_debug_message("<DIM_INFO> - opp/adj = %f, tan(ang) = %f\n", slope,
                             std::tan(state.angle));
-    return std::fabs(slope - std::tan(state.angle)) > 0.0001;
+    return std::fabs(slope - std::tan(state.angle)) > SLOPE_TOLERANCE;
 }
 
 // Whether the sub-text begins a new line; the last position then becomes its own.

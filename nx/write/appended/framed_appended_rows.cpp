@@ -7,19 +7,12 @@
 #include "nx/write/appended/appended_steps.h"
 #include "nx/write/appended/appended_texts.h"
 #include "nx/write/drafting/dim2_text_access.h"
+#include "nx/write/frames/frame_analysis.h"
 #include "nx/write/frames/frame_text_steps.h"
 #include "nx/write/text/text_codes.h"
 #include "runtime/messages.h"
 
 namespace {
-
-// The frame kinds of the analysis.
-constexpr int FRAME_KIND_SINGLE = 1;
-constexpr int FRAME_KIND_COMPOSITE = 2;
-// A text frame's graphics count as the analysis leaves it: the frame goes on (1), a new frame
-// line follows (2); any other count ends it.
-constexpr int TEXT_FRAME_GOES_ON = 1;
-constexpr int TEXT_FRAME_NEXT_LINE = 2;
 
 struct Framed_Call {
     Appended_State& state;
@@ -123,13 +116,15 @@ bool framed_subtext(Framed_Call& f, const Gco_char_block2& text, const GCO_Dim2_
     return true;
 }
 
-// The end of a text with a text frame, by the graphics count the analysis left on it.
+// The end of a text with a text frame, by the graphics count the analysis left on it: the frame
+// goes on after a separator, a new frame line follows (no separator after it here), or any other
+// count ends it.
 void end_text_frame(Framed_Call& f, const GCO_Text_Frame& frame)
 {
     if (!appended_ends_with_separator(f.lines, *f.line))
         appended_append(f.lines, *f.line, FRAME_CODE_SEPARATOR);
-    if (frame.ngraphics == TEXT_FRAME_GOES_ON) return;
-    if (frame.ngraphics == TEXT_FRAME_NEXT_LINE) {
+    if (frame.ngraphics == FRAME_LIST_SEPARATOR) return;
+    if (frame.ngraphics == FRAME_LIST_ROW_END) {
         appended_append(f.lines, *f.line, FRAME_CODE_NEW_LINE);
         return;
     }
