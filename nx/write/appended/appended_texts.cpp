@@ -9,9 +9,8 @@
 #include "gco/store/drafting_records.h"
 #include "nx/write/appended/appended_texts.h"
 #include "nx/write/drafting/dim2_text_access.h"
-#include "nx/write/drafting/drf_indices.h"
-#include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/frames/frame_text_steps.h"
+#include "nx/write/frames/text_rows.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/text/text_codes.h"
@@ -81,25 +80,6 @@ double appended_line_space_factor(bool qex, bool debug)
     return f;
 }
 
-// NX's appended-text size, aspect ratio, gap factor and line spacing on the dimension. A height
-// of 0 or below gives no size and no ratio (it would divide by zero): the dimension keeps its
-// own.
-void set_appended_preferences(tag_t dimension, const GCO_Dim2_Subtext& s, bool qex, bool debug)
-{
-    Drf_Preference_Arrays p;
-    if (report_uf_failure("UF_DRF_ask_preferences", ask_drf_preferences(dimension, &p)) != 0)
-        return;
-    const int base = DRF_APPENDED_TEXT.real_base;
-    const GCO_Dim2_Subtext_Params& q = s.params;
-    if (q.height > 0) {
-        p.reals[base + DRF_KIND_SIZE] = q.height;
-        p.reals[base + DRF_KIND_ASPECT] = q.width / q.height;
-    }
-    p.reals[base + DRF_KIND_GAP] = q.inter_char_spacing;
-    p.reals[base + DRF_KIND_LINE_SPACING] = q.line_spacing / appended_line_space_factor(qex, debug);
-    report_uf_failure("UF_DRF_set_preferences", set_drf_preferences(dimension, p));
-}
-
 // The texts counted by location, and the preferences from the first sub-text of the first text
 // with one at or after the first appended text.
 void count_and_set_preferences(tag_t dimension, const GCO_Dimension2* d, Appended_Tables* t,
@@ -116,7 +96,8 @@ void count_and_set_preferences(tag_t dimension, const GCO_Dimension2* d, Appende
         }
         const GCO_Dim2_Subtext* s = dim2_subtext_of(text, 0);
         if (!appended_seen || set || s == nullptr) continue;
-        set_appended_preferences(dimension, *s, state.qex, state.debug);
+        set_appended_text_preferences(dimension, *s,
+                                      appended_line_space_factor(state.qex, state.debug));
         set = true;
     }
 }
