@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
@@ -434,6 +435,19 @@ void walk_dimension(tag_t o)
     }
     UF_DRF_dim_info_s info;
     UF_DRF_ask_dim_info(o, &info);
+    // Its appended texts as loaded pass the setter's rules.
+    std::vector<Nx_Appended_Text> entries;
+    if (nx_ask_appended_text(o, &entries) != 0 || entries.empty()) return;
+    std::vector<std::vector<char*>> lines(entries.size());
+    std::vector<UF_DRF_appended_text_t> given(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        for (std::string& line : entries[i].lines) lines[i].push_back(line.data());
+        given[i].location = entries[i].location;
+        given[i].num_lines = static_cast<int>(lines[i].size());
+        given[i].text = lines[i].data();
+    }
+    if (UF_DRF_set_appended_text(o, static_cast<int>(given.size()), given.data()) != 0)
+        __builtin_trap();
 }
 
 // A label or GD&T symbol holds the rows a creator takes and answers its plane.

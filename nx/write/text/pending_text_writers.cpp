@@ -23,11 +23,3 @@ int adjust_prefix_origin(GCO_Dimension2*)
 {
     return 0;
 }
-int set_appended_text_ug(tag_t, const GCO_Dimension2*)
-{
-    return -1;
-}
-int set_framed_appended_text_ug(tag_t, const GCO_Dimension2*, int, int)
-{
-    return -1;
-}

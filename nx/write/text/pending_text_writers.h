@@ -17,9 +17,3 @@ int wr_label_non_assoc_dim2_ug(GCO_Data* slots, int count, int id, int drawing, 
 // Moves the first sub-text of a linear dimension's prefix back by its height times the factor:
 // 1 when it moved it, else 0.
 int adjust_prefix_origin(GCO_Dimension2* dimension);
-
-// The appended texts put onto a created dimension (framed: with the frame analysis' kind and
-// line count): 0. Interim: -1, nothing set.
-int set_appended_text_ug(tag_t dimension, const GCO_Dimension2* record);
-int set_framed_appended_text_ug(tag_t dimension, const GCO_Dimension2* record, int frame_kind,
-                                int frame_line_count);

@@ -13,9 +13,9 @@
 #include "nx/write/dimensions/text_preparation.h"
 #include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/settings/nx_write_settings.h"
+#include "nx/write/appended/appended_texts.h"
 #include "nx/write/frames/frame_analysis.h"
 #include "nx/write/frames/text_rows.h"
-#include "nx/write/text/pending_text_writers.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
@@ -225,7 +225,7 @@ void set_dimension_layer_width(const GCO_Data* slots, int id)
     if (t.layer_width[layer] != NX_LAYER_TABLE_NONE) set_dim_width_prefs_ug(t.layer_width[layer]);
 }
 
-bool append_dimension_texts(tag_t made, const GCO_Dimension2* record,
+bool append_dimension_texts(tag_t made, GCO_Dimension2* record,
                             const Dim2_Frame_Adjustment* frames, int id)
 {
     const int status =

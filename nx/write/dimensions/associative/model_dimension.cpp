@@ -21,12 +21,12 @@
 #include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/drafting/slot_records.h"
 #include "nx/write/entities/wireframe.h"
+#include "nx/write/appended/appended_texts.h"
 #include "nx/write/frames/frame_analysis.h"
 #include "nx/write/frames/text_rows.h"
 #include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
-#include "nx/write/text/pending_text_writers.h"
 #include "nx/write/text/text_prefs.h"
 #include "nx/write/utilities/nx_failure_text.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -262,7 +262,8 @@ int report_failure(const Model_Dimension& m, int result)
 }
 
 // The appended texts onto the new dimension and the diagnostics of its preferences: 0, or -1
-// with the dimension deleted when its appended texts could not be set.
+// with the dimension deleted when its framed appended texts were refused (neither horizontal nor
+// vertical).
 int finish_dimension(const Model_Dimension& m, tag_t tag)
 {
     GCO_Dimension2* d = m.in_use();
