@@ -8,7 +8,12 @@
 // Its hatch segments are worked out from them: on lines at the hatch angle through the centre of
 // the boundaries' box and at every multiple of the distance from it, each line clipped to the
 // region the boundaries enclose (curves flattened within the hatch tolerance). They are derived
-// again when the part is loaded, never stored.
+// when it is made and again whenever its part has changed since (after a load among others),
+// never stored: a boundary curve edited since moves the hatch, one deleted since leaves it
+// without hatch lines. A hatch line that runs along a boundary edge gives no piece there. Its
+// colour is the crosshatch colour; it depends on the view it was made in (a drawing's sheet view:
+// the drawing), else the work view. Saved with its part (the crosshatch record) and exported
+// with its curves.
 #pragma once
 
 #include "platform/nx/nx_tokens.h"

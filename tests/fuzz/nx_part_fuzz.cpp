@@ -27,6 +27,7 @@
 #include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/nx_uf_history.h"
 #include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
@@ -230,6 +231,9 @@ void walk_models(tag_t part)
     while (UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &o) == 0 && o != NULL_TAG) {
         UF_DRF_draft_aid_text_info_t* info = nullptr;
         if (UF_DRF_ask_draft_aid_text_info(o, &count, &info) == 0) UF_DRF_free_text(count, &info);
+        // A note's lines, codes and text mode as made.
+        Nx_Note_Data note;
+        if (nx_ask_note_data(o, &note) == 0) nx_free_note_data(&note);
     }
 }
 

@@ -11,14 +11,6 @@ int no_object(tag_t* tag)
 
 } // namespace
 
-int wr_kanji_note_ug(GCO_Data*, int, int, int, tag_t* tag)
-{
-    return no_object(tag);
-}
-int wr_chinese_note_ug(GCO_Data*, int, int, int, tag_t* tag)
-{
-    return no_object(tag);
-}
 int wr_label_ug(GCO_Data*, int, int, int, tag_t* tag)
 {
     return no_object(tag);

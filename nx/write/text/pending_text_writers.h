@@ -9,10 +9,6 @@
 struct GCO_Data;
 struct GCO_Dimension2;
 
-// Kanji and Chinese notes of a dimension2's texts, in the model (drawing -1) or on the drawing of
-// that gco id: 0 with the tag of the last note made, -1 after an error.
-int wr_kanji_note_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
-int wr_chinese_note_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
 // A label or GD&T symbol of a text or GD&T dimension2: a label was made when the result is 0
 // and the tag is not 0. The framed form makes an assorted parts dimension with framed texts.
 int wr_label_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);

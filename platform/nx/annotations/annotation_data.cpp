@@ -43,29 +43,23 @@ bool valid_mask(const int mask[NX_ANN_MASK_SIZE])
     return std::all_of(mask, mask + NX_ANN_MASK_SIZE, [](int m) { return m == 0 || m == 1; });
 }
 
-// A crosshatch's hatch lines as the model stands now, one line item each, its pieces the
-// segments and its first piece's start the origin.
-std::vector<Ann_Item> crosshatch_items(Object& o)
+// Hatch line at (from 0) of a crosshatch as the model stands now: a line item, its pieces the
+// segments and its first piece's start the origin; false past its last line.
+bool crosshatch_line(Object& o, size_t at, Ann_Item* item)
 {
     const Crosshatch_Kept& k = current_crosshatch(o);
-    std::vector<Ann_Item> items;
-    size_t at = 0;
-    for (int count : k.line_pieces) {
-        Ann_Item i;
-        i.type = NX_ANN_TYPE_LINE;
-        i.form = NX_ANN_FORM_CROSSHATCH_LINE;
-        i.segments = count;
-        const auto first = k.pieces.begin() + static_cast<long>(at);
-        const auto last = first + static_cast<long>(count) * NX_CROSSHATCH_PIECE_VALUES;
-        i.origin[0] = first[0];
-        i.origin[1] = first[1];
-        i.end[0] = first[2];
-        i.end[1] = first[3];
-        i.pieces.assign(first, last);
-        at += static_cast<size_t>(count) * NX_CROSSHATCH_PIECE_VALUES;
-        items.push_back(std::move(i));
-    }
-    return items;
+    if (at >= k.line_pieces.size()) return false;
+    item->type = NX_ANN_TYPE_LINE;
+    item->form = NX_ANN_FORM_CROSSHATCH_LINE;
+    item->segments = k.line_pieces[at];
+    const auto first = k.pieces.begin() + static_cast<long>(k.line_starts[at]);
+    item->origin[0] = first[0];
+    item->origin[1] = first[1];
+    item->end[0] = first[2];
+    item->end[1] = first[3];
+    item->pieces.assign(first,
+                        first + static_cast<long>(item->segments) * NX_CROSSHATCH_PIECE_VALUES);
+    return true;
 }
 
 bool crosshatch_object(const Object& o)
@@ -74,12 +68,11 @@ bool crosshatch_object(const Object& o)
            o.drafting.crosshatch.made;
 }
 
-// Every item of the object in the walk's order: a note's texts, one each, its lines the
-// segments; what an associative dimension draws, measured now; a crosshatch's hatch lines.
-// Other drafting objects have none yet.
-std::vector<Ann_Item> object_items(Object& o)
+// Every item of a note or dimension in the walk's order: a note's texts, one each, its lines
+// the segments; what an associative dimension draws, measured now. Other drafting objects but
+// crosshatches (crosshatch_line) have none yet.
+std::vector<Ann_Item> object_items(const Object& o)
 {
-    if (crosshatch_object(o)) return crosshatch_items(o);
     if (measured_dimension(o)) return dimension_items(o);
     std::vector<Ann_Item> items;
     if (o.type != UF_drafting_entity_type || o.subtype != UF_draft_note_subtype) return items;
@@ -102,20 +95,47 @@ bool selected(const Ann_Item& item, const int mask[NX_ANN_MASK_SIZE])
            mask[item.type - NX_ANN_TYPE_LINE] != 0;
 }
 
+// The object's item at (from 0) of the walk, or false past its last. A crosshatch's is its hatch
+// line there, reached at once: its walk may be long.
+bool item_at(Object& o, size_t at, Ann_Item* item)
+{
+    if (crosshatch_object(o)) return crosshatch_line(o, at, item);
+    std::vector<Ann_Item> items = object_items(o);
+    if (at >= items.size()) return false;
+    *item = std::move(items[at]);
+    return true;
+}
+
+// The item at place (from 0) among those the mask selects, and where it is in the walk; false
+// when there is none.
+bool selected_item(Object& o, const int mask[NX_ANN_MASK_SIZE], int place, Ann_Item* item,
+                   size_t* at)
+{
+    if (crosshatch_object(o)) {
+        *at = static_cast<size_t>(place);
+        return mask[NX_ANN_TYPE_LINE - NX_ANN_TYPE_LINE] != 0 && crosshatch_line(o, *at, item);
+    }
+    const std::vector<Ann_Item> items = object_items(o);
+    int seen = 0;
+    for (*at = 0; *at < items.size(); ++*at)
+        if (selected(items[*at], mask) && seen++ == place) {
+            *item = items[*at];
+            return true;
+        }
+    return false;
+}
+
 // The text item the data block names, as the object gives it now, or false with the status.
 bool item_text(const int data[NX_ANN_DATA_SIZE], Ann_Item* item, int* status)
 {
     Object* o = drafting_object(static_cast<tag_t>(data[ANN_DATA_OBJECT]), status);
     if (o == nullptr) return false;
-    std::vector<Ann_Item> items = object_items(*o);
     const int at = data[ANN_DATA_ITEM];
     if (data[ANN_DATA_TYPE] != NX_ANN_TYPE_TEXT || at < 0 ||
-        static_cast<size_t>(at) >= items.size() ||
-        items[static_cast<size_t>(at)].type != NX_ANN_TYPE_TEXT) {
+        !item_at(*o, static_cast<size_t>(at), item) || item->type != NX_ANN_TYPE_TEXT) {
         *status = NX_status_bad_value;
         return false;
     }
-    *item = std::move(items[static_cast<size_t>(at)]);
     return true;
 }
 
@@ -130,14 +150,11 @@ bool item_line(const int data[NX_ANN_DATA_SIZE], Ann_Item* item, int* status)
         *status = NX_status_wrong_type;
         return false;
     }
-    std::vector<Ann_Item> items = object_items(*o);
     const int at = data[ANN_DATA_ITEM];
-    if (at < 0 || static_cast<size_t>(at) >= items.size() ||
-        items[static_cast<size_t>(at)].type != NX_ANN_TYPE_LINE) {
+    if (at < 0 || !item_at(*o, static_cast<size_t>(at), item) || item->type != NX_ANN_TYPE_LINE) {
         *status = NX_status_bad_value;
         return false;
     }
-    *item = std::move(items[static_cast<size_t>(at)]);
     return true;
 }
 
@@ -206,16 +223,12 @@ int UF_DRF_ask_ann_data(const tag_t* object, const int mask[NX_ANN_MASK_SIZE], i
     if (o == nullptr) return c.finish(status);
     // The flag tells the place among the selected items of the item last given (1 the first),
     // so the cycle needs no state.
-    const std::vector<Ann_Item> items = object_items(*o);
+    Ann_Item item;
     size_t at = 0;
-    int place = 0;
-    for (; at < items.size(); ++at)
-        if (selected(items[at], mask) && place++ == given_flag) break;
-    if (at == items.size()) {
+    if (!selected_item(*o, mask, given_flag, &item, &at)) {
         c.out("cycle_flag", 0);
         return c.finish(0);
     }
-    const Ann_Item& item = items[at];
     std::fill_n(ann_data, NX_ANN_DATA_SIZE, 0);
     ann_data[ANN_DATA_OBJECT] = static_cast<int>(*object);
     ann_data[ANN_DATA_ITEM] = static_cast<int>(at);

@@ -128,13 +128,26 @@ void place(Part& part, Object& o, tag_t drawing)
         o.view = NULL_TAG;
 }
 
+// Where each hatch line's pieces start, so that a walk reaches any line at once.
+void index_lines(Crosshatch_Kept* k)
+{
+    k->line_starts.clear();
+    size_t at = 0;
+    for (int count : k->line_pieces) {
+        k->line_starts.push_back(at);
+        at += static_cast<size_t>(count) * NX_CROSSHATCH_PIECE_VALUES;
+    }
+}
+
 // The hatch worked out before anything is made, so that a refused one leaves nothing.
 int trial_hatch(const Part& part, Crosshatch_Kept* k, tag_t drawing)
 {
     const Hatch_Setting setting{drawing, k->view, part.tolerance, k->tolerance};
     std::vector<Hatch_Polygon> polygons;
     if (const int s = boundary_polygons(setting, k->counts, k->curves, &polygons)) return s;
-    return hatch_pieces(polygons, k->angle, k->distance, &k->line_pieces, &k->pieces);
+    const int status = hatch_pieces(polygons, k->angle, k->distance, &k->line_pieces, &k->pieces);
+    index_lines(k);
+    return status;
 }
 
 std::string tags_text(const std::vector<tag_t>& tags)
@@ -155,6 +168,7 @@ int derive_crosshatch(Object& o)
     k.derived = true;
     k.stamp = part != nullptr ? part->model_changes : 0;
     k.line_pieces.clear();
+    k.line_starts.clear();
     k.pieces.clear();
     if (part == nullptr) return NX_status_bad_tag;
     const Hatch_Setting setting{o.drafting.drawing, k.view, part->tolerance, k.tolerance};
@@ -162,6 +176,7 @@ int derive_crosshatch(Object& o)
     if (const int s = boundary_polygons(setting, k.counts, k.curves, &polygons)) return s;
     const int status = hatch_pieces(polygons, k.angle, k.distance, &k.line_pieces, &k.pieces);
     if (status != 0) k.line_pieces.clear(), k.pieces.clear();
+    index_lines(&k);
     return status;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_sket.h"
 
 #include <cstddef>
@@ -49,10 +50,11 @@ struct Facet {
     int face = -1; // its facet face id; -1 for none
 };
 
-// A text of a note: its type, font (position in the part's font table), origin, sizes, angle
-// and lines.
+// A text of a note: its type, font (position in the part's font table), origin, sizes, angle,
+// lines and the text mode they were made in.
 struct Note_Text {
     int type = 0;
+    int text_mode = NX_TEXT_MODE_LOCALE;
     int font = 0;
     double origin[3] = {0, 0, 0};
     double size = 0, height = 0, gap = 0, line_spacing = 0;
@@ -307,8 +309,9 @@ struct Label_Kept {
 // curves in the order given (NULL_TAG a curve deleted since), the view it was made in (a drawing
 // for its sheet view, a member view, a model view or none) and the crosshatch preferences in
 // force then. Its hatch is derived from them (session state, never saved): the pieces of each
-// hatch line (4 reals a piece: start x, y, end x, y in its plane) and their counts per line,
-// valid while derived holds and its part's model change count is stamp.
+// hatch line (4 reals a piece: start x, y, end x, y in its plane), their counts per line and
+// where each line's first piece starts among them, valid while derived holds and its part's model
+// change count is stamp.
 struct Crosshatch_Kept {
     bool made = false;
     std::vector<int> counts;
@@ -319,6 +322,7 @@ struct Crosshatch_Kept {
     bool derived = false;
     unsigned long stamp = 0;
     std::vector<int> line_pieces;
+    std::vector<size_t> line_starts;
     std::vector<double> pieces;
 };
 // A drafting object (UF_drafting_entity_type, UF_dimension_type): what an assorted parts one was

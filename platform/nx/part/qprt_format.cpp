@@ -173,7 +173,8 @@ const std::vector<Record_Kind> kinds = {
       {"line_spacing", F::real},
       {"lines", F::text},
       {"angle", F::reals, 1, true},
-      {"aspect", F::reals, 1, true}}},
+      {"aspect", F::reals, 1, true},
+      {"text_mode", F::integer, 1, true}}},
     // Curves, surfaces and sheets: as their calls took them; a sheet's body as transmit text.
     {Kind::arc,
      "arc",

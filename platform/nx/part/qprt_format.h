@@ -36,6 +36,8 @@
 //            line_spacing=1 lines="FIRST\nSECOND" angle=30   (optional: degrees, 0 left out)
 //            aspect=0.6                    (optional: width over height; left out reads as
 //                                           NX_NOTE_DEFAULT_ASPECT)
+//            text_mode=1                   (optional: 1 lines made in UTF-8 mode, well-formed
+//                                           UTF-8; left out reads as 0, locale)
 //   note_plane of=@11 drawing=@30 matrix=1,0,0,0,1,0,0,0,1 origin=0,0,0
 //       the plane a note was made in (as an assorted parts object's; drawing optional), once
 //   kanji_note of=@11 codes=1,1601,0 mode=0 flag=0 values=1,0,3.5,3.5,0

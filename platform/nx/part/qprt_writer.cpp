@@ -597,7 +597,8 @@ void add_composite(std::string* out, Store& store, const Held_Labels& held, cons
                  reals(&t.size, 1), reals(&t.height, 1), reals(&t.gap, 1),
                  reals(&t.line_spacing, 1), text(joined_lines(t.lines)),
                  t.angle != 0 ? reals(&t.angle, 1) : Value(),
-                 t.aspect_ratio != NX_NOTE_DEFAULT_ASPECT ? reals(&t.aspect_ratio, 1) : Value()});
+                 t.aspect_ratio != NX_NOTE_DEFAULT_ASPECT ? reals(&t.aspect_ratio, 1) : Value(),
+                 integer(t.text_mode)});
     }
 }
 

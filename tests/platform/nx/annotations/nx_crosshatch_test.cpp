@@ -13,6 +13,7 @@
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_reading.h"
+#include "platform/nx/nx_uf_transforms.h"
 #include "tests/platform/nx/nx_fixture.h"
 
 namespace {
@@ -421,6 +422,76 @@ TEST_F(Nx_Crosshatch, DrawingHatchesUseDrawingCoordinates)
     EXPECT_EQ(hatch, NULL_TAG);
 }
 
+TEST_F(Nx_Crosshatch, OnlyTheOpenDrawingsCurvesAndViewsMakeADrawingHatch)
+{
+    const std::vector<tag_t> model = rectangle(0, 0, 10, 10);
+    Nx_Model_View_Spec spec;
+    spec.name = "TOP";
+    tag_t view = NULL_TAG, first = NULL_TAG, second = NULL_TAG, member = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&spec, &view), 0);
+    ASSERT_EQ(nx_create_drawing("FIRST", &first), 0);
+    ASSERT_EQ(nx_create_drawing("SECOND", &second), 0);
+    ASSERT_EQ(UF_DRAW_open_drawing(first), 0);
+    UF_DRAW_view_info_t info;
+    ASSERT_EQ(UF_DRAW_initialize_view_info(&info), 0);
+    const double reference[2] = {50, 50};
+    ASSERT_EQ(UF_DRAW_import_view_nocheck(first, view, reference, &info, &member), 0);
+    const std::vector<tag_t> on_first = rectangle(100, 100, 110, 110);
+    tag_t first_sheet = NULL_TAG;
+    ASSERT_EQ(UF_DRAW_ask_view_of_drawing(first, &first_sheet), 0);
+    ASSERT_EQ(UF_DRAW_open_drawing(second), 0);
+    const tag_t stray = line(100, 110, 0, 100, 100, 0); // on the second drawing
+    struct Case {
+        const char* what;
+        std::vector<tag_t> curves;
+        tag_t view;
+    };
+    const Case cases[] = {
+        {"curves on a drawing not open", on_first, NULL_TAG},
+        {"a sheet view of a drawing not open", on_first, first_sheet},
+        {"a member view of a drawing not open", model, member},
+        {"curves of two drawings", {on_first[0], on_first[1], on_first[2], stray}, NULL_TAG},
+    };
+    for (const Case& k : cases) {
+        tag_t hatch = 1;
+        EXPECT_EQ(create({4}, k.curves, k.view, &hatch), NX_status_bad_value) << k.what;
+        EXPECT_EQ(hatch, NULL_TAG) << k.what;
+    }
+    // Back on the first drawing: model and drawn curves in one boundary without a view.
+    ASSERT_EQ(UF_DRAW_open_drawing(first), 0);
+    tag_t hatch = 1;
+    EXPECT_EQ(create({4, 4},
+                     {model[0], model[1], model[2], model[3], on_first[0], on_first[1], on_first[2],
+                      on_first[3]},
+                     NULL_TAG, &hatch),
+              NX_status_bad_value);
+    EXPECT_NE(hatch_of({4}, on_first, first_sheet), NULL_TAG);
+}
+
+TEST_F(Nx_Crosshatch, CountsAndCurvesBeyondTheLimitsAreRefusedBeforeTheyAreRead)
+{
+    // The counts add up past an int: refused before any curve is read (one curve given).
+    const int counts[2] = {2147483647, 1};
+    const tag_t one = line(0, 0, 0, 1, 0, 0);
+    tag_t hatch = 1;
+    EXPECT_EQ(UF_DRF_create_crosshatch(2, counts, &one, NULL_TAG, &hatch), NX_status_bad_value);
+    // A curve of another part.
+    const std::vector<tag_t> square = rectangle(0, 0, 10, 10);
+    new_part("other.prt");
+    EXPECT_EQ(create({4}, square, NULL_TAG, &hatch), NX_status_bad_tag);
+    // A tolerance too fine for a large circle or a spline: more points than a curve may take.
+    const double knots[6] = {0, 0, 0, 1, 1, 1};
+    const double poles[12] = {-10, 0, 0, 1, 0, 20, 0, 1, 10, 0, 0, 1};
+    tag_t spline = NULL_TAG;
+    int knot_fix = 0, pole_fix = 0;
+    ASSERT_EQ(UF_MODL_create_spline(3, 3, knots, poles, &spline, &knot_fix, &pole_fix), 0);
+    preferences(0, 5, 1e-12);
+    EXPECT_EQ(create({1}, {arc(0, 0, 1000, 0, 2 * kPi)}, NULL_TAG, &hatch), NX_status_bad_value);
+    EXPECT_EQ(create({2}, {spline, line(10, 0, 0, -10, 0, 0)}, NULL_TAG, &hatch),
+              NX_status_bad_value);
+    EXPECT_EQ(hatch, NULL_TAG);
+}
+
 TEST_F(Nx_Crosshatch, RefusedCreationsMakeNothing)
 {
     const std::vector<tag_t> square = rectangle(0, 0, 10, 10);
@@ -515,11 +586,78 @@ TEST_F(Nx_Crosshatch, TheHatchFollowsItsBoundaryCurves)
     const std::vector<tag_t> square = rectangle(0, 0, 100, 100);
     const tag_t hatch = hatch_of({4}, square);
     ASSERT_EQ(pieces_of(hatch).size(), 15u);
+    // The boundary moved by (10, 20): every piece moves with it.
+    const std::vector<Segment> before = pieces_of(hatch);
+    double shift[NX_TRANSFORM_VALUES];
+    const double by[3] = {10, 20, 0};
+    uf5943(by, shift);
+    const int count = 4, move = NX_TRANSFORM_MOVE, layer = NX_TRANSFORM_KEEP_LAYER,
+              trace = NX_TRANSFORM_NO_TRACE;
+    tag_t copies[4], group = NULL_TAG;
+    int status = -1;
+    uf5947(shift, square.data(), &count, &move, &layer, &trace, copies, &group, &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<Segment> after = pieces_of(hatch);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_NEAR(after[i].start[0], before[i].start[0] + 10, 1e-9);
+        EXPECT_NEAR(after[i].end[1], before[i].end[1] + 20, 1e-9);
+    }
     // A deleted side leaves the boundary open: no hatch lines, but the crosshatch stays.
     ASSERT_EQ(UF_OBJ_delete_object(square[3]), 0);
     EXPECT_TRUE(pieces_of(hatch).empty());
     int type = 0, subtype = 0;
     EXPECT_EQ(UF_OBJ_ask_type_and_subtype(hatch, &type, &subtype), 0);
+}
+
+TEST_F(Nx_Crosshatch, AnExportedCrosshatchTakesItsCurvesAlong)
+{
+    const tag_t target = new_part("target.prt");
+    ASSERT_EQ(UF_PART_set_display_part(part_), 0);
+    const tag_t hatch = hatch_of({4}, rectangle(0, 0, 100, 100));
+    UF_PART_export_options_s options;
+    ASSERT_EQ(UF_PART_export_with_options(path("target").c_str(), 1, &hatch, &options), 0);
+    EXPECT_EQ(object_count(target, UF_line_type), 4);
+    tag_t copy = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(target, UF_drafting_entity_type, &copy), 0);
+    ASSERT_NE(copy, NULL_TAG);
+    const std::vector<Segment> copied = pieces_of(copy), original = pieces_of(hatch);
+    ASSERT_EQ(copied.size(), 29u);
+    for (size_t i = 0; i < copied.size(); ++i) {
+        EXPECT_DOUBLE_EQ(copied[i].start[0], original[i].start[0]);
+        EXPECT_DOUBLE_EQ(copied[i].end[1], original[i].end[1]);
+    }
+    // The copy's hatch comes from the copied curves: deleting the source's leaves it whole.
+    tag_t side = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part_, UF_line_type, &side), 0);
+    ASSERT_EQ(UF_OBJ_delete_object(side), 0);
+    EXPECT_TRUE(pieces_of(hatch).empty());
+    EXPECT_EQ(pieces_of(copy).size(), 29u);
+}
+
+TEST_F(Nx_Crosshatch, AModelHatchDependsOnTheViewItWasMadeIn)
+{
+    Nx_Model_View_Spec spec;
+    spec.name = "TOP";
+    tag_t top = NULL_TAG, iso = NULL_TAG, layout = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&spec, &top), 0);
+    spec.name = "ISO";
+    ASSERT_EQ(nx_create_model_view(&spec, &iso), 0);
+    const tag_t views[2] = {top, iso};
+    ASSERT_EQ(nx_create_layout("L1", views, 2, top, &layout), 0);
+    struct Case {
+        tag_t view;
+        const char* shown_in;
+    };
+    // None given: the work view; a model view given: that one.
+    for (const Case& k : {Case{NULL_TAG, "TOP"}, Case{iso, "ISO"}}) {
+        const tag_t hatch = hatch_of({4}, rectangle(0, 0, 10, 10), k.view);
+        int dependent = 0;
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        ASSERT_EQ(uc6409(hatch, &dependent, name), 0);
+        EXPECT_EQ(dependent, 1) << k.shown_in;
+        EXPECT_STREQ(name, k.shown_in);
+    }
 }
 
 TEST_F(Nx_Crosshatch, SegmentEndsRefuseWhatNamesNoLineSegment)
