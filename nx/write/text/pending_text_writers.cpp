@@ -1,6 +1,5 @@
 #include "nx/write/text/pending_text_writers.h"
 
-
 namespace {
 
 int no_object(tag_t* tag)

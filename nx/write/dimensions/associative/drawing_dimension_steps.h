@@ -55,8 +55,8 @@ void set_dimension_layer_width(const GCO_Data* slots, int id);
 // The appended texts put onto a made dimension (frames: the regrouping of framed texts, null
 // none; the record stays reclassified): false when texts it has could not be put on (framed
 // texts neither horizontal nor vertical), the dimension then deleted (error line).
-bool append_dimension_texts(tag_t made, GCO_Dimension2* record,
-                            const Dim2_Frame_Adjustment* frames, int id);
+bool append_dimension_texts(tag_t made, GCO_Dimension2* record, const Dim2_Frame_Adjustment* frames,
+                            int id);
 // The datum objects of the used datums, each with its tag, view and association: 0, -1, or
 // DIM_ASSOC_REFUSED when no member view of the drawing matches a datum's view.
 int resolve_datum_objects(Drawing_Dimension& d);
