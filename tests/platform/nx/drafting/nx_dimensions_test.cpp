@@ -869,6 +869,7 @@ TEST_F(Nx_Dimensions, AppendedTextsAreKeptByLocationAndBadEntriesRefused)
         ASSERT_EQ(nx_ask_appended_text(dim, &kept), 0);
         EXPECT_EQ(kept.size(), 3u) << c.name << ": nothing changed";
     }
+    EXPECT_EQ(nx_ask_appended_text(dim, nullptr), NX_status_null_argument);
     EXPECT_EQ(nx_ask_appended_text(assorted, &kept), NX_status_wrong_type);
     EXPECT_TRUE(kept.empty());
     // Count 0 clears them.

@@ -622,6 +622,7 @@ TEST_F(Nx_Dimension_Records, DamagedRecordsRefuseTheFileWithTheirLine)
          "more appended text lines than a location holds"},
         {set(appended, "lines", "\"" + std::string(NX_APPENDED_TEXT_LINE_MAX + 1, 'x') + "\""),
          "an appended text line longer than a line holds"},
+        {set(appended, "lines", std::string("\"a") + '\0' + "b\""), "or with a NUL"},
         {set(appended, "of", "@" + object_id), "names no associative dimension"},
         {set(appended, "of", "@99999"), "names no"},
         {replaced(good, ordinate,
