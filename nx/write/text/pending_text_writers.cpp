@@ -19,18 +19,6 @@ int wr_chinese_note_ug(GCO_Data*, int, int, int, tag_t* tag)
 {
     return no_object(tag);
 }
-int wr_label_ug(GCO_Data*, int, int, int, tag_t* tag)
-{
-    return no_object(tag);
-}
-int wr_label_non_assoc_dim2_ug(GCO_Data*, int, int, int, tag_t* tag)
-{
-    return no_object(tag);
-}
-int adjust_prefix_origin(GCO_Dimension2*)
-{
-    return 0;
-}
 int set_appended_text_ug(tag_t, const GCO_Dimension2*)
 {
     return -1;

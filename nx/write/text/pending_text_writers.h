@@ -13,15 +13,6 @@ struct GCO_Dimension2;
 // that gco id: 0 with the tag of the last note made, -1 after an error.
 int wr_kanji_note_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
 int wr_chinese_note_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
-// A label or GD&T symbol of a text or GD&T dimension2: a label was made when the result is 0
-// and the tag is not 0. The framed form makes an assorted parts dimension with framed texts.
-int wr_label_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
-int wr_label_non_assoc_dim2_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
-
-// Moves the first sub-text of a linear dimension's prefix back by its height times the factor:
-// 1 when it moved it, else 0.
-int adjust_prefix_origin(GCO_Dimension2* dimension);
-
 // The appended texts put onto a created dimension (framed: with the frame analysis' kind and
 // line count): 0. Interim: -1, nothing set.
 int set_appended_text_ug(tag_t dimension, const GCO_Dimension2* record);
