@@ -433,8 +433,7 @@ TEST_F(Todays_Creators, ALabelWithSymbolsAndFramesIsALabelOrAssortedPartsColoure
         int colour;    // the label maps the CATIA colour code 5 to NX's 6
     } cases[] = {
         {"one symbol: a label", 1, UF_drafting_entity_type, UF_draft_label_subtype, 0, 6},
-        {"two symbols: assorted parts", 2, UF_dimension_type, UF_dim_assorted_parts_subtype, 1,
-         5},
+        {"two symbols: assorted parts", 2, UF_dimension_type, UF_dim_assorted_parts_subtype, 1, 5},
     };
     associative_run();
     for (const Case& c : cases) {

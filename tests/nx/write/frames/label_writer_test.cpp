@@ -5,6 +5,7 @@
 // fallback that keeps the frames as NX text frames in an assorted parts dimension.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -38,6 +39,7 @@ constexpr double VERTICAL = 1.570796;
 // A COLOUR kind the colour map does not know: mapped, it is NX colour 2.
 constexpr int UNKNOWN_COLOUR_KIND = 2;
 constexpr int RAW_COLOUR = 150;
+constexpr int GDT_FLATNESS = 151; // a GD&T characteristic symbol
 
 const char* const own_variables[] = {
     "KWL_MAX_NUM_LABEL_LEADERS", "KWL_MAX_NUM_FRAMES", "KWL_NO_VERT_LABEL_LEADERS",
@@ -117,6 +119,64 @@ protected:
         return id;
     }
     GCO_Dimension2* record(int id) { return static_cast<GCO_Dimension2*>(slot(id).entity); }
+
+    // A feature control frame drawn by lines: a box x 10..40, y 0..10 with separators at x 20
+    // and 30 (and its edges), cells of a GD&T symbol, "0.1" and "A", text 0 framed by every
+    // line ("Use graphics"). Inconsistent: a box of two rows (separators at 20 and 30 above, 25
+    // below) whose five cells all lie on its top row, which the frame analysis cannot read.
+    int feature_control_frame(bool inconsistent = false)
+    {
+        struct Cell {
+            std::vector<int32_t> chars;
+            double x, y;
+        };
+        std::vector<std::array<double, 4>> lines;
+        std::vector<Cell> cells;
+        if (!inconsistent) {
+            lines = {{10, 0, 40, 0}, {10, 10, 40, 10}};
+            for (double x : {10.0, 20.0, 30.0, 40.0}) lines.push_back({x, 0, x, 10});
+            cells = {{{GDT_FLATNESS}, 11.5, 5}, {{'0', '.', '1'}, 21.5, 5}, {{'A'}, 31.5, 5}};
+        } else {
+            for (double y : {0.0, 10.0, 20.0}) lines.push_back({10, y, 40, y});
+            for (double x : {10.0, 20.0, 30.0, 40.0}) lines.push_back({x, 10, x, 20});
+            for (double x : {10.0, 25.0, 40.0}) lines.push_back({x, 0, x, 10});
+            cells = {{{GDT_FLATNESS}, 11.5, 15},
+                     {{'0', '.', '1'}, 21.5, 15},
+                     {{'A'}, 31.5, 15},
+                     {{'B'}, 11.5, 15},
+                     {{'0', '.', '2'}, 26.5, 15}};
+        }
+        GCO_Dimension2* d = create_dimension2(0);
+        d->dim_type = DIM2_GDT;
+        d->associative = DRAFT_NO;
+        for (const auto& l : lines) add_graphics(d, frame(l[0], l[1], l[2], l[3]));
+        for (const Cell& c : cells) {
+            Gco_char_block2* b = quillon_test::add_block(d, 0, 0, 0);
+            b->text_type = TEXT_KIND_VALUE;
+            GCO_Dim2_Subtext* st = quillon_test::add_subtext(b, {});
+            std::free(st->string->gco_chars);
+            st->string->nchars = static_cast<int32_t>(c.chars.size());
+            st->string->gco_chars = quillon_test::zeroed_array<int32_t>(c.chars.size() + 1);
+            for (size_t k = 0; k < c.chars.size(); ++k) st->string->gco_chars[k] = c.chars[k];
+            st->origin_in_use = DIM2_ORIGIN_ABSOLUTE;
+            st->origin = {c.x, c.y};
+            st->nline = 1;
+            st->params.width = 2.5;
+            st->params.height = 3.5;
+            st->params.line_spacing = 1.0;
+        }
+        GCO_Text_Frame* f = quillon_test::zeroed_array<GCO_Text_Frame>();
+        f->type = TEXT_FRAME_USE_GRAPHICS;
+        f->height = 10;
+        f->ngraphics = d->ngraphics;
+        f->graphics = quillon_test::zeroed_array<int32_t>(d->ngraphics);
+        for (int g = 0; g < d->ngraphics; ++g) f->graphics[g] = g;
+        d->text[0]->frame = f;
+        const int id = add(GCO_DIMENSION2, d);
+        slot(id).header->realm = GCO_REALM_DRAWING;
+        slot(id).header->realm_id = SHEET_NUMBER;
+        return id;
+    }
 
     int write(int id, tag_t* tag, bool framed = false)
     {
@@ -398,6 +458,96 @@ TEST_F(Label_Writer, TheDumpsFollowKwlPrintDim2Label)
     set_env("KWL_PRINT_DIM2_LABEL", "1");
     const std::string dumped = messages([&] { write(id, &tag); });
     EXPECT_GT(dumped.size(), quiet.size());
+}
+
+// Under the qex option a fake text becomes the label's value text, unless
+// KWL_NOPREPROCESS_LABEL is set.
+TEST_F(Label_Writer, TheQexOptionPreprocessesTheLabelText)
+{
+    sheet();
+    for (bool skipped : {false, true}) {
+        SCOPED_TRACE(skipped ? "KWL_NOPREPROCESS_LABEL" : "preprocessed");
+        set_env("KWL_DEBUG", "1");
+        if (skipped) set_env("KWL_NOPREPROCESS_LABEL", "1");
+        nx_write_settings.qex = 1;
+        const int id = label();
+        record(id)->value_factor = 1.0;
+        record(id)->text[0]->text_type = DIM2_TEXT_FAKE;
+        add_graphics(record(id), leader(0, 0, 50, 40));
+        tag_t tag = NULL_TAG;
+        const std::string said = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+        EXPECT_NE(tag, NULL_TAG) << said;
+        EXPECT_EQ(record(id)->text[0]->text_type, skipped ? DIM2_TEXT_FAKE : TEXT_KIND_VALUE);
+        EXPECT_EQ(has(said, "<DIM_INFO> - Label preprocess text returns '"), !skipped) << said;
+    }
+}
+
+// ---- frames drawn by graphics
+
+TEST_F(Label_Writer, AFeatureControlFrameIsAnalysedOnACopyAndBecomesAFramedGdtSymbol)
+{
+    sheet();
+    set_env("KWL_DEBUG", "1");
+    const int id = feature_control_frame();
+    tag_t tag = NULL_TAG;
+    const std::string said = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+    ASSERT_NE(tag, NULL_TAG) << said;
+    EXPECT_TRUE(has(said, "<DEBUG> - Copy of label dim\n")) << said;
+    EXPECT_TRUE(has(said, "<DEBUG> - new label type with frame graphics\n")) << said;
+    Nx_Label_Data read;
+    ASSERT_EQ(nx_ask_label(tag, &read), 0);
+    EXPECT_EQ(read.subtype, UF_draft_gdt_subtype);
+    ASSERT_EQ(read.rows.size(), 1u);
+    // One row: the frame opened, its cells separated, the frame closed.
+    EXPECT_EQ(read.rows[0].rfind("<&70>", 0), 0u) << read.rows[0];
+    EXPECT_NE(read.rows[0].find("0.1"), std::string::npos) << read.rows[0];
+    EXPECT_EQ(read.rows[0].substr(read.rows[0].size() - 5), "<&90>") << read.rows[0];
+    // The model's record keeps its frame as it was: the analysis wrote on its copy.
+    ASSERT_NE(record(id)->text[0]->frame, nullptr);
+    EXPECT_EQ(record(id)->text[0]->frame->ngraphics, 6);
+}
+
+TEST_F(Label_Writer, AFrameTheAnalysisCannotReadRefusesBothWriters)
+{
+    sheet();
+    for (bool framed : {false, true}) {
+        SCOPED_TRACE(framed ? "framed fallback" : "label");
+        const int id = feature_control_frame(true);
+        tag_t tag = 1;
+        const std::string said = messages([&] { EXPECT_EQ(write(id, &tag, framed), -1); });
+        EXPECT_EQ(tag, NULL_TAG);
+        EXPECT_TRUE(has(said, "Warning - num frame lines vs num lines of text inconsistent\n"))
+            << said;
+    }
+    EXPECT_EQ(count_of(part_, UF_drafting_entity_type), 0);
+    EXPECT_EQ(count_of(part_, UF_dimension_type), 0);
+    EXPECT_EQ(run_status.write_status, 0);
+}
+
+TEST_F(Label_Writer, TheFramedFallbackKeepsAnAnalysedFrameAsTextCodes)
+{
+    sheet();
+    set_env("KWL_DEBUG", "1");
+    const int id = feature_control_frame();
+    tag_t tag = NULL_TAG;
+    const std::string said = messages([&] { EXPECT_EQ(write(id, &tag, true), 0); });
+    ASSERT_NE(tag, NULL_TAG) << said;
+    EXPECT_TRUE(has(said, "process_frame_text2_ug returns 1 lines of text\n")) << said;
+    EXPECT_TRUE(has(said, "<DEBUG> - tot_ntext = 1\n")) << said;
+    EXPECT_TRUE(has(said, "<DEBUG> - Dim in 'create_non_assoc_dim2_with_frame_ug'\n")) << said;
+    UF_DRF_assortpart_arc_t arcs;
+    UF_DRF_assortpart_arrow_t arrows;
+    UF_DRF_assortpart_line_t lines;
+    UF_DRF_assortpart_text_t texts;
+    ASSERT_EQ(nx_ask_assorted_parts(tag, &arcs, &arrows, &lines, &texts), 0);
+    EXPECT_EQ(lines.count, 0) << "the six frame lines are the text's frame codes";
+    ASSERT_EQ(texts.count, 1);
+    const std::string row = texts.strings[0];
+    EXPECT_EQ(row.rfind("<&70>", 0), 0u) << row;
+    // The row starts at the frame's left edge on the cells' line, less the drawing's corner.
+    EXPECT_EQ(texts.data[0], 10 - CORNER_X);
+    EXPECT_EQ(texts.data[1], 5 - CORNER_Y);
+    nx_free_assorted_parts(&arcs, &arrows, &lines, &texts);
 }
 
 // ---- the fallback with framed texts
