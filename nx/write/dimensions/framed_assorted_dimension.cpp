@@ -17,7 +17,6 @@
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "runtime/messages.h"
-#include "runtime/settings.h"
 #include "runtime/text_rows.h"
 
 namespace {
@@ -34,11 +33,12 @@ bool kwl_debug()
     return nx_write_environment.debug;
 }
 
+// No object. The write status is left to the caller's own assorted parts writer, which retries
+// and reports a loss when it fails too: a text it makes whole must not fail the run.
 int failed(tag_t* tag)
 {
     *tag = NULL_TAG;
     print_error_message("Error creating non-associative UG dimension \n");
-    run_status.write_status = RUN_STATUS_FAILED;
     return -1;
 }
 

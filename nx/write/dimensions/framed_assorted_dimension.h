@@ -13,10 +13,11 @@ struct GCO_Dimension2;
 // as lines and arcs, and the rows of process_frame_text2_ug (orientation letter, frame kind and
 // frame line count of the frame analysis), all less the drawing's corner. The record is marked
 // non-associative and, under the qex option, its prefix origin adjusted. 0 with *tag; without an
-// object (no text, a failed text split, NX made none): "Error creating non-associative UG
-// dimension \n", the write status set, -1 and *tag NULL_TAG. Graphics that cannot be drawn (an
-// unknown sub-type, values that are not finite) are left out with an error line and the write
-// status set; the object is made from the rest.
+// object (no text, a failed text split, NX made none, a slot that is no dimension2 or drawing):
+// "Error creating non-associative UG dimension \n", -1 and *tag NULL_TAG, the write status as
+// it was (the dimension writer retries with its assorted parts writer, which reports a loss).
+// Graphics that cannot be drawn (an unknown sub-type, values that are not finite) are left out
+// with an error line and the write status set; the object is made from the rest.
 int create_non_assoc_dim2_with_frame_ug(GCO_Data* slots, int count, int id, int drawing,
                                         GCO_Dimension2* dimension, char letter, int frame_kind,
                                         int frame_line_count, tag_t* tag);

@@ -251,7 +251,8 @@ TEST_F(Framed_Assorted, WithoutATextOrItsRowsNothingIsMade)
         if (c.said != nullptr) {
             EXPECT_TRUE(has(said, c.said)) << said;
         }
-        EXPECT_EQ(run_status.write_status, 1);
+        // The dimension writer retries with its own assorted parts writer: nothing is lost yet.
+        EXPECT_EQ(run_status.write_status, 0);
         int type = 0, subtype = 0;
         for (tag_t o = NULL_TAG;
              UF_OBJ_cycle_objs_in_part(part_, UF_dimension_type, &o) == 0 && o != NULL_TAG;) {
@@ -286,7 +287,7 @@ TEST_F(Framed_Assorted, ADrawingThatIsNoDrawingIsAnError)
     std::string said;
     EXPECT_EQ(create(id, id, &tag, &said), -1);
     EXPECT_TRUE(has(said, "is not a drawing entity")) << said;
-    EXPECT_EQ(run_status.write_status, 1);
+    EXPECT_TRUE(has(said, "Error creating non-associative UG dimension \n")) << said;
 }
 
 } // namespace
