@@ -58,6 +58,17 @@ constexpr int NX_KANJI_NOTE_VALUES = 5; // scale, angle, height, width and gap
 int uf5505(const int* codes, int mode, double scale, double angle, const double origin[3], int flag,
            double height, double width, double gap, tag_t* note);
 
+// --- Text mode, a session value: how the lines of the plain notes made from now on (uc5540,
+// UF_DRF_create_note) are taken. In locale mode as given bytes; in UTF-8 mode they must be
+// well-formed UTF-8 (else NX_status_bad_value and no note) and the note keeps them as UTF-8 with
+// its mode. Any other mode is NX_status_bad_value, the mode unchanged. A session starts in locale
+// mode.
+constexpr int NX_TEXT_MODE_LOCALE = 0;
+constexpr int NX_TEXT_MODE_UTF8 = 1;
+int UF_TEXT_set_text_mode(int mode);
+// Ours, for tests: the session's text mode now.
+int nx_ask_text_mode();
+
 // What a note was made from (ours, for tests and readers): its lines as given (a Kanji note's
 // none), the Kanji codes and values (kanji false for a plain note), its origin, and its plane as
 // nx_ask_drafting_plane answers it.
@@ -71,6 +82,7 @@ struct Nx_Note_Data {
     double scale = 0, angle = 0, height = 0, width = 0, gap = 0;
     double origin[3] = {0, 0, 0};
     double slant = 0; // degrees: the text parameter block's kept with the note (0 none kept)
+    int text_mode = NX_TEXT_MODE_LOCALE; // the mode its lines were made in
 };
 int nx_ask_note_data(tag_t note, Nx_Note_Data* data);
 void nx_free_note_data(Nx_Note_Data* data);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_crosshatch.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_form_parms.h"
@@ -24,6 +26,7 @@
 #include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/nx_uf_history.h"
 #include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
@@ -227,6 +230,9 @@ void walk_models(tag_t part)
     while (UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &o) == 0 && o != NULL_TAG) {
         UF_DRF_draft_aid_text_info_t* info = nullptr;
         if (UF_DRF_ask_draft_aid_text_info(o, &count, &info) == 0) UF_DRF_free_text(count, &info);
+        // A note's lines, codes and text mode as made.
+        Nx_Note_Data note;
+        if (nx_ask_note_data(o, &note) == 0) nx_free_note_data(&note);
     }
 }
 
@@ -444,6 +450,27 @@ void walk_label(tag_t o)
     if (nx_ask_drafting_plane(o, &drawing, matrix, origin) != 0) __builtin_trap();
 }
 
+// A drafting object's line items (a crosshatch's hatch lines derived from what the file gave):
+// every segment's ends answered and finite.
+void walk_line_items(tag_t o)
+{
+    const int lines[NX_ANN_MASK_SIZE] = {1, 0, 0, 0};
+    int cycle = 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+        int data[NX_ANN_DATA_SIZE], type = 0, form = 0, segments = 0;
+        double origin[3], angle = 0;
+        if (UF_DRF_ask_ann_data(&o, lines, &cycle, data, &type, &form, &segments, origin, &angle) !=
+                0 ||
+            cycle == 0)
+            return;
+        for (int s = 1; s <= segments; ++s) {
+            double a[2], b[2];
+            if (UF_DRF_ask_ann_line_seg_ends(s, data, a, b) != 0) __builtin_trap();
+            if (!std::isfinite(a[0] + a[1] + b[0] + b[1])) __builtin_trap();
+        }
+    }
+}
+
 // Every dimension's and drafting aid's pieces, plane, preferences and inspection display: one
 // made from pieces answers them whole, its counts matching its arrays.
 void walk_drafting(tag_t part)
@@ -469,6 +496,7 @@ void walk_drafting(tag_t part)
             nx_ask_dim_inspection_type(o, &inspection);
             walk_dimension(o);
             walk_label(o);
+            walk_line_items(o);
         }
 }
 

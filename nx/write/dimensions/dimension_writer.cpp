@@ -15,6 +15,7 @@
 #include "nx/write/drafting/dim2_graphics.h"
 #include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/frames/labels.h"
+#include "nx/write/kanji/kanji_notes.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/text/dimension_notes.h"

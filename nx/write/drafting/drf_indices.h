@@ -135,6 +135,7 @@ enum Drf_Arrow_Display : int {
 constexpr int DRF_CHOICE_YES = 1;
 constexpr int DRF_CHOICE_NO = 2;
 constexpr int DRF_VERTICAL_TOP = 1;
+constexpr int DRF_VERTICAL_BOTTOM = 3;
 constexpr int DRF_GDT_FRAME_SHOWN = 1;
 constexpr int DRF_TRAILING_ZEROS_KEPT = 0;
 constexpr int DRF_TRAILING_ZEROS_SUPPRESSED = 1;

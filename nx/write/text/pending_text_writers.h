@@ -6,13 +6,8 @@
 
 #include "platform/nx/nx_tokens.h"
 
-struct GCO_Data;
 struct GCO_Dimension2;
 
-// Kanji and Chinese notes of a dimension2's texts, in the model (drawing -1) or on the drawing of
-// that gco id: 0 with the tag of the last note made, -1 after an error.
-int wr_kanji_note_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
-int wr_chinese_note_ug(GCO_Data* slots, int count, int id, int drawing, tag_t* tag);
 // The appended texts put onto a created dimension (framed: with the frame analysis' kind and
 // line count): 0. Interim: -1, nothing set.
 int set_appended_text_ug(tag_t dimension, const GCO_Dimension2* record);

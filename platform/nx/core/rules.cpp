@@ -285,4 +285,63 @@ bool valid_sweep_data(const Sweep_Data& d)
     return !directed || std::hypot(d.direction[0], d.direction[1], d.direction[2]) > 0;
 }
 
+namespace {
+
+// The number of bytes a UTF-8 sequence of this lead byte takes, 0 for a byte no sequence starts
+// with (a continuation byte, or a lead that could only be overlong or past U+10FFFF).
+int utf8_length(unsigned char lead)
+{
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+bool continuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// The second byte's range that keeps a 3- or 4-byte sequence short of overlong forms,
+// surrogates and values past U+10FFFF.
+bool second_byte_fits(unsigned char lead, unsigned char second)
+{
+    if (lead == 0xE0) return second >= 0xA0;
+    if (lead == 0xED) return second <= 0x9F;
+    if (lead == 0xF0) return second >= 0x90;
+    if (lead == 0xF4) return second <= 0x8F;
+    return true;
+}
+
+} // namespace
+
+bool valid_utf8(const std::string& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        const int n = utf8_length(bytes[i]);
+        if (n == 0 || size - i < static_cast<size_t>(n)) return false;
+        for (int k = 1; k < n; ++k)
+            if (!continuation(bytes[i + k])) return false;
+        if (n > 2 && !second_byte_fits(bytes[i], bytes[i + 1])) return false;
+        i += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool valid_text_mode(int mode)
+{
+    return mode == NX_TEXT_MODE_LOCALE || mode == NX_TEXT_MODE_UTF8;
+}
+
+bool lines_fit_text_mode(int mode, const std::vector<std::string>& lines)
+{
+    if (mode != NX_TEXT_MODE_UTF8) return true;
+    for (const std::string& line : lines)
+        if (!valid_utf8(line)) return false;
+    return true;
+}
+
 } // namespace nx

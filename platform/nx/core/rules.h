@@ -38,6 +38,12 @@ int kanji_code_length(const int* codes, int available);
 // break (a note's or label's lines are kept apart by them).
 bool rows_as_lines(int count, const char (*rows)[NX_NOTE_ROW_SIZE],
                    std::vector<std::string>* lines);
+// Well-formed UTF-8: no stray continuation byte, no cut or overlong sequence, no surrogate and
+// nothing past U+10FFFF.
+bool valid_utf8(const std::string& text);
+// A note text's mode (NX_TEXT_MODE_LOCALE or NX_TEXT_MODE_UTF8) and lines that mode takes.
+bool valid_text_mode(int mode);
+bool lines_fit_text_mode(int mode, const std::vector<std::string>& lines);
 // A label's or GD&T symbol's rows as kept: 1..NX_NOTE_ROWS_MAX of them, each of at most
 // NX_NOTE_ROW_TEXT characters holding neither a NUL nor a line break.
 bool valid_label_rows(const std::vector<std::string>& rows);

@@ -6,6 +6,7 @@
 #include "platform/nx/core/store.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_notes.h"
 
 #include <map>
 #include <set>
@@ -39,6 +40,7 @@ struct Session {
     int gdt_instance_display = 0;        // UF_GDT_set_instance_display_information's value
     std::set<std::string> refused_fonts; // nx_refuse_font's names
     int text_above_leader = 0;           // UF_DRF_set_text_above_leader's value
+    int text_mode = NX_TEXT_MODE_LOCALE; // UF_TEXT_set_text_mode's value
     Store store;
     // The kernel marks the undo marks hold (partition, PK mark), kept by ui/undo_marks.cpp: a
     // replay must not roll a partition back past one, which the kernel would then forget.

@@ -8,6 +8,7 @@
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_sket.h"
 
 #include <cstddef>
@@ -48,10 +49,11 @@ struct Facet {
     int face = -1; // its facet face id; -1 for none
 };
 
-// A text of a note: its type, font (position in the part's font table), origin, sizes, angle
-// and lines.
+// A text of a note: its type, font (position in the part's font table), origin, sizes, angle,
+// lines and the text mode they were made in.
 struct Note_Text {
     int type = 0;
+    int text_mode = NX_TEXT_MODE_LOCALE;
     int font = 0;
     double origin[3] = {0, 0, 0};
     double size = 0, height = 0, gap = 0, line_spacing = 0;
@@ -302,6 +304,26 @@ struct Label_Kept {
     int leader_type = 0, frame_corner = 0;
     int text_above_leader = 0;
 };
+// What a crosshatch (annotations/crosshatch.cpp) was made from: its boundaries' curve counts and
+// curves in the order given (NULL_TAG a curve deleted since), the view it was made in (a drawing
+// for its sheet view, a member view, a model view or none) and the crosshatch preferences in
+// force then. Its hatch is derived from them (session state, never saved): the pieces of each
+// hatch line (4 reals a piece: start x, y, end x, y in its plane), their counts per line and
+// where each line's first piece starts among them, valid while derived holds and its part's model
+// change count is stamp.
+struct Crosshatch_Kept {
+    bool made = false;
+    std::vector<int> counts;
+    std::vector<tag_t> curves;
+    tag_t view = NULL_TAG;
+    int material = 0, color = 0, density = 0;
+    double angle = 0, distance = 0, tolerance = 0;
+    bool derived = false;
+    unsigned long stamp = 0;
+    std::vector<int> line_pieces;
+    std::vector<size_t> line_starts;
+    std::vector<double> pieces;
+};
 // A drafting object (UF_drafting_entity_type, UF_dimension_type): what an assorted parts one was
 // made from, as given (assorted: the pieces and plane below are its), the plane it lies in (a
 // drawing, its positions then the drawing's; else the WCS at its creation: matrix rows X, Y, Z
@@ -324,6 +346,7 @@ struct Drafting_Object {
     Object_Preferences preferences;
     Kanji_Note kanji; // a note made by uf5505
     Label_Kept label; // a label or GD&T symbol
+    Crosshatch_Kept crosshatch;
     // An associative dimension, ordinate origin or margin (nx_uf_dimensions.h), in the plane
     // above: the association records as given (an ordinate origin's its one, a margin's none or
     // one; a sheet view kept as its drawing, which stands for it), the dimension's origin, its

@@ -54,7 +54,8 @@ constexpr const char* NX_DEGREE_CODE = "<$s>";
 // One item of the annotation data walk: its type NX_ANN_TYPE_*, form, segments (a text's
 // lines), origin (a line's start, an arc's centre, a text's origin, an arrow's tip), radius or
 // angle (an arc's radius, a text's angle in degrees, an arrow's direction in radians), a line's
-// end, and a text's lines.
+// end, a text's lines, and the ends of a line of several segments (4 reals a segment: start x,
+// y, end x, y; empty for a line of one, origin to end).
 struct Ann_Item {
     int type = 0;
     int form = 0;
@@ -63,6 +64,7 @@ struct Ann_Item {
     double radius_angle = 0;
     double end[2] = {0, 0};
     std::vector<std::string> lines;
+    std::vector<double> pieces;
 };
 
 // What a dimension measures: measured false when its associations no longer give the points it

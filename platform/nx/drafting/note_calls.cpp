@@ -1,9 +1,11 @@
-// Notes made by the calls: plain notes from rows (uc5540) or lines (UF_DRF_create_note) and
-// Kanji notes from codes (uf5505), each placed as an assorted parts object is, with its one text
-// taking the drafting-aid text preferences; and what a note was made from, asked back.
+// Notes made by the calls: plain notes from rows (uc5540) or lines (UF_DRF_create_note), in the
+// session's text mode, and Kanji notes from codes (uf5505), each placed as an assorted parts
+// object is, with its one text taking the drafting-aid text preferences; the text mode; and what
+// a note was made from, asked back.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/core/session.h"
 #include "platform/nx/drafting/drawings.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/objects/access.h"
@@ -47,6 +49,8 @@ tag_t add_note(Call& c, const std::vector<std::string>& lines, const double orig
 {
     Part* part = work_part(store());
     if (part == nullptr) return refuse(c, NX_status_no_work_part);
+    const int mode = kanji != nullptr ? NX_TEXT_MODE_LOCALE : session()->text_mode;
+    if (!lines_fit_text_mode(mode, lines)) return refuse(c, NX_status_bad_value);
     Object* o = add_object(store(), *part, UF_drafting_entity_type, UF_draft_note_subtype);
     if (o == nullptr) return refuse(c, NX_status_tags_exhausted);
     place_drafting_object(*part, *o);
@@ -54,6 +58,7 @@ tag_t add_note(Call& c, const std::vector<std::string>& lines, const double orig
     o->drafting.preferences.text_reals = part->settings.drafting.text_reals;
     Note_Text t = text_in_force(*part, origin);
     t.lines = lines;
+    t.text_mode = mode;
     o->texts = {std::move(t)};
     if (kanji != nullptr) o->drafting.kanji = *kanji;
     c.out_tag("note", o->tag);
@@ -101,7 +106,10 @@ bool fill_note_data(const Object& o, Nx_Note_Data* data)
     data->scale = k.scale, data->angle = k.angle;
     data->height = k.height, data->width = k.width, data->gap = k.gap;
     data->code_count = static_cast<int>(k.codes.size());
-    if (!o.texts.empty()) std::copy_n(o.texts.front().origin, 3, data->origin);
+    if (!o.texts.empty()) {
+        std::copy_n(o.texts.front().origin, 3, data->origin);
+        data->text_mode = o.texts.front().text_mode;
+    }
     const std::vector<double>& block = o.drafting.preferences.text_reals;
     if (block.size() > static_cast<size_t>(NX_TEXT_PARAMETER_SLANT))
         data->slant = block[NX_TEXT_PARAMETER_SLANT];
@@ -172,6 +180,22 @@ int uf5505(const int* codes, int mode, double scale, double angle, const double 
     return c.status();
 }
 
+int UF_TEXT_set_text_mode(int mode)
+{
+    Call c("UF_TEXT_set_text_mode");
+    c.in("mode", mode);
+    if (!c.proceed()) return c.status();
+    if (!valid_text_mode(mode)) return c.finish(NX_status_bad_value);
+    session()->text_mode = mode;
+    return c.finish(0);
+}
+
+int nx_ask_text_mode()
+{
+    const Session* s = session();
+    return s != nullptr ? s->text_mode : NX_TEXT_MODE_LOCALE;
+}
+
 int nx_ask_note_data(tag_t note, Nx_Note_Data* data)
 {
     Call c("nx_ask_note_data");
@@ -188,6 +212,7 @@ int nx_ask_note_data(tag_t note, Nx_Note_Data* data)
         return c.finish(NX_status_no_memory);
     }
     c.out("kanji", data->kanji ? 1 : 0).out("line_count", data->line_count);
+    c.out("text_mode", data->text_mode);
     c.out("codes", data->codes, data->code_count).out("origin", data->origin, 3);
     return c.finish(0);
 }

@@ -75,7 +75,7 @@ bool is_member_view(const Object& o)
 }
 
 // The tags an object cannot be saved without: its matrix or curve, a member view's drawing and
-// parent view, and the drawing a drafting object lies on.
+// parent view, the drawing a drafting object lies on, and a crosshatch's curves and view.
 std::vector<tag_t> needed_by(const Object& o)
 {
     std::vector<tag_t> needed;
@@ -89,6 +89,10 @@ std::vector<tag_t> needed_by(const Object& o)
         for (tag_t t : {a.object_tag, a.object_view_tag, a.object2_tag})
             if (t != NULL_TAG) needed.push_back(t);
     }
+    const Crosshatch_Kept& k = o.drafting.crosshatch; // what a crosshatch's hatch comes from
+    for (tag_t t : k.curves)
+        if (t != NULL_TAG) needed.push_back(t);
+    if (k.view != NULL_TAG) needed.push_back(k.view);
     if (is_member_view(o)) {
         needed.push_back(o.member.drawing);
         if (o.member.parent != NULL_TAG) needed.push_back(o.member.parent);
@@ -180,6 +184,9 @@ void point_at_copies(const Export& e, Object& copy)
         for (tag_t* t : {&a.object_tag, &a.object_view_tag, &a.object2_tag}) *t = copy_of(e, *t);
     UF_DRF_object_s& l = copy.drafting.label.association;
     for (tag_t* t : {&l.object_tag, &l.object_view_tag, &l.object2_tag}) *t = copy_of(e, *t);
+    for (tag_t& t : copy.drafting.crosshatch.curves) t = copy_of(e, t);
+    copy.drafting.crosshatch.view = copy_of(e, copy.drafting.crosshatch.view);
+    copy.drafting.crosshatch.derived = false; // its hatch as its copied curves give it
     copy.drafting.ordinate_origin = copy_of(e, copy.drafting.ordinate_origin);
     copy.drafting.ordinate_margin = copy_of(e, copy.drafting.ordinate_margin);
     copy.facet_solid = copy_of(e, copy.facet_solid);

@@ -4,6 +4,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/core/store.h"
 #include "platform/nx/core/view_display.h"
+#include "platform/nx/nx_uf_crosshatch.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <type_traits>
 
 namespace nx::qprt {
@@ -922,7 +924,104 @@ bool late_label(Check& c, const Record& r)
     return true;
 }
 
+// --- Crosshatches.
+
+// The most boundaries a crosshatch record holds (ours: the file's lists stay small and every
+// count is summed within an int).
+constexpr size_t crosshatch_boundaries_max = 1000;
+
+bool crosshatch_values_valid(const Record& r)
+{
+    const long long material = field(r, "material").integer, color = field(r, "color").integer;
+    const long long density = field(r, "density").integer;
+    const double distance = field(r, "distance").reals[0];
+    const double tolerance = field(r, "tolerance").reals[0];
+    return material >= 1 && material <= NX_CROSSHATCH_MATERIAL_MAX && color >= NX_COLOR_MIN &&
+           color <= NX_COLOR_MAX && density >= NX_CROSSHATCH_DENSITY_MIN &&
+           density <= NX_CROSSHATCH_DENSITY_MAX && std::isfinite(field(r, "angle").reals[0]) &&
+           std::isfinite(distance) && distance > 0 && std::isfinite(tolerance) && tolerance > 0;
+}
+
+// Counts of 1 or more, as many curves as they add up to, each a file id or 0 (a deleted curve)
+// and none twice; the ids stay file ids until commit.
+bool read_boundaries(const Record& r, Crosshatch_Kept* k)
+{
+    const std::vector<long long>& counts = field(r, "counts").integers;
+    const std::vector<long long>& curves = field(r, "curves").integers;
+    if (counts.empty() || counts.size() > crosshatch_boundaries_max) return false;
+    long long total = 0;
+    for (long long n : counts) {
+        if (n < 1 || n > INT32_MAX) return false;
+        total += n;
+    }
+    if (total != static_cast<long long>(curves.size())) return false;
+    std::set<long long> seen;
+    for (long long id : curves)
+        if (id < 0 || id > INT32_MAX || (id != 0 && !seen.insert(id).second)) return false;
+    k->counts.assign(counts.begin(), counts.end());
+    for (long long id : curves) k->curves.push_back(static_cast<tag_t>(id));
+    return true;
+}
+
+bool check_crosshatch(Check& c, const Record& r)
+{
+    Crosshatch_Kept k;
+    k.made = true;
+    if (!read_boundaries(r, &k)) return fail(c, "bad crosshatch boundaries");
+    if (!crosshatch_values_valid(r)) return fail(c, "a crosshatch value out of its range");
+    k.material = integer_field(r, "material");
+    k.color = integer_field(r, "color");
+    k.density = integer_field(r, "density");
+    k.angle = field(r, "angle").reals[0];
+    k.distance = field(r, "distance").reals[0];
+    k.tolerance = field(r, "tolerance").reals[0];
+    k.view = static_cast<tag_t>(field(r, "view").integer);
+    Object* o = new_object(c, r, UF_drafting_entity_type, UF_draft_crosshatch_subtype);
+    if (o == nullptr) return false;
+    o->drafting.drawing = static_cast<tag_t>(field(r, "drawing").integer);
+    o->drafting.crosshatch = std::move(k);
+    keep_late(c, r);
+    return true;
+}
+
+bool boundary_curve(const Object& o)
+{
+    return (o.type == UF_line_type && o.subtype != UF_infinite_line_subtype) ||
+           o.type == UF_circle_type || o.type == UF_conic_type || o.type == UF_spline_type;
+}
+
+// Once every object is read: its drawing, its view and its curves.
+bool late_crosshatch(Check& c, const Record& r)
+{
+    const long long drawing = field(r, "drawing").integer, view = field(r, "view").integer;
+    const Object* d = drawing == 0 ? nullptr : loaded_object(c, drawing);
+    if (drawing != 0 && (d == nullptr || d->type != UF_drawing_type))
+        return fail(c, reference_text(drawing) + " names no drawing");
+    const Object* v = view == 0 ? nullptr : loaded_object(c, view);
+    if (view != 0 && (v == nullptr || (v->type != UF_view_type && v->type != UF_drawing_type)))
+        return fail(c, reference_text(view) + " names no view");
+    for (long long id : field(r, "curves").integers) {
+        const Object* curve = id == 0 ? nullptr : loaded_object(c, id);
+        if (id != 0 && (curve == nullptr || !boundary_curve(*curve)))
+            return fail(c, reference_text(id) + " names no curve");
+    }
+    return true;
+}
+
 } // namespace
+
+void add_crosshatch_record(std::string* out, const Object& o, const Id_Of& id_of)
+{
+    const Crosshatch_Kept& k = o.drafting.crosshatch;
+    if (!k.made) return;
+    Value counts, curves;
+    counts.integers.assign(k.counts.begin(), k.counts.end());
+    for (tag_t t : k.curves) curves.integers.push_back(id_of(t));
+    add_record(out, Kind::crosshatch,
+               {integer(o.id), integer(id_of(o.drafting.drawing)), integer(id_of(k.view)), counts,
+                curves, integer(k.material), integer(k.color), integer(k.density), reals({k.angle}),
+                reals({k.distance}), reals({k.tolerance})});
+}
 
 void add_drawing_records(std::string* out, Store& store, const Object& o)
 {
@@ -1001,6 +1100,11 @@ void resolve_dimension_links(Object& placed, std::map<int, tag_t>& tag_of_id)
     auto resolve = [&tag_of_id](tag_t& t) {
         if (t != NULL_TAG) t = tag_of_id[static_cast<int>(t)];
     };
+    if (placed.drafting.crosshatch.made) {
+        for (tag_t& t : placed.drafting.crosshatch.curves) resolve(t);
+        resolve(placed.drafting.crosshatch.view);
+        return;
+    }
     if (placed.drafting.label.made) {
         UF_DRF_object_s& a = placed.drafting.label.association;
         for (tag_t* t : {&a.object_tag, &a.object_view_tag, &a.object2_tag}) resolve(*t);
@@ -1034,6 +1138,7 @@ bool check_drawing_record(Check& c, const Record& r)
     case Kind::kanji_note: return check_kanji_note(c, r);
     case Kind::label:
     case Kind::gdt_symbol: return check_label(c, r);
+    case Kind::crosshatch: return check_crosshatch(c, r);
     case Kind::drawing: return check_drawing(c, r);
     case Kind::drawing_sheet: return check_sheet(c, r);
     case Kind::member_view: return check_member_view(c, r);
@@ -1049,6 +1154,7 @@ bool late_drawing(Check& c, const Record& r)
     if (r.kind->kind == Kind::assorted_parts) return late_assorted_parts(c, r);
     if (r.kind->kind == Kind::note_plane) return late_note_plane(c, r);
     if (r.kind->kind == Kind::label || r.kind->kind == Kind::gdt_symbol) return late_label(c, r);
+    if (r.kind->kind == Kind::crosshatch) return late_crosshatch(c, r);
     if (r.kind->kind == Kind::member_view) return late_member_view(c, r);
     if (r.kind->kind == Kind::section_view) return late_section_view(c, r);
     const Object& o = c.out->objects[c.object_of_id.at(field(r, "id").integer)];

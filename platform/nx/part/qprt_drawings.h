@@ -24,11 +24,15 @@ void add_dimension_records(std::string* out, const Object& o,
 // and views by id_of: 0 when not written); nothing for another object.
 void add_label_records(std::string* out, const Object& o,
                        const std::function<long long(tag_t)>& id_of);
+// A crosshatch's record: its drawing, view and boundary curves (by id_of: 0 when not written),
+// counts and preferences; nothing for another object.
+void add_crosshatch_record(std::string* out, const Object& o,
+                           const std::function<long long(tag_t)>& id_of);
 // At commit: the file ids of a dimension's or margin's associations, origin, margin and
-// reference made tags, and those of a label's association.
+// reference made tags, those of a label's association and of a crosshatch's curves and view.
 void resolve_dimension_links(Object& placed, std::map<int, tag_t>& tag_of_id);
 // A drawing, view display, assorted parts, assorted string, inspection, note plane, Kanji note,
-// label or GD&T symbol record; false with the error.
+// label, GD&T symbol or crosshatch record; false with the error.
 bool check_drawing_record(Check& c, const Record& r);
 // Once every record is read: the drawing has a name no other drawing has; an assorted parts
 // object's drawing is one and it has a string for each text. False with the error.

@@ -36,6 +36,8 @@
 //            line_spacing=1 lines="FIRST\nSECOND" angle=30   (optional: degrees, 0 left out)
 //            aspect=0.6                    (optional: width over height; left out reads as
 //                                           NX_NOTE_DEFAULT_ASPECT)
+//            text_mode=1                   (optional: 1 lines made in UTF-8 mode, well-formed
+//                                           UTF-8; left out reads as 0, locale)
 //   note_plane of=@11 drawing=@30 matrix=1,0,0,0,1,0,0,0,1 origin=0,0,0
 //       the plane a note was made in (as an assorted parts object's; drawing optional), once
 //   kanji_note of=@11 codes=1,1601,0 mode=0 flag=0 values=1,0,3.5,3.5,0
@@ -425,6 +427,17 @@
 //   gdt_symbol id=61 ... leader=1 corner=0
 //       a GD&T symbol (type 25, subtype 4): a label's fields, then its leader type and frame
 //       corner (optional)
+// Crosshatches (qprt_drawing_records.cpp):
+//   crosshatch id=62 drawing=@30 view=@40 counts=4,1 curves=12,13,14,15,16 material=2 color=6
+//         density=3 angle=45 distance=5 tolerance=0.01
+//       a crosshatch (type 25, subtype 6): the drawing it lies on (optional: @0 a model
+//       crosshatch), the view it was made in (optional: @0 none; a model or member view, or a
+//       drawing for its sheet view), its boundaries' curve counts (1-1000, each at least 1) and
+//       curves (as many as the counts add up to; lines, arcs, conics or splines of this part,
+//       each once, 0 one deleted since), and the crosshatch preferences it was made with
+//       (material 1-10, colour 1-216, density 1-3, angle finite, distance and tolerance finite
+//       above 0); its hatch is derived from them, never stored; its name, display,
+//       view_dependent and object_preferences records as other drafting objects'
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -594,7 +607,9 @@ enum class Kind {
     kanji_note,
     // Labels and GD&T symbols.
     label,
-    gdt_symbol
+    gdt_symbol,
+    // Crosshatches on their boundary curves.
+    crosshatch
 };
 
 struct Record_Kind {

@@ -396,6 +396,9 @@ bool check_note_text(Check& c, const Record& r)
         if (end == std::string::npos) break;
         start = end + 1;
     }
+    t.text_mode = integer_field(r, "text_mode");
+    if (!valid_text_mode(t.text_mode)) return fail(c, "bad note text mode");
+    if (!lines_fit_text_mode(t.text_mode, t.lines)) return fail(c, "a note's text not UTF-8");
     note->texts.push_back(std::move(t));
     return true;
 }
@@ -764,7 +767,8 @@ bool check_record(Check& c, const Record& r)
     case Kind::note_plane:
     case Kind::kanji_note:
     case Kind::label:
-    case Kind::gdt_symbol: return check_text_record(c, r);
+    case Kind::gdt_symbol:
+    case Kind::crosshatch: return check_text_record(c, r);
     case Kind::arc:
     case Kind::conic:
     case Kind::spline:

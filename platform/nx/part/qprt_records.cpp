@@ -376,7 +376,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::drawing || r.kind->kind == Kind::member_view ||
             r.kind->kind == Kind::section_view || r.kind->kind == Kind::assorted_parts ||
             r.kind->kind == Kind::note_plane || r.kind->kind == Kind::label ||
-            r.kind->kind == Kind::gdt_symbol)
+            r.kind->kind == Kind::gdt_symbol || r.kind->kind == Kind::crosshatch)
             ok = late_drawing(c, r);
         if (r.kind->kind >= Kind::dimension && r.kind->kind <= Kind::ordinate_dim)
             ok = late_drawing(c, r);

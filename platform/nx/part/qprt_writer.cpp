@@ -597,7 +597,8 @@ void add_composite(std::string* out, Store& store, const Held_Labels& held, cons
                  reals(&t.size, 1), reals(&t.height, 1), reals(&t.gap, 1),
                  reals(&t.line_spacing, 1), text(joined_lines(t.lines)),
                  t.angle != 0 ? reals(&t.angle, 1) : Value(),
-                 t.aspect_ratio != NX_NOTE_DEFAULT_ASPECT ? reals(&t.aspect_ratio, 1) : Value()});
+                 t.aspect_ratio != NX_NOTE_DEFAULT_ASPECT ? reals(&t.aspect_ratio, 1) : Value(),
+                 integer(t.text_mode)});
     }
 }
 
@@ -617,7 +618,7 @@ void add_datum_or_pmi(std::string* out, Store& store, const Object& o)
     const bool note = o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype;
     // One made from loose pieces is its assorted_parts record, an associative one its dimension
     // record, a label or GD&T symbol its own (qprt_drawing_records.cpp).
-    if (!note && !o.drafting.assorted && !o.drafting.label.made &&
+    if (!note && !o.drafting.assorted && !o.drafting.label.made && !o.drafting.crosshatch.made &&
         o.drafting.associations.empty() && valid_pmi_object(o.type, o.subtype))
         add_record(out, Kind::pmi_object, {integer(o.id), integer(o.type), integer(o.subtype)});
 }
@@ -635,6 +636,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     // An associative dimension's record makes it: before what refers to it.
     add_dimension_records(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_label_records(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
+    add_crosshatch_record(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_drafting_records(out, store, o);
     add_view_records(out, store, o);
     if (o.type == UF_pattern_type) add_pattern(out, store, o);

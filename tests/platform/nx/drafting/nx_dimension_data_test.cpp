@@ -11,6 +11,7 @@
 
 #include "platform/nx/drafting/dimension_measures.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_crosshatch.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_drawings.h"
@@ -376,6 +377,32 @@ TEST_F(Nx_Dimension_Data, AnAngleIsDrawnAboutTheMeetingPointOfItsRays)
     EXPECT_EQ(value_text(back), "180.00<$s>");
     EXPECT_TRUE(items(same, kArcs).empty());
     EXPECT_TRUE(items(same, kArrows).empty());
+}
+
+TEST_F(Nx_Dimension_Data, ALineItemsSegmentEndsAreWhereItIsDrawn)
+{
+    open_drawing();
+    const tag_t a = point(10, 0, 0), b = point(30, 5, 0);
+    const tag_t dim = dimension(UF_dim_horizontal_subtype, {end_of(a, 1), end_of(b, 1)}, 20, 15);
+    const std::vector<Item> lines = items(dim, kLines);
+    ASSERT_EQ(lines.size(), 3u);
+    for (const Item& i : lines) {
+        ASSERT_EQ(i.segments, 1);
+        double start[2], end[2];
+        ASSERT_EQ(UF_DRF_ask_ann_line_seg_ends(1, i.data, start, end), 0);
+        EXPECT_DOUBLE_EQ(start[0], i.origin[0]);
+        EXPECT_DOUBLE_EQ(start[1], i.origin[1]);
+        EXPECT_EQ(UF_DRF_ask_ann_line_seg_ends(2, i.data, start, end), NX_status_bad_index);
+    }
+    // The dimension line runs at the origin's height between the two points' x.
+    double start[2], end[2];
+    ASSERT_EQ(UF_DRF_ask_ann_line_seg_ends(1, lines[2].data, start, end), 0);
+    EXPECT_NEAR(end[0], 30, 1e-9);
+    EXPECT_NEAR(end[1], 15, 1e-9);
+    // A text item is no line.
+    const std::vector<Item> texts = items(dim, kTexts);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(UF_DRF_ask_ann_line_seg_ends(1, texts[0].data, start, end), NX_status_wrong_type);
 }
 
 TEST_F(Nx_Dimension_Data, TheWalkGivesLinesArcsTextsArrowsInOrderByMask)

@@ -246,6 +246,72 @@ TEST_F(Nx_Notes, RefusedRowsAndLinesMakeNoNote)
     EXPECT_NE(uc5540(NX_NOTE_ROWS_MAX, many.rows(), origin), NULL_TAG);
 }
 
+// UTF-8 mode: lines checked as UTF-8 and kept with their mode; locale mode takes any bytes. The
+// mode is the session's until set again, and only 0 and 1 are modes.
+TEST_F(Nx_Notes, InUtf8ModeLinesMustBeUtf8AndKeepTheirMode)
+{
+    EXPECT_EQ(nx_ask_text_mode(), NX_TEXT_MODE_LOCALE);
+    EXPECT_EQ(UF_TEXT_set_text_mode(2), NX_status_bad_value);
+    EXPECT_EQ(UF_TEXT_set_text_mode(-1), NX_status_bad_value);
+    EXPECT_EQ(nx_ask_text_mode(), NX_TEXT_MODE_LOCALE);
+    const double origin[3] = {1, 2, 0};
+    struct Case {
+        const char* what;
+        std::string line;
+        bool utf8; // well-formed UTF-8
+    };
+    const Case cases[] = {
+        {"ASCII", "AB", true},
+        {"two, three and four bytes", "\xC2\xB0\xE4\xBA\x9C\xF0\x9F\x98\x80", true},
+        {"largest code point", "\xF4\x8F\xBF\xBF", true},
+        {"Latin-1 byte", "\xB0", false},
+        {"cut sequence", "\xE4\xBA", false},
+        {"stray continuation", "A\x9C", false},
+        {"overlong slash", "\xC0\xAF", false},
+        {"overlong three bytes", "\xE0\x80\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"lead F5", "\xF5\x80\x80\x80", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<char> text(k.line.begin(), k.line.end());
+        text.push_back('\0');
+        char* lines[] = {text.data()};
+        for (int mode : {NX_TEXT_MODE_UTF8, NX_TEXT_MODE_LOCALE}) {
+            ASSERT_EQ(UF_TEXT_set_text_mode(mode), 0);
+            EXPECT_EQ(nx_ask_text_mode(), mode);
+            tag_t note = 7;
+            const int status =
+                UF_DRF_create_note(1, lines, origin, NX_NOTE_ORIENTATION_HORIZONTAL, &note);
+            const bool taken = mode == NX_TEXT_MODE_LOCALE || k.utf8;
+            EXPECT_EQ(status, taken ? 0 : NX_status_bad_value);
+            EXPECT_EQ(note != NULL_TAG, taken);
+            if (note == NULL_TAG) continue;
+            const Note_Read read(note);
+            EXPECT_EQ(read.data.text_mode, mode);
+            ASSERT_EQ(read.lines.size(), 1u);
+            EXPECT_EQ(read.lines[0], k.line);
+        }
+    }
+    // Rows take the mode too; a Kanji note has no lines and stays in locale mode.
+    ASSERT_EQ(UF_TEXT_set_text_mode(NX_TEXT_MODE_UTF8), 0);
+    EXPECT_EQ(uc5540(1, Rows({"\xB0"}).rows(), origin), NULL_TAG);
+    const tag_t row_note = uc5540(1, Rows({"\xC2\xB0"}).rows(), origin);
+    ASSERT_NE(row_note, NULL_TAG);
+    EXPECT_EQ(Note_Read(row_note).data.text_mode, NX_TEXT_MODE_UTF8);
+    const int codes[] = {1, 1601, 0};
+    tag_t kanji = NULL_TAG;
+    ASSERT_EQ(uf5505(codes, 0, 1, 0, origin, 0, 3, 3, 0, &kanji), 0);
+    EXPECT_EQ(Note_Read(kanji).data.text_mode, NX_TEXT_MODE_LOCALE);
+    // A scripted refusal leaves the mode as it was.
+    ASSERT_EQ(nx_inject_faults("UF_TEXT_set_text_mode=ifail:3@1"), 0);
+    EXPECT_EQ(UF_TEXT_set_text_mode(NX_TEXT_MODE_LOCALE), 3);
+    EXPECT_EQ(nx_ask_text_mode(), NX_TEXT_MODE_UTF8);
+    nx_clear_faults();
+    ASSERT_EQ(UF_TEXT_set_text_mode(NX_TEXT_MODE_LOCALE), 0);
+}
+
 TEST_F(Nx_Notes, KanjiCodesAreKeptThroughTheirZeroCountWithTheValuesAsGiven)
 {
     // Two lines: 16-01 and 94-94, then 03-47.

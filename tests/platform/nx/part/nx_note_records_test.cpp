@@ -74,7 +74,11 @@ std::string describe(tag_t part)
         double reals[NX_DRF_REAL_PREFERENCES] = {};
         char r[NX_DRF_SYMBOL_BUFSIZE] = "", s[NX_DRF_SYMBOL_BUFSIZE] = "";
         out << " preferences=" << UF_DRF_ask_object_preferences(o, integers, reals, r, s) << ","
-            << integers[NX_NOTE_FONT_INTEGER] << "," << reals[NX_NOTE_SIZE_REAL] << "\n";
+            << integers[NX_NOTE_FONT_INTEGER] << "," << reals[NX_NOTE_SIZE_REAL];
+        Nx_Note_Data data;
+        if (nx_ask_note_data(o, &data) == 0) out << " mode=" << data.text_mode;
+        nx_free_note_data(&data);
+        out << "\n";
     }
     tag_t table = NULL_TAG;
     UF_OBJ_cycle_objs_in_part(part, UF_font_table_type, &table);
@@ -136,6 +140,15 @@ protected:
         const double at[3] = {40, 30, 0};
         tag_t on_sheet = NULL_TAG;
         ASSERT_EQ(UF_DRF_create_note(1, lines, at, NX_NOTE_ORIENTATION_HORIZONTAL, &on_sheet), 0);
+        // A note made in UTF-8 mode: two Kanji and a degree sign.
+        ASSERT_EQ(UF_TEXT_set_text_mode(NX_TEXT_MODE_UTF8), 0);
+        char utf8[] = "\xE4\xBA\x9C\xE3\x80\x9C\xC2\xB0";
+        char* utf8_lines[] = {utf8};
+        tag_t utf8_note = NULL_TAG;
+        ASSERT_EQ(UF_DRF_create_note(1, utf8_lines, at, NX_NOTE_ORIENTATION_HORIZONTAL, &utf8_note),
+                  0);
+        ASSERT_EQ(UF_OBJ_set_name(utf8_note, "UTF8"), 0);
+        ASSERT_EQ(UF_TEXT_set_text_mode(NX_TEXT_MODE_LOCALE), 0);
         // A bare part has no table until the first font added to the work part's.
         int font = 0;
         ASSERT_EQ(UF_UGFONT_add_font(NULL_TAG, "leroy", &font), 0);
@@ -167,7 +180,7 @@ TEST_F(Nx_Note_Records, NotesKanjiNotesAndFontsComeBackInAnotherProcess)
     EXPECT_NE(expected.find("TAG#1 color=5 view= kanji=0 \"<C1.400>AB$$ \"q\"\\\" \"\xd2 second\" "
                             "codes= values=0,0,0,0,0,0,0 slant=15 origin=10,20,0 drawing= "
                             "matrix=0,1,0,-1,0,0,0,0,1 plane=1,2,3.25 "
-                            "text=1,3,3.5,3.5,0.75,0.125,1.25,2 preferences=0,3,3.5\n"),
+                            "text=1,3,3.5,3.5,0.75,0.125,1.25,2 preferences=0,3,3.5 mode=0\n"),
               std::string::npos)
         << expected;
     EXPECT_NE(expected.find(" kanji=1 codes=2,1601,9494,1,347,0 values=0,0,1,0.5,4.375,3.125,0.25 "
@@ -176,6 +189,10 @@ TEST_F(Nx_Note_Records, NotesKanjiNotesAndFontsComeBackInAnotherProcess)
         << expected;
     EXPECT_NE(expected.find("view=SH1@0 kanji=0 \"ON SHEET\""), std::string::npos) << expected;
     EXPECT_NE(expected.find(" drawing=SH1 "), std::string::npos) << expected;
+    EXPECT_NE(expected.find("UTF8 color="), std::string::npos) << expected;
+    EXPECT_NE(expected.find("kanji=0 \"\xE4\xBA\x9C\xE3\x80\x9C\xC2\xB0\" "), std::string::npos)
+        << expected;
+    EXPECT_NE(expected.find(" mode=1\n"), std::string::npos) << expected;
     EXPECT_NE(expected.find("fonts blockfont leroy kanji\n"), std::string::npos) << expected;
     ASSERT_EQ(UF_PART_save(), 0);
     ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
@@ -209,6 +226,12 @@ TEST_F(Nx_Note_Records, DamagedNoteRecordsRefuseTheFileWithTheirLine)
     ASSERT_FALSE(kanji.empty() || plane.empty() || text.empty() || prefs.empty()) << good;
     const std::string of = plane.substr(0, plane.find(' ', std::string("note_plane ").size()));
     const std::string font = line_of(good, "font of=");
+    std::string utf8_text;
+    for (std::istringstream lines(good); std::getline(lines, utf8_text);)
+        if (utf8_text.rfind("note_text ", 0) == 0 &&
+            utf8_text.find(" text_mode=1") != std::string::npos)
+            break;
+    ASSERT_NE(utf8_text.find(" text_mode=1"), std::string::npos) << good;
     // One line of NX_KANJI_CODES_MAX codes and its 0 count: one int more than a note holds.
     std::string too_many = "codes=" + std::to_string(NX_KANJI_CODES_MAX - 1);
     for (int i = 1; i < NX_KANJI_CODES_MAX; ++i) too_many += ",101";
@@ -238,6 +261,10 @@ TEST_F(Nx_Note_Records, DamagedNoteRecordsRefuseTheFileWithTheirLine)
         {in(prefs, " text_reals=15", ""), "bad text parameter block"},
         {in(prefs, " text_reals=15", " text_reals=inf"), ""},
         {in(font, "name=\"blockfont\"", "name=\"\""), "bad font name"},
+        {in(utf8_text, " text_mode=1", " text_mode=2"), "bad note text mode"},
+        {in(utf8_text, " text_mode=1", " text_mode=-1"), "bad note text mode"},
+        {in(utf8_text, "\xE4\xBA\x9C", "\xE4\xBA"), "a note's text not UTF-8"},
+        {in(text, text, text + " text_mode=1"), "a note's text not UTF-8"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.reason);
@@ -274,6 +301,28 @@ TEST_F(Nx_Note_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
     EXPECT_EQ(nx_load_part_text(bad.data(), bad.size(), "bad.prt", &other, &message),
               NX_status_file_damaged);
     EXPECT_NE(message.find("bad Kanji codes"), std::string::npos) << message;
+}
+
+} // namespace
+
+namespace {
+
+// The fuzz target's seed of notes in both text modes loads, each note with its mode.
+TEST_F(Nx_Note_Records, TheSeedOfUtf8NotesLoadsWithItsModes)
+{
+    const std::string text =
+        quillon_test::read_all(std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/notes_utf8.prt");
+    ASSERT_FALSE(text.empty());
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "seed.prt", &part, &message), 0)
+        << message;
+    const std::string d = describe(part);
+    EXPECT_NE(d.find("kanji=0 \"\xE4\xBA\x9C\xE3\x80\x9C\" \"\xE5\x95\x8A\""), std::string::npos)
+        << d;
+    EXPECT_NE(d.find(" mode=1\n"), std::string::npos) << d;
+    EXPECT_NE(d.find("\"\xB0 locale\""), std::string::npos) << d;
+    EXPECT_NE(d.find(" mode=0\n"), std::string::npos) << d;
 }
 
 } // namespace

@@ -1,10 +1,13 @@
-// The annotation data of drafting objects: the items a search mask selects, cycled, and the text
-// of an item's segment. A note's items are its texts, one each, its lines the segments; an
-// associative dimension's what it draws, measured when asked.
+// The annotation data of drafting objects: the items a search mask selects, cycled, the text of
+// an item's segment and the ends of a line item's segments. A note's items are its texts, one
+// each, its lines the segments; an associative dimension's what it draws, measured when asked; a
+// crosshatch's its hatch lines, their pieces the segments, as its model stands when asked.
+#include "platform/nx/annotations/crosshatch_geometry.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/drafting/dimension_measures.h"
 #include "platform/nx/drafting/text_layout.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_crosshatch.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/objects/access.h"
 
@@ -25,9 +28,9 @@ constexpr int ANN_DATA_ITEM = 1;
 constexpr int ANN_DATA_TYPE = 2;
 
 // A note or a dimension (an assorted parts one among them).
-const Object* drafting_object(tag_t tag, int* status)
+Object* drafting_object(tag_t tag, int* status)
 {
-    const Object* o = alive(tag, status);
+    Object* o = alive(tag, status);
     if (o != nullptr && o->type != UF_drafting_entity_type && o->type != UF_dimension_type) {
         *status = NX_status_wrong_type;
         return nullptr;
@@ -40,9 +43,34 @@ bool valid_mask(const int mask[NX_ANN_MASK_SIZE])
     return std::all_of(mask, mask + NX_ANN_MASK_SIZE, [](int m) { return m == 0 || m == 1; });
 }
 
-// Every item of the object in the walk's order: a note's texts, one each, its lines the
-// segments; what an associative dimension draws, measured now. Other drafting objects have
-// none yet.
+// Hatch line at (from 0) of a crosshatch as the model stands now: a line item, its pieces the
+// segments and its first piece's start the origin; false past its last line.
+bool crosshatch_line(Object& o, size_t at, Ann_Item* item)
+{
+    const Crosshatch_Kept& k = current_crosshatch(o);
+    if (at >= k.line_pieces.size()) return false;
+    item->type = NX_ANN_TYPE_LINE;
+    item->form = NX_ANN_FORM_CROSSHATCH_LINE;
+    item->segments = k.line_pieces[at];
+    const auto first = k.pieces.begin() + static_cast<long>(k.line_starts[at]);
+    item->origin[0] = first[0];
+    item->origin[1] = first[1];
+    item->end[0] = first[2];
+    item->end[1] = first[3];
+    item->pieces.assign(first,
+                        first + static_cast<long>(item->segments) * NX_CROSSHATCH_PIECE_VALUES);
+    return true;
+}
+
+bool crosshatch_object(const Object& o)
+{
+    return o.type == UF_drafting_entity_type && o.subtype == UF_draft_crosshatch_subtype &&
+           o.drafting.crosshatch.made;
+}
+
+// Every item of a note or dimension in the walk's order: a note's texts, one each, its lines
+// the segments; what an associative dimension draws, measured now. Other drafting objects but
+// crosshatches (crosshatch_line) have none yet.
 std::vector<Ann_Item> object_items(const Object& o)
 {
     if (measured_dimension(o)) return dimension_items(o);
@@ -67,21 +95,81 @@ bool selected(const Ann_Item& item, const int mask[NX_ANN_MASK_SIZE])
            mask[item.type - NX_ANN_TYPE_LINE] != 0;
 }
 
+// The object's item at (from 0) of the walk, or false past its last. A crosshatch's is its hatch
+// line there, reached at once: its walk may be long.
+bool item_at(Object& o, size_t at, Ann_Item* item)
+{
+    if (crosshatch_object(o)) return crosshatch_line(o, at, item);
+    std::vector<Ann_Item> items = object_items(o);
+    if (at >= items.size()) return false;
+    *item = std::move(items[at]);
+    return true;
+}
+
+// The item at place (from 0) among those the mask selects, and where it is in the walk; false
+// when there is none.
+bool selected_item(Object& o, const int mask[NX_ANN_MASK_SIZE], int place, Ann_Item* item,
+                   size_t* at)
+{
+    if (crosshatch_object(o)) {
+        *at = static_cast<size_t>(place);
+        return mask[NX_ANN_TYPE_LINE - NX_ANN_TYPE_LINE] != 0 && crosshatch_line(o, *at, item);
+    }
+    const std::vector<Ann_Item> items = object_items(o);
+    int seen = 0;
+    for (*at = 0; *at < items.size(); ++*at)
+        if (selected(items[*at], mask) && seen++ == place) {
+            *item = items[*at];
+            return true;
+        }
+    return false;
+}
+
 // The text item the data block names, as the object gives it now, or false with the status.
 bool item_text(const int data[NX_ANN_DATA_SIZE], Ann_Item* item, int* status)
 {
-    const Object* o = drafting_object(static_cast<tag_t>(data[ANN_DATA_OBJECT]), status);
+    Object* o = drafting_object(static_cast<tag_t>(data[ANN_DATA_OBJECT]), status);
     if (o == nullptr) return false;
-    std::vector<Ann_Item> items = object_items(*o);
     const int at = data[ANN_DATA_ITEM];
     if (data[ANN_DATA_TYPE] != NX_ANN_TYPE_TEXT || at < 0 ||
-        static_cast<size_t>(at) >= items.size() ||
-        items[static_cast<size_t>(at)].type != NX_ANN_TYPE_TEXT) {
+        !item_at(*o, static_cast<size_t>(at), item) || item->type != NX_ANN_TYPE_TEXT) {
         *status = NX_status_bad_value;
         return false;
     }
-    *item = std::move(items[static_cast<size_t>(at)]);
     return true;
+}
+
+// The line item the data block names, as the object gives it now, or false with the status:
+// NX_status_wrong_type for a block of another item type, NX_status_bad_value for one that names
+// no line item of the object now.
+bool item_line(const int data[NX_ANN_DATA_SIZE], Ann_Item* item, int* status)
+{
+    Object* o = drafting_object(static_cast<tag_t>(data[ANN_DATA_OBJECT]), status);
+    if (o == nullptr) return false;
+    if (data[ANN_DATA_TYPE] != NX_ANN_TYPE_LINE) {
+        *status = NX_status_wrong_type;
+        return false;
+    }
+    const int at = data[ANN_DATA_ITEM];
+    if (at < 0 || !item_at(*o, static_cast<size_t>(at), item) || item->type != NX_ANN_TYPE_LINE) {
+        *status = NX_status_bad_value;
+        return false;
+    }
+    return true;
+}
+
+// The ends of segment (from 1) of a line item: its pieces', or origin and end for one of one.
+void segment_ends(const Ann_Item& item, int segment, double start[2], double end[2])
+{
+    if (item.pieces.empty()) {
+        std::copy_n(item.origin, 2, start);
+        std::copy_n(item.end, 2, end);
+        return;
+    }
+    const double* piece =
+        item.pieces.data() + static_cast<size_t>(segment - 1) * NX_CROSSHATCH_PIECE_VALUES;
+    std::copy_n(piece, 2, start);
+    std::copy_n(piece + 2, 2, end);
 }
 
 // A note line's length: its laid-out width over the character width, in
@@ -131,20 +219,16 @@ int UF_DRF_ask_ann_data(const tag_t* object, const int mask[NX_ANN_MASK_SIZE], i
         return c.finish(NX_status_null_argument);
     if (!valid_mask(mask) || given_flag < 0) return c.finish(NX_status_bad_value);
     int status = 0;
-    const Object* o = drafting_object(*object, &status);
+    Object* o = drafting_object(*object, &status);
     if (o == nullptr) return c.finish(status);
     // The flag tells the place among the selected items of the item last given (1 the first),
     // so the cycle needs no state.
-    const std::vector<Ann_Item> items = object_items(*o);
+    Ann_Item item;
     size_t at = 0;
-    int place = 0;
-    for (; at < items.size(); ++at)
-        if (selected(items[at], mask) && place++ == given_flag) break;
-    if (at == items.size()) {
+    if (!selected_item(*o, mask, given_flag, &item, &at)) {
         c.out("cycle_flag", 0);
         return c.finish(0);
     }
-    const Ann_Item& item = items[at];
     std::fill_n(ann_data, NX_ANN_DATA_SIZE, 0);
     ann_data[ANN_DATA_OBJECT] = static_cast<int>(*object);
     ann_data[ANN_DATA_ITEM] = static_cast<int>(at);
@@ -183,5 +267,26 @@ int uc5574(int segment, const int ann_data[NX_ANN_DATA_SIZE], char text[NX_ANN_T
     text[count] = '\0';
     *length = segment_length(ann_data, segment, text);
     c.out_text("text", text).out("length", *length);
+    return c.finish(0);
+}
+
+int UF_DRF_ask_ann_line_seg_ends(int segment, const int ann_data[NX_ANN_DATA_SIZE], double start[2],
+                                 double end[2])
+{
+    Call c("UF_DRF_ask_ann_line_seg_ends");
+    c.in("segment", segment);
+    if (ann_data != nullptr) c.in("ann_data", ann_data, NX_ANN_DATA_SIZE);
+    // A refused call gives no ends to take for a segment's.
+    if (start != nullptr) std::fill_n(start, 2, 0.0);
+    if (end != nullptr) std::fill_n(end, 2, 0.0);
+    if (!c.proceed()) return c.status();
+    if (ann_data == nullptr || start == nullptr || end == nullptr)
+        return c.finish(NX_status_null_argument);
+    int status = 0;
+    Ann_Item item;
+    if (!item_line(ann_data, &item, &status)) return c.finish(status);
+    if (segment < 1 || segment > item.segments) return c.finish(NX_status_bad_index);
+    segment_ends(item, segment, start, end);
+    c.out("start", start, 2).out("end", end, 2);
     return c.finish(0);
 }
