@@ -225,6 +225,32 @@ TEST_F(Framed_Assorted, TextRowsAndGraphicsMoveByTheDrawingCorner)
     EXPECT_EQ(p.arcs[0][1], 90);
 }
 
+// A row the split left without text (the sub-texts two lines apart) is a single blank at its
+// origin, so that the rows below keep their places.
+TEST_F(Framed_Assorted, ARowWithoutTextIsABlank)
+{
+    const int id = dimension(true, 120, 80);
+    GCO_Dim2_Subtext* a = record(id)->text[0]->stxt[0];
+    a->params.height = 2.5; // a line pitch of 5
+    GCO_Dim2_Subtext* b = quillon_test::add_subtext(record(id)->text[0], {'B'});
+    b->origin_in_use = DIM2_ORIGIN_ABSOLUTE;
+    b->origin = {120, 70};
+    b->nline = 1;
+    b->params.height = 2.5;
+    b->params.line_spacing = 2.0;
+    set_env("KWL_DEBUG", "1");
+    tag_t tag = NULL_TAG;
+    std::string said;
+    ASSERT_EQ(create(id, -1, &tag, &said), 0) << said;
+    const Pieces p = pieces_of(tag);
+    ASSERT_EQ(p.strings.size(), 3u) << said;
+    EXPECT_NE(p.strings[0].find('A'), std::string::npos) << p.strings[0];
+    EXPECT_EQ(p.strings[1], " ");
+    EXPECT_NE(p.strings[2].find('B'), std::string::npos) << p.strings[2];
+    EXPECT_TRUE(has(said, "<DEBUG> - NULL stxt at text_str[1]\n")) << said;
+    EXPECT_TRUE(has(said, "process_frame_text2_ug returns 3 lines of text\n")) << said;
+}
+
 TEST_F(Framed_Assorted, WithoutATextOrItsRowsNothingIsMade)
 {
     struct Case {

@@ -19,6 +19,7 @@
 #include "nx/write/dimensions/framed_assorted_dimension.h"
 #include "nx/write/frames/labels.h"
 #include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
@@ -426,18 +427,49 @@ TEST_F(Label_Writer, AModelLabelIsMadeInItsPlaneAndTheWcsIsGivenBack)
         ASSERT_EQ(UF_CSYS_ask_wcs(&after), 0);
         EXPECT_EQ(after, before);
         EXPECT_EQ(count_of(part_, UF_coordinate_system_type), systems);
-        if (framed) {
-            tag_t drawing = 1;
-            double matrix[9], origin[3];
-            ASSERT_EQ(nx_ask_drafting_plane(tag, &drawing, matrix, origin), 0);
-            EXPECT_EQ(drawing, NULL_TAG);
-            // The WCS it was made in: the text's plane, its y axis the model's z.
-            EXPECT_EQ(matrix[3], 0);
-            EXPECT_EQ(matrix[4], 0);
-            EXPECT_EQ(matrix[5], 1);
-        }
+        tag_t drawing = 1;
+        double matrix[9], origin[3];
+        ASSERT_EQ(nx_ask_drafting_plane(tag, &drawing, matrix, origin), 0);
+        EXPECT_EQ(drawing, NULL_TAG);
+        // The WCS it was made in: the text's plane, its y axis the model's z.
+        EXPECT_EQ(matrix[3], 0);
+        EXPECT_EQ(matrix[4], 0);
+        EXPECT_EQ(matrix[5], 1);
     }
     EXPECT_EQ(run_status.write_status, 0);
+}
+
+// A model label whose WCS cannot be switched or given back ends at once, the write status set.
+TEST_F(Label_Writer, WcsFailuresOfAModelLabelEndTheWrite)
+{
+    struct Case {
+        const char* what;
+        const char* fault;
+        const char* said;
+        bool made; // the label exists (the failure came after it)
+    } cases[] = {
+        {"asking the WCS", "UF_CSYS_ask_wcs=ifail:947004@1", "Error 947004 asking WCS - ", false},
+        {"setting the text's plane", "UF_CSYS_set_wcs=ifail:947004@1",
+         "Error 947004 setting WCS - ", false},
+        {"giving the WCS back", "UF_CSYS_set_wcs=ifail:947004@2", "Error 947004 setting WCS - ",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run_status.write_status = 0;
+        const int id = label();
+        slot(id).header->realm = GCO_REALM_MODEL;
+        add_graphics(record(id), leader(0, 0, 50, 40));
+        const int labels = count_of(part_, UF_drafting_entity_type);
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        tag_t tag = NULL_TAG;
+        const std::string said =
+            messages([&] { EXPECT_EQ(wr_label_ug(slots(), block_.num_ents, id, -1, &tag), -1); });
+        nx_clear_faults();
+        EXPECT_TRUE(has(said, c.said)) << said;
+        EXPECT_EQ(run_status.write_status, 1);
+        EXPECT_EQ(count_of(part_, UF_drafting_entity_type), labels + (c.made ? 1 : 0));
+    }
 }
 
 TEST_F(Label_Writer, TheDumpsFollowKwlPrintDim2Label)
