@@ -4,14 +4,15 @@
 // status set, so that the dimension is still made from the rest.
 #include "nx/write/dimensions/assorted_dimension.h"
 
+#include "addin/pmi/pmi_codes.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/records.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/write/dimensions/assorted_sets.h"
 #include "nx/write/drafting/slot_records.h"
+#include "nx/write/drafting/text_preprocess.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
-#include "nx/write/text/pending_text_writers.h"
 #include "nx/write/text/text_prefs.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
@@ -52,11 +53,13 @@ constexpr Arrowhead_Rule DRAWING_ARROWHEADS[] = {
     {TERM_TRIANGLE, ANY_VARIANT, NX_ARROWHEAD_FILLED},
 };
 
-// The dimension being drawn and the drawing corner its positions are taken from.
+// The dimension being drawn, the drawing corner its positions are taken from, and whether its
+// frame graphics are left to the frame codes of its texts.
 struct Source {
     GCO_Dimension2* d;
     int id;
     Vec2 corner;
+    bool skip_frames = false;
 };
 
 void record_loss()
@@ -177,7 +180,9 @@ void add_graphics(const Source& src, const std::vector<char>& drawn, Assorted_Se
             record_loss();
             continue;
         }
-        if (g->visible == DRAFT_YES && !drawn[k]) add_graphic(src, k, *g, sets);
+        if (g->visible != DRAFT_YES || drawn[k]) continue;
+        if (src.skip_frames && g->type == DIM2_ROLE_FRAME) continue;
+        add_graphic(src, k, *g, sets);
     }
 }
 
@@ -219,6 +224,15 @@ int drawing_arrowhead_type(int symbol_type, int symbol_variant)
     return NX_ARROWHEAD_AS_GRAPHICS;
 }
 
+void add_dim2_arrows_and_graphics(GCO_Dimension2* dimension, int id, Vec2 corner, bool skip_frames,
+                                  Assorted_Sets& sets)
+{
+    if (dimension == nullptr) return;
+    const Source src{dimension, id, corner, skip_frames};
+    const std::vector<char> drawn = add_arrows(src, sets);
+    add_graphics(src, drawn, sets);
+}
+
 int create_non_associative_dimension2_ug(GCO_Data* slots, int count, int id, int drawing,
                                          tag_t* tag)
 {
@@ -240,8 +254,7 @@ int create_non_associative_dimension2_ug(GCO_Data* slots, int count, int id, int
     prepare(slots, count, src);
 
     Assorted_Sets sets;
-    const std::vector<char> drawn = add_arrows(src, sets);
-    add_graphics(src, drawn, sets);
+    add_dim2_arrows_and_graphics(d, id, src.corner, false, sets);
     add_texts(src, sets);
 
     const int status = create_assorted_object(sets, Assorted_Kind::dimension, tag);

@@ -16,19 +16,23 @@
 namespace {
 
 constexpr double FULL_TURN = 2 * std::numbers::pi;
-// After the whole turns are added at once, rounding leaves at most this many single turns.
-constexpr int MAX_SINGLE_TURNS = 4;
 constexpr const char* BLANK_ROW = " ";
 constexpr int ONE_SEGMENT = 1;
 
 double normalised_end(double start, double end)
 {
     if (!std::isfinite(start) || !std::isfinite(end)) return end;
-    if (end - start < 0) {
-        // Whole turns at once: an end far behind its start must not cost a turn at a time.
-        const double turns = std::floor((start - end) / FULL_TURN);
-        if (turns > 0) end += turns * FULL_TURN;
-        for (int k = 0; end - start < 0 && k < MAX_SINGLE_TURNS; ++k) end += FULL_TURN;
+    if (end < start) {
+        const double behind = start - end;
+        if (behind < FULL_TURN) {
+            // The common case, kept exact: one turn added to the given end.
+            end += FULL_TURN;
+        } else {
+            // The part of a turn the end lies behind, whatever the whole turns: an end far
+            // behind (1e300) is never walked a turn at a time and never rounded back behind.
+            const double rest = std::fmod(behind, FULL_TURN);
+            end = rest == 0 ? start : start + (FULL_TURN - rest);
+        }
     }
     if (end - start > FULL_TURN) end = start + FULL_TURN;
     return end;

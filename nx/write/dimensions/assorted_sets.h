@@ -29,8 +29,9 @@ struct Assorted_Sets {
 enum class Assorted_Kind { dimension, drafting_aid };
 
 // An arc whose end follows its start by at most a full turn: while the end lies before the
-// start a turn is added to it; a sweep then above a full turn becomes exactly one. An end far
-// behind takes its whole turns at once; angles that are not finite are passed as given.
+// start a turn is added to it; a sweep then above a full turn becomes exactly one. An end more
+// than a turn behind ends where its remainder of a turn puts it, at once and never behind the
+// start, however far it lies; angles that are not finite are passed as given.
 void add_assorted_arc(Assorted_Sets& sets, double cx, double cy, double radius, double start,
                       double end);
 // One line entry of one segment; of points - 1 segments through points (x, y) pairs (nothing

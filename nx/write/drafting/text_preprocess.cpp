@@ -26,6 +26,8 @@ constexpr int MEASURED_DECIMALS_MAX = 17;
 // Room for any double printed with the decimals above ("%f" of 1.8e308 has 309 digits).
 constexpr size_t MEASURED_TEXT_SIZE = 400;
 constexpr int NO_TEXT = -1;
+// The font of the prefixes whose first sub-text NX places a height early (adjust_prefix_origin).
+constexpr int PREFIX_ORIGIN_FONT_ID = 9;
 
 bool is_fake(int type)
 {
@@ -235,21 +237,32 @@ bool is_numeric_start(int code)
            code == ZID_CHAR_BLANK;
 }
 
-// Moves the first text back along its base angle by the retyped text's height times the
-// KWL_ADJUST_PREFIX_ORIGIN factor, so that the value NX adds sits where the typed one did.
-void move_prefix_origin(const GCO_Dimension2* d, double height)
+// The first sub-text moved back along the first text's base angle by height times the
+// KWL_ADJUST_PREFIX_ORIGIN factor, so that the value NX adds sits where the typed one did: false
+// (nothing moved) without the factor or a first sub-text. The two lines go to the debug channel
+// when traced.
+bool move_first_subtext_back(const GCO_Dimension2* d, double height, bool traced)
 {
     double factor = 0;
-    if (!text_setting_number(nx_write_environment.adjust_prefix_origin, &factor)) return;
+    if (!text_setting_number(nx_write_environment.adjust_prefix_origin, &factor)) return false;
     const Gco_char_block2* first = dim2_text_at(d, 0);
     GCO_Dim2_Subtext* s = dim2_subtext_of(first, 0);
-    if (s == nullptr) return;
+    if (s == nullptr) return false;
     const double a = first->params.base_angle;
-    print_debug_message("<DIM_INFO> - dim txt origin before change = %f %f\n", s->origin.x,
-                        s->origin.y);
+    if (traced)
+        print_debug_message("<DIM_INFO> - dim txt origin before change = %f %f\n", s->origin.x,
+                            s->origin.y);
     s->origin.x -= height * factor * std::cos(a);
     s->origin.y -= height * factor * std::sin(a);
-    print_debug_message("<DIM_INFO> - dim origin changed to %f %f\n", s->origin.x, s->origin.y);
+    if (traced)
+        print_debug_message("<DIM_INFO> - dim origin changed to %f %f\n", s->origin.x, s->origin.y);
+    return true;
+}
+
+// A value text retyped as prefix moves by that text's height.
+void move_prefix_origin(const GCO_Dimension2* d, double height)
+{
+    move_first_subtext_back(d, height, true);
 }
 
 // DIM2_TEXT_REFUSED without a value text; else whether a value text was retyped.
@@ -358,4 +371,14 @@ int restore_fake_text(GCO_Dimension2* d, int text_index)
     Gco_char_block2* t = dim2_text_at(d, text_index);
     if (t != nullptr) t->text_type = DIM2_TEXT_FAKE;
     return 0;
+}
+
+int adjust_prefix_origin(GCO_Dimension2* dimension)
+{
+    if (dimension == nullptr || dimension->dim_type != DIM2_LINEAR) return 0;
+    if (!nx_write_environment.adjust_prefix_origin.set) return 0;
+    const Gco_char_block2* first = dim2_text_at(dimension, 0);
+    const GCO_Dim2_Subtext* s = dim2_subtext_of(first, 0);
+    if (s == nullptr || first->nlines < 1 || s->params.font_id != PREFIX_ORIGIN_FONT_ID) return 0;
+    return move_first_subtext_back(dimension, s->params.height, nx_write_environment.debug) ? 1 : 0;
 }

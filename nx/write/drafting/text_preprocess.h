@@ -20,3 +20,8 @@ int preprocess_dim2_text(GCO_Dimension2* dimension);
 int is_plain_number_text(const Gco_char_block2* text);
 // Gives the text of the index its fake type back (index -1: nothing). 0.
 int restore_fake_text(GCO_Dimension2* dimension, int text_index);
+// A linear dimension whose first sub-text is of font 9 (its first text of one line or more):
+// that sub-text moved back along the text's base angle by its height times the
+// KWL_ADJUST_PREFIX_ORIGIN factor (unset: nothing moves), in the record. 1 when it moved, else 0.
+// Under KWL_DEBUG the origin before and after on the debug channel.
+int adjust_prefix_origin(GCO_Dimension2* dimension);

@@ -11,8 +11,8 @@
 // lies in the plane of its first text, a drafting aid when it has no appearance.
 //
 // Each text of an assorted parts object is its rows, each string at its own origin less the
-// drawing's corner: the value texts, and a framed label text (its label writer not there yet)
-// between its frame codes.
+// drawing's corner: the value texts, and a framed label text between its frame codes (a box with
+// a horizontal leader reads as a surface reference symbol, which no NX label shows).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -153,6 +153,9 @@ void key_of(const Drafting_Object& o, double* x, double* y)
     if (!o.arrows.empty()) {
         *x = o.arrows[0].x;
         *y = o.arrows[0].y;
+    } else if (o.leader.size() == 4) {
+        *x = o.leader[2];
+        *y = o.leader[3];
     } else {
         *x = o.lines[0][0];
         *y = o.lines[0][1];
@@ -332,11 +335,20 @@ TEST_F(HostModelDimensions, ModelDimensionsLieInTheirTextsPlaneAndWithoutAppeara
     slot(label_id).header->realm = GCO_REALM_DRAWING;
     slot(label_id).header->realm_id = SHEET_NUMBER;
     ASSERT_EQ(add_colour_attribute(slots(), label_id, GCO_COLOUR_SOURCE_RGB, RED), 0);
+    // A blue label whose slanted leader ends in an open arrow: an NX label.
+    GCO_Dimension2* note_label =
+        dimension({text_block({subtext("NOTE", 150, 120)}, 150, 120)},
+                  {graphic(DIM2_ROLE_LEADER, 150, 120, 140, 110, BLUE)},
+                  {term_symbol(TERM_ARROW, TERM_OPEN, 140, 110, 3, 225)}, DIM2_TEXT);
+    const int note_id = add(GCO_DIMENSION2, note_label);
+    slot(note_id).header->realm = GCO_REALM_DRAWING;
+    slot(note_id).header->realm_id = SHEET_NUMBER;
+    ASSERT_EQ(add_colour_attribute(slots(), note_id, GCO_COLOUR_SOURCE_RGB, BLUE), 0);
 
     int result = -1;
     const std::string text =
         messages([&] { result = put_UG_gco_block(path("model").c_str(), &block_); });
-    // Each of the three is made with its text's rows.
+    // Each of the four is made with its text's rows.
     EXPECT_EQ(result, 0) << text;
     EXPECT_EQ(run_status.write_status, 0) << text;
     EXPECT_EQ(occurrences(text, "Error - No text rows for text "), 0) << text;
@@ -383,13 +395,26 @@ TEST_F(HostModelDimensions, ModelDimensionsLieInTheirTextsPlaneAndWithoutAppeara
                       {130 - cx, 106 - cy, 98 - cx, 106 - cy},
                       {98 - cx, 106 - cy, 98 - cx, 98 - cy}};
     labelled.arrows = {{NX_ARROWHEAD_OPEN, 78 - cx, 102 - cy, PI}};
-    // No label writer yet: its boxed text is one row between the rectangle's codes, at the
-    // text's origin less the corner.
+    // Its horizontal leader and four frame lines refuse the label, and its relative sub-text
+    // cannot keep the frame as NX text frames: its boxed text is one row between the
+    // rectangle's codes, at the text's origin less the corner, and the frame is drawn as lines.
     labelled.texts = 1;
     labelled.rows = {{"<&70><+>LABEL<+><&90>", 100 - cx, 100 - cy}};
 
-    const std::vector<Expected> expected = {
-        {"in plane", in_plane, NO_RGB}, {"aid", aid, NO_RGB}, {"label", labelled, RED_RGB}};
+    // The NX label: its one row at its text's origin, its leader ending at the arrow, both less
+    // the drawing's corner, on the sheet and coloured by its COLOUR.
+    Drafting_Object note;
+    note.type = UF_drafting_entity_type;
+    note.subtype = UF_draft_label_subtype;
+    note.drawing = "SHEET1";
+    note.view = std::string("SHEET1") + NX_SHEET_VIEW_SUFFIX;
+    note.texts = 1;
+    note.leader = {150 - cx, 120 - cy, 140 - cx, 110 - cy};
+
+    const std::vector<Expected> expected = {{"in plane", in_plane, NO_RGB},
+                                            {"aid", aid, NO_RGB},
+                                            {"label", labelled, RED_RGB},
+                                            {"NX label", note, BLUE_RGB}};
     expect_objects(objects, expected, 1e-9);
     expect_file_agrees(path("model.prt"), objects, expected, 1e-9);
 }

@@ -18,6 +18,7 @@
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
@@ -50,7 +51,15 @@ struct Drafting_Object {
     std::vector<Text_Row> rows;
     // The palette colours of the object's own preferences MPI 79 and MPI 88 (-1: not kept).
     std::array<double, 3> line_text_rgb = {-1, -1, -1}, aid_text_rgb = {-1, -1, -1};
+    // A label's or GD&T symbol's origin (x, y) and leader end (x, y); empty for other objects.
+    // Its rows are its strings, each at the origin.
+    std::vector<double> leader;
 };
+
+inline bool is_label_subtype(int subtype)
+{
+    return subtype == UF_draft_label_subtype || subtype == UF_draft_gdt_subtype;
+}
 
 // ---------------------------------------------------------------- the child's lines
 
@@ -105,6 +114,15 @@ inline void write_object(tag_t t, std::ostream& out)
         out << "prefs " << line[0] << " " << line[1] << " " << line[2] << " " << aid[0] << " "
             << aid[1] << " " << aid[2] << "\n";
     }
+    Nx_Label_Data label;
+    if (is_label_subtype(subtype) && nx_ask_label(t, &label) == 0) {
+        out << "label " << label.origin[0] << " " << label.origin[1] << " "
+            << label.model_position[0] << " " << label.model_position[1] << "\n";
+        out << "texts " << label.rows.size() << "\n";
+        for (const std::string& row : label.rows)
+            out << "string " << label.origin[0] << " " << label.origin[1] << " " << row << "\n";
+        return;
+    }
     UF_DRF_assortpart_arc_t arcs;
     UF_DRF_assortpart_arrow_t arrows;
     UF_DRF_assortpart_line_t lines;
@@ -135,8 +153,8 @@ inline void write_object(tag_t t, std::ostream& out)
     nx_free_assorted_parts(&arcs, &arrows, &lines, &texts);
 }
 
-// "part", then every dimension and drafting aid of the part made from assorted parts, in the
-// part's order.
+// "part", then every dimension and drafting aid of the part made from assorted parts, and every
+// label and GD&T symbol, in the part's order.
 inline void write_part_objects(tag_t part, std::ostream& out)
 {
     out.precision(12);
@@ -146,7 +164,8 @@ inline void write_part_objects(tag_t part, std::ostream& out)
             int object_type = 0, subtype = 0;
             UF_OBJ_ask_type_and_subtype(t, &object_type, &subtype);
             if (subtype == UF_dim_assorted_parts_subtype ||
-                subtype == UF_draft_assorted_parts_subtype)
+                subtype == UF_draft_assorted_parts_subtype ||
+                (object_type == UF_drafting_entity_type && is_label_subtype(subtype)))
                 write_object(t, out);
         }
 }
@@ -198,6 +217,9 @@ inline std::vector<Drafting_Object> objects_of_lines(const std::string& text)
             std::vector<double> v(static_cast<size_t>(NX_ASSORT_SEGMENT_VALUES * n));
             for (double& x : v) in >> x;
             o.lines.push_back(v);
+        } else if (word == "label") {
+            o.leader.assign(4, 0.0);
+            for (double& v : o.leader) in >> v;
         } else if (word == "texts") {
             in >> o.texts;
         } else if (word == "string") {
@@ -212,6 +234,41 @@ inline std::vector<Drafting_Object> objects_of_lines(const std::string& text)
 }
 
 // ---------------------------------------------------------------- the part file's records
+
+// A "label" or "gdt_symbol" record: its drawing, view, colour, plane, origin and leader end
+// ("model"), and its rows (one a line of its "rows" text) at the origin.
+inline Drafting_Object
+label_of_record(const host_part_records::Record& r, std::map<std::string, std::string>& names,
+                std::map<std::string, int>& colours, std::map<int, std::vector<double>>& palette,
+                std::map<std::string, std::string>& views, std::map<std::string, bool>& drawings)
+{
+    using namespace host_part_records;
+    Drafting_Object o;
+    o.type = UF_drafting_entity_type;
+    o.subtype = r.kind == "label" ? UF_draft_label_subtype : UF_draft_gdt_subtype;
+    const std::string drawing = field(r, "drawing");
+    if (!drawing.empty() && drawing != "@0") o.drawing = names[drawing];
+    const std::string id = "@" + field(r, "id");
+    o.colour = colours.count(id) ? colours[id] : -1;
+    if (views.count(id))
+        o.view = names[views[id]] + (drawings.count(views[id]) ? NX_SHEET_VIEW_SUFFIX : "");
+    if (palette.count(o.colour))
+        for (int k = 0; k < 3; ++k) o.rgb[k] = palette[o.colour][k];
+    const std::vector<double> matrix = numbers(field(r, "matrix")),
+                              plane = numbers(field(r, "plane"));
+    for (size_t k = 0; k < matrix.size() && k < 9; ++k) o.matrix[k] = matrix[k];
+    for (size_t k = 0; k < plane.size() && k < 3; ++k) o.origin[k] = plane[k];
+    const std::vector<double> origin = numbers(field(r, "origin")),
+                              model = numbers(field(r, "model"));
+    if (origin.size() >= 2 && model.size() >= 2)
+        o.leader = {origin[0], origin[1], model[0], model[1]};
+    std::istringstream rows(field(r, "rows"));
+    for (std::string row; std::getline(rows, row);)
+        o.rows.push_back(
+            {row, origin.size() >= 2 ? origin[0] : 0, origin.size() >= 2 ? origin[1] : 0});
+    o.texts = static_cast<int>(o.rows.size());
+    return o;
+}
 
 // "assorted_parts" records (type, drawing, plane, arcs, arrows, segments and lines, text flags
 // and positions, their "assorted_string" records) with the name records of their drawings, their display records' colours and the palette's
@@ -235,6 +292,10 @@ inline std::vector<Drafting_Object> objects_of_part_file(const std::string& text
     }
     std::vector<Drafting_Object> out;
     for (const Record& r : records) {
+        if (r.kind == "label" || r.kind == "gdt_symbol") {
+            out.push_back(label_of_record(r, names, colours, palette, views, drawings));
+            continue;
+        }
         if (r.kind != "assorted_parts") continue;
         Drafting_Object o;
         o.type = std::stoi(field(r, "type"));
@@ -288,7 +349,8 @@ inline std::vector<Drafting_Object> objects_of_part_file(const std::string& text
 
 // ---------------------------------------------------------------- comparing
 
-// The object whose first arrow, else first line, starts at (x, y); null when none.
+// The object whose first arrow, else first line, starts at (x, y), or the label whose leader
+// ends there; null when none.
 inline const Drafting_Object* object_at(const std::vector<Drafting_Object>& objects, double x,
                                         double y)
 {
@@ -300,6 +362,9 @@ inline const Drafting_Object* object_at(const std::vector<Drafting_Object>& obje
         } else if (!o.lines.empty() && !o.lines[0].empty()) {
             ox = o.lines[0][0];
             oy = o.lines[0][1];
+        } else if (o.leader.size() == 4) {
+            ox = o.leader[2];
+            oy = o.leader[3];
         } else {
             continue;
         }
@@ -339,6 +404,9 @@ inline void expect_same_pieces(const Drafting_Object& got, const Drafting_Object
             EXPECT_NEAR(got.lines[i][k], want.lines[i][k], tolerance) << i << " " << k;
     }
     EXPECT_EQ(got.texts, want.texts);
+    ASSERT_EQ(got.leader.size(), want.leader.size());
+    for (size_t k = 0; k < want.leader.size(); ++k)
+        EXPECT_NEAR(got.leader[k], want.leader[k], tolerance) << k;
     if (!want.rows.empty()) {
         ASSERT_EQ(got.rows.size(), want.rows.size());
         for (size_t i = 0; i < want.rows.size(); ++i) {

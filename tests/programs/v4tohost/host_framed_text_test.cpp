@@ -1,7 +1,7 @@
 // A boxed text end to end: a V4 drawing whose annotation (a distance) draws a rectangular frame
-// around its whole text, through v4tohost, the written part reopened in another process. The
-// label writers are not there yet, so the annotation becomes an assorted parts dimension, and
-// its text is one row between the rectangle's frame codes.
+// around its whole text, through v4tohost, the written part reopened in another process. A
+// distance is no label: in the default, non-associative mode it becomes an assorted parts
+// dimension, and its text is one row between the rectangle's frame codes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

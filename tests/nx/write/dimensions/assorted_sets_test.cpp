@@ -76,6 +76,14 @@ TEST(Assorted_Sets, FarOrNonFiniteArcAnglesEndAtOnce)
     EXPECT_GE(far, 0.0);
     EXPECT_LE(far, TURN);
     EXPECT_TRUE(std::isfinite(end_of_arc(1e300, -1e300)));
+    // Whole turns of an end 1e300 behind round away: it must still end within a turn after
+    // its start, never behind it.
+    for (double start : {0.0, 1.0, -3.0}) {
+        const double end = end_of_arc(start, -1e300);
+        EXPECT_GE(end, start) << start;
+        EXPECT_LE(end, start + TURN) << start;
+    }
+    EXPECT_EQ(end_of_arc(0.0, -3 * TURN), 0.0) << "whole turns behind: no sweep";
     EXPECT_EQ(end_of_arc(0.0, -inf), -inf);
     EXPECT_EQ(end_of_arc(nan, 1.0), 1.0);
     EXPECT_TRUE(std::isnan(end_of_arc(0.0, nan)));

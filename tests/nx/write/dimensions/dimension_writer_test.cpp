@@ -12,6 +12,7 @@
 #include "nx/write/dimensions/dimension_writer.h"
 #include "nx/write/entity_dispatch.h"
 #include "nx/write/settings/nx_write_settings.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "runtime/settings.h"
 #include "tests/nx/write/dimensions/dimension_writer_fixture.h"
@@ -364,8 +365,8 @@ TEST_F(Dimension_Helpers, LabelPreferencesOfAnObjectWithoutThemAreAFailure)
     EXPECT_EQ(occurrences(nx_journal_text(), "UF_DRF_set_object_preferences("), 0);
 }
 
-// Today's creators: every text writer, label writer, associative and assorted parts creator
-// answers failure until it is built.
+// Today's creators: the writers this build has, the others answering failure until they are
+// built.
 class Todays_Creators : public Dimension_Writer_Test {
 public:
     void SetUp() override
@@ -419,27 +420,46 @@ TEST_F(Todays_Creators, TheDriversWrapperKeepsTheDimensionsTag)
     EXPECT_EQ(subtype, UF_dim_assorted_parts_subtype);
 }
 
-TEST_F(Todays_Creators, ALabelWithSymbolsAndFramesBecomesAssortedPartsColouredOnce)
+// One terminator symbol makes a label; two refuse it, and the text becomes an assorted parts
+// dimension (its relative sub-text cannot keep NX frames, so the frames are drawn as lines).
+// Either is coloured once.
+TEST_F(Todays_Creators, ALabelWithSymbolsAndFramesIsALabelOrAssortedPartsColouredOnce)
 {
+    struct Case {
+        const char* what;
+        int symbols;
+        int type, subtype;
+        int fallbacks; // "Creating label as 'Assorted Parts Dimension'" lines
+        int colour;    // the label maps the CATIA colour code 5 to NX's 6
+    } cases[] = {
+        {"one symbol: a label", 1, UF_drafting_entity_type, UF_draft_label_subtype, 0, 6},
+        {"two symbols: assorted parts", 2, UF_dimension_type, UF_dim_assorted_parts_subtype, 1, 5},
+    };
     associative_run();
-    const int id = drawing_dimension(DIM2_TEXT);
-    text(id, SIMPLE_TEXT, {CH_A});
-    for (int k = 0; k < 4; ++k) {
-        const double y = k < 2 ? 0.0 : 5.0;
-        quillon_test::add_graphics(record(id), quillon_test::line_of(0, y, 10, y, DIM2_ROLE_FRAME));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int id = drawing_dimension(DIM2_TEXT);
+        text(id, SIMPLE_TEXT, {CH_A});
+        for (int k = 0; k < 4; ++k) {
+            const double y = k < 2 ? 0.0 : 5.0;
+            quillon_test::add_graphics(record(id),
+                                       quillon_test::line_of(0, y, 10, y, DIM2_ROLE_FRAME));
+        }
+        for (int k = 0; k < c.symbols; ++k) symbol(id);
+        colour(id, 5);
+        nx_journal_clear();
+        tag_t tag = NULL_TAG;
+        const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
+        EXPECT_EQ(occurrences(out, "Creating label as 'Assorted Parts Dimension'\n"), c.fallbacks)
+            << out;
+        EXPECT_FALSE(has(out, "Creating dimension as")) << out;
+        int type = 0, subtype = 0;
+        ASSERT_EQ(UF_OBJ_ask_type_and_subtype(tag, &type, &subtype), 0);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(subtype, c.subtype);
+        EXPECT_EQ(colour_of(tag), c.colour);
+        EXPECT_EQ(occurrences(nx_journal_text(), "UF_OBJ_set_color("), 1);
     }
-    symbol(id);
-    colour(id, 5);
-    nx_journal_clear();
-    tag_t tag = NULL_TAG;
-    const std::string out = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
-    EXPECT_EQ(occurrences(out, "Creating label as 'Assorted Parts Dimension'\n"), 1) << out;
-    EXPECT_FALSE(has(out, "Creating dimension as")) << out;
-    int type = 0, subtype = 0;
-    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(tag, &type, &subtype), 0);
-    EXPECT_EQ(subtype, UF_dim_assorted_parts_subtype);
-    EXPECT_EQ(colour_of(tag), 5);
-    EXPECT_EQ(occurrences(nx_journal_text(), "UF_OBJ_set_color("), 1);
 }
 
 TEST_F(Todays_Creators, AModelTextWithoutTextFailsWithBothLines)

@@ -434,6 +434,68 @@ TEST_F(Dim2_Text_Preprocess_Test, PrefixMovesTheFirstTextOrigin)
     }
 }
 
+// ---- the prefix origin of a linear dimension
+
+// The first sub-text of font 9 moved back along the base angle by its own height (3.5) times
+// the factor; anything else leaves it.
+TEST_F(Dim2_Text_Preprocess_Test, AdjustPrefixOriginMovesAFont9FirstSubText)
+{
+    const double quarter_turn = 2.0 * std::atan(1.0);
+    struct Case {
+        const char* name;
+        const char* factor;
+        int dim_type;
+        int font;
+        int nlines;
+        double angle;
+        int result;
+        double x, y;
+    } cases[] = {
+        {"0.5, 3.5 high, 0 degrees", "0.5", DIM2_LINEAR, 9, 1, 0.0, 1, 10.0 - 1.75, 5.0},
+        {"at 90 degrees", "0.5", DIM2_LINEAR, 9, 1, quarter_turn, 1, 10.0, 5.0 - 1.75},
+        {"font 2", "0.5", DIM2_LINEAR, 2, 1, 0.0, 0, 10.0, 5.0},
+        {"unset", nullptr, DIM2_LINEAR, 9, 1, 0.0, 0, 10.0, 5.0},
+        {"not linear", "0.5", DIM2_TEXT, 9, 1, 0.0, 0, 10.0, 5.0},
+        {"a text of no line", "0.5", DIM2_LINEAR, 9, 0, 0.0, 0, 10.0, 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.factor != nullptr) nx_write_environment.adjust_prefix_origin = env_set(c.factor);
+        d_->dim_type = c.dim_type;
+        Gco_char_block2* first = text(TEXT_KIND_PREFIX, "X", 10.0, 5.0, 3.5);
+        first->params.base_angle = c.angle;
+        first->nlines = c.nlines;
+        GCO_Dim2_Subtext* s = first->stxt[0];
+        s->params.font_id = c.font;
+        EXPECT_EQ(adjust_prefix_origin(d_), c.result);
+        EXPECT_NEAR(s->origin.x, c.x, 1e-12);
+        EXPECT_NEAR(s->origin.y, c.y, 1e-12);
+    }
+    fresh();
+    EXPECT_EQ(adjust_prefix_origin(d_), 0) << "no text";
+    EXPECT_EQ(adjust_prefix_origin(nullptr), 0);
+}
+
+// Its two lines come under KWL_DEBUG only.
+TEST_F(Dim2_Text_Preprocess_Test, AdjustPrefixOriginTracesUnderKwlDebug)
+{
+    for (bool debug : {false, true}) {
+        fresh();
+        nx_write_environment.adjust_prefix_origin = env_set("1");
+        nx_write_environment.debug = debug;
+        Gco_char_block2* first = text(TEXT_KIND_PREFIX, "X", 10.0, 5.0, 2.0);
+        first->nlines = 1;
+        first->stxt[0]->params.font_id = 9;
+        const std::string out = messages([&] { EXPECT_EQ(adjust_prefix_origin(d_), 1); });
+        EXPECT_EQ(has(out, "<DIM_INFO> - dim txt origin before change = 10.000000 5.000000\n"),
+                  debug)
+            << out;
+        EXPECT_EQ(has(out, "<DIM_INFO> - dim origin changed to 8.000000 5.000000\n"), debug)
+            << out;
+    }
+}
+
 // ---- tolerance text sizes
 
 struct Size_Case {
