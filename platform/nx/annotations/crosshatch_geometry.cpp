@@ -16,7 +16,6 @@ namespace nx {
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-constexpr double degree = pi / 180;
 // The coarsest step an arc is sampled at (a full circle gets at least a square), and how often an
 // interval of a conic or spline is halved at most.
 constexpr double arc_step_max = pi / 2;
