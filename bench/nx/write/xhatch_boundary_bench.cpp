@@ -9,37 +9,20 @@
 #include <random>
 #include <vector>
 
-#include "bench/support/gco_slots.h"
-#include "nx/read/wireframe.h"
+#include "bench/support/shuffled_polygon.h"
 #include "nx/write/hatch/xhatch.h"
 
 namespace {
 
 constexpr double RADIUS = 100.0;
 
-struct Polygon {
-    GCO_Block block{nullptr, 0, 0, -1};
-    std::vector<int> shuffled;
-};
+using Polygon = bench_support::Shuffled_Polygon;
 
-// The sides of the regular polygon of n corners about the origin, each from corner k to corner
-// k + 1, in a fixed shuffled order.
 Polygon& polygon(int n)
 {
     static std::map<int, Polygon> made;
     Polygon& p = made[n];
-    if (!p.shuffled.empty()) return p;
-    const double step = 8 * std::atan(1.0) / n;
-    for (int k = 0; k < n; ++k) {
-        const double a[3] = {RADIUS * std::cos(k * step), RADIUS * std::sin(k * step), 0};
-        const double b[3] = {RADIUS * std::cos((k + 1) * step), RADIUS * std::sin((k + 1) * step),
-                             0};
-        void* record = nullptr;
-        dr_ug_line(a, b, &record);
-        p.shuffled.push_back(bench_support::put_slot(p.block, GCO_STRING, record));
-    }
-    std::mt19937 random(117);
-    std::shuffle(p.shuffled.begin(), p.shuffled.end(), random);
+    if (p.shuffled.empty()) bench_support::make_shuffled_polygon(p, n, RADIUS);
     return p;
 }
 

@@ -49,27 +49,6 @@ constexpr double KANJI_AT[2] = {30, 60};
 constexpr const char* AFTER_TEXT = "TYP";
 constexpr int V4_PLACE_AFTER = 2;
 
-// The associative models' radius on its circle, with a free text placed after its value.
-void add_radius_with_after_text(Catia4Builder& b)
-{
-    using namespace host_assoc_models;
-    const uint32_t c = catia4_add_element(
-        b, catia4_draw_entry(V4_DRAW_CIRCLE, 1),
-        {{2, model_doubles({CIRCLE_AT[0], CIRCLE_AT[1], RADIUS, 0, 2 * PI}, b.flavour)}});
-    Catia4DimBlock d;
-    d.stype = RADIUS_STYPE;
-    d.format = DECIMALS;
-    d.origin[0] = CIRCLE_AT[0] + RADIUS * std::cos(PI / 9);
-    d.origin[1] = CIRCLE_AT[1] + RADIUS * std::sin(PI / 9);
-    d.theta = PI / 9;
-    d.at20 = 5;
-    d.values = {RADIUS};
-    d.free_texts = {AFTER_TEXT};
-    d.places[0] = V4_PLACE_AFTER;
-    catia4_add_element(b, catia4_dimension_entry(d.stype, 1, {catia4_entry_of(b, c)}),
-                       {{2, catia4_dimension_block(d, b.flavour)}});
-}
-
 Bytes annotation_model()
 {
     using namespace host_assoc_models;
@@ -108,7 +87,7 @@ Bytes annotation_model()
     kanji.anchor[1] = KANJI_AT[1];
     text.stype = 1;
     catia4_add_element(b, text, {{2, catia4_draw_text_record(kanji, b.flavour)}});
-    add_radius_with_after_text(b);
+    add_radius(b, AFTER_TEXT, V4_PLACE_AFTER);
     return catia4_file_bytes({catia4_structure(b)});
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/support/catia4/catia4_model_builder.h"
@@ -65,7 +66,9 @@ inline uint32_t add_distance(Catia4Builder& b)
         {{2, catia4_dimension_block(d, b.flavour)}});
 }
 
-inline uint32_t add_radius(Catia4Builder& b)
+// The radius on its circle; a free text given is placed by the placement byte (1 before, 2 after
+// the value).
+inline uint32_t add_radius(Catia4Builder& b, const std::string& free_text = "", int place = 0)
 {
     const uint32_t c = catia4_add_element(
         b, catia4_draw_entry(V4_DRAW_CIRCLE, 1),
@@ -78,6 +81,10 @@ inline uint32_t add_radius(Catia4Builder& b)
     d.theta = PI / 9;
     d.at20 = 5;
     d.values = {RADIUS};
+    if (!free_text.empty()) {
+        d.free_texts = {free_text};
+        d.places[0] = place;
+    }
     return catia4_add_element(b, catia4_dimension_entry(d.stype, 1, {catia4_entry_of(b, c)}),
                               {{2, catia4_dimension_block(d, b.flavour)}});
 }
