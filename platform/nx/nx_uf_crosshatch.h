@@ -37,11 +37,13 @@ constexpr int NX_ANN_FORM_CROSSHATCH_LINE = 2;
 // The crosshatch line densities mpi 68 takes.
 constexpr int NX_CROSSHATCH_DENSITY_MIN = 1;
 constexpr int NX_CROSSHATCH_DENSITY_MAX = 3;
-// The most hatch lines a crosshatch spans and the most points a boundary curve is flattened to
-// (ours: a distance or tolerance too fine for the region refuses the crosshatch rather than
-// filling memory).
+// The most hatch lines a crosshatch spans, points a boundary curve is flattened to, points of
+// all its boundaries and pieces of all its lines (ours: a distance or tolerance too fine for the
+// region, or boundaries too many, refuse the crosshatch rather than fill memory).
 constexpr int NX_CROSSHATCH_LINES_MAX = 100000;
 constexpr int NX_CROSSHATCH_CURVE_POINTS_MAX = 1 << 16;
+constexpr int NX_CROSSHATCH_POINTS_MAX = 1 << 20;
+constexpr int NX_CROSSHATCH_PIECES_MAX = 1 << 20;
 
 // A crosshatch in view on boundary_count boundaries, boundary i made of counts[i] curves, the
 // curves of all boundaries one after the other in curves (each curve at most once).
@@ -62,11 +64,12 @@ constexpr int NX_CROSSHATCH_CURVE_POINTS_MAX = 1 << 16;
 // tolerance (mpr 13). The object keeps material (mpi 31), colour (mpi 67) and density (mpi 68).
 // Failures give *crosshatch NULL_TAG and make nothing: NX_status_null_argument;
 // NX_status_bad_value for a count below 1, a boundary that is not a closed chain, curves not in
-// one plane or enclosing no area, a view that is not one of the above, preferences outside their
-// ranges, more than NX_CROSSHATCH_LINES_MAX hatch lines or a curve that needs more than
-// NX_CROSSHATCH_CURVE_POINTS_MAX points; NX_status_bad_tag (an object gone),
-// NX_status_wrong_type (a curve that is no curve, a view that is no view),
-// NX_status_no_work_part, NX_status_tags_exhausted.
+// one plane or enclosing no area, a region too large for doubles to measure across, a view that
+// is not one of the above, preferences outside their ranges, more than NX_CROSSHATCH_LINES_MAX
+// hatch lines or NX_CROSSHATCH_PIECES_MAX pieces, a curve that needs more than
+// NX_CROSSHATCH_CURVE_POINTS_MAX points or boundaries more than NX_CROSSHATCH_POINTS_MAX;
+// NX_status_bad_tag (an object gone, a curve of another part), NX_status_wrong_type (a curve
+// that is no curve, a view that is no view), NX_status_no_work_part, NX_status_tags_exhausted.
 int UF_DRF_create_crosshatch(int boundary_count, const int counts[], const tag_t curves[],
                              tag_t view, tag_t* crosshatch);
 

@@ -14,6 +14,9 @@
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_drawings.h"
 
+#include <string>
+#include <vector>
+
 // Association types of a drafting object record.
 constexpr int NX_DRF_ASSOC_END_POINT = 1;  // modifier 1 the first end, 2 the last
 constexpr int NX_DRF_ASSOC_ARC_CENTER = 2; // modifier 0
@@ -132,3 +135,37 @@ int UF_DRF_ask_dim_info(tag_t dimension, UF_DRF_dim_info_t* info);
 // The associations a dimension was made with, in the records' form (an allocated array the
 // caller frees with UF_free; count 0 and null for none). NX_status_wrong_type for another object.
 int nx_ask_dimension_objects(tag_t dimension, int* count, UF_DRF_object_p_t* objects);
+
+// Appended texts of a dimension: up to NX_APPENDED_TEXT_LOCATIONS entries, one a location
+// (before, after, above or below its value), each of 1..NX_APPENDED_TEXT_LINES_MAX lines of at
+// most NX_APPENDED_TEXT_LINE_MAX characters.
+constexpr int NX_APPENDED_TEXT_BEFORE = 0;
+constexpr int NX_APPENDED_TEXT_AFTER = 1;
+constexpr int NX_APPENDED_TEXT_ABOVE = 2;
+constexpr int NX_APPENDED_TEXT_BELOW = 3;
+constexpr int NX_APPENDED_TEXT_LOCATIONS = 4;
+constexpr int NX_APPENDED_TEXT_LINES_MAX = 10;
+constexpr int NX_APPENDED_TEXT_LINE_MAX = 132;
+struct UF_DRF_appended_text_s {
+    int location = NX_APPENDED_TEXT_BEFORE;
+    int num_lines = 0;
+    char** text = nullptr;
+};
+using UF_DRF_appended_text_t = UF_DRF_appended_text_s;
+// Replaces the appended texts of an associative dimension or ordinate with the entries (count 0
+// clears them; the lines are copied). NX_status_bad_tag for a null or dead tag,
+// NX_status_wrong_type for an object that is no associative dimension (an assorted parts one
+// among them), NX_status_null_argument for entries, a line array or a line missing,
+// NX_status_bad_value for a count outside 0..NX_APPENDED_TEXT_LOCATIONS, a location outside
+// 0..3 or given twice, a line count outside 1..NX_APPENDED_TEXT_LINES_MAX, a line longer than
+// NX_APPENDED_TEXT_LINE_MAX (read no further than one past it) or holding a line break. Nothing
+// changes on a refusal.
+int UF_DRF_set_appended_text(tag_t dimension, int count, const UF_DRF_appended_text_t* entries);
+
+// Ours: the appended texts a dimension keeps, in the order they were set (none: empty).
+// NX_status_bad_tag and NX_status_wrong_type as UF_DRF_set_appended_text's.
+struct Nx_Appended_Text {
+    int location = NX_APPENDED_TEXT_BEFORE;
+    std::vector<std::string> lines;
+};
+int nx_ask_appended_text(tag_t dimension, std::vector<Nx_Appended_Text>* entries);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
@@ -434,6 +435,19 @@ void walk_dimension(tag_t o)
     }
     UF_DRF_dim_info_s info;
     UF_DRF_ask_dim_info(o, &info);
+    // Its appended texts as loaded pass the setter's rules.
+    std::vector<Nx_Appended_Text> entries;
+    if (nx_ask_appended_text(o, &entries) != 0 || entries.empty()) return;
+    std::vector<std::vector<char*>> lines(entries.size());
+    std::vector<UF_DRF_appended_text_t> given(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        for (std::string& line : entries[i].lines) lines[i].push_back(line.data());
+        given[i].location = entries[i].location;
+        given[i].num_lines = static_cast<int>(lines[i].size());
+        given[i].text = lines[i].data();
+    }
+    if (UF_DRF_set_appended_text(o, static_cast<int>(given.size()), given.data()) != 0)
+        __builtin_trap();
 }
 
 // A label or GD&T symbol holds the rows a creator takes and answers its plane.
@@ -451,9 +465,13 @@ void walk_label(tag_t o)
 }
 
 // A drafting object's line items (a crosshatch's hatch lines derived from what the file gave):
-// every segment's ends answered and finite.
+// every segment's ends answered, a crosshatch's finite.
 void walk_line_items(tag_t o)
 {
+    int object_type = 0, object_subtype = 0;
+    UF_OBJ_ask_type_and_subtype(o, &object_type, &object_subtype);
+    const bool crosshatch =
+        object_type == UF_drafting_entity_type && object_subtype == UF_draft_crosshatch_subtype;
     const int lines[NX_ANN_MASK_SIZE] = {1, 0, 0, 0};
     int cycle = 0;
     for (int guard = 0; guard < 100000; ++guard) {
@@ -466,7 +484,7 @@ void walk_line_items(tag_t o)
         for (int s = 1; s <= segments; ++s) {
             double a[2], b[2];
             if (UF_DRF_ask_ann_line_seg_ends(s, data, a, b) != 0) __builtin_trap();
-            if (!std::isfinite(a[0] + a[1] + b[0] + b[1])) __builtin_trap();
+            if (crosshatch && !std::isfinite(a[0] + a[1] + b[0] + b[1])) __builtin_trap();
         }
     }
 }

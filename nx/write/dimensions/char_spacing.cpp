@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "gco/store/drafting_records.h"
-#include "nx/write/text/pending_text_writers.h"
 #include "runtime/messages.h"
 #include "nx/write/text/abc_font_widths.h"
 

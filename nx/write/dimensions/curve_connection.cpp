@@ -10,12 +10,14 @@
 #include "geometry/curves/curve_eval.h"
 #include "geometry/curves/curve_intersect.h"
 #include "maths/vecmath.h"
+#include "nx/write/settings/nx_write_environment.h"
 #include "parasolid/bridge/bridge_settings.h"
 #include "runtime/messages.h"
 
 namespace {
 
 constexpr double JOINT_LIMIT_MM = 0.1;
+constexpr double DEFAULT_STRAIGHTNESS_TOL = 0.01;
 constexpr double INTERSECTION_TOL_MM = 0.01;
 // Larger than any distance of a model, so that the first pair always becomes the smallest.
 constexpr double NO_DISTANCE = 1e20;
@@ -80,6 +82,16 @@ bool curves_cross(GCO_Data* slots, int id_a, int id_b, int i, int j)
 }
 
 } // namespace
+
+double curve_straightness_tolerance()
+{
+    double tol = DEFAULT_STRAIGHTNESS_TOL;
+    if (nx_write_environment.simplify_tol.set) {
+        tol = std::atof(nx_write_environment.simplify_tol.c_str());
+        print_debug_message("<DIM_INFO> - User supplied curve to string tol = %f\n", tol);
+    }
+    return model_tolerance(tol);
+}
 
 double curve_joint_limit()
 {

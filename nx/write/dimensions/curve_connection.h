@@ -23,6 +23,10 @@ enum Curve_Connection_Result : int {
 // Ends at most this far apart are joined: 0.1 mm in model units.
 double curve_joint_limit();
 
+// How far a parameter curve may stray from a line and still count as one, in model units:
+// KWL_SIMPLIFY_TOL (model millimetres, said on the debug channel when set), else 0.01.
+double curve_straightness_tolerance();
+
 // Curve A at position i and curve B at position j of ids[0..count) (conics, strings, pcurves):
 // distances[Curve_End_Pair] between their ends, *smallest the least of them (the lower pair
 // wins a tie) in *pair. Ends further apart than curve_joint_limit are tested for an intersection

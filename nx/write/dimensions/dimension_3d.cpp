@@ -17,7 +17,6 @@
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
-#include "nx/write/text/pending_text_writers.h"
 #include "nx/write/text/text_prefs.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drafting_objects.h"

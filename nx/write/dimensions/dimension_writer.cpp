@@ -19,7 +19,6 @@
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/text/dimension_notes.h"
-#include "nx/write/text/pending_text_writers.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drafting_objects.h"

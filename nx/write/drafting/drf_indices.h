@@ -4,6 +4,8 @@
 // from its two bases.
 #pragma once
 
+#include "platform/nx/nx_uf_crosshatch.h"
+
 // Integer preferences (mpi).
 enum Drf_Integer_Index : int {
     DRF_I_PLACEMENT = 0,          // 1 automatic, 2 arrows in, 3 arrows out
@@ -48,6 +50,10 @@ enum Drf_Integer_Index : int {
     DRF_I_SUPPRESS_TRAILING_ZEROS = 90, // 0 no, 1 yes
     DRF_I_LINE_BETWEEN_ARROWS = 91,     // 1 yes
     DRF_I_ANGULAR_MOVE = 94,            // 0 extension lines can flip
+    // The crosshatch's, as the stand-in's crosshatch reads them.
+    DRF_I_CROSSHATCH_MATERIAL = NX_DRF_MPI_CROSSHATCH_MATERIAL, // 1..NX_CROSSHATCH_MATERIAL_MAX
+    DRF_I_CROSSHATCH_COLOUR = NX_DRF_MPI_CROSSHATCH_COLOR,
+    DRF_I_CROSSHATCH_DENSITY = NX_DRF_MPI_CROSSHATCH_DENSITY, // Drf_Density
 };
 
 // Real preferences (mpr).
@@ -63,6 +69,9 @@ enum Drf_Real_Index : int {
     DRF_R_ARROW_ANGLE = 27, // the arrowhead's included angle, degrees
     DRF_R_DOT_DIAMETER = 28,
     DRF_R_TOLERANCE_LINE_SPACE = 39,
+    DRF_R_CROSSHATCH_ANGLE = NX_DRF_MPR_CROSSHATCH_ANGLE, // degrees
+    DRF_R_CROSSHATCH_DISTANCE = NX_DRF_MPR_CROSSHATCH_DISTANCE,
+    DRF_R_CROSSHATCH_TOLERANCE = NX_DRF_MPR_CROSSHATCH_TOLERANCE,
 };
 
 // Values of the dimension preferences a dimension2 sets.

@@ -28,8 +28,5 @@
 #include "nx/write/views/view_erase.h"
 #include "nx/write/views/visual_attributes.h"
 
-struct GCO_Data;
-struct GCO_Block;
-
 // Cross hatches (texts: nx/write/text/text_notes.h; dimensions: nx/write/dimensions/dimension_writer.h).
-int wr_xhatch_ug(GCO_Data* slots, int count, int id, tag_t* tag);
+#include "nx/write/hatch/xhatch.h"

@@ -17,6 +17,23 @@
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "runtime/messages.h"
 
+void set_appended_text_preferences(tag_t object, const GCO_Dim2_Subtext& s, double factor)
+{
+    Drf_Preference_Arrays p;
+    if (report_uf_failure("UF_DRF_ask_preferences", ask_drf_preferences(object, &p)) != 0) return;
+    const int base = DRF_APPENDED_TEXT.real_base;
+    const GCO_Dim2_Subtext_Params& q = s.params;
+    // A height of 0 or below gives no size and no ratio (it would divide by zero): NX keeps its
+    // own.
+    if (q.height > 0) {
+        p.reals[base + DRF_KIND_SIZE] = q.height;
+        p.reals[base + DRF_KIND_ASPECT] = q.width / q.height;
+    }
+    p.reals[base + DRF_KIND_GAP] = q.inter_char_spacing;
+    p.reals[base + DRF_KIND_LINE_SPACING] = q.line_spacing / factor;
+    report_uf_failure("UF_DRF_set_preferences", set_drf_preferences(object, p));
+}
+
 int count_appended_texts(const GCO_Dimension2* dimension)
 {
     int n = 0;
@@ -197,23 +214,12 @@ void take_origin(const Gco_char_block2& text, const GCO_Dim2_Subtext& subtext, d
     origin[1] = absolute ? subtext.origin.y : text.origin.y;
 }
 
-// NX's appended-text size, aspect ratio, gap factor and line spacing from the sub-text. A height
-// of 0 or below gives no size and no ratio (it would divide by zero): NX keeps its own.
+// The part's appended-text preferences, the line spacing over KWL_LINE_SPACE_FAC's factor.
 void set_appended_preferences(const GCO_Dim2_Subtext& s, bool qex, bool debug)
 {
-    Drf_Preference_Arrays p;
-    if (report_uf_failure("UF_DRF_ask_preferences", ask_drf_preferences(NULL_TAG, &p)) != 0) return;
-    const int base = DRF_APPENDED_TEXT.real_base;
-    const GCO_Dim2_Subtext_Params& q = s.params;
-    if (q.height > 0) {
-        p.reals[base + DRF_KIND_SIZE] = q.height;
-        p.reals[base + DRF_KIND_ASPECT] = q.width / q.height;
-    }
-    p.reals[base + DRF_KIND_GAP] = q.inter_char_spacing;
     const double factor = line_space_factor();
     if (qex && debug) print_debug_message("<DIM_INFO> - Line Space fac = %f\n", factor);
-    p.reals[base + DRF_KIND_LINE_SPACING] = q.line_spacing / factor;
-    report_uf_failure("UF_DRF_set_preferences", set_drf_preferences(NULL_TAG, p));
+    set_appended_text_preferences(NULL_TAG, s, factor);
 }
 
 // The first pass: the origin, base font and last line from text 0's first sub-text, the kinds

@@ -11,6 +11,12 @@ struct GCO_Dimension2;
 struct Gco_char_block2;
 struct GCO_Dim2_Subtext;
 
+// NX's appended-text size, aspect ratio (none for a height of 0 or below), gap factor and line
+// spacing over the factor from the sub-text, on the drafting object's preferences (tag 0: the
+// part's current ones); NX failures reported ("UF_DRF_ask_preferences", "UF_DRF_set_preferences"),
+// a failed ask setting nothing.
+void set_appended_text_preferences(tag_t object, const GCO_Dim2_Subtext& s, double factor);
+
 // Texts of types 4, 5, 6, 7, 9 and 10 (the appended texts; Insert, the duals and limits are not
 // counted).
 int count_appended_texts(const GCO_Dimension2* dimension);

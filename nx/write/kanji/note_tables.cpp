@@ -75,16 +75,19 @@ int wrapped(int value)
 
 int sjis_to_unicode(int first, int second, uint16_t* unit)
 {
+    // The code's text is made only for a message: formatting it per character would cost a
+    // long note far more than the lookup.
     char code[CODE_TEXT_SIZE];
-    sjis_text(first, second, code);
     const uint16_t found =
         is_byte(first) && is_byte(second) ? sjis_index()[first * BYTE_VALUES + second] : NO_ENTRY;
     if (found == NO_ENTRY) {
+        sjis_text(first, second, code);
         print_error_message("Error locating unicode for sjis '%s'\n", code);
         if (unit != nullptr) *unit = NOTE_MISSING_CHAR;
         return 1;
     }
     if (nx_write_environment.debug) {
+        sjis_text(first, second, code);
         print_debug_message("unicode for sjis '%s' = '0x%X'\n", code, found);
         print_debug_message("unicode as int = '%d', '%x'\n", found, found);
     }

@@ -182,11 +182,15 @@ int boundary_polygons(const Hatch_Setting& setting, const std::vector<int>& coun
 {
     polygons->clear();
     std::vector<Loop> loops;
-    size_t next = 0;
+    size_t next = 0, points_taken = 0;
     for (int count : counts) {
         std::vector<Loop> seen(static_cast<size_t>(count));
-        for (Loop& points : seen)
+        for (Loop& points : seen) {
             if (const int s = seen_curve(setting, curves[next++], &points)) return s;
+            points_taken += points.size();
+            if (points_taken > static_cast<size_t>(NX_CROSSHATCH_POINTS_MAX))
+                return NX_status_bad_value;
+        }
         if (!chain(seen, setting.meet_tolerance, &loops.emplace_back())) return NX_status_bad_value;
     }
     if (setting.drawing == NULL_TAG) {
@@ -256,9 +260,10 @@ void edge_along(const Hatch_Frame& f, double s, double ta, double tb, double sla
 // Every crossing of a polygon edge with a hatch line, as its place along the line. An edge
 // crosses the line at offset s when one end lies above s and the other not, so a line through a
 // vertex counts it once for the two edges meeting there and every loop crosses a line an even
-// number of times.
-void crossings(const Hatch_Polygon& polygon, const Hatch_Frame& f, double slack,
-               std::vector<Line_Hits>* lines)
+// number of times. False once the crossings of all polygons so far (*total) pass what
+// NX_CROSSHATCH_PIECES_MAX pieces take.
+bool crossings(const Hatch_Polygon& polygon, const Hatch_Frame& f, double slack,
+               std::vector<Line_Hits>* lines, size_t* total)
 {
     for (size_t i = 0; i < polygon.size(); ++i) {
         const auto& a = polygon[i];
@@ -277,10 +282,12 @@ void crossings(const Hatch_Polygon& polygon, const Hatch_Frame& f, double slack,
         for (long long k = k0; k <= k1; ++k) {
             const double s = static_cast<double>(k) * f.distance;
             if ((sa > s) == (sb > s)) continue;
+            if (++*total > 2 * static_cast<size_t>(NX_CROSSHATCH_PIECES_MAX)) return false;
             (*lines)[static_cast<size_t>(k - f.first)].crossings.push_back(
                 ta + (tb - ta) * (s - sa) / (sb - sa));
         }
     }
+    return true;
 }
 
 // Whether a piece runs along a boundary edge: a line on an edge parallel to it touches the region
@@ -302,6 +309,9 @@ int hatch_pieces(const std::vector<Hatch_Polygon>& polygons, double angle, doubl
     pieces->clear();
     const Box2 box = box_of(polygons);
     if (!(box.hi[0] >= box.lo[0])) return 0;
+    // A region doubles cannot measure across gives no hatch to trust.
+    if (!std::isfinite(std::hypot(box.hi[0] - box.lo[0], box.hi[1] - box.lo[1])))
+        return NX_status_bad_value;
     Hatch_Frame f;
     const double a = angle * degree;
     f.along[0] = std::cos(a), f.along[1] = std::sin(a);
@@ -310,11 +320,14 @@ int hatch_pieces(const std::vector<Hatch_Polygon>& polygons, double angle, doubl
                                           0.5 * (box.lo[1] + box.hi[1])};
     f.centre_offset = dot2(f.across, centre);
     f.distance = distance;
-    // The lines the box's corners span across.
+    // The lines the box's corners span across; every place along and across a line within
+    // doubles (a region near their limits could give hatch ends past them).
     double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (double x : {box.lo[0], box.hi[0]})
         for (double y : {box.lo[1], box.hi[1]}) {
             const double s = dot2(f.across, {x, y}) - f.centre_offset;
+            if (!std::isfinite(s) || !std::isfinite(dot2(f.along, {x, y})))
+                return NX_status_bad_value;
             lo = std::min(lo, s), hi = std::max(hi, s);
         }
     const double first = std::ceil(lo / distance), last = std::floor(hi / distance);
@@ -326,7 +339,9 @@ int hatch_pieces(const std::vector<Hatch_Polygon>& polygons, double angle, doubl
     std::vector<Line_Hits> lines(static_cast<size_t>(f.count));
     const double size = std::hypot(box.hi[0] - box.lo[0], box.hi[1] - box.lo[1]);
     const double shortest = relative_nothing * size;
-    for (const Hatch_Polygon& polygon : polygons) crossings(polygon, f, shortest, &lines);
+    size_t total = 0;
+    for (const Hatch_Polygon& polygon : polygons)
+        if (!crossings(polygon, f, shortest, &lines, &total)) return NX_status_bad_value;
     for (size_t k = 0; k < lines.size(); ++k) {
         std::vector<double>& t = lines[k].crossings;
         std::sort(t.begin(), t.end());

@@ -6,6 +6,7 @@
 
 #include "platform/nx/core/gdt_data.h"
 #include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_notes.h"
@@ -355,6 +356,8 @@ struct Drafting_Object {
     double dimension_origin[3] = {0, 0, 0};
     std::string user_text;
     std::vector<std::string> appended_text;
+    // The appended texts set on it since (UF_DRF_set_appended_text), an entry a location.
+    std::vector<Nx_Appended_Text> appended_entries;
     // Ordinates: an origin's quadrant code, inherit and display flags; a margin's origin, type,
     // point, direction and offset; a dimension's margin, dogleg angle and distance and text
     // origin flag.

@@ -1,12 +1,13 @@
 // What every drafting object keeps of its own: the drafting preferences (a dimension's, a
 // drafting aid's or a sketch dimension's copy; a radius dimension's text angle as it stands), a
-// dimension's inspection display, and its view dependence by view name.
+// dimension's inspection display and appended texts, and its view dependence by view name.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/part_settings.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/drafting/dimension_measures.h"
 #include "platform/nx/drafting/drawings.h"
 #include "platform/nx/drafting/model_views.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "platform/nx/objects/access.h"
@@ -49,7 +50,88 @@ Object* dimension_of(tag_t tag, int* status)
     return alive_of_type(tag, UF_dimension_type, status);
 }
 
+// The alive associative dimension (one made with association records), or null with the status.
+Object* associative_dimension_of(tag_t tag, int* status)
+{
+    Object* o = dimension_of(tag, status);
+    if (o == nullptr) return nullptr;
+    if (o->drafting.assorted || o->drafting.associations.empty()) {
+        *status = NX_status_wrong_type;
+        return nullptr;
+    }
+    return o;
+}
+
+// One line as given: its length read no further than one past the longest a line may be.
+int check_appended_line(const char* line)
+{
+    if (line == nullptr) return NX_status_null_argument;
+    const size_t length = strnlen(line, NX_APPENDED_TEXT_LINE_MAX + 1);
+    if (length > static_cast<size_t>(NX_APPENDED_TEXT_LINE_MAX)) return NX_status_bad_value;
+    // A line break would make two lines of one.
+    return std::memchr(line, '\n', length) == nullptr ? 0 : NX_status_bad_value;
+}
+
+int check_appended_entries(int count, const UF_DRF_appended_text_t* entries)
+{
+    if (count < 0 || count > NX_APPENDED_TEXT_LOCATIONS) return NX_status_bad_value;
+    if (count > 0 && entries == nullptr) return NX_status_null_argument;
+    bool used[NX_APPENDED_TEXT_LOCATIONS] = {};
+    for (int i = 0; i < count; ++i) {
+        const UF_DRF_appended_text_t& e = entries[i];
+        if (e.location < NX_APPENDED_TEXT_BEFORE || e.location > NX_APPENDED_TEXT_BELOW ||
+            used[e.location])
+            return NX_status_bad_value;
+        used[e.location] = true;
+        if (e.num_lines < 1 || e.num_lines > NX_APPENDED_TEXT_LINES_MAX) return NX_status_bad_value;
+        if (e.text == nullptr) return NX_status_null_argument;
+        for (int k = 0; k < e.num_lines; ++k)
+            if (const int s = check_appended_line(e.text[k])) return s;
+    }
+    return 0;
+}
+
 } // namespace
+
+int UF_DRF_set_appended_text(tag_t dimension, int count, const UF_DRF_appended_text_t* entries)
+{
+    Call c("UF_DRF_set_appended_text");
+    c.in_tag("dimension", dimension).in("count", count);
+    if (!c.proceed()) return c.status();
+    int status = 0;
+    Object* o = associative_dimension_of(dimension, &status);
+    if (o == nullptr) return c.finish(status);
+    if ((status = check_appended_entries(count, entries)) != 0) return c.finish(status);
+    std::vector<Nx_Appended_Text> kept;
+    for (int i = 0; i < count; ++i) {
+        Nx_Appended_Text entry;
+        entry.location = entries[i].location;
+        c.in("location", entry.location).in("num_lines", entries[i].num_lines);
+        for (int k = 0; k < entries[i].num_lines; ++k) {
+            c.in_text("line", entries[i].text[k]);
+            entry.lines.emplace_back(entries[i].text[k]);
+        }
+        kept.push_back(std::move(entry));
+    }
+    o->drafting.appended_entries = std::move(kept);
+    mark_modified(store(), *o);
+    return c.finish(0);
+}
+
+int nx_ask_appended_text(tag_t dimension, std::vector<Nx_Appended_Text>* entries)
+{
+    Call c("nx_ask_appended_text");
+    c.in_tag("dimension", dimension);
+    if (!c.proceed()) return c.status();
+    if (entries == nullptr) return c.finish(NX_status_null_argument);
+    entries->clear();
+    int status = 0;
+    const Object* o = associative_dimension_of(dimension, &status);
+    if (o == nullptr) return c.finish(status);
+    *entries = o->drafting.appended_entries;
+    c.out("count", static_cast<int>(entries->size()));
+    return c.finish(0);
+}
 
 int UF_DRF_ask_object_preferences(tag_t object, int integers[NX_DRF_INTEGER_PREFERENCES],
                                   double reals[NX_DRF_REAL_PREFERENCES], char* radius_symbol,

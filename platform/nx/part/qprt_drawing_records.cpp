@@ -514,6 +514,13 @@ Value plane_reals(const double* values, int count)
     return v;
 }
 
+std::string joined_lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) (text += i ? "\n" : "") += lines[i];
+    return text;
+}
+
 void add_dim_objects(std::string* out, const Object& o, const Id_Of& id_of)
 {
     for (const UF_DRF_object_s& a : o.drafting.associations)
@@ -534,6 +541,9 @@ void add_dimension(std::string* out, const Object& o, const Id_Of& id_of)
     add_dim_objects(out, o, id_of);
     for (const std::string& line : d.appended_text)
         add_record(out, Kind::dim_text, {integer(o.id), text_value(line)});
+    for (const Nx_Appended_Text& e : d.appended_entries)
+        add_record(out, Kind::dim_appended,
+                   {integer(o.id), integer(e.location), text_value(joined_lines(e.lines))});
     if (o.subtype == UF_dim_ordinate_origin_subtype)
         add_record(out, Kind::ordinate_origin,
                    {integer(o.id), integer(d.pos_quad), integer(d.inherit), integer(d.display)});
@@ -661,6 +671,44 @@ bool check_dim_text(Check& c, const Record& r)
     if (o->type != UF_dimension_type)
         return fail(c, reference_text(o->id) + " is a margin: it has no text");
     o->drafting.appended_text.push_back(field(r, "text").text);
+    return true;
+}
+
+// The lines of a text field, one a line; false when there are more than the limit (counted
+// before they are split, so that no count however large is split first).
+bool split_lines(const std::string& text, long long limit, std::vector<std::string>* lines)
+{
+    if (std::count(text.begin(), text.end(), '\n') >= limit) return false;
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\n', start);
+        lines->push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+bool check_dim_appended(Check& c, const Record& r)
+{
+    Object* o = dimension_owner(c, r);
+    if (o == nullptr) return false;
+    if (o->type != UF_dimension_type)
+        return fail(c, reference_text(o->id) + " is a margin: it has no appended text");
+    const long long location = field(r, "location").integer;
+    if (location < NX_APPENDED_TEXT_BEFORE || location > NX_APPENDED_TEXT_BELOW)
+        return fail(c, "bad appended text location");
+    std::vector<Nx_Appended_Text>& kept = o->drafting.appended_entries;
+    for (const Nx_Appended_Text& e : kept)
+        if (e.location == location)
+            return fail(c, "a second appended text of one location of " + reference_text(o->id));
+    Nx_Appended_Text entry;
+    entry.location = static_cast<int>(location);
+    if (!split_lines(field(r, "lines").text, NX_APPENDED_TEXT_LINES_MAX, &entry.lines))
+        return fail(c, "more appended text lines than a location holds");
+    for (const std::string& line : entry.lines)
+        if (line.size() > static_cast<size_t>(NX_APPENDED_TEXT_LINE_MAX) ||
+            line.find('\0') != std::string::npos)
+            return fail(c, "an appended text line longer than a line holds or with a NUL");
+    kept.push_back(std::move(entry));
     return true;
 }
 
@@ -826,6 +874,7 @@ bool check_dimension_record(Check& c, const Record& r)
     case Kind::dimension: return check_dimension(c, r);
     case Kind::dim_object: return check_dim_object(c, r);
     case Kind::dim_text: return check_dim_text(c, r);
+    case Kind::dim_appended: return check_dim_appended(c, r);
     case Kind::ordinate_origin: return check_ordinate_origin(c, r);
     case Kind::ordinate_margin: return check_ordinate_margin(c, r);
     default: return check_ordinate_dim(c, r);
@@ -845,25 +894,10 @@ bool late_dimension_record(Check& c, const Record& r)
 
 // --- Labels and GD&T symbols.
 
-std::string joined_rows(const std::vector<std::string>& rows)
-{
-    std::string text;
-    for (size_t i = 0; i < rows.size(); ++i) (text += i ? "\n" : "") += rows[i];
-    return text;
-}
-
-// The rows of a label record, one a line; false when they break a label's rule (counted before
-// they are split, so that no row count however large is split first).
+// The rows of a label record, one a line; false when they break a label's rule.
 bool split_rows(const std::string& text, std::vector<std::string>* rows)
 {
-    if (std::count(text.begin(), text.end(), '\n') >= NX_NOTE_ROWS_MAX) return false;
-    for (size_t start = 0;;) {
-        const size_t end = text.find('\n', start);
-        rows->push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return valid_label_rows(*rows);
+    return split_lines(text, NX_NOTE_ROWS_MAX, rows) && valid_label_rows(*rows);
 }
 
 // Integers the parser bounds to 32 bits; reals finite.
@@ -943,7 +977,7 @@ bool crosshatch_values_valid(const Record& r)
 }
 
 // Counts of 1 or more, as many curves as they add up to, each a file id or 0 (a deleted curve)
-// and none twice; the ids stay file ids until commit.
+// and none twice (integers the parser bounds to 32 bits); the ids stay file ids until commit.
 bool read_boundaries(const Record& r, Crosshatch_Kept* k)
 {
     const std::vector<long long>& counts = field(r, "counts").integers;
@@ -951,13 +985,13 @@ bool read_boundaries(const Record& r, Crosshatch_Kept* k)
     if (counts.empty() || counts.size() > crosshatch_boundaries_max) return false;
     long long total = 0;
     for (long long n : counts) {
-        if (n < 1 || n > INT32_MAX) return false;
+        if (n < 1) return false;
         total += n;
     }
     if (total != static_cast<long long>(curves.size())) return false;
     std::set<long long> seen;
     for (long long id : curves)
-        if (id < 0 || id > INT32_MAX || (id != 0 && !seen.insert(id).second)) return false;
+        if (id < 0 || (id != 0 && !seen.insert(id).second)) return false;
     k->counts.assign(counts.begin(), counts.end());
     for (long long id : curves) k->curves.push_back(static_cast<tag_t>(id));
     return true;
@@ -1076,7 +1110,7 @@ void add_label_records(std::string* out, const Object& o, const Id_Of& id_of)
                                  integer(id_of(d.drawing)),
                                  plane_reals(d.matrix, 9),
                                  plane_reals(d.origin, 3),
-                                 text_value(joined_rows(k.rows)),
+                                 text_value(joined_lines(k.rows)),
                                  plane_reals(k.origin, 3),
                                  integer(k.attach_type),
                                  integer(id_of(a.object_tag)),
@@ -1128,6 +1162,7 @@ bool check_drawing_record(Check& c, const Record& r)
     case Kind::dimension:
     case Kind::dim_object:
     case Kind::dim_text:
+    case Kind::dim_appended:
     case Kind::ordinate_origin:
     case Kind::ordinate_margin:
     case Kind::ordinate_dim: return check_dimension_record(c, r);

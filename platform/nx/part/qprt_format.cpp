@@ -611,6 +611,9 @@ const std::vector<Record_Kind> kinds = {
       {"object2", F::reference, 1, true},
       {"position", F::reals, 2}}},
     {Kind::dim_text, "dim_text", {{"of", F::reference}, {"text", F::text}}},
+    {Kind::dim_appended,
+     "dim_appended",
+     {{"of", F::reference}, {"location", F::integer}, {"lines", F::text}}},
     // GD&T.
     {Kind::gdt_feature,
      "gdt_feature",

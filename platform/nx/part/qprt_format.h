@@ -358,6 +358,10 @@
 //       5 a drawing position, any modifier, on a linear or angular dimension, its view needed),
 //       the second object (optional) and the drawing position (finite)
 //   dim_text of=@70 text="2 HOLES"             (its appended text lines, in order after it)
+//   dim_appended of=@70 location=1 lines="<T0.1!0.2>\nX"
+//       an appended text set on it since: the location (0 before, 1 after, 2 above, 3 below;
+//       each once a dimension) and its lines, one a line of the text (1-10, each at most 132
+//       characters), in the order they were set
 //   ordinate_origin of=@70 pos_quad=5 inherit=1 display=1
 //       an ordinate origin's quadrant code (1-5), inherit (1) and display flag (1 or 2); once,
 //       and only for subtype 18, which needs it
@@ -582,11 +586,12 @@ enum class Kind {
     assorted_parts,
     assorted_string,
     dim_inspection,
-    // Associative dimensions and ordinates: the object, its association records, appended texts,
-    // an ordinate origin's flags, a margin, an ordinate dimension's margin.
+    // Associative dimensions and ordinates: the object, its association records, appended texts
+    // (made with it, set on it since), an ordinate origin's flags, a margin, an ordinate dimension's margin.
     dimension,
     dim_object,
     dim_text,
+    dim_appended,
     ordinate_origin,
     ordinate_margin,
     ordinate_dim,

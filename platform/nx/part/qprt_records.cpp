@@ -327,6 +327,7 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::dimension:
     case Kind::dim_object:
     case Kind::dim_text:
+    case Kind::dim_appended:
     case Kind::ordinate_origin:
     case Kind::ordinate_margin:
     case Kind::ordinate_dim: return check_drawing_record(c, r);

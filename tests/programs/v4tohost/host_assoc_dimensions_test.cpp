@@ -4,10 +4,8 @@
 // become NX dimensions of their kind on the NX objects written for their geometry, showing the
 // source's value at the source's precision, and nothing is left of a refused candidate.
 //
-// A V4 radius always carries its "R" as a prefix text, an appended text: its rows and position
-// code are made and NX makes the radius dimension, but until appended texts can be set on a
-// dimension it is deleted rather than kept without its "R" (an error line, so the run ends with
-// code 1), and it becomes an assorted parts dimension of its graphics and text rows.
+// A V4 radius always carries its "R" as a prefix text, an appended text: NX makes the radius
+// dimension on the circle and the "R" goes onto it as its before entry.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,7 +54,8 @@ std::string value_text(tag_t dimension)
 }
 
 // "dimension <subtype>", an "object <NX type> <association> <modifier>" line per association,
-// "text <value text>" for every dimension of the part.
+// "text <value text>" and an "appended <location> <lines, | between>" line per appended entry for
+// every dimension of the part.
 void write_dimensions(tag_t part, std::ostream& out)
 {
     for (tag_t t = NULL_TAG;
@@ -75,6 +74,13 @@ void write_dimensions(tag_t part, std::ostream& out)
         }
         UF_free(objects);
         out << "text " << value_text(t) << "\n";
+        std::vector<Nx_Appended_Text> entries;
+        nx_ask_appended_text(t, &entries);
+        for (const Nx_Appended_Text& e : entries) {
+            out << "appended " << e.location << " ";
+            for (size_t k = 0; k < e.lines.size(); ++k) out << (k ? "|" : "") << e.lines[k];
+            out << "\n";
+        }
     }
 }
 
@@ -82,6 +88,7 @@ struct Written_Dimension {
     int subtype = 0;
     std::vector<std::vector<int>> objects; // NX type, association, modifier
     std::string text;
+    std::vector<std::string> appended; // "<location> <lines>"
 };
 
 std::vector<Written_Dimension> dimensions_of(const std::string& lines)
@@ -102,6 +109,10 @@ std::vector<Written_Dimension> dimensions_of(const std::string& lines)
             out.back().objects.push_back(o);
         } else if (key == "text" && !out.empty()) {
             std::getline(words >> std::ws, out.back().text);
+        } else if (key == "appended" && !out.empty()) {
+            std::string entry;
+            std::getline(words >> std::ws, entry);
+            out.back().appended.push_back(entry);
         }
     }
     return out;
@@ -144,10 +155,10 @@ TEST(HostAssoc, DrawingDimensionsBecomeNxDimensionsOnTheirGeometry)
     const auto w = run_program(s, {model, part_file, "draft", "dim_draw_realm", "assoc"},
                                s.path("write.log"), V4TOHOST_PATH);
     const std::string log = read_file(s.path("write.log"));
-    EXPECT_EQ(w.code, 1) << w.screen << log;
+    EXPECT_EQ(w.code, 0) << w.screen << log;
     EXPECT_EQ(occurrences(log, "Error - No text rows for text "), 0) << log;
-    EXPECT_EQ(occurrences(log, "Error - Cannot set appended texts of UG dimension "), 1) << log;
-    EXPECT_EQ(occurrences(log, "Unable to create UG Associative Dimension "), 2) << log;
+    EXPECT_EQ(occurrences(log, "Error - Cannot set appended texts of UG dimension "), 0) << log;
+    EXPECT_EQ(occurrences(log, "Unable to create UG Associative Dimension "), 0) << log;
 
     const std::string lines = host_child::run_child_suite("HostAssocChild", child_part, part_file,
                                                           child_out, s.path("child.txt"));
@@ -161,10 +172,14 @@ TEST(HostAssoc, DrawingDimensionsBecomeNxDimensionsOnTheirGeometry)
     for (const auto& o : horizontal->objects) EXPECT_EQ(o[0], UF_point_type) << lines;
     expect_value_text(*horizontal, DISTANCE);
 
-    const Written_Dimension* radius = of_subtype(all, UF_dim_assorted_parts_subtype);
+    const Written_Dimension* radius = of_subtype(all, UF_dim_radius_subtype);
     ASSERT_NE(radius, nullptr) << lines;
-    EXPECT_TRUE(radius->objects.empty());
-    EXPECT_EQ(of_subtype(all, UF_dim_radius_subtype), nullptr) << "no refused radius left";
+    ASSERT_EQ(radius->objects.size(), 1u);
+    EXPECT_EQ(radius->objects[0][0], UF_circle_type) << lines;
+    EXPECT_EQ(radius->appended, std::vector<std::string>{"0 R"}) << lines;
+    expect_value_text(*radius, RADIUS);
+    EXPECT_EQ(of_subtype(all, UF_dim_assorted_parts_subtype), nullptr) << lines;
+    EXPECT_TRUE(horizontal->appended.empty()) << lines;
 
     const Written_Dimension* angle = of_subtype(all, UF_dim_angular_minor_subtype);
     ASSERT_NE(angle, nullptr) << lines;

@@ -7,6 +7,7 @@
 #include "geometry/curves/curve_convert.h"
 #include "nx/write/dimensions/associative/angular_check.h"
 #include "nx/write/dimensions/associative/dimension_kinds.h"
+#include "nx/write/dimensions/curve_connection.h"
 #include "nx/write/drafting/slot_records.h"
 #include "nx/write/entities/wireframe.h"
 #include "nx/write/settings/nx_write_environment.h"
@@ -20,9 +21,6 @@
 namespace {
 
 constexpr double HALF_TURN_DEGREES = 180;
-
-// Millimetres a pcurve datum may stray from its chord and still stand for a line.
-constexpr double DEFAULT_STRAIGHTNESS_TOL = 0.01;
 
 // What became of a datum object.
 enum Datum_Outcome {
@@ -58,17 +56,6 @@ bool find_drawing_offset(GCO_Data* slots, int count, int drawing, double offset[
     offset[0] = d->extents.min_extent.x;
     offset[1] = d->extents.min_extent.y;
     return true;
-}
-
-// How far a pcurve datum may stray from a line, in model units; the variable is read once here.
-double straightness_tolerance()
-{
-    double tol = DEFAULT_STRAIGHTNESS_TOL;
-    if (nx_write_environment.simplify_tol.set) {
-        tol = std::atof(nx_write_environment.simplify_tol.c_str());
-        print_debug_message("<DIM_INFO> - User supplied curve to string tol = %f\n", tol);
-    }
-    return tol / units_factor;
 }
 
 // The ZID curve a construction line is built from: an edge datum hands over to its curve.
@@ -294,7 +281,7 @@ int create_angular_dimension2_ug(GCO_Data* slots, int count, GCO_Dimension2* dim
         return -1;
     }
     if (!angular_value(dimension, value_index, &angle)) return -1;
-    const double tol = straightness_tolerance();
+    const double tol = curve_straightness_tolerance();
     // Neutral angle values are degrees, as both readers fill them: a 30 degree angle is minor.
     const int angle_kind = angle > HALF_TURN_DEGREES ? NX_ANGULAR_MAJOR : NX_ANGULAR_MINOR;
 

@@ -6,16 +6,16 @@
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/records.h"
+#include "nx/write/appended/appended_texts.h"
 #include "nx/write/dimensions/associative/associative_2d.h"
 #include "nx/write/dimensions/associative_dimensions.h"
+#include "nx/write/dimensions/text_preparation.h"
 #include "nx/write/drafting/dim2_graphics.h"
 #include "nx/write/drafting/drf_preferences.h"
-#include "nx/write/dimensions/text_preparation.h"
-#include "nx/write/mapping/nx_mapping_files.h"
-#include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/frames/frame_analysis.h"
 #include "nx/write/frames/text_rows.h"
-#include "nx/write/text/pending_text_writers.h"
+#include "nx/write/mapping/nx_mapping_files.h"
+#include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
@@ -225,8 +225,8 @@ void set_dimension_layer_width(const GCO_Data* slots, int id)
     if (t.layer_width[layer] != NX_LAYER_TABLE_NONE) set_dim_width_prefs_ug(t.layer_width[layer]);
 }
 
-bool append_dimension_texts(tag_t made, const GCO_Dimension2* record,
-                            const Dim2_Frame_Adjustment* frames, int id)
+bool append_dimension_texts(tag_t made, GCO_Dimension2* record, const Dim2_Frame_Adjustment* frames,
+                            int id)
 {
     const int status =
         frames != nullptr ? set_framed_appended_text_ug(made, record, frames->first, frames->second)

@@ -53,9 +53,10 @@ void dimension_origin_of(const double text_at[2], const GCO_Drawing* sheet,
 // The line width of slots[id]'s layer (KW_LAY_THICK_MAP_FILE) for the next dimension.
 void set_dimension_layer_width(const GCO_Data* slots, int id);
 // The appended texts put onto a made dimension (frames: the regrouping of framed texts, null
-// none): false when texts it has could not be put on, the dimension then deleted (error line).
-bool append_dimension_texts(tag_t made, const GCO_Dimension2* record,
-                            const Dim2_Frame_Adjustment* frames, int id);
+// none; the record stays reclassified): false when texts it has could not be put on (framed
+// texts neither horizontal nor vertical), the dimension then deleted (error line).
+bool append_dimension_texts(tag_t made, GCO_Dimension2* record, const Dim2_Frame_Adjustment* frames,
+                            int id);
 // The datum objects of the used datums, each with its tag, view and association: 0, -1, or
 // DIM_ASSOC_REFUSED when no member view of the drawing matches a datum's view.
 int resolve_datum_objects(Drawing_Dimension& d);

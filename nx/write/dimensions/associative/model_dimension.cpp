@@ -11,6 +11,7 @@
 #include "gco/store/tables/drafting_codes.h"
 #include "gco/store/tables/entity_types.h"
 #include "geometry/analysis/dimension2_datums.h"
+#include "nx/write/appended/appended_texts.h"
 #include "nx/write/dimensions/associative/associative_3d.h"
 #include "nx/write/dimensions/associative/dimension_kinds.h"
 #include "nx/write/dimensions/associative_dimensions.h"
@@ -26,7 +27,6 @@
 #include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/settings/nx_write_settings.h"
-#include "nx/write/text/pending_text_writers.h"
 #include "nx/write/text/text_prefs.h"
 #include "nx/write/utilities/nx_failure_text.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -262,7 +262,8 @@ int report_failure(const Model_Dimension& m, int result)
 }
 
 // The appended texts onto the new dimension and the diagnostics of its preferences: 0, or -1
-// with the dimension deleted when its appended texts could not be set.
+// with the dimension deleted when its framed appended texts were refused (neither horizontal nor
+// vertical).
 int finish_dimension(const Model_Dimension& m, tag_t tag)
 {
     GCO_Dimension2* d = m.in_use();

@@ -20,7 +20,6 @@
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/frames/frame_analysis.h"
 #include "nx/write/frames/text_rows.h"
-#include "nx/write/text/pending_text_writers.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "runtime/messages.h"

@@ -9,7 +9,6 @@
 #include "gco/store/records.h"
 #include "nx/write/drafting/dim2_text_access.h"
 #include "nx/write/dimensions/gdt/tolerance_features.h"
-#include "nx/write/text/pending_text_writers.h"
 #include "platform/nx/nx_uf_gdt.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"

@@ -17,7 +17,6 @@
 #include "nx/write/drafting/drf_preferences.h"
 #include "nx/write/drafting/slot_records.h"
 #include "nx/write/prep/nx_model_prep.h"
-#include "nx/write/text/pending_text_writers.h"
 #include "nx/write/text/text_prefs.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"

@@ -7,6 +7,7 @@
 #include "nx/write/drafting/drf_indices.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "tests/nx/write/kanji/kanji_notes_fixture.h"
+#include "tests/platform/nx/nx_child.h"
 
 namespace kanji_notes_test {
 namespace {
@@ -296,6 +297,59 @@ TEST_F(Kanji_Notes, AFontTableThatCannotBeReadStillGivesTheFont)
         nx_clear_faults();
         EXPECT_EQ(read_note(tag).font, kanji);
     }
+}
+
+} // namespace
+} // namespace kanji_notes_test
+
+namespace kanji_notes_test {
+namespace {
+
+// The other process: each note's name, text mode, font name and lines.
+std::string list_notes(tag_t part)
+{
+    std::string out;
+    tag_t table = NULL_TAG;
+    UF_OBJ_cycle_objs_in_part(part, UF_font_table_type, &table);
+    for (tag_t o = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &o) == 0 && o != NULL_TAG;) {
+        const Note n = read_note(o);
+        char* font = nullptr;
+        UF_UGFONT_ask_font_name(table, n.font, &font);
+        out += n.name + " mode " + std::to_string(n.mode) + " font " + (font ? font : "?");
+        UF_free(font);
+        for (const std::string& line : n.lines) out += " [" + line + "]";
+        out += "\n";
+    }
+    return out;
+}
+
+TEST(Kanji_Notes_Child, ListsTheNotesOfThePart)
+{
+    nx_test::describe_in_child("Kanji_Notes", list_notes);
+}
+
+// Written notes are UTF-8 notes of the part file: another process opens them so, a Kanji and a
+// Chinese note of two lines.
+TEST_F(Kanji_Notes, TheNotesReopenElsewhereAsUtf8)
+{
+    const int kanji = dimension();
+    sub(text(kanji, 0, 0), "KANJ", {0x88, 0x9F, 0x81, 0x60});
+    ASSERT_EQ(add_tag_attribute(slots(), kanji, "K"), 0);
+    const int chinese = dimension();
+    Gco_char_block2* t = text(chinese, 10, 20);
+    sub(t, "chinese", {121}, 10, 20, 99);
+    sub(t, "chinese", {2}, 10, 17, 96);
+    ASSERT_EQ(add_tag_attribute(slots(), chinese, "C"), 0);
+    tag_t tag = NULL_TAG;
+    ASSERT_EQ(wr_kanji_note_ug(slots(), block_.num_ents, kanji, -1, &tag), 0);
+    ASSERT_EQ(wr_chinese_note_ug(slots(), block_.num_ents, chinese, -1, &tag), 0);
+    const std::string here = list_notes(part_);
+    EXPECT_EQ(here, "K#1 mode 1 font kanji [" + A + WAVE + "]\nC#1 mode 1 font chinesef [" +
+                        u8(0x554A) + "] [" + u8(0x3001) + "]\n");
+    ASSERT_EQ(UF_PART_save(), 0);
+    EXPECT_EQ(nx_test::reopened_in_child("Kanji_Notes_Child", path("part.prt"), path("child.txt")),
+              here);
 }
 
 } // namespace

@@ -415,6 +415,18 @@ TEST_F(Nx_Crosshatch, DrawingHatchesUseDrawingCoordinates)
         EXPECT_NEAR(c[0], 215, 1e-9);
         EXPECT_NEAR(c[1], 106, 1e-9);
     }
+    // A drawn region too large for doubles to measure across: refused, not hatched with nothing.
+    tag_t huge = 1;
+    EXPECT_EQ(create({4}, rectangle(-1e308, -1e308, 1e308, 1e308), sheet, &huge),
+              NX_status_bad_value);
+    EXPECT_EQ(huge, NULL_TAG);
+    // A small region near the limit of doubles, hatched at 45 degrees: its places along the
+    // lines pass what doubles hold.
+    preferences(45, 1e294, 0.01);
+    const double far = 1.7e308;
+    EXPECT_EQ(create({4}, rectangle(far, far, far + 1e295, far + 1e295), sheet, &huge),
+              NX_status_bad_value);
+    preferences(0, 3, 0.01);
     // Drawn curves with a model view, or model curves with the sheet view: refused.
     tag_t hatch = 1;
     EXPECT_EQ(create({4}, drawn, view, &hatch), NX_status_bad_value);
@@ -468,7 +480,7 @@ TEST_F(Nx_Crosshatch, OnlyTheOpenDrawingsCurvesAndViewsMakeADrawingHatch)
     EXPECT_NE(hatch_of({4}, on_first, first_sheet), NULL_TAG);
 }
 
-TEST_F(Nx_Crosshatch, CountsAndCurvesBeyondTheLimitsAreRefusedBeforeTheyAreRead)
+TEST_F(Nx_Crosshatch, CountsPointsAndPiecesBeyondTheLimitsAreRefused)
 {
     // The counts add up past an int: refused before any curve is read (one curve given).
     const int counts[2] = {2147483647, 1};
@@ -490,6 +502,22 @@ TEST_F(Nx_Crosshatch, CountsAndCurvesBeyondTheLimitsAreRefusedBeforeTheyAreRead)
     EXPECT_EQ(create({2}, {spline, line(10, 0, 0, -10, 0, 0)}, NULL_TAG, &hatch),
               NX_status_bad_value);
     EXPECT_EQ(hatch, NULL_TAG);
+    // Twenty circles of some 59,000 points each: past the points all boundaries may take.
+    preferences(0, 5, 1e-6);
+    std::vector<tag_t> circles;
+    for (int i = 0; i < 20; ++i) circles.push_back(arc(0, 0, 700 + i, 0, 2 * kPi));
+    EXPECT_EQ(create(std::vector<int>(20, 1), circles, NULL_TAG, &hatch), NX_status_bad_value);
+    // A comb of 24 teeth 100 high, hatched 0.0011 apart: some 91,000 lines of 24 crossings each,
+    // past the pieces a hatch may take.
+    preferences(0, 0.0011, 0.01);
+    std::vector<tag_t> comb;
+    for (int i = 0; i < 24; ++i)
+        comb.push_back(line(i, i % 2 == 0 ? 0 : 100, 0, i + 1, i % 2 == 0 ? 100 : 0, 0));
+    comb.push_back(line(24, 0, 0, 0, 0, 0));
+    EXPECT_EQ(create({25}, comb, NULL_TAG, &hatch), NX_status_bad_value);
+    // The same comb 0.01 apart is hatched.
+    preferences(0, 0.01, 0.01);
+    EXPECT_NE(hatch_of({25}, comb), NULL_TAG);
 }
 
 TEST_F(Nx_Crosshatch, RefusedCreationsMakeNothing)

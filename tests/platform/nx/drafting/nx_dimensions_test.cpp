@@ -781,3 +781,101 @@ TEST_F(Nx_Ordinates, AnOriginAnswersThePointOfItsObjectAndItsQuadrant)
 }
 
 } // namespace
+
+namespace {
+
+// Appended texts: entries replaced whole and asked back as given; every refusal leaves the
+// dimension's entries as they were.
+TEST_F(Nx_Dimensions, AppendedTextsAreKeptByLocationAndBadEntriesRefused)
+{
+    new_part("a.prt");
+    const tag_t l1 = line(0, 0, 10, 0);
+    UF_DRF_object_s a = end_of(l1, 1), b = end_of(l1, 2);
+    tag_t dim = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, &text, origin, &dim), 0);
+    std::string longest(NX_APPENDED_TEXT_LINE_MAX, 'x');
+    char first[] = "<T+0.1!-0.2>", second[] = "", third[] = "R";
+    char* two[2] = {first, second};
+    char* one[1] = {third};
+    char* longest_line[1] = {longest.data()};
+    const UF_DRF_appended_text_t given[3] = {{NX_APPENDED_TEXT_BELOW, 2, two},
+                                             {NX_APPENDED_TEXT_BEFORE, 1, one},
+                                             {NX_APPENDED_TEXT_AFTER, 1, longest_line}};
+    ASSERT_EQ(UF_DRF_set_appended_text(dim, 3, given), 0);
+    first[0] = '?'; // the lines are copies
+    std::vector<Nx_Appended_Text> kept;
+    ASSERT_EQ(nx_ask_appended_text(dim, &kept), 0);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].location, NX_APPENDED_TEXT_BELOW);
+    EXPECT_EQ(kept[0].lines, (std::vector<std::string>{"<T+0.1!-0.2>", ""}));
+    EXPECT_EQ(kept[1].location, NX_APPENDED_TEXT_BEFORE);
+    EXPECT_EQ(kept[2].lines, std::vector<std::string>{longest});
+
+    std::string too_long(NX_APPENDED_TEXT_LINE_MAX + 1, 'x');
+    char with_break[] = "A\nB";
+    char* long_line[1] = {too_long.data()};
+    char* broken[1] = {with_break};
+    char* missing[1] = {nullptr};
+    char* eleven[NX_APPENDED_TEXT_LINES_MAX + 1];
+    for (char*& l : eleven) l = third;
+    tag_t assorted = NULL_TAG;
+    UF_DRF_assortpart_arc_t arcs;
+    UF_DRF_assortpart_arrow_t arrows;
+    UF_DRF_assortpart_line_t lines;
+    UF_DRF_assortpart_text_t texts;
+    UF_DRF_init_assortpart_arc(&arcs);
+    UF_DRF_init_assortpart_arrow(&arrows);
+    UF_DRF_init_assortpart_line(&lines);
+    UF_DRF_init_assortpart_text(&texts);
+    ASSERT_EQ(UF_DRF_create_assortpart_dim(&arcs, &arrows, &lines, &texts, &assorted), 0);
+    using E = UF_DRF_appended_text_t;
+    struct Case {
+        const char* name;
+        tag_t tag;
+        int count;
+        std::vector<E> entries;
+        int status;
+    };
+    const Case cases[] = {
+        {"null tag", NULL_TAG, 1, {E{0, 1, one}}, NX_status_bad_tag},
+        {"a line", l1, 1, {E{0, 1, one}}, NX_status_wrong_type},
+        {"an assorted parts dimension", assorted, 1, {E{0, 1, one}}, NX_status_wrong_type},
+        {"count 5",
+         dim,
+         5,
+         {E{0, 1, one}, E{1, 1, one}, E{2, 1, one}, E{3, 1, one}, E{0, 1, one}},
+         NX_status_bad_value},
+        {"count -1", dim, -1, {}, NX_status_bad_value},
+        {"no entries", dim, 1, {}, NX_status_null_argument},
+        {"location 4", dim, 1, {E{4, 1, one}}, NX_status_bad_value},
+        {"location -1", dim, 1, {E{-1, 1, one}}, NX_status_bad_value},
+        {"a location twice", dim, 2, {E{2, 1, one}, E{2, 1, one}}, NX_status_bad_value},
+        {"no lines", dim, 1, {E{0, 0, one}}, NX_status_bad_value},
+        {"eleven lines",
+         dim,
+         1,
+         {E{0, NX_APPENDED_TEXT_LINES_MAX + 1, eleven}},
+         NX_status_bad_value},
+        {"no line array", dim, 1, {E{0, 1, nullptr}}, NX_status_null_argument},
+        {"a null line", dim, 1, {E{0, 1, missing}}, NX_status_null_argument},
+        {"a line of 133", dim, 1, {E{0, 1, long_line}}, NX_status_bad_value},
+        {"a line break", dim, 2, {E{1, 1, one}, E{0, 1, broken}}, NX_status_bad_value},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UF_DRF_set_appended_text(c.tag, c.count,
+                                           c.entries.empty() ? nullptr : c.entries.data()),
+                  c.status)
+            << c.name;
+        ASSERT_EQ(nx_ask_appended_text(dim, &kept), 0);
+        EXPECT_EQ(kept.size(), 3u) << c.name << ": nothing changed";
+    }
+    EXPECT_EQ(nx_ask_appended_text(dim, nullptr), NX_status_null_argument);
+    EXPECT_EQ(nx_ask_appended_text(assorted, &kept), NX_status_wrong_type);
+    EXPECT_TRUE(kept.empty());
+    // Count 0 clears them.
+    EXPECT_EQ(UF_DRF_set_appended_text(dim, 0, nullptr), 0);
+    ASSERT_EQ(nx_ask_appended_text(dim, &kept), 0);
+    EXPECT_TRUE(kept.empty());
+}
+
+} // namespace

@@ -127,7 +127,8 @@ protected:
 
     // In the model: "RING", a 40 x 40 square round a circle of radius 10, at 30 degrees; a
     // square that loses a side after its crosshatch is made. On drawing "SH1": "SHEET_HATCH", a
-    // square drawn on the sheet, hatched in its sheet view at 0 degrees.
+    // square drawn on the sheet, hatched in its sheet view at 0 degrees; "MEMBER_HATCH", a model
+    // square seen at scale 2 in member view "TOP@1" placed at (50, 60).
     void make_part()
     {
         part_ = new_part("hatch.prt");
@@ -146,12 +147,23 @@ protected:
         const std::vector<tag_t> open = square(100, 0, 10);
         ASSERT_EQ(UF_OBJ_set_name(hatch({4}, open, NULL_TAG), "OPENED"), 0);
         ASSERT_EQ(UF_OBJ_delete_object(open[2]), 0);
+        const std::vector<tag_t> seen = square(0, 0, 10);
+        Nx_Model_View_Spec spec;
+        spec.name = "TOP";
+        tag_t top = NULL_TAG, member = NULL_TAG;
+        ASSERT_EQ(nx_create_model_view(&spec, &top), 0);
         tag_t sheet = NULL_TAG, sheet_view = NULL_TAG;
         ASSERT_EQ(nx_create_drawing("SH1", &sheet), 0);
         ASSERT_EQ(UF_DRAW_open_drawing(sheet), 0);
         ASSERT_EQ(UF_DRAW_ask_view_of_drawing(sheet, &sheet_view), 0);
         preferences(0, 3);
         ASSERT_EQ(UF_OBJ_set_name(hatch({4}, square(200, 100, 12), sheet_view), "SHEET_HATCH"), 0);
+        UF_DRAW_view_info_t info;
+        ASSERT_EQ(UF_DRAW_initialize_view_info(&info), 0);
+        info.view_scale = 2;
+        const double reference[2] = {50, 60};
+        ASSERT_EQ(UF_DRAW_import_view_nocheck(sheet, top, reference, &info, &member), 0);
+        ASSERT_EQ(UF_OBJ_set_name(hatch({4}, seen, member), "MEMBER_HATCH"), 0);
     }
 
     std::string saved()
@@ -180,6 +192,10 @@ TEST_F(Nx_Crosshatch_Records, CrosshatchesComeBackInAnotherProcessWithTheSameHat
         << expected;
     EXPECT_NE(expected.find("SHEET_HATCH color=11 dependent=SH1@0 angle=0,0 [ 200,103-212,103 ] "
                             "[ 200,106-212,106 ] [ 200,109-212,109 ] lines=3\n"),
+              std::string::npos)
+        << expected;
+    // The member view shows the 10 x 10 square as (50, 60) - (70, 80): lines y = 70 + 3k.
+    EXPECT_NE(expected.find("MEMBER_HATCH color=11 dependent=TOP@1 angle=0,0 [ 50,61-70,61 ] "),
               std::string::npos)
         << expected;
     const std::string text = saved();
@@ -223,6 +239,8 @@ TEST_F(Nx_Crosshatch_Records, DamagedCrosshatchRecordsRefuseTheFileWithTheirLine
     const std::string first = curves.substr(0, curves.find(','));
     const std::string with_first_twice = curves.substr(0, curves.rfind(',')) + "," + first;
     const std::string point_id = value_of(line_of(good, "matrix "), "id");
+    std::string thousand_ones; // with the 4: a boundary past the most a record holds
+    for (int i = 0; i < 1000; ++i) thousand_ones += ",1";
     ASSERT_FALSE(curves.empty() || point_id.empty()) << good;
     struct Case {
         std::string text;
@@ -238,6 +256,9 @@ TEST_F(Nx_Crosshatch_Records, DamagedCrosshatchRecordsRefuseTheFileWithTheirLine
         {in(" counts=4,1", " counts=4,-1"), "bad crosshatch boundaries"},
         {in(" curves=" + curves, " curves=" + with_first_twice), "bad crosshatch boundaries"},
         {in(" curves=" + first, " curves=-" + first), "bad crosshatch boundaries"},
+        {in(" curves=" + first, " curves=4294967296"), "bad value of field \"curves\""},
+        {in(" counts=4,1", " counts=4,2147483648"), "bad value of field \"counts\""},
+        {in(" counts=4,1", " counts=4" + thousand_ones), "bad crosshatch boundaries"},
         {in(" curves=" + first, " curves=" + point_id), "names no curve"},
         {in(" curves=" + first, " curves=999"), "names no curve"},
         {in(" material=7", " material=11"), "a crosshatch value out of its range"},
@@ -292,6 +313,10 @@ TEST_F(Nx_Crosshatch_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
     EXPECT_NE(described.find("SQUARE color=6 dependent= angle=947014,0 [ "), std::string::npos)
         << described;
     EXPECT_NE(described.find(" lines=29\n"), std::string::npos) << described;
+    // The arc's half disc, lines x = 200 + 2k; the ellipse's y = 300 + 3k within its box; the
+    // spline's cap, lines x = 4k: none lost on the way.
+    EXPECT_NE(described.find(" lines=9\n"), std::string::npos) << described;
+    EXPECT_NE(described.find(" lines=5\n"), std::string::npos) << described;
     const std::string bad = quillon_test::read_all(dir + "crosshatch_bad_counts.prt");
     tag_t other = 7;
     EXPECT_EQ(nx_load_part_text(bad.data(), bad.size(), "bad.prt", &other, &message),

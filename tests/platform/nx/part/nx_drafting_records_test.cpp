@@ -340,6 +340,10 @@ void describe_kept(std::ostringstream& out, const nx::Object& o)
     list(out, "at", d.dimension_origin, 3);
     out << " user=\"" << d.user_text << "\"";
     for (const std::string& line : d.appended_text) out << " +\"" << line << "\"";
+    for (const Nx_Appended_Text& e : d.appended_entries) {
+        out << " appended" << e.location << "=";
+        for (const std::string& line : e.lines) out << "[" << line << "]";
+    }
     out << " quad=" << d.pos_quad << "," << d.inherit << "," << d.display;
     out << " margin=" << d.margin_type << " on=" << name_of(d.ordinate_origin);
     list(out, "point", d.margin_point, 3);
@@ -435,6 +439,15 @@ protected:
         UF_DRF_object_s a = record(l1, 1, 1, top), b = record(l1, 1, 2, top);
         ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, &text, origin, &dim), 0);
         ASSERT_EQ(UF_OBJ_set_name(dim, "H1"), 0);
+        // Appended texts after, then before: a stacked tolerance, an empty line, a quote, a
+        // backslash and a line of the longest length.
+        long_line_ = std::string(NX_APPENDED_TEXT_LINE_MAX - 1, 'w') + "\"";
+        char tolerance[] = "<T+0.1!-0.2>", blank[] = "", quoted[] = "\"A\"\\B";
+        char* after[3] = {tolerance, blank, long_line_.data()};
+        char* before[1] = {quoted};
+        const UF_DRF_appended_text_t entries[2] = {{NX_APPENDED_TEXT_AFTER, 3, after},
+                                                   {NX_APPENDED_TEXT_BEFORE, 1, before}};
+        ASSERT_EQ(UF_DRF_set_appended_text(dim, 2, entries), 0);
         UF_DRF_object_s edge = record(rim(), NX_DRF_ASSOC_ARC_CENTER, 0, NULL_TAG);
         ASSERT_NE(edge.object_tag, NULL_TAG);
         ASSERT_EQ(UF_DRF_create_radius_dim(&edge, &plain, origin, &dim), 0);
@@ -467,6 +480,7 @@ protected:
         return quillon_test::read_all(path("dims.prt"));
     }
     tag_t part_ = NULL_TAG;
+    std::string long_line_;
 };
 
 TEST(Nx_Dimension_Records_Child, DescribesThePartItIsGiven)
@@ -484,7 +498,8 @@ TEST_F(Nx_Dimension_Records, EveryRecordComesBackInAnotherProcess)
                             "object2=- at=0,0] [3/0:L1 view=60/0:TOP 1/2"),
               std::string::npos)
         << expected;
-    EXPECT_NE(expected.find("user=\"<$s> \"TYP\"\" +\"2 HOLES\" +\"\" quad="), std::string::npos);
+    EXPECT_NE(expected.find("user=\"<$s> \"TYP\"\" +\"2 HOLES\" +\"\" appended1="),
+              std::string::npos);
     EXPECT_NE(expected.find("26/9: view=TOP subtype=9 objects=0 [70/3: view=- 2/0"),
               std::string::npos)
         << expected;
@@ -499,6 +514,10 @@ TEST_F(Nx_Dimension_Records, EveryRecordComesBackInAnotherProcess)
         std::string::npos)
         << expected;
     EXPECT_NE(expected.find("quad=5,1,2"), std::string::npos);
+    EXPECT_NE(expected.find("+\"\" appended1=[<T+0.1!-0.2>][][" + long_line_ +
+                            "] appended0=[\"A\"\\B] quad="),
+              std::string::npos)
+        << expected;
     EXPECT_NE(expected.find("26/14: view=SH1@0 subtype=14 objects=0 [3/0:L2 view=60/0:TOP 1/2"),
               std::string::npos)
         << expected;
@@ -526,8 +545,9 @@ TEST_F(Nx_Dimension_Records, DamagedRecordsRefuseTheFileWithTheirLine)
     const std::string origin = line_of(good, "ordinate_origin ");
     const std::string margin = line_of(good, "ordinate_margin ");
     const std::string ordinate = line_of(good, "ordinate_dim ");
+    const std::string appended = line_of(good, "dim_appended ");
     ASSERT_FALSE(dim.empty() || object.empty() || text.empty() || origin.empty() ||
-                 margin.empty() || ordinate.empty())
+                 margin.empty() || ordinate.empty() || appended.empty())
         << good;
     auto in = [&](const std::string& line, const std::string& what, const std::string& with) {
         return replaced(good, line, replaced(line, what, with));
@@ -548,6 +568,8 @@ TEST_F(Nx_Dimension_Records, DamagedRecordsRefuseTheFileWithTheirLine)
     const std::string object_id =
         object.substr(object.find("object=@") + 8,
                       object.find(' ', object.find("object=@")) - object.find("object=@") - 8);
+    const size_t margin_at = std::string("ordinate_margin id=").size();
+    const std::string margin_id = margin.substr(margin_at, margin.find(' ', margin_at) - margin_at);
     struct Case {
         std::string text;
         const char* reason;
@@ -592,6 +614,21 @@ TEST_F(Nx_Dimension_Records, DamagedRecordsRefuseTheFileWithTheirLine)
         {replaced(good, ordinate, ordinate + "\n" + ordinate), "a second ordinate dimension"},
         {in(ordinate, "text_origin=2", "text_origin=0"), "bad ordinate dimension values"},
 
+        {set(appended, "location", "4"), "bad appended text location"},
+        {set(appended, "location", "-1"), "bad appended text location"},
+        {replaced(good, appended, appended + "\n" + appended),
+         "a second appended text of one location"},
+        {set(appended, "lines", "\"1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\\n9\\n10\\n11\""),
+         "more appended text lines than a location holds"},
+        {set(appended, "lines", "\"" + std::string(NX_APPENDED_TEXT_LINE_MAX + 1, 'x') + "\""),
+         "an appended text line longer than a line holds"},
+        {set(appended, "lines", std::string("\"a") + '\0' + "b\""), "or with a NUL"},
+        {set(appended, "of", "@" + object_id), "names no associative dimension"},
+        {set(appended, "of", "@99999"), "names no"},
+        {replaced(good, ordinate,
+                  ordinate + "\ndim_appended of=@" + margin_id + " location=0 lines=\"x\""),
+         "is a margin: it has no appended text"},
+
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.reason);
@@ -625,6 +662,25 @@ TEST_F(Nx_Dimension_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
     EXPECT_NE(described.find("26/14: view= subtype=14 objects=0 [3/0: view=- 1/2"),
               std::string::npos)
         << described;
+    // Appended texts of a linear and an ordinate dimension; a second one of a location refused.
+    const std::string appended = quillon_test::read_all(dir + "dimensions_appended.prt");
+    ASSERT_EQ(nx_load_part_text(appended.data(), appended.size(), "appended.prt", &part, &message),
+              0)
+        << message;
+    const std::string with_texts = describe_dimensions(part);
+    EXPECT_NE(with_texts.find("+\"\" appended1=[<T0.1!-0.2>][X] appended0=[2x] quad="),
+              std::string::npos)
+        << with_texts;
+    EXPECT_NE(with_texts.find(" appended3=[<&70><+>A<+><&90>][][B] quad="), std::string::npos)
+        << with_texts;
+    const std::string twice = quillon_test::read_all(dir + "dimensions_appended_twice.prt");
+    tag_t refused = 7;
+    EXPECT_EQ(nx_load_part_text(twice.data(), twice.size(), "bad.prt", &refused, &message),
+              NX_status_file_damaged);
+    EXPECT_EQ(refused, NULL_TAG);
+    EXPECT_NE(message.find("bad.prt: line 15: a second appended text of one location"),
+              std::string::npos)
+        << message;
     const std::string bad = quillon_test::read_all(dir + "dimensions_margin_direction.prt");
     tag_t other = 7;
     EXPECT_EQ(nx_load_part_text(bad.data(), bad.size(), "bad.prt", &other, &message),

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/drafting_records.h"
@@ -22,6 +23,7 @@
 #include "nx/write/settings/nx_write_settings.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "tests/nx/write/dimensions/associative/kinds_fixture.h"
 #include "tests/nx/write/frames/frame_analysis_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
@@ -284,13 +286,14 @@ TEST_F(ModelDimensionMade, AHorizontalDimensionBetweenTwoPointsIsMadeInTheTextsP
 }
 
 // A feature control frame around the value text: the call writes its regrouped copy, whose
-// framed texts cannot be set yet, so the dimension goes; without a resolved frame no copy is
-// made and the plain appended texts (not settable yet either) send it the same way.
+// framed texts go onto the dimension, the record left as it was; without a resolved frame no copy
+// is made and the plain path sets the texts, reclassifying the record itself.
 TEST_F(ModelDimensionMade, FramedTextsOfManyFrameLinesAreWrittenFromTheRegroupedCopy)
 {
     const int a = written_point(0, 0, 0), b = written_point(10, 0, 0);
     setenv("KWL_DEBUG", "1", 1);
     read_nx_write_environment();
+    int made = 0;
     for (bool open_left_edge : {false, true}) {
         SCOPED_TRACE(open_left_edge);
         const int id = add(GCO_DIMENSION2, horizontal(a, b, 10, identity()));
@@ -298,12 +301,17 @@ TEST_F(ModelDimensionMade, FramedTextsOfManyFrameLinesAreWrittenFromTheRegrouped
         GCO_Dimension2* own = record(id);
         GCO_Dimension2* given = copy_dimension2(&own);
         tag_t tag = 99;
-        const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), -1); });
+        const std::string text = messages([&] { EXPECT_EQ(write(id, &tag), 0); });
         EXPECT_EQ(has(text, "<DEBUG> - Copy of dim after frame adjust\n"), !open_left_edge) << text;
         EXPECT_EQ(has(text, "Warning - unable to determine 1st frame separator\n"), open_left_edge);
-        EXPECT_EQ(tag, NULL_TAG);
-        EXPECT_EQ(dimensions(), 0);
-        EXPECT_TRUE(dimension2_equal(own, given));
+        ASSERT_NE(tag, NULL_TAG);
+        EXPECT_EQ(dimensions(), ++made);
+        if (!open_left_edge) {
+            EXPECT_TRUE(dimension2_equal(own, given));
+        }
+        std::vector<Nx_Appended_Text> entries;
+        ASSERT_EQ(nx_ask_appended_text(tag, &entries), 0);
+        EXPECT_FALSE(entries.empty());
         free_dimension2(&given);
     }
     unsetenv("KWL_DEBUG");

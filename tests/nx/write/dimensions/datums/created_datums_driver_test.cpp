@@ -456,19 +456,30 @@ TEST_F(Created_Datums_Driver, TheWorkingCopyIsUsedOnlyUnderItsOptions)
 
 TEST_F(Created_Datums_Driver, AFrameAdjustedCopyNeedsItsFramedTexts)
 {
-    // The framed texts cannot be set yet: the dimension would lose them, so it goes.
-    nx_write_settings.pt_assoc = 1;
-    const int id = horizontal(40);
-    GCO_Dimension2* own = record(id);
-    copy_ = copy_dimension2(&own);
-    adjustment_ = Dim2_Frame_Adjustment{1, 2, 3};
-    const Run r = write(id);
-    EXPECT_EQ(r.result, -1);
-    EXPECT_TRUE(has(r.log, "Error - Cannot set appended texts of UG dimension " +
-                               std::to_string(id) + " - dimension deleted\n"))
-        << r.log;
-    EXPECT_EQ(dimensions_in_part(), 0);
-    EXPECT_EQ(run_status.write_status, 1);
+    // Horizontal framed texts go onto the dimension; sloped ones are refused, and the dimension
+    // would lose them, so it goes.
+    for (const double angle : {0.0, 0.5}) {
+        SCOPED_TRACE(angle);
+        nx_write_settings.pt_assoc = 1;
+        const int id = horizontal(40);
+        record(id)->text[0]->params.base_angle = angle;
+        free_dimension2(&copy_);
+        GCO_Dimension2* own = record(id);
+        copy_ = copy_dimension2(&own);
+        adjustment_ = Dim2_Frame_Adjustment{1, 2, 3};
+        const int before = dimensions_in_part();
+        run_status.write_status = 0;
+        const Run r = write(id);
+        const bool refused = angle != 0;
+        EXPECT_EQ(r.result, refused ? -1 : 0) << r.log;
+        EXPECT_EQ(has(r.log, "Error - only horiz/vertical appended text supported\n"), refused);
+        EXPECT_EQ(has(r.log, "Error - Cannot set appended texts of UG dimension " +
+                                 std::to_string(id) + " - dimension deleted\n"),
+                  refused)
+            << r.log;
+        EXPECT_EQ(dimensions_in_part(), before + (refused ? 0 : 1));
+        EXPECT_EQ(run_status.write_status, refused ? 1 : 0);
+    }
 }
 
 TEST_F(Created_Datums_Driver, AnEntityWithoutValueTextIsAFakeDimension)
@@ -562,20 +573,25 @@ TEST_F(Created_Datums_Driver, NXFailuresOfTheCreationAreShownWithTheirText)
     EXPECT_EQ(dimensions_in_part(), 0);
 }
 
-TEST_F(Created_Datums_Driver, TextsThatCannotBeSetYetStopIt)
+TEST_F(Created_Datums_Driver, AppendedTextsGoOntoTheDimension)
 {
-    // An appended text: its rows and position code are made and the dimension with them, but
-    // the appended texts cannot be set on it yet, so it is deleted and not kept without them.
+    // A prefix text: its rows and position code are made, the dimension with them, and the
+    // prefix becomes the dimension's before entry.
     const int id = horizontal(40);
     Gco_char_block2* prefix = quillon_test::add_block(record(id), 50, 40, 0);
     prefix->text_type = TEXT_KIND_PREFIX;
     text_preparation_test::add_line(prefix, "2X", 50, 40);
     const Run r = write(id);
-    EXPECT_EQ(r.result, -1);
+    EXPECT_EQ(r.result, 0) << r.log;
     EXPECT_EQ(fake.calls, 1);
-    EXPECT_EQ(dimensions_in_part(), 0);
-    EXPECT_TRUE(has(r.log, "Error - Cannot set appended texts of UG dimension ")) << r.log;
-    EXPECT_TRUE(has(r.log, CANNOT_CREATE)) << r.log;
+    ASSERT_EQ(dimensions_in_part(), 1);
+    EXPECT_FALSE(has(r.log, "Error - Cannot set appended texts of UG dimension ")) << r.log;
+    std::vector<Nx_Appended_Text> entries;
+    ASSERT_EQ(nx_ask_appended_text(r.tag, &entries), 0);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].location, NX_APPENDED_TEXT_BEFORE);
+    ASSERT_EQ(entries[0].lines.size(), 1u);
+    EXPECT_NE(entries[0].lines[0].find("2X"), std::string::npos) << entries[0].lines[0];
 }
 
 TEST_F(Created_Datums_Driver, IdsThatNameNoDimensionOrDrawing)
@@ -665,8 +681,9 @@ TEST_F(Created_Datums_Driver, AnAngleWithoutValueIsRefused)
 }
 
 // The entity's own record with a feature control frame: the call regroups it into a copy of its
-// own, the record it goes on with (whose appended text rows cannot be made yet, so no dimension
-// is made), released with the call. A frame the analysis cannot resolve makes no copy.
+// own, the record it goes on with (its framed texts set on the dimension from it), released
+// with the call, the record left as it was. A frame the analysis cannot resolve makes no copy:
+// the plain path sets the texts, reclassifying the record itself.
 TEST_F(Created_Datums_Driver, OwnFramedTextsAreRegroupedIntoTheCallsCopy)
 {
     set_env("KWL_DEBUG", "1");
@@ -681,13 +698,18 @@ TEST_F(Created_Datums_Driver, OwnFramedTextsAreRegroupedIntoTheCallsCopy)
         GCO_Dimension2* own = record(id);
         GCO_Dimension2* given = copy_dimension2(&own);
         const Run r = write(id);
-        EXPECT_EQ(r.result, -1);
+        EXPECT_EQ(r.result, 0) << r.log;
         EXPECT_EQ(has(r.log, "<DEBUG> - Copy of dim after frame adjust\n"), c.regrouped) << r.log;
         EXPECT_EQ(copy_, nullptr) << "the caller's working copy untouched";
-        EXPECT_TRUE(dimension2_equal(own, given));
+        if (c.regrouped) {
+            EXPECT_TRUE(dimension2_equal(own, given));
+        }
+        std::vector<Nx_Appended_Text> entries;
+        ASSERT_EQ(nx_ask_appended_text(r.tag, &entries), 0);
+        EXPECT_FALSE(entries.empty());
         free_dimension2(&given);
     }
-    EXPECT_EQ(dimensions_in_part(), 0);
+    EXPECT_EQ(dimensions_in_part(), 2);
 }
 
 } // namespace
