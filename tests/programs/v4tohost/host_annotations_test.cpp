@@ -256,7 +256,8 @@ TEST(HostAnnotations, HatchLabelAppendedTextsAndKanjiReachTheReopenedPart)
     EXPECT_EQ(labels[0][0], UF_draft_label_subtype);
     EXPECT_EQ(labels[0][1], NX_LEADER_ATTACH_POSITION);
     EXPECT_EQ(labels[0][2], 1);
-    EXPECT_NE(lines.find("row DATUM\n"), std::string::npos) << lines;
+    // Its row: the sub-text's characters and the codes that end a sub-text outside a frame.
+    EXPECT_NE(lines.find("row DATUM<C><F>\n"), std::string::npos) << lines;
     // The radius keeps its "R" before its value and the free text after it.
     EXPECT_NE(lines.find("radius\n"), std::string::npos) << lines;
     EXPECT_NE(lines.find("appended " + std::to_string(NX_APPENDED_TEXT_BEFORE) + " R\n"),
