@@ -208,6 +208,12 @@ TEST_F(Label_Writer, RefusedLabelsWriteNothing)
          },
          {'A'},
          "<DIM_INFO> - No. of leaders (3) is > max specified (2)\n"},
+        {"a limit that reads as no number is 0",
+         {{"KWL_MAX_NUM_LABEL_LEADERS", "nan"}},
+         0,
+         [](GCO_Dimension2* d) { add_graphics(d, leader(0, 0, 50, 40)); },
+         {'A'},
+         "<DIM_INFO> - No. of leaders (1) is > max specified (0)\n"},
         {"5 frame lines, at most 4",
          {{"KWL_MAX_NUM_FRAMES", "4"}},
          0,
@@ -329,6 +335,21 @@ TEST_F(Label_Writer, LabelsAtTheEdgesOfTheRefusalsAreMade)
 }
 
 // ---- what is made and where
+
+// A slot that holds no dimension2 is an error of the caller's: -1, the write status set.
+TEST_F(Label_Writer, ASlotThatIsNoDimension2IsAnError)
+{
+    sheet();
+    for (bool framed : {false, true}) {
+        SCOPED_TRACE(framed ? "framed fallback" : "label");
+        run_status.write_status = 0;
+        tag_t tag = 1;
+        const std::string said = messages([&] { EXPECT_EQ(write(sheet_, &tag, framed), -1); });
+        EXPECT_EQ(tag, NULL_TAG);
+        EXPECT_TRUE(has(said, "is not a dimension2 to write\n")) << said;
+        EXPECT_EQ(run_status.write_status, 1);
+    }
+}
 
 TEST_F(Label_Writer, ADrawingLabelIsPlacedLessTheDrawingCorner)
 {
