@@ -7,29 +7,56 @@ namespace {
 constexpr int kBitsPerByte = 8;
 constexpr uint8_t kTopBit = 0x80;
 
-uint8_t bit_of(int32_t id)
+size_t bytes_for(int32_t nbits)
 {
-    return static_cast<uint8_t>(kTopBit >> (id % kBitsPerByte));
+    return static_cast<size_t>(nbits) / kBitsPerByte + 1;
+}
+
+bool bit_at(const std::vector<uint8_t>& bytes, int32_t bit)
+{
+    size_t byte = static_cast<size_t>(bit) / kBitsPerByte;
+    if (byte >= bytes.size()) return false;
+    return (bytes[byte] & (kTopBit >> (bit % kBitsPerByte))) != 0;
+}
+
+void put_bit(std::vector<uint8_t>* bytes, int32_t bit, bool on)
+{
+    size_t byte = static_cast<size_t>(bit) / kBitsPerByte;
+    uint8_t m = static_cast<uint8_t>(kTopBit >> (bit % kBitsPerByte));
+    (*bytes)[byte] = static_cast<uint8_t>(on ? (*bytes)[byte] | m : (*bytes)[byte] & ~m);
+}
+
+// Widens the mask to nbits bits: the ids that read the old spare bit read the same value after.
+void grow_mask(View_Bitmask* mask, int32_t nbits)
+{
+    bool spare = bit_at(mask->bytes, mask->nbits);
+    if (mask->bytes.size() < bytes_for(nbits)) mask->bytes.resize(bytes_for(nbits), 0);
+    for (int32_t bit = mask->nbits; bit <= nbits; ++bit) put_bit(&mask->bytes, bit, spare);
+    mask->nbits = nbits;
 }
 
 } // namespace
 
+View_Bitmask make_view_bitmask(int32_t nbits)
+{
+    View_Bitmask mask;
+    mask.nbits = nbits > 0 ? nbits : 0;
+    mask.bytes.assign(bytes_for(mask.nbits), 0);
+    return mask;
+}
+
 int view_bitmask_set(View_Bitmask* mask, int32_t id)
 {
-    if (mask == nullptr || id < 0) return -1;
-    size_t byte = static_cast<size_t>(id / kBitsPerByte);
-    // The bytes may be fewer than nbits asks (a mask filled from a stored buffer): size both.
-    if (id >= mask->nbits) mask->nbits = id + 1;
-    size_t needed = (static_cast<size_t>(mask->nbits) + kBitsPerByte - 1) / kBitsPerByte;
-    if (mask->bytes.size() < needed) mask->bytes.resize(needed, 0);
-    mask->bytes[byte] |= bit_of(id);
+    if (mask == nullptr || id < 0 || mask->nbits < 0) return -1;
+    // A buffer shorter than its bit count (filled from elsewhere) is sized before any write.
+    if (mask->bytes.size() < bytes_for(mask->nbits)) mask->bytes.resize(bytes_for(mask->nbits), 0);
+    if (id >= mask->nbits) grow_mask(mask, id + 1);
+    put_bit(&mask->bytes, id, true);
     return 0;
 }
 
 bool view_bitmask_test(const View_Bitmask& mask, int32_t id)
 {
-    if (id < 0 || id >= mask.nbits) return false;
-    size_t byte = static_cast<size_t>(id / kBitsPerByte);
-    if (byte >= mask.bytes.size()) return false;
-    return (mask.bytes[byte] & bit_of(id)) != 0;
+    if (id < 0 || mask.nbits < 0) return false;
+    return bit_at(mask.bytes, id < mask.nbits ? id : mask.nbits);
 }
