@@ -2,6 +2,7 @@
 
 #include "store_ops/reports/entity_summary.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "addin/options/addin_settings.h"
@@ -44,6 +45,18 @@ void read_set_size(Nx_Reader_Environment* e)
     e->set_size = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
 
+// A factor of 0 or more, the whole text a finite number; false leaves *factor as it was.
+bool read_factor(const char* name, double* factor)
+{
+    std::string text;
+    if (!take_text(name, &text) || text.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v < 0) return false;
+    *factor = v;
+    return true;
+}
+
 void read_assembly_variables(Nx_Reader_Environment* e)
 {
     read_set_size(e);
@@ -80,6 +93,8 @@ void read_nx_reader_environment()
     e.no_extra_logic = is_set("KWL_NO_EXTRA_LOGIC");
     e.ug_var_blend = is_set("KW_UG_VAR_BLEND");
     read_assembly_variables(&e);
+    e.cutting_plane_x_fac_set = read_factor("KW_PMI_CUTTING_PLANE_X_FAC", &e.cutting_plane_x_fac);
+    e.cutting_plane_y_fac_set = read_factor("KW_PMI_CUTTING_PLANE_Y_FAC", &e.cutting_plane_y_fac);
     std::string listing;
     e.list_entities =
         take_text("LIST_ENTITIES", &listing) && list_entities_level(listing.c_str()) > 0;

@@ -36,6 +36,13 @@ struct Nx_Reader_Environment {
     char name_case = 0;
     std::string name_prefix;
     int max_name_len = 0;
+    // How far a PMI cutting plane's rectangle reaches past the model's extent, in per cent of
+    // its width (KW_PMI_CUTTING_PLANE_X_FAC) and height (_Y_FAC): a number of 0 or more set
+    // replaces the default; any other text, or a negative number, leaves it.
+    bool cutting_plane_x_fac_set = false;
+    bool cutting_plane_y_fac_set = false;
+    double cutting_plane_x_fac = 5;
+    double cutting_plane_y_fac = 5;
     // Pattern parts not found beside the part are looked for in UGII_PATDIR.
     bool patdir_set = false;
     std::string patdir;

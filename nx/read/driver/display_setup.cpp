@@ -10,6 +10,7 @@
 #include "catia4/read/driver_settings.h"
 #include "nx/read/displayed_view.h"
 #include "nx/read/driver/pending_reader_parts.h"
+#include "nx/read/driver/section_view_listing.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/read/views/std_views.h"

@@ -6,21 +6,16 @@ namespace {
 
 constexpr int PENDING_FAILED = -1;
 constexpr int PENDING_NOTHING_READ = 0;
-constexpr int PENDING_NOT_A_SECTION_VIEW = 0;
 constexpr int PENDING_NX_LAYER_COUNT = 256;
 
 } // namespace
 
-// Views: no layer shown in a view, no section view.
+// Views: no layer shown in a view.
 int get_visible_layers_in_3d_views(tag_t, int* layer_flags)
 {
     if (layer_flags != nullptr)
         for (int layer = 1; layer <= PENDING_NX_LAYER_COUNT; ++layer) layer_flags[layer] = 0;
     return PENDING_NOTHING_READ;
-}
-int is_a_section_view(tag_t)
-{
-    return PENDING_NOT_A_SECTION_VIEW;
 }
 int place_pmi_cutting_planes_ug(GCO_Block*, int*, int)
 {

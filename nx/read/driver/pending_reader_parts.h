@@ -1,7 +1,7 @@
 // The readers and passes read_ug_part and the set-up call that this build does not have yet.
 // Each answers as its callers expect a failure, so that no read is ever reported complete when
 // it is not: a pass or reader gives -1 (read_ug_gco 0: nothing read), a query the answer of
-// nothing found (no layers shown in a view, not a section view). One place, so that the work
+// nothing found (no layers shown in a view). One place, so that the work
 // that builds a reader takes it out of here.
 #pragma once
 
@@ -13,9 +13,8 @@
 struct GCO_Block;
 struct GCO_Data;
 
-// Views: layers shown in the part's named views (flags of layers 1..256), section views.
+// Views: layers shown in the part's named views (flags of layers 1..256).
 int get_visible_layers_in_3d_views(tag_t part, int* layer_flags);
-int is_a_section_view(tag_t view);
 int place_pmi_cutting_planes_ug(GCO_Block* block, int* count, int first_view);
 int read_exploded_views_ug(GCO_Block* block, int first_view);
 // PMI datums.

@@ -105,6 +105,16 @@ TEST(NxReaderBase, EachVariableReachesItsFieldAndAnUnsetOneItsDefault)
         {"KWL_OFF_EXTRACT_BODY", "",
          [](const Nx_Reader_Environment& e) { return e.off_extract_body; }},
         {"KW_UG_VAR_BLEND", "1", [](const Nx_Reader_Environment& e) { return e.ug_var_blend; }},
+        {"KW_PMI_CUTTING_PLANE_X_FAC", "12.5",
+         [](const Nx_Reader_Environment& e) {
+             return e.cutting_plane_x_fac_set && e.cutting_plane_x_fac == 12.5 &&
+                    e.cutting_plane_y_fac == 5;
+         }},
+        {"KW_PMI_CUTTING_PLANE_Y_FAC", "0",
+         [](const Nx_Reader_Environment& e) {
+             return e.cutting_plane_y_fac_set && e.cutting_plane_y_fac == 0 &&
+                    e.cutting_plane_x_fac == 5;
+         }},
     };
     reset_reader_base();
     read_nx_reader_environment();
@@ -125,6 +135,23 @@ TEST(NxReaderBase, EachVariableReachesItsFieldAndAnUnsetOneItsDefault)
         EXPECT_FALSE(c.check(nx_reader_environment));
     }
     reset_reader_base();
+}
+
+TEST(NxReaderBase, ACuttingPlaneFactorThatIsNoNumberOfZeroOrMoreKeepsItsDefault)
+{
+    for (const char* text : {"abc", "-1", "", "5x", "nan", "inf"}) {
+        SCOPED_TRACE(text);
+        setenv("KW_PMI_CUTTING_PLANE_X_FAC", text, 1);
+        setenv("KW_PMI_CUTTING_PLANE_Y_FAC", text, 1);
+        read_nx_reader_environment();
+        EXPECT_FALSE(nx_reader_environment.cutting_plane_x_fac_set);
+        EXPECT_FALSE(nx_reader_environment.cutting_plane_y_fac_set);
+        EXPECT_EQ(nx_reader_environment.cutting_plane_x_fac, 5);
+        EXPECT_EQ(nx_reader_environment.cutting_plane_y_fac, 5);
+    }
+    unsetenv("KW_PMI_CUTTING_PLANE_X_FAC");
+    unsetenv("KW_PMI_CUTTING_PLANE_Y_FAC");
+    read_nx_reader_environment();
 }
 
 TEST(NxReaderBase, TracingComesFromTheOptionOrTheSecondDebugLevel)
