@@ -11,6 +11,7 @@
 #include "maths/vecmath.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "nx/read/views/drawings.h"
 #include "nx/read/views/view_dependent_objects.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "parasolid/bridge/readback_settings.h"

@@ -181,11 +181,3 @@ int read_view_dependent_object_ug(tag_t object, int* next_id, GCO_Block* block,
     *next_id = end < block->max_ents ? end : block->max_ents;
     return 0;
 }
-
-int read_drawing_ug(tag_t drawing, const char* name, GCO_Block*, int*)
-{
-    print_error_message("ERROR : read_drawing_ug not available - drawing %d '%s' not read\n",
-                        static_cast<int>(drawing), name == nullptr ? "" : name);
-    run_status.read_status = RUN_STATUS_FAILED;
-    return DRAWING_READER_NOT_BUILT;
-}

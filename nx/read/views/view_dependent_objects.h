@@ -1,5 +1,5 @@
 // Objects of one view of a drawing (or of the sheet itself) read into neutral entities whose
-// header names that view, and the reader of a whole drawing.
+// header names that view.
 #pragma once
 
 #include <string>
@@ -27,7 +27,3 @@ struct View_Dependent_Place {
 // here, whose reader failed, or with no slot left adds none. 0 in every case.
 int read_view_dependent_object_ug(tag_t object, int* next_id, GCO_Block* block,
                                   const View_Dependent_Place& place);
-
-// Answered until the drawing reader is built: reads nothing and gives -1.
-constexpr int DRAWING_READER_NOT_BUILT = -1;
-int read_drawing_ug(tag_t drawing, const char* name, GCO_Block* block, int* next_id);

@@ -101,8 +101,8 @@ TEST_F(Drawing_Patterns_Test, OnlyTheSelectedDrawingsAreRead)
         int reads;
     } cases[] = {
         {DRAFT_NAMED, "NO_SUCH_SHEET", 0, 0},
-        {DRAFT_NAMED, "SHEET2", DRAWING_READER_NOT_BUILT, 1},
-        {DRAFT_ALL, "", DRAWING_READER_NOT_BUILT, 2},
+        {DRAFT_NAMED, "SHEET2", NX_status_not_found, 1},
+        {DRAFT_ALL, "", NX_status_not_found, 2},
     };
     for (const auto& c : cases) {
         draft = c.selection;
@@ -114,8 +114,8 @@ TEST_F(Drawing_Patterns_Test, OnlyTheSelectedDrawingsAreRead)
         EXPECT_EQ(reader_filter_test::has(log, "Error trying to retrieve drawing \n"), c.reads > 0)
             << log;
         size_t n = 0;
-        for (size_t at = log.find("read_drawing_ug not available"); at != std::string::npos;
-             at = log.find("read_drawing_ug not available", at + 1))
+        for (size_t at = log.find("trying to obtain size of drawing "); at != std::string::npos;
+             at = log.find("trying to obtain size of drawing ", at + 1))
             ++n;
         EXPECT_EQ(n, static_cast<size_t>(c.reads)) << c.name << log;
         EXPECT_EQ(run_status.read_status, c.reads > 0 ? 1 : 0);
@@ -310,9 +310,9 @@ TEST_F(Drawing_Patterns_Test, ADrawingWhoseNameCannotBeAskedIsReportedAndTheCycl
     int result = 0;
     const std::string log = messages([&] { result = read_drawings_ug(&m.block); });
     EXPECT_TRUE(has(log, "Error 947004 trying to obtain drawing name\n")) << log;
-    EXPECT_TRUE(has(log, "read_drawing_ug not available - drawing " + std::to_string(d2)))
+    EXPECT_TRUE(has(log, "Error 947014 trying to obtain size of drawing SHEET2\n"))
         << "the next drawing is still asked: " << log;
-    EXPECT_EQ(result, DRAWING_READER_NOT_BUILT);
+    EXPECT_EQ(result, NX_status_not_found);
 }
 
 } // namespace

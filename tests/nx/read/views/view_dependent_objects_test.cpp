@@ -133,16 +133,9 @@ TEST_F(View_Dependent_Objects_Test, ColourAndLineDisplayAreKept)
     EXPECT_EQ(a.values[5].d, -1.0);
 }
 
-TEST_F(View_Dependent_Objects_Test, AFailedDraftingReaderAddsNothingAndTheDrawingReaderWaits)
+TEST_F(View_Dependent_Objects_Test, NoCounterOrNoBlockAddsNothing)
 {
     Model m;
-    tag_t drawing = NULL_TAG;
-    int next = 0;
-    const std::string log =
-        messages([&] { EXPECT_EQ(read_drawing_ug(drawing, "SHEET1", &m.block, &next), -1); });
-    EXPECT_TRUE(has(log, "read_drawing_ug not available")) << log;
-    EXPECT_EQ(next, 0);
-    EXPECT_EQ(run_status.read_status, 1);
     int count = 0;
     EXPECT_EQ(read_view_dependent_object_ug(point(0, 0, 0), nullptr, &m.block, view_place(1)), 0);
     EXPECT_EQ(read_view_dependent_object_ug(point(0, 0, 0), &count, nullptr, view_place(1)), 0);
