@@ -17,10 +17,6 @@ int get_visible_layers_in_3d_views(tag_t, int* layer_flags)
         for (int layer = 1; layer <= PENDING_NX_LAYER_COUNT; ++layer) layer_flags[layer] = 0;
     return PENDING_NOTHING_READ;
 }
-int place_pmi_cutting_planes_ug(GCO_Block*, int*, int)
-{
-    return PENDING_FAILED;
-}
 int process_3d_view_dep_ents(GCO_Block*, int, int)
 {
     return PENDING_FAILED;
