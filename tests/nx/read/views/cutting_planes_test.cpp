@@ -17,11 +17,13 @@
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/read/views/cutting_plane_arrows.h"
+#include "nx/read/views/cutting_plane_solids.h"
 #include "nx/read/views/cutting_planes.h"
 #include "nx/read/views/view_visibility.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "runtime/messages.h"
 #include "tests/nx/read/base_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
 
@@ -411,6 +413,44 @@ TEST_F(Cutting_Planes_Test, AnExceptionIsWrittenAndTheSessionTakenBack)
                         NXOpen::NXException::Create(947004).Message() + " Code : 947004\n");
     EXPECT_EQ(datum_planes(), 0) << "the datum plane made goes with the mark";
     EXPECT_EQ(symbol_->ngraphics, 0);
+}
+
+TEST_F(Cutting_Planes_Test, ThePlaneEntitiesRefuseWhatTheyCannotPlace)
+{
+    const double c[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    Cutting_Plane_Place outside;
+    outside.symbol_id = 99;
+    EXPECT_EQ(make_cutting_plane_face_ug(&model_.block, outside, o, x, y, z, c), -1);
+    EXPECT_EQ(make_cutting_plane_fsol_ug(&model_.block, symbol_, outside, c), -1);
+    Cutting_Plane_Place place;
+    place.symbol_id = SYMBOL;
+    EXPECT_EQ(make_cutting_plane_face_ug(nullptr, place, o, x, y, z, c), -1);
+    EXPECT_EQ(make_cutting_plane_face_ug(&model_.block, place, nullptr, x, y, z, c), -1);
+    EXPECT_EQ(make_cutting_plane_fsol_ug(&model_.block, nullptr, place, c), -1);
+    EXPECT_EQ(model_.block.num_ents, FIRST_NEW) << "nothing made";
+    // Four corners on one line: neither triangle, an empty facetted solid still made and listed.
+    const double line[4][3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    EXPECT_EQ(make_cutting_plane_fsol_ug(&model_.block, symbol_, place, line), FIRST_NEW);
+    EXPECT_EQ(model_.record<GCO_Fsol>(FIRST_NEW)->nfac, 0);
+    EXPECT_EQ(graphics(0)->colour, 0) << "no colour: 0";
+}
+
+TEST_F(Cutting_Planes_Test, DebugTracesTheFactorsAndASymbolWithoutTextIsPassedOver)
+{
+    progress_log.debug_on = 1;
+    nx_reader_environment.cutting_plane_y_fac_set = true;
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(has(log_, "INFO :  Current part tag = ")) << log_;
+    EXPECT_TRUE(has(log_, "KW_PMI_CUTTING_PLANE_Y_FAC")) << log_;
+    EXPECT_TRUE(has(log_, "INFO : datum Plane corner points - EXTENDED\n")) << log_;
+    progress_log.debug_on = 0;
+    // Without a text block the symbol is no cutting plane symbol to rebuild.
+    const int before = symbol_->ngraphics;
+    free_dimension2_text(&symbol_->text[0]);
+    symbol_->ntext = 0;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(symbol_->ngraphics, before);
 }
 
 } // namespace
