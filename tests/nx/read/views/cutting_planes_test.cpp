@@ -429,10 +429,16 @@ TEST_F(Cutting_Planes_Test, ThePlaneEntitiesRefuseWhatTheyCannotPlace)
     EXPECT_EQ(make_cutting_plane_face_ug(&model_.block, place, nullptr, x, y, z, c), -1);
     EXPECT_EQ(make_cutting_plane_fsol_ug(&model_.block, nullptr, place, c), -1);
     EXPECT_EQ(model_.block.num_ents, FIRST_NEW) << "nothing made";
+    // Made: the open solid's id, e + 14, of the 16 slots from e.
+    place.view_id = VIEW;
+    EXPECT_EQ(make_cutting_plane_face_ug(&model_.block, place, o, x, y, z, c), FIRST_NEW + 14);
+    EXPECT_EQ(model_.block.num_ents, FIRST_NEW + 16);
+    model_.slot(SYMBOL).tg_id = -1;
+    const int e = model_.block.num_ents;
     // Four corners on one line: neither triangle, an empty facetted solid still made and listed.
     const double line[4][3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
-    EXPECT_EQ(make_cutting_plane_fsol_ug(&model_.block, symbol_, place, line), FIRST_NEW);
-    EXPECT_EQ(model_.record<GCO_Fsol>(FIRST_NEW)->nfac, 0);
+    EXPECT_EQ(make_cutting_plane_fsol_ug(&model_.block, symbol_, place, line), e);
+    EXPECT_EQ(model_.record<GCO_Fsol>(e)->nfac, 0);
     EXPECT_EQ(graphics(0)->colour, 0) << "no colour: 0";
 }
 
