@@ -37,10 +37,6 @@ int print_view_visibility_bits_ug(GCO_Block*, int)
 {
     return PENDING_FAILED;
 }
-int read_exploded_views_ug(GCO_Block*, int)
-{
-    return PENDING_FAILED;
-}
 
 // PMI datums and groups.
 int add_pmi_datum_attributes(GCO_Block*, int, int)
