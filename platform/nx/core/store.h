@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/nx/core/gdt_data.h"
+#include "platform/nx/core/section_symbol.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
@@ -575,6 +576,8 @@ struct Object {
     Drafting_Object drafting;
     // --- A GD&T object, smart scalar or point, or display instance (drafting/gdt*.cpp), saved.
     Gdt_Data gdt;
+    // --- A lightweight section: its clip, cutting plane symbol and listing label, saved.
+    Section_Symbol section_symbol;
     // --- Explosions (part/explosions.cpp), saved. An explosion (NX_explosion_type): the part
     // occurrences it moves, by instance path, each with its 4x4 position (rows) as set; one it
     // does not move stands where the assembly places it (the identity). A model view: the
