@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/nx/core/gdt_data.h"
+#include "platform/nx/core/section_symbol.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
@@ -570,6 +571,8 @@ struct Object {
     Drafting_Object drafting;
     // --- A GD&T object, smart scalar or point, or display instance (drafting/gdt*.cpp), saved.
     Gdt_Data gdt;
+    // --- A lightweight section: its clip, cutting plane symbol and listing label, saved.
+    Section_Symbol section_symbol;
 };
 
 // The id of a drawing's sheet view: the same in every session, in a range of its own far below

@@ -327,6 +327,13 @@
 //       origin and unit normal, and the bodies it cuts (solids of this part, each once, in order)
 //   view_sync of=@20                           (the model view keeps its layout's views in step;
 //                                               once a view)
+//   lwsection_symbol of=@42 clip=1 displayed=1 text="A" size=3.5 font=1 arrow_length=5
+//         direction=1 two_arrows=0 listing=1
+//       after lwsection @42, once, where its values are not a new section's: its clip shown
+//       (0/1), its cutting plane symbol shown (0/1), text (at most 1024 characters), text size
+//       and arrowhead length (above 0), font (0 or more), arrow direction (0 toward the plane, 1
+//       away), two arrows (0/1), and the label its view lists (0 none, 1 "Lightweight Section
+//       View", 2 "SECTION VIEW INPUT")
 // Drafting objects made from loose pieces (qprt_drawing_records.cpp):
 //   assorted_parts id=50 type=26 drawing=@30 matrix=1,0,0,0,1,0,0,0,1 origin=0,0,0 arc_flags=1
 //         arcs=1,2,3,0,1.5 arrow_types=7 arrows=10,20,4.7 segments=1,2 lines=...(4 a segment)
@@ -614,7 +621,9 @@ enum class Kind {
     label,
     gdt_symbol,
     // Crosshatches on their boundary curves.
-    crosshatch
+    crosshatch,
+    // A lightweight section's clip, cutting plane symbol and listing label.
+    lwsection_symbol
 };
 
 struct Record_Kind {
