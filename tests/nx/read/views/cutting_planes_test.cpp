@@ -23,6 +23,7 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "runtime/messages.h"
 #include "tests/nx/read/base_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
@@ -457,6 +458,43 @@ TEST_F(Cutting_Planes_Test, DebugTracesTheFactorsAndASymbolWithoutTextIsPassedOv
     symbol_->ntext = 0;
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(symbol_->ngraphics, before);
+}
+
+// With a text default the text is stroked beyond each arrow's tip: once for one arrow, twice for
+// two, its pcurves after the arrows' in the symbol's graphics.
+TEST_F(Cutting_Planes_Test, TheTextIsStrokedOncePerArrow)
+{
+    // Drafting aid text of size 3.5, aspect 0.6, gap 0.1, line spacing 1, as a part keeps it.
+    int mpi[NX_DRF_INTEGER_PREFERENCES];
+    double mpr[NX_DRF_REAL_PREFERENCES];
+    char r[NX_DRF_SYMBOL_BUFSIZE], d[NX_DRF_SYMBOL_BUFSIZE];
+    ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, r, d), 0);
+    mpr[44] = 3.5, mpr[45] = 0.6, mpr[46] = 0.1, mpr[47] = 1;
+    ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, r, d), 0);
+    char line[] = "A";
+    char* lines[] = {line};
+    const double at[3] = {0, 0, 0};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_note(1, lines, at, NX_NOTE_ORIENTATION_HORIZONTAL, &note), 0);
+    nx_reader_state.section_text = note;
+    std::string journal = journal_of([&] { ASSERT_EQ(run(), 0) << out_; });
+    EXPECT_EQ(occurrences(journal, "UF_DRF_render_text("), 1) << journal;
+    const int one = symbol_->ngraphics;
+    EXPECT_GT(one, 8) << "the text's strokes follow the outline and the arrow\n" << log_;
+    for (int k = 8; k < one; ++k) {
+        const int id = graphics(k)->dim_graphics.dim_pcurve;
+        ASSERT_EQ(model_.slot(id).header->entity_type, GCO_PCURVE) << k;
+        // The text stands in the plane of x and z through the first corner (y = -2.5), below
+        // the arrow's tip.
+        EXPECT_NEAR(pcurve_end(model_, id, false).y, -2.5, 1e-6) << k;
+        EXPECT_LT(pcurve_end(model_, id, false).z, 21) << k;
+    }
+    edit_section([](Builder* b) { b->CuttingPlaneSymbol()->SetUseTwoArrows(true); });
+    const int before = symbol_->ngraphics;
+    journal = journal_of([&] { ASSERT_EQ(run(), 0) << out_; });
+    EXPECT_EQ(occurrences(journal, "UF_DRF_render_text("), 2) << journal;
+    EXPECT_EQ(symbol_->ngraphics - before, 4 + 2 * (one - 4))
+        << "outline, then two arrows each with its text";
 }
 
 } // namespace
