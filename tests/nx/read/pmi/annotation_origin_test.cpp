@@ -208,4 +208,15 @@ TEST_F(Annotation_Origin, FailedOriginAndMatrixQueriesAreReportedAndReadingGoesO
     EXPECT_EQ(block().origin.x, 10) << "turned by the identity";
 }
 
+TEST_F(Annotation_Origin, AnOccurrenceWithoutItsPrototypeIsWarnedOfNotReported)
+{
+    const tag_t n = note();
+    ASSERT_EQ(
+        nx_inject_faults("UF_DRF_ask_origin=ifail:947004@1;UF_ASSEM_is_occurrence=answer:1@1"), 0);
+    const std::string log = messages([&] { EXPECT_EQ(dr_ug_dim2_plane_origin(n, record_), 0); });
+    EXPECT_FALSE(has(log, "ERROR : UF_DRF_ask_origin - ")) << log;
+    EXPECT_TRUE(has(log, "Warning - Failure to obtain 3D drafting object origin for tag ")) << log;
+    EXPECT_EQ(block().origin.x, 0);
+}
+
 } // namespace

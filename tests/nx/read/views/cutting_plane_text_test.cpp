@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "addin/options/addin_settings.h"
 #include "gco/store/curve_records.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/read/views/cutting_plane_text.h"
@@ -150,6 +152,7 @@ TEST_F(Cutting_Plane_Text, ThePenRecordGrowsTo1000PastItsFirst500PositionsThenTo
 {
     nx_reader_environment.debug = true;
     nx_reader_environment.debug_level = 6;
+    addin_options.run.rddim_diags = 1; // traces every position drawn
     bool met_1000 = false, met_2000 = false;
     for (int length : {40, 150, 300}) {
         const std::string text(static_cast<size_t>(length), 'E');
@@ -170,6 +173,7 @@ TEST_F(Cutting_Plane_Text, ThePenRecordGrowsTo1000PastItsFirst500PositionsThenTo
             ++drawn;
         EXPECT_EQ(symbol_->ngraphics - before, drawn);
         EXPECT_TRUE(has(log, "INFO : Orient matrix is\n")) << "always traced under debug";
+        EXPECT_EQ(occurrences(log, "Draw to position\n"), drawn);
     }
     EXPECT_TRUE(met_1000 && met_2000);
     expect_note_restored();
@@ -178,8 +182,11 @@ TEST_F(Cutting_Plane_Text, ThePenRecordGrowsTo1000PastItsFirst500PositionsThenTo
 TEST_F(Cutting_Plane_Text, ATextDrawnWithArcsAloneAddsNothingToTheSymbol)
 {
     nx_reader_environment.debug = true;
+    nx_reader_environment.debug_level = 6;
     const std::string log = messages([&] { EXPECT_EQ(stroke("O"), 0); });
     EXPECT_TRUE(has(log, "Draw arc\n")) << log;
+    EXPECT_TRUE(has(log, "INFO :  No of arcs stored = 1, (alloc'd = 100)\n")) << log;
+    EXPECT_TRUE(has(log, "    centre[0] = ")) << log;
     EXPECT_EQ(symbol_->ngraphics, 0);
     EXPECT_EQ(next_id_, symbol_id_ + 1);
     expect_note_restored();
@@ -245,6 +252,16 @@ TEST_F(Cutting_Plane_Text, AFailedRenderingCollectsNothingAndTheNoteIsTurnedBack
     EXPECT_TRUE(has(log, "ERROR : UF_DRF_render_text - ")) << log;
     EXPECT_TRUE(has(log, "DEBG : End UF_DRF_render_text [947004]\n")) << log;
     EXPECT_TRUE(has(log, "DEBG : End add_pmi_cutting_plane_stroke_text [0]\n")) << log;
+    EXPECT_EQ(symbol_->ngraphics, 0);
+    expect_note_restored();
+}
+
+TEST_F(Cutting_Plane_Text, MemoryRunningOutIsAFailureAndTheNoteIsTurnedBack)
+{
+    gco_fail_allocations_after(0);
+    const std::string log = messages([&] { EXPECT_EQ(stroke("EF"), -1); });
+    gco_fail_allocations_after(-1);
+    EXPECT_TRUE(has(log, "ERROR: can't process CuttingPlane Symbol Text - out of memory\n")) << log;
     EXPECT_EQ(symbol_->ngraphics, 0);
     expect_note_restored();
 }
