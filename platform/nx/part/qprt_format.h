@@ -327,6 +327,13 @@
 //       origin and unit normal, and the bodies it cuts (solids of this part, each once, in order)
 //   view_sync of=@20                           (the model view keeps its layout's views in step;
 //                                               once a view)
+// Hidden components and boolean user attributes:
+//   occurrence_hidden path=3,7 view=@20
+//       the part occurrence of the path (as an occurrence record's) is hidden in model view @20
+//       of this part (a modelview; once a path and view); kept like occurrence records
+//   boolean_attribute of=@20 title="NX_Disclosure" value=1
+//       a boolean user attribute of object @20 (the class interface's only): its title
+//       (1..NX_ATTR_TITLE_MAX characters, no NUL; once an object) and value 0 or 1, in order
 // Drafting objects made from loose pieces (qprt_drawing_records.cpp):
 //   assorted_parts id=50 type=26 drawing=@30 matrix=1,0,0,0,1,0,0,0,1 origin=0,0,0 arc_flags=1
 //         arcs=1,2,3,0,1.5 arrow_types=7 arrows=10,20,4.7 segments=1,2 lines=...(4 a segment)
@@ -614,7 +621,10 @@ enum class Kind {
     label,
     gdt_symbol,
     // Crosshatches on their boundary curves.
-    crosshatch
+    crosshatch,
+    // The views a part occurrence is hidden in; boolean user attributes of objects.
+    occurrence_hidden,
+    boolean_attribute
 };
 
 struct Record_Kind {
