@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace nx {
+struct Section_Symbol;
+}
+
 namespace NXOpen {
 
 class NXException : public std::exception {
@@ -20,6 +24,8 @@ public:
     static NXException Create(int error_code);
     int ErrorCode() const { return code_; }
     std::string Message() const { return message_; }
+    // Throws the exception again unless its code is error_code (journalled).
+    void AssertErrorCode(int error_code) const;
     const char* what() const noexcept override { return message_.c_str(); }
 
 private:
@@ -685,6 +691,90 @@ private:
 };
 } // namespace Display
 
+// --- Section clips and cutting plane symbols of lightweight sections (section_classes.cpp).
+namespace Display {
+// What a section's builder shows: whether the clip is shown and the plane it cuts, from which a
+// datum plane of its part can be made. Getters are journalled and throw what is injected.
+class DynamicSectionBuilder : public Builder {
+public:
+    bool ShowClip() const;
+    void SetShowClip(bool show) { show_clip_ = show; }
+    // The plane cut: its origin and unit normal; NXException (NX_status_bad_value) for a zero
+    // normal, NX_status_null_argument for a null output.
+    void GetActivePlane(Point3d* origin, Vector3d* normal) const;
+    // A fixed datum plane of the builder's part through the point with the normal, of display
+    // size NX_FIXED_DPLANE_DISPLAY_SIZE (an undo mark takes it away again); NXException for a
+    // zero or non-finite normal or a part not loaded.
+    DatumPlane* CreateDatumPlane(const Point3d& origin, const Vector3d& normal);
+
+protected:
+    explicit DynamicSectionBuilder(tag_t part) : section_part_(part) {}
+    virtual Point3d PlaneOrigin() const = 0;
+    virtual Vector3d PlaneNormal() const = 0;
+    bool show_clip_ = true;
+
+private:
+    tag_t section_part_;
+};
+} // namespace Display
+namespace Annotations {
+class LetteringStyleBuilder {
+public:
+    double GeneralTextSize() const;
+    void SetGeneralTextSize(double size) { size_ = size; }
+    int GeneralTextFont() const;
+    void SetGeneralTextFont(int font) { font_ = font; }
+
+private:
+    friend class LightweightSectionBuilder;
+    double size_ = 0;
+    int font_ = 0;
+};
+class LineArrowStyleBuilder {
+public:
+    double ArrowheadLength() const;
+    void SetArrowheadLength(double length) { length_ = length; }
+
+private:
+    friend class LightweightSectionBuilder;
+    double length_ = 0;
+};
+class StyleBuilder {
+public:
+    LetteringStyleBuilder* LetteringStyle();
+    LineArrowStyleBuilder* LineArrowStyle();
+
+private:
+    friend class LightweightSectionBuilder;
+    LetteringStyleBuilder lettering_;
+    LineArrowStyleBuilder arrows_;
+};
+// A section's cutting plane symbol: shown or not, its text and style, its arrows' direction
+// and whether it has two. A new section's values are nx::Section_Symbol's.
+class CuttingPlaneSymbolBuilder {
+public:
+    enum ArrowDirectionType { ArrowDirectionTypeTowardPlane = 0, ArrowDirectionTypeAwayFromPlane };
+    bool DisplayCuttingPlaneSymbol() const;
+    void SetDisplayCuttingPlaneSymbol(bool display) { displayed_ = display; }
+    StyleBuilder* Style();
+    std::string CuttingPlaneSymbolText() const;
+    void SetCuttingPlaneSymbolText(const std::string& text) { text_ = text; }
+    int ArrowDirection() const;
+    void SetArrowDirection(int direction) { direction_ = direction; }
+    bool UseTwoArrows() const;
+    void SetUseTwoArrows(bool two) { two_arrows_ = two; }
+
+private:
+    friend class LightweightSectionBuilder;
+    bool displayed_ = false;
+    std::string text_;
+    int direction_ = 0;
+    bool two_arrows_ = false;
+    StyleBuilder style_;
+};
+} // namespace Annotations
+// --- End of section clips and cutting plane symbols.
+
 namespace Annotations {
 // A lightweight section of PMI: its plane, the bodies it cuts and the model view it is shown in
 // (named as the section). Ours keeps these and cuts nothing.
@@ -692,9 +782,14 @@ class LightweightSection : public NXObject {
 public:
     using NXObject::NXObject;
 };
-class LightweightSectionBuilder : public Builder {
+class LightweightSectionBuilder : public Display::DynamicSectionBuilder {
 public:
     LightweightSectionBuilder(tag_t part, tag_t section);
+    // The section's cutting plane symbol, kept on Commit with the clip shown.
+    CuttingPlaneSymbolBuilder* CuttingPlaneSymbol();
+    // Ours: the label the section's view lists (nx::Section_Listing_Label), kept on Commit.
+    int ListingLabel() const { return listing_label_; }
+    void SetListingLabel(int label) { listing_label_ = label; }
     class ObjectList {
     public:
         void Add(NXObject* object) { objects_.push_back(object); }
@@ -722,6 +817,8 @@ public:
 
 protected:
     int CommitWork(tag_t* object) override;
+    Point3d PlaneOrigin() const override { return origin_; }
+    Vector3d PlaneNormal() const override { return normal_; }
 
 private:
     tag_t part_;
@@ -730,6 +827,11 @@ private:
     Point3d origin_;
     Vector3d normal_;
     ObjectList objects_;
+    CuttingPlaneSymbolBuilder symbol_;
+    int listing_label_ = 0;
+    // The symbol's values from the section kept, and back (section_classes.cpp).
+    void TakeSymbol(const nx::Section_Symbol& symbol);
+    void GiveSymbol(nx::Section_Symbol* symbol) const;
 };
 class PmiLightweightSectionCollection {
 public:

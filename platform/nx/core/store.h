@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/nx/core/gdt_data.h"
+#include "platform/nx/core/section_symbol.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
@@ -572,6 +573,8 @@ struct Object {
     // --- Boolean user attributes (title, value) in the order set: only the class interface sets
     // and lists them (the function interface's attribute calls do not see them), saved.
     std::vector<std::pair<std::string, bool>> boolean_attributes;
+    // --- A lightweight section: its clip, cutting plane symbol and listing label, saved.
+    Section_Symbol section_symbol;
 };
 
 // The id of a drawing's sheet view: the same in every session, in a range of its own far below

@@ -37,6 +37,10 @@ std::vector<std::string> details_of(nx::Object& o)
     if (o.type != UF_view_type || part == nullptr) return lines;
     if (const nx::Object* camera = nx::view_camera(*part, o); camera != nullptr)
         lines.push_back(camera_line_key + camera->name);
+    // A section's view: the label its section keeps, then the section's name.
+    if (const nx::Object* section = nx::section_of_view(*part, o); section != nullptr)
+        if (const char* label = nx::section_listing_text(section->section_symbol.listing))
+            lines.push_back(std::string(label) + ": " + section->name);
     return lines;
 }
 

@@ -331,9 +331,10 @@ Display::CameraBuilder* Display::CameraCollection::CreateCameraBuilder(Camera* c
 // --- Lightweight sections.
 
 Annotations::LightweightSectionBuilder::LightweightSectionBuilder(tag_t part, tag_t section)
-    : part_(part), section_(section)
+    : DynamicSectionBuilder(part), part_(part), section_(section)
 {
     const nx::Object* o = nx::alive_object(nx::store(), section);
+    TakeSymbol(o != nullptr ? o->section_symbol : nx::Section_Symbol{});
     if (o == nullptr || o->values.size() != nx::section_value_count) return;
     view_name_ = o->name;
     origin_ = {o->values[0], o->values[1], o->values[2]};
@@ -437,6 +438,9 @@ int Annotations::LightweightSectionBuilder::CommitWork(tag_t* object)
 {
     if (!valid_section({part_, section_, &view_name_, origin_, normal_, &objects_.Objects()}))
         return NX_status_bad_value;
+    nx::Section_Symbol symbol;
+    GiveSymbol(&symbol);
+    if (!nx::valid_section_symbol(symbol)) return NX_status_bad_value;
     nx::Part& part = *nx::find_part(nx::store(), part_);
     nx::Object* section = nx::alive_object(nx::store(), section_);
     if (section_ != NULL_TAG && section == nullptr) return NX_status_bad_tag;
@@ -457,6 +461,7 @@ int Annotations::LightweightSectionBuilder::CommitWork(tag_t* object)
     section->values = {origin_.X, origin_.Y, origin_.Z, rows[6], rows[7], rows[8]};
     section->links.clear();
     for (const NXObject* body : objects_.Objects()) section->links.push_back(body->Tag());
+    section->section_symbol = symbol;
     nx::mark_modified(nx::store(), *view);
     nx::mark_modified(nx::store(), *section);
     section_ = section->tag;

@@ -334,6 +334,13 @@
 //   boolean_attribute of=@20 title="NX_Disclosure" value=1
 //       a boolean user attribute of object @20 (the class interface's only): its title
 //       (1..NX_ATTR_TITLE_MAX characters, no NUL; once an object) and value 0 or 1, in order
+//   lwsection_symbol of=@42 clip=1 displayed=1 text="A" size=3.5 font=1 arrow_length=5
+//         direction=1 two_arrows=0 listing=1
+//       after lwsection @42, once, where its values are not a new section's: its clip shown
+//       (0/1), its cutting plane symbol shown (0/1), text (at most 1024 characters), text size
+//       and arrowhead length (above 0), font (0 or more), arrow direction (0 toward the plane, 1
+//       away), two arrows (0/1), and the label its view lists (0 none, 1 "Lightweight Section
+//       View", 2 "SECTION VIEW INPUT")
 // Drafting objects made from loose pieces (qprt_drawing_records.cpp):
 //   assorted_parts id=50 type=26 drawing=@30 matrix=1,0,0,0,1,0,0,0,1 origin=0,0,0 arc_flags=1
 //         arcs=1,2,3,0,1.5 arrow_types=7 arrows=10,20,4.7 segments=1,2 lines=...(4 a segment)
@@ -624,7 +631,9 @@ enum class Kind {
     crosshatch,
     // The views a part occurrence is hidden in; boolean user attributes of objects.
     occurrence_hidden,
-    boolean_attribute
+    boolean_attribute,
+    // A lightweight section's clip, cutting plane symbol and listing label.
+    lwsection_symbol
 };
 
 struct Record_Kind {

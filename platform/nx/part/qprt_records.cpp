@@ -10,6 +10,7 @@
 #include "platform/nx/part/qprt_check.h"
 #include "platform/nx/part/qprt_drawings.h"
 #include "platform/nx/part/qprt_sketches.h"
+#include "platform/nx/part/qprt_section_symbol_records.h"
 #include "platform/nx/part/qprt_view_records.h"
 
 #include <algorithm>
@@ -336,6 +337,7 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::camera:
     case Kind::lwsection:
     case Kind::view_sync: return check_view_record(c, r);
+    case Kind::lwsection_symbol: return check_section_symbol_record(c, r);
     case Kind::promotion:
     case Kind::view_dependent:
     case Kind::view_erased:

@@ -15,6 +15,7 @@
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
 #include "platform/nx/part/qprt_sketches.h"
+#include "platform/nx/part/qprt_section_symbol_records.h"
 #include "platform/nx/part/qprt_view_records.h"
 
 #include <unistd.h>
@@ -639,6 +640,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     add_crosshatch_record(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_drafting_records(out, store, o);
     add_view_records(out, store, o);
+    add_section_symbol_record(out, o);
     if (o.type == UF_pattern_type) add_pattern(out, store, o);
     add_section_records(out, store, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_sketch_records(out, store, o);

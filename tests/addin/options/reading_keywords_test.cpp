@@ -189,6 +189,34 @@ TEST(AddinReadingKeywords, ModesOfTheMultiValuedSettings)
     }
 }
 
+// The view readers take these from the options alone: each word sets its very setting, and its
+// "no_" form (where it has one) clears it again.
+TEST(AddinReadingKeywords, ViewReadingWordsReachTheViewReadersSettings)
+{
+    struct View_Word {
+        const char* on;
+        const char* off; // nullptr: the word has no off form
+        const int* setting;
+    };
+    const View_Word words[] = {
+        {"ignore_std_views", "no_ignore_std_views", &o.view.ignore_std_views},
+        {"pfd_views", nullptr, &o.view.pfd_views},
+        {"pfd_views_filter", nullptr, &o.view.pfd_views_filter},
+        {"print_vismask", nullptr, &o.assembly.print_vismask},
+        {"cut_plane_section", "no_cut_plane_section", &o.view.cut_plane_section},
+        {"cut_plane_section_face", "no_cut_plane_section_face", &o.view.cut_plane_section_face},
+        {"read_exploded_views", "read_exploded_views_off", &o.view.read_exploded_views},
+    };
+    for (const View_Word& w : words) {
+        SCOPED_TRACE(w.on);
+        parse(parse_nx_to_catia5_options, {w.on});
+        EXPECT_EQ(*w.setting, 1);
+        if (w.off == nullptr) continue;
+        parse(parse_nx_to_catia5_options, {w.on, w.off});
+        EXPECT_EQ(*w.setting, 0);
+    }
+}
+
 TEST(AddinReadingKeywords, SimplificationTakesATolerancePerMode)
 {
     parse(parse_nx_to_catia5_options, {"simplify_solids", "0.5"});
