@@ -82,3 +82,10 @@ constexpr int32_t MPARTNAME_ATTRIBUTE_CODE = 21001;
 // text (size bytes) and returns 0; -1 when the slot has no valid attribute list,
 // no such attribute, or the name does not fit (text unchanged).
 int get_mpartname_attribute(const GCO_Data* slots, int gco_id, char* text, size_t size);
+
+// ---- codes of the view attributes the readers write and the writers read back
+// A view_3d's layer visibility: one int flag per layer, layer L at L - 1, 1 visible.
+constexpr int32_t KW_GCO_VIEW_3D_LAYMASK = 20141222;
+// The per-view look of an entity ("ENT VIS ATTR"): eight 8-byte cells, ints but for the two
+// parameters.
+constexpr int32_t GCO_ATTR_ENT_VIS_CODE = 2;

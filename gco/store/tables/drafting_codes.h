@@ -17,6 +17,7 @@ enum Dim2_Kind {
     DIM2_WELD = 15,
     DIM2_KIND_RENDERED_TEXT = 23, // drawn text or symbols
     DIM2_KIND_RENDERED_DIM = 24,  // a drawn dimension
+    DIM2_CUTTING_PLANE = 30,      // a section view's cutting plane symbol (tg_id: its group)
     DIM2_KIND_LAST = 33,
 };
 

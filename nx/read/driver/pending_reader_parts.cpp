@@ -20,10 +20,6 @@ int check_view_dependent_pmi(tag_t, GCO_Data*, int, int*)
 {
     return PENDING_FAILED;
 }
-int print_view_visibility_bits_ug(GCO_Block*, int)
-{
-    return PENDING_FAILED;
-}
 int read_exploded_views_ug(GCO_Block*, int)
 {
     return PENDING_FAILED;

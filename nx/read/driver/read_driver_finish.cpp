@@ -210,7 +210,7 @@ void read_nx_3d_view_passes(GCO_Block* block)
         for (int id = first; id < block->num_ents; ++id)
             if (block->gco_data[id].header != nullptr &&
                 block->gco_data[id].header->entity_type == GCO_VIEW_3D)
-                print_view_visibility_bits_ug(block, id);
+                print_view_visibility_bits_ug(block->gco_data, id);
     }
     if (nx_reader_state.num_explosions > 0) read_exploded_views_ug(block, first);
 }

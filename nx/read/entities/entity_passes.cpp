@@ -153,7 +153,7 @@ void read_part_3d_views(Nx_Entity_Read* read)
     if (!s.print_vismask) return;
     for (int id = view_start; id < *read->counter; ++id)
         if (read->slots[id].header != nullptr && read->slots[id].header->entity_type == GCO_VIEW_3D)
-            print_view_visibility_bits_ug(&block, id);
+            print_view_visibility_bits_ug(read->slots, id);
 }
 
 void print_entity_table(const Nx_Entity_Read* read)

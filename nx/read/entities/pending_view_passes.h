@@ -1,7 +1,8 @@
-// The view passes the entity reader and the part reading driver call, which this build does not
-// have yet: each answers -1 (nothing read), defined with the driver's other interims
-// (nx/read/driver/pending_reader_parts.cpp). Declared here, below both callers, so that the entity
-// reader reaches them without including the driver.
+// The view passes the entity reader and the part reading driver call. Those this build does not
+// have yet answer -1 (nothing read), defined with the driver's other interims
+// (nx/read/driver/pending_reader_parts.cpp); the built ones are defined in nx/read/views/.
+// Declared here, below both callers, so that the entity reader reaches them without including
+// the driver or the views.
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
@@ -15,5 +16,5 @@ int read_3d_views(tag_t part, GCO_Data* slots, int* counter);
 int check_view_dependent_pmi(tag_t part, GCO_Data* slots, int first, int* counter);
 // The view-dependent entities of the views in first .. end - 1.
 int process_3d_view_dep_ents(GCO_Block* block, int first, int end);
-// The visibility bits of the 3D view in view_slot.
-int print_view_visibility_bits_ug(GCO_Block* block, int view_slot);
+// The view's entity bit masks on the info channel: 0 (nx/read/views/view_visibility.cpp).
+int print_view_visibility_bits_ug(GCO_Data* slots, int view_id);

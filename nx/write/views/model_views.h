@@ -2,6 +2,7 @@
 // erased entities and the PMI tied to it.
 #pragma once
 
+#include "gco/attributes/named_attributes.h"
 #include "platform/nx/nx_types.h"
 
 struct GCO_Data;
@@ -12,8 +13,8 @@ constexpr const char* NX_SCRATCH_VIEW_NAME = "Dummy";
 
 // The buffer create_model_view_ug fills with the work view's name.
 constexpr int NX_MODEL_VIEW_NAME_BUFSIZE = 385;
-// The ZID attribute of a 3D view that lists its layer visibility, passed to NX as it is.
-constexpr int KW_GCO_VIEW_3D_LAYMASK = 20141222;
+// The ZID attribute of a 3D view that lists its layer visibility (KW_GCO_VIEW_3D_LAYMASK) is
+// passed to NX as it is.
 
 // Every 3D view of the block (detail_id 0) or of one detail's members as a modelling view; then
 // each written PMI limited to the views that show it. 0, or -1 when the work lists cannot be

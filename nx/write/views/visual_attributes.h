@@ -2,12 +2,12 @@
 // as a change of the object or as view-dependent edits; and the helpers the drawing views share.
 #pragma once
 
+#include "gco/attributes/named_attributes.h"
 #include "platform/nx/nx_types.h"
 
 struct GCO_Data;
 
-// The ZID attribute of a per-view look: eight 8-byte cells, ints but for the two parameters.
-constexpr int GCO_ATTR_ENT_VIS_CODE = 2;
+// The ZID attribute of a per-view look (GCO_ATTR_ENT_VIS_CODE): eight 8-byte cells.
 constexpr int ENT_VIS_VALUE_COUNT = 8;
 constexpr int ENT_VIS_ALL_VIEWS = -1;
 constexpr int ENT_VIS_FONT_HIDDEN = 0;
