@@ -86,6 +86,14 @@ int get_mpartname_attribute(const GCO_Data* slots, int gco_id, char* text, size_
 // ---- codes of the view attributes the readers write and the writers read back
 // A view_3d's layer visibility: one int flag per layer, layer L at L - 1, 1 visible.
 constexpr int32_t KW_GCO_VIEW_3D_LAYMASK = 20141222;
-// The per-view look of an entity ("ENT VIS ATTR"): eight 8-byte cells, ints but for the two
-// parameters.
+// The per-view look of an entity ("ENT VIS ATTR"), flag 'k', letter 'i': eight 8-byte cells,
+// ints but for the two parameters: the view's tag (ENT_VIS_ALL_VIEWS: every view), a segment,
+// the start parameter (double), a segment, the end parameter (double), the font (-1
+// unchanged, ENT_VIS_FONT_HIDDEN erased, up to ENT_VIS_FONT_MAX), the width code, the RGB
+// colour (-1 unchanged).
 constexpr int32_t GCO_ATTR_ENT_VIS_CODE = 2;
+constexpr const char* GCO_ATTR_ENT_VIS_NAME = "ENT VIS ATTR";
+constexpr int ENT_VIS_VALUE_COUNT = 8;
+constexpr int ENT_VIS_ALL_VIEWS = -1;
+constexpr int ENT_VIS_FONT_HIDDEN = 0;
+constexpr int ENT_VIS_FONT_MAX = 7; // 1..7: an NX line font

@@ -12,6 +12,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/read/display_props.h"
+#include "nx/read/views/ent_vis_attributes.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/wireframe.h"
 #include "runtime/messages.h"
@@ -56,8 +57,6 @@ constexpr View_Object_Row VIEW_OBJECT_ROWS[] = {
 // The font and width an object shown in the ordinary way has (no line display attribute).
 constexpr int PLAIN_FONT = 1;
 constexpr int PLAIN_WIDTH = 0;
-constexpr int ATTR_ENT_VIS = 2;
-constexpr int ENT_VIS_VALUES = 6;
 constexpr int COLOUR_KIND_RGB = 100;
 
 const View_Object_Row* row_of(int nx_type)
@@ -131,13 +130,10 @@ void add_display_attributes(GCO_Data* slots, int id, const Object_Props& p,
         const int rgb = ug_colour_to_rgb(p.colour);
         if (rgb >= 0) add_colour_attribute(slots, id, COLOUR_KIND_RGB, rgb);
     }
-    if (p.font != PLAIN_FONT || p.width != PLAIN_WIDTH) {
-        const double values[ENT_VIS_VALUES] = {
-            static_cast<double>(place.view), 0.0, 1.0, static_cast<double>(p.font),
-            static_cast<double>(p.width),    -1.0};
-        add_named_double_array_attribute(slots, id, ATTR_ENT_VIS, "ENT VIS ATTR", ENT_VIS_VALUES,
-                                         values);
-    }
+    // The row the writers read back (eight integer cells), not a look of its own.
+    if (p.font != PLAIN_FONT || p.width != PLAIN_WIDTH)
+        add_ent_vis_attr(slots, id, place.view, 0.0, 1.0, p.font, p.width,
+                         ENT_VIS_COLOUR_UNCHANGED);
 }
 
 } // namespace

@@ -7,11 +7,7 @@
 
 struct GCO_Data;
 
-// The ZID attribute of a per-view look (GCO_ATTR_ENT_VIS_CODE): eight 8-byte cells.
-constexpr int ENT_VIS_VALUE_COUNT = 8;
-constexpr int ENT_VIS_ALL_VIEWS = -1;
-constexpr int ENT_VIS_FONT_HIDDEN = 0;
-constexpr int ENT_VIS_FONT_MAX = 7; // 1..7: an NX line font
+// The ZID attribute of a per-view look (GCO_ATTR_ENT_VIS_CODE, its cells named with it).
 
 // One ENT_VIS_ATTR row as stored.
 struct Ent_Vis_Row {

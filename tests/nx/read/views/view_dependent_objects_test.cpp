@@ -127,10 +127,15 @@ TEST_F(View_Dependent_Objects_Test, ColourAndLineDisplayAreKept)
     EXPECT_NE(find_attribute(m.slots(), 0, ATTR_ENT_VIS, &row), 0);
     ASSERT_EQ(find_attribute(m.slots(), 1, ATTR_ENT_VIS, &row), 0);
     const GCO_Attribute& a = m.slot(1).attributes->rows[row];
-    ASSERT_EQ(a.nvalues, 6);
-    EXPECT_EQ(a.values[0].d, 31.0);
-    EXPECT_EQ(a.values[3].d, 2.0) << "the font";
-    EXPECT_EQ(a.values[5].d, -1.0);
+    // The writers' layout: eight integer cells, the range 0 .. 1 as reals in cells 2 and 4.
+    ASSERT_EQ(a.nvalues, 8);
+    EXPECT_EQ(a.value_type, 'i');
+    EXPECT_EQ(a.values[0].i, 31) << "the view";
+    EXPECT_EQ(a.values[2].d, 0.0);
+    EXPECT_EQ(a.values[4].d, 1.0);
+    EXPECT_EQ(a.values[5].i, 2) << "the font";
+    EXPECT_EQ(a.values[6].i, 2) << "the normal width's code";
+    EXPECT_EQ(a.values[7].i, -1) << "the colour unchanged";
 }
 
 TEST_F(View_Dependent_Objects_Test, NoCounterOrNoBlockAddsNothing)

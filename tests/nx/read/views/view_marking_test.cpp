@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/options/addin_settings.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/records.h"
@@ -115,6 +116,17 @@ TEST_F(View_Marking, ADittoMarksItsEdgeTheCurveAndTheNestedDittosShownMembers)
     make_mask();
     const std::string said = capture_.written([&] { EXPECT_EQ(mark(outer), 0); });
     EXPECT_EQ(marked(), (std::set<int>{outer, edge, curve, inner, shown}));
+    // Under dimension diagnostics the curve's bit is said.
+    make_mask();
+    addin_options.run.rddim_diags = 1;
+    const std::string diags = capture_.written([&] { EXPECT_EQ(mark(edge), 0); });
+    addin_options.run.rddim_diags = 0;
+    EXPECT_EQ(marked(), (std::set<int>{edge, curve}));
+    EXPECT_NE(diags.find("UG curve entity ZID id " + std::to_string(curve) + " (for edge " +
+                         std::to_string(edge) + ") ZID id " + std::to_string(curve) +
+                         " enabled in view Front \n"),
+              std::string::npos)
+        << diags;
     const std::string o = std::to_string(outer);
     EXPECT_NE(said.find("INFO : gco id " + o + " (type 36) is visible in view (" +
                         std::to_string(view_) + ") 'Front'\n"),

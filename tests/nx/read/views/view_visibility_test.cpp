@@ -14,6 +14,7 @@
 #include "nx/read/views/view_visibility.h"
 #include "tests/support/progress_capture.h"
 #include "tests/support/store/drafting_fixtures.h"
+#include "tests/support/store/store_allocations.h"
 
 using quillon_test::Model;
 using quillon_test::Progress_Capture;
@@ -181,6 +182,15 @@ TEST_F(View_Visibility, IdsOutsideTheSlotsInUseAreRefusedAndSaid)
     }
     EXPECT_EQ(set_3d_view_vis_attribute(count, nullptr, e, view, kViewTag, 1), -1);
     EXPECT_TRUE(rows(e).empty());
+    // A row that cannot be made is no state recorded.
+    const std::string said = capture_.written([&] {
+        EXPECT_EQ(quillon_test::with_store_allocations(0, [&] { return set(e, view, 1); }), -1);
+    });
+    EXPECT_NE(said.find("could not record the visibility of gco id " + std::to_string(e)),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(get_3d_view_vis_state(model_.slots(), e, view), -1);
+    EXPECT_EQ(set(e, view, 1), 0);
 }
 
 TEST_F(View_Visibility, SlotsAreFoundByTheirHeIdOrTheMagnitudeOfTheirTgId)
@@ -343,6 +353,8 @@ TEST_F(View_Visibility, TheMaskRowOfAViewIsFoundAndPrinted)
 {
     const int view = add_view("Front", kViewTag);
     EXPECT_EQ(find_view_bits(model_.slots(), view).bytes, nullptr);
+    ASSERT_EQ(add_text_attribute_k_u(model_.slots(), view, 1001, "TAG", "Front", 'u'), 0);
+    EXPECT_EQ(find_view_bits(model_.slots(), view).bytes, nullptr); // rows, none a mask
     EXPECT_EQ(capture_.written([&] { print_view_visibility_bits_ug(model_.slots(), view); }), "");
     // 70 bits: bits 0, 8 and 69 set; a second line for the bits from 64.
     unsigned char buffer[9] = {0x80, 0x80, 0, 0, 0, 0, 0, 0, 0x04};
