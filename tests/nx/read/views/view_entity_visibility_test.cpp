@@ -149,6 +149,21 @@ TEST_F(ViewBitmask, TheViewRowsDecideBeforeTheList)
     EXPECT_TRUE(marked(m, v, shown_here)) << "not listed, recorded visible";
     EXPECT_FALSE(marked(m, v, other_view_dependent)) << "state 2 for another view only";
     EXPECT_TRUE(marked(m, v, other_visible));
+    // A row naming a slot that is no view is passed over, written.
+    Model o;
+    const int ov = view_slot(o, 900);
+    const int point_slot = o.add(GCO_POINT, nullptr, GCO_REALM_MODEL, 0, 25);
+    const int misnamed = o.add(GCO_POINT, nullptr, GCO_REALM_MODEL, 0, 26);
+    ASSERT_EQ(set_3d_view_vis_attribute(o.block.num_ents, o.slots(), misnamed, point_slot, 25,
+                                        VIEW_VIS_HIDDEN),
+              0);
+    quillon_test::Progress_Capture capture;
+    progress_log.debug_on = 1;
+    const std::string text = capture.written([&] { ASSERT_EQ(build(o, ov, {26}), 0); });
+    EXPECT_TRUE(has(text, "INFO : KW_GCO_OBJ_3D_VIEW_VIS attr gco_id = " +
+                              std::to_string(point_slot) + " is not a view\n"))
+        << text;
+    EXPECT_TRUE(marked(o, ov, misnamed)) << "listed: shown";
 }
 
 TEST_F(ViewBitmask, ListedPmiIsLinkedOnceWhereItsLayerIsShown)
@@ -285,6 +300,15 @@ TEST_F(NxViewEntityVisibility, AHiddenComponentHidesItsDittoByOccurrenceOrThroug
                                 std::to_string(uw) + "\n"))
         << direct;
     EXPECT_FALSE(has(direct, "inst of part occ")) << direct;
+    // NX cannot tell them: reported (debugging), nothing hidden, the view still built.
+    Model f;
+    const int fw = view_slot(f, static_cast<int>(w_));
+    const int fd = ditto_of(f, static_cast<int>(occurrence_), -1, {});
+    ASSERT_EQ(nx_inject_faults("UF_ASSEM_ask_hidden_comps=ifail:947014@1"), 0);
+    const std::string failed = process(f);
+    EXPECT_TRUE(has(failed, "ERROR : UF_ASSEM_ask_hidden_comps - ")) << failed;
+    EXPECT_EQ(get_3d_view_vis_state(f.slots(), fd, fw), VIEW_VIS_NO_STATE);
+    EXPECT_EQ(rows_of(f, fw, GCO_ATTR_MASK_CODE), 1);
 }
 
 TEST_F(NxViewEntityVisibility,
