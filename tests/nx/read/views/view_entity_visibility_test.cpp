@@ -505,4 +505,50 @@ TEST_F(NxViewEntityVisibility, ADependentObjectOnAHiddenLayerIsListedABlankedOne
         << text;
 }
 
+TEST_F(NxViewEntityVisibility, AViewOfASavedPartShowsTheBodyOnItsLayerOnly)
+{
+    // Bodies on layers 1 and 2, a model view showing layer 1: saved, closed and opened again.
+    const tag_t made = [&] {
+        tag_t part = NULL_TAG;
+        EXPECT_EQ(UF_PART_new(path("bodies.prt").c_str(), UF_PART_METRIC, &part), 0);
+        return part;
+    }();
+    ASSERT_NE(made, NULL_TAG);
+    solid_block();
+    ASSERT_EQ(UF_OBJ_set_layer(solid_block(), 2), 0);
+    Nx_Model_View_Spec spec;
+    spec.name = "LAYER_1";
+    const int layers[1] = {1};
+    spec.layers = layers;
+    spec.layer_count = 1;
+    tag_t made_view = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&spec, &made_view), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("bodies.prt").c_str(), &part_, &status), 0);
+    UF_PART_free_load_status(&status);
+    tag_t view = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("LAYER_1", &view), 0);
+    const std::vector<tag_t> bodies = nx_test::objects_of_type(part_, UF_solid_type);
+    ASSERT_EQ(bodies.size(), 2u);
+    // The slots as the reader places them: the view with its layer mask, each body on its layer.
+    Model m;
+    m.add(GCO_POINT, nullptr, GCO_REALM_MODEL, 0, 0);
+    const int v = view_slot(m, static_cast<int>(view), {1});
+    std::vector<int> body_slots;
+    for (tag_t b : bodies) {
+        UF_OBJ_disp_props_t props;
+        ASSERT_EQ(UF_OBJ_ask_display_properties(b, &props), 0);
+        const int id = m.add(GCO_BREP, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(b));
+        m.slot(id).header->layer_number = props.layer;
+        body_slots.push_back(id);
+    }
+    process(m);
+    for (int id : body_slots) {
+        SCOPED_TRACE(m.slot(id).header->layer_number);
+        EXPECT_EQ(marked(m, v, id), m.slot(id).header->layer_number == 1);
+    }
+}
+
 } // namespace
