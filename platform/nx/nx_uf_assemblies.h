@@ -79,3 +79,23 @@ int UF_ASSEM_ask_hidden_comps(tag_t view, int* count, tag_t** components);
 // The parent part occurrence of a part occurrence (the root for a first-level one); NULL_TAG for
 // the root. NX_status_bad_tag for a tag that is no part occurrence.
 int UF_ASSEM_ask_parent_component(tag_t component, tag_t* parent);
+
+// --- Explosions (part/explosions.cpp). An explosion moves some part occurrences of its
+// assembly in the model views that show it; the assembly's own placement is not changed.
+// The explosion the model view shows (*explosion NULL_TAG when it shows none, or when the
+// explosion has been deleted); NX_status_bad_tag for a tag that is no alive model view.
+int UF_ASSEM_ask_view_explosion(tag_t view, tag_t* explosion);
+// The position of the part occurrence in the explosion, as set (rows: e_pos[3][3] too); the
+// identity for a part occurrence of the explosion's assembly that it does not move.
+// NX_status_bad_tag for no alive explosion or part occurrence, NX_status_bad_value for a part
+// occurrence of another assembly.
+int UF_ASSEM_ask_comp_position(tag_t explosion, tag_t part_occ, double e_pos[4][4]);
+// Ours, for tests: a new explosion of the part (a part with components) named name (1 to
+// NX_OBJ_NAME_MAX characters), moving nothing yet.
+int nx_create_explosion(tag_t part, const char* name, tag_t* explosion);
+// Ours, for tests: the model view (of the explosion's part) shows the explosion; NULL_TAG shows
+// none.
+int nx_set_view_explosion(tag_t view, tag_t explosion);
+// Ours, for tests: the part occurrence (of the explosion's assembly) takes the position e_pos in
+// the explosion (finite values, e_pos[3][3] not 0; the identity again moves it back).
+int nx_set_explosion_position(tag_t explosion, tag_t part_occ, const double e_pos[4][4]);

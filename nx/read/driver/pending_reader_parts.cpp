@@ -16,10 +16,6 @@ int check_view_dependent_pmi(tag_t, GCO_Data*, int, int*)
 {
     return PENDING_FAILED;
 }
-int read_exploded_views_ug(GCO_Block*, int)
-{
-    return PENDING_FAILED;
-}
 
 // PMI datums and groups.
 int add_pmi_datum_attributes(GCO_Block*, int, int)

@@ -28,6 +28,7 @@
 #include "nx/read/entities/entity_reader.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "nx/read/views/exploded_views.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "parasolid/bridge/readback_settings.h"
@@ -212,7 +213,7 @@ void read_nx_3d_view_passes(GCO_Block* block)
                 block->gco_data[id].header->entity_type == GCO_VIEW_3D)
                 print_view_visibility_bits_ug(block->gco_data, id);
     }
-    if (nx_reader_state.num_explosions > 0) read_exploded_views_ug(block, first);
+    if (nx_reader_state.num_explosions > 0) process_exploded_views(block, first);
 }
 
 void add_nx_translucency_attributes(GCO_Block* block)

@@ -326,6 +326,12 @@ struct Crosshatch_Kept {
     std::vector<size_t> line_starts;
     std::vector<double> pieces;
 };
+// A part occurrence's place in an explosion: its instance path (component ids from the root
+// down) and its 4x4 position, rows, e[3][3] as given.
+struct Explosion_Position {
+    std::vector<int> path;
+    double e[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
 // A drafting object (UF_drafting_entity_type, UF_dimension_type): what an assorted parts one was
 // made from, as given (assorted: the pieces and plane below are its), the plane it lies in (a
 // drawing, its positions then the drawing's; else the WCS at its creation: matrix rows X, Y, Z
@@ -575,6 +581,12 @@ struct Object {
     std::vector<std::pair<std::string, bool>> boolean_attributes;
     // --- A lightweight section: its clip, cutting plane symbol and listing label, saved.
     Section_Symbol section_symbol;
+    // --- Explosions (part/explosions.cpp), saved. An explosion (NX_explosion_type): the part
+    // occurrences it moves, by instance path, each with its 4x4 position (rows) as set; one it
+    // does not move stands where the assembly places it (the identity). A model view: the
+    // explosion of its part it shows (NULL_TAG: none).
+    std::vector<Explosion_Position> explosion_positions;
+    tag_t explosion = NULL_TAG;
 };
 
 // The id of a drawing's sheet view: the same in every session, in a range of its own far below

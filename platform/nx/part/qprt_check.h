@@ -200,6 +200,14 @@ bool check_boolean_attribute(Check& c, const Record& r);
 // An expression record's group into the expression; false with the error.
 bool check_expression_group(Check& c, const Record& r, Object* expression);
 
+// Explosions (qprt_explosion_records.cpp): an explosion's explosion_position records and a model
+// view's explosion_view record (nothing for another object); an explosion_view or
+// explosion_position record as read, and once every object is read (true for a record of
+// another kind); false with the error.
+void add_explosion_records(std::string* out, Store& store, const Object& o);
+bool check_explosion_record(Check& c, const Record& r);
+bool late_explosion_record(Check& c, const Record& r);
+
 // A view record's optional clipping and clip_distances fields into the view's state (left out:
 // a new view's); false with the error for a count, status or order out of its rule.
 bool read_view_clipping(Check& c, const Record& r, View_Settings* view);

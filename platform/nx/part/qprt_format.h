@@ -69,6 +69,12 @@
 //       open, never written.
 //   explosion id=9                             (an explosion of the assembly; a name record may
 //                                               name it)
+//   explosion_view of=@20 explosion=@9         (model view @20 shows explosion @9 of the part;
+//                                               once a view)
+//   explosion_position of=@9 path=7,3 e=...(16)
+//       a part occurrence the explosion moves, by instance path (1..64 component ids from the
+//       root down, the first a component of this part; once a path) and its 4x4 position (rows,
+//       finite, e[3][3] not 0); one not listed stands where its assembly places it
 //   promotion of=@12 component=@7 body=5       (the body @12 of this part promotes the body of id
 //                                               5 of the part that component @7 names)
 //   display ... translucency=30                (optional: 0..100 percent)
@@ -633,7 +639,10 @@ enum class Kind {
     occurrence_hidden,
     boolean_attribute,
     // A lightweight section's clip, cutting plane symbol and listing label.
-    lwsection_symbol
+    lwsection_symbol,
+    // Explosions: the model views showing one, the part occurrences one moves.
+    explosion_view,
+    explosion_position
 };
 
 struct Record_Kind {

@@ -919,6 +919,7 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         if (placed.type == UF_feature_type) resolve(placed.master);
         if (placed.type == UF_feature_type) resolve(placed.mirror_plane);
         resolve(placed.view);
+        if (placed.type == UF_view_type) resolve(placed.explosion);
         for (View_Edit& e : placed.view_edits) e.view = tag_of_id[static_cast<int>(e.view)];
         resolve(placed.pattern_drawing);
         resolve(placed.drafting.drawing);

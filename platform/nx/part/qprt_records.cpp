@@ -315,6 +315,8 @@ bool check_reading_record(Check& c, const Record& r)
     switch (r.kind->kind) {
     case Kind::component: return check_component(c, r);
     case Kind::explosion: return new_object(c, r, NX_explosion_type, NX_subtype_none) != nullptr;
+    case Kind::explosion_view:
+    case Kind::explosion_position: return check_explosion_record(c, r);
     case Kind::modelview: return check_modelview(c, r);
     case Kind::layout: return check_layout(c, r);
     case Kind::drawing:
@@ -390,6 +392,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::object_occurrence_view) ok = late_object_occurrence_view(c, r);
         if (r.kind->kind == Kind::occurrence_hidden) ok = late_occurrence_hidden(c, r);
         if (ok) ok = check_late_edit_record(c, r);
+        if (ok) ok = late_explosion_record(c, r);
         if (!ok) return false;
     }
     return body_features_valid(c);

@@ -641,6 +641,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     add_drafting_records(out, store, o);
     add_view_records(out, store, o);
     add_section_symbol_record(out, o);
+    add_explosion_records(out, store, o);
     if (o.type == UF_pattern_type) add_pattern(out, store, o);
     add_section_records(out, store, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_sketch_records(out, store, o);
