@@ -13,7 +13,5 @@
 struct GCO_Block;
 struct GCO_Data;
 
-// Views: layers shown in the part's named views (flags of layers 1..256).
-int get_visible_layers_in_3d_views(tag_t part, int* layer_flags);
 // PMI datums.
 int add_pmi_datum_attributes(GCO_Block* block, int first, int count);
