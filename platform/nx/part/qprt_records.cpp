@@ -340,6 +340,7 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::lwsection:
     case Kind::view_sync: return check_view_record(c, r);
     case Kind::lwsection_symbol: return check_section_symbol_record(c, r);
+    case Kind::boolean_attribute: return check_boolean_attribute(c, r);
     case Kind::promotion:
     case Kind::view_dependent:
     case Kind::view_erased:
