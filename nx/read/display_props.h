@@ -10,6 +10,10 @@
 
 struct GCO_Data;
 
+// The layer the assembly reader gives a ditto whose component keeps its objects on their own
+// ("Original") layers; the view passes give it a layer the view shows.
+constexpr int COMPONENT_ORIGINAL_LAYER = 9999;
+
 // Type, subtype, layer, take-it flag (1: taken), colour, font and width of an object. Not
 // displayable: layer, take-it flag, colour, font and width 0 (a component logs that it is
 // blanked). Every output is written.

@@ -51,6 +51,33 @@ public:
     explicit NXObject(tag_t tag) : TaggedObject(tag) {}
     std::string Name() const; // "" when unnamed
     void SetName(const std::string& name);
+    // User attributes as the class interface lists them (cpp/attribute_classes.cpp): those of the
+    // function interface in the order set, then the boolean ones, which only this interface sets.
+    enum AttributeType {
+        AttributeTypeNull = 0,
+        AttributeTypeBoolean = 1,
+        AttributeTypeInteger = 2,
+        AttributeTypeReal = 3,
+        AttributeTypeString = 4,
+        AttributeTypeTime = 5,
+        AttributeTypeReference = 6
+    };
+    struct AttributeInformation {
+        AttributeType Type = AttributeTypeNull;
+        std::string Category; // ours: none ("")
+        std::string Title;
+        std::string StringValue; // a string or reference attribute's text, a time's "<date>,<time>"
+        bool BooleanValue = false;
+        int IntegerValue = 0;
+        double RealValue = 0;
+        bool Locked = false;
+        int ArrayIndex = UF_ATTR_NOT_ARRAY;
+    };
+    // NXException (NX_status_bad_tag) for an object that is not alive.
+    std::vector<AttributeInformation> GetUserAttributes();
+    // Ours, for tests and the part file: sets the boolean attribute of the title (1..128
+    // characters; else NXException NX_status_bad_value), replacing its value when it exists.
+    void SetBooleanUserAttribute(const std::string& title, bool value);
 };
 
 struct Point3d {

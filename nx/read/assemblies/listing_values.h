@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "nx/read/display_props.h"
 #include "nx/write/utilities/listing_file.h"
 #include "platform/nx/nx_tokens.h"
 
-// The key of a component's layer line ("Layer   : 12") and the layer given to a component whose
-// objects keep their own layers.
+// The key of a component's layer line ("Layer   : 12"); the layer given to a component whose
+// objects keep their own layers is COMPONENT_ORIGINAL_LAYER (display_props.h).
 constexpr const char* LISTING_LAYER_KEY = "Layer";
-constexpr int COMPONENT_ORIGINAL_LAYER = 9999;
 
 // The component's layer (in/out), changed only when its listing holds one (then 9999 when its
 // layer option keeps its objects' own layers); an exception of the class interface is written on

@@ -13,6 +13,7 @@
 #include "nx/read/driver/section_view_listing.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "nx/read/views/model_views.h"
 #include "nx/read/views/std_views.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_open.h"

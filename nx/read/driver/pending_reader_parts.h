@@ -13,8 +13,6 @@
 struct GCO_Block;
 struct GCO_Data;
 
-// Views: layers shown in the part's named views (flags of layers 1..256).
-int get_visible_layers_in_3d_views(tag_t part, int* layer_flags);
 int place_pmi_cutting_planes_ug(GCO_Block* block, int* count, int first_view);
 // PMI datums.
 int add_pmi_datum_attributes(GCO_Block* block, int first, int count);

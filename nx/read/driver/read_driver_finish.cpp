@@ -204,7 +204,7 @@ void read_nx_3d_view_passes(GCO_Block* block)
     print_info_message("INFO : Processing top level views\n");
     print_debug_message("     : Num ents = %d, v_start = %d\n", block->num_ents, first);
     if (sections) place_pmi_cutting_planes_ug(block, &block->num_ents, first);
-    process_3d_view_dep_ents(block, first, block->num_ents);
+    process_3d_view_dep_ents(block->gco_data, first, block->num_ents);
     if (addin_options.assembly.print_vismask) {
         print_debug_message("INFO : processing 3d view dep ents from %d of %d\n", first,
                             block->num_ents);

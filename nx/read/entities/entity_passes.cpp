@@ -148,8 +148,7 @@ void read_part_3d_views(Nx_Entity_Read* read)
         run_status.read_status = RUN_STATUS_FAILED;
     }
     if (*read->counter <= view_start || read->top_part) return;
-    GCO_Block block{read->slots, *read->counter, read->capacity, 0};
-    process_3d_view_dep_ents(&block, view_start, *read->counter);
+    process_3d_view_dep_ents(read->slots, view_start, *read->counter);
     if (!s.print_vismask) return;
     for (int id = view_start; id < *read->counter; ++id)
         if (read->slots[id].header != nullptr && read->slots[id].header->entity_type == GCO_VIEW_3D)

@@ -576,6 +576,9 @@ struct Object {
     Drafting_Object drafting;
     // --- A GD&T object, smart scalar or point, or display instance (drafting/gdt*.cpp), saved.
     Gdt_Data gdt;
+    // --- Boolean user attributes (title, value) in the order set: only the class interface sets
+    // and lists them (the function interface's attribute calls do not see them), saved.
+    std::vector<std::pair<std::string, bool>> boolean_attributes;
     // --- A lightweight section: its clip, cutting plane symbol and listing label, saved.
     Section_Symbol section_symbol;
     // --- Explosions (part/explosions.cpp), saved. An explosion (NX_explosion_type): the part
@@ -609,6 +612,8 @@ struct Occurrence_Data {
     int color = NX_DEFAULT_COLOR;
     int blank = UF_OBJ_NOT_BLANKED;
     Attribute_List attributes;
+    // The assembly's model views (by id) the occurrence is hidden in.
+    std::vector<int> hidden_views;
 };
 
 // What an object occurrence (a point, line, arc, plane or csys of a component, seen in the

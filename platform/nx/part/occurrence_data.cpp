@@ -10,6 +10,7 @@
 #include "platform/nx/part/qprt_io.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace nx::assembly {
 namespace {
@@ -28,7 +29,13 @@ bool own_data(Store& store, const Object& o, Occurrence_Data* data)
     data->color = o.display.color;
     data->blank = o.display.blank;
     data->attributes = o.attributes;
-    return data->display_set || !data->attributes.empty();
+    // The views it is hidden in by their ids: the assembly's own views only (the part's own work
+    // view, no object, is not kept).
+    for (tag_t view : o.hidden_views)
+        if (const Object* v = alive_object(store, view);
+            v != nullptr && v->type == UF_view_type && v->part == o.part && !v->occurrence)
+            data->hidden_views.push_back(v->id);
+    return data->display_set || !data->attributes.empty() || !data->hidden_views.empty();
 }
 
 bool is_object_occurrence(const Object& o)
@@ -235,6 +242,7 @@ void apply_occurrence_data(Store& store, const Part& assembly)
     apply_object_data(store, assembly);
     apply_group_occurrences(store, assembly);
     if (assembly.occurrence_data.empty()) return;
+    const std::map<int, tag_t> tags = tags_by_id(store, assembly);
     for (tag_t t : assembly.objects) {
         Object* o = find_object(store, t);
         if (o == nullptr || !is_part_occurrence(*o)) continue;
@@ -245,6 +253,10 @@ void apply_occurrence_data(Store& store, const Part& assembly)
             o->display.blank = it->second.blank;
         }
         o->attributes = it->second.attributes;
+        o->hidden_views.clear();
+        for (int id : it->second.hidden_views)
+            if (const auto view = tags.find(id); view != tags.end())
+                o->hidden_views.push_back(view->second);
     }
 }
 
@@ -364,7 +376,33 @@ bool check_group_occurrence(Check& c, const Record& r, const std::vector<int>& p
     return true;
 }
 
+// A view the occurrence is hidden in, once a path; the view is checked once every object is read.
+bool check_occurrence_hidden(Check& c, const Record& r, Occurrence_Data* data)
+{
+    const long long view = field(r, "view").integer;
+    if (view < 1 || view > std::numeric_limits<int>::max())
+        return fail(c, reference_text(view) + " names no model view");
+    const int id = static_cast<int>(view);
+    if (std::find(data->hidden_views.begin(), data->hidden_views.end(), id) !=
+        data->hidden_views.end())
+        return fail(c, "the occurrence is hidden in the view twice");
+    data->hidden_views.push_back(id);
+    c.late.push_back(r);
+    c.late.back().line = c.line;
+    return true;
+}
+
 } // namespace
+
+bool late_occurrence_hidden(Check& c, const Record& r)
+{
+    const long long id = field(r, "view").integer;
+    const auto it = c.object_of_id.find(id);
+    const Object* view = it == c.object_of_id.end() ? nullptr : &c.out->objects[it->second];
+    if (view == nullptr || view->type != UF_view_type)
+        return fail(c, reference_text(id) + " names no model view");
+    return true;
+}
 
 bool late_object_occurrence_view(Check& c, const Record& r)
 {
@@ -388,6 +426,8 @@ std::string occurrence_records_text(Store& store, const Part& assembly)
                         {path_value(path), text_value(a.title), integer_value(a.type),
                          integer_value(a.index), text_value(attribute_lexeme(a)),
                          integer_value(a.locked ? 1 : 0)});
+        for (int view : data.hidden_views)
+            out += line(Kind::occurrence_hidden, {path_value(path), integer_value(view)});
     }
     for (const auto& [group, keys] : assembly::group_occurrences_now(store, assembly))
         for (const Object_Occurrence_Key& key : keys)
@@ -418,6 +458,7 @@ bool check_occurrence_record(Check& c, const Record& r)
         return check_object_occurrence_record(c, r, path);
     if (r.kind->kind == Kind::group_occurrence) return check_group_occurrence(c, r, path);
     Occurrence_Data& data = c.out->part.occurrence_data[path];
+    if (r.kind->kind == Kind::occurrence_hidden) return check_occurrence_hidden(c, r, &data);
     if (r.kind->kind == Kind::occurrence) {
         const int color = integer_field(r, "color"), blank = integer_field(r, "blank");
         if (data.display_set) return fail(c, "an occurrence path given twice");

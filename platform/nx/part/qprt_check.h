@@ -191,6 +191,12 @@ bool read_attribute_fields(Check& c, const Record& r, Attribute* attribute);
 bool check_occurrence_record(Check& c, const Record& r);
 // An object_occurrence_view record's view, once every object is read: a modelview or drawing.
 bool late_object_occurrence_view(Check& c, const Record& r);
+// An occurrence_hidden record's view, once every object is read: a modelview.
+bool late_occurrence_hidden(Check& c, const Record& r);
+// An object's boolean_attribute records (qprt_boolean_attributes.cpp), and one such record
+// checked into its object; false with the error.
+void add_boolean_attribute_records(std::string* out, const Object& o);
+bool check_boolean_attribute(Check& c, const Record& r);
 // An expression record's group into the expression; false with the error.
 bool check_expression_group(Check& c, const Record& r, Object* expression);
 

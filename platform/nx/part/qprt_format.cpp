@@ -763,6 +763,13 @@ const std::vector<Record_Kind> kinds = {
       {"margin", F::reference},
       {"dogleg", F::reals, 2},
       {"text_origin", F::integer}}},
+    // Hidden components and boolean user attributes.
+    {Kind::occurrence_hidden,
+     "occurrence_hidden",
+     {{"path", F::integers, any_count}, {"view", F::reference}}},
+    {Kind::boolean_attribute,
+     "boolean_attribute",
+     {{"of", F::reference}, {"title", F::text}, {"value", F::integer}}},
 };
 
 std::string format_value(const Field& field, const Value& v)

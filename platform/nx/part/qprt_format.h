@@ -333,6 +333,13 @@
 //       origin and unit normal, and the bodies it cuts (solids of this part, each once, in order)
 //   view_sync of=@20                           (the model view keeps its layout's views in step;
 //                                               once a view)
+// Hidden components and boolean user attributes:
+//   occurrence_hidden path=3,7 view=@20
+//       the part occurrence of the path (as an occurrence record's) is hidden in model view @20
+//       of this part (a modelview; once a path and view); kept like occurrence records
+//   boolean_attribute of=@20 title="NX_Disclosure" value=1
+//       a boolean user attribute of object @20 (the class interface's only): its title
+//       (1..NX_ATTR_TITLE_MAX characters, no NUL; once an object) and value 0 or 1, in order
 //   lwsection_symbol of=@42 clip=1 displayed=1 text="A" size=3.5 font=1 arrow_length=5
 //         direction=1 two_arrows=0 listing=1
 //       after lwsection @42, once, where its values are not a new section's: its clip shown
@@ -628,6 +635,9 @@ enum class Kind {
     gdt_symbol,
     // Crosshatches on their boundary curves.
     crosshatch,
+    // The views a part occurrence is hidden in; boolean user attributes of objects.
+    occurrence_hidden,
+    boolean_attribute,
     // A lightweight section's clip, cutting plane symbol and listing label.
     lwsection_symbol,
     // Explosions: the model views showing one, the part occurrences one moves.

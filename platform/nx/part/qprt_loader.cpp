@@ -804,6 +804,8 @@ bool check_record(Check& c, const Record& r)
     case Kind::object_occurrence:
     case Kind::object_occurrence_view:
     case Kind::group_occurrence: return check_occurrence_record(c, r);
+    case Kind::occurrence_hidden: return check_occurrence_record(c, r);
+    case Kind::boolean_attribute: return check_boolean_attribute(c, r);
     default: return check_reading_record(c, r);
     }
 }

@@ -390,6 +390,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::camera || r.kind->kind == Kind::lwsection)
             ok = late_view_record(c, r);
         if (r.kind->kind == Kind::object_occurrence_view) ok = late_object_occurrence_view(c, r);
+        if (r.kind->kind == Kind::occurrence_hidden) ok = late_occurrence_hidden(c, r);
         if (ok) ok = check_late_edit_record(c, r);
         if (ok) ok = late_explosion_record(c, r);
         if (!ok) return false;

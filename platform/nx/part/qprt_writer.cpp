@@ -655,6 +655,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     }
     if (!o.name.empty()) add_record(out, Kind::name, {integer(o.id), text(o.name)});
     add_attributes(out, o.id, o.attributes);
+    add_boolean_attribute_records(out, o);
     add_references(out, store, o);
 }
 
