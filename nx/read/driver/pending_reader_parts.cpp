@@ -12,10 +12,6 @@ int place_pmi_cutting_planes_ug(GCO_Block*, int*, int)
 {
     return PENDING_FAILED;
 }
-int check_view_dependent_pmi(tag_t, GCO_Data*, int, int*)
-{
-    return PENDING_FAILED;
-}
 
 // PMI datums and groups.
 int add_pmi_datum_attributes(GCO_Block*, int, int)
