@@ -235,7 +235,8 @@ void check_shown_object(const Pmi_View& v, const Dimension_Table& table, tag_t o
     link_pmi_and_view(v, dimension, object);
 }
 
-// One named view of the part; false when it cannot be made the work view.
+// One named view of the part; false when it cannot be made the work view or its layer flags
+// cannot be had.
 bool check_view(Pmi_View* v, const Dimension_Table& table)
 {
     if (addin_options.view.ignore_std_views != 0 && is_a_std_view(v->tag, v->name, 1) == 1)
@@ -254,7 +255,11 @@ bool check_view(Pmi_View* v, const Dimension_Table& table)
     // Left out by the disclosure filter (0) or not read (-1): no slot to record states under.
     if (v->id < 1) return true;
     if (!make_work_view(*v)) return false;
-    view_3d_layer_flags(v->slots, v->id, &v->layers);
+    try {
+        view_3d_layer_flags(v->slots, v->id, &v->layers);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     int count = 0;
     int* list = nullptr;
     list_vis_objects_in_view(v->id, v->tag, v->name, &count, &list, v->slots, *v->counter);
