@@ -95,6 +95,7 @@ void read_nx_reader_environment()
     read_assembly_variables(&e);
     e.cutting_plane_x_fac_set = read_factor("KW_PMI_CUTTING_PLANE_X_FAC", &e.cutting_plane_x_fac);
     e.cutting_plane_y_fac_set = read_factor("KW_PMI_CUTTING_PLANE_Y_FAC", &e.cutting_plane_y_fac);
+    e.step_gap_fix = is_set("KW_UG_STEP_GAP_FIX");
     std::string listing;
     e.list_entities =
         take_text("LIST_ENTITIES", &listing) && list_entities_level(listing.c_str()) > 0;

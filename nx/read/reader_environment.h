@@ -46,6 +46,9 @@ struct Nx_Reader_Environment {
     // Pattern parts not found beside the part are looked for in UGII_PATDIR.
     bool patdir_set = false;
     std::string patdir;
+    // Annotation texts' character spacing from the gap factor alone (KW_UG_STEP_GAP_FIX set, any
+    // value).
+    bool step_gap_fix = false;
 };
 extern Nx_Reader_Environment nx_reader_environment;
 

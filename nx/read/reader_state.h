@@ -158,6 +158,8 @@ struct Nx_Reader_State {
     std::string top_part_path; // '\\' separated
     int initial_capacity = 0;
     tag_t section_text = NULL_TAG; // the view readers' cutting-plane text object
+    // The cutting plane symbols (dimension2 gco ids) the PMI reader recorded, in its order.
+    std::vector<int> cutting_plane_symbols;
     std::vector<Pmi_Occurrence> pmi_occurrences;
     int num_explosions = 0;
     // single_feature_mode: 1 only while a face's missing feature is read on its own for its

@@ -161,6 +161,7 @@ constexpr char DIM2_JUSTIFY_LEFT = 'l';
 constexpr char DIM2_JUSTIFY_RIGHT = 'r';
 constexpr char DIM2_JUSTIFY_TOP = 't';
 constexpr char DIM2_JUSTIFY_BOTTOM = 'b';
+constexpr char DIM2_JUSTIFY_CENTRE = 'c';
 
 // Flag characters of the records.
 constexpr char DRAFT_YES = 'y';

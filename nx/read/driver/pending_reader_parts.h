@@ -13,6 +13,5 @@
 struct GCO_Block;
 struct GCO_Data;
 
-int place_pmi_cutting_planes_ug(GCO_Block* block, int* count, int first_view);
 // PMI datums.
 int add_pmi_datum_attributes(GCO_Block* block, int first, int count);

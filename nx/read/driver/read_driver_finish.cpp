@@ -28,6 +28,7 @@
 #include "nx/read/entities/entity_reader.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "nx/read/views/cutting_planes.h"
 #include "nx/read/views/exploded_views.h"
 #include "nx/write/driver/pending_writers.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -203,7 +204,7 @@ void read_nx_3d_view_passes(GCO_Block* block)
     if (first == 0 || first >= block->num_ents) return;
     print_info_message("INFO : Processing top level views\n");
     print_debug_message("     : Num ents = %d, v_start = %d\n", block->num_ents, first);
-    if (sections) place_pmi_cutting_planes_ug(block, &block->num_ents, first);
+    if (sections) process_pmi_cutting_plane_symbols(block, first);
     process_3d_view_dep_ents(block->gco_data, first, block->num_ents);
     if (addin_options.assembly.print_vismask) {
         print_debug_message("INFO : processing 3d view dep ents from %d of %d\n", first,

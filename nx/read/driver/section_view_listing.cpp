@@ -50,7 +50,6 @@ int is_a_section_view(tag_t view)
                     "Code : %d\n",
                     static_cast<int>(view), e.Message().c_str(), e.ErrorCode());
         std::fflush(stdout);
-        e.AssertErrorCode(e.ErrorCode());
     } catch (...) {
         std::printf("ERROR : Unknown Exception thrown for View (is a section) Tag %d",
                     static_cast<int>(view));

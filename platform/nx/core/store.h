@@ -557,7 +557,8 @@ struct Object {
     // drawing, which stands for it in view dependence and erasures). Session state.
     tag_t sheet_view = NULL_TAG;
     // A datum plane: the matrix of its frame, made when first asked for, of its part but in no
-    // creation order (never cycled, saved or exported). Session state.
+    // creation order (never cycled, saved or exported). A drafting object: likewise, or the matrix
+    // last given it (objects/drafting_frames.cpp). Session state.
     tag_t frame_matrix = NULL_TAG;
     // A made uniform scale: the point it scales about (the WCS origin it was made with), made when
     // first asked for likewise. Session state.

@@ -1,6 +1,8 @@
 // The text renderer: a text's lines laid out in our stroke font (text_layout.h) and handed to
 // the caller's pen callbacks, in the plane of the annotation: positions are the text origin
-// plus the laid-out frame turned by the text's angle, which the pushed orientation gives.
+// plus the laid-out frame turned by the text's angle, in the plane's own coordinates; the pushed
+// orientation gives the text's axes in model space (the plane's matrix, as the last
+// UF_CSYS_edit_matrix_of_object set it, turned by that angle).
 #include "platform/nx/drafting/text_layout.h"
 
 #include "platform/nx/core/call.h"
@@ -27,6 +29,7 @@ struct Render_Run {
     void* user = nullptr;
     double origin[3] = {0, 0, 0};
     double cos_a = 1, sin_a = 0;
+    double frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // the annotation's plane: rows X, Y, Z
     int color = 0, width = 0;
     int font = 0; // the font last set
 };
@@ -83,12 +86,25 @@ int emit_line(Render_Run& r, const Laid_Line& line)
     return status;
 }
 
-// Push orientation (the text's angle in the annotation's plane), set cfw, the lines, pop
-// orientation; the first callback that answers non-zero ends it.
+// The text's axes in model space: the plane's X and Y turned by the text's angle, then its Z.
+void text_axes(const Render_Run& r, double matrix[9])
+{
+    const double* x = r.frame;
+    const double* y = r.frame + 3;
+    for (int i = 0; i < 3; ++i) {
+        matrix[i] = r.cos_a * x[i] + r.sin_a * y[i];
+        matrix[3 + i] = -r.sin_a * x[i] + r.cos_a * y[i];
+        matrix[6 + i] = r.frame[6 + i];
+    }
+}
+
+// Push orientation (the text's axes: the annotation's plane, as last set, turned by the text's
+// angle), set cfw, the lines, pop orientation; the first callback that answers non-zero ends it.
 int emit_text(Render_Run& r, int start_font, const std::vector<Laid_Line>& lines)
 {
     const UF_DRF_render_callbacks_t& cb = *r.callbacks;
-    const double matrix[9] = {r.cos_a, r.sin_a, 0, -r.sin_a, r.cos_a, 0, 0, 0, 1};
+    double matrix[9];
+    text_axes(r, matrix);
     int status = cb.push_orientation != nullptr ? cb.push_orientation(matrix, r.user) : 0;
     if (status == 0) status = set_cfw(r, start_font);
     for (const Laid_Line& line : lines)
@@ -168,6 +184,7 @@ int UF_DRF_render_text(tag_t part, tag_t annotation, int line_count, char** line
     const double angle = radians(text_angle(*o, *info));
     r.cos_a = std::cos(angle);
     r.sin_a = std::sin(angle);
+    std::memcpy(r.frame, o->drafting.matrix, sizeof r.frame);
     r.color = o->display.color;
     r.width = o->display.width;
     if (emit_text(r, start.font, lay_out_text(start, line_count, lines)) != 0)

@@ -64,4 +64,9 @@ int add_fixed_datum_plane(const double origin[3], const double normal[3], double
 // core/curve_rules.h's datum_plane_matrix), made when first asked for; null without tags.
 Object* datum_plane_frame(Object& plane);
 
+// The matrix object of a drafting object's or dimension's frame (its plane's rows X, Y, Z): the one
+// last given or made while it holds those values, else a new one like a datum plane's frame; null
+// without tags.
+Object* drafting_frame(Object& object);
+
 } // namespace nx

@@ -139,6 +139,13 @@ int UF_CSYS_ask_matrix_of_object(tag_t tag, tag_t* matrix)
         c.out_tag("matrix", *matrix);
         return c.finish(0);
     }
+    if (o->type == UF_drafting_entity_type || o->type == UF_dimension_type) {
+        const Object* m = drafting_frame(*o);
+        if (m == nullptr) return c.finish(NX_status_tags_exhausted);
+        *matrix = m->tag;
+        c.out_tag("matrix", *matrix);
+        return c.finish(0);
+    }
     if (o->type != UF_circle_type && o->type != UF_conic_type &&
         o->type != UF_coordinate_system_type)
         return c.finish(NX_status_wrong_type);

@@ -40,7 +40,8 @@ inline const std::vector<std::string>& reader_variables()
                                                    "KW_XSEC_GCO_FAC",
                                                    "UGII_LOAD_OPTIONS",
                                                    "KWL_PARENT_TYPE_FILE",
-                                                   "KWL_NO_EXTRA_LOGIC"};
+                                                   "KWL_NO_EXTRA_LOGIC",
+                                                   "KW_UG_STEP_GAP_FIX"};
     return names;
 }
 

@@ -105,6 +105,7 @@ TEST(NxReaderBase, EachVariableReachesItsFieldAndAnUnsetOneItsDefault)
         {"KWL_OFF_EXTRACT_BODY", "",
          [](const Nx_Reader_Environment& e) { return e.off_extract_body; }},
         {"KW_UG_VAR_BLEND", "1", [](const Nx_Reader_Environment& e) { return e.ug_var_blend; }},
+        {"KW_UG_STEP_GAP_FIX", "", [](const Nx_Reader_Environment& e) { return e.step_gap_fix; }},
         {"KW_PMI_CUTTING_PLANE_X_FAC", "12.5",
          [](const Nx_Reader_Environment& e) {
              return e.cutting_plane_x_fac_set && e.cutting_plane_x_fac == 12.5 &&

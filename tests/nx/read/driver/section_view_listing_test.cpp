@@ -101,6 +101,31 @@ TEST_F(Read_Section_Views_Test, AViewIsASectionViewWhenItsListingHoldsEitherLabe
     }
 }
 
+// A lightweight section's own view lists the label its section keeps.
+TEST_F(Read_Section_Views_Test, ASectionsViewIsOneByTheLabelItsSectionKeeps)
+{
+    auto* sections =
+        NXOpen::Session::GetSession()->Parts()->Work()->PmiManager()->PmiLightweightSections();
+    NXOpen::Annotations::LightweightSectionBuilder* b =
+        sections->CreateLightweightSectionBuilder(nullptr);
+    b->SetViewName("CUT");
+    b->SetNormal({0, 0, 1});
+    NXOpen::NXObject* section = b->Commit();
+    b->Destroy();
+    tag_t cut = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("CUT", &cut), 0);
+    for (const int label : {1, 2, 0}) {
+        b = sections->CreateLightweightSectionBuilder(
+            dynamic_cast<NXOpen::Annotations::LightweightSection*>(section));
+        b->SetListingLabel(label);
+        b->Commit();
+        b->Destroy();
+        int answer = -1;
+        quillon_test::stdout_of([&] { messages([&] { answer = is_a_section_view(cut); }); });
+        EXPECT_EQ(answer, label == 0 ? 0 : 1) << label;
+    }
+}
+
 TEST_F(Read_Section_Views_Test, OnlyABatchRunSilencesTheListingAndOutputAfterItIsKept)
 {
     const tag_t v = view("SECTION VIEW INPUT");

@@ -133,6 +133,10 @@ TEST_F(Nx_Section_Classes_Test, TheSymbolIsKeptOnCommitAndANewSectionHasTheDefau
     EXPECT_DOUBLE_EQ(c3.Z, 3);
     EXPECT_EQ(code_of([&] { b->CreateDatumPlane(origin, {0, 0, 0}); }), NX_status_bad_value);
     EXPECT_EQ(code_of([&] { b->GetActivePlane(nullptr, &normal); }), NX_status_null_argument);
+    b->SetNormal({0, 0, 0});
+    EXPECT_EQ(code_of([&] { b->GetActivePlane(&origin, &normal); }), NX_status_bad_value)
+        << "a plane not committed yet with no normal";
+    b->SetNormal({0, 0, 2});
     // Values that make no symbol are refused on Commit and keep what was there.
     b->CuttingPlaneSymbol()->Style()->LetteringStyle()->SetGeneralTextSize(0);
     EXPECT_EQ(code_of([&] { b->Commit(); }), NX_status_bad_value);

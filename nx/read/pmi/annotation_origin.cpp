@@ -1,0 +1,301 @@
+#include "nx/read/pmi/annotation_origin.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numbers>
+
+#include "addin/pmi/pmi_codes.h"
+#include "gco/store/drafting_records.h"
+#include "gco/store/memory/store_memory.h"
+#include "nx/read/display_props.h"
+#include "nx/read/reader_environment.h"
+#include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_assemblies.h"
+#include "platform/nx/nx_uf_brep.h"
+#include "platform/nx/nx_uf_patterns.h"
+#include "platform/nx/nx_uf_sket_reading.h"
+#include "runtime/messages.h"
+
+namespace {
+
+constexpr int MATRIX_VALUES = 9;
+constexpr int TRANSLATION_COLUMN = 3;
+constexpr int SLANT_REAL = 0; // of uf5523's reals, degrees
+// NX's spacing factors against the neutral model's; with KW_UG_STEP_GAP_FIX the spacing is
+// 1 + STEP_GAP_FACTOR x the gap factor.
+constexpr double LINE_SPACING_SCALE = 1.5;
+constexpr double CHAR_SPACING_SCALE = 1.333;
+constexpr double STEP_GAP_FACTOR = 0.1;
+// Densities kept as NX gives them; any other is normal.
+constexpr int TEXT_DENSITY_HEAVY = 2;
+constexpr int TEXT_DENSITY_THIN = 3;
+constexpr char TEXT_LEFT_TO_RIGHT = 'l';
+constexpr int FIRST_PREFERENCE = 0; // 0 in an object's copy that holds none
+constexpr int TEXT_LINES = 1;
+
+struct Drafting_Preferences {
+    int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
+    double mpr[NX_DRF_REAL_PREFERENCES] = {};
+};
+
+// Where the text stands by NX's text orientation preference (any other: the first).
+struct Text_Orientation {
+    int preference;
+    int relative_to;
+    int text_orientation;
+    bool at_distance; // text_to_dim_line_dist from the preference
+};
+constexpr Text_Orientation TEXT_ORIENTATIONS[] = {
+    {1, DIM2_ORIENT_SCREEN, DIM2_TEXT_ALONG, false},
+    {2, DIM2_ORIENT_DIM_LINE, DIM2_TEXT_ALONG, false},
+    {3, DIM2_ORIENT_DIM_LINE, DIM2_TEXT_ALONG, true},
+    {4, DIM2_ORIENT_SCREEN, DIM2_TEXT_AT_ANGLE, false},
+    {5, DIM2_ORIENT_DIM_LINE, DIM2_TEXT_ACROSS, false},
+};
+
+// Horizontal justification by NX's preference (any other: left).
+constexpr struct {
+    int preference;
+    char justification;
+} HORIZONTAL_JUSTIFICATIONS[] = {
+    {1, DIM2_JUSTIFY_LEFT}, {2, DIM2_JUSTIFY_CENTRE}, {3, DIM2_JUSTIFY_RIGHT}};
+
+double radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+void warn_with_fail_text(const char* warning, tag_t tag, int status)
+{
+    print_warn_message(warning, tag);
+    char text[UF_UI_MAX_STRING_BUFSIZE] = "";
+    UF_get_fail_message(status, text);
+    print_message_continuation("%s\n", text);
+}
+
+// --- The annotation-plane origin.
+
+// An occurrence whose origin NX will not give: the occurrence's translation into o, the origin
+// of the prototype's first text into *text_origin (kept as it is without one).
+void occurrence_origin(tag_t occurrence, tag_t prototype, double o[3], double text_origin[3])
+{
+    int type = 0, subtype = 0;
+    report_uf_failure("UF_OBJ_ask_type_and_subtype",
+                      UF_OBJ_ask_type_and_subtype(prototype, &type, &subtype));
+    int count = 0;
+    UF_DRF_draft_aid_text_info_t* info = nullptr;
+    const int status = UF_DRF_ask_draft_aid_text_info(prototype, &count, &info);
+    report_uf_failure("UF_DRF_ask_draft_aid_text_info", status);
+    if (status == 0 && count > 0 && info != nullptr) std::copy_n(info[0].origin, 3, text_origin);
+    if (status == 0) UF_DRF_free_text(count, &info);
+    double t[4][4] = {};
+    if (report_uf_failure("UF_ASSEM_ask_transform_of_occ",
+                          UF_ASSEM_ask_transform_of_occ(occurrence, t)) == 0)
+        for (int i = 0; i < 3; ++i) o[i] = t[i][TRANSLATION_COLUMN];
+}
+
+// The object's matrix by rows; the identity, with the warning, when NX cannot give it.
+void plane_matrix(tag_t tag, double m[MATRIX_VALUES], bool warn)
+{
+    static const double identity[MATRIX_VALUES] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::copy_n(identity, MATRIX_VALUES, m);
+    tag_t matrix = NULL_TAG;
+    int status = UF_CSYS_ask_matrix_of_object(tag, &matrix);
+    if (status != 0 || matrix == NULL_TAG) {
+        if (warn)
+            warn_with_fail_text(
+                "Warning - Failure to obtain 3D drafting object matrix tag for tag %d\n", tag,
+                status);
+        return;
+    }
+    double values[MATRIX_VALUES];
+    status = UF_CSYS_ask_matrix_values(matrix, values);
+    if (status == 0) {
+        std::copy_n(values, MATRIX_VALUES, m);
+    } else if (warn) {
+        warn_with_fail_text("Warning - Failure to obtain 3D drafting object matrix for tag %d\n",
+                            tag, status);
+    }
+}
+
+void annotation_plane_origin(tag_t tag, double o[3])
+{
+    double text_origin[3] = {0, 0, 0};
+    const int status = UF_DRF_ask_origin(tag, o);
+    if (status != 0) {
+        tag_t prototype = NULL_TAG;
+        if (UF_ASSEM_is_occurrence(tag))
+            prototype = UF_ASSEM_ask_prototype_of_occ(tag);
+        else
+            report_uf_failure("UF_DRF_ask_origin", status);
+        if (prototype == NULL_TAG)
+            print_warn_message("Warning - Failure to obtain 3D drafting object origin for tag %d\n",
+                               tag);
+        else
+            occurrence_origin(tag, prototype, o, text_origin);
+    }
+    double m[MATRIX_VALUES];
+    plane_matrix(tag, m, true);
+    double turned[3];
+    for (int i = 0; i < 3; ++i)
+        turned[i] = m[3 * i] * o[0] + m[3 * i + 1] * o[1] + m[3 * i + 2] * o[2];
+    for (int i = 0; i < 3; ++i) o[i] = turned[i] + text_origin[i];
+}
+
+// --- The parameters-only text.
+
+// The object's preferences; the session's when it keeps none (or its first entry is 0); fixed
+// defaults when neither can be had.
+Drafting_Preferences preferences_of(tag_t tag)
+{
+    Drafting_Preferences p;
+    char radius[NX_DRF_SYMBOL_BUFSIZE] = "", diameter[NX_DRF_SYMBOL_BUFSIZE] = "";
+    int status = UF_DRF_ask_object_preferences(tag, p.mpi, p.mpr, radius, diameter);
+    if (status != 0 && nx_read_debugging())
+        report_uf_failure("UF_DRF_ask_object_preferences", status);
+    if (status == 0 && p.mpi[FIRST_PREFERENCE] != 0) return p;
+    status = UF_DRF_ask_preferences(p.mpi, p.mpr, radius, diameter);
+    if (report_uf_failure("UF_DRF_ask_preferences", status) == 0) return p;
+    p = Drafting_Preferences{};
+    p.mpi[NX_READ_MPI_TEXT_ORIENTATION] = p.mpi[NX_READ_MPI_HORIZONTAL_JUSTIFICATION] = 1;
+    for (int i = 0; i < 3; ++i)
+        p.mpi[NX_READ_MPI_DIMENSION_TEXT + i] = p.mpi[NX_READ_MPI_DRAFT_AID_TEXT + i] = 1;
+    p.mpr[NX_READ_MPR_TEXT_TO_DIM_LINE] = 0.5;
+    for (int i = 0; i < 4; ++i)
+        p.mpr[NX_READ_MPR_DIMENSION_TEXT + i] = p.mpr[NX_READ_MPR_DRAFT_AID_TEXT + i] = 1.0;
+    return p;
+}
+
+// The first font table of the display part names the font: cut to the field.
+void set_font_name(GCO_Dim2_Subtext_Params* q)
+{
+    tag_t table = NULL_TAG;
+    UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_font_table_type, &table);
+    char* name = nullptr;
+    if (table != NULL_TAG && UF_UGFONT_ask_font_name(table, q->font_id, &name) == 0 &&
+        name != nullptr)
+        std::snprintf(q->font_name, sizeof q->font_name, "%s", name);
+    UF_free(name);
+}
+
+double slant()
+{
+    int integers[NX_TEXT_PARAMETER_INTEGERS] = {};
+    double reals[NX_TEXT_PARAMETER_REALS] = {};
+    if (report_uf_failure("uf5523", uf5523(integers, reals)) != 0) return 0;
+    return radians(reals[SLANT_REAL]);
+}
+
+void style_subtext(GCO_Dim2_Subtext* s, const Drafting_Preferences& p, bool dimension)
+{
+    const int t = dimension ? NX_READ_MPR_DIMENSION_TEXT : NX_READ_MPR_DRAFT_AID_TEXT;
+    const int c = dimension ? NX_READ_MPI_DIMENSION_TEXT : NX_READ_MPI_DRAFT_AID_TEXT;
+    s->nline = TEXT_LINES;
+    s->origin_in_use = DIM2_ORIGIN_RELATIVE;
+    GCO_Dim2_Subtext_Params& q = s->params;
+    q.height = p.mpr[t + NX_READ_TEXT_SIZE];
+    q.width = p.mpr[t + NX_READ_TEXT_ASPECT] * q.height;
+    q.line_spacing = p.mpr[t + NX_READ_TEXT_LINE_SPACING] * LINE_SPACING_SCALE;
+    const double gap = p.mpr[t + NX_READ_TEXT_GAP];
+    q.inter_char_spacing =
+        nx_reader_environment.step_gap_fix ? 1 + STEP_GAP_FACTOR * gap : gap * CHAR_SPACING_SCALE;
+    q.colour = ug_colour_to_rgb(p.mpi[c + NX_READ_TEXT_COLOUR]);
+    q.font_id = p.mpi[c + NX_READ_TEXT_FONT];
+    const int density = p.mpi[c + NX_READ_TEXT_DENSITY];
+    q.text_density = density == LINE_DENSITY_NORMAL || density == TEXT_DENSITY_HEAVY ||
+                             density == TEXT_DENSITY_THIN
+                         ? density
+                         : LINE_DENSITY_NORMAL;
+    set_font_name(&q);
+    q.slant = slant();
+    s->string->nchars = 1;
+    s->string->gco_chars[0] = ZID_CHAR_BLANK;
+}
+
+void style_block(Gco_char_block2* b, const Drafting_Preferences& p, const double origin[3],
+                 tag_t tag)
+{
+    b->text_type = DIM2_TEXT_FAKE;
+    b->nlines = TEXT_LINES;
+    GCO_Dim2_Block_Params& q = b->params;
+    q.justification = DIM2_JUSTIFY_LEFT;
+    q.vjustification = DIM2_JUSTIFY_BOTTOM;
+    q.horiz_just = DIM2_JUSTIFY_LEFT;
+    for (const auto& h : HORIZONTAL_JUSTIFICATIONS)
+        if (h.preference == p.mpi[NX_READ_MPI_HORIZONTAL_JUSTIFICATION])
+            q.horiz_just = h.justification;
+    q.proportional = DRAFT_NO;
+    q.mirror = DRAFT_NO;
+    q.direction = TEXT_LEFT_TO_RIGHT;
+    q.base_angle = radians(p.mpr[NX_READ_MPR_TEXT_ANGLE]);
+    b->origin = Vec3{origin[0], origin[1], origin[2]};
+    // The matrix's rows are the plane's axes: the block keeps them as columns.
+    double m[MATRIX_VALUES];
+    plane_matrix(tag, m, false);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) b->orient.m[j][i] = m[3 * i + j];
+    const Text_Orientation* found = &TEXT_ORIENTATIONS[0];
+    for (const Text_Orientation& o : TEXT_ORIENTATIONS)
+        if (o.preference == p.mpi[NX_READ_MPI_TEXT_ORIENTATION]) found = &o;
+    b->orientation_relative_to = found->relative_to;
+    b->text_orientation = found->text_orientation;
+    b->text_to_dim_line_dist = found->at_distance ? p.mpr[NX_READ_MPR_TEXT_TO_DIM_LINE] : 0.0;
+}
+
+// A text block of one sub-text holding room for one character; null when memory runs out.
+Gco_char_block2* new_one_character_block()
+{
+    Gco_char_block2* b = create_dim2_text(GCO_MODE_EMPTY);
+    if (b == nullptr) return nullptr;
+    b->stxt = static_cast<GCO_Dim2_Subtext**>(gco_calloc(1, sizeof(GCO_Dim2_Subtext*)));
+    if (b->stxt != nullptr) {
+        b->stxt[0] = create_dim2_subtext(GCO_MODE_EMPTY);
+        if (b->stxt[0] != nullptr) b->nstxt = 1;
+    }
+    if (b->nstxt == 1)
+        b->stxt[0]->string->gco_chars = static_cast<int32_t*>(gco_calloc(1, sizeof(int32_t)));
+    if (b->nstxt != 1 || b->stxt[0]->string->gco_chars == nullptr) free_dimension2_text(&b);
+    return b;
+}
+
+bool append_text(GCO_Dimension2* d, Gco_char_block2* b)
+{
+    auto* grown = static_cast<Gco_char_block2**>(
+        gco_realloc(d->text, static_cast<size_t>(d->ntext + 1) * sizeof(Gco_char_block2*)));
+    if (grown == nullptr) return false;
+    d->text = grown;
+    d->text[d->ntext++] = b;
+    return true;
+}
+
+} // namespace
+
+int dr_ug_dim2_plane_origin(tag_t tag, GCO_Dimension2* dimension2)
+{
+    double o[3] = {0, 0, 0};
+    annotation_plane_origin(tag, o);
+    return dr_ug_dim2_text_params(dimension2, o, tag);
+}
+
+int dr_ug_dim2_text_params(GCO_Dimension2* dimension2, const double origin[3], tag_t tag)
+{
+    if (dimension2 == nullptr || origin == nullptr) return -1;
+    int type = 0, subtype = 0;
+    const bool dimension =
+        UF_OBJ_ask_type_and_subtype(tag, &type, &subtype) == 0 && type == UF_dimension_type;
+    if (dimension2->ntext != 0) {
+        print_error_message("Expecting  ntext==0 => this is a params only routine\n");
+        return 1;
+    }
+    Gco_char_block2* b = new_one_character_block();
+    if (b == nullptr) return -1;
+    const Drafting_Preferences p = preferences_of(tag);
+    style_block(b, p, origin, tag);
+    style_subtext(b->stxt[0], p, dimension);
+    if (!append_text(dimension2, b)) {
+        free_dimension2_text(&b);
+        return -1;
+    }
+    return 0;
+}

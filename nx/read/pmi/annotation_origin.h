@@ -1,0 +1,37 @@
+// Where an NX annotation lies in the plane of its text, and the parameters-only text that carries
+// that origin, the plane's orientation and the text parameters of its drafting preferences into a
+// dimension2.
+#pragma once
+
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Dimension2;
+
+// The drafting preference entries read (indices from 0 of UF_DRF_ask_object_preferences' and
+// UF_DRF_ask_preferences' arrays).
+constexpr int NX_READ_MPI_TEXT_ORIENTATION = 9;
+constexpr int NX_READ_MPI_HORIZONTAL_JUSTIFICATION = 10;
+constexpr int NX_READ_MPI_DIMENSION_TEXT = 78; // colour, font, density
+constexpr int NX_READ_MPI_DRAFT_AID_TEXT = 87; // colour, font, density
+constexpr int NX_READ_MPR_TEXT_ANGLE = 3;      // degrees
+constexpr int NX_READ_MPR_TEXT_TO_DIM_LINE = 6;
+constexpr int NX_READ_MPR_DIMENSION_TEXT = 32; // size, aspect ratio, gap factor, line spacing
+constexpr int NX_READ_MPR_DRAFT_AID_TEXT = 44; // size, aspect ratio, gap factor, line spacing
+// Offsets from those bases.
+constexpr int NX_READ_TEXT_COLOUR = 0, NX_READ_TEXT_FONT = 1, NX_READ_TEXT_DENSITY = 2;
+constexpr int NX_READ_TEXT_SIZE = 0, NX_READ_TEXT_ASPECT = 1, NX_READ_TEXT_GAP = 2,
+              NX_READ_TEXT_LINE_SPACING = 3;
+
+// The annotation's origin in the axes of its own annotation plane (its z the plane's depth):
+// asked of NX (for an occurrence whose origin NX will not give, the occurrence's translation),
+// turned by the object's matrix, plus, for an occurrence, the origin of its prototype's first
+// text; then the record's parameters-only text at that origin (dr_ug_dim2_text_params' result).
+int dr_ug_dim2_plane_origin(tag_t tag, GCO_Dimension2* dimension2);
+
+// Appends the parameters-only text: one text block (fake text, one line, one sub-text of one
+// blank) at the origin, oriented by the object's matrix (its rows the block's orient columns;
+// identity when it cannot be had), with the object's text parameters (a dimension's entries, or
+// else a drafting aid's; the session's preferences, then fixed defaults, when the object's cannot
+// be had). 0; 1, with an error and nothing added, when the record already has a text; -1 for a
+// null record or when memory runs out (the record as it was).
+int dr_ug_dim2_text_params(GCO_Dimension2* dimension2, const double origin[3], tag_t tag);
