@@ -71,6 +71,15 @@ int UF_ASSEM_set_work_part(tag_t part);
 // The explosions of the part (*explosions allocated: UF_free it; null for none).
 int UF_ASSEM_ask_explosions(tag_t part, int* count, tag_t** explosions);
 
+// --- Components hidden in views and the parents of part occurrences (part/hidden_components.cpp).
+// The part occurrences hidden in the model view themselves (a hidden parent's children are not
+// listed), in the view's part's creation order (*components allocated: UF_free it; null for
+// none). NX_status_bad_tag for a tag that is no alive model view.
+int UF_ASSEM_ask_hidden_comps(tag_t view, int* count, tag_t** components);
+// The parent part occurrence of a part occurrence (the root for a first-level one); NULL_TAG for
+// the root. NX_status_bad_tag for a tag that is no part occurrence.
+int UF_ASSEM_ask_parent_component(tag_t component, tag_t* parent);
+
 // --- Explosions (part/explosions.cpp). An explosion moves some part occurrences of its
 // assembly in the model views that show it; the assembly's own placement is not changed.
 // The explosion the model view shows (*explosion NULL_TAG when it shows none, or when the
@@ -90,12 +99,3 @@ int nx_set_view_explosion(tag_t view, tag_t explosion);
 // Ours, for tests: the part occurrence (of the explosion's assembly) takes the position e_pos in
 // the explosion (finite values, e_pos[3][3] not 0; the identity again moves it back).
 int nx_set_explosion_position(tag_t explosion, tag_t part_occ, const double e_pos[4][4]);
-
-// --- Components hidden in views and the parents of part occurrences (part/hidden_components.cpp).
-// The part occurrences hidden in the model view themselves (a hidden parent's children are not
-// listed), in the view's part's creation order (*components allocated: UF_free it; null for
-// none). NX_status_bad_tag for a tag that is no alive model view.
-int UF_ASSEM_ask_hidden_comps(tag_t view, int* count, tag_t** components);
-// The parent part occurrence of a part occurrence (the root for a first-level one); NULL_TAG for
-// the root. NX_status_bad_tag for a tag that is no part occurrence.
-int UF_ASSEM_ask_parent_component(tag_t component, tag_t* parent);

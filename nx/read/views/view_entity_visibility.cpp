@@ -16,6 +16,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/structure_records.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "nx/read/display_props.h"
 #include "nx/read/displayed_view.h"
 #include "nx/read/reader_environment.h"
@@ -257,10 +258,11 @@ bool layer_flag_set(const Mask_Build& b, int layer)
 bool candidate(const GCO_Data& slot)
 {
     const GCO_Header* h = slot.header;
-    if (h == nullptr || h->realm != 'm' || h->visible != 'y' || h->entity_type == GCO_VIEW_3D)
+    if (h == nullptr || h->realm != GCO_REALM_MODEL || h->visible != DRAFT_YES ||
+        h->entity_type == GCO_VIEW_3D)
         return false;
-    if (h->usage == 'n') return true;
-    if (h->usage != 'g') return false;
+    if (h->usage == DRAFT_USAGE_NORMAL) return true;
+    if (h->usage != DRAFT_USAGE_SERVING) return false;
     if (h->entity_type == GCO_DITTO) return true;
     return h->entity_type == GCO_DIMENSION2 && addin_options.view.read_assy_pmi != 0;
 }
@@ -295,7 +297,7 @@ Row_Decision decide_by_rows(const Mask_Build& b, int id)
                                 v[0]);
             continue;
         }
-        if (b.slots[v[0]].header->usage == 'n' && v[2] == VIEW_VIS_VIEW_DEPENDENT)
+        if (b.slots[v[0]].header->usage == DRAFT_USAGE_NORMAL && v[2] == VIEW_VIS_VIEW_DEPENDENT)
             other_view_dependent = true;
     }
     return other_view_dependent ? ROWS_HIDDEN : ROWS_UNDECIDED;
@@ -342,12 +344,6 @@ void mark_shown_entities(Mask_Build* b)
     }
 }
 
-bool has_attribute_list(GCO_Data* slots, int id)
-{
-    return slots[id].attributes != nullptr &&
-           check_gco_structure(GCO_KIND_ATTRIBUTES, &slots[id].attributes) == 0;
-}
-
 int end_mask(int result)
 {
     if (result != 0) run_status.read_status = RUN_STATUS_FAILED;
@@ -391,9 +387,12 @@ int build_view_ent_vis_bitmask(int num, GCO_Data* slots, int view_id, const char
     print_debug_message("All objects listed below are VISIBLE in this view\n");
     print_read_message("\n");
     mark_shown_entities(&b);
-    modify_attributes(&slots[view_id].attributes, has_attribute_list(slots, view_id) ? 'c' : '=',
-                      &record);
+    const int attached = add_attribute_record(slots, view_id, record);
     free_attributes(&record);
+    if (attached != 0) {
+        print_error_message("Error creating view attribute ENTITY VISIBILITY DATA\n");
+        return end_mask(-1);
+    }
     return 0;
 }
 

@@ -122,7 +122,8 @@ void take_component_layer(View_Walk* w, NXOpen::Body* body, int layer)
     tag_t instance = NULL_TAG;
     if (type == UF_component_type && subtype == UF_part_occurrence_subtype)
         instance = UF_ASSEM_ask_inst_of_part_occ(component);
-    if (option == NXOpen::NX_COMPONENT_LAYER_ORIGINAL) {
+    // Without an instance no ditto is the component's (a null tag would match any untagged one).
+    if (option == NXOpen::NX_COMPONENT_LAYER_ORIGINAL && instance != NULL_TAG) {
         const bool by_tg = addin_options.assembly.unique_occ != 0;
         for (int id = 0; id < w->num; ++id) {
             GCO_Data& slot = w->slots[id];

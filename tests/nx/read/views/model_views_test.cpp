@@ -124,6 +124,14 @@ TEST_F(NxModelViews, EveryModelViewIsReadAndBecomesTheWorkViewAMemberViewIsNot)
     EXPECT_TRUE(has(text, "INFO : Cycling 3D views\n"));
     EXPECT_TRUE(has(text, "DEBG : End read_3d_views\n"));
     EXPECT_EQ(work_view(), reads.back().view) << "the last view read is the work view";
+    // The cycle call after a member view (the part's last view here) is not reported.
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_cycle_objs_in_part=ifail:947004@11"), 0);
+    const std::string unreported = read_views(&counter);
+    EXPECT_FALSE(has(unreported, "UF_OBJ_cycle_objs_in_part")) << unreported;
+    nx_clear_faults();
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_cycle_objs_in_part=ifail:947004@10"), 0);
+    const std::string reported = read_views(&counter);
+    EXPECT_TRUE(has(reported, "ERROR : UF_OBJ_cycle_objs_in_part (visible ) - ")) << reported;
 }
 
 TEST_F(NxModelViews, StandardViewsLeftOutByNameInAnyCaseTrimetricOnlyAsSpelt)

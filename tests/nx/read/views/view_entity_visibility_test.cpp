@@ -149,6 +149,21 @@ TEST_F(ViewBitmask, TheViewRowsDecideBeforeTheList)
     EXPECT_TRUE(marked(m, v, shown_here)) << "not listed, recorded visible";
     EXPECT_FALSE(marked(m, v, other_view_dependent)) << "state 2 for another view only";
     EXPECT_TRUE(marked(m, v, other_visible));
+    // A row naming a slot that is no view is passed over, written.
+    Model o;
+    const int ov = view_slot(o, 900);
+    const int point_slot = o.add(GCO_POINT, nullptr, GCO_REALM_MODEL, 0, 25);
+    const int misnamed = o.add(GCO_POINT, nullptr, GCO_REALM_MODEL, 0, 26);
+    ASSERT_EQ(set_3d_view_vis_attribute(o.block.num_ents, o.slots(), misnamed, point_slot, 25,
+                                        VIEW_VIS_HIDDEN),
+              0);
+    quillon_test::Progress_Capture capture;
+    progress_log.debug_on = 1;
+    const std::string text = capture.written([&] { ASSERT_EQ(build(o, ov, {26}), 0); });
+    EXPECT_TRUE(has(text, "INFO : KW_GCO_OBJ_3D_VIEW_VIS attr gco_id = " +
+                              std::to_string(point_slot) + " is not a view\n"))
+        << text;
+    EXPECT_TRUE(marked(o, ov, misnamed)) << "listed: shown";
 }
 
 TEST_F(ViewBitmask, ListedPmiIsLinkedOnceWhereItsLayerIsShown)
@@ -285,6 +300,15 @@ TEST_F(NxViewEntityVisibility, AHiddenComponentHidesItsDittoByOccurrenceOrThroug
                                 std::to_string(uw) + "\n"))
         << direct;
     EXPECT_FALSE(has(direct, "inst of part occ")) << direct;
+    // NX cannot tell them: reported (debugging), nothing hidden, the view still built.
+    Model f;
+    const int fw = view_slot(f, static_cast<int>(w_));
+    const int fd = ditto_of(f, static_cast<int>(occurrence_), -1, {});
+    ASSERT_EQ(nx_inject_faults("UF_ASSEM_ask_hidden_comps=ifail:947014@1"), 0);
+    const std::string failed = process(f);
+    EXPECT_TRUE(has(failed, "ERROR : UF_ASSEM_ask_hidden_comps - ")) << failed;
+    EXPECT_EQ(get_3d_view_vis_state(f.slots(), fd, fw), VIEW_VIS_NO_STATE);
+    EXPECT_EQ(rows_of(f, fw, GCO_ATTR_MASK_CODE), 1);
 }
 
 TEST_F(NxViewEntityVisibility,
@@ -479,6 +503,52 @@ TEST_F(NxViewEntityVisibility, ADependentObjectOnAHiddenLayerIsListedABlankedOne
     EXPECT_TRUE(has(text, "INFO : vis tag " + std::to_string(blanked) +
                               " Type (2, 0) on layer 1, visible = 0\n"))
         << text;
+}
+
+TEST_F(NxViewEntityVisibility, AViewOfASavedPartShowsTheBodyOnItsLayerOnly)
+{
+    // Bodies on layers 1 and 2, a model view showing layer 1: saved, closed and opened again.
+    const tag_t made = [&] {
+        tag_t part = NULL_TAG;
+        EXPECT_EQ(UF_PART_new(path("bodies.prt").c_str(), UF_PART_METRIC, &part), 0);
+        return part;
+    }();
+    ASSERT_NE(made, NULL_TAG);
+    solid_block();
+    ASSERT_EQ(UF_OBJ_set_layer(solid_block(), 2), 0);
+    Nx_Model_View_Spec spec;
+    spec.name = "LAYER_1";
+    const int layers[1] = {1};
+    spec.layers = layers;
+    spec.layer_count = 1;
+    tag_t made_view = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&spec, &made_view), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("bodies.prt").c_str(), &part_, &status), 0);
+    UF_PART_free_load_status(&status);
+    tag_t view = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("LAYER_1", &view), 0);
+    const std::vector<tag_t> bodies = nx_test::objects_of_type(part_, UF_solid_type);
+    ASSERT_EQ(bodies.size(), 2u);
+    // The slots as the reader places them: the view with its layer mask, each body on its layer.
+    Model m;
+    m.add(GCO_POINT, nullptr, GCO_REALM_MODEL, 0, 0);
+    const int v = view_slot(m, static_cast<int>(view), {1});
+    std::vector<int> body_slots;
+    for (tag_t b : bodies) {
+        UF_OBJ_disp_props_t props;
+        ASSERT_EQ(UF_OBJ_ask_display_properties(b, &props), 0);
+        const int id = m.add(GCO_BREP, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(b));
+        m.slot(id).header->layer_number = props.layer;
+        body_slots.push_back(id);
+    }
+    process(m);
+    for (int id : body_slots) {
+        SCOPED_TRACE(m.slot(id).header->layer_number);
+        EXPECT_EQ(marked(m, v, id), m.slot(id).header->layer_number == 1);
+    }
 }
 
 } // namespace
