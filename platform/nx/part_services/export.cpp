@@ -12,7 +12,7 @@
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
-#include "platform/nx/part/export_views.h"
+#include "platform/nx/part_services/export_views.h"
 
 #include <algorithm>
 #include <map>

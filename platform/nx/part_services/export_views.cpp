@@ -1,4 +1,4 @@
-#include "platform/nx/part/export_views.h"
+#include "platform/nx/part_services/export_views.h"
 
 namespace nx {
 

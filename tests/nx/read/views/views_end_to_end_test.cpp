@@ -1,0 +1,192 @@
+// A model view's visibility end to end, each step its own process: the views writer makes a 3D
+// view whose layer mask shows layer 1 but not layer 2 in a part holding a block body on each
+// layer, and saves it; another process opens the saved part with read_ug_part, its model views
+// read into view_3d slots as the model view reader makes them (the view's tag, name and layer
+// mask row). The view's visibility bit mask then holds the layer-1 body's bit set and the
+// layer-2 body's clear.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/attributes.h"
+#include "gco/store/drafting_records.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
+#include "gco/store/records.h"
+#include "gco/store/tables/drafting_codes.h"
+#include "nx/read/views/model_views.h"
+#include "nx/read/views/view_visibility.h"
+#include "nx/write/views/model_views.h"
+#include "platform/nx/nx_uf_modl.h"
+#include "platform/nx/nx_uf_views.h"
+#include "platform/windows/process.h"
+#include "tests/nx/read/driver/read_driver_fixture.h"
+#include "tests/nx/write/views/views_test_support.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+constexpr const char* PART_VARIABLE = "QUILLON_VIEWS_E2E_PART";
+constexpr const char* OUT_VARIABLE = "QUILLON_VIEWS_E2E_OUT";
+constexpr int LAYER_COUNT = 256;
+
+std::string self_path()
+{
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+// The child's description of the read, or "" when the child failed.
+std::string run_child(const std::string& part, const std::string& out)
+{
+    const char* given = std::getenv("ASAN_OPTIONS");
+    const std::string asan = given != nullptr ? given : "";
+    setenv(PART_VARIABLE, part.c_str(), 1);
+    setenv(OUT_VARIABLE, out.c_str(), 1);
+    // The stand-in's session lives to the process end: no leak report there.
+    setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    const std::string self = self_path();
+    const std::string filter = "--gtest_filter=Views_End_To_End_Child.*";
+    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
+    pid_t pid = 0;
+    int code = -1;
+    const int spawned = platform_spawn(argv, nullptr, &pid);
+    setenv("ASAN_OPTIONS", asan.c_str(), 1);
+    unsetenv(PART_VARIABLE);
+    unsetenv(OUT_VARIABLE);
+    if (spawned != 0 || platform_wait(pid, &code) != 0 || code != 0) return "";
+    return quillon_test::read_file(out);
+}
+
+// The writing side: a block body on layer 1 and one on layer 2, and a 3D view "Shown" made by the
+// views writer from a view_3d slot whose layer mask row shows layer 1 only.
+class Views_End_To_End : public views_test::Views_Test {
+protected:
+    tag_t block_body(double x, int layer)
+    {
+        double corner[3] = {x, 0, 0};
+        char a[] = "10", b[] = "10", c[] = "10";
+        char* lengths[3] = {a, b, c};
+        tag_t feature = NULL_TAG, body = NULL_TAG;
+        EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &feature), 0);
+        EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+        EXPECT_EQ(UF_OBJ_set_layer(body, layer), 0);
+        return body;
+    }
+
+    int add_shown_view()
+    {
+        GCO_View3d* v = create_view_3d(GCO_MODE_DEFAULT);
+        gco_free(v->name);
+        v->name = gco_text_copy("Shown");
+        v->origin = {0, 0, 0};
+        v->xvec = {1, 0, 0};
+        v->yvec = {0, 1, 0};
+        v->scale = 1;
+        v->autofit = 1;
+        const int id = add(GCO_VIEW_3D, v);
+        std::vector<int32_t> flags(LAYER_COUNT, 0);
+        flags[0] = 1; // layer 1 shown, layer 2 not
+        GCO_Attributes* row = create_attributes(GCO_ATTRIBUTES_ARRAYS, 1, KW_GCO_VIEW_3D_LAYMASK,
+                                                ATTR_KNOWN, "KW_GCO_VIEW_3D_LAYMASK", 'i',
+                                                LAYER_COUNT, flags.data());
+        EXPECT_NE(row, nullptr);
+        EXPECT_EQ(add_attribute_record(block_.gco_data, id, row), 0);
+        free_attributes(&row);
+        return id;
+    }
+};
+
+// The model view reader's slot: the view's tag as he_id, a view_3d record of its name, and the
+// layer flags NX gives the view as its "KW_GCO_VIEW_3D_LAYMASK" row.
+int view_slot_as_read(tag_t view, const char* name, GCO_Data* slots, int* counter)
+{
+    const int id = *counter;
+    GCO_View3d* record = create_view_3d(GCO_MODE_DEFAULT);
+    if (record == nullptr) return -1;
+    gco_free(record->name);
+    record->name = gco_text_copy(name);
+    GCO_Data& slot = slots[id];
+    slot.entity = record;
+    slot.header = create_entity_header(GCO_HEADER_FULL, GCO_VIEW_3D, 0, GCO_REALM_MODEL,
+                                       DRAFT_YES, DRAFT_YES, DRAFT_USAGE_NORMAL);
+    slot.he_id = static_cast<int32_t>(view);
+    slot.tg_id = 0;
+    int flags[NX_LAYER_MAX] = {};
+    if (uc6446(name, flags) == 0) {
+        std::vector<int32_t> cells(flags, flags + LAYER_COUNT);
+        GCO_Attributes* row = create_attributes(GCO_ATTRIBUTES_ARRAYS, 1, KW_GCO_VIEW_3D_LAYMASK,
+                                                ATTR_UNKNOWN, "KW_GCO_VIEW_3D_LAYMASK", 'i',
+                                                LAYER_COUNT, cells.data());
+        if (row != nullptr) add_attribute_record(slots, id, row);
+        free_attributes(&row);
+    }
+    ++*counter;
+    return id;
+}
+
+// The reading side, run only in the child: the part read with views on, and for the view
+// "Shown" the bit of each body slot with its layer.
+class Views_End_To_End_Child : public read_driver_test::Read_Driver_Test {};
+
+TEST_F(Views_End_To_End_Child, ReadsTheSavedPartsViewBits)
+{
+    const char* part = std::getenv(PART_VARIABLE);
+    const char* out = std::getenv(OUT_VARIABLE);
+    if (part == nullptr || out == nullptr) GTEST_SKIP() << "run by Views_End_To_End only";
+    addin_options.view.read_views = 1;
+    const Nx_Model_View_Readers saved = nx_model_view_readers;
+    nx_model_view_readers.view_3d = view_slot_as_read;
+    int result = 0;
+    const std::string log =
+        messages([&] { result = read_ug_part(part, &block_, path("out").c_str()); });
+    nx_model_view_readers = saved;
+    std::ostringstream text;
+    text << "result " << (result > 0 ? "read" : "failed") << "\n";
+    for (int view = 0; view < block_.num_ents; ++view) {
+        const GCO_Data& v = block_.gco_data[view];
+        if (v.header == nullptr || v.header->entity_type != GCO_VIEW_3D) continue;
+        const GCO_View3d* record = static_cast<const GCO_View3d*>(v.entity);
+        if (std::string(record->name != nullptr ? record->name : "") != "Shown") continue;
+        const View_Bits bits = find_view_bits(block_.gco_data, view);
+        text << "view bits " << bits.nbits << "\n";
+        for (int id = 0; id < block_.num_ents; ++id) {
+            const GCO_Data& s = block_.gco_data[id];
+            // The bodies themselves: their faces and edges are not the view's to show.
+            if (s.header == nullptr || s.header->entity_type != GCO_BREP) continue;
+            text << "body layer " << s.header->layer_number << " bit "
+                 << (view_bit_is_set(bits, id) ? 1 : 0) << "\n";
+        }
+    }
+    std::ofstream(out) << text.str() << "--- log\n" << log;
+}
+
+TEST_F(Views_End_To_End, ALayerHiddenInAModelViewLeavesItsBodysBitClearAfterTheReopen)
+{
+    block_body(0, 1);
+    block_body(50, 2);
+    add_shown_view();
+    ASSERT_EQ(create_3d_views_ug(&block_, 0), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    char file[MAX_FSPEC_BUFSIZE] = "";
+    ASSERT_EQ(UF_PART_ask_part_name(part_, file), 0);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+
+    const std::string seen = run_child(file, path("child.txt"));
+    ASSERT_FALSE(seen.empty()) << "the child read failed";
+    const std::string described = seen.substr(0, seen.find("--- log\n"));
+    EXPECT_NE(described.find("result read\n"), std::string::npos) << seen;
+    EXPECT_NE(described.find("view bits "), std::string::npos) << seen;
+    const size_t bodies = described.find("body layer ");
+    ASSERT_NE(bodies, std::string::npos) << seen;
+    // One body a layer, in the order they were made.
+    EXPECT_EQ(described.substr(bodies), "body layer 1 bit 1\nbody layer 2 bit 0\n") << seen;
+}
+
+} // namespace
