@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr double DEGREES_PER_RADIAN = 57.29577951308235;
 constexpr double TEXT_HEIGHT_FACTOR = 1.5; // height (and line distance) over the size
 constexpr int MATRIX_VALUES = 9;
 constexpr int MATRIX_COLUMNS = 3;
@@ -34,163 +33,11 @@ bool debug_on()
     return nx_reader_environment.debug;
 }
 
-Pen_Data* pen_of(void* user_data)
-{
-    return static_cast<Pen_Data*>(user_data);
-}
-
-void stop_output(bool* output)
-{
-    if (output != nullptr) *output = false;
-}
-
-void debug_point(const double p[3])
-{
-    print_debug_message("%f %f %f\n", p[0], p[1], p[2]);
-}
-
-// --- The callbacks NX renders the text through: they collect the pen path and the arcs.
-
-int stroke_begin_line(void*)
-{
-    if (debug_on()) print_debug_message("Begin line\n");
-    return 0;
-}
-
-int stroke_end_line(void*)
-{
-    if (debug_on()) print_debug_message("End line\n");
-    return 0;
-}
-
-int stroke_set_to_position(const double position[3], void* user_data, bool* output)
-{
-    stop_output(output);
-    if (position == nullptr) return 0;
-    if (debug_on()) {
-        print_debug_message("Set to position\n");
-        debug_point(position);
-    }
-    pen_data_add_point(pen_of(user_data), position, PEN_UP,
-                       debug_on() ? "re-alloc pen_data->line->loc\n" : nullptr);
-    return 0;
-}
-
-int stroke_draw_to_position(const double position[3], void* user_data, bool* output)
-{
-    stop_output(output);
-    if (position == nullptr) return 0;
-    if (addin_options.run.rddim_diags != 0) {
-        print_debug_message("Draw to position\n");
-        debug_point(position);
-    }
-    pen_data_add_point(pen_of(user_data), position, PEN_DOWN,
-                       debug_on() ? "re-alloc pen_data->line.loc\n" : nullptr);
-    return 0;
-}
-
-int stroke_draw_arc(const double centre[3], double radius, double start_angle, double end_angle,
-                    void* user_data)
-{
-    if (centre == nullptr) return 0;
-    if (debug_on()) {
-        print_debug_message("Draw arc\n");
-        print_debug_message("centre = %f %f %f\n", centre[0], centre[1], centre[2]);
-        print_debug_message("radius = %f\n", radius);
-        print_debug_message("start_param = %f (%f)\n", start_angle,
-                            start_angle * DEGREES_PER_RADIAN);
-        print_debug_message("  end_param = %f (%f)\n", end_angle, end_angle * DEGREES_PER_RADIAN);
-    }
-    pen_data_add_arc(pen_of(user_data), centre, radius, start_angle, end_angle,
-                     debug_on() ? "re-alloc pen_data->arc.centre\n" : nullptr);
-    return 0;
-}
-
-int stroke_draw_char(const double origin[3], char character, void*)
-{
-    if (!debug_on() || origin == nullptr) return 0;
-    print_debug_message("Draw char\n");
-    print_debug_message("origin = %f %f %f\n", origin[0], origin[1], origin[2]);
-    print_debug_message("char = '%c'\n", character);
-    return 0;
-}
-
-int stroke_draw_user_symbol(const char* name, const double origin[3], void*)
-{
-    if (!debug_on() || origin == nullptr) return 0;
-    print_debug_message("Draw user symbol\n");
-    print_debug_message("%s\n", name != nullptr ? name : "");
-    print_debug_message("origin = %f %f %f\n", origin[0], origin[1], origin[2]);
-    return 0;
-}
-
-int stroke_set_cfw(const int cfw[3], void*)
-{
-    if (!debug_on() || cfw == nullptr) return 0;
-    print_debug_message("Set cfw\n");
-    print_debug_message("color = %d\n", cfw[0]);
-    print_debug_message(" font = %d\n", cfw[1]);
-    print_debug_message("width = %d\n", cfw[2]);
-    return 0;
-}
-
 void debug_matrix(const double m[MATRIX_VALUES])
 {
     for (int k = 0; k < MATRIX_VALUES; ++k)
         print_debug_message("%f%c", m[k], k % MATRIX_COLUMNS == MATRIX_COLUMNS - 1 ? '\n' : ' ');
 }
-
-int stroke_push_orientation(const double matrix[9], void* user_data)
-{
-    if (matrix == nullptr) return 0;
-    if (debug_on()) {
-        print_debug_message("Push orientation\n");
-        debug_matrix(matrix);
-    }
-    if (Pen_Data* p = pen_of(user_data); p != nullptr)
-        std::memcpy(p->orient, matrix, sizeof p->orient);
-    return 0;
-}
-
-int stroke_pop_orientation(void*)
-{
-    if (debug_on()) print_debug_message("Pop orientation\n");
-    return 0;
-}
-
-int stroke_fill_region(int point_count, const double*, double fill_distance, void*, bool* output)
-{
-    stop_output(output);
-    if (!debug_on()) return 0;
-    print_debug_message("Fill region\n");
-    print_debug_message("num_points = %d\n", point_count);
-    print_debug_message("fill_dist = %f\n", fill_distance);
-    return 0;
-}
-
-const UF_DRF_render_callbacks_s& stroke_callbacks()
-{
-    static const UF_DRF_render_callbacks_s callbacks = {
-        .begin_line = stroke_begin_line,
-        .end_line = stroke_end_line,
-        .set_to_position = stroke_set_to_position,
-        .draw_to_position = stroke_draw_to_position,
-        .draw_arc = stroke_draw_arc,
-        .draw_char = stroke_draw_char,
-        .unused_seventh = nullptr,
-        .draw_user_symbol = stroke_draw_user_symbol,
-        .set_cfw = stroke_set_cfw,
-        .push_orientation = stroke_push_orientation,
-        .pop_orientation = stroke_pop_orientation,
-        .fill_region = stroke_fill_region,
-        .unused_thirteenth = nullptr,
-    };
-    return callbacks;
-}
-
-} // namespace
-
-namespace {
 
 // --- The operation, phase by phase.
 
@@ -326,7 +173,7 @@ bool render_text(const Stroke_Run& r, const char* text, Pen_Data* pen)
     std::strcpy(lines[0], text);
     if (nx_read_tracing()) print_debug_message("DEBG : Begin UF_DRF_render_text\n");
     status = UF_DRF_render_text(UF_PART_ask_display_part(), r.text_default, TEXT_LINES, lines,
-                                &r.info[0], &stroke_callbacks(), pen);
+                                &r.info[0], &pen_data_callbacks(), pen);
     report_uf_failure("UF_DRF_render_text", status);
     if (nx_read_tracing()) print_debug_message("DEBG : End UF_DRF_render_text [%d]\n", status);
     UF_free_string_array(TEXT_LINES, lines);
@@ -340,6 +187,10 @@ bool stroke_into_symbol(Stroke_Run& r, GCO_Block* block, int* next_id, GCO_Dimen
 {
     GCO_Dimension2* strokes = new_text_record(r);
     Pen_Data* pen = strokes != nullptr ? create_pen_data() : nullptr;
+    if (pen != nullptr) {
+        pen->trace = debug_on();
+        pen->trace_draws = addin_options.run.rddim_diags != 0;
+    }
     bool whole = pen != nullptr && render_text(r, text, pen);
     if (whole) {
         dump_strokes(*pen);

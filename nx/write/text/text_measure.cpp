@@ -15,13 +15,10 @@
 
 namespace {
 
-constexpr double DEGREES_PER_RADIAN = 57.29577951308235;
 constexpr double FULL_TURN = 2.0 * std::numbers::pi;
 // Angles this close to 0, pi or a full turn count as reaching it: the renderer's arcs end on them
 // after a little arithmetic.
 constexpr double ANGLE_TOLERANCE = 1e-9;
-constexpr int MATRIX_COLUMNS = 3;
-constexpr int MATRIX_VALUES = 9;
 
 bool debug_on()
 {
@@ -31,125 +28,6 @@ bool debug_on()
 bool routine_trace()
 {
     return nx_write_settings.dev_debug != 0;
-}
-
-Pen_Data* record_of(void* user_data)
-{
-    return static_cast<Pen_Data*>(user_data);
-}
-
-void clear_output(bool* output)
-{
-    if (output != nullptr) *output = false;
-}
-
-int pen_begin_line(void*)
-{
-    if (debug_on()) print_debug_message("Begin line\n");
-    return 0;
-}
-
-int pen_end_line(void*)
-{
-    if (debug_on()) print_debug_message("End line\n");
-    return 0;
-}
-
-int pen_set_to_position(const double position[3], void* user_data, bool* output)
-{
-    clear_output(output);
-    if (position == nullptr) return 0;
-    if (debug_on()) {
-        print_debug_message("Set to position\n");
-        print_debug_message("%f %f %f\n", position[0], position[1], position[2]);
-    }
-    pen_data_add_point(record_of(user_data), position, PEN_UP,
-                       debug_on() ? "re-alloc pen_data->line->loc\n" : nullptr);
-    return 0;
-}
-
-int pen_draw_to_position(const double position[3], void* user_data, bool* output)
-{
-    clear_output(output);
-    if (position == nullptr) return 0;
-    pen_data_add_point(record_of(user_data), position, PEN_DOWN,
-                       debug_on() ? "re-alloc pen_data->line.loc\n" : nullptr);
-    return 0;
-}
-
-int pen_draw_arc(const double centre[3], double radius, double start_angle, double end_angle,
-                 void* user_data)
-{
-    if (centre == nullptr) return 0;
-    if (debug_on()) {
-        print_debug_message("Draw arc\n");
-        print_debug_message("centre = %f %f %f\n", centre[0], centre[1], centre[2]);
-        print_debug_message("radius = %f\n", radius);
-        print_debug_message("start_param = %f (%f)\n", start_angle,
-                            start_angle * DEGREES_PER_RADIAN);
-        print_debug_message("  end_param = %f (%f)\n", end_angle, end_angle * DEGREES_PER_RADIAN);
-    }
-    pen_data_add_arc(record_of(user_data), centre, radius, start_angle, end_angle,
-                     debug_on() ? "re-alloc pen_data->arc.centre\n" : nullptr);
-    return 0;
-}
-
-int pen_draw_char(const double origin[3], char character, void*)
-{
-    if (!debug_on() || origin == nullptr) return 0;
-    print_debug_message("Draw char\n");
-    print_debug_message("origin = %f %f %f\n", origin[0], origin[1], origin[2]);
-    print_debug_message("char = '%c'\n", character);
-    return 0;
-}
-
-int pen_draw_user_symbol(const char* name, const double origin[3], void*)
-{
-    if (!debug_on() || origin == nullptr) return 0;
-    print_debug_message("Draw user symbol\n");
-    print_debug_message("%s\n", name != nullptr ? name : "");
-    print_debug_message("origin = %f %f %f\n", origin[0], origin[1], origin[2]);
-    return 0;
-}
-
-int pen_set_cfw(const int cfw[3], void*)
-{
-    if (!debug_on() || cfw == nullptr) return 0;
-    print_debug_message("Set cfw\n");
-    print_debug_message("color = %d\n", cfw[0]);
-    print_debug_message(" font = %d\n", cfw[1]);
-    print_debug_message("width = %d\n", cfw[2]);
-    return 0;
-}
-
-int pen_push_orientation(const double matrix[9], void* user_data)
-{
-    if (matrix == nullptr) return 0;
-    if (debug_on()) {
-        print_debug_message("Push orientation\n");
-        for (int k = 0; k < MATRIX_VALUES; ++k)
-            print_debug_message("%f%c", matrix[k],
-                                k % MATRIX_COLUMNS == MATRIX_COLUMNS - 1 ? '\n' : ' ');
-    }
-    Pen_Data* p = record_of(user_data);
-    if (p != nullptr) std::memcpy(p->orient, matrix, sizeof p->orient);
-    return 0;
-}
-
-int pen_pop_orientation(void*)
-{
-    if (debug_on()) print_debug_message("Pop orientation\n");
-    return 0;
-}
-
-int pen_fill_region(int point_count, const double*, double fill_distance, void*, bool* output)
-{
-    clear_output(output);
-    if (!debug_on()) return 0;
-    print_debug_message("Fill region\n");
-    print_debug_message("num_points = %d\n", point_count);
-    print_debug_message("fill_dist = %f\n", fill_distance);
-    return 0;
 }
 
 void widen(double x, double* minimum, double* maximum)
@@ -180,26 +58,6 @@ void widen_by_arc(const Vec3& centre, double r, double start, double end, double
 }
 
 } // namespace
-
-const UF_DRF_render_callbacks_s& writer_pen_callbacks()
-{
-    static const UF_DRF_render_callbacks_s callbacks = {
-        .begin_line = pen_begin_line,
-        .end_line = pen_end_line,
-        .set_to_position = pen_set_to_position,
-        .draw_to_position = pen_draw_to_position,
-        .draw_arc = pen_draw_arc,
-        .draw_char = pen_draw_char,
-        .unused_seventh = nullptr,
-        .draw_user_symbol = pen_draw_user_symbol,
-        .set_cfw = pen_set_cfw,
-        .push_orientation = pen_push_orientation,
-        .pop_orientation = pen_pop_orientation,
-        .fill_region = pen_fill_region,
-        .unused_thirteenth = nullptr,
-    };
-    return callbacks;
-}
 
 void pen_data_x_extent(const Pen_Data* pen_data, double* minimum, double* maximum)
 {
@@ -255,8 +113,8 @@ bool render_one(tag_t part, tag_t annotation, const UF_DRF_draft_aid_text_info_t
     }
     const int count = lines != nullptr ? info.num_lines : 0;
     if (routine_trace()) print_info_message("DEBG : Begin UF_DRF_render_text\n");
-    const int status = UF_DRF_render_text(part, annotation, count, lines, &info,
-                                          &writer_pen_callbacks(), pen_data);
+    const int status =
+        UF_DRF_render_text(part, annotation, count, lines, &info, &pen_data_callbacks(), pen_data);
     report_uf_failure("UF_DRF_render_text", status);
     if (routine_trace()) print_info_message("DEBG : End UF_DRF_render_text [%d]\n", status);
     if (lines != nullptr) UF_free_string_array(count, lines);
@@ -286,6 +144,7 @@ void measure_texts(tag_t part, tag_t annotation, int count,
         print_error_message("ERROR : no memory for pen_data\n");
         return;
     }
+    pen_data->trace = debug_on();
     double measured = 0;
     bool whole = true;
     for (int k = 0; k < count && whole; ++k) {

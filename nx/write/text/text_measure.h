@@ -6,7 +6,6 @@
 #include "platform/nx/nx_tokens.h"
 
 struct Pen_Data;
-struct UF_DRF_render_callbacks_s;
 
 // Where the x extent starts: the minimum at this, the maximum at its negative, so that nothing
 // drawn gives -2 x TEXT_EXTENT_START.
@@ -17,10 +16,6 @@ constexpr double TEXT_EXTENT_START = 1000000.0;
 // a failed render is reported and the next text rendered. Memory that cannot be had for the
 // record, its growth or the copied lines is reported and leaves *width as it was.
 int get_ug_text_width(tag_t annotation, double* width);
-
-// The writer's pen callbacks, in their slots: they collect positions and arcs into the Pen_Data
-// given as user data and trace with KWL_DEBUG.
-const UF_DRF_render_callbacks_s& writer_pen_callbacks();
 
 // The x extent of what the record holds: every position, and each arc by the part of its circle
 // from its start counter-clockwise to its end angle (both end points, cx + r where it passes

@@ -2,9 +2,11 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "gco/store/memory/store_memory.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -131,4 +133,164 @@ int pen_data_add_arc(Pen_Data* pen_data, const double centre[3], double radius, 
     a.end_angle[a.num_arcs] = end_angle;
     ++a.num_arcs;
     return 0;
+}
+
+namespace {
+
+constexpr double DEGREES_PER_RADIAN = 57.29577951308235;
+constexpr int MATRIX_COLUMNS = 3;
+constexpr int MATRIX_VALUES = 9;
+
+// --- The callbacks the renderer reports a text's strokes through, user data the record.
+
+Pen_Data* pen_of(void* user_data)
+{
+    return static_cast<Pen_Data*>(user_data);
+}
+
+bool traced(void* user_data)
+{
+    const Pen_Data* p = pen_of(user_data);
+    return p != nullptr && p->trace;
+}
+
+void clear_output(bool* output)
+{
+    if (output != nullptr) *output = false;
+}
+
+int pen_begin_line(void* user_data)
+{
+    if (traced(user_data)) print_debug_message("Begin line\n");
+    return 0;
+}
+
+int pen_end_line(void* user_data)
+{
+    if (traced(user_data)) print_debug_message("End line\n");
+    return 0;
+}
+
+int pen_set_to_position(const double position[3], void* user_data, bool* output)
+{
+    clear_output(output);
+    if (position == nullptr) return 0;
+    if (traced(user_data)) {
+        print_debug_message("Set to position\n");
+        print_debug_message("%f %f %f\n", position[0], position[1], position[2]);
+    }
+    pen_data_add_point(pen_of(user_data), position, PEN_UP,
+                       traced(user_data) ? "re-alloc pen_data->line->loc\n" : nullptr);
+    return 0;
+}
+
+int pen_draw_to_position(const double position[3], void* user_data, bool* output)
+{
+    clear_output(output);
+    if (position == nullptr) return 0;
+    if (const Pen_Data* p = pen_of(user_data); p != nullptr && p->trace_draws) {
+        print_debug_message("Draw to position\n");
+        print_debug_message("%f %f %f\n", position[0], position[1], position[2]);
+    }
+    pen_data_add_point(pen_of(user_data), position, PEN_DOWN,
+                       traced(user_data) ? "re-alloc pen_data->line.loc\n" : nullptr);
+    return 0;
+}
+
+int pen_draw_arc(const double centre[3], double radius, double start_angle, double end_angle,
+                 void* user_data)
+{
+    if (centre == nullptr) return 0;
+    if (traced(user_data)) {
+        print_debug_message("Draw arc\n");
+        print_debug_message("centre = %f %f %f\n", centre[0], centre[1], centre[2]);
+        print_debug_message("radius = %f\n", radius);
+        print_debug_message("start_param = %f (%f)\n", start_angle,
+                            start_angle * DEGREES_PER_RADIAN);
+        print_debug_message("  end_param = %f (%f)\n", end_angle, end_angle * DEGREES_PER_RADIAN);
+    }
+    pen_data_add_arc(pen_of(user_data), centre, radius, start_angle, end_angle,
+                     traced(user_data) ? "re-alloc pen_data->arc.centre\n" : nullptr);
+    return 0;
+}
+
+int pen_draw_char(const double origin[3], char character, void* user_data)
+{
+    if (!traced(user_data) || origin == nullptr) return 0;
+    print_debug_message("Draw char\n");
+    print_debug_message("origin = %f %f %f\n", origin[0], origin[1], origin[2]);
+    print_debug_message("char = '%c'\n", character);
+    return 0;
+}
+
+int pen_draw_user_symbol(const char* name, const double origin[3], void* user_data)
+{
+    if (!traced(user_data) || origin == nullptr) return 0;
+    print_debug_message("Draw user symbol\n");
+    print_debug_message("%s\n", name != nullptr ? name : "");
+    print_debug_message("origin = %f %f %f\n", origin[0], origin[1], origin[2]);
+    return 0;
+}
+
+int pen_set_cfw(const int cfw[3], void* user_data)
+{
+    if (!traced(user_data) || cfw == nullptr) return 0;
+    print_debug_message("Set cfw\n");
+    print_debug_message("color = %d\n", cfw[0]);
+    print_debug_message(" font = %d\n", cfw[1]);
+    print_debug_message("width = %d\n", cfw[2]);
+    return 0;
+}
+
+int pen_push_orientation(const double matrix[9], void* user_data)
+{
+    if (matrix == nullptr) return 0;
+    if (traced(user_data)) {
+        print_debug_message("Push orientation\n");
+        for (int k = 0; k < MATRIX_VALUES; ++k)
+            print_debug_message("%f%c", matrix[k],
+                                k % MATRIX_COLUMNS == MATRIX_COLUMNS - 1 ? '\n' : ' ');
+    }
+    Pen_Data* p = pen_of(user_data);
+    if (p != nullptr) std::memcpy(p->orient, matrix, sizeof p->orient);
+    return 0;
+}
+
+int pen_pop_orientation(void* user_data)
+{
+    if (traced(user_data)) print_debug_message("Pop orientation\n");
+    return 0;
+}
+
+int pen_fill_region(int point_count, const double*, double fill_distance, void* user_data,
+                    bool* output)
+{
+    clear_output(output);
+    if (!traced(user_data)) return 0;
+    print_debug_message("Fill region\n");
+    print_debug_message("num_points = %d\n", point_count);
+    print_debug_message("fill_dist = %f\n", fill_distance);
+    return 0;
+}
+
+} // namespace
+
+const UF_DRF_render_callbacks_s& pen_data_callbacks()
+{
+    static const UF_DRF_render_callbacks_s callbacks = {
+        .begin_line = pen_begin_line,
+        .end_line = pen_end_line,
+        .set_to_position = pen_set_to_position,
+        .draw_to_position = pen_draw_to_position,
+        .draw_arc = pen_draw_arc,
+        .draw_char = pen_draw_char,
+        .unused_seventh = nullptr,
+        .draw_user_symbol = pen_draw_user_symbol,
+        .set_cfw = pen_set_cfw,
+        .push_orientation = pen_push_orientation,
+        .pop_orientation = pen_pop_orientation,
+        .fill_region = pen_fill_region,
+        .unused_thirteenth = nullptr,
+    };
+    return callbacks;
 }

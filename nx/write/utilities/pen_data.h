@@ -5,6 +5,8 @@
 
 #include "maths/vecmath.h"
 
+struct UF_DRF_render_callbacks_s;
+
 constexpr int PEN_DATA_POINTS = 500;
 constexpr int PEN_DATA_ARCS = 100;
 // Pen values of the path: moved to the position, or drew a line to it.
@@ -32,6 +34,8 @@ struct Pen_Data {
     Pen_Arc arc;
     double orient[9] = {}; // the matrix last pushed, by rows; zeros until one is
     int lost = 0;          // positions and arcs refused for want of memory: the strokes are short
+    bool trace = false;    // the callbacks trace each call on the debug channel
+    bool trace_draws = false; // and each position drawn to
 };
 
 // A new record with PEN_DATA_POINTS positions and PEN_DATA_ARCS arcs of room, both counts 0;
@@ -45,3 +49,9 @@ int free_pen_data(Pen_Data** pen_data);
 int pen_data_add_point(Pen_Data* pen_data, const double position[3], int pen, const char* trace);
 int pen_data_add_arc(Pen_Data* pen_data, const double centre[3], double radius, double start_angle,
                      double end_angle, const char* trace);
+
+// The renderer's callbacks, in their slots, collecting into the Pen_Data given as user data:
+// positions with the pen up for a move and down for a draw, arcs, the orientation last pushed;
+// output flags come back false, the other calls store nothing; the two spare slots stay empty.
+// They trace as the record's trace flags say. Every callback answers 0.
+const UF_DRF_render_callbacks_s& pen_data_callbacks();

@@ -1,13 +1,16 @@
 // The pen record: its first capacities, growth by doubling with every earlier stroke kept and the
 // trace once per growth, a record without room growing to the first capacity, and memory that
 // runs out in the creation or part-way through a growth: nothing stored, nothing leaked, the
-// record still usable.
+// record still usable. The renderer's callbacks over it: their slots, what each stores, the
+// output flags, the traces as the record's flags say and the growth traces.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 
 #include "gco/store/memory/store_memory.h"
 #include "nx/write/utilities/pen_data.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "runtime/messages.h"
 #include "tests/support/progress_capture.h"
 #include "tests/support/store/store_allocations.h"
@@ -191,6 +194,159 @@ TEST_F(Pen_Data_Test, GrowthThatRunsOutOfMemoryStoresNothingAndKeepsTheRecord)
             EXPECT_EQ(points ? pen_->line.max_points : pen_->arc.max_arcs, 2 * g.first);
             free_pen_data(&pen_);
         }
+}
+
+} // namespace
+
+// --- The renderer's callbacks over the record.
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+class Pen_Callbacks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        progress_log.debug_on = 1;
+        pen_ = create_pen_data();
+        ASSERT_NE(pen_, nullptr);
+    }
+    void TearDown() override { free_pen_data(&pen_); }
+    // The record traces as its flag says (the writer sets it from KWL_DEBUG).
+    void debug(bool on) { pen_->trace = on; }
+    std::string traced(const std::function<void()>& call) { return capture_.written(call); }
+
+    const UF_DRF_render_callbacks_s& cb_ = pen_data_callbacks();
+    quillon_test::Progress_Capture capture_;
+    Pen_Data* pen_ = nullptr;
+};
+
+// Positions go in the order given with the pen up for a move and down for a draw, arcs with
+// their four values, the pushed matrix into orient; the output flags come back false; the other
+// callbacks store nothing; the two spare slots stay empty. Every callback answers 0.
+TEST_F(Pen_Callbacks, StoreWhatTheyAreGivenInTheirSlots)
+{
+    EXPECT_EQ(cb_.unused_seventh, nullptr);
+    EXPECT_EQ(cb_.unused_thirteenth, nullptr);
+    const double a[3] = {1, 2, 3}, b[3] = {4, 5, 6}, centre[3] = {7, 8, 9};
+    const double matrix[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+    const int cfw[3] = {1, 2, 3};
+    bool output = true;
+    EXPECT_EQ(cb_.begin_line(pen_), 0);
+    EXPECT_EQ(cb_.set_to_position(a, pen_, &output), 0);
+    EXPECT_FALSE(output);
+    output = true;
+    EXPECT_EQ(cb_.draw_to_position(b, pen_, &output), 0);
+    EXPECT_FALSE(output);
+    EXPECT_EQ(cb_.draw_arc(centre, 2.5, 0.5, 1.5, pen_), 0);
+    EXPECT_EQ(cb_.draw_char(a, 'A', pen_), 0);
+    EXPECT_EQ(cb_.draw_user_symbol("SYM", a, pen_), 0);
+    EXPECT_EQ(cb_.set_cfw(cfw, pen_), 0);
+    EXPECT_EQ(cb_.push_orientation(matrix, pen_), 0);
+    EXPECT_EQ(cb_.pop_orientation(pen_), 0);
+    output = true;
+    EXPECT_EQ(cb_.fill_region(2, a, 0.5, pen_, &output), 0);
+    EXPECT_FALSE(output);
+    EXPECT_EQ(cb_.end_line(pen_), 0);
+
+    ASSERT_EQ(pen_->line.num_points, 2);
+    EXPECT_EQ(pen_->line.loc[0].y, 2);
+    EXPECT_EQ(pen_->line.pen[0], PEN_UP);
+    EXPECT_EQ(pen_->line.loc[1].z, 6);
+    EXPECT_EQ(pen_->line.pen[1], PEN_DOWN);
+    ASSERT_EQ(pen_->arc.num_arcs, 1);
+    EXPECT_EQ(pen_->arc.centre[0].y, 8);
+    EXPECT_EQ(pen_->arc.radius[0], 2.5);
+    EXPECT_EQ(pen_->arc.start_angle[0], 0.5);
+    EXPECT_EQ(pen_->arc.end_angle[0], 1.5);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(pen_->orient[k], matrix[k]) << k;
+
+    // Null points, flags and symbol names are passed over.
+    EXPECT_EQ(cb_.set_to_position(nullptr, pen_, nullptr), 0);
+    EXPECT_EQ(cb_.draw_to_position(a, pen_, nullptr), 0);
+    EXPECT_EQ(cb_.draw_arc(nullptr, 1, 0, 1, pen_), 0);
+    EXPECT_EQ(cb_.push_orientation(nullptr, pen_), 0);
+    EXPECT_EQ(pen_->line.num_points, 3);
+    EXPECT_EQ(pen_->arc.num_arcs, 1);
+}
+
+// With the record's trace flag each callback writes its trace on the debug channel; without it
+// none does; the draws are traced alone by their own flag.
+TEST_F(Pen_Callbacks, TraceOnTheDebugChannelAsTheRecordSays)
+{
+    const double p[3] = {1, 2.5, -3};
+    const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int cfw[3] = {7, 2, 5};
+    const auto all = [&] {
+        bool output = true;
+        cb_.begin_line(pen_);
+        cb_.set_to_position(p, pen_, &output);
+        cb_.draw_to_position(p, pen_, &output);
+        cb_.draw_arc(p, 2, kPi / 2, kPi, pen_);
+        cb_.draw_char(p, 'Q', pen_);
+        cb_.draw_user_symbol("S1", p, pen_);
+        cb_.set_cfw(cfw, pen_);
+        cb_.push_orientation(m, pen_);
+        cb_.pop_orientation(pen_);
+        cb_.fill_region(4, p, 0.25, pen_, &output);
+        cb_.end_line(pen_);
+    };
+    EXPECT_EQ(traced(all), "");
+    debug(true);
+    EXPECT_EQ(traced(all), "Begin line\n"
+                           "Set to position\n"
+                           "1.000000 2.500000 -3.000000\n"
+                           "Draw arc\n"
+                           "centre = 1.000000 2.500000 -3.000000\n"
+                           "radius = 2.000000\n"
+                           "start_param = 1.570796 (90.000000)\n"
+                           "  end_param = 3.141593 (180.000000)\n"
+                           "Draw char\n"
+                           "origin = 1.000000 2.500000 -3.000000\n"
+                           "char = 'Q'\n"
+                           "Draw user symbol\n"
+                           "S1\n"
+                           "origin = 1.000000 2.500000 -3.000000\n"
+                           "Set cfw\n"
+                           "color = 7\n"
+                           " font = 2\n"
+                           "width = 5\n"
+                           "Push orientation\n"
+                           "1.000000 0.000000 0.000000\n"
+                           "0.000000 1.000000 0.000000\n"
+                           "0.000000 0.000000 1.000000\n"
+                           "Pop orientation\n"
+                           "Fill region\n"
+                           "num_points = 4\n"
+                           "fill_dist = 0.250000\n"
+                           "End line\n");
+    debug(false);
+    pen_->trace_draws = true;
+    EXPECT_EQ(traced(all), "Draw to position\n1.000000 2.500000 -3.000000\n");
+}
+
+// Each group's growth is traced with its own text, once, with KWL_DEBUG: moves and draws share
+// the positions but name them differently.
+TEST_F(Pen_Callbacks, GrowthIsTracedOncePerGroup)
+{
+    const double p[3] = {0, 0, 0};
+    for (int k = 0; k < PEN_DATA_POINTS; ++k) cb_.draw_to_position(p, pen_, nullptr);
+    for (int k = 0; k < PEN_DATA_ARCS; ++k) cb_.draw_arc(p, 1, 0, 1, pen_);
+    debug(true);
+    std::string t = traced([&] { cb_.draw_to_position(p, pen_, nullptr); });
+    EXPECT_EQ(t, "re-alloc pen_data->line.loc\n");
+    for (int k = pen_->line.num_points; k < pen_->line.max_points; ++k)
+        cb_.draw_to_position(p, pen_, nullptr);
+    t = traced([&] { cb_.set_to_position(p, pen_, nullptr); });
+    EXPECT_EQ(t, "Set to position\n0.000000 0.000000 0.000000\nre-alloc pen_data->line->loc\n");
+    t = traced([&] { cb_.draw_arc(p, 1, 0, 1, pen_); });
+    EXPECT_NE(t.find("re-alloc pen_data->arc.centre\n"), std::string::npos) << t;
+    EXPECT_EQ(pen_->line.max_points, 4 * PEN_DATA_POINTS);
+    EXPECT_EQ(pen_->arc.max_arcs, 2 * PEN_DATA_ARCS);
+    // Without KWL_DEBUG the growth is silent.
+    debug(false);
+    for (int k = pen_->arc.num_arcs; k < pen_->arc.max_arcs; ++k) cb_.draw_arc(p, 1, 0, 1, pen_);
+    EXPECT_EQ(traced([&] { cb_.draw_arc(p, 1, 0, 1, pen_); }), "");
 }
 
 } // namespace
