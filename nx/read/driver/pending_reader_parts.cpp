@@ -8,11 +8,6 @@ constexpr int PENDING_FAILED = -1;
 
 } // namespace
 
-int check_view_dependent_pmi(tag_t, GCO_Data*, int, int*)
-{
-    return PENDING_FAILED;
-}
-
 // PMI datums and groups.
 int add_pmi_datum_attributes(GCO_Block*, int, int)
 {

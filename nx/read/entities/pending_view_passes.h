@@ -11,7 +11,8 @@ struct GCO_Block;
 struct GCO_Data;
 
 // The part's 3D model views at the counter (nx/read/views/model_views.h, declared here for the
-// entity reader), and the PMI read linked to the views that show it.
+// entity reader), and the PMI read linked to the views that show it
+// (nx/read/views/view_dependent_pmi.h).
 int read_3d_views(tag_t part, GCO_Data* slots, int* counter);
 int check_view_dependent_pmi(tag_t part, GCO_Data* slots, int first, int* counter);
 // The view-dependent entities of the views from first up to num - 1

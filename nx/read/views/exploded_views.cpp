@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "addin/options/addin_settings.h"
 #include "gco/attributes/named_attributes.h"
@@ -320,7 +321,13 @@ int explode_view(GCO_Block* block, int view_id, tag_t explosion, Exploded_Ditto_
 int process_exploded_views(GCO_Block* block, int first_view)
 {
     if (block == nullptr || block->gco_data == nullptr) return 0;
-    Exploded_Ditto_Table table = build_ditto_table(block);
+    Exploded_Ditto_Table table;
+    try {
+        table = build_ditto_table(block);
+    } catch (const std::bad_alloc&) {
+        print_error_message("Error: no memory for the ditto table of the exploded views\n");
+        return -1;
+    }
     if (table.empty()) return 0;
     print_debug_message("INFO : there are %d dittos\n", static_cast<int>(table.size()));
     int status = 0;

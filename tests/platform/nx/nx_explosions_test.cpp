@@ -159,6 +159,30 @@ TEST_F(NxExplosions, WrongTagsValuesAndPartsAreRefusedAndChangeNothing)
     EXPECT_EQ(out, NULL_TAG);
 }
 
+TEST_F(NxExplosions, AnOccurrenceOfAnotherAssemblyIsRefused)
+{
+    // s.prt places C of b.prt; t.prt places S of s.prt: s keeps a tree of its own.
+    write_text(path("s.prt"), part_file("s", 2, {component(1, "b.prt", "", "C")}));
+    write_text(path("t.prt"), part_file("t", 2, {component(1, "s.prt", "", "S")}));
+    tag_t t = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("t.prt").c_str(), &t, &status), 0) << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    const tag_t s = UF_PART_ask_part_tag(path("s.prt").c_str());
+    const tag_t in_s = children_of(UF_ASSEM_ask_root_part_occ(s)).at(0);
+    const tag_t in_t = children_of(children_of(UF_ASSEM_ask_root_part_occ(t)).at(0)).at(0);
+    tag_t explosion = NULL_TAG;
+    ASSERT_EQ(nx_create_explosion(t, "E", &explosion), 0);
+    const Matrix e = {{1, 0, 0, 5}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    EXPECT_EQ(nx_set_explosion_position(explosion, in_s, e), NX_status_bad_value);
+    int answer = 0;
+    position(explosion, in_s, &answer);
+    EXPECT_EQ(answer, NX_status_bad_value);
+    // Two levels down in its own assembly it moves.
+    ASSERT_EQ(nx_set_explosion_position(explosion, in_t, e), 0);
+    EXPECT_EQ(position(explosion, in_t)[3], 5);
+}
+
 TEST_F(NxExplosions, InjectedFaultsAnswerAndEveryCallIsJournalled)
 {
     const tag_t a = open_assembly();

@@ -310,9 +310,7 @@ TEST_F(ReadDriverSolids, DefaultViewRowsOnTheDesignAndViewsNotReadFailTheRead)
     EXPECT_EQ(text(0, DEF_VIEW_NAME_CODE), "FRONT");
     // The entities are read; the 3D views asked for cannot be yet, which fails the read.
     EXPECT_EQ(run_status.read_status, 1) << log;
-    EXPECT_TRUE(
-        has(log, "Error - the 3D views of part '" + path("v.prt") + "' could not be read\n"))
-        << log;
+    EXPECT_TRUE(has(log, "ERROR : RD_view_3d_UG not available - view ")) << log;
 }
 
 } // namespace

@@ -665,10 +665,9 @@ TEST_F(Entity_Passes_Test, ViewsAskedForAndNotReadFailTheRead)
     EXPECT_EQ(run_status.read_status, 0);
     read_.top_part = true;
     const std::string log = run(read_part_3d_views);
+    // The model view reader, not built yet, fails each view it is given and the read with it.
     EXPECT_EQ(run_status.read_status, 1);
-    EXPECT_TRUE(
-        has(log, "Error - the 3D views of part '" + path("views.prt") + "' could not be read\n"))
-        << log;
+    EXPECT_TRUE(has(log, "ERROR : RD_view_3d_UG not available - view ")) << log;
 }
 
 } // namespace
