@@ -214,7 +214,9 @@ void read_nx_3d_view_passes(GCO_Block* block)
                 block->gco_data[id].header->entity_type == GCO_VIEW_3D)
                 print_view_visibility_bits_ug(block->gco_data, id);
     }
-    if (nx_reader_state.num_explosions > 0) process_exploded_views(block, first);
+    // A failed query leaves a view without its explosion: the read is not complete.
+    if (nx_reader_state.num_explosions > 0 && process_exploded_views(block, first) != 0)
+        run_status.read_status = RUN_STATUS_FAILED;
 }
 
 void add_nx_translucency_attributes(GCO_Block* block)

@@ -18,6 +18,7 @@
 #include "nx/read/views/exploded_views.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "runtime/settings.h"
 #include "tests/nx/read/filter_fixture.h"
 #include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
@@ -372,6 +373,28 @@ TEST_F(Exploded_Views_Test, TheReadExplodedViewsOptionDecidesWhetherTheViewPasse
         EXPECT_EQ(view_type(expl), option == 1 ? "Exploded" : "");
         EXPECT_EQ(exploded_rows(4).size(), option == 1 ? 1u : 0u);
     }
+}
+
+// A view whose explosion NX cannot give leaves the read incomplete: the read status says so.
+TEST_F(Exploded_Views_Test, AFailedExplosionQueryOfTheViewPassesFailsTheRead)
+{
+    build_assembly_model();
+    view("EXPL");
+    addin_options.view.read_views = 1;
+    addin_options.view.read_exploded_views = 1;
+    nx_reader_state.num_explosions = 0;
+    Nx_Read_Run run;
+    run.part = assembly_;
+    run_status.read_status = 0;
+    messages([&] { ASSERT_TRUE(run_nx_solids_pass(&run)); });
+    ASSERT_GT(nx_reader_state.num_explosions, 0);
+    ASSERT_EQ(nx_inject_faults("UF_ASSEM_ask_view_explosion=ifail:947002@1+"), 0);
+    messages([&] { read_nx_3d_view_passes(&model_.block); });
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+    nx_clear_faults();
+    run_status.read_status = 0;
+    messages([&] { read_nx_3d_view_passes(&model_.block); });
+    EXPECT_EQ(run_status.read_status, 0);
 }
 
 } // namespace
