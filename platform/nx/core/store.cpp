@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -45,6 +46,25 @@ Object* alive_object(Store& store, tag_t tag)
 {
     Object* object = find_object(store, tag);
     return object != nullptr && object->status == UF_OBJ_ALIVE ? object : nullptr;
+}
+
+Object* add_frame_matrix(Store& store, Object& owner, const double values[9])
+{
+    const tag_t tag = new_tag();
+    if (tag == NULL_TAG) return nullptr;
+    Object* m = &store.objects[tag];
+    m->tag = tag;
+    m->type = NX_matrix_type;
+    m->subtype = NX_subtype_none;
+    m->part = owner.part;
+    // Drafting objects and datum planes share the frame matrices' id range: ids are unique in a
+    // part.
+    m->id = datum_plane_matrix_id(owner.id);
+    m->order = SIZE_MAX; // in no creation order: never a cycle's start
+    m->status = UF_OBJ_ALIVE;
+    m->values.assign(values, values + 9);
+    owner.frame_matrix = tag;
+    return m;
 }
 
 Part* find_part(Store& store, tag_t tag)

@@ -747,6 +747,10 @@ Part* find_part_by_name(Store& store, const std::string& file_name);
 // and ".." segments resolved; as it is when the current folder cannot be asked.
 std::string full_file_name(const std::string& name);
 Part* find_part_by_identity(Store& store, const std::string& file_id);
+// A new alive matrix object answering an object's frame (a datum plane's, a drafting object's):
+// in the owner's part, its id the owner's frame id, in no creation order (never a cycle's
+// start), its values the nine given; the owner's frame_matrix names it. Null without tags.
+Object* add_frame_matrix(Store& store, Object& owner, const double values[9]);
 // A new alive object of the type in the part, its id the part's next, on the part's work layer
 // with its creation defaults; null without tags.
 Object* add_object(Store& store, Part& part, int type, int subtype);

@@ -38,22 +38,12 @@ int nx::add_fixed_datum_plane(const double origin[3], const double normal[3], do
 
 Object* nx::datum_plane_frame(Object& plane)
 {
+    double frame[9];
+    datum_plane_matrix(plane.values.data(), frame);
     Object* m = find_object(store(), plane.frame_matrix);
-    if (m == nullptr) {
-        const tag_t tag = new_tag();
-        if (tag == NULL_TAG) return nullptr;
-        m = &store().objects[tag];
-        m->tag = tag;
-        m->type = NX_matrix_type;
-        m->subtype = NX_subtype_none;
-        m->part = plane.part;
-        m->id = datum_plane_matrix_id(plane.id);
-        m->order = SIZE_MAX; // in no creation order: never a cycle's start
-        plane.frame_matrix = tag;
-    }
+    if (m == nullptr) return add_frame_matrix(store(), plane, frame);
     m->status = UF_OBJ_ALIVE; // a plane brought back (undo) has its frame again
-    m->values.resize(9);
-    datum_plane_matrix(plane.values.data(), m->values.data());
+    m->values.assign(frame, frame + 9);
     return m;
 }
 

@@ -31,21 +31,7 @@ Object* nx::drafting_frame(Object& object)
     // caller who saved it can give it back; a matrix object is never changed once handed out.
     Object* m = alive_object(store(), object.frame_matrix);
     if (holds_frame(m, d.matrix)) return m;
-    const tag_t tag = new_tag();
-    if (tag == NULL_TAG) return nullptr;
-    m = &store().objects[tag];
-    m->tag = tag;
-    m->type = NX_matrix_type;
-    m->subtype = NX_subtype_none;
-    m->part = object.part;
-    // Drafting objects and datum planes share the frame matrices' id range: ids are unique in a
-    // part.
-    m->id = datum_plane_matrix_id(object.id);
-    m->order = SIZE_MAX; // in no creation order: never a cycle's start
-    m->status = UF_OBJ_ALIVE;
-    m->values.assign(d.matrix, d.matrix + 9);
-    object.frame_matrix = tag;
-    return m;
+    return add_frame_matrix(store(), object, d.matrix);
 }
 
 int UF_CSYS_edit_matrix_of_object(tag_t object, tag_t matrix)
