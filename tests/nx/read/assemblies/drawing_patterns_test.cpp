@@ -15,7 +15,7 @@
 #include "nx/read/assemblies/drawing_patterns.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/reader_state.h"
-#include "nx/read/views/view_dependent_objects.h"
+#include "nx/read/drawings/view_dependent_objects.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawings.h"

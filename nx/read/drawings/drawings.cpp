@@ -1,6 +1,6 @@
 // A drawing sheet into a neutral drawing: the sheet's data and size, each member view with its
 // objects, the drawing entity that names the views, then the objects of the sheet itself.
-#include "nx/read/views/drawings.h"
+#include "nx/read/drawings/drawings.h"
 
 #include <cstdio>
 #include <vector>

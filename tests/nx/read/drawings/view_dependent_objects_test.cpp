@@ -11,7 +11,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
-#include "nx/read/views/view_dependent_objects.h"
+#include "nx/read/drawings/view_dependent_objects.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/settings.h"
 #include "tests/nx/read/filter_fixture.h"

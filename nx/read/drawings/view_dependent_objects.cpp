@@ -1,7 +1,7 @@
 // One view-dependent object of a drawing into a neutral entity: its display properties, the
 // entity mask, its type's reader, then the header that names its view (or the sheet), its colour
 // and line display, and the log line.
-#include "nx/read/views/view_dependent_objects.h"
+#include "nx/read/drawings/view_dependent_objects.h"
 
 #include "addin/options/addin_settings.h"
 #include "catia4/read/driver_codes.h"
