@@ -2,6 +2,8 @@
 // objects, the drawing entity that names the views, then the objects of the sheet itself.
 #include "nx/read/drawings/drawings.h"
 
+#include "nx/read/drawings/drawing_views.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -217,11 +219,6 @@ Drawing_Sheet_Size drawing_sheet_size_ug(const UF_DRAW_info_s& info)
 Nx_Drawing_View_Readers default_drawing_view_readers()
 {
     return {RD_drawing_view_UG, RD_view_dependent_objects_UG};
-}
-
-int RD_drawing_view_UG(const char*, tag_t, int, const char* view_name, tag_t view, GCO_Block*, int*)
-{
-    return fail_reader("RD_drawing_view_UG", static_cast<int>(view), view_name);
 }
 
 int RD_view_dependent_objects_UG(int*, GCO_Block*, int view, const char* view_name, tag_t, int)

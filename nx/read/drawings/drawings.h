@@ -39,10 +39,9 @@ struct Nx_Drawing_View_Readers {
 extern Nx_Drawing_View_Readers nx_drawing_view_readers;
 Nx_Drawing_View_Readers default_drawing_view_readers();
 
-// Until their readers are built each stores nothing, writes "ERROR : <reader> not available -
-// view %d '%s' not read\n", sets the read status and answers -1.
-int RD_drawing_view_UG(const char* drawing_name, tag_t drawing, int unit_code,
-                       const char* view_name, tag_t view, GCO_Block* block, int* next_id);
+// The member view reader is RD_drawing_view_UG (drawing_views.h). Until its reader is built the
+// view objects reader stores nothing, writes "ERROR : <reader> not available - view %d '%s' not
+// read\n", sets the read status and answers -1.
 int RD_view_dependent_objects_UG(int* next_id, GCO_Block* block, int view, const char* view_name,
                                  tag_t drawing, int unit_code);
 

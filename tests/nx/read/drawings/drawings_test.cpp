@@ -333,17 +333,17 @@ TEST_F(Drawings_Test, NoSlotForTheDrawingOrNoBlockReadsNothing)
     EXPECT_EQ(read_drawing_ug(d, "SHEET1", &m.block, nullptr), -1);
 }
 
-TEST_F(Drawings_Test, TheViewReadersNotBuiltAnswerTheirFailure)
+TEST_F(Drawings_Test, TheViewObjectsReaderNotBuiltAnswersItsFailure)
 {
     nx_drawing_view_readers = default_drawing_view_readers();
     Model m;
     const tag_t d = drawing("SHEET1", sheet_info(NX_DRAW_SIZE_METRIC, 1));
     const tag_t top = member(d, "Top");
     const std::string log = read(d, "SHEET1", m, -1);
-    EXPECT_TRUE(has(log, "ERROR : RD_drawing_view_UG not available - view " + std::to_string(top) +
-                             " '" + name_of(top) + "' not read\n"))
+    EXPECT_TRUE(has(log, "ERROR : RD_view_dependent_objects_UG not available - view " +
+                             std::to_string(top) + " '" + name_of(top) + "' not read\n"))
         << log;
-    EXPECT_EQ(m.block.num_ents, 0);
+    EXPECT_EQ(m.block.num_ents, 1) << "the member view itself is read";
     int next = 0;
     const std::string objects = messages([&] {
         EXPECT_EQ(RD_view_dependent_objects_UG(&next, &m.block, -1, "SHEET1@0", d, 2), -1);
