@@ -224,11 +224,6 @@ int RD_drawing_view_UG(const char*, tag_t, int, const char* view_name, tag_t vie
     return fail_reader("RD_drawing_view_UG", static_cast<int>(view), view_name);
 }
 
-int RD_view_dependent_objects_UG(int*, GCO_Block*, int view, const char* view_name, tag_t, int)
-{
-    return fail_reader("RD_view_dependent_objects_UG", view, view_name);
-}
-
 int read_drawing_ug(tag_t drawing, const char* name, GCO_Block* block, int* next_id)
 {
     if (block == nullptr || block->gco_data == nullptr || next_id == nullptr) return -1;

@@ -333,7 +333,7 @@ TEST_F(Drawings_Test, NoSlotForTheDrawingOrNoBlockReadsNothing)
     EXPECT_EQ(read_drawing_ug(d, "SHEET1", &m.block, nullptr), -1);
 }
 
-TEST_F(Drawings_Test, TheViewReadersNotBuiltAnswerTheirFailure)
+TEST_F(Drawings_Test, TheMemberViewReaderNotBuiltAnswersItsFailure)
 {
     nx_drawing_view_readers = default_drawing_view_readers();
     Model m;
@@ -344,14 +344,6 @@ TEST_F(Drawings_Test, TheViewReadersNotBuiltAnswerTheirFailure)
                              " '" + name_of(top) + "' not read\n"))
         << log;
     EXPECT_EQ(m.block.num_ents, 0);
-    int next = 0;
-    const std::string objects = messages([&] {
-        EXPECT_EQ(RD_view_dependent_objects_UG(&next, &m.block, -1, "SHEET1@0", d, 2), -1);
-    });
-    EXPECT_TRUE(has(objects, "ERROR : RD_view_dependent_objects_UG not available - view -1 "
-                             "'SHEET1@0' not read\n"))
-        << objects;
-    EXPECT_EQ(next, 0);
 }
 
 } // namespace
