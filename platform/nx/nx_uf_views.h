@@ -52,6 +52,15 @@ using UF_VIEW_vde_data_t = UF_VIEW_vde_data_s;
 using UF_VIEW_vde_data_p_t = UF_VIEW_vde_data_s*;
 int UF_VIEW_ask_vde_data(tag_t object, int* count, UF_VIEW_vde_data_p_t* edits);
 
+// The objects of a view by its name (as uc6400's), one at a time in creation order: the next
+// after *object (NULL_TAG: from the start) of the mode, NULL_TAG after the last.
+// NX_status_bad_value for another mode, NX_status_bad_tag for an *object not of the view's part.
+constexpr int NX_VIEW_OBJECTS_VISIBLE = 1;   // what the view shows
+constexpr int NX_VIEW_OBJECTS_DEPENDENT = 2; // what depends on the view
+constexpr int NX_VIEW_OBJECTS_ERASED = 3;    // what is erased from it
+constexpr int NX_VIEW_OBJECTS_MODIFIED = 4;  // what has a view-dependent edit in it
+int uc6457(const char* view, int mode, tag_t* object);
+
 // View objects by tag.
 int UF_VIEW_copy_view(tag_t view, const char* new_name, tag_t* copy);
 int UF_VIEW_rename(tag_t view, const char* new_name);

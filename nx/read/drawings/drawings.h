@@ -39,9 +39,10 @@ struct Nx_Drawing_View_Readers {
 extern Nx_Drawing_View_Readers nx_drawing_view_readers;
 Nx_Drawing_View_Readers default_drawing_view_readers();
 
-// The member view reader is RD_drawing_view_UG (drawing_views.h). Until its reader is built the
-// view objects reader stores nothing, writes "ERROR : <reader> not available - view %d '%s' not
-// read\n", sets the read status and answers -1.
+// The member view reader is RD_drawing_view_UG (drawing_views.h).
+// The objects of the view (view -1: the sheet's own) read and its visibility recorded
+// (view_visibility_rows.h): 0; 1 when the view has no slot; -1 for bad arguments or memory; or
+// the failing status of the view's object cycle.
 int RD_view_dependent_objects_UG(int* next_id, GCO_Block* block, int view, const char* view_name,
                                  tag_t drawing, int unit_code);
 

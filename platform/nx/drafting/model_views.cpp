@@ -341,10 +341,11 @@ bool depends_on(const Object& view, const Object& o)
     return view.type == UF_drawing_type ? on_sheet(view, o) : o.view == view.tag;
 }
 
-// The next object of the view's part after *object that the kind takes (a sheet view's are its
-// drawing's). A sheet view shows only what is drawn on the sheet (the model is seen through the
-// member views).
-int cycle_view(const Object& sheet_or_view, int kind, tag_t* object)
+} // namespace
+
+// A sheet view shows only what is drawn on the sheet (the model is seen through the member
+// views).
+int nx::cycle_view(const Object& sheet_or_view, int kind, tag_t* object)
 {
     const Object& view = view_key(sheet_or_view);
     const bool sheet = view.type == UF_drawing_type;
@@ -370,8 +371,6 @@ int cycle_view(const Object& sheet_or_view, int kind, tag_t* object)
     *object = next;
     return 0;
 }
-
-} // namespace
 
 int uc6448(char* view_name)
 {

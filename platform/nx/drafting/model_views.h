@@ -74,5 +74,9 @@ int delete_model_view(Part& part, Object& view);
 bool view_shows(const Object& view, const Object& object);
 // What the view shows (view_shows), in its part's creation order.
 std::vector<tag_t> visible_objects(const Object& view);
+// The next object of the view's part after *object (NULL_TAG: from the start) that the kind
+// takes (NX_VIEW_CYCLE_VISIBLE, NX_VIEW_CYCLE_DEPENDENT; a sheet view's are its drawing's);
+// NULL_TAG after the last. 0, or NX_status_bad_tag for an *object not of the view's part.
+int cycle_view(const Object& sheet_or_view, int kind, tag_t* object);
 
 } // namespace nx
