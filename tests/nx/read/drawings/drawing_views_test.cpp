@@ -291,4 +291,30 @@ TEST_F(Drawing_View_Read_Test, ThePublishForDisclosureFilterSkipsAViewNotMarked)
     EXPECT_EQ(m.block.num_ents, 0);
 }
 
+TEST_F(Drawing_View_Read_Test, DiagnosticsDumpTheViewAndNoSlotLeftStoresNothing)
+{
+    const tag_t view = member("SIDE");
+    UF_DRAW_view_display_t d;
+    ASSERT_EQ(UF_DRAW_ask_view_display(view, &d), 0);
+    d.hidden_line_width = NX_WIDTH_THICK;
+    ASSERT_EQ(UF_DRAW_set_view_display(view, &d), 0);
+    addin_options.run.rddim_diags = RDDIM_DIAGS_ON;
+    Model m;
+    std::string log;
+    ASSERT_EQ(read(view, m, &log), 0);
+    EXPECT_TRUE(has(log, "DRAW VIEW SIDE@1 SETTINGS:-")) << log;
+    EXPECT_TRUE(has(log, "............View " + std::to_string(view) +
+                             " name is SIDE@1, reference point = 100 , 100"))
+        << log;
+    EXPECT_TRUE(has(log, "INFO : View Name SIDE@1 : Angle = 0.000000")) << log;
+    EXPECT_EQ(view_at(m, 0).parms->hidden_line_density, 2);
+
+    Model full(1);
+    full.block.num_ents = full.block.max_ents;
+    EXPECT_EQ(read(view, full, &log), -1);
+    EXPECT_TRUE(has(log, "no slot left for view SIDE@1")) << log;
+    int next = 0;
+    EXPECT_EQ(RD_drawing_view_UG("SHEET1", drawing_, 2, "SIDE@1", view, nullptr, &next), -1);
+}
+
 } // namespace
