@@ -174,6 +174,8 @@ TEST_F(View_Visibility_Rows_Test, DimensionDiagnosticsTraceTheMatchesAndTheBits)
     const tag_t l = line(0, 0, 0, 1, 0, 0);
     const double range[2] = {0.0, 0.5};
     ASSERT_EQ(uc6406("V1", l, range, 2, 3, -1), 0);
+    const tag_t own = point(7, 8, 9);
+    ASSERT_EQ(uc6402("V1", own), 0);
     Model m;
     const int point_id = m.add(GCO_POINT, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(p));
     m.add(GCO_VIEW, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(v));
@@ -188,10 +190,15 @@ TEST_F(View_Visibility_Rows_Test, DimensionDiagnosticsTraceTheMatchesAndTheBits)
              "Param range 0.000000 to 0.500000\n",
              "color = 2, font = 3, width = -1\n",
              "UG entity " + pid + " ZID id 0 enabled in view V1 \n",
-             "Total number of View Dependent objects in view V1 = 1\n",
+             "<DIAGS> - object (" + std::to_string(own) + ") is View Dependent\n",
+             "<DIAGS> - type 2, subtype 0\n",
+             "Total number of View Dependent objects in view V1 = 2\n",
          })
         EXPECT_TRUE(has(log, line)) << line << log;
-    EXPECT_EQ(m.block.num_ents, 3) << "the line, unread, is read as the view's own";
+    ASSERT_EQ(m.block.num_ents, 4) << "the line and the view's point, unread, are read";
+    EXPECT_EQ(m.slot(3).he_id, static_cast<int>(own));
+    EXPECT_EQ(m.slot(3).header->realm, GCO_REALM_VIEW);
+    EXPECT_EQ(m.slot(3).header->realm_id, static_cast<int>(v));
 }
 
 TEST_F(View_Visibility_Rows_Test, AViewWithoutSlotOrCycleAnswersItsFailure)
