@@ -201,6 +201,18 @@ TEST_F(View_Visibility_Rows_Test, DimensionDiagnosticsTraceTheMatchesAndTheBits)
     EXPECT_EQ(m.slot(3).header->realm_id, static_cast<int>(v));
 }
 
+TEST_F(View_Visibility_Rows_Test, AViewShowingNothingStillGetsAClearMask)
+{
+    const tag_t v = view("V1");
+    Model m;
+    const int view_id = m.add(GCO_VIEW, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(v));
+    run(m, static_cast<int>(v), "V1");
+    const View_Bits bits = find_view_bits(m.slots(), view_id);
+    ASSERT_EQ(bits.nbits, 2);
+    ASSERT_NE(bits.bytes, nullptr);
+    EXPECT_EQ(bits.bytes[0], 0);
+}
+
 TEST_F(View_Visibility_Rows_Test, AViewWithoutSlotOrCycleAnswersItsFailure)
 {
     const tag_t v = view("V1");
