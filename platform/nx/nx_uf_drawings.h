@@ -179,3 +179,17 @@ int UF_DRF_update_views(const char* drawing, int option, int* updated);
 // (the view_display record's auto_update).
 int UF_DRAW_ask_auto_update(tag_t view, logical* auto_update);
 int UF_DRAW_set_auto_update(tag_t view, logical auto_update);
+
+// --- What a drawing reader asks of a member view (drafting/member_view_queries.cpp). By the
+// view's name: its reference point on the drawing ("" : whichever drawing holds it;
+// NX_status_not_found when the named drawing does not), its borders xmin, ymin, xmax, ymax (a
+// view never bounded: its reference point twice) and the view matrix (rows X, Y, Z; any view
+// uc6430 takes); by tag its angle on the sheet, degrees. A view that is no member view:
+// NX_status_wrong_type.
+int uc6483(const char* drawing, const char* view, double reference[2]);
+int uc6485(const char* view, double borders[4]);
+int uc6433(const char* view, double matrix[9]);
+int UF_DRAW_ask_view_angle(tag_t view, double* angle);
+// uc6446 with the view's layer status: NX_VIEW_LAYERS_FROM_FLAGS, as every view holds flags of
+// its own.
+int uc6446(const char* view, int* layer_status, int flags[NX_LAYER_MAX]);

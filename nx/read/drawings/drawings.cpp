@@ -2,6 +2,8 @@
 // objects, the drawing entity that names the views, then the objects of the sheet itself.
 #include "nx/read/drawings/drawings.h"
 
+#include "nx/read/drawings/drawing_views.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -56,14 +58,6 @@ void take_row(Drawing_Sheet_Size* s, const double size[2])
 {
     s->first = size[0];
     s->second = size[1];
-}
-
-int fail_reader(const char* reader, int view, const char* view_name)
-{
-    print_error_message("ERROR : %s not available - view %d '%s' not read\n", reader, view,
-                        view_name == nullptr ? "" : view_name);
-    run_status.read_status = RUN_STATUS_FAILED;
-    return -1;
 }
 
 struct Drawing_Read {
@@ -217,11 +211,6 @@ Drawing_Sheet_Size drawing_sheet_size_ug(const UF_DRAW_info_s& info)
 Nx_Drawing_View_Readers default_drawing_view_readers()
 {
     return {RD_drawing_view_UG, RD_view_dependent_objects_UG};
-}
-
-int RD_drawing_view_UG(const char*, tag_t, int, const char* view_name, tag_t view, GCO_Block*, int*)
-{
-    return fail_reader("RD_drawing_view_UG", static_cast<int>(view), view_name);
 }
 
 int read_drawing_ug(tag_t drawing, const char* name, GCO_Block* block, int* next_id)

@@ -39,10 +39,7 @@ struct Nx_Drawing_View_Readers {
 extern Nx_Drawing_View_Readers nx_drawing_view_readers;
 Nx_Drawing_View_Readers default_drawing_view_readers();
 
-// Until its reader is built it stores nothing, writes "ERROR : <reader> not available -
-// view %d '%s' not read\n", sets the read status and answers -1.
-int RD_drawing_view_UG(const char* drawing_name, tag_t drawing, int unit_code,
-                       const char* view_name, tag_t view, GCO_Block* block, int* next_id);
+// The member view reader is RD_drawing_view_UG (drawing_views.h).
 // The objects of the view (view -1: the sheet's own) read and its visibility recorded
 // (view_visibility_rows.h): 0; 1 when the view has no slot; -1 for bad arguments or memory; or
 // the failing status of the view's object cycle.

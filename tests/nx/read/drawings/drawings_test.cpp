@@ -333,17 +333,21 @@ TEST_F(Drawings_Test, NoSlotForTheDrawingOrNoBlockReadsNothing)
     EXPECT_EQ(read_drawing_ug(d, "SHEET1", &m.block, nullptr), -1);
 }
 
-TEST_F(Drawings_Test, TheMemberViewReaderNotBuiltAnswersItsFailure)
+TEST_F(Drawings_Test, TheDefaultReadersReadTheMemberViewBeforeTheDrawing)
 {
     nx_drawing_view_readers = default_drawing_view_readers();
     Model m;
     const tag_t d = drawing("SHEET1", sheet_info(NX_DRAW_SIZE_METRIC, 1));
     const tag_t top = member(d, "Top");
-    const std::string log = read(d, "SHEET1", m, -1);
-    EXPECT_TRUE(has(log, "ERROR : RD_drawing_view_UG not available - view " + std::to_string(top) +
-                             " '" + name_of(top) + "' not read\n"))
-        << log;
-    EXPECT_EQ(m.block.num_ents, 0);
+    const std::string log = read(d, "SHEET1", m, 0);
+    ASSERT_GE(m.block.num_ents, 2) << log;
+    EXPECT_EQ(m.block.gco_data[0].header->entity_type, GCO_VIEW);
+    EXPECT_EQ(m.block.gco_data[0].he_id, static_cast<int32_t>(top));
+    int drawings = 0;
+    for (int i = 0; i < m.block.num_ents; ++i)
+        if (m.block.gco_data[i].header->entity_type == GCO_DRAWING) ++drawings;
+    EXPECT_EQ(drawings, 1);
+    EXPECT_EQ(run_status.read_status, 0);
 }
 
 } // namespace
