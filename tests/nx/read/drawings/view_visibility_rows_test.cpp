@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/options/addin_settings.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
@@ -163,6 +164,53 @@ TEST_F(View_Visibility_Rows_Test, ObjectsNotYetReadAreReadAndTheSheetGetsNoMask)
     EXPECT_EQ(find_view_bits(m.slots(), view_id).nbits, 6);
     for (int id : {point_id, other_id, 3, 4}) EXPECT_TRUE(shown(m, view_id, id)) << id;
     EXPECT_FALSE(shown(m, view_id, view_id));
+}
+
+TEST_F(View_Visibility_Rows_Test, DimensionDiagnosticsTraceTheMatchesAndTheBits)
+{
+    addin_options.run.rddim_diags = 1;
+    const tag_t v = view("V1");
+    const tag_t p = point(1, 2, 3);
+    const tag_t l = line(0, 0, 0, 1, 0, 0);
+    const double range[2] = {0.0, 0.5};
+    ASSERT_EQ(uc6406("V1", l, range, 2, 3, -1), 0);
+    const tag_t own = point(7, 8, 9);
+    ASSERT_EQ(uc6402("V1", own), 0);
+    Model m;
+    const int point_id = m.add(GCO_POINT, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(p));
+    m.add(GCO_VIEW, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(v));
+    const std::string log = run(m, static_cast<int>(v), "V1");
+    const std::string pid = std::to_string(p), lid = std::to_string(l);
+    for (const std::string& line : std::vector<std::string>{
+             "<DIAGS> - Processing View Dependent Objects in View V1\n",
+             "Entity " + pid + " (type 2) matches gco id " + std::to_string(point_id) +
+                 " (type 1)\n",
+             "object " + pid + ", type 2, (gco id 0) already processed as model entity\n",
+             "Object " + lid + " is modified\n",
+             "Param range 0.000000 to 0.500000\n",
+             "color = 2, font = 3, width = -1\n",
+             "UG entity " + pid + " ZID id 0 enabled in view V1 \n",
+             "<DIAGS> - object (" + std::to_string(own) + ") is View Dependent\n",
+             "<DIAGS> - type 2, subtype 0\n",
+             "Total number of View Dependent objects in view V1 = 2\n",
+         })
+        EXPECT_TRUE(has(log, line)) << line << log;
+    ASSERT_EQ(m.block.num_ents, 4) << "the line and the view's point, unread, are read";
+    EXPECT_EQ(m.slot(3).he_id, static_cast<int>(own));
+    EXPECT_EQ(m.slot(3).header->realm, GCO_REALM_VIEW);
+    EXPECT_EQ(m.slot(3).header->realm_id, static_cast<int>(v));
+}
+
+TEST_F(View_Visibility_Rows_Test, AViewShowingNothingStillGetsAClearMask)
+{
+    const tag_t v = view("V1");
+    Model m;
+    const int view_id = m.add(GCO_VIEW, nullptr, GCO_REALM_MODEL, 0, static_cast<int>(v));
+    run(m, static_cast<int>(v), "V1");
+    const View_Bits bits = find_view_bits(m.slots(), view_id);
+    ASSERT_EQ(bits.nbits, 2);
+    ASSERT_NE(bits.bytes, nullptr);
+    EXPECT_EQ(bits.bytes[0], 0);
 }
 
 TEST_F(View_Visibility_Rows_Test, AViewWithoutSlotOrCycleAnswersItsFailure)
