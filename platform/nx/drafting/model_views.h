@@ -7,6 +7,7 @@
 
 #include "platform/nx/core/store.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,9 @@ std::vector<tag_t> visible_objects(const Object& view);
 // takes (NX_VIEW_CYCLE_VISIBLE, NX_VIEW_CYCLE_DEPENDENT; a sheet view's are its drawing's);
 // NULL_TAG after the last. 0, or NX_status_bad_tag for an *object not of the view's part.
 int cycle_view(const Object& sheet_or_view, int kind, tag_t* object);
+// Where a cycle over the view's part goes on after `object` (NULL_TAG: from the start): the
+// index in the part's creation order into *from. 0, or NX_status_bad_tag for a part that is not
+// loaded or an object not of the view's part.
+int cycle_start(const Object& view, tag_t object, std::size_t* from);
 
 } // namespace nx

@@ -43,16 +43,9 @@ bool modified_in(const Object& o, tag_t view)
 int cycle_edits(const Object& sheet_or_view, bool modified, tag_t* object)
 {
     const Object& view = view_key(sheet_or_view);
-    const Part* part = find_part(store(), view.part);
-    if (part == nullptr) return NX_status_bad_tag;
     std::size_t from = 0;
-    if (*object != NULL_TAG) {
-        const Object* start = find_object(store(), *object);
-        if (start == nullptr || start->part != view.part || start->order >= part->objects.size() ||
-            part->objects[start->order] != *object)
-            return NX_status_bad_tag;
-        from = start->order + 1;
-    }
+    if (const int s = cycle_start(view, *object, &from); s != 0) return s;
+    const Part* part = find_part(store(), view.part);
     tag_t next = NULL_TAG;
     for (std::size_t i = from; i < part->objects.size() && next == NULL_TAG; ++i) {
         const Object* o = find_object(store(), part->objects[i]);
