@@ -98,8 +98,8 @@ View_Display ask_display(const char* view_name, tag_t view)
 int density_of(int width)
 {
     switch (width) {
-    case 1: return DENSITY_HEAVY;
-    case 2: return DENSITY_THIN;
+    case NX_WIDTH_THICK: return DENSITY_HEAVY;
+    case NX_WIDTH_THIN: return DENSITY_THIN;
     default: return DENSITY_NORMAL;
     }
 }
