@@ -9,6 +9,7 @@
 #include "gco/store/memory/store_memory.h"
 #include "nx/read/display_props.h"
 #include "nx/read/reader_environment.h"
+#include "nx/write/drafting/drf_indices.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_assemblies.h"
@@ -158,12 +159,12 @@ Drafting_Preferences preferences_of(tag_t tag)
     status = UF_DRF_ask_preferences(p.mpi, p.mpr, radius, diameter);
     if (report_uf_failure("UF_DRF_ask_preferences", status) == 0) return p;
     p = Drafting_Preferences{};
-    p.mpi[NX_READ_MPI_TEXT_ORIENTATION] = p.mpi[NX_READ_MPI_HORIZONTAL_JUSTIFICATION] = 1;
+    p.mpi[DRF_I_TEXT_ORIENTATION] = p.mpi[DRF_I_HORIZONTAL_JUSTIFICATION] = 1;
     for (int i = 0; i < 3; ++i)
-        p.mpi[NX_READ_MPI_DIMENSION_TEXT + i] = p.mpi[NX_READ_MPI_DRAFT_AID_TEXT + i] = 1;
-    p.mpr[NX_READ_MPR_TEXT_TO_DIM_LINE] = 0.5;
+        p.mpi[DRF_DIMENSION_TEXT.integer_base + i] = p.mpi[DRF_AID_TEXT.integer_base + i] = 1;
+    p.mpr[DRF_R_TEXT_TO_DIM_LINE] = 0.5;
     for (int i = 0; i < 4; ++i)
-        p.mpr[NX_READ_MPR_DIMENSION_TEXT + i] = p.mpr[NX_READ_MPR_DRAFT_AID_TEXT + i] = 1.0;
+        p.mpr[DRF_DIMENSION_TEXT.real_base + i] = p.mpr[DRF_AID_TEXT.real_base + i] = 1.0;
     return p;
 }
 
@@ -189,20 +190,20 @@ double slant()
 
 void style_subtext(GCO_Dim2_Subtext* s, const Drafting_Preferences& p, bool dimension)
 {
-    const int t = dimension ? NX_READ_MPR_DIMENSION_TEXT : NX_READ_MPR_DRAFT_AID_TEXT;
-    const int c = dimension ? NX_READ_MPI_DIMENSION_TEXT : NX_READ_MPI_DRAFT_AID_TEXT;
+    const int t = dimension ? DRF_DIMENSION_TEXT.real_base : DRF_AID_TEXT.real_base;
+    const int c = dimension ? DRF_DIMENSION_TEXT.integer_base : DRF_AID_TEXT.integer_base;
     s->nline = TEXT_LINES;
     s->origin_in_use = DIM2_ORIGIN_RELATIVE;
     GCO_Dim2_Subtext_Params& q = s->params;
-    q.height = p.mpr[t + NX_READ_TEXT_SIZE];
-    q.width = p.mpr[t + NX_READ_TEXT_ASPECT] * q.height;
-    q.line_spacing = p.mpr[t + NX_READ_TEXT_LINE_SPACING] * LINE_SPACING_SCALE;
-    const double gap = p.mpr[t + NX_READ_TEXT_GAP];
+    q.height = p.mpr[t + DRF_KIND_SIZE];
+    q.width = p.mpr[t + DRF_KIND_ASPECT] * q.height;
+    q.line_spacing = p.mpr[t + DRF_KIND_LINE_SPACING] * LINE_SPACING_SCALE;
+    const double gap = p.mpr[t + DRF_KIND_GAP];
     q.inter_char_spacing =
         nx_reader_environment.step_gap_fix ? 1 + STEP_GAP_FACTOR * gap : gap * CHAR_SPACING_SCALE;
-    q.colour = ug_colour_to_rgb(p.mpi[c + NX_READ_TEXT_COLOUR]);
-    q.font_id = p.mpi[c + NX_READ_TEXT_FONT];
-    const int density = p.mpi[c + NX_READ_TEXT_DENSITY];
+    q.colour = ug_colour_to_rgb(p.mpi[c + DRF_KIND_COLOUR]);
+    q.font_id = p.mpi[c + DRF_KIND_FONT];
+    const int density = p.mpi[c + DRF_KIND_DENSITY];
     q.text_density = density == LINE_DENSITY_NORMAL || density == TEXT_DENSITY_HEAVY ||
                              density == TEXT_DENSITY_THIN
                          ? density
@@ -223,12 +224,11 @@ void style_block(Gco_char_block2* b, const Drafting_Preferences& p, const double
     q.vjustification = DIM2_JUSTIFY_BOTTOM;
     q.horiz_just = DIM2_JUSTIFY_LEFT;
     for (const auto& h : HORIZONTAL_JUSTIFICATIONS)
-        if (h.preference == p.mpi[NX_READ_MPI_HORIZONTAL_JUSTIFICATION])
-            q.horiz_just = h.justification;
+        if (h.preference == p.mpi[DRF_I_HORIZONTAL_JUSTIFICATION]) q.horiz_just = h.justification;
     q.proportional = DRAFT_NO;
     q.mirror = DRAFT_NO;
     q.direction = TEXT_LEFT_TO_RIGHT;
-    q.base_angle = radians(p.mpr[NX_READ_MPR_TEXT_ANGLE]);
+    q.base_angle = radians(p.mpr[DRF_R_TEXT_ANGLE]);
     b->origin = Vec3{origin[0], origin[1], origin[2]};
     // The matrix's rows are the plane's axes: the block keeps them as columns.
     double m[MATRIX_VALUES];
@@ -237,10 +237,10 @@ void style_block(Gco_char_block2* b, const Drafting_Preferences& p, const double
         for (int j = 0; j < 3; ++j) b->orient.m[j][i] = m[3 * i + j];
     const Text_Orientation* found = &TEXT_ORIENTATIONS[0];
     for (const Text_Orientation& o : TEXT_ORIENTATIONS)
-        if (o.preference == p.mpi[NX_READ_MPI_TEXT_ORIENTATION]) found = &o;
+        if (o.preference == p.mpi[DRF_I_TEXT_ORIENTATION]) found = &o;
     b->orientation_relative_to = found->relative_to;
     b->text_orientation = found->text_orientation;
-    b->text_to_dim_line_dist = found->at_distance ? p.mpr[NX_READ_MPR_TEXT_TO_DIM_LINE] : 0.0;
+    b->text_to_dim_line_dist = found->at_distance ? p.mpr[DRF_R_TEXT_TO_DIM_LINE] : 0.0;
 }
 
 // A text block of one sub-text holding room for one character; null when memory runs out.

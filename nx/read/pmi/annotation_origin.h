@@ -7,20 +7,6 @@
 
 struct GCO_Dimension2;
 
-// The drafting preference entries read (indices from 0 of UF_DRF_ask_object_preferences' and
-// UF_DRF_ask_preferences' arrays).
-constexpr int NX_READ_MPI_TEXT_ORIENTATION = 9;
-constexpr int NX_READ_MPI_HORIZONTAL_JUSTIFICATION = 10;
-constexpr int NX_READ_MPI_DIMENSION_TEXT = 78; // colour, font, density
-constexpr int NX_READ_MPI_DRAFT_AID_TEXT = 87; // colour, font, density
-constexpr int NX_READ_MPR_TEXT_ANGLE = 3;      // degrees
-constexpr int NX_READ_MPR_TEXT_TO_DIM_LINE = 6;
-constexpr int NX_READ_MPR_DIMENSION_TEXT = 32; // size, aspect ratio, gap factor, line spacing
-constexpr int NX_READ_MPR_DRAFT_AID_TEXT = 44; // size, aspect ratio, gap factor, line spacing
-// Offsets from those bases.
-constexpr int NX_READ_TEXT_COLOUR = 0, NX_READ_TEXT_FONT = 1, NX_READ_TEXT_DENSITY = 2;
-constexpr int NX_READ_TEXT_SIZE = 0, NX_READ_TEXT_ASPECT = 1, NX_READ_TEXT_GAP = 2,
-              NX_READ_TEXT_LINE_SPACING = 3;
 
 // The annotation's origin in the axes of its own annotation plane (its z the plane's depth):
 // asked of NX (for an occurrence whose origin NX will not give, the occurrence's translation),

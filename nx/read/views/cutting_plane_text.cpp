@@ -12,6 +12,7 @@
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/read/views/section_text_curves.h"
+#include "nx/write/drafting/drf_indices.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "nx/write/utilities/pen_data.h"
 #include "platform/nx/nx_uf.h"
@@ -67,9 +68,9 @@ void take_pen(Stroke_Run& r)
     double mpr[NX_DRF_REAL_PREFERENCES] = {};
     char radius[NX_DRF_SYMBOL_BUFSIZE] = "", diameter[NX_DRF_SYMBOL_BUFSIZE] = "";
     if (UF_DRF_ask_object_preferences(r.text_default, mpi, mpr, radius, diameter) != 0) return;
-    r.pen[PEN_TRIPLE_COLOUR] = mpi[NX_READ_MPI_DRAFT_AID_TEXT + NX_READ_TEXT_COLOUR];
-    r.pen[PEN_TRIPLE_FONT] = mpi[NX_READ_MPI_DRAFT_AID_TEXT + NX_READ_TEXT_FONT];
-    r.pen[PEN_TRIPLE_DENSITY] = mpi[NX_READ_MPI_DRAFT_AID_TEXT + NX_READ_TEXT_DENSITY];
+    r.pen[PEN_TRIPLE_COLOUR] = mpi[DRF_AID_TEXT.integer_base + DRF_KIND_COLOUR];
+    r.pen[PEN_TRIPLE_FONT] = mpi[DRF_AID_TEXT.integer_base + DRF_KIND_FONT];
+    r.pen[PEN_TRIPLE_DENSITY] = mpi[DRF_AID_TEXT.integer_base + DRF_KIND_DENSITY];
 }
 
 // The text default's own orientation, to give it back. False when it cannot be had: the text

@@ -47,6 +47,7 @@ enum Drf_Integer_Index : int {
     DRF_I_ARROW_LINE_2_STYLE = 50,
     DRF_I_ARROW_HEAD_1_STYLE = 53,
     DRF_I_ARROW_HEAD_2_STYLE = 56,
+    DRF_I_ID_SYMBOL_STYLE = 59,
     DRF_I_SUPPRESS_TRAILING_ZEROS = 90, // 0 no, 1 yes
     DRF_I_LINE_BETWEEN_ARROWS = 91,     // 1 yes
     DRF_I_ANGULAR_MOVE = 94,            // 0 extension lines can flip
@@ -63,6 +64,7 @@ enum Drf_Real_Index : int {
     DRF_R_TEXT_ANGLE = 3, // degrees
     DRF_R_ARROW_SIZE = 5,
     DRF_R_TEXT_TO_DIM_LINE = 6,
+    DRF_R_GDT_FRAME_SIZE = 14,
     DRF_R_STUB_SIZE = 9,
     DRF_R_UPPER_TOLERANCE_METRIC = 24,
     DRF_R_LOWER_TOLERANCE_METRIC = 25,
