@@ -34,6 +34,19 @@ private:
     std::string message_;
 };
 
+// A text as NX hands it out: GetText its C text (valid while the NXString lives), null for an
+// absent one (a default NXString).
+class NXString {
+public:
+    NXString() = default;
+    explicit NXString(std::string text) : text_(std::move(text)), present_(true) {}
+    const char* GetText() const { return present_ ? text_.c_str() : nullptr; }
+
+private:
+    std::string text_;
+    bool present_ = false;
+};
+
 class TaggedObject {
 public:
     virtual ~TaggedObject() = default;
@@ -844,6 +857,74 @@ public:
 private:
     tag_t part_;
 };
+// --- Annotations and PMIs (annotation_classes.cpp). NXObjectManager::Get hands out a drafting
+// aid (UF_drafting_entity_type) as an Annotation, a dimension as a Dimension, a GD&T display
+// instance as a Fcf or Datum by what it shows, a GD&T symbol that displays a PMI of kind
+// NX_PMI_KIND_FCF or NX_PMI_KIND_DATUM (nx_types.h) as a Fcf or Datum, and a PMI (NX_pmi_type) as
+// a Pmi; the class is the one the object has when Get is asked.
+class Annotation : public NXObject {
+public:
+    using NXObject::NXObject;
+};
+class Dimension : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+// A GD&T annotation: a feature control frame or a datum feature symbol.
+class Gdt : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class Datum : public Gdt {
+public:
+    using Gdt::Gdt;
+};
+class Fcf : public Gdt {
+public:
+    using Gdt::Gdt;
+};
+class Pmi : public NXObject {
+public:
+    using NXObject::NXObject;
+};
+
+// One text component of an annotation: its texts, as the annotation kept them when its
+// component data was made.
+class TextComponent {
+public:
+    explicit TextComponent(std::vector<NXString> texts) : texts_(std::move(texts)) {}
+    std::vector<NXString> GetText() const;
+
+private:
+    std::vector<NXString> texts_;
+};
+// The components of an annotation, in the order its annotation data walk gives its texts: a
+// note's texts (one component each, its lines); a label's or GD&T symbol's rows (one); an
+// associative dimension's user text (one text, absent without one: the value is NX's own) and,
+// when it has any, its appended lines; an assorted parts object's strings (one component each).
+// Other annotations (GD&T display instances, PMI objects without data) have none.
+class ComponentData {
+public:
+    explicit ComponentData(std::vector<std::unique_ptr<TextComponent>> texts)
+        : texts_(std::move(texts))
+    {}
+    std::vector<TextComponent*> GetTextComponents() const;
+
+private:
+    std::vector<std::unique_ptr<TextComponent>> texts_;
+};
+// A part's annotations. Component data belong to the session (dropped when a new one starts).
+class AnnotationManager {
+public:
+    explicit AnnotationManager(tag_t part) : part_(part) {}
+    // The components of an alive annotation (of any part) as it stands now; NXException for a
+    // null annotation (NX_status_null_argument) or a deleted one (NX_status_bad_tag).
+    ComponentData* CreateComponentData(Annotation* annotation);
+
+private:
+    tag_t part_;
+};
+
 class PmiManager {
 public:
     explicit PmiManager(tag_t part) : sections_(part) {}
@@ -886,9 +967,11 @@ public:
     ExpressionGroupCollection* ExpressionGroups() { return &expression_groups_; }
     Display::CameraCollection* Cameras() { return &cameras_; }
     Annotations::PmiManager* PmiManager() { return &pmi_; }
+    Annotations::AnnotationManager* Annotations() { return &annotations_; }
     Drawings::DraftingManager* Drafting() { return &drafting_; }
 
 private:
+    Annotations::AnnotationManager annotations_{Tag()};
     Display::CameraCollection cameras_{Tag()};
     Annotations::PmiManager pmi_{Tag()};
     Drawings::DraftingManager drafting_{Tag()};
@@ -1009,8 +1092,10 @@ public:
 
 class NXObjectManager {
 public:
-    // The object of the tag, of the class its type gives; null for NULL_TAG or a tag never
-    // given. A deleted object's tag throws NXException (NX_status_bad_tag).
+    // The object of the tag, of the class its type, subtype and (an annotation displaying a PMI)
+    // the PMI's kind give (nx_types.h's table); the same object again for the same tag while its
+    // class stays. Null for NULL_TAG or a tag never given. A deleted object's tag throws
+    // NXException (NX_status_bad_tag).
     static TaggedObject* Get(tag_t tag);
 };
 
