@@ -50,6 +50,8 @@ struct Check {
     std::set<long long> camera_views;        // the views given their camera
     std::set<long long> sectioned_views;     // the views showing a lightweight section
     std::set<long long> section_symbols;     // the sections given their symbol record
+    std::set<long long> pmi_shown;           // the annotations displaying a PMI
+    std::set<long long> origins;             // the annotations given an associative origin
     std::set<long long> dimension_ids;       // associative dimensions, ordinate origins, margins
     std::set<long long> note_planes;         // the notes given their plane
     // GD&T objects and smart objects (index in out->objects, line), their references checked

@@ -10,6 +10,7 @@
 #include "platform/nx/part/qprt_check.h"
 #include "platform/nx/part/qprt_drawings.h"
 #include "platform/nx/part/qprt_sketches.h"
+#include "platform/nx/part/qprt_pmi_records.h"
 #include "platform/nx/part/qprt_section_symbol_records.h"
 #include "platform/nx/part/qprt_view_records.h"
 
@@ -394,6 +395,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::occurrence_hidden) ok = late_occurrence_hidden(c, r);
         if (ok) ok = check_late_edit_record(c, r);
         if (ok) ok = late_explosion_record(c, r);
+        if (ok) ok = late_pmi_record(c, r);
         if (!ok) return false;
     }
     return body_features_valid(c);
