@@ -39,14 +39,11 @@ nx::Part& loaded_part(nx::Call& c, tag_t tag)
     return *part;
 }
 
-// The tolerance feature a GD&T display instance shows (itself, or an FCF's feature), or null.
+// The tolerance feature a GD&T display instance shows (an instance shows a feature), or null.
 const nx::Object* shown_feature(const nx::Object& instance)
 {
     if (instance.type != UF_gdt_instance_type) return nullptr;
-    const nx::Object* shown = nx::alive_object(nx::store(), instance.gdt.instance.object);
-    if (shown != nullptr && shown->subtype == NX_gdt_fcf_subtype)
-        shown = nx::alive_object(nx::store(), shown->gdt.feature);
-    return shown != nullptr && shown->subtype == NX_gdt_feature_subtype ? shown : nullptr;
+    return nx::alive_object(nx::store(), instance.gdt.instance.object);
 }
 
 // The objects the owner is associated with, as kept (AssociatedObject::GetObjects).

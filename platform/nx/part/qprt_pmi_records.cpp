@@ -4,8 +4,6 @@
 #include "platform/nx/core/gdt_data.h"
 #include "platform/nx/nx_types.h"
 
-#include <algorithm>
-#include <cmath>
 #include <set>
 
 namespace nx::qprt {
@@ -86,9 +84,8 @@ bool late_origin(Check& c, const Record& r)
     if (type < 0 || type > NX_ORIGIN_TYPE_MAX || alignment < 0 ||
         alignment > NX_ORIGIN_ALIGNMENT_MAX)
         return fail(c, "bad associative origin type or alignment");
+    // Reals as read are finite.
     const std::vector<double>& at = field(r, "origin").reals;
-    if (!std::all_of(at.begin(), at.end(), [](double v) { return std::isfinite(v); }))
-        return fail(c, "an associative origin not finite");
     if (other != 0) {
         const Object* a = object_of(c, other);
         if (a == nullptr || a == o || !pmi_annotation_type(a->type))

@@ -8,6 +8,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_dimensions.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
 
@@ -150,8 +151,22 @@ TEST_F(Nx_Annotation_Classes_Test, GetGivesEachDraftingObjectTheClassOfItsKind)
 
 TEST_F(Nx_Annotation_Classes_Test, TextComponentsAreTheTextsInTheOrderOfTheWalk)
 {
-    tag_t aid = NULL_TAG;
+    tag_t aid = NULL_TAG, assorted = NULL_TAG;
     ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, 6, &aid), 0);
+    UF_DRF_assortpart_arc_t arcs;
+    UF_DRF_assortpart_arrow_t arrows;
+    UF_DRF_assortpart_line_t lines;
+    UF_DRF_assortpart_text_t texts;
+    UF_DRF_init_assortpart_arc(&arcs);
+    UF_DRF_init_assortpart_arrow(&arrows);
+    UF_DRF_init_assortpart_line(&lines);
+    UF_DRF_init_assortpart_text(&texts);
+    int flags[2] = {1, 1};
+    double at[2 * NX_ASSORT_TEXT_VALUES] = {};
+    char first[] = "12.5", second[] = "<$s>";
+    char* strings[2] = {first, second};
+    texts = {2, flags, at, strings};
+    ASSERT_EQ(UF_DRF_create_assortpart_dim(&arcs, &arrows, &lines, &texts, &assorted), 0);
     using Components = std::vector<std::vector<std::string>>;
     struct Case {
         const char* what;
@@ -168,6 +183,7 @@ TEST_F(Nx_Annotation_Classes_Test, TextComponentsAreTheTextsInTheOrderOfTheWalk)
         {"dimension with appended lines",
          dimension("", {"2X", "TYP"}),
          {{"<null>"}, {"2X", "TYP"}}},
+        {"assorted parts dimension", assorted, {{"12.5"}, {"<$s>"}}},
         {"drafting aid without data", aid, {}},
     };
     for (const Case& c : cases) {
