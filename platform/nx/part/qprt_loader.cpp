@@ -12,7 +12,6 @@
 #include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/part/qprt_bodies.h"
 #include "platform/nx/part/qprt_check.h"
-#include "platform/nx/part/qprt_pmi_records.h"
 #include "platform/nx/part/qprt_drawings.h"
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"

@@ -1,5 +1,7 @@
-// PMIs and associative origins in the part file.
-#include "platform/nx/part/qprt_pmi_records.h"
+// PMIs and associative origins in the part file: a PMI (NX_pmi_type) with its kind, display
+// instances, associated objects and label, and an annotation's associative origin. Both are
+// checked once every object is read, as they may name objects written after them.
+#include "platform/nx/part/qprt_check.h"
 
 #include "platform/nx/core/gdt_data.h"
 #include "platform/nx/nx_types.h"
