@@ -9,3 +9,12 @@
 // other annotation.
 constexpr int NX_DIM2_MODE_DIMENSION = 1;
 constexpr int NX_DIM2_MODE_ANNOTATION = 2;
+
+// The texts of text component k (from 0) of the annotation, read through the class interface:
+// their count, and in *strings an array of that many new C strings (each with room for its
+// length and 5 bytes more; free them with free_annotation_text_strings). 0, *strings as it was,
+// when there are none (no component k, no annotation, or an NXException, which is written on the
+// error channel; what was kept before it is returned).
+int get_annotation_text_component_data(tag_t tag, int k, char*** strings);
+// Frees what get_annotation_text_component_data gave and clears *strings.
+void free_annotation_text_strings(char*** strings, int count);
