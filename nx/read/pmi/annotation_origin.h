@@ -7,7 +7,6 @@
 
 struct GCO_Dimension2;
 
-
 // The annotation's origin in the axes of its own annotation plane (its z the plane's depth):
 // asked of NX (for an occurrence whose origin NX will not give, the occurrence's translation),
 // turned by the object's matrix, plus, for an occurrence, the origin of its prototype's first

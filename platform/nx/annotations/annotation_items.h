@@ -17,7 +17,7 @@ namespace nx {
 // one that names no such item now, the object's status).
 Object* ann_item_of_type(const int data[NX_ANN_DATA_SIZE], int type, Ann_Item* item, int* status);
 // An assorted parts dimension's or drafting aid's items in the walk's order: each line entry a
-// dimension line of its segments, each arc one of one segment, each string a text of one line at
+// dimension line of its segments, each arc one of one segment (its end a turn on when given below its start), each string a text of one line at
 // its origin, each arrow of its own arrowhead type (NX_ARROWHEAD_CLOSED for a type outside them)
 // and number. Empty for any other object.
 std::vector<Ann_Item> assorted_items(const Object& object);

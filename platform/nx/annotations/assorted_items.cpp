@@ -8,6 +8,8 @@
 namespace nx {
 namespace {
 
+constexpr double two_pi = 2 * 3.141592653589793;
+
 void add_lines(const Drafting_Object& d, std::vector<Ann_Item>* items)
 {
     size_t at = 0;
@@ -41,8 +43,9 @@ void add_arcs(const Drafting_Object& d, std::vector<Ann_Item>* items)
         i.form = NX_ANN_FORM_DIMENSION_ARC;
         i.origin[0] = a[0], i.origin[1] = a[1];
         i.radius_angle = a[2];
-        i.arc_start = std::min(a[3], a[4]);
-        i.arc_end = std::max(a[3], a[4]);
+        // Counter-clockwise from its start: an end given below the start lies a turn on.
+        i.arc_start = a[3];
+        i.arc_end = a[4] < a[3] ? a[4] + two_pi : a[4];
         items->push_back(i);
     }
 }

@@ -129,8 +129,8 @@ bool anchor_point(const Object& dim, const UF_DRF_object_s& a, Vec* p, Plane_Map
 
 // The association's point: a tangency's the point of its circle farthest along the axis
 // towards the other point (any way towards it without an axis), else its anchor.
-bool facing_point(const Object& dim, const UF_DRF_object_s& a, Vec other, const Vec* axis,
-                       Vec* p, Plane_Map* map)
+bool facing_point(const Object& dim, const UF_DRF_object_s& a, Vec other, const Vec* axis, Vec* p,
+                  Plane_Map* map)
 {
     if (!anchor_point(dim, a, p, map)) return false;
     if (a.object_assoc_type != NX_DRF_ASSOC_TANGENCY) return true;
@@ -153,8 +153,7 @@ bool point_pair(const Object& dim, const Vec* axis, Vec* p1, Vec* p2, double* sc
     Vec c1, c2;
     Plane_Map m1, m2;
     if (!anchor_point(dim, a[0], &c1, &m1) || !anchor_point(dim, a[1], &c2, &m2)) return false;
-    if (!facing_point(dim, a[0], c2, axis, p1, &m1) ||
-        !facing_point(dim, a[1], c1, axis, p2, &m2))
+    if (!facing_point(dim, a[0], c2, axis, p1, &m1) || !facing_point(dim, a[1], c1, axis, p2, &m2))
         return false;
     *scale = m1.through_view ? m1.scale : (m2.through_view ? m2.scale : 1);
     return true;
@@ -584,8 +583,8 @@ std::vector<Ann_Item> dimension_items(const Object& dimension)
         arrow.arrow_number = ++number;
         const int type = integer_at(integers, number == 1 ? NX_MPI_ARROWHEAD_1 : NX_MPI_ARROWHEAD_2,
                                     NX_ARROWHEAD_CLOSED);
-        arrow.form = type >= NX_ARROWHEAD_CLOSED && type <= NX_ARROWHEAD_FILLED ? type
-                                                                                : NX_ARROWHEAD_CLOSED;
+        arrow.form =
+            type >= NX_ARROWHEAD_CLOSED && type <= NX_ARROWHEAD_FILLED ? type : NX_ARROWHEAD_CLOSED;
         items.push_back(arrow);
     }
     return items;
