@@ -253,6 +253,25 @@ TEST_F(Annotation_Graphics, TheNearerEndTakesTheArrowAndATieGoesToTheEnd)
     EXPECT_EQ(symbol(0).location, TERM_AT_START);
 }
 
+TEST_F(Annotation_Graphics, GraphicsOfOtherGeometryAreNeverEnded)
+{
+    add_line(DIM2_ROLE_DIMENSION, 0, 0, 10, 0);
+    d_->graphics[0]->sub_type = DIM2_GEOM_CONIC; // its line fields mean nothing then
+    add_line(DIM2_ROLE_DIMENSION, 20, 0, 30, 0);
+    arrow(0, 0);
+    EXPECT_EQ(symbol(0).assoc_graphics, 1); // on the second's line, beyond its start
+    EXPECT_EQ(symbol(0).location, TERM_AT_UNDEFINED);
+    arrow(10, 0);
+    EXPECT_EQ(symbol(1).assoc_graphics, 1);
+    EXPECT_EQ(d_->graphics[0]->nsymbols, 0);
+    // Nothing to reorder in a record of one graphic, or none, or of no record.
+    order_dim2_graphics(nullptr);
+    GCO_Dimension2* empty = create_dimension2(0);
+    order_dim2_graphics(empty);
+    EXPECT_EQ(empty->ngraphics, 0);
+    free_dimension2(&empty);
+}
+
 TEST_F(Annotation_Graphics, FormEightAndOthersAddNothing)
 {
     add_line(DIM2_ROLE_DIMENSION, 0, 0, 10, 0);

@@ -217,7 +217,7 @@ TEST_F(Nx_Annotation_Arrows, AnAnglesArcRunsCounterClockwiseBetweenItsRays)
 
 TEST_F(Nx_Annotation_Arrows, AnAssortedPartsObjectGivesItsPiecesAsMade)
 {
-    int seg_counts[] = {2};
+    int seg_counts[] = {0, 2}; // an entry of no segments gives no item
     double segs[] = {0, 0, 4, 0, 4, 0, 4, 3};
     int arc_flags[] = {0, 0};
     double arc_values[] = {1, 2, 3, 0.5, 2.0, 0, 0, 1, 1.5, 0.5};
@@ -229,7 +229,7 @@ TEST_F(Nx_Annotation_Arrows, AnAssortedPartsObjectGivesItsPiecesAsMade)
     char* strings[] = {text};
     UF_DRF_assortpart_arc_t arcs{2, arc_flags, arc_values};
     UF_DRF_assortpart_arrow_t arrows{2, arrow_types, arrow_values};
-    UF_DRF_assortpart_line_t lines{1, seg_counts, segs};
+    UF_DRF_assortpart_line_t lines{2, seg_counts, segs};
     UF_DRF_assortpart_text_t texts{1, text_flags, text_at, strings};
     tag_t aid = NULL_TAG;
     ASSERT_EQ(UF_DRF_create_assortpart_aid(&arcs, &arrows, &lines, &texts, &aid), 0);
@@ -271,6 +271,9 @@ TEST_F(Nx_Annotation_Arrows, AnAssortedPartsObjectGivesItsPiecesAsMade)
     EXPECT_EQ(all[4].angle, kPi / 2);
     EXPECT_EQ(all[5].form, NX_ARROWHEAD_CLOSED);
     EXPECT_EQ(all[5].data[NX_ANN_DATA_ARROW_NUMBER], 2);
+    // Without preferences of its own it draws its arrows by its part's in force.
+    nx::find_object(nx::store(), aid)->drafting.preferences = {};
+    EXPECT_NEAR(arrow_data(all[4].data).length, 3, 1e-12);
     // The item queries refuse blocks of another type.
     EXPECT_EQ(UF_DRF_ask_ann_arc_seg_angles(1, all[0].data, &start, &end), NX_status_wrong_type);
     EXPECT_EQ(arrow_data(all[1].data).status, NX_status_wrong_type);
