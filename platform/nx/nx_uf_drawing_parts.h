@@ -116,7 +116,8 @@ constexpr int NX_ANN_DATA_ARROW_NUMBER = 4;
 int UF_DRF_ask_ann_arc_seg_angles(int segment, const int ann_data[NX_ANN_DATA_SIZE],
                                   double* start_angle, double* end_angle);
 // An arrow item's head as the object's drafting preferences draw it: its type (the item's form),
-// filled (1 when the preference "Filled Arrowhead Control" says yes, else 0), origin (the tip; for
+// filled (1 for a filled arrow, and for a closed one when the preference "Filled Arrowhead
+// Control" says yes; else 0), origin (the tip; for
 // a filled arrow, whose tip lies a length ahead, the middle of its base), angle (radians: from
 // the tip back along the arrow for types other than filled, from the base to the tip for a filled
 // arrow), included angle (radians), height (a dot's diameter; else the base's width) and length

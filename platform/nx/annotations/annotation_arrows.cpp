@@ -43,8 +43,11 @@ Arrow_Head arrow_head(const Object& o, const Ann_Item& item)
     const std::vector<double>& reals = object_reals(o);
     Arrow_Head h;
     h.type = item.form;
-    h.filled =
-        value_at(dimension_integers(o), NX_MPI_FILLED_ARROWHEAD) == NX_FILLED_ARROWHEAD_YES ? 1 : 0;
+    // A filled arrow always is; a closed one when the preference says so; no other kind can be.
+    const bool filled_closed =
+        h.type == NX_ARROWHEAD_CLOSED &&
+        value_at(dimension_integers(o), NX_MPI_FILLED_ARROWHEAD) == NX_FILLED_ARROWHEAD_YES;
+    h.filled = h.type == NX_ARROWHEAD_FILLED || filled_closed ? 1 : 0;
     h.length = value_at(reals, NX_MPR_ARROW_SIZE);
     h.include_angle = value_at(reals, NX_MPR_ARROW_ANGLE) * pi / 180;
     h.height = h.type == NX_ARROWHEAD_DOT ? value_at(reals, NX_MPR_DOT_DIAMETER)

@@ -161,7 +161,7 @@ TEST_F(Nx_Annotation_Arrows, ALinearDimensionGivesItsLineFormsArrowFormsNumbersA
     const Arrow_Data a = arrow_data(first.data);
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(a.type, NX_ARROWHEAD_OPEN);
-    EXPECT_EQ(a.filled, 1);
+    EXPECT_EQ(a.filled, 0); // an open head is never filled
     EXPECT_NEAR(a.origin[0], 0, 1e-12);
     EXPECT_NEAR(a.origin[1], 5, 1e-12);
     EXPECT_NEAR(a.angle, 0, 1e-12);
@@ -171,6 +171,7 @@ TEST_F(Nx_Annotation_Arrows, ALinearDimensionGivesItsLineFormsArrowFormsNumbersA
     // The filled head: its tip (10, 5) a length ahead of its origin, pointing +x.
     const Arrow_Data b = arrow_data(second.data);
     EXPECT_EQ(b.type, NX_ARROWHEAD_FILLED);
+    EXPECT_EQ(b.filled, 1);
     EXPECT_NEAR(b.origin[0], 7, 1e-12);
     EXPECT_NEAR(b.origin[1], 5, 1e-12);
     EXPECT_NEAR(b.angle, 0, 1e-12);
@@ -186,6 +187,12 @@ TEST_F(Nx_Annotation_Arrows, ArrowheadTypesOutsideTheListDrawClosedAndADotIsItsD
     const Arrow_Data dot = arrow_data(arrows[0].data);
     EXPECT_EQ(dot.filled, 0);
     EXPECT_NEAR(dot.height, 1.5, 1e-12);
+    // A closed head is filled as the preference says: not here, then yes.
+    EXPECT_EQ(arrow_data(arrows[1].data).filled, 0);
+    preferences({{kArrowhead2, NX_ARROWHEAD_CLOSED}, {kFilled, 1}});
+    const std::vector<Item> again = items(horizontal(), kArrows);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(arrow_data(again[1].data).filled, 1);
     // The second's tip (10, 5) pointing +x: its axis back along -x.
     EXPECT_NEAR(std::fabs(arrow_data(arrows[1].data).angle), kPi, 1e-12);
 }
