@@ -71,11 +71,13 @@ bool crosshatch_object(const Object& o)
 
 // Every item of a note or dimension in the walk's order: a note's texts, one each, its lines
 // the segments; what an associative dimension draws, measured now; an assorted parts object's
-// pieces. Other drafting objects but crosshatches (crosshatch_line) have none yet.
+// pieces; a label's or GD&T symbol's leader, rows and arrow. Other drafting objects but
+// crosshatches (crosshatch_line) have none yet.
 std::vector<Ann_Item> object_items(const Object& o)
 {
     if (measured_dimension(o)) return dimension_items(o);
     if (o.drafting.assorted) return assorted_items(o);
+    if (o.drafting.label.made) return label_items(o);
     std::vector<Ann_Item> items;
     if (o.type != UF_drafting_entity_type || o.subtype != UF_draft_note_subtype) return items;
     for (const Note_Text& t : o.texts) {

@@ -21,5 +21,11 @@ Object* ann_item_of_type(const int data[NX_ANN_DATA_SIZE], int type, Ann_Item* i
 // its origin, each arrow of its own arrowhead type (NX_ARROWHEAD_CLOSED for a type outside them)
 // and number. Empty for any other object.
 std::vector<Ann_Item> assorted_items(const Object& object);
+// A label's or GD&T symbol's items in the walk's order: its leader (form NX_ANN_LINE_LEADER) from
+// its end to the text origin (x, y as kept), its rows as one text at its origin, and the arrow at
+// the leader's end pointing along it, of the first arrowhead type of its preferences (closed
+// outside the types), number 1. No leader nor arrow when the end lies on the origin. Empty for
+// any other object.
+std::vector<Ann_Item> label_items(const Object& object);
 
 } // namespace nx

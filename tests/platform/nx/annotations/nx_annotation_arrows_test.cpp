@@ -1,7 +1,7 @@
 // The annotation data walk's forms, arcs and arrows: a linear dimension's extension and dimension
 // lines, its arrows of the two arrowhead preferences with their numbers and arrow data; an angle's
 // arc with its angles, minor and major; an assorted parts object's lines, arcs, texts and arrows
-// as made; the refused blocks and injected faults of the two new calls.
+// as made; a label's and GD&T symbol's leader, rows and arrow; the refused blocks and injected faults of the two new calls.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +12,8 @@
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "platform/nx/objects/access.h"
 #include "tests/platform/nx/nx_fixture.h"
@@ -285,6 +287,54 @@ TEST_F(Nx_Annotation_Arrows, AnAssortedPartsObjectGivesItsPiecesAsMade)
     EXPECT_EQ(UF_DRF_ask_ann_arc_seg_angles(1, all[0].data, &start, &end), NX_status_wrong_type);
     EXPECT_EQ(arrow_data(all[1].data).status, NX_status_wrong_type);
     EXPECT_EQ(UF_DRF_ask_ann_line_seg_ends(1, all[1].data, s, e), NX_status_wrong_type);
+}
+
+TEST_F(Nx_Annotation_Arrows, ALabelGivesItsLeaderRowsAndTheArrowAtTheLeadersEnd)
+{
+    char rows[2][NX_NOTE_ROW_SIZE] = {"HOLE", "2X"};
+    const double origin[3] = {10, 10, 0}, end[3] = {4, 2, 0};
+    UF_DRF_object_s none;
+    UF_DRF_init_object_structure(&none);
+    tag_t label = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_label(2, rows, origin, NX_LEADER_ATTACH_POSITION, &none, end, &label),
+              0);
+    const std::vector<Item> all = items(label, kAll);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].type, NX_ANN_TYPE_LINE);
+    EXPECT_EQ(all[0].form, NX_ANN_LINE_LEADER);
+    double s[2], e[2];
+    ASSERT_EQ(UF_DRF_ask_ann_line_seg_ends(1, all[0].data, s, e), 0);
+    EXPECT_EQ(s[0], 4);
+    EXPECT_EQ(s[1], 2);
+    EXPECT_EQ(e[0], 10);
+    EXPECT_EQ(e[1], 10);
+    EXPECT_EQ(all[1].type, NX_ANN_TYPE_TEXT);
+    EXPECT_EQ(all[1].segments, 2);
+    char text[NX_ANN_TEXT_BUFSIZE] = {};
+    int length = 0;
+    ASSERT_EQ(uc5574(2, all[1].data, text, &length), 0);
+    EXPECT_EQ(std::string(text), "2X");
+    // The arrow at (4, 2) points along the leader away from the text: (-6, -8).
+    EXPECT_EQ(all[2].type, NX_ANN_TYPE_ARROW);
+    EXPECT_EQ(all[2].form, NX_ARROWHEAD_OPEN);
+    EXPECT_EQ(all[2].data[NX_ANN_DATA_ARROW_NUMBER], 1);
+    EXPECT_NEAR(all[2].angle, std::atan2(-8.0, -6.0), 1e-12);
+    const Arrow_Data a = arrow_data(all[2].data);
+    EXPECT_EQ(a.status, 0);
+    EXPECT_NEAR(a.origin[0], 4, 1e-12);
+    EXPECT_NEAR(a.angle, std::atan2(8.0, 6.0), 1e-12); // back along the leader
+    EXPECT_NEAR(a.length, 3, 1e-12);
+
+    // A GD&T symbol whose leader ends on its origin: its rows only.
+    tag_t symbol = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_gdt_symbol(1, rows, origin, NX_GDT_SYMBOL_LEADER_PLAIN,
+                                       NX_LEADER_ATTACH_POSITION, &none, origin,
+                                       NX_GDT_SYMBOL_FRAME_CORNER_DEFAULT, &symbol),
+              0);
+    const std::vector<Item> rows_only = items(symbol, kAll);
+    ASSERT_EQ(rows_only.size(), 1u);
+    EXPECT_EQ(rows_only[0].type, NX_ANN_TYPE_TEXT);
+    EXPECT_EQ(rows_only[0].segments, 1);
 }
 
 TEST_F(Nx_Annotation_Arrows, StaleBlocksNullArgumentsAndInjectedFaultsAnswerNothing)
