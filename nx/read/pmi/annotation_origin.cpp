@@ -158,13 +158,7 @@ Drafting_Preferences preferences_of(tag_t tag)
     if (status == 0 && p.mpi[FIRST_PREFERENCE] != 0) return p;
     status = UF_DRF_ask_preferences(p.mpi, p.mpr, radius, diameter);
     if (report_uf_failure("UF_DRF_ask_preferences", status) == 0) return p;
-    p = Drafting_Preferences{};
-    p.mpi[DRF_I_TEXT_ORIENTATION] = p.mpi[DRF_I_HORIZONTAL_JUSTIFICATION] = 1;
-    for (int i = 0; i < 3; ++i)
-        p.mpi[DRF_DIMENSION_TEXT.integer_base + i] = p.mpi[DRF_AID_TEXT.integer_base + i] = 1;
-    p.mpr[DRF_R_TEXT_TO_DIM_LINE] = 0.5;
-    for (int i = 0; i < 4; ++i)
-        p.mpr[DRF_DIMENSION_TEXT.real_base + i] = p.mpr[DRF_AID_TEXT.real_base + i] = 1.0;
+    dr_ug_drafting_preference_defaults(p.mpi, p.mpr);
     return p;
 }
 
@@ -270,6 +264,19 @@ bool append_text(GCO_Dimension2* d, Gco_char_block2* b)
 }
 
 } // namespace
+
+void dr_ug_drafting_preference_defaults(int mpi[NX_DRF_INTEGER_PREFERENCES],
+                                        double mpr[NX_DRF_REAL_PREFERENCES])
+{
+    std::fill_n(mpi, NX_DRF_INTEGER_PREFERENCES, 0);
+    std::fill_n(mpr, NX_DRF_REAL_PREFERENCES, 0.0);
+    mpi[DRF_I_TEXT_ORIENTATION] = mpi[DRF_I_HORIZONTAL_JUSTIFICATION] = 1;
+    for (int i = 0; i < 3; ++i)
+        mpi[DRF_DIMENSION_TEXT.integer_base + i] = mpi[DRF_AID_TEXT.integer_base + i] = 1;
+    mpr[DRF_R_TEXT_TO_DIM_LINE] = 0.5;
+    for (int i = 0; i < 4; ++i)
+        mpr[DRF_DIMENSION_TEXT.real_base + i] = mpr[DRF_AID_TEXT.real_base + i] = 1.0;
+}
 
 int dr_ug_dim2_plane_origin(tag_t tag, GCO_Dimension2* dimension2)
 {
