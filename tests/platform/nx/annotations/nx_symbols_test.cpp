@@ -65,6 +65,8 @@ TEST_F(Nx_Symbols, AnIdSymbolAnswersItsInformationAndGeometryAsMade)
     EXPECT_EQ(arcs[0].end_angle, 6.5);
     UF_free(lines);
     UF_free(arcs);
+    EXPECT_EQ(UF_DRF_ask_id_symbol_geometry(s, nullptr, &lines, &na, &arcs),
+              NX_status_null_argument);
     // No geometry: none handed out.
     ASSERT_EQ(UF_DRF_ask_id_symbol_geometry(id_symbol(1, 4), &nl, &lines, &na, &arcs), 0);
     EXPECT_EQ(nl + na, 0);
