@@ -17,9 +17,21 @@
 constexpr int UF_draft_id_symbol_subtype = 3;     // of UF_drafting_entity_type
 constexpr int UF_draft_user_defined_subtype = 10; // of UF_drafting_entity_type
 
-// --- ID symbols.
-constexpr int NX_ID_SYMBOL_TYPE_MIN = 1;
-constexpr int NX_ID_SYMBOL_TYPE_MAX = 10;
+// --- ID symbols: their types.
+enum Nx_Id_Symbol_Type : int {
+    NX_ID_SYMBOL_CIRCLE = 1,
+    NX_ID_SYMBOL_SPLIT_CIRCLE = 2,
+    NX_ID_SYMBOL_SQUARE = 3,
+    NX_ID_SYMBOL_SPLIT_SQUARE = 4,
+    NX_ID_SYMBOL_HEXAGON = 5,
+    NX_ID_SYMBOL_SPLIT_HEXAGON = 6,
+    NX_ID_SYMBOL_TRIANGLE_UP = 7,
+    NX_ID_SYMBOL_TRIANGLE_DOWN = 8,
+    NX_ID_SYMBOL_QUARTER_CIRCLE = 9,
+    NX_ID_SYMBOL_ROUND_BOTH = 10,
+};
+constexpr int NX_ID_SYMBOL_TYPE_MIN = NX_ID_SYMBOL_CIRCLE;
+constexpr int NX_ID_SYMBOL_TYPE_MAX = NX_ID_SYMBOL_ROUND_BOTH;
 // The most lines and arcs an ID symbol's geometry holds (ours: a file's lists stay small).
 constexpr int NX_ID_SYMBOL_CURVES_MAX = 64;
 
