@@ -32,7 +32,6 @@
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "platform/nx/nx_uf_sweep_reading.h"
-#include "platform/nx/nx_uf_symbols.h"
 
 namespace {
 

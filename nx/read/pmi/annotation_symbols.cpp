@@ -14,7 +14,7 @@
 #include "nx/write/drafting/drf_indices.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/nx/nx_uf_symbols.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 

@@ -5,7 +5,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/drafting/drawings.h"
 #include "platform/nx/drafting/model_views.h"
-#include "platform/nx/nx_uf_symbols.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/objects/access.h"
 
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_sket.h"
-#include "platform/nx/nx_uf_symbols.h"
+#include "platform/nx/nx_uf_labels.h"
 
 #include <cstddef>
 #include <map>
@@ -327,7 +327,7 @@ struct Crosshatch_Kept {
     std::vector<size_t> line_starts;
     std::vector<double> pieces;
 };
-// An ID symbol or user-defined symbol (nx_uf_symbols.h) as its creator gave it: an ID symbol's
+// An ID symbol or user-defined symbol (nx_uf_labels.h) as its creator gave it: an ID symbol's
 // type, origin, size, lines and arcs; a user-defined symbol's data and font entries (each entry's
 // points kept in its own list, its num_points and points unused).
 struct Symbol_Kept {

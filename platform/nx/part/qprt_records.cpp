@@ -10,7 +10,6 @@
 #include "platform/nx/part/qprt_check.h"
 #include "platform/nx/part/qprt_drawings.h"
 #include "platform/nx/part/qprt_sketches.h"
-#include "platform/nx/part/qprt_section_symbol_records.h"
 #include "platform/nx/part/qprt_symbol_records.h"
 #include "platform/nx/part/qprt_view_records.h"
 

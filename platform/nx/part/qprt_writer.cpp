@@ -15,7 +15,6 @@
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
 #include "platform/nx/part/qprt_sketches.h"
-#include "platform/nx/part/qprt_section_symbol_records.h"
 #include "platform/nx/part/qprt_symbol_records.h"
 #include "platform/nx/part/qprt_view_records.h"
 

@@ -18,7 +18,7 @@
 #include "nx/read/reader_environment.h"
 #include "nx/write/drafting/drf_indices.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/nx/nx_uf_symbols.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "runtime/settings.h"
 #include "tests/nx/read/filter_fixture.h"
 

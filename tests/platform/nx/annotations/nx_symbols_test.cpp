@@ -8,7 +8,7 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/nx/nx_uf_symbols.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "tests/platform/nx/nx_fixture.h"
 
 namespace {
