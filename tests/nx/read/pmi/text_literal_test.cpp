@@ -47,6 +47,7 @@ TEST_F(Text_Literal, CodesBecomeRunsAndMarks)
 {
     const Literal_Case cases[] = {
         {"<$s><$t>", "\\X2\\00B000B1\\X0\\", ""},
+        {"<$x>", "$", "Warning - Unknown control character <$x> found in Text"},
         {"<$s>A<$t>", "\\X2\\00B0\\X0\\A\\X2\\00B1\\X0\\", ""},
         {"$s$t", "\\X2\\00B000B1\\X0\\", ""},
         {"<#b><#h>", "\\X2\\23342194\\X0\\", ""},
