@@ -562,6 +562,12 @@ TEST_F(Annotation_Text, AttributeCodesGiveTheAttributesValue)
     const std::string log = log_of({"x" + code});
     EXPECT_EQ(all_codes(*record_->text[0]), codes("xSTEEL"));
     EXPECT_TRUE(has(log, "INFO : Adding attr text 'STEEL' for draft ent ")) << log;
+    // A value longer than the old 396 characters comes whole.
+    const std::string long_value(600, 'v');
+    ASSERT_EQ(UF_ATTR_set_string_user_attribute(note_, "LONG", UF_ATTR_NOT_ARRAY,
+                                                long_value.c_str(), false),
+              0);
+    EXPECT_EQ(all_codes(read({"<W!" + std::to_string(note_) + " LONG>"})), codes(long_value));
     // An attribute the object lacks keeps the code.
     const std::string missing = "<W&!" + std::to_string(note_) + " NONE>";
     EXPECT_EQ(all_codes(read({missing})), codes(missing));
