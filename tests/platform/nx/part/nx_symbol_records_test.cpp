@@ -209,7 +209,7 @@ TEST_F(Nx_Symbol_Records, DamagedSymbolRecordsRefuseTheFileWithTheirLine)
         {in(entry, " count=3", ""), "missing field \"count\""},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.text.substr(0, 0) + k.reason);
+        SCOPED_TRACE(k.reason);
         ASSERT_NE(k.text, good);
         tag_t part = 7;
         std::string message;
