@@ -10,8 +10,8 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/scratch_dir.h"
