@@ -38,6 +38,8 @@ enum Dim2_Text_Kind {
     TEXT_KIND_INSERT = 8,
     TEXT_KIND_ABOVE = 9,
     TEXT_KIND_BELOW = 10,
+    TEXT_KIND_DUAL_VALUE = 12,
+    TEXT_KIND_DUAL_UPPER_TOL = 13,
     // The same places for the dual value's texts.
     TEXT_KIND_DUAL_BEFORE = 16,
     TEXT_KIND_DUAL_AFTER = 17,
