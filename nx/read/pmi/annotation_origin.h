@@ -13,6 +13,11 @@ struct GCO_Dimension2;
 // text; then the record's parameters-only text at that origin (dr_ug_dim2_text_params' result).
 int dr_ug_dim2_plane_origin(tag_t tag, GCO_Dimension2* dimension2);
 
+// That origin alone into o, which holds where it starts: a query that fails leaves o as it was,
+// and without the object's matrix the identity turns it. traces: the annotation walk's debug
+// traces of each step (the queries' answers, the matrix, the origin).
+void dr_ug_dim2_annotation_plane_origin(tag_t tag, double o[3], bool traces);
+
 // Appends the parameters-only text: one text block (fake text, one line, one sub-text of one
 // blank) at the origin, oriented by the object's matrix (its rows the block's orient columns;
 // identity when it cannot be had), with the object's text parameters (a dimension's entries, or

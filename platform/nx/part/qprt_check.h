@@ -54,6 +54,8 @@ struct Check {
     std::set<long long> origins;             // the annotations given an associative origin
     std::set<long long> dimension_ids;       // associative dimensions, ordinate origins, margins
     std::set<long long> note_planes;         // the notes given their plane
+    // A user-defined symbol's id -> its font entries still to come and the line of its record.
+    std::map<long long, std::pair<long long, int>> ud_symbol_entries;
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
     std::vector<std::pair<size_t, int>> gdt_objects;

@@ -475,6 +475,20 @@
 //       (material 1-10, colour 1-216, density 1-3, angle finite, distance and tolerance finite
 //       above 0); its hatch is derived from them, never stored; its name, display,
 //       view_dependent and object_preferences records as other drafting objects'
+// ID and user-defined symbols (qprt_symbol_records.cpp):
+//   id_symbol id=63 type=3 origin=10,20,0 size=10 lines=...(6 a line) arcs=...(6 an arc)
+//         matrix=1,0,0,0,1,0,0,0,1 plane=0,0,0
+//       an ID symbol (type 25, subtype 3): its type (1-10), origin, size (above 0), NX's lines
+//       (start, end) and arcs (centre, radius above 0, start and end angle), at most 64 each,
+//       every real finite, and the plane it lies in (orthonormal rows, origin)
+//   ud_symbol id=64 anchor=5,5,0 angle=90 length=10 height=5 entries=2 matrix=... plane=...
+//       a user-defined symbol (type 25, subtype 10): its anchor point, angle (degrees), length
+//       and height (above 0), finite, the number of font entries that follow it (1-256) and
+//       its plane as an ID symbol's
+//   ud_symbol_entry of=@64 anchor=1290 count=3 points=1,0,0,0,127,0,0,127,127
+//       one of them, in order: its anchor (X * 128 + Y, X and Y 0..127) and its count (1-4096)
+//       of points, each a pen status (0 draw, 1 move) and x, y within -127..127 (127ths of the
+//       length and height); once every record is read each symbol has the entries it announced
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -656,6 +670,10 @@ enum class Kind {
     // Explosions: the model views showing one, the part occurrences one moves.
     explosion_view,
     explosion_position,
+    // ID symbols; user-defined symbols with their symbol font entries.
+    id_symbol,
+    ud_symbol,
+    ud_symbol_entry,
     // PMIs and annotations' associative origins (qprt_pmi_records.cpp).
     pmi,
     assoc_origin,
