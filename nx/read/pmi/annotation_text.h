@@ -1,6 +1,8 @@
 // An NX annotation text (lines in which control codes in angle brackets and a few escapes stand
-// for symbols, fonts, sizes, frames, scores and stacked texts) as a dimension2's text record split
-// into sub-texts wherever a parameter changes, with the ZID codes of the symbols.
+// for symbols, fonts, sizes, frames, scores and stacked texts) in the two forms the reader writes:
+// a dimension2's text record split into sub-texts wherever a parameter changes, with the ZID codes
+// of the symbols; and, for the stroked path, one literal string with the symbols as "\X2\" ...
+// "\X0\" hexadecimal runs and the structure as two-character marks.
 #pragma once
 
 #include <string>
@@ -21,6 +23,19 @@ struct GCO_Dimension2;
 int dr_ug_dim2_text(GCO_Dimension2* dimension2, int mode, tag_t tag,
                     const int ann_data[NX_ANN_DATA_SIZE], char** strings, int line_count, int form,
                     double origin[3], double* value);
+
+// The stroked variant: the lines (null lines read as empty) as one literal string, lines parted
+// by the line break mark; *out a new NUL-ended copy the caller frees with std::free. keys[index]
+// (keys may be null; an index outside 0 .. text_count - 1 names no key), index and text_count
+// only appear in traces. 0; -1 with *out null for a null out, a negative line count or when
+// memory runs out.
+int text_to_literal(char** lines, int line_count, char** keys, int index, int text_count,
+                    char** out);
+
+// Appends a code to a literal: a symbol code (below 32 or from 128 up, either byte form) with a
+// code point as its hexadecimal digits in a "\X2\" ... "\X0\" run, joined to a run that already
+// ends the literal; any other code as the byte it is.
+void add_literal_char(std::string* literal, int code);
 
 // An attribute code "<W!tag title>" or "<W&!tag title>" (the character after the tag's digits
 // is skipped, the '>' ends the title): the object's string attribute of that title into *value.

@@ -60,19 +60,17 @@ void new_subtext(Text_Parse& t)
 {
     if (t.failed) return;
     Gco_char_block2* b = t.block;
-    GCO_Dim2_Subtext* s = copy_dim2_subtext(current_subtext(t));
-    auto* grown = s == nullptr
-                      ? nullptr
-                      : static_cast<GCO_Dim2_Subtext**>(gco_realloc(
-                            b->stxt, static_cast<size_t>(b->nstxt + 1) * sizeof(*b->stxt)));
-    int32_t* cells = s == nullptr ? nullptr : new_cells(0);
-    if (grown == nullptr || cells == nullptr) {
-        gco_free(cells);
+    auto* grown = static_cast<GCO_Dim2_Subtext**>(
+        gco_realloc(b->stxt, static_cast<size_t>(b->nstxt + 1) * sizeof(*b->stxt)));
+    // The grown array is the block's at once: the old one is gone.
+    if (grown != nullptr) b->stxt = grown;
+    GCO_Dim2_Subtext* s = grown != nullptr ? copy_dim2_subtext(current_subtext(t)) : nullptr;
+    int32_t* cells = s != nullptr ? new_cells(0) : nullptr;
+    if (cells == nullptr) {
         free_dim2_subtext(&s);
         t.failed = true;
         return;
     }
-    b->stxt = grown;
     replace_string(s->string, cells, 0);
     s->origin_in_use = DIM2_ORIGIN_RELATIVE;
     gco_free(s->score);

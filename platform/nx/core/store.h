@@ -10,9 +10,9 @@
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_sket.h"
-#include "platform/nx/nx_uf_labels.h"
 
 #include <cstddef>
 #include <map>

@@ -345,6 +345,11 @@
 //       it (drafting aids, dimensions or GD&T display instances, each once, each displaying no
 //       other PMI), the objects it is associated with (each once, in order) and a datum's label
 //       (at most 1024 characters); both lists may name later objects
+//   pmi_occurrence of=@60 place=2 path=3,7 object="<file_id>:12"
+//       an occurrence of the assembly among PMI @60's objects, at its place in the list (places
+//       ascending, after the PMI's pmi record): the part occurrence of the path (as an
+//       occurrence record's) or, with a handle (at most 128 characters, a ':' in them), the
+//       object occurrence below it of that prototype; once a key, kept while not loaded
 //   assoc_origin of=@51 type=3 alignment=2 annotation=@52 origin=0,0,0
 //       an annotation's associative origin, once: its type (0..8), alignment position (0..9),
 //       the other annotation it is placed against (@0 none; not itself) and its finite origin
@@ -671,7 +676,8 @@ enum class Kind {
     ud_symbol_entry,
     // PMIs and annotations' associative origins (qprt_pmi_records.cpp).
     pmi,
-    assoc_origin
+    assoc_origin,
+    pmi_occurrence
 };
 
 struct Record_Kind {

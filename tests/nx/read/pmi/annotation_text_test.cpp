@@ -12,6 +12,7 @@
 #include "addin/options/addin_settings.h"
 #include "addin/pmi/pmi_codes.h"
 #include "gco/store/drafting_records.h"
+#include "gco/store/memory/store_memory.h"
 #include "nx/read/display_props.h"
 #include "nx/read/pmi/annotation_text.h"
 #include "nx/read/reader_environment.h"
@@ -217,6 +218,17 @@ TEST_F(Annotation_Text, TheFirstSubTextTakesTheDraftingAidTextPreferences)
 
     nx_reader_environment.step_gap_fix = true;
     EXPECT_NEAR(read({"A"}).stxt[0]->params.inter_char_spacing, 1.2, kEps);
+
+    // Horizontal justification by the preference; any other value is left.
+    for (const auto& [preference, justification] :
+         {std::pair{3, 'r'}, std::pair{2, 'c'}, std::pair{9, 'l'}}) {
+        Prefs p;
+        ASSERT_EQ(UF_DRF_ask_preferences(p.mpi, p.mpr, p.r, p.d), 0);
+        p.mpi[10] = preference;
+        ASSERT_EQ(UF_DRF_set_preferences(p.mpi, p.mpr, p.r, p.d), 0);
+        note_ = make_note({"A"});
+        EXPECT_EQ(read({"A"}).params.horiz_just, justification) << preference;
+    }
 }
 
 TEST_F(Annotation_Text, SizeCodesStartSubTextsAtTheirHeights)
@@ -376,6 +388,50 @@ TEST_F(Annotation_Text, LinesAreSubTextsAndMoveTheOriginDownAlongTheTextsUpDirec
     EXPECT_EQ(read({"A", "B<C2>"}).nstxt, 2);
 }
 
+TEST_F(Annotation_Text, StackedPartsOfALaterLineRaiseTheOffset)
+{
+    // Line 2 "x" (12: height 4 and gap 8), its upper part 4 and lower part 4, line 3 12.
+    const Gco_char_block2& b = read({"A", "x<T1!2>", "B"});
+    ASSERT_EQ(b.nstxt, 5);
+    const double y = 12 + 4 + 4 + 12, a = std::numbers::pi / 6;
+    EXPECT_NEAR(b.origin.y, 20 - y * std::cos(a), 1e-9);
+    // An inner break of a stacked part on a text of two lines clears that line's frame flag.
+    const Gco_char_block2& c = read({"<T1!2!3>", "B"});
+    EXPECT_EQ(c.nlines, 3);
+    EXPECT_EQ(c.stxt[c.nstxt - 1]->nline, 3);
+}
+
+TEST_F(Annotation_Text, MemoryRunningOutLeavesTheRecordAsItWas)
+{
+    // Every allocation in turn refused: the call either builds the whole record or adds none.
+    int refused = 0;
+    for (long k = 0; k < 200; ++k) {
+        free_dimension2(&record_);
+        record_ = create_dimension2(0);
+        std::vector<std::string> lines = {"<&70><+>A<+>B<&90><A>s<A>", "<T1!2!3>", "C"};
+        std::vector<char*> pointers;
+        for (std::string& l : lines) pointers.push_back(l.data());
+        double origin[3] = {0, 0, 0};
+        gco_fail_allocations_after(k);
+        int status = 0;
+        messages([&] {
+            status = dr_ug_dim2_text(record_, NX_DIM2_MODE_ANNOTATION, note_, nullptr,
+                                     pointers.data(), 3, 0, origin, nullptr);
+        });
+        gco_fail_allocations_after(-1);
+        if (status == -1) {
+            ++refused;
+            EXPECT_EQ(record_->ntext, 0) << k;
+        } else {
+            EXPECT_EQ(status, 0);
+            ASSERT_EQ(record_->ntext, 1) << k;
+            EXPECT_EQ(record_->text[0]->nstxt, 7) << k;
+            break;
+        }
+    }
+    EXPECT_GT(refused, 5);
+}
+
 TEST_F(Annotation_Text, FrameLinesTakeTheFrameMargin)
 {
     // Frame size 2 (> 1): half a frame margin 0.5 x (2 - 1) x 4 = 2 at a frame line's edge.
@@ -506,6 +562,12 @@ TEST_F(Annotation_Text, AttributeCodesGiveTheAttributesValue)
     const std::string log = log_of({"x" + code});
     EXPECT_EQ(all_codes(*record_->text[0]), codes("xSTEEL"));
     EXPECT_TRUE(has(log, "INFO : Adding attr text 'STEEL' for draft ent ")) << log;
+    // A value longer than the old 396 characters comes whole.
+    const std::string long_value(600, 'v');
+    ASSERT_EQ(UF_ATTR_set_string_user_attribute(note_, "LONG", UF_ATTR_NOT_ARRAY,
+                                                long_value.c_str(), false),
+              0);
+    EXPECT_EQ(all_codes(read({"<W!" + std::to_string(note_) + " LONG>"})), codes(long_value));
     // An attribute the object lacks keeps the code.
     const std::string missing = "<W&!" + std::to_string(note_) + " NONE>";
     EXPECT_EQ(all_codes(read({missing})), codes(missing));

@@ -10,8 +10,8 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/scratch_dir.h"
@@ -209,7 +209,7 @@ TEST_F(Nx_Symbol_Records, DamagedSymbolRecordsRefuseTheFileWithTheirLine)
         {in(entry, " count=3", ""), "missing field \"count\""},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.text.substr(0, 0) + k.reason);
+        SCOPED_TRACE(k.reason);
         ASSERT_NE(k.text, good);
         tag_t part = 7;
         std::string message;
