@@ -31,11 +31,12 @@ int UF_DRF_ask_associativity_data(tag_t object, int* count, UF_DRF_assoc_data_t*
 
 // Ours, for tests: the associativity entries of a drafting object that is no associative
 // dimension and no label (those answer from what they were made with), replacing any before
-// (count 0 clears them). Each entry names an object 1 or an object 2 (alive, any part), a view
-// that is NULL_TAG or an alive view. NX_status_bad_tag for a dead drafting object or entry
+// (count 0 clears them). Each entry's object 1 and object 2 are NULL_TAG (none: a position, say)
+// or alive objects of the drafting object's part, its view NULL_TAG or a model view of that part. NX_status_bad_tag for a dead drafting object or entry
 // object or view, NX_status_wrong_type for another object (or a view that is none),
 // NX_status_null_argument for entries missing with a count, NX_status_bad_value for a count
-// outside 0..NX_ASSOC_ENTRIES_MAX or an entry without an object. Nothing changes on a refusal.
+// outside 0..NX_ASSOC_ENTRIES_MAX or an object or view of another part. Nothing changes on a
+// refusal.
 int nx_set_associativity_data(tag_t object, int count, const UF_DRF_assoc_data_t* entries);
 
 // Parent selectors of UF_SO_ask_parents: the faces and edges a point was made on, with whatever
@@ -52,8 +53,15 @@ constexpr int NX_smart_scalar_type = 215;
 int UF_SO_ask_parents(tag_t object, int selector, int* count, tag_t** parents);
 
 // Ours, for tests: the parents of an alive point (replacing any before; count 0 clears them):
-// alive objects of any part, the point itself not among them. NX_status_bad_tag for a dead
+// alive objects of the point's part, the point itself not among them. NX_status_bad_tag for a dead
 // point or parent, NX_status_wrong_type for another object, NX_status_null_argument for parents
-// missing with a count, NX_status_bad_value for a count outside 0..NX_POINT_PARENTS_MAX or the
-// point among its parents. Nothing changes on a refusal.
+// missing with a count, NX_status_bad_value for a count outside 0..NX_POINT_PARENTS_MAX, the
+// point among its parents or a parent of another part. Nothing changes on a refusal.
 int nx_set_point_parents(tag_t point, int count, const tag_t* parents);
+
+// Ours: the other object types an annotation may be associated with: an instance seen through an
+// assembly, a PMI object of the class interface; and a part occurrence's subtype that stands, in
+// an exploded view, for another part occurrence (UF_ASSEM_ask_exploded_object).
+constexpr int NX_instance_occurrence_type = 68;
+constexpr int NX_pmi_object_type = 144;
+constexpr int NX_shadow_part_occurrence_subtype = 2;
