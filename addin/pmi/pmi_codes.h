@@ -70,6 +70,7 @@ enum Dim2_Tolerance_Type {
     TOL_TYPE_UPPER_OVER_ZERO = 7,      // "(+TOL / -.000)"
     TOL_TYPE_ZERO_OVER_LOWER = 8,      // "(+.000 / -TOL)"
     TOL_TYPE_BASIC = 9,                // "Basic": the value boxed
+    TOL_TYPE_REFERENCE = 10,           // "Ref"
     TOL_TYPE_LAST = 15,
 };
 

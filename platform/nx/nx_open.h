@@ -34,6 +34,19 @@ private:
     std::string message_;
 };
 
+// A text as NX hands it out: GetText its C text (valid while the NXString lives), null for an
+// absent one (a default NXString).
+class NXString {
+public:
+    NXString() = default;
+    explicit NXString(std::string text) : text_(std::move(text)), present_(true) {}
+    const char* GetText() const { return present_ ? text_.c_str() : nullptr; }
+
+private:
+    std::string text_;
+    bool present_ = false;
+};
+
 class TaggedObject {
 public:
     virtual ~TaggedObject() = default;
@@ -844,13 +857,181 @@ public:
 private:
     tag_t part_;
 };
+// --- Annotations and PMIs (annotation_classes.cpp). NXObjectManager::Get hands out a drafting
+// aid (UF_drafting_entity_type) as an Annotation, a dimension as a Dimension, a GD&T display
+// instance as a Fcf or Datum by what it shows, a GD&T symbol that displays a PMI of kind
+// NX_PMI_KIND_FCF or NX_PMI_KIND_DATUM (nx_types.h) as a Fcf or Datum, and a PMI (NX_pmi_type) as
+// a Pmi; the class is the one the object has when Get is asked.
+class Annotation;
+class AssociatedObject;
+// Where an annotation's associative origin places it: its type (AssociativeOriginType), the
+// alignment position and the other annotation it is placed against (null: none).
+enum AssociativeOriginType {
+    AssociativeOriginTypeDrag = 0,
+    AssociativeOriginTypeRelativeToView = 1,
+    AssociativeOriginTypeRelativeToGeometry = 2,
+    AssociativeOriginTypeVerticallyAligned = 3,
+    AssociativeOriginTypeHorizontallyAligned = 4,
+    AssociativeOriginTypeAlignedWithArrows = 5,
+    AssociativeOriginTypeAttachedToStack = 6,
+    AssociativeOriginTypeOffset = 7,
+    AssociativeOriginTypeAtAPoint = 8
+};
+struct AssociativeOriginData {
+    int OriginType = AssociativeOriginTypeDrag;
+    int AlignmentPosition = 0;
+    Annotation* OtherAnnotation = nullptr;
+};
+class Annotation : public NXObject {
+public:
+    using NXObject::NXObject;
+    // Whether an associative origin was set on it (SetAssociativeOrigin, saved).
+    bool HasAssociativeOrigin();
+    // Its associative origin and the origin point given with it; the other annotation null once
+    // deleted. NXException NX_status_not_found without one, NX_status_null_argument for a null
+    // point.
+    AssociativeOriginData GetAssociativeOrigin(Point3d* origin);
+    // Ours, for tests and the part file: type 0..NX_ORIGIN_TYPE_MAX, alignment
+    // 0..NX_ORIGIN_ALIGNMENT_MAX (core/gdt_data.h), the other annotation null or an alive
+    // annotation of its part other than itself, a finite origin (else NX_status_bad_value).
+    void SetAssociativeOrigin(const AssociativeOriginData& data, const Point3d& origin);
+};
+class Dimension : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+// The objects a PMI or GD&T annotation is associated with (kept by it, asked anew each time).
+class AssociatedObject {
+public:
+    explicit AssociatedObject(tag_t owner) : owner_(owner) {}
+    // The alive ones in the order kept (none for an owner deleted since): a PMI's; a GD&T
+    // annotation's PMI's, or without one a GD&T display instance's tolerance feature's faces.
+    std::vector<NXObject*> GetObjects();
+
+private:
+    tag_t owner_;
+};
+// A GD&T annotation: a feature control frame or a datum feature symbol.
+class Gdt : public Annotation {
+public:
+    using Annotation::Annotation;
+    AssociatedObject* GetAssociatedObject() { return &associated_; }
+
+private:
+    AssociatedObject associated_{Tag()};
+};
+class Datum : public Gdt {
+public:
+    using Gdt::Gdt;
+    // Its PMI's label, or without one its datum identifier's (a GD&T display instance); an
+    // empty text for none. NXException NX_status_bad_tag once deleted.
+    NXString Label();
+};
+class Fcf : public Gdt {
+public:
+    using Gdt::Gdt;
+};
+class Pmi : public NXObject {
+public:
+    using NXObject::NXObject;
+    // The annotations that display it, alive ones in the order kept. NXException
+    // NX_status_bad_tag once deleted.
+    std::vector<Annotation*> GetDisplayInstances();
+    AssociatedObject* GetAssociatedObject() { return &associated_; }
+
+private:
+    AssociatedObject associated_{Tag()};
+};
+// A part's PMIs in creation order, as they are when begin() is asked (journalled, injectable).
+class PmiCollection {
+public:
+    explicit PmiCollection(tag_t part) : part_(part) {}
+    using iterator = std::vector<Pmi*>::const_iterator;
+    iterator begin();
+    iterator end() const { return pmis_.cend(); }
+    // Ours, for tests and the part file: a PMI of the part of the kind (NX_PMI_KIND_OTHER ..
+    // NX_PMI_KIND_MAX), displayed by the annotations (drafting aids, dimensions or GD&T display
+    // instances of the part, each once, displaying no other PMI), associated with the objects
+    // (alive objects of the part that are no occurrences, each once), with the label (a datum's;
+    // at most NX_GDT_TEXT_MAX characters: else NX_status_name_too_long). A null or deleted one
+    // is NX_status_bad_tag, an object of another type NX_status_wrong_type, anything else
+    // refused NX_status_bad_value; nothing is made then.
+    Pmi* CreatePmi(int kind, const std::vector<Annotation*>& instances,
+                   const std::vector<NXObject*>& objects, const std::string& label);
+
+private:
+    tag_t part_;
+    std::vector<Pmi*> pmis_;
+};
+// A part's datum feature symbols or feature control frames: its alive annotations Get gives as
+// that class, in creation order, as they are when begin() is asked.
+template <typename T>
+class GdtCollection {
+public:
+    explicit GdtCollection(tag_t part) : part_(part) {}
+    using iterator = typename std::vector<T*>::const_iterator;
+    iterator begin();
+    iterator end() const { return members_.cend(); }
+
+private:
+    tag_t part_;
+    std::vector<T*> members_;
+};
+using DatumCollection = GdtCollection<Datum>;
+using FcfCollection = GdtCollection<Fcf>;
+extern template class GdtCollection<Datum>;
+extern template class GdtCollection<Fcf>;
+
+// One text component of an annotation: its texts, as the annotation kept them when its
+// component data was made.
+class TextComponent {
+public:
+    explicit TextComponent(std::vector<NXString> texts) : texts_(std::move(texts)) {}
+    std::vector<NXString> GetText() const;
+
+private:
+    std::vector<NXString> texts_;
+};
+// The components of an annotation, in the order its annotation data walk gives its texts: a
+// note's texts (one component each, its lines); a label's or GD&T symbol's rows (one); an
+// associative dimension's user text (one text, absent without one: the value is NX's own) and,
+// when it has any, its appended lines; an assorted parts object's strings (one component each).
+// Other annotations (GD&T display instances, PMI objects without data) have none.
+class ComponentData {
+public:
+    explicit ComponentData(std::vector<std::unique_ptr<TextComponent>> texts)
+        : texts_(std::move(texts))
+    {}
+    std::vector<TextComponent*> GetTextComponents() const;
+
+private:
+    std::vector<std::unique_ptr<TextComponent>> texts_;
+};
+// A part's annotations. Component data belong to the session (dropped when a new one starts).
+class AnnotationManager {
+public:
+    explicit AnnotationManager(tag_t part) : part_(part) {}
+    // The components of an alive annotation (of any part) as it stands now; NXException for a
+    // null annotation (NX_status_null_argument) or a deleted one (NX_status_bad_tag).
+    ComponentData* CreateComponentData(Annotation* annotation);
+    DatumCollection* Datums() { return &datums_; }
+    FcfCollection* Fcfs() { return &fcfs_; }
+
+private:
+    tag_t part_;
+    DatumCollection datums_{part_};
+    FcfCollection fcfs_{part_};
+};
+
 class PmiManager {
 public:
-    explicit PmiManager(tag_t part) : sections_(part) {}
+    explicit PmiManager(tag_t part) : sections_(part), pmis_(part) {}
     PmiLightweightSectionCollection* PmiLightweightSections() { return &sections_; }
+    PmiCollection* Pmis() { return &pmis_; }
 
 private:
     PmiLightweightSectionCollection sections_;
+    PmiCollection pmis_;
 };
 } // namespace Annotations
 
@@ -886,9 +1067,11 @@ public:
     ExpressionGroupCollection* ExpressionGroups() { return &expression_groups_; }
     Display::CameraCollection* Cameras() { return &cameras_; }
     Annotations::PmiManager* PmiManager() { return &pmi_; }
+    Annotations::AnnotationManager* Annotations() { return &annotations_; }
     Drawings::DraftingManager* Drafting() { return &drafting_; }
 
 private:
+    Annotations::AnnotationManager annotations_{Tag()};
     Display::CameraCollection cameras_{Tag()};
     Annotations::PmiManager pmi_{Tag()};
     Drawings::DraftingManager drafting_{Tag()};
@@ -1009,8 +1192,10 @@ public:
 
 class NXObjectManager {
 public:
-    // The object of the tag, of the class its type gives; null for NULL_TAG or a tag never
-    // given. A deleted object's tag throws NXException (NX_status_bad_tag).
+    // The object of the tag, of the class its type, subtype and (an annotation displaying a PMI)
+    // the PMI's kind give (nx_types.h's table); the same object again for the same tag while its
+    // class stays. Null for NULL_TAG or a tag never given. A deleted object's tag throws
+    // NXException (NX_status_bad_tag).
     static TaggedObject* Get(tag_t tag);
 };
 

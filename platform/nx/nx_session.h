@@ -37,6 +37,7 @@ bool nx_started();
 //   NAME=answer:V@N   UF_OBJ_ask_status, UF_PART_is_modified, UF_is_initialized,
 //                     UF_PART_is_loaded, UF_ASSEM_is_occurrence, UF_OBJ_is_object_a_promotion
 //                     answer V;
+//                     UF_ASSEM_ask_prototype_of_occ the prototype V (of an occurrence);
 //                     UF_PART_ask_units answers the units V; UF_OBJ_ask_type_and_subtype the type V;
 //                     UF_DRAW_is_object_out_of_date out of date for V 1, up to date for V 0;
 //                     UF_MODL_ask_alive_edge and UF_MODL_ask_alive_face the alive object V (a

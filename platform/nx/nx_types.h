@@ -31,7 +31,13 @@ enum class Nx_Class {
     expression,
     // Cameras of model views and lightweight sections.
     camera,
-    lightweight_section
+    lightweight_section,
+    // Annotations (drafting aids, dimensions, GD&T display instances) and PMIs.
+    annotation,
+    dimension,
+    datum,
+    fcf,
+    pmi
 };
 
 // Ours: a part's layouts (the views shown together, one of them the work view), and the
@@ -44,6 +50,16 @@ constexpr int NX_view_subtype = NX_subtype_none;
 constexpr int NX_lightweight_section_type = 230;
 constexpr int NX_lightweight_section_subtype = 0;
 constexpr int NX_camera_subtype = NX_subtype_none;
+// Ours: a PMI (the class interface's Annotations::Pmi): what it is (NX_PMI_KIND_*), the
+// annotations that display it and the objects it is associated with (core/gdt_data.h). An
+// annotation a PMI displays takes its class from the PMI's kind as well as its type and subtype.
+constexpr int NX_pmi_type = 233;
+constexpr int NX_pmi_subtype = 0;
+constexpr int NX_PMI_KIND_ANY = -1; // a type table entry for any kind (and no PMI)
+constexpr int NX_PMI_KIND_OTHER = 0;
+constexpr int NX_PMI_KIND_FCF = 1;   // a feature control frame
+constexpr int NX_PMI_KIND_DATUM = 2; // a datum feature symbol (its label the PMI's)
+constexpr int NX_PMI_KIND_MAX = NX_PMI_KIND_DATUM;
 
 struct Nx_Type_Entry {
     int type = 0;
@@ -58,9 +74,14 @@ struct Nx_Type_Entry {
     // or what belongs to the part as a whole (layouts, cameras, sections, font tables, layer
     // categories; a matrix goes with the object that uses it).
     bool transferable = true;
+    // The kind of PMI an annotation of the entry displays (NX_PMI_KIND_ANY: any, or none).
+    int pmi_kind = NX_PMI_KIND_ANY;
 };
 
-// The entry of a type and subtype (an entry of subtype -1 matches any), or null.
+// The entry of a type and subtype (an entry of subtype -1 matches any), or null; entries of one
+// PMI kind only are passed over.
 const Nx_Type_Entry* nx_find_type(int type, int subtype);
+// The same for an annotation that displays a PMI of the kind (NX_PMI_KIND_ANY: none).
+const Nx_Type_Entry* nx_find_type(int type, int subtype, int pmi_kind);
 // The first entry of a type, or null for a type the table does not hold.
 const Nx_Type_Entry* nx_find_type(int type);

@@ -169,3 +169,99 @@ struct Nx_Appended_Text {
     std::vector<std::string> lines;
 };
 int nx_ask_appended_text(tag_t dimension, std::vector<Nx_Appended_Text>* entries);
+
+// --- What a reader asks of a dimension whole (platform/nx/annotations/dimension_info.cpp).
+// Every dimension (UF_dimension_type) answers: an associative one what it draws as measured
+// now, an assorted parts one its pieces, an ordinate origin its point, a PMI dimension without
+// records its subtype and origin only. The texts' sizes are the dimension's text preferences
+// and its arrows' look its arrowhead preferences; an associative dimension keeps no arc extent
+// (its arc is a full turn).
+
+// One line of a text: its characters (NUL-ended) and their count; num_ints the count of the
+// integer codes NX keeps beside it (none here).
+struct UF_DRF_dim_text_line_s {
+    char* string = nullptr;
+    int num_chars = 0;
+    int num_ints = 0;
+};
+struct UF_DRF_dim_text_info_s {
+    int text_font = 0;
+    double size = 0;
+    double angle = 0; // degrees
+    double origin[3] = {0, 0, 0};
+    double length = 0; // the longest line's characters times the size
+    double height = 0; // the lines' count times the size
+    double distance = 0;
+    double aspect_ratio = 0;
+    double gap = 0;
+    double line_spacing = 0;
+    int num_lines = 0;
+    UF_DRF_dim_text_line_s* text = nullptr;
+};
+// A line set: its segments (NX_ASSORT_SEGMENT_VALUES doubles each: start x, y, end x, y) and the
+// objects it is associated with (an extension line its measured object's record).
+struct UF_DRF_dim_line_info_s {
+    int num_segments = 0;
+    double* segments = nullptr;
+    int num_assoc_objs = 0;
+    UF_DRF_object_s* assoc_objs = nullptr;
+};
+struct UF_DRF_dim_arc_info_s {
+    double center[3] = {0, 0, 0};
+    double radius = 0;
+    double start_angle = 0; // radians
+    double end_angle = 0;
+};
+struct UF_DRF_dim_arrow_info_s {
+    int type = 0; // Nx_Arrowhead_Type
+    int filled = 0;
+    double origin[3] = {0, 0, 0};
+    double angle = 0;          // direction, radians
+    double included_angle = 0; // degrees
+    double height = 0;
+    double width = 0;
+};
+struct UF_DRF_dimension_info_s {
+    int num_text = 0;
+    UF_DRF_dim_text_info_s* text_info = nullptr;
+    int num_lines = 0;
+    UF_DRF_dim_line_info_s* line_info = nullptr;
+    int num_arcs = 0;
+    UF_DRF_dim_arc_info_s* arc_info = nullptr;
+    int num_arrows = 0;
+    UF_DRF_dim_arrow_info_s* arrow_info = nullptr;
+};
+using UF_DRF_dimension_info_t = UF_DRF_dimension_info_s;
+// The dimension's type (its subtype, 1..20), origin and information (*info allocated:
+// UF_DRF_free_dimension it). NX_status_bad_tag for a null or dead tag, NX_status_wrong_type for
+// another object, NX_status_null_argument; *info null then.
+int UF_DRF_ask_dim_info(tag_t dimension, int* type, double origin[3],
+                        UF_DRF_dimension_info_t** info);
+// Frees what UF_DRF_ask_dim_info gave and clears *info (a null *info: nothing to free);
+// NX_status_bad_value for a block it did not give.
+int UF_DRF_free_dimension(UF_DRF_dimension_info_t** info);
+
+// Whether a horizontal or vertical ordinate dimension hangs on an associative origin (none is
+// made by the stand-in: false). NX_status_wrong_type for another object.
+int UF_DRF_has_associative_origin(tag_t dimension, int* has_origin);
+struct UF_DRF_associative_origin_s {
+    int origin_type = 0;
+    tag_t associated_view = NULL_TAG;
+};
+// The associative origin and its point; NX_status_bad_value for a dimension without one (every
+// dimension of the stand-in), NX_status_wrong_type for another object.
+int UF_DRF_ask_associative_origin(tag_t dimension, UF_DRF_associative_origin_s* origin,
+                                  double point[3]);
+// An ordinate origin as made: quadrant code, display flag, name, arrow line type and symbol font
+// (the stand-in draws neither: 0), its association records (allocated: UF_free it).
+struct UF_DRF_ordorigin_info_s {
+    int pos_quad = 0;
+    int display = 0;
+    char name[UF_OBJ_NAME_BUFSIZE] = {};
+    int arrow_line_type = 0;
+    int symbol_font = 0;
+    int num_assoc_objs = 0;
+    UF_DRF_object_s* assoc_objs = nullptr;
+};
+// NX_status_wrong_type for an object that is no ordinate origin.
+int UF_DRF_ask_ordorigin_info(tag_t origin, UF_DRF_ordorigin_info_s* info);

@@ -370,6 +370,30 @@ void walk_datums(tag_t part)
     }
 }
 
+// The PMIs through the class interface: each PMI's display instances and associated objects,
+// the datum feature symbols' labels and objects, the feature control frames' associative
+// origins; a class-interface failure is an exception.
+void walk_pmis(tag_t part)
+{
+    try {
+        auto* p = dynamic_cast<NXOpen::Part*>(NXOpen::NXObjectManager::Get(part));
+        for (NXOpen::Annotations::Pmi* pmi : *p->PmiManager()->Pmis()) {
+            for (NXOpen::Annotations::Annotation* a : pmi->GetDisplayInstances())
+                a->HasAssociativeOrigin();
+            pmi->GetAssociatedObject()->GetObjects();
+        }
+        for (NXOpen::Annotations::Datum* d : *p->Annotations()->Datums()) {
+            d->Label();
+            d->GetAssociatedObject()->GetObjects();
+        }
+        NXOpen::Point3d origin;
+        for (NXOpen::Annotations::Fcf* f : *p->Annotations()->Fcfs())
+            if (f->HasAssociativeOrigin()) f->GetAssociativeOrigin(&origin);
+    } catch (const NXOpen::NXException&) {
+        __builtin_trap(); // a loaded part answers every question it was checked for
+    }
+}
+
 // Each pattern's data (its file, mode, parameters, display switches and drawing) and the
 // origin of each drafting object.
 void walk_patterns(tag_t part)
@@ -558,6 +582,7 @@ void walk_all(tag_t part)
     walk_patterns(part);
     walk(part);
     walk_datums(part);
+    walk_pmis(part);
     walk_settings(part);
     walk_models(part);
     walk_history(part);

@@ -79,21 +79,36 @@ void warn_with_fail_text(const char* warning, tag_t tag, int status)
 
 // An occurrence whose origin NX will not give: the occurrence's translation into o, the origin
 // of the prototype's first text into *text_origin (kept as it is without one).
-void occurrence_origin(tag_t occurrence, tag_t prototype, double o[3], double text_origin[3])
+void occurrence_origin(tag_t occurrence, tag_t prototype, double o[3], double text_origin[3],
+                       bool traces)
 {
     int type = 0, subtype = 0;
-    report_uf_failure("UF_OBJ_ask_type_and_subtype",
-                      UF_OBJ_ask_type_and_subtype(prototype, &type, &subtype));
+    const int typed = report_uf_failure("UF_OBJ_ask_type_and_subtype",
+                                        UF_OBJ_ask_type_and_subtype(prototype, &type, &subtype));
+    if (traces && typed == 0)
+        print_debug_message("dim tag %d is type %d, subtype %d\n", static_cast<int>(prototype),
+                            type, subtype);
     int count = 0;
     UF_DRF_draft_aid_text_info_t* info = nullptr;
     const int status = UF_DRF_ask_draft_aid_text_info(prototype, &count, &info);
     report_uf_failure("UF_DRF_ask_draft_aid_text_info", status);
-    if (status == 0 && count > 0 && info != nullptr) std::copy_n(info[0].origin, 3, text_origin);
+    if (status == 0 && count > 0 && info != nullptr) {
+        std::copy_n(info[0].origin, 3, text_origin);
+        if (traces)
+            print_debug_message("INFO : draft aid origin = (%f %f %f)\n", text_origin[0],
+                                text_origin[1], text_origin[2]);
+    }
     if (status == 0) UF_DRF_free_text(count, &info);
     double t[4][4] = {};
     if (report_uf_failure("UF_ASSEM_ask_transform_of_occ",
-                          UF_ASSEM_ask_transform_of_occ(occurrence, t)) == 0)
-        for (int i = 0; i < 3; ++i) o[i] = t[i][TRANSLATION_COLUMN];
+                          UF_ASSEM_ask_transform_of_occ(occurrence, t)) != 0)
+        return;
+    if (traces) {
+        print_debug_message(" UF_ASSEM_ask_transform_of_occ gives :-\n");
+        for (const auto& row : t)
+            print_debug_message("%f %f %f %f\n", row[0], row[1], row[2], row[3]);
+    }
+    for (int i = 0; i < 3; ++i) o[i] = t[i][TRANSLATION_COLUMN];
 }
 
 // The object's matrix by rows; the identity, with the warning, when NX cannot give it.
@@ -120,28 +135,57 @@ void plane_matrix(tag_t tag, double m[MATRIX_VALUES], bool warn)
     }
 }
 
-void annotation_plane_origin(tag_t tag, double o[3])
+// The origin NX gives into o; o as it was when it gives none.
+bool ask_origin(tag_t tag, double o[3], int* status)
+{
+    double asked[3] = {0, 0, 0};
+    *status = UF_DRF_ask_origin(tag, asked);
+    if (*status != 0) return false;
+    std::copy_n(asked, 3, o);
+    return true;
+}
+
+void trace_vector(const char* title, const double v[3])
+{
+    print_debug_message("%s\n", title);
+    print_debug_message("%f %f %f\n", v[0], v[1], v[2]);
+}
+
+void annotation_plane_origin(tag_t tag, double o[3], bool traces)
 {
     double text_origin[3] = {0, 0, 0};
-    const int status = UF_DRF_ask_origin(tag, o);
-    if (status != 0) {
-        tag_t prototype = NULL_TAG;
-        if (UF_ASSEM_is_occurrence(tag))
+    int status = 0;
+    tag_t prototype = NULL_TAG;
+    if (ask_origin(tag, o, &status)) {
+        if (traces)
+            print_debug_message("INFO : UF_DRF_ask_origin gives = (%f %f %f)\n", o[0], o[1], o[2]);
+    } else {
+        if (UF_ASSEM_is_occurrence(tag)) {
             prototype = UF_ASSEM_ask_prototype_of_occ(tag);
-        else
+            if (traces)
+                print_debug_message("INFO : occurrence tag %d, proto tag %d\n",
+                                    static_cast<int>(tag), static_cast<int>(prototype));
+        } else {
             report_uf_failure("UF_DRF_ask_origin", status);
+        }
         if (prototype == NULL_TAG)
             print_warn_message("Warning - Failure to obtain 3D drafting object origin for tag %d\n",
                                tag);
         else
-            occurrence_origin(tag, prototype, o, text_origin);
+            occurrence_origin(tag, prototype, o, text_origin, traces);
     }
     double m[MATRIX_VALUES];
     plane_matrix(tag, m, true);
+    if (traces) {
+        print_debug_message("rot_matrix for dim tag is\n");
+        for (int i = 0; i < 3; ++i)
+            print_debug_message("%f %f %f\n", m[3 * i], m[3 * i + 1], m[3 * i + 2]);
+    }
     double turned[3];
     for (int i = 0; i < 3; ++i)
         turned[i] = m[3 * i] * o[0] + m[3 * i + 1] * o[1] + m[3 * i + 2] * o[2];
     for (int i = 0; i < 3; ++i) o[i] = turned[i] + text_origin[i];
+    if (traces) trace_vector("origin_drft for dim tag is", o);
 }
 
 // --- The parameters-only text.
@@ -158,13 +202,7 @@ Drafting_Preferences preferences_of(tag_t tag)
     if (status == 0 && p.mpi[FIRST_PREFERENCE] != 0) return p;
     status = UF_DRF_ask_preferences(p.mpi, p.mpr, radius, diameter);
     if (report_uf_failure("UF_DRF_ask_preferences", status) == 0) return p;
-    p = Drafting_Preferences{};
-    p.mpi[DRF_I_TEXT_ORIENTATION] = p.mpi[DRF_I_HORIZONTAL_JUSTIFICATION] = 1;
-    for (int i = 0; i < 3; ++i)
-        p.mpi[DRF_DIMENSION_TEXT.integer_base + i] = p.mpi[DRF_AID_TEXT.integer_base + i] = 1;
-    p.mpr[DRF_R_TEXT_TO_DIM_LINE] = 0.5;
-    for (int i = 0; i < 4; ++i)
-        p.mpr[DRF_DIMENSION_TEXT.real_base + i] = p.mpr[DRF_AID_TEXT.real_base + i] = 1.0;
+    dr_ug_drafting_preference_defaults(p.mpi, p.mpr);
     return p;
 }
 
@@ -271,10 +309,28 @@ bool append_text(GCO_Dimension2* d, Gco_char_block2* b)
 
 } // namespace
 
+void dr_ug_drafting_preference_defaults(int mpi[NX_DRF_INTEGER_PREFERENCES],
+                                        double mpr[NX_DRF_REAL_PREFERENCES])
+{
+    std::fill_n(mpi, NX_DRF_INTEGER_PREFERENCES, 0);
+    std::fill_n(mpr, NX_DRF_REAL_PREFERENCES, 0.0);
+    mpi[DRF_I_TEXT_ORIENTATION] = mpi[DRF_I_HORIZONTAL_JUSTIFICATION] = 1;
+    for (int i = 0; i < 3; ++i)
+        mpi[DRF_DIMENSION_TEXT.integer_base + i] = mpi[DRF_AID_TEXT.integer_base + i] = 1;
+    mpr[DRF_R_TEXT_TO_DIM_LINE] = 0.5;
+    for (int i = 0; i < 4; ++i)
+        mpr[DRF_DIMENSION_TEXT.real_base + i] = mpr[DRF_AID_TEXT.real_base + i] = 1.0;
+}
+
+void dr_ug_dim2_annotation_plane_origin(tag_t tag, double o[3], bool traces)
+{
+    if (o != nullptr) annotation_plane_origin(tag, o, traces);
+}
+
 int dr_ug_dim2_plane_origin(tag_t tag, GCO_Dimension2* dimension2)
 {
     double o[3] = {0, 0, 0};
-    annotation_plane_origin(tag, o);
+    annotation_plane_origin(tag, o, false);
     return dr_ug_dim2_text_params(dimension2, o, tag);
 }
 

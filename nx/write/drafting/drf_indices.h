@@ -116,7 +116,10 @@ enum Drf_Tolerance_Site : int {
 };
 enum Drf_Units : int {
     DRF_UNITS_MM = 1,
+    DRF_UNITS_METRES = 2,
     DRF_UNITS_INCH = 3,
+    DRF_UNITS_ARCHITECT_FT_IN = 4,
+    DRF_UNITS_ENGINEER_FT_IN = 5,
 };
 constexpr int DRF_FRACTION_DECIMAL = 1;
 constexpr int DRF_FRACTION_LAST = 4;

@@ -62,6 +62,37 @@ struct Gdt_Instance {
     double wcs_origin[3] = {0, 0, 0};
 };
 
+// A PMI (NX_pmi_type, nx_types.h): its kind, the annotations that display it (drafting aids,
+// dimensions or GD&T display instances of its part, each once, each displaying no other PMI),
+// the objects it is associated with (objects of its part, each once, in order) and a datum's
+// label (at most NX_GDT_TEXT_MAX characters).
+struct Pmi_Kept {
+    int kind = 0;
+    std::vector<tag_t> instances;
+    std::vector<tag_t> objects;
+    std::string label;
+};
+
+// An annotation's associative origin (ours keeps it as given): its type and alignment position
+// (0..NX_ORIGIN_TYPE_MAX, 0..NX_ORIGIN_ALIGNMENT_MAX), the other annotation it is placed against
+// (NULL_TAG: none; an annotation of its part) and the origin (finite).
+constexpr int NX_ORIGIN_TYPE_MAX = 8;
+constexpr int NX_ORIGIN_ALIGNMENT_MAX = 9;
+struct Associative_Origin {
+    bool set = false;
+    int type = 0;
+    int alignment = 0;
+    tag_t annotation = NULL_TAG;
+    double origin[3] = {0, 0, 0};
+};
+
+// Whether an object of the type may display a PMI or be the other annotation of an origin.
+inline bool pmi_annotation_type(int type)
+{
+    return type == UF_drafting_entity_type || type == UF_dimension_type ||
+           type == UF_gdt_instance_type;
+}
+
 struct Gdt_Data {
     // A tolerance feature: its faces, name, feature type, option, display and face sets; what it
     // carries in creation order (tolerance types), its FCFs, size tolerance, directed dimension,
@@ -94,6 +125,9 @@ struct Gdt_Data {
     // links its three scalars).
     tag_t context = NULL_TAG;
     int update_option = 0;
+    // A PMI's data; an annotation's associative origin.
+    Pmi_Kept pmi;
+    Associative_Origin associative_origin;
 };
 
 } // namespace nx

@@ -1,6 +1,7 @@
 // The one type table.
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf_gdt.h"
+#include "platform/nx/nx_uf_labels.h"
 
 namespace {
 
@@ -22,8 +23,14 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_pattern_type, -1, "UF_pattern_type", true, Nx_Class::object, false, true},
     {UF_layer_category_type, -1, "UF_layer_category_type", false, Nx_Class::object, false, false},
     {UF_group_type, -1, "UF_group_type", true, Nx_Class::group, false, true},
-    {UF_drafting_entity_type, -1, "UF_drafting_entity_type", true, Nx_Class::object, false, true},
-    {UF_dimension_type, -1, "UF_dimension_type", true, Nx_Class::object, false, true},
+    // A GD&T symbol displaying a PMI of a feature control frame or datum is of its class.
+    {UF_drafting_entity_type, UF_draft_gdt_subtype, "UF_drafting_entity_type", true, Nx_Class::fcf,
+     false, true, NX_PMI_KIND_FCF},
+    {UF_drafting_entity_type, UF_draft_gdt_subtype, "UF_drafting_entity_type", true,
+     Nx_Class::datum, false, true, NX_PMI_KIND_DATUM},
+    {UF_drafting_entity_type, -1, "UF_drafting_entity_type", true, Nx_Class::annotation, false,
+     true},
+    {UF_dimension_type, -1, "UF_dimension_type", true, Nx_Class::dimension, false, true},
     {NX_ordinate_margin_type, NX_ordinate_margin_subtype, "ordinate margin", false,
      Nx_Class::object, true, true},
     {UF_font_table_type, -1, "UF_font_table_type", false, Nx_Class::object, false, false},
@@ -62,25 +69,37 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_gdt_type, NX_gdt_fcf_subtype, "UF_gdt_type", true, Nx_Class::object, false, false},
     {UF_gdt_type, NX_gdt_target_subtype, "UF_gdt_type", true, Nx_Class::object, false, false},
     {UF_gdt_type, -1, "UF_gdt_type", true, Nx_Class::object, false, true},
-    {UF_gdt_instance_type, -1, "UF_gdt_instance_type", true, Nx_Class::object, false, false},
+    {UF_gdt_instance_type, NX_GDT_INSTANCE_FCF_SUBTYPE, "UF_gdt_instance_type", true, Nx_Class::fcf,
+     false, false},
+    {UF_gdt_instance_type, NX_GDT_INSTANCE_DATUM_SUBTYPE, "UF_gdt_instance_type", true,
+     Nx_Class::datum, false, false},
+    {UF_gdt_instance_type, -1, "UF_gdt_instance_type", true, Nx_Class::annotation, false, false},
     {UF_section_line_type, -1, "UF_section_line_type", true, Nx_Class::object, false, true},
     {UF_feature_type, -1, "UF_feature_type", false, Nx_Class::feature, false, false},
     {NX_expression_type, NX_expression_subtype, "expression", false, Nx_Class::expression, true,
      false},
+    {NX_pmi_type, NX_pmi_subtype, "pmi", false, Nx_Class::pmi, true, false},
 };
 
 } // namespace
 
 const Nx_Type_Entry* nx_find_type(int type, int subtype)
 {
+    return nx_find_type(type, subtype, NX_PMI_KIND_ANY);
+}
+
+const Nx_Type_Entry* nx_find_type(int type, int subtype, int pmi_kind)
+{
     for (const Nx_Type_Entry& entry : type_table)
-        if (entry.type == type && (entry.subtype == -1 || entry.subtype == subtype)) return &entry;
+        if (entry.type == type && (entry.subtype == -1 || entry.subtype == subtype) &&
+            (entry.pmi_kind == NX_PMI_KIND_ANY || entry.pmi_kind == pmi_kind))
+            return &entry;
     return nullptr;
 }
 
 const Nx_Type_Entry* nx_find_type(int type)
 {
     for (const Nx_Type_Entry& entry : type_table)
-        if (entry.type == type) return &entry;
+        if (entry.type == type && entry.pmi_kind == NX_PMI_KIND_ANY) return &entry;
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/messages.h"
 #include "platform/nx/core/session.h"
+#include "platform/nx/cpp/annotation_store.h"
 #include "platform/nx/cpp/method_frame.h"
 #include "platform/nx/drafting/view_cameras.h"
 #include "platform/nx/nx_types.h"
@@ -17,9 +18,16 @@
 namespace NXOpen {
 namespace {
 
+// The object handed out for a tag and the class it was made as; one whose class changed since
+// (an annotation that came to display a PMI) is retired, never deleted, as callers may hold it.
+struct Handed_Out {
+    Nx_Class cls = Nx_Class::object;
+    std::unique_ptr<TaggedObject> object;
+};
 struct Kept {
     unsigned generation = 0;
-    std::map<tag_t, std::unique_ptr<TaggedObject>> objects;
+    std::map<tag_t, Handed_Out> objects;
+    std::vector<std::unique_ptr<TaggedObject>> retired;
 };
 
 Kept& kept()
@@ -27,6 +35,7 @@ Kept& kept()
     static Kept k;
     if (k.generation != nx::session_generation()) {
         k.objects.clear();
+        k.retired.clear();
         k.generation = nx::session_generation();
     }
     return k;
@@ -70,6 +79,11 @@ std::unique_ptr<TaggedObject> make(const nx::Object& object, Nx_Class cls)
     case Nx_Class::datum_plane: return std::make_unique<DatumPlane>(tag);
     case Nx_Class::traceline: return std::make_unique<AutomaticTraceline>(tag);
     case Nx_Class::expression: return std::make_unique<Expression>(tag);
+    case Nx_Class::annotation: return std::make_unique<Annotations::Annotation>(tag);
+    case Nx_Class::dimension: return std::make_unique<Annotations::Dimension>(tag);
+    case Nx_Class::datum: return std::make_unique<Annotations::Datum>(tag);
+    case Nx_Class::fcf: return std::make_unique<Annotations::Fcf>(tag);
+    case Nx_Class::pmi: return std::make_unique<Annotations::Pmi>(tag);
     default: return std::make_unique<NXObject>(tag);
     }
 }
@@ -179,13 +193,14 @@ TaggedObject* NXObjectManager::Get(tag_t tag)
         c.finish(NX_status_bad_tag);
         throw NXException::Create(NX_status_bad_tag);
     }
+    const int kind = annotation_store::displayed_pmi_kind(nx::session()->store, *object);
+    const Nx_Type_Entry* entry = nx_find_type(object->type, object->subtype, kind);
+    const Nx_Class cls = entry == nullptr ? Nx_Class::object : entry->cls;
     Kept& k = kept();
-    auto& slot = k.objects[tag];
-    if (!slot) {
-        const Nx_Type_Entry* entry = nx_find_type(object->type, object->subtype);
-        slot = make(*object, entry == nullptr ? Nx_Class::object : entry->cls);
-    }
-    return slot.get();
+    Handed_Out& slot = k.objects[tag];
+    if (slot.object && slot.cls != cls) k.retired.push_back(std::move(slot.object));
+    if (!slot.object) slot = {cls, make(*object, cls)};
+    return slot.object.get();
 }
 
 NXObject* Builder::Commit()

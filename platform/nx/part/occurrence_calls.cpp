@@ -171,7 +171,10 @@ tag_t UF_ASSEM_ask_prototype_of_occ(tag_t occurrence)
     // A part occurrence's part, a body occurrence's body: none once it has closed.
     const bool gone = o->type == UF_component_type ? find_part(store(), o->prototype) == nullptr
                                                    : alive_object(store(), o->prototype) == nullptr;
-    const tag_t prototype = gone ? NULL_TAG : o->prototype;
+    tag_t prototype = gone ? NULL_TAG : o->prototype;
+    if (const calls::Fault_Entry* f = c.injected();
+        f != nullptr && f->kind == calls::Fault_Kind::answer)
+        prototype = static_cast<tag_t>(f->code);
     c.out_tag("prototype", prototype);
     return prototype;
 }

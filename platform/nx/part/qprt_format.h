@@ -340,6 +340,14 @@
 //   boolean_attribute of=@20 title="NX_Disclosure" value=1
 //       a boolean user attribute of object @20 (the class interface's only): its title
 //       (1..NX_ATTR_TITLE_MAX characters, no NUL; once an object) and value 0 or 1, in order
+//   pmi id=60 kind=1 instances=51,52 objects=13,14 label="A"
+//       a PMI (ours, NX_pmi_type) of kind 0 other, 1 FCF, 2 datum; the annotations that display
+//       it (drafting aids, dimensions or GD&T display instances, each once, each displaying no
+//       other PMI), the objects it is associated with (each once, in order) and a datum's label
+//       (at most 1024 characters); both lists may name later objects
+//   assoc_origin of=@51 type=3 alignment=2 annotation=@52 origin=0,0,0
+//       an annotation's associative origin, once: its type (0..8), alignment position (0..9),
+//       the other annotation it is placed against (@0 none; not itself) and its finite origin
 //   lwsection_symbol of=@42 clip=1 displayed=1 text="A" size=3.5 font=1 arrow_length=5
 //         direction=1 two_arrows=0 listing=1
 //       after lwsection @42, once, where its values are not a new section's: its clip shown
@@ -642,7 +650,10 @@ enum class Kind {
     lwsection_symbol,
     // Explosions: the model views showing one, the part occurrences one moves.
     explosion_view,
-    explosion_position
+    explosion_position,
+    // PMIs and annotations' associative origins (qprt_pmi_records.cpp).
+    pmi,
+    assoc_origin
 };
 
 struct Record_Kind {

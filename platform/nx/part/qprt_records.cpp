@@ -394,6 +394,7 @@ bool check_late_records(Check& c)
         if (r.kind->kind == Kind::occurrence_hidden) ok = late_occurrence_hidden(c, r);
         if (ok) ok = check_late_edit_record(c, r);
         if (ok) ok = late_explosion_record(c, r);
+        if (ok) ok = late_pmi_record(c, r);
         if (!ok) return false;
     }
     return body_features_valid(c);

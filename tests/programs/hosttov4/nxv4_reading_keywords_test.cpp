@@ -150,6 +150,8 @@ TEST_F(ReadingRowsTest, AttributeDetailsCountOnlyWhileAttributesAreRead)
         {{"read_attrs", "attr_off", "read_system_attrs"},
          [] { return body.read_attrs == 0 && body.read_system_attrs == 0; }},
         {{"Read_Expressions"}, [] { return body.read_expressions == 1; }},
+        // The dimension-read diagnostics the PMI readers list under.
+        {{"rddim_diags"}, [] { return run.rddim_diags == RDDIM_DIAGS_ON; }},
     };
     check(cases);
 }

@@ -18,6 +18,7 @@
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "tests/nx/read/filter_fixture.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 
 using reader_filter_test::has;
 using reader_filter_test::Reader_Filter_Test;
@@ -217,6 +218,85 @@ TEST_F(Annotation_Origin, AnOccurrenceWithoutItsPrototypeIsWarnedOfNotReported)
     EXPECT_FALSE(has(log, "ERROR : UF_DRF_ask_origin - ")) << log;
     EXPECT_TRUE(has(log, "Warning - Failure to obtain 3D drafting object origin for tag ")) << log;
     EXPECT_EQ(block().origin.x, 0);
+}
+
+} // namespace
+
+namespace {
+
+// An occurrence in a.prt of b.prt's turned arc, through a component at (100, 20, 5), whose
+// prototype is a note of b.prt (text at (1, 2, 3)): its own origin query failing, its origin is
+// the occurrence's translation turned into the plane plus the prototype's text origin. Traced
+// step by step with KWL_DEBUG.
+TEST_F(Annotation_Origin, AnOccurrenceWhoseOriginQueryFailsTakesItsTranslationAndTheTextOrigin)
+{
+    nx_test::write_text(
+        path("b.prt"),
+        nx_test::part_file("b", 4,
+                           {"matrix id=1 values=0,1,0,0,0,1,1,0,0",
+                            "arc id=2 matrix=@1 angles=0,3 centre=0,0,0 radius=5", "note id=3",
+                            "note_text of=@3 type=1 font=0 origin=1,2,3 size=2.5 height=3 "
+                            "gap=0.5 line_spacing=1 aspect=0.5 lines=\"A\" angle=0"}));
+    nx_test::write_text(
+        path("a.prt"),
+        nx_test::part_file("a", 2, {nx_test::component(1, "b.prt", "", "B", "100,20,5")}));
+    tag_t a = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("a.prt").c_str(), &a, &status), 0) << nx_last_load_error();
+    tag_t occurrence = NULL_TAG;
+    for (const tag_t t : nx_test::objects_of_type(a, UF_circle_type))
+        if (UF_ASSEM_is_occurrence(t)) occurrence = t;
+    ASSERT_NE(occurrence, NULL_TAG);
+    tag_t b = NULL_TAG;
+    for (const tag_t t : nx_test::objects_of_type(UF_PART_ask_part_tag(path("b.prt").c_str()),
+                                                  UF_drafting_entity_type))
+        b = t;
+    ASSERT_NE(b, NULL_TAG);
+    ASSERT_EQ(nx_inject_faults(
+                  ("UF_ASSEM_ask_prototype_of_occ=answer:" + std::to_string(b) + "@1").c_str()),
+              0);
+    nx_reader_environment.debug = true;
+    double o[3] = {0, 0, 0};
+    const std::string log =
+        messages([&] { dr_ug_dim2_annotation_plane_origin(occurrence, o, true); });
+    // (100, 20, 5) in the axes X = y, Y = z, Z = x is (20, 5, 100); plus (1, 2, 3).
+    EXPECT_EQ(o[0], 21);
+    EXPECT_EQ(o[1], 7);
+    EXPECT_EQ(o[2], 103);
+    EXPECT_FALSE(has(log, "ERROR : UF_DRF_ask_origin - ")) << log;
+    EXPECT_TRUE(has(log, "INFO : occurrence tag " + std::to_string(occurrence) + ", proto tag " +
+                             std::to_string(b)))
+        << log;
+    EXPECT_TRUE(has(log, "dim tag " + std::to_string(b) + " is type 25, subtype ")) << log;
+    EXPECT_TRUE(has(log, "INFO : draft aid origin = (1.000000 2.000000 3.000000)")) << log;
+    EXPECT_TRUE(has(log, " UF_ASSEM_ask_transform_of_occ gives :-\n1.000000 0.000000 0.000000 "
+                         "100.000000\n"))
+        << log;
+    EXPECT_TRUE(has(log, "rot_matrix for dim tag is\n0.000000 1.000000 0.000000\n")) << log;
+    EXPECT_TRUE(has(log, "origin_drft for dim tag is\n21.000000 7.000000 103.000000\n")) << log;
+
+    // Without traces nothing of them is written.
+    ASSERT_EQ(nx_inject_faults(
+                  ("UF_ASSEM_ask_prototype_of_occ=answer:" + std::to_string(b) + "@1").c_str()),
+              0);
+    const std::string quiet =
+        messages([&] { dr_ug_dim2_annotation_plane_origin(occurrence, o, false); });
+    EXPECT_FALSE(has(quiet, "origin_drft")) << quiet;
+}
+
+// A query that fails leaves o as the caller had it; without a matrix the identity turns it.
+TEST_F(Annotation_Origin, FailedQueriesLeaveTheOriginAsItWasTurnedByTheIdentity)
+{
+    const tag_t n = note();
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_origin=ifail:947004@1;"
+                               "UF_CSYS_ask_matrix_of_object=ifail:947004@1"),
+              0);
+    double o[3] = {4, 5, 6};
+    messages([&] { dr_ug_dim2_annotation_plane_origin(n, o, false); });
+    EXPECT_EQ(o[0], 4);
+    EXPECT_EQ(o[1], 5);
+    EXPECT_EQ(o[2], 6);
+    dr_ug_dim2_annotation_plane_origin(n, nullptr, false); // nothing to fill: no crash
 }
 
 } // namespace
