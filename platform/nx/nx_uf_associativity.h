@@ -65,3 +65,10 @@ int nx_set_point_parents(tag_t point, int count, const tag_t* parents);
 constexpr int NX_instance_occurrence_type = 68;
 constexpr int NX_pmi_object_type = 144;
 constexpr int NX_shadow_part_occurrence_subtype = 2;
+
+// The part occurrence that a shadow part occurrence (UF_component_type of subtype
+// NX_shadow_part_occurrence_subtype, an exploded view's stand-in for a part occurrence) stands
+// for. The stand-in makes no shadow part occurrences: any other alive object is
+// NX_status_wrong_type, a dead tag NX_status_bad_tag, a null output NX_status_null_argument;
+// *part_occ NULL_TAG on a failure.
+int UF_ASSEM_ask_exploded_object(tag_t shadow, tag_t* part_occ);

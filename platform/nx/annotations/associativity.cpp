@@ -195,3 +195,21 @@ int nx_set_point_parents(tag_t point, int count, const tag_t* parents)
     mark_modified(store(), *o);
     return c.finish(0);
 }
+
+int UF_ASSEM_ask_exploded_object(tag_t shadow, tag_t* part_occ)
+{
+    Call c("UF_ASSEM_ask_exploded_object");
+    c.in_tag("shadow", shadow);
+    if (!c.proceed()) return c.status();
+    if (part_occ == nullptr) return c.finish(NX_status_null_argument);
+    *part_occ = NULL_TAG;
+    int status = 0;
+    const Object* o = alive(shadow, &status);
+    if (o == nullptr) return c.finish(status);
+    if (o->type != UF_component_type || o->subtype != NX_shadow_part_occurrence_subtype ||
+        !o->occurrence)
+        return c.finish(NX_status_wrong_type);
+    *part_occ = o->part_occurrence;
+    c.out_tag("part_occ", *part_occ);
+    return c.finish(0);
+}

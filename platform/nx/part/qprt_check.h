@@ -54,6 +54,7 @@ struct Check {
     std::set<long long> origins;             // the annotations given an associative origin
     std::set<long long> dimension_ids;       // associative dimensions, ordinate origins, margins
     std::set<long long> note_planes;         // the notes given their plane
+    std::set<long long> parented_points;     // the points given their parents
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
     std::vector<std::pair<size_t, int>> gdt_objects;
@@ -197,6 +198,17 @@ void add_pmi_records(std::string* out, const Object& o,
 bool check_pmi_record(Check& c, const Record& r);
 bool late_pmi_record(Check& c, const Record& r);
 void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id);
+// Associativity entries and point parents (qprt_association_records.cpp). Writing: a drafting
+// object's association records, a point's point_parents record (nothing for another object);
+// id_of gives the written id of an object (0: not written, none in an entry, left out of the
+// parents). Reading: both kept late; a late one: its owner of its kind, what it names exists,
+// within the counts (true for a record of another kind); false with the error. At commit: the
+// entries' file ids made tags (a point's parents are its inputs, made tags with every object's).
+void add_association_records(std::string* out, const Object& o,
+                             const std::function<long long(tag_t)>& id_of);
+bool check_association_record(Check& c, const Record& r);
+bool late_association_record(Check& c, const Record& r);
+void resolve_association_links(Object& placed, std::map<int, tag_t>& tag_of_id);
 // An attribute record's title, type, index, value and lock (an attribute or
 // occurrence_attribute record); false with the error.
 bool read_attribute_fields(Check& c, const Record& r, Attribute* attribute);
