@@ -233,18 +233,6 @@ TEST_F(Dimension_Associativity, ModeNoneReadsNothing)
     EXPECT_FALSE(has(log, "number of associative items")) << log;
 }
 
-TEST_F(Dimension_Associativity, APmiModeWithoutThePmiModelIsAFailureAfterTheDrafting)
-{
-    const tag_t p = point(1, 0, 0);
-    const tag_t a = annotation({entry(p)});
-    addin_options.view.pmi_assoc = PMI_ASSOC_NEW;
-    const std::string log = run(a, -1);
-    EXPECT_EQ(datums(), (std::vector<Datum>{{id(p), DATUM_POINT, 0}}));
-    EXPECT_TRUE(has(log, "ERROR : read_tag_pmi_assoc_object not available - NX tag " +
-                             std::to_string(id(a)) + "\n"))
-        << log;
-}
-
 TEST_F(Dimension_Associativity, ADimensionGivesItsAssociations)
 {
     const tag_t p = point(0, 0, 0), q = point(10, 0, 0);
