@@ -18,7 +18,6 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_assemblies.h"
-#include "platform/nx/nx_uf_associativity.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "runtime/messages.h"
 

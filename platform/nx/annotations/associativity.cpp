@@ -4,7 +4,7 @@
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/drafting/dimension_objects.h"
-#include "platform/nx/nx_uf_associativity.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/objects/access.h"
 

@@ -7,7 +7,6 @@
 #include "platform/nx/core/gdt_data.h"
 #include "platform/nx/core/section_symbol.h"
 #include "platform/nx/nx_tokens.h"
-#include "platform/nx/nx_uf_associativity.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"

@@ -198,7 +198,7 @@ void add_pmi_records(std::string* out, const Object& o,
 bool check_pmi_record(Check& c, const Record& r);
 bool late_pmi_record(Check& c, const Record& r);
 void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id);
-// Associativity entries and point parents (qprt_association_records.cpp). Writing: a drafting
+// Associativity entries and point parents (qprt_pmi_records.cpp). Writing: a drafting
 // object's association records, a point's point_parents record (nothing for another object);
 // id_of gives the written id of an object (0: not written, none in an entry, left out of the
 // parents). Reading: both kept late; a late one: its owner of its kind, what it names exists,

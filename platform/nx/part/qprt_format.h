@@ -663,7 +663,7 @@ enum class Kind {
     pmi,
     assoc_origin,
     // Drafting objects' associativity entries and smart points' parents
-    // (qprt_association_records.cpp).
+    // (qprt_pmi_records.cpp).
     association,
     point_parents
 };

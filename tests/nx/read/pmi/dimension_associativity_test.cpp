@@ -14,7 +14,6 @@
 #include "nx/read/pmi/dimension_associativity.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/nx/nx_uf_associativity.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "tests/nx/read/filter_fixture.h"

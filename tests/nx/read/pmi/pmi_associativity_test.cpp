@@ -16,7 +16,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/nx/nx_uf_associativity.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_gdt.h"
 #include "tests/nx/read/filter_fixture.h"

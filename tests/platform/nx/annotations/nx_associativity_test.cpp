@@ -8,7 +8,6 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/nx/nx_uf_associativity.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_labels.h"
