@@ -527,6 +527,33 @@ void walk_line_items(tag_t o)
 
 // Every dimension's and drafting aid's pieces, plane, preferences and inspection display: one
 // made from pieces answers them whole, its counts matching its arrays.
+// An ID or user-defined symbol's values and every point of its font, read to their counts.
+void walk_symbol(tag_t o)
+{
+    UF_DRF_id_symbol_info_t* info = nullptr;
+    if (UF_DRF_ask_id_symbol_info(o, &info) == 0) UF_DRF_free_idsymbol(&info);
+    int lines = 0, arcs = 0, entries = 0;
+    UF_DRF_symbol_line_s* line = nullptr;
+    UF_DRF_symbol_arc_s* arc = nullptr;
+    if (UF_DRF_ask_id_symbol_geometry(o, &lines, &line, &arcs, &arc) == 0) {
+        if ((lines > 0 && line == nullptr) || (arcs > 0 && arc == nullptr)) __builtin_trap();
+        UF_free(line);
+        UF_free(arc);
+    }
+    UF_DRF_ud_symbol_font_info_t* font = nullptr;
+    if (UF_DRF_ask_ud_symbol_font_info(o, &entries, &font) == 0) {
+        long long sum = 0;
+        for (int i = 0; i < entries; ++i)
+            for (int j = 0; j < font[i].num_points; ++j)
+                sum += font[i].points[j].pen_status + font[i].points[j].x;
+        volatile long long read = sum; // every point read, so a short block shows
+        (void)read;
+        UF_DRF_free_font(entries, &font);
+    }
+    UF_DRF_symbol_data_t data;
+    UF_DRF_ask_symbol_data(o, &data);
+}
+
 void walk_drafting(tag_t part)
 {
     for (int type : {UF_dimension_type, UF_drafting_entity_type})
@@ -551,6 +578,7 @@ void walk_drafting(tag_t part)
             walk_dimension(o);
             walk_label(o);
             walk_line_items(o);
+            walk_symbol(o);
         }
 }
 

@@ -4,11 +4,13 @@
 // crosshatch's its hatch lines, their pieces the segments, as its model stands when asked.
 #include "platform/nx/annotations/crosshatch_geometry.h"
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/memory.h"
 #include "platform/nx/drafting/dimension_measures.h"
 #include "platform/nx/drafting/text_layout.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_crosshatch.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
@@ -267,6 +269,33 @@ int uc5574(int segment, const int ann_data[NX_ANN_DATA_SIZE], char text[NX_ANN_T
     text[count] = '\0';
     *length = segment_length(ann_data, segment, text);
     c.out_text("text", text).out("length", *length);
+    return c.finish(0);
+}
+
+int UF_DRF_ask_text_data(int segment, const int ann_data[NX_ANN_DATA_SIZE], char** text,
+                         int* length, int* size)
+{
+    Call c("UF_DRF_ask_text_data");
+    c.in("segment", segment);
+    if (ann_data != nullptr) c.in("ann_data", ann_data, NX_ANN_DATA_SIZE);
+    // A refused call gives no text.
+    if (text != nullptr) *text = nullptr;
+    if (length != nullptr) *length = 0;
+    if (size != nullptr) *size = 0;
+    if (!c.proceed()) return c.status();
+    if (ann_data == nullptr || text == nullptr || length == nullptr || size == nullptr)
+        return c.finish(NX_status_null_argument);
+    int status = 0;
+    Ann_Item item;
+    if (!item_text(ann_data, &item, &status)) return c.finish(status);
+    if (segment < 1 || static_cast<size_t>(segment) > item.lines.size())
+        return c.finish(NX_status_bad_index);
+    const std::string& line = item.lines[static_cast<size_t>(segment) - 1];
+    *text = allocate_text(line);
+    if (*text == nullptr) return c.finish(NX_status_no_memory);
+    *length = static_cast<int>(line.size());
+    *size = *length + 1;
+    c.out_text("text", *text).out("length", *length).out("size", *size);
     return c.finish(0);
 }
 

@@ -54,6 +54,8 @@ struct Check {
     std::set<long long> origins;             // the annotations given an associative origin
     std::set<long long> dimension_ids;       // associative dimensions, ordinate origins, margins
     std::set<long long> note_planes;         // the notes given their plane
+    // A user-defined symbol's id -> its font entries still to come and the line of its record.
+    std::map<long long, std::pair<long long, int>> ud_symbol_entries;
     std::set<long long> parented_points;     // the points given their parents
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
@@ -186,13 +188,14 @@ void link_gdt_objects(Store& store, const Part& part);
 // Whether a GD&T, smart or instance object is written: what it hangs on is alive (true for any
 // other object; depth counts the hangings followed).
 bool gdt_written(Store& store, const Object& o, int depth = 0);
-// PMIs and associative origins (qprt_pmi_records.cpp). Writing: the object's pmi or
-// assoc_origin record (nothing for another object); id_of gives the written id of an object (0:
-// not written, left out of a list, none as the other annotation). Reading: a pmi record (its
-// object made, its fields within their rules) or an assoc_origin record, both kept late; a late
-// one: what it names exists and is of its kind, each once, an annotation displaying one PMI and
-// having one origin (true for a record of another kind); false with the error. At commit: the
-// file ids the PMI and origin data hold made tags.
+// PMIs and associative origins (qprt_pmi_records.cpp). Writing: the object's pmi records (with
+// its pmi_occurrence records) or its assoc_origin record (nothing for another object); id_of
+// gives the written id of an object (0: not written, left out of a list, none as the other
+// annotation). Reading: a pmi record (its object made, its fields within their rules), and the
+// pmi_occurrence and assoc_origin records, all kept late; a late one: what it names exists and is
+// of its kind, each once, an annotation displaying one PMI and having one origin (true for a
+// record of another kind); false with the error. At commit: the file ids the PMI and origin data
+// hold made tags.
 void add_pmi_records(std::string* out, const Object& o,
                      const std::function<long long(tag_t)>& id_of);
 bool check_pmi_record(Check& c, const Record& r);

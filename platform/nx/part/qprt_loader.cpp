@@ -794,6 +794,7 @@ bool check_record(Check& c, const Record& r)
     case Kind::smart_point:
     case Kind::gdt_instance: return check_datum_record(c, r);
     case Kind::pmi:
+    case Kind::pmi_occurrence:
     case Kind::assoc_origin: return check_pmi_record(c, r);
     case Kind::association:
     case Kind::point_parents: return check_association_record(c, r);

@@ -8,6 +8,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf_dimensions.h"
+#include "platform/nx/part/occurrence_data.h"
 
 #include <set>
 
@@ -76,6 +77,35 @@ bool late_pmi(Check& c, const Record& r)
     return true;
 }
 
+// An occurrence among a PMI's objects, after its pmi record: places ascending, its path
+// within the tree's bound, its handle as object occurrence records give it, its key once.
+bool late_occurrence(Check& c, const Record& r)
+{
+    Object* pmi = owner_of_type(c, r, NX_pmi_type, "PMI");
+    if (pmi == nullptr) return false;
+    std::vector<Pmi_Occurrence>& kept = pmi->gdt.pmi.occurrences;
+    const long long place = field(r, "place").integer;
+    if (place < 0 || (!kept.empty() && place <= static_cast<long long>(kept.back().place)))
+        return fail(c, "PMI occurrence places not ascending");
+    Pmi_Occurrence k;
+    k.place = static_cast<size_t>(place);
+    for (long long id : field(r, "path").integers) {
+        if (id < 1) return fail(c, "bad PMI occurrence path");
+        k.path.push_back(static_cast<int>(id));
+    }
+    if (k.path.empty() || k.path.size() > assembly::occurrence_path_max)
+        return fail(c, "bad PMI occurrence path");
+    k.handle = field(r, "object").text;
+    if (k.handle.size() > assembly::occurrence_handle_max ||
+        (!k.handle.empty() && k.handle.find(':') == std::string::npos))
+        return fail(c, "bad PMI occurrence handle");
+    for (const Pmi_Occurrence& o : kept)
+        if (o.path == k.path && o.handle == k.handle)
+            return fail(c, "an occurrence twice in the PMI");
+    kept.push_back(std::move(k));
+    return true;
+}
+
 bool late_origin(Check& c, const Record& r)
 {
     size_t index = 0;
@@ -117,6 +147,13 @@ void add_pmi_records(std::string* out, const Object& o,
         add_record(out, Kind::pmi,
                    {integer(o.id), integer(p.kind), id_list(p.instances, id_of),
                     id_list(p.objects, id_of), label});
+        for (const Pmi_Occurrence& k : p.occurrences) {
+            Value path, handle;
+            path.integers.assign(k.path.begin(), k.path.end());
+            handle.text = k.handle;
+            add_record(out, Kind::pmi_occurrence,
+                       {integer(o.id), integer(static_cast<long long>(k.place)), path, handle});
+        }
     }
     const Associative_Origin& a = o.gdt.associative_origin;
     if (a.set && pmi_annotation_type(o.type)) {
@@ -140,6 +177,7 @@ bool late_pmi_record(Check& c, const Record& r)
 {
     if (r.kind->kind == Kind::pmi) return late_pmi(c, r);
     if (r.kind->kind == Kind::assoc_origin) return late_origin(c, r);
+    if (r.kind->kind == Kind::pmi_occurrence) return late_occurrence(c, r);
     return true;
 }
 
