@@ -19,7 +19,9 @@
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_gdt.h"
+#include "platform/nx/nx_uf_assemblies.h"
 #include "tests/nx/read/filter_fixture.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/support/progress_capture.h"
 
 using reader_filter_test::has;
@@ -214,6 +216,62 @@ TEST_F(Pmi_Associativity, AnObjectTwiceIsOneDatumUnlessOccurrencesWereMet)
                                             {id(faces_[1]), DATUM_FACE, 0}}));
     EXPECT_TRUE(has(log, "INFO : Occurrence Objtag " + std::to_string(id(faces_[0])))) << log;
     EXPECT_TRUE(has(log, "INFO : there 0 associated component types\n")) << log;
+}
+
+// An assembly "top" with its own point OWN and a component B1 of "bolt", whose one point has
+// an occurrence in top: a PMI shown by a drafting aid of top associated with OWN, B1 and the
+// point occurrence.
+class Pmi_Occurrences : public Pmi_Associativity {
+protected:
+    void SetUp() override
+    {
+        Pmi_Associativity::SetUp();
+        nx_test::write_text(path("bolt.prt"),
+                            nx_test::part_file("bolt", 2, {"point id=1 at=1,2,3"}));
+        nx_test::write_text(path("top.prt"),
+                            nx_test::part_file("top", 3,
+                                               {"point id=1 at=5,5,5", "name of=@1 text=\"OWN\"",
+                                                nx_test::component(2, "bolt.prt", "", "B1")}));
+        UF_PART_close_all();
+        tag_t top = NULL_TAG;
+        UF_PART_load_status_t status;
+        ASSERT_EQ(UF_PART_open(path("top.prt").c_str(), &top, &status), 0);
+        UF_PART_free_load_status(&status);
+        b1_ = nx_test::children_of(UF_ASSEM_ask_root_part_occ(top)).at(0);
+        for (tag_t t : nx_test::objects_of_type(top, UF_point_type))
+            (UF_ASSEM_is_occurrence(t) ? occurrence_ : own_) = t;
+        ASSERT_NE(occurrence_, NULL_TAG);
+        aid_ = drafting_aid();
+        pmi({aid_}, {own_, b1_, occurrence_});
+    }
+    tag_t b1_ = NULL_TAG, own_ = NULL_TAG, occurrence_ = NULL_TAG, aid_ = NULL_TAG;
+};
+
+TEST_F(Pmi_Occurrences, WithoutUniqueOccurrencesAnOccurrenceIsItsPrototype)
+{
+    run(aid_);
+    const tag_t prototype = UF_ASSEM_ask_prototype_of_occ(occurrence_);
+    ASSERT_NE(prototype, NULL_TAG);
+    ASSERT_EQ(record_->ndatum, 3);
+    EXPECT_EQ(record_->datum[0]->he_id, id(own_));
+    EXPECT_EQ(record_->datum[1]->he_id, id(UF_ASSEM_ask_prototype_of_occ(b1_)));
+    EXPECT_EQ((Datum{record_->datum[2]->he_id, record_->datum[2]->type, 0}),
+              (Datum{id(prototype), DATUM_POINT, 0}));
+}
+
+TEST_F(Pmi_Occurrences, WithUniqueOccurrencesTheComponentStandsForWhatLiesInIt)
+{
+    addin_options.assembly.unique_occ = 1;
+    const std::string log = run(aid_);
+    // OWN as it is, then B1's group: B1 alone, its point occurrence taken by it.
+    EXPECT_EQ(datums(), (std::vector<Datum>{{id(own_), DATUM_POINT, 0},
+                                            {id(b1_), DATUM_COMPONENT, DATUM_AT_OBJECT}}));
+    EXPECT_TRUE(has(log, "INFO : there 1 associated component types\n")) << log;
+    EXPECT_TRUE(has(log, "INFO : Occurrence Objtag " + std::to_string(id(b1_)) + " 'B1'")) << log;
+    EXPECT_TRUE(has(log, "INFO : Assoc obj " + std::to_string(id(occurrence_)) +
+                             " (3 of 3) type, stype 2, 0 is in part occ " +
+                             std::to_string(id(b1_)) + " 'B1'\n"))
+        << log;
 }
 
 TEST_F(Pmi_Associativity, ADatumSymbolGivesItsObjectsAndLabel)
