@@ -56,6 +56,18 @@ void walk(tag_t part)
             UF_free(UF_TAG_ask_handle_of_tag(o));
             double from[3], to[3];
             nx_datum_axis_points(o, from, to);
+            tag_t* parents = nullptr;
+            if (UF_SO_ask_parents(o, UF_SO_ASK_FACES_AND_EDGES, &count, &parents) == 0)
+                UF_free(parents);
+        }
+    }
+    // The associativity entries of every drafting object and PMI object without data.
+    for (int type : {UF_drafting_entity_type, UF_dimension_type, UF_gdt_type}) {
+        tag_t o = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG) {
+            int count = 0;
+            UF_DRF_assoc_data_t* entries = nullptr;
+            if (UF_DRF_ask_associativity_data(o, &count, &entries) == 0) UF_free(entries);
         }
     }
 }

@@ -137,11 +137,16 @@ enum Dim2_Datum_Kind {
     DATUM_SPLINE = 7,
     DATUM_EDGE = 8,
     DATUM_FACE = 9,
+    DATUM_COMPONENT = 10,  // an assembly component or instance
+    DATUM_PMI_OBJECT = 11, // another annotation
+    DATUM_SOLID_BODY = 12,
 };
 constexpr int DATUM_ORIGIN = -1;   // type of a datum at the annotation's origin
 constexpr int DATUM_NO_POINT = -1; // dim_point: none
 constexpr int DATUM_END_1 = 1;     // dim_point of an edge datum
 constexpr int DATUM_END_2 = 2;
+constexpr int DATUM_AT_OBJECT =
+    3; // dim_point of a component or PMI object datum: the object itself
 
 // Which way a termination symbol points (symbol_in).
 constexpr int TERM_POINTS_IN = 0;

@@ -374,6 +374,8 @@ struct Drafting_Object {
     // one; a sheet view kept as its drawing, which stands for it), the dimension's origin, its
     // user text and appended lines. Only these keep association records.
     std::vector<UF_DRF_object_s> associations;
+    // Any other drafting object's associativity entries as nx_set_associativity_data gave them.
+    std::vector<UF_DRF_assoc_data_s> assoc_entries;
     double dimension_origin[3] = {0, 0, 0};
     std::string user_text;
     std::vector<std::string> appended_text;
@@ -467,7 +469,8 @@ struct Object {
     tag_t reference = NULL_TAG; // csys: its matrix; feature: its body; trace line: its curve
     // Features, facet models, groups, expressions, font tables and notes.
     std::vector<tag_t> links;       // group: members in order; feature: the objects it made
-    std::vector<tag_t> inputs;      // feature: the objects it was made from
+    std::vector<tag_t> inputs;      // feature: the objects it was made from; a point: its
+                                    // smart parents (UF_SO_ask_parents)
     std::string text;               // feature: its kind; expression: "name=formula";
                                     // layer category: its name
     std::string description;        // layer category (layers: its layers, ascending)

@@ -56,6 +56,7 @@ struct Check {
     std::set<long long> note_planes;         // the notes given their plane
     // A user-defined symbol's id -> its font entries still to come and the line of its record.
     std::map<long long, std::pair<long long, int>> ud_symbol_entries;
+    std::set<long long> parented_points;     // the points given their parents
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
     std::vector<std::pair<size_t, int>> gdt_objects;
@@ -200,6 +201,17 @@ void add_pmi_records(std::string* out, const Object& o,
 bool check_pmi_record(Check& c, const Record& r);
 bool late_pmi_record(Check& c, const Record& r);
 void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id);
+// Associativity entries and point parents (qprt_pmi_records.cpp). Writing: a drafting
+// object's association records, a point's point_parents record (nothing for another object);
+// id_of gives the written id of an object (0: not written, none in an entry, left out of the
+// parents). Reading: both kept late; a late one: its owner of its kind, what it names exists,
+// within the counts (true for a record of another kind); false with the error. At commit: the
+// entries' file ids made tags (a point's parents are its inputs, made tags with every object's).
+void add_association_records(std::string* out, const Object& o,
+                             const std::function<long long(tag_t)>& id_of);
+bool check_association_record(Check& c, const Record& r);
+bool late_association_record(Check& c, const Record& r);
+void resolve_association_links(Object& placed, std::map<int, tag_t>& tag_of_id);
 // An attribute record's title, type, index, value and lock (an attribute or
 // occurrence_attribute record); false with the error.
 bool read_attribute_fields(Check& c, const Record& r, Attribute* attribute);

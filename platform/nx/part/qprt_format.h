@@ -353,6 +353,14 @@
 //   assoc_origin of=@51 type=3 alignment=2 annotation=@52 origin=0,0,0
 //       an annotation's associative origin, once: its type (0..8), alignment position (0..9),
 //       the other annotation it is placed against (@0 none; not itself) and its finite origin
+//   association of=@51 object1=@13 object2=@0 view=@0 point_type=1
+//       an associativity entry of a drafting object (an annotation that is no associative
+//       dimension and no label), in order, at most NX_ASSOC_ENTRIES_MAX of them: its object 1 and
+//       object 2 (@0 none; objects of the part, not the annotation), its model view (@0 none)
+//       and point type; the objects may be written after it
+//   point_parents of=@1 parents=13,14
+//       a point's smart parents, once, in order (1..NX_POINT_PARENTS_MAX objects of the part,
+//       each once, not the point; they may be written after it)
 //   lwsection_symbol of=@42 clip=1 displayed=1 text="A" size=3.5 font=1 arrow_length=5
 //         direction=1 two_arrows=0 listing=1
 //       after lwsection @42, once, where its values are not a new section's: its clip shown
@@ -677,7 +685,11 @@ enum class Kind {
     // PMIs and annotations' associative origins (qprt_pmi_records.cpp).
     pmi,
     assoc_origin,
-    pmi_occurrence
+    pmi_occurrence,
+    // Drafting objects' associativity entries and smart points' parents
+    // (qprt_pmi_records.cpp).
+    association,
+    point_parents
 };
 
 struct Record_Kind {

@@ -398,6 +398,7 @@ bool check_late_records(Check& c)
         if (ok) ok = check_late_edit_record(c, r);
         if (ok) ok = late_explosion_record(c, r);
         if (ok) ok = late_pmi_record(c, r);
+        if (ok) ok = late_association_record(c, r);
         if (!ok) return false;
     }
     return body_features_valid(c) && symbols_valid(c);

@@ -649,6 +649,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     add_sketch_records(out, store, o);
     add_gdt_records(out, store, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_pmi_records(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
+    add_association_records(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);
     if (entry != nullptr && entry->displayable) {
         const Display& d = o.display;
