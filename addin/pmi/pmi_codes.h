@@ -15,16 +15,6 @@ constexpr int DIM2_KIND_LOCATOR = 28;
 // A rendered form (sub_type) besides DIM2_SUB_RENDERED.
 constexpr int DIM2_SUB_RENDERED_FORM = -2;
 
-// Graphics roles (type of a graphics entry) besides those of the store's list.
-constexpr int DIM2_ROLE_FRAME = 4;
-constexpr int DIM2_ROLE_SEPARATOR = 6; // a line between frame compartments
-
-// Where a termination symbol sits on its line (location).
-constexpr int TERM_AT_START = 1;
-constexpr int TERM_AT_END = 2;
-// The box of a basic value (a graphics role).
-constexpr int DIM2_ROLE_BASIC_TOL = 8;
-
 // Text kinds (text_type) and frame shapes (type of a text frame).
 enum Dim2_Text_Kind {
     TEXT_KIND_SIMPLE = 0,
@@ -38,6 +28,8 @@ enum Dim2_Text_Kind {
     TEXT_KIND_INSERT = 8,
     TEXT_KIND_ABOVE = 9,
     TEXT_KIND_BELOW = 10,
+    TEXT_KIND_DUAL_VALUE = 12,
+    TEXT_KIND_DUAL_UPPER_TOL = 13,
     // The same places for the dual value's texts.
     TEXT_KIND_DUAL_BEFORE = 16,
     TEXT_KIND_DUAL_AFTER = 17,
@@ -51,10 +43,17 @@ constexpr int DIM2_TEXT_UPPER_LIMIT = 22;
 constexpr int DIM2_TEXT_LOWER_LIMIT = 23;
 constexpr int TEXT_FRAME_USE_GRAPHICS = -1;
 constexpr int TEXT_FRAME_POINTED_BACK = 3;
+constexpr int TEXT_FRAME_ROUND_BOTH = 5;
 constexpr int TEXT_FRAME_CIRCLE = 7;
+constexpr int TEXT_FRAME_TRIANGLE_UP = 8;
+constexpr int TEXT_FRAME_TRIANGLE_DOWN = 9;
 constexpr int TEXT_FRAME_SQUARE = 12;
 constexpr int TEXT_FRAME_RHOMBUS = 13;
+constexpr int TEXT_FRAME_HEXAGON = 14;
 constexpr int TEXT_FRAME_SPLIT_CIRCLE = 15;
+constexpr int TEXT_FRAME_SPLIT_SQUARE = 16;
+constexpr int TEXT_FRAME_SPLIT_HEXAGON = 17;
+constexpr int TEXT_FRAME_QTR_CIRCLE = 18;
 // Score types (type of a text score) that NX writes: under and over the text.
 constexpr int TEXT_SCORE_UNDER = 0;
 constexpr int TEXT_SCORE_OVER = 2;

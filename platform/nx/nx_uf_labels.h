@@ -1,5 +1,6 @@
 // The function interface of the NX stand-in, continued: labels and GD&T symbols, drafting aids
-// of text rows with a leader, and the session's text-above-leader preference. The rules of
+// of text rows with a leader, and the session's text-above-leader preference; ID symbols and
+// user-defined symbols (below). The rules of
 // nx_uf.h's opening hold.
 //
 // A label (UF_drafting_entity_type, UF_draft_label_subtype) or GD&T symbol (UF_draft_gdt_subtype)
@@ -68,3 +69,138 @@ struct Nx_Label_Data {
     int text_above_leader = 0;
 };
 int nx_ask_label(tag_t label, Nx_Label_Data* data);
+
+// --- ID symbols (balloons) and user-defined symbols drawn from a symbol font, and the 2D vector
+// by matrix product their readers use.
+//
+// An ID symbol (UF_drafting_entity_type, UF_draft_id_symbol_subtype) keeps its symbol type
+// (NX_ID_SYMBOL_TYPE_MIN..NX_ID_SYMBOL_TYPE_MAX: circle, split circle, square, split square,
+// hexagon, split hexagon, triangle up, triangle down, quarter circle, round both), its origin and
+// size, and the lines and arcs NX draws it with, all as its creator gave them. A user-defined
+// symbol (UF_draft_user_defined_subtype) keeps its anchor point, angle (degrees), length and
+// height and the entries of the symbol font it is drawn from. Both lie where a label lies (the
+// WCS at their creation, or the open drawing), keep the drafting preferences in force and are
+// saved with their part (the id_symbol, ud_symbol and ud_symbol_entry records).
+constexpr int UF_draft_id_symbol_subtype = 3;     // of UF_drafting_entity_type
+constexpr int UF_draft_user_defined_subtype = 10; // of UF_drafting_entity_type
+
+// --- ID symbols: their types.
+enum Nx_Id_Symbol_Type : int {
+    NX_ID_SYMBOL_CIRCLE = 1,
+    NX_ID_SYMBOL_SPLIT_CIRCLE = 2,
+    NX_ID_SYMBOL_SQUARE = 3,
+    NX_ID_SYMBOL_SPLIT_SQUARE = 4,
+    NX_ID_SYMBOL_HEXAGON = 5,
+    NX_ID_SYMBOL_SPLIT_HEXAGON = 6,
+    NX_ID_SYMBOL_TRIANGLE_UP = 7,
+    NX_ID_SYMBOL_TRIANGLE_DOWN = 8,
+    NX_ID_SYMBOL_QUARTER_CIRCLE = 9,
+    NX_ID_SYMBOL_ROUND_BOTH = 10,
+};
+constexpr int NX_ID_SYMBOL_TYPE_MIN = NX_ID_SYMBOL_CIRCLE;
+constexpr int NX_ID_SYMBOL_TYPE_MAX = NX_ID_SYMBOL_ROUND_BOTH;
+// The most lines and arcs an ID symbol's geometry holds (ours: a file's lists stay small).
+constexpr int NX_ID_SYMBOL_CURVES_MAX = 64;
+
+struct UF_DRF_id_symbol_info_s {
+    int type = 0;
+    double origin[3] = {0, 0, 0};
+    double size = 0;
+};
+using UF_DRF_id_symbol_info_t = UF_DRF_id_symbol_info_s;
+
+// A line of an ID symbol's geometry: start and end (x, y, z) in its plane.
+struct UF_DRF_symbol_line_s {
+    double start[3] = {0, 0, 0};
+    double end[3] = {0, 0, 0};
+};
+// An arc of it: centre (x, y, z), radius, start and end angle (radians).
+struct UF_DRF_symbol_arc_s {
+    double center[3] = {0, 0, 0};
+    double radius = 0;
+    double start_angle = 0;
+    double end_angle = 0;
+};
+
+// Ours, for tests and fixtures: an ID symbol of the work part of the type at the origin with the
+// size, drawn with line_count lines and arc_count arcs (either list null for none). *symbol the
+// tag, NULL_TAG when refused: a type outside NX_ID_SYMBOL_TYPE_MIN..MAX, a size not above 0, a
+// count outside 0..NX_ID_SYMBOL_CURVES_MAX, a value that is not finite or a radius not above 0
+// (NX_status_bad_value); a null argument for a count above 0 (NX_status_null_argument); no work
+// part.
+int nx_create_id_symbol(int type, const double origin[3], double size, int line_count,
+                        const UF_DRF_symbol_line_s* lines, int arc_count,
+                        const UF_DRF_symbol_arc_s* arcs, tag_t* symbol);
+// The symbol's type, origin and size in a block of ours (*info; null when refused), freed by
+// UF_DRF_free_idsymbol. NX_status_wrong_type for an object that is no ID symbol.
+int UF_DRF_ask_id_symbol_info(tag_t symbol, UF_DRF_id_symbol_info_t** info);
+int UF_DRF_free_idsymbol(UF_DRF_id_symbol_info_t** info);
+// Its lines and arcs in blocks of ours (null for none), each freed by UF_free.
+int UF_DRF_ask_id_symbol_geometry(tag_t symbol, int* line_count, UF_DRF_symbol_line_s** lines,
+                                  int* arc_count, UF_DRF_symbol_arc_s** arcs);
+
+// --- User-defined symbols and their symbol fonts.
+// A font point: pen status NX_UD_PEN_DRAW (a line from the pen to the point) or NX_UD_PEN_MOVE,
+// and x, y in 1/NX_UD_SYMBOL_GRID of the symbol's length and height, within
+// -NX_UD_SYMBOL_GRID..NX_UD_SYMBOL_GRID.
+constexpr int NX_UD_PEN_DRAW = 0;
+constexpr int NX_UD_PEN_MOVE = 1;
+constexpr int NX_UD_SYMBOL_GRID = 127;
+// An entry's anchor packs the font's anchor point: X * NX_UD_ANCHOR_PACK + Y, X and Y within
+// 0..NX_UD_SYMBOL_GRID.
+constexpr int NX_UD_ANCHOR_PACK = 128;
+constexpr int NX_UD_ANCHOR_MAX = NX_UD_SYMBOL_GRID * NX_UD_ANCHOR_PACK + NX_UD_SYMBOL_GRID;
+// The most entries a symbol's font holds and points an entry holds (ours).
+constexpr int NX_UD_SYMBOL_ENTRIES_MAX = 256;
+constexpr int NX_UD_SYMBOL_POINTS_MAX = 4096;
+
+struct UF_DRF_symbol_font_point_s {
+    int pen_status = NX_UD_PEN_MOVE;
+    int x = 0;
+    int y = 0;
+};
+struct UF_DRF_ud_symbol_font_info_s {
+    int anchor = 0;
+    int num_points = 0;
+    UF_DRF_symbol_font_point_s* points = nullptr;
+};
+using UF_DRF_ud_symbol_font_info_t = UF_DRF_ud_symbol_font_info_s;
+
+struct UF_DRF_symbol_data_s {
+    double anchor_point[3] = {0, 0, 0};
+    double angle = 0; // degrees
+    double length = 0;
+    double height = 0;
+};
+using UF_DRF_symbol_data_t = UF_DRF_symbol_data_s;
+
+// The rules every font entry keeps (the creator and the part loader check them).
+inline bool nx_valid_ud_anchor(long long anchor)
+{
+    return anchor >= 0 && anchor <= NX_UD_ANCHOR_MAX; // Y = anchor % 128 lies within 0..127
+}
+inline bool nx_valid_ud_point(long long pen_status, long long x, long long y)
+{
+    return (pen_status == NX_UD_PEN_DRAW || pen_status == NX_UD_PEN_MOVE) &&
+           x >= -NX_UD_SYMBOL_GRID && x <= NX_UD_SYMBOL_GRID && y >= -NX_UD_SYMBOL_GRID &&
+           y <= NX_UD_SYMBOL_GRID;
+}
+
+// Ours, for tests and fixtures: a user-defined symbol of the work part with the data (finite,
+// length and height above 0) drawn from entry_count font entries (1..NX_UD_SYMBOL_ENTRIES_MAX,
+// each of 1..NX_UD_SYMBOL_POINTS_MAX points within the rules above). *symbol the tag, NULL_TAG
+// when refused: NX_status_bad_value, NX_status_null_argument, no work part.
+int nx_create_ud_symbol(const UF_DRF_symbol_data_t* data, int entry_count,
+                        const UF_DRF_ud_symbol_font_info_t* entries, tag_t* symbol);
+// The symbol's font entries in one block of ours (*entries, the points inside it; null when
+// refused), freed by UF_DRF_free_font. NX_status_wrong_type for an object that is no
+// user-defined symbol.
+int UF_DRF_ask_ud_symbol_font_info(tag_t symbol, int* entry_count,
+                                   UF_DRF_ud_symbol_font_info_t** entries);
+int UF_DRF_free_font(int entry_count, UF_DRF_ud_symbol_font_info_t** entries);
+// Its anchor point, angle, length and height.
+int UF_DRF_ask_symbol_data(tag_t symbol, UF_DRF_symbol_data_t* data);
+
+// The 2 x 2 matrix (by rows) times vec: out[i] = row i · vec. A rotation by a (cos a, -sin a,
+// sin a, cos a) turns vec by +a. NX_status_null_argument for a null array.
+int UF_MTX2_vec_multiply(const double vec[2], const double matrix[4], double out[2]);

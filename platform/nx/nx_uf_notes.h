@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_drawing_parts.h"
 
 // --- Legacy preference calls: the same two arrays and symbols as UF_DRF_ask_preferences and
 // UF_DRF_set_preferences, and the text parameter block that uf5523 reads.
@@ -133,3 +134,11 @@ using UF_DRF_render_callbacks_t = UF_DRF_render_callbacks_s;
 int UF_DRF_render_text(tag_t part, tag_t annotation, int line_count, char** lines,
                        const UF_DRF_draft_aid_text_info_t* info,
                        const UF_DRF_render_callbacks_t* callbacks, void* user_data);
+
+// --- A text line of the annotation data whole (uc5574 cuts it at NX_ANN_TEXT_MAX): segment
+// 1..segments of a text item (NX_status_bad_index outside them), *text allocated (UF_free it),
+// *length its byte count, *size the bytes allocated (the line and its NUL). A refused call gives
+// a null text and zeros. NX_status_bad_value for a data block that names no text item now,
+// NX_status_bad_tag, NX_status_null_argument.
+int UF_DRF_ask_text_data(int segment, const int ann_data[NX_ANN_DATA_SIZE], char** text,
+                         int* length, int* size);

@@ -56,6 +56,18 @@ void walk(tag_t part)
             UF_free(UF_TAG_ask_handle_of_tag(o));
             double from[3], to[3];
             nx_datum_axis_points(o, from, to);
+            tag_t* parents = nullptr;
+            if (UF_SO_ask_parents(o, UF_SO_ASK_FACES_AND_EDGES, &count, &parents) == 0)
+                UF_free(parents);
+        }
+    }
+    // The associativity entries of every drafting object and PMI object without data.
+    for (int type : {UF_drafting_entity_type, UF_dimension_type, UF_gdt_type}) {
+        tag_t o = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG) {
+            int count = 0;
+            UF_DRF_assoc_data_t* entries = nullptr;
+            if (UF_DRF_ask_associativity_data(o, &count, &entries) == 0) UF_free(entries);
         }
     }
 }
@@ -513,8 +525,63 @@ void walk_line_items(tag_t o)
     }
 }
 
+// A drafting object's arc and arrow items: every arc segment's angles and every arrow's data
+// answered, whatever the file gave.
+void walk_arc_and_arrow_items(tag_t o)
+{
+    const int arcs_and_arrows[NX_ANN_MASK_SIZE] = {0, 1, 0, 1};
+    int cycle = 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+        int data[NX_ANN_DATA_SIZE], type = 0, form = 0, segments = 0;
+        double origin[3], angle = 0;
+        if (UF_DRF_ask_ann_data(&o, arcs_and_arrows, &cycle, data, &type, &form, &segments, origin,
+                                &angle) != 0 ||
+            cycle == 0)
+            return;
+        if (type == NX_ANN_TYPE_ARROW) {
+            int head = 0, filled = 0;
+            double at[2], direction = 0, include = 0, height = 0, length = 0;
+            if (UF_DRF_ask_arrow_data(data, &head, &filled, at, &direction, &include, &height,
+                                      &length) != 0)
+                __builtin_trap();
+            continue;
+        }
+        for (int s = 1; s <= segments; ++s) {
+            double start = 0, end = 0;
+            if (UF_DRF_ask_ann_arc_seg_angles(s, data, &start, &end) != 0) __builtin_trap();
+        }
+    }
+}
+
 // Every dimension's and drafting aid's pieces, plane, preferences and inspection display: one
 // made from pieces answers them whole, its counts matching its arrays.
+// An ID or user-defined symbol's values and every point of its font, read to their counts.
+void walk_symbol(tag_t o)
+{
+    UF_DRF_id_symbol_info_t* info = nullptr;
+    if (UF_DRF_ask_id_symbol_info(o, &info) == 0) UF_DRF_free_idsymbol(&info);
+    int lines = 0, arcs = 0, entries = 0;
+    UF_DRF_symbol_line_s* line = nullptr;
+    UF_DRF_symbol_arc_s* arc = nullptr;
+    if (UF_DRF_ask_id_symbol_geometry(o, &lines, &line, &arcs, &arc) == 0) {
+        if ((lines > 0 && line == nullptr) || (arcs > 0 && arc == nullptr)) __builtin_trap();
+        UF_free(line);
+        UF_free(arc);
+    }
+    UF_DRF_ud_symbol_font_info_t* font = nullptr;
+    if (UF_DRF_ask_ud_symbol_font_info(o, &entries, &font) == 0) {
+        long long sum = 0;
+        for (int i = 0; i < entries; ++i)
+            for (int j = 0; j < font[i].num_points; ++j)
+                sum += font[i].points[j].pen_status + font[i].points[j].x;
+        volatile long long read = sum; // every point read, so a short block shows
+        (void)read;
+        UF_DRF_free_font(entries, &font);
+    }
+    UF_DRF_symbol_data_t data;
+    UF_DRF_ask_symbol_data(o, &data);
+}
+
 void walk_drafting(tag_t part)
 {
     for (int type : {UF_dimension_type, UF_drafting_entity_type})
@@ -539,6 +606,8 @@ void walk_drafting(tag_t part)
             walk_dimension(o);
             walk_label(o);
             walk_line_items(o);
+            walk_arc_and_arrow_items(o);
+            walk_symbol(o);
         }
 }
 

@@ -2,7 +2,7 @@
 // Each answers as its callers expect a failure, so that no read is ever reported complete when
 // it is not: a pass or reader gives -1 (read_ug_gco 0: nothing read), a query the answer of
 // nothing found (no layers shown in a view). One place, so that the work
-// that builds a reader takes it out of here.
+// that builds a reader takes it out of here. None is left but the view passes.
 #pragma once
 
 #include <vector>
@@ -12,6 +12,3 @@
 
 struct GCO_Block;
 struct GCO_Data;
-
-// PMI datums.
-int add_pmi_datum_attributes(GCO_Block* block, int first, int count);

@@ -26,6 +26,7 @@
 #include "nx/read/driver/pending_reader_parts.h"
 #include "nx/read/driver/read_driver_steps.h"
 #include "nx/read/entities/entity_reader.h"
+#include "nx/read/pmi/datum_attributes.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/read/views/cutting_planes.h"
@@ -240,7 +241,7 @@ void add_nx_translucency_attributes(GCO_Block* block)
 
 void finish_nx_pmi(const Nx_Read_Run* run, GCO_Block* block)
 {
-    add_pmi_datum_attributes(block, 0, block->num_ents);
+    add_pmi_datum_attributes(block->gco_data, 0, block->num_ents);
     if (!addin_options.run.internal_mode) return;
     const tag_t shown = UF_PART_ask_display_part();
     if (shown != run->part) {

@@ -1,6 +1,4 @@
-// The view passes the entity reader and the part reading driver call. Those this build does not
-// have yet answer -1 (nothing read), defined with the driver's other interims
-// (nx/read/driver/pending_reader_parts.cpp); the built ones are defined in nx/read/views/.
+// The view passes the entity reader and the part reading driver call, defined in nx/read/views/.
 // Declared here, below both callers, so that the entity reader reaches them without including
 // the driver or the views.
 #pragma once

@@ -8,6 +8,7 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/memory/store_memory.h"
 #include "nx/read/display_props.h"
+#include "nx/read/pmi/text_orientation.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/drafting/drf_indices.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int MATRIX_VALUES = 9;
 constexpr int TRANSLATION_COLUMN = 3;
 constexpr int SLANT_REAL = 0; // of uf5523's reals, degrees
 // NX's spacing factors against the neutral model's; with KW_UG_STEP_GAP_FIX the spacing is
@@ -40,39 +40,9 @@ struct Drafting_Preferences {
     double mpr[NX_DRF_REAL_PREFERENCES] = {};
 };
 
-// Where the text stands by NX's text orientation preference (any other: the first).
-struct Text_Orientation {
-    int preference;
-    int relative_to;
-    int text_orientation;
-    bool at_distance; // text_to_dim_line_dist from the preference
-};
-constexpr Text_Orientation TEXT_ORIENTATIONS[] = {
-    {1, DIM2_ORIENT_SCREEN, DIM2_TEXT_ALONG, false},
-    {2, DIM2_ORIENT_DIM_LINE, DIM2_TEXT_ALONG, false},
-    {3, DIM2_ORIENT_DIM_LINE, DIM2_TEXT_ALONG, true},
-    {4, DIM2_ORIENT_SCREEN, DIM2_TEXT_AT_ANGLE, false},
-    {5, DIM2_ORIENT_DIM_LINE, DIM2_TEXT_ACROSS, false},
-};
-
-// Horizontal justification by NX's preference (any other: left).
-constexpr struct {
-    int preference;
-    char justification;
-} HORIZONTAL_JUSTIFICATIONS[] = {
-    {1, DIM2_JUSTIFY_LEFT}, {2, DIM2_JUSTIFY_CENTRE}, {3, DIM2_JUSTIFY_RIGHT}};
-
 double radians(double degrees)
 {
     return degrees * std::numbers::pi / 180.0;
-}
-
-void warn_with_fail_text(const char* warning, tag_t tag, int status)
-{
-    print_warn_message(warning, tag);
-    char text[UF_UI_MAX_STRING_BUFSIZE] = "";
-    UF_get_fail_message(status, text);
-    print_message_continuation("%s\n", text);
 }
 
 // --- The annotation-plane origin.
@@ -109,30 +79,6 @@ void occurrence_origin(tag_t occurrence, tag_t prototype, double o[3], double te
             print_debug_message("%f %f %f %f\n", row[0], row[1], row[2], row[3]);
     }
     for (int i = 0; i < 3; ++i) o[i] = t[i][TRANSLATION_COLUMN];
-}
-
-// The object's matrix by rows; the identity, with the warning, when NX cannot give it.
-void plane_matrix(tag_t tag, double m[MATRIX_VALUES], bool warn)
-{
-    static const double identity[MATRIX_VALUES] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    std::copy_n(identity, MATRIX_VALUES, m);
-    tag_t matrix = NULL_TAG;
-    int status = UF_CSYS_ask_matrix_of_object(tag, &matrix);
-    if (status != 0 || matrix == NULL_TAG) {
-        if (warn)
-            warn_with_fail_text(
-                "Warning - Failure to obtain 3D drafting object matrix tag for tag %d\n", tag,
-                status);
-        return;
-    }
-    double values[MATRIX_VALUES];
-    status = UF_CSYS_ask_matrix_values(matrix, values);
-    if (status == 0) {
-        std::copy_n(values, MATRIX_VALUES, m);
-    } else if (warn) {
-        warn_with_fail_text("Warning - Failure to obtain 3D drafting object matrix for tag %d\n",
-                            tag, status);
-    }
 }
 
 // The origin NX gives into o; o as it was when it gives none.
@@ -174,8 +120,8 @@ void annotation_plane_origin(tag_t tag, double o[3], bool traces)
         else
             occurrence_origin(tag, prototype, o, text_origin, traces);
     }
-    double m[MATRIX_VALUES];
-    plane_matrix(tag, m, true);
+    double m[NX_MATRIX_VALUES];
+    dr_ug_annotation_matrix(tag, m, true);
     if (traces) {
         print_debug_message("rot_matrix for dim tag is\n");
         for (int i = 0; i < 3; ++i)
@@ -260,25 +206,14 @@ void style_block(Gco_char_block2* b, const Drafting_Preferences& p, const double
     GCO_Dim2_Block_Params& q = b->params;
     q.justification = DIM2_JUSTIFY_LEFT;
     q.vjustification = DIM2_JUSTIFY_BOTTOM;
-    q.horiz_just = DIM2_JUSTIFY_LEFT;
-    for (const auto& h : HORIZONTAL_JUSTIFICATIONS)
-        if (h.preference == p.mpi[DRF_I_HORIZONTAL_JUSTIFICATION]) q.horiz_just = h.justification;
+    q.horiz_just = dr_ug_horizontal_justification(p.mpi[DRF_I_HORIZONTAL_JUSTIFICATION]);
     q.proportional = DRAFT_NO;
     q.mirror = DRAFT_NO;
     q.direction = TEXT_LEFT_TO_RIGHT;
     q.base_angle = radians(p.mpr[DRF_R_TEXT_ANGLE]);
     b->origin = Vec3{origin[0], origin[1], origin[2]};
-    // The matrix's rows are the plane's axes: the block keeps them as columns.
-    double m[MATRIX_VALUES];
-    plane_matrix(tag, m, false);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) b->orient.m[j][i] = m[3 * i + j];
-    const Text_Orientation* found = &TEXT_ORIENTATIONS[0];
-    for (const Text_Orientation& o : TEXT_ORIENTATIONS)
-        if (o.preference == p.mpi[DRF_I_TEXT_ORIENTATION]) found = &o;
-    b->orientation_relative_to = found->relative_to;
-    b->text_orientation = found->text_orientation;
-    b->text_to_dim_line_dist = found->at_distance ? p.mpr[DRF_R_TEXT_TO_DIM_LINE] : 0.0;
+    dr_ug_text_orient(b, tag);
+    dr_ug_text_orientation(b, p.mpi, p.mpr);
 }
 
 // A text block of one sub-text holding room for one character; null when memory runs out.

@@ -6,6 +6,7 @@
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_gdt.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -64,12 +65,21 @@ struct Gdt_Instance {
 
 // A PMI (NX_pmi_type, nx_types.h): its kind, the annotations that display it (drafting aids,
 // dimensions or GD&T display instances of its part, each once, each displaying no other PMI),
-// the objects it is associated with (objects of its part, each once, in order) and a datum's
-// label (at most NX_GDT_TEXT_MAX characters).
+// the objects it is associated with (each once, in order: objects of its part, and occurrences
+// of its assembly kept by key, so that they are found again however often the occurrences are
+// built) and a datum's label (at most NX_GDT_TEXT_MAX characters).
+// An occurrence among them: its place in the list, the instance path of its part occurrence and
+// its prototype's handle ("" for the part occurrence itself).
+struct Pmi_Occurrence {
+    std::size_t place = 0;
+    std::vector<int> path;
+    std::string handle;
+};
 struct Pmi_Kept {
     int kind = 0;
     std::vector<tag_t> instances;
-    std::vector<tag_t> objects;
+    std::vector<tag_t> objects;              // of its part
+    std::vector<Pmi_Occurrence> occurrences; // places ascending
     std::string label;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_sket.h"
 
@@ -326,6 +327,18 @@ struct Crosshatch_Kept {
     std::vector<size_t> line_starts;
     std::vector<double> pieces;
 };
+// An ID symbol or user-defined symbol (nx_uf_labels.h) as its creator gave it: an ID symbol's
+// type, origin, size, lines and arcs; a user-defined symbol's data and font entries (each entry's
+// points kept in its own list, its num_points and points unused).
+struct Symbol_Kept {
+    bool made = false;
+    UF_DRF_id_symbol_info_t id;
+    std::vector<UF_DRF_symbol_line_s> lines;
+    std::vector<UF_DRF_symbol_arc_s> arcs;
+    UF_DRF_symbol_data_t data;
+    std::vector<int> anchors;
+    std::vector<std::vector<UF_DRF_symbol_font_point_s>> points;
+};
 // A part occurrence's place in an explosion: its instance path (component ids from the root
 // down) and its 4x4 position, rows, e[3][3] as given.
 struct Explosion_Position {
@@ -355,11 +368,14 @@ struct Drafting_Object {
     Kanji_Note kanji; // a note made by uf5505
     Label_Kept label; // a label or GD&T symbol
     Crosshatch_Kept crosshatch;
+    Symbol_Kept symbol; // an ID symbol or user-defined symbol
     // An associative dimension, ordinate origin or margin (nx_uf_dimensions.h), in the plane
     // above: the association records as given (an ordinate origin's its one, a margin's none or
     // one; a sheet view kept as its drawing, which stands for it), the dimension's origin, its
     // user text and appended lines. Only these keep association records.
     std::vector<UF_DRF_object_s> associations;
+    // Any other drafting object's associativity entries as nx_set_associativity_data gave them.
+    std::vector<UF_DRF_assoc_data_s> assoc_entries;
     double dimension_origin[3] = {0, 0, 0};
     std::string user_text;
     std::vector<std::string> appended_text;
@@ -453,7 +469,8 @@ struct Object {
     tag_t reference = NULL_TAG; // csys: its matrix; feature: its body; trace line: its curve
     // Features, facet models, groups, expressions, font tables and notes.
     std::vector<tag_t> links;       // group: members in order; feature: the objects it made
-    std::vector<tag_t> inputs;      // feature: the objects it was made from
+    std::vector<tag_t> inputs;      // feature: the objects it was made from; a point: its
+                                    // smart parents (UF_SO_ask_parents)
     std::string text;               // feature: its kind; expression: "name=formula";
                                     // layer category: its name
     std::string description;        // layer category (layers: its layers, ascending)

@@ -8,9 +8,11 @@
 #include "platform/nx/nx_types.h"
 #include "platform/nx/objects/access.h"
 #include "platform/nx/objects/type_index.h"
+#include "platform/nx/part/occurrence_data.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -46,12 +48,35 @@ const nx::Object* shown_feature(const nx::Object& instance)
     return nx::alive_object(nx::store(), instance.gdt.instance.object);
 }
 
+// A PMI's associated objects in their order: its own objects and the occurrences its keys find
+// as the assembly's occurrences stand now (one not built now left out).
+std::vector<tag_t> pmi_objects(const nx::Object& pmi)
+{
+    const nx::Pmi_Kept& p = pmi.gdt.pmi;
+    std::map<nx::Object_Occurrence_Key, tag_t> found;
+    if (nx::Part* part = nx::find_part(nx::store(), pmi.part); part && !p.occurrences.empty())
+        found = nx::assembly::occurrences_by_key(nx::store(), *part);
+    std::vector<tag_t> out;
+    size_t own = 0, occurrence = 0;
+    for (size_t place = 0; own < p.objects.size() || occurrence < p.occurrences.size(); ++place) {
+        if (occurrence < p.occurrences.size() &&
+            (p.occurrences[occurrence].place == place || own == p.objects.size())) {
+            const nx::Pmi_Occurrence& k = p.occurrences[occurrence++];
+            if (const auto it = found.find({k.path, k.handle}); it != found.end())
+                out.push_back(it->second);
+        } else {
+            out.push_back(p.objects[own++]);
+        }
+    }
+    return out;
+}
+
 // The objects the owner is associated with, as kept (AssociatedObject::GetObjects).
 std::vector<tag_t> associated_tags(const nx::Object& owner)
 {
-    if (owner.type == NX_pmi_type) return owner.gdt.pmi.objects;
+    if (owner.type == NX_pmi_type) return pmi_objects(owner);
     if (const nx::Object* pmi = annotation_store::displayed_pmi(nx::store(), owner))
-        return pmi->gdt.pmi.objects;
+        return pmi_objects(*pmi);
     if (const nx::Object* feature = shown_feature(owner)) return feature->gdt.faces;
     return {};
 }
@@ -82,19 +107,25 @@ std::vector<tag_t> display_tags(nx::Call& c, tag_t part, const std::vector<Annot
     return tags;
 }
 
-// The objects a new PMI is associated with, checked: alive objects of the part that are no
-// occurrences (the part file keeps objects of the part only), each once.
-std::vector<tag_t> associated_objects(nx::Call& c, tag_t part, const std::vector<NXObject*>& given)
+// The objects a new PMI is associated with, checked into it: alive objects of the part (each
+// once), occurrences of its assembly among them kept by key (the root none).
+void associate(nx::Call& c, tag_t part, const std::vector<NXObject*>& given, nx::Pmi_Kept* kept)
 {
-    std::vector<tag_t> tags;
+    std::vector<tag_t> seen;
     for (NXObject* object : given) {
         const nx::Object& o = alive_object(c, object == nullptr ? NULL_TAG : object->Tag());
-        if (o.part != part || o.occurrence || o.type == NX_part_type ||
-            std::count(tags.begin(), tags.end(), o.tag) != 0)
+        if (o.part != part || o.type == NX_part_type ||
+            std::count(seen.begin(), seen.end(), o.tag) != 0)
             check(c, NX_status_bad_value);
-        tags.push_back(o.tag);
+        seen.push_back(o.tag);
+        if (!o.occurrence) {
+            kept->objects.push_back(o.tag);
+            continue;
+        }
+        nx::Object_Occurrence_Key key = nx::assembly::any_occurrence_key(nx::store(), o);
+        if (key.first.empty()) check(c, NX_status_bad_value);
+        kept->occurrences.push_back({seen.size() - 1, std::move(key.first), std::move(key.second)});
     }
-    return tags;
 }
 
 std::vector<tag_t> tags_of(const std::vector<Annotation*>& annotations)
@@ -173,7 +204,7 @@ Pmi* PmiCollection::CreatePmi(int kind, const std::vector<Annotation*>& instance
     nx::Pmi_Kept kept;
     kept.kind = kind;
     kept.instances = display_tags(c, part_, instances);
-    kept.objects = associated_objects(c, part_, objects);
+    associate(c, part_, objects, &kept);
     kept.label = label;
     nx::Object* pmi = nx::add_object(nx::store(), part, NX_pmi_type, NX_pmi_subtype);
     if (pmi == nullptr) check(c, NX_status_tags_exhausted);

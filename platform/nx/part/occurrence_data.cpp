@@ -74,6 +74,8 @@ std::map<int, tag_t> tags_by_id(Store& store, const Part& assembly)
     return tags;
 }
 
+} // namespace
+
 // The key of any occurrence: a part occurrence's path with no handle, or an object
 // occurrence's; an empty path for the root or what is no occurrence.
 Object_Occurrence_Key any_occurrence_key(Store& store, const Object& o)
@@ -93,6 +95,8 @@ std::map<Object_Occurrence_Key, tag_t> occurrences_by_key(Store& store, const Pa
         }
     return found;
 }
+
+namespace {
 
 // The groups' kept occurrence members join them as their occurrences are built.
 void apply_group_occurrences(Store& store, const Part& assembly)

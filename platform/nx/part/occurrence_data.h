@@ -34,6 +34,11 @@ constexpr size_t occurrence_handle_max = 128;
 // The key of an object occurrence (a component's point, line, arc, plane or csys); an empty
 // path for any other object.
 Object_Occurrence_Key object_occurrence_key(Store& store, const Object& occurrence);
+// The key of any occurrence: a part occurrence's path with no handle, or an object
+// occurrence's; an empty path for the root or what is no occurrence.
+Object_Occurrence_Key any_occurrence_key(Store& store, const Object& o);
+// The assembly's live occurrences by key.
+std::map<Object_Occurrence_Key, tag_t> occurrences_by_key(Store& store, const Part& assembly);
 // What the assembly's object occurrences hold now (edits by view id), over what the part kept
 // for occurrences not loaded.
 Object_Occurrence_Map object_occurrence_data_now(Store& store, const Part& assembly);

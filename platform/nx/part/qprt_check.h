@@ -54,6 +54,9 @@ struct Check {
     std::set<long long> origins;             // the annotations given an associative origin
     std::set<long long> dimension_ids;       // associative dimensions, ordinate origins, margins
     std::set<long long> note_planes;         // the notes given their plane
+    // A user-defined symbol's id -> its font entries still to come and the line of its record.
+    std::map<long long, std::pair<long long, int>> ud_symbol_entries;
+    std::set<long long> parented_points;     // the points given their parents
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
     std::vector<std::pair<size_t, int>> gdt_objects;
@@ -185,18 +188,30 @@ void link_gdt_objects(Store& store, const Part& part);
 // Whether a GD&T, smart or instance object is written: what it hangs on is alive (true for any
 // other object; depth counts the hangings followed).
 bool gdt_written(Store& store, const Object& o, int depth = 0);
-// PMIs and associative origins (qprt_pmi_records.cpp). Writing: the object's pmi or
-// assoc_origin record (nothing for another object); id_of gives the written id of an object (0:
-// not written, left out of a list, none as the other annotation). Reading: a pmi record (its
-// object made, its fields within their rules) or an assoc_origin record, both kept late; a late
-// one: what it names exists and is of its kind, each once, an annotation displaying one PMI and
-// having one origin (true for a record of another kind); false with the error. At commit: the
-// file ids the PMI and origin data hold made tags.
+// PMIs and associative origins (qprt_pmi_records.cpp). Writing: the object's pmi records (with
+// its pmi_occurrence records) or its assoc_origin record (nothing for another object); id_of
+// gives the written id of an object (0: not written, left out of a list, none as the other
+// annotation). Reading: a pmi record (its object made, its fields within their rules), and the
+// pmi_occurrence and assoc_origin records, all kept late; a late one: what it names exists and is
+// of its kind, each once, an annotation displaying one PMI and having one origin (true for a
+// record of another kind); false with the error. At commit: the file ids the PMI and origin data
+// hold made tags.
 void add_pmi_records(std::string* out, const Object& o,
                      const std::function<long long(tag_t)>& id_of);
 bool check_pmi_record(Check& c, const Record& r);
 bool late_pmi_record(Check& c, const Record& r);
 void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id);
+// Associativity entries and point parents (qprt_pmi_records.cpp). Writing: a drafting
+// object's association records, a point's point_parents record (nothing for another object);
+// id_of gives the written id of an object (0: not written, none in an entry, left out of the
+// parents). Reading: both kept late; a late one: its owner of its kind, what it names exists,
+// within the counts (true for a record of another kind); false with the error. At commit: the
+// entries' file ids made tags (a point's parents are its inputs, made tags with every object's).
+void add_association_records(std::string* out, const Object& o,
+                             const std::function<long long(tag_t)>& id_of);
+bool check_association_record(Check& c, const Record& r);
+bool late_association_record(Check& c, const Record& r);
+void resolve_association_links(Object& placed, std::map<int, tag_t>& tag_of_id);
 // An attribute record's title, type, index, value and lock (an attribute or
 // occurrence_attribute record); false with the error.
 bool read_attribute_fields(Check& c, const Record& r, Attribute* attribute);

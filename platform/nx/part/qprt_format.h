@@ -345,9 +345,22 @@
 //       it (drafting aids, dimensions or GD&T display instances, each once, each displaying no
 //       other PMI), the objects it is associated with (each once, in order) and a datum's label
 //       (at most 1024 characters); both lists may name later objects
+//   pmi_occurrence of=@60 place=2 path=3,7 object="<file_id>:12"
+//       an occurrence of the assembly among PMI @60's objects, at its place in the list (places
+//       ascending, after the PMI's pmi record): the part occurrence of the path (as an
+//       occurrence record's) or, with a handle (at most 128 characters, a ':' in them), the
+//       object occurrence below it of that prototype; once a key, kept while not loaded
 //   assoc_origin of=@51 type=3 alignment=2 annotation=@52 origin=0,0,0
 //       an annotation's associative origin, once: its type (0..8), alignment position (0..9),
 //       the other annotation it is placed against (@0 none; not itself) and its finite origin
+//   association of=@51 object1=@13 object2=@0 view=@0 point_type=1
+//       an associativity entry of a drafting object (an annotation that is no associative
+//       dimension and no label), in order, at most NX_ASSOC_ENTRIES_MAX of them: its object 1 and
+//       object 2 (@0 none; objects of the part, not the annotation), its model view (@0 none)
+//       and point type; the objects may be written after it
+//   point_parents of=@1 parents=13,14
+//       a point's smart parents, once, in order (1..NX_POINT_PARENTS_MAX objects of the part,
+//       each once, not the point; they may be written after it)
 //   lwsection_symbol of=@42 clip=1 displayed=1 text="A" size=3.5 font=1 arrow_length=5
 //         direction=1 two_arrows=0 listing=1
 //       after lwsection @42, once, where its values are not a new section's: its clip shown
@@ -470,6 +483,20 @@
 //       (material 1-10, colour 1-216, density 1-3, angle finite, distance and tolerance finite
 //       above 0); its hatch is derived from them, never stored; its name, display,
 //       view_dependent and object_preferences records as other drafting objects'
+// ID and user-defined symbols (qprt_symbol_records.cpp):
+//   id_symbol id=63 type=3 origin=10,20,0 size=10 lines=...(6 a line) arcs=...(6 an arc)
+//         matrix=1,0,0,0,1,0,0,0,1 plane=0,0,0
+//       an ID symbol (type 25, subtype 3): its type (1-10), origin, size (above 0), NX's lines
+//       (start, end) and arcs (centre, radius above 0, start and end angle), at most 64 each,
+//       every real finite, and the plane it lies in (orthonormal rows, origin)
+//   ud_symbol id=64 anchor=5,5,0 angle=90 length=10 height=5 entries=2 matrix=... plane=...
+//       a user-defined symbol (type 25, subtype 10): its anchor point, angle (degrees), length
+//       and height (above 0), finite, the number of font entries that follow it (1-256) and
+//       its plane as an ID symbol's
+//   ud_symbol_entry of=@64 anchor=1290 count=3 points=1,0,0,0,127,0,0,127,127
+//       one of them, in order: its anchor (X * 128 + Y, X and Y 0..127) and its count (1-4096)
+//       of points, each a pen status (0 draw, 1 move) and x, y within -127..127 (127ths of the
+//       length and height); once every record is read each symbol has the entries it announced
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -651,9 +678,18 @@ enum class Kind {
     // Explosions: the model views showing one, the part occurrences one moves.
     explosion_view,
     explosion_position,
+    // ID symbols; user-defined symbols with their symbol font entries.
+    id_symbol,
+    ud_symbol,
+    ud_symbol_entry,
     // PMIs and annotations' associative origins (qprt_pmi_records.cpp).
     pmi,
-    assoc_origin
+    assoc_origin,
+    pmi_occurrence,
+    // Drafting objects' associativity entries and smart points' parents
+    // (qprt_pmi_records.cpp).
+    association,
+    point_parents
 };
 
 struct Record_Kind {

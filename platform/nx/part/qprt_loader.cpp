@@ -794,7 +794,10 @@ bool check_record(Check& c, const Record& r)
     case Kind::smart_point:
     case Kind::gdt_instance: return check_datum_record(c, r);
     case Kind::pmi:
+    case Kind::pmi_occurrence:
     case Kind::assoc_origin: return check_pmi_record(c, r);
+    case Kind::association:
+    case Kind::point_parents: return check_association_record(c, r);
     case Kind::direction:
     case Kind::section:
     case Kind::section_rule:
@@ -944,6 +947,7 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         resolve_dimension_links(placed, tag_of_id);
         resolve_gdt_links(placed, tag_of_id);
         resolve_pmi_links(placed, tag_of_id);
+        resolve_association_links(placed, tag_of_id);
     }
     link_gdt_objects(store, part);
 }

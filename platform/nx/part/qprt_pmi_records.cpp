@@ -1,10 +1,14 @@
 // PMIs and associative origins in the part file: a PMI (NX_pmi_type) with its kind, display
-// instances, associated objects and label, and an annotation's associative origin. Both are
-// checked once every object is read, as they may name objects written after them.
+// instances, associated objects and label, and an annotation's associative origin; then a
+// drafting object's associativity entries and a smart point's parents. All are checked once
+// every object is read, as they may name objects written after them.
 #include "platform/nx/part/qprt_check.h"
 
 #include "platform/nx/core/gdt_data.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/nx_types.h"
+#include "platform/nx/nx_uf_dimensions.h"
+#include "platform/nx/part/occurrence_data.h"
 
 #include <set>
 
@@ -73,6 +77,35 @@ bool late_pmi(Check& c, const Record& r)
     return true;
 }
 
+// An occurrence among a PMI's objects, after its pmi record: places ascending, its path
+// within the tree's bound, its handle as object occurrence records give it, its key once.
+bool late_occurrence(Check& c, const Record& r)
+{
+    Object* pmi = owner_of_type(c, r, NX_pmi_type, "PMI");
+    if (pmi == nullptr) return false;
+    std::vector<Pmi_Occurrence>& kept = pmi->gdt.pmi.occurrences;
+    const long long place = field(r, "place").integer;
+    if (place < 0 || (!kept.empty() && place <= static_cast<long long>(kept.back().place)))
+        return fail(c, "PMI occurrence places not ascending");
+    Pmi_Occurrence k;
+    k.place = static_cast<size_t>(place);
+    for (long long id : field(r, "path").integers) {
+        if (id < 1) return fail(c, "bad PMI occurrence path");
+        k.path.push_back(static_cast<int>(id));
+    }
+    if (k.path.empty() || k.path.size() > assembly::occurrence_path_max)
+        return fail(c, "bad PMI occurrence path");
+    k.handle = field(r, "object").text;
+    if (k.handle.size() > assembly::occurrence_handle_max ||
+        (!k.handle.empty() && k.handle.find(':') == std::string::npos))
+        return fail(c, "bad PMI occurrence handle");
+    for (const Pmi_Occurrence& o : kept)
+        if (o.path == k.path && o.handle == k.handle)
+            return fail(c, "an occurrence twice in the PMI");
+    kept.push_back(std::move(k));
+    return true;
+}
+
 bool late_origin(Check& c, const Record& r)
 {
     size_t index = 0;
@@ -114,6 +147,13 @@ void add_pmi_records(std::string* out, const Object& o,
         add_record(out, Kind::pmi,
                    {integer(o.id), integer(p.kind), id_list(p.instances, id_of),
                     id_list(p.objects, id_of), label});
+        for (const Pmi_Occurrence& k : p.occurrences) {
+            Value path, handle;
+            path.integers.assign(k.path.begin(), k.path.end());
+            handle.text = k.handle;
+            add_record(out, Kind::pmi_occurrence,
+                       {integer(o.id), integer(static_cast<long long>(k.place)), path, handle});
+        }
     }
     const Associative_Origin& a = o.gdt.associative_origin;
     if (a.set && pmi_annotation_type(o.type)) {
@@ -137,6 +177,7 @@ bool late_pmi_record(Check& c, const Record& r)
 {
     if (r.kind->kind == Kind::pmi) return late_pmi(c, r);
     if (r.kind->kind == Kind::assoc_origin) return late_origin(c, r);
+    if (r.kind->kind == Kind::pmi_occurrence) return late_occurrence(c, r);
     return true;
 }
 
@@ -146,6 +187,111 @@ void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id)
     for (tag_t& t : placed.gdt.pmi.objects) t = tag_of_id[static_cast<int>(t)];
     tag_t& other = placed.gdt.associative_origin.annotation;
     if (other != NULL_TAG) other = tag_of_id[static_cast<int>(other)];
+}
+
+// ---- associativity entries and point parents
+namespace {
+
+bool drafting_owner(const Object& o)
+{
+    return valid_pmi_object(o.type, 0);
+}
+
+// An entry's object field: @0 none, else an object other than the owner; false with the error.
+bool entry_object(Check& c, const Record& r, const char* key, const Object& owner, tag_t* out)
+{
+    const long long id = field(r, key).integer;
+    *out = NULL_TAG;
+    if (id == 0) return true;
+    const Object* o = object_of(c, id);
+    if (o == nullptr || o == &owner) return fail(c, reference_text(id) + " names no object");
+    *out = static_cast<tag_t>(id);
+    return true;
+}
+
+bool late_association(Check& c, const Record& r)
+{
+    Object* o = object_of(c, field(r, "of").integer);
+    if (o == nullptr || !drafting_owner(*o))
+        return fail(c, reference_text(field(r, "of").integer) + " names no drafting object");
+    if (o->drafting.assoc_entries.size() >= static_cast<size_t>(NX_ASSOC_ENTRIES_MAX))
+        return fail(c, "too many association records of the object");
+    UF_DRF_assoc_data_s e;
+    if (!entry_object(c, r, "object1", *o, &e.assoc_object_1) ||
+        !entry_object(c, r, "object2", *o, &e.assoc_object_2) ||
+        !entry_object(c, r, "view", *o, &e.object_view))
+        return false;
+    if (e.object_view != NULL_TAG && object_of(c, e.object_view)->type != UF_view_type)
+        return fail(c, reference_text(field(r, "view").integer) + " names no view");
+    // Integers as read lie within 32 bits.
+    e.point_type = integer_field(r, "point_type");
+    o->drafting.assoc_entries.push_back(e);
+    return true;
+}
+
+bool late_point_parents(Check& c, const Record& r)
+{
+    const long long point = field(r, "of").integer;
+    Object* o = object_of(c, point);
+    if (o == nullptr || o->type != UF_point_type)
+        return fail(c, reference_text(point) + " names no point");
+    if (!c.parented_points.insert(point).second)
+        return fail(c, "a second point_parents of the point");
+    const std::vector<long long>& ids = field(r, "parents").integers;
+    if (ids.empty() || ids.size() > static_cast<size_t>(NX_POINT_PARENTS_MAX))
+        return fail(c, "bad number of point parents");
+    std::vector<tag_t> parents;
+    for (long long id : ids) {
+        const Object* p = object_of(c, id);
+        if (p == nullptr || p == o) return fail(c, reference_text(id) + " names no parent");
+        parents.push_back(static_cast<tag_t>(id));
+    }
+    o->inputs = std::move(parents);
+    return true;
+}
+
+} // namespace
+
+void add_association_records(std::string* out, const Object& o,
+                             const std::function<long long(tag_t)>& id_of)
+{
+    const auto id = [&id_of](tag_t t) { return t == NULL_TAG ? 0 : id_of(t); };
+    if (drafting_owner(o) && o.drafting.associations.empty() && !o.drafting.label.made)
+        for (const UF_DRF_assoc_data_s& e : o.drafting.assoc_entries)
+            add_record(out, Kind::association,
+                       {integer(o.id), integer(id(e.assoc_object_1)), integer(id(e.assoc_object_2)),
+                        integer(id(e.object_view)), integer(e.point_type)});
+    if (o.type != UF_point_type) return;
+    Value parents;
+    for (tag_t t : o.inputs)
+        if (const long long p = id(t); p > 0) parents.integers.push_back(p);
+    if (!parents.integers.empty()) add_record(out, Kind::point_parents, {integer(o.id), parents});
+}
+
+bool check_association_record(Check& c, const Record& r)
+{
+    c.late.push_back(r);
+    c.late.back().line = c.line;
+    return true;
+}
+
+bool late_association_record(Check& c, const Record& r)
+{
+    if (r.kind->kind == Kind::association) return late_association(c, r);
+    if (r.kind->kind == Kind::point_parents) return late_point_parents(c, r);
+    return true;
+}
+
+void resolve_association_links(Object& placed, std::map<int, tag_t>& tag_of_id)
+{
+    const auto resolve = [&tag_of_id](tag_t& t) {
+        if (t != NULL_TAG) t = tag_of_id[static_cast<int>(t)];
+    };
+    for (UF_DRF_assoc_data_s& e : placed.drafting.assoc_entries) {
+        resolve(e.assoc_object_1);
+        resolve(e.assoc_object_2);
+        resolve(e.object_view);
+    }
 }
 
 } // namespace nx::qprt

@@ -10,7 +10,7 @@
 #include "platform/nx/part/qprt_check.h"
 #include "platform/nx/part/qprt_drawings.h"
 #include "platform/nx/part/qprt_sketches.h"
-#include "platform/nx/part/qprt_section_symbol_records.h"
+#include "platform/nx/part/qprt_symbol_records.h"
 #include "platform/nx/part/qprt_view_records.h"
 
 #include <algorithm>
@@ -340,6 +340,9 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::lwsection:
     case Kind::view_sync: return check_view_record(c, r);
     case Kind::lwsection_symbol: return check_section_symbol_record(c, r);
+    case Kind::id_symbol:
+    case Kind::ud_symbol:
+    case Kind::ud_symbol_entry: return check_symbol_record(c, r);
     case Kind::boolean_attribute: return check_boolean_attribute(c, r);
     case Kind::promotion:
     case Kind::view_dependent:
@@ -395,9 +398,10 @@ bool check_late_records(Check& c)
         if (ok) ok = check_late_edit_record(c, r);
         if (ok) ok = late_explosion_record(c, r);
         if (ok) ok = late_pmi_record(c, r);
+        if (ok) ok = late_association_record(c, r);
         if (!ok) return false;
     }
-    return body_features_valid(c);
+    return body_features_valid(c) && symbols_valid(c);
 }
 
 } // namespace nx::qprt

@@ -15,7 +15,7 @@
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
 #include "platform/nx/part/qprt_sketches.h"
-#include "platform/nx/part/qprt_section_symbol_records.h"
+#include "platform/nx/part/qprt_symbol_records.h"
 #include "platform/nx/part/qprt_view_records.h"
 
 #include <unistd.h>
@@ -620,7 +620,7 @@ void add_datum_or_pmi(std::string* out, Store& store, const Object& o)
     // One made from loose pieces is its assorted_parts record, an associative one its dimension
     // record, a label or GD&T symbol its own (qprt_drawing_records.cpp).
     if (!note && !o.drafting.assorted && !o.drafting.label.made && !o.drafting.crosshatch.made &&
-        o.drafting.associations.empty() && valid_pmi_object(o.type, o.subtype))
+        !o.drafting.symbol.made && o.drafting.associations.empty() && valid_pmi_object(o.type, o.subtype))
         add_record(out, Kind::pmi_object, {integer(o.id), integer(o.type), integer(o.subtype)});
 }
 
@@ -638,6 +638,8 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     add_dimension_records(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_label_records(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_crosshatch_record(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
+    // A symbol's record makes it: before its preferences.
+    add_symbol_records(out, o);
     add_drafting_records(out, store, o);
     add_view_records(out, store, o);
     add_section_symbol_record(out, o);
@@ -647,6 +649,7 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     add_sketch_records(out, store, o);
     add_gdt_records(out, store, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_pmi_records(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
+    add_association_records(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
     const Nx_Type_Entry* entry = nx_find_type(o.type, o.subtype);
     if (entry != nullptr && entry->displayable) {
         const Display& d = o.display;

@@ -217,6 +217,34 @@ TEST(AddinReadingKeywords, ViewReadingWordsReachTheViewReadersSettings)
     }
 }
 
+// The association settings an annotation's datums are read with: each word reaches the very
+// setting dr_ug_dim2_associativity reads, from its default.
+TEST(AddinReadingKeywords, AssociationWordsReachTheAssociationSettings)
+{
+    parse(parse_nx_to_catia5_options, {});
+    EXPECT_EQ(o.view.pmi_assoc, PMI_ASSOC_UNSET);
+    EXPECT_EQ(o.view.pmi_assoc_limit, PMI_ASSOC_LIMIT_DEFAULT);
+    EXPECT_EQ(o.view.pmi_assoc_body_prefer, 0);
+    EXPECT_EQ(o.assembly.unique_occ, 0);
+    const Mode_Case cases[] = {
+        {"pmi_assoc", &o.view.pmi_assoc, PMI_ASSOC_NEW},
+        {"pmi_assoc_all", &o.view.pmi_assoc, PMI_ASSOC_ALL},
+        {"no_pmi_assoc", &o.view.pmi_assoc, PMI_ASSOC_NONE},
+        {"pmi_assoc_limit_off", &o.view.pmi_assoc_limit, PMI_ASSOC_LIMIT_OFF},
+        {"pmi_assoc_body_prefer", &o.view.pmi_assoc_body_prefer, 1},
+        {"unique_occ", &o.assembly.unique_occ, 1},
+    };
+    for (const Mode_Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        parse(parse_nx_to_catia5_options, {c.word});
+        EXPECT_EQ(*c.setting, c.expected);
+    }
+    parse(parse_nx_to_catia5_options, {"pmi_assoc_limit", "2"});
+    EXPECT_EQ(o.view.pmi_assoc_limit, 2);
+    parse(parse_nx_to_catia5_options, {"pmi_assoc_body_prefer", "no_pmi_assoc_body_prefer"});
+    EXPECT_EQ(o.view.pmi_assoc_body_prefer, 0);
+}
+
 TEST(AddinReadingKeywords, SimplificationTakesATolerancePerMode)
 {
     parse(parse_nx_to_catia5_options, {"simplify_solids", "0.5"});

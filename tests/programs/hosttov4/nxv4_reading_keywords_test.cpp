@@ -156,6 +156,31 @@ TEST_F(ReadingRowsTest, AttributeDetailsCountOnlyWhileAttributesAreRead)
     check(cases);
 }
 
+// The association settings an annotation's datums are read with: each word reaches the very
+// setting dr_ug_dim2_associativity reads.
+TEST_F(ReadingRowsTest, AssociationWordsReachTheAssociationSettings)
+{
+    const Case cases[] = {
+        {{},
+         [] {
+             return view.pmi_assoc == PMI_ASSOC_UNSET &&
+                    view.pmi_assoc_limit == PMI_ASSOC_LIMIT_DEFAULT &&
+                    view.pmi_assoc_body_prefer == 0 && assy.unique_occ == 0;
+         }},
+        {{"pmi_assoc"}, [] { return view.pmi_assoc == PMI_ASSOC_NEW; }},
+        {{"pmi_assoc_all"}, [] { return view.pmi_assoc == PMI_ASSOC_ALL; }},
+        {{"pmi_assoc_off"}, [] { return view.pmi_assoc == PMI_ASSOC_NONE; }},
+        {{"pmi_assoc_limit", "2"}, [] { return view.pmi_assoc_limit == 2; }},
+        {{"pmi_assoc_limit_off"}, [] { return view.pmi_assoc_limit == PMI_ASSOC_LIMIT_OFF; }},
+        {{"pmi_assoc_body_prefer"}, [] { return view.pmi_assoc_body_prefer == 1; }},
+        {{"pmi_assoc_body_prefer", "pmi_assoc_body_prefer_off"},
+         [] { return view.pmi_assoc_body_prefer == 0; }},
+        {{"unique_occ"}, [] { return assy.unique_occ == 1; }},
+        {{"unique_occ_on", "no_unique_occ"}, [] { return assy.unique_occ == 0; }},
+    };
+    check(cases);
+}
+
 TEST_F(ReadingRowsTest, PeekedValuesStayInPlace)
 {
     const Case cases[] = {

@@ -14,6 +14,7 @@
 #include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_modl.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/support/scratch_dir.h"
 
 #include <functional>
@@ -413,6 +414,46 @@ TEST_F(Nx_Pmi_Classes_Test, PmisAndOriginsSurviveSaveAndReopen)
     EXPECT_EQ(at.Y, 8);
 }
 
+TEST_F(Nx_Pmi_Classes_Test, OccurrencesAmongTheObjectsAreFoundAgainAfterAReopen)
+{
+    nx_test::write_text(path("bolt.prt"), nx_test::part_file("bolt", 2, {"point id=1 at=1,2,3"}));
+    nx_test::write_text(path("top.prt"),
+                        nx_test::part_file("top", 3,
+                                           {"point id=1 at=5,5,5", "name of=@1 text=\"OWN\"",
+                                            nx_test::component(2, "bolt.prt", "", "B1")}));
+    UF_PART_close_all();
+    tag_t top = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("top.prt").c_str(), &top, &status), 0);
+    const tag_t root = UF_ASSEM_ask_root_part_occ(top);
+    const std::vector<tag_t> children = nx_test::children_of(root);
+    ASSERT_EQ(children.size(), 1u);
+    tag_t own = NULL_TAG, point_occurrence = NULL_TAG;
+    for (tag_t t : nx_test::objects_of_type(top, UF_point_type))
+        (UF_ASSEM_is_occurrence(t) ? point_occurrence : own) = t;
+    ASSERT_NE(point_occurrence, NULL_TAG);
+    EXPECT_EQ(code_of([&] { pmi(NX_PMI_KIND_OTHER, {}, {root}); }), NX_status_bad_value)
+        << "the root stands for no occurrence of the assembly";
+    A::Pmi* made = pmi(NX_PMI_KIND_OTHER, {}, {own, children[0], point_occurrence});
+    EXPECT_EQ(tags_of(made->GetAssociatedObject()->GetObjects()),
+              (std::vector<tag_t>{own, children[0], point_occurrence}));
+    ASSERT_EQ(UF_PART_save(), 0);
+    EXPECT_NE(quillon_test::read_all(path("top.prt")).find("pmi_occurrence of="),
+              std::string::npos);
+    UF_PART_close_all();
+    ASSERT_EQ(UF_PART_open(path("top.prt").c_str(), &top, &status), 0);
+    std::vector<A::Pmi*> loaded;
+    for (A::Pmi* p : *pmis()) loaded.push_back(p);
+    ASSERT_EQ(loaded.size(), 1u);
+    const std::vector<NXOpen::NXObject*> objects = loaded[0]->GetAssociatedObject()->GetObjects();
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0]->Name(), "OWN");
+    EXPECT_EQ(objects[1]->Tag(), nx_test::children_of(UF_ASSEM_ask_root_part_occ(top)).at(0));
+    EXPECT_NE(dynamic_cast<NXOpen::Assemblies::Component*>(objects[1]), nullptr);
+    EXPECT_TRUE(UF_ASSEM_is_occurrence(objects[2]->Tag()));
+    EXPECT_NE(dynamic_cast<NXOpen::Point*>(objects[2]), nullptr);
+}
+
 // ---- The part file's records.
 
 std::string part_text(const std::vector<std::string>& records)
@@ -436,6 +477,8 @@ const std::vector<std::string> good_records = {
     "pmi_object id=3 type=26 subtype=1",
     "display of=@3 layer=1 color=1 blank=0 font=1 width=0",
     "pmi id=4 kind=1 instances=2 objects=1,3 label=\"\"",
+    // Kept while the assembly's occurrence is not loaded.
+    "pmi_occurrence of=@4 place=2 path=3 object=\"top:7\"",
     "pmi id=5 kind=2 instances=3 objects=1 label=\"A\"",
 };
 
@@ -449,6 +492,8 @@ TEST_F(Nx_Pmi_Classes_Test, TheRecordsLoadAsWrittenAndWriteBackTheSame)
     std::vector<A::Pmi*> loaded;
     for (A::Pmi* p : *pmis()) loaded.push_back(p);
     ASSERT_EQ(loaded.size(), 2u);
+    // The occurrence kept is not built here: the part's own objects only.
+    EXPECT_EQ(loaded[0]->GetAssociatedObject()->GetObjects().size(), 2u);
     A::Fcf* fcf = dynamic_cast<A::Fcf*>(loaded[0]->GetDisplayInstances().at(0));
     ASSERT_NE(fcf, nullptr);
     NXOpen::Point3d at;
@@ -477,7 +522,7 @@ TEST_F(Nx_Pmi_Classes_Test, DamagedRecordsRefuseTheFileNamingTheirLine)
         {7, "pmi id=4 kind=1 instances=1 objects=1 label=\"\"", "@1 names no annotation"},
         {7, "pmi id=4 kind=1 instances=9 objects=1 label=\"\"", "@9 names no annotation"},
         // The second PMI displayed by the dimension is the fault.
-        {7, "pmi id=4 kind=1 instances=3 objects=1 label=\"\"", "@3 displays a second PMI", 11},
+        {7, "pmi id=4 kind=1 instances=3 objects=1 label=\"\"", "@3 displays a second PMI", 12},
         {7, "pmi id=4 kind=1 instances=2 objects=9 label=\"\"", "@9 names no object"},
         {7, "pmi id=4 kind=1 instances=2 objects=4 label=\"\"", "@4 names no object"},
         {7, "pmi id=4 kind=1 instances=2 objects=1,1 label=\"\"", "an object twice in objects"},
@@ -498,11 +543,22 @@ TEST_F(Nx_Pmi_Classes_Test, DamagedRecordsRefuseTheFileNamingTheirLine)
         {3, "assoc_origin of=@2 type=3 alignment=2 annotation=@1 origin=1,2,3",
          "@1 names no other annotation"},
         {4, origin, "a second assoc_origin of the annotation"},
+        {4, "pmi_occurrence of=@1 place=0 path=3 object=\"\"", "@1 names no PMI", 13},
+        {4, "pmi_occurrence of=@5 place=0 path= object=\"\"", "bad PMI occurrence path", 13},
+        {4, "pmi_occurrence of=@5 place=0 path=3,0 object=\"\"", "bad PMI occurrence path", 13},
+        {4, "pmi_occurrence of=@5 place=0 path=3 object=\"no colon\"", "bad PMI occurrence handle",
+         13},
+        {4, "pmi_occurrence of=@4 place=2 path=4 object=\"\"",
+         "PMI occurrence places not ascending", 13},
+        {4, "pmi_occurrence of=@4 place=3 path=3 object=\"top:7\"",
+         "an occurrence twice in the PMI", 13},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.record);
         std::vector<std::string> records = good_records;
-        if (k.at == 4)
+        if (k.record.rfind("pmi_occurrence", 0) == 0)
+            records.push_back(k.record);
+        else if (k.at == 4)
             records.insert(records.begin() + 4, k.record);
         else
             records[k.at] = k.record;
