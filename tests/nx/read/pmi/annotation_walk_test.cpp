@@ -125,6 +125,15 @@ TEST_F(Annotation_Walk, A2dDimensionsTextsKeepTheirDepthInDrawingDisplayOnly)
     EXPECT_TRUE(has(log, "ERROR : UF_DRF_ask_dim_info - ")) << log;
     ASSERT_EQ(record_->ntext, 1);
     EXPECT_EQ(record_->text[0]->origin.z, 0);
+
+    // No display state: nothing known, the texts keep their depth.
+    free_dimension2(&record_);
+    record_ = create_dimension2(0);
+    ASSERT_EQ(nx_inject_faults("UF_DRAW_ask_display_state=ifail:947004@1"), 0);
+    const std::string failed = messages([&] { walk(dim, NX_DIM2_MODE_DIMENSION, kTexts); });
+    EXPECT_TRUE(has(failed, "ERROR : UF_DRAW_ask_display_state - ")) << failed;
+    ASSERT_EQ(record_->ntext, 1);
+    EXPECT_EQ(record_->text[0]->origin.z, 3);
 }
 
 // Any other annotation: its texts take the depth of its plane origin, (10, 20, 3) turned.
@@ -137,6 +146,13 @@ TEST_F(Annotation_Walk, AnAnnotationsTextsTakeThePlaneOriginsDepth)
     EXPECT_EQ(walk(n, NX_DIM2_MODE_ANNOTATION, kTexts), 0) << "reset, no value text";
     ASSERT_EQ(record_->ntext, 2);
     EXPECT_EQ(record_->text[0]->origin.z, 10);
+    EXPECT_EQ(record_->text[1]->origin.z, 10);
+
+    // Read as a dimension, an origin off its plane (z 3) is a 3D one: the plane origin too.
+    free_dimension2(&record_);
+    record_ = create_dimension2(0);
+    walk(n, NX_DIM2_MODE_DIMENSION, kTexts);
+    ASSERT_EQ(record_->ntext, 2);
     EXPECT_EQ(record_->text[1]->origin.z, 10);
 }
 
