@@ -232,16 +232,6 @@ Gco_char_block2* new_one_character_block()
     return b;
 }
 
-bool append_text(GCO_Dimension2* d, Gco_char_block2* b)
-{
-    auto* grown = static_cast<Gco_char_block2**>(
-        gco_realloc(d->text, static_cast<size_t>(d->ntext + 1) * sizeof(Gco_char_block2*)));
-    if (grown == nullptr) return false;
-    d->text = grown;
-    d->text[d->ntext++] = b;
-    return true;
-}
-
 } // namespace
 
 void dr_ug_drafting_preference_defaults(int mpi[NX_DRF_INTEGER_PREFERENCES],
@@ -284,7 +274,7 @@ int dr_ug_dim2_text_params(GCO_Dimension2* dimension2, const double origin[3], t
     const Drafting_Preferences p = preferences_of(tag);
     style_block(b, p, origin, tag);
     style_subtext(b->stxt[0], p, dimension);
-    if (!append_text(dimension2, b)) {
+    if (!append_dim2_text(dimension2, b)) {
         free_dimension2_text(&b);
         return -1;
     }

@@ -370,16 +370,6 @@ void finish_block(Text_Parse& t, const Text_Setup& s, const double origin[3])
     b->score = nullptr;
 }
 
-bool append_block(GCO_Dimension2* d, Gco_char_block2* b)
-{
-    auto* grown = static_cast<Gco_char_block2**>(
-        gco_realloc(d->text, static_cast<size_t>(d->ntext + 1) * sizeof(Gco_char_block2*)));
-    if (grown == nullptr) return false;
-    d->text = grown;
-    d->text[d->ntext++] = b;
-    return true;
-}
-
 } // namespace
 
 int dr_ug_dim2_text(GCO_Dimension2* dimension2, int mode, tag_t tag,
@@ -406,7 +396,7 @@ int dr_ug_dim2_text(GCO_Dimension2* dimension2, int mode, tag_t tag,
         read_line(t, text_line(strings, i, ann_data), i, line_count, form, value);
     if (!t.failed) finish_block(t, s, origin);
     if (s.cjk) set_text_mode(NX_TEXT_MODE_LOCALE, "UF_TEXT_set_text_mode to LOCALE", nullptr);
-    if (t.failed || !append_block(dimension2, t.block)) {
+    if (t.failed || !append_dim2_text(dimension2, t.block)) {
         free_dimension2_text(&t.block);
         print_error_message("ERROR : dr_ug_dim2_text - out of memory\n");
         return -1;

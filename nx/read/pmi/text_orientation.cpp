@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gco/store/drafting_records.h"
+#include "gco/store/memory/store_memory.h"
 #include "nx/write/drafting/drf_indices.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
@@ -87,4 +88,14 @@ char dr_ug_horizontal_justification(int preference)
     for (const auto& h : HORIZONTAL_JUSTIFICATIONS)
         if (h.preference == preference) return h.justification;
     return DIM2_JUSTIFY_LEFT;
+}
+
+bool append_dim2_text(GCO_Dimension2* dimension2, Gco_char_block2* block)
+{
+    auto* grown = static_cast<Gco_char_block2**>(gco_realloc(
+        dimension2->text, static_cast<size_t>(dimension2->ntext + 1) * sizeof(Gco_char_block2*)));
+    if (grown == nullptr) return false;
+    dimension2->text = grown;
+    dimension2->text[dimension2->ntext++] = block;
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/nx/nx_tokens.h"
 
+struct GCO_Dimension2;
 struct Gco_char_block2;
 
 constexpr int NX_MATRIX_VALUES = 9;
@@ -23,3 +24,7 @@ void dr_ug_text_orientation(Gco_char_block2* block, const int* mpi, const double
 
 // The block's horizontal justification character by NX's preference (any other: left).
 char dr_ug_horizontal_justification(int preference);
+
+// Appends the block to the record's texts (the record then owns it): false, the record as it was,
+// when memory runs out.
+bool append_dim2_text(GCO_Dimension2* dimension2, Gco_char_block2* block);
