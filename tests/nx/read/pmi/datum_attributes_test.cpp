@@ -173,6 +173,20 @@ TEST_F(Datum_Attributes, WithPmiReadAnUnmatchedDatumIsWarnedOfUnlessAnUnsupporte
     EXPECT_TRUE(rows(d).empty());
 }
 
+TEST_F(Datum_Attributes, ARowThatCannotBeAddedIsAFailureAndTheDatumStillConverted)
+{
+    const int d = dimension({{41, DATUM_UNKNOWN}});
+    const int face = entity(GCO_FACE, 41);
+    gco_fail_allocations_after(0);
+    std::string log;
+    log = messages(
+        [&] { EXPECT_EQ(add_pmi_datum_attributes(m_.slots(), 0, m_.block.num_ents), -1); });
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(datum_ids(d), std::vector<int>{face});
+    EXPECT_TRUE(has(log, "ERROR : unable to add AT-TYPE attr to gco id 0\n")) << log;
+    EXPECT_TRUE(has(log, "DEBG : End add_pmi_datum_attributes [-1]\n")) << log;
+}
+
 TEST_F(Datum_Attributes, AComponentDatumMatchesByTgIdInAbsoluteValue)
 {
     // Datum tag 70: the component's slot has he_id 300 but tg_id -70; a plain datum of the same
