@@ -15,16 +15,6 @@ constexpr int DIM2_KIND_LOCATOR = 28;
 // A rendered form (sub_type) besides DIM2_SUB_RENDERED.
 constexpr int DIM2_SUB_RENDERED_FORM = -2;
 
-// Graphics roles (type of a graphics entry) besides those of the store's list.
-constexpr int DIM2_ROLE_FRAME = 4;
-constexpr int DIM2_ROLE_SEPARATOR = 6; // a line between frame compartments
-
-// Where a termination symbol sits on its line (location).
-constexpr int TERM_AT_START = 1;
-constexpr int TERM_AT_END = 2;
-// The box of a basic value (a graphics role).
-constexpr int DIM2_ROLE_BASIC_TOL = 8;
-
 // Text kinds (text_type) and frame shapes (type of a text frame).
 enum Dim2_Text_Kind {
     TEXT_KIND_SIMPLE = 0,

@@ -93,3 +93,35 @@ int UF_DRF_ask_ann_data(const tag_t* object, const int mask[NX_ANN_MASK_SIZE], i
 constexpr int NX_UC5574_LENGTH_UNITS = 64;
 int uc5574(int segment, const int ann_data[NX_ANN_DATA_SIZE], char text[NX_ANN_TEXT_BUFSIZE],
            int* length);
+
+// --- The forms of lines and arrows in the annotation data, and what an arc or arrow item asks.
+// Line forms: the kind of line a line item draws.
+enum Nx_Ann_Line_Form : int {
+    NX_ANN_LINE_EXTENSION = 3,
+    NX_ANN_LINE_DIMENSION = 4,
+    NX_ANN_LINE_LEADER = 5,
+    NX_ANN_LINE_DUAL_BRACKET = 6,
+    NX_ANN_LINE_BASIC_TOL_BOX = 7,
+    NX_ANN_LINE_ISO = 8,
+    NX_ANN_LINE_ADDED = 9,
+};
+// An arrow item's form is the arrowhead type it is drawn with (Nx_Arrowhead_Type,
+// nx_uf_drafting_objects.h); its data block's element NX_ANN_DATA_ARROW_NUMBER holds its number
+// among the object's arrows (1 the first).
+constexpr int NX_ANN_DATA_ARROW_NUMBER = 4;
+// The start and end angle (radians, counter-clockwise about the item's origin, end above start)
+// of segment 1..segments of an arc item: NX_status_bad_index outside them, NX_status_wrong_type
+// for an item that is no arc, NX_status_bad_value for a data block that names no item of its
+// object now, NX_status_bad_tag, NX_status_null_argument. A refused call gives 0, 0.
+int UF_DRF_ask_ann_arc_seg_angles(int segment, const int ann_data[NX_ANN_DATA_SIZE],
+                                  double* start_angle, double* end_angle);
+// An arrow item's head as the object's drafting preferences draw it: its type (the item's form),
+// filled (1 for a filled arrow, and for a closed one when the preference "Filled Arrowhead
+// Control" says yes; else 0), origin (the tip; for
+// a filled arrow, whose tip lies a length ahead, the middle of its base), angle (radians: from
+// the tip back along the arrow for types other than filled, from the base to the tip for a filled
+// arrow), included angle (radians), height (a dot's diameter; else the base's width) and length
+// (the arrow size). Statuses as UF_DRF_ask_ann_arc_seg_angles'; a refused call gives zeros.
+int UF_DRF_ask_arrow_data(const int ann_data[NX_ANN_DATA_SIZE], int* type, int* filled,
+                          double origin[2], double* angle, double* include_angle, double* height,
+                          double* length);

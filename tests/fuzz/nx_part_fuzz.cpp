@@ -525,6 +525,34 @@ void walk_line_items(tag_t o)
     }
 }
 
+// A drafting object's arc and arrow items: every arc segment's angles and every arrow's data
+// answered, whatever the file gave.
+void walk_arc_and_arrow_items(tag_t o)
+{
+    const int arcs_and_arrows[NX_ANN_MASK_SIZE] = {0, 1, 0, 1};
+    int cycle = 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+        int data[NX_ANN_DATA_SIZE], type = 0, form = 0, segments = 0;
+        double origin[3], angle = 0;
+        if (UF_DRF_ask_ann_data(&o, arcs_and_arrows, &cycle, data, &type, &form, &segments, origin,
+                                &angle) != 0 ||
+            cycle == 0)
+            return;
+        if (type == NX_ANN_TYPE_ARROW) {
+            int head = 0, filled = 0;
+            double at[2], direction = 0, include = 0, height = 0, length = 0;
+            if (UF_DRF_ask_arrow_data(data, &head, &filled, at, &direction, &include, &height,
+                                      &length) != 0)
+                __builtin_trap();
+            continue;
+        }
+        for (int s = 1; s <= segments; ++s) {
+            double start = 0, end = 0;
+            if (UF_DRF_ask_ann_arc_seg_angles(s, data, &start, &end) != 0) __builtin_trap();
+        }
+    }
+}
+
 // Every dimension's and drafting aid's pieces, plane, preferences and inspection display: one
 // made from pieces answers them whole, its counts matching its arrays.
 // An ID or user-defined symbol's values and every point of its font, read to their counts.
@@ -578,6 +606,7 @@ void walk_drafting(tag_t part)
             walk_dimension(o);
             walk_label(o);
             walk_line_items(o);
+            walk_arc_and_arrow_items(o);
             walk_symbol(o);
         }
 }

@@ -44,8 +44,6 @@ enum Dim_Realm_Mode : int {
 // The set_draft values (the driver's drafting level).
 enum Set_Draft : int { SET_DRAFT_LISTED = 1, SET_DRAFT_ALL = 2 };
 
-// Graphic roles the drafting reader writes that the store does not name.
-constexpr int DIM2_ROLE_ADDED = 10;
 // Plot types of a graphic component.
 enum Plot_Type : int { PLOT_LINEAR = 1, PLOT_CIRCULAR = 2 };
 // Line textures of the model.

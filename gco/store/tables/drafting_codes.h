@@ -53,6 +53,12 @@ enum Dim2_Role {
     DIM2_ROLE_EXTENSION = 1,
     DIM2_ROLE_LEADER = 2,
     DIM2_ROLE_SYMBOL = 3,
+    DIM2_ROLE_FRAME = 4,
+    DIM2_ROLE_SEPARATOR = 6, // a line between frame compartments
+    DIM2_ROLE_DUAL_BRACKET = 7,
+    DIM2_ROLE_BASIC_TOL = 8, // the box of a basic value
+    DIM2_ROLE_ISO = 9,
+    DIM2_ROLE_ADDED = 10,
     DIM2_ROLE_RENDER = 11,
     DIM2_ROLE_RENDER_TEXT = 12,
     DIM2_ROLE_LAST = 12,
@@ -72,6 +78,13 @@ enum Term_Symbol_Kind {
     TERM_PLUS = 8,
     TERM_SQUARE = 9,
     TERM_DOUBLE_ARROW = 13,
+};
+
+// Where a termination symbol sits on its graphic (location).
+enum Term_Symbol_Location {
+    TERM_AT_UNDEFINED = 0,
+    TERM_AT_START = 1,
+    TERM_AT_END = 2,
 };
 
 // Termination symbol variants (sub_type of GCO_Dim2_Term_Symbol).

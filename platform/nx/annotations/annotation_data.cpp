@@ -2,6 +2,7 @@
 // an item's segment and the ends of a line item's segments. A note's items are its texts, one
 // each, its lines the segments; an associative dimension's what it draws, measured when asked; a
 // crosshatch's its hatch lines, their pieces the segments, as its model stands when asked.
+#include "platform/nx/annotations/annotation_items.h"
 #include "platform/nx/annotations/crosshatch_geometry.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
@@ -71,11 +72,14 @@ bool crosshatch_object(const Object& o)
 }
 
 // Every item of a note or dimension in the walk's order: a note's texts, one each, its lines
-// the segments; what an associative dimension draws, measured now. Other drafting objects but
+// the segments; what an associative dimension draws, measured now; an assorted parts object's
+// pieces; a label's or GD&T symbol's leader, rows and arrow. Other drafting objects but
 // crosshatches (crosshatch_line) have none yet.
 std::vector<Ann_Item> object_items(const Object& o)
 {
     if (measured_dimension(o)) return dimension_items(o);
+    if (o.drafting.assorted) return assorted_items(o);
+    if (o.drafting.label.made) return label_items(o);
     std::vector<Ann_Item> items;
     if (o.type != UF_drafting_entity_type || o.subtype != UF_draft_note_subtype) return items;
     for (const Note_Text& t : o.texts) {
@@ -141,25 +145,6 @@ bool item_text(const int data[NX_ANN_DATA_SIZE], Ann_Item* item, int* status)
     return true;
 }
 
-// The line item the data block names, as the object gives it now, or false with the status:
-// NX_status_wrong_type for a block of another item type, NX_status_bad_value for one that names
-// no line item of the object now.
-bool item_line(const int data[NX_ANN_DATA_SIZE], Ann_Item* item, int* status)
-{
-    Object* o = drafting_object(static_cast<tag_t>(data[ANN_DATA_OBJECT]), status);
-    if (o == nullptr) return false;
-    if (data[ANN_DATA_TYPE] != NX_ANN_TYPE_LINE) {
-        *status = NX_status_wrong_type;
-        return false;
-    }
-    const int at = data[ANN_DATA_ITEM];
-    if (at < 0 || !item_at(*o, static_cast<size_t>(at), item) || item->type != NX_ANN_TYPE_LINE) {
-        *status = NX_status_bad_value;
-        return false;
-    }
-    return true;
-}
-
 // The ends of segment (from 1) of a line item: its pieces', or origin and end for one of one.
 void segment_ends(const Ann_Item& item, int segment, double start[2], double end[2])
 {
@@ -203,6 +188,23 @@ int segment_length(const int data[NX_ANN_DATA_SIZE], int segment, const std::str
 
 } // namespace
 
+Object* nx::ann_item_of_type(const int data[NX_ANN_DATA_SIZE], int type, Ann_Item* item,
+                             int* status)
+{
+    Object* o = drafting_object(static_cast<tag_t>(data[ANN_DATA_OBJECT]), status);
+    if (o == nullptr) return nullptr;
+    if (data[ANN_DATA_TYPE] != type) {
+        *status = NX_status_wrong_type;
+        return nullptr;
+    }
+    const int at = data[ANN_DATA_ITEM];
+    if (at < 0 || !item_at(*o, static_cast<size_t>(at), item) || item->type != type) {
+        *status = NX_status_bad_value;
+        return nullptr;
+    }
+    return o;
+}
+
 int UF_DRF_ask_ann_data(const tag_t* object, const int mask[NX_ANN_MASK_SIZE], int* cycle_flag,
                         int ann_data[NX_ANN_DATA_SIZE], int* data_type, int* data_form,
                         int* segments, double origin[3], double* radius_angle)
@@ -235,6 +237,7 @@ int UF_DRF_ask_ann_data(const tag_t* object, const int mask[NX_ANN_MASK_SIZE], i
     ann_data[ANN_DATA_OBJECT] = static_cast<int>(*object);
     ann_data[ANN_DATA_ITEM] = static_cast<int>(at);
     ann_data[ANN_DATA_TYPE] = item.type;
+    ann_data[NX_ANN_DATA_ARROW_NUMBER] = item.arrow_number;
     *cycle_flag = given_flag + 1;
     *data_type = item.type;
     *data_form = item.form;
@@ -313,7 +316,8 @@ int UF_DRF_ask_ann_line_seg_ends(int segment, const int ann_data[NX_ANN_DATA_SIZ
         return c.finish(NX_status_null_argument);
     int status = 0;
     Ann_Item item;
-    if (!item_line(ann_data, &item, &status)) return c.finish(status);
+    if (ann_item_of_type(ann_data, NX_ANN_TYPE_LINE, &item, &status) == nullptr)
+        return c.finish(status);
     if (segment < 1 || segment > item.segments) return c.finish(NX_status_bad_index);
     segment_ends(item, segment, start, end);
     c.out("start", start, 2).out("end", end, 2);

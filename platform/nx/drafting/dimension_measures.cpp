@@ -4,6 +4,7 @@
 
 #include "platform/nx/drafting/dimension_geometry.h"
 #include "platform/nx/nx_uf_dimensions.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/objects/access.h"
 
@@ -128,8 +129,8 @@ bool anchor_point(const Object& dim, const UF_DRF_object_s& a, Vec* p, Plane_Map
 
 // The association's point: a tangency's the point of its circle farthest along the axis
 // towards the other point (any way towards it without an axis), else its anchor.
-bool facing_point(const Object& dim, const UF_DRF_object_s& a, Vec other, const Vec* axis,
-                       Vec* p, Plane_Map* map)
+bool facing_point(const Object& dim, const UF_DRF_object_s& a, Vec other, const Vec* axis, Vec* p,
+                  Plane_Map* map)
 {
     if (!anchor_point(dim, a, p, map)) return false;
     if (a.object_assoc_type != NX_DRF_ASSOC_TANGENCY) return true;
@@ -152,8 +153,7 @@ bool point_pair(const Object& dim, const Vec* axis, Vec* p1, Vec* p2, double* sc
     Vec c1, c2;
     Plane_Map m1, m2;
     if (!anchor_point(dim, a[0], &c1, &m1) || !anchor_point(dim, a[1], &c2, &m2)) return false;
-    if (!facing_point(dim, a[0], c2, axis, p1, &m1) ||
-        !facing_point(dim, a[1], c1, axis, p2, &m2))
+    if (!facing_point(dim, a[0], c2, axis, p1, &m1) || !facing_point(dim, a[1], c1, axis, p2, &m2))
         return false;
     *scale = m1.through_view ? m1.scale : (m2.through_view ? m2.scale : 1);
     return true;
@@ -193,13 +193,18 @@ void add_arrow(Drawing* d, Vec tip, Vec direction)
     d->arrows.push_back(i);
 }
 
-void add_arc(Drawing* d, Vec centre, double radius)
+// The arc about centre counter-clockwise from the direction from to the direction to.
+void add_arc(Drawing* d, Vec centre, double radius, Vec from, Vec to)
 {
     Ann_Item i;
     i.type = NX_ANN_TYPE_ARC;
     i.form = NX_ANN_FORM_DIMENSION_ARC;
     i.origin[0] = centre.x, i.origin[1] = centre.y;
     i.radius_angle = radius;
+    i.arc_start = angle_of(from);
+    double sweep = angle_of(to) - i.arc_start;
+    while (sweep <= 0) sweep += two_pi;
+    i.arc_end = i.arc_start + sweep;
     d->arcs.push_back(i);
 }
 
@@ -278,6 +283,16 @@ Vec extreme(const Plane_Map& map, const Model_Circle& c, Vec w)
     return vec(seen);
 }
 
+// The point of the circle at its own angle, seen.
+Vec seen_arc_end(const Plane_Map& map, const Model_Circle& c, double angle)
+{
+    double model[3], seen[2];
+    for (int k = 0; k < 3; ++k)
+        model[k] = c.centre[k] + c.radius * (std::cos(angle) * c.u[k] + std::sin(angle) * c.v[k]);
+    map_point(map, model, seen);
+    return vec(seen);
+}
+
 // Radius, diameter, hole, concentric circles and arc length: the curves' own sizes.
 bool measure_circle(const Object& dim, Drawing* d)
 {
@@ -319,7 +334,8 @@ bool measure_circle(const Object& dim, Drawing* d)
     }
     default: // arc length, along a dimension arc through the origin
         d->measure.value = c.radius * std::fabs(c.end - c.start);
-        add_arc(d, centre, length(origin - centre));
+        add_arc(d, centre, length(origin - centre), seen_arc_end(map, c, c.start) - centre,
+                seen_arc_end(map, c, c.end) - centre);
         return true;
     }
 }
@@ -373,7 +389,9 @@ bool measure_angle(const Object& dim, Drawing* d)
     d->measure.value = dim.subtype == UF_dim_angular_major_subtype ? two_pi - minor : minor;
     if (!meet) return true;
     const double radius = length(origin_of(dim) - meeting);
-    add_arc(d, meeting, radius);
+    // The minor arc runs counter-clockwise from the ray it turns away from; the major the other way.
+    const bool from_first = (cross(u1, u2) > 0) != (dim.subtype == UF_dim_angular_major_subtype);
+    add_arc(d, meeting, radius, from_first ? u1 : u2, from_first ? u2 : u1);
     const Vec tip1 = meeting + radius * u1, tip2 = meeting + radius * u2;
     add_arrow(d, tip1, unit_or(tip1 - tip2, normal(u1)));
     add_arrow(d, tip2, unit_or(tip2 - tip1, normal(u2)));
@@ -559,7 +577,16 @@ std::vector<Ann_Item> dimension_items(const Object& dimension)
         text.segments = static_cast<int>(text.lines.size());
         items.push_back(text);
     }
-    items.insert(items.end(), d.arrows.begin(), d.arrows.end());
+    const std::vector<int>& integers = dimension_integers(dimension);
+    int number = 0;
+    for (Ann_Item arrow : d.arrows) {
+        arrow.arrow_number = ++number;
+        const int type = integer_at(integers, number == 1 ? NX_MPI_ARROWHEAD_1 : NX_MPI_ARROWHEAD_2,
+                                    NX_ARROWHEAD_CLOSED);
+        arrow.form =
+            type >= NX_ARROWHEAD_CLOSED && type <= NX_ARROWHEAD_FILLED ? type : NX_ARROWHEAD_CLOSED;
+        items.push_back(arrow);
+    }
     return items;
 }
 

@@ -38,6 +38,15 @@ constexpr int NX_MPI_DECIMAL_PLACES = 4;
 constexpr int NX_MPI_ANGULAR_UNITS = 16;
 constexpr int NX_MPI_DECIMAL_POINT = 17;
 constexpr int NX_MPI_SUPPRESS_ZEROS = 91;
+constexpr int NX_MPI_ARROWHEAD_1 = 30;
+constexpr int NX_MPI_ARROWHEAD_2 = 38;
+// What an arrowhead is drawn from: filled arrowhead control (NX_FILLED_ARROWHEAD_YES, 2 no), the
+// arrow size, its included angle (degrees) and a dot's diameter.
+constexpr int NX_MPI_FILLED_ARROWHEAD = 40;
+constexpr int NX_FILLED_ARROWHEAD_YES = 1;
+constexpr int NX_MPR_ARROW_SIZE = 6;
+constexpr int NX_MPR_ARROW_ANGLE = 28;
+constexpr int NX_MPR_DOT_DIAMETER = 29;
 constexpr int NX_MPR_TEXT_ANGLE = 4;
 // MPI 16's values: fractional degrees, whole degrees, degrees and minutes, and seconds.
 constexpr int NX_ANGULAR_FRACTIONAL = 1;
@@ -55,7 +64,9 @@ constexpr const char* NX_DEGREE_CODE = "<$s>";
 // lines), origin (a line's start, an arc's centre, a text's origin, an arrow's tip), radius or
 // angle (an arc's radius, a text's angle in degrees, an arrow's direction in radians), a line's
 // end, a text's lines, and the ends of a line of several segments (4 reals a segment: start x,
-// y, end x, y; empty for a line of one, origin to end).
+// y, end x, y; empty for a line of one, origin to end); an arc's start and end angle (radians,
+// counter-clockwise, the end above the start); an arrow's number among its object's arrows (from
+// 1; its form is its arrowhead type).
 struct Ann_Item {
     int type = 0;
     int form = 0;
@@ -65,6 +76,8 @@ struct Ann_Item {
     double end[2] = {0, 0};
     std::vector<std::string> lines;
     std::vector<double> pieces;
+    double arc_start = 0, arc_end = 0;
+    int arrow_number = 0;
 };
 
 // What a dimension measures: measured false when its associations no longer give the points it
@@ -82,7 +95,9 @@ struct Dimension_Measure {
 bool measured_dimension(const Object& dimension);
 Dimension_Measure measure_dimension(const Object& dimension);
 // The items of the walk in its order: lines, arcs, texts, arrows. A dimension that cannot be
-// measured gives its text only (the user text, else none).
+// measured gives its text only (the user text, else none). Its first arrow takes the arrowhead
+// type of the preference "Arrowhead 1 Type", the second "Arrowhead 2 Type" (a type outside
+// Nx_Arrowhead_Type: closed).
 std::vector<Ann_Item> dimension_items(const Object& dimension);
 // The value text by the preferences (NX_DRF_INTEGER_PREFERENCES integers): decimal places,
 // decimal point and trailing zeros; an angle (radians) in the angular units with the degree sign.

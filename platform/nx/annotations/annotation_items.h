@@ -1,0 +1,31 @@
+// The items of the annotation data walk as the calls on one item find them again: the drafting
+// object a data block names, and its item at a place of the walk. Helpers inside the stand-in's
+// calls; no journal line of their own.
+#pragma once
+
+#include "platform/nx/core/store.h"
+#include "platform/nx/drafting/dimension_measures.h"
+#include "platform/nx/nx_uf_drawing_parts.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace nx {
+
+// The item the data block names, as its object gives it now, when it is of the type, and its
+// object: else null with the status (NX_status_wrong_type for a block of another item type, NX_status_bad_value for
+// one that names no such item now, the object's status).
+Object* ann_item_of_type(const int data[NX_ANN_DATA_SIZE], int type, Ann_Item* item, int* status);
+// An assorted parts dimension's or drafting aid's items in the walk's order: each line entry a
+// dimension line of its segments, each arc one of one segment (its end a turn on when given below its start), each string a text of one line at
+// its origin, each arrow of its own arrowhead type (NX_ARROWHEAD_CLOSED for a type outside them)
+// and number. Empty for any other object.
+std::vector<Ann_Item> assorted_items(const Object& object);
+// A label's or GD&T symbol's items in the walk's order: its leader (form NX_ANN_LINE_LEADER) from
+// its end to the text origin (x, y as kept), its rows as one text at its origin, and the arrow at
+// the leader's end pointing along it, of the first arrowhead type of its preferences (closed
+// outside the types), number 1. No leader nor arrow when the end lies on the origin. Empty for
+// any other object.
+std::vector<Ann_Item> label_items(const Object& object);
+
+} // namespace nx
