@@ -174,8 +174,7 @@ int nx_ask_appended_text(tag_t dimension, std::vector<Nx_Appended_Text>* entries
 // Every dimension (UF_dimension_type) answers: an associative one what it draws as measured
 // now, an assorted parts one its pieces, an ordinate origin its point, a PMI dimension without
 // records its subtype and origin only. The texts' sizes are the dimension's text preferences
-// and its arrows' look its arrowhead preferences; an associative dimension keeps no arc extent
-// (its arc is a full turn).
+// and its arrows' look its arrowhead preferences.
 
 // One line of a text: its characters (NUL-ended) and their count; num_ints the count of the
 // integer codes NX keeps beside it (none here).

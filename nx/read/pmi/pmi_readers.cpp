@@ -1,5 +1,5 @@
-// The PMI readers the entity reading driver calls (interim failures until the PMI readers are
-// built), the coordinate system reader and the failed-object report.
+// The PMI readers the entity reading driver calls (interim failures for those not built yet;
+// the dimension reader is dimension_reader.cpp's), the coordinate system reader and the failed-object report.
 #include "nx/read/pmi/pmi_readers.h"
 
 #include "gco/store/gco_block.h"
@@ -39,10 +39,6 @@ int RD_drafting_aid2_UG(tag_t tag, int, GCO_Data*, int*)
 int RD_drafting_aid2_stroke_UG(tag_t tag, int, GCO_Data*, int*)
 {
     return reader_not_available("RD_drafting_aid2_stroke_UG", tag);
-}
-int RD_dimension2_UG(tag_t tag, GCO_Data*, int*)
-{
-    return reader_not_available("RD_dimension2_UG", tag);
 }
 int RD_dimension2_stroke_UG(tag_t tag, int, GCO_Data*, int*)
 {

@@ -40,12 +40,16 @@ extern Nx_Pmi_Readers nx_pmi_readers;
 // The process's own readers.
 Nx_Pmi_Readers default_pmi_readers();
 
-// Until their readers are built each of the nine stores nothing, writes "ERROR : <reader> not
+// An NX dimension (type 26) read semantically into a dimension2 stored as the entity of
+// slots[*counter] (dimension_reader.cpp; *counter unchanged): 0; NX's status, nothing stored and
+// the read status set, when NX cannot give its dimension information; -1 for missing slots or
+// when memory runs out.
+int RD_dimension2_UG(tag_t tag, GCO_Data* slots, int* counter);
+// Until their readers are built each of the eight stores nothing, writes "ERROR : <reader> not
 // available - NX tag %d not read\n" and sets the read status, and answers -1. The region reader
 // refuses a subtype other than 0 with its own line first.
 int RD_drafting_aid2_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
-int RD_dimension2_UG(tag_t tag, GCO_Data* slots, int* counter);
 int RD_dimension2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_tabular_note_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_GDT_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);

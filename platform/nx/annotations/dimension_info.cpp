@@ -115,7 +115,8 @@ void measured_answer(const Object& o, Answer* a)
             UF_DRF_dim_arc_info_s arc;
             std::copy_n(item.origin, 3, arc.center);
             arc.radius = item.radius_angle;
-            arc.end_angle = 2 * std::numbers::pi;
+            arc.start_angle = item.arc_start;
+            arc.end_angle = item.arc_end;
             a->arcs.push_back(arc);
         } else if (item.type == NX_ANN_TYPE_TEXT) {
             a->texts.push_back(text_answer(o, item.origin, item.radius_angle, item.lines));

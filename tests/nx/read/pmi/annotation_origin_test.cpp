@@ -297,6 +297,10 @@ TEST_F(Annotation_Origin, FailedQueriesLeaveTheOriginAsItWasTurnedByTheIdentity)
     EXPECT_EQ(o[1], 5);
     EXPECT_EQ(o[2], 6);
     dr_ug_dim2_annotation_plane_origin(n, nullptr, false); // nothing to fill: no crash
+    // Asked with the traces, NX's answer is traced.
+    const std::string log = messages([&] { dr_ug_dim2_annotation_plane_origin(n, o, true); });
+    EXPECT_TRUE(has(log, "INFO : UF_DRF_ask_origin gives = (10.000000 20.000000 3.000000)\n"))
+        << log;
 }
 
 } // namespace

@@ -162,37 +162,37 @@ TEST_P(Nx_Pmi_Interim_Test, FailsStoringNothing)
 // Called through the driver's table, so that each entry is seen to be its own reader.
 INSTANTIATE_TEST_SUITE_P(
     Readers, Nx_Pmi_Interim_Test,
-    ::testing::Values(
-        Interim_Case{
-            "RD_drafting_aid2_UG",
-            [](tag_t t, GCO_Data* s, int* c) { return nx_pmi_readers.drafting_aid2(t, 1, s, c); }},
-        Interim_Case{"RD_drafting_aid2_stroke_UG",
-                     [](tag_t t, GCO_Data* s, int* c) {
-                         return nx_pmi_readers.drafting_aid2_stroke(t, 1, s, c);
-                     }},
-        Interim_Case{"RD_dimension2_UG", [](tag_t t, GCO_Data* s,
-                                            int* c) { return nx_pmi_readers.dimension2(t, s, c); }},
-        Interim_Case{"RD_dimension2_stroke_UG",
-                     [](tag_t t, GCO_Data* s, int* c) {
-                         return nx_pmi_readers.dimension2_stroke(t, 1, s, c);
-                     }},
-        Interim_Case{"RD_tabular_note_stroke_UG",
-                     [](tag_t t, GCO_Data* s, int* c) {
-                         return nx_pmi_readers.tabular_note_stroke(t, 1, s, c);
-                     }},
-        Interim_Case{"RD_GDT_info_UG", [](tag_t t, GCO_Data* s,
-                                          int* c) { return nx_pmi_readers.gdt_info(t, 1, s, c); }},
-        Interim_Case{"RD_GDT_stroke_info_UG",
-                     [](tag_t t, GCO_Data* s, int* c) {
-                         return nx_pmi_readers.gdt_stroke_info(t, 1, s, c);
-                     }},
-        Interim_Case{"RD_drafting_region_UG",
-                     [](tag_t t, GCO_Data* s, int* c) {
-                         return nx_pmi_readers.drafting_region(t, 0, s, c);
-                     }},
-        Interim_Case{"RD_smart_model_instance_UG", [](tag_t t, GCO_Data* s, int* c) {
-                         return nx_pmi_readers.smart_instance(t, 0, s, c, 1, 1);
-                     }}));
+    ::testing::Values(Interim_Case{"RD_drafting_aid2_UG",
+                                   [](tag_t t, GCO_Data* s, int* c) {
+                                       return nx_pmi_readers.drafting_aid2(t, 1, s, c);
+                                   }},
+                      Interim_Case{"RD_drafting_aid2_stroke_UG",
+                                   [](tag_t t, GCO_Data* s, int* c) {
+                                       return nx_pmi_readers.drafting_aid2_stroke(t, 1, s, c);
+                                   }},
+                      Interim_Case{"RD_dimension2_stroke_UG",
+                                   [](tag_t t, GCO_Data* s, int* c) {
+                                       return nx_pmi_readers.dimension2_stroke(t, 1, s, c);
+                                   }},
+                      Interim_Case{"RD_tabular_note_stroke_UG",
+                                   [](tag_t t, GCO_Data* s, int* c) {
+                                       return nx_pmi_readers.tabular_note_stroke(t, 1, s, c);
+                                   }},
+                      Interim_Case{"RD_GDT_info_UG",
+                                   [](tag_t t, GCO_Data* s, int* c) {
+                                       return nx_pmi_readers.gdt_info(t, 1, s, c);
+                                   }},
+                      Interim_Case{"RD_GDT_stroke_info_UG",
+                                   [](tag_t t, GCO_Data* s, int* c) {
+                                       return nx_pmi_readers.gdt_stroke_info(t, 1, s, c);
+                                   }},
+                      Interim_Case{"RD_drafting_region_UG",
+                                   [](tag_t t, GCO_Data* s, int* c) {
+                                       return nx_pmi_readers.drafting_region(t, 0, s, c);
+                                   }},
+                      Interim_Case{"RD_smart_model_instance_UG", [](tag_t t, GCO_Data* s, int* c) {
+                                       return nx_pmi_readers.smart_instance(t, 0, s, c, 1, 1);
+                                   }}));
 
 TEST_F(Nx_Pmi_Readers_Test, RegionOfAnotherSubtypeIsRefusedWithItsOwnLine)
 {

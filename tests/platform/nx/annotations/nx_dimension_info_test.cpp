@@ -102,6 +102,27 @@ TEST_F(Nx_Dimension_Info, AnAssociativeDimensionAnswersWhatItDrawsWithItsRecords
     EXPECT_EQ(small.origin[1], 8);
 }
 
+// An angle's arc runs between its rays: a quarter turn from the x axis.
+TEST_F(Nx_Dimension_Info, AnAngularDimensionsArcRunsBetweenItsRays)
+{
+    const tag_t along = line(0, 0, 10, 0), up = line(0, 0, 0, 10);
+    UF_DRF_object_s a = end_of(along, NX_DRF_END_LAST), b = end_of(up, NX_DRF_END_LAST);
+    UF_DRF_text_s text;
+    double origin[3] = {6, 6, 0};
+    tag_t dim = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_angular_dim(NX_ANGULAR_MINOR, &a, &b, &text, origin, &dim), 0);
+    int type = 0;
+    double at[3];
+    UF_DRF_dimension_info_t* info = nullptr;
+    ASSERT_EQ(UF_DRF_ask_dim_info(dim, &type, at, &info), 0);
+    EXPECT_EQ(type, UF_dim_angular_minor_subtype);
+    ASSERT_EQ(info->num_arcs, 1);
+    EXPECT_NEAR(info->arc_info[0].start_angle, 0, 1e-12);
+    EXPECT_NEAR(info->arc_info[0].end_angle, std::numbers::pi / 2, 1e-12);
+    EXPECT_EQ(info->arc_info[0].center[0], 0);
+    EXPECT_EQ(UF_DRF_free_dimension(&info), 0);
+}
+
 TEST_F(Nx_Dimension_Info, AnAssortedPartsDimensionAnswersItsPieces)
 {
     int arc_flag = 0, arrow_type = NX_ARROWHEAD_FILLED, segments[2] = {1, 2}, text_flag = 0;
