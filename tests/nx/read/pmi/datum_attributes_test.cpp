@@ -169,7 +169,7 @@ TEST_F(Datum_Attributes, WithPmiReadAnUnmatchedDatumIsWarnedOfUnlessAnUnsupporte
     EXPECT_TRUE(has(log, "Warning - No ZID associativity found for datum id (NX tag 99999) for "
                          "PMI 900\n"))
         << log;
-    EXPECT_FALSE(has(log, "(NX tag 61")) << log;
+    EXPECT_FALSE(has(log, "(NX tag 61)") || has(log, "(NX tag 61,")) << log;
     EXPECT_TRUE(rows(d).empty());
 }
 
