@@ -274,7 +274,11 @@ void read_graphics(tag_t tag, const Preferences& p, GCO_Dimension2* d)
     dr_ug_dim2_origin(tag, NX_DIM2_MODE_DIMENSION, d, LINES_ARCS_TEXTS, p.mpi, p.mpr, &d->value[0]);
     order_dim2_graphics(d);
     double scratch = 0;
+    // An arrow read marks a drafting aid's sub_type undefined; a dimension's kind (horizontal,
+    // vertical, ...) is its NX type's and stays.
+    const int kind = d->sub_type;
     dr_ug_dim2_origin(tag, NX_DIM2_MODE_DIMENSION, d, ARROWS, p.mpi, p.mpr, &scratch);
+    d->sub_type = kind;
     int first_dimension = NO_GRAPHIC, first_extension = NO_GRAPHIC;
     set_dim2_line_display(d, p.mpi, &first_dimension, &first_extension);
     set_dim2_arrow_display(d, p.mpi);

@@ -17,6 +17,7 @@
 #include "nx/read/pmi/pmi_readers.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -153,6 +154,32 @@ TEST_F(Dimension_Reader, TypeTable)
         EXPECT_NE(record()->appearance->dual_value, nullptr);
         clear();
     }
+}
+
+// Reading a dimension's arrows marks nothing of its kind: a horizontal distance of 40 between a
+// line's ends stays linear / horizontal with both arrows as its symbols and the value its text
+// shows.
+TEST_F(Dimension_Reader, AHorizontalDimensionKeepsItsKindAfterItsArrowsAreRead)
+{
+    const tag_t l = line(0, 0, 0, 40, 0, 0);
+    UF_DRF_object_s first, last;
+    UF_DRF_init_object_structure(&first);
+    UF_DRF_init_object_structure(&last);
+    first.object_tag = last.object_tag = l;
+    first.object_assoc_type = last.object_assoc_type = NX_DRF_ASSOC_END_POINT;
+    first.object_assoc_modifier = NX_DRF_END_FIRST;
+    last.object_assoc_modifier = NX_DRF_END_LAST;
+    UF_DRF_text_s text;
+    double origin[3] = {20, 10, 0};
+    tag_t dim = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_horizontal_dim(&first, &last, &text, origin, &dim), 0);
+    std::string log;
+    ASSERT_EQ(read(dim, &log), 0) << log;
+    ASSERT_NE(record(), nullptr);
+    EXPECT_EQ(record()->dim_type, 0);
+    EXPECT_EQ(record()->sub_type, 0);
+    EXPECT_EQ(record()->nsymbols, 2) << log;
+    EXPECT_NEAR(record()->value[0], 40, 1e-9) << log;
 }
 
 TEST_F(Dimension_Reader, ATypeOutsideTheTableIsAnErrorButTheRecordIsStored)
