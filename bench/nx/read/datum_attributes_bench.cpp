@@ -1,16 +1,19 @@
 // Datums turned into gco ids over a large model: a block of 10^5 slots, the last 5,000 of them
 // dimension2s with 3 datums each (two faces or edges by he_id, one component by |tg_id|), the
 // rest entities read from NX objects (faces, edges, points and dittos). add_pmi_datum_attributes
-// indexes the slots once and adds an AT-TYPE row per datum. The baseline is one plain pass over
-// the slots (each slot's header, he_id and tg_id read): the ratio of the two is the cost of the
-// index, the lookups and the rows added, which should stay a small multiple of one pass rather
-// than grow with datums x slots.
+// indexes the slots once and adds an AT-TYPE row per datum. The baselines are one plain pass over
+// the slots (each slot's header, he_id and tg_id read), and that pass with the same 15,000
+// AT-TYPE rows added (the output every way of finding the entities must write): the routine
+// against the second is the cost of the index and the lookups, which should stay a small
+// multiple of one pass rather than grow with datums x slots.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "addin/options/addin_settings.h"
 #include "bench/support/nx_bench_part.h"
+#include "gco/attributes/named_attributes.h"
+#include "gco/store/attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
@@ -122,5 +125,34 @@ void BM_PlainPassOverSlots(benchmark::State& state)
     free_gco_block(&block);
 }
 BENCHMARK(BM_PlainPassOverSlots)->Unit(benchmark::kMillisecond);
+
+// The baseline with the output: one pass, and an AT-TYPE row per datum on its dimension2.
+void BM_PlainPassWithTheRows(benchmark::State& state)
+{
+    quiet_log();
+    for (auto _ : state) {
+        state.PauseTiming();
+        GCO_Block block{nullptr, 0, 0, GCO_BLOCK_NX};
+        fill_block(&block);
+        state.ResumeTiming();
+        long long seen = 0;
+        for (int id = 0; id < block.num_ents; ++id) {
+            const GCO_Data& s = block.gco_data[id];
+            if (s.header == nullptr || s.he_id <= 0) continue;
+            seen += s.header->entity_type + s.he_id + s.tg_id;
+            if (s.header->entity_type != GCO_DIMENSION2) continue;
+            for (int k = 0; k < DATUMS; ++k)
+                add_text_attribute_k_u(block.gco_data, id, GCO_ATTR_AT_TYPE_CODE,
+                                       GCO_ATTR_AT_TYPE_NAME, "FACE,1000", ATTR_KNOWN);
+        }
+        benchmark::DoNotOptimize(seen);
+        state.PauseTiming();
+        free_gco_block(&block);
+        state.ResumeTiming();
+    }
+    state.counters["slots"] = SLOTS;
+    state.counters["rows"] = DIMENSIONS * DATUMS;
+}
+BENCHMARK(BM_PlainPassWithTheRows)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -109,6 +109,7 @@ private:
 struct Datum_Search {
     GCO_Data* slots;
     int end;
+    bool pmi_read; // PMI are read: an unmatched datum is warned of
     Slot_Index by_he;
     Slot_Index by_tg;
 };
@@ -195,8 +196,7 @@ int convert_datums(Datum_Search& s, int dim2_id, GCO_Dimension2* d)
         char text[AT_TYPE_TEXT_SIZE] = "";
         if (datum != nullptr) match = find_datum_entity(s, *datum, dim2_id, text);
         if (match.gco_id == NO_SLOT) {
-            if (datum != nullptr && addin_options.view.read_pmi > PMI_READ_NONE &&
-                !match.unsupported_met)
+            if (datum != nullptr && s.pmi_read && !match.unsupported_met)
                 warn_unmatched(*datum, s.slots[dim2_id].he_id);
             gco_free(datum);
             continue;
@@ -229,7 +229,7 @@ int add_pmi_datum_attributes(GCO_Data* slots, int first, int end)
     print_debug_message("DEBG : Begin add_pmi_datum_attributes\n");
     int status = 0;
     if (slots != nullptr && first >= 0 && first < end) {
-        Datum_Search search{slots, end, {}, {}};
+        Datum_Search search{slots, end, addin_options.view.read_pmi > PMI_READ_NONE, {}, {}};
         for (int id = first; id < end; ++id) {
             GCO_Dimension2* d = dimension2_of(slots[id]);
             if (d != nullptr && d->datum != nullptr && d->ndatum > 0)

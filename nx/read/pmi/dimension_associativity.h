@@ -19,9 +19,9 @@ class AssociatedObject;
 // of them; a point datum replaced by the face, else the edge, it was made on; an occurrence by
 // its prototype; a point neither shown nor alive, without parents, removed); a positive mode the
 // PMI associations after those (read_tag_pmi_assoc_object; an object a datum already has passed
-// over unless occurrences were met), within the same limit. The datums are appended to any the record holds; with one or
-// more, associative becomes 'y'. 0; -1 when the datum array cannot be grown (the datums made so
-// far kept).
+// over unless occurrences were met), within the same limit. The datums are appended to any the
+// record holds; with one or more, associative becomes 'y'. 0; -1 when the datum array cannot be
+// grown (the datums made so far kept).
 int dr_ug_dim2_associativity(tag_t tag, GCO_Dimension2* dimension2);
 
 // How the PMI associations are read: by occurrence (the unique-occurrence setting), and a body

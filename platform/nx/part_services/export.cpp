@@ -182,6 +182,8 @@ void point_at_copies(const Export& e, Object& copy)
     copy.drafting.drawing = copy_of(e, copy.drafting.drawing);
     for (UF_DRF_object_s& a : copy.drafting.associations)
         for (tag_t* t : {&a.object_tag, &a.object_view_tag, &a.object2_tag}) *t = copy_of(e, *t);
+    for (UF_DRF_assoc_data_s& a : copy.drafting.assoc_entries)
+        for (tag_t* t : {&a.assoc_object_1, &a.assoc_object_2, &a.object_view}) *t = copy_of(e, *t);
     UF_DRF_object_s& l = copy.drafting.label.association;
     for (tag_t* t : {&l.object_tag, &l.object_view_tag, &l.object2_tag}) *t = copy_of(e, *t);
     for (tag_t& t : copy.drafting.crosshatch.curves) t = copy_of(e, t);

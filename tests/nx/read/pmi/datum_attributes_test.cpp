@@ -169,8 +169,22 @@ TEST_F(Datum_Attributes, WithPmiReadAnUnmatchedDatumIsWarnedOfUnlessAnUnsupporte
     EXPECT_TRUE(has(log, "Warning - No ZID associativity found for datum id (NX tag 99999) for "
                          "PMI 900\n"))
         << log;
-    EXPECT_FALSE(has(log, "(NX tag 61")) << log;
+    EXPECT_FALSE(has(log, "(NX tag 61)") || has(log, "(NX tag 61,")) << log;
     EXPECT_TRUE(rows(d).empty());
+}
+
+TEST_F(Datum_Attributes, ARowThatCannotBeAddedIsAFailureAndTheDatumStillConverted)
+{
+    const int d = dimension({{41, DATUM_UNKNOWN}});
+    const int face = entity(GCO_FACE, 41);
+    gco_fail_allocations_after(0);
+    std::string log;
+    log = messages(
+        [&] { EXPECT_EQ(add_pmi_datum_attributes(m_.slots(), 0, m_.block.num_ents), -1); });
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(datum_ids(d), std::vector<int>{face});
+    EXPECT_TRUE(has(log, "ERROR : unable to add AT-TYPE attr to gco id 0\n")) << log;
+    EXPECT_TRUE(has(log, "DEBG : End add_pmi_datum_attributes [-1]\n")) << log;
 }
 
 TEST_F(Datum_Attributes, AComponentDatumMatchesByTgIdInAbsoluteValue)

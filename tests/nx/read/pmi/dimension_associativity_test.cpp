@@ -186,14 +186,20 @@ TEST_F(Dimension_Associativity, APointMovesToTheFaceItWasMadeOnElseToItsEdge)
     const tag_t face = faces_[0], edge = edges_[0];
     const tag_t line_parent = line(0, 0, 0, 1, 0, 0);
     const tag_t edge_face = point(1, 0, 0), face_edge = point(2, 0, 0), on_edge = point(3, 0, 0);
+    const tag_t two_faces = point(4, 0, 0);
     const tag_t pe[] = {edge, face}, pf[] = {face, edge}, pl[] = {line_parent, edge};
+    const tag_t ff[] = {face, faces_[1]};
     ASSERT_EQ(nx_set_point_parents(edge_face, 2, pe), 0);
     ASSERT_EQ(nx_set_point_parents(face_edge, 2, pf), 0);
     ASSERT_EQ(nx_set_point_parents(on_edge, 2, pl), 0);
-    const std::string log = run(annotation({entry(edge_face), entry(face_edge), entry(on_edge)}));
+    ASSERT_EQ(nx_set_point_parents(two_faces, 2, ff), 0);
+    const std::string log =
+        run(annotation({entry(edge_face), entry(face_edge), entry(on_edge), entry(two_faces)}));
     EXPECT_EQ(datums(), (std::vector<Datum>{{id(face), DATUM_FACE, 0},
                                             {id(face), DATUM_FACE, 0},
-                                            {id(edge), DATUM_EDGE, 0}}));
+                                            {id(edge), DATUM_EDGE, 0},
+                                            {id(face), DATUM_FACE, 0}}));
+    EXPECT_TRUE(has(log, "Additional datum face " + std::to_string(id(faces_[1])) + "\n")) << log;
     const std::string f = std::to_string(id(face)), e = std::to_string(id(edge));
     EXPECT_TRUE(has(log, "Reset datum from " + std::to_string(id(edge_face)) + " to edge " + e +
                              "\nReset datum from " + e + " to face " + f + "\n"))
@@ -219,6 +225,17 @@ TEST_F(Dimension_Associativity, APointNeitherShownNorAliveWithoutParentsIsRemove
     EXPECT_EQ(datums(),
               (std::vector<Datum>{{id(hidden), DATUM_POINT, 0}, {id(after), DATUM_POINT, 0}}));
     EXPECT_TRUE(has(log, "Removing non alive datum " + std::to_string(id(gone)) + "\n")) << log;
+}
+
+TEST_F(Dimension_Associativity, ADeletedObjectHasNoHandleAndStaysAnUntypedDatum)
+{
+    const tag_t gone = point(1, 0, 0);
+    const tag_t a = annotation({entry(gone)});
+    ASSERT_EQ(UF_OBJ_delete_object(gone), 0);
+    const std::string log = run(a);
+    // Nothing tells what it was: add_pmi_datum_attributes finds no entity for it later.
+    EXPECT_EQ(datums(), (std::vector<Datum>{{id(gone), DATUM_UNKNOWN, 0}}));
+    EXPECT_TRUE(has(log, "Assoc obj " + std::to_string(id(gone)) + ", persis tag fail\n")) << log;
 }
 
 TEST_F(Dimension_Associativity, ModeNoneReadsNothing)

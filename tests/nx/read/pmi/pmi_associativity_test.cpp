@@ -226,8 +226,9 @@ protected:
     void SetUp() override
     {
         Pmi_Associativity::SetUp();
-        nx_test::write_text(path("bolt.prt"),
-                            nx_test::part_file("bolt", 2, {"point id=1 at=1,2,3"}));
+        nx_test::write_text(
+            path("bolt.prt"),
+            nx_test::part_file("bolt", 3, {"point id=1 at=1,2,3", "point id=2 at=4,5,6"}));
         nx_test::write_text(path("top.prt"),
                             nx_test::part_file("top", 3,
                                                {"point id=1 at=5,5,5", "name of=@1 text=\"OWN\"",
@@ -238,13 +239,20 @@ protected:
         ASSERT_EQ(UF_PART_open(path("top.prt").c_str(), &top, &status), 0);
         UF_PART_free_load_status(&status);
         b1_ = nx_test::children_of(UF_ASSEM_ask_root_part_occ(top)).at(0);
-        for (tag_t t : nx_test::objects_of_type(top, UF_point_type))
-            (UF_ASSEM_is_occurrence(t) ? occurrence_ : own_) = t;
-        ASSERT_NE(occurrence_, NULL_TAG);
+        for (tag_t t : nx_test::objects_of_type(top, UF_point_type)) {
+            if (!UF_ASSEM_is_occurrence(t))
+                own_ = t;
+            else if (occurrence_ == NULL_TAG)
+                occurrence_ = t;
+            else
+                second_ = t;
+        }
+        ASSERT_NE(second_, NULL_TAG);
         aid_ = drafting_aid();
         pmi({aid_}, {own_, b1_, occurrence_});
     }
-    tag_t b1_ = NULL_TAG, own_ = NULL_TAG, occurrence_ = NULL_TAG, aid_ = NULL_TAG;
+    tag_t b1_ = NULL_TAG, own_ = NULL_TAG, occurrence_ = NULL_TAG, second_ = NULL_TAG;
+    tag_t aid_ = NULL_TAG;
 };
 
 TEST_F(Pmi_Occurrences, WithoutUniqueOccurrencesAnOccurrenceIsItsPrototype)
@@ -272,6 +280,30 @@ TEST_F(Pmi_Occurrences, WithUniqueOccurrencesTheComponentStandsForWhatLiesInIt)
                              " (3 of 3) type, stype 2, 0 is in part occ " +
                              std::to_string(id(b1_)) + " 'B1'\n"))
         << log;
+}
+
+TEST_F(Pmi_Occurrences, OccurrencesOfNoAssociatedComponentGroupUnderTheirPartOccurrence)
+{
+    const tag_t aid = drafting_aid();
+    pmi({aid}, {occurrence_, own_, second_});
+    addin_options.assembly.unique_occ = 1;
+    run(aid);
+    const tag_t p1 = UF_ASSEM_ask_prototype_of_occ(occurrence_);
+    const tag_t p2 = UF_ASSEM_ask_prototype_of_occ(second_);
+    std::vector<int> ids;
+    for (const Datum& d : datums()) ids.push_back(d.he_id);
+    EXPECT_EQ(ids, (std::vector<int>{id(own_), id(b1_), id(p1), id(p2)}));
+}
+
+TEST_F(Pmi_Occurrences, ADraftingEntryOnAnOccurrenceIsItsPrototype)
+{
+    UF_DRF_assoc_data_t e;
+    e.assoc_object_1 = occurrence_;
+    const tag_t aid = drafting_aid({e});
+    addin_options.view.pmi_assoc = PMI_ASSOC_UNSET;
+    run(aid);
+    EXPECT_EQ(datums(), (std::vector<Datum>{
+                            {id(UF_ASSEM_ask_prototype_of_occ(occurrence_)), DATUM_POINT, 0}}));
 }
 
 TEST_F(Pmi_Associativity, ADatumSymbolGivesItsObjectsAndLabel)

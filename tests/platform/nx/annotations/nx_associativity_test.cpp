@@ -10,6 +10,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_dimensions.h"
+#include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "tests/platform/nx/nx_fixture.h"
 
@@ -190,6 +191,26 @@ TEST_F(Nx_Associativity, PointParentRefusalsChangeNothing)
     EXPECT_EQ(nx_set_point_parents(pmi(), 1, one), NX_status_wrong_type);
     EXPECT_EQ(nx_set_point_parents(dead, 1, one), NX_status_bad_tag);
     EXPECT_EQ(parents(p), (std::vector<tag_t>{b}));
+}
+
+TEST_F(Nx_Associativity, AnExportedObjectsEntriesNameTheCopiesOrNothing)
+{
+    const tag_t target = new_part("target.prt");
+    ASSERT_EQ(UF_PART_set_display_part(part_), 0);
+    const tag_t a = pmi(), p = point(1, 0, 0), q = point(2, 0, 0);
+    const UF_DRF_assoc_data_t given[] = {{p, NULL_TAG, NULL_TAG, 1}, {NULL_TAG, q, NULL_TAG, 2}};
+    ASSERT_EQ(nx_set_associativity_data(a, 2, given), 0);
+    const tag_t list[] = {a, p};
+    UF_PART_export_options_s options;
+    ASSERT_EQ(UF_PART_export_with_options(path("target").c_str(), 2, list, &options), 0);
+    tag_t copy = NULL_TAG, point_copy = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(target, UF_gdt_type, &copy), 0);
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(target, UF_point_type, &point_copy), 0);
+    ASSERT_NE(copy, NULL_TAG);
+    ASSERT_NE(point_copy, NULL_TAG);
+    // The point went with it; the other object did not, and its entry names none.
+    EXPECT_EQ(entries(copy), (std::vector<Entry>{{point_copy, NULL_TAG, NULL_TAG, 1},
+                                                 {NULL_TAG, NULL_TAG, NULL_TAG, 2}}));
 }
 
 TEST_F(Nx_Associativity, CallsAreJournalledAndInjectable)
