@@ -31,7 +31,6 @@ constexpr double STEP_GAP_FACTOR = 0.1;
 // Densities kept as NX gives them; any other is normal.
 constexpr int TEXT_DENSITY_HEAVY = 2;
 constexpr int TEXT_DENSITY_THIN = 3;
-constexpr char TEXT_LEFT_TO_RIGHT = 'l';
 constexpr int FIRST_PREFERENCE = 0; // 0 in an object's copy that holds none
 constexpr int TEXT_LINES = 1;
 
@@ -203,14 +202,7 @@ void style_block(Gco_char_block2* b, const Drafting_Preferences& p, const double
 {
     b->text_type = DIM2_TEXT_FAKE;
     b->nlines = TEXT_LINES;
-    GCO_Dim2_Block_Params& q = b->params;
-    q.justification = DIM2_JUSTIFY_LEFT;
-    q.vjustification = DIM2_JUSTIFY_BOTTOM;
-    q.horiz_just = dr_ug_horizontal_justification(p.mpi[DRF_I_HORIZONTAL_JUSTIFICATION]);
-    q.proportional = DRAFT_NO;
-    q.mirror = DRAFT_NO;
-    q.direction = TEXT_LEFT_TO_RIGHT;
-    q.base_angle = radians(p.mpr[DRF_R_TEXT_ANGLE]);
+    dr_ug_text_block_params(b, p.mpi, p.mpr);
     b->origin = Vec3{origin[0], origin[1], origin[2]};
     dr_ug_text_orient(b, tag);
     dr_ug_text_orientation(b, p.mpi, p.mpr);

@@ -36,7 +36,6 @@ namespace {
 constexpr double LINE_SPACING_SCALE = 1.5;
 constexpr double CHAR_SPACING_SCALE = 1.333;
 constexpr double STEP_GAP_FACTOR = 0.1;
-constexpr char TEXT_LEFT_TO_RIGHT = 'l';
 constexpr int FIRST_LINE = 1;
 constexpr int F_LINES_PER_LINE = 2;
 constexpr int ENTITY_SITE_FIRST = 1, ENTITY_SITE_LAST = 9;
@@ -135,14 +134,7 @@ Drf_Text_Kind text_kind_of(int mode, int form)
 void set_up_block(Gco_char_block2* b, const Text_Setup& s, int mode)
 {
     b->nlines = FIRST_LINE;
-    GCO_Dim2_Block_Params& q = b->params;
-    q.justification = DIM2_JUSTIFY_LEFT;
-    q.vjustification = DIM2_JUSTIFY_BOTTOM;
-    q.horiz_just = dr_ug_horizontal_justification(s.mpi[DRF_I_HORIZONTAL_JUSTIFICATION]);
-    q.proportional = DRAFT_NO;
-    q.mirror = DRAFT_NO;
-    q.direction = TEXT_LEFT_TO_RIGHT;
-    q.base_angle = radians(s.mpr[DRF_R_TEXT_ANGLE]);
+    dr_ug_text_block_params(b, s.mpi, s.mpr);
     const int site = s.mpi[DRF_I_ENTITY_SITE];
     if (mode == NX_DIM2_MODE_DIMENSION && (site < ENTITY_SITE_FIRST || site > ENTITY_SITE_LAST))
         print_warn_message("Warning - Unexpected value %d for Entity Site\n", site);

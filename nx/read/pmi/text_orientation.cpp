@@ -1,6 +1,7 @@
 #include "nx/read/pmi/text_orientation.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include "gco/store/drafting_records.h"
 #include "gco/store/memory/store_memory.h"
@@ -31,6 +32,8 @@ constexpr struct {
 } HORIZONTAL_JUSTIFICATIONS[] = {{DRF_JUSTIFY_LEFT, DIM2_JUSTIFY_LEFT},
                                  {DRF_JUSTIFY_CENTRE, DIM2_JUSTIFY_CENTRE},
                                  {DRF_JUSTIFY_RIGHT, DIM2_JUSTIFY_RIGHT}};
+
+constexpr char TEXT_LEFT_TO_RIGHT = 'l';
 
 void warn_with_fail_text(const char* warning, tag_t tag, int status)
 {
@@ -88,6 +91,18 @@ char dr_ug_horizontal_justification(int preference)
     for (const auto& h : HORIZONTAL_JUSTIFICATIONS)
         if (h.preference == preference) return h.justification;
     return DIM2_JUSTIFY_LEFT;
+}
+
+void dr_ug_text_block_params(Gco_char_block2* block, const int* mpi, const double* mpr)
+{
+    GCO_Dim2_Block_Params& q = block->params;
+    q.justification = DIM2_JUSTIFY_LEFT;
+    q.vjustification = DIM2_JUSTIFY_BOTTOM;
+    q.horiz_just = dr_ug_horizontal_justification(mpi[DRF_I_HORIZONTAL_JUSTIFICATION]);
+    q.proportional = DRAFT_NO;
+    q.mirror = DRAFT_NO;
+    q.direction = TEXT_LEFT_TO_RIGHT;
+    q.base_angle = mpr[DRF_R_TEXT_ANGLE] * std::numbers::pi / 180.0;
 }
 
 bool append_dim2_text(GCO_Dimension2* dimension2, Gco_char_block2* block)

@@ -25,6 +25,10 @@ void dr_ug_text_orientation(Gco_char_block2* block, const int* mpi, const double
 // The block's horizontal justification character by NX's preference (any other: left).
 char dr_ug_horizontal_justification(int preference);
 
+// A new text block's placement by the preferences: justified left and bottom, horizontally by
+// the justification preference, not proportional or mirrored, left to right, at the text angle.
+void dr_ug_text_block_params(Gco_char_block2* block, const int* mpi, const double* mpr);
+
 // Appends the block to the record's texts (the record then owns it): false, the record as it was,
 // when memory runs out.
 bool append_dim2_text(GCO_Dimension2* dimension2, Gco_char_block2* block);
