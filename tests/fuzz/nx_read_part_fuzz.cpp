@@ -1,6 +1,6 @@
 // Reads its input as an NX stand-in part file (QPRT) through the NX reader's entry, read_ug_part,
-// flat (noditto): every object the part holds goes through the entity reading driver and its
-// readers. A damaged record must end in a message and a count below 1, never a crash, hang or
+// flat (noditto), drawings and semantic PMI on: every object the part holds goes through the
+// entity reading driver and its readers. A damaged record must end in a message and a count below 1, never a crash, hang or
 // read outside a buffer; a read that succeeds hands back a block whose count is its slots in use,
 // each with a header of a known type; nothing NX handed out is kept. Each input gets a fresh
 // session and fresh settings.
@@ -61,6 +61,11 @@ void reset_settings()
     reset_catia4_driver_settings();
     reset_readback_settings();
     ditto = 0;
+    // Drawings and semantic PMI read too, with both association models, so that damaged drafting
+    // records reach the view, dimension and associativity readers.
+    draft = DRAFT_ALL;
+    addin_options.view.read_pmi = PMI_READ_SEMANTIC;
+    addin_options.view.pmi_assoc = PMI_ASSOC_ALL;
     units_factor = 1.0;
     run_status = Run_Status{0, 0};
     read_nx_reader_environment();
