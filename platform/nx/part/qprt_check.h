@@ -56,7 +56,7 @@ struct Check {
     std::set<long long> note_planes;         // the notes given their plane
     // A user-defined symbol's id -> its font entries still to come and the line of its record.
     std::map<long long, std::pair<long long, int>> ud_symbol_entries;
-    std::set<long long> parented_points;     // the points given their parents
+    std::set<long long> parented_points; // the points given their parents
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
     std::vector<std::pair<size_t, int>> gdt_objects;

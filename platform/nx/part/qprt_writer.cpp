@@ -620,7 +620,8 @@ void add_datum_or_pmi(std::string* out, Store& store, const Object& o)
     // One made from loose pieces is its assorted_parts record, an associative one its dimension
     // record, a label or GD&T symbol its own (qprt_drawing_records.cpp).
     if (!note && !o.drafting.assorted && !o.drafting.label.made && !o.drafting.crosshatch.made &&
-        !o.drafting.symbol.made && o.drafting.associations.empty() && valid_pmi_object(o.type, o.subtype))
+        !o.drafting.symbol.made && o.drafting.associations.empty() &&
+        valid_pmi_object(o.type, o.subtype))
         add_record(out, Kind::pmi_object, {integer(o.id), integer(o.type), integer(o.subtype)});
 }
 

@@ -10,8 +10,8 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/platform/nx/nx_child.h"
