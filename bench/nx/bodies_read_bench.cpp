@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "addin/options/addin_settings.h"
+#include "bench/support/nx_bench_part.h"
 #include "catia4/read/driver_settings.h"
 #include "gco/store/gco_block.h"
 #include "nx/read/bodies/facetted_bodies.h"
@@ -30,6 +31,8 @@
 #include "runtime/settings.h"
 
 namespace {
+
+using nx_bench::stop_session;
 
 constexpr int TRIANGLES = 100000;
 constexpr int BODIES = 500;
@@ -65,13 +68,6 @@ void start_part()
     tag_t part = NULL_TAG;
     UF_PART_new(path.c_str(), UF_PART_METRIC, &part);
     nx_reader_state.top_part_path = path;
-}
-
-void stop_session()
-{
-    UF_PART_close_all();
-    nx_stop();
-    if (kernel_started()) kernel_stop();
 }
 
 tag_t strip_model()

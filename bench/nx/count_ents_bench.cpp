@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "addin/options/addin_settings.h"
+#include "bench/support/nx_bench_part.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/reader_settings.h"
 #include "nx/read/driver/entity_count.h"
@@ -23,6 +24,8 @@
 #include "runtime/progress.h"
 
 namespace {
+
+using nx_bench::stop_session;
 
 std::string scratch()
 {
@@ -79,13 +82,6 @@ void start_part(int objects)
             UF_CURVE_create_line(&l, &tag);
         }
     }
-}
-
-void stop_session()
-{
-    UF_PART_close_all();
-    nx_stop();
-    if (kernel_started()) kernel_stop();
 }
 
 void BM_CountEntsPointsAndLines(benchmark::State& state)

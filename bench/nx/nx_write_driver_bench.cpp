@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/support/nx_bench_part.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/records.h"
 #include "nx/write/driver/nx_write_driver.h"
@@ -27,6 +28,8 @@
 #include "runtime/settings.h"
 
 namespace {
+
+using nx_bench::stop_session;
 
 std::string scratch()
 {
@@ -81,13 +84,6 @@ void start_session()
     Nx_Start_Options options;
     options.ignore_environment = true;
     nx_start(&options);
-}
-
-void stop_session()
-{
-    UF_PART_close_all();
-    nx_stop();
-    if (kernel_started()) kernel_stop();
 }
 
 void run_driver(benchmark::State& state, bool extra_save)

@@ -32,17 +32,11 @@ namespace {
 using nx_bench::quiet_log;
 using nx_bench::scratch;
 using nx_bench::start_part;
+using nx_bench::stop_session;
 
 constexpr int SLOTS = 100000;
 constexpr int COLOURS = 200;
 constexpr int TRIANGLES = 100000;
-
-void stop_session()
-{
-    UF_PART_close_all();
-    nx_stop();
-    if (kernel_started()) kernel_stop();
-}
 
 void add_slot(GCO_Block* block, int type, void* record)
 {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "addin/options/addin_settings.h"
+#include "bench/support/nx_bench_part.h"
 #include "catia4/read/driver_settings.h"
 #include "catia4/read/reader_settings.h"
 #include "gco/store/gco_block.h"
@@ -28,6 +29,8 @@
 #include "runtime/settings.h"
 
 namespace {
+
+using nx_bench::stop_session;
 
 enum Objects { POINTS_AND_LINES, PLANES };
 
@@ -104,13 +107,6 @@ std::vector<tag_t> start_part(Objects kind, int objects)
     count_ents_ug(&tags, &num_ents, &num_sols);
     tags.resize(num_ents);
     return tags;
-}
-
-void stop_session()
-{
-    UF_PART_close_all();
-    nx_stop();
-    if (kernel_started()) kernel_stop();
 }
 
 void read_objects(benchmark::State& state, Objects kind)

@@ -1,11 +1,12 @@
-// What the NX benchmarks share: one scratch folder per process, the progress log kept quiet, and
-// a new metric work part in a fresh stand-in session.
+// What the NX benchmarks share: one scratch folder per process, the progress log kept quiet, a
+// new metric work part in a fresh stand-in session, and the session stopped.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/kernel/kernel_session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
@@ -45,6 +46,14 @@ inline void start_part(const char* name, bool journal_in_memory = false)
     std::remove(path.c_str());
     tag_t part = NULL_TAG;
     UF_PART_new(path.c_str(), UF_PART_METRIC, &part);
+}
+
+// Every part closed, the session stopped, and the kernel with it when it was started.
+inline void stop_session()
+{
+    UF_PART_close_all();
+    nx_stop();
+    if (kernel_started()) kernel_stop();
 }
 
 } // namespace nx_bench

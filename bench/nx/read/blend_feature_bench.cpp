@@ -34,6 +34,7 @@ namespace {
 using nx_bench::quiet_log;
 using nx_bench::scratch;
 using nx_bench::start_part;
+using nx_bench::stop_session;
 
 constexpr int ROWS = 5, COLUMNS = 10; // 50 holes, 100 circular edges
 constexpr double PITCH_X = 20, PITCH_Y = 10, FIRST_X = 10, FIRST_Y = 5;
@@ -103,13 +104,6 @@ Holed_Block holed_block()
     UF_MODL_delete_list(&circles);
     h.feat.push_back(record(round));
     return h;
-}
-
-void stop_session()
-{
-    UF_PART_close_all();
-    nx_stop();
-    if (kernel_started()) kernel_stop();
 }
 
 void BM_ReadBlendOf100Edges(benchmark::State& state)

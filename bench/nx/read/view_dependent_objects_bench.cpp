@@ -25,6 +25,7 @@ namespace {
 
 using nx_bench::quiet_log;
 using nx_bench::start_part;
+using nx_bench::stop_session;
 
 constexpr int VIEWS = 8;
 constexpr int SLOTS = 50000;
@@ -75,13 +76,6 @@ void fill_block(GCO_Block* block, const Model_Part& m)
     for (tag_t v : m.views) put(block, GCO_VIEW, static_cast<int>(v));
     for (tag_t p : m.points) put(block, GCO_POINT, static_cast<int>(p));
     while (block->num_ents < SLOTS) put(block, GCO_POINT, FILLER_TAG_BASE + block->num_ents);
-}
-
-void stop_session()
-{
-    UF_PART_close_all();
-    nx_stop();
-    if (kernel_started()) kernel_stop();
 }
 
 void BM_ViewDependentObjects(benchmark::State& state)

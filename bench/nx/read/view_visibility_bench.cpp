@@ -29,6 +29,7 @@ namespace {
 
 using nx_bench::quiet_log;
 using nx_bench::start_part;
+using nx_bench::stop_session;
 
 constexpr int VIEWS = 20;
 constexpr int SLOTS = 100000;
@@ -81,13 +82,6 @@ void fill_block(GCO_Block* block, const Model_Part& m)
         put(block, GCO_POINT, FILLER_TAG_BASE + id);
         add_int_attribute_k_u(block->gco_data, id, GCO_ATTR_TAG_CODE + 1, "FILLER", id, ATTR_KNOWN);
     }
-}
-
-void stop_session()
-{
-    UF_PART_close_all();
-    nx_stop();
-    if (kernel_started()) kernel_stop();
 }
 
 void BM_ProcessViewDependentEntities(benchmark::State& state)

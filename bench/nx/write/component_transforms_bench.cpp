@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/support/gco_slots.h"
+#include "bench/support/nx_bench_part.h"
 #include "gco/store/feature_records.h"
 #include "gco/store/records.h"
 #include "nx/write/features/component_bodies.h"
@@ -24,6 +25,8 @@
 #include "platform/nx/nx_uf.h"
 
 namespace {
+
+using nx_bench::stop_session;
 
 constexpr int instances = 60;
 constexpr double step_degrees = 6;
@@ -99,13 +102,6 @@ bool make_parts()
         UF_PART_close(child, NX_PART_CLOSE_ONLY_PART, NX_PART_CLOSE_EVEN_IF_MODIFIED) != 0)
         return false;
     return UF_PART_new(work_file, UF_PART_METRIC, &work) == 0;
-}
-
-void stop_session()
-{
-    UF_PART_close_all();
-    nx_stop();
-    if (kernel_started()) kernel_stop();
 }
 
 int count_of(const std::string& text, const std::string& what)

@@ -16,6 +16,7 @@
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
+#include "tests/platform/nx/part/record_text_edits.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -115,12 +116,8 @@ TEST_F(Nx_Association_Records, EntriesAndParentsComeBackInAnotherProcess)
               expected);
 }
 
-std::string replaced(std::string text, const std::string& what, const std::string& with)
-{
-    const size_t at = text.find(what);
-    if (at != std::string::npos) text.replace(at, what.size(), with);
-    return text;
-}
+using record_edits::line_of;
+using record_edits::replaced;
 
 // The line with the value of field key (up to the next blank) replaced.
 std::string with_field(std::string line, const std::string& key, const std::string& value)
@@ -129,13 +126,6 @@ std::string with_field(std::string line, const std::string& key, const std::stri
     if (at == std::string::npos) return line;
     const size_t from = at + key.size() + 2;
     return line.replace(from, line.find(' ', from) - from, value);
-}
-
-std::string line_of(const std::string& text, const std::string& prefix)
-{
-    const size_t at = text.find("\n" + prefix);
-    if (at == std::string::npos) return "";
-    return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
 }
 
 TEST_F(Nx_Association_Records, DamagedRecordsRefuseTheFileWithTheirLine)

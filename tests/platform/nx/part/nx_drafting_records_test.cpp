@@ -19,6 +19,7 @@
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
+#include "tests/platform/nx/part/record_text_edits.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -203,21 +204,8 @@ TEST_F(Nx_Drafting_Records, EveryFieldComesBackInAnotherProcess)
               expected);
 }
 
-// The text with the first occurrence of what replaced by with; the text unchanged when absent.
-std::string replaced(std::string text, const std::string& what, const std::string& with)
-{
-    const size_t at = text.find(what);
-    if (at != std::string::npos) text.replace(at, what.size(), with);
-    return text;
-}
-
-// The record line of the text that begins with the prefix (without its line end), or "".
-std::string line_of(const std::string& text, const std::string& prefix)
-{
-    const size_t at = text.find("\n" + prefix);
-    if (at == std::string::npos) return "";
-    return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
-}
+using record_edits::line_of;
+using record_edits::replaced;
 
 TEST_F(Nx_Drafting_Records, DamagedRecordsRefuseTheFileWithTheirLine)
 {

@@ -14,6 +14,7 @@
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
+#include "tests/platform/nx/part/record_text_edits.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -151,19 +152,8 @@ TEST_F(Nx_Symbol_Records, SymbolsComeBackInAnotherProcessAsMade)
               expected);
 }
 
-std::string replaced(std::string text, const std::string& what, const std::string& with)
-{
-    const size_t at = text.find(what);
-    if (at != std::string::npos) text.replace(at, what.size(), with);
-    return text;
-}
-
-std::string line_of(const std::string& text, const std::string& prefix)
-{
-    const size_t at = text.find("\n" + prefix);
-    if (at == std::string::npos) return "";
-    return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
-}
+using record_edits::line_of;
+using record_edits::replaced;
 
 TEST_F(Nx_Symbol_Records, DamagedSymbolRecordsRefuseTheFileWithTheirLine)
 {
