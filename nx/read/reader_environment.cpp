@@ -96,6 +96,10 @@ void read_nx_reader_environment()
     e.cutting_plane_x_fac_set = read_factor("KW_PMI_CUTTING_PLANE_X_FAC", &e.cutting_plane_x_fac);
     e.cutting_plane_y_fac_set = read_factor("KW_PMI_CUTTING_PLANE_Y_FAC", &e.cutting_plane_y_fac);
     e.step_gap_fix = is_set("KW_UG_STEP_GAP_FIX");
+    if (is_set("KW_VIEW_MATRIX_TOL"))
+        e.view_matrix_tol = std::atof(std::getenv("KW_VIEW_MATRIX_TOL"));
+    if (is_set("KWL_ARROW_FILL_FAC"))
+        e.arrow_fill_fac = static_cast<int>(number_of("KWL_ARROW_FILL_FAC"));
     std::string listing;
     e.list_entities =
         take_text("LIST_ENTITIES", &listing) && list_entities_level(listing.c_str()) > 0;

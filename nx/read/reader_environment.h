@@ -49,6 +49,12 @@ struct Nx_Reader_Environment {
     // Annotation texts' character spacing from the gap factor alone (KW_UG_STEP_GAP_FIX set, any
     // value).
     bool step_gap_fix = false;
+    // How far a PMI's matrix may stray from its view's before it is drawn flipped
+    // (KW_VIEW_MATRIX_TOL, as atof reads it).
+    double view_matrix_tol = 0.5;
+    // The strokes a filled arrowhead is filled with (KWL_ARROW_FILL_FAC, as atoi reads it: a text
+    // that is not a number gives 0, a negative number fails the fill).
+    int arrow_fill_fac = 10;
 };
 extern Nx_Reader_Environment nx_reader_environment;
 

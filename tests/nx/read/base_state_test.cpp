@@ -116,6 +116,16 @@ TEST(NxReaderBase, EachVariableReachesItsFieldAndAnUnsetOneItsDefault)
              return e.cutting_plane_y_fac_set && e.cutting_plane_y_fac == 0 &&
                     e.cutting_plane_x_fac == 5;
          }},
+        {"KW_VIEW_MATRIX_TOL", "0.3",
+         [](const Nx_Reader_Environment& e) { return e.view_matrix_tol == 0.3; }},
+        {"KW_VIEW_MATRIX_TOL", "x",
+         [](const Nx_Reader_Environment& e) { return e.view_matrix_tol == 0; }},
+        {"KWL_ARROW_FILL_FAC", "2",
+         [](const Nx_Reader_Environment& e) { return e.arrow_fill_fac == 2; }},
+        {"KWL_ARROW_FILL_FAC", "none",
+         [](const Nx_Reader_Environment& e) { return e.arrow_fill_fac == 0; }},
+        {"KWL_ARROW_FILL_FAC", "-3",
+         [](const Nx_Reader_Environment& e) { return e.arrow_fill_fac == -3; }},
     };
     reset_reader_base();
     read_nx_reader_environment();
@@ -125,6 +135,8 @@ TEST(NxReaderBase, EachVariableReachesItsFieldAndAnUnsetOneItsDefault)
                  e.xsec_gco_fac_set || e.load_options_set || e.parent_type_file_set ||
                  e.no_extra_logic || e.ug_var_blend);
     EXPECT_EQ(e.xsec_gco_fac, 1);
+    EXPECT_EQ(e.view_matrix_tol, 0.5);
+    EXPECT_EQ(e.arrow_fill_fac, 10);
     for (const Environment_Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + c.value);
         setenv(c.name, c.value, 1);
