@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int DIM2_RECORD_TYPE = 37;
-constexpr int DIM2_ASSORTED_PARTS = 16;
 constexpr int DIM2_FOLDED = 4;
 constexpr int DIM2_CHAMFER = 6;
 constexpr int DIM2_ORDINATE = 8;
@@ -71,7 +70,7 @@ constexpr Dimension_Kind DIMENSION_KINDS[] = {
     {UF_dim_concentric_circle_subtype, DIM2_RADIAL, DIM2_SUB_DIAMETER_CONCENTRIC},
     {UF_dim_ordinate_horiz_subtype, DIM2_ORDINATE, DIM2_SUB_HORIZONTAL},
     {UF_dim_ordinate_vert_subtype, DIM2_ORDINATE, DIM2_SUB_VERTICAL},
-    {UF_dim_assorted_parts_subtype, DIM2_ASSORTED_PARTS, DIM2_SUB_UNDEFINED},
+    {UF_dim_assorted_parts_subtype, DIM2_KIND_ASSORTED_PARTS, DIM2_SUB_UNDEFINED},
     {NX_DIM_FOLDED_RADIUS, DIM2_FOLDED, DIM2_SUB_UNDEFINED},
     {NX_DIM_UNDEFINED, DIM2_UNDEFINED, DIM2_SUB_UNDEFINED},
     {UF_dim_ordinate_origin_subtype, DIM2_ORDINATE, DIM2_SUB_ORDINATE_ORIGIN},
@@ -257,7 +256,7 @@ double line_angle(const GCO_Dimension2* d, int graphic)
 // when the text is one blank.
 void mark_rendered(GCO_Dimension2* d)
 {
-    if (d->dim_type != DIM2_ASSORTED_PARTS || d->ngraphics <= 0 || d->nsymbols != 0 ||
+    if (d->dim_type != DIM2_KIND_ASSORTED_PARTS || d->ngraphics <= 0 || d->nsymbols != 0 ||
         d->ntext != 1)
         return;
     d->sub_type = DIM2_SUB_RENDERED;

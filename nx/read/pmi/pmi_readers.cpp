@@ -1,5 +1,6 @@
-// The PMI readers the entity reading driver calls (interim failures for those not built yet;
-// the dimension reader is dimension_reader.cpp's), the coordinate system reader and the failed-object report.
+// The PMI readers the entity reading driver calls (interim failures for those not built yet; the
+// dimension and drafting aid readers are dimension_reader.cpp's and drafting_aid_reader.cpp's),
+// the coordinate system reader and the failed-object report.
 #include "nx/read/pmi/pmi_readers.h"
 
 #include "gco/store/gco_block.h"
@@ -27,12 +28,7 @@ int reader_not_available(const char* reader, tag_t tag)
 
 } // namespace
 
-int RD_drafting_aid2_UG(tag_t tag, int, GCO_Data*, int*)
-{
-    return reader_not_available("RD_drafting_aid2_UG", tag);
-}
-
-// The dimension writer reads back the annotations it creates with this reader.
+// The dimension writer reads back the annotations it creates with the drafting aid reader.
 [[maybe_unused]] const bool created_pmi_reader_registered =
     (created_pmi_reader = RD_drafting_aid2_UG, true);
 

@@ -45,10 +45,15 @@ Nx_Pmi_Readers default_pmi_readers();
 // the read status set, when NX cannot give its dimension information; -1 for missing slots or
 // when memory runs out.
 int RD_dimension2_UG(tag_t tag, GCO_Data* slots, int* counter);
-// Until their readers are built each of the eight stores nothing, writes "ERROR : <reader> not
+// An NX drafting aid (type 25) of the subtype read semantically into a dimension2 stored as the
+// entity of slots[*counter] with he_id the tag (drafting_aid_reader.cpp; the builder data and
+// associativity readers may take the slots after it and advance *counter): 0, also when NX
+// queries fail on the way; -1 for missing slots, when memory runs out, or when the feature
+// control frame its text names cannot be merged into it (its own record then stored).
+int RD_drafting_aid2_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+// Until their readers are built each of the seven stores nothing, writes "ERROR : <reader> not
 // available - NX tag %d not read\n" and sets the read status, and answers -1. The region reader
 // refuses a subtype other than 0 with its own line first.
-int RD_drafting_aid2_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_dimension2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_tabular_note_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);

@@ -13,6 +13,7 @@
 #include "gco/store/records.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/write/dimensions/pmi_validation.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 #include "tests/nx/write/utilities/writer_fixture.h"
 #include "tests/platform/nx/nx_attribute_list.h"
 #include "tests/support/store/drafting_fixtures.h"
@@ -156,8 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, Pmi_Length_Test,
                                            Length_Case{100.0, false}, Length_Case{100.2, true},
                                            Length_Case{99.8, true}));
 
-// Without a reader, or with one that fails (the NX reader's interim answer among them): the two
-// lines, nothing measured, non-zero.
+// Without a reader, or with one that fails: the two lines, nothing measured, non-zero.
 struct Failing_Reader_Case {
     const char* name;
     Created_Pmi_Reader reader;
@@ -181,9 +181,41 @@ TEST_P(Pmi_Read_Failure_Test, TwoLinesAndNoComparison)
 
 INSTANTIATE_TEST_SUITE_P(Readers, Pmi_Read_Failure_Test,
                          ::testing::Values(Failing_Reader_Case{"None", nullptr},
-                                           Failing_Reader_Case{"Failing", fake_reader},
-                                           Failing_Reader_Case{"Nx", RD_drafting_aid2_UG}),
+                                           Failing_Reader_Case{"Failing", fake_reader}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The NX reader reads the created annotation back: a drafting aid of loose pieces with one line
+// 100 long along x is measured at 100 (its middle (50, 0, 0)); an object without graphics is read
+// but cannot be measured.
+TEST_F(Pmi_Validation_Test, TheNxReaderReadsTheCreatedAnnotationBack)
+{
+    ASSERT_EQ(created_pmi_reader, &RD_drafting_aid2_UG);
+    UF_DRF_assortpart_arc_t arcs;
+    UF_DRF_assortpart_arrow_t arrows;
+    UF_DRF_assortpart_line_t lines;
+    UF_DRF_assortpart_text_t texts;
+    UF_DRF_init_assortpart_arc(&arcs);
+    UF_DRF_init_assortpart_arrow(&arrows);
+    UF_DRF_init_assortpart_line(&lines);
+    UF_DRF_init_assortpart_text(&texts);
+    int segments[1] = {1};
+    double data[4] = {0, 0, 100, 0};
+    lines.count = 1, lines.segments = segments, lines.data = data;
+    ASSERT_EQ(UF_DRF_create_assortpart_aid(&arcs, &arrows, &lines, &texts, &tag_), 0);
+    const std::string log = validate(100.0);
+    EXPECT_FALSE(has(log, "ERROR: reading created PMI ent")) << log;
+    EXPECT_TRUE(has(log, "INFO : PMI total graphics length\nINFO : Original (100.000000)\nINFO :  "
+                         "    New (100.000000)\n"))
+        << log;
+    EXPECT_TRUE(has(log, "INFO :      New (50.000000 0.000000 0.000000)\n")) << log;
+    EXPECT_EQ(run_status.read_status, 0);
+
+    const double p[3] = {0, 0, 0};
+    ASSERT_EQ(UF_CURVE_create_point(p, &tag_), 0);
+    const std::string point = validate(100.0, -1);
+    EXPECT_FALSE(has(point, "ERROR: reading created PMI ent")) << point;
+    EXPECT_TRUE(has(point, "Error - getting PMI graphics data\n")) << point;
+}
 
 TEST_F(Pmi_Validation_Test, TheReadStatusIsKeptAcrossTheReadBack)
 {
