@@ -8,7 +8,21 @@
 // atan(Y / X), in [0, 2 pi).
 #pragma once
 
+#include "platform/nx/nx_tokens.h"
+
 struct GCO_Dimension2;
+
+// The alignment value of an associative origin placed aligned with another annotation.
+constexpr int PMI_ORIGIN_ALIGNED = 1;
+
+// The annotation whose origin is placed at a point aligned (PMI_ORIGIN_ALIGNED) with another
+// drafting aid or dimension: that one read by its stroked reader (nx_pmi_readers) with the PMI
+// pcurves setting off for the time, into a scratch slot freed again. 0 with its tag, the
+// alignment value and the eight text box extents its record holds; -1 otherwise (another origin
+// type or alignment, another kind of annotation, a read that fails or stores no extents). An
+// NXException or any other is written to the standard output; -1.
+int check_pmi_aligned_origin(tag_t annotation, tag_t* offset_annotation, int* alignment,
+                             double extents[8]);
 
 // Reorients graphics first .. end - 1 of the record. Lines: both ends carried. Arcs: both angles
 // first snapped to 0, pi/2, pi, 3 pi/2 or 2 pi when within 1e-4 of one (the sign kept), the
