@@ -427,6 +427,37 @@ TEST_F(Text_Render, CallbacksComeInOrderAndFontChangesSetTheCfwAgain)
     EXPECT_NEAR(placed(back)[1].height, 2, kEps);
 }
 
+int on_move_keep(const double p[3], void* u, bool*)
+{
+    return rec(u).record(at('M', p));
+}
+
+// The flags the position callbacks leave are journalled in drawing order; with the user data
+// every callback is given (the record the caller handed in).
+TEST_F(Text_Render, ThePositionCallbacksOutputFlagsAreJournalled)
+{
+    nx_journal_clear();
+    Recorder r;
+    EXPECT_EQ(render({"I"}, &r), 0);
+    std::string journal = nx_journal_text();
+    EXPECT_NE(journal.find("position_outputs=[0, 0]"), std::string::npos) << journal;
+    // A move that leaves its flag true: 1 for it, 0 for the draw.
+    UF_DRF_render_callbacks_t cb = all_callbacks();
+    cb.set_to_position = on_move_keep;
+    nx_journal_clear();
+    EXPECT_EQ(render({"I"}, &r, text_info(), cb), 0);
+    journal = nx_journal_text();
+    EXPECT_NE(journal.find("position_outputs=[1, 0]"), std::string::npos) << journal;
+    // No position callbacks: nothing to journal.
+    UF_DRF_render_callbacks_t chars;
+    chars.draw_char = on_char;
+    nx_journal_clear();
+    EXPECT_EQ(render({"I"}, &r, text_info(), chars), 0);
+    journal = nx_journal_text();
+    EXPECT_EQ(journal.find("position_outputs"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("UF_DRF_render_text"), std::string::npos) << journal;
+}
+
 TEST_F(Text_Render, NullCallbacksAreSkipped)
 {
     UF_DRF_render_callbacks_t only_chars;
