@@ -1,8 +1,8 @@
 // The text renderer: a text's lines laid out in our stroke font (text_layout.h) and handed to
 // the caller's pen callbacks, in the plane of the annotation: positions are the text origin
 // plus the laid-out frame turned by the text's angle, in the plane's own coordinates; the pushed
-// orientation gives the text's axes in model space (the plane's matrix, as the last
-// UF_CSYS_edit_matrix_of_object set it, turned by that angle).
+// orientation is the annotation's matrix (the plane's, as the last UF_CSYS_edit_matrix_of_object
+// set it), whose plane those coordinates are in.
 #include "platform/nx/drafting/text_layout.h"
 
 #include "platform/nx/core/call.h"
@@ -92,26 +92,12 @@ int emit_line(Render_Run& r, const Laid_Line& line)
     return status;
 }
 
-// The text's axes in model space: the plane's X and Y turned by the text's angle, then its Z.
-void text_axes(const Render_Run& r, double matrix[9])
-{
-    const double* x = r.frame;
-    const double* y = r.frame + 3;
-    for (int i = 0; i < 3; ++i) {
-        matrix[i] = r.cos_a * x[i] + r.sin_a * y[i];
-        matrix[3 + i] = -r.sin_a * x[i] + r.cos_a * y[i];
-        matrix[6 + i] = r.frame[6 + i];
-    }
-}
-
-// Push orientation (the text's axes: the annotation's plane, as last set, turned by the text's
-// angle), set cfw, the lines, pop orientation; the first callback that answers non-zero ends it.
+// Push orientation (the annotation's matrix, as last set: the plane the positions are given
+// in), set cfw, the lines, pop orientation; the first callback that answers non-zero ends it.
 int emit_text(Render_Run& r, int start_font, const std::vector<Laid_Line>& lines)
 {
     const UF_DRF_render_callbacks_t& cb = *r.callbacks;
-    double matrix[9];
-    text_axes(r, matrix);
-    int status = cb.push_orientation != nullptr ? cb.push_orientation(matrix, r.user) : 0;
+    int status = cb.push_orientation != nullptr ? cb.push_orientation(r.frame, r.user) : 0;
     if (status == 0) status = set_cfw(r, start_font);
     for (const Laid_Line& line : lines)
         if (status == 0) status = emit_line(r, line);

@@ -401,9 +401,10 @@ TEST_F(Text_Render, AnArcGlyphDrawsItsCircleAndTurnsWithTheText)
     part_ = load("turned.prt", 90);
     note_ = first(part_, UF_drafting_entity_type);
     const Recorder r = rendered({"O"});
+    // The plane pushed is the annotation's (here the identity), not the turned text's axes.
     const Event& push = r.events[0];
-    const double turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(push.matrix[i], turned[i], kEps) << i;
+    const double plane[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(push.matrix[i], plane[i]) << i;
     const std::vector<Event> a = r.of('A');
     ASSERT_EQ(a.size(), 1u);
     expect_at(a[0], 'A', 9, 20.5, "turned centre");
