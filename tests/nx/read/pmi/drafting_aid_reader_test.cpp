@@ -19,11 +19,15 @@
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/drafting/drf_indices.h"
+#include "parasolid/bridge/readback_settings.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_assemblies.h"
+#include "platform/nx/nx_uf_components.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "runtime/messages.h"
 #include "tests/nx/read/filter_fixture.h"
@@ -230,6 +234,188 @@ TEST_F(Drafting_Aid_Reader, GdtTestOfADatumFeatureSymbol)
         const tag_t aid = c.subtype == 4 ? gdt_symbol(c.row) : note({c.row});
         ASSERT_EQ(read(aid, c.subtype), 0);
         EXPECT_EQ(record()->dim_type, c.dim_type);
+    }
+}
+
+// ---- a label's leaders
+
+class Label_Leaders : public Drafting_Aid_Reader {
+protected:
+    tag_t point(double x)
+    {
+        const double p[3] = {x, 0, 0};
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(UF_CURVE_create_point(p, &t), 0);
+        return t;
+    }
+    tag_t view(const char* name)
+    {
+        Nx_Model_View_Spec spec;
+        spec.name = name;
+        tag_t v = NULL_TAG;
+        EXPECT_EQ(nx_create_model_view(&spec, &v), 0);
+        return v;
+    }
+    // A label at (40, 30) whose leader is placed at a position; its leaders then replaced.
+    tag_t label(const std::vector<Nx_Label_Leader>& leaders)
+    {
+        char rows[1][NX_NOTE_ROW_SIZE] = {"LABEL"};
+        const double at[3] = {40, 30, 0}, end[3] = {10, 5, 0};
+        UF_DRF_object_s placed;
+        placed.object_assoc_type = NX_DRF_ASSOC_DRAWING_POSITION;
+        tag_t l = NULL_TAG;
+        EXPECT_EQ(UF_DRF_create_label(1, rows, at, NX_LEADER_ATTACH_POSITION, &placed, end, &l), 0);
+        EXPECT_EQ(nx_set_label_leaders(l, leaders), 0);
+        return l;
+    }
+    static Nx_Label_Leader leader(int attach, std::vector<UF_DRF_label_object_s> objects)
+    {
+        Nx_Label_Leader l;
+        l.attach_type = attach;
+        l.objects = std::move(objects);
+        l.segments = {{10, 5, 0, 40, 30, 0}};
+        return l;
+    }
+};
+
+// A first leader on two objects: associative, one point datum at end 1 per object with its tag
+// and view, in the leader's order; a second leader's objects are not read. Each datum's kind is
+// traced.
+TEST_F(Label_Leaders, TheFirstLeadersObjectsAreTheLabelsDatums)
+{
+    const tag_t a = point(1), b = point(2), c = point(3);
+    const tag_t top = view("V_TOP"), front = view("V_FRONT");
+    const tag_t l = label({leader(NX_LEADER_ATTACH_OBJECT, {{b, top}, {a, front}}),
+                           leader(NX_LEADER_ATTACH_OBJECT, {{c, NULL_TAG}})});
+    std::string log;
+    ASSERT_EQ(read(l, UF_draft_label_subtype, &log), 0) << log;
+    EXPECT_EQ(record()->dim_type, 9);
+    EXPECT_EQ(record()->associative, 'y');
+    ASSERT_EQ(record()->ndatum, 2) << log;
+    const tag_t objects[2] = {b, a}, views[2] = {top, front};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const GCO_Dim2_Datum& d = *record()->datum[k];
+        EXPECT_EQ(d.he_id, static_cast<int>(objects[k]));
+        EXPECT_EQ(d.picture, static_cast<int>(views[k]));
+        EXPECT_EQ(d.type, 2);
+        EXPECT_EQ(d.dim_point, 1);
+        EXPECT_TRUE(
+            has(log, "INFO : datum id " + std::to_string(objects[k]) + " is type, subtype (2 0)\n"))
+            << log;
+    }
+    EXPECT_FALSE(has(log, "leader attach type")) << log;
+    addin_options.run.rddim_diags = 1;
+    ASSERT_EQ(read(l, UF_draft_label_subtype, &log), 0);
+    EXPECT_TRUE(has(log, "leader attach type = 1\n")) << log;
+}
+
+// A first leader at a position, or on no object: no datums; only a position leader says 'n'.
+// The same leaders on a note are never asked.
+TEST_F(Label_Leaders, AFirstLeaderNotOnObjectsGivesNoDatums)
+{
+    const tag_t a = point(1);
+    const struct {
+        const char* name;
+        std::vector<Nx_Label_Leader> leaders;
+        char associative;
+    } cases[] = {
+        {"position", {leader(NX_LEADER_ATTACH_POSITION, {}), leader(1, {{a, NULL_TAG}})}, 'n'},
+        {"object, none", {leader(NX_LEADER_ATTACH_OBJECT, {})}, 'n'},
+        {"no leaders", {}, 'n'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(read(label(c.leaders), UF_draft_label_subtype), 0);
+        EXPECT_EQ(record()->associative, c.associative);
+        EXPECT_EQ(record()->ndatum, 0);
+    }
+    const tag_t l = label({leader(NX_LEADER_ATTACH_OBJECT, {{a, NULL_TAG}})});
+    nx_journal_clear();
+    ASSERT_EQ(read(l, UF_draft_note_subtype), 0);
+    EXPECT_FALSE(has(nx_journal_text(), "UF_DRF_ask_label_info")) << nx_journal_text();
+    EXPECT_EQ(record()->ndatum, 0);
+}
+
+// NX refusing the leaders: logged, no datums, the record's 'n' kept. A session that does not
+// mark the release as giving label leaders asks nothing and says so, also on the screen.
+TEST_F(Label_Leaders, LeadersNxCannotGiveAreLeftOut)
+{
+    const tag_t l = label({leader(NX_LEADER_ATTACH_OBJECT, {{point(1), NULL_TAG}})});
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_label_info=ifail:947004@1"), 0);
+    std::string log;
+    ASSERT_EQ(read(l, UF_draft_label_subtype, &log), 0);
+    EXPECT_TRUE(has(log, "calling UF_DRF_ask_label_info")) << log;
+    EXPECT_EQ(record()->ndatum, 0);
+    EXPECT_EQ(record()->associative, 'n');
+
+    pmi_release_ok = 0;
+    nx_journal_clear();
+    const std::string screen =
+        quillon_test::stdout_of([&] { ASSERT_EQ(read(l, UF_draft_label_subtype, &log), 0); });
+    const std::string line = "INFO : NX9 label leader info retrieval unsupported for this version "
+                             "of NX9 (9.0.1 or later is reqd)\n";
+    EXPECT_TRUE(has(log, line)) << log;
+    EXPECT_TRUE(has(screen, line)) << screen;
+    EXPECT_FALSE(has(nx_journal_text(), "UF_DRF_ask_label_info")) << nx_journal_text();
+    EXPECT_EQ(record()->ndatum, 0);
+}
+
+// An occurrence read as a label: with dittos off and reference sets on its leaders are asked of
+// its prototype (traced with KWL_DEBUG), else of the occurrence itself. (The stand-in gives
+// occurrences of a component's points, not of its drafting aids: a point's stands in.)
+TEST_F(Label_Leaders, AnOccurrencesLeadersAreItsPrototypesWithDittosOff)
+{
+    tag_t component = NULL_TAG;
+    ASSERT_EQ(UF_PART_new(path("comp.prt").c_str(), UF_PART_METRIC, &component), 0);
+    point(1);
+    ASSERT_EQ(UF_PART_save(), 0);
+    const tag_t top = new_part("asm.prt");
+    const double origin[3] = {0, 0, 0}, axes[6] = {1, 0, 0, 0, 1, 0};
+    tag_t instance = NULL_TAG;
+    ASSERT_EQ(UF_ASSEM_add_part_to_assembly(top, path("comp.prt").c_str(), nullptr, nullptr, origin,
+                                            axes, 0, &instance, nullptr),
+              0);
+    const tag_t part_occ = UF_ASSEM_ask_part_occ_of_inst(NULL_TAG, instance);
+    const tag_t occurrence = UF_ASSEM_cycle_ents_in_part_occ(part_occ, NULL_TAG);
+    ASSERT_NE(occurrence, NULL_TAG);
+    const tag_t proto = UF_ASSEM_ask_prototype_of_occ(occurrence);
+    ASSERT_NE(proto, NULL_TAG);
+
+    nx_reader_environment.debug = true;
+    const struct {
+        int ditto, ref_set;
+        bool prototype;
+    } cases[] = {{0, 1, true}, {1, 1, false}, {0, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ditto " << c.ditto << " ref_set " << c.ref_set);
+        ditto = c.ditto;
+        addin_options.assembly.ref_set = c.ref_set;
+        nx_journal_clear();
+        std::string log;
+        ASSERT_EQ(read(occurrence, UF_draft_label_subtype, &log), 0);
+        EXPECT_EQ(has(log, "INFO : draft tag is an occurrence tag " + std::to_string(occurrence) +
+                               ", proto tag " + std::to_string(proto) + "\n"),
+                  c.prototype)
+            << log;
+        const tag_t asked = c.prototype ? proto : occurrence;
+        EXPECT_TRUE(
+            has(nx_journal_text(), "UF_DRF_ask_label_info(label=" + std::to_string(asked) + ")"))
+            << nx_journal_text();
+        EXPECT_EQ(record()->ndatum, 0);
+    }
+}
+
+// No memory for the datums: the label is still read, without them.
+TEST_F(Label_Leaders, NoMemoryForTheDatumsKeepsTheLabel)
+{
+    const tag_t l = label({leader(NX_LEADER_ATTACH_OBJECT, {{point(1), NULL_TAG}})});
+    for (long allowed = 0; allowed < 400; ++allowed) {
+        gco_fail_allocations_after(allowed);
+        const int r = read(l, UF_draft_label_subtype);
+        gco_fail_allocations_after(-1);
+        if (r == 0 && record() != nullptr && record()->ndatum == 1) break;
+        EXPECT_TRUE(r == -1 || record() != nullptr) << allowed;
     }
 }
 
