@@ -12,8 +12,8 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/read/display_props.h"
-#include "nx/read/views/ent_vis_attributes.h"
 #include "nx/read/pmi/pmi_readers.h"
+#include "nx/read/views/ent_vis_attributes.h"
 #include "nx/read/wireframe.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
@@ -77,7 +77,8 @@ struct Object_Props {
 };
 
 // Runs the row's reader on the slot at id: 0 read (*end one past the last slot it stored: a
-// drafting reader may store its members after the entity), else the reader's failure.
+// drafting reader may store its members after the entity, leaving its counter on the last slot it
+// took), else the reader's failure.
 int run_reader(const View_Object_Row& row, tag_t object, const Object_Props& p, GCO_Block* block,
                int id, int* end)
 {
@@ -89,11 +90,11 @@ int run_reader(const View_Object_Row& row, tag_t object, const Object_Props& p, 
     case Reader_Kind::geometry: return row.geometry(object, &slots[id]);
     case Reader_Kind::drafting_aid:
         status = nx_pmi_readers.drafting_aid2(object, p.subtype, slots, &counter);
-        if (counter > *end) *end = counter;
+        if (counter >= *end) *end = counter + 1;
         return status;
     case Reader_Kind::dimension:
         status = nx_pmi_readers.dimension2(object, slots, &counter);
-        if (counter > *end) *end = counter;
+        if (counter >= *end) *end = counter + 1;
         return status;
     case Reader_Kind::own_entities:
     case Reader_Kind::not_built: break;

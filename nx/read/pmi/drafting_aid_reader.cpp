@@ -278,12 +278,9 @@ int read_named_frame(tag_t tag, int subtype, GCO_Data* slots, int g, int* cur_id
     if (frame == tag || UF_OBJ_ask_type_and_subtype(frame, &type, &frame_subtype) != 0 ||
         type != UF_drafting_entity_type)
         return 0;
-    const int read = read_drafting_aid(frame, subtype, slots, cur_id, false);
-    if (slots[g].entity == nullptr) return 0;
-    if (read != 0) {
-        free_dimension2(reinterpret_cast<GCO_Dimension2**>(&slots[g].entity));
+    // A read that fails stores nothing.
+    if (read_drafting_aid(frame, subtype, slots, cur_id, false) != 0 || slots[g].entity == nullptr)
         return 0;
-    }
     return merge_fcf_record(label, slots, g, tag);
 }
 

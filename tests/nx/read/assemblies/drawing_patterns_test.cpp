@@ -13,9 +13,9 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "nx/read/assemblies/drawing_patterns.h"
+#include "nx/read/drawings/view_dependent_objects.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/reader_state.h"
-#include "nx/read/drawings/view_dependent_objects.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawings.h"
@@ -233,14 +233,15 @@ TEST_F(Drawing_Patterns_Test, AFullBlockEndsWithMinusOneKeepingWhatWasRead)
     EXPECT_EQ(UF_PART_ask_part_tag((folder + "/valve.prt").c_str()), NULL_TAG) << "closed";
 }
 
-// A drafting reader that stores its entity and a member after it, both points.
+// A drafting reader that stores its entity and a member after it, both points, leaving the
+// counter on the last slot it took (as the PMI readers do).
 int two_point_reader(tag_t, GCO_Data* slots, int* counter)
 {
     for (int i = 0; i < 2; ++i) {
+        if (i > 0) ++*counter;
         GCO_Data& s = slots[*counter];
         s.header = create_entity_header(GCO_HEADER_FULL, GCO_POINT, 1, 'm', 'y', 'y', 'n');
         s.entity = create_point(100, 1.0 + i, 0.0, 0.0);
-        ++*counter;
     }
     return 0;
 }

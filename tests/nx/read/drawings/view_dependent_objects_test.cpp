@@ -9,10 +9,14 @@
 #include "catia4/read/driver_codes.h"
 #include "catia4/read/driver_settings.h"
 #include "gco/store/attributes.h"
+#include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "nx/read/drawings/view_dependent_objects.h"
+#include "nx/read/pmi/pmi_readers.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "runtime/settings.h"
 #include "tests/nx/read/filter_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
@@ -136,6 +140,47 @@ TEST_F(View_Dependent_Objects_Test, ColourAndLineDisplayAreKept)
     EXPECT_EQ(a.values[5].i, 2) << "the font";
     EXPECT_EQ(a.values[6].i, 2) << "the normal width's code";
     EXPECT_EQ(a.values[7].i, -1) << "the colour unchanged";
+}
+
+// A drafting aid of the view: read by the semantic drafting aid reader into a text dimension2
+// naming the view.
+TEST_F(View_Dependent_Objects_Test, ANoteOfTheViewIsReadAsADimension2)
+{
+    Model m;
+    char row[] = "NOTE";
+    char* lines[] = {row};
+    const double origin[3] = {5, 6, 0};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_note(1, lines, origin, NX_NOTE_ORIENTATION_HORIZONTAL, &note), 0);
+    ASSERT_EQ(read(note, m), 1);
+    const GCO_Data& s = m.slot(0);
+    ASSERT_NE(s.header, nullptr);
+    EXPECT_EQ(s.header->entity_type, GCO_DIMENSION2);
+    EXPECT_EQ(s.header->realm, 'v');
+    EXPECT_EQ(s.he_id, static_cast<int32_t>(note));
+    ASSERT_NE(s.entity, nullptr);
+    const auto* d = static_cast<const GCO_Dimension2*>(s.entity);
+    EXPECT_EQ(d->dim_type, 9);
+    EXPECT_EQ(d->sub_type, -1);
+    ASSERT_EQ(d->ntext, 1);
+    EXPECT_EQ(d->text[0]->stxt[0]->string->nchars, 4);
+}
+
+// A drafting reader that takes the slots after its record leaves the counter on the last it took:
+// the next object goes after that one.
+TEST_F(View_Dependent_Objects_Test, SlotsAReaderTakesAfterItsRecordAreKept)
+{
+    const Nx_Pmi_Readers kept = nx_pmi_readers;
+    nx_pmi_readers.drafting_aid2 = [](tag_t, int, GCO_Data* slots, int* counter) {
+        slots[*counter].entity = create_dimension2(0);
+        *counter += 2; // two member slots taken
+        return 0;
+    };
+    Model m;
+    tag_t aid = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, 1, &aid), 0);
+    EXPECT_EQ(read(aid, m), 3);
+    nx_pmi_readers = kept;
 }
 
 TEST_F(View_Dependent_Objects_Test, NoCounterOrNoBlockAddsNothing)
