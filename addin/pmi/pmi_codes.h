@@ -8,8 +8,6 @@
 // Annotation kinds (dim_type).
 constexpr int DIM2_KIND_FOLDED = 4;
 constexpr int DIM2_KIND_ORDINATE = 8;
-constexpr int DIM2_KIND_BALLOON = 13;
-constexpr int DIM2_KIND_ROUGHNESS = 14;
 constexpr int DIM2_KIND_NOA = 27;
 constexpr int DIM2_KIND_LOCATOR = 28;
 // A rendered form (sub_type) besides DIM2_SUB_RENDERED.

@@ -14,6 +14,8 @@ enum Dim2_Kind {
     DIM2_GDT = 10,
     DIM2_DATUM_FEATURE = 11,
     DIM2_DATUM_TARGET = 12,
+    DIM2_KIND_BALLOON = 13,
+    DIM2_KIND_ROUGHNESS = 14, // surface finish
     DIM2_WELD = 15,
     DIM2_KIND_RENDERED_TEXT = 23, // drawn text or symbols
     DIM2_KIND_RENDERED_DIM = 24,  // a drawn dimension
@@ -77,7 +79,10 @@ enum Term_Symbol_Kind {
     TERM_SLASH = 7,
     TERM_PLUS = 8,
     TERM_SQUARE = 9,
+    TERM_UPPER_HALF_ARROW = 11,
+    TERM_LOWER_HALF_ARROW = 12,
     TERM_DOUBLE_ARROW = 13,
+    TERM_INTEGRAL = 14,
 };
 
 // Where a termination symbol sits on its graphic (location).
