@@ -1,0 +1,34 @@
+// Small builders of dimension2 graphics the stroked readers share: a leader with its stub and
+// arrow from a model point to an annotation's text.
+//
+// A text box is eight doubles, the corners (x, y) in the plane of the record's text 0: lower
+// left, lower right, upper left, upper right.
+#pragma once
+
+struct GCO_Data;
+struct GCO_Dimension2;
+
+constexpr int TEXT_BOX_VALUES = 8;
+// Below these a stub or an arrow is not drawn.
+constexpr double LEADER_STUB_MIN = 0.001;
+constexpr double LEADER_ARROW_MIN = 1e-6;
+
+// A leader from the model point (carried into the text plane by the transpose of text 0's
+// orient) to the middle of the box's left edge (side 1) or right edge (any other side), or for
+// a surface roughness record to text 0's origin. arrow_size below 0 is half the height of
+// sub-text 0. A stub longer than LEADER_STUB_MIN (for a roughness record always; one shorter
+// than 0.01 is the longest of its first three sub-texts in characters of sub-text 0's width)
+// runs from there 0.75 of its length away from the text, where the leader then ends. The leader
+// (solid but for line_font, in sub-text 0's colour) has a closed arrow at its start pointing
+// back along it, the stub follows it without one. The record becomes the slot's entity. 0; -1,
+// nothing changed, for a record without text or sub-text, missing arguments, or when memory
+// runs out.
+int add_dim2_leader_to_text_box(GCO_Dimension2* dimension2, const double point[3], double stub,
+                                double arrow_size, int line_font, int side,
+                                const double box[TEXT_BOX_VALUES], GCO_Data* gco_data, int gco_id);
+// The same leader to text 0's origin. With a stub (both at the origin's y): from a point left of
+// the origin the leader ends 0.75 of the stub short of it and the stub runs on to 0.25 past it;
+// from any other the leader ends 0.25 past it and the stub starts 0.75 before it.
+int add_dim2_leader_to_text_origin(GCO_Dimension2* dimension2, const double point[3], double stub,
+                                   double arrow_size, int line_font, GCO_Data* gco_data,
+                                   int gco_id);
