@@ -340,8 +340,10 @@ TEST_F(Instance_Data, TheBuilderIsAlwaysDestroyed)
         int dim_type;
         const char* fault;
         bool drawn;
+        bool leaders = true;
     } cases[] = {
         {Aid::LABEL, DIM2_TEXT, nullptr, false},
+        {Aid::LABEL, DIM2_TEXT, nullptr, false, false},
         {Aid::LABEL, DIM2_TEXT, nullptr, true},
         {Aid::CUSTOM, DIM2_TEXT, nullptr, false},
         {Aid::DATUM, DIM2_DATUM_FEATURE,
@@ -357,13 +359,15 @@ TEST_F(Instance_Data, TheBuilderIsAlwaysDestroyed)
         SCOPED_TRACE(static_cast<int>(c.kind));
         fresh_record(c.dim_type);
         if (c.drawn) add_drawn_leader();
-        const tag_t t = aid(c.kind, {leader_at(0, 0)}, {{0, 0, 2, 1, 0, 2}});
+        const tag_t t =
+            aid(c.kind, c.leaders ? std::vector{leader_at(0, 0)} : std::vector<Nx_Leader_Bag>{},
+                {{0, 0, 2, 1, 0, 2}});
         if (c.fault != nullptr) {
             ASSERT_EQ(nx_inject_faults(c.fault), 0);
         }
         nx_journal_clear();
         const std::string out = quillon_test::stdout_of([&] { complete(t, subtype_of(t)); });
-        EXPECT_EQ(has(out, "Exception"), c.fault != nullptr) << out;
+        EXPECT_EQ(occurrences(out, "Exception"), c.fault != nullptr ? 1 : 0) << out;
         EXPECT_EQ(occurrences(nx_journal_text(), "NXOpen::Builder::Destroy"), 1)
             << nx_journal_text();
         ASSERT_EQ(nx_inject_faults(""), 0);

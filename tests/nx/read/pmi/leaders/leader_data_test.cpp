@@ -130,6 +130,14 @@ TEST_F(Leader_Data, CheckStubPutsTheStubOnTheArrowsSideOfTheBoxCentre)
             EXPECT_TRUE(has(log, c.trace)) << log;
         }
     }
+    // A side NX does not name is handed on as it is: drawn on the right of the left edge.
+    fresh_record();
+    set_box();
+    addin_options.view.check_stub = 0;
+    read(label({leader_at(0, 50, 2, 2)}));
+    ASSERT_EQ(graphics(), 2);
+    EXPECT_NEAR(line(1).start.x, 12, EPS);
+    expect_end(1, 10, 23);
     // Without a box nothing is checked: the stub starts at the text origin.
     fresh_record();
     addin_options.view.check_stub = 1;
