@@ -22,6 +22,8 @@ class NXException : public std::exception {
 public:
     // The exception of a failed status, its message our text for it.
     static NXException Create(int error_code);
+    // Ours: the exception of a scripted fault, with its own message.
+    static NXException Create(int error_code, const std::string& message);
     int ErrorCode() const { return code_; }
     std::string Message() const { return message_; }
     // Throws the exception again unless its code is error_code (journalled).
@@ -101,6 +103,27 @@ struct Vector3d {
 };
 struct Matrix3x3 {
     double Xx = 1, Xy = 0, Xz = 0, Yx = 0, Yy = 1, Yz = 0, Zx = 0, Zy = 0, Zz = 1;
+};
+
+// A colour as a builder gives it (ours: no object of its own, its tag NULL_TAG).
+class NXColor : public NXObject {
+public:
+    struct Rgb {
+        double R = 0, G = 0, B = 0; // within 0..1
+    };
+    NXColor() : NXObject(NULL_TAG) {}
+    explicit NXColor(Rgb rgb) : NXObject(NULL_TAG), rgb_(rgb) {}
+    Rgb GetRgb(); // journalled
+
+private:
+    Rgb rgb_;
+};
+// A view (a model view, cpp/pmi_builder_classes.cpp): its orientation, rows X, Y, Z, as its part
+// keeps it; NXException NX_status_bad_tag once deleted.
+class View : public NXObject {
+public:
+    using NXObject::NXObject;
+    Matrix3x3 Matrix();
 };
 
 class Point : public NXObject {
@@ -272,9 +295,9 @@ public:
 private:
     tag_t view_;
 };
-class ModelingView : public NXObject {
+class ModelingView : public View {
 public:
-    using NXObject::NXObject;
+    using View::View;
     // Fits the view to what it shows after objects were shown or hidden (recorded in the
     // journal; our views keep their size).
     void FitAfterShowOrHide(int type);
@@ -737,11 +760,23 @@ public:
     void SetGeneralTextSize(double size) { size_ = size; }
     int GeneralTextFont() const;
     void SetGeneralTextFont(int font) { font_ = font; }
+    // The colour of its texts (belongs to the style); ours sets it.
+    NXColor* GeneralTextColor();
+    void SetGeneralTextColor(const NXColor::Rgb& rgb) { colour_ = NXColor(rgb); }
 
 private:
     friend class LightweightSectionBuilder;
     double size_ = 0;
     int font_ = 0;
+    NXColor colour_;
+};
+class SymbolStyleBuilder {
+public:
+    double IdSymbolSize() const;
+    void SetIdSymbolSize(double size) { id_symbol_size_ = size; }
+
+private:
+    double id_symbol_size_ = 0;
 };
 class LineArrowStyleBuilder {
 public:
@@ -756,11 +791,14 @@ class StyleBuilder {
 public:
     LetteringStyleBuilder* LetteringStyle();
     LineArrowStyleBuilder* LineArrowStyle();
+    SymbolStyleBuilder* SymbolStyle();
 
 private:
     friend class LightweightSectionBuilder;
+    friend class PmiBagBuilder;
     LetteringStyleBuilder lettering_;
     LineArrowStyleBuilder arrows_;
+    SymbolStyleBuilder symbols_;
 };
 // A section's cutting plane symbol: shown or not, its text and style, its arrows' direction
 // and whether it has two. A new section's values are nx::Section_Symbol's.
@@ -895,6 +933,23 @@ public:
     // 0..NX_ORIGIN_ALIGNMENT_MAX (core/gdt_data.h), the other annotation null or an alive
     // annotation of its part other than itself, a finite origin (else NX_status_bad_value).
     void SetAssociativeOrigin(const AssociativeOriginData& data, const Point3d& origin);
+    // The model views it is shown in, in order (nx_set_annotation_views; none until set), alive
+    // ones only. NXException NX_status_bad_tag once deleted.
+    std::vector<View*> GetViews();
+};
+// A drafting aid (UF_drafting_entity_type); one whose builder bag (nx_uf_labels.h) is a datum
+// target's is a DatumTarget. A drafting aid whose bag is a custom symbol's is a PmiCustomSymbol.
+class SimpleDraftingAid : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class DatumTarget : public SimpleDraftingAid {
+public:
+    using SimpleDraftingAid::SimpleDraftingAid;
+};
+class PmiCustomSymbol : public Annotation {
+public:
+    using Annotation::Annotation;
 };
 class Dimension : public Annotation {
 public:
@@ -979,10 +1034,181 @@ private:
     tag_t part_;
     std::vector<T*> members_;
 };
-using DatumCollection = GdtCollection<Datum>;
-using FcfCollection = GdtCollection<Fcf>;
 extern template class GdtCollection<Datum>;
 extern template class GdtCollection<Fcf>;
+using FcfCollection = GdtCollection<Fcf>;
+
+// --- PMI builders over an annotation's builder bag (nx_uf_labels.h; cpp/pmi_builder_classes.cpp).
+// A builder shows the bag as it was when the builder was made (an annotation without a bag: an
+// empty one); what it hands out belongs to it until Destroy. Every method is journalled and
+// throws what is injected for it.
+// Where a leader or jog was picked: the object and view (null for none or a deleted one) and
+// the point, in model coordinates.
+class SelectTaggedObject {
+public:
+    SelectTaggedObject(tag_t object, tag_t view, const Point3d& point)
+        : object_(object), view_(view), point_(point)
+    {}
+    // NXException NX_status_null_argument for a null output.
+    void GetValue(TaggedObject** object, View** view, Point3d* point);
+
+private:
+    tag_t object_;
+    tag_t view_;
+    Point3d point_;
+};
+// A leader's jogs: Size the jog count; the array handed out holds array_size of them (ours: a
+// damaged list holds fewer).
+class SelectTaggedObjectList {
+public:
+    SelectTaggedObjectList(std::vector<std::unique_ptr<SelectTaggedObject>> items, int array_size)
+        : items_(std::move(items)), array_size_(array_size)
+    {}
+    int Size();
+    std::vector<SelectTaggedObject*> GetSelectObjectArray();
+
+private:
+    std::vector<std::unique_ptr<SelectTaggedObject>> items_;
+    int array_size_;
+};
+enum LeaderSide : int { LeaderSideLeft = 0, LeaderSideRight = 1 };
+// One leader of a builder: a bag's values come back as they are, outside the enums too.
+class LeaderData {
+public:
+    enum LeaderType : int {
+        LeaderTypePlain = 0,
+        LeaderTypeAllAround = 1,
+        LeaderTypePlainWithoutStub = 2,
+        LeaderTypeFlag = 3,
+        LeaderTypeDatum = 4
+    };
+    enum ArrowheadType : int {
+        ArrowheadTypeClosedArrow = 0,
+        ArrowheadTypeClosedSolidArrow = 1,
+        ArrowheadTypeOpenArrow = 2,
+        ArrowheadTypeFilledArrow = 3,
+        ArrowheadTypeClosedDoubleArrow = 4,
+        ArrowheadTypeClosedDoubleSolidArrow = 5,
+        ArrowheadTypeOpenDoubleArrow = 6,
+        ArrowheadTypeFilledDoubleArrow = 7,
+        ArrowheadTypeNoArrow = 8,
+        ArrowheadTypeOriginSymbolArrow = 9,
+        ArrowheadTypeCrossArrow = 10,
+        ArrowheadTypeIntegralArrow = 11,
+        ArrowheadTypeDotArrow = 12,
+        ArrowheadTypeFilledDot = 13,
+        ArrowheadTypeSquare = 14,
+        ArrowheadTypeFilledSquare = 15,
+        ArrowheadTypeUnfilledDatumArrow = 16,
+        ArrowheadTypeFilledDatumArrow = 17,
+        ArrowheadTypeTopOpenArrow = 18,
+        ArrowheadTypeBottomOpenArrow = 19,
+        ArrowheadTypeTopFilledArrow = 20,
+        ArrowheadTypeBottomFilledArrow = 21
+    };
+    struct Values {
+        double stub_size = 0;
+        int arrowhead = 0;
+        int stub_side = 0;
+        int terminator_type = 0;
+    };
+    LeaderData(std::unique_ptr<SelectTaggedObject> leader, const Values& values,
+               std::unique_ptr<SelectTaggedObjectList> jogs)
+        : leader_(std::move(leader)), values_(values), jogs_(std::move(jogs))
+    {}
+    SelectTaggedObject* Leader();
+    double StubSize();
+    ArrowheadType Arrowhead();
+    LeaderSide StubSide();
+    LeaderType TerminatorType();
+    SelectTaggedObjectList* Jogs();
+
+private:
+    std::unique_ptr<SelectTaggedObject> leader_;
+    Values values_;
+    std::unique_ptr<SelectTaggedObjectList> jogs_;
+};
+class LeaderDataList {
+public:
+    explicit LeaderDataList(std::vector<std::unique_ptr<LeaderData>> leaders)
+        : leaders_(std::move(leaders))
+    {}
+    int Length();
+    // The leader at 0..Length() - 1; NXException NX_status_bad_index outside.
+    LeaderData* FindItem(int index);
+
+private:
+    std::vector<std::unique_ptr<LeaderData>> leaders_;
+};
+class LeaderBuilder {
+public:
+    explicit LeaderBuilder(std::vector<std::unique_ptr<LeaderData>> leaders)
+        : leaders_(std::move(leaders))
+    {}
+    LeaderDataList* Leaders();
+
+private:
+    LeaderDataList leaders_;
+};
+// What the PMI builders share (ours): the annotation, its style and its leaders. Commit
+// changes nothing and gives the annotation.
+class PmiBagBuilder : public Builder {
+public:
+    StyleBuilder* Style();
+    LeaderBuilder* Leader();
+
+protected:
+    explicit PmiBagBuilder(tag_t annotation);
+    ~PmiBagBuilder() override;
+    int CommitWork(tag_t* object) override;
+    tag_t annotation_;
+    bool draw_x_ = false;
+    StyleBuilder style_;
+    std::unique_ptr<LeaderBuilder> leader_;
+};
+class PmiNoteBuilder : public PmiBagBuilder {
+public:
+    explicit PmiNoteBuilder(tag_t annotation) : PmiBagBuilder(annotation) {}
+};
+class PmiDatumTargetBuilder : public PmiBagBuilder {
+public:
+    explicit PmiDatumTargetBuilder(tag_t annotation) : PmiBagBuilder(annotation) {}
+    bool DrawX();
+};
+class PmiFeatureControlFrameBuilder : public PmiBagBuilder {
+public:
+    explicit PmiFeatureControlFrameBuilder(tag_t annotation) : PmiBagBuilder(annotation) {}
+};
+class PmiDatumFeatureSymbolBuilder : public PmiBagBuilder {
+public:
+    explicit PmiDatumFeatureSymbolBuilder(tag_t annotation) : PmiBagBuilder(annotation) {}
+};
+class PmiCustomSymbolBuilder : public PmiBagBuilder {
+public:
+    explicit PmiCustomSymbolBuilder(tag_t annotation) : PmiBagBuilder(annotation) {}
+};
+// The builder creators below take an alive annotation of the class they name (else NXException:
+// NX_status_null_argument for null, NX_status_bad_tag for a deleted one); the builder belongs to
+// the session until Destroy.
+class DatumCollection : public GdtCollection<Datum> {
+public:
+    using GdtCollection<Datum>::GdtCollection;
+    PmiDatumFeatureSymbolBuilder* CreatePmiDatumFeatureSymbolBuilder(Datum* datum);
+};
+class CustomSymbolCollection {
+public:
+    PmiCustomSymbolBuilder* CreatePmiCustomSymbolBuilder(PmiCustomSymbol* symbol);
+};
+// A line of an annotation's component data (its bag's line components).
+class LineComponent {
+public:
+    LineComponent(const Point3d& start, const Point3d& end) : start_(start), end_(end) {}
+    Point3d StartPoint();
+    Point3d EndPoint();
+
+private:
+    Point3d start_, end_;
+};
 
 // One text component of an annotation: its texts, as the annotation kept them when its
 // component data was made.
@@ -999,15 +1225,19 @@ private:
 // associative dimension's user text (one text, absent without one: the value is NX's own) and,
 // when it has any, its appended lines; an assorted parts object's strings (one component each).
 // Other annotations (GD&T display instances, PMI objects without data) have none.
+// Its line components are those of the annotation's builder bag, in order (none without one).
 class ComponentData {
 public:
-    explicit ComponentData(std::vector<std::unique_ptr<TextComponent>> texts)
-        : texts_(std::move(texts))
+    explicit ComponentData(std::vector<std::unique_ptr<TextComponent>> texts,
+                           std::vector<std::unique_ptr<LineComponent>> lines = {})
+        : texts_(std::move(texts)), lines_(std::move(lines))
     {}
     std::vector<TextComponent*> GetTextComponents() const;
+    std::vector<LineComponent*> GetLineComponents() const;
 
 private:
     std::vector<std::unique_ptr<TextComponent>> texts_;
+    std::vector<std::unique_ptr<LineComponent>> lines_;
 };
 // A part's annotations. Component data belong to the session (dropped when a new one starts).
 class AnnotationManager {
@@ -1018,11 +1248,16 @@ public:
     ComponentData* CreateComponentData(Annotation* annotation);
     DatumCollection* Datums() { return &datums_; }
     FcfCollection* Fcfs() { return &fcfs_; }
+    CustomSymbolCollection* CustomSymbols() { return &custom_symbols_; }
+    PmiNoteBuilder* CreatePmiNoteBuilder(SimpleDraftingAid* aid);
+    PmiDatumTargetBuilder* CreatePmiDatumTargetBuilder(DatumTarget* target);
+    PmiFeatureControlFrameBuilder* CreatePmiFeatureControlFrameBuilder(Fcf* fcf);
 
 private:
     tag_t part_;
     DatumCollection datums_{part_};
     FcfCollection fcfs_{part_};
+    CustomSymbolCollection custom_symbols_;
 };
 
 class PmiManager {

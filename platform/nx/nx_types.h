@@ -37,7 +37,12 @@ enum class Nx_Class {
     dimension,
     datum,
     fcf,
-    pmi
+    pmi,
+    // Drafting aids by their builder bag (nx_uf_labels.h): the class interface refines an
+    // annotation entry of a drafting aid into these.
+    simple_drafting_aid,
+    datum_target,
+    custom_symbol
 };
 
 // Ours: a part's layouts (the views shown together, one of them the work view), and the

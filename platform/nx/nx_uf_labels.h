@@ -11,6 +11,7 @@
 // frame corner too) are kept as given, and the text-above-leader value in force is stamped on it.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -204,3 +205,120 @@ int UF_DRF_ask_symbol_data(tag_t symbol, UF_DRF_symbol_data_t* data);
 // The 2 x 2 matrix (by rows) times vec: out[i] = row i · vec. A rotation by a (cos a, -sin a,
 // sin a, cos a) turns vec by +a. NX_status_null_argument for a null array.
 int UF_MTX2_vec_multiply(const double vec[2], const double matrix[4], double out[2]);
+
+// --- What an annotation's PMI builders show (ours, for tests and the part file): its builder
+// bag. The class interface's note, datum target, feature control frame, datum feature symbol
+// and custom symbol builders (nx_open.h) hand out the bag's values; a drafting aid whose bag is
+// a datum target's is a DatumTarget, one whose bag is a custom symbol's a PmiCustomSymbol.
+enum Nx_Builder_Bag_Kind : int {
+    NX_BUILDER_BAG_NONE = 0,
+    NX_BUILDER_BAG_NOTE = 1,
+    NX_BUILDER_BAG_DATUM_TARGET = 2,
+    NX_BUILDER_BAG_FCF = 3,
+    NX_BUILDER_BAG_DATUM = 4,
+    NX_BUILDER_BAG_CUSTOM_SYMBOL = 5,
+};
+constexpr int NX_BUILDER_BAG_KIND_MIN = NX_BUILDER_BAG_NOTE;
+constexpr int NX_BUILDER_BAG_KIND_MAX = NX_BUILDER_BAG_CUSTOM_SYMBOL;
+// The most leaders a bag holds, jogs a leader holds and line components a bag holds (ours: a
+// file's lists stay small).
+constexpr int NX_BAG_LEADERS_MAX = 64;
+constexpr int NX_BAG_JOGS_MAX = 64;
+constexpr int NX_BAG_LINE_COMPONENTS_MAX = 64;
+// A jog array size of NX_JOG_ARRAY_WHOLE: the list's array holds every jog.
+constexpr int NX_JOG_ARRAY_WHOLE = -1;
+
+// One leader of a bag: its arrow point with the object and view it was picked on (NULL_TAG:
+// none), its stub, arrowhead, stub side and terminator type (any value: they come back as they
+// are), its jog points in order and the size of the array its jog list hands out.
+struct Nx_Leader_Bag {
+    double arrow[3] = {};
+    tag_t arrow_object = NULL_TAG;
+    tag_t arrow_view = NULL_TAG;
+    double stub_size = 0;
+    int arrowhead = 0;
+    int stub_side = 0;
+    int terminator_type = 0;
+    std::vector<std::array<double, 3>> jogs;
+    // NX_JOG_ARRAY_WHOLE: the array holds every jog; else the array the list hands out holds
+    // this many of them, 0..the jog count (a damaged list).
+    int jog_array_size = NX_JOG_ARRAY_WHOLE;
+};
+struct Nx_Builder_Bag {
+    int kind = NX_BUILDER_BAG_NONE; // NX_BUILDER_BAG_NOTE .. NX_BUILDER_BAG_CUSTOM_SYMBOL
+    double text_colour[3] = {};     // red, green, blue within 0..1
+    double text_size = 0;
+    double id_symbol_size = 0;
+    bool draw_x = false;
+    std::vector<Nx_Leader_Bag> leaders;
+    std::vector<std::array<double, 6>> line_components; // start, end
+};
+// Sets the bag of an alive annotation (a drafting aid, dimension or GD&T display instance),
+// replacing the one it had. Refused, changing nothing: a kind outside NX_BUILDER_BAG_KIND_MIN..
+// MAX, a colour outside 0..1, a value that is not finite, a count above its maximum, a jog array
+// size neither NX_JOG_ARRAY_WHOLE nor within 0..the leader's jogs, an arrow object that is not
+// an alive object of the annotation's part other than itself, an arrow view that is not an alive
+// model view or drawing of that part (NX_status_bad_value); a dead or unknown annotation
+// (NX_status_bad_tag); another object (NX_status_wrong_type).
+int nx_set_builder_bag(tag_t annotation, const Nx_Builder_Bag& bag);
+// The bag set on the annotation (deleted objects it names stay as they were kept);
+// NX_status_not_found for an annotation without one, NX_status_null_argument for a null bag.
+int nx_ask_builder_bag(tag_t annotation, Nx_Builder_Bag* bag);
+// The model views an annotation is shown in, in order (Annotation::GetViews; none until set):
+// alive model views of its part, each once, at most NX_ANNOTATION_VIEWS_MAX (else
+// NX_status_bad_value).
+constexpr int NX_ANNOTATION_VIEWS_MAX = 64;
+int nx_set_annotation_views(tag_t annotation, const std::vector<tag_t>& views);
+
+// --- A label's leaders and the symbols at their ends (UF_DRF_ask_label_info). A leader has its
+// attach type (Nx_Leader_Attach), the objects it is attached to with the views they were picked
+// in (NULL_TAG: none), and its lines as segments (6 doubles each: start, end). A label made with
+// UF_DRF_create_label has one leader from what it was made with: its attach type, its
+// association's object and view (none for a leader at a position or without an object) and one
+// segment from the model position to the origin; nx_set_label_leaders replaces them. A symbol:
+// its type, whether it is filled, its position, angle (radians) and size; ours gives none.
+struct UF_DRF_label_object_s {
+    tag_t object = NULL_TAG;
+    tag_t view = NULL_TAG;
+};
+struct UF_DRF_label_leader_s {
+    int leader_attach_type = 0;
+    int num_objects = 0;
+    UF_DRF_label_object_s* objects = nullptr;
+    int num_segments = 0;
+    double* segments = nullptr; // 6 doubles per segment: start, end
+};
+struct UF_DRF_label_symbol_s {
+    int type = 0;
+    int filled = 0;
+    double position[3] = {0, 0, 0};
+    double angle = 0; // radians
+    double size = 0;
+};
+struct UF_DRF_label_info_s {
+    int num_leaders = 0;
+    UF_DRF_label_leader_s* leaders = nullptr;
+    int num_symbols = 0;
+    UF_DRF_label_symbol_s* symbols = nullptr;
+};
+using UF_DRF_label_info_t = UF_DRF_label_info_s;
+// The label's leaders and symbols in one block of ours (*info; null when refused), freed by
+// UF_DRF_free_label (null afterwards; a null block is nothing to free). NX_status_wrong_type for
+// an object that is no label, NX_status_bad_tag, NX_status_null_argument.
+int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t** info);
+int UF_DRF_free_label(UF_DRF_label_info_t** info);
+// The most leaders, objects per leader and segments per leader a label keeps (ours).
+constexpr int NX_LABEL_LEADERS_MAX = 64;
+constexpr int NX_LABEL_LEADER_OBJECTS_MAX = 64;
+constexpr int NX_LABEL_LEADER_SEGMENTS_MAX = 256;
+struct Nx_Label_Leader {
+    int attach_type = NX_LEADER_ATTACH_OBJECT;
+    std::vector<UF_DRF_label_object_s> objects;
+    std::vector<std::array<double, 6>> segments;
+};
+// Ours, for tests and the part file: the label's leaders, replacing those it had. Refused,
+// changing nothing: a count above its maximum, an attach type of neither kind, an object that
+// is not an alive object of the label's part other than itself, a view that is not NULL_TAG or
+// an alive model view or drawing of that part, a value that is not finite (NX_status_bad_value);
+// NX_status_wrong_type for an object that is no label, NX_status_bad_tag.
+int nx_set_label_leaders(tag_t label, const std::vector<Nx_Label_Leader>& leaders);

@@ -390,6 +390,13 @@ struct Drafting_Object {
     double margin_point[3] = {0, 0, 0}, margin_direction[3] = {0, 0, 0};
     double margin_offset = 0, dogleg_angle = 0, dogleg_distance = 0;
     int text_origin_flag = 0;
+    // An annotation's builder bag (kind NX_BUILDER_BAG_NONE: none set), the model views it is
+    // shown in, and a label's leaders once nx_set_label_leaders set them (before: its one leader
+    // from what it was made with), all as set (nx_uf_labels.h).
+    Nx_Builder_Bag builder_bag;
+    std::vector<tag_t> shown_in_views;
+    bool label_leaders_set = false;
+    std::vector<Nx_Label_Leader> label_leaders;
 };
 // A constraint of a sketch (NX_sketch_constraint_type): its NX type, the geometries of a
 // geometric one, the objects, origin, expression and drafting preferences of a dimension.

@@ -121,8 +121,12 @@ ComponentData* AnnotationManager::CreateComponentData(Annotation* annotation)
     if (o == nullptr) frame::check(c, status);
     std::vector<std::unique_ptr<TextComponent>> texts;
     for (Texts& t : component_texts(*o)) texts.push_back(std::make_unique<TextComponent>(t));
+    std::vector<std::unique_ptr<LineComponent>> lines;
+    for (const auto& l : o->drafting.builder_bag.line_components)
+        lines.push_back(
+            std::make_unique<LineComponent>(Point3d{l[0], l[1], l[2]}, Point3d{l[3], l[4], l[5]}));
     Made& m = made();
-    m.component_data.push_back(std::make_unique<ComponentData>(std::move(texts)));
+    m.component_data.push_back(std::make_unique<ComponentData>(std::move(texts), std::move(lines)));
     c.finish(0);
     return m.component_data.back().get();
 }

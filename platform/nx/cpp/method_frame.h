@@ -5,9 +5,30 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/nx_open.h"
 
+#include <charconv>
+#include <stdexcept>
+#include <string>
+
 namespace NXOpen::frame {
 
-// Writes the journal line and throws when a fault is injected for the method.
+// A scripted exception (a text fault of the method): "<code>/<message>" throws NXException with
+// that code and message, any other text a non-NX exception (std::runtime_error) with the text.
+[[noreturn]] inline void throw_scripted(nx::Call& c, const std::string& text)
+{
+    const std::size_t slash = text.find('/');
+    int code = 0;
+    const char* end = slash == std::string::npos ? nullptr : text.data() + slash;
+    const bool nx_one = end != nullptr && slash > 0 &&
+                        std::from_chars(text.data(), end, code).ptr == end && code != 0;
+    c.out_text("thrown", text.c_str());
+    c.finish(nx_one ? code : 0);
+    c.write_line();
+    if (nx_one) throw NXException::Create(code, text.substr(slash + 1));
+    throw std::runtime_error(text);
+}
+
+// Writes the journal line and throws when a fault is injected for the method (an ifail as
+// NXException with that code; a text as scripted above).
 inline void enter(nx::Call& c)
 {
     if (!c.proceed()) {
@@ -15,6 +36,8 @@ inline void enter(nx::Call& c)
         c.write_line();
         throw NXException::Create(status);
     }
+    const calls::Fault_Entry* f = c.injected();
+    if (f != nullptr && f->kind == calls::Fault_Kind::text) throw_scripted(c, f->text);
 }
 
 // Finishes the call with the status; a non-zero one is thrown.

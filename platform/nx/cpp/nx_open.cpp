@@ -84,7 +84,23 @@ std::unique_ptr<TaggedObject> make(const nx::Object& object, Nx_Class cls)
     case Nx_Class::datum: return std::make_unique<Annotations::Datum>(tag);
     case Nx_Class::fcf: return std::make_unique<Annotations::Fcf>(tag);
     case Nx_Class::pmi: return std::make_unique<Annotations::Pmi>(tag);
+    case Nx_Class::simple_drafting_aid:
+        return std::make_unique<Annotations::SimpleDraftingAid>(tag);
+    case Nx_Class::datum_target: return std::make_unique<Annotations::DatumTarget>(tag);
+    case Nx_Class::custom_symbol: return std::make_unique<Annotations::PmiCustomSymbol>(tag);
     default: return std::make_unique<NXObject>(tag);
+    }
+}
+
+// A drafting aid's class by its builder bag: a datum target's bag makes it a DatumTarget, a
+// custom symbol's a PmiCustomSymbol, any other (or none) a SimpleDraftingAid.
+Nx_Class refined_class(const nx::Object& object, Nx_Class cls)
+{
+    if (cls != Nx_Class::annotation || object.type != UF_drafting_entity_type) return cls;
+    switch (object.drafting.builder_bag.kind) {
+    case NX_BUILDER_BAG_DATUM_TARGET: return Nx_Class::datum_target;
+    case NX_BUILDER_BAG_CUSTOM_SYMBOL: return Nx_Class::custom_symbol;
+    default: return Nx_Class::simple_drafting_aid;
     }
 }
 
@@ -101,6 +117,11 @@ Part* part_object(tag_t tag)
 }
 
 } // namespace
+
+NXException NXException::Create(int error_code, const std::string& message)
+{
+    return NXException(error_code, message);
+}
 
 NXException NXException::Create(int error_code)
 {
@@ -195,7 +216,7 @@ TaggedObject* NXObjectManager::Get(tag_t tag)
     }
     const int kind = annotation_store::displayed_pmi_kind(nx::session()->store, *object);
     const Nx_Type_Entry* entry = nx_find_type(object->type, object->subtype, kind);
-    const Nx_Class cls = entry == nullptr ? Nx_Class::object : entry->cls;
+    const Nx_Class cls = refined_class(*object, entry == nullptr ? Nx_Class::object : entry->cls);
     Kept& k = kept();
     Handed_Out& slot = k.objects[tag];
     if (slot.object && slot.cls != cls) k.retired.push_back(std::move(slot.object));

@@ -1,0 +1,276 @@
+// What an annotation's PMI builders show (its builder bag), the model views it is shown in, and
+// a label's leaders: the fixtures that set them and UF_DRF_ask_label_info / UF_DRF_free_label.
+#include "platform/nx/core/call.h"
+#include "platform/nx/core/gdt_data.h"
+#include "platform/nx/core/memory.h"
+#include "platform/nx/core/rules.h"
+#include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/objects/access.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <new>
+#include <string>
+#include <vector>
+
+using namespace nx;
+
+namespace {
+
+std::string tags_text(const std::vector<tag_t>& tags)
+{
+    std::string text = "[";
+    for (std::size_t k = 0; k < tags.size(); ++k)
+        text += (k == 0 ? "" : ", ") + std::to_string(tags[k]);
+    return text + "]";
+}
+
+// An object a leader or bag names: an alive object of the owner's part other than the owner.
+bool named_object(const Object& owner, tag_t tag)
+{
+    const Object* o = alive_object(store(), tag);
+    return o != nullptr && o != &owner && o->part == owner.part;
+}
+
+// A view it was picked in: none, or an alive view or drawing of the owner's part.
+bool picked_view(const Object& owner, tag_t tag)
+{
+    if (tag == NULL_TAG) return true;
+    const Object* o = alive_object(store(), tag);
+    return o != nullptr && o->part == owner.part &&
+           (o->type == UF_view_type || o->type == UF_drawing_type);
+}
+
+bool finite_points(const double* values, std::size_t count)
+{
+    return finite_values(values, static_cast<int>(count));
+}
+
+bool valid_leader(const Object& owner, const Nx_Leader_Bag& l)
+{
+    if (!finite_values(l.arrow, 3) || !std::isfinite(l.stub_size)) return false;
+    if (l.arrow_object != NULL_TAG && !named_object(owner, l.arrow_object)) return false;
+    if (!picked_view(owner, l.arrow_view)) return false;
+    if (l.jogs.size() > static_cast<std::size_t>(NX_BAG_JOGS_MAX)) return false;
+    for (const auto& j : l.jogs)
+        if (!finite_points(j.data(), j.size())) return false;
+    return l.jog_array_size == NX_JOG_ARRAY_WHOLE ||
+           (l.jog_array_size >= 0 && l.jog_array_size <= static_cast<int>(l.jogs.size()));
+}
+
+bool valid_bag(const Object& owner, const Nx_Builder_Bag& bag)
+{
+    if (bag.kind < NX_BUILDER_BAG_KIND_MIN || bag.kind > NX_BUILDER_BAG_KIND_MAX) return false;
+    for (double c : bag.text_colour)
+        if (!std::isfinite(c) || c < 0 || c > 1) return false;
+    if (!std::isfinite(bag.text_size) || !std::isfinite(bag.id_symbol_size)) return false;
+    if (bag.leaders.size() > static_cast<std::size_t>(NX_BAG_LEADERS_MAX) ||
+        bag.line_components.size() > static_cast<std::size_t>(NX_BAG_LINE_COMPONENTS_MAX))
+        return false;
+    for (const Nx_Leader_Bag& l : bag.leaders)
+        if (!valid_leader(owner, l)) return false;
+    for (const auto& line : bag.line_components)
+        if (!finite_points(line.data(), line.size())) return false;
+    return true;
+}
+
+bool is_label(const Object& o)
+{
+    return o.type == UF_drafting_entity_type && o.subtype == UF_draft_label_subtype &&
+           o.drafting.label.made;
+}
+
+bool valid_label_leader(const Object& owner, const Nx_Label_Leader& l)
+{
+    if (l.attach_type != NX_LEADER_ATTACH_OBJECT && l.attach_type != NX_LEADER_ATTACH_POSITION)
+        return false;
+    if (l.objects.size() > static_cast<std::size_t>(NX_LABEL_LEADER_OBJECTS_MAX) ||
+        l.segments.size() > static_cast<std::size_t>(NX_LABEL_LEADER_SEGMENTS_MAX))
+        return false;
+    for (const UF_DRF_label_object_s& e : l.objects)
+        if (!named_object(owner, e.object) || !picked_view(owner, e.view)) return false;
+    for (const auto& s : l.segments)
+        if (!finite_points(s.data(), s.size())) return false;
+    return true;
+}
+
+// A label's one leader from what it was made with: its attach type, its association's object
+// and view when it is attached to one, and the line from the model position to the origin.
+Nx_Label_Leader made_leader(const Label_Kept& k)
+{
+    Nx_Label_Leader l;
+    l.attach_type = k.attach_type;
+    if (k.attach_type == NX_LEADER_ATTACH_OBJECT && k.association.object_tag != NULL_TAG)
+        l.objects.push_back({k.association.object_tag, k.association.object_view_tag});
+    l.segments.push_back({k.model_position[0], k.model_position[1], k.model_position[2],
+                          k.origin[0], k.origin[1], k.origin[2]});
+    return l;
+}
+
+// The label's leaders now: as set, else its one from its making; deleted objects left out.
+std::vector<Nx_Label_Leader> label_leaders_of(const Object& o)
+{
+    std::vector<Nx_Label_Leader> leaders =
+        o.drafting.label_leaders_set ? o.drafting.label_leaders
+                                     : std::vector<Nx_Label_Leader>{made_leader(o.drafting.label)};
+    for (Nx_Label_Leader& l : leaders)
+        std::erase_if(l.objects, [](const UF_DRF_label_object_s& e) {
+            return alive_object(store(), e.object) == nullptr;
+        });
+    return leaders;
+}
+
+// One block holding the info, its leaders, every segment and every object (in that order, so
+// that each part keeps its alignment); null when memory runs out.
+UF_DRF_label_info_t* hand_out_label_info(const std::vector<Nx_Label_Leader>& leaders)
+{
+    std::size_t segments = 0, objects = 0;
+    for (const Nx_Label_Leader& l : leaders) {
+        segments += l.segments.size();
+        objects += l.objects.size();
+    }
+    const std::size_t leader_at = sizeof(UF_DRF_label_info_t);
+    const std::size_t segment_at = leader_at + leaders.size() * sizeof(UF_DRF_label_leader_s);
+    const std::size_t object_at = segment_at + segments * 6 * sizeof(double);
+    auto* block =
+        static_cast<unsigned char*>(allocate(object_at + objects * sizeof(UF_DRF_label_object_s)));
+    if (block == nullptr) return nullptr;
+    auto* info = new (block) UF_DRF_label_info_t;
+    auto* leader = reinterpret_cast<UF_DRF_label_leader_s*>(block + leader_at);
+    auto* segment = reinterpret_cast<double*>(block + segment_at);
+    auto* object = reinterpret_cast<UF_DRF_label_object_s*>(block + object_at);
+    info->num_leaders = static_cast<int>(leaders.size());
+    info->leaders = leaders.empty() ? nullptr : leader;
+    for (const Nx_Label_Leader& l : leaders) {
+        UF_DRF_label_leader_s* out = new (leader++) UF_DRF_label_leader_s;
+        out->leader_attach_type = l.attach_type;
+        out->num_objects = static_cast<int>(l.objects.size());
+        out->objects = l.objects.empty() ? nullptr : object;
+        for (const UF_DRF_label_object_s& e : l.objects) *new (object++) UF_DRF_label_object_s = e;
+        out->num_segments = static_cast<int>(l.segments.size());
+        out->segments = l.segments.empty() ? nullptr : segment;
+        for (const auto& s : l.segments) segment = std::copy(s.begin(), s.end(), segment);
+    }
+    return info;
+}
+
+void journal_label_info(Call& c, const UF_DRF_label_info_t& info)
+{
+    c.out("num_leaders", info.num_leaders);
+    for (int k = 0; k < info.num_leaders; ++k) {
+        const UF_DRF_label_leader_s& l = info.leaders[k];
+        std::string objects = "[";
+        for (int j = 0; j < l.num_objects; ++j)
+            objects += (j == 0 ? "" : ", ") + std::to_string(l.objects[j].object) + "/" +
+                       std::to_string(l.objects[j].view);
+        c.out("attach_type", l.leader_attach_type).out_raw("objects", objects + "]");
+        if (l.num_segments > 0) c.out("segments", l.segments, 6 * l.num_segments);
+    }
+    c.out("num_symbols", info.num_symbols);
+}
+
+} // namespace
+
+int nx_set_builder_bag(tag_t annotation, const Nx_Builder_Bag& bag)
+{
+    Call c("nx_set_builder_bag");
+    c.in_tag("annotation", annotation).in("kind", bag.kind);
+    c.in("leaders", static_cast<int>(bag.leaders.size()));
+    c.in("line_components", static_cast<int>(bag.line_components.size()));
+    if (!c.proceed()) return c.status();
+    int status = 0;
+    Object* o = alive(annotation, &status);
+    if (o == nullptr) return c.finish(status);
+    if (!pmi_annotation_type(o->type)) return c.finish(NX_status_wrong_type);
+    if (!valid_bag(*o, bag)) return c.finish(NX_status_bad_value);
+    o->drafting.builder_bag = bag;
+    mark_modified(store(), *o);
+    return c.finish(0);
+}
+
+int nx_ask_builder_bag(tag_t annotation, Nx_Builder_Bag* bag)
+{
+    Call c("nx_ask_builder_bag");
+    c.in_tag("annotation", annotation);
+    if (!c.proceed()) return c.status();
+    if (bag == nullptr) return c.finish(NX_status_null_argument);
+    int status = 0;
+    const Object* o = alive(annotation, &status);
+    if (o == nullptr) return c.finish(status);
+    if (o->drafting.builder_bag.kind == NX_BUILDER_BAG_NONE) return c.finish(NX_status_not_found);
+    *bag = o->drafting.builder_bag;
+    c.out("kind", bag->kind).out("leaders", static_cast<int>(bag->leaders.size()));
+    return c.finish(0);
+}
+
+int nx_set_annotation_views(tag_t annotation, const std::vector<tag_t>& views)
+{
+    Call c("nx_set_annotation_views");
+    c.in_tag("annotation", annotation).in_raw("views", tags_text(views));
+    if (!c.proceed()) return c.status();
+    int status = 0;
+    Object* o = alive(annotation, &status);
+    if (o == nullptr) return c.finish(status);
+    if (!pmi_annotation_type(o->type)) return c.finish(NX_status_wrong_type);
+    if (views.size() > static_cast<std::size_t>(NX_ANNOTATION_VIEWS_MAX))
+        return c.finish(NX_status_bad_value);
+    for (std::size_t k = 0; k < views.size(); ++k) {
+        const Object* v = alive_object(store(), views[k]);
+        if (v == nullptr || v->part != o->part || v->type != UF_view_type ||
+            v->view_type != NX_VIEW_TYPE_MODELING ||
+            std::find(views.begin(), views.begin() + static_cast<std::ptrdiff_t>(k), views[k]) !=
+                views.begin() + static_cast<std::ptrdiff_t>(k))
+            return c.finish(NX_status_bad_value);
+    }
+    o->drafting.shown_in_views = views;
+    mark_modified(store(), *o);
+    return c.finish(0);
+}
+
+int nx_set_label_leaders(tag_t label, const std::vector<Nx_Label_Leader>& leaders)
+{
+    Call c("nx_set_label_leaders");
+    c.in_tag("label", label).in("leaders", static_cast<int>(leaders.size()));
+    if (!c.proceed()) return c.status();
+    int status = 0;
+    Object* o = alive(label, &status);
+    if (o == nullptr) return c.finish(status);
+    if (!is_label(*o)) return c.finish(NX_status_wrong_type);
+    if (leaders.size() > static_cast<std::size_t>(NX_LABEL_LEADERS_MAX))
+        return c.finish(NX_status_bad_value);
+    for (const Nx_Label_Leader& l : leaders)
+        if (!valid_label_leader(*o, l)) return c.finish(NX_status_bad_value);
+    o->drafting.label_leaders = leaders;
+    o->drafting.label_leaders_set = true;
+    mark_modified(store(), *o);
+    return c.finish(0);
+}
+
+int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t** info)
+{
+    Call c("UF_DRF_ask_label_info");
+    c.in_tag("label", label);
+    if (!c.proceed()) return c.status();
+    if (info == nullptr) return c.finish(NX_status_null_argument);
+    *info = nullptr;
+    int status = 0;
+    const Object* o = alive(label, &status);
+    if (o == nullptr) return c.finish(status);
+    if (!is_label(*o)) return c.finish(NX_status_wrong_type);
+    *info = hand_out_label_info(label_leaders_of(*o));
+    if (*info == nullptr) return c.finish(NX_status_no_memory);
+    journal_label_info(c, **info);
+    return c.finish(0);
+}
+
+int UF_DRF_free_label(UF_DRF_label_info_t** info)
+{
+    Call c("UF_DRF_free_label");
+    if (!c.proceed()) return c.status();
+    if (info == nullptr) return c.finish(NX_status_null_argument);
+    // Leaders, segments and objects lie in the info's block: one release frees them all.
+    if (*info != nullptr && !release(*info)) return c.finish(NX_status_bad_value);
+    *info = nullptr;
+    return c.finish(0);
+}

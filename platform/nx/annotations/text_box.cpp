@@ -1,0 +1,134 @@
+// The text box of an annotation with texts, from the layout UF_DRF_render_text draws them with:
+// a note's texts with their own values, a label's or GD&T symbol's rows with its drafting aid
+// text preferences, in the frame of its first text (turned by that text's angle).
+#include "platform/nx/core/call.h"
+#include "platform/nx/drafting/text_layout.h"
+#include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_notes.h"
+#include "platform/nx/objects/access.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using namespace nx;
+
+namespace {
+
+// The texts of the annotation as the renderer lays them out (a label's rows one text).
+std::vector<Note_Text> texts_of(const Object& o)
+{
+    if (o.drafting.label.made) {
+        const std::vector<double>& r = o.drafting.preferences.reals;
+        if (r.size() <= static_cast<size_t>(NX_NOTE_LINE_SPACING_REAL)) return {};
+        Note_Text t;
+        std::copy_n(o.drafting.label.origin, 3, t.origin);
+        t.size = r[NX_NOTE_SIZE_REAL];
+        t.aspect_ratio = r[NX_NOTE_ASPECT_REAL];
+        t.gap = r[NX_NOTE_GAP_REAL];
+        t.line_spacing = r[NX_NOTE_LINE_SPACING_REAL];
+        t.lines = o.drafting.label.rows;
+        return {t};
+    }
+    return o.texts;
+}
+
+struct Box {
+    double low[2] = {std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity()};
+    double high[2] = {-std::numeric_limits<double>::infinity(),
+                      -std::numeric_limits<double>::infinity()};
+    bool any() const { return low[0] <= high[0]; }
+    void add(double x, double y)
+    {
+        low[0] = std::min(low[0], x);
+        low[1] = std::min(low[1], y);
+        high[0] = std::max(high[0], x);
+        high[1] = std::max(high[1], y);
+    }
+};
+
+// The first text's frame: its origin and its direction in the plane.
+struct Frame {
+    double origin[2] = {0, 0};
+    double cos_a = 1, sin_a = 0;
+};
+
+// A text's glyphs boxed in the frame: from its origin to its widest line's end, from its
+// glyphs' tops to their lowest baseline.
+void add_text(const Frame& f, const Note_Text& t, Box* box)
+{
+    std::vector<const char*> lines;
+    for (const std::string& line : t.lines) lines.push_back(line.c_str());
+    const Text_Layout_Start start{t.size, t.aspect_ratio, t.gap, t.line_spacing, t.font};
+    double width = 0, top = -std::numeric_limits<double>::infinity();
+    double bottom = std::numeric_limits<double>::infinity();
+    for (const Laid_Line& line :
+         lay_out_text(start, static_cast<int>(lines.size()), lines.data())) {
+        width = std::max(width, laid_line_width(line));
+        for (const Laid_Glyph& g : line.glyphs) {
+            top = std::max(top, g.y + g.height);
+            bottom = std::min(bottom, g.y);
+        }
+    }
+    if (!(top >= bottom)) return; // no glyph: nothing drawn
+    const double angle = t.angle * std::numbers::pi / 180;
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double corners[4][2] = {{0, bottom}, {width, bottom}, {0, top}, {width, top}};
+    for (const auto& k : corners) {
+        // The corner in the plane, then in the first text's frame.
+        const double px = t.origin[0] + k[0] * c - k[1] * s - f.origin[0];
+        const double py = t.origin[1] + k[0] * s + k[1] * c - f.origin[1];
+        box->add(px * f.cos_a + py * f.sin_a, -px * f.sin_a + py * f.cos_a);
+    }
+}
+
+bool usable(const Note_Text& t)
+{
+    return std::isfinite(t.size) && t.size > 0 && std::isfinite(t.aspect_ratio) &&
+           t.aspect_ratio > 0 && std::isfinite(t.gap) && std::isfinite(t.line_spacing) &&
+           std::isfinite(t.angle);
+}
+
+} // namespace
+
+int UF_DRF_ask_annotation_text_box(tag_t annotation, double upper_left[3], double* length,
+                                   double* height)
+{
+    Call c("UF_DRF_ask_annotation_text_box");
+    c.in_tag("annotation", annotation);
+    if (!c.proceed()) return c.status();
+    if (upper_left == nullptr || length == nullptr || height == nullptr)
+        return c.finish(NX_status_null_argument);
+    int status = 0;
+    const Object* o = alive(annotation, &status);
+    if (o == nullptr) return c.finish(status);
+    if (o->type != UF_drafting_entity_type && o->type != UF_dimension_type)
+        return c.finish(NX_status_wrong_type);
+    const std::vector<Note_Text> texts = texts_of(*o);
+    if (texts.empty() || !std::all_of(texts.begin(), texts.end(), usable))
+        return c.finish(NX_status_bad_value);
+    Frame f;
+    const double angle = texts.front().angle * std::numbers::pi / 180;
+    f.origin[0] = texts.front().origin[0];
+    f.origin[1] = texts.front().origin[1];
+    f.cos_a = std::cos(angle);
+    f.sin_a = std::sin(angle);
+    Box box;
+    for (const Note_Text& t : texts) add_text(f, t, &box);
+    if (!box.any()) return c.finish(NX_status_bad_value);
+    // The upper-left corner in the plane, then in the model through the plane's rows.
+    const double x = box.low[0], y = box.high[1];
+    const double plane[3] = {f.origin[0] + x * f.cos_a - y * f.sin_a,
+                             f.origin[1] + x * f.sin_a + y * f.cos_a, texts.front().origin[2]};
+    const double* m = o->drafting.matrix;
+    for (int i = 0; i < 3; ++i)
+        upper_left[i] = plane[0] * m[i] + plane[1] * m[3 + i] + plane[2] * m[6 + i];
+    *length = box.high[0] - box.low[0];
+    *height = box.high[1] - box.low[1];
+    c.out("upper_left", upper_left, 3).out("length", *length).out("height", *height);
+    return c.finish(0);
+}

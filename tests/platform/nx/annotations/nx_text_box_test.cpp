@@ -1,0 +1,120 @@
+// An annotation's text box from the layout the renderer uses: blanks span their cells, so a
+// blank line's box is one cell wide and one size high, each further line one pitch lower; the
+// corner taken into the model through the plane's matrix; a label's rows with its preferences;
+// refusals.
+#include "tests/platform/nx/nx_fixture.h"
+
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_notes.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Nx_Text_Box_Test : public Nx_Test {
+protected:
+    void SetUp() override
+    {
+        Nx_Test::SetUp();
+        new_part("box.prt");
+        // Aid texts of size 3.5, aspect 0.6, gap 0.1 and line spacing 1.5.
+        int integers[NX_DRF_INTEGER_PREFERENCES] = {};
+        double reals[NX_DRF_REAL_PREFERENCES] = {};
+        char radius[NX_DRF_SYMBOL_BUFSIZE] = {}, diameter[NX_DRF_SYMBOL_BUFSIZE] = {};
+        ASSERT_EQ(UF_DRF_ask_preferences(integers, reals, radius, diameter), 0);
+        reals[NX_NOTE_SIZE_REAL] = 3.5;
+        reals[NX_NOTE_ASPECT_REAL] = 0.6;
+        reals[NX_NOTE_GAP_REAL] = 0.1;
+        reals[NX_NOTE_LINE_SPACING_REAL] = 1.5;
+        ASSERT_EQ(UF_DRF_set_preferences(integers, reals, radius, diameter), 0);
+    }
+
+    tag_t note(std::vector<std::string> text, const double origin[3])
+    {
+        std::vector<char*> lines;
+        for (std::string& line : text) lines.push_back(line.data());
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(UF_DRF_create_note(static_cast<int>(lines.size()), lines.data(), origin,
+                                     NX_NOTE_ORIENTATION_HORIZONTAL, &t),
+                  0);
+        return t;
+    }
+};
+
+TEST_F(Nx_Text_Box_Test, BlankLinesSpanOneCellEachLineAPitchLower)
+{
+    const double origin[3] = {5, 7, 0};
+    // A cell 3.5 x 0.6 = 2.1 wide, a gap 0.1 x 3.5 = 0.35 between cells, a pitch 3.5 x 1.5.
+    struct Case {
+        std::vector<std::string> lines;
+        double length, height;
+    };
+    const Case cases[] = {{{" "}, 2.1, 3.5},
+                          {{"   "}, 3 * 2.1 + 2 * 0.35, 3.5},
+                          {{" ", "  ", " "}, 2 * 2.1 + 0.35, 3.5 + 2 * 5.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.size());
+        const tag_t t = note(c.lines, origin);
+        double corner[3] = {}, length = 0, height = 0;
+        ASSERT_EQ(UF_DRF_ask_annotation_text_box(t, corner, &length, &height), 0);
+        EXPECT_NEAR(length, c.length, 1e-12);
+        EXPECT_NEAR(height, c.height, 1e-12);
+        // The glyphs' top lies one size above the first baseline, at the text origin.
+        EXPECT_NEAR(corner[0], 5, 1e-12);
+        EXPECT_NEAR(corner[1], 7 + 3.5, 1e-12);
+        EXPECT_NEAR(corner[2], 0, 1e-12);
+    }
+}
+
+TEST_F(Nx_Text_Box_Test, TheCornerIsCarriedIntoTheModelByThePlane)
+{
+    const double origin[3] = {2, 3, 4};
+    const tag_t t = note({" "}, origin);
+    // Rows X = (0, 1, 0), Y = (0, 0, 1), Z = (1, 0, 0): plane (x, y, z) is model (z, x, y).
+    const double rows[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};
+    tag_t matrix = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_create_matrix(rows, &matrix), 0);
+    ASSERT_EQ(UF_CSYS_edit_matrix_of_object(t, matrix), 0);
+    double corner[3] = {}, length = 0, height = 0;
+    ASSERT_EQ(UF_DRF_ask_annotation_text_box(t, corner, &length, &height), 0);
+    EXPECT_NEAR(corner[0], 4, 1e-12);
+    EXPECT_NEAR(corner[1], 2, 1e-12);
+    EXPECT_NEAR(corner[2], 3 + 3.5, 1e-12);
+}
+
+TEST_F(Nx_Text_Box_Test, ALabelsRowsAreBoxedWithItsPreferences)
+{
+    char rows[2][NX_NOTE_ROW_SIZE] = {" ", " "};
+    const double origin[3] = {1, 1, 0}, end[3] = {9, 9, 0};
+    UF_DRF_object_s none;
+    UF_DRF_init_object_structure(&none);
+    tag_t l = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_label(2, rows, origin, NX_LEADER_ATTACH_POSITION, &none, end, &l), 0);
+    double corner[3] = {}, length = 0, height = 0;
+    ASSERT_EQ(UF_DRF_ask_annotation_text_box(l, corner, &length, &height), 0);
+    EXPECT_NEAR(length, 2.1, 1e-12);
+    EXPECT_NEAR(height, 3.5 + 5.25, 1e-12);
+    EXPECT_NEAR(corner[0], 1, 1e-12);
+    EXPECT_NEAR(corner[1], 1 + 3.5, 1e-12);
+}
+
+TEST_F(Nx_Text_Box_Test, AnnotationsWithoutTextsAndOtherObjectsAreRefused)
+{
+    const double origin[3] = {0, 0, 0};
+    const tag_t t = note({" "}, origin);
+    double corner[3] = {}, length = 0, height = 0;
+    EXPECT_EQ(UF_DRF_ask_annotation_text_box(t, nullptr, &length, &height),
+              NX_status_null_argument);
+    EXPECT_EQ(UF_DRF_ask_annotation_text_box(t, corner, nullptr, &height), NX_status_null_argument);
+    EXPECT_EQ(UF_DRF_ask_annotation_text_box(point(0, 0, 0), corner, &length, &height),
+              NX_status_wrong_type);
+    EXPECT_EQ(UF_DRF_ask_annotation_text_box(NULL_TAG, corner, &length, &height),
+              NX_status_bad_tag);
+    // An empty line draws no glyph: no box.
+    const tag_t empty = note({""}, origin);
+    EXPECT_EQ(UF_DRF_ask_annotation_text_box(empty, corner, &length, &height), NX_status_bad_value);
+}
+
+} // namespace

@@ -1,0 +1,356 @@
+// The PMI builders over an annotation's builder bag: the class a drafting aid is handed out as
+// by its bag, the values each builder gives (lettering, symbol style, draw X, leaders with their
+// picks, stubs, arrowheads and jogs), a damaged jog list, the line components, Destroy
+// journalled, refusals; the views an annotation is shown in with their matrices; scripted
+// exceptions of the class interface (an NXException with its message and code, and another).
+#include "tests/platform/nx/nx_fixture.h"
+
+#include "platform/nx/nx_open.h"
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_reading.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace A = NXOpen::Annotations;
+
+template <typename T>
+T* as(tag_t tag)
+{
+    return dynamic_cast<T*>(NXOpen::NXObjectManager::Get(tag));
+}
+
+template <typename F>
+int code_of(F&& f)
+{
+    try {
+        f();
+    } catch (const NXOpen::NXException& e) {
+        return e.ErrorCode();
+    }
+    return 0;
+}
+
+NXOpen::Part* work()
+{
+    return NXOpen::Session::GetSession()->Parts()->Work();
+}
+
+A::AnnotationManager* manager()
+{
+    return work()->Annotations();
+}
+
+class Nx_Pmi_Builder_Classes_Test : public Nx_Test {
+protected:
+    void SetUp() override
+    {
+        Nx_Test::SetUp();
+        new_part("bags.prt");
+        target_ = point(10, 0, 0);
+    }
+
+    tag_t label(const char* row = "LABEL")
+    {
+        char rows[1][NX_NOTE_ROW_SIZE] = {};
+        std::string(row).copy(rows[0], NX_NOTE_ROW_SIZE - 1);
+        const double origin[3] = {0, 0, 0}, end[3] = {10, 0, 0};
+        UF_DRF_object_s on;
+        UF_DRF_init_object_structure(&on);
+        on.object_tag = target_;
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(UF_DRF_create_label(1, rows, origin, NX_LEADER_ATTACH_OBJECT, &on, end, &t), 0);
+        return t;
+    }
+
+    tag_t view(const char* name, const double* matrix = nullptr)
+    {
+        Nx_Model_View_Spec spec;
+        spec.name = name;
+        spec.matrix = matrix;
+        tag_t v = NULL_TAG;
+        EXPECT_EQ(nx_create_model_view(&spec, &v), 0);
+        return v;
+    }
+
+    // A bag of the kind with two leaders: the first picked on the target in view v with two
+    // jogs, the second at a position with values outside the enums.
+    Nx_Builder_Bag two_leader_bag(int kind, tag_t v)
+    {
+        Nx_Builder_Bag bag;
+        bag.kind = kind;
+        bag.text_colour[0] = 1;
+        bag.text_colour[1] = 0.5;
+        bag.text_colour[2] = 0.25;
+        bag.text_size = 3.5;
+        bag.id_symbol_size = 8;
+        bag.draw_x = true;
+        Nx_Leader_Bag first;
+        first.arrow[0] = 10;
+        first.arrow_object = target_;
+        first.arrow_view = v;
+        first.stub_size = 2;
+        first.arrowhead = A::LeaderData::ArrowheadTypeFilledDot;
+        first.stub_side = A::LeaderSideRight;
+        first.terminator_type = A::LeaderData::LeaderTypeFlag;
+        first.jogs = {{{1, 2, 0}}, {{3, 4, 0}}};
+        Nx_Leader_Bag second;
+        second.arrow[1] = -7;
+        second.arrowhead = 99;
+        second.stub_side = 5;
+        second.terminator_type = -2;
+        bag.leaders = {first, second};
+        bag.line_components = {{{0, 0, 0, 5, 0, 0}}};
+        return bag;
+    }
+
+    tag_t target_ = NULL_TAG;
+};
+
+TEST_F(Nx_Pmi_Builder_Classes_Test, ADraftingAidsClassFollowsItsBag)
+{
+    const tag_t aid = label();
+    struct Case {
+        int kind;
+        bool target, custom;
+    };
+    const Case cases[] = {
+        {NX_BUILDER_BAG_NONE, false, false},         {NX_BUILDER_BAG_DATUM_TARGET, true, false},
+        {NX_BUILDER_BAG_CUSTOM_SYMBOL, false, true}, {NX_BUILDER_BAG_NOTE, false, false},
+        {NX_BUILDER_BAG_FCF, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (c.kind != NX_BUILDER_BAG_NONE) {
+            Nx_Builder_Bag bag;
+            bag.kind = c.kind;
+            ASSERT_EQ(nx_set_builder_bag(aid, bag), 0);
+        }
+        NXOpen::TaggedObject* o = NXOpen::NXObjectManager::Get(aid);
+        EXPECT_EQ(dynamic_cast<A::DatumTarget*>(o) != nullptr, c.target);
+        EXPECT_EQ(dynamic_cast<A::PmiCustomSymbol*>(o) != nullptr, c.custom);
+        // Every drafting aid but a custom symbol is a simple drafting aid.
+        EXPECT_EQ(dynamic_cast<A::SimpleDraftingAid*>(o) != nullptr, !c.custom);
+        EXPECT_NE(dynamic_cast<A::Annotation*>(o), nullptr);
+    }
+}
+
+TEST_F(Nx_Pmi_Builder_Classes_Test, ADatumTargetBuilderShowsItsBag)
+{
+    const tag_t aid = label();
+    const tag_t v = view("SIDE");
+    ASSERT_EQ(nx_set_builder_bag(aid, two_leader_bag(NX_BUILDER_BAG_DATUM_TARGET, v)), 0);
+    A::PmiDatumTargetBuilder* b = manager()->CreatePmiDatumTargetBuilder(as<A::DatumTarget>(aid));
+    ASSERT_NE(b, nullptr);
+    const NXOpen::NXColor::Rgb rgb = b->Style()->LetteringStyle()->GeneralTextColor()->GetRgb();
+    EXPECT_EQ(rgb.R, 1);
+    EXPECT_EQ(rgb.G, 0.5);
+    EXPECT_EQ(rgb.B, 0.25);
+    EXPECT_EQ(b->Style()->LetteringStyle()->GeneralTextSize(), 3.5);
+    EXPECT_EQ(b->Style()->SymbolStyle()->IdSymbolSize(), 8);
+    EXPECT_TRUE(b->DrawX());
+    A::LeaderDataList* list = b->Leader()->Leaders();
+    ASSERT_EQ(list->Length(), 2);
+
+    A::LeaderData* first = list->FindItem(0);
+    NXOpen::TaggedObject* object = nullptr;
+    NXOpen::View* picked = nullptr;
+    NXOpen::Point3d at;
+    first->Leader()->GetValue(&object, &picked, &at);
+    EXPECT_EQ(object->Tag(), target_);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->Tag(), v);
+    EXPECT_EQ(at.X, 10);
+    EXPECT_EQ(first->StubSize(), 2);
+    EXPECT_EQ(first->Arrowhead(), A::LeaderData::ArrowheadTypeFilledDot);
+    EXPECT_EQ(first->StubSide(), A::LeaderSideRight);
+    EXPECT_EQ(first->TerminatorType(), A::LeaderData::LeaderTypeFlag);
+    ASSERT_EQ(first->Jogs()->Size(), 2);
+    const std::vector<A::SelectTaggedObject*> jogs = first->Jogs()->GetSelectObjectArray();
+    ASSERT_EQ(jogs.size(), 2u);
+    jogs[1]->GetValue(&object, &picked, &at);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(picked, nullptr);
+    EXPECT_EQ(at.X, 3);
+    EXPECT_EQ(at.Y, 4);
+
+    // Values outside the enums come back as they are; a leader at a position names nothing.
+    A::LeaderData* second = list->FindItem(1);
+    EXPECT_EQ(static_cast<int>(second->Arrowhead()), 99);
+    EXPECT_EQ(static_cast<int>(second->StubSide()), 5);
+    EXPECT_EQ(static_cast<int>(second->TerminatorType()), -2);
+    EXPECT_EQ(second->Jogs()->Size(), 0);
+    EXPECT_TRUE(second->Jogs()->GetSelectObjectArray().empty());
+    second->Leader()->GetValue(&object, &picked, &at);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(at.Y, -7);
+
+    EXPECT_EQ(code_of([&] { list->FindItem(2); }), NX_status_bad_index);
+    EXPECT_EQ(code_of([&] { list->FindItem(-1); }), NX_status_bad_index);
+    EXPECT_EQ(code_of([&] { first->Leader()->GetValue(nullptr, &picked, &at); }),
+              NX_status_null_argument);
+    nx_journal_clear();
+    b->Destroy();
+    EXPECT_NE(nx_journal_text().find("NXOpen::Builder::Destroy"), std::string::npos);
+}
+
+TEST_F(Nx_Pmi_Builder_Classes_Test, EachBuilderShowsTheBagItsAnnotationHolds)
+{
+    // A note builder on a label, an FCF builder and a datum feature symbol builder on GD&T
+    // symbols of a PMI's kind, a custom symbol builder: each gives its bag's first leader.
+    const tag_t note_aid = label("N"), fcf_aid = label("F"), datum_aid = label("D"),
+                custom_aid = label("C");
+    const int kinds[] = {NX_BUILDER_BAG_NOTE, NX_BUILDER_BAG_FCF, NX_BUILDER_BAG_DATUM,
+                         NX_BUILDER_BAG_CUSTOM_SYMBOL};
+    const tag_t aids[] = {note_aid, fcf_aid, datum_aid, custom_aid};
+    for (int k = 0; k < 4; ++k) {
+        Nx_Builder_Bag bag;
+        bag.kind = kinds[k];
+        bag.text_size = k + 1;
+        Nx_Leader_Bag leader;
+        leader.stub_size = 10 * (k + 1);
+        bag.leaders = {leader};
+        ASSERT_EQ(nx_set_builder_bag(aids[k], bag), 0);
+    }
+    // A label is no GD&T symbol: its class stays a drafting aid's, so the FCF and datum builders
+    // are asked of the same objects handed out as the classes the builders take.
+    A::PmiNoteBuilder* note = manager()->CreatePmiNoteBuilder(as<A::SimpleDraftingAid>(note_aid));
+    A::PmiCustomSymbolBuilder* custom = manager()->CustomSymbols()->CreatePmiCustomSymbolBuilder(
+        as<A::PmiCustomSymbol>(custom_aid));
+    EXPECT_EQ(note->Style()->LetteringStyle()->GeneralTextSize(), 1);
+    EXPECT_EQ(note->Leader()->Leaders()->FindItem(0)->StubSize(), 10);
+    EXPECT_EQ(custom->Style()->LetteringStyle()->GeneralTextSize(), 4);
+    EXPECT_EQ(custom->Leader()->Leaders()->FindItem(0)->StubSize(), 40);
+    note->Destroy();
+    custom->Destroy();
+    EXPECT_EQ(as<A::Fcf>(fcf_aid), nullptr);
+    EXPECT_EQ(as<A::Datum>(datum_aid), nullptr);
+}
+
+TEST_F(Nx_Pmi_Builder_Classes_Test, WithoutABagABuilderIsEmpty)
+{
+    const tag_t aid = label();
+    A::PmiNoteBuilder* b = manager()->CreatePmiNoteBuilder(as<A::SimpleDraftingAid>(aid));
+    EXPECT_EQ(b->Leader()->Leaders()->Length(), 0);
+    EXPECT_EQ(code_of([&] { b->Leader()->Leaders()->FindItem(0); }), NX_status_bad_index);
+    EXPECT_EQ(b->Style()->LetteringStyle()->GeneralTextSize(), 0);
+    b->Destroy();
+    Nx_Builder_Bag bag;
+    EXPECT_EQ(nx_ask_builder_bag(aid, &bag), NX_status_not_found);
+    A::ComponentData* data = manager()->CreateComponentData(as<A::Annotation>(aid));
+    EXPECT_TRUE(data->GetLineComponents().empty());
+}
+
+TEST_F(Nx_Pmi_Builder_Classes_Test, ADamagedJogListHandsOutFewer)
+{
+    const tag_t aid = label();
+    Nx_Builder_Bag bag = two_leader_bag(NX_BUILDER_BAG_NOTE, NULL_TAG);
+    const int sizes[] = {0, 1, 2, NX_JOG_ARRAY_WHOLE};
+    const size_t expected[] = {0, 1, 2, 2};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(sizes[k]);
+        bag.leaders[0].jog_array_size = sizes[k];
+        ASSERT_EQ(nx_set_builder_bag(aid, bag), 0);
+        A::PmiNoteBuilder* b = manager()->CreatePmiNoteBuilder(as<A::SimpleDraftingAid>(aid));
+        A::SelectTaggedObjectList* jogs = b->Leader()->Leaders()->FindItem(0)->Jogs();
+        EXPECT_EQ(jogs->Size(), 2);
+        EXPECT_EQ(jogs->GetSelectObjectArray().size(), expected[k]);
+        b->Destroy();
+    }
+}
+
+TEST_F(Nx_Pmi_Builder_Classes_Test, LineComponentsComeFromTheBag)
+{
+    const tag_t aid = label();
+    Nx_Builder_Bag bag;
+    bag.kind = NX_BUILDER_BAG_DATUM;
+    bag.line_components = {{{1, 2, 3, 4, 5, 6}}, {{0, 0, 0, 0, 0, 0}}};
+    ASSERT_EQ(nx_set_builder_bag(aid, bag), 0);
+    std::vector<A::LineComponent*> lines =
+        manager()->CreateComponentData(as<A::Annotation>(aid))->GetLineComponents();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->StartPoint().Z, 3);
+    EXPECT_EQ(lines[0]->EndPoint().X, 4);
+    EXPECT_EQ(lines[0]->EndPoint().Z, 6);
+    EXPECT_EQ(lines[1]->EndPoint().X, 0);
+}
+
+TEST_F(Nx_Pmi_Builder_Classes_Test, CreatorsRefuseNullAndDeletedAnnotations)
+{
+    const tag_t aid = label();
+    A::SimpleDraftingAid* object = as<A::SimpleDraftingAid>(aid);
+    EXPECT_EQ(code_of([] { manager()->CreatePmiNoteBuilder(nullptr); }), NX_status_null_argument);
+    EXPECT_EQ(code_of([] { manager()->CreatePmiDatumTargetBuilder(nullptr); }),
+              NX_status_null_argument);
+    EXPECT_EQ(code_of([] { manager()->CreatePmiFeatureControlFrameBuilder(nullptr); }),
+              NX_status_null_argument);
+    EXPECT_EQ(code_of([] { manager()->Datums()->CreatePmiDatumFeatureSymbolBuilder(nullptr); }),
+              NX_status_null_argument);
+    EXPECT_EQ(code_of([] { manager()->CustomSymbols()->CreatePmiCustomSymbolBuilder(nullptr); }),
+              NX_status_null_argument);
+    ASSERT_EQ(UF_OBJ_delete_object(aid), 0);
+    EXPECT_EQ(code_of([&] { manager()->CreatePmiNoteBuilder(object); }), NX_status_bad_tag);
+}
+
+TEST_F(Nx_Pmi_Builder_Classes_Test, AnAnnotationListsItsViewsInOrderWithTheirMatrices)
+{
+    const tag_t aid = label();
+    const double side[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};
+    const tag_t top = view("TOPV"), right = view("RIGHTV", side), gone = view("GONE");
+    EXPECT_TRUE(as<A::Annotation>(aid)->GetViews().empty());
+    ASSERT_EQ(nx_set_annotation_views(aid, {right, gone, top}), 0);
+    ASSERT_EQ(UF_OBJ_delete_object(gone), 0);
+    std::vector<NXOpen::View*> views = as<A::Annotation>(aid)->GetViews();
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0]->Tag(), right);
+    EXPECT_EQ(views[1]->Tag(), top);
+    const NXOpen::Matrix3x3 m = views[0]->Matrix();
+    const double got[9] = {m.Xx, m.Xy, m.Xz, m.Yx, m.Yy, m.Yz, m.Zx, m.Zy, m.Zz};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], side[i]) << i;
+    EXPECT_EQ(views[1]->Matrix().Xx, 1);
+    // Refused: a view twice, a deleted one, an object that is no view.
+    EXPECT_EQ(nx_set_annotation_views(aid, {top, top}), NX_status_bad_value);
+    EXPECT_EQ(nx_set_annotation_views(aid, {gone}), NX_status_bad_value);
+    EXPECT_EQ(nx_set_annotation_views(aid, {target_}), NX_status_bad_value);
+    EXPECT_EQ(nx_set_annotation_views(target_, {top}), NX_status_wrong_type);
+}
+
+TEST_F(Nx_Pmi_Builder_Classes_Test, ScriptedExceptionsCarryTheirMessageAndCode)
+{
+    const tag_t aid = label();
+    ASSERT_EQ(nx_set_builder_bag(aid, two_leader_bag(NX_BUILDER_BAG_NOTE, NULL_TAG)), 0);
+    A::PmiNoteBuilder* b = manager()->CreatePmiNoteBuilder(as<A::SimpleDraftingAid>(aid));
+    A::LeaderData* leader = b->Leader()->Leaders()->FindItem(0);
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::LeaderData::StubSize=text:3520016/Bad stub@1;"
+                               "NXOpen::Annotations::LeaderData::Jogs=text:no jogs here@1;"
+                               "NXOpen::Annotations::LeaderData::Arrowhead=ifail:947004@1"),
+              0);
+    try {
+        leader->StubSize();
+        ADD_FAILURE() << "no exception";
+    } catch (const NXOpen::NXException& e) {
+        EXPECT_EQ(e.ErrorCode(), 3520016);
+        EXPECT_EQ(e.Message(), "Bad stub");
+    }
+    EXPECT_THROW(
+        {
+            try {
+                leader->Jogs();
+            } catch (const NXOpen::NXException&) {
+                ADD_FAILURE() << "an NX exception";
+            }
+        },
+        std::runtime_error);
+    EXPECT_EQ(code_of([&] { leader->Arrowhead(); }), NX_status_bad_value);
+    // Each fired once: the calls answer again.
+    EXPECT_EQ(leader->StubSize(), 2);
+    EXPECT_EQ(leader->Jogs()->Size(), 2);
+    b->Destroy();
+}
+
+} // namespace
