@@ -3,14 +3,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
+#include "addin/options/addin_settings.h"
 #include "addin/pmi/pmi_codes.h"
 #include "gco/drafting/dim2_helpers.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
 #include "maths/vecmath.h"
+#include "nx/read/reader_environment.h"
+#include "nx/write/drafting/drf_indices.h"
+#include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_notes.h"
+#include "runtime/messages.h"
 
 namespace {
 
@@ -183,7 +191,52 @@ bool arguments_usable(const GCO_Dimension2* d, const double point[3], const GCO_
            d->ngraphics >= 0 && d->nsymbols >= 0;
 }
 
+// NX's box without a side, sized from sub-text 0 (a record that has graphics only).
+bool box_from_subtext(const Gco_char_block2& t, double* length, double* height)
+{
+    if (t.nstxt < 1 || t.stxt == nullptr || t.stxt[0] == nullptr) return false;
+    const GCO_Dim2_Subtext& s = *t.stxt[0];
+    const int chars = s.string != nullptr ? s.string->nchars : 0;
+    *height = s.params.height * s.params.line_spacing;
+    *length = chars * s.params.width * s.params.inter_char_spacing;
+    return std::fabs(*length) >= TEXT_BOX_MIN_SIZE && std::fabs(*height) >= TEXT_BOX_MIN_SIZE;
+}
+
 } // namespace
+
+int get_annotation_extenst(tag_t annotation, const GCO_Dimension2* record,
+                           double extents[TEXT_BOX_VALUES])
+{
+    if (record == nullptr || extents == nullptr || record->ntext < 1 || record->text == nullptr ||
+        record->text[0] == nullptr)
+        return -1;
+    const Gco_char_block2& t = *record->text[0];
+    double p[3] = {0, 0, 0}, length = 0, height = 0;
+    const int status = UF_DRF_ask_annotation_text_box(annotation, p, &length, &height);
+    if (nx_read_debugging())
+        report_uf_failure("calling UF_DRF_ask_annotation_text_box (get_annotation_extenst)",
+                          status);
+    if (status != 0) return -1;
+    print_debug_message("INFO : text box origin (%f %f %f), box_height = %f, box_length = %f\n",
+                        p[0], p[1], p[2], height, length);
+    if (record->ngraphics > 0 &&
+        (std::fabs(length) < TEXT_BOX_MIN_SIZE || std::fabs(height) < TEXT_BOX_MIN_SIZE) &&
+        !box_from_subtext(t, &length, &height))
+        return -1;
+    const Vec2 ul = in_text_plane(t, p);
+    const double a = t.params.base_angle;
+    const Vec2 l{length * std::cos(a), length * std::sin(a)};
+    const Vec2 h{height * std::sin(a), -height * std::cos(a)};
+    const Vec2 corners[4] = {{ul.x + h.x, ul.y + h.y},
+                             {ul.x + h.x + l.x, ul.y + h.y + l.y},
+                             ul,
+                             {ul.x + l.x, ul.y + l.y}};
+    for (int k = 0; k < 4; ++k) {
+        extents[2 * k] = corners[k].x;
+        extents[2 * k + 1] = corners[k].y;
+    }
+    return 0;
+}
 
 int add_dim2_leader_to_text_box(GCO_Dimension2* dimension2, const double point[3], double stub,
                                 double arrow_size, int line_font, int side,

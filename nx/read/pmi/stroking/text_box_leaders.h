@@ -1,9 +1,12 @@
-// Small builders of dimension2 graphics the stroked readers share: a leader with its stub and
-// arrow from a model point to an annotation's text.
+// Small builders of dimension2 graphics the stroked readers share: the arrows NX shows on an
+// annotation, a leader with its stub and arrow from a model point to an annotation's text, and
+// the annotation's text box.
 //
 // A text box is eight doubles, the corners (x, y) in the plane of the record's text 0: lower
 // left, lower right, upper left, upper right.
 #pragma once
+
+#include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
 struct GCO_Dimension2;
@@ -32,3 +35,16 @@ int add_dim2_leader_to_text_box(GCO_Dimension2* dimension2, const double point[3
 int add_dim2_leader_to_text_origin(GCO_Dimension2* dimension2, const double point[3], double stub,
                                    double arrow_size, int line_font, GCO_Data* gco_data,
                                    int gco_id);
+
+// A text box side or size below this is none.
+constexpr double TEXT_BOX_MIN_SIZE = 1e-5;
+
+// The annotation's text box as NX lays its texts out (UF_DRF_ask_annotation_text_box), its
+// upper-left corner carried into the plane of the record's text 0 by the transpose of its orient
+// and its sides along text 0's base angle. When the record has graphics, a box NX gives no
+// length or height is sized from sub-text 0 instead: height times line spacing, characters times
+// width times character spacing. 0; -1 for a record without text, a box NX cannot give, or one
+// still without a side then (a record without graphics keeps a box of no size: four equal
+// corners).
+int get_annotation_extenst(tag_t annotation, const GCO_Dimension2* record,
+                           double extents[TEXT_BOX_VALUES]);
