@@ -165,6 +165,7 @@ TEST_F(Text_Box_Extents, ABoxOfNoLengthIsSizedFromTheSubTextOnlyWithGraphics)
     extents(note, -1);
     d_->text[0]->nstxt = 0;
     extents(note, -1);
+    d_->text[0]->nstxt = 1; // freed with the record
 }
 
 TEST_F(Text_Box_Extents, RecordsWithoutTextAndObjectsWithoutBoxAreRefused)
