@@ -107,11 +107,13 @@ void* UF_allocate_memory(unsigned int bytes, int* status);
 // push orientation, set cfw, per line begin line, the glyphs' moves, draws and arcs (a blank
 // spans its cell too), draw char, end line, then pop orientation. The seventh and the
 // thirteenth slot are never called; a null callback is skipped. Output flags are set by the
-// callbacks (false: nothing more wanted of that stroke). Positions lie in the annotation's plane
+// callbacks (false: nothing more wanted of that stroke); those the set and draw to position
+// callbacks leave are journalled in drawing order (position_outputs, 1 true, 0 false). Our stroke
+// font fills no region, so fill region is never called. Positions lie in the annotation's plane
 // (the text origin plus the text's frame turned by its angle), in the plane's coordinates;
-// the orientation pushed is the text's axes in model space, the plane's matrix (as
-// UF_CSYS_edit_matrix_of_object last set it) turned by the text's angle; a callback that answers non-zero
-// ends the rendering with NX_status_bad_value. platform/nx/drafting/text_layout.h tells the
+// the orientation pushed is the annotation's matrix (as UF_CSYS_edit_matrix_of_object last set
+// it), the plane the positions are in; a callback that answers non-zero ends the rendering with
+// NX_status_bad_value. platform/nx/drafting/text_layout.h tells the
 // layout.
 struct UF_DRF_render_callbacks_s {
     int (*begin_line)(void* user_data) = nullptr;

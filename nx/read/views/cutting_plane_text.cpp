@@ -142,19 +142,7 @@ GCO_Dimension2* new_text_record(const Stroke_Run& r)
 void dump_strokes(const Pen_Data& p)
 {
     if (!debug_on()) return;
-    if (nx_reader_environment.debug_level > STROKE_DUMP_LEVEL) {
-        print_debug_message("INFO :  No of points stored = %d, (alloc'd = %d)\n", p.line.num_points,
-                            p.line.max_points);
-        for (int i = 0; i < p.line.num_points; ++i)
-            print_debug_message("    loc[%d] = %f %f %f, (Pen = %d)\n", i, p.line.loc[i].x,
-                                p.line.loc[i].y, p.line.loc[i].z, p.line.pen[i]);
-        print_debug_message("INFO :  No of arcs stored = %d, (alloc'd = %d)\n", p.arc.num_arcs,
-                            p.arc.max_arcs);
-        for (int i = 0; i < p.arc.num_arcs; ++i)
-            print_debug_message("    centre[%d] = %f %f %f, radius = %f, start/end angle = %f %f\n",
-                                i, p.arc.centre[i].x, p.arc.centre[i].y, p.arc.centre[i].z,
-                                p.arc.radius[i], p.arc.start_angle[i], p.arc.end_angle[i]);
-    }
+    if (nx_reader_environment.debug_level > STROKE_DUMP_LEVEL) print_pen_data(&p);
     print_debug_message("INFO : Orient matrix is\n");
     debug_matrix(p.orient);
 }
@@ -172,11 +160,10 @@ bool render_text(const Stroke_Run& r, const char* text, Pen_Data* pen)
         return false;
     }
     std::strcpy(lines[0], text);
-    if (nx_read_tracing()) print_debug_message("DEBG : Begin UF_DRF_render_text\n");
-    status = UF_DRF_render_text(UF_PART_ask_display_part(), r.text_default, TEXT_LINES, lines,
-                                &r.info[0], &pen_data_callbacks(), pen);
-    report_uf_failure("UF_DRF_render_text", status);
-    if (nx_read_tracing()) print_debug_message("DEBG : End UF_DRF_render_text [%d]\n", status);
+    Pen_Render_Text render{
+        UF_PART_ask_display_part(), r.text_default, TEXT_LINES, lines, &r.info[0], nullptr};
+    if (nx_read_tracing()) render.trace = print_debug_message;
+    render_text_to_pen_data(render, pen);
     UF_free_string_array(TEXT_LINES, lines);
     return true;
 }

@@ -145,6 +145,8 @@ enum Drf_Arrow_Display : int {
     DRF_ARROW_SHOW_FIRST = 2,
     DRF_ARROW_SHOW_SECOND = 3,
 };
+// The arrowhead type preference's value that draws an arrow of the "none" head type as a cross.
+constexpr int DRF_ARROWHEAD_CROSS = 16;
 // The yes / no preferences (radius to centre, filled arrowhead).
 constexpr int DRF_CHOICE_YES = 1;
 constexpr int DRF_CHOICE_NO = 2;

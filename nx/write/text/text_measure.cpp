@@ -112,11 +112,9 @@ bool render_one(tag_t part, tag_t annotation, const UF_DRF_draft_aid_text_info_t
         return false;
     }
     const int count = lines != nullptr ? info.num_lines : 0;
-    if (routine_trace()) print_info_message("DEBG : Begin UF_DRF_render_text\n");
-    const int status =
-        UF_DRF_render_text(part, annotation, count, lines, &info, &pen_data_callbacks(), pen_data);
-    report_uf_failure("UF_DRF_render_text", status);
-    if (routine_trace()) print_info_message("DEBG : End UF_DRF_render_text [%d]\n", status);
+    Pen_Render_Text text{part, annotation, count, lines, &info, nullptr};
+    if (routine_trace()) text.trace = print_info_message;
+    render_text_to_pen_data(text, pen_data);
     if (lines != nullptr) UF_free_string_array(count, lines);
     if (pen_data->lost > 0) {
         print_error_message("ERROR : no memory for pen_data: %d strokes lost\n", pen_data->lost);

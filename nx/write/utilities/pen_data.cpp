@@ -6,6 +6,8 @@
 #include <new>
 
 #include "gco/store/memory/store_memory.h"
+#include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "runtime/messages.h"
 
@@ -293,4 +295,32 @@ const UF_DRF_render_callbacks_s& pen_data_callbacks()
         .unused_thirteenth = nullptr,
     };
     return callbacks;
+}
+
+void print_pen_data(const Pen_Data* pen_data)
+{
+    if (pen_data == nullptr) return;
+    const Pen_Line& l = pen_data->line;
+    print_debug_message("INFO :  No of points stored = %d, (alloc'd = %d)\n", l.num_points,
+                        l.max_points);
+    for (int i = 0; i < l.num_points; ++i)
+        print_debug_message("    loc[%d] = %f %f %f, (Pen = %d)\n", i, l.loc[i].x, l.loc[i].y,
+                            l.loc[i].z, l.pen[i]);
+    const Pen_Arc& a = pen_data->arc;
+    print_debug_message("INFO :  No of arcs stored = %d, (alloc'd = %d)\n", a.num_arcs, a.max_arcs);
+    for (int i = 0; i < a.num_arcs; ++i)
+        print_debug_message("    centre[%d] = %f %f %f, radius = %f, start/end angle = %f %f\n", i,
+                            a.centre[i].x, a.centre[i].y, a.centre[i].z, a.radius[i],
+                            a.start_angle[i], a.end_angle[i]);
+}
+
+int render_text_to_pen_data(const Pen_Render_Text& text, Pen_Data* pen_data)
+{
+    if (text.trace != nullptr) text.trace("DEBG : Begin UF_DRF_render_text\n");
+    const int status = report_uf_failure("UF_DRF_render_text",
+                                         UF_DRF_render_text(text.part, text.annotation,
+                                                            text.line_count, text.lines, text.info,
+                                                            &pen_data_callbacks(), pen_data));
+    if (text.trace != nullptr) text.trace("DEBG : End UF_DRF_render_text [%d]\n", status);
+    return status;
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "maths/vecmath.h"
+#include "platform/nx/nx_tokens.h"
 
 struct UF_DRF_render_callbacks_s;
+struct UF_DRF_draft_aid_text_info_s;
 
 constexpr int PEN_DATA_POINTS = 500;
 constexpr int PEN_DATA_ARCS = 100;
@@ -55,3 +57,28 @@ int pen_data_add_arc(Pen_Data* pen_data, const double centre[3], double radius, 
 // output flags come back false, the other calls store nothing; the two spare slots stay empty.
 // They trace as the record's trace flags say. Every callback answers 0.
 const UF_DRF_render_callbacks_s& pen_data_callbacks();
+
+// The record written for diagnosis on the debug channel: the positions stored and allocated, each
+// position with its pen, the arcs stored and allocated, each arc (angles in radians). Nothing for
+// a null record.
+void print_pen_data(const Pen_Data* pen_data);
+
+// A routine trace channel (print_debug_message, print_info_message), or null for no traces.
+using Pen_Trace = int (*)(const char* format, ...);
+
+// What one render call takes: the display part, the drafting object whose text preferences
+// apply, the lines and the text info.
+struct Pen_Render_Text {
+    tag_t part = NULL_TAG;
+    tag_t annotation = NULL_TAG;
+    int line_count = 0;
+    char** lines = nullptr;
+    const UF_DRF_draft_aid_text_info_s* info = nullptr;
+    Pen_Trace trace = nullptr; // the owner's routine trace channel when tracing is on
+};
+
+// NX renders the text through pen_data_callbacks() into the record (its client data): the call
+// framed by "DEBG : Begin UF_DRF_render_text" and "DEBG : End UF_DRF_render_text [status]" on
+// the trace channel, its status reported (report_uf_failure, context "UF_DRF_render_text") and
+// returned.
+int render_text_to_pen_data(const Pen_Render_Text& text, Pen_Data* pen_data);

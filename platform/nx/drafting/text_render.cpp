@@ -1,8 +1,8 @@
 // The text renderer: a text's lines laid out in our stroke font (text_layout.h) and handed to
 // the caller's pen callbacks, in the plane of the annotation: positions are the text origin
 // plus the laid-out frame turned by the text's angle, in the plane's own coordinates; the pushed
-// orientation gives the text's axes in model space (the plane's matrix, as the last
-// UF_CSYS_edit_matrix_of_object set it, turned by that angle).
+// orientation is the annotation's matrix (the plane's, as the last UF_CSYS_edit_matrix_of_object
+// set it), whose plane those coordinates are in.
 #include "platform/nx/drafting/text_layout.h"
 
 #include "platform/nx/core/call.h"
@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 using namespace nx;
 
@@ -32,6 +33,9 @@ struct Render_Run {
     double frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // the annotation's plane: rows X, Y, Z
     int color = 0, width = 0;
     int font = 0; // the font last set
+    // The output flags the set to position and draw to position callbacks left, in drawing
+    // order (journalled: 1 true, 0 false).
+    std::vector<int> position_outputs;
 };
 
 void to_plane(const Render_Run& r, double x, double y, double out[3])
@@ -41,20 +45,22 @@ void to_plane(const Render_Run& r, double x, double y, double out[3])
     out[2] = r.origin[2];
 }
 
-int emit_stroke(const Render_Run& r, const Laid_Glyph& g, const Glyph_Stroke& s)
+int emit_stroke(Render_Run& r, const Laid_Glyph& g, const Glyph_Stroke& s)
 {
     const UF_DRF_render_callbacks_t& cb = *r.callbacks;
     double at[3];
     to_plane(r, g.x + s.x * g.cell + g.shear * s.y * g.height, g.y + s.y * g.height, at);
-    bool output = true;
     if (s.kind == Stroke_Kind::arc) {
         if (cb.draw_arc == nullptr) return 0;
         const double turn = std::atan2(r.sin_a, r.cos_a);
         return cb.draw_arc(at, s.radius * g.cell, s.start + turn, s.end + turn, r.user);
     }
-    if (s.kind == Stroke_Kind::move)
-        return cb.set_to_position != nullptr ? cb.set_to_position(at, r.user, &output) : 0;
-    return cb.draw_to_position != nullptr ? cb.draw_to_position(at, r.user, &output) : 0;
+    const auto position = s.kind == Stroke_Kind::move ? cb.set_to_position : cb.draw_to_position;
+    if (position == nullptr) return 0;
+    bool output = true;
+    const int status = position(at, r.user, &output);
+    r.position_outputs.push_back(output ? 1 : 0);
+    return status;
 }
 
 int set_cfw(Render_Run& r, int font)
@@ -86,26 +92,12 @@ int emit_line(Render_Run& r, const Laid_Line& line)
     return status;
 }
 
-// The text's axes in model space: the plane's X and Y turned by the text's angle, then its Z.
-void text_axes(const Render_Run& r, double matrix[9])
-{
-    const double* x = r.frame;
-    const double* y = r.frame + 3;
-    for (int i = 0; i < 3; ++i) {
-        matrix[i] = r.cos_a * x[i] + r.sin_a * y[i];
-        matrix[3 + i] = -r.sin_a * x[i] + r.cos_a * y[i];
-        matrix[6 + i] = r.frame[6 + i];
-    }
-}
-
-// Push orientation (the text's axes: the annotation's plane, as last set, turned by the text's
-// angle), set cfw, the lines, pop orientation; the first callback that answers non-zero ends it.
+// Push orientation (the annotation's matrix, as last set: the plane the positions are given
+// in), set cfw, the lines, pop orientation; the first callback that answers non-zero ends it.
 int emit_text(Render_Run& r, int start_font, const std::vector<Laid_Line>& lines)
 {
     const UF_DRF_render_callbacks_t& cb = *r.callbacks;
-    double matrix[9];
-    text_axes(r, matrix);
-    int status = cb.push_orientation != nullptr ? cb.push_orientation(matrix, r.user) : 0;
+    int status = cb.push_orientation != nullptr ? cb.push_orientation(r.frame, r.user) : 0;
     if (status == 0) status = set_cfw(r, start_font);
     for (const Laid_Line& line : lines)
         if (status == 0) status = emit_line(r, line);
@@ -187,7 +179,9 @@ int UF_DRF_render_text(tag_t part, tag_t annotation, int line_count, char** line
     std::memcpy(r.frame, o->drafting.matrix, sizeof r.frame);
     r.color = o->display.color;
     r.width = o->display.width;
-    if (emit_text(r, start.font, lay_out_text(start, line_count, lines)) != 0)
-        return c.finish(NX_status_bad_value);
-    return c.finish(0);
+    const int drawn = emit_text(r, start.font, lay_out_text(start, line_count, lines));
+    if (!r.position_outputs.empty())
+        c.out("position_outputs", r.position_outputs.data(),
+              static_cast<int>(r.position_outputs.size()));
+    return c.finish(drawn != 0 ? NX_status_bad_value : 0);
 }

@@ -11,6 +11,7 @@
 #include "nx/read/pmi/pen_graphics.h"
 #include "nx/write/utilities/pen_data.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "tests/nx/read/filter_fixture.h"
 
 using reader_filter_test::Reader_Filter_Test;
@@ -169,6 +170,34 @@ TEST_F(Pen_Graphics, MemoryRunningOutAddsNothingOrLeavesOutTheGraphicsItCannotHa
     gco_fail_allocations_after(-1);
     ASSERT_EQ(record_->ngraphics, 1);
     expect_line(0, 0, 0, 1, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Captured through the renderer's callbacks, an arc drawn between the strokes: up (0, 0), down
+// (1, 0) and (1, 1), up (2, 2), down (3, 2) give three lines, and the arc comes after them.
+TEST_F(Pen_Graphics, CallbackStrokesBecomeThreeLinesThenTheArc)
+{
+    const UF_DRF_render_callbacks_s& cb = pen_data_callbacks();
+    const double p[5][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 2, 0}};
+    const double centre[3] = {5, 5, 0};
+    bool output = true;
+    cb.set_to_position(p[0], pen_, &output);
+    cb.draw_to_position(p[1], pen_, &output);
+    cb.draw_arc(centre, 0.5, 0, 1, pen_);
+    cb.draw_to_position(p[2], pen_, &output);
+    cb.set_to_position(p[3], pen_, &output);
+    cb.draw_to_position(p[4], pen_, &output);
+    EXPECT_EQ(add_pen_data_to_dim2(record_, pen_, triple_), 0);
+    ASSERT_EQ(record_->ngraphics, 4);
+    expect_line(0, 0, 0, 1, 0);
+    expect_line(1, 1, 0, 1, 1);
+    expect_line(2, 2, 2, 3, 2);
+    EXPECT_EQ(record_->graphics[3]->sub_type, DIM2_GEOM_ARC);
+    EXPECT_EQ(record_->graphics[3]->dim_graphics.dim_arc.origin.x, 5);
+    EXPECT_EQ(record_->graphics[3]->dim_graphics.dim_arc.radius, 0.5);
 }
 
 } // namespace

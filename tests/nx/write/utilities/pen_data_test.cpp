@@ -10,8 +10,11 @@
 
 #include "gco/store/memory/store_memory.h"
 #include "nx/write/utilities/pen_data.h"
+#include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "runtime/messages.h"
+#include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/progress_capture.h"
 #include "tests/support/store/store_allocations.h"
 
@@ -347,6 +350,150 @@ TEST_F(Pen_Callbacks, GrowthIsTracedOncePerGroup)
     debug(false);
     for (int k = pen_->arc.num_arcs; k < pen_->arc.max_arcs; ++k) cb_.draw_arc(p, 1, 0, 1, pen_);
     EXPECT_EQ(traced([&] { cb_.draw_arc(p, 1, 0, 1, pen_); }), "");
+}
+
+} // namespace
+
+// --- What the record holds after calls that store nothing, and its dump.
+namespace {
+
+class Pen_Record : public Pen_Callbacks {};
+
+// Two pushes leave the second matrix; set cfw, pop, fill region (its flag false), begin and end
+// line, draw char and a user symbol leave positions, arcs and matrix as they were.
+TEST_F(Pen_Record, OnlyPositionsArcsAndTheLastPushAreKept)
+{
+    const double first[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double second[9] = {0, 0, 1, 1, 0, 0, 0, 1, 0};
+    const double p[3] = {1, 2, 3};
+    ASSERT_EQ(cb_.push_orientation(first, pen_), 0);
+    ASSERT_EQ(cb_.push_orientation(second, pen_), 0);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(pen_->orient[k], second[k]) << k;
+    cb_.set_to_position(p, pen_, nullptr);
+    cb_.draw_arc(p, 1, 0, 1, pen_);
+    const int cfw[3] = {3, 1, 2};
+    bool output = true;
+    EXPECT_EQ(cb_.set_cfw(cfw, pen_), 0);
+    EXPECT_EQ(cb_.pop_orientation(pen_), 0);
+    EXPECT_EQ(cb_.fill_region(3, p, 0.1, pen_, &output), 0);
+    EXPECT_FALSE(output);
+    EXPECT_EQ(cb_.begin_line(pen_), 0);
+    EXPECT_EQ(cb_.draw_char(p, 'x', pen_), 0);
+    EXPECT_EQ(cb_.draw_user_symbol("S", p, pen_), 0);
+    EXPECT_EQ(cb_.end_line(pen_), 0);
+    EXPECT_EQ(pen_->line.num_points, 1);
+    EXPECT_EQ(pen_->arc.num_arcs, 1);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(pen_->orient[k], second[k]) << k;
+    // A draw with no move before it is a pen-down position like any other.
+    cb_.draw_to_position(p, pen_, nullptr);
+    EXPECT_EQ(pen_->line.pen[1], PEN_DOWN);
+}
+
+TEST_F(Pen_Record, TheDumpListsPositionsAndArcsWithTheirCapacities)
+{
+    const double a[3] = {1, 2, 3}, b[3] = {-4, 0.5, 0};
+    cb_.set_to_position(a, pen_, nullptr);
+    cb_.draw_to_position(b, pen_, nullptr);
+    cb_.draw_arc(a, 2, 0.25, kPi, pen_);
+    EXPECT_EQ(traced([&] { print_pen_data(pen_); }),
+              "INFO :  No of points stored = 2, (alloc'd = 500)\n"
+              "    loc[0] = 1.000000 2.000000 3.000000, (Pen = 0)\n"
+              "    loc[1] = -4.000000 0.500000 0.000000, (Pen = 1)\n"
+              "INFO :  No of arcs stored = 1, (alloc'd = 100)\n"
+              "    centre[0] = 1.000000 2.000000 3.000000, radius = 2.000000, start/end angle = "
+              "0.250000 3.141593\n");
+    Pen_Data* none = create_pen_data();
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(traced([&] { print_pen_data(none); }),
+              "INFO :  No of points stored = 0, (alloc'd = 500)\n"
+              "INFO :  No of arcs stored = 0, (alloc'd = 100)\n");
+    free_pen_data(&none);
+    EXPECT_EQ(traced([] { print_pen_data(nullptr); }), "");
+}
+
+} // namespace
+
+// --- The owners' render call through the stand-in's renderer.
+namespace {
+
+class Pen_Render : public Nx_Test {
+protected:
+    void SetUp() override
+    {
+        Nx_Test::SetUp();
+        progress_log.debug_on = 1;
+        const std::string text =
+            "QPRT version=1\n"
+            "part file_id=\"pen\" units=1 tolerance=0.01 modified=0 next_id=2 objects=1\n"
+            "note id=1\n"
+            "note_text of=@1 type=1 font=1 origin=10,20,0 size=2 height=2 gap=0.25 "
+            "line_spacing=1.5 lines=\"I\"\n";
+        std::string message;
+        ASSERT_EQ(
+            nx_load_part_text(text.data(), text.size(), path("pen.prt").c_str(), &part_, &message),
+            0)
+            << message;
+        ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part_, UF_drafting_entity_type, &note_), 0);
+        pen_ = create_pen_data();
+        ASSERT_NE(pen_, nullptr);
+        info_.size = 2;
+        info_.height = 2;
+        info_.aspect_ratio = 0.5;
+        info_.gap = 0.25;
+        info_.line_spacing = 1.5;
+        info_.text_font = 1;
+        info_.origin[0] = 10;
+        info_.origin[1] = 20;
+    }
+    void TearDown() override
+    {
+        free_pen_data(&pen_);
+        Nx_Test::TearDown();
+    }
+    Pen_Render_Text text(Pen_Trace trace = nullptr)
+    {
+        return {part_, note_, 1, lines_, &info_, trace};
+    }
+
+    quillon_test::Progress_Capture capture_;
+    tag_t part_ = NULL_TAG, note_ = NULL_TAG;
+    Pen_Data* pen_ = nullptr;
+    UF_DRF_draft_aid_text_info_t info_;
+    char line_[2] = "I";
+    char* lines_[1] = {line_};
+};
+
+// 'I' is one move and one draw (cell 1, height 2 from (10, 20)); the record is NX's client data.
+TEST_F(Pen_Render, TheRecordCollectsWhatNxDrawsFramedByTheTraces)
+{
+    std::string log =
+        capture_.written([&] { EXPECT_EQ(render_text_to_pen_data(text(), pen_), 0); });
+    EXPECT_EQ(log, "");
+    ASSERT_EQ(pen_->line.num_points, 2);
+    EXPECT_EQ(pen_->line.pen[0], PEN_UP);
+    EXPECT_EQ(pen_->line.pen[1], PEN_DOWN);
+    EXPECT_DOUBLE_EQ(pen_->line.loc[1].y - pen_->line.loc[0].y, 2);
+    EXPECT_EQ(pen_->orient[0], 1) << "the pushed matrix";
+    log = capture_.written(
+        [&] { EXPECT_EQ(render_text_to_pen_data(text(print_debug_message), pen_), 0); });
+    EXPECT_EQ(log, "DEBG : Begin UF_DRF_render_text\nDEBG : End UF_DRF_render_text [0]\n");
+    EXPECT_EQ(pen_->line.num_points, 4) << "a second render adds to the record";
+}
+
+TEST_F(Pen_Render, AFailedRenderIsReportedAndAnswered)
+{
+    ASSERT_EQ(nx_inject_faults("UF_DRF_render_text=ifail:947004@1"), 0);
+    const std::string log = capture_.written(
+        [&] { EXPECT_EQ(render_text_to_pen_data(text(print_info_message), pen_), 947004); });
+    EXPECT_NE(log.find("DEBG : Begin UF_DRF_render_text\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR : UF_DRF_render_text - "), std::string::npos) << log;
+    EXPECT_NE(log.find("DEBG : End UF_DRF_render_text [947004]\n"), std::string::npos) << log;
+    EXPECT_EQ(pen_->line.num_points, 0);
+    // Refused arguments answer NX's status too, nothing drawn.
+    Pen_Render_Text no_info = text();
+    no_info.info = nullptr;
+    EXPECT_EQ(render_text_to_pen_data(no_info, pen_), NX_status_null_argument);
+    EXPECT_EQ(pen_->line.num_points, 0);
 }
 
 } // namespace

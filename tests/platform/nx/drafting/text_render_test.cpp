@@ -401,9 +401,10 @@ TEST_F(Text_Render, AnArcGlyphDrawsItsCircleAndTurnsWithTheText)
     part_ = load("turned.prt", 90);
     note_ = first(part_, UF_drafting_entity_type);
     const Recorder r = rendered({"O"});
+    // The plane pushed is the annotation's (here the identity), not the turned text's axes.
     const Event& push = r.events[0];
-    const double turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(push.matrix[i], turned[i], kEps) << i;
+    const double plane[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(push.matrix[i], plane[i]) << i;
     const std::vector<Event> a = r.of('A');
     ASSERT_EQ(a.size(), 1u);
     expect_at(a[0], 'A', 9, 20.5, "turned centre");
@@ -425,6 +426,37 @@ TEST_F(Text_Render, CallbacksComeInOrderAndFontChangesSetTheCfwAgain)
     for (const Event& e : back.of('F')) back_fonts.push_back(e.value);
     EXPECT_EQ(back_fonts, (std::vector<int>{1, 3, 1}));
     EXPECT_NEAR(placed(back)[1].height, 2, kEps);
+}
+
+int on_move_keep(const double p[3], void* u, bool*)
+{
+    return rec(u).record(at('M', p));
+}
+
+// The flags the position callbacks leave are journalled in drawing order; with the user data
+// every callback is given (the record the caller handed in).
+TEST_F(Text_Render, ThePositionCallbacksOutputFlagsAreJournalled)
+{
+    nx_journal_clear();
+    Recorder r;
+    EXPECT_EQ(render({"I"}, &r), 0);
+    std::string journal = nx_journal_text();
+    EXPECT_NE(journal.find("position_outputs=[0, 0]"), std::string::npos) << journal;
+    // A move that leaves its flag true: 1 for it, 0 for the draw.
+    UF_DRF_render_callbacks_t cb = all_callbacks();
+    cb.set_to_position = on_move_keep;
+    nx_journal_clear();
+    EXPECT_EQ(render({"I"}, &r, text_info(), cb), 0);
+    journal = nx_journal_text();
+    EXPECT_NE(journal.find("position_outputs=[1, 0]"), std::string::npos) << journal;
+    // No position callbacks: nothing to journal.
+    UF_DRF_render_callbacks_t chars;
+    chars.draw_char = on_char;
+    nx_journal_clear();
+    EXPECT_EQ(render({"I"}, &r, text_info(), chars), 0);
+    journal = nx_journal_text();
+    EXPECT_EQ(journal.find("position_outputs"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("UF_DRF_render_text"), std::string::npos) << journal;
 }
 
 TEST_F(Text_Render, NullCallbacksAreSkipped)

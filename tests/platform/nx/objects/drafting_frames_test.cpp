@@ -179,7 +179,7 @@ Pushed render(tag_t part, tag_t note)
     return r;
 }
 
-TEST_F(Drafting_Frames, TheRendererPushesTheEditedPlaneTurnedByTheTextsAngle)
+TEST_F(Drafting_Frames, TheRendererPushesTheEditedPlaneOfTheAnnotation)
 {
     const Pushed before = render(part_, note_);
     ASSERT_EQ(before.matrix.size(), 9u);
@@ -191,14 +191,13 @@ TEST_F(Drafting_Frames, TheRendererPushesTheEditedPlaneTurnedByTheTextsAngle)
     ASSERT_EQ(after.first_position.size(), 3u);
     EXPECT_EQ(after.first_position[2], 3);
 
-    // At 90 degrees the text's X is the plane's Y and its Y the plane's -X.
+    // A text at 90 degrees turns its positions within the plane; the plane pushed stays the
+    // annotation's matrix (pushing the turned axes would turn those positions twice).
     UF_PART_close_all();
     load(90);
     ASSERT_EQ(UF_CSYS_edit_matrix_of_object(note_, created(kTurned)), 0);
-    const std::vector<double> m = render(part_, note_).matrix;
-    const double expected[9] = {0, 0, 1, 0, -1, 0, 1, 0, 0};
-    ASSERT_EQ(m.size(), 9u);
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(m[i], expected[i], kEps) << i;
+    const Pushed turned = render(part_, note_);
+    EXPECT_EQ(turned.matrix, of(kTurned));
 }
 
 } // namespace
