@@ -13,6 +13,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
 #include "maths/vecmath.h"
+#include "nx/read/pmi/stroking/arrow_strokes.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/drafting/drf_indices.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -191,6 +192,73 @@ bool arguments_usable(const GCO_Dimension2* d, const double point[3], const GCO_
            d->ngraphics >= 0 && d->nsymbols >= 0;
 }
 
+// Which arrows the arrow display preference shows.
+struct Arrow_Display {
+    int mode; // ARROWS_NONE_SHOWN, ARROWS_ONE_SHOWN or ARROWS_ALL_SHOWN
+    bool first, second;
+};
+constexpr int ARROWS_NONE_SHOWN = 0;
+constexpr int ARROWS_ONE_SHOWN = 1;
+constexpr int ARROWS_ALL_SHOWN = 2;
+// The arrows' search mask: lines, arcs, texts none; arrows.
+constexpr int ARROW_SEARCH_MASK[NX_ANN_MASK_SIZE] = {0, 0, 0, 1};
+// No arrow has been seen nearer a dimension line end than this.
+constexpr double ARROW_DISTANCE_START = 1000000.0;
+
+Arrow_Display arrow_display(int preference)
+{
+    switch (preference) {
+    case DRF_ARROWS_BOTH: return {ARROWS_ALL_SHOWN, true, true};
+    case DRF_ARROW_FIRST_ONLY: return {ARROWS_ONE_SHOWN, true, false};
+    case DRF_ARROW_SECOND_ONLY: return {ARROWS_ONE_SHOWN, false, true};
+    default: return {ARROWS_NONE_SHOWN, false, false};
+    }
+}
+
+struct Arrow_Entry {
+    int data[NX_ANN_DATA_SIZE] = {};
+    int type = 0, form = 0, segments = 0;
+    double origin[3] = {0, 0, 0};
+    double angle = 0;
+    int number() const { return data[NX_ANN_DATA_ARROW_NUMBER]; }
+};
+
+void list_arrow(tag_t tag, int index, const Arrow_Entry& e)
+{
+    char head[32];
+    if (index == 0)
+        std::snprintf(head, sizeof head, "Dimension %d", static_cast<int>(tag));
+    else
+        std::snprintf(head, sizeof head, ".............");
+    print_info_message("%s Part %d Type %d Modifier %d Nsegs %d\n", head, index, e.type, e.form,
+                       e.segments);
+    print_info_message(".............Origin X = %.6g, Y = %.6g, Z = %.6g, Angle = %.6g\n",
+                       e.origin[0], e.origin[1], e.origin[2], e.angle);
+}
+
+bool is_shown(const Arrow_Display& d, int number)
+{
+    return d.mode == ARROWS_ALL_SHOWN || (number == 1 && d.first) || (number == 2 && d.second);
+}
+
+// The smallest distance so far, taken down by the arrow's tip against each end of the record's
+// dimension lines.
+double nearest_line_end(const GCO_Dimension2& d, const double tip[3], double nearest)
+{
+    for (int i = 0; i < d.ngraphics; ++i) {
+        const GCO_Dim2_Graphics* g = d.graphics[i];
+        if (g == nullptr || g->type != DIM2_ROLE_DIMENSION || g->sub_type != DIM2_GEOM_LINE)
+            continue;
+        const Dim2_Line& l = g->dim_graphics.dim_line;
+        const double ds = std::hypot(l.start.x - tip[0], l.start.y - tip[1]);
+        const double de = std::hypot(l.end.x - tip[0], l.end.y - tip[1]);
+        print_debug_message("INFO : dist from dim line end (igra = %d) to arrow origin = %f\n", i,
+                            std::min(ds, de));
+        nearest = std::min(nearest, std::min(ds, de));
+    }
+    return nearest;
+}
+
 // NX's box without a side, sized from sub-text 0 (a record that has graphics only).
 bool box_from_subtext(const Gco_char_block2& t, double* length, double* height)
 {
@@ -203,6 +271,40 @@ bool box_from_subtext(const Gco_char_block2& t, double* length, double* height)
 }
 
 } // namespace
+
+int read_dim_arrows_ug(tag_t annotation, GCO_Dimension2* dimension2, const int* mpi,
+                       const double* mpr)
+{
+    if (dimension2 == nullptr || mpi == nullptr || mpr == nullptr) return -1;
+    int type = 0, subtype = 0;
+    const int asked = UF_OBJ_ask_type_and_subtype(annotation, &type, &subtype);
+    if (report_uf_failure("UF_OBJ_ask_type_and_subtype", asked) != 0) return asked;
+    const Arrow_Display display = arrow_display(mpi[DRF_I_ARROW_DISPLAY]);
+    const bool one_on_dimension = display.mode == ARROWS_ONE_SHOWN && type == UF_dimension_type;
+    const bool diags = addin_options.run.rddim_diags != 0;
+    double nearest = ARROW_DISTANCE_START;
+    int result = 0, cycle = 0;
+    for (int index = 0;; ++index) {
+        Arrow_Entry e;
+        const int status = UF_DRF_ask_ann_data(&annotation, ARROW_SEARCH_MASK, &cycle, e.data,
+                                               &e.type, &e.form, &e.segments, e.origin, &e.angle);
+        if (report_uf_failure("UF_DRF_ask_ann_data", status) != 0) return status;
+        if (cycle == 0) break;
+        if (diags) list_arrow(annotation, index, e);
+        if (display.mode == ARROWS_NONE_SHOWN) {
+            print_debug_message("INFO : Arrow id %d is NOT shown - ignoring\n", e.number());
+        } else if (one_on_dimension) {
+            nearest = nearest_line_end(*dimension2, e.origin, nearest);
+            if (nearest < DIM_ARROW_ON_LINE_END) {
+                result = read_dim_arrow_ug(dimension2, e.data, mpi, mpr);
+                break;
+            }
+        } else if (is_shown(display, e.number())) {
+            result = read_dim_arrow_ug(dimension2, e.data, mpi, mpr);
+        }
+    }
+    return result;
+}
 
 int get_annotation_extenst(tag_t annotation, const GCO_Dimension2* record,
                            double extents[TEXT_BOX_VALUES])

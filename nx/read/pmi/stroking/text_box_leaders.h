@@ -12,6 +12,24 @@ struct GCO_Data;
 struct GCO_Dimension2;
 
 constexpr int TEXT_BOX_VALUES = 8;
+// The arrow display preference (DRF_I_ARROW_DISPLAY): both arrows shown, the first only, the
+// second only; any other value none.
+constexpr int DRF_ARROWS_BOTH = 1;
+constexpr int DRF_ARROW_FIRST_ONLY = 2;
+constexpr int DRF_ARROW_SECOND_ONLY = 3;
+// An arrow's tip this close to a dimension line's end is the one arrow of a one-arrow dimension.
+constexpr double DIM_ARROW_ON_LINE_END = 0.001;
+
+// The arrows of the drafting aid or dimension that the arrow display preference of mpi shows,
+// each drawn by read_dim_arrow_ug (mpi, mpr the object's drafting preferences), in NX's order:
+// both, every arrow; none, a line per arrow that it is not shown. One arrow shown on a dimension:
+// the first arrow whose tip lies on an end of one of the record's dimension lines, whichever
+// arrow NX says is shown; on any other object, the arrow shown. Listed with rddim_diags. The
+// status of the last arrow read, 0 when none was; NX's status when it cannot give the object's
+// type or walk its data; -1 for a null record or preferences.
+int read_dim_arrows_ug(tag_t annotation, GCO_Dimension2* dimension2, const int* mpi,
+                       const double* mpr);
+
 // Below these a stub or an arrow is not drawn.
 constexpr double LEADER_STUB_MIN = 0.001;
 constexpr double LEADER_ARROW_MIN = 1e-6;
