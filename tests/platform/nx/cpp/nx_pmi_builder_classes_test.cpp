@@ -232,14 +232,37 @@ TEST_F(Nx_Pmi_Builder_Classes_Test, EachBuilderShowsTheBagItsAnnotationHolds)
     EXPECT_EQ(as<A::Datum>(datum_aid), nullptr);
 }
 
-TEST_F(Nx_Pmi_Builder_Classes_Test, WithoutABagABuilderIsEmpty)
+TEST_F(Nx_Pmi_Builder_Classes_Test, WithoutABagABuilderShowsTheAnnotationsOwnLettering)
 {
+    // A label's aid text size (the preferences it keeps) and its colour's palette values.
+    int integers[NX_DRF_INTEGER_PREFERENCES] = {};
+    double reals[NX_DRF_REAL_PREFERENCES] = {};
+    char radius[NX_DRF_SYMBOL_BUFSIZE] = {}, diameter[NX_DRF_SYMBOL_BUFSIZE] = {};
+    ASSERT_EQ(UF_DRF_ask_preferences(integers, reals, radius, diameter), 0);
+    reals[NX_NOTE_SIZE_REAL] = 2.75;
+    ASSERT_EQ(UF_DRF_set_preferences(integers, reals, radius, diameter), 0);
+    const double red[3] = {0.8, 0.2, 0.4};
+    ASSERT_EQ(UF_DISP_set_color(5, NX_COLOR_MODEL_RGB, "ours", red), 0);
     const tag_t aid = label();
+    ASSERT_EQ(UF_OBJ_set_color(aid, 5), 0);
     A::PmiNoteBuilder* b = manager()->CreatePmiNoteBuilder(as<A::SimpleDraftingAid>(aid));
     EXPECT_EQ(b->Leader()->Leaders()->Length(), 0);
     EXPECT_EQ(code_of([&] { b->Leader()->Leaders()->FindItem(0); }), NX_status_bad_index);
-    EXPECT_EQ(b->Style()->LetteringStyle()->GeneralTextSize(), 0);
+    EXPECT_EQ(b->Style()->LetteringStyle()->GeneralTextSize(), 2.75);
+    const NXOpen::NXColor::Rgb rgb = b->Style()->LetteringStyle()->GeneralTextColor()->GetRgb();
+    EXPECT_EQ(rgb.R, 0.8);
+    EXPECT_EQ(rgb.G, 0.2);
+    EXPECT_EQ(rgb.B, 0.4);
     b->Destroy();
+    // A note's builder takes its text's size.
+    char row[] = "N";
+    char* lines[1] = {row};
+    const double at[3] = {0, 0, 0};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_note(1, lines, at, NX_NOTE_ORIENTATION_HORIZONTAL, &note), 0);
+    A::PmiNoteBuilder* n = manager()->CreatePmiNoteBuilder(as<A::SimpleDraftingAid>(note));
+    EXPECT_EQ(n->Style()->LetteringStyle()->GeneralTextSize(), 2.75);
+    n->Destroy();
     Nx_Builder_Bag bag;
     EXPECT_EQ(nx_ask_builder_bag(aid, &bag), NX_status_not_found);
     A::ComponentData* data = manager()->CreateComponentData(as<A::Annotation>(aid));
