@@ -1039,8 +1039,8 @@ extern template class GdtCollection<Fcf>;
 using FcfCollection = GdtCollection<Fcf>;
 
 // --- PMI builders over an annotation's builder bag (nx_uf_labels.h; cpp/pmi_builder_classes.cpp).
-// A builder shows the bag as it was when the builder was made (an annotation without a bag: an
-// empty one); what it hands out belongs to it until Destroy. Every method is journalled and
+// A builder shows the bag as it was when the builder was made (an annotation without a bag: its
+// own text size and colour, no leaders); what it hands out belongs to it until Destroy. Every method is journalled and
 // throws what is injected for it.
 // Where a leader or jog was picked: the object and view (null for none or a deleted one) and
 // the point, in model coordinates.

@@ -210,6 +210,8 @@ int UF_MTX2_vec_multiply(const double vec[2], const double matrix[4], double out
 // bag. The class interface's note, datum target, feature control frame, datum feature symbol
 // and custom symbol builders (nx_open.h) hand out the bag's values; a drafting aid whose bag is
 // a datum target's is a DatumTarget, one whose bag is a custom symbol's a PmiCustomSymbol.
+// Bags, an annotation's views and a label's leaders as set are saved with the part
+// (part/qprt_pmi_records.cpp).
 enum Nx_Builder_Bag_Kind : int {
     NX_BUILDER_BAG_NONE = 0,
     NX_BUILDER_BAG_NOTE = 1,

@@ -246,6 +246,11 @@ void walk_models(tag_t part)
         // A note's lines, codes and text mode as made.
         Nx_Note_Data note;
         if (nx_ask_note_data(o, &note) == 0) nx_free_note_data(&note);
+        // A label's leaders (objects, segments) and an annotation's text box.
+        UF_DRF_label_info_t* leaders = nullptr;
+        if (UF_DRF_ask_label_info(o, &leaders) == 0) UF_DRF_free_label(&leaders);
+        double corner[3], length = 0, height = 0;
+        UF_DRF_ask_annotation_text_box(o, corner, &length, &height);
     }
 }
 
@@ -382,6 +387,34 @@ void walk_datums(tag_t part)
     }
 }
 
+// Each drafting aid's builder bag through a note builder: its lettering, leaders with their
+// picks, stubs and jogs (as many as the array holds), line components and views.
+void walk_bags(tag_t part, NXOpen::Annotations::AnnotationManager* manager)
+{
+    namespace A = NXOpen::Annotations;
+    tag_t o = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &o) == 0 && o != NULL_TAG) {
+        auto* aid = dynamic_cast<A::SimpleDraftingAid*>(NXOpen::NXObjectManager::Get(o));
+        if (aid == nullptr) continue;
+        A::PmiNoteBuilder* b = manager->CreatePmiNoteBuilder(aid);
+        b->Style()->LetteringStyle()->GeneralTextColor()->GetRgb();
+        A::LeaderDataList* leaders = b->Leader()->Leaders();
+        NXOpen::TaggedObject* object = nullptr;
+        NXOpen::View* view = nullptr;
+        NXOpen::Point3d at;
+        for (int k = 0; k < leaders->Length(); ++k) {
+            A::LeaderData* l = leaders->FindItem(k);
+            l->Leader()->GetValue(&object, &view, &at);
+            for (A::SelectTaggedObject* jog : l->Jogs()->GetSelectObjectArray())
+                jog->GetValue(&object, &view, &at);
+        }
+        b->Destroy();
+        for (A::LineComponent* line : manager->CreateComponentData(aid)->GetLineComponents())
+            line->EndPoint();
+        for (NXOpen::View* v : aid->GetViews()) v->Matrix();
+    }
+}
+
 // The PMIs through the class interface: each PMI's display instances and associated objects,
 // the datum feature symbols' labels and objects, the feature control frames' associative
 // origins; a class-interface failure is an exception.
@@ -401,6 +434,7 @@ void walk_pmis(tag_t part)
         NXOpen::Point3d origin;
         for (NXOpen::Annotations::Fcf* f : *p->Annotations()->Fcfs())
             if (f->HasAssociativeOrigin()) f->GetAssociativeOrigin(&origin);
+        walk_bags(part, p->Annotations());
     } catch (const NXOpen::NXException&) {
         __builtin_trap(); // a loaded part answers every question it was checked for
     }

@@ -392,7 +392,7 @@ struct Drafting_Object {
     int text_origin_flag = 0;
     // An annotation's builder bag (kind NX_BUILDER_BAG_NONE: none set), the model views it is
     // shown in, and a label's leaders once nx_set_label_leaders set them (before: its one leader
-    // from what it was made with), all as set (nx_uf_labels.h).
+    // from what it was made with), all as set (nx_uf_labels.h), saved.
     Nx_Builder_Bag builder_bag;
     std::vector<tag_t> shown_in_views;
     bool label_leaders_set = false;

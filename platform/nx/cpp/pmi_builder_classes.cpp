@@ -11,6 +11,8 @@
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/objects/access.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,11 +68,27 @@ std::unique_ptr<LeaderData> leader_of(const Nx_Leader_Bag& l)
         std::make_unique<SelectTaggedObjectList>(std::move(jogs), array_size));
 }
 
-// The annotation's bag, or an empty one for an annotation without one.
+// The annotation's bag. Without one a builder shows what the annotation itself holds: the
+// size of its (first) text, else of its aid texts, its colour's palette values, no leaders.
 Nx_Builder_Bag bag_of(tag_t annotation)
 {
-    const nx::Object* o = nx::alive_object(nx::session()->store, annotation);
-    return o == nullptr ? Nx_Builder_Bag{} : o->drafting.builder_bag;
+    nx::Store& store = nx::session()->store;
+    const nx::Object* o = nx::alive_object(store, annotation);
+    if (o == nullptr || o->drafting.builder_bag.kind != NX_BUILDER_BAG_NONE)
+        return o == nullptr ? Nx_Builder_Bag{} : o->drafting.builder_bag;
+    Nx_Builder_Bag own;
+    const std::vector<double>& reals = o->drafting.preferences.reals;
+    if (!o->texts.empty())
+        own.text_size = o->texts.front().size;
+    else if (reals.size() > static_cast<std::size_t>(NX_NOTE_SIZE_REAL))
+        own.text_size = reals[NX_NOTE_SIZE_REAL];
+    const nx::Part* part = nx::find_part(store, o->part);
+    const int colour = o->display.color;
+    if (part != nullptr && colour >= 0 &&
+        static_cast<std::size_t>(colour) < part->settings.palette.size())
+        std::copy_n(part->settings.palette[static_cast<std::size_t>(colour)].rgb, 3,
+                    own.text_colour);
+    return own;
 }
 
 // The checks every creator makes: an alive annotation of the class it names.

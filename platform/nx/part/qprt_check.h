@@ -57,6 +57,12 @@ struct Check {
     // A user-defined symbol's id -> its font entries still to come and the line of its record.
     std::map<long long, std::pair<long long, int>> ud_symbol_entries;
     std::set<long long> parented_points; // the points given their parents
+    // An annotation's id -> the bag_leader records its builder_bag announced still to come and
+    // the line of that record; a label's id -> its label_leader records likewise; the
+    // annotations given their views.
+    std::map<long long, std::pair<long long, int>> bag_leaders_due;
+    std::map<long long, std::pair<long long, int>> label_leaders_due;
+    std::set<long long> viewed_annotations;
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
     std::vector<std::pair<size_t, int>> gdt_objects;
@@ -198,9 +204,15 @@ bool gdt_written(Store& store, const Object& o, int depth = 0);
 // hold made tags.
 void add_pmi_records(std::string* out, const Object& o,
                      const std::function<long long(tag_t)>& id_of);
+// The same file also writes an annotation's builder_bag with its bag_leader records, its
+// annotation_views and a label's label_leaders with its label_leader records (nothing for an
+// annotation without them), all kept late and checked as their field lists say; the leaders of
+// a bag or label follow its record, as many as it announced (bag_leaders_valid, once every late
+// record is read: false with the error and the announcing line in c.line).
 bool check_pmi_record(Check& c, const Record& r);
 bool late_pmi_record(Check& c, const Record& r);
 void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id);
+bool bag_leaders_valid(Check& c);
 // Associativity entries and point parents (qprt_pmi_records.cpp). Writing: a drafting
 // object's association records, a point's point_parents record (nothing for another object);
 // id_of gives the written id of an object (0: not written, none in an entry, left out of the

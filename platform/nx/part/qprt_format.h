@@ -361,6 +361,31 @@
 //   point_parents of=@1 parents=13,14
 //       a point's smart parents, once, in order (1..NX_POINT_PARENTS_MAX objects of the part,
 //       each once, not the point; they may be written after it)
+//   builder_bag of=@51 kind=2 colour=1,0.5,0.25 text_size=3.5 id_symbol_size=8 draw_x=1
+//         leaders=2 lines=0,0,0,5,0,0
+//       an annotation's builder bag, once: its kind (1..5), lettering colour (each within 0..1),
+//       text size, ID symbol size, draw X (0/1), the number of bag_leader records that follow
+//       it (0..NX_BAG_LEADERS_MAX) and its line components (6 reals each: start, end; at most
+//       NX_BAG_LINE_COMPONENTS_MAX)
+//   bag_leader of=@51 arrow=10,0,0 object=@13 view=@20 stub_size=2 arrowhead=13 stub_side=1
+//         terminator=3 jog_array=-1 jogs=1,2,0,3,4,0
+//       a leader of the bag, after its builder_bag, in order: its arrow point, the object and
+//       view it was picked on (@0 none; not the annotation; a view or drawing), its stub size,
+//       arrowhead, stub side and terminator type (any values), the size of the array its jog
+//       list hands out (-1 every jog, else 0..the jogs) and its jogs (3 reals each, at most
+//       NX_BAG_JOGS_MAX)
+//   annotation_views of=@51 views=20,21
+//       the model views an annotation is shown in, once, in order (model views of the part,
+//       each once, at most NX_ANNOTATION_VIEWS_MAX)
+//   label_leaders of=@51 leaders=2
+//       a label's leaders as set, once: the number of label_leader records that follow it
+//       (0..NX_LABEL_LEADERS_MAX; without this record the label has its made leader)
+//   label_leader of=@51 attach=1 objects=13,20,14,0 segments=0,0,0,1,1,0
+//       a leader of the label, after its label_leaders, in order: its attach type (1 objects, 2
+//       a position), the objects it is attached to, each with the view it was picked in (pairs
+//       of ids: an object of the part other than the label, then a view or drawing or 0; at most
+//       NX_LABEL_LEADER_OBJECTS_MAX pairs) and its segments (6 reals each: start, end; at most
+//       NX_LABEL_LEADER_SEGMENTS_MAX)
 //   lwsection_symbol of=@42 clip=1 displayed=1 text="A" size=3.5 font=1 arrow_length=5
 //         direction=1 two_arrows=0 listing=1
 //       after lwsection @42, once, where its values are not a new section's: its clip shown
@@ -689,7 +714,14 @@ enum class Kind {
     // Drafting objects' associativity entries and smart points' parents
     // (qprt_pmi_records.cpp).
     association,
-    point_parents
+    point_parents,
+    // Annotations' builder bags with their leaders, the views annotations are shown in, and
+    // labels' leaders as set (qprt_pmi_records.cpp).
+    builder_bag,
+    bag_leader,
+    annotation_views,
+    label_leaders,
+    label_leader
 };
 
 struct Record_Kind {

@@ -795,7 +795,12 @@ bool check_record(Check& c, const Record& r)
     case Kind::gdt_instance: return check_datum_record(c, r);
     case Kind::pmi:
     case Kind::pmi_occurrence:
-    case Kind::assoc_origin: return check_pmi_record(c, r);
+    case Kind::assoc_origin:
+    case Kind::builder_bag:
+    case Kind::bag_leader:
+    case Kind::annotation_views:
+    case Kind::label_leaders:
+    case Kind::label_leader: return check_pmi_record(c, r);
     case Kind::association:
     case Kind::point_parents: return check_association_record(c, r);
     case Kind::direction:

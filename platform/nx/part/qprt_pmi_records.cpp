@@ -10,10 +10,20 @@
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/part/occurrence_data.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <set>
 
 namespace nx::qprt {
 namespace {
+
+Value real_value(double v)
+{
+    Value value;
+    value.reals = {v};
+    return value;
+}
 
 Value id_list(const std::vector<tag_t>& tags, const std::function<long long(tag_t)>& id_of)
 {
@@ -135,6 +145,221 @@ bool late_origin(Check& c, const Record& r)
     return true;
 }
 
+// ---- builder bags, annotation views and label leaders
+
+// A reference field of a leader: @0 none, else an object other than the owner, which must be a
+// view or drawing when view is set; false with the error.
+bool picked(Check& c, const Record& r, const char* key, const Object& owner, bool view, tag_t* out)
+{
+    const long long id = field(r, key).integer;
+    *out = NULL_TAG;
+    if (id == 0) return true;
+    const Object* o = object_of(c, id);
+    if (o == nullptr || o == &owner) return fail(c, reference_text(id) + " names no object");
+    if (view && o->type != UF_view_type && o->type != UF_drawing_type)
+        return fail(c, reference_text(id) + " names no view");
+    *out = static_cast<tag_t>(id);
+    return true;
+}
+
+// A list of points of `values` reals each, at most `max` of them; false with the error.
+template <std::size_t N>
+bool read_points(Check& c, const Record& r, const char* key, int max,
+                 std::vector<std::array<double, N>>* out)
+{
+    // Reals as read are finite.
+    const std::vector<double>& v = field(r, key).reals;
+    if (v.size() % N != 0 || v.size() / N > static_cast<std::size_t>(max))
+        return fail(c, std::string("bad number of values in ") + key);
+    for (std::size_t i = 0; i < v.size(); i += N) {
+        std::array<double, N> p;
+        std::copy_n(v.begin() + static_cast<std::ptrdiff_t>(i), N, p.begin());
+        out->push_back(p);
+    }
+    return true;
+}
+
+// The object of=@ names, of an annotation type; null with the error.
+Object* annotation_owner(Check& c, const Record& r)
+{
+    Object* o = object_of(c, field(r, "of").integer);
+    if (o == nullptr || !pmi_annotation_type(o->type))
+        return fail(c, reference_text(field(r, "of").integer) + " names no annotation"), nullptr;
+    return o;
+}
+
+bool late_builder_bag(Check& c, const Record& r)
+{
+    Object* o = annotation_owner(c, r);
+    if (o == nullptr) return false;
+    if (c.bag_leaders_due.count(o->id) != 0)
+        return fail(c, "a second builder_bag of the annotation");
+    Nx_Builder_Bag bag;
+    bag.kind = integer_field(r, "kind");
+    const std::vector<double>& colour = field(r, "colour").reals;
+    std::copy_n(colour.begin(), 3, bag.text_colour);
+    bag.text_size = field(r, "text_size").reals[0];
+    bag.id_symbol_size = field(r, "id_symbol_size").reals[0];
+    const long long draw_x = field(r, "draw_x").integer, leaders = field(r, "leaders").integer;
+    if (bag.kind < NX_BUILDER_BAG_KIND_MIN || bag.kind > NX_BUILDER_BAG_KIND_MAX)
+        return fail(c, "bad builder bag kind");
+    for (double v : colour)
+        if (v < 0 || v > 1) return fail(c, "a builder bag colour out of 0..1");
+    if (draw_x != 0 && draw_x != 1) return fail(c, "bad builder bag draw_x");
+    if (leaders < 0 || leaders > NX_BAG_LEADERS_MAX) return fail(c, "bad number of bag leaders");
+    bag.draw_x = draw_x == 1;
+    if (!read_points(c, r, "lines", NX_BAG_LINE_COMPONENTS_MAX, &bag.line_components)) return false;
+    o->drafting.builder_bag = std::move(bag);
+    c.bag_leaders_due[o->id] = {leaders, c.line};
+    return true;
+}
+
+bool late_bag_leader(Check& c, const Record& r)
+{
+    Object* o = annotation_owner(c, r);
+    if (o == nullptr) return false;
+    const auto due = c.bag_leaders_due.find(o->id);
+    if (due == c.bag_leaders_due.end()) return fail(c, "a bag_leader before its builder_bag");
+    if (due->second.first == 0) return fail(c, "more bag_leader records than announced");
+    Nx_Leader_Bag l;
+    std::copy_n(field(r, "arrow").reals.begin(), 3, l.arrow);
+    if (!picked(c, r, "object", *o, false, &l.arrow_object) ||
+        !picked(c, r, "view", *o, true, &l.arrow_view))
+        return false;
+    l.stub_size = field(r, "stub_size").reals[0];
+    // Integers as read lie within 32 bits: a bag keeps any of them.
+    l.arrowhead = integer_field(r, "arrowhead");
+    l.stub_side = integer_field(r, "stub_side");
+    l.terminator_type = integer_field(r, "terminator");
+    if (!read_points(c, r, "jogs", NX_BAG_JOGS_MAX, &l.jogs)) return false;
+    const long long array = field(r, "jog_array").integer;
+    if (array != NX_JOG_ARRAY_WHOLE && (array < 0 || array > static_cast<long long>(l.jogs.size())))
+        return fail(c, "bad bag_leader jog_array");
+    l.jog_array_size = static_cast<int>(array);
+    o->drafting.builder_bag.leaders.push_back(std::move(l));
+    --due->second.first;
+    return true;
+}
+
+bool late_annotation_views(Check& c, const Record& r)
+{
+    Object* o = annotation_owner(c, r);
+    if (o == nullptr) return false;
+    if (!c.viewed_annotations.insert(o->id).second)
+        return fail(c, "a second annotation_views of the annotation");
+    std::vector<tag_t> views;
+    if (!read_ids(c, r, "views", &views)) return false;
+    if (views.size() > static_cast<std::size_t>(NX_ANNOTATION_VIEWS_MAX))
+        return fail(c, "too many annotation views");
+    for (tag_t id : views) {
+        const Object* v = object_of(c, id);
+        if (v == nullptr || v->type != UF_view_type || v->view_type != NX_VIEW_TYPE_MODELING)
+            return fail(c, reference_text(id) + " names no model view");
+    }
+    o->drafting.shown_in_views = std::move(views);
+    return true;
+}
+
+// The object of=@ names, a label; null with the error.
+Object* label_owner(Check& c, const Record& r)
+{
+    Object* o = object_of(c, field(r, "of").integer);
+    if (o == nullptr || o->type != UF_drafting_entity_type ||
+        o->subtype != UF_draft_label_subtype || !o->drafting.label.made)
+        return fail(c, reference_text(field(r, "of").integer) + " names no label"), nullptr;
+    return o;
+}
+
+bool late_label_leaders(Check& c, const Record& r)
+{
+    Object* o = label_owner(c, r);
+    if (o == nullptr) return false;
+    if (o->drafting.label_leaders_set) return fail(c, "a second label_leaders of the label");
+    const long long leaders = field(r, "leaders").integer;
+    if (leaders < 0 || leaders > NX_LABEL_LEADERS_MAX)
+        return fail(c, "bad number of label leaders");
+    o->drafting.label_leaders_set = true;
+    c.label_leaders_due[o->id] = {leaders, c.line};
+    return true;
+}
+
+bool late_label_leader(Check& c, const Record& r)
+{
+    Object* o = label_owner(c, r);
+    if (o == nullptr) return false;
+    const auto due = c.label_leaders_due.find(o->id);
+    if (due == c.label_leaders_due.end()) return fail(c, "a label_leader before its label_leaders");
+    if (due->second.first == 0) return fail(c, "more label_leader records than announced");
+    Nx_Label_Leader l;
+    const long long attach = field(r, "attach").integer;
+    if (attach != NX_LEADER_ATTACH_OBJECT && attach != NX_LEADER_ATTACH_POSITION)
+        return fail(c, "bad label leader attach type");
+    l.attach_type = static_cast<int>(attach);
+    const std::vector<long long>& pairs = field(r, "objects").integers;
+    if (pairs.size() % 2 != 0 ||
+        pairs.size() / 2 > static_cast<std::size_t>(NX_LABEL_LEADER_OBJECTS_MAX))
+        return fail(c, "bad number of label leader objects");
+    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+        const Object* object = object_of(c, pairs[i]);
+        if (object == nullptr || object == o)
+            return fail(c, reference_text(pairs[i]) + " names no object");
+        const Object* view = pairs[i + 1] == 0 ? nullptr : object_of(c, pairs[i + 1]);
+        if (pairs[i + 1] != 0 &&
+            (view == nullptr || (view->type != UF_view_type && view->type != UF_drawing_type)))
+            return fail(c, reference_text(pairs[i + 1]) + " names no view");
+        l.objects.push_back({static_cast<tag_t>(pairs[i]), static_cast<tag_t>(pairs[i + 1])});
+    }
+    if (!read_points(c, r, "segments", NX_LABEL_LEADER_SEGMENTS_MAX, &l.segments)) return false;
+    o->drafting.label_leaders.push_back(std::move(l));
+    --due->second.first;
+    return true;
+}
+
+// Writing: the bag with its leaders, the views, the label's leaders as set.
+void add_bag_records(std::string* out, const Object& o,
+                     const std::function<long long(tag_t)>& id_of)
+{
+    const auto id = [&id_of](tag_t t) { return t == NULL_TAG ? 0 : id_of(t); };
+    const Nx_Builder_Bag& bag = o.drafting.builder_bag;
+    if (bag.kind != NX_BUILDER_BAG_NONE) {
+        Value colour, lines;
+        colour.reals.assign(bag.text_colour, bag.text_colour + 3);
+        for (const auto& l : bag.line_components)
+            lines.reals.insert(lines.reals.end(), l.begin(), l.end());
+        add_record(out, Kind::builder_bag,
+                   {integer(o.id), integer(bag.kind), colour, real_value(bag.text_size),
+                    real_value(bag.id_symbol_size), integer(bag.draw_x ? 1 : 0),
+                    integer(static_cast<long long>(bag.leaders.size())), lines});
+        for (const Nx_Leader_Bag& l : bag.leaders) {
+            Value arrow, jogs;
+            arrow.reals.assign(l.arrow, l.arrow + 3);
+            for (const auto& j : l.jogs) jogs.reals.insert(jogs.reals.end(), j.begin(), j.end());
+            add_record(out, Kind::bag_leader,
+                       {integer(o.id), arrow, integer(id(l.arrow_object)),
+                        integer(id(l.arrow_view)), real_value(l.stub_size), integer(l.arrowhead),
+                        integer(l.stub_side), integer(l.terminator_type), integer(l.jog_array_size),
+                        jogs});
+        }
+    }
+    if (!o.drafting.shown_in_views.empty())
+        add_record(out, Kind::annotation_views,
+                   {integer(o.id), id_list(o.drafting.shown_in_views, id_of)});
+    if (!o.drafting.label_leaders_set) return;
+    add_record(out, Kind::label_leaders,
+               {integer(o.id), integer(static_cast<long long>(o.drafting.label_leaders.size()))});
+    for (const Nx_Label_Leader& l : o.drafting.label_leaders) {
+        Value objects, segments;
+        for (const UF_DRF_label_object_s& e : l.objects)
+            // An object not written (deleted) drops out, as it does from the label's info.
+            if (const long long object = id(e.object); object > 0)
+                objects.integers.insert(objects.integers.end(), {object, id(e.view)});
+        for (const auto& g : l.segments)
+            segments.reals.insert(segments.reals.end(), g.begin(), g.end());
+        add_record(out, Kind::label_leader,
+                   {integer(o.id), integer(l.attach_type), objects, segments});
+    }
+}
+
 } // namespace
 
 void add_pmi_records(std::string* out, const Object& o,
@@ -163,6 +388,7 @@ void add_pmi_records(std::string* out, const Object& o,
         add_record(out, Kind::assoc_origin,
                    {integer(o.id), integer(a.type), integer(a.alignment), integer(other), origin});
     }
+    if (pmi_annotation_type(o.type)) add_bag_records(out, o, id_of);
 }
 
 bool check_pmi_record(Check& c, const Record& r)
@@ -178,6 +404,22 @@ bool late_pmi_record(Check& c, const Record& r)
     if (r.kind->kind == Kind::pmi) return late_pmi(c, r);
     if (r.kind->kind == Kind::assoc_origin) return late_origin(c, r);
     if (r.kind->kind == Kind::pmi_occurrence) return late_occurrence(c, r);
+    if (r.kind->kind == Kind::builder_bag) return late_builder_bag(c, r);
+    if (r.kind->kind == Kind::bag_leader) return late_bag_leader(c, r);
+    if (r.kind->kind == Kind::annotation_views) return late_annotation_views(c, r);
+    if (r.kind->kind == Kind::label_leaders) return late_label_leaders(c, r);
+    if (r.kind->kind == Kind::label_leader) return late_label_leader(c, r);
+    return true;
+}
+
+bool bag_leaders_valid(Check& c)
+{
+    for (const auto* due : {&c.bag_leaders_due, &c.label_leaders_due})
+        for (const auto& [id, left] : *due)
+            if (left.first != 0) {
+                c.line = left.second;
+                return fail(c, "fewer leader records than announced");
+            }
     return true;
 }
 
@@ -187,6 +429,19 @@ void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id)
     for (tag_t& t : placed.gdt.pmi.objects) t = tag_of_id[static_cast<int>(t)];
     tag_t& other = placed.gdt.associative_origin.annotation;
     if (other != NULL_TAG) other = tag_of_id[static_cast<int>(other)];
+    const auto resolve = [&tag_of_id](tag_t& t) {
+        if (t != NULL_TAG) t = tag_of_id[static_cast<int>(t)];
+    };
+    for (Nx_Leader_Bag& l : placed.drafting.builder_bag.leaders) {
+        resolve(l.arrow_object);
+        resolve(l.arrow_view);
+    }
+    for (tag_t& t : placed.drafting.shown_in_views) resolve(t);
+    for (Nx_Label_Leader& l : placed.drafting.label_leaders)
+        for (UF_DRF_label_object_s& e : l.objects) {
+            resolve(e.object);
+            resolve(e.view);
+        }
 }
 
 // ---- associativity entries and point parents

@@ -192,6 +192,18 @@ void point_at_copies(const Export& e, Object& copy)
     copy.drafting.ordinate_origin = copy_of(e, copy.drafting.ordinate_origin);
     copy.drafting.ordinate_margin = copy_of(e, copy.drafting.ordinate_margin);
     copy.facet_solid = copy_of(e, copy.facet_solid);
+    for (Nx_Leader_Bag& b : copy.drafting.builder_bag.leaders)
+        for (tag_t* t : {&b.arrow_object, &b.arrow_view}) *t = copy_of(e, *t);
+    std::erase_if(copy.drafting.shown_in_views, [&](tag_t& t) {
+        t = copy_of(e, t);
+        return t == NULL_TAG;
+    });
+    for (Nx_Label_Leader& l : copy.drafting.label_leaders)
+        std::erase_if(l.objects, [&](UF_DRF_label_object_s& o) {
+            o.object = copy_of(e, o.object);
+            o.view = copy_of(e, o.view);
+            return o.object == NULL_TAG;
+        });
 }
 
 // A new object of the target for the source: all the source holds but its identity in its

@@ -25,7 +25,8 @@ constexpr int PMI_STUB_LEFT = 0;
 // already used) and only below the capacity the NX reader gave the block
 // (nx_reader_state.initial_capacity); when there is no room the leader is drawn in the plane
 // after an error line. 0 after storing the record as the entity of slot gco_id; -1, nothing
-// changed, for a record without text or whose first text has no sub-text.
+// changed, for a record without text or whose first text has no sub-text; -1 after an error line
+// when memory for an entry or the symbol's copy ran out (what was drawn kept, the record stored).
 int build_pmi_leader_graphics(GCO_Dimension2* record, const Vec3& arrow, const double attach[3],
                               int jog_count, const double* jogs, int kind, double stub_size,
                               int stub_side, int symbol_type, int symbol_sub_type,

@@ -517,6 +517,21 @@ TEST_F(Leader_Graphics, ArrowOffThePlaneIsTracedAndDrawnAsAPcurveOnlyWithThePcur
               std::string::npos);
 }
 
+TEST_F(Leader_Graphics, PlaneWithoutNormalTakesTheArrowAsInIt)
+{
+    text()->orient.m[2][2] = 0.0; // no normal to intersect along
+    addin_options.view.pmi_pcurves = 1;
+    Call call;
+    call.arrow = {1, 1, 5};
+    int result = -1;
+    const std::string out = traced(call, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(out.find("not in plane"), std::string::npos) << out;
+    ASSERT_EQ(record_->ngraphics, 1);
+    expect_line(0, {1, 1}, {10, 5});
+    EXPECT_EQ(slots_[1].entity, nullptr);
+}
+
 TEST_F(Leader_Graphics, OffPlaneArrowSymbolBecomesPcurvesInTheLeadersOwnPlane)
 {
     add_arc({50, 50}, 1, 0, 1); // what the record holds already stays, first
