@@ -110,17 +110,18 @@ protected:
     {
         return std::string(NX_FCF_REFERENCE) + std::to_string(frame) + after;
     }
-    // The aid's text of the height, its spacing factor for a line spacing of 1.0.
-    void set_text(tag_t aid, double height, double spacing_factor)
+    // The drafting aid text of the notes made from now on: the height, its spacing factor (2/3:
+    // a line spacing of 1.0).
+    void session_text(double height, double spacing_factor)
     {
         int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
         double mpr[NX_DRF_REAL_PREFERENCES] = {};
         char r[NX_DRF_SYMBOL_BUFSIZE] = "", d[NX_DRF_SYMBOL_BUFSIZE] = "";
-        ASSERT_EQ(UF_DRF_ask_object_preferences(aid, mpi, mpr, r, d), 0);
+        ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, r, d), 0);
         mpr[kAidTextSize] = height;
         mpr[kAidTextAspect] = 0.5;
         mpr[kAidTextSpacing] = spacing_factor;
-        ASSERT_EQ(UF_DRF_set_object_preferences(aid, mpi, mpr, r, d), 0);
+        ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, r, d), 0);
     }
     tag_t gdt_symbol(const char* row)
     {
@@ -426,8 +427,8 @@ TEST_F(Label_Leaders, NoMemoryForTheDatumsKeepsTheLabel)
 // raised by 3.5 / 6; it keeps its own kind and tag, and the frame's slot use ends with it.
 TEST_F(Drafting_Aid_Reader, ANamedFrameIsShownAtTheNotesPlace)
 {
+    session_text(3.5, 2.0 / 3.0);
     const tag_t frame = note({"FIRST", "SECOND", "THIRD"}, -5, -7);
-    set_text(frame, 3.5, 2.0 / 3.0);
     const tag_t label = note({reference(frame)}, 50, 60);
     std::string log;
     ASSERT_EQ(read(label, UF_draft_label_subtype, &log), 0) << log;
