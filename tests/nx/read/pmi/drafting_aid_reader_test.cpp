@@ -31,6 +31,7 @@
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "runtime/messages.h"
 #include "tests/nx/read/filter_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 using reader_filter_test::has;
 using reader_filter_test::Reader_Filter_Test;
@@ -405,6 +406,42 @@ TEST_F(Label_Leaders, AnOccurrencesLeadersAreItsPrototypesWithDittosOff)
             << nx_journal_text();
         EXPECT_EQ(record()->ndatum, 0);
     }
+}
+
+// The part reader's fuzz seed of labels with leaders loads and each drafting aid reads: the label
+// with a leader on two points takes them as its datums (the second's view none), in order.
+TEST_F(Label_Leaders, TheLabelSeedReads)
+{
+    const std::string text = quillon_test::read_all(std::string(QUILLON_FIXTURES) +
+                                                    "/fuzz/nx_read_part_fuzz/label_leaders.prt");
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(
+        nx_load_part_text(text.data(), text.size(), path("seed.prt").c_str(), &part, &message), 0)
+        << message;
+    int read_aids = 0;
+    for (tag_t t = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &t) == 0 && t != NULL_TAG;) {
+        int type = 0, subtype = 0;
+        ASSERT_EQ(UF_OBJ_ask_type_and_subtype(t, &type, &subtype), 0);
+        std::string log;
+        ASSERT_EQ(read(t, subtype, &log), 0) << log;
+        ASSERT_NE(record(), nullptr);
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        UF_OBJ_ask_name(t, name);
+        if (std::string(name) == "L1") {
+            ASSERT_GE(record()->ndatum, 2) << log;
+            EXPECT_EQ(record()->associative, 'y');
+            for (int k = 0; k < 2; ++k) {
+                char datum_name[UF_OBJ_NAME_BUFSIZE] = "";
+                UF_OBJ_ask_name(static_cast<tag_t>(record()->datum[k]->he_id), datum_name);
+                EXPECT_EQ(std::string(datum_name), k == 0 ? "P2" : "P1");
+            }
+            EXPECT_EQ(record()->datum[1]->picture, 0);
+        }
+        ++read_aids;
+    }
+    EXPECT_EQ(read_aids, 4);
 }
 
 // No memory for the datums: the label is still read, without them.
