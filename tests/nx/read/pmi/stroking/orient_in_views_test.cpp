@@ -181,6 +181,13 @@ TEST_F(Orient_In_Views, ObliqueAnnotationsAndViewsByTheirRows)
          true,
          PMI_VIEW_FLIPPED,
          {-1, 0, 0, 0, -1, 0, 0, 0, 1}},
+        // Its x row within a right angle, its y row past one: y and z flipped.
+        {"view y turned",
+         kIdentity,
+         {0.8, 0.6, 0, 0.6, -0.8, 0, 0, 0, -1},
+         true,
+         PMI_VIEW_FLIPPED,
+         {1, 0, 0, 0, -1, 0, 0, 0, -1}},
         // Among two views the same one is only oblique.
         {"turned view of two", kIdentity, about_z_degrees(135), false, PMI_VIEW_OBLIQUE, {}},
         {"both oblique", about_z_degrees(45), about_z_degrees(30), true, PMI_VIEW_OBLIQUE, {}},
