@@ -105,6 +105,8 @@ TEST_F(Dim2_Reorient, RefusedRecordsAndRangesChangeNothing)
     EXPECT_EQ(result, -1);
     EXPECT_TRUE(has(out, "ERROR: Can't reorient dim2 graphics - no text (origin)\n"));
     EXPECT_EQ(reorient_dim2_graphics(nullptr, 0, 0, kMirrorX, kIdentity), -1);
+    EXPECT_EQ(reorient_dim2_graphics(d_, 0, 1, nullptr, kIdentity), -1);
+    EXPECT_EQ(reorient_dim2_symbols(d_, 0, 1, kIdentity, nullptr), -1);
 
     add_text(0);
     out = symbols(0, 0, kMirrorX, kIdentity, &result);

@@ -108,6 +108,13 @@ TEST_F(Orient_In_Views, AnAnnotationInNoViewHasNone)
     check(kIdentity);
     EXPECT_EQ(count_, 0);
     EXPECT_EQ(views_, nullptr);
+    // Nor has an object that is no annotation; missing arguments are refused.
+    const tag_t l = line(0, 0, 0, 1, 0, 0);
+    EXPECT_EQ(check_pmi_orient_in_views(l, kIdentity.data(), &views_, &count_), 0);
+    EXPECT_EQ(count_, 0);
+    EXPECT_EQ(check_pmi_orient_in_views(note_, nullptr, &views_, &count_), -1);
+    EXPECT_EQ(check_pmi_orient_in_views(note_, kIdentity.data(), nullptr, &count_), -1);
+    EXPECT_EQ(views_, nullptr);
 }
 
 TEST_F(Orient_In_Views, AMatchingViewKeepsItsOwnMatrix)
