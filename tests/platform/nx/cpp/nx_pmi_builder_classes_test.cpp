@@ -7,6 +7,7 @@
 
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_reading.h"
@@ -65,6 +66,21 @@ protected:
         on.object_tag = target_;
         tag_t t = NULL_TAG;
         EXPECT_EQ(UF_DRF_create_label(1, rows, origin, NX_LEADER_ATTACH_OBJECT, &on, end, &t), 0);
+        return t;
+    }
+
+    tag_t gdt_symbol(const char* row)
+    {
+        char rows[1][NX_NOTE_ROW_SIZE] = {};
+        std::string(row).copy(rows[0], NX_NOTE_ROW_SIZE - 1);
+        const double at[3] = {4, 5, 0};
+        UF_DRF_object_s none;
+        UF_DRF_init_object_structure(&none);
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(UF_DRF_create_gdt_symbol(1, rows, at, NX_GDT_SYMBOL_LEADER_PLAIN,
+                                           NX_LEADER_ATTACH_POSITION, &none, at,
+                                           NX_GDT_SYMBOL_FRAME_CORNER_DEFAULT, &t),
+                  0);
         return t;
     }
 
@@ -232,6 +248,34 @@ TEST_F(Nx_Pmi_Builder_Classes_Test, EachBuilderShowsTheBagItsAnnotationHolds)
     EXPECT_EQ(as<A::Datum>(datum_aid), nullptr);
 }
 
+TEST_F(Nx_Pmi_Builder_Classes_Test, FcfAndDatumBuildersShowTheirSymbolsBags)
+{
+    // GD&T symbols displaying a PMI of kind FCF and datum are handed out as those classes.
+    const tag_t frame = gdt_symbol("<&70>F<&90>"), datum = gdt_symbol("<&70>A<&90>");
+    A::PmiCollection* pmis = work()->PmiManager()->Pmis();
+    pmis->CreatePmi(NX_PMI_KIND_FCF, {as<A::Annotation>(frame)}, {}, "");
+    pmis->CreatePmi(NX_PMI_KIND_DATUM, {as<A::Annotation>(datum)}, {}, "A");
+    const tag_t aids[] = {frame, datum};
+    for (int k = 0; k < 2; ++k) {
+        Nx_Builder_Bag bag;
+        bag.kind = k == 0 ? NX_BUILDER_BAG_FCF : NX_BUILDER_BAG_DATUM;
+        bag.leaders.resize(static_cast<size_t>(k + 1));
+        ASSERT_EQ(nx_set_builder_bag(aids[k], bag), 0);
+    }
+    A::PmiFeatureControlFrameBuilder* f =
+        manager()->CreatePmiFeatureControlFrameBuilder(as<A::Fcf>(frame));
+    A::PmiDatumFeatureSymbolBuilder* d =
+        manager()->Datums()->CreatePmiDatumFeatureSymbolBuilder(as<A::Datum>(datum));
+    EXPECT_EQ(f->Leader()->Leaders()->Length(), 1);
+    EXPECT_EQ(d->Leader()->Leaders()->Length(), 2);
+    // Commit changes nothing and gives the annotation; once it is gone, its status.
+    EXPECT_EQ(f->Commit()->Tag(), frame);
+    ASSERT_EQ(UF_OBJ_delete_object(frame), 0);
+    EXPECT_EQ(code_of([&] { f->Commit(); }), NX_status_bad_tag);
+    f->Destroy();
+    d->Destroy();
+}
+
 TEST_F(Nx_Pmi_Builder_Classes_Test, WithoutABagABuilderShowsTheAnnotationsOwnLettering)
 {
     // A label's aid text size (the preferences it keeps) and its colour's palette values.
@@ -341,6 +385,8 @@ TEST_F(Nx_Pmi_Builder_Classes_Test, AnAnnotationListsItsViewsInOrderWithTheirMat
     EXPECT_EQ(nx_set_annotation_views(aid, {gone}), NX_status_bad_value);
     EXPECT_EQ(nx_set_annotation_views(aid, {target_}), NX_status_bad_value);
     EXPECT_EQ(nx_set_annotation_views(target_, {top}), NX_status_wrong_type);
+    EXPECT_EQ(nx_set_annotation_views(aid, std::vector<tag_t>(NX_ANNOTATION_VIEWS_MAX + 1, top)),
+              NX_status_bad_value);
 }
 
 TEST_F(Nx_Pmi_Builder_Classes_Test, ScriptedExceptionsCarryTheirMessageAndCode)

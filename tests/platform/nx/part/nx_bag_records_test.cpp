@@ -222,6 +222,9 @@ TEST_F(Nx_Bag_Records, DamagedRecordsRefuseTheFileWithTheirLine)
         return line.substr(at, line.find(' ', at) - at);
     };
     const std::string side = id_in(leader, "view"), picked = id_in(leader, "object");
+    std::string many_views;
+    for (int i = 1; i <= NX_ANNOTATION_VIEWS_MAX + 1; ++i)
+        many_views += (i > 1 ? "," : "") + std::to_string(i);
     std::string many_jogs = " jogs=";
     for (int i = 0; i <= NX_BAG_JOGS_MAX; ++i) many_jogs += (i ? "," : "") + std::string("1,2,3");
     struct Case {
@@ -257,6 +260,15 @@ TEST_F(Nx_Bag_Records, DamagedRecordsRefuseTheFileWithTheirLine)
         {in(label_leader, " segments=3,4,0,40,30,0", " segments=3,4,0,40,30"),
          "bad number of values in segments"},
         {replaced(good, leaders + "\n", ""), "a label_leader before its label_leaders"},
+        {in(leaders, "label_leaders of=@" + id_in(label_leader, "of"),
+            "label_leaders of=@" + picked),
+         "names no label"},
+        {in(label_leader, " objects=" + picked + ",", " objects=999,"), "@999 names no object"},
+        {in(label_leader, " objects=" + picked + "," + side, " objects=" + picked + "," + picked),
+         "names no view"},
+        {replaced(good, views,
+                  "annotation_views of=@" + id_in(views, "of") + " views=" + many_views),
+         "too many annotation views"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.reason);
