@@ -21,7 +21,7 @@
 #include "nx/read/attributes/attribute_rows.h"
 #include "nx/read/attributes/part_attributes.h"
 #include "nx/read/display_props.h"
-#include "nx/read/pmi/pmi_readers.h"
+#include "nx/read/pmi/stroking/text_box_leaders.h"
 #include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"

@@ -80,11 +80,6 @@ Nx_Pmi_Readers default_pmi_readers()
 }
 Nx_Pmi_Readers nx_pmi_readers = default_pmi_readers();
 
-// Not built yet: no extents.
-int get_annotation_extenst(tag_t, const GCO_Dimension2*, double*)
-{
-    return -1;
-}
 // Not built yet: no PMI object is named.
 int get_pmi_instance_names(GCO_Data*, int, const int*, int)
 {

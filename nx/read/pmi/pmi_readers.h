@@ -58,8 +58,6 @@ int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter)
 int RD_smart_model_instance_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter, int layer,
                                int top_part);
 
-// The text box extents (eight reals) of an annotation in its plane; 0, non-zero on failure.
-int get_annotation_extenst(tag_t annotation, const GCO_Dimension2* record, double extents[8]);
 // Names the PMI objects read as TAG attributes, passing over the sorted unread tags.
 int get_pmi_instance_names(GCO_Data* slots, int count, const int* unread, int num_unread);
 

@@ -98,6 +98,14 @@ int pmi_pcurves()
 {
     return o.view.pmi_pcurves;
 }
+int check_stub()
+{
+    return o.view.check_stub;
+}
+int calc_dim_extents()
+{
+    return o.view.calc_dim_extents;
+}
 int vismask()
 {
     return o.assembly.print_vismask;
@@ -233,6 +241,14 @@ const std::vector<Keyword_Case>& cases()
         {"", "pmi_pcurves_on", pmi_pcurves, 1},
         {"pmi_pcurves", "no_pmi_pcurves", pmi_pcurves, 0},
         {"pmi_pcurves", "pmi_pcurves_off", pmi_pcurves, 0},
+        {"", "check_stub", check_stub, 1},
+        {"", "check_stub_on", check_stub, 1},
+        {"check_stub", "no_check_stub", check_stub, 0},
+        {"check_stub", "check_stub_off", check_stub, 0},
+        {"", "calc_dim_extents", calc_dim_extents, 1},
+        {"", "calc_dim_extents_on", calc_dim_extents, 1},
+        {"calc_dim_extents", "no_calc_dim_extents", calc_dim_extents, 0},
+        {"calc_dim_extents", "calc_dim_extents_off", calc_dim_extents, 0},
         {"", "print_vismask", vismask, 1},
         {"", "print_vismask_on", vismask, 1},
         {"", "internal", internal, 1},

@@ -181,6 +181,32 @@ TEST_F(ReadingRowsTest, AssociationWordsReachTheAssociationSettings)
     check(cases);
 }
 
+// The PMI leader settings: every spelling of each keyword, either case, reaches the setting the
+// leader readers and graphics read, and its off forms turn it back off.
+TEST_F(ReadingRowsTest, PmiLeaderWordsReachTheLeaderSettings)
+{
+    const Case cases[] = {
+        {{},
+         [] {
+             return view.pmi_pcurves == 0 && view.check_stub == 0 && view.calc_dim_extents == 0;
+         }},
+        {{"pmi_pcurves"}, [] { return view.pmi_pcurves == 1; }},
+        {{"PMI_PCURVES_ON"}, [] { return view.pmi_pcurves == 1; }},
+        {{"pmi_pcurves", "no_pmi_pcurves"}, [] { return view.pmi_pcurves == 0; }},
+        {{"pmi_pcurves_on", "PMI_PCURVES_OFF"}, [] { return view.pmi_pcurves == 0; }},
+        {{"check_stub"}, [] { return view.check_stub == 1 && view.calc_dim_extents == 0; }},
+        {{"CHECK_STUB_ON"}, [] { return view.check_stub == 1; }},
+        {{"check_stub", "NO_CHECK_STUB"}, [] { return view.check_stub == 0; }},
+        {{"check_stub_on", "check_stub_off"}, [] { return view.check_stub == 0; }},
+        {{"calc_dim_extents"}, [] { return view.calc_dim_extents == 1 && view.check_stub == 0; }},
+        {{"CALC_DIM_EXTENTS_ON"}, [] { return view.calc_dim_extents == 1; }},
+        {{"calc_dim_extents", "no_calc_dim_extents"}, [] { return view.calc_dim_extents == 0; }},
+        {{"calc_dim_extents_on", "CALC_DIM_EXTENTS_OFF"},
+         [] { return view.calc_dim_extents == 0; }},
+    };
+    check(cases);
+}
+
 TEST_F(ReadingRowsTest, PeekedValuesStayInPlace)
 {
     const Case cases[] = {

@@ -3,14 +3,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
+#include "addin/options/addin_settings.h"
 #include "addin/pmi/pmi_codes.h"
 #include "gco/drafting/dim2_helpers.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
 #include "maths/vecmath.h"
+#include "nx/read/pmi/stroking/arrow_strokes.h"
+#include "nx/read/reader_environment.h"
+#include "nx/write/drafting/drf_indices.h"
+#include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_notes.h"
+#include "runtime/messages.h"
 
 namespace {
 
@@ -183,7 +192,153 @@ bool arguments_usable(const GCO_Dimension2* d, const double point[3], const GCO_
            d->ngraphics >= 0 && d->nsymbols >= 0;
 }
 
+// Which arrows the arrow display preference shows.
+struct Arrow_Display {
+    int mode; // ARROWS_NONE_SHOWN, ARROWS_ONE_SHOWN or ARROWS_ALL_SHOWN
+    bool first, second;
+};
+constexpr int ARROWS_NONE_SHOWN = 0;
+constexpr int ARROWS_ONE_SHOWN = 1;
+constexpr int ARROWS_ALL_SHOWN = 2;
+// The arrows' search mask: lines, arcs, texts none; arrows.
+constexpr int ARROW_SEARCH_MASK[NX_ANN_MASK_SIZE] = {0, 0, 0, 1};
+// No arrow has been seen nearer a dimension line end than this.
+constexpr double ARROW_DISTANCE_START = 1000000.0;
+
+Arrow_Display arrow_display(int preference)
+{
+    switch (preference) {
+    case DRF_ARROWS_BOTH: return {ARROWS_ALL_SHOWN, true, true};
+    case DRF_ARROW_FIRST_ONLY: return {ARROWS_ONE_SHOWN, true, false};
+    case DRF_ARROW_SECOND_ONLY: return {ARROWS_ONE_SHOWN, false, true};
+    default: return {ARROWS_NONE_SHOWN, false, false};
+    }
+}
+
+struct Arrow_Entry {
+    int data[NX_ANN_DATA_SIZE] = {};
+    int type = 0, form = 0, segments = 0;
+    double origin[3] = {0, 0, 0};
+    double angle = 0;
+    int number() const { return data[NX_ANN_DATA_ARROW_NUMBER]; }
+};
+
+void list_arrow(tag_t tag, int index, const Arrow_Entry& e)
+{
+    char head[32];
+    if (index == 0)
+        std::snprintf(head, sizeof head, "Dimension %d", static_cast<int>(tag));
+    else
+        std::snprintf(head, sizeof head, ".............");
+    print_info_message("%s Part %d Type %d Modifier %d Nsegs %d\n", head, index, e.type, e.form,
+                       e.segments);
+    print_info_message(".............Origin X = %.6g, Y = %.6g, Z = %.6g, Angle = %.6g\n",
+                       e.origin[0], e.origin[1], e.origin[2], e.angle);
+}
+
+bool is_shown(const Arrow_Display& d, int number)
+{
+    return d.mode == ARROWS_ALL_SHOWN || (number == 1 && d.first) || (number == 2 && d.second);
+}
+
+// The smallest distance so far, taken down by the arrow's tip against each end of the record's
+// dimension lines.
+double nearest_line_end(const GCO_Dimension2& d, const double tip[3], double nearest)
+{
+    for (int i = 0; i < d.ngraphics; ++i) {
+        const GCO_Dim2_Graphics* g = d.graphics[i];
+        if (g == nullptr || g->type != DIM2_ROLE_DIMENSION || g->sub_type != DIM2_GEOM_LINE)
+            continue;
+        const Dim2_Line& l = g->dim_graphics.dim_line;
+        const double ds = std::hypot(l.start.x - tip[0], l.start.y - tip[1]);
+        const double de = std::hypot(l.end.x - tip[0], l.end.y - tip[1]);
+        print_debug_message("INFO : dist from dim line end (igra = %d) to arrow origin = %f\n", i,
+                            std::min(ds, de));
+        nearest = std::min(nearest, std::min(ds, de));
+    }
+    return nearest;
+}
+
+// NX's box without a side, sized from sub-text 0 (a record that has graphics only).
+bool box_from_subtext(const Gco_char_block2& t, double* length, double* height)
+{
+    if (t.nstxt < 1 || t.stxt == nullptr || t.stxt[0] == nullptr) return false;
+    const GCO_Dim2_Subtext& s = *t.stxt[0];
+    const int chars = s.string != nullptr ? s.string->nchars : 0;
+    *height = s.params.height * s.params.line_spacing;
+    *length = chars * s.params.width * s.params.inter_char_spacing;
+    return std::fabs(*length) >= TEXT_BOX_MIN_SIZE && std::fabs(*height) >= TEXT_BOX_MIN_SIZE;
+}
+
 } // namespace
+
+int read_dim_arrows_ug(tag_t annotation, GCO_Dimension2* dimension2, const int* mpi,
+                       const double* mpr)
+{
+    if (dimension2 == nullptr || mpi == nullptr || mpr == nullptr) return -1;
+    int type = 0, subtype = 0;
+    const int asked = UF_OBJ_ask_type_and_subtype(annotation, &type, &subtype);
+    if (report_uf_failure("UF_OBJ_ask_type_and_subtype", asked) != 0) return asked;
+    const Arrow_Display display = arrow_display(mpi[DRF_I_ARROW_DISPLAY]);
+    const bool one_on_dimension = display.mode == ARROWS_ONE_SHOWN && type == UF_dimension_type;
+    const bool diags = addin_options.run.rddim_diags != 0;
+    double nearest = ARROW_DISTANCE_START;
+    int result = 0, cycle = 0;
+    for (int index = 0;; ++index) {
+        Arrow_Entry e;
+        const int status = UF_DRF_ask_ann_data(&annotation, ARROW_SEARCH_MASK, &cycle, e.data,
+                                               &e.type, &e.form, &e.segments, e.origin, &e.angle);
+        if (report_uf_failure("UF_DRF_ask_ann_data", status) != 0) return status;
+        if (cycle == 0) break;
+        if (diags) list_arrow(annotation, index, e);
+        if (display.mode == ARROWS_NONE_SHOWN) {
+            print_debug_message("INFO : Arrow id %d is NOT shown - ignoring\n", e.number());
+        } else if (one_on_dimension) {
+            nearest = nearest_line_end(*dimension2, e.origin, nearest);
+            if (nearest < DIM_ARROW_ON_LINE_END) {
+                result = read_dim_arrow_ug(dimension2, e.data, mpi, mpr);
+                break;
+            }
+        } else if (is_shown(display, e.number())) {
+            result = read_dim_arrow_ug(dimension2, e.data, mpi, mpr);
+        }
+    }
+    return result;
+}
+
+int get_annotation_extenst(tag_t annotation, const GCO_Dimension2* record,
+                           double extents[TEXT_BOX_VALUES])
+{
+    if (record == nullptr || extents == nullptr || record->ntext < 1 || record->text == nullptr ||
+        record->text[0] == nullptr)
+        return -1;
+    const Gco_char_block2& t = *record->text[0];
+    double p[3] = {0, 0, 0}, length = 0, height = 0;
+    const int status = UF_DRF_ask_annotation_text_box(annotation, p, &length, &height);
+    if (nx_read_debugging())
+        report_uf_failure("calling UF_DRF_ask_annotation_text_box (get_annotation_extenst)",
+                          status);
+    if (status != 0) return -1;
+    print_debug_message("INFO : text box origin (%f %f %f), box_height = %f, box_length = %f\n",
+                        p[0], p[1], p[2], height, length);
+    if (record->ngraphics > 0 &&
+        (std::fabs(length) < TEXT_BOX_MIN_SIZE || std::fabs(height) < TEXT_BOX_MIN_SIZE) &&
+        !box_from_subtext(t, &length, &height))
+        return -1;
+    const Vec2 ul = in_text_plane(t, p);
+    const double a = t.params.base_angle;
+    const Vec2 l{length * std::cos(a), length * std::sin(a)};
+    const Vec2 h{height * std::sin(a), -height * std::cos(a)};
+    const Vec2 corners[4] = {{ul.x + h.x, ul.y + h.y},
+                             {ul.x + h.x + l.x, ul.y + h.y + l.y},
+                             ul,
+                             {ul.x + l.x, ul.y + l.y}};
+    for (int k = 0; k < 4; ++k) {
+        extents[2 * k] = corners[k].x;
+        extents[2 * k + 1] = corners[k].y;
+    }
+    return 0;
+}
 
 int add_dim2_leader_to_text_box(GCO_Dimension2* dimension2, const double point[3], double stub,
                                 double arrow_size, int line_font, int side,

@@ -1,14 +1,35 @@
-// Small builders of dimension2 graphics the stroked readers share: a leader with its stub and
-// arrow from a model point to an annotation's text.
+// Small builders of dimension2 graphics the stroked readers share: the arrows NX shows on an
+// annotation, a leader with its stub and arrow from a model point to an annotation's text, and
+// the annotation's text box.
 //
 // A text box is eight doubles, the corners (x, y) in the plane of the record's text 0: lower
 // left, lower right, upper left, upper right.
 #pragma once
 
+#include "platform/nx/nx_tokens.h"
+
 struct GCO_Data;
 struct GCO_Dimension2;
 
 constexpr int TEXT_BOX_VALUES = 8;
+// The arrow display preference (DRF_I_ARROW_DISPLAY): both arrows shown, the first only, the
+// second only; any other value none.
+constexpr int DRF_ARROWS_BOTH = 1;
+constexpr int DRF_ARROW_FIRST_ONLY = 2;
+constexpr int DRF_ARROW_SECOND_ONLY = 3;
+// An arrow's tip this close to a dimension line's end is the one arrow of a one-arrow dimension.
+constexpr double DIM_ARROW_ON_LINE_END = 0.001;
+
+// The arrows of the drafting aid or dimension that the arrow display preference of mpi shows,
+// each drawn by read_dim_arrow_ug (mpi, mpr the object's drafting preferences), in NX's order:
+// both, every arrow; none, a line per arrow that it is not shown. One arrow shown on a dimension:
+// the first arrow whose tip lies on an end of one of the record's dimension lines, whichever
+// arrow NX says is shown; on any other object, the arrow shown. Listed with rddim_diags. The
+// status of the last arrow read, 0 when none was; NX's status when it cannot give the object's
+// type or walk its data; -1 for a null record or preferences.
+int read_dim_arrows_ug(tag_t annotation, GCO_Dimension2* dimension2, const int* mpi,
+                       const double* mpr);
+
 // Below these a stub or an arrow is not drawn.
 constexpr double LEADER_STUB_MIN = 0.001;
 constexpr double LEADER_ARROW_MIN = 1e-6;
@@ -32,3 +53,16 @@ int add_dim2_leader_to_text_box(GCO_Dimension2* dimension2, const double point[3
 int add_dim2_leader_to_text_origin(GCO_Dimension2* dimension2, const double point[3], double stub,
                                    double arrow_size, int line_font, GCO_Data* gco_data,
                                    int gco_id);
+
+// A text box side or size below this is none.
+constexpr double TEXT_BOX_MIN_SIZE = 1e-5;
+
+// The annotation's text box as NX lays its texts out (UF_DRF_ask_annotation_text_box), its
+// upper-left corner carried into the plane of the record's text 0 by the transpose of its orient
+// and its sides along text 0's base angle. When the record has graphics, a box NX gives no
+// length or height is sized from sub-text 0 instead: height times line spacing, characters times
+// width times character spacing. 0; -1 for a record without text, a box NX cannot give, or one
+// still without a side then (a record without graphics keeps a box of no size: four equal
+// corners).
+int get_annotation_extenst(tag_t annotation, const GCO_Dimension2* record,
+                           double extents[TEXT_BOX_VALUES]);

@@ -12,6 +12,35 @@
 
 struct GCO_Dimension2;
 
+// One model view an annotation is shown in, as check_pmi_orient_in_views found it.
+constexpr int PMI_VIEW_NAME_SIZE = 388;
+struct PMI_view_struct {
+    char view_name[PMI_VIEW_NAME_SIZE]; // NUL-ended, cut to fit
+    tag_t view_tag;
+    double matrix[9]; // the view's matrix, or the annotation's with its flipped rows negated
+    int match;        // PMI_VIEW_*
+};
+constexpr int PMI_VIEW_FLIPPED = 0; // drawn flipped in the view: matrix holds the flipped rows
+constexpr int PMI_VIEW_MATCHES = 1; // the orientations agree within the tolerance
+constexpr int PMI_VIEW_OBLIQUE = 2; // accepted as an oblique orientation
+
+// The annotation's matrix against each model view it is shown in, in NX's order: *views a new
+// array of *count entries (null and 0 for an annotation in no view; freed with free_pmi_views).
+// Rows whose elements are neither about 0 nor about 1 in size make a matrix oblique; rows the
+// view turns by more than pi/2 are negated. Three passes at a third, two thirds and all of the
+// flip tolerance (nx_reader_environment.view_matrix_tol, logged once per process) for two
+// views or more, one for a single view, each pass started only while no view of an earlier one
+// failed (kept a flipped row). A failed view other than the work view at the start replaces
+// the current layout's work view, and stays so. 0; -1 with its error line (count 0) when the
+// array cannot be had. An NXException or any other is written to the standard output; count 0,
+// no array, 0.
+int check_pmi_orient_in_views(tag_t annotation, const double matrix[9], PMI_view_struct** views,
+                              int* count);
+// Frees an array check_pmi_orient_in_views made and nulls the holder (a null one is left).
+void free_pmi_views(PMI_view_struct** views);
+// Tests: the flip tolerance is logged again by the next check.
+void reset_pmi_flip_tolerance_log();
+
 // The alignment value of an associative origin placed aligned with another annotation.
 constexpr int PMI_ORIGIN_ALIGNED = 1;
 

@@ -360,7 +360,7 @@ TEST(DimConsistency, ALoneTextGoesToTheBoxCornerUnlessARoughnessSymbol)
     // The note's sub-text becomes absolute at (0, 0), then relative to its text at the corner
     // (reported); the roughness symbol's sub-text only moves to (0, 0), which no report carries,
     // so its record stays as it was.
-    for (int kind : {static_cast<int>(DIM2_TEXT), DIM2_KIND_ROUGHNESS}) {
+    for (int kind : {static_cast<int>(DIM2_TEXT), static_cast<int>(DIM2_KIND_ROUGHNESS)}) {
         Check_Model m(kind);
         clean_text(m.d, {'A'}, TEXT_KIND_SIMPLE, 3, 4)->stxt[0]->origin = {1, 1};
         m.extents(10, 10, 30, 20);

@@ -14,6 +14,7 @@
 #include "gco/store/topology_records.h"
 #include "nx/read/display_props.h"
 #include "nx/read/entities/entity_attributes.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "tests/nx/read/entities/attributes_fixture.h"
 
 namespace {
@@ -447,6 +448,36 @@ TEST_F(NxEntityAttributes, TextExtentsAreAskedOnlyOfADimensionWithText)
     const int result = set_annotation_extents_ug(point(1), slots_, 2);
     double extents[8];
     EXPECT_EQ(get_dim_extents_attribute(slots_[2].attributes, extents), result == 0 ? 1 : 0);
+}
+
+TEST_F(NxEntityAttributes, ANotesTextExtentsAreItsTextBoxInItsPlane)
+{
+    // Note texts of size 3.5, aspect 0.6: a blank is one cell 2.1 x 3.5.
+    int integers[NX_DRF_INTEGER_PREFERENCES] = {};
+    double reals[NX_DRF_REAL_PREFERENCES] = {};
+    char radius[NX_DRF_SYMBOL_BUFSIZE] = {}, diameter[NX_DRF_SYMBOL_BUFSIZE] = {};
+    ASSERT_EQ(UF_DRF_ask_preferences(integers, reals, radius, diameter), 0);
+    reals[NX_NOTE_SIZE_REAL] = 3.5;
+    reals[NX_NOTE_ASPECT_REAL] = 0.6;
+    ASSERT_EQ(UF_DRF_set_preferences(integers, reals, radius, diameter), 0);
+    std::string text = " ";
+    char* lines[1] = {text.data()};
+    const double origin[3] = {5, 7, 0};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_note(1, lines, origin, NX_NOTE_ORIENTATION_HORIZONTAL, &note), 0);
+    give_header(2, GCO_DIMENSION2);
+    GCO_Dimension2* record = create_dimension2(GCO_DIM2_EMPTY);
+    ASSERT_NE(record, nullptr);
+    record->text = static_cast<Gco_char_block2**>(gco_calloc(1, sizeof(Gco_char_block2*)));
+    record->text[0] = create_dim2_text(0);
+    mat3_identity(&record->text[0]->orient);
+    record->ntext = 1;
+    slots_[2].entity = record;
+    ASSERT_EQ(set_annotation_extents_ug(note, slots_, 2), 0);
+    double extents[8];
+    ASSERT_EQ(get_dim_extents_attribute(slots_[2].attributes, extents), 1);
+    const double expected[8] = {5, 7, 7.1, 7, 5, 10.5, 7.1, 10.5};
+    for (int i = 0; i < 8; ++i) EXPECT_NEAR(extents[i], expected[i], 1e-9) << i;
 }
 
 TEST_F(NxEntityAttributes, AStrokedDimensionGetsItsPolylineAttributesOnlyWithThePmiSetting)

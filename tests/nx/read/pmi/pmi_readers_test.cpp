@@ -207,10 +207,8 @@ TEST_F(Nx_Pmi_Readers_Test, RegionOfAnotherSubtypeIsRefusedWithItsOwnLine)
     EXPECT_EQ(slots[0].entity, nullptr);
 }
 
-TEST_F(Nx_Pmi_Readers_Test, ExtentsAndNamesAreRefusedUntilBuilt)
+TEST_F(Nx_Pmi_Readers_Test, NamesAreRefusedUntilBuilt)
 {
-    double extents[8] = {};
-    EXPECT_NE(get_annotation_extenst(5, nullptr, extents), 0);
     EXPECT_NE(get_pmi_instance_names(nullptr, 0, nullptr, 0), 0);
 }
 

@@ -3,6 +3,7 @@
 // their order, the null and never-called slots; refused arguments and scripted statuses; and the
 // font property the calibration rests on (every glyph's ink from x = 0 to at most its cell, so
 // that a ten-character text measures the sum of its advances less the last gap).
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -457,6 +458,49 @@ TEST_F(Text_Render, ThePositionCallbacksOutputFlagsAreJournalled)
     journal = nx_journal_text();
     EXPECT_EQ(journal.find("position_outputs"), std::string::npos) << journal;
     EXPECT_NE(journal.find("UF_DRF_render_text"), std::string::npos) << journal;
+}
+
+// The strokes the renderer draws for a note's own text fill the note's text box: 'H' inks its
+// cell from the baseline to the cap height, so "HH" over "H" spans 1.5 + 1 across (advance,
+// cell) and from the first line's tops (20 + 2) down to the second baseline (20 - 3).
+TEST_F(Text_Render, TheStrokesOfANotesTextSpanItsTextBox)
+{
+    const std::string text =
+        "QPRT version=1\n"
+        "part file_id=\"box\" units=1 tolerance=0.01 modified=0 next_id=2 objects=1\n"
+        "note id=1\n"
+        "note_text of=@1 type=1 font=1 origin=10,20,0 size=2 height=2 gap=0.25 "
+        "line_spacing=1.5 aspect=0.5 lines=\"HH\\nH\"\n";
+    std::string message;
+    ASSERT_EQ(
+        nx_load_part_text(text.data(), text.size(), path("box.prt").c_str(), &part_, &message), 0)
+        << message;
+    note_ = first(part_, UF_drafting_entity_type);
+    int count = 0;
+    UF_DRF_draft_aid_text_info_t* infos = nullptr;
+    ASSERT_EQ(UF_DRF_ask_draft_aid_text_info(note_, &count, &infos), 0);
+    ASSERT_EQ(count, 1);
+    std::vector<std::string> lines;
+    for (int k = 0; k < infos[0].num_lines; ++k) lines.push_back(infos[0].text[k].string);
+    Recorder r;
+    EXPECT_EQ(render(lines, &r, infos[0]), 0);
+    UF_DRF_free_text(count, &infos);
+    double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+    for (const Event& e : r.events)
+        if (e.kind == 'M' || e.kind == 'D') {
+            low[0] = std::min(low[0], e.x), high[0] = std::max(high[0], e.x);
+            low[1] = std::min(low[1], e.y), high[1] = std::max(high[1], e.y);
+        }
+    double corner[3] = {}, length = 0, height = 0;
+    ASSERT_EQ(UF_DRF_ask_annotation_text_box(note_, corner, &length, &height), 0);
+    EXPECT_NEAR(corner[0], 10, kEps);
+    EXPECT_NEAR(corner[1], 22, kEps);
+    EXPECT_NEAR(length, 2.5, kEps);
+    EXPECT_NEAR(height, 5, kEps);
+    EXPECT_NEAR(low[0], corner[0], kEps);
+    EXPECT_NEAR(high[0], corner[0] + length, kEps);
+    EXPECT_NEAR(high[1], corner[1], kEps);
+    EXPECT_NEAR(low[1], corner[1] - height, kEps);
 }
 
 TEST_F(Text_Render, NullCallbacksAreSkipped)

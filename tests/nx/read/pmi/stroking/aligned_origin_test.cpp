@@ -15,6 +15,7 @@
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/pmi/stroking/view_orientation.h"
 #include "platform/nx/nx_open.h"
+#include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_gdt.h"
@@ -264,6 +265,14 @@ TEST_F(Aligned_Origin, ExceptionsAreWrittenAndTheSettingRestored)
                              std::to_string(gone) + " Message : "))
         << out;
     EXPECT_TRUE(has(out, " Code : ")) << out;
+    // A scripted one, written whole.
+    ASSERT_EQ(nx_inject_faults(
+                  "NXOpen::Annotations::Annotation::GetAssociativeOrigin=text:3520016/No origin@1"),
+              0);
+    out = quillon_test::stdout_of([&] { result = check(pmi_); });
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(out, "ERROR : Exception thown in 'check_pmi_aligned_origin' for tag " +
+                       std::to_string(pmi_) + " Message : No origin Code : 3520016\n");
 }
 
 } // namespace
