@@ -7,11 +7,11 @@
 #include <numbers>
 
 #include "addin/options/addin_settings.h"
-#include "addin/pmi/pmi_codes.h"
 #include "gco/drafting/dim2_helpers.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "maths/vecmath.h"
 #include "nx/read/pmi/stroking/arrow_strokes.h"
 #include "nx/read/reader_environment.h"
