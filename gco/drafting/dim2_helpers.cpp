@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "gco/store/drafting_records.h"
-#include "gco/store/tables/entity_types.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/tables/entity_types.h"
 
 namespace {
 
@@ -57,4 +57,28 @@ bool grow_dim2_graphics(GCO_Dimension2* d, int n)
     if (grown == nullptr) return false;
     d->graphics = grown;
     return true;
+}
+
+GCO_Dim2_Graphics* new_dim2_graphic(int role, int sub_type, const Dim2_Graphic_Style& style)
+{
+    auto* g = static_cast<GCO_Dim2_Graphics*>(gco_calloc(1, sizeof(GCO_Dim2_Graphics)));
+    if (g == nullptr) return nullptr;
+    g->type = role;
+    g->sub_type = sub_type;
+    g->visible = DRAFT_YES;
+    g->colour = style.colour;
+    g->line_font = style.line_font;
+    g->line_density = style.line_density;
+    g->line_width = style.line_width;
+    return g;
+}
+
+GCO_Dim2_Graphics* append_dim2_graphic(GCO_Dimension2* d, int role, int sub_type,
+                                       const Dim2_Graphic_Style& style)
+{
+    if (!grow_dim2_graphics(d, 1)) return nullptr;
+    GCO_Dim2_Graphics* g = new_dim2_graphic(role, sub_type, style);
+    if (g == nullptr) return nullptr;
+    d->graphics[d->ngraphics++] = g;
+    return g;
 }

@@ -3,10 +3,12 @@
 // growth of a graphics list.
 #pragma once
 
+#include "gco/store/tables/drafting_codes.h"
 #include "maths/vecmath.h"
 
 struct GCO_Data;
 struct GCO_Dimension2;
+struct GCO_Dim2_Graphics;
 
 // In every text of the slot's dimension2 that has at least one line: a sub-text placed on the
 // line above (origin_in_use 2) becomes relative; one placed on the line below (3) becomes
@@ -20,3 +22,18 @@ int apply_rotation_to_point(const Mat3& m, Vec3* point);
 // Room for n more graphics entries in the dimension (for one at least), its count unchanged.
 // False, the list unchanged, when memory runs out or a count is negative.
 bool grow_dim2_graphics(GCO_Dimension2* d, int n);
+
+// The display of a new graphics entry; the width -1.0 is the default width.
+struct Dim2_Graphic_Style {
+    int colour = 0;
+    int line_font = LINE_FONT_SOLID;
+    int line_density = LINE_DENSITY_NORMAL;
+    double line_width = -1.0;
+};
+// A new visible graphics entry of the role and geometry kind in the style, its geometry zero and
+// without symbols; null when memory runs out.
+GCO_Dim2_Graphics* new_dim2_graphic(int role, int sub_type, const Dim2_Graphic_Style& style);
+// The same appended to the record's graphics (room made first); null, the record unchanged, when
+// memory runs out.
+GCO_Dim2_Graphics* append_dim2_graphic(GCO_Dimension2* d, int role, int sub_type,
+                                       const Dim2_Graphic_Style& style);

@@ -145,13 +145,20 @@ int UF_DRF_render_text(tag_t part, tag_t annotation, int line_count, char** line
 int UF_DRF_ask_text_data(int segment, const int ann_data[NX_ANN_DATA_SIZE], char** text,
                          int* length, int* size);
 
-// --- The text box of an annotation with texts (a note, label or GD&T symbol): the box of its
-// texts as UF_DRF_render_text lays them out (text_layout.h) with the texts' own values, in the
+// --- The text box of an annotation with texts (a note, label, GD&T symbol or dimension): the box
+// of its texts as UF_DRF_render_text lays them out (text_layout.h) with the texts' own values (a
+// label's rows: its aid text preferences; a dimension's value text and appended text: its
+// dimension and appended text preferences, the four values from the index below), in the
 // annotation's plane: from the left of the text origins to the widest line's end, from the top
 // of the first lines' glyphs (the size above the baseline) to the last line's baseline of the
 // lowest text. upper_left is its upper-left corner in model coordinates (the plane's matrix, as
 // UF_CSYS_edit_matrix_of_object last set it, carries plane coordinates to the model), length
-// and height its sizes. NX_status_bad_value for an annotation without texts (a dimension among
-// them), NX_status_bad_tag, NX_status_wrong_type for another object, NX_status_null_argument.
+// and height its sizes. NX_status_bad_value for an annotation without texts,
+// NX_status_bad_tag, NX_status_wrong_type for another object, NX_status_null_argument.
 int UF_DRF_ask_annotation_text_box(tag_t annotation, double upper_left[3], double* length,
                                    double* height);
+// Where a dimension's value text and its appended text find their size among the drafting
+// preferences (indices from 0); their aspect ratio, gap and line spacing are the three after it.
+constexpr int NX_DIM_TEXT_SIZE_REAL = 32;
+constexpr int NX_APPENDED_TEXT_SIZE_REAL = 40;
+constexpr int NX_TEXT_PREFERENCE_VALUES = 4;

@@ -63,18 +63,10 @@ int line_colour(int role, const int* mpi)
 // unchanged, when memory runs out.
 GCO_Dim2_Graphics* append_graphic(GCO_Dimension2* d, int role, int sub_type, int colour)
 {
-    if (!grow_dim2_graphics(d, 1)) return nullptr;
-    auto* g = static_cast<GCO_Dim2_Graphics*>(gco_calloc(1, sizeof(GCO_Dim2_Graphics)));
-    if (g == nullptr) return nullptr;
-    g->type = role;
-    g->sub_type = sub_type;
-    g->visible = DRAFT_YES;
-    g->colour = colour;
-    g->line_font = LINE_FONT_SOLID;
-    g->line_density = LINE_DENSITY_NORMAL;
-    g->line_width = ANN_LINE_WIDTH;
-    d->graphics[d->ngraphics++] = g;
-    return g;
+    Dim2_Graphic_Style style;
+    style.colour = colour;
+    style.line_width = ANN_LINE_WIDTH;
+    return append_dim2_graphic(d, role, sub_type, style);
 }
 
 double distance(Vec2 a, const double p[2])

@@ -17,18 +17,10 @@ struct Pen_Style {
     int density;
 };
 
-GCO_Dim2_Graphics* new_graphic(int sub_type, const Pen_Style& style)
+GCO_Dim2_Graphics* new_graphic(int sub_type, const Pen_Style& pen)
 {
-    auto* g = static_cast<GCO_Dim2_Graphics*>(gco_calloc(1, sizeof(GCO_Dim2_Graphics)));
-    if (g == nullptr) return nullptr;
-    g->type = DIM2_ROLE_RENDER_TEXT;
-    g->sub_type = sub_type;
-    g->visible = 'y';
-    g->colour = style.colour;
-    g->line_font = style.font;
-    g->line_density = style.density;
-    g->line_width = PEN_LINE_WIDTH;
-    return g;
+    return new_dim2_graphic(DIM2_ROLE_RENDER_TEXT, sub_type,
+                            {pen.colour, pen.font, pen.density, PEN_LINE_WIDTH});
 }
 
 int pen_down_count(const Pen_Line& line)

@@ -223,20 +223,11 @@ void extend_corners(const Cutting_Plane_Frame& f, Vec3 corners[4])
 
 bool append_outline(GCO_Dimension2* d, const Vec2& a, const Vec2& b)
 {
-    auto* g = static_cast<GCO_Dim2_Graphics*>(gco_calloc(1, sizeof(GCO_Dim2_Graphics)));
-    if (g == nullptr || !grow_dim2_graphics(d, 1)) {
-        gco_free(g);
-        return false;
-    }
-    g->type = DIM2_ROLE_RENDER;
-    g->sub_type = DIM2_GEOM_LINE;
+    GCO_Dim2_Graphics* g =
+        append_dim2_graphic(d, DIM2_ROLE_RENDER, DIM2_GEOM_LINE,
+                            {OUTLINE_COLOUR, OUTLINE_FONT, OUTLINE_DENSITY, OUTLINE_WIDTH});
+    if (g == nullptr) return false;
     g->dim_graphics.dim_line = {a, b};
-    g->visible = DRAFT_YES;
-    g->colour = OUTLINE_COLOUR;
-    g->line_font = OUTLINE_FONT;
-    g->line_density = OUTLINE_DENSITY;
-    g->line_width = OUTLINE_WIDTH;
-    d->graphics[d->ngraphics++] = g;
     return true;
 }
 

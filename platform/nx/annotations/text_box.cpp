@@ -1,8 +1,11 @@
 // The text box of an annotation with texts, from the layout UF_DRF_render_text draws them with:
 // a note's texts with their own values, a label's or GD&T symbol's rows with its drafting aid
-// text preferences, in the frame of its first text (turned by that text's angle).
+// text preferences, a dimension's value and appended texts with its dimension and appended text
+// preferences, in the frame of its first text (turned by that text's angle).
 #include "platform/nx/core/call.h"
+#include "platform/nx/drafting/dimension_measures.h"
 #include "platform/nx/drafting/text_layout.h"
+#include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/objects/access.h"
@@ -18,18 +21,49 @@ using namespace nx;
 
 namespace {
 
+// A text of the values that start at `at` among the drafting preferences (size, aspect ratio,
+// gap, line spacing); false when the preferences hold none there.
+bool text_values(const std::vector<double>& reals, int at, Note_Text* t)
+{
+    if (reals.size() < static_cast<size_t>(at) + NX_TEXT_PREFERENCE_VALUES) return false;
+    const auto first = reals.begin() + at;
+    t->size = first[0];
+    t->aspect_ratio = first[1];
+    t->gap = first[2];
+    t->line_spacing = first[3];
+    return true;
+}
+
+// A dimension's texts as its annotation data walk gives them now (its value or user text, its
+// appended text), each with the preferences of its kind (the dimension's own, else its part's).
+std::vector<Note_Text> dimension_texts(const Object& o)
+{
+    const std::vector<double>* reals = &o.drafting.preferences.reals;
+    const Part* part = find_part(store(), o.part);
+    if (reals->empty() && part != nullptr) reals = &part->settings.drafting.reals;
+    std::vector<Note_Text> texts;
+    for (const Ann_Item& item : dimension_items(o)) {
+        if (item.type != NX_ANN_TYPE_TEXT) continue;
+        Note_Text t;
+        std::copy_n(item.origin, 3, t.origin);
+        t.angle = item.radius_angle;
+        t.lines = item.lines;
+        const int at = item.form == NX_ANN_FORM_DIMENSION_TEXT ? NX_DIM_TEXT_SIZE_REAL
+                                                               : NX_APPENDED_TEXT_SIZE_REAL;
+        if (!text_values(*reals, at, &t)) return {};
+        texts.push_back(std::move(t));
+    }
+    return texts;
+}
+
 // The texts of the annotation as the renderer lays them out (a label's rows one text).
 std::vector<Note_Text> texts_of(const Object& o)
 {
+    if (o.type == UF_dimension_type) return dimension_texts(o);
     if (o.drafting.label.made) {
-        const std::vector<double>& r = o.drafting.preferences.reals;
-        if (r.size() <= static_cast<size_t>(NX_NOTE_LINE_SPACING_REAL)) return {};
         Note_Text t;
+        if (!text_values(o.drafting.preferences.reals, NX_NOTE_SIZE_REAL, &t)) return {};
         std::copy_n(o.drafting.label.origin, 3, t.origin);
-        t.size = r[NX_NOTE_SIZE_REAL];
-        t.aspect_ratio = r[NX_NOTE_ASPECT_REAL];
-        t.gap = r[NX_NOTE_GAP_REAL];
-        t.line_spacing = r[NX_NOTE_LINE_SPACING_REAL];
         t.lines = o.drafting.label.rows;
         return {t};
     }

@@ -109,18 +109,10 @@ struct Leader_Build {
 
 GCO_Dim2_Graphics* append_entry(GCO_Dimension2* d, int role, int sub_type, int colour)
 {
-    if (!grow_dim2_graphics(d, 1)) return nullptr;
-    auto* g = static_cast<GCO_Dim2_Graphics*>(gco_calloc(1, sizeof(GCO_Dim2_Graphics)));
-    if (g == nullptr) return nullptr;
-    g->type = role;
-    g->sub_type = sub_type;
-    g->visible = DRAFT_YES;
-    g->colour = colour;
-    g->line_font = LINE_FONT_SOLID;
-    g->line_density = LINE_DENSITY_NORMAL;
-    g->line_width = LEADER_LINE_WIDTH;
-    d->graphics[d->ngraphics++] = g;
-    return g;
+    Dim2_Graphic_Style style;
+    style.colour = colour;
+    style.line_width = LEADER_LINE_WIDTH;
+    return append_dim2_graphic(d, role, sub_type, style);
 }
 
 int append_line(GCO_Dimension2* d, Vec2 start, Vec2 end, int colour)

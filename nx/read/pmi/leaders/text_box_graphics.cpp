@@ -98,18 +98,12 @@ Vec2 in_plane(const Mat3& orient, const Vec3& p)
 
 bool append_extension_line(GCO_Dimension2* d, Vec2 start, Vec2 end, int colour)
 {
-    if (!grow_dim2_graphics(d, 1)) return false;
-    auto* g = static_cast<GCO_Dim2_Graphics*>(gco_calloc(1, sizeof(GCO_Dim2_Graphics)));
+    Dim2_Graphic_Style style;
+    style.colour = colour;
+    style.line_width = EXTENSION_LINE_WIDTH;
+    GCO_Dim2_Graphics* g = append_dim2_graphic(d, DIM2_ROLE_EXTENSION, DIM2_GEOM_LINE, style);
     if (g == nullptr) return false;
-    g->type = DIM2_ROLE_EXTENSION;
-    g->sub_type = DIM2_GEOM_LINE;
     g->dim_graphics.dim_line = {start, end};
-    g->visible = DRAFT_YES;
-    g->colour = colour;
-    g->line_font = LINE_FONT_SOLID;
-    g->line_density = LINE_DENSITY_NORMAL;
-    g->line_width = EXTENSION_LINE_WIDTH;
-    d->graphics[d->ngraphics++] = g;
     return true;
 }
 

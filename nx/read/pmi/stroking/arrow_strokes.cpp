@@ -77,19 +77,14 @@ Stroke circle(Vec2 centre, double radius, const Stroke_Style& style)
 
 GCO_Dim2_Graphics* new_graphic(const Stroke& s)
 {
-    auto* g = static_cast<GCO_Dim2_Graphics*>(gco_calloc(1, sizeof(GCO_Dim2_Graphics)));
+    GCO_Dim2_Graphics* g =
+        new_dim2_graphic(DIM2_ROLE_SYMBOL, s.sub_type,
+                         {s.style.colour, s.style.font, s.style.density, ARROW_LINE_WIDTH});
     if (g == nullptr) return nullptr;
-    g->type = DIM2_ROLE_SYMBOL;
-    g->sub_type = s.sub_type;
     if (s.sub_type == DIM2_GEOM_LINE)
         g->dim_graphics.dim_line = {s.a, s.b};
     else
         g->dim_graphics.dim_arc = {s.a, s.radius, 0.0, full_turn()};
-    g->visible = 'y';
-    g->colour = s.style.colour;
-    g->line_font = s.style.font;
-    g->line_density = s.style.density;
-    g->line_width = ARROW_LINE_WIDTH;
     return g;
 }
 

@@ -180,6 +180,7 @@ void reorient_symbol(const Carry& c, GCO_Dim2_Term_Symbol* s)
 int reorient_dim2_graphics(GCO_Dimension2* dimension2, int first, int end, const double first_m[9],
                            const double second_m[9])
 {
+    if (first_m == nullptr || second_m == nullptr) return -1;
     const Range_Messages messages{"ERROR: Can't reorient dim2 graphics - ngraphics = 0\n",
                                   "ERROR: Can't reorient dim2 graphics - mis-match in ngraphics\n"};
     if (!range_usable(dimension2, dimension2 != nullptr ? dimension2->ngraphics : 0, first, end,
@@ -203,6 +204,7 @@ int reorient_dim2_graphics(GCO_Dimension2* dimension2, int first, int end, const
 int reorient_dim2_symbols(GCO_Dimension2* dimension2, int first, int end, const double first_m[9],
                           const double second_m[9])
 {
+    if (first_m == nullptr || second_m == nullptr) return -1;
     const Range_Messages messages{"ERROR: Can't reorient dim2 symbols - nsymbols = 0\n",
                                   "ERROR: Can't reorient dim2 symbols - mis-match in ngraphics\n"};
     if (!range_usable(dimension2, dimension2 != nullptr ? dimension2->nsymbols : 0, first, end,

@@ -7,11 +7,11 @@
 #include <numbers>
 
 #include "addin/options/addin_settings.h"
-#include "addin/pmi/pmi_codes.h"
 #include "gco/drafting/dim2_helpers.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "maths/vecmath.h"
 #include "nx/read/pmi/stroking/arrow_strokes.h"
 #include "nx/read/reader_environment.h"
@@ -96,16 +96,12 @@ Leader_Plan plan_start(const GCO_Dimension2& d, const GCO_Dim2_Subtext& s, const
 
 GCO_Dim2_Graphics* new_line(const Leader_Plan& plan, Vec2 start, Vec2 end)
 {
-    auto* g = static_cast<GCO_Dim2_Graphics*>(gco_calloc(1, sizeof(GCO_Dim2_Graphics)));
-    if (g == nullptr) return nullptr;
-    g->type = DIM2_ROLE_LEADER;
-    g->sub_type = DIM2_GEOM_LINE;
-    g->dim_graphics.dim_line = {start, end};
-    g->visible = DRAFT_YES;
-    g->colour = plan.colour;
-    g->line_font = plan.line_font;
-    g->line_density = LINE_DENSITY_NORMAL;
-    g->line_width = LEADER_LINE_WIDTH;
+    Dim2_Graphic_Style style;
+    style.colour = plan.colour;
+    style.line_font = plan.line_font;
+    style.line_width = LEADER_LINE_WIDTH;
+    GCO_Dim2_Graphics* g = new_dim2_graphic(DIM2_ROLE_LEADER, DIM2_GEOM_LINE, style);
+    if (g != nullptr) g->dim_graphics.dim_line = {start, end};
     return g;
 }
 

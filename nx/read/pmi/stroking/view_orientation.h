@@ -32,8 +32,8 @@ constexpr int PMI_VIEW_OBLIQUE = 2; // accepted as an oblique orientation
 // views or more, one for a single view, each pass started only while no view of an earlier one
 // failed (kept a flipped row). A failed view other than the work view at the start replaces
 // the current layout's work view, and stays so. 0; -1 with its error line (count 0) when the
-// array cannot be had. An NXException or any other is written to the standard output; count 0,
-// no array, 0.
+// array cannot be had, and for a null argument. An NXException or any other is written to the
+// standard output; count 0, no array, 0.
 int check_pmi_orient_in_views(tag_t annotation, const double matrix[9], PMI_view_struct** views,
                               int* count);
 // Frees an array check_pmi_orient_in_views made and nulls the holder (a null one is left).
@@ -59,11 +59,11 @@ int check_pmi_aligned_origin(tag_t annotation, tag_t* offset_annotation, int* al
 // mirror the plane the arc runs the other way, so its ends swap; the end is then raised by 2 pi
 // where the arc crosses angle 0, and a full circle stays one. Any other geometry: an error line,
 // the graphic kept as it is. 0; -1 with its error line for a record without text, without
-// graphics, or a range outside its graphics (nothing changed).
+// graphics, or a range outside its graphics (nothing changed); -1 for a null matrix.
 int reorient_dim2_graphics(GCO_Dimension2* dimension2, int first, int end, const double first_m[9],
                            const double second_m[9]);
 // Reorients symbols first .. end - 1 alike: each position carried, the angle (degrees) of an arrow
 // or double arrow rebuilt from its carried direction. 0; -1 with its error line for a record
-// without text, without symbols, or a range outside its symbols.
+// without text, without symbols, or a range outside its symbols; -1 for a null matrix.
 int reorient_dim2_symbols(GCO_Dimension2* dimension2, int first, int end, const double first_m[9],
                           const double second_m[9]);

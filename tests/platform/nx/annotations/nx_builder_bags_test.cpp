@@ -237,4 +237,46 @@ TEST_F(Nx_Builder_Bags_Test, BadLeadersAndObjectsAreRefused)
     EXPECT_EQ(UF_DRF_free_label(&not_ours), NX_status_bad_value);
 }
 
+TEST_F(Nx_Builder_Bags_Test, CallsAreJournalledAndInjectedFailuresChangeNothing)
+{
+    const tag_t l = label(NX_LEADER_ATTACH_OBJECT, first_);
+    nx_journal_clear();
+    UF_DRF_label_info_t* info = nullptr;
+    ASSERT_EQ(UF_DRF_ask_label_info(l, &info), 0);
+    ASSERT_EQ(UF_DRF_free_label(&info), 0);
+    const std::string journal = nx_journal_text();
+    EXPECT_NE(journal.find("UF_DRF_ask_label_info(label=" + std::to_string(l) +
+                           ") -> num_leaders=1, attach_type=1, objects=[" + std::to_string(first_) +
+                           "/" + std::to_string(view_) +
+                           "], segments=[10, 0, 0, 1, 2, 0], num_symbols=0 status=0"),
+              std::string::npos)
+        << journal;
+    EXPECT_NE(journal.find("UF_DRF_free_label() -> status=0"), std::string::npos) << journal;
+
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_label_info=ifail:947004@1;"
+                               "nx_set_builder_bag=ifail:947020@1;"
+                               "nx_set_label_leaders=ifail:947020@1;"
+                               "UF_DRF_ask_annotation_text_box=ifail:947014@1"),
+              0);
+    EXPECT_EQ(UF_DRF_ask_label_info(l, &info), NX_status_bad_value);
+    EXPECT_EQ(info, nullptr);
+    Nx_Builder_Bag bag;
+    bag.kind = NX_BUILDER_BAG_NOTE;
+    EXPECT_EQ(nx_set_builder_bag(l, bag), NX_status_bad_index);
+    EXPECT_EQ(nx_ask_builder_bag(l, &bag), NX_status_not_found);
+    EXPECT_EQ(nx_set_label_leaders(l, {}), NX_status_bad_index);
+    double corner[3], length = 0, height = 0;
+    EXPECT_EQ(UF_DRF_ask_annotation_text_box(l, corner, &length, &height), NX_status_not_found);
+    // The label keeps its made leader.
+    ASSERT_EQ(UF_DRF_ask_label_info(l, &info), 0);
+    EXPECT_EQ(info->num_leaders, 1);
+    ASSERT_EQ(UF_DRF_free_label(&info), 0);
+    EXPECT_NE(nx_journal_text().find("nx_set_builder_bag(annotation=" + std::to_string(l) +
+                                     ", kind=1, leaders=0, line_components=0) -> status=947020 "
+                                     "(injected)"),
+              std::string::npos)
+        << nx_journal_text();
+    EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
 } // namespace

@@ -5,9 +5,11 @@
 #include "tests/platform/nx/nx_fixture.h"
 
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,45 @@ TEST_F(Nx_Text_Box_Test, ALabelsRowsAreBoxedWithItsPreferences)
     EXPECT_NEAR(height, 3.5 + 5.25, 1e-12);
     EXPECT_NEAR(corner[0], 1, 1e-12);
     EXPECT_NEAR(corner[1], 1 + 3.5, 1e-12);
+}
+
+TEST_F(Nx_Text_Box_Test, ADimensionsUserTextAndAppendedTextAreBoxedWithTheirPreferences)
+{
+    // Dimension texts of size 2, aspect 0.5, no gap, spacing 1; appended texts of size 4.
+    int integers[NX_DRF_INTEGER_PREFERENCES] = {};
+    double reals[NX_DRF_REAL_PREFERENCES] = {};
+    char radius[NX_DRF_SYMBOL_BUFSIZE] = {}, diameter[NX_DRF_SYMBOL_BUFSIZE] = {};
+    ASSERT_EQ(UF_DRF_ask_preferences(integers, reals, radius, diameter), 0);
+    const double dimension[4] = {2, 0.5, 0, 1}, appended[4] = {4, 0.5, 0, 1};
+    std::copy_n(dimension, 4, reals + NX_DIM_TEXT_SIZE_REAL);
+    std::copy_n(appended, 4, reals + NX_APPENDED_TEXT_SIZE_REAL);
+    ASSERT_EQ(UF_DRF_set_preferences(integers, reals, radius, diameter), 0);
+    UF_CURVE_line_s l;
+    l.end_point[0] = 10;
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+    UF_DRF_object_s a, b;
+    a.object_tag = b.object_tag = line;
+    a.object_assoc_type = b.object_assoc_type = NX_DRF_ASSOC_END_POINT;
+    a.object_assoc_modifier = NX_DRF_END_FIRST;
+    b.object_assoc_modifier = NX_DRF_END_LAST;
+    char user[] = "  ", after[] = " ";
+    char* appended_lines[1] = {after};
+    UF_DRF_text_s text;
+    text.user_dim_text = user;
+    text.lines_app_text = 1;
+    text.appended_text = appended_lines;
+    double origin[3] = {5, 8, 0};
+    tag_t dim = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, &text, origin, &dim), 0);
+    double corner[3] = {}, length = 0, height = 0;
+    ASSERT_EQ(UF_DRF_ask_annotation_text_box(dim, corner, &length, &height), 0);
+    // The user text's two blank cells of 2 x 0.5 (2 wide, 2 high) and, at the same origin, the
+    // appended blank of 4 x 0.5 (2 wide, 4 high).
+    EXPECT_NEAR(length, 2, 1e-12);
+    EXPECT_NEAR(height, 4, 1e-12);
+    EXPECT_NEAR(corner[0], 5, 1e-12);
+    EXPECT_NEAR(corner[1], 12, 1e-12);
 }
 
 TEST_F(Nx_Text_Box_Test, AnnotationsWithoutTextsAndOtherObjectsAreRefused)

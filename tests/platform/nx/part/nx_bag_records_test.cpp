@@ -300,6 +300,10 @@ TEST_F(Nx_Bag_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
     EXPECT_EQ(nx_load_part_text(bad.data(), bad.size(), "seed.prt", &other, &message),
               NX_status_file_damaged);
     EXPECT_NE(message.find("bad bag_leader jog_array"), std::string::npos) << message;
+    const std::string short_of = quillon_test::read_all(dir + "bags_bad_label_leaders.prt");
+    EXPECT_EQ(nx_load_part_text(short_of.data(), short_of.size(), "seed.prt", &other, &message),
+              NX_status_file_damaged);
+    EXPECT_NE(message.find("fewer leader records than announced"), std::string::npos) << message;
 }
 
 } // namespace

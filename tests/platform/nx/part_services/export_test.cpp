@@ -1,7 +1,8 @@
 // Export from a master part into a drawing part holding it as a component: a drawing with its
 // sheet view, member view and sheet note, a group with the members exported with it, a type
 // that cannot be transferred left out with the rest exported, the checks that copy nothing, the
-// export modes journalled, a scripted answer, and the drawing part reopened in another process.
+// export modes journalled, a scripted answer, the drawing part reopened in another process, and
+// a label's builder bag and leaders naming the copies.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -485,6 +486,48 @@ TEST_F(Export, TheDrawingPartReopensInAnotherProcess)
     const std::string expected = describe_drawing_part(drawing_part_);
     EXPECT_EQ(expected, "drawing D1\n view TOP@1\nnote on D1@0\ngroup G: L1 L2\n");
     EXPECT_EQ(reopened_in_child("ExportChild", path("master_dr01.prt"), path("out.txt")), expected);
+}
+
+} // namespace
+
+namespace {
+
+// A label's builder bag and leaders go with it, naming the copies of what was exported with it;
+// what stayed behind is none in the bag and drops out of the leaders.
+TEST_F(Export, ALabelsBagAndLeadersNameTheCopies)
+{
+    const tag_t l1 = master(UF_line_type, "L1"), l2 = master(UF_line_type, "L2");
+    char rows[1][NX_NOTE_ROW_SIZE] = {"R"};
+    const double at[3] = {0, 0, 0};
+    UF_DRF_object_s none;
+    UF_DRF_init_object_structure(&none);
+    tag_t label = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_label(1, rows, at, NX_LEADER_ATTACH_POSITION, &none, at, &label), 0);
+    Nx_Builder_Bag bag;
+    bag.kind = NX_BUILDER_BAG_NOTE;
+    bag.leaders.resize(2);
+    bag.leaders[0].arrow_object = l1;
+    bag.leaders[1].arrow_object = l2;
+    ASSERT_EQ(nx_set_builder_bag(label, bag), 0);
+    Nx_Label_Leader leader;
+    leader.objects = {{l2, NULL_TAG}, {l1, NULL_TAG}};
+    ASSERT_EQ(nx_set_label_leaders(label, {leader}), 0);
+    ASSERT_EQ(export_list({label, l1}), 0);
+
+    const tag_t copy = objects_of_type(drawing_part_, UF_drafting_entity_type).at(0);
+    const tag_t l1_copy = named(drawing_part_, UF_line_type, "L1");
+    ASSERT_NE(l1_copy, NULL_TAG);
+    Nx_Builder_Bag copied;
+    ASSERT_EQ(nx_ask_builder_bag(copy, &copied), 0);
+    ASSERT_EQ(copied.leaders.size(), 2u);
+    EXPECT_EQ(copied.leaders[0].arrow_object, l1_copy);
+    EXPECT_EQ(copied.leaders[1].arrow_object, NULL_TAG);
+    UF_DRF_label_info_t* info = nullptr;
+    ASSERT_EQ(UF_DRF_ask_label_info(copy, &info), 0);
+    ASSERT_EQ(info->num_leaders, 1);
+    ASSERT_EQ(info->leaders[0].num_objects, 1);
+    EXPECT_EQ(info->leaders[0].objects[0].object, l1_copy);
+    UF_DRF_free_label(&info);
 }
 
 } // namespace

@@ -105,6 +105,8 @@ TEST_F(Dim2_Reorient, RefusedRecordsAndRangesChangeNothing)
     EXPECT_EQ(result, -1);
     EXPECT_TRUE(has(out, "ERROR: Can't reorient dim2 graphics - no text (origin)\n"));
     EXPECT_EQ(reorient_dim2_graphics(nullptr, 0, 0, kMirrorX, kIdentity), -1);
+    EXPECT_EQ(reorient_dim2_graphics(d_, 0, 1, nullptr, kIdentity), -1);
+    EXPECT_EQ(reorient_dim2_symbols(d_, 0, 1, kIdentity, nullptr), -1);
 
     add_text(0);
     out = symbols(0, 0, kMirrorX, kIdentity, &result);
@@ -268,6 +270,30 @@ TEST_F(Dim2_Reorient, SymbolAnglesFollowTheQuadrantRuleOverRandomRotations)
         ++checked;
     }
     EXPECT_GT(checked, 190);
+}
+
+TEST_F(Dim2_Reorient, ArcStartsFollowTheQuadrantRuleOverRandomTurnsInThePlane)
+{
+    add_text(0);
+    std::mt19937 random(27);
+    std::uniform_real_distribution<double> angle(-kPi, kPi), sweep(0.01, 6);
+    for (int trial = 0; trial < 100; ++trial) {
+        const double turn = angle(random), start = angle(random), span = sweep(random);
+        const double c = std::cos(turn), s = std::sin(turn);
+        const double rotation[9] = {c, -s, 0, s, c, 0, 0, 0, 1};
+        add_arc(0, 0, 1, start, start + span);
+        int result = -1;
+        graphics(trial, trial + 1, rotation, kIdentity, &result);
+        ASSERT_EQ(result, 0);
+        const double x = std::cos(start + turn), y = std::sin(start + turn);
+        if (std::fabs(x) < 1e-9) continue;
+        const double expected = std::fmod(std::atan2(y, x) + 2 * kPi, 2 * kPi);
+        double diff = std::fabs(arc(trial).start_angle - expected);
+        diff = std::min(diff, 2 * kPi - diff);
+        EXPECT_LT(diff, 1e-9) << trial;
+        // A turn keeps the sweep.
+        EXPECT_NEAR(arc(trial).end_angle - arc(trial).start_angle, span, 1e-9) << trial;
+    }
 }
 
 TEST_F(Dim2_Reorient, SymbolsMoveAndOnlyArrowsTurn)

@@ -108,6 +108,13 @@ TEST_F(Orient_In_Views, AnAnnotationInNoViewHasNone)
     check(kIdentity);
     EXPECT_EQ(count_, 0);
     EXPECT_EQ(views_, nullptr);
+    // Nor has an object that is no annotation; missing arguments are refused.
+    const tag_t l = line(0, 0, 0, 1, 0, 0);
+    EXPECT_EQ(check_pmi_orient_in_views(l, kIdentity.data(), &views_, &count_), 0);
+    EXPECT_EQ(count_, 0);
+    EXPECT_EQ(check_pmi_orient_in_views(note_, nullptr, &views_, &count_), -1);
+    EXPECT_EQ(check_pmi_orient_in_views(note_, kIdentity.data(), nullptr, &count_), -1);
+    EXPECT_EQ(views_, nullptr);
 }
 
 TEST_F(Orient_In_Views, AMatchingViewKeepsItsOwnMatrix)
@@ -181,6 +188,13 @@ TEST_F(Orient_In_Views, ObliqueAnnotationsAndViewsByTheirRows)
          true,
          PMI_VIEW_FLIPPED,
          {-1, 0, 0, 0, -1, 0, 0, 0, 1}},
+        // Its x row within a right angle, its y row past one: y and z flipped.
+        {"view y turned",
+         kIdentity,
+         {0.8, 0.6, 0, 0.6, -0.8, 0, 0, 0, -1},
+         true,
+         PMI_VIEW_FLIPPED,
+         {1, 0, 0, 0, -1, 0, 0, 0, -1}},
         // Among two views the same one is only oblique.
         {"turned view of two", kIdentity, about_z_degrees(135), false, PMI_VIEW_OBLIQUE, {}},
         {"both oblique", about_z_degrees(45), about_z_degrees(30), true, PMI_VIEW_OBLIQUE, {}},

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "addin/pmi/pmi_codes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "nx/read/pmi/stroking/text_box_leaders.h"
 
 namespace {
