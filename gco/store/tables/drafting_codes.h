@@ -21,7 +21,7 @@ enum Dim2_Kind {
     DIM2_KIND_PATTERN = 17,        // cross hatching and fills
     DIM2_KIND_CENTRE_LINE = 18,
     DIM2_KIND_BOLT_CIRCLE = 19,
-    DIM2_KIND_POINT = 20, // intersection, target, offset centre and draft points
+    DIM2_KIND_POINT = 20,         // intersection, target, offset centre and draft points
     DIM2_KIND_RENDERED_TEXT = 23, // drawn text or symbols
     DIM2_KIND_RENDERED_DIM = 24,  // a drawn dimension
     DIM2_CUTTING_PLANE = 30,      // a section view's cutting plane symbol (tg_id: its group)
