@@ -272,3 +272,13 @@ int dr_ug_dim2_text_params(GCO_Dimension2* dimension2, const double origin[3], t
     }
     return 0;
 }
+
+Nx_Drafting_Preferences read_annotation_preferences(tag_t tag, const char* failure_context)
+{
+    Nx_Drafting_Preferences p;
+    char radius[NX_DRF_SYMBOL_BUFSIZE] = "", diameter[NX_DRF_SYMBOL_BUFSIZE] = "";
+    int status = UF_DRF_ask_object_preferences(tag, p.mpi, p.mpr, radius, diameter);
+    if (failure_context != nullptr) status = report_uf_failure(failure_context, status);
+    if (status != 0) dr_ug_drafting_preference_defaults(p.mpi, p.mpr);
+    return p;
+}

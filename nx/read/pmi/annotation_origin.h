@@ -32,3 +32,13 @@ int dr_ug_dim2_text_params(GCO_Dimension2* dimension2, const double origin[3], t
 // other entry 0.
 void dr_ug_drafting_preference_defaults(int mpi[NX_DRF_INTEGER_PREFERENCES],
                                         double mpr[NX_DRF_REAL_PREFERENCES]);
+
+// An annotation's own drafting preferences, as the readers walk it with them.
+struct Nx_Drafting_Preferences {
+    int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
+    double mpr[NX_DRF_REAL_PREFERENCES] = {};
+};
+// The annotation's preferences (UF_DRF_ask_object_preferences); NX leaves the arrays unset when it
+// cannot give them, so the readers then take the defaults above rather than whatever the arrays
+// held. A failure is reported through report_uf_failure with the context when one is given.
+Nx_Drafting_Preferences read_annotation_preferences(tag_t tag, const char* failure_context);

@@ -83,15 +83,7 @@ struct Ann_Entry {
 
 void list_entry(tag_t tag, int index, const Ann_Entry& e)
 {
-    char head[32];
-    if (index == 0)
-        std::snprintf(head, sizeof head, "Dimension %d", static_cast<int>(tag));
-    else
-        std::snprintf(head, sizeof head, ".............");
-    print_info_message("%s Part %d Type %d Modifier %d Nsegs %d\n", head, index, e.type, e.form,
-                       e.segments);
-    print_info_message(".............Origin X = %.6g, Y = %.6g, Z = %.6g, Angle = %.6g\n",
-                       e.origin[0], e.origin[1], e.origin[2], e.radius_angle);
+    list_ann_entry(tag, index, e.type, e.form, e.segments, e.origin, e.radius_angle);
 }
 
 void trace_arrow(const Ann_Entry& e)
@@ -154,6 +146,20 @@ void read_entry(Walk* w, Ann_Entry& e)
 }
 
 } // namespace
+
+void list_ann_entry(tag_t tag, int index, int type, int form, int segments, const double origin[3],
+                    double radius_angle)
+{
+    char head[32];
+    if (index == 0)
+        std::snprintf(head, sizeof head, "Dimension %d", static_cast<int>(tag));
+    else
+        std::snprintf(head, sizeof head, ".............");
+    print_info_message("%s Part %d Type %d Modifier %d Nsegs %d\n", head, index, type, form,
+                       segments);
+    print_info_message(".............Origin X = %.6g, Y = %.6g, Z = %.6g, Angle = %.6g\n",
+                       origin[0], origin[1], origin[2], radius_angle);
+}
 
 void dr_ug_dim2_origin(tag_t tag, int mode, GCO_Dimension2* dimension2,
                        const int mask[NX_ANN_MASK_SIZE], const int* mpi, const double* mpr,

@@ -26,6 +26,12 @@ void dr_ug_dim2_origin(tag_t tag, int mode, GCO_Dimension2* dimension2,
                        const int mask[NX_ANN_MASK_SIZE], const int* mpi, const double* mpr,
                        double* value);
 
+// One entry of NX's annotation data listed as rddim_diags lists it, on the info channel: its
+// part and kind after "Dimension <tag>" for the first (index 0), dots for the others, then its
+// origin and radius or angle.
+void list_ann_entry(tag_t tag, int index, int type, int form, int segments, const double origin[3],
+                    double radius_angle);
+
 // The texts of text component k (from 0) of the annotation, read through the class interface:
 // their count, and in *strings an array of that many new C strings (each with room for its
 // length and 5 bytes more; free them with free_annotation_text_strings). 0, *strings as it was,

@@ -79,10 +79,7 @@ constexpr Dimension_Kind DIMENSION_KINDS[] = {
 constexpr int LINES_ARCS_TEXTS[NX_ANN_MASK_SIZE] = {1, 1, 1, 0};
 constexpr int ARROWS[NX_ANN_MASK_SIZE] = {0, 0, 0, 1};
 
-struct Preferences {
-    int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
-    double mpr[NX_DRF_REAL_PREFERENCES] = {};
-};
+using Preferences = Nx_Drafting_Preferences;
 
 bool diagnostics()
 {
@@ -92,11 +89,7 @@ bool diagnostics()
 // The dimension's preferences; the fixed defaults when NX cannot give them.
 Preferences preferences_of(tag_t tag)
 {
-    Preferences p;
-    char radius[NX_DRF_SYMBOL_BUFSIZE] = "", diameter[NX_DRF_SYMBOL_BUFSIZE] = "";
-    if (UF_DRF_ask_object_preferences(tag, p.mpi, p.mpr, radius, diameter) != 0)
-        dr_ug_drafting_preference_defaults(p.mpi, p.mpr);
-    return p;
+    return read_annotation_preferences(tag, nullptr);
 }
 
 void report_info_failure(tag_t tag, int status)

@@ -101,26 +101,16 @@ constexpr double FCF_PLAIN_SPACING = 1.5;
 // A merged frame's text stands a sixth of its height above the label's origin.
 constexpr double FCF_RAISE_DIVISOR = 6.0;
 
-struct Preferences {
-    int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
-    double mpr[NX_DRF_REAL_PREFERENCES] = {};
-};
+using Preferences = Nx_Drafting_Preferences;
 
 bool diagnostics()
 {
     return addin_options.run.rddim_diags != 0;
 }
 
-// The aid's preferences. NX leaves the arrays unset when it cannot give them: the walks then take
-// the fixed defaults rather than whatever the arrays held.
 Preferences preferences_of(tag_t tag)
 {
-    Preferences p;
-    char radius[NX_DRF_SYMBOL_BUFSIZE] = "", diameter[NX_DRF_SYMBOL_BUFSIZE] = "";
-    if (report_uf_failure("calling UF_DRF_ask_object_preferences",
-                          UF_DRF_ask_object_preferences(tag, p.mpi, p.mpr, radius, diameter)) != 0)
-        dr_ug_drafting_preference_defaults(p.mpi, p.mpr);
-    return p;
+    return read_annotation_preferences(tag, "calling UF_DRF_ask_object_preferences");
 }
 
 void set_kind(int subtype, GCO_Dimension2* d)

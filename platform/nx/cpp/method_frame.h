@@ -8,6 +8,7 @@
 #include <charconv>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace NXOpen::frame {
 
@@ -51,6 +52,21 @@ template <typename T>
 T* object_as(tag_t tag)
 {
     return tag == NULL_TAG ? nullptr : dynamic_cast<T*>(NXObjectManager::Get(tag));
+}
+
+// A journalled getter's frame: the line with its answer (a double as it is, anything else as an
+// int), a fault thrown.
+template <typename T>
+T answered(const char* name, T value)
+{
+    nx::Call c(name);
+    enter(c);
+    if constexpr (std::is_same_v<T, double>)
+        c.out("value", value);
+    else
+        c.out("value", static_cast<int>(value));
+    c.finish(0);
+    return value;
 }
 
 } // namespace NXOpen::frame

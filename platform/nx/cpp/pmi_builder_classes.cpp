@@ -25,22 +25,9 @@ namespace {
 using Annotations::LeaderData;
 using Annotations::SelectTaggedObject;
 using Annotations::SelectTaggedObjectList;
+using frame::answered;
 using frame::check;
 using frame::enter;
-
-// A journalled getter's frame: the line with its answer, a fault thrown.
-template <typename T>
-T answered(const char* name, T value)
-{
-    nx::Call c(name);
-    enter(c);
-    if constexpr (std::is_same_v<T, double>)
-        c.out("value", value);
-    else
-        c.out("value", static_cast<int>(value));
-    c.finish(0);
-    return value;
-}
 
 // The builders not yet destroyed: the session's, reachable until Destroy.
 std::set<const Builder*>& kept_builders()

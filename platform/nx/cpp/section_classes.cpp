@@ -18,23 +18,10 @@
 namespace NXOpen {
 namespace {
 
+using frame::answered;
 using frame::check;
 using frame::enter;
 using frame::object_as;
-
-// A journalled getter's frame: the line with its answer, a fault thrown.
-template <typename T>
-T answered(const char* name, T value)
-{
-    nx::Call c(name);
-    enter(c);
-    if constexpr (std::is_same_v<T, double>)
-        c.out("value", value);
-    else
-        c.out("value", static_cast<int>(value));
-    c.finish(0);
-    return value;
-}
 
 // The unit normal of a finite non-zero vector, scaled by its largest component first so that
 // neither a very long nor a very short one loses its direction; false otherwise.

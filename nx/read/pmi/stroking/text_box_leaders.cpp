@@ -13,6 +13,7 @@
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "maths/vecmath.h"
+#include "nx/read/pmi/annotation_walk.h"
 #include "nx/read/pmi/stroking/arrow_strokes.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/drafting/drf_indices.h"
@@ -221,15 +222,7 @@ struct Arrow_Entry {
 
 void list_arrow(tag_t tag, int index, const Arrow_Entry& e)
 {
-    char head[32];
-    if (index == 0)
-        std::snprintf(head, sizeof head, "Dimension %d", static_cast<int>(tag));
-    else
-        std::snprintf(head, sizeof head, ".............");
-    print_info_message("%s Part %d Type %d Modifier %d Nsegs %d\n", head, index, e.type, e.form,
-                       e.segments);
-    print_info_message(".............Origin X = %.6g, Y = %.6g, Z = %.6g, Angle = %.6g\n",
-                       e.origin[0], e.origin[1], e.origin[2], e.angle);
+    list_ann_entry(tag, index, e.type, e.form, e.segments, e.origin, e.angle);
 }
 
 bool is_shown(const Arrow_Display& d, int number)
