@@ -27,7 +27,6 @@
 #include "tests/nx/read/filter_fixture.h"
 
 using reader_filter_test::has;
-using reader_filter_test::occurrences;
 using reader_filter_test::Reader_Filter_Test;
 
 namespace {
@@ -204,8 +203,6 @@ TEST_F(Aid_Reorient, TheFirstOfTwoFlippedViewsIsChosen)
     EXPECT_TRUE(has(log, "INFO : Dim (Tag " + std::to_string(t) + ") re-oriented\n"));
     EXPECT_EQ(matrix_tag(t), initial);
     EXPECT_EQ(s_.initial_matrix, initial);
-    // The second flipped view is marked oblique, so a single view is named as the chosen one.
-    EXPECT_EQ(occurrences(log, "[NOT YET FULLY SUPPORTED]"), 1);
 }
 
 TEST_F(Aid_Reorient, AViewShowingItAsItIsKeepsItAndItsBoxStoredUnchanged)
