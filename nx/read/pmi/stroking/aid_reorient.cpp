@@ -361,7 +361,8 @@ int reorient_stroked_aid_to_view(const Aid_Reorient_Input& in, Aid_Reorient_Stat
                             w.chosen);
     }
     s.reorient = 1;
-    s.extents_flag = 0;
+    s.extents_flag = 0; // the reader's box is of the aid's own plane: measured again in the view
+    std::fill(s.text_box, s.text_box + 8, 0.0);
     measure_and_align(in.tag, &s, &w);
     take_view_matrix(&s, &w);
     box_in_view(in, &s, &w);

@@ -393,15 +393,18 @@ TEST_F(Aid_Reorient, FailedQueriesStillReorientWithoutBoxOrMatrix)
 {
     const tag_t back = view("BACK", kIdentity);
     const tag_t t = note({"AB"}, kBehind, {back});
+    // The reader's box, of the aid's own plane, is neither kept nor stored.
+    std::fill(in_.text_box, in_.text_box + 8, 1.0);
     ASSERT_EQ(nx_inject_faults("UF_DRF_ask_annotation_text_box=ifail:947004@1+"), 0);
     // Reported with debugging on only.
     progress_log.debug_on = 0;
-    EXPECT_FALSE(has(run(t), "calling UF_DRF_ask_annotation_text_box"));
+    EXPECT_FALSE(has(run(t, 0, 1), "calling UF_DRF_ask_annotation_text_box"));
     progress_log.debug_on = 1;
-    EXPECT_TRUE(has(run(t), "calling UF_DRF_ask_annotation_text_box"));
+    EXPECT_TRUE(has(run(t, 0, 1), "calling UF_DRF_ask_annotation_text_box"));
     EXPECT_EQ(s_.reorient, 1);
     EXPECT_EQ(s_.extents_flag, 0);
     EXPECT_FALSE(has_extents());
+    expect_box(state_box(), Box(8, 0.0));
     EXPECT_EQ(s_.text_shift[0], 0);
     EXPECT_EQ(s_.text_shift[1], 0);
     ASSERT_EQ(nx_inject_faults(""), 0);
