@@ -183,8 +183,10 @@ TEST_F(Aid_Reorient, TheFirstOfTwoFlippedViewsIsChosen)
     const tag_t f1 = view("F1", kIdentity), f2 = view("F2", kIdentity);
     const tag_t t = note({"AB"}, kBehind, {f1, f2});
     const tag_t initial = matrix_tag(t);
+    ASSERT_EQ(UF_DRF_set_suppress_view_update(1), 0);
     const std::string log = run(t);
     EXPECT_EQ(s_.reorient, 1);
+    EXPECT_TRUE(has(log, "UF_DRF_ask_suppress_view_update returns 1\n")) << log;
     EXPECT_TRUE(has(log, "INFO : PMI in 2 views (2 flipped, 0 iso 0 ok)\n")) << log;
     EXPECT_TRUE(has(log, "INFO : annotation orient differs in view (0 of 2) tag " +
                              std::to_string(f1) + " 'F1' \n"));
@@ -393,6 +395,14 @@ TEST_F(Aid_Reorient, FailedQueriesStillReorientWithoutBoxOrMatrix)
 {
     const tag_t back = view("BACK", kIdentity);
     const tag_t t = note({"AB"}, kBehind, {back});
+    // A failed suppression query is reported and does not stop the stage.
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_suppress_view_update=ifail:947004@1"), 0);
+    const std::string unasked = run(t);
+    EXPECT_EQ(s_.reorient, 1);
+    EXPECT_TRUE(has(unasked, "UF_DRF_ask_suppress_view_update")) << unasked;
+    EXPECT_FALSE(has(unasked, "UF_DRF_ask_suppress_view_update returns"));
+    ASSERT_EQ(nx_inject_faults(""), 0);
+    clear_extents();
     // The reader's box, of the aid's own plane, is neither kept nor stored.
     std::fill(in_.text_box, in_.text_box + 8, 1.0);
     ASSERT_EQ(nx_inject_faults("UF_DRF_ask_annotation_text_box=ifail:947004@1+"), 0);
