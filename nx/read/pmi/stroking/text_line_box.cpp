@@ -58,7 +58,8 @@ char** first_line_copy(const UF_DRF_draft_aid_text_info_t& text)
 }
 
 // NX strokes the first line of the first text into the record. False when memory runs out.
-bool render_first_line(tag_t tag, const UF_DRF_draft_aid_text_info_t& text, Pen_Data* pen)
+bool render_first_line(tag_t part, tag_t tag, const UF_DRF_draft_aid_text_info_t& text,
+                       Pen_Data* pen)
 {
     print_debug_message("INFO :   Text %d, num_lines of text = %d, org (%f %f %f), type = %d\n", 0,
                         text.num_lines, text.origin[0], text.origin[1], text.origin[2],
@@ -66,7 +67,7 @@ bool render_first_line(tag_t tag, const UF_DRF_draft_aid_text_info_t& text, Pen_
     char** lines = first_line_copy(text);
     if (lines == nullptr) return false;
     if (render_framed()) print_debug_message("INFO : Start render info >>>>\n");
-    Pen_Render_Text render{UF_PART_ask_display_part(), tag, MEASURED_LINES, lines, &text, nullptr};
+    Pen_Render_Text render{part, tag, MEASURED_LINES, lines, &text, nullptr};
     if (nx_read_tracing()) render.trace = print_debug_message;
     render_text_to_pen_data(render, pen);
     if (render_framed()) print_debug_message("INFO : End render info >>>>\n");
@@ -90,8 +91,9 @@ Line_Extent position_extent(const Pen_Line& line)
 
 int get_text_line0_box_size(tag_t tag, double* length, double* height)
 {
+    if (length == nullptr || height == nullptr) return -1;
     if (nx_read_tracing()) print_debug_message("DEBG : Begin get_text_line0_box_size\n");
-    UF_PART_ask_display_part();
+    const tag_t part = UF_PART_ask_display_part();
     int type = 0, subtype = 0;
     UF_OBJ_ask_type_and_subtype(tag, &type, &subtype);
     print_debug_message("INFO : draft aid tag %d, type %d, subtype %d\n", static_cast<int>(tag),
@@ -107,7 +109,7 @@ int get_text_line0_box_size(tag_t tag, double* length, double* height)
     }
 
     Pen_Data* pen = create_pen_data();
-    const bool rendered = pen != nullptr && render_first_line(tag, texts[0], pen);
+    const bool rendered = pen != nullptr && render_first_line(part, tag, texts[0], pen);
     UF_DRF_free_text(count, &texts);
     if (!rendered) {
         free_pen_data(&pen);

@@ -11,5 +11,5 @@
 // from them). 0 with length (x extent) and height (y extent) set; -1 with both untouched when
 // the aid has no readable text, memory runs out, positions were lost, or the positions span no
 // rectangle (nothing stroked, a single point, a horizontal or vertical run only). Logged on the
-// debug channel, the routine's frame on the trace switch.
+// debug channel, the routine's frame on the trace switch. -1, nothing asked, for a null output.
 int get_text_line0_box_size(tag_t tag, double* length, double* height);

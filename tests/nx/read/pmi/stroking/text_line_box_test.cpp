@@ -139,6 +139,9 @@ TEST_F(Text_Line_Box, AnAidWithoutReadableTextGivesMinusOne)
         << log;
     EXPECT_NE(log.find("Error - unsupported draft aid text type 25, 1\n"), std::string::npos)
         << log;
+    nx_clear_faults();
+    EXPECT_EQ(get_text_line0_box_size(n, nullptr, &height_), -1);
+    EXPECT_EQ(get_text_line0_box_size(n, &length_, nullptr), -1);
 }
 
 // A long line grows the pen record past its first room. Memory refused at any allocation of the
