@@ -17,6 +17,7 @@
 #include "gco/store/tables/create_modes.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "geometry/curves/curve_intersect.h"
+#include "maths/vecmath.h"
 #include "nx/read/display_props.h"
 #include "nx/read/pmi/stroking/view_orientation.h"
 #include "nx/read/reader_environment.h"
@@ -286,6 +287,59 @@ bool leader_meets_frame(const Dim2_Line& l, const double* box)
     return meets;
 }
 
+// --- Associated points in the annotation's plane.
+
+constexpr int PLANE_CHECK_NO_PLANE = -1;
+constexpr int PLANE_CHECK_OFF = 0;
+constexpr int PLANE_CHECK_IN = 1;
+
+void log_matrix(const NXOpen::Matrix3x3& m)
+{
+    print_debug_message("INFO Ann matrix\n");
+    print_debug_message(" %f %f %f\n", m.Xx, m.Xy, m.Xz);
+    print_debug_message(" %f %f %f\n", m.Yx, m.Yy, m.Yz);
+    print_debug_message(" %f %f %f\n", m.Zx, m.Zy, m.Zz);
+}
+
+// Whether the pick point lies off the plane through q of normal n (logged when it does); a point
+// at the origin stands for none.
+bool pick_point_off_plane(const NXOpen::Point3d& pick, const double q[3], const double n[3])
+{
+    const double p[3] = {pick.X, pick.Y, pick.Z};
+    print_debug_message("INFO : assocPt = (%f %f %f)\n", p[0], p[1], p[2]);
+    if (vec_length({p[0], p[1], p[2]}) < LEADER_ASSOC_POINT_MIN) return false;
+    double x[3] = {0, 0, 0};
+    if (intersect_line_plane(p, n, q, n, x) != 0) return false;
+    const double dist = vec_length({p[0] - x[0], p[1] - x[1], p[2] - x[2]});
+    if (dist <= LEADER_ASSOC_PLANE_TOL) return false;
+    print_debug_message("INFO : Arrow point is not in plane of PMI (dist = %f)\n", dist);
+    return true;
+}
+
+// The check itself; *result holds the answer so far when NX throws.
+void check_assoc_points(tag_t tag, int* result)
+{
+    auto* a = dynamic_cast<NXA::Annotation*>(NXOpen::NXObjectManager::Get(tag));
+    if (a == nullptr) {
+        *result = PLANE_CHECK_NO_PLANE;
+        return;
+    }
+    const NXOpen::Point3d origin = a->AnnotationOrigin();
+    NXOpen::Xform* plane = a->AnnotationPlane();
+    if (plane == nullptr) {
+        *result = PLANE_CHECK_NO_PLANE;
+        return;
+    }
+    const NXOpen::Matrix3x3 m = plane->Orientation();
+    log_matrix(m);
+    const double n[3] = {m.Zx, m.Zy, m.Zz};
+    const double q[3] = {origin.X, origin.Y, origin.Z};
+    const int count = a->NumberOfAssociativities();
+    for (int i = 1; i <= count; ++i)
+        if (pick_point_off_plane(a->GetAssociativity(i)->PickPoint(), q, n))
+            *result = PLANE_CHECK_OFF;
+}
+
 // --- The leader stage.
 
 bool leader_drawn(const Stroked_Leader& l)
@@ -433,6 +487,25 @@ int attach_leader_symbol_to_dim2(GCO_Dimension2* record, int first, const double
         return -1;
     }
     return append_leader_symbol(record, s, new_leader_symbol(kind, s, line, p, angle, size));
+}
+
+int check_pmi_planar_assoc_objects(tag_t tag)
+{
+    int result = PLANE_CHECK_IN;
+    if (nx_read_tracing()) print_debug_message("DEBG : Begin check_pmi_planar_assoc_objects\n");
+    try {
+        check_assoc_points(tag, &result);
+    } catch (const NXOpen::NXException& e) {
+        std::cout << "ERROR : Exception thown in 'check_pmi_planar_assoc_objects' for tag " << tag
+                  << " Message : " << e.Message() << " Code : " << e.ErrorCode() << std::endl;
+    } catch (...) {
+        std::cout << "ERROR : Unknown Exception thown for PMI Tag in "
+                     "'check_pmi_planar_assoc_objects'"
+                  << tag << std::endl;
+    }
+    if (nx_read_tracing())
+        print_debug_message("DEBG : End check_pmi_planar_assoc_objects [%d]\n", result);
+    return result;
 }
 
 int add_label_leaders_to_dim2(GCO_Dimension2* record, const Label_Leader_Input& in,

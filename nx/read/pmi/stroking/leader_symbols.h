@@ -38,7 +38,7 @@ constexpr double DATUM_FRAME_MEET_TOL = 0.001;
 constexpr int DATUM_FRAME_BOX_VALUES = 8;
 
 // Appends the leader line of pair index of points (start values LEADER_LINE_DOUBLES * index,
-// end the three after): a visible leader line from x and y of the pair in the colour of
+// end the three after; points holds at least index + 1 pairs): a visible leader line from x and y of the pair in the colour of
 // arrowhead 1 (its NX colour as RGB), its font and density (mpi: the aid's integer
 // preferences), width -1. 0; -1 for a null record, points or preferences, a negative index, or
 // memory running out (the record unchanged).
@@ -64,6 +64,13 @@ int add_all_around_circle_to_dim2(GCO_Dimension2* record);
 // bad arguments or memory running out.
 int attach_leader_symbol_to_dim2(GCO_Dimension2* record, int first, const double position[3],
                                  int type, int filled, double angle, double size);
+
+// 1 when every associated pick point of the annotation (those not at the origin) lies within
+// LEADER_ASSOC_PLANE_TOL of its plane (through its origin, normal its orientation's third row),
+// also for none; 0 when one is off it (all are tested and logged); -1 for an annotation without
+// a plane (or an object that is no annotation). An NX exception is written to standard output
+// and the result so far returned.
+int check_pmi_planar_assoc_objects(tag_t tag);
 
 // One leader of NX's information: its type code and segments, a segment's lines as
 // LEADER_LINE_DOUBLES values each.

@@ -5,6 +5,8 @@
 // memory running out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,9 +16,11 @@
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/read/display_props.h"
 #include "nx/read/pmi/stroking/leader_symbols.h"
+#include "nx/read/pmi/stroking/view_orientation.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/drafting/drf_indices.h"
+#include "platform/nx/nx_session.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_labels.h"
@@ -26,6 +30,7 @@
 using leader_test::leader_at;
 using reader_filter_test::has;
 using reader_filter_test::occurrences;
+using reader_filter_test::Reader_Filter_Test;
 
 namespace {
 
@@ -141,6 +146,7 @@ protected:
     std::vector<std::vector<Stroked_Leader_Segment>> segments_;
     std::vector<Stroked_Leader> leaders_;
     std::vector<Stroked_Leader_Symbol> symbols_;
+    std::vector<double> expected_;
 };
 
 // One leader of two one-line segments with preference 34 on: both lines and the circle at their
@@ -541,6 +547,154 @@ TEST_F(Leader_Symbols, MemoryRunningOutLeavesTheRecord)
                   0, [&] { return add_all_around_circle_to_dim2(record()); }),
               -1);
     EXPECT_EQ(graphics(), 2);
+}
+
+// Associated points against the plane of a label at (5, 7, 2), its plane the identity: within
+// 0.1 of z 2 in it, 0.2 off not; a point at the origin stands for none (it is 2 off); every point
+// is tested and logged; the matrix logged row by row; an object that is no annotation has no
+// plane. The routine's traces.
+TEST_F(Leader_Symbols, AssociatedPointsInTheAnnotationPlane)
+{
+    const tag_t aid = label({leader_at(0, 0)});
+    const struct {
+        const char* what;
+        std::vector<std::array<double, 3>> points;
+        int answer;
+        int off_lines;
+    } cases[] = {
+        {"none", {}, 1, 0},
+        {"0.05 off", {{{3, 4, 2.05}}}, 1, 0},
+        {"0.2 off", {{{3, 4, 2.2}}}, 0, 1},
+        {"0.2 below", {{{3, 4, 1.8}}}, 0, 1},
+        {"at the origin", {{{0, 0, 0.0005}}}, 1, 0},
+        {"both tested", {{{3, 4, 2.2}}, {{30, 40, 1.5}}, {{1, 1, 2}}}, 0, 2},
+    };
+    addin_options.run.print_routine = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(nx_set_annotation_pick_points(aid, c.points), 0);
+        int answer = -2;
+        const std::string log = messages([&] { answer = check_pmi_planar_assoc_objects(aid); });
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(occurrences(log, "INFO : Arrow point is not in plane of PMI (dist = "),
+                  c.off_lines);
+        EXPECT_EQ(occurrences(log, "INFO : assocPt = ("), static_cast<int>(c.points.size()));
+        EXPECT_TRUE(has(log, "DEBG : Begin check_pmi_planar_assoc_objects\n"));
+        EXPECT_TRUE(has(log, "DEBG : End check_pmi_planar_assoc_objects [" +
+                                 std::to_string(c.answer) + "]\n"));
+        EXPECT_TRUE(has(log, "INFO Ann matrix\n 1.000000 0.000000 0.000000\n 0.000000 "
+                             "1.000000 0.000000\n 0.000000 0.000000 1.000000\n"));
+    }
+    ASSERT_EQ(nx_set_annotation_pick_points(aid, {{{3, 4, 2.2}}}), 0);
+    const std::string log = messages([&] { check_pmi_planar_assoc_objects(aid); });
+    EXPECT_TRUE(has(log, "INFO : assocPt = (3.000000 4.000000 2.200000)\n"));
+    EXPECT_TRUE(has(log, "INFO : Arrow point is not in plane of PMI (dist = 0.200000)\n"));
+
+    const tag_t not_annotation = Reader_Filter_Test::line(0, 0, 0, 1, 0, 0);
+    std::string none;
+    EXPECT_EQ(check_pmi_planar_assoc_objects(not_annotation), -1);
+    none = messages([&] { check_pmi_planar_assoc_objects(not_annotation); });
+    EXPECT_TRUE(has(none, "DEBG : End check_pmi_planar_assoc_objects [-1]\n"));
+}
+
+// NX throwing part way: the exception on standard output, the answer so far (a point found off
+// the plane before the throw stays 0); is_all_around_leader not 1.
+TEST_F(Leader_Symbols, ExceptionsWrittenToStandardOutput)
+{
+    const tag_t aid = label({leader_at(0, 0)});
+    ASSERT_EQ(nx_set_annotation_pick_points(aid, {{{3, 4, 2.2}}, {{3, 4, 2}}}), 0);
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::Annotation::GetAssociativity=ifail:947004@2"),
+              0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(check_pmi_planar_assoc_objects(aid), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(has(out, "ERROR : Exception thown in 'check_pmi_planar_assoc_objects' for tag " +
+                             std::to_string(aid) + " Message : "))
+        << out;
+    EXPECT_TRUE(has(out, " Code : 947004")) << out;
+
+    ASSERT_EQ(
+        nx_inject_faults("NXOpen::Annotations::Annotation::NumberOfAssociativities=ifail:947004@1"),
+        0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(check_pmi_planar_assoc_objects(aid), 1);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(has(out, "Code : 947004")) << out;
+
+    const tag_t frame = fcf(A::LeaderData::LeaderTypeAllAround);
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::LeaderData::TerminatorType=ifail:947004@1"),
+              0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(is_all_around_leader(frame), 0);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(has(out, "ERROR : Exception thrown in 'is_all_around_leader' for draft aid tag " +
+                             std::to_string(frame) + " Message : "))
+        << out;
+    // The builder was destroyed on the way out: the next one is made and read.
+    EXPECT_EQ(is_all_around_leader(frame), 1);
+}
+
+// With the reorient flag the graphics this stage drew, and the symbols it attached, are carried
+// into the view; what the record held before is not. (The symbols are looked for after the lines
+// are carried, as the reader always did: the symbol here sits where the turn leaves the line.) Expected: the same lines and symbol drawn
+// without the flag, then carried by the reorientation over exactly that range.
+TEST_F(Leader_Symbols, ReorientCarriesOnlyWhatTheStageAdded)
+{
+    Leader_Reorient turn;
+    turn.on = true;
+    const double quarter[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+    std::copy(quarter, quarter + 9, turn.view);
+    Stroked_Leader_Symbol y;
+    y.type = 1;
+    y.filled = 1;
+    y.size = 1; // at (0, 0): the line's start, where the quarter turn leaves it
+    for (bool on : {false, true}) {
+        fresh_record();
+        record()->sub_type = 0;
+        add_leader_line(1, 2, 3, 4); // drawn before: kept as it is
+        leaders_.clear();
+        values_.clear();
+        leader({{{0, 0}, {20, 0}}});
+        segments_.assign(1, {{1, values_[0].data()}});
+        leaders_[0].segments = segments_[0].data();
+        symbols_ = {y};
+        Label_Leader_Input in;
+        in.nleaders = 1;
+        in.leaders = leaders_.data();
+        in.nsymbols = 1;
+        in.symbols = symbols_.data();
+        in.mpi = mpi_;
+        in.first_graphic = 1;
+        ASSERT_EQ(add_label_leaders_to_dim2(record(), in, on ? turn : Leader_Reorient{}), 0);
+        ASSERT_EQ(graphics(), 2);
+        ASSERT_EQ(record()->nsymbols, 1);
+        EXPECT_EQ(line(0).start.x, 1);
+        EXPECT_EQ(line(0).end.y, 4);
+        if (!on) {
+            ASSERT_EQ(reorient_dim2_graphics(record(), 1, 2, turn.transpose, turn.view), 0);
+            ASSERT_EQ(reorient_dim2_symbols(record(), 0, 1, turn.transpose, turn.view), 0);
+            expected_ = {line(1).start.x,
+                         line(1).start.y,
+                         line(1).end.x,
+                         line(1).end.y,
+                         record()->term_symbols[0]->position.x,
+                         record()->term_symbols[0]->position.y,
+                         record()->term_symbols[0]->angle};
+            // The carried line differs from the drawn one: the check below means something.
+            EXPECT_NE(line(1).end.x, 20.0);
+            EXPECT_NE(record()->term_symbols[0]->angle, 0.0);
+            continue;
+        }
+        const std::vector<double> got = {line(1).start.x,
+                                         line(1).start.y,
+                                         line(1).end.x,
+                                         line(1).end.y,
+                                         record()->term_symbols[0]->position.x,
+                                         record()->term_symbols[0]->position.y,
+                                         record()->term_symbols[0]->angle};
+        ASSERT_EQ(got.size(), expected_.size());
+        for (size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected_[k], kEps) << k;
+    }
 }
 
 } // namespace
