@@ -274,7 +274,8 @@ TEST_F(Leader_Symbols, LeadersDrawnAndTheCircleConditions)
     EXPECT_EQ(graphics(), 2);
 }
 
-// The circle refused (-1, nothing added): no text, no sub-text, one or three leader lines.
+// The circle refused (-1, nothing added): no text, no sub-text, one or three leader lines, a
+// leader pcurve counted among the two leaders.
 TEST_F(Leader_Symbols, AllAroundCircleRefusals)
 {
     EXPECT_EQ(add_all_around_circle_to_dim2(nullptr), -1);
@@ -297,6 +298,14 @@ TEST_F(Leader_Symbols, AllAroundCircleRefusals)
     EXPECT_EQ(graphics(), 2);
     EXPECT_EQ(add_all_around_circle_to_dim2(record()), 0);
     EXPECT_EQ(graphics(), 3);
+
+    // Two leaders counted, but one is a pcurve: two leader lines are not found.
+    fresh_record();
+    add_leader_line(0, 0, 1, 0);
+    quillon_test::add_graphics(record(),
+                               quillon_test::graphics_of(DIM2_GEOM_PCURVE, DIM2_ROLE_LEADER));
+    EXPECT_EQ(add_all_around_circle_to_dim2(record()), -1);
+    EXPECT_EQ(graphics(), 2);
 }
 
 // A filled arrow (type 1) at (10, 5), angle 4 rad, beside the one line (10, 5)-(20, 15): the
