@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -278,7 +279,8 @@ int nx_set_annotation_views(tag_t annotation, const std::vector<tag_t>& views);
 // UF_DRF_create_label has one leader from what it was made with: its attach type, its
 // association's object and view (none for a leader at a position or without an object) and one
 // segment from the model position to the origin; nx_set_label_leaders replaces them. A symbol:
-// its type, whether it is filled, its position, angle (radians) and size; ours gives none.
+// its type, whether it is filled, its position, angle (radians) and size; none until
+// nx_set_leader_symbols (below) sets them.
 struct UF_DRF_label_object_s {
     tag_t object = NULL_TAG;
     tag_t view = NULL_TAG;
@@ -318,11 +320,12 @@ struct Nx_Label_Leader {
     std::vector<UF_DRF_label_object_s> objects;
     std::vector<std::array<double, 6>> segments;
 };
-// Ours, for tests and the part file: the label's leaders, replacing those it had. Refused,
+// Ours, for tests and the part file: the leaders of a label or GD&T symbol, replacing those it
+// had. Refused,
 // changing nothing: a count above its maximum, an attach type of neither kind, an object that
 // is not an alive object of the label's part other than itself, a view that is not NULL_TAG or
 // an alive model view or drawing of that part, a value that is not finite (NX_status_bad_value);
-// NX_status_wrong_type for an object that is no label, NX_status_bad_tag.
+// NX_status_wrong_type for an object that is neither, NX_status_bad_tag.
 int nx_set_label_leaders(tag_t label, const std::vector<Nx_Label_Leader>& leaders);
 
 // --- The pick points of an annotation's associativities (NXOpen Annotation::GetAssociativity).
@@ -333,3 +336,66 @@ int nx_set_label_leaders(tag_t label, const std::vector<Nx_Label_Leader>& leader
 constexpr int NX_ANNOTATION_PICK_POINTS_MAX = 10000;
 int nx_set_annotation_pick_points(tag_t annotation,
                                   const std::vector<std::array<double, 3>>& points);
+
+// --- Leader symbols, GD&T symbol information, weld symbols, PMI display instances and the
+// session's view update suppression.
+//
+// A label's or GD&T symbol's leader symbols (the symbols at its leaders' ends) are none until
+// nx_set_leader_symbols sets them; UF_DRF_ask_label_info and UF_DRF_ask_gdt_symbol_info hand them
+// out as set. A GD&T symbol's leaders are kept as a label's are (nx_set_label_leaders takes
+// both); symbols and weld marks are saved with the part (part/qprt_pmi_records.cpp).
+constexpr int NX_LEADER_SYMBOL_TYPE_MIN = 1;
+constexpr int NX_LEADER_SYMBOL_TYPE_MAX = 15;
+// The most leader symbols a label or GD&T symbol keeps (ours).
+constexpr int NX_LEADER_SYMBOLS_MAX = 64;
+// The rules every leader symbol keeps (the setter and the part loader check them).
+inline bool nx_valid_leader_symbol(const UF_DRF_label_symbol_s& y)
+{
+    return y.type >= NX_LEADER_SYMBOL_TYPE_MIN && y.type <= NX_LEADER_SYMBOL_TYPE_MAX &&
+           (y.filled == 0 || y.filled == 1) && std::isfinite(y.position[0]) &&
+           std::isfinite(y.position[1]) && std::isfinite(y.position[2]) && std::isfinite(y.angle) &&
+           std::isfinite(y.size) && y.size >= 0;
+}
+// Ours, for tests and the part file: the symbols of an alive label or GD&T symbol, replacing
+// those it had. Refused, changing nothing: a count above NX_LEADER_SYMBOLS_MAX, a type outside
+// NX_LEADER_SYMBOL_TYPE_MIN..MAX, a filled flag neither 0 nor 1, a value that is not finite, a
+// size below 0 (NX_status_bad_value); NX_status_wrong_type for another object, NX_status_bad_tag.
+int nx_set_leader_symbols(tag_t annotation, const std::vector<UF_DRF_label_symbol_s>& symbols);
+
+// A GD&T symbol's texts (its rows as one text, with its drafting aid text preferences, as its
+// text box lays them out), its leaders (as UF_DRF_ask_label_info gives a label's) and symbols.
+struct UF_DRF_gdt_symbol_info_s {
+    int num_text = 0;
+    UF_DRF_draft_aid_text_info_t* text_info = nullptr;
+    int num_leaders = 0;
+    UF_DRF_label_leader_s* leaders = nullptr;
+    int num_symbols = 0;
+    UF_DRF_label_symbol_s* symbols = nullptr;
+};
+using UF_DRF_gdt_symbol_info_t = UF_DRF_gdt_symbol_info_s;
+// All in one block of ours (*info; null when refused), freed by UF_DRF_free_gdtsymbol (null
+// afterwards; a null block is nothing to free). NX_status_wrong_type for an object that is no
+// GD&T symbol, NX_status_bad_tag, NX_status_null_argument.
+int UF_DRF_ask_gdt_symbol_info(tag_t symbol, UF_DRF_gdt_symbol_info_t** info);
+int UF_DRF_free_gdtsymbol(UF_DRF_gdt_symbol_info_t** info);
+
+// NX's answer for a drafting object that is no weld symbol.
+constexpr int UF_DRF_NOT_WELD_SYMBOL = 1175404;
+// Ours, for tests and the part file: marks an alive label as a weld symbol (weld 1) or clears
+// the mark (0). NX_status_bad_value for another value, NX_status_wrong_type for an object that
+// is no label, NX_status_bad_tag.
+int nx_set_weld_symbol(tag_t label, int weld);
+// A weld symbol's leaders and symbols as UF_DRF_ask_label_info gives them (*info, freed by
+// UF_DRF_free_label); UF_DRF_NOT_WELD_SYMBOL (*info null) for a label not marked or any other
+// drafting object; NX_status_bad_tag, NX_status_null_argument.
+int UF_DRF_ask_weld_symbol(tag_t symbol, UF_DRF_label_info_t** info);
+
+// Whether an alive annotation (drafting aid, dimension or GD&T display instance) displays a PMI
+// (an alive PMI of its part lists it among its display instances): *answer 1, else 0.
+// NX_status_wrong_type for another object, NX_status_bad_tag, NX_status_null_argument.
+int UF_DRF_is_pmi_display_instance(tag_t annotation, logical* answer);
+
+// Whether drafting view updates are suppressed: a session value (0 until set; 0 or 1, else
+// NX_status_bad_value), never saved.
+int UF_DRF_set_suppress_view_update(int suppress);
+int UF_DRF_ask_suppress_view_update(int* suppress);

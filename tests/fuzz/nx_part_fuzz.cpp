@@ -196,6 +196,25 @@ void walk_history(tag_t part)
     }
 }
 
+// A GD&T symbol's texts, leaders and symbols, every value touched so that a bad block shows.
+void walk_gdt_symbol_info(tag_t o)
+{
+    UF_DRF_gdt_symbol_info_t* info = nullptr;
+    if (UF_DRF_ask_gdt_symbol_info(o, &info) != 0) return;
+    double sum = 0;
+    for (int t = 0; t < info->num_text; ++t)
+        for (int k = 0; k < info->text_info[t].num_lines; ++k)
+            sum += info->text_info[t].text[k].num_chars;
+    for (int l = 0; l < info->num_leaders; ++l)
+        for (int k = 0; k < 6 * info->leaders[l].num_segments; ++k)
+            sum += info->leaders[l].segments[k];
+    for (int k = 0; k < info->num_symbols; ++k)
+        sum += info->symbols[k].type + info->symbols[k].size + info->symbols[k].position[2];
+    volatile double keep = sum;
+    (void)keep;
+    UF_DRF_free_gdtsymbol(&info);
+}
+
 // Features, groups, facet models, expressions, font tables and notes: every list asked whole.
 void walk_models(tag_t part)
 {
@@ -249,6 +268,10 @@ void walk_models(tag_t part)
         // A label's leaders (objects, segments) and an annotation's text box.
         UF_DRF_label_info_t* leaders = nullptr;
         if (UF_DRF_ask_label_info(o, &leaders) == 0) UF_DRF_free_label(&leaders);
+        if (UF_DRF_ask_weld_symbol(o, &leaders) == 0) UF_DRF_free_label(&leaders);
+        walk_gdt_symbol_info(o);
+        logical shown = 0;
+        UF_DRF_is_pmi_display_instance(o, &shown);
         double corner[3], length = 0, height = 0;
         UF_DRF_ask_annotation_text_box(o, corner, &length, &height);
     }

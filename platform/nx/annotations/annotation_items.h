@@ -6,11 +6,14 @@
 #include "platform/nx/core/store.h"
 #include "platform/nx/drafting/dimension_measures.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
+#include "platform/nx/nx_uf_labels.h"
 
 #include <cstddef>
 #include <vector>
 
 namespace nx {
+
+class Call;
 
 // The item the data block names, as its object gives it now, when it is of the type, and its
 // object: else null with the status (NX_status_wrong_type for a block of another item type, NX_status_bad_value for
@@ -27,5 +30,26 @@ std::vector<Ann_Item> assorted_items(const Object& object);
 // outside the types), number 1. No leader nor arrow when the end lies on the origin. Empty for
 // any other object.
 std::vector<Ann_Item> label_items(const Object& object);
+// The texts of an annotation as the renderer lays them out: a dimension's value and appended
+// texts, a label's or GD&T symbol's rows as one text with its drafting aid text preferences, a
+// note's own texts; none when its preferences hold no text values.
+std::vector<Note_Text> annotation_texts(const Object& o);
+
+// A label's or GD&T symbol's leaders now (as set, else its one from its making; deleted objects
+// left out) and its symbols, laid out in one block of the one allocator after a head of
+// head_size bytes (a multiple of a double's size) that the caller fills; false without memory.
+struct Leader_Block {
+    unsigned char* block = nullptr;
+    int num_leaders = 0;
+    UF_DRF_label_leader_s* leaders = nullptr;
+    int num_symbols = 0;
+    UF_DRF_label_symbol_s* symbols = nullptr;
+};
+bool hand_out_leader_block(const Object& o, std::size_t head_size, Leader_Block* out);
+// The same as a label info block (null without memory).
+UF_DRF_label_info_t* hand_out_label_info(const Object& o);
+// The journal's outputs of a leader block.
+void journal_leaders(Call& c, int num_leaders, const UF_DRF_label_leader_s* leaders,
+                     int num_symbols, const UF_DRF_label_symbol_s* symbols);
 
 } // namespace nx

@@ -1,5 +1,6 @@
 // What an annotation's PMI builders show (its builder bag), the model views it is shown in, and
 // a label's leaders: the fixtures that set them and UF_DRF_ask_label_info / UF_DRF_free_label.
+#include "platform/nx/annotations/annotation_items.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/gdt_data.h"
 #include "platform/nx/core/memory.h"
@@ -81,6 +82,13 @@ bool is_label(const Object& o)
            o.drafting.label.made;
 }
 
+bool is_label_or_gdt_symbol(const Object& o)
+{
+    return o.type == UF_drafting_entity_type &&
+           (o.subtype == UF_draft_label_subtype || o.subtype == UF_draft_gdt_subtype) &&
+           o.drafting.label.made;
+}
+
 bool valid_label_leader(const Object& owner, const Nx_Label_Leader& l)
 {
     if (l.attach_type != NX_LEADER_ATTACH_OBJECT && l.attach_type != NX_LEADER_ATTACH_POSITION)
@@ -121,45 +129,53 @@ std::vector<Nx_Label_Leader> label_leaders_of(const Object& o)
     return leaders;
 }
 
-// One block holding the info, its leaders, every segment and every object (in that order, so
-// that each part keeps its alignment); null when memory runs out.
-UF_DRF_label_info_t* hand_out_label_info(const std::vector<Nx_Label_Leader>& leaders)
+} // namespace
+
+// One block: the head, the leaders, every segment, the symbols and every object (in that order,
+// so that each part keeps its alignment: the head's size is a multiple of a double's).
+bool nx::hand_out_leader_block(const Object& o, std::size_t head_size, Leader_Block* out)
 {
+    const std::vector<Nx_Label_Leader> leaders = label_leaders_of(o);
+    const std::vector<UF_DRF_label_symbol_s>& symbols = o.drafting.leader_symbols;
     std::size_t segments = 0, objects = 0;
     for (const Nx_Label_Leader& l : leaders) {
         segments += l.segments.size();
         objects += l.objects.size();
     }
-    const std::size_t leader_at = sizeof(UF_DRF_label_info_t);
-    const std::size_t segment_at = leader_at + leaders.size() * sizeof(UF_DRF_label_leader_s);
-    const std::size_t object_at = segment_at + segments * 6 * sizeof(double);
-    auto* block =
+    const std::size_t segment_at = head_size + leaders.size() * sizeof(UF_DRF_label_leader_s);
+    const std::size_t symbol_at = segment_at + segments * 6 * sizeof(double);
+    const std::size_t object_at = symbol_at + symbols.size() * sizeof(UF_DRF_label_symbol_s);
+    out->block =
         static_cast<unsigned char*>(allocate(object_at + objects * sizeof(UF_DRF_label_object_s)));
-    if (block == nullptr) return nullptr;
-    auto* info = new (block) UF_DRF_label_info_t;
-    auto* leader = reinterpret_cast<UF_DRF_label_leader_s*>(block + leader_at);
-    auto* segment = reinterpret_cast<double*>(block + segment_at);
-    auto* object = reinterpret_cast<UF_DRF_label_object_s*>(block + object_at);
-    info->num_leaders = static_cast<int>(leaders.size());
-    info->leaders = leaders.empty() ? nullptr : leader;
+    if (out->block == nullptr) return false;
+    auto* leader = reinterpret_cast<UF_DRF_label_leader_s*>(out->block + head_size);
+    auto* segment = reinterpret_cast<double*>(out->block + segment_at);
+    auto* symbol = reinterpret_cast<UF_DRF_label_symbol_s*>(out->block + symbol_at);
+    auto* object = reinterpret_cast<UF_DRF_label_object_s*>(out->block + object_at);
+    out->num_leaders = static_cast<int>(leaders.size());
+    out->leaders = leaders.empty() ? nullptr : leader;
     for (const Nx_Label_Leader& l : leaders) {
-        UF_DRF_label_leader_s* out = new (leader++) UF_DRF_label_leader_s;
-        out->leader_attach_type = l.attach_type;
-        out->num_objects = static_cast<int>(l.objects.size());
-        out->objects = l.objects.empty() ? nullptr : object;
+        UF_DRF_label_leader_s* to = new (leader++) UF_DRF_label_leader_s;
+        to->leader_attach_type = l.attach_type;
+        to->num_objects = static_cast<int>(l.objects.size());
+        to->objects = l.objects.empty() ? nullptr : object;
         for (const UF_DRF_label_object_s& e : l.objects) *new (object++) UF_DRF_label_object_s = e;
-        out->num_segments = static_cast<int>(l.segments.size());
-        out->segments = l.segments.empty() ? nullptr : segment;
-        for (const auto& s : l.segments) segment = std::copy(s.begin(), s.end(), segment);
+        to->num_segments = static_cast<int>(l.segments.size());
+        to->segments = l.segments.empty() ? nullptr : segment;
+        for (const auto& g : l.segments) segment = std::copy(g.begin(), g.end(), segment);
     }
-    return info;
+    out->num_symbols = static_cast<int>(symbols.size());
+    out->symbols = symbols.empty() ? nullptr : symbol;
+    for (const UF_DRF_label_symbol_s& y : symbols) *new (symbol++) UF_DRF_label_symbol_s = y;
+    return true;
 }
 
-void journal_label_info(Call& c, const UF_DRF_label_info_t& info)
+void nx::journal_leaders(Call& c, int num_leaders, const UF_DRF_label_leader_s* leaders,
+                         int num_symbols, const UF_DRF_label_symbol_s* symbols)
 {
-    c.out("num_leaders", info.num_leaders);
-    for (int k = 0; k < info.num_leaders; ++k) {
-        const UF_DRF_label_leader_s& l = info.leaders[k];
+    c.out("num_leaders", num_leaders);
+    for (int k = 0; k < num_leaders; ++k) {
+        const UF_DRF_label_leader_s& l = leaders[k];
         std::string objects = "[";
         for (int j = 0; j < l.num_objects; ++j)
             objects += (j == 0 ? "" : ", ") + std::to_string(l.objects[j].object) + "/" +
@@ -167,10 +183,25 @@ void journal_label_info(Call& c, const UF_DRF_label_info_t& info)
         c.out("attach_type", l.leader_attach_type).out_raw("objects", objects + "]");
         if (l.num_segments > 0) c.out("segments", l.segments, 6 * l.num_segments);
     }
-    c.out("num_symbols", info.num_symbols);
+    c.out("num_symbols", num_symbols);
+    for (int k = 0; k < num_symbols; ++k) {
+        const UF_DRF_label_symbol_s& y = symbols[k];
+        c.out("symbol_type", y.type).out("filled", y.filled).out("position", y.position, 3);
+        c.out("angle", y.angle).out("size", y.size);
+    }
 }
 
-} // namespace
+UF_DRF_label_info_t* nx::hand_out_label_info(const Object& o)
+{
+    Leader_Block b;
+    if (!hand_out_leader_block(o, sizeof(UF_DRF_label_info_t), &b)) return nullptr;
+    auto* info = new (b.block) UF_DRF_label_info_t;
+    info->num_leaders = b.num_leaders;
+    info->leaders = b.leaders;
+    info->num_symbols = b.num_symbols;
+    info->symbols = b.symbols;
+    return info;
+}
 
 int nx_set_builder_bag(tag_t annotation, const Nx_Builder_Bag& bag)
 {
@@ -255,7 +286,7 @@ int nx_set_label_leaders(tag_t label, const std::vector<Nx_Label_Leader>& leader
     int status = 0;
     Object* o = alive(label, &status);
     if (o == nullptr) return c.finish(status);
-    if (!is_label(*o)) return c.finish(NX_status_wrong_type);
+    if (!is_label_or_gdt_symbol(*o)) return c.finish(NX_status_wrong_type);
     if (leaders.size() > static_cast<std::size_t>(NX_LABEL_LEADERS_MAX))
         return c.finish(NX_status_bad_value);
     for (const Nx_Label_Leader& l : leaders)
@@ -277,9 +308,27 @@ int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t** info)
     const Object* o = alive(label, &status);
     if (o == nullptr) return c.finish(status);
     if (!is_label(*o)) return c.finish(NX_status_wrong_type);
-    *info = hand_out_label_info(label_leaders_of(*o));
+    *info = hand_out_label_info(*o);
     if (*info == nullptr) return c.finish(NX_status_no_memory);
-    journal_label_info(c, **info);
+    journal_leaders(c, (*info)->num_leaders, (*info)->leaders, (*info)->num_symbols,
+                    (*info)->symbols);
+    return c.finish(0);
+}
+
+int nx_set_leader_symbols(tag_t annotation, const std::vector<UF_DRF_label_symbol_s>& symbols)
+{
+    Call c("nx_set_leader_symbols");
+    c.in_tag("annotation", annotation).in("symbols", static_cast<int>(symbols.size()));
+    if (!c.proceed()) return c.status();
+    int status = 0;
+    Object* o = alive(annotation, &status);
+    if (o == nullptr) return c.finish(status);
+    if (!is_label_or_gdt_symbol(*o)) return c.finish(NX_status_wrong_type);
+    if (symbols.size() > static_cast<std::size_t>(NX_LEADER_SYMBOLS_MAX) ||
+        !std::all_of(symbols.begin(), symbols.end(), nx_valid_leader_symbol))
+        return c.finish(NX_status_bad_value);
+    o->drafting.leader_symbols = symbols;
+    mark_modified(store(), *o);
     return c.finish(0);
 }
 

@@ -2,6 +2,7 @@
 // a note's texts with their own values, a label's or GD&T symbol's rows with its drafting aid
 // text preferences, a dimension's value and appended texts with its dimension and appended text
 // preferences, in the frame of its first text (turned by that text's angle).
+#include "platform/nx/annotations/annotation_items.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/drafting/dimension_measures.h"
 #include "platform/nx/drafting/text_layout.h"
@@ -54,20 +55,6 @@ std::vector<Note_Text> dimension_texts(const Object& o)
         texts.push_back(std::move(t));
     }
     return texts;
-}
-
-// The texts of the annotation as the renderer lays them out (a label's rows one text).
-std::vector<Note_Text> texts_of(const Object& o)
-{
-    if (o.type == UF_dimension_type) return dimension_texts(o);
-    if (o.drafting.label.made) {
-        Note_Text t;
-        if (!text_values(o.drafting.preferences.reals, NX_NOTE_SIZE_REAL, &t)) return {};
-        std::copy_n(o.drafting.label.origin, 3, t.origin);
-        t.lines = o.drafting.label.rows;
-        return {t};
-    }
-    return o.texts;
 }
 
 struct Box {
@@ -129,6 +116,19 @@ bool usable(const Note_Text& t)
 
 } // namespace
 
+std::vector<Note_Text> nx::annotation_texts(const Object& o)
+{
+    if (o.type == UF_dimension_type) return dimension_texts(o);
+    if (o.drafting.label.made) {
+        Note_Text t;
+        if (!text_values(o.drafting.preferences.reals, NX_NOTE_SIZE_REAL, &t)) return {};
+        std::copy_n(o.drafting.label.origin, 3, t.origin);
+        t.lines = o.drafting.label.rows;
+        return {t};
+    }
+    return o.texts;
+}
+
 int UF_DRF_ask_annotation_text_box(tag_t annotation, double upper_left[3], double* length,
                                    double* height)
 {
@@ -142,7 +142,7 @@ int UF_DRF_ask_annotation_text_box(tag_t annotation, double upper_left[3], doubl
     if (o == nullptr) return c.finish(status);
     if (o->type != UF_drafting_entity_type && o->type != UF_dimension_type)
         return c.finish(NX_status_wrong_type);
-    const std::vector<Note_Text> texts = texts_of(*o);
+    const std::vector<Note_Text> texts = annotation_texts(*o);
     if (texts.empty() || !std::all_of(texts.begin(), texts.end(), usable))
         return c.finish(NX_status_bad_value);
     Frame f;

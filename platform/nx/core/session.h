@@ -41,6 +41,7 @@ struct Session {
     std::set<std::string> refused_fonts; // nx_refuse_font's names
     int text_above_leader = 0;           // UF_DRF_set_text_above_leader's value
     int text_mode = NX_TEXT_MODE_LOCALE; // UF_TEXT_set_text_mode's value
+    int suppress_view_update = 0;        // UF_DRF_set_suppress_view_update's value
     Store store;
     // The kernel marks the undo marks hold (partition, PK mark), kept by ui/undo_marks.cpp: a
     // replay must not roll a partition back past one, which the kernel would then forget.

@@ -399,6 +399,10 @@ struct Drafting_Object {
     std::vector<std::array<double, 3>> pick_points;
     bool label_leaders_set = false;
     std::vector<Nx_Label_Leader> label_leaders;
+    // A label's or GD&T symbol's leader symbols and a label's weld mark as set (nx_uf_labels.h),
+    // saved.
+    std::vector<UF_DRF_label_symbol_s> leader_symbols;
+    bool weld_symbol = false;
 };
 // A constraint of a sketch (NX_sketch_constraint_type): its NX type, the geometries of a
 // geometric one, the objects, origin, expression and drafting preferences of a dimension.

@@ -18,16 +18,7 @@ namespace NXOpen {
 
 const nx::Object* annotation_store::displayed_pmi(nx::Store& store, const nx::Object& annotation)
 {
-    if (!nx::pmi_annotation_type(annotation.type)) return nullptr;
-    nx::Part* part = nx::find_part(store, annotation.part);
-    if (part == nullptr) return nullptr;
-    for (tag_t t : nx::objects_of_type(*part, NX_pmi_type, NX_pmi_subtype, false)) {
-        const nx::Object* pmi = nx::alive_object(store, t);
-        if (pmi == nullptr) continue;
-        const std::vector<tag_t>& shown = pmi->gdt.pmi.instances;
-        if (std::find(shown.begin(), shown.end(), annotation.tag) != shown.end()) return pmi;
-    }
-    return nullptr;
+    return nx::pmi_displayed_by(store, annotation);
 }
 
 int annotation_store::displayed_pmi_kind(nx::Store& store, const nx::Object& annotation)

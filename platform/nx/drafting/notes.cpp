@@ -2,6 +2,7 @@
 // or loaded from a part file.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
+#include "platform/nx/drafting/text_layout.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
@@ -60,9 +61,9 @@ void fill_info(UF_DRF_draft_aid_text_info_t* info, const Note_Text& t)
     info->length = static_cast<double>(longest) * t.size;
 }
 
-// The texts laid out in one block from the one allocator: the infos, then every line record
-// (so that each stays aligned), then the lines' characters; null without memory.
-UF_DRF_draft_aid_text_info_t* hand_out_texts(const std::vector<Note_Text>& texts)
+} // namespace
+
+UF_DRF_draft_aid_text_info_t* nx::hand_out_texts(const std::vector<Note_Text>& texts)
 {
     char* block = static_cast<char*>(allocate(block_size(texts)));
     if (block == nullptr) return nullptr;
@@ -82,8 +83,6 @@ UF_DRF_draft_aid_text_info_t* hand_out_texts(const std::vector<Note_Text>& texts
     }
     return infos;
 }
-
-} // namespace
 
 int UF_UGFONT_ask_number_of_fonts(tag_t font_table, int* count)
 {

@@ -16,6 +16,8 @@
 // their code to the end of the text.
 #pragma once
 
+#include "platform/nx/core/store.h"
+
 #include <vector>
 
 namespace nx {
@@ -50,5 +52,10 @@ double laid_line_width(const Laid_Line& line);
 
 std::vector<Laid_Line> lay_out_text(const Text_Layout_Start& start, int line_count,
                                     const char* const* lines);
+
+// Texts as UF_DRF_ask_draft_aid_text_info hands them out, laid out in one block from the one
+// allocator: the infos, then every line record (so that each stays aligned), then the lines'
+// characters; null without memory (drafting/notes.cpp).
+UF_DRF_draft_aid_text_info_t* hand_out_texts(const std::vector<Note_Text>& texts);
 
 } // namespace nx

@@ -1,6 +1,7 @@
 // The type index of a part (type_index.h).
 #include "platform/nx/objects/type_index.h"
 
+#include "platform/nx/nx_types.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
@@ -78,6 +79,20 @@ const std::vector<tag_t>& objects_of_type(Part& part, int type, int subtype, boo
     static const std::vector<tag_t> none;
     const auto it = part.type_index.lists.find(Type_Key(type, subtype));
     return it == part.type_index.lists.end() ? none : it->second;
+}
+
+const Object* pmi_displayed_by(Store& store, const Object& annotation)
+{
+    if (!pmi_annotation_type(annotation.type)) return nullptr;
+    Part* part = find_part(store, annotation.part);
+    if (part == nullptr) return nullptr;
+    for (tag_t t : objects_of_type(*part, NX_pmi_type, NX_pmi_subtype, false)) {
+        const Object* pmi = alive_object(store, t);
+        if (pmi == nullptr) continue;
+        const std::vector<tag_t>& shown = pmi->gdt.pmi.instances;
+        if (std::find(shown.begin(), shown.end(), annotation.tag) != shown.end()) return pmi;
+    }
+    return nullptr;
 }
 
 } // namespace nx

@@ -14,4 +14,8 @@ namespace nx {
 // have been deleted or made sheets since: callers check each one.
 const std::vector<tag_t>& objects_of_type(Part& part, int type, int subtype, bool settle);
 
+// The alive PMI of the annotation's part that lists the annotation among its display instances,
+// or null (also for an object that cannot display one).
+const Object* pmi_displayed_by(Store& store, const Object& annotation);
+
 } // namespace nx

@@ -389,6 +389,12 @@
 //       of ids: an object of the part other than the label, then a view or drawing or 0; at most
 //       NX_LABEL_LEADER_OBJECTS_MAX pairs) and its segments (6 reals each: start, end; at most
 //       NX_LABEL_LEADER_SEGMENTS_MAX)
+//       (label_leaders and label_leader records name a label or a GD&T symbol)
+//   leader_symbol of=@51 type=1 filled=1 position=10,5,0 angle=4 size=2
+//       a symbol at a leader's end of a label or GD&T symbol, in order: its type (1..15), filled
+//       (0/1), position, angle (radians) and size (at least 0); at most NX_LEADER_SYMBOLS_MAX
+//   weld_symbol of=@51
+//       the label is a weld symbol, once
 //   lwsection_symbol of=@42 clip=1 displayed=1 text="A" size=3.5 font=1 arrow_length=5
 //         direction=1 two_arrows=0 listing=1
 //       after lwsection @42, once, where its values are not a new section's: its clip shown
@@ -725,7 +731,10 @@ enum class Kind {
     annotation_views,
     annotation_pick_points,
     label_leaders,
-    label_leader
+    label_leader,
+    // Labels' and GD&T symbols' leader symbols as set, labels' weld marks (qprt_pmi_records.cpp).
+    leader_symbol,
+    weld_symbol
 };
 
 struct Record_Kind {

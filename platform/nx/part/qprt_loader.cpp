@@ -801,7 +801,9 @@ bool check_record(Check& c, const Record& r)
     case Kind::annotation_views:
     case Kind::annotation_pick_points:
     case Kind::label_leaders:
-    case Kind::label_leader: return check_pmi_record(c, r);
+    case Kind::label_leader:
+    case Kind::leader_symbol:
+    case Kind::weld_symbol: return check_pmi_record(c, r);
     case Kind::association:
     case Kind::point_parents: return check_association_record(c, r);
     case Kind::direction:

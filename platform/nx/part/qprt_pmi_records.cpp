@@ -272,14 +272,48 @@ bool late_annotation_pick_points(Check& c, const Record& r)
     return true;
 }
 
-// The object of=@ names, a label; null with the error.
-Object* label_owner(Check& c, const Record& r)
+// The object of=@ names, a label (or, with gdt, a GD&T symbol too); null with the error.
+Object* label_owner(Check& c, const Record& r, bool gdt = true)
 {
     Object* o = object_of(c, field(r, "of").integer);
-    if (o == nullptr || o->type != UF_drafting_entity_type ||
-        o->subtype != UF_draft_label_subtype || !o->drafting.label.made)
+    const bool kind =
+        o != nullptr && o->type == UF_drafting_entity_type &&
+        (o->subtype == UF_draft_label_subtype || (gdt && o->subtype == UF_draft_gdt_subtype));
+    if (!kind || !o->drafting.label.made)
         return fail(c, reference_text(field(r, "of").integer) + " names no label"), nullptr;
     return o;
+}
+
+bool late_leader_symbol(Check& c, const Record& r)
+{
+    Object* o = label_owner(c, r);
+    if (o == nullptr) return false;
+    if (o->drafting.leader_symbols.size() >= static_cast<std::size_t>(NX_LEADER_SYMBOLS_MAX))
+        return fail(c, "too many leader symbols");
+    UF_DRF_label_symbol_s y;
+    const long long type = field(r, "type").integer, filled = field(r, "filled").integer;
+    // Checked before narrowing, so that a huge number is not taken for a small one.
+    if (type < NX_LEADER_SYMBOL_TYPE_MIN || type > NX_LEADER_SYMBOL_TYPE_MAX || filled < 0 ||
+        filled > 1)
+        return fail(c, "bad leader symbol values");
+    y.type = static_cast<int>(type);
+    y.filled = static_cast<int>(filled);
+    const std::vector<double>& at = field(r, "position").reals;
+    std::copy(at.begin(), at.end(), y.position);
+    y.angle = field(r, "angle").reals[0];
+    y.size = field(r, "size").reals[0];
+    if (!nx_valid_leader_symbol(y)) return fail(c, "bad leader symbol values");
+    o->drafting.leader_symbols.push_back(y);
+    return true;
+}
+
+bool late_weld_symbol(Check& c, const Record& r)
+{
+    Object* o = label_owner(c, r, false);
+    if (o == nullptr) return false;
+    if (o->drafting.weld_symbol) return fail(c, "a second weld_symbol of the label");
+    o->drafting.weld_symbol = true;
+    return true;
 }
 
 bool late_label_leaders(Check& c, const Record& r)
@@ -362,6 +396,14 @@ void add_bag_records(std::string* out, const Object& o,
             points.reals.insert(points.reals.end(), p.begin(), p.end());
         add_record(out, Kind::annotation_pick_points, {integer(o.id), points});
     }
+    for (const UF_DRF_label_symbol_s& y : o.drafting.leader_symbols) {
+        Value at;
+        at.reals.assign(y.position, y.position + 3);
+        add_record(out, Kind::leader_symbol,
+                   {integer(o.id), integer(y.type), integer(y.filled), at, real_value(y.angle),
+                    real_value(y.size)});
+    }
+    if (o.drafting.weld_symbol) add_record(out, Kind::weld_symbol, {integer(o.id)});
     if (!o.drafting.label_leaders_set) return;
     add_record(out, Kind::label_leaders,
                {integer(o.id), integer(static_cast<long long>(o.drafting.label_leaders.size()))});
@@ -428,6 +470,8 @@ bool late_pmi_record(Check& c, const Record& r)
     if (r.kind->kind == Kind::annotation_pick_points) return late_annotation_pick_points(c, r);
     if (r.kind->kind == Kind::label_leaders) return late_label_leaders(c, r);
     if (r.kind->kind == Kind::label_leader) return late_label_leader(c, r);
+    if (r.kind->kind == Kind::leader_symbol) return late_leader_symbol(c, r);
+    if (r.kind->kind == Kind::weld_symbol) return late_weld_symbol(c, r);
     return true;
 }
 

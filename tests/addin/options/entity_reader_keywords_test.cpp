@@ -106,6 +106,18 @@ int calc_dim_extents()
 {
     return o.view.calc_dim_extents;
 }
+int orient_in_view()
+{
+    return o.view.orient_pmi_in_view;
+}
+int basic_leaders()
+{
+    return o.view.basic_leaders;
+}
+int check_leaders()
+{
+    return o.view.check_leaders;
+}
 int vismask()
 {
     return o.assembly.print_vismask;
@@ -249,6 +261,18 @@ const std::vector<Keyword_Case>& cases()
         {"", "calc_dim_extents_on", calc_dim_extents, 1},
         {"calc_dim_extents", "no_calc_dim_extents", calc_dim_extents, 0},
         {"calc_dim_extents", "calc_dim_extents_off", calc_dim_extents, 0},
+        {"", "orient_pmi_in_view", orient_in_view, 1},
+        {"", "orient_pmi_in_view_on", orient_in_view, 1},
+        {"orient_pmi_in_view", "no_orient_pmi_in_view", orient_in_view, 0},
+        {"orient_pmi_in_view", "orient_pmi_in_view_off", orient_in_view, 0},
+        {"", "basic_leaders", basic_leaders, 1},
+        {"", "basic_leaders_on", basic_leaders, 1},
+        {"basic_leaders", "no_basic_leaders", basic_leaders, 0},
+        {"basic_leaders", "basic_leaders_off", basic_leaders, 0},
+        {"", "check_leaders", check_leaders, 1},
+        {"", "check_leaders_on", check_leaders, 1},
+        {"check_leaders", "no_check_leaders", check_leaders, 0},
+        {"check_leaders", "check_leaders_off", check_leaders, 0},
         {"", "print_vismask", vismask, 1},
         {"", "print_vismask_on", vismask, 1},
         {"", "internal", internal, 1},

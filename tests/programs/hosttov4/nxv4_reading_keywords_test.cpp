@@ -207,6 +207,37 @@ TEST_F(ReadingRowsTest, PmiLeaderWordsReachTheLeaderSettings)
     check(cases);
 }
 
+// The stroked drafting aid settings: each keyword and its on and off forms, either case, reach the
+// setting the stroked reader reads.
+TEST_F(ReadingRowsTest, StrokedAidWordsReachTheirSettings)
+{
+    const Case cases[] = {
+        {{},
+         [] {
+             return view.orient_pmi_in_view == 0 && view.basic_leaders == 0 &&
+                    view.check_leaders == 0 && view.pmi_attr == 0;
+         }},
+        {{"orient_pmi_in_view"},
+         [] { return view.orient_pmi_in_view == 1 && view.basic_leaders == 0; }},
+        {{"ORIENT_PMI_IN_VIEW_ON"}, [] { return view.orient_pmi_in_view == 1; }},
+        {{"orient_pmi_in_view", "no_orient_pmi_in_view"},
+         [] { return view.orient_pmi_in_view == 0; }},
+        {{"orient_pmi_in_view_on", "ORIENT_PMI_IN_VIEW_OFF"},
+         [] { return view.orient_pmi_in_view == 0; }},
+        {{"basic_leaders"}, [] { return view.basic_leaders == 1 && view.check_leaders == 0; }},
+        {{"BASIC_LEADERS_ON"}, [] { return view.basic_leaders == 1; }},
+        {{"basic_leaders", "NO_BASIC_LEADERS"}, [] { return view.basic_leaders == 0; }},
+        {{"basic_leaders_on", "basic_leaders_off"}, [] { return view.basic_leaders == 0; }},
+        {{"check_leaders"}, [] { return view.check_leaders == 1 && view.basic_leaders == 0; }},
+        {{"CHECK_LEADERS_ON"}, [] { return view.check_leaders == 1; }},
+        {{"check_leaders", "no_check_leaders"}, [] { return view.check_leaders == 0; }},
+        {{"check_leaders_on", "CHECK_LEADERS_OFF"}, [] { return view.check_leaders == 0; }},
+        {{"pmi_attr"}, [] { return view.pmi_attr == 1 && view.orient_pmi_in_view == 0; }},
+        {{"PMI_ATTR"}, [] { return view.pmi_attr == 1; }},
+    };
+    check(cases);
+}
+
 TEST_F(ReadingRowsTest, PeekedValuesStayInPlace)
 {
     const Case cases[] = {
