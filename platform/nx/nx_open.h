@@ -140,6 +140,21 @@ class CoordinateSystem : public NXObject {
 public:
     using NXObject::NXObject;
 };
+// A plane as an origin and orientation (rows X, Y, Z), as an annotation's plane gives it (ours:
+// no object of its own, its tag NULL_TAG).
+class Xform : public NXObject {
+public:
+    Xform(const Point3d& origin, const Matrix3x3& orientation)
+        : NXObject(NULL_TAG), origin_(origin), orientation_(orientation)
+    {}
+    Point3d Origin();
+    Matrix3x3 Orientation();
+
+private:
+    Point3d origin_;
+    Matrix3x3 orientation_;
+};
+
 // A builder makes its object on Commit; Destroy ends it (and deletes it).
 class Builder {
 public:
@@ -920,9 +935,24 @@ struct AssociativeOriginData {
     int AlignmentPosition = 0;
     Annotation* OtherAnnotation = nullptr;
 };
+class Associativity;
 class Annotation : public NXObject {
 public:
     using NXObject::NXObject;
+    // Where it is placed: its first text's origin, a label's or GD&T symbol's origin, else its
+    // plane's origin.
+    // NXException NX_status_bad_tag once deleted.
+    Point3d AnnotationOrigin();
+    // The plane it lies in (its matrix rows X, Y, Z and origin), null for one on a drawing (its
+    // sheet is no model plane). The plane belongs to the session. NXException NX_status_bad_tag
+    // once deleted.
+    Xform* AnnotationPlane();
+    // Its associativities, each with the pick point nx_set_annotation_pick_points gave it (none
+    // until set); GetAssociativity counts from 1 (NXException NX_status_bad_index outside 1..the
+    // count). The associativity belongs to the session. NXException NX_status_bad_tag once
+    // deleted.
+    int NumberOfAssociativities();
+    Associativity* GetAssociativity(int index);
     // Whether an associative origin was set on it (SetAssociativeOrigin, saved).
     bool HasAssociativeOrigin();
     // Its associative origin and the origin point given with it; the other annotation null once
@@ -936,6 +966,15 @@ public:
     // The model views it is shown in, in order (nx_set_annotation_views; none until set), alive
     // ones only. NXException NX_status_bad_tag once deleted.
     std::vector<View*> GetViews();
+};
+// One associativity of an annotation (ours: only its pick point is kept).
+class Associativity {
+public:
+    explicit Associativity(const Point3d& pick_point) : pick_point_(pick_point) {}
+    Point3d PickPoint();
+
+private:
+    Point3d pick_point_;
 };
 // A drafting aid (UF_drafting_entity_type); one whose builder bag (nx_uf_labels.h) is a datum
 // target's is a DatumTarget. A drafting aid whose bag is a custom symbol's is a PmiCustomSymbol.

@@ -328,6 +328,15 @@ struct Nx_Label_Leader {
 // NX_status_wrong_type for an object that is neither, NX_status_bad_tag.
 int nx_set_label_leaders(tag_t label, const std::vector<Nx_Label_Leader>& leaders);
 
+// --- The pick points of an annotation's associativities (NXOpen Annotation::GetAssociativity).
+// Ours, for tests and the part file: the points of a PMI annotation (a type nx_set_annotation_views
+// takes), in order, replacing those it had, saved. Refused, changing nothing: more than
+// NX_ANNOTATION_PICK_POINTS_MAX or a value that is not finite (NX_status_bad_value),
+// NX_status_wrong_type for another object, NX_status_bad_tag.
+constexpr int NX_ANNOTATION_PICK_POINTS_MAX = 10000;
+int nx_set_annotation_pick_points(tag_t annotation,
+                                  const std::vector<std::array<double, 3>>& points);
+
 // --- Leader symbols, GD&T symbol information, weld symbols, PMI display instances and the
 // session's view update suppression.
 //

@@ -36,6 +36,7 @@ enum Drf_Integer_Index : int {
     DRF_I_ENTITY_SITE = 30,         // 1 top left .. 9 bottom right, row by row
     DRF_I_ARROW_DISPLAY = 32,       // 1 both, 2 first only, 3 second only
     DRF_I_GDT_COMPOSITE_FRAME = 33, // 1 display
+    DRF_I_GDT_ALL_AROUND = 34,      // 1 the all-around symbol shown
     DRF_I_ARROWHEAD_2 = 37,
     DRF_I_RADIUS_TO_CENTRE = 38,       // 1 yes, 2 no
     DRF_I_FILLED_ARROWHEAD = 39,       // 1 yes, 2 no

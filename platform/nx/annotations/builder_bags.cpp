@@ -259,6 +259,25 @@ int nx_set_annotation_views(tag_t annotation, const std::vector<tag_t>& views)
     return c.finish(0);
 }
 
+int nx_set_annotation_pick_points(tag_t annotation,
+                                  const std::vector<std::array<double, 3>>& points)
+{
+    Call c("nx_set_annotation_pick_points");
+    c.in_tag("annotation", annotation).in("points", static_cast<int>(points.size()));
+    if (!c.proceed()) return c.status();
+    int status = 0;
+    Object* o = alive(annotation, &status);
+    if (o == nullptr) return c.finish(status);
+    if (!pmi_annotation_type(o->type)) return c.finish(NX_status_wrong_type);
+    if (points.size() > static_cast<std::size_t>(NX_ANNOTATION_PICK_POINTS_MAX))
+        return c.finish(NX_status_bad_value);
+    for (const auto& p : points)
+        if (!finite_points(p.data(), p.size())) return c.finish(NX_status_bad_value);
+    o->drafting.pick_points = points;
+    mark_modified(store(), *o);
+    return c.finish(0);
+}
+
 int nx_set_label_leaders(tag_t label, const std::vector<Nx_Label_Leader>& leaders)
 {
     Call c("nx_set_label_leaders");

@@ -395,6 +395,8 @@ struct Drafting_Object {
     // from what it was made with), all as set (nx_uf_labels.h), saved.
     Nx_Builder_Bag builder_bag;
     std::vector<tag_t> shown_in_views;
+    // The pick points of its associativities (nx_set_annotation_pick_points), saved.
+    std::vector<std::array<double, 3>> pick_points;
     bool label_leaders_set = false;
     std::vector<Nx_Label_Leader> label_leaders;
     // A label's or GD&T symbol's leader symbols and a label's weld mark as set (nx_uf_labels.h),

@@ -41,6 +41,31 @@ Point3d point_of(const double* p)
     return {p[0], p[1], p[2]};
 }
 
+// The planes and associativities handed out, the session's: dropped when a new one starts.
+struct Handed_Out {
+    unsigned generation = 0;
+    std::vector<std::unique_ptr<Xform>> planes;
+    std::vector<std::unique_ptr<Annotations::Associativity>> associativities;
+};
+Handed_Out& handed_out()
+{
+    static auto* h = new Handed_Out;
+    if (h->generation != nx::session_generation()) {
+        h->planes.clear();
+        h->associativities.clear();
+        h->generation = nx::session_generation();
+    }
+    return *h;
+}
+
+const nx::Object& alive_annotation(nx::Call& c, tag_t tag)
+{
+    int status = 0;
+    const nx::Object* o = nx::alive(tag, &status);
+    if (o == nullptr) check(c, status);
+    return *o;
+}
+
 std::unique_ptr<LeaderData> leader_of(const Nx_Leader_Bag& l)
 {
     std::vector<std::unique_ptr<SelectTaggedObject>> jogs;
@@ -122,6 +147,99 @@ Matrix3x3 View::Matrix()
     c.out("matrix", m, 9);
     c.finish(0);
     return {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]};
+}
+
+Point3d Xform::Origin()
+{
+    nx::Call c("NXOpen::Xform::Origin");
+    enter(c);
+    const double o[3] = {origin_.X, origin_.Y, origin_.Z};
+    c.out("origin", o, 3);
+    c.finish(0);
+    return origin_;
+}
+
+Matrix3x3 Xform::Orientation()
+{
+    nx::Call c("NXOpen::Xform::Orientation");
+    enter(c);
+    const Matrix3x3& m = orientation_;
+    const double v[9] = {m.Xx, m.Xy, m.Xz, m.Yx, m.Yy, m.Yz, m.Zx, m.Zy, m.Zz};
+    c.out("matrix", v, 9);
+    c.finish(0);
+    return orientation_;
+}
+
+Point3d Annotations::Associativity::PickPoint()
+{
+    nx::Call c("NXOpen::Annotations::Associativity::PickPoint");
+    enter(c);
+    const double p[3] = {pick_point_.X, pick_point_.Y, pick_point_.Z};
+    c.out("point", p, 3);
+    c.finish(0);
+    return pick_point_;
+}
+
+Point3d Annotations::Annotation::AnnotationOrigin()
+{
+    nx::Call c("NXOpen::Annotations::Annotation::AnnotationOrigin");
+    c.in_tag("annotation", Tag());
+    enter(c);
+    const nx::Object& o = alive_annotation(c, Tag());
+    const double* p = !o.texts.empty()        ? o.texts.front().origin
+                      : o.drafting.label.made ? o.drafting.label.origin
+                                              : o.drafting.origin;
+    c.out("origin", p, 3);
+    c.finish(0);
+    return point_of(p);
+}
+
+Xform* Annotations::Annotation::AnnotationPlane()
+{
+    nx::Call c("NXOpen::Annotations::Annotation::AnnotationPlane");
+    c.in_tag("annotation", Tag());
+    enter(c);
+    const nx::Object& o = alive_annotation(c, Tag());
+    if (o.drafting.drawing != NULL_TAG) {
+        c.out_text("plane", "none");
+        c.finish(0);
+        return nullptr;
+    }
+    const double* m = o.drafting.matrix;
+    auto plane =
+        std::make_unique<Xform>(point_of(o.drafting.origin),
+                                Matrix3x3{m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]});
+    c.out("origin", o.drafting.origin, 3).out("matrix", m, 9);
+    Handed_Out& h = handed_out();
+    h.planes.push_back(std::move(plane));
+    c.finish(0);
+    return h.planes.back().get();
+}
+
+int Annotations::Annotation::NumberOfAssociativities()
+{
+    nx::Call c("NXOpen::Annotations::Annotation::NumberOfAssociativities");
+    c.in_tag("annotation", Tag());
+    enter(c);
+    const int n = static_cast<int>(alive_annotation(c, Tag()).drafting.pick_points.size());
+    c.out("count", n);
+    c.finish(0);
+    return n;
+}
+
+Annotations::Associativity* Annotations::Annotation::GetAssociativity(int index)
+{
+    nx::Call c("NXOpen::Annotations::Annotation::GetAssociativity");
+    c.in_tag("annotation", Tag()).in("index", index);
+    enter(c);
+    const auto& points = alive_annotation(c, Tag()).drafting.pick_points;
+    if (index < 1 || index > static_cast<int>(points.size())) check(c, NX_status_bad_index);
+    Handed_Out& h = handed_out();
+    h.associativities.push_back(std::make_unique<Associativity>(
+        point_of(points[static_cast<std::size_t>(index - 1)].data())));
+    c.out("point", points[static_cast<std::size_t>(index - 1)].data(), 3);
+    c.finish(0);
+    return h.associativities.back().get();
 }
 
 std::vector<View*> Annotations::Annotation::GetViews()

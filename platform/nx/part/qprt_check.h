@@ -63,6 +63,7 @@ struct Check {
     std::map<long long, std::pair<long long, int>> bag_leaders_due;
     std::map<long long, std::pair<long long, int>> label_leaders_due;
     std::set<long long> viewed_annotations;
+    std::set<long long> picked_annotations;
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
     std::vector<std::pair<size_t, int>> gdt_objects;
@@ -205,7 +206,7 @@ bool gdt_written(Store& store, const Object& o, int depth = 0);
 void add_pmi_records(std::string* out, const Object& o,
                      const std::function<long long(tag_t)>& id_of);
 // The same file also writes an annotation's builder_bag with its bag_leader records, its
-// annotation_views and a label's label_leaders with its label_leader records (nothing for an
+// annotation_views, annotation_pick_points and a label's label_leaders with its label_leader records (nothing for an
 // annotation without them), all kept late and checked as their field lists say; the leaders of
 // a bag or label follow its record, as many as it announced (bag_leaders_valid, once every late
 // record is read: false with the error and the announcing line in c.line).

@@ -377,6 +377,9 @@
 //   annotation_views of=@51 views=20,21
 //       the model views an annotation is shown in, once, in order (model views of the part,
 //       each once, at most NX_ANNOTATION_VIEWS_MAX)
+//   annotation_pick_points of=@51 points=1,2,0,3,4,0.5
+//       the pick points of an annotation's associativities, in order (3 reals each, at most
+//       NX_ANNOTATION_PICK_POINTS_MAX), once
 //   label_leaders of=@51 leaders=2
 //       a label's leaders as set, once: the number of label_leader records that follow it
 //       (0..NX_LABEL_LEADERS_MAX; without this record the label has its made leader)
@@ -726,6 +729,7 @@ enum class Kind {
     builder_bag,
     bag_leader,
     annotation_views,
+    annotation_pick_points,
     label_leaders,
     label_leader,
     // Labels' and GD&T symbols' leader symbols as set, labels' weld marks (qprt_pmi_records.cpp).

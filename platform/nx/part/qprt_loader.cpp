@@ -799,6 +799,7 @@ bool check_record(Check& c, const Record& r)
     case Kind::builder_bag:
     case Kind::bag_leader:
     case Kind::annotation_views:
+    case Kind::annotation_pick_points:
     case Kind::label_leaders:
     case Kind::label_leader:
     case Kind::leader_symbol:

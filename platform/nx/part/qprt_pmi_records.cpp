@@ -260,6 +260,18 @@ bool late_annotation_views(Check& c, const Record& r)
     return true;
 }
 
+bool late_annotation_pick_points(Check& c, const Record& r)
+{
+    Object* o = annotation_owner(c, r);
+    if (o == nullptr) return false;
+    if (!c.picked_annotations.insert(o->id).second)
+        return fail(c, "a second annotation_pick_points of the annotation");
+    std::vector<std::array<double, 3>> points;
+    if (!read_points(c, r, "points", NX_ANNOTATION_PICK_POINTS_MAX, &points)) return false;
+    o->drafting.pick_points = std::move(points);
+    return true;
+}
+
 // The object of=@ names, a label (or, with gdt, a GD&T symbol too); null with the error.
 Object* label_owner(Check& c, const Record& r, bool gdt = true)
 {
@@ -378,6 +390,12 @@ void add_bag_records(std::string* out, const Object& o,
     if (!o.drafting.shown_in_views.empty())
         add_record(out, Kind::annotation_views,
                    {integer(o.id), id_list(o.drafting.shown_in_views, id_of)});
+    if (!o.drafting.pick_points.empty()) {
+        Value points;
+        for (const auto& p : o.drafting.pick_points)
+            points.reals.insert(points.reals.end(), p.begin(), p.end());
+        add_record(out, Kind::annotation_pick_points, {integer(o.id), points});
+    }
     for (const UF_DRF_label_symbol_s& y : o.drafting.leader_symbols) {
         Value at;
         at.reals.assign(y.position, y.position + 3);
@@ -449,6 +467,7 @@ bool late_pmi_record(Check& c, const Record& r)
     if (r.kind->kind == Kind::builder_bag) return late_builder_bag(c, r);
     if (r.kind->kind == Kind::bag_leader) return late_bag_leader(c, r);
     if (r.kind->kind == Kind::annotation_views) return late_annotation_views(c, r);
+    if (r.kind->kind == Kind::annotation_pick_points) return late_annotation_pick_points(c, r);
     if (r.kind->kind == Kind::label_leaders) return late_label_leaders(c, r);
     if (r.kind->kind == Kind::label_leader) return late_label_leader(c, r);
     if (r.kind->kind == Kind::leader_symbol) return late_leader_symbol(c, r);

@@ -12,6 +12,8 @@
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_reading.h"
 
+#include <array>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -420,6 +422,65 @@ TEST_F(Nx_Pmi_Builder_Classes_Test, ScriptedExceptionsCarryTheirMessageAndCode)
     EXPECT_EQ(leader->StubSize(), 2);
     EXPECT_EQ(leader->Jogs()->Size(), 2);
     b->Destroy();
+}
+
+// An annotation's origin and plane and the pick points of its associativities: a label's
+// origin, its plane's orientation rows, the points in order (counted from 1), the index refused
+// outside 1..count, the points replaced or refused, a deleted annotation, an injected failure.
+TEST_F(Nx_Pmi_Builder_Classes_Test, AnnotationPlaneAndAssociativityPickPoints)
+{
+    char rows[1][NX_NOTE_ROW_SIZE] = {"LABEL"};
+    const double origin[3] = {4, 5, 6}, end[3] = {10, 0, 0};
+    UF_DRF_object_s on;
+    UF_DRF_init_object_structure(&on);
+    tag_t aid = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_label(1, rows, origin, NX_LEADER_ATTACH_POSITION, &on, end, &aid), 0);
+    A::Annotation* a = as<A::Annotation>(aid);
+    ASSERT_NE(a, nullptr);
+    const NXOpen::Point3d o = a->AnnotationOrigin();
+    EXPECT_EQ(o.X, 4);
+    EXPECT_EQ(o.Y, 5);
+    EXPECT_EQ(o.Z, 6);
+    NXOpen::Xform* plane = a->AnnotationPlane();
+    ASSERT_NE(plane, nullptr);
+    const NXOpen::Matrix3x3 m = plane->Orientation();
+    const double got[9] = {m.Xx, m.Xy, m.Xz, m.Yx, m.Yy, m.Yz, m.Zx, m.Zy, m.Zz};
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], identity[i]) << i;
+    EXPECT_EQ(plane->Origin().X, 0);
+
+    EXPECT_EQ(a->NumberOfAssociativities(), 0);
+    ASSERT_EQ(nx_set_annotation_pick_points(aid, {{{1, 2, 3}}, {{-4, 0.5, 7}}}), 0);
+    ASSERT_EQ(a->NumberOfAssociativities(), 2);
+    const NXOpen::Point3d p1 = a->GetAssociativity(1)->PickPoint();
+    const NXOpen::Point3d p2 = a->GetAssociativity(2)->PickPoint();
+    EXPECT_EQ(p1.X, 1);
+    EXPECT_EQ(p1.Z, 3);
+    EXPECT_EQ(p2.X, -4);
+    EXPECT_EQ(p2.Y, 0.5);
+    EXPECT_EQ(code_of([&] { a->GetAssociativity(0); }), NX_status_bad_index);
+    EXPECT_EQ(code_of([&] { a->GetAssociativity(3); }), NX_status_bad_index);
+
+    // Refused, the points kept: not finite, too many, an object that is no annotation.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(nx_set_annotation_pick_points(aid, {{{0, nan, 0}}}), NX_status_bad_value);
+    EXPECT_EQ(nx_set_annotation_pick_points(
+                  aid, std::vector<std::array<double, 3>>(NX_ANNOTATION_PICK_POINTS_MAX + 1)),
+              NX_status_bad_value);
+    EXPECT_EQ(nx_set_annotation_pick_points(target_, {}), NX_status_wrong_type);
+    EXPECT_EQ(a->NumberOfAssociativities(), 2);
+    ASSERT_EQ(nx_set_annotation_pick_points(aid, {}), 0);
+    EXPECT_EQ(a->NumberOfAssociativities(), 0);
+
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::Annotation::AnnotationPlane=ifail:947004@1"),
+              0);
+    EXPECT_EQ(code_of([&] { a->AnnotationPlane(); }), 947004);
+    EXPECT_NE(a->AnnotationPlane(), nullptr);
+
+    ASSERT_EQ(UF_OBJ_delete_object(aid), 0);
+    EXPECT_EQ(code_of([&] { a->AnnotationOrigin(); }), NX_status_bad_tag);
+    EXPECT_EQ(code_of([&] { a->NumberOfAssociativities(); }), NX_status_bad_tag);
+    EXPECT_EQ(nx_set_annotation_pick_points(aid, {}), NX_status_bad_tag);
 }
 
 } // namespace

@@ -283,6 +283,54 @@ TEST_F(Nx_Bag_Records, DamagedRecordsRefuseTheFileWithTheirLine)
     }
 }
 
+// An annotation's pick points come back from its file in order; a damaged record refuses it.
+TEST_F(Nx_Bag_Records, PickPointsComeBackAndDamagedOnesAreRefused)
+{
+    make_part();
+    ASSERT_EQ(nx_set_annotation_pick_points(l1_, {{{1, 2, 3}}, {{4, 5, 6.5}}}), 0);
+    const std::string good = saved();
+    const std::string picks = line_of(good, "annotation_pick_points ");
+    ASSERT_FALSE(picks.empty()) << good;
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(good.data(), good.size(), "again.prt", &part, &message), 0)
+        << message;
+    tag_t l1 = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_by_name("L1", &l1), 0);
+    auto* a = dynamic_cast<NXOpen::Annotations::Annotation*>(NXOpen::NXObjectManager::Get(l1));
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->NumberOfAssociativities(), 2);
+    EXPECT_EQ(a->GetAssociativity(2)->PickPoint().Z, 6.5);
+    EXPECT_EQ(a->GetAssociativity(1)->PickPoint().Y, 2);
+    UF_PART_close_all();
+
+    const std::string of = picks.substr(0, picks.find(" points="));
+    std::string many = of + " points=";
+    for (int i = 0; i <= NX_ANNOTATION_PICK_POINTS_MAX; ++i)
+        many += (i ? "," : "") + std::string("1,2,3");
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {good + picks + "\n", "a second annotation_pick_points"},
+        {replaced(good, picks, replaced(picks, ",6.5", "")), "bad number of values in points"},
+        {replaced(good, picks, many), "bad number of values in points"},
+        {replaced(good, picks, replaced(picks, "of=@", "of=@9")), "names no annotation"},
+        {replaced(good, picks, replaced(picks, "6.5", "nan")), ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.reason);
+        ASSERT_NE(k.text, good);
+        tag_t bad = 7;
+        EXPECT_EQ(nx_load_part_text(k.text.data(), k.text.size(), "bad.prt", &bad, &message),
+                  NX_status_file_damaged);
+        EXPECT_EQ(bad, NULL_TAG);
+        EXPECT_NE(message.find(k.reason), std::string::npos) << message;
+        EXPECT_NE(message.find("bad.prt: line "), std::string::npos) << message;
+    }
+}
+
 TEST_F(Nx_Bag_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
 {
     const std::string dir = std::string(QUILLON_FIXTURES) + "/fuzz/nx_part_fuzz/";
@@ -304,6 +352,11 @@ TEST_F(Nx_Bag_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
     EXPECT_EQ(nx_load_part_text(short_of.data(), short_of.size(), "seed.prt", &other, &message),
               NX_status_file_damaged);
     EXPECT_NE(message.find("fewer leader records than announced"), std::string::npos) << message;
+    const std::string short_points = quillon_test::read_all(dir + "bags_bad_pick_points.prt");
+    EXPECT_EQ(
+        nx_load_part_text(short_points.data(), short_points.size(), "seed.prt", &other, &message),
+        NX_status_file_damaged);
+    EXPECT_NE(message.find("bad number of values in points"), std::string::npos) << message;
 }
 
 } // namespace
