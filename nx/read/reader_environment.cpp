@@ -35,6 +35,16 @@ long number_of(const char* name)
     return v != nullptr ? std::strtol(v, nullptr, 10) : 0;
 }
 
+// The PMI strokers' variables: the view flip tolerance as atof reads it, the arrow fill factor as
+// atoi does (a text that is not a number gives 0 for either); unset ones keep their defaults.
+void read_pmi_stroke_variables(Nx_Reader_Environment* e)
+{
+    std::string text;
+    if (take_text("KW_VIEW_MATRIX_TOL", &text)) e->view_matrix_tol = std::atof(text.c_str());
+    if (is_set("KWL_ARROW_FILL_FAC"))
+        e->arrow_fill_fac = static_cast<int>(number_of("KWL_ARROW_FILL_FAC"));
+}
+
 // KWL_SET_SIZE counts only when it is all digits (and fits an int).
 void read_set_size(Nx_Reader_Environment* e)
 {
@@ -96,10 +106,7 @@ void read_nx_reader_environment()
     e.cutting_plane_x_fac_set = read_factor("KW_PMI_CUTTING_PLANE_X_FAC", &e.cutting_plane_x_fac);
     e.cutting_plane_y_fac_set = read_factor("KW_PMI_CUTTING_PLANE_Y_FAC", &e.cutting_plane_y_fac);
     e.step_gap_fix = is_set("KW_UG_STEP_GAP_FIX");
-    if (is_set("KW_VIEW_MATRIX_TOL"))
-        e.view_matrix_tol = std::atof(std::getenv("KW_VIEW_MATRIX_TOL"));
-    if (is_set("KWL_ARROW_FILL_FAC"))
-        e.arrow_fill_fac = static_cast<int>(number_of("KWL_ARROW_FILL_FAC"));
+    read_pmi_stroke_variables(&e);
     std::string listing;
     e.list_entities =
         take_text("LIST_ENTITIES", &listing) && list_entities_level(listing.c_str()) > 0;

@@ -273,13 +273,7 @@ TEST_F(Nx_Bag_Records, DamagedRecordsRefuseTheFileWithTheirLine)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.reason);
         ASSERT_NE(k.text, good);
-        tag_t part = 7;
-        std::string message;
-        EXPECT_EQ(nx_load_part_text(k.text.data(), k.text.size(), "bad.prt", &part, &message),
-                  NX_status_file_damaged);
-        EXPECT_EQ(part, NULL_TAG);
-        EXPECT_NE(message.find(k.reason), std::string::npos) << message;
-        EXPECT_NE(message.find("bad.prt: line "), std::string::npos) << message;
+        record_edits::expect_refused(k.text, k.reason);
     }
 }
 
@@ -322,12 +316,7 @@ TEST_F(Nx_Bag_Records, PickPointsComeBackAndDamagedOnesAreRefused)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.reason);
         ASSERT_NE(k.text, good);
-        tag_t bad = 7;
-        EXPECT_EQ(nx_load_part_text(k.text.data(), k.text.size(), "bad.prt", &bad, &message),
-                  NX_status_file_damaged);
-        EXPECT_EQ(bad, NULL_TAG);
-        EXPECT_NE(message.find(k.reason), std::string::npos) << message;
-        EXPECT_NE(message.find("bad.prt: line "), std::string::npos) << message;
+        record_edits::expect_refused(k.text, k.reason);
     }
 }
 
