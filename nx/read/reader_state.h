@@ -157,7 +157,9 @@ struct Nx_Reader_State {
     double extents_max[3] = {-100000, -100000, -100000};
     std::string top_part_path; // '\\' separated
     int initial_capacity = 0;
-    tag_t section_text = NULL_TAG; // the view readers' cutting-plane text object
+    // The first drafting aid with text the stroked drafting aid reader met: the template texts
+    // without an aid of their own (tabular note cells, cutting plane texts) are rendered with.
+    tag_t default_text_tag = NULL_TAG;
     // The cutting plane symbols (dimension2 gco ids) the PMI reader recorded, in its order.
     std::vector<int> cutting_plane_symbols;
     std::vector<Pmi_Occurrence> pmi_occurrences;

@@ -11,6 +11,9 @@
 // MPR 3 (indices from 0 as UF_DRF_ask_preferences hands them out) and the slant of the block.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 
@@ -162,3 +165,116 @@ int UF_DRF_ask_annotation_text_box(tag_t annotation, double upper_left[3], doubl
 constexpr int NX_DIM_TEXT_SIZE_REAL = 32;
 constexpr int NX_APPENDED_TEXT_SIZE_REAL = 40;
 constexpr int NX_TEXT_PREFERENCE_VALUES = 4;
+
+// --- Tabular notes (UF_tabular_note_type). A tabular note (subtype UF_tabular_note_subtype) is a
+// table of header rows, rows and columns whose crossings are cells, shown in one or more
+// sections (UF_tabular_note_section_subtype): each section an annotation of its own (origin,
+// matrix, drafting preferences, text box, as a note has) holding a run of the note's rows in
+// order; every section repeats the header rows and shows all columns. Rows, columns and cells
+// are objects of their own (their subtypes below), alive while their note is, never met by the
+// part's object cycle. A cell keeps its raw text, its evaluated text (the raw text where the
+// fixture gave none), its preferences and its merge (a cell merged with those up to an end row
+// and end column, naming rows and columns of the same note). Saved with the part
+// (part/qprt_tabular_records.cpp), checked whole on load. Every call is journalled and faulted
+// under its own name. Calls on an object of another kind answer NX_status_wrong_type; on a
+// deleted one NX_status_bad_tag; a null output NX_status_null_argument; an index outside
+// 0..count - 1 NX_status_bad_index. Texts handed out are allocated (UF_free them).
+constexpr int UF_tabular_note_subtype = 1;         // the table (the object read)
+constexpr int UF_tabular_note_section_subtype = 2; // ours: a section
+constexpr int UF_tabular_note_row_subtype = 3;     // ours: a row or header row
+constexpr int UF_tabular_note_column_subtype = 4;  // ours: a column
+constexpr int UF_tabular_note_cell_subtype = 5;    // ours: a cell
+// The most rows, header rows, columns and sections a note holds and the longest cell text (ours:
+// a file's tables stay small).
+constexpr int NX_TABNOT_ROWS_MAX = 4096;
+constexpr int NX_TABNOT_COLUMNS_MAX = 1024;
+constexpr int NX_TABNOT_SECTIONS_MAX = 64;
+constexpr int NX_TABNOT_TEXT_MAX = 4096;
+
+// A pen: colour, font, width.
+struct UF_TABNOT_cfw_s {
+    int color = 0;
+    int font = 0;
+    int width = 0;
+};
+using UF_TABNOT_cfw_t = UF_TABNOT_cfw_s;
+// Justification of a cell's text: horizontal 0 left, 1 centre, 2 right; vertical 0 top,
+// 1 middle, 2 bottom (other values are kept as given).
+struct UF_TABNOT_cell_prefs_s {
+    int horiz_just = 0;
+    int vert_just = 0;
+    double text_angle = 0; // radians
+    UF_TABNOT_cfw_t text_cfw;
+    double text_height = 0;
+    int text_font = 0;
+    double text_aspect_ratio = 1;
+};
+using UF_TABNOT_cell_prefs_t = UF_TABNOT_cell_prefs_s;
+// A section's preferences (what the stand-in keeps of them).
+struct UF_TABNOT_section_prefs_s {
+    UF_TABNOT_cfw_t border_cfw;
+    double max_height = 0; // 0: none
+};
+using UF_TABNOT_section_prefs_t = UF_TABNOT_section_prefs_s;
+
+// The note's sections, in order.
+int UF_TABNOT_ask_nm_sections(tag_t tabular_note, int* count);
+int UF_TABNOT_ask_nth_section(tag_t tabular_note, int index, tag_t* section);
+int UF_TABNOT_ask_section_prefs(tag_t section, UF_TABNOT_section_prefs_t* prefs);
+// Counts and members, asked of the note or of a section (ours, these five: the note's rows all,
+// a section's its own run; header rows and columns the note's either way).
+int UF_TABNOT_ask_nm_header_rows(tag_t note_or_section, int* count);
+int UF_TABNOT_ask_nm_rows(tag_t note_or_section, int* count);
+int UF_TABNOT_ask_nm_columns(tag_t note_or_section, int* count);
+int UF_TABNOT_ask_nth_header_row(tag_t note_or_section, int index, tag_t* row);
+int UF_TABNOT_ask_nth_row(tag_t note_or_section, int index, tag_t* row);
+int UF_TABNOT_ask_nth_column(tag_t note_or_section, int index, tag_t* column);
+// A row's height and head pen; a column's width (ours); the cell where a row (or header row) and
+// a column cross (ours).
+int UF_TABNOT_ask_row_height(tag_t row, double* height);
+int UF_TABNOT_ask_row_head_cfw(tag_t row, UF_TABNOT_cfw_t* cfw);
+int UF_TABNOT_ask_column_width(tag_t column, double* width);
+int UF_TABNOT_ask_cell_at_row_col(tag_t row, tag_t column, tag_t* cell);
+// A cell's texts, preferences and merge: merged false and the four tags NULL_TAG for a cell not
+// merged; a merged cell's start is itself.
+int UF_TABNOT_ask_cell_text(tag_t cell, char** text);
+int UF_TABNOT_ask_evaluated_cell_text(tag_t cell, char** text);
+int UF_TABNOT_ask_cell_prefs(tag_t cell, UF_TABNOT_cell_prefs_t* prefs);
+int UF_TABNOT_ask_merge_info(tag_t cell, bool* merged, tag_t* start_row, tag_t* start_column,
+                             tag_t* end_row, tag_t* end_column);
+
+// Ours, for tests and fixtures: a tabular note of the work part.
+struct Nx_Tabular_Cell_Spec {
+    std::string text;
+    std::string evaluated; // empty: the text
+    UF_TABNOT_cell_prefs_t prefs;
+};
+// Cells (row, column) .. (end_row, end_column) merged into the first; indices of rows (not
+// header rows) and columns, end not before start.
+struct Nx_Tabular_Merge_Spec {
+    int row = 0, column = 0, end_row = 0, end_column = 0;
+};
+struct Nx_Tabular_Note_Spec {
+    // The first section's origin (the others below it) and the sections' matrix, rows X, Y, Z.
+    double origin[3] = {0, 0, 0};
+    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::vector<double> row_heights;            // one per row
+    std::vector<double> column_widths;          // one per column
+    std::vector<UF_TABNOT_cfw_t> row_head_cfws; // one per row, or empty: all default
+    std::vector<std::vector<Nx_Tabular_Cell_Spec>> header_cells; // [header row][column]
+    std::vector<std::vector<Nx_Tabular_Cell_Spec>> cells;        // [row][column]
+    std::vector<Nx_Tabular_Merge_Spec> merges;
+    std::vector<int> section_rows; // rows per section, summing to the rows; empty: one section
+    UF_TABNOT_section_prefs_t section_prefs;
+    // What the table section builder shows (nx_open.h).
+    double builder_column_width = 0, builder_row_height = 0;
+    double text_size = 0;
+    int text_font = 0;
+    double text_aspect_ratio = 1, text_char_space_factor = 1;
+    int text_alignment = 1; // 1..9, top left to bottom right
+};
+// *note the tag, NULL_TAG when refused (NX_status_bad_value: counts past the limits or not
+// matching, a value not finite, a height or width below 0, a merge outside the table or
+// overlapping another, section rows not summing up, an alignment outside 1..9, a text past
+// NX_TABNOT_TEXT_MAX; NX_status_null_argument; no work part).
+int nx_create_tabular_note(const Nx_Tabular_Note_Spec& spec, tag_t* note);

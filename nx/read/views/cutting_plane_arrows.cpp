@@ -116,7 +116,7 @@ void add_cutting_plane_arrow(GCO_Block* block, const Cutting_Plane_Symbol& s,
     const double p0[3] = {a.x, a.y, a.z}, p1[3] = {ax.x, ax.y, ax.z}, p2[3] = {az.x, az.y, az.z};
     double frame[9];
     if (text_frame_from_3_points(p0, p1, p2, frame) != 1 ||
-        nx_reader_state.section_text == NULL_TAG)
+        nx_reader_state.default_text_tag == NULL_TAG)
         return;
     add_pmi_cutting_plane_stroke_text(block, &block->num_ents, s.id, p0, frame, style.text_size,
                                       style.text_font, style.text.c_str());

@@ -257,7 +257,7 @@ int add_pmi_cutting_plane_stroke_text(GCO_Block* block, int* next_id, int symbol
 {
     if (nx_read_tracing()) print_debug_message("DEBG : Begin add_pmi_cutting_plane_stroke_text\n");
     Stroke_Run r;
-    r.text_default = nx_reader_state.section_text;
+    r.text_default = nx_reader_state.default_text_tag;
     if (r.text_default == NULL_TAG) {
         print_error_message(
             "ERROR: can't process Cutting Plane Text  -no text default (Contact Veltrano)\n");

@@ -71,7 +71,7 @@ protected:
         char* lines[] = {line};
         const double at[3] = {10, 20, 0};
         ASSERT_EQ(UF_DRF_create_note(1, lines, at, NX_NOTE_ORIENTATION_HORIZONTAL, &note_), 0);
-        nx_reader_state.section_text = note_;
+        nx_reader_state.default_text_tag = note_;
         symbol_ = create_dimension2(0);
         symbol_id_ = model_.add(GCO_DIMENSION2, symbol_);
         next_id_ = model_.block.num_ents;
@@ -204,7 +204,7 @@ TEST_F(Cutting_Plane_Text, WithoutUsableTextInformationTheNoteIsTurnedBackAndNot
     // A text default without texts.
     tag_t empty = NULL_TAG;
     ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, UF_draft_note_subtype, &empty), 0);
-    nx_reader_state.section_text = empty;
+    nx_reader_state.default_text_tag = empty;
     const tag_t own = matrix_of(empty);
     log = messages([&] { EXPECT_EQ(stroke("A"), -1); });
     EXPECT_TRUE(has(log, kNoDefParms)) << log;
@@ -234,7 +234,7 @@ TEST_F(Cutting_Plane_Text, NoTextDefaultNoFrameNoSavedMatrixAndNoSymbolAreFailur
     EXPECT_EQ(add_pmi_cutting_plane_stroke_text(&model_.block, &next_id_, symbol_id_ + 1, kOrigin,
                                                 kFrame, 5, 1, "A"),
               -1);
-    nx_reader_state.section_text = NULL_TAG;
+    nx_reader_state.default_text_tag = NULL_TAG;
     nx_reader_environment.routine_tracing = true;
     log = messages([&] { EXPECT_EQ(stroke("A"), -1); });
     EXPECT_TRUE(has(log, "ERROR: can't process Cutting Plane Text  -no text default (Contact "

@@ -476,7 +476,7 @@ TEST_F(Cutting_Planes_Test, TheTextIsStrokedOncePerArrow)
     const double at[3] = {0, 0, 0};
     tag_t note = NULL_TAG;
     ASSERT_EQ(UF_DRF_create_note(1, lines, at, NX_NOTE_ORIENTATION_HORIZONTAL, &note), 0);
-    nx_reader_state.section_text = note;
+    nx_reader_state.default_text_tag = note;
     std::string journal = journal_of([&] { ASSERT_EQ(run(), 0) << out_; });
     EXPECT_EQ(occurrences(journal, "UF_DRF_render_text("), 1) << journal;
     const int one = symbol_->ngraphics;
