@@ -175,7 +175,7 @@ constexpr int NX_TEXT_PREFERENCE_VALUES = 4;
 // part's object cycle. A cell keeps its raw text, its evaluated text (the raw text where the
 // fixture gave none), its preferences and its merge (a cell merged with those up to an end row
 // and end column, naming rows and columns of the same note). Saved with the part
-// (part/qprt_tabular_records.cpp), checked whole on load. Every call is journalled and faulted
+// (the part file's tabular note records), checked whole on load. Every call is journalled and faulted
 // under its own name. Calls on an object of another kind answer NX_status_wrong_type; on a
 // deleted one NX_status_bad_tag; a null output NX_status_null_argument; an index outside
 // 0..count - 1 NX_status_bad_index. Texts handed out are allocated (UF_free them).
