@@ -125,7 +125,11 @@ int UF_DRF_ask_origin(tag_t drafting_object, double origin[3])
     const Object* o = alive_of_type(drafting_object, UF_drafting_entity_type, &status);
     if (o == nullptr) return c.finish(status);
     const double none[3] = {0, 0, 0};
-    std::copy_n(o->texts.empty() ? none : o->texts.front().origin, 3, origin);
+    // A label's or GD&T symbol's origin is its rows'.
+    const double* at = o->drafting.label.made ? o->drafting.label.origin
+                       : o->texts.empty()     ? none
+                                              : o->texts.front().origin;
+    std::copy_n(at, 3, origin);
     c.out("origin", origin, 3);
     return c.finish(0);
 }

@@ -240,11 +240,11 @@ TEST_F(Aligned_Origin, FailedReadsAndRecordsWithoutExtentsAnswerMinusOne)
     }
     EXPECT_EQ(reader_log.calls, 2);
     EXPECT_EQ(offset_, NULL_TAG);
-    // Until the stroked readers are built their interim answer: -1.
+    // The process's own stroked reader reads the note, which stores no extents here: -1.
     nx_pmi_readers = default_pmi_readers();
     std::string log;
     EXPECT_EQ(check(pmi_, &log), -1);
-    EXPECT_TRUE(has(log, "RD_drafting_aid2_stroke_UG not available")) << log;
+    EXPECT_TRUE(has(log, "in RD_drafting_aid2_stroke_UG\n")) << log;
 }
 
 TEST_F(Aligned_Origin, ExceptionsAreWrittenAndTheSettingRestored)
