@@ -39,6 +39,7 @@
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/nx/read/filter_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
+#include "tests/support/store/store_allocations.h"
 
 using reader_filter_test::has;
 using reader_filter_test::occurrences;
@@ -568,6 +569,172 @@ TEST_F(Aid_Stroke, AWeldSymbolIsAWeldWithoutDatums)
     EXPECT_TRUE(has(log, "get_weld_data")) << log;
 }
 
+// ---- more leaders, frames and readers
+
+TEST_F(Aid_Stroke, ALabelsLeaderSymbolsBecomeTerminationSymbols)
+{
+    const double end[3] = {10, 20, 0};
+    const tag_t t = label({"L"}, end);
+    Nx_Label_Leader leader;
+    leader.attach_type = NX_LEADER_ATTACH_POSITION;
+    leader.segments = {{0, 0, 0, 10, 20, 0}};
+    ASSERT_EQ(nx_set_label_leaders(t, {leader}), 0);
+    // A filled arrow at the leader's start, pointing back along it.
+    UF_DRF_label_symbol_s arrow;
+    arrow.type = 1;
+    arrow.filled = 1;
+    arrow.angle = std::atan2(-20.0, -10.0);
+    arrow.size = 2;
+    ASSERT_EQ(nx_set_leader_symbols(t, {arrow}), 0);
+    ASSERT_EQ(read(t, kSubLabel), 0);
+    const GCO_Dimension2* d = record();
+    ASSERT_EQ(d->nsymbols, 1);
+    EXPECT_EQ(d->term_symbols[0]->location, 1);
+    EXPECT_EQ(d->sub_type, DIM2_SUB_UNDEFINED); // symbols attached
+}
+
+TEST_F(Aid_Stroke, WithoutTheLabelLeaderReleaseALabelIsStillStroked)
+{
+    pmi_release_ok = 0;
+    const double end[3] = {10, 20, 0};
+    const tag_t t = label({"L"}, end);
+    std::string log;
+    ASSERT_EQ(read(t, kSubLabel, &log), 0);
+    EXPECT_TRUE(has(log, "INFO : NX9 label leader info retrieval unsupported for this version of "
+                         "NX9 (9.0.1 or later is reqd)\n"))
+        << log;
+    EXPECT_GT(count_graphics(DIM2_ROLE_RENDER_TEXT), 0);
+    // NX's label information failing alike draws none of its leaders.
+    pmi_release_ok = 1;
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_label_info=ifail:947004@1"), 0);
+    ASSERT_EQ(read(t, kSubLabel, &log), 0);
+    EXPECT_TRUE(has(log, "ERROR : calling UF_DRF_ask_label_info - ")) << log;
+    EXPECT_GT(count_graphics(DIM2_ROLE_RENDER_TEXT), 0);
+}
+
+TEST_F(Aid_Stroke, ANamedFrameThatGivesNothingLeavesTheNoteItsOwnRecordAndBox)
+{
+    tag_t empty = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, kSubNote, &empty), 0);
+    const tag_t n = note({"<!FCF=" + std::to_string(empty)});
+    std::string log;
+    ASSERT_EQ(read(n, kSubNote, &log), 0);
+    EXPECT_TRUE(has(log, "Warning - No valid info returned for PMI tag " + std::to_string(empty)))
+        << log;
+    EXPECT_EQ(model_.slot(slot_).he_id, static_cast<int32_t>(n));
+    EXPECT_EQ(record()->picture_number, 899);
+    double box[8] = {};
+    EXPECT_EQ(get_dim_extents_attribute(model_.slot(slot_).attributes, box), 1);
+}
+
+struct Kind_Reader_Case {
+    const char* name;
+    int subtype;
+    bool pcurves;
+    int result;
+    const char* reader; // the interim reader tried, or null
+};
+class Aid_Stroke_Kind_Readers : public Aid_Stroke,
+                                public ::testing::WithParamInterface<Kind_Reader_Case> {};
+
+// An aid nothing was drawn for is tried with the reader of its kind; what that cannot fill is
+// rejected, but for a cutting plane symbol.
+TEST_P(Aid_Stroke_Kind_Readers, TheKindsReaderIsTried)
+{
+    const Kind_Reader_Case& c = GetParam();
+    addin_options.view.pmi_pcurves = c.pcurves ? 1 : 0;
+    tag_t t = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, c.subtype, &t), 0);
+    std::string log;
+    EXPECT_EQ(read(t, c.subtype, &log), c.result);
+    EXPECT_TRUE(has(log, "Warning 1 - No render info returned for tag")) << log;
+    EXPECT_TRUE(has(log, "Warning 2 - No render info returned for tag")) << log;
+    const std::string interim = c.reader == nullptr ? "" : c.reader;
+    if (!interim.empty()) {
+        EXPECT_TRUE(has(log, "ERROR : " + interim + " not available - NX tag " + std::to_string(t) +
+                                 " not read\n"))
+            << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, Aid_Stroke_Kind_Readers,
+    ::testing::Values(
+        Kind_Reader_Case{"CylindricalCentreLine", 19, false, -2, "get_centerline_data"},
+        Kind_Reader_Case{"CustomSymbol", 10, false, -2, "get_custom_data"},
+        Kind_Reader_Case{"CustomSymbolAsPcurves", 10, true, -2, "get_custom_data_pcurves"},
+        Kind_Reader_Case{"CuttingPlane", kSubCuttingPlane, false, 0, nullptr}),
+    [](const ::testing::TestParamInfo<Kind_Reader_Case>& info) { return info.param.name; });
+
+// ---- the text box when NX's first answer fails
+
+TEST_F(Aid_Stroke, WithoutNxsFirstBoxTheExtentsComeFromNxOrTheStrokes)
+{
+    for (const int pcurves : {0, 1}) {
+        addin_options.view.pmi_pcurves = pcurves;
+        const tag_t t = note({"AB"});
+        ASSERT_EQ(nx_inject_faults("UF_DRF_ask_annotation_text_box=ifail:947004@1"), 0);
+        ASSERT_EQ(read(t, kSubNote), 0) << pcurves;
+        nx_clear_faults();
+        double box[8] = {};
+        ASSERT_EQ(get_dim_extents_attribute(model_.slot(slot_).attributes, box), 1) << pcurves;
+        // From the strokes: the box of the render lines; from NX: its box (wider than "AB"'s
+        // strokes by the last glyph's spacing or not): both start at the first stroke or the
+        // origin and are as high as the glyphs.
+        EXPECT_GT(box[2] - box[0], 0) << pcurves;
+        EXPECT_GT(box[5] - box[1], 0) << pcurves;
+        EXPECT_NEAR(box[0], 10, 0.5) << pcurves;
+    }
+}
+
+// ---- memory
+
+TEST_F(Aid_Stroke, WhenTheRecordCannotBeMadeNothingIsStored)
+{
+    const tag_t t = note({"AB"});
+    int result = 0;
+    messages([&] {
+        gco_id_ = slot_;
+        result = quillon_test::with_store_allocations(
+            0, [&] { return RD_drafting_aid2_stroke_UG(t, kSubNote, model_.slots(), &gco_id_); });
+    });
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(model_.slot(slot_).entity, nullptr);
+    EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
+TEST_F(Aid_Stroke, LinesNxCannotBeGivenMemoryForAreNotRendered)
+{
+    const tag_t t = note({"AB"});
+    // The line array, then the first line.
+    for (const int call : {1, 2}) {
+        const std::string fault =
+            "UF_allocate_memory=ifail:" + std::to_string(NX_status_no_memory) + "@" +
+            std::to_string(call);
+        ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+        std::string log;
+        EXPECT_EQ(read(t, kSubNote, &log), -2) << call;
+        nx_clear_faults();
+        EXPECT_TRUE(has(log, "ERROR : no memory for the lines of text 0 of tag")) << log;
+        EXPECT_EQ(nx_allocated_count(), 0u) << call;
+    }
+}
+
+TEST_F(Aid_Stroke, AnEarlierReadableTextIsLoggedAndReplaced)
+{
+    addin_options.view.pmi_attr = 1;
+    ASSERT_EQ(add_named_text_attribute(model_.slots(), slot_, GCO_ATTR_PMI_POLYLINE_UNICODE_CODE,
+                                       GCO_ATTR_PMI_POLYLINE_UNICODE_NAME, "OLD"),
+              0);
+    const tag_t t = note({"NEW"});
+    std::string log;
+    gco_id_ = slot_;
+    log = messages(
+        [&] { EXPECT_EQ(RD_drafting_aid2_stroke_UG(t, kSubNote, model_.slots(), &gco_id_), 0); });
+    EXPECT_TRUE(has(log, "INFO : Dim has unicode attr 'OLD'\n")) << log;
+    EXPECT_EQ(unicode(), "TXT\\wNEW");
+}
+
 // ---- the matrix given back
 
 class Aid_Stroke_Views : public Aid_Stroke {
@@ -621,6 +788,20 @@ TEST_F(Aid_Stroke_Views, AReorientedAidGetsItsMatrixBackWhenStoredAndWhenRejecte
         if (record()->graphics[k]->sub_type == DIM2_GEOM_LINE)
             xmax = std::max(xmax, record()->graphics[k]->dim_graphics.dim_line.end.x);
     EXPECT_LE(xmax, 0.0) << log;
+
+    // A label's leader from the annotation data is carried into the view too.
+    const double end[3] = {30, 25, 0};
+    const tag_t l = label({"L"}, end);
+    show_flipped(l);
+    ASSERT_EQ(read(l, kSubLabel, &log), 0);
+    int leaders = 0;
+    for (int k = 0; k < record()->ngraphics; ++k) {
+        const GCO_Dim2_Graphics& g = *record()->graphics[k];
+        if (g.type != DIM2_ROLE_LEADER || g.sub_type != DIM2_GEOM_LINE) continue;
+        ++leaders;
+        EXPECT_LE(std::max(g.dim_graphics.dim_line.start.x, g.dim_graphics.dim_line.end.x), 0.0);
+    }
+    EXPECT_GE(leaders, 1) << log;
 
     tag_t empty = NULL_TAG;
     ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, kSubNote, &empty), 0);
