@@ -487,13 +487,21 @@ TEST_F(Aid_Stroke, ANamedFrameIsReadIntoTheSameSlotMovedToTheNoteInColour255)
     }
 }
 
-TEST_F(Aid_Stroke, ATenCharacterReferenceNamesNoFrame)
+TEST_F(Aid_Stroke, ATenCharacterReferenceOrOneToAnotherObjectNamesNoFrame)
 {
     const tag_t n = note({"<!FCF=1234"});
     std::string log;
     ASSERT_EQ(read(n, kSubNote, &log), 0);
     EXPECT_FALSE(has(log, "FCF new_tag origin")) << log;
     EXPECT_EQ(record()->picture_number, 899);
+    // A tag of an object that is no drafting aid names no frame either.
+    const tag_t p = point(0, 0, 0);
+    const tag_t other = note({"<!FCF=" + std::to_string(p)});
+    ASSERT_EQ(read(other, kSubNote, &log), 0);
+    EXPECT_TRUE(has(log, "FCF new_tag origin")) << log;
+    EXPECT_EQ(occurrences(log, "INFO : processing tag "), 1) << log;
+    EXPECT_EQ(record()->picture_number, 899);
+    EXPECT_EQ(model_.slot(slot_).he_id, static_cast<int32_t>(other));
 }
 
 TEST_F(Aid_Stroke, ANoteNamingItselfOrAChainBackIsReadOnce)
