@@ -650,6 +650,13 @@ struct Object {
     tag_t explosion = NULL_TAG;
 };
 
+// Whether the object is a tabular note's section (an annotation of its own: origin, plane,
+// drafting preferences and text box, no items of the annotation data walk).
+inline bool is_tabular_section(const Object& o)
+{
+    return o.type == UF_tabular_note_type && o.subtype == UF_tabular_note_section_subtype;
+}
+
 // The id of a drawing's sheet view: the same in every session, in a range of its own far below
 // the part's own and its occurrences' (which count down from own_matrix_id).
 constexpr int sheet_view_id(int drawing_id)
