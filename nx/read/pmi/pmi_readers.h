@@ -53,10 +53,9 @@ int RD_dimension2_UG(tag_t tag, GCO_Data* slots, int* counter);
 int RD_drafting_aid2_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 // An NX drafting aid read as NX draws it (stroking/drafting_aid_stroke.cpp): a dimension2 of
 // sub_type 99 whose graphics are its annotation data's lines and arcs, its arrows, its leaders
-// and their symbols, its texts stroked by NX as render text and a basic leader when it has none,
-// facing the view that shows it flipped while it is read (its own matrix given back on every way
-// out), stored in slots[*counter] (the builders may take the slots after it and advance
-// *counter). 0 when stored; -2, the slot emptied (he_id -1, no attributes), when it gave nothing
+// and their symbols and its texts stroked by NX as render text, facing the view that shows it
+// flipped while it is read (its own matrix given back on every way out), stored in
+// slots[*counter] (the builders may take the slots after it and advance *counter). 0 when stored; -2, the slot emptied (he_id -1, no attributes), when it gave nothing
 // but the parameters-only text; the semantic reader's answer for a note or label opening with
 // "#"; -1 for missing slots or when memory runs out. The first aid with text becomes the default
 // text tag; a cutting plane symbol's slot joins the cutting plane list.
