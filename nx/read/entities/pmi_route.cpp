@@ -50,6 +50,17 @@ bool stored(const Nx_Entity_Read* read, int id)
     return id >= 0 && id < read->capacity && read->slots[id].entity != nullptr;
 }
 
+// A reader that read at `start` may have taken slots after its record for its members (a
+// leader's pcurves, say) and left the counter on the last of them: the counter goes past them,
+// so that the next object is not read over them. Without members the counter stays at the
+// record, which the post-processing finishes and steps over.
+void step_past_members(Nx_Entity_Read* read, int start)
+{
+    int* counter = read->counter;
+    if (*counter > start && *counter < read->capacity && read->slots[*counter].header != nullptr)
+        ++*counter;
+}
+
 // Skipped: nothing to report; listed unless told otherwise.
 void skip(Nx_Entity_Read* read, Nx_Entity_Object* object, bool list)
 {
@@ -97,7 +108,11 @@ void read_semantic_drafting_aid(Nx_Entity_Read* read, Nx_Entity_Object* object, 
     object->semantic_pmi_id = *counter;
     if (linked) {
         addin_options.view.pmi_pcurves = kept_pcurves;
-        *counter = kept - 1;
+        // Without members of the stroked record both finishes step the counter on from the
+        // semantic slot; with them it is already past them.
+        *counter = kept == semantic_id + 1 ? semantic_id : kept;
+    } else {
+        step_past_members(read, semantic_id);
     }
     if (object->result == ENTITY_READ && !stored(read, semantic_id)) not_read(read, object);
     if (!linked) return;
@@ -132,6 +147,7 @@ void read_drafting_aid(Nx_Entity_Read* read, Nx_Entity_Object* object, const Nx_
             skip(read, object, true);
             return;
         }
+        step_past_members(read, object->start_id);
         object->stroked_pmi_id = object->start_id;
         object->semantic_pmi_id = 0;
     }
@@ -170,6 +186,7 @@ void read_dimension(Nx_Entity_Read* read, Nx_Entity_Object* object, const Nx_Ent
         not_read(read, object);
         return;
     }
+    step_past_members(read, object->start_id);
     object->stroked_pmi_id = object->start_id;
     object->semantic_pmi_id = 0;
 }

@@ -13,6 +13,7 @@
 #include "nx/read/object_types.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/reader_environment.h"
+#include "nx/read/reader_state.h"
 #include "nx/read/views/int_attribute_rows.h"
 #include "nx/read/views/model_views.h"
 #include "nx/read/views/std_views.h"
@@ -145,14 +146,25 @@ bool in_use(const Pmi_View& v, int id)
     return id >= 1 && id < *v.counter;
 }
 
-// A stroked drafting aid the entity pass left: read now into the next free slot and linked.
+// A stroked drafting aid the entity pass left: read now into the next free slot and linked. The
+// reader stores its record in the slot at the counter; the builders it calls may take slots
+// after it and leave the counter on the last of them, which the next entity must not overwrite.
+// The block is never grown: without a free slot the aid is reported and not read.
 void read_stroked_aid(const Pmi_View& v, tag_t object, int subtype)
 {
     const int id = *v.counter;
-    if (nx_pmi_readers.drafting_aid2_stroke(object, subtype, v.slots, v.counter) != 0 ||
-        *v.counter <= id || v.slots[id].entity == nullptr)
+    if (id < 0 || id >= nx_reader_state.initial_capacity) {
+        print_error_message("ERROR : no free gco id for view dependent drafting aid %d (view %s)\n",
+                            static_cast<int>(object), v.name);
+        run_status.read_status = RUN_STATUS_FAILED;
         return;
+    }
+    if (nx_pmi_readers.drafting_aid2_stroke(object, subtype, v.slots, v.counter) != 0 ||
+        v.slots[id].entity == nullptr)
+        return;
+    const bool members = *v.counter > id;
     finish_entity_ug(object, v.slots, id, v.counter, GCO_DIMENSION2, DRAFTING_AID_KIND, 0, id, 0);
+    if (members && v.slots[*v.counter].header != nullptr) ++*v.counter;
     link_pmi_and_view(v, id, object);
 }
 

@@ -45,6 +45,8 @@ enum class Answer {
     COMPLETE, // a record with its header at the counter, the counter advanced (0)
     NOTHING,  // nothing stored (0)
     FAIL,     // nothing stored (-1)
+    MEMBER,   // as STORE, and a member entity (a leader's pcurve) in the next slot, the counter
+              // left on it: the last slot taken (0)
 };
 Answer answer_of[9] = {};
 
@@ -65,6 +67,12 @@ int answer(int which, const char* name, GCO_Data* slots, int* counter)
         return 0;
     case Answer::NOTHING: return 0;
     case Answer::FAIL: return -1;
+    case Answer::MEMBER:
+        slots[*counter].entity = new_record();
+        ++*counter;
+        slots[*counter].header = create_entity_header(600, GCO_PCURVE, 0, 'm', 'y', 'y', 'g');
+        slots[*counter].he_id = *counter;
+        return 0;
     }
     return -1;
 }
@@ -728,6 +736,41 @@ INSTANTIATE_TEST_SUITE_P(
         Loop_Report_Case{UF_drafting_entity_type, 1, PMI_READ_RENDERED, AID_STROKE, false,
                          "drafting aid2", 0},
         Loop_Report_Case{UF_gdt_type, 1, PMI_READ_LINKED, GDT, false, "GD+T Information", 1}));
+
+// A reader that took a member slot after its record leaves the counter on the member: the next
+// object is read past it, in every mode (linked: the semantic record, the stroked one, its member).
+TEST_F(Pmi_Route_Loop_Test, TheNextObjectIsReadPastTheMembersAReaderTook)
+{
+    struct Case {
+        int mode;
+        Which reader;
+        int aid, member, dim, counter; // after the first id
+    };
+    const Case cases[] = {{PMI_READ_RENDERED, AID_STROKE, 0, 1, 2, 3},
+                          {PMI_READ_SEMANTIC, AID, 0, 1, 2, 3},
+                          {PMI_READ_LINKED, AID_STROKE, 1, 2, 4, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        for (int id = 0; id < CAPACITY; ++id) release(id);
+        counter_ = FIRST_ID;
+        addin_options.view.read_pmi = c.mode;
+        answer_of[c.reader] = Answer::MEMBER;
+        Nx_Entity_Object aid = object(UF_drafting_entity_type);
+        Nx_Entity_Object dim = object(UF_dimension_type);
+        const std::string log = read({aid.tag, dim.tag});
+        answer_of[c.reader] = Answer::STORE;
+        EXPECT_EQ(counter_, FIRST_ID + c.counter) << log;
+        EXPECT_EQ(slots_[FIRST_ID + c.aid].he_id, static_cast<int>(aid.tag));
+        ASSERT_NE(slots_[FIRST_ID + c.member].header, nullptr);
+        EXPECT_EQ(slots_[FIRST_ID + c.member].header->entity_type, GCO_PCURVE) << "kept";
+        EXPECT_EQ(slots_[FIRST_ID + c.member].he_id, FIRST_ID + c.member);
+        EXPECT_EQ(slots_[FIRST_ID + c.dim].he_id, static_cast<int>(dim.tag));
+        if (c.mode == PMI_READ_LINKED) {
+            EXPECT_EQ(int_attribute(FIRST_ID + 1, GCO_ATTR_LINKED_DIM2_CODE), FIRST_ID);
+        }
+        EXPECT_EQ(run_status.read_status, 0) << log;
+    }
+}
 
 TEST_F(Pmi_Route_Loop_Test, GdtRecordsAreNeverPostProcessed)
 {

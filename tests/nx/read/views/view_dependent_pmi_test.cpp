@@ -106,6 +106,7 @@ protected:
         top_point_ = nx_test::objects_of_type(part_, UF_point_type).at(1);
         ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("Top", &top_), 0);
         progress_log.debug_on = 1;
+        nx_reader_state.initial_capacity = m_.block.max_ents;
         left_out.clear();
         reads = 0;
     }
@@ -312,6 +313,74 @@ TEST_F(ViewDependentPmi, StandardViewsAreLeftOutOnRequestAndAStrokedAidIsReadWhe
     EXPECT_EQ(get_3d_view_vis_state(m_.slots(), point2, top2), VIEW_VIS_NO_STATE);
     EXPECT_EQ(links_of(m_, dim).size(), 0u) << "V1 has no slot here";
     std::swap(m_.block, fresh.block);
+}
+
+// A stroked reader as the readers are: its record in the slot at the counter, the counter left
+// there, or (with a member its builders took after the record) on the member. Either way the aid
+// is finished and linked, and the counter ends past all it stored; with no free slot left the
+// aid is reported and the reader never called.
+bool with_member = false;
+int stroked_calls = 0;
+int contract_reader(tag_t, int, GCO_Data* slots, int* counter)
+{
+    ++stroked_calls;
+    slots[*counter].entity = quillon_test::zeroed_array<GCO_Dimension2>();
+    static_cast<GCO_Dimension2*>(slots[*counter].entity)->record_type = GCO_DIMENSION2;
+    if (!with_member) return 0;
+    ++*counter;
+    // A member entity of its own gco id (a point stands for a leader's pcurve).
+    slots[*counter].header =
+        create_entity_header(GCO_HEADER_FULL, GCO_POINT, 0, GCO_REALM_MODEL, 'y', 'y', 'g');
+    slots[*counter].entity = create_point(GCO_POINT_XYZ, 0.0, 0.0, 0.0);
+    slots[*counter].he_id = *counter;
+    return 0;
+}
+
+TEST_F(ViewDependentPmi, AStrokedAidIsFinishedInTheSlotAtTheCounterAndItsMembersSteppedOver)
+{
+    tag_t aid = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, 6, &aid), 0);
+    nx_pmi_readers.drafting_aid2_stroke = contract_reader;
+    for (bool member : {false, true}) {
+        SCOPED_TRACE(member);
+        with_member = member;
+        stroked_calls = 0;
+        Model fresh(32);
+        std::swap(m_.block, fresh.block);
+        m_.add(GCO_POINT, nullptr, GCO_REALM_MODEL, 0, 0);
+        const int w1 = view_slot(v1_);
+        view_slot(top_);
+        const int dim1 = slot_of(GCO_DIMENSION2, d1_);
+        const int before = m_.block.num_ents;
+        const std::string log = check();
+        EXPECT_EQ(stroked_calls, 1);
+        ASSERT_EQ(m_.block.num_ents, before + (member ? 2 : 1)) << log;
+        ASSERT_NE(m_.slot(before).header, nullptr) << "finished";
+        EXPECT_EQ(m_.slot(before).header->entity_type, GCO_DIMENSION2);
+        EXPECT_EQ(m_.slot(before).he_id, static_cast<int>(aid));
+        EXPECT_EQ(links_of(m_, before), std::vector<int>{w1});
+        EXPECT_EQ(links_of(m_, w1), (std::vector<int>{dim1, before}));
+        if (member) {
+            EXPECT_EQ(m_.slot(before + 1).he_id, before + 1) << "the member kept";
+        }
+        std::swap(m_.block, fresh.block);
+    }
+    // No free slot: reported, not read.
+    stroked_calls = 0;
+    Model full(32);
+    std::swap(m_.block, full.block);
+    m_.add(GCO_POINT, nullptr, GCO_REALM_MODEL, 0, 0);
+    view_slot(v1_);
+    slot_of(GCO_DIMENSION2, d1_);
+    nx_reader_state.initial_capacity = m_.block.num_ents;
+    const std::string log = check();
+    EXPECT_EQ(stroked_calls, 0);
+    EXPECT_TRUE(has(log, "ERROR : no free gco id for view dependent drafting aid " +
+                             std::to_string(aid) + " (view V1)\n"))
+        << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+    std::swap(m_.block, full.block);
+    nx_pmi_readers = default_pmi_readers();
 }
 
 } // namespace
