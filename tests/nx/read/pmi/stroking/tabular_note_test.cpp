@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,7 @@ protected:
     {
         gco_fail_allocations_after(-1);
         nx_clear_faults();
-        for (GCO_Data& s : slots_) remove_gco_entity(&s, 0);
+        clear_slot();
         tabular_template_listed = false;
         Reader_Filter_Test::TearDown();
     }
@@ -159,6 +160,15 @@ protected:
         journal_ = nx_journal_text();
         EXPECT_EQ(counter, kSlot) << "the slot index never moves";
         return answer;
+    }
+    // The slot emptied of what a read stored (its he_id as the driver leaves it).
+    void clear_slot()
+    {
+        auto* d = static_cast<GCO_Dimension2*>(slots_[kSlot].entity);
+        if (d != nullptr) free_dimension2(&d);
+        slots_[kSlot].entity = nullptr;
+        if (slots_[kSlot].attributes != nullptr) free_attributes(&slots_[kSlot].attributes);
+        slots_[kSlot].he_id = 1;
     }
     GCO_Dimension2* record() const { return static_cast<GCO_Dimension2*>(slots_[kSlot].entity); }
     Drf_Preference_Arrays preferences() const
@@ -257,7 +267,6 @@ TEST_F(Tabular_Note, TheSectionsPlaneCarriesTheTableAndTheTextDefaultIsTurnedBac
     const double turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
     std::copy_n(turned, 9, spec.matrix);
     const tag_t note = table(spec);
-    nx_reader_environment.debug = true;
     ASSERT_EQ(read(note), 0) << log_;
     expect_lines(letter_a(51, -103.2), 0);
     expect_lines(
@@ -304,8 +313,7 @@ TEST_F(Tabular_Note, ACellsTextIsCutIntoTheLinesNXRenders)
         const auto calls = rendered_lines(journal_);
         ASSERT_FALSE(calls.empty()) << journal_;
         EXPECT_EQ(calls[0], c.lines);
-        remove_gco_entity(&slots_[kSlot], 0);
-        slots_[kSlot].he_id = 1;
+        clear_slot();
     }
 }
 
@@ -355,8 +363,7 @@ TEST_F(Tabular_Note, AMergedCellDrawsOneBoxAndTheCellsItCoversNone)
         const int strokes = 3, outer = 4;
         ASSERT_EQ(record()->ngraphics, strokes + outer + static_cast<int>(c.boxes.size()));
         expect_lines(c.boxes, strokes + outer);
-        remove_gco_entity(&slots_[kSlot], 0);
-        slots_[kSlot].he_id = 1;
+        clear_slot();
     }
 }
 
@@ -413,12 +420,9 @@ TEST_F(Tabular_Note, TheTextDefaultTakesTheAlignmentsWhileTheTableIsRead)
     for (size_t at = journal_.find("UF_DRF_set_object_preferences("); at != std::string::npos;
          at = journal_.find("UF_DRF_set_object_preferences(", at + 1)) {
         const size_t list = journal_.find("integers=[", at) + 10;
+        std::istringstream in(journal_.substr(list, journal_.find(']', list) - list));
         std::vector<int> values;
-        for (size_t k = list; journal_[k - 1] != ']';) {
-            size_t used = 0;
-            values.push_back(std::stoi(journal_.substr(k), &used));
-            k += used + 2;
-        }
+        for (int v = 0; in >> v; in.ignore(1)) values.push_back(v);
         written.push_back(values);
     }
     ASSERT_EQ(written.size(), 3u) << "the section's, the cell's, the text default's own";
@@ -510,7 +514,7 @@ TEST_F(Tabular_Note, MemoryThatRunsOutStoresNothing)
     const tag_t note = table(table_spec({10}, {30, 20}, {{"AB", "C"}}));
     ASSERT_EQ(read(note), 0);
     const int whole = record()->ngraphics;
-    remove_gco_entity(&slots_[kSlot], 0);
+    clear_slot();
     bool failed = false, read_whole = false;
     for (long k = 0; k < 400 && !read_whole; ++k) {
         SCOPED_TRACE(k);
@@ -547,15 +551,17 @@ TEST_F(Tabular_Note, ACellNXWillNotGiveIsPassedOver)
 TEST_F(Tabular_Note, TheTemplateIsListedOnceOnTheDebugSwitch)
 {
     const tag_t note = table(table_spec({10}, {30, 20}, {{"A", "B"}}));
+    progress_log.debug_on = 0;
     ASSERT_EQ(read(note), 0);
     EXPECT_EQ(log_.find("INFO : def_text_info :-"), std::string::npos);
-    nx_reader_environment.debug = true;
-    remove_gco_entity(&slots_[kSlot], 0);
+    EXPECT_EQ(journal_.find("UF_DRF_ask_annotation_text_box"), std::string::npos);
+    progress_log.debug_on = 1;
+    clear_slot();
     ASSERT_EQ(read(note), 0);
     EXPECT_EQ(occurrences(log_, "\nINFO : def_text_info :-\n"), 1) << log_;
     EXPECT_NE(log_.find("     :  size = 2.000000\n     :  length = 30.000000\n"), std::string::npos)
         << log_;
-    remove_gco_entity(&slots_[kSlot], 0);
+    clear_slot();
     ASSERT_EQ(read(note), 0);
     EXPECT_EQ(log_.find("INFO : def_text_info :-"), std::string::npos);
 }
