@@ -240,6 +240,9 @@ void read_rows_and_columns(Tabular_Note_Run& run)
             column = NULL_TAG;
         run.column_tags[c] = column;
         run.col_left[c] = run.total_width;
+        // A column NX gives no tag for draws nothing: nothing is known of its cells.
+        if (column == NULL_TAG)
+            for (int k = 0; k < run.rows; ++k) cell_of(run, k, j).draw = false;
         double w = 0;
         if (column == NULL_TAG || report_uf_failure("UF_TABNOT_ask_column_width",
                                                     UF_TABNOT_ask_column_width(column, &w)) != 0)

@@ -195,7 +195,8 @@ void take_section_plane(Tabular_Note_Run& run, Text_Default* def)
                                     UF_CSYS_edit_matrix_of_object(run.text_default, matrix)) == 0;
 }
 
-// The text default's first text as the template: user text at the section's height and font.
+// The text default's first text as the template: user text at the section's height, font and
+// aspect ratio.
 bool take_template(Tabular_Note_Run& run)
 {
     int count = 0;
@@ -217,6 +218,9 @@ bool take_template(Tabular_Note_Run& run)
     run.text_template.text_type = TEMPLATE_TEXT_TYPE;
     run.text_template.size = run.text_height;
     run.text_template.text_font = run.font;
+    // The section's aspect ratio, as the text default's preferences now say: a cell without
+    // preferences of its own is drawn with it.
+    run.text_template.aspect_ratio = run.aspect;
     return true;
 }
 

@@ -226,7 +226,10 @@ protected:
 TEST_F(Tabular_Note, CellTextsAndTheGridStandWhereTheRowsAndColumnsPutThem)
 {
     const tag_t note = table(table_spec({10, 6}, {30, 20}, {{"A", "A"}, {"A", "A"}}));
+    nx_reader_environment.routine_tracing = true;
     ASSERT_EQ(read(note), 0) << log_;
+    EXPECT_EQ(log_.find("DEBG : Begin RD_tabular_note_stroke_UG\n"), 0u) << log_;
+    EXPECT_NE(log_.find("DEBG : End RD_tabular_note_stroke_UG [0]\n"), std::string::npos);
     EXPECT_NE(log_.find("INFO : row_height = 10.000000, text_height = 2.000000 (3.200000), "
                         "ifac = 3\n"),
               std::string::npos)
@@ -475,13 +478,20 @@ TEST_F(Tabular_Note, TablesThatCannotBeReadStoreNothing)
 {
     const tag_t note = table(table_spec({10}, {30}, {{"A"}}));
     nx_reader_state.default_text_tag = NULL_TAG;
-    nx_journal_clear();
+    nx_reader_environment.routine_tracing = true;
     EXPECT_EQ(read(note), -1);
+    EXPECT_NE(log_.find("DEBG : End RD_tabular_note_stroke_UG [-1]\n"), std::string::npos);
+    nx_reader_environment.routine_tracing = false;
     EXPECT_NE(log_.find("ERROR: can't process Tabular Data  -no text default (Contact Veltrano)\n"),
               std::string::npos)
         << log_;
     EXPECT_EQ(journal_.find("UF_"), std::string::npos) << "nothing asked of NX";
     nx_reader_state.default_text_tag = text_default_;
+    int counter = kSlot;
+    log_ = messages([&] { EXPECT_EQ(RD_tabular_note_stroke_UG(note, 1, nullptr, &counter), -1); });
+    EXPECT_NE(log_.find("ERROR : no slot to read tabular note tag"), std::string::npos);
+    log_ = messages([&] { EXPECT_EQ(RD_tabular_note_stroke_UG(note, 1, slots_, nullptr), -1); });
+    EXPECT_NE(log_.find("ERROR : no slot to read tabular note tag"), std::string::npos);
     struct Case {
         const char* name;
         const char* faults;
@@ -537,14 +547,94 @@ TEST_F(Tabular_Note, MemoryThatRunsOutStoresNothing)
     EXPECT_TRUE(read_whole);
 }
 
-// A cell whose texts NX will not give is passed over; the rest of the table is read.
-TEST_F(Tabular_Note, ACellNXWillNotGiveIsPassedOver)
+// A row, column or cell NX will not give is passed over (a row or column draws nothing, what
+// follows it takes its place); the rest of the table is read.
+TEST_F(Tabular_Note, RowsColumnsAndCellsNXWillNotGiveArePassedOver)
 {
-    const tag_t note = table(table_spec({10}, {30, 20}, {{"A", "A"}}));
-    ASSERT_EQ(nx_inject_faults("UF_TABNOT_ask_evaluated_cell_text=ifail:947004@1"), 0);
-    ASSERT_EQ(read(note), 0) << log_;
-    EXPECT_EQ(rendered_lines(journal_).size(), 1u);
-    expect_lines(letter_a(131, 46.8), 0);
+    struct Case {
+        const char* name;
+        const char* faults;
+        std::vector<double> heights, widths;
+        std::vector<std::vector<std::string>> texts;
+        std::vector<Seg> lines; // the strokes, the outer box and the cells' boxes
+    } cases[] = {
+        {"a cell's text",
+         "UF_TABNOT_ask_evaluated_cell_text=ifail:947004@1",
+         {10},
+         {30, 20},
+         {{"A", "A"}},
+         {}},
+        {"a row: the next one at the top",
+         "UF_TABNOT_ask_nth_row=ifail:947004@1",
+         {10, 6},
+         {30},
+         {{"A"}, {"A"}},
+         {{100, 44, 130, 44},
+          {130, 50, 130, 44},
+          {100, 50, 130, 50},
+          {100, 50, 100, 44},
+          {100, 44, 130, 44},
+          {130, 50, 130, 44}}},
+        {"a column: the next one at the left",
+         "UF_TABNOT_ask_nth_column=ifail:947004@1",
+         {10},
+         {30, 20},
+         {{"A", "A"}},
+         {{100, 40, 120, 40},
+          {120, 50, 120, 40},
+          {100, 50, 120, 50},
+          {100, 50, 100, 40},
+          {100, 40, 120, 40},
+          {120, 50, 120, 40}}},
+        {"a cell's preferences: the table's kept",
+         "UF_TABNOT_ask_cell_prefs=ifail:947004@1",
+         {10},
+         {30, 20},
+         {{"A", "A"}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tag_t note = table(table_spec(c.heights, c.widths, c.texts));
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        ASSERT_EQ(read(note), 0) << log_;
+        const auto calls = rendered_lines(journal_);
+        if (c.lines.empty()) {
+            // Both cells drawn as ever but one text: 3 strokes, the outer box, two boxes.
+            EXPECT_EQ(record()->ngraphics, 3 * static_cast<int>(calls.size()) + 4 + 4) << log_;
+        } else {
+            EXPECT_EQ(calls.size(), 1u);
+            expect_lines(letter_a(101, 46.8), 0);
+            ASSERT_EQ(record()->ngraphics, 3 + static_cast<int>(c.lines.size()));
+            expect_lines(c.lines, 3);
+        }
+        nx_clear_faults();
+        clear_slot();
+    }
+}
+
+// A text default whose preferences or matrix NX will not give is never changed (they could not
+// be given back): no preferences written, or no matrix edited; the table is still read.
+TEST_F(Tabular_Note, ATextDefaultNXWillNotGiveIsNeverChanged)
+{
+    struct Case {
+        const char* faults;
+        const char* never;
+    } cases[] = {
+        {"UF_DRF_ask_object_preferences=ifail:947004@1", "UF_DRF_set_object_preferences("},
+        {"UF_CSYS_ask_matrix_of_object=ifail:947004@1", "UF_CSYS_edit_matrix_of_object("},
+    };
+    const tag_t note = table(table_spec({10}, {30}, {{"A"}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        ASSERT_EQ(read(note), 0) << log_;
+        EXPECT_EQ(journal_.find(c.never), std::string::npos) << journal_;
+        EXPECT_EQ(rendered_lines(journal_).size(), 1u);
+        expect_text_default_given_back();
+        nx_clear_faults();
+        clear_slot();
+    }
 }
 
 // The debug switch lists the preferences and the template once a process, at the first render.
