@@ -88,7 +88,7 @@ void BM_StrokeTabularNote(benchmark::State& state)
         auto* record = static_cast<GCO_Dimension2*>(slot.entity);
         graphics = record != nullptr ? record->ngraphics : 0;
         state.PauseTiming();
-        remove_gco_entity(&slot, 0);
+        free_dimension2(&record);
         state.ResumeTiming();
     }
     state.counters["cells"] = ROWS * COLUMNS;
