@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -196,6 +197,27 @@ protected:
             EXPECT_EQ(now.integers[i], own_.integers[i]) << "MPI " << i;
         for (int i = 0; i < NX_DRF_REAL_PREFERENCES; ++i)
             EXPECT_EQ(now.reals[i], own_.reals[i]) << "MPR " << i;
+    }
+    // Each graphic of the record: its role, kind, geometry and display.
+    std::vector<std::string> graphics_text() const
+    {
+        std::vector<std::string> out;
+        for (int k = 0; record() != nullptr && k < record()->ngraphics; ++k) {
+            const GCO_Dim2_Graphics* g = record()->graphics[k];
+            const Dim2_Line& l = g->dim_graphics.dim_line;
+            const Dim2_Arc& a = g->dim_graphics.dim_arc;
+            char text[200];
+            if (g->sub_type == DIM2_GEOM_LINE)
+                std::snprintf(text, sizeof text, "%d line %.9g %.9g %.9g %.9g %d %d %d", g->type,
+                              l.start.x, l.start.y, l.end.x, l.end.y, g->colour, g->line_font,
+                              g->line_density);
+            else
+                std::snprintf(text, sizeof text, "%d %d %.9g %.9g %.9g %.9g %.9g %d", g->type,
+                              g->sub_type, a.origin.x, a.origin.y, a.radius, a.start_angle,
+                              a.end_angle, g->colour);
+            out.push_back(text);
+        }
+        return out;
     }
     void expect_lines(const std::vector<Seg>& want, int from)
     {
@@ -635,6 +657,39 @@ TEST_F(Tabular_Note, ATextDefaultNXWillNotGiveIsNeverChanged)
         nx_clear_faults();
         clear_slot();
     }
+}
+
+// A table saved with its part and opened again is stroked as it was: the same grid, the same
+// strokes (its sections, rows, columns, cells, merges and builder values all came back).
+TEST_F(Tabular_Note, AReopenedTableIsStrokedAsItWas)
+{
+    Nx_Tabular_Note_Spec spec = table_spec({10, 6}, {30, 20}, {{"AB", "C"}, {"A\nB", ""}});
+    spec.merges.push_back({1, 0, 1, 1});
+    spec.text_alignment = 5;
+    ASSERT_EQ(read(table(spec)), 0) << log_;
+    const std::vector<std::vector<std::string>> renders = rendered_lines(journal_);
+    const std::vector<std::string> before = graphics_text();
+    clear_slot();
+    ASSERT_EQ(UF_PART_save(), 0);
+    UF_PART_close_all();
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("part.prt").c_str(), &part, &status), 0) << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    tag_t note = NULL_TAG, text_default = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &text_default), 0);
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_tabular_note_type, &t) == 0 &&
+                             t != NULL_TAG && note == NULL_TAG;) {
+        int type = 0, subtype = 0;
+        ASSERT_EQ(UF_OBJ_ask_type_and_subtype(t, &type, &subtype), 0);
+        if (subtype == UF_tabular_note_subtype) note = t;
+    }
+    ASSERT_NE(note, NULL_TAG);
+    ASSERT_NE(text_default, NULL_TAG);
+    nx_reader_state.default_text_tag = text_default;
+    ASSERT_EQ(read(note), 0) << log_;
+    EXPECT_EQ(rendered_lines(journal_), renders);
+    EXPECT_EQ(graphics_text(), before);
 }
 
 // The debug switch lists the preferences and the template once a process, at the first render.
