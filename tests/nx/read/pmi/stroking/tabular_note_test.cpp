@@ -283,6 +283,22 @@ TEST_F(Tabular_Note, CellTextsAndTheGridStandWhereTheRowsAndColumnsPutThem)
     expect_text_default_given_back();
 }
 
+// A note shown in two sections is drawn whole at the first: its second row under its first,
+// nothing of it lost.
+TEST_F(Tabular_Note, ANoteInTwoSectionsIsDrawnWholeAtTheFirst)
+{
+    Nx_Tabular_Note_Spec spec = table_spec({10, 6}, {30}, {{"A"}, {"A"}});
+    spec.section_rows = {1, 1};
+    const tag_t note = table(spec);
+    ASSERT_EQ(read(note), 0) << log_;
+    EXPECT_NE(log_.find("INFO : No of sections = 2\n"), std::string::npos) << log_;
+    EXPECT_EQ(slots_[kSlot].he_id, static_cast<int>(first_section(note)));
+    ASSERT_EQ(record()->ngraphics, 3 + 3 + 4 + 2 + 2);
+    expect_lines(letter_a(101, 46.8), 0);
+    expect_lines(letter_a(101, 36.8), 3);
+    expect_lines({{100, 34, 130, 34}, {130, 50, 130, 34}}, 6);
+}
+
 // The section's plane: its matrix carries the origin into the plane (rows X (0, 1, 0), Y (-1, 0,
 // 0): (100, 50, 0) is (50, -100) there) and the text default is turned into it while the cells
 // render (the orientation the renderer pushes), then given its own back.
