@@ -398,14 +398,13 @@
 //       the label is a weld symbol, once
 //   tabular_note id=60 header_rows=1 rows=3 columns=2 sections=2 builder=25,8,3.5,0.7,0.2
 //                font=2 alignment=5
-//       a tabular note (nx_uf_notes.h): how many header rows (they hold cells, no row record:
-//       as high as the builder's row height, pens the part's creation ones), rows, columns and
-//       sections it has (0..NX_TABNOT_ROWS_MAX, 0..NX_TABNOT_ROWS_MAX, 0..NX_TABNOT_COLUMNS_MAX,
+//       a tabular note (nx_uf_notes.h): how many header rows, rows, columns and sections it has (0..NX_TABNOT_ROWS_MAX, 0..NX_TABNOT_ROWS_MAX, 0..NX_TABNOT_COLUMNS_MAX,
 //       1..NX_TABNOT_SECTIONS_MAX, at most NX_TABNOT_CELLS_MAX cells) and what its sections'
 //       builder shows: column width, row height, text size, aspect ratio and character space
 //       factor (finite, at least 0), text font, alignment (1..9); its rows, columns, cells and
 //       merges follow it, each naming it
-//   tabular_row of=@60 height=10 cfw=5,1,2     (a row in order: height at least 0, pen)
+//   tabular_row of=@60 height=10 cfw=5,1,2     (a row in order, header rows first: height at
+//                                               least 0, pen)
 //   tabular_column of=@60 width=30             (a column in order: width at least 0)
 //   tabular_cell of=@60 text="A1" evaluated="a1" just=0,0 angle=0 cfw=0,0,0 height=2.5 font=7
 //                aspect=0.8
