@@ -18,7 +18,9 @@ namespace {
 
 double height_of(const Tabular_Kept& note, int first_row, int rows)
 {
-    double h = note.builder_row_height * static_cast<double>(note.header_rows.size());
+    double h = 0;
+    for (tag_t t : note.header_rows)
+        if (const Object* r = find_object(store(), t)) h += r->table.size;
     for (int i = first_row; i < first_row + rows; ++i) {
         const Object* r = find_object(store(), note.rows[static_cast<std::size_t>(i)]);
         h += r == nullptr ? 0 : r->table.size;
@@ -44,8 +46,12 @@ bool add_sections(Part& part, Object& note, const Nx_Tabular_Note_Spec& s)
         Drafting_Object& d = o->drafting;
         std::copy_n(s.matrix, 9, d.matrix);
         std::copy_n(origin, 3, d.origin);
-        d.preferences = {in_force.integers, in_force.reals, in_force.radius_symbol,
-                         in_force.diameter_symbol, {}, {}};
+        d.preferences = {in_force.integers,
+                         in_force.reals,
+                         in_force.radius_symbol,
+                         in_force.diameter_symbol,
+                         {},
+                         {}};
         note.table.sections.push_back(o->tag);
         const double h = height_of(note.table, first, rows);
         for (int i = 0; i < 3; ++i) origin[i] -= h * s.matrix[3 + i];

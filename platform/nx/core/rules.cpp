@@ -147,7 +147,9 @@ bool valid_counts(const Nx_Tabular_Note_Spec& s)
            s.header_cells.size() <= static_cast<std::size_t>(NX_TABNOT_ROWS_MAX) &&
            columns <= static_cast<std::size_t>(NX_TABNOT_COLUMNS_MAX) &&
            all_rows * columns <= static_cast<std::size_t>(NX_TABNOT_CELLS_MAX) &&
-           s.cells.size() == rows && (s.row_head_cfws.empty() || s.row_head_cfws.size() == rows);
+           s.cells.size() == rows && (s.row_head_cfws.empty() || s.row_head_cfws.size() == rows) &&
+           (s.header_row_heights.empty() || s.header_row_heights.size() == s.header_cells.size()) &&
+           (s.header_head_cfws.empty() || s.header_head_cfws.size() == s.header_cells.size());
 }
 
 bool valid_sizes(const Nx_Tabular_Note_Spec& s)
@@ -155,6 +157,8 @@ bool valid_sizes(const Nx_Tabular_Note_Spec& s)
     const double sizes[] = {s.builder_column_width, s.builder_row_height, s.text_size,
                             s.section_prefs.max_height};
     return std::all_of(s.row_heights.begin(), s.row_heights.end(), valid_tabular_size) &&
+           std::all_of(s.header_row_heights.begin(), s.header_row_heights.end(),
+                       valid_tabular_size) &&
            std::all_of(s.column_widths.begin(), s.column_widths.end(), valid_tabular_size) &&
            std::all_of(std::begin(sizes), std::end(sizes), valid_tabular_size) &&
            valid_tabular_size(s.text_aspect_ratio) && valid_tabular_size(s.text_char_space_factor);

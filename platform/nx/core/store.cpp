@@ -168,12 +168,12 @@ void add_rows(Maker& m, const Nx_Tabular_Note_Spec& s)
     const Creation_Defaults& d = m.part.settings.creation;
     const UF_TABNOT_cfw_t default_cfw{d.color, d.font, d.width};
     int place = 0;
-    // Header rows are as high as the builder's row height: the spec gives them none of their own.
     for (std::size_t i = 0; i < s.header_cells.size() && !m.failed; ++i)
         if (Object* r = m.member(UF_tabular_note_row_subtype)) {
             r->table.place = place++;
-            r->table.size = s.builder_row_height;
-            r->table.head_cfw = default_cfw;
+            r->table.size =
+                s.header_row_heights.empty() ? s.builder_row_height : s.header_row_heights[i];
+            r->table.head_cfw = s.header_head_cfws.empty() ? default_cfw : s.header_head_cfws[i];
             m.note->table.header_rows.push_back(r->tag);
         }
     for (std::size_t i = 0; i < s.row_heights.size() && !m.failed; ++i)

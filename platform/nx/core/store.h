@@ -829,8 +829,8 @@ Object* add_member_object(Store& store, Part& part, Object& owner, int type, int
 // Deletes the owner's members (table.members), as the owner goes.
 void delete_members(Store& store, Object& owner);
 // A tabular note's header rows, rows, columns and cells as the spec (checked: rules.h) gives
-// them, made the note's members in order (header rows as high as the spec's builder row height;
-// rows without a pen the part's creation colour, font and width; every cell a merge covers
+// them, made the note's members in order (header rows without heights as high as the spec's
+// builder row height; rows without a pen the part's creation colour, font and width; every cell a merge covers
 // given it); false when tags or ids ran out (what was made stays listed in its members).
 bool add_tabular_members(Store& store, Part& part, Object& note, const Nx_Tabular_Note_Spec& spec);
 // The width a new object of the type and subtype is given in the part.

@@ -356,8 +356,9 @@
 //   association of=@51 object1=@13 object2=@0 view=@0 point_type=1
 //       an associativity entry of a drafting object (an annotation that is no associative
 //       dimension and no label), in order, at most NX_ASSOC_ENTRIES_MAX of them: its object 1 and
-//       object 2 (@0 none; objects of the part, not the annotation), its model view (@0 none)
-//       and point type; the objects may be written after it
+//       object 2 (@0 none; objects of the part, not the annotation), its model view (@0 none),
+//       point type and point (optional: point=x,y,z in model coordinates, left out (0,0,0));
+//       the objects may be written after it
 //   point_parents of=@1 parents=13,14
 //       a point's smart parents, once, in order (1..NX_POINT_PARENTS_MAX objects of the part,
 //       each once, not the point; they may be written after it)
@@ -397,14 +398,13 @@
 //       the label is a weld symbol, once
 //   tabular_note id=60 header_rows=1 rows=3 columns=2 sections=2 builder=25,8,3.5,0.7,0.2
 //                font=2 alignment=5
-//       a tabular note (nx_uf_notes.h): how many header rows (they hold cells, no row record:
-//       as high as the builder's row height, pens the part's creation ones), rows, columns and
-//       sections it has (0..NX_TABNOT_ROWS_MAX, 0..NX_TABNOT_ROWS_MAX, 0..NX_TABNOT_COLUMNS_MAX,
+//       a tabular note (nx_uf_notes.h): how many header rows, rows, columns and sections it has (0..NX_TABNOT_ROWS_MAX, 0..NX_TABNOT_ROWS_MAX, 0..NX_TABNOT_COLUMNS_MAX,
 //       1..NX_TABNOT_SECTIONS_MAX, at most NX_TABNOT_CELLS_MAX cells) and what its sections'
 //       builder shows: column width, row height, text size, aspect ratio and character space
 //       factor (finite, at least 0), text font, alignment (1..9); its rows, columns, cells and
 //       merges follow it, each naming it
-//   tabular_row of=@60 height=10 cfw=5,1,2     (a row in order: height at least 0, pen)
+//   tabular_row of=@60 height=10 cfw=5,1,2     (a row in order, header rows first: height at
+//                                               least 0, pen)
 //   tabular_column of=@60 width=30             (a column in order: width at least 0)
 //   tabular_cell of=@60 text="A1" evaluated="a1" just=0,0 angle=0 cfw=0,0,0 height=2.5 font=7
 //                aspect=0.8

@@ -286,7 +286,9 @@ long long place_of(Store& store, tag_t member)
 void add_note_members(std::string* out, Store& store, const Object& o)
 {
     const Tabular_Kept& t = o.table;
-    for (tag_t r : t.rows)
+    std::vector<tag_t> rows = t.header_rows;
+    rows.insert(rows.end(), t.rows.begin(), t.rows.end());
+    for (tag_t r : rows)
         if (const Object* m = find_object(store, r))
             add_record(out, Kind::tabular_row,
                        {integer(o.id), real(m->table.size), integers3(m->table.head_cfw)});
@@ -401,12 +403,16 @@ bool check_row(Check& c, const Record& r)
 {
     Check::Tabular_Load* t = note_named(c, r, "of");
     if (t == nullptr) return false;
-    if (static_cast<long long>(t->spec.row_heights.size()) >= t->rows)
-        return fail(c, "more tabular rows than announced");
+    Nx_Tabular_Note_Spec& s = t->spec;
+    const long long read =
+        static_cast<long long>(s.header_row_heights.size() + s.row_heights.size());
+    if (read >= t->header_rows + t->rows) return fail(c, "more tabular rows than announced");
     const double height = field(r, "height").reals[0];
     if (!valid_tabular_size(height)) return fail(c, "bad tabular row height");
-    t->spec.row_heights.push_back(height);
-    t->spec.row_head_cfws.push_back(cfw_of(r, "cfw"));
+    // The header rows come first.
+    const bool header = read < t->header_rows;
+    (header ? s.header_row_heights : s.row_heights).push_back(height);
+    (header ? s.header_head_cfws : s.row_head_cfws).push_back(cfw_of(r, "cfw"));
     return true;
 }
 
@@ -546,6 +552,7 @@ bool tabular_notes_valid(Check& c)
     for (auto& [id, t] : c.tabular) {
         c.line = t.line;
         if (static_cast<long long>(t.spec.row_heights.size()) != t.rows ||
+            static_cast<long long>(t.spec.header_row_heights.size()) != t.header_rows ||
             static_cast<long long>(t.spec.column_widths.size()) != t.columns ||
             t.cells_read != (t.header_rows + t.rows) * t.columns)
             return fail(c, "fewer tabular rows, columns or cells than announced");

@@ -118,8 +118,10 @@ std::string describe(tag_t part)
         for (int k = 0; k < count(UF_TABNOT_ask_nm_header_rows, note); ++k) {
             const tag_t row = nth(UF_TABNOT_ask_nth_header_row, note, k);
             double h = 0;
+            UF_TABNOT_cfw_t pen;
             UF_TABNOT_ask_row_height(row, &h);
-            out << "header " << h;
+            UF_TABNOT_ask_row_head_cfw(row, &pen);
+            out << "header " << h << " " << pen.color << "," << pen.font << "," << pen.width;
             for (int j = 0; j < columns; ++j)
                 describe_cell(out, row, nth(UF_TABNOT_ask_nth_column, note, j));
             out << "\n";
@@ -160,6 +162,8 @@ Nx_Tabular_Note_Spec table()
     s.row_heights = {10, 6, 4};
     s.column_widths = {30, 20, 12.5};
     s.header_cells = {{cell("H1"), cell("H\"2\""), cell("")}};
+    s.header_row_heights = {7};
+    s.header_head_cfws = {{3, 1, 1}};
     s.cells = {{cell("MERGED", "merged"), cell(""), cell("")},
                {cell("A2\nB2"), cell("<&70>x"), cell("C2")},
                {cell("A3"), cell("B3"), cell("")}};
@@ -208,6 +212,7 @@ TEST_F(Nx_Tabular_Note_Records, TablesComeBackAfterALoadAndInAnotherProcess)
 {
     make_part();
     const std::string expected = describe(part_);
+    ASSERT_NE(expected.find("header 7 3,1,1 [H1|H1"), std::string::npos) << expected;
     ASSERT_NE(expected.find("[A2\nB2|A2\nB2 00 0 0,0,0 0 0 1] [<&70>x|<&70>x 21 1.5 4,2,3 2.5 7 "
                             "0.80000000000000004] [C2|C2 00 0 0,0,0 0 0 1 merged]"),
               std::string::npos)
@@ -271,12 +276,15 @@ TEST_F(Nx_Tabular_Note_Records, DamagedRecordsRefuseTheFileWithTheirLine)
         {in(note, " builder=25,", " builder=nan,"), "bad value of field \"builder\""},
         {in(note, " rows=3", " rows=2"), "more tabular rows than announced"},
         {in(note, " columns=3", " columns=2"), "more tabular columns than announced"},
-        {in(note, " header_rows=1", " header_rows=0"), "more tabular cells than announced"},
+        {in(note, " header_rows=1", " header_rows=0"), "more tabular rows than announced"},
+        {replaced(good, row + "\n", ""), "fewer tabular rows, columns or cells than announced"},
+        {replaced(good, cell + "\n", cell + "\n" + cell + "\n"),
+         "more tabular cells than announced"},
         {in(note, " rows=3", " rows=4"), "fewer tabular rows, columns or cells than announced"},
         {replaced(good, cell + "\n", ""), "fewer tabular rows, columns or cells than announced"},
-        {in(row, " height=10", " height=-1"), "bad tabular row height"},
-        {in(row, " cfw=5,1,2", " cfw=5,1,4294967296"), "bad value of field \"cfw\""},
-        {in(row, " cfw=5,1,2", " cfw=5,1"), "bad value of field \"cfw\""},
+        {in(row, " height=7", " height=-1"), "bad tabular row height"},
+        {in(row, " cfw=3,1,1", " cfw=3,1,4294967296"), "bad value of field \"cfw\""},
+        {in(row, " cfw=3,1,1", " cfw=3,1"), "bad value of field \"cfw\""},
         {in(column, " width=30", " width=inf"), "bad value of field \"width\""},
         {in(cell, " text=\"H1\"", " text=" + long_text), "bad tabular cell text"},
         {in(cell, " height=0", " height=-3"), "bad tabular cell values"},
