@@ -652,7 +652,8 @@ TEST_F(Tabular_Note, RowsColumnsAndCellsNXWillNotGiveArePassedOver)
 }
 
 // A text default whose preferences or matrix NX will not give is never changed (they could not
-// be given back): no preferences written, or no matrix edited; the table is still read.
+// be given back): no preferences written, or no matrix edited; nor turned when the section's
+// matrix cannot be had. The table is still read.
 TEST_F(Tabular_Note, ATextDefaultNXWillNotGiveIsNeverChanged)
 {
     struct Case {
@@ -661,6 +662,9 @@ TEST_F(Tabular_Note, ATextDefaultNXWillNotGiveIsNeverChanged)
     } cases[] = {
         {"UF_DRF_ask_object_preferences=ifail:947004@1", "UF_DRF_set_object_preferences("},
         {"UF_CSYS_ask_matrix_of_object=ifail:947004@1", "UF_CSYS_edit_matrix_of_object("},
+        // The section's own matrix (the second asked): the table in the identity's plane, the
+        // text default left in its own.
+        {"UF_CSYS_ask_matrix_of_object=ifail:947004@2", "UF_CSYS_edit_matrix_of_object("},
     };
     const tag_t note = table(table_spec({10}, {30}, {{"A"}}));
     for (const Case& c : cases) {
