@@ -113,7 +113,7 @@ void* UF_allocate_memory(unsigned int bytes, int* status);
 // callbacks (false: nothing more wanted of that stroke); those the set and draw to position
 // callbacks leave are journalled in drawing order (position_outputs, 1 true, 0 false). Our stroke
 // font fills no region, so fill region is never called. Positions lie in the annotation's plane
-// (the text origin plus the text's frame turned by its angle), in the plane's coordinates;
+// (the text origin plus the text's frame turned by the info's angle), in the plane's coordinates;
 // the orientation pushed is the annotation's matrix (as UF_CSYS_edit_matrix_of_object last set
 // it), the plane the positions are in; a callback that answers non-zero ends the rendering with
 // NX_status_bad_value. platform/nx/drafting/text_layout.h tells the

@@ -356,8 +356,9 @@
 //   association of=@51 object1=@13 object2=@0 view=@0 point_type=1
 //       an associativity entry of a drafting object (an annotation that is no associative
 //       dimension and no label), in order, at most NX_ASSOC_ENTRIES_MAX of them: its object 1 and
-//       object 2 (@0 none; objects of the part, not the annotation), its model view (@0 none)
-//       and point type; the objects may be written after it
+//       object 2 (@0 none; objects of the part, not the annotation), its model view (@0 none),
+//       point type and point (optional: point=x,y,z in model coordinates, left out (0,0,0));
+//       the objects may be written after it
 //   point_parents of=@1 parents=13,14
 //       a point's smart parents, once, in order (1..NX_POINT_PARENTS_MAX objects of the part,
 //       each once, not the point; they may be written after it)

@@ -145,6 +145,8 @@ TEST_F(Cutting_Plane_Symbol, FailuresAndExceptions)
     const Case cases[] = {
         {"UF_VIEW_ask_type=ifail:947002@1", "UF_VIEW_ask_type", "View Type", ""},
         {"uc6409=ifail:947002@1", "uc6409", "depends on view", ""},
+        {"UF_VIEW_ask_tag_of_view_name=ifail:947002@1", "UF_VIEW_ask_tag_of_view_name",
+         "depends on view", ""},
         {"NXOpen::Annotations::PmiLightweightSectionCollection::FindObject=ifail:947004@1",
          "View Type, Subtype = 0 17", "Plane Tag",
          "ERROR : Exception thrown in 'get_cutting_plane_symbol' for tag "},
