@@ -11,7 +11,6 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/gco_block.h"
-#include "gco/store/gco_header.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/create_modes.h"
 #include "gco/store/tables/drafting_codes.h"
@@ -597,21 +596,6 @@ int object_status(const Aid_Stroke_Read& r)
     return r.subtype == UF_draft_user_defined_subtype ? UF_OBJ_ask_status(r.tag) : UF_OBJ_ALIVE;
 }
 
-// NX's text box of the aid as the slot's extents (what the entity reader stores for any
-// annotation; that reader lies above this folder): 0, or -1 for a slot that holds no dimension2
-// with text, or a box NX cannot give.
-int store_nx_text_box(tag_t tag, GCO_Data* slots, int slot)
-{
-    const GCO_Data& s = slots[slot];
-    const auto* d = static_cast<const GCO_Dimension2*>(s.entity);
-    if (s.header == nullptr || s.header->entity_type != GCO_DIMENSION2 || d == nullptr ||
-        d->ntext < 1)
-        return -1;
-    double box[TEXT_BOX_VALUES] = {};
-    if (get_annotation_extenst(tag, d, box) != 0) return -1;
-    return set_dim_extents_attribute(slots, slot, box);
-}
-
 // The text box stored from NX or the graphics when neither the view nor step 9 gave one.
 void store_extents(Aid_Stroke_Read* r)
 {
@@ -619,7 +603,7 @@ void store_extents(Aid_Stroke_Read* r)
     if (addin_options.view.pmi_pcurves && r->record->ngraphics > 0)
         calc_dim_extents_from_graphics(r->slots, r->slot);
     else
-        store_nx_text_box(r->tag, r->slots, r->slot);
+        set_annotation_extents_ug(r->tag, r->slots, r->slot);
 }
 
 void basic_leader(Aid_Stroke_Read* r)
