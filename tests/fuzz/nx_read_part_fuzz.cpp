@@ -1,5 +1,6 @@
 // Reads its input as an NX stand-in part file (QPRT) through the NX reader's entry, read_ug_part,
-// flat (noditto), drawings and semantic PMI on: every object the part holds goes through the
+// flat (noditto), drawings and PMI read both rendered and semantic (linked), the rendered
+// readers facing their views and writing PMI attributes: every object the part holds goes through the
 // entity reading driver and its readers. A damaged record must end in a message and a count below 1, never a crash, hang or
 // read outside a buffer; a read that succeeds hands back a block whose count is its slots in use,
 // each with a header of a known type; nothing NX handed out is kept. Each input gets a fresh
@@ -61,10 +62,13 @@ void reset_settings()
     reset_catia4_driver_settings();
     reset_readback_settings();
     ditto = 0;
-    // Drawings and semantic PMI read too, with both association models, so that damaged drafting
-    // records reach the view, dimension and associativity readers.
+    // Drawings and PMI read too, stroked and semantic with both association models, so that
+    // damaged drafting records reach the view, dimension, drafting aid, tabular note and
+    // associativity readers.
     draft = DRAFT_ALL;
-    addin_options.view.read_pmi = PMI_READ_SEMANTIC;
+    addin_options.view.read_pmi = PMI_READ_LINKED;
+    addin_options.view.orient_pmi_in_view = 1;
+    addin_options.view.pmi_attr = 1;
     addin_options.view.pmi_assoc = PMI_ASSOC_ALL;
     units_factor = 1.0;
     run_status = Run_Status{0, 0};
