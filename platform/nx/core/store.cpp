@@ -104,7 +104,10 @@ Part* find_part_by_identity(Store& store, const std::string& file_id)
     return nullptr;
 }
 
-Object* add_object(Store& store, Part& part, int type, int subtype)
+namespace {
+
+// A new object of the part with its tag and id; null when tags or ids run out.
+Object* new_part_object(Store& store, Part& part, int type, int subtype)
 {
     if (part.next_id == std::numeric_limits<int>::max()) return nullptr;
     const tag_t tag = new_tag();
@@ -115,6 +118,17 @@ Object* add_object(Store& store, Part& part, int type, int subtype)
     object.subtype = subtype;
     object.part = part.tag;
     object.id = part.next_id++;
+    return &object;
+}
+
+} // namespace
+
+Object* add_object(Store& store, Part& part, int type, int subtype)
+{
+    Object* made = new_part_object(store, part, type, subtype);
+    if (made == nullptr) return nullptr;
+    Object& object = *made;
+    const tag_t tag = object.tag;
     object.order = part.objects.size();
     const Creation_Defaults& c = part.settings.creation;
     object.display.layer = part.settings.work_layer;
@@ -130,15 +144,10 @@ Object* add_object(Store& store, Part& part, int type, int subtype)
 
 Object* add_member_object(Store& store, Part& part, Object& owner, int type, int subtype)
 {
-    if (part.next_id == std::numeric_limits<int>::max()) return nullptr;
-    const tag_t tag = new_tag();
-    if (tag == NULL_TAG) return nullptr;
-    Object& object = store.objects[tag];
-    object.tag = tag;
-    object.type = type;
-    object.subtype = subtype;
-    object.part = part.tag;
-    object.id = part.next_id++;
+    Object* made = new_part_object(store, part, type, subtype);
+    if (made == nullptr) return nullptr;
+    Object& object = *made;
+    const tag_t tag = object.tag;
     object.order = SIZE_MAX; // in no creation order: never a cycle's start
     object.status = UF_OBJ_ALIVE;
     object.table.note = owner.tag;
