@@ -40,7 +40,6 @@ using reader_base_test::has;
 namespace A = NXOpen::Annotations;
 
 constexpr int CAPACITY = 64;
-constexpr int FIRST_ID = 1; // slot 0 is the design's
 
 class Stroked_Aid_Paths : public reader_base_test::Reader_Base_Test {
 protected:
@@ -53,7 +52,7 @@ protected:
         pmi_release_ok = 1;
         for (int& m : entity_mask) m = 1;
         noshow_option = 0;
-        m_.add(GCO_DESIGN, nullptr);
+        first_ = m_.block.num_ents;
         // Drafting aid text: size 3.5, aspect 0.6, gap 0.1, line spacing 1.
         int mpi[NX_DRF_INTEGER_PREFERENCES];
         double mpr[NX_DRF_REAL_PREFERENCES];
@@ -126,6 +125,7 @@ protected:
 
     tag_t part_ = NULL_TAG;
     quillon_test::Model m_{CAPACITY};
+    int first_ = 0; // the first free slot
 };
 
 TEST_F(Stroked_Aid_Paths, RenderedModeStrokesEachAidIntoTheSlotAtTheCounterAndFinishesIt)
@@ -138,8 +138,8 @@ TEST_F(Stroked_Aid_Paths, RenderedModeStrokesEachAidIntoTheSlotAtTheCounterAndFi
     const tag_t flag = label(40, 20, "FLAG", end);
     const std::string log = read({blank, first, flag});
     // The note without texts gives nothing and takes no slot; the two with text one each.
-    ASSERT_EQ(m_.block.num_ents, FIRST_ID + 2) << log;
-    const int ids[2] = {FIRST_ID, FIRST_ID + 1};
+    ASSERT_EQ(m_.block.num_ents, first_ + 2) << log;
+    const int ids[2] = {first_, first_ + 1};
     const tag_t tags[2] = {first, flag};
     const int pictures[2] = {DIM2_TEXT * 100 + 1, DIM2_TEXT * 100 + 2};
     for (int k = 0; k < 2; ++k) {
@@ -154,7 +154,7 @@ TEST_F(Stroked_Aid_Paths, RenderedModeStrokesEachAidIntoTheSlotAtTheCounterAndFi
         EXPECT_EQ(d->picture_number, pictures[k]);
         EXPECT_GT(count_role(d, DIM2_ROLE_RENDER_TEXT), 0);
     }
-    EXPECT_GE(count_role(record(FIRST_ID + 1), DIM2_ROLE_LEADER), 1) << "the label's leader";
+    EXPECT_GE(count_role(record(first_ + 1), DIM2_ROLE_LEADER), 1) << "the label's leader";
     EXPECT_EQ(nx_reader_state.default_text_tag, first) << "the first aid with text";
     EXPECT_TRUE(nx_reader_state.cutting_plane_symbols.empty());
     EXPECT_EQ(run_status.read_status, 0) << log;
@@ -166,8 +166,8 @@ TEST_F(Stroked_Aid_Paths, LinkedModeKeepsTheSemanticRecordBeforeTheStrokedOneWhi
     addin_options.view.pmi_pcurves = 1;
     const tag_t n = note(10, 20, "AB");
     const std::string log = read({n});
-    ASSERT_EQ(m_.block.num_ents, FIRST_ID + 2) << log;
-    const int semantic = FIRST_ID, stroked = FIRST_ID + 1;
+    ASSERT_EQ(m_.block.num_ents, first_ + 2) << log;
+    const int semantic = first_, stroked = first_ + 1;
     for (int id : {semantic, stroked}) {
         ASSERT_NE(m_.slot(id).header, nullptr) << id;
         EXPECT_EQ(m_.slot(id).he_id, static_cast<int>(n)) << id;
