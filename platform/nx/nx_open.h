@@ -778,12 +778,29 @@ public:
     // The colour of its texts (belongs to the style); ours sets it.
     NXColor* GeneralTextColor();
     void SetGeneralTextColor(const NXColor::Rgb& rgb) { colour_ = NXColor(rgb); }
+    // Its texts' character width over height and the gap between characters (a factor of the
+    // size).
+    double GeneralTextAspectRatio() const;
+    void SetGeneralTextAspectRatio(double ratio) { aspect_ratio_ = ratio; }
+    double GeneralTextCharSpaceFactor() const;
+    void SetGeneralTextCharSpaceFactor(double factor) { char_space_factor_ = factor; }
 
 private:
     friend class LightweightSectionBuilder;
     double size_ = 0;
     int font_ = 0;
     NXColor colour_;
+    double aspect_ratio_ = 1, char_space_factor_ = 1;
+};
+// A table cell's style: the alignment of its text, 1..9 in Entity Site order (top left ..
+// bottom right).
+class TableCellStyleBuilder {
+public:
+    int TextAlignment() const;
+    void SetTextAlignment(int alignment) { alignment_ = alignment; }
+
+private:
+    int alignment_ = 1;
 };
 class SymbolStyleBuilder {
 public:
@@ -807,13 +824,16 @@ public:
     LetteringStyleBuilder* LetteringStyle();
     LineArrowStyleBuilder* LineArrowStyle();
     SymbolStyleBuilder* SymbolStyle();
+    TableCellStyleBuilder* CellStyle();
 
 private:
     friend class LightweightSectionBuilder;
     friend class PmiBagBuilder;
+    friend class TableSectionBuilder;
     LetteringStyleBuilder lettering_;
     LineArrowStyleBuilder arrows_;
     SymbolStyleBuilder symbols_;
+    TableCellStyleBuilder cell_;
 };
 // A section's cutting plane symbol: shown or not, its text and style, its arrows' direction
 // and whether it has two. A new section's values are nx::Section_Symbol's.
@@ -911,7 +931,8 @@ private:
     tag_t part_;
 };
 // --- Annotations and PMIs (annotation_classes.cpp). NXObjectManager::Get hands out a drafting
-// aid (UF_drafting_entity_type) as an Annotation, a dimension as a Dimension, a GD&T display
+// aid (UF_drafting_entity_type) as an Annotation (a label marked as a weld symbol as a
+// PmiLineWeld), a tabular note's section as a TableSection, a dimension as a Dimension, a GD&T display
 // instance as a Fcf or Datum by what it shows, a GD&T symbol that displays a PMI of kind
 // NX_PMI_KIND_FCF or NX_PMI_KIND_DATUM (nx_types.h) as a Fcf or Datum, and a PMI (NX_pmi_type) as
 // a Pmi; the class is the one the object has when Get is asked.
@@ -987,6 +1008,16 @@ public:
     using SimpleDraftingAid::SimpleDraftingAid;
 };
 class PmiCustomSymbol : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+// A label marked as a weld symbol (nx_set_weld_symbol, nx_uf_labels.h).
+class PmiLineWeld : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+// A tabular note's section (nx_uf_notes.h): an annotation of its own.
+class TableSection : public Annotation {
 public:
     using Annotation::Annotation;
 };
@@ -1238,6 +1269,36 @@ class CustomSymbolCollection {
 public:
     PmiCustomSymbolBuilder* CreatePmiCustomSymbolBuilder(PmiCustomSymbol* symbol);
 };
+// A table section's builder (cpp/table_classes.cpp): what its note's fixture gave it to show
+// (nx_create_tabular_note), read when the builder is made: the column width and row height, the
+// lettering's size, font, aspect ratio and character space factor, and the cell style's text
+// alignment. Commit changes nothing and gives the section.
+class TableSectionBuilder : public Builder {
+public:
+    explicit TableSectionBuilder(tag_t section);
+    double ColumnWidth() const;
+    double RowHeight() const;
+    StyleBuilder* Style();
+
+protected:
+    int CommitWork(tag_t* object) override;
+
+private:
+    tag_t section_;
+    double column_width_ = 0, row_height_ = 0;
+    StyleBuilder style_;
+};
+// A part's table sections: the creator takes an alive section of the part (else NXException:
+// NX_status_null_argument for null, NX_status_bad_tag for a deleted one, NX_status_bad_value for
+// another part's).
+class TableSectionCollection {
+public:
+    explicit TableSectionCollection(tag_t part) : part_(part) {}
+    TableSectionBuilder* CreateTableSectionBuilder(TableSection* section);
+
+private:
+    tag_t part_;
+};
 // A line of an annotation's component data (its bag's line components).
 class LineComponent {
 public:
@@ -1288,6 +1349,7 @@ public:
     DatumCollection* Datums() { return &datums_; }
     FcfCollection* Fcfs() { return &fcfs_; }
     CustomSymbolCollection* CustomSymbols() { return &custom_symbols_; }
+    TableSectionCollection* TableSections() { return &table_sections_; }
     PmiNoteBuilder* CreatePmiNoteBuilder(SimpleDraftingAid* aid);
     PmiDatumTargetBuilder* CreatePmiDatumTargetBuilder(DatumTarget* target);
     PmiFeatureControlFrameBuilder* CreatePmiFeatureControlFrameBuilder(Fcf* fcf);
@@ -1297,6 +1359,7 @@ private:
     DatumCollection datums_{part_};
     FcfCollection fcfs_{part_};
     CustomSymbolCollection custom_symbols_;
+    TableSectionCollection table_sections_{part_};
 };
 
 class PmiManager {

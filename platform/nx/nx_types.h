@@ -42,7 +42,11 @@ enum class Nx_Class {
     // annotation entry of a drafting aid into these.
     simple_drafting_aid,
     datum_target,
-    custom_symbol
+    custom_symbol,
+    // A label marked as a weld symbol (nx_set_weld_symbol), refined likewise; a tabular note's
+    // section.
+    pmi_line_weld,
+    table_section
 };
 
 // Ours: a part's layouts (the views shown together, one of them the work view), and the

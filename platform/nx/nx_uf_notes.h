@@ -156,8 +156,10 @@ int UF_DRF_ask_text_data(int segment, const int ann_data[NX_ANN_DATA_SIZE], char
 // of the first lines' glyphs (the size above the baseline) to the last line's baseline of the
 // lowest text. upper_left is its upper-left corner in model coordinates (the plane's matrix, as
 // UF_CSYS_edit_matrix_of_object last set it, carries plane coordinates to the model), length
-// and height its sizes. NX_status_bad_value for an annotation without texts,
-// NX_status_bad_tag, NX_status_wrong_type for another object, NX_status_null_argument.
+// and height its sizes. A tabular note's section answers its table's box: upper_left its origin,
+// the columns' widths across, its header rows' and own rows' heights down. NX_status_bad_value
+// for an annotation without texts, NX_status_bad_tag, NX_status_wrong_type for another object,
+// NX_status_null_argument.
 int UF_DRF_ask_annotation_text_box(tag_t annotation, double upper_left[3], double* length,
                                    double* height);
 // Where a dimension's value text and its appended text find their size among the drafting
@@ -190,6 +192,11 @@ constexpr int NX_TABNOT_ROWS_MAX = 4096;
 constexpr int NX_TABNOT_COLUMNS_MAX = 1024;
 constexpr int NX_TABNOT_SECTIONS_MAX = 64;
 constexpr int NX_TABNOT_TEXT_MAX = 4096;
+// The most cells (header rows and rows, times columns) a note holds: each cell is an object.
+constexpr int NX_TABNOT_CELLS_MAX = 16384;
+// A section's text alignment: Entity Site order, top left .. bottom right.
+constexpr int NX_TABNOT_ALIGNMENT_TOP_LEFT = 1;
+constexpr int NX_TABNOT_ALIGNMENT_BOTTOM_RIGHT = 9;
 
 // A pen: colour, font, width.
 struct UF_TABNOT_cfw_s {
@@ -236,7 +243,8 @@ int UF_TABNOT_ask_row_head_cfw(tag_t row, UF_TABNOT_cfw_t* cfw);
 int UF_TABNOT_ask_column_width(tag_t column, double* width);
 int UF_TABNOT_ask_cell_at_row_col(tag_t row, tag_t column, tag_t* cell);
 // A cell's texts, preferences and merge: merged false and the four tags NULL_TAG for a cell not
-// merged; a merged cell's start is itself.
+// merged (a header row's cells never are); every cell a merge covers answers merged, the merge's
+// first row and column (the first cell's own) and its end row and column.
 int UF_TABNOT_ask_cell_text(tag_t cell, char** text);
 int UF_TABNOT_ask_evaluated_cell_text(tag_t cell, char** text);
 int UF_TABNOT_ask_cell_prefs(tag_t cell, UF_TABNOT_cell_prefs_t* prefs);
@@ -255,7 +263,10 @@ struct Nx_Tabular_Merge_Spec {
     int row = 0, column = 0, end_row = 0, end_column = 0;
 };
 struct Nx_Tabular_Note_Spec {
-    // The first section's origin (the others below it) and the sections' matrix, rows X, Y, Z.
+    // The first section's origin (its upper-left corner in the model; each other section below the
+    // one before, down the plane's Y axis by its height: header rows as high as the builder's row
+    // height, then its rows) and the sections' matrix, rows X, Y, Z. Sections take the drafting
+    // preferences in force; rows without a pen the part's creation colour, font and width.
     double origin[3] = {0, 0, 0};
     double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     std::vector<double> row_heights;            // one per row

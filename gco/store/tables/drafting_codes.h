@@ -36,6 +36,15 @@ constexpr int DIM2_SUB_RENDERED = 99;     // any kind: already drawn
 // Variants of a radius or diameter annotation (dim_type DIM2_RADIAL).
 constexpr int DIM2_SUB_RADIAL_OUTER = 0;
 constexpr int DIM2_SUB_RADIAL_INNER = 2;
+// Variants of the drafting aid kinds: centre lines (DIM2_KIND_CENTRE_LINE), patterns
+// (DIM2_KIND_PATTERN), bolt circles (DIM2_KIND_BOLT_CIRCLE) and points (DIM2_KIND_POINT).
+constexpr int DIM2_SUB_CENTRE_LINE = 0, DIM2_SUB_CENTRE_LINEAR = 1, DIM2_SUB_CENTRE_FULL_CIRCLE = 2,
+              DIM2_SUB_CENTRE_PART_CIRCLE = 3, DIM2_SUB_CENTRE_CYLINDER = 4,
+              DIM2_SUB_CENTRE_SYMMETRICAL = 5;
+constexpr int DIM2_SUB_CROSS_HATCHING = 0, DIM2_SUB_AREA_FILL = 1, DIM2_SUB_SOLID_FILL = 2;
+constexpr int DIM2_SUB_BOLT_FULL_CIRCLE = 0, DIM2_SUB_BOLT_PART_CIRCLE = 1;
+constexpr int DIM2_SUB_POINT_INTERSECTION = 1, DIM2_SUB_POINT_TARGET = 2,
+              DIM2_SUB_POINT_OFFSET_CENTRE = 3, DIM2_SUB_POINT_DRAFT = 4;
 
 // Geometry kind of a graphics entry (sub_type of GCO_Dim2_Graphics).
 enum Dim2_Geometry {

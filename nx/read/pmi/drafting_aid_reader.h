@@ -10,6 +10,25 @@
 struct GCO_Data;
 struct GCO_Dimension2;
 
+// NX's drafting aid subtypes (of UF_drafting_entity_type) that the stand-in's headers do not
+// name.
+constexpr int NX_DRAFT_CENTERLINE = 5;
+constexpr int NX_DRAFT_INTERSECTION = 8;
+constexpr int NX_DRAFT_TARGET_POINT = 9;
+constexpr int NX_DRAFT_AREA_FILL = 11;
+constexpr int NX_DRAFT_SOLID_FILL = 12;
+constexpr int NX_DRAFT_LINEAR_CENTERLINE = 13;
+constexpr int NX_DRAFT_FULL_CIRCULAR_CENTERLINE = 14;
+constexpr int NX_DRAFT_PARTIAL_CIRCULAR_CENTERLINE = 15;
+constexpr int NX_DRAFT_FULL_BOLT_CIRCLE = 16;
+constexpr int NX_DRAFT_PARTIAL_BOLT_CIRCLE = 17;
+constexpr int NX_DRAFT_OFFSET_CENTER_POINT = 18;
+constexpr int NX_DRAFT_CYLINDRICAL_CENTERLINE = 19;
+constexpr int NX_DRAFT_SYMMETRICAL_CENTERLINE = 20;
+constexpr int NX_DRAFT_2D_CENTERLINE = 21; // drawn as a symmetrical one
+constexpr int NX_DRAFT_POINT = 37;
+constexpr int NX_DRAFT_CUTTING_PLANE_SYMBOL = 45;
+
 // The control text that opens a note's or label's only text when it shows a feature control
 // frame by its NX tag ("<!FCF=" tag ">"). Only a text longer than NX_FCF_REFERENCE_SHORTEST
 // characters is examined, and only its first NX_FCF_REFERENCE_READ characters are read.

@@ -68,6 +68,23 @@ int RD_smart_model_instance_UG(tag_t tag, int, GCO_Data*, int*, int, int)
     return reader_not_available("RD_smart_model_instance_UG", tag);
 }
 
+int get_centerline_data(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
+{
+    return reader_not_available("get_centerline_data", tag);
+}
+int get_custom_data(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
+{
+    return reader_not_available("get_custom_data", tag);
+}
+int get_custom_data_pcurves(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
+{
+    return reader_not_available("get_custom_data_pcurves", tag);
+}
+int get_weld_data(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
+{
+    return reader_not_available("get_weld_data", tag);
+}
+
 Nx_Pmi_Readers default_pmi_readers()
 {
     return {RD_drafting_aid2_UG,     RD_drafting_aid2_stroke_UG, RD_dimension2_UG,

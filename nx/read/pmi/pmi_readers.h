@@ -63,6 +63,15 @@ int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter)
 int RD_smart_model_instance_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter, int layer,
                                int top_part);
 
+// The readers of an NX centre line, a custom symbol (as graphics or as pcurve entities in new
+// slots) and a weld symbol into the record of a drafting aid. Until they are built each stores
+// nothing, writes "ERROR : <reader> not available - NX tag %d not read\n" and sets the read
+// status, and answers -1.
+int get_centerline_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
+int get_custom_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
+int get_custom_data_pcurves(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
+int get_weld_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
+
 // Names the PMI objects read as TAG attributes, passing over the sorted unread tags.
 int get_pmi_instance_names(GCO_Data* slots, int count, const int* unread, int num_unread);
 

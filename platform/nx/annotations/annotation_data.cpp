@@ -30,11 +30,13 @@ constexpr int ANN_DATA_OBJECT = 0;
 constexpr int ANN_DATA_ITEM = 1;
 constexpr int ANN_DATA_TYPE = 2;
 
-// A note or a dimension (an assorted parts one among them).
+// A note or a dimension (an assorted parts one among them), or a tabular note's section (no
+// items: its cells are the note's own).
 Object* drafting_object(tag_t tag, int* status)
 {
     Object* o = alive(tag, status);
-    if (o != nullptr && o->type != UF_drafting_entity_type && o->type != UF_dimension_type) {
+    if (o != nullptr && o->type != UF_drafting_entity_type && o->type != UF_dimension_type &&
+        !is_tabular_section(*o)) {
         *status = NX_status_wrong_type;
         return nullptr;
     }

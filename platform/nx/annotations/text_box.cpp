@@ -114,6 +114,25 @@ bool usable(const Note_Text& t)
            std::isfinite(t.angle);
 }
 
+// A tabular note's section: the table's columns across, its header rows and own rows down, from
+// its origin (the upper-left corner, in the model).
+void section_box(const Object& section, double upper_left[3], double* length, double* height)
+{
+    std::copy_n(section.drafting.origin, 3, upper_left);
+    *length = *height = 0;
+    const Object* note = alive_object(store(), section.table.note);
+    if (note == nullptr) return;
+    const Tabular_Kept& t = note->table;
+    for (tag_t k : t.columns)
+        if (const Object* o = find_object(store(), k)) *length += o->table.size;
+    const auto first = static_cast<std::size_t>(section.table.first_row);
+    const auto rows = static_cast<std::size_t>(section.table.row_count);
+    for (tag_t r : t.header_rows)
+        if (const Object* o = find_object(store(), r)) *height += o->table.size;
+    for (std::size_t i = first; i < first + rows && i < t.rows.size(); ++i)
+        if (const Object* o = find_object(store(), t.rows[i])) *height += o->table.size;
+}
+
 } // namespace
 
 std::vector<Note_Text> nx::annotation_texts(const Object& o)
@@ -140,6 +159,11 @@ int UF_DRF_ask_annotation_text_box(tag_t annotation, double upper_left[3], doubl
     int status = 0;
     const Object* o = alive(annotation, &status);
     if (o == nullptr) return c.finish(status);
+    if (is_tabular_section(*o)) {
+        section_box(*o, upper_left, length, height);
+        c.out("upper_left", upper_left, 3).out("length", *length).out("height", *height);
+        return c.finish(0);
+    }
     if (o->type != UF_drafting_entity_type && o->type != UF_dimension_type)
         return c.finish(NX_status_wrong_type);
     const std::vector<Note_Text> texts = annotation_texts(*o);

@@ -100,6 +100,29 @@ bool finite_values(const double* values, int count)
     return true;
 }
 
+bool valid_tabular_size(double size)
+{
+    return std::isfinite(size) && size >= 0;
+}
+
+bool valid_tabular_text(const std::string& text)
+{
+    return text.size() <= static_cast<std::size_t>(NX_TABNOT_TEXT_MAX) &&
+           text.find('\0') == std::string::npos;
+}
+
+bool valid_tabular_cell_prefs(const UF_TABNOT_cell_prefs_t& prefs)
+{
+    return std::isfinite(prefs.text_angle) && valid_tabular_size(prefs.text_height) &&
+           valid_tabular_size(prefs.text_aspect_ratio);
+}
+
+bool valid_tabular_alignment(int alignment)
+{
+    return alignment >= NX_TABNOT_ALIGNMENT_TOP_LEFT &&
+           alignment <= NX_TABNOT_ALIGNMENT_BOTTOM_RIGHT;
+}
+
 namespace {
 
 bool valid_kanji_code(int code)

@@ -28,6 +28,14 @@ bool valid_matrix(const double values[9]);
 // Finite start and end points that are not the same point.
 bool valid_line(const double values[6]);
 bool finite_values(const double* values, int count);
+// A tabular note's values (nx_uf_notes.h): a size (row height, column width, text height, the
+// builder's sizes, a section's most height) finite and not below 0; a cell text of at most
+// NX_TABNOT_TEXT_MAX bytes without a NUL; a cell's preferences with a finite angle and a size
+// and aspect ratio as above; an alignment 1..9.
+bool valid_tabular_size(double size);
+bool valid_tabular_text(const std::string& text);
+bool valid_tabular_cell_prefs(const UF_TABNOT_cell_prefs_t& prefs);
+bool valid_tabular_alignment(int alignment);
 // A Kanji note's codes (uf5505): per line a count above 0 and that many codes row x 100 + cell
 // (rows and cells 1..94), a 0 count after the last line. The number of ints through that 0, or 0
 // when they break the rule or reach past available ints; nothing past what the counts claim is

@@ -128,6 +128,31 @@ Object* add_object(Store& store, Part& part, int type, int subtype)
     return &object;
 }
 
+Object* add_member_object(Store& store, Part& part, Object& owner, int type, int subtype)
+{
+    if (part.next_id == std::numeric_limits<int>::max()) return nullptr;
+    const tag_t tag = new_tag();
+    if (tag == NULL_TAG) return nullptr;
+    Object& object = store.objects[tag];
+    object.tag = tag;
+    object.type = type;
+    object.subtype = subtype;
+    object.part = part.tag;
+    object.id = part.next_id++;
+    object.order = SIZE_MAX; // in no creation order: never a cycle's start
+    object.status = UF_OBJ_ALIVE;
+    object.table.note = owner.tag;
+    owner.table.members.push_back(tag);
+    part.modified = true;
+    return &object;
+}
+
+void delete_members(Store& store, Object& owner)
+{
+    for (tag_t t : owner.table.members)
+        if (Object* o = find_object(store, t)) o->status = NX_OBJ_DELETED;
+}
+
 int creation_width(const Part& part, int type, int subtype)
 {
     const auto& widths = part.settings.creation.widths;
@@ -256,6 +281,8 @@ void remove_part(Store& store, tag_t tag)
             store.objects.erase(o->frame_matrix); // likewise
         if (const Object* o = find_object(store, t); o != nullptr && o->scale_point != NULL_TAG)
             store.objects.erase(o->scale_point); // likewise
+        if (const Object* o = find_object(store, t); o != nullptr)
+            for (tag_t m : std::vector<tag_t>(o->table.members)) store.objects.erase(m);
         store.objects.erase(t);
     }
     store.objects.erase(part->root_occurrence); // never in its objects (never cycled)

@@ -339,6 +339,33 @@ struct Symbol_Kept {
     std::vector<int> anchors;
     std::vector<std::vector<UF_DRF_symbol_font_point_s>> points;
 };
+// A tabular note and its members (nx_uf_notes.h). The note (UF_tabular_note_subtype) lists its
+// sections, header rows, rows and columns in order, its cells row by row (header rows first,
+// columns fastest) and every member once more in members; what its sections' builder shows. A
+// section (in its part's creation order, cycled) keeps its place among the rows (first row and
+// row count), its preferences, and its origin, plane and drafting preferences in its
+// Drafting_Object as a note does. Rows, columns and cells are kept out of the creation order
+// (never cycled, saved with the note's records, deleted with it): a row's or header row's height
+// and head pen, a column's width, a cell's row and column, texts, preferences and merge (the
+// merge's first row and column and end row and column, NULL_TAG for a cell not merged; every
+// cell the merge covers answers it).
+struct Tabular_Kept {
+    tag_t note = NULL_TAG; // a section's or member's note
+    std::vector<tag_t> sections, header_rows, rows, columns, cells, members;
+    double builder_column_width = 0, builder_row_height = 0;
+    double text_size = 0, text_aspect_ratio = 1, text_char_space_factor = 1;
+    int text_font = 0, text_alignment = 1;
+    int first_row = 0, row_count = 0;
+    UF_TABNOT_section_prefs_t section_prefs;
+    int place = 0;   // a row's among the header rows then the rows; a column's among the columns
+    double size = 0; // a row's height, a column's width
+    UF_TABNOT_cfw_t head_cfw;
+    tag_t row = NULL_TAG, column = NULL_TAG;
+    std::string text, evaluated;
+    UF_TABNOT_cell_prefs_t cell_prefs;
+    tag_t merge_row = NULL_TAG, merge_column = NULL_TAG;
+    tag_t merge_end_row = NULL_TAG, merge_end_column = NULL_TAG;
+};
 // A part occurrence's place in an explosion: its instance path (component ids from the root
 // down) and its 4x4 position, rows, e[3][3] as given.
 struct Explosion_Position {
@@ -612,6 +639,9 @@ struct Object {
     std::vector<std::pair<std::string, bool>> boolean_attributes;
     // --- A lightweight section: its clip, cutting plane symbol and listing label, saved.
     Section_Symbol section_symbol;
+    // --- A tabular note, its section or member (annotations/tabular_notes.cpp), saved with the
+    // note.
+    Tabular_Kept table;
     // --- Explosions (part/explosions.cpp), saved. An explosion (NX_explosion_type): the part
     // occurrences it moves, by instance path, each with its 4x4 position (rows) as set; one it
     // does not move stands where the assembly places it (the identity). A model view: the
@@ -784,6 +814,13 @@ Object* add_frame_matrix(Store& store, Object& owner, const double values[9]);
 // A new alive object of the type in the part, its id the part's next, on the part's work layer
 // with its creation defaults; null without tags.
 Object* add_object(Store& store, Part& part, int type, int subtype);
+// A new alive object of the owner's part kept out of its creation order (never cycled, saved or
+// deleted by itself: a tabular note's row, column or cell), its id the part's next, listed in
+// the owner's table.members; it goes with its owner (delete_members) and its part. Null without
+// tags or ids.
+Object* add_member_object(Store& store, Part& part, Object& owner, int type, int subtype);
+// Deletes the owner's members (table.members), as the owner goes.
+void delete_members(Store& store, Object& owner);
 // The width a new object of the type and subtype is given in the part.
 int creation_width(const Part& part, int type, int subtype);
 // Gives a part placed in the store its session state: its own coordinate system (the WCS)

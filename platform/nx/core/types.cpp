@@ -2,6 +2,7 @@
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_notes.h"
 
 namespace {
 
@@ -59,7 +60,10 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_faceted_model_type, -1, "UF_faceted_model_type", true, Nx_Class::facet_model, false, true},
     {UF_smart_object_type, -1, "UF_smart_object_type", false, Nx_Class::object, false, false},
     {UF_smart_container_type, -1, "UF_smart_container_type", false, Nx_Class::object, false, false},
-    {UF_tabular_note_type, -1, "UF_tabular_note_type", true, Nx_Class::object, false, true},
+    // A tabular note is never exported: its sections, rows, columns and cells are its own.
+    {UF_tabular_note_type, UF_tabular_note_section_subtype, "UF_tabular_note_type", true,
+     Nx_Class::table_section, false, false},
+    {UF_tabular_note_type, -1, "UF_tabular_note_type", true, Nx_Class::object, false, false},
     {UF_datum_axis_type, -1, "UF_datum_axis_type", true, Nx_Class::object, false, true},
     {UF_datum_plane_type, -1, "UF_datum_plane_type", true, Nx_Class::datum_plane, false, true},
     {UF_traceline_type, -1, "UF_traceline_type", true, Nx_Class::traceline, false, true},

@@ -88,15 +88,20 @@ std::unique_ptr<TaggedObject> make(const nx::Object& object, Nx_Class cls)
         return std::make_unique<Annotations::SimpleDraftingAid>(tag);
     case Nx_Class::datum_target: return std::make_unique<Annotations::DatumTarget>(tag);
     case Nx_Class::custom_symbol: return std::make_unique<Annotations::PmiCustomSymbol>(tag);
+    case Nx_Class::pmi_line_weld: return std::make_unique<Annotations::PmiLineWeld>(tag);
+    case Nx_Class::table_section: return std::make_unique<Annotations::TableSection>(tag);
     default: return std::make_unique<NXObject>(tag);
     }
 }
 
-// A drafting aid's class by its builder bag: a datum target's bag makes it a DatumTarget, a
-// custom symbol's a PmiCustomSymbol, any other (or none) a SimpleDraftingAid.
+// A drafting aid's class: a label marked as a weld symbol is a PmiLineWeld; else by its builder
+// bag: a datum target's bag makes it a DatumTarget, a custom symbol's a PmiCustomSymbol, any
+// other (or none) a SimpleDraftingAid.
 Nx_Class refined_class(const nx::Object& object, Nx_Class cls)
 {
     if (cls != Nx_Class::annotation || object.type != UF_drafting_entity_type) return cls;
+    if (object.subtype == UF_draft_label_subtype && object.drafting.weld_symbol)
+        return Nx_Class::pmi_line_weld;
     switch (object.drafting.builder_bag.kind) {
     case NX_BUILDER_BAG_DATUM_TARGET: return Nx_Class::datum_target;
     case NX_BUILDER_BAG_CUSTOM_SYMBOL: return Nx_Class::custom_symbol;

@@ -122,10 +122,16 @@ int UF_DRF_ask_origin(tag_t drafting_object, double origin[3])
     if (!c.proceed()) return c.status();
     if (origin == nullptr) return c.finish(NX_status_null_argument);
     int status = 0;
-    const Object* o = alive_of_type(drafting_object, UF_drafting_entity_type, &status);
+    const Object* o = alive(drafting_object, &status);
     if (o == nullptr) return c.finish(status);
+    if (o->type != UF_drafting_entity_type && !is_tabular_section(*o))
+        return c.finish(NX_status_wrong_type);
+    // A tabular note's section stands at the table's upper-left corner in the model.
     const double none[3] = {0, 0, 0};
-    std::copy_n(o->texts.empty() ? none : o->texts.front().origin, 3, origin);
+    if (is_tabular_section(*o))
+        std::copy_n(o->drafting.origin, 3, origin);
+    else
+        std::copy_n(o->texts.empty() ? none : o->texts.front().origin, 3, origin);
     c.out("origin", origin, 3);
     return c.finish(0);
 }

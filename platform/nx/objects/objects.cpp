@@ -157,6 +157,14 @@ int delete_sketch(Object& sketch)
     return 0;
 }
 
+// A tabular note goes with its sections and members.
+void delete_tabular_note_parts(Object& note)
+{
+    delete_members(store(), note);
+    for (tag_t t : note.table.sections)
+        if (Object* s = alive_object(store(), t)) delete_one(*s);
+}
+
 // A drawing goes with its sheet view and member views, and with what depends on them: drawn in
 // those views only, it would otherwise come back in every view of the model. A drafting object
 // in the drawing's plane goes too: its positions mean nothing without it.
@@ -362,6 +370,9 @@ int UF_OBJ_delete_object(tag_t tag)
     if (object == nullptr) return c.finish(status);
     // A face or an edge goes only with its body.
     if (object->type == NX_part_type || is_topology(*object)) return c.finish(NX_status_wrong_type);
+    // A tabular note's sections, rows, columns and cells go only with their note.
+    if (object->type == UF_tabular_note_type && object->subtype != UF_tabular_note_subtype)
+        return c.finish(NX_status_in_use);
     // The part keeps its own coordinate system, and the WCS stays one.
     Part* part = find_part(store(), object->part);
     // A sketch and its feature go together, with the sketch's constraints.
@@ -389,6 +400,7 @@ int UF_OBJ_delete_object(tag_t tag)
         if (const int refused = withdraw_form_feature(*part, *object)) return c.finish(refused);
     for (Object* f : features) delete_one(*f);
     delete_one(*object);
+    if (object->type == UF_tabular_note_type) delete_tabular_note_parts(*object);
     if (object->type == UF_drawing_type && part != nullptr) delete_drawing_views(*part, *object);
     return c.finish(0);
 }

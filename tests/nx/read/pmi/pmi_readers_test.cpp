@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/structure_records.h"
 #include "nx/read/pmi/pmi_readers.h"
@@ -142,6 +143,20 @@ struct Interim_Case {
     const char* name;
     std::function<int(tag_t, GCO_Data*, int*)> call;
 };
+// A drafting aid's part reader on a record of its own: the record is given back as it came.
+int interim_on_record(int (*reader)(tag_t, GCO_Dimension2*, GCO_Data*, int*), tag_t tag,
+                      GCO_Data* slots, int* counter)
+{
+    GCO_Dimension2* record = create_dimension2(0);
+    record->dim_type = DIM2_TEXT;
+    const int rc = reader(tag, record, slots, counter);
+    EXPECT_EQ(record->dim_type, DIM2_TEXT);
+    EXPECT_EQ(record->ngraphics, 0);
+    EXPECT_EQ(record->nsymbols, 0);
+    EXPECT_EQ(record->ntext, 0);
+    free_dimension2(&record);
+    return rc;
+}
 class Nx_Pmi_Interim_Test : public Nx_Pmi_Readers_Test,
                             public ::testing::WithParamInterface<Interim_Case> {};
 
@@ -188,6 +203,22 @@ INSTANTIATE_TEST_SUITE_P(
                                    }},
                       Interim_Case{"RD_smart_model_instance_UG", [](tag_t t, GCO_Data* s, int* c) {
                                        return nx_pmi_readers.smart_instance(t, 0, s, c, 1, 1);
+                                   }},
+                      // The aid's record is left as it was: nothing is added to it.
+                      Interim_Case{"get_centerline_data",
+                                   [](tag_t t, GCO_Data* s, int* c) {
+                                       return interim_on_record(get_centerline_data, t, s, c);
+                                   }},
+                      Interim_Case{"get_custom_data",
+                                   [](tag_t t, GCO_Data* s, int* c) {
+                                       return interim_on_record(get_custom_data, t, s, c);
+                                   }},
+                      Interim_Case{"get_custom_data_pcurves",
+                                   [](tag_t t, GCO_Data* s, int* c) {
+                                       return interim_on_record(get_custom_data_pcurves, t, s, c);
+                                   }},
+                      Interim_Case{"get_weld_data", [](tag_t t, GCO_Data* s, int* c) {
+                                       return interim_on_record(get_weld_data, t, s, c);
                                    }}));
 
 TEST_F(Nx_Pmi_Readers_Test, RegionOfAnotherSubtypeIsRefusedWithItsOwnLine)
