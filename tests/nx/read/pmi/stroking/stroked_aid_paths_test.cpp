@@ -1,7 +1,8 @@
 // The stroked drafting aid reader where the rest of the reader calls it, with the process's own
 // readers: the entity cycle's rendered mode (a rendered text record finished in the slot at the
 // counter, the first aid with text the text default) and its linked mode (the semantic record in
-// the slot kept before the stroked one, which points at it); a cutting plane text rendered with
+// the slot kept before the stroked one, which points at it); a tabular note handed to the table
+// reader, which renders it through that text default (none before it); a cutting plane text rendered with
 // the text default that read set; the annotation a PMI's origin is aligned with measured by the
 // reader itself; a view-dependent crosshatch of a model view read and linked with the view.
 #include <gtest/gtest.h>
@@ -228,6 +229,52 @@ TEST_F(Stroked_Aid_Paths, AnOriginAlignedWithANoteTakesTheBoxTheReaderGivesTheNo
     const double want[8] = {b[0], b[1], b[2], b[1], b[0], b[3], b[2], b[3]};
     for (int k = 0; k < 8; ++k) EXPECT_NEAR(extents[k], want[k], 1e-9) << k << "\n" << log;
     EXPECT_FALSE(has(log, "not available")) << log;
+}
+
+// A tabular note of the work part: one row 10 high of two columns 30 and 20 wide, "A1", "B1",
+// text 2 high, its upper-left corner at (0, 100, 0).
+tag_t make_table()
+{
+    Nx_Tabular_Note_Spec spec;
+    spec.origin[1] = 100;
+    spec.row_heights = {10};
+    spec.column_widths = {30, 20};
+    Nx_Tabular_Cell_Spec a, b;
+    a.text = "A1";
+    b.text = "B1";
+    for (Nx_Tabular_Cell_Spec* c : {&a, &b}) {
+        c->prefs.text_height = 2;
+        c->prefs.text_aspect_ratio = 1;
+        c->prefs.text_cfw.color = 1;
+        c->prefs.text_cfw.font = 1;
+    }
+    spec.cells = {{a, b}};
+    spec.text_size = 2;
+    tag_t t = NULL_TAG;
+    EXPECT_EQ(nx_create_tabular_note(spec, &t), 0);
+    return t;
+}
+
+TEST_F(Stroked_Aid_Paths, RenderedModeHandsATabularNoteToTheTableReaderWithTheAidsTextDefault)
+{
+    addin_options.view.read_pmi = PMI_READ_RENDERED;
+    // Before any aid with text: no text default, the table not read.
+    const tag_t alone = make_table();
+    std::string log = read({alone});
+    EXPECT_TRUE(has(log, "ERROR: can't process Tabular Data  -no text default (Contact Veltrano)"))
+        << log;
+    EXPECT_EQ(m_.block.num_ents, first_) << log;
+    // After a note: the table read into the slot after the note's, its cells rendered.
+    const tag_t n = note(10, 20, "AB");
+    log = read({n, alone});
+    ASSERT_EQ(m_.block.num_ents, first_ + 2) << log;
+    EXPECT_EQ(nx_reader_state.default_text_tag, n);
+    ASSERT_NE(m_.slot(first_ + 1).header, nullptr) << log;
+    EXPECT_EQ(m_.slot(first_ + 1).header->entity_type, GCO_DIMENSION2);
+    const GCO_Dimension2* d = record(first_ + 1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_GT(count_role(d, DIM2_ROLE_RENDER_TEXT), 0) << "the cells' texts";
+    EXPECT_GT(d->ngraphics, count_role(d, DIM2_ROLE_RENDER_TEXT)) << "and the grid";
 }
 
 } // namespace
