@@ -118,6 +118,7 @@ std::string record_line(const GCO_Dimension2& d)
             e.add(a.origin.x + a.radius, a.origin.y + a.radius);
         }
     }
+    if (render == 0) e = Extent{{0, 0}, {0, 0}}; // none: zeros, which the parent can read
     std::ostringstream out;
     out << std::setprecision(12) << d.dim_type << " " << d.sub_type << " " << d.picture_number
         << " render " << render << " leader " << leader << " extent " << e.low[0] << " " << e.low[1]
@@ -294,7 +295,8 @@ TEST(HostStrokedPmi, ANoteIsStrokedIntoItsTextBoxAndALabelKeepsItsLeader)
     const std::map<int, std::vector<double>> boxes = boxes_of(described);
     ASSERT_EQ(subtypes.size(), 2u) << seen;
 
-    // The model note: one rendered text record (9 / 99, picture 9 x 100 + 99 for a plain note),
+    // The model note: one rendered text record (9 / 99, picture 899: a note's kind code is its
+    // first line's frame code, -1 without one),
     // its strokes filling NX's text box of the note.
     int note = 0;
     for (const auto& [tag, subtype] : subtypes)
@@ -313,9 +315,12 @@ TEST(HostStrokedPmi, ANoteIsStrokedIntoItsTextBoxAndALabelKeepsItsLeader)
     ASSERT_NE(stroked, nullptr) << seen;
     EXPECT_EQ(stroked->dim_type, DIM2_TEXT) << seen;
     EXPECT_EQ(stroked->sub_type, DIM2_SUB_RENDERED) << seen;
-    EXPECT_EQ(stroked->picture, DIM2_TEXT * 100 + 99) << seen;
+    EXPECT_EQ(stroked->picture, DIM2_TEXT * 100 - 1) << seen;
     EXPECT_GT(stroked->render, 0) << seen;
     EXPECT_EQ(stroked->leader, 0) << "a note without associations has no basic leader\n" << seen;
+    // NX lays the box out as it renders the text (from the text origin to the widest line's
+    // strokes, from the glyphs' tops to the baseline): the strokes reach its four sides, up to
+    // the rounding of the plane transform (coordinates of some 100, so well within 1e-6).
     ASSERT_EQ(boxes.count(note), 1u) << seen;
     const std::vector<double>& box = boxes.at(note);
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(stroked->extent[k], box[k], 1e-6) << k << "\n" << seen;
@@ -341,4 +346,7 @@ TEST(HostStrokedPmi, ANoteIsStrokedIntoItsTextBoxAndALabelKeepsItsLeader)
     EXPECT_EQ(labels[0].picture, DIM2_TEXT * 100 + 2) << seen;
     EXPECT_GT(labels[0].render, 0) << seen;
     EXPECT_GE(labels[0].leader, 1) << seen;
+    ASSERT_EQ(boxes.count(label), 1u) << seen;
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(labels[0].extent[k], boxes.at(label)[k], 1e-6) << k << "\n" << seen;
 }

@@ -1,6 +1,6 @@
 // A crosshatch drafting aid (25/6) that a 3D view shows and the entity pass left unread, read by
 // the view-dependent PMI check with the process's own stroked reader: its record (a pattern of
-// hatch lines, 17 / 99) finished in the next free slot and linked with the view both ways, the
+// hatch lines, 17 / 99, picture 1799) finished in the next free slot and linked with the view both ways, the
 // next entity after it, not over it.
 #include <gtest/gtest.h>
 
@@ -119,7 +119,7 @@ TEST_F(View_Dependent_Hatch, TheStrokedReaderReadsTheHatchIntoTheNextSlotFinishe
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->dim_type, DIM2_KIND_PATTERN);
     EXPECT_EQ(d->sub_type, DIM2_SUB_RENDERED);
-    EXPECT_EQ(d->picture_number, DIM2_KIND_PATTERN * 100);
+    EXPECT_EQ(d->picture_number, DIM2_KIND_PATTERN * 100 + 99) << "no text: kind code 99";
     EXPECT_GT(d->ngraphics, 0) << "its hatch lines";
     EXPECT_EQ(links_of(m_, before), std::vector<int>{view});
     EXPECT_EQ(links_of(m_, view), (std::vector<int>{dim, before}));

@@ -20,20 +20,27 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
+#include "gco/store/records.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/read/entities/entity_reader.h"
+#include "nx/read/pmi/drafting_aid_reader.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/pmi/stroking/view_orientation.h"
 #include "nx/read/reader_state.h"
 #include "nx/read/views/cutting_plane_text.h"
+#include "nx/read/views/cutting_planes.h"
+#include "nx/read/views/view_visibility.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
+#include "platform/nx/nx_uf_patterns.h"
 #include "runtime/settings.h"
 #include "tests/nx/read/base_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +60,7 @@ protected:
         pmi_release_ok = 1;
         for (int& m : entity_mask) m = 1;
         noshow_option = 0;
+        m_.add(GCO_DESIGN, nullptr); // slot 0, as a read has it: no PMI record links to 0
         first_ = m_.block.num_ents;
         // Drafting aid text: size 3.5, aspect 0.6, gap 0.1, line spacing 1.
         int mpi[NX_DRF_INTEGER_PREFERENCES];
@@ -142,7 +150,8 @@ TEST_F(Stroked_Aid_Paths, RenderedModeStrokesEachAidIntoTheSlotAtTheCounterAndFi
     ASSERT_EQ(m_.block.num_ents, first_ + 2) << log;
     const int ids[2] = {first_, first_ + 1};
     const tag_t tags[2] = {first, flag};
-    const int pictures[2] = {DIM2_TEXT * 100 + 1, DIM2_TEXT * 100 + 2};
+    // A note's kind code is its first line's frame code (-1 without one); a label's is 2.
+    const int pictures[2] = {DIM2_TEXT * 100 - 1, DIM2_TEXT * 100 + 2};
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         ASSERT_NE(m_.slot(ids[k]).header, nullptr);
@@ -275,6 +284,68 @@ TEST_F(Stroked_Aid_Paths, RenderedModeHandsATabularNoteToTheTableReaderWithTheAi
     ASSERT_NE(d, nullptr);
     EXPECT_GT(count_role(d, DIM2_ROLE_RENDER_TEXT), 0) << "the cells' texts";
     EXPECT_GT(d->ngraphics, count_role(d, DIM2_ROLE_RENDER_TEXT)) << "and the grid";
+}
+
+// A cutting plane symbol the entity cycle reads renders nothing of its own: kept (30 / 99), its
+// gco id on the cutting plane list, its text origin the symbol's; the pass after the views
+// rebuilds it in its lightweight section and strokes its text with the note the read made the
+// text default.
+TEST_F(Stroked_Aid_Paths, ACuttingPlaneSymbolReadIsListedAndRebuiltWithTheTextDefault)
+{
+    addin_options.view.read_pmi = PMI_READ_RENDERED;
+    progress_log.debug_on = 1; // the warnings of a symbol rendering nothing
+    const tag_t n = note(10, 20, "AB");
+    tag_t symbol = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, NX_DRAFT_CUTTING_PLANE_SYMBOL, &symbol),
+              0);
+    double at[3] = {};
+    ASSERT_EQ(UF_DRF_ask_origin(symbol, at), 0);
+    auto* sections =
+        NXOpen::Session::GetSession()->Parts()->Work()->PmiManager()->PmiLightweightSections();
+    A::LightweightSectionBuilder* b = sections->CreateLightweightSectionBuilder(nullptr);
+    b->SetViewName("CUT");
+    b->SetOrigin({at[0], at[1], at[2]});
+    b->SetNormal({0, 0, 1});
+    b->CuttingPlaneSymbol()->SetDisplayCuttingPlaneSymbol(true);
+    b->CuttingPlaneSymbol()->SetCuttingPlaneSymbolText("A");
+    b->CuttingPlaneSymbol()->Style()->LetteringStyle()->SetGeneralTextSize(5);
+    b->CuttingPlaneSymbol()->Style()->LineArrowStyle()->SetArrowheadLength(3);
+    b->CuttingPlaneSymbol()->SetArrowDirection(1);
+    b->Commit();
+    b->Destroy();
+    tag_t view = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("CUT", &view), 0);
+    const std::string log = read({n, symbol});
+    ASSERT_EQ(m_.block.num_ents, first_ + 2) << log;
+    const int id = first_ + 1;
+    ASSERT_NE(record(id), nullptr) << log;
+    EXPECT_EQ(record(id)->dim_type, DIM2_CUTTING_PLANE);
+    EXPECT_EQ(record(id)->sub_type, DIM2_SUB_RENDERED);
+    EXPECT_EQ(nx_reader_state.cutting_plane_symbols, std::vector<int>{id});
+    EXPECT_TRUE(has(log, "Warning 1 - No render info returned for tag " + std::to_string(symbol)))
+        << log;
+    EXPECT_TRUE(has(log, "Warning 2 - No render info returned for tag " + std::to_string(symbol)))
+        << log;
+    ASSERT_GE(record(id)->ntext, 1);
+    EXPECT_NEAR(record(id)->text[0]->origin.x, at[0], 1e-9);
+    EXPECT_NEAR(record(id)->text[0]->origin.y, at[1], 1e-9);
+    EXPECT_NEAR(record(id)->text[0]->origin.z, at[2], 1e-9);
+    // The section's view as the view pass reads it, then the pass after the views.
+    const int view_id = m_.add(GCO_VIEW_3D, create_view_3d(GCO_MODE_EMPTY), GCO_REALM_MODEL, 0,
+                               static_cast<int>(view));
+    ASSERT_EQ(add_named_double_array_attribute(m_.slots(), view_id,
+                                               GCO_ATTR_SECTION_PLANE_ORIGIN_CODE,
+                                               GCO_ATTR_SECTION_PLANE_ORIGIN_NAME, 3, at),
+              0);
+    const double lo[3] = {-50, -50, -50}, hi[3] = {50, 50, 50};
+    std::copy(lo, lo + 3, nx_reader_state.extents_min);
+    std::copy(hi, hi + 3, nx_reader_state.extents_max);
+    int result = -2;
+    const std::string journal = journal_of(
+        [&] { screen([&] { result = process_pmi_cutting_plane_symbols(&m_.block, view_id); }); });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(has(journal, "UF_DRF_render_text(")) << journal;
+    EXPECT_GT(record(id)->ngraphics, 4) << "the outline, the arrow and the text's strokes";
 }
 
 } // namespace
