@@ -571,6 +571,7 @@ struct UF_DRF_draft_aid_text_info_s {
     double line_spacing = 0;
     int num_lines = 0;
     UF_DRF_draft_aid_text_line_s* text = nullptr;
+    double angle = 0; // radians: the baseline's angle, counter-clockwise from the plane's X axis
 };
 using UF_DRF_draft_aid_text_info_t = UF_DRF_draft_aid_text_info_s;
 // The note's texts (*info allocated with its lines: UF_DRF_free_text it).

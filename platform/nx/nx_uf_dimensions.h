@@ -270,12 +270,14 @@ int UF_DRF_ask_ordorigin_info(tag_t origin, UF_DRF_ordorigin_info_s* info);
 
 // One associativity entry of a drafting object: the object it is attached to (NULL_TAG: none),
 // a second object (an intersection's), the view it was attached in and how a point is taken on
-// the object (a dimension's association type, NX_DRF_ASSOC_* of nx_uf_dimensions.h).
+// the object (a dimension's association type, NX_DRF_ASSOC_* of nx_uf_dimensions.h), and the
+// point it is attached at, in model coordinates.
 struct UF_DRF_assoc_data_s {
     tag_t assoc_object_1 = NULL_TAG;
     tag_t assoc_object_2 = NULL_TAG;
     tag_t object_view = NULL_TAG;
     int point_type = 0;
+    double assoc_point[3] = {0, 0, 0};
 };
 using UF_DRF_assoc_data_t = UF_DRF_assoc_data_s;
 
@@ -285,8 +287,9 @@ constexpr int NX_POINT_PARENTS_MAX = 1000;
 
 // The associativity entries of an alive drafting object (a type nx_create_pmi_object takes): an
 // associative dimension's from its associations (object, second object, view, association
-// type), a label's or GD&T symbol's from its leader's object (when it has one), any other's
-// those nx_set_associativity_data gave it. The entries come as kept, an object since deleted
+// type; point (0, 0, 0)), a label's or GD&T symbol's from its leader's object (when it has one;
+// point the model position its leader ends at), any other's those nx_set_associativity_data gave
+// it. The entries come as kept, an object since deleted
 // among them. An allocated array the caller frees with UF_free (count 0 and null for none).
 // NX_status_bad_tag for a dead tag, NX_status_wrong_type for another object,
 // NX_status_null_argument for a missing output.
@@ -295,10 +298,11 @@ int UF_DRF_ask_associativity_data(tag_t object, int* count, UF_DRF_assoc_data_t*
 // Ours, for tests: the associativity entries of a drafting object that is no associative
 // dimension and no label (those answer from what they were made with), replacing any before
 // (count 0 clears them). Each entry's object 1 and object 2 are NULL_TAG (none: a position, say)
-// or alive objects of the drafting object's part, its view NULL_TAG or a model view of that part. NX_status_bad_tag for a dead drafting object or entry
+// or alive objects of the drafting object's part, its view NULL_TAG or a model view of that part,
+// its point finite. NX_status_bad_tag for a dead drafting object or entry
 // object or view, NX_status_wrong_type for another object (or a view that is none),
 // NX_status_null_argument for entries missing with a count, NX_status_bad_value for a count
-// outside 0..NX_ASSOC_ENTRIES_MAX or an object or view of another part. Nothing changes on a
+// outside 0..NX_ASSOC_ENTRIES_MAX, an object or view of another part or a point not finite. Nothing changes on a
 // refusal.
 int nx_set_associativity_data(tag_t object, int count, const UF_DRF_assoc_data_t* entries);
 

@@ -113,7 +113,7 @@ void* UF_allocate_memory(unsigned int bytes, int* status);
 // callbacks (false: nothing more wanted of that stroke); those the set and draw to position
 // callbacks leave are journalled in drawing order (position_outputs, 1 true, 0 false). Our stroke
 // font fills no region, so fill region is never called. Positions lie in the annotation's plane
-// (the text origin plus the text's frame turned by its angle), in the plane's coordinates;
+// (the text origin plus the text's frame turned by the info's angle), in the plane's coordinates;
 // the orientation pushed is the annotation's matrix (as UF_CSYS_edit_matrix_of_object last set
 // it), the plane the positions are in; a callback that answers non-zero ends the rendering with
 // NX_status_bad_value. platform/nx/drafting/text_layout.h tells the
@@ -264,8 +264,7 @@ struct Nx_Tabular_Merge_Spec {
 };
 struct Nx_Tabular_Note_Spec {
     // The first section's origin (its upper-left corner in the model; each other section below the
-    // one before, down the plane's Y axis by its height: header rows as high as the builder's row
-    // height, then its rows) and the sections' matrix, rows X, Y, Z. Sections take the drafting
+    // one before, down the plane's Y axis by its height: its header rows, then its rows) and the sections' matrix, rows X, Y, Z. Sections take the drafting
     // preferences in force; rows without a pen the part's creation colour, font and width.
     double origin[3] = {0, 0, 0};
     double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -273,6 +272,9 @@ struct Nx_Tabular_Note_Spec {
     std::vector<double> column_widths;          // one per column
     std::vector<UF_TABNOT_cfw_t> row_head_cfws; // one per row, or empty: all default
     std::vector<std::vector<Nx_Tabular_Cell_Spec>> header_cells; // [header row][column]
+    // One per header row, or empty: each as high as the builder's row height, all default pens.
+    std::vector<double> header_row_heights;
+    std::vector<UF_TABNOT_cfw_t> header_head_cfws;
     std::vector<std::vector<Nx_Tabular_Cell_Spec>> cells;        // [row][column]
     std::vector<Nx_Tabular_Merge_Spec> merges;
     std::vector<int> section_rows; // rows per section, summing to the rows; empty: one section

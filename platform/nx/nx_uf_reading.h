@@ -63,8 +63,10 @@ int UF_VIEW_ask_work_view(tag_t* view);
 // it; *object NULL_TAG after the last. A drawing's sheet view takes what is drawn on the sheet:
 // what depends on it and the patterns placed on the drawing (visible: those the sheet shows).
 int UF_VIEW_cycle_objects(tag_t view, int kind, tag_t* object);
-// The subtype UF_VIEW_ask_type gives every view (ours: views have no projection kinds).
+// The subtype UF_VIEW_ask_type gives every view (ours: views have no projection kinds), but the
+// model view a committed lightweight section made and shows itself in.
 constexpr int NX_VIEW_SUBTYPE_ORTHOGRAPHIC = 0;
+constexpr int NX_VIEW_SUBTYPE_LIGHTWEIGHT_SECTION = 17;
 // Ours, for tests: a model view of the work part, its name unique among the part's views (at
 // most NX_OBJ_NAME_MAX characters), its type, orientation (rows X, Y, Z, orthonormal; null:
 // the identity) and the layers it shows (null with layer_count 0: every layer).

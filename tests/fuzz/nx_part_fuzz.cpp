@@ -700,8 +700,82 @@ void walk_gdt(tag_t part)
     }
 }
 
+// A tabular note's cells: every text, preference and merge asked, every merge's end a row and
+// column of the note.
+void walk_tabular_cells(tag_t note)
+{
+    int rows = 0, headers = 0, columns = 0;
+    UF_TABNOT_ask_nm_rows(note, &rows);
+    UF_TABNOT_ask_nm_header_rows(note, &headers);
+    UF_TABNOT_ask_nm_columns(note, &columns);
+    for (int k = 0; k < headers + rows; ++k) {
+        tag_t row = NULL_TAG;
+        double h = 0;
+        UF_TABNOT_cfw_t pen;
+        if (k < headers ? UF_TABNOT_ask_nth_header_row(note, k, &row) != 0
+                        : UF_TABNOT_ask_nth_row(note, k - headers, &row) != 0)
+            __builtin_trap(); // every announced row is there
+        UF_TABNOT_ask_row_height(row, &h);
+        UF_TABNOT_ask_row_head_cfw(row, &pen);
+        for (int j = 0; j < columns; ++j) {
+            tag_t column = NULL_TAG, cell = NULL_TAG;
+            UF_TABNOT_ask_nth_column(note, j, &column);
+            if (UF_TABNOT_ask_cell_at_row_col(row, column, &cell) != 0) __builtin_trap();
+            char* text = nullptr;
+            if (UF_TABNOT_ask_cell_text(cell, &text) == 0) UF_free(text);
+            if (UF_TABNOT_ask_evaluated_cell_text(cell, &text) == 0) UF_free(text);
+            UF_TABNOT_cell_prefs_t prefs;
+            UF_TABNOT_ask_cell_prefs(cell, &prefs);
+            bool merged = false;
+            tag_t m[4];
+            UF_TABNOT_ask_merge_info(cell, &merged, &m[0], &m[1], &m[2], &m[3]);
+            double width = 0;
+            if (merged && (UF_TABNOT_ask_row_height(m[2], &h) != 0 ||
+                           UF_TABNOT_ask_column_width(m[3], &width) != 0))
+                __builtin_trap();
+        }
+    }
+}
+
+// Each tabular note: its cells, and each section as an annotation and through its builder.
+void walk_tabular_notes(tag_t part, NXOpen::Annotations::AnnotationManager* manager)
+{
+    for (tag_t note = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_tabular_note_type, &note) == 0 && note != NULL_TAG;) {
+        int type = 0, subtype = 0, sections = 0;
+        UF_OBJ_ask_type_and_subtype(note, &type, &subtype);
+        if (subtype != UF_tabular_note_subtype) continue;
+        walk_tabular_cells(note);
+        UF_TABNOT_ask_nm_sections(note, &sections);
+        for (int i = 0; i < sections; ++i) {
+            tag_t s = NULL_TAG, matrix = NULL_TAG;
+            UF_TABNOT_ask_nth_section(note, i, &s);
+            UF_TABNOT_section_prefs_t prefs;
+            UF_TABNOT_ask_section_prefs(s, &prefs);
+            double origin[3], length = 0, height = 0;
+            UF_DRF_ask_origin(s, origin);
+            UF_DRF_ask_annotation_text_box(s, origin, &length, &height);
+            UF_CSYS_ask_matrix_of_object(s, &matrix);
+            auto* table =
+                dynamic_cast<NXOpen::Annotations::TableSection*>(NXOpen::NXObjectManager::Get(s));
+            if (table == nullptr) __builtin_trap();
+            NXOpen::Annotations::TableSectionBuilder* b =
+                manager->TableSections()->CreateTableSectionBuilder(table);
+            b->ColumnWidth();
+            b->Style()->CellStyle()->TextAlignment();
+            b->Destroy();
+        }
+    }
+}
+
 void walk_all(tag_t part)
 {
+    try {
+        if (auto* p = dynamic_cast<NXOpen::Part*>(NXOpen::NXObjectManager::Get(part)))
+            walk_tabular_notes(part, p->Annotations());
+    } catch (const NXOpen::NXException&) {
+        __builtin_trap(); // a loaded note answers every question it was checked for
+    }
     walk_gdt(part);
     walk_drafting(part);
     walk_sections(part);

@@ -40,10 +40,6 @@ int RD_dimension2_stroke_UG(tag_t tag, int, GCO_Data*, int*)
 {
     return reader_not_available("RD_dimension2_stroke_UG", tag);
 }
-int RD_tabular_note_stroke_UG(tag_t tag, int, GCO_Data*, int*)
-{
-    return reader_not_available("RD_tabular_note_stroke_UG", tag);
-}
 int RD_GDT_info_UG(tag_t tag, int, GCO_Data*, int*)
 {
     return reader_not_available("RD_GDT_info_UG", tag);

@@ -51,12 +51,19 @@ int RD_dimension2_UG(tag_t tag, GCO_Data* slots, int* counter);
 // queries fail on the way; -1 for missing slots, when memory runs out, or when the feature
 // control frame its text names cannot be merged into it (its own record then stored).
 int RD_drafting_aid2_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
-// Until their readers are built each of the seven stores nothing, writes "ERROR : <reader> not
+// An NX tabular note (type 165, subtype 1) stroked into a dimension2 (text, rendered) stored as
+// the entity of slots[*counter] with he_id its first section (stroking/tabular_note.cpp;
+// *counter unchanged): its grid lines and each cell's text as NX renders it through the text
+// default (nx_reader_state.default_text_tag), whose matrix and preferences are given back. 0; -1
+// with an error and nothing stored without a text default, a section or the text default's text,
+// or when memory runs out; -1 with a warning and the slot emptied (he_id -1, attributes freed)
+// when the table draws nothing.
+int RD_tabular_note_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+// Until their readers are built each of the six stores nothing, writes "ERROR : <reader> not
 // available - NX tag %d not read\n" and sets the read status, and answers -1. The region reader
 // refuses a subtype other than 0 with its own line first.
 int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_dimension2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
-int RD_tabular_note_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_GDT_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_GDT_stroke_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);

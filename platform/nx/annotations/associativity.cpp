@@ -9,6 +9,8 @@
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -49,12 +51,21 @@ std::vector<UF_DRF_assoc_data_s> entries_of(const Object& o)
             entries.push_back(entry_of_association(given_record(a)));
     } else if (label(o)) {
         const UF_DRF_object_s& a = o.drafting.label.association;
-        if (o.drafting.label.attach_type == NX_LEADER_ATTACH_OBJECT && a.object_tag != NULL_TAG)
+        if (o.drafting.label.attach_type == NX_LEADER_ATTACH_OBJECT && a.object_tag != NULL_TAG) {
             entries.push_back(entry_of_association(given_record(a)));
+            std::copy_n(o.drafting.label.model_position, 3, entries.back().assoc_point);
+        }
     } else {
         entries = o.drafting.assoc_entries;
     }
     return entries;
+}
+
+std::string real_text(double v)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
 }
 
 std::string tag_list(const tag_t* tags, int count)
@@ -71,7 +82,12 @@ void journal_entries(Call& c, bool output, int count, const UF_DRF_assoc_data_s*
         const UF_DRF_assoc_data_s& e = entries[k];
         if (k > 0) text += ", ";
         text += "{" + std::to_string(e.assoc_object_1) + ", " + std::to_string(e.assoc_object_2) +
-                ", " + std::to_string(e.object_view) + ", " + std::to_string(e.point_type) + "}";
+                ", " + std::to_string(e.object_view) + ", " + std::to_string(e.point_type);
+        // The point only when one is given, so that entries without one read as before.
+        if (e.assoc_point[0] != 0 || e.assoc_point[1] != 0 || e.assoc_point[2] != 0)
+            text += ", (" + real_text(e.assoc_point[0]) + ", " + real_text(e.assoc_point[1]) +
+                    ", " + real_text(e.assoc_point[2]) + ")";
+        text += "}";
     }
     text += "]";
     if (output)
@@ -92,6 +108,8 @@ int check_entry_object(tag_t tag, const Object& owner)
 
 int check_entry(const UF_DRF_assoc_data_s& e, const Object& owner)
 {
+    if (!std::all_of(e.assoc_point, e.assoc_point + 3, [](double v) { return std::isfinite(v); }))
+        return NX_status_bad_value;
     if (const int s = check_entry_object(e.assoc_object_1, owner)) return s;
     if (const int s = check_entry_object(e.assoc_object_2, owner)) return s;
     if (e.object_view == NULL_TAG) return 0;

@@ -125,6 +125,103 @@ bool valid_tabular_alignment(int alignment)
 
 namespace {
 
+using Cells = std::vector<std::vector<Nx_Tabular_Cell_Spec>>;
+
+bool valid_cells(const Cells& cells, std::size_t columns)
+{
+    for (const auto& row : cells) {
+        if (row.size() != columns) return false;
+        for (const Nx_Tabular_Cell_Spec& cell : row)
+            if (!valid_tabular_text(cell.text) || !valid_tabular_text(cell.evaluated) ||
+                !valid_tabular_cell_prefs(cell.prefs))
+                return false;
+    }
+    return true;
+}
+
+bool valid_counts(const Nx_Tabular_Note_Spec& s)
+{
+    const std::size_t rows = s.row_heights.size(), columns = s.column_widths.size();
+    const std::size_t all_rows = rows + s.header_cells.size();
+    return rows <= static_cast<std::size_t>(NX_TABNOT_ROWS_MAX) &&
+           s.header_cells.size() <= static_cast<std::size_t>(NX_TABNOT_ROWS_MAX) &&
+           columns <= static_cast<std::size_t>(NX_TABNOT_COLUMNS_MAX) &&
+           all_rows * columns <= static_cast<std::size_t>(NX_TABNOT_CELLS_MAX) &&
+           s.cells.size() == rows && (s.row_head_cfws.empty() || s.row_head_cfws.size() == rows) &&
+           (s.header_row_heights.empty() || s.header_row_heights.size() == s.header_cells.size()) &&
+           (s.header_head_cfws.empty() || s.header_head_cfws.size() == s.header_cells.size());
+}
+
+bool valid_sizes(const Nx_Tabular_Note_Spec& s)
+{
+    const double sizes[] = {s.builder_column_width, s.builder_row_height, s.text_size,
+                            s.section_prefs.max_height};
+    return std::all_of(s.row_heights.begin(), s.row_heights.end(), valid_tabular_size) &&
+           std::all_of(s.header_row_heights.begin(), s.header_row_heights.end(),
+                       valid_tabular_size) &&
+           std::all_of(s.column_widths.begin(), s.column_widths.end(), valid_tabular_size) &&
+           std::all_of(std::begin(sizes), std::end(sizes), valid_tabular_size) &&
+           valid_tabular_size(s.text_aspect_ratio) && valid_tabular_size(s.text_char_space_factor);
+}
+
+bool overlap(const Nx_Tabular_Merge_Spec& a, const Nx_Tabular_Merge_Spec& b)
+{
+    return a.row <= b.end_row && b.row <= a.end_row && a.column <= b.end_column &&
+           b.column <= a.end_column;
+}
+
+bool valid_merges(const Nx_Tabular_Note_Spec& s)
+{
+    const int rows = static_cast<int>(s.row_heights.size());
+    const int columns = static_cast<int>(s.column_widths.size());
+    for (std::size_t i = 0; i < s.merges.size(); ++i) {
+        const Nx_Tabular_Merge_Spec& m = s.merges[i];
+        if (m.row < 0 || m.end_row < m.row || m.end_row >= rows || m.column < 0 ||
+            m.end_column < m.column || m.end_column >= columns)
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (overlap(m, s.merges[j])) return false;
+    }
+    return true;
+}
+
+// The rows of each section: as given (each at least one, summing to the rows), else one section
+// of them all; empty when refused.
+std::vector<int> section_rows(const Nx_Tabular_Note_Spec& s)
+{
+    const int rows = static_cast<int>(s.row_heights.size());
+    if (s.section_rows.empty()) return {rows};
+    if (s.section_rows.size() > static_cast<std::size_t>(NX_TABNOT_SECTIONS_MAX)) return {};
+    long sum = 0;
+    for (int n : s.section_rows) {
+        if (n < 1) return {};
+        sum += n;
+    }
+    return sum == rows ? s.section_rows : std::vector<int>{};
+}
+
+bool valid_note_spec(const Nx_Tabular_Note_Spec& s)
+{
+    return valid_counts(s) && finite_values(s.origin, 3) && valid_matrix(s.matrix) &&
+           valid_sizes(s) && valid_cells(s.cells, s.column_widths.size()) &&
+           valid_cells(s.header_cells, s.column_widths.size()) && valid_merges(s) &&
+           !section_rows(s).empty() && valid_tabular_alignment(s.text_alignment);
+}
+
+} // namespace
+
+bool valid_tabular_note_spec(const Nx_Tabular_Note_Spec& spec)
+{
+    return valid_note_spec(spec);
+}
+
+std::vector<int> tabular_section_rows(const Nx_Tabular_Note_Spec& spec)
+{
+    return section_rows(spec);
+}
+
+namespace {
+
 bool valid_kanji_code(int code)
 {
     const int row = code / NX_KANJI_ROW_FACTOR, cell = code % NX_KANJI_ROW_FACTOR;

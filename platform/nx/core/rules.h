@@ -36,6 +36,13 @@ bool valid_tabular_size(double size);
 bool valid_tabular_text(const std::string& text);
 bool valid_tabular_cell_prefs(const UF_TABNOT_cell_prefs_t& prefs);
 bool valid_tabular_alignment(int alignment);
+// A whole tabular note's spec (nx_create_tabular_note's rules: counts within the limits and
+// matching, values and texts as above, merges inside the rows and columns and apart, sections'
+// rows summing up, the matrix orthonormal).
+bool valid_tabular_note_spec(const Nx_Tabular_Note_Spec& spec);
+// The rows of each of the spec's sections (one section of every row when it names none); empty
+// when refused.
+std::vector<int> tabular_section_rows(const Nx_Tabular_Note_Spec& spec);
 // A Kanji note's codes (uf5505): per line a count above 0 and that many codes row x 100 + cell
 // (rows and cells 1..94), a 0 count after the last line. The number of ints through that 0, or 0
 // when they break the rule or reach past available ints; nothing past what the counts claim is

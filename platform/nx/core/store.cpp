@@ -147,6 +147,96 @@ Object* add_member_object(Store& store, Part& part, Object& owner, int type, int
     return &object;
 }
 
+namespace {
+
+struct Maker {
+    Store& store;
+    Part& part;
+    Object* note;
+    bool failed = false;
+
+    Object* member(int subtype)
+    {
+        Object* o = add_member_object(store, part, *note, UF_tabular_note_type, subtype);
+        failed = failed || o == nullptr;
+        return o;
+    }
+};
+
+void add_rows(Maker& m, const Nx_Tabular_Note_Spec& s)
+{
+    const Creation_Defaults& d = m.part.settings.creation;
+    const UF_TABNOT_cfw_t default_cfw{d.color, d.font, d.width};
+    int place = 0;
+    for (std::size_t i = 0; i < s.header_cells.size() && !m.failed; ++i)
+        if (Object* r = m.member(UF_tabular_note_row_subtype)) {
+            r->table.place = place++;
+            r->table.size =
+                s.header_row_heights.empty() ? s.builder_row_height : s.header_row_heights[i];
+            r->table.head_cfw = s.header_head_cfws.empty() ? default_cfw : s.header_head_cfws[i];
+            m.note->table.header_rows.push_back(r->tag);
+        }
+    for (std::size_t i = 0; i < s.row_heights.size() && !m.failed; ++i)
+        if (Object* r = m.member(UF_tabular_note_row_subtype)) {
+            r->table.place = place++;
+            r->table.size = s.row_heights[i];
+            r->table.head_cfw = s.row_head_cfws.empty() ? default_cfw : s.row_head_cfws[i];
+            m.note->table.rows.push_back(r->tag);
+        }
+    for (std::size_t j = 0; j < s.column_widths.size() && !m.failed; ++j)
+        if (Object* k = m.member(UF_tabular_note_column_subtype)) {
+            k->table.place = static_cast<int>(j);
+            k->table.size = s.column_widths[j];
+            m.note->table.columns.push_back(k->tag);
+        }
+}
+
+void merge_cell(const Tabular_Kept& note, const Nx_Tabular_Merge_Spec& g, Tabular_Kept* cell)
+{
+    cell->merge_row = note.rows[static_cast<std::size_t>(g.row)];
+    cell->merge_column = note.columns[static_cast<std::size_t>(g.column)];
+    cell->merge_end_row = note.rows[static_cast<std::size_t>(g.end_row)];
+    cell->merge_end_column = note.columns[static_cast<std::size_t>(g.end_column)];
+}
+
+bool covers(const Nx_Tabular_Merge_Spec& m, int row, int column)
+{
+    return row >= m.row && row <= m.end_row && column >= m.column && column <= m.end_column;
+}
+
+void add_cells(Maker& m, const Nx_Tabular_Note_Spec& s)
+{
+    const Tabular_Kept& t = m.note->table;
+    const std::size_t header = t.header_rows.size();
+    for (std::size_t r = 0; r < header + t.rows.size() && !m.failed; ++r)
+        for (std::size_t j = 0; j < t.columns.size() && !m.failed; ++j) {
+            const Nx_Tabular_Cell_Spec& spec =
+                r < header ? s.header_cells[r][j] : s.cells[r - header][j];
+            Object* cell = m.member(UF_tabular_note_cell_subtype);
+            if (cell == nullptr) break;
+            Tabular_Kept& k = cell->table;
+            k.row = r < header ? t.header_rows[r] : t.rows[r - header];
+            k.column = t.columns[j];
+            k.text = spec.text;
+            k.evaluated = spec.evaluated.empty() ? spec.text : spec.evaluated;
+            k.cell_prefs = spec.prefs;
+            for (const Nx_Tabular_Merge_Spec& g : s.merges)
+                if (r >= header && covers(g, static_cast<int>(r - header), static_cast<int>(j)))
+                    merge_cell(t, g, &k);
+            m.note->table.cells.push_back(cell->tag);
+        }
+}
+
+} // namespace
+
+bool add_tabular_members(Store& store, Part& part, Object& note, const Nx_Tabular_Note_Spec& spec)
+{
+    Maker m{store, part, &note};
+    add_rows(m, spec);
+    if (!m.failed) add_cells(m, spec);
+    return !m.failed;
+}
+
 void delete_members(Store& store, Object& owner)
 {
     for (tag_t t : owner.table.members)

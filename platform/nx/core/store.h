@@ -650,6 +650,13 @@ struct Object {
     tag_t explosion = NULL_TAG;
 };
 
+// Whether the object is a tabular note's section (an annotation of its own: origin, plane,
+// drafting preferences and text box, no items of the annotation data walk).
+inline bool is_tabular_section(const Object& o)
+{
+    return o.type == UF_tabular_note_type && o.subtype == UF_tabular_note_section_subtype;
+}
+
 // The id of a drawing's sheet view: the same in every session, in a range of its own far below
 // the part's own and its occurrences' (which count down from own_matrix_id).
 constexpr int sheet_view_id(int drawing_id)
@@ -821,6 +828,11 @@ Object* add_object(Store& store, Part& part, int type, int subtype);
 Object* add_member_object(Store& store, Part& part, Object& owner, int type, int subtype);
 // Deletes the owner's members (table.members), as the owner goes.
 void delete_members(Store& store, Object& owner);
+// A tabular note's header rows, rows, columns and cells as the spec (checked: rules.h) gives
+// them, made the note's members in order (header rows without heights as high as the spec's
+// builder row height; rows without a pen the part's creation colour, font and width; every cell a merge covers
+// given it); false when tags or ids ran out (what was made stays listed in its members).
+bool add_tabular_members(Store& store, Part& part, Object& note, const Nx_Tabular_Note_Spec& spec);
 // The width a new object of the type and subtype is given in the part.
 int creation_width(const Part& part, int type, int subtype);
 // Gives a part placed in the store its session state: its own coordinate system (the WCS)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <numbers>
 
 using namespace nx;
 
@@ -55,6 +56,7 @@ void fill_info(UF_DRF_draft_aid_text_info_t* info, const Note_Text& t)
     info->aspect_ratio = t.aspect_ratio;
     info->gap = t.gap;
     info->line_spacing = t.line_spacing;
+    info->angle = t.angle * std::numbers::pi / 180;
     info->num_lines = static_cast<int>(t.lines.size());
     size_t longest = 0;
     for (const std::string& line : t.lines) longest = std::max(longest, line.size());

@@ -1,6 +1,6 @@
 // The text renderer: a text's lines laid out in our stroke font (text_layout.h) and handed to
 // the caller's pen callbacks, in the plane of the annotation: positions are the text origin
-// plus the laid-out frame turned by the text's angle, in the plane's own coordinates; the pushed
+// plus the laid-out frame turned by the text info's angle, in the plane's own coordinates; the pushed
 // orientation is the annotation's matrix (the plane's, as the last UF_CSYS_edit_matrix_of_object
 // set it), whose plane those coordinates are in.
 #include "platform/nx/drafting/text_layout.h"
@@ -19,11 +19,6 @@
 using namespace nx;
 
 namespace {
-
-double radians(double degrees)
-{
-    return degrees * std::numbers::pi / 180;
-}
 
 struct Render_Run {
     const UF_DRF_render_callbacks_t* callbacks = nullptr;
@@ -107,20 +102,11 @@ int emit_text(Render_Run& r, int start_font, const std::vector<Laid_Line>& lines
 
 // --- Checks.
 
-// The annotation's text angle in degrees: a note's text at the info's origin (else its first
-// text); 0 for other drafting objects.
-double text_angle(const Object& o, const UF_DRF_draft_aid_text_info_t& info)
-{
-    if (o.texts.empty()) return 0;
-    for (const Note_Text& t : o.texts)
-        if (std::memcmp(t.origin, info.origin, sizeof t.origin) == 0) return t.angle;
-    return o.texts.front().angle;
-}
-
 bool usable_info(const UF_DRF_draft_aid_text_info_t& info)
 {
-    const double values[] = {info.size,      info.aspect_ratio, info.gap,      info.line_spacing,
-                             info.origin[0], info.origin[1],    info.origin[2]};
+    const double values[] = {info.size,      info.aspect_ratio, info.gap,
+                             info.line_spacing, info.origin[0], info.origin[1],
+                             info.origin[2],    info.angle};
     return finite_values(values, static_cast<int>(std::size(values))) && info.size > 0 &&
            info.aspect_ratio > 0;
 }
@@ -173,9 +159,8 @@ int UF_DRF_render_text(tag_t part, tag_t annotation, int line_count, char** line
     r.callbacks = callbacks;
     r.user = user_data;
     std::memcpy(r.origin, info->origin, sizeof r.origin);
-    const double angle = radians(text_angle(*o, *info));
-    r.cos_a = std::cos(angle);
-    r.sin_a = std::sin(angle);
+    r.cos_a = std::cos(info->angle);
+    r.sin_a = std::sin(info->angle);
     std::memcpy(r.frame, o->drafting.matrix, sizeof r.frame);
     r.color = o->display.color;
     r.width = o->display.width;

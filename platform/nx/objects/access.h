@@ -42,13 +42,6 @@ inline Object* alive_of_type(tag_t tag, int type, int* status)
     return object;
 }
 
-// Whether the object is a tabular note's section (an annotation of its own: origin, plane,
-// drafting preferences and text box, no items of the annotation data walk).
-inline bool is_tabular_section(const Object& o)
-{
-    return o.type == UF_tabular_note_type && o.subtype == UF_tabular_note_section_subtype;
-}
-
 // A curve or point made in drawing display lies on the part's current drawing: dependent on its
 // sheet view (the drawing stands for it), drawn there only and deleted with it. Nothing changes
 // in modelling display or without a drawing open.

@@ -371,7 +371,7 @@ int UF_OBJ_delete_object(tag_t tag)
     // A face or an edge goes only with its body.
     if (object->type == NX_part_type || is_topology(*object)) return c.finish(NX_status_wrong_type);
     // A tabular note's sections, rows, columns and cells go only with their note.
-    if (object->type == UF_tabular_note_type && object->subtype != UF_tabular_note_subtype)
+    if (object->type == UF_tabular_note_type && object->table.note != NULL_TAG)
         return c.finish(NX_status_in_use);
     // The part keeps its own coordinate system, and the WCS stays one.
     Part* part = find_part(store(), object->part);

@@ -67,6 +67,15 @@ struct Check {
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
     std::vector<std::pair<size_t, int>> gdt_objects;
+    // A tabular note's id -> its members as its records gave them, what it announced, the rows
+    // its sections have shown so far and the line of its record.
+    struct Tabular_Load {
+        Nx_Tabular_Note_Spec spec;
+        long long header_rows = 0, rows = 0, columns = 0, sections = 0;
+        long long cells_read = 0, sections_read = 0, next_row = 0;
+        int line = 0;
+    };
+    std::map<long long, Tabular_Load> tabular;
 };
 
 inline bool fail(Check& c, const std::string& what)

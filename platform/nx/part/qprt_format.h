@@ -356,8 +356,9 @@
 //   association of=@51 object1=@13 object2=@0 view=@0 point_type=1
 //       an associativity entry of a drafting object (an annotation that is no associative
 //       dimension and no label), in order, at most NX_ASSOC_ENTRIES_MAX of them: its object 1 and
-//       object 2 (@0 none; objects of the part, not the annotation), its model view (@0 none)
-//       and point type; the objects may be written after it
+//       object 2 (@0 none; objects of the part, not the annotation), its model view (@0 none),
+//       point type and point (optional: point=x,y,z in model coordinates, left out (0,0,0));
+//       the objects may be written after it
 //   point_parents of=@1 parents=13,14
 //       a point's smart parents, once, in order (1..NX_POINT_PARENTS_MAX objects of the part,
 //       each once, not the point; they may be written after it)
@@ -395,6 +396,32 @@
 //       (0/1), position, angle (radians) and size (at least 0); at most NX_LEADER_SYMBOLS_MAX
 //   weld_symbol of=@51
 //       the label is a weld symbol, once
+//   tabular_note id=60 header_rows=1 rows=3 columns=2 sections=2 builder=25,8,3.5,0.7,0.2
+//                font=2 alignment=5
+//       a tabular note (nx_uf_notes.h): how many header rows, rows, columns and sections it has (0..NX_TABNOT_ROWS_MAX, 0..NX_TABNOT_ROWS_MAX, 0..NX_TABNOT_COLUMNS_MAX,
+//       1..NX_TABNOT_SECTIONS_MAX, at most NX_TABNOT_CELLS_MAX cells) and what its sections'
+//       builder shows: column width, row height, text size, aspect ratio and character space
+//       factor (finite, at least 0), text font, alignment (1..9); its rows, columns, cells and
+//       merges follow it, each naming it
+//   tabular_row of=@60 height=10 cfw=5,1,2     (a row in order, header rows first: height at
+//                                               least 0, pen)
+//   tabular_column of=@60 width=30             (a column in order: width at least 0)
+//   tabular_cell of=@60 text="A1" evaluated="a1" just=0,0 angle=0 cfw=0,0,0 height=2.5 font=7
+//                aspect=0.8
+//       a cell, row by row (header rows first), columns fastest: its raw and evaluated texts (at
+//       most NX_TABNOT_TEXT_MAX bytes each, no NUL), horizontal and vertical justification,
+//       angle (radians, finite), pen, text height and aspect ratio (at least 0) and font; every
+//       cell its note announced, none more
+//   tabular_merge of=@60 row=0 column=0 end_row=0 end_column=2
+//       cells merged into the first (rows counted without the header rows): inside the rows and
+//       columns the note announced, end not before start, apart from the note's other merges
+//   tabular_section id=61 note=@60 first_row=0 rows=2 matrix=0,1,0,-1,0,0,0,0,1 origin=100,50,5
+//                   border=9,1,4 max_height=40
+//       a section of a note written before it, in order: the run of rows it shows (each section
+//       from where the one before ends, at least one row, the runs summing to the note's rows;
+//       a note of no rows has one section of none), its plane (orthonormal rows) and upper-left
+//       corner, border pen and most height (finite, at least 0); its object_preferences,
+//       display and name records as a drafting object's; a note gets every section it announced
 //   lwsection_symbol of=@42 clip=1 displayed=1 text="A" size=3.5 font=1 arrow_length=5
 //         direction=1 two_arrows=0 listing=1
 //       after lwsection @42, once, where its values are not a new section's: its clip shown
@@ -734,7 +761,15 @@ enum class Kind {
     label_leader,
     // Labels' and GD&T symbols' leader symbols as set, labels' weld marks (qprt_pmi_records.cpp).
     leader_symbol,
-    weld_symbol
+    weld_symbol,
+    // Tabular notes: the note, its sections, rows, columns, cells and merges
+    // (qprt_pmi_records.cpp).
+    tabular_note,
+    tabular_section,
+    tabular_row,
+    tabular_column,
+    tabular_cell,
+    tabular_merge
 };
 
 struct Record_Kind {

@@ -33,6 +33,8 @@ struct Loaded {
     std::string commit_error;        // what commit found damaged (a body, a label), for the message
     std::map<int, int> body_types;   // a body's id -> the kernel body type its record names
     long long current_layout_id = 0; // the layout record marked current; 0: none
+    // A tabular note's id -> its rows, columns, cells and merges, made at commit.
+    std::map<long long, Nx_Tabular_Note_Spec> tabular_notes;
 };
 
 // 0, or NX_status_file_damaged with "<file>: line <n>: <what>".

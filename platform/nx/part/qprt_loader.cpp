@@ -16,6 +16,7 @@
 #include "platform/nx/part/qprt_format.h"
 #include "platform/nx/part/qprt_io.h"
 #include "platform/nx/part/qprt_sketches.h"
+#include "platform/nx/part/qprt_symbol_records.h"
 
 #include <algorithm>
 #include <climits>
@@ -804,6 +805,12 @@ bool check_record(Check& c, const Record& r)
     case Kind::label_leader:
     case Kind::leader_symbol:
     case Kind::weld_symbol: return check_pmi_record(c, r);
+    case Kind::tabular_note:
+    case Kind::tabular_section:
+    case Kind::tabular_row:
+    case Kind::tabular_column:
+    case Kind::tabular_cell:
+    case Kind::tabular_merge: return check_tabular_record(c, r);
     case Kind::association:
     case Kind::point_parents: return check_association_record(c, r);
     case Kind::direction:
@@ -996,6 +1003,10 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         return status;
     }
     resolve_links(store, part, tag_of_id);
+    if (!make_tabular_members(store, part, loaded, tag_of_id)) {
+        remove_part(store, tag);
+        return NX_status_tags_exhausted;
+    }
     for (tag_t& f : part.history) f = tag_of_id[static_cast<int>(f)];
     if (loaded.wcs_id != 0) part.wcs = tag_of_id[static_cast<int>(loaded.wcs_id)];
     if (loaded.current_layout_id != 0) {

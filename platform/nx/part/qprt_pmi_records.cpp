@@ -25,6 +25,15 @@ Value real_value(double v)
     return value;
 }
 
+// An association's point; none (left out) at (0, 0, 0).
+Value point_value(const UF_DRF_assoc_data_s& e)
+{
+    Value value;
+    if (e.assoc_point[0] != 0 || e.assoc_point[1] != 0 || e.assoc_point[2] != 0)
+        value.reals.assign(e.assoc_point, e.assoc_point + 3);
+    return value;
+}
+
 Value id_list(const std::vector<tag_t>& tags, const std::function<long long(tag_t)>& id_of)
 {
     Value value;
@@ -543,6 +552,9 @@ bool late_association(Check& c, const Record& r)
         return fail(c, reference_text(field(r, "view").integer) + " names no view");
     // Integers as read lie within 32 bits.
     e.point_type = integer_field(r, "point_type");
+    // Left out: none given, (0, 0, 0); reals as read are finite.
+    const std::vector<double>& point = field(r, "point").reals;
+    if (!point.empty()) std::copy_n(point.begin(), 3, e.assoc_point);
     o->drafting.assoc_entries.push_back(e);
     return true;
 }
@@ -578,7 +590,7 @@ void add_association_records(std::string* out, const Object& o,
         for (const UF_DRF_assoc_data_s& e : o.drafting.assoc_entries)
             add_record(out, Kind::association,
                        {integer(o.id), integer(id(e.assoc_object_1)), integer(id(e.assoc_object_2)),
-                        integer(id(e.object_view)), integer(e.point_type)});
+                        integer(id(e.object_view)), integer(e.point_type), point_value(e)});
     if (o.type != UF_point_type) return;
     Value parents;
     for (tag_t t : o.inputs)

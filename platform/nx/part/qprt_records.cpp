@@ -401,7 +401,8 @@ bool check_late_records(Check& c)
         if (ok) ok = late_association_record(c, r);
         if (!ok) return false;
     }
-    return body_features_valid(c) && symbols_valid(c) && bag_leaders_valid(c);
+    return body_features_valid(c) && symbols_valid(c) && bag_leaders_valid(c) &&
+           tabular_notes_valid(c);
 }
 
 } // namespace nx::qprt

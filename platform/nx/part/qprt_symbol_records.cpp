@@ -1,6 +1,6 @@
 // Symbols in the part file: a lightweight section's clip, cutting plane symbol and listing label;
 // ID symbols and user-defined symbols, what their fixtures made them from and the plane they lie
-// in. Every count is checked against its list before a value is read, so a
+// in; tabular notes with their rows, columns, cells, merges and sections. Every count is checked against its list before a value is read, so a
 // damaged file is refused whole, never read past a list.
 #include "platform/nx/part/qprt_symbol_records.h"
 
@@ -8,8 +8,11 @@
 #include "platform/nx/core/section_symbol.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_notes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace nx::qprt {
 namespace {
@@ -250,6 +253,333 @@ bool symbols_valid(Check& c)
             c.line = due.second;
             return fail(c, "a ud_symbol without the font entries it announced");
         }
+    return true;
+}
+
+} // namespace nx::qprt
+
+// ---- Tabular notes: the note with its rows, columns, cells and merges, then its sections.
+namespace nx::qprt {
+namespace {
+
+using Id_Of = std::function<long long(tag_t)>;
+
+Value integers3(const UF_TABNOT_cfw_t& p)
+{
+    Value value;
+    value.integers = {p.color, p.font, p.width};
+    return value;
+}
+
+bool is_note(const Object& o)
+{
+    return o.type == UF_tabular_note_type && o.subtype == UF_tabular_note_subtype;
+}
+
+// A member's place among its note's rows or columns (-1 for none).
+long long place_of(Store& store, tag_t member)
+{
+    const Object* m = find_object(store, member);
+    return m == nullptr ? -1 : m->table.place;
+}
+
+void add_note_members(std::string* out, Store& store, const Object& o)
+{
+    const Tabular_Kept& t = o.table;
+    std::vector<tag_t> rows = t.header_rows;
+    rows.insert(rows.end(), t.rows.begin(), t.rows.end());
+    for (tag_t r : rows)
+        if (const Object* m = find_object(store, r))
+            add_record(out, Kind::tabular_row,
+                       {integer(o.id), real(m->table.size), integers3(m->table.head_cfw)});
+    for (tag_t k : t.columns)
+        if (const Object* m = find_object(store, k))
+            add_record(out, Kind::tabular_column, {integer(o.id), real(m->table.size)});
+    const long long header = static_cast<long long>(t.header_rows.size());
+    for (tag_t k : t.cells) {
+        const Object* m = find_object(store, k);
+        if (m == nullptr) continue;
+        const Tabular_Kept& e = m->table;
+        const UF_TABNOT_cell_prefs_t& p = e.cell_prefs;
+        Value just;
+        just.integers = {p.horiz_just, p.vert_just};
+        add_record(out, Kind::tabular_cell,
+                   {integer(o.id), text(e.text), text(e.evaluated), just, real(p.text_angle),
+                    integers3(p.text_cfw), real(p.text_height), integer(p.text_font),
+                    real(p.text_aspect_ratio)});
+    }
+    // A merge is written once, by its first cell.
+    for (tag_t k : t.cells) {
+        const Object* m = find_object(store, k);
+        if (m == nullptr || m->table.merge_end_row == NULL_TAG ||
+            m->table.merge_row != m->table.row || m->table.merge_column != m->table.column)
+            continue;
+        const Tabular_Kept& e = m->table;
+        add_record(out, Kind::tabular_merge,
+                   {integer(o.id), integer(place_of(store, e.merge_row) - header),
+                    integer(place_of(store, e.merge_column)),
+                    integer(place_of(store, e.merge_end_row) - header),
+                    integer(place_of(store, e.merge_end_column))});
+    }
+}
+
+void add_note_record(std::string* out, Store& store, const Object& o)
+{
+    const Tabular_Kept& t = o.table;
+    Value builder;
+    builder.reals = {t.builder_column_width, t.builder_row_height, t.text_size, t.text_aspect_ratio,
+                     t.text_char_space_factor};
+    add_record(out, Kind::tabular_note,
+               {integer(o.id), integer(static_cast<long long>(t.header_rows.size())),
+                integer(static_cast<long long>(t.rows.size())),
+                integer(static_cast<long long>(t.columns.size())),
+                integer(static_cast<long long>(t.sections.size())), builder, integer(t.text_font),
+                integer(t.text_alignment)});
+    add_note_members(out, store, o);
+}
+
+void add_section_record(std::string* out, const Object& o, const Id_Of& id_of)
+{
+    const Tabular_Kept& t = o.table;
+    const Drafting_Object& d = o.drafting;
+    add_record(out, Kind::tabular_section,
+               {integer(o.id), integer(id_of(t.note)), integer(t.first_row), integer(t.row_count),
+                reals(d.matrix, 9), reals(d.origin, 3), integers3(t.section_prefs.border_cfw),
+                real(t.section_prefs.max_height)});
+}
+
+// --- Loading.
+
+// A pen field's three values (the parser keeps integers within 32 bits).
+UF_TABNOT_cfw_t cfw_of(const Record& r, const char* key)
+{
+    const std::vector<long long>& v = field(r, key).integers;
+    return {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2])};
+}
+
+// The note a member's field names: a tabular note read before it; null with the error.
+Check::Tabular_Load* note_named(Check& c, const Record& r, const char* key)
+{
+    const long long id = field(r, key).integer;
+    const auto it = c.tabular.find(id);
+    if (it == c.tabular.end())
+        return fail(c, reference_text(id) + " names no tabular note read before"), nullptr;
+    return &it->second;
+}
+
+bool check_note(Check& c, const Record& r)
+{
+    const long long header = field(r, "header_rows").integer, rows = field(r, "rows").integer;
+    const long long columns = field(r, "columns").integer;
+    const long long sections = field(r, "sections").integer;
+    // Bounded one by one before the product, so that nothing wraps.
+    if (header < 0 || header > NX_TABNOT_ROWS_MAX || rows < 0 || rows > NX_TABNOT_ROWS_MAX ||
+        columns < 0 || columns > NX_TABNOT_COLUMNS_MAX || sections < 1 ||
+        sections > NX_TABNOT_SECTIONS_MAX || (header + rows) * columns > NX_TABNOT_CELLS_MAX ||
+        (rows == 0 && sections != 1) || sections > std::max(rows, 1LL))
+        return fail(c, "bad tabular note counts");
+    const std::vector<double>& b = field(r, "builder").reals;
+    const long long alignment = field(r, "alignment").integer;
+    if (!std::all_of(b.begin(), b.end(), valid_tabular_size) ||
+        !valid_tabular_alignment(static_cast<int>(alignment)))
+        return fail(c, "bad tabular note values");
+    Object* o = new_object(c, r, UF_tabular_note_type, UF_tabular_note_subtype);
+    if (o == nullptr) return false;
+    Check::Tabular_Load& t = c.tabular[o->id];
+    Nx_Tabular_Note_Spec& s = t.spec;
+    s.builder_column_width = b[0], s.builder_row_height = b[1], s.text_size = b[2];
+    s.text_aspect_ratio = b[3], s.text_char_space_factor = b[4];
+    s.text_font = integer_field(r, "font"), s.text_alignment = static_cast<int>(alignment);
+    Tabular_Kept& k = o->table;
+    k.builder_column_width = b[0], k.builder_row_height = b[1], k.text_size = b[2];
+    k.text_aspect_ratio = b[3], k.text_char_space_factor = b[4];
+    k.text_font = s.text_font, k.text_alignment = s.text_alignment;
+    t.header_rows = header, t.rows = rows, t.columns = columns, t.sections = sections;
+    t.line = c.line;
+    return true;
+}
+
+bool check_row(Check& c, const Record& r)
+{
+    Check::Tabular_Load* t = note_named(c, r, "of");
+    if (t == nullptr) return false;
+    Nx_Tabular_Note_Spec& s = t->spec;
+    const long long read =
+        static_cast<long long>(s.header_row_heights.size() + s.row_heights.size());
+    if (read >= t->header_rows + t->rows) return fail(c, "more tabular rows than announced");
+    const double height = field(r, "height").reals[0];
+    if (!valid_tabular_size(height)) return fail(c, "bad tabular row height");
+    // The header rows come first.
+    const bool header = read < t->header_rows;
+    (header ? s.header_row_heights : s.row_heights).push_back(height);
+    (header ? s.header_head_cfws : s.row_head_cfws).push_back(cfw_of(r, "cfw"));
+    return true;
+}
+
+bool check_column(Check& c, const Record& r)
+{
+    Check::Tabular_Load* t = note_named(c, r, "of");
+    if (t == nullptr) return false;
+    if (static_cast<long long>(t->spec.column_widths.size()) >= t->columns)
+        return fail(c, "more tabular columns than announced");
+    const double width = field(r, "width").reals[0];
+    if (!valid_tabular_size(width)) return fail(c, "bad tabular column width");
+    t->spec.column_widths.push_back(width);
+    return true;
+}
+
+bool read_cell(Check& c, const Record& r, Nx_Tabular_Cell_Spec* cell)
+{
+    cell->text = field(r, "text").text;
+    cell->evaluated = field(r, "evaluated").text;
+    if (!valid_tabular_text(cell->text) || !valid_tabular_text(cell->evaluated))
+        return fail(c, "bad tabular cell text");
+    const std::vector<long long>& just = field(r, "just").integers;
+    UF_TABNOT_cell_prefs_t& p = cell->prefs;
+    p.horiz_just = static_cast<int>(just[0]);
+    p.vert_just = static_cast<int>(just[1]);
+    p.text_angle = field(r, "angle").reals[0];
+    p.text_height = field(r, "height").reals[0];
+    p.text_font = integer_field(r, "font");
+    p.text_aspect_ratio = field(r, "aspect").reals[0];
+    p.text_cfw = cfw_of(r, "cfw");
+    return valid_tabular_cell_prefs(p) || fail(c, "bad tabular cell values");
+}
+
+bool check_cell(Check& c, const Record& r)
+{
+    Check::Tabular_Load* t = note_named(c, r, "of");
+    if (t == nullptr) return false;
+    if (t->cells_read >= (t->header_rows + t->rows) * t->columns)
+        return fail(c, "more tabular cells than announced");
+    Nx_Tabular_Cell_Spec cell;
+    if (!read_cell(c, r, &cell)) return false;
+    const long long row = t->cells_read / t->columns;
+    auto& cells = row < t->header_rows ? t->spec.header_cells : t->spec.cells;
+    const auto at = static_cast<std::size_t>(row < t->header_rows ? row : row - t->header_rows);
+    if (cells.size() <= at) cells.resize(at + 1);
+    cells[at].push_back(std::move(cell));
+    ++t->cells_read;
+    return true;
+}
+
+bool check_merge(Check& c, const Record& r)
+{
+    Check::Tabular_Load* t = note_named(c, r, "of");
+    if (t == nullptr) return false;
+    const long long row = field(r, "row").integer, column = field(r, "column").integer;
+    const long long end_row = field(r, "end_row").integer;
+    const long long end_column = field(r, "end_column").integer;
+    if (row < 0 || end_row < row || end_row >= t->rows || column < 0 || end_column < column ||
+        end_column >= t->columns)
+        return fail(c, "a tabular merge names a missing row or column");
+    const Nx_Tabular_Merge_Spec m{static_cast<int>(row), static_cast<int>(column),
+                                  static_cast<int>(end_row), static_cast<int>(end_column)};
+    for (const Nx_Tabular_Merge_Spec& g : t->spec.merges)
+        if (m.row <= g.end_row && g.row <= m.end_row && m.column <= g.end_column &&
+            g.column <= m.end_column)
+            return fail(c, "overlapping tabular merges");
+    t->spec.merges.push_back(m);
+    return true;
+}
+
+bool check_section(Check& c, const Record& r)
+{
+    Check::Tabular_Load* t = note_named(c, r, "note");
+    if (t == nullptr) return false;
+    if (t->sections_read >= t->sections) return fail(c, "more tabular sections than announced");
+    const long long first = field(r, "first_row").integer, rows = field(r, "rows").integer;
+    // Each section shows the rows from where the one before ends; only a note of no rows has a
+    // section of none.
+    if (first != t->next_row || rows < (t->rows == 0 ? 0 : 1) || rows > t->rows - first)
+        return fail(c, "a tabular section out of its place");
+    const std::vector<double>& matrix = field(r, "matrix").reals;
+    const std::vector<double>& origin = field(r, "origin").reals;
+    const double max_height = field(r, "max_height").reals[0];
+    if (!valid_matrix(matrix.data()) || !all_finite(origin) || !valid_tabular_size(max_height))
+        return fail(c, "bad tabular section values");
+    const long long note = field(r, "note").integer;
+    Object* o = new_object(c, r, UF_tabular_note_type, UF_tabular_note_section_subtype);
+    if (o == nullptr) return false;
+    o->table.section_prefs.border_cfw = cfw_of(r, "border");
+    o->table.section_prefs.max_height = max_height;
+    o->table.note = static_cast<tag_t>(note); // an id until the commit
+    o->table.first_row = static_cast<int>(first);
+    o->table.row_count = static_cast<int>(rows);
+    std::copy(matrix.begin(), matrix.end(), o->drafting.matrix);
+    std::copy(origin.begin(), origin.end(), o->drafting.origin);
+    const tag_t section = static_cast<tag_t>(o->id);
+    c.out->objects[c.object_of_id[note]].table.sections.push_back(section);
+    if (rows > 0) t->spec.section_rows.push_back(static_cast<int>(rows));
+    t->next_row += rows;
+    ++t->sections_read;
+    return true;
+}
+
+} // namespace
+
+bool tabular_records_object(const Object& o)
+{
+    if (o.type != UF_tabular_note_type) return false;
+    if (is_note(o)) return !o.table.sections.empty();
+    return is_tabular_section(o) && o.table.note != NULL_TAG;
+}
+
+void add_tabular_records(std::string* out, Store& store, const Object& o, const Id_Of& id_of)
+{
+    if (!tabular_records_object(o)) return;
+    if (is_note(o))
+        add_note_record(out, store, o);
+    else
+        add_section_record(out, o, id_of);
+}
+
+bool check_tabular_record(Check& c, const Record& r)
+{
+    switch (r.kind->kind) {
+    case Kind::tabular_note: return check_note(c, r);
+    case Kind::tabular_section: return check_section(c, r);
+    case Kind::tabular_row: return check_row(c, r);
+    case Kind::tabular_column: return check_column(c, r);
+    case Kind::tabular_cell: return check_cell(c, r);
+    case Kind::tabular_merge: return check_merge(c, r);
+    default: return true;
+    }
+}
+
+bool tabular_notes_valid(Check& c)
+{
+    for (auto& [id, t] : c.tabular) {
+        c.line = t.line;
+        if (static_cast<long long>(t.spec.row_heights.size()) != t.rows ||
+            static_cast<long long>(t.spec.header_row_heights.size()) != t.header_rows ||
+            static_cast<long long>(t.spec.column_widths.size()) != t.columns ||
+            t.cells_read != (t.header_rows + t.rows) * t.columns)
+            return fail(c, "fewer tabular rows, columns or cells than announced");
+        if (t.sections_read != t.sections || t.next_row != t.rows)
+            return fail(c, "fewer tabular sections than announced");
+        // A note of no columns still has its rows: each row's (empty) cell list.
+        t.spec.cells.resize(t.spec.row_heights.size());
+        t.spec.header_cells.resize(static_cast<std::size_t>(t.header_rows));
+        if (!valid_tabular_note_spec(t.spec)) return fail(c, "a damaged tabular note");
+        c.out->tabular_notes[id] = std::move(t.spec);
+    }
+    return true;
+}
+
+bool make_tabular_members(Store& store, Part& part, const Loaded& loaded,
+                          std::map<int, tag_t>& tag_of_id)
+{
+    const bool modified = part.modified;
+    for (const auto& [id, spec] : loaded.tabular_notes) {
+        Object& note = store.objects[tag_of_id[static_cast<int>(id)]];
+        for (tag_t& s : note.table.sections) {
+            s = tag_of_id[static_cast<int>(s)];
+            if (Object* section = find_object(store, s)) section->table.note = note.tag;
+        }
+        if (!add_tabular_members(store, part, note, spec)) return false;
+    }
+    part.modified = modified;
     return true;
 }
 

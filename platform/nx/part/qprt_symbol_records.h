@@ -7,6 +7,8 @@
 
 #include "platform/nx/part/qprt_check.h"
 
+#include <functional>
+#include <map>
 #include <string>
 
 namespace nx::qprt {
@@ -26,5 +28,26 @@ bool check_symbol_record(Check& c, const Record& r);
 // Once every record is read: each user-defined symbol has the entries it announced. False with
 // the error and the line of its record in c.line.
 bool symbols_valid(Check& c);
+
+// Tabular notes. Whether the object is a tabular note or section written by its own records (not
+// as a PMI object without data).
+bool tabular_records_object(const Object& o);
+// A note's records (tabular_note, then its rows, columns, cells and merges) or a section's
+// (tabular_section), nothing for another object; id_of gives the written id of an object.
+void add_tabular_records(std::string* out, Store& store, const Object& o,
+                         const std::function<long long(tag_t)>& id_of);
+// A tabular_note, tabular_section, tabular_row, tabular_column, tabular_cell or tabular_merge
+// record: counts bounded before anything is kept, members and sections of a note read before
+// them and no more than it announced, merges inside its rows and columns and apart, texts and
+// values within their rules (core/rules.h). False with the error.
+bool check_tabular_record(Check& c, const Record& r);
+// Once every record is read: each note has every row, column, cell and section it announced and
+// its table is whole (core/rules.h); its members go to the loaded part. False with the error and
+// the line of its record in c.line.
+bool tabular_notes_valid(Check& c);
+// At commit, once every object has its tag: each loaded note's rows, columns and cells made, its
+// sections linked; the part's modified state kept. False when tags or ids ran out.
+bool make_tabular_members(Store& store, Part& part, const Loaded& loaded,
+                          std::map<int, tag_t>& tag_of_id);
 
 } // namespace nx::qprt

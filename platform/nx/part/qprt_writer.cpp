@@ -619,8 +619,9 @@ void add_datum_or_pmi(std::string* out, Store& store, const Object& o)
     const bool note = o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype;
     // One made from loose pieces is its assorted_parts record, an associative one its dimension
     // record, a label or GD&T symbol its own (qprt_drawing_records.cpp).
+    // A tabular note and its sections are their tabular records (qprt_symbol_records.cpp).
     if (!note && !o.drafting.assorted && !o.drafting.label.made && !o.drafting.crosshatch.made &&
-        !o.drafting.symbol.made && o.drafting.associations.empty() &&
+        !o.drafting.symbol.made && o.drafting.associations.empty() && !tabular_records_object(o) &&
         valid_pmi_object(o.type, o.subtype))
         add_record(out, Kind::pmi_object, {integer(o.id), integer(o.type), integer(o.subtype)});
 }
@@ -639,8 +640,9 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     add_dimension_records(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_label_records(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_crosshatch_record(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
-    // A symbol's record makes it: before its preferences.
+    // A symbol's or tabular note's record makes it: before its preferences.
     add_symbol_records(out, o);
+    add_tabular_records(out, store, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_drafting_records(out, store, o);
     add_view_records(out, store, o);
     add_section_symbol_record(out, o);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 
 #include "addin/options/addin_settings.h"
 #include "gco/store/drafting_records.h"
@@ -14,6 +15,7 @@
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_crosshatch.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
@@ -144,6 +146,23 @@ int get_fcf_characteristic_code(const char* line, int* code)
             *code = n;
             return 0;
         }
+    }
+    return 0;
+}
+
+int is_weld_symbol(tag_t tag)
+{
+    try {
+        return dynamic_cast<NXOpen::Annotations::PmiLineWeld*>(NXOpen::NXObjectManager::Get(tag)) !=
+                       nullptr
+                   ? 1
+                   : 0;
+    } catch (const NXOpen::NXException& e) {
+        std::cout << "ERROR : Exception thrown in 'is_weld_symbol' for draft aid tag " << tag
+                  << " Message : " << e.Message() << " Code : " << e.ErrorCode() << std::endl;
+    } catch (...) {
+        std::cout << "ERROR : Unknown Exception thrown for draft aid Tag in 'is_weld_symbol'" << tag
+                  << std::endl;
     }
     return 0;
 }

@@ -24,6 +24,10 @@ constexpr int FCF_NO_CHARACTERISTIC = -1;
 // FCF_NO_CHARACTERISTIC when none is. A null line has none. 0; -1 for a null code.
 int get_fcf_characteristic_code(const char* line, int* code);
 
+// 1 when the class interface hands the object out as a line weld (PmiLineWeld); 0 otherwise, also
+// when it throws (the exception written to standard output).
+int is_weld_symbol(tag_t tag);
+
 // 1 when the drafting aid is a note, label, ID symbol, GD&T symbol or user-defined symbol (the
 // kinds that may be turned to face a view); 0 for any other, or when NX cannot give its subtype
 // (reported).

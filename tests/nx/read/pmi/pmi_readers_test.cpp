@@ -185,10 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](tag_t t, GCO_Data* s, int* c) {
                                        return nx_pmi_readers.dimension2_stroke(t, 1, s, c);
                                    }},
-                      Interim_Case{"RD_tabular_note_stroke_UG",
-                                   [](tag_t t, GCO_Data* s, int* c) {
-                                       return nx_pmi_readers.tabular_note_stroke(t, 1, s, c);
-                                   }},
                       Interim_Case{"RD_GDT_info_UG",
                                    [](tag_t t, GCO_Data* s, int* c) {
                                        return nx_pmi_readers.gdt_info(t, 1, s, c);

@@ -3,6 +3,10 @@
 // journal lines and injected faults of the four calls.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -122,6 +126,55 @@ TEST_F(Nx_Associativity, ALabelAnswersFromItsLeadersObject)
     EXPECT_TRUE(entries(free_label).empty());
 }
 
+// The point of an entry: as given, a label's the model position its leader ends at, a
+// dimension's none; a point that is not finite is refused.
+TEST_F(Nx_Associativity, EntriesCarryTheirPoints)
+{
+    const auto points = [](tag_t object) {
+        int n = -1;
+        UF_DRF_assoc_data_t* data = nullptr;
+        EXPECT_EQ(UF_DRF_ask_associativity_data(object, &n, &data), 0);
+        std::vector<std::array<double, 3>> out;
+        for (int k = 0; k < n; ++k)
+            out.push_back({data[k].assoc_point[0], data[k].assoc_point[1], data[k].assoc_point[2]});
+        UF_free(data);
+        return out;
+    };
+    const tag_t a = pmi(), p = point(1, 0, 0);
+    UF_DRF_assoc_data_t given[2] = {{p, NULL_TAG, NULL_TAG, 1}, {}};
+    given[0].assoc_point[0] = 1.5, given[0].assoc_point[1] = -2, given[0].assoc_point[2] = 7;
+    ASSERT_EQ(nx_set_associativity_data(a, 2, given), 0);
+    EXPECT_EQ(points(a), (std::vector<std::array<double, 3>>{{1.5, -2, 7}, {0, 0, 0}}));
+    given[1].assoc_point[2] = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(nx_set_associativity_data(a, 2, given), NX_status_bad_value);
+    given[1].assoc_point[2] = std::nan("");
+    EXPECT_EQ(nx_set_associativity_data(a, 2, given), NX_status_bad_value);
+    EXPECT_EQ(points(a), (std::vector<std::array<double, 3>>{{1.5, -2, 7}, {0, 0, 0}}));
+
+    const char rows[1][NX_NOTE_ROW_SIZE] = {"A"};
+    const double origin[3] = {0, 0, 0}, at[3] = {3, 4, 5};
+    UF_DRF_object_t leader;
+    UF_DRF_init_object_structure(&leader);
+    leader.object_tag = p;
+    tag_t label = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_label(1, rows, origin, NX_LEADER_ATTACH_OBJECT, &leader, at, &label),
+              0);
+    EXPECT_EQ(points(label), (std::vector<std::array<double, 3>>{{3, 4, 5}}));
+
+    UF_DRF_object_t o1, o2;
+    UF_DRF_init_object_structure(&o1);
+    o1.object_tag = p;
+    o1.object_assoc_type = NX_DRF_ASSOC_END_POINT;
+    o1.object_assoc_modifier = NX_DRF_END_FIRST;
+    o2 = o1;
+    o2.object_tag = point(10, 0, 0);
+    UF_DRF_text_t text;
+    double place[3] = {5, 5, 0};
+    tag_t d = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_horizontal_dim(&o1, &o2, &text, place, &d), 0);
+    EXPECT_EQ(points(d), (std::vector<std::array<double, 3>>{{0, 0, 0}, {0, 0, 0}}));
+}
+
 TEST_F(Nx_Associativity, RefusalsChangeNothing)
 {
     const tag_t a = pmi(), p = point(1, 0, 0), dead = point(2, 0, 0);
@@ -223,6 +276,15 @@ TEST_F(Nx_Associativity, CallsAreJournalledAndInjectable)
     const std::string journal = nx_journal_text();
     EXPECT_NE(journal.find("UF_DRF_ask_associativity_data"), std::string::npos) << journal;
     EXPECT_NE(journal.find("{" + std::to_string(p) + ", 0, 0, 1}"), std::string::npos) << journal;
+    // A point given is journalled with its entry.
+    UF_DRF_assoc_data_t at[] = {{p, NULL_TAG, NULL_TAG, 1}};
+    at[0].assoc_point[1] = 2.5;
+    ASSERT_EQ(nx_set_associativity_data(a, 1, at), 0);
+    nx_journal_clear();
+    entries(a);
+    EXPECT_NE(nx_journal_text().find("{" + std::to_string(p) + ", 0, 0, 1, (0, 2.5, 0)}"),
+              std::string::npos)
+        << nx_journal_text();
     ASSERT_EQ(nx_inject_faults("UF_DRF_ask_associativity_data=ifail:947004@1;"
                                "UF_SO_ask_parents=ifail:947004@1"),
               0);

@@ -181,6 +181,34 @@ TEST_F(Nx_Tabular_Notes_Test, ATableAnswersItsMembersInOrder)
     EXPECT_EQ(sp.max_height, 40);
 }
 
+// Header rows as given, or as high as the builder's row height with the default pen.
+TEST_F(Nx_Tabular_Notes_Test, HeaderRowsHaveTheirHeightsAndPensOrTheBuilders)
+{
+    Nx_Tabular_Note_Spec s = three_by_two();
+    s.header_row_heights = {5};
+    s.header_head_cfws = {{8, 2, 3}};
+    const tag_t given = made(s);
+    double h = 0;
+    UF_TABNOT_cfw_t pen;
+    ASSERT_EQ(UF_TABNOT_ask_row_height(nth(UF_TABNOT_ask_nth_header_row, given, 0), &h), 0);
+    ASSERT_EQ(UF_TABNOT_ask_row_head_cfw(nth(UF_TABNOT_ask_nth_header_row, given, 0), &pen), 0);
+    EXPECT_EQ(h, 5);
+    EXPECT_EQ(pen.color, 8);
+    EXPECT_EQ(pen.width, 3);
+    // The second section lies below the header row and the first two rows: 5 + 10 + 6.
+    double o[3] = {};
+    ASSERT_EQ(UF_DRF_ask_origin(nth(UF_TABNOT_ask_nth_section, given, 1), o), 0);
+    EXPECT_DOUBLE_EQ(o[0], 121);
+    const tag_t builders = made(three_by_two());
+    ASSERT_EQ(UF_TABNOT_ask_row_height(nth(UF_TABNOT_ask_nth_header_row, builders, 0), &h), 0);
+    EXPECT_EQ(h, 8);
+    int color = 0, font = 0, width = 0;
+    ASSERT_EQ(UF_OBJ_ask_def_cre_settings(&color, &font, &width), 0);
+    ASSERT_EQ(UF_TABNOT_ask_row_head_cfw(nth(UF_TABNOT_ask_nth_header_row, builders, 0), &pen), 0);
+    EXPECT_EQ(pen.color, color);
+    EXPECT_EQ(pen.font, font);
+}
+
 TEST_F(Nx_Tabular_Notes_Test, RowsWithoutAPenTakeThePartsCreationDefaults)
 {
     ASSERT_EQ(UF_OBJ_set_def_cre_width(5), 0);
@@ -339,6 +367,15 @@ TEST_F(Nx_Tabular_Notes_Test, TheFixtureRefusesABadSpecAndMakesNothing)
         {"a row of too few cells", [](auto& s) { s.cells[1].pop_back(); }},
         {"a header row of too many cells", [](auto& s) { s.header_cells[0].push_back(cell("")); }},
         {"pens not one a row", [](auto& s) { s.row_head_cfws.pop_back(); }},
+        {"header heights not one a header row",
+         [](auto& s) {
+             s.header_row_heights = {1, 2};
+         }},
+        {"header pens not one a header row",
+         [](auto& s) {
+             s.header_head_cfws = {{}, {}};
+         }},
+        {"a header height below 0", [](auto& s) { s.header_row_heights = {-1}; }},
         {"a height below 0", [](auto& s) { s.row_heights[1] = -1; }},
         {"a width not finite", [nan](auto& s) { s.column_widths[0] = nan; }},
         {"an origin not finite", [inf](auto& s) { s.origin[2] = inf; }},

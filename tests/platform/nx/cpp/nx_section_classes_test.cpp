@@ -254,6 +254,37 @@ const std::vector<std::string> good_records = {
     "display of=@6 layer=1 color=1 blank=0 font=1 width=0",
 };
 
+// The view a section made answers the section view subtype, also as a loaded part file has it;
+// every other view the plain one, and the section's view too once the section is gone.
+TEST_F(Nx_Section_Classes_Test, TheSectionsViewHasTheSectionViewSubtype)
+{
+    const auto subtype_of = [](const char* name) {
+        tag_t view = NULL_TAG;
+        EXPECT_EQ(UF_VIEW_ask_tag_of_view_name(name, &view), 0) << name;
+        int type = -1, subtype = -1;
+        EXPECT_EQ(UF_VIEW_ask_type(view, &type, &subtype), 0) << name;
+        EXPECT_EQ(type, NX_VIEW_TYPE_MODELING) << name;
+        return subtype;
+    };
+    new_part("subtype.prt");
+    NXOpen::NXObject* section = make_section();
+    Nx_Model_View_Spec spec;
+    spec.name = "PLAIN";
+    tag_t plain = NULL_TAG;
+    ASSERT_EQ(nx_create_model_view(&spec, &plain), 0);
+    EXPECT_EQ(subtype_of("CUT"), NX_VIEW_SUBTYPE_LIGHTWEIGHT_SECTION);
+    EXPECT_EQ(subtype_of("PLAIN"), NX_VIEW_SUBTYPE_ORTHOGRAPHIC);
+    ASSERT_EQ(UF_OBJ_delete_object(section->Tag()), 0);
+    EXPECT_EQ(subtype_of("CUT"), NX_VIEW_SUBTYPE_ORTHOGRAPHIC);
+
+    const std::string text = part_text(good_records);
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "sym.prt", &part, &message), 0)
+        << message;
+    EXPECT_EQ(subtype_of("CUT"), NX_VIEW_SUBTYPE_LIGHTWEIGHT_SECTION);
+}
+
 TEST_F(Nx_Section_Classes_Test, TheSymbolRecordLoadsAsWrittenAndWritesBackTheSame)
 {
     const std::string text = part_text(good_records);

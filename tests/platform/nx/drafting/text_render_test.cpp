@@ -5,6 +5,7 @@
 // that a ten-character text measures the sum of its advances less the last gap).
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -398,10 +399,19 @@ TEST_F(Text_Render, AnArcGlyphDrawsItsCircleAndTurnsWithTheText)
     // The diameter symbol is a circle too.
     EXPECT_EQ(rendered({"<O>"}).of('A').size(), 1u);
 
-    // A note text at 90 degrees: the frame turns about the origin, (0.5, 1) goes to (-1, 0.5).
+    // A note text at 90 degrees, rendered with its text info as NX hands it out (the angle in
+    // radians): the frame turns about the origin, (0.5, 1) goes to (-1, 0.5).
     part_ = load("turned.prt", 90);
     note_ = first(part_, UF_drafting_entity_type);
-    const Recorder r = rendered({"O"});
+    int count = 0;
+    UF_DRF_draft_aid_text_info_t* asked = nullptr;
+    ASSERT_EQ(UF_DRF_ask_draft_aid_text_info(note_, &count, &asked), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_NEAR(asked[0].angle, std::numbers::pi / 2, kEps);
+    UF_DRF_draft_aid_text_info_t turned = text_info();
+    turned.angle = asked[0].angle;
+    UF_DRF_free_text(count, &asked);
+    const Recorder r = rendered({"O"}, turned);
     // The plane pushed is the annotation's (here the identity), not the turned text's axes.
     const Event& push = r.events[0];
     const double plane[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -411,6 +421,12 @@ TEST_F(Text_Render, AnArcGlyphDrawsItsCircleAndTurnsWithTheText)
     expect_at(a[0], 'A', 9, 20.5, "turned centre");
     EXPECT_NEAR(a[0].start, std::numbers::pi / 2, kEps);
     EXPECT_NEAR(a[0].end, 2.5 * std::numbers::pi, kEps);
+    // The angle is the info's, not the note's: the same note rendered at angle 0 is upright, and
+    // the upright note's text rendered at a quarter turn turns.
+    expect_at(rendered({"O"}).of('A')[0], 'A', 10.5, 21, "the turned note's text upright");
+    part_ = load("upright.prt", 0);
+    note_ = first(part_, UF_drafting_entity_type);
+    expect_at(rendered({"O"}, turned).of('A')[0], 'A', 9, 20.5, "the upright note's turned");
 }
 
 TEST_F(Text_Render, CallbacksComeInOrderAndFontChangesSetTheCfwAgain)
@@ -533,7 +549,8 @@ TEST_F(Text_Render, BadArgumentsAreRefusedAndNothingIsDrawn)
     char* lines[] = {line};
     char* null_line[] = {nullptr};
     UF_DRF_draft_aid_text_info_t no_size = text_info(), no_aspect = text_info(),
-                                 bad_gap = text_info();
+                                 bad_gap = text_info(), bad_angle = text_info();
+    bad_angle.angle = std::numeric_limits<double>::infinity();
     no_size.size = 0;
     no_aspect.aspect_ratio = -1;
     bad_gap.gap = std::nan("");
@@ -555,6 +572,7 @@ TEST_F(Text_Render, BadArgumentsAreRefusedAndNothingIsDrawn)
         {"size 0", part_, note_, 1, lines, &no_size, &cb, NX_status_bad_value},
         {"aspect below 0", part_, note_, 1, lines, &no_aspect, &cb, NX_status_bad_value},
         {"a gap not finite", part_, note_, 1, lines, &bad_gap, &cb, NX_status_bad_value},
+        {"an angle not finite", part_, note_, 1, lines, &bad_angle, &cb, NX_status_bad_value},
         {"no part", NULL_TAG, note_, 1, lines, &good, &cb, NX_status_not_part},
         {"an object as the part", note_, note_, 1, lines, &good, &cb, NX_status_not_part},
         {"no annotation", part_, NULL_TAG, 1, lines, &good, &cb, NX_status_bad_tag},

@@ -1,5 +1,5 @@
 // Associativity entries and point parents in the part file: a PMI object's entries (objects,
-// view, point type, in order, objects written after it among them) and a point's parents come
+// view, point type, point, in order, objects written after it among them) and a point's parents come
 // back in another process after a save; a deleted parent is left out; a damaged association or
 // point_parents record refuses the file with its line, as the fuzz seeds show.
 #include <gtest/gtest.h>
@@ -38,9 +38,14 @@ std::string describe(tag_t part)
         UF_DRF_assoc_data_t* e = nullptr;
         UF_DRF_ask_associativity_data(o, &n, &e);
         out << name_of(o) << ":";
-        for (int k = 0; k < n; ++k)
+        for (int k = 0; k < n; ++k) {
             out << " {" << name_of(e[k].assoc_object_1) << "," << name_of(e[k].assoc_object_2)
-                << "," << name_of(e[k].object_view) << "," << e[k].point_type << "}";
+                << "," << name_of(e[k].object_view) << "," << e[k].point_type;
+            const double* q = e[k].assoc_point;
+            if (q[0] != 0 || q[1] != 0 || q[2] != 0)
+                out << " at " << q[0] << "," << q[1] << "," << q[2];
+            out << "}";
+        }
         out << "\n";
         UF_free(e);
     }
@@ -79,9 +84,10 @@ protected:
         ASSERT_EQ(nx_create_pmi_object(UF_gdt_type, 0, &a), 0);
         named(a, "A1");
         const tag_t p3 = named(point(3, 0, 0), "P3");
-        const UF_DRF_assoc_data_t entries[] = {{p1, NULL_TAG, front, 1},
-                                               {NULL_TAG, NULL_TAG, NULL_TAG, 7},
-                                               {NULL_TAG, p3, NULL_TAG, 2}};
+        UF_DRF_assoc_data_t entries[] = {{p1, NULL_TAG, front, 1},
+                                         {NULL_TAG, NULL_TAG, NULL_TAG, 7},
+                                         {NULL_TAG, p3, NULL_TAG, 2}};
+        entries[0].assoc_point[0] = 1.25, entries[0].assoc_point[2] = -3;
         ASSERT_EQ(nx_set_associativity_data(a, 3, entries), 0);
         const tag_t parents[] = {p1, gone, p3};
         ASSERT_EQ(nx_set_point_parents(p2, 3, parents), 0);
@@ -107,7 +113,8 @@ TEST_F(Nx_Association_Records, EntriesAndParentsComeBackInAnotherProcess)
 {
     make_part();
     const std::string expected = describe(part_);
-    EXPECT_NE(expected.find("A1: {P1,,FRONT,1} {,,,7} {,P3,,2}\n"), std::string::npos) << expected;
+    EXPECT_NE(expected.find("A1: {P1,,FRONT,1 at 1.25,0,-3} {,,,7} {,P3,,2}\n"), std::string::npos)
+        << expected;
     EXPECT_NE(expected.find("P2 <- P1 P3\n"), std::string::npos) << expected;
     ASSERT_EQ(UF_PART_save(), 0);
     ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
@@ -156,6 +163,8 @@ TEST_F(Nx_Association_Records, DamagedRecordsRefuseTheFileWithTheirLine)
         {in(entry, "object1=@", "object1=@1 x=@"), ""},
         {in(entry, " point_type=1", " point_type=4294967296"), "bad value of field"},
         {in(entry, " point_type=1", ""), ""},
+        {in(entry, " point=1.25,0,-3", " point=1.25,0"), "bad value of field"},
+        {in(entry, " point=1.25,0,-3", " point=1.25,0,inf"), "bad value of field"},
         {in(parents, "point_parents of=@", "point_parents of=@999"), "names no point"},
         {in(parents, " parents=", " parents=999,"), "names no parent"},
         {in(parents, " parents=", many + ","), "bad number of point parents"},
@@ -183,7 +192,7 @@ TEST_F(Nx_Association_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
     ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "seed.prt", &part, &message), 0)
         << message;
     const std::string described = describe(part);
-    EXPECT_NE(described.find("A1: {P1,,,1} {,P2,,2}\n"), std::string::npos) << described;
+    EXPECT_NE(described.find("A1: {P1,,,1 at 0.5,0,2} {,P2,,2}\n"), std::string::npos) << described;
     EXPECT_NE(described.find("P2 <- P1\n"), std::string::npos) << described;
     const std::string bad = quillon_test::read_all(dir + "associations_bad_parent.prt");
     tag_t other = 7;

@@ -164,6 +164,8 @@ TEST_F(Export, TransferableTypes)
         {UF_feature_type, false},
         {NX_expression_type, false},
         {NX_layout_type, false},
+        // A tabular note's sections, rows, columns and cells are its own: never copied apart.
+        {UF_tabular_note_type, false},
         {-7, false},
     };
     for (const Case& c : cases)

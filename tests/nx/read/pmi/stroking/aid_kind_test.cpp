@@ -17,6 +17,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "runtime/settings.h"
 #include "tests/nx/read/filter_fixture.h"
@@ -320,6 +321,45 @@ TEST_F(Aid_Kind_Nx, ViewOrientableOfADeadTagIsReported)
     ASSERT_EQ(UF_OBJ_delete_object(n), 0);
     const std::string log = messages([&] { EXPECT_EQ(is_view_orientable_draft_aid(n), 0); });
     EXPECT_TRUE(has(log, "UF_OBJ_ask_type_and_subtype")) << log;
+}
+
+// A label marked as a weld symbol is one; an unmarked label, a note, no object are not; NX's
+// exceptions are written to standard output and answer 0.
+TEST_F(Aid_Kind_Nx, WeldSymbols)
+{
+    const char rows[1][NX_NOTE_ROW_SIZE] = {"WELD"};
+    const double origin[3] = {1, 2, 0}, position[3] = {0, 0, 0};
+    UF_DRF_object_s association;
+    tag_t weld = NULL_TAG, plain = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_label(1, rows, origin, NX_LEADER_ATTACH_POSITION, &association,
+                                  position, &weld),
+              0);
+    ASSERT_EQ(UF_DRF_create_label(1, rows, origin, NX_LEADER_ATTACH_POSITION, &association,
+                                  position, &plain),
+              0);
+    ASSERT_EQ(nx_set_weld_symbol(weld, 1), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(is_weld_symbol(weld), 1);
+    EXPECT_EQ(is_weld_symbol(plain), 0);
+    EXPECT_EQ(is_weld_symbol(note({"N"}, origin)), 0);
+    EXPECT_EQ(is_weld_symbol(NULL_TAG), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    ASSERT_EQ(nx_inject_faults("NXOpen::NXObjectManager::Get=text:broken@1"), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(is_weld_symbol(weld), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "ERROR : Unknown Exception thrown for draft aid Tag in 'is_weld_symbol'" +
+                       std::to_string(weld) + "\n");
+    nx_clear_faults();
+    ASSERT_EQ(UF_OBJ_delete_object(weld), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(is_weld_symbol(weld), 0);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(has(out, "ERROR : Exception thrown in 'is_weld_symbol' for draft aid tag " +
+                             std::to_string(weld) + " Message : "))
+        << out;
+    EXPECT_TRUE(has(out, " Code : " + std::to_string(NX_status_bad_tag))) << out;
 }
 
 // A frame record in a slot, its text's plane turned a quarter about Z: plane x along model y,
