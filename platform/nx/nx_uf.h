@@ -574,7 +574,9 @@ struct UF_DRF_draft_aid_text_info_s {
     double angle = 0; // radians: the baseline's angle, counter-clockwise from the plane's X axis
 };
 using UF_DRF_draft_aid_text_info_t = UF_DRF_draft_aid_text_info_s;
-// The note's texts (*info allocated with its lines: UF_DRF_free_text it).
+// A note's texts, or a label's or GD&T symbol's rows as one text with its drafting aid text
+// preferences (as its text box lays them out); *info allocated with its lines: UF_DRF_free_text
+// it. NX_status_wrong_type for another object.
 int UF_DRF_ask_draft_aid_text_info(tag_t note, int* count, UF_DRF_draft_aid_text_info_t** info);
 int UF_DRF_free_text(int count, UF_DRF_draft_aid_text_info_t** info);
 

@@ -2,6 +2,7 @@
 // a note's texts with their own values, a label's or GD&T symbol's rows with its drafting aid
 // text preferences, a dimension's value and appended texts with its dimension and appended text
 // preferences, in the frame of its first text (turned by that text's angle).
+// The texts a drafting aid with texts hands out (UF_DRF_ask_draft_aid_text_info) are the same.
 #include "platform/nx/annotations/annotation_items.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/drafting/dimension_measures.h"
@@ -188,5 +189,27 @@ int UF_DRF_ask_annotation_text_box(tag_t annotation, double upper_left[3], doubl
     *length = box.high[0] - box.low[0];
     *height = box.high[1] - box.low[1];
     c.out("upper_left", upper_left, 3).out("length", *length).out("height", *height);
+    return c.finish(0);
+}
+
+// A note's texts; a label's or GD&T symbol's rows as the one text its text box lays out.
+int UF_DRF_ask_draft_aid_text_info(tag_t note, int* count, UF_DRF_draft_aid_text_info_t** info)
+{
+    Call c("UF_DRF_ask_draft_aid_text_info");
+    c.in_tag("note", note);
+    if (!c.proceed()) return c.status();
+    if (count == nullptr || info == nullptr) return c.finish(NX_status_null_argument);
+    *count = 0;
+    *info = nullptr;
+    int status = 0;
+    const Object* o = alive_of_type(note, UF_drafting_entity_type, &status);
+    if (o == nullptr) return c.finish(status);
+    if (o->subtype != UF_draft_note_subtype && !o->drafting.label.made)
+        return c.finish(NX_status_wrong_type);
+    const std::vector<Note_Text> texts = annotation_texts(*o);
+    if (!texts.empty() && (*info = hand_out_texts(texts)) == nullptr)
+        return c.finish(NX_status_no_memory);
+    *count = static_cast<int>(texts.size());
+    c.out("count", *count);
     return c.finish(0);
 }

@@ -15,16 +15,6 @@ using namespace nx;
 
 namespace {
 
-const Object* note_of(tag_t note, int* status)
-{
-    const Object* o = alive_of_type(note, UF_drafting_entity_type, status);
-    if (o != nullptr && o->subtype != UF_draft_note_subtype) {
-        *status = NX_status_wrong_type;
-        return nullptr;
-    }
-    return o;
-}
-
 // The block of the texts and, after them, their lines and the lines' characters.
 size_t block_size(const std::vector<Note_Text>& texts)
 {
@@ -115,24 +105,6 @@ int UF_UGFONT_ask_font_name(tag_t font_table, int font, char** name)
     *name = allocate_text(o->fonts[static_cast<size_t>(font) - 1]);
     if (*name == nullptr) return c.finish(NX_status_no_memory);
     c.out_text("name", *name);
-    return c.finish(0);
-}
-
-int UF_DRF_ask_draft_aid_text_info(tag_t note, int* count, UF_DRF_draft_aid_text_info_t** info)
-{
-    Call c("UF_DRF_ask_draft_aid_text_info");
-    c.in_tag("note", note);
-    if (!c.proceed()) return c.status();
-    if (count == nullptr || info == nullptr) return c.finish(NX_status_null_argument);
-    *count = 0;
-    *info = nullptr;
-    int status = 0;
-    const Object* o = note_of(note, &status);
-    if (o == nullptr) return c.finish(status);
-    if (!o->texts.empty() && (*info = hand_out_texts(o->texts)) == nullptr)
-        return c.finish(NX_status_no_memory);
-    *count = static_cast<int>(o->texts.size());
-    c.out("count", *count);
     return c.finish(0);
 }
 

@@ -128,10 +128,12 @@ int UF_DRF_ask_origin(tag_t drafting_object, double origin[3])
         return c.finish(NX_status_wrong_type);
     // A tabular note's section stands at the table's upper-left corner in the model.
     const double none[3] = {0, 0, 0};
-    if (is_tabular_section(*o))
-        std::copy_n(o->drafting.origin, 3, origin);
-    else
-        std::copy_n(o->texts.empty() ? none : o->texts.front().origin, 3, origin);
+    // A label's or GD&T symbol's origin is its rows'.
+    const double* at = is_tabular_section(*o)     ? o->drafting.origin
+                       : o->drafting.label.made ? o->drafting.label.origin
+                       : o->texts.empty()       ? none
+                                                : o->texts.front().origin;
+    std::copy_n(at, 3, origin);
     c.out("origin", origin, 3);
     return c.finish(0);
 }

@@ -1,13 +1,16 @@
 // An annotation's text box from the layout the renderer uses: blanks span their cells, so a
 // blank line's box is one cell wide and one size high, each further line one pitch lower; the
 // corner taken into the model through the plane's matrix; a label's rows with its preferences;
-// refusals.
+// refusals; the texts a label or GD&T symbol hands out are the rows its box is laid out from,
+// its origin theirs.
 #include "tests/platform/nx/nx_fixture.h"
 
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
+#include "platform/nx/nx_uf_patterns.h"
 
 #include <algorithm>
 #include <string>
@@ -156,6 +159,50 @@ TEST_F(Nx_Text_Box_Test, AnnotationsWithoutTextsAndOtherObjectsAreRefused)
     // An empty line draws no glyph: no box.
     const tag_t empty = note({""}, origin);
     EXPECT_EQ(UF_DRF_ask_annotation_text_box(empty, corner, &length, &height), NX_status_bad_value);
+}
+
+TEST_F(Nx_Text_Box_Test, ALabelsAndAGdtSymbolsRowsAreTheirOneText)
+{
+    char rows[2][NX_NOTE_ROW_SIZE] = {"AB", "CDE"};
+    const double origin[3] = {1, 2, 0}, end[3] = {9, 9, 0};
+    UF_DRF_object_s none;
+    UF_DRF_init_object_structure(&none);
+    tag_t label = NULL_TAG, gdt = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_label(2, rows, origin, NX_LEADER_ATTACH_POSITION, &none, end, &label),
+              0);
+    ASSERT_EQ(UF_DRF_create_gdt_symbol(2, rows, origin, NX_GDT_SYMBOL_LEADER_PLAIN,
+                                       NX_LEADER_ATTACH_POSITION, &none, end,
+                                       NX_GDT_SYMBOL_FRAME_CORNER_DEFAULT, &gdt),
+              0);
+    for (const tag_t t : {label, gdt}) {
+        int count = 0;
+        UF_DRF_draft_aid_text_info_t* info = nullptr;
+        ASSERT_EQ(UF_DRF_ask_draft_aid_text_info(t, &count, &info), 0);
+        ASSERT_EQ(count, 1);
+        ASSERT_EQ(info[0].num_lines, 2);
+        EXPECT_STREQ(info[0].text[0].string, "AB");
+        EXPECT_STREQ(info[0].text[1].string, "CDE");
+        EXPECT_EQ(info[0].text[1].num_chars, 3);
+        EXPECT_DOUBLE_EQ(info[0].size, 3.5);
+        EXPECT_DOUBLE_EQ(info[0].aspect_ratio, 0.6);
+        EXPECT_DOUBLE_EQ(info[0].origin[0], 1);
+        EXPECT_DOUBLE_EQ(info[0].origin[1], 2);
+        EXPECT_EQ(UF_DRF_free_text(count, &info), 0);
+        // Its origin is its rows'.
+        double at[3] = {7, 7, 7};
+        ASSERT_EQ(UF_DRF_ask_origin(t, at), 0);
+        EXPECT_DOUBLE_EQ(at[0], 1);
+        EXPECT_DOUBLE_EQ(at[1], 2);
+        EXPECT_DOUBLE_EQ(at[2], 0);
+    }
+    // A drafting aid of another kind has none to give.
+    tag_t centre_line = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, 5, &centre_line), 0);
+    int count = 7;
+    UF_DRF_draft_aid_text_info_t* info = nullptr;
+    EXPECT_EQ(UF_DRF_ask_draft_aid_text_info(centre_line, &count, &info), NX_status_wrong_type);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(info, nullptr);
 }
 
 } // namespace
