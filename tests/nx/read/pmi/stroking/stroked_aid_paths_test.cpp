@@ -283,7 +283,21 @@ TEST_F(Stroked_Aid_Paths, RenderedModeHandsATabularNoteToTheTableReaderWithTheAi
     const GCO_Dimension2* d = record(first_ + 1);
     ASSERT_NE(d, nullptr);
     EXPECT_GT(count_role(d, DIM2_ROLE_RENDER_TEXT), 0) << "the cells' texts";
-    EXPECT_GT(d->ngraphics, count_role(d, DIM2_ROLE_RENDER_TEXT)) << "and the grid";
+    // The grid: the outer box's top and bottom 50 long, its sides and the cells' right edges 10
+    // high (the cells' own bottoms are 30 and 20 long).
+    int across = 0, down = 0;
+    for (int g = 0; g < d->ngraphics; ++g) {
+        if (d->graphics[g]->sub_type != DIM2_GEOM_LINE) continue;
+        const Dim2_Line& l = d->graphics[g]->dim_graphics.dim_line;
+        if (std::abs(l.start.y - l.end.y) < 1e-9 &&
+            std::abs(std::abs(l.end.x - l.start.x) - 50) < 1e-9)
+            ++across;
+        if (std::abs(l.start.x - l.end.x) < 1e-9 &&
+            std::abs(std::abs(l.end.y - l.start.y) - 10) < 1e-9)
+            ++down;
+    }
+    EXPECT_EQ(across, 2);
+    EXPECT_GE(down, 3);
 }
 
 // A cutting plane symbol the entity cycle reads renders nothing of its own: kept (30 / 99), its
