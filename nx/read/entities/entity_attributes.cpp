@@ -197,18 +197,6 @@ int finish_entity_ug(tag_t tag, GCO_Data* slots, int gco_id, int* count, int zid
     return 0;
 }
 
-int set_annotation_extents_ug(tag_t tag, GCO_Data* slots, int gco_id)
-{
-    if (slots == nullptr || gco_id < 0) return -1;
-    const GCO_Data& slot = slots[gco_id];
-    if (slot.header == nullptr || slot.header->entity_type != GCO_DIMENSION2) return -1;
-    const GCO_Dimension2* record = static_cast<const GCO_Dimension2*>(slot.entity);
-    if (record == nullptr || record->ntext < 1) return -1;
-    double extents[GCO_DIM_EXTENTS_VALUES];
-    if (get_annotation_extenst(tag, record, extents) != 0) return -1;
-    return set_dim_extents_attribute(slots, gco_id, extents);
-}
-
 int append_tag_ug(int tag, int** list, int* count, int* capacity)
 {
     if (list == nullptr || count == nullptr || capacity == nullptr || *count < 0) return -1;

@@ -35,9 +35,6 @@ int finish_entity_ug(tag_t tag, GCO_Data* slots, int gco_id, int* count, int zid
 // *visible 'n', a font 1..8 is KW_ATTR_LINE_TYPE (above 8: 1), NX widths 5..13 LINE_WIDTH_MM.
 void add_curve_line_style_ug(GCO_Data* slots, int gco_id, int zid_type, int font, int width,
                              char* visible);
-// KW_ATTR_DIM_EXTENTS of a dimension2 slot with text; 0, or -1 when the slot is no dimension2 with
-// text or the extents cannot be had.
-int set_annotation_extents_ug(tag_t tag, GCO_Data* slots, int gco_id);
 constexpr int NX_TAG_LIST_GROWTH = 100; // cells append_tag_ug adds at a time
 // Appends the tag, growing the list by 100 cells when one free cell is left (realloc: the owner
 // free()s it); 0, or -1 when memory runs out (list, count and capacity unchanged).

@@ -54,7 +54,9 @@ int RD_drafting_aid2_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 // An NX tabular note (type 165, subtype 1) stroked into a dimension2 (text, rendered) stored as
 // the entity of slots[*counter] with he_id its first section (stroking/tabular_note.cpp;
 // *counter unchanged): its grid lines and each cell's text as NX renders it through the text
-// default (nx_reader_state.default_text_tag), whose matrix and preferences are given back. 0; -1
+// default (nx_reader_state.default_text_tag), whose matrix and preferences are given back; every
+// row of the note drawn from the first section's corner (a note shown in several sections is
+// drawn whole, as one table). 0; -1
 // with an error and nothing stored without a text default, a section or the text default's text,
 // or when memory runs out; -1 with a warning and the slot emptied (he_id -1, attributes freed)
 // when the table draws nothing.

@@ -104,9 +104,8 @@ int emit_text(Render_Run& r, int start_font, const std::vector<Laid_Line>& lines
 
 bool usable_info(const UF_DRF_draft_aid_text_info_t& info)
 {
-    const double values[] = {info.size,      info.aspect_ratio, info.gap,
-                             info.line_spacing, info.origin[0], info.origin[1],
-                             info.origin[2],    info.angle};
+    const double values[] = {info.size,      info.aspect_ratio, info.gap,       info.line_spacing,
+                             info.origin[0], info.origin[1],    info.origin[2], info.angle};
     return finite_values(values, static_cast<int>(std::size(values))) && info.size > 0 &&
            info.aspect_ratio > 0;
 }

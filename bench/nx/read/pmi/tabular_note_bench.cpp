@@ -109,19 +109,27 @@ void BM_RenderCellTextsAlone(benchmark::State& state)
     UF_DRF_ask_draft_aid_text_info(t.text_default, &count, &texts);
     UF_DRF_draft_aid_text_info_t info = texts[0];
     info.text = nullptr;
+    // The template the reader renders a cell with: the table's size and aspect ratio, the
+    // column's length (the bench part's note has no text preferences of its own).
     info.size = TEXT_SIZE;
+    info.aspect_ratio = 1;
+    info.length = COLUMN_WIDTH;
+    info.height = TEXT_SIZE;
     info.num_lines = 1;
     UF_DRF_free_text(count, &texts);
     std::vector<std::string> cells;
     for (int r = 0; r < ROWS; ++r)
         for (int c = 0; c < COLUMNS; ++c) cells.push_back(cell_text(r, c));
     const tag_t part = UF_PART_ask_display_part();
-    int points = 0;
+    int points = 0, failed = 0;
     for (auto _ : state) {
+        failed = 0;
         Pen_Data* pen = create_pen_data();
         for (std::string& cell : cells) {
             char* lines[] = {cell.data()};
-            UF_DRF_render_text(part, t.text_default, 1, lines, &info, &pen_data_callbacks(), pen);
+            if (UF_DRF_render_text(part, t.text_default, 1, lines, &info, &pen_data_callbacks(),
+                                   pen) != 0)
+                ++failed;
         }
         points = pen->line.num_points;
         state.PauseTiming();
@@ -130,6 +138,7 @@ void BM_RenderCellTextsAlone(benchmark::State& state)
     }
     state.counters["renders"] = ROWS * COLUMNS;
     state.counters["positions"] = points;
+    state.counters["failed"] = failed;
     nx_bench::stop_session();
 }
 BENCHMARK(BM_RenderCellTextsAlone)->Unit(benchmark::kMillisecond);

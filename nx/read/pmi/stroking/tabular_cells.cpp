@@ -228,15 +228,15 @@ void read_rows_and_columns(Tabular_Note_Run& run)
 {
     for (int k = 0; k < run.rows; ++k) {
         tag_t row = NULL_TAG;
-        if (report_uf_failure("UF_TABNOT_ask_nth_row",
-                              UF_TABNOT_ask_nth_row(run.section, k, &row)) == 0)
+        if (report_uf_failure("UF_TABNOT_ask_nth_row", UF_TABNOT_ask_nth_row(run.note, k, &row)) ==
+            0)
             run.row_tags[static_cast<size_t>(k)] = row;
     }
     for (int j = 0; j < run.columns; ++j) {
         const auto c = static_cast<size_t>(j);
         tag_t column = NULL_TAG;
         if (report_uf_failure("UF_TABNOT_ask_nth_column",
-                              UF_TABNOT_ask_nth_column(run.section, j, &column)) != 0)
+                              UF_TABNOT_ask_nth_column(run.note, j, &column)) != 0)
             column = NULL_TAG;
         run.column_tags[c] = column;
         run.col_left[c] = run.total_width;

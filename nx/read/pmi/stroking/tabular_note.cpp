@@ -259,12 +259,12 @@ void log_header_rows(const Tabular_Note_Run& run, int header_rows)
     for (int h = 0; h < header_rows; ++h) {
         tag_t row = NULL_TAG;
         if (report_uf_failure("UF_TABNOT_ask_nth_header_row",
-                              UF_TABNOT_ask_nth_header_row(run.section, h, &row)) != 0)
+                              UF_TABNOT_ask_nth_header_row(run.note, h, &row)) != 0)
             continue;
         for (int j = 0; j < run.columns; ++j) {
             tag_t column = NULL_TAG, cell = NULL_TAG;
             if (report_uf_failure("UF_TABNOT_ask_nth_column",
-                                  UF_TABNOT_ask_nth_column(run.section, j, &column)) != 0 ||
+                                  UF_TABNOT_ask_nth_column(run.note, j, &column)) != 0 ||
                 report_uf_failure("UF_TABNOT_ask_cell_at_row_col",
                                   UF_TABNOT_ask_cell_at_row_col(row, column, &cell)) != 0)
                 continue;
@@ -282,11 +282,11 @@ void log_header_rows(const Tabular_Note_Run& run, int header_rows)
 void read_counts(Tabular_Note_Run& run)
 {
     const int header_rows =
-        count_of("UF_TABNOT_ask_nm_header_rows", UF_TABNOT_ask_nm_header_rows, run.section);
+        count_of("UF_TABNOT_ask_nm_header_rows", UF_TABNOT_ask_nm_header_rows, run.note);
     print_debug_message("INFO : No of header rows = %d\n", header_rows);
-    run.columns = count_of("UF_TABNOT_ask_nm_columns", UF_TABNOT_ask_nm_columns, run.section);
+    run.columns = count_of("UF_TABNOT_ask_nm_columns", UF_TABNOT_ask_nm_columns, run.note);
     print_debug_message("INFO : No of columns = %d\n", run.columns);
-    run.rows = count_of("UF_TABNOT_ask_nm_rows", UF_TABNOT_ask_nm_rows, run.section);
+    run.rows = count_of("UF_TABNOT_ask_nm_rows", UF_TABNOT_ask_nm_rows, run.note);
     print_debug_message("INFO : No of rows = %d\n", run.rows);
     if (run.columns > 0) log_header_rows(run, header_rows);
 }

@@ -7,9 +7,11 @@
 #include <numbers>
 
 #include "addin/options/addin_settings.h"
+#include "gco/attributes/named_attributes_more.h"
 #include "gco/drafting/dim2_helpers.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "maths/vecmath.h"
@@ -371,4 +373,18 @@ int add_dim2_leader_to_text_origin(GCO_Dimension2* dimension2, const double poin
         plan.stub_end = plan.end;
     }
     return add_leader(plan, dimension2, gco_data, gco_id);
+}
+
+int set_annotation_extents_ug(tag_t tag, GCO_Data* slots, int gco_id)
+{
+    if (slots == nullptr || gco_id < 0) return -1;
+    const GCO_Data& slot = slots[gco_id];
+    const auto* record = static_cast<const GCO_Dimension2*>(slot.entity);
+    const bool dimension2 = slot.header != nullptr
+                                ? slot.header->entity_type == GCO_DIMENSION2
+                                : record != nullptr && record->record_type == GCO_DIMENSION2;
+    if (!dimension2 || record == nullptr || record->ntext < 1) return -1;
+    double extents[GCO_DIM_EXTENTS_VALUES];
+    if (get_annotation_extenst(tag, record, extents) != 0) return -1;
+    return set_dim_extents_attribute(slots, gco_id, extents);
 }

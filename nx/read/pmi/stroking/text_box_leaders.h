@@ -66,3 +66,8 @@ constexpr double TEXT_BOX_MIN_SIZE = 1e-5;
 // corners).
 int get_annotation_extenst(tag_t annotation, const GCO_Dimension2* record,
                            double extents[TEXT_BOX_VALUES]);
+// KW_ATTR_DIM_EXTENTS of a dimension2 slot with text: get_annotation_extenst's box stored on the
+// slot. The slot is a dimension2 by its header, or before the entity reading driver has given it
+// one (the stroked readers store while they read) by its record. 0, or -1 when the slot is no
+// dimension2 with text or the extents cannot be had or stored.
+int set_annotation_extents_ug(tag_t tag, GCO_Data* slots, int gco_id);

@@ -14,6 +14,7 @@
 #include "gco/store/topology_records.h"
 #include "nx/read/display_props.h"
 #include "nx/read/entities/entity_attributes.h"
+#include "nx/read/pmi/stroking/text_box_leaders.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "tests/nx/read/entities/attributes_fixture.h"
 
@@ -478,6 +479,21 @@ TEST_F(NxEntityAttributes, ANotesTextExtentsAreItsTextBoxInItsPlane)
     ASSERT_EQ(get_dim_extents_attribute(slots_[2].attributes, extents), 1);
     const double expected[8] = {5, 7, 7.1, 7, 5, 10.5, 7.1, 10.5};
     for (int i = 0; i < 8; ++i) EXPECT_NEAR(extents[i], expected[i], 1e-9) << i;
+
+    // A stroked reader stores the box before the driver gives the slot its header: the record
+    // tells the kind then. A record of another kind without a header is refused.
+    GCO_Dimension2* stroked = copy_dimension2(&record);
+    ASSERT_NE(stroked, nullptr);
+    stroked->record_type = GCO_DIMENSION2;
+    slots_[3].entity = stroked;
+    ASSERT_EQ(set_annotation_extents_ug(note, slots_, 3), 0);
+    ASSERT_EQ(get_dim_extents_attribute(slots_[3].attributes, extents), 1);
+    for (int i = 0; i < 8; ++i) EXPECT_NEAR(extents[i], expected[i], 1e-9) << i;
+    stroked->record_type = GCO_STRING;
+    EXPECT_EQ(set_annotation_extents_ug(note, slots_, 3), -1);
+    stroked->record_type = GCO_DIMENSION2;
+    slots_[3].entity = nullptr; // a slot without a header is not the fixture's to free
+    free_dimension2(&stroked);
 }
 
 TEST_F(NxEntityAttributes, AStrokedDimensionGetsItsPolylineAttributesOnlyWithThePmiSetting)

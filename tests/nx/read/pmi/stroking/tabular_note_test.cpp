@@ -283,6 +283,22 @@ TEST_F(Tabular_Note, CellTextsAndTheGridStandWhereTheRowsAndColumnsPutThem)
     expect_text_default_given_back();
 }
 
+// A note shown in two sections is drawn whole at the first: its second row under its first,
+// nothing of it lost.
+TEST_F(Tabular_Note, ANoteInTwoSectionsIsDrawnWholeAtTheFirst)
+{
+    Nx_Tabular_Note_Spec spec = table_spec({10, 6}, {30}, {{"A"}, {"A"}});
+    spec.section_rows = {1, 1};
+    const tag_t note = table(spec);
+    ASSERT_EQ(read(note), 0) << log_;
+    EXPECT_NE(log_.find("INFO : No of sections = 2\n"), std::string::npos) << log_;
+    EXPECT_EQ(slots_[kSlot].he_id, static_cast<int>(first_section(note)));
+    ASSERT_EQ(record()->ngraphics, 3 + 3 + 4 + 2 + 2);
+    expect_lines(letter_a(101, 46.8), 0);
+    expect_lines(letter_a(101, 36.8), 3);
+    expect_lines({{100, 34, 130, 34}, {130, 50, 130, 34}}, 6);
+}
+
 // The section's plane: its matrix carries the origin into the plane (rows X (0, 1, 0), Y (-1, 0,
 // 0): (100, 50, 0) is (50, -100) there) and the text default is turned into it while the cells
 // render (the orientation the renderer pushes), then given its own back.
@@ -636,7 +652,8 @@ TEST_F(Tabular_Note, RowsColumnsAndCellsNXWillNotGiveArePassedOver)
 }
 
 // A text default whose preferences or matrix NX will not give is never changed (they could not
-// be given back): no preferences written, or no matrix edited; the table is still read.
+// be given back): no preferences written, or no matrix edited; nor turned when the section's
+// matrix cannot be had. The table is still read.
 TEST_F(Tabular_Note, ATextDefaultNXWillNotGiveIsNeverChanged)
 {
     struct Case {
@@ -645,6 +662,9 @@ TEST_F(Tabular_Note, ATextDefaultNXWillNotGiveIsNeverChanged)
     } cases[] = {
         {"UF_DRF_ask_object_preferences=ifail:947004@1", "UF_DRF_set_object_preferences("},
         {"UF_CSYS_ask_matrix_of_object=ifail:947004@1", "UF_CSYS_edit_matrix_of_object("},
+        // The section's own matrix (the second asked): the table in the identity's plane, the
+        // text default left in its own.
+        {"UF_CSYS_ask_matrix_of_object=ifail:947004@2", "UF_CSYS_edit_matrix_of_object("},
     };
     const tag_t note = table(table_spec({10}, {30}, {{"A"}}));
     for (const Case& c : cases) {
