@@ -51,6 +51,16 @@ int RD_dimension2_UG(tag_t tag, GCO_Data* slots, int* counter);
 // queries fail on the way; -1 for missing slots, when memory runs out, or when the feature
 // control frame its text names cannot be merged into it (its own record then stored).
 int RD_drafting_aid2_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+// An NX drafting aid read as NX draws it (stroking/drafting_aid_stroke.cpp): a dimension2 of
+// sub_type 99 whose graphics are its annotation data's lines and arcs, its arrows, its leaders
+// and their symbols, its texts stroked by NX as render text and a basic leader when it has no
+// leader, facing the view that shows it flipped while it is read (its own matrix given back on
+// every way out), stored in slots[*counter] (the builders may take the slots after it and
+// advance *counter). 0 when stored; -2, the slot emptied (he_id -1, no attributes), when it gave
+// nothing but the parameters-only text; the semantic reader's answer for a note or label opening
+// with "#"; -1 for missing slots or when memory runs out. The first aid with text becomes the
+// default text tag; a cutting plane symbol's slot joins the cutting plane list.
+int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 // An NX tabular note (type 165, subtype 1) stroked into a dimension2 (text, rendered) stored as
 // the entity of slots[*counter] with he_id its first section (stroking/tabular_note.cpp;
 // *counter unchanged): its grid lines and each cell's text as NX renders it through the text
@@ -61,15 +71,6 @@ int RD_drafting_aid2_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 // or when memory runs out; -1 with a warning and the slot emptied (he_id -1, attributes freed)
 // when the table draws nothing.
 int RD_tabular_note_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
-// An NX drafting aid read as NX draws it (stroking/drafting_aid_stroke.cpp): a dimension2 of
-// sub_type 99 whose graphics are its annotation data's lines and arcs, its arrows, its leaders
-// and their symbols and its texts stroked by NX as render text, facing the view that shows it
-// flipped while it is read (its own matrix given back on every way out), stored in
-// slots[*counter] (the builders may take the slots after it and advance *counter). 0 when stored; -2, the slot emptied (he_id -1, no attributes), when it gave nothing
-// but the parameters-only text; the semantic reader's answer for a note or label opening with
-// "#"; -1 for missing slots or when memory runs out. The first aid with text becomes the default
-// text tag; a cutting plane symbol's slot joins the cutting plane list.
-int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 // Until their readers are built each of the five stores nothing, writes "ERROR : <reader> not
 // available - NX tag %d not read\n" and sets the read status, and answers -1. The region reader
 // refuses a subtype other than 0 with its own line first.

@@ -1,7 +1,7 @@
 // The stroked drafting aid reader: an NX drafting aid read as NX draws it into a dimension2 of
 // rendered graphics (its annotation data's lines and arcs, arrows, leaders and their symbols,
-// its texts stroked by NX), facing the view NX shows it flipped in while it is read. The aid's
-// own matrix is given back on every way out.
+// its texts stroked by NX, a basic leader when it has no leader), facing the view NX shows it
+// flipped in while it is read. The aid's own matrix is given back on every way out.
 #include <cstdlib>
 #include <cstring>
 
@@ -11,7 +11,6 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/gco_block.h"
-#include "gco/store/gco_header.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/create_modes.h"
 #include "gco/store/tables/drafting_codes.h"
@@ -23,6 +22,7 @@
 #include "nx/read/pmi/leaders/instance_data.h"
 #include "nx/read/pmi/leaders/text_box_graphics.h"
 #include "nx/read/pmi/pmi_readers.h"
+#include "nx/read/pmi/stroking/aid_basic_leader.h"
 #include "nx/read/pmi/stroking/aid_stroke.h"
 #include "nx/read/pmi/stroking/cutting_plane_symbol.h"
 #include "nx/read/pmi/stroking/leader_symbols.h"
@@ -596,21 +596,6 @@ int object_status(const Aid_Stroke_Read& r)
     return r.subtype == UF_draft_user_defined_subtype ? UF_OBJ_ask_status(r.tag) : UF_OBJ_ALIVE;
 }
 
-// NX's text box of the aid as the slot's extents (what the entity reader stores for any
-// annotation; that reader lies above this folder): 0, or -1 for a slot that holds no dimension2
-// with text, or a box NX cannot give.
-int store_nx_text_box(tag_t tag, GCO_Data* slots, int slot)
-{
-    const GCO_Data& s = slots[slot];
-    const auto* d = static_cast<const GCO_Dimension2*>(s.entity);
-    if (s.header == nullptr || s.header->entity_type != GCO_DIMENSION2 || d == nullptr ||
-        d->ntext < 1)
-        return -1;
-    double box[TEXT_BOX_VALUES] = {};
-    if (get_annotation_extenst(tag, d, box) != 0) return -1;
-    return set_dim_extents_attribute(slots, slot, box);
-}
-
 // The text box stored from NX or the graphics when neither the view nor step 9 gave one.
 void store_extents(Aid_Stroke_Read* r)
 {
@@ -618,7 +603,24 @@ void store_extents(Aid_Stroke_Read* r)
     if (addin_options.view.pmi_pcurves && r->record->ngraphics > 0)
         calc_dim_extents_from_graphics(r->slots, r->slot);
     else
-        store_nx_text_box(r->tag, r->slots, r->slot);
+        set_annotation_extents_ug(r->tag, r->slots, r->slot);
+}
+
+void basic_leader(Aid_Stroke_Read* r)
+{
+    Aid_Basic_Leader_Input in{};
+    in.tag = r->tag;
+    in.slots = r->slots;
+    in.aid_slot = r->slot;
+    in.gco_id = r->gco_id;
+    in.view = &r->view;
+    std::memcpy(in.origin, r->origin, sizeof(in.origin));
+    in.geometric = r->kind.geometric;
+    in.leader_side = r->leader_side;
+    in.stub_size = r->stub;
+    in.arrow_size = r->arrow_size;
+    in.line_font = r->prefs.mpi[style(DRF_I_ARROW_LINE_1_STYLE, DRF_STYLE_FONT)];
+    add_stroked_aid_basic_leader(in, r->record);
 }
 
 // Nothing drawn and no text but the parameters-only one (a single blank).
@@ -653,8 +655,8 @@ int reject(Aid_Stroke_Read* r)
     return finish(-2);
 }
 
-// Steps after the stroking: kind readers, weld, storing, extents, instance data, datums, then
-// the cutting plane list or the rejection.
+// Steps after the stroking: kind readers, weld, storing, extents, instance data, datums and the
+// basic leader, then the cutting plane list or the rejection.
 int complete(Aid_Stroke_Read* r)
 {
     if (r->subtype == UF_draft_user_defined_subtype)
@@ -678,7 +680,10 @@ int complete(Aid_Stroke_Read* r)
             return finish(-1);
         }
     }
-    if (status == UF_OBJ_ALIVE && r->weld == 0) dr_ug_dim2_associativity(r->tag, r->record);
+    if (status == UF_OBJ_ALIVE && r->weld == 0) {
+        dr_ug_dim2_associativity(r->tag, r->record);
+        if (r->nx_subtype != UF_draft_crosshatch_subtype) basic_leader(r);
+    }
     GCO_Dimension2* d = r->record;
     if (d->dim_type == DIM2_CUTTING_PLANE) {
         nx_reader_state.cutting_plane_symbols.push_back(r->slot);

@@ -1,9 +1,10 @@
 // The stroked drafting aid reader: the kinds of aids (notes, frames, GD&T and datum target
 // symbols, labels, centre lines), strokes in the aid text colour and density, the text box, the
-// default text tag, the cutting plane list, the rejected aid, the hand-over of a "#" note (a wide
-// font switching the text mode), the readable text, a named frame read once into the same slot
-// (never itself, never back along a chain), leaders from a label's information, the weld, the
-// matrix given back on every way out of a reoriented aid, and NX failures.
+// basic leader (none for drawn geometry or a weld), the default text tag, the cutting plane list,
+// the rejected aid, the hand-over of a "#" note (a wide font switching the text mode), the
+// readable text, a named frame read once into the same slot (never itself, never back along a
+// chain), leaders from a label's information, the weld, the matrix given back on every way out
+// of a reoriented aid, and NX failures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -164,6 +165,8 @@ protected:
     {
         UF_DRF_assoc_data_t entry;
         entry.assoc_object_1 = point(1, 2, 0);
+        entry.assoc_point[0] = 1;
+        entry.assoc_point[1] = 2;
         ASSERT_EQ(nx_set_associativity_data(aid, 1, &entry), 0);
     }
 
@@ -296,6 +299,31 @@ TEST_F(Aid_Stroke, ACentreLineWithoutTextGetsKindCodeNinetyNineAndNoBasicLeader)
     EXPECT_EQ(record()->dim_type, DIM2_KIND_CENTRE_LINE);
     EXPECT_EQ(record()->picture_number, 1899);
     EXPECT_EQ(count_graphics(DIM2_ROLE_LEADER), 0);
+}
+
+TEST_F(Aid_Stroke, ANoteWithAnAssociationGetsABasicLeaderToItsBox)
+{
+    const tag_t t = note({"AB"});
+    associate(t);
+    std::string log;
+    ASSERT_EQ(read(t, kSubNote, &log), 0);
+    EXPECT_TRUE(has(log, "INFO : Creating basic leader using extents\n")) << log;
+    // From the association point to the middle of the box's left edge (leader side 1).
+    double box[8] = {};
+    ASSERT_EQ(get_dim_extents_attribute(model_.slot(slot_).attributes, box), 1);
+    int leaders = 0;
+    for (int k = 0; k < record()->ngraphics; ++k) {
+        const GCO_Dim2_Graphics& g = *record()->graphics[k];
+        if (g.type != DIM2_ROLE_LEADER || g.sub_type != DIM2_GEOM_LINE) continue;
+        ++leaders;
+        const Dim2_Line& l = g.dim_graphics.dim_line;
+        EXPECT_NEAR(l.start.x, 1, 1e-9);
+        EXPECT_NEAR(l.start.y, 2, 1e-9);
+        EXPECT_NEAR(l.end.x, box[0], 1e-9);
+        EXPECT_NEAR(l.end.y, (box[1] + box[7]) / 2, 1e-9);
+    }
+    EXPECT_EQ(leaders, 1);
+    EXPECT_GE(record()->ndatum, 1);
 }
 
 TEST_F(Aid_Stroke, ADatumTargetsArrowsAreReadAsCrosses)
@@ -574,6 +602,7 @@ TEST_F(Aid_Stroke, AWeldSymbolIsAWeldWithoutDatums)
     EXPECT_EQ(record()->picture_number, 1502);
     EXPECT_EQ(record()->sub_type, DIM2_SUB_UNDEFINED);
     EXPECT_EQ(record()->ndatum, 0);
+    EXPECT_FALSE(has(log, "basic leader")) << log;
     EXPECT_TRUE(has(log, "get_weld_data")) << log;
 }
 
