@@ -1,7 +1,7 @@
 // The annotation a PMI's origin is aligned with: only an origin at a point with alignment 1 on a
 // drafting aid or dimension is measured, by the stroked reader of its kind (a test's own in the
-// readers' table) into a scratch slot with the PMI pcurves setting off for the time; the
-// interim readers, failed reads, records without extents and exceptions all answer -1.
+// readers' table) into a scratch slot with the PMI pcurves setting off for the time; failed or
+// rejected reads, records without extents and exceptions all answer -1.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -240,11 +240,14 @@ TEST_F(Aligned_Origin, FailedReadsAndRecordsWithoutExtentsAnswerMinusOne)
     }
     EXPECT_EQ(reader_log.calls, 2);
     EXPECT_EQ(offset_, NULL_TAG);
-    // The process's own stroked reader reads the note, which stores no extents here: -1.
+    // The process's own stroked reader on a note without texts or graphics: it rejects the
+    // note, which gives no extents (a note with text: stroked_aid_paths_test.cpp).
     nx_pmi_readers = default_pmi_readers();
     std::string log;
     EXPECT_EQ(check(pmi_, &log), -1);
-    EXPECT_TRUE(has(log, "in RD_drafting_aid2_stroke_UG\n")) << log;
+    EXPECT_TRUE(has(log, "Warning - No valid info returned for PMI tag " + std::to_string(note_)))
+        << log;
+    EXPECT_FALSE(has(log, "not available")) << log;
 }
 
 TEST_F(Aligned_Origin, ExceptionsAreWrittenAndTheSettingRestored)
