@@ -275,7 +275,7 @@ struct Nx_Tabular_Note_Spec {
     // One per header row, or empty: each as high as the builder's row height, all default pens.
     std::vector<double> header_row_heights;
     std::vector<UF_TABNOT_cfw_t> header_head_cfws;
-    std::vector<std::vector<Nx_Tabular_Cell_Spec>> cells;        // [row][column]
+    std::vector<std::vector<Nx_Tabular_Cell_Spec>> cells; // [row][column]
     std::vector<Nx_Tabular_Merge_Spec> merges;
     std::vector<int> section_rows; // rows per section, summing to the rows; empty: one section
     UF_TABNOT_section_prefs_t section_prefs;

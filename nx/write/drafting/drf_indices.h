@@ -49,7 +49,7 @@ enum Drf_Integer_Index : int {
     DRF_I_ARROW_HEAD_1_STYLE = 53,
     DRF_I_ARROW_HEAD_2_STYLE = 56,
     DRF_I_ID_SYMBOL_STYLE = 59,
-    DRF_I_DRAFT_AID_TEXT_STYLE = 87, // a drafting aid's text colour, font, density
+    DRF_I_DRAFT_AID_TEXT_STYLE = 87,    // a drafting aid's text colour, font, density
     DRF_I_SUPPRESS_TRAILING_ZEROS = 90, // 0 no, 1 yes
     DRF_I_LINE_BETWEEN_ARROWS = 91,     // 1 yes
     DRF_I_ANGULAR_MOVE = 94,            // 0 extension lines can flip

@@ -129,7 +129,7 @@ int UF_DRF_ask_origin(tag_t drafting_object, double origin[3])
     // A tabular note's section stands at the table's upper-left corner in the model.
     const double none[3] = {0, 0, 0};
     // A label's or GD&T symbol's origin is its rows'.
-    const double* at = is_tabular_section(*o)     ? o->drafting.origin
+    const double* at = is_tabular_section(*o)   ? o->drafting.origin
                        : o->drafting.label.made ? o->drafting.label.origin
                        : o->texts.empty()       ? none
                                                 : o->texts.front().origin;
