@@ -114,9 +114,10 @@ inline void add_model_text(Catia4Builder& b)
     catia4_add_element(b, e, {{2, model_doubles({5, 6, 7}, b.flavour)}, {4, block}});
 }
 
-inline Bytes dimension_model()
+// The model text, plane 1 with the dimension defaults, the sheet "SHEET" with its view "FRONT" and
+// the far points: what the dimension models are drawn on. The sheet's draft.
+inline Catia4Draft add_sheet_with_front_view(Catia4Builder& b)
 {
-    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
     add_model_text(b);
     std::vector<Catia4Plane> planes(1);
     planes[0].number = 1;
@@ -133,6 +134,13 @@ inline Bytes dimension_model()
     for (const auto& p : FAR_POINTS)
         catia4_add_element(b, catia4_draw_entry(V4_DRAW_POINT, 1),
                            {{2, model_doubles({p[0], p[1]}, b.flavour)}});
+    return d;
+}
+
+inline Bytes dimension_model()
+{
+    Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
+    add_sheet_with_front_view(b);
     add_distance(b);
     add_angle(b);
     add_arrows(b);

@@ -53,22 +53,7 @@ Bytes stroked_pmi_model()
 {
     using namespace host_dimension_models;
     Catia4Builder b = catia4_builder(CATIA4_WORKSTATION);
-    add_model_text(b);
-    std::vector<Catia4Plane> planes(1);
-    planes[0].number = 1;
-    catia4_add_planes(b, planes);
-    catia4_add_misc_record(b, 1, {{2, catia4_dimension_defaults(Catia4DimDefaults{}, b.flavour)}});
-    Catia4Draft d = catia4_add_draft(b, "SHEET");
-    Catia4View v;
-    v.plane = 1;
-    v.name = "FRONT";
-    v.tr[0] = SHEET_TR[0];
-    v.tr[1] = SHEET_TR[1];
-    for (int k = 0; k < 4; ++k) v.clip[k] = VIEW_CLIP[k];
-    catia4_add_view(b, d, v);
-    for (const auto& p : FAR_POINTS)
-        catia4_add_element(b, catia4_draw_entry(V4_DRAW_POINT, 1),
-                           {{2, model_doubles({p[0], p[1]}, b.flavour)}});
+    add_sheet_with_front_view(b);
     Catia4DrawText label;
     label.subtexts = {{1, LABEL_TEXT}};
     label.anchor[0] = LABEL_AT[0];

@@ -1,6 +1,7 @@
 // Annotations through the class interface: the class NXObjectManager::Get gives each kind of
 // drafting object, and the text components of each as the store keeps its texts; absent texts
 // null, injected failures thrown with their codes.
+#include "tests/platform/nx/cpp/class_test_helpers.h"
 #include "tests/platform/nx/nx_fixture.h"
 
 #include "platform/nx/nx_open.h"
@@ -17,24 +18,10 @@
 
 namespace {
 
+using nx_class_test::as;
+using nx_class_test::code_of;
+
 namespace A = NXOpen::Annotations;
-
-template <typename T>
-T* as(tag_t tag)
-{
-    return dynamic_cast<T*>(NXOpen::NXObjectManager::Get(tag));
-}
-
-template <typename F>
-int code_of(F&& f)
-{
-    try {
-        f();
-    } catch (const NXOpen::NXException& e) {
-        return e.ErrorCode();
-    }
-    return 0;
-}
 
 // Each component's texts, "<null>" for an absent one.
 std::vector<std::vector<std::string>> texts_of(tag_t annotation)

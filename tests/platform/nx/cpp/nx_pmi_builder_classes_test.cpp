@@ -3,6 +3,7 @@
 // picks, stubs, arrowheads and jogs), a damaged jog list, the line components, Destroy
 // journalled, refusals; the views an annotation is shown in with their matrices; scripted
 // exceptions of the class interface (an NXException with its message and code, and another).
+#include "tests/platform/nx/cpp/class_test_helpers.h"
 #include "tests/platform/nx/nx_fixture.h"
 
 #include "platform/nx/nx_open.h"
@@ -20,24 +21,10 @@
 
 namespace {
 
+using nx_class_test::as;
+using nx_class_test::code_of;
+
 namespace A = NXOpen::Annotations;
-
-template <typename T>
-T* as(tag_t tag)
-{
-    return dynamic_cast<T*>(NXOpen::NXObjectManager::Get(tag));
-}
-
-template <typename F>
-int code_of(F&& f)
-{
-    try {
-        f();
-    } catch (const NXOpen::NXException& e) {
-        return e.ErrorCode();
-    }
-    return 0;
-}
 
 NXOpen::Part* work()
 {

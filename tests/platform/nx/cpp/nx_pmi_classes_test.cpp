@@ -3,6 +3,7 @@
 // symbols of a PMI's kind and GD&T display instances), associative origins; refusals that make
 // nothing, injected failures thrown, the pmi and assoc_origin records saved, reloaded and, when
 // damaged, refused with their line.
+#include "tests/platform/nx/cpp/class_test_helpers.h"
 #include "tests/platform/nx/nx_fixture.h"
 
 #include "platform/nx/core/gdt_data.h"
@@ -24,24 +25,10 @@
 
 namespace {
 
+using nx_class_test::as;
+using nx_class_test::code_of;
+
 namespace A = NXOpen::Annotations;
-
-template <typename T>
-T* as(tag_t tag)
-{
-    return dynamic_cast<T*>(NXOpen::NXObjectManager::Get(tag));
-}
-
-template <typename F>
-int code_of(F&& f)
-{
-    try {
-        f();
-    } catch (const NXOpen::NXException& e) {
-        return e.ErrorCode();
-    }
-    return 0;
-}
 
 template <typename C>
 std::vector<tag_t> tags_in(C* collection)

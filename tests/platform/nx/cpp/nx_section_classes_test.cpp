@@ -2,6 +2,7 @@
 // kept on Commit and given back by a new builder, the datum plane made from the active plane, the
 // label the section's view lists, injected failures thrown, invalid values refused; the saved
 // lwsection_symbol record reloaded as made and every damaged one refused with its line.
+#include "tests/platform/nx/cpp/class_test_helpers.h"
 #include "tests/platform/nx/nx_bodies_fixture.h"
 
 #include "platform/nx/nx_open.h"
@@ -23,22 +24,8 @@ using nx_bodies_test::kernel_block;
 
 namespace {
 
-template <typename T>
-T* as(tag_t tag)
-{
-    return dynamic_cast<T*>(NXOpen::NXObjectManager::Get(tag));
-}
-
-template <typename F>
-int code_of(F&& f)
-{
-    try {
-        f();
-    } catch (const NXOpen::NXException& e) {
-        return e.ErrorCode();
-    }
-    return 0;
-}
+using nx_class_test::as;
+using nx_class_test::code_of;
 
 using Builder = NXOpen::Annotations::LightweightSectionBuilder;
 

@@ -2,6 +2,7 @@
 // builder showing what the fixture gave (column width, row height, lettering, cell alignment),
 // the creator's refusals, journal lines and injected failures; a label marked as a weld handed
 // out as a PmiLineWeld.
+#include "tests/platform/nx/cpp/class_test_helpers.h"
 #include "tests/platform/nx/nx_fixture.h"
 
 #include "platform/nx/nx_open.h"
@@ -14,24 +15,10 @@
 
 namespace {
 
+using nx_class_test::as;
+using nx_class_test::code_of;
+
 namespace A = NXOpen::Annotations;
-
-template <typename T>
-T* as(tag_t tag)
-{
-    return dynamic_cast<T*>(NXOpen::NXObjectManager::Get(tag));
-}
-
-template <typename F>
-int code_of(F&& f)
-{
-    try {
-        f();
-    } catch (const NXOpen::NXException& e) {
-        return e.ErrorCode();
-    }
-    return 0;
-}
 
 A::TableSectionCollection* sections()
 {

@@ -2,6 +2,7 @@
 // listing), the camera builder's rule of a valid camera and ApplyToView, lightweight sections and
 // their views, layouts and views by name and in order, what a view shows, view synchronisation
 // and the application switch; failures thrown as NXException.
+#include "tests/platform/nx/cpp/class_test_helpers.h"
 #include "tests/platform/nx/nx_bodies_fixture.h"
 
 #include "platform/nx/nx_open.h"
@@ -22,22 +23,8 @@ using nx_bodies_test::kernel_block;
 
 namespace {
 
-template <typename F>
-int code_of(F&& f)
-{
-    try {
-        f();
-    } catch (const NXOpen::NXException& e) {
-        return e.ErrorCode();
-    }
-    return 0;
-}
-
-template <typename T>
-T* as(tag_t tag)
-{
-    return dynamic_cast<T*>(NXOpen::NXObjectManager::Get(tag));
-}
+using nx_class_test::as;
+using nx_class_test::code_of;
 
 class Nx_View_Classes_Test : public Nx_Test {
 protected:
