@@ -106,6 +106,7 @@ void read_nx_reader_environment()
     e.cutting_plane_x_fac_set = read_factor("KW_PMI_CUTTING_PLANE_X_FAC", &e.cutting_plane_x_fac);
     e.cutting_plane_y_fac_set = read_factor("KW_PMI_CUTTING_PLANE_Y_FAC", &e.cutting_plane_y_fac);
     e.step_gap_fix = is_set("KW_UG_STEP_GAP_FIX");
+    e.text_size_debug = is_set("KW_TEXT_SIZE_DEBUG");
     read_pmi_stroke_variables(&e);
     std::string listing;
     e.list_entities =

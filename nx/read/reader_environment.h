@@ -55,6 +55,8 @@ struct Nx_Reader_Environment {
     // The strokes a filled arrowhead is filled with (KWL_ARROW_FILL_FAC, as atoi reads it: a text
     // that is not a number gives 0, a negative number fails the fill).
     int arrow_fill_fac = 10;
+    // A stroked dimension's texts measured after each render (KW_TEXT_SIZE_DEBUG set, any value).
+    bool text_size_debug = false;
 };
 extern Nx_Reader_Environment nx_reader_environment;
 

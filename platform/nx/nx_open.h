@@ -4,6 +4,7 @@
 // ended with Destroy.
 #pragma once
 
+#include "platform/nx/nx_pmi_dimensions.h"
 #include "platform/nx/nx_tokens.h"
 
 #include <exception>
@@ -43,6 +44,8 @@ public:
     NXString() = default;
     explicit NXString(std::string text) : text_(std::move(text)), present_(true) {}
     const char* GetText() const { return present_ ? text_.c_str() : nullptr; }
+    // The text as UTF-8 (ours keep every text so): GetText's.
+    const char* GetUTF8Text() const { return GetText(); }
 
 private:
     std::string text_;
@@ -272,6 +275,10 @@ class Expression : public NXObject {
 public:
     using NXObject::NXObject;
     std::string Equation() const; // "name=right hand side" as stored
+    // Its type ("Number" unless nx_set_expression_type gave another) and value
+    // (UF_MODL_ask_exp_tag_value's). NXException NX_status_bad_tag once deleted.
+    std::string Type() const;
+    double Value() const;
 };
 class ExpressionGroup {
 public:
@@ -538,6 +545,37 @@ private:
     bool associative_ = false;
 };
 
+// A hole feature as data (nx_create_hole_package, nx_pmi_dimensions.h) and its builder: what
+// the feature was made with, read when the builder is made. Commit changes nothing and gives the
+// feature. Every method is journalled and throws what is injected for it.
+class HolePackage : public Feature {
+public:
+    using Feature::Feature;
+};
+class HolePackageBuilder : public Builder {
+public:
+    enum Types {
+        TypesGeneralHole = 0,
+        TypesDrillSizeHole = 1,
+        TypesScrewClearanceHole = 2,
+        TypesThreadedHole = 3,
+        TypesHoleSeries = 4
+    };
+    explicit HolePackageBuilder(tag_t feature);
+    int Type();
+    int HoleDepthLimitOption();
+    // The depth expressions (null when the feature has none).
+    Expression* ThreadedHoleDepth();
+    Expression* ThreadDepth();
+    Expression* DrillSizeHoleDepth();
+    NXString ThreadSize();
+
+protected:
+    int CommitWork(tag_t* object) override;
+
+private:
+    tag_t feature_;
+};
 // Its builders make their features in the work part, as the other collections do; the part's
 // features are listed and found in its own part.
 class FeatureCollection {
@@ -552,6 +590,10 @@ public:
     DatumAxisBuilder* CreateDatumAxisBuilder(Feature* feature);
     DatumCsysBuilder* CreateDatumCsysBuilder(Feature* feature);
     CompositeCurveBuilder* CreateCompositeCurveBuilder(Feature* feature);
+    // The builder of an alive hole package of the part (else NXException:
+    // NX_status_null_argument for null, NX_status_bad_tag for a deleted one, NX_status_bad_value
+    // for another part's).
+    HolePackageBuilder* CreateHolePackageBuilder(HolePackage* feature);
 
 private:
     tag_t part_;
@@ -819,21 +861,82 @@ private:
     friend class LightweightSectionBuilder;
     double length_ = 0;
 };
+// A dimension style: the upper tolerance (metric) it shows.
+class DimensionStyleBuilder {
+public:
+    double UpperToleranceMetric() const;
+    void SetUpperToleranceMetric(double tolerance) { upper_tolerance_metric_ = tolerance; }
+
+private:
+    double upper_tolerance_metric_ = 0;
+};
+class HoleCalloutSettingsBuilder;
 class StyleBuilder {
 public:
+    StyleBuilder();
+    StyleBuilder(const StyleBuilder& other);
+    StyleBuilder& operator=(const StyleBuilder& other);
+    ~StyleBuilder();
     LetteringStyleBuilder* LetteringStyle();
     LineArrowStyleBuilder* LineArrowStyle();
     SymbolStyleBuilder* SymbolStyle();
     TableCellStyleBuilder* CellStyle();
+    DimensionStyleBuilder* DimensionStyle();
+    // The hole callout settings of a PMI dimension's builder (its PMI data's callout); any other
+    // style's hold no feature types.
+    HoleCalloutSettingsBuilder* HoleCalloutSettings();
 
 private:
     friend class LightweightSectionBuilder;
     friend class PmiBagBuilder;
     friend class TableSectionBuilder;
+    friend class PmiDimensionBuilder;
+    friend class HoleCalloutSettingsBuilder;
     LetteringStyleBuilder lettering_;
     LineArrowStyleBuilder arrows_;
     SymbolStyleBuilder symbols_;
     TableCellStyleBuilder cell_;
+    DimensionStyleBuilder dimension_;
+    std::unique_ptr<HoleCalloutSettingsBuilder> hole_callout_;
+};
+// A PMI dimension's hole callout settings (ours: its PMI data's callout, read when its builder
+// was made). Every method is journalled and throws what is injected for it.
+class HoleCalloutSettingsBuilder {
+public:
+    // Feature types: the names the callout lists are NX's; ours name those the readers ask for.
+    enum Featuretype : int {
+        FeaturetypeGeneralHole = 0,
+        FeaturetypeDrillSizeHole = 1,
+        FeaturetypeScrewClearanceHole = 2,
+        FeaturetypeThreadedHole = 3,
+        FeaturetypeSymbolicThread = 4,
+        FeaturetypeNone = 5
+    };
+    enum Parametertype : int {
+        ParametertypeDiameter = 0,
+        ParametertypeDepth = 1,
+        ParametertypeLineBreak = 10,
+        ParametertypeThreadSize = 11,
+        ParametertypeNone = 40
+    };
+    explicit HoleCalloutSettingsBuilder(std::vector<Nx_Hole_Callout_Feature> features = {});
+    // The feature types in order; the parameters of one of them (NXException
+    // NX_status_bad_value for a type the settings do not hold).
+    std::vector<Featuretype> GetListOfFeatures();
+    std::vector<Parametertype> GetListOfParameters(Featuretype feature);
+    // Of parameter n (0 .. its feature type's count - 1, else NXException NX_status_bad_index):
+    // whether it is displayed, its prefixes, value text and suffixes, its style (belongs to the
+    // settings).
+    bool GetNthParameterDisplay(Featuretype feature, int n);
+    std::vector<NXString> GetNthParameterPrefix(Featuretype feature, int n);
+    NXString GetNthParameterValue(Featuretype feature, int n);
+    std::vector<NXString> GetNthParameterSuffix(Featuretype feature, int n);
+    StyleBuilder* GetNthParameterStyle(Featuretype feature, int n);
+
+private:
+    friend class StyleBuilder;
+    std::vector<Nx_Hole_Callout_Feature> features_;
+    std::vector<std::unique_ptr<StyleBuilder>> styles_;
 };
 // A section's cutting plane symbol: shown or not, its text and style, its arrows' direction
 // and whether it has two. A new section's values are nx::Section_Symbol's.
@@ -1021,9 +1124,32 @@ class TableSection : public Annotation {
 public:
     using Annotation::Annotation;
 };
+// A dimension (UF_dimension_type); its PMI data (nx_set_pmi_dimension_data, nx_uf_dimensions.h)
+// give its class: a PmiHoleDimension, PmiDiameterDimension, PmiRadiusDimension or
+// PmiCylindricalDimension by Nx_Pmi_Dimension_Class, else a Dimension.
 class Dimension : public Annotation {
 public:
     using Annotation::Annotation;
+    // Its PMI data's reference flag and tolerance type (false and 0 without). NXException
+    // NX_status_bad_tag once deleted.
+    bool ReferenceDimensionFlag();
+    int ToleranceType();
+};
+class PmiHoleDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class PmiDiameterDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class PmiRadiusDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class PmiCylindricalDimension : public Dimension {
+public:
+    using Dimension::Dimension;
 };
 // The objects a PMI or GD&T annotation is associated with (kept by it, asked anew each time).
 class AssociatedObject {
@@ -1339,6 +1465,85 @@ private:
     std::vector<std::unique_ptr<TextComponent>> texts_;
     std::vector<std::unique_ptr<LineComponent>> lines_;
 };
+// --- The builders of a PMI dimension (cpp/dimension_classes.cpp): what its PMI data hold, read
+// when the builder is made. Every method is journalled and throws what is injected for it.
+// One associated object as a builder selects it.
+class SelectNXObject {
+public:
+    explicit SelectNXObject(tag_t object) : object_(object) {}
+    // The object (null for one deleted since).
+    NXObject* Value();
+
+private:
+    tag_t object_;
+};
+class SelectNXObjectList {
+public:
+    explicit SelectNXObjectList(std::vector<std::unique_ptr<SelectNXObject>> items)
+        : items_(std::move(items))
+    {}
+    std::vector<SelectNXObject*> GetSelectObjectArray();
+
+private:
+    std::vector<std::unique_ptr<SelectNXObject>> items_;
+};
+class AssociatedObjectsBuilder {
+public:
+    explicit AssociatedObjectsBuilder(std::vector<std::unique_ptr<SelectNXObject>> items)
+        : list_(std::move(items))
+    {}
+    SelectNXObjectList* Nxobjects() { return &list_; }
+
+private:
+    SelectNXObjectList list_;
+};
+class DimensionMeasurementBuilder {
+public:
+    explicit DimensionMeasurementBuilder(int method) : method_(method) {}
+    int Method();
+
+private:
+    int method_;
+};
+// What the radial and linear builders share: the associated objects, measurement and style.
+// Commit changes nothing and gives the dimension.
+class PmiDimensionBuilder : public Builder {
+public:
+    AssociatedObjectsBuilder* AssociatedObjects();
+    DimensionMeasurementBuilder* Measurement();
+    StyleBuilder* Style();
+
+protected:
+    explicit PmiDimensionBuilder(tag_t dimension);
+    ~PmiDimensionBuilder() override;
+    int CommitWork(tag_t* object) override;
+    tag_t dimension_;
+    bool hole_style_ = false;
+    std::unique_ptr<AssociatedObjectsBuilder> associated_;
+    std::unique_ptr<DimensionMeasurementBuilder> measurement_;
+    StyleBuilder style_;
+};
+class PmiRadialDimensionBuilder : public PmiDimensionBuilder {
+public:
+    explicit PmiRadialDimensionBuilder(tag_t dimension) : PmiDimensionBuilder(dimension) {}
+    bool IsHoleStyle();
+};
+class PmiLinearDimensionBuilder : public PmiDimensionBuilder {
+public:
+    explicit PmiLinearDimensionBuilder(tag_t dimension) : PmiDimensionBuilder(dimension) {}
+};
+// A part's dimensions: the creators take an alive dimension of the part (else NXException:
+// NX_status_null_argument for null, NX_status_bad_tag for a deleted one, NX_status_bad_value for
+// another part's); the builder belongs to the session until Destroy.
+class DimensionCollection {
+public:
+    explicit DimensionCollection(tag_t part) : part_(part) {}
+    PmiRadialDimensionBuilder* CreatePmiRadialDimensionBuilder(Dimension* dimension);
+    PmiLinearDimensionBuilder* CreatePmiLinearDimensionBuilder(Dimension* dimension);
+
+private:
+    tag_t part_;
+};
 // A part's annotations. Component data belong to the session (dropped when a new one starts).
 class AnnotationManager {
 public:
@@ -1407,10 +1612,12 @@ public:
     Display::CameraCollection* Cameras() { return &cameras_; }
     Annotations::PmiManager* PmiManager() { return &pmi_; }
     Annotations::AnnotationManager* Annotations() { return &annotations_; }
+    Annotations::DimensionCollection* Dimensions() { return &dimensions_; }
     Drawings::DraftingManager* Drafting() { return &drafting_; }
 
 private:
     Annotations::AnnotationManager annotations_{Tag()};
+    Annotations::DimensionCollection dimensions_{Tag()};
     Display::CameraCollection cameras_{Tag()};
     Annotations::PmiManager pmi_{Tag()};
     Drawings::DraftingManager drafting_{Tag()};

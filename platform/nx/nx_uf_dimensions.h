@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_pmi_dimensions.h"
 #include "platform/nx/nx_uf_drawings.h"
 
 #include <string>
@@ -239,6 +240,55 @@ int UF_DRF_ask_dim_info(tag_t dimension, int* type, double origin[3],
 // Frees what UF_DRF_ask_dim_info gave and clears *info (a null *info: nothing to free);
 // NX_status_bad_value for a block it did not give.
 int UF_DRF_free_dimension(UF_DRF_dimension_info_t** info);
+
+// --- A dimension's texts as their records give them (UF_DRF_ask_draft_aid_text_info answers a
+// dimension too, UF_DRF_ask_annotation_text_box boxes them all), and the frames drawn round them
+// (platform/nx/annotations/dimension_texts.cpp). Every dimension has its value text (type
+// NX_DIM_TEXT_VALUE, the walk's form 1 text) and, when it has any, its appended text
+// (NX_DIM_TEXT_APPENDED_AFTER, the walk's form 7 text); nx_set_dimension_texts gives it others.
+// Each has its kind's text preferences (the value's for the dual, tolerance and prefix texts, the
+// appended text's for the appended kinds), its length and height as the text box lays it out.
+constexpr int NX_DIM_TEXT_VALUE = 1;
+constexpr int NX_DIM_TEXT_DUAL = 2;
+constexpr int NX_DIM_TEXT_TOLERANCE = 3;
+constexpr int NX_DIM_TEXT_DUAL_TOLERANCE = 4;
+constexpr int NX_DIM_TEXT_PREFIX = 5;
+constexpr int NX_DIM_TEXT_APPENDED = 6;
+constexpr int NX_DIM_TEXT_APPENDED_AFTER = 7;
+// The most texts nx_set_dimension_texts takes (ours).
+constexpr int NX_DIM_TEXTS_MAX = 16;
+// Frames drawn round the texts, in the annotation data walk like any line and boxed with the
+// texts' lines: the four lines (form NX_ANN_LINE_BASIC_TOL_BOX) of a basic tolerance box round
+// the value text, the six (form NX_ANN_LINE_DUAL_BRACKET) of the brackets round the dual text.
+constexpr int NX_DIM_FRAME_BASIC_BOX = 1;
+constexpr int NX_DIM_FRAME_DUAL_BRACKETS = 2;
+struct Nx_Dimension_Text_Spec {
+    int type = NX_DIM_TEXT_DUAL; // NX_DIM_TEXT_DUAL .. NX_DIM_TEXT_APPENDED_AFTER
+    double origin[3] = {0, 0, 0}; // in the dimension's plane
+    std::vector<std::string> lines;
+};
+// Ours, for tests and the part file: the texts a dimension shows beside its value text and
+// appended text (replacing those set before; none clears them) and its frames (NX_DIM_FRAME_*
+// flags, 0 none). NX_status_bad_tag for a dead tag, NX_status_wrong_type for another object,
+// NX_status_bad_value for more than NX_DIM_TEXTS_MAX texts, a type outside the range, a text
+// without lines, an origin not finite, other flags, or the brackets without a dual text. Nothing
+// changes on a refusal.
+int nx_set_dimension_texts(tag_t dimension, const std::vector<Nx_Dimension_Text_Spec>& texts,
+                           int frames);
+
+// Whether a dimension is a reference dimension (its PMI data's flag, nx_set_pmi_dimension_data):
+// *reference_type NX_DIM_REFERENCE or NX_DIM_NOT_REFERENCE. NX_status_bad_tag,
+// NX_status_wrong_type for another object, NX_status_null_argument.
+constexpr int NX_DIM_NOT_REFERENCE = 0;
+constexpr int NX_DIM_REFERENCE = 1;
+int UF_DRF_ask_dim_reference_type(tag_t dimension, int* reference_type);
+// A dimension's text lines as shown in the view (ours: alike in every view; NULL_TAG the work
+// view): every line of its texts in their records' order, allocated (UF_free_string_array).
+// NX_status_bad_tag for a dead dimension or view, NX_status_wrong_type for another object,
+// NX_status_null_argument.
+int UF_DRF_ask_dimension_text(tag_t dimension, tag_t view, int* num_lines, char*** lines);
+
+// The PMI data of a dimension and hole features as data: platform/nx/nx_pmi_dimensions.h.
 
 // Whether a horizontal or vertical ordinate dimension hangs on an associative origin (none is
 // made by the stand-in: false). NX_status_wrong_type for another object.

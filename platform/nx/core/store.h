@@ -430,6 +430,11 @@ struct Drafting_Object {
     // saved.
     std::vector<UF_DRF_label_symbol_s> leader_symbols;
     bool weld_symbol = false;
+    // A dimension's texts beside its value and appended text and its frames
+    // (nx_set_dimension_texts), its PMI data (nx_set_pmi_dimension_data), saved.
+    std::vector<Nx_Dimension_Text_Spec> dimension_texts;
+    int dimension_frames = 0;
+    Nx_Pmi_Dimension_Data pmi_dimension;
 };
 // A constraint of a sketch (NX_sketch_constraint_type): its NX type, the geometries of a
 // geometric one, the objects, origin, expression and drafting preferences of a dimension.
@@ -515,6 +520,8 @@ struct Object {
                                     // layer category: its name
     std::string description;        // layer category (layers: its layers, ascending)
     std::string group;              // expression: its group ("" the default group)
+    std::string expression_type;    // expression: its class interface type ("": "Number")
+    Nx_Hole_Package_Spec hole_package; // a hole package feature: what its builder answers
     std::vector<Facet> facets;      // facet model; links its facet faces' faces when it
                                     // keeps face tags
     int facet_faces = 0;            // facet model: its number of facet faces
