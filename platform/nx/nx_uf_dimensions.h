@@ -12,7 +12,7 @@
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
-#include "platform/nx/nx_pmi_dimensions.h"
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf_drawings.h"
 
 #include <string>
@@ -288,7 +288,7 @@ int UF_DRF_ask_dim_reference_type(tag_t dimension, int* reference_type);
 // NX_status_null_argument.
 int UF_DRF_ask_dimension_text(tag_t dimension, tag_t view, int* num_lines, char*** lines);
 
-// The PMI data of a dimension and hole features as data: platform/nx/nx_pmi_dimensions.h.
+// The PMI data of a dimension and hole features as data: platform/nx/nx_open.h.
 
 // Whether a horizontal or vertical ordinate dimension hangs on an associative origin (none is
 // made by the stand-in: false). NX_status_wrong_type for another object.
