@@ -263,13 +263,14 @@ constexpr int NX_DIM_TEXTS_MAX = 16;
 constexpr int NX_DIM_FRAME_BASIC_BOX = 1;
 constexpr int NX_DIM_FRAME_DUAL_BRACKETS = 2;
 struct Nx_Dimension_Text_Spec {
-    int type = NX_DIM_TEXT_DUAL; // NX_DIM_TEXT_DUAL .. NX_DIM_TEXT_APPENDED_AFTER
+    int type = NX_DIM_TEXT_DUAL; // NX_DIM_TEXT_VALUE .. NX_DIM_TEXT_APPENDED_AFTER
     double origin[3] = {0, 0, 0}; // in the dimension's plane
     std::vector<std::string> lines;
 };
 // Ours, for tests and the part file: the texts a dimension shows beside its value text and
-// appended text (replacing those set before; none clears them) and its frames (NX_DIM_FRAME_*
-// flags, 0 none). NX_status_bad_tag for a dead tag, NX_status_wrong_type for another object,
+// appended text (a value text given replaces its own, and gives a PMI dimension without data
+// one; those set before are replaced, none clears them) and its frames (NX_DIM_FRAME_* flags, 0
+// none). NX_status_bad_tag for a dead tag, NX_status_wrong_type for another object,
 // NX_status_bad_value for more than NX_DIM_TEXTS_MAX texts, a type outside the range, a text
 // without lines, an origin not finite, other flags, or the brackets without a dual text. Nothing
 // changes on a refusal.
