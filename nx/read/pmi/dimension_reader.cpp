@@ -174,16 +174,15 @@ void trace_ordinate_origin(tag_t tag)
 // The kind by NX's type: false (the record's -1 / -1 kept) for a type outside the table.
 bool set_kind(tag_t tag, int nx_type, GCO_Dimension2* d)
 {
-    for (const Dimension_Kind& k : DIMENSION_KINDS) {
-        if (k.nx_type != nx_type) continue;
-        d->dim_type = k.dim_type;
-        d->sub_type = k.sub_type;
+    int dim_type = DIM2_UNDEFINED, sub_type = DIM2_SUB_UNDEFINED;
+    const bool known = dimension2_kind_of_nx_type(nx_type, &dim_type, &sub_type);
+    d->dim_type = dim_type;
+    d->sub_type = sub_type;
+    if (known) {
         if (nx_type == UF_dim_ordinate_horiz_subtype) trace_associative_origin(tag);
         if (nx_type == UF_dim_ordinate_origin_subtype) trace_ordinate_origin(tag);
         return true;
     }
-    d->dim_type = DIM2_UNDEFINED;
-    d->sub_type = DIM2_SUB_UNDEFINED;
     print_error_message("Error - Dimension Cannot set type/subtype for tag %d\n",
                         static_cast<int>(tag));
     run_status.read_status = RUN_STATUS_FAILED;
@@ -279,6 +278,19 @@ void read_graphics(tag_t tag, const Preferences& p, GCO_Dimension2* d)
 }
 
 } // namespace
+
+bool dimension2_kind_of_nx_type(int nx_type, int* dim_type, int* sub_type)
+{
+    *dim_type = DIM2_UNDEFINED;
+    *sub_type = DIM2_SUB_UNDEFINED;
+    for (const Dimension_Kind& k : DIMENSION_KINDS) {
+        if (k.nx_type != nx_type) continue;
+        *dim_type = k.dim_type;
+        *sub_type = k.sub_type;
+        return true;
+    }
+    return false;
+}
 
 int RD_dimension2_UG(tag_t tag, GCO_Data* slots, int* counter)
 {

@@ -6,6 +6,10 @@
 
 #include "platform/nx/nx_uf_dimensions.h"
 
+// The dimension2 kind (dim_type) and variant of an NX dimension type, as both dimension readers
+// map them: false, with -1 and -1, for a type outside the table.
+bool dimension2_kind_of_nx_type(int nx_type, int* dim_type, int* sub_type);
+
 // The listing of NX's dimension information on the debug channel: the counts, then each text
 // (its parameters and lines), line set (its segments and associated objects), arc and arrow (of
 // NX's arrowhead types 1..6). Nothing for a null information.

@@ -71,10 +71,21 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* cou
 // or when memory runs out; -1 with a warning and the slot emptied (he_id -1, attributes freed)
 // when the table draws nothing.
 int RD_tabular_note_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
-// Until their readers are built each of the five stores nothing, writes "ERROR : <reader> not
+// An NX dimension (type 26) of the subtype read as NX draws it
+// (dimension_stroking/dimension_stroke.cpp): a dimension2 of sub_type 99, its picture number the
+// kind NX's type maps to (dim_type x 100 + variant), whose graphics are its annotation data's
+// lines and arcs, its arrows, a hole callout and every text stroked by NX as render text in the
+// dimension text colour and density (a reference dimension's value in parentheses), facing the
+// view that shows it flipped while it is read (its own matrix given back on every way out), stored
+// in slots[*counter] (the annotation component check may take the slots after it and advance
+// *counter). Its alignment position is written back as top left. 0 when stored; 1, nothing
+// stored, when its texts cannot be read or nothing at all is drawn; NX's status when it cannot
+// give the dimension information of a dimension not drawn from loose pieces; -1 for missing
+// slots or when memory runs out.
+int RD_dimension2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+// Until their readers are built each of the four stores nothing, writes "ERROR : <reader> not
 // available - NX tag %d not read\n" and sets the read status, and answers -1. The region reader
 // refuses a subtype other than 0 with its own line first.
-int RD_dimension2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_GDT_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_GDT_stroke_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);

@@ -10,6 +10,7 @@
 #include "geometry/analysis/dimension2_graphics.h"
 #include "nx/read/pmi/annotation_text.h"
 #include "nx/read/pmi/stroking/aid_stroke.h"
+#include "nx/read/pmi/stroking/stroke_logs.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/utilities/pen_data.h"
 #include "platform/nx/nx_uf.h"
@@ -93,15 +94,6 @@ void render_one(Aid_Stroke_Read* r, int index, char** keys, Pen_Data* pen)
     UF_free_string_array(count, lines);
 }
 
-void log_pen_orient(const Pen_Data& pen)
-{
-    print_debug_message("INFO : Orient matrix is\n");
-    for (int k = 0; k < 9; ++k) {
-        print_debug_message("%f%c", pen.orient[k], ' ');
-        if (k % 3 == 2) print_debug_message("\n");
-    }
-}
-
 } // namespace
 
 void aid_stroke_place_texts(Aid_Stroke_Read* r)
@@ -139,7 +131,7 @@ void aid_stroke_render_texts(Aid_Stroke_Read* r)
     }
     for (int i = 0; i < r->ntexts; ++i) render_one(r, i, keys.data(), pen);
     if (render_framed()) print_pen_data(pen);
-    log_pen_orient(*pen);
+    log_stroked_pen_orient(*pen);
     if (pen->lost > 0)
         print_error_message("ERROR : %d strokes of the texts of tag %d lost (no memory)\n",
                             pen->lost, static_cast<int>(r->tag));

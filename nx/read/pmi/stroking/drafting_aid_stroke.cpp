@@ -26,6 +26,7 @@
 #include "nx/read/pmi/stroking/aid_stroke.h"
 #include "nx/read/pmi/stroking/cutting_plane_symbol.h"
 #include "nx/read/pmi/stroking/leader_symbols.h"
+#include "nx/read/pmi/stroking/stroke_logs.h"
 #include "nx/read/pmi/stroking/view_orientation.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
@@ -52,9 +53,6 @@ constexpr size_t FCF_REFERENCE_SHORTEST = 11, FCF_REFERENCE_LONGEST = 17;
 constexpr const char* WIDE_FONT_PREFIXES[] = {"kanji", "hirag", "chinese", "ko"};
 // The annotation data the reader draws: lines and arcs, no texts, no arrows.
 constexpr int LINES_ARCS[NX_ANN_MASK_SIZE] = {1, 1, 0, 0};
-constexpr const char* ENTITY_SITES[] = {"Top Left",    "Top Center",    "Top Right",
-                                        "Mid Left",    "Mid Center",    "Mid Right",
-                                        "Bottom Left", "Bottom Center", "Bottom Right"};
 constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
 
 // An entry of a style's three (colour, font, density).
@@ -128,12 +126,6 @@ void read_weld_flag(Aid_Stroke_Read* r)
     if (info != nullptr) UF_DRF_free_label(&info);
 }
 
-const char* entity_site_name(int site)
-{
-    const int n = static_cast<int>(sizeof(ENTITY_SITES) / sizeof(ENTITY_SITES[0]));
-    return site >= 1 && site <= n ? ENTITY_SITES[site - 1] : ENTITY_SITES[0];
-}
-
 void read_preferences(Aid_Stroke_Read* r)
 {
     r->session_held = UF_DRF_ask_preferences(r->session.mpi, r->session.mpr, r->session_symbols[0],
@@ -161,7 +153,7 @@ void read_preferences(Aid_Stroke_Read* r)
     print_debug_message("INFO : Colour = %d, Font = %d, width = %d\n", r->pen[0], r->pen[1],
                         r->pen[2]);
     print_debug_message("INFO : Entity site - alignment position is '%s'\n",
-                        entity_site_name(mpi[DRF_I_ENTITY_SITE]));
+                        stroked_entity_site_name(mpi[DRF_I_ENTITY_SITE]));
 }
 
 void read_origin_and_matrix(Aid_Stroke_Read* r)
@@ -362,14 +354,6 @@ void log_first_text(const GCO_Dimension2* d, const char* origin_format, const ch
                            t->orient.m[i][0], t->orient.m[i][1], t->orient.m[i][2]);
 }
 
-void free_record_texts(GCO_Dimension2* d)
-{
-    for (int k = 0; k < d->ntext; ++k) free_dimension2_text(&d->text[k]);
-    gco_free(d->text);
-    d->text = nullptr;
-    d->ntext = 0;
-}
-
 // The frame read into the aid's slot (never following a frame it names: one level only; a note
 // naming itself is refused); on success the read goes on with the frame's record, its texts
 // dropped and its graphics moved off the frame's origin.
@@ -410,7 +394,7 @@ void read_named_frame(Aid_Stroke_Read* r)
                        t->orient.m[0][2] * o[0] + t->orient.m[1][2] * o[1] +
                            t->orient.m[2][2] * o[2]);
     // The texts are the note's, made again in step with the record (none kept: no leak).
-    free_record_texts(d);
+    free_dimension2_texts(d);
     shift_dim2_graphics(d, -shift[0], -shift[1]);
 }
 
@@ -543,7 +527,7 @@ void face_view(Aid_Stroke_Read* r)
     if (r->view.matrix_object != NULL_TAG)
         report_uf_failure("UF_CSYS_edit_matrix_of_object",
                           UF_CSYS_edit_matrix_of_object(r->tag, r->view.matrix_object));
-    free_record_texts(r->record);
+    free_dimension2_texts(r->record);
     dr_ug_dim2_plane_origin(r->tag, r->record);
 }
 
