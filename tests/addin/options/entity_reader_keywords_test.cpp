@@ -142,6 +142,10 @@ int pmi_attr()
 {
     return o.view.pmi_attr;
 }
+int use_text_angle()
+{
+    return o.view.use_pmi_text_angle;
+}
 
 const std::vector<Keyword_Case>& cases()
 {
@@ -289,6 +293,10 @@ const std::vector<Keyword_Case>& cases()
         {"", "read_null_value_attrs", null_attrs, 0},
         {"", "attrs_null_value_on", null_attrs, 0},
         {"", "pmi_attr", pmi_attr, 1},
+        {"", "use_pmi_text_angle", use_text_angle, 1},
+        {"", "use_pmi_text_angle_on", use_text_angle, 1},
+        {"use_pmi_text_angle", "no_use_pmi_text_angle", use_text_angle, 0},
+        {"use_pmi_text_angle", "use_pmi_text_angle_off", use_text_angle, 0},
     };
     return rows;
 }

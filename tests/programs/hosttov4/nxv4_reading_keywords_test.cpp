@@ -238,6 +238,24 @@ TEST_F(ReadingRowsTest, StrokedAidWordsReachTheirSettings)
     check(cases);
 }
 
+// The stroked dimension's base angle setting: each form, either case, reaches the setting its
+// reorientation reads, beside the view setting it works with.
+TEST_F(ReadingRowsTest, StrokedDimensionWordsReachTheirSettings)
+{
+    const Case cases[] = {
+        {{}, [] { return view.use_pmi_text_angle == 0; }},
+        {{"use_pmi_text_angle"},
+         [] { return view.use_pmi_text_angle == 1 && view.orient_pmi_in_view == 0; }},
+        {{"USE_PMI_TEXT_ANGLE_ON", "orient_pmi_in_view"},
+         [] { return view.use_pmi_text_angle == 1 && view.orient_pmi_in_view == 1; }},
+        {{"use_pmi_text_angle", "no_use_pmi_text_angle"},
+         [] { return view.use_pmi_text_angle == 0; }},
+        {{"use_pmi_text_angle_on", "USE_PMI_TEXT_ANGLE_OFF"},
+         [] { return view.use_pmi_text_angle == 0; }},
+    };
+    check(cases);
+}
+
 TEST_F(ReadingRowsTest, PeekedValuesStayInPlace)
 {
     const Case cases[] = {

@@ -22,6 +22,7 @@
 #include "nx/read/reader_state.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "runtime/settings.h"
 #include "tests/nx/read/base_fixture.h"
 
@@ -702,6 +703,45 @@ TEST_F(Pmi_Route_Loop_Test, LinkedDraftingAidGivesTheSemanticRecordThenTheStroke
     EXPECT_EQ(int_attribute(stroked, GCO_ATTR_LINKED_DIM2_CODE), semantic);
     EXPECT_EQ(int_attribute(semantic, GCO_ATTR_LINKED_DIM2_CODE), -1);
     EXPECT_EQ(run_status.read_status, 0) << log;
+}
+
+// The process's own readers: a vertical dimension is stroked in the rendered mode, and in the
+// linked mode its semantic record comes first, the stroked one after it linked to it; both keep
+// the kind (linear, vertical), the stroked one in its picture number.
+TEST_F(Pmi_Route_Loop_Test, ADimensionIsStrokedByTheProcesssOwnReaderInTheRenderedModes)
+{
+    nx_pmi_readers = default_pmi_readers();
+    for (const int mode : {PMI_READ_RENDERED, PMI_READ_LINKED}) {
+        SCOPED_TRACE(mode);
+        for (int id = 0; id < CAPACITY; ++id) release(id);
+        counter_ = FIRST_ID;
+        addin_options.view.read_pmi = mode;
+        Nx_Entity_Object dim = object(UF_dimension_type, UF_dim_vertical_subtype);
+        Nx_Dimension_Text_Spec value;
+        value.type = NX_DIM_TEXT_VALUE;
+        value.lines = {"12"};
+        ASSERT_EQ(nx_set_dimension_texts(dim.tag, {value}, 0), 0);
+        const std::string log = read({dim.tag});
+        const int stroked = mode == PMI_READ_LINKED ? FIRST_ID + 1 : FIRST_ID;
+        ASSERT_EQ(counter_, stroked + 1) << log;
+        const auto* d = static_cast<const GCO_Dimension2*>(slots_[stroked].entity);
+        ASSERT_NE(d, nullptr) << log;
+        EXPECT_EQ(slots_[stroked].he_id, static_cast<int>(dim.tag));
+        EXPECT_EQ(d->dim_type, 0);
+        EXPECT_EQ(d->sub_type, 99);
+        EXPECT_EQ(d->picture_number, 1);
+        EXPECT_GT(d->ngraphics, 0);
+        if (mode == PMI_READ_LINKED) {
+            const auto* semantic = static_cast<const GCO_Dimension2*>(slots_[FIRST_ID].entity);
+            ASSERT_NE(semantic, nullptr);
+            EXPECT_EQ(semantic->dim_type, 0);
+            EXPECT_EQ(semantic->sub_type, 1);
+            EXPECT_EQ(int_attribute(stroked, GCO_ATTR_LINKED_DIM2_CODE), FIRST_ID);
+            EXPECT_EQ(int_attribute(FIRST_ID, GCO_ATTR_LINKED_DIM2_CODE), -1);
+        }
+        EXPECT_FALSE(has(log, "not available")) << log;
+        EXPECT_EQ(run_status.read_status, 0) << log;
+    }
 }
 
 // What the loop reports: a dimension that gave nothing and a tabular note in a semantic mode
