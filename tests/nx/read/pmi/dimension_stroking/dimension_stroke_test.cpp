@@ -21,16 +21,23 @@
 #include "gco/store/tables/drafting_codes.h"
 #include "geometry/analysis/dimension2_graphics.h"
 #include "nx/read/display_props.h"
+#include "nx/read/pmi/pen_graphics.h"
 #include "nx/read/pmi/pmi_readers.h"
+#include "nx/read/pmi/stroking/view_orientation.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/drafting/drf_indices.h"
+#include "nx/write/utilities/pen_data.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
+#include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_notes.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "runtime/settings.h"
 #include "tests/nx/read/filter_fixture.h"
@@ -565,6 +572,229 @@ TEST_F(Dim_Stroke, TheDiagnosticsSettingDumpsTheRecord)
     std::string log;
     ASSERT_EQ(read(valued(UF_dim_vertical_subtype), UF_dim_vertical_subtype, &log), 0);
     EXPECT_TRUE(has(log, "Rendered")) << log;
+}
+
+// ---- the hole callout
+
+// The callout of a hole dimension measured as one: a diameter, a line break and a thread size
+// give two lines.
+Nx_Pmi_Dimension_Data callout_data(int dimension_class, int method)
+{
+    Nx_Pmi_Dimension_Data data;
+    data.dimension_class = dimension_class;
+    data.measurement_method = method;
+    Nx_Hole_Callout_Feature feature;
+    Nx_Hole_Callout_Parameter diameter, line_break, thread;
+    diameter.type = 0;
+    diameter.value = "6.6";
+    line_break.type = 10;
+    thread.type = 11;
+    thread.value = "M6";
+    feature.parameters = {diameter, line_break, thread};
+    data.callout = {feature};
+    return data;
+}
+
+// The render text strokes' lowest y among graphics first .. end - 1.
+double lowest_y(const GCO_Dimension2& d, int first, int end)
+{
+    double low = 1e300;
+    for (int k = first; k < end; ++k) {
+        const GCO_Dim2_Graphics& g = *d.graphics[k];
+        if (g.sub_type == DIM2_GEOM_LINE)
+            low = std::min({low, g.dim_graphics.dim_line.start.y, g.dim_graphics.dim_line.end.y});
+    }
+    return low;
+}
+
+TEST_F(Dim_Stroke, AHoleCalloutIsStrokedAboveTheTextBeforeIt)
+{
+    const tag_t dim = pmi(UF_dim_hole_subtype, {{NX_DIM_TEXT_VALUE, 0, 0, {"12"}}});
+    ASSERT_EQ(nx_set_pmi_dimension_data(
+                  dim, callout_data(NX_PMI_DIMENSION_HOLE, NX_MEASUREMENT_METHOD_HOLE_CALLOUT)),
+              0);
+    std::string log;
+    ASSERT_EQ(read(dim, UF_dim_hole_subtype, &log), 0) << log;
+    const std::vector<std::vector<std::string>> renders = {{"6.6", "M6"}, {"12"}};
+    EXPECT_EQ(rendered(), renders) << journal_;
+    EXPECT_TRUE(has(log, "INFO : Hole Callout Text - nlines = 2\n")) << log;
+    EXPECT_TRUE(has(log, "INFO : '6.6'\n")) << log;
+
+    // The callout alone, NX rendering it with the value text's record raised by 1.3 h a line:
+    // the record's first strokes are those.
+    int count = 0;
+    UF_DRF_draft_aid_text_info_t* info = nullptr;
+    ASSERT_EQ(UF_DRF_ask_draft_aid_text_info(dim, &count, &info), 0);
+    UF_DRF_draft_aid_text_info_t raised = info[0];
+    raised.text = nullptr;
+    raised.num_lines = 2;
+    raised.origin[1] += 2.6 * kHeight;
+    std::string l0 = "6.6", l1 = "M6";
+    char* lines[] = {l0.data(), l1.data()};
+    Pen_Data* pen = create_pen_data();
+    ASSERT_EQ(UF_DRF_render_text(part_, dim, 2, lines, &raised, &pen_data_callbacks(), pen), 0);
+    UF_DRF_free_text(count, &info);
+    GCO_Dimension2* alone = create_dimension2(0);
+    const int pen_triple[3] = {kGreen, 1, kThin};
+    ASSERT_EQ(add_pen_data_to_dim2(alone, pen, pen_triple), 0);
+    free_pen_data(&pen);
+    const int n = alone->ngraphics;
+    ASSERT_GT(n, 0);
+    ASSERT_GT(record()->ngraphics, n);
+    EXPECT_NEAR(lowest_y(*record(), 0, n), lowest_y(*alone, 0, n), 1e-9);
+    for (int k = 0; k < n; ++k) {
+        const GCO_Dim2_Graphics& got = *record()->graphics[k];
+        const GCO_Dim2_Graphics& want = *alone->graphics[k];
+        ASSERT_EQ(got.sub_type, want.sub_type) << k;
+        if (got.sub_type != DIM2_GEOM_LINE) continue;
+        EXPECT_NEAR(got.dim_graphics.dim_line.end.x, want.dim_graphics.dim_line.end.x, 1e-9) << k;
+        EXPECT_NEAR(got.dim_graphics.dim_line.end.y, want.dim_graphics.dim_line.end.y, 1e-9) << k;
+    }
+    free_dimension2(&alone);
+    // The value's strokes after them, below.
+    EXPECT_LT(lowest_y(*record(), n, record()->ngraphics), lowest_y(*record(), 0, n));
+}
+
+// Only a dimension of the four classes measured as a hole callout asks for it; a blank first
+// text leaves the callout at its origin.
+TEST_F(Dim_Stroke, OnlyAHoleCalloutMeasurementStrokesTheCallout)
+{
+    const struct {
+        const char* name;
+        int dimension_class, method;
+        std::string value;
+        bool callout;
+    } cases[] = {
+        {"another method", NX_PMI_DIMENSION_DIAMETER, 1, "12", false},
+        {"a plain dimension", NX_PMI_DIMENSION_PLAIN, NX_MEASUREMENT_METHOD_HOLE_CALLOUT, "12",
+         false},
+        {"a cylindrical one", NX_PMI_DIMENSION_CYLINDRICAL, NX_MEASUREMENT_METHOD_HOLE_CALLOUT,
+         "12", true},
+        {"over a blank text", NX_PMI_DIMENSION_RADIUS, NX_MEASUREMENT_METHOD_HOLE_CALLOUT, " ",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tag_t dim = pmi(UF_dim_diameter_subtype, {{NX_DIM_TEXT_VALUE, 0, 0, {c.value}}});
+        ASSERT_EQ(nx_set_pmi_dimension_data(dim, callout_data(c.dimension_class, c.method)), 0);
+        std::string log;
+        ASSERT_EQ(read(dim, UF_dim_diameter_subtype, &log), 0) << log;
+        const auto calls = rendered();
+        ASSERT_EQ(calls.size(), c.callout ? 2u : 1u) << journal_;
+        EXPECT_EQ(calls.back(), std::vector<std::string>{c.value});
+        EXPECT_EQ(has(log, "Hole Callout Text"), c.callout) << log;
+        if (c.value == " ") {
+            // Not raised: the callout's first line's baseline at the text's origin.
+            const GCO_Dimension2* d = record();
+            ASSERT_GT(d->ngraphics, 0);
+            EXPECT_LT(lowest_y(*d, 0, d->ngraphics), kHeight) << log;
+        }
+    }
+}
+
+TEST_F(Dim_Stroke, TextsThatCannotBeReadForTheCalloutStoreNothing)
+{
+    const tag_t dim = pmi(UF_dim_hole_subtype, {{NX_DIM_TEXT_VALUE, 0, 0, {"12"}}});
+    ASSERT_EQ(nx_set_pmi_dimension_data(
+                  dim, callout_data(NX_PMI_DIMENSION_HOLE, NX_MEASUREMENT_METHOD_HOLE_CALLOUT)),
+              0);
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_draft_aid_text_info=ifail:947004@1"), 0);
+    std::string log;
+    EXPECT_EQ(read(dim, UF_dim_hole_subtype, &log), 1);
+    EXPECT_TRUE(has(log, "Error - Unable to read text info from dim (tag " + std::to_string(dim) +
+                             ", subtype 11) for rendering\n"))
+        << log;
+    EXPECT_EQ(record(), nullptr);
+    EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
+// ---- facing the view
+
+namespace A = NXOpen::Annotations;
+
+class Dim_Stroke_Views : public Dim_Stroke {
+protected:
+    void SetUp() override
+    {
+        Dim_Stroke::SetUp();
+        addin_options.view.orient_pmi_in_view = 1;
+        reset_pmi_flip_tolerance_log();
+        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const double behind[9] = {-1, 0, 0, 0, 1, 0, 0, 0, -1};
+        work_ = view("W", identity);
+        behind_ = view("B", behind);
+        tag_t layout = NULL_TAG;
+        ASSERT_EQ(nx_create_layout("L", &work_, 1, work_, &layout), 0);
+    }
+    tag_t view(const char* name, const double* m)
+    {
+        Nx_Model_View_Spec spec;
+        spec.name = name;
+        spec.matrix = m;
+        tag_t v = NULL_TAG;
+        EXPECT_EQ(nx_create_model_view(&spec, &v), 0);
+        return v;
+    }
+    // The dimension shown in the view that draws it flipped, as a PMI's display instance.
+    void show_flipped(tag_t dim)
+    {
+        ASSERT_EQ(nx_set_annotation_views(dim, {behind_}), 0);
+        auto* annotation = dynamic_cast<A::Annotation*>(NXOpen::NXObjectManager::Get(dim));
+        ASSERT_NE(annotation, nullptr);
+        A::PmiCollection* pmis =
+            NXOpen::Session::GetSession()->Parts()->Work()->PmiManager()->Pmis();
+        ASSERT_NE(pmis->CreatePmi(NX_PMI_KIND_OTHER, {annotation}, {}, ""), nullptr);
+    }
+    static tag_t matrix_of(tag_t t)
+    {
+        tag_t m = NULL_TAG;
+        EXPECT_EQ(UF_CSYS_ask_matrix_of_object(t, &m), 0);
+        return m;
+    }
+    tag_t work_ = NULL_TAG, behind_ = NULL_TAG;
+};
+
+// Seen from behind: the dimension faces the view while it is stroked, its text box stored in the
+// view as the slot's extents (its length across, its height up), its own matrix given back.
+TEST_F(Dim_Stroke_Views, AFlippedDimensionFacesItsViewAndGetsItsMatrixBack)
+{
+    const tag_t dim = valued(UF_dim_vertical_subtype);
+    show_flipped(dim);
+    double corner[3] = {}, length = 0, height = 0;
+    ASSERT_EQ(UF_DRF_ask_annotation_text_box(dim, corner, &length, &height), 0);
+    const tag_t own = matrix_of(dim);
+    std::string log;
+    ASSERT_EQ(read(dim, UF_dim_vertical_subtype, &log), 0) << log;
+    EXPECT_TRUE(has(log, "INFO : Reset dim2 orient\n")) << log;
+    EXPECT_EQ(matrix_of(dim), own);
+    double box[GCO_DIM_EXTENTS_VALUES] = {};
+    ASSERT_EQ(get_dim_extents_attribute(model_.slot(slot_).attributes, box), 1) << log;
+    EXPECT_NEAR(box[2] - box[0], length, 1e-9);
+    EXPECT_NEAR(box[5] - box[1], height, 1e-9);
+    EXPECT_GT(count_graphics(DIM2_ROLE_RENDER_TEXT), 0);
+
+    // Not a display instance or without the setting: not turned, no extents.
+    addin_options.view.orient_pmi_in_view = 0;
+    if (model_.slot(slot_).attributes != nullptr) free_attributes(&model_.slot(slot_).attributes);
+    ASSERT_EQ(read(dim, UF_dim_vertical_subtype, &log), 0);
+    EXPECT_EQ(get_dim_extents_attribute(model_.slot(slot_).attributes, box), 0);
+    EXPECT_FALSE(has(log, "INFO : Reset dim2 orient\n")) << log;
+}
+
+// A read that fails after the dimension took the view-facing matrix gives its own back.
+TEST_F(Dim_Stroke_Views, AFailureAfterFacingTheViewGivesTheMatrixBack)
+{
+    const tag_t dim = valued(UF_dim_vertical_subtype);
+    show_flipped(dim);
+    const tag_t own = matrix_of(dim);
+    // The stage reads the texts first; the reader's own read fails.
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_draft_aid_text_info=ifail:947004@2"), 0);
+    std::string log;
+    EXPECT_EQ(read(dim, UF_dim_vertical_subtype, &log), 1);
+    EXPECT_TRUE(has(log, "Error - Unable to read text info from dim")) << log;
+    EXPECT_TRUE(has(log, "INFO : Reset dim2 orient\n")) << log;
+    EXPECT_EQ(matrix_of(dim), own);
+    EXPECT_EQ(record(), nullptr);
 }
 
 } // namespace
