@@ -79,6 +79,9 @@ protected:
         mpi[DRF_DIMENSION_TEXT.integer_base + DRF_KIND_COLOUR] = kGreen;
         mpi[DRF_DIMENSION_TEXT.integer_base + DRF_KIND_DENSITY] = kThin;
         mpr[DRF_DIMENSION_TEXT.real_base + DRF_KIND_SIZE] = kHeight;
+        // The appended texts alike.
+        for (int k = 0; k < NX_TEXT_PREFERENCE_VALUES; ++k)
+            mpr[DRF_APPENDED_TEXT.real_base + k] = mpr[DRF_DIMENSION_TEXT.real_base + k];
         ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, radius, diameter), 0);
     }
     void TearDown() override
@@ -140,7 +143,10 @@ protected:
         int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
         double mpr[NX_DRF_REAL_PREFERENCES] = {};
         char radius[NX_DRF_SYMBOL_BUFSIZE] = {}, diameter[NX_DRF_SYMBOL_BUFSIZE] = {};
-        ASSERT_EQ(UF_DRF_ask_object_preferences(dim, mpi, mpr, radius, diameter), 0);
+        // A PMI dimension without data has none of its own until set: the session's then.
+        if (UF_DRF_ask_object_preferences(dim, mpi, mpr, radius, diameter) != 0) {
+            ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, radius, diameter), 0);
+        }
         mpi[at] = value;
         ASSERT_EQ(UF_DRF_set_object_preferences(dim, mpi, mpr, radius, diameter), 0);
     }

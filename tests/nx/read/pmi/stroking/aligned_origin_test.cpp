@@ -16,9 +16,14 @@
 #include "nx/read/pmi/stroking/view_orientation.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_gdt.h"
+#include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_notes.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/read/filter_fixture.h"
 #include "tests/support/progress_capture.h"
 
@@ -193,6 +198,45 @@ TEST_F(Aligned_Origin, ADimensionIsReadByTheDimensionReader)
     EXPECT_EQ(reader_log.dimension_calls, 1);
     EXPECT_EQ(reader_log.aid_calls, 0);
     EXPECT_EQ(reader_log.subtype, 1);
+}
+
+// The process's own stroked dimension reader measures a dimension it turns to face the view that
+// draws it flipped (seen from behind): its text box, in that view, NX's length across and height
+// up. Not turned, it stores no extents: -1.
+TEST_F(Aligned_Origin, ADimensionIsMeasuredByTheProcesssOwnStrokedReader)
+{
+    nx_pmi_readers = default_pmi_readers();
+    const tag_t dimension = object(UF_dimension_type, UF_dim_vertical_subtype);
+    Nx_Dimension_Text_Spec value;
+    value.type = NX_DIM_TEXT_VALUE;
+    value.lines = {"12"};
+    ASSERT_EQ(nx_set_dimension_texts(dimension, {value}, 0), 0);
+    place(pmi_, A::AssociativeOriginTypeAtAPoint, 1, dimension);
+    std::string log;
+    EXPECT_EQ(check(pmi_, &log), -1);
+    EXPECT_FALSE(has(log, "not available")) << log;
+
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double behind[9] = {-1, 0, 0, 0, 1, 0, 0, 0, -1};
+    tag_t views[2] = {NULL_TAG, NULL_TAG};
+    for (int k = 0; k < 2; ++k) {
+        Nx_Model_View_Spec spec;
+        spec.name = k == 0 ? "W" : "B";
+        spec.matrix = k == 0 ? identity : behind;
+        ASSERT_EQ(nx_create_model_view(&spec, &views[k]), 0);
+    }
+    tag_t layout = NULL_TAG;
+    ASSERT_EQ(nx_create_layout("L", &views[0], 1, views[0], &layout), 0);
+    ASSERT_EQ(nx_set_annotation_views(dimension, {views[1]}), 0);
+    A::PmiCollection* pmis = NXOpen::Session::GetSession()->Parts()->Work()->PmiManager()->Pmis();
+    ASSERT_NE(pmis->CreatePmi(NX_PMI_KIND_OTHER, {as<A::Annotation>(dimension)}, {}, ""), nullptr);
+    addin_options.view.orient_pmi_in_view = 1;
+    double corner[3] = {}, length = 0, height = 0;
+    ASSERT_EQ(UF_DRF_ask_annotation_text_box(dimension, corner, &length, &height), 0);
+    ASSERT_EQ(check(pmi_, &log), 0) << log;
+    EXPECT_EQ(offset_, dimension);
+    EXPECT_NEAR(extents_[2] - extents_[0], length, 1e-9);
+    EXPECT_NEAR(extents_[5] - extents_[1], height, 1e-9);
 }
 
 TEST_F(Aligned_Origin, OtherOriginsAndKindsAreNotMeasured)
