@@ -42,6 +42,7 @@
 #include "runtime/settings.h"
 #include "tests/nx/read/filter_fixture.h"
 #include "tests/support/store/drafting_fixtures.h"
+#include "tests/support/store/store_allocations.h"
 
 using reader_filter_test::has;
 using reader_filter_test::Reader_Filter_Test;
@@ -397,6 +398,48 @@ TEST_F(Dim_Stroke, WithoutTextOrStrokesNothingIsStoredAndOneAnswered)
     EXPECT_EQ(nx_allocated_count(), 0u);
 }
 
+TEST_F(Dim_Stroke, MemoryThatRunsOutStoresNothing)
+{
+    const tag_t dim = valued(UF_dim_vertical_subtype);
+    int result = 0;
+    std::string log = messages([&] {
+        gco_id_ = slot_;
+        result = quillon_test::with_store_allocations(0, [&] {
+            return RD_dimension2_stroke_UG(dim, UF_dim_vertical_subtype, model_.slots(), &gco_id_);
+        });
+    });
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(has(log, "ERROR : no memory for the record of dimension tag")) << log;
+    EXPECT_EQ(record(), nullptr);
+    // NX gives no memory for the line array, then for the line: the text is not stroked, and
+    // with nothing else drawn nothing is stored.
+    for (const int call : {1, 2}) {
+        SCOPED_TRACE(call);
+        const std::string fault =
+            "UF_allocate_memory=ifail:" + std::to_string(NX_status_no_memory) + "@" +
+            std::to_string(call);
+        ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+        EXPECT_EQ(read(dim, UF_dim_vertical_subtype, &log), 1);
+        nx_clear_faults();
+        EXPECT_TRUE(has(log, "ERROR : no memory for the lines of text 0 of tag")) << log;
+        EXPECT_TRUE(has(log, "No render info returned\n")) << log;
+        EXPECT_EQ(nx_allocated_count(), 0u);
+    }
+}
+
+// The PMI pcurves setting runs the component check (its answer unused); the record is stored.
+TEST_F(Dim_Stroke, ThePcurvesSettingChecksTheComponents)
+{
+    const tag_t dim = valued(UF_dim_vertical_subtype);
+    for (const int pcurves : {0, 1}) {
+        addin_options.view.pmi_pcurves = pcurves;
+        ASSERT_EQ(read(dim, UF_dim_vertical_subtype), 0);
+        EXPECT_EQ(has(journal_, "CreateComponentData"), pcurves == 1) << journal_;
+        EXPECT_NE(record(), nullptr);
+        EXPECT_EQ(gco_id_, slot_);
+    }
+}
+
 TEST_F(Dim_Stroke, MissingSlotsAreRefused)
 {
     int counter = 0;
@@ -635,28 +678,34 @@ TEST_F(Dim_Stroke, AHoleCalloutIsStrokedAboveTheTextBeforeIt)
     raised.text = nullptr;
     raised.num_lines = 2;
     raised.origin[1] += 2.6 * kHeight;
+    UF_DRF_free_text(count, &info);
     std::string l0 = "6.6", l1 = "M6";
     char* lines[] = {l0.data(), l1.data()};
-    Pen_Data* pen = create_pen_data();
-    ASSERT_EQ(UF_DRF_render_text(part_, dim, 2, lines, &raised, &pen_data_callbacks(), pen), 0);
-    UF_DRF_free_text(count, &info);
-    GCO_Dimension2* alone = create_dimension2(0);
+    struct Alone {
+        Pen_Data* pen = create_pen_data();
+        GCO_Dimension2* record = create_dimension2(0);
+        ~Alone()
+        {
+            free_pen_data(&pen);
+            free_dimension2(&record);
+        }
+    } alone;
+    ASSERT_EQ(UF_DRF_render_text(part_, dim, 2, lines, &raised, &pen_data_callbacks(), alone.pen),
+              0);
     const int pen_triple[3] = {kGreen, 1, kThin};
-    ASSERT_EQ(add_pen_data_to_dim2(alone, pen, pen_triple), 0);
-    free_pen_data(&pen);
-    const int n = alone->ngraphics;
+    ASSERT_EQ(add_pen_data_to_dim2(alone.record, alone.pen, pen_triple), 0);
+    const int n = alone.record->ngraphics;
     ASSERT_GT(n, 0);
     ASSERT_GT(record()->ngraphics, n);
-    EXPECT_NEAR(lowest_y(*record(), 0, n), lowest_y(*alone, 0, n), 1e-9);
+    EXPECT_NEAR(lowest_y(*record(), 0, n), lowest_y(*alone.record, 0, n), 1e-9);
     for (int k = 0; k < n; ++k) {
         const GCO_Dim2_Graphics& got = *record()->graphics[k];
-        const GCO_Dim2_Graphics& want = *alone->graphics[k];
+        const GCO_Dim2_Graphics& want = *alone.record->graphics[k];
         ASSERT_EQ(got.sub_type, want.sub_type) << k;
         if (got.sub_type != DIM2_GEOM_LINE) continue;
         EXPECT_NEAR(got.dim_graphics.dim_line.end.x, want.dim_graphics.dim_line.end.x, 1e-9) << k;
         EXPECT_NEAR(got.dim_graphics.dim_line.end.y, want.dim_graphics.dim_line.end.y, 1e-9) << k;
     }
-    free_dimension2(&alone);
     // The value's strokes after them, below.
     EXPECT_LT(lowest_y(*record(), n, record()->ngraphics), lowest_y(*record(), 0, n));
 }
