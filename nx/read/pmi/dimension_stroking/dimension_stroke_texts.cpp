@@ -170,7 +170,8 @@ void place_reoriented(Dim_Stroke_Read* r)
     const Dim_Reorient_State& v = r->view;
     Dim_Text_Placement place;
     place.h = r->h;
-    place.extents_set = v.extents_set;
+    // Without the first box's corner the rows have no reference: NX's origins are kept.
+    place.extents_set = v.extents_set && r->corner_set;
     std::memcpy(place.extents, v.extents, sizeof(place.extents));
     place.box_vector_z = v.box_vector_z;
     place.x_flip = v.x_flip;
