@@ -139,7 +139,7 @@ protected:
         EXPECT_EQ(UF_DRF_create_assortpart_dim(&arcs, &arrows, &lines, &texts, &t), 0);
         return t;
     }
-    void set_object_preference(tag_t dim, int at, int value)
+    void set_object_preference(tag_t dim, int at, int value, int real_at = -1, double real = 0)
     {
         int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
         double mpr[NX_DRF_REAL_PREFERENCES] = {};
@@ -149,6 +149,7 @@ protected:
             ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, radius, diameter), 0);
         }
         mpi[at] = value;
+        if (real_at >= 0) mpr[real_at] = real;
         ASSERT_EQ(UF_DRF_set_object_preferences(dim, mpi, mpr, radius, diameter), 0);
     }
     int object_preference(tag_t dim, int at)
@@ -659,6 +660,8 @@ double lowest_y(const GCO_Dimension2& d, int first, int end)
 TEST_F(Dim_Stroke, AHoleCalloutIsStrokedAboveTheTextBeforeIt)
 {
     const tag_t dim = pmi(UF_dim_hole_subtype, {{NX_DIM_TEXT_VALUE, 0, 0, {"12"}}});
+    // Its own preferences: the text height h the raise is counted in.
+    set_object_preference(dim, DRF_I_ENTITY_SITE, 1);
     ASSERT_EQ(nx_set_pmi_dimension_data(
                   dim, callout_data(NX_PMI_DIMENSION_HOLE, NX_MEASUREMENT_METHOD_HOLE_CALLOUT)),
               0);
@@ -850,6 +853,25 @@ TEST_F(Dim_Stroke_Views, AFailureAfterFacingTheViewGivesTheMatrixBack)
     EXPECT_TRUE(has(log, "INFO : Reset dim2 orient\n")) << log;
     EXPECT_EQ(matrix_of(dim), own);
     EXPECT_EQ(record(), nullptr);
+}
+
+// With the text angle used, a dimension at 30 degrees is checked again with its base angle and
+// its strokes turned back by it at the end (the record dumped before, with the diagnostics).
+TEST_F(Dim_Stroke_Views, TheBaseAngleTurnsTheStrokesBack)
+{
+    addin_options.view.use_pmi_text_angle = 1;
+    addin_options.run.rddim_diags = 1;
+    const tag_t dim = valued(UF_dim_vertical_subtype);
+    set_object_preference(dim, DRF_I_ENTITY_SITE, 1, DRF_R_TEXT_ANGLE, 30);
+    show_flipped(dim);
+    const tag_t own = matrix_of(dim);
+    std::string log;
+    ASSERT_EQ(read(dim, UF_dim_vertical_subtype, &log), 0) << log;
+    EXPECT_TRUE(has(log, "INFO : Re-checking PMI orient in view(s) for base_angle 0.523599\n"))
+        << log;
+    EXPECT_TRUE(has(log, "INFO : dim2 BEFORE graphics rotate (ang = 0.523599)\n")) << log;
+    EXPECT_EQ(matrix_of(dim), own);
+    EXPECT_GT(count_graphics(DIM2_ROLE_RENDER_TEXT), 0);
 }
 
 } // namespace
