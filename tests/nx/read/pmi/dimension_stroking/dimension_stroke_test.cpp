@@ -750,7 +750,7 @@ TEST_F(Dim_Stroke, OnlyAHoleCalloutMeasurementStrokesTheCallout)
     }
 }
 
-TEST_F(Dim_Stroke, TextsThatCannotBeReadForTheCalloutStoreNothing)
+TEST_F(Dim_Stroke, TextsThatCannotBeReadForTheCalloutStoreNothingMemoryLeavesItOut)
 {
     const tag_t dim = pmi(UF_dim_hole_subtype, {{NX_DIM_TEXT_VALUE, 0, 0, {"12"}}});
     ASSERT_EQ(nx_set_pmi_dimension_data(
@@ -763,6 +763,17 @@ TEST_F(Dim_Stroke, TextsThatCannotBeReadForTheCalloutStoreNothing)
                              ", subtype 11) for rendering\n"))
         << log;
     EXPECT_EQ(record(), nullptr);
+    EXPECT_EQ(nx_allocated_count(), 0u);
+    // No memory for the callout's lines: the callout is left out, the value still stroked.
+    nx_clear_faults();
+    const std::string fault =
+        "UF_allocate_memory=ifail:" + std::to_string(NX_status_no_memory) + "@1";
+    ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+    ASSERT_EQ(read(dim, UF_dim_hole_subtype, &log), 0) << log;
+    EXPECT_TRUE(has(log, "ERROR : no memory to stroke the hole callout of tag " +
+                             std::to_string(dim) + "\n"))
+        << log;
+    EXPECT_EQ(rendered(), std::vector<std::vector<std::string>>{{"12"}}) << journal_;
     EXPECT_EQ(nx_allocated_count(), 0u);
 }
 
