@@ -380,8 +380,10 @@ TEST_F(Hole_Callout, AHoleThroughAllShowsThroughForItsDepth)
         {B::TypesGeneralHole, NX_HOLE_DEPTH_LIMIT_THROUGH_ALL, "<O>10 <D> THRU/", true},
         {B::TypesDrillSizeHole, NX_HOLE_DEPTH_LIMIT_THROUGH_ALL, "<O>10 <D> THRU/", true},
         {B::TypesThreadedHole, NX_HOLE_DEPTH_LIMIT_THROUGH_ALL, "<O>10 <D> THRU/", true},
-        {B::TypesGeneralHole, 0, "<O>10 <D>12/", true},
-        {B::TypesScrewClearanceHole, NX_HOLE_DEPTH_LIMIT_THROUGH_ALL, "<O>10 <D>12/", false},
+        // Not through: the depth's value text, substituted where the type records its depth.
+        {B::TypesGeneralHole, 0, "<O>10 <D>p0/", true},
+        {B::TypesDrillSizeHole, 0, "<O>10 <D>12/", true},
+        {B::TypesScrewClearanceHole, NX_HOLE_DEPTH_LIMIT_THROUGH_ALL, "<O>10 <D>p0/", false},
     };
     for (const Case& c : cases) {
         Nx_Hole_Package_Spec spec;
@@ -609,6 +611,20 @@ TEST_F(Pmi_Hole_Callout, TheLastAssociatedHoleFeatureByNameOrTypeIsTheCalloutsHo
     got =
         read(dimension(NX_PMI_DIMENSION_HOLE, NX_MEASUREMENT_METHOD_HOLE_CALLOUT, {first, named}));
     EXPECT_EQ(got.lines, std::vector<std::string>{"T=M6"});
+}
+
+TEST_F(Pmi_Hole_Callout, AnAssociatedObjectDeletedSinceIsPassedOverButCounted)
+{
+    const tag_t curve = line(0, 0, 0, 5, 0, 0);
+    const tag_t hole = threaded_hole("M6");
+    const tag_t d =
+        dimension(NX_PMI_DIMENSION_HOLE, NX_MEASUREMENT_METHOD_HOLE_CALLOUT, {curve, hole});
+    ASSERT_EQ(UF_OBJ_delete_object(curve), 0);
+    const Callout got = read(d);
+    EXPECT_EQ(got.lines, std::vector<std::string>{"T=M6"});
+    EXPECT_FALSE(has(log_, "INFO : Obj 0,")) << log_;
+    EXPECT_TRUE(has(log_, "INFO : Obj 1, Tag " + std::to_string(hole) + ", Type 205 0\n")) << log_;
+    EXPECT_EQ(out_, "");
 }
 
 TEST_F(Pmi_Hole_Callout, AnExceptionIsReportedWithTheTagAndNoLines)
