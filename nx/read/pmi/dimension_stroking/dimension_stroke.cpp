@@ -11,6 +11,7 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/entity_dumps.h"
 #include "gco/store/gco_block.h"
+#include "gco/store/tables/create_modes.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "geometry/analysis/dimension2_graphics.h"
 #include "nx/read/pmi/annotation_display.h"
@@ -43,6 +44,8 @@ namespace {
 
 constexpr const char* ROUTINE = "RD_dimension2_stroke_UG";
 constexpr int DIM2_RECORD_TYPE = 37;
+// The picture number keeps the kind: dim_type times this plus the variant.
+constexpr int PICTURE_KIND_FACTOR = 100;
 // The annotation data the reader draws: lines and arcs, no texts, no arrows.
 constexpr int LINES_ARCS[NX_ANN_MASK_SIZE] = {1, 1, 0, 0};
 constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
@@ -189,7 +192,7 @@ bool ask_dimension_type(Dim_Stroke_Read* r, int* status)
 // status set, -1 and -1 kept). False when memory runs out.
 bool make_record(Dim_Stroke_Read* r)
 {
-    r->record = create_dimension2(0);
+    r->record = create_dimension2(GCO_DIM2_EMPTY);
     if (r->record == nullptr) return false;
     GCO_Dimension2* d = r->record;
     d->record_type = DIM2_RECORD_TYPE;
@@ -202,7 +205,7 @@ bool make_record(Dim_Stroke_Read* r)
     }
     d->dim_type = dim_type;
     d->sub_type = DIM2_SUB_RENDERED;
-    d->picture_number = dim_type * 100 + sub_type;
+    d->picture_number = dim_type * PICTURE_KIND_FACTOR + sub_type;
     return true;
 }
 
