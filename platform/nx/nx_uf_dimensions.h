@@ -286,11 +286,13 @@ struct Nx_Dimension_Text_Spec {
 // none). NX_status_bad_tag for a dead tag, NX_status_wrong_type for another object (an assorted
 // parts dimension among them), NX_status_bad_value for more than NX_DIM_TEXTS_MAX texts, a type
 // outside the range, more than one value text, a text without lines or with more than
-// NX_DIM_TEXT_LINES_MAX, a line longer than NX_DIM_TEXT_LINE_MAX bytes or holding a NUL, an
-// origin not finite, other flags, or the brackets without a dual text. Nothing changes on a
-// refusal.
+// NX_DIM_TEXT_LINES_MAX, a line longer than NX_DIM_TEXT_LINE_MAX bytes or holding a NUL or a
+// line end, an origin not finite, other flags, or the brackets without a dual text. Nothing
+// changes on a refusal.
 int nx_set_dimension_texts(tag_t dimension, const std::vector<Nx_Dimension_Text_Spec>& texts,
                            int frames);
+// Ours: whether nx_set_dimension_texts takes the texts and frames (the part file's check too).
+bool nx_valid_dimension_texts(const std::vector<Nx_Dimension_Text_Spec>& texts, int frames);
 
 // Whether a dimension is a reference dimension (its PMI data's flag, nx_set_pmi_dimension_data):
 // *reference_type NX_DIM_REFERENCE or NX_DIM_NOT_REFERENCE. NX_status_bad_tag,

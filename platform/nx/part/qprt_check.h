@@ -64,6 +64,8 @@ struct Check {
     std::map<long long, std::pair<long long, int>> label_leaders_due;
     std::set<long long> viewed_annotations;
     std::set<long long> picked_annotations;
+    // A dimension's dimension_text records still due: how many, and its dimension_texts line.
+    std::map<long long, std::pair<long long, int>> dimension_texts_due;
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
     std::vector<std::pair<size_t, int>> gdt_objects;
@@ -218,7 +220,8 @@ void add_pmi_records(std::string* out, const Object& o,
 // annotation_views, annotation_pick_points and a label's label_leaders with its label_leader records (nothing for an
 // annotation without them), all kept late and checked as their field lists say; the leaders of
 // a bag or label follow its record, as many as it announced (bag_leaders_valid, once every late
-// record is read: false with the error and the announcing line in c.line).
+// record is read: false with the error and the announcing line in c.line). So do a dimension's
+// dimension_texts with its dimension_text records, the whole set checked there too.
 bool check_pmi_record(Check& c, const Record& r);
 bool late_pmi_record(Check& c, const Record& r);
 void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id);

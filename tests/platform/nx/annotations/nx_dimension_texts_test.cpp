@@ -322,6 +322,14 @@ TEST_F(Nx_Dimension_Texts_Test, FramesAreLinesOfTheWalkRoundTheirText)
     EXPECT_EQ(frame_lines(dim).size(), 4u);
     ASSERT_EQ(nx_set_dimension_texts(dim, {spec(NX_DIM_TEXT_VALUE, 10, 20, {" "})}, 0), 0);
     EXPECT_TRUE(frame_lines(dim).empty());
+    // Without a value text there is nothing to box: the brackets alone.
+    ASSERT_EQ(nx_set_dimension_texts(dim, {spec(NX_DIM_TEXT_DUAL, 0, 0, {" "})},
+                                     NX_DIM_FRAME_BASIC_BOX | NX_DIM_FRAME_DUAL_BRACKETS),
+              0);
+    const auto brackets = frame_lines(dim);
+    EXPECT_EQ(brackets.size(), 6u);
+    EXPECT_TRUE(std::all_of(brackets.begin(), brackets.end(),
+                            [](const Segment& s) { return s.form == NX_ANN_LINE_DUAL_BRACKET; }));
 }
 
 TEST_F(Nx_Dimension_Texts_Test, FramesTurnWithTheTextAngle)
@@ -513,6 +521,7 @@ TEST_F(Nx_Dimension_Texts_Test, RefusalsChangeNothing)
          {spec(NX_DIM_TEXT_DUAL, 0, 0, {std::string(NX_DIM_TEXT_LINE_MAX + 1, 'x')})},
          0},
         {"a NUL", {spec(NX_DIM_TEXT_DUAL, 0, 0, {std::string("a\0b", 3)})}, 0},
+        {"a line end", {spec(NX_DIM_TEXT_DUAL, 0, 0, {"a\nb"})}, 0},
         {"origin NaN", {spec(NX_DIM_TEXT_DUAL, nan, 0, {"x"})}, 0},
         {"origin infinite", {at_infinity}, 0},
         {"other flags", {spec(NX_DIM_TEXT_DUAL, 0, 0, {"x"})}, 4},
