@@ -232,9 +232,9 @@ struct UF_DRF_dimension_info_s {
     UF_DRF_dim_arrow_info_s* arrow_info = nullptr;
 };
 using UF_DRF_dimension_info_t = UF_DRF_dimension_info_s;
-// The dimension's type (its subtype, 1..20), origin and information (*info allocated:
-// UF_DRF_free_dimension it). NX_status_bad_tag for a null or dead tag, NX_status_wrong_type for
-// another object, NX_status_null_argument; *info null then.
+// The dimension's type (its subtype, 1..20), origin (UF_DRF_ask_origin's) and information
+// (*info allocated: UF_DRF_free_dimension it). NX_status_bad_tag for a null or dead tag,
+// NX_status_wrong_type for another object, NX_status_null_argument; *info null then.
 int UF_DRF_ask_dim_info(tag_t dimension, int* type, double origin[3],
                         UF_DRF_dimension_info_t** info);
 // Frees what UF_DRF_ask_dim_info gave and clears *info (a null *info: nothing to free);
