@@ -806,7 +806,10 @@ bool check_record(Check& c, const Record& r)
     case Kind::leader_symbol:
     case Kind::weld_symbol:
     case Kind::dimension_texts:
-    case Kind::dimension_text: return check_pmi_record(c, r);
+    case Kind::dimension_text:
+    case Kind::pmi_dimension:
+    case Kind::callout_parameter:
+    case Kind::hole_package: return check_pmi_record(c, r);
     case Kind::tabular_note:
     case Kind::tabular_section:
     case Kind::tabular_row:
