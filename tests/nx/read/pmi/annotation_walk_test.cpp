@@ -111,10 +111,12 @@ protected:
 };
 
 // A 2D dimension: in drawing display its texts keep their own depth; in modelling display they
-// take the dimension's origin's, which is (0, 0, 0) still when NX cannot give it.
+// take the dimension's origin's, which is (0, 0, 0) still when NX cannot give it. (NX gives no
+// drafting origin here, so that the dimension at depth 3 is not taken for a 3D one.)
 TEST_F(Annotation_Walk, A2dDimensionsTextsKeepTheirDepthInDrawingDisplayOnly)
 {
     const tag_t dim = horizontal();
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_origin=ifail:947004@1+"), 0);
     ASSERT_EQ(UF_DRAW_set_display_state(NX_DISPLAY_STATE_DRAWING), 0);
     EXPECT_EQ(walk(dim, NX_DIM2_MODE_DIMENSION, kTexts), 10) << "the value text's number";
     ASSERT_EQ(record_->ntext, 1);
@@ -205,6 +207,8 @@ TEST_F(Annotation_Walk, LinesArcsAndArrowsGoToTheirReadersArrowsTracedWithKwlDeb
     free_dimension2(&record_);
     record_ = create_dimension2(0);
     nx_reader_environment.debug = true;
+    // The 2D dimension's own origin, as NX gives no drafting origin (see above).
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_origin=ifail:947004@1+"), 0);
     const std::string log = messages([&] { walk(dim, NX_DIM2_MODE_DIMENSION, kArrows); });
     EXPECT_EQ(record_->ngraphics, 0);
     EXPECT_EQ(record_->nsymbols, 2);

@@ -648,10 +648,13 @@ TEST_F(Nx_Dimension_Texts_Test, TheReferenceFlagAndTheLinesShown)
     ASSERT_EQ(UF_DRF_ask_dim_reference_type(dim, &reference), 0);
     EXPECT_EQ(reference, NX_DIM_NOT_REFERENCE);
     // The tolerance type alone does not make the flag.
-    kept(dim).pmi_dimension.tolerance_type = 13;
+    Nx_Pmi_Dimension_Data data;
+    data.tolerance_type = NX_TOLERANCE_TYPE_REFERENCE;
+    ASSERT_EQ(nx_set_pmi_dimension_data(dim, data), 0);
     ASSERT_EQ(UF_DRF_ask_dim_reference_type(dim, &reference), 0);
     EXPECT_EQ(reference, NX_DIM_NOT_REFERENCE);
-    kept(dim).pmi_dimension.reference = true;
+    data.reference = true;
+    ASSERT_EQ(nx_set_pmi_dimension_data(dim, data), 0);
     ASSERT_EQ(UF_DRF_ask_dim_reference_type(dim, &reference), 0);
     EXPECT_EQ(reference, NX_DIM_REFERENCE);
     EXPECT_EQ(UF_DRF_ask_dim_reference_type(dim, nullptr), NX_status_null_argument);
