@@ -885,4 +885,44 @@ TEST_F(Dim_Stroke_Views, TheBaseAngleTurnsTheStrokesBack)
     EXPECT_GT(count_graphics(DIM2_ROLE_RENDER_TEXT), 0);
 }
 
+// The part reader's fuzz seed of stroked dimensions loads and each reads as the fuzz target reads
+// it (facing the views, readable texts): the reference dimension shown flipped in view "B", with
+// its dual text, basic box and brackets, at a base angle of 30 degrees, faces the view and keeps
+// its matrix; the hole dimension strokes its two callout lines before its value.
+TEST_F(Dim_Stroke, TheStrokedDimensionSeedReads)
+{
+    UF_PART_close_all();
+    const std::string seed =
+        std::string(QUILLON_FIXTURES) + "/fuzz/nx_read_part_fuzz/stroked_dimensions.prt";
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status{};
+    ASSERT_EQ(UF_PART_open(seed.c_str(), &part, &status), 0);
+    UF_PART_free_load_status(&status);
+    addin_options.view.orient_pmi_in_view = 1;
+    addin_options.view.pmi_attr = 1;
+    std::vector<tag_t> dims;
+    for (tag_t t = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, &t) == 0 && t != NULL_TAG;)
+        dims.push_back(t);
+    ASSERT_EQ(dims.size(), 2u);
+    // The reference dimension, seen from behind.
+    tag_t own = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_ask_matrix_of_object(dims[0], &own), 0);
+    std::string log;
+    ASSERT_EQ(read(dims[0], UF_dim_vertical_subtype, &log), 0) << log;
+    tag_t after = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_ask_matrix_of_object(dims[0], &after), 0);
+    EXPECT_EQ(after, own);
+    double box[GCO_DIM_EXTENTS_VALUES] = {};
+    EXPECT_EQ(get_dim_extents_attribute(model_.slot(slot_).attributes, box), 1) << log;
+    EXPECT_EQ(count_graphics(DIM2_ROLE_BASIC_TOL), 4) << log;
+    EXPECT_EQ(count_graphics(DIM2_ROLE_DUAL_BRACKET), 6) << log;
+    EXPECT_EQ(unicode().substr(0, 8), "DIM\\w(12") << unicode();
+    // The hole dimension.
+    if (model_.slot(slot_).attributes != nullptr) free_attributes(&model_.slot(slot_).attributes);
+    ASSERT_EQ(read(dims[1], UF_dim_hole_subtype, &log), 0) << log;
+    const std::vector<std::vector<std::string>> renders = {{"6.6", "M6"}, {"12"}};
+    EXPECT_EQ(rendered(), renders) << journal_;
+}
+
 } // namespace
