@@ -850,6 +850,23 @@ TEST_F(Dim_Stroke_Views, AFlippedDimensionFacesItsViewAndGetsItsMatrixBack)
     EXPECT_FALSE(has(log, "INFO : Reset dim2 orient\n")) << log;
 }
 
+// Facing its view, a dimension's texts are laid out again in NX's order: not put in reading order
+// for the readable text.
+TEST_F(Dim_Stroke_Views, AReorientedDimensionKeepsNxsTextOrder)
+{
+    addin_options.view.pmi_attr = 1;
+    const tag_t dim = pmi(UF_dim_vertical_subtype, {{NX_DIM_TEXT_APPENDED, 0, 0, {"TYP"}},
+                                                    {NX_DIM_TEXT_DUAL, 8, 10, {"0.47"}},
+                                                    {NX_DIM_TEXT_VALUE, 0, 10, {"12"}}});
+    show_flipped(dim);
+    std::string log;
+    ASSERT_EQ(read(dim, UF_dim_vertical_subtype, &log), 0) << log;
+    const std::vector<std::vector<std::string>> nx_order = {{"TYP"}, {"0.47"}, {"12"}};
+    EXPECT_EQ(rendered(), nx_order) << journal_;
+    EXPECT_FALSE(has(log, "Re-ordering text in y-order")) << log;
+    EXPECT_EQ(unicode().substr(0, 8), "TXT\\wTYP") << unicode();
+}
+
 // A read that fails after the dimension took the view-facing matrix gives its own back.
 TEST_F(Dim_Stroke_Views, AFailureAfterFacingTheViewGivesTheMatrixBack)
 {
