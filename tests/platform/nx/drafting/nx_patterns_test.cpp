@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_patterns.h"
@@ -229,18 +230,20 @@ TEST_F(Nx_Patterns, ADamagedPatternRecordIsRefusedWhole)
     }
 }
 
-TEST_F(Nx_Patterns, ANotesOriginIsItsFirstTextsAndOtherObjectsHaveNone)
+TEST_F(Nx_Patterns, ANotesOriginIsItsFirstTextsADimensionsItsOwnAndOtherObjectsHaveNone)
 {
     const std::string text = "QPRT version=1\n"
-                             "part file_id=\"n\" units=1 tolerance=0.01 modified=0 next_id=4 "
-                             "objects=3\n"
+                             "part file_id=\"n\" units=1 tolerance=0.01 modified=0 next_id=5 "
+                             "objects=4\n"
                              "note id=1\n"
                              "note_text of=@1 type=1 font=0 origin=12,-4,0 size=1 height=1 "
                              "gap=0 line_spacing=0 lines=\"SEE <W@PUMP12> FOR DETAIL\"\n"
                              "note_text of=@1 type=1 font=0 origin=99,99,0 size=1 height=1 "
                              "gap=0 line_spacing=0 lines=\"SECOND\"\n"
                              "note id=2\n"
-                             "point id=3 at=1,2,3\n";
+                             "point id=3 at=1,2,3\n"
+                             "dimension id=4 subtype=2 matrix=1,0,0,0,1,0,0,0,1 origin=0,0,0 "
+                             "at=5,-6,7\n";
     tag_t part = NULL_TAG;
     std::string message;
     ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "n.prt", &part, &message), 0) << message;
@@ -256,6 +259,11 @@ TEST_F(Nx_Patterns, ANotesOriginIsItsFirstTextsAndOtherObjectsHaveNone)
     ASSERT_EQ(UF_DRF_ask_origin(bare, origin), 0);
     EXPECT_EQ(origin[0], 0);
     EXPECT_EQ(UF_DRF_ask_origin(pt, origin), NX_status_wrong_type);
+    // A dimension's is the origin it was made with.
+    tag_t dimension = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, &dimension), 0);
+    ASSERT_EQ(UF_DRF_ask_origin(dimension, origin), 0);
+    EXPECT_EQ(std::vector<double>(origin, origin + 3), (std::vector<double>{5, -6, 7}));
     EXPECT_EQ(UF_DRF_ask_origin(first, nullptr), NX_status_null_argument);
 }
 
