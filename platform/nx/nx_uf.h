@@ -575,8 +575,12 @@ struct UF_DRF_draft_aid_text_info_s {
 };
 using UF_DRF_draft_aid_text_info_t = UF_DRF_draft_aid_text_info_s;
 // A note's texts, or a label's or GD&T symbol's rows as one text with its drafting aid text
-// preferences (as its text box lays them out); *info allocated with its lines: UF_DRF_free_text
-// it. NX_status_wrong_type for another object.
+// preferences (as its text box lays them out), or a dimension's text records
+// (nx_uf_dimensions.h: text_type its NX_DIM_TEXT_* type, angle the value text's, length the
+// widest line's strokes and height its glyphs' tops to its lowest baseline as the text box lays
+// them out; none when its preferences hold no text values, nor for an assorted parts
+// dimension); *info allocated with its lines: UF_DRF_free_text it. NX_status_wrong_type for
+// another object.
 int UF_DRF_ask_draft_aid_text_info(tag_t note, int* count, UF_DRF_draft_aid_text_info_t** info);
 int UF_DRF_free_text(int count, UF_DRF_draft_aid_text_info_t** info);
 

@@ -11,8 +11,8 @@
 // them (decimal places, decimal point, angular units).
 #pragma once
 
-#include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_open.h"
+#include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_drawings.h"
 
 #include <string>
@@ -247,7 +247,11 @@ int UF_DRF_free_dimension(UF_DRF_dimension_info_t** info);
 // NX_DIM_TEXT_VALUE, the walk's form 1 text) and, when it has any, its appended text
 // (NX_DIM_TEXT_APPENDED_AFTER, the walk's form 7 text); nx_set_dimension_texts gives it others.
 // Each has its kind's text preferences (the value's for the dual, tolerance and prefix texts, the
-// appended text's for the appended kinds), its length and height as the text box lays it out.
+// appended text's for the appended kinds), the value text's angle, its length and height as the
+// text box lays it out. Their records' order: the value text, unless one was given, then the
+// texts given in their order, then its own appended text. In the annotation data walk each is a
+// text item of the form its type's number names, its lines the segments. An assorted parts
+// dimension keeps the strings it was made from: it has no text records.
 constexpr int NX_DIM_TEXT_VALUE = 1;
 constexpr int NX_DIM_TEXT_DUAL = 2;
 constexpr int NX_DIM_TEXT_TOLERANCE = 3;
@@ -255,25 +259,36 @@ constexpr int NX_DIM_TEXT_DUAL_TOLERANCE = 4;
 constexpr int NX_DIM_TEXT_PREFIX = 5;
 constexpr int NX_DIM_TEXT_APPENDED = 6;
 constexpr int NX_DIM_TEXT_APPENDED_AFTER = 7;
-// The most texts nx_set_dimension_texts takes (ours).
+// The most texts nx_set_dimension_texts takes, lines a text and bytes a line (ours).
 constexpr int NX_DIM_TEXTS_MAX = 16;
-// Frames drawn round the texts, in the annotation data walk like any line and boxed with the
-// texts' lines: the four lines (form NX_ANN_LINE_BASIC_TOL_BOX) of a basic tolerance box round
-// the value text, the six (form NX_ANN_LINE_DUAL_BRACKET) of the brackets round the dual text.
+constexpr int NX_DIM_TEXT_LINES_MAX = 64;
+constexpr int NX_DIM_TEXT_LINE_MAX = 1024;
+// Frames drawn round the texts, in the annotation data walk like any line (after the
+// dimension's own lines) and boxed with the texts' lines: the four lines (form
+// NX_ANN_LINE_BASIC_TOL_BOX: bottom, right, top, left) of a basic tolerance box round the value
+// text, the six (form NX_ANN_LINE_DUAL_BRACKET: a "[" then a "]", each its upright, its top and
+// its bottom tick) of the brackets round the first dual text. Each stands off its text's glyphs
+// (its widest line across, its glyphs' tops to its lowest baseline) by NX_DIM_FRAME_CLEARANCE
+// text sizes; a bracket's ticks are NX_DIM_BRACKET_TICK text sizes long. A text whose
+// preferences give it no size, or that lays out no glyph, has no frame drawn round it.
 constexpr int NX_DIM_FRAME_BASIC_BOX = 1;
 constexpr int NX_DIM_FRAME_DUAL_BRACKETS = 2;
+constexpr double NX_DIM_FRAME_CLEARANCE = 0.25;
+constexpr double NX_DIM_BRACKET_TICK = 0.25;
 struct Nx_Dimension_Text_Spec {
-    int type = NX_DIM_TEXT_DUAL; // NX_DIM_TEXT_VALUE .. NX_DIM_TEXT_APPENDED_AFTER
+    int type = NX_DIM_TEXT_DUAL;  // NX_DIM_TEXT_VALUE .. NX_DIM_TEXT_APPENDED_AFTER
     double origin[3] = {0, 0, 0}; // in the dimension's plane
     std::vector<std::string> lines;
 };
 // Ours, for tests and the part file: the texts a dimension shows beside its value text and
 // appended text (a value text given replaces its own, and gives a PMI dimension without data
 // one; those set before are replaced, none clears them) and its frames (NX_DIM_FRAME_* flags, 0
-// none). NX_status_bad_tag for a dead tag, NX_status_wrong_type for another object,
-// NX_status_bad_value for more than NX_DIM_TEXTS_MAX texts, a type outside the range, a text
-// without lines, an origin not finite, other flags, or the brackets without a dual text. Nothing
-// changes on a refusal.
+// none). NX_status_bad_tag for a dead tag, NX_status_wrong_type for another object (an assorted
+// parts dimension among them), NX_status_bad_value for more than NX_DIM_TEXTS_MAX texts, a type
+// outside the range, more than one value text, a text without lines or with more than
+// NX_DIM_TEXT_LINES_MAX, a line longer than NX_DIM_TEXT_LINE_MAX bytes or holding a NUL, an
+// origin not finite, other flags, or the brackets without a dual text. Nothing changes on a
+// refusal.
 int nx_set_dimension_texts(tag_t dimension, const std::vector<Nx_Dimension_Text_Spec>& texts,
                            int frames);
 
@@ -284,9 +299,9 @@ constexpr int NX_DIM_NOT_REFERENCE = 0;
 constexpr int NX_DIM_REFERENCE = 1;
 int UF_DRF_ask_dim_reference_type(tag_t dimension, int* reference_type);
 // A dimension's text lines as shown in the view (ours: alike in every view; NULL_TAG the work
-// view): every line of its texts in their records' order, allocated (UF_free_string_array).
-// NX_status_bad_tag for a dead dimension or view, NX_status_wrong_type for another object,
-// NX_status_null_argument.
+// view): every line of its texts in their records' order, allocated (UF_free_string_array;
+// count 0 and null for none). NX_status_bad_tag for a dead dimension or view,
+// NX_status_wrong_type for another object (or a view that is none), NX_status_null_argument.
 int UF_DRF_ask_dimension_text(tag_t dimension, tag_t view, int* num_lines, char*** lines);
 
 // The PMI data of a dimension and hole features as data: platform/nx/nx_open.h.

@@ -74,12 +74,15 @@ bool crosshatch_object(const Object& o)
 }
 
 // Every item of a note or dimension in the walk's order: a note's texts, one each, its lines
-// the segments; what an associative dimension draws, measured now; an assorted parts object's
+// the segments; what an associative dimension draws, measured now, its frames and text records; an assorted parts object's
 // pieces; a label's or GD&T symbol's leader, rows and arrow. Other drafting objects but
 // crosshatches (crosshatch_line) have none yet.
 std::vector<Ann_Item> object_items(const Object& o)
 {
-    if (measured_dimension(o)) return dimension_items(o);
+    // A PMI dimension without data draws nothing of its own but the texts it was given.
+    if (measured_dimension(o) || (o.type == UF_dimension_type && !o.drafting.assorted &&
+                                  !o.drafting.dimension_texts.empty()))
+        return dimension_walk_items(o);
     if (o.drafting.assorted) return assorted_items(o);
     if (o.drafting.label.made) return label_items(o);
     std::vector<Ann_Item> items;

@@ -35,6 +35,31 @@ std::vector<Ann_Item> label_items(const Object& object);
 // note's own texts; none when its preferences hold no text values.
 std::vector<Note_Text> annotation_texts(const Object& o);
 
+// The text values (size, aspect ratio, gap, line spacing) that start at `at` among drafting
+// preferences; false, the text unchanged, when the preferences hold none there (text_box.cpp).
+bool text_preferences(const std::vector<double>& reals, int at, Note_Text* text);
+// A text's glyphs as the renderer lays them out, in the text's own frame (x along its baseline
+// from its origin, y up): its widest line's width, its glyphs' top and their lowest baseline;
+// drawn false when it lays out no glyph (text_box.cpp).
+struct Text_Extent {
+    double width = 0, top = 0, bottom = 0;
+    bool drawn = false;
+};
+Text_Extent text_extent(const Note_Text& text);
+
+// A dimension's text records in their order (nx_uf_dimensions.h; dimension_texts.cpp): type
+// NX_DIM_TEXT_*, origin, the value text's angle (degrees), lines; size, aspect ratio, gap and
+// line spacing from its kind's preferences (the dimension's own, else its part's; left 0 when
+// they hold none) and height as laid out. None for an assorted parts dimension or another object.
+std::vector<Note_Text> dimension_text_records(const Object& dimension);
+// The lines of the frames drawn round those records (form NX_ANN_LINE_BASIC_TOL_BOX or
+// NX_ANN_LINE_DUAL_BRACKET, one segment each, origin the start at the text's z, end the end).
+std::vector<Ann_Item> dimension_frame_lines(const Object& dimension,
+                                            const std::vector<Note_Text>& records);
+// A dimension's items in the walk's order: the lines it draws, its frames' lines, its arcs, its
+// text records (each a text item of its type's form), its arrows.
+std::vector<Ann_Item> dimension_walk_items(const Object& dimension);
+
 // A label's or GD&T symbol's leaders now (as set, else its one from its making; deleted objects
 // left out) and its symbols, laid out in one block of the one allocator after a head of
 // head_size bytes (a multiple of a double's size) that the caller fills; false without memory.

@@ -1,8 +1,9 @@
 // The text box of an annotation with texts, from the layout UF_DRF_render_text draws them with:
 // a note's texts with their own values, a label's or GD&T symbol's rows with its drafting aid
-// text preferences, a dimension's value and appended texts with its dimension and appended text
-// preferences, in the frame of its first text (turned by that text's angle).
-// The texts a drafting aid with texts hands out (UF_DRF_ask_draft_aid_text_info) are the same.
+// text preferences, a dimension's text records with their kinds' preferences, in the frame of its
+// first text (turned by that text's angle).
+// The texts a drafting aid with texts hands out (UF_DRF_ask_draft_aid_text_info) are the same;
+// a dimension's are its text records and its frames' lines are boxed with them.
 #include "platform/nx/annotations/annotation_items.h"
 #include "platform/nx/core/call.h"
 #include "platform/nx/drafting/dimension_measures.h"
@@ -23,38 +24,14 @@ using namespace nx;
 
 namespace {
 
-// A text of the values that start at `at` among the drafting preferences (size, aspect ratio,
-// gap, line spacing); false when the preferences hold none there.
-bool text_values(const std::vector<double>& reals, int at, Note_Text* t)
-{
-    if (reals.size() < static_cast<size_t>(at) + NX_TEXT_PREFERENCE_VALUES) return false;
-    const auto first = reals.begin() + at;
-    t->size = first[0];
-    t->aspect_ratio = first[1];
-    t->gap = first[2];
-    t->line_spacing = first[3];
-    return true;
-}
-
-// A dimension's texts as its annotation data walk gives them now (its value or user text, its
-// appended text), each with the preferences of its kind (the dimension's own, else its part's).
+// A dimension's text records, each with its kind's preferences; none when they hold no text
+// values.
 std::vector<Note_Text> dimension_texts(const Object& o)
 {
-    const std::vector<double>* reals = &o.drafting.preferences.reals;
-    const Part* part = find_part(store(), o.part);
-    if (reals->empty() && part != nullptr) reals = &part->settings.drafting.reals;
-    std::vector<Note_Text> texts;
-    for (const Ann_Item& item : dimension_items(o)) {
-        if (item.type != NX_ANN_TYPE_TEXT) continue;
-        Note_Text t;
-        std::copy_n(item.origin, 3, t.origin);
-        t.angle = item.radius_angle;
-        t.lines = item.lines;
-        const int at = item.form == NX_ANN_FORM_DIMENSION_TEXT ? NX_DIM_TEXT_SIZE_REAL
-                                                               : NX_APPENDED_TEXT_SIZE_REAL;
-        if (!text_values(*reals, at, &t)) return {};
-        texts.push_back(std::move(t));
-    }
+    std::vector<Note_Text> texts = dimension_text_records(o);
+    const bool sized =
+        std::all_of(texts.begin(), texts.end(), [](const Note_Text& t) { return t.size != 0; });
+    if (!sized) return {};
     return texts;
 }
 
@@ -79,33 +56,24 @@ struct Frame {
     double cos_a = 1, sin_a = 0;
 };
 
+// A point of the plane in the first text's frame.
+void add_point(const Frame& f, double x, double y, Box* box)
+{
+    const double px = x - f.origin[0], py = y - f.origin[1];
+    box->add(px * f.cos_a + py * f.sin_a, -px * f.sin_a + py * f.cos_a);
+}
+
 // A text's glyphs boxed in the frame: from its origin to its widest line's end, from its
 // glyphs' tops to their lowest baseline.
 void add_text(const Frame& f, const Note_Text& t, Box* box)
 {
-    std::vector<const char*> lines;
-    for (const std::string& line : t.lines) lines.push_back(line.c_str());
-    const Text_Layout_Start start{t.size, t.aspect_ratio, t.gap, t.line_spacing, t.font};
-    double width = 0, top = -std::numeric_limits<double>::infinity();
-    double bottom = std::numeric_limits<double>::infinity();
-    for (const Laid_Line& line :
-         lay_out_text(start, static_cast<int>(lines.size()), lines.data())) {
-        width = std::max(width, laid_line_width(line));
-        for (const Laid_Glyph& g : line.glyphs) {
-            top = std::max(top, g.y + g.height);
-            bottom = std::min(bottom, g.y);
-        }
-    }
-    if (!(top >= bottom)) return; // no glyph: nothing drawn
+    const Text_Extent e = text_extent(t);
+    if (!e.drawn) return; // no glyph: nothing drawn
     const double angle = t.angle * std::numbers::pi / 180;
     const double c = std::cos(angle), s = std::sin(angle);
-    const double corners[4][2] = {{0, bottom}, {width, bottom}, {0, top}, {width, top}};
-    for (const auto& k : corners) {
-        // The corner in the plane, then in the first text's frame.
-        const double px = t.origin[0] + k[0] * c - k[1] * s - f.origin[0];
-        const double py = t.origin[1] + k[0] * s + k[1] * c - f.origin[1];
-        box->add(px * f.cos_a + py * f.sin_a, -px * f.sin_a + py * f.cos_a);
-    }
+    const double corners[4][2] = {{0, e.bottom}, {e.width, e.bottom}, {0, e.top}, {e.width, e.top}};
+    for (const auto& k : corners)
+        add_point(f, t.origin[0] + k[0] * c - k[1] * s, t.origin[1] + k[0] * s + k[1] * c, box);
 }
 
 bool usable(const Note_Text& t)
@@ -136,12 +104,44 @@ void section_box(const Object& section, double upper_left[3], double* length, do
 
 } // namespace
 
+bool nx::text_preferences(const std::vector<double>& reals, int at, Note_Text* t)
+{
+    if (at < 0 || reals.size() < static_cast<size_t>(at) + NX_TEXT_PREFERENCE_VALUES) return false;
+    const auto first = reals.begin() + at;
+    t->size = first[0];
+    t->aspect_ratio = first[1];
+    t->gap = first[2];
+    t->line_spacing = first[3];
+    return true;
+}
+
+Text_Extent nx::text_extent(const Note_Text& t)
+{
+    std::vector<const char*> lines;
+    for (const std::string& line : t.lines) lines.push_back(line.c_str());
+    const Text_Layout_Start start{t.size, t.aspect_ratio, t.gap, t.line_spacing, t.font};
+    Text_Extent e;
+    e.top = -std::numeric_limits<double>::infinity();
+    e.bottom = std::numeric_limits<double>::infinity();
+    for (const Laid_Line& line :
+         lay_out_text(start, static_cast<int>(lines.size()), lines.data())) {
+        e.width = std::max(e.width, laid_line_width(line));
+        for (const Laid_Glyph& g : line.glyphs) {
+            e.top = std::max(e.top, g.y + g.height);
+            e.bottom = std::min(e.bottom, g.y);
+        }
+    }
+    e.drawn = e.top >= e.bottom;
+    if (!e.drawn) e.top = e.bottom = 0;
+    return e;
+}
+
 std::vector<Note_Text> nx::annotation_texts(const Object& o)
 {
     if (o.type == UF_dimension_type) return dimension_texts(o);
     if (o.drafting.label.made) {
         Note_Text t;
-        if (!text_values(o.drafting.preferences.reals, NX_NOTE_SIZE_REAL, &t)) return {};
+        if (!text_preferences(o.drafting.preferences.reals, NX_NOTE_SIZE_REAL, &t)) return {};
         std::copy_n(o.drafting.label.origin, 3, t.origin);
         t.lines = o.drafting.label.rows;
         return {t};
@@ -178,6 +178,11 @@ int UF_DRF_ask_annotation_text_box(tag_t annotation, double upper_left[3], doubl
     f.sin_a = std::sin(angle);
     Box box;
     for (const Note_Text& t : texts) add_text(f, t, &box);
+    if (o->type == UF_dimension_type)
+        for (const Ann_Item& line : dimension_frame_lines(*o, texts)) {
+            add_point(f, line.origin[0], line.origin[1], &box);
+            add_point(f, line.end[0], line.end[1], &box);
+        }
     if (!box.any()) return c.finish(NX_status_bad_value);
     // The upper-left corner in the plane, then in the model through the plane's rows.
     const double x = box.low[0], y = box.high[1];
@@ -192,7 +197,8 @@ int UF_DRF_ask_annotation_text_box(tag_t annotation, double upper_left[3], doubl
     return c.finish(0);
 }
 
-// A note's texts; a label's or GD&T symbol's rows as the one text its text box lays out.
+// A note's texts; a label's or GD&T symbol's rows as the one text its text box lays out; a
+// dimension's text records, each as long and high as its glyphs lie.
 int UF_DRF_ask_draft_aid_text_info(tag_t note, int* count, UF_DRF_draft_aid_text_info_t** info)
 {
     Call c("UF_DRF_ask_draft_aid_text_info");
@@ -202,14 +208,18 @@ int UF_DRF_ask_draft_aid_text_info(tag_t note, int* count, UF_DRF_draft_aid_text
     *count = 0;
     *info = nullptr;
     int status = 0;
-    const Object* o = alive_of_type(note, UF_drafting_entity_type, &status);
+    const Object* o = alive(note, &status);
     if (o == nullptr) return c.finish(status);
-    if (o->subtype != UF_draft_note_subtype && !o->drafting.label.made)
+    const bool dimension = o->type == UF_dimension_type;
+    if (!dimension && (o->type != UF_drafting_entity_type ||
+                       (o->subtype != UF_draft_note_subtype && !o->drafting.label.made)))
         return c.finish(NX_status_wrong_type);
     const std::vector<Note_Text> texts = annotation_texts(*o);
     if (!texts.empty() && (*info = hand_out_texts(texts)) == nullptr)
         return c.finish(NX_status_no_memory);
     *count = static_cast<int>(texts.size());
+    if (dimension)
+        for (int i = 0; i < *count; ++i) (*info)[i].length = text_extent(texts[i]).width;
     c.out("count", *count);
     return c.finish(0);
 }
