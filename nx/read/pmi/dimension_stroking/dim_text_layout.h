@@ -57,8 +57,10 @@ struct Dim_Text_Placement {
 };
 // The placement phase: the origins of texts[0 .. ntexts - 1] (read again, the order's indices)
 // set in memory, their z the dimension2's text record's plus the box vector z, then the basic
-// tolerance lines and dual brackets moved. Without extents the texts keep NX's origins. 0; -1
-// for null arguments or an order of another count of texts.
+// tolerance lines and dual brackets moved (a frame that cannot be moved logs why and stays; the
+// placement still returns 0). Without extents the texts keep NX's origins and the frames stay.
+// 0; -1, nothing changed, for null arguments, an order of another count of texts or whose
+// indices fall outside them, or texts without the dimension2's text record.
 int place_reoriented_dim_texts(GCO_Dimension2* dimension2, UF_DRF_draft_aid_text_info_s* texts,
                                int ntexts, const Dim_Text_Order& order,
                                const Dim_Text_Placement& place);

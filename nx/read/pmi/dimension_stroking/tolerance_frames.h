@@ -30,9 +30,12 @@ int basic_tol_box_extents(const GCO_Dimension2* dimension2, int count, const int
 int reposition_basic_tol_lines(GCO_Dimension2* dimension2,
                                const UF_DRF_draft_aid_text_info_s* texts, int ntexts,
                                double box_length, double box_height, int count, const int* list);
-// Moves the six listed dual bracket lines onto the dual text (texts[dual_text]) in x with the X
-// flip, in y with the Y flip. 0; -1 with its error line for another count, too few graphics, an
-// index outside them or a graphic that is no dual bracket line.
+// Moves the six listed dual bracket lines onto the dual text (texts[dual_text], which must exist)
+// in x with the X flip, in y with the Y flip. 0; -1 with its error line for another count, too
+// few graphics, no texts or a negative dual text, an index outside the graphics or a graphic that
+// is no dual bracket line. Every check is made before any line moves: a refused call moves none.
+// Extents are measured from the lines themselves (a box far out is never clipped to the running
+// extremes' start values).
 int reposition_dual_brackets(GCO_Dimension2* dimension2, int x_flip, int y_flip,
                              const UF_DRF_draft_aid_text_info_s* texts, int dual_text, int count,
                              const int* list);
