@@ -59,9 +59,13 @@ struct Dim_Reorient_State {
 };
 
 // The stage (run with the orient PMI in view setting for a PMI display instance): fills *state.
-// 0, also when the dimension is not turned; 1 after "Error - Unable to read text info from dim
-// (tag %d, subtype %d) for rendering\n" when its texts cannot be read (the reader returns 1).
-// The dimension keeps its own matrix; -1 for null arguments.
+// The dimension is turned when some view draws it flipped and none as it is (the first such view
+// in NX's order chosen); checked again with the base angle when that exceeds 0.001 in size and
+// the text angle is used. A dimension not turned gets no extents and no matrix object. Without
+// its text box the extents stay unset and box_vector_z 0. 0, also when the dimension is not
+// turned; 1 after "Error - Unable to read text info from dim (tag %d, subtype %d) for
+// rendering\n" when its texts cannot be read (the reader returns 1; nothing made). The
+// dimension keeps its own matrix; -1 for null arguments.
 int reorient_stroked_dim_to_view(const Dim_Reorient_Input& in, Dim_Reorient_State* state);
 // Gives a reoriented dimension its own matrix object back: 0 (nothing for one not turned), the
 // NX status, reported, when it fails.
