@@ -14,7 +14,8 @@
 
 // --- What the class interface says of a PMI dimension (Annotations::Dimension and its PMI
 // classes, their builders, the hole callout settings of their style) and hole features as data
-// (Features::HolePackage), with the calls of ours that give them (cpp/dimension_classes.cpp).
+// (Features::HolePackage), with the calls of ours that give them (cpp/dimension_classes.cpp,
+// cpp/hole_package_classes.cpp).
 // The class NXObjectManager::Get gives the dimension.
 enum Nx_Pmi_Dimension_Class : int {
     NX_PMI_DIMENSION_PLAIN = 0, // Dimension
@@ -43,32 +44,42 @@ struct Nx_Hole_Callout_Feature {
     int type = 0;
     std::vector<Nx_Hole_Callout_Parameter> parameters;
 };
-// The most feature types and parameters per feature type a callout keeps (ours).
+// What a callout and a PMI dimension keep at most (ours): feature types, parameters per feature
+// type, prefixes or suffixes per parameter, bytes a text (a prefix, value, suffix or thread size),
+// associated objects.
 constexpr int NX_HOLE_CALLOUT_FEATURES_MAX = 16;
 constexpr int NX_HOLE_CALLOUT_PARAMETERS_MAX = 64;
+constexpr int NX_HOLE_CALLOUT_AFFIXES_MAX = 16;
+constexpr int NX_HOLE_CALLOUT_TEXT_MAX = 4096;
+constexpr int NX_PMI_DIMENSION_OBJECTS_MAX = 256;
 struct Nx_Pmi_Dimension_Data {
     int dimension_class = NX_PMI_DIMENSION_PLAIN;
-    bool reference = false;  // Dimension::ReferenceDimensionFlag
-    int tolerance_type = 0;  // Dimension::ToleranceType
+    bool reference = false; // Dimension::ReferenceDimensionFlag
+    int tolerance_type = 0; // Dimension::ToleranceType
     int measurement_method = 0;
-    bool hole_style = false; // a radial builder's IsHoleStyle
-    std::vector<tag_t> associated_objects; // the builders' associated objects, in order
+    bool hole_style = false;                      // a radial builder's IsHoleStyle
+    std::vector<tag_t> associated_objects;        // the builders' associated objects, in order
     std::vector<Nx_Hole_Callout_Feature> callout; // the builders' style's hole callout settings
 };
 // Ours, for tests and the part file: a dimension's PMI data (replacing those set before). The
-// associated objects alive objects of the dimension's part, each once. NX_status_bad_tag for a
-// dead dimension or object, NX_status_wrong_type for another object, NX_status_bad_value for a
-// class outside 0..NX_PMI_DIMENSION_CLASS_MAX, an object of another part or given twice, more
-// feature types or parameters than kept, a tolerance not finite. Nothing changes on a refusal.
+// associated objects alive objects of the dimension's part (not the part itself), each once, at
+// most NX_PMI_DIMENSION_OBJECTS_MAX; each feature type once. NX_status_bad_tag for a dead
+// dimension or object, NX_status_wrong_type for another object, NX_status_bad_value for a class
+// outside 0..NX_PMI_DIMENSION_CLASS_MAX, an object of another part or given twice, a feature
+// type given twice, more feature types, parameters or affixes than kept, a text longer than
+// NX_HOLE_CALLOUT_TEXT_MAX or holding a NUL, a tolerance not finite. Nothing changes on a
+// refusal.
 int nx_set_pmi_dimension_data(tag_t dimension, const Nx_Pmi_Dimension_Data& data);
 
-// A hole feature as data (ours, for tests and the part file): a feature of the work part of
-// kind NX_HOLE_PACKAGE_FEATURE ("<kind>(<id>)" its name unless a name is given) that
-// NXObjectManager::Get gives as a Features::HolePackage, with what its builder answers: its
-// HolePackageBuilder type, depth limit option, the depth expressions (expressions of the part,
-// NULL_TAG none) and the thread size text. NX_status_bad_tag for a dead expression,
-// NX_status_wrong_type for another object, NX_status_bad_value for one of another part, a name
-// too long, no work part; *feature NULL_TAG then.
+// A hole feature as data (ours, for tests and the part file; cpp/hole_package_classes.cpp): a
+// feature of the work part of kind NX_HOLE_PACKAGE_FEATURE ("<kind>(<id>)" its name unless a
+// name is given) that NXObjectManager::Get gives as a Features::HolePackage, with what its
+// builder answers: its HolePackageBuilder type, depth limit option, the depth expressions
+// (expressions of the part, NULL_TAG none) and the thread size text (any of them as given, the
+// readers judge them). NX_status_null_argument, NX_status_no_work_part, NX_status_bad_tag for a
+// dead expression, NX_status_wrong_type for another object, NX_status_bad_value for one of
+// another part, a name longer than NX_OBJ_NAME_MAX, a thread size longer than
+// NX_HOLE_CALLOUT_TEXT_MAX, either holding a NUL; *feature NULL_TAG then.
 constexpr const char* NX_HOLE_PACKAGE_FEATURE = "HOLE PACKAGE";
 constexpr int NX_HOLE_DEPTH_LIMIT_THROUGH_ALL = 3;
 struct Nx_Hole_Package_Spec {
@@ -82,7 +93,8 @@ struct Nx_Hole_Package_Spec {
 };
 int nx_create_hole_package(const Nx_Hole_Package_Spec& spec, tag_t* feature);
 // Ours, for tests and the part file: the type an expression's class interface answers
-// ("Number" until set; a text of 1..NX_EXPRESSION_TYPE_MAX characters, else NX_status_bad_value).
+// ("Number" until set; a text of 1..NX_EXPRESSION_TYPE_MAX printable characters, else
+// NX_status_bad_value; NX_status_bad_tag, NX_status_wrong_type for another object).
 constexpr int NX_EXPRESSION_TYPE_MAX = 32;
 int nx_set_expression_type(tag_t expression, const std::string& type);
 
@@ -637,17 +649,19 @@ public:
     explicit HolePackageBuilder(tag_t feature);
     int Type();
     int HoleDepthLimitOption();
-    // The depth expressions (null when the feature has none).
+    // The depth expressions (null when the feature has none, or for one deleted since).
     Expression* ThreadedHoleDepth();
     Expression* ThreadDepth();
     Expression* DrillSizeHoleDepth();
     NXString ThreadSize();
 
 protected:
+    ~HolePackageBuilder() override;
     int CommitWork(tag_t* object) override;
 
 private:
     tag_t feature_;
+    Nx_Hole_Package_Spec spec_;
 };
 // Its builders make their features in the work part, as the other collections do; the part's
 // features are listed and found in its own part.
@@ -1565,7 +1579,7 @@ public:
     explicit AssociatedObjectsBuilder(std::vector<std::unique_ptr<SelectNXObject>> items)
         : list_(std::move(items))
     {}
-    SelectNXObjectList* Nxobjects() { return &list_; }
+    SelectNXObjectList* Nxobjects();
 
 private:
     SelectNXObjectList list_;

@@ -46,7 +46,14 @@ enum class Nx_Class {
     // A label marked as a weld symbol (nx_set_weld_symbol), refined likewise; a tabular note's
     // section.
     pmi_line_weld,
-    table_section
+    table_section,
+    // A dimension refined by the class its PMI data name (nx_set_pmi_dimension_data), and a
+    // feature of NX_HOLE_PACKAGE_FEATURE's kind.
+    pmi_hole_dimension,
+    pmi_diameter_dimension,
+    pmi_radius_dimension,
+    pmi_cylindrical_dimension,
+    hole_package
 };
 
 // Ours: a part's layouts (the views shown together, one of them the work view), and the

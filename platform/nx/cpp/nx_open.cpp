@@ -65,6 +65,7 @@ std::unique_ptr<TaggedObject> make(const nx::Object& object, Nx_Class cls)
     case Nx_Class::feature:
         if (object.text == NX_FEATURE_SET) return std::make_unique<Features::FeatureGroup>(tag);
         return std::make_unique<Features::Feature>(tag);
+    case Nx_Class::hole_package: return std::make_unique<Features::HolePackage>(tag);
     case Nx_Class::group: return std::make_unique<Group>(tag);
     case Nx_Class::facet_model: return std::make_unique<FacetedModel>(tag);
     case Nx_Class::modeling_view:
@@ -90,15 +91,38 @@ std::unique_ptr<TaggedObject> make(const nx::Object& object, Nx_Class cls)
     case Nx_Class::custom_symbol: return std::make_unique<Annotations::PmiCustomSymbol>(tag);
     case Nx_Class::pmi_line_weld: return std::make_unique<Annotations::PmiLineWeld>(tag);
     case Nx_Class::table_section: return std::make_unique<Annotations::TableSection>(tag);
+    case Nx_Class::pmi_hole_dimension: return std::make_unique<Annotations::PmiHoleDimension>(tag);
+    case Nx_Class::pmi_diameter_dimension:
+        return std::make_unique<Annotations::PmiDiameterDimension>(tag);
+    case Nx_Class::pmi_radius_dimension:
+        return std::make_unique<Annotations::PmiRadiusDimension>(tag);
+    case Nx_Class::pmi_cylindrical_dimension:
+        return std::make_unique<Annotations::PmiCylindricalDimension>(tag);
     default: return std::make_unique<NXObject>(tag);
     }
 }
 
-// A drafting aid's class: a label marked as a weld symbol is a PmiLineWeld; else by its builder
-// bag: a datum target's bag makes it a DatumTarget, a custom symbol's a PmiCustomSymbol, any
-// other (or none) a SimpleDraftingAid.
+// A dimension's class: the one its PMI data name (a plain one stays a Dimension).
+Nx_Class dimension_class(const nx::Object& object)
+{
+    switch (object.drafting.pmi_dimension.dimension_class) {
+    case NX_PMI_DIMENSION_HOLE: return Nx_Class::pmi_hole_dimension;
+    case NX_PMI_DIMENSION_DIAMETER: return Nx_Class::pmi_diameter_dimension;
+    case NX_PMI_DIMENSION_RADIUS: return Nx_Class::pmi_radius_dimension;
+    case NX_PMI_DIMENSION_CYLINDRICAL: return Nx_Class::pmi_cylindrical_dimension;
+    default: return Nx_Class::dimension;
+    }
+}
+
+// A dimension's class by its PMI data, a hole package's its own; a drafting aid's: a label
+// marked as a weld symbol is a PmiLineWeld; else by its builder bag: a datum target's bag makes
+// it a DatumTarget, a custom symbol's a PmiCustomSymbol, any other (or none) a
+// SimpleDraftingAid.
 Nx_Class refined_class(const nx::Object& object, Nx_Class cls)
 {
+    if (cls == Nx_Class::dimension) return dimension_class(object);
+    if (cls == Nx_Class::feature && object.text == NX_HOLE_PACKAGE_FEATURE)
+        return Nx_Class::hole_package;
     if (cls != Nx_Class::annotation || object.type != UF_drafting_entity_type) return cls;
     if (object.subtype == UF_draft_label_subtype && object.drafting.weld_symbol)
         return Nx_Class::pmi_line_weld;
