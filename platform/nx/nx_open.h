@@ -67,8 +67,8 @@ struct Nx_Pmi_Dimension_Data {
 // dimension or object, NX_status_wrong_type for another object, NX_status_bad_value for a class
 // outside 0..NX_PMI_DIMENSION_CLASS_MAX, an object of another part or given twice, a feature
 // type given twice, more feature types, parameters or affixes than kept, a text longer than
-// NX_HOLE_CALLOUT_TEXT_MAX or holding a NUL, a tolerance not finite. Nothing changes on a
-// refusal.
+// NX_HOLE_CALLOUT_TEXT_MAX, not UTF-8 or holding a NUL, a prefix or suffix holding a line end, a
+// tolerance not finite. Nothing changes on a refusal.
 int nx_set_pmi_dimension_data(tag_t dimension, const Nx_Pmi_Dimension_Data& data);
 
 // A hole feature as data (ours, for tests and the part file; cpp/hole_package_classes.cpp): a
@@ -79,7 +79,7 @@ int nx_set_pmi_dimension_data(tag_t dimension, const Nx_Pmi_Dimension_Data& data
 // readers judge them). NX_status_null_argument, NX_status_no_work_part, NX_status_bad_tag for a
 // dead expression, NX_status_wrong_type for another object, NX_status_bad_value for one of
 // another part, a name longer than NX_OBJ_NAME_MAX, a thread size longer than
-// NX_HOLE_CALLOUT_TEXT_MAX, either holding a NUL; *feature NULL_TAG then.
+// NX_HOLE_CALLOUT_TEXT_MAX or not UTF-8, either holding a NUL; *feature NULL_TAG then.
 constexpr const char* NX_HOLE_PACKAGE_FEATURE = "HOLE PACKAGE";
 constexpr int NX_HOLE_DEPTH_LIMIT_THROUGH_ALL = 3;
 struct Nx_Hole_Package_Spec {

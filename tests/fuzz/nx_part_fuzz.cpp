@@ -768,13 +768,59 @@ void walk_tabular_notes(tag_t part, NXOpen::Annotations::AnnotationManager* mana
     }
 }
 
+// Each dimension's PMI data through its builders (its callout's every parameter) and each hole
+// package's builder with its depth expressions: a loaded part answers every question.
+void walk_pmi_dimensions(NXOpen::Part* p)
+{
+    namespace A = NXOpen::Annotations;
+    using Settings = A::HoleCalloutSettingsBuilder;
+    for (tag_t o = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(p->Tag(), UF_dimension_type, &o) == 0 && o != NULL_TAG;) {
+        auto* d = dynamic_cast<A::Dimension*>(NXOpen::NXObjectManager::Get(o));
+        if (d == nullptr) __builtin_trap();
+        d->ReferenceDimensionFlag();
+        d->ToleranceType();
+        A::PmiRadialDimensionBuilder* b = p->Dimensions()->CreatePmiRadialDimensionBuilder(d);
+        for (A::SelectNXObject* s : b->AssociatedObjects()->Nxobjects()->GetSelectObjectArray())
+            s->Value();
+        b->Measurement()->Method();
+        Settings* settings = b->Style()->HoleCalloutSettings();
+        for (Settings::Featuretype f : settings->GetListOfFeatures()) {
+            const int n = static_cast<int>(settings->GetListOfParameters(f).size());
+            for (int k = 0; k < n; ++k) {
+                settings->GetNthParameterDisplay(f, k);
+                settings->GetNthParameterPrefix(f, k);
+                settings->GetNthParameterValue(f, k).GetUTF8Text();
+                settings->GetNthParameterSuffix(f, k);
+                settings->GetNthParameterStyle(f, k)->DimensionStyle()->UpperToleranceMetric();
+            }
+        }
+        b->Destroy();
+    }
+    for (NXOpen::Features::Feature* f : p->Features()->GetFeatures()) {
+        auto* h = dynamic_cast<NXOpen::Features::HolePackage*>(f);
+        if (h == nullptr) continue;
+        NXOpen::Features::HolePackageBuilder* b = p->Features()->CreateHolePackageBuilder(h);
+        for (NXOpen::Expression* e :
+             {b->ThreadedHoleDepth(), b->ThreadDepth(), b->DrillSizeHoleDepth()})
+            if (e != nullptr) {
+                e->Type();
+                e->Value();
+            }
+        b->ThreadSize().GetUTF8Text();
+        b->Destroy();
+    }
+}
+
 void walk_all(tag_t part)
 {
     try {
-        if (auto* p = dynamic_cast<NXOpen::Part*>(NXOpen::NXObjectManager::Get(part)))
+        if (auto* p = dynamic_cast<NXOpen::Part*>(NXOpen::NXObjectManager::Get(part))) {
             walk_tabular_notes(part, p->Annotations());
+            walk_pmi_dimensions(p);
+        }
     } catch (const NXOpen::NXException&) {
-        __builtin_trap(); // a loaded note answers every question it was checked for
+        __builtin_trap(); // a loaded note or dimension answers every question it was checked for
     }
     walk_gdt(part);
     walk_drafting(part);

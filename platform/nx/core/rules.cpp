@@ -3,6 +3,7 @@
 #include "platform/nx/nx_uf_notes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -462,6 +463,60 @@ bool lines_fit_text_mode(int mode, const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         if (!valid_utf8(line)) return false;
     return true;
+}
+
+bool valid_hole_callout_text(const std::string& text)
+{
+    return text.size() <= static_cast<size_t>(NX_HOLE_CALLOUT_TEXT_MAX) &&
+           text.find('\0') == std::string::npos && valid_utf8(text);
+}
+
+bool valid_hole_callout_affix(const std::string& text)
+{
+    return valid_hole_callout_text(text) && text.find('\n') == std::string::npos;
+}
+
+namespace {
+
+bool valid_affixes(const std::vector<std::string>& texts)
+{
+    return texts.size() <= static_cast<size_t>(NX_HOLE_CALLOUT_AFFIXES_MAX) &&
+           std::all_of(texts.begin(), texts.end(), valid_hole_callout_affix);
+}
+
+bool valid_callout_parameter(const Nx_Hole_Callout_Parameter& p)
+{
+    return valid_affixes(p.prefixes) && valid_hole_callout_text(p.value) &&
+           valid_affixes(p.suffixes) && std::isfinite(p.upper_tolerance_metric);
+}
+
+} // namespace
+
+bool valid_hole_callout(const std::vector<Nx_Hole_Callout_Feature>& callout)
+{
+    if (callout.size() > static_cast<size_t>(NX_HOLE_CALLOUT_FEATURES_MAX)) return false;
+    for (size_t k = 0; k < callout.size(); ++k) {
+        const Nx_Hole_Callout_Feature& f = callout[k];
+        for (size_t e = 0; e < k; ++e)
+            if (callout[e].type == f.type) return false;
+        if (f.parameters.size() > static_cast<size_t>(NX_HOLE_CALLOUT_PARAMETERS_MAX) ||
+            !std::all_of(f.parameters.begin(), f.parameters.end(), valid_callout_parameter))
+            return false;
+    }
+    return true;
+}
+
+bool valid_hole_package_texts(const Nx_Hole_Package_Spec& spec)
+{
+    return spec.name.size() <= static_cast<size_t>(NX_OBJ_NAME_MAX) &&
+           spec.name.find('\0') == std::string::npos && valid_hole_callout_text(spec.thread_size);
+}
+
+bool valid_expression_type(const std::string& type)
+{
+    return !type.empty() && type.size() <= static_cast<size_t>(NX_EXPRESSION_TYPE_MAX) &&
+           std::all_of(type.begin(), type.end(),
+                       [](char ch) { return std::isprint(static_cast<unsigned char>(ch)) != 0; });
 }
 
 } // namespace nx

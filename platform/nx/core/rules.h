@@ -103,4 +103,20 @@ bool sweep_trim_object(const Object& object);
 // other than zero for an extrusion or revolution. Its objects are the caller's to check.
 bool valid_sweep_data(const Sweep_Data& data);
 
+// --- The class interface's data of PMI dimensions and hole packages (nx_open.h), as their
+// calls and the part loader take them.
+// A callout text (a prefix, value or suffix) or a hole's thread size: well-formed UTF-8 of at
+// most NX_HOLE_CALLOUT_TEXT_MAX bytes without a NUL; a prefix or suffix without a line end too
+// (the part file keeps a parameter's prefixes one a line).
+bool valid_hole_callout_text(const std::string& text);
+bool valid_hole_callout_affix(const std::string& text);
+// A callout: at most NX_HOLE_CALLOUT_FEATURES_MAX feature types, each once, each with at most
+// NX_HOLE_CALLOUT_PARAMETERS_MAX parameters of valid texts, at most NX_HOLE_CALLOUT_AFFIXES_MAX
+// prefixes and suffixes and a finite tolerance.
+bool valid_hole_callout(const std::vector<Nx_Hole_Callout_Feature>& callout);
+// A hole package's name (at most NX_OBJ_NAME_MAX bytes without a NUL, "" none) and thread size.
+bool valid_hole_package_texts(const Nx_Hole_Package_Spec& spec);
+// An expression's class interface type: 1..NX_EXPRESSION_TYPE_MAX printable characters.
+bool valid_expression_type(const std::string& type);
+
 } // namespace nx

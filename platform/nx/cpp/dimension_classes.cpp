@@ -2,13 +2,13 @@
 // dimension's PMI data, the hole callout settings of their style, and the call of ours that
 // gives a dimension those data.
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/core/session.h"
 #include "platform/nx/cpp/method_frame.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <set>
@@ -19,51 +19,12 @@ namespace {
 
 using nx::Call;
 
-bool within(std::size_t count, int most)
-{
-    return count <= static_cast<std::size_t>(most);
-}
-
-// A text the part file and the readers can carry whole.
-bool valid_text(const std::string& text)
-{
-    return within(text.size(), NX_HOLE_CALLOUT_TEXT_MAX) && text.find('\0') == std::string::npos;
-}
-
-bool valid_texts(const std::vector<std::string>& texts)
-{
-    return within(texts.size(), NX_HOLE_CALLOUT_AFFIXES_MAX) &&
-           std::all_of(texts.begin(), texts.end(), valid_text);
-}
-
-bool valid_parameter(const Nx_Hole_Callout_Parameter& p)
-{
-    return valid_texts(p.prefixes) && valid_text(p.value) && valid_texts(p.suffixes) &&
-           std::isfinite(p.upper_tolerance_metric);
-}
-
-// Bounded, each feature type once (the settings answer a feature type's parameters by it).
-bool valid_callout(const std::vector<Nx_Hole_Callout_Feature>& callout)
-{
-    if (!within(callout.size(), NX_HOLE_CALLOUT_FEATURES_MAX)) return false;
-    for (std::size_t k = 0; k < callout.size(); ++k) {
-        const Nx_Hole_Callout_Feature& f = callout[k];
-        const auto before = callout.begin() + static_cast<std::ptrdiff_t>(k);
-        if (std::any_of(callout.begin(), before,
-                        [&](const Nx_Hole_Callout_Feature& e) { return e.type == f.type; }))
-            return false;
-        if (!within(f.parameters.size(), NX_HOLE_CALLOUT_PARAMETERS_MAX) ||
-            !std::all_of(f.parameters.begin(), f.parameters.end(), valid_parameter))
-            return false;
-    }
-    return true;
-}
-
 // 0, or the status that refuses the associated objects: alive objects of the part, no part,
 // each once, bounded.
 int objects_status(const std::vector<tag_t>& objects, tag_t part)
 {
-    if (!within(objects.size(), NX_PMI_DIMENSION_OBJECTS_MAX)) return NX_status_bad_value;
+    if (objects.size() > static_cast<std::size_t>(NX_PMI_DIMENSION_OBJECTS_MAX))
+        return NX_status_bad_value;
     for (std::size_t k = 0; k < objects.size(); ++k) {
         const nx::Object* o = nx::alive_object(nx::store(), objects[k]);
         if (o == nullptr) return NX_status_bad_tag;
@@ -97,7 +58,7 @@ int nx_set_pmi_dimension_data(tag_t dimension, const Nx_Pmi_Dimension_Data& data
         data.dimension_class > NX_PMI_DIMENSION_CLASS_MAX)
         return c.finish(NX_status_bad_value);
     if (const int s = objects_status(data.associated_objects, o->part); s != 0) return c.finish(s);
-    if (!valid_callout(data.callout)) return c.finish(NX_status_bad_value);
+    if (!nx::valid_hole_callout(data.callout)) return c.finish(NX_status_bad_value);
     o->drafting.pmi_dimension = data;
     nx::mark_modified(nx::store(), *o);
     return c.finish(0);

@@ -1,25 +1,19 @@
 // Hole features as data and their builder, and the type and value an expression's class answers:
 // what the readers of a hole callout ask of the hole a dimension refers to.
 #include "platform/nx/core/call.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/core/session.h"
 #include "platform/nx/cpp/method_frame.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
-#include <algorithm>
-#include <cctype>
 #include <set>
 #include <string>
 
 namespace {
 
 using nx::Call;
-
-bool no_nul(const std::string& text)
-{
-    return text.find('\0') == std::string::npos;
-}
 
 // 0, or the status that refuses a depth expression: none, or an alive expression of the part.
 int expression_status(tag_t expression, tag_t part)
@@ -35,11 +29,7 @@ int spec_status(const Nx_Hole_Package_Spec& spec, tag_t part)
 {
     for (tag_t t : {spec.threaded_hole_depth, spec.thread_depth, spec.drill_size_hole_depth})
         if (const int s = expression_status(t, part); s != 0) return s;
-    if (spec.name.size() > static_cast<std::size_t>(NX_OBJ_NAME_MAX) || !no_nul(spec.name) ||
-        spec.thread_size.size() > static_cast<std::size_t>(NX_HOLE_CALLOUT_TEXT_MAX) ||
-        !no_nul(spec.thread_size))
-        return NX_status_bad_value;
-    return 0;
+    return nx::valid_hole_package_texts(spec) ? 0 : NX_status_bad_value;
 }
 
 void journal_spec(Call& c, const Nx_Hole_Package_Spec& spec)
@@ -73,7 +63,9 @@ int nx_create_hole_package(const Nx_Hole_Package_Spec& spec, tag_t* feature)
     tag_t t = NULL_TAG;
     if (const int s = nx_create_feature(&made, &t); s != 0) return c.finish(s);
     nx::Object* o = nx::alive_object(nx::store(), t);
+    // The name is the feature's own, as any feature's.
     o->hole_package = spec;
+    o->hole_package.name.clear();
     o->name = spec.name;
     *feature = t;
     c.out_tag("feature", t);
@@ -88,12 +80,7 @@ int nx_set_expression_type(tag_t expression, const std::string& type)
     int status = 0;
     nx::Object* o = nx::alive_of_type(expression, NX_expression_type, &status);
     if (o == nullptr) return c.finish(status);
-    const bool printable = std::all_of(type.begin(), type.end(), [](char ch) {
-        return std::isprint(static_cast<unsigned char>(ch)) != 0;
-    });
-    if (type.empty() || type.size() > static_cast<std::size_t>(NX_EXPRESSION_TYPE_MAX) ||
-        !printable)
-        return c.finish(NX_status_bad_value);
+    if (!nx::valid_expression_type(type)) return c.finish(NX_status_bad_value);
     o->expression_type = type;
     nx::mark_modified(nx::store(), *o);
     return c.finish(0);

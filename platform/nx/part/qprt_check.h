@@ -64,6 +64,10 @@ struct Check {
     std::map<long long, std::pair<long long, int>> label_leaders_due;
     std::set<long long> viewed_annotations;
     std::set<long long> picked_annotations;
+    // A dimension's id -> the parameters its pmi_dimension announced per feature type and the
+    // line of that record; the features given their hole_package record.
+    std::map<long long, std::pair<std::vector<long long>, int>> callout_due;
+    std::set<long long> hole_packages;
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
     std::vector<std::pair<size_t, int>> gdt_objects;
@@ -219,10 +223,16 @@ void add_pmi_records(std::string* out, const Object& o,
 // annotation without them), all kept late and checked as their field lists say; the leaders of
 // a bag or label follow its record, as many as it announced (bag_leaders_valid, once every late
 // record is read: false with the error and the announcing line in c.line).
+// A dimension's pmi_dimension record with its callout_parameter records and a hole package's
+// hole_package record likewise (nothing for another object or one without them); the parameters
+// fill the feature types in order, as many as announced (pmi_dimensions_valid, once every late
+// record is read: false with the error and the announcing line in c.line); at commit their
+// objects and expressions made tags.
 bool check_pmi_record(Check& c, const Record& r);
 bool late_pmi_record(Check& c, const Record& r);
 void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id);
 bool bag_leaders_valid(Check& c);
+bool pmi_dimensions_valid(Check& c);
 // Associativity entries and point parents (qprt_pmi_records.cpp). Writing: a drafting
 // object's association records, a point's point_parents record (nothing for another object);
 // id_of gives the written id of an object (0: not written, none in an entry, left out of the
@@ -248,7 +258,8 @@ bool late_occurrence_hidden(Check& c, const Record& r);
 // checked into its object; false with the error.
 void add_boolean_attribute_records(std::string* out, const Object& o);
 bool check_boolean_attribute(Check& c, const Record& r);
-// An expression record's group into the expression; false with the error.
+// An expression record's group and class interface type into the expression; false with the
+// error.
 bool check_expression_group(Check& c, const Record& r, Object* expression);
 
 // Explosions (qprt_explosion_records.cpp): an explosion's explosion_position records and a model

@@ -604,7 +604,12 @@ bool check_datum_record(Check& c, const Record& r)
 bool check_expression_group(Check& c, const Record& r, Object* expression)
 {
     expression->group = field(r, "group").text;
-    return valid_expression_group(expression->group) || fail(c, "bad expression group");
+    if (!valid_expression_group(expression->group)) return fail(c, "bad expression group");
+    // Left out: "Number", kept as none set.
+    expression->expression_type = field(r, "type").text;
+    return expression->expression_type.empty() ||
+           valid_expression_type(expression->expression_type) ||
+           fail(c, "bad expression type");
 }
 
 bool gdt_objects_valid(Check& c)

@@ -396,6 +396,29 @@
 //       (0/1), position, angle (radians) and size (at least 0); at most NX_LEADER_SYMBOLS_MAX
 //   weld_symbol of=@51
 //       the label is a weld symbol, once
+//   pmi_dimension of=@26 class=1 reference=0 tolerance_type=13 method=9 hole_style=1
+//                 objects=13,14 features=0,3 parameters=2,1
+//       a dimension's PMI data as the class interface gives them (nx_set_pmi_dimension_data),
+//       once a dimension, written where they are not a new dimension's: its class
+//       (0..NX_PMI_DIMENSION_CLASS_MAX), reference flag and hole style (0/1), tolerance type and
+//       measurement method, its associated objects (objects of the part other than it, each once,
+//       at most NX_PMI_DIMENSION_OBJECTS_MAX), its callout's feature types (each once, at most
+//       NX_HOLE_CALLOUT_FEATURES_MAX) and each one's number of parameters (as many, each at most
+//       NX_HOLE_CALLOUT_PARAMETERS_MAX); its callout_parameter records follow it, as many as it
+//       announced:
+//   callout_parameter of=@26 type=0 display=1 prefixes=2 prefix_texts="<O>\n" value="10"
+//                     suffixes=1 suffix_texts=" DEEP" tolerance=0.1
+//       a parameter of the callout, feature type by feature type in order: its type, display
+//       flag (0/1), its prefixes and suffixes (how many, 0..NX_HOLE_CALLOUT_AFFIXES_MAX, and their
+//       texts one a line: "" for none), its value text and its style's upper tolerance; each text
+//       UTF-8 of at most NX_HOLE_CALLOUT_TEXT_MAX bytes without a NUL
+//   hole_package of=@6 type=3 depth_limit=3 threaded_hole_depth=@9 thread_depth=@0
+//                drill_size_hole_depth=@0 thread_size="M6"
+//       what the builder of a feature of kind "HOLE PACKAGE" answers (nx_create_hole_package),
+//       once a feature: its type and depth limit option, its depth expressions (optional: @0
+//       none; expressions of the part) and thread size (as a callout text)
+//   expression ... type="String"               (optional: its class interface type, 1..32
+//                                               printable characters; left out "Number")
 //   tabular_note id=60 header_rows=1 rows=3 columns=2 sections=2 builder=25,8,3.5,0.7,0.2
 //                font=2 alignment=5
 //       a tabular note (nx_uf_notes.h): how many header rows, rows, columns and sections it has (0..NX_TABNOT_ROWS_MAX, 0..NX_TABNOT_ROWS_MAX, 0..NX_TABNOT_COLUMNS_MAX,
@@ -762,6 +785,11 @@ enum class Kind {
     // Labels' and GD&T symbols' leader symbols as set, labels' weld marks (qprt_pmi_records.cpp).
     leader_symbol,
     weld_symbol,
+    // PMI dimensions' class interface data with their callouts' parameters, hole packages
+    // (qprt_pmi_records.cpp).
+    pmi_dimension,
+    callout_parameter,
+    hole_package,
     // Tabular notes: the note, its sections, rows, columns, cells and merges
     // (qprt_pmi_records.cpp).
     tabular_note,

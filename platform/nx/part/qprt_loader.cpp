@@ -804,7 +804,10 @@ bool check_record(Check& c, const Record& r)
     case Kind::label_leaders:
     case Kind::label_leader:
     case Kind::leader_symbol:
-    case Kind::weld_symbol: return check_pmi_record(c, r);
+    case Kind::weld_symbol:
+    case Kind::pmi_dimension:
+    case Kind::callout_parameter:
+    case Kind::hole_package: return check_pmi_record(c, r);
     case Kind::tabular_note:
     case Kind::tabular_section:
     case Kind::tabular_row:

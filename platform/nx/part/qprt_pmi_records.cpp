@@ -1,11 +1,13 @@
 // PMIs and associative origins in the part file: a PMI (NX_pmi_type) with its kind, display
-// instances, associated objects and label, and an annotation's associative origin; then a
-// drafting object's associativity entries and a smart point's parents. All are checked once
+// instances, associated objects and label, and an annotation's associative origin; a PMI
+// dimension's class interface data and a hole package's; then a drafting object's associativity
+// entries and a smart point's parents. All are checked once
 // every object is read, as they may name objects written after them.
 #include "platform/nx/part/qprt_check.h"
 
 #include "platform/nx/core/gdt_data.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/part/occurrence_data.h"
@@ -429,6 +431,206 @@ void add_bag_records(std::string* out, const Object& o,
     }
 }
 
+// ---- PMI dimensions' data, their callouts' parameters and hole packages
+
+Value text_value(const std::string& text)
+{
+    Value value;
+    value.text = text;
+    return value;
+}
+
+std::string joined(const std::vector<std::string>& texts)
+{
+    std::string out;
+    for (size_t k = 0; k < texts.size(); ++k) out += (k == 0 ? "" : "\n") + texts[k];
+    return out;
+}
+
+bool has_pmi_data(const Nx_Pmi_Dimension_Data& d)
+{
+    return d.dimension_class != NX_PMI_DIMENSION_PLAIN || d.reference || d.tolerance_type != 0 ||
+           d.measurement_method != 0 || d.hole_style || !d.associated_objects.empty() ||
+           !d.callout.empty();
+}
+
+void add_pmi_dimension_records(std::string* out, const Object& o,
+                               const std::function<long long(tag_t)>& id_of)
+{
+    const Nx_Pmi_Dimension_Data& d = o.drafting.pmi_dimension;
+    if (!has_pmi_data(d)) return;
+    Value features, parameters;
+    for (const Nx_Hole_Callout_Feature& f : d.callout) {
+        features.integers.push_back(f.type);
+        parameters.integers.push_back(static_cast<long long>(f.parameters.size()));
+    }
+    add_record(out, Kind::pmi_dimension,
+               {integer(o.id), integer(d.dimension_class), integer(d.reference ? 1 : 0),
+                integer(d.tolerance_type), integer(d.measurement_method),
+                integer(d.hole_style ? 1 : 0), id_list(d.associated_objects, id_of), features,
+                parameters});
+    for (const Nx_Hole_Callout_Feature& f : d.callout)
+        for (const Nx_Hole_Callout_Parameter& p : f.parameters)
+            add_record(out, Kind::callout_parameter,
+                       {integer(o.id), integer(p.type), integer(p.display ? 1 : 0),
+                        integer(static_cast<long long>(p.prefixes.size())),
+                        text_value(joined(p.prefixes)), text_value(p.value),
+                        integer(static_cast<long long>(p.suffixes.size())),
+                        text_value(joined(p.suffixes)), real_value(p.upper_tolerance_metric)});
+}
+
+void add_hole_package_record(std::string* out, const Object& o,
+                             const std::function<long long(tag_t)>& id_of)
+{
+    const auto id = [&id_of](tag_t t) { return t == NULL_TAG ? 0 : id_of(t); };
+    const Nx_Hole_Package_Spec& h = o.hole_package;
+    add_record(out, Kind::hole_package,
+               {integer(o.id), integer(h.type), integer(h.depth_limit_option),
+                integer(id(h.threaded_hole_depth)), integer(id(h.thread_depth)),
+                integer(id(h.drill_size_hole_depth)), text_value(h.thread_size)});
+}
+
+// The object of=@ names, a dimension; null with the error.
+Object* dimension_owner(Check& c, const Record& r)
+{
+    Object* o = object_of(c, field(r, "of").integer);
+    if (o == nullptr || o->type != UF_dimension_type)
+        return fail(c, reference_text(field(r, "of").integer) + " names no dimension"), nullptr;
+    return o;
+}
+
+// The callout's feature types with no parameters yet, and the counts announced; false with the
+// error.
+bool read_callout_features(Check& c, const Record& r, Nx_Pmi_Dimension_Data* d,
+                           std::vector<long long>* counts)
+{
+    const std::vector<long long>& types = field(r, "features").integers;
+    *counts = field(r, "parameters").integers;
+    if (types.size() != counts->size()) return fail(c, "bad pmi_dimension parameters");
+    if (types.size() > static_cast<size_t>(NX_HOLE_CALLOUT_FEATURES_MAX))
+        return fail(c, "too many callout feature types");
+    for (size_t k = 0; k < types.size(); ++k) {
+        if (std::find(types.begin(), types.begin() + static_cast<std::ptrdiff_t>(k), types[k]) !=
+            types.begin() + static_cast<std::ptrdiff_t>(k))
+            return fail(c, "a callout feature type twice");
+        if ((*counts)[k] < 0 || (*counts)[k] > NX_HOLE_CALLOUT_PARAMETERS_MAX)
+            return fail(c, "bad number of callout parameters");
+        // Integers as read lie within 32 bits.
+        d->callout.push_back({static_cast<int>(types[k]), {}});
+    }
+    return true;
+}
+
+bool late_pmi_dimension(Check& c, const Record& r)
+{
+    Object* o = dimension_owner(c, r);
+    if (o == nullptr) return false;
+    if (c.callout_due.count(o->id) != 0) return fail(c, "a second pmi_dimension of the dimension");
+    const long long cls = field(r, "class").integer, reference = field(r, "reference").integer,
+                    hole_style = field(r, "hole_style").integer;
+    if (cls < NX_PMI_DIMENSION_PLAIN || cls > NX_PMI_DIMENSION_CLASS_MAX)
+        return fail(c, "bad PMI dimension class");
+    if (reference < 0 || reference > 1 || hole_style < 0 || hole_style > 1)
+        return fail(c, "bad PMI dimension flag");
+    Nx_Pmi_Dimension_Data d;
+    d.dimension_class = static_cast<int>(cls);
+    d.reference = reference == 1;
+    d.hole_style = hole_style == 1;
+    d.tolerance_type = integer_field(r, "tolerance_type");
+    d.measurement_method = integer_field(r, "method");
+    if (!read_ids(c, r, "objects", &d.associated_objects)) return false;
+    if (d.associated_objects.size() > static_cast<size_t>(NX_PMI_DIMENSION_OBJECTS_MAX))
+        return fail(c, "too many PMI dimension objects");
+    for (tag_t id : d.associated_objects) {
+        const Object* a = object_of(c, id);
+        if (a == nullptr || a == o) return fail(c, reference_text(id) + " names no object");
+    }
+    std::vector<long long> counts;
+    if (!read_callout_features(c, r, &d, &counts)) return false;
+    o->drafting.pmi_dimension = std::move(d);
+    c.callout_due[o->id] = {std::move(counts), c.line};
+    return true;
+}
+
+// A count of prefixes or suffixes and their texts one a line; false with the error.
+bool read_affixes(Check& c, const Record& r, const char* count_key, const char* texts_key,
+                  std::vector<std::string>* out)
+{
+    const long long count = field(r, count_key).integer;
+    const std::string& texts = field(r, texts_key).text;
+    if (count < 0 || count > NX_HOLE_CALLOUT_AFFIXES_MAX)
+        return fail(c, std::string("bad number of ") + count_key);
+    if (count == 0) return texts.empty() || fail(c, std::string("bad ") + texts_key);
+    size_t from = 0;
+    for (long long k = 0; k < count; ++k) {
+        const size_t end = k + 1 < count ? texts.find('\n', from) : texts.size();
+        if (end == std::string::npos) return fail(c, std::string("bad ") + texts_key);
+        out->push_back(texts.substr(from, end - from));
+        if (!valid_hole_callout_affix(out->back())) return fail(c, std::string("bad ") + texts_key);
+        from = end + 1;
+    }
+    return true;
+}
+
+bool late_callout_parameter(Check& c, const Record& r)
+{
+    Object* o = dimension_owner(c, r);
+    if (o == nullptr) return false;
+    const auto due = c.callout_due.find(o->id);
+    if (due == c.callout_due.end()) return fail(c, "a callout_parameter before its pmi_dimension");
+    std::vector<Nx_Hole_Callout_Feature>& callout = o->drafting.pmi_dimension.callout;
+    size_t k = 0;
+    while (k < callout.size() &&
+           static_cast<long long>(callout[k].parameters.size()) >= due->second.first[k])
+        ++k;
+    if (k == callout.size()) return fail(c, "more callout_parameter records than announced");
+    Nx_Hole_Callout_Parameter p;
+    p.type = integer_field(r, "type");
+    const long long display = field(r, "display").integer;
+    if (display < 0 || display > 1) return fail(c, "bad callout parameter display");
+    p.display = display == 1;
+    if (!read_affixes(c, r, "prefixes", "prefix_texts", &p.prefixes) ||
+        !read_affixes(c, r, "suffixes", "suffix_texts", &p.suffixes))
+        return false;
+    p.value = field(r, "value").text;
+    if (!valid_hole_callout_text(p.value)) return fail(c, "bad callout parameter value");
+    // Reals as read are finite.
+    p.upper_tolerance_metric = field(r, "tolerance").reals[0];
+    callout[k].parameters.push_back(std::move(p));
+    return true;
+}
+
+// A depth expression of a hole package: @0 none, else an expression; false with the error.
+bool depth_expression(Check& c, const Record& r, const char* key, tag_t* out)
+{
+    const long long id = field(r, key).integer;
+    *out = static_cast<tag_t>(id);
+    if (id == 0) return true;
+    const Object* e = object_of(c, id);
+    return (e != nullptr && e->type == NX_expression_type) ||
+           fail(c, reference_text(id) + " names no expression");
+}
+
+bool late_hole_package(Check& c, const Record& r)
+{
+    Object* o = object_of(c, field(r, "of").integer);
+    if (o == nullptr || o->type != UF_feature_type || o->text != NX_HOLE_PACKAGE_FEATURE)
+        return fail(c, reference_text(field(r, "of").integer) + " names no hole package");
+    if (!c.hole_packages.insert(o->id).second)
+        return fail(c, "a second hole_package of the feature");
+    Nx_Hole_Package_Spec h;
+    h.type = integer_field(r, "type");
+    h.depth_limit_option = integer_field(r, "depth_limit");
+    if (!depth_expression(c, r, "threaded_hole_depth", &h.threaded_hole_depth) ||
+        !depth_expression(c, r, "thread_depth", &h.thread_depth) ||
+        !depth_expression(c, r, "drill_size_hole_depth", &h.drill_size_hole_depth))
+        return false;
+    h.thread_size = field(r, "thread_size").text;
+    if (!valid_hole_package_texts(h)) return fail(c, "bad hole package thread size");
+    o->hole_package = std::move(h);
+    return true;
+}
+
 } // namespace
 
 void add_pmi_records(std::string* out, const Object& o,
@@ -458,6 +660,9 @@ void add_pmi_records(std::string* out, const Object& o,
                    {integer(o.id), integer(a.type), integer(a.alignment), integer(other), origin});
     }
     if (pmi_annotation_type(o.type)) add_bag_records(out, o, id_of);
+    if (o.type == UF_dimension_type) add_pmi_dimension_records(out, o, id_of);
+    if (o.type == UF_feature_type && o.text == NX_HOLE_PACKAGE_FEATURE)
+        add_hole_package_record(out, o, id_of);
 }
 
 bool check_pmi_record(Check& c, const Record& r)
@@ -481,6 +686,9 @@ bool late_pmi_record(Check& c, const Record& r)
     if (r.kind->kind == Kind::label_leader) return late_label_leader(c, r);
     if (r.kind->kind == Kind::leader_symbol) return late_leader_symbol(c, r);
     if (r.kind->kind == Kind::weld_symbol) return late_weld_symbol(c, r);
+    if (r.kind->kind == Kind::pmi_dimension) return late_pmi_dimension(c, r);
+    if (r.kind->kind == Kind::callout_parameter) return late_callout_parameter(c, r);
+    if (r.kind->kind == Kind::hole_package) return late_hole_package(c, r);
     return true;
 }
 
@@ -492,6 +700,20 @@ bool bag_leaders_valid(Check& c)
                 c.line = left.second;
                 return fail(c, "fewer leader records than announced");
             }
+    return true;
+}
+
+bool pmi_dimensions_valid(Check& c)
+{
+    for (const auto& [id, due] : c.callout_due) {
+        const Object* o = object_of(c, id);
+        const std::vector<Nx_Hole_Callout_Feature>& callout = o->drafting.pmi_dimension.callout;
+        for (size_t k = 0; k < callout.size(); ++k)
+            if (static_cast<long long>(callout[k].parameters.size()) != due.first[k]) {
+                c.line = due.second;
+                return fail(c, "fewer callout_parameter records than announced");
+            }
+    }
     return true;
 }
 
@@ -509,6 +731,10 @@ void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id)
         resolve(l.arrow_view);
     }
     for (tag_t& t : placed.drafting.shown_in_views) resolve(t);
+    for (tag_t& t : placed.drafting.pmi_dimension.associated_objects) resolve(t);
+    Nx_Hole_Package_Spec& h = placed.hole_package;
+    for (tag_t* t : {&h.threaded_hole_depth, &h.thread_depth, &h.drill_size_hole_depth})
+        resolve(*t);
     for (Nx_Label_Leader& l : placed.drafting.label_leaders)
         for (UF_DRF_label_object_s& e : l.objects) {
             resolve(e.object);

@@ -402,7 +402,7 @@ bool check_late_records(Check& c)
         if (!ok) return false;
     }
     return body_features_valid(c) && symbols_valid(c) && bag_leaders_valid(c) &&
-           tabular_notes_valid(c);
+           pmi_dimensions_valid(c) && tabular_notes_valid(c);
 }
 
 } // namespace nx::qprt

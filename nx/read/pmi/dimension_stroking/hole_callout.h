@@ -26,15 +26,20 @@ int add_formula_values_to_array(const char* equation, double value, Formula_Tabl
 
 // The callout's lines (malloc'd strings in a malloc'd array, the caller's; free_hole_callout_lines)
 // from the settings, with the hole feature's through marker, thread size and depth formulas
-// (hole_feature NULL_TAG: none). 0; after an NXException or any other (its line on the standard
-// output) 0 with *lines and *nlines as they were.
-int get_hole_callout_text(NXOpen::Annotations::HoleCalloutSettingsBuilder* settings,
-                          char*** lines, int* nlines, tag_t hole_feature);
+// (hole_feature NULL_TAG: none; a feature that is no hole package adds none). No line (null, 0)
+// when nothing shows. A line, thread size or value is kept whole, whatever its length. A shown
+// depth parameter's value piece: " THRU" for a hole through all (its value text dropped: such a
+// hole has no depth to show), else its value text substituted; its prefixes before it, its
+// suffixes and tolerance after it, nothing more. 0; after an NXException or any other (its line
+// on the standard output) 0 with *lines and *nlines as they were.
+int get_hole_callout_text(NXOpen::Annotations::HoleCalloutSettingsBuilder* settings, char*** lines,
+                          int* nlines, tag_t hole_feature);
 void free_hole_callout_lines(char** lines, int nlines);
 
 // The hole callout of a PMI hole, diameter, radius or cylindrical dimension measured as a hole
 // callout: get_hole_callout_text's answer and lines; 0 with no lines for any other (dimension2
-// unused). An exception: its line on the standard output, the answer so far.
+// unused). *lines and *nlines start at null and 0: they hold lines only when the callout gave
+// some. An exception: its line on the standard output, the answer so far.
 int get_pmi_hole_callout_data(tag_t dimension, GCO_Dimension2* dimension2, char*** lines,
                               int* nlines);
 // *flag 1 for a reference dimension (the flag, or tolerance type NX_TOLERANCE_TYPE_REFERENCE), 0

@@ -369,6 +369,16 @@ TEST_F(Nx_Dimension_Classes_Test, TheDataAreCheckedAndNothingChangesOnARefusal)
              x.callout[0].parameters[0].suffixes[0] = std::string("A\0B", 3);
          },
          NX_status_bad_value},
+        {"a prefix not UTF-8",
+         [](auto& x, tag_t, tag_t, tag_t, double) {
+             x.callout[0].parameters[0].prefixes[0] = "\xc3(";
+         },
+         NX_status_bad_value},
+        {"a line end in a prefix",
+         [](auto& x, tag_t, tag_t, tag_t, double) {
+             x.callout[0].parameters[0].prefixes[1] = "A\nB";
+         },
+         NX_status_bad_value},
         {"tolerance not a number",
          [](auto& x, tag_t, tag_t, tag_t, double v) {
              x.callout[0].parameters[0].upper_tolerance_metric = v;
@@ -383,6 +393,12 @@ TEST_F(Nx_Dimension_Classes_Test, TheDataAreCheckedAndNothingChangesOnARefusal)
     Nx_Pmi_Dimension_Data infinite = kept;
     infinite.callout[1].parameters[0].upper_tolerance_metric = -inf;
     EXPECT_EQ(nx_set_pmi_dimension_data(d, infinite), NX_status_bad_value);
+    Nx_Pmi_Dimension_Data crowded = kept;
+    crowded.associated_objects.clear();
+    for (int k = 0; k <= NX_PMI_DIMENSION_OBJECTS_MAX; ++k)
+        crowded.associated_objects.push_back(point(k, 1, 0));
+    EXPECT_EQ(nx_set_pmi_dimension_data(d, crowded), NX_status_bad_value);
+    crowded.associated_objects.pop_back();
     Nx_Pmi_Dimension_Data with_part = kept;
     with_part.associated_objects = {first};
     EXPECT_EQ(nx_set_pmi_dimension_data(d, with_part), NX_status_bad_value);
@@ -404,6 +420,11 @@ TEST_F(Nx_Dimension_Classes_Test, TheDataAreCheckedAndNothingChangesOnARefusal)
     full.callout[0].parameters[0].prefixes.assign(NX_HOLE_CALLOUT_AFFIXES_MAX,
                                                   std::string(NX_HOLE_CALLOUT_TEXT_MAX, 'x'));
     EXPECT_EQ(nx_set_pmi_dimension_data(d, full), 0);
+    EXPECT_EQ(nx_set_pmi_dimension_data(d, crowded), 0);
+    // A value may hold a line end (the part file quotes it); only affixes are kept one a line.
+    Nx_Pmi_Dimension_Data value_lines = kept;
+    value_lines.callout[0].parameters[0].value = "10\n20";
+    EXPECT_EQ(nx_set_pmi_dimension_data(d, value_lines), 0);
     (void)other_part;
 }
 

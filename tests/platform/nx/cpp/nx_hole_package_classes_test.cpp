@@ -168,6 +168,8 @@ TEST_F(Nx_Hole_Package_Classes_Test, TheMakerRefusesBadExpressionsAndTextsAndMak
         {"thread size too long",
          with([](auto& s) { s.thread_size.assign(NX_HOLE_CALLOUT_TEXT_MAX + 1, 'M'); }),
          NX_status_bad_value},
+        {"thread size not UTF-8", with([](auto& s) { s.thread_size = "M6\xff"; }),
+         NX_status_bad_value},
         {"NUL in the thread size", with([](auto& s) { s.thread_size = std::string("M\0", 2); }),
          NX_status_bad_value},
     };

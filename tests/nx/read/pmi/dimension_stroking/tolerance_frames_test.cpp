@@ -4,16 +4,21 @@
 // text or left spanning the text box, and the brackets moved along the flipped axes only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "gco/drafting/dim2_helpers.h"
 #include "gco/store/drafting_records.h"
+#include "nx/read/pmi/annotation_walk.h"
 #include "nx/read/pmi/dimension_stroking/tolerance_frames.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_dimensions.h"
+#include "platform/nx/nx_uf_drawing_parts.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "runtime/messages.h"
+#include "tests/nx/read/filter_fixture.h"
 #include "tests/support/progress_capture.h"
 
 namespace {
@@ -472,6 +477,83 @@ TEST_F(Tolerance_Frames, BracketsNearTheirTextOrWithoutOne)
     });
     EXPECT_TRUE(has(out, "ERROR: No dual text to reposition dual brackets against\n")) << out;
     expect_unchanged(before);
+}
+
+// ---- the frames NX draws, as the annotation walk reads them
+
+class Tolerance_Frames_Walk : public reader_filter_test::Reader_Filter_Test {
+protected:
+    void SetUp() override
+    {
+        Reader_Filter_Test::SetUp();
+        // Dimension texts of size 2, aspect 0.5: a blank spans 1 x 2 from its origin.
+        ASSERT_EQ(UF_DRF_ask_preferences(mpi_, mpr_, radius_, diameter_), 0);
+        const double dimension[4] = {2, 0.5, 0, 1};
+        std::copy_n(dimension, 4, mpr_ + NX_DIM_TEXT_SIZE_REAL);
+        ASSERT_EQ(UF_DRF_set_preferences(mpi_, mpr_, radius_, diameter_), 0);
+        d_ = create_dimension2(0);
+        ASSERT_NE(d_, nullptr);
+    }
+    void TearDown() override
+    {
+        std::free(list_);
+        free_dimension2(&d_);
+        Reader_Filter_Test::TearDown();
+    }
+
+    int mpi_[NX_DRF_INTEGER_PREFERENCES] = {};
+    double mpr_[NX_DRF_REAL_PREFERENCES] = {};
+    char radius_[NX_DRF_SYMBOL_BUFSIZE] = "", diameter_[NX_DRF_SYMBOL_BUFSIZE] = "";
+    GCO_Dimension2* d_ = nullptr;
+    int count_ = 0;
+    int* list_ = nullptr;
+};
+
+// A PMI dimension with a blank value text at (10, 20) in its basic tolerance box (0.5 off the
+// glyphs' 1 x 2) and a blank dual text at (0, 0) in brackets: the walk's lines and arcs give the
+// four box lines and the six bracket lines the finders take whole.
+TEST_F(Tolerance_Frames_Walk, FramesOfTheWalkAreFoundWhole)
+{
+    tag_t dim = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_dimension_type, UF_dim_vertical_subtype, &dim), 0);
+    Nx_Dimension_Text_Spec value, dual;
+    value.type = NX_DIM_TEXT_VALUE;
+    value.origin[0] = 10;
+    value.origin[1] = 20;
+    value.lines = {" "};
+    dual.type = NX_DIM_TEXT_DUAL;
+    dual.lines = {" "};
+    ASSERT_EQ(nx_set_dimension_texts(dim, {value, dual},
+                                     NX_DIM_FRAME_BASIC_BOX | NX_DIM_FRAME_DUAL_BRACKETS),
+              0);
+    const int lines_arcs[NX_ANN_MASK_SIZE] = {1, 1, 0, 0};
+    double scratch = 0;
+    dr_ug_dim2_origin(dim, NX_DIM2_MODE_ANNOTATION, d_, lines_arcs, mpi_, mpr_, &scratch);
+    ASSERT_GE(d_->ngraphics, 10);
+
+    ASSERT_EQ(find_basic_tol_graphics(d_, &count_, &list_), 1);
+    ASSERT_EQ(count_, BASIC_TOL_LINES);
+    double box[TOL_FRAME_BOX_VALUES] = {};
+    ASSERT_EQ(basic_tol_box_extents(d_, count_, list_, box), 0);
+    const double expected[TOL_FRAME_BOX_VALUES] = {9.5, 19.5, 11.5, 19.5, 9.5, 22.5, 11.5, 22.5};
+    for (int i = 0; i < TOL_FRAME_BOX_VALUES; ++i) EXPECT_NEAR(box[i], expected[i], 1e-9) << i;
+    std::free(list_);
+    list_ = nullptr;
+
+    ASSERT_EQ(find_dual_bracket_graphics(d_, &count_, &list_), 1);
+    ASSERT_EQ(count_, DUAL_BRACKET_LINES);
+    // The dual text moved to (20, -10), both flips: the brackets follow it by 20.5 - 1 in x
+    // (their xmin -0.5) and 9.5 + 0.6 down (their ymin -0.5).
+    UF_DRF_draft_aid_text_info_s texts[1];
+    texts[0].text_type = NX_DIM_TEXT_DUAL;
+    texts[0].origin[0] = 20;
+    texts[0].origin[1] = -10;
+    texts[0].height = 2;
+    const Dim2_Line first = d_->graphics[list_[DUAL_BRACKET_LINES - 1]]->dim_graphics.dim_line;
+    ASSERT_EQ(reposition_dual_brackets(d_, 1, 1, texts, 0, count_, list_), 0);
+    const Dim2_Line moved = d_->graphics[list_[DUAL_BRACKET_LINES - 1]]->dim_graphics.dim_line;
+    EXPECT_NEAR(moved.start.x - first.start.x, 19.5, 1e-9);
+    EXPECT_NEAR(moved.start.y - first.start.y, -10.1, 1e-9);
 }
 
 } // namespace
