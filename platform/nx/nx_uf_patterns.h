@@ -17,9 +17,8 @@ int uc5823(const char* file_name, const char* pattern_name, int auto_scale,
 // The pattern's three display switches, each 0 or 1.
 int UF_PATT_set_params(tag_t pattern, const int values[NX_PATTERN_DISPLAY_VALUES]);
 // The origin of a drafting object (a note: its first text's origin; a label or GD&T symbol: its
-// rows'; (0, 0, 0) without text), of a dimension (the origin it was made with; a drafting
-// dimension, made on its objects, in its drawing's plane: z 0) or of a tabular note's section
-// (its table's upper-left corner in the model).
+// rows'; (0, 0, 0) without text), of a dimension (the origin it was made with) or of a tabular
+// note's section (its table's upper-left corner in the model).
 int UF_DRF_ask_origin(tag_t drafting_object, double origin[3]);
 
 // Ours, for tests and readers: what a pattern was placed with.

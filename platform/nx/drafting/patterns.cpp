@@ -136,9 +136,6 @@ int UF_DRF_ask_origin(tag_t drafting_object, double origin[3])
                        : o->texts.empty()           ? none
                                                     : o->texts.front().origin;
     std::copy_n(at, 3, origin);
-    // A drafting dimension (one made on its objects) lies in its drawing's plane: no depth there,
-    // so that readers tell it from a PMI dimension in the model.
-    if (o->type == UF_dimension_type && !o->drafting.associations.empty()) origin[2] = 0;
     c.out("origin", origin, 3);
     return c.finish(0);
 }
