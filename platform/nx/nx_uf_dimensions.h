@@ -232,9 +232,9 @@ struct UF_DRF_dimension_info_s {
     UF_DRF_dim_arrow_info_s* arrow_info = nullptr;
 };
 using UF_DRF_dimension_info_t = UF_DRF_dimension_info_s;
-// The dimension's type (its subtype, 1..20), origin and information (*info allocated:
-// UF_DRF_free_dimension it). NX_status_bad_tag for a null or dead tag, NX_status_wrong_type for
-// another object, NX_status_null_argument; *info null then.
+// The dimension's type (its subtype, 1..20), origin (UF_DRF_ask_origin's) and information
+// (*info allocated: UF_DRF_free_dimension it). NX_status_bad_tag for a null or dead tag,
+// NX_status_wrong_type for another object, NX_status_null_argument; *info null then.
 int UF_DRF_ask_dim_info(tag_t dimension, int* type, double origin[3],
                         UF_DRF_dimension_info_t** info);
 // Frees what UF_DRF_ask_dim_info gave and clears *info (a null *info: nothing to free);
@@ -286,11 +286,13 @@ struct Nx_Dimension_Text_Spec {
 // none). NX_status_bad_tag for a dead tag, NX_status_wrong_type for another object (an assorted
 // parts dimension among them), NX_status_bad_value for more than NX_DIM_TEXTS_MAX texts, a type
 // outside the range, more than one value text, a text without lines or with more than
-// NX_DIM_TEXT_LINES_MAX, a line longer than NX_DIM_TEXT_LINE_MAX bytes or holding a NUL, an
-// origin not finite, other flags, or the brackets without a dual text. Nothing changes on a
-// refusal.
+// NX_DIM_TEXT_LINES_MAX, a line longer than NX_DIM_TEXT_LINE_MAX bytes or holding a NUL or a
+// line end, an origin not finite, other flags, or the brackets without a dual text. Nothing
+// changes on a refusal.
 int nx_set_dimension_texts(tag_t dimension, const std::vector<Nx_Dimension_Text_Spec>& texts,
                            int frames);
+// Ours: whether nx_set_dimension_texts takes the texts and frames (the part file's check too).
+bool nx_valid_dimension_texts(const std::vector<Nx_Dimension_Text_Spec>& texts, int frames);
 
 // Whether a dimension is a reference dimension (its PMI data's flag, nx_set_pmi_dimension_data):
 // *reference_type NX_DIM_REFERENCE or NX_DIM_NOT_REFERENCE. NX_status_bad_tag,

@@ -17,8 +17,10 @@ int uc5823(const char* file_name, const char* pattern_name, int auto_scale,
 // The pattern's three display switches, each 0 or 1.
 int UF_PATT_set_params(tag_t pattern, const int values[NX_PATTERN_DISPLAY_VALUES]);
 // The origin of a drafting object (a note: its first text's origin; a label or GD&T symbol: its
-// rows'; (0, 0, 0) without text), of a dimension (the origin it was made with) or of a tabular
-// note's section (its table's upper-left corner in the model).
+// rows'; (0, 0, 0) without text), of a tabular note's section (its table's upper-left corner in
+// the model) or of a dimension (as UF_DRF_ask_dim_info answers it, in its plane: an ordinate
+// origin's point, an assorted parts dimension's first string's position, the value text given
+// it, else the origin it was made with; (0, 0, 0) for a PMI dimension without data).
 int UF_DRF_ask_origin(tag_t drafting_object, double origin[3]);
 
 // Ours, for tests and readers: what a pattern was placed with.

@@ -543,6 +543,33 @@ void walk_dimension(tag_t o)
         __builtin_trap();
 }
 
+// A dimension's text records, every line read to its count, its text box and lines shown, and its
+// reference flag.
+void walk_dimension_texts(tag_t o)
+{
+    int count = 0, reference = 0;
+    UF_DRF_draft_aid_text_info_t* info = nullptr;
+    if (UF_DRF_ask_draft_aid_text_info(o, &count, &info) == 0) {
+        long long sum = 0;
+        for (int i = 0; i < count; ++i)
+            for (int j = 0; j < info[i].num_lines; ++j)
+                for (int k = 0; k < info[i].text[j].num_chars; ++k)
+                    sum += info[i].text[j].string[k];
+        volatile long long read = sum; // every character read, so a short block shows
+        (void)read;
+        UF_DRF_free_text(count, &info);
+    }
+    double corner[3], length = 0, height = 0;
+    UF_DRF_ask_annotation_text_box(o, corner, &length, &height);
+    char** lines = nullptr;
+    if (UF_DRF_ask_dimension_text(o, NULL_TAG, &count, &lines) == 0) {
+        for (int i = 0; i < count; ++i)
+            if (lines[i] == nullptr) __builtin_trap();
+        UF_free_string_array(count, lines);
+    }
+    UF_DRF_ask_dim_reference_type(o, &reference);
+}
+
 // A label or GD&T symbol holds the rows a creator takes and answers its plane.
 void walk_label(tag_t o)
 {
@@ -661,6 +688,7 @@ void walk_drafting(tag_t part)
             UF_DRF_ask_object_preferences(o, integers, reals, radius, diameter);
             nx_ask_dim_inspection_type(o, &inspection);
             walk_dimension(o);
+            if (type == UF_dimension_type) walk_dimension_texts(o);
             walk_label(o);
             walk_line_items(o);
             walk_arc_and_arrow_items(o);

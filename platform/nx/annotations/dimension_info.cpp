@@ -162,21 +162,6 @@ void assorted_answer(const Object& o, Answer* a)
     }
 }
 
-// The origin the dimension answers: its text's (an ordinate origin's point, an assorted parts
-// dimension's first text, else the origin it was made with).
-int answer_origin(const Object& o, const Answer& a, double origin[3])
-{
-    if (o.subtype == UF_dim_ordinate_origin_subtype && !o.drafting.associations.empty())
-        return association_point(o, o.drafting.associations.front(), origin);
-    if (o.drafting.assorted) {
-        std::fill_n(origin, 3, 0.0);
-        if (!a.texts.empty()) std::copy_n(a.texts.front().info.origin, 3, origin);
-        return 0;
-    }
-    std::copy_n(o.drafting.dimension_origin, 3, origin);
-    return 0;
-}
-
 // --- The answer into blocks of ours, and back.
 
 void free_texts(UF_DRF_dim_text_info_s* texts, int count)
@@ -282,7 +267,7 @@ int UF_DRF_ask_dim_info(tag_t dimension, int* type, double origin[3],
         assorted_answer(*o, &a);
     else if (measured_dimension(*o))
         measured_answer(*o, &a);
-    if (const int s = answer_origin(*o, a, origin)) return c.finish(s);
+    if (const int s = dimension_origin(*o, origin)) return c.finish(s);
     auto* given = static_cast<UF_DRF_dimension_info_s*>(allocate(sizeof(UF_DRF_dimension_info_s)));
     if (given == nullptr) return c.finish(NX_status_no_memory);
     *given = UF_DRF_dimension_info_s{};

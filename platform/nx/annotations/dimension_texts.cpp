@@ -98,7 +98,8 @@ bool frame_box(const Note_Text& t, double box[4])
 {
     if (!(t.size > 0) || !std::isfinite(t.size)) return false;
     const Text_Extent e = text_extent(t);
-    if (!e.drawn) return false;
+    if (!e.drawn || !std::isfinite(e.width) || !std::isfinite(e.top) || !std::isfinite(e.bottom))
+        return false;
     const double c = NX_DIM_FRAME_CLEARANCE * t.size;
     box[0] = -c;
     box[1] = e.width + c;
@@ -143,10 +144,11 @@ const Note_Text* first_of_type(const std::vector<Note_Text>& records, int type)
 
 // --- The checks of nx_set_dimension_texts.
 
+// A line is one line of characters: no line end, no NUL that would cut it short.
 bool valid_line(const std::string& line)
 {
     return line.size() <= static_cast<size_t>(NX_DIM_TEXT_LINE_MAX) &&
-           line.find('\0') == std::string::npos;
+           line.find('\0') == std::string::npos && line.find('\n') == std::string::npos;
 }
 
 bool valid_text(const Nx_Dimension_Text_Spec& t)
@@ -154,19 +156,6 @@ bool valid_text(const Nx_Dimension_Text_Spec& t)
     return t.type >= NX_DIM_TEXT_VALUE && t.type <= NX_DIM_TEXT_APPENDED_AFTER &&
            !t.lines.empty() && t.lines.size() <= static_cast<size_t>(NX_DIM_TEXT_LINES_MAX) &&
            std::all_of(t.lines.begin(), t.lines.end(), valid_line) && finite_values(t.origin, 3);
-}
-
-bool valid_texts(const std::vector<Nx_Dimension_Text_Spec>& texts, int frames)
-{
-    const auto count = [&texts](int type) {
-        return std::count_if(texts.begin(), texts.end(),
-                             [type](const Nx_Dimension_Text_Spec& t) { return t.type == type; });
-    };
-    constexpr int all_frames = NX_DIM_FRAME_BASIC_BOX | NX_DIM_FRAME_DUAL_BRACKETS;
-    return texts.size() <= static_cast<size_t>(NX_DIM_TEXTS_MAX) &&
-           std::all_of(texts.begin(), texts.end(), valid_text) && count(NX_DIM_TEXT_VALUE) <= 1 &&
-           (frames & ~all_frames) == 0 &&
-           ((frames & NX_DIM_FRAME_DUAL_BRACKETS) == 0 || count(NX_DIM_TEXT_DUAL) > 0);
 }
 
 // The lines of every text record, in order.
@@ -195,19 +184,18 @@ bool hand_out_lines(const std::vector<std::string>& lines, char*** out)
     return true;
 }
 
-} // namespace
-
-std::vector<Note_Text> nx::dimension_text_records(const Object& o)
+// The records from the dimension's own items (its walk as measured, measured once).
+std::vector<Note_Text> records_of(const Object& o, const std::vector<Ann_Item>& items)
 {
     std::vector<Note_Text> records;
     if (!text_dimension(o)) return records;
-    const std::vector<Ann_Item> items = dimension_items(o);
     const std::vector<Nx_Dimension_Text_Spec>& given = o.drafting.dimension_texts;
-    const double angle = value_text_angle(o);
     const bool value_given =
         std::any_of(given.begin(), given.end(),
                     [](const Nx_Dimension_Text_Spec& t) { return t.type == NX_DIM_TEXT_VALUE; });
     const Ann_Item* value = own_text(items, NX_ANN_FORM_DIMENSION_TEXT);
+    // The walk gives its own texts the value text's angle; without one it is worked out alike.
+    const double angle = value != nullptr ? value->radius_angle : value_text_angle(o);
     if (!value_given && value != nullptr)
         records.push_back(text_record(o, NX_DIM_TEXT_VALUE, value->origin, angle, value->lines));
     for (const Nx_Dimension_Text_Spec& t : given)
@@ -216,6 +204,26 @@ std::vector<Note_Text> nx::dimension_text_records(const Object& o)
         records.push_back(
             text_record(o, NX_DIM_TEXT_APPENDED_AFTER, appended->origin, angle, appended->lines));
     return records;
+}
+
+} // namespace
+
+bool nx_valid_dimension_texts(const std::vector<Nx_Dimension_Text_Spec>& texts, int frames)
+{
+    const auto count = [&texts](int type) {
+        return std::count_if(texts.begin(), texts.end(),
+                             [type](const Nx_Dimension_Text_Spec& t) { return t.type == type; });
+    };
+    constexpr int all_frames = NX_DIM_FRAME_BASIC_BOX | NX_DIM_FRAME_DUAL_BRACKETS;
+    return texts.size() <= static_cast<size_t>(NX_DIM_TEXTS_MAX) &&
+           std::all_of(texts.begin(), texts.end(), valid_text) && count(NX_DIM_TEXT_VALUE) <= 1 &&
+           (frames & ~all_frames) == 0 &&
+           ((frames & NX_DIM_FRAME_DUAL_BRACKETS) == 0 || count(NX_DIM_TEXT_DUAL) > 0);
+}
+
+std::vector<Note_Text> nx::dimension_text_records(const Object& o)
+{
+    return text_dimension(o) ? records_of(o, dimension_items(o)) : std::vector<Note_Text>{};
 }
 
 std::vector<Ann_Item> nx::dimension_frame_lines(const Object& o,
@@ -235,7 +243,7 @@ std::vector<Ann_Item> nx::dimension_frame_lines(const Object& o,
 std::vector<Ann_Item> nx::dimension_walk_items(const Object& o)
 {
     const std::vector<Ann_Item> own = dimension_items(o);
-    const std::vector<Note_Text> records = dimension_text_records(o);
+    const std::vector<Note_Text> records = records_of(o, own);
     const auto of_type = [&own](int type, std::vector<Ann_Item>* into) {
         for (const Ann_Item& item : own)
             if (item.type == type) into->push_back(item);
@@ -271,7 +279,7 @@ int nx_set_dimension_texts(tag_t dimension, const std::vector<Nx_Dimension_Text_
     Object* o = alive_of_type(dimension, UF_dimension_type, &status);
     if (o == nullptr) return c.finish(status);
     if (o->drafting.assorted) return c.finish(NX_status_wrong_type);
-    if (!valid_texts(texts, frames)) return c.finish(NX_status_bad_value);
+    if (!nx_valid_dimension_texts(texts, frames)) return c.finish(NX_status_bad_value);
     o->drafting.dimension_texts = texts;
     o->drafting.dimension_frames = frames;
     mark_modified(store(), *o);

@@ -534,6 +534,25 @@ int association_point(const Object& dimension, const UF_DRF_object_s& record, do
     return 0;
 }
 
+int dimension_origin(const Object& dimension, double origin[3])
+{
+    const Drafting_Object& d = dimension.drafting;
+    if (dimension.subtype == UF_dim_ordinate_origin_subtype && !d.associations.empty())
+        return association_point(dimension, d.associations.front(), origin);
+    std::fill_n(origin, 3, 0.0);
+    if (d.assorted) {
+        // A string's position is its x and y.
+        if (!d.strings.empty() && d.text_positions.size() >= NX_ASSORT_TEXT_VALUES)
+            std::copy_n(d.text_positions.begin(), 2, origin);
+        return 0;
+    }
+    const double* at = d.dimension_origin;
+    for (const Nx_Dimension_Text_Spec& t : d.dimension_texts)
+        if (t.type == NX_DIM_TEXT_VALUE) at = t.origin;
+    std::copy_n(at, 3, origin);
+    return 0;
+}
+
 bool radius_text_angle(const Object& dimension, double* degrees)
 {
     if (dimension.type != UF_dimension_type || dimension.subtype != UF_dim_radius_subtype)

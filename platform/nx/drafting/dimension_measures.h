@@ -109,6 +109,11 @@ const std::vector<int>& dimension_integers(const Object& dimension);
 // NX_status_bad_tag (its object gone), NX_status_wrong_type (an object or association type that
 // gives no such point), NX_status_null_argument.
 int association_point(const Object& dimension, const UF_DRF_object_s& record, double point[3]);
+// The origin a dimension answers (UF_DRF_ask_dim_info, UF_DRF_ask_origin), in its plane: an
+// ordinate origin's point (association_point's statuses), an assorted parts dimension's first
+// string's position ((0, 0, 0) without one), the value text given it (nx_set_dimension_texts),
+// else the origin it was made with ((0, 0, 0) for a PMI dimension without data). 0, or a status.
+int dimension_origin(const Object& dimension, double origin[3]);
 // A radius dimension's text angle: its origin's direction from the arc's centre, degrees in
 // [0, 360). False for another object or one that cannot be measured.
 bool radius_text_angle(const Object& dimension, double* degrees);

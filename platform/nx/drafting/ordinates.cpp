@@ -117,17 +117,6 @@ int check_ordinate(const Part& part, const Ordinate_Request& r, const Object** m
     return finite_values(r.dogleg, 2) && finite_values(r.origin, 3) ? 0 : NX_status_bad_value;
 }
 
-// The dimension's origin as UF_DRF_ask_dim_info gives it: an ordinate origin's point, else the
-// origin it was made with.
-int dimension_origin(const Object& o, double origin[3])
-{
-    if (!ordinate_origin(o)) {
-        std::copy_n(o.drafting.dimension_origin, 3, origin);
-        return 0;
-    }
-    return association_point(o, o.drafting.associations.front(), origin);
-}
-
 } // namespace
 
 int UF_DRF_create_ordorigin(UF_DRF_object_p_t object, int pos_quad, int inherit, int display,

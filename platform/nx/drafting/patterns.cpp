@@ -3,6 +3,7 @@
 // objects.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/rules.h"
+#include "platform/nx/drafting/dimension_measures.h"
 #include "platform/nx/drafting/drawings.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
@@ -124,17 +125,20 @@ int UF_DRF_ask_origin(tag_t drafting_object, double origin[3])
     int status = 0;
     const Object* o = alive(drafting_object, &status);
     if (o == nullptr) return c.finish(status);
-    if (o->type != UF_drafting_entity_type && o->type != UF_dimension_type &&
-        !is_tabular_section(*o))
+    if (o->type == UF_dimension_type) {
+        if (const int s = dimension_origin(*o, origin)) return c.finish(s);
+        c.out("origin", origin, 3);
+        return c.finish(0);
+    }
+    if (o->type != UF_drafting_entity_type && !is_tabular_section(*o))
         return c.finish(NX_status_wrong_type);
     // A tabular note's section stands at the table's upper-left corner in the model.
     const double none[3] = {0, 0, 0};
-    // A label's or GD&T symbol's origin is its rows'; a dimension's the one it was made with.
-    const double* at = o->type == UF_dimension_type ? o->drafting.dimension_origin
-                       : is_tabular_section(*o)     ? o->drafting.origin
-                       : o->drafting.label.made     ? o->drafting.label.origin
-                       : o->texts.empty()           ? none
-                                                    : o->texts.front().origin;
+    // A label's or GD&T symbol's origin is its rows'.
+    const double* at = is_tabular_section(*o)   ? o->drafting.origin
+                       : o->drafting.label.made ? o->drafting.label.origin
+                       : o->texts.empty()       ? none
+                                                : o->texts.front().origin;
     std::copy_n(at, 3, origin);
     c.out("origin", origin, 3);
     return c.finish(0);

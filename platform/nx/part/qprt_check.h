@@ -64,6 +64,8 @@ struct Check {
     std::map<long long, std::pair<long long, int>> label_leaders_due;
     std::set<long long> viewed_annotations;
     std::set<long long> picked_annotations;
+    // A dimension's dimension_text records still due: how many, and its dimension_texts line.
+    std::map<long long, std::pair<long long, int>> dimension_texts_due;
     // A dimension's id -> the parameters its pmi_dimension announced per feature type and the
     // line of that record; the features given their hole_package record.
     std::map<long long, std::pair<std::vector<long long>, int>> callout_due;
@@ -222,7 +224,8 @@ void add_pmi_records(std::string* out, const Object& o,
 // annotation_views, annotation_pick_points and a label's label_leaders with its label_leader records (nothing for an
 // annotation without them), all kept late and checked as their field lists say; the leaders of
 // a bag or label follow its record, as many as it announced (bag_leaders_valid, once every late
-// record is read: false with the error and the announcing line in c.line).
+// record is read: false with the error and the announcing line in c.line). So do a dimension's
+// dimension_texts with its dimension_text records, the whole set checked there too.
 // A dimension's pmi_dimension record with its callout_parameter records and a hole package's
 // hole_package record likewise (nothing for another object or one without them); the parameters
 // fill the feature types in order, as many as announced (pmi_dimensions_valid, once every late

@@ -396,6 +396,15 @@
 //       (0/1), position, angle (radians) and size (at least 0); at most NX_LEADER_SYMBOLS_MAX
 //   weld_symbol of=@51
 //       the label is a weld symbol, once
+//   dimension_texts of=@52 frames=2 texts=2
+//       a dimension's texts and frames as set (nx_uf_dimensions.h), once, not of an assorted
+//       parts dimension: its frames (NX_DIM_FRAME_* flags) and the number of dimension_text
+//       records that follow it (0..NX_DIM_TEXTS_MAX)
+//   dimension_text of=@52 type=2 origin=1,2,0 lines="[0.47]\nMAX"
+//       a text of the dimension, after its dimension_texts, in order: its type (1..7), origin
+//       and lines (one a line: 1..NX_DIM_TEXT_LINES_MAX, each at most NX_DIM_TEXT_LINE_MAX
+//       bytes, no NUL); the whole set as nx_set_dimension_texts takes it (one value text at
+//       most, a dual text with the brackets)
 //   pmi_dimension of=@26 class=1 reference=0 tolerance_type=13 method=9 hole_style=1
 //                 objects=13,14 features=0,3 parameters=2,1
 //       a dimension's PMI data as the class interface gives them (nx_set_pmi_dimension_data),
@@ -785,6 +794,9 @@ enum class Kind {
     // Labels' and GD&T symbols' leader symbols as set, labels' weld marks (qprt_pmi_records.cpp).
     leader_symbol,
     weld_symbol,
+    // Dimensions' texts and frames as set (qprt_pmi_records.cpp).
+    dimension_texts,
+    dimension_text,
     // PMI dimensions' class interface data with their callouts' parameters, hole packages
     // (qprt_pmi_records.cpp).
     pmi_dimension,

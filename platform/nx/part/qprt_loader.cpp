@@ -805,6 +805,8 @@ bool check_record(Check& c, const Record& r)
     case Kind::label_leader:
     case Kind::leader_symbol:
     case Kind::weld_symbol:
+    case Kind::dimension_texts:
+    case Kind::dimension_text:
     case Kind::pmi_dimension:
     case Kind::callout_parameter:
     case Kind::hole_package: return check_pmi_record(c, r);

@@ -1,7 +1,8 @@
 // PMIs and associative origins in the part file: a PMI (NX_pmi_type) with its kind, display
-// instances, associated objects and label, and an annotation's associative origin; a PMI
-// dimension's class interface data and a hole package's; then a drafting object's associativity
-// entries and a smart point's parents. All are checked once
+// instances, associated objects and label, and an annotation's associative origin, builder bag,
+// views, leaders and symbols, a dimension's texts and frames; a PMI dimension's class
+// interface data and a hole package's; then a drafting object's associativity entries and a
+// smart point's parents. All are checked once
 // every object is read, as they may name objects written after them.
 #include "platform/nx/part/qprt_check.h"
 
@@ -372,6 +373,94 @@ bool late_label_leader(Check& c, const Record& r)
     return true;
 }
 
+// ---- dimension texts
+
+// The lines of a text field, one a line: an empty text is one empty line, as written.
+std::vector<std::string> split_text_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string joined_text_lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) (text += i ? "\n" : "") += lines[i];
+    return text;
+}
+
+// The dimension of=@ names, one that takes texts; null with the error.
+Object* text_dimension_owner(Check& c, const Record& r)
+{
+    Object* o = object_of(c, field(r, "of").integer);
+    if (o == nullptr || o->type != UF_dimension_type || o->drafting.assorted)
+        return fail(c, reference_text(field(r, "of").integer) + " names no dimension with texts"),
+               nullptr;
+    return o;
+}
+
+bool late_dimension_texts(Check& c, const Record& r)
+{
+    Object* o = text_dimension_owner(c, r);
+    if (o == nullptr) return false;
+    if (c.dimension_texts_due.count(o->id) != 0)
+        return fail(c, "a second dimension_texts of the dimension");
+    const long long frames = field(r, "frames").integer, texts = field(r, "texts").integer;
+    if (texts < 0 || texts > NX_DIM_TEXTS_MAX) return fail(c, "bad number of dimension texts");
+    // The flags are checked with the whole set (bag_leaders_valid), once its texts are read.
+    o->drafting.dimension_frames = static_cast<int>(frames);
+    c.dimension_texts_due[o->id] = {texts, c.line};
+    return true;
+}
+
+bool late_dimension_text(Check& c, const Record& r)
+{
+    Object* o = text_dimension_owner(c, r);
+    if (o == nullptr) return false;
+    const auto due = c.dimension_texts_due.find(o->id);
+    if (due == c.dimension_texts_due.end())
+        return fail(c, "a dimension_text before its dimension_texts");
+    if (due->second.first == 0) return fail(c, "more dimension_text records than announced");
+    Nx_Dimension_Text_Spec t;
+    const long long type = field(r, "type").integer;
+    // Checked before narrowing, so that a huge number is not taken for a small one.
+    if (type < NX_DIM_TEXT_VALUE || type > NX_DIM_TEXT_APPENDED_AFTER)
+        return fail(c, "bad dimension text type");
+    t.type = static_cast<int>(type);
+    // Reals as read are finite.
+    std::copy_n(field(r, "origin").reals.begin(), 3, t.origin);
+    const std::string& text = field(r, "lines").text;
+    // More lines or bytes than a text holds are refused before they are split.
+    if (text.size() > static_cast<size_t>(NX_DIM_TEXT_LINES_MAX) * (NX_DIM_TEXT_LINE_MAX + 1))
+        return fail(c, "bad dimension text lines");
+    t.lines = split_text_lines(text);
+    if (!nx_valid_dimension_texts({t}, 0)) return fail(c, "bad dimension text lines");
+    o->drafting.dimension_texts.push_back(std::move(t));
+    --due->second.first;
+    return true;
+}
+
+// Writing: a dimension's texts and frames as set.
+void add_dimension_text_records(std::string* out, const Object& o)
+{
+    const Drafting_Object& d = o.drafting;
+    if (o.type != UF_dimension_type || (d.dimension_texts.empty() && d.dimension_frames == 0))
+        return;
+    add_record(out, Kind::dimension_texts,
+               {integer(o.id), integer(d.dimension_frames),
+                integer(static_cast<long long>(d.dimension_texts.size()))});
+    for (const Nx_Dimension_Text_Spec& t : d.dimension_texts) {
+        Value origin, lines;
+        origin.reals.assign(t.origin, t.origin + 3);
+        lines.text = joined_text_lines(t.lines);
+        add_record(out, Kind::dimension_text, {integer(o.id), integer(t.type), origin, lines});
+    }
+}
+
 // Writing: the bag with its leaders, the views, the label's leaders as set.
 void add_bag_records(std::string* out, const Object& o,
                      const std::function<long long(tag_t)>& id_of)
@@ -415,6 +504,7 @@ void add_bag_records(std::string* out, const Object& o,
                     real_value(y.size)});
     }
     if (o.drafting.weld_symbol) add_record(out, Kind::weld_symbol, {integer(o.id)});
+    add_dimension_text_records(out, o);
     if (!o.drafting.label_leaders_set) return;
     add_record(out, Kind::label_leaders,
                {integer(o.id), integer(static_cast<long long>(o.drafting.label_leaders.size()))});
@@ -686,6 +776,8 @@ bool late_pmi_record(Check& c, const Record& r)
     if (r.kind->kind == Kind::label_leader) return late_label_leader(c, r);
     if (r.kind->kind == Kind::leader_symbol) return late_leader_symbol(c, r);
     if (r.kind->kind == Kind::weld_symbol) return late_weld_symbol(c, r);
+    if (r.kind->kind == Kind::dimension_texts) return late_dimension_texts(c, r);
+    if (r.kind->kind == Kind::dimension_text) return late_dimension_text(c, r);
     if (r.kind->kind == Kind::pmi_dimension) return late_pmi_dimension(c, r);
     if (r.kind->kind == Kind::callout_parameter) return late_callout_parameter(c, r);
     if (r.kind->kind == Kind::hole_package) return late_hole_package(c, r);
@@ -700,6 +792,13 @@ bool bag_leaders_valid(Check& c)
                 c.line = left.second;
                 return fail(c, "fewer leader records than announced");
             }
+    for (const auto& [id, left] : c.dimension_texts_due) {
+        c.line = left.second;
+        if (left.first != 0) return fail(c, "fewer dimension_text records than announced");
+        const Object* o = object_of(c, id);
+        if (!nx_valid_dimension_texts(o->drafting.dimension_texts, o->drafting.dimension_frames))
+            return fail(c, "bad dimension texts or frames");
+    }
     return true;
 }
 

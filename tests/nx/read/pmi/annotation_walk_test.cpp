@@ -1,9 +1,11 @@
 // The annotation data walk: where its texts stand (a 2D dimension in drawing display keeps its
 // texts' own depth, in modelling display takes its origin's; any other annotation the plane
 // origin's), a PMI annotation's text components read in the walk's order, the entries listed
-// with rddim_diags, arrows traced with KWL_DEBUG, and the value reset.
+// with rddim_diags, arrows traced with KWL_DEBUG, the value reset, and a dimension's basic
+// tolerance box and dual brackets taken as graphics of their roles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "addin/options/addin_settings.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr int kAll[NX_ANN_MASK_SIZE] = {1, 1, 1, 1};
 constexpr int kTexts[NX_ANN_MASK_SIZE] = {0, 0, 1, 0};
 constexpr int kArrows[NX_ANN_MASK_SIZE] = {0, 0, 0, 1};
+constexpr int kLinesArcs[NX_ANN_MASK_SIZE] = {1, 1, 0, 0};
 // X along the model's Y, Y along its Z, Z along its X.
 constexpr double kTurned[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};
 
@@ -108,10 +111,12 @@ protected:
 };
 
 // A 2D dimension: in drawing display its texts keep their own depth; in modelling display they
-// take the dimension's origin's, which is (0, 0, 0) still when NX cannot give it.
+// take the dimension's origin's, which is (0, 0, 0) still when NX cannot give it. (NX gives no
+// drafting origin here, so that the dimension at depth 3 is not taken for a 3D one.)
 TEST_F(Annotation_Walk, A2dDimensionsTextsKeepTheirDepthInDrawingDisplayOnly)
 {
     const tag_t dim = horizontal();
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_origin=ifail:947004@1+"), 0);
     ASSERT_EQ(UF_DRAW_set_display_state(NX_DISPLAY_STATE_DRAWING), 0);
     EXPECT_EQ(walk(dim, NX_DIM2_MODE_DIMENSION, kTexts), 10) << "the value text's number";
     ASSERT_EQ(record_->ntext, 1);
@@ -202,6 +207,8 @@ TEST_F(Annotation_Walk, LinesArcsAndArrowsGoToTheirReadersArrowsTracedWithKwlDeb
     free_dimension2(&record_);
     record_ = create_dimension2(0);
     nx_reader_environment.debug = true;
+    // The 2D dimension's own origin, as NX gives no drafting origin (see above).
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_origin=ifail:947004@1+"), 0);
     const std::string log = messages([&] { walk(dim, NX_DIM2_MODE_DIMENSION, kArrows); });
     EXPECT_EQ(record_->ngraphics, 0);
     EXPECT_EQ(record_->nsymbols, 2);
@@ -212,6 +219,50 @@ TEST_F(Annotation_Walk, LinesArcsAndArrowsGoToTheirReadersArrowsTracedWithKwlDeb
     EXPECT_TRUE(has(log, "<INFO> ; display state = '1'")) << log;
     dr_ug_dim2_origin(dim, NX_DIM2_MODE_DIMENSION, nullptr, kAll, nullptr, nullptr, nullptr);
     dr_ug_dim2_origin(dim, NX_DIM2_MODE_DIMENSION, record_, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The frames round a dimension's texts are lines of the walk like any: four of the basic
+// tolerance box's role, six of the dual brackets', after the dimension's own lines.
+TEST_F(Annotation_Walk, ADimensionsBasicBoxAndDualBracketsBecomeGraphicsOfTheirRoles)
+{
+    // Dimension texts of size 2, aspect 0.5: a blank spans 1 x 2.
+    int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
+    double mpr[NX_DRF_REAL_PREFERENCES] = {};
+    char r[NX_DRF_SYMBOL_BUFSIZE] = "", d[NX_DRF_SYMBOL_BUFSIZE] = "";
+    ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, r, d), 0);
+    const double text[4] = {2, 0.5, 0, 1};
+    std::copy_n(text, 4, mpr + NX_DIM_TEXT_SIZE_REAL);
+    ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, r, d), 0);
+    const tag_t dim = horizontal();
+    walk(dim, NX_DIM2_MODE_DIMENSION, kLinesArcs);
+    const int own = record_->ngraphics;
+    ASSERT_GT(own, 0);
+    free_dimension2(&record_);
+    record_ = create_dimension2(0);
+
+    Nx_Dimension_Text_Spec value, dual;
+    value.type = NX_DIM_TEXT_VALUE;
+    value.origin[0] = 10, value.origin[1] = 20;
+    value.lines = {" "};
+    dual.origin[0] = 0, dual.origin[1] = 0;
+    dual.lines = {" "};
+    ASSERT_EQ(nx_set_dimension_texts(dim, {value, dual},
+                                     NX_DIM_FRAME_BASIC_BOX | NX_DIM_FRAME_DUAL_BRACKETS),
+              0);
+    walk(dim, NX_DIM2_MODE_DIMENSION, kLinesArcs);
+    ASSERT_EQ(record_->ngraphics, own + 10);
+    for (int i = own; i < own + 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(record_->graphics[i]->type,
+                  i < own + 4 ? DIM2_ROLE_BASIC_TOL : DIM2_ROLE_DUAL_BRACKET);
+        EXPECT_EQ(record_->graphics[i]->sub_type, DIM2_GEOM_LINE);
+    }
+    // The box's bottom 0.5 below the value blank (10..11 x 20..22), its ends 0.5 outside.
+    const auto& bottom = record_->graphics[own]->dim_graphics.dim_line;
+    EXPECT_DOUBLE_EQ(bottom.start.x, 9.5);
+    EXPECT_DOUBLE_EQ(bottom.start.y, 19.5);
+    EXPECT_DOUBLE_EQ(bottom.end.x, 11.5);
+    EXPECT_DOUBLE_EQ(bottom.end.y, 19.5);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_notes.h"
+#include "platform/nx/nx_uf_patterns.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 
 #include <algorithm>
@@ -322,6 +323,14 @@ TEST_F(Nx_Dimension_Texts_Test, FramesAreLinesOfTheWalkRoundTheirText)
     EXPECT_EQ(frame_lines(dim).size(), 4u);
     ASSERT_EQ(nx_set_dimension_texts(dim, {spec(NX_DIM_TEXT_VALUE, 10, 20, {" "})}, 0), 0);
     EXPECT_TRUE(frame_lines(dim).empty());
+    // Without a value text there is nothing to box: the brackets alone.
+    ASSERT_EQ(nx_set_dimension_texts(dim, {spec(NX_DIM_TEXT_DUAL, 0, 0, {" "})},
+                                     NX_DIM_FRAME_BASIC_BOX | NX_DIM_FRAME_DUAL_BRACKETS),
+              0);
+    const auto brackets = frame_lines(dim);
+    EXPECT_EQ(brackets.size(), 6u);
+    EXPECT_TRUE(std::all_of(brackets.begin(), brackets.end(),
+                            [](const Segment& s) { return s.form == NX_ANN_LINE_DUAL_BRACKET; }));
 }
 
 TEST_F(Nx_Dimension_Texts_Test, FramesTurnWithTheTextAngle)
@@ -513,6 +522,7 @@ TEST_F(Nx_Dimension_Texts_Test, RefusalsChangeNothing)
          {spec(NX_DIM_TEXT_DUAL, 0, 0, {std::string(NX_DIM_TEXT_LINE_MAX + 1, 'x')})},
          0},
         {"a NUL", {spec(NX_DIM_TEXT_DUAL, 0, 0, {std::string("a\0b", 3)})}, 0},
+        {"a line end", {spec(NX_DIM_TEXT_DUAL, 0, 0, {"a\nb"})}, 0},
         {"origin NaN", {spec(NX_DIM_TEXT_DUAL, nan, 0, {"x"})}, 0},
         {"origin infinite", {at_infinity}, 0},
         {"other flags", {spec(NX_DIM_TEXT_DUAL, 0, 0, {"x"})}, 4},
@@ -576,6 +586,61 @@ TEST_F(Nx_Dimension_Texts_Test, AnAssortedPartsDimensionHasNoTextRecordsAndTakes
     EXPECT_TRUE(kept(dim).dimension_texts.empty());
 }
 
+// UF_DRF_ask_origin answers a dimension as UF_DRF_ask_dim_info does: the origin it was made
+// with, a value text's given it, a PMI dimension's without data (0, 0, 0), an assorted parts
+// dimension's first string's.
+TEST_F(Nx_Dimension_Texts_Test, ADimensionsOriginIsItsValueTexts)
+{
+    const tag_t measured = measured_dimension(nullptr), bare = pmi_dimension(),
+                given = pmi_dimension();
+    ASSERT_EQ(nx_set_dimension_texts(
+                  given,
+                  {spec(NX_DIM_TEXT_DUAL, 1, 1, {"D"}), spec(NX_DIM_TEXT_VALUE, 10, 20, {"12"})},
+                  0),
+              0);
+    int segments[1] = {1}, text_flag = 0;
+    double line_data[NX_ASSORT_SEGMENT_VALUES] = {0, 0, 10, 0};
+    double text_data[NX_ASSORT_TEXT_VALUES] = {5, 1};
+    char string[] = "AB";
+    char* strings[] = {string};
+    UF_DRF_assortpart_arc_t arcs;
+    UF_DRF_assortpart_arrow_t arrows;
+    UF_DRF_assortpart_line_t lines;
+    UF_DRF_assortpart_text_t texts;
+    UF_DRF_init_assortpart_arc(&arcs);
+    UF_DRF_init_assortpart_arrow(&arrows);
+    UF_DRF_init_assortpart_line(&lines);
+    UF_DRF_init_assortpart_text(&texts);
+    lines.count = 1, lines.segments = segments, lines.data = line_data;
+    tag_t stringless = NULL_TAG, assorted = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_assortpart_dim(&arcs, &arrows, &lines, &texts, &stringless), 0);
+    texts.count = 1, texts.flags = &text_flag, texts.data = text_data, texts.strings = strings;
+    ASSERT_EQ(UF_DRF_create_assortpart_dim(&arcs, &arrows, &lines, &texts, &assorted), 0);
+    struct Case {
+        const char* what;
+        tag_t dim;
+        double origin[3];
+    };
+    const Case cases[] = {{"measured", measured, {5, 8, 0}},
+                          {"PMI without data", bare, {0, 0, 0}},
+                          {"a value text given", given, {10, 20, 0}},
+                          {"assorted parts", assorted, {5, 1, 0}},
+                          {"assorted parts without strings", stringless, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double origin[3] = {-1, -1, -1}, info_origin[3] = {-1, -1, -1};
+        ASSERT_EQ(UF_DRF_ask_origin(c.dim, origin), 0);
+        EXPECT_EQ(std::vector<double>(origin, origin + 3),
+                  std::vector<double>(c.origin, c.origin + 3));
+        int type = 0;
+        UF_DRF_dimension_info_t* info = nullptr;
+        ASSERT_EQ(UF_DRF_ask_dim_info(c.dim, &type, info_origin, &info), 0);
+        UF_DRF_free_dimension(&info);
+        EXPECT_EQ(std::vector<double>(info_origin, info_origin + 3),
+                  std::vector<double>(c.origin, c.origin + 3));
+    }
+}
+
 TEST_F(Nx_Dimension_Texts_Test, TheReferenceFlagAndTheLinesShown)
 {
     const tag_t dim = pmi_dimension();
@@ -583,10 +648,13 @@ TEST_F(Nx_Dimension_Texts_Test, TheReferenceFlagAndTheLinesShown)
     ASSERT_EQ(UF_DRF_ask_dim_reference_type(dim, &reference), 0);
     EXPECT_EQ(reference, NX_DIM_NOT_REFERENCE);
     // The tolerance type alone does not make the flag.
-    kept(dim).pmi_dimension.tolerance_type = 13;
+    Nx_Pmi_Dimension_Data data;
+    data.tolerance_type = NX_TOLERANCE_TYPE_REFERENCE;
+    ASSERT_EQ(nx_set_pmi_dimension_data(dim, data), 0);
     ASSERT_EQ(UF_DRF_ask_dim_reference_type(dim, &reference), 0);
     EXPECT_EQ(reference, NX_DIM_NOT_REFERENCE);
-    kept(dim).pmi_dimension.reference = true;
+    data.reference = true;
+    ASSERT_EQ(nx_set_pmi_dimension_data(dim, data), 0);
     ASSERT_EQ(UF_DRF_ask_dim_reference_type(dim, &reference), 0);
     EXPECT_EQ(reference, NX_DIM_REFERENCE);
     EXPECT_EQ(UF_DRF_ask_dim_reference_type(dim, nullptr), NX_status_null_argument);
