@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "tests/platform/nx/nx_fixture.h"
@@ -233,17 +236,15 @@ TEST_F(Nx_Patterns, ADamagedPatternRecordIsRefusedWhole)
 TEST_F(Nx_Patterns, ANotesOriginIsItsFirstTextsADimensionsItsOwnAndOtherObjectsHaveNone)
 {
     const std::string text = "QPRT version=1\n"
-                             "part file_id=\"n\" units=1 tolerance=0.01 modified=0 next_id=5 "
-                             "objects=4\n"
+                             "part file_id=\"n\" units=1 tolerance=0.01 modified=0 next_id=4 "
+                             "objects=3\n"
                              "note id=1\n"
                              "note_text of=@1 type=1 font=0 origin=12,-4,0 size=1 height=1 "
                              "gap=0 line_spacing=0 lines=\"SEE <W@PUMP12> FOR DETAIL\"\n"
                              "note_text of=@1 type=1 font=0 origin=99,99,0 size=1 height=1 "
                              "gap=0 line_spacing=0 lines=\"SECOND\"\n"
                              "note id=2\n"
-                             "point id=3 at=1,2,3\n"
-                             "dimension id=4 subtype=2 matrix=1,0,0,0,1,0,0,0,1 origin=0,0,0 "
-                             "at=5,-6,7\n";
+                             "point id=3 at=1,2,3\n";
     tag_t part = NULL_TAG;
     std::string message;
     ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "n.prt", &part, &message), 0) << message;
@@ -259,10 +260,23 @@ TEST_F(Nx_Patterns, ANotesOriginIsItsFirstTextsADimensionsItsOwnAndOtherObjectsH
     ASSERT_EQ(UF_DRF_ask_origin(bare, origin), 0);
     EXPECT_EQ(origin[0], 0);
     EXPECT_EQ(UF_DRF_ask_origin(pt, origin), NX_status_wrong_type);
-    // A dimension's is the origin it was made with.
-    tag_t dimension = NULL_TAG;
-    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, &dimension), 0);
-    ASSERT_EQ(UF_DRF_ask_origin(dimension, origin), 0);
+    // A dimension's is the origin it was made with (a PMI one without data none).
+    tag_t pmi = NULL_TAG, line = NULL_TAG, drafting = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_dimension_type, UF_dim_vertical_subtype, &pmi), 0);
+    ASSERT_EQ(UF_DRF_ask_origin(pmi, origin), 0);
+    EXPECT_EQ(std::vector<double>(origin, origin + 3), (std::vector<double>{0, 0, 0}));
+    UF_CURVE_line_s l;
+    l.end_point[0] = 10;
+    ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+    UF_DRF_object_s a, b;
+    a.object_tag = b.object_tag = line;
+    a.object_assoc_type = b.object_assoc_type = NX_DRF_ASSOC_END_POINT;
+    a.object_assoc_modifier = NX_DRF_END_FIRST;
+    b.object_assoc_modifier = NX_DRF_END_LAST;
+    UF_DRF_text_s text;
+    double at[3] = {5, -6, 7};
+    ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, &text, at, &drafting), 0);
+    ASSERT_EQ(UF_DRF_ask_origin(drafting, origin), 0);
     EXPECT_EQ(std::vector<double>(origin, origin + 3), (std::vector<double>{5, -6, 7}));
     EXPECT_EQ(UF_DRF_ask_origin(first, nullptr), NX_status_null_argument);
 }
