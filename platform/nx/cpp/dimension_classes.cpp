@@ -107,10 +107,10 @@ void check_dimension(Call& c, const Annotations::Dimension* dimension, tag_t par
 // The feature type's entry in the settings, or NXException NX_status_bad_value.
 std::size_t feature_index(Call& c, const std::vector<Nx_Hole_Callout_Feature>& features, int type)
 {
-    for (std::size_t k = 0; k < features.size(); ++k)
-        if (features[k].type == type) return k;
-    check(c, NX_status_bad_value);
-    return 0;
+    std::size_t k = 0;
+    while (k < features.size() && features[k].type != type) ++k;
+    if (k == features.size()) check(c, NX_status_bad_value);
+    return k;
 }
 
 // Parameter n of the feature type and its place among all parameters of the settings (their

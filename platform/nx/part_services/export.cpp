@@ -198,6 +198,10 @@ void point_at_copies(const Export& e, Object& copy)
         t = copy_of(e, t);
         return t == NULL_TAG;
     });
+    std::erase_if(copy.drafting.pmi_dimension.associated_objects, [&](tag_t& t) {
+        t = copy_of(e, t);
+        return t == NULL_TAG;
+    });
     for (Nx_Label_Leader& l : copy.drafting.label_leaders)
         std::erase_if(l.objects, [&](UF_DRF_label_object_s& o) {
             o.object = copy_of(e, o.object);

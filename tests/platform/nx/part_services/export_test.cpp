@@ -2,13 +2,14 @@
 // sheet view, member view and sheet note, a group with the members exported with it, a type
 // that cannot be transferred left out with the rest exported, the checks that copy nothing, the
 // export modes journalled, a scripted answer, the drawing part reopened in another process, and
-// a label's builder bag and leaders naming the copies.
+// a label's builder bag and leaders and a PMI dimension's associated objects naming the copies.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/kernel/kernel_session.h"
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
@@ -530,6 +531,56 @@ TEST_F(Export, ALabelsBagAndLeadersNameTheCopies)
     ASSERT_EQ(info->leaders[0].num_objects, 1);
     EXPECT_EQ(info->leaders[0].objects[0].object, l1_copy);
     UF_DRF_free_label(&info);
+}
+
+// A hole dimension associated with arc A1 and point P1 of the master.
+class Export_Pmi_Dimension : public Drawing_Part_Test {
+protected:
+    void SetUp() override
+    {
+        Drawing_Part_Test::SetUp();
+        open_master({"pmi_object id=15 type=26 subtype=0",
+                     "pmi_dimension of=@15 class=1 reference=1 tolerance_type=0 method=9 "
+                     "hole_style=0 objects=12,9 features= parameters=",
+                     "name of=@15 text=\"HOLE\""});
+        make_drawing_part();
+    }
+
+    // The names of the exported dimension's associated objects, as its builder gives them.
+    std::vector<std::string> associated_names()
+    {
+        const tag_t copy = named(drawing_part_, UF_dimension_type, "HOLE");
+        EXPECT_NE(copy, NULL_TAG);
+        std::vector<std::string> names;
+        auto* part = dynamic_cast<NXOpen::Part*>(NXOpen::NXObjectManager::Get(drawing_part_));
+        auto* d = dynamic_cast<NXOpen::Annotations::PmiHoleDimension*>(
+            NXOpen::NXObjectManager::Get(copy));
+        EXPECT_NE(d, nullptr);
+        if (part == nullptr || d == nullptr) return names;
+        EXPECT_TRUE(d->ReferenceDimensionFlag());
+        auto* b = part->Dimensions()->CreatePmiRadialDimensionBuilder(d);
+        for (auto* o : b->AssociatedObjects()->Nxobjects()->GetSelectObjectArray()) {
+            NXOpen::NXObject* v = o->Value();
+            names.push_back(v == nullptr ? "-" : name_of(v->Tag()));
+        }
+        b->Destroy();
+        return names;
+    }
+};
+
+TEST_F(Export_Pmi_Dimension, ItsAssociatedObjectsAreTheCopiesOfThoseExportedWithIt)
+{
+    const tag_t hole = named(master_, UF_dimension_type, "HOLE");
+    const tag_t arc = named(master_, UF_circle_type, "A1");
+    ASSERT_NE(hole, NULL_TAG);
+    ASSERT_NE(arc, NULL_TAG);
+    // P1 stays behind: only A1's copy is left, and it is the drawing part's own.
+    ASSERT_EQ(UF_PART_export_with_options(drawing_part_base().c_str(), 2,
+                                          std::vector<tag_t>{hole, arc}.data(),
+                                          std::vector<UF_PART_export_options_s>(1).data()),
+              0);
+    EXPECT_EQ(associated_names(), std::vector<std::string>{"A1"});
+    EXPECT_NE(named(drawing_part_, UF_circle_type, "A1"), NULL_TAG);
 }
 
 } // namespace
