@@ -273,9 +273,9 @@ TEST_F(Nx_Patterns, ANotesOriginIsItsFirstTextsADimensionsItsOwnAndOtherObjectsH
     a.object_assoc_type = b.object_assoc_type = NX_DRF_ASSOC_END_POINT;
     a.object_assoc_modifier = NX_DRF_END_FIRST;
     b.object_assoc_modifier = NX_DRF_END_LAST;
-    UF_DRF_text_s text;
+    UF_DRF_text_s no_text;
     double at[3] = {5, -6, 7};
-    ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, &text, at, &drafting), 0);
+    ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, &no_text, at, &drafting), 0);
     ASSERT_EQ(UF_DRF_ask_origin(drafting, origin), 0);
     EXPECT_EQ(std::vector<double>(origin, origin + 3), (std::vector<double>{5, -6, 7}));
     EXPECT_EQ(UF_DRF_ask_origin(first, nullptr), NX_status_null_argument);
