@@ -175,9 +175,10 @@ int UF_CURVE_ask_conic_data(tag_t object, UF_CURVE_conic_p_t conic);
 // The matrix an arc, conic or coordinate system lies in; of a datum plane, its frame: rows along
 // the sides of its square, the third its unit normal.
 int UF_CSYS_ask_matrix_of_object(tag_t object, tag_t* matrix);
-// A drafting object's or dimension's matrix is its plane's (rows X, Y, Z). A note takes the values
-// of an alive matrix as its plane's (saved with it); the matrix then answers for its frame until
-// the plane changes again. Another object is NX_status_wrong_type, nothing changed.
+// A drafting object's or dimension's matrix is its plane's (rows X, Y, Z). A note or a dimension
+// takes the values of an alive matrix as its plane's (a note's saved with it, a dimension's for
+// the session only); the matrix then answers for its frame until the plane changes again.
+// Another object is NX_status_wrong_type, nothing changed.
 int UF_CSYS_edit_matrix_of_object(tag_t object, tag_t matrix);
 
 // A B-spline (UF_spline_type, subtype 0) of num_poles poles of order order (2..NX_SPLINE_ORDER_MAX,

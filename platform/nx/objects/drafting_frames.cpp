@@ -1,5 +1,5 @@
 // The frame of a drafting object as a matrix object: what UF_CSYS_ask_matrix_of_object answers for
-// a drafting object or dimension, and the edit that turns a note into another frame.
+// a drafting object or dimension, and the edit that turns a note or dimension into another frame.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
@@ -17,9 +17,11 @@ bool holds_frame(const Object* m, const double frame[9])
            std::equal(frame, frame + 9, m->values.begin());
 }
 
-bool is_note(const Object& o)
+// A note, or a dimension (a stroked reader turns one to face a view for the time it reads it).
+bool takes_frame(const Object& o)
 {
-    return o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype;
+    return (o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype) ||
+           o.type == UF_dimension_type;
 }
 
 } // namespace
@@ -42,7 +44,7 @@ int UF_CSYS_edit_matrix_of_object(tag_t object, tag_t matrix)
     int status = 0;
     Object* o = alive(object, &status);
     if (o == nullptr) return c.finish(status);
-    if (!is_note(*o)) return c.finish(NX_status_wrong_type);
+    if (!takes_frame(*o)) return c.finish(NX_status_wrong_type);
     const Object* m = alive_of_type(matrix, NX_matrix_type, &status);
     if (m == nullptr) return c.finish(status);
     if (m->values.size() != 9 || !valid_matrix(m->values.data()))

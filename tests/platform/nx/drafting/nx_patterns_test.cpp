@@ -6,7 +6,11 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_datums.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drawings.h"
 #include "platform/nx/nx_uf_patterns.h"
 #include "tests/platform/nx/nx_fixture.h"
@@ -229,7 +233,7 @@ TEST_F(Nx_Patterns, ADamagedPatternRecordIsRefusedWhole)
     }
 }
 
-TEST_F(Nx_Patterns, ANotesOriginIsItsFirstTextsAndOtherObjectsHaveNone)
+TEST_F(Nx_Patterns, ANotesOriginIsItsFirstTextsADimensionsItsOwnAndOtherObjectsHaveNone)
 {
     const std::string text = "QPRT version=1\n"
                              "part file_id=\"n\" units=1 tolerance=0.01 modified=0 next_id=4 "
@@ -256,6 +260,24 @@ TEST_F(Nx_Patterns, ANotesOriginIsItsFirstTextsAndOtherObjectsHaveNone)
     ASSERT_EQ(UF_DRF_ask_origin(bare, origin), 0);
     EXPECT_EQ(origin[0], 0);
     EXPECT_EQ(UF_DRF_ask_origin(pt, origin), NX_status_wrong_type);
+    // A dimension's is the origin it was made with (a PMI one without data none).
+    tag_t pmi = NULL_TAG, line = NULL_TAG, drafting = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_dimension_type, UF_dim_vertical_subtype, &pmi), 0);
+    ASSERT_EQ(UF_DRF_ask_origin(pmi, origin), 0);
+    EXPECT_EQ(std::vector<double>(origin, origin + 3), (std::vector<double>{0, 0, 0}));
+    UF_CURVE_line_s l;
+    l.end_point[0] = 10;
+    ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+    UF_DRF_object_s a, b;
+    a.object_tag = b.object_tag = line;
+    a.object_assoc_type = b.object_assoc_type = NX_DRF_ASSOC_END_POINT;
+    a.object_assoc_modifier = NX_DRF_END_FIRST;
+    b.object_assoc_modifier = NX_DRF_END_LAST;
+    UF_DRF_text_s no_text;
+    double at[3] = {5, -6, 7};
+    ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, &no_text, at, &drafting), 0);
+    ASSERT_EQ(UF_DRF_ask_origin(drafting, origin), 0);
+    EXPECT_EQ(std::vector<double>(origin, origin + 3), (std::vector<double>{5, -6, 7}));
     EXPECT_EQ(UF_DRF_ask_origin(first, nullptr), NX_status_null_argument);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "tests/platform/nx/nx_fixture.h"
@@ -117,6 +118,27 @@ TEST_F(Drafting_Frames, WhatTheEditDoesNotTakeIsRefusedAndNothingChanges)
     EXPECT_EQ(plane_of_note(), of(kIdentity));
     EXPECT_EQ(UF_CSYS_edit_matrix_of_object(note_, turned), 0) << "only the first use fails";
     EXPECT_EQ(plane_of_note(), of(kTurned));
+}
+
+// A dimension is turned for the time it is read and given its own frame back; a drafting object
+// other than a note is not.
+TEST_F(Drafting_Frames, ADimensionTakesAFrameAndItsOwnBack)
+{
+    tag_t dimension = NULL_TAG, other = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_dimension_type, UF_dim_vertical_subtype, &dimension), 0);
+    ASSERT_EQ(
+        nx_create_pmi_object(UF_drafting_entity_type, UF_draft_assorted_parts_subtype, &other), 0);
+    const tag_t own = matrix_of(dimension);
+    EXPECT_EQ(values_of(own), of(kIdentity));
+    const tag_t turned = created(kTurned);
+    ASSERT_EQ(UF_CSYS_edit_matrix_of_object(dimension, turned), 0);
+    EXPECT_EQ(matrix_of(dimension), turned);
+    EXPECT_EQ(values_of(matrix_of(dimension)), of(kTurned));
+    ASSERT_EQ(UF_CSYS_edit_matrix_of_object(dimension, own), 0);
+    EXPECT_EQ(matrix_of(dimension), own);
+    EXPECT_EQ(values_of(own), of(kIdentity));
+    EXPECT_EQ(UF_CSYS_edit_matrix_of_object(other, turned), NX_status_wrong_type);
+    EXPECT_EQ(values_of(matrix_of(other)), of(kIdentity));
 }
 
 TEST_F(Drafting_Frames, TheEditedPlaneIsKeptInThePartFile)
