@@ -1,6 +1,7 @@
 // The view-matching decisions both PMI view checks share.
 #include "nx/read/pmi/stroking/view_matching.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -8,7 +9,11 @@
 
 #include "gco/store/memory/store_memory.h"
 #include "maths/matrix_compare.h"
+#include "nx/read/reader_environment.h"
+#include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_open.h"
+#include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_patterns.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -16,6 +21,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 // Passes over the views with the tolerance loosened step by step, for two views or more.
 constexpr int PMI_VIEW_PASSES = 3;
+constexpr double kExtremeStart = 1e10; // the re-ordering's running extremes
 
 Vec3 row_of(const Mat3& m, int r)
 {
@@ -87,6 +93,93 @@ Mat3 pmi_to_mat3(const NXOpen::Matrix3x3& m)
 void pmi_store_matrix(const Mat3& m, double out[9])
 {
     for (int i = 0; i < 9; ++i) out[i] = m.m[i / 3][i % 3];
+}
+
+void pmi_transpose(const double m[9], double t[9])
+{
+    for (int i = 0; i < 9; ++i) t[i] = m[(i % 3) * 3 + i / 3];
+}
+
+Vec3 pmi_apply(const double m[9], const Vec3& p)
+{
+    Vec3 r;
+    mat3_apply(pmi_to_mat3(m), p, &r);
+    return r;
+}
+
+Vec3 pmi_row(const double m[9], int i)
+{
+    return {m[3 * i], m[3 * i + 1], m[3 * i + 2]};
+}
+
+void pmi_log_rows(const double m[9], const char* format)
+{
+    for (int i = 0; i < 3; ++i) print_debug_message(format, m[3 * i], m[3 * i + 1], m[3 * i + 2]);
+}
+
+void pmi_log_box(const char* title, const double b[PMI_BOX_VALUES])
+{
+    print_debug_message("%s", title);
+    print_debug_message(" (%f %f)                         (%f %f)\n", b[4], b[5], b[6], b[7]);
+    print_debug_message("     +-------------------------+\n");
+    print_debug_message("     |                         |\n");
+    print_debug_message("     +-------------------------+\n");
+    print_debug_message(" (%f %f)                         (%f %f)\n", b[0], b[1], b[2], b[3]);
+}
+
+void pmi_reorder_box(const double box[PMI_BOX_VALUES], double out[PMI_BOX_VALUES])
+{
+    double lo[2] = {kExtremeStart, kExtremeStart}, hi[2] = {-kExtremeStart, -kExtremeStart};
+    for (int k = 0; k < PMI_BOX_VALUES; ++k) {
+        lo[k % 2] = std::fmin(lo[k % 2], box[k]);
+        hi[k % 2] = std::fmax(hi[k % 2], box[k]);
+    }
+    const double ordered[PMI_BOX_VALUES] = {lo[0], lo[1], hi[0], lo[1], lo[0], hi[1], hi[0], hi[1]};
+    std::copy(ordered, ordered + PMI_BOX_VALUES, out);
+}
+
+void pmi_log_matrices(const double a[9], const double v[9])
+{
+    print_debug_message("INFO : Original Annotation Matrix <===> View Matrix\n");
+    for (int i = 0; i < 9; i += 3)
+        print_debug_message("%f %f %f             %f %f %f\n", a[i], a[i + 1], a[i + 2], v[i],
+                            v[i + 1], v[i + 2]);
+}
+
+tag_t pmi_try_view_matrix(tag_t annotation, const double v[9], tag_t own_matrix,
+                          bool log_matrix_first)
+{
+    tag_t object = NULL_TAG;
+    if (report_uf_failure("UF_CSYS_create_matrix", UF_CSYS_create_matrix(v, &object)) != 0 ||
+        object == NULL_TAG)
+        return NULL_TAG;
+    const int status = UF_CSYS_edit_matrix_of_object(annotation, object);
+    if (status != 0) {
+        if (nx_read_debugging()) report_uf_failure("UF_CSYS_edit_matrix_of_object", status);
+        return object;
+    }
+    double origin[3] = {}, m[9] = {};
+    tag_t now = NULL_TAG;
+    UF_DRF_ask_origin(annotation, origin);
+    if (UF_CSYS_ask_matrix_of_object(annotation, &now) == 0) UF_CSYS_ask_matrix_values(now, m);
+    if (log_matrix_first) {
+        print_debug_message("INFO : ann (tag %d) matrix :\n", annotation);
+        pmi_log_rows(m, "%f %f %f\n");
+    }
+    print_debug_message("INFO : Dim (Tag %d) re-oriented\n", annotation);
+    print_debug_message(" Org (%f %f %f)\nMatrix\n", origin[0], origin[1], origin[2]);
+    pmi_log_rows(m, "%f %f %f \n");
+    report_uf_failure("UF_CSYS_edit_matrix_of_object",
+                      UF_CSYS_edit_matrix_of_object(annotation, own_matrix));
+    return object;
+}
+
+int pmi_restore_matrix(int reorient, tag_t annotation, tag_t own_matrix)
+{
+    if (!reorient || own_matrix == NULL_TAG) return 0;
+    print_debug_message("INFO : Reset dim2 orient\n");
+    return report_uf_failure("UF_CSYS_edit_matrix_of_object",
+                             UF_CSYS_edit_matrix_of_object(annotation, own_matrix));
 }
 
 Vec3 pmi_row_angles(const Mat3& a, const Mat3& b)

@@ -1,7 +1,10 @@
-// What both view checks of a PMI annotation decide alike (check_pmi_orient_in_views and its
-// base-angle variant for stroked dimensions): a matrix's obliqueness, the match of the
-// annotation's matrix against one view, the rows flipped, the failed view made the work view,
-// and the passes over the views with the tolerance loosened. Not for other callers.
+// What the view checks and the reorientations of stroked PMI share: matrices as nine doubles by
+// rows (rows the X, Y and Z axes), boxes of eight doubles (corners 0 to 3 as x, y), and what
+// both view checks decide alike (check_pmi_orient_in_views and its base-angle variant for
+// stroked dimensions): a matrix's obliqueness, the match of the annotation's matrix against one
+// view, the rows flipped, the failed view made the work view, the passes over the views with the
+// tolerance loosened; the view-facing matrix object tried on the annotation and its own given
+// back. Not for other callers.
 #pragma once
 
 #include "maths/vecmath.h"
@@ -22,6 +25,24 @@ constexpr const char* PMI_RULE_LINE =
 Mat3 pmi_to_mat3(const double m[9]);
 Mat3 pmi_to_mat3(const NXOpen::Matrix3x3& m);
 void pmi_store_matrix(const Mat3& m, double out[9]);
+void pmi_transpose(const double m[9], double t[9]);
+// m applied to p in column form (p' = m.p).
+Vec3 pmi_apply(const double m[9], const Vec3& p);
+Vec3 pmi_row(const double m[9], int i);
+// The three rows, each in the format (three doubles).
+void pmi_log_rows(const double m[9], const char* format);
+// The box under its title as a frame, corners 2 and 3 over corners 0 and 1.
+constexpr int PMI_BOX_VALUES = 8;
+void pmi_log_box(const char* title, const double box[PMI_BOX_VALUES]);
+// The box's corners by its extents: (xmin, ymin), (xmax, ymin), (xmin, ymax), (xmax, ymax)
+// (out may be box).
+void pmi_reorder_box(const double box[PMI_BOX_VALUES], double out[PMI_BOX_VALUES]);
+
+// The annotation's matrix a and the view-facing v side by side.
+void pmi_log_matrices(const double a[9], const double v[9]);
+// The view-facing matrix object made from v (NULL_TAG when it cannot be made), tried on the
+// annotation: when NX takes it, the origin and matrix it then has are logged (with
+// log_matrix_first its matrix alone before them) and its own matrix object is given back.
 // The angles between the matrices' rows x, y and z.
 Vec3 pmi_row_angles(const Mat3& a, const Mat3& b);
 
@@ -42,6 +63,12 @@ struct Pmi_View_Match {
     bool single_view = false;
     NXOpen::Part* part = nullptr;
 };
+
+tag_t pmi_try_view_matrix(tag_t annotation, const double v[9], tag_t own_matrix,
+                          bool log_matrix_first);
+// Gives a reoriented annotation its own matrix object back, "INFO : Reset dim2 orient\n" logged:
+// 0 (nothing for one not reoriented or without one), the NX status, reported, when it fails.
+int pmi_restore_matrix(int reorient, tag_t annotation, tag_t own_matrix);
 
 // The view's name, tag and matrix into *out; its matrix.
 Mat3 pmi_take_view(NXOpen::View* view, PMI_view_struct* out);
