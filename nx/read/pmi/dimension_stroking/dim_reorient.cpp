@@ -10,6 +10,7 @@
 #include "addin/options/addin_settings.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "maths/vecmath.h"
+#include "nx/read/pmi/stroking/view_matching.h"
 #include "nx/read/pmi/stroking/view_orientation.h"
 #include "nx/read/reader_environment.h"
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr double kAngleTol = 0.001;      // an axis angle counted as turned; a base angle as used
 constexpr double kCornerAngleTol = 0.01; // a base angle that moves the text box corner
-constexpr double kExtremeStart = 1e10;   // the re-ordering's running extremes
 // The 'Text Orientation' that sets the text over the dimension line.
 constexpr int TEXT_ORIENT_OVER_DIM_LINE = 3;
 // Moves of the text box corner of a flipped dimension, in text heights.
@@ -32,40 +32,6 @@ constexpr double kXFlipTurnedUp = 1.0, kXFlipTurnedAlong = 2.0, kXFlipSine = 2.0
 constexpr double kYFlipDualDown = 3.5, kYFlipTurnedDown = 5.5, kYFlipTurnedBack = 4.0;
 constexpr double kYFlipSine = 2.0, kYFlipDown = 1.0;
 
-Mat3 to_mat3(const double m[9])
-{
-    Mat3 r;
-    for (int i = 0; i < 9; ++i) r.m[i / 3][i % 3] = m[i];
-    return r;
-}
-void transpose(const double m[9], double t[9])
-{
-    for (int i = 0; i < 9; ++i) t[i] = m[(i % 3) * 3 + i / 3];
-}
-Vec3 apply(const double m[9], const Vec3& p)
-{
-    Vec3 r;
-    mat3_apply(to_mat3(m), p, &r);
-    return r;
-}
-Vec3 row(const double m[9], int i)
-{
-    return {m[3 * i], m[3 * i + 1], m[3 * i + 2]};
-}
-void log_rows(const double m[9], const char* format)
-{
-    for (int i = 0; i < 3; ++i) print_debug_message(format, m[3 * i], m[3 * i + 1], m[3 * i + 2]);
-}
-// Corners 2 and 3 over corners 0 and 1.
-void log_box(const char* title, const double b[TOL_FRAME_BOX_VALUES])
-{
-    print_debug_message("%s", title);
-    print_debug_message(" (%f %f)                         (%f %f)\n", b[4], b[5], b[6], b[7]);
-    print_debug_message("     +-------------------------+\n");
-    print_debug_message("     |                         |\n");
-    print_debug_message("     +-------------------------+\n");
-    print_debug_message(" (%f %f)                         (%f %f)\n", b[0], b[1], b[2], b[3]);
-}
 bool base_angle_used(double base_angle)
 {
     return std::fabs(base_angle) > kAngleTol && addin_options.view.use_pmi_text_angle != 0;
@@ -89,13 +55,13 @@ bool read_annotation_matrix(tag_t tag, Dim_Reorient_State* s)
         s->previous_matrix = NULL_TAG;
         return false;
     }
-    transpose(s->a, s->a_t);
+    pmi_transpose(s->a, s->a_t);
     print_debug_message("INFO : Annot origin - (orig) (%f %f %f)\n", s->origin[0], s->origin[1],
                         s->origin[2]);
     print_debug_message("INFO : ann (tag %d) matrix :\n", tag);
-    log_rows(s->a, "%f %f %f\n");
+    pmi_log_rows(s->a, "%f %f %f\n");
     print_debug_message("INFO : ann (tag %d) matrix (inv) :\n", tag);
-    log_rows(s->a_t, "%f %f %f\n");
+    pmi_log_rows(s->a_t, "%f %f %f\n");
     return true;
 }
 
@@ -157,7 +123,7 @@ bool order_texts(const Dim_Reorient_Input& in, Dim_Reorient_State* s)
     }
     for (int i = 0; i < n; ++i) {
         const double* o = texts[i].origin;
-        const Vec3 abs = apply(s->a_t, {o[0], o[1], o[2]});
+        const Vec3 abs = pmi_apply(s->a_t, {o[0], o[1], o[2]});
         print_debug_message("INFO : text %d, org (%f %f %f), type = %d\n", i, o[0], o[1], o[2],
                             texts[i].text_type);
         print_debug_message("INFO : text %d, orgAbs (%f %f %f)\n", i, abs.x, abs.y, abs.z);
@@ -185,7 +151,7 @@ void log_aligned(tag_t tag)
     print_debug_message("INFO : PMI tag %d is positioned ", tag);
     print_debug_message(alignment == PMI_ORIGIN_ALIGNED ? "below " : "above ");
     print_debug_message(" Assoc PMI tag %d, with dim_extents :-\n", other);
-    log_box(" Dim_extents\n", extents);
+    pmi_log_box(" Dim_extents\n", extents);
 }
 
 // The chosen view's matrix (the work view asked, logged only) and the flips.
@@ -199,12 +165,12 @@ void take_view_matrix(Dim_Reorient_State* s, Work* w)
                       UF_VIEW_ask_tag_of_view_name(work, &view));
     UF_VIEW_ask_work_view(&view);
     std::copy(w->views[w->chosen].matrix, w->views[w->chosen].matrix + 9, s->v);
-    transpose(s->v, s->v_t);
+    pmi_transpose(s->v, s->v_t);
     print_debug_message("vMatrix\n");
-    log_rows(s->v, "%f %f %f\n");
+    pmi_log_rows(s->v, "%f %f %f\n");
     print_debug_message("vMatrix Inv\n");
-    log_rows(s->v_t, "%f %f %f\n");
-    for (int i = 0; i < 3; ++i) w->d[i] = vec_angle(row(s->a, i), row(s->v, i));
+    pmi_log_rows(s->v_t, "%f %f %f\n");
+    for (int i = 0; i < 3; ++i) w->d[i] = vec_angle(pmi_row(s->a, i), pmi_row(s->v, i));
     print_debug_message("INFO : Ann-View Vector angle diff (X Y Z) = %f %f %f\n", w->d[0], w->d[1],
                         w->d[2]);
     s->x_flip = w->d[0] > kAngleTol ? 1 : 0;
@@ -247,19 +213,6 @@ void move_corner(const Dim_Reorient_Input& in, const Dim_Reorient_State& s, Vec3
                         c->z);
 }
 
-// The box (corners 0 to 3) re-ordered by its extremes.
-void reorder(const double box[TOL_FRAME_BOX_VALUES], double out[TOL_FRAME_BOX_VALUES])
-{
-    double lo[2] = {kExtremeStart, kExtremeStart}, hi[2] = {-kExtremeStart, -kExtremeStart};
-    for (int k = 0; k < TOL_FRAME_BOX_VALUES; ++k) {
-        lo[k % 2] = std::fmin(lo[k % 2], box[k]);
-        hi[k % 2] = std::fmax(hi[k % 2], box[k]);
-    }
-    const double ordered[TOL_FRAME_BOX_VALUES] = {lo[0], lo[1], hi[0], lo[1],
-                                                  lo[0], hi[1], hi[0], hi[1]};
-    std::copy(ordered, ordered + TOL_FRAME_BOX_VALUES, out);
-}
-
 // The box laid out from the corner c by the flips, carried into the view, re-ordered and stored.
 void box_in_view(const Dim_Reorient_Input& in, const Vec3& c, const Work& w, Dim_Reorient_State* s)
 {
@@ -268,25 +221,25 @@ void box_in_view(const Dim_Reorient_Input& in, const Vec3& c, const Work& w, Dim
     const double x3 = s->x_flip ? c.x - bx : c.x + bx;
     const double y0 = s->y_flip ? c.y + by : c.y - by;
     const double plane[TOL_FRAME_BOX_VALUES] = {c.x, y0, x3, y0, c.x, c.y, x3, c.y};
-    log_box(" Dim_extents (vec applied)\n", plane);
+    pmi_log_box(" Dim_extents (vec applied)\n", plane);
     double view[TOL_FRAME_BOX_VALUES] = {};
     for (int k = 0; k < 4; ++k) {
-        const Vec3 p = apply(s->v, apply(s->a_t, {plane[2 * k], plane[2 * k + 1], c.z}));
+        const Vec3 p = pmi_apply(s->v, pmi_apply(s->a_t, {plane[2 * k], plane[2 * k + 1], c.z}));
         view[2 * k] = p.x;
         view[2 * k + 1] = p.y;
     }
-    log_box(" Dim_extents (re-oriented in View Matrix)\n", view);
-    reorder(view, s->extents);
-    log_box(" Dim_extents (re-ordered)\n", s->extents);
+    pmi_log_box(" Dim_extents (re-oriented in View Matrix)\n", view);
+    pmi_reorder_box(view, s->extents);
+    pmi_log_box(" Dim_extents (re-ordered)\n", s->extents);
     s->extents_set = set_dim_extents_attribute(in.slots, in.slot, s->extents) == 0;
 }
 
 // The corner's offset from the extents' upper left, turned into the view-facing plane: its z.
 void box_vector(const Work& w, Dim_Reorient_State* s)
 {
-    const Vec3 view = apply(s->v, w.corner);
+    const Vec3 view = pmi_apply(s->v, w.corner);
     const Vec3 b{view.x - s->extents[0], view.y - s->extents[7], 0};
-    const Vec3 turned = apply(s->v_t, apply(s->a, b));
+    const Vec3 turned = pmi_apply(s->v_t, pmi_apply(s->a, b));
     s->box_vector_z = turned.z;
     print_debug_message(" Box vec (orig) (%f %f %f) re-oriented to (%f %f %f)\n", b.x, b.y, b.z,
                         turned.x, turned.y, turned.z);
@@ -309,10 +262,10 @@ void measure_box(const Dim_Reorient_Input& in, Dim_Reorient_State* s, Work* w)
                         p[0], p[1], p[2], length, height);
     s->box_length = length;
     s->box_height = height;
-    Vec3 c = apply(s->a, {p[0], p[1], p[2]});
+    Vec3 c = pmi_apply(s->a, {p[0], p[1], p[2]});
     print_debug_message("INFO : Text box corner pt - (2D ann) (%f %f %f)\n", c.x, c.y, c.z);
     move_corner(in, *s, &c);
-    w->corner = apply(s->a_t, c);
+    w->corner = pmi_apply(s->a_t, c);
     box_in_view(in, c, *w, s);
     box_vector(*w, s);
 }
@@ -320,29 +273,8 @@ void measure_box(const Dim_Reorient_Input& in, Dim_Reorient_State* s, Work* w)
 // The view-facing matrix object, tried on the dimension and its own given back.
 void make_matrix_object(tag_t tag, Dim_Reorient_State* s)
 {
-    print_debug_message("INFO : Original Annotation Matrix <===> View Matrix\n");
-    for (int i = 0; i < 9; i += 3)
-        print_debug_message("%f %f %f             %f %f %f\n", s->a[i], s->a[i + 1], s->a[i + 2],
-                            s->v[i], s->v[i + 1], s->v[i + 2]);
-    tag_t object = NULL_TAG;
-    if (report_uf_failure("UF_CSYS_create_matrix", UF_CSYS_create_matrix(s->v, &object)) != 0 ||
-        object == NULL_TAG)
-        return;
-    s->matrix_object = object;
-    const int status = UF_CSYS_edit_matrix_of_object(tag, object);
-    if (status != 0) {
-        if (nx_read_debugging()) report_uf_failure("UF_CSYS_edit_matrix_of_object", status);
-        return;
-    }
-    double origin[3] = {}, m[9] = {};
-    tag_t now = NULL_TAG;
-    UF_DRF_ask_origin(tag, origin);
-    if (UF_CSYS_ask_matrix_of_object(tag, &now) == 0) UF_CSYS_ask_matrix_values(now, m);
-    print_debug_message("INFO : Dim (Tag %d) re-oriented\n", tag);
-    print_debug_message(" Org (%f %f %f)\nMatrix\n", origin[0], origin[1], origin[2]);
-    log_rows(m, "%f %f %f \n");
-    report_uf_failure("UF_CSYS_edit_matrix_of_object",
-                      UF_CSYS_edit_matrix_of_object(tag, s->previous_matrix));
+    pmi_log_matrices(s->a, s->v);
+    s->matrix_object = pmi_try_view_matrix(tag, s->v, s->previous_matrix, false);
 }
 
 // The dimension turned to face the chosen view: 1 when its texts cannot be read.
@@ -381,8 +313,5 @@ int reorient_stroked_dim_to_view(const Dim_Reorient_Input& in, Dim_Reorient_Stat
 
 int restore_dim_matrix(const Dim_Reorient_State& state)
 {
-    if (!state.reorient || state.previous_matrix == NULL_TAG) return 0;
-    print_debug_message("INFO : Reset dim2 orient\n");
-    return report_uf_failure("UF_CSYS_edit_matrix_of_object",
-                             UF_CSYS_edit_matrix_of_object(state.tag, state.previous_matrix));
+    return pmi_restore_matrix(state.reorient, state.tag, state.previous_matrix);
 }

@@ -1,4 +1,5 @@
 #include "nx/read/pmi/dimension_stroking/dim_text_layout.h"
+#include "nx/read/pmi/stroking/view_matching.h"
 
 #include <cmath>
 
@@ -125,12 +126,6 @@ bool order_fits(const Dim_Text_Order& o, int n)
     return true;
 }
 
-Mat3 to_mat3(const double m[9])
-{
-    Mat3 r;
-    for (int i = 0; i < 9; ++i) r.m[i / 3][i % 3] = m[i];
-    return r;
-}
 Vec3 apply(const Mat3& m, const double p[3])
 {
     Vec3 r;
@@ -310,7 +305,7 @@ int place_reoriented_dim_texts(GCO_Dimension2* dimension2, UF_DRF_draft_aid_text
         print_debug_message("INFO : No dim extents - text origins kept\n");
         return 0;
     }
-    Placing w{place, to_mat3(place.a_t), to_mat3(place.v), {}, -1, {}};
+    Placing w{place, pmi_to_mat3(place.a_t), pmi_to_mat3(place.v), {}, -1, {}};
     for (int i = 0; i < 9; ++i) w.v_t.m[i % 3][i / 3] = place.v[i];
     vertical_adjustment(dimension2, texts, order, &w);
     place_rows(dimension2, texts, order, w);

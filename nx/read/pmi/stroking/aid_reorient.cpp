@@ -1,4 +1,5 @@
 #include "nx/read/pmi/stroking/aid_reorient.h"
+#include "nx/read/pmi/stroking/view_matching.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,55 +20,20 @@
 
 namespace {
 
-constexpr double kAngleTol = 0.001;    // an axis angle counted as turned
-constexpr double kXShiftMin = 0.1;     // a smaller alignment move in x is not made
-constexpr double kLineSpacing = 1.2;   // a flipped text's line pitch, in text heights
-constexpr double kExtremeStart = 1e10; // the re-ordering's running extremes
+constexpr double kAngleTol = 0.001;  // an axis angle counted as turned
+constexpr double kXShiftMin = 0.1;   // a smaller alignment move in x is not made
+constexpr double kLineSpacing = 1.2; // a flipped text's line pitch, in text heights
 
-Mat3 to_mat3(const double m[9])
-{
-    Mat3 r;
-    for (int i = 0; i < 9; ++i) r.m[i / 3][i % 3] = m[i];
-    return r;
-}
-void transpose(const double m[9], double t[9])
-{
-    for (int i = 0; i < 9; ++i) t[i] = m[(i % 3) * 3 + i / 3];
-}
-Vec3 apply(const double m[9], const Vec3& p)
-{
-    Vec3 r;
-    mat3_apply(to_mat3(m), p, &r);
-    return r;
-}
-Vec3 row(const double m[9], int i)
-{
-    return {m[3 * i], m[3 * i + 1], m[3 * i + 2]};
-}
-
-void log_rows(const double m[9], const char* format)
-{
-    for (int i = 0; i < 3; ++i) print_debug_message(format, m[3 * i], m[3 * i + 1], m[3 * i + 2]);
-}
-void log_box(const char* title, const double b[8])
-{
-    print_debug_message("%s", title);
-    print_debug_message(" (%f %f)                         (%f %f)\n", b[4], b[5], b[6], b[7]);
-    print_debug_message("     +-------------------------+\n");
-    print_debug_message("     |                         |\n");
-    print_debug_message("     +-------------------------+\n");
-    print_debug_message(" (%f %f)                         (%f %f)\n\n", b[0], b[1], b[2], b[3]);
-}
 double rotation_angle(const double m[9])
 {
     double a = 0;
-    direction_angle(to_mat3(m), &a);
+    direction_angle(pmi_to_mat3(m), &a);
     return a;
 }
 Vec3 euler(const double m[9])
 {
     Vec3 e{0, 0, 0};
-    matrix_to_euler_angles(to_mat3(m), &e);
+    matrix_to_euler_angles(pmi_to_mat3(m), &e);
     return e;
 }
 void log_angles(const double m[9], const double m_t[9], const char* const formats[4])
@@ -105,11 +71,11 @@ int read_annotation_matrix(tag_t tag, Aid_Reorient_State* s, Work* w)
         s->initial_matrix = NULL_TAG;
         return -1;
     }
-    transpose(s->a, s->a_t);
+    pmi_transpose(s->a, s->a_t);
     print_debug_message("INFO : Annot origin - (orig) (%f %f %f)\n", w->origin[0], w->origin[1],
                         w->origin[2]);
     print_debug_message("INFO : ann (tag %d) matrix :\n", tag);
-    log_rows(s->a, "%f %f %f\n");
+    pmi_log_rows(s->a, "%f %f %f\n");
     static const char* const kFormats[4] = {"INFO : Annot matrix rot angle = %f\n",
                                             "INFO : Annot (inv) matrix rot angle = %f\n",
                                             "INFO : Annot matrix rot angles = %f %f %f\n",
@@ -158,18 +124,18 @@ void measure_and_align(tag_t tag, Aid_Reorient_State* s, Work* w)
     print_debug_message("INFO : PMI tag %d is positioned ", tag);
     print_debug_message(w->position == 1 ? "below " : "above ");
     print_debug_message(" assoc PMI tag %d, with dim_extents :-\n", aligned);
-    log_box(" Dim_extents\n", w->aligned_box);
+    pmi_log_box(" Dim_extents\n", w->aligned_box);
 }
 
 // The chosen view's matrix, the work view (logged only) and the flips.
 void take_view_matrix(Aid_Reorient_State* s, Work* w)
 {
     std::copy(w->views[w->chosen].matrix, w->views[w->chosen].matrix + 9, s->v);
-    transpose(s->v, s->v_t);
+    pmi_transpose(s->v, s->v_t);
     print_debug_message("vMatrix before normalise\n");
-    log_rows(s->v, "%f %f %f \n");
+    pmi_log_rows(s->v, "%f %f %f \n");
     print_debug_message("vMatrix after normalise\n");
-    log_rows(s->v, "%f %f %f \n");
+    pmi_log_rows(s->v, "%f %f %f \n");
     char work[UF_OBJ_NAME_BUFSIZE] = {};
     uc6448(work);
     print_debug_message("INFO : Current work view = '%s'\n", work);
@@ -178,15 +144,15 @@ void take_view_matrix(Aid_Reorient_State* s, Work* w)
                       UF_VIEW_ask_tag_of_view_name(work, &view));
     UF_VIEW_ask_work_view(&view);
     print_debug_message("vMatrix\n");
-    log_rows(s->v, "%f %f %f\n");
+    pmi_log_rows(s->v, "%f %f %f\n");
     print_debug_message("vMatrix Inv\n");
-    log_rows(s->v_t, "%f %f %f\n");
+    pmi_log_rows(s->v_t, "%f %f %f\n");
     static const char* const kFormats[4] = {"INFO : Annot matrix View rot angle = %f\n",
                                             "INFO : Annot matrix (inv) View rot angle = %f\n",
                                             "INFO : View matrix rot angles = %f %f %f\n",
                                             "INFO : View matrix (inv) rot angles = %f %f %f\n"};
     log_angles(s->v, s->v_t, kFormats);
-    for (int i = 0; i < 3; ++i) w->d[i] = vec_angle(row(s->a, i), row(s->v, i));
+    for (int i = 0; i < 3; ++i) w->d[i] = vec_angle(pmi_row(s->a, i), pmi_row(s->v, i));
     const Vec3 ea = euler(s->a_t), ev = euler(s->v_t);
     print_debug_message("INFO : =====================================================\n");
     print_debug_message("INFO : Ann-View Vector angle diff (X Y Z) = %f %f %f\n", w->d[0], w->d[1],
@@ -206,22 +172,16 @@ void view_box(const Vec3& c, const Vec3& b, Aid_Reorient_State* s, double base_a
     const double x1 = s->x_flip ? c.x - b.x : c.x + b.x;
     const double y2 = s->y_flip ? c.y - b.y : c.y + b.y;
     const double plane[8] = {c.x, c.y, x1, c.y, c.x, y2, x1, y2};
-    log_box(" Dim_extents (vec applied)\n", plane);
+    pmi_log_box(" Dim_extents (vec applied)\n", plane);
     for (int k = 0; k < 4; ++k) {
-        const Vec3 p = apply(s->v, apply(s->a_t, {plane[2 * k], plane[2 * k + 1], c.z}));
+        const Vec3 p = pmi_apply(s->v, pmi_apply(s->a_t, {plane[2 * k], plane[2 * k + 1], c.z}));
         box[2 * k] = p.x;
         box[2 * k + 1] = p.y;
     }
-    log_box(" Dim_extents (re-oriented in View Matrix)\n", box);
+    pmi_log_box(" Dim_extents (re-oriented in View Matrix)\n", box);
     if (base_angle >= kAngleTol) return;
-    double lo[2] = {kExtremeStart, kExtremeStart}, hi[2] = {-kExtremeStart, -kExtremeStart};
-    for (int k = 0; k < 8; ++k) {
-        lo[k % 2] = std::fmin(lo[k % 2], box[k]);
-        hi[k % 2] = std::fmax(hi[k % 2], box[k]);
-    }
-    const double ordered[8] = {lo[0], lo[1], hi[0], lo[1], lo[0], hi[1], hi[0], hi[1]};
-    std::copy(ordered, ordered + 8, box);
-    log_box(" Dim_extents (re-ordered)\n", box);
+    pmi_reorder_box(box, box);
+    pmi_log_box(" Dim_extents (re-ordered)\n", box);
 }
 
 // Under a PMI positioned above it: the box moved below that one's box, and to its left x.
@@ -235,7 +195,7 @@ void align_box(const Work& w, double text_height, Aid_Reorient_State* s)
         box[5] = box[7] = upper;
         box[1] = box[3] = lower;
         print_debug_message(" Dim_extents (after Y-shift (%f)\n", s->y_shift);
-        log_box("", box);
+        pmi_log_box("", box);
         s->box_height = upper - lower;
     }
     s->x_shift = box[0] - a[0];
@@ -245,7 +205,7 @@ void align_box(const Work& w, double text_height, Aid_Reorient_State* s)
     }
     for (int k = 0; k < 8; k += 2) box[k] -= s->x_shift;
     print_debug_message(" Dim_extents (after X-shift (%f)\n", s->x_shift);
-    log_box("", box);
+    pmi_log_box("", box);
 }
 
 void log_corner(const char* which, const Vec3& p)
@@ -263,7 +223,7 @@ void text_shift(const Work& w, double length, double h, Aid_Reorient_State* s)
     g.z = w.origin[2];
     s->text_shift[0] = s->x_flip ? -std::fabs(g.x) : 0;
     s->text_shift[1] = s->y_flip ? -std::fabs(g.y) : 0;
-    const Vec3 shifted{s->text_shift[0], s->text_shift[1], apply(s->v_t, apply(s->a, g)).z};
+    const Vec3 shifted{s->text_shift[0], s->text_shift[1], pmi_apply(s->v_t, pmi_apply(s->a, g)).z};
     print_debug_message(" Box vec (orig) (%f %f %f) re-oriented to (%f %f %f)\n", g.x, g.y, g.z,
                         shifted.x, shifted.y, shifted.z);
     print_debug_message(" Angle between vectors = %f\n", vec_angle(g, shifted));
@@ -284,19 +244,19 @@ void box_in_view(const Aid_Reorient_Input& in, Aid_Reorient_State* s, Work* w)
                         "box_height = %f\n",
                         p.x, p.y, p.z, length, height);
     s->box_height = height;
-    const Vec3 c = apply(s->a, p);
+    const Vec3 c = pmi_apply(s->a, p);
     if (w->line0_length > 0) length = w->line0_length;
     const double h = in.text_height;
     const Vec3 b{length * std::cos(w->d[0]), -h * std::cos(w->d[1]), w->origin[2]};
     print_debug_message("INFO : vec = %f %f %f\n", b.x, b.y, b.z);
     log_corner("2D ann", c);
-    log_corner("2D view", apply(s->v, p));
+    log_corner("2D view", pmi_apply(s->v, p));
     view_box(c, b, s, in.base_angle);
     p = {s->text_box[0], s->text_box[1], w->origin[2]};
-    log_corner("re-oriented View-inv", apply(s->v_t, p));
-    log_corner("re-oriented View", apply(s->v, p));
-    log_corner("re-oriented Ann-inv", apply(s->a_t, p));
-    log_corner("re-oriented Ann", apply(s->a, p));
+    log_corner("re-oriented View-inv", pmi_apply(s->v_t, p));
+    log_corner("re-oriented View", pmi_apply(s->v, p));
+    log_corner("re-oriented Ann-inv", pmi_apply(s->a_t, p));
+    log_corner("re-oriented Ann", pmi_apply(s->a, p));
     if (s->aligned_pmi != NULL_TAG && w->position == 1) align_box(*w, h, s);
     if (set_dim_extents_attribute(in.gco_data, in.slot, s->text_box) == 0) s->extents_flag = 1;
     text_shift(*w, length, h, s);
@@ -305,34 +265,11 @@ void box_in_view(const Aid_Reorient_Input& in, Aid_Reorient_State* s, Work* w)
 // The view-facing matrix object, tried on the aid and the initial one given back.
 void make_matrix_object(Aid_Reorient_State* s, const Work& w)
 {
-    print_debug_message("INFO : Original Annotation Matrix <===> View Matrix\n");
-    for (int i = 0; i < 9; i += 3)
-        print_debug_message("%f %f %f             %f %f %f\n", s->a[i], s->a[i + 1], s->a[i + 2],
-                            s->v[i], s->v[i + 1], s->v[i + 2]);
-    const Vec3 o{w.origin[0], w.origin[1], w.origin[2]}, ov = apply(s->v_t, apply(s->a, o));
+    pmi_log_matrices(s->a, s->v);
+    const Vec3 o{w.origin[0], w.origin[1], w.origin[2]}, ov = pmi_apply(s->v_t, pmi_apply(s->a, o));
     print_debug_message(" Org (orig) (%f %f %f) (view applied) (%f %f %f)\n", o.x, o.y, o.z, ov.x,
                         ov.y, ov.z);
-    tag_t object = NULL_TAG;
-    if (report_uf_failure("UF_CSYS_create_matrix", UF_CSYS_create_matrix(s->v, &object)) != 0 ||
-        object == NULL_TAG)
-        return;
-    s->matrix_object = object;
-    const int status = UF_CSYS_edit_matrix_of_object(s->tag, object);
-    if (status != 0) {
-        if (nx_read_debugging()) report_uf_failure("UF_CSYS_edit_matrix_of_object", status);
-        return;
-    }
-    double origin[3] = {}, m[9] = {};
-    tag_t now = NULL_TAG;
-    UF_DRF_ask_origin(s->tag, origin);
-    if (UF_CSYS_ask_matrix_of_object(s->tag, &now) == 0) UF_CSYS_ask_matrix_values(now, m);
-    print_debug_message("INFO : ann (tag %d) matrix :\n", s->tag);
-    log_rows(m, "%f %f %f\n");
-    print_debug_message("INFO : Dim (Tag %d) re-oriented\n", s->tag);
-    print_debug_message(" Org (%f %f %f)\nMatrix\n", origin[0], origin[1], origin[2]);
-    log_rows(m, "%f %f %f \n");
-    report_uf_failure("UF_CSYS_edit_matrix_of_object",
-                      UF_CSYS_edit_matrix_of_object(s->tag, s->initial_matrix));
+    s->matrix_object = pmi_try_view_matrix(s->tag, s->v, s->initial_matrix, true);
 }
 
 } // namespace
@@ -390,9 +327,9 @@ int layout_reoriented_aid_texts(UF_DRF_draft_aid_text_info_s* texts, int count,
         double* o = texts[i].origin;
         print_debug_message("INFO : (Original) text %d, org (%f %f %f), type = %d\n", i, o[0], o[1],
                             o[2], texts[i].text_type);
-        const Vec3 abs = apply(s.a_t, {o[0], o[1], o[2]});
+        const Vec3 abs = pmi_apply(s.a_t, {o[0], o[1], o[2]});
         print_debug_message("INFO : (Orig) text %d, orgAbs (%f %f %f)\n", i, abs.x, abs.y, abs.z);
-        const Vec3 p = apply(s.v, abs);
+        const Vec3 p = pmi_apply(s.v, abs);
         o[0] = s.aligned_pmi != NULL_TAG ? s.text_box[0] : p.x + s.text_shift[0];
         o[1] = p.y + s.text_shift[1];
         print_debug_message("INFO : (after) text %d, org (%f %f %f)\n", i, o[0], o[1], o[2]);
@@ -402,7 +339,7 @@ int layout_reoriented_aid_texts(UF_DRF_draft_aid_text_info_s* texts, int count,
         } else if (s.y_flip && texts[i].num_lines > 1) {
             o[1] += (texts[i].num_lines - 1) * s.text_height * kLineSpacing;
         }
-        const Vec3 back = apply(s.v_t, {o[0], o[1], o[2]});
+        const Vec3 back = pmi_apply(s.v_t, {o[0], o[1], o[2]});
         print_debug_message("INFO : (After) text %d, orgAbs (%f %f %f)\n", i, back.x, back.y,
                             back.z);
     }
@@ -411,8 +348,5 @@ int layout_reoriented_aid_texts(UF_DRF_draft_aid_text_info_s* texts, int count,
 
 int restore_aid_matrix(const Aid_Reorient_State& state)
 {
-    if (!state.reorient || state.initial_matrix == NULL_TAG) return 0;
-    print_debug_message("INFO : Reset dim2 orient\n");
-    return report_uf_failure("UF_CSYS_edit_matrix_of_object",
-                             UF_CSYS_edit_matrix_of_object(state.tag, state.initial_matrix));
+    return pmi_restore_matrix(state.reorient, state.tag, state.initial_matrix);
 }

@@ -6,6 +6,7 @@
 
 #include "gco/store/drafting_records.h"
 #include "maths/vecmath.h"
+#include "nx/read/pmi/stroking/view_matching.h"
 #include "nx/read/pmi/stroking/view_orientation.h"
 #include "runtime/messages.h"
 
@@ -19,11 +20,6 @@ struct Carry {
     Mat3 first, second;
     double z0;
 };
-
-Mat3 to_mat3(const double m[9])
-{
-    return Mat3{{{m[0], m[1], m[2]}, {m[3], m[4], m[5]}, {m[6], m[7], m[8]}}};
-}
 
 Vec3 carry(const Carry& c, const Vec3& p)
 {
@@ -186,7 +182,7 @@ int reorient_dim2_graphics(GCO_Dimension2* dimension2, int first, int end, const
     if (!range_usable(dimension2, dimension2 != nullptr ? dimension2->ngraphics : 0, first, end,
                       messages))
         return -1;
-    const Carry c{to_mat3(first_m), to_mat3(second_m), text_origin_z(dimension2)};
+    const Carry c{pmi_to_mat3(first_m), pmi_to_mat3(second_m), text_origin_z(dimension2)};
     for (int i = first; i < end; ++i) {
         GCO_Dim2_Graphics* g = dimension2->graphics[i];
         if (g == nullptr) continue;
@@ -210,7 +206,7 @@ int reorient_dim2_symbols(GCO_Dimension2* dimension2, int first, int end, const 
     if (!range_usable(dimension2, dimension2 != nullptr ? dimension2->nsymbols : 0, first, end,
                       messages))
         return -1;
-    const Carry c{to_mat3(first_m), to_mat3(second_m), text_origin_z(dimension2)};
+    const Carry c{pmi_to_mat3(first_m), pmi_to_mat3(second_m), text_origin_z(dimension2)};
     for (int i = first; i < end; ++i)
         if (dimension2->term_symbols[i] != nullptr) reorient_symbol(c, dimension2->term_symbols[i]);
     return 0;
