@@ -521,7 +521,8 @@ struct Object {
     std::string description;        // layer category (layers: its layers, ascending)
     std::string group;              // expression: its group ("" the default group)
     std::string expression_type;    // expression: its class interface type ("": "Number")
-    Nx_Hole_Package_Spec hole_package; // a hole package feature: what its builder answers
+    // A hole package feature: what its builder answers.
+    Nx_Hole_Package_Spec hole_package;
     std::vector<Facet> facets;      // facet model; links its facet faces' faces when it
                                     // keeps face tags
     int facet_faces = 0;            // facet model: its number of facet faces

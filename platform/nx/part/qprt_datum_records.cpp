@@ -608,8 +608,7 @@ bool check_expression_group(Check& c, const Record& r, Object* expression)
     // Left out: "Number", kept as none set.
     expression->expression_type = field(r, "type").text;
     return expression->expression_type.empty() ||
-           valid_expression_type(expression->expression_type) ||
-           fail(c, "bad expression type");
+           valid_expression_type(expression->expression_type) || fail(c, "bad expression type");
 }
 
 bool gdt_objects_valid(Check& c)

@@ -582,9 +582,9 @@ void add_composite(std::string* out, Store& store, const Held_Labels& held, cons
         add_record(out, Kind::layer_category,
                    {integer(o.id), text(o.text), text(o.description), integers_of(o.layers)});
     if (o.type == NX_expression_type)
-        add_record(out, Kind::expression,
-                   {integer(o.id), text(o.text), reals(o.values), text(o.group),
-                    text(o.expression_type)});
+        add_record(
+            out, Kind::expression,
+            {integer(o.id), text(o.text), reals(o.values), text(o.group), text(o.expression_type)});
     if (o.type == UF_font_table_type) {
         add_record(out, Kind::font_table, {integer(o.id)});
         for (const std::string& name : o.fonts)
