@@ -513,14 +513,14 @@ struct Object {
                                 // origin 3, unit normal 3, display size 1
     tag_t reference = NULL_TAG; // csys: its matrix; feature: its body; trace line: its curve
     // Features, facet models, groups, expressions, font tables and notes.
-    std::vector<tag_t> links;       // group: members in order; feature: the objects it made
-    std::vector<tag_t> inputs;      // feature: the objects it was made from; a point: its
-                                    // smart parents (UF_SO_ask_parents)
-    std::string text;               // feature: its kind; expression: "name=formula";
-                                    // layer category: its name
-    std::string description;        // layer category (layers: its layers, ascending)
-    std::string group;              // expression: its group ("" the default group)
-    std::string expression_type;    // expression: its class interface type ("": "Number")
+    std::vector<tag_t> links;    // group: members in order; feature: the objects it made
+    std::vector<tag_t> inputs;   // feature: the objects it was made from; a point: its
+                                 // smart parents (UF_SO_ask_parents)
+    std::string text;            // feature: its kind; expression: "name=formula";
+                                 // layer category: its name
+    std::string description;     // layer category (layers: its layers, ascending)
+    std::string group;           // expression: its group ("" the default group)
+    std::string expression_type; // expression: its class interface type ("": "Number")
     // A hole package feature: what its builder answers.
     Nx_Hole_Package_Spec hole_package;
     std::vector<Facet> facets;      // facet model; links its facet faces' faces when it
