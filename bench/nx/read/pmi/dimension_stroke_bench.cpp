@@ -17,6 +17,7 @@
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
+#include "nx/write/drafting/drf_indices.h"
 #include "nx/write/utilities/pen_data.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
@@ -30,10 +31,24 @@ using nx_bench::quiet_log;
 constexpr int DIMENSIONS = 10000;
 constexpr int TEXTS_PER_DIMENSION = 2;
 
+// The session's appended text takes the dimension text's values: a new part's have no size,
+// and a text without one has no text record to render.
+bool give_appended_text_values()
+{
+    int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
+    double mpr[NX_DRF_REAL_PREFERENCES] = {};
+    char radius[NX_DRF_SYMBOL_BUFSIZE] = {}, diameter[NX_DRF_SYMBOL_BUFSIZE] = {};
+    if (UF_DRF_ask_preferences(mpi, mpr, radius, diameter) != 0) return false;
+    for (int k = 0; k < NX_TEXT_PREFERENCE_VALUES; ++k)
+        mpr[DRF_APPENDED_TEXT.real_base + k] = mpr[DRF_DIMENSION_TEXT.real_base + k];
+    return UF_DRF_set_preferences(mpi, mpr, radius, diameter) == 0;
+}
+
 // The dimensions of a fresh session, each of its own value.
 std::vector<tag_t> make_dimensions(const char* name)
 {
     nx_bench::start_part(name);
+    if (!give_appended_text_values()) return {};
     std::vector<tag_t> dims;
     for (int i = 0; i < DIMENSIONS; ++i) {
         tag_t dim = NULL_TAG;
@@ -54,6 +69,7 @@ void BM_StrokeDimensions(benchmark::State& state)
 {
     quiet_log();
     const std::vector<tag_t> dims = make_dimensions("dimension_stroke_bench.prt");
+    if (dims.size() != DIMENSIONS) state.SkipWithError("the dimensions could not be made");
     nx_reader_environment = Nx_Reader_Environment{};
     nx_reader_state.initial_capacity = 1;
     int graphics = 0, failed = 0;
@@ -70,6 +86,8 @@ void BM_StrokeDimensions(benchmark::State& state)
             if (slot.attributes != nullptr) free_attributes(&slot.attributes);
         }
     }
+    // A dimension that failed would time its failure, not its stroking.
+    if (failed != 0) state.SkipWithError("dimensions failed to stroke");
     state.counters["dimensions"] = static_cast<double>(dims.size());
     state.counters["graphics"] = graphics;
     state.counters["failed"] = failed;
@@ -94,6 +112,7 @@ void BM_RenderDimensionTextsAlone(benchmark::State& state)
         t.dim = dim;
         if (UF_DRF_ask_draft_aid_text_info(dim, &t.count, &t.info) == 0) texts.push_back(t);
     }
+    if (texts.size() != DIMENSIONS) state.SkipWithError("the dimensions' texts could not be had");
     const tag_t part = UF_PART_ask_display_part();
     int points = 0, failed = 0;
     for (auto _ : state) {
@@ -113,6 +132,7 @@ void BM_RenderDimensionTextsAlone(benchmark::State& state)
         free_pen_data(&pen);
         state.ResumeTiming();
     }
+    if (failed != 0 || points == 0) state.SkipWithError("the texts failed to render");
     for (Texts& t : texts) UF_DRF_free_text(t.count, &t.info);
     state.counters["renders"] = DIMENSIONS * TEXTS_PER_DIMENSION;
     state.counters["positions"] = points;
