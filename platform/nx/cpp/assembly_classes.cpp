@@ -15,15 +15,8 @@ namespace {
 
 using frame::check;
 using frame::enter;
+using frame::kept_builders;
 using frame::object_as;
-
-// The builders a caller has not destroyed stay the session's (reachable from here, also while
-// the process ends) until it does.
-std::set<const Builder*>& kept_builders()
-{
-    static auto* kept = new std::set<const Builder*>;
-    return *kept;
-}
 
 // The alive part occurrence of the tag, or null.
 nx::Object* part_occurrence(tag_t tag)

@@ -70,13 +70,7 @@ namespace {
 using frame::answered;
 using frame::check;
 using frame::enter;
-
-// The builders not yet destroyed: the session's, reachable until Destroy.
-std::set<const Builder*>& kept_builders()
-{
-    static auto* kept = new std::set<const Builder*>;
-    return *kept;
-}
+using frame::kept_builders;
 
 // The alive dimension, or NXException (NX_status_bad_tag, NX_status_wrong_type).
 const nx::Object& dimension_of(Call& c, tag_t tag)

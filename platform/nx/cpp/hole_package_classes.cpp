@@ -92,12 +92,7 @@ namespace {
 using frame::answered;
 using frame::check;
 using frame::enter;
-
-std::set<const Builder*>& kept_builders()
-{
-    static auto* kept = new std::set<const Builder*>;
-    return *kept;
-}
+using frame::kept_builders;
 
 const nx::Object& expression_of(Call& c, tag_t tag)
 {

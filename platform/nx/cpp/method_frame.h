@@ -6,11 +6,20 @@
 #include "platform/nx/nx_open.h"
 
 #include <charconv>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 
 namespace NXOpen::frame {
+
+// The builders a caller has not destroyed stay the session's (reachable from here, also while
+// the process ends) until it does.
+inline std::set<const Builder*>& kept_builders()
+{
+    static auto* kept = new std::set<const Builder*>;
+    return *kept;
+}
 
 // A scripted exception (a text fault of the method): "<code>/<message>" throws NXException with
 // that code and message, any other text a non-NX exception (std::runtime_error) with the text.

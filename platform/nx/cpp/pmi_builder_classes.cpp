@@ -28,13 +28,7 @@ using Annotations::SelectTaggedObjectList;
 using frame::answered;
 using frame::check;
 using frame::enter;
-
-// The builders not yet destroyed: the session's, reachable until Destroy.
-std::set<const Builder*>& kept_builders()
-{
-    static auto* kept = new std::set<const Builder*>;
-    return *kept;
-}
+using frame::kept_builders;
 
 Point3d point_of(const double* p)
 {

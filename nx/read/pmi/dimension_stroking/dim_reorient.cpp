@@ -65,37 +65,13 @@ bool read_annotation_matrix(tag_t tag, Dim_Reorient_State* s)
     return true;
 }
 
-// The views counted by their match; the flipped ones, when no view shows the dimension as it
-// is, are the mismatches, the first of them chosen (the others marked oblique when asked).
-void count_views(Work* w, bool mark_later, int* mismatch)
-{
-    int flipped = 0, iso = 0, ok = 0;
-    for (int i = 0; i < w->count; ++i) {
-        const int m = w->views[i].match;
-        ++(m == PMI_VIEW_FLIPPED ? flipped : m == PMI_VIEW_OBLIQUE ? iso : ok);
-    }
-    print_debug_message("INFO : PMI in %d views (%d flipped, %d iso %d ok)\n", w->count, flipped,
-                        iso, ok);
-    if (flipped == 0 || ok != 0) return;
-    for (int i = 0; i < w->count; ++i) {
-        PMI_view_struct& view = w->views[i];
-        if (view.match != PMI_VIEW_FLIPPED) continue;
-        print_info_message("INFO : annotation orient differs in view (%d of %d) tag %d '%s' \n", i,
-                           w->count, view.view_tag, view.view_name);
-        if ((*mismatch)++ == 0)
-            w->chosen = i;
-        else if (mark_later)
-            view.match = PMI_VIEW_OBLIQUE;
-    }
-}
-
 // The views the dimension is flipped in, checked again with the base angle when it is used
 // (the matrix then turned by it).
 void choose_view(const Dim_Reorient_Input& in, Dim_Reorient_State* s, Work* w)
 {
     print_debug_message("INFO : checking PMI orient in view(s)\n");
     if (check_pmi_orient_in_views(in.tag, s->a, &w->views, &w->count) == 0 && w->count > 0)
-        count_views(w, true, &s->mismatch);
+        w->chosen = pmi_choose_flipped_view(w->views, w->count, true, &s->mismatch);
     print_debug_message("INFO : orient_status_in_view = %d\n", s->mismatch);
     if (s->mismatch == 0 || !base_angle_used(in.base_angle)) return;
     print_debug_message("INFO : Re-checking PMI orient in view(s) for base_angle %f\n",
@@ -106,7 +82,7 @@ void choose_view(const Dim_Reorient_Input& in, Dim_Reorient_State* s, Work* w)
     w->chosen = -1;
     if (check_pmi_orient_in_views2(in.tag, s->a, &w->views, &w->count, in.base_angle) == 0 &&
         w->count > 0)
-        count_views(w, false, &s->mismatch);
+        w->chosen = pmi_choose_flipped_view(w->views, w->count, false, &s->mismatch);
 }
 
 // The texts as NX gives them in the dimension's own orientation, ordered for their layout.

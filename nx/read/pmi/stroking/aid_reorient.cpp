@@ -88,24 +88,7 @@ int read_annotation_matrix(tag_t tag, Aid_Reorient_State* s, Work* w)
 void choose_view(tag_t tag, const double a[9], Work* w)
 {
     if (check_pmi_orient_in_views(tag, a, &w->views, &w->count) != 0 || w->count < 1) return;
-    int flipped = 0, iso = 0, ok = 0;
-    for (int i = 0; i < w->count; ++i) {
-        const int m = w->views[i].match;
-        ++(m == PMI_VIEW_FLIPPED ? flipped : m == PMI_VIEW_OBLIQUE ? iso : ok);
-    }
-    print_debug_message("INFO : PMI in %d views (%d flipped, %d iso %d ok)\n", w->count, flipped,
-                        iso, ok);
-    if (flipped == 0 || ok != 0) return;
-    for (int i = 0; i < w->count; ++i) {
-        PMI_view_struct& view = w->views[i];
-        if (view.match != PMI_VIEW_FLIPPED) continue;
-        print_info_message("INFO : annotation orient differs in view (%d of %d) tag %d '%s' \n", i,
-                           w->count, view.view_tag, view.view_name);
-        if (w->mismatches++ == 0)
-            w->chosen = i;
-        else
-            view.match = PMI_VIEW_OBLIQUE;
-    }
+    w->chosen = pmi_choose_flipped_view(w->views, w->count, true, &w->mismatches);
 }
 
 // The first line's size and the PMI the aid is positioned against.

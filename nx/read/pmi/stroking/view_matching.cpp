@@ -201,6 +201,30 @@ Pmi_Obliqueness pmi_obliqueness(const Mat3& m, double tol)
     return o;
 }
 
+int pmi_choose_flipped_view(PMI_view_struct* views, int count, bool mark_later, int* mismatch)
+{
+    int flipped = 0, iso = 0, ok = 0;
+    for (int i = 0; i < count; ++i) {
+        const int m = views[i].match;
+        ++(m == PMI_VIEW_FLIPPED ? flipped : m == PMI_VIEW_OBLIQUE ? iso : ok);
+    }
+    print_debug_message("INFO : PMI in %d views (%d flipped, %d iso %d ok)\n", count, flipped, iso,
+                        ok);
+    if (flipped == 0 || ok != 0) return -1;
+    int chosen = -1;
+    for (int i = 0; i < count; ++i) {
+        PMI_view_struct& view = views[i];
+        if (view.match != PMI_VIEW_FLIPPED) continue;
+        print_info_message("INFO : annotation orient differs in view (%d of %d) tag %d '%s' \n", i,
+                           count, view.view_tag, view.view_name);
+        if ((*mismatch)++ == 0)
+            chosen = i;
+        else if (mark_later)
+            view.match = PMI_VIEW_OBLIQUE;
+    }
+    return chosen;
+}
+
 Mat3 pmi_take_view(NXOpen::View* view, PMI_view_struct* out)
 {
     std::snprintf(out->view_name, sizeof out->view_name, "%s", view->Name().c_str());

@@ -70,6 +70,12 @@ tag_t pmi_try_view_matrix(tag_t annotation, const double v[9], tag_t own_matrix,
 // 0 (nothing for one not reoriented or without one), the NX status, reported, when it fails.
 int pmi_restore_matrix(int reorient, tag_t annotation, tag_t own_matrix);
 
+// The views counted by their match and logged; when some draw the annotation flipped and none
+// as it is, each flipped one is logged and counted in *mismatch (from what it holds), the first
+// of them is the chosen view and, with mark_later, the later ones become oblique. The chosen
+// view's index, -1 for none.
+int pmi_choose_flipped_view(PMI_view_struct* views, int count, bool mark_later, int* mismatch);
+
 // The view's name, tag and matrix into *out; its matrix.
 Mat3 pmi_take_view(NXOpen::View* view, PMI_view_struct* out);
 // The match of the annotation's matrix against the view's m at the tolerance t (its rows
