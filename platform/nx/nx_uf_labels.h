@@ -399,3 +399,132 @@ int UF_DRF_is_pmi_display_instance(tag_t annotation, logical* answer);
 // NX_status_bad_value), never saved.
 int UF_DRF_set_suppress_view_update(int suppress);
 int UF_DRF_ask_suppress_view_update(int* suppress);
+
+// --- Smart model instances (UF_smart_object_type, subtypes 0..NX_SMART_INSTANCE_SUBTYPE_MAX) and
+// their product definitions. A product definition and its product attributes are objects of the
+// instance's part (ours: NX_product_definition_type, NX_product_attribute_type), kept out of its
+// creation order (never cycled, saved or deleted by themselves); they go with their instance.
+constexpr int NX_SMART_INSTANCE_SUBTYPE_MAX = 2;
+constexpr int NX_product_definition_type = 234; // ours
+constexpr int NX_product_attribute_type = 235;  // ours
+// The type of a product attribute's value.
+constexpr int UF_PD_VALUE_INTEGER = 0;
+constexpr int UF_PD_VALUE_NUMBER = 1;
+constexpr int UF_PD_VALUE_STRING = 2;
+constexpr int UF_PD_VALUE_LIST = 3;
+constexpr int UF_PD_VALUE_URL_NOTE = 4;
+// Limits of ours on what the fixture takes: a type (the attribute record's and each product
+// attribute's, 0..NX_PD_TYPE_MAX), the length of every text and the count of every list.
+constexpr int NX_PD_TYPE_MAX = 999;
+constexpr int NX_PD_TEXT_MAX = 1024;
+constexpr int NX_PD_LIST_MAX = 256;
+
+// A counted list of strings.
+struct UF_PD_string_list_s {
+    int num_strings = 0;
+    char** strings = nullptr;
+};
+// A titled text (of the attribute record) or value data entry (of a product attribute): its title
+// and strings.
+struct UF_PD_titled_strings_s {
+    char* title = nullptr;
+    UF_PD_string_list_s dat;
+};
+// The product definition's attribute record: its type, group, name, symbol display string and
+// titled texts.
+struct UF_PD_attribute_record_s {
+    int type = 0;
+    char* group = nullptr;
+    char* name = nullptr;
+    char* symbol_display = nullptr;
+    int num_texts = 0;
+    UF_PD_titled_strings_s* texts = nullptr;
+};
+// A product definition's data: its geometry references in order and its attribute record (null
+// when it has none).
+struct UF_PD_product_definition_data_s {
+    int num_geometry_references = 0;
+    tag_t* geometry_references = nullptr;
+    UF_PD_attribute_record_s* attribute = nullptr;
+};
+using UF_PD_product_definition_data_t = UF_PD_product_definition_data_s;
+// A value of a product attribute: its type (UF_PD_VALUE_*), title and the value of that type
+// (string_value for a string, list or URL note; null for the others).
+struct UF_PD_attribute_value_s {
+    int type = 0;
+    char* title = nullptr;
+    int integer_value = 0;
+    double number_value = 0;
+    char* string_value = nullptr;
+};
+// A product attribute's data: its type, type name, name, values and value data (a value data
+// entry's place in the list is its position).
+struct UF_PD_product_attribute_s {
+    int type = 0;
+    char* type_name = nullptr;
+    char* name = nullptr;
+    int num_values = 0;
+    UF_PD_attribute_value_s* values = nullptr;
+    int num_value_dats = 0;
+    UF_PD_titled_strings_s* value_dats = nullptr;
+};
+using UF_PD_product_attribute_t = UF_PD_product_attribute_s;
+
+// The product definition of an alive smart model instance (*product_definition): NULL_TAG (status
+// 0) when it has none or its part is not the display part. NX_status_wrong_type for another
+// object, NX_status_bad_tag, NX_status_null_argument.
+int UF_PD_ask_product_definition_from_instance(tag_t instance, tag_t* product_definition);
+// A product definition's data in one block of ours (*data; null when refused), freed by
+// UF_PD_free_product_definition_data (null afterwards; a null block is nothing to free; a block
+// never handed out NX_status_bad_value). NX_status_wrong_type for an object that is no product
+// definition, NX_status_bad_tag, NX_status_null_argument.
+int UF_PD_ask_product_definition_data(tag_t product_definition,
+                                      UF_PD_product_definition_data_t** data);
+int UF_PD_free_product_definition_data(UF_PD_product_definition_data_t** data);
+// A product definition's product attributes in order (*attributes, UF_free; null for none).
+int UF_PD_ask_product_attributes(tag_t product_definition, int* count, tag_t** attributes);
+// A product attribute's data in one block of ours (*data, UF_free; null when refused).
+// NX_status_wrong_type for an object that is no product attribute.
+int UF_PD_ask_product_attribue_data(tag_t attribute, UF_PD_product_attribute_t** data);
+// Every product attribute's data of a product definition, in order, in one block of ours
+// (*attributes, UF_free; null for none).
+int UF_PD_ask_product_attribues(tag_t product_definition, int* count,
+                                UF_PD_product_attribute_t** attributes);
+
+// What the fixture makes a smart model instance from.
+struct Nx_Pd_Value_Spec {
+    int type = UF_PD_VALUE_STRING;
+    std::string title;
+    int integer_value = 0;
+    double number_value = 0;
+    std::string string_value;
+};
+struct Nx_Pd_Titled_Strings {
+    std::string title;
+    std::vector<std::string> strings;
+};
+struct Nx_Pd_Attribute_Spec {
+    int type = 0;
+    std::string type_name, name;
+    std::vector<Nx_Pd_Value_Spec> values;
+    std::vector<Nx_Pd_Titled_Strings> value_dats;
+};
+struct Nx_Pd_Record_Spec {
+    int type = 0;
+    std::string group, name, symbol_display;
+    std::vector<Nx_Pd_Titled_Strings> texts;
+};
+struct Nx_Smart_Instance_Spec {
+    int subtype = 0;
+    bool has_product_definition = true;
+    bool has_record = true; // the product definition's attribute record
+    Nx_Pd_Record_Spec record;
+    std::vector<tag_t> geometry_references; // alive objects of the work part, each once
+    std::vector<Nx_Pd_Attribute_Spec> attributes;
+};
+// Ours, for tests: a smart model instance of the work part with its product definition, made whole
+// or not at all. Refused, making nothing: a subtype, type or value type out of its range, a number
+// that is not finite, a text longer than NX_PD_TEXT_MAX, a list longer than NX_PD_LIST_MAX, a
+// reference that is not an alive object of the work part or is given twice (NX_status_bad_value);
+// NX_status_no_work_part, NX_status_null_argument, NX_status_tags_exhausted.
+int nx_create_smart_model_instance(const Nx_Smart_Instance_Spec& spec, tag_t* instance);

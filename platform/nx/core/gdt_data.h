@@ -5,6 +5,7 @@
 
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_uf_gdt.h"
+#include "platform/nx/nx_uf_labels.h"
 
 #include <cstddef>
 #include <string>
@@ -103,6 +104,18 @@ inline bool pmi_annotation_type(int type)
            type == UF_gdt_instance_type;
 }
 
+// A smart model instance: its product definition (NULL_TAG: none). A product definition: its
+// attribute record (when has_record), geometry references and product attributes in order. A
+// product attribute: its data. Both are members of the instance (table.members).
+struct Product_Definition_Kept {
+    tag_t product_definition = NULL_TAG;
+    bool has_record = false;
+    Nx_Pd_Record_Spec record;
+    std::vector<tag_t> references;
+    std::vector<tag_t> attributes;
+    Nx_Pd_Attribute_Spec attribute;
+};
+
 struct Gdt_Data {
     // A tolerance feature: its faces, name, feature type, option, display and face sets; what it
     // carries in creation order (tolerance types), its FCFs, size tolerance, directed dimension,
@@ -138,6 +151,8 @@ struct Gdt_Data {
     // A PMI's data; an annotation's associative origin.
     Pmi_Kept pmi;
     Associative_Origin associative_origin;
+    // A smart model instance's, product definition's or product attribute's data.
+    Product_Definition_Kept product;
 };
 
 } // namespace nx

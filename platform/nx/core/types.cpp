@@ -83,6 +83,9 @@ constexpr Nx_Type_Entry type_table[] = {
     {NX_expression_type, NX_expression_subtype, "expression", false, Nx_Class::expression, true,
      false},
     {NX_pmi_type, NX_pmi_subtype, "pmi", false, Nx_Class::pmi, true, false},
+    // A smart model instance's product definition and attributes go only with it.
+    {NX_product_definition_type, -1, "product definition", false, Nx_Class::object, true, false},
+    {NX_product_attribute_type, -1, "product attribute", false, Nx_Class::object, true, false},
 };
 
 } // namespace

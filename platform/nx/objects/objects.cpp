@@ -370,9 +370,9 @@ int UF_OBJ_delete_object(tag_t tag)
     if (object == nullptr) return c.finish(status);
     // A face or an edge goes only with its body.
     if (object->type == NX_part_type || is_topology(*object)) return c.finish(NX_status_wrong_type);
-    // A tabular note's sections, rows, columns and cells go only with their note.
-    if (object->type == UF_tabular_note_type && object->table.note != NULL_TAG)
-        return c.finish(NX_status_in_use);
+    // A tabular note's sections, rows, columns and cells go only with their note, a smart model
+    // instance's product definition and attributes only with it.
+    if (object->table.note != NULL_TAG) return c.finish(NX_status_in_use);
     // The part keeps its own coordinate system, and the WCS stays one.
     Part* part = find_part(store(), object->part);
     // A sketch and its feature go together, with the sketch's constraints.
@@ -401,6 +401,7 @@ int UF_OBJ_delete_object(tag_t tag)
     for (Object* f : features) delete_one(*f);
     delete_one(*object);
     if (object->type == UF_tabular_note_type) delete_tabular_note_parts(*object);
+    if (object->type == UF_smart_object_type) delete_members(store(), *object);
     if (object->type == UF_drawing_type && part != nullptr) delete_drawing_views(*part, *object);
     return c.finish(0);
 }
