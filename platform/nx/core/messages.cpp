@@ -1,6 +1,7 @@
 // The failure texts: one for each status of nx_tokens.h.
 #include "platform/nx/core/messages.h"
 #include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_labels.h"
 
 #include <cstring>
 
@@ -47,6 +48,7 @@ constexpr Status_Text status_texts[] = {
     {NX_status_reorder_refused, "The feature cannot be moved after the target"},
     {NX_status_form_failed, "The form feature cannot be made on the body"},
     {NX_status_parent_suppressed, "The feature has a suppressed parent"},
+    {NX_status_not_saveable, "The part holds data its file cannot keep"},
     {NX_status_no_axis_parms, "The parameters of the datum axis cannot be given"},
     {NX_CONSISTENCY_INSIDE_OUT, "The body is inside out"},
     {NX_CONSISTENCY_FACE_SELF_INTERSECTS, "A face intersects itself"},

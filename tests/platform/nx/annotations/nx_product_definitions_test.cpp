@@ -7,9 +7,12 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_labels.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -374,4 +377,30 @@ TEST_F(Nx_Product_Definitions_Test, CallsAreJournalledAndInjectedFailuresChangeN
     tag_t again = NULL_TAG;
     EXPECT_EQ(nx_create_smart_model_instance(surface_finish({}), &again), NX_status_tags_exhausted);
     EXPECT_EQ(again, NULL_TAG);
+}
+
+// The part file cannot keep a product definition yet: a save that would drop it fails, writing
+// nothing, rather than report success; without one, or once its instance is gone, the part saves.
+TEST_F(Nx_Product_Definitions_Test, SaveRefusesToDropADefinition)
+{
+    new_part("saved.prt");
+    Nx_Smart_Instance_Spec none;
+    none.has_product_definition = false;
+    made(none);
+    tag_t bare = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_smart_object_type, 2, &bare), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(std::remove(path("saved.prt").c_str()), 0);
+
+    const tag_t instance = made(surface_finish({}));
+    EXPECT_EQ(UF_PART_save(), NX_status_not_saveable);
+    EXPECT_EQ(UF_PART_save_as(path("copy.prt").c_str()), NX_status_not_saveable);
+    EXPECT_FALSE(std::ifstream(path("saved.prt")).good());
+    EXPECT_FALSE(std::ifstream(path("copy.prt")).good());
+    char message[133] = {};
+    ASSERT_EQ(UF_get_fail_message(NX_status_not_saveable, message), 0);
+    EXPECT_STREQ(message, "The part holds data its file cannot keep");
+
+    ASSERT_EQ(UF_OBJ_delete_object(instance), 0);
+    EXPECT_EQ(UF_PART_save(), 0);
 }
