@@ -74,6 +74,12 @@ constexpr int NX_smart_point_subtype = NX_PMI_SUBTYPE_MAX + 15;
 constexpr int UF_gdt_instance_type = 248;
 constexpr int NX_GDT_INSTANCE_FCF_SUBTYPE = 0;   // a feature control frame or tolerance
 constexpr int NX_GDT_INSTANCE_DATUM_SUBTYPE = 1; // a datum identifier
+// The subtypes of the datum targets' instances (none of ours makes them).
+constexpr int NX_GDT_INSTANCE_POINT_TARGET_SUBTYPE = 2;
+constexpr int NX_GDT_INSTANCE_LINE_TARGET_SUBTYPE = 3;
+constexpr int NX_GDT_INSTANCE_RECT_TARGET_SUBTYPE = 5;
+constexpr int NX_GDT_INSTANCE_DIA_TARGET_SUBTYPE = 6;
+constexpr int NX_GDT_INSTANCE_CYL_TARGET_SUBTYPE = 7;
 
 // --- Ranges the calls check (values outside: NX_status_bad_value).
 constexpr int NX_GDT_CHARACTERISTIC_MAX = 13; // 0 straightness .. 13 total runout
@@ -449,6 +455,13 @@ int UF_GDT_ask_size_tolerance_parms(tag_t object, UF_GDT_size_s** size);
 int UF_GDT_ask_directed_dimension(tag_t object, UF_GDT_directed_s** directed);
 // A multiple datum's members (another tolerance feature is NX_status_wrong_type).
 int UF_GDT_ask_datum_multiple_parms(tag_t object, UF_GDT_multiple_s** parms);
+// The display instances (UF_gdt_instance_type) of a GD&T object, alive, in creation order: a
+// feature's (an FCF standing for its feature), none of a target's (null for none).
+int UF_GDT_ask_tol_feat_instance(tag_t object, int* count, tag_t** instances);
+// The curves and texts (drafting objects) a display instance draws, each list null for none.
+// Ours draw nothing: every instance answers none of either.
+int UF_GDT_ask_tags(tag_t instance, int* curve_count, tag_t** curves, int* text_count,
+                    tag_t** texts);
 // Releases a record an ask call answered: kinds UF_GDT_FEATURE_KIND, _FCF_KIND, _SIZE_KIND,
 // _DIRECTED_KIND, _MULTIPLE_KIND. Null is nothing to release (0); another kind, or a block
 // that is no record of the kind handed out by the ask calls, NX_status_bad_value with nothing

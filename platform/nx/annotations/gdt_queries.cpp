@@ -370,6 +370,50 @@ int UF_GDT_ask_datum_multiple_parms(tag_t object, UF_GDT_multiple_s** parms)
     return c.finish(0);
 }
 
+int UF_GDT_ask_tol_feat_instance(tag_t object, int* count, tag_t** instances)
+{
+    Call c("UF_GDT_ask_tol_feat_instance");
+    c.in_tag("object", object);
+    if (!c.proceed()) return c.status();
+    if (count == nullptr || instances == nullptr) return c.finish(NX_status_null_argument);
+    *count = 0;
+    *instances = nullptr;
+    int status = 0;
+    const Object* o = alive(object, &status);
+    if (o == nullptr) return c.finish(status);
+    if (o->type == UF_gdt_type && o->subtype == NX_gdt_fcf_subtype)
+        o = alive_object(store(), o->gdt.feature);
+    const bool ours = o != nullptr && o->type == UF_gdt_type &&
+                      (o->subtype == NX_gdt_feature_subtype || o->subtype == NX_gdt_target_subtype);
+    if (!ours) return c.finish(o == nullptr ? NX_status_bad_tag : NX_status_wrong_type);
+    // A deleted instance stays listed on its object; only the alive ones are shown.
+    std::vector<tag_t> shown;
+    for (tag_t t : o->gdt.instances)
+        if (alive_object(store(), t) != nullptr) shown.push_back(t);
+    if (!copy_list(shown, count, instances)) return c.finish(NX_status_no_memory);
+    const std::vector<int> out = gdt::tag_values(*instances, *count);
+    c.out("instances", out.data(), *count);
+    return c.finish(0);
+}
+
+int UF_GDT_ask_tags(tag_t instance, int* curve_count, tag_t** curves, int* text_count,
+                    tag_t** texts)
+{
+    Call c("UF_GDT_ask_tags");
+    c.in_tag("instance", instance);
+    if (!c.proceed()) return c.status();
+    if (curve_count == nullptr || curves == nullptr || text_count == nullptr || texts == nullptr)
+        return c.finish(NX_status_null_argument);
+    *curve_count = *text_count = 0;
+    *curves = *texts = nullptr;
+    int status = 0;
+    const Object* o = alive(instance, &status);
+    if (o == nullptr) return c.finish(status);
+    if (o->type != UF_gdt_instance_type) return c.finish(NX_status_wrong_type);
+    c.out("curve_count", *curve_count).out("text_count", *text_count);
+    return c.finish(0);
+}
+
 int UF_GDT_free(int kind, void* record)
 {
     Call c("UF_GDT_free");

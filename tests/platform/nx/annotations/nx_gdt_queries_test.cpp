@@ -461,4 +461,90 @@ TEST_F(Nx_Gdt_Queries, FreeTakesOnlyRecordsOfItsKind)
     expect_nothing_held();
 }
 
+TEST_F(Nx_Gdt_Queries, DisplayInstancesOfAnObjectAreItsAliveOnesInOrder)
+{
+    const tag_t a = datum(faces_[0], "A");
+    std::vector<tag_t> faces = {faces_[2]};
+    UF_GDT_feature_s f = feature_over(faces);
+    Frames p;
+    const double values[2] = {0.1, 0};
+    const tag_t datums[2][3] = {{a, NULL_TAG, NULL_TAG}, {}};
+    build(&p, 1, values, datums);
+    tag_t feature = NULL_TAG, fcf = NULL_TAG;
+    ASSERT_EQ(UF_GDT_create_fcf(&f, &p.fcf, &feature, &fcf), 0);
+    char label[] = "B";
+    UF_GDT_datum_s d;
+    ASSERT_EQ(UF_GDT_init(UF_GDT_DATUM_KIND, &d), 0);
+    d.label = label;
+    ASSERT_EQ(UF_GDT_add_datum_identifier(feature, &d), 0);
+    const double origin[3] = {5, 6, 7}, at[3] = {1, 2, 3};
+    tag_t made[3] = {NULL_TAG, NULL_TAG, NULL_TAG};
+    const int kinds[3] = {UF_GDT_FCF_INSTANCE, UF_GDT_DATUM_INSTANCE, UF_GDT_FCF_INSTANCE};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(
+            UF_GDT_create_instance(kinds[i], feature, NULL_TAG, faces_[2], origin, at, &made[i]),
+            0);
+    held_ = nx_allocated_count();
+
+    const auto instances_of = [](tag_t object) {
+        int count = -1;
+        tag_t* list = nullptr;
+        EXPECT_EQ(UF_GDT_ask_tol_feat_instance(object, &count, &list), 0);
+        std::vector<tag_t> out = list_of(count, list);
+        UF_free(list);
+        return out;
+    };
+    // The feature's, also through its FCF; subtypes tell what each shows.
+    EXPECT_EQ(instances_of(feature), (std::vector<tag_t>{made[0], made[1], made[2]}));
+    EXPECT_EQ(instances_of(fcf), (std::vector<tag_t>{made[0], made[1], made[2]}));
+    int type = -1, subtype = -1;
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(made[1], &type, &subtype), 0);
+    EXPECT_EQ(type, UF_gdt_instance_type);
+    EXPECT_EQ(subtype, NX_GDT_INSTANCE_DATUM_SUBTYPE);
+    EXPECT_TRUE(instances_of(a).empty());
+    tag_t scalars[3], point = NULL_TAG, target = NULL_TAG;
+    for (tag_t& t : scalars) ASSERT_EQ(UF_SO_create_scalar_double(body_, 0, 1.0, &t), 0);
+    ASSERT_EQ(UF_SO_create_point_3_scalars(body_, 3, scalars, &point), 0);
+    UF_GDT_target_point_s tp;
+    ASSERT_EQ(UF_GDT_init(UF_GDT_TARGET_POINT_KIND, &tp), 0);
+    tp.point = point;
+    tp.datum = a;
+    tp.number = 1;
+    ASSERT_EQ(UF_GDT_create_target_point(&tp, &target), 0);
+    EXPECT_TRUE(instances_of(target).empty());
+    ASSERT_EQ(UF_OBJ_delete_object(made[0]), 0);
+    EXPECT_EQ(instances_of(feature), (std::vector<tag_t>{made[1], made[2]}));
+
+    // What an instance draws: ours nothing.
+    int curves = -1, texts = -1;
+    tag_t* curve_tags = &feature;
+    tag_t* text_tags = &feature;
+    ASSERT_EQ(UF_GDT_ask_tags(made[1], &curves, &curve_tags, &texts, &text_tags), 0);
+    EXPECT_EQ(curves, 0);
+    EXPECT_EQ(texts, 0);
+    EXPECT_EQ(curve_tags, nullptr);
+    EXPECT_EQ(text_tags, nullptr);
+
+    // Refused: dead tags, objects of other kinds, null outs.
+    int count = -1;
+    tag_t* list = &feature;
+    EXPECT_EQ(UF_GDT_ask_tol_feat_instance(made[0], &count, &list), NX_status_bad_tag);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(UF_GDT_ask_tol_feat_instance(made[1], &count, &list), NX_status_wrong_type);
+    EXPECT_EQ(UF_GDT_ask_tol_feat_instance(body_, &count, &list), NX_status_wrong_type);
+    EXPECT_EQ(UF_GDT_ask_tol_feat_instance(point, &count, &list), NX_status_wrong_type);
+    EXPECT_EQ(UF_GDT_ask_tol_feat_instance(feature, &count, nullptr), NX_status_null_argument);
+    EXPECT_EQ(UF_GDT_ask_tags(made[0], &curves, &curve_tags, &texts, &text_tags),
+              NX_status_bad_tag);
+    EXPECT_EQ(UF_GDT_ask_tags(feature, &curves, &curve_tags, &texts, &text_tags),
+              NX_status_wrong_type);
+    EXPECT_EQ(UF_GDT_ask_tags(made[1], &curves, &curve_tags, &texts, nullptr),
+              NX_status_null_argument);
+    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_tol_feat_instance=ifail:947004@1"), 0);
+    list = &feature;
+    EXPECT_EQ(UF_GDT_ask_tol_feat_instance(feature, &count, &list), 947004);
+    EXPECT_EQ(list, &feature); // an injected failure changes nothing
+    expect_nothing_held();
+}
+
 } // namespace
