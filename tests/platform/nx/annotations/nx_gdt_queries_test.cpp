@@ -547,4 +547,72 @@ TEST_F(Nx_Gdt_Queries, DisplayInstancesOfAnObjectAreItsAliveOnesInOrder)
     expect_nothing_held();
 }
 
+// The end to end the readers rely on: a size tolerance and a frame over a block face, saved and
+// reopened, answer the same records, the faces and datum those of the reopened part.
+TEST_F(Nx_Gdt_Queries, ReopenedPartAnswersTheSameRecords)
+{
+    const tag_t a = datum(faces_[0], "A");
+    std::vector<tag_t> faces = {faces_[2]};
+    UF_GDT_feature_s f = feature_over(faces);
+    Frames p;
+    const double values[2] = {0.25, 0};
+    const tag_t datums[2][3] = {{a, NULL_TAG, NULL_TAG}, {}};
+    build(&p, 1, values, datums);
+    tag_t feature = NULL_TAG, fcf = NULL_TAG;
+    ASSERT_EQ(UF_GDT_create_fcf(&f, &p.fcf, &feature, &fcf), 0);
+    UF_GDT_size_s s = size_record(40);
+    ASSERT_EQ(UF_GDT_add_size_tolerance(feature, &s), 0);
+    ASSERT_EQ(UF_PART_save(), 0);
+    UF_PART_close_all();
+
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("queries.prt").c_str(), &part, &status), 0);
+    UF_PART_free_load_status(&status);
+    held_ = nx_allocated_count();
+    // The reopened feature: the tolerance feature carrying the FCF.
+    tag_t t = NULL_TAG, reopened = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_gdt_type, &t) == 0 && t != NULL_TAG) {
+        int count = 0;
+        tag_t* fcfs = nullptr;
+        if (UF_GDT_ask_fcf_tags(t, &count, &fcfs) == 0 && count == 1) reopened = t;
+        UF_free(fcfs);
+        if (reopened != NULL_TAG) break;
+    }
+    ASSERT_NE(reopened, NULL_TAG);
+    int count = 0;
+    tag_t* face_list = nullptr;
+    ASSERT_EQ(UF_GDT_ask_faces(reopened, &count, &face_list), 0);
+    const std::vector<tag_t> reopened_faces = list_of(count, face_list);
+    UF_free(face_list);
+    ASSERT_EQ(reopened_faces.size(), 1u);
+
+    UF_GDT_feature_s* parms = nullptr;
+    ASSERT_EQ(UF_GDT_ask_feature_parms(reopened, &parms), 0);
+    EXPECT_EQ(list_of(parms->face_count, parms->faces), reopened_faces);
+    EXPECT_EQ(parms->feature_type, UF_GDT_PIN_FEATURE);
+    ASSERT_EQ(UF_GDT_free(UF_GDT_FEATURE_KIND, parms), 0);
+    UF_GDT_size_s* size = nullptr;
+    ASSERT_EQ(UF_GDT_ask_size_tolerance_parms(reopened, &size), 0);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->nominal, 40);
+    ASSERT_EQ(UF_GDT_free(UF_GDT_SIZE_KIND, size), 0);
+    tag_t* fcfs = nullptr;
+    ASSERT_EQ(UF_GDT_ask_fcf_tags(reopened, &count, &fcfs), 0);
+    UF_GDT_fcf_s* frame = nullptr;
+    ASSERT_EQ(UF_GDT_ask_fcf_parms(fcfs[0], &frame), 0);
+    UF_free(fcfs);
+    ASSERT_EQ(frame->frame_count, 1);
+    EXPECT_EQ(frame->frames[0].tolerance->value, 0.25);
+    ASSERT_NE(frame->frames[0].primary, nullptr);
+    int types = 0;
+    int* type_list = nullptr;
+    ASSERT_EQ(UF_GDT_ask_tolerance_types(frame->frames[0].primary->datum, &types, &type_list), 0);
+    EXPECT_EQ(std::vector<int>(type_list, type_list + types),
+              std::vector<int>{UF_GDT_DATUM_IDENTIFIER_TYPE});
+    UF_free(type_list);
+    ASSERT_EQ(UF_GDT_free(UF_GDT_FCF_KIND, frame), 0);
+    expect_nothing_held();
+}
+
 } // namespace
