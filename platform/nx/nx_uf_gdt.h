@@ -74,6 +74,12 @@ constexpr int NX_smart_point_subtype = NX_PMI_SUBTYPE_MAX + 15;
 constexpr int UF_gdt_instance_type = 248;
 constexpr int NX_GDT_INSTANCE_FCF_SUBTYPE = 0;   // a feature control frame or tolerance
 constexpr int NX_GDT_INSTANCE_DATUM_SUBTYPE = 1; // a datum identifier
+// The subtypes of the datum targets' instances (none of ours makes them).
+constexpr int NX_GDT_INSTANCE_POINT_TARGET_SUBTYPE = 2;
+constexpr int NX_GDT_INSTANCE_LINE_TARGET_SUBTYPE = 3;
+constexpr int NX_GDT_INSTANCE_RECT_TARGET_SUBTYPE = 5;
+constexpr int NX_GDT_INSTANCE_DIA_TARGET_SUBTYPE = 6;
+constexpr int NX_GDT_INSTANCE_CYL_TARGET_SUBTYPE = 7;
 
 // --- Ranges the calls check (values outside: NX_status_bad_value).
 constexpr int NX_GDT_CHARACTERISTIC_MAX = 13; // 0 straightness .. 13 total runout
@@ -424,3 +430,40 @@ struct Nx_Smart_Data {
     tag_t scalars[3] = {NULL_TAG, NULL_TAG, NULL_TAG};
 };
 int nx_ask_smart_object(tag_t object, Nx_Smart_Data* data);
+
+// --- What readers ask of GD&T objects (annotations/gdt_queries.cpp), of any loaded part. An FCF
+// stands for its feature where a feature's data is asked. Records are answered in blocks of the
+// one allocator, whole (their lists, names and sub-records in blocks of their own), and go back
+// whole through UF_GDT_free with the kind of the record; a list answered alone goes back through
+// UF_free. A dead tag is NX_status_bad_tag, an object of another kind NX_status_wrong_type, a null
+// out pointer NX_status_null_argument; a refused call answers null and count 0.
+
+// A tolerance feature's record as it was made: faces, name, feature type (0..
+// UF_GDT_FEATURE_TYPE_MAX), option, display and face sets. NX may answer a face tag signed: an
+// injected answer (UF_GDT_ask_feature_parms=answer:V, V not 0) gives every face tag negated as
+// an int, so that readers taking its absolute value are tried.
+int UF_GDT_ask_feature_parms(tag_t object, UF_GDT_feature_s** parms);
+// A tolerance feature's FCFs in creation order (null for none).
+int UF_GDT_ask_fcf_tags(tag_t object, int* count, tag_t** fcfs);
+// An FCF's record: characteristic and frames, each with its tolerance (value among it), the
+// three datum references (null for an absent one; each its datum's tag and modifiers) and
+// display record.
+int UF_GDT_ask_fcf_parms(tag_t fcf, UF_GDT_fcf_s** parms);
+// A tolerance feature's size tolerance, and the directed dimension over it (kind, size, origin
+// faces); null when it has none (status 0).
+int UF_GDT_ask_size_tolerance_parms(tag_t object, UF_GDT_size_s** size);
+int UF_GDT_ask_directed_dimension(tag_t object, UF_GDT_directed_s** directed);
+// A multiple datum's members (another tolerance feature is NX_status_wrong_type).
+int UF_GDT_ask_datum_multiple_parms(tag_t object, UF_GDT_multiple_s** parms);
+// The display instances (UF_gdt_instance_type) of a GD&T object, alive, in creation order: a
+// feature's (an FCF standing for its feature), none of a target's (null for none).
+int UF_GDT_ask_tol_feat_instance(tag_t object, int* count, tag_t** instances);
+// The curves and texts (drafting objects) a display instance draws, each list null for none.
+// Ours draw nothing: every instance answers none of either.
+int UF_GDT_ask_tags(tag_t instance, int* curve_count, tag_t** curves, int* text_count,
+                    tag_t** texts);
+// Releases a record an ask call answered: kinds UF_GDT_FEATURE_KIND, _FCF_KIND, _SIZE_KIND,
+// _DIRECTED_KIND, _MULTIPLE_KIND. Null is nothing to release (0); another kind, or a block
+// that is no record of the kind handed out by the ask calls, NX_status_bad_value with nothing
+// freed.
+int UF_GDT_free(int kind, void* record);
