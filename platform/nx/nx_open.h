@@ -1222,18 +1222,6 @@ public:
     bool ReferenceDimensionFlag();
     int ToleranceType();
 };
-class PmiHoleDimension : public Dimension {
-public:
-    using Dimension::Dimension;
-};
-class PmiDiameterDimension : public Dimension {
-public:
-    using Dimension::Dimension;
-};
-class PmiRadiusDimension : public Dimension {
-public:
-    using Dimension::Dimension;
-};
 class PmiCylindricalDimension : public Dimension {
 public:
     using Dimension::Dimension;
@@ -1275,6 +1263,9 @@ public:
     // The annotations that display it, alive ones in the order kept. NXException
     // NX_status_bad_tag once deleted.
     std::vector<Annotation*> GetDisplayInstances();
+    // Its number in its part's PMIs (ours: 1, 2, ... in creation order, never given again in the
+    // part, saved with it). NXException NX_status_bad_tag once deleted.
+    int Number();
     AssociatedObject* GetAssociatedObject() { return &associated_; }
 
 private:
@@ -1457,6 +1448,8 @@ class PmiDatumTargetBuilder : public PmiBagBuilder {
 public:
     explicit PmiDatumTargetBuilder(tag_t annotation) : PmiBagBuilder(annotation) {}
     bool DrawX();
+    // The target's index (its bag's, nx_uf_labels.h: 1 until set).
+    int Index();
 };
 class PmiFeatureControlFrameBuilder : public PmiBagBuilder {
 public:
@@ -1508,9 +1501,15 @@ class TableSectionCollection {
 public:
     explicit TableSectionCollection(tag_t part) : part_(part) {}
     TableSectionBuilder* CreateTableSectionBuilder(TableSection* section);
+    // The part's alive sections in creation order, as they are when begin() is asked
+    // (journalled, injectable).
+    using iterator = std::vector<TableSection*>::const_iterator;
+    iterator begin();
+    iterator end() const { return sections_.cend(); }
 
 private:
     tag_t part_;
+    std::vector<TableSection*> sections_;
 };
 // A line of an annotation's component data (its bag's line components).
 class LineComponent {
@@ -1654,15 +1653,323 @@ private:
     TableSectionCollection table_sections_{part_};
 };
 
+// --- Smart PMI, regions and the classes PMI tree names go by (cpp/pmi_instance_classes.cpp,
+// cpp/region_classes.cpp). NXObjectManager::Get hands out an annotation refined by
+// nx_set_instance_class as the class it was given, a smart model instance (UF_smart_object_type)
+// whose product definition is a surface finish's as a SurfaceFinish, and a PMI region
+// (UF_drafting_region_type) as a Region.
+class BaseHorizontalDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class BaseAngularDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class MinorAngularDimension : public BaseAngularDimension {
+public:
+    using BaseAngularDimension::BaseAngularDimension;
+};
+class MajorAngularDimension : public BaseAngularDimension {
+public:
+    using BaseAngularDimension::BaseAngularDimension;
+};
+class PmiMinorAngularDimension : public BaseAngularDimension {
+public:
+    using BaseAngularDimension::BaseAngularDimension;
+};
+class PmiMajorAngularDimension : public BaseAngularDimension {
+public:
+    using BaseAngularDimension::BaseAngularDimension;
+};
+// Each drafting dimension class below derives from its Base class; so do the Pmi classes of the
+// same measure (PmiHoleDimension from BaseHoleDimension, PmiPerpendicularDimension from
+// BasePerpendicularDimension, PmiRadiusDimension and PmiDiameterDimension from theirs).
+class BaseHoleDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class HoleDimension : public BaseHoleDimension {
+public:
+    using BaseHoleDimension::BaseHoleDimension;
+};
+class PmiHoleDimension : public BaseHoleDimension {
+public:
+    using BaseHoleDimension::BaseHoleDimension;
+};
+class BasePerpendicularDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class PerpendicularDimension : public BasePerpendicularDimension {
+public:
+    using BasePerpendicularDimension::BasePerpendicularDimension;
+};
+class PmiPerpendicularDimension : public BasePerpendicularDimension {
+public:
+    using BasePerpendicularDimension::BasePerpendicularDimension;
+};
+class BaseParallelDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class ParallelDimension : public BaseParallelDimension {
+public:
+    using BaseParallelDimension::BaseParallelDimension;
+};
+class BaseArcLengthDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class ArcLengthDimension : public BaseArcLengthDimension {
+public:
+    using BaseArcLengthDimension::BaseArcLengthDimension;
+};
+class BaseRadiusDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class RadiusDimension : public BaseRadiusDimension {
+public:
+    using BaseRadiusDimension::BaseRadiusDimension;
+};
+class PmiRadiusDimension : public BaseRadiusDimension {
+public:
+    using BaseRadiusDimension::BaseRadiusDimension;
+};
+class BaseDiameterDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class DiameterDimension : public BaseDiameterDimension {
+public:
+    using BaseDiameterDimension::BaseDiameterDimension;
+};
+class PmiDiameterDimension : public BaseDiameterDimension {
+public:
+    using BaseDiameterDimension::BaseDiameterDimension;
+};
+class BaseVerticalDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class VerticalDimension : public BaseVerticalDimension {
+public:
+    using BaseVerticalDimension::BaseVerticalDimension;
+};
+class BaseConcentricCircleDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class ConcentricCircleDimension : public BaseConcentricCircleDimension {
+public:
+    using BaseConcentricCircleDimension::BaseConcentricCircleDimension;
+};
+class BaseFoldedRadiusDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+};
+class FoldedRadiusDimension : public BaseFoldedRadiusDimension {
+public:
+    using BaseFoldedRadiusDimension::BaseFoldedRadiusDimension;
+};
+// Notes, symbols and centre lines: each its own class of Annotation (none derives from another
+// but CenterMark from BaseCenterMark and PmiCenterline3d from BaseCenterline3d).
+class SurfaceFinish : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class DatumReference : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class Label : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class Note : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class PmiNote : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class BalloonNote : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class SpecificNote : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class PmiUrlNote : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class PmiUserDefined : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class CustomSymbol : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class CompanyProprietaryInformation : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class GovernmentSecurityInformation : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class ExportControl : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class BaseCenterMark : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class CenterMark : public BaseCenterMark {
+public:
+    using BaseCenterMark::BaseCenterMark;
+};
+class BaseCenterline3d : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class PmiCenterline3d : public BaseCenterline3d {
+public:
+    using BaseCenterline3d::BaseCenterline3d;
+};
+class CoordinateNote : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class CuttingPlaneSymbol : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class BoltCircleCenterline : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+// A PMI region (UF_drafting_region_type): what kind of area it bounds (RegionBuilder::Type).
+class Region : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+// A region's builder: its kind, read when the builder is made. Commit changes nothing and gives
+// the region.
+class RegionBuilder : public Builder {
+public:
+    enum Types {
+        TypesRectangular = 0,
+        TypesCircular = 1,
+        TypesAnnular = 2,
+        TypesCylindrical = 3,
+        TypesArbitrary = 4
+    };
+    explicit RegionBuilder(tag_t region);
+    int Type() const;
+
+protected:
+    int CommitWork(tag_t* object) override;
+
+private:
+    tag_t region_;
+    int type_ = TypesRectangular;
+};
+// A part's regions: the creator takes an alive region of the part (else NXException:
+// NX_status_null_argument for null, NX_status_bad_tag for a deleted one, NX_status_bad_value for
+// another part's).
+class PmiRegionCollection {
+public:
+    explicit PmiRegionCollection(tag_t part) : part_(part) {}
+    RegionBuilder* CreateRegionBuilder(Region* region);
+
+private:
+    tag_t part_;
+};
+// A surface finish symbol's builder: its angle (degrees) and standard (Standards), read when the
+// builder is made. Commit changes nothing and gives the symbol.
+class SurfaceFinishBuilder : public Builder {
+public:
+    enum Standards {
+        StandardsAnsi = 0,
+        StandardsIso = 1,
+        StandardsJis = 2,
+        StandardsDin = 3,
+        StandardsIso2002 = 4,
+        StandardsDin2002 = 5
+    };
+    explicit SurfaceFinishBuilder(tag_t symbol);
+    double Angle() const;
+    int Standard() const;
+
+protected:
+    int CommitWork(tag_t* object) override;
+
+private:
+    tag_t symbol_;
+    double angle_ = 0;
+    int standard_ = StandardsIso;
+};
+// A part's PMI attributes: the creator takes an alive surface finish symbol of the part (else
+// NXException as PmiRegionCollection's creator).
+class PmiAttributeCollection {
+public:
+    explicit PmiAttributeCollection(tag_t part) : part_(part) {}
+    SurfaceFinishBuilder* CreateSurfaceFinishBuilder(SurfaceFinish* symbol);
+
+private:
+    tag_t part_;
+};
+} // namespace Annotations
+} // namespace NXOpen
+
+// Ours, for tests and the part file: an alive annotation refined to a class of the class
+// interface (the classes of the block above, and Annotations::Datum, Fcf, DatumTarget, PmiLineWeld,
+// PmiCustomSymbol): a dimension class for a dimension (UF_dimension_type) only, the others for a
+// drafting aid (UF_drafting_entity_type) or smart model instance (UF_smart_object_type);
+// Nx_Class::annotation takes a refinement back. NX_status_bad_tag, NX_status_wrong_type for
+// another object or a class that does not fit it; nothing changes then. Saved with the part.
+enum class Nx_Class;
+int nx_set_instance_class(tag_t annotation, Nx_Class cls);
+// Ours, for tests and the part file: the angle (degrees, finite) and standard
+// (SurfaceFinishBuilder::Standards) of a smart model instance whose product definition is a
+// surface finish's (0 and StandardsIso until set). NX_status_bad_tag, NX_status_wrong_type,
+// NX_status_bad_value; saved with the part.
+int nx_set_surface_finish(tag_t symbol, double angle_degrees, int standard);
+// Ours, for tests and the part file: a PMI region of the work part of the subtype (0 is the one
+// NX's regions have; up to NX_REGION_SUBTYPE_MAX) and kind (RegionBuilder::Types, up to
+// NX_REGION_TYPE_MAX). NX_status_no_work_part, NX_status_null_argument, NX_status_bad_value,
+// NX_status_tags_exhausted; nothing is made then. Saved with the part.
+constexpr int NX_REGION_SUBTYPE_MAX = 1;
+constexpr int NX_REGION_TYPE_MAX = 4;
+struct Nx_Pmi_Region_Spec {
+    int subtype = 0;
+    int type = 0;
+};
+int nx_create_pmi_region(const Nx_Pmi_Region_Spec& spec, tag_t* region);
+
+namespace NXOpen {
+namespace Annotations {
 class PmiManager {
 public:
-    explicit PmiManager(tag_t part) : sections_(part), pmis_(part) {}
+    explicit PmiManager(tag_t part) : sections_(part), pmis_(part), regions_(part), attributes_(part)
+    {}
     PmiLightweightSectionCollection* PmiLightweightSections() { return &sections_; }
     PmiCollection* Pmis() { return &pmis_; }
+    PmiRegionCollection* PmiRegions() { return &regions_; }
+    PmiAttributeCollection* PmiAttributes() { return &attributes_; }
 
 private:
     PmiLightweightSectionCollection sections_;
     PmiCollection pmis_;
+    PmiRegionCollection regions_;
+    PmiAttributeCollection attributes_;
 };
 } // namespace Annotations
 
@@ -1800,6 +2107,11 @@ public:
     UndoMarkId SetUndoMark(MarkVisibility visibility, const std::string& name);
     void UndoToMark(UndoMarkId mark, const std::string& name);
     void DeleteUndoMark(UndoMarkId mark, const std::string& name);
+    // Goes back to the mark as UndoToMark does, keeping the mark; the number of changes undone
+    // (0 when there were none). NXException NX_status_bad_value for a mark not set.
+    int UndoToMarkWithStatus(UndoMarkId mark, const std::string& name);
+    // Ours, for tests: the names of the marks set and not yet dropped, oldest first.
+    std::vector<std::string> UndoMarkNames() const;
     // Goes back to the n-th last visible mark (dropping it and the marks after it); the number
     // of marks undone.
     int UndoLastNVisibleMarks(int n);

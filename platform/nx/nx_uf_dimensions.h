@@ -394,6 +394,17 @@ int UF_SO_ask_parents(tag_t object, int selector, int* count, tag_t** parents);
 // point among its parents or a parent of another part. Nothing changes on a refusal.
 int nx_set_point_parents(tag_t point, int count, const tag_t* parents);
 
+// A smart model instance (UF_smart_object_type) as a smart object: it has no parents
+// (UF_SO_ask_parents answers NX_status_so_no_parents, count 0 and null), its children by
+// UF_SO_ASK_CHILDREN_ALL (the objects made from it, alive ones in creation order; an allocated
+// array freed with UF_free, count 0 and null for none) and the scale of its transform (1: ours
+// are never scaled). NX_status_bad_tag, NX_status_wrong_type for another object,
+// NX_status_bad_value for another selector, NX_status_null_argument for a missing output.
+constexpr int NX_status_so_no_parents = 1105043;
+constexpr int UF_SO_ASK_CHILDREN_ALL = 11;
+int UF_SO_ask_children(tag_t object, int selector, int* count, tag_t** children);
+int UF_SO_ask_scale_of_xform(tag_t object, double* scale);
+
 // Ours: the other object types an annotation may be associated with: an instance seen through an
 // assembly, a PMI object of the class interface; and a part occurrence's subtype that stands, in
 // an exploded view, for another part occurrence (UF_ASSEM_ask_exploded_object).
