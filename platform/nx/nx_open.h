@@ -1958,7 +1958,8 @@ namespace NXOpen {
 namespace Annotations {
 class PmiManager {
 public:
-    explicit PmiManager(tag_t part) : sections_(part), pmis_(part), regions_(part), attributes_(part)
+    explicit PmiManager(tag_t part)
+        : sections_(part), pmis_(part), regions_(part), attributes_(part)
     {}
     PmiLightweightSectionCollection* PmiLightweightSections() { return &sections_; }
     PmiCollection* Pmis() { return &pmis_; }
