@@ -205,6 +205,27 @@ TEST_F(Nx_Pmi_Classes_Test, PmisListTheirDisplayInstancesAndAssociatedObjects)
     EXPECT_EQ(code_of([&] { p2->GetDisplayInstances(); }), NX_status_bad_tag);
 }
 
+TEST_F(Nx_Pmi_Classes_Test, PmiNumbersCountInCreationOrderAndAreNeverGivenAgain)
+{
+    A::Pmi* p1 = pmi(NX_PMI_KIND_OTHER, {}, {});
+    A::Pmi* p2 = pmi(NX_PMI_KIND_OTHER, {}, {});
+    A::Pmi* p3 = pmi(NX_PMI_KIND_OTHER, {}, {});
+    EXPECT_EQ(p1->Number(), 1);
+    EXPECT_EQ(p2->Number(), 2);
+    EXPECT_EQ(p3->Number(), 3);
+    ASSERT_EQ(UF_OBJ_delete_object(p3->Tag()), 0);
+    EXPECT_EQ(code_of([&] { p3->Number(); }), NX_status_bad_tag);
+    // Neither the deleted one's number nor a refused PMI's is given.
+    EXPECT_EQ(code_of([&] { pmi(NX_PMI_KIND_MAX + 1, {}, {}); }), NX_status_bad_value);
+    EXPECT_EQ(pmi(NX_PMI_KIND_OTHER, {}, {})->Number(), 4);
+    // Each part counts its own.
+    new_part("second.prt");
+    EXPECT_EQ(pmi(NX_PMI_KIND_OTHER, {}, {})->Number(), 1);
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::Pmi::Number=ifail:947004@1"), 0);
+    EXPECT_EQ(code_of([&] { p2->Number(); }), NX_status_bad_value);
+    EXPECT_EQ(p2->Number(), 2);
+}
+
 TEST_F(Nx_Pmi_Classes_Test, APmiIsRefusedWholeForWhatItCannotKeep)
 {
     const tag_t a = gdt_symbol("A"), b = gdt_symbol("B"), line_end = point(1, 2, 3);
