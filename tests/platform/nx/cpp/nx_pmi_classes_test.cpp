@@ -511,7 +511,20 @@ TEST_F(Nx_Pmi_Classes_Test, TheRecordsLoadAsWrittenAndWriteBackTheSame)
     std::string saved = quillon_test::read_all(path("records.prt"));
     const size_t id = saved.find("file_id=\"") + 9;
     saved.replace(id, saved.find('"', id) - id, "pmi");
-    EXPECT_EQ(saved, text) << "written as it was read";
+    // A file of before PMIs kept their numbers: numbered in file order, the next one after.
+    std::vector<std::string> numbered = good_records;
+    numbered[7] += " number=1";
+    numbered[9] += " number=2";
+    numbered.insert(numbered.begin(), "pmi_numbering next=3");
+    EXPECT_EQ(saved, part_text(numbered)) << "written as it was read, numbered";
+    const std::string again = part_text(numbered);
+    UF_PART_close_all();
+    ASSERT_EQ(nx_load_part_text(again.data(), again.size(), "again.prt", &part, &message), 0)
+        << message;
+    ASSERT_EQ(UF_PART_save_as(path("again.prt").c_str()), 0);
+    saved = quillon_test::read_all(path("again.prt"));
+    saved.replace(id, saved.find('"', id) - id, "pmi");
+    EXPECT_EQ(saved, again) << "written as it was read";
 }
 
 TEST_F(Nx_Pmi_Classes_Test, DamagedRecordsRefuseTheFileNamingTheirLine)
