@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addin/options/addin_settings.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/structure_records.h"
 #include "nx/read/pmi/gdt/gdt_readers.h"
 #include "nx/read/reader_environment.h"
@@ -108,6 +109,31 @@ TEST_F(Gdt_Datums_Test, CompoundDatumInAFullBlockIsAnErrorWithNothingWritten)
     EXPECT_EQ(slot(6).header, nullptr);
     EXPECT_EQ(slot(6).entity, nullptr);
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Gdt_Datums_Test, CompoundDatumNxOrMemoryCannotGiveStoresNothing)
+{
+    const tag_t a = datum(faces_[0], "A");
+    put_datum_feature(1, a);
+    const tag_t m = multiple({a});
+    int gco = 2;
+    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_datum_multiple_parms=ifail:947002@1"), 0);
+    std::string log = messages([&] { EXPECT_EQ(RD_GDT_datum_UG(m, slots(), &gco), -1); });
+    EXPECT_TRUE(has(log, "UF_GDT_ask_datum_multiple_parms")) << log;
+    EXPECT_EQ(slot(2).entity, nullptr);
+    // Out of memory for the group: an error, nothing stored, the NX records released.
+    for (long after : {0L, 1L}) {
+        gco_fail_allocations_after(after);
+        log = messages([&] { EXPECT_EQ(RD_GDT_datum_UG(m, slots(), &gco), -1); });
+        gco_fail_allocations_after(-1);
+        EXPECT_TRUE(
+            has(log, "ERROR : no memory for compound datum of GDT tag " + std::to_string(m) + "\n"))
+            << after << log;
+        EXPECT_EQ(gco, 2);
+        EXPECT_EQ(slot(2).entity, nullptr);
+        EXPECT_EQ(slot(2).header, nullptr);
+    }
+    EXPECT_EQ(nx_allocated_count(), 0u);
 }
 
 TEST_F(Gdt_Datums_Test, DatumIdentifierIsTheIdentifierReadersAnswer)
