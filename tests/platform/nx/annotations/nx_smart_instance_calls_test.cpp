@@ -9,6 +9,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_dimensions.h"
+#include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawing_parts.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
@@ -282,6 +283,16 @@ TEST_F(Nx_Smart_Instance_Calls_Test, EveryCallOfTheReaderAnswersTheInstance)
         EXPECT_EQ(row.ask(&got), row.status) << row.call;
         expect_near_all(got, row.want, row.call);
     }
+
+    // Its preferences are its own to change.
+    int i[NX_DRF_INTEGER_PREFERENCES] = {};
+    double d[NX_DRF_REAL_PREFERENCES] = {};
+    ASSERT_EQ(UF_DRF_ask_object_preferences(instance, i, d, radius, diameter), 0);
+    d[NX_NOTE_SIZE_REAL] = 2;
+    ASSERT_EQ(UF_DRF_set_object_preferences(instance, i, d, radius, diameter), 0);
+    Box smaller;
+    ASSERT_EQ(text_box(instance, &smaller), 0);
+    EXPECT_NEAR(smaller.height, 2 + 2 * 1.5, 1e-9);
 
     const tag_t view = [] {
         Nx_Model_View_Spec spec;
