@@ -1196,6 +1196,9 @@ public:
 class DatumTarget : public SimpleDraftingAid {
 public:
     using SimpleDraftingAid::SimpleDraftingAid;
+    // The label of the PMI it displays (CreatePmi's), empty for none. NXException
+    // NX_status_bad_tag once deleted.
+    NXString Label();
 };
 class PmiCustomSymbol : public Annotation {
 public:

@@ -14,10 +14,8 @@ const nx::Object* displayed_pmi(nx::Store& store, const nx::Object& annotation);
 // The kind of that PMI; NX_PMI_KIND_ANY for an annotation that displays none.
 int displayed_pmi_kind(nx::Store& store, const nx::Object& annotation);
 
-// Whether the object is a smart model instance (not a smart scalar, point or direction), and
-// one whose product definition's attribute record is a surface finish's
-// (pmi_instance_classes.cpp).
-bool is_smart_model_instance(const nx::Object& object);
+// Whether the object is a smart model instance whose product definition's attribute record is
+// a surface finish's (pmi_instance_classes.cpp).
 bool is_surface_finish_symbol(nx::Store& store, const nx::Object& object);
 // The object handed out for a class an annotation is refined into or a region, or null for
 // another class.

@@ -125,6 +125,9 @@ Nx_Class refined_class(const nx::Object& object, Nx_Class cls)
 {
     // A class given with nx_set_instance_class is the one it goes by, whatever else it shows.
     if (object.instance_class != Nx_Class::annotation) return object.instance_class;
+    // A smart object of an instance's subtype that no instance fixture made is no annotation.
+    if (object.type == UF_smart_object_type && !nx::is_smart_model_instance(object))
+        return Nx_Class::object;
     if (annotation_store::is_surface_finish_symbol(nx::session()->store, object))
         return Nx_Class::surface_finish;
     if (cls == Nx_Class::dimension) return dimension_class(object);

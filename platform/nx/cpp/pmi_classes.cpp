@@ -151,6 +151,19 @@ std::vector<NXObject*> AssociatedObject::GetObjects()
     return out;
 }
 
+NXString DatumTarget::Label()
+{
+    nx::Call c("NXOpen::Annotations::DatumTarget::Label");
+    c.in_tag("target", Tag());
+    enter(c);
+    const nx::Object& o = alive_object(c, Tag());
+    const nx::Object* pmi = annotation_store::displayed_pmi(nx::store(), o);
+    const std::string label = pmi == nullptr ? std::string() : pmi->gdt.pmi.label;
+    c.out_text("label", label.c_str());
+    c.finish(0);
+    return NXString(label);
+}
+
 NXString Datum::Label()
 {
     nx::Call c("NXOpen::Annotations::Datum::Label");

@@ -30,26 +30,20 @@ std::unique_ptr<TaggedObject> made(tag_t tag)
 bool fits(const nx::Object& o, const Nx_Instance_Class_Entry& entry)
 {
     if (entry.dimension) return o.type == UF_dimension_type;
-    return o.type == UF_drafting_entity_type || annotation_store::is_smart_model_instance(o);
+    return o.type == UF_drafting_entity_type || nx::is_smart_model_instance(o);
 }
 
 bool refinable(const nx::Object& o)
 {
     return o.type == UF_dimension_type || o.type == UF_drafting_entity_type ||
-           annotation_store::is_smart_model_instance(o);
+           nx::is_smart_model_instance(o);
 }
 
 } // namespace
 
-bool annotation_store::is_smart_model_instance(const nx::Object& object)
-{
-    return object.type == UF_smart_object_type && object.subtype >= 0 &&
-           object.subtype <= NX_SMART_INSTANCE_SUBTYPE_MAX;
-}
-
 bool annotation_store::is_surface_finish_symbol(nx::Store& store, const nx::Object& object)
 {
-    if (!is_smart_model_instance(object)) return false;
+    if (!nx::is_smart_model_instance(object)) return false;
     const nx::Object* pd = nx::alive_object(store, object.gdt.product.product_definition);
     return pd != nullptr && pd->gdt.product.has_record &&
            pd->gdt.product.record.type == NX_PD_SURFACE_FINISH_TYPE;

@@ -226,6 +226,28 @@ TEST_F(Nx_Pmi_Classes_Test, PmiNumbersCountInCreationOrderAndAreNeverGivenAgain)
     EXPECT_EQ(p2->Number(), 2);
 }
 
+TEST_F(Nx_Pmi_Classes_Test, ADatumTargetsLabelIsItsPmis)
+{
+    tag_t aid = NULL_TAG, other = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, 6, &aid), 0);
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, 6, &other), 0);
+    Nx_Builder_Bag bag;
+    bag.kind = NX_BUILDER_BAG_DATUM_TARGET;
+    ASSERT_EQ(nx_set_builder_bag(aid, bag), 0);
+    A::DatumTarget* target = as<A::DatumTarget>(aid);
+    ASSERT_NE(target, nullptr);
+    EXPECT_STREQ(target->Label().GetText(), ""); // no PMI yet
+    pmi(NX_PMI_KIND_OTHER, {other}, {}, "Z");    // another's label is not its
+    A::Pmi* p = pmi(NX_PMI_KIND_OTHER, {aid}, {faces_[0]}, "B");
+    EXPECT_STREQ(target->Label().GetText(), "B");
+    ASSERT_EQ(UF_OBJ_delete_object(p->Tag()), 0);
+    EXPECT_STREQ(target->Label().GetText(), "");
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::DatumTarget::Label=ifail:947004@1"), 0);
+    EXPECT_EQ(code_of([&] { target->Label(); }), NX_status_bad_value);
+    ASSERT_EQ(UF_OBJ_delete_object(aid), 0);
+    EXPECT_EQ(code_of([&] { target->Label(); }), NX_status_bad_tag);
+}
+
 TEST_F(Nx_Pmi_Classes_Test, APmiIsRefusedWholeForWhatItCannotKeep)
 {
     const tag_t a = gdt_symbol("A"), b = gdt_symbol("B"), line_end = point(1, 2, 3);
