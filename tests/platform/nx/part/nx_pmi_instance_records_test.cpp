@@ -171,6 +171,32 @@ TEST_F(NxPmiInstanceRecords, AFileOfBeforeIsNumberedInFileOrderPastTheNumbersGiv
     EXPECT_EQ(describe(UF_PART_ask_display_part()), "datum target 1\npmi 5\npmi 4\nnext 6\n");
 }
 
+TEST_F(NxPmiInstanceRecords, NumbersRunningOutAreRefusedNotGivenTwice)
+{
+    // The last number a PMI can get: the next one would wrap.
+    std::string message;
+    ASSERT_EQ(load({"pmi_numbering next=2147483646"}, &message, "full.prt"), 0) << message;
+    A::PmiCollection* pmis = as<NXOpen::Part>(UF_PART_ask_display_part())->PmiManager()->Pmis();
+    EXPECT_EQ(pmis->CreatePmi(NX_PMI_KIND_OTHER, {}, {}, "")->Number(), 2147483646);
+    try {
+        pmis->CreatePmi(NX_PMI_KIND_OTHER, {}, {}, "");
+        ADD_FAILURE() << "a number given twice";
+    } catch (const NXOpen::NXException& e) {
+        EXPECT_EQ(e.ErrorCode(), NX_status_tags_exhausted);
+    }
+    int count = 0;
+    for (A::Pmi* p : *pmis) count += p != nullptr;
+    EXPECT_EQ(count, 1);
+    UF_PART_close_all();
+    // A file of before whose PMIs cannot all be numbered is refused.
+    EXPECT_EQ(
+        load({"pmi_numbering next=2147483647", "pmi id=1 kind=0 instances= objects= label=\"\""},
+             &message, "over.prt"),
+        NX_status_file_damaged);
+    EXPECT_NE(message.find("over.prt: line 4: PMI numbers exhausted"), std::string::npos)
+        << message;
+}
+
 TEST_F(NxPmiInstanceRecords, DamagedRecordsRefuseTheFileNamingTheirLine)
 {
     struct Case {
