@@ -26,6 +26,7 @@ namespace {
 
 const double kPi = 4.0 * std::atan(1.0);
 const double kH = std::sqrt(0.5);
+const double kDeg = kPi / 180;
 constexpr double kTol = 1e-6;
 
 bool has(const std::string& text, const std::string& part)
@@ -42,6 +43,12 @@ Mat3 identity()
 Mat3 quarter_turn()
 {
     return Mat3{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+}
+// The plane tilted 60 degrees about x.
+Mat3 tilted()
+{
+    const double c = 0.5, s = std::sqrt(0.75);
+    return Mat3{{{1, 0, 0}, {0, c, -s}, {0, s, c}}};
 }
 // The plane seen from below: y and z reversed.
 Mat3 flipped()
@@ -163,9 +170,10 @@ TEST_F(Curve_Graphics, AStraightSplineBecomesOneLineInTheTextPlane)
 }
 
 // Circular splines become one arc, its start below its end and its sweep the spline's, centred
-// where the spline's centre falls in the text plane: a quarter circle as it is, one starting
-// below angle 0 (it runs over angle 0 in the plane), one in a plane seen from below (the sweep
-// runs the other way: a reading of its quadrants alone would give the three quarters left over).
+// where the spline's centre falls in the text plane: a quarter circle as it is, one in the third
+// quadrant, one starting below angle 0 (it runs over angle 0 in the plane), one in a plane seen
+// from below (the sweep runs the other way: a reading of its quadrants alone would give the
+// three quarters left over). In a plane tilted to the arc's the ends are where they fall in it.
 TEST_F(Curve_Graphics, ACircularSplineBecomesOneArcOfItsOwnSweep)
 {
     struct Case {
@@ -179,6 +187,11 @@ TEST_F(Curve_Graphics, ACircularSplineBecomesOneArcOfItsOwnSweep)
         {"over angle 0", identity(), -kPi / 4, 2, 1, 7 * kPi / 4, 9 * kPi / 4},
         {"seen from below", flipped(), 0, 2, -1, -kPi / 2, 0},
         {"turned a quarter", quarter_turn(), kPi / 2, 1, -2, 0, kPi / 2},
+        {"third quadrant", identity(), 200 * kDeg, 2, 1, 200 * kDeg, 290 * kDeg},
+        // Tilted 60 degrees about x: (cos a, sin a) falls on (cos a, sin a / 2); from 30 to 120
+        // degrees that is atan(0.25 / cos 30) to 180 - atan(sin 120 / 2 / 0.5).
+        {"tilted", tilted(), 30 * kDeg, 2, 0.5, std::atan(0.25 / std::cos(30 * kDeg)),
+         kPi - std::atan(std::sin(120 * kDeg))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,7 +206,6 @@ TEST_F(Curve_Graphics, ACircularSplineBecomesOneArcOfItsOwnSweep)
         EXPECT_NEAR(a.origin.y, c.centre_y, kTol);
         EXPECT_NEAR(a.radius, 1.5, kTol);
         EXPECT_LT(a.start_angle, a.end_angle);
-        EXPECT_NEAR(a.end_angle - a.start_angle, kPi / 2, 1e-4);
         // The same arc whatever whole turns its angles carry.
         const double turns = std::round((a.start_angle - c.start) / (2 * kPi));
         EXPECT_NEAR(a.start_angle - turns * 2 * kPi, c.start, 1e-4);
