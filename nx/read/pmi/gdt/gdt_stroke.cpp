@@ -209,6 +209,8 @@ int make_conic_entity(tag_t tag, GCO_Data* slots, int* gco_id, GCO_Conic* conic)
     GCO_Header* header = create_entity_header(GCO_HEADER_FULL, GCO_CONIC, 0, GCO_REALM_MODEL,
                                               DRAFT_YES, DRAFT_YES, DRAFT_USAGE_SERVING);
     if (header == nullptr) {
+        print_error_message("ERROR : no memory for conic of GDT tag %d - graphic dropped\n",
+                            static_cast<int>(tag));
         run_status.read_status = RUN_STATUS_FAILED;
         return -1;
     }

@@ -211,6 +211,50 @@ TEST_F(Gdt_Stroke, EachTypeAsksTheInstanceSubtypeOfTheFirstRowThatFits)
     }
 }
 
+// Through the reader, on an object whose tolerance types are set: each type asks its subtype
+// in the order of the types (a circular target among them: every type from the third row on
+// asks 6), a type without a row asks nothing and says so.
+TEST_F(Gdt_Stroke, TheReaderAsksEachTypesSubtypeInOrder)
+{
+    const tag_t object = datum_identifier();
+    addin_options.view.read_pmi = PMI_READ_SEMANTIC;
+    struct Case {
+        std::vector<int> types;
+        std::vector<int> asked;
+        const char* line;
+    } cases[] = {
+        {{UF_GDT_GEOMETRIC_TOLERANCE_TYPE, UF_GDT_DATUM_TARGET_DIA_TYPE,
+          UF_GDT_DATUM_TARGET_RECT_TYPE, UF_GDT_DATUM_IDENTIFIER_TYPE, 13},
+         {0, 6, 6, 1, 6},
+         ""},
+        {{UF_GDT_DATUM_TARGET_RECT_TYPE, GDT_TYPE_CYLINDRICAL_TARGET, UF_GDT_DATUM_TARGET_LINE_TYPE,
+          UF_GDT_DATUM_TARGET_POINT_TYPE},
+         {5, 7, 3, 2},
+         ""},
+        {{UF_GDT_SIZE_TOLERANCE_TYPE, UF_GDT_DATUM_TARGET_POINT_TYPE}, {0, 0}, ""},
+        {{13},
+         {},
+         "INFO : Tolerance Feature (0) type 13, datum_target_area_req = 0, size_dim_req = 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.types.size());
+        ASSERT_EQ(
+            nx_set_gdt_tolerance_types(object, static_cast<int>(c.types.size()), c.types.data()),
+            0);
+        int gco_id = 1;
+        const std::string log =
+            messages([&] { EXPECT_EQ(RD_GDT_stroke_info_UG(object, 0, slots_, &gco_id), 0); });
+        std::vector<int> asked;
+        const std::string key = "(req type,subtype = (248, ";
+        for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1))
+            asked.push_back(std::atoi(log.c_str() + at + key.size()));
+        EXPECT_EQ(asked, c.asked) << log;
+        EXPECT_TRUE(has(log, c.line)) << log;
+        EXPECT_EQ(gco_id, 1);
+        expect_empty(1);
+    }
+}
+
 // Matrices differ when any one of the nine elements, the last too, is more than 1e-5 off.
 TEST_F(Gdt_Stroke, MatricesDifferBeyondTheTolerance)
 {
@@ -468,6 +512,23 @@ TEST_F(Gdt_Stroke, ARenderConicWithoutRoomIsDroppedAndReported)
     EXPECT_EQ(a->term_symbols[0]->assoc_graphics, 1);
     EXPECT_EQ(a->term_symbols[1]->assoc_graphics, -1);
 
+    // No memory for the entity's header: dropped too.
+    run_status.read_status = 0;
+    hold_conic();
+    gco_id = 3;
+    nx_reader_state.initial_capacity = 4;
+    gco_fail_allocations_after(0);
+    int no_header = 0;
+    log = messages([&] { no_header = gdt_stroke_add_render_conics(kGdt, slots_, 1, &gco_id); });
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(no_header, -1);
+    EXPECT_TRUE(has(log, "ERROR : no memory for conic of GDT tag 4242 - graphic dropped\n")) << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+    EXPECT_EQ(a->ngraphics, 2);
+    EXPECT_EQ(gco_id, 3);
+    expect_empty(3);
+    nx_reader_state.initial_capacity = 3;
+
     // The next slot past the capacity.
     run_status.read_status = 0;
     hold_conic();
@@ -553,6 +614,15 @@ TEST_F(Gdt_Stroke, AnObjectWithoutTypesYieldsNothing)
     EXPECT_TRUE(has(log, "ERROR : UF_GDT_ask_tolerance_types - ")) << log;
     EXPECT_TRUE(has(log, "DEBG : End RD_GDT_stroke_info_UG [0]\n")) << log;
     EXPECT_FALSE(has(log, "returns 0 types")) << log;
+
+    // A GD&T object NX fails to give the types of: its instances still counted for the log.
+    const tag_t datum = datum_identifier();
+    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_tolerance_types=ifail:947002@1"), 0);
+    const std::string failed =
+        messages([&] { EXPECT_EQ(RD_GDT_stroke_info_UG(datum, 0, slots_, &gco_id), 0); });
+    EXPECT_TRUE(has(failed, "UF_GDT_ask_tol_feat_instance returns 1 instances\n")) << failed;
+    EXPECT_FALSE(has(failed, "(req type,subtype")) << failed;
+    EXPECT_EQ(gco_id, 1);
 
     progress_log.debug_on = 0;
     nx_reader_environment.routine_tracing = false;
