@@ -206,18 +206,11 @@ bool read_points(Check& c, const Record& r, const char* key, int max,
     return true;
 }
 
-// A smart model instance (not a smart scalar, point or direction).
-bool smart_instance(const Object& o)
-{
-    return o.type == UF_smart_object_type && o.subtype >= 0 &&
-           o.subtype <= NX_SMART_INSTANCE_SUBTYPE_MAX;
-}
-
 // The object of=@ names, of an annotation type or a smart model instance; null with the error.
 Object* annotation_owner(Check& c, const Record& r)
 {
     Object* o = object_of(c, field(r, "of").integer);
-    if (o == nullptr || (!pmi_annotation_type(o->type) && !smart_instance(*o)))
+    if (o == nullptr || (!pmi_annotation_type(o->type) && !is_smart_model_instance(*o)))
         return fail(c, reference_text(field(r, "of").integer) + " names no annotation"), nullptr;
     return o;
 }
@@ -418,8 +411,9 @@ bool late_instance_class(Check& c, const Record& r)
     if (o == nullptr) return false;
     const Nx_Instance_Class_Entry* entry = nx_find_instance_class(field(r, "class").text.c_str());
     if (entry == nullptr) return fail(c, "unknown instance class");
-    const bool fits = entry->dimension ? o->type == UF_dimension_type
-                                       : o->type == UF_drafting_entity_type || smart_instance(*o);
+    const bool fits = entry->dimension
+                          ? o->type == UF_dimension_type
+                          : o->type == UF_drafting_entity_type || is_smart_model_instance(*o);
     if (!fits) return fail(c, "the instance class does not fit the object");
     o->instance_class = entry->cls;
     return true;
@@ -441,7 +435,7 @@ bool late_surface_finish(Check& c, const Record& r)
 {
     Object* o = refined_owner(c, r, "surface_finish");
     if (o == nullptr) return false;
-    if (!smart_instance(*o))
+    if (!is_smart_model_instance(*o))
         return fail(c, reference_text(field(r, "of").integer) + " names no smart model instance");
     const long long standard = field(r, "standard").integer;
     if (standard < 0 || standard > NX_SURFACE_FINISH_STANDARD_MAX)
@@ -463,7 +457,7 @@ void add_instance_records(std::string* out, const Object& o)
     }
     if (o.type == UF_drafting_region_type && o.region_type != 0)
         add_record(out, Kind::pmi_region, {integer(o.id), integer(o.region_type)});
-    if (smart_instance(o) &&
+    if (is_smart_model_instance(o) &&
         (o.finish_angle != 0 || o.finish_standard != NX_SURFACE_FINISH_STANDARD_ISO))
         add_record(out, Kind::surface_finish,
                    {integer(o.id), real_value(o.finish_angle), integer(o.finish_standard)});
@@ -846,7 +840,7 @@ void add_pmi_records(std::string* out, const Object& o,
         add_record(out, Kind::assoc_origin,
                    {integer(o.id), integer(a.type), integer(a.alignment), integer(other), origin});
     }
-    if (pmi_annotation_type(o.type) || smart_instance(o)) add_bag_records(out, o, id_of);
+    if (pmi_annotation_type(o.type) || is_smart_model_instance(o)) add_bag_records(out, o, id_of);
     add_instance_records(out, o);
     if (o.type == UF_dimension_type) add_pmi_dimension_records(out, o, id_of);
     if (o.type == UF_feature_type && o.text == NX_HOLE_PACKAGE_FEATURE)

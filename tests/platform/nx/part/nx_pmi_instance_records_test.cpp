@@ -43,6 +43,13 @@ std::string describe(tag_t part)
             out << "datum target " << b->Index() << "\n";
             b->Destroy();
         }
+        if (as<A::BalloonNote>(t)) out << "balloon note\n";
+        if (auto* finish = as<A::SurfaceFinish>(t)) {
+            A::SurfaceFinishBuilder* b =
+                p->PmiManager()->PmiAttributes()->CreateSurfaceFinishBuilder(finish);
+            out << "surface finish " << b->Angle() << " " << b->Standard() << "\n";
+            b->Destroy();
+        }
         if (auto* region = as<A::Region>(t)) {
             int type = 0, subtype = 0;
             UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
@@ -84,7 +91,8 @@ const std::vector<std::string> good_records = {
     "pmi_object id=3 type=151 subtype=1",
     "pmi_region of=@3 type=4",
     "display of=@3" + display,
-    "pmi_object id=4 type=158 subtype=2",
+    "smart_instance id=4 subtype=2 origin=0,0,0 matrix=1,0,0,0,1,0,0,0,1 display_instance=0 "
+    "lines=0 definition=0",
     "surface_finish of=@4 angle=-12.5 standard=5",
     "display of=@4" + display,
     "pmi id=5 kind=0 instances=1 objects= label=\"\" number=2",
@@ -122,13 +130,21 @@ TEST_F(NxPmiInstanceRecords, MadeObjectsReopenInAnotherProcessAsMade)
     ASSERT_EQ(nx_set_builder_bag(target, bag), 0);
     ASSERT_EQ(nx_create_pmi_region({0, 3}, &r1), 0);
     ASSERT_EQ(nx_create_pmi_region({1, 0}, &r2), 0);
+    Nx_Smart_Instance_Spec finish, balloon;
+    finish.record.type = NX_PD_SURFACE_FINISH_TYPE;
+    balloon.record.type = NX_PD_SURFACE_FINISH_TYPE + 3;
+    tag_t symbol = NULL_TAG, note = NULL_TAG;
+    ASSERT_EQ(nx_create_smart_model_instance(finish, &symbol), 0);
+    ASSERT_EQ(nx_set_surface_finish(symbol, 30.25, A::SurfaceFinishBuilder::StandardsJis), 0);
+    ASSERT_EQ(nx_create_smart_model_instance(balloon, &note), 0);
+    ASSERT_EQ(nx_set_instance_class(note, Nx_Class::balloon_note), 0);
     A::PmiCollection* pmis = as<NXOpen::Part>(part)->PmiManager()->Pmis();
     for (int k = 0; k < 3; ++k) pmis->CreatePmi(NX_PMI_KIND_OTHER, {}, {}, "");
     // The second goes: numbers 1 and 3 stay, the next is 4.
     ASSERT_EQ(UF_OBJ_delete_object((*std::next(pmis->begin()))->Tag()), 0);
     ASSERT_EQ(UF_PART_save(), 0);
     const std::string expected = "minor angular\nnote\ndatum target 12\nregion 0/3\nregion 1/0\n"
-                                 "pmi 1\npmi 3\nnext 4\n";
+                                 "surface finish 30.25 2\nballoon note\npmi 1\npmi 3\nnext 4\n";
     EXPECT_EQ(nx_test::reopened_in_child("NxPmiInstanceRecordsChild", path("made.prt"),
                                          path("child.txt")),
               expected);
