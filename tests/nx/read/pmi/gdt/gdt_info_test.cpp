@@ -16,6 +16,7 @@
 #include "gco/store/relations.h"
 #include "gco/store/structure_records.h"
 #include "nx/read/pmi/gdt/gdt_display_merge.h"
+#include "nx/read/pmi/gdt/gdt_info_names.h"
 #include "nx/read/pmi/gdt/gdt_readers.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/reader_environment.h"
@@ -296,6 +297,10 @@ TEST_F(Gdt_Info_Test, FeatureTypesAreLoggedByName)
         {UF_GDT_PIN_FEATURE, "tol 0 feature type UF_GDT_PIN_FEATURE\n"},
         {UF_GDT_EDGE_BLEND_FEATURE, "tol 0 feature type UF_GDT_EDGE_BLEND_FEATURE\n"},
         {UF_GDT_FEATURE_TYPE_MAX, "tol 0 feature type UF_GDT_PIN_MEASUREMENT_FEATURE\n"}};
+    // Types NX may give that ours never makes.
+    EXPECT_EQ(gdt_feature_type_message(2, UF_GDT_FEATURE_TYPE_MAX + 1),
+              "tol 2 unknown feature type 33\n");
+    EXPECT_EQ(gdt_feature_type_message(1, -1), "tol 1 unknown feature type -1\n");
     for (const auto& [type, line] : cases) {
         std::vector<tag_t> faces = {faces_[2]};
         UF_GDT_feature_s f = feature_over(faces, type);
@@ -353,6 +358,68 @@ TEST_F(Gdt_Info_Test, QueriesNxCannotAnswerLeaveTheObjectUnreadAndTheRunTold)
     EXPECT_EQ(nx_allocated_count(), 0u);
 }
 
+TEST_F(Gdt_Info_Test, DirectedDimensionNxCannotGiveLeavesTheObjectUnread)
+{
+    const tag_t t = size_only({faces_[1], faces_[4]}, 3, 20.0);
+    UF_GDT_directed_s d;
+    ASSERT_EQ(UF_GDT_init(UF_GDT_DIRECTED_KIND, &d), 0);
+    d.size = size_record(3, 20.0, 0.1, -0.1);
+    tag_t origin = faces_[4];
+    d.origin_count = 1;
+    d.origins = &origin;
+    ASSERT_EQ(UF_GDT_set_directed_dimension(t, &d), 0);
+    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_directed_dimension=ifail:947002@1"), 0);
+    int gco = 1;
+    std::string log;
+    read(t, &gco, &log);
+    EXPECT_EQ(gco, 1);
+    EXPECT_EQ(slot(1).entity, nullptr);
+    EXPECT_TRUE(has(log, "UF_GDT_ask_directed_dimension")) << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+    EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
+TEST_F(Gdt_Info_Test, RecordMemoryCannotHoldIsAnErrorWithNothingStored)
+{
+    const tag_t t = size_only({faces_[1]}, 3, 20.0);
+    int gco = 1;
+    std::string log;
+    gco_fail_allocations_after(0);
+    read(t, &gco, &log);
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(gco, 1);
+    EXPECT_EQ(slot(1).entity, nullptr);
+    EXPECT_EQ(slot(1).header, nullptr);
+    EXPECT_TRUE(has(log, "ERROR : GDT feature of tag " + std::to_string(t) + " not stored\n"))
+        << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Gdt_Info_Test, DisplayInstanceRecordIsMergedFreedAndItsSlotCleared)
+{
+    tag_t fcf = NULL_TAG;
+    const tag_t feature = fcf_on({faces_[2]}, {{0.1, {kNone, kNone, kNone}}}, &fcf);
+    const tag_t shown = instance(feature);
+    for (int mode : {PMI_READ_SEMANTIC, PMI_READ_LINKED}) {
+        addin_options.view.read_pmi = mode;
+        int gco = 1;
+        std::string log;
+        read(feature, &gco, &log);
+        EXPECT_EQ(gco, 2) << mode;
+        EXPECT_EQ(record(1)->dim_type, DIM2_GDT);
+        // The temporary record the instance gave (the instance reader, not built, filled
+        // nothing) is freed: no slot holds it for the next reader.
+        EXPECT_EQ(slot(2).entity, nullptr) << mode;
+        EXPECT_TRUE(
+            has(log, "util_gdt_display_instance not available - NX tag " + std::to_string(shown)))
+            << log;
+        free_gco_entity(slots(), 1);
+        free_entity_header(&slot(1).header);
+        free_relations(&slot(1).relations);
+        slot(1).entity = nullptr;
+    }
+}
+
 TEST_F(Gdt_Info_Test, FrameEntryOfASlotThatIsNoFrameIsRefused)
 {
     const int none[3] = {-1, -1, -1};
@@ -380,6 +447,12 @@ TEST_F(Gdt_Info_Test, FrameEntryOfASlotThatIsNoFrameIsRefused)
                                                    {REL_DATUM_REFERENCE, 'k', 9},
                                                    {REL_NEXT_FRAME, 'u', 1},
                                                    {REL_NEXT_FRAME, 'u', 1}}));
+    // A record without relations gets its first with the datum.
+    int bare = 4;
+    ASSERT_EQ(create_gdt_dim2(&block_, &bare, nullptr, 0, 1, 0), 4);
+    EXPECT_EQ(add_fcf_frame_to_gdt(slots(), 4, 1, 0.5, datums), 0);
+    EXPECT_EQ(relations(4), (std::vector<Relation>{{REL_DATUM_REFERENCE, 'k', 7},
+                                                   {REL_DATUM_REFERENCE, 'k', 9}}));
     // Out of memory on the way: refused, the entries kept.
     gco_fail_allocations_after(0);
     EXPECT_EQ(add_fcf_frame_to_gdt(slots(), 3, 4, 0.4, none), -1);
