@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "addin/options/addin_settings.h"
+#include "catia4/read/driver_settings.h"
+#include "catia4/read/reader_settings.h"
 #include "gco/drafting/dim2_helpers.h"
 #include "gco/drafting/gdt_builders.h"
 #include "gco/drafting/gdt_codes.h"
+#include "gco/store/attributes.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/relations.h"
 #include "gco/store/structure_records.h"
+#include "nx/read/entities/entity_reader.h"
 #include "nx/read/pmi/gdt/gdt_display_merge.h"
 #include "nx/read/pmi/gdt/gdt_info_names.h"
 #include "nx/read/pmi/gdt/gdt_readers.h"
@@ -458,6 +462,45 @@ TEST_F(Gdt_Info_Test, FrameEntryOfASlotThatIsNoFrameIsRefused)
     EXPECT_EQ(add_fcf_frame_to_gdt(slots(), 3, 4, 0.4, none), -1);
     gco_fail_allocations_after(-1);
     EXPECT_EQ(values(3), (std::vector<double>{0.1, 0.2, 0.3}));
+}
+
+// The entity cycle hands a GD&T object to this reader in the semantic modes only.
+TEST_F(Gdt_Info_Test, EntityCycleReadsGdtSemanticallyInModesTwoAndThree)
+{
+    tag_t fcf = NULL_TAG;
+    const tag_t feature = fcf_on({faces_[2]}, {{0.05, {kNone, kNone, kNone}}}, &fcf);
+    add_size(feature, 3, 10.0, 0.1, -0.2);
+    for (int& m : entity_mask) m = 1;
+    noshow_option = 0;
+    nx_reader_state.top_part_path = path("gdt.prt");
+    for (int mode : {PMI_READ_RENDERED, PMI_READ_SEMANTIC, PMI_READ_LINKED}) {
+        addin_options.view.read_pmi = mode;
+        int counter = 1;
+        tag_t tags[1] = {feature};
+        const std::string log = messages([&] {
+            read_ug_gco(block_.max_ents, slots(), &counter, tags, 1, path("gdt.prt").c_str());
+        });
+        const GCO_Dimension2* d = record(1);
+        const bool semantic = mode != PMI_READ_RENDERED;
+        ASSERT_EQ(d != nullptr && slot(1).header != nullptr &&
+                      slot(1).header->entity_type == GCO_DIMENSION2 && d->dim_type == DIM2_GDT,
+                  semantic)
+            << mode << log;
+        if (semantic) {
+            EXPECT_EQ(values(1), (std::vector<double>{10.0, 0.05})) << mode;
+            EXPECT_EQ(slot(1).he_id, static_cast<int>(feature));
+        }
+        for (int id = 1; id < block_.max_ents; ++id) {
+            GCO_Data& s = slot(id);
+            if (s.header == nullptr && s.entity != nullptr)
+                free_dimension2(reinterpret_cast<GCO_Dimension2**>(&s.entity));
+            free_gco_entity(slots(), id);
+            if (s.header != nullptr) free_entity_header(&s.header);
+            if (s.relations != nullptr) free_relations(&s.relations);
+            if (s.attributes != nullptr) free_attributes(&s.attributes);
+            s = GCO_Data{-1, -1, nullptr, nullptr, nullptr, nullptr};
+        }
+    }
 }
 
 // --- the temporary display record merged
