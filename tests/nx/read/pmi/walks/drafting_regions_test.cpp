@@ -268,6 +268,7 @@ TEST_F(Drafting_Regions, AnExceptionEndsTheReadWithoutLeavingTheMark)
     }
 
     fake_throws = true;
+    fake_reads.clear();
     int gco_id = 1, answer = -1;
     const std::string out = screen([&] { answer = get_pmi_region_data(tag, slots_, &gco_id); });
     EXPECT_EQ(answer, 0);
@@ -275,6 +276,25 @@ TEST_F(Drafting_Regions, AnExceptionEndsTheReadWithoutLeavingTheMark)
     EXPECT_FALSE(start_mark_held());
     ASSERT_EQ(fake_reads.size(), 1u);
     EXPECT_NE(UF_OBJ_ask_status(fake_reads[0].made), UF_OBJ_ALIVE) << "undone on the way out too";
+
+    // The reader's exception and then the undo refused: the mark is still deleted.
+    ASSERT_EQ(nx_inject_faults("NXOpen::Session::UndoToMarkWithStatus=ifail:947002@1"), 0);
+    const std::string both = screen([&] { answer = get_pmi_region_data(tag, slots_, &gco_id); });
+    nx_clear_faults();
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(has(both, "ERROR : Unknown Exception thrown for PMI Region Tag " + t)) << both;
+    EXPECT_FALSE(start_mark_held());
+
+    // Without a display part there is no region to read: NX's exception, no mark set.
+    fake_throws = false;
+    fake_reads.clear();
+    UF_PART_close_all();
+    const std::string none =
+        messages([&] { EXPECT_EQ(get_pmi_region_data(tag, slots_, &gco_id), 0); });
+    EXPECT_TRUE(has(none, "INFO : 'Error' Exception thrown in 'get_pmi_region_data' for tag " + t))
+        << none;
+    EXPECT_TRUE(fake_reads.empty());
+    EXPECT_FALSE(start_mark_held());
 }
 
 // The entity cycle hands a region (151) to this reader in every PMI mode but 0: a region read
