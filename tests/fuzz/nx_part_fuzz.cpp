@@ -438,18 +438,51 @@ void walk_bags(tag_t part, NXOpen::Annotations::AnnotationManager* manager)
     }
 }
 
-// The PMIs through the class interface: each PMI's display instances and associated objects,
-// the datum feature symbols' labels and objects, the feature control frames' associative
-// origins; a class-interface failure is an exception.
+// The classes PMI instances go by: each region's kind, each datum target's index and each
+// surface finish symbol's angle and standard through their builders.
+void walk_instance_classes(tag_t part, NXOpen::Part* p)
+{
+    namespace A = NXOpen::Annotations;
+    for (int type : {UF_drafting_region_type, UF_drafting_entity_type, UF_smart_object_type}) {
+        tag_t o = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG) {
+            NXOpen::TaggedObject* object = NXOpen::NXObjectManager::Get(o);
+            if (auto* region = dynamic_cast<A::Region*>(object)) {
+                A::RegionBuilder* b = p->PmiManager()->PmiRegions()->CreateRegionBuilder(region);
+                b->Type();
+                b->Destroy();
+            }
+            if (auto* target = dynamic_cast<A::DatumTarget*>(object)) {
+                A::PmiDatumTargetBuilder* b = p->Annotations()->CreatePmiDatumTargetBuilder(target);
+                b->Index();
+                b->Destroy();
+            }
+            if (auto* finish = dynamic_cast<A::SurfaceFinish*>(object)) {
+                A::SurfaceFinishBuilder* b =
+                    p->PmiManager()->PmiAttributes()->CreateSurfaceFinishBuilder(finish);
+                b->Angle();
+                b->Standard();
+                b->Destroy();
+            }
+        }
+    }
+    for (A::TableSection* s : *p->Annotations()->TableSections()) s->Tag();
+}
+
+// The PMIs through the class interface: each PMI's number, display instances and associated
+// objects, the datum feature symbols' labels and objects, the feature control frames'
+// associative origins; a class-interface failure is an exception.
 void walk_pmis(tag_t part)
 {
     try {
         auto* p = dynamic_cast<NXOpen::Part*>(NXOpen::NXObjectManager::Get(part));
         for (NXOpen::Annotations::Pmi* pmi : *p->PmiManager()->Pmis()) {
+            pmi->Number();
             for (NXOpen::Annotations::Annotation* a : pmi->GetDisplayInstances())
                 a->HasAssociativeOrigin();
             pmi->GetAssociatedObject()->GetObjects();
         }
+        walk_instance_classes(part, p);
         for (NXOpen::Annotations::Datum* d : *p->Annotations()->Datums()) {
             d->Label();
             d->GetAssociatedObject()->GetObjects();
@@ -460,6 +493,35 @@ void walk_pmis(tag_t part)
         walk_bags(part, p->Annotations());
     } catch (const NXOpen::NXException&) {
         __builtin_trap(); // a loaded part answers every question it was checked for
+    }
+}
+
+// Each smart model instance as its reader asks it: its children, text box, origin and product
+// definition with every attribute, one by one and all at once.
+void walk_smart_instances(tag_t part)
+{
+    for (tag_t o = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_smart_object_type, &o) == 0 && o != NULL_TAG;) {
+        int count = 0;
+        tag_t* tags = nullptr;
+        if (UF_SO_ask_children(o, UF_SO_ASK_CHILDREN_ALL, &count, &tags) == 0) UF_free(tags);
+        double corner[3], length = 0, height = 0, origin[3];
+        UF_DRF_ask_annotation_text_box(o, corner, &length, &height);
+        UF_DRF_ask_origin(o, origin);
+        tag_t pd = NULL_TAG;
+        if (UF_PD_ask_product_definition_from_instance(o, &pd) != 0 || pd == NULL_TAG) continue;
+        UF_PD_product_definition_data_t* data = nullptr;
+        if (UF_PD_ask_product_definition_data(pd, &data) == 0)
+            UF_PD_free_product_definition_data(&data);
+        if (UF_PD_ask_product_attributes(pd, &count, &tags) == 0) {
+            for (int k = 0; k < count; ++k) {
+                UF_PD_product_attribute_t* one = nullptr;
+                if (UF_PD_ask_product_attribue_data(tags[k], &one) == 0) UF_free(one);
+            }
+            UF_free(tags);
+        }
+        UF_PD_product_attribute_t* all = nullptr;
+        if (UF_PD_ask_product_attribues(pd, &count, &all) == 0) UF_free(all);
     }
 }
 
@@ -857,6 +919,7 @@ void walk_all(tag_t part)
     walk(part);
     walk_datums(part);
     walk_pmis(part);
+    walk_smart_instances(part);
     walk_settings(part);
     walk_models(part);
     walk_history(part);

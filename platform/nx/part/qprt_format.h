@@ -344,7 +344,12 @@
 //       a PMI (ours, NX_pmi_type) of kind 0 other, 1 FCF, 2 datum; the annotations that display
 //       it (drafting aids, dimensions or GD&T display instances, each once, each displaying no
 //       other PMI), the objects it is associated with (each once, in order) and a datum's label
-//       (at most 1024 characters); both lists may name later objects
+//       (at most 1024 characters); both lists may name later objects; number=3 (optional: its
+//       number in the part, 1..below the pmi_numbering record's next, each once; left out, in
+//       files of before, the part's next in file order)
+//   pmi_numbering next=5
+//       the number the part's next PMI gets (1..2147483647; numbers are never given twice),
+//       once, before the objects; left out: 1
 //   pmi_occurrence of=@60 place=2 path=3,7 object="<file_id>:12"
 //       an occurrence of the assembly among PMI @60's objects, at its place in the list (places
 //       ascending, after the PMI's pmi record): the part occurrence of the path (as an
@@ -367,7 +372,8 @@
 //       an annotation's builder bag, once: its kind (1..5), lettering colour (each within 0..1),
 //       text size, ID symbol size, draw X (0/1), the number of bag_leader records that follow
 //       it (0..NX_BAG_LEADERS_MAX) and its line components (6 reals each: start, end; at most
-//       NX_BAG_LINE_COMPONENTS_MAX)
+//       NX_BAG_LINE_COMPONENTS_MAX); index=3 (optional: a datum target's index, 2..
+//       NX_BAG_INDEX_MAX; left out 1)
 //   bag_leader of=@51 arrow=10,0,0 object=@13 view=@20 stub_size=2 arrowhead=13 stub_side=1
 //         terminator=3 jog_array=-1 jogs=1,2,0,3,4,0
 //       a leader of the bag, after its builder_bag, in order: its arrow point, the object and
@@ -426,6 +432,15 @@
 //       what the builder of a feature of kind "HOLE PACKAGE" answers (nx_create_hole_package),
 //       once a feature: its type and depth limit option, its depth expressions (optional: @0
 //       none; expressions of the part) and thread size (as a callout text)
+//   instance_class of=@26 class="MinorAngularDimension"
+//       the class interface class an annotation was refined into (nx_set_instance_class), once:
+//       a dimension class (nx_find_instance_class) for a dimension, another for a drafting aid
+//       or smart model instance
+//   pmi_region of=@27 type=3
+//       a PMI region's kind (RegionBuilder::Types, 1..NX_REGION_TYPE_MAX), once; left out 0
+//   surface_finish of=@28 angle=30 standard=4
+//       a smart model instance's surface finish angle (degrees) and standard
+//       (0..NX_SURFACE_FINISH_STANDARD_MAX), once; left out 0 and the ISO standard
 //   expression ... type="String"               (optional: its class interface type, 1..32
 //                                               printable characters; left out "Number")
 //   tabular_note id=60 header_rows=1 rows=3 columns=2 sections=2 builder=25,8,3.5,0.7,0.2
@@ -590,6 +605,36 @@
 //       one of them, in order: its anchor (X * 128 + Y, X and Y 0..127) and its count (1-4096)
 //       of points, each a pen status (0 draw, 1 move) and x, y within -127..127 (127ths of the
 //       length and height); once every record is read each symbol has the entries it announced
+// Smart model instances (qprt_symbol_records.cpp), each followed at once by the records that
+// announce it, in this order:
+//   smart_instance id=70 subtype=1 origin=5,7,2 matrix=0,1,0,-1,0,0,0,0,1 display_instance=1
+//                  lines=2 definition=1
+//       a smart model instance (type 158, subtype 0..2): its origin (finite), plane (orthonormal
+//       rows), display instance flag (0/1), how many smart_line records follow (0..256) and
+//       whether a product_definition record follows them (0/1); its display, name,
+//       object_preferences and association records as a drafting object's
+//   smart_line of=@70 text="RA 1.6"            (a line it shows, in order: at most 1024 bytes)
+//   product_definition of=@70 record=1 type=9 group="Finish" name="SF1"
+//                      symbol="pmi:iso_surfin" texts=2 references=5,6 attributes=2
+//       its product definition, once: whether it has an attribute record (0/1; without one its
+//       type, group, name and symbol are 0 and empty and it has no texts), the record's type
+//       (0..999), group, name and symbol display string, how many pd_text records follow
+//       (0..256), its geometry references (at most 256 ids of objects of the part, each once,
+//       the instance not among them; a reference deleted since it was made is left out) and how
+//       many pd_attribute records follow its texts (0..256)
+//   pd_text of=@70 title="Note" strings=2      (a titled text of the record, in order, then its
+//                                               pd_string records: 0..256)
+//   pd_attribute of=@70 type=1 type_name="Coordinate Note" name="A1" values=5 value_dats=3
+//       a product attribute, in order: its type (0..999), type name and name, how many pd_value
+//       and then pd_value_data records follow it (0..256 each)
+//   pd_value of=@70 type=0 title="I" integer=7 number=0 text=""
+//       a value of the attribute: its type (0 integer, 1 number, 2 string, 3 list, 4 URL
+//       note), title, integer (32 bits), number (finite) and text
+//   pd_value_data of=@70 title="P0" strings=2  (a value data entry of the attribute, by
+//                                               position, then its pd_string records: 0..256)
+//   pd_string of=@70 text="1.6"                (a string of the text or value data entry before)
+//   Every text at most 1024 bytes; every count met exactly before the next record of the
+//   instance's definition, and by the end of the file.
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -775,6 +820,16 @@ enum class Kind {
     id_symbol,
     ud_symbol,
     ud_symbol_entry,
+    // Smart model instances: the instance, its lines, its product definition with its titled
+    // texts, product attributes, their values and value data, and their strings.
+    smart_instance,
+    smart_line,
+    product_definition,
+    pd_text,
+    pd_attribute,
+    pd_value,
+    pd_value_data,
+    pd_string,
     // PMIs and annotations' associative origins (qprt_pmi_records.cpp).
     pmi,
     assoc_origin,
@@ -802,6 +857,12 @@ enum class Kind {
     pmi_dimension,
     callout_parameter,
     hole_package,
+    // The part's next PMI number, annotations' class refinements, PMI regions' kinds and
+    // surface finish symbols' data (qprt_pmi_records.cpp).
+    pmi_numbering,
+    instance_class,
+    pmi_region,
+    surface_finish,
     // Tabular notes: the note, its sections, rows, columns, cells and merges
     // (qprt_pmi_records.cpp).
     tabular_note,

@@ -809,7 +809,11 @@ bool check_record(Check& c, const Record& r)
     case Kind::dimension_text:
     case Kind::pmi_dimension:
     case Kind::callout_parameter:
-    case Kind::hole_package: return check_pmi_record(c, r);
+    case Kind::hole_package:
+    case Kind::pmi_numbering:
+    case Kind::instance_class:
+    case Kind::pmi_region:
+    case Kind::surface_finish: return check_pmi_record(c, r);
     case Kind::tabular_note:
     case Kind::tabular_section:
     case Kind::tabular_row:
@@ -1008,7 +1012,8 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         return status;
     }
     resolve_links(store, part, tag_of_id);
-    if (!make_tabular_members(store, part, loaded, tag_of_id)) {
+    if (!make_tabular_members(store, part, loaded, tag_of_id) ||
+        !make_smart_definitions(store, part, loaded, tag_of_id)) {
         remove_part(store, tag);
         return NX_status_tags_exhausted;
     }
