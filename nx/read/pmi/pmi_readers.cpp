@@ -62,12 +62,6 @@ Nx_Pmi_Readers default_pmi_readers()
 }
 Nx_Pmi_Readers nx_pmi_readers = default_pmi_readers();
 
-// Not built yet: no PMI object is named.
-int get_pmi_instance_names(GCO_Data*, int, const int*, int)
-{
-    return -1;
-}
-
 int RD_csys_UG(tag_t tag, GCO_Data* slot)
 {
     tag_t matrix = NULL_TAG;

@@ -118,7 +118,9 @@ int get_custom_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* cou
 int get_custom_data_pcurves(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
 int get_weld_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
 
-// Names the PMI objects read as TAG attributes, passing over the sorted unread tags.
+// The entity cycle's hook after its objects: the PMI tree names of the dimension2 entities read
+// (read_pmi_tree_names, nx/read/pmi/walks/pmi_tree_names.h, which defines it), passing over the
+// unread tags; its answer.
 int get_pmi_instance_names(GCO_Data* slots, int count, const int* unread, int num_unread);
 
 // A coordinate system (NX type 45) as an espace record (mode 1800) in the slot: 0, or -1 when NX

@@ -94,6 +94,16 @@ TEST_F(Nx_Pmi_Readers_Test, CsysWithoutNameHasAnEmptyNameAndDebugShowsItsValues)
     const std::string log = messages([&] { ASSERT_EQ(RD_csys_UG(c, &slot_), 0); });
     ASSERT_NE(espace(), nullptr);
     EXPECT_STREQ(espace()->name, "");
+    // Unnamed, it is still whole: its origin, a unit scale and NX's matrix row by row.
+    EXPECT_EQ(espace()->offset.x, 1.0);
+    EXPECT_EQ(espace()->offset.y, 2.0);
+    EXPECT_EQ(espace()->offset.z, 3.0);
+    EXPECT_EQ(espace()->scale.x, 1.0);
+    EXPECT_EQ(espace()->scale.y, 1.0);
+    EXPECT_EQ(espace()->scale.z, 1.0);
+    EXPECT_EQ(espace()->mapping.m[0][1], 1.0);
+    EXPECT_EQ(espace()->mapping.m[1][0], -1.0);
+    EXPECT_EQ(espace()->mapping.m[2][2], 1.0);
     EXPECT_TRUE(has(log, "CSYS origin = 1.000000 2.000000 3.000000\n")) << log;
     EXPECT_TRUE(has(log, "Matrix :-\n0.000000 1.000000 0.000000\n")) << log;
     EXPECT_TRUE(has(log, "-1.000000 0.000000 0.000000\n0.000000 0.000000 1.000000\n")) << log;
@@ -209,11 +219,6 @@ TEST_F(Nx_Pmi_Readers_Test, RegionOfAnotherSubtypeIsRefusedWithItsOwnLine)
         << log;
     EXPECT_FALSE(has(log, "not available")) << log;
     EXPECT_EQ(slots[0].entity, nullptr);
-}
-
-TEST_F(Nx_Pmi_Readers_Test, NamesAreRefusedUntilBuilt)
-{
-    EXPECT_NE(get_pmi_instance_names(nullptr, 0, nullptr, 0), 0);
 }
 
 } // namespace
