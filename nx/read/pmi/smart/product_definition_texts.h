@@ -15,6 +15,24 @@ struct GCO_Data;
 struct GCO_Dimension2;
 struct UF_PD_product_attribute_s;
 
+// Product definition kinds (the attribute record's type) the texts are built by.
+constexpr int PD_KIND_ENTERPRISE_IDENTIFICATION = 5;
+constexpr int PD_KIND_PART_IDENTIFICATION = 6;
+constexpr int PD_KIND_MATERIAL_SPECIFICATION = 7;
+constexpr int PD_KIND_PROCESS_SPECIFICATION = 8;
+constexpr int PD_KIND_SURFACE_FINISH = 9;
+constexpr int PD_KIND_GENERAL_NOTE = 10;
+constexpr int PD_KIND_SPECIFIC_NOTE = 11;
+constexpr int PD_KIND_BALLOON_NOTE = 12;
+constexpr int PD_KIND_LOCATOR_DESIGNATOR = 13;
+constexpr int PD_KIND_EXPORT_CONTROL = 15;
+constexpr int PD_KIND_GOVERNMENT_SECURITY = 16;
+constexpr int PD_KIND_COMPANY_PROPRIETARY = 17;
+
+// The part's notice text attribute.
+constexpr int PD_NOTICE_ATTR_CODE = 10000;
+constexpr const char* PD_NOTICE_ATTR_NAME = "ATTR_COPYRIGHT_NOTICE_TEXT";
+
 // Surface finish standards (the dimension2 appearance standard's numbering); -1 when not known.
 constexpr int PD_SURFACE_FINISH_ISO = 0;
 constexpr int PD_SURFACE_FINISH_JIS = 1;
