@@ -51,10 +51,6 @@ int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data*, int*)
     }
     return reader_not_available("RD_drafting_region_UG", tag);
 }
-int RD_smart_model_instance_UG(tag_t tag, int, GCO_Data*, int*, int, int)
-{
-    return reader_not_available("RD_smart_model_instance_UG", tag);
-}
 
 int get_centerline_data(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
 {

@@ -189,10 +189,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](tag_t t, GCO_Data* s, int* c) {
                                        return nx_pmi_readers.drafting_region(t, 0, s, c);
                                    }},
-                      Interim_Case{"RD_smart_model_instance_UG",
-                                   [](tag_t t, GCO_Data* s, int* c) {
-                                       return nx_pmi_readers.smart_instance(t, 0, s, c, 1, 1);
-                                   }},
                       // The aid's record is left as it was: nothing is added to it.
                       Interim_Case{"get_centerline_data",
                                    [](tag_t t, GCO_Data* s, int* c) {
