@@ -383,8 +383,9 @@ constexpr int NX_smart_scalar_type = 215;
 
 // The parents of an alive point (UF_point_type) by the selector: those that are still alive or
 // consumed, in the order given. An allocated array the caller frees with UF_free (count 0 and
-// null for none). NX_status_bad_tag for a dead tag, NX_status_wrong_type for another object,
-// NX_status_bad_value for another selector, NX_status_null_argument for a missing output.
+// null for none; a smart model instance: below). NX_status_bad_tag for a dead tag,
+// NX_status_wrong_type for another object, NX_status_bad_value for another selector,
+// NX_status_null_argument for a missing output.
 int UF_SO_ask_parents(tag_t object, int selector, int* count, tag_t** parents);
 
 // Ours, for tests: the parents of an alive point (replacing any before; count 0 clears them):
@@ -394,12 +395,14 @@ int UF_SO_ask_parents(tag_t object, int selector, int* count, tag_t** parents);
 // point among its parents or a parent of another part. Nothing changes on a refusal.
 int nx_set_point_parents(tag_t point, int count, const tag_t* parents);
 
-// A smart model instance (UF_smart_object_type) as a smart object: it has no parents
-// (UF_SO_ask_parents answers NX_status_so_no_parents, count 0 and null), its children by
-// UF_SO_ASK_CHILDREN_ALL (the objects made from it, alive ones in creation order; an allocated
-// array freed with UF_free, count 0 and null for none) and the scale of its transform (1: ours
-// are never scaled). NX_status_bad_tag, NX_status_wrong_type for another object,
-// NX_status_bad_value for another selector, NX_status_null_argument for a missing output.
+// A smart model instance (UF_smart_object_type, of nx_create_smart_model_instance) as a smart
+// object: it has no parents (UF_SO_ask_parents with UF_SO_ASK_FACES_AND_EDGES answers
+// NX_status_so_no_parents, count 0 and null), its children by UF_SO_ASK_CHILDREN_ALL are what
+// was made with it: its product definition, then that one's product attributes in order (an
+// allocated array freed with UF_free, count 0 and null for none), and the scale of its transform
+// is 1 (ours are never scaled). NX_status_bad_tag, NX_status_wrong_type for another object (a
+// bare PMI object of the type among them), NX_status_bad_value for another selector,
+// NX_status_null_argument for a missing output; the outputs are 0 and null on a failure.
 constexpr int NX_status_so_no_parents = 1105043;
 constexpr int UF_SO_ASK_CHILDREN_ALL = 11;
 int UF_SO_ask_children(tag_t object, int selector, int* count, tag_t** children);

@@ -267,7 +267,8 @@ int nx_set_builder_bag(tag_t annotation, const Nx_Builder_Bag& bag);
 // The bag set on the annotation (deleted objects it names stay as they were kept);
 // NX_status_not_found for an annotation without one, NX_status_null_argument for a null bag.
 int nx_ask_builder_bag(tag_t annotation, Nx_Builder_Bag* bag);
-// The model views an annotation is shown in, in order (Annotation::GetViews; none until set):
+// The model views an annotation (a smart model instance among them) is shown in, in order
+// (Annotation::GetViews; none until set):
 // alive model views of its part, each once, at most NX_ANNOTATION_VIEWS_MAX (else
 // NX_status_bad_value).
 constexpr int NX_ANNOTATION_VIEWS_MAX = 64;
@@ -391,8 +392,9 @@ int nx_set_weld_symbol(tag_t label, int weld);
 int UF_DRF_ask_weld_symbol(tag_t symbol, UF_DRF_label_info_t** info);
 
 // Whether an alive annotation (drafting aid, dimension or GD&T display instance) displays a PMI
-// (an alive PMI of its part lists it among its display instances): *answer 1, else 0.
-// NX_status_wrong_type for another object, NX_status_bad_tag, NX_status_null_argument.
+// (an alive PMI of its part lists it among its display instances; a smart model instance: as it
+// was made): *answer 1, else 0. NX_status_wrong_type for another object, NX_status_bad_tag,
+// NX_status_null_argument.
 int UF_DRF_is_pmi_display_instance(tag_t annotation, logical* answer);
 
 // Whether drafting view updates are suppressed: a session value (0 until set; 0 or 1, else
@@ -524,10 +526,31 @@ struct Nx_Smart_Instance_Spec {
     Nx_Pd_Record_Spec record;
     std::vector<tag_t> geometry_references; // alive objects of the work part, each once
     std::vector<Nx_Pd_Attribute_Spec> attributes;
+    // The instance as an annotation: its origin (model coordinates), its plane (rows X, Y, Z,
+    // orthonormal and right-handed), the lines it shows (none: it has no text box), whether it
+    // displays a PMI, its layer (0: the work layer).
+    double origin[3] = {0, 0, 0};
+    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::vector<std::string> lines;
+    bool display_instance = false;
+    int layer = 0;
 };
 // Ours, for tests: a smart model instance of the work part with its product definition, made whole
-// or not at all. Refused, making nothing: a subtype, type or value type out of its range, a number
-// that is not finite, a text longer than NX_PD_TEXT_MAX, a list longer than NX_PD_LIST_MAX, a
-// reference that is not an alive object of the work part or is given twice (NX_status_bad_value);
-// NX_status_no_work_part, NX_status_null_argument, NX_status_tags_exhausted.
+// or not at all, keeping the drafting preferences in force. Refused, making nothing: a subtype,
+// type or value type out of its range, a number or origin that is not finite, a matrix that is no
+// rotation, a layer out of 0..256, a text longer than NX_PD_TEXT_MAX, a list longer than
+// NX_PD_LIST_MAX, a reference that is not an alive object of the work part or is given twice
+// (NX_status_bad_value); NX_status_no_work_part, NX_status_null_argument,
+// NX_status_tags_exhausted.
+//
+// What the annotation calls answer for an instance made so:
+// - UF_DRF_ask_origin: its origin; UF_CSYS_ask_matrix_of_object: its plane (as
+//   UF_CSYS_edit_matrix_of_object last set it: turning it keeps the origin, saved with the part);
+// - UF_DRF_ask_annotation_text_box: its lines laid out as one text at its origin in its plane
+//   with its text preferences (NX_status_bad_value without lines); UF_DRF_ask_ann_data: that text
+//   as one text item (NX_ANN_FORM_NOTE_TEXT, origin in the plane), no item without lines;
+// - UF_DRF_ask_object_preferences / UF_DRF_set_object_preferences: the preferences it keeps;
+// - UF_DRF_is_pmi_display_instance: display_instance; UF_DRF_ask_associativity_data: the entries
+//   nx_set_associativity_data gave it; the views nx_set_annotation_views gave it;
+// - UF_SO_ask_parents, UF_SO_ask_children, UF_SO_ask_scale_of_xform (nx_uf_dimensions.h).
 int nx_create_smart_model_instance(const Nx_Smart_Instance_Spec& spec, tag_t* instance);

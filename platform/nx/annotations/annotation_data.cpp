@@ -30,13 +30,13 @@ constexpr int ANN_DATA_OBJECT = 0;
 constexpr int ANN_DATA_ITEM = 1;
 constexpr int ANN_DATA_TYPE = 2;
 
-// A note or a dimension (an assorted parts one among them), or a tabular note's section (no
-// items: its cells are the note's own).
+// A note or a dimension (an assorted parts one among them), a tabular note's section (no
+// items: its cells are the note's own) or a smart model instance.
 Object* drafting_object(tag_t tag, int* status)
 {
     Object* o = alive(tag, status);
     if (o != nullptr && o->type != UF_drafting_entity_type && o->type != UF_dimension_type &&
-        !is_tabular_section(*o)) {
+        !is_tabular_section(*o) && !is_smart_model_instance(*o)) {
         *status = NX_status_wrong_type;
         return nullptr;
     }
@@ -75,8 +75,8 @@ bool crosshatch_object(const Object& o)
 
 // Every item of a note or dimension in the walk's order: a note's texts, one each, its lines
 // the segments; what an associative dimension draws, measured now, its frames and text records; an assorted parts object's
-// pieces; a label's or GD&T symbol's leader, rows and arrow. Other drafting objects but
-// crosshatches (crosshatch_line) have none yet.
+// pieces; a label's or GD&T symbol's leader, rows and arrow; a smart model instance's lines as
+// one text. Other drafting objects but crosshatches (crosshatch_line) have none yet.
 std::vector<Ann_Item> object_items(const Object& o)
 {
     // A PMI dimension without data draws nothing of its own but the texts it was given.
@@ -86,8 +86,9 @@ std::vector<Ann_Item> object_items(const Object& o)
     if (o.drafting.assorted) return assorted_items(o);
     if (o.drafting.label.made) return label_items(o);
     std::vector<Ann_Item> items;
-    if (o.type != UF_drafting_entity_type || o.subtype != UF_draft_note_subtype) return items;
-    for (const Note_Text& t : o.texts) {
+    const bool note = o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype;
+    if (!note && !is_smart_model_instance(o)) return items;
+    for (const Note_Text& t : note ? o.texts : annotation_texts(o)) {
         Ann_Item i;
         i.type = NX_ANN_TYPE_TEXT;
         i.form = NX_ANN_FORM_NOTE_TEXT;

@@ -182,9 +182,13 @@ int UF_SO_ask_parents(tag_t object, int selector, int* count, tag_t** parents)
     *count = 0;
     *parents = nullptr;
     int status = 0;
-    const Object* o = alive_of_type(object, UF_point_type, &status);
+    const Object* o = alive(object, &status);
     if (o == nullptr) return c.finish(status);
+    if (o->type != UF_point_type && !is_smart_model_instance(*o))
+        return c.finish(NX_status_wrong_type);
     if (selector != UF_SO_ASK_FACES_AND_EDGES) return c.finish(NX_status_bad_value);
+    // A smart model instance is made from nothing.
+    if (o->type != UF_point_type) return c.finish(NX_status_so_no_parents);
     std::vector<tag_t> given;
     for (tag_t t : o->inputs) {
         int s = 0;
@@ -193,6 +197,47 @@ int UF_SO_ask_parents(tag_t object, int selector, int* count, tag_t** parents)
     if (!hand_out_tags(given, parents)) return c.finish(NX_status_no_memory);
     *count = static_cast<int>(given.size());
     c.out("count", *count).out_raw("parents", tag_list(given.data(), *count));
+    return c.finish(0);
+}
+
+int UF_SO_ask_children(tag_t object, int selector, int* count, tag_t** children)
+{
+    Call c("UF_SO_ask_children");
+    c.in_tag("object", object).in("selector", selector);
+    if (!c.proceed()) return c.status();
+    if (count == nullptr || children == nullptr) return c.finish(NX_status_null_argument);
+    *count = 0;
+    *children = nullptr;
+    int status = 0;
+    const Object* o = alive(object, &status);
+    if (o == nullptr) return c.finish(status);
+    if (!is_smart_model_instance(*o)) return c.finish(NX_status_wrong_type);
+    if (selector != UF_SO_ASK_CHILDREN_ALL) return c.finish(NX_status_bad_value);
+    std::vector<tag_t> given;
+    if (const Object* pd = alive_object(store(), o->gdt.product.product_definition)) {
+        given.push_back(pd->tag);
+        for (tag_t t : pd->gdt.product.attributes)
+            if (alive_object(store(), t) != nullptr) given.push_back(t);
+    }
+    if (!hand_out_tags(given, children)) return c.finish(NX_status_no_memory);
+    *count = static_cast<int>(given.size());
+    c.out("count", *count).out_raw("children", tag_list(given.data(), *count));
+    return c.finish(0);
+}
+
+int UF_SO_ask_scale_of_xform(tag_t object, double* scale)
+{
+    Call c("UF_SO_ask_scale_of_xform");
+    c.in_tag("object", object);
+    if (!c.proceed()) return c.status();
+    if (scale == nullptr) return c.finish(NX_status_null_argument);
+    *scale = 0;
+    int status = 0;
+    const Object* o = alive(object, &status);
+    if (o == nullptr) return c.finish(status);
+    if (!is_smart_model_instance(*o)) return c.finish(NX_status_wrong_type);
+    *scale = 1; // ours are never scaled
+    c.out("scale", *scale);
     return c.finish(0);
 }
 

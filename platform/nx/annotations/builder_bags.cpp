@@ -243,7 +243,8 @@ int nx_set_annotation_views(tag_t annotation, const std::vector<tag_t>& views)
     int status = 0;
     Object* o = alive(annotation, &status);
     if (o == nullptr) return c.finish(status);
-    if (!pmi_annotation_type(o->type)) return c.finish(NX_status_wrong_type);
+    if (!pmi_annotation_type(o->type) && !is_smart_model_instance(*o))
+        return c.finish(NX_status_wrong_type);
     if (views.size() > static_cast<std::size_t>(NX_ANNOTATION_VIEWS_MAX))
         return c.finish(NX_status_bad_value);
     for (std::size_t k = 0; k < views.size(); ++k) {

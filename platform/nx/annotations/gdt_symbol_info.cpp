@@ -130,8 +130,12 @@ int UF_DRF_is_pmi_display_instance(tag_t annotation, logical* answer)
     int status = 0;
     const Object* o = alive(annotation, &status);
     if (o == nullptr) return c.finish(status);
-    if (!pmi_annotation_type(o->type)) return c.finish(NX_status_wrong_type);
-    *answer = pmi_displayed_by(store(), *o) != nullptr ? 1 : 0;
+    if (is_smart_model_instance(*o))
+        *answer = o->gdt.smart.display_instance ? 1 : 0;
+    else if (!pmi_annotation_type(o->type))
+        return c.finish(NX_status_wrong_type);
+    else
+        *answer = pmi_displayed_by(store(), *o) != nullptr ? 1 : 0;
     c.out("answer", *answer);
     return c.finish(0);
 }

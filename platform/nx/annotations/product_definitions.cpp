@@ -3,6 +3,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/gdt_data.h"
 #include "platform/nx/core/memory.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/objects/access.h"
 
@@ -72,6 +73,14 @@ bool valid_references(const Part& part, const std::vector<tag_t>& references)
     return true;
 }
 
+bool valid_annotation(const Nx_Smart_Instance_Spec& s)
+{
+    return std::all_of(s.origin, s.origin + 3, [](double v) { return std::isfinite(v); }) &&
+           valid_matrix(s.matrix) && valid_list(s.lines) &&
+           std::all_of(s.lines.begin(), s.lines.end(), valid_text) &&
+           (s.layer == 0 || valid_layer(s.layer));
+}
+
 bool valid_spec(const Part& part, const Nx_Smart_Instance_Spec& s)
 {
     const Nx_Pd_Record_Spec& r = s.record;
@@ -79,7 +88,28 @@ bool valid_spec(const Part& part, const Nx_Smart_Instance_Spec& s)
            valid_text(r.group) && valid_text(r.name) && valid_text(r.symbol_display) &&
            valid_titled(r.texts) && valid_references(part, s.geometry_references) &&
            valid_list(s.attributes) &&
-           std::all_of(s.attributes.begin(), s.attributes.end(), valid_attribute);
+           std::all_of(s.attributes.begin(), s.attributes.end(), valid_attribute) &&
+           valid_annotation(s);
+}
+
+// The instance as an annotation: its origin, plane, lines and flag, and the drafting
+// preferences in force, as a drafting object keeps them.
+void keep_annotation(const Part& part, Object& o, const Nx_Smart_Instance_Spec& s)
+{
+    o.gdt.smart.made = true;
+    o.gdt.smart.display_instance = s.display_instance;
+    o.gdt.smart.lines = s.lines;
+    Drafting_Object& d = o.drafting;
+    std::copy_n(s.origin, 3, d.origin);
+    std::copy_n(s.matrix, 9, d.matrix);
+    const Drafting_Preferences& in_force = part.settings.drafting;
+    d.preferences = {in_force.integers,
+                     in_force.reals,
+                     in_force.radius_symbol,
+                     in_force.diameter_symbol,
+                     {},
+                     {}};
+    if (s.layer != 0) o.display.layer = s.layer;
 }
 
 // The product definition and its attributes, members of the instance; false when tags ran out.
@@ -226,6 +256,7 @@ int nx_create_smart_model_instance(const Nx_Smart_Instance_Spec& spec, tag_t* in
     if (!valid_spec(*part, spec)) return c.finish(NX_status_bad_value);
     Object* o = add_object(store(), *part, UF_smart_object_type, spec.subtype);
     if (o == nullptr) return c.finish(NX_status_tags_exhausted);
+    keep_annotation(*part, *o, spec);
     if (spec.has_product_definition && !add_product_definition(*part, *o, spec)) {
         // Made whole or not at all: what was made goes.
         delete_members(store(), *o);

@@ -102,6 +102,22 @@ void section_box(const Object& section, double upper_left[3], double* length, do
         if (const Object* o = find_object(store(), t.rows[i])) *height += o->table.size;
 }
 
+// A smart model instance's lines as one text at its origin carried into its plane, with its
+// text preferences; none without lines.
+std::vector<Note_Text> smart_instance_texts(const Object& o)
+{
+    Note_Text t;
+    if (o.gdt.smart.lines.empty() ||
+        !text_preferences(o.drafting.preferences.reals, NX_NOTE_SIZE_REAL, &t))
+        return {};
+    const double* m = o.drafting.matrix;
+    const double* p = o.drafting.origin;
+    for (int i = 0; i < 3; ++i)
+        t.origin[i] = m[3 * i] * p[0] + m[3 * i + 1] * p[1] + m[3 * i + 2] * p[2];
+    t.lines = o.gdt.smart.lines;
+    return {t};
+}
+
 } // namespace
 
 bool nx::text_preferences(const std::vector<double>& reals, int at, Note_Text* t)
@@ -139,6 +155,7 @@ Text_Extent nx::text_extent(const Note_Text& t)
 std::vector<Note_Text> nx::annotation_texts(const Object& o)
 {
     if (o.type == UF_dimension_type) return dimension_texts(o);
+    if (is_smart_model_instance(o)) return smart_instance_texts(o);
     if (o.drafting.label.made) {
         Note_Text t;
         if (!text_preferences(o.drafting.preferences.reals, NX_NOTE_SIZE_REAL, &t)) return {};
@@ -165,7 +182,8 @@ int UF_DRF_ask_annotation_text_box(tag_t annotation, double upper_left[3], doubl
         c.out("upper_left", upper_left, 3).out("length", *length).out("height", *height);
         return c.finish(0);
     }
-    if (o->type != UF_drafting_entity_type && o->type != UF_dimension_type)
+    if (o->type != UF_drafting_entity_type && o->type != UF_dimension_type &&
+        !is_smart_model_instance(*o))
         return c.finish(NX_status_wrong_type);
     const std::vector<Note_Text> texts = annotation_texts(*o);
     if (texts.empty() || !std::all_of(texts.begin(), texts.end(), usable))

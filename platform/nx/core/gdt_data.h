@@ -116,6 +116,15 @@ struct Product_Definition_Kept {
     Nx_Pd_Attribute_Spec attribute;
 };
 
+// A smart model instance as an annotation (beside its origin, plane and preferences, kept as a
+// drafting object's): made by its fixture or loaded as one (a bare PMI object of its type is
+// none), whether it is a display instance, and the lines it shows.
+struct Smart_Instance_Kept {
+    bool made = false;
+    bool display_instance = false;
+    std::vector<std::string> lines;
+};
+
 struct Gdt_Data {
     // A tolerance feature: its faces, name, feature type, option, display and face sets; what it
     // carries in creation order (tolerance types), its FCFs, size tolerance, directed dimension,
@@ -153,6 +162,7 @@ struct Gdt_Data {
     Associative_Origin associative_origin;
     // A smart model instance's, product definition's or product attribute's data.
     Product_Definition_Kept product;
+    Smart_Instance_Kept smart;
 };
 
 } // namespace nx

@@ -665,6 +665,14 @@ inline bool is_tabular_section(const Object& o)
     return o.type == UF_tabular_note_type && o.subtype == UF_tabular_note_section_subtype;
 }
 
+// Whether the object is a smart model instance of its fixture (or loaded as one): an annotation
+// of its own (origin, plane, drafting preferences, text box and texts), a bare PMI object of its
+// type none.
+inline bool is_smart_model_instance(const Object& o)
+{
+    return o.type == UF_smart_object_type && o.gdt.smart.made;
+}
+
 // The id of a drawing's sheet view: the same in every session, in a range of its own far below
 // the part's own and its occurrences' (which count down from own_matrix_id).
 constexpr int sheet_view_id(int drawing_id)

@@ -31,7 +31,8 @@ Object_Preferences* preferences_of(tag_t tag, int* status)
 {
     Object* o = alive(tag, status);
     if (o == nullptr) return nullptr;
-    if (drafting_type(o->type) || is_tabular_section(*o)) return &o->drafting.preferences;
+    if (drafting_type(o->type) || is_tabular_section(*o) || is_smart_model_instance(*o))
+        return &o->drafting.preferences;
     if (o->type == NX_sketch_constraint_type && o->subtype == NX_dimensional_constraint_subtype)
         return &o->constraint.preferences;
     *status = NX_status_wrong_type;

@@ -130,12 +130,15 @@ int UF_DRF_ask_origin(tag_t drafting_object, double origin[3])
         c.out("origin", origin, 3);
         return c.finish(0);
     }
-    if (o->type != UF_drafting_entity_type && !is_tabular_section(*o))
+    if (o->type != UF_drafting_entity_type && !is_tabular_section(*o) &&
+        !is_smart_model_instance(*o))
         return c.finish(NX_status_wrong_type);
-    // A tabular note's section stands at the table's upper-left corner in the model.
+    // A tabular note's section stands at the table's upper-left corner in the model, a smart
+    // model instance at the origin it was made with.
     const double none[3] = {0, 0, 0};
     // A label's or GD&T symbol's origin is its rows'.
-    const double* at = is_tabular_section(*o)   ? o->drafting.origin
+    const bool own_origin = is_tabular_section(*o) || is_smart_model_instance(*o);
+    const double* at = own_origin               ? o->drafting.origin
                        : o->drafting.label.made ? o->drafting.label.origin
                        : o->texts.empty()       ? none
                                                 : o->texts.front().origin;

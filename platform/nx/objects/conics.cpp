@@ -140,7 +140,7 @@ int UF_CSYS_ask_matrix_of_object(tag_t tag, tag_t* matrix)
         return c.finish(0);
     }
     if (o->type == UF_drafting_entity_type || o->type == UF_dimension_type ||
-        is_tabular_section(*o)) {
+        is_tabular_section(*o) || is_smart_model_instance(*o)) {
         const Object* m = drafting_frame(*o);
         if (m == nullptr) return c.finish(NX_status_tags_exhausted);
         *matrix = m->tag;

@@ -17,11 +17,12 @@ bool holds_frame(const Object* m, const double frame[9])
            std::equal(frame, frame + 9, m->values.begin());
 }
 
-// A note, or a dimension (a stroked reader turns one to face a view for the time it reads it).
+// A note, a dimension (a stroked reader turns one to face a view for the time it reads it) or a
+// smart model instance (its reader turns it to face a view for good).
 bool takes_frame(const Object& o)
 {
     return (o.type == UF_drafting_entity_type && o.subtype == UF_draft_note_subtype) ||
-           o.type == UF_dimension_type;
+           o.type == UF_dimension_type || is_smart_model_instance(o);
 }
 
 } // namespace
