@@ -183,7 +183,7 @@ void complete_entity(Smart_Read* s, int* counter)
         drop_record(s);
         return;
     }
-    free_entity_header(&slot.header);
+    if (slot.header != nullptr) free_entity_header(&slot.header);
     slot.header = create_entity_header(GCO_HEADER_FULL, GCO_DIMENSION2, s->layer, GCO_REALM_MODEL,
                                        DRAFT_YES, DRAFT_YES, DRAFT_USAGE_NORMAL);
     if (slot.header == nullptr) {
