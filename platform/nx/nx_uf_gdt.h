@@ -467,3 +467,14 @@ int UF_GDT_ask_tags(tag_t instance, int* curve_count, tag_t** curves, int* text_
 // that is no record of the kind handed out by the ask calls, NX_status_bad_value with nothing
 // freed.
 int UF_GDT_free(int kind, void* record);
+
+// --- Ours, for readers' tests: the tolerance types a tolerance feature answers
+// (UF_GDT_ask_tolerance_types) replaced by the list (0..NX_GDT_TYPES_MAX entries, each
+// 0..NX_GDT_TYPE_VALUE_MAX), so that lists no GD&T call of ours makes (types in another order, a
+// type twice, types NX knows and ours never makes) can be read. Not saved with the part. 0;
+// NX_status_not_initialized without a session, NX_status_bad_tag for a tag that is no live
+// tolerance feature of the work part, NX_status_bad_value for a count or type out of range,
+// NX_status_null_argument for a null list of a count above 0. No journal line.
+constexpr int NX_GDT_TYPES_MAX = 64;
+constexpr int NX_GDT_TYPE_VALUE_MAX = 1000;
+int nx_set_gdt_tolerance_types(tag_t feature, int count, const int* types);

@@ -4,6 +4,7 @@
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
 #include "platform/nx/drafting/gdt_objects.h"
+#include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/objects/access.h"
 
@@ -447,4 +448,18 @@ int UF_GDT_free(int kind, void* record)
     default: break;
     }
     return c.finish(NX_status_bad_value);
+}
+
+int nx_set_gdt_tolerance_types(tag_t feature, int count, const int* types)
+{
+    if (!nx_started()) return NX_status_not_initialized;
+    int status = 0;
+    Object* o = gdt::live_feature(feature, &status);
+    if (o == nullptr) return status;
+    if (count < 0 || count > NX_GDT_TYPES_MAX) return NX_status_bad_value;
+    if (count > 0 && types == nullptr) return NX_status_null_argument;
+    for (int k = 0; k < count; ++k)
+        if (types[k] < 0 || types[k] > NX_GDT_TYPE_VALUE_MAX) return NX_status_bad_value;
+    o->gdt.tolerance_types.assign(types, types + count);
+    return 0;
 }

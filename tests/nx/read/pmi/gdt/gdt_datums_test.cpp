@@ -1,0 +1,344 @@
+// The datum of a GD&T object (a datum feature through the identifier reader, a compound datum as
+// a group naming its datum features), the display instances that show an object, and a frame's
+// display texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/options/addin_settings.h"
+#include "gco/store/memory/store_memory.h"
+#include "gco/store/structure_records.h"
+#include "nx/read/pmi/gdt/gdt_readers.h"
+#include "nx/read/reader_environment.h"
+#include "platform/nx/nx_session.h"
+#include "runtime/settings.h"
+#include "tests/nx/read/pmi/gdt/gdt_fixture.h"
+
+namespace {
+
+using gdt_test::has;
+
+class Gdt_Datums_Test : public gdt_test::Gdt_Reader_Test {
+protected:
+    const GCO_Detail* detail(int id) const
+    {
+        return static_cast<const GCO_Detail*>(block_.gco_data[id].entity);
+    }
+    std::vector<int> members(int id) const
+    {
+        const GCO_Detail* d = detail(id);
+        return d == nullptr ? std::vector<int>{} : std::vector<int>(d->ents, d->ents + d->num_ents);
+    }
+    static std::string not_read(const char* reader, tag_t tag)
+    {
+        return std::string("ERROR : ") + reader + " not available - NX tag " + std::to_string(tag) +
+               " not read\n";
+    }
+};
+
+TEST_F(Gdt_Datums_Test, CompoundDatumIsOneGroupOfItsDatumFeaturesInNxOrder)
+{
+    const tag_t a = datum(faces_[0], "A"), b = datum(faces_[1], "B");
+    // Slot 1 has A's tag but is no datum feature: passed over for the one at 2.
+    put_datum_feature(1, a);
+    const_cast<GCO_Dimension2*>(record(1))->dim_type = DIM2_GDT;
+    put_datum_feature(2, a);
+    put_datum_feature(5, b);
+    const tag_t m = multiple({b, a});
+    int gco = 7;
+    std::string log;
+    log = messages([&] { EXPECT_EQ(RD_GDT_datum_UG(m, slots(), &gco), 7); });
+    EXPECT_EQ(gco, 8);
+    const GCO_Data& s = slot(7);
+    EXPECT_EQ(s.he_id, static_cast<int>(m));
+    ASSERT_NE(s.header, nullptr);
+    EXPECT_EQ(s.header->entity_type, GCO_GROUP);
+    EXPECT_EQ(s.header->layer_number, 0);
+    EXPECT_EQ(s.header->realm, 'm');
+    EXPECT_EQ(s.header->status, 'y');
+    EXPECT_EQ(s.header->visible, 'y');
+    EXPECT_EQ(s.header->usage, 'g');
+    EXPECT_EQ(s.attributes, nullptr);
+    EXPECT_EQ(s.relations, nullptr);
+    ASSERT_NE(detail(7), nullptr);
+    EXPECT_EQ(detail(7)->record_type, GCO_GROUP);
+    EXPECT_EQ(members(7), (std::vector<int>{5, 2}));
+    EXPECT_EQ(run_status.read_status, 0) << log;
+    EXPECT_EQ(nx_allocated_count(), 0u) << "the NX records are released";
+}
+
+TEST_F(Gdt_Datums_Test, CompoundDatumMemberNotReadYetGoesToTheIdentifierReader)
+{
+    const tag_t a = datum(faces_[0], "A"), b = datum(faces_[1], "B");
+    put_datum_feature(3, a);
+    int gco = 6;
+    const std::string log = messages([&] {
+        EXPECT_EQ(RD_GDT_datum_UG(multiple({a, b}), slots(), &gco), 6);
+    });
+    // The identifier reader is not built: B has no entity to name, and the run says so.
+    EXPECT_TRUE(has(log, not_read("RD_GDT_datum_targets_UG", b))) << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+    EXPECT_EQ(members(6), (std::vector<int>{3}));
+    EXPECT_EQ(gco, 7);
+}
+
+TEST_F(Gdt_Datums_Test, CompoundDatumWithoutAnyReadMemberStoresNothing)
+{
+    const tag_t a = datum(faces_[0], "A");
+    int gco = 4;
+    messages([&] { EXPECT_EQ(RD_GDT_datum_UG(multiple({a}), slots(), &gco), -1); });
+    EXPECT_EQ(gco, 4);
+    EXPECT_EQ(slot(4).entity, nullptr);
+    EXPECT_EQ(slot(4).header, nullptr);
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Gdt_Datums_Test, CompoundDatumInAFullBlockIsAnErrorWithNothingWritten)
+{
+    const tag_t a = datum(faces_[0], "A");
+    put_datum_feature(2, a);
+    nx_reader_state.initial_capacity = 6; // slots 6 .. belong to no one
+    int gco = 6;
+    const tag_t m = multiple({a});
+    const std::string log = messages([&] { EXPECT_EQ(RD_GDT_datum_UG(m, slots(), &gco), -1); });
+    EXPECT_TRUE(has(log, "ERROR : no free gco id for compound datum of GDT tag " +
+                             std::to_string(m) + "\n"))
+        << log;
+    EXPECT_EQ(gco, 6);
+    EXPECT_EQ(slot(6).header, nullptr);
+    EXPECT_EQ(slot(6).entity, nullptr);
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Gdt_Datums_Test, CompoundDatumNxOrMemoryCannotGiveStoresNothing)
+{
+    const tag_t a = datum(faces_[0], "A");
+    put_datum_feature(1, a);
+    const tag_t m = multiple({a});
+    int gco = 2;
+    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_datum_multiple_parms=ifail:947002@1"), 0);
+    std::string log = messages([&] { EXPECT_EQ(RD_GDT_datum_UG(m, slots(), &gco), -1); });
+    EXPECT_TRUE(has(log, "UF_GDT_ask_datum_multiple_parms")) << log;
+    EXPECT_EQ(slot(2).entity, nullptr);
+    // Out of memory for the group: an error, nothing stored, the NX records released.
+    for (long after : {0L, 1L}) {
+        gco_fail_allocations_after(after);
+        log = messages([&] { EXPECT_EQ(RD_GDT_datum_UG(m, slots(), &gco), -1); });
+        gco_fail_allocations_after(-1);
+        EXPECT_TRUE(
+            has(log, "ERROR : no memory for compound datum of GDT tag " + std::to_string(m) + "\n"))
+            << after << log;
+        EXPECT_EQ(gco, 2);
+        EXPECT_EQ(slot(2).entity, nullptr);
+        EXPECT_EQ(slot(2).header, nullptr);
+    }
+    EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
+TEST_F(Gdt_Datums_Test, DatumIdentifierIsTheIdentifierReadersAnswer)
+{
+    const tag_t a = datum(faces_[0], "A");
+    int gco = 3;
+    const std::string log = messages([&] { EXPECT_EQ(RD_GDT_datum_UG(a, slots(), &gco), -1); });
+    EXPECT_TRUE(has(log, not_read("RD_GDT_datum_targets_UG", a))) << log;
+    EXPECT_EQ(gco, 3);
+    EXPECT_EQ(slot(3).entity, nullptr);
+}
+
+// Of a datum identifier and a datum multiple the last one listed counts.
+struct Last_Kind_Case {
+    std::vector<int> types;
+    bool compound;
+};
+class Gdt_Datum_Kind_Test : public Gdt_Datums_Test,
+                            public ::testing::WithParamInterface<Last_Kind_Case> {};
+
+TEST_P(Gdt_Datum_Kind_Test, LastDatumTypeCounts)
+{
+    const tag_t a = datum(faces_[0], "A");
+    put_datum_feature(1, a);
+    const tag_t m = multiple({a});
+    const std::vector<int>& types = GetParam().types;
+    ASSERT_EQ(nx_set_gdt_tolerance_types(m, static_cast<int>(types.size()), types.data()), 0);
+    int gco = 2;
+    const std::string log = messages([&] { RD_GDT_datum_UG(m, slots(), &gco); });
+    EXPECT_EQ(slot(2).entity != nullptr, GetParam().compound) << log;
+    EXPECT_EQ(has(log, not_read("RD_GDT_datum_targets_UG", m)), !GetParam().compound) << log;
+}
+INSTANTIATE_TEST_SUITE_P(Types, Gdt_Datum_Kind_Test,
+                         ::testing::Values(Last_Kind_Case{{4, 3}, false},
+                                           Last_Kind_Case{{3, 5, 4, 6}, true},
+                                           Last_Kind_Case{{4}, true}));
+
+TEST_F(Gdt_Datums_Test, ObjectWithoutDatumTypesIsNoDatumAndIsTraced)
+{
+    tag_t fcf = NULL_TAG;
+    const tag_t feature = fcf_on({faces_[2]}, {{0.1, {NULL_TAG, NULL_TAG, NULL_TAG}}}, &fcf);
+    nx_reader_environment.routine_tracing = true;
+    int gco = 1;
+    std::string journal;
+    const std::string log = messages([&] {
+        journal = journal_of([&] { EXPECT_EQ(RD_GDT_datum_UG(feature, slots(), &gco), -1); });
+    });
+    EXPECT_TRUE(has(log, "DEBG : Begin RD_GDT_datum_UG\n")) << log;
+    EXPECT_TRUE(has(log, "DEBG : End RD_GDT_datum_UG [-1]\n")) << log;
+    EXPECT_FALSE(has(journal, "UF_GDT_ask_datum_multiple_parms")) << journal;
+    EXPECT_EQ(gco, 1);
+    // A failed type query is no datum either, and is reported.
+    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_tolerance_types=ifail:947002@1"), 0);
+    const std::string failed =
+        messages([&] { EXPECT_EQ(RD_GDT_datum_UG(feature, slots(), &gco), -1); });
+    EXPECT_TRUE(has(failed, "UF_GDT_ask_tolerance_types")) << failed;
+    const tag_t a = datum(faces_[0], "A");
+    put_datum_feature(1, a);
+    gco = 2;
+    const std::string read =
+        messages([&] { EXPECT_EQ(RD_GDT_datum_UG(multiple({a}), slots(), &gco), 2); });
+    EXPECT_TRUE(has(read, "DEBG : End RD_GDT_datum_UG [0]\n")) << read;
+}
+
+// --- display instances
+
+class Gdt_Instances_Test : public Gdt_Datums_Test {
+protected:
+    // A feature with one FCF and n FCF display instances.
+    tag_t shown_feature(int n, std::vector<tag_t>* shown)
+    {
+        tag_t fcf = NULL_TAG;
+        const tag_t feature = fcf_on({faces_[2]}, {{0.1, {NULL_TAG, NULL_TAG, NULL_TAG}}}, &fcf);
+        for (int k = 0; k < n; ++k) shown->push_back(instance(feature));
+        return feature;
+    }
+    // A headerless record left in the slot, as a reader's temporary one.
+    void leave_temporary(int id)
+    {
+        slot(id).entity = create_dimension2(GCO_DIM2_EMPTY);
+        ASSERT_NE(slot(id).entity, nullptr);
+    }
+};
+
+TEST_F(Gdt_Instances_Test, SemanticModeKeepsTheFirstInstanceAsOneTemporaryRecord)
+{
+    addin_options.view.read_pmi = PMI_READ_SEMANTIC;
+    std::vector<tag_t> shown;
+    const tag_t feature = shown_feature(2, &shown);
+    leave_temporary(4); // a stray one is freed, not lost
+    void* stray = slot(4).entity;
+    int gco = 4;
+    const std::string log =
+        messages([&] { read_gdt_display_instances(feature, slots(), &gco, GDT_INSTANCE_FCF); });
+    EXPECT_EQ(gco, 4) << "the caller merges it";
+    ASSERT_NE(slot(4).entity, nullptr);
+    EXPECT_NE(slot(4).entity, stray);
+    EXPECT_EQ(slot(4).header, nullptr);
+    EXPECT_EQ(slot(5).entity, nullptr);
+    const std::string id = std::to_string(feature);
+    EXPECT_TRUE(has(log, " UF_GDT_ask_tol_feat_instance returns 2 instances (req type,subtype = "
+                         "(248, 0))\n"))
+        << log;
+    EXPECT_TRUE(has(log, "INFO : instance 1 (tag " + std::to_string(shown[1]) +
+                             ") is type, subtype (248, 0)\n"))
+        << log;
+    EXPECT_TRUE(has(log, "Multiple Display Instances found for GDT Tag Id " + id + "\n")) << log;
+    EXPECT_TRUE(has(log, "Ignoring subsequent display instance\n")) << log;
+    EXPECT_FALSE(has(log, "adding subsequent")) << log;
+    // The instance reader is not built: only the first is handed to it, and the run is told.
+    EXPECT_TRUE(has(log, not_read("util_gdt_display_instance", shown[0]))) << log;
+    EXPECT_FALSE(has(log, not_read("util_gdt_display_instance", shown[1]))) << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Gdt_Instances_Test, RenderedModeRendersEveryInstanceAndLeavesNoRecord)
+{
+    addin_options.view.read_pmi = PMI_READ_RENDERED;
+    std::vector<tag_t> shown;
+    const tag_t feature = shown_feature(2, &shown);
+    int gco = 4;
+    const std::string log =
+        messages([&] { read_gdt_display_instances(feature, slots(), &gco, GDT_INSTANCE_FCF); });
+    EXPECT_EQ(slot(4).entity, nullptr);
+    for (tag_t t : shown)
+        EXPECT_TRUE(has(log, not_read("util_gdt_render_display_instance", t))) << log;
+    EXPECT_TRUE(has(log, "Multiple Display Instances found for GDT Tag Id")) << log;
+    EXPECT_TRUE(has(log, "adding subsequent display instance\n")) << log;
+    EXPECT_FALSE(has(log, "Ignoring subsequent")) << log;
+}
+
+TEST_F(Gdt_Instances_Test, InstancesOfAnotherSubtypeArePassedOver)
+{
+    addin_options.view.read_pmi = PMI_READ_LINKED;
+    std::vector<tag_t> shown;
+    const tag_t feature = shown_feature(1, &shown);
+    int gco = 2;
+    std::string log =
+        messages([&] { read_gdt_display_instances(feature, slots(), &gco, GDT_INSTANCE_DATUM); });
+    EXPECT_EQ(slot(2).entity, nullptr);
+    EXPECT_FALSE(has(log, "not available")) << log;
+    // A datum's instance is of the datum subtype.
+    const tag_t a = datum(faces_[0], "A");
+    const tag_t shows_a = instance(a, UF_GDT_DATUM_INSTANCE);
+    log = messages([&] { read_gdt_display_instances(a, slots(), &gco, GDT_INSTANCE_DATUM); });
+    EXPECT_NE(slot(2).entity, nullptr);
+    EXPECT_TRUE(has(log, not_read("util_gdt_display_instance", shows_a))) << log;
+}
+
+TEST_F(Gdt_Instances_Test, FailedInstanceQueryReadsNothingAndLeavesTheSlotEmpty)
+{
+    addin_options.view.read_pmi = PMI_READ_SEMANTIC;
+    std::vector<tag_t> shown;
+    const tag_t feature = shown_feature(1, &shown);
+    leave_temporary(3);
+    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_tol_feat_instance=ifail:947002@1"), 0);
+    int gco = 3;
+    const std::string log =
+        messages([&] { read_gdt_display_instances(feature, slots(), &gco, GDT_INSTANCE_FCF); });
+    EXPECT_EQ(slot(3).entity, nullptr);
+    EXPECT_TRUE(has(log, " UF_GDT_ask_tol_feat_instance")) << log;
+    EXPECT_FALSE(has(log, "returns")) << log;
+}
+
+TEST_F(Gdt_Instances_Test, TemporaryRecordNeverOverwritesAnEntityOrLeavesTheBlock)
+{
+    addin_options.view.read_pmi = PMI_READ_SEMANTIC;
+    std::vector<tag_t> shown;
+    const tag_t feature = shown_feature(1, &shown);
+    const tag_t a = datum(faces_[0], "A");
+    put_datum_feature(3, a);
+    void* kept = slot(3).entity;
+    int gco = 3;
+    std::string log =
+        messages([&] { read_gdt_display_instances(feature, slots(), &gco, GDT_INSTANCE_FCF); });
+    EXPECT_EQ(slot(3).entity, kept);
+    EXPECT_TRUE(has(log, "ERROR : gco id 3 is not free for display instance of GDT tag")) << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+    run_status.read_status = 0;
+    nx_reader_state.initial_capacity = 5;
+    gco = 5;
+    log = messages([&] { read_gdt_display_instances(feature, slots(), &gco, GDT_INSTANCE_FCF); });
+    EXPECT_EQ(slot(5).entity, nullptr);
+    EXPECT_TRUE(has(log, "ERROR : no free gco id for display instance of GDT tag")) << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Gdt_Instances_Test, FrameDisplayTextsOfAnInstanceWithoutTextsAddNothing)
+{
+    std::vector<tag_t> shown;
+    shown_feature(1, &shown);
+    GCO_Dimension2* d = create_dimension2(GCO_DIM2_EMPTY);
+    ASSERT_NE(d, nullptr);
+    const std::string log = messages([&] { util_gdt_fcf_display_instance(shown[0], d); });
+    EXPECT_TRUE(has(log, "UF_GDT_ask_tags (util_gdt_fcf_display_instance) for tag " +
+                             std::to_string(shown[0]) + " returns 0 curves, 0 texts\n"))
+        << log;
+    EXPECT_EQ(d->ntext, 0);
+    EXPECT_EQ(d->ngraphics, 0);
+    // NX refusing the tags is reported, the record left as it was.
+    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_tags=ifail:947002@1"), 0);
+    const std::string failed = messages([&] { util_gdt_fcf_display_instance(shown[0], d); });
+    EXPECT_TRUE(has(failed, "UF_GDT_ask_tags")) << failed;
+    EXPECT_FALSE(has(failed, "returns")) << failed;
+    free_dimension2(&d);
+}
+
+} // namespace
