@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/drafting_codes.h"
+#include "nx/read/entities/entity_read_state.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/pmi/smart/smart_instance_steps.h"
 #include "nx/read/pmi/stroking/view_orientation.h"
@@ -630,5 +632,56 @@ TEST_F(Smart_Instance, ANoteReaderNotBuiltYetIsReported)
         << log;
     EXPECT_EQ(run_status.read_status, 1);
 }
+
+// --- Through the entity cycle.
+
+struct Cycle_Case {
+    const char* name;
+    int mode;
+    bool stroke_pmi, top_part, assy_pmi;
+    bool read;
+};
+class Smart_Cycle : public Smart_Instance, public ::testing::WithParamInterface<Cycle_Case> {};
+
+TEST_P(Smart_Cycle, TheCycleReadsTheInstanceInTheModesThatAskForIt)
+{
+    const Cycle_Case& c = GetParam();
+    const tag_t t = make(spec(2));
+    Nx_Entity_Read read;
+    read.settings.pmi_mode = c.mode;
+    read.settings.stroke_pmi = c.stroke_pmi;
+    read.settings.read_assy_pmi = c.assy_pmi;
+    read.capacity = kSlots;
+    read.slots = slots_;
+    read.counter = &counter_;
+    read.top_part = c.top_part;
+    read.first_id = kStart;
+    Nx_Entity_Object o;
+    o.tag = t;
+    o.type = UF_smart_object_type;
+    o.layer = kLayer;
+    o.take_it = 1;
+    const std::string log = messages([&] { read_pmi_route_ug(&read, &o); });
+    EXPECT_EQ(counter_, c.read ? kStart + 1 : kStart) << c.name << log;
+    EXPECT_EQ(slots_[kStart].entity != nullptr, c.read) << c.name;
+    if (c.read) {
+        ASSERT_NE(slots_[kStart].header, nullptr);
+        EXPECT_EQ(slots_[kStart].header->layer_number, kLayer);
+        EXPECT_EQ(read.num_unread_pmi, 0);
+    } else {
+        ASSERT_EQ(read.num_unread_pmi, 1) << c.name;
+        EXPECT_EQ(read.unread_pmi[0], static_cast<int>(t));
+    }
+    std::free(read.unread_pmi);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Smart_Cycle,
+    ::testing::Values(Cycle_Case{"none", PMI_READ_NONE, true, true, true, false},
+                      Cycle_Case{"rendered", PMI_READ_RENDERED, false, true, true, false},
+                      Cycle_Case{"rendered stroked", PMI_READ_RENDERED, true, true, false, true},
+                      Cycle_Case{"semantic", PMI_READ_SEMANTIC, false, true, false, true},
+                      Cycle_Case{"other part", PMI_READ_SEMANTIC, false, false, false, false},
+                      Cycle_Case{"other part, assembly PMI", PMI_READ_LINKED, false, false, true,
+                                 true}));
 
 } // namespace
