@@ -26,6 +26,7 @@
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/pmi/smart/smart_instance_steps.h"
 #include "nx/read/pmi/stroking/view_orientation.h"
+#include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/write/drafting/drf_indices.h"
 #include "platform/nx/nx_open.h"
@@ -296,6 +297,150 @@ TEST_F(Smart_Instance, WithoutAnAttributeRecordOneTextRecordGathersEveryAttribut
     EXPECT_EQ(empty->nlines, 1);
     ASSERT_EQ(empty->nstxt, 1);
     EXPECT_EQ(empty->stxt[0]->string->nchars, 0);
+}
+
+// --- Surface finish texts by the standard the symbol names, else the builder's.
+
+struct Finish_Case {
+    const char* name;
+    const char* symbol;
+    int nx_standard; // the builder's, for a symbol that names none
+    std::vector<std::string> lines;
+};
+class Smart_Finish : public Smart_Instance, public ::testing::WithParamInterface<Finish_Case> {};
+
+TEST_P(Smart_Finish, ValueDataTakeTheLayoutOfTheStandard)
+{
+    const Finish_Case& c = GetParam();
+    Nx_Smart_Instance_Spec s = spec(PD_KIND_SURFACE_FINISH, c.symbol);
+    s.subtype = 1;
+    // Value data position p holds "s<p>".
+    std::vector<Nx_Pd_Titled_Strings> dats;
+    for (int p = 0; p <= 7; ++p) dats.push_back({"T" + std::to_string(p), {"s" + std::to_string(p)}});
+    s.attributes = {{9, "Surface Finish", "SF", {}, dats}};
+    const tag_t t = make(s);
+    ASSERT_EQ(nx_set_surface_finish(t, 0.0, c.nx_standard), 0);
+    const std::string log = read(t);
+    ASSERT_NE(record(), nullptr) << log;
+    EXPECT_EQ(record()->dim_type, DIM2_KIND_ROUGHNESS);
+    ASSERT_EQ(record()->ntext, 1);
+    const Gco_char_block2* b = record()->text[0];
+    std::vector<std::string> lines;
+    for (int i = 0; i < b->nstxt; ++i) {
+        std::string line;
+        for (int k = 0; k < b->stxt[i]->string->nchars; ++k)
+            line += static_cast<char>(static_cast<signed char>(b->stxt[i]->string->gco_chars[k]));
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, c.lines) << c.name;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Standards, Smart_Finish,
+    ::testing::Values(
+        Finish_Case{"JIS", "pmi:jis_std_surfin_mrp_all_around", 1,
+                    {"s0", "s1", "s4", "", "s2", "s5/s6s7", "s3"}},
+        Finish_Case{"ANSI", "pmi:ansi_std_surfin_basic", 1, {"", "s0", "s4", "s1", "s2/s5", "", "s3"}},
+        Finish_Case{"ISO", "pmi:iso_std_surfin_mrr_with_ra", 2,
+                    {"s0", "s1", "s5", "s2", "s3/s6", "s7", "s4"}},
+        // No standard in the symbol: the builder's (NX's 2 is JIS).
+        Finish_Case{"builder", "pmi_surfin_basic", 2,
+                    {"s0", "s1", "s4", "", "s2", "s5/s6s7", "s3"}}),
+    [](const ::testing::TestParamInfo<Finish_Case>& info) { return std::string(info.param.name); });
+
+// --- NX refusing a query on the way.
+
+struct Failure_Case {
+    const char* name;
+    const char* faults;
+    bool produced;
+    std::string line; // in the log
+    bool debug = false;
+};
+class Smart_Failure : public Smart_Instance, public ::testing::WithParamInterface<Failure_Case> {};
+
+TEST_P(Smart_Failure, ReportedAndTheReadGoesOnWithTheDefault)
+{
+    const Failure_Case& c = GetParam();
+    nx_reader_environment.debug = c.debug;
+    const tag_t t = make(spec(2));
+    ASSERT_EQ(nx_inject_faults(c.faults), 0) << c.faults;
+    const std::string log = read(t);
+    EXPECT_TRUE(has(log, c.line)) << c.name << "\n" << log;
+    EXPECT_EQ(counter_, c.produced ? kStart + 1 : kStart) << c.name;
+    EXPECT_EQ(record() != nullptr, c.produced) << c.name;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Queries, Smart_Failure,
+    ::testing::Values(
+        Failure_Case{"parents", "UF_SO_ask_parents=ifail:947002@1", true,
+                     "ERROR : calling UF_SO_ask_parents - "},
+        Failure_Case{"attribute data", "UF_PD_ask_product_attribue_data=ifail:947002@1", false,
+                     "ERROR : UF_PD_ask_product_attribue_data - "},
+        Failure_Case{"display instance", "UF_DRF_is_pmi_display_instance=ifail:947002@1", true,
+                     "is NOT a display instance\n"},
+        Failure_Case{"text box", "UF_DRF_ask_annotation_text_box=ifail:947002@1", true,
+                     "ERROR : calling UF_DRF_ask_annotation_text_box - ", true},
+        Failure_Case{"matrix values", "UF_CSYS_ask_matrix_values=ifail:947002@2", true,
+                     "Failure to read matrix values : ier = 947002\n"},
+        Failure_Case{"origin", "UF_DRF_ask_origin=ifail:947002@1", true,
+                     "ERROR : calling UF_DRF_ask_origin - "},
+        Failure_Case{"preferences", "UF_DRF_ask_object_preferences=ifail:947002@1;"
+                                    "UF_DRF_ask_preferences=ifail:947002@1",
+                     true, "ERROR : calling UF_DRF_ask_preferences - "}),
+    [](const ::testing::TestParamInfo<Failure_Case>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
+
+TEST_F(Smart_Instance, TheDisplayPartThatCannotBeChangedGivesNoProductDefinition)
+{
+    const tag_t t = make(spec(2));
+    const tag_t other = new_part("other.prt");
+    ASSERT_EQ(UF_PART_set_display_part(other), 0);
+    ASSERT_EQ(nx_inject_faults("UF_PART_set_display_part=ifail:947002@1"), 0);
+    const std::string log = read(t);
+    EXPECT_TRUE(has(log, "ERROR : calling UF_PART_set_display_part - ")) << log;
+    EXPECT_TRUE(has(log, "Error 0 for pd from instance " + std::to_string(t) + "\n")) << log;
+    expect_nothing(log);
+    EXPECT_EQ(UF_PART_ask_display_part(), other);
+}
+
+TEST_F(Smart_Instance, ValuesOfEveryTypeAndTheRecordsTextsAreLogged)
+{
+    Nx_Smart_Instance_Spec s = spec(1);
+    s.attributes = {{1,
+                     "Mixed",
+                     "M",
+                     {{UF_PD_VALUE_INTEGER, "I", 42, 0, ""},
+                      {UF_PD_VALUE_NUMBER, "N", 0, 2.5, ""},
+                      {UF_PD_VALUE_URL_NOTE, "U", 0, 0, "http://x"},
+                      {UF_PD_VALUE_LIST, "L", 0, 0, "a,b"}},
+                     {}}};
+    s.record.texts = {{"Title A", {"one", "two"}}};
+    const std::string log = read(make(s));
+    ASSERT_NE(record(), nullptr) << log;
+    EXPECT_EQ(record()->ntext, 4);
+    for (const char* line :
+         {"INFO :      int value = 42\n", "INFO :      num value = 2.500000\n",
+          "INFO :      value = 'http://x'\n", "INFO :      unrecognised attr value type 3\n",
+          "INFO : PD Text Title = 'Title A'\n", "PD Text String : 'one'\n",
+          "PD Text String : 'two'\n"})
+        EXPECT_TRUE(has(log, line)) << line << log;
+    // The note reader by the first value's type.
+    EXPECT_TRUE(has(log, "get_pmi_integer_note_data not available")) << log;
+}
+
+TEST_F(Smart_Instance, WithoutAnAttributeRecordValueDataStillGiveTheirText)
+{
+    Nx_Smart_Instance_Spec s = spec(2);
+    s.has_record = false;
+    s.attributes = {{PD_KIND_LOCATOR_DESIGNATOR, "Locator", "L", {}, {{"T", {"A"}}, {"T", {"1"}}}}};
+    const std::string log = read(make(s));
+    ASSERT_NE(record(), nullptr) << log;
+    EXPECT_EQ(record()->dim_type, DIM2_TEXT);
+    EXPECT_EQ(record()->ntext, 1) << log;
 }
 
 // --- Datums.
