@@ -420,9 +420,6 @@ constexpr int UF_PD_VALUE_URL_NOTE = 4;
 constexpr int NX_PD_TYPE_MAX = 999;
 constexpr int NX_PD_TEXT_MAX = 1024;
 constexpr int NX_PD_LIST_MAX = 256;
-// Ours: UF_PART_save and UF_PART_save_as refuse a part holding an alive smart model instance with
-// a product definition (its part file cannot keep one yet), writing nothing.
-constexpr int NX_status_not_saveable = 947060;
 
 // A counted list of strings.
 struct UF_PD_string_list_s {

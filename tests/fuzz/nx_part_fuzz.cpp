@@ -463,6 +463,35 @@ void walk_pmis(tag_t part)
     }
 }
 
+// Each smart model instance as its reader asks it: its children, text box, origin and product
+// definition with every attribute, one by one and all at once.
+void walk_smart_instances(tag_t part)
+{
+    for (tag_t o = NULL_TAG;
+         UF_OBJ_cycle_objs_in_part(part, UF_smart_object_type, &o) == 0 && o != NULL_TAG;) {
+        int count = 0;
+        tag_t* tags = nullptr;
+        if (UF_SO_ask_children(o, UF_SO_ASK_CHILDREN_ALL, &count, &tags) == 0) UF_free(tags);
+        double corner[3], length = 0, height = 0, origin[3];
+        UF_DRF_ask_annotation_text_box(o, corner, &length, &height);
+        UF_DRF_ask_origin(o, origin);
+        tag_t pd = NULL_TAG;
+        if (UF_PD_ask_product_definition_from_instance(o, &pd) != 0 || pd == NULL_TAG) continue;
+        UF_PD_product_definition_data_t* data = nullptr;
+        if (UF_PD_ask_product_definition_data(pd, &data) == 0)
+            UF_PD_free_product_definition_data(&data);
+        if (UF_PD_ask_product_attributes(pd, &count, &tags) == 0) {
+            for (int k = 0; k < count; ++k) {
+                UF_PD_product_attribute_t* one = nullptr;
+                if (UF_PD_ask_product_attribue_data(tags[k], &one) == 0) UF_free(one);
+            }
+            UF_free(tags);
+        }
+        UF_PD_product_attribute_t* all = nullptr;
+        if (UF_PD_ask_product_attribues(pd, &count, &all) == 0) UF_free(all);
+    }
+}
+
 // Each pattern's data (its file, mode, parameters, display switches and drawing) and the
 // origin of each drafting object.
 void walk_patterns(tag_t part)
@@ -857,6 +886,7 @@ void walk_all(tag_t part)
     walk(part);
     walk_datums(part);
     walk_pmis(part);
+    walk_smart_instances(part);
     walk_settings(part);
     walk_models(part);
     walk_history(part);

@@ -36,10 +36,6 @@ int RD_GDT_info_UG(tag_t tag, int, GCO_Data*, int*)
 {
     return reader_not_available("RD_GDT_info_UG", tag);
 }
-int RD_GDT_stroke_info_UG(tag_t tag, int, GCO_Data*, int*)
-{
-    return reader_not_available("RD_GDT_stroke_info_UG", tag);
-}
 int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data*, int*)
 {
     if (subtype != NX_READ_DRAFTING_REGION_SUBTYPE) {

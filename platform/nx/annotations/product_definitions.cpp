@@ -20,50 +20,11 @@ using namespace nx;
 
 namespace {
 
-// --- The fixture's checks.
-
-bool valid_text(const std::string& text)
-{
-    return text.size() <= static_cast<std::size_t>(NX_PD_TEXT_MAX);
-}
-
-template <typename T>
-bool valid_list(const std::vector<T>& list)
-{
-    return list.size() <= static_cast<std::size_t>(NX_PD_LIST_MAX);
-}
-
-bool valid_type(int type)
-{
-    return type >= 0 && type <= NX_PD_TYPE_MAX;
-}
-
-bool valid_titled(const std::vector<Nx_Pd_Titled_Strings>& entries)
-{
-    if (!valid_list(entries)) return false;
-    for (const Nx_Pd_Titled_Strings& e : entries)
-        if (!valid_text(e.title) || !valid_list(e.strings) ||
-            !std::all_of(e.strings.begin(), e.strings.end(), valid_text))
-            return false;
-    return true;
-}
-
-bool valid_value(const Nx_Pd_Value_Spec& v)
-{
-    return v.type >= UF_PD_VALUE_INTEGER && v.type <= UF_PD_VALUE_URL_NOTE &&
-           std::isfinite(v.number_value) && valid_text(v.title) && valid_text(v.string_value);
-}
-
-bool valid_attribute(const Nx_Pd_Attribute_Spec& a)
-{
-    return valid_type(a.type) && valid_text(a.type_name) && valid_text(a.name) &&
-           valid_list(a.values) && std::all_of(a.values.begin(), a.values.end(), valid_value) &&
-           valid_titled(a.value_dats);
-}
+// --- The fixture's checks (the product definition's: rules.h).
 
 bool valid_references(const Part& part, const std::vector<tag_t>& references)
 {
-    if (!valid_list(references)) return false;
+    if (!valid_pd_count(references.size())) return false;
     for (std::size_t k = 0; k < references.size(); ++k) {
         const Object* o = alive_object(store(), references[k]);
         if (o == nullptr || o->part != part.tag ||
@@ -76,19 +37,17 @@ bool valid_references(const Part& part, const std::vector<tag_t>& references)
 bool valid_annotation(const Nx_Smart_Instance_Spec& s)
 {
     return std::all_of(s.origin, s.origin + 3, [](double v) { return std::isfinite(v); }) &&
-           valid_matrix(s.matrix) && valid_list(s.lines) &&
-           std::all_of(s.lines.begin(), s.lines.end(), valid_text) &&
+           valid_matrix(s.matrix) && valid_pd_count(s.lines.size()) &&
+           std::all_of(s.lines.begin(), s.lines.end(), valid_pd_text) &&
            (s.layer == 0 || valid_layer(s.layer));
 }
 
 bool valid_spec(const Part& part, const Nx_Smart_Instance_Spec& s)
 {
-    const Nx_Pd_Record_Spec& r = s.record;
-    return s.subtype >= 0 && s.subtype <= NX_SMART_INSTANCE_SUBTYPE_MAX && valid_type(r.type) &&
-           valid_text(r.group) && valid_text(r.name) && valid_text(r.symbol_display) &&
-           valid_titled(r.texts) && valid_references(part, s.geometry_references) &&
-           valid_list(s.attributes) &&
-           std::all_of(s.attributes.begin(), s.attributes.end(), valid_attribute) &&
+    return s.subtype >= 0 && s.subtype <= NX_SMART_INSTANCE_SUBTYPE_MAX &&
+           valid_pd_record(s.record) && valid_references(part, s.geometry_references) &&
+           valid_pd_count(s.attributes.size()) &&
+           std::all_of(s.attributes.begin(), s.attributes.end(), valid_pd_attribute) &&
            valid_annotation(s);
 }
 
@@ -110,26 +69,6 @@ void keep_annotation(const Part& part, Object& o, const Nx_Smart_Instance_Spec& 
                      {},
                      {}};
     if (s.layer != 0) o.display.layer = s.layer;
-}
-
-// The product definition and its attributes, members of the instance; false when tags ran out.
-bool add_product_definition(Part& part, Object& instance, const Nx_Smart_Instance_Spec& s)
-{
-    Object* pd = add_member_object(store(), part, instance, NX_product_definition_type, 0);
-    if (pd == nullptr) return false;
-    instance.gdt.product.product_definition = pd->tag;
-    Product_Definition_Kept& kept = pd->gdt.product;
-    kept.has_record = s.has_record;
-    kept.record = s.record;
-    kept.references = s.geometry_references;
-    for (const Nx_Pd_Attribute_Spec& a : s.attributes) {
-        Object* attribute =
-            add_member_object(store(), part, instance, NX_product_attribute_type, 0);
-        if (attribute == nullptr) return false;
-        attribute->gdt.product.attribute = a;
-        kept.attributes.push_back(attribute->tag);
-    }
-    return true;
 }
 
 // --- One block of ours for each answer. Laid out twice by the same code: first into scratch
@@ -257,7 +196,12 @@ int nx_create_smart_model_instance(const Nx_Smart_Instance_Spec& spec, tag_t* in
     Object* o = add_object(store(), *part, UF_smart_object_type, spec.subtype);
     if (o == nullptr) return c.finish(NX_status_tags_exhausted);
     keep_annotation(*part, *o, spec);
-    if (spec.has_product_definition && !add_product_definition(*part, *o, spec)) {
+    Product_Definition_Kept definition;
+    definition.has_record = spec.has_record;
+    definition.record = spec.record;
+    definition.references = spec.geometry_references;
+    if (spec.has_product_definition &&
+        !add_product_definition(store(), *part, *o, definition, spec.attributes)) {
         // Made whole or not at all: what was made goes.
         delete_members(store(), *o);
         o->status = NX_OBJ_DELETED;

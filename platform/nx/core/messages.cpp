@@ -48,7 +48,6 @@ constexpr Status_Text status_texts[] = {
     {NX_status_reorder_refused, "The feature cannot be moved after the target"},
     {NX_status_form_failed, "The form feature cannot be made on the body"},
     {NX_status_parent_suppressed, "The feature has a suppressed parent"},
-    {NX_status_not_saveable, "The part holds data its file cannot keep"},
     {NX_status_no_axis_parms, "The parameters of the datum axis cannot be given"},
     {NX_CONSISTENCY_INSIDE_OUT, "The body is inside out"},
     {NX_CONSISTENCY_FACE_SELF_INTERSECTS, "A face intersects itself"},

@@ -293,6 +293,57 @@ bool valid_matrix(const double m[9])
     return dot(cross, rows[2]) > 0;
 }
 
+bool valid_pd_text(const std::string& text)
+{
+    return text.size() <= static_cast<std::size_t>(NX_PD_TEXT_MAX);
+}
+
+bool valid_pd_count(std::size_t count)
+{
+    return count <= static_cast<std::size_t>(NX_PD_LIST_MAX);
+}
+
+namespace {
+
+bool valid_pd_type(int type)
+{
+    return type >= 0 && type <= NX_PD_TYPE_MAX;
+}
+
+bool valid_pd_titled_list(const std::vector<Nx_Pd_Titled_Strings>& entries)
+{
+    return valid_pd_count(entries.size()) &&
+           std::all_of(entries.begin(), entries.end(), valid_pd_titled);
+}
+
+} // namespace
+
+bool valid_pd_titled(const Nx_Pd_Titled_Strings& entry)
+{
+    return valid_pd_text(entry.title) && valid_pd_count(entry.strings.size()) &&
+           std::all_of(entry.strings.begin(), entry.strings.end(), valid_pd_text);
+}
+
+bool valid_pd_record(const Nx_Pd_Record_Spec& r)
+{
+    return valid_pd_type(r.type) && valid_pd_text(r.group) && valid_pd_text(r.name) &&
+           valid_pd_text(r.symbol_display) && valid_pd_titled_list(r.texts);
+}
+
+bool valid_pd_value(const Nx_Pd_Value_Spec& v)
+{
+    return v.type >= UF_PD_VALUE_INTEGER && v.type <= UF_PD_VALUE_URL_NOTE &&
+           std::isfinite(v.number_value) && valid_pd_text(v.title) && valid_pd_text(v.string_value);
+}
+
+bool valid_pd_attribute(const Nx_Pd_Attribute_Spec& a)
+{
+    return valid_pd_type(a.type) && valid_pd_text(a.type_name) && valid_pd_text(a.name) &&
+           valid_pd_count(a.values.size()) &&
+           std::all_of(a.values.begin(), a.values.end(), valid_pd_value) &&
+           valid_pd_titled_list(a.value_dats);
+}
+
 bool valid_pattern_parameters(const double p[NX_PATTERN_PARAMETER_COUNT])
 {
     const double flipped[9] = {p[0], p[1], p[2], p[3], p[4], p[5], -p[6], -p[7], -p[8]};

@@ -25,6 +25,15 @@ bool valid_layer_category(const std::string& name, const std::string& descriptio
                           const std::vector<int>& layers);
 // Nine finite row-major values, orthonormal and right-handed.
 bool valid_matrix(const double values[9]);
+// What a smart model instance's product definition keeps: every text at most NX_PD_TEXT_MAX
+// bytes, every list at most NX_PD_LIST_MAX long, types within 0..NX_PD_TYPE_MAX, value types
+// UF_PD_VALUE_*, numbers finite.
+bool valid_pd_text(const std::string& text);
+bool valid_pd_count(std::size_t count);
+bool valid_pd_titled(const Nx_Pd_Titled_Strings& entry);
+bool valid_pd_record(const Nx_Pd_Record_Spec& record);
+bool valid_pd_value(const Nx_Pd_Value_Spec& value);
+bool valid_pd_attribute(const Nx_Pd_Attribute_Spec& attribute);
 // Finite start and end points that are not the same point.
 bool valid_line(const double values[6]);
 bool finite_values(const double* values, int count);

@@ -252,6 +252,26 @@ void delete_members(Store& store, Object& owner)
         if (Object* o = find_object(store, t)) o->status = NX_OBJ_DELETED;
 }
 
+bool add_product_definition(Store& store, Part& part, Object& instance,
+                            const Product_Definition_Kept& definition,
+                            const std::vector<Nx_Pd_Attribute_Spec>& attributes)
+{
+    Object* pd = add_member_object(store, part, instance, NX_product_definition_type, 0);
+    if (pd == nullptr) return false;
+    instance.gdt.product.product_definition = pd->tag;
+    Product_Definition_Kept& kept = pd->gdt.product;
+    kept.has_record = definition.has_record;
+    kept.record = definition.record;
+    kept.references = definition.references;
+    for (const Nx_Pd_Attribute_Spec& a : attributes) {
+        Object* attribute = add_member_object(store, part, instance, NX_product_attribute_type, 0);
+        if (attribute == nullptr) return false;
+        attribute->gdt.product.attribute = a;
+        kept.attributes.push_back(attribute->tag);
+    }
+    return true;
+}
+
 int creation_width(const Part& part, int type, int subtype)
 {
     const auto& widths = part.settings.creation.widths;

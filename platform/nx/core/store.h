@@ -849,6 +849,12 @@ void delete_members(Store& store, Object& owner);
 // builder row height; rows without a pen the part's creation colour, font and width; every cell a merge covers
 // given it); false when tags or ids ran out (what was made stays listed in its members).
 bool add_tabular_members(Store& store, Part& part, Object& note, const Nx_Tabular_Note_Spec& spec);
+// A smart model instance's product definition (the definition's record when it has one, its
+// references) and product attributes in order (checked: rules.h), made the instance's members;
+// false when tags or ids ran out (what was made stays listed in its members).
+bool add_product_definition(Store& store, Part& part, Object& instance,
+                            const Product_Definition_Kept& definition,
+                            const std::vector<Nx_Pd_Attribute_Spec>& attributes);
 // The width a new object of the type and subtype is given in the part.
 int creation_width(const Part& part, int type, int subtype);
 // Gives a part placed in the store its session state: its own coordinate system (the WCS)

@@ -55,22 +55,8 @@ void fill_load_status(UF_PART_load_status_p_t out, const char* name, int status)
     if (status != 0) fill_load_status(out, {{name == nullptr ? "" : name, status}});
 }
 
-// A smart model instance's product definition has no record in the part file yet: a save would
-// lose it while reporting success, so the part is not saved at all.
-bool holds_unsaveable(const Part& part)
-{
-    for (tag_t tag : part.objects) {
-        const Object* o = alive_object(store(), tag);
-        if (o != nullptr && o->type == UF_smart_object_type &&
-            o->gdt.product.product_definition != NULL_TAG)
-            return true;
-    }
-    return false;
-}
-
 int save_part(Part& part, const std::string& file_name)
 {
-    if (holds_unsaveable(part)) return NX_status_not_saveable;
     int status = qprt::check_bodies(store(), part);
     if (status == 0) status = qprt::save_text(file_name, qprt::part_text(store(), part));
     if (status == 0) part.modified = false;

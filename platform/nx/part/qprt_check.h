@@ -82,6 +82,17 @@ struct Check {
         int line = 0;
     };
     std::map<long long, Tabular_Load> tabular;
+    // A smart model instance's id -> the records its records announced still to come: its lines,
+    // its product definition (0/1), the definition's texts and attributes, the last attribute's
+    // values and value data, and the strings of the last text or value data entry (of_value_data);
+    // the line of its record.
+    struct Smart_Load {
+        long long lines = 0, definition = 0, texts = 0, attributes = 0;
+        long long values = 0, value_dats = 0, strings = 0;
+        bool of_value_data = false;
+        int line = 0;
+    };
+    std::map<long long, Smart_Load> smart;
 };
 
 inline bool fail(Check& c, const std::string& what)

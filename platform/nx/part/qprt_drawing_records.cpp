@@ -1085,6 +1085,7 @@ void add_drafting_records(std::string* out, Store& store, const Object& o)
 {
     // A tabular note's section keeps drafting preferences as a drafting object does.
     if (is_tabular_section(o) && o.table.note != NULL_TAG) add_drafting_preferences(out, o);
+    if (is_smart_model_instance(o)) add_drafting_preferences(out, o);
     if (!drafting_object_type(o.type)) return;
     if (o.drafting.assorted) add_assorted_parts(out, store, o);
     if (note_object(o)) add_note_records(out, store, o);

@@ -590,6 +590,36 @@
 //       one of them, in order: its anchor (X * 128 + Y, X and Y 0..127) and its count (1-4096)
 //       of points, each a pen status (0 draw, 1 move) and x, y within -127..127 (127ths of the
 //       length and height); once every record is read each symbol has the entries it announced
+// Smart model instances (qprt_symbol_records.cpp), each followed at once by the records that
+// announce it, in this order:
+//   smart_instance id=70 subtype=1 origin=5,7,2 matrix=0,1,0,-1,0,0,0,0,1 display_instance=1
+//                  lines=2 definition=1
+//       a smart model instance (type 158, subtype 0..2): its origin (finite), plane (orthonormal
+//       rows), display instance flag (0/1), how many smart_line records follow (0..256) and
+//       whether a product_definition record follows them (0/1); its display, name,
+//       object_preferences and association records as a drafting object's
+//   smart_line of=@70 text="RA 1.6"            (a line it shows, in order: at most 1024 bytes)
+//   product_definition of=@70 record=1 type=9 group="Finish" name="SF1"
+//                      symbol="pmi:iso_surfin" texts=2 references=5,6 attributes=2
+//       its product definition, once: whether it has an attribute record (0/1; without one its
+//       type, group, name and symbol are 0 and empty and it has no texts), the record's type
+//       (0..999), group, name and symbol display string, how many pd_text records follow
+//       (0..256), its geometry references (at most 256 ids of objects of the part, each once,
+//       the instance not among them; a reference deleted since it was made is left out) and how
+//       many pd_attribute records follow its texts (0..256)
+//   pd_text of=@70 title="Note" strings=2      (a titled text of the record, in order, then its
+//                                               pd_string records: 0..256)
+//   pd_attribute of=@70 type=1 type_name="Coordinate Note" name="A1" values=5 value_dats=3
+//       a product attribute, in order: its type (0..999), type name and name, how many pd_value
+//       and then pd_value_data records follow it (0..256 each)
+//   pd_value of=@70 type=0 title="I" integer=7 number=0 text=""
+//       a value of the attribute: its type (0 integer, 1 number, 2 string, 3 list, 4 URL
+//       note), title, integer (32 bits), number (finite) and text
+//   pd_value_data of=@70 title="P0" strings=2  (a value data entry of the attribute, by
+//                                               position, then its pd_string records: 0..256)
+//   pd_string of=@70 text="1.6"                (a string of the text or value data entry before)
+//   Every text at most 1024 bytes; every count met exactly before the next record of the
+//   instance's definition, and by the end of the file.
 // An optional field may be left out (its value 0, empty or @0) and is not written at that value.
 //
 // One field-list table per record kind (below) drives both the writer and the loader. Derived
@@ -775,6 +805,16 @@ enum class Kind {
     id_symbol,
     ud_symbol,
     ud_symbol_entry,
+    // Smart model instances: the instance, its lines, its product definition with its titled
+    // texts, product attributes, their values and value data, and their strings.
+    smart_instance,
+    smart_line,
+    product_definition,
+    pd_text,
+    pd_attribute,
+    pd_value,
+    pd_value_data,
+    pd_string,
     // PMIs and annotations' associative origins (qprt_pmi_records.cpp).
     pmi,
     assoc_origin,

@@ -35,6 +35,13 @@ struct Loaded {
     long long current_layout_id = 0; // the layout record marked current; 0: none
     // A tabular note's id -> its rows, columns, cells and merges, made at commit.
     std::map<long long, Nx_Tabular_Note_Spec> tabular_notes;
+    // A smart model instance's id -> its product definition (references holding their ids) and
+    // product attributes, made its members at commit.
+    struct Smart_Definition {
+        Product_Definition_Kept definition;
+        std::vector<Nx_Pd_Attribute_Spec> attributes;
+    };
+    std::map<long long, Smart_Definition> smart_definitions;
 };
 
 // 0, or NX_status_file_damaged with "<file>: line <n>: <what>".

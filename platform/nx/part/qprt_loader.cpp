@@ -1008,7 +1008,8 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         return status;
     }
     resolve_links(store, part, tag_of_id);
-    if (!make_tabular_members(store, part, loaded, tag_of_id)) {
+    if (!make_tabular_members(store, part, loaded, tag_of_id) ||
+        !make_smart_definitions(store, part, loaded, tag_of_id)) {
         remove_part(store, tag);
         return NX_status_tags_exhausted;
     }

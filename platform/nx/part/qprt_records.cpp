@@ -343,6 +343,14 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::id_symbol:
     case Kind::ud_symbol:
     case Kind::ud_symbol_entry: return check_symbol_record(c, r);
+    case Kind::smart_instance:
+    case Kind::smart_line:
+    case Kind::product_definition:
+    case Kind::pd_text:
+    case Kind::pd_attribute:
+    case Kind::pd_value:
+    case Kind::pd_value_data:
+    case Kind::pd_string: return check_smart_record(c, r);
     case Kind::boolean_attribute: return check_boolean_attribute(c, r);
     case Kind::promotion:
     case Kind::view_dependent:
@@ -402,7 +410,7 @@ bool check_late_records(Check& c)
         if (!ok) return false;
     }
     return body_features_valid(c) && symbols_valid(c) && bag_leaders_valid(c) &&
-           pmi_dimensions_valid(c) && tabular_notes_valid(c);
+           pmi_dimensions_valid(c) && tabular_notes_valid(c) && smart_instances_valid(c);
 }
 
 } // namespace nx::qprt

@@ -319,8 +319,9 @@ bool check_object_preferences(Check& c, const Record& r)
     const bool sketch_dimension = k != nullptr && k->type == NX_sketch_constraint_type &&
                                   k->subtype == NX_dimensional_constraint_subtype;
     const bool drafting_object =
-        k != nullptr && (k->type == UF_dimension_type || k->type == UF_drafting_entity_type ||
-                         (is_tabular_section(*k) && k->table.note != NULL_TAG));
+        k != nullptr &&
+        (k->type == UF_dimension_type || k->type == UF_drafting_entity_type ||
+         (is_tabular_section(*k) && k->table.note != NULL_TAG) || is_smart_model_instance(*k));
     if (!sketch_dimension && !drafting_object)
         return fail(c, reference_text(id) + " names no drafting object or sketch dimension");
     Object_Preferences& p = sketch_dimension ? k->constraint.preferences : k->drafting.preferences;

@@ -584,3 +584,320 @@ bool make_tabular_members(Store& store, Part& part, const Loaded& loaded,
 }
 
 } // namespace nx::qprt
+
+// ---- Smart model instances and their product definitions
+namespace nx::qprt {
+namespace {
+
+Value count_of(std::size_t n)
+{
+    return integer(static_cast<long long>(n));
+}
+
+void add_strings(std::string* out, const Object& o, const std::vector<std::string>& strings)
+{
+    for (const std::string& s : strings) add_record(out, Kind::pd_string, {integer(o.id), text(s)});
+}
+
+void add_attribute_records(std::string* out, const Object& o, const Nx_Pd_Attribute_Spec& a)
+{
+    add_record(out, Kind::pd_attribute,
+               {integer(o.id), integer(a.type), text(a.type_name), text(a.name),
+                count_of(a.values.size()), count_of(a.value_dats.size())});
+    for (const Nx_Pd_Value_Spec& v : a.values)
+        add_record(out, Kind::pd_value,
+                   {integer(o.id), integer(v.type), text(v.title), integer(v.integer_value),
+                    real(v.number_value), text(v.string_value)});
+    for (const Nx_Pd_Titled_Strings& d : a.value_dats) {
+        add_record(out, Kind::pd_value_data,
+                   {integer(o.id), text(d.title), count_of(d.strings.size())});
+        add_strings(out, o, d.strings);
+    }
+}
+
+// The definition's record, texts, references still written and attributes.
+void add_definition_records(std::string* out, Store& store, const Object& o, const Object& pd,
+                            const std::function<long long(tag_t)>& id_of)
+{
+    const Product_Definition_Kept& d = pd.gdt.product;
+    static const Nx_Pd_Record_Spec none;
+    const Nx_Pd_Record_Spec& r = d.has_record ? d.record : none;
+    Value references;
+    for (tag_t t : d.references)
+        if (const long long id = id_of(t); id > 0) references.integers.push_back(id);
+    std::vector<const Nx_Pd_Attribute_Spec*> attributes;
+    for (tag_t t : d.attributes)
+        if (const Object* a = alive_object(store, t))
+            attributes.push_back(&a->gdt.product.attribute);
+    add_record(out, Kind::product_definition,
+               {integer(o.id), integer(d.has_record ? 1 : 0), integer(r.type), text(r.group),
+                text(r.name), text(r.symbol_display), count_of(r.texts.size()),
+                std::move(references), count_of(attributes.size())});
+    for (const Nx_Pd_Titled_Strings& t : r.texts) {
+        add_record(out, Kind::pd_text, {integer(o.id), text(t.title), count_of(t.strings.size())});
+        add_strings(out, o, t.strings);
+    }
+    for (const Nx_Pd_Attribute_Spec* a : attributes) add_attribute_records(out, o, *a);
+}
+
+// A count a record announces: 0..NX_PD_LIST_MAX; false with the error.
+bool announced(Check& c, const Record& r, const char* key, long long* out)
+{
+    const long long n = field(r, key).integer;
+    if (n < 0 || !valid_pd_count(static_cast<std::size_t>(n)))
+        return fail(c, std::string("bad ") + r.kind->word + " " + key + " count");
+    *out = n;
+    return true;
+}
+
+bool pd_texts(Check& c, const Record& r, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        if (!valid_pd_text(field(r, key).text))
+            return fail(c, std::string(r.kind->word) + " " + key + " longer than 1024 bytes");
+    return true;
+}
+
+bool check_smart_instance(Check& c, const Record& r)
+{
+    const long long subtype = field(r, "subtype").integer;
+    if (subtype < 0 || subtype > NX_SMART_INSTANCE_SUBTYPE_MAX)
+        return fail(c, "bad smart_instance subtype");
+    const std::vector<double>& matrix = field(r, "matrix").reals;
+    if (!valid_matrix(matrix.data())) return fail(c, "bad smart_instance plane");
+    bool display_instance = false, definition = false;
+    Check::Smart_Load load;
+    if (!flag(c, r, "display_instance", &display_instance) ||
+        !flag(c, r, "definition", &definition) || !announced(c, r, "lines", &load.lines))
+        return false;
+    Object* o = new_object(c, r, UF_smart_object_type, static_cast<int>(subtype));
+    if (o == nullptr) return false;
+    o->gdt.smart.made = true;
+    o->gdt.smart.display_instance = display_instance;
+    std::copy(matrix.begin(), matrix.end(), o->drafting.matrix);
+    std::copy_n(field(r, "origin").reals.begin(), 3, o->drafting.origin);
+    load.definition = definition ? 1 : 0;
+    load.line = c.line;
+    c.smart[o->id] = load;
+    return true;
+}
+
+// The instance a record of it names and what it still announces; null with the error.
+Check::Smart_Load* smart_owner(Check& c, const Record& r, Object** instance)
+{
+    size_t index = 0;
+    Object* o = owner(c, r, &index);
+    if (o == nullptr) return nullptr;
+    const auto it = c.smart.find(o->id);
+    if (it == c.smart.end())
+        return fail(c, reference_text(o->id) + " names no smart model instance"), nullptr;
+    *instance = o;
+    return &it->second;
+}
+
+bool check_smart_line(Check& c, const Record& r, Object& o, Check::Smart_Load& s)
+{
+    if (s.lines == 0) return fail(c, "a smart_line its instance did not announce");
+    if (!pd_texts(c, r, {"text"})) return false;
+    o.gdt.smart.lines.push_back(field(r, "text").text);
+    --s.lines;
+    return true;
+}
+
+// The references as ids, each above 0, once, not the instance; resolved once every object is
+// read (smart_instances_valid).
+bool read_references(Check& c, const Record& r, const Object& o, std::vector<tag_t>* out)
+{
+    const std::vector<long long>& ids = field(r, "references").integers;
+    if (!valid_pd_count(ids.size())) return fail(c, "too many product_definition references");
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        if (ids[k] < 1 || ids[k] == o.id ||
+            std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(k), ids[k]) !=
+                ids.begin() + static_cast<std::ptrdiff_t>(k))
+            return fail(c, "bad product_definition reference " + reference_text(ids[k]));
+        out->push_back(static_cast<tag_t>(ids[k]));
+    }
+    return true;
+}
+
+bool check_product_definition(Check& c, const Record& r, Object& o, Check::Smart_Load& s)
+{
+    if (s.definition == 0) return fail(c, "a product_definition its instance did not announce");
+    if (s.lines != 0) return fail(c, "a product_definition before its instance's lines");
+    bool has_record = false;
+    Check::Smart_Load next = s;
+    if (!flag(c, r, "record", &has_record) || !announced(c, r, "texts", &next.texts) ||
+        !announced(c, r, "attributes", &next.attributes) ||
+        !pd_texts(c, r, {"group", "name", "symbol"}))
+        return false;
+    Loaded::Smart_Definition d;
+    d.definition.has_record = has_record;
+    Nx_Pd_Record_Spec& record = d.definition.record;
+    record.type = integer_field(r, "type");
+    record.group = field(r, "group").text;
+    record.name = field(r, "name").text;
+    record.symbol_display = field(r, "symbol").text;
+    if (!valid_pd_record(record)) return fail(c, "bad product_definition type");
+    // Without a record there is nothing of one to keep.
+    if (!has_record && (record.type != 0 || !record.group.empty() || !record.name.empty() ||
+                        !record.symbol_display.empty() || next.texts != 0))
+        return fail(c, "a product_definition without a record gives record values");
+    if (!read_references(c, r, o, &d.definition.references)) return false;
+    next.definition = 0;
+    s = next;
+    c.out->smart_definitions[o.id] = std::move(d);
+    return true;
+}
+
+// What a titled text or value data entry's record opens: its title and strings to come.
+bool open_titled(Check& c, const Record& r, Check::Smart_Load& s, bool of_value_data,
+                 std::vector<Nx_Pd_Titled_Strings>* to)
+{
+    if (!pd_texts(c, r, {"title"}) || !announced(c, r, "strings", &s.strings)) return false;
+    s.of_value_data = of_value_data;
+    to->push_back({field(r, "title").text, {}});
+    return true;
+}
+
+bool check_pd_text(Check& c, const Record& r, Loaded::Smart_Definition& d, Check::Smart_Load& s)
+{
+    if (s.strings != 0) return fail(c, "a pd_text before the strings announced");
+    if (s.texts == 0) return fail(c, "a pd_text its product_definition did not announce");
+    --s.texts;
+    return open_titled(c, r, s, false, &d.definition.record.texts);
+}
+
+bool check_pd_attribute(Check& c, const Record& r, Loaded::Smart_Definition& d,
+                        Check::Smart_Load& s)
+{
+    if (s.texts != 0 || s.strings != 0 || s.values != 0 || s.value_dats != 0)
+        return fail(c, "a pd_attribute before the records announced");
+    if (s.attributes == 0) return fail(c, "a pd_attribute its product_definition did not announce");
+    Nx_Pd_Attribute_Spec a;
+    a.type = integer_field(r, "type");
+    a.type_name = field(r, "type_name").text;
+    a.name = field(r, "name").text;
+    if (!pd_texts(c, r, {"type_name", "name"}) || !announced(c, r, "values", &s.values) ||
+        !announced(c, r, "value_dats", &s.value_dats))
+        return false;
+    if (!valid_pd_attribute(a)) return fail(c, "bad pd_attribute type");
+    d.attributes.push_back(std::move(a));
+    --s.attributes;
+    return true;
+}
+
+bool check_pd_value(Check& c, const Record& r, Loaded::Smart_Definition& d, Check::Smart_Load& s)
+{
+    if (s.values == 0) return fail(c, "a pd_value its pd_attribute did not announce");
+    Nx_Pd_Value_Spec v;
+    v.type = integer_field(r, "type");
+    v.title = field(r, "title").text;
+    v.integer_value = integer_field(r, "integer");
+    v.number_value = field(r, "number").reals[0];
+    v.string_value = field(r, "text").text;
+    if (!pd_texts(c, r, {"title", "text"})) return false;
+    if (!valid_pd_value(v)) return fail(c, "bad pd_value type");
+    d.attributes.back().values.push_back(std::move(v));
+    --s.values;
+    return true;
+}
+
+bool check_pd_value_data(Check& c, const Record& r, Loaded::Smart_Definition& d,
+                         Check::Smart_Load& s)
+{
+    if (s.values != 0 || s.strings != 0)
+        return fail(c, "a pd_value_data before the records announced");
+    if (s.value_dats == 0) return fail(c, "a pd_value_data its pd_attribute did not announce");
+    --s.value_dats;
+    return open_titled(c, r, s, true, &d.attributes.back().value_dats);
+}
+
+bool check_pd_string(Check& c, const Record& r, Loaded::Smart_Definition& d, Check::Smart_Load& s)
+{
+    if (s.strings == 0) return fail(c, "a pd_string not announced");
+    if (!pd_texts(c, r, {"text"})) return false;
+    Nx_Pd_Titled_Strings& to =
+        s.of_value_data ? d.attributes.back().value_dats.back() : d.definition.record.texts.back();
+    to.strings.push_back(field(r, "text").text);
+    --s.strings;
+    return true;
+}
+
+// A record of the definition: after the definition's own record.
+bool check_definition_record(Check& c, const Record& r, Object& o, Check::Smart_Load& s)
+{
+    const auto it = c.out->smart_definitions.find(o.id);
+    if (it == c.out->smart_definitions.end())
+        return fail(c, std::string("a ") + r.kind->word + " before its product_definition");
+    Loaded::Smart_Definition& d = it->second;
+    switch (r.kind->kind) {
+    case Kind::pd_text: return check_pd_text(c, r, d, s);
+    case Kind::pd_attribute: return check_pd_attribute(c, r, d, s);
+    case Kind::pd_value: return check_pd_value(c, r, d, s);
+    case Kind::pd_value_data: return check_pd_value_data(c, r, d, s);
+    default: return check_pd_string(c, r, d, s);
+    }
+}
+
+} // namespace
+
+void add_smart_instance_records(std::string* out, Store& store, const Object& o,
+                                const std::function<long long(tag_t)>& id_of)
+{
+    if (!is_smart_model_instance(o)) return;
+    const Smart_Instance_Kept& k = o.gdt.smart;
+    const Object* pd = alive_object(store, o.gdt.product.product_definition);
+    add_record(out, Kind::smart_instance,
+               {integer(o.id), integer(o.subtype), reals(o.drafting.origin, 3),
+                reals(o.drafting.matrix, 9), integer(k.display_instance ? 1 : 0),
+                count_of(k.lines.size()), integer(pd != nullptr ? 1 : 0)});
+    for (const std::string& line : k.lines)
+        add_record(out, Kind::smart_line, {integer(o.id), text(line)});
+    if (pd != nullptr) add_definition_records(out, store, o, *pd, id_of);
+}
+
+bool check_smart_record(Check& c, const Record& r)
+{
+    if (r.kind->kind == Kind::smart_instance) return check_smart_instance(c, r);
+    Object* o = nullptr;
+    Check::Smart_Load* s = smart_owner(c, r, &o);
+    if (s == nullptr) return false;
+    switch (r.kind->kind) {
+    case Kind::smart_line: return check_smart_line(c, r, *o, *s);
+    case Kind::product_definition: return check_product_definition(c, r, *o, *s);
+    default: return check_definition_record(c, r, *o, *s);
+    }
+}
+
+bool smart_instances_valid(Check& c)
+{
+    for (const auto& [id, s] : c.smart) {
+        c.line = s.line;
+        if (s.lines != 0 || s.definition != 0 || s.texts != 0 || s.attributes != 0 ||
+            s.values != 0 || s.value_dats != 0 || s.strings != 0)
+            return fail(c, "a smart model instance without the records it announced");
+    }
+    for (const auto& [id, d] : c.out->smart_definitions) {
+        c.line = c.smart.at(id).line;
+        for (tag_t ref : d.definition.references)
+            if (c.object_of_id.count(ref) == 0)
+                return fail(c, reference_text(ref) + " names no object");
+    }
+    return true;
+}
+
+bool make_smart_definitions(Store& store, Part& part, const Loaded& loaded,
+                            std::map<int, tag_t>& tag_of_id)
+{
+    const bool modified = part.modified;
+    for (const auto& [id, d] : loaded.smart_definitions) {
+        Object& instance = store.objects[tag_of_id[static_cast<int>(id)]];
+        Product_Definition_Kept definition = d.definition;
+        for (tag_t& t : definition.references) t = tag_of_id[static_cast<int>(t)];
+        if (!add_product_definition(store, part, instance, definition, d.attributes)) return false;
+    }
+    part.modified = modified;
+    return true;
+}
+
+} // namespace nx::qprt

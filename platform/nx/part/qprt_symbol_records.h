@@ -1,8 +1,8 @@
 // The part file's symbol records: a lightweight section's lwsection_symbol (its clip, cutting
 // plane symbol and listing label, written where they differ from a new section's); id_symbol,
 // ud_symbol and ud_symbol_entry (an ID symbol's type, origin, size, lines and arcs, a user-defined
-// symbol's data and its symbol font entries, each with its plane). Written from the objects,
-// checked as read.
+// symbol's data and its symbol font entries, each with its plane); tabular notes; smart model
+// instances with their product definitions. Written from the objects, checked as read.
 #pragma once
 
 #include "platform/nx/part/qprt_check.h"
@@ -49,5 +49,23 @@ bool tabular_notes_valid(Check& c);
 // sections linked; the part's modified state kept. False when tags or ids ran out.
 bool make_tabular_members(Store& store, Part& part, const Loaded& loaded,
                           std::map<int, tag_t>& tag_of_id);
+
+// Smart model instances. The instance's records (smart_instance, its smart_line records, then
+// its product_definition with its pd_text, pd_attribute, pd_value, pd_value_data and pd_string
+// records, qprt_format.h), nothing for another object; id_of gives the written id of an object.
+void add_smart_instance_records(std::string* out, Store& store, const Object& o,
+                                const std::function<long long(tag_t)>& id_of);
+// One of those records: every count and text bounded (core/rules.h) before it is kept, each of
+// an instance read before it, in the order its instance's records announced. False with the
+// error.
+bool check_smart_record(Check& c, const Record& r);
+// Once every record is read: each instance has every record it announced and its references
+// name objects of the file. False with the error and the line of its record in c.line.
+bool smart_instances_valid(Check& c);
+// At commit, once every object has its tag: each loaded instance's product definition and
+// attributes made its members, its references resolved; the part's modified state kept. False
+// when tags or ids ran out.
+bool make_smart_definitions(Store& store, Part& part, const Loaded& loaded,
+                            std::map<int, tag_t>& tag_of_id);
 
 } // namespace nx::qprt

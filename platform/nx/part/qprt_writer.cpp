@@ -623,7 +623,7 @@ void add_datum_or_pmi(std::string* out, Store& store, const Object& o)
     // A tabular note and its sections are their tabular records (qprt_symbol_records.cpp).
     if (!note && !o.drafting.assorted && !o.drafting.label.made && !o.drafting.crosshatch.made &&
         !o.drafting.symbol.made && o.drafting.associations.empty() && !tabular_records_object(o) &&
-        valid_pmi_object(o.type, o.subtype))
+        !is_smart_model_instance(o) && valid_pmi_object(o.type, o.subtype))
         add_record(out, Kind::pmi_object, {integer(o.id), integer(o.type), integer(o.subtype)});
 }
 
@@ -643,6 +643,8 @@ void add_object(std::string* out, Store& store, const Held_Labels& held, const O
     add_crosshatch_record(out, o, [&](tag_t t) { return written_id(store, held, o, t); });
     // A symbol's or tabular note's record makes it: before its preferences.
     add_symbol_records(out, o);
+    add_smart_instance_records(out, store, o,
+                               [&](tag_t t) { return written_id(store, held, o, t); });
     add_tabular_records(out, store, o, [&](tag_t t) { return written_id(store, held, o, t); });
     add_drafting_records(out, store, o);
     add_view_records(out, store, o);

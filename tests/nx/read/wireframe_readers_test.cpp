@@ -422,7 +422,7 @@ int read_curve_data(tag_t tag, GCO_Data* slot)
 }
 
 // A curve read by its NX type: a line as a string, an arc or conic as a conic, a spline as a
-// pcurve, each the record of that type's reader with its ZID type given; a point, a body, or the
+// pcurve, each the record of that type's reader with its ZID type given; a point, a body, a B-surface, or the
 // reader failing: -1, the slot and the type left alone.
 TEST_F(NxWireframe, ACurveIsReadByItsNxTypeIntoItsZidType)
 {
@@ -450,6 +450,13 @@ TEST_F(NxWireframe, ACurveIsReadByItsNxTypeIntoItsZidType)
     tag_t block = NULL_TAG, body = NULL_TAG;
     ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &block), 0);
     ASSERT_EQ(UF_MODL_ask_feat_body(block, &body), 0);
+    const double knots[4] = {0, 0, 1, 1};
+    const double poles[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1};
+    tag_t bsurf = NULL_TAG;
+    int knot_fixup = 0, pole_fixup = 0;
+    ASSERT_EQ(UF_MODL_create_bsurf(2, 2, 2, 2, knots, knots, poles, &bsurf, &knot_fixup,
+                                   &pole_fixup),
+              0);
     struct Refused {
         const char* what;
         tag_t tag;
@@ -458,6 +465,7 @@ TEST_F(NxWireframe, ACurveIsReadByItsNxTypeIntoItsZidType)
     } refused[] = {
         {"a point", point(1, 2, 3), "", "Error - unsupported curve type 2\n"},
         {"a body", body, "", "Error - unsupported curve type 70\n"},
+        {"a B-surface", bsurf, "", "Error - unsupported curve type 43\n"},
         {"no line data", line({0, 0, 0}, {0, 1, 0}), "UF_CURVE_ask_line_data=ifail:947002@1",
          "Error 947002 asking line data"},
     };

@@ -47,7 +47,8 @@ void log_parents(const Smart_Read& s)
     } else {
         print_debug_message("INFO : Smart type 158 object %d has no parents, irc %d\n", tag,
                             status);
-        if (status != NX_status_so_no_parents) report_uf_failure("calling UF_SO_ask_parents", status);
+        if (status != NX_status_so_no_parents)
+            report_uf_failure("calling UF_SO_ask_parents", status);
     }
     UF_free(parents);
 }
@@ -94,9 +95,11 @@ void log_value(int index, const UF_PD_attribute_value_s& v)
     print_debug_message("INFO :      Attr %d title = '%s', type = %d\n", index, text_of(v.title),
                         v.type);
     switch (v.type) {
-    case UF_PD_VALUE_INTEGER: print_debug_message("INFO :      int value = %d\n", v.integer_value);
+    case UF_PD_VALUE_INTEGER:
+        print_debug_message("INFO :      int value = %d\n", v.integer_value);
         break;
-    case UF_PD_VALUE_NUMBER: print_debug_message("INFO :      num value = %f\n", v.number_value);
+    case UF_PD_VALUE_NUMBER:
+        print_debug_message("INFO :      num value = %f\n", v.number_value);
         break;
     case UF_PD_VALUE_STRING:
     case UF_PD_VALUE_URL_NOTE:

@@ -94,8 +94,7 @@ struct Builder_Guard {
     {
         try {
             if (builder != nullptr) builder->Destroy();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 };
 
@@ -129,8 +128,7 @@ bool find_product_definition(Smart_Read* s, Display_Part_Restore* display)
             if (set == 0) {
                 display->previous = current;
                 display->changed = true;
-                status = UF_PD_ask_product_definition_from_instance(s->tag,
-                                                                    &s->product_definition);
+                status = UF_PD_ask_product_definition_from_instance(s->tag, &s->product_definition);
             }
         }
     }
@@ -250,8 +248,9 @@ int get_pmi_note_data(tag_t tag, const UF_PD_product_attribute_s* attribute, GCO
     if (attribute == nullptr) return -1;
     const int type = attribute->type;
     if (type < 0 || type > PD_KIND_LAST) return -1;
-    const Note_Reader reader =
-        type == PD_ATTRIBUTE_BY_FIRST_VALUE ? reader_by_first_value(*attribute) : NOTE_READERS[type];
+    const Note_Reader reader = type == PD_ATTRIBUTE_BY_FIRST_VALUE
+                                   ? reader_by_first_value(*attribute)
+                                   : NOTE_READERS[type];
     int result = reader != nullptr ? reader(tag, slots, counter) : -1;
     if (is_coordinate_note(*attribute)) result = get_pmi_coordinate_note_data(tag, slots, counter);
     return result;
@@ -285,8 +284,8 @@ int rotation_about_normal_degrees(const double axis[3], double angle_degrees, do
 {
     Mat3 r;
     if (axis == nullptr || matrix == nullptr ||
-        rotation_matrix_axis_angle(angle_degrees * SMART_PI / 180.0, Vec3{axis[0], axis[1], axis[2]},
-                                   &r) != 0)
+        rotation_matrix_axis_angle(angle_degrees * SMART_PI / 180.0,
+                                   Vec3{axis[0], axis[1], axis[2]}, &r) != 0)
         return -1;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) matrix[3 * i + j] = r.m[i][j];

@@ -53,7 +53,7 @@ struct Smart_Read {
     double box[TEXT_BOX_VALUES] = {};
     double box_length = 0, box_height = 0;
     bool reoriented = false;
-    double origin[3] = {0, 0, 0};                             // as step 10 asked it
+    double origin[3] = {0, 0, 0};                              // as step 10 asked it
     double annotation_matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // before reorienting
     double view_matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     bool leader_known = false;

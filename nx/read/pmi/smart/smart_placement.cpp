@@ -33,7 +33,8 @@ constexpr int BL = 0, BR = 2, TL = 4, TR = 6;
 // m p, m nine doubles by rows.
 void apply(const double m[9], const double p[3], double out[3])
 {
-    for (int i = 0; i < 3; ++i) out[i] = m[3 * i] * p[0] + m[3 * i + 1] * p[1] + m[3 * i + 2] * p[2];
+    for (int i = 0; i < 3; ++i)
+        out[i] = m[3 * i] * p[0] + m[3 * i + 1] * p[1] + m[3 * i + 2] * p[2];
 }
 // m transposed p.
 void apply_transposed(const double m[9], const double p[3], double out[3])
@@ -232,9 +233,8 @@ bool smart_text_box_corners(const double matrix[9], const double upper_left[3], 
 {
     double c[3];
     apply(matrix, upper_left, c);
-    const double corners[TEXT_BOX_VALUES] = {c[0],          c[1] - height, c[0] + length,
-                                             c[1] - height, c[0],          c[1],
-                                             c[0] + length, c[1]};
+    const double corners[TEXT_BOX_VALUES] = {c[0], c[1] - height, c[0] + length, c[1] - height,
+                                             c[0], c[1],          c[0] + length, c[1]};
     std::copy_n(corners, TEXT_BOX_VALUES, box);
     if (angle_degrees == 0) return true;
     Vec3 n;

@@ -181,10 +181,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](tag_t t, GCO_Data* s, int* c) {
                                        return nx_pmi_readers.gdt_info(t, 1, s, c);
                                    }},
-                      Interim_Case{"RD_GDT_stroke_info_UG",
-                                   [](tag_t t, GCO_Data* s, int* c) {
-                                       return nx_pmi_readers.gdt_stroke_info(t, 1, s, c);
-                                   }},
                       Interim_Case{"RD_drafting_region_UG",
                                    [](tag_t t, GCO_Data* s, int* c) {
                                        return nx_pmi_readers.drafting_region(t, 0, s, c);

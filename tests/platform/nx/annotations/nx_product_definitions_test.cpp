@@ -2,7 +2,7 @@
 // every UF_PD_ call (record, references, attributes with every value type and positioned value
 // data), the display part rule, instances without a definition or record, the fixture's
 // refusals (nothing made), the calls' refusals, deletion with the instance, blocks freed whole,
-// journal lines and injected failures.
+// journal lines and injected failures, the definition saved and reopened.
 #include "tests/platform/nx/nx_fixture.h"
 
 #include "platform/nx/nx_session.h"
@@ -379,28 +379,52 @@ TEST_F(Nx_Product_Definitions_Test, CallsAreJournalledAndInjectedFailuresChangeN
     EXPECT_EQ(again, NULL_TAG);
 }
 
-// The part file cannot keep a product definition yet: a save that would drop it fails, writing
-// nothing, rather than report success; without one, or once its instance is gone, the part saves.
-TEST_F(Nx_Product_Definitions_Test, SaveRefusesToDropADefinition)
+// A saved part reopened answers the same product definition: record, references (the same
+// points), attributes with their values and value data; an instance without a definition stays
+// without one.
+TEST_F(Nx_Product_Definitions_Test, SavedAndReopenedPartAnswersTheSameDefinition)
 {
-    new_part("saved.prt");
+    const tag_t part = new_part("saved.prt");
+    const Nx_Smart_Instance_Spec spec = surface_finish({point(1, 2, 3), point(4, 5, 6)});
+    made(spec);
     Nx_Smart_Instance_Spec none;
     none.has_product_definition = false;
     made(none);
-    tag_t bare = NULL_TAG;
-    ASSERT_EQ(nx_create_pmi_object(UF_smart_object_type, 2, &bare), 0);
     ASSERT_EQ(UF_PART_save(), 0);
-    ASSERT_EQ(std::remove(path("saved.prt").c_str()), 0);
-
-    const tag_t instance = made(surface_finish({}));
-    EXPECT_EQ(UF_PART_save(), NX_status_not_saveable);
-    EXPECT_EQ(UF_PART_save_as(path("copy.prt").c_str()), NX_status_not_saveable);
-    EXPECT_FALSE(std::ifstream(path("saved.prt")).good());
-    EXPECT_FALSE(std::ifstream(path("copy.prt")).good());
-    char message[133] = {};
-    ASSERT_EQ(UF_get_fail_message(NX_status_not_saveable, message), 0);
-    EXPECT_STREQ(message, "The part holds data its file cannot keep");
-
-    ASSERT_EQ(UF_OBJ_delete_object(instance), 0);
-    EXPECT_EQ(UF_PART_save(), 0);
+    ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
+    tag_t reopened = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("saved.prt").c_str(), &reopened, &status), 0);
+    ASSERT_EQ(instances_in(reopened), 2);
+    tag_t instance = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(reopened, UF_smart_object_type, &instance), 0);
+    const tag_t pd = definition_of(instance);
+    ASSERT_NE(pd, NULL_TAG);
+    UF_PD_product_definition_data_t* data = nullptr;
+    ASSERT_EQ(UF_PD_ask_product_definition_data(pd, &data), 0);
+    ASSERT_EQ(data->num_geometry_references, 2);
+    double at[3] = {};
+    ASSERT_EQ(UF_CURVE_ask_point_data(data->geometry_references[1], at), 0);
+    EXPECT_EQ(at[0], 4);
+    EXPECT_EQ(at[2], 6);
+    ASSERT_NE(data->attribute, nullptr);
+    EXPECT_EQ(data->attribute->type, 9);
+    EXPECT_STREQ(data->attribute->symbol_display, "pmi:iso_surfin_mrr_with_ra");
+    ASSERT_EQ(data->attribute->num_texts, 2);
+    expect_strings(data->attribute->texts[0], spec.record.texts[0]);
+    expect_strings(data->attribute->texts[1], spec.record.texts[1]);
+    ASSERT_EQ(UF_PD_free_product_definition_data(&data), 0);
+    int count = 0;
+    UF_PD_product_attribute_t* bulk = nullptr;
+    ASSERT_EQ(UF_PD_ask_product_attribues(pd, &count, &bulk), 0);
+    ASSERT_EQ(count, 2);
+    expect_attribute(bulk[0], spec.attributes[0]);
+    expect_attribute(bulk[1], spec.attributes[1]);
+    EXPECT_EQ(bulk[0].values[0].integer_value, 7);
+    EXPECT_EQ(bulk[0].values[1].number_value, 12.345678);
+    EXPECT_STREQ(bulk[0].values[4].string_value, "http://q/");
+    UF_free(bulk);
+    tag_t second = instance;
+    ASSERT_EQ(UF_OBJ_cycle_objs_in_part(reopened, UF_smart_object_type, &second), 0);
+    EXPECT_EQ(definition_of(second), NULL_TAG);
 }

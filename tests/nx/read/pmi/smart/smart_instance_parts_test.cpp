@@ -160,7 +160,8 @@ TEST_P(Smart_Note_Dispatch, CallsTheReaderOfTheType)
     // Every reader is an interim yet: called, it answers -1 and says so; none called, -1 too.
     EXPECT_EQ(result, -1);
     std::string want;
-    for (const std::string& r : c.readers) want += "ERROR : " + r + " not available - NX tag 55 not read\n";
+    for (const std::string& r : c.readers)
+        want += "ERROR : " + r + " not available - NX tag 55 not read\n";
     EXPECT_TRUE(has(log, want)) << log;
     if (c.readers.empty()) {
         EXPECT_FALSE(has(log, "not available")) << log;
@@ -192,11 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         Note_Case{1, {UF_PD_VALUE_NUMBER}, "", {"get_pmi_number_note_data"}},
         Note_Case{1, {UF_PD_VALUE_STRING}, "", {"get_pmi_string_note_data"}},
         Note_Case{1, {UF_PD_VALUE_URL_NOTE}, "", {"get_pmi_url_note_data"}},
-        Note_Case{1, {UF_PD_VALUE_LIST}, "", {}},
-        Note_Case{1, {}, "", {}},
+        Note_Case{1, {UF_PD_VALUE_LIST}, "", {}}, Note_Case{1, {}, "", {}},
         // No reader of their own; a coordinate note's for 0, 1 and 14 only.
-        Note_Case{0, {}, "", {}},
-        Note_Case{14, {}, "", {}},
+        Note_Case{0, {}, "", {}}, Note_Case{14, {}, "", {}},
         Note_Case{0, {}, "Coordinate Note", {"get_pmi_coordinate_note_data"}},
         Note_Case{14, {}, "Coordinate Note", {"get_pmi_coordinate_note_data"}},
         Note_Case{1,
@@ -205,8 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"get_pmi_string_note_data", "get_pmi_coordinate_note_data"}},
         Note_Case{2, {}, "Coordinate Note", {"get_pmi_string_note_data"}},
         // Outside the table.
-        Note_Case{18, {}, "Coordinate Note", {}},
-        Note_Case{-1, {}, "", {}}));
+        Note_Case{18, {}, "Coordinate Note", {}}, Note_Case{-1, {}, "", {}}));
 
 class Smart_Note : public Reader_Filter_Test {};
 
@@ -244,8 +242,8 @@ TEST_F(Smart_Angle, ReadThroughTheBuilder)
     const tag_t t = symbol();
     ASSERT_EQ(nx_set_surface_finish(t, 30.0, 1), 0);
     double angle = -1;
-    const std::string out =
-        quillon_test::stdout_of([&] { EXPECT_EQ(get_pmi_surface_finish_symbol_angle(t, &angle), 0); });
+    const std::string out = quillon_test::stdout_of(
+        [&] { EXPECT_EQ(get_pmi_surface_finish_symbol_angle(t, &angle), 0); });
     EXPECT_DOUBLE_EQ(angle, 30.0);
     EXPECT_EQ(out, "");
 }
@@ -305,9 +303,8 @@ TEST_F(Smart_Slot, ACounterOutsideTheBlockWritesNothing)
     for (int start : {3, -1}) {
         int counter = start;
         run_status.read_status = RUN_STATUS_OK;
-        const std::string log = messages([&] {
-            EXPECT_EQ(RD_smart_model_instance_UG(t, 0, slots, &counter, 1, 1), -1);
-        });
+        const std::string log = messages(
+            [&] { EXPECT_EQ(RD_smart_model_instance_UG(t, 0, slots, &counter, 1, 1), -1); });
         EXPECT_EQ(counter, start);
         EXPECT_TRUE(has(log, "ERROR : no room in the gco block for smart pmi tag " +
                                  std::to_string(t) + " (gco id " + std::to_string(start) + ")\n"))

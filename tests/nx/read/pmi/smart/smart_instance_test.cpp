@@ -272,8 +272,8 @@ TEST_F(Smart_Instance, WithoutAnAttributeRecordOneTextRecordGathersEveryAttribut
 {
     Nx_Smart_Instance_Spec s = spec(2);
     s.has_record = false;
-    s.attributes = {string_attribute(2, "first"), string_attribute(3, "second"),
-                    {0, "Empty", "E", {}, {}}};
+    s.attributes = {
+        string_attribute(2, "first"), string_attribute(3, "second"), {0, "Empty", "E", {}, {}}};
     const tag_t t = make(s);
     const std::string log = read(t);
     ASSERT_EQ(counter_, kStart + 1) << log;
@@ -316,7 +316,8 @@ TEST_P(Smart_Finish, ValueDataTakeTheLayoutOfTheStandard)
     s.subtype = 1;
     // Value data position p holds "s<p>".
     std::vector<Nx_Pd_Titled_Strings> dats;
-    for (int p = 0; p <= 7; ++p) dats.push_back({"T" + std::to_string(p), {"s" + std::to_string(p)}});
+    for (int p = 0; p <= 7; ++p)
+        dats.push_back({"T" + std::to_string(p), {"s" + std::to_string(p)}});
     s.attributes = {{9, "Surface Finish", "SF", {}, dats}};
     const tag_t t = make(s);
     ASSERT_EQ(nx_set_surface_finish(t, 0.0, c.nx_standard), 0);
@@ -337,14 +338,19 @@ TEST_P(Smart_Finish, ValueDataTakeTheLayoutOfTheStandard)
 INSTANTIATE_TEST_SUITE_P(
     Standards, Smart_Finish,
     ::testing::Values(
-        Finish_Case{"JIS", "pmi:jis_std_surfin_mrp_all_around", 1,
+        Finish_Case{"JIS",
+                    "pmi:jis_std_surfin_mrp_all_around",
+                    1,
                     {"s0", "s1", "s4", "", "s2", "s5/s6s7", "s3"}},
-        Finish_Case{"ANSI", "pmi:ansi_std_surfin_basic", 1, {"", "s0", "s4", "s1", "s2/s5", "", "s3"}},
-        Finish_Case{"ISO", "pmi:iso_std_surfin_mrr_with_ra", 2,
+        Finish_Case{
+            "ANSI", "pmi:ansi_std_surfin_basic", 1, {"", "s0", "s4", "s1", "s2/s5", "", "s3"}},
+        Finish_Case{"ISO",
+                    "pmi:iso_std_surfin_mrr_with_ra",
+                    2,
                     {"s0", "s1", "s5", "s2", "s3/s6", "s7", "s4"}},
         // No standard in the symbol: the builder's (NX's 2 is JIS).
-        Finish_Case{"builder", "pmi_surfin_basic", 2,
-                    {"s0", "s1", "s4", "", "s2", "s5/s6s7", "s3"}}),
+        Finish_Case{
+            "builder", "pmi_surfin_basic", 2, {"s0", "s1", "s4", "", "s2", "s5/s6s7", "s3"}}),
     [](const ::testing::TestParamInfo<Finish_Case>& info) { return std::string(info.param.name); });
 
 // --- NX refusing a query on the way.
@@ -371,22 +377,24 @@ TEST_P(Smart_Failure, ReportedAndTheReadGoesOnWithTheDefault)
 }
 INSTANTIATE_TEST_SUITE_P(
     Queries, Smart_Failure,
-    ::testing::Values(
-        Failure_Case{"parents", "UF_SO_ask_parents=ifail:947002@1", true,
-                     "ERROR : calling UF_SO_ask_parents - "},
-        Failure_Case{"attribute data", "UF_PD_ask_product_attribue_data=ifail:947002@1", false,
-                     "ERROR : UF_PD_ask_product_attribue_data - "},
-        Failure_Case{"display instance", "UF_DRF_is_pmi_display_instance=ifail:947002@1", true,
-                     "is NOT a display instance\n"},
-        Failure_Case{"text box", "UF_DRF_ask_annotation_text_box=ifail:947002@1", true,
-                     "ERROR : calling UF_DRF_ask_annotation_text_box - ", true},
-        Failure_Case{"matrix values", "UF_CSYS_ask_matrix_values=ifail:947002@2", true,
-                     "Failure to read matrix values : ier = 947002\n"},
-        Failure_Case{"origin", "UF_DRF_ask_origin=ifail:947002@1", true,
-                     "ERROR : calling UF_DRF_ask_origin - "},
-        Failure_Case{"preferences", "UF_DRF_ask_object_preferences=ifail:947002@1;"
-                                    "UF_DRF_ask_preferences=ifail:947002@1",
-                     true, "ERROR : calling UF_DRF_ask_preferences - "}),
+    ::testing::Values(Failure_Case{"parents", "UF_SO_ask_parents=ifail:947002@1", true,
+                                   "ERROR : calling UF_SO_ask_parents - "},
+                      Failure_Case{"attribute data",
+                                   "UF_PD_ask_product_attribue_data=ifail:947002@1", false,
+                                   "ERROR : UF_PD_ask_product_attribue_data - "},
+                      Failure_Case{"display instance",
+                                   "UF_DRF_is_pmi_display_instance=ifail:947002@1", true,
+                                   "is NOT a display instance\n"},
+                      Failure_Case{"text box", "UF_DRF_ask_annotation_text_box=ifail:947002@1",
+                                   true, "ERROR : calling UF_DRF_ask_annotation_text_box - ", true},
+                      Failure_Case{"matrix values", "UF_CSYS_ask_matrix_values=ifail:947002@2",
+                                   true, "Failure to read matrix values : ier = 947002\n"},
+                      Failure_Case{"origin", "UF_DRF_ask_origin=ifail:947002@1", true,
+                                   "ERROR : calling UF_DRF_ask_origin - "},
+                      Failure_Case{"preferences",
+                                   "UF_DRF_ask_object_preferences=ifail:947002@1;"
+                                   "UF_DRF_ask_preferences=ifail:947002@1",
+                                   true, "ERROR : calling UF_DRF_ask_preferences - "}),
     [](const ::testing::TestParamInfo<Failure_Case>& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -478,7 +486,6 @@ TEST_F(Smart_Instance, FacesAndEdgesBecomeDatumsUnlessTheBodyIsPreferred)
     }
     EXPECT_EQ(d->associative, 'y');
 
-
     // With the body preferred, none.
     addin_options.view.pmi_assoc_body_prefer = 1;
     const tag_t t2 = make(s);
@@ -551,8 +558,8 @@ TEST_F(Smart_Instance, ASurfaceFinishBoxTurnsWithTheSymbolAboutItsTopLeft)
     ASSERT_EQ(e.size(), 8u);
     const double tl_x = box[4], tl_y = box[5];
     // Turned a quarter: the height now runs along +x, the length along +y.
-    const double want[8] = {tl_x + height, tl_y,          tl_x + height, tl_y + length,
-                            tl_x,          tl_y,          tl_x,          tl_y + length};
+    const double want[8] = {tl_x + height, tl_y, tl_x + height, tl_y + length,
+                            tl_x,          tl_y, tl_x,          tl_y + length};
     for (int k = 0; k < 8; ++k) EXPECT_NEAR(e[k], want[k], 1e-6) << k;
 }
 
@@ -656,9 +663,9 @@ protected:
 
 struct Side_Case {
     const char* name;
-    int preference;       // 0: the object's preferences cannot be read
-    double point_x;       // the leader point's x
-    bool ends_on_left;    // the leader ends on the box's left edge
+    int preference;    // 0: the object's preferences cannot be read
+    double point_x;    // the leader point's x
+    bool ends_on_left; // the leader ends on the box's left edge
 };
 class Smart_Leader_Side : public Smart_Leader, public ::testing::WithParamInterface<Side_Case> {};
 
