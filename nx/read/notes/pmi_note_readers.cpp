@@ -11,7 +11,7 @@ int note_reader_not_available(const char* reader, tag_t tag)
 {
     print_error_message("ERROR : %s not available - NX tag %d not read\n", reader,
                         static_cast<int>(tag));
-    run_status.read_status = 1;
+    run_status.read_status = RUN_STATUS_FAILED;
     return -1;
 }
 

@@ -145,7 +145,7 @@ bool room_for_record(const Smart_Read& s)
     if (s.g >= 0 && s.g < nx_reader_state.initial_capacity) return true;
     print_error_message("ERROR : no room in the gco block for smart pmi tag %d (gco id %d)\n",
                         static_cast<int>(s.tag), s.g);
-    run_status.read_status = 1;
+    run_status.read_status = RUN_STATUS_FAILED;
     return false;
 }
 
@@ -167,8 +167,8 @@ void drop_record(Smart_Read* s)
     GCO_Data& slot = s->slots[s->g];
     auto* record = static_cast<GCO_Dimension2*>(slot.entity);
     slot.entity = nullptr;
-    free_dimension2(&record);
-    free_attributes(&slot.attributes);
+    if (record != nullptr) free_dimension2(&record);
+    if (slot.attributes != nullptr) free_attributes(&slot.attributes);
     s->record = nullptr;
 }
 
@@ -187,11 +187,11 @@ void complete_entity(Smart_Read* s, int* counter)
     if (slot.header == nullptr) {
         print_error_message("ERROR : no memory for the header of smart pmi tag %d\n",
                             static_cast<int>(s->tag));
-        run_status.read_status = 1;
+        run_status.read_status = RUN_STATUS_FAILED;
         drop_record(s);
         return;
     }
-    if (!s->box_known) free_attributes(&slot.attributes);
+    if (!s->box_known && slot.attributes != nullptr) free_attributes(&slot.attributes);
     slot.relations = nullptr;
     slot.he_id = static_cast<int32_t>(s->tag);
     if (addin_options.view.pmi_attr) {

@@ -40,6 +40,7 @@
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "runtime/settings.h"
 #include "tests/nx/read/filter_fixture.h"
+#include "tests/support/progress_capture.h"
 
 using reader_filter_test::has;
 using reader_filter_test::Reader_Filter_Test;
@@ -224,7 +225,10 @@ TEST_F(Smart_Instance, OtherTypesYieldNothing)
 {
     for (int type : {0, 18}) {
         const tag_t t = make(spec(type));
-        const std::string log = read(t);
+        std::string log;
+        // Nothing to free is not freed: the store reports no bad free.
+        const std::string out = quillon_test::stdout_of([&] { log = read(t); });
+        EXPECT_FALSE(quillon_test::has_free_error(out)) << out;
         EXPECT_TRUE(has(log, "INFO : Product definition type " + std::to_string(type) +
                                  " not currently supported\n"))
             << log;
