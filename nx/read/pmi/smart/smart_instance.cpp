@@ -161,7 +161,7 @@ bool ann_data_readable(tag_t tag)
     return true;
 }
 
-// What a yielded nothing leaves: slot g empty, the record freed.
+// What yielding nothing leaves: slot g empty as it came, the record freed.
 void drop_record(Smart_Read* s)
 {
     GCO_Data& slot = s->slots[s->g];
@@ -169,6 +169,7 @@ void drop_record(Smart_Read* s)
     slot.entity = nullptr;
     if (record != nullptr) free_dimension2(&record);
     if (slot.attributes != nullptr) free_attributes(&slot.attributes);
+    slot.he_id = s->he_id;
     s->record = nullptr;
 }
 
@@ -225,6 +226,7 @@ int RD_smart_model_instance_UG(tag_t tag, int, GCO_Data* slots, int* counter, in
     s.slots = slots;
     s.g = *counter;
     if (!room_for_record(s)) return -1;
+    s.he_id = slots[s.g].he_id;
     slots[s.g].entity = nullptr;
     smart_log_relatives(s);
     smart_read_preferences(&s, false);

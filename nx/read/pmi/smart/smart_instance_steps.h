@@ -2,6 +2,8 @@
 // in the order the reader runs them.
 #pragma once
 
+#include <cstdint>
+
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/read/pmi/smart/product_definition_texts.h"
 #include "nx/read/pmi/stroking/text_box_leaders.h"
@@ -27,7 +29,8 @@ struct Smart_Read {
     int layer = 0;
     int top_part = 0; // 1: the objects cycled are the input part's
     GCO_Data* slots = nullptr;
-    int g = 0; // the slot the record is read into
+    int g = 0;          // the slot the record is read into
+    int32_t he_id = -1; // slot g's he_id at entry, given back when nothing is produced
     bool produced = false;
     GCO_Dimension2* record = nullptr; // slots[g].entity while read
     int first_text = 0;               // text f: the one given orient and origin

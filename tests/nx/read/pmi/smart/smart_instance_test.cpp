@@ -730,9 +730,11 @@ TEST_F(Smart_Instance, AnnotationDataNxRefusesLeavesTheSlotEmpty)
     const tag_t t = make(spec(2));
     leader_at(t, 50, 60, 0);
     ASSERT_EQ(nx_inject_faults("UF_DRF_ask_ann_data=ifail:947002@1"), 0);
+    slots_[kStart].he_id = -1;
     const std::string log = read(t);
     EXPECT_TRUE(has(log, "ERROR : calling UF_DRF_ask_ann_data - ")) << log;
     expect_nothing(log); // the text box attribute it had gone with it
+    EXPECT_EQ(slots_[kStart].he_id, -1);
 }
 
 TEST_F(Smart_Instance, PmiAttributesAddTheTestTextAndThePolyline)
