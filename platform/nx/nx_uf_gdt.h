@@ -458,8 +458,8 @@ int UF_GDT_ask_datum_multiple_parms(tag_t object, UF_GDT_multiple_s** parms);
 // The display instances (UF_gdt_instance_type) of a GD&T object, alive, in creation order: a
 // feature's (an FCF standing for its feature), none of a target's (null for none).
 int UF_GDT_ask_tol_feat_instance(tag_t object, int* count, tag_t** instances);
-// The curves and texts (drafting objects) a display instance draws, each list null for none.
-// Ours draw nothing: every instance answers none of either.
+// The curves and texts (drafting objects) a display instance, or an FCF, draws, each list null
+// for none. Ours draw nothing: every instance and FCF answers none of either.
 int UF_GDT_ask_tags(tag_t instance, int* curve_count, tag_t** curves, int* text_count,
                     tag_t** texts);
 // Releases a record an ask call answered: kinds UF_GDT_FEATURE_KIND, _FCF_KIND, _SIZE_KIND,

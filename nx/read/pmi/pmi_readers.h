@@ -96,16 +96,23 @@ int RD_dimension2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counte
 // .initial_capacity: an error, the read status set).
 int RD_smart_model_instance_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter, int layer,
                                int top_part);
+// An NX GD&T object (type 251) read semantically (gdt/gdt_info.cpp): its datum identifier as a
+// datum feature (one already read is not read again); a size tolerance or directed dimension
+// without a geometric tolerance as one GD&T feature record of one entry; else a record per frame
+// tag, the size tolerance the first entry of the first, then one entry per frame with its value
+// and datum references (datums not read yet read now); each record's graphics and texts merged
+// from the display instance. Entities from slots[*counter] on, *counter past them; never past the
+// block's capacity (an error, the read status set). 0.
+int RD_GDT_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 // An NX GD&T object (type 251) as NX draws it (gdt/gdt_stroke.cpp): each tolerance type's
 // display instances rendered into dimension2 entities from slots[*counter] on, those in one
 // plane merged into the first, each render conic an entity of its own after them; *counter left
 // past them. A record the instance reader leaves unrendered (PMI read modes other than 1) is
 // freed, the slot emptied. Nothing is made for an object whose types NX cannot give. 0.
 int RD_GDT_stroke_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
-// Until their readers are built each of the two stores nothing, writes "ERROR : <reader> not
-// available - NX tag %d not read\n" and sets the read status, and answers -1. The region reader
-// refuses a subtype other than 0 with its own line first.
-int RD_GDT_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+// Until its reader is built it stores nothing, writes "ERROR : <reader> not available - NX tag
+// %d not read\n" and sets the read status, and answers -1; a subtype other than 0 it refuses
+// with its own line first.
 int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 
 // The readers of an NX centre line, a custom symbol (as graphics or as pcurve entities in new

@@ -410,7 +410,9 @@ int UF_GDT_ask_tags(tag_t instance, int* curve_count, tag_t** curves, int* text_
     int status = 0;
     const Object* o = alive(instance, &status);
     if (o == nullptr) return c.finish(status);
-    if (o->type != UF_gdt_instance_type) return c.finish(NX_status_wrong_type);
+    // The frame readers ask an FCF for what its display draws, as they ask an instance.
+    const bool fcf = o->type == UF_gdt_type && o->subtype == NX_gdt_fcf_subtype;
+    if (o->type != UF_gdt_instance_type && !fcf) return c.finish(NX_status_wrong_type);
     c.out("curve_count", *curve_count).out("text_count", *text_count);
     return c.finish(0);
 }

@@ -509,6 +509,8 @@ TEST_F(ReadingRowsTest, PmiViewsAndFacetModes)
              return view.read_pmi == PMI_READ_SEMANTIC && pmi_stroke_settings.stroke == 0 &&
                     pmi_stroke_settings.preprocess == 0;
          }},
+        {{"read_gdt"}, [] { return view.read_pmi == PMI_READ_SEMANTIC && view.read_views == 1; }},
+        {{"read_gdt_on"}, [] { return view.read_pmi == PMI_READ_SEMANTIC; }},
         {{"read_gdt", "read_pmi_off"},
          [] { return view.read_pmi == PMI_READ_NONE && view.read_views == 1; }},
         {{"write_stroked_pmi"},

@@ -177,11 +177,7 @@ TEST_P(Nx_Pmi_Interim_Test, FailsStoringNothing)
 // Called through the driver's table, so that each entry is seen to be its own reader.
 INSTANTIATE_TEST_SUITE_P(
     Readers, Nx_Pmi_Interim_Test,
-    ::testing::Values(Interim_Case{"RD_GDT_info_UG",
-                                   [](tag_t t, GCO_Data* s, int* c) {
-                                       return nx_pmi_readers.gdt_info(t, 1, s, c);
-                                   }},
-                      Interim_Case{"RD_drafting_region_UG",
+    ::testing::Values(Interim_Case{"RD_drafting_region_UG",
                                    [](tag_t t, GCO_Data* s, int* c) {
                                        return nx_pmi_readers.drafting_region(t, 0, s, c);
                                    }},

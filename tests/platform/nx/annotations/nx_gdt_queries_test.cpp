@@ -524,6 +524,11 @@ TEST_F(Nx_Gdt_Queries, DisplayInstancesOfAnObjectAreItsAliveOnesInOrder)
     EXPECT_EQ(texts, 0);
     EXPECT_EQ(curve_tags, nullptr);
     EXPECT_EQ(text_tags, nullptr);
+    // An FCF is asked as its display is: none either.
+    curves = texts = -1;
+    ASSERT_EQ(UF_GDT_ask_tags(fcf, &curves, &curve_tags, &texts, &text_tags), 0);
+    EXPECT_EQ(curves, 0);
+    EXPECT_EQ(texts, 0);
 
     // Refused: dead tags, objects of other kinds, null outs.
     int count = -1;
@@ -613,6 +618,33 @@ TEST_F(Nx_Gdt_Queries, ReopenedPartAnswersTheSameRecords)
     UF_free(type_list);
     ASSERT_EQ(UF_GDT_free(UF_GDT_FCF_KIND, frame), 0);
     expect_nothing_held();
+}
+
+TEST_F(Nx_Gdt_Queries, ToleranceTypesATestSetsAreWhatTheFeatureAnswers)
+{
+    const tag_t a = datum(faces_[0], "A");
+    const int types[3] = {UF_GDT_DATUM_MULTIPLE_TYPE, UF_GDT_DATUM_IDENTIFIER_TYPE, 13};
+    ASSERT_EQ(nx_set_gdt_tolerance_types(a, 3, types), 0);
+    int count = 0;
+    int* answer = nullptr;
+    ASSERT_EQ(UF_GDT_ask_tolerance_types(a, &count, &answer), 0);
+    EXPECT_EQ(std::vector<int>(answer, answer + count), std::vector<int>(types, types + 3));
+    UF_free(answer);
+    ASSERT_EQ(nx_set_gdt_tolerance_types(a, 0, nullptr), 0);
+    ASSERT_EQ(UF_GDT_ask_tolerance_types(a, &count, &answer), 0);
+    EXPECT_EQ(count, 0);
+    UF_free(answer);
+    // Refused, the list kept: counts and types out of range, a null list, no feature.
+    const int bad[1] = {NX_GDT_TYPE_VALUE_MAX + 1};
+    EXPECT_EQ(nx_set_gdt_tolerance_types(a, NX_GDT_TYPES_MAX + 1, types), NX_status_bad_value);
+    EXPECT_EQ(nx_set_gdt_tolerance_types(a, -1, types), NX_status_bad_value);
+    EXPECT_EQ(nx_set_gdt_tolerance_types(a, 1, bad), NX_status_bad_value);
+    EXPECT_EQ(nx_set_gdt_tolerance_types(a, 1, nullptr), NX_status_null_argument);
+    EXPECT_EQ(nx_set_gdt_tolerance_types(body_, 1, types), NX_status_bad_tag);
+    EXPECT_EQ(nx_set_gdt_tolerance_types(NULL_TAG, 1, types), NX_status_bad_tag);
+    UF_PART_close_all();
+    nx_stop();
+    EXPECT_EQ(nx_set_gdt_tolerance_types(a, 1, types), NX_status_not_initialized);
 }
 
 } // namespace
