@@ -604,6 +604,51 @@ TEST_F(Smart_Instance, ADisplayInstanceTurnsToTheFirstViewThatDisagrees)
     EXPECT_TRUE(has(log, " Dim_extents (flipped)\n")) << log;
 }
 
+TEST_F(Smart_Instance, SeveralViewsTurnToTheFirstAndAFailedTurnKeepsTheBox)
+{
+    addin_options.view.orient_pmi_in_view = 1;
+    nx_reader_environment.debug = true;
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double flipped[9] = {-1, 0, 0, 0, 1, 0, 0, 0, -1};
+    tag_t views[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        Nx_Model_View_Spec v;
+        v.name = k == 0 ? "BACK" : "TOP2";
+        v.matrix = k == 0 ? flipped : identity;
+        ASSERT_EQ(nx_create_model_view(&v, &views[k]), 0);
+    }
+    Nx_Smart_Instance_Spec s = spec(2);
+    s.display_instance = true;
+    const tag_t t = make(s);
+    ASSERT_EQ(nx_set_annotation_views(t, {views[0], views[1]}), 0);
+    std::string log = read(t);
+    EXPECT_TRUE(has(log, "INFO : Annot matrix rot angle = 0.000000\n")) << log;
+    EXPECT_TRUE(has(log, "        but PMI is displayed in 2 views [NOT YET FULLY SUPPORTED]\n"))
+        << log;
+    EXPECT_TRUE(has(log, "INFO : Dim (Tag " + std::to_string(t) + ") re-oriented\n")) << log;
+
+    // NX refusing the new matrix: nothing turned, the box as NX laid it out.
+    const tag_t u = make(s);
+    ASSERT_EQ(nx_set_annotation_views(u, {views[0]}), 0);
+    const std::vector<double> box = nx_box(u, identity);
+    ASSERT_EQ(nx_inject_faults("UF_CSYS_edit_matrix_of_object=ifail:947002@1"), 0);
+    log = read(u);
+    EXPECT_TRUE(has(log, "ERROR : UF_CSYS_edit_matrix_of_object - ")) << log;
+    EXPECT_FALSE(has(log, "re-oriented")) << log;
+    ASSERT_EQ(counter_, kStart + 2);
+    double v[8] = {};
+    ASSERT_EQ(get_dim_extents_attribute(slots_[kStart + 1].attributes, v), 1);
+    for (int k = 0; k < 8; ++k) EXPECT_NEAR(v[k], box[k], 1e-9) << k;
+}
+
+TEST_F(Smart_Instance, DimensionDiagnosticsDumpTheRecord)
+{
+    addin_options.run.rddim_diags = 1;
+    const std::string log = read(make(spec(12)));
+    ASSERT_NE(record(), nullptr);
+    EXPECT_TRUE(has(log, "----------- ZID DIMENSION2 OBJECT STRUCTURE ----------\n")) << log;
+}
+
 TEST_F(Smart_Instance, AViewThatAgreesOrANonDisplayInstanceIsNotTurned)
 {
     addin_options.view.orient_pmi_in_view = 1;
