@@ -110,9 +110,12 @@ int RD_GDT_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 // past them. A record the instance reader leaves unrendered (PMI read modes other than 1) is
 // freed, the slot emptied. Nothing is made for an object whose types NX cannot give. 0.
 int RD_GDT_stroke_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
-// Until its reader is built it stores nothing, writes "ERROR : <reader> not available - NX tag
-// %d not read\n" and sets the read status, and answers -1; a subtype other than 0 it refuses
-// with its own line first.
+// An NX drafting region (type 151) of subtype 0 handed to the reader of its kind
+// (walks/drafting_regions.cpp: get_pmi_region_data), which adds complete entities from
+// slots[*counter] on and advances *counter; the slot's record pointer cleared first; the first
+// added dimension2 dumped with rddim_diags when the reader succeeded. 0 whatever the reader
+// answers; -1, nothing added, for another subtype ("INFO : UF_drafting_region_subtype supported
+// only (this type = %d) - contact Veltrano\n" on the error channel) or missing slots.
 int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 
 // The readers of an NX centre line, a custom symbol (as graphics or as pcurve entities in new
@@ -124,7 +127,9 @@ int get_custom_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* cou
 int get_custom_data_pcurves(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
 int get_weld_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
 
-// Names the PMI objects read as TAG attributes, passing over the sorted unread tags.
+// The entity cycle's hook after its objects: the PMI tree names of the dimension2 entities read
+// (read_pmi_tree_names, nx/read/pmi/walks/pmi_tree_names.h, which defines it), passing over the
+// unread tags; its answer.
 int get_pmi_instance_names(GCO_Data* slots, int count, const int* unread, int num_unread);
 
 // A coordinate system (NX type 45) as an espace record (mode 1800) in the slot: 0, or -1 when NX

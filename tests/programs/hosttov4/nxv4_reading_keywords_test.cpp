@@ -182,6 +182,26 @@ TEST_F(ReadingRowsTest, AssociationWordsReachTheAssociationSettings)
 }
 
 // The PMI leader settings: every spelling of each keyword, either case, reaches the setting the
+// The PMI tree names: names read (on by default, each of the two words' four forms), and the
+// numbers left out of them.
+TEST_F(ReadingRowsTest, TreeNameWordsReachTheNameSettings)
+{
+    const Case cases[] = {
+        {{}, [] { return assy.read_name == 1 && view.blank_pmi_numbers == 0; }},
+        {{"no_read_name"}, [] { return assy.read_name == 0; }},
+        {{"READ_NAME_OFF"}, [] { return assy.read_name == 0; }},
+        {{"no_read_names"}, [] { return assy.read_name == 0; }},
+        {{"read_names_off"}, [] { return assy.read_name == 0; }},
+        {{"no_read_name", "read_name"}, [] { return assy.read_name == 1; }},
+        {{"no_read_name", "READ_NAME_ON"}, [] { return assy.read_name == 1; }},
+        {{"no_read_name", "read_names"}, [] { return assy.read_name == 1; }},
+        {{"no_read_name", "read_names_on"}, [] { return assy.read_name == 1; }},
+        {{"blank_pmi_numbers"}, [] { return view.blank_pmi_numbers == 1 && assy.read_name == 1; }},
+        {{"BLANK_PMI_NUMBERS"}, [] { return view.blank_pmi_numbers == 1; }},
+    };
+    check(cases);
+}
+
 // leader readers and graphics read, and its off forms turn it back off.
 TEST_F(ReadingRowsTest, PmiLeaderWordsReachTheLeaderSettings)
 {
