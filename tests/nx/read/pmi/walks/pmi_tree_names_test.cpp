@@ -400,3 +400,16 @@ TEST_F(Tree_Names, ANameThatCannotBeKeptIsAnError)
     EXPECT_EQ(tag_of(ia), "<none>");
     EXPECT_EQ(tag_of(ib), "OLD");
 }
+
+TEST_F(Tree_Names, WithoutADisplayPartTheWalkEndsAtOnce)
+{
+    const tag_t a = aid(Nx_Class::note);
+    pmi({a});
+    const int id = slot(a);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    const std::string out = quillon_test::stdout_of([&] { run(); });
+    EXPECT_TRUE(has(out, "ERROR : Exception thrown in PMI Tag (tree name) for tag 0 Message : "))
+        << out;
+    EXPECT_EQ(tag_of(id), "<none>");
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
