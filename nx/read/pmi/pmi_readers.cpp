@@ -32,17 +32,6 @@ int reader_not_available(const char* reader, tag_t tag)
 [[maybe_unused]] const bool created_pmi_reader_registered =
     (created_pmi_reader = RD_drafting_aid2_UG, true);
 
-int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data*, int*)
-{
-    if (subtype != NX_READ_DRAFTING_REGION_SUBTYPE) {
-        print_error_message(
-            "INFO : UF_drafting_region_subtype supported only (this type = %d) - contact "
-            "Veltrano\n",
-            subtype);
-        return -1;
-    }
-    return reader_not_available("RD_drafting_region_UG", tag);
-}
 int RD_smart_model_instance_UG(tag_t tag, int, GCO_Data*, int*, int, int)
 {
     return reader_not_available("RD_smart_model_instance_UG", tag);

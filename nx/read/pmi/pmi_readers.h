@@ -97,10 +97,15 @@ int RD_GDT_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 // past them. A record the instance reader leaves unrendered (PMI read modes other than 1) is
 // freed, the slot emptied. Nothing is made for an object whose types NX cannot give. 0.
 int RD_GDT_stroke_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
-// Until their readers are built each of the two stores nothing, writes "ERROR : <reader> not
-// available - NX tag %d not read\n" and sets the read status, and answers -1. The region reader
-// refuses a subtype other than 0 with its own line first.
+// An NX drafting region (type 151) of subtype 0 handed to the reader of its kind
+// (walks/drafting_regions.cpp: get_pmi_region_data), which adds complete entities from
+// slots[*counter] on and advances *counter; the slot's record pointer cleared first; the first
+// added dimension2 dumped with rddim_diags when the reader succeeded. 0 whatever the reader
+// answers; -1, nothing added, for another subtype ("INFO : UF_drafting_region_subtype supported
+// only (this type = %d) - contact Veltrano\n" on the error channel) or missing slots.
 int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+// Until its reader is built it stores nothing, writes "ERROR : RD_smart_model_instance_UG not
+// available - NX tag %d not read\n" and sets the read status, and answers -1.
 int RD_smart_model_instance_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter, int layer,
                                int top_part);
 

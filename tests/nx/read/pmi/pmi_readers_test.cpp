@@ -187,11 +187,7 @@ TEST_P(Nx_Pmi_Interim_Test, FailsStoringNothing)
 // Called through the driver's table, so that each entry is seen to be its own reader.
 INSTANTIATE_TEST_SUITE_P(
     Readers, Nx_Pmi_Interim_Test,
-    ::testing::Values(Interim_Case{"RD_drafting_region_UG",
-                                   [](tag_t t, GCO_Data* s, int* c) {
-                                       return nx_pmi_readers.drafting_region(t, 0, s, c);
-                                   }},
-                      Interim_Case{"RD_smart_model_instance_UG",
+    ::testing::Values(Interim_Case{"RD_smart_model_instance_UG",
                                    [](tag_t t, GCO_Data* s, int* c) {
                                        return nx_pmi_readers.smart_instance(t, 0, s, c, 1, 1);
                                    }},
