@@ -1282,8 +1282,8 @@ public:
     iterator begin();
     iterator end() const { return pmis_.cend(); }
     // Ours, for tests and the part file: a PMI of the part of the kind (NX_PMI_KIND_OTHER ..
-    // NX_PMI_KIND_MAX), displayed by the annotations (drafting aids, dimensions or GD&T display
-    // instances of the part, each once, displaying no other PMI), associated with the objects
+    // NX_PMI_KIND_MAX), displayed by the annotations (drafting aids, dimensions, GD&T display
+    // instances or PMI regions of the part, each once, displaying no other PMI), associated with the objects
     // (alive objects of the part, each once; an occurrence of its assembly, not the root, is
     // kept by its instance path and prototype and found again after every open), with the
     // label (a datum's; at most NX_GDT_TEXT_MAX characters: else NX_status_name_too_long). A

@@ -32,11 +32,6 @@ int reader_not_available(const char* reader, tag_t tag)
 [[maybe_unused]] const bool created_pmi_reader_registered =
     (created_pmi_reader = RD_drafting_aid2_UG, true);
 
-int RD_smart_model_instance_UG(tag_t tag, int, GCO_Data*, int*, int, int)
-{
-    return reader_not_available("RD_smart_model_instance_UG", tag);
-}
-
 int get_centerline_data(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
 {
     return reader_not_available("get_centerline_data", tag);

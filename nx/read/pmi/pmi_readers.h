@@ -83,6 +83,19 @@ int RD_tabular_note_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* coun
 // give the dimension information of a dimension not drawn from loose pieces; -1 for missing
 // slots or when memory runs out.
 int RD_dimension2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+// An NX smart model instance (type 158: a product definition note, surface finish symbol,
+// balloon or locator designator) read into one dimension2 in slots[*counter]
+// (smart/smart_instance.cpp): its kind and texts from the product definition, face and edge
+// datums from its references, its text box (KW_ATTR_DIM_EXTENTS), orient and origin from the
+// annotation (turned to the first view showing it when that one disagrees and the orient PMI to
+// view setting is on), its note reader's additions and a leader when none was drawn; header
+// (layer given, usage 'n'), he_id the tag, *counter advanced by one. An object that yields
+// nothing leaves slot *counter empty and *counter unchanged. The display part it may change to
+// read the product definition is given back on every way out. 0; -1, nothing written, for
+// missing slots or a counter outside the block the reader sized (nx_reader_state
+// .initial_capacity: an error, the read status set).
+int RD_smart_model_instance_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter, int layer,
+                               int top_part);
 // An NX GD&T object (type 251) read semantically (gdt/gdt_info.cpp): its datum identifier as a
 // datum feature (one already read is not read again); a size tolerance or directed dimension
 // without a geometric tolerance as one GD&T feature record of one entry; else a record per frame
@@ -104,10 +117,6 @@ int RD_GDT_stroke_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter)
 // answers; -1, nothing added, for another subtype ("INFO : UF_drafting_region_subtype supported
 // only (this type = %d) - contact Veltrano\n" on the error channel) or missing slots.
 int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
-// Until its reader is built it stores nothing, writes "ERROR : RD_smart_model_instance_UG not
-// available - NX tag %d not read\n" and sets the read status, and answers -1.
-int RD_smart_model_instance_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter, int layer,
-                               int top_part);
 
 // The readers of an NX centre line, a custom symbol (as graphics or as pcurve entities in new
 // slots) and a weld symbol into the record of a drafting aid. Until they are built each stores

@@ -92,14 +92,14 @@ std::vector<T*> alive_as(const std::vector<tag_t>& tags)
     return out;
 }
 
-// The annotations a new PMI is displayed by, checked: alive annotations of the part, each once,
-// displaying no other PMI.
+// The annotations a new PMI is displayed by, checked: alive annotations or regions of the part,
+// each once, displaying no other PMI.
 std::vector<tag_t> display_tags(nx::Call& c, tag_t part, const std::vector<Annotation*>& given)
 {
     std::vector<tag_t> tags;
     for (Annotation* a : given) {
         const nx::Object& o = alive_object(c, a == nullptr ? NULL_TAG : a->Tag());
-        if (!nx::pmi_annotation_type(o.type)) check(c, NX_status_wrong_type);
+        if (!nx::pmi_display_type(o.type)) check(c, NX_status_wrong_type);
         if (o.part != part || std::count(tags.begin(), tags.end(), o.tag) != 0 ||
             annotation_store::displayed_pmi(nx::store(), o) != nullptr)
             check(c, NX_status_bad_value);

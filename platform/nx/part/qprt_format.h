@@ -342,8 +342,8 @@
 //       (1..NX_ATTR_TITLE_MAX characters, no NUL; once an object) and value 0 or 1, in order
 //   pmi id=60 kind=1 instances=51,52 objects=13,14 label="A"
 //       a PMI (ours, NX_pmi_type) of kind 0 other, 1 FCF, 2 datum; the annotations that display
-//       it (drafting aids, dimensions or GD&T display instances, each once, each displaying no
-//       other PMI), the objects it is associated with (each once, in order) and a datum's label
+//       it (drafting aids, dimensions, GD&T display instances or PMI regions, each once, each
+//       displaying no other PMI), the objects it is associated with (each once, in order) and a datum's label
 //       (at most 1024 characters); both lists may name later objects; number=3 (optional: its
 //       number in the part, 1..below the pmi_numbering record's next, each once; left out, in
 //       files of before, the part's next in file order)

@@ -11,6 +11,7 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf_dimensions.h"
+#include "platform/nx/objects/type_index.h"
 #include "platform/nx/part/occurrence_data.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ bool late_pmi(Check& c, const Record& r)
     }
     for (tag_t id : pmi->gdt.pmi.instances) {
         const Object* a = object_of(c, id);
-        if (a == nullptr || !pmi_annotation_type(a->type))
+        if (a == nullptr || !pmi_display_type(a->type))
             return fail(c, reference_text(id) + " names no annotation");
         if (!c.pmi_shown.insert(id).second)
             return fail(c, reference_text(id) + " displays a second PMI");

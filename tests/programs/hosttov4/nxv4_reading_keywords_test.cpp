@@ -411,6 +411,24 @@ TEST_F(ReadingRowsTest, KeywordsReachTheHomesTheReaderReads)
     check(cases);
 }
 
+// Assembly PMI (smart model instances and every other PMI of a part other than the input
+// part): each spelling of both words reaches the one setting.
+TEST_F(ReadingRowsTest, AssemblyPmiWordsReachTheirSetting)
+{
+    const Case cases[] = {
+        {{"read_assy_pmi"}, [] { return view.read_assy_pmi == 1; }},
+        {{"READ_ASSY_PMI_ON"}, [] { return view.read_assy_pmi == 1; }},
+        {{"read_subassy_pmi"}, [] { return view.read_assy_pmi == 1; }},
+        {{"read_subassy_pmi_on"}, [] { return view.read_assy_pmi == 1; }},
+        {{"read_assy_pmi", "no_read_assy_pmi"}, [] { return view.read_assy_pmi == 0; }},
+        {{"read_assy_pmi", "read_assy_pmi_off"}, [] { return view.read_assy_pmi == 0; }},
+        {{"read_assy_pmi", "no_read_subassy_pmi"}, [] { return view.read_assy_pmi == 0; }},
+        {{"read_assy_pmi", "read_subassy_pmi_off"}, [] { return view.read_assy_pmi == 0; }},
+        {{"stroke_pmi"}, [] { return pmi_stroke_settings.stroke == 1; }},
+    };
+    check(cases);
+}
+
 TEST_F(ReadingRowsTest, TestedValuesAreTakenOrLeft)
 {
     const Case cases[] = {

@@ -184,15 +184,10 @@ TEST_P(Nx_Pmi_Interim_Test, FailsStoringNothing)
         << log;
     EXPECT_EQ(run_status.read_status, 1);
 }
-// Called through the driver's table, so that each entry is seen to be its own reader.
+// Called on a drafting aid's record, which is left as it was: nothing is added to it.
 INSTANTIATE_TEST_SUITE_P(
     Readers, Nx_Pmi_Interim_Test,
-    ::testing::Values(Interim_Case{"RD_smart_model_instance_UG",
-                                   [](tag_t t, GCO_Data* s, int* c) {
-                                       return nx_pmi_readers.smart_instance(t, 0, s, c, 1, 1);
-                                   }},
-                      // The aid's record is left as it was: nothing is added to it.
-                      Interim_Case{"get_centerline_data",
+    ::testing::Values(Interim_Case{"get_centerline_data",
                                    [](tag_t t, GCO_Data* s, int* c) {
                                        return interim_on_record(get_centerline_data, t, s, c);
                                    }},

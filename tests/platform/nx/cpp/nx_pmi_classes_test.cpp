@@ -248,6 +248,29 @@ TEST_F(Nx_Pmi_Classes_Test, ADatumTargetsLabelIsItsPmis)
     EXPECT_EQ(code_of([&] { target->Label(); }), NX_status_bad_tag);
 }
 
+TEST_F(Nx_Pmi_Classes_Test, TheDisplayedPmiFollowsDeletionsAndUndo)
+{
+    const tag_t label = gdt_symbol("A");
+    A::Pmi* first = pmi(NX_PMI_KIND_DATUM, {label}, {faces_[0]}, "A");
+    EXPECT_STREQ(as<A::Datum>(label)->Label().GetText(), "A");
+    NXOpen::Session* s = NXOpen::Session::GetSession();
+    const auto mark = s->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "Start");
+    ASSERT_EQ(UF_OBJ_delete_object(first->Tag()), 0);
+    EXPECT_EQ(as<A::Datum>(label), nullptr); // no PMI shows it as a datum now
+    A::Pmi* second = pmi(NX_PMI_KIND_DATUM, {label}, {faces_[1]}, "B");
+    EXPECT_STREQ(as<A::Datum>(label)->Label().GetText(), "B");
+    EXPECT_EQ(tags_of(as<A::Datum>(label)->GetAssociatedObject()->GetObjects()),
+              std::vector<tag_t>{faces_[1]});
+    // Back at the mark the first shows it again, the second never was.
+    s->UndoToMarkWithStatus(mark, "Start");
+    EXPECT_EQ(UF_OBJ_ask_status(second->Tag()), NX_OBJ_UNKNOWN);
+    EXPECT_STREQ(as<A::Datum>(label)->Label().GetText(), "A");
+    A::Pmi* third = pmi(NX_PMI_KIND_OTHER, {gdt_symbol("C")}, {}, "");
+    EXPECT_EQ(third->Number(), 2);
+    EXPECT_STREQ(as<A::Datum>(label)->Label().GetText(), "A");
+    s->DeleteUndoMark(mark, "Start");
+}
+
 TEST_F(Nx_Pmi_Classes_Test, APmiIsRefusedWholeForWhatItCannotKeep)
 {
     const tag_t a = gdt_symbol("A"), b = gdt_symbol("B"), line_end = point(1, 2, 3);

@@ -170,6 +170,12 @@ TEST_F(Pmi_Instance_Classes_Test, ASmartModelInstanceTakesTheClassesOfDraftingAi
     int displayable = 0;
     ASSERT_EQ(UF_OBJ_is_displayable(balloon, &displayable), 0);
     EXPECT_EQ(displayable, 1);
+    // A bare PMI object of an instance's type and subtype is none, nor takes a class.
+    tag_t bare = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_smart_object_type, 0, &bare), 0);
+    EXPECT_EQ(as<A::Annotation>(bare), nullptr);
+    EXPECT_NE(NXOpen::NXObjectManager::Get(bare), nullptr);
+    EXPECT_EQ(nx_set_instance_class(bare, Nx_Class::note), NX_status_wrong_type);
     // A smart object of another subtype is none.
     tag_t other = NULL_TAG;
     ASSERT_EQ(nx_create_pmi_object(UF_smart_object_type, NX_SMART_INSTANCE_SUBTYPE_MAX + 1, &other),

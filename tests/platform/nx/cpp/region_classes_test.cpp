@@ -6,6 +6,7 @@
 
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
 
@@ -120,6 +121,23 @@ TEST_F(Region_Classes_Test, TheCreatorTakesAnAliveRegionOfItsPart)
     EXPECT_EQ(code_of([&] { kept->Commit(); }), NX_status_bad_tag);
     EXPECT_EQ(kept->Type(), 3);
     kept->Destroy();
+}
+
+TEST_F(Region_Classes_Test, ARegionDisplaysAPmiOnlyOnce)
+{
+    const tag_t t = region(0, 2);
+    A::Region* r = as<A::Region>(t);
+    A::PmiCollection* pmis =
+        NXOpen::Session::GetSession()->Parts()->Display()->PmiManager()->Pmis();
+    A::Pmi* p = pmis->CreatePmi(NX_PMI_KIND_OTHER, {r}, {}, "");
+    ASSERT_EQ(p->GetDisplayInstances().size(), 1u);
+    EXPECT_EQ(p->GetDisplayInstances()[0], r);
+    EXPECT_EQ(as<A::Region>(t), r); // still the region it was
+    EXPECT_EQ(code_of([&] { pmis->CreatePmi(NX_PMI_KIND_OTHER, {r}, {}, ""); }),
+              NX_status_bad_value);
+    // Once its PMI is gone it may display another.
+    ASSERT_EQ(UF_OBJ_delete_object(p->Tag()), 0);
+    EXPECT_EQ(pmis->CreatePmi(NX_PMI_KIND_OTHER, {r}, {}, "")->GetDisplayInstances().size(), 1u);
 }
 
 TEST_F(Region_Classes_Test, CallsAreJournalledAndInjectable)

@@ -96,7 +96,7 @@ const std::vector<std::string> good_records = {
     "surface_finish of=@4 angle=-12.5 standard=5",
     "display of=@4" + display,
     "pmi id=5 kind=0 instances=1 objects= label=\"\" number=2",
-    "pmi id=6 kind=0 instances=2 objects= label=\"\" number=6",
+    "pmi id=6 kind=0 instances=2,3 objects= label=\"\" number=6",
 };
 
 class NxPmiInstanceRecords : public Nx_Test {
@@ -228,6 +228,8 @@ TEST_F(NxPmiInstanceRecords, DamagedRecordsRefuseTheFileNamingTheirLine)
         {"pmi id=5 kind=0 instances=1 objects= label=\"\" number=-3", "PMI number out of range",
          14},
         {"pmi id=6 kind=0 instances=2 objects= label=\"\" number=2", "a PMI number twice", 15},
+        {"pmi id=7 kind=0 instances=3 objects= label=\"\" number=3", "@3 displays a second PMI"},
+        {"pmi id=7 kind=0 instances=4 objects= label=\"\" number=3", "@4 names no annotation"},
         {"instance_class of=@1 class=\"Note\"", "a second instance_class of the object"},
         {"instance_class of=@3 class=\"Note\"", "does not fit"},
         {"instance_class of=@1 class=\"RadiusDimension\"", "does not fit", 3},
