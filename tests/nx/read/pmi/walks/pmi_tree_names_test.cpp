@@ -238,6 +238,22 @@ TEST_F(Tree_Names, GdtSymbolsByLabelAndDatumTargetsByLabelAndIndex)
         << log;
 }
 
+TEST_F(Tree_Names, RegionsByTheirBuildersType)
+{
+    const char* const names[] = {"Rectangular Region", "Circular Region", "Annular Region",
+                                 "Cylindrical Region", "Arbitrary Region"};
+    std::vector<int> numbers, ids;
+    for (int type = 0; type <= NX_REGION_TYPE_MAX; ++type) {
+        tag_t region = NULL_TAG;
+        ASSERT_EQ(nx_create_pmi_region({0, type}, &region), 0);
+        numbers.push_back(pmi({region}));
+        ids.push_back(slot(region));
+    }
+    run();
+    for (int type = 0; type <= NX_REGION_TYPE_MAX; ++type)
+        EXPECT_EQ(tag_of(ids[type]), numbered(names[type], numbers[type])) << type;
+}
+
 TEST_F(Tree_Names, MinorAngularNumberFiveHasTwoBlanks)
 {
     for (int i = 0; i < 4; ++i) pmi({aid(Nx_Class::note)});
