@@ -6,7 +6,9 @@
 // Every builder appends texts (create_dim2_text, text_type 0) whose lines are one sub-text each:
 // the line's bytes as signed 8-bit characters, height and width the part's "Draft Aid Text Size"
 // (3.5 when NX cannot give it), line and character spacing 1.0. No line has fixed room: values,
-// lines and standard names of any length are kept whole.
+// lines and standard names of any length are kept whole. A builder answers 0, or -1 for a null
+// record or attribute and when memory runs out (an error, the read status set; the texts made
+// before stay in the record, freed with it).
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
@@ -67,5 +69,6 @@ int add_product_def_text_to_dim2(GCO_Dimension2* record, const UF_PD_product_att
 int add_attribute_values_to_dim2(GCO_Dimension2* record,
                                  const UF_PD_product_attribute_s* attribute);
 // The part's notice text (attribute 10000 "ATTR_COPYRIGHT_NOTICE_TEXT" on slot gco_id): made, or
-// the text appended after "\n\n". 0, or -1 for a missing or empty text.
+// the text appended after "\n\n". 0, or -1 for a missing or empty text, and when the notice
+// cannot be kept (a row 10000 that holds no text, no memory: an error, the read status set).
 int add_notice_text_attribute(GCO_Data* slots, int gco_id, const char* text);

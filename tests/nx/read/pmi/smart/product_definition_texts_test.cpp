@@ -240,6 +240,17 @@ TEST_F(Product_Definition_Texts, StandardExceptionsLeaveTheStandardAndSayWhy)
         << out;
 }
 
+TEST_F(Product_Definition_Texts, WithoutADisplayPartTheStandardStays)
+{
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    int standard = 2;
+    const std::string out = quillon_test::stdout_of(
+        [&] { EXPECT_EQ(get_pmi_surface_finish_standard(7, &standard), 0); });
+    EXPECT_EQ(standard, 2);
+    EXPECT_TRUE(has(out, "ERROR : Exception thown in 'get_pmi_surface_finish_standard' for tag 7 "))
+        << out;
+}
+
 // --- Surface finish texts.
 
 using Finish_Builder = int (*)(GCO_Dimension2*, const UF_PD_product_attribute_s*);

@@ -238,6 +238,22 @@ TEST_F(Tree_Names, GdtSymbolsByLabelAndDatumTargetsByLabelAndIndex)
         << log;
 }
 
+TEST_F(Tree_Names, RegionsByTheirBuildersType)
+{
+    const char* const names[] = {"Rectangular Region", "Circular Region", "Annular Region",
+                                 "Cylindrical Region", "Arbitrary Region"};
+    std::vector<int> numbers, ids;
+    for (int type = 0; type <= NX_REGION_TYPE_MAX; ++type) {
+        tag_t region = NULL_TAG;
+        ASSERT_EQ(nx_create_pmi_region({0, type}, &region), 0);
+        numbers.push_back(pmi({region}));
+        ids.push_back(slot(region));
+    }
+    run();
+    for (int type = 0; type <= NX_REGION_TYPE_MAX; ++type)
+        EXPECT_EQ(tag_of(ids[type]), numbered(names[type], numbers[type])) << type;
+}
+
 TEST_F(Tree_Names, MinorAngularNumberFiveHasTwoBlanks)
 {
     for (int i = 0; i < 4; ++i) pmi({aid(Nx_Class::note)});
@@ -399,4 +415,17 @@ TEST_F(Tree_Names, ANameThatCannotBeKeptIsAnError)
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
     EXPECT_EQ(tag_of(ia), "<none>");
     EXPECT_EQ(tag_of(ib), "OLD");
+}
+
+TEST_F(Tree_Names, WithoutADisplayPartTheWalkEndsAtOnce)
+{
+    const tag_t a = aid(Nx_Class::note);
+    pmi({a});
+    const int id = slot(a);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    const std::string out = quillon_test::stdout_of([&] { run(); });
+    EXPECT_TRUE(has(out, "ERROR : Exception thrown in PMI Tag (tree name) for tag 0 Message : "))
+        << out;
+    EXPECT_EQ(tag_of(id), "<none>");
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
