@@ -91,6 +91,7 @@ namespace {
 
 using frame::answered;
 using frame::check;
+using frame::creator_argument;
 using frame::enter;
 using frame::kept_builders;
 
@@ -204,12 +205,7 @@ Features::FeatureCollection::CreateHolePackageBuilder(HolePackage* feature)
     Call c("NXOpen::Features::FeatureCollection::CreateHolePackageBuilder");
     c.in_tag("feature", feature == nullptr ? NULL_TAG : feature->Tag());
     enter(c);
-    if (feature == nullptr) check(c, NX_status_null_argument);
-    int status = 0;
-    const nx::Object* o = nx::alive(feature->Tag(), &status);
-    if (o == nullptr) check(c, status);
-    if (!is_hole_package(*o)) check(c, NX_status_wrong_type);
-    if (o->part != part_) check(c, NX_status_bad_value);
+    creator_argument(c, feature, part_, is_hole_package);
     auto* builder = new HolePackageBuilder(feature->Tag());
     check(c, 0);
     return builder;

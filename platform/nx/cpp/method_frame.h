@@ -4,6 +4,7 @@
 
 #include "platform/nx/core/call.h"
 #include "platform/nx/nx_open.h"
+#include "platform/nx/objects/access.h"
 
 #include <charconv>
 #include <set>
@@ -76,6 +77,35 @@ T answered(const char* name, T value)
         c.out("value", static_cast<int>(value));
     c.finish(0);
     return value;
+}
+
+// The object a builder creator is given: alive, of a kind `fits` takes, of the creator's part
+// (else thrown: NX_status_null_argument for null, the store's status for a dead tag,
+// NX_status_wrong_type, NX_status_bad_value for another part's).
+template <typename Fits>
+const nx::Object& creator_argument(nx::Call& c, const NXObject* given, tag_t part, Fits fits)
+{
+    if (given == nullptr) check(c, NX_status_null_argument);
+    int status = 0;
+    const nx::Object* o = nx::alive(given->Tag(), &status);
+    if (o == nullptr) check(c, status);
+    if (!fits(*o)) check(c, NX_status_wrong_type);
+    if (o->part != part) check(c, NX_status_bad_value);
+    return *o;
+}
+inline bool any_object(const nx::Object&)
+{
+    return true;
+}
+
+// A builder's commit over the one object it was made for: 0 and its tag while it is alive, else
+// the store's status.
+inline int commit_alive(tag_t tag, tag_t* object)
+{
+    int status = 0;
+    if (nx::alive(tag, &status) == nullptr) return status;
+    *object = tag;
+    return 0;
 }
 
 } // namespace NXOpen::frame

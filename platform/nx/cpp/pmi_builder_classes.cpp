@@ -27,6 +27,7 @@ using Annotations::SelectTaggedObject;
 using Annotations::SelectTaggedObjectList;
 using frame::answered;
 using frame::check;
+using frame::commit_alive;
 using frame::enter;
 using frame::kept_builders;
 
@@ -402,10 +403,7 @@ Annotations::PmiBagBuilder::~PmiBagBuilder()
 
 int Annotations::PmiBagBuilder::CommitWork(tag_t* object)
 {
-    int status = 0;
-    if (nx::alive(annotation_, &status) == nullptr) return status;
-    *object = annotation_;
-    return 0;
+    return commit_alive(annotation_, object);
 }
 
 Annotations::StyleBuilder* Annotations::PmiBagBuilder::Style()

@@ -15,7 +15,10 @@ namespace NXOpen {
 namespace {
 
 using frame::answered;
+using frame::any_object;
 using frame::check;
+using frame::commit_alive;
+using frame::creator_argument;
 using frame::enter;
 using frame::kept_builders;
 
@@ -130,10 +133,7 @@ int Annotations::SurfaceFinishBuilder::Standard() const
 
 int Annotations::SurfaceFinishBuilder::CommitWork(tag_t* object)
 {
-    int status = 0;
-    if (nx::alive(symbol_, &status) == nullptr) return status;
-    *object = symbol_;
-    return 0;
+    return commit_alive(symbol_, object);
 }
 
 Annotations::SurfaceFinishBuilder*
@@ -142,11 +142,7 @@ Annotations::PmiAttributeCollection::CreateSurfaceFinishBuilder(SurfaceFinish* s
     nx::Call c("NXOpen::Annotations::PmiAttributeCollection::CreateSurfaceFinishBuilder");
     c.in_tag("symbol", symbol == nullptr ? NULL_TAG : symbol->Tag());
     enter(c);
-    if (symbol == nullptr) check(c, NX_status_null_argument);
-    int status = 0;
-    const nx::Object* o = nx::alive(symbol->Tag(), &status);
-    if (o == nullptr) check(c, status);
-    if (o->part != part_) check(c, NX_status_bad_value);
+    creator_argument(c, symbol, part_, any_object);
     auto* builder = new SurfaceFinishBuilder(symbol->Tag());
     c.finish(0);
     return builder;

@@ -11,6 +11,8 @@ namespace {
 
 using frame::answered;
 using frame::check;
+using frame::commit_alive;
+using frame::creator_argument;
 using frame::enter;
 using frame::kept_builders;
 
@@ -34,10 +36,7 @@ int Annotations::RegionBuilder::Type() const
 
 int Annotations::RegionBuilder::CommitWork(tag_t* object)
 {
-    int status = 0;
-    if (nx::alive(region_, &status) == nullptr) return status;
-    *object = region_;
-    return 0;
+    return commit_alive(region_, object);
 }
 
 Annotations::RegionBuilder* Annotations::PmiRegionCollection::CreateRegionBuilder(Region* region)
@@ -45,12 +44,8 @@ Annotations::RegionBuilder* Annotations::PmiRegionCollection::CreateRegionBuilde
     nx::Call c("NXOpen::Annotations::PmiRegionCollection::CreateRegionBuilder");
     c.in_tag("region", region == nullptr ? NULL_TAG : region->Tag());
     enter(c);
-    if (region == nullptr) check(c, NX_status_null_argument);
-    int status = 0;
-    const nx::Object* o = nx::alive(region->Tag(), &status);
-    if (o == nullptr) check(c, status);
-    if (o->type != UF_drafting_region_type) check(c, NX_status_wrong_type);
-    if (o->part != part_) check(c, NX_status_bad_value);
+    creator_argument(c, region, part_,
+                     [](const nx::Object& o) { return o.type == UF_drafting_region_type; });
     auto* builder = new RegionBuilder(region->Tag());
     c.finish(0);
     return builder;

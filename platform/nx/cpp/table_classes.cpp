@@ -13,6 +13,8 @@ namespace {
 
 using frame::answered;
 using frame::check;
+using frame::commit_alive;
+using frame::creator_argument;
 using frame::enter;
 
 // The note of an alive section, or null.
@@ -86,10 +88,7 @@ Annotations::StyleBuilder* Annotations::TableSectionBuilder::Style()
 
 int Annotations::TableSectionBuilder::CommitWork(tag_t* object)
 {
-    int status = 0;
-    if (nx::alive(section_, &status) == nullptr) return status;
-    *object = section_;
-    return 0;
+    return commit_alive(section_, object);
 }
 
 Annotations::TableSectionBuilder*
@@ -98,12 +97,7 @@ Annotations::TableSectionCollection::CreateTableSectionBuilder(TableSection* sec
     nx::Call c("NXOpen::Annotations::TableSectionCollection::CreateTableSectionBuilder");
     c.in_tag("section", section == nullptr ? NULL_TAG : section->Tag());
     enter(c);
-    if (section == nullptr) check(c, NX_status_null_argument);
-    int status = 0;
-    const nx::Object* o = nx::alive(section->Tag(), &status);
-    if (o == nullptr) check(c, status);
-    if (!nx::is_tabular_section(*o)) check(c, NX_status_wrong_type);
-    if (o->part != part_) check(c, NX_status_bad_value);
+    creator_argument(c, section, part_, nx::is_tabular_section);
     auto* builder = new TableSectionBuilder(section->Tag());
     c.finish(0);
     return builder;
