@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/kernel/kernel_session.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_modl.h"
 #include "platform/windows/fs.h"
 
 class Nx_Test : public ::testing::Test {
@@ -71,4 +73,33 @@ inline double body_volume_mm3(tag_t body)
                                   NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr) != 0)
         return -1;
     return props[NX_MASS_VOLUME] * 1e9;
+}
+
+// A 40 x 20 x 10 block at the origin in the work part: its body and faces in the order NX lists
+// them (none when it cannot be made).
+struct Nx_Test_Block {
+    tag_t body = NULL_TAG;
+    std::vector<tag_t> faces;
+};
+inline Nx_Test_Block make_test_block()
+{
+    Nx_Test_Block block;
+    double corner[3] = {0, 0, 0};
+    char a[] = "40", b[] = "20", h[] = "10";
+    char* lengths[3] = {a, b, h};
+    tag_t feature = NULL_TAG;
+    uf_list_p_t list = nullptr;
+    if (UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &feature) != 0 ||
+        UF_MODL_ask_feat_body(feature, &block.body) != 0 ||
+        UF_MODL_ask_body_faces(block.body, &list) != 0)
+        return block;
+    int count = 0;
+    UF_MODL_ask_list_count(list, &count);
+    for (int i = 0; i < count; ++i) {
+        tag_t f = NULL_TAG;
+        UF_MODL_ask_list_item(list, i, &f);
+        block.faces.push_back(f);
+    }
+    UF_MODL_delete_list(&list);
+    return block;
 }

@@ -54,24 +54,10 @@ protected:
     {
         Nx_Test::SetUp();
         new_part("gdt.prt");
-        double corner[3] = {0, 0, 0};
-        char a[] = "40", b[] = "20", h[] = "10";
-        char* lengths[3] = {a, b, h};
-        tag_t feature = NULL_TAG, body = NULL_TAG;
-        ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &feature), 0);
-        ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
-        uf_list_p_t list = nullptr;
-        ASSERT_EQ(UF_MODL_ask_body_faces(body, &list), 0);
-        int count = 0;
-        UF_MODL_ask_list_count(list, &count);
-        for (int i = 0; i < count; ++i) {
-            tag_t f = NULL_TAG;
-            UF_MODL_ask_list_item(list, i, &f);
-            faces_.push_back(f);
-        }
-        UF_MODL_delete_list(&list);
-        ASSERT_EQ(faces_.size(), 6u);
-        body_ = body;
+        const Nx_Test_Block block = make_test_block();
+        ASSERT_EQ(block.faces.size(), 6u);
+        faces_ = block.faces;
+        body_ = block.body;
     }
 
     // A feature record over the faces, named, with one face set of them all.

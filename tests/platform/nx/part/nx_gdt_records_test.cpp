@@ -151,23 +151,10 @@ protected:
     void make_part()
     {
         part_ = new_part("gdt.prt");
-        double corner[3] = {0, 0, 0};
-        char a[] = "40", b[] = "20", h[] = "10";
-        char* lengths[3] = {a, b, h};
-        tag_t feature = NULL_TAG;
-        ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &feature), 0);
-        ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body_), 0);
-        uf_list_p_t list = nullptr;
-        ASSERT_EQ(UF_MODL_ask_body_faces(body_, &list), 0);
-        int count = 0;
-        UF_MODL_ask_list_count(list, &count);
-        for (int i = 0; i < count; ++i) {
-            tag_t f = NULL_TAG;
-            UF_MODL_ask_list_item(list, i, &f);
-            faces_.push_back(f);
-        }
-        UF_MODL_delete_list(&list);
-        ASSERT_EQ(faces_.size(), 6u);
+        const Nx_Test_Block block = make_test_block();
+        ASSERT_EQ(block.faces.size(), 6u);
+        faces_ = block.faces;
+        body_ = block.body;
         const tag_t da = datum(faces_[0], "A"), db = datum(faces_[1], "B");
         make_multiple(da, db);
         make_fcf(da, db);

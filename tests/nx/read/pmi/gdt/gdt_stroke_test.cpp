@@ -36,6 +36,7 @@
 #include "platform/nx/nx_uf_modl.h"
 #include "runtime/settings.h"
 #include "tests/nx/read/base_fixture.h"
+#include "tests/platform/nx/nx_fixture.h"
 #include "tests/support/store/store_allocations.h"
 
 namespace {
@@ -128,17 +129,9 @@ protected:
     // A datum identifier "A" on a face of a block, shown by one display instance.
     tag_t datum_identifier()
     {
-        double corner[3] = {0, 0, 0};
-        char a[] = "40", b[] = "20", h[] = "10";
-        char* lengths[3] = {a, b, h};
-        tag_t feature = NULL_TAG, body = NULL_TAG;
-        EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &feature), 0);
-        EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
-        uf_list_p_t list = nullptr;
-        EXPECT_EQ(UF_MODL_ask_body_faces(body, &list), 0);
-        tag_t face = NULL_TAG;
-        UF_MODL_ask_list_item(list, 0, &face);
-        UF_MODL_delete_list(&list);
+        const Nx_Test_Block block = make_test_block();
+        EXPECT_FALSE(block.faces.empty());
+        tag_t face = block.faces.empty() ? NULL_TAG : block.faces[0];
         UF_GDT_feature_s f;
         EXPECT_EQ(UF_GDT_init(UF_GDT_FEATURE_KIND, &f), 0);
         f.face_count = 1;

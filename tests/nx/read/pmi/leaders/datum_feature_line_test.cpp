@@ -32,16 +32,9 @@ protected:
     {
         Nx_Test::SetUp();
         new_part("datum_line.prt");
-        double corner[3] = {0, 0, 0};
-        char a[] = "40", b[] = "20", h[] = "10";
-        char* lengths[3] = {a, b, h};
-        tag_t feature = NULL_TAG, body = NULL_TAG;
-        ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &feature), 0);
-        ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
-        uf_list_p_t list = nullptr;
-        ASSERT_EQ(UF_MODL_ask_body_faces(body, &list), 0);
-        ASSERT_EQ(UF_MODL_ask_list_item(list, 0, &face_), 0);
-        UF_MODL_delete_list(&list);
+        const Nx_Test_Block block = make_test_block();
+        ASSERT_FALSE(block.faces.empty());
+        face_ = block.faces[0];
         slots_[0] = GCO_Data{1, 0, nullptr, nullptr, nullptr, nullptr};
         record_ = create_dimension2(0);
         ASSERT_NE(record_, nullptr);
