@@ -454,9 +454,8 @@ TEST_F(NxWireframe, ACurveIsReadByItsNxTypeIntoItsZidType)
     const double poles[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1};
     tag_t bsurf = NULL_TAG;
     int knot_fixup = 0, pole_fixup = 0;
-    ASSERT_EQ(UF_MODL_create_bsurf(2, 2, 2, 2, knots, knots, poles, &bsurf, &knot_fixup,
-                                   &pole_fixup),
-              0);
+    ASSERT_EQ(
+        UF_MODL_create_bsurf(2, 2, 2, 2, knots, knots, poles, &bsurf, &knot_fixup, &pole_fixup), 0);
     struct Refused {
         const char* what;
         tag_t tag;
