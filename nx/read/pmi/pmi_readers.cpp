@@ -15,18 +15,13 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 
-namespace {
-
-// A reader not built yet: the object is not read, and the run says so.
-int reader_not_available(const char* reader, tag_t tag)
+int pmi_reader_not_available(const char* reader, tag_t tag)
 {
     print_error_message("ERROR : %s not available - NX tag %d not read\n", reader,
                         static_cast<int>(tag));
-    run_status.read_status = 1;
+    run_status.read_status = RUN_STATUS_FAILED;
     return -1;
 }
-
-} // namespace
 
 // The dimension writer reads back the annotations it creates with the drafting aid reader.
 [[maybe_unused]] const bool created_pmi_reader_registered =
@@ -34,19 +29,19 @@ int reader_not_available(const char* reader, tag_t tag)
 
 int get_centerline_data(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
 {
-    return reader_not_available("get_centerline_data", tag);
+    return pmi_reader_not_available("get_centerline_data", tag);
 }
 int get_custom_data(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
 {
-    return reader_not_available("get_custom_data", tag);
+    return pmi_reader_not_available("get_custom_data", tag);
 }
 int get_custom_data_pcurves(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
 {
-    return reader_not_available("get_custom_data_pcurves", tag);
+    return pmi_reader_not_available("get_custom_data_pcurves", tag);
 }
 int get_weld_data(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
 {
-    return reader_not_available("get_weld_data", tag);
+    return pmi_reader_not_available("get_weld_data", tag);
 }
 
 Nx_Pmi_Readers default_pmi_readers()
