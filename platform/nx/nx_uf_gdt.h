@@ -459,7 +459,8 @@ int UF_GDT_ask_datum_multiple_parms(tag_t object, UF_GDT_multiple_s** parms);
 // feature's (an FCF standing for its feature), none of a target's (null for none).
 int UF_GDT_ask_tol_feat_instance(tag_t object, int* count, tag_t** instances);
 // The curves and texts (drafting objects) a display instance, or an FCF, draws, each list null
-// for none. Ours draw nothing: every instance and FCF answers none of either.
+// for none. Ours draw nothing: every instance and FCF answers none of either, but what a test
+// gave it (nx_set_gdt_drawn_objects).
 int UF_GDT_ask_tags(tag_t instance, int* curve_count, tag_t** curves, int* text_count,
                     tag_t** texts);
 // Releases a record an ask call answered: kinds UF_GDT_FEATURE_KIND, _FCF_KIND, _SIZE_KIND,
@@ -478,3 +479,12 @@ int UF_GDT_free(int kind, void* record);
 constexpr int NX_GDT_TYPES_MAX = 64;
 constexpr int NX_GDT_TYPE_VALUE_MAX = 1000;
 int nx_set_gdt_tolerance_types(tag_t feature, int count, const int* types);
+
+// Ours, for readers' tests: the curves and texts (live objects, 0..NX_GDT_DRAWN_MAX of each) a
+// display instance or FCF answers UF_GDT_ask_tags, replacing any before. Not saved with the part.
+// 0; NX_status_not_initialized without a session, NX_status_bad_tag for a tag that is no live
+// instance or FCF or a list naming a dead object, NX_status_bad_value for a count out of range,
+// NX_status_null_argument for a null list of a count above 0. No journal line.
+constexpr int NX_GDT_DRAWN_MAX = 1000;
+int nx_set_gdt_drawn_objects(tag_t object, int curve_count, const tag_t* curves, int text_count,
+                             const tag_t* texts);
