@@ -60,11 +60,13 @@ constexpr int UF_GDT_DIRECTED_DIMENSION_TYPE = 9;
 constexpr int UF_GDT_DATUM_INSTANCE = 3;
 constexpr int UF_GDT_FCF_INSTANCE = 5;
 
-// --- Objects. GD&T objects are UF_gdt_type objects of our subtypes (above the PMI objects'
-// range, so that no data-less PMI object passes for one): a tolerance feature (what
+// --- Objects. GD&T objects are UF_gdt_type objects: a tolerance feature (what
 // UF_GDT_create_fcf, _create_size_tolerance, _create_datum_identifier and
-// _create_datum_multiple answer), a feature control frame and a datum target.
-constexpr int NX_gdt_feature_subtype = NX_PMI_SUBTYPE_MAX + 11;
+// _create_datum_multiple answer) of the subtype NX gives one, which the reader's object count
+// cycles (no data-less PMI object takes it: nx_create_pmi_object refuses it); a feature control
+// frame and a datum target of our subtypes above the PMI objects' range, which the count never
+// cycles (an FCF stands for its feature: the feature is read once, through itself).
+constexpr int NX_gdt_feature_subtype = 1;
 constexpr int NX_gdt_fcf_subtype = NX_PMI_SUBTYPE_MAX + 12;
 constexpr int NX_gdt_target_subtype = NX_PMI_SUBTYPE_MAX + 13;
 // Smart scalars and points (UF_smart_object_type).
