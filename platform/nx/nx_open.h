@@ -1196,6 +1196,9 @@ public:
 class DatumTarget : public SimpleDraftingAid {
 public:
     using SimpleDraftingAid::SimpleDraftingAid;
+    // The label of the PMI it displays (CreatePmi's), empty for none. NXException
+    // NX_status_bad_tag once deleted.
+    NXString Label();
 };
 class PmiCustomSymbol : public Annotation {
 public:
@@ -1279,8 +1282,8 @@ public:
     iterator begin();
     iterator end() const { return pmis_.cend(); }
     // Ours, for tests and the part file: a PMI of the part of the kind (NX_PMI_KIND_OTHER ..
-    // NX_PMI_KIND_MAX), displayed by the annotations (drafting aids, dimensions or GD&T display
-    // instances of the part, each once, displaying no other PMI), associated with the objects
+    // NX_PMI_KIND_MAX), displayed by the annotations (drafting aids, dimensions, GD&T display
+    // instances or PMI regions of the part, each once, displaying no other PMI), associated with the objects
     // (alive objects of the part, each once; an occurrence of its assembly, not the root, is
     // kept by its instance path and prototype and found again after every open), with the
     // label (a datum's; at most NX_GDT_TEXT_MAX characters: else NX_status_name_too_long). A
@@ -1437,6 +1440,7 @@ protected:
     int CommitWork(tag_t* object) override;
     tag_t annotation_;
     bool draw_x_ = false;
+    int index_ = 1;
     StyleBuilder style_;
     std::unique_ptr<LeaderBuilder> leader_;
 };
@@ -1875,6 +1879,7 @@ public:
     int Type() const;
 
 protected:
+    ~RegionBuilder() override;
     int CommitWork(tag_t* object) override;
 
 private:
@@ -1909,6 +1914,7 @@ public:
     int Standard() const;
 
 protected:
+    ~SurfaceFinishBuilder() override;
     int CommitWork(tag_t* object) override;
 
 private:
@@ -1934,7 +1940,9 @@ private:
 // PmiCustomSymbol): a dimension class for a dimension (UF_dimension_type) only, the others for a
 // drafting aid (UF_drafting_entity_type) or smart model instance (UF_smart_object_type);
 // Nx_Class::annotation takes a refinement back. NX_status_bad_tag, NX_status_wrong_type for
-// another object or a class that does not fit it; nothing changes then. Saved with the part.
+// another object or a class that does not fit it (a Region is made by nx_create_pmi_region, not
+// refined into); nothing changes then. Saved with the part. A refinement given wins over the
+// class the object's data would give it.
 enum class Nx_Class;
 int nx_set_instance_class(tag_t annotation, Nx_Class cls);
 // Ours, for tests and the part file: the angle (degrees, finite) and standard
@@ -2109,7 +2117,8 @@ public:
     void UndoToMark(UndoMarkId mark, const std::string& name);
     void DeleteUndoMark(UndoMarkId mark, const std::string& name);
     // Goes back to the mark as UndoToMark does, keeping the mark; the number of changes undone
-    // (0 when there were none). NXException NX_status_bad_value for a mark not set.
+    // (ours: the objects made, deleted or put back since the mark; 0 when there were none).
+    // NXException NX_status_bad_value for a mark not set.
     int UndoToMarkWithStatus(UndoMarkId mark, const std::string& name);
     // Ours, for tests: the names of the marks set and not yet dropped, oldest first.
     std::vector<std::string> UndoMarkNames() const;

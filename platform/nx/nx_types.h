@@ -53,7 +53,55 @@ enum class Nx_Class {
     pmi_diameter_dimension,
     pmi_radius_dimension,
     pmi_cylindrical_dimension,
-    hole_package
+    hole_package,
+    // A PMI region (UF_drafting_region_type), and the classes nx_set_instance_class refines an
+    // annotation into (nx_open.h): dimensions' first, then notes', symbols' and centre lines'.
+    region,
+    base_horizontal_dimension,
+    base_angular_dimension,
+    minor_angular_dimension,
+    major_angular_dimension,
+    pmi_minor_angular_dimension,
+    pmi_major_angular_dimension,
+    base_hole_dimension,
+    hole_dimension,
+    base_perpendicular_dimension,
+    perpendicular_dimension,
+    pmi_perpendicular_dimension,
+    base_parallel_dimension,
+    parallel_dimension,
+    base_arc_length_dimension,
+    arc_length_dimension,
+    base_radius_dimension,
+    radius_dimension,
+    base_diameter_dimension,
+    diameter_dimension,
+    base_vertical_dimension,
+    vertical_dimension,
+    base_concentric_circle_dimension,
+    concentric_circle_dimension,
+    base_folded_radius_dimension,
+    folded_radius_dimension,
+    surface_finish,
+    datum_reference,
+    label,
+    note,
+    pmi_note,
+    balloon_note,
+    specific_note,
+    pmi_url_note,
+    pmi_user_defined,
+    annotation_custom_symbol,
+    company_proprietary_information,
+    government_security_information,
+    export_control,
+    base_center_mark,
+    center_mark,
+    base_centerline_3d,
+    pmi_centerline_3d,
+    coordinate_note,
+    cutting_plane_symbol,
+    bolt_circle_centerline
 };
 
 // Ours: a part's layouts (the views shown together, one of them the work view), and the
@@ -101,3 +149,21 @@ const Nx_Type_Entry* nx_find_type(int type, int subtype);
 const Nx_Type_Entry* nx_find_type(int type, int subtype, int pmi_kind);
 // The first entry of a type, or null for a type the table does not hold.
 const Nx_Type_Entry* nx_find_type(int type);
+
+// The classes an annotation may be refined into (nx_set_instance_class): the name a part file
+// keeps it by, and whether it is a dimension's (for a dimension only) or a drafting aid's or
+// smart model instance's.
+struct Nx_Instance_Class_Entry {
+    Nx_Class cls = Nx_Class::annotation;
+    const char* name = "";
+    bool dimension = false;
+};
+// The entry of the class or of the name, or null for a class no annotation is refined into.
+const Nx_Instance_Class_Entry* nx_find_instance_class(Nx_Class cls);
+const Nx_Instance_Class_Entry* nx_find_instance_class(const char* name);
+
+// A smart model instance whose product definition's attribute record is of this type is a
+// surface finish symbol; its standards (the class interface's SurfaceFinishBuilder::Standards).
+constexpr int NX_PD_SURFACE_FINISH_TYPE = 9;
+constexpr int NX_SURFACE_FINISH_STANDARD_ISO = 1;
+constexpr int NX_SURFACE_FINISH_STANDARD_MAX = 5;

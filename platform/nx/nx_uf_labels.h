@@ -228,6 +228,7 @@ constexpr int NX_BUILDER_BAG_KIND_MAX = NX_BUILDER_BAG_CUSTOM_SYMBOL;
 constexpr int NX_BAG_LEADERS_MAX = 64;
 constexpr int NX_BAG_JOGS_MAX = 64;
 constexpr int NX_BAG_LINE_COMPONENTS_MAX = 64;
+constexpr int NX_BAG_INDEX_MAX = 9999;
 // A jog array size of NX_JOG_ARRAY_WHOLE: the list's array holds every jog.
 constexpr int NX_JOG_ARRAY_WHOLE = -1;
 
@@ -253,12 +254,13 @@ struct Nx_Builder_Bag {
     double text_size = 0;
     double id_symbol_size = 0;
     bool draw_x = false;
+    int index = 1; // a datum target's index: 1..NX_BAG_INDEX_MAX
     std::vector<Nx_Leader_Bag> leaders;
     std::vector<std::array<double, 6>> line_components; // start, end
 };
 // Sets the bag of an alive annotation (a drafting aid, dimension or GD&T display instance),
 // replacing the one it had. Refused, changing nothing: a kind outside NX_BUILDER_BAG_KIND_MIN..
-// MAX, a colour outside 0..1, a value that is not finite, a count above its maximum, a jog array
+// MAX, an index outside 1..NX_BAG_INDEX_MAX, a colour outside 0..1, a value that is not finite, a count above its maximum, a jog array
 // size neither NX_JOG_ARRAY_WHOLE nor within 0..the leader's jogs, an arrow object that is not
 // an alive object of the annotation's part other than itself, an arrow view that is not an alive
 // model view or drawing of that part (NX_status_bad_value); a dead or unknown annotation

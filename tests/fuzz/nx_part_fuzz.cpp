@@ -438,18 +438,51 @@ void walk_bags(tag_t part, NXOpen::Annotations::AnnotationManager* manager)
     }
 }
 
-// The PMIs through the class interface: each PMI's display instances and associated objects,
-// the datum feature symbols' labels and objects, the feature control frames' associative
-// origins; a class-interface failure is an exception.
+// The classes PMI instances go by: each region's kind, each datum target's index and each
+// surface finish symbol's angle and standard through their builders.
+void walk_instance_classes(tag_t part, NXOpen::Part* p)
+{
+    namespace A = NXOpen::Annotations;
+    for (int type : {UF_drafting_region_type, UF_drafting_entity_type, UF_smart_object_type}) {
+        tag_t o = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG) {
+            NXOpen::TaggedObject* object = NXOpen::NXObjectManager::Get(o);
+            if (auto* region = dynamic_cast<A::Region*>(object)) {
+                A::RegionBuilder* b = p->PmiManager()->PmiRegions()->CreateRegionBuilder(region);
+                b->Type();
+                b->Destroy();
+            }
+            if (auto* target = dynamic_cast<A::DatumTarget*>(object)) {
+                A::PmiDatumTargetBuilder* b = p->Annotations()->CreatePmiDatumTargetBuilder(target);
+                b->Index();
+                b->Destroy();
+            }
+            if (auto* finish = dynamic_cast<A::SurfaceFinish*>(object)) {
+                A::SurfaceFinishBuilder* b =
+                    p->PmiManager()->PmiAttributes()->CreateSurfaceFinishBuilder(finish);
+                b->Angle();
+                b->Standard();
+                b->Destroy();
+            }
+        }
+    }
+    for (A::TableSection* s : *p->Annotations()->TableSections()) s->Tag();
+}
+
+// The PMIs through the class interface: each PMI's number, display instances and associated
+// objects, the datum feature symbols' labels and objects, the feature control frames'
+// associative origins; a class-interface failure is an exception.
 void walk_pmis(tag_t part)
 {
     try {
         auto* p = dynamic_cast<NXOpen::Part*>(NXOpen::NXObjectManager::Get(part));
         for (NXOpen::Annotations::Pmi* pmi : *p->PmiManager()->Pmis()) {
+            pmi->Number();
             for (NXOpen::Annotations::Annotation* a : pmi->GetDisplayInstances())
                 a->HasAssociativeOrigin();
             pmi->GetAssociatedObject()->GetObjects();
         }
+        walk_instance_classes(part, p);
         for (NXOpen::Annotations::Datum* d : *p->Annotations()->Datums()) {
             d->Label();
             d->GetAssociatedObject()->GetObjects();

@@ -32,22 +32,6 @@ int reader_not_available(const char* reader, tag_t tag)
 [[maybe_unused]] const bool created_pmi_reader_registered =
     (created_pmi_reader = RD_drafting_aid2_UG, true);
 
-int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data*, int*)
-{
-    if (subtype != NX_READ_DRAFTING_REGION_SUBTYPE) {
-        print_error_message(
-            "INFO : UF_drafting_region_subtype supported only (this type = %d) - contact "
-            "Veltrano\n",
-            subtype);
-        return -1;
-    }
-    return reader_not_available("RD_drafting_region_UG", tag);
-}
-int RD_smart_model_instance_UG(tag_t tag, int, GCO_Data*, int*, int, int)
-{
-    return reader_not_available("RD_smart_model_instance_UG", tag);
-}
-
 int get_centerline_data(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
 {
     return reader_not_available("get_centerline_data", tag);
@@ -72,12 +56,6 @@ Nx_Pmi_Readers default_pmi_readers()
             RD_GDT_stroke_info_UG,   RD_drafting_region_UG,      RD_smart_model_instance_UG};
 }
 Nx_Pmi_Readers nx_pmi_readers = default_pmi_readers();
-
-// Not built yet: no PMI object is named.
-int get_pmi_instance_names(GCO_Data*, int, const int*, int)
-{
-    return -1;
-}
 
 int RD_csys_UG(tag_t tag, GCO_Data* slot)
 {

@@ -83,6 +83,19 @@ int RD_tabular_note_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* coun
 // give the dimension information of a dimension not drawn from loose pieces; -1 for missing
 // slots or when memory runs out.
 int RD_dimension2_stroke_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
+// An NX smart model instance (type 158: a product definition note, surface finish symbol,
+// balloon or locator designator) read into one dimension2 in slots[*counter]
+// (smart/smart_instance.cpp): its kind and texts from the product definition, face and edge
+// datums from its references, its text box (KW_ATTR_DIM_EXTENTS), orient and origin from the
+// annotation (turned to the first view showing it when that one disagrees and the orient PMI to
+// view setting is on), its note reader's additions and a leader when none was drawn; header
+// (layer given, usage 'n'), he_id the tag, *counter advanced by one. An object that yields
+// nothing leaves slot *counter empty and *counter unchanged. The display part it may change to
+// read the product definition is given back on every way out. 0; -1, nothing written, for
+// missing slots or a counter outside the block the reader sized (nx_reader_state
+// .initial_capacity: an error, the read status set).
+int RD_smart_model_instance_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter, int layer,
+                               int top_part);
 // An NX GD&T object (type 251) read semantically (gdt/gdt_info.cpp): its datum identifier as a
 // datum feature (one already read is not read again); a size tolerance or directed dimension
 // without a geometric tolerance as one GD&T feature record of one entry; else a record per frame
@@ -97,12 +110,13 @@ int RD_GDT_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 // past them. A record the instance reader leaves unrendered (PMI read modes other than 1) is
 // freed, the slot emptied. Nothing is made for an object whose types NX cannot give. 0.
 int RD_GDT_stroke_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
-// Until their readers are built each of the two stores nothing, writes "ERROR : <reader> not
-// available - NX tag %d not read\n" and sets the read status, and answers -1. The region reader
-// refuses a subtype other than 0 with its own line first.
+// An NX drafting region (type 151) of subtype 0 handed to the reader of its kind
+// (walks/drafting_regions.cpp: get_pmi_region_data), which adds complete entities from
+// slots[*counter] on and advances *counter; the slot's record pointer cleared first; the first
+// added dimension2 dumped with rddim_diags when the reader succeeded. 0 whatever the reader
+// answers; -1, nothing added, for another subtype ("INFO : UF_drafting_region_subtype supported
+// only (this type = %d) - contact Veltrano\n" on the error channel) or missing slots.
 int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
-int RD_smart_model_instance_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter, int layer,
-                               int top_part);
 
 // The readers of an NX centre line, a custom symbol (as graphics or as pcurve entities in new
 // slots) and a weld symbol into the record of a drafting aid. Until they are built each stores
@@ -113,7 +127,9 @@ int get_custom_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* cou
 int get_custom_data_pcurves(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
 int get_weld_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
 
-// Names the PMI objects read as TAG attributes, passing over the sorted unread tags.
+// The entity cycle's hook after its objects: the PMI tree names of the dimension2 entities read
+// (read_pmi_tree_names, nx/read/pmi/walks/pmi_tree_names.h, which defines it), passing over the
+// unread tags; its answer.
 int get_pmi_instance_names(GCO_Data* slots, int count, const int* unread, int num_unread);
 
 // A coordinate system (NX type 45) as an espace record (mode 1800) in the slot: 0, or -1 when NX

@@ -63,6 +63,7 @@ bool valid_leader(const Object& owner, const Nx_Leader_Bag& l)
 bool valid_bag(const Object& owner, const Nx_Builder_Bag& bag)
 {
     if (bag.kind < NX_BUILDER_BAG_KIND_MIN || bag.kind > NX_BUILDER_BAG_KIND_MAX) return false;
+    if (bag.index < 1 || bag.index > NX_BAG_INDEX_MAX) return false;
     for (double c : bag.text_colour)
         if (!std::isfinite(c) || c < 0 || c > 1) return false;
     if (!std::isfinite(bag.text_size) || !std::isfinite(bag.id_symbol_size)) return false;

@@ -82,8 +82,11 @@ public:
     {
         if (count == 0) return nullptr;
         at_ = (at_ + alignof(T) - 1) / alignof(T) * alignof(T);
-        unsigned char* place = base_ + at_;
-        if (base_ == nullptr) {
+        // The sizing pass has no block: its pieces go to scratch, never an offset from null.
+        unsigned char* place = nullptr;
+        if (base_ != nullptr) {
+            place = base_ + at_;
+        } else {
             scratch_.push_back(std::make_unique<unsigned char[]>(count * sizeof(T)));
             place = scratch_.back().get();
         }

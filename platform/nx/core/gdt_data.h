@@ -78,6 +78,7 @@ struct Pmi_Occurrence {
 };
 struct Pmi_Kept {
     int kind = 0;
+    int number = 0; // 1, 2, ... in its part's creation order
     std::vector<tag_t> instances;
     std::vector<tag_t> objects;              // of its part
     std::vector<Pmi_Occurrence> occurrences; // places ascending

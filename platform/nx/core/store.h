@@ -7,6 +7,7 @@
 #include "platform/nx/core/gdt_data.h"
 #include "platform/nx/core/section_symbol.h"
 #include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_drawings.h"
@@ -642,6 +643,13 @@ struct Object {
     Drafting_Object drafting;
     // --- A GD&T object, smart scalar or point, or display instance (drafting/gdt*.cpp), saved.
     Gdt_Data gdt;
+    // --- The class an annotation was refined into (nx_set_instance_class; Nx_Class::annotation:
+    // none), a PMI region's kind (0..NX_REGION_TYPE_MAX) and a surface finish symbol's angle
+    // (degrees) and standard (0..NX_SURFACE_FINISH_STANDARD_MAX), saved.
+    Nx_Class instance_class = Nx_Class::annotation;
+    int region_type = 0;
+    double finish_angle = 0;
+    int finish_standard = NX_SURFACE_FINISH_STANDARD_ISO;
     // --- Boolean user attributes (title, value) in the order set: only the class interface sets
     // and lists them (the function interface's attribute calls do not see them), saved.
     std::vector<std::pair<std::string, bool>> boolean_attributes;
@@ -768,6 +776,7 @@ struct Part {
     // saved.
     unsigned long model_changes = 0;
     int next_id = 1;
+    int next_pmi_number = 1;    // the number its next PMI gets (numbers never given twice), saved
     std::vector<tag_t> objects; // creation order, deleted ones too
     // The order of its features once one was moved (UF_MODL_reorder_feature); features not in
     // it follow in creation order. Empty: creation order. Saved.

@@ -4,6 +4,8 @@
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr Nx_Type_Entry type_table[] = {
@@ -58,6 +60,11 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_solid_type, -1, "UF_solid_type", true, Nx_Class::object, false, true},
     {UF_sketch_type, -1, "UF_sketch_type", true, Nx_Class::object, false, false},
     {UF_faceted_model_type, -1, "UF_faceted_model_type", true, Nx_Class::facet_model, false, true},
+    // Smart model instances are annotations of the class interface; other smart objects are not.
+    {UF_smart_object_type, 0, "UF_smart_object_type", true, Nx_Class::annotation, false, false},
+    {UF_smart_object_type, 1, "UF_smart_object_type", true, Nx_Class::annotation, false, false},
+    {UF_smart_object_type, NX_SMART_INSTANCE_SUBTYPE_MAX, "UF_smart_object_type", true,
+     Nx_Class::annotation, false, false},
     {UF_smart_object_type, -1, "UF_smart_object_type", false, Nx_Class::object, false, false},
     {UF_smart_container_type, -1, "UF_smart_container_type", false, Nx_Class::object, false, false},
     // A tabular note is never exported: its sections, rows, columns and cells are its own.
@@ -67,7 +74,7 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_datum_axis_type, -1, "UF_datum_axis_type", true, Nx_Class::object, false, true},
     {UF_datum_plane_type, -1, "UF_datum_plane_type", true, Nx_Class::datum_plane, false, true},
     {UF_traceline_type, -1, "UF_traceline_type", true, Nx_Class::traceline, false, true},
-    {UF_drafting_region_type, -1, "UF_drafting_region_type", true, Nx_Class::object, false, true},
+    {UF_drafting_region_type, -1, "UF_drafting_region_type", true, Nx_Class::region, false, true},
     // GD&T objects with data hang on faces and objects of their own part: never exported.
     {UF_gdt_type, NX_gdt_feature_subtype, "UF_gdt_type", true, Nx_Class::object, false, false},
     {UF_gdt_type, NX_gdt_fcf_subtype, "UF_gdt_type", true, Nx_Class::object, false, false},
@@ -88,7 +95,81 @@ constexpr Nx_Type_Entry type_table[] = {
     {NX_product_attribute_type, -1, "product attribute", false, Nx_Class::object, true, false},
 };
 
+using C = Nx_Class;
+constexpr Nx_Instance_Class_Entry instance_classes[] = {
+    {C::dimension, "Dimension", true},
+    {C::pmi_cylindrical_dimension, "PmiCylindricalDimension", true},
+    {C::base_horizontal_dimension, "BaseHorizontalDimension", true},
+    {C::base_angular_dimension, "BaseAngularDimension", true},
+    {C::minor_angular_dimension, "MinorAngularDimension", true},
+    {C::major_angular_dimension, "MajorAngularDimension", true},
+    {C::pmi_minor_angular_dimension, "PmiMinorAngularDimension", true},
+    {C::pmi_major_angular_dimension, "PmiMajorAngularDimension", true},
+    {C::base_hole_dimension, "BaseHoleDimension", true},
+    {C::hole_dimension, "HoleDimension", true},
+    {C::pmi_hole_dimension, "PmiHoleDimension", true},
+    {C::base_perpendicular_dimension, "BasePerpendicularDimension", true},
+    {C::perpendicular_dimension, "PerpendicularDimension", true},
+    {C::pmi_perpendicular_dimension, "PmiPerpendicularDimension", true},
+    {C::base_parallel_dimension, "BaseParallelDimension", true},
+    {C::parallel_dimension, "ParallelDimension", true},
+    {C::base_arc_length_dimension, "BaseArcLengthDimension", true},
+    {C::arc_length_dimension, "ArcLengthDimension", true},
+    {C::base_radius_dimension, "BaseRadiusDimension", true},
+    {C::radius_dimension, "RadiusDimension", true},
+    {C::pmi_radius_dimension, "PmiRadiusDimension", true},
+    {C::base_diameter_dimension, "BaseDiameterDimension", true},
+    {C::diameter_dimension, "DiameterDimension", true},
+    {C::pmi_diameter_dimension, "PmiDiameterDimension", true},
+    {C::base_vertical_dimension, "BaseVerticalDimension", true},
+    {C::vertical_dimension, "VerticalDimension", true},
+    {C::base_concentric_circle_dimension, "BaseConcentricCircleDimension", true},
+    {C::concentric_circle_dimension, "ConcentricCircleDimension", true},
+    {C::base_folded_radius_dimension, "BaseFoldedRadiusDimension", true},
+    {C::folded_radius_dimension, "FoldedRadiusDimension", true},
+    {C::surface_finish, "SurfaceFinish", false},
+    {C::datum_reference, "DatumReference", false},
+    {C::label, "Label", false},
+    {C::note, "Note", false},
+    {C::pmi_note, "PmiNote", false},
+    {C::balloon_note, "BalloonNote", false},
+    {C::specific_note, "SpecificNote", false},
+    {C::pmi_url_note, "PmiUrlNote", false},
+    {C::pmi_user_defined, "PmiUserDefined", false},
+    {C::annotation_custom_symbol, "CustomSymbol", false},
+    {C::company_proprietary_information, "CompanyProprietaryInformation", false},
+    {C::government_security_information, "GovernmentSecurityInformation", false},
+    {C::export_control, "ExportControl", false},
+    {C::base_center_mark, "BaseCenterMark", false},
+    {C::center_mark, "CenterMark", false},
+    {C::base_centerline_3d, "BaseCenterline3d", false},
+    {C::pmi_centerline_3d, "PmiCenterline3d", false},
+    {C::coordinate_note, "CoordinateNote", false},
+    {C::cutting_plane_symbol, "CuttingPlaneSymbol", false},
+    {C::bolt_circle_centerline, "BoltCircleCenterline", false},
+    {C::datum, "Datum", false},
+    {C::fcf, "Fcf", false},
+    {C::datum_target, "DatumTarget", false},
+    {C::pmi_line_weld, "PmiLineWeld", false},
+    {C::custom_symbol, "PmiCustomSymbol", false},
+};
+
 } // namespace
+
+const Nx_Instance_Class_Entry* nx_find_instance_class(Nx_Class cls)
+{
+    for (const Nx_Instance_Class_Entry& entry : instance_classes)
+        if (entry.cls == cls) return &entry;
+    return nullptr;
+}
+
+const Nx_Instance_Class_Entry* nx_find_instance_class(const char* name)
+{
+    if (name == nullptr) return nullptr;
+    for (const Nx_Instance_Class_Entry& entry : instance_classes)
+        if (std::strcmp(entry.name, name) == 0) return &entry;
+    return nullptr;
+}
 
 const Nx_Type_Entry* nx_find_type(int type, int subtype)
 {

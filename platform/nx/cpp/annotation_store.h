@@ -2,6 +2,10 @@
 #pragma once
 
 #include "platform/nx/core/store.h"
+#include "platform/nx/nx_open.h"
+#include "platform/nx/nx_types.h"
+
+#include <memory>
 
 namespace NXOpen::annotation_store {
 
@@ -9,5 +13,12 @@ namespace NXOpen::annotation_store {
 const nx::Object* displayed_pmi(nx::Store& store, const nx::Object& annotation);
 // The kind of that PMI; NX_PMI_KIND_ANY for an annotation that displays none.
 int displayed_pmi_kind(nx::Store& store, const nx::Object& annotation);
+
+// Whether the object is a smart model instance whose product definition's attribute record is
+// a surface finish's (pmi_instance_classes.cpp).
+bool is_surface_finish_symbol(nx::Store& store, const nx::Object& object);
+// The object handed out for a class an annotation is refined into or a region, or null for
+// another class.
+std::unique_ptr<TaggedObject> make_instance_object(Nx_Class cls, tag_t tag);
 
 } // namespace NXOpen::annotation_store

@@ -98,7 +98,9 @@ std::unique_ptr<TaggedObject> make(const nx::Object& object, Nx_Class cls)
         return std::make_unique<Annotations::PmiRadiusDimension>(tag);
     case Nx_Class::pmi_cylindrical_dimension:
         return std::make_unique<Annotations::PmiCylindricalDimension>(tag);
-    default: return std::make_unique<NXObject>(tag);
+    default:
+        if (auto refined = annotation_store::make_instance_object(cls, tag)) return refined;
+        return std::make_unique<NXObject>(tag);
     }
 }
 
@@ -114,12 +116,20 @@ Nx_Class dimension_class(const nx::Object& object)
     }
 }
 
-// A dimension's class by its PMI data, a hole package's its own; a drafting aid's: a label
+// A refinement given, or a surface finish symbol's; a dimension's class by its PMI data, a hole
+// package's its own; a drafting aid's: a label
 // marked as a weld symbol is a PmiLineWeld; else by its builder bag: a datum target's bag makes
 // it a DatumTarget, a custom symbol's a PmiCustomSymbol, any other (or none) a
 // SimpleDraftingAid.
 Nx_Class refined_class(const nx::Object& object, Nx_Class cls)
 {
+    // A class given with nx_set_instance_class is the one it goes by, whatever else it shows.
+    if (object.instance_class != Nx_Class::annotation) return object.instance_class;
+    // A smart object of an instance's subtype that no instance fixture made is no annotation.
+    if (object.type == UF_smart_object_type && !nx::is_smart_model_instance(object))
+        return Nx_Class::object;
+    if (annotation_store::is_surface_finish_symbol(nx::session()->store, object))
+        return Nx_Class::surface_finish;
     if (cls == Nx_Class::dimension) return dimension_class(object);
     if (cls == Nx_Class::feature && object.text == NX_HOLE_PACKAGE_FEATURE)
         return Nx_Class::hole_package;

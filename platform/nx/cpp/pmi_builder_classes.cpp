@@ -388,6 +388,7 @@ Annotations::PmiBagBuilder::PmiBagBuilder(tag_t annotation) : annotation_(annota
     style_.lettering_.SetGeneralTextSize(bag.text_size);
     style_.symbols_.SetIdSymbolSize(bag.id_symbol_size);
     draw_x_ = bag.draw_x;
+    index_ = bag.index;
     std::vector<std::unique_ptr<LeaderData>> leaders;
     for (const Nx_Leader_Bag& l : bag.leaders) leaders.push_back(leader_of(l));
     leader_ = std::make_unique<LeaderBuilder>(std::move(leaders));
@@ -428,6 +429,11 @@ Annotations::LeaderBuilder* Annotations::PmiBagBuilder::Leader()
 bool Annotations::PmiDatumTargetBuilder::DrawX()
 {
     return answered("NXOpen::Annotations::PmiDatumTargetBuilder::DrawX", draw_x_);
+}
+
+int Annotations::PmiDatumTargetBuilder::Index()
+{
+    return answered("NXOpen::Annotations::PmiDatumTargetBuilder::Index", index_);
 }
 
 Annotations::PmiNoteBuilder*

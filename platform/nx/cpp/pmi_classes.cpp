@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -91,14 +92,14 @@ std::vector<T*> alive_as(const std::vector<tag_t>& tags)
     return out;
 }
 
-// The annotations a new PMI is displayed by, checked: alive annotations of the part, each once,
-// displaying no other PMI.
+// The annotations a new PMI is displayed by, checked: alive annotations or regions of the part,
+// each once, displaying no other PMI.
 std::vector<tag_t> display_tags(nx::Call& c, tag_t part, const std::vector<Annotation*>& given)
 {
     std::vector<tag_t> tags;
     for (Annotation* a : given) {
         const nx::Object& o = alive_object(c, a == nullptr ? NULL_TAG : a->Tag());
-        if (!nx::pmi_annotation_type(o.type)) check(c, NX_status_wrong_type);
+        if (!nx::pmi_display_type(o.type)) check(c, NX_status_wrong_type);
         if (o.part != part || std::count(tags.begin(), tags.end(), o.tag) != 0 ||
             annotation_store::displayed_pmi(nx::store(), o) != nullptr)
             check(c, NX_status_bad_value);
@@ -150,6 +151,19 @@ std::vector<NXObject*> AssociatedObject::GetObjects()
     return out;
 }
 
+NXString DatumTarget::Label()
+{
+    nx::Call c("NXOpen::Annotations::DatumTarget::Label");
+    c.in_tag("target", Tag());
+    enter(c);
+    const nx::Object& o = alive_object(c, Tag());
+    const nx::Object* pmi = annotation_store::displayed_pmi(nx::store(), o);
+    const std::string label = pmi == nullptr ? std::string() : pmi->gdt.pmi.label;
+    c.out_text("label", label.c_str());
+    c.finish(0);
+    return NXString(label);
+}
+
 NXString Datum::Label()
 {
     nx::Call c("NXOpen::Annotations::Datum::Label");
@@ -176,6 +190,17 @@ std::vector<Annotation*> Pmi::GetDisplayInstances()
     c.out("count", static_cast<int>(out.size()));
     c.finish(0);
     return out;
+}
+
+int Pmi::Number()
+{
+    nx::Call c("NXOpen::Annotations::Pmi::Number");
+    c.in_tag("pmi", Tag());
+    enter(c);
+    const int number = alive_object(c, Tag()).gdt.pmi.number;
+    c.out("number", number);
+    c.finish(0);
+    return number;
 }
 
 PmiCollection::iterator PmiCollection::begin()
@@ -206,8 +231,11 @@ Pmi* PmiCollection::CreatePmi(int kind, const std::vector<Annotation*>& instance
     kept.instances = display_tags(c, part_, instances);
     associate(c, part_, objects, &kept);
     kept.label = label;
+    // Numbers are never given twice in a part: the counter would wrap before they ran out.
+    if (part.next_pmi_number == std::numeric_limits<int>::max()) check(c, NX_status_tags_exhausted);
     nx::Object* pmi = nx::add_object(nx::store(), part, NX_pmi_type, NX_pmi_subtype);
     if (pmi == nullptr) check(c, NX_status_tags_exhausted);
+    kept.number = part.next_pmi_number++;
     pmi->gdt.pmi = std::move(kept);
     nx::mark_modified(nx::store(), *pmi);
     c.out_tag("pmi", pmi->tag);

@@ -209,6 +209,28 @@ void Session::DeleteUndoMark(UndoMarkId mark, const std::string& name)
     check(c, nx::delete_undo_mark(mark));
 }
 
+int Session::UndoToMarkWithStatus(UndoMarkId mark, const std::string& name)
+{
+    nx::Call c("NXOpen::Session::UndoToMarkWithStatus");
+    c.in("mark", static_cast<int>(mark)).in_text("name", name.c_str());
+    enter(c);
+    int changes = 0;
+    const int status = nx::undo_to_mark_counted(mark, &changes);
+    check(c, status == NX_status_not_found ? NX_status_bad_value : status);
+    c.out("changes", changes);
+    return changes;
+}
+
+std::vector<std::string> Session::UndoMarkNames() const
+{
+    nx::Call c("NXOpen::Session::UndoMarkNames");
+    enter(c);
+    std::vector<std::string> names = nx::undo_mark_names();
+    c.out("count", static_cast<int>(names.size()));
+    c.finish(0);
+    return names;
+}
+
 int Session::UndoLastNVisibleMarks(int n)
 {
     nx::Call c("NXOpen::Session::UndoLastNVisibleMarks");

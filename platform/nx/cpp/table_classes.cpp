@@ -6,6 +6,7 @@
 #include "platform/nx/cpp/method_frame.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/objects/access.h"
+#include "platform/nx/objects/type_index.h"
 
 namespace NXOpen {
 namespace {
@@ -106,6 +107,23 @@ Annotations::TableSectionCollection::CreateTableSectionBuilder(TableSection* sec
     auto* builder = new TableSectionBuilder(section->Tag());
     c.finish(0);
     return builder;
+}
+
+Annotations::TableSectionCollection::iterator Annotations::TableSectionCollection::begin()
+{
+    nx::Call c("NXOpen::Annotations::TableSectionCollection::begin");
+    c.in_tag("part", part_);
+    enter(c);
+    nx::Part* part = nx::find_part(nx::store(), part_);
+    if (part == nullptr) check(c, NX_status_not_part);
+    sections_.clear();
+    for (tag_t t :
+         nx::objects_of_type(*part, UF_tabular_note_type, UF_tabular_note_section_subtype, false))
+        if (nx::alive_object(nx::store(), t) != nullptr)
+            if (auto* section = frame::object_as<TableSection>(t)) sections_.push_back(section);
+    c.out("count", static_cast<int>(sections_.size()));
+    c.finish(0);
+    return sections_.cbegin();
 }
 
 } // namespace NXOpen

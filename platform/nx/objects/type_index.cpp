@@ -5,6 +5,8 @@
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace nx {
 namespace {
@@ -81,17 +83,48 @@ const std::vector<tag_t>& objects_of_type(Part& part, int type, int subtype, boo
     return it == part.type_index.lists.end() ? none : it->second;
 }
 
+bool pmi_display_type(int type)
+{
+    return pmi_annotation_type(type) || type == UF_drafting_region_type;
+}
+
+namespace {
+
+// Which PMIs (alive or not) list each annotation, for one part's PMI list as it was: a PMI's
+// display instances never change once it is made, so the index holds until a PMI is made (the
+// list grows or, after an undo, ends in another PMI) or another part is asked.
+struct Shown_Index {
+    tag_t part = NULL_TAG;
+    std::size_t count = 0;
+    tag_t last = NULL_TAG;
+    std::unordered_map<tag_t, std::vector<tag_t>> pmis_of;
+};
+
+Shown_Index& shown_index(Store& store, const Part& part, const std::vector<tag_t>& pmis)
+{
+    static Shown_Index index;
+    const tag_t last = pmis.empty() ? NULL_TAG : pmis.back();
+    if (index.part == part.tag && index.count == pmis.size() && index.last == last) return index;
+    index = Shown_Index{part.tag, pmis.size(), last, {}};
+    for (tag_t t : pmis)
+        if (const Object* pmi = find_object(store, t))
+            for (tag_t shown : pmi->gdt.pmi.instances) index.pmis_of[shown].push_back(t);
+    return index;
+}
+
+} // namespace
+
 const Object* pmi_displayed_by(Store& store, const Object& annotation)
 {
-    if (!pmi_annotation_type(annotation.type)) return nullptr;
+    if (!pmi_display_type(annotation.type)) return nullptr;
     Part* part = find_part(store, annotation.part);
     if (part == nullptr) return nullptr;
-    for (tag_t t : objects_of_type(*part, NX_pmi_type, NX_pmi_subtype, false)) {
-        const Object* pmi = alive_object(store, t);
-        if (pmi == nullptr) continue;
-        const std::vector<tag_t>& shown = pmi->gdt.pmi.instances;
-        if (std::find(shown.begin(), shown.end(), annotation.tag) != shown.end()) return pmi;
-    }
+    const Shown_Index& index =
+        shown_index(store, *part, objects_of_type(*part, NX_pmi_type, NX_pmi_subtype, false));
+    const auto it = index.pmis_of.find(annotation.tag);
+    if (it == index.pmis_of.end()) return nullptr;
+    for (tag_t t : it->second)
+        if (const Object* pmi = alive_object(store, t)) return pmi;
     return nullptr;
 }
 

@@ -14,8 +14,12 @@ namespace nx {
 // have been deleted or made sheets since: callers check each one.
 const std::vector<tag_t>& objects_of_type(Part& part, int type, int subtype, bool settle);
 
+// Whether an object of the type may display a PMI: an annotation (pmi_annotation_type) or a PMI
+// region.
+bool pmi_display_type(int type);
 // The alive PMI of the annotation's part that lists the annotation among its display instances,
-// or null (also for an object that cannot display one).
+// or null (also for an object that cannot display one). Kept in an index of the part's PMIs,
+// made again when a PMI was made since.
 const Object* pmi_displayed_by(Store& store, const Object& annotation);
 
 } // namespace nx

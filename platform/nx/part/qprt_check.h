@@ -51,9 +51,12 @@ struct Check {
     std::set<long long> sectioned_views;     // the views showing a lightweight section
     std::set<long long> section_symbols;     // the sections given their symbol record
     std::set<long long> pmi_shown;           // the annotations displaying a PMI
-    std::set<long long> origins;             // the annotations given an associative origin
-    std::set<long long> dimension_ids;       // associative dimensions, ordinate origins, margins
-    std::set<long long> note_planes;         // the notes given their plane
+    std::set<long long> pmi_numbers;         // the PMI numbers given
+    // The instance_class, pmi_region and surface_finish records read: (kind, owner id).
+    std::set<std::pair<int, long long>> instance_records;
+    std::set<long long> origins;       // the annotations given an associative origin
+    std::set<long long> dimension_ids; // associative dimensions, ordinate origins, margins
+    std::set<long long> note_planes;   // the notes given their plane
     // A user-defined symbol's id -> its font entries still to come and the line of its record.
     std::map<long long, std::pair<long long, int>> ud_symbol_entries;
     std::set<long long> parented_points; // the points given their parents
@@ -242,6 +245,9 @@ void add_pmi_records(std::string* out, const Object& o,
 // fill the feature types in order, as many as announced (pmi_dimensions_valid, once every late
 // record is read: false with the error and the announcing line in c.line); at commit their
 // objects and expressions made tags.
+// The part's pmi_numbering record (written before the objects, nothing while it is 1) and the
+// PMI records numbered by it; instance_class, pmi_region and surface_finish records kept late.
+void add_pmi_numbering_record(std::string* out, const Part& part);
 bool check_pmi_record(Check& c, const Record& r);
 bool late_pmi_record(Check& c, const Record& r);
 void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id);

@@ -342,9 +342,14 @@
 //       (1..NX_ATTR_TITLE_MAX characters, no NUL; once an object) and value 0 or 1, in order
 //   pmi id=60 kind=1 instances=51,52 objects=13,14 label="A"
 //       a PMI (ours, NX_pmi_type) of kind 0 other, 1 FCF, 2 datum; the annotations that display
-//       it (drafting aids, dimensions or GD&T display instances, each once, each displaying no
-//       other PMI), the objects it is associated with (each once, in order) and a datum's label
-//       (at most 1024 characters); both lists may name later objects
+//       it (drafting aids, dimensions, GD&T display instances or PMI regions, each once, each
+//       displaying no other PMI), the objects it is associated with (each once, in order) and a datum's label
+//       (at most 1024 characters); both lists may name later objects; number=3 (optional: its
+//       number in the part, 1..below the pmi_numbering record's next, each once; left out, in
+//       files of before, the part's next in file order)
+//   pmi_numbering next=5
+//       the number the part's next PMI gets (1..2147483647; numbers are never given twice),
+//       once, before the objects; left out: 1
 //   pmi_occurrence of=@60 place=2 path=3,7 object="<file_id>:12"
 //       an occurrence of the assembly among PMI @60's objects, at its place in the list (places
 //       ascending, after the PMI's pmi record): the part occurrence of the path (as an
@@ -367,7 +372,8 @@
 //       an annotation's builder bag, once: its kind (1..5), lettering colour (each within 0..1),
 //       text size, ID symbol size, draw X (0/1), the number of bag_leader records that follow
 //       it (0..NX_BAG_LEADERS_MAX) and its line components (6 reals each: start, end; at most
-//       NX_BAG_LINE_COMPONENTS_MAX)
+//       NX_BAG_LINE_COMPONENTS_MAX); index=3 (optional: a datum target's index, 2..
+//       NX_BAG_INDEX_MAX; left out 1)
 //   bag_leader of=@51 arrow=10,0,0 object=@13 view=@20 stub_size=2 arrowhead=13 stub_side=1
 //         terminator=3 jog_array=-1 jogs=1,2,0,3,4,0
 //       a leader of the bag, after its builder_bag, in order: its arrow point, the object and
@@ -426,6 +432,15 @@
 //       what the builder of a feature of kind "HOLE PACKAGE" answers (nx_create_hole_package),
 //       once a feature: its type and depth limit option, its depth expressions (optional: @0
 //       none; expressions of the part) and thread size (as a callout text)
+//   instance_class of=@26 class="MinorAngularDimension"
+//       the class interface class an annotation was refined into (nx_set_instance_class), once:
+//       a dimension class (nx_find_instance_class) for a dimension, another for a drafting aid
+//       or smart model instance
+//   pmi_region of=@27 type=3
+//       a PMI region's kind (RegionBuilder::Types, 1..NX_REGION_TYPE_MAX), once; left out 0
+//   surface_finish of=@28 angle=30 standard=4
+//       a smart model instance's surface finish angle (degrees) and standard
+//       (0..NX_SURFACE_FINISH_STANDARD_MAX), once; left out 0 and the ISO standard
 //   expression ... type="String"               (optional: its class interface type, 1..32
 //                                               printable characters; left out "Number")
 //   tabular_note id=60 header_rows=1 rows=3 columns=2 sections=2 builder=25,8,3.5,0.7,0.2
@@ -842,6 +857,12 @@ enum class Kind {
     pmi_dimension,
     callout_parameter,
     hole_package,
+    // The part's next PMI number, annotations' class refinements, PMI regions' kinds and
+    // surface finish symbols' data (qprt_pmi_records.cpp).
+    pmi_numbering,
+    instance_class,
+    pmi_region,
+    surface_finish,
     // Tabular notes: the note, its sections, rows, columns, cells and merges
     // (qprt_pmi_records.cpp).
     tabular_note,

@@ -809,7 +809,11 @@ bool check_record(Check& c, const Record& r)
     case Kind::dimension_text:
     case Kind::pmi_dimension:
     case Kind::callout_parameter:
-    case Kind::hole_package: return check_pmi_record(c, r);
+    case Kind::hole_package:
+    case Kind::pmi_numbering:
+    case Kind::instance_class:
+    case Kind::pmi_region:
+    case Kind::surface_finish: return check_pmi_record(c, r);
     case Kind::tabular_note:
     case Kind::tabular_section:
     case Kind::tabular_row:

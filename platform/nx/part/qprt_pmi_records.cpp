@@ -11,11 +11,13 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf_dimensions.h"
+#include "platform/nx/objects/type_index.h"
 #include "platform/nx/part/occurrence_data.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <set>
 
 namespace nx::qprt {
@@ -74,6 +76,12 @@ bool check_pmi(Check& c, const Record& r)
     Pmi_Kept kept;
     kept.kind = static_cast<int>(kind);
     kept.label = label;
+    // 0: a file of before numbers were kept; numbered late, in file order.
+    const long long number = field(r, "number").integer;
+    if (number != 0 && (number < 1 || number >= c.out->part.next_pmi_number))
+        return fail(c, "PMI number out of range");
+    if (number != 0 && !c.pmi_numbers.insert(number).second) return fail(c, "a PMI number twice");
+    kept.number = static_cast<int>(number);
     if (!read_ids(c, r, "instances", &kept.instances) || !read_ids(c, r, "objects", &kept.objects))
         return false;
     Object* o = new_object(c, r, NX_pmi_type, NX_pmi_subtype);
@@ -84,10 +92,18 @@ bool check_pmi(Check& c, const Record& r)
 
 bool late_pmi(Check& c, const Record& r)
 {
-    const Object* pmi = object_of(c, field(r, "id").integer);
+    Object* pmi = object_of(c, field(r, "id").integer);
+    int& next = c.out->part.next_pmi_number;
+    if (pmi->gdt.pmi.number == 0) {
+        // Past the numbers given, so that none is given twice.
+        if (!c.pmi_numbers.empty()) next = std::max<long long>(next, *c.pmi_numbers.rbegin() + 1);
+        if (next == std::numeric_limits<int>::max()) return fail(c, "PMI numbers exhausted");
+        pmi->gdt.pmi.number = next++;
+        c.pmi_numbers.insert(pmi->gdt.pmi.number);
+    }
     for (tag_t id : pmi->gdt.pmi.instances) {
         const Object* a = object_of(c, id);
-        if (a == nullptr || !pmi_annotation_type(a->type))
+        if (a == nullptr || !pmi_display_type(a->type))
             return fail(c, reference_text(id) + " names no annotation");
         if (!c.pmi_shown.insert(id).second)
             return fail(c, reference_text(id) + " displays a second PMI");
@@ -191,11 +207,11 @@ bool read_points(Check& c, const Record& r, const char* key, int max,
     return true;
 }
 
-// The object of=@ names, of an annotation type; null with the error.
+// The object of=@ names, of an annotation type or a smart model instance; null with the error.
 Object* annotation_owner(Check& c, const Record& r)
 {
     Object* o = object_of(c, field(r, "of").integer);
-    if (o == nullptr || !pmi_annotation_type(o->type))
+    if (o == nullptr || (!pmi_annotation_type(o->type) && !is_smart_model_instance(*o)))
         return fail(c, reference_text(field(r, "of").integer) + " names no annotation"), nullptr;
     return o;
 }
@@ -220,6 +236,10 @@ bool late_builder_bag(Check& c, const Record& r)
     if (draw_x != 0 && draw_x != 1) return fail(c, "bad builder bag draw_x");
     if (leaders < 0 || leaders > NX_BAG_LEADERS_MAX) return fail(c, "bad number of bag leaders");
     bag.draw_x = draw_x == 1;
+    // Left out (0): the first target.
+    const long long index = field(r, "index").integer;
+    if (index < 0 || index > NX_BAG_INDEX_MAX) return fail(c, "bad datum target index");
+    bag.index = index == 0 ? 1 : static_cast<int>(index);
     if (!read_points(c, r, "lines", NX_BAG_LINE_COMPONENTS_MAX, &bag.line_components)) return false;
     o->drafting.builder_bag = std::move(bag);
     c.bag_leaders_due[o->id] = {leaders, c.line};
@@ -373,6 +393,77 @@ bool late_label_leader(Check& c, const Record& r)
     return true;
 }
 
+// ---- class refinements, regions and surface finish symbols
+
+// The record's owner, once for the record's kind; null with the error.
+Object* refined_owner(Check& c, const Record& r, const char* what)
+{
+    Object* o = object_of(c, field(r, "of").integer);
+    if (o == nullptr)
+        return fail(c, reference_text(field(r, "of").integer) + " names no object"), nullptr;
+    if (!c.instance_records.emplace(static_cast<int>(r.kind->kind), o->id).second)
+        return fail(c, std::string("a second ") + what + " of the object"), nullptr;
+    return o;
+}
+
+bool late_instance_class(Check& c, const Record& r)
+{
+    Object* o = refined_owner(c, r, "instance_class");
+    if (o == nullptr) return false;
+    const Nx_Instance_Class_Entry* entry = nx_find_instance_class(field(r, "class").text.c_str());
+    if (entry == nullptr) return fail(c, "unknown instance class");
+    const bool fits = entry->dimension
+                          ? o->type == UF_dimension_type
+                          : o->type == UF_drafting_entity_type || is_smart_model_instance(*o);
+    if (!fits) return fail(c, "the instance class does not fit the object");
+    o->instance_class = entry->cls;
+    return true;
+}
+
+bool late_pmi_region(Check& c, const Record& r)
+{
+    Object* o = refined_owner(c, r, "pmi_region");
+    if (o == nullptr) return false;
+    if (o->type != UF_drafting_region_type)
+        return fail(c, reference_text(field(r, "of").integer) + " names no region");
+    const long long type = field(r, "type").integer;
+    if (type < 0 || type > NX_REGION_TYPE_MAX) return fail(c, "bad region type");
+    o->region_type = static_cast<int>(type);
+    return true;
+}
+
+bool late_surface_finish(Check& c, const Record& r)
+{
+    Object* o = refined_owner(c, r, "surface_finish");
+    if (o == nullptr) return false;
+    if (!is_smart_model_instance(*o))
+        return fail(c, reference_text(field(r, "of").integer) + " names no smart model instance");
+    const long long standard = field(r, "standard").integer;
+    if (standard < 0 || standard > NX_SURFACE_FINISH_STANDARD_MAX)
+        return fail(c, "bad surface finish standard");
+    // Reals as read are finite.
+    o->finish_angle = field(r, "angle").reals[0];
+    o->finish_standard = static_cast<int>(standard);
+    return true;
+}
+
+// Writing: the refinement, the region's kind and the symbol's data where they are not a new
+// object's.
+void add_instance_records(std::string* out, const Object& o)
+{
+    if (const Nx_Instance_Class_Entry* e = nx_find_instance_class(o.instance_class)) {
+        Value name;
+        name.text = e->name;
+        add_record(out, Kind::instance_class, {integer(o.id), name});
+    }
+    if (o.type == UF_drafting_region_type && o.region_type != 0)
+        add_record(out, Kind::pmi_region, {integer(o.id), integer(o.region_type)});
+    if (is_smart_model_instance(o) &&
+        (o.finish_angle != 0 || o.finish_standard != NX_SURFACE_FINISH_STANDARD_ISO))
+        add_record(out, Kind::surface_finish,
+                   {integer(o.id), real_value(o.finish_angle), integer(o.finish_standard)});
+}
+
 // ---- dimension texts
 
 // The lines of a text field, one a line: an empty text is one empty line, as written.
@@ -475,7 +566,8 @@ void add_bag_records(std::string* out, const Object& o,
         add_record(out, Kind::builder_bag,
                    {integer(o.id), integer(bag.kind), colour, real_value(bag.text_size),
                     real_value(bag.id_symbol_size), integer(bag.draw_x ? 1 : 0),
-                    integer(static_cast<long long>(bag.leaders.size())), lines});
+                    integer(static_cast<long long>(bag.leaders.size())), lines,
+                    integer(bag.index == 1 ? 0 : bag.index)});
         for (const Nx_Leader_Bag& l : bag.leaders) {
             Value arrow, jogs;
             arrow.reals.assign(l.arrow, l.arrow + 3);
@@ -732,7 +824,7 @@ void add_pmi_records(std::string* out, const Object& o,
         label.text = p.label;
         add_record(out, Kind::pmi,
                    {integer(o.id), integer(p.kind), id_list(p.instances, id_of),
-                    id_list(p.objects, id_of), label});
+                    id_list(p.objects, id_of), label, integer(p.number)});
         for (const Pmi_Occurrence& k : p.occurrences) {
             Value path, handle;
             path.integers.assign(k.path.begin(), k.path.end());
@@ -749,14 +841,30 @@ void add_pmi_records(std::string* out, const Object& o,
         add_record(out, Kind::assoc_origin,
                    {integer(o.id), integer(a.type), integer(a.alignment), integer(other), origin});
     }
-    if (pmi_annotation_type(o.type)) add_bag_records(out, o, id_of);
+    if (pmi_annotation_type(o.type) || is_smart_model_instance(o)) add_bag_records(out, o, id_of);
+    add_instance_records(out, o);
     if (o.type == UF_dimension_type) add_pmi_dimension_records(out, o, id_of);
     if (o.type == UF_feature_type && o.text == NX_HOLE_PACKAGE_FEATURE)
         add_hole_package_record(out, o, id_of);
 }
 
+void add_pmi_numbering_record(std::string* out, const Part& part)
+{
+    if (part.next_pmi_number != 1)
+        add_record(out, Kind::pmi_numbering, {integer(part.next_pmi_number)});
+}
+
 bool check_pmi_record(Check& c, const Record& r)
 {
+    if (r.kind->kind == Kind::pmi_numbering) {
+        const long long next = field(r, "next").integer;
+        if (!c.once_seen.insert(Kind::pmi_numbering).second)
+            return fail(c, "a second pmi_numbering");
+        if (next < 1 || next > std::numeric_limits<int>::max())
+            return fail(c, "bad next PMI number");
+        c.out->part.next_pmi_number = static_cast<int>(next);
+        return true;
+    }
     if (r.kind->kind == Kind::pmi && !check_pmi(c, r)) return false;
     c.late.push_back(r);
     c.late.back().line = c.line;
@@ -781,6 +889,9 @@ bool late_pmi_record(Check& c, const Record& r)
     if (r.kind->kind == Kind::pmi_dimension) return late_pmi_dimension(c, r);
     if (r.kind->kind == Kind::callout_parameter) return late_callout_parameter(c, r);
     if (r.kind->kind == Kind::hole_package) return late_hole_package(c, r);
+    if (r.kind->kind == Kind::instance_class) return late_instance_class(c, r);
+    if (r.kind->kind == Kind::pmi_region) return late_pmi_region(c, r);
+    if (r.kind->kind == Kind::surface_finish) return late_surface_finish(c, r);
     return true;
 }
 

@@ -730,6 +730,7 @@ std::string part_text(Store& store, const Part& part)
                {text(part.file_id), integer(part.units), reals(&part.tolerance, 1), integer(0),
                 integer(part.next_id), integer(static_cast<long long>(alive.size()))});
     add_settings(&out, part.settings, part.units);
+    add_pmi_numbering_record(&out, part);
     if (const Object* self = find_object(store, part.tag))
         add_attributes(&out, 0, self->attributes);
     for (const Object* o : alive) add_object(&out, store, held, *o);

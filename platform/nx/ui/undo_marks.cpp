@@ -96,6 +96,20 @@ void drop_later_partitions(const std::vector<int>& before, const Store& restored
         if (std::find(kept.begin(), kept.end(), p) == kept.end()) kernel_delete_partition(p);
 }
 
+// The objects whose being differs between the two stores: made in one only, or alive in one and
+// deleted in the other.
+int differing_objects(const Store& now, const Store& then)
+{
+    int count = 0;
+    for (const auto& [tag, object] : now.objects) {
+        const auto it = then.objects.find(tag);
+        if (it == then.objects.end() || it->second.status != object.status) ++count;
+    }
+    for (const auto& [tag, object] : then.objects)
+        if (now.objects.find(tag) == now.objects.end()) ++count;
+    return count;
+}
+
 // Rolls back to the mark at the position; the marks after it go.
 int restore(std::size_t position)
 {
@@ -138,6 +152,24 @@ int undo_to_mark(unsigned id)
     const auto it = find_mark(id);
     if (it == marks().marks.end()) return NX_status_not_found;
     return restore(static_cast<std::size_t>(it - marks().marks.begin()));
+}
+
+int undo_to_mark_counted(unsigned id, int* changes)
+{
+    *changes = 0;
+    const auto it = find_mark(id);
+    if (it == marks().marks.end()) return NX_status_not_found;
+    const int differing = differing_objects(session()->store, it->store);
+    const int status = restore(static_cast<std::size_t>(it - marks().marks.begin()));
+    if (status == 0) *changes = differing;
+    return status;
+}
+
+std::vector<std::string> undo_mark_names()
+{
+    std::vector<std::string> names;
+    for (const Undo_Mark& m : marks().marks) names.push_back(m.name);
+    return names;
 }
 
 int delete_undo_mark(unsigned id)

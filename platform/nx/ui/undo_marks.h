@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace nx {
 
@@ -15,8 +16,13 @@ int set_undo_mark(bool visible, const std::string& name, unsigned* id);
 // it; the mark stays. 0, NX_status_not_found (no such mark), NX_status_bad_partition (a
 // partition of the mark has gone with its part: nothing changes) or NX_status_kernel_failed.
 int undo_to_mark(unsigned id);
+// undo_to_mark, with the number of objects made, deleted or put back since the mark that going
+// back undid (*changes; 0 when it failed).
+int undo_to_mark_counted(unsigned id, int* changes);
 // 0 or NX_status_not_found.
 int delete_undo_mark(unsigned id);
+// The names of the marks held, oldest first.
+std::vector<std::string> undo_mark_names();
 // Drops every mark (their kernel marks stay in their partitions, unreachable).
 void delete_all_undo_marks();
 // The number of marks held.

@@ -146,6 +146,10 @@ int use_text_angle()
 {
     return o.view.use_pmi_text_angle;
 }
+int blank_numbers()
+{
+    return o.view.blank_pmi_numbers;
+}
 
 const std::vector<Keyword_Case>& cases()
 {
@@ -297,6 +301,7 @@ const std::vector<Keyword_Case>& cases()
         {"", "use_pmi_text_angle_on", use_text_angle, 1},
         {"use_pmi_text_angle", "no_use_pmi_text_angle", use_text_angle, 0},
         {"use_pmi_text_angle", "use_pmi_text_angle_off", use_text_angle, 0},
+        {"", "blank_pmi_numbers", blank_numbers, 1},
     };
     return rows;
 }

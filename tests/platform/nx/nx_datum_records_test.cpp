@@ -109,6 +109,7 @@ const std::vector<std::string> good_records = {
     "pmi_object id=5 type=251 subtype=2",
     "display of=@5 layer=1 color=1 blank=0 font=1 width=0",
     "pmi_object id=6 type=158 subtype=0",
+    "display of=@6 layer=1 color=1 blank=0 font=1 width=0",
     "pmi_object id=7 type=25 subtype=3",
     "display of=@7 layer=1 color=1 blank=0 font=1 width=0",
     "expression id=8 text=\"p2=5\" value=5 group=\"Sizes\"",
@@ -235,7 +236,7 @@ TEST_F(NxDatumRecords, DamagedRecordsRefuseTheFileNamingTheirLine)
         {"pmi_object id=12 type=4294967547 subtype=0", "field \"type\""}, // 2^32 + 251
         {"pmi_object id=12 type=251 subtype=4294967297", "field \"subtype\""},
         {"pmi_object id=3 type=251 subtype=0", "object id given twice"},
-        {"display of=@6 layer=1 color=1 blank=0 font=1 width=0", "not displayable"},
+        {"display of=@8 layer=1 color=1 blank=0 font=1 width=0", "not displayable"},
         {"expression id=12 text=\"z=1\" value=1 group=\"a\\nb\"", "bad expression group"},
         {"expression id=12 text=\"z=1\" value=1 group=\"" + std::string(129, 'g') + "\"",
          "bad expression group"},

@@ -191,6 +191,43 @@ TEST_F(Nx_Reading_Classes_Test, MarksAreUndoneToDeletedAndRefusedWhenMissing)
         NX_status_bad_value);
 }
 
+TEST_F(Nx_Reading_Classes_Test, UndoToMarkWithStatusCountsWhatItUndidAndKeepsTheMark)
+{
+    new_part("status.prt");
+    NXOpen::Session* s = session();
+    const tag_t p = point(0, 0, 0);
+    EXPECT_TRUE(s->UndoMarkNames().empty());
+    const auto start = s->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "Start");
+    // Nothing changed since: nothing undone.
+    EXPECT_EQ(s->UndoToMarkWithStatus(start, "Start"), 0);
+    ASSERT_EQ(UF_OBJ_delete_object(p), 0);
+    const tag_t q = point(1, 0, 0), r = point(2, 0, 0);
+    s->SetUndoMark(NXOpen::Session::MarkVisibilityInvisible, "Later");
+    EXPECT_EQ(s->UndoMarkNames(), (std::vector<std::string>{"Start", "Later"}));
+    // One deleted, two made: three changes; the marks after it go, the mark stays.
+    EXPECT_EQ(s->UndoToMarkWithStatus(start, "Start"), 3);
+    EXPECT_EQ(UF_OBJ_ask_status(p), UF_OBJ_ALIVE);
+    EXPECT_EQ(UF_OBJ_ask_status(q), NX_OBJ_UNKNOWN);
+    EXPECT_EQ(UF_OBJ_ask_status(r), NX_OBJ_UNKNOWN);
+    EXPECT_EQ(s->UndoMarkNames(), std::vector<std::string>{"Start"});
+    EXPECT_EQ(s->UndoToMarkWithStatus(start, "Start"), 0);
+    s->DeleteUndoMark(start, "Start");
+    EXPECT_TRUE(s->UndoMarkNames().empty());
+    EXPECT_EQ(code_of([&] { s->UndoToMarkWithStatus(start, "Start"); }), NX_status_bad_value);
+    // Journalled and injectable.
+    const auto again = s->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "Again");
+    nx_journal_clear();
+    ASSERT_EQ(nx_inject_faults("NXOpen::Session::UndoToMarkWithStatus=ifail:947014@1;"
+                               "NXOpen::Session::UndoMarkNames=ifail:947004@1"),
+              0);
+    ASSERT_EQ(UF_OBJ_delete_object(p), 0);
+    EXPECT_EQ(code_of([&] { s->UndoToMarkWithStatus(again, "Again"); }), NX_status_not_found);
+    EXPECT_EQ(UF_OBJ_ask_status(p), NX_OBJ_DELETED);
+    EXPECT_EQ(code_of([&] { s->UndoMarkNames(); }), NX_status_bad_value);
+    EXPECT_EQ(s->UndoToMarkWithStatus(again, "Again"), 1);
+    EXPECT_NE(nx_journal_text().find("NXOpen::Session::UndoToMarkWithStatus("), std::string::npos);
+}
+
 TEST_F(Nx_Reading_Classes_Test, AMarkTheKernelRefusesIsNoMarkAndAFailedUndoChangesNothing)
 {
     new_part("refused.prt");

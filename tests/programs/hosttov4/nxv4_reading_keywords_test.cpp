@@ -182,6 +182,26 @@ TEST_F(ReadingRowsTest, AssociationWordsReachTheAssociationSettings)
 }
 
 // The PMI leader settings: every spelling of each keyword, either case, reaches the setting the
+// The PMI tree names: names read (on by default, each of the two words' four forms), and the
+// numbers left out of them.
+TEST_F(ReadingRowsTest, TreeNameWordsReachTheNameSettings)
+{
+    const Case cases[] = {
+        {{}, [] { return assy.read_name == 1 && view.blank_pmi_numbers == 0; }},
+        {{"no_read_name"}, [] { return assy.read_name == 0; }},
+        {{"READ_NAME_OFF"}, [] { return assy.read_name == 0; }},
+        {{"no_read_names"}, [] { return assy.read_name == 0; }},
+        {{"read_names_off"}, [] { return assy.read_name == 0; }},
+        {{"no_read_name", "read_name"}, [] { return assy.read_name == 1; }},
+        {{"no_read_name", "READ_NAME_ON"}, [] { return assy.read_name == 1; }},
+        {{"no_read_name", "read_names"}, [] { return assy.read_name == 1; }},
+        {{"no_read_name", "read_names_on"}, [] { return assy.read_name == 1; }},
+        {{"blank_pmi_numbers"}, [] { return view.blank_pmi_numbers == 1 && assy.read_name == 1; }},
+        {{"BLANK_PMI_NUMBERS"}, [] { return view.blank_pmi_numbers == 1; }},
+    };
+    check(cases);
+}
+
 // leader readers and graphics read, and its off forms turn it back off.
 TEST_F(ReadingRowsTest, PmiLeaderWordsReachTheLeaderSettings)
 {
@@ -387,6 +407,24 @@ TEST_F(ReadingRowsTest, KeywordsReachTheHomesTheReaderReads)
          "SUBASSY command line argument specified with no name - ignored"},
         {{"progress_bar_rd"},
          [] { return progress_log.monitor_marker == MONITOR_MARKER_READ_ONLY; }},
+    };
+    check(cases);
+}
+
+// Assembly PMI (smart model instances and every other PMI of a part other than the input
+// part): each spelling of both words reaches the one setting.
+TEST_F(ReadingRowsTest, AssemblyPmiWordsReachTheirSetting)
+{
+    const Case cases[] = {
+        {{"read_assy_pmi"}, [] { return view.read_assy_pmi == 1; }},
+        {{"READ_ASSY_PMI_ON"}, [] { return view.read_assy_pmi == 1; }},
+        {{"read_subassy_pmi"}, [] { return view.read_assy_pmi == 1; }},
+        {{"read_subassy_pmi_on"}, [] { return view.read_assy_pmi == 1; }},
+        {{"read_assy_pmi", "no_read_assy_pmi"}, [] { return view.read_assy_pmi == 0; }},
+        {{"read_assy_pmi", "read_assy_pmi_off"}, [] { return view.read_assy_pmi == 0; }},
+        {{"read_assy_pmi", "no_read_subassy_pmi"}, [] { return view.read_assy_pmi == 0; }},
+        {{"read_assy_pmi", "read_subassy_pmi_off"}, [] { return view.read_assy_pmi == 0; }},
+        {{"stroke_pmi"}, [] { return pmi_stroke_settings.stroke == 1; }},
     };
     check(cases);
 }

@@ -52,8 +52,9 @@ void gdt_stroke_merge_instances(GCO_Data* slots, int first, int* gco_id);
 
 // A render entry (type render, sub_type conic) holds its conic record, until the rendered
 // reader gives it an entity of its own, where other entries hold their symbol list; its
-// nsymbols is then 0. The record held, or null; the record given to the entry (which must hold
-// no symbol list).
+// nsymbols is then 0 (a record is freed with the conic it holds, but not copied while it holds
+// one: a copy keeps only the first four bytes). The record held, or null; the record given to
+// the entry (which must hold no symbol list).
 GCO_Conic* gdt_render_conic(const GCO_Dim2_Graphics* entry);
 void gdt_hold_render_conic(GCO_Dim2_Graphics* entry, GCO_Conic* conic);
 // Each render conic of the dimension2 entities of slots first .. *gco_id-1 as a conic entity

@@ -9,6 +9,7 @@
 
 #include "addin/options/addin_settings.h"
 #include "catia4/read/driver_settings.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/drafting/gdt_codes.h"
 #include "gco/store/gco_header.h"
@@ -19,7 +20,10 @@
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "platform/kernel/kernel_solids.h"
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_types.h"
+#include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/read/driver/read_driver_fixture.h"
 
@@ -517,6 +521,38 @@ TEST_F(Entity_Reader_Test, PmiNamesAreAskedForOnlyWithPmiNamesAndPmiObjects)
     EXPECT_TRUE(has(log, line)) << log;
     read({}, &log); // no PMI object counted
     EXPECT_FALSE(has(log, line)) << log;
+}
+
+// Through the driver: a note a PMI shows is read into a dimension2, which then carries the PMI's
+// tree name.
+TEST_F(Entity_Reader_Test, PmiReadWithNamesGivesTheirDimension2TheTreeName)
+{
+    input_part("tree.prt");
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, UF_draft_note_subtype, &note), 0);
+    ASSERT_EQ(nx_set_instance_class(note, Nx_Class::note), 0);
+    auto* a = dynamic_cast<NXOpen::Annotations::Annotation*>(NXOpen::NXObjectManager::Get(note));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(NXOpen::Session::GetSession()->Parts()->Work()->PmiManager()->Pmis()->CreatePmi(
+                  NX_PMI_KIND_OTHER, {a}, {}, ""),
+              nullptr);
+    make_block(10);
+    addin_options.view.read_pmi = PMI_READ_SEMANTIC;
+    addin_options.view.read_views = 0;
+    std::string log;
+    read({note}, &log);
+    int named = 0;
+    for (int id = FIRST_ID; id < block_.num_ents; ++id) {
+        const GCO_Data& s = block_.gco_data[id];
+        if (s.header == nullptr || s.header->entity_type != GCO_DIMENSION2 ||
+            s.he_id != static_cast<int>(note))
+            continue;
+        char* tag = dup_tag_attribute(block_.gco_data, id);
+        EXPECT_STREQ(tag, "Note (1)") << log;
+        std::free(tag);
+        ++named;
+    }
+    EXPECT_EQ(named, 1) << log;
 }
 
 // ---- the part displayed for PMI

@@ -94,6 +94,16 @@ TEST_F(Nx_Pmi_Readers_Test, CsysWithoutNameHasAnEmptyNameAndDebugShowsItsValues)
     const std::string log = messages([&] { ASSERT_EQ(RD_csys_UG(c, &slot_), 0); });
     ASSERT_NE(espace(), nullptr);
     EXPECT_STREQ(espace()->name, "");
+    // Unnamed, it is still whole: its origin, a unit scale and NX's matrix row by row.
+    EXPECT_EQ(espace()->offset.x, 1.0);
+    EXPECT_EQ(espace()->offset.y, 2.0);
+    EXPECT_EQ(espace()->offset.z, 3.0);
+    EXPECT_EQ(espace()->scale.x, 1.0);
+    EXPECT_EQ(espace()->scale.y, 1.0);
+    EXPECT_EQ(espace()->scale.z, 1.0);
+    EXPECT_EQ(espace()->mapping.m[0][1], 1.0);
+    EXPECT_EQ(espace()->mapping.m[1][0], -1.0);
+    EXPECT_EQ(espace()->mapping.m[2][2], 1.0);
     EXPECT_TRUE(has(log, "CSYS origin = 1.000000 2.000000 3.000000\n")) << log;
     EXPECT_TRUE(has(log, "Matrix :-\n0.000000 1.000000 0.000000\n")) << log;
     EXPECT_TRUE(has(log, "-1.000000 0.000000 0.000000\n0.000000 0.000000 1.000000\n")) << log;
@@ -174,19 +184,10 @@ TEST_P(Nx_Pmi_Interim_Test, FailsStoringNothing)
         << log;
     EXPECT_EQ(run_status.read_status, 1);
 }
-// Called through the driver's table, so that each entry is seen to be its own reader.
+// Called on a drafting aid's record, which is left as it was: nothing is added to it.
 INSTANTIATE_TEST_SUITE_P(
     Readers, Nx_Pmi_Interim_Test,
-    ::testing::Values(Interim_Case{"RD_drafting_region_UG",
-                                   [](tag_t t, GCO_Data* s, int* c) {
-                                       return nx_pmi_readers.drafting_region(t, 0, s, c);
-                                   }},
-                      Interim_Case{"RD_smart_model_instance_UG",
-                                   [](tag_t t, GCO_Data* s, int* c) {
-                                       return nx_pmi_readers.smart_instance(t, 0, s, c, 1, 1);
-                                   }},
-                      // The aid's record is left as it was: nothing is added to it.
-                      Interim_Case{"get_centerline_data",
+    ::testing::Values(Interim_Case{"get_centerline_data",
                                    [](tag_t t, GCO_Data* s, int* c) {
                                        return interim_on_record(get_centerline_data, t, s, c);
                                    }},
@@ -213,11 +214,6 @@ TEST_F(Nx_Pmi_Readers_Test, RegionOfAnotherSubtypeIsRefusedWithItsOwnLine)
         << log;
     EXPECT_FALSE(has(log, "not available")) << log;
     EXPECT_EQ(slots[0].entity, nullptr);
-}
-
-TEST_F(Nx_Pmi_Readers_Test, NamesAreRefusedUntilBuilt)
-{
-    EXPECT_NE(get_pmi_instance_names(nullptr, 0, nullptr, 0), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // injected failures.
 #include "tests/platform/nx/nx_fixture.h"
 
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
@@ -88,6 +89,7 @@ protected:
         std::copy_n(quarter, 9, s.matrix);
         s.lines = {"   ", " "};
         s.display_instance = true;
+        s.layer = 12;
         return s;
     }
 
@@ -163,6 +165,15 @@ TEST_F(Nx_Smart_Instance_Calls_Test, EveryCallOfTheReaderAnswersTheInstance)
          },
          0,
          {double(part_)}},
+        {"UF_OBJ_ask_display_properties (layer)",
+         [&](auto* out) {
+             UF_OBJ_disp_props_t d;
+             const int r = UF_OBJ_ask_display_properties(instance, &d);
+             *out = {double(d.layer)};
+             return r;
+         },
+         0,
+         {12}},
         {"UF_SO_ask_parents",
          [&](auto* out) {
              int n = -1;
@@ -303,6 +314,13 @@ TEST_F(Nx_Smart_Instance_Calls_Test, EveryCallOfTheReaderAnswersTheInstance)
     }();
     EXPECT_EQ(nx_set_annotation_views(instance, {view}), 0);
     EXPECT_EQ(nx_set_annotation_views(instance, {view, view}), NX_status_bad_value);
+    // The class interface shows it in the view (what the reader's view check asks).
+    auto* annotation =
+        dynamic_cast<NXOpen::Annotations::Annotation*>(NXOpen::NXObjectManager::Get(instance));
+    ASSERT_NE(annotation, nullptr);
+    const std::vector<NXOpen::View*> shown = annotation->GetViews();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->Tag(), view);
 }
 
 // The reader turns the plane to face a view: the origin stays, the box turns about it.
@@ -362,6 +380,13 @@ TEST_F(Nx_Smart_Instance_Calls_Test, WithoutLinesOrDefinition)
     double origin[3] = {};
     EXPECT_EQ(UF_DRF_ask_origin(instance, origin), 0);
     EXPECT_EQ(origin[0], 5);
+    // Layer 0: the work layer.
+    ASSERT_EQ(UF_LAYER_set_status(40, NX_LAYER_STATUS_WORK), 0);
+    spec.layer = 0;
+    const tag_t on_work = made(spec);
+    UF_OBJ_disp_props_t d;
+    ASSERT_EQ(UF_OBJ_ask_display_properties(on_work, &d), 0);
+    EXPECT_EQ(d.layer, 40);
 }
 
 // A bare PMI object of the type, a smart point's kind of object (a point), a deleted instance:

@@ -204,6 +204,37 @@ TEST_F(Nx_Pmi_Builder_Classes_Test, ADatumTargetBuilderShowsItsBag)
     EXPECT_NE(nx_journal_text().find("NXOpen::Builder::Destroy"), std::string::npos);
 }
 
+TEST_F(Nx_Pmi_Builder_Classes_Test, ADatumTargetsIndexIsItsBagsAndOneUntilSet)
+{
+    const tag_t aid = label();
+    Nx_Builder_Bag bag;
+    bag.kind = NX_BUILDER_BAG_DATUM_TARGET;
+    ASSERT_EQ(nx_set_builder_bag(aid, bag), 0);
+    A::DatumTarget* target = as<A::DatumTarget>(aid);
+    A::PmiDatumTargetBuilder* b = manager()->CreatePmiDatumTargetBuilder(target);
+    EXPECT_EQ(b->Index(), 1);
+    b->Destroy();
+    bag.index = 7;
+    ASSERT_EQ(nx_set_builder_bag(aid, bag), 0);
+    b = manager()->CreatePmiDatumTargetBuilder(target);
+    EXPECT_EQ(b->Index(), 7);
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::PmiDatumTargetBuilder::Index=ifail:947004@1"),
+              0);
+    EXPECT_EQ(code_of([&] { b->Index(); }), NX_status_bad_value);
+    EXPECT_EQ(b->Index(), 7);
+    b->Destroy();
+    // An index out of range is refused, the bag kept.
+    for (int index : {0, -1, NX_BAG_INDEX_MAX + 1}) {
+        bag.index = index;
+        EXPECT_EQ(nx_set_builder_bag(aid, bag), NX_status_bad_value) << index;
+    }
+    Nx_Builder_Bag kept;
+    ASSERT_EQ(nx_ask_builder_bag(aid, &kept), 0);
+    EXPECT_EQ(kept.index, 7);
+    bag.index = NX_BAG_INDEX_MAX;
+    EXPECT_EQ(nx_set_builder_bag(aid, bag), 0);
+}
+
 TEST_F(Nx_Pmi_Builder_Classes_Test, EachBuilderShowsTheBagItsAnnotationHolds)
 {
     // A note builder on a label, an FCF builder and a datum feature symbol builder on GD&T

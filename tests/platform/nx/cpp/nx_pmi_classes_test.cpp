@@ -205,6 +205,72 @@ TEST_F(Nx_Pmi_Classes_Test, PmisListTheirDisplayInstancesAndAssociatedObjects)
     EXPECT_EQ(code_of([&] { p2->GetDisplayInstances(); }), NX_status_bad_tag);
 }
 
+TEST_F(Nx_Pmi_Classes_Test, PmiNumbersCountInCreationOrderAndAreNeverGivenAgain)
+{
+    A::Pmi* p1 = pmi(NX_PMI_KIND_OTHER, {}, {});
+    A::Pmi* p2 = pmi(NX_PMI_KIND_OTHER, {}, {});
+    A::Pmi* p3 = pmi(NX_PMI_KIND_OTHER, {}, {});
+    EXPECT_EQ(p1->Number(), 1);
+    EXPECT_EQ(p2->Number(), 2);
+    EXPECT_EQ(p3->Number(), 3);
+    ASSERT_EQ(UF_OBJ_delete_object(p3->Tag()), 0);
+    EXPECT_EQ(code_of([&] { p3->Number(); }), NX_status_bad_tag);
+    // Neither the deleted one's number nor a refused PMI's is given.
+    EXPECT_EQ(code_of([&] { pmi(NX_PMI_KIND_MAX + 1, {}, {}); }), NX_status_bad_value);
+    EXPECT_EQ(pmi(NX_PMI_KIND_OTHER, {}, {})->Number(), 4);
+    // Each part counts its own.
+    new_part("second.prt");
+    EXPECT_EQ(pmi(NX_PMI_KIND_OTHER, {}, {})->Number(), 1);
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::Pmi::Number=ifail:947004@1"), 0);
+    EXPECT_EQ(code_of([&] { p2->Number(); }), NX_status_bad_value);
+    EXPECT_EQ(p2->Number(), 2);
+}
+
+TEST_F(Nx_Pmi_Classes_Test, ADatumTargetsLabelIsItsPmis)
+{
+    tag_t aid = NULL_TAG, other = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, 6, &aid), 0);
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, 6, &other), 0);
+    Nx_Builder_Bag bag;
+    bag.kind = NX_BUILDER_BAG_DATUM_TARGET;
+    ASSERT_EQ(nx_set_builder_bag(aid, bag), 0);
+    A::DatumTarget* target = as<A::DatumTarget>(aid);
+    ASSERT_NE(target, nullptr);
+    EXPECT_STREQ(target->Label().GetText(), ""); // no PMI yet
+    pmi(NX_PMI_KIND_OTHER, {other}, {}, "Z");    // another's label is not its
+    A::Pmi* p = pmi(NX_PMI_KIND_OTHER, {aid}, {faces_[0]}, "B");
+    EXPECT_STREQ(target->Label().GetText(), "B");
+    ASSERT_EQ(UF_OBJ_delete_object(p->Tag()), 0);
+    EXPECT_STREQ(target->Label().GetText(), "");
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::DatumTarget::Label=ifail:947004@1"), 0);
+    EXPECT_EQ(code_of([&] { target->Label(); }), NX_status_bad_value);
+    ASSERT_EQ(UF_OBJ_delete_object(aid), 0);
+    EXPECT_EQ(code_of([&] { target->Label(); }), NX_status_bad_tag);
+}
+
+TEST_F(Nx_Pmi_Classes_Test, TheDisplayedPmiFollowsDeletionsAndUndo)
+{
+    const tag_t label = gdt_symbol("A");
+    A::Pmi* first = pmi(NX_PMI_KIND_DATUM, {label}, {faces_[0]}, "A");
+    EXPECT_STREQ(as<A::Datum>(label)->Label().GetText(), "A");
+    NXOpen::Session* s = NXOpen::Session::GetSession();
+    const auto mark = s->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "Start");
+    ASSERT_EQ(UF_OBJ_delete_object(first->Tag()), 0);
+    EXPECT_EQ(as<A::Datum>(label), nullptr); // no PMI shows it as a datum now
+    A::Pmi* second = pmi(NX_PMI_KIND_DATUM, {label}, {faces_[1]}, "B");
+    EXPECT_STREQ(as<A::Datum>(label)->Label().GetText(), "B");
+    EXPECT_EQ(tags_of(as<A::Datum>(label)->GetAssociatedObject()->GetObjects()),
+              std::vector<tag_t>{faces_[1]});
+    // Back at the mark the first shows it again, the second never was.
+    s->UndoToMarkWithStatus(mark, "Start");
+    EXPECT_EQ(UF_OBJ_ask_status(second->Tag()), NX_OBJ_UNKNOWN);
+    EXPECT_STREQ(as<A::Datum>(label)->Label().GetText(), "A");
+    A::Pmi* third = pmi(NX_PMI_KIND_OTHER, {gdt_symbol("C")}, {}, "");
+    EXPECT_EQ(third->Number(), 2);
+    EXPECT_STREQ(as<A::Datum>(label)->Label().GetText(), "A");
+    s->DeleteUndoMark(mark, "Start");
+}
+
 TEST_F(Nx_Pmi_Classes_Test, APmiIsRefusedWholeForWhatItCannotKeep)
 {
     const tag_t a = gdt_symbol("A"), b = gdt_symbol("B"), line_end = point(1, 2, 3);
@@ -490,7 +556,20 @@ TEST_F(Nx_Pmi_Classes_Test, TheRecordsLoadAsWrittenAndWriteBackTheSame)
     std::string saved = quillon_test::read_all(path("records.prt"));
     const size_t id = saved.find("file_id=\"") + 9;
     saved.replace(id, saved.find('"', id) - id, "pmi");
-    EXPECT_EQ(saved, text) << "written as it was read";
+    // A file of before PMIs kept their numbers: numbered in file order, the next one after.
+    std::vector<std::string> numbered = good_records;
+    numbered[7] += " number=1";
+    numbered[9] += " number=2";
+    numbered.insert(numbered.begin(), "pmi_numbering next=3");
+    EXPECT_EQ(saved, part_text(numbered)) << "written as it was read, numbered";
+    const std::string again = part_text(numbered);
+    UF_PART_close_all();
+    ASSERT_EQ(nx_load_part_text(again.data(), again.size(), "again.prt", &part, &message), 0)
+        << message;
+    ASSERT_EQ(UF_PART_save_as(path("again.prt").c_str()), 0);
+    saved = quillon_test::read_all(path("again.prt"));
+    saved.replace(id, saved.find('"', id) - id, "pmi");
+    EXPECT_EQ(saved, again) << "written as it was read";
 }
 
 TEST_F(Nx_Pmi_Classes_Test, DamagedRecordsRefuseTheFileNamingTheirLine)

@@ -12,6 +12,7 @@
 #include "platform/nx/nx_uf_notes.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
     }
 
     // A one-cell table whose builder shows distinct values.
-    tag_t section()
+    tag_t section(tag_t* made_note = nullptr)
     {
         Nx_Tabular_Note_Spec s;
         s.row_heights = {8};
@@ -46,6 +47,7 @@ protected:
         tag_t note = NULL_TAG, first = NULL_TAG;
         EXPECT_EQ(nx_create_tabular_note(s, &note), 0);
         EXPECT_EQ(UF_TABNOT_ask_nth_section(note, 0, &first), 0);
+        if (made_note != nullptr) *made_note = note;
         return first;
     }
 
@@ -120,6 +122,32 @@ TEST_F(Nx_Table_Classes_Test, TheCreatorRefusesNullDeletedAndOtherPartsSections)
     EXPECT_EQ(code_of([&] { b->ColumnWidth(); }), NX_status_not_found);
     EXPECT_EQ(b->ColumnWidth(), 25);
     b->Destroy();
+}
+
+TEST_F(Nx_Table_Classes_Test, ThePartsSectionsAreIteratedAliveInCreationOrder)
+{
+    std::vector<tag_t> seen;
+    for (A::TableSection* t : *sections()) seen.push_back(t->Tag());
+    EXPECT_TRUE(seen.empty());
+    tag_t note = NULL_TAG;
+    const tag_t first = section(), second = section(&note), third = section();
+    for (A::TableSection* t : *sections()) seen.push_back(t->Tag());
+    EXPECT_EQ(seen, (std::vector<tag_t>{first, second, third}));
+    // A deleted note's section drops out; another part's are not listed.
+    ASSERT_EQ(UF_OBJ_delete_object(note), 0);
+    A::TableSectionCollection* mine = sections();
+    new_part("other.prt");
+    section();
+    seen.clear();
+    for (A::TableSection* t : *mine) seen.push_back(t->Tag());
+    EXPECT_EQ(seen, (std::vector<tag_t>{first, third}));
+    nx_journal_clear();
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::TableSectionCollection::begin=ifail:947004@1"),
+              0);
+    EXPECT_EQ(code_of([&] { mine->begin(); }), NX_status_bad_value);
+    EXPECT_EQ((*mine->begin())->Tag(), first);
+    EXPECT_NE(nx_journal_text().find("NXOpen::Annotations::TableSectionCollection::begin("),
+              std::string::npos);
 }
 
 TEST_F(Nx_Table_Classes_Test, ALabelMarkedAsAWeldIsAPmiLineWeld)

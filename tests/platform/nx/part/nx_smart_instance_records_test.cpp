@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_patterns.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
@@ -97,7 +99,12 @@ void describe_annotation(std::ostringstream& out, tag_t o)
     tag_t* kids = nullptr;
     UF_SO_ask_children(o, UF_SO_ASK_CHILDREN_ALL, &children, &kids);
     UF_free(kids);
-    out << " children=" << children << "\n";
+    out << " children=" << children;
+    UF_OBJ_disp_props_t d;
+    if (UF_OBJ_ask_display_properties(o, &d) == 0) out << " layer=" << d.layer;
+    if (auto* a = dynamic_cast<NXOpen::Annotations::Annotation*>(NXOpen::NXObjectManager::Get(o)))
+        for (NXOpen::View* v : a->GetViews()) out << " view=" << v->Name();
+    out << "\n";
 }
 
 std::string describe(tag_t part)
@@ -175,6 +182,12 @@ protected:
         tag_t t = NULL_TAG;
         ASSERT_EQ(nx_create_smart_model_instance(s, &t), 0);
         ASSERT_EQ(UF_OBJ_set_name(t, "FINISH"), 0);
+        ASSERT_EQ(UF_OBJ_set_layer(t, 12), 0);
+        Nx_Model_View_Spec view;
+        view.name = "FINISH_VIEW";
+        tag_t v = NULL_TAG;
+        ASSERT_EQ(nx_create_model_view(&view, &v), 0);
+        ASSERT_EQ(nx_set_annotation_views(t, {v}), 0);
         UF_DRF_assoc_data_s entry;
         entry.assoc_object_1 = p;
         entry.assoc_point[0] = 1, entry.assoc_point[1] = 2;
@@ -212,16 +225,16 @@ TEST_F(Nx_Smart_Instance_Records, InstancesComeBackInAnotherProcessAsMade)
     const std::string expected = describe(part_);
     EXPECT_EQ(expected,
               "FINISH subtype=1 origin=5,7,2 x=0,1,0 box=7x8.75 display=1 size=3.5 assoc=1,2 "
-              "children=3\n"
+              "children=3 layer=12 view=FINISH_VIEW\n"
               "  references (4,5,6) (1,2,3)\n"
               "  record 9 'Finish' 'SF1' 'pmi:iso_surfin' 'Note'[a \"b\"|c\nd] ''[]\n"
               "  attribute 1 'Coordinate Note' 'A1' (0 'I' -7 0 '-') (1 'N' 0 0.1 '-') (2 'S' 0 "
               "0 'text') (3 'L' 0 0 'x,y') (4 'U' 0 0 'http://q/')\n"
               "  attribute 9 '' '' 'P0'[1.6|] 'P1'[]\n"
-              "BARE subtype=0 origin=0,0,0 x=1,0,0 display=0 size=3.5 children=2\n"
+              "BARE subtype=0 origin=0,0,0 x=1,0,0 display=0 size=3.5 children=2 layer=1\n"
               "  references\n"
               "  attribute 0 '' ''\n"
-              "PLAIN subtype=2 origin=0,0,0 x=1,0,0 display=0 size=3.5 children=0\n");
+              "PLAIN subtype=2 origin=0,0,0 x=1,0,0 display=0 size=3.5 children=0 layer=1\n");
     const std::string text = saved();
     EXPECT_NE(text.find("smart_instance id="), std::string::npos) << text;
     EXPECT_NE(text.find("pd_value_data of="), std::string::npos) << text;
@@ -244,9 +257,10 @@ TEST_F(Nx_Smart_Instance_Records, AReferenceDeletedBeforeTheSaveIsLeftOut)
     tag_t reopened = NULL_TAG;
     UF_PART_load_status_t status;
     ASSERT_EQ(UF_PART_open(path("smart.prt").c_str(), &reopened, &status), 0);
-    EXPECT_EQ(describe(reopened), " subtype=0 origin=0,0,0 x=1,0,0 display=0 size=0 children=1\n"
-                                  "  references (4,5,6)\n"
-                                  "  record 0 '' '' ''\n");
+    EXPECT_EQ(describe(reopened),
+              " subtype=0 origin=0,0,0 x=1,0,0 display=0 size=0 children=1 layer=1\n"
+              "  references (4,5,6)\n"
+              "  record 0 '' '' ''\n");
 }
 
 using record_edits::expect_refused;
@@ -342,7 +356,7 @@ TEST_F(Nx_Smart_Instance_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
     std::string message;
     ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "seed.prt", &part, &message), 0)
         << message;
-    EXPECT_EQ(describe(part), "NOTE subtype=0 origin=10,20,0 x=1,0,0 display=1 children=2\n"
+    EXPECT_EQ(describe(part), "NOTE subtype=0 origin=10,20,0 x=1,0,0 display=1 children=2 layer=1\n"
                               "  references (1,1,0)\n"
                               "  record 10 'General' 'GN1' '' 'Title'[line one]\n"
                               "  attribute 2 'String Note' 'S' (2 'T' 0 0 'see drawing')\n");
