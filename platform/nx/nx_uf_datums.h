@@ -51,7 +51,8 @@ int nx_create_datum_plane(const double origin[3], const double normal[3], double
 int nx_create_traceline(tag_t shape, tag_t* traceline);
 // Ours, for tests: a PMI object of the work part without data, of type UF_drafting_entity_type,
 // UF_dimension_type, UF_drafting_region_type, UF_smart_object_type, UF_tabular_note_type or
-// UF_gdt_type and a subtype 0..NX_PMI_SUBTYPE_MAX (NX_status_bad_value for another). A drafting
+// UF_gdt_type and a subtype 0..NX_PMI_SUBTYPE_MAX but a tolerance feature's (UF_gdt_type,
+// NX_gdt_feature_subtype) (NX_status_bad_value for another). A drafting
 // entity of UF_draft_note_subtype is a note without texts (saved as the note it is).
 int nx_create_pmi_object(int type, int subtype, tag_t* object);
 

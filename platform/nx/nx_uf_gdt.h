@@ -60,11 +60,13 @@ constexpr int UF_GDT_DIRECTED_DIMENSION_TYPE = 9;
 constexpr int UF_GDT_DATUM_INSTANCE = 3;
 constexpr int UF_GDT_FCF_INSTANCE = 5;
 
-// --- Objects. GD&T objects are UF_gdt_type objects of our subtypes (above the PMI objects'
-// range, so that no data-less PMI object passes for one): a tolerance feature (what
+// --- Objects. GD&T objects are UF_gdt_type objects: a tolerance feature (what
 // UF_GDT_create_fcf, _create_size_tolerance, _create_datum_identifier and
-// _create_datum_multiple answer), a feature control frame and a datum target.
-constexpr int NX_gdt_feature_subtype = NX_PMI_SUBTYPE_MAX + 11;
+// _create_datum_multiple answer) of the subtype NX gives one, which the reader's object count
+// cycles (no data-less PMI object takes it: nx_create_pmi_object refuses it); a feature control
+// frame and a datum target of our subtypes above the PMI objects' range, which the count never
+// cycles (an FCF stands for its feature: the feature is read once, through itself).
+constexpr int NX_gdt_feature_subtype = 1;
 constexpr int NX_gdt_fcf_subtype = NX_PMI_SUBTYPE_MAX + 12;
 constexpr int NX_gdt_target_subtype = NX_PMI_SUBTYPE_MAX + 13;
 // Smart scalars and points (UF_smart_object_type).
@@ -459,7 +461,8 @@ int UF_GDT_ask_datum_multiple_parms(tag_t object, UF_GDT_multiple_s** parms);
 // feature's (an FCF standing for its feature), none of a target's (null for none).
 int UF_GDT_ask_tol_feat_instance(tag_t object, int* count, tag_t** instances);
 // The curves and texts (drafting objects) a display instance, or an FCF, draws, each list null
-// for none. Ours draw nothing: every instance and FCF answers none of either.
+// for none. Ours draw nothing: every instance and FCF answers none of either, but what a test
+// gave it (nx_set_gdt_drawn_objects).
 int UF_GDT_ask_tags(tag_t instance, int* curve_count, tag_t** curves, int* text_count,
                     tag_t** texts);
 // Releases a record an ask call answered: kinds UF_GDT_FEATURE_KIND, _FCF_KIND, _SIZE_KIND,
@@ -478,3 +481,12 @@ int UF_GDT_free(int kind, void* record);
 constexpr int NX_GDT_TYPES_MAX = 64;
 constexpr int NX_GDT_TYPE_VALUE_MAX = 1000;
 int nx_set_gdt_tolerance_types(tag_t feature, int count, const int* types);
+
+// Ours, for readers' tests: the curves and texts (live objects, 0..NX_GDT_DRAWN_MAX of each) a
+// display instance or FCF answers UF_GDT_ask_tags, replacing any before. Not saved with the part.
+// 0; NX_status_not_initialized without a session, NX_status_bad_tag for a tag that is no live
+// instance or FCF or a list naming a dead object, NX_status_bad_value for a count out of range,
+// NX_status_null_argument for a null list of a count above 0. No journal line.
+constexpr int NX_GDT_DRAWN_MAX = 1000;
+int nx_set_gdt_drawn_objects(tag_t object, int curve_count, const tag_t* curves, int text_count,
+                             const tag_t* texts);

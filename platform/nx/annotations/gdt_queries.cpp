@@ -413,6 +413,13 @@ int UF_GDT_ask_tags(tag_t instance, int* curve_count, tag_t** curves, int* text_
     // The frame readers ask an FCF for what its display draws, as they ask an instance.
     const bool fcf = o->type == UF_gdt_type && o->subtype == NX_gdt_fcf_subtype;
     if (o->type != UF_gdt_instance_type && !fcf) return c.finish(NX_status_wrong_type);
+    if (!copy_list(o->gdt.drawn_curves, curve_count, curves) ||
+        !copy_list(o->gdt.drawn_texts, text_count, texts)) {
+        give_back(*curves);
+        *curves = nullptr;
+        *curve_count = 0;
+        return c.finish(NX_status_no_memory);
+    }
     c.out("curve_count", *curve_count).out("text_count", *text_count);
     return c.finish(0);
 }
@@ -463,5 +470,28 @@ int nx_set_gdt_tolerance_types(tag_t feature, int count, const int* types)
     for (int k = 0; k < count; ++k)
         if (types[k] < 0 || types[k] > NX_GDT_TYPE_VALUE_MAX) return NX_status_bad_value;
     o->gdt.tolerance_types.assign(types, types + count);
+    return 0;
+}
+
+int nx_set_gdt_drawn_objects(tag_t object, int curve_count, const tag_t* curves, int text_count,
+                             const tag_t* texts)
+{
+    if (!nx_started()) return NX_status_not_initialized;
+    Object* o = alive_object(store(), object);
+    const bool shows =
+        o != nullptr && (o->type == UF_gdt_instance_type ||
+                         (o->type == UF_gdt_type && o->subtype == NX_gdt_fcf_subtype));
+    if (!shows) return NX_status_bad_tag;
+    const auto checked = [](int count, const tag_t* tags) {
+        if (count < 0 || count > NX_GDT_DRAWN_MAX) return NX_status_bad_value;
+        if (count > 0 && tags == nullptr) return NX_status_null_argument;
+        for (int k = 0; k < count; ++k)
+            if (alive_object(store(), tags[k]) == nullptr) return NX_status_bad_tag;
+        return 0;
+    };
+    if (const int s = checked(curve_count, curves); s != 0) return s;
+    if (const int s = checked(text_count, texts); s != 0) return s;
+    o->gdt.drawn_curves.assign(curves, curves + curve_count);
+    o->gdt.drawn_texts.assign(texts, texts + text_count);
     return 0;
 }

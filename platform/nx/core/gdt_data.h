@@ -154,6 +154,8 @@ struct Gdt_Data {
     std::vector<std::string> appended[2];
     Gdt_Target target;
     Gdt_Instance instance;
+    // What a display instance or FCF draws, as a readers' test set it (not saved).
+    std::vector<tag_t> drawn_curves, drawn_texts;
     // A smart scalar's or point's context and update option (a point: values its coordinates,
     // links its three scalars).
     tag_t context = NULL_TAG;

@@ -1,4 +1,5 @@
 #include "platform/nx/core/rules.h"
+#include "platform/nx/nx_uf_gdt.h"
 
 #include "platform/nx/nx_uf_notes.h"
 
@@ -249,6 +250,7 @@ bool valid_pmi_object(int type, int subtype)
     constexpr int pmi_types[] = {UF_drafting_entity_type, UF_dimension_type,
                                  UF_drafting_region_type, UF_smart_object_type,
                                  UF_tabular_note_type,    UF_gdt_type};
+    if (type == UF_gdt_type && subtype == NX_gdt_feature_subtype) return false;
     return std::find(std::begin(pmi_types), std::end(pmi_types), type) != std::end(pmi_types) &&
            subtype >= 0 && subtype <= NX_PMI_SUBTYPE_MAX;
 }

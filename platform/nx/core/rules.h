@@ -77,7 +77,8 @@ bool valid_leader_attach(int attach_type);
 // scale that is not 0.
 bool valid_pattern_parameters(const double values[NX_PATTERN_PARAMETER_COUNT]);
 // A PMI object without data: one of the PMI types (nx_uf_datums.h) and a subtype
-// 0..NX_PMI_SUBTYPE_MAX.
+// 0..NX_PMI_SUBTYPE_MAX, but a tolerance feature's (UF_gdt_type, NX_gdt_feature_subtype): a
+// data-less object never passes for one.
 bool valid_pmi_object(int type, int subtype);
 // Whether a trace line can show an object of the type: a point, line, arc, conic or spline.
 bool traceable_type(int type);

@@ -11,6 +11,7 @@
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_gdt.h"
 #include "tests/platform/nx/nx_fixture.h"
 
 namespace {
@@ -299,9 +300,14 @@ TEST_F(NxDatumPlanes, PmiObjectsOfEachTypeAreMadeWithoutDataAndOthersRefused)
     for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t != NULL_TAG; t = UF_OBJ_cycle_all(part, t))
         cycled.push_back(t);
     EXPECT_EQ(cycled, tags) << "in creation order";
-    const Case refused[] = {{UF_point_type, 0},        {UF_datum_plane_type, 0},
-                            {UF_traceline_type, 0},    {UF_dimension_type, -1},
-                            {UF_dimension_type, 1000}, {0, 0}};
+    const Case refused[] = {{UF_point_type, 0},
+                            {UF_datum_plane_type, 0},
+                            {UF_traceline_type, 0},
+                            {UF_dimension_type, -1},
+                            {UF_dimension_type, 1000},
+                            {0, 0},
+                            // a data-less object never passes for a tolerance feature
+                            {UF_gdt_type, NX_gdt_feature_subtype}};
     for (const Case& k : refused) {
         tag_t t = 7;
         EXPECT_EQ(nx_create_pmi_object(k.type, k.subtype, &t), NX_status_bad_value)

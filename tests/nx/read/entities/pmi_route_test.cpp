@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Pmi_Route_Test, GdtReadsBothFormsUnlinkedAndLogsThemWithoutPostProcessing)
 {
     set_mode(PMI_READ_LINKED);
-    Nx_Entity_Object o = object(UF_gdt_type);
+    Nx_Entity_Object o = object(UF_gdt_type, 0);
     const std::string log = messages([&] { route(&o); });
     ASSERT_EQ(readers_called(), (Names{"gdt", "gdt stroke"}));
     EXPECT_EQ(calls[0].counter, FIRST_ID);
@@ -450,7 +450,7 @@ TEST_P(Pmi_Gdt_Test, ListsWhatGaveNothing)
     read_.top_part = c.top;
     answer_of[GDT] = c.semantic;
     answer_of[GDT_STROKE] = c.stroked;
-    Nx_Entity_Object o = object(UF_gdt_type);
+    Nx_Entity_Object o = object(UF_gdt_type, 0);
     route(&o);
     EXPECT_EQ(readers_called(), c.readers);
     EXPECT_EQ(o.result, ENTITY_SKIPPED);
@@ -658,7 +658,7 @@ TEST_F(Pmi_Route_Test, ABlockWithoutRoomForTheFormsReadsNoneAndSaysSo)
     // A GD&T object's semantic record takes the last slot: its stroked form is not read.
     release(CAPACITY - 1);
     counter_ = CAPACITY - 1;
-    Nx_Entity_Object gdt = object(UF_gdt_type);
+    Nx_Entity_Object gdt = object(UF_gdt_type, 0);
     route(&gdt);
     EXPECT_EQ(readers_called(), (Names{"gdt"}));
     EXPECT_EQ(counter_, CAPACITY);
@@ -775,7 +775,7 @@ INSTANTIATE_TEST_SUITE_P(
         Loop_Report_Case{UF_tabular_note_type, 1, PMI_READ_SEMANTIC, AID, true, "drafting aid2", 0},
         Loop_Report_Case{UF_drafting_entity_type, 1, PMI_READ_RENDERED, AID_STROKE, false,
                          "drafting aid2", 0},
-        Loop_Report_Case{UF_gdt_type, 1, PMI_READ_LINKED, GDT, false, "GD+T Information", 1}));
+        Loop_Report_Case{UF_gdt_type, 0, PMI_READ_LINKED, GDT, false, "GD+T Information", 1}));
 
 // A reader that took a member slot after its record leaves the counter on the member: the next
 // object is read past it, in every mode (linked: the semantic record, the stroked one, its member).
@@ -815,7 +815,7 @@ TEST_F(Pmi_Route_Loop_Test, TheNextObjectIsReadPastTheMembersAReaderTook)
 TEST_F(Pmi_Route_Loop_Test, GdtRecordsAreNeverPostProcessed)
 {
     addin_options.view.read_pmi = PMI_READ_SEMANTIC;
-    Nx_Entity_Object gdt = object(UF_gdt_type);
+    Nx_Entity_Object gdt = object(UF_gdt_type, 0);
     Nx_Entity_Object dim = object(UF_dimension_type);
     read({gdt.tag, dim.tag});
     // The GD&T record keeps what its reader gave: no he_id, colour or name from the loop; the

@@ -109,7 +109,7 @@ TEST_F(Nx_Drafting_Objects, EveryDraftingObjectTakesPreferencesOtherObjectsNone)
 {
     tag_t note = NULL_TAG, gdt = NULL_TAG;
     ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, UF_draft_note_subtype, &note), 0);
-    ASSERT_EQ(nx_create_pmi_object(UF_gdt_type, 1, &gdt), 0);
+    ASSERT_EQ(nx_create_pmi_object(UF_gdt_type, 0, &gdt), 0);
     Preferences p;
     // A drafting object made without them keeps none until they are set.
     EXPECT_EQ(p.ask(note), NX_status_not_found);

@@ -12,6 +12,7 @@
 #include "nx/read/pmi/gdt/gdt_readers.h"
 #include "nx/read/reader_environment.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "runtime/settings.h"
 #include "tests/nx/read/pmi/gdt/gdt_fixture.h"
 
@@ -339,6 +340,55 @@ TEST_F(Gdt_Instances_Test, FrameDisplayTextsOfAnInstanceWithoutTextsAddNothing)
     EXPECT_TRUE(has(failed, "UF_GDT_ask_tags")) << failed;
     EXPECT_FALSE(has(failed, "returns")) << failed;
     free_dimension2(&d);
+}
+
+// A frame whose display draws two notes: each walked into the record at its own origin, their
+// types, boxes and associativity logged; the origins of the texts are not logged while their
+// reader is not built (it gives none, and the log stops at the first).
+TEST_F(Gdt_Instances_Test, FrameDisplayTextsAreWalkedIntoTheRecord)
+{
+    tag_t fcf = NULL_TAG;
+    fcf_on({faces_[2]}, {{0.1, {NULL_TAG, NULL_TAG, NULL_TAG}}}, &fcf);
+    char first[] = "0.1", second[] = "A";
+    char* lines1[] = {first};
+    char* lines2[] = {second};
+    const double at1[3] = {5, 5, 12}, at2[3] = {15, 5, 12};
+    tag_t notes[2] = {NULL_TAG, NULL_TAG};
+    ASSERT_EQ(UF_DRF_create_note(1, lines1, at1, NX_NOTE_ORIENTATION_HORIZONTAL, &notes[0]), 0);
+    ASSERT_EQ(UF_DRF_create_note(1, lines2, at2, NX_NOTE_ORIENTATION_HORIZONTAL, &notes[1]), 0);
+    const double p0[3] = {0, 0, 12}, p1[3] = {20, 0, 12};
+    tag_t line = NULL_TAG;
+    UF_CURVE_line_t l{{p0[0], p0[1], p0[2]}, {p1[0], p1[1], p1[2]}};
+    ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+    ASSERT_EQ(nx_set_gdt_drawn_objects(fcf, 1, &line, 2, notes), 0);
+    GCO_Dimension2* d = create_dimension2(GCO_DIM2_EMPTY);
+    ASSERT_NE(d, nullptr);
+    d->dim_type = DIM2_GDT;
+    const std::string log = messages([&] { util_gdt_fcf_display_instance(fcf, d); });
+    EXPECT_TRUE(has(log, "UF_GDT_ask_tags (util_gdt_fcf_display_instance) for tag " +
+                             std::to_string(fcf) + " returns 1 curves, 2 texts\n"))
+        << log;
+    EXPECT_FALSE(has(log, "has org")) << log;
+    for (int k = 0; k < 2; ++k)
+        EXPECT_TRUE(has(log, "INFO : text " + std::to_string(k) + " tag " +
+                                 std::to_string(notes[k]) + " is type, subtype (25, 1)\n"))
+            << log;
+    // Plain notes keep no text layout the box is measured from: NX's refusal is reported.
+    EXPECT_TRUE(has(log, "ERROR : UF_DRF_ask_annotation_text_box - ")) << log;
+    EXPECT_TRUE(has(log, "INFO : number of associative items 0\n")) << log;
+    ASSERT_EQ(d->ntext, 2) << log;
+    EXPECT_NEAR(d->text[0]->origin.x, 5.0, 1e-9);
+    EXPECT_NEAR(d->text[1]->origin.x, 15.0, 1e-9);
+    EXPECT_EQ(d->text[1]->stxt[0]->string->gco_chars[0], 'A');
+    free_dimension2(&d);
+    EXPECT_EQ(nx_allocated_count(), 0u) << "the lists NX gave are released";
+    // The hook refuses what no display could draw.
+    EXPECT_EQ(nx_set_gdt_drawn_objects(faces_[0], 0, nullptr, 0, nullptr), NX_status_bad_tag);
+    EXPECT_EQ(nx_set_gdt_drawn_objects(fcf, -1, nullptr, 0, nullptr), NX_status_bad_value);
+    EXPECT_EQ(nx_set_gdt_drawn_objects(fcf, 1, nullptr, 0, nullptr), NX_status_null_argument);
+    const tag_t dead = notes[1];
+    ASSERT_EQ(UF_OBJ_delete_object(dead), 0);
+    EXPECT_EQ(nx_set_gdt_drawn_objects(fcf, 0, nullptr, 1, &dead), NX_status_bad_tag);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // A GD&T object end to end, each step its own process: a size tolerance and one frame on the top
-// face of a block, made with the stand-in's GD&T calls and saved; another process opens the saved
-// part and reads its tolerance features through the entity cycle with read_gdt. One GD&T feature record comes of it: the size entry first
+// face of a block, made with the stand-in's GD&T calls and saved; another process reads the saved
+// part with read_ug_part and read_gdt. One GD&T feature record comes of it: the size entry first
 // (its value and tolerances, the diameter symbol), then the frame's value, and the applies-to
-// relation naming the top face of the reopened part.
+// relation naming the slot the reopened part's top face was read into.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +19,6 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/relations.h"
-#include "nx/read/entities/entity_reader.h"
 #include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_reading.h"
@@ -88,32 +87,29 @@ TEST_F(Gdt_End_To_End_Child, ReadsTheSavedPartsGdt)
     if (part == nullptr || out == nullptr) GTEST_SKIP() << "run by Gdt_End_To_End only";
     ASSERT_EQ(addin_test::parse(parse_nx_to_gco_options, {"read_gdt"}).result, 0);
     ASSERT_EQ(addin_options.view.read_pmi, PMI_READ_SEMANTIC);
-    // The part opened, its tolerance features handed to the entity cycle as the part read hands
-    // it the objects it counts.
-    tag_t opened = NULL_TAG;
+    // The top face's tag, known before the read closes the part.
+    tag_t opened = NULL_TAG, top = NULL_TAG;
     UF_PART_load_status_t status;
     ASSERT_EQ(UF_PART_open(part, &opened, &status), 0);
     UF_PART_free_load_status(&status);
-    std::vector<tag_t> tags;
-    for (tag_t t = NULL_TAG;
-         UF_OBJ_cycle_objs_in_part(opened, UF_gdt_type, &t) == 0 && t != NULL_TAG;) {
-        int type = 0, subtype = 0;
-        UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
-        if (subtype == NX_gdt_feature_subtype) tags.push_back(t);
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(opened, UF_solid_type, &t) == 0 && t;) {
+        uf_list_p_t list = nullptr;
+        if (UF_MODL_ask_body_faces(t, &list) != 0) continue;
+        int count = 0;
+        UF_MODL_ask_list_count(list, &count);
+        for (int i = 0; i < count; ++i) {
+            tag_t f = NULL_TAG;
+            UF_MODL_ask_list_item(list, i, &f);
+            if (is_top_face(f)) top = f;
+        }
+        UF_MODL_delete_list(&list);
     }
-    ASSERT_EQ(expand_gco_block(&block_, 8), 0);
-    nx_reader_state.initial_capacity = block_.max_ents;
-    nx_reader_state.top_part_path = part;
-    block_.num_ents = 1;
-    int counter = 1;
+    ASSERT_NE(top, NULL_TAG);
     int result = 0;
-    const std::string log = messages([&] {
-        result = read_ug_gco(block_.max_ents, block_.gco_data, &counter, tags.data(),
-                             static_cast<int>(tags.size()), part);
-    });
-    block_.num_ents = block_.max_ents;
+    const std::string log =
+        messages([&] { result = read_ug_part(part, &block_, path("out").c_str()); });
     std::ostringstream text;
-    text << "result " << (result > 1 ? "read" : "failed") << "\n";
+    text << "result " << (result > 0 ? "read" : "failed") << "\n";
     for (int id = 0; id < block_.num_ents; ++id) {
         const GCO_Data& s = block_.gco_data[id];
         if (s.header == nullptr || s.header->entity_type != GCO_DIMENSION2) continue;
@@ -128,7 +124,13 @@ TEST_F(Gdt_End_To_End_Child, ReadsTheSavedPartsGdt)
             const GCO_Relation& e = s.relations->entries[r];
             text << "relation " << e.code << " " << e.flag;
             if (e.code == REL_APPLIES_TO)
-                text << (is_top_face(static_cast<tag_t>(e.value)) ? " top face" : " other");
+                // The read resolves it to the gco id of the face's slot.
+                text << (e.value >= 0 && e.value < block_.num_ents &&
+                                 block_.gco_data[e.value].he_id == static_cast<int>(top) &&
+                                 block_.gco_data[e.value].header != nullptr &&
+                                 block_.gco_data[e.value].header->entity_type == GCO_FACE
+                             ? " top face"
+                             : " other");
             else
                 text << " " << e.value;
             text << "\n";
