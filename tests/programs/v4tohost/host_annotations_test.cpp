@@ -20,7 +20,7 @@
 #include "platform/nx/nx_uf_notes.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/v4tohost/host_assoc_models.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
 #include "tests/support/catia4/catia4_model_builder.h"
 
@@ -199,7 +199,7 @@ TEST(HostAnnotations, HatchLabelAppendedTextsAndKanjiReachTheReopenedPart)
     const std::string log = read_file(s.path("write.log"));
     EXPECT_EQ(w.code, 0) << w.screen << log;
     EXPECT_EQ(log.find("Assorted Parts"), std::string::npos) << log;
-    const std::string lines = host_child::run_child_suite(
+    const std::string lines = child_suite::run_child_suite(
         "HostAnnotationsChild", child_part, part_file, child_out, s.path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
 

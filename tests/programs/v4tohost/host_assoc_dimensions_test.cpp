@@ -21,7 +21,7 @@
 #include "tests/nx/write/driver/driver_test_support.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/v4tohost/host_assoc_models.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
 
 using driver_test::occurrences;
@@ -160,7 +160,7 @@ TEST(HostAssoc, DrawingDimensionsBecomeNxDimensionsOnTheirGeometry)
     EXPECT_EQ(occurrences(log, "Error - Cannot set appended texts of UG dimension "), 0) << log;
     EXPECT_EQ(occurrences(log, "Unable to create UG Associative Dimension "), 0) << log;
 
-    const std::string lines = host_child::run_child_suite("HostAssocChild", child_part, part_file,
+    const std::string lines = child_suite::run_child_suite("HostAssocChild", child_part, part_file,
                                                           child_out, s.path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
     const std::vector<Written_Dimension> all = dimensions_of(lines);

@@ -24,7 +24,7 @@
 #include "platform/nx/nx_uf_history.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/programs/program_runner.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
 #include "tests/programs/v4tohost/host_csg_reading.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
@@ -134,7 +134,7 @@ TEST(BlendHistory, V4tohostSmartWritesTheBoredBlockWithABlendOnItsFourTopEdges)
     EXPECT_NE(w.log.find("INFO : FILLET Operation successful - 1 bodies"), std::string::npos)
         << w.log;
     EXPECT_EQ(w.log.find("Operation has failed"), std::string::npos) << w.log;
-    const std::string lines = host_child::run_child_suite(
+    const std::string lines = child_suite::run_child_suite(
         "BlendHistoryChild", child_part, s.path("out.prt"), child_out, s.path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed\n" << w.log;
     EXPECT_EQ(lines_starting(lines, "feature"),

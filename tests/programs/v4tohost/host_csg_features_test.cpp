@@ -33,7 +33,7 @@
 #include "platform/windows/process.h"
 #include "store_ops/neutral_file/neutral_reader.h"
 #include "tests/programs/program_runner.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
 #include "tests/support/xcaf_reference/xcaf_reference.h"
 
@@ -156,7 +156,7 @@ constexpr const char* child_out = "QUILLON_HOST_CSG_CHILD_OUT";
 //   "part|back <name> volume <v> centre <x> <y> <z>"  the reference's solids, sent and read back
 std::string run_child(const std::string& part, const std::string& out)
 {
-    return host_child::run_child_suite("V4tohostCsgChild", child_part, part, child_out, out);
+    return child_suite::run_child_suite("V4tohostCsgChild", child_part, part, child_out, out);
 }
 
 std::string feature_line(tag_t feature, const std::vector<tag_t>& features)

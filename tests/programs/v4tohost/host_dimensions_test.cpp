@@ -28,7 +28,7 @@
 #include "tests/catia4/write/drafting/dimension_fixture.h"
 #include "tests/nx/write/driver/driver_test_support.h"
 #include "tests/programs/program_runner.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_dimension_models.h"
 #include "tests/programs/v4tohost/host_drafting_objects.h"
 
@@ -243,7 +243,7 @@ TEST(HostDimensions, DrawingDimensionsBecomeAssortedPartsOnTheirDrawing)
     // lines.
     EXPECT_EQ(occurrences(log, "<NON ASSOC>"), 0) << log;
 
-    const std::string lines = host_child::run_child_suite(
+    const std::string lines = child_suite::run_child_suite(
         "HostDimensionsChild", child_part, part_file, child_out, s.path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
     const std::vector<Expected> expected = v4_expected();
@@ -355,7 +355,7 @@ TEST_F(HostModelDimensions, ModelDimensionsLieInTheirTextsPlaneAndWithoutAppeara
     EXPECT_EQ(occurrences(text, "ERROR : Error in NX write on gco id "), 0) << text;
     EXPECT_EQ(occurrences(text, "<NON ASSOC>"), 0) << text;
 
-    const std::string lines = host_child::run_child_suite(
+    const std::string lines = child_suite::run_child_suite(
         "HostDimensionsChild", child_part, path("model.prt"), child_out, path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
     const std::vector<Drafting_Object> objects = objects_of_lines(lines);

@@ -28,7 +28,7 @@
 #include "tests/nx/write/driver/driver_test_support.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/v4tohost/host_assoc_models.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 
 using driver_test::occurrences;
 using program_test::run_program;
@@ -218,7 +218,7 @@ TEST(HostDrawing, TwoViewsAndAHorizontalDimensionReadBackFromTheWrittenPart)
                                s.path("write.log"), V4TOHOST_PATH);
     EXPECT_EQ(w.code, 0) << w.screen << read_file(s.path("write.log"));
 
-    const std::string seen = host_child::run_child_suite("HostDrawingChild", child_part, part_file,
+    const std::string seen = child_suite::run_child_suite("HostDrawingChild", child_part, part_file,
                                                          child_out, s.path("child.txt"));
     ASSERT_FALSE(seen.empty()) << "the child failed";
     const std::string described = seen.substr(0, seen.find("--- log\n"));

@@ -37,7 +37,7 @@
 #include "platform/nx/nx_uf_reading.h"
 #include "runtime/settings.h"
 #include "tests/programs/program_runner.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
 #include "tests/programs/v4tohost/host_csg_reading.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
@@ -181,7 +181,7 @@ Read_Back run_through_v4tohost(const Scratch& s, bool with_bore)
     Read_Back r;
     r.log = quillon_test::read_file(s.path("prog.log"));
     EXPECT_EQ(written.code, 0) << written.screen << r.log;
-    r.lines = host_child::run_child_suite("FeatureHistoryChild", child_part, s.path("out.prt"),
+    r.lines = child_suite::run_child_suite("FeatureHistoryChild", child_part, s.path("out.prt"),
                                           child_out, s.path("child.txt"));
     return r;
 }

@@ -15,7 +15,7 @@
 
 #include "platform/nx/nx_uf_modl.h"
 #include "tests/programs/program_runner.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
 #include "tests/programs/v4tohost/host_form_models.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
@@ -50,7 +50,7 @@ TEST(FormFeatures, APlateWithAHoleInstancedSixTimesAndABlendReopensWithItsFeatur
     ASSERT_EQ(w.status, 0) << w.log;
     EXPECT_EQ(w.count, 1) << w.log;
     EXPECT_EQ(w.log.find("Operation has failed"), std::string::npos) << w.log;
-    const std::string lines = host_child::run_child_suite("FormFeaturesChild", child_part, part,
+    const std::string lines = child_suite::run_child_suite("FormFeaturesChild", child_part, part,
                                                           child_out, s.path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
     std::vector<std::string> kinds;
@@ -120,7 +120,7 @@ TEST(FormFeatures, TheV4PlateThroughV4tohostSmart)
         EXPECT_EQ(log.find("Operation has failed"), std::string::npos) << log;
         EXPECT_EQ(written.screen.find("read errors in translation") != std::string::npos, !c.solid)
             << written.screen;
-        const std::string lines = host_child::run_child_suite(
+        const std::string lines = child_suite::run_child_suite(
             "FormFeaturesChild", child_part, s.path("out.prt"), child_out, s.path("child.txt"));
         EXPECT_EQ(host_part_lines::lines_starting(lines, "feature"),
                   c.solid ? features : std::vector<std::string>{})

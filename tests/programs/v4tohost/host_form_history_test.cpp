@@ -21,7 +21,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "tests/programs/program_runner.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
 #include "tests/programs/v4tohost/host_csg_reading.h"
 #include "tests/programs/v4tohost/host_form_models.h"
@@ -161,7 +161,7 @@ void read_part(const char* part_file, const char* out_file, bool sketches)
 std::string read_in_child(const Scratch& s, const std::string& part, bool sketches)
 {
     if (sketches) setenv(child_sketch, "1", 1);
-    const std::string lines = host_child::run_child_suite("FormHistoryChild", child_part, part,
+    const std::string lines = child_suite::run_child_suite("FormHistoryChild", child_part, part,
                                                           child_out, s.path("child.txt"));
     unsetenv(child_sketch);
     return lines;

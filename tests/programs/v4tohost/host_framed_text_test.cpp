@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/programs/program_runner.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_dimension_models.h"
 #include "tests/programs/v4tohost/host_drafting_objects.h"
 #include "tests/support/catia4/catia4_model_builder.h"
@@ -115,7 +115,7 @@ TEST(HostFramedText, ABoxedTextIsOneRowBetweenItsFrameCodes)
     const std::string log = read_file(s.path("write.log"));
     EXPECT_EQ(w.code, 0) << w.screen << log;
     EXPECT_EQ(log.find("No text rows"), std::string::npos) << log;
-    const std::string lines = host_child::run_child_suite(
+    const std::string lines = child_suite::run_child_suite(
         "HostFramedTextChild", child_part, part_file, child_out, s.path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
 

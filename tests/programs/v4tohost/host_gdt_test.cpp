@@ -24,7 +24,7 @@
 #include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/write/driver/driver_test_support.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
 #include "tests/programs/v4tohost/host_part_records.h"
 #include "tests/support/breps/closed_breps.h"
@@ -345,7 +345,7 @@ TEST_F(HostGdt, APositionToleranceOnACylinderAndItsTwoDatumsReopenAsNxGdt)
     EXPECT_EQ(occurrences(text, "DEBUG - Adding to New Feature\n"), 2) << text;
     EXPECT_NE(slot(frame).relations, nullptr) << "no fallback to face datums";
 
-    const std::string lines = host_child::run_child_suite(
+    const std::string lines = child_suite::run_child_suite(
         "HostGdtChild", child_part, path("gdt.prt"), child_out, path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
     const std::map<std::string, Written_Feature> all = features_of(lines);

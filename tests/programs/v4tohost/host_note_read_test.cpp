@@ -24,7 +24,7 @@
 #include "tests/nx/read/driver/read_driver_fixture.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/v4tohost/host_assoc_models.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/support/catia4/catia4_model_builder.h"
 
 using program_test::run_program;
@@ -163,7 +163,7 @@ TEST(HostNoteRead, ANoteAndALabelReadBackAsTheModelReadsThem)
     const std::string source = describe(v4);
     free_gco_block(&v4);
 
-    const std::string seen = host_child::run_child_suite("HostNoteReadChild", child_part, part_file,
+    const std::string seen = child_suite::run_child_suite("HostNoteReadChild", child_part, part_file,
                                                          child_out, s.path("child.txt"));
     ASSERT_FALSE(seen.empty()) << "the child failed";
     const std::string described = seen.substr(0, seen.find("--- log\n"));

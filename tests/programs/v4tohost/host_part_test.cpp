@@ -26,7 +26,7 @@
 #include "platform/windows/process.h"
 #include "store_ops/neutral_file/neutral_reader.h"
 #include "tests/programs/program_runner.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_solid_models.h"
 #include "tests/support/catia4/catia4_solid_test_support.h"
 #include "tests/support/xcaf_reference/xcaf_reference.h"
@@ -196,7 +196,7 @@ constexpr const char* reference_out = "QUILLON_HOST_TEST_XCAF_OUT";
 // item_line), from the reference child; empty when the child fails.
 std::string reference_lines(const std::string& part, const std::string& out)
 {
-    return host_child::run_child_suite("V4tohostPartChild", reference_part, part, reference_out,
+    return child_suite::run_child_suite("V4tohostPartChild", reference_part, part, reference_out,
                                        out);
 }
 

@@ -16,7 +16,7 @@
 #include "platform/nx/nx_uf_modl.h"
 #include "platform/windows/process.h"
 #include "tests/programs/program_runner.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
 #include "tests/programs/v4tohost/host_form_models.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
@@ -34,7 +34,7 @@ constexpr const char* child_out = "QUILLON_HOST_SKETCH_CHILD_OUT";
 // "solid <mm3>" for each solid body.
 std::string run_child(const std::string& part, const std::string& out)
 {
-    return host_child::run_child_suite("V4tohostSketchChild", child_part, part, child_out, out);
+    return child_suite::run_child_suite("V4tohostSketchChild", child_part, part, child_out, out);
 }
 
 } // namespace

@@ -36,7 +36,7 @@
 #include "tests/nx/read/driver/read_driver_fixture.h"
 #include "tests/programs/program_runner.h"
 #include "tests/programs/v4tohost/host_assoc_models.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_dimension_models.h"
 #include "tests/support/catia4/catia4_model_builder.h"
 
@@ -275,7 +275,7 @@ TEST(HostStrokedPmi, ANoteIsStrokedIntoItsTextBoxAndALabelKeepsItsLeader)
     const auto w = run_program(s, {model, part_file, "draft", "dim_draw_realm", "assoc"},
                                s.path("write.log"), V4TOHOST_PATH);
     EXPECT_EQ(w.code, 0) << w.screen << read_file(s.path("write.log"));
-    const std::string seen = host_child::run_child_suite("HostStrokedPmiChild", child_part,
+    const std::string seen = child_suite::run_child_suite("HostStrokedPmiChild", child_part,
                                                          part_file, child_out, s.path("child.txt"));
     ASSERT_FALSE(seen.empty()) << "the child failed";
     const std::string described = seen.substr(0, seen.find("--- log\n"));
@@ -522,7 +522,7 @@ TEST(HostStrokedDimension, AVerticalDimensionGivesItsSemanticAndItsStrokedRecord
     const auto w = run_program(s, {model, part_file, "draft", "dim_draw_realm", "assoc"},
                                s.path("write.log"), V4TOHOST_PATH);
     EXPECT_EQ(w.code, 0) << w.screen << read_file(s.path("write.log"));
-    const std::string seen = host_child::run_child_suite("HostStrokedDimensionChild", child_part,
+    const std::string seen = child_suite::run_child_suite("HostStrokedDimensionChild", child_part,
                                                          part_file, child_out, s.path("child.txt"));
     ASSERT_FALSE(seen.empty()) << "the child failed";
     const std::string described = seen.substr(0, seen.find("--- log\n"));

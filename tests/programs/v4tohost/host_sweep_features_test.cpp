@@ -19,7 +19,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_modl.h"
 #include "tests/programs/program_runner.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
 #include "tests/programs/v4tohost/host_sweep_models.h"
@@ -101,7 +101,7 @@ TEST(V4tohostSweeps, ALinearAndARotationalSweepAreSketchedSweptFeaturesOfTheirVo
     const std::string log = read_file(s.path("prog.log"));
     ASSERT_EQ(written.code, 0) << written.screen << log;
     EXPECT_EQ(log.find("via Parasolid"), std::string::npos) << "both made as features\n" << log;
-    const std::string lines = host_child::run_child_suite(
+    const std::string lines = child_suite::run_child_suite(
         "V4tohostSweepChild", child_part, s.path("out.prt"), child_out, s.path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
     std::vector<std::string> sketches = host_part_lines::lines_starting(lines, "sketch");

@@ -23,7 +23,7 @@
 #include "platform/nx/nx_uf.h"
 #include "store_ops/neutral_file/neutral_reader.h"
 #include "tests/programs/program_runner.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_csg_models.h"
 #include "tests/programs/v4tohost/host_csg_reading.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
@@ -212,7 +212,7 @@ TEST(SweepHistory, TheSketchedLinearAndRotationalSweepsReadBackAsV4toneutralRead
     EXPECT_EQ(read.code, 0) << read.screen << read_log;
     EXPECT_EQ(read_log.find("features unsupported"), std::string::npos) << read_log;
 
-    const std::string lines = host_child::run_child_suite(
+    const std::string lines = child_suite::run_child_suite(
         "SweepHistoryChild", child_part, s.path("out.prt"), child_out, s.path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
     EXPECT_EQ(lines_starting(lines, "read"), std::vector<std::string>{"read 1 status 0"}) << lines;

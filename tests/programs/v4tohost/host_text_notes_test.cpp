@@ -26,7 +26,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "tests/nx/write/driver/driver_test_support.h"
-#include "tests/programs/v4tohost/host_child.h"
+#include "tests/support/child_suite.h"
 #include "tests/programs/v4tohost/host_part_lines.h"
 
 using driver_test::occurrences;
@@ -245,7 +245,7 @@ TEST_F(HostTextNotes, TextsAreNotesInTheReopenedPartAndRenderTheSame)
     EXPECT_EQ(run_status.write_status, 0) << log;
     EXPECT_EQ(occurrences(log, "Warning : ZID Text 2 has > 600 Characters\n"), 1) << log;
 
-    const std::string lines = host_child::run_child_suite(
+    const std::string lines = child_suite::run_child_suite(
         "HostTextNotesChild", child_part, path("model.prt"), child_out, path("child.txt"));
     ASSERT_FALSE(lines.empty()) << "the child failed";
     const std::vector<Described> notes = notes_of(lines);

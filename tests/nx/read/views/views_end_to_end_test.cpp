@@ -27,6 +27,7 @@
 #include "platform/windows/process.h"
 #include "tests/nx/read/driver/read_driver_fixture.h"
 #include "tests/nx/write/views/views_test_support.h"
+#include "tests/support/child_suite.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -35,33 +36,11 @@ constexpr const char* PART_VARIABLE = "QUILLON_VIEWS_E2E_PART";
 constexpr const char* OUT_VARIABLE = "QUILLON_VIEWS_E2E_OUT";
 constexpr int LAYER_COUNT = 256;
 
-std::string self_path()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
-
 // The child's description of the read, or "" when the child failed.
 std::string run_child(const std::string& part, const std::string& out)
 {
-    const char* given = std::getenv("ASAN_OPTIONS");
-    const std::string asan = given != nullptr ? given : "";
-    setenv(PART_VARIABLE, part.c_str(), 1);
-    setenv(OUT_VARIABLE, out.c_str(), 1);
-    // The stand-in's session lives to the process end: no leak report there.
-    setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-    const std::string self = self_path();
-    const std::string filter = "--gtest_filter=Views_End_To_End_Child.*";
-    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
-    pid_t pid = 0;
-    int code = -1;
-    const int spawned = platform_spawn(argv, nullptr, &pid);
-    setenv("ASAN_OPTIONS", asan.c_str(), 1);
-    unsetenv(PART_VARIABLE);
-    unsetenv(OUT_VARIABLE);
-    if (spawned != 0 || platform_wait(pid, &code) != 0 || code != 0) return "";
-    return quillon_test::read_file(out);
+    return child_suite::run_child_suite("Views_End_To_End_Child", PART_VARIABLE, part, OUT_VARIABLE,
+                                        out);
 }
 
 // The writing side: a block body on layer 1 and one on layer 2, and a 3D view "Shown" made by the
@@ -93,9 +72,9 @@ protected:
         const int id = add(GCO_VIEW_3D, v);
         std::vector<int32_t> flags(LAYER_COUNT, 0);
         flags[0] = 1; // layer 1 shown, layer 2 not
-        GCO_Attributes* row = create_attributes(GCO_ATTRIBUTES_ARRAYS, 1, KW_GCO_VIEW_3D_LAYMASK,
-                                                ATTR_KNOWN, "KW_GCO_VIEW_3D_LAYMASK", 'i',
-                                                LAYER_COUNT, flags.data());
+        GCO_Attributes* row =
+            create_attributes(GCO_ATTRIBUTES_ARRAYS, 1, KW_GCO_VIEW_3D_LAYMASK, ATTR_KNOWN,
+                              "KW_GCO_VIEW_3D_LAYMASK", 'i', LAYER_COUNT, flags.data());
         EXPECT_NE(row, nullptr);
         EXPECT_EQ(add_attribute_record(block_.gco_data, id, row), 0);
         free_attributes(&row);
@@ -114,16 +93,16 @@ int view_slot_as_read(tag_t view, const char* name, GCO_Data* slots, int* counte
     record->name = gco_text_copy(name);
     GCO_Data& slot = slots[id];
     slot.entity = record;
-    slot.header = create_entity_header(GCO_HEADER_FULL, GCO_VIEW_3D, 0, GCO_REALM_MODEL,
-                                       DRAFT_YES, DRAFT_YES, DRAFT_USAGE_NORMAL);
+    slot.header = create_entity_header(GCO_HEADER_FULL, GCO_VIEW_3D, 0, GCO_REALM_MODEL, DRAFT_YES,
+                                       DRAFT_YES, DRAFT_USAGE_NORMAL);
     slot.he_id = static_cast<int32_t>(view);
     slot.tg_id = 0;
     int flags[NX_LAYER_MAX] = {};
     if (uc6446(name, flags) == 0) {
         std::vector<int32_t> cells(flags, flags + LAYER_COUNT);
-        GCO_Attributes* row = create_attributes(GCO_ATTRIBUTES_ARRAYS, 1, KW_GCO_VIEW_3D_LAYMASK,
-                                                ATTR_UNKNOWN, "KW_GCO_VIEW_3D_LAYMASK", 'i',
-                                                LAYER_COUNT, cells.data());
+        GCO_Attributes* row =
+            create_attributes(GCO_ATTRIBUTES_ARRAYS, 1, KW_GCO_VIEW_3D_LAYMASK, ATTR_UNKNOWN,
+                              "KW_GCO_VIEW_3D_LAYMASK", 'i', LAYER_COUNT, cells.data());
         if (row != nullptr) add_attribute_record(slots, id, row);
         free_attributes(&row);
     }

@@ -25,6 +25,7 @@
 #include "platform/windows/process.h"
 #include "tests/addin/options/addin_test_support.h"
 #include "tests/nx/read/driver/read_driver_fixture.h"
+#include "tests/support/child_suite.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -33,33 +34,11 @@ constexpr const char* PART_VARIABLE = "QUILLON_GDT_E2E_PART";
 constexpr const char* OUT_VARIABLE = "QUILLON_GDT_E2E_OUT";
 constexpr double kTop = 10.0; // the block's height: its top face lies there, facing +z
 
-std::string self_path()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
-
 // The child's description of the read, or "" when the child failed.
 std::string run_child(const std::string& part, const std::string& out)
 {
-    const char* given = std::getenv("ASAN_OPTIONS");
-    const std::string asan = given != nullptr ? given : "";
-    setenv(PART_VARIABLE, part.c_str(), 1);
-    setenv(OUT_VARIABLE, out.c_str(), 1);
-    // The stand-in's session lives to the process end: no leak report there.
-    setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-    const std::string self = self_path();
-    const std::string filter = "--gtest_filter=Gdt_End_To_End_Child.*";
-    const char* argv[] = {self.c_str(), filter.c_str(), nullptr};
-    pid_t pid = 0;
-    int code = -1;
-    const int spawned = platform_spawn(argv, nullptr, &pid);
-    setenv("ASAN_OPTIONS", asan.c_str(), 1);
-    unsetenv(PART_VARIABLE);
-    unsetenv(OUT_VARIABLE);
-    if (spawned != 0 || platform_wait(pid, &code) != 0 || code != 0) return "";
-    return quillon_test::read_file(out);
+    return child_suite::run_child_suite("Gdt_End_To_End_Child", PART_VARIABLE, part, OUT_VARIABLE,
+                                        out);
 }
 
 // True for a solid face whose plane is the block's top.

@@ -1,4 +1,4 @@
-// The v4tohost tests that reopen a written part in another process: this test program run again
+// Tests that read a written part in another process: this test program run again
 // with only a child suite, which finds the part and its output file in two variables.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include "platform/windows/process.h"
 #include "tests/support/scratch_dir.h"
 
-namespace host_child {
+namespace child_suite {
 
 inline std::string self_path()
 {
@@ -43,4 +43,4 @@ inline std::string run_child_suite(const char* suite, const char* part_variable,
     return quillon_test::read_file(out);
 }
 
-} // namespace host_child
+} // namespace child_suite
