@@ -16,7 +16,7 @@ int add_pos0_3_attr_lines_to_dim2(GCO_Dimension2* record,
 // Part identification: one line composed from value data 0 to 4.
 int add_composed_attr_string_to_dim2(GCO_Dimension2* record,
                                      const UF_PD_product_attribute_s* attribute);
-// Material and process specification: a line from value data 0 and 1, then one per string of 2
+// Material and process notes: a line from value data 0 and 1, then one per string of 2
 // and 3.
 int add_attribute_strings_to_dim2(GCO_Dimension2* record,
                                   const UF_PD_product_attribute_s* attribute);

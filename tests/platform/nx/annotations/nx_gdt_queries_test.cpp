@@ -100,6 +100,24 @@ protected:
         p->fcf.frames = p->frame;
     }
 
+    // Datum A on the first face and one frame of the value to it over the third face.
+    struct One_Frame {
+        tag_t datum = NULL_TAG, feature = NULL_TAG, fcf = NULL_TAG;
+    };
+    One_Frame frame_over_third_face(double value)
+    {
+        One_Frame made;
+        made.datum = datum(faces_[0], "A");
+        std::vector<tag_t> faces = {faces_[2]};
+        UF_GDT_feature_s f = feature_over(faces);
+        Frames p;
+        const double values[2] = {value, 0};
+        const tag_t datums[2][3] = {{made.datum, NULL_TAG, NULL_TAG}, {}};
+        build(&p, 1, values, datums);
+        if (UF_GDT_create_fcf(&f, &p.fcf, &made.feature, &made.fcf) != 0) made.fcf = NULL_TAG;
+        return made;
+    }
+
     UF_GDT_size_s size_record(double nominal)
     {
         UF_GDT_size_s s;
@@ -302,15 +320,9 @@ TEST_F(Nx_Gdt_Queries, MultipleDatumAnswersItsMembersInOrder)
 
 TEST_F(Nx_Gdt_Queries, RefusedAsksAnswerNothing)
 {
-    const tag_t a = datum(faces_[0], "A");
-    std::vector<tag_t> faces = {faces_[2]};
-    UF_GDT_feature_s f = feature_over(faces);
-    Frames p;
-    const double values[2] = {0.1, 0};
-    const tag_t datums[2][3] = {{a, NULL_TAG, NULL_TAG}, {}};
-    build(&p, 1, values, datums);
-    tag_t feature = NULL_TAG, fcf = NULL_TAG;
-    ASSERT_EQ(UF_GDT_create_fcf(&f, &p.fcf, &feature, &fcf), 0);
+    const One_Frame one = frame_over_third_face(0.1);
+    ASSERT_NE(one.fcf, NULL_TAG);
+    tag_t a = one.datum, feature = one.feature, fcf = one.fcf;
     held_ = nx_allocated_count();
     // Each ask: dead tag, an object of another kind, a null out pointer.
     struct Ask {
@@ -449,15 +461,9 @@ TEST_F(Nx_Gdt_Queries, FreeTakesOnlyRecordsOfItsKind)
 
 TEST_F(Nx_Gdt_Queries, DisplayInstancesOfAnObjectAreItsAliveOnesInOrder)
 {
-    const tag_t a = datum(faces_[0], "A");
-    std::vector<tag_t> faces = {faces_[2]};
-    UF_GDT_feature_s f = feature_over(faces);
-    Frames p;
-    const double values[2] = {0.1, 0};
-    const tag_t datums[2][3] = {{a, NULL_TAG, NULL_TAG}, {}};
-    build(&p, 1, values, datums);
-    tag_t feature = NULL_TAG, fcf = NULL_TAG;
-    ASSERT_EQ(UF_GDT_create_fcf(&f, &p.fcf, &feature, &fcf), 0);
+    const One_Frame one = frame_over_third_face(0.1);
+    ASSERT_NE(one.fcf, NULL_TAG);
+    tag_t a = one.datum, feature = one.feature, fcf = one.fcf;
     char label[] = "B";
     UF_GDT_datum_s d;
     ASSERT_EQ(UF_GDT_init(UF_GDT_DATUM_KIND, &d), 0);
@@ -542,15 +548,9 @@ TEST_F(Nx_Gdt_Queries, DisplayInstancesOfAnObjectAreItsAliveOnesInOrder)
 // reopened, answer the same records, the faces and datum those of the reopened part.
 TEST_F(Nx_Gdt_Queries, ReopenedPartAnswersTheSameRecords)
 {
-    const tag_t a = datum(faces_[0], "A");
-    std::vector<tag_t> faces = {faces_[2]};
-    UF_GDT_feature_s f = feature_over(faces);
-    Frames p;
-    const double values[2] = {0.25, 0};
-    const tag_t datums[2][3] = {{a, NULL_TAG, NULL_TAG}, {}};
-    build(&p, 1, values, datums);
-    tag_t feature = NULL_TAG, fcf = NULL_TAG;
-    ASSERT_EQ(UF_GDT_create_fcf(&f, &p.fcf, &feature, &fcf), 0);
+    const One_Frame one = frame_over_third_face(0.25);
+    ASSERT_NE(one.fcf, NULL_TAG);
+    tag_t feature = one.feature;
     UF_GDT_size_s s = size_record(40);
     ASSERT_EQ(UF_GDT_add_size_tolerance(feature, &s), 0);
     ASSERT_EQ(UF_PART_save(), 0);
