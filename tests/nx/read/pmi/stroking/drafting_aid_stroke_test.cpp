@@ -39,6 +39,7 @@
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/nx/read/filter_fixture.h"
+#include "tests/nx/read/pmi/stroking/flipped_views.h"
 #include "tests/support/store/drafting_fixtures.h"
 #include "tests/support/store/store_allocations.h"
 
@@ -781,32 +782,13 @@ protected:
         Aid_Stroke::SetUp();
         reset_pmi_flip_tolerance_log();
         addin_options.view.orient_pmi_in_view = 1;
-        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        const double behind[9] = {-1, 0, 0, 0, 1, 0, 0, 0, -1};
-        work_ = view("W", identity);
-        behind_ = view("B", behind);
-        tag_t layout = NULL_TAG;
-        ASSERT_EQ(nx_create_layout("L", &work_, 1, work_, &layout), 0);
-    }
-    tag_t view(const char* name, const double* m)
-    {
-        Nx_Model_View_Spec spec;
-        spec.name = name;
-        spec.matrix = m;
-        tag_t v = NULL_TAG;
-        EXPECT_EQ(nx_create_model_view(&spec, &v), 0);
-        return v;
+        views_.make();
+        work_ = views_.work;
+        behind_ = views_.behind;
     }
     // The aid shown in the view that draws it flipped, as a PMI's display instance.
-    void show_flipped(tag_t aid)
-    {
-        ASSERT_EQ(nx_set_annotation_views(aid, {behind_}), 0);
-        auto* annotation = dynamic_cast<A::Annotation*>(NXOpen::NXObjectManager::Get(aid));
-        ASSERT_NE(annotation, nullptr);
-        A::PmiCollection* pmis =
-            NXOpen::Session::GetSession()->Parts()->Work()->PmiManager()->Pmis();
-        ASSERT_NE(pmis->CreatePmi(NX_PMI_KIND_FCF, {annotation}, {}, ""), nullptr);
-    }
+    void show_flipped(tag_t aid) { views_.show_flipped(aid, NX_PMI_KIND_FCF); }
+    flipped_views::Views views_;
     tag_t work_ = NULL_TAG, behind_ = NULL_TAG;
 };
 
