@@ -18,6 +18,7 @@
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ bool add_attribute_texts(Smart_Read* s, const UF_PD_product_attribute_s& a)
     }
     print_error_message("ERROR: processing product definition tag %d (attr type %d) NO values\n",
                         static_cast<int>(s->product_definition), s->kind);
+    run_status.read_status = RUN_STATUS_FAILED;
     return false;
 }
 
@@ -165,10 +167,12 @@ void keep_last_attribute(Smart_Read* s, UF_PD_product_attribute_s* a)
     s->last_attribute = a;
 }
 
+// The note is not translated: the run says so.
 bool no_text_error(const Smart_Read& s)
 {
     print_error_message("ERROR: processing product definition tag %d (attr type %d)\n",
                         static_cast<int>(s.product_definition), s.kind);
+    run_status.read_status = RUN_STATUS_FAILED;
     return false;
 }
 
@@ -286,6 +290,7 @@ bool read_with_record(Smart_Read* s)
     s->kind = r.type;
     if (s->kind < PD_KIND_FIRST || s->kind > PD_KIND_LAST) {
         print_info_message("INFO : Product definition type %d not currently supported\n", s->kind);
+        run_status.read_status = RUN_STATUS_FAILED; // a note of that kind is not translated
         return false;
     }
     if (!start_record(s, r)) return false;

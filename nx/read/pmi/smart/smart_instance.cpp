@@ -179,6 +179,8 @@ void complete_entity(Smart_Read* s, int* counter)
     const bool readable = ann_data_readable(s->tag);
     GCO_Data& slot = s->slots[s->g];
     if (!s->produced || !readable || slot.entity == nullptr) {
+        // A note read whole but for NX's annotation data is lost: the run says so.
+        if (s->produced && !readable) run_status.read_status = RUN_STATUS_FAILED;
         drop_record(s);
         return;
     }

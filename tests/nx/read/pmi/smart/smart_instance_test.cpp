@@ -224,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Smart_Instance, OtherTypesYieldNothing)
 {
     for (int type : {0, 18}) {
+        run_status.read_status = RUN_STATUS_OK;
         const tag_t t = make(spec(type));
         std::string log;
         // Nothing to free is not freed: the store reports no bad free.
@@ -233,6 +234,8 @@ TEST_F(Smart_Instance, OtherTypesYieldNothing)
                                  " not currently supported\n"))
             << log;
         expect_nothing(log);
+        // A note of that kind is not translated: the run says so.
+        EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED) << type;
     }
 }
 
@@ -244,6 +247,8 @@ TEST_F(Smart_Instance, WithoutAProductDefinitionNothing)
     const std::string log = read(t);
     EXPECT_TRUE(has(log, "Error 0 for pd from instance " + std::to_string(t) + "\n")) << log;
     expect_nothing(log);
+    // A smart object without a product definition is no note: nothing is lost.
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_OK);
 }
 
 TEST_F(Smart_Instance, AnAttributeWithoutValuesMakesTheWholeNoteYieldNothing)
@@ -251,6 +256,7 @@ TEST_F(Smart_Instance, AnAttributeWithoutValuesMakesTheWholeNoteYieldNothing)
     const Nx_Pd_Attribute_Spec bare{2, "String", "S", {}, {}};
     // Before or after a good one: a later attribute never makes it good again.
     for (bool bare_first : {true, false}) {
+        run_status.read_status = RUN_STATUS_OK;
         Nx_Smart_Instance_Spec s = spec(2);
         s.attributes = bare_first ? std::vector{bare, string_attribute(2, "v")}
                                   : std::vector{string_attribute(2, "v"), bare};
@@ -262,14 +268,17 @@ TEST_F(Smart_Instance, AnAttributeWithoutValuesMakesTheWholeNoteYieldNothing)
                                  " (attr type 2) NO values\n"))
             << log;
         expect_nothing(log);
+        EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED) << bare_first;
     }
     // No attribute at all: no text.
+    run_status.read_status = RUN_STATUS_OK;
     Nx_Smart_Instance_Spec none = spec(2);
     none.attributes.clear();
     const tag_t t = make(none);
     const std::string log = read(t);
     EXPECT_TRUE(has(log, "(attr type 2)\n")) << log;
     expect_nothing(log);
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 
 TEST_F(Smart_Instance, WithoutAnAttributeRecordOneTextRecordGathersEveryAttribute)
@@ -780,6 +789,7 @@ TEST_F(Smart_Instance, AnnotationDataNxRefusesLeavesTheSlotEmpty)
     EXPECT_TRUE(has(log, "ERROR : calling UF_DRF_ask_ann_data - ")) << log;
     expect_nothing(log); // the text box attribute it had gone with it
     EXPECT_EQ(slots_[kStart].he_id, -1);
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 
 TEST_F(Smart_Instance, PmiAttributesAddTheTestTextAndThePolyline)
