@@ -355,6 +355,7 @@ int RD_GDT_stroke_info_UG(tag_t tag, int, GCO_Data* slots, int* gco_id)
     const int status = UF_GDT_ask_tolerance_types(tag, &count, &types);
     if (status != 0) {
         log_unreadable(tag, status);
+        run_status.read_status = RUN_STATUS_FAILED; // the object is not read
     } else if (slots != nullptr && gco_id != nullptr) {
         print_debug_message("UF_GDT_ask_tolerance_types returns %d types\n", count);
         for (int k = 0; types != nullptr && k < count; ++k)

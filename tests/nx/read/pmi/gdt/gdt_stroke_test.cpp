@@ -595,6 +595,7 @@ TEST_F(Gdt_Stroke, AnObjectWithoutTypesYieldsNothing)
     tag_t point = NULL_TAG;
     ASSERT_EQ(UF_CURVE_create_point(p, &point), 0);
     nx_reader_environment.routine_tracing = true;
+    run_status.read_status = RUN_STATUS_OK;
     int gco_id = 1;
     const std::string log =
         messages([&] { EXPECT_EQ(RD_GDT_stroke_info_UG(point, 0, slots_, &gco_id), 0); });
@@ -607,6 +608,7 @@ TEST_F(Gdt_Stroke, AnObjectWithoutTypesYieldsNothing)
     EXPECT_TRUE(has(log, "ERROR : UF_GDT_ask_tolerance_types - ")) << log;
     EXPECT_TRUE(has(log, "DEBG : End RD_GDT_stroke_info_UG [0]\n")) << log;
     EXPECT_FALSE(has(log, "returns 0 types")) << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED); // an object not read is reported
 
     // A GD&T object NX fails to give the types of: its instances still counted for the log.
     const tag_t datum = datum_identifier();
