@@ -15,6 +15,7 @@
 #include "nx/read/pmi/pmi_readers.h"
 #include "platform/nx/nx_open.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 namespace {
 
@@ -123,6 +124,8 @@ int get_pmi_region_data(tag_t tag, GCO_Data* slots, int* gco_id)
     } catch (...) {
         std::cout << "ERROR : Unknown Exception thrown for PMI Region Tag " << tag << std::endl;
     }
+    // Whatever the region would have given past the exception is lost: the run says so.
+    run_status.read_status = RUN_STATUS_FAILED;
     return 0;
 }
 

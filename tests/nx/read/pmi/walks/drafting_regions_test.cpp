@@ -252,6 +252,7 @@ TEST_F(Drafting_Regions, AnExceptionEndsTheReadWithoutLeavingTheMark)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fake_reads.clear();
+        run_status.read_status = RUN_STATUS_OK;
         ASSERT_EQ(nx_inject_faults(c.faults), 0);
         int gco_id = 1, answer = -1;
         const std::string log =
@@ -263,15 +264,18 @@ TEST_F(Drafting_Regions, AnExceptionEndsTheReadWithoutLeavingTheMark)
             << log;
         EXPECT_TRUE(has(log, " Code : 947002\n")) << log;
         EXPECT_EQ(fake_reads.size(), c.read ? 1u : 0u);
+        EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
         EXPECT_FALSE(start_mark_held());
         for (int id = 0; id < kSlots; ++id) release(id);
     }
 
     fake_throws = true;
     fake_reads.clear();
+    run_status.read_status = RUN_STATUS_OK;
     int gco_id = 1, answer = -1;
     const std::string out = screen([&] { answer = get_pmi_region_data(tag, slots_, &gco_id); });
     EXPECT_EQ(answer, 0);
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
     EXPECT_EQ(out, "ERROR : Unknown Exception thrown for PMI Region Tag " + t + "\n");
     EXPECT_FALSE(start_mark_held());
     ASSERT_EQ(fake_reads.size(), 1u);
