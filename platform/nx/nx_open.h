@@ -300,6 +300,8 @@ private:
     Vector3d vector_;
 };
 
+class Body;
+class ScCollector;
 namespace Features {
 class Feature : public NXObject {
 public:
@@ -313,6 +315,80 @@ public:
     // The features that have it as a parent (UF_MODL_ask_feat_relatives' children), in creation
     // order.
     std::vector<Feature*> GetAllChildren() const;
+    // The objects the feature made: its bodies (as Body), in creation order.
+    std::vector<NXObject*> GetEntities() const;
+};
+// A master cut (NX_MASTER_CUT_NAME "(%d)"): the cut a section view of a master-model drawing
+// part is made with; its copy body feature (NX_COPY_BODY_CUT_NAME "(%d)", the same number) holds
+// the cut body. Made by nx_create_master_cut_section (nx_uf_body_features.h).
+class MasterCut : public Feature {
+public:
+    using Feature::Feature;
+};
+// Reads a master cut: the bodies it cuts (occurrences as the view shows them), in the order
+// given. Never committed here; End it with Destroy.
+class MasterCutBuilder : public Builder {
+public:
+    explicit MasterCutBuilder(tag_t feature) : feature_(feature) {}
+    std::vector<NXObject*> TargetComponents();
+
+protected:
+    int CommitWork(tag_t* object) override;
+
+private:
+    tag_t feature_;
+};
+// A Boolean of target bodies with the tool bodies a collector selects, as a feature of the work
+// part. Operation NX_BOOLEAN_INTERSECT keeps what they share (ours builds that one; the others
+// are refused on Commit with NX_status_bad_value). Validate: targets and tools given, alive
+// solid bodies of the part, none both. Commit: the feature (NX_FEATURE_BOOLEAN); its bodies are
+// the pieces of every target within the tools (NX_status_tool_outside when none is left).
+class BooleanRegionSelectBuilder {
+public:
+    void AssignTargets(const std::vector<TaggedObject*>& targets) { targets_ = targets; }
+    const std::vector<TaggedObject*>& Targets() const { return targets_; }
+
+private:
+    std::vector<TaggedObject*> targets_;
+};
+class SelectBodyList {
+public:
+    bool Add(Body* body);
+    const std::vector<Body*>& Bodies() const { return bodies_; }
+
+private:
+    std::vector<Body*> bodies_;
+};
+class BooleanFeature : public Feature {
+public:
+    using Feature::Feature;
+};
+class BooleanBuilder : public Builder {
+public:
+    explicit BooleanBuilder(tag_t part) : part_(part) {}
+    void SetTolerance(double tolerance) { tolerance_ = tolerance; }
+    double Tolerance() const { return tolerance_; }
+    void SetOperation(int operation) { operation_ = operation; }
+    int Operation() const { return operation_; }
+    SelectBodyList* Targets() { return &targets_; }
+    BooleanRegionSelectBuilder* BooleanRegionSelect() { return &regions_; }
+    void SetToolBodyCollector(ScCollector* collector) { tools_ = collector; }
+    ScCollector* ToolBodyCollector() const { return tools_; }
+    bool Validate();
+    // The objects the last Commit made (the feature), as NX lists them.
+    std::vector<NXObject*> GetCommittedObjects() const;
+
+protected:
+    int CommitWork(tag_t* object) override;
+
+private:
+    tag_t part_;
+    double tolerance_ = 0;
+    int operation_ = -1;
+    SelectBodyList targets_;
+    BooleanRegionSelectBuilder regions_;
+    ScCollector* tools_ = nullptr;
+    tag_t committed_ = NULL_TAG;
 };
 // A feature set (NX_FEATURE_SET): the features grouped in it.
 class FeatureGroup : public Feature {
@@ -412,6 +488,9 @@ public:
     // with NX_VIEW_FIT. Their statuses are thrown.
     Point3d Origin();
     void SetOrigin(const Point3d& origin);
+    // The view's centre in absolute coordinates (the work part's own origin, not the WCS's):
+    // ours the same point as Origin, journalled apart; its status thrown.
+    Point3d AbsoluteOrigin();
     double Scale();
     void SetScale(double scale);
     void Fit();
@@ -514,10 +593,54 @@ public:
 private:
     std::vector<Curve*> curves_;
 };
+// A selection rule over bodies: a dumb rule holds the bodies as given (the flag, NX's "include
+// sheet bodies", is kept and not used by ours).
+class BodyDumbRule : public SelectionIntentRule {
+public:
+    BodyDumbRule(std::vector<Body*> bodies, bool include_sheets)
+        : bodies_(std::move(bodies)), include_sheets_(include_sheets)
+    {}
+    const std::vector<Body*>& Bodies() const { return bodies_; }
+    bool IncludeSheets() const { return include_sheets_; }
+
+private:
+    std::vector<Body*> bodies_;
+    bool include_sheets_;
+};
 class ScRuleFactory {
 public:
     // The rule belongs to the session.
     CurveDumbRule* CreateRuleBaseCurveDumb(const std::vector<Curve*>& curves);
+    BodyDumbRule* CreateRuleBodyDumb(const std::vector<Body*>& bodies, bool include_sheets);
+};
+// A selection collector: the objects its rules select (ReplaceRules: the rules in place of the
+// ones held; the flag, NX's "create rules with the given ones only", is journalled and not used).
+// Belongs to the session.
+class ScCollector : public TaggedObject {
+public:
+    ScCollector() : TaggedObject(NULL_TAG) {}
+    void ReplaceRules(const std::vector<SelectionIntentRule*>& rules, bool create_only);
+    // The bodies its body rules hold, in order, each once.
+    std::vector<Body*> GetBodies() const;
+
+private:
+    std::vector<SelectionIntentRule*> rules_;
+};
+class ScCollectorCollection {
+public:
+    ScCollector* CreateCollector();
+};
+// The part's alive solid and sheet bodies in creation order (a snapshot when begin() is asked;
+// occurrences of components are not the part's own bodies).
+class BodyCollection {
+public:
+    explicit BodyCollection(tag_t part) : part_(part) {}
+    std::vector<Body*>::const_iterator begin();
+    std::vector<Body*>::const_iterator end() const { return bodies_.end(); }
+
+private:
+    tag_t part_;
+    std::vector<Body*> bodies_;
 };
 
 // The curves a builder takes, from the rules added.
@@ -681,6 +804,11 @@ public:
     // NX_status_null_argument for null, NX_status_bad_tag for a deleted one, NX_status_bad_value
     // for another part's).
     HolePackageBuilder* CreateHolePackageBuilder(HolePackage* feature);
+    // A Boolean builder (no feature to edit: null; another is refused).
+    BooleanBuilder* CreateBooleanBuilderUsingCollector(BooleanFeature* feature);
+    // The builder reading an alive master cut of the part (NXException: NX_status_null_argument
+    // for null, NX_status_bad_tag for a deleted one, NX_status_wrong_type for another feature).
+    MasterCutBuilder* CreateMasterCutBuilder(MasterCut* feature);
 
 private:
     tag_t part_;
@@ -1077,10 +1205,43 @@ public:
     };
     void SetViewName(const std::string& name) { view_name_ = name; }
     std::string ViewName() const { return view_name_; }
-    void SetOrigin(const Point3d& origin) { origin_ = origin; }
-    Point3d GetOrigin() const { return origin_; }
-    void SetNormal(const Vector3d& normal) { normal_ = normal; }
-    Vector3d GetNormal() const { return normal_; }
+    // The section's kind: one plane, two parallel planes a thickness apart (the slab behind the
+    // plane, against its normal), or a box of three plane pairs (X, Y, Z), each a thickness deep.
+    enum Types : int { TypeOnePlane = 0, TypeTwoParallel = 1, TypeBox = 2 };
+    // How a one-plane section is shown: clipped at the plane, or as a thin slice of it.
+    enum ClipTypes : int { ClipTypeClip = 0, ClipTypeSlice = 1 };
+    int Type() const;
+    void SetType(int type) { type_ = type; }
+    int ClipType() const;
+    void SetClipType(int clip_type) { clip_type_ = clip_type; }
+    // Whether the cut faces are shown capped, and in which colour (belongs to the builder).
+    bool ShowCap() const;
+    void SetShowCap(bool show) { show_cap_ = show; }
+    NXColor* CapColor();
+    void SetCapColor(const NXColor::Rgb& rgb) { cap_colour_ = NXColor(rgb); }
+    // The plane GetOrigin, GetNormal and GetPlaneThickness answer for: a box's plane of axis 1
+    // (X), 2 (Y) or 3 (Z) with plane code NX_SECTION_NEAR_PLANE (0); other sections have one
+    // (axis 1). NXException NX_status_bad_value for another axis or code.
+    void SetActivePlane(int axis, int plane);
+    int ActiveAxis() const { return active_axis_; }
+    // The active plane's near origin, unit normal (as set) and thickness (0 for one plane).
+    void SetOrigin(const Point3d& origin) { planes_[active_axis_ - 1].origin = origin; }
+    Point3d GetOrigin() const;
+    void SetNormal(const Vector3d& normal) { planes_[active_axis_ - 1].normal = normal; }
+    Vector3d GetNormal() const;
+    void SetPlaneThickness(double thickness) { planes_[active_axis_ - 1].thickness = thickness; }
+    double GetPlaneThickness() const;
+    // The plane's offset along its normal from where it was placed, and its turn about the
+    // normal in degrees (ours: 0 each, journalled).
+    double GetOffset() const;
+    double GetRotationAngle() const;
+    // The section curves of the objects to section at the first plane: the kernel's plane
+    // section of each body, each piece a line, arc or spline object of the part in the order the
+    // kernel gives them (made anew on each call, never saved with the part; an undo mark takes
+    // them away). NXException for a zero normal.
+    std::vector<NXObject*> GetSectionCurves();
+    // The box of the objects to section (ours: their bodies' extents; min above max when none).
+    void GetBoundingBox(Point3d* min, Point3d* max);
     ObjectList* ObjectsToSection() { return &objects_; }
     // A name a view takes (no other view of the part has it, or the section's own view does), a
     // non-zero finite normal, bodies of the part; Commit refuses what fails (NX_status_bad_value).
@@ -1093,15 +1254,24 @@ public:
 
 protected:
     int CommitWork(tag_t* object) override;
-    Point3d PlaneOrigin() const override { return origin_; }
-    Vector3d PlaneNormal() const override { return normal_; }
+    Point3d PlaneOrigin() const override { return planes_[active_axis_ - 1].origin; }
+    Vector3d PlaneNormal() const override { return planes_[active_axis_ - 1].normal; }
 
 private:
     tag_t part_;
     tag_t section_;
     std::string view_name_;
-    Point3d origin_;
-    Vector3d normal_;
+    struct Plane {
+        Point3d origin;
+        Vector3d normal;
+        double thickness = 0;
+    };
+    Plane planes_[3];
+    int active_axis_ = 1;
+    int type_ = TypeOnePlane;
+    int clip_type_ = ClipTypeClip;
+    bool show_cap_ = false;
+    NXColor cap_colour_;
     ObjectList objects_;
     CuttingPlaneSymbolBuilder symbol_;
     int listing_label_ = 0;
@@ -2009,6 +2179,8 @@ public:
     DirectionCollection* Directions() { return &directions_; }
     CoordinateSystemCollection* CoordinateSystems() { return &csys_; }
     NXOpen::ScRuleFactory* ScRuleFactory() { return &rules_; }
+    ScCollectorCollection* ScCollectors() { return &collectors_; }
+    BodyCollection* Bodies() { return &bodies_; }
     ModelingViewCollection* ModelingViews() { return &views_; }
     LayoutCollection* Layouts() { return &layouts_; }
     ExpressionGroupCollection* ExpressionGroups() { return &expression_groups_; }
@@ -2037,6 +2209,8 @@ private:
     DirectionCollection directions_;
     CoordinateSystemCollection csys_;
     NXOpen::ScRuleFactory rules_;
+    ScCollectorCollection collectors_;
+    BodyCollection bodies_{Tag()};
 };
 
 class PartCollection {

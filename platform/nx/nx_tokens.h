@@ -142,6 +142,8 @@ constexpr int UF_traceline_type = 164;
 constexpr int UF_drafting_region_type = 151; // PMI regions
 constexpr int UF_gdt_type = 251;             // GD&T objects
 constexpr int UF_section_line_type = 202;
+constexpr int UF_kanji_note_type = 13;       // a note of JIS row and cell codes
+constexpr int NX_section_segment_type = 203; // ours: a segment of a section line
 constexpr int UF_feature_type = 205;
 constexpr int NX_part_type = 1;          // ours
 constexpr int NX_matrix_type = 55;       // ours
@@ -624,3 +626,8 @@ constexpr const char* NX_FEATURE_MIRROR_SET = "MIRROR_SET";
 constexpr const char* NX_FEATURE_SET = "FSET";
 // UF_MODL_unsuppress_feature: a listed feature stays suppressed, a parent of it staying suppressed.
 constexpr int NX_status_parent_suppressed = 947049;
+
+// BooleanBuilder::SetOperation: the intersection of targets and tools (the only one ours builds).
+constexpr int NX_BOOLEAN_INTERSECT = 3;
+// LightweightSectionBuilder::SetActivePlane's plane code: the plane of the axis at its origin.
+constexpr int NX_SECTION_NEAR_PLANE = 0;

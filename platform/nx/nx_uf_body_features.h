@@ -87,3 +87,24 @@ int nx_create_extract_body_feature(tag_t source, tag_t* feature);
 // NX_status_wrong_type for a body that is no promotion, NX_status_not_found while the promoted
 // body is not loaded, NX_status_in_use for a promotion that has its feature.
 int nx_create_promotion_feature(tag_t promotion, tag_t* feature);
+
+// --- Master cuts of section views. Ours, for tests: the three features NX keeps for a section
+// view made with a master cut, in this order: a "CUT" feature named "<view name> cut", the copy
+// body feature NX_COPY_BODY_CUT_NAME "(n)" whose body (UF_MODL_ask_feat_body) is the cut: a copy
+// of the targets' shapes (occurrences under their transforms) trimmed at the plane, the side
+// against its normal kept, and the master cut NX_MASTER_CUT_NAME "(n)" listing the targets
+// (MasterCutBuilder::TargetComponents); n is the master cut's own tag. The view's information
+// listing then holds the line NX_SECTION_INPUT_LISTING_LINE. A view of the work part, alive solid
+// bodies (at least one), a plane that cuts them (NX_status_tool_outside when it misses all).
+constexpr const char* NX_CUT_FEATURE_KIND = "CUT";
+constexpr const char* NX_MASTER_CUT_NAME = "MASTER_CUT";
+constexpr const char* NX_COPY_BODY_CUT_NAME = "COPY_BODY_CUT";
+constexpr const char* NX_SECTION_INPUT_LISTING_LINE = "SECTION VIEW INPUT : PARAMETERS";
+struct Nx_Master_Cut_Spec {
+    tag_t view = NULL_TAG;
+    const tag_t* targets = nullptr;
+    int target_count = 0;
+    double plane_origin[3] = {};
+    double plane_normal[3] = {0, 0, 1};
+};
+int nx_create_master_cut_section(const Nx_Master_Cut_Spec* spec, tag_t* master_cut);

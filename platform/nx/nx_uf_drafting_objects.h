@@ -117,3 +117,98 @@ int nx_ask_dim_inspection_type(tag_t dimension, int* type);
 // views. An unknown view name is NX_VIEW_STATUS_NO_VIEW, another object NX_status_wrong_type, an
 // object of another part NX_status_bad_value. uc6409 (nx_uf_reading.h) asks it.
 int uc6401(const char* view_name, tag_t object);
+
+// --- Section lines (UF_section_line_type) of a drawing: where a section view cuts its parent
+// view, a path of segments (NX_section_segment_type), each a line or arc of the drawing, some
+// with an arrow. Saved with the part.
+// The kinds UF_DRAW_ask_sxline_type gives, each read by its own call below.
+constexpr int UF_DRAW_simple_sxline = 1;
+constexpr int UF_DRAW_stepped_sxline = 2;
+constexpr int UF_DRAW_revolved_sxline = 3;
+constexpr int UF_DRAW_half_sxline = 4;
+// Segment types: one that carries an arrow, a cut and a bend (ours besides the arrow's).
+constexpr int UF_DRAW_sxseg_arrow = 1;
+constexpr int UF_DRAW_sxseg_cut = 2;
+constexpr int UF_DRAW_sxseg_bend = 3;
+// Arrow styles: closed and empty, open, filled.
+constexpr int UF_DRAW_sxline_arrow_closed = 1;
+constexpr int UF_DRAW_sxline_arrow_open = 2;
+constexpr int UF_DRAW_sxline_arrow_filled = 3;
+struct UF_DRAW_sxline_display_s {
+    double arrow_length = 0;
+    double arrow_angle = 0; // degrees
+    int arrow_style = UF_DRAW_sxline_arrow_closed;
+};
+int UF_DRAW_ask_sxline_display(tag_t sxline, UF_DRAW_sxline_display_s* display);
+int UF_DRAW_ask_sxline_type(tag_t sxline, int* type);
+// A section line of the call's kind (NX_status_wrong_type for another): its arrow direction
+// (drawing coordinates), parent view, the section views it makes and its segments in path
+// order (*sxviews and *segments: UF_free them).
+int UF_DRAW_ask_simple_sxline(tag_t sxline, double arrow_direction[3], tag_t* parent_view,
+                              int* sxview_count, tag_t** sxviews, int* segment_count,
+                              tag_t** segments);
+int UF_DRAW_ask_stepped_sxline(tag_t sxline, double arrow_direction[3], tag_t* parent_view,
+                               int* sxview_count, tag_t** sxviews, int* segment_count,
+                               tag_t** segments);
+int UF_DRAW_ask_revolved_sxline(tag_t sxline, double arrow_direction[3], tag_t* parent_view,
+                                int* sxview_count, tag_t** sxviews, int* segment_count,
+                                tag_t** segments);
+int UF_DRAW_ask_half_sxline(tag_t sxline, double arrow_direction[3], tag_t* parent_view,
+                            int* sxview_count, tag_t** sxviews, int* segment_count,
+                            tag_t** segments);
+// A segment's type and its curve (a line or an arc object of the drawing).
+int UF_DRAW_ask_sxline_sxseg(tag_t segment, int* type, tag_t* curve);
+// Whether the view is a section view some section line makes.
+int UF_DRAW_is_sxview(tag_t view, logical* is_section_view);
+// Ours, for tests: a section line on a drawing of the work part. Each segment is a line from
+// start to end, or an arc (centre, radius, angles in radians, in the drawing's plane); its curve
+// is made on the drawing with the colour, font and width given. Views are the drawing's member
+// views; kind, styles and segment types as above, at least one segment, at most
+// NX_SXLINE_SEGMENT_MAX. NX_status_bad_value otherwise.
+constexpr int NX_SXLINE_SEGMENT_MAX = 256;
+struct Nx_Section_Segment_Spec {
+    int type = UF_DRAW_sxseg_cut;
+    bool arc = false;
+    double start[3] = {};
+    double end[3] = {};
+    double centre[3] = {};
+    double radius = 0;
+    double start_angle = 0, end_angle = 0;
+    int colour = 1, font = 1, width = 0;
+};
+struct Nx_Section_Line_Spec {
+    tag_t drawing = NULL_TAG;
+    int kind = UF_DRAW_simple_sxline;
+    double arrow_direction[3] = {1, 0, 0};
+    tag_t parent_view = NULL_TAG;
+    const tag_t* section_views = nullptr;
+    int section_view_count = 0;
+    const Nx_Section_Segment_Spec* segments = nullptr;
+    int segment_count = 0;
+    UF_DRAW_sxline_display_s display;
+};
+int nx_create_section_line(const Nx_Section_Line_Spec* spec, tag_t* sxline);
+
+// --- Kanji notes (UF_kanji_note_type) of a drawing: lines of JIS X 0208 codes (row x 100 +
+// cell), each line its count n then n codes, a count of 0 ending them, within
+// NX_KANJI_DATA_MAX ints (a full array has no 0). Saved with the part.
+constexpr int NX_KANJI_DATA_MAX = 700;
+// The note's line data, text density (1..3), size factor, angle (degrees), origin, a value NX
+// keeps and nothing reads, and its character height, width and gap.
+int uf5506(tag_t note, int line_data[NX_KANJI_DATA_MAX], int* density, double* size_factor,
+           double* angle, double origin[3], double* unused, double* height, double* width,
+           double* gap);
+// Ours, for tests: a kanji note on the drawing (NULL_TAG: the current one) in the colour; the
+// data copied as given (at most NX_KANJI_DATA_MAX ints; rows and cells are not checked, as NX's
+// files may hold any), sizes finite. NX_status_bad_value otherwise.
+struct Nx_Kanji_Note_Spec {
+    tag_t drawing = NULL_TAG;
+    const int* line_data = nullptr;
+    int data_count = 0;
+    int density = 1;
+    double size_factor = 1, angle = 0;
+    double origin[3] = {};
+    double height = 3.5, width = 3.5, gap = 0;
+    int colour = 1;
+};
+int nx_create_kanji_note(const Nx_Kanji_Note_Spec* spec, tag_t* note);

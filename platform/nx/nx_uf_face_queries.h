@@ -32,3 +32,18 @@ int UF_MODL_ask_face_props(tag_t face, const double parm[2], double point[3], do
 
 // --- The plane (UF_plane_type, 0) through origin with the normal (not of length 0).
 int UF_MODL_create_plane(const double origin[3], const double normal[3], tag_t* plane);
+
+// --- Surface evaluators of faces. The closest point of the face (within its bounds) to a
+// point, its parameters and its distance.
+struct UF_EVALSF_s;
+using UF_EVALSF_p_t = UF_EVALSF_s*;
+struct UF_EVALSF_pos3_s {
+    double distance = 0;
+    double uv[2] = {0, 0};
+    double pnt3[3] = {0, 0, 0};
+};
+using UF_EVALSF_pos3_t = UF_EVALSF_pos3_s;
+int UF_EVALSF_initialize(tag_t face, UF_EVALSF_p_t* evaluator);
+int UF_EVALSF_find_closest_point(UF_EVALSF_p_t evaluator, const double point[3],
+                                 UF_EVALSF_pos3_t* position);
+int UF_EVALSF_free(UF_EVALSF_p_t* evaluator);

@@ -144,3 +144,20 @@ int nx_set_angle_tolerance(double tolerance);
 int UF_MTX3_z_vec(const double matrix[9], double z_vec[3]);
 // *is_equal 1 when every component differs by at most tolerance.
 int UF_VEC3_is_equal(const double vec1[3], const double vec2[3], double tolerance, int* is_equal);
+
+// --- Section cuts: the older extrusion, promotions and splits.
+// Extrudes the curves (a closed planar chain: a solid) from the base point along the direction
+// between the two limits (texts, part units) with the taper angle (text, degrees; "0.0" none),
+// as UF_MODL_create_extrusion does; sign UF_NULLSIGN only. *features: a list of the features
+// made (UF_MODL_delete_list it).
+int UF_MODL_create_extruded(uf_list_s* objects, char* taper_angle, char* limits[2], double point[3],
+                            double direction[3], UF_FEATURE_SIGN sign, uf_list_s** features);
+// Promotes a body occurrence of a component into the work part: a "PROMOTION" feature
+// (UF_feature_type) whose body (UF_MODL_ask_feat_body) is the prototype's shape under the
+// occurrence's transform, a body of the work part (UF_OBJ_is_object_a_promotion). NX_status_
+// wrong_type for a body that is no occurrence.
+int UF_MODL_create_promotion(tag_t body, tag_t* feature);
+// Splits the bodies at the tool (a datum plane or a plane): every piece in *split_bodies (UF_free
+// it), a body the tool misses as itself; the first piece keeps the body's tag. The kernel's split.
+int UF_MODL_split_body(int body_count, tag_t* bodies, tag_t tool, int* split_count,
+                       tag_t** split_bodies);

@@ -30,3 +30,13 @@ void uf5944(const int* type, const double* factors, const double origin[3],
 void uf5947(const double matrix[NX_TRANSFORM_VALUES], const tag_t* objects, const int* count,
             const int* move, const int* layer, const int* trace, tag_t* copies, tag_t* trace_group,
             int* status);
+
+// --- A point from one coordinate system of the work part into another: its absolute one
+// (UF_CSYS_ROOT_COORDS), the WCS (UF_CSYS_ROOT_WCS_COORDS) or the work coordinates of the
+// displayed part (UF_CSYS_WORK_COORDS: ours the absolute ones while no component is the work
+// part). NX_status_bad_value for another code.
+constexpr int UF_CSYS_ROOT_COORDS = 1;
+constexpr int UF_CSYS_ROOT_WCS_COORDS = 2;
+constexpr int UF_CSYS_WORK_COORDS = 3;
+int UF_CSYS_map_point(int input_csys, const double input_point[3], int output_csys,
+                      double output_point[3]);

@@ -68,3 +68,23 @@ int UF_VIEW_delete(tag_t view);
 int UF_VIEW_ask_zoom_scale(tag_t view, double* scale);
 int UF_VIEW_zoom_view(tag_t view, double factor); // multiplies the view's scale
 int UF_VIEW_update_view(tag_t view);
+
+// --- A model view's own values by tag (as the view keeps them; saved with the part).
+// The XY clip: xmin, xmax, ymin, ymax in the view's plane (model units; a new view's is
+// NX_VIEW_DEFAULT_XY_CLIP each way).
+int UF_VIEW_ask_xy_clip(tag_t view, double xy_clip[4]);
+// The Z clip, as uc6436 gives it by name (statuses NX_VIEW_CLIP_*, distances).
+int UF_VIEW_ask_Z_clip(tag_t view, int* front_status, int* back_status, double* front,
+                       double* back);
+// The projection: NX_VIEW_PARALLEL (distance 0) or NX_VIEW_PERSPECTIVE and the eye's distance.
+int UF_VIEW_ask_perspective(tag_t view, int* type, double* distance);
+// The view's centre (model coordinates) and its rotation (rows X, Y, Z).
+int UF_VIEW_ask_center(tag_t view, double center[3]);
+int UF_VIEW_ask_rotation(tag_t view, double matrix[9]);
+constexpr int NX_VIEW_PARALLEL = 1;
+constexpr int NX_VIEW_PERSPECTIVE = 2;
+constexpr double NX_VIEW_DEFAULT_XY_CLIP = 1000; // ours
+// Ours, for tests: a model view's XY clip (xmin < xmax, ymin < ymax, finite) and projection (a
+// perspective's distance finite above 0). NX_status_bad_value otherwise.
+int nx_set_view_xy_clip(tag_t view, const double xy_clip[4]);
+int nx_set_view_perspective(tag_t view, int type, double distance);

@@ -190,4 +190,16 @@ void Annotations::LightweightSectionBuilder::GiveSymbol(nx::Section_Symbol* s) c
     s->listing = listing_label_;
 }
 
+// --- The section's active plane (one plane, or a box's plane of the axis set).
+
+Point3d Annotations::LightweightSectionBuilder::GetOrigin() const
+{
+    return planes_[active_axis_ - 1].origin;
+}
+
+Vector3d Annotations::LightweightSectionBuilder::GetNormal() const
+{
+    return planes_[active_axis_ - 1].normal;
+}
+
 } // namespace NXOpen

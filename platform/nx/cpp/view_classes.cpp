@@ -337,8 +337,8 @@ Annotations::LightweightSectionBuilder::LightweightSectionBuilder(tag_t part, ta
     TakeSymbol(o != nullptr ? o->section_symbol : nx::Section_Symbol{});
     if (o == nullptr || o->values.size() != nx::section_value_count) return;
     view_name_ = o->name;
-    origin_ = {o->values[0], o->values[1], o->values[2]};
-    normal_ = {o->values[3], o->values[4], o->values[5]};
+    planes_[0].origin = {o->values[0], o->values[1], o->values[2]};
+    planes_[0].normal = {o->values[3], o->values[4], o->values[5]};
     for (tag_t body : o->links)
         if (nx::alive_object(nx::store(), body) != nullptr) objects_.Add(object_as<NXObject>(body));
 }
@@ -404,8 +404,8 @@ bool Annotations::LightweightSectionBuilder::Validate()
     nx::Call c("NXOpen::Annotations::LightweightSectionBuilder::Validate");
     c.in_tag("section", section_).in_text("view", view_name_.c_str());
     enter(c);
-    const bool valid =
-        valid_section({part_, section_, &view_name_, origin_, normal_, &objects_.Objects()});
+    const bool valid = valid_section(
+        {part_, section_, &view_name_, planes_[0].origin, planes_[0].normal, &objects_.Objects()});
     c.out("valid", valid ? 1 : 0);
     c.finish(0);
     return valid;
@@ -415,7 +415,7 @@ Matrix3x3 Annotations::LightweightSectionBuilder::GetRotationMatrix() const
 {
     nx::Call c("NXOpen::Annotations::LightweightSectionBuilder::GetRotationMatrix");
     enter(c);
-    const double n[3] = {normal_.X, normal_.Y, normal_.Z};
+    const double n[3] = {planes_[0].normal.X, planes_[0].normal.Y, planes_[0].normal.Z};
     double rows[9];
     if (!nx::section_frame(n, rows)) check(c, NX_status_bad_value);
     c.out("matrix", rows, 9);
@@ -436,7 +436,8 @@ LightweightSectionView* Annotations::LightweightSectionBuilder::View()
 
 int Annotations::LightweightSectionBuilder::CommitWork(tag_t* object)
 {
-    if (!valid_section({part_, section_, &view_name_, origin_, normal_, &objects_.Objects()}))
+    if (!valid_section({part_, section_, &view_name_, planes_[0].origin, planes_[0].normal,
+                        &objects_.Objects()}))
         return NX_status_bad_value;
     nx::Section_Symbol symbol;
     GiveSymbol(&symbol);
@@ -454,11 +455,12 @@ int Annotations::LightweightSectionBuilder::CommitWork(tag_t* object)
     if (section == nullptr) return NX_status_tags_exhausted;
     view->name = view_name_;
     double rows[9];
-    const double n[3] = {normal_.X, normal_.Y, normal_.Z};
+    const double n[3] = {planes_[0].normal.X, planes_[0].normal.Y, planes_[0].normal.Z};
     nx::section_frame(n, rows);
     section->name = view_name_;
     section->reference = view->tag;
-    section->values = {origin_.X, origin_.Y, origin_.Z, rows[6], rows[7], rows[8]};
+    section->values = {
+        planes_[0].origin.X, planes_[0].origin.Y, planes_[0].origin.Z, rows[6], rows[7], rows[8]};
     section->links.clear();
     for (const NXObject* body : objects_.Objects()) section->links.push_back(body->Tag());
     section->section_symbol = symbol;

@@ -1,0 +1,33 @@
+// Drawing patterns (NX type 10): their data kept in the run's list while the drawings are read,
+// and the list's processing after them.
+#pragma once
+
+#include <string>
+
+#include "platform/nx/nx_tokens.h"
+
+// One pattern met, in the order met. Names of any length are kept whole (NX's fields hold 30, 32
+// and 31 characters; a name at the limit would lose its end in fixed room).
+struct Pattern_Info {
+    std::string name;
+    std::string part_name;
+    int view_dep = 0;
+    int status = 0;
+    double orientation[9] = {};
+    double origin[3] = {};
+    double scale = 0;
+    tag_t view_tag = NULL_TAG;
+    std::string view_name;
+    tag_t drawing_tag = NULL_TAG;
+    int drawing_units = 0;
+    Pattern_Info* next = nullptr;
+};
+// The run's list (null when empty) and its emptying (before the drawings pass).
+Pattern_Info* pattern_info_list();
+void clear_pattern_info_list();
+// The pattern's data appended to the list: 0, or uc5822's failing status (an error, the read
+// status set).
+int RD_pattern_info_UG(tag_t pattern, const char* view_name, tag_t view, tag_t drawing, int units);
+// After the drawings pass: the list turned into entities; "Error in processing NX patterns" on
+// failure. The list is emptied. 0 or -1.
+int process_ug_patterns();

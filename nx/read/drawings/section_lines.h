@@ -1,0 +1,16 @@
+// A drawing's section line (NX type 202) into a dimension2 of kind section line: its segments
+// as graphics, its arrows as term symbols, the section views it makes marked.
+#pragma once
+
+#include <vector>
+
+#include "platform/nx/nx_tokens.h"
+
+struct GCO_Data;
+
+// The section line into the record of slots[slot] (the caller makes the header, entity type 37,
+// and advances); its segments' curve tags appended to *members (*member_count their number);
+// the view slots below slot that it makes section views get view_type 1, the parent view and
+// the section line's tag. NX failures are logged and the read goes on. 0.
+int RD_section_line_UG(tag_t sxline, GCO_Data* slots, int slot, int* member_count,
+                       std::vector<tag_t>* members);
