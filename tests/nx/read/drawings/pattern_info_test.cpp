@@ -188,6 +188,12 @@ TEST_F(NxPatternInfo, ProcessingHandsTheListToThePatternPartsReaderAndEmptiesIt)
     // An empty list hands nothing over.
     EXPECT_EQ(process_ug_patterns(), 0);
     EXPECT_EQ(nx_reader_state.patterns.size(), 2u);
+    // A part file without the ending keeps its whole name.
+    const std::string plain = pattern_part("plain");
+    ASSERT_EQ(RD_pattern_info_UG(place(plain, "PLAIN"), "TOP@4", NULL_TAG, drawing_, 2), 0);
+    EXPECT_EQ(process_ug_patterns(), 0);
+    ASSERT_EQ(nx_reader_state.patterns.size(), 3u);
+    EXPECT_EQ(nx_reader_state.patterns[2].part_name, plain);
 }
 
 } // namespace
