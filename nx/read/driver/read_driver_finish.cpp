@@ -19,6 +19,7 @@
 #include "nx/read/assemblies/refset_transforms.h"
 #include "nx/read/assemblies/structure_walk.h"
 #include "nx/read/body_history/body_details.h"
+#include "nx/read/drawings/pattern_info.h"
 #include "nx/read/driver/display_setup.h"
 #include "nx/read/driver/entity_count.h"
 #include "nx/read/driver/loaded_parts.h"
@@ -188,11 +189,22 @@ bool read_nx_drafting(Nx_Read_Run* run, GCO_Block* block)
     if (draft <= 0) return true;
     // The drawings list their patterns afresh.
     nx_reader_state.patterns.clear();
-    if (read_drawings_ug(block) != 0)
+    clear_pattern_info_list();
+    const int drawings = read_drawings_ug(block);
+    // The patterns met go to the pattern parts' reader even when a drawing failed.
+    process_ug_patterns();
+    if (drawings != 0)
         return stop_read(run, "  Error in reading 2D drafting NX entities \n", block->num_ents);
     if (!nx_reader_state.patterns.empty() &&
         read_pattern_parts_ug(block, nx_reader_state.patterns) != 0)
         return stop_read(run, "  Error in processing NX patterns \n", block->num_ents);
+    // Patterns placed inside pattern parts are met only now, after the hand-over: not read.
+    for (const Pattern_Info* p = pattern_info_list(); p != nullptr; p = p->next) {
+        print_error_message("Error - pattern %s in a pattern part not read\n",
+                            p->part_name.c_str());
+        run_status.read_status = RUN_STATUS_FAILED;
+    }
+    clear_pattern_info_list();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/objects/access.h"
 #include "platform/nx/objects/type_index.h"
 
@@ -272,6 +273,7 @@ int UF_OBJ_ask_type_and_subtype(tag_t tag, int* type, int* subtype)
     if (object == nullptr) return c.finish(status);
     *type = object->type;
     *subtype = object->subtype;
+    if (shows_lightweight_section(*object)) *subtype = NX_VIEW_SUBTYPE_LIGHTWEIGHT_SECTION;
     if (const calls::Fault_Entry* f = c.injected();
         f != nullptr && f->kind == calls::Fault_Kind::answer)
         *type = f->code;

@@ -359,6 +359,7 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::camera:
     case Kind::lwsection:
     case Kind::view_sync:
+    case Kind::lwsection_shape:
     case Kind::sxline:
     case Kind::sxsegment:
     case Kind::kanji_object: return check_view_record(c, r);
