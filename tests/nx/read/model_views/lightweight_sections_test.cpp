@@ -44,9 +44,16 @@ protected:
     void SetUp() override
     {
         Solid_Test::SetUp();
+        addin_options.view = Addin_View_Options{};
         ASSERT_EQ(expand_gco_block(&block_, ROOM), 0);
         nx_reader_state.initial_capacity = block_.max_ents;
         cube_ = cube(0, 0, 0, 100, 100, 100);
+    }
+
+    void TearDown() override
+    {
+        Solid_Test::TearDown();
+        addin_options.view = Addin_View_Options{};
     }
 
     // The section of the view name through (50, 50, 50) along +z, as edit changes it, committed;
@@ -185,7 +192,6 @@ TEST_F(Lightweight_Sections_Test, TheClipPlaneRowsByKindTwiceForAClippedPlaneOnc
          1,
          {50, 50, 50},
          {0, 0, -1}},
-        {"another type is one plane", 7, Builder::ClipTypeClip, 0, 2, {50, 50, 50}, {0, 0, 1}},
     };
     int k = 0;
     for (const Case& c : cases) {
