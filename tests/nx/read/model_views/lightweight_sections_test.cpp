@@ -41,6 +41,19 @@ constexpr int VIEW_3D_NAMED = 3401; // create_view_3d's mode: name, origin, xvec
 
 class Lightweight_Sections_Test : public solid_test::Solid_Test {
 protected:
+    // The view's slot counted again when nobody committed it, so that the block frees it.
+    void count_view_slot()
+    {
+        if (view_slot_ >= 0 && block_.num_ents <= view_slot_) block_.num_ents = view_slot_ + 1;
+    }
+    void fresh_block()
+    {
+        count_view_slot();
+        free_gco_block(&block_);
+        block_ = GCO_Block{};
+        ASSERT_EQ(expand_gco_block(&block_, ROOM), 0);
+        view_slot_ = -1;
+    }
     void SetUp() override
     {
         Solid_Test::SetUp();
@@ -52,6 +65,7 @@ protected:
 
     void TearDown() override
     {
+        count_view_slot();
         Solid_Test::TearDown();
         addin_options.view = Addin_View_Options{};
     }
@@ -196,9 +210,7 @@ TEST_F(Lightweight_Sections_Test, TheClipPlaneRowsByKindTwiceForAClippedPlaneOnc
     int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        free_gco_block(&block_);
-        block_ = GCO_Block{};
-        ASSERT_EQ(expand_gco_block(&block_, ROOM), 0);
+        fresh_block();
         if (k++ == 0)
             make_section([&](Builder* b) {
                 b->SetType(c.type);
@@ -244,9 +256,7 @@ TEST_F(Lightweight_Sections_Test, TheClipOriginMovesAlongTheStoredNormalByTheAdj
     make_section([](Builder* b) { b->SetPlaneThickness(10); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        free_gco_block(&block_);
-        block_ = GCO_Block{};
-        ASSERT_EQ(expand_gco_block(&block_, ROOM), 0);
+        fresh_block();
         Builder* b = sections()->CreateLightweightSectionBuilder(section_);
         b->SetType(c.type);
         b->Commit();
@@ -275,9 +285,7 @@ TEST_F(Lightweight_Sections_Test, ASlabThinnerThanTheFloorIsTheMinimumSlabInMode
     make_section([](Builder* b) { b->SetType(Builder::TypeTwoParallel); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        free_gco_block(&block_);
-        block_ = GCO_Block{};
-        ASSERT_EQ(expand_gco_block(&block_, ROOM), 0);
+        fresh_block();
         Builder* b = sections()->CreateLightweightSectionBuilder(section_);
         b->SetPlaneThickness(c.thickness);
         b->Commit();
@@ -306,9 +314,7 @@ TEST_F(Lightweight_Sections_Test, TheShowCapSettingOverridesTheSectionsFlag)
     make_section([](Builder*) {});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting * 10 + c.flag);
-        free_gco_block(&block_);
-        block_ = GCO_Block{};
-        ASSERT_EQ(expand_gco_block(&block_, ROOM), 0);
+        fresh_block();
         Builder* b = sections()->CreateLightweightSectionBuilder(section_);
         b->SetShowCap(c.flag);
         b->Commit();
@@ -441,6 +447,73 @@ TEST_F(Lightweight_Sections_Test, TheSolidsVisibleInTheViewAreTheTargetsWithThei
         << log_;
     // Trimming off: nothing hidden.
     for (int id = 0; id < view_slot_; ++id) EXPECT_EQ(state(id), VIEW_VIS_NO_STATE) << id;
+}
+
+TEST_F(Lightweight_Sections_Test, TheExtentsTakeMinimaFromFirstLimitsAndMaximaFromSecondLimits)
+{
+    // The section's curves in the kernel's order: (0,100)-(0,0), (0,0)-(100,0), (100,0)-(100,100),
+    // (100,100)-(0,100), all at z = 50.
+    struct Case {
+        const char* what;
+        const char* faults;
+        std::vector<double> extents; // empty: none
+    } cases[] = {
+        {"the first fails to start: from the other three",
+         "UF_EVAL_initialize=ifail:1@1",
+         {0, 0, 50, 100, 100, 50}},
+        // The last two alone: starts (100,0) and (100,100), ends (100,100) and (0,100); both
+        // ends of each would give a minimum x of 0.
+        {"the first two fail, at their start and their limits",
+         "UF_EVAL_initialize=ifail:1@1;UF_EVAL_ask_limits=ifail:1@1",
+         {100, 0, 50, 100, 100, 50}},
+        {"the first fails at its second point, the second at its start",
+         "UF_EVAL_evaluate=ifail:1@2;UF_EVAL_initialize=ifail:1@2",
+         {100, 0, 50, 100, 100, 50}},
+        {"all fail: no extents", "UF_EVAL_initialize=ifail:1@1+", {}},
+    };
+    make_section([](Builder*) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_block();
+        read_model();
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        run();
+        nx_clear_faults();
+        EXPECT_EQ(entities_after_view().size(), 4u); // every curve stored all the same
+        const Rows extents = rows(GCO_ATTR_SECTION_EXTENTS_NAME);
+        if (c.extents.empty()) {
+            EXPECT_TRUE(extents.empty());
+            EXPECT_FALSE(has(log_, "diagDist")) << log_;
+            continue;
+        }
+        ASSERT_EQ(extents.size(), 1u);
+        expect_row(extents[0], c.extents, "extents");
+    }
+}
+
+TEST_F(Lightweight_Sections_Test, AnNxExceptionReachesTheCallerWithWhatWasAddedKept)
+{
+    make_section([](Builder*) {});
+    read_model();
+    // The second plane query throws: the first clip pair is on the view already.
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::LightweightSectionBuilder::GetPlaneThickness="
+                               "ifail:947002@1"),
+              0);
+    Builder* b = sections()->CreateLightweightSectionBuilder(section_);
+    b->SetType(Builder::TypeTwoParallel);
+    b->SetPlaneThickness(10);
+    b->Commit();
+    b->Destroy();
+    int code = 0;
+    try {
+        run();
+    } catch (const NXOpen::NXException& e) {
+        code = e.ErrorCode();
+    }
+    nx_clear_faults();
+    EXPECT_EQ(code, 947002);
+    EXPECT_EQ(slot(view_slot_).tg_id, VIEW_3D_SECTION_TG_ID);
+    EXPECT_TRUE(rows(GCO_VIEW_CLIP_PLANE_ORG).empty()); // a slab's pair comes at the end
 }
 
 } // namespace

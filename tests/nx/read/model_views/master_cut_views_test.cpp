@@ -36,6 +36,19 @@ constexpr const char* VIEW_NAME = "SECT";
 
 class Master_Cut_Views_Test : public solid_test::Solid_Test {
 protected:
+    // The view's slot counted again when nobody committed it, so that the block frees it.
+    void count_view_slot()
+    {
+        if (view_slot_ >= 0 && block_.num_ents <= view_slot_) block_.num_ents = view_slot_ + 1;
+    }
+    void fresh_block()
+    {
+        count_view_slot();
+        free_gco_block(&block_);
+        block_ = GCO_Block{};
+        ASSERT_EQ(expand_gco_block(&block_, ROOM), 0);
+        view_slot_ = -1;
+    }
     void SetUp() override
     {
         Solid_Test::SetUp();
@@ -46,6 +59,12 @@ protected:
         Nx_Model_View_Spec spec;
         spec.name = VIEW_NAME;
         ASSERT_EQ(nx_create_model_view(&spec, &view_), 0);
+    }
+
+    void TearDown() override
+    {
+        count_view_slot();
+        Solid_Test::TearDown();
     }
 
     // The body read as B-rep; its brep slot put on the layer.
@@ -171,9 +190,7 @@ TEST_F(Master_Cut_Views_Test, ATargetNotReadIsNotHiddenAndLeavesTheLayer)
     master_cut({cube_a_, cube_b_});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        free_gco_block(&block_);
-        block_ = GCO_Block{};
-        ASSERT_EQ(expand_gco_block(&block_, ROOM), 0);
+        fresh_block();
         const int a = c.read_a ? read_body(cube_a_, LAYER_A) : -1;
         const int b = c.read_b ? read_body(cube_b_, LAYER_B) : -1;
         add_view_slot();
@@ -254,7 +271,9 @@ TEST_F(Master_Cut_Views_Test, TracingFramesTheRunAndAnExceptionIsWrittenOnStanda
     const int bodies = part_bodies();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        block_.num_ents = view_slot_;
+        fresh_block();
+        read_body(cube_a_, LAYER_A);
+        add_view_slot();
         const std::vector<std::string> before = marks();
         ASSERT_EQ(nx_inject_faults(c.faults), 0);
         EXPECT_EQ(run(), 0);
