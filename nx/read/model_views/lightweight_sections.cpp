@@ -327,12 +327,14 @@ void blank_solids(const Light_Read& r, bool spare_targets)
 {
     print_debug_message("INFO : blanking solids in view '%s'\n",
                         view_3d_slot_name(r.slots, r.view_slot));
+    // The view's slot is in use whether or not a cut committed it.
+    const int in_use = std::max(*r.counter, r.view_slot + 1);
     for (int id = 0; id < r.view_slot; ++id) {
         const GCO_Data& slot = r.slots[id];
         if (slot.he_id <= 0 || slot.header == nullptr || slot.header->entity_type != GCO_BREP)
             continue;
         if (spare_targets && is_target(r, id)) continue;
-        set_3d_view_vis_attribute(*r.counter, r.slots, id, r.view_slot, view_tag_of(r),
+        set_3d_view_vis_attribute(in_use, r.slots, id, r.view_slot, view_tag_of(r),
                                   VIEW_VIS_HIDDEN);
         print_debug_message("INFO : blanking solid gco id %d (Tag %d)\n", id, slot.he_id);
     }

@@ -516,4 +516,114 @@ TEST_F(Lightweight_Sections_Test, AnNxExceptionReachesTheCallerWithWhatWasAddedK
     EXPECT_TRUE(rows(GCO_VIEW_CLIP_PLANE_ORG).empty()); // a slab's pair comes at the end
 }
 
+TEST_F(Lightweight_Sections_Test, AFailingViewCycleEndsTheTargetSearch)
+{
+    make_section([](Builder*) {});
+    read_model();
+    addin_options.view.trim_section_bodies = 1;
+    ASSERT_EQ(nx_inject_faults("UF_VIEW_cycle_objects=ifail:947002@1"), 0);
+    run();
+    nx_clear_faults();
+    EXPECT_TRUE(has(log_, "ERROR : UF_VIEW_cycle_objects (Visible) - ")) << log_;
+    EXPECT_TRUE(has(log_, "INFO :No. of Target bodies before section Cut = 0\n")) << log_;
+    // No target: no cut asked for, the pair from the plane walk and the closing one.
+    EXPECT_EQ(rows(GCO_VIEW_CLIP_PLANE_ORG).size(), 2u);
+    EXPECT_FALSE(has(log_, "blanking solids")) << log_;
+}
+
+// With trim_section_bodies: a second cube, blanked so that the view does not show it, is read
+// into the model before the section's view: a B-rep solid that is no target.
+class Lightweight_Trim_Test : public Lightweight_Sections_Test {
+protected:
+    void SetUp() override
+    {
+        Lightweight_Sections_Test::SetUp();
+        hidden_cube_ = cube(300, 0, 0, 10, 10, 10);
+        ASSERT_EQ(UF_OBJ_set_blank_status(hidden_cube_, UF_OBJ_BLANKED), 0);
+        int merge = 0;
+        ASSERT_EQ(
+            RD_ps_solid_UG(hidden_cube_, 0, slots(), block_.max_ents, &block_.num_ents, &merge, 0),
+            0);
+        for (int id = 0; id < block_.num_ents; ++id)
+            if (slot(id).header != nullptr && slot(id).header->entity_type == GCO_BREP)
+                hidden_slot_ = id;
+        ASSERT_GE(hidden_slot_, 0);
+        addin_options.view.trim_section_bodies = 1;
+    }
+    tag_t hidden_cube_ = NULL_TAG;
+    int hidden_slot_ = -1;
+};
+
+TEST_F(Lightweight_Trim_Test, ABoxThatCutsNothingGivesOnePairAndHidesNothing)
+{
+    make_section([](Builder* b) {
+        make_box(b);
+        for (int axis = 1; axis <= 3; ++axis) { // the box moved far off the cube
+            b->SetActivePlane(axis, NX_SECTION_NEAR_PLANE);
+            NXOpen::Point3d o = b->GetOrigin();
+            o.X += 1000;
+            b->SetOrigin(o);
+        }
+        b->SetActivePlane(1, NX_SECTION_NEAR_PLANE);
+    });
+    read_model();
+    run();
+    const Rows org = rows(GCO_VIEW_CLIP_PLANE_ORG), norm = rows(GCO_VIEW_CLIP_PLANE_NORM);
+    ASSERT_EQ(org.size(), 1u);
+    expect_row(org[0], {1000, 0, 60}, "Z origin");
+    expect_row(norm[0], {0, 0, -1}, "Z normal reversed");
+    EXPECT_FALSE(has(log_, "blanking solids")) << log_;
+    EXPECT_EQ(state(hidden_slot_), VIEW_VIS_NO_STATE);
+}
+
+TEST_F(Lightweight_Trim_Test, AFullCutHidesTheSolidsItReplacesButTheTargets)
+{
+    struct Case {
+        const char* what;
+        bool box;
+    } cases[] = {{"one plane", false}, {"a box", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (section_ == nullptr)
+            make_section([&](Builder* b) {
+                if (c.box) make_box(b);
+            });
+        else {
+            Builder* b = sections()->CreateLightweightSectionBuilder(section_);
+            make_box(b);
+            b->Commit();
+            b->Destroy();
+            fresh_block();
+            int merge = 0;
+            ASSERT_EQ(RD_ps_solid_UG(hidden_cube_, 0, slots(), block_.max_ents, &block_.num_ents,
+                                     &merge, 0),
+                      0);
+            hidden_slot_ = 0;
+            while (slot(hidden_slot_).header->entity_type != GCO_BREP) ++hidden_slot_;
+        }
+        addin_options.view.show_cap = SHOW_CAP_ALWAYS;
+        read_model();
+        run();
+        EXPECT_FALSE(entities_after_view().empty()) << log_;
+        EXPECT_TRUE(has(log_, "INFO : blanking solids in view 'LWS'\n")) << log_;
+        EXPECT_EQ(state(hidden_slot_), VIEW_VIS_HIDDEN);
+        EXPECT_FALSE(has(log_, "INFO : blanking solid gco id " + std::to_string(cube_slot_) + " "))
+            << log_;
+    }
+}
+
+TEST_F(Lightweight_Trim_Test, WithTheCapHiddenEverySolidBeforeTheViewIsHiddenTargetsIncluded)
+{
+    make_section([](Builder*) {});
+    addin_options.view.show_cap = SHOW_CAP_NEVER;
+    read_model();
+    run();
+    EXPECT_EQ(state(hidden_slot_), VIEW_VIS_HIDDEN);
+    EXPECT_EQ(state(cube_slot_), VIEW_VIS_HIDDEN);
+    EXPECT_TRUE(has(log_, "INFO : blanking solid gco id " + std::to_string(cube_slot_) + " (Tag " +
+                              std::to_string(cube_) + ")\n"))
+        << log_;
+    EXPECT_EQ(rows(GCO_VIEW_CLIP_PLANE_ORG).size(), 1u); // the plane walk's alone
+}
+
 } // namespace
