@@ -160,7 +160,7 @@ TEST_F(Master_Cut_Views_Test, TheCutBodyIsShownOnTheSecondTargetsLayerAndBothTar
     ASSERT_EQ(run(), 0) << out_ << log_;
     EXPECT_EQ(out_, "");
     const std::vector<int> cut = breps_after_view();
-    ASSERT_FALSE(cut.empty()) << log_;
+    ASSERT_FALSE(cut.empty()) << log_ << out_;
     EXPECT_GT(block_.num_ents, view_slot_ + 1); // the view committed, the B-rep after it
     for (const int id : cut) {
         EXPECT_EQ(slot(id).header->layer_number, LAYER_B) << id;
@@ -288,6 +288,52 @@ TEST_F(Master_Cut_Views_Test, TracingFramesTheRunAndAnExceptionIsWrittenOnStanda
         EXPECT_EQ(marks(), before);
         EXPECT_EQ(part_bodies(), bodies);
     }
+}
+
+TEST_F(Master_Cut_Views_Test, FailingQueriesLeaveTheTargetShown)
+{
+    struct Case {
+        const char* what;
+        const char* faults;
+        const char* line;
+        bool cut_read;
+    } cases[] = {
+        {"no cut body: nothing read", "UF_MODL_ask_feat_body=ifail:947002@1",
+         "ERROR : UF_MODL_ask_feat_body for CutBodyCopy feature - ", false},
+        // The target passed over: the cut read on layer 0.
+        {"the target's type unknown", "UF_OBJ_ask_type_and_subtype=ifail:947002@1",
+         "ERROR : UF_OBJ_ask_type_and_subtype for Target Component tag - ", true},
+    };
+    master_cut({cube_a_});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_block();
+        const int a = read_body(cube_a_, LAYER_A);
+        add_view_slot();
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        EXPECT_EQ(run(), 0);
+        nx_clear_faults();
+        EXPECT_TRUE(has(log_, c.line)) << log_;
+        EXPECT_EQ(state(a), VIEW_VIS_NO_STATE);
+        const std::vector<int> cut = breps_after_view();
+        EXPECT_EQ(!cut.empty(), c.cut_read);
+        for (const int id : cut) EXPECT_EQ(slot(id).header->layer_number, 0) << id;
+    }
+}
+
+TEST_F(Master_Cut_Views_Test, AViewWhoseMasterCutIsNotFoundAnswersMinusOne)
+{
+    read_body(cube_a_, LAYER_A);
+    master_cut({cube_a_});
+    // The cut feature is named after the view: renamed, the view's cut is no longer found.
+    ASSERT_EQ(UF_OBJ_set_name(view_, "RENAMED"), 0);
+    add_view_slot();
+    nx_reader_environment.routine_tracing = true;
+    const std::vector<std::string> before = marks();
+    EXPECT_EQ(run(), -1);
+    EXPECT_TRUE(has(log_, "DEBG : End get_section_view_data [-1]\n")) << log_;
+    EXPECT_EQ(block_.num_ents, view_slot_);
+    EXPECT_EQ(marks(), before); // the mark undone on this way out too
 }
 
 } // namespace
