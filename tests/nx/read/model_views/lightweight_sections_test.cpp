@@ -516,19 +516,34 @@ TEST_F(Lightweight_Sections_Test, AnNxExceptionReachesTheCallerWithWhatWasAddedK
     EXPECT_TRUE(rows(GCO_VIEW_CLIP_PLANE_ORG).empty()); // a slab's pair comes at the end
 }
 
-TEST_F(Lightweight_Sections_Test, AFailingViewCycleEndsTheTargetSearch)
+TEST_F(Lightweight_Sections_Test, AFailingViewQueryEndsOrSkipsTheTargetSearch)
 {
+    struct Case {
+        const char* what;
+        const char* faults;
+        const char* line;
+    } cases[] = {
+        {"the cycle fails", "UF_VIEW_cycle_objects=ifail:947002@1",
+         "ERROR : UF_VIEW_cycle_objects (Visible) - "},
+        // The first type query is the debug listing's of the objects to section.
+        {"the cube's type unknown", "UF_OBJ_ask_type_and_subtype=ifail:947002@2",
+         "ERROR : UF_OBJ_ask_type_and_subtype for view visible bodies - "},
+    };
     make_section([](Builder*) {});
-    read_model();
     addin_options.view.trim_section_bodies = 1;
-    ASSERT_EQ(nx_inject_faults("UF_VIEW_cycle_objects=ifail:947002@1"), 0);
-    run();
-    nx_clear_faults();
-    EXPECT_TRUE(has(log_, "ERROR : UF_VIEW_cycle_objects (Visible) - ")) << log_;
-    EXPECT_TRUE(has(log_, "INFO :No. of Target bodies before section Cut = 0\n")) << log_;
-    // No target: no cut asked for, the pair from the plane walk and the closing one.
-    EXPECT_EQ(rows(GCO_VIEW_CLIP_PLANE_ORG).size(), 2u);
-    EXPECT_FALSE(has(log_, "blanking solids")) << log_;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_block();
+        read_model();
+        ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        run();
+        nx_clear_faults();
+        EXPECT_TRUE(has(log_, c.line)) << log_;
+        EXPECT_TRUE(has(log_, "INFO :No. of Target bodies before section Cut = 0\n")) << log_;
+        // No target: no cut asked for, the pair from the plane walk and the closing one.
+        EXPECT_EQ(rows(GCO_VIEW_CLIP_PLANE_ORG).size(), 2u);
+        EXPECT_FALSE(has(log_, "blanking solids")) << log_;
+    }
 }
 
 // With trim_section_bodies: a second cube, blanked so that the view does not show it, is read
@@ -624,6 +639,22 @@ TEST_F(Lightweight_Trim_Test, WithTheCapHiddenEverySolidBeforeTheViewIsHiddenTar
                               std::to_string(cube_) + ")\n"))
         << log_;
     EXPECT_EQ(rows(GCO_VIEW_CLIP_PLANE_ORG).size(), 1u); // the plane walk's alone
+}
+
+TEST_F(Lightweight_Trim_Test, APlaneThatLeavesNothingWithTheCapShownGivesAnUnadjustedPair)
+{
+    // The cube lies wholly on the normal's side of z = -500: nothing is kept.
+    make_section([](Builder* b) { b->SetOrigin({50, 50, -500}); });
+    addin_options.view.show_cap = SHOW_CAP_ALWAYS;
+    addin_options.view.xsec_org_adjust = 1;
+    addin_options.view.xsec_org_offset = 2;
+    read_model();
+    run();
+    const Rows org = rows(GCO_VIEW_CLIP_PLANE_ORG);
+    ASSERT_EQ(org.size(), 2u) << log_;
+    expect_row(org[0], {50, 50, -498}, "the plane walk's, adjusted");
+    expect_row(org[1], {50, 50, -500}, "after the cut, as the builder gave it");
+    EXPECT_FALSE(has(log_, "blanking solids")) << log_;
 }
 
 } // namespace
