@@ -31,7 +31,6 @@
 #include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_transforms.h"
 #include "runtime/messages.h"
-#include "runtime/settings.h"
 
 namespace {
 
@@ -53,6 +52,12 @@ constexpr int TRIM_NOT_TRIED = 1;
 constexpr int TRIM_DIRECTION = NX_TRIM_KEEP_BACK; // the side opposite the plane normal
 constexpr double EXTENT_START = 100000;
 
+// Millimetres per unit of the part being read (1 until it is known).
+double model_unit_factor()
+{
+    return part_units_factor > 0 ? part_units_factor : 1.0;
+}
+
 // The planes the bodies are cut at.
 struct Cut_Planes {
     double main_origin[3];
@@ -65,7 +70,7 @@ struct Cut_Planes {
 // unadjusted origin by the thickness, twice the adjustment or 0.4 mm.
 Cut_Planes cut_planes(const Plane_Section& plane)
 {
-    const double u = units_factor;
+    const double u = model_unit_factor();
     const double a = addin_options.view.xsec_org_offset;
     const bool adjust = addin_options.view.xsec_org_adjust != 0 && std::fabs(a) > ADJUSTMENT_MIN;
     double s = SLICE_DEFAULT_MM / u;
@@ -126,8 +131,9 @@ int centroid_side(tag_t body, const double normal[3], const double origin[3], bo
     int type = 0;
     int status = UF_MODL_ask_body_type(body, &type);
     if (status != 0 || type != NX_BODY_TYPE_SOLID) return status;
-    const bool inch = std::fabs(units_factor - INCH_FACTOR) < INCH_FACTOR_TOLERANCE;
-    const double accuracy[1] = {MASS_ACCURACY_MM / units_factor};
+    const double u = model_unit_factor();
+    const bool inch = std::fabs(u - INCH_FACTOR) < INCH_FACTOR_TOLERANCE;
+    const double accuracy[1] = {MASS_ACCURACY_MM / u};
     double props[NX_MASS_PROPS_COUNT] = {};
     status = UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID,
                                        inch ? NX_MASS_UNITS_INCH : NX_MASS_UNITS_METRE, 1.0,

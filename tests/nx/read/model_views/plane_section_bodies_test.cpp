@@ -250,7 +250,7 @@ TEST_F(Plane_Section_Test, MassPropertiesAreAskedInTheModelsUnits)
 {
     for (const double factor : {1.0, 25.4}) {
         SCOPED_TRACE(factor);
-        units_factor = factor;
+        part_units_factor = factor;
         const double o[3] = {50, 50, 50}, n[3] = {0, 0, 1};
         double po[3] = {50, 50, 50}, pn[3] = {0, 0, 1};
         tag_t plane = NULL_TAG;
@@ -268,7 +268,7 @@ TEST_F(Plane_Section_Test, MassPropertiesAreAskedInTheModelsUnits)
                 EXPECT_TRUE(has(line, factor == 1.0 ? "units=4" : "units=1")) << line;
             }
         EXPECT_EQ(asked, 2);
-        units_factor = 1.0;
+        part_units_factor = 0;
         TearDown();
         SetUp();
     }
