@@ -274,6 +274,10 @@ int create_body_rep_of_box_section(const Section_View& view, const Box_Section& 
 {
     const bool tracing = nx_read_tracing();
     if (tracing) print_debug_message("DEBG : Begin %s\n", BOX_ROUTINE);
+    if (!section_input_usable(view, targets)) {
+        if (tracing) print_debug_message("DEBG : End %s [0]\n", BOX_ROUTINE);
+        return 0;
+    }
     Box_Run run{view, box, targets, view_3d_slot_name(view.slots, view.view_slot)};
     print_box(box);
     bool marked = false;

@@ -510,7 +510,7 @@ int create_body_rep_of_plane_section(const Section_View& view, const Plane_Secti
 {
     const bool tracing = nx_read_tracing();
     if (tracing) print_debug_message("DEBG : Begin %s\n", PLANE_ROUTINE);
-    if (!targets.show_cap) {
+    if (!targets.show_cap || !section_input_usable(view, targets)) {
         if (tracing) print_debug_message("DEBG : End %s [0]\n", PLANE_ROUTINE);
         return 0;
     }

@@ -128,6 +128,14 @@ bool section_target_tag(const Section_View& view, const Section_Targets& targets
     return true;
 }
 
+bool section_input_usable(const Section_View& view, const Section_Targets& targets)
+{
+    if (view.slots == nullptr || view.counter == nullptr || view.view_slot < 0 ||
+        view.view_slot > *view.counter)
+        return false;
+    return targets.count <= 0 || (targets.gco_ids != nullptr && targets.tags != nullptr);
+}
+
 void section_undo_last_mark(const char* routine)
 {
     try {

@@ -41,6 +41,10 @@ Section_Read read_section_body(const Section_View& view, tag_t body, int layer, 
 bool section_target_tag(const Section_View& view, const Section_Targets& targets, int i,
                         tag_t work_part, tag_t* tag, bool* foreign);
 
+// Whether the view and the targets can be walked: slots, a count, and both lists when there
+// are targets.
+bool section_input_usable(const Section_View& view, const Section_Targets& targets);
+
 // One undo of the last visible mark; an exception of it written as the routine's.
 void section_undo_last_mark(const char* routine);
 

@@ -227,6 +227,7 @@ void BM_BoxSectionOver50Targets(benchmark::State& state)
     state.counters["reader_ms_per_target"] = 1000 * reader / runs;
     state.counters["kernel_ms_per_target"] = 1000 * kernel / runs;
     state.counters["ratio"] = kernel > 0 ? reader / kernel : 0;
+    m.block.num_ents = m.view_slot + 1; // the view's slot freed with the rest
     free_gco_block(&m.block);
     stop_session();
 }

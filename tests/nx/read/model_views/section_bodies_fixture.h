@@ -46,6 +46,10 @@ protected:
     void TearDown() override
     {
         nx_clear_faults();
+        // A view slot no cut counted is still the fixture's to free.
+        if (view_slot_ >= 0 && block_.num_ents == view_slot_ && block_.gco_data != nullptr)
+            ++block_.num_ents;
+        view_slot_ = -1;
         Ps_Bodies_Test::TearDown();
     }
 
