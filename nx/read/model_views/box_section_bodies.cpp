@@ -206,8 +206,8 @@ void mark_box_breps(const Box_Run& run, int first)
     for (int id = *v.counter - 1; id >= first; --id) {
         if (!is_section_brep(v, id)) continue;
         add_tag_attribute(v.slots, id, run.name.c_str());
-        set_3d_view_vis_attribute(*v.counter, v.slots, id, v.view_slot, static_cast<int>(v.view),
-                                  VIEW_VIS_VIEW_DEPENDENT);
+        set_3d_view_vis_attribute(section_row_count(v), v.slots, id, v.view_slot,
+                                  static_cast<int>(v.view), VIEW_VIS_VIEW_DEPENDENT);
         print_debug_message("INFO LW Box section BREP at gco id %d view '%s\n", id,
                             run.name.c_str());
         if (nx_read_debugging())
@@ -263,8 +263,8 @@ void cut_box_target(Box_Run& run, int i)
     const int gco_id = run.targets.gco_ids[i];
     print_debug_message("INFO : Make original body (gco id %d, Tag %d) invisible in view '%s'\n",
                         gco_id, static_cast<int>(tag), run.name.c_str());
-    set_3d_view_vis_attribute(*run.view.counter, run.view.slots, gco_id, run.view.view_slot,
-                              static_cast<int>(run.view.view), VIEW_VIS_HIDDEN);
+    set_3d_view_vis_attribute(section_row_count(run.view), run.view.slots, gco_id,
+                              run.view.view_slot, static_cast<int>(run.view.view), VIEW_VIS_HIDDEN);
 }
 
 } // namespace

@@ -338,8 +338,8 @@ void mark_plane_breps(const Plane_Run& run, int first)
                                                            static_cast<int32_t>(v.view), 1};
         add_int_arr_attribute_k_u(v.slots, id, SECTION_VIEW_SOLID_CODE, SECTION_VIEW_SOLID_NAME,
                                   SECTION_VIEW_SOLID_VALUES, values, 'k');
-        set_3d_view_vis_attribute(*v.counter, v.slots, id, v.view_slot, static_cast<int>(v.view),
-                                  VIEW_VIS_VIEW_DEPENDENT);
+        set_3d_view_vis_attribute(section_row_count(v), v.slots, id, v.view_slot,
+                                  static_cast<int>(v.view), VIEW_VIS_VIEW_DEPENDENT);
         print_debug_message("INFO LW One Plane Section BREP '%s' at gco id %d view '%s\n", tag_text,
                             id, run.name.c_str());
         if (nx_read_debugging())
@@ -444,8 +444,8 @@ void hide_targets(const Plane_Run& run)
         if (id <= 0 || id >= *v.counter) continue;
         print_debug_message("INFO : removing body gco id %d (tag %d) from view\n", id,
                             static_cast<int>(run.targets.tags[j]));
-        set_3d_view_vis_attribute(*v.counter, v.slots, id, v.view_slot, static_cast<int>(v.view),
-                                  VIEW_VIS_HIDDEN);
+        set_3d_view_vis_attribute(section_row_count(v), v.slots, id, v.view_slot,
+                                  static_cast<int>(v.view), VIEW_VIS_HIDDEN);
     }
     const GCO_Attributes* rows = v.slots[v.view_slot].attributes;
     for (int row = rows != nullptr ? rows->count - 1 : -1; row >= 0; --row) {

@@ -136,6 +136,11 @@ bool section_input_usable(const Section_View& view, const Section_Targets& targe
     return targets.count <= 0 || (targets.gco_ids != nullptr && targets.tags != nullptr);
 }
 
+int section_row_count(const Section_View& view)
+{
+    return *view.counter > view.view_slot ? *view.counter : view.view_slot + 1;
+}
+
 void section_undo_last_mark(const char* routine)
 {
     try {

@@ -45,6 +45,10 @@ bool section_target_tag(const Section_View& view, const Section_Targets& targets
 // are targets.
 bool section_input_usable(const Section_View& view, const Section_Targets& targets);
 
+// The count the view's rows are recorded against: the view's own slot counts, committed or not
+// (a target hidden before any piece was appended still has the view to be hidden in).
+int section_row_count(const Section_View& view);
+
 // One undo of the last visible mark; an exception of it written as the routine's.
 void section_undo_last_mark(const char* routine);
 

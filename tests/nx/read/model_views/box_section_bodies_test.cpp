@@ -66,13 +66,13 @@ struct Box_Case {
 };
 
 // Inside: the whole box is the piece, every face on a box plane. Through the side: the piece
-// stops at the cube's face x = 100, which is no cut face. Missed: no piece, the target hidden all
+// stops at the cube's face x = 100, 5 from the nearest plane origin: no cut face. Missed: no piece, the target hidden all
 // the same.
 TEST_F(Box_Section_Test, ThePieceInsideTheBoxIsReadShownAndTaggedAndTheTargetHidden)
 {
     const std::vector<Box_Case> cases = {
         {"inside", {10, 20, 30}, {20, 30, 40}, 1, {10, 20, 30}, {30, 50, 70}, 6},
-        {"through the side", {80, 20, 30}, {40, 30, 40}, 1, {80, 20, 30}, {100, 50, 70}, 5},
+        {"through the side", {70, 20, 30}, {50, 30, 40}, 1, {70, 20, 30}, {100, 50, 70}, 5},
         {"missed", {200, 20, 30}, {20, 30, 40}, 0, {}, {}, 0},
     };
     for (const Box_Case& c : cases) {
@@ -86,12 +86,15 @@ TEST_F(Box_Section_Test, ThePieceInsideTheBoxIsReadShownAndTaggedAndTheTargetHid
         EXPECT_EQ(vis_state(cube_), VIEW_VIS_HIDDEN);
         EXPECT_EQ(part_objects(), before);
         if (c.breps == 0) {
-            EXPECT_EQ(block_.num_ents, view_slot_ + 1) << "only the view counted";
+            EXPECT_EQ(block_.num_ents, view_slot_)
+                << "nothing appended, the view left to its reader";
             continue;
         }
         const int b = breps[0];
         expect_box(extents_of(b), c.cut_lo, c.cut_hi);
-        if (c.len[0] == 20) EXPECT_NEAR(box_volume(b), 24000, 1e-6);
+        if (c.len[0] == 20) {
+            EXPECT_NEAR(box_volume(b), 24000, 1e-6);
+        }
         EXPECT_EQ(text_of(b, TAG_CODE), VIEW_NAME);
         EXPECT_EQ(vis_state(b), VIEW_VIS_VIEW_DEPENDENT);
         EXPECT_EQ(slot(b).header->layer_number, 7);
@@ -112,7 +115,7 @@ TEST_F(Box_Section_Test, CutFacesTakeTheCapColourOnlyWithTheCapShown)
         SCOPED_TRACE(shown ? "shown" : "hidden");
         TearDown();
         SetUp();
-        ASSERT_EQ(run(box_of({80, 20, 30}, {40, 30, 40}), targets(shown)), 0);
+        ASSERT_EQ(run(box_of({70, 20, 30}, {50, 30, 40}), targets(shown)), 0);
         ASSERT_EQ(new_breps().size(), 1u);
         int capped = 0, named = 0;
         for (const int f : faces_of(new_breps()[0])) {
@@ -120,7 +123,9 @@ TEST_F(Box_Section_Test, CutFacesTakeTheCapColourOnlyWithTheCapShown)
             named += cut ? 1 : 0;
             const int rgb = colour_of(f);
             capped += rgb == cap_rgb ? 1 : 0;
-            if (!cut || !shown) EXPECT_EQ(rgb, cube_rgb);
+            if (!cut || !shown) {
+                EXPECT_EQ(rgb, cube_rgb);
+            }
         }
         EXPECT_EQ(named, 5);
         EXPECT_EQ(capped, shown ? 5 : 0);
@@ -207,7 +212,7 @@ TEST_F(Box_Section_Test, StartPlanesWithoutACommonPointBuildNoTool)
 // A failing extrusion: reported with its context, the target keeps its visibility.
 TEST_F(Box_Section_Test, AToolThatCannotBeExtrudedLeavesTheTargetAlone)
 {
-    ASSERT_EQ(nx_inject_faults("UF_MODL_create_extruded=ifail:63@1"), 0);
+    ASSERT_EQ(nx_inject_faults("UF_MODL_create_extruded=ifail:947004@1"), 0);
     const auto before = part_objects();
     ASSERT_EQ(run(box_of({10, 20, 30}, {20, 30, 40}), targets()), 0);
     EXPECT_TRUE(has(log_, "ERROR : UF_MODL_create_extruded"));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/options/addin_settings.h"
 #include "gco/attributes/transform_attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_header.h"
@@ -24,6 +25,8 @@
 namespace section_bodies_test {
 
 using ps_bodies_test::Ps_Bodies_Test;
+using writer_test::has;
+using writer_test::occurrences;
 
 constexpr tag_t VIEW_TAG = 4321; // the tag the view rows record
 constexpr const char* VIEW_NAME = "SECT";
@@ -35,6 +38,7 @@ protected:
     void SetUp() override
     {
         Ps_Bodies_Test::SetUp();
+        addin_options.view = Addin_View_Options{};
         nx_reader_state.initial_capacity = block_.max_ents;
         cube_tag_ = cube(0, 0, 0, 100, 100, 100);
         ASSERT_EQ(read(cube_tag_), 0);
@@ -50,6 +54,7 @@ protected:
         if (view_slot_ >= 0 && block_.num_ents == view_slot_ && block_.gco_data != nullptr)
             ++block_.num_ents;
         view_slot_ = -1;
+        addin_options.view = Addin_View_Options{};
         Ps_Bodies_Test::TearDown();
     }
 
