@@ -235,6 +235,27 @@ TEST_F(Box_Section_Test, AnExceptionIsWrittenOnTheStandardOutput)
     EXPECT_EQ(part_objects(), before);
 }
 
+// A component's body the view reports by its occurrence: the intersection of the occurrence
+// is refused, so a promoted copy is cut through the Boolean builder; the piece in the assembly's
+// coordinates, the assembly as it was.
+TEST_F(Box_Section_Test, AComponentsBodyIsCutThroughItsPromotion)
+{
+    tag_t assembly = NULL_TAG, occurrence = NULL_TAG;
+    int id = component_target(&assembly, &occurrence);
+    ASSERT_GT(id, 0);
+    const auto before = part_objects(assembly);
+    Section_Targets t = targets();
+    t.gco_ids = &id;
+    t.tags = &occurrence;
+    ASSERT_EQ(run(box_of({95, 10, -5}, {20, 30, 20}), t), 0);
+    EXPECT_TRUE(has(log_, "INFO : Promoting body tag " + std::to_string(occurrence))) << log_;
+    EXPECT_TRUE(has(log_, "INFO : No of feature tags from Promoted Body intersection = 1"));
+    ASSERT_EQ(new_breps().size(), 1u);
+    expect_box(extents_of(new_breps()[0]), {95, 20, 0}, {100, 30, 10});
+    EXPECT_EQ(vis_state(id), VIEW_VIS_HIDDEN);
+    EXPECT_EQ(part_objects(assembly), before);
+}
+
 // The Boolean builder's intersection of a body with a tool: its one result body, alive for the
 // caller (with the cube's inner box volume), the list the caller frees; a tool that is no body
 // of the part rejected by validation with -1 and nothing handed back.

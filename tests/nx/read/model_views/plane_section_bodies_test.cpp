@@ -245,6 +245,62 @@ TEST_F(Plane_Section_Test, AForeignBodyReportedByItsOwnTagIsLeftVisible)
     EXPECT_EQ(vis_state(cube_), VIEW_VIS_NO_STATE);
 }
 
+// A component's body the view reports by its occurrence: promoted into the work part and cut
+// there, the piece in the assembly's coordinates; the assembly as it was.
+TEST_F(Plane_Section_Test, AComponentsBodyIsPromotedAndCutInTheWorkPart)
+{
+    tag_t assembly = NULL_TAG, occurrence = NULL_TAG;
+    int id = component_target(&assembly, &occurrence);
+    ASSERT_GT(id, 0);
+    const auto before = part_objects(assembly);
+    Section_Targets t = targets();
+    t.gco_ids = &id;
+    t.tags = &occurrence;
+    ASSERT_EQ(run(plane_of({95, 25, 5}, {0, 0, 1}), t), 0);
+    EXPECT_TRUE(has(log_, "INFO : Promoting body tag " + std::to_string(occurrence))) << log_;
+    ASSERT_EQ(new_breps().size(), 1u);
+    expect_box(extents_of(new_breps()[0]), {90, 20, 0}, {100, 30, 5});
+    EXPECT_EQ(vis_state(id), VIEW_VIS_HIDDEN);
+    EXPECT_EQ(part_objects(assembly), before);
+}
+
+// The ways a cut falls back: a trim that fails in trim-first mode goes on to the split; a slice
+// trim that fails goes on to a split at the slice plane; a piece whose mass properties cannot be
+// had is not kept (and the trim tried after it meets the body already split: nothing). Each
+// failure reported with its context while debugging.
+TEST_F(Plane_Section_Test, FailingTrimsFallBackToSplitsAndFailingCentroidsKeepNothing)
+{
+    const struct {
+        const char* name;
+        const char* fault;
+        bool trim_first;
+        bool slice;
+        const char* report; // "" none
+        int breps;
+        double lo, hi;
+    } cases[] = {
+        {"trim-first trim fails", "UF_MODL_trim_body=ifail:947004@1", true, false,
+         "UF_MODL_trim_body failed for body tag", 1, 0, 50},
+        {"slice trim fails", "UF_MODL_trim_body=ifail:947004@1", false, true,
+         "UF_MODL_trim_body failed for slice body tag", 1, 40, 50},
+        {"no centroids", "UF_MODL_ask_mass_props_3d=ifail:947004@1+", false, false,
+         "UF_MODL_ask_mass_props_3d", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        nx_reader_environment.body_try_trim = c.trim_first;
+        ASSERT_EQ(nx_inject_faults(c.fault), 0);
+        const auto before = part_objects();
+        ASSERT_EQ(run(plane_of({50, 50, 50}, {0, 0, 1}, c.slice, 10), targets()), 0);
+        EXPECT_TRUE(has(log_, std::string("ERROR : ") + c.report)) << log_;
+        ASSERT_EQ(static_cast<int>(new_breps().size()), c.breps) << log_;
+        if (c.breps > 0) expect_box(extents_of(new_breps()[0]), {0, 0, c.lo}, {100, 100, c.hi});
+        EXPECT_EQ(part_objects(), before);
+    }
+}
+
 // The mass properties in inches (code 1) for an inch model, in metres (code 4) otherwise.
 TEST_F(Plane_Section_Test, MassPropertiesAreAskedInTheModelsUnits)
 {

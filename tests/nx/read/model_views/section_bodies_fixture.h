@@ -21,6 +21,7 @@
 #include "nx/read/views/view_visibility.h"
 #include "platform/nx/nx_uf.h"
 #include "tests/nx/read/bodies/ps_bodies_test_support.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 
 namespace section_bodies_test {
 
@@ -83,13 +84,15 @@ protected:
         return t;
     }
 
-    // Every alive object of the part by type: what a cut must leave as it found.
-    std::map<int, std::vector<tag_t>> part_objects()
+    // Every alive object of the part (the fixture's own by default) by type: what a cut must
+    // leave as it found.
+    std::map<int, std::vector<tag_t>> part_objects(tag_t part = NULL_TAG)
     {
+        if (part == NULL_TAG) part = part_;
         std::map<int, std::vector<tag_t>> out;
         for (int type = 1; type <= 300; ++type) {
             tag_t object = NULL_TAG;
-            while (UF_OBJ_cycle_objs_in_part(part_, type, &object) == 0 && object != NULL_TAG)
+            while (UF_OBJ_cycle_objs_in_part(part, type, &object) == 0 && object != NULL_TAG)
                 out[type].push_back(object);
         }
         return out;
@@ -139,6 +142,34 @@ protected:
         for (int r = 0; rows != nullptr && r < rows->count; ++r)
             if (rows->rows[r].code == code && std::string(rows->rows[r].name) == name) return true;
         return false;
+    }
+
+    // a.prt (the work part from here on) holds b.prt's 10 mm block turned a quarter about z and
+    // moved to (100, 20, 0): x 90 .. 100, y 20 .. 30, z 0 .. 10 in a's coordinates. The block's
+    // prototype read into a slot after the fixture's view (now counted), a new view's slot after
+    // it; *occurrence the tag the view reports the block by. The prototype's B-rep gco id.
+    int component_target(tag_t* assembly, tag_t* occurrence)
+    {
+        const std::string solid = nx_test::block_solid_record(path("shape.prt"));
+        EXPECT_FALSE(solid.empty());
+        nx_test::write_text(path("b.prt"), nx_test::part_file("b", 2, {solid}));
+        nx_test::write_text(path("a.prt"),
+                            nx_test::part_file("a", 2,
+                                               {nx_test::component(1, "b.prt", "", "B", "100,20,0",
+                                                                   "0,1,0,-1,0,0,0,0,1")}));
+        UF_PART_load_status_t status;
+        EXPECT_EQ(UF_PART_open(path("a.prt").c_str(), assembly, &status), 0);
+        *occurrence = NULL_TAG;
+        for (const tag_t t : nx_test::objects_of_type(*assembly, UF_solid_type))
+            if (UF_ASSEM_is_occurrence(t)) *occurrence = t;
+        const tag_t prototype = UF_ASSEM_ask_prototype_of_occ(*occurrence);
+        ++block_.num_ents; // the fixture's view counted: its slot is just another slot now
+        const int first = block_.num_ents;
+        EXPECT_EQ(read(prototype), 0);
+        const std::vector<int> breps = ids_of(GCO_BREP, first);
+        EXPECT_EQ(breps.size(), 1u);
+        put_view();
+        return breps.empty() ? -1 : breps[0];
     }
 
     tag_t cube_tag_ = NULL_TAG;
