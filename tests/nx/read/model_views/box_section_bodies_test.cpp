@@ -197,6 +197,22 @@ TEST_F(Box_Section_Test, AFullBlockEndsTheReadingWithItsErrorLine)
     EXPECT_EQ(part_objects(), before);
 }
 
+// No slots, or targets without their lists: nothing asked of NX, nothing appended.
+TEST_F(Box_Section_Test, UnusableInputEndsTheCutAtOnce)
+{
+    Section_View no_slots = view();
+    no_slots.slots = nullptr;
+    Section_Targets no_tags = targets();
+    no_tags.tags = nullptr;
+    const int count = block_.num_ents;
+    for (const auto& [v, t] : {std::pair{no_slots, targets()}, std::pair{view(), no_tags}}) {
+        nx_journal_clear();
+        EXPECT_EQ(create_body_rep_of_box_section(v, box_of({10, 20, 30}, {20, 30, 40}), t), 0);
+        EXPECT_FALSE(has(nx_journal_text(), "UF_"));
+        EXPECT_EQ(block_.num_ents, count);
+    }
+}
+
 // Start planes that meet in no point (two normals parallel): no tool, the target as it was.
 TEST_F(Box_Section_Test, StartPlanesWithoutACommonPointBuildNoTool)
 {

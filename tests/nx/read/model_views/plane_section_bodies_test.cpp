@@ -264,7 +264,8 @@ TEST_F(Plane_Section_Test, AComponentsBodyIsPromotedAndCutInTheWorkPart)
     EXPECT_EQ(part_objects(assembly), before);
 }
 
-// The ways a cut falls back: a trim that fails in trim-first mode goes on to the split; a slice
+// The ways a cut falls back: a trim that fails in trim-first mode goes on to the split, a split
+// that fails to the trim; a slice
 // trim that fails goes on to a split at the slice plane; a piece whose mass properties cannot be
 // had is not kept (and the trim tried after it meets the body already split: nothing). Each
 // failure reported with its context while debugging.
@@ -283,6 +284,8 @@ TEST_F(Plane_Section_Test, FailingTrimsFallBackToSplitsAndFailingCentroidsKeepNo
          "UF_MODL_trim_body failed for body tag", 1, 0, 50},
         {"slice trim fails", "UF_MODL_trim_body=ifail:947004@1", false, true,
          "UF_MODL_trim_body failed for slice body tag", 1, 40, 50},
+        {"split fails", "UF_MODL_split_body=ifail:947004@1", false, false, "UF_MODL_split_body", 1,
+         0, 50},
         {"no centroids", "UF_MODL_ask_mass_props_3d=ifail:947004@1+", false, false,
          "UF_MODL_ask_mass_props_3d", 0, 0, 0},
     };
