@@ -26,6 +26,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/nx/read/bodies/solid_test_support.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 
 namespace {
 
@@ -544,6 +545,33 @@ TEST_F(Lightweight_Sections_Test, AFailingViewQueryEndsOrSkipsTheTargetSearch)
         EXPECT_EQ(rows(GCO_VIEW_CLIP_PLANE_ORG).size(), 2u);
         EXPECT_FALSE(has(log_, "blanking solids")) << log_;
     }
+}
+
+TEST_F(Lightweight_Sections_Test, AComponentsBodyIsFoundByItsPrototypesBrep)
+{
+    // a.prt holds b.prt's block as a component; the block's prototype is read into the model.
+    const std::string solid = nx_test::block_solid_record(path("shape.prt"));
+    ASSERT_FALSE(solid.empty());
+    nx_test::write_text(path("b.prt"), nx_test::part_file("b", 2, {solid}));
+    nx_test::write_text(
+        path("a.prt"),
+        nx_test::part_file(
+            "a", 2, {nx_test::component(1, "b.prt", "", "B", "100,20,0", "1,0,0,0,1,0,0,0,1")}));
+    tag_t assembly = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("a.prt").c_str(), &assembly, &status), 0);
+    tag_t occurrence = NULL_TAG;
+    for (const tag_t t : nx_test::objects_of_type(assembly, UF_solid_type))
+        if (UF_ASSEM_is_occurrence(t)) occurrence = t;
+    ASSERT_NE(occurrence, NULL_TAG);
+    cube_ = UF_ASSEM_ask_prototype_of_occ(occurrence);
+    make_section([](Builder* b) { b->ObjectsToSection()->Clear(); });
+    read_model();
+    run();
+    EXPECT_TRUE(has(log_, "INFO :No. of Target bodies before section Cut = 1\n")) << log_;
+    EXPECT_TRUE(has(log_, ": " + std::to_string(occurrence) + "," + std::to_string(cube_) +
+                              " (gco id " + std::to_string(cube_slot_) + ")\n"))
+        << log_;
 }
 
 // With trim_section_bodies: a second cube, blanked so that the view does not show it, is read
