@@ -145,6 +145,7 @@ void read_datum_plane(Section_Builder* b, Light_Read* r)
     NXOpen::Vector3d normal;
     b->GetActivePlane(&origin, &normal);
     NXOpen::DatumPlane* plane = b->CreateDatumPlane(origin, normal);
+    if (plane == nullptr) return; // no corners to give
     const NXOpen::Point3d o = plane->Origin();
     set3(r->datum_origin, o.X, o.Y, o.Z);
     NXOpen::Point3d c[4];
@@ -465,10 +466,11 @@ void read_curves(const Light_Read& r)
 
 // --- the stages in order
 
-// Steps 1 to 11, the builder ended on every way out.
-void read_builder(NXOpen::Annotations::LightweightSection* section, Light_Read* r)
+// Steps 1 to 11, the builder ended on every way out; false without a display part.
+bool read_builder(NXOpen::Annotations::LightweightSection* section, Light_Read* r)
 {
     NXOpen::Part* part = NXOpen::Session::GetSession()->Parts()->Display();
+    if (part == nullptr || section == nullptr) return false;
     Builder_End end{
         part->PmiManager()->PmiLightweightSections()->CreateLightweightSectionBuilder(section)};
     auto* b = static_cast<Section_Builder*>(end.builder);
@@ -481,6 +483,7 @@ void read_builder(NXOpen::Annotations::LightweightSection* section, Light_Read* 
     read_display_part_layer(r);
     read_targets(r);
     read_planes(b, r);
+    return true;
 }
 
 } // namespace
@@ -488,12 +491,13 @@ void read_builder(NXOpen::Annotations::LightweightSection* section, Light_Read* 
 void read_lightweight_section_view(tag_t view, int view_slot, GCO_Data* slots, int* counter,
                                    NXOpen::Annotations::LightweightSection* section)
 {
+    if (slots == nullptr || counter == nullptr) return;
     Light_Read r;
     r.view = view;
     r.view_slot = view_slot;
     r.slots = slots;
     r.counter = counter;
-    read_builder(section, &r);
+    if (!read_builder(section, &r)) return;
     if (!r.target_tags.empty() && addin_options.view.trim_section_bodies != 0)
         cut_bodies(&r);
     else

@@ -574,6 +574,18 @@ TEST_F(Lightweight_Sections_Test, AComponentsBodyIsFoundByItsPrototypesBrep)
         << log_;
 }
 
+TEST_F(Lightweight_Sections_Test, NoSectionAddsNothing)
+{
+    make_section([](Builder*) {});
+    read_model();
+    section_ = nullptr;
+    const int count = block_.num_ents;
+    run();
+    EXPECT_EQ(block_.num_ents, count);
+    EXPECT_EQ(slot(view_slot_).attributes, nullptr);
+    EXPECT_NE(slot(view_slot_).tg_id, VIEW_3D_SECTION_TG_ID);
+}
+
 // With trim_section_bodies: a second cube, blanked so that the view does not show it, is read
 // into the model before the section's view: a B-rep solid that is no target.
 class Lightweight_Trim_Test : public Lightweight_Sections_Test {
