@@ -277,6 +277,11 @@ TEST_F(Nx_Section_Cuts_Test, AFacesClosestPointGivesTheDistanceWithinTheFace)
     EXPECT_EQ(e, nullptr);
     EXPECT_EQ(UF_EVALSF_initialize(point(1, 1, 1), &e), NX_status_wrong_type);
     EXPECT_EQ(UF_EVALSF_initialize(top, nullptr), NX_status_null_argument);
+    ASSERT_EQ(UF_EVALSF_initialize(top, &e), 0);
+    EXPECT_EQ(UF_EVALSF_find_closest_point(e, nullptr, &at), NX_status_null_argument);
+    EXPECT_EQ(UF_EVALSF_find_closest_point(e, p, nullptr), NX_status_null_argument);
+    EXPECT_EQ(UF_EVALSF_free(nullptr), NX_status_null_argument);
+    EXPECT_EQ(UF_EVALSF_free(&e), 0);
     ASSERT_EQ(nx_inject_faults("UF_EVALSF_find_closest_point=ifail:5@1"), 0);
     ASSERT_EQ(UF_EVALSF_initialize(top, &e), 0);
     EXPECT_EQ(UF_EVALSF_find_closest_point(e, p, &at), 5);
