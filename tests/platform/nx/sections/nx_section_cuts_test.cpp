@@ -369,4 +369,26 @@ TEST_F(Nx_Section_Cuts_Test, AComponentBodyIsPromotedAtItsOccurrencesPlace)
     EXPECT_EQ(objects_of_type(a, UF_solid_type).size(), 2u) << "the occurrence and one promotion";
 }
 
+TEST_F(Nx_Section_Cuts_Test, ABodyOfASubassemblysComponentIsNotPromotedThrough)
+{
+    using namespace nx_test;
+    const std::string solid = block_solid_record(path("shape.prt"));
+    ASSERT_FALSE(solid.empty());
+    write_text(path("c.prt"), part_file("c", 2, {solid}));
+    write_text(path("b.prt"), part_file("b", 3, {component(2, "c.prt", "", "C")}));
+    write_text(path("a.prt"), part_file("a", 3, {component(2, "b.prt", "", "B")}));
+    tag_t a = NULL_TAG;
+    UF_PART_load_status_t load;
+    ASSERT_EQ(UF_PART_open(path("a.prt").c_str(), &a, &load), 0);
+    UF_PART_free_load_status(&load);
+    const std::vector<tag_t> bodies = objects_of_type(a, UF_solid_type);
+    ASSERT_EQ(bodies.size(), 1u);
+    ASSERT_TRUE(UF_ASSEM_is_occurrence(bodies[0]));
+    // Its component is b's, not a's: a promotion names a component of the work part.
+    tag_t feature = 7;
+    EXPECT_EQ(UF_MODL_create_promotion(bodies[0], &feature), NX_status_wrong_type);
+    EXPECT_EQ(feature, NULL_TAG);
+    EXPECT_EQ(objects_of_type(a, UF_solid_type).size(), 1u) << "nothing made";
+}
+
 } // namespace
