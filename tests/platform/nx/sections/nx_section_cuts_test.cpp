@@ -6,6 +6,7 @@
 #include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/platform/nx/nx_fixture.h"
 
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_datums.h"
@@ -125,6 +126,23 @@ TEST_F(Nx_Section_Cuts_Test, ACubeSplitAtItsMiddleGivesTwoHalvesTheFirstKeepingI
     ASSERT_EQ(quarters.size(), 2u);
     EXPECT_NEAR(body_volume_mm3(quarters[0]), 125000, 1e-3) << "x below 25, in front of -x";
     EXPECT_NEAR(body_volume_mm3(quarters[1]), 375000, 1e-3);
+}
+
+TEST_F(Nx_Section_Cuts_Test, AnUndoMarkBeforeASplitGivesTheWholeBodyBack)
+{
+    const tag_t part = new_part("undo.prt");
+    const tag_t body = cube();
+    const tag_t plane = datum_plane(0, 0, 50, 0, 0, 1);
+    NXOpen::Session* s = NXOpen::Session::GetSession();
+    s->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "Trim");
+    int status = -1;
+    const std::vector<tag_t> pieces = split(body, plane, &status);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(nx_test::objects_of_type(part, UF_solid_type).size(), 2u);
+    EXPECT_EQ(s->UndoLastNVisibleMarks(1), 1);
+    EXPECT_NEAR(body_volume_mm3(body), 1e6, 1e-3);
+    EXPECT_EQ(face_count(body), 6);
+    EXPECT_EQ(nx_test::objects_of_type(part, UF_solid_type), std::vector<tag_t>{body});
 }
 
 TEST_F(Nx_Section_Cuts_Test, APlaneThatMissesGivesTheBodyItselfWithItsFaces)
