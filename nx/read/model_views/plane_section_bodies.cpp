@@ -46,6 +46,7 @@ constexpr double INCH_FACTOR = 25.4;
 constexpr double INCH_FACTOR_TOLERANCE = 0.001;
 constexpr double MASS_ACCURACY_MM = 0.01;
 constexpr double METRES_TO_MM = 1000;
+constexpr double UNIT_DENSITY = 1.0;
 // A kept piece's centroid direction from the plane differs from the normal by more than this.
 constexpr double SIDE_TOLERANCE = 0.1;
 constexpr int TRIM_NOT_TRIED = 1;
@@ -135,9 +136,9 @@ int centroid_side(tag_t body, const double normal[3], const double origin[3], bo
     const bool inch = std::fabs(u - INCH_FACTOR) < INCH_FACTOR_TOLERANCE;
     const double accuracy[1] = {MASS_ACCURACY_MM / u};
     double props[NX_MASS_PROPS_COUNT] = {};
-    status = UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID,
-                                       inch ? NX_MASS_UNITS_INCH : NX_MASS_UNITS_METRE, 1.0,
-                                       NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr);
+    status = UF_MODL_ask_mass_props_3d(
+        &body, 1, NX_MASS_SOLID, inch ? NX_MASS_UNITS_INCH : NX_MASS_UNITS_METRE, UNIT_DENSITY,
+        NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr);
     if (status != 0) {
         if (nx_read_debugging()) report_uf_failure("UF_MODL_ask_mass_props_3d", status);
         return status;
@@ -334,8 +335,8 @@ void mark_plane_breps(const Plane_Run& run, int first)
         char tag_text[GCO_ATTR_NAME_SIZE + 16];
         std::snprintf(tag_text, sizeof tag_text, "%s_%d", run.name.c_str(), id);
         add_tag_attribute(v.slots, id, tag_text);
-        const int32_t values[SECTION_VIEW_SOLID_VALUES] = {v.view_slot,
-                                                           static_cast<int32_t>(v.view), 1};
+        const int32_t values[SECTION_VIEW_SOLID_VALUES] = {
+            v.view_slot, static_cast<int32_t>(v.view), SECTION_VIEW_SOLID_MARK};
         add_int_arr_attribute_k_u(v.slots, id, SECTION_VIEW_SOLID_CODE, SECTION_VIEW_SOLID_NAME,
                                   SECTION_VIEW_SOLID_VALUES, values, 'k');
         set_3d_view_vis_attribute(section_row_count(v), v.slots, id, v.view_slot,
