@@ -19,6 +19,7 @@
 #include "geometry/curves/curve_intersect.h"
 #include "maths/vecmath.h"
 #include "nx/read/model_views/section_cut_faces.h"
+#include "nx/read/model_views/section_planes.h"
 #include "nx/read/model_views/view_slots.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
@@ -53,12 +54,6 @@ constexpr int TRIM_NOT_TRIED = 1;
 constexpr int TRIM_DIRECTION = NX_TRIM_KEEP_BACK; // the side opposite the plane normal
 constexpr double EXTENT_START = 100000;
 
-// Millimetres per unit of the part being read (1 until it is known).
-double model_unit_factor()
-{
-    return part_units_factor > 0 ? part_units_factor : 1.0;
-}
-
 // The planes the bodies are cut at.
 struct Cut_Planes {
     double main_origin[3];
@@ -71,7 +66,7 @@ struct Cut_Planes {
 // unadjusted origin by the thickness, twice the adjustment or 0.4 mm.
 Cut_Planes cut_planes(const Plane_Section& plane)
 {
-    const double u = model_unit_factor();
+    const double u = section_unit_factor();
     const double a = addin_options.view.xsec_org_offset;
     const bool adjust = addin_options.view.xsec_org_adjust != 0 && std::fabs(a) > ADJUSTMENT_MIN;
     double s = SLICE_DEFAULT_MM / u;
@@ -132,7 +127,7 @@ int centroid_side(tag_t body, const double normal[3], const double origin[3], bo
     int type = 0;
     int status = UF_MODL_ask_body_type(body, &type);
     if (status != 0 || type != NX_BODY_TYPE_SOLID) return status;
-    const double u = model_unit_factor();
+    const double u = section_unit_factor();
     const bool inch = std::fabs(u - INCH_FACTOR) < INCH_FACTOR_TOLERANCE;
     const double accuracy[1] = {MASS_ACCURACY_MM / u};
     double props[NX_MASS_PROPS_COUNT] = {};
