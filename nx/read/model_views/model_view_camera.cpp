@@ -4,7 +4,6 @@
 #include "nx/read/model_views/view_3d_reader.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "addin/options/addin_settings.h"
@@ -215,8 +214,6 @@ Camera_Values read_camera(NXOpen::Part* part, tag_t camera_tag)
     // A name that names no camera: NX's builder would refuse it, ours would make a new camera.
     if (camera == nullptr) throw NXOpen::NXException::Create(NX_status_bad_tag);
     NXOpen::Display::CameraBuilder* b = part->Cameras()->CreateCameraBuilder(camera);
-    const auto destroy = [](NXOpen::Display::CameraBuilder* p) { p->Destroy(); };
-    std::unique_ptr<NXOpen::Display::CameraBuilder, decltype(destroy)> guard(b, destroy);
     Camera_Values v;
     print_debug_message("INFO : Camera Matrix\n");
     print_rows(b->CameraMatrix());
@@ -227,6 +224,8 @@ Camera_Values read_camera(NXOpen::Part* part, tag_t camera_tag)
     v.target = b->TargetPosition();
     v.angle = b->FieldOfViewAngle();
     v.magnification = b->Magnification();
+    // Only read: never committed.
+    b->Destroy();
     return v;
 }
 

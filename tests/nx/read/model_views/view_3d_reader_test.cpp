@@ -52,13 +52,13 @@ protected:
         ASSERT_EQ(uc6431("Mine", CENTRE, SCALE), 0);
     }
 
-    int read(int* counter, const char* reader_name = "Read")
+    // Read_view_3d_UG, or with the filter RD_view_3d_UG, on the view: its result.
+    int read(int* counter, bool through_filter = false)
     {
         int result = -5;
         text_ = messages([&] {
-            result = std::string(reader_name) == "RD"
-                         ? RD_view_3d_UG(view_, "Mine", m_.slots(), counter)
-                         : Read_view_3d_UG(view_, "Mine", m_.slots(), counter);
+            result = through_filter ? RD_view_3d_UG(view_, "Mine", m_.slots(), counter)
+                                    : Read_view_3d_UG(view_, "Mine", m_.slots(), counter);
         });
         return result;
     }
@@ -67,7 +67,7 @@ protected:
 
     tag_t part_ = NULL_TAG;
     tag_t view_ = NULL_TAG;
-    Model m_{8};
+    Model m_{16};
     std::string text_;
 };
 
@@ -75,7 +75,7 @@ TEST_F(View3dReader, CentreScaleMatrixRowsAndXyClipIntoTheNextSlotCountedOnce)
 {
     const double clip[4] = {-5, 6, -7, 8};
     ASSERT_EQ(nx_set_view_xy_clip(view_, clip), 0);
-    int counter = m_.block.num_ents;
+    int& counter = m_.block.num_ents; // the block frees what it counts
     EXPECT_EQ(read(&counter), 1);
     EXPECT_EQ(counter, 2);
     const GCO_Data& slot = m_.slot(1);
@@ -124,10 +124,9 @@ TEST_F(View3dReader, OnlyAPerspectiveViewKeepsItsDistanceAndNoViewIsInPerspectiv
     };
     for (const Case c : {Case{NX_VIEW_PARALLEL, 0, 0}, Case{NX_VIEW_PERSPECTIVE, 350, 350}}) {
         ASSERT_EQ(nx_set_view_perspective(view_, c.type, c.distance), 0);
-        int counter = m_.block.num_ents;
+        int& counter = m_.block.num_ents; // the block frees what it counts
         const int id = read(&counter);
         ASSERT_GT(id, 0);
-        m_.block.num_ents = counter;
         EXPECT_EQ(record(id)->pdist, c.pdist) << c.type;
         EXPECT_EQ(record(id)->perspective, 0) << c.type;
     }
@@ -155,11 +154,12 @@ TEST_F(View3dReader, ZClipActiveWhenNeitherPlaneIsOffFromEitherQueryNearFromTheS
     for (const Case& c : cases) {
         ASSERT_EQ(uc6437("Mine", c.front_status, c.back_status, 50, -20), 0) << c.name;
         nx_clear_faults();
-        if (*c.faults != '\0') ASSERT_EQ(nx_inject_faults(c.faults), 0);
-        int counter = m_.block.num_ents;
+        if (*c.faults != '\0') {
+            ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        }
+        int& counter = m_.block.num_ents; // the block frees what it counts
         const int id = read(&counter);
         ASSERT_GT(id, 0) << c.name;
-        m_.block.num_ents = counter;
         const GCO_View3d* v = record(id);
         EXPECT_EQ(v->zclip, c.zclip) << c.name;
         if (c.zclip == 1) {
@@ -192,7 +192,7 @@ std::vector<std::vector<int>> masks_of(const GCO_Data& slot)
 TEST_F(View3dReader, TheViewsLayerFlagsAsOneMaskOf256ValuesNoneWhenNxCannotGiveThem)
 {
     progress_log.debug_on = 1;
-    int counter = m_.block.num_ents;
+    int& counter = m_.block.num_ents; // the block frees what it counts
     const int id = read(&counter);
     ASSERT_GT(id, 0);
     const std::vector<std::vector<int>> masks = masks_of(m_.slot(id));
@@ -207,7 +207,6 @@ TEST_F(View3dReader, TheViewsLayerFlagsAsOneMaskOf256ValuesNoneWhenNxCannotGiveT
     // Ten values a line: the 26th and last line holds layers 251 to 256.
     EXPECT_TRUE(has(text_, "\n0 0 0 0 0 0\n")) << text_;
 
-    m_.block.num_ents = counter;
     ASSERT_EQ(nx_inject_faults("uc6446=ifail:947014@1"), 0);
     const int second = read(&counter);
     ASSERT_GT(second, id);
@@ -229,21 +228,21 @@ TEST_F(View3dReader, TheDisclosureFilterLeavesOutAnUnpublishedViewWithoutASlot)
          {Case{1, -1, false}, Case{1, 0, false}, Case{1, 1, true}, Case{0, -1, true}}) {
         addin_options.view.pfd_views_filter = c.filter;
         if (c.published >= 0) object->SetBooleanUserAttribute("NX_Disclosure", c.published == 1);
-        int counter = m_.block.num_ents;
-        const int result = read(&counter, "RD");
+        int& counter = m_.block.num_ents; // the block frees what it counts
+        const int before = counter;
+        const int result = read(&counter, true);
         EXPECT_TRUE(has(text_, "DEBG : Begin RD_view_3d_UG\n"));
         EXPECT_TRUE(has(text_, "DEBG : End RD_view_3d_UG [0]\n")) << "whatever the result";
         if (!c.read) {
             EXPECT_EQ(result, 0);
-            EXPECT_EQ(counter, m_.block.num_ents);
-            EXPECT_EQ(m_.slot(counter).header, nullptr);
+            EXPECT_EQ(counter, before);
+            EXPECT_EQ(m_.slot(before).header, nullptr);
             EXPECT_FALSE(has(text_, "Begin Read_view_3d_UG"));
             continue;
         }
-        EXPECT_EQ(result, m_.block.num_ents) << c.filter << c.published;
+        EXPECT_EQ(result, before) << c.filter << c.published;
         EXPECT_EQ(counter, result + 1);
         EXPECT_TRUE(has(text_, "DEBG : End Read_view_3d_UG [" + std::to_string(result) + "]\n"));
-        m_.block.num_ents = counter;
     }
 }
 
@@ -253,12 +252,11 @@ TEST_F(View3dReader, AWorkViewNxRefusesTwiceOrAMissingCentreOrMatrixStoresNothin
     // Refused once: the displayed view is tried, then NX takes it.
     ASSERT_EQ(uc6449("Top"), 0);
     ASSERT_EQ(nx_inject_faults("uc6449=ifail:947014@1"), 0);
-    int counter = m_.block.num_ents;
+    int& counter = m_.block.num_ents; // the block frees what it counts
     EXPECT_EQ(read(&counter), 1);
     EXPECT_TRUE(has(text_, "INFO : Unable to change work view to 'Mine', attempting alt method\n"))
         << text_;
     EXPECT_TRUE(has(text_, "INFO : Alt method worked, work view set to 'Mine'\n")) << text_;
-    m_.block.num_ents = counter;
     struct Case {
         const char* faults;
         const char* line; // "" none
@@ -291,7 +289,7 @@ TEST_F(View3dReader, AnXyClipNxCannotGiveLeavesTheRecordsOwnLimits)
 {
     progress_log.debug_on = 1;
     ASSERT_EQ(nx_inject_faults("UF_VIEW_ask_xy_clip=ifail:947014@1"), 0);
-    int counter = m_.block.num_ents;
+    int& counter = m_.block.num_ents; // the block frees what it counts
     const int id = read(&counter);
     ASSERT_EQ(id, 1);
     EXPECT_TRUE(has(text_, "XY CLIP Mine irc 947014\n")) << text_;
@@ -304,7 +302,7 @@ TEST_F(View3dReader, AnXyClipNxCannotGiveLeavesTheRecordsOwnLimits)
 
 TEST_F(View3dReader, NoRoomLeftInTheBlockIsAnErrorNothingWrittenNothingAsked)
 {
-    int counter = m_.block.num_ents;
+    int& counter = m_.block.num_ents; // the block frees what it counts
     nx_reader_state.initial_capacity = counter;
     std::string journal;
     int result = 0;
@@ -323,7 +321,7 @@ TEST_F(View3dReader, TheCycleOfAPartsViewsNowReadsThemIntoViewEntities)
 {
     nx_model_view_readers = default_model_view_readers();
     addin_options.view.ignore_std_views = 1;
-    int counter = m_.block.num_ents;
+    int& counter = m_.block.num_ents; // the block frees what it counts
     text_ = messages([&] { EXPECT_EQ(read_3d_views(part_, m_.slots(), &counter), 0); });
     EXPECT_EQ(counter, 2) << text_;
     EXPECT_STREQ(record(1)->name, "Mine");
