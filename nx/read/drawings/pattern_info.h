@@ -28,6 +28,8 @@ void clear_pattern_info_list();
 // The pattern's data appended to the list: 0, or uc5822's failing status (an error, the read
 // status set).
 int RD_pattern_info_UG(tag_t pattern, const char* view_name, tag_t view, tag_t drawing, int units);
-// After the drawings pass: the list turned into entities; "Error in processing NX patterns" on
-// failure. The list is emptied. 0 or -1.
+// After the drawings pass: the list handed, in its order, to the pattern parts' reader's input
+// (nx_reader_state.patterns, read by read_pattern_parts_ug: a part name without ".prt", status 1
+// for a pattern part NX no longer finds where it was placed from, the view's tag as view_value and
+// the drawing's as view_id). The list is emptied. 0.
 int process_ug_patterns();

@@ -8,9 +8,19 @@
 
 struct GCO_Data;
 
+// The dimension2 of a section line: its kind and, by NX's section line kind, its variant.
+constexpr int DIM2_KIND_SECTION_LINE = 22;
+constexpr int DIM2_SUB_SXLINE_SIMPLE = 1;
+constexpr int DIM2_SUB_SXLINE_STEPPED = 2;
+constexpr int DIM2_SUB_SXLINE_HALF = 3;
+constexpr int DIM2_SUB_SXLINE_REVOLVED = 4;
+// A view slot that a section line makes a section view.
+constexpr int SXLINE_SECTION_VIEW_TYPE = 1;
+
 // The section line into the record of slots[slot] (the caller makes the header, entity type 37,
 // and advances); its segments' curve tags appended to *members (*member_count their number);
 // the view slots below slot that it makes section views get view_type 1, the parent view and
-// the section line's tag. NX failures are logged and the read goes on. 0.
+// the section line's tag. NX failures are logged and the read goes on. 0;
+// -1, no record, when the arguments are unusable or memory runs out.
 int RD_section_line_UG(tag_t sxline, GCO_Data* slots, int slot, int* member_count,
                        std::vector<tag_t>* members);

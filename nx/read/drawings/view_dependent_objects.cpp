@@ -12,6 +12,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/read/display_props.h"
+#include "nx/read/drawings/pattern_info.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/views/ent_vis_attributes.h"
 #include "nx/read/wireframe.h"
@@ -22,7 +23,7 @@ namespace {
 
 using Geometry_Reader = int (*)(tag_t, GCO_Data*);
 
-enum class Reader_Kind { geometry, drafting_aid, dimension, own_entities, not_built };
+enum class Reader_Kind { geometry, drafting_aid, dimension, pattern, not_built };
 
 // One row per NX type read in a view: its reader, the neutral type it gives, its log label and
 // the entity mask flag it is read under (MASK_ALL: read whatever the mask says).
@@ -42,8 +43,7 @@ constexpr View_Object_Row VIEW_OBJECT_ROWS[] = {
     {UF_circle_type, Reader_Kind::geometry, get_arc_data, GCO_CONIC, "circle", MASK_ARC, ""},
     {UF_conic_type, Reader_Kind::geometry, get_conic_data, GCO_CONIC, "conic", MASK_CONIC, ""},
     {UF_spline_type, Reader_Kind::geometry, get_spline_data, GCO_PCURVE, "b-curve", MASK_CURVE, ""},
-    {UF_pattern_type, Reader_Kind::own_entities, nullptr, 0, "pattern", MASK_ALL,
-     "read_pattern_ug"},
+    {UF_pattern_type, Reader_Kind::pattern, nullptr, 0, "pattern", MASK_ALL, ""},
     {NX_READ_TEXT_TYPE, Reader_Kind::not_built, nullptr, GCO_DIMENSION2, "kanji note", MASK_TEXT,
      "read_kanji_note_ug"},
     {UF_drafting_entity_type, Reader_Kind::drafting_aid, nullptr, GCO_DIMENSION2, "drafting aid2",
@@ -96,7 +96,7 @@ int run_reader(const View_Object_Row& row, tag_t object, const Object_Props& p, 
         status = nx_pmi_readers.dimension2(object, slots, &counter);
         if (counter >= *end) *end = counter + 1;
         return status;
-    case Reader_Kind::own_entities:
+    case Reader_Kind::pattern: // read before a slot is taken
     case Reader_Kind::not_built: break;
     }
     // Until its reader is built the object is not read, and the read says so.
@@ -155,6 +155,12 @@ int read_view_dependent_object_ug(tag_t object, int* next_id, GCO_Block* block,
         if (addin_options.run.rddim_diags != 0)
             print_error_message("Entity %d not processed into ZID data\n",
                                 static_cast<int>(object));
+        return 0;
+    }
+    // A pattern is kept for the pattern parts' reader after the drawings; it takes no slot.
+    if (row->kind == Reader_Kind::pattern) {
+        RD_pattern_info_UG(object, place.view_name.c_str(), static_cast<tag_t>(place.view),
+                           static_cast<tag_t>(place.drawing), place.unit_code);
         return 0;
     }
     const int id = *next_id;

@@ -19,6 +19,7 @@
 #include "nx/read/assemblies/refset_transforms.h"
 #include "nx/read/assemblies/structure_walk.h"
 #include "nx/read/body_history/body_details.h"
+#include "nx/read/drawings/pattern_info.h"
 #include "nx/read/driver/display_setup.h"
 #include "nx/read/driver/entity_count.h"
 #include "nx/read/driver/loaded_parts.h"
@@ -188,7 +189,11 @@ bool read_nx_drafting(Nx_Read_Run* run, GCO_Block* block)
     if (draft <= 0) return true;
     // The drawings list their patterns afresh.
     nx_reader_state.patterns.clear();
-    if (read_drawings_ug(block) != 0)
+    clear_pattern_info_list();
+    const int drawings = read_drawings_ug(block);
+    // The patterns met go to the pattern parts' reader even when a drawing failed.
+    process_ug_patterns();
+    if (drawings != 0)
         return stop_read(run, "  Error in reading 2D drafting NX entities \n", block->num_ents);
     if (!nx_reader_state.patterns.empty() &&
         read_pattern_parts_ug(block, nx_reader_state.patterns) != 0)

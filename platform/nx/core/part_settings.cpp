@@ -204,7 +204,20 @@ bool valid_view(const View_Settings& view)
 {
     return valid_matrix(view.matrix) && finite_values(view.centre, 3) && std::isfinite(view.size) &&
            view.size > 0 && valid_view_display(view.display) &&
-           valid_view_clipping(view.clip_status, view.clip_distance);
+           valid_view_clipping(view.clip_status, view.clip_distance) &&
+           valid_view_xy_clip(view.xy_clip) &&
+           valid_view_projection(view.projection, view.eye_distance);
+}
+
+bool valid_view_xy_clip(const double xy_clip[4])
+{
+    return finite_values(xy_clip, 4) && xy_clip[0] < xy_clip[1] && xy_clip[2] < xy_clip[3];
+}
+
+bool valid_view_projection(int projection, double eye_distance)
+{
+    if (projection == NX_VIEW_PARALLEL) return eye_distance == 0;
+    return projection == NX_VIEW_PERSPECTIVE && std::isfinite(eye_distance) && eye_distance > 0;
 }
 
 bool valid_symbol(const std::string& symbol)
@@ -237,7 +250,9 @@ bool same_view(const View_Settings& a, const View_Settings& b)
            std::equal(a.centre, a.centre + 3, b.centre) && a.size == b.size &&
            std::equal(a.display, a.display + NX_VIEW_DISPLAY_VALUE_COUNT, b.display) &&
            std::equal(a.clip_status, a.clip_status + 2, b.clip_status) &&
-           std::equal(a.clip_distance, a.clip_distance + 2, b.clip_distance);
+           std::equal(a.clip_distance, a.clip_distance + 2, b.clip_distance) &&
+           std::equal(a.xy_clip, a.xy_clip + 4, b.xy_clip) && a.projection == b.projection &&
+           a.eye_distance == b.eye_distance;
 }
 
 bool same_drafting(const Drafting_Preferences& a, const Drafting_Preferences& b)

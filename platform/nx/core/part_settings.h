@@ -24,6 +24,10 @@ bool view_matrix_from_axes(const double x[3], const double y[3], double matrix[9
 // Clipping statuses NX_VIEW_CLIP_*, finite distances, the front plane not behind the back one
 // when both lie at their distance.
 bool valid_view_clipping(const int status[2], const double distance[2]);
+// An XY clip of finite values, xmin below xmax and ymin below ymax.
+bool valid_view_xy_clip(const double xy_clip[4]);
+// NX_VIEW_PARALLEL with distance 0, or NX_VIEW_PERSPECTIVE with a finite distance above 0.
+bool valid_view_projection(int projection, double eye_distance);
 bool valid_view(const View_Settings& view);
 bool valid_symbol(const std::string& symbol); // 1..NX_DRF_SYMBOL_MAX printable characters
 bool valid_drafting(const Drafting_Preferences& drafting);

@@ -14,6 +14,7 @@
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_sket.h"
+#include "platform/nx/nx_uf_views.h"
 
 #include <cstddef>
 #include <map>
@@ -497,6 +498,12 @@ struct View_Settings {
     // The clipping of the front and the back plane: status NX_VIEW_CLIP_* and distance.
     int clip_status[2] = {NX_VIEW_CLIP_OFF, NX_VIEW_CLIP_OFF};
     double clip_distance[2] = {0, 0};
+    // The XY clip in the view's plane (xmin, xmax, ymin, ymax) and the projection with the eye's
+    // distance (0 for a parallel one).
+    double xy_clip[4] = {-NX_VIEW_DEFAULT_XY_CLIP, NX_VIEW_DEFAULT_XY_CLIP,
+                         -NX_VIEW_DEFAULT_XY_CLIP, NX_VIEW_DEFAULT_XY_CLIP};
+    int projection = NX_VIEW_PARALLEL;
+    double eye_distance = 0;
 };
 
 struct Object {

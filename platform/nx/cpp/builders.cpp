@@ -50,6 +50,7 @@ struct Smart_Objects {
     unsigned generation = 0;
     std::vector<std::unique_ptr<NXObject>> objects;
     std::vector<std::unique_ptr<SelectionIntentRule>> rules;
+    std::vector<std::unique_ptr<ScCollector>> collectors;
 };
 
 Smart_Objects& smart()
@@ -58,6 +59,7 @@ Smart_Objects& smart()
     if (s.generation != nx::session_generation()) {
         s.objects.clear();
         s.rules.clear();
+        s.collectors.clear();
         s.generation = nx::session_generation();
     }
     return s;
@@ -180,6 +182,60 @@ CurveDumbRule* ScRuleFactory::CreateRuleBaseCurveDumb(const std::vector<Curve*>&
     smart().rules.push_back(std::move(rule));
     check(c, 0);
     return raw;
+}
+
+BodyDumbRule* ScRuleFactory::CreateRuleBodyDumb(const std::vector<Body*>& bodies,
+                                                bool include_sheets)
+{
+    nx::Call c("NXOpen::ScRuleFactory::CreateRuleBodyDumb");
+    c.in("bodies", static_cast<int>(bodies.size())).in("include_sheets", include_sheets ? 1 : 0);
+    enter(c);
+    for (const Body* body : bodies) {
+        if (body == nullptr) check(c, NX_status_null_argument);
+        c.in_tag("body", body->Tag());
+    }
+    auto rule = std::make_unique<BodyDumbRule>(bodies, include_sheets);
+    BodyDumbRule* raw = rule.get();
+    smart().rules.push_back(std::move(rule));
+    check(c, 0);
+    return raw;
+}
+
+ScCollector* ScCollectorCollection::CreateCollector()
+{
+    nx::Call c("NXOpen::ScCollectorCollection::CreateCollector");
+    enter(c);
+    smart().collectors.push_back(std::make_unique<ScCollector>());
+    check(c, 0);
+    return smart().collectors.back().get();
+}
+
+void ScCollector::ReplaceRules(const std::vector<SelectionIntentRule*>& rules, bool create_only)
+{
+    nx::Call c("NXOpen::ScCollector::ReplaceRules");
+    c.in("rules", static_cast<int>(rules.size())).in("create_only", create_only ? 1 : 0);
+    enter(c);
+    for (const SelectionIntentRule* rule : rules)
+        if (rule == nullptr) check(c, NX_status_null_argument);
+    rules_ = rules;
+    check(c, 0);
+}
+
+std::vector<Body*> ScCollector::GetBodies() const
+{
+    nx::Call c("NXOpen::ScCollector::GetBodies");
+    enter(c);
+    std::vector<Body*> bodies;
+    for (const SelectionIntentRule* rule : rules_) {
+        const auto* body_rule = dynamic_cast<const BodyDumbRule*>(rule);
+        if (body_rule == nullptr) continue;
+        for (Body* body : body_rule->Bodies())
+            if (std::find(bodies.begin(), bodies.end(), body) == bodies.end())
+                bodies.push_back(body);
+    }
+    for (const Body* body : bodies) c.out_tag("body", body->Tag());
+    check(c, 0);
+    return bodies;
 }
 
 void Section::AddToSection(const std::vector<SelectionIntentRule*>& rules, NXObject* seed,

@@ -11,6 +11,7 @@
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_reading.h"
+#include "platform/nx/objects/type_index.h"
 
 #include <map>
 #include <memory>
@@ -239,6 +240,27 @@ Session* Session::GetSession()
     enter(c);
     static Session the_session;
     return &the_session;
+}
+
+// Faces and edges are not in the bodies' list; a body occurrence belongs to its component's part.
+std::vector<Body*>::const_iterator BodyCollection::begin()
+{
+    nx::Call c("NXOpen::BodyCollection::begin");
+    c.in_tag("part", part_);
+    enter(c);
+    nx::Part* part = nx::find_part(nx::session()->store, part_);
+    if (part == nullptr) frame::check(c, NX_status_not_part);
+    bodies_.clear();
+    for (tag_t t : nx::objects_of_type(*part, UF_solid_type, UF_solid_body_subtype, true)) {
+        const nx::Object* o = nx::alive_object(nx::session()->store, t);
+        if (o == nullptr || o->part != part_ || o->occurrence || o->type != UF_solid_type ||
+            o->subtype != UF_solid_body_subtype)
+            continue;
+        if (Body* body = frame::object_as<Body>(t); body != nullptr) bodies_.push_back(body);
+    }
+    c.out("bodies", static_cast<int>(bodies_.size()));
+    frame::check(c, 0);
+    return bodies_.begin();
 }
 
 TaggedObject* NXObjectManager::Get(tag_t tag)

@@ -106,6 +106,21 @@ Point3d ModelingView::Origin()
     return {centre[0], centre[1], centre[2]};
 }
 
+// Ours keeps no WCS apart from the absolute coordinates for a view's centre: the same point as
+// Origin, journalled under its own name.
+Point3d ModelingView::AbsoluteOrigin()
+{
+    nx::Call c("NXOpen::ModelingView::AbsoluteOrigin");
+    c.in_tag("view", Tag());
+    enter(c);
+    const std::string name = view_object(c, Tag()).name;
+    double centre[3] = {0, 0, 0}, scale = 0;
+    if (const int status = uc6430(name.c_str(), centre, &scale); status != 0) check(c, status);
+    c.out("origin", centre, 3);
+    c.finish(0);
+    return {centre[0], centre[1], centre[2]};
+}
+
 void ModelingView::SetOrigin(const Point3d& origin)
 {
     nx::Call c("NXOpen::ModelingView::SetOrigin");

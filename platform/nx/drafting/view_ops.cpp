@@ -336,3 +336,108 @@ int UF_VIEW_update_view(tag_t view_tag)
     if (!find_view(c, view_tag, &view)) return c.status();
     return c.finish(0);
 }
+
+// --- A model view's own values by tag.
+
+int UF_VIEW_ask_xy_clip(tag_t view_tag, double xy_clip[4])
+{
+    Call c("UF_VIEW_ask_xy_clip");
+    c.in_tag("view", view_tag);
+    if (!c.proceed()) return c.status();
+    if (xy_clip == nullptr) return c.finish(NX_status_null_argument);
+    View_Ref view;
+    if (!find_view(c, view_tag, &view)) return c.status();
+    std::copy_n(view.state->xy_clip, 4, xy_clip);
+    c.out("xy_clip", xy_clip, 4);
+    return c.finish(0);
+}
+
+int UF_VIEW_ask_Z_clip(tag_t view_tag, int* front_status, int* back_status, double* front,
+                       double* back)
+{
+    Call c("UF_VIEW_ask_Z_clip");
+    c.in_tag("view", view_tag);
+    if (!c.proceed()) return c.status();
+    if (front_status == nullptr || back_status == nullptr || front == nullptr || back == nullptr)
+        return c.finish(NX_status_null_argument);
+    View_Ref view;
+    if (!find_view(c, view_tag, &view)) return c.status();
+    *front_status = view.state->clip_status[0];
+    *back_status = view.state->clip_status[1];
+    *front = view.state->clip_distance[0];
+    *back = view.state->clip_distance[1];
+    c.out("front_status", *front_status).out("back_status", *back_status);
+    c.out("front", *front).out("back", *back);
+    return c.finish(0);
+}
+
+int UF_VIEW_ask_perspective(tag_t view_tag, int* type, double* distance)
+{
+    Call c("UF_VIEW_ask_perspective");
+    c.in_tag("view", view_tag);
+    if (!c.proceed()) return c.status();
+    if (type == nullptr || distance == nullptr) return c.finish(NX_status_null_argument);
+    View_Ref view;
+    if (!find_view(c, view_tag, &view)) return c.status();
+    *type = view.state->projection;
+    *distance = view.state->eye_distance;
+    c.out("type", *type).out("distance", *distance);
+    return c.finish(0);
+}
+
+int UF_VIEW_ask_center(tag_t view_tag, double center[3])
+{
+    Call c("UF_VIEW_ask_center");
+    c.in_tag("view", view_tag);
+    if (!c.proceed()) return c.status();
+    if (center == nullptr) return c.finish(NX_status_null_argument);
+    View_Ref view;
+    if (!find_view(c, view_tag, &view)) return c.status();
+    std::copy_n(view.state->centre, 3, center);
+    c.out("center", center, 3);
+    return c.finish(0);
+}
+
+int UF_VIEW_ask_rotation(tag_t view_tag, double matrix[9])
+{
+    Call c("UF_VIEW_ask_rotation");
+    c.in_tag("view", view_tag);
+    if (!c.proceed()) return c.status();
+    if (matrix == nullptr) return c.finish(NX_status_null_argument);
+    View_Ref view;
+    if (!find_view(c, view_tag, &view)) return c.status();
+    std::copy_n(view.state->matrix, 9, matrix);
+    c.out("matrix", matrix, 9);
+    return c.finish(0);
+}
+
+int nx_set_view_xy_clip(tag_t view_tag, const double xy_clip[4])
+{
+    Call c("nx_set_view_xy_clip");
+    c.in_tag("view", view_tag);
+    if (xy_clip != nullptr) c.in("xy_clip", xy_clip, 4);
+    if (!c.proceed()) return c.status();
+    if (xy_clip == nullptr) return c.finish(NX_status_null_argument);
+    View_Ref view;
+    if (!find_view(c, view_tag, &view)) return c.status();
+    if (!valid_view_xy_clip(xy_clip)) return c.finish(NX_status_bad_value);
+    std::copy_n(xy_clip, 4, view.state->xy_clip);
+    view_state_changed(view);
+    return c.finish(0);
+}
+
+int nx_set_view_perspective(tag_t view_tag, int type, double distance)
+{
+    Call c("nx_set_view_perspective");
+    c.in_tag("view", view_tag).in("type", type).in("distance", distance);
+    if (!c.proceed()) return c.status();
+    View_Ref view;
+    if (!find_view(c, view_tag, &view)) return c.status();
+    // A parallel view keeps no eye: its distance is 0 whatever was given.
+    if (type == NX_VIEW_PARALLEL) distance = 0;
+    if (!valid_view_projection(type, distance)) return c.finish(NX_status_bad_value);
+    view.state->projection = type;
+    view.state->eye_distance = distance;
+    view_state_changed(view);
+    return c.finish(0);
+}

@@ -293,5 +293,7 @@ bool late_explosion_record(Check& c, const Record& r);
 // A view record's optional clipping and clip_distances fields into the view's state (left out:
 // a new view's); false with the error for a count, status or order out of its rule.
 bool read_view_clipping(Check& c, const Record& r, View_Settings* view);
+// A view record's XY clip and projection (left out: a new view's).
+bool read_view_projection(Check& c, const Record& r, View_Settings* view);
 
 } // namespace nx::qprt

@@ -534,7 +534,7 @@ bool check_view(Check& c, const Record& r)
     v.size = field(r, "size").reals[0];
     for (int i = 0; i < NX_VIEW_DISPLAY_VALUE_COUNT; ++i)
         v.display[i] = static_cast<int>(display[static_cast<size_t>(i)]);
-    if (!read_view_clipping(c, r, &v)) return false;
+    if (!read_view_clipping(c, r, &v) || !read_view_projection(c, r, &v)) return false;
     return valid_view(v) || fail(c, "bad work view");
 }
 

@@ -91,7 +91,7 @@ bool read_view_state(Check& c, const Record& r, View_Settings* v)
         std::copy(display.begin(), display.end(), v->display);
         if (!valid_view_display(v->display)) return fail(c, "bad view display values");
     }
-    return read_view_clipping(c, r, v);
+    return read_view_clipping(c, r, v) && read_view_projection(c, r, v);
 }
 
 } // namespace
@@ -112,6 +112,26 @@ bool read_view_clipping(Check& c, const Record& r, View_Settings* v)
     }
     if (!valid_view_clipping(v->clip_status, v->clip_distance))
         return fail(c, "bad view clip distances (the front plane behind the back one?)");
+    return true;
+}
+
+bool read_view_projection(Check& c, const Record& r, View_Settings* v)
+{
+    const std::vector<double>& xy_clip = field(r, "xy_clip").reals;
+    if (!xy_clip.empty()) {
+        if (xy_clip.size() != 4 || !valid_view_xy_clip(xy_clip.data()))
+            return fail(c, "a view's XY clip needs four values, each minimum below its maximum");
+        std::copy(xy_clip.begin(), xy_clip.end(), v->xy_clip);
+    }
+    // A file written before views kept a projection has neither field: a parallel view.
+    const long long projection = field(r, "projection").integer;
+    const std::vector<double>& eye = field(r, "eye_distance").reals;
+    if ((projection == 0 || projection == NX_VIEW_PARALLEL) && eye.empty()) return true;
+    if (eye.size() != 1 || projection != NX_VIEW_PERSPECTIVE ||
+        !valid_view_projection(NX_VIEW_PERSPECTIVE, eye[0]))
+        return fail(c, "a view's perspective needs its eye distance, finite above 0");
+    v->projection = NX_VIEW_PERSPECTIVE;
+    v->eye_distance = eye[0];
     return true;
 }
 

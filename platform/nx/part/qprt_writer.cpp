@@ -360,6 +360,16 @@ void clipping_values(const View_Settings& v, Value* status, Value* distances)
     *distances = reals(v.clip_distance, 2);
 }
 
+// The XY clip and projection fields of a view record, left out (empty) at a new view's.
+void projection_values(const View_Settings& v, Value* xy_clip, Value* projection, Value* eye)
+{
+    const View_Settings fresh;
+    if (!std::equal(v.xy_clip, v.xy_clip + 4, fresh.xy_clip)) *xy_clip = reals(v.xy_clip, 4);
+    if (v.projection == fresh.projection) return;
+    *projection = integer(v.projection);
+    *eye = reals(&v.eye_distance, 1);
+}
+
 // A model view: its type, orientation and layers, then what differs from a new view's state.
 void add_modelview(std::string* out, const Object& o, const double* matrix)
 {
@@ -371,9 +381,11 @@ void add_modelview(std::string* out, const Object& o, const double* matrix)
     if (!std::equal(v.display, v.display + NX_VIEW_DISPLAY_VALUE_COUNT, fresh.display))
         display = integers(v.display, NX_VIEW_DISPLAY_VALUE_COUNT);
     clipping_values(v, &clipping, &distances);
+    Value xy_clip, projection, eye;
+    projection_values(v, &xy_clip, &projection, &eye);
     add_record(out, Kind::modelview,
                {integer(o.id), integer(o.view_type), reals(matrix, 9), integers(o.layers), centre,
-                size, display, clipping, distances});
+                size, display, clipping, distances, xy_clip, projection, eye});
 }
 
 // Components, explosions and model views.
@@ -694,11 +706,13 @@ void add_settings(std::string* out, const Part_Settings& s, int units)
                     integer(c.font), integer(c.width)});
     const View_Settings& v = s.work_view;
     if (!same_view(v, fresh.work_view)) {
-        Value clipping, distances;
+        Value clipping, distances, xy_clip, projection, eye;
         clipping_values(v, &clipping, &distances);
+        projection_values(v, &xy_clip, &projection, &eye);
         add_record(out, Kind::view,
                    {reals(v.matrix, 9), reals(v.centre, 3), reals(&v.size, 1),
-                    integers(v.display, NX_VIEW_DISPLAY_VALUE_COUNT), clipping, distances});
+                    integers(v.display, NX_VIEW_DISPLAY_VALUE_COUNT), clipping, distances, xy_clip,
+                    projection, eye});
     }
     const Drafting_Preferences& d = s.drafting;
     if (!same_drafting(d, fresh.drafting))

@@ -363,6 +363,26 @@ TEST_F(Nx_View_Classes_Test, OriginAndScaleAreTheViewsOwnAndEachKeepsTheOther)
     EXPECT_EQ(code_of([&] { other->SetOrigin({0, 0, 0}); }), NX_status_bad_tag);
 }
 
+TEST_F(Nx_View_Classes_Test, TheAbsoluteOriginIsTheViewsCentreJournalledApart)
+{
+    new_part("absolute.prt");
+    auto* v = as<NXOpen::ModelingView>(view("PLACED"));
+    v->SetOrigin({-4, 2.5, 8});
+    nx_journal_clear();
+    const NXOpen::Point3d o = v->AbsoluteOrigin();
+    EXPECT_EQ(o.X, -4);
+    EXPECT_EQ(o.Y, 2.5);
+    EXPECT_EQ(o.Z, 8);
+    EXPECT_NE(nx_journal_text().find("NXOpen::ModelingView::AbsoluteOrigin(view=" +
+                                     std::to_string(v->Tag()) + ") -> origin=[-4, 2.5, 8]"),
+              std::string::npos)
+        << nx_journal_text();
+    ASSERT_EQ(nx_inject_faults("NXOpen::ModelingView::AbsoluteOrigin=ifail:947004@1"), 0);
+    EXPECT_EQ(code_of([&] { v->AbsoluteOrigin(); }), NX_status_bad_value);
+    ASSERT_EQ(UF_VIEW_delete(v->Tag()), 0);
+    EXPECT_EQ(code_of([&] { v->AbsoluteOrigin(); }), NX_status_bad_tag);
+}
+
 TEST_F(Nx_View_Classes_Test, ErasingFromAViewTakesTheObjectOutOfWhatItShows)
 {
     new_part("erase.prt");
