@@ -294,6 +294,22 @@ TEST_F(ModelViewCamera, ObjectsFoundByNameAndTypeInTurn)
     EXPECT_EQ(find_object_by_name_and_type(part_, "TWIN", UF_camera_type, NULL_TAG), NULL_TAG);
     EXPECT_EQ(find_object_by_name_and_type(part_, "NONE", UF_point_type, NULL_TAG), NULL_TAG);
     EXPECT_EQ(find_object_by_name_and_type(part_, nullptr, UF_point_type, NULL_TAG), NULL_TAG);
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_cycle_by_name_and_type=ifail:947014@1"), 0);
+    const std::string text = messages([&] {
+        EXPECT_EQ(find_object_by_name_and_type(part_, "TWIN", UF_point_type, NULL_TAG), NULL_TAG);
+    });
+    EXPECT_TRUE(has(text, "ERROR : UF_OBJ_cycle_by_name_and_type - ")) << text;
+}
+
+TEST_F(ModelViewCamera, ASlotThatHoldsNoViewIsLeftAndNxNotAsked)
+{
+    const int point = m_.add(GCO_POINT, nullptr);
+    int counter = point;
+    const std::string journal =
+        journal_of([&] { EXPECT_EQ(get_pmi_model_view_data(view_, m_.slots(), &counter), 0); });
+    EXPECT_EQ(counter, point);
+    EXPECT_EQ(m_.slot(point).attributes, nullptr);
+    EXPECT_FALSE(has(journal, "SetUndoMark")) << journal;
 }
 
 } // namespace

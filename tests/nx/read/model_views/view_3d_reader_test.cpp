@@ -120,15 +120,26 @@ TEST_F(View3dReader, OnlyAPerspectiveViewKeepsItsDistanceAndNoViewIsInPerspectiv
     struct Case {
         int type;
         double distance;
+        const char* faults;
         double pdist;
     };
-    for (const Case c : {Case{NX_VIEW_PARALLEL, 0, 0}, Case{NX_VIEW_PERSPECTIVE, 350, 350}}) {
+    const Case cases[] = {
+        {NX_VIEW_PARALLEL, 0, "", 0},
+        {NX_VIEW_PERSPECTIVE, 350, "", 350},
+        {NX_VIEW_PERSPECTIVE, 350, "UF_VIEW_ask_perspective=ifail:947014@1", 0},
+    };
+    for (const Case& c : cases) {
         ASSERT_EQ(nx_set_view_perspective(view_, c.type, c.distance), 0);
+        nx_clear_faults();
+        if (*c.faults != '\0') {
+            ASSERT_EQ(nx_inject_faults(c.faults), 0);
+        }
         int& counter = m_.block.num_ents; // the block frees what it counts
         const int id = read(&counter);
         ASSERT_GT(id, 0);
-        EXPECT_EQ(record(id)->pdist, c.pdist) << c.type;
+        EXPECT_EQ(record(id)->pdist, c.pdist) << c.type << c.faults;
         EXPECT_EQ(record(id)->perspective, 0) << c.type;
+        EXPECT_EQ(has(text_, "ERROR : UF_VIEW_ask_perspective - "), *c.faults != '\0') << text_;
     }
 }
 
