@@ -12,6 +12,7 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
+#include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/entity_types.h"
 #include "nx/read/model_views/view_3d_reader.h"
 #include "nx/read/views/model_views.h"
@@ -326,6 +327,21 @@ TEST_F(View3dReader, NoRoomLeftInTheBlockIsAnErrorNothingWrittenNothingAsked)
         << text_;
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
     EXPECT_FALSE(has(journal, "uc6430")) << journal;
+}
+
+TEST_F(View3dReader, NoRecordOrNoHeaderStoresNothingAndKeepsNothing)
+{
+    // The record and its name are the first two allocations, the header the third.
+    for (long allowed : {0L, 2L}) {
+        int& counter = m_.block.num_ents;
+        gco_fail_allocations_after(allowed);
+        const int result = read(&counter);
+        gco_fail_allocations_after(-1);
+        EXPECT_EQ(result, -1) << allowed;
+        EXPECT_EQ(counter, 1) << allowed;
+        EXPECT_EQ(m_.slot(1).header, nullptr) << allowed;
+        EXPECT_EQ(m_.slot(1).entity, nullptr) << allowed;
+    }
 }
 
 TEST_F(View3dReader, TheCycleOfAPartsViewsNowReadsThemIntoViewEntities)
