@@ -11,11 +11,13 @@
 #include "platform/nx/core/memory.h"
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_face_queries.h"
 #include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/objects/access.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -458,5 +460,96 @@ int UF_MODL_intersect_objects(tag_t object1, tag_t object2, double tolerance, in
     *count = static_cast<int>(hits.size());
     c.out("count", *count);
     for (const Hit& h : hits) c.out("point", h.point, 3);
+    return c.finish(0);
+}
+
+// --- Surface evaluators of faces.
+
+// What the caller holds: a block of the one allocator (UF_EVALSF_free gives it back).
+struct UF_EVALSF_s {
+    char unused = 0;
+};
+
+namespace {
+
+// The face of each surface evaluator handed out (kept here, as the curve evaluators' objects
+// are: a block freed and given again is never read as an evaluator).
+std::map<const UF_EVALSF_s*, tag_t>& surface_evaluators()
+{
+    static std::map<const UF_EVALSF_s*, tag_t> given;
+    return given;
+}
+
+tag_t face_of(const UF_EVALSF_s* e)
+{
+    const auto it = surface_evaluators().find(e);
+    if (it == surface_evaluators().end()) return NULL_TAG;
+    if (owns(e)) return it->second;
+    surface_evaluators().erase(it);
+    return NULL_TAG;
+}
+
+} // namespace
+
+int UF_EVALSF_initialize(tag_t face, UF_EVALSF_p_t* evaluator)
+{
+    Call c("UF_EVALSF_initialize");
+    c.in_tag("face", face);
+    if (!c.proceed()) return c.status();
+    if (evaluator == nullptr) return c.finish(NX_status_null_argument);
+    *evaluator = nullptr;
+    int status = 0;
+    const Object* o = alive(face, &status);
+    if (o == nullptr) return c.finish(status);
+    if (o->type != UF_solid_type || o->subtype != UF_solid_face_subtype)
+        return c.finish(NX_status_wrong_type);
+    if (kernel_entity_of(*o) == 0) return c.finish(NX_status_no_kernel_entity);
+    auto* e = static_cast<UF_EVALSF_s*>(allocate(sizeof(UF_EVALSF_s)));
+    if (e == nullptr) return c.finish(NX_status_no_memory);
+    surface_evaluators()[e] = face;
+    *evaluator = e;
+    return c.finish(0);
+}
+
+int UF_EVALSF_find_closest_point(UF_EVALSF_p_t evaluator, const double point[3],
+                                 UF_EVALSF_pos3_t* position)
+{
+    Call c("UF_EVALSF_find_closest_point");
+    c.in("point", point, point == nullptr ? 0 : 3);
+    if (!c.proceed()) return c.status();
+    if (evaluator == nullptr || point == nullptr || position == nullptr)
+        return c.finish(NX_status_null_argument);
+    const tag_t face = face_of(evaluator);
+    if (face == NULL_TAG) return c.finish(NX_status_bad_value);
+    int status = 0;
+    const Object* o = alive(face, &status);
+    if (o == nullptr) return c.finish(status);
+    if (!finite_values(point, 3)) return c.finish(NX_status_bad_value);
+    Face_View v;
+    if ((status = open_face(*o, &v)) != 0) return c.finish(status);
+    const double p[3] = {point[0] * v.scale, point[1] * v.scale, point[2] * v.scale};
+    double at[3] = {0, 0, 0}, uv[2] = {0, 0}, distance = 0;
+    status = closest_on_face(v, p, at, uv, &distance);
+    close_face(v);
+    if (status != 0) return c.finish(status);
+    for (int i = 0; i < 3; ++i) position->pnt3[i] = at[i] / v.scale;
+    position->uv[0] = uv[0];
+    position->uv[1] = uv[1];
+    position->distance = distance / v.scale;
+    c.out("distance", position->distance).out("uv", position->uv, 2);
+    c.out("pnt3", position->pnt3, 3);
+    return c.finish(0);
+}
+
+int UF_EVALSF_free(UF_EVALSF_p_t* evaluator)
+{
+    Call c("UF_EVALSF_free");
+    if (!c.proceed()) return c.status();
+    if (evaluator == nullptr) return c.finish(NX_status_null_argument);
+    if (*evaluator == nullptr) return c.finish(0);
+    if (face_of(*evaluator) == NULL_TAG) return c.finish(NX_status_bad_value);
+    surface_evaluators().erase(*evaluator);
+    UF_free(*evaluator);
+    *evaluator = nullptr;
     return c.finish(0);
 }

@@ -1,6 +1,7 @@
 // The rules of a lightweight section's symbol values (section_symbol.h).
 #include "platform/nx/core/section_symbol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -34,6 +35,32 @@ const char* section_listing_text(int listing)
     case SECTION_LISTING_INPUT: return SECTION_LISTING_INPUT_TEXT;
     default: return nullptr;
     }
+}
+
+bool is_default_section_shape(const Section_Shape& s)
+{
+    const Section_Shape fresh;
+    const auto same = [](const double* a, const double* b, int n) {
+        return std::equal(a, a + n, b);
+    };
+    return s.type == fresh.type && s.clip_type == fresh.clip_type && s.show_cap == fresh.show_cap &&
+           same(s.cap_rgb, fresh.cap_rgb, 3) && same(s.thickness, fresh.thickness, 3) &&
+           same(s.origins[0], fresh.origins[0], 6) && same(s.normals[0], fresh.normals[0], 6);
+}
+
+bool valid_section_shape(const Section_Shape& s)
+{
+    const auto finite = [](const double* v, int n) {
+        return std::all_of(v, v + n, [](double x) { return std::isfinite(x); });
+    };
+    const auto unit_range = [](double v) { return v >= 0 && v <= 1; };
+    const auto non_zero = [](const double* n) { return n[0] != 0 || n[1] != 0 || n[2] != 0; };
+    if (s.type < SECTION_TYPE_ONE_PLANE || s.type > SECTION_TYPE_BOX || s.clip_type < 0 ||
+        s.clip_type > SECTION_CLIP_SLICE || !std::all_of(s.cap_rgb, s.cap_rgb + 3, unit_range) ||
+        !finite(s.thickness, 3) || !finite(s.origins[0], 6) || !finite(s.normals[0], 6))
+        return false;
+    if (!std::all_of(s.thickness, s.thickness + 3, [](double t) { return t >= 0; })) return false;
+    return s.type != SECTION_TYPE_BOX || (non_zero(s.normals[0]) && non_zero(s.normals[1]));
 }
 
 } // namespace nx

@@ -43,4 +43,25 @@ bool valid_section_symbol(const Section_Symbol& s);
 // The listing label's text, or null for none (or an unknown one).
 const char* section_listing_text(int listing);
 
+// A section's kind and planes beyond its first plane's origin and normal (the section object's
+// values): LightweightSectionBuilder's Types and ClipTypes, the cap shown and its colour
+// (components 0..1), each plane's thickness, and the near origins and normals of a box's Y and Z
+// planes (its X plane is the first). Kept by the section object, saved when not a new section's.
+constexpr int SECTION_TYPE_ONE_PLANE = 0;
+constexpr int SECTION_TYPE_BOX = 2;
+constexpr int SECTION_CLIP_SLICE = 1;
+struct Section_Shape {
+    int type = SECTION_TYPE_ONE_PLANE;
+    int clip_type = 0;
+    bool show_cap = false;
+    double cap_rgb[3] = {0, 0, 0};
+    double thickness[3] = {0, 0, 0};
+    double origins[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    double normals[2][3] = {{0, 0, 0}, {0, 0, 0}};
+};
+bool is_default_section_shape(const Section_Shape& s);
+// A known type and clip type, cap components within 0..1, thicknesses finite and 0 or more,
+// origins and normals finite; a box's Y and Z normals not zero.
+bool valid_section_shape(const Section_Shape& s);
+
 } // namespace nx

@@ -662,6 +662,8 @@ struct Object {
     std::vector<std::pair<std::string, bool>> boolean_attributes;
     // --- A lightweight section: its clip, cutting plane symbol and listing label, saved.
     Section_Symbol section_symbol;
+    // Its kind, cap and planes beyond the first plane (values), saved.
+    Section_Shape section_shape;
     // --- A tabular note, its section or member (annotations/tabular_notes.cpp), saved with the
     // note.
     Tabular_Kept table;

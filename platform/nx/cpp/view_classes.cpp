@@ -354,6 +354,18 @@ Annotations::LightweightSectionBuilder::LightweightSectionBuilder(tag_t part, ta
     view_name_ = o->name;
     planes_[0].origin = {o->values[0], o->values[1], o->values[2]};
     planes_[0].normal = {o->values[3], o->values[4], o->values[5]};
+    const nx::Section_Shape& shape = o->section_shape;
+    type_ = shape.type;
+    clip_type_ = shape.clip_type;
+    show_cap_ = shape.show_cap;
+    cap_colour_ = NXColor(NXColor::Rgb{shape.cap_rgb[0], shape.cap_rgb[1], shape.cap_rgb[2]});
+    for (int k = 0; k < 3; ++k) planes_[k].thickness = shape.thickness[k];
+    for (int k = 1; k < 3; ++k) {
+        const double* at = shape.origins[k - 1];
+        const double* n = shape.normals[k - 1];
+        planes_[k].origin = {at[0], at[1], at[2]};
+        planes_[k].normal = {n[0], n[1], n[2]};
+    }
     for (tag_t body : o->links)
         if (nx::alive_object(nx::store(), body) != nullptr) objects_.Add(object_as<NXObject>(body));
 }
@@ -457,6 +469,21 @@ int Annotations::LightweightSectionBuilder::CommitWork(tag_t* object)
     nx::Section_Symbol symbol;
     GiveSymbol(&symbol);
     if (!nx::valid_section_symbol(symbol)) return NX_status_bad_value;
+    nx::Section_Shape shape;
+    shape.type = type_;
+    shape.clip_type = clip_type_;
+    shape.show_cap = show_cap_;
+    const NXColor::Rgb cap = cap_colour_.GetRgb();
+    const double rgb[3] = {cap.R, cap.G, cap.B};
+    std::copy_n(rgb, 3, shape.cap_rgb);
+    for (int k = 0; k < 3; ++k) shape.thickness[k] = planes_[k].thickness;
+    for (int k = 1; k < 3; ++k) {
+        const double at[3] = {planes_[k].origin.X, planes_[k].origin.Y, planes_[k].origin.Z};
+        const double n[3] = {planes_[k].normal.X, planes_[k].normal.Y, planes_[k].normal.Z};
+        std::copy_n(at, 3, shape.origins[k - 1]);
+        std::copy_n(n, 3, shape.normals[k - 1]);
+    }
+    if (!nx::valid_section_shape(shape)) return NX_status_bad_value;
     nx::Part& part = *nx::find_part(nx::store(), part_);
     nx::Object* section = nx::alive_object(nx::store(), section_);
     if (section_ != NULL_TAG && section == nullptr) return NX_status_bad_tag;
@@ -479,6 +506,7 @@ int Annotations::LightweightSectionBuilder::CommitWork(tag_t* object)
     section->links.clear();
     for (const NXObject* body : objects_.Objects()) section->links.push_back(body->Tag());
     section->section_symbol = symbol;
+    section->section_shape = shape;
     nx::mark_modified(nx::store(), *view);
     nx::mark_modified(nx::store(), *section);
     section_ = section->tag;

@@ -50,6 +50,7 @@ struct Check {
     std::set<long long> camera_views;        // the views given their camera
     std::set<long long> sectioned_views;     // the views showing a lightweight section
     std::set<long long> section_symbols;     // the sections given their symbol record
+    std::set<long long> section_shapes;      // the sections given their shape record
     std::set<long long> pmi_shown;           // the annotations displaying a PMI
     std::set<long long> pmi_numbers;         // the PMI numbers given
     // The instance_class, pmi_region and surface_finish records read: (kind, owner id).

@@ -476,6 +476,13 @@
 //       and arrowhead length (above 0), font (0 or more), arrow direction (0 toward the plane, 1
 //       away), two arrows (0/1), and the label its view lists (0 none, 1 "Lightweight Section
 //       View", 2 "SECTION VIEW INPUT")
+//   lwsection_shape of=@42 type=2 clip=0 cap=1 cap_colour=1,0,0 thickness=10,20,30
+//         origins=0,0,0,0,0,0 normals=0,1,0,0,0,1
+//       after lwsection @42, once, where its values are not a new section's (a file without it
+//       gives one plane, clipped, no cap): its type (0 one plane, 1 two parallel planes, 2 a
+//       box), clip type (0 clip, 1 slice), cap shown (0/1) and colour (each 0..1), each plane's
+//       thickness (X, Y, Z; finite, 0 or more) and the near origins and normals of a box's Y and
+//       Z planes (finite; a box's normals not zero)
 // Drafting objects made from loose pieces (qprt_drawing_records.cpp):
 //   assorted_parts id=50 type=26 drawing=@30 matrix=1,0,0,0,1,0,0,0,1 origin=0,0,0 arc_flags=1
 //         arcs=1,2,3,0,1.5 arrow_types=7 arrows=10,20,4.7 segments=1,2 lines=...(4 a segment)
@@ -813,6 +820,8 @@ enum class Kind {
     boolean_attribute,
     // A lightweight section's clip, cutting plane symbol and listing label.
     lwsection_symbol,
+    // A lightweight section's kind, cap and box planes.
+    lwsection_shape,
     // Explosions: the model views showing one, the part occurrences one moves.
     explosion_view,
     explosion_position,

@@ -358,7 +358,8 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::arrangement: return check_arrangement(c, r);
     case Kind::camera:
     case Kind::lwsection:
-    case Kind::view_sync: return check_view_record(c, r);
+    case Kind::view_sync:
+    case Kind::lwsection_shape: return check_view_record(c, r);
     case Kind::lwsection_symbol: return check_section_symbol_record(c, r);
     case Kind::id_symbol:
     case Kind::ud_symbol:

@@ -4,6 +4,8 @@
 #include "platform/nx/core/camera_values.h"
 #include "platform/nx/nx_types.h"
 
+#include <algorithm>
+
 namespace nx::qprt {
 namespace {
 
@@ -67,6 +69,43 @@ bool check_section(Check& c, const Record& r)
     return later(c, r);
 }
 
+void add_section_shape(std::string* out, const Object& o)
+{
+    const Section_Shape& s = o.section_shape;
+    if (is_default_section_shape(s)) return;
+    add_record(out, Kind::lwsection_shape,
+               {integer(o.id), integer(s.type), integer(s.clip_type), integer(s.show_cap ? 1 : 0),
+                reals(s.cap_rgb, 3), reals(s.thickness, 3), reals(s.origins[0], 6),
+                reals(s.normals[0], 6)});
+}
+
+bool check_section_shape(Check& c, const Record& r)
+{
+    Object* o = owner_of_type(c, r, NX_lightweight_section_type, "lightweight section");
+    if (o == nullptr) return false;
+    if (!c.section_shapes.insert(o->id).second)
+        return fail(c, "a second lwsection_shape of the section");
+    Section_Shape s;
+    // Integers as read lie within 32 bits; reals are finite.
+    const long long cap = field(r, "cap").integer;
+    s.type = integer_field(r, "type");
+    s.clip_type = integer_field(r, "clip");
+    s.show_cap = cap == 1;
+    const auto take = [&](const char* key, double* to) {
+        const std::vector<double>& v = field(r, key).reals;
+        std::copy(v.begin(), v.end(), to);
+    };
+    take("cap_colour", s.cap_rgb);
+    take("thickness", s.thickness);
+    take("origins", s.origins[0]);
+    take("normals", s.normals[0]);
+    if ((cap != 0 && cap != 1) || !valid_section_shape(s))
+        return fail(c, "the section's shape values break their rules (type 0-2, clip 0-1, cap "
+                       "0-1, colour 0..1, thickness 0 or more, a box's normals not zero)");
+    o->section_shape = s;
+    return true;
+}
+
 bool check_view_sync(Check& c, const Record& r)
 {
     Object* view = owner_of_type(c, r, UF_view_type, "model view");
@@ -113,6 +152,7 @@ void add_view_records(std::string* out, Store& store, const Object& o)
         add_record(out, Kind::lwsection,
                    {integer(o.id), integer(id_of(store, o, o.reference)), reals(o.values.data(), 3),
                     reals(o.values.data() + 3, 3), bodies});
+        add_section_shape(out, o);
     }
     if (o.type == UF_view_type && o.sync_views) add_record(out, Kind::view_sync, {integer(o.id)});
 }
@@ -122,6 +162,7 @@ bool check_view_record(Check& c, const Record& r)
     switch (r.kind->kind) {
     case Kind::camera: return check_camera(c, r);
     case Kind::lwsection: return check_section(c, r);
+    case Kind::lwsection_shape: return check_section_shape(c, r);
     default: return check_view_sync(c, r);
     }
 }
