@@ -79,7 +79,7 @@ void print_rows(const NXOpen::Matrix3x3& m)
     print_debug_message("%f %f %f\n", m.Zx, m.Zy, m.Zz);
 }
 
-// Step 2.
+// The display and work parts, for the debug channel.
 void print_parts(const NXOpen::Part* display)
 {
     if (!nx_read_debugging() || display == nullptr) return;
@@ -94,7 +94,7 @@ void print_parts(const NXOpen::Part* display)
                         static_cast<int>(UF_ASSEM_ask_work_part()));
 }
 
-// Step 4: the customer option as NX holds it now, written once a run; it decides nothing, so an
+// The customer option as NX holds it now, written once a run; it decides nothing, so an
 // option NX cannot give ends nothing either.
 void note_fitting_option(NXOpen::Session* session)
 {
@@ -108,7 +108,7 @@ void note_fitting_option(NXOpen::Session* session)
     }
 }
 
-// Step 5: the view object and its name; the view made the work view when it is not.
+// The view object and its name; the view made the work view when it is not.
 void find_view(Camera_Read* r)
 {
     r->object = dynamic_cast<NXOpen::ModelingView*>(NXOpen::NXObjectManager::Get(r->view));
@@ -129,7 +129,7 @@ void warn_fitting_on(const char* line_1, const char* line_2)
     print_info_message("%s", WARNING_FRAME_BOTTOM);
 }
 
-// Step 6: whether the view is fitted, by the customer setting and the fitting mode.
+// Whether the view is fitted, by the customer setting and the fitting mode.
 bool fitting_asked(const char* name)
 {
     const int customer = nx_reader_state.view_fitting;
@@ -159,7 +159,7 @@ bool fitting_asked(const char* name)
     return false;
 }
 
-// Steps 6 to 8: fitting, then the origins, scale and matrix; a fitted view's centre and scale
+// Fitting, then the origins, scale and matrix; a fitted view's centre and scale
 // into the record.
 void fit_and_frame(Camera_Read* r)
 {
@@ -191,7 +191,7 @@ void fit_and_frame(Camera_Read* r)
     print_rows(m);
 }
 
-// Step 9.
+// The view's object type and subtype, which say what section it may carry.
 void ask_view_type(Camera_Read* r)
 {
     if (report_uf_failure("UF_OBJ_ask_type_and_subtype",
@@ -238,7 +238,7 @@ Vec3 into_target_axes(const NXOpen::Matrix3x3& t, const NXOpen::Point3d& p)
     return out;
 }
 
-// Step 11: the camera's eye and target as attributes of the view's slot.
+// The camera's eye and target as attributes of the view's slot.
 void add_camera(Camera_Read* r, const std::string& camera_name)
 {
     const tag_t tag =
@@ -278,7 +278,7 @@ void add_camera(Camera_Read* r, const std::string& camera_name)
                                CAPTURES_ANGLE_NAME, v.angle);
 }
 
-// Steps 10 and 11.
+// The camera the view's listing names, when it names one.
 void read_view_camera(Camera_Read* r)
 {
     std::string camera_name;
@@ -300,7 +300,7 @@ NXOpen::Annotations::LightweightSection* section_named(NXOpen::Part* part, const
     }
 }
 
-// Step 12: a lightweight section view's section, or a master-cut view's copy body.
+// A lightweight section view's section, or a master-cut view's copy body.
 void read_sections(Camera_Read* r)
 {
     if (r->type == UF_view_type && r->subtype == NX_VIEW_SUBTYPE_LIGHTWEIGHT_SECTION) {

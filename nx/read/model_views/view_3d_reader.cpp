@@ -54,7 +54,7 @@ int end_read(bool tracing, int result)
     return result;
 }
 
-// Step 2: the view as the work view, the displayed view tried when NX will not make it so.
+// The view as the work view, the displayed view tried when NX will not make it so.
 bool make_work_view(tag_t view, const char* name)
 {
     tag_t work = NULL_TAG;
@@ -80,7 +80,7 @@ bool make_work_view(tag_t view, const char* name)
     return true;
 }
 
-// Steps 3 to 6: centre, scale and matrix (without them no view), the XY clip (kept without).
+// Centre, scale and matrix (without them no view), the XY clip (kept without).
 bool ask_frame(tag_t view, const char* name, View_Answers* a)
 {
     if (uc6430(name, a->centre, &a->scale) != 0) return false;
@@ -99,7 +99,7 @@ bool ask_frame(tag_t view, const char* name, View_Answers* a)
     return true;
 }
 
-// Step 7: answers NX gives only for the debug channel.
+// Answers NX gives only for the debug channel.
 void trace_view_queries(tag_t view)
 {
     double centre[3] = {};
@@ -120,7 +120,7 @@ void trace_view_queries(tag_t view)
         print_debug_message("View type : %d : %d\n", type, subtype);
 }
 
-// Step 8: only a perspective projection has a distance the record keeps.
+// Only a perspective projection has a distance the record keeps.
 void ask_perspective(tag_t view, View_Answers* a)
 {
     int type = 0;
@@ -146,7 +146,7 @@ void take_z_clip(int front_status, int back_status, double front, double back, V
     print_debug_message("  Z-clip = %f, %f\n", front, back);
 }
 
-// Step 9: the clip by name, then by tag.
+// The Z clip by name, then by tag.
 void ask_z_clip(tag_t view, const char* name, View_Answers* a)
 {
     int front_status = 0, back_status = 0;
@@ -161,7 +161,7 @@ void ask_z_clip(tag_t view, const char* name, View_Answers* a)
         take_z_clip(front_status, back_status, front, back, a);
 }
 
-// Steps 10 to 12: the record and header into the slot; false (nothing stored) when either
+// The record and header into the slot; false (nothing stored) when either
 // cannot be made.
 bool store_view(tag_t view, const char* name, const View_Answers& a, GCO_Data* slot)
 {
@@ -200,7 +200,7 @@ void print_layer_values(const int* flags)
     print_debug_message("%s", text.c_str());
 }
 
-// Step 15: the view's own layer flags as its mask.
+// The view's own layer flags as its mask.
 void add_layer_mask(GCO_Data* slots, int id, const char* name)
 {
     int mode = 0;
