@@ -198,6 +198,13 @@ bool read_nx_drafting(Nx_Read_Run* run, GCO_Block* block)
     if (!nx_reader_state.patterns.empty() &&
         read_pattern_parts_ug(block, nx_reader_state.patterns) != 0)
         return stop_read(run, "  Error in processing NX patterns \n", block->num_ents);
+    // Patterns placed inside pattern parts are met only now, after the hand-over: not read.
+    for (const Pattern_Info* p = pattern_info_list(); p != nullptr; p = p->next) {
+        print_error_message("Error - pattern %s in a pattern part not read\n",
+                            p->part_name.c_str());
+        run_status.read_status = RUN_STATUS_FAILED;
+    }
+    clear_pattern_info_list();
     return true;
 }
 

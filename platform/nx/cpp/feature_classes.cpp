@@ -5,6 +5,7 @@
 #include "platform/nx/cpp/method_frame.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_body_features.h"
 #include "platform/nx/objects/access.h"
 #include "platform/nx/objects/type_index.h"
 
@@ -100,7 +101,10 @@ Feature* FeatureCollection::FindObject(const std::string& journal_name)
     tag_t found = NULL_TAG;
     for (const nx::Object* f : part_features(c, part_)) {
         const bool set = f->text == NX_FEATURE_SET;
-        if (journal_id(journal_name, set ? feature_set_journal_kind : f->text) == f->id) {
+        // A master cut's copy body goes by the master cut's number, its name as given.
+        const bool by_name = f->text == NX_COPY_BODY_CUT_NAME;
+        if (by_name ? f->name == journal_name
+                    : journal_id(journal_name, set ? feature_set_journal_kind : f->text) == f->id) {
             found = f->tag;
             break;
         }

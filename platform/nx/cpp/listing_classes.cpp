@@ -6,10 +6,13 @@
 #include "platform/nx/drafting/view_cameras.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_body_features.h"
 #include "platform/nx/part/assembly_load.h"
 #include "platform/nx/ui/listing.h"
 
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace NXOpen {
 namespace {
@@ -41,6 +44,14 @@ std::vector<std::string> details_of(nx::Object& o)
     if (const nx::Object* section = nx::section_of_view(*part, o); section != nullptr)
         if (const char* label = nx::section_listing_text(section->section_symbol.listing))
             lines.push_back(std::string(label) + ": " + section->name);
+    // A view cut by a master cut: its cut feature names the view.
+    for (tag_t t : part->objects)
+        if (const nx::Object* f = nx::alive_object(nx::session()->store, t);
+            f != nullptr && f->type == UF_feature_type && f->text == NX_CUT_FEATURE_KIND &&
+            std::find(f->inputs.begin(), f->inputs.end(), o.tag) != f->inputs.end()) {
+            lines.push_back(NX_SECTION_INPUT_LISTING_LINE);
+            break;
+        }
     return lines;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/nx/drafting/view_cameras.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_body_features.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/objects/type_index.h"
 
@@ -65,6 +66,9 @@ std::unique_ptr<TaggedObject> make(const nx::Object& object, Nx_Class cls)
     case Nx_Class::parabola: return std::make_unique<Parabola>(tag);
     case Nx_Class::feature:
         if (object.text == NX_FEATURE_SET) return std::make_unique<Features::FeatureGroup>(tag);
+        if (object.text == NX_FEATURE_BOOLEAN)
+            return std::make_unique<Features::BooleanFeature>(tag);
+        if (object.text == NX_MASTER_CUT_NAME) return std::make_unique<Features::MasterCut>(tag);
         return std::make_unique<Features::Feature>(tag);
     case Nx_Class::hole_package: return std::make_unique<Features::HolePackage>(tag);
     case Nx_Class::group: return std::make_unique<Group>(tag);

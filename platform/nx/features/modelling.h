@@ -28,6 +28,12 @@ int prepare_texts(Part& part, Object& f);
 // feature object is deleted). 0 or a status.
 int make_modelling_feature(Part& part, Object& f);
 
+// The intersection of the target with the tool (alive solid bodies of the work part, not the
+// same) as a Boolean feature of the part, as UF_MODL_intersect_bodies makes it (the target keeps
+// its object, further pieces are the feature's bodies, the tool is used up). 0, NX_status_wrong_
+// type, NX_status_bad_value, NX_status_tool_outside (no shared volume) or a kernel status.
+int make_intersect_feature(Part& part, tag_t target, tag_t tool, tag_t* feature);
+
 // The alive solid body of the part that UF_MODL_active_part made the target of the next placed
 // features, or null (none set, or gone since).
 Object* active_body(const Part& part);

@@ -375,3 +375,15 @@ void uf6511(const tag_t* body, tag_t* used)
     c.out_tag("used", *used);
     c.finish(0);
 }
+
+int nx::make_intersect_feature(Part& part, tag_t target, tag_t tool, tag_t* feature)
+{
+    *feature = NULL_TAG;
+    int status = 0;
+    Object* a = operand_body(target, &status);
+    Object* b = a == nullptr ? nullptr : operand_body(tool, &status);
+    if (b == nullptr) return status;
+    if (a == b) return NX_status_bad_value;
+    return make_operation(part, NX_FEATURE_BOOLEAN, {a->tag, b->tag}, {},
+                          NX_FEATURE_BOOLEAN_INTERSECT, feature);
+}

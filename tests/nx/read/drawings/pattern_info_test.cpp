@@ -188,6 +188,12 @@ TEST_F(NxPatternInfo, ProcessingHandsTheListToThePatternPartsReaderAndEmptiesIt)
     // An empty list hands nothing over.
     EXPECT_EQ(process_ug_patterns(), 0);
     EXPECT_EQ(nx_reader_state.patterns.size(), 2u);
+    // A part file without the ending keeps its whole name.
+    const std::string plain = pattern_part("plain");
+    ASSERT_EQ(RD_pattern_info_UG(place(plain, "PLAIN"), "TOP@4", NULL_TAG, drawing_, 2), 0);
+    EXPECT_EQ(process_ug_patterns(), 0);
+    ASSERT_EQ(nx_reader_state.patterns.size(), 3u);
+    EXPECT_EQ(nx_reader_state.patterns[2].part_name, plain);
 }
 
 } // namespace
@@ -247,6 +253,40 @@ TEST_F(NxPatternDrafting, APatternOnADrawingIsReadFromItsPartPlacedByThePattern)
     }
     EXPECT_EQ(points, 1) << log;
     EXPECT_EQ(run_status.read_status, 0) << log;
+}
+
+// A pattern inside a pattern part is met after the list was handed over: said, not dropped
+// silently.
+TEST_F(NxPatternDrafting, APatternInsideAPatternPartIsReportedNotRead)
+{
+    const std::string inner = path("inner.prt"), file = path("valve.prt");
+    nx_test::write_text(inner, nx_test::part_file("inner", 10, {"point id=1 at=0,0,0"}));
+    nx_test::write_text(file,
+                        nx_test::part_file("valve", 10,
+                                           {"point id=1 at=1,2,3",
+                                            "pattern id=2 file=\"" + inner +
+                                                "\" mode=2 parameters=1,0,0,0,1,0,0,0,1,0,0,0,1 "
+                                                "display=0,0,0"}));
+    UF_DRAW_info_s sheet;
+    sheet.size_state = NX_DRAW_SIZE_METRIC;
+    sheet.size.metric_size_code = 3;
+    sheet.drawing_scale = 1.0;
+    sheet.units = NX_DRAW_UNITS_METRIC;
+    sheet.projection_angle = NX_DRAW_PROJECTION_THIRD_ANGLE;
+    tag_t drawing = NULL_TAG, pattern = NULL_TAG;
+    ASSERT_EQ(UF_DRAW_create_drawing("SHEET1", &sheet, &drawing), 0);
+    ASSERT_EQ(UF_DRAW_open_drawing(drawing), 0);
+    ASSERT_EQ(uc5823(file.c_str(), "VALVE", NX_PATTERN_AUTOSCALE_KEEP, kPlacement, &pattern), 0);
+    draft = DRAFT_ALL;
+    quillon_test::Model m(64);
+    Nx_Read_Run run;
+    bool read = false;
+    const std::string log = messages([&] { read = read_nx_drafting(&run, &m.block); });
+    EXPECT_TRUE(read) << log;
+    EXPECT_TRUE(has(log, "Retrieving entities from pattern part " + path("valve") + "\n")) << log;
+    EXPECT_TRUE(has(log, "Error - pattern " + inner + " in a pattern part not read\n")) << log;
+    EXPECT_EQ(run_status.read_status, 1);
+    EXPECT_EQ(pattern_info_list(), nullptr);
 }
 
 } // namespace
