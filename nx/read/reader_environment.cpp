@@ -107,6 +107,7 @@ void read_nx_reader_environment()
     e.cutting_plane_y_fac_set = read_factor("KW_PMI_CUTTING_PLANE_Y_FAC", &e.cutting_plane_y_fac);
     e.step_gap_fix = is_set("KW_UG_STEP_GAP_FIX");
     e.text_size_debug = is_set("KW_TEXT_SIZE_DEBUG");
+    e.body_try_trim = is_set("KW_BODY_TRY_TRIM");
     read_pmi_stroke_variables(&e);
     std::string listing;
     e.list_entities =

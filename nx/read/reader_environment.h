@@ -57,6 +57,9 @@ struct Nx_Reader_Environment {
     int arrow_fill_fac = 10;
     // A stroked dimension's texts measured after each render (KW_TEXT_SIZE_DEBUG set, any value).
     bool text_size_debug = false;
+    // Plane sections cut their targets by a trim before a split is tried (KW_BODY_TRY_TRIM set,
+    // any value).
+    bool body_try_trim = false;
 };
 extern Nx_Reader_Environment nx_reader_environment;
 

@@ -99,7 +99,7 @@ int nx_create_promotion_feature(tag_t promotion, tag_t* feature);
 constexpr const char* NX_CUT_FEATURE_KIND = "CUT";
 constexpr const char* NX_MASTER_CUT_NAME = "MASTER_CUT";
 constexpr const char* NX_COPY_BODY_CUT_NAME = "COPY_BODY_CUT";
-constexpr const char* NX_SECTION_INPUT_LISTING_LINE = "SECTION VIEW INPUT : PARAMETERS";
+constexpr const char* NX_SECTION_INPUT_LISTING_LINE = "SECTION VIEW INPUT: PARAMETERS";
 struct Nx_Master_Cut_Spec {
     tag_t view = NULL_TAG;
     const tag_t* targets = nullptr;

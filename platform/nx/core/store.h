@@ -296,6 +296,26 @@ struct Kanji_Note {
     int mode = 0, flag = 0;
     double scale = 0, angle = 0, height = 0, width = 0, gap = 0;
 };
+// A section line (UF_section_line_type; its segments are its links in path order, the section
+// views it makes its inputs) as made: kind UF_DRAW_*_sxline, arrow direction, parent view and
+// display; a segment (NX_section_segment_type, its curve its reference) keeps its type and its
+// section line here.
+struct Section_Line_Kept {
+    int kind = 0;
+    double arrow_direction[3] = {0, 0, 0};
+    tag_t parent_view = NULL_TAG;
+    UF_DRAW_sxline_display_s display;
+    int segment_type = 0;
+    tag_t line = NULL_TAG;
+};
+// A kanji note object (UF_kanji_note_type) as made: its line data (at most NX_KANJI_DATA_MAX
+// ints, as given) and values.
+struct Kanji_Object_Kept {
+    std::vector<int> line_data;
+    int density = 1;
+    double size_factor = 1, angle = 0, height = 0, width = 0, gap = 0;
+    double origin[3] = {0, 0, 0};
+};
 // What a label or GD&T symbol (nx_uf_labels.h) was made from, as given: its rows, origin, leader
 // attach type, association (a sheet view kept as its drawing, which stands for it), the leader's
 // end, a GD&T symbol's leader type and frame corner, and the text-above-leader value in force.
@@ -395,6 +415,8 @@ struct Drafting_Object {
     int inspection = NX_DIM_INSPECTION_NONE;
     Object_Preferences preferences;
     Kanji_Note kanji; // a note made by uf5505
+    Section_Line_Kept section_line;
+    Kanji_Object_Kept kanji_object;
     Label_Kept label; // a label or GD&T symbol
     Crosshatch_Kept crosshatch;
     Symbol_Kept symbol; // an ID symbol or user-defined symbol

@@ -85,7 +85,10 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_gdt_instance_type, NX_GDT_INSTANCE_DATUM_SUBTYPE, "UF_gdt_instance_type", true,
      Nx_Class::datum, false, false},
     {UF_gdt_instance_type, -1, "UF_gdt_instance_type", true, Nx_Class::annotation, false, false},
-    {UF_section_line_type, -1, "UF_section_line_type", true, Nx_Class::object, false, true},
+    // Section lines and kanji notes hang on their drawing's views: never exported.
+    {UF_section_line_type, -1, "UF_section_line_type", true, Nx_Class::object, false, false},
+    {NX_section_segment_type, -1, "section segment", false, Nx_Class::object, true, false},
+    {UF_kanji_note_type, -1, "UF_kanji_note_type", true, Nx_Class::object, false, false},
     {UF_feature_type, -1, "UF_feature_type", false, Nx_Class::feature, false, false},
     {NX_expression_type, NX_expression_subtype, "expression", false, Nx_Class::expression, true,
      false},

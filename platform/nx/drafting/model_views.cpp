@@ -422,23 +422,6 @@ int UF_VIEW_ask_tag_of_view_name(const char* view_name, tag_t* view)
     return c.finish(0);
 }
 
-namespace {
-
-// The view a committed lightweight section of its part shows itself in.
-bool is_section_view(const Object& view)
-{
-    Part* part = find_part(store(), view.part);
-    if (part == nullptr) return false;
-    for (tag_t t : objects_of_type(*part, NX_lightweight_section_type,
-                                   NX_lightweight_section_subtype, false)) {
-        const Object* s = alive_object(store(), t);
-        if (s != nullptr && s->reference == view.tag) return true;
-    }
-    return false;
-}
-
-} // namespace
-
 int UF_VIEW_ask_type(tag_t view, int* type, int* subtype)
 {
     Call c("UF_VIEW_ask_type");
@@ -448,8 +431,8 @@ int UF_VIEW_ask_type(tag_t view, int* type, int* subtype)
     const Object* v = view_of(c, view);
     if (v == nullptr) return c.status();
     *type = v->view_type;
-    *subtype =
-        is_section_view(*v) ? NX_VIEW_SUBTYPE_LIGHTWEIGHT_SECTION : NX_VIEW_SUBTYPE_ORTHOGRAPHIC;
+    *subtype = shows_lightweight_section(*v) ? NX_VIEW_SUBTYPE_LIGHTWEIGHT_SECTION
+                                             : NX_VIEW_SUBTYPE_ORTHOGRAPHIC;
     if (const calls::Fault_Entry* f = c.injected();
         f != nullptr && f->kind == calls::Fault_Kind::answer)
         *type = f->code;

@@ -5,6 +5,7 @@
 #include "platform/nx/core/rules.h"
 #include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/objects/access.h"
 #include "platform/nx/objects/type_index.h"
 
@@ -168,6 +169,18 @@ void delete_tabular_note_parts(Object& note)
 // A drawing goes with its sheet view and member views, and with what depends on them: drawn in
 // those views only, it would otherwise come back in every view of the model. A drafting object
 // in the drawing's plane goes too: its positions mean nothing without it.
+// A section line's segments and their curves go with it, and only with it.
+void delete_section_line_parts(const Object& line)
+{
+    if (line.type != UF_section_line_type) return;
+    for (tag_t t : line.links) {
+        Object* segment = alive_object(store(), t);
+        if (segment == nullptr || segment->type != NX_section_segment_type) continue;
+        if (Object* curve = alive_object(store(), segment->reference)) delete_one(*curve);
+        delete_one(*segment);
+    }
+}
+
 void delete_drawing_views(Part& part, Object& drawing)
 {
     std::vector<tag_t> views = {drawing.tag};
@@ -190,6 +203,7 @@ void delete_drawing_views(Part& part, Object& drawing)
                  std::find(views.begin(), views.end(), o->view) != views.end()) ||
                 o->drafting.drawing == drawing.tag) {
                 delete_one(*o);
+                delete_section_line_parts(*o);
                 deleted = true;
             }
         }
@@ -259,6 +273,7 @@ int UF_OBJ_ask_type_and_subtype(tag_t tag, int* type, int* subtype)
     if (object == nullptr) return c.finish(status);
     *type = object->type;
     *subtype = object->subtype;
+    if (shows_lightweight_section(*object)) *subtype = NX_VIEW_SUBTYPE_LIGHTWEIGHT_SECTION;
     if (const calls::Fault_Entry* f = c.injected();
         f != nullptr && f->kind == calls::Fault_Kind::answer)
         *type = f->code;
@@ -373,6 +388,8 @@ int UF_OBJ_delete_object(tag_t tag)
     // A tabular note's sections, rows, columns and cells go only with their note, a smart model
     // instance's product definition and attributes only with it.
     if (object->table.note != NULL_TAG) return c.finish(NX_status_in_use);
+    // A section line's segment goes only with its section line.
+    if (object->type == NX_section_segment_type) return c.finish(NX_status_in_use);
     // The part keeps its own coordinate system, and the WCS stays one.
     Part* part = find_part(store(), object->part);
     // A sketch and its feature go together, with the sketch's constraints.
@@ -401,6 +418,7 @@ int UF_OBJ_delete_object(tag_t tag)
     for (Object* f : features) delete_one(*f);
     delete_one(*object);
     if (object->type == UF_tabular_note_type) delete_tabular_note_parts(*object);
+    delete_section_line_parts(*object);
     if (object->type == UF_smart_object_type) delete_members(store(), *object);
     if (object->type == UF_drawing_type && part != nullptr) delete_drawing_views(*part, *object);
     return c.finish(0);

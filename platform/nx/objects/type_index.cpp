@@ -83,6 +83,18 @@ const std::vector<tag_t>& objects_of_type(Part& part, int type, int subtype, boo
     return it == part.type_index.lists.end() ? none : it->second;
 }
 
+bool shows_lightweight_section(const Object& view)
+{
+    Part* part = find_part(store(), view.part);
+    if (part == nullptr || view.type != UF_view_type) return false;
+    for (tag_t t : objects_of_type(*part, NX_lightweight_section_type,
+                                   NX_lightweight_section_subtype, false)) {
+        const Object* s = alive_object(store(), t);
+        if (s != nullptr && s->reference == view.tag) return true;
+    }
+    return false;
+}
+
 bool pmi_display_type(int type)
 {
     return pmi_annotation_type(type) || type == UF_drafting_region_type;

@@ -14,6 +14,11 @@ namespace nx {
 // have been deleted or made sheets since: callers check each one.
 const std::vector<tag_t>& objects_of_type(Part& part, int type, int subtype, bool settle);
 
+// Whether the view is the one a committed lightweight section of its part shows itself in (its
+// subtype then NX_VIEW_SUBTYPE_LIGHTWEIGHT_SECTION, as UF_VIEW_ask_type and
+// UF_OBJ_ask_type_and_subtype answer it).
+bool shows_lightweight_section(const Object& view);
+
 // Whether an object of the type may display a PMI: an annotation (pmi_annotation_type) or a PMI
 // region.
 bool pmi_display_type(int type);

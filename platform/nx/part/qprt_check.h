@@ -42,6 +42,7 @@ struct Check {
     std::set<std::string> view_names;        // one view a name
     std::set<std::string> drawing_names;     // one drawing a name
     std::set<long long> view_displays;       // the views given display settings
+    std::set<long long> segment_curves;      // the curves of section line segments
     std::set<long long> sheets;              // the drawings given sheet data
     std::set<long long> member_views;        // the views given a placement
     std::set<long long> sxviews;             // the member views made section views

@@ -333,6 +333,20 @@
 //       origin and unit normal, and the bodies it cuts (solids of this part, each once, in order)
 //   view_sync of=@20                           (the model view keeps its layout's views in step;
 //                                               once a view)
+// Section lines and kanji notes of drawings:
+//   sxline id=44 kind=1 arrow=1,0,0 parent=@30 views=31,32 display=5,30 style=1
+//       a section line (UF_section_line_type; its view dependence the view_dependent record's):
+//       kind 1-4, arrow direction (finite), parent view (optional: @0 once it is deleted) and
+//       the section views it makes (member views of one drawing, the parent's, each once), arrow
+//       length (0 or above) and angle (degrees), arrow style 1-3; then its segments, in path
+//       order:
+//   sxsegment id=45 of=@44 type=1 curve=@46
+//       a segment (type 1-3) of the section line @44 and its curve (a line or an arc of this
+//       file, the segment's only); a line has 1..NX_SXLINE_SEGMENT_MAX segments
+//   kanji_object id=47 data=2,1601,1701,0 density=1 values=1,0,10,20,0,3.5,3.5,0
+//       a kanji note (UF_kanji_note_type): its line data as made (at most NX_KANJI_DATA_MAX
+//       ints, each a 32-bit value), text density 1-3, size factor, angle, origin (3), character
+//       height, width and gap (finite)
 // Hidden components and boolean user attributes:
 //   occurrence_hidden path=3,7 view=@20
 //       the part occurrence of the path (as an occurrence record's) is hidden in model view @20
@@ -746,6 +760,9 @@ enum class Kind {
     camera,
     lwsection,
     view_sync,
+    sxline,
+    sxsegment,
+    kanji_object,
     // Erasures from views and view-dependent edits.
     view_erased,
     view_edit,

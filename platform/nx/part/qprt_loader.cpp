@@ -940,7 +940,8 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         for (tag_t& link : placed.links) link = tag_of_id[static_cast<int>(link)];
         for (tag_t& input : placed.inputs) input = tag_of_id[static_cast<int>(input)];
         if (placed.type == UF_feature_type || placed.type == NX_layout_type ||
-            placed.type == UF_camera_type || placed.type == NX_lightweight_section_type)
+            placed.type == UF_camera_type || placed.type == NX_lightweight_section_type ||
+            placed.type == NX_section_segment_type)
             resolve(placed.reference);
         resolve(placed.body);
         resolve(placed.facet_solid);
@@ -951,6 +952,8 @@ void resolve_links(Store& store, const Part& part, std::map<int, tag_t>& tag_of_
         for (View_Edit& e : placed.view_edits) e.view = tag_of_id[static_cast<int>(e.view)];
         resolve(placed.pattern_drawing);
         resolve(placed.drafting.drawing);
+        resolve(placed.drafting.section_line.parent_view);
+        resolve(placed.drafting.section_line.line);
         for (tag_t* m : {&placed.member.drawing, &placed.member.source, &placed.member.parent})
             resolve(*m);
         for (Feature_Parent& p : placed.parents) p.parent = tag_of_id[static_cast<int>(p.parent)];

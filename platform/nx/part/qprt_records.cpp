@@ -359,7 +359,10 @@ bool check_reading_record(Check& c, const Record& r)
     case Kind::camera:
     case Kind::lwsection:
     case Kind::view_sync:
-    case Kind::lwsection_shape: return check_view_record(c, r);
+    case Kind::lwsection_shape:
+    case Kind::sxline:
+    case Kind::sxsegment:
+    case Kind::kanji_object: return check_view_record(c, r);
     case Kind::lwsection_symbol: return check_section_symbol_record(c, r);
     case Kind::id_symbol:
     case Kind::ud_symbol:
@@ -420,7 +423,8 @@ bool check_late_records(Check& c)
             ok = late_drawing(c, r);
         if (r.kind->kind == Kind::pattern) ok = late_pattern(c, r);
         if (r.kind->kind == Kind::arrangement) ok = late_arrangement(c, r);
-        if (r.kind->kind == Kind::camera || r.kind->kind == Kind::lwsection)
+        if (r.kind->kind == Kind::camera || r.kind->kind == Kind::lwsection ||
+            r.kind->kind == Kind::sxline || r.kind->kind == Kind::sxsegment)
             ok = late_view_record(c, r);
         if (r.kind->kind == Kind::object_occurrence_view) ok = late_object_occurrence_view(c, r);
         if (r.kind->kind == Kind::occurrence_hidden) ok = late_occurrence_hidden(c, r);

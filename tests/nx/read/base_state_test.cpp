@@ -108,6 +108,7 @@ TEST(NxReaderBase, EachVariableReachesItsFieldAndAnUnsetOneItsDefault)
         {"KW_UG_STEP_GAP_FIX", "", [](const Nx_Reader_Environment& e) { return e.step_gap_fix; }},
         {"KW_TEXT_SIZE_DEBUG", "",
          [](const Nx_Reader_Environment& e) { return e.text_size_debug; }},
+        {"KW_BODY_TRY_TRIM", "", [](const Nx_Reader_Environment& e) { return e.body_try_trim; }},
         {"KW_PMI_CUTTING_PLANE_X_FAC", "12.5",
          [](const Nx_Reader_Environment& e) {
              return e.cutting_plane_x_fac_set && e.cutting_plane_x_fac == 12.5 &&
@@ -135,7 +136,7 @@ TEST(NxReaderBase, EachVariableReachesItsFieldAndAnUnsetOneItsDefault)
     EXPECT_FALSE(e.debug || e.routine_tracing || e.code_debug || e.list_all_types ||
                  e.no_ref_set_trans || e.no_model_view_ents || e.only_work_view_ents ||
                  e.xsec_gco_fac_set || e.load_options_set || e.parent_type_file_set ||
-                 e.no_extra_logic || e.ug_var_blend || e.text_size_debug);
+                 e.no_extra_logic || e.ug_var_blend || e.text_size_debug || e.body_try_trim);
     EXPECT_EQ(e.xsec_gco_fac, 1);
     EXPECT_EQ(e.view_matrix_tol, 0.5);
     EXPECT_EQ(e.arrow_fill_fac, 10);

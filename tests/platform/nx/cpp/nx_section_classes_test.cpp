@@ -241,7 +241,8 @@ const std::vector<std::string> good_records = {
     "display of=@6 layer=1 color=1 blank=0 font=1 width=0",
 };
 
-// The view a section made answers the section view subtype, also as a loaded part file has it;
+// The view a section made answers the section view subtype (by UF_VIEW_ask_type and as the
+// object's own subtype), also as a loaded part file has it;
 // every other view the plain one, and the section's view too once the section is gone.
 TEST_F(Nx_Section_Classes_Test, TheSectionsViewHasTheSectionViewSubtype)
 {
@@ -251,6 +252,11 @@ TEST_F(Nx_Section_Classes_Test, TheSectionsViewHasTheSectionViewSubtype)
         int type = -1, subtype = -1;
         EXPECT_EQ(UF_VIEW_ask_type(view, &type, &subtype), 0) << name;
         EXPECT_EQ(type, NX_VIEW_TYPE_MODELING) << name;
+        // The object's own type and subtype say the same.
+        int object_type = -1, object_subtype = -1;
+        EXPECT_EQ(UF_OBJ_ask_type_and_subtype(view, &object_type, &object_subtype), 0) << name;
+        EXPECT_EQ(object_type, UF_view_type) << name;
+        EXPECT_EQ(object_subtype, subtype) << name;
         return subtype;
     };
     new_part("subtype.prt");

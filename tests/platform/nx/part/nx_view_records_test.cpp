@@ -144,7 +144,7 @@ TEST_F(NxViewRecords, TheRecordsLoadAsWrittenAndWriteBackTheSame)
     const std::string described = describe(part);
     EXPECT_NE(described.find("1 60/0 'FRONT_1' sync 1 section view 0\n"), std::string::npos)
         << described;
-    EXPECT_NE(described.find("2 60/0 'CUT' sync 0 section view 1\n"), std::string::npos)
+    EXPECT_NE(described.find("2 60/17 'CUT' sync 0 section view 1\n"), std::string::npos)
         << described;
     EXPECT_NE(described.find("3 59/0 'CAMERA_1' eye 0x0p+0,0x0p+0,0x1.9p+6"), std::string::npos)
         << described;

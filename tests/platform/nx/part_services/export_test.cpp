@@ -167,6 +167,10 @@ TEST_F(Export, TransferableTypes)
         {NX_layout_type, false},
         // A tabular note's sections, rows, columns and cells are its own: never copied apart.
         {UF_tabular_note_type, false},
+        // Section lines (and their segments) and kanji notes hang on their drawing's views.
+        {UF_section_line_type, false},
+        {NX_section_segment_type, false},
+        {UF_kanji_note_type, false},
         {-7, false},
     };
     for (const Case& c : cases)
