@@ -12,7 +12,9 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/read/display_props.h"
+#include "nx/read/drawings/kanji_notes.h"
 #include "nx/read/drawings/pattern_info.h"
+#include "nx/read/drawings/section_lines.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/views/ent_vis_attributes.h"
 #include "nx/read/wireframe.h"
@@ -23,7 +25,7 @@ namespace {
 
 using Geometry_Reader = int (*)(tag_t, GCO_Data*);
 
-enum class Reader_Kind { geometry, drafting_aid, dimension, pattern, not_built };
+enum class Reader_Kind { geometry, drafting_aid, dimension, kanji_note, section_line, pattern };
 
 // One row per NX type read in a view: its reader, the neutral type it gives, its log label and
 // the entity mask flag it is read under (MASK_ALL: read whatever the mask says).
@@ -34,24 +36,22 @@ struct View_Object_Row {
     int gco_type;
     const char* label;
     int mask;
-    const char* reader_name; // a reader not built yet
 };
 
 constexpr View_Object_Row VIEW_OBJECT_ROWS[] = {
-    {UF_point_type, Reader_Kind::geometry, get_point_data, GCO_POINT, "point", MASK_POINT, ""},
-    {UF_line_type, Reader_Kind::geometry, get_line_data, GCO_STRING, "line", MASK_LINE, ""},
-    {UF_circle_type, Reader_Kind::geometry, get_arc_data, GCO_CONIC, "circle", MASK_ARC, ""},
-    {UF_conic_type, Reader_Kind::geometry, get_conic_data, GCO_CONIC, "conic", MASK_CONIC, ""},
-    {UF_spline_type, Reader_Kind::geometry, get_spline_data, GCO_PCURVE, "b-curve", MASK_CURVE, ""},
-    {UF_pattern_type, Reader_Kind::pattern, nullptr, 0, "pattern", MASK_ALL, ""},
-    {NX_READ_TEXT_TYPE, Reader_Kind::not_built, nullptr, GCO_DIMENSION2, "kanji note", MASK_TEXT,
-     "read_kanji_note_ug"},
+    {UF_point_type, Reader_Kind::geometry, get_point_data, GCO_POINT, "point", MASK_POINT},
+    {UF_line_type, Reader_Kind::geometry, get_line_data, GCO_STRING, "line", MASK_LINE},
+    {UF_circle_type, Reader_Kind::geometry, get_arc_data, GCO_CONIC, "circle", MASK_ARC},
+    {UF_conic_type, Reader_Kind::geometry, get_conic_data, GCO_CONIC, "conic", MASK_CONIC},
+    {UF_spline_type, Reader_Kind::geometry, get_spline_data, GCO_PCURVE, "b-curve", MASK_CURVE},
+    {UF_pattern_type, Reader_Kind::pattern, nullptr, 0, "pattern", MASK_ALL},
+    {UF_kanji_note_type, Reader_Kind::kanji_note, nullptr, GCO_DIMENSION2, "kanji note", MASK_TEXT},
     {UF_drafting_entity_type, Reader_Kind::drafting_aid, nullptr, GCO_DIMENSION2, "drafting aid2",
-     MASK_TEXT, ""},
+     MASK_TEXT},
     {UF_dimension_type, Reader_Kind::dimension, nullptr, GCO_DIMENSION2, "dimension2",
-     MASK_DIMENSION, ""},
-    {UF_section_line_type, Reader_Kind::not_built, nullptr, GCO_DIMENSION2, "section_line",
-     MASK_ALL, "read_section_line_ug"},
+     MASK_DIMENSION},
+    {UF_section_line_type, Reader_Kind::section_line, nullptr, GCO_DIMENSION2, "section_line",
+     MASK_ALL},
 };
 
 // The font and width an object shown in the ordinary way has (no line display attribute).
@@ -76,11 +76,22 @@ struct Object_Props {
     int type = 0, subtype = 0, layer = 0, take_it = 0, colour = 0, font = 0, width = 0;
 };
 
+// A section line read where the caller keeps no list of section line members (a pattern part's
+// objects): its members are dropped after the read.
+int read_section_line(tag_t object, GCO_Data* slots, int id, const View_Dependent_Place& place)
+{
+    if (place.section_line_count != nullptr && place.section_lines != nullptr)
+        return RD_section_line_UG(object, slots, id, place.section_line_count, place.section_lines);
+    int count = 0;
+    std::vector<tag_t> members;
+    return RD_section_line_UG(object, slots, id, &count, &members);
+}
+
 // Runs the row's reader on the slot at id: 0 read (*end one past the last slot it stored: a
 // drafting reader may store its members after the entity, leaving its counter on the last slot it
 // took), else the reader's failure.
 int run_reader(const View_Object_Row& row, tag_t object, const Object_Props& p, GCO_Block* block,
-               int id, int* end)
+               int id, const View_Dependent_Place& place, int* end)
 {
     GCO_Data* slots = block->gco_data;
     int counter = id;
@@ -96,13 +107,11 @@ int run_reader(const View_Object_Row& row, tag_t object, const Object_Props& p, 
         status = nx_pmi_readers.dimension2(object, slots, &counter);
         if (counter >= *end) *end = counter + 1;
         return status;
-    case Reader_Kind::pattern: // read before a slot is taken
-    case Reader_Kind::not_built: break;
+    case Reader_Kind::kanji_note:
+        return RD_kanji_note_UG(object, ug_colour_to_rgb(p.colour), &slots[id]);
+    case Reader_Kind::section_line: return read_section_line(object, slots, id, place);
+    case Reader_Kind::pattern: break; // read before a slot is taken
     }
-    // Until its reader is built the object is not read, and the read says so.
-    print_error_message("ERROR : %s not available - NX tag %d not read\n", row.reader_name,
-                        static_cast<int>(object));
-    run_status.read_status = RUN_STATUS_FAILED;
     return -1;
 }
 
@@ -166,7 +175,7 @@ int read_view_dependent_object_ug(tag_t object, int* next_id, GCO_Block* block,
     const int id = *next_id;
     if (id < 0 || id >= block->max_ents) return 0;
     int end = id + 1;
-    if (run_reader(*row, object, p, block, id, &end) != 0) return 0;
+    if (run_reader(*row, object, p, block, id, place, &end) != 0) return 0;
     GCO_Data* slot = &block->gco_data[id];
     if (!give_view_header(slot, *row, p, place)) {
         // No header, no entity: the record the reader made goes with the slot left free.

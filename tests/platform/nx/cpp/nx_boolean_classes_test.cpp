@@ -169,11 +169,23 @@ TEST_F(Nx_Boolean_Classes_Test, OtherOperationsAndOperandsAreRefusedAndMakeNothi
     // A body of another part.
     const tag_t other_part = new_part("other.prt");
     const tag_t foreign = block(0, 0, 0, "10", "10", "10");
+    const tag_t foreign_tool = block(5, 5, 5, "10", "10", "10");
     ASSERT_EQ(UF_ASSEM_set_work_part(part), 0);
     b = builder({cube}, {foreign});
     EXPECT_FALSE(b->Validate());
     b->Destroy();
-    EXPECT_NE(other_part, NULL_TAG);
+    // A builder of the other part while it is not the work part: valid, not committed.
+    b = as<NXOpen::Part>(other_part)->Features()->CreateBooleanBuilderUsingCollector(nullptr);
+    b->SetOperation(NX_BOOLEAN_INTERSECT);
+    b->Targets()->Add(body_of(foreign));
+    NXOpen::ScCollector* collector = work()->ScCollectors()->CreateCollector();
+    collector->ReplaceRules(
+        {work()->ScRuleFactory()->CreateRuleBodyDumb({body_of(foreign_tool)}, true)}, false);
+    b->SetToolBodyCollector(collector);
+    EXPECT_TRUE(b->Validate());
+    EXPECT_EQ(code_of([&] { b->Commit(); }), NX_status_no_work_part);
+    b->Destroy();
+    EXPECT_NEAR(body_volume_mm3(foreign), 1000, 1e-6);
 }
 
 TEST_F(Nx_Boolean_Classes_Test, AToolThatMissesLeavesTheTargetAndUndoTakesItAllBack)

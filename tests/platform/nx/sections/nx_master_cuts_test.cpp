@@ -182,6 +182,16 @@ TEST_F(Nx_Master_Cuts_Test, TargetsThePlaneMissesAreKeptWholeOrLeftOut)
     EXPECT_EQ(b->TargetComponents()[2]->Tag(), above);
     EXPECT_EQ(code_of([&] { b->Commit(); }), NX_status_bad_value) << "read only";
     b->Destroy();
+    // Targets that touch make one cut body: the cube's quarter and the 50 block beside it.
+    const tag_t beside = block(100, 0, 0, "50");
+    ASSERT_EQ(master_cut(view, {cube, beside}, 25, 1, &made), 0);
+    NXOpen::Features::Feature* joined = nullptr;
+    for (NXOpen::Features::Feature* f : features()->GetFeatures())
+        if (f->FeatureType() == NX_COPY_BODY_CUT_NAME) joined = f;
+    ASSERT_NE(joined, copy);
+    const std::vector<NXOpen::NXObject*> one = joined->GetEntities();
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NEAR(body_volume_mm3(one[0]->Tag()), 250000 + 50 * 50 * 25, 1e-3);
     // A plane that cuts no target: all in front, or all behind.
     const int before = static_cast<int>(features()->GetFeatures().size());
     EXPECT_EQ(master_cut(view, {cube}, -10, 1, &made), NX_status_tool_outside);

@@ -6,6 +6,7 @@
 #include "tests/platform/nx/nx_assembly_fixture.h"
 #include "tests/platform/nx/nx_fixture.h"
 
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_datums.h"
@@ -125,6 +126,23 @@ TEST_F(Nx_Section_Cuts_Test, ACubeSplitAtItsMiddleGivesTwoHalvesTheFirstKeepingI
     ASSERT_EQ(quarters.size(), 2u);
     EXPECT_NEAR(body_volume_mm3(quarters[0]), 125000, 1e-3) << "x below 25, in front of -x";
     EXPECT_NEAR(body_volume_mm3(quarters[1]), 375000, 1e-3);
+}
+
+TEST_F(Nx_Section_Cuts_Test, AnUndoMarkBeforeASplitGivesTheWholeBodyBack)
+{
+    const tag_t part = new_part("undo.prt");
+    const tag_t body = cube();
+    const tag_t plane = datum_plane(0, 0, 50, 0, 0, 1);
+    NXOpen::Session* s = NXOpen::Session::GetSession();
+    s->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "Trim");
+    int status = -1;
+    const std::vector<tag_t> pieces = split(body, plane, &status);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(nx_test::objects_of_type(part, UF_solid_type).size(), 2u);
+    EXPECT_EQ(s->UndoLastNVisibleMarks(1), 1);
+    EXPECT_NEAR(body_volume_mm3(body), 1e6, 1e-3);
+    EXPECT_EQ(face_count(body), 6);
+    EXPECT_EQ(nx_test::objects_of_type(part, UF_solid_type), std::vector<tag_t>{body});
 }
 
 TEST_F(Nx_Section_Cuts_Test, APlaneThatMissesGivesTheBodyItselfWithItsFaces)
@@ -277,6 +295,11 @@ TEST_F(Nx_Section_Cuts_Test, AFacesClosestPointGivesTheDistanceWithinTheFace)
     EXPECT_EQ(e, nullptr);
     EXPECT_EQ(UF_EVALSF_initialize(point(1, 1, 1), &e), NX_status_wrong_type);
     EXPECT_EQ(UF_EVALSF_initialize(top, nullptr), NX_status_null_argument);
+    ASSERT_EQ(UF_EVALSF_initialize(top, &e), 0);
+    EXPECT_EQ(UF_EVALSF_find_closest_point(e, nullptr, &at), NX_status_null_argument);
+    EXPECT_EQ(UF_EVALSF_find_closest_point(e, p, nullptr), NX_status_null_argument);
+    EXPECT_EQ(UF_EVALSF_free(nullptr), NX_status_null_argument);
+    EXPECT_EQ(UF_EVALSF_free(&e), 0);
     ASSERT_EQ(nx_inject_faults("UF_EVALSF_find_closest_point=ifail:5@1"), 0);
     ASSERT_EQ(UF_EVALSF_initialize(top, &e), 0);
     EXPECT_EQ(UF_EVALSF_find_closest_point(e, p, &at), 5);
@@ -362,6 +385,28 @@ TEST_F(Nx_Section_Cuts_Test, AComponentBodyIsPromotedAtItsOccurrencesPlace)
     EXPECT_EQ(UF_MODL_create_promotion(occurrence, &again), 9);
     nx_clear_faults();
     EXPECT_EQ(objects_of_type(a, UF_solid_type).size(), 2u) << "the occurrence and one promotion";
+}
+
+TEST_F(Nx_Section_Cuts_Test, ABodyOfASubassemblysComponentIsNotPromotedThrough)
+{
+    using namespace nx_test;
+    const std::string solid = block_solid_record(path("shape.prt"));
+    ASSERT_FALSE(solid.empty());
+    write_text(path("c.prt"), part_file("c", 2, {solid}));
+    write_text(path("b.prt"), part_file("b", 3, {component(2, "c.prt", "", "C")}));
+    write_text(path("a.prt"), part_file("a", 3, {component(2, "b.prt", "", "B")}));
+    tag_t a = NULL_TAG;
+    UF_PART_load_status_t load;
+    ASSERT_EQ(UF_PART_open(path("a.prt").c_str(), &a, &load), 0);
+    UF_PART_free_load_status(&load);
+    const std::vector<tag_t> bodies = objects_of_type(a, UF_solid_type);
+    ASSERT_EQ(bodies.size(), 1u);
+    ASSERT_TRUE(UF_ASSEM_is_occurrence(bodies[0]));
+    // Its component is b's, not a's: a promotion names a component of the work part.
+    tag_t feature = 7;
+    EXPECT_EQ(UF_MODL_create_promotion(bodies[0], &feature), NX_status_wrong_type);
+    EXPECT_EQ(feature, NULL_TAG);
+    EXPECT_EQ(objects_of_type(a, UF_solid_type).size(), 1u) << "nothing made";
 }
 
 } // namespace
