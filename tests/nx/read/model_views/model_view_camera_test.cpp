@@ -21,6 +21,8 @@
 #include "nx/read/reader_state.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_body_features.h"
+#include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_refsets.h"
 #include "platform/nx/nx_uf_views.h"
@@ -276,6 +278,74 @@ TEST_F(ModelViewCamera, AnNxExceptionIsWrittenWhatWasAddedStaysAndThePartIsGiven
     double scale = 0;
     ASSERT_EQ(uc6430("Mine", centre, &scale), 0);
     EXPECT_EQ(centre[0], CENTRE[0]) << "the fit taken back";
+}
+
+// A one-plane section "SECT" of the point's part: its view carries the section of its name; the
+// section renamed, the view carries none.
+TEST_F(ModelViewCamera, ALightweightSectionViewReadsTheSectionOfItsNameOnly)
+{
+    NXOpen::Part* work = NXOpen::Session::GetSession()->Parts()->Work();
+    auto* b =
+        work->PmiManager()->PmiLightweightSections()->CreateLightweightSectionBuilder(nullptr);
+    b->SetViewName("SECT");
+    b->SetType(NXOpen::Annotations::LightweightSectionBuilder::TypeOnePlane);
+    b->SetOrigin({0, 0, 5});
+    b->SetNormal({0, 0, 1});
+    NXOpen::NXObject* section = b->Commit();
+    b->Destroy();
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("SECT", &view_), 0);
+    int type = 0, subtype = 0;
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(view_, &type, &subtype), 0);
+    ASSERT_EQ(subtype, NX_VIEW_SUBTYPE_LIGHTWEIGHT_SECTION);
+    const int id = complete();
+    EXPECT_EQ(m_.slot(id).tg_id, -999) << "read as a lightweight section view" << text_;
+    EXPECT_TRUE(has_row(m_.slot(id), "CLIP_PLANE_ORG")) << text_;
+    section->SetName("OTHER");
+    const int other = complete();
+    EXPECT_NE(m_.slot(other).tg_id, -999);
+    EXPECT_FALSE(has_row(m_.slot(other), "CLIP_PLANE_ORG"));
+    EXPECT_TRUE(has_row(m_.slot(other), "CAMERA_TARGET")) << "the view read all the same";
+    EXPECT_FALSE(has(out_, "Exception")) << out_;
+    for (const std::string& mark : NXOpen::Session::GetSession()->UndoMarkNames())
+        EXPECT_NE(mark, "Start");
+}
+
+// A master cut of "Mine" through a 10 mm block: the view's listing says it is a section view, and
+// its cut body is read after the view's slot, shown in the view.
+TEST_F(ModelViewCamera, AMasterCutViewsCopyBodyIsReadAfterTheViewsSlot)
+{
+    double corner[3] = {0, 0, 0};
+    char a[] = "10", b[] = "10", c[] = "10";
+    char* lengths[3] = {a, b, c};
+    tag_t feature = NULL_TAG, body = NULL_TAG, cut = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, lengths, &feature), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+    Nx_Master_Cut_Spec spec;
+    spec.view = view_;
+    spec.targets = &body;
+    spec.target_count = 1;
+    spec.plane_origin[2] = 5;
+    ASSERT_EQ(nx_create_master_cut_section(&spec, &cut), 0);
+    // Room for the cut body's faces, edges and vertices.
+    ASSERT_EQ(expand_gco_block(&m_.block, 200), 0);
+    nx_reader_state.initial_capacity = m_.block.max_ents;
+    const int id = view_slot();
+    int counter = id;
+    text_ = messages([&] {
+        out_ = screen([&] { EXPECT_EQ(get_pmi_model_view_data(view_, m_.slots(), &counter), 0); });
+    });
+    m_.block.num_ents = counter; // the block frees what it counts
+    ASSERT_GT(counter, id + 1) << text_ << out_;
+    int breps = 0;
+    std::string types;
+    for (int k = id + 1; k < counter; ++k) {
+        if (m_.slot(k).header == nullptr) continue;
+        types += std::to_string(m_.slot(k).header->entity_type) + " ";
+        if (m_.slot(k).header->entity_type == GCO_BREP) ++breps;
+    }
+    EXPECT_EQ(breps, 1) << types << text_;
+    EXPECT_TRUE(has_row(m_.slot(id), "CAMERA_TARGET")) << "the camera read first";
 }
 
 TEST_F(ModelViewCamera, ObjectsFoundByNameAndTypeInTurn)
