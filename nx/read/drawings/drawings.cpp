@@ -3,6 +3,7 @@
 #include "nx/read/drawings/drawings.h"
 
 #include "nx/read/drawings/drawing_views.h"
+#include "nx/read/drawings/section_lines.h"
 
 #include <cstdio>
 #include <vector>
@@ -222,7 +223,10 @@ int read_drawing_ug(tag_t drawing, const char* name, GCO_Block* block, int* next
     r.block = block;
     r.next_id = next_id;
     int status = ask_drawing(r);
+    const int first = *next_id;
     if (status == 0) status = read_member_views(r);
+    // A section view read after its parent view's objects is marked once all views are read.
+    if (status == 0) mark_section_line_views_ug(block->gco_data, first, *next_id);
     if (status == 0) status = make_drawing_entity(r);
     if (status == 0) read_sheet_objects(r);
     UF_free(r.views);

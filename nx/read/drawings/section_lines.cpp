@@ -82,26 +82,37 @@ void ask_display(tag_t sxline, UF_DRAW_sxline_display_s* display, int* nx_kind)
         report_with_fail_text(s, "Error %d in asking Section Line Type\n");
 }
 
+// The row of NX's kind; null for a kind none reads.
+const Sxline_Kind* kind_of(int nx_kind)
+{
+    for (const Sxline_Kind& k : SXLINE_KINDS)
+        if (k.nx_kind == nx_kind) return &k;
+    return nullptr;
+}
+
+// The kind's call: NX's status; a count NX gives without its list reads as none.
+int query(const Sxline_Kind& kind, tag_t sxline, Sxline_Data* data)
+{
+    const int s = kind.query(sxline, data->direction, &data->parent, &data->view_count,
+                             &data->views, &data->segment_count, &data->segments);
+    if (data->views == nullptr || data->view_count < 0) data->view_count = 0;
+    if (data->segments == nullptr || data->segment_count < 0) data->segment_count = 0;
+    return s;
+}
+
 // The kind's data and the record's variant: false when the kind is unknown or NX fails.
 bool ask_data(tag_t sxline, int nx_kind, GCO_Dimension2* d, Sxline_Data* data)
 {
-    const Sxline_Kind* kind = nullptr;
-    for (const Sxline_Kind& k : SXLINE_KINDS)
-        if (k.nx_kind == nx_kind) kind = &k;
+    const Sxline_Kind* kind = kind_of(nx_kind);
     if (kind == nullptr) {
         print_error_message("Error Section Line Type %d not recognised \n", nx_kind);
         return false;
     }
     d->sub_type = kind->sub_type;
-    const int s = kind->query(sxline, data->direction, &data->parent, &data->view_count,
-                              &data->views, &data->segment_count, &data->segments);
-    if (s != 0) {
+    if (const int s = query(*kind, sxline, data); s != 0) {
         report_with_fail_text(s, "Error %d in getting Section Line Data\n");
         return false;
     }
-    // A count NX gives without its list reads as none.
-    if (data->views == nullptr || data->view_count < 0) data->view_count = 0;
-    if (data->segments == nullptr || data->segment_count < 0) data->segment_count = 0;
     return true;
 }
 
@@ -246,10 +257,10 @@ void read_segment(GCO_Dimension2* d, tag_t segment, int i, const UF_DRAW_sxline_
     if (type == UF_DRAW_sxseg_arrow) add_arrow(d, d->ngraphics - 1, shape, display, direction);
 }
 
-// The view slots below slot that hold one of the section views.
-void mark_section_views(GCO_Data* slots, int slot, tag_t sxline, const Sxline_Data& data)
+// The view slots in [first, end) that hold one of the section views.
+void mark_section_views(GCO_Data* slots, int first, int end, tag_t sxline, const Sxline_Data& data)
 {
-    for (int id = 0; id < slot; ++id) {
+    for (int id = first; id < end; ++id) {
         const GCO_Data& s = slots[id];
         if (s.header == nullptr || s.header->entity_type != GCO_VIEW || s.entity == nullptr)
             continue;
@@ -284,8 +295,28 @@ int RD_section_line_UG(tag_t sxline, GCO_Data* slots, int slot, int* member_coun
         for (int i = 0; i < data.segment_count; ++i)
             read_segment(d, data.segments[i], i, display, data.direction, members);
         *member_count += static_cast<int>(members->size() - before);
-        mark_section_views(slots, slot, sxline, data);
+        mark_section_views(slots, 0, slot, sxline, data);
     }
     if (addin_options.run.rddim_diags != 0) print_dimension2(d);
     return 0;
+}
+
+void mark_section_line_views_ug(GCO_Data* slots, int first, int end)
+{
+    if (slots == nullptr || first < 0) return;
+    for (int id = first; id < end; ++id) {
+        const GCO_Data& s = slots[id];
+        if (s.header == nullptr || s.header->entity_type != GCO_DIMENSION2 || s.entity == nullptr ||
+            static_cast<const GCO_Dimension2*>(s.entity)->dim_type != DIM2_KIND_SECTION_LINE ||
+            s.he_id <= 0)
+            continue;
+        // NX's failures were reported when the line itself was read.
+        const tag_t sxline = static_cast<tag_t>(s.he_id);
+        int nx_kind = 0;
+        const Sxline_Kind* kind = nullptr;
+        Sxline_Data data;
+        if (UF_DRAW_ask_sxline_type(sxline, &nx_kind) == 0 &&
+            (kind = kind_of(nx_kind)) != nullptr && query(*kind, sxline, &data) == 0)
+            mark_section_views(slots, first, end, sxline, data);
+    }
 }

@@ -24,3 +24,8 @@ constexpr int SXLINE_SECTION_VIEW_TYPE = 1;
 // -1, no record, when the arguments are unusable or memory runs out.
 int RD_section_line_UG(tag_t sxline, GCO_Data* slots, int slot, int* member_count,
                        std::vector<tag_t>* members);
+// The section views of the section lines read into [first, end) (dimension2 slots of kind 22,
+// he_id the line's tag) marked on the view slots of [first, end) as RD_section_line_UG marks them:
+// for a drawing whose section view is read after its parent view's objects. NX is asked again;
+// a line it cannot give now marks nothing more.
+void mark_section_line_views_ug(GCO_Data* slots, int first, int end);

@@ -237,7 +237,10 @@ void read_objects(View_Run& r)
     int member_count = 0;
     place.section_line_count = &member_count;
     place.section_lines = &r.members;
+    // A section line is listed first and again among the visible objects: it is read once.
+    std::unordered_set<tag_t> listed;
     for (tag_t t : r.objects) {
+        if (!listed.insert(t).second) continue;
         if (diagnosing()) print_debug_message("Processing object id = %d\n", static_cast<int>(t));
         int type = 0, subtype = 0;
         if (!object_type(t, &type, &subtype) || type == UF_solid_type) continue;

@@ -19,6 +19,7 @@
 #include "geometry/curves/curve_intersect.h"
 #include "maths/vecmath.h"
 #include "nx/read/model_views/section_cut_faces.h"
+#include "nx/read/model_views/section_planes.h"
 #include "nx/read/model_views/view_slots.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
@@ -46,17 +47,12 @@ constexpr double INCH_FACTOR = 25.4;
 constexpr double INCH_FACTOR_TOLERANCE = 0.001;
 constexpr double MASS_ACCURACY_MM = 0.01;
 constexpr double METRES_TO_MM = 1000;
+constexpr double UNIT_DENSITY = 1.0;
 // A kept piece's centroid direction from the plane differs from the normal by more than this.
 constexpr double SIDE_TOLERANCE = 0.1;
 constexpr int TRIM_NOT_TRIED = 1;
 constexpr int TRIM_DIRECTION = NX_TRIM_KEEP_BACK; // the side opposite the plane normal
 constexpr double EXTENT_START = 100000;
-
-// Millimetres per unit of the part being read (1 until it is known).
-double model_unit_factor()
-{
-    return part_units_factor > 0 ? part_units_factor : 1.0;
-}
 
 // The planes the bodies are cut at.
 struct Cut_Planes {
@@ -70,7 +66,7 @@ struct Cut_Planes {
 // unadjusted origin by the thickness, twice the adjustment or 0.4 mm.
 Cut_Planes cut_planes(const Plane_Section& plane)
 {
-    const double u = model_unit_factor();
+    const double u = section_unit_factor();
     const double a = addin_options.view.xsec_org_offset;
     const bool adjust = addin_options.view.xsec_org_adjust != 0 && std::fabs(a) > ADJUSTMENT_MIN;
     double s = SLICE_DEFAULT_MM / u;
@@ -131,13 +127,13 @@ int centroid_side(tag_t body, const double normal[3], const double origin[3], bo
     int type = 0;
     int status = UF_MODL_ask_body_type(body, &type);
     if (status != 0 || type != NX_BODY_TYPE_SOLID) return status;
-    const double u = model_unit_factor();
+    const double u = section_unit_factor();
     const bool inch = std::fabs(u - INCH_FACTOR) < INCH_FACTOR_TOLERANCE;
     const double accuracy[1] = {MASS_ACCURACY_MM / u};
     double props[NX_MASS_PROPS_COUNT] = {};
-    status = UF_MODL_ask_mass_props_3d(&body, 1, NX_MASS_SOLID,
-                                       inch ? NX_MASS_UNITS_INCH : NX_MASS_UNITS_METRE, 1.0,
-                                       NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr);
+    status = UF_MODL_ask_mass_props_3d(
+        &body, 1, NX_MASS_SOLID, inch ? NX_MASS_UNITS_INCH : NX_MASS_UNITS_METRE, UNIT_DENSITY,
+        NX_MASS_ACCURACY_RELATIVE, accuracy, props, nullptr);
     if (status != 0) {
         if (nx_read_debugging()) report_uf_failure("UF_MODL_ask_mass_props_3d", status);
         return status;
@@ -334,8 +330,8 @@ void mark_plane_breps(const Plane_Run& run, int first)
         char tag_text[GCO_ATTR_NAME_SIZE + 16];
         std::snprintf(tag_text, sizeof tag_text, "%s_%d", run.name.c_str(), id);
         add_tag_attribute(v.slots, id, tag_text);
-        const int32_t values[SECTION_VIEW_SOLID_VALUES] = {v.view_slot,
-                                                           static_cast<int32_t>(v.view), 1};
+        const int32_t values[SECTION_VIEW_SOLID_VALUES] = {
+            v.view_slot, static_cast<int32_t>(v.view), SECTION_VIEW_SOLID_MARK};
         add_int_arr_attribute_k_u(v.slots, id, SECTION_VIEW_SOLID_CODE, SECTION_VIEW_SOLID_NAME,
                                   SECTION_VIEW_SOLID_VALUES, values, 'k');
         set_3d_view_vis_attribute(section_row_count(v), v.slots, id, v.view_slot,

@@ -12,6 +12,7 @@ struct Section_Targets;
 constexpr int SECTION_VIEW_SOLID_CODE = 20210122;
 constexpr const char* SECTION_VIEW_SOLID_NAME = "KW_ATTR_SECTION_VIEW_SOLID";
 constexpr int SECTION_VIEW_SOLID_VALUES = 3;
+constexpr int SECTION_VIEW_SOLID_MARK = 1; // the third value: a cut body of the section
 
 // A planar face counts as cut when its closest point to a section plane's origin is nearer.
 constexpr double SECTION_CUT_FACE_TOLERANCE = 0.001;

@@ -12,6 +12,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "nx/read/display_props.h"
+#include "nx/read/drawings/drawings.h"
 #include "nx/read/drawings/section_lines.h"
 #include "nx/read/drawings/view_dependent_objects.h"
 #include "platform/nx/nx_uf.h"
@@ -406,6 +407,43 @@ TEST_F(NxSectionLine, AViewsSectionLineIsReadIntoADimension2OfTheView)
     EXPECT_EQ(read_view_dependent_object_ug(sxline, &next, &m.block, bare), 0);
     m.block.num_ents = next;
     EXPECT_EQ(next, 2);
+}
+
+} // namespace
+
+namespace {
+
+// A drawing read whole: the section line in its parent view (listed there as a section line and
+// again as a visible object) becomes one dimension2, and the view it makes, read after the parent
+// view's objects, is marked all the same.
+TEST_F(NxSectionLine, ADrawingsSectionViewIsMarkedWhateverTheOrderOfItsViews)
+{
+    const tag_t sxline = section_line(UF_DRAW_simple_sxline, {line_segment(0, 0, 10, 0)});
+    Model m(64);
+    int next = 0;
+    std::string log;
+    log = messages([&] { EXPECT_EQ(read_drawing_ug(drawing_, "SHEET1", &m.block, &next), 0); });
+    m.block.num_ents = next;
+    int lines = 0, marked = 0;
+    for (int id = 0; id < next; ++id) {
+        const GCO_Data& s = m.slot(id);
+        if (s.header == nullptr || s.entity == nullptr) continue;
+        if (s.header->entity_type == GCO_DIMENSION2 &&
+            static_cast<const GCO_Dimension2*>(s.entity)->dim_type == 22)
+            ++lines;
+        if (s.header->entity_type != GCO_VIEW) continue;
+        const auto* v = static_cast<const GCO_View*>(s.entity);
+        if (s.he_id == static_cast<int32_t>(section_)) {
+            ++marked;
+            EXPECT_EQ(v->view_type, 1) << log;
+            EXPECT_EQ(v->parent_view, static_cast<int32_t>(parent_));
+            EXPECT_EQ(v->section_line, static_cast<int32_t>(sxline));
+        } else {
+            EXPECT_EQ(v->view_type, 0) << s.he_id;
+        }
+    }
+    EXPECT_EQ(lines, 1) << log;
+    EXPECT_EQ(marked, 1) << log;
 }
 
 } // namespace

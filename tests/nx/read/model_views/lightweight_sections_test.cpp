@@ -21,6 +21,7 @@
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
 #include "nx/read/views/view_visibility.h"
+#include "nx/write/utilities/nx_write_utilities.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
@@ -695,6 +696,27 @@ TEST_F(Lightweight_Trim_Test, APlaneThatLeavesNothingWithTheCapShownGivesAnUnadj
     expect_row(org[0], {50, 50, -498}, "the plane walk's, adjusted");
     expect_row(org[1], {50, 50, -500}, "after the cut, as the builder gave it");
     EXPECT_FALSE(has(log_, "blanking solids")) << log_;
+}
+
+TEST_F(Lightweight_Trim_Test, TheCutFacesTakeTheCapColourMappedFromItsPackedValue)
+{
+    make_section([](Builder* b) { b->SetCapColor({1, 0, 0}); });
+    addin_options.view.show_cap = SHOW_CAP_ALWAYS;
+    read_model();
+    nx_journal_clear();
+    run();
+    int red = -1;
+    map_catia_colour(SECTION_CAP_COLOUR_KIND, 16711680, &red);
+    // Pure red packs to 16711680; its NX colour is what the cut faces are set to.
+    EXPECT_NE(red, 0);
+    const std::string journal = nx_journal_text();
+    int capped = 0;
+    for (std::size_t at = journal.find("UF_OBJ_set_color("); at != std::string::npos;
+         at = journal.find("UF_OBJ_set_color(", at + 1)) {
+        const std::string line = journal.substr(at, journal.find('\n', at) - at);
+        if (has(line, "color=" + std::to_string(red) + ")")) ++capped;
+    }
+    EXPECT_GT(capped, 0) << journal.substr(0, 2000);
 }
 
 } // namespace
