@@ -17,6 +17,13 @@ int Read_view_3d_UG(tag_t view, const char* name, GCO_Data* slots, int* counter)
 // The view's fitting, camera attributes, default-view attributes and sections, on the view_3d at
 // slots[*counter] (*counter equal to its slot on entry), between an undo mark and its undo. 0.
 int get_pmi_model_view_data(tag_t view, GCO_Data* slots, int* counter);
+// What get_pmi_model_view_data writes once a run: the customer fitting option's line and one
+// fitting warning block.
+struct Model_View_Run_Notes {
+    bool fitting_option_written = false;
+    bool fitting_warning_written = false;
+};
+extern Model_View_Run_Notes model_view_run_notes;
 // The next object of the part after start (NULL_TAG: from the first) with the name and object
 // type, occurrences included; NULL_TAG when none.
 tag_t find_object_by_name_and_type(tag_t part, const char* name, int type, tag_t start);

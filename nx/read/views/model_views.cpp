@@ -93,14 +93,6 @@ Nx_Model_View_Readers default_model_view_readers()
     return {RD_view_3d_UG};
 }
 
-int RD_view_3d_UG(tag_t view, const char* name, GCO_Data*, int*)
-{
-    print_error_message("ERROR : RD_view_3d_UG not available - view %d '%s' not read\n",
-                        static_cast<int>(view), name == nullptr ? "" : name);
-    run_status.read_status = RUN_STATUS_FAILED;
-    return -1;
-}
-
 int read_3d_views(tag_t part, GCO_Data* slots, int* counter)
 {
     const bool tracing = nx_read_tracing();

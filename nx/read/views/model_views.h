@@ -30,8 +30,8 @@ struct Nx_Model_View_Readers {
 };
 extern Nx_Model_View_Readers nx_model_view_readers;
 Nx_Model_View_Readers default_model_view_readers();
-// Until its reader is built it stores nothing, writes "ERROR : RD_view_3d_UG not available -
-// view %d '%s' not read\n", sets the read status and answers -1.
+// The view read by Read_view_3d_UG (nx/read/model_views/view_3d_reader.h) unless pfd_views_filter
+// is on and the view is not published for disclosure (0, nothing stored).
 int RD_view_3d_UG(tag_t view, const char* name, GCO_Data* slots, int* counter);
 
 // Reads every model view of the part (NX view type 0) at *counter through the model view

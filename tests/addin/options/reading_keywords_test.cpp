@@ -279,3 +279,33 @@ TEST(AddinReadingKeywords, LandedSettingsAreSetInTheirOwnHomes)
 }
 
 } // namespace
+
+// The model view reader's settings: every form of the fitting, disclosure filter and internal
+// words, as written and in upper case, reaches the setting the reader reads.
+TEST(AddinReadingKeywords, ModelViewReaderWordsReachTheirSettings)
+{
+    struct Words_Case {
+        std::initializer_list<std::string> words;
+        const int* setting;
+        int expected;
+    };
+    const Words_Case cases[] = {
+        {{"fit_view"}, &o.view.fit_view, FIT_VIEW_ON},
+        {{"FIT_VIEW_ON"}, &o.view.fit_view, FIT_VIEW_ON},
+        {{"fit_view", "no_fit_view"}, &o.view.fit_view, FIT_VIEW_OFF},
+        {{"fit_view", "FIT_VIEW_OFF"}, &o.view.fit_view, FIT_VIEW_OFF},
+        {{"fit_view", "fit_view_as_saved"}, &o.view.fit_view, FIT_VIEW_AS_SAVED},
+        {{"fit_view", "FIT_VIEW_AS_SAVED_ON"}, &o.view.fit_view, FIT_VIEW_AS_SAVED},
+        {{"publish_for_disclosure_views_filter"}, &o.view.pfd_views_filter, 1},
+        {{"PUBLISH_FOR_DISCLOSURE_VIEWS_FILTER_ON"}, &o.view.pfd_views_filter, 1},
+        {{"PFD_VIEWS_FILTER"}, &o.view.pfd_views_filter, 1},
+        {{"pfd_views_filter_on"}, &o.view.pfd_views_filter, 1},
+        {{"internal"}, &o.run.internal_mode, 1},
+        {{"INTERNAL"}, &o.run.internal_mode, 1},
+    };
+    for (const Words_Case& c : cases) {
+        SCOPED_TRACE(*(c.words.end() - 1));
+        parse(parse_nx_to_catia5_options, c.words);
+        EXPECT_EQ(*c.setting, c.expected);
+    }
+}

@@ -700,3 +700,28 @@ TEST_F(Nxv4Test, ReadingKeywordsReachTheirHomesThroughTheParser)
 }
 
 } // namespace
+
+namespace {
+
+// The model view reader's settings: every form of the fitting, disclosure filter and internal
+// words, as written and in upper case, reaches the setting the reader reads.
+TEST_F(ReadingRowsTest, ModelViewReaderWordsReachTheirSettings)
+{
+    const Case cases[] = {
+        {{"fit_view"}, [] { return view.fit_view == FIT_VIEW_ON; }},
+        {{"FIT_VIEW_ON"}, [] { return view.fit_view == FIT_VIEW_ON; }},
+        {{"fit_view", "no_fit_view"}, [] { return view.fit_view == FIT_VIEW_OFF; }},
+        {{"fit_view", "FIT_VIEW_OFF"}, [] { return view.fit_view == FIT_VIEW_OFF; }},
+        {{"fit_view", "fit_view_as_saved"}, [] { return view.fit_view == FIT_VIEW_AS_SAVED; }},
+        {{"fit_view", "FIT_VIEW_AS_SAVED_ON"}, [] { return view.fit_view == FIT_VIEW_AS_SAVED; }},
+        {{"publish_for_disclosure_views_filter"}, [] { return view.pfd_views_filter == 1; }},
+        {{"PUBLISH_FOR_DISCLOSURE_VIEWS_FILTER_ON"}, [] { return view.pfd_views_filter == 1; }},
+        {{"PFD_VIEWS_FILTER"}, [] { return view.pfd_views_filter == 1; }},
+        {{"pfd_views_filter_on"}, [] { return view.pfd_views_filter == 1; }},
+        {{"internal"}, [] { return run.internal_mode == 1; }},
+        {{"INTERNAL"}, [] { return run.internal_mode == 1; }},
+    };
+    check(cases);
+}
+
+} // namespace

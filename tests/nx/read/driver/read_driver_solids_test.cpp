@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "gco/store/drafting_records.h"
+#include "gco/store/gco_header.h"
+#include "gco/store/tables/entity_types.h"
 #include "nx/read/driver/read_driver_steps.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/nx/nx_session.h"
@@ -271,10 +274,10 @@ TEST_F(ReadDriverSolids, ExplosionsAreCountedOnlyWhenViewsAndExplodedViewsAreRea
     }
 }
 
-TEST_F(ReadDriverSolids, DefaultViewRowsOnTheDesignAndViewsNotReadFailTheRead)
+TEST_F(ReadDriverSolids, DefaultViewRowsOnTheDesignAndOnTheDefaultViewsEntity)
 {
-    // The design slot names the default work view; the 3D views asked for cannot be read yet,
-    // so the read that follows is reported as failed, never complete.
+    // The design slot names the default work view; the view read into its view_3d carries the
+    // same rows, and the read is complete.
     constexpr int DEF_VIEW_NAME_CODE = 20150213, DEF_VIEW_HEID_CODE = 20150216;
     save_part("v.prt", [&] {
         point(1, 2, 3);
@@ -308,9 +311,16 @@ TEST_F(ReadDriverSolids, DefaultViewRowsOnTheDesignAndViewsNotReadFailTheRead)
     const std::string log = read("v.prt", &result);
     ASSERT_NE(block_.gco_data, nullptr);
     EXPECT_EQ(text(0, DEF_VIEW_NAME_CODE), "FRONT");
-    // The entities are read; the 3D views asked for cannot be yet, which fails the read.
-    EXPECT_EQ(run_status.read_status, 1) << log;
-    EXPECT_TRUE(has(log, "ERROR : RD_view_3d_UG not available - view ")) << log;
+    EXPECT_EQ(run_status.read_status, 0) << log;
+    int view_id = -1;
+    for (int id = 1; id < block_.num_ents; ++id) {
+        const GCO_Data& s = block_.gco_data[id];
+        if (s.header != nullptr && s.header->entity_type == GCO_VIEW_3D &&
+            std::string(static_cast<const GCO_View3d*>(s.entity)->name) == "FRONT")
+            view_id = id;
+    }
+    ASSERT_GT(view_id, 0) << log;
+    EXPECT_EQ(text(view_id, DEF_VIEW_NAME_CODE), "FRONT");
 }
 
 } // namespace

@@ -687,7 +687,7 @@ TEST_F(Entity_Passes_Test, InternalModeTakesTheDisplayedPartForTheViews)
     EXPECT_TRUE(has(nx_journal_text(), "UF_PART_ask_part_tag")) << nx_journal_text();
 }
 
-TEST_F(Entity_Passes_Test, ViewsAskedForAndNotReadFailTheRead)
+TEST_F(Entity_Passes_Test, ViewsAskedForAreReadOnlyForTheTopPartOrWithAssemblyPmi)
 {
     input_part("views.prt");
     read_.part_name = nx_reader_state.top_part_path.c_str();
@@ -699,11 +699,16 @@ TEST_F(Entity_Passes_Test, ViewsAskedForAndNotReadFailTheRead)
     read_.top_part = false; // a component part's views are read only with assembly PMI
     run(read_part_3d_views);
     EXPECT_EQ(run_status.read_status, 0);
+    EXPECT_EQ(block_.num_ents, FIRST_ID) << "no view read";
     read_.top_part = true;
+    nx_reader_state.initial_capacity = capacity_;
     const std::string log = run(read_part_3d_views);
-    // The model view reader, not built yet, fails each view it is given and the read with it.
-    EXPECT_EQ(run_status.read_status, 1);
-    EXPECT_TRUE(has(log, "ERROR : RD_view_3d_UG not available - view ")) << log;
+    // The new part's eight standard views, each into a view_3d entity.
+    EXPECT_EQ(run_status.read_status, 0) << log;
+    EXPECT_FALSE(has(log, "could not be read")) << log;
+    ASSERT_EQ(block_.num_ents, FIRST_ID + 8) << log;
+    for (int id = FIRST_ID; id < block_.num_ents; ++id)
+        EXPECT_EQ(block_.gco_data[id].header->entity_type, GCO_VIEW_3D) << id;
 }
 
 } // namespace

@@ -170,15 +170,10 @@ TEST_F(NxModelViews, AViewTheReaderCannotReadIsPassedOverTheWorkViewLeft)
     read_views(&counter);
     EXPECT_EQ(reads.size(), 8u);
     EXPECT_EQ(work_view(), before);
-    // The reader's own answer until it is built: its failure, reported, the read status set.
+    // The built reader without a block to store into: no view, nothing reported as read.
     nx_model_view_readers = default_model_view_readers();
-    run_status.read_status = 0;
-    const std::string text = messages(
-        [&] { EXPECT_EQ(nx_model_view_readers.view_3d(before, "Top", nullptr, &counter), -1); });
-    EXPECT_TRUE(has(text, "ERROR : RD_view_3d_UG not available - view " + std::to_string(before) +
-                              " 'Top' not read\n"))
-        << text;
-    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+    EXPECT_EQ(nx_model_view_readers.view_3d(before, "Top", nullptr, &counter), -1);
+    EXPECT_EQ(counter, 0);
 }
 
 TEST_F(NxModelViews, AViewNxWillNotMakeTheWorkViewIsShownInstead)

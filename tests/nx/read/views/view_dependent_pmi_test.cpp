@@ -288,6 +288,9 @@ TEST_F(ViewDependentPmi, StandardViewsAreLeftOutOnRequestAndAStrokedAidIsReadWhe
         static_cast<GCO_Dimension2*>(slots[id].entity)->record_type = GCO_DIMENSION2;
         return 0;
     };
+    // V2 left out by the view reader: it gets no slot.
+    nx_model_view_readers = {test_view_reader};
+    left_out = "V2";
     m_.add(GCO_POINT, nullptr, GCO_REALM_MODEL, 0, 0);
     const int w1 = view_slot(v1_);
     const int top = view_slot(top_);
@@ -308,6 +311,8 @@ TEST_F(ViewDependentPmi, StandardViewsAreLeftOutOnRequestAndAStrokedAidIsReadWhe
     const int dim = slot_of(GCO_DIMENSION2, d1_);
     const int point2 = slot_of(GCO_POINT, top_point_);
     addin_options.view.ignore_std_views = 1;
+    // No view without a slot is read here.
+    nx_model_view_readers = {[](tag_t, const char*, GCO_Data*, int*) { return -1; }};
     check();
     nx_pmi_readers = default_pmi_readers();
     EXPECT_EQ(get_3d_view_vis_state(m_.slots(), point2, top2), VIEW_VIS_NO_STATE);
@@ -341,6 +346,8 @@ TEST_F(ViewDependentPmi, AStrokedAidIsFinishedInTheSlotAtTheCounterAndItsMembers
     tag_t aid = NULL_TAG;
     ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, 6, &aid), 0);
     nx_pmi_readers.drafting_aid2_stroke = contract_reader;
+    nx_model_view_readers = {test_view_reader};
+    left_out = "V2";
     for (bool member : {false, true}) {
         SCOPED_TRACE(member);
         with_member = member;

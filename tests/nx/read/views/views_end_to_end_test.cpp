@@ -1,8 +1,8 @@
 // A model view's visibility end to end, each step its own process: the views writer makes a 3D
 // view whose layer mask shows layer 1 but not layer 2 in a part holding a block body on each
 // layer, and saves it; another process opens the saved part with read_ug_part, its model views
-// read into view_3d slots as the model view reader makes them (the view's tag, name and layer
-// mask row). The view's visibility bit mask then holds the layer-1 body's bit set and the
+// read into view_3d slots by the model view reader (the view's tag, name and layer mask row).
+// The view's visibility bit mask then holds the layer-1 body's bit set and the
 // layer-2 body's clear.
 #include <gtest/gtest.h>
 
@@ -82,34 +82,6 @@ protected:
     }
 };
 
-// The model view reader's slot: the view's tag as he_id, a view_3d record of its name, and the
-// layer flags NX gives the view as its "KW_GCO_VIEW_3D_LAYMASK" row.
-int view_slot_as_read(tag_t view, const char* name, GCO_Data* slots, int* counter)
-{
-    const int id = *counter;
-    GCO_View3d* record = create_view_3d(GCO_MODE_DEFAULT);
-    if (record == nullptr) return -1;
-    gco_free(record->name);
-    record->name = gco_text_copy(name);
-    GCO_Data& slot = slots[id];
-    slot.entity = record;
-    slot.header = create_entity_header(GCO_HEADER_FULL, GCO_VIEW_3D, 0, GCO_REALM_MODEL, DRAFT_YES,
-                                       DRAFT_YES, DRAFT_USAGE_NORMAL);
-    slot.he_id = static_cast<int32_t>(view);
-    slot.tg_id = 0;
-    int flags[NX_LAYER_MAX] = {};
-    if (uc6446(name, flags) == 0) {
-        std::vector<int32_t> cells(flags, flags + LAYER_COUNT);
-        GCO_Attributes* row =
-            create_attributes(GCO_ATTRIBUTES_ARRAYS, 1, KW_GCO_VIEW_3D_LAYMASK, ATTR_UNKNOWN,
-                              "KW_GCO_VIEW_3D_LAYMASK", 'i', LAYER_COUNT, cells.data());
-        if (row != nullptr) add_attribute_record(slots, id, row);
-        free_attributes(&row);
-    }
-    ++*counter;
-    return id;
-}
-
 // The reading side, run only in the child: the part read with views on, and for the view
 // "Shown" the bit of each body slot with its layer.
 class Views_End_To_End_Child : public read_driver_test::Read_Driver_Test {};
@@ -120,12 +92,9 @@ TEST_F(Views_End_To_End_Child, ReadsTheSavedPartsViewBits)
     const char* out = std::getenv(OUT_VARIABLE);
     if (part == nullptr || out == nullptr) GTEST_SKIP() << "run by Views_End_To_End only";
     addin_options.view.read_views = 1;
-    const Nx_Model_View_Readers saved = nx_model_view_readers;
-    nx_model_view_readers.view_3d = view_slot_as_read;
     int result = 0;
     const std::string log =
         messages([&] { result = read_ug_part(part, &block_, path("out").c_str()); });
-    nx_model_view_readers = saved;
     std::ostringstream text;
     text << "result " << (result > 0 ? "read" : "failed") << "\n";
     for (int view = 0; view < block_.num_ents; ++view) {
