@@ -93,12 +93,15 @@ void ViewDependentDisplayManager::Erase(const std::vector<NXObject*>& objects)
     c.finish(0);
 }
 
-Point3d ModelingView::Origin()
+namespace {
+
+// The view's centre by its name, as uc6430 gives it, journalled under the method's name.
+Point3d view_centre(const char* method, tag_t view)
 {
-    nx::Call c("NXOpen::ModelingView::Origin");
-    c.in_tag("view", Tag());
+    nx::Call c(method);
+    c.in_tag("view", view);
     enter(c);
-    const std::string name = view_object(c, Tag()).name;
+    const std::string name = view_object(c, view).name;
     double centre[3] = {0, 0, 0}, scale = 0;
     if (const int status = uc6430(name.c_str(), centre, &scale); status != 0) check(c, status);
     c.out("origin", centre, 3);
@@ -106,19 +109,18 @@ Point3d ModelingView::Origin()
     return {centre[0], centre[1], centre[2]};
 }
 
+} // namespace
+
+Point3d ModelingView::Origin()
+{
+    return view_centre("NXOpen::ModelingView::Origin", Tag());
+}
+
 // Ours keeps no WCS apart from the absolute coordinates for a view's centre: the same point as
 // Origin, journalled under its own name.
 Point3d ModelingView::AbsoluteOrigin()
 {
-    nx::Call c("NXOpen::ModelingView::AbsoluteOrigin");
-    c.in_tag("view", Tag());
-    enter(c);
-    const std::string name = view_object(c, Tag()).name;
-    double centre[3] = {0, 0, 0}, scale = 0;
-    if (const int status = uc6430(name.c_str(), centre, &scale); status != 0) check(c, status);
-    c.out("origin", centre, 3);
-    c.finish(0);
-    return {centre[0], centre[1], centre[2]};
+    return view_centre("NXOpen::ModelingView::AbsoluteOrigin", Tag());
 }
 
 void ModelingView::SetOrigin(const Point3d& origin)
