@@ -32,6 +32,7 @@
 #include "platform/nx/nx_uf_reading.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "platform/nx/nx_uf_sweep_reading.h"
+#include "platform/nx/nx_uf_views.h"
 
 namespace {
 
@@ -577,6 +578,51 @@ void walk_sections(tag_t part)
     }
 }
 
+// Section lines by the call of each kind (the others refuse), their segments and section views,
+// kanji notes' data, and every model view's own values.
+void walk_section_lines_and_kanji(tag_t part)
+{
+    using Ask = int (*)(tag_t, double[3], tag_t*, int*, tag_t**, int*, tag_t**);
+    const Ask by_kind[] = {UF_DRAW_ask_simple_sxline, UF_DRAW_ask_stepped_sxline,
+                           UF_DRAW_ask_revolved_sxline, UF_DRAW_ask_half_sxline};
+    tag_t o = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_section_line_type, &o) == 0 && o != NULL_TAG) {
+        UF_DRAW_sxline_display_s display;
+        int kind = 0;
+        UF_DRAW_ask_sxline_display(o, &display);
+        UF_DRAW_ask_sxline_type(o, &kind);
+        for (Ask ask : by_kind) {
+            double arrow[3];
+            tag_t parent = NULL_TAG, *views = nullptr, *segments = nullptr;
+            int nv = 0, ns = 0;
+            if (ask(o, arrow, &parent, &nv, &views, &ns, &segments) != 0) continue;
+            for (int k = 0; k < ns; ++k) {
+                int type = 0;
+                tag_t curve = NULL_TAG;
+                UF_DRAW_ask_sxline_sxseg(segments[k], &type, &curve);
+            }
+            UF_free(views);
+            UF_free(segments);
+        }
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_kanji_note_type, &o) == 0 && o != NULL_TAG) {
+        int data[NX_KANJI_DATA_MAX], density = 0;
+        double v[8], origin[3];
+        uf5506(o, data, &density, v, v + 1, origin, v + 2, v + 3, v + 4, v + 5);
+    }
+    while (UF_OBJ_cycle_objs_in_part(part, UF_view_type, &o) == 0 && o != NULL_TAG) {
+        double xy[4], centre[3], matrix[9], front = 0, back = 0, distance = 0;
+        int fs = 0, bs = 0, type = 0;
+        logical is_section_view = 0;
+        UF_VIEW_ask_xy_clip(o, xy);
+        UF_VIEW_ask_Z_clip(o, &fs, &bs, &front, &back);
+        UF_VIEW_ask_perspective(o, &type, &distance);
+        UF_VIEW_ask_center(o, centre);
+        UF_VIEW_ask_rotation(o, matrix);
+        UF_DRAW_is_sxview(o, &is_section_view);
+    }
+}
+
 // An associative dimension's records and info: as many records as it answers, each one read.
 void walk_dimension(tag_t o)
 {
@@ -915,6 +961,7 @@ void walk_all(tag_t part)
     walk_gdt(part);
     walk_drafting(part);
     walk_sections(part);
+    walk_section_lines_and_kanji(part);
     walk_patterns(part);
     walk(part);
     walk_datums(part);

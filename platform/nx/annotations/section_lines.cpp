@@ -71,8 +71,11 @@ int check_line_spec(const Nx_Section_Line_Spec& spec, const Object& drawing)
     if (spec.section_view_count < 0 || (spec.section_view_count > 0 && !spec.section_views) ||
         spec.segment_count < 1 || spec.segment_count > NX_SXLINE_SEGMENT_MAX || !spec.segments)
         return NX_status_bad_value;
+    // Each section view once: the part file keeps a set of them.
     for (int i = 0; i < spec.section_view_count; ++i)
-        if (member_view_on(spec.section_views[i], drawing) == nullptr) return NX_status_bad_value;
+        if (member_view_on(spec.section_views[i], drawing) == nullptr ||
+            std::count(spec.section_views, spec.section_views + i, spec.section_views[i]) != 0)
+            return NX_status_bad_value;
     for (int i = 0; i < spec.segment_count; ++i)
         if (!valid_segment(spec.segments[i])) return NX_status_bad_value;
     return 0;

@@ -4,9 +4,12 @@
 // two lines, and the pattern whose part is gone reported with the read status set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "addin/options/addin_settings.h"
+#include "catia4/read/driver_settings.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
@@ -33,6 +36,9 @@ TEST_F(NxDrawingObjectsSeed, SectionLineKanjiNoteAndPatternRead)
 {
     ditto = 0;
     draft = DRAFT_ALL;
+    // The mask is process-wide: an earlier read (a structure-only one clears it) must not filter
+    // the seed's objects.
+    std::fill(std::begin(entity_mask), std::end(entity_mask), 1);
     const std::string seed =
         std::string(QUILLON_FIXTURES) + "/fuzz/nx_read_part_fuzz/section_lines_kanji_patterns.prt";
     int result = 0;

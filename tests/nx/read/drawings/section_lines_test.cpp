@@ -306,6 +306,24 @@ TEST_F(NxSectionLine, ABlankedSegmentCurveIsAHiddenGraphic)
     EXPECT_EQ(d->graphics[1]->visible, 'n');
 }
 
+// A segment whose curve NX cannot say the type of is neither a line nor an arc: left out, said.
+TEST_F(NxSectionLine, ASegmentOfAnotherCurveTypeIsLeftOut)
+{
+    const tag_t sxline = section_line(UF_DRAW_simple_sxline,
+                                      {line_segment(0, 0, 10, 0), line_segment(10, 0, 20, 0)});
+    const std::string fault =
+        "UF_OBJ_ask_type_and_subtype=ifail:" + std::to_string(NX_status_bad_value) + "@1";
+    ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
+    Model m;
+    std::string log;
+    const GCO_Dimension2* d = read(sxline, m, &log);
+    nx_clear_faults();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->ngraphics, 1);
+    EXPECT_TRUE(has(log, "Error unrecognised segment type in Section Line Data\n")) << log;
+    EXPECT_EQ(member_count_, 2) << "its curve is a member all the same";
+}
+
 TEST_F(NxSectionLine, TheSectionViewsItMakesAreMarkedOthersUnchanged)
 {
     Model m;

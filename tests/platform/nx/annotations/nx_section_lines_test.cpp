@@ -400,6 +400,9 @@ TEST_F(Nx_Section_Lines, SpecsOutOfTheirRulesAreRefusedAndMakeNothing)
     const std::vector<tag_t> bad_views = {model_view};
     s = spec(UF_DRAW_simple_sxline, good, bad_views);
     EXPECT_EQ(nx_create_section_line(&s, &line), NX_status_bad_value) << "a model view";
+    const std::vector<tag_t> twice = {section_a_, section_b_, section_a_};
+    s = spec(UF_DRAW_simple_sxline, good, twice);
+    EXPECT_EQ(nx_create_section_line(&s, &line), NX_status_bad_value) << "a view twice";
     s = spec(UF_DRAW_simple_sxline, good, none);
     s.drawing = other_drawing; // the parent view is on SH1
     EXPECT_EQ(nx_create_section_line(&s, &line), NX_status_bad_value) << "another drawing";
@@ -529,6 +532,11 @@ TEST_F(Nx_Section_Lines, DamagedRecordsAreRefusedWithTheirLine)
             damaged = damaged.substr(0, damaged.find("line id=9"));
         expect_refused(damaged, c.reason);
     }
+    // SXB placed on a second drawing SH2 (@15): no section view of this line.
+    std::string moved = replaced(good, "next_id=15 objects=14", "next_id=16 objects=15");
+    moved = replaced(moved, "member_view of=@7 drawing=@1 ", "member_view of=@7 drawing=@15 ");
+    moved += "drawing id=15 layers=1\nname of=@15 text=\"SH2\"\n";
+    expect_refused(moved, "a section view on another drawing than its parent view");
 }
 
 TEST_F(Nx_Section_Lines, TheFuzzSeedsLoadOrFailWithTheirLine)
