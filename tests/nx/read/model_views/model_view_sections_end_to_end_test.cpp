@@ -2,9 +2,9 @@
 // (a named face, a coloured body) and the section "SECTION_A" at z = 50 with its normal along +Z,
 // and saves the part; another process opens the saved part, describes it, reads it through the
 // NX reader's part read with trim_section_bodies, and describes it again. The read holds the
-// view as one view_3d and one cut B-rep of 100 x 100 x 50 = 500,000 mm3 (the half opposite the
-// normal) shown in it; the part's objects, bodies, volumes, face names and colours are as they
-// were before the read.
+// view as one view_3d (the standard views left out) and one cut B-rep of 100 x 100 x 50 =
+// 500,000 mm3 (the half opposite the normal) shown in it, the cube hidden there; the part's
+// objects, bodies, volumes, face names and colours are as they were before the read.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -92,8 +92,9 @@ std::string describe_read(const GCO_Block& block)
     for (int id = 0; id < block.num_ents; ++id) {
         const GCO_Data& s = block.gco_data[id];
         if (s.header == nullptr || s.header->entity_type != GCO_BREP) continue;
-        if (get_3d_view_vis_state(block.gco_data, id, view_slot) != VIEW_VIS_VIEW_DEPENDENT)
-            continue;
+        const int state = get_3d_view_vis_state(block.gco_data, id, view_slot);
+        if (state == VIEW_VIS_HIDDEN) text << "hidden brep\n";
+        if (state != VIEW_VIS_VIEW_DEPENDENT) continue;
         Box3 box{{1e9, 1e9, 1e9}, {-1e9, -1e9, -1e9}};
         brep_extents(const_cast<GCO_Block*>(&block), id, &box);
         const double volume =
@@ -120,6 +121,7 @@ TEST_F(Model_View_Sections_End_To_End_Child, DescribesReadsAndDescribesAgain)
 
     addin_options.view.read_views = 1;
     addin_options.view.trim_section_bodies = 1;
+    addin_options.view.ignore_std_views = 1; // the new part's standard views left out
     // The add-in's in-process read of the displayed part: it stays loaded.
     addin_options.run.internal_mode = 1;
     GCO_Block block{nullptr, 0, 0, -1};
@@ -200,7 +202,8 @@ TEST_F(Model_View_Sections_End_To_End, TheCutHalfCubeIsShownInItsViewAndThePartI
     EXPECT_TRUE(has(before, "body colour 186 layer 1 volume 1000000\n")) << before;
     EXPECT_TRUE(has(before, " face 'CUBE_FACE' colour ")) << before;
     EXPECT_TRUE(has(read, "result read status 0\n")) << seen;
-    EXPECT_TRUE(has(read, " section view found\n")) << seen;
+    EXPECT_TRUE(has(read, "views 1 section view found\n")) << seen;
+    EXPECT_EQ(occurrences(read, "hidden brep\n"), 1) << "the cube, the section's target" << seen;
     EXPECT_EQ(occurrences(read, "shown brep volume "), 1) << seen;
     EXPECT_TRUE(has(read, "shown brep volume 500000 z 0..50\n")) << seen;
     EXPECT_EQ(after, before) << seen;
