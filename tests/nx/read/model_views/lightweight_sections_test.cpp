@@ -26,7 +26,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_reading.h"
-#include "tests/nx/read/bodies/solid_test_support.h"
+#include "tests/nx/read/model_views/view_slot_test.h"
 #include "tests/platform/nx/nx_assembly_fixture.h"
 
 namespace {
@@ -36,39 +36,22 @@ using solid_test::occurrences;
 using Builder = NXOpen::Annotations::LightweightSectionBuilder;
 using Rows = std::vector<std::vector<double>>;
 
-constexpr int ROOM = 1200;
 constexpr int CUBE_LAYER = 4;
 constexpr const char* VIEW_NAME = "LWS";
 constexpr int VIEW_3D_NAMED = 3401; // create_view_3d's mode: name, origin, xvec, yvec
 
-class Lightweight_Sections_Test : public solid_test::Solid_Test {
+class Lightweight_Sections_Test : public view_slot_test::View_Slot_Test {
 protected:
-    // The view's slot counted again when nobody committed it, so that the block frees it.
-    void count_view_slot()
-    {
-        if (view_slot_ >= 0 && block_.num_ents <= view_slot_) block_.num_ents = view_slot_ + 1;
-    }
-    void fresh_block()
-    {
-        count_view_slot();
-        free_gco_block(&block_);
-        block_ = GCO_Block{};
-        ASSERT_EQ(expand_gco_block(&block_, ROOM), 0);
-        view_slot_ = -1;
-    }
     void SetUp() override
     {
-        Solid_Test::SetUp();
+        View_Slot_Test::SetUp();
         addin_options.view = Addin_View_Options{};
-        ASSERT_EQ(expand_gco_block(&block_, ROOM), 0);
-        nx_reader_state.initial_capacity = block_.max_ents;
         cube_ = cube(0, 0, 0, 100, 100, 100);
     }
 
     void TearDown() override
     {
-        count_view_slot();
-        Solid_Test::TearDown();
+        View_Slot_Test::TearDown();
         addin_options.view = Addin_View_Options{};
     }
 
@@ -167,7 +150,7 @@ protected:
 
     tag_t cube_ = NULL_TAG, view_ = NULL_TAG;
     NXOpen::Annotations::LightweightSection* section_ = nullptr;
-    int cube_slot_ = -1, view_slot_ = -1;
+    int cube_slot_ = -1;
     std::string log_;
 };
 

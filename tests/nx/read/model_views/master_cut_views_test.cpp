@@ -23,37 +23,21 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_body_features.h"
 #include "platform/nx/nx_uf_reading.h"
-#include "tests/nx/read/bodies/solid_test_support.h"
+#include "tests/nx/read/model_views/view_slot_test.h"
 
 namespace {
 
 using solid_test::has;
 using solid_test::occurrences;
 
-constexpr int ROOM = 1200;
 constexpr int LAYER_A = 3, LAYER_B = 7;
 constexpr const char* VIEW_NAME = "SECT";
 
-class Master_Cut_Views_Test : public solid_test::Solid_Test {
+class Master_Cut_Views_Test : public view_slot_test::View_Slot_Test {
 protected:
-    // The view's slot counted again when nobody committed it, so that the block frees it.
-    void count_view_slot()
-    {
-        if (view_slot_ >= 0 && block_.num_ents <= view_slot_) block_.num_ents = view_slot_ + 1;
-    }
-    void fresh_block()
-    {
-        count_view_slot();
-        free_gco_block(&block_);
-        block_ = GCO_Block{};
-        ASSERT_EQ(expand_gco_block(&block_, ROOM), 0);
-        view_slot_ = -1;
-    }
     void SetUp() override
     {
-        Solid_Test::SetUp();
-        ASSERT_EQ(expand_gco_block(&block_, ROOM), 0);
-        nx_reader_state.initial_capacity = block_.max_ents;
+        View_Slot_Test::SetUp();
         cube_a_ = cube(0, 0, 0, 100, 100, 100);
         cube_b_ = cube(200, 0, 0, 100, 100, 100);
         Nx_Model_View_Spec spec;
@@ -61,11 +45,7 @@ protected:
         ASSERT_EQ(nx_create_model_view(&spec, &view_), 0);
     }
 
-    void TearDown() override
-    {
-        count_view_slot();
-        Solid_Test::TearDown();
-    }
+    void TearDown() override { View_Slot_Test::TearDown(); }
 
     // The body read as B-rep; its brep slot put on the layer.
     int read_body(tag_t body, int layer)
@@ -145,7 +125,6 @@ protected:
     }
 
     tag_t cube_a_ = NULL_TAG, cube_b_ = NULL_TAG, view_ = NULL_TAG;
-    int view_slot_ = -1;
     std::string out_, log_;
 };
 
