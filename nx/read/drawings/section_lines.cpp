@@ -18,6 +18,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 namespace {
 
@@ -63,9 +64,10 @@ struct Sxline_Data {
     }
 };
 
-// The error line, then NX's text for the status.
+// The error line, then NX's text for the status; the section line is not read whole.
 void report_with_fail_text(int status, const char* error)
 {
+    run_status.read_status = RUN_STATUS_FAILED;
     print_error_message(error, status);
     char text[UF_UI_MAX_STRING_BUFSIZE] = "";
     UF_get_fail_message(status, text);
@@ -106,6 +108,7 @@ bool ask_data(tag_t sxline, int nx_kind, GCO_Dimension2* d, Sxline_Data* data)
     const Sxline_Kind* kind = kind_of(nx_kind);
     if (kind == nullptr) {
         print_error_message("Error Section Line Type %d not recognised \n", nx_kind);
+        run_status.read_status = RUN_STATUS_FAILED;
         return false;
     }
     d->sub_type = kind->sub_type;
@@ -150,6 +153,7 @@ bool ask_shape(tag_t curve, int nx_type, int number, Segment_Shape* shape)
                       c.y + a.radius * std::sin(a.end_angle)};
     } else {
         print_error_message("Error unrecognised segment type in Section Line Data\n");
+        run_status.read_status = RUN_STATUS_FAILED;
         return false;
     }
     if (s == 0) return true;
@@ -157,6 +161,7 @@ bool ask_shape(tag_t curve, int nx_type, int number, Segment_Shape* shape)
     char text[UF_UI_MAX_STRING_BUFSIZE] = "";
     UF_get_fail_message(s, text);
     print_message_continuation("%s\n", text);
+    run_status.read_status = RUN_STATUS_FAILED;
     return false;
 }
 
@@ -242,6 +247,7 @@ void read_segment(GCO_Dimension2* d, tag_t segment, int i, const UF_DRAW_sxline_
         char text[UF_UI_MAX_STRING_BUFSIZE] = "";
         UF_get_fail_message(s, text);
         print_message_continuation("%s\n", text);
+        run_status.read_status = RUN_STATUS_FAILED;
         return; // no curve to stand for: the members take none
     }
     members->push_back(curve);

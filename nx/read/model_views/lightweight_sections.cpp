@@ -26,6 +26,7 @@
 #include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "runtime/messages.h"
+#include "runtime/settings.h"
 
 namespace {
 
@@ -436,7 +437,13 @@ void read_curve(const Light_Read& r, tag_t curve)
     // more curves.
     if (!view_block_has_room(r.counter, 1, ROUTINE, r.view_slot)) return;
     const int id = *r.counter;
-    if (add_ug_curve_entity(curve, r.slots, r.counter) != 0 || *r.counter <= id) return;
+    if (add_ug_curve_entity(curve, r.slots, r.counter) != 0 || *r.counter <= id) {
+        // The view then shows less of its section than NX does.
+        print_error_message("ERROR : section curve %d of view %d not read\n",
+                            static_cast<int>(curve), static_cast<int>(view_tag_of(r)));
+        run_status.read_status = RUN_STATUS_FAILED;
+        return;
+    }
     if (r.slots[id].header != nullptr) r.slots[id].header->visible = 'y';
     set_3d_view_vis_attribute(*r.counter, r.slots, id, r.view_slot, view_tag_of(r),
                               VIEW_VIS_VIEW_DEPENDENT);

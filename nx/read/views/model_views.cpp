@@ -63,7 +63,13 @@ void read_model_view(Nx_View_Cycle* cycle, GCO_Data* slots, int* counter)
     }
     print_info_message("INFO : 3D View %d name %s, subtype %d\n", static_cast<int>(cycle->view),
                        cycle->name, subtype);
-    if (nx_model_view_readers.view_3d(cycle->view, cycle->name, slots, counter) == -1) return;
+    if (nx_model_view_readers.view_3d(cycle->view, cycle->name, slots, counter) == -1) {
+        // A view asked for and not read leaves the model without it.
+        print_error_message("Error - 3D view %d '%s' could not be read\n",
+                            static_cast<int>(cycle->view), cycle->name);
+        run_status.read_status = RUN_STATUS_FAILED;
+        return;
+    }
     make_work_view(cycle->view, cycle->name);
 }
 

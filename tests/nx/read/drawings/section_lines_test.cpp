@@ -321,6 +321,7 @@ TEST_F(NxSectionLine, ASegmentOfAnotherCurveTypeIsLeftOut)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->ngraphics, 1);
     EXPECT_TRUE(has(log, "Error unrecognised segment type in Section Line Data\n")) << log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
     EXPECT_EQ(member_count_, 2) << "its curve is a member all the same";
 }
 
@@ -380,6 +381,7 @@ TEST_F(NxSectionLine, NxFailuresAreLoggedAndTheReadGoesOn)
         members_.clear();
         member_count_ = 0;
         ASSERT_EQ(nx_inject_faults(c.fault.c_str()), 0);
+        run_status.read_status = 0;
         Model m;
         std::string log;
         const GCO_Dimension2* d = read(sxline, m, &log);
@@ -387,6 +389,7 @@ TEST_F(NxSectionLine, NxFailuresAreLoggedAndTheReadGoesOn)
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->dim_type, 22);
         EXPECT_TRUE(has(log, c.line)) << log;
+        EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED) << "a line not read whole";
         EXPECT_EQ(d->ngraphics, c.graphics);
         EXPECT_EQ(member_count_, c.members);
         EXPECT_EQ(static_cast<int>(members_.size()), c.members);

@@ -26,6 +26,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_reading.h"
+#include "runtime/settings.h"
 #include "tests/nx/read/model_views/view_slot_test.h"
 #include "tests/platform/nx/nx_assembly_fixture.h"
 
@@ -474,6 +475,22 @@ TEST_F(Lightweight_Sections_Test, TheExtentsTakeMinimaFromFirstLimitsAndMaximaFr
         ASSERT_EQ(extents.size(), 1u);
         expect_row(extents[0], c.extents, "extents");
     }
+}
+
+// A section curve NX cannot give the display of is not read: the others are, and the read
+// says the view shows less than NX does.
+TEST_F(Lightweight_Sections_Test, ACurveThatCannotBeReadIsLeftOutAndTheReadSaysSo)
+{
+    make_section([](Builder*) {});
+    read_model();
+    run_status.read_status = 0;
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_display_properties=ifail:1@1"), 0);
+    run();
+    nx_clear_faults();
+    EXPECT_EQ(entities_after_view().size(), 3u);
+    EXPECT_TRUE(has(log_, "ERROR : section curve ")) << log_;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+    run_status.read_status = 0;
 }
 
 TEST_F(Lightweight_Sections_Test, AnNxExceptionReachesTheCallerWithWhatWasAddedKept)

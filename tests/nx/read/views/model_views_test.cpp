@@ -167,9 +167,12 @@ TEST_F(NxModelViews, AViewTheReaderCannotReadIsPassedOverTheWorkViewLeft)
     const tag_t before = work_view();
     answer = -1;
     int counter = 0;
-    read_views(&counter);
+    run_status.read_status = 0;
+    const std::string text = read_views(&counter);
     EXPECT_EQ(reads.size(), 8u);
     EXPECT_EQ(work_view(), before);
+    EXPECT_TRUE(has(text, "Error - 3D view ")) << text;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED) << "views asked for and not read";
     // The built reader without a block to store into: no view, nothing reported as read.
     nx_model_view_readers = default_model_view_readers();
     EXPECT_EQ(nx_model_view_readers.view_3d(before, "Top", nullptr, &counter), -1);
