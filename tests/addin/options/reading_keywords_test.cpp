@@ -309,3 +309,41 @@ TEST(AddinReadingKeywords, ModelViewReaderWordsReachTheirSettings)
         EXPECT_EQ(*c.setting, c.expected);
     }
 }
+
+// The section readers' settings: every form of the cap, trimming and origin adjustment words, as
+// written and in upper case, reaches the setting the readers read.
+TEST(AddinReadingKeywords, SectionViewWordsReachTheirSettings)
+{
+    struct Words_Case {
+        std::initializer_list<std::string> words;
+        const int* setting;
+        int expected;
+    };
+    const Words_Case cases[] = {
+        {{"show_cap"}, &o.view.show_cap, SHOW_CAP_ALWAYS},
+        {{"SHOW_CAP_ON"}, &o.view.show_cap, SHOW_CAP_ALWAYS},
+        {{"show_cap", "no_show_cap"}, &o.view.show_cap, SHOW_CAP_NEVER},
+        {{"show_cap", "SHOW_CAP_OFF"}, &o.view.show_cap, SHOW_CAP_NEVER},
+        {{"show_cap", "show_cap_asis"}, &o.view.show_cap, SHOW_CAP_CHECKBOX},
+        {{"show_cap", "SHOW_CAP_CHECKBOX"}, &o.view.show_cap, SHOW_CAP_CHECKBOX},
+        {{"trim_section_bodies"}, &o.view.trim_section_bodies, 1},
+        {{"TRIM_SECTION_BODIES_ON"}, &o.view.trim_section_bodies, 1},
+        {{"trim_section_bodies", "NO_TRIM_SECTION_BODIES"}, &o.view.trim_section_bodies, 0},
+        {{"trim_section_bodies", "trim_section_bodies_off"}, &o.view.trim_section_bodies, 0},
+        {{"KEEP_TRIM_BODIES"}, &o.view.keep_trim_bodies, 1},
+        {{"keep_trim_bodies_on"}, &o.view.keep_trim_bodies, 1},
+        {{"keep_trim_bodies", "no_keep_trim_bodies"}, &o.view.keep_trim_bodies, 0},
+        {{"keep_trim_bodies", "KEEP_TRIM_BODIES_OFF"}, &o.view.keep_trim_bodies, 0},
+        {{"xsec_org_adjust", "2"}, &o.view.xsec_org_adjust, 1},
+        {{"XSEC_ORG_ADJUST_ON", "2"}, &o.view.xsec_org_adjust, 1},
+        {{"xsec_org_adjust", "2", "NO_XSEC_ORG_ADJUST"}, &o.view.xsec_org_adjust, 0},
+        {{"xsec_org_adjust", "2", "xsec_org_adjust_off"}, &o.view.xsec_org_adjust, 0},
+    };
+    for (const Words_Case& c : cases) {
+        SCOPED_TRACE(*(c.words.end() - 1));
+        parse(parse_nx_to_catia5_options, c.words);
+        EXPECT_EQ(*c.setting, c.expected);
+    }
+    parse(parse_nx_to_catia5_options, {"XSEC_ORG_ADJUST_ON", "2.5"});
+    EXPECT_EQ(o.view.xsec_org_offset, 2.5);
+}
