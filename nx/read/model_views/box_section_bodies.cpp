@@ -100,18 +100,6 @@ int type_of(tag_t object, const char* context, int* subtype)
     return type;
 }
 
-// The body of a feature of type 205; NULL_TAG for another object or when NX cannot give it.
-tag_t feature_body(tag_t feature, const char* type_context)
-{
-    int subtype = 0;
-    if (feature == NULL_TAG || type_of(feature, type_context, &subtype) != UF_feature_type)
-        return NULL_TAG;
-    tag_t body = NULL_TAG;
-    if (report_uf_failure("UF_MODL_ask_feat_body ", UF_MODL_ask_feat_body(feature, &body)) != 0)
-        return NULL_TAG;
-    return body;
-}
-
 // The tool body of the extrusion: the last listed feature's; NULL_TAG when it is no feature
 // with a body.
 tag_t extrusion_tool(uf_list_p_t features)
@@ -127,13 +115,13 @@ tag_t extrusion_tool(uf_list_p_t features)
                               UF_MODL_ask_list_item(features, i, &feature)) != 0)
             feature = NULL_TAG;
         // Only the last one counts: a feature before it that gives a body is not the tool.
-        tool = feature_body(feature, "UF_OBJ_ask_type_and_subtype ");
+        tool = section_feature_body(feature);
     }
     UF_MODL_delete_list(&features);
     return tool;
 }
 
-// Steps 4 to 7: the box extruded from its corner along DZ; NULL_TAG when no tool body was made.
+// The box extruded from its corner along DZ; NULL_TAG when no tool body was made.
 tag_t make_box_tool(const Box_Section& box, double p[3])
 {
     char lengths[3][40];
@@ -176,7 +164,7 @@ struct Box_Results {
     }
 };
 
-// Steps 8 and 9: true with results when the last call succeeded and gave some.
+// True with results when the last call succeeded and gave some.
 bool intersect_target(tag_t target, tag_t tool, bool foreign, Box_Results* r)
 {
     int status = UF_MODL_intersect_bodies(target, tool, &r->count, &r->tags);
@@ -189,7 +177,7 @@ bool intersect_target(tag_t target, tag_t tool, bool foreign, Box_Results* r)
         if (report_uf_failure("UF_MODL_create_promotion ",
                               UF_MODL_create_promotion(target, &promotion)) != 0)
             return false;
-        const tag_t promoted = feature_body(promotion, "UF_OBJ_ask_type_and_subtype ");
+        const tag_t promoted = section_feature_body(promotion);
         if (promoted == NULL_TAG) return false;
         r->ours = true;
         status = intersect_promoted_body(promoted, tool, &r->tags, &r->count);
@@ -218,7 +206,7 @@ void mark_box_breps(const Box_Run& run, int first)
     }
 }
 
-// Step 10: each result body (a solid as it is, a feature's body) marked and read.
+// Each result body (a solid as it is, a feature's body) marked and read.
 void read_box_results(Box_Run& run, const Box_Results& r)
 {
     for (int i = 0; i < r.count && !run.full; ++i) {
@@ -230,7 +218,7 @@ void read_box_results(Box_Run& run, const Box_Results& r)
         if (type == UF_solid_type && subtype == UF_solid_body_subtype)
             body = result;
         else if (type == UF_feature_type)
-            body = feature_body(result, "UF_OBJ_ask_type_and_subtype ");
+            body = section_feature_body(result);
         if (body == NULL_TAG) continue;
         mark_section_cut_faces(body, run.box.origins, BOX_PLANES, run.targets);
         int first = 0;
@@ -241,7 +229,7 @@ void read_box_results(Box_Run& run, const Box_Results& r)
     }
 }
 
-// Step 3 for target i.
+// One target cut by its own box tool, its pieces read and the target hidden.
 void cut_box_target(Box_Run& run, int i)
 {
     tag_t tag = NULL_TAG;
@@ -315,7 +303,7 @@ void add_once(std::vector<tag_t>* bodies, tag_t body)
     bodies->push_back(body);
 }
 
-// Step 7 for one committed object: a feature's solid bodies, then the bodies of its faces.
+// The bodies one committed object made: a feature's solid bodies, then the bodies of its faces.
 void collect_feature_bodies(NXOpen::NXObject* object, std::vector<tag_t>* bodies)
 {
     int subtype = 0;
@@ -352,7 +340,7 @@ void collect_feature_bodies(NXOpen::NXObject* object, std::vector<tag_t>* bodies
     UF_MODL_delete_list(&faces);
 }
 
-// Steps 2 to 4: the builder intersecting the promoted body with the tool body.
+// The builder intersecting the promoted body with the tool body.
 // *made holds the builder as soon as it exists, so that an exception after it still ends it.
 NXOpen::Features::BooleanBuilder* boolean_builder(NXOpen::Part* display, tag_t promoted, tag_t tool,
                                                   NXOpen::Features::BooleanBuilder** made)

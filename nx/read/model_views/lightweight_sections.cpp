@@ -105,7 +105,7 @@ void add_clip_pair(const Light_Read& r, const double origin[3], const double nor
     add_vector(r, GCO_VIEW_CLIP_PLANE_NORM, normal);
 }
 
-// --- steps 2 to 6: the builder's kind, datum plane, cap
+// --- the builder's kind, datum plane, cap
 
 void report_section_box(Section_Builder* b)
 {
@@ -168,7 +168,7 @@ void read_cap(Section_Builder* b, Light_Read* r)
                      &r->cap_colour);
 }
 
-// --- steps 7 and 8: the layer and the target bodies
+// --- the layer and the target bodies
 
 // The first B-rep slot before count read from the body (he_id the tag); -1 when
 // none.
@@ -235,7 +235,7 @@ void read_targets(Light_Read* r)
                         static_cast<int>(r->target_tags.size()));
 }
 
-// --- steps 9 and 10: the planes
+// --- the planes
 
 void report_plane_frame(Section_Builder* b, const double o[3], const double n[3])
 {
@@ -258,7 +258,7 @@ void report_plane_frame(Section_Builder* b, const double o[3], const double n[3]
                         to[1], to[2], tn[0], tn[1], tn[2]);
 }
 
-// Step 10.5: the slab's far side; N reversed from here on.
+// The slab's far side; N reversed from here on.
 void read_slab(Section_Builder* b, int m, Light_Read* r)
 {
     const double u = section_unit_factor();
@@ -317,7 +317,7 @@ void read_planes(Section_Builder* b, Light_Read* r)
     for (int m = 0; m < count; ++m) read_plane(b, m, r);
 }
 
-// --- steps 12 and 13: the cut bodies and the view's clip planes
+// --- the cut bodies and the view's clip planes
 
 bool is_target(const Light_Read& r, int id)
 {
@@ -367,7 +367,7 @@ void report_box(const Box_Section& box)
     }
 }
 
-// Step 12: true when the view got its clip planes or its blanking from the cut.
+// True when the view got its clip planes or its blanking from the cut.
 void cut_bodies(Light_Read* r)
 {
     const Section_View view{r->view, r->view_slot, r->slots, r->counter};
@@ -396,7 +396,7 @@ void cut_bodies(Light_Read* r)
         blank_solids(*r, r->show_cap);
 }
 
-// --- step 15: the section curves shown in the view and their extents
+// --- the section curves shown in the view and their extents
 
 // The curve's points at its two limits; false when any step of the evaluation
 // fails.
@@ -473,7 +473,7 @@ void read_curves(const Light_Read& r)
 
 // --- the stages in order
 
-// Steps 1 to 11, the builder ended on every way out; false without a display part.
+// The builder ended on every way out; false without a display part.
 bool read_builder(NXOpen::Annotations::LightweightSection* section, Light_Read* r)
 {
     NXOpen::Part* part = NXOpen::Session::GetSession()->Parts()->Display();

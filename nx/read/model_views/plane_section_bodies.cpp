@@ -105,22 +105,8 @@ int body_face_count(tag_t body)
     return count;
 }
 
-// The body of a feature of type 205; NULL_TAG for another object or when NX cannot give it.
-tag_t feature_body(tag_t feature)
-{
-    int type = 0, subtype = 0;
-    if (feature == NULL_TAG ||
-        report_uf_failure("UF_OBJ_ask_type_and_subtype ",
-                          UF_OBJ_ask_type_and_subtype(feature, &type, &subtype)) != 0 ||
-        type != UF_feature_type)
-        return NULL_TAG;
-    tag_t body = NULL_TAG;
-    if (report_uf_failure("UF_MODL_ask_feat_body ", UF_MODL_ask_feat_body(feature, &body)) != 0)
-        return NULL_TAG;
-    return body;
-}
-
-// Steps 5.2 to 5.5 for one split body: the status of the last step, *keep whether it stays.
+// Whether a split body stays (its centroid not on the normal's side): the status of the last
+// step, *keep the answer.
 int centroid_side(tag_t body, const double normal[3], const double origin[3], bool* keep)
 {
     *keep = false;
@@ -156,7 +142,7 @@ int centroid_side(tag_t body, const double normal[3], const double origin[3], bo
     return 0;
 }
 
-// Steps 2 to 5 of the split: the status of the last call, the pieces kept in *keep.
+// The split: the status of the last call, the pieces kept in *keep.
 int split_pieces(tag_t body, tag_t plane, const double normal[3], const double origin[3],
                  std::vector<tag_t>* keep)
 {
@@ -256,7 +242,7 @@ void report_trim_failure(const char* format, tag_t body, int status)
     report_uf_failure(context, status);
 }
 
-// Step 4.7: the pieces of the target at the main plane.
+// The pieces of the target at the main plane.
 std::vector<tag_t> cut_at_main_plane(const Plane_Run& run, const Target_Cut& t)
 {
     const Cut_Planes& p = run.planes;
@@ -284,13 +270,13 @@ std::vector<tag_t> cut_at_main_plane(const Plane_Run& run, const Target_Cut& t)
     if (feature != NULL_TAG) {
         print_cut("INFO : Body %d (gco id %d) trimmed at org (%f %f %f), Norm (%f %f %f)\n", t.tag,
                   t.gco_id, p.main_origin, p.normal);
-        const tag_t body = feature_body(feature);
+        const tag_t body = section_feature_body(feature);
         if (body != NULL_TAG) pieces.push_back(body);
     }
     return pieces;
 }
 
-// Step 4.9.1: the final bodies of one piece (the piece itself without a slice).
+// The final bodies of one piece (the piece itself without a slice).
 std::vector<tag_t> slice_piece(Plane_Run& run, const Target_Cut& t, tag_t piece, int number,
                                int count)
 {
@@ -308,7 +294,7 @@ std::vector<tag_t> slice_piece(Plane_Run& run, const Target_Cut& t, tag_t piece,
     } else if (feature != NULL_TAG) {
         print_cut("INFO : Body %d (gco id %d) sliced at org (%f %f %f), Norm (%f %f %f)\n", piece,
                   t.gco_id, p.slice_origin, p.slice_normal);
-        const tag_t body = feature_body(feature);
+        const tag_t body = section_feature_body(feature);
         if (body != NULL_TAG) finals.push_back(body);
     }
     if (!finals.empty()) {
@@ -321,7 +307,7 @@ std::vector<tag_t> slice_piece(Plane_Run& run, const Target_Cut& t, tag_t piece,
     return finals;
 }
 
-// Step 4.9.3.5: the rows of the B-rep entities the read appended.
+// The rows of the B-rep entities the read appended.
 void mark_plane_breps(const Plane_Run& run, int first)
 {
     const Section_View& v = run.view;
@@ -344,7 +330,7 @@ void mark_plane_breps(const Plane_Run& run, int first)
     }
 }
 
-// Step 4.9.3 for one final body.
+// One final body coloured, its cut faces marked, read as B-rep and its entities given their rows.
 void read_final_body(Plane_Run& run, const Target_Cut& t, tag_t body)
 {
     if (t.colour >= 0 &&
@@ -358,7 +344,7 @@ void read_final_body(Plane_Run& run, const Target_Cut& t, tag_t body)
     if (read == SECTION_READ_OK) mark_plane_breps(run, first);
 }
 
-// Step 4.2: the NX colour of the target's common face colour; -1 without one.
+// The NX colour of the target's common face colour; -1 without one.
 int target_colour(const Section_View& v, int gco_id, tag_t tag)
 {
     GCO_Block block{v.slots, *v.counter, nx_reader_state.initial_capacity, 0, GCO_BLOCK_NX};
@@ -388,7 +374,7 @@ void print_missed(const Plane_Run& run, const Target_Cut& t)
                         box.min[2], box.max[0], box.max[1], box.max[2]);
 }
 
-// Step 4 for target j: false when the main datum plane cannot be made.
+// One target cut at the plane (and sliced): false when the main datum plane cannot be made.
 bool cut_plane_target(Plane_Run& run, int j)
 {
     Target_Cut t;
@@ -413,7 +399,7 @@ bool cut_plane_target(Plane_Run& run, int j)
         tag_t promotion = NULL_TAG;
         if (report_uf_failure("UF_MODL_create_promotion ",
                               UF_MODL_create_promotion(t.tag, &promotion)) == 0)
-            if (const tag_t body = feature_body(promotion); body != NULL_TAG) t.tag = body;
+            if (const tag_t body = section_feature_body(promotion); body != NULL_TAG) t.tag = body;
     }
     const std::vector<tag_t> pieces = cut_at_main_plane(run, t);
     if (pieces.empty()) {
@@ -429,7 +415,7 @@ bool cut_plane_target(Plane_Run& run, int j)
     return true;
 }
 
-// Step 5: the targets hidden and the view's clip plane rows removed.
+// The targets hidden and the view's clip plane rows removed.
 void hide_targets(const Plane_Run& run)
 {
     const Section_View& v = run.view;
@@ -459,7 +445,7 @@ void hide_targets(const Plane_Run& run)
     }
 }
 
-// Steps 2 to 6 inside the "Trim" mark: false when a main datum plane could not be made.
+// Inside the "Trim" mark: false when a main datum plane could not be made.
 bool cut_plane_targets(Plane_Run& run)
 {
     print_debug_message("INFO : There are %d bodies to trim\n", run.targets.count);

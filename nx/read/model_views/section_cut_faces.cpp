@@ -167,3 +167,17 @@ int section_brep_face_count(const Section_View& view, int id)
     for (int s = 0; s < brep->nshells && brep->nfaces != nullptr; ++s) n += brep->nfaces[s];
     return n;
 }
+
+tag_t section_feature_body(tag_t feature)
+{
+    int type = 0, subtype = 0;
+    if (feature == NULL_TAG ||
+        report_uf_failure("UF_OBJ_ask_type_and_subtype ",
+                          UF_OBJ_ask_type_and_subtype(feature, &type, &subtype)) != 0 ||
+        type != UF_feature_type)
+        return NULL_TAG;
+    tag_t body = NULL_TAG;
+    if (report_uf_failure("UF_MODL_ask_feat_body ", UF_MODL_ask_feat_body(feature, &body)) != 0)
+        return NULL_TAG;
+    return body;
+}

@@ -17,6 +17,9 @@ constexpr int SECTION_VIEW_SOLID_MARK = 1; // the third value: a cut body of the
 // A planar face counts as cut when its closest point to a section plane's origin is nearer.
 constexpr double SECTION_CUT_FACE_TOLERANCE = 0.001;
 
+// The body of a feature (NX type 205); NULL_TAG for another object or when NX cannot give it.
+tag_t section_feature_body(tag_t feature);
+
 // Each planar face of the body nearer than SECTION_CUT_FACE_TOLERANCE to one of the origins
 // (count of them, 3 doubles each, tested in order): the cap colour with the cap shown and the
 // name "FACE_%d" of its tag. Failing NX calls reported; the number of faces marked.
