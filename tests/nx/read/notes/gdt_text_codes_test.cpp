@@ -422,4 +422,44 @@ TEST_F(Gdt_Text_Codes, BadArgumentsLeaveTheBlockAlone)
     EXPECT_EQ(sub(0).string->nchars, 0);
 }
 
+TEST_F(Gdt_Text_Codes, ASubTextWithoutAStringGetsOne)
+{
+    append_subtext();
+    free_dim2_subtext(&block_->stxt[0]);
+    block_->stxt[0] = create_dim2_subtext(0);
+    gco_free(block_->stxt[0]->string->gco_chars);
+    gco_free(block_->stxt[0]->string);
+    block_->stxt[0]->string = nullptr;
+    ASSERT_EQ(parse("ab"), 0);
+    ASSERT_NE(sub(0).string, nullptr);
+    EXPECT_EQ(codes_of(sub(0)), codes("ab"));
+}
+
+TEST_F(Gdt_Text_Codes, RunningOutOfMemoryFailsAndLeavesAWholeBlock)
+{
+    // Every allocation in turn fails: -1, every sub-text left in the block whole (the sanitizer
+    // sees nothing leaked or freed twice); enough memory parses the string.
+    const std::string text = "<U>a<U>b<&70><+>c<+>d<&90><&80>e";
+    int rc = -1;
+    for (long k = 0; k < 200 && rc != 0; ++k) {
+        SCOPED_TRACE(k);
+        TearDown();
+        SetUp();
+        append_subtext();
+        gco_fail_allocations_after(k);
+        rc = parse(text);
+        gco_fail_allocations_after(-1);
+        if (rc != 0) {
+            EXPECT_EQ(rc, -1);
+        }
+        for (int i = 0; i < block_->nstxt; ++i) {
+            ASSERT_NE(block_->stxt[i], nullptr);
+            ASSERT_NE(block_->stxt[i]->string, nullptr);
+        }
+    }
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(all_codes(), (std::vector<std::vector<int>>{{'a'}, {'b'}, {'c'}, {'d'}, {'e'}}));
+    EXPECT_EQ(block_->nlines, 2);
+}
+
 } // namespace
