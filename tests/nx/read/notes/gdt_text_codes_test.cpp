@@ -205,9 +205,11 @@ TEST_F(Gdt_Text_Codes, ParameterCodesStartASegment)
         {"<C>", height, 4},
         {"<D3>", density, 3},
         {"<D7>", density, 1},
+        {"<D0>", density, 1},
         {"<D>", density, kBaseDensity},
         {"<F5>", font, 5},
         {"<F>", font, kBaseFont},
+        {"<F-99999999999>", font, -2147483648.0}, // held to the int range
         {"<G2>", gap, 1.0},
         {"<G>", gap, 0.5},
         {"<H>", height, 2},
@@ -341,6 +343,15 @@ TEST_F(Gdt_Text_Codes, NewLinesMoveTheOriginAlongTheBaseAngle)
     // Two changes of line, 16 each.
     EXPECT_NEAR(block_->origin.x, 10 + 32 * 0.5, kEps);
     EXPECT_NEAR(block_->origin.y, 20 - 32 * std::sqrt(3.0) / 2, kEps);
+}
+
+TEST_F(Gdt_Text_Codes, ANewLineOfSpacingOneOrLessStepsTwoHeights)
+{
+    // Spacing 3 x 0.25 = 0.75 carried to the new line: no extra room, 2 x 4 down.
+    ASSERT_EQ(parse("<Z0.25>a<&80>b"), 0);
+    ASSERT_EQ(block_->nstxt, 2);
+    EXPECT_NEAR(sub(1).params.line_spacing, 0.75, kEps);
+    EXPECT_NEAR(block_->origin.y, 12, kEps);
 }
 
 TEST_F(Gdt_Text_Codes, ScoreLinesToggle)
