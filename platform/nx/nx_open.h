@@ -131,6 +131,8 @@ public:
     const char* GetText() const { return present_ ? text_.c_str() : nullptr; }
     // The text as UTF-8 (ours keep every text so): GetText's.
     const char* GetUTF8Text() const { return GetText(); }
+    // The text in the session's locale encoding (ours keep the bytes as they were given).
+    const char* GetLocaleText() const { return GetText(); }
 
 private:
     std::string text_;
@@ -1081,9 +1083,13 @@ class DimensionStyleBuilder {
 public:
     double UpperToleranceMetric() const;
     void SetUpperToleranceMetric(double tolerance) { upper_tolerance_metric_ = tolerance; }
+    // The decimal places its tolerance values show (a surface finish's: its bag's).
+    int ToleranceValuePrecision() const;
+    void SetToleranceValuePrecision(int places) { tolerance_value_precision_ = places; }
 
 private:
     double upper_tolerance_metric_ = 0;
+    int tolerance_value_precision_ = 0;
 };
 class HoleCalloutSettingsBuilder;
 class StyleBuilder {
@@ -2021,6 +2027,44 @@ class CoordinateNote : public Annotation {
 public:
     using Annotation::Annotation;
 };
+// The product definition notes, typed values and locator designators a smart model instance is
+// handed out as (by its product definition, see PmiAttributeCollection below).
+class GeneralNote : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class EnterpriseIdentification : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class PartIdentification : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class MaterialSpecification : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class ProcessSpecification : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class PmiInteger : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class PmiString : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class PmiNumber : public Annotation {
+public:
+    using Annotation::Annotation;
+};
+class LocatorDesignator : public Annotation {
+public:
+    using Annotation::Annotation;
+};
 class CuttingPlaneSymbol : public Annotation {
 public:
     using Annotation::Annotation;
@@ -2067,9 +2111,121 @@ public:
 private:
     tag_t part_;
 };
+// The builders of the product definition notes (cpp/pmi_note_builders.cpp): views of the
+// annotation's builder bag (nx_uf_labels.h; an annotation without one shows a zero size, black and
+// no leaders), read when the builder is made. Style and Leader are PmiBagBuilder's; Commit changes
+// nothing and gives the annotation. Every method is journalled and throws what is injected for it.
+class PmiAttributeBuilder : public PmiBagBuilder {
+public:
+    explicit PmiAttributeBuilder(tag_t annotation);
+};
+class SpecificNoteBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+class GeneralNoteBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+class EnterpriseIdentificationBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+class PartIdentificationBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+class MaterialSpecificationBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+class ProcessSpecificationBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+class PmiIntegerBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+class PmiStringBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+// A typed number: its value (the bag's number_value).
+class PmiNumberBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+    double NumberValue();
+};
+class PmiUrlNoteBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+class ExportControlBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+class GovernmentSecurityInformationBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+class CompanyProprietaryInformationBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+class BalloonNoteBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+class LocatorDesignatorBuilder : public PmiAttributeBuilder {
+public:
+    using PmiAttributeBuilder::PmiAttributeBuilder;
+};
+// A coordinate note's builder: its decimal places (SetDecimalPlace changes the builder only, never
+// the note), tracking point (a point the builder owns, no object of the part) and, by element
+// (X, Y, Z, I, J, K, Label, Level: the bag's Nx_Coordinate_Note_Bag), its toggle, prefix and
+// suffix.
+class CoordinateNoteBuilder : public PmiAttributeBuilder {
+public:
+    explicit CoordinateNoteBuilder(tag_t annotation);
+    ~CoordinateNoteBuilder() override;
+    int DecimalPlace();
+    void SetDecimalPlace(int places);
+    Point* TrackingPoint();
+    bool ToggleX();
+    bool ToggleY();
+    bool ToggleZ();
+    bool ToggleI();
+    bool ToggleJ();
+    bool ToggleK();
+    bool ToggleLabel();
+    bool ToggleLevel();
+    NXString StringPrefixX();
+    NXString StringPrefixY();
+    NXString StringPrefixZ();
+    NXString StringPrefixI();
+    NXString StringPrefixJ();
+    NXString StringPrefixK();
+    NXString StringPrefixLabel();
+    NXString StringPrefixLevel();
+    NXString StringSuffixX();
+    NXString StringSuffixY();
+    NXString StringSuffixZ();
+    NXString StringSuffixI();
+    NXString StringSuffixJ();
+    NXString StringSuffixK();
+    NXString StringSuffixLabel();
+    NXString StringSuffixLevel();
+
+private:
+    int decimal_places_ = 0;
+    std::unique_ptr<Point> tracking_point_;
+};
 // A surface finish symbol's builder: its angle (degrees) and standard (Standards), read when the
-// builder is made. Commit changes nothing and gives the symbol.
-class SurfaceFinishBuilder : public Builder {
+// builder is made, and its bag's (Nx_Surface_Finish_Bag) tolerances, finish type, E text and
+// tolerance type; the tolerance value precision is its Style()->DimensionStyle()'s. Commit changes
+// nothing and gives the symbol.
+class SurfaceFinishBuilder : public PmiAttributeBuilder {
 public:
     enum Standards {
         StandardsAnsi = 0,
@@ -2082,22 +2238,48 @@ public:
     explicit SurfaceFinishBuilder(tag_t symbol);
     double Angle() const;
     int Standard() const;
+    double Tolerance();
+    double LowerTolerance();
+    int Finish();
+    NXString E();
+    int ToleranceType();
 
 protected:
     ~SurfaceFinishBuilder() override;
-    int CommitWork(tag_t* object) override;
 
 private:
-    tag_t symbol_;
     double angle_ = 0;
     int standard_ = StandardsIso;
 };
-// A part's PMI attributes: the creator takes an alive surface finish symbol of the part (else
-// NXException as PmiRegionCollection's creator).
+// A part's PMI attributes. Each creator takes an alive annotation of the part handed out as the
+// class it names (NXObjectManager::Get gives a smart model instance the class of its product
+// definition's first attribute: by its type 2 PmiString .. 17 CompanyProprietaryInformation, type
+// 1 by its first value's type, the type name "Coordinate Note" a CoordinateNote; else
+// NXException: NX_status_null_argument for null, NX_status_bad_tag for a deleted one,
+// NX_status_bad_value for another part's); the builder belongs to the session until Destroy.
 class PmiAttributeCollection {
 public:
     explicit PmiAttributeCollection(tag_t part) : part_(part) {}
     SurfaceFinishBuilder* CreateSurfaceFinishBuilder(SurfaceFinish* symbol);
+    SpecificNoteBuilder* CreateSpecificNoteBuilder(SpecificNote* note);
+    GeneralNoteBuilder* CreateGeneralNoteBuilder(GeneralNote* note);
+    EnterpriseIdentificationBuilder*
+    CreateEnterpriseIdentificationBuilder(EnterpriseIdentification* note);
+    PartIdentificationBuilder* CreatePartIdentificationBuilder(PartIdentification* note);
+    MaterialSpecificationBuilder* CreateMaterialSpecificationBuilder(MaterialSpecification* note);
+    ProcessSpecificationBuilder* CreateProcessSpecificationBuilder(ProcessSpecification* note);
+    PmiIntegerBuilder* CreatePmiIntegerBuilder(PmiInteger* note);
+    PmiStringBuilder* CreatePmiStringBuilder(PmiString* note);
+    PmiNumberBuilder* CreatePmiNumberBuilder(PmiNumber* note);
+    PmiUrlNoteBuilder* CreatePmiUrlNoteBuilder(PmiUrlNote* note);
+    ExportControlBuilder* CreateExportControlBuilder(ExportControl* note);
+    GovernmentSecurityInformationBuilder*
+    CreateGovernmentSecurityInformationBuilder(GovernmentSecurityInformation* note);
+    CompanyProprietaryInformationBuilder*
+    CreateCompanyProprietaryInformationBuilder(CompanyProprietaryInformation* note);
+    BalloonNoteBuilder* CreateBalloonNoteBuilder(BalloonNote* note);
+    LocatorDesignatorBuilder* CreateLocatorDesignatorBuilder(LocatorDesignator* note);
+    CoordinateNoteBuilder* CreateCoordinateNoteBuilder(CoordinateNote* note);
 
 private:
     tag_t part_;

@@ -32,6 +32,7 @@ constexpr int UF_GDT_TOLERANCE_KIND = 15;
 constexpr int UF_GDT_FEATURE_KIND = 16;
 constexpr int UF_GDT_TARGET_DIA_KIND = 17;
 constexpr int UF_GDT_TARGET_RECT_KIND = 18;
+constexpr int UF_GDT_TARGET_CYL_KIND = 19;
 
 // --- Tolerance feature types (the names those of NX's constants).
 constexpr int UF_GDT_GENERAL_FEATURE = 0;
@@ -55,6 +56,7 @@ constexpr int UF_GDT_SIZE_TOLERANCE_TYPE = 6;
 constexpr int UF_GDT_DATUM_TARGET_DIA_TYPE = 7;
 constexpr int UF_GDT_DATUM_TARGET_RECT_TYPE = 8;
 constexpr int UF_GDT_DIRECTED_DIMENSION_TYPE = 9;
+constexpr int UF_GDT_DATUM_TARGET_CYL_TYPE = 10;
 
 // Display instance types callers pass (UF_GDT_create_instance).
 constexpr int UF_GDT_DATUM_INSTANCE = 3;
@@ -230,6 +232,16 @@ struct UF_GDT_target_point_s {
     double location[3] = {0, 0, 0};
     tag_t datum = NULL_TAG;
     int number = 0;
+};
+
+// Kind 19: a cylindrical area target (ours make none: what a reader is handed for a target whose
+// first tolerance type is UF_GDT_DATUM_TARGET_CYL_TYPE).
+struct UF_GDT_target_cyl_s {
+    tag_t datum = NULL_TAG;
+    int number = 0;
+    tag_t point = NULL_TAG;
+    double diameter = 0;
+    double length = 0;
 };
 
 // Fills the record of the kind with its defaults; NX_status_null_argument for a null record,
@@ -465,8 +477,29 @@ int UF_GDT_ask_tol_feat_instance(tag_t object, int* count, tag_t** instances);
 // gave it (nx_set_gdt_drawn_objects).
 int UF_GDT_ask_tags(tag_t instance, int* curve_count, tag_t** curves, int* text_count,
                     tag_t** texts);
+// A datum identifier's label (a text UF_free releases) and its targets, alive, in creation order
+// (null for none; UF_free).
+int UF_GDT_ask_label_of_datum(tag_t datum, char** label);
+int UF_GDT_ask_targets_of_datum(tag_t datum, int* count, tag_t** targets);
+// A datum target's parameters as it was made (its datum, number, points and location or sizes),
+// a record of the kind UF_GDT_free releases; a target of another kind NX_status_wrong_type. The
+// cylindrical one answers a target whose first tolerance type was set to
+// UF_GDT_DATUM_TARGET_CYL_TYPE (nx_set_gdt_tolerance_types), its point and first two sizes.
+int UF_GDT_ask_target_point_parms(tag_t target, UF_GDT_target_point_s** parms);
+int UF_GDT_ask_target_line_parms(tag_t target, UF_GDT_target_line_s** parms);
+int UF_GDT_ask_target_dia_parms(tag_t target, UF_GDT_target_dia_s** parms);
+int UF_GDT_ask_target_rect_parms(tag_t target, UF_GDT_target_rect_s** parms);
+int UF_GDT_ask_target_cyl_parms(tag_t target, UF_GDT_target_cyl_s** parms);
+// A target area cross hatch's (a drafting object of UF_draft_crosshatch_subtype, or a target)
+// hatch distance and angle (degrees): what nx_set_gdt_target_xhatch gave it, else
+// NX_status_not_found.
+int UF_GDT_ask_target_area_xhatch(tag_t object, double* distance, double* angle);
+// Ours, for readers' tests: the hatch of a target area cross hatch (finite, distance above 0);
+// not saved with the part. NX_status_bad_tag, NX_status_wrong_type, NX_status_bad_value.
+int nx_set_gdt_target_xhatch(tag_t object, double distance, double angle);
+
 // Releases a record an ask call answered: kinds UF_GDT_FEATURE_KIND, _FCF_KIND, _SIZE_KIND,
-// _DIRECTED_KIND, _MULTIPLE_KIND. Null is nothing to release (0); another kind, or a block
+// _DIRECTED_KIND, _MULTIPLE_KIND, the targets' _TARGET_POINT_KIND .. _TARGET_CYL_KIND. Null is nothing to release (0); another kind, or a block
 // that is no record of the kind handed out by the ask calls, NX_status_bad_value with nothing
 // freed.
 int UF_GDT_free(int kind, void* record);
@@ -477,7 +510,8 @@ int UF_GDT_free(int kind, void* record);
 // type twice, types NX knows and ours never makes) can be read. Not saved with the part. 0;
 // NX_status_not_initialized without a session, NX_status_bad_tag for a tag that is no live
 // tolerance feature of the work part, NX_status_bad_value for a count or type out of range,
-// NX_status_null_argument for a null list of a count above 0. No journal line.
+// NX_status_null_argument for a null list of a count above 0. No journal line. A live datum target
+// takes a list too.
 constexpr int NX_GDT_TYPES_MAX = 64;
 constexpr int NX_GDT_TYPE_VALUE_MAX = 1000;
 int nx_set_gdt_tolerance_types(tag_t feature, int count, const int* types);

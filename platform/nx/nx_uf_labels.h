@@ -248,6 +248,40 @@ struct Nx_Leader_Bag {
     // this many of them, 0..the jog count (a damaged list).
     int jog_array_size = NX_JOG_ARRAY_WHOLE;
 };
+// A coordinate note's elements, in the order X, Y, Z, I, J, K, Label, Level: each its toggle,
+// prefix and suffix (locale bytes, at most NX_BAG_TEXT_MAX); its decimal places (0..
+// NX_BAG_DECIMAL_PLACES_MAX) and tracking point.
+enum Nx_Coordinate_Element : int {
+    NX_COORDINATE_X = 0,
+    NX_COORDINATE_Y,
+    NX_COORDINATE_Z,
+    NX_COORDINATE_I,
+    NX_COORDINATE_J,
+    NX_COORDINATE_K,
+    NX_COORDINATE_LABEL,
+    NX_COORDINATE_LEVEL,
+    NX_COORDINATE_ELEMENTS
+};
+constexpr int NX_BAG_TEXT_MAX = 4096;
+constexpr int NX_BAG_DECIMAL_PLACES_MAX = 16;
+struct Nx_Coordinate_Note_Bag {
+    int decimal_places = 0;
+    double tracking_point[3] = {};
+    bool toggles[NX_COORDINATE_ELEMENTS] = {};
+    std::string prefixes[NX_COORDINATE_ELEMENTS];
+    std::string suffixes[NX_COORDINATE_ELEMENTS];
+};
+// A surface finish symbol's values: upper and lower tolerance, finish type, E text (at most
+// NX_BAG_TEXT_MAX), tolerance type and tolerance value precision (0..NX_BAG_DECIMAL_PLACES_MAX);
+// any finish and tolerance type comes back as it is.
+struct Nx_Surface_Finish_Bag {
+    double tolerance = 0;
+    double lower_tolerance = 0;
+    int finish = 0;
+    std::string e;
+    int tolerance_type = 0;
+    int tolerance_precision = 0;
+};
 struct Nx_Builder_Bag {
     int kind = NX_BUILDER_BAG_NONE; // NX_BUILDER_BAG_NOTE .. NX_BUILDER_BAG_CUSTOM_SYMBOL
     double text_colour[3] = {};     // red, green, blue within 0..1
@@ -257,8 +291,13 @@ struct Nx_Builder_Bag {
     int index = 1; // a datum target's index: 1..NX_BAG_INDEX_MAX
     std::vector<Nx_Leader_Bag> leaders;
     std::vector<std::array<double, 6>> line_components; // start, end
+    // A note's (NX_BUILDER_BAG_NOTE) typed number, coordinate note and surface finish values.
+    double number_value = 0;
+    Nx_Coordinate_Note_Bag coordinate;
+    Nx_Surface_Finish_Bag finish;
 };
-// Sets the bag of an alive annotation (a drafting aid, dimension or GD&T display instance),
+// Sets the bag of an alive annotation (a drafting aid, dimension, GD&T display instance or smart
+// model instance),
 // replacing the one it had. Refused, changing nothing: a kind outside NX_BUILDER_BAG_KIND_MIN..
 // MAX, an index outside 1..NX_BAG_INDEX_MAX, a colour outside 0..1, a value that is not finite, a count above its maximum, a jog array
 // size neither NX_JOG_ARRAY_WHOLE nor within 0..the leader's jogs, an arrow object that is not

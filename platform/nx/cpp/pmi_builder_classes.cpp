@@ -396,6 +396,9 @@ Annotations::PmiBagBuilder::PmiBagBuilder(tag_t annotation) : annotation_(annota
     kept_builders().insert(this);
 }
 
+Annotations::PmiAttributeBuilder::PmiAttributeBuilder(tag_t annotation) : PmiBagBuilder(annotation)
+{}
+
 Annotations::PmiBagBuilder::~PmiBagBuilder()
 {
     kept_builders().erase(this);

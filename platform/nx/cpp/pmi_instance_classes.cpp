@@ -107,19 +107,15 @@ std::unique_ptr<TaggedObject> annotation_store::make_instance_object(Nx_Class cl
     }
 }
 
-Annotations::SurfaceFinishBuilder::SurfaceFinishBuilder(tag_t symbol) : symbol_(symbol)
+Annotations::SurfaceFinishBuilder::SurfaceFinishBuilder(tag_t symbol) : PmiAttributeBuilder(symbol)
 {
     if (const nx::Object* o = nx::alive_object(nx::store(), symbol)) {
         angle_ = o->finish_angle;
         standard_ = o->finish_standard;
     }
-    kept_builders().insert(this);
 }
 
-Annotations::SurfaceFinishBuilder::~SurfaceFinishBuilder()
-{
-    kept_builders().erase(this);
-}
+Annotations::SurfaceFinishBuilder::~SurfaceFinishBuilder() = default;
 
 double Annotations::SurfaceFinishBuilder::Angle() const
 {
@@ -129,11 +125,6 @@ double Annotations::SurfaceFinishBuilder::Angle() const
 int Annotations::SurfaceFinishBuilder::Standard() const
 {
     return answered("NXOpen::Annotations::SurfaceFinishBuilder::Standard", standard_);
-}
-
-int Annotations::SurfaceFinishBuilder::CommitWork(tag_t* object)
-{
-    return commit_alive(symbol_, object);
 }
 
 Annotations::SurfaceFinishBuilder*
