@@ -36,10 +36,6 @@ int get_pmi_process_specification_note_data(tag_t tag, GCO_Data*, int*)
 {
     return pmi_reader_not_available("get_pmi_process_specification_note_data", tag);
 }
-int get_pmi_surface_finish_data(tag_t tag, GCO_Data*, int*)
-{
-    return pmi_reader_not_available("get_pmi_surface_finish_data", tag);
-}
 int get_pmi_generic_note_data(tag_t tag, GCO_Data*, int*)
 {
     return pmi_reader_not_available("get_pmi_generic_note_data", tag);
