@@ -312,7 +312,14 @@ TEST_F(Pmi_Note_Builders_Test, ANumberBuilderShowsTheBagsNumberAsItWasWhenMade)
     EXPECT_EQ(b->NumberValue(), -12.625);
     ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::PmiNumberBuilder::NumberValue=ifail:947004@1"),
               0);
-    EXPECT_EQ(code_of([&] { b->NumberValue(); }), 947004);
+    // An injected status is thrown with its code and a message of its own.
+    try {
+        b->NumberValue();
+        ADD_FAILURE() << "no exception";
+    } catch (const NXOpen::NXException& e) {
+        EXPECT_EQ(e.ErrorCode(), 947004);
+        EXPECT_FALSE(std::string(e.Message()).empty());
+    }
     EXPECT_EQ(b->NumberValue(), -12.625);
     b->Destroy();
 }
