@@ -45,7 +45,6 @@ bool refinable(const nx::Object& o)
 
 } // namespace
 
-
 namespace {
 
 // A typed value's class by its first value's type (none for a list or no value).

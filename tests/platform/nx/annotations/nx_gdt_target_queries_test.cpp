@@ -392,6 +392,15 @@ TEST_F(Nx_Gdt_Target_Queries, ATargetAreasCrossHatchIsWhatATestGaveIt)
     EXPECT_EQ(distance, 2.5);
     EXPECT_EQ(UF_GDT_ask_target_area_xhatch(m.datum, &distance, &angle), NX_status_wrong_type);
     EXPECT_EQ(UF_GDT_ask_target_area_xhatch(m.rect, nullptr, &angle), NX_status_null_argument);
+    // Journalled; an injected failure answers nothing; a deleted object has none.
+    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_target_area_xhatch=ifail:947004@1"), 0);
+    distance = angle = -1;
+    EXPECT_EQ(UF_GDT_ask_target_area_xhatch(m.rect, &distance, &angle), 947004);
+    EXPECT_EQ(distance, -1);
+    ASSERT_EQ(UF_OBJ_delete_object(hatch), 0);
+    EXPECT_EQ(UF_GDT_ask_target_area_xhatch(hatch, &distance, &angle), NX_status_bad_tag);
+    EXPECT_EQ(nx_set_gdt_target_xhatch(hatch, 1, 0), NX_status_bad_tag);
+    EXPECT_NE(nx_journal_text().find("nx_set_gdt_target_xhatch("), std::string::npos);
 }
 
 TEST_F(Nx_Gdt_Target_Queries, AGdtSymbolsLeadersHandOutTheirAliveObjects)
