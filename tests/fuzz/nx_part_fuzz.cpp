@@ -439,6 +439,34 @@ void walk_bags(tag_t part, NXOpen::Annotations::AnnotationManager* manager)
     }
 }
 
+// A typed number's value and a coordinate note's places, tracking point, toggles and texts.
+void walk_note_values(NXOpen::Part* p, NXOpen::TaggedObject* object)
+{
+    namespace A = NXOpen::Annotations;
+    A::PmiAttributeCollection* attributes = p->PmiManager()->PmiAttributes();
+    if (auto* number = dynamic_cast<A::PmiNumber*>(object)) {
+        A::PmiNumberBuilder* b = attributes->CreatePmiNumberBuilder(number);
+        b->NumberValue();
+        b->Destroy();
+    }
+    auto* note = dynamic_cast<A::CoordinateNote*>(object);
+    if (note == nullptr) return;
+    A::CoordinateNoteBuilder* b = attributes->CreateCoordinateNoteBuilder(note);
+    b->SetDecimalPlace(b->DecimalPlace());
+    b->TrackingPoint()->Coordinates();
+    const bool toggles[] = {b->ToggleX(), b->ToggleY(), b->ToggleZ(),     b->ToggleI(),
+                            b->ToggleJ(), b->ToggleK(), b->ToggleLabel(), b->ToggleLevel()};
+    const NXOpen::NXString texts[] = {
+        b->StringPrefixX(), b->StringPrefixY(), b->StringPrefixZ(),     b->StringPrefixI(),
+        b->StringPrefixJ(), b->StringPrefixK(), b->StringPrefixLabel(), b->StringPrefixLevel(),
+        b->StringSuffixX(), b->StringSuffixY(), b->StringSuffixZ(),     b->StringSuffixI(),
+        b->StringSuffixJ(), b->StringSuffixK(), b->StringSuffixLabel(), b->StringSuffixLevel()};
+    for (const NXOpen::NXString& t : texts)
+        if (t.GetLocaleText() == nullptr) __builtin_trap(); // every element has its texts
+    (void)toggles;
+    b->Destroy();
+}
+
 // The classes PMI instances go by: each region's kind, each datum target's index and each
 // surface finish symbol's angle and standard through their builders.
 void walk_instance_classes(tag_t part, NXOpen::Part* p)
@@ -463,8 +491,15 @@ void walk_instance_classes(tag_t part, NXOpen::Part* p)
                     p->PmiManager()->PmiAttributes()->CreateSurfaceFinishBuilder(finish);
                 b->Angle();
                 b->Standard();
+                b->Tolerance();
+                b->LowerTolerance();
+                b->Finish();
+                b->E();
+                b->ToleranceType();
+                b->Style()->DimensionStyle()->ToleranceValuePrecision();
                 b->Destroy();
             }
+            walk_note_values(p, object);
         }
     }
     for (A::TableSection* s : *p->Annotations()->TableSections()) s->Tag();
@@ -804,6 +839,31 @@ void walk_drafting(tag_t part)
         }
 }
 
+// A datum's label and targets, each target's record of every kind (its own answered, released
+// as its kind) and its cross hatch.
+template <typename T>
+void ask_and_free(int (*ask)(tag_t, T**), tag_t target, int kind)
+{
+    T* record = nullptr;
+    if (ask(target, &record) == 0 && UF_GDT_free(kind, record) != 0) __builtin_trap();
+}
+
+void walk_datum_targets(tag_t o)
+{
+    char* label = nullptr;
+    if (UF_GDT_ask_label_of_datum(o, &label) == 0) UF_free(label);
+    int count = 0;
+    tag_t* targets = nullptr;
+    if (UF_GDT_ask_targets_of_datum(o, &count, &targets) == 0) UF_free(targets);
+    ask_and_free(UF_GDT_ask_target_point_parms, o, UF_GDT_TARGET_POINT_KIND);
+    ask_and_free(UF_GDT_ask_target_line_parms, o, UF_GDT_TARGET_LINE_KIND);
+    ask_and_free(UF_GDT_ask_target_dia_parms, o, UF_GDT_TARGET_DIA_KIND);
+    ask_and_free(UF_GDT_ask_target_rect_parms, o, UF_GDT_TARGET_RECT_KIND);
+    ask_and_free(UF_GDT_ask_target_cyl_parms, o, UF_GDT_TARGET_CYL_KIND);
+    double distance = 0, angle = 0;
+    UF_GDT_ask_target_area_xhatch(o, &distance, &angle);
+}
+
 // A GD&T object's faces, the features of each face, its types and feature type.
 void walk_gdt_object(tag_t o)
 {
@@ -820,6 +880,7 @@ void walk_gdt_object(tag_t o)
     int* types = nullptr;
     if (UF_GDT_ask_tolerance_types(o, &count, &types) == 0) UF_free(types);
     UF_GDT_ask_feature_type(o, &type);
+    walk_datum_targets(o);
 }
 
 void walk_gdt(tag_t part)

@@ -66,6 +66,8 @@ struct Check {
     // the line of that record; a label's id -> its label_leader records likewise; the
     // annotations given their views.
     std::map<long long, std::pair<long long, int>> bag_leaders_due;
+    // The bag_note, bag_affix (kind, owner id, element; -1 for none) and bag_finish records read.
+    std::set<std::tuple<int, long long, int>> bag_values_read;
     std::map<long long, std::pair<long long, int>> label_leaders_due;
     std::set<long long> viewed_annotations;
     std::set<long long> picked_annotations;

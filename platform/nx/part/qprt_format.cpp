@@ -3,6 +3,7 @@
 
 #include "platform/nx/core/view_display.h"
 #include "platform/nx/nx_tokens.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
 
 #include <cerrno>
@@ -606,6 +607,25 @@ const std::vector<Record_Kind> kinds = {
       {"terminator", F::integer},
       {"jog_array", F::integer},
       {"jogs", F::reals, any_count}}},
+    {Kind::bag_note,
+     "bag_note",
+     {{"of", F::reference},
+      {"number", F::real},
+      {"places", F::integer},
+      {"tracking", F::reals, 3},
+      {"toggles", F::integers, NX_COORDINATE_ELEMENTS}}},
+    {Kind::bag_affix,
+     "bag_affix",
+     {{"of", F::reference}, {"element", F::integer}, {"prefix", F::text}, {"suffix", F::text}}},
+    {Kind::bag_finish,
+     "bag_finish",
+     {{"of", F::reference},
+      {"tolerance", F::real},
+      {"lower_tolerance", F::real},
+      {"finish", F::integer},
+      {"e", F::text},
+      {"tolerance_type", F::integer},
+      {"precision", F::integer}}},
     {Kind::annotation_views,
      "annotation_views",
      {{"of", F::reference}, {"views", F::integers, any_count}}},

@@ -395,6 +395,18 @@
 //       arrowhead, stub side and terminator type (any values), the size of the array its jog
 //       list hands out (-1 every jog, else 0..the jogs) and its jogs (3 reals each, at most
 //       NX_BAG_JOGS_MAX)
+//   bag_note of=@51 number=2.5 places=4 tracking=1.5,-2,0 toggles=1,0,1,0,0,0,0,0
+//       a note's typed number, coordinate note decimal places (0..NX_BAG_DECIMAL_PLACES_MAX),
+//       tracking point and its elements' toggles (X, Y, Z, I, J, K, Label, Level; each 0/1),
+//       once, after its builder_bag; left out when all are 0
+//   bag_affix of=@51 element=0 prefix="X=" suffix=" mm"
+//       a coordinate note element's (0..7) prefix and suffix (each at most NX_BAG_TEXT_MAX
+//       bytes), once per element, after its builder_bag; left out when both are empty
+//   bag_finish of=@51 tolerance=0.1 lower_tolerance=-0.1 finish=3 e="0.8" tolerance_type=1
+//         precision=2
+//       a surface finish's tolerances, finish type and tolerance type (any values), E text (at
+//       most NX_BAG_TEXT_MAX bytes) and tolerance precision (0..NX_BAG_DECIMAL_PLACES_MAX),
+//       once, after its builder_bag; left out when all are 0 or empty
 //   annotation_views of=@51 views=20,21
 //       the model views an annotation is shown in, once, in order (model views of the part,
 //       each once, at most NX_ANNOTATION_VIEWS_MAX)
@@ -868,6 +880,9 @@ enum class Kind {
     // labels' leaders as set (qprt_pmi_records.cpp).
     builder_bag,
     bag_leader,
+    bag_note,
+    bag_affix,
+    bag_finish,
     annotation_views,
     annotation_pick_points,
     label_leaders,

@@ -799,6 +799,9 @@ bool check_record(Check& c, const Record& r)
     case Kind::assoc_origin:
     case Kind::builder_bag:
     case Kind::bag_leader:
+    case Kind::bag_note:
+    case Kind::bag_affix:
+    case Kind::bag_finish:
     case Kind::annotation_views:
     case Kind::annotation_pick_points:
     case Kind::label_leaders:

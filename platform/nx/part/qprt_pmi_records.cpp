@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -270,6 +271,80 @@ bool late_bag_leader(Check& c, const Record& r)
     l.jog_array_size = static_cast<int>(array);
     o->drafting.builder_bag.leaders.push_back(std::move(l));
     --due->second.first;
+    return true;
+}
+
+// The bag a bag_note, bag_affix or bag_finish record fills: its owner's, read once per element
+// (-1 for a record of the whole bag), after its builder_bag; null with the error.
+Nx_Builder_Bag* bag_values_owner(Check& c, const Record& r, int element)
+{
+    Object* o = annotation_owner(c, r);
+    if (o == nullptr) return nullptr;
+    const std::string name = r.kind->word;
+    if (c.bag_leaders_due.count(o->id) == 0)
+        return fail(c, "a " + name + " before its builder_bag"), nullptr;
+    if (!c.bag_values_read.insert({static_cast<int>(r.kind->kind), o->id, element}).second)
+        return fail(c, "a second " + name + " of the annotation"), nullptr;
+    return &o->drafting.builder_bag;
+}
+
+bool decimal_places(long long v)
+{
+    return v >= 0 && v <= NX_BAG_DECIMAL_PLACES_MAX;
+}
+
+bool bag_text(const std::string& text)
+{
+    return text.size() <= static_cast<std::size_t>(NX_BAG_TEXT_MAX);
+}
+
+bool late_bag_note(Check& c, const Record& r)
+{
+    Nx_Builder_Bag* bag = bag_values_owner(c, r, -1);
+    if (bag == nullptr) return false;
+    const long long places = field(r, "places").integer;
+    if (!decimal_places(places)) return fail(c, "bad bag_note places");
+    const std::vector<long long>& toggles = field(r, "toggles").integers;
+    for (long long t : toggles)
+        if (t != 0 && t != 1) return fail(c, "bad bag_note toggles");
+    // Reals as read are finite.
+    bag->number_value = field(r, "number").reals[0];
+    bag->coordinate.decimal_places = static_cast<int>(places);
+    std::copy_n(field(r, "tracking").reals.begin(), 3, bag->coordinate.tracking_point);
+    for (int e = 0; e < NX_COORDINATE_ELEMENTS; ++e)
+        bag->coordinate.toggles[e] = toggles[static_cast<std::size_t>(e)] == 1;
+    return true;
+}
+
+bool late_bag_affix(Check& c, const Record& r)
+{
+    const long long element = field(r, "element").integer;
+    if (element < 0 || element >= NX_COORDINATE_ELEMENTS) return fail(c, "bad bag_affix element");
+    Nx_Builder_Bag* bag = bag_values_owner(c, r, static_cast<int>(element));
+    if (bag == nullptr) return false;
+    const std::string& prefix = field(r, "prefix").text;
+    const std::string& suffix = field(r, "suffix").text;
+    if (!bag_text(prefix) || !bag_text(suffix)) return fail(c, "a bag_affix text too long");
+    bag->coordinate.prefixes[element] = prefix;
+    bag->coordinate.suffixes[element] = suffix;
+    return true;
+}
+
+bool late_bag_finish(Check& c, const Record& r)
+{
+    Nx_Builder_Bag* bag = bag_values_owner(c, r, -1);
+    if (bag == nullptr) return false;
+    const long long precision = field(r, "precision").integer;
+    if (!decimal_places(precision)) return fail(c, "bad bag_finish precision");
+    if (!bag_text(field(r, "e").text)) return fail(c, "a bag_finish text too long");
+    Nx_Surface_Finish_Bag& f = bag->finish;
+    f.tolerance = field(r, "tolerance").reals[0];
+    f.lower_tolerance = field(r, "lower_tolerance").reals[0];
+    // Integers as read lie within 32 bits: a bag keeps any finish and tolerance type.
+    f.finish = integer_field(r, "finish");
+    f.e = field(r, "e").text;
+    f.tolerance_type = integer_field(r, "tolerance_type");
+    f.tolerance_precision = static_cast<int>(precision);
     return true;
 }
 
@@ -552,6 +627,42 @@ void add_dimension_text_records(std::string* out, const Object& o)
     }
 }
 
+// Writing: a note's values where they are not a new bag's.
+void add_bag_value_records(std::string* out, const Object& o)
+{
+    const Nx_Builder_Bag& bag = o.drafting.builder_bag;
+    const Nx_Coordinate_Note_Bag& k = bag.coordinate;
+    const bool toggled =
+        std::any_of(std::begin(k.toggles), std::end(k.toggles), [](bool t) { return t; });
+    const bool tracked = std::any_of(std::begin(k.tracking_point), std::end(k.tracking_point),
+                                     [](double v) { return v != 0; });
+    if (bag.number_value != 0 || k.decimal_places != 0 || tracked || toggled) {
+        Value tracking, toggles;
+        tracking.reals.assign(k.tracking_point, k.tracking_point + 3);
+        for (bool t : k.toggles) toggles.integers.push_back(t ? 1 : 0);
+        add_record(out, Kind::bag_note,
+                   {integer(o.id), real_value(bag.number_value), integer(k.decimal_places),
+                    tracking, toggles});
+    }
+    for (int e = 0; e < NX_COORDINATE_ELEMENTS; ++e) {
+        if (k.prefixes[e].empty() && k.suffixes[e].empty()) continue;
+        Value prefix, suffix;
+        prefix.text = k.prefixes[e];
+        suffix.text = k.suffixes[e];
+        add_record(out, Kind::bag_affix, {integer(o.id), integer(e), prefix, suffix});
+    }
+    const Nx_Surface_Finish_Bag& f = bag.finish;
+    if (f.tolerance != 0 || f.lower_tolerance != 0 || f.finish != 0 || !f.e.empty() ||
+        f.tolerance_type != 0 || f.tolerance_precision != 0) {
+        Value e;
+        e.text = f.e;
+        add_record(out, Kind::bag_finish,
+                   {integer(o.id), real_value(f.tolerance), real_value(f.lower_tolerance),
+                    integer(f.finish), e, integer(f.tolerance_type),
+                    integer(f.tolerance_precision)});
+    }
+}
+
 // Writing: the bag with its leaders, the views, the label's leaders as set.
 void add_bag_records(std::string* out, const Object& o,
                      const std::function<long long(tag_t)>& id_of)
@@ -578,6 +689,7 @@ void add_bag_records(std::string* out, const Object& o,
                         integer(l.stub_side), integer(l.terminator_type), integer(l.jog_array_size),
                         jogs});
         }
+        add_bag_value_records(out, o);
     }
     if (!o.drafting.shown_in_views.empty())
         add_record(out, Kind::annotation_views,
@@ -878,6 +990,9 @@ bool late_pmi_record(Check& c, const Record& r)
     if (r.kind->kind == Kind::pmi_occurrence) return late_occurrence(c, r);
     if (r.kind->kind == Kind::builder_bag) return late_builder_bag(c, r);
     if (r.kind->kind == Kind::bag_leader) return late_bag_leader(c, r);
+    if (r.kind->kind == Kind::bag_note) return late_bag_note(c, r);
+    if (r.kind->kind == Kind::bag_affix) return late_bag_affix(c, r);
+    if (r.kind->kind == Kind::bag_finish) return late_bag_finish(c, r);
     if (r.kind->kind == Kind::annotation_views) return late_annotation_views(c, r);
     if (r.kind->kind == Kind::annotation_pick_points) return late_annotation_pick_points(c, r);
     if (r.kind->kind == Kind::label_leaders) return late_label_leaders(c, r);

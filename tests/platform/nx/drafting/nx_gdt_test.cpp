@@ -160,9 +160,9 @@ TEST_F(Nx_Gdt, InitGivesEachKindItsDefaultsAndRefusesOthers)
     EXPECT_EQ(m.datums[2], NULL_TAG);
     // Every kind the calls take is filled; the kinds between them are none.
     alignas(16) unsigned char buffer[512];
-    for (int kind : {0, 1, 3, 4, 5, 6, 7, 8, 11, 12, 15, 16, 17, 18})
+    for (int kind : {0, 1, 3, 4, 5, 6, 7, 8, 11, 12, 15, 16, 17, 18, 19})
         EXPECT_EQ(UF_GDT_init(kind, buffer), 0) << kind;
-    for (int kind : {-1, 2, 9, 10, 13, 14, 19, 1000})
+    for (int kind : {-1, 2, 9, 10, 13, 14, 20, 1000})
         EXPECT_EQ(UF_GDT_init(kind, buffer), NX_status_bad_value) << kind;
     EXPECT_EQ(UF_GDT_init(UF_GDT_FCF_KIND, nullptr), NX_status_null_argument);
 }
