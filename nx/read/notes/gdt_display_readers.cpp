@@ -111,6 +111,8 @@ void util_gdt_display_instance(tag_t instance, GCO_Dimension2* record)
     if (ntexts > 1) log_text_origins(texts, ntexts);
     if (read_blocks(kept_texts(texts, ntexts), instance, record))
         read_curves(curves, ncurves, record);
+    else
+        run_status.read_status = RUN_STATUS_FAILED; // the rest of the instance is lost
     UF_free(curves);
     UF_free(texts);
 }
