@@ -51,6 +51,10 @@ void gdt_font_name(tag_t font_table, int font, char* name, int room);
 // The same from the name NX gave (null: none).
 void gdt_record_font_name(const char* asked, char* name, int room);
 
+// The block's orient from the plane of the instance (any object with a matrix): its rows as the
+// orient's columns; the identity, with a warning, when it has none.
+void gdt_block_orient(tag_t instance, Gco_char_block2* block);
+
 // The drafting object's text block into the record (appended after those it has) with its
 // graphics, arrows and, for a GD&T symbol, its leaders. instance gives the block's plane.
 enum class Gdt_Block_Result {

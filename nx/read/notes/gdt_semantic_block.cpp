@@ -34,6 +34,7 @@ constexpr int kDensityFirst = 1, kDensityLast = 3;
 // NX's spacing factors as the record's.
 constexpr double kLineSpacingFactor = 1.5;
 constexpr double kGapFactor = 1.333;
+constexpr char kLeftToRight = 'l';
 // Entries whose depth differs from the first's by more than this lie off its plane.
 constexpr double kDepthTolerance = 1e-4;
 
@@ -110,27 +111,6 @@ void stroke_object(Block_Read& r)
     UF_free(items);
 }
 
-// The instance's plane as the block's orient (its matrix transposed; identity without one).
-void orient_block(tag_t instance, Gco_char_block2* b)
-{
-    double m[NX_MATRIX_VALUES] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    tag_t matrix = NULL_TAG;
-    if (UF_CSYS_ask_matrix_of_object(instance, &matrix) != 0 || matrix == NULL_TAG) {
-        print_warn_message("Warning - failed to get GDT positioning matrix\n");
-    } else {
-        double values[NX_MATRIX_VALUES] = {};
-        print_debug_message("UF_CSYS_ask_matrix_values\n");
-        if (report_uf_failure("UF_CSYS_ask_matrix_values",
-                              UF_CSYS_ask_matrix_values(matrix, values)) == 0) {
-            std::copy(values, values + NX_MATRIX_VALUES, m);
-            for (int i = 0; i < 3; ++i)
-                print_debug_message("  %.6f  %.6f  %.6f\n", m[i * 3], m[i * 3 + 1], m[i * 3 + 2]);
-        }
-    }
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) b->orient.m[i][j] = m[j * 3 + i];
-}
-
 char horizontal_justification(int preference)
 {
     if (preference == DRF_JUSTIFY_LEFT) return DIM2_JUSTIFY_LEFT;
@@ -145,7 +125,7 @@ Gco_char_block2* new_block(const Block_Read& r)
     if (check_alloc(b, kRoutine) != 0) return nullptr;
     b->text_type = 0;
     b->nlines = 1;
-    orient_block(r.instance, b);
+    gdt_block_orient(r.instance, b);
     const double* o = r.texts.entries[0].origin;
     b->origin = {o[0], o[1], o[2]};
     b->params.horiz_just = horizontal_justification(r.prefs.mpi[DRF_I_HORIZONTAL_JUSTIFICATION]);
@@ -153,7 +133,7 @@ Gco_char_block2* new_block(const Block_Read& r)
     b->params.vjustification = DIM2_JUSTIFY_BOTTOM;
     b->params.proportional = DRAFT_NO;
     b->params.mirror = DRAFT_NO;
-    b->params.direction = 'l';
+    b->params.direction = kLeftToRight;
     b->params.base_angle = r.prefs.mpr[DRF_R_TEXT_ANGLE] * std::atan(1.0) / 45.0;
     return b;
 }
@@ -316,6 +296,26 @@ Gdt_Block_Result read_gdt_text_block(tag_t object, tag_t instance, tag_t font_ta
     free_gdt_object_texts(&r.texts);
     if (!given) run_status.read_status = RUN_STATUS_FAILED; // its texts are lost
     return result;
+}
+
+void gdt_block_orient(tag_t instance, Gco_char_block2* b)
+{
+    double m[NX_MATRIX_VALUES] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t matrix = NULL_TAG;
+    if (UF_CSYS_ask_matrix_of_object(instance, &matrix) != 0 || matrix == NULL_TAG) {
+        print_warn_message("Warning - failed to get GDT positioning matrix\n");
+    } else {
+        double values[NX_MATRIX_VALUES] = {};
+        print_debug_message("UF_CSYS_ask_matrix_values\n");
+        if (report_uf_failure("UF_CSYS_ask_matrix_values",
+                              UF_CSYS_ask_matrix_values(matrix, values)) == 0) {
+            std::copy(values, values + NX_MATRIX_VALUES, m);
+            for (int i = 0; i < 3; ++i)
+                print_debug_message("  %.6f  %.6f  %.6f\n", m[i * 3], m[i * 3 + 1], m[i * 3 + 2]);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) b->orient.m[i][j] = m[j * 3 + i];
 }
 
 int util_gdt_add_leaders(GCO_Dimension2* record, const UF_DRF_label_leader_s& leader)

@@ -13,6 +13,7 @@
 #include "gco/store/entity_dumps.h"
 #include "gco/store/memory/store_memory.h"
 #include "nx/read/notes/gdt_display_readers.h"
+#include "nx/read/notes/gdt_instance_steps.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_labels.h"
@@ -253,9 +254,9 @@ TEST_F(Gdt_Semantic_Instance, EntriesAreOrderedByXAndTheBlockStandsAtTheFirst)
 TEST_F(Gdt_Semantic_Instance, NoteTextsTakeTheirFontsAndAngleADimensionsItsTextColour)
 {
     const std::string text = "A<F" + std::to_string(leroy_) + ">B";
-    draws({note(text), dimension()});
+    draws({note(text), dimension(), note("<&70><+>A<+>B<+><&90>")});
     const std::string log = read();
-    ASSERT_EQ(record_->ntext, 2) << log;
+    ASSERT_EQ(record_->ntext, 3) << log;
     ASSERT_EQ(record_->text[0]->nstxt, 2) << log;
     EXPECT_EQ(codes_of(stxt(0, 0)), std::vector<int>{'A'});
     EXPECT_EQ(codes_of(stxt(0, 1)), std::vector<int>{'B'});
@@ -268,6 +269,42 @@ TEST_F(Gdt_Semantic_Instance, NoteTextsTakeTheirFontsAndAngleADimensionsItsTextC
     EXPECT_EQ(stxt(0, 0)->params.colour, kOrangeRgb);
     ASSERT_GE(record_->text[1]->nstxt, 1);
     EXPECT_EQ(stxt(1, 0)->params.colour, kGreenRgb);
+    // Frame cells the codes open take their text's colour, inside and out.
+    int frames = 0;
+    for (int k = 0; k < record_->text[2]->nstxt; ++k) {
+        const GCO_Text_Frame* f = stxt(2, k)->frame;
+        if (f == nullptr) continue;
+        ++frames;
+        EXPECT_EQ(f->colour, kOrangeRgb) << k;
+        EXPECT_EQ(f->int_colour, kOrangeRgb) << k;
+    }
+    EXPECT_GE(frames, 2) << log;
+}
+
+TEST_F(Gdt_Semantic_Instance, BlockOrientHasThePlanesAxesAsColumns)
+{
+    // A plane turned a quarter about Z: its X along the model's Y, its Y along minus X.
+    const double rows[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    tag_t matrix = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_create_matrix(rows, &matrix), 0);
+    const tag_t n = note("P");
+    ASSERT_EQ(UF_CSYS_edit_matrix_of_object(n, matrix), 0);
+    Gco_char_block2* b = create_dim2_text(0);
+    ASSERT_NE(b, nullptr);
+    std::string log = messages([&] { gdt_block_orient(n, b); });
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(b->orient.m[i][j], rows[j * 3 + i]) << i << j;
+    EXPECT_TRUE(has(log, "UF_CSYS_ask_matrix_values\n  0.000000  1.000000  0.000000\n"
+                         "  -1.000000  0.000000  0.000000\n"))
+        << log;
+    EXPECT_FALSE(has(log, "Warning")) << log;
+    // Values NX cannot give: reported, the identity.
+    ASSERT_EQ(nx_inject_faults("UF_CSYS_ask_matrix_values=ifail:947002@1"), 0);
+    log = messages([&] { gdt_block_orient(n, b); });
+    EXPECT_TRUE(has(log, "ERROR : UF_CSYS_ask_matrix_values")) << log;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(b->orient.m[i][j], i == j ? 1.0 : 0.0);
+    free_dimension2_text(&b);
 }
 
 TEST_F(Gdt_Semantic_Instance, BlocksAreAppendedAfterTheRecordsOwnWhichKeepsItsSubType)
