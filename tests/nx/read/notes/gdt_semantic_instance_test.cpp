@@ -484,14 +484,30 @@ TEST_F(Gdt_Semantic_Instance, InstanceNxCannotAskIsAnErrorThatAddsNothing)
 
 TEST_F(Gdt_Semantic_Instance, TextsNxCannotGiveLoseTheirBlockAndTellTheRun)
 {
-    const tag_t s = symbol("S"), n = note("N");
-    draws({s, n});
-    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_gdt_symbol_info=ifail:947002@1"), 0);
-    const std::string log = read();
-    EXPECT_TRUE(has(log, "ERROR : UF_DRF_ask_gdt_symbol_info")) << log;
-    ASSERT_EQ(record_->ntext, 1);
-    EXPECT_EQ(codes_of(stxt(0, 0)), std::vector<int>{'N'});
-    EXPECT_EQ(run_status.read_status, 1);
+    draws({symbol("S"), note("N"), dimension()});
+    // Each text query failing in turn: its object has no block, the others keep theirs in order.
+    const struct {
+        const char* query;
+        std::vector<int> first_codes;
+    } cases[] = {{"UF_DRF_ask_gdt_symbol_info", {'N', '1'}},
+                 {"UF_DRF_ask_draft_aid_text_info", {'S', '1'}},
+                 {"UF_DRF_ask_dim_info", {'S', 'N'}}};
+    for (const auto& c : cases) {
+        GCO_Dimension2* d = create_dimension2(GCO_DIM2_EMPTY);
+        ASSERT_NE(d, nullptr);
+        run_status.read_status = 0;
+        ASSERT_EQ(nx_inject_faults((std::string(c.query) + "=ifail:947002@1").c_str()), 0);
+        const std::string log = messages([&] { util_gdt_display_instance(instance_, d); });
+        nx_clear_faults();
+        EXPECT_TRUE(has(log, std::string("ERROR : ") + c.query)) << log;
+        EXPECT_EQ(run_status.read_status, 1) << c.query;
+        ASSERT_EQ(d->ntext, 2) << c.query;
+        std::vector<int> firsts;
+        for (int k = 0; k < 2; ++k) firsts.push_back(codes_of(d->text[k]->stxt[0]).at(0));
+        EXPECT_EQ(firsts, c.first_codes) << c.query;
+        free_dimension2(&d);
+    }
+    EXPECT_EQ(nx_allocated_count(), 0u);
 }
 
 TEST_F(Gdt_Semantic_Instance, MemoryRunningOutKeepsAWholeRecord)
