@@ -211,6 +211,9 @@ TEST_F(Gdt_Semantic_Instance, SymbolTextBecomesCodesWithTheSymbolsLettering)
     EXPECT_NEAR(p.line_spacing, 3.0, kEps);
     EXPECT_EQ(p.colour, kOrangeRgb);
     EXPECT_EQ(p.text_density, 2);
+    // A symbol's text names no font of the table: NX gives no name, none is kept.
+    EXPECT_EQ(p.font_id, 0);
+    EXPECT_STREQ(p.font_name, "");
     EXPECT_EQ(stxt(0, 0)->nline, 1);
     EXPECT_EQ(stxt(0, 0)->origin_in_use, 0);
     EXPECT_EQ(b->text_type, 0);
