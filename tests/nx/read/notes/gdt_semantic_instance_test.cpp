@@ -328,23 +328,28 @@ TEST_F(Gdt_Semantic_Instance, BlocksAreAppendedAfterTheRecordsOwnWhichKeepsItsSu
     EXPECT_EQ(codes_of(stxt(2, 0)), std::vector<int>{'B'});
 }
 
-TEST_F(Gdt_Semantic_Instance, HorizontalJustificationFollowsThePreference)
+TEST_F(Gdt_Semantic_Instance, JustificationAndDensityFollowThePreferences)
 {
     const struct {
-        int preference;
-        char justification;
-    } cases[] = {{1, 'l'}, {2, 'c'}, {3, 'r'}, {0, 'r'}, {9, 'r'}};
+        int justification;
+        char horiz_just;
+        int density;
+        int text_density;
+    } cases[] = {{1, 'l', 1, 1}, {2, 'c', 3, 3}, {3, 'r', 0, 1}, {0, 'r', 4, 1}, {9, 'r', -2, 1}};
     std::vector<tag_t> notes;
     for (const auto& c : cases) {
-        mpi_[kJustification] = c.preference;
+        mpi_[kJustification] = c.justification;
+        mpi_[kDensity] = c.density;
         prefer();
         notes.push_back(note("N"));
     }
     draws(notes);
     read();
     ASSERT_EQ(record_->ntext, 5);
-    for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(record_->text[k]->params.horiz_just, cases[k].justification) << k;
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(record_->text[k]->params.horiz_just, cases[k].horiz_just) << k;
+        EXPECT_EQ(record_->text[k]->stxt[0]->params.text_density, cases[k].text_density) << k;
+    }
 }
 
 TEST_F(Gdt_Semantic_Instance, LeaderObjectsAlreadyDatumsAddNoReferences)
