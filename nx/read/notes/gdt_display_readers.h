@@ -13,8 +13,11 @@ struct GCO_Dimension2;
 // *gco_id left past every slot used: its gco id. Not built yet: nothing stored, "ERROR :
 // RD_GDT_datum_targets_UG not available - NX tag %d not read\n", the read status set, -1.
 int RD_GDT_datum_targets_UG(tag_t tag, GCO_Data* slots, int* gco_id);
-// The display instance's curves and texts into the record. Not built yet: nothing added, its
-// "not available" error and the read status set.
+// The display instance's texts and curves into the record: a text block per note, label, GD&T
+// symbol or dimension it draws, appended after the record's own (sub_type 1 when it had none),
+// its control codes parsed, with the object's lines, arcs, arrows and leaders; then the frame's
+// lines and arcs. ntext counts the blocks built. What NX or memory cannot give is reported and
+// the read status set; the record keeps what was read before.
 void util_gdt_display_instance(tag_t instance, GCO_Dimension2* record);
 // Each text of the display instance rendered into a new dimension2 from slots[*gco_id] on,
 // *gco_id advanced past them; the status of its last step, -1 when memory runs out. Not built

@@ -36,6 +36,12 @@ protected:
         return std::string("ERROR : ") + reader + " not available - NX tag " + std::to_string(tag) +
                " not read\n";
     }
+    // The semantic instance reader's first line for an instance that draws nothing.
+    static std::string asked_tags(tag_t instance)
+    {
+        return "UF_GDT_ask_tags (util_gdt_display_instance) for tag " + std::to_string(instance) +
+               " returns 0 curves, 0 texts\n";
+    }
 };
 
 TEST_F(Gdt_Datums_Test, CompoundDatumIsOneGroupOfItsDatumFeaturesInNxOrder)
@@ -244,10 +250,11 @@ TEST_F(Gdt_Instances_Test, SemanticModeKeepsTheFirstInstanceAsOneTemporaryRecord
     EXPECT_TRUE(has(log, "Multiple Display Instances found for GDT Tag Id " + id + "\n")) << log;
     EXPECT_TRUE(has(log, "Ignoring subsequent display instance\n")) << log;
     EXPECT_FALSE(has(log, "adding subsequent")) << log;
-    // The instance reader is not built: only the first is handed to it, and the run is told.
-    EXPECT_TRUE(has(log, not_read("util_gdt_display_instance", shown[0]))) << log;
-    EXPECT_FALSE(has(log, not_read("util_gdt_display_instance", shown[1]))) << log;
-    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+    // Only the first is handed to the instance reader; drawing nothing, it adds nothing.
+    EXPECT_TRUE(has(log, asked_tags(shown[0]))) << log;
+    EXPECT_FALSE(has(log, asked_tags(shown[1]))) << log;
+    EXPECT_EQ(static_cast<const GCO_Dimension2*>(slot(4).entity)->ntext, 0);
+    EXPECT_EQ(run_status.read_status, 0) << log;
 }
 
 TEST_F(Gdt_Instances_Test, RenderedModeRendersEveryInstanceAndLeavesNoRecord)
@@ -281,7 +288,7 @@ TEST_F(Gdt_Instances_Test, InstancesOfAnotherSubtypeArePassedOver)
     const tag_t shows_a = instance(a, UF_GDT_DATUM_INSTANCE);
     log = messages([&] { read_gdt_display_instances(a, slots(), &gco, GDT_INSTANCE_DATUM); });
     EXPECT_NE(slot(2).entity, nullptr);
-    EXPECT_TRUE(has(log, not_read("util_gdt_display_instance", shows_a))) << log;
+    EXPECT_TRUE(has(log, asked_tags(shows_a))) << log;
 }
 
 TEST_F(Gdt_Instances_Test, FailedInstanceQueryReadsNothingAndLeavesTheSlotEmpty)

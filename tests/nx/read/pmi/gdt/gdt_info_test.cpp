@@ -411,11 +411,11 @@ TEST_F(Gdt_Info_Test, DisplayInstanceRecordIsMergedFreedAndItsSlotCleared)
         read(feature, &gco, &log);
         EXPECT_EQ(gco, 2) << mode;
         EXPECT_EQ(record(1)->dim_type, DIM2_GDT);
-        // The temporary record the instance gave (the instance reader, not built, filled
-        // nothing) is freed: no slot holds it for the next reader.
+        // The temporary record the instance gave (it draws nothing, so it holds nothing) is
+        // freed: no slot holds it for the next reader.
         EXPECT_EQ(slot(2).entity, nullptr) << mode;
-        EXPECT_TRUE(
-            has(log, "util_gdt_display_instance not available - NX tag " + std::to_string(shown)))
+        EXPECT_TRUE(has(log, "UF_GDT_ask_tags (util_gdt_display_instance) for tag " +
+                                 std::to_string(shown) + " returns 0 curves, 0 texts\n"))
             << log;
         free_gco_entity(slots(), 1);
         free_entity_header(&slot(1).header);
