@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
+#include "gco/store/gco_header.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/create_modes.h"
 #include "gco/store/tables/drafting_codes.h"
@@ -333,6 +335,47 @@ TEST_F(Surface_Finish_Graphics, TheBarReachesOverTheFrameElseTheDimensionExtents
     }
 }
 
+// A box width that is not a number is no box: the next source is taken.
+TEST_F(Surface_Finish_Graphics, ABoxWidthThatIsNotANumberIsPassedOver)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double frame[6] = {0, 0, 0, inf, 5, 0};
+    ASSERT_EQ(add_named_double_array_attribute(slots_.data(), kId, GCO_ATTR_FRAME_EXTENTS_CODE,
+                                               "FRAME", 6, frame),
+              0);
+    const double extents[GCO_DIM_EXTENTS_VALUES] = {0, 0, std::nan(""), 0, 9, 3, 2, 3};
+    ASSERT_EQ(set_dim_extents_attribute(slots_.data(), kId, extents), 0);
+    std::string log;
+    ASSERT_EQ(draw(&log), 0);
+    EXPECT_NEAR(end(3).x, 6 / 2.828, kTol);
+    EXPECT_FALSE(has(log, "Frame extents"));
+}
+
+// A symbol of no size (lettering of size 0) collapses onto its origin: every point a number,
+// none divided by the zero width, whatever box it has.
+TEST_F(Surface_Finish_Graphics, ASymbolOfNoSizeCollapsesOntoItsOrigin)
+{
+    const double frame[6] = {0, 0, 0, 10, 5, 0};
+    ASSERT_EQ(add_named_double_array_attribute(slots_.data(), kId, GCO_ATTR_FRAME_EXTENTS_CODE,
+                                               "FRAME", 6, frame),
+              0);
+    use_record(new_record(22, 7));
+    ASSERT_EQ(add_named_double_array_attribute(slots_.data(), kId, GCO_ATTR_FRAME_EXTENTS_CODE,
+                                               "FRAME", 6, frame),
+              0);
+    set_units(0, 0);
+    record_->text[0]->origin = Vec3{4, 5, 0};
+    ASSERT_EQ(draw(), 0);
+    ASSERT_EQ(record_->ngraphics, 3 + 12 + 1);
+    for (int k = 0; k < record_->ngraphics; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(start(k).x, 4);
+        EXPECT_EQ(start(k).y, 5);
+        EXPECT_EQ(end(k).x, 4);
+        EXPECT_EQ(end(k).y, 5);
+    }
+}
+
 // Lines copy the style of the record's first graphic (a leader drawn before them).
 TEST_F(Surface_Finish_Graphics, LinesTakeTheStyleOfTheFirstGraphic)
 {
@@ -410,6 +453,16 @@ TEST_F(Surface_Finish_Graphics, WhatHasNoSymbolIsLeftAsItWas)
         EXPECT_EQ(draw(&log), -1);
         EXPECT_EQ(log, no_text);
         EXPECT_EQ(record_->ngraphics, 0);
+    }
+    {
+        GCO_Dimension2* d = new_record(12, 7);
+        d->record_type = 0; // another record in the slot
+        use_record(d);
+        std::string log;
+        EXPECT_EQ(draw(&log), -1);
+        EXPECT_EQ(log, kind);
+        EXPECT_EQ(record_->ngraphics, 0);
+        record_->record_type = GCO_DIMENSION2;
     }
     {
         use_record(nullptr); // an empty slot

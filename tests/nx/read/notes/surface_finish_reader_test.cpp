@@ -291,6 +291,34 @@ TEST_F(Surface_Finish_Reader, AnEWithoutANumberIsZeroAndAnAppearanceIsMadeWhenMi
     EXPECT_EQ(format()->tolerance_type, TOL_TYPE_UPPER_OVER_LOWER);
 }
 
+// A record that already holds a value has it replaced (its dual tolerances kept); an empty slot
+// takes no value and is reported when the symbol would be drawn.
+TEST_F(Surface_Finish_Reader, AnEarlierValueIsReplacedAndAnEmptySlotReported)
+{
+    const tag_t t = symbol(finish(3, "0.8", 1), 0);
+    GCO_Dimension2* d = record(t);
+    d->nvals = 1;
+    for (double** a : {&d->value, &d->upper_tol_value, &d->lower_tol_value,
+                       &d->dual_lower_tol_value, &d->dual_upper_tol_value}) {
+        *a = static_cast<double*>(gco_calloc(1, sizeof(double)));
+        **a = 9;
+    }
+    run(t);
+    ASSERT_EQ(rec()->nvals, 1);
+    EXPECT_DOUBLE_EQ(rec()->value[0], 0.8);
+    EXPECT_DOUBLE_EQ(rec()->upper_tol_value[0], 0.1);
+    EXPECT_DOUBLE_EQ(rec()->lower_tol_value[0], 0.05);
+    ASSERT_NE(rec()->dual_upper_tol_value, nullptr);
+    EXPECT_DOUBLE_EQ(rec()->dual_upper_tol_value[0], 9);
+    clear_slot();
+
+    while (model_.block.num_ents <= kId) model_.add(GCO_DIMENSION2, nullptr);
+    const Run r = run(t);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(has(r.log, "INFO : Gco id 3 is not a dim2 roughness symbol\n")) << r.log;
+}
+
 // Memory running out for the value: no value, one error line, the read marked as lossy.
 TEST_F(Surface_Finish_Reader, NoRoomForTheValueIsReported)
 {
