@@ -215,7 +215,7 @@ const Gco_char_block2* first_text(const GCO_Dimension2* d)
     return d->text[0];
 }
 
-const GCO_Dim2_Subtext* slot_subtext(const GCO_Dimension2* d, int slot)
+GCO_Dim2_Subtext* slot_subtext(const GCO_Dimension2* d, int slot)
 {
     const Gco_char_block2* t = first_text(d);
     if (t == nullptr || t->stxt == nullptr || slot < 0 || slot >= t->nstxt) return nullptr;
@@ -281,7 +281,7 @@ Unit_Point slot_offset(const GCO_Dim2_Subtext& s, int slot, const std::string& t
 void place_slot(GCO_Dimension2* d, int slot)
 {
     const Gco_char_block2* t = first_text(d);
-    auto* s = const_cast<GCO_Dim2_Subtext*>(slot_subtext(d, slot));
+    GCO_Dim2_Subtext* s = slot_subtext(d, slot);
     if (s == nullptr) return;
     const std::string text = surface_finish_slot_text(d, slot);
     if (text.empty()) return;
