@@ -1,6 +1,6 @@
 // A surface finish symbol drawn from its roughness code: the outlines in symbol units of the
-// first sub-text's width and height, each offset kept in single precision as the symbol's other
-// readers and writers draw it; then its text slots placed round the V.
+// first sub-text's width and height, each offset rounded to single precision so that a symbol
+// read again matches the one read before; then its text slots placed round the V.
 #include "nx/read/notes/surface_finish_graphics.h"
 
 #include <cmath>
