@@ -410,9 +410,9 @@ TEST_F(Surface_Finish_Reader, ARecordWithoutASymbolKeepsTheFramesWork)
     EXPECT_TRUE(has(r.log, "INFO : Gco id 3 is not a dim2 roughness symbol\n")) << r.log;
 }
 
-// An NX exception in the builder's values (after the value's first calls), and any other
-// exception: the line on standard output, no lettering, no symbol, the builder ended, 0, and the
-// read marked as lossy; the routine trace ends all the same.
+// An NX exception in the builder's values (after the value's first calls) or from the factory of a
+// surface finish, and any other exception: the line on standard output, no lettering, no symbol,
+// 0, and the read marked as lossy; the routine trace ends all the same.
 TEST_F(Surface_Finish_Reader, AnExceptionEndsTheReadWithoutASymbol)
 {
     struct Case {
@@ -425,6 +425,10 @@ TEST_F(Surface_Finish_Reader, AnExceptionEndsTheReadWithoutASymbol)
     const std::string tag = std::to_string(t);
     const Case cases[] = {
         {"NX", "NXOpen::Annotations::SurfaceFinishBuilder::ToleranceType=ifail:947002@1",
+         "ERROR : Exception thown in 'get_pmi_surface_finish_data' for tag " + tag + " Message : "},
+        {"factory",
+         "NXOpen::Annotations::PmiAttributeCollection::CreateSurfaceFinishBuilder="
+         "ifail:947003@1",
          "ERROR : Exception thown in 'get_pmi_surface_finish_data' for tag " + tag + " Message : "},
         {"other", "NXOpen::NXObjectManager::Get=text:broken@1",
          "ERROR : Unknown Exception thown for Surface Finish PMI Tag " + tag},
@@ -451,8 +455,8 @@ TEST_F(Surface_Finish_Reader, AnExceptionEndsTheReadWithoutASymbol)
     EXPECT_TRUE(has(cases[0].head, "get_pmi_surface_finish_data"));
 }
 
-// An object that is no surface finish gets no builder: reported, nothing drawn; a null entity
-// index reads nothing.
+// An object that is no surface finish gets no builder: reported, nothing drawn, the read status
+// left to the reader of its own class; a null entity index reads nothing, the read marked.
 TEST_F(Surface_Finish_Reader, AnotherClassOrNoEntityIndexReadsNothing)
 {
     const tag_t other = symbol(finish(3, "0.8", 1), 1, 2.0, 11); // a specific note
@@ -464,6 +468,7 @@ TEST_F(Surface_Finish_Reader, AnotherClassOrNoEntityIndexReadsNothing)
         << r.out;
     EXPECT_EQ(rec()->ngraphics, 0);
     EXPECT_EQ(rec()->nvals, 0);
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_OK);
     clear_slot();
 
     const tag_t t = symbol(finish(3, "0.8", 1));
