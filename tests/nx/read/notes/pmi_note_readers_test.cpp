@@ -268,12 +268,14 @@ TEST_F(Note_Readers, ANoteOfAnotherClassGetsNoBuilderAndIsReported)
 TEST_F(Note_Readers, AFirstBlockWithoutSubtextsKeepsItsTextsButGetsTheLeaders)
 {
     const tag_t t = note(11, bag(1));
-    GCO_Dimension2* d = record(t, {{}, {2.0}});
+    record(t, {{}, {2.0}});
     const Run r = run(get_pmi_specific_note_data, t);
     EXPECT_FALSE(has(r.log, "adjusting text height")) << r.log;
     EXPECT_DOUBLE_EQ(sub(1, 0)->params.height, 2.0);
     EXPECT_EQ(sub(1, 0)->params.colour, 5);
-    EXPECT_GT(d->ngraphics, 0);
+    // The leader is still handed to the leader reader (which places nothing without a first
+    // sub-text to attach to).
+    EXPECT_TRUE(has(r.log, "INFO : Arrow location 1.500000 -2.000000 0.000000\n")) << r.log;
 }
 
 TEST_F(Note_Readers, WithoutLeadersNoGraphicsAndWithoutATextBlockTheLeadersAreLost)
