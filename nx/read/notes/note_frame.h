@@ -58,14 +58,16 @@ NXOpen::TaggedObject* note_object(tag_t tag);
 
 // The builder of the note of the tag from the displayed part's PMI attribute collection: the
 // object downcast to the reader's class (an object of another class passed as none, which the
-// factory refuses with an NXException).
+// factory refuses with an NXException); a factory that gives none throws NX_status_null_argument.
 template <class Note, class Built>
 Built* create_note_builder(tag_t tag,
                            Built* (NXOpen::Annotations::PmiAttributeCollection::*factory)(Note*))
 {
     NXOpen::Part* part = note_display_part();
     Note* note = dynamic_cast<Note*>(note_object(tag));
-    return (part->PmiManager()->PmiAttributes()->*factory)(note);
+    Built* builder = (part->PmiManager()->PmiAttributes()->*factory)(note);
+    if (builder == nullptr) throw NXOpen::NXException::Create(NX_status_null_argument);
+    return builder;
 }
 
 // Holds a note's builder until the read ends: destroy() ends it at once (its NX exception passes

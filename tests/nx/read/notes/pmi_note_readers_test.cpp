@@ -252,6 +252,28 @@ TEST_F(Note_Readers, AnNxExceptionNamesTheReaderAndKeepsWhatWasLaid)
     }
 }
 
+TEST_F(Note_Readers, TheExceptionIsAssertedWithItsOwnCodeAndWhatThatThrowsStaysInside)
+{
+    const tag_t t = note(11, bag(1));
+    record(t, {{2.0}});
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::PmiBagBuilder::Leader=ifail:947002@1;"
+                               "NXOpen::NXException::AssertErrorCode=ifail:947003@1"),
+              0);
+    nx_journal_clear();
+    const Run r = run(get_pmi_specific_note_data, t);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(has(r.out, "ERROR : Exception thown in 'get_pmi_specific_note_data' for tag "))
+        << r.out;
+    EXPECT_EQ(occurrences(r.out, "ERROR : "), 1) << r.out;
+    EXPECT_TRUE(has(nx_journal_text(), "NXOpen::NXException::AssertErrorCode"));
+    // Without the fault it asserts its own code, which passes.
+    nx_clear_faults();
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::PmiBagBuilder::Leader=ifail:947002@1"), 0);
+    const Run again = run(get_pmi_specific_note_data, t);
+    EXPECT_EQ(again.result, 0);
+    EXPECT_EQ(occurrences(again.out, "ERROR : "), 1) << again.out;
+}
+
 TEST_F(Note_Readers, ANoteOfAnotherClassGetsNoBuilderAndIsReported)
 {
     const tag_t t = note(2, bag(1)); // a PmiString
