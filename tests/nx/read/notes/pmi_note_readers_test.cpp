@@ -321,6 +321,20 @@ TEST_F(Note_Readers, WithoutLeadersNoGraphicsAndWithoutATextBlockTheLeadersAreLo
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 
+TEST_F(Note_Readers, WithoutADisplayPartTheNoteIsReportedAndLeftAsItWas)
+{
+    const tag_t t = note(11, bag(1));
+    GCO_Dimension2* d = record(t, {{2.0}});
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    const Run r = run(get_pmi_specific_note_data, t);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(has(r.out, "ERROR : Exception thown in 'get_pmi_specific_note_data' for tag " +
+                               std::to_string(t) + " Message : "))
+        << r.out;
+    EXPECT_DOUBLE_EQ(d->text[0]->stxt[0]->params.height, 2.0);
+    EXPECT_EQ(d->ngraphics, 0);
+}
+
 TEST_F(Note_Readers, ANullEntityIndexReadsNothing)
 {
     const tag_t t = note(11, bag(1));
