@@ -258,9 +258,10 @@ int get_pmi_coordinate_note_data(tag_t tag, GCO_Data* slots, int* counter)
     int gco_id = 0;
     if (!note_frame_entry(names, tag, counter, &gco_id)) return 0;
     GCO_Dimension2* record = note_record(slots, gco_id);
-    run_note_reader(names, tag, [&] {
-        Coordinate_Builder* b =
-            create_note_builder(tag, &NXA::PmiAttributeCollection::CreateCoordinateNoteBuilder);
+    Note_Read_State state;
+    const auto body = [&] {
+        Coordinate_Builder* b = create_note_builder(
+            tag, &NXA::PmiAttributeCollection::CreateCoordinateNoteBuilder, &state);
         Note_Builder_End end(b);
         int n = 0;
         const NXOpen::Point3d arrow = leader_point(b, &n);
@@ -276,6 +277,7 @@ int get_pmi_coordinate_note_data(tag_t tag, GCO_Data* slots, int* counter)
         if (!lines.empty()) replace_main_text(record, lettering, lines);
         add_note_leaders(b, slots, gco_id, counter, tag);
         end.destroy();
-    });
+    };
+    run_note_reader(names, tag, body, &state);
     return 0;
 }

@@ -244,6 +244,9 @@ TEST_F(Note_Readers, AnNxExceptionNamesTheReaderAndKeepsWhatWasLaid)
         EXPECT_DOUBLE_EQ(sub(0, 0)->params.height, 3.5) << c.name;
         EXPECT_EQ(sub(0, 0)->params.colour, 16744192) << c.name;
         EXPECT_EQ(d->ngraphics, 0) << c.name;
+        // The leaders are lost: the run says so.
+        EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED) << c.name;
+        run_status.read_status = RUN_STATUS_OK;
         const std::string journal = nx_journal_text();
         EXPECT_TRUE(has(journal, "NXOpen::Builder::Destroy")) << c.name; // still ended
         EXPECT_FALSE(has(journal, "NXOpen::Builder::Commit")) << c.name;
@@ -285,6 +288,9 @@ TEST_F(Note_Readers, ANoteOfAnotherClassGetsNoBuilderAndIsReported)
         << r.out;
     EXPECT_DOUBLE_EQ(d->text[0]->stxt[0]->params.height, 2.0);
     EXPECT_EQ(d->ngraphics, 0);
+    // Not this reader's note (a coordinate note is handed to its typed reader first): nothing of
+    // it is lost here.
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_OK);
 }
 
 TEST_F(Note_Readers, AFirstBlockWithoutSubtextsKeepsItsTextsButGetsTheLeaders)
@@ -333,6 +339,7 @@ TEST_F(Note_Readers, WithoutADisplayPartTheNoteIsReportedAndLeftAsItWas)
         << r.out;
     EXPECT_DOUBLE_EQ(d->text[0]->stxt[0]->params.height, 2.0);
     EXPECT_EQ(d->ngraphics, 0);
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 
 TEST_F(Note_Readers, ANullEntityIndexReadsNothing)
@@ -417,6 +424,26 @@ TEST_F(Coordinate_Notes, OneLeaderGivesTheArrowInFourPlacesWhenTheNoteShowsNone)
     ASSERT_EQ(d->text[1]->nstxt, 1);
     EXPECT_DOUBLE_EQ(d->text[1]->stxt[0]->params.height, 3.5);
     EXPECT_GT(d->ngraphics, 0); // the leader
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_OK);
+}
+
+TEST_F(Coordinate_Notes, ATypedReaderTriedFirstLosesNothingAndTheCoordinateReaderReads)
+{
+    Nx_Builder_Bag b = bag(1);
+    b.coordinate.decimal_places = 1;
+    b.coordinate.toggles[NX_COORDINATE_X] = true;
+    // A typed string of product attribute type 1 named a coordinate note: the dispatcher hands
+    // it to the string reader, then to the coordinate note reader.
+    const tag_t t = note(1, b, kStringValue, "Coordinate Note");
+    GCO_Dimension2* d = record(t, {{2.0}});
+    const Run typed = run(get_pmi_string_note_data, t);
+    EXPECT_TRUE(has(typed.out, "ERROR : Exception thown in 'get_pmi_string_note_data' for tag "))
+        << typed.out;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_OK);
+    const Run r = run(get_pmi_coordinate_note_data, t);
+    EXPECT_EQ(r.out, "");
+    ASSERT_EQ(d->text[0]->nstxt, 1);
+    EXPECT_EQ(text_of(0), "1.5");
     EXPECT_EQ(run_status.read_status, RUN_STATUS_OK);
 }
 
@@ -540,6 +567,7 @@ TEST_F(Coordinate_Notes, AnExceptionKeepsWhatWasLaidAndAddsNoLine)
     ASSERT_EQ(d->text[0]->nstxt, 1);
     EXPECT_EQ(text_of(0), "N");
     EXPECT_DOUBLE_EQ(sub(0, 0)->params.height, 3.5);
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 
 // ---- balloons
@@ -645,6 +673,7 @@ TEST_F(Balloon_Notes, TwoTextsAFramedTextOrAnExceptionGetNoNewFrame)
         << r.out;
     EXPECT_TRUE(has(r.log, "DEBG : End get_pmi_balloon_note_data [0]\n")) << r.log;
     EXPECT_EQ(d->text[0]->frame, nullptr);
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 
 // ---- locator designators
@@ -675,6 +704,8 @@ TEST_F(Note_Readers, ALocatorDesignatorIsDrawnAfterTheFrameAndNotAfterAnExceptio
                   fail)
             << r.out;
         EXPECT_EQ(d->ngraphics, fail ? 0 : 2) << fail;
+        EXPECT_EQ(run_status.read_status, fail ? RUN_STATUS_FAILED : RUN_STATUS_OK) << fail;
+        run_status.read_status = RUN_STATUS_OK;
         if (!fail) {
             EXPECT_DOUBLE_EQ(d->graphics[0]->dim_graphics.dim_arc.radius, 3.5);
             EXPECT_EQ(d->graphics[0]->colour, 16744192); // the sub-texts' colour, laid first
