@@ -159,6 +159,11 @@ void Note_Builder_End::destroy()
     if (b != nullptr) b->Destroy();
 }
 
+void note_read_lost(const Note_Read_State* state)
+{
+    if (state == nullptr || !state->other_class) run_status.read_status = RUN_STATUS_FAILED;
+}
+
 bool note_frame_entry(const Note_Reader_Names& names, tag_t tag, const int* counter, int* gco_id)
 {
     if (counter == nullptr) {

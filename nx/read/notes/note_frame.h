@@ -56,16 +56,28 @@ GCO_Dimension2* note_record(GCO_Data* slots, int gco_id);
 NXOpen::Part* note_display_part();
 NXOpen::TaggedObject* note_object(tag_t tag);
 
+// What a read learnt of its note: set when the tag's object is not of the reader's class (the
+// typed reader a coordinate note is first handed to, say), so that the exception that follows
+// loses nothing of the note and leaves the read status alone.
+struct Note_Read_State {
+    bool other_class = false;
+};
+
 // The builder of the note of the tag from the displayed part's PMI attribute collection: the
 // object downcast to the reader's class (an object of another class passed as none, which the
-// factory refuses with an NXException).
+// factory refuses with an NXException; state, when given, says so); a factory that gives none
+// throws NX_status_null_argument.
 template <class Note, class Built>
 Built* create_note_builder(tag_t tag,
-                           Built* (NXOpen::Annotations::PmiAttributeCollection::*factory)(Note*))
+                           Built* (NXOpen::Annotations::PmiAttributeCollection::*factory)(Note*),
+                           Note_Read_State* state = nullptr)
 {
     NXOpen::Part* part = note_display_part();
     Note* note = dynamic_cast<Note*>(note_object(tag));
-    return (part->PmiManager()->PmiAttributes()->*factory)(note);
+    if (note == nullptr && state != nullptr) state->other_class = true;
+    Built* builder = (part->PmiManager()->PmiAttributes()->*factory)(note);
+    if (builder == nullptr) throw NXOpen::NXException::Create(NX_status_null_argument);
+    return builder;
 }
 
 // Holds a note's builder until the read ends: destroy() ends it at once (its NX exception passes
@@ -91,9 +103,12 @@ struct Note_Reader_Names {
 };
 
 // The body run with the reader's exception lines: true when it ran to its end, false after an
-// exception was reported.
+// exception was reported. What the exception kept from the record is lost, so the read status is
+// set then, unless state says the object was not of the reader's class.
+void note_read_lost(const Note_Read_State* state);
 template <class Body>
-bool run_note_reader(const Note_Reader_Names& names, tag_t tag, Body&& body)
+bool run_note_reader(const Note_Reader_Names& names, tag_t tag, Body&& body,
+                     const Note_Read_State* state = nullptr)
 {
     try {
         body();
@@ -103,13 +118,14 @@ bool run_note_reader(const Note_Reader_Names& names, tag_t tag, Body&& body)
     } catch (...) {
         report_note_unknown_exception(names.unknown_message, tag);
     }
+    note_read_lost(state);
     return false;
 }
 
 // The whole frame of a note whose lettering height is height_scale times the general text size
 // (1 for plain notes): the record of *counter, the builder, the lettering, the leaders, the
 // builder destroyed; after_create(builder) runs once the builder is made. Exceptions reported as
-// names say. True when the frame ran to its end. A null counter reads nothing: "ERROR : <reader>:
+// names say, the read status set as run_note_reader says. True when the frame ran to its end. A null counter reads nothing: "ERROR : <reader>:
 // no entity index - NX tag %u not read\n", the read status set.
 struct Note_Frame_Options {
     double height_scale = 1.0;
@@ -123,13 +139,17 @@ bool run_note_frame(const Note_Reader_Names& names, tag_t tag, GCO_Data* slots, 
     int gco_id = 0;
     if (!note_frame_entry(names, tag, counter, &gco_id)) return false;
     GCO_Dimension2* record = note_record(slots, gco_id);
-    return run_note_reader(names, tag, [&] {
-        Built* builder = create_note_builder(tag, factory);
-        Note_Builder_End end(builder);
-        after_create(builder);
-        const Note_Lettering lettering = read_note_lettering(builder);
-        apply_note_lettering(record, lettering, options.height_scale * lettering.size);
-        add_note_leaders(builder, slots, gco_id, counter, tag);
-        end.destroy();
-    });
+    Note_Read_State state;
+    return run_note_reader(
+        names, tag,
+        [&] {
+            Built* builder = create_note_builder(tag, factory, &state);
+            Note_Builder_End end(builder);
+            after_create(builder);
+            const Note_Lettering lettering = read_note_lettering(builder);
+            apply_note_lettering(record, lettering, options.height_scale * lettering.size);
+            add_note_leaders(builder, slots, gco_id, counter, tag);
+            end.destroy();
+        },
+        &state);
 }
