@@ -119,43 +119,20 @@ void read_finish_value(NXA::SurfaceFinishBuilder* b, GCO_Dimension2* d, tag_t ta
     store_finish_value(d, tag, v);
 }
 
-// The frame's steps with the value read once the builder is made. *of_class is false when the
-// object proved to be no surface finish (an exception then follows from the factory).
-bool read_symbol(tag_t tag, GCO_Data* slots, int gco_id, int* counter, bool* of_class)
-{
-    GCO_Dimension2* record = note_record(slots, gco_id);
-    return run_note_reader(SURFACE_FINISH_NAMES, tag, [&] {
-        NXOpen::Part* part = note_display_part();
-        auto* symbol = dynamic_cast<NXA::SurfaceFinish*>(note_object(tag));
-        *of_class = symbol != nullptr;
-        NXA::SurfaceFinishBuilder* b =
-            part->PmiManager()->PmiAttributes()->CreateSurfaceFinishBuilder(symbol);
-        if (b == nullptr) throw NXOpen::NXException::Create(NX_status_null_argument);
-        Note_Builder_End end(b);
-        read_finish_value(b, record, tag);
-        const Note_Lettering lettering = read_note_lettering(b);
-        apply_note_lettering(record, lettering, lettering.size);
-        add_note_leaders(b, slots, gco_id, counter, tag);
-        end.destroy();
-    });
-}
-
 } // namespace
 
 int get_pmi_surface_finish_data(tag_t tag, GCO_Data* slots, int* counter)
 {
     const bool tracing = nx_read_tracing();
     if (tracing) print_debug_message("DEBG : Begin get_pmi_surface_finish_data\n");
-    int gco_id = -1;
-    if (note_frame_entry(SURFACE_FINISH_NAMES, tag, counter, &gco_id)) {
-        bool of_class = true;
-        if (read_symbol(tag, slots, gco_id, counter, &of_class)) {
-            if (pmi_stroke_settings.stroke == 0) get_surface_finish_graphics(slots, gco_id);
-        } else if (of_class) {
-            // Ended after the symbol was opened: what the frame and the symbol would add is lost.
-            run_status.read_status = RUN_STATUS_FAILED;
-        }
-    }
+    // The frame uses the gco id it starts with, whatever the leaders do to the index.
+    const int gco_id = counter != nullptr ? *counter : -1;
+    GCO_Dimension2* record = note_record(slots, gco_id);
+    const bool read = run_note_frame(
+        SURFACE_FINISH_NAMES, tag, slots, counter,
+        &NXA::PmiAttributeCollection::CreateSurfaceFinishBuilder, Note_Frame_Options{},
+        [&](NXA::SurfaceFinishBuilder* b) { read_finish_value(b, record, tag); });
+    if (read && pmi_stroke_settings.stroke == 0) get_surface_finish_graphics(slots, gco_id);
     if (tracing) print_debug_message("DEBG : End get_pmi_surface_finish_data [0]\n");
     return 0;
 }
