@@ -1,9 +1,13 @@
 // The readers of a smart model instance's PMI note kinds: each completes the dimension2 record in
-// slots[*counter] in place from its class of the class interface (text colour and height,
-// leaders, symbol graphics).
-//
-// Until they are built each adds nothing, writes "ERROR : <reader> not available - NX tag %d not
-// read\n" and sets the read status (what it would have added is lost), and answers -1.
+// slots[*counter] in place from its class of the class interface, and answers 0 in every case.
+// The plain notes (integer ... company proprietary) take the lettering's colour on every
+// sub-text and its size as height and width where a height differs from it by more than 0.0001,
+// and the note's leaders (note_frame.h); the number reader also logs "INFO : Number value =
+// %f\n". The coordinate note reader writes its text lines itself (coordinate_notes.h), the
+// balloon reader sizes its texts by the stroked font map setting and rings a lone text in a
+// circle, the locator designator reader draws its circle and line (locator_designators.h).
+// NX exceptions are written to standard output and end only that note, what was laid on the
+// record kept; the builder is destroyed, never committed.
 #pragma once
 
 #include "platform/nx/nx_tokens.h"

@@ -1,6 +1,6 @@
 // The smart model instance reader's own routines: the text box and its turn about the top-left
 // corner, the turn about a normal with its value of pi, the box put right way up, the note
-// reader chosen by a product attribute's type (and the interim readers' report), the surface
+// reader chosen by a product attribute's type (each naming itself as it reports), the surface
 // finish symbol's angle, and the reader refusing a slot outside the block.
 #include <gtest/gtest.h>
 
@@ -156,17 +156,24 @@ TEST_P(Smart_Note_Dispatch, CallsTheReaderOfTheType)
     int counter = 1;
     run_status.read_status = RUN_STATUS_OK;
     int result = 0;
-    const std::string log = messages([&] { result = get_pmi_note_data(55, &a, slots, &counter); });
-    // Every reader is an interim yet: called, it answers -1 and says so; none called, -1 too.
-    EXPECT_EQ(result, -1);
-    std::string want;
-    for (const std::string& r : c.readers)
-        want += "ERROR : " + r + " not available - NX tag 55 not read\n";
-    EXPECT_TRUE(has(log, want)) << log;
-    if (c.readers.empty()) {
-        EXPECT_FALSE(has(log, "not available")) << log;
+    std::string log;
+    const std::string out = quillon_test::stdout_of(
+        [&] { log = messages([&] { result = get_pmi_note_data(55, &a, slots, &counter); }); });
+    // Tag 55 is no object: each reader called names itself as it reports it (on standard output,
+    // or as not available while it is an interim), in order; none called answers -1.
+    const std::string said = out + log;
+    size_t at = 0;
+    for (const std::string& r : c.readers) {
+        at = said.find(r, at);
+        EXPECT_NE(at, std::string::npos) << r << "\n" << said;
+        if (at == std::string::npos) at = 0;
     }
-    EXPECT_EQ(run_status.read_status, c.readers.empty() ? RUN_STATUS_OK : 1);
+    if (c.readers.empty()) {
+        EXPECT_EQ(result, -1);
+        EXPECT_FALSE(has(said, "Exception thown")) << said;
+        EXPECT_FALSE(has(said, "not available")) << said;
+        EXPECT_EQ(run_status.read_status, RUN_STATUS_OK);
+    }
     EXPECT_EQ(counter, 1);
     EXPECT_EQ(slots[1].entity, nullptr);
 }

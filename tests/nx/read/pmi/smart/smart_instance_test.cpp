@@ -5,7 +5,7 @@
 // datums, the text box attribute (turned with a surface finish symbol), the text's orient and
 // origin (a balloon's moved into its box), the turn to the first view that disagrees, the leader
 // from the side of the preference or of the leader point, the PMI attributes, the display part
-// given back, and the note readers not built yet reported.
+// given back, and the note reader's lettering laid on the record.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -450,8 +450,14 @@ TEST_F(Smart_Instance, ValuesOfEveryTypeAndTheRecordsTextsAreLogged)
           "INFO : PD Text Title = 'Title A'\n", "PD Text String : 'one'\n",
           "PD Text String : 'two'\n"})
         EXPECT_TRUE(has(log, line)) << line << log;
-    // The note reader by the first value's type.
-    EXPECT_TRUE(has(log, "get_pmi_integer_note_data not available")) << log;
+    // The note reader by the first value's type: a fault in the builders' style names it.
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::PmiBagBuilder::Style=ifail:947002@1"), 0);
+    counter_ = kStart + 1;
+    const tag_t t = make(s);
+    const std::string out = quillon_test::stdout_of([&] { read(t); });
+    EXPECT_TRUE(has(out, "ERROR : Exception thown in 'get_pmi_integer_note_data' for tag " +
+                             std::to_string(t) + " "))
+        << out;
 }
 
 TEST_F(Smart_Instance, WithoutAnAttributeRecordValueDataStillGiveTheirText)
@@ -870,16 +876,30 @@ TEST_F(Smart_Instance, TheDisplayPartIsGivenBackOnEveryWayOut)
     EXPECT_EQ(slots_[kStart + 1].entity, nullptr);
 }
 
-TEST_F(Smart_Instance, ANoteReaderNotBuiltYetIsReported)
+TEST_F(Smart_Instance, TheNoteReaderLaysItsLetteringOnTheRecord)
 {
     const tag_t t = make(spec(2));
+    Nx_Builder_Bag bag;
+    bag.kind = NX_BUILDER_BAG_NOTE;
+    bag.text_colour[0] = bag.text_colour[1] = bag.text_colour[2] = 0.5;
+    bag.text_size = 5;
+    ASSERT_EQ(nx_set_builder_bag(t, bag), 0);
+    nx_journal_clear();
     const std::string log = read(t);
     ASSERT_NE(record(), nullptr);
-    // The string attribute's reader would add to the note: what it would add is lost.
-    EXPECT_TRUE(has(log, "ERROR : get_pmi_string_note_data not available - NX tag " +
-                             std::to_string(t) + " not read\n"))
+    EXPECT_TRUE(has(log, "INFO : RGB text colour (0.500000 0.500000 0.500000), gco_colour = "
+                         "8355711)\n"))
         << log;
-    EXPECT_EQ(run_status.read_status, 1);
+    const Gco_char_block2* main = record()->text[0];
+    ASSERT_GT(main->nstxt, 0);
+    EXPECT_EQ(main->stxt[0]->params.colour, 8355711);
+    EXPECT_DOUBLE_EQ(main->stxt[0]->params.height, 5);
+    const std::string journal = nx_journal_text();
+    EXPECT_TRUE(has(journal, "NXOpen::Annotations::PmiAttributeCollection::CreatePmiStringBuilder"))
+        << journal;
+    EXPECT_TRUE(has(journal, "NXOpen::Builder::Destroy"));
+    EXPECT_FALSE(has(journal, "NXOpen::Builder::Commit"));
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_OK);
 }
 
 // --- Through the entity cycle.
