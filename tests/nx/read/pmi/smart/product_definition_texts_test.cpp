@@ -528,27 +528,58 @@ TEST_F(Product_Definition_Texts, HugeNumbersAndNullTitlesAreNotCut)
 
 // --- Builders by kind.
 
-TEST_F(Product_Definition_Texts, KindsGoToTheirBuildersLocatorHereOthersNotYet)
+TEST_F(Product_Definition_Texts, KindsGoToTheirBuilders)
 {
-    const Pd_Attribute a(std::vector<Nx_Pd_Titled_Strings>{{"", {"p0"}}, {"", {"p1"}}});
-    for (int t = 0; t <= 18; ++t) {
-        run_status.read_status = RUN_STATUS_OK;
+    // Position p holds "p<p>": each kind's lines show which positions it takes and how.
+    std::vector<Nx_Pd_Titled_Strings> dats;
+    for (int p = 0; p <= 5; ++p) dats.push_back({"", {"p" + std::to_string(p)}});
+    const Pd_Attribute a(dats);
+    const std::vector<std::string> all = {"p0", "p1", "p2", "p3", "p4", "p5"};
+    const std::vector<std::string> notice_line = {"p0"};
+    struct Case {
+        int kind;
+        std::vector<std::string> lines;
+        const char* notice;
+    } cases[] = {
+        {0, all, nullptr},
+        {1, all, nullptr},
+        {PD_KIND_ENTERPRISE_IDENTIFICATION, {"p0", "p1", "p2", "p3"}, nullptr},
+        {PD_KIND_PART_IDENTIFICATION, {"p0 (p1) p2, p3 - p4"}, nullptr},
+        {PD_KIND_MATERIAL_SPECIFICATION, {"p0 (p1)", "p2", "p3"}, nullptr},
+        {PD_KIND_PROCESS_SPECIFICATION, {"p0 (p1)", "p2", "p3"}, nullptr},
+        {PD_KIND_SURFACE_FINISH, all, nullptr}, // its own builders are the reader's choice
+        {PD_KIND_GENERAL_NOTE, {"p3"}, nullptr},
+        {PD_KIND_SPECIFIC_NOTE, {"p3"}, nullptr},
+        {PD_KIND_BALLOON_NOTE, {"p4"}, nullptr},
+        {PD_KIND_EXPORT_CONTROL, notice_line, "\np1"},
+        {PD_KIND_GOVERNMENT_SECURITY, notice_line, "\np1"},
+        {PD_KIND_COMPANY_PROPRIETARY, notice_line, "\np1"},
+        {18, all, nullptr},
+    };
+    for (const Case& c : cases) {
         const int before = record_->ntext;
         char stale[] = "stale";
         char* notice = stale;
-        EXPECT_EQ(add_product_def_text_to_dim2(record_, a.get(), t, &notice), 0) << t;
-        EXPECT_EQ(notice, nullptr) << t;
-        if (t == PD_KIND_LOCATOR_DESIGNATOR) {
-            EXPECT_EQ(record_->ntext, before + 1);
-            EXPECT_EQ(lines_of(last_text())[0], "p1");
-            EXPECT_EQ(run_status.read_status, RUN_STATUS_OK);
-        } else {
-            // The note builders are not built: no text, and the read says strings were lost.
-            EXPECT_EQ(record_->ntext, before) << t;
-            EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED) << t;
-        }
+        EXPECT_EQ(add_product_def_text_to_dim2(record_, a.get(), c.kind, &notice), 0) << c.kind;
+        ASSERT_EQ(record_->ntext, before + 1) << c.kind;
+        EXPECT_EQ(lines_of(last_text()), c.lines) << c.kind;
+        if (c.notice == nullptr)
+            EXPECT_EQ(notice, nullptr) << c.kind;
+        else
+            EXPECT_STREQ(notice, c.notice) << c.kind;
+        std::free(notice);
     }
+    // The locator designator's three lines are this file's own.
+    char* notice = nullptr;
+    EXPECT_EQ(add_product_def_text_to_dim2(record_, a.get(), PD_KIND_LOCATOR_DESIGNATOR, &notice),
+              0);
+    EXPECT_EQ(notice, nullptr);
+    EXPECT_EQ(lines_of(last_text())[0], "p1");
+    // Nothing is lost: the run stays good.
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_OK);
+    // Without room for the notice it is dropped, the line still made.
     EXPECT_EQ(add_product_def_text_to_dim2(record_, a.get(), PD_KIND_EXPORT_CONTROL, nullptr), 0);
+    EXPECT_EQ(lines_of(last_text()), notice_line);
 }
 
 TEST_F(Product_Definition_Texts, KindDispatchIsTracedWhenRoutinesAre)

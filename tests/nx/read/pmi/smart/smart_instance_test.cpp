@@ -24,6 +24,7 @@
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/read/entities/entity_read_state.h"
 #include "nx/read/pmi/pmi_readers.h"
+#include "nx/read/pmi/smart/product_definition_texts.h"
 #include "nx/read/pmi/smart/smart_instance_steps.h"
 #include "nx/read/pmi/stroking/view_orientation.h"
 #include "nx/read/reader_environment.h"
@@ -468,6 +469,41 @@ TEST_F(Smart_Instance, WithoutAnAttributeRecordValueDataStillGiveTheirText)
     ASSERT_NE(record(), nullptr) << log;
     EXPECT_EQ(record()->dim_type, DIM2_TEXT);
     EXPECT_EQ(record()->ntext, 1) << log;
+}
+
+TEST_F(Smart_Instance, ValueDataBecomeTheLinesOfTheirKindAndANoticeKeepsItsSideText)
+{
+    Nx_Smart_Instance_Spec s = spec(PD_KIND_PART_IDENTIFICATION);
+    s.has_record = false;
+    s.attributes = {{PD_KIND_PART_IDENTIFICATION,
+                     "Part",
+                     "P",
+                     {},
+                     {{"No", {"123"}}, {"Rev", {"B"}}, {"", {"Bracket"}}, {"", {"Left"}}}},
+                    {PD_KIND_EXPORT_CONTROL, "Export", "E", {}, {{"", {"EAR99"}}, {"", {"Note"}}}}};
+    const std::string log = read(make(s));
+    ASSERT_NE(record(), nullptr) << log;
+    ASSERT_EQ(record()->ntext, 2) << log;
+    auto lines = [&](int k) {
+        std::vector<std::string> out;
+        const Gco_char_block2* b = record()->text[k];
+        for (int i = 0; i < b->nstxt; ++i) {
+            std::string line;
+            for (int j = 0; j < b->stxt[i]->string->nchars; ++j)
+                line += static_cast<char>(b->stxt[i]->string->gco_chars[j]);
+            out.push_back(line);
+        }
+        return out;
+    };
+    EXPECT_EQ(lines(0), std::vector<std::string>{"123 (B) Bracket, Left"}) << log;
+    EXPECT_EQ(lines(1), std::vector<std::string>{"EAR99"}) << log;
+    // The notice's side text is the input part's attribute.
+    const GCO_Attributes* list = slots_[0].attributes;
+    ASSERT_NE(list, nullptr) << log;
+    ASSERT_EQ(list->count, 1);
+    EXPECT_EQ(list->rows[0].code, PD_NOTICE_ATTR_CODE);
+    ASSERT_EQ(list->rows[0].nvalues, 1);
+    EXPECT_STREQ(list->rows[0].values[0].t, "\nNote");
 }
 
 // --- Datums.
