@@ -7,7 +7,8 @@
 // balloon reader sizes its texts by the stroked font map setting and rings a lone text in a
 // circle, the locator designator reader draws its circle and line (locator_designators.h).
 // NX exceptions are written to standard output and end only that note, what was laid on the
-// record kept; the builder is destroyed, never committed.
+// record kept, and set the read status unless the object is not of the reader's class (a typed
+// reader handed a coordinate note); the builder is destroyed, never committed.
 #pragma once
 
 #include "platform/nx/nx_tokens.h"
