@@ -140,6 +140,17 @@ int add_conic(GCO_Dimension2* d, const UF_CURVE_arc_t& arc, const double matrix[
     return status;
 }
 
+// Row 0 of the arc's matrix (its x axis) against column col of the plane's orient.
+double plane_dot(const double a[9], int col, const Mat3& m)
+{
+    return a[0] * m.m[0][col] + a[1] * m.m[1][col] + a[2] * m.m[2][col];
+}
+
+double in_plane(const Vec3& p, const Mat3& m, int col)
+{
+    return p.x * m.m[0][col] + p.y * m.m[1][col] + p.z * m.m[2][col];
+}
+
 int add_arc(GCO_Dimension2* d, const Curve_Plane& p, tag_t curve)
 {
     UF_CURVE_arc_t arc;
@@ -152,18 +163,21 @@ int add_arc(GCO_Dimension2* d, const Curve_Plane& p, tag_t curve)
     double a[kMatrixValues] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     report_uf_failure("UF_CSYS_ask_matrix_values", UF_CSYS_ask_matrix_values(arc.matrix_tag, a));
     const double dot = p.m.m[0][2] * a[6] + p.m.m[1][2] * a[7] + p.m.m[2][2] * a[8];
-    double start = arc.start_angle, end = arc.end_angle;
-    if (std::fabs(dot + 1.0) < kParallelTol) {
-        start = -arc.end_angle;
-        end = -arc.start_angle;
-    } else if (std::fabs(dot - 1.0) >= kParallelTol) {
-        return add_conic(d, arc, a, curve);
-    }
+    const bool same = std::fabs(dot - 1.0) < kParallelTol;
+    if (!same && std::fabs(dot + 1.0) >= kParallelTol) return add_conic(d, arc, a, curve);
+    // NX gives the centre in the arc's own frame: taken into model space, then into the plane;
+    // the angles turn by the arc's x axis in the plane, and run the other way when it faces back.
+    const Vec3 c{arc.arc_center[0], arc.arc_center[1], arc.arc_center[2]};
+    const Vec3 centre{c.x * a[0] + c.y * a[3] + c.z * a[6], c.x * a[1] + c.y * a[4] + c.z * a[7],
+                      c.x * a[2] + c.y * a[5] + c.z * a[8]};
+    const double turn = std::atan2(plane_dot(a, 1, p.m), plane_dot(a, 0, p.m));
+    const double start = same ? arc.start_angle + turn : turn - arc.end_angle;
+    const double end = same ? arc.end_angle + turn : turn - arc.start_angle;
     const Dim2_Graphic_Style style = style_of(curve, &status);
     GCO_Dim2_Graphics* g = nullptr;
     if (append_entry(d, DIM2_GEOM_ARC, style, &g))
         g->dim_graphics.dim_arc =
-            Dim2_Arc{arc.arc_center[0], arc.arc_center[1], arc.radius, start, end};
+            Dim2_Arc{in_plane(centre, p.m, 0), in_plane(centre, p.m, 1), arc.radius, start, end};
     return status;
 }
 
