@@ -259,8 +259,13 @@ TEST_F(Gdt_Instances_Test, RenderedModeRendersEveryInstanceAndLeavesNoRecord)
     const std::string log =
         messages([&] { read_gdt_display_instances(feature, slots(), &gco, GDT_INSTANCE_FCF); });
     EXPECT_EQ(slot(4).entity, nullptr);
+    // Ours draw nothing: each instance is asked for its objects and renders none.
+    EXPECT_EQ(gco, 4);
     for (tag_t t : shown)
-        EXPECT_TRUE(has(log, not_read("util_gdt_render_display_instance", t))) << log;
+        EXPECT_TRUE(has(log, "UF_GDT_ask_tags (util_gdt_render_display_instance) for tag " +
+                                 std::to_string(t) + " returns 0 curves, 0 texts\n"))
+            << log;
+    EXPECT_FALSE(has(log, "not available")) << log;
     EXPECT_TRUE(has(log, "Multiple Display Instances found for GDT Tag Id")) << log;
     EXPECT_TRUE(has(log, "adding subsequent display instance\n")) << log;
     EXPECT_FALSE(has(log, "Ignoring subsequent")) << log;
@@ -343,8 +348,7 @@ TEST_F(Gdt_Instances_Test, FrameDisplayTextsOfAnInstanceWithoutTextsAddNothing)
 }
 
 // A frame whose display draws two notes: each walked into the record at its own origin, their
-// types, boxes and associativity logged; the origins of the texts are not logged while their
-// reader is not built (it gives none, and the log stops at the first).
+// types, boxes and associativity logged, and their model-space origins.
 TEST_F(Gdt_Instances_Test, FrameDisplayTextsAreWalkedIntoTheRecord)
 {
     tag_t fcf = NULL_TAG;
@@ -368,7 +372,12 @@ TEST_F(Gdt_Instances_Test, FrameDisplayTextsAreWalkedIntoTheRecord)
     EXPECT_TRUE(has(log, "UF_GDT_ask_tags (util_gdt_fcf_display_instance) for tag " +
                              std::to_string(fcf) + " returns 1 curves, 2 texts\n"))
         << log;
-    EXPECT_FALSE(has(log, "has org")) << log;
+    EXPECT_TRUE(has(log, "INFO : text 0 tag " + std::to_string(notes[0]) +
+                             " has org (5.000000, 5.000000 12.000000)\n"))
+        << log;
+    EXPECT_TRUE(has(log, "INFO : text 1 tag " + std::to_string(notes[1]) +
+                             " has org (15.000000, 5.000000 12.000000)\n"))
+        << log;
     for (int k = 0; k < 2; ++k)
         EXPECT_TRUE(has(log, "INFO : text " + std::to_string(k) + " tag " +
                                  std::to_string(notes[k]) + " is type, subtype (25, 1)\n"))
