@@ -4,6 +4,7 @@
 // attributes are asked for, the instance's curves laid on the first entity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -12,6 +13,7 @@
 #include "addin/options/addin_settings.h"
 #include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
+#include "gco/store/curve_records.h"
 #include "gco/store/relations.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "maths/vecmath.h"
@@ -21,6 +23,8 @@
 #include "nx/read/pmi/gdt/gdt_stroke.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_uf_crosshatch.h"
+#include "platform/nx/nx_uf_dimensions.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "tests/nx/read/pmi/gdt/gdt_fixture.h"
 
@@ -35,15 +39,17 @@ struct Stroked {
     tag_t tag;
     int subtype;
     int slot;
+    bool dimension; // handed to the dimension stroke reader
 };
 std::vector<Stroked> stroked;
 int stroke_answer = 0;
+int stroke_members = 0; // point entities a reader adds after its record, the counter on the last
 
 // What a stroke reader leaves: a dimension2 with one text block in the plane z = kPlaneZ, a
 // header, relation and attribute of its own that the render path replaces or drops.
 int fake_stroke(tag_t tag, int subtype, GCO_Data* slots, int* counter)
 {
-    stroked.push_back(Stroked{tag, subtype, *counter});
+    stroked.push_back(Stroked{tag, subtype, *counter, false});
     if (stroke_answer != 0) return stroke_answer;
     GCO_Data& s = slots[*counter];
     GCO_Dimension2* d = create_dimension2(GCO_DIM2_EMPTY);
@@ -58,7 +64,21 @@ int fake_stroke(tag_t tag, int subtype, GCO_Data* slots, int* counter)
                                     DRAFT_YES, DRAFT_YES, DRAFT_USAGE_SERVING);
     s.relations = create_relations(GCO_RELATIONS_TRIPLES, 1, 1022, ATTR_KNOWN, 99);
     add_tag_attribute(slots, *counter, "stroked");
+    for (int k = 0; k < stroke_members; ++k) {
+        GCO_Data& m = slots[++*counter];
+        const double xyz[3] = {0, 0, 0};
+        m.entity = create_point(GCO_POINT_ARRAY, xyz);
+        m.header = create_entity_header(GCO_HEADER_FULL, GCO_POINT, 1, GCO_REALM_MODEL, DRAFT_YES,
+                                        DRAFT_YES, DRAFT_USAGE_SERVING);
+    }
     return 0;
+}
+
+int fake_dimension_stroke(tag_t tag, int subtype, GCO_Data* slots, int* counter)
+{
+    const int answer = fake_stroke(tag, subtype, slots, counter);
+    stroked.back().dimension = true;
+    return answer;
 }
 
 class Gdt_Render_Test : public gdt_test::Gdt_Reader_Test {
@@ -68,9 +88,10 @@ protected:
         Gdt_Reader_Test::SetUp();
         stroked.clear();
         stroke_answer = 0;
+        stroke_members = 0;
         nx_pmi_readers = default_pmi_readers();
         nx_pmi_readers.drafting_aid2_stroke = fake_stroke;
-        nx_pmi_readers.dimension2_stroke = fake_stroke;
+        nx_pmi_readers.dimension2_stroke = fake_dimension_stroke;
         addin_options.view.read_pmi = PMI_READ_RENDERED;
         tag_t fcf = NULL_TAG;
         fcf_on({faces_[2]}, {{0.1, {NULL_TAG, NULL_TAG, NULL_TAG}}}, &fcf);
@@ -194,21 +215,80 @@ TEST_F(Gdt_Render_Test, OneTextIsOneSlotAndNeverOrdered)
     EXPECT_FALSE(has(log, "Re-ordering")) << log;
 }
 
-// Texts of other kinds make nothing: a cross hatch logs its hatch, anything else is passed over.
-TEST_F(Gdt_Render_Test, OnlyNotesLabelsSymbolsAndDimensionsAreStroked)
+// A dimension goes to the dimension stroke reader, a note to the drafting aid one, each with its
+// subtype; a cross hatch logs its hatch and makes nothing, any other object is passed over.
+TEST_F(Gdt_Render_Test, EachTextKindGoesToItsReaderOthersMakeNothing)
 {
     const tag_t a = note_at(5, 10);
-    const double p0[3] = {0, 0, kPlaneZ}, p1[3] = {1, 0, kPlaneZ};
+    const double p0[3] = {0, 0, kPlaneZ}, p1[3] = {10, 0, kPlaneZ};
     const tag_t not_text = line(p0, p1);
-    draws({}, {not_text, a});
+    UF_DRF_object_s first, last;
+    first.object_tag = last.object_tag = not_text;
+    first.object_assoc_type = last.object_assoc_type = NX_DRF_ASSOC_END_POINT;
+    first.object_assoc_modifier = NX_DRF_END_FIRST;
+    last.object_assoc_modifier = NX_DRF_END_LAST;
+    UF_DRF_text_s text;
+    double at[3] = {5, 8, kPlaneZ};
+    tag_t dim = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_horizontal_dim(&first, &last, &text, at, &dim), 0);
+    int dim_type = 0, dim_subtype = 0;
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(dim, &dim_type, &dim_subtype), 0);
+    const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, centre[3] = {20, 20, kPlaneZ};
+    UF_CURVE_arc_t circle;
+    ASSERT_EQ(UF_CSYS_create_matrix(rows, &circle.matrix_tag), 0);
+    circle.end_angle = 2 * std::numbers::pi;
+    std::copy_n(centre, 3, circle.arc_center);
+    circle.radius = 3;
+    tag_t boundary = NULL_TAG, hatch = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_arc(&circle, &boundary), 0);
+    const int counts[1] = {1};
+    int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
+    double mpr[NX_DRF_REAL_PREFERENCES] = {};
+    char radius[NX_DRF_SYMBOL_BUFSIZE] = {}, diameter[NX_DRF_SYMBOL_BUFSIZE] = {};
+    ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, radius, diameter), 0);
+    mpi[NX_DRF_MPI_CROSSHATCH_MATERIAL] = 1;
+    mpi[NX_DRF_MPI_CROSSHATCH_COLOR] = 1;
+    mpi[NX_DRF_MPI_CROSSHATCH_DENSITY] = 1;
+    mpr[NX_DRF_MPR_CROSSHATCH_ANGLE] = 45;
+    mpr[NX_DRF_MPR_CROSSHATCH_DISTANCE] = 1;
+    mpr[NX_DRF_MPR_CROSSHATCH_TOLERANCE] = 0.001;
+    ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, radius, diameter), 0);
+    ASSERT_EQ(UF_DRF_create_crosshatch(1, counts, &boundary, NULL_TAG, &hatch), 0);
+    ASSERT_EQ(nx_set_gdt_target_xhatch(hatch, 2.5, 45.0), 0);
+    draws({}, {not_text, a, hatch, dim});
     int gco = 0;
     const std::string log = render(&gco);
-    EXPECT_EQ(gco, 1);
-    ASSERT_EQ(stroked.size(), 1u);
+    EXPECT_EQ(gco, 2);
+    ASSERT_EQ(stroked.size(), 2u);
     EXPECT_EQ(stroked[0].tag, a);
+    EXPECT_FALSE(stroked[0].dimension);
+    EXPECT_EQ(stroked[1].tag, dim);
+    EXPECT_TRUE(stroked[1].dimension);
+    EXPECT_EQ(stroked[1].subtype, dim_subtype);
+    EXPECT_EQ(slot(1).he_id, static_cast<int>(dim));
     EXPECT_TRUE(has(log, "render_display_instance type 3 sub type 0 not supported\n")) << log;
     EXPECT_TRUE(has(log, "INFO : text 1 tag " + std::to_string(a) + " is type, subtype (25, 1)\n"))
         << log;
+    EXPECT_TRUE(has(log, "render_display_instance xhatch found\n     xhatch dist 2.500000 angle "
+                         "45.000000\n     xhatch dia area call failed\n"))
+        << log;
+    EXPECT_EQ(nx_allocated_count(), 0u);
+}
+
+// A reader that adds entities after its record leaves the counter on the last of them: the next
+// text takes the slot after it.
+TEST_F(Gdt_Render_Test, NextTextStartsPastTheEntitiesAReaderAdded)
+{
+    stroke_members = 1;
+    const tag_t a = note_at(0, 10), b = note_at(0, 0);
+    draws({}, {a, b});
+    int gco = 1;
+    render(&gco);
+    EXPECT_EQ(gco, 5);
+    EXPECT_EQ(slot(1).he_id, static_cast<int>(a));
+    EXPECT_EQ(slot(3).he_id, static_cast<int>(b));
+    ASSERT_NE(slot(2).header, nullptr);
+    EXPECT_EQ(slot(2).header->entity_type, GCO_POINT);
 }
 
 // The first slot gets the curves in its plane (z = 5, identity axes): a line starting within 1.0
@@ -233,7 +313,10 @@ TEST_F(Gdt_Render_Test, CurvesLieOnTheFirstSlotInItsPlane)
     ASSERT_EQ(UF_OBJ_set_color(kept, 4), 0);
     ASSERT_EQ(UF_OBJ_set_font(kept, 2), 0);
     ASSERT_EQ(UF_OBJ_set_line_width(kept, 2), 0);
-    draws({kept, mirrored, dropped, flat, facing_back, conic}, {note_at(0, 0), note_at(0, 10)});
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_point(near0, &point), 0);
+    draws({kept, mirrored, dropped, flat, facing_back, conic, point},
+          {note_at(0, 0), note_at(0, 10)});
     int gco = 0;
     const std::string log = render(&gco);
     ASSERT_EQ(gco, 2);
@@ -271,6 +354,7 @@ TEST_F(Gdt_Render_Test, CurvesLieOnTheFirstSlotInItsPlane)
     EXPECT_NE(gdt_render_conic(d->graphics[4]), nullptr);
     EXPECT_EQ(record(1)->ngraphics, 0);
     EXPECT_TRUE(has(log, "Curve annot 2 of type 3 ")) << log;
+    EXPECT_TRUE(has(log, "Unsupported curve type 2\n")) << log;
     EXPECT_EQ(nx_allocated_count(), 0u);
 }
 
