@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// An annotation's builder bag (nx_uf_labels.h), which the PMI note builders show.
+struct Nx_Builder_Bag;
+
 // --- What the class interface says of a PMI dimension (Annotations::Dimension and its PMI
 // classes, their builders, the hole callout settings of their style) and hole features as data
 // (Features::HolePackage), with the calls of ours that give them (cpp/dimension_classes.cpp,
@@ -2118,6 +2121,11 @@ private:
 class PmiAttributeBuilder : public PmiBagBuilder {
 public:
     explicit PmiAttributeBuilder(tag_t annotation);
+
+protected:
+    // The bag as it was when the builder was made (its typed number, coordinate note and surface
+    // finish values).
+    std::shared_ptr<const Nx_Builder_Bag> bag_;
 };
 class SpecificNoteBuilder : public PmiAttributeBuilder {
 public:

@@ -101,7 +101,18 @@ enum class Nx_Class {
     pmi_centerline_3d,
     coordinate_note,
     cutting_plane_symbol,
-    bolt_circle_centerline
+    bolt_circle_centerline,
+    // The product definition notes and typed values a smart model instance goes by (its
+    // product definition's attribute), and locator designators.
+    general_note,
+    enterprise_identification,
+    part_identification,
+    material_specification,
+    process_specification,
+    pmi_integer,
+    pmi_string,
+    pmi_number,
+    locator_designator
 };
 
 // Ours: a part's layouts (the views shown together, one of them the work view), and the
@@ -165,5 +176,27 @@ const Nx_Instance_Class_Entry* nx_find_instance_class(const char* name);
 // A smart model instance whose product definition's attribute record is of this type is a
 // surface finish symbol; its standards (the class interface's SurfaceFinishBuilder::Standards).
 constexpr int NX_PD_SURFACE_FINISH_TYPE = 9;
+// The class a smart model instance goes by (NXObjectManager::Get) by the type of its product
+// definition's first product attribute (a refinement given wins; a surface finish record first):
+// a typed value's by its first value's type, a "Coordinate Note" of the untyped, typed value or
+// other type a CoordinateNote.
+constexpr int NX_PD_UNTYPED_TYPE = 0;
+constexpr int NX_PD_TYPED_VALUE_TYPE = 1;
+constexpr int NX_PD_STRING_TYPE = 2;
+constexpr int NX_PD_INTEGER_TYPE = 3;
+constexpr int NX_PD_NUMBER_TYPE = 4;
+constexpr int NX_PD_ENTERPRISE_IDENTIFICATION_TYPE = 5;
+constexpr int NX_PD_PART_IDENTIFICATION_TYPE = 6;
+constexpr int NX_PD_MATERIAL_SPECIFICATION_TYPE = 7;
+constexpr int NX_PD_PROCESS_SPECIFICATION_TYPE = 8;
+constexpr int NX_PD_GENERAL_NOTE_TYPE = 10;
+constexpr int NX_PD_SPECIFIC_NOTE_TYPE = 11;
+constexpr int NX_PD_BALLOON_NOTE_TYPE = 12;
+constexpr int NX_PD_LOCATOR_DESIGNATOR_TYPE = 13;
+constexpr int NX_PD_OTHER_TYPE = 14;
+constexpr int NX_PD_EXPORT_CONTROL_TYPE = 15;
+constexpr int NX_PD_GOVERNMENT_SECURITY_TYPE = 16;
+constexpr int NX_PD_COMPANY_PROPRIETARY_TYPE = 17;
+constexpr const char* NX_PD_COORDINATE_NOTE_TYPE_NAME = "Coordinate Note";
 constexpr int NX_SURFACE_FINISH_STANDARD_ISO = 1;
 constexpr int NX_SURFACE_FINISH_STANDARD_MAX = 5;

@@ -499,7 +499,8 @@ int UF_GDT_ask_target_area_xhatch(tag_t object, double* distance, double* angle)
 int nx_set_gdt_target_xhatch(tag_t object, double distance, double angle);
 
 // Releases a record an ask call answered: kinds UF_GDT_FEATURE_KIND, _FCF_KIND, _SIZE_KIND,
-// _DIRECTED_KIND, _MULTIPLE_KIND, the targets' _TARGET_POINT_KIND .. _TARGET_CYL_KIND. Null is nothing to release (0); another kind, or a block
+// _DIRECTED_KIND, _MULTIPLE_KIND, the targets' _TARGET_POINT_KIND .. _TARGET_CYL_KIND. Null is
+// nothing to release (0); another kind, or a block
 // that is no record of the kind handed out by the ask calls, NX_status_bad_value with nothing
 // freed.
 int UF_GDT_free(int kind, void* record);

@@ -297,10 +297,10 @@ struct Nx_Builder_Bag {
     Nx_Surface_Finish_Bag finish;
 };
 // Sets the bag of an alive annotation (a drafting aid, dimension, GD&T display instance or smart
-// model instance),
-// replacing the one it had. Refused, changing nothing: a kind outside NX_BUILDER_BAG_KIND_MIN..
-// MAX, an index outside 1..NX_BAG_INDEX_MAX, a colour outside 0..1, a value that is not finite, a count above its maximum, a jog array
-// size neither NX_JOG_ARRAY_WHOLE nor within 0..the leader's jogs, an arrow object that is not
+// model instance), replacing the one it had. Refused, changing nothing: a kind outside
+// NX_BUILDER_BAG_KIND_MIN..MAX, an index outside 1..NX_BAG_INDEX_MAX, a colour outside 0..1, a
+// value that is not finite, a count above its maximum, a text longer than NX_BAG_TEXT_MAX,
+// decimal places or a precision outside 0..NX_BAG_DECIMAL_PLACES_MAX, a jog array size neither NX_JOG_ARRAY_WHOLE nor within 0..the leader's jogs, an arrow object that is not
 // an alive object of the annotation's part other than itself, an arrow view that is not an alive
 // model view or drawing of that part (NX_status_bad_value); a dead or unknown annotation
 // (NX_status_bad_tag); another object (NX_status_wrong_type).

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -60,8 +61,32 @@ bool valid_leader(const Object& owner, const Nx_Leader_Bag& l)
            (l.jog_array_size >= 0 && l.jog_array_size <= static_cast<int>(l.jogs.size()));
 }
 
+bool valid_bag_text(const std::string& text)
+{
+    return text.size() <= static_cast<std::size_t>(NX_BAG_TEXT_MAX);
+}
+
+bool valid_decimal_places(int places)
+{
+    return places >= 0 && places <= NX_BAG_DECIMAL_PLACES_MAX;
+}
+
+// A note's typed number, coordinate note and surface finish values.
+bool valid_note_values(const Nx_Builder_Bag& bag)
+{
+    const Nx_Coordinate_Note_Bag& k = bag.coordinate;
+    const Nx_Surface_Finish_Bag& f = bag.finish;
+    return std::isfinite(bag.number_value) && valid_decimal_places(k.decimal_places) &&
+           finite_values(k.tracking_point, 3) &&
+           std::all_of(std::begin(k.prefixes), std::end(k.prefixes), valid_bag_text) &&
+           std::all_of(std::begin(k.suffixes), std::end(k.suffixes), valid_bag_text) &&
+           std::isfinite(f.tolerance) && std::isfinite(f.lower_tolerance) && valid_bag_text(f.e) &&
+           valid_decimal_places(f.tolerance_precision);
+}
+
 bool valid_bag(const Object& owner, const Nx_Builder_Bag& bag)
 {
+    if (!valid_note_values(bag)) return false;
     if (bag.kind < NX_BUILDER_BAG_KIND_MIN || bag.kind > NX_BUILDER_BAG_KIND_MAX) return false;
     if (bag.index < 1 || bag.index > NX_BAG_INDEX_MAX) return false;
     for (double c : bag.text_colour)
@@ -214,7 +239,8 @@ int nx_set_builder_bag(tag_t annotation, const Nx_Builder_Bag& bag)
     int status = 0;
     Object* o = alive(annotation, &status);
     if (o == nullptr) return c.finish(status);
-    if (!pmi_annotation_type(o->type)) return c.finish(NX_status_wrong_type);
+    if (!pmi_annotation_type(o->type) && !is_smart_model_instance(*o))
+        return c.finish(NX_status_wrong_type);
     if (!valid_bag(*o, bag)) return c.finish(NX_status_bad_value);
     o->drafting.builder_bag = bag;
     mark_modified(store(), *o);

@@ -26,12 +26,27 @@ static_assert(sizeof(UF_GDT_feature_s) != sizeof(UF_GDT_fcf_s) &&
               sizeof(UF_GDT_size_s) != sizeof(UF_GDT_multiple_s) &&
               sizeof(UF_GDT_directed_s) != sizeof(UF_GDT_multiple_s));
 
+// A target's record is told apart by what the parameter calls kept of it, not by its size (a
+// line's is an FCF's).
+std::size_t flat_target_size(int kind)
+{
+    switch (kind) {
+    case UF_GDT_TARGET_POINT_KIND: return sizeof(UF_GDT_target_point_s);
+    case UF_GDT_TARGET_LINE_KIND: return sizeof(UF_GDT_target_line_s);
+    case UF_GDT_TARGET_DIA_KIND: return sizeof(UF_GDT_target_dia_s);
+    case UF_GDT_TARGET_RECT_KIND: return sizeof(UF_GDT_target_rect_s);
+    default: return sizeof(UF_GDT_target_cyl_s);
+    }
+}
+
 // --- Blocks of ours: a record constructed in one, lists and texts copied into others.
 
 template <typename T>
 T* new_record()
 {
     void* block = allocate(sizeof(T));
+    // A block handed out anew is no target record released without UF_GDT_free.
+    gdt::forget_target_record(block);
     return block == nullptr ? nullptr : new (block) T{};
 }
 
@@ -432,7 +447,10 @@ int UF_GDT_free(int kind, void* record)
     if (record == nullptr) return c.finish(0);
     // The block must be one the ask calls handed out for the kind: its lists are read.
     const std::size_t size = owned_size(record);
-    const auto is = [size](std::size_t expected) { return size == expected; };
+    const int target_kind = gdt::target_record_kind(record);
+    const auto is = [size, target_kind](std::size_t expected) {
+        return size == expected && target_kind < 0;
+    };
     switch (kind) {
     case UF_GDT_FEATURE_KIND:
         if (!is(sizeof(UF_GDT_feature_s))) break;
@@ -454,6 +472,16 @@ int UF_GDT_free(int kind, void* record)
         if (!is(sizeof(UF_GDT_multiple_s))) break;
         give_back(record);
         return c.finish(0);
+    // The targets' records hold no lists of their own.
+    case UF_GDT_TARGET_POINT_KIND:
+    case UF_GDT_TARGET_LINE_KIND:
+    case UF_GDT_TARGET_DIA_KIND:
+    case UF_GDT_TARGET_RECT_KIND:
+    case UF_GDT_TARGET_CYL_KIND:
+        if (target_kind != kind || size != flat_target_size(kind)) break;
+        gdt::forget_target_record(record);
+        give_back(record);
+        return c.finish(0);
     default: break;
     }
     return c.finish(NX_status_bad_value);
@@ -464,7 +492,15 @@ int nx_set_gdt_tolerance_types(tag_t feature, int count, const int* types)
     if (!nx_started()) return NX_status_not_initialized;
     int status = 0;
     Object* o = gdt::live_feature(feature, &status);
-    if (o == nullptr) return status;
+    // A live datum target of the work part takes a list too.
+    if (o == nullptr) {
+        Object* t = alive_object(store(), feature);
+        const Part* work = work_part(store());
+        const bool target = t != nullptr && work != nullptr && t->part == work->tag &&
+                            t->type == UF_gdt_type && t->subtype == NX_gdt_target_subtype;
+        if (!target) return status;
+        o = t;
+    }
     if (count < 0 || count > NX_GDT_TYPES_MAX) return NX_status_bad_value;
     if (count > 0 && types == nullptr) return NX_status_null_argument;
     for (int k = 0; k < count; ++k)

@@ -153,6 +153,10 @@ struct Gdt_Data {
     std::vector<Gdt_Frame> frames;
     std::vector<std::string> appended[2];
     Gdt_Target target;
+    // A target's or target area cross hatch's hatch distance and angle (degrees), as a readers'
+    // test set it (not saved).
+    bool has_xhatch = false;
+    double xhatch_distance = 0, xhatch_angle = 0;
     Gdt_Instance instance;
     // What a display instance or FCF draws, as a readers' test set it (not saved).
     std::vector<tag_t> drawn_curves, drawn_texts;

@@ -121,7 +121,7 @@ Nx_Class dimension_class(const nx::Object& object)
     }
 }
 
-// A refinement given, or a surface finish symbol's; a dimension's class by its PMI data, a hole
+// A refinement given, or a smart model instance's by its product definition; a dimension's class by its PMI data, a hole
 // package's its own; a drafting aid's: a label
 // marked as a weld symbol is a PmiLineWeld; else by its builder bag: a datum target's bag makes
 // it a DatumTarget, a custom symbol's a PmiCustomSymbol, any other (or none) a
@@ -133,8 +133,10 @@ Nx_Class refined_class(const nx::Object& object, Nx_Class cls)
     // A smart object of an instance's subtype that no instance fixture made is no annotation.
     if (object.type == UF_smart_object_type && !nx::is_smart_model_instance(object))
         return Nx_Class::object;
-    if (annotation_store::is_surface_finish_symbol(nx::session()->store, object))
-        return Nx_Class::surface_finish;
+    if (const Nx_Class by_definition =
+            annotation_store::product_definition_class(nx::session()->store, object);
+        by_definition != Nx_Class::annotation)
+        return by_definition;
     if (cls == Nx_Class::dimension) return dimension_class(object);
     if (cls == Nx_Class::feature && object.text == NX_HOLE_PACKAGE_FEATURE)
         return Nx_Class::hole_package;

@@ -388,6 +388,7 @@ Annotations::PmiBagBuilder::PmiBagBuilder(tag_t annotation) : annotation_(annota
         {bag.text_colour[0], bag.text_colour[1], bag.text_colour[2]});
     style_.lettering_.SetGeneralTextSize(bag.text_size);
     style_.symbols_.SetIdSymbolSize(bag.id_symbol_size);
+    style_.dimension_.SetToleranceValuePrecision(bag.finish.tolerance_precision);
     draw_x_ = bag.draw_x;
     index_ = bag.index;
     std::vector<std::unique_ptr<LeaderData>> leaders;
@@ -396,7 +397,8 @@ Annotations::PmiBagBuilder::PmiBagBuilder(tag_t annotation) : annotation_(annota
     kept_builders().insert(this);
 }
 
-Annotations::PmiAttributeBuilder::PmiAttributeBuilder(tag_t annotation) : PmiBagBuilder(annotation)
+Annotations::PmiAttributeBuilder::PmiAttributeBuilder(tag_t annotation)
+    : PmiBagBuilder(annotation), bag_(std::make_shared<const Nx_Builder_Bag>(bag_of(annotation)))
 {}
 
 Annotations::PmiBagBuilder::~PmiBagBuilder()

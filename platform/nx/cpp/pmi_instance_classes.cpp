@@ -7,6 +7,7 @@
 #include "platform/nx/cpp/method_frame.h"
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_types.h"
+#include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/objects/access.h"
 
 #include <cmath>
@@ -44,12 +45,66 @@ bool refinable(const nx::Object& o)
 
 } // namespace
 
+
+namespace {
+
+// A typed value's class by its first value's type (none for a list or no value).
+Nx_Class typed_value_class(const Nx_Pd_Attribute_Spec& a)
+{
+    if (a.values.empty()) return Nx_Class::annotation;
+    switch (a.values.front().type) {
+    case UF_PD_VALUE_INTEGER: return Nx_Class::pmi_integer;
+    case UF_PD_VALUE_NUMBER: return Nx_Class::pmi_number;
+    case UF_PD_VALUE_STRING: return Nx_Class::pmi_string;
+    case UF_PD_VALUE_URL_NOTE: return Nx_Class::pmi_url_note;
+    default: return Nx_Class::annotation;
+    }
+}
+
+Nx_Class attribute_class(const Nx_Pd_Attribute_Spec& a)
+{
+    using C = Nx_Class;
+    const bool coordinate = a.type_name == NX_PD_COORDINATE_NOTE_TYPE_NAME;
+    switch (a.type) {
+    case NX_PD_UNTYPED_TYPE:
+    case NX_PD_OTHER_TYPE: return coordinate ? C::coordinate_note : C::annotation;
+    case NX_PD_TYPED_VALUE_TYPE: return coordinate ? C::coordinate_note : typed_value_class(a);
+    case NX_PD_STRING_TYPE: return C::pmi_string;
+    case NX_PD_INTEGER_TYPE: return C::pmi_integer;
+    case NX_PD_NUMBER_TYPE: return C::pmi_number;
+    case NX_PD_ENTERPRISE_IDENTIFICATION_TYPE: return C::enterprise_identification;
+    case NX_PD_PART_IDENTIFICATION_TYPE: return C::part_identification;
+    case NX_PD_MATERIAL_SPECIFICATION_TYPE: return C::material_specification;
+    case NX_PD_PROCESS_SPECIFICATION_TYPE: return C::process_specification;
+    case NX_PD_SURFACE_FINISH_TYPE: return C::surface_finish;
+    case NX_PD_GENERAL_NOTE_TYPE: return C::general_note;
+    case NX_PD_SPECIFIC_NOTE_TYPE: return C::specific_note;
+    case NX_PD_BALLOON_NOTE_TYPE: return C::balloon_note;
+    case NX_PD_LOCATOR_DESIGNATOR_TYPE: return C::locator_designator;
+    case NX_PD_EXPORT_CONTROL_TYPE: return C::export_control;
+    case NX_PD_GOVERNMENT_SECURITY_TYPE: return C::government_security_information;
+    case NX_PD_COMPANY_PROPRIETARY_TYPE: return C::company_proprietary_information;
+    default: return C::annotation;
+    }
+}
+
+} // namespace
+
+Nx_Class annotation_store::product_definition_class(nx::Store& store, const nx::Object& object)
+{
+    if (!nx::is_smart_model_instance(object)) return Nx_Class::annotation;
+    const nx::Object* pd = nx::alive_object(store, object.gdt.product.product_definition);
+    if (pd == nullptr) return Nx_Class::annotation;
+    if (pd->gdt.product.has_record && pd->gdt.product.record.type == NX_PD_SURFACE_FINISH_TYPE)
+        return Nx_Class::surface_finish;
+    if (pd->gdt.product.attributes.empty()) return Nx_Class::annotation;
+    const nx::Object* first = nx::alive_object(store, pd->gdt.product.attributes.front());
+    return first == nullptr ? Nx_Class::annotation : attribute_class(first->gdt.product.attribute);
+}
+
 bool annotation_store::is_surface_finish_symbol(nx::Store& store, const nx::Object& object)
 {
-    if (!nx::is_smart_model_instance(object)) return false;
-    const nx::Object* pd = nx::alive_object(store, object.gdt.product.product_definition);
-    return pd != nullptr && pd->gdt.product.has_record &&
-           pd->gdt.product.record.type == NX_PD_SURFACE_FINISH_TYPE;
+    return product_definition_class(store, object) == Nx_Class::surface_finish;
 }
 
 std::unique_ptr<TaggedObject> annotation_store::make_instance_object(Nx_Class cls, tag_t tag)
@@ -103,6 +158,15 @@ std::unique_ptr<TaggedObject> annotation_store::make_instance_object(Nx_Class cl
     case C::coordinate_note: return made<CoordinateNote>(tag);
     case C::cutting_plane_symbol: return made<CuttingPlaneSymbol>(tag);
     case C::bolt_circle_centerline: return made<BoltCircleCenterline>(tag);
+    case C::general_note: return made<GeneralNote>(tag);
+    case C::enterprise_identification: return made<EnterpriseIdentification>(tag);
+    case C::part_identification: return made<PartIdentification>(tag);
+    case C::material_specification: return made<MaterialSpecification>(tag);
+    case C::process_specification: return made<ProcessSpecification>(tag);
+    case C::pmi_integer: return made<PmiInteger>(tag);
+    case C::pmi_string: return made<PmiString>(tag);
+    case C::pmi_number: return made<PmiNumber>(tag);
+    case C::locator_designator: return made<LocatorDesignator>(tag);
     default: return nullptr;
     }
 }

@@ -52,6 +52,13 @@ Object* live_smart_point(tag_t tag, int* status);
 // The work part; null with NX_status_no_work_part.
 Part* gdt_part(int* status);
 
+// The target records the parameter calls handed out and UF_GDT_free has not taken back, by
+// block: their kind (UF_GDT_TARGET_*_KIND), -1 for a block that is none (defined with the calls,
+// annotations/gdt_target_queries.cpp).
+void keep_target_record(const void* block, int kind);
+int target_record_kind(const void* block);
+void forget_target_record(const void* block);
+
 // Tags as the journal writes them.
 std::vector<int> tag_values(const tag_t* tags, int count);
 

@@ -46,6 +46,7 @@ int fill_record(int kind, void* record)
     case UF_GDT_FEATURE_KIND: fill<UF_GDT_feature_s>(record); return 0;
     case UF_GDT_TARGET_DIA_KIND: fill<UF_GDT_target_dia_s>(record); return 0;
     case UF_GDT_TARGET_RECT_KIND: fill<UF_GDT_target_rect_s>(record); return 0;
+    case UF_GDT_TARGET_CYL_KIND: fill<UF_GDT_target_cyl_s>(record); return 0;
     default: return NX_status_bad_value;
     }
 }
