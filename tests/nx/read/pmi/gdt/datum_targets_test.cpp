@@ -189,7 +189,7 @@ TEST_F(Datum_Targets_Test, TargetOfAnotherKindMakesNothingAndIsNotListed)
 TEST_F(Datum_Targets_Test, LabelsFacesAndDatumsWithoutTargets)
 {
     const tag_t a = datum(faces_[2], "A");
-    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_feature_parms=answer:1"), 0);
+    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_feature_parms=answer:1@1"), 0);
     int gco = 4;
     ASSERT_EQ(RD_GDT_datum_targets_UG(a, slots(), &gco), 4);
     EXPECT_EQ(gco, 5);

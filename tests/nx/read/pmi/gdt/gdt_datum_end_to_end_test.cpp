@@ -85,8 +85,8 @@ std::string describe(GCO_Block* block)
         const GCO_Dimension2* d = dimension2_at(*block, id);
         if (d == nullptr) continue;
         if (d->dim_type == DIM2_DATUM_TARGET)
-            text << "target " << name_of(block, id) << " " << d->sub_type
-                 << target_points(*block, d) << "\n";
+            text << "target " << name_of(block, id) << " " << d->sub_type << " points "
+                 << d->ndatum << target_points(*block, d) << "\n";
         if (d->dim_type != DIM2_DATUM_FEATURE && d->dim_type != DIM2_GDT) continue;
         if (d->dim_type == DIM2_DATUM_FEATURE) text << "datum " << name_of(block, id);
         if (d->dim_type == DIM2_GDT) text << "gdt" << texts_of(d);
@@ -195,7 +195,7 @@ TEST_F(Gdt_Datum_End_To_End, DatumWithAPointTargetAndAFrameNamingItReadBack)
     const std::string described = seen.substr(0, seen.find("--- log\n"));
     std::ostringstream expected;
     expected << "result read\n"
-             << "target A1 " << TARGET_POINT << " (5 6 10)\n"
+             << "target A1 " << TARGET_POINT << " points 1 (5 6 10)\n"
              << "datum A " << REL_DATUM_TARGET << ":A1\n";
     EXPECT_NE(described.find(expected.str()), std::string::npos) << seen;
     EXPECT_NE(described.find("gdt"), std::string::npos) << seen;

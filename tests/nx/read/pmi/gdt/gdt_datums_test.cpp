@@ -75,20 +75,24 @@ TEST_F(Gdt_Datums_Test, CompoundDatumMemberNotReadYetGoesToTheIdentifierReader)
     put_datum_feature(3, a);
     int gco = 6;
     const std::string log = messages([&] {
-        EXPECT_EQ(RD_GDT_datum_UG(multiple({a, b}), slots(), &gco), 6);
+        EXPECT_EQ(RD_GDT_datum_UG(multiple({a, b}), slots(), &gco), 7);
     });
-    // The identifier reader is not built: B has no entity to name, and the run says so.
-    EXPECT_TRUE(has(log, not_read("RD_GDT_datum_targets_UG", b))) << log;
-    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
-    EXPECT_EQ(members(6), (std::vector<int>{3}));
-    EXPECT_EQ(gco, 7);
+    // B is read by the identifier reader into the next slot, then named after A.
+    EXPECT_EQ(record(6)->dim_type, DIM2_DATUM_FEATURE);
+    EXPECT_EQ(slot(6).he_id, static_cast<int>(b));
+    EXPECT_EQ(run_status.read_status, 0) << log;
+    EXPECT_EQ(members(7), (std::vector<int>{3, 6}));
+    EXPECT_EQ(gco, 8);
 }
 
 TEST_F(Gdt_Datums_Test, CompoundDatumWithoutAnyReadMemberStoresNothing)
 {
     const tag_t a = datum(faces_[0], "A");
+    const tag_t m = multiple({a});
+    // A member the identifier reader cannot read (NX gives no label) has no entity to name.
+    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_label_of_datum=ifail:947002@1"), 0);
     int gco = 4;
-    messages([&] { EXPECT_EQ(RD_GDT_datum_UG(multiple({a}), slots(), &gco), -1); });
+    messages([&] { EXPECT_EQ(RD_GDT_datum_UG(m, slots(), &gco), -1); });
     EXPECT_EQ(gco, 4);
     EXPECT_EQ(slot(4).entity, nullptr);
     EXPECT_EQ(slot(4).header, nullptr);
@@ -141,10 +145,11 @@ TEST_F(Gdt_Datums_Test, DatumIdentifierIsTheIdentifierReadersAnswer)
 {
     const tag_t a = datum(faces_[0], "A");
     int gco = 3;
-    const std::string log = messages([&] { EXPECT_EQ(RD_GDT_datum_UG(a, slots(), &gco), -1); });
-    EXPECT_TRUE(has(log, not_read("RD_GDT_datum_targets_UG", a))) << log;
-    EXPECT_EQ(gco, 3);
-    EXPECT_EQ(slot(3).entity, nullptr);
+    const std::string log = messages([&] { EXPECT_EQ(RD_GDT_datum_UG(a, slots(), &gco), 3); });
+    EXPECT_EQ(gco, 4);
+    ASSERT_NE(record(3), nullptr) << log;
+    EXPECT_EQ(record(3)->dim_type, DIM2_DATUM_FEATURE);
+    EXPECT_EQ(slot(3).he_id, static_cast<int>(a));
 }
 
 // Of a datum identifier and a datum multiple the last one listed counts.
@@ -165,7 +170,8 @@ TEST_P(Gdt_Datum_Kind_Test, LastDatumTypeCounts)
     int gco = 2;
     const std::string log = messages([&] { RD_GDT_datum_UG(m, slots(), &gco); });
     EXPECT_EQ(slot(2).entity != nullptr, GetParam().compound) << log;
-    EXPECT_EQ(has(log, not_read("RD_GDT_datum_targets_UG", m)), !GetParam().compound) << log;
+    // The identifier reader asks the object's label (a multiple datum has none: nothing stored).
+    EXPECT_EQ(has(log, "UF_GDT_ask_label_of_datum"), !GetParam().compound) << log;
 }
 INSTANTIATE_TEST_SUITE_P(Types, Gdt_Datum_Kind_Test,
                          ::testing::Values(Last_Kind_Case{{4, 3}, false},
