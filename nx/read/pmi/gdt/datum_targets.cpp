@@ -236,8 +236,10 @@ bool read_datum(Datum_Read& r)
     UF_GDT_feature_s* parms = nullptr;
     if (report_uf_failure("UF_GDT_ask_feature_parms", UF_GDT_ask_feature_parms(r.datum, &parms)) !=
             0 ||
-        parms == nullptr)
-        return true; // a datum NX gives no faces for still names its targets
+        parms == nullptr) {
+        data_lost(); // the datum still names its targets, but not the faces it stands on
+        return true;
+    }
     for (int i = 0; parms->faces != nullptr && i < parms->face_count; ++i)
         r.faces.push_back(std::abs(static_cast<int>(parms->faces[i])));
     UF_GDT_free(UF_GDT_FEATURE_KIND, parms);

@@ -243,8 +243,9 @@ TEST_F(Datum_Targets_Test, FullBlockIsAnErrorAndNothingIsWrittenPastIt)
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 
-// NX failing to give the label stores nothing; failing to give a target's parameters or its
-// points leaves that target out. Either way the run is told.
+// NX failing to give the label stores nothing; failing to give a target's kind, parameters or
+// points leaves that target out; failing to give the faces leaves the datum without them. Each
+// time the run is told.
 TEST_F(Datum_Targets_Test, NxFailuresLeaveOutWhatTheyCannotGive)
 {
     const tag_t a = datum(faces_[1], "A");
@@ -256,6 +257,8 @@ TEST_F(Datum_Targets_Test, NxFailuresLeaveOutWhatTheyCannotGive)
         std::vector<int> targets;
     };
     const Case cases[] = {{"UF_GDT_ask_label_of_datum=ifail:947002@1", -1, {}},
+                          {"UF_GDT_ask_feature_parms=ifail:947002@1", 5, {0, 3}},
+                          {"UF_GDT_ask_tolerance_types=ifail:947002@1", 2, {0}},
                           {"UF_GDT_ask_target_line_parms=ifail:947002@1", 2, {0}},
                           {"UF_CURVE_ask_point_data=ifail:947002@2", 2, {0}},
                           {"UF_GDT_ask_targets_of_datum=ifail:947002@1", 0, {}}};
@@ -268,6 +271,7 @@ TEST_F(Datum_Targets_Test, NxFailuresLeaveOutWhatTheyCannotGive)
         messages([&] { EXPECT_EQ(RD_GDT_datum_targets_UG(a, slots(), &gco), c.result); });
         if (c.result >= 0) {
             EXPECT_EQ(related(c.result, REL_DATUM_TARGET), c.targets);
+            EXPECT_EQ(related(c.result, REL_APPLIES_TO).empty(), c.result == 5);
         }
         EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
         nx_clear_faults();

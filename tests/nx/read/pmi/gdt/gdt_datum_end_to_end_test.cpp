@@ -85,8 +85,8 @@ std::string describe(GCO_Block* block)
         const GCO_Dimension2* d = dimension2_at(*block, id);
         if (d == nullptr) continue;
         if (d->dim_type == DIM2_DATUM_TARGET)
-            text << "target " << name_of(block, id) << " " << d->sub_type << " points "
-                 << d->ndatum << target_points(*block, d) << "\n";
+            text << "target " << name_of(block, id) << " " << d->sub_type << " points " << d->ndatum
+                 << target_points(*block, d) << "\n";
         if (d->dim_type != DIM2_DATUM_FEATURE && d->dim_type != DIM2_GDT) continue;
         if (d->dim_type == DIM2_DATUM_FEATURE) text << "datum " << name_of(block, id);
         if (d->dim_type == DIM2_GDT) text << "gdt" << texts_of(d);

@@ -202,6 +202,23 @@ TEST_F(Gdt_Render_Test, TextsTakeOneSlotEachOrderedOnlyWithPmiAttributes)
     EXPECT_EQ(nx_allocated_count(), 0u);
 }
 
+// Texts from the first whose origin NX cannot give on keep NX's order after the ones ordered.
+TEST_F(Gdt_Render_Test, TextsWithoutOriginStayInNxOrderAfterTheOrderedOnes)
+{
+    addin_options.view.pmi_attr = 1;
+    const tag_t a = note_at(5, 10), b = note_at(9, 20), c = note_at(1, 20);
+    draws({}, {a, b, c});
+    ASSERT_EQ(nx_inject_faults("UF_DRF_ask_origin=ifail:947002@3"), 0);
+    int gco = 0;
+    const std::string log = render(&gco);
+    ASSERT_EQ(gco, 3);
+    EXPECT_EQ(slot(0).he_id, static_cast<int>(b));
+    EXPECT_EQ(slot(1).he_id, static_cast<int>(a));
+    EXPECT_EQ(slot(2).he_id, static_cast<int>(c));
+    EXPECT_FALSE(has(log, "INFO : text 2 tag " + std::to_string(c) + " has org")) << log;
+    EXPECT_TRUE(has(log, "INFO : text_annot[2] = " + std::to_string(c))) << log;
+}
+
 TEST_F(Gdt_Render_Test, OneTextIsOneSlotAndNeverOrdered)
 {
     addin_options.view.pmi_attr = 1;
