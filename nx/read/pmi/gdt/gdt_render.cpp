@@ -406,8 +406,12 @@ int util_gdt_render_display_instance(tag_t instance, GCO_Data* slots, int* gco_i
     const std::vector<Kept_Text> kept = kept_texts(list);
     const Render r{instance, slots, gco_id, ncurves, curves, pmi_attr};
     int status = 0;
-    for (std::size_t i = 0; i < kept.size() && status != -1; ++i)
-        status = render_text(r, kept[i], i == 0);
+    // The curves go with the first text stroked: a first text its reader refused would lose them.
+    bool curves_laid = false;
+    for (std::size_t i = 0; i < kept.size() && status != -1; ++i) {
+        status = render_text(r, kept[i], !curves_laid);
+        curves_laid = curves_laid || status == 0;
+    }
     UF_free(curves);
     UF_free(texts);
     return status;

@@ -8,9 +8,11 @@
 #include "nx/read/reader_environment.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_assemblies.h"
 #include "platform/nx/nx_uf_modl.h"
 #include "platform/nx/nx_uf_notes.h"
 #include "tests/nx/read/base_fixture.h"
+#include "tests/platform/nx/nx_assembly_fixture.h"
 
 namespace {
 
@@ -112,6 +114,52 @@ TEST_F(Gdt_Object_Origin_Test, WhatNxCannotGiveIsWarnedOf)
                              std::to_string(t) + "\n"))
         << log;
     EXPECT_EQ(ask_drafting_object_origin_ug(t, nullptr), -1);
+}
+
+// An occurrence whose origin NX will not give (an arc of b.prt through a component at
+// (100, 20, 5), its prototype taken as a note of b.prt with its text at (1, 2, 3)): the
+// occurrence's translation turned by its matrix (rows y, z, x) plus the text origin, and the
+// transform query's status.
+TEST_F(Gdt_Object_Origin_Test, OccurrenceTakesItsTranslationAndItsPrototypesTextOrigin)
+{
+    nx_test::write_text(
+        path("b.prt"),
+        nx_test::part_file("b", 4,
+                           {"matrix id=1 values=0,1,0,0,0,1,1,0,0",
+                            "arc id=2 matrix=@1 angles=0,3 centre=0,0,0 radius=5", "note id=3",
+                            "note_text of=@3 type=1 font=0 origin=1,2,3 size=2.5 height=3 "
+                            "gap=0.5 line_spacing=1 aspect=0.5 lines=\"A\" angle=0"}));
+    nx_test::write_text(
+        path("a.prt"),
+        nx_test::part_file("a", 2, {nx_test::component(1, "b.prt", "", "B", "100,20,5")}));
+    tag_t a = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(UF_PART_open(path("a.prt").c_str(), &a, &status), 0) << nx_last_load_error();
+    UF_PART_free_load_status(&status);
+    tag_t occurrence = NULL_TAG, note = NULL_TAG;
+    for (const tag_t t : nx_test::objects_of_type(a, UF_circle_type))
+        if (UF_ASSEM_is_occurrence(t)) occurrence = t;
+    for (const tag_t t : nx_test::objects_of_type(UF_PART_ask_part_tag(path("b.prt").c_str()),
+                                                  UF_drafting_entity_type))
+        note = t;
+    ASSERT_NE(occurrence, NULL_TAG);
+    ASSERT_NE(note, NULL_TAG);
+    ASSERT_EQ(nx_inject_faults(
+                  ("UF_ASSEM_ask_prototype_of_occ=answer:" + std::to_string(note) + "@1").c_str()),
+              0);
+    double o[3] = {0, 0, 0};
+    int result = -1;
+    const std::string log = origin_of(occurrence, o, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_DOUBLE_EQ(o[0], 21);
+    EXPECT_DOUBLE_EQ(o[1], 7);
+    EXPECT_DOUBLE_EQ(o[2], 103);
+    EXPECT_TRUE(has(log, "INFO : occurrence tag " + std::to_string(occurrence) + ", proto tag " +
+                             std::to_string(note) + "\n"))
+        << log;
+    EXPECT_TRUE(has(log, "INFO : draft aid origin = (1.000000 2.000000 3.000000)\n")) << log;
+    EXPECT_TRUE(has(log, " UF_ASSEM_ask_transform_of_occ gives :-\n")) << log;
+    EXPECT_FALSE(has(log, "Warning")) << log;
 }
 
 } // namespace

@@ -43,6 +43,7 @@ struct Stroked {
 };
 std::vector<Stroked> stroked;
 int stroke_answer = 0;
+int refused_calls = 0;  // the first calls answered -2 (nothing stored), whatever stroke_answer is
 int stroke_members = 0; // point entities a reader adds after its record, the counter on the last
 
 // What a stroke reader leaves: a dimension2 with one text block in the plane z = kPlaneZ, a
@@ -50,6 +51,7 @@ int stroke_members = 0; // point entities a reader adds after its record, the co
 int fake_stroke(tag_t tag, int subtype, GCO_Data* slots, int* counter)
 {
     stroked.push_back(Stroked{tag, subtype, *counter, false});
+    if (static_cast<int>(stroked.size()) <= refused_calls) return -2;
     if (stroke_answer != 0) return stroke_answer;
     GCO_Data& s = slots[*counter];
     GCO_Dimension2* d = create_dimension2(GCO_DIM2_EMPTY);
@@ -89,6 +91,7 @@ protected:
         stroked.clear();
         stroke_answer = 0;
         stroke_members = 0;
+        refused_calls = 0;
         nx_pmi_readers = default_pmi_readers();
         nx_pmi_readers.drafting_aid2_stroke = fake_stroke;
         nx_pmi_readers.dimension2_stroke = fake_dimension_stroke;
@@ -427,6 +430,22 @@ TEST_F(Gdt_Render_Test, FullBlockAndPlanelessSlotAreErrorsWithNothingOverrun)
     EXPECT_TRUE(has(planeless, "ERROR : gco id 5 has no annotation plane - 1 GDT curves dropped\n"))
         << planeless;
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+// The first text's reader refusing it: the curves go with the first text stroked.
+TEST_F(Gdt_Render_Test, CurvesGoWithTheFirstTextStroked)
+{
+    refused_calls = 1;
+    const double p0[3] = {0, 0, kPlaneZ}, p1[3] = {3, 4, kPlaneZ};
+    const tag_t a = note_at(0, 10), b = note_at(0, 0), c = note_at(0, -10);
+    draws({line(p0, p1)}, {a, b, c});
+    int gco = 0;
+    render(&gco);
+    ASSERT_EQ(gco, 2);
+    EXPECT_EQ(slot(0).he_id, static_cast<int>(b));
+    ASSERT_EQ(record(0)->ngraphics, 1);
+    EXPECT_DOUBLE_EQ(record(0)->graphics[0]->dim_graphics.dim_line.end.y, 4);
+    EXPECT_EQ(record(1)->ngraphics, 0);
 }
 
 // A reader that fails leaves its slot to the next text; NX not giving the instance's objects
