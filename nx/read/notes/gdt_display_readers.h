@@ -10,8 +10,9 @@ struct GCO_Data;
 struct GCO_Dimension2;
 
 // The datum identifier (with its targets) as a datum feature dimension2 from slots[*gco_id] on,
-// *gco_id left past every slot used: its gco id. Not built yet: nothing stored, "ERROR :
-// RD_GDT_datum_targets_UG not available - NX tag %d not read\n", the read status set, -1.
+// *gco_id left past every slot used (nx/read/pmi/gdt/datum_targets.cpp): a datum target entity
+// per target of a kind the model holds, with its points, then the datum naming the targets made.
+// Its gco id; -1, the read status set, when NX cannot give its label or the block has no room.
 int RD_GDT_datum_targets_UG(tag_t tag, GCO_Data* slots, int* gco_id);
 // The display instance's texts and curves into the record: a text block per note, label, GD&T
 // symbol or dimension it draws, appended after the record's own (sub_type 1 when it had none),
@@ -20,10 +21,10 @@ int RD_GDT_datum_targets_UG(tag_t tag, GCO_Data* slots, int* gco_id);
 // the read status set; the record keeps what was read before.
 void util_gdt_display_instance(tag_t instance, GCO_Dimension2* record);
 // Each text of the display instance rendered into a new dimension2 from slots[*gco_id] on,
-// *gco_id advanced past them; the status of its last step, -1 when memory runs out. Not built
-// yet: nothing stored, its "not available" error and the read status set, -1.
+// *gco_id advanced past them, the instance's curves on the first (nx/read/pmi/gdt/gdt_render.cpp);
+// the status of its last step, -1 when memory runs out or the block is full.
 int util_gdt_render_display_instance(tag_t instance, GCO_Data* slots, int* gco_id);
-// A 3D drafting object's model-space origin: 0, or the failing NX status (origin then (0, 0, 0)).
-// Not built yet: (0, 0, 0) and -1, so that callers stop asking at once; it only serves their
-// logs and drops nothing.
+// A 3D drafting object's model-space origin (NX's turned by the object's matrix; an occurrence's
+// translation plus its prototype's text origin): 0, or the failing NX status, which callers stop
+// asking at (the origin then (0, 0, 0) but for what NX gave); -1 for a null origin.
 int ask_drafting_object_origin_ug(tag_t tag, double origin[3]);

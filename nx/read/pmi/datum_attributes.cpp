@@ -232,6 +232,8 @@ int add_pmi_datum_attributes(GCO_Data* slots, int first, int end)
         Datum_Search search{slots, end, addin_options.view.read_pmi > PMI_READ_NONE, {}, {}};
         for (int id = first; id < end; ++id) {
             GCO_Dimension2* d = dimension2_of(slots[id]);
+            // A datum target's datums already name its own point entities by gco id.
+            if (d != nullptr && d->dim_type == DIM2_DATUM_TARGET) continue;
             if (d != nullptr && d->datum != nullptr && d->ndatum > 0)
                 if (convert_datums(search, id, d) != 0) status = -1;
         }

@@ -9,11 +9,13 @@
 
 #include "addin/options/addin_settings.h"
 #include "gco/attributes/named_attributes.h"
+#include "gco/drafting/gdt_codes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/relations.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "nx/read/pmi/datum_attributes.h"
 #include "tests/nx/read/filter_fixture.h"
@@ -152,6 +154,31 @@ TEST_F(Datum_Attributes, ADatumOfNothingReadIsRemovedAndTheOthersMoveDown)
     EXPECT_FALSE(has(quiet, "Warning - No ZID")) << quiet;
     ASSERT_EQ(rows(d).size(), 2u);
     EXPECT_EQ(rows(d)[1].text, "FACE,52");
+}
+
+// A datum target's datums name the gco ids of its own point entities: the pass leaves them (and
+// the datum feature's references to the target) as they are, while another record's NX tag
+// datum in the same pass is still converted.
+TEST_F(Datum_Attributes, DatumTargetsKeepTheirPointsAndTheDatumItsTargets)
+{
+    const int target = dimension({{-1, DATUM_POINT}}, 61);
+    const int point = entity(GCO_POINT, -2);
+    dim(target).dim_type = DIM2_DATUM_TARGET;
+    dim(target).datum[0]->he_id = point;
+    const int datum = dimension({}, 62);
+    dim(datum).dim_type = DIM2_DATUM_FEATURE;
+    m_.slot(datum).relations =
+        create_relations(GCO_RELATIONS_TRIPLES, 1, REL_DATUM_TARGET, ATTR_KNOWN, target);
+    const int other = dimension({{71, DATUM_UNKNOWN}});
+    const int face = entity(GCO_FACE, 71);
+    run();
+    EXPECT_EQ(datum_ids(target), std::vector<int>{point});
+    EXPECT_TRUE(rows(target).empty());
+    EXPECT_EQ(datum_ids(other), std::vector<int>{face});
+    ASSERT_NE(m_.slot(datum).relations, nullptr);
+    ASSERT_EQ(m_.slot(datum).relations->count, 1);
+    EXPECT_EQ(m_.slot(datum).relations->entries[0].code, REL_DATUM_TARGET);
+    EXPECT_EQ(m_.slot(datum).relations->entries[0].value, target);
 }
 
 TEST_F(Datum_Attributes, WithPmiReadAnUnmatchedDatumIsWarnedOfUnlessAnUnsupportedKindWasMet)

@@ -81,20 +81,24 @@ TEST_F(Gdt_Datums_Test, CompoundDatumMemberNotReadYetGoesToTheIdentifierReader)
     put_datum_feature(3, a);
     int gco = 6;
     const std::string log = messages([&] {
-        EXPECT_EQ(RD_GDT_datum_UG(multiple({a, b}), slots(), &gco), 6);
+        EXPECT_EQ(RD_GDT_datum_UG(multiple({a, b}), slots(), &gco), 7);
     });
-    // The identifier reader is not built: B has no entity to name, and the run says so.
-    EXPECT_TRUE(has(log, not_read("RD_GDT_datum_targets_UG", b))) << log;
-    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
-    EXPECT_EQ(members(6), (std::vector<int>{3}));
-    EXPECT_EQ(gco, 7);
+    // B is read by the identifier reader into the next slot, then named after A.
+    EXPECT_EQ(record(6)->dim_type, DIM2_DATUM_FEATURE);
+    EXPECT_EQ(slot(6).he_id, static_cast<int>(b));
+    EXPECT_EQ(run_status.read_status, 0) << log;
+    EXPECT_EQ(members(7), (std::vector<int>{3, 6}));
+    EXPECT_EQ(gco, 8);
 }
 
 TEST_F(Gdt_Datums_Test, CompoundDatumWithoutAnyReadMemberStoresNothing)
 {
     const tag_t a = datum(faces_[0], "A");
+    const tag_t m = multiple({a});
+    // A member the identifier reader cannot read (NX gives no label) has no entity to name.
+    ASSERT_EQ(nx_inject_faults("UF_GDT_ask_label_of_datum=ifail:947002@1"), 0);
     int gco = 4;
-    messages([&] { EXPECT_EQ(RD_GDT_datum_UG(multiple({a}), slots(), &gco), -1); });
+    messages([&] { EXPECT_EQ(RD_GDT_datum_UG(m, slots(), &gco), -1); });
     EXPECT_EQ(gco, 4);
     EXPECT_EQ(slot(4).entity, nullptr);
     EXPECT_EQ(slot(4).header, nullptr);
@@ -147,10 +151,11 @@ TEST_F(Gdt_Datums_Test, DatumIdentifierIsTheIdentifierReadersAnswer)
 {
     const tag_t a = datum(faces_[0], "A");
     int gco = 3;
-    const std::string log = messages([&] { EXPECT_EQ(RD_GDT_datum_UG(a, slots(), &gco), -1); });
-    EXPECT_TRUE(has(log, not_read("RD_GDT_datum_targets_UG", a))) << log;
-    EXPECT_EQ(gco, 3);
-    EXPECT_EQ(slot(3).entity, nullptr);
+    const std::string log = messages([&] { EXPECT_EQ(RD_GDT_datum_UG(a, slots(), &gco), 3); });
+    EXPECT_EQ(gco, 4);
+    ASSERT_NE(record(3), nullptr) << log;
+    EXPECT_EQ(record(3)->dim_type, DIM2_DATUM_FEATURE);
+    EXPECT_EQ(slot(3).he_id, static_cast<int>(a));
 }
 
 // Of a datum identifier and a datum multiple the last one listed counts.
@@ -171,7 +176,8 @@ TEST_P(Gdt_Datum_Kind_Test, LastDatumTypeCounts)
     int gco = 2;
     const std::string log = messages([&] { RD_GDT_datum_UG(m, slots(), &gco); });
     EXPECT_EQ(slot(2).entity != nullptr, GetParam().compound) << log;
-    EXPECT_EQ(has(log, not_read("RD_GDT_datum_targets_UG", m)), !GetParam().compound) << log;
+    // The identifier reader asks the object's label (a multiple datum has none: nothing stored).
+    EXPECT_EQ(has(log, "UF_GDT_ask_label_of_datum"), !GetParam().compound) << log;
 }
 INSTANTIATE_TEST_SUITE_P(Types, Gdt_Datum_Kind_Test,
                          ::testing::Values(Last_Kind_Case{{4, 3}, false},
@@ -266,8 +272,13 @@ TEST_F(Gdt_Instances_Test, RenderedModeRendersEveryInstanceAndLeavesNoRecord)
     const std::string log =
         messages([&] { read_gdt_display_instances(feature, slots(), &gco, GDT_INSTANCE_FCF); });
     EXPECT_EQ(slot(4).entity, nullptr);
+    // Ours draw nothing: each instance is asked for its objects and renders none.
+    EXPECT_EQ(gco, 4);
     for (tag_t t : shown)
-        EXPECT_TRUE(has(log, not_read("util_gdt_render_display_instance", t))) << log;
+        EXPECT_TRUE(has(log, "UF_GDT_ask_tags (util_gdt_render_display_instance) for tag " +
+                                 std::to_string(t) + " returns 0 curves, 0 texts\n"))
+            << log;
+    EXPECT_FALSE(has(log, "not available")) << log;
     EXPECT_TRUE(has(log, "Multiple Display Instances found for GDT Tag Id")) << log;
     EXPECT_TRUE(has(log, "adding subsequent display instance\n")) << log;
     EXPECT_FALSE(has(log, "Ignoring subsequent")) << log;
@@ -350,8 +361,7 @@ TEST_F(Gdt_Instances_Test, FrameDisplayTextsOfAnInstanceWithoutTextsAddNothing)
 }
 
 // A frame whose display draws two notes: each walked into the record at its own origin, their
-// types, boxes and associativity logged; the origins of the texts are not logged while their
-// reader is not built (it gives none, and the log stops at the first).
+// types, boxes and associativity logged, and their model-space origins.
 TEST_F(Gdt_Instances_Test, FrameDisplayTextsAreWalkedIntoTheRecord)
 {
     tag_t fcf = NULL_TAG;
@@ -375,7 +385,12 @@ TEST_F(Gdt_Instances_Test, FrameDisplayTextsAreWalkedIntoTheRecord)
     EXPECT_TRUE(has(log, "UF_GDT_ask_tags (util_gdt_fcf_display_instance) for tag " +
                              std::to_string(fcf) + " returns 1 curves, 2 texts\n"))
         << log;
-    EXPECT_FALSE(has(log, "has org")) << log;
+    EXPECT_TRUE(has(log, "INFO : text 0 tag " + std::to_string(notes[0]) +
+                             " has org (5.000000, 5.000000 12.000000)\n"))
+        << log;
+    EXPECT_TRUE(has(log, "INFO : text 1 tag " + std::to_string(notes[1]) +
+                             " has org (15.000000, 5.000000 12.000000)\n"))
+        << log;
     for (int k = 0; k < 2; ++k)
         EXPECT_TRUE(has(log, "INFO : text " + std::to_string(k) + " tag " +
                                  std::to_string(notes[k]) + " is type, subtype (25, 1)\n"))

@@ -213,16 +213,17 @@ TEST_F(Gdt_Info_Test, DatumReferencesFoundOrReadInTheirOrder)
     int gco = 3;
     std::string log;
     read(feature, &gco, &log);
-    // C and B are not read yet: their reader (the identifier reader, not built) gives nothing.
+    // C and B are not read yet: the identifier reader reads them after the record, in the order
+    // the frames name them.
     EXPECT_EQ(relations(3), (std::vector<Relation>{{REL_APPLIES_TO, 'k', face(2)},
                                                    {REL_DATUM_REFERENCE, 'k', 2},
+                                                   {REL_DATUM_REFERENCE, 'k', 4},
                                                    {REL_DATUM_REFERENCE, 'k', 1},
-                                                   {REL_NEXT_FRAME, 'u', 1}}));
-    EXPECT_TRUE(has(log, "RD_GDT_datum_targets_UG not available - NX tag " + std::to_string(c)))
-        << log;
-    EXPECT_TRUE(has(log, "RD_GDT_datum_targets_UG not available - NX tag " + std::to_string(b)))
-        << log;
-    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+                                                   {REL_NEXT_FRAME, 'u', 1},
+                                                   {REL_DATUM_REFERENCE, 'k', 5}}));
+    EXPECT_EQ(slot(4).he_id, static_cast<int>(c));
+    EXPECT_EQ(slot(5).he_id, static_cast<int>(b));
+    EXPECT_EQ(run_status.read_status, 0) << log;
     EXPECT_EQ(values(3), (std::vector<double>{0.1, 0.2}));
 }
 
@@ -238,12 +239,13 @@ TEST_F(Gdt_Info_Test, DatumIdentifierAlreadyReadCreatesNothingNew)
     EXPECT_FALSE(has(log, "not available")) << log;
     EXPECT_FALSE(has(log, "Unprocessed")) << log;
     EXPECT_EQ(run_status.read_status, 0);
-    // Not read before: the identifier reader is asked (not built yet: nothing, and the run told).
+    // Not read before: the identifier reader reads it into the next slot.
     const tag_t b = datum(faces_[1], "B");
     read(b, &gco, &log);
-    EXPECT_TRUE(has(log, "RD_GDT_datum_targets_UG not available - NX tag " + std::to_string(b)))
-        << log;
-    EXPECT_EQ(gco, 2);
+    EXPECT_EQ(gco, 3);
+    ASSERT_NE(record(2), nullptr) << log;
+    EXPECT_EQ(record(2)->dim_type, DIM2_DATUM_FEATURE);
+    EXPECT_EQ(slot(2).he_id, static_cast<int>(b));
 }
 
 TEST_F(Gdt_Info_Test, DatumTypeThatGivesACompoundDatumLeavesItWhole)
