@@ -113,7 +113,7 @@ int add_line(GCO_Dimension2* d, const Curve_Plane& p, tag_t curve)
     const Dim2_Graphic_Style style = style_of(curve, &status);
     GCO_Dim2_Graphics* g = nullptr;
     if (append_entry(d, DIM2_GEOM_LINE, style, &g))
-        g->dim_graphics.dim_line = Dim2_Line{a.x, a.y, b.x, b.y};
+        g->dim_graphics.dim_line = Dim2_Line{{a.x, a.y}, {b.x, b.y}};
     return status;
 }
 
@@ -135,8 +135,8 @@ int add_conic(GCO_Dimension2* d, const UF_CURVE_arc_t& arc, const double matrix[
     if (made)
         gdt_hold_render_conic(g, static_cast<GCO_Conic*>(conic));
     else
-        g->dim_graphics.dim_arc = Dim2_Arc{arc.arc_center[0], arc.arc_center[1], arc.radius,
-                                           arc.start_angle, arc.end_angle};
+        g->dim_graphics.dim_arc = Dim2_Arc{
+            {arc.arc_center[0], arc.arc_center[1]}, arc.radius, arc.start_angle, arc.end_angle};
     return status;
 }
 
@@ -177,7 +177,7 @@ int add_arc(GCO_Dimension2* d, const Curve_Plane& p, tag_t curve)
     GCO_Dim2_Graphics* g = nullptr;
     if (append_entry(d, DIM2_GEOM_ARC, style, &g))
         g->dim_graphics.dim_arc =
-            Dim2_Arc{in_plane(centre, p.m, 0), in_plane(centre, p.m, 1), arc.radius, start, end};
+            Dim2_Arc{{in_plane(centre, p.m, 0), in_plane(centre, p.m, 1)}, arc.radius, start, end};
     return status;
 }
 
