@@ -106,7 +106,10 @@ bool annotation_store::is_surface_finish_symbol(nx::Store& store, const nx::Obje
     return product_definition_class(store, object) == Nx_Class::surface_finish;
 }
 
-std::unique_ptr<TaggedObject> annotation_store::make_instance_object(Nx_Class cls, tag_t tag)
+namespace {
+
+// The region and the dimension classes.
+std::unique_ptr<TaggedObject> make_dimension_object(Nx_Class cls, tag_t tag)
 {
     using namespace Annotations;
     using C = Nx_Class;
@@ -137,6 +140,18 @@ std::unique_ptr<TaggedObject> annotation_store::make_instance_object(Nx_Class cl
     case C::concentric_circle_dimension: return made<ConcentricCircleDimension>(tag);
     case C::base_folded_radius_dimension: return made<BaseFoldedRadiusDimension>(tag);
     case C::folded_radius_dimension: return made<FoldedRadiusDimension>(tag);
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+// Notes', symbols' and centre lines' classes after the dimensions'.
+std::unique_ptr<TaggedObject> annotation_store::make_instance_object(Nx_Class cls, tag_t tag)
+{
+    using namespace Annotations;
+    using C = Nx_Class;
+    switch (cls) {
     case C::surface_finish: return made<SurfaceFinish>(tag);
     case C::datum_reference: return made<DatumReference>(tag);
     case C::label: return made<Label>(tag);
@@ -166,7 +181,7 @@ std::unique_ptr<TaggedObject> annotation_store::make_instance_object(Nx_Class cl
     case C::pmi_string: return made<PmiString>(tag);
     case C::pmi_number: return made<PmiNumber>(tag);
     case C::locator_designator: return made<LocatorDesignator>(tag);
-    default: return nullptr;
+    default: return make_dimension_object(cls, tag);
     }
 }
 
