@@ -18,17 +18,6 @@ namespace {
 // A record's sub_type once its texts come from a display instance.
 constexpr int kInstanceTextsSubType = 1;
 
-// The origins, for the log, up to the first NX cannot give.
-void log_text_origins(const tag_t* texts, int count)
-{
-    for (int k = 0; k < count; ++k) {
-        double origin[3] = {0, 0, 0};
-        if (ask_drafting_object_origin_ug(texts[k], origin) != 0) return;
-        print_debug_message("INFO : text %d tag %d has org (%f, %f %f)\n", k,
-                            static_cast<int>(texts[k]), origin[0], origin[1], origin[2]);
-    }
-}
-
 bool is_text_kind(int type, int subtype)
 {
     if (type == UF_dimension_type) return true;
@@ -108,11 +97,21 @@ void util_gdt_display_instance(tag_t instance, GCO_Dimension2* record)
     print_debug_message("UF_GDT_ask_tags (util_gdt_display_instance) for tag %d returns %d "
                         "curves, %d texts\n",
                         static_cast<int>(instance), ncurves, ntexts);
-    if (ntexts > 1) log_text_origins(texts, ntexts);
+    if (ntexts > 1) log_gdt_text_origins(texts, ntexts);
     if (read_blocks(kept_texts(texts, ntexts), instance, record))
         read_curves(curves, ncurves, record);
     else
         run_status.read_status = RUN_STATUS_FAILED; // the rest of the instance is lost
     UF_free(curves);
     UF_free(texts);
+}
+
+void log_gdt_text_origins(const tag_t* texts, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        double origin[3] = {0, 0, 0};
+        if (ask_drafting_object_origin_ug(texts[k], origin) != 0) return;
+        print_debug_message("INFO : text %d tag %d has org (%f, %f %f)\n", k,
+                            static_cast<int>(texts[k]), origin[0], origin[1], origin[2]);
+    }
 }

@@ -28,3 +28,7 @@ int util_gdt_render_display_instance(tag_t instance, GCO_Data* slots, int* gco_i
 // translation plus its prototype's text origin): 0, or the failing NX status, which callers stop
 // asking at (the origin then (0, 0, 0) but for what NX gave); -1 for a null origin.
 int ask_drafting_object_origin_ug(tag_t tag, double origin[3]);
+
+// The display instance's texts' origins on the debug channel ("INFO : text %d tag %d has org (%f,
+// %f %f)\n"), up to the first NX cannot give.
+void log_gdt_text_origins(const tag_t* texts, int count);

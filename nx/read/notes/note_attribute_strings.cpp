@@ -75,24 +75,6 @@ int no_memory()
 
 // --- The text record and its lines.
 
-// A new simple text behind the record's; ntext counts only texts built (null: memory ran out).
-Gco_char_block2* append_text(GCO_Dimension2* d)
-{
-    const size_t n = d->text != nullptr && d->ntext > 0 ? static_cast<size_t>(d->ntext) : 0;
-    auto* list =
-        static_cast<Gco_char_block2**>(gco_realloc(d->text, (n + 1) * sizeof(Gco_char_block2*)));
-    if (list == nullptr) return nullptr;
-    d->text = list;
-    Gco_char_block2* b = create_dim2_text(GCO_MODE_EMPTY);
-    if (b == nullptr) return nullptr;
-    b->text_type = TEXT_KIND_SIMPLE;
-    b->nlines = 0;
-    b->nstxt = 0;
-    list[n] = b;
-    d->ntext = static_cast<int32_t>(n + 1);
-    return b;
-}
-
 // One empty sub-text behind the text's; nstxt counts only those made (null: memory ran out).
 GCO_Dim2_Subtext* append_subtext(Gco_char_block2* b)
 {
@@ -151,7 +133,7 @@ Attr_Text begin_text(GCO_Dimension2* d)
 {
     Attr_Text t;
     t.height = attribute_text_height();
-    t.block = append_text(d);
+    t.block = append_simple_text(d);
     t.lost = t.block == nullptr;
     return t;
 }
@@ -497,4 +479,21 @@ char* get_control_code_text(const char* text)
     out[literal.size()] = 'X';
     out[literal.size() + 1] = '\0';
     return out;
+}
+
+Gco_char_block2* append_simple_text(GCO_Dimension2* d)
+{
+    const size_t n = d->text != nullptr && d->ntext > 0 ? static_cast<size_t>(d->ntext) : 0;
+    auto* list =
+        static_cast<Gco_char_block2**>(gco_realloc(d->text, (n + 1) * sizeof(Gco_char_block2*)));
+    if (list == nullptr) return nullptr;
+    d->text = list;
+    Gco_char_block2* b = create_dim2_text(GCO_MODE_EMPTY);
+    if (b == nullptr) return nullptr;
+    b->text_type = TEXT_KIND_SIMPLE;
+    b->nlines = 0;
+    b->nstxt = 0;
+    list[n] = b;
+    d->ntext = static_cast<int32_t>(n + 1);
+    return b;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 struct GCO_Dimension2;
+struct Gco_char_block2;
 struct UF_PD_product_attribute_s;
 
 // Enterprise identification: each string of value data 0 to 3 its own line.
@@ -48,3 +49,7 @@ int add_all_attr_lines_to_dim2(GCO_Dimension2* record, const UF_PD_product_attri
 // the first '>' (or the end). Null when the text holds neither "<#a" nor "<#A", or when that
 // literal is empty (also for a null text); otherwise a text the caller frees with free().
 char* get_control_code_text(const char* text);
+
+// A new simple text (no lines yet) behind the record's texts: the text, or null when memory runs
+// out (the record as it was: ntext counts only texts built).
+Gco_char_block2* append_simple_text(GCO_Dimension2* record);

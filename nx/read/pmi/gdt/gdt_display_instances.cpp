@@ -112,17 +112,6 @@ void read_gdt_display_instances(tag_t tag, GCO_Data* slots, int* gco_id, int sub
 
 namespace {
 
-// The texts' origins, for the log, up to the first NX cannot give.
-void log_text_origins(const tag_t* texts, int count)
-{
-    for (int k = 0; k < count; ++k) {
-        double origin[3] = {0, 0, 0};
-        if (ask_drafting_object_origin_ug(texts[k], origin) != 0) return;
-        print_debug_message("INFO : text %d tag %d has org (%f, %f %f)\n", k,
-                            static_cast<int>(texts[k]), origin[0], origin[1], origin[2]);
-    }
-}
-
 // The text's box and associativity, for the log only.
 void log_text_box(tag_t text)
 {
@@ -166,7 +155,7 @@ void util_gdt_fcf_display_instance(tag_t fcf, GCO_Dimension2* record)
                         "curves, %d texts\n",
                         static_cast<int>(fcf), ncurves, ntexts);
     if (texts == nullptr) ntexts = 0;
-    if (ntexts > 1) log_text_origins(texts, ntexts);
+    if (ntexts > 1) log_gdt_text_origins(texts, ntexts);
     tag_t* list = ntexts > 0
                       ? static_cast<tag_t*>(std::calloc(static_cast<size_t>(ntexts), sizeof(tag_t)))
                       : nullptr;

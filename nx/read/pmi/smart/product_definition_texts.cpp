@@ -53,22 +53,6 @@ double pd_text_size()
 
 // --- Texts and lines of the record.
 
-// A new simple text behind the record's; null when memory runs out (the record as it was).
-Gco_char_block2* append_text(GCO_Dimension2* d)
-{
-    const size_t n = d->text != nullptr && d->ntext > 0 ? static_cast<size_t>(d->ntext) : 0;
-    auto* list =
-        static_cast<Gco_char_block2**>(gco_realloc(d->text, (n + 1) * sizeof(Gco_char_block2*)));
-    if (list == nullptr) return nullptr;
-    d->text = list;
-    Gco_char_block2* b = create_dim2_text(GCO_MODE_EMPTY);
-    if (b == nullptr) return nullptr;
-    b->text_type = TEXT_KIND_SIMPLE;
-    list[n] = b;
-    d->ntext = static_cast<int32_t>(n + 1);
-    return b;
-}
-
 // count empty sub-texts behind the text's; false when memory runs out (nstxt counts those made).
 bool append_subtexts(Gco_char_block2* b, int count)
 {
@@ -195,7 +179,7 @@ Finish_Lines finish_lines(const UF_PD_product_attribute_s* a, const Finish_Layou
 // The seven lines as sub-texts 0 to 6, the non-empty ones numbered in order.
 int put_finish_text(GCO_Dimension2* d, const Finish_Lines& lines, double height)
 {
-    Gco_char_block2* b = append_text(d);
+    Gco_char_block2* b = append_simple_text(d);
     if (b == nullptr || !append_subtexts(b, SURFACE_FINISH_LINES))
         return no_memory("surface finish text");
     int rank = 0;
@@ -283,7 +267,7 @@ Value_Text value_text(const UF_PD_attribute_value_s& v)
 // One value's text: its type name line (when it has one) and its "title: value" line.
 bool add_value_text(GCO_Dimension2* d, const UF_PD_attribute_value_s& v, int index, double height)
 {
-    Gco_char_block2* b = append_text(d);
+    Gco_char_block2* b = append_simple_text(d);
     if (b == nullptr) return false;
     const Value_Text t = value_text(v);
     print_debug_message("INFO :      Attr value %d type %d value = '%s'\n", index, v.type,
@@ -386,7 +370,7 @@ int add_locator_designator_text_to_dim2(GCO_Dimension2* record,
     if (record == nullptr || attribute == nullptr) return -1;
     const double height = pd_text_size();
     const Locator_Lines lines = locator_lines(attribute);
-    Gco_char_block2* b = append_text(record);
+    Gco_char_block2* b = append_simple_text(record);
     if (b == nullptr || !append_subtexts(b, LOCATOR_LINES))
         return no_memory("locator designator text");
     for (int i = 0; i < LOCATOR_LINES; ++i) {
