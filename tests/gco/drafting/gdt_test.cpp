@@ -374,17 +374,25 @@ TEST(GdtBuilders, DatumFeatureWhoseLabelTextCannotBeMadeIsRefused)
     Model m;
     GCO_Dimension2* shown = create_dimension2(GCO_DIM2_EMPTY);
     const int id = m.add(GCO_DIMENSION2, shown);
-    for (long budget = 0; budget < 3; ++budget) {
+    // Every allocation of the label's text refused in turn: refused, the record untouched, until
+    // the text can be made.
+    long budget = 0;
+    for (;; ++budget) {
         SCOPED_TRACE(budget);
+        ASSERT_LT(budget, 64) << "the label text is never made";
         int next = id;
         gco_fail_allocations_after(budget);
         const int made = create_datum_feature_dim2(&m.block, &next, nullptr, 0, "A", 0, nullptr);
         gco_fail_allocations_after(-1);
+        if (made == id) break;
         EXPECT_EQ(made, -1);
         EXPECT_EQ(next, id);
         EXPECT_EQ(shown->ntext, 0);
         EXPECT_EQ(shown->text, nullptr);
     }
+    EXPECT_GE(budget, 3); // the list, the block and the string each refused once
+    ASSERT_EQ(shown->ntext, 1);
+    EXPECT_EQ(chars_of(shown->text[0]->stxt[0]), codes("A"));
 }
 
 // ---- queries
