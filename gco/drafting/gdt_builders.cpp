@@ -462,24 +462,36 @@ void relate_faces(GCO_Data* slots, int d, const int* faces, int nfaces)
                              at_type.c_str());
 }
 
-GCO_Dimension2* new_datum_feature(const char* label)
+// The label as the record's one text block, replacing an empty text list; false (the record
+// unchanged) when memory runs out.
+bool give_label_text(GCO_Dimension2* d, const char* label)
 {
-    GCO_Dimension2* d = create_dimension2(GCO_DIM2_EMPTY);
-    if (d == nullptr) return nullptr;
-    d->text = static_cast<Gco_char_block2**>(gco_calloc(1, sizeof(void*)));
-    if (d->text != nullptr && (d->text[0] = new_block(1)) != nullptr) d->ntext = 1;
-    if (d->ntext != 1 || !fill_text(d->text[0]->stxt[0]->string, label)) {
-        free_dimension2(&d);
-        return nullptr;
+    auto** list = static_cast<Gco_char_block2**>(gco_calloc(1, sizeof(void*)));
+    if (list == nullptr) return false;
+    list[0] = new_block(1);
+    if (list[0] == nullptr || !fill_text(list[0]->stxt[0]->string, label)) {
+        free_dimension2_text(&list[0]);
+        gco_free(list);
+        return false;
     }
     // In the world's XY plane, as a size symbol's text is: a text without axes has no plane to
     // place a display instance in.
-    mat3_identity(&d->text[0]->orient);
-    GCO_Dim2_Subtext* s = d->text[0]->stxt[0];
+    mat3_identity(&list[0]->orient);
+    GCO_Dim2_Subtext* s = list[0]->stxt[0];
     s->nline = 1;
     s->origin_in_use = DIM2_ORIGIN_RELATIVE;
     s->params.inter_char_spacing = kDatumLabelSpacing;
+    gco_free(d->text); // an empty list, from whichever allocator made it
+    d->text = list;
+    d->ntext = 1;
     print_debug_message("DEBUG - Written Datum %c to ZID Chars\n", label[0]);
+    return true;
+}
+
+GCO_Dimension2* new_datum_feature(const char* label)
+{
+    GCO_Dimension2* d = create_dimension2(GCO_DIM2_EMPTY);
+    if (d != nullptr && !give_label_text(d, label)) free_dimension2(&d);
     return d;
 }
 
@@ -496,6 +508,8 @@ int create_datum_feature_dim2(GCO_Block* block, int* next, const int* faces, int
     if (slot.header != nullptr) { // an annotation rendered before
         dim = dimension2_at(block->gco_data, d);
         if (dim == nullptr) return -1;
+        // A display that drew no text leaves the feature its label as its text.
+        if (dim->ntext <= 0 && !give_label_text(dim, label)) return -1;
         free_dim2_appearance(&dim->appearance);
     } else {
         dim = new_datum_feature(label);

@@ -517,11 +517,14 @@ constexpr int NX_GDT_TYPES_MAX = 64;
 constexpr int NX_GDT_TYPE_VALUE_MAX = 1000;
 int nx_set_gdt_tolerance_types(tag_t feature, int count, const int* types);
 
-// Ours, for readers' tests: the curves and texts (live objects, 0..NX_GDT_DRAWN_MAX of each) a
-// display instance or FCF answers UF_GDT_ask_tags, replacing any before. Not saved with the part.
-// 0; NX_status_not_initialized without a session, NX_status_bad_tag for a tag that is no live
-// instance or FCF or a list naming a dead object, NX_status_bad_value for a count out of range,
-// NX_status_null_argument for a null list of a count above 0. No journal line.
+// Ours, for readers' tests: the curves and texts (live objects a display draws: points, curves,
+// drafting objects or dimensions; 0..NX_GDT_DRAWN_MAX of each) a display instance or FCF answers
+// UF_GDT_ask_tags, replacing any before. Saved with the part (objects of another part, or
+// deleted by then, left out) and checked when it is loaded. 0; NX_status_not_initialized without
+// a session, NX_status_bad_tag for a tag that is no live instance or FCF or a list naming a dead
+// object, NX_status_wrong_type for a list naming an object of another kind, NX_status_bad_value
+// for a count out of range, NX_status_null_argument for a null list of a count above 0. No
+// journal line.
 constexpr int NX_GDT_DRAWN_MAX = 1000;
 int nx_set_gdt_drawn_objects(tag_t object, int curve_count, const tag_t* curves, int text_count,
                              const tag_t* texts);

@@ -864,10 +864,21 @@ void walk_datum_targets(tag_t o)
     UF_GDT_ask_target_area_xhatch(o, &distance, &angle);
 }
 
-// A GD&T object's faces, the features of each face, its types and feature type.
+// A GD&T object's faces, the features of each face, its types and feature type; what an
+// instance or FCF draws, each object's type asked.
 void walk_gdt_object(tag_t o)
 {
     int count = 0, type = 0;
+    int curve_count = 0, text_count = 0;
+    tag_t *curves = nullptr, *texts = nullptr;
+    if (UF_GDT_ask_tags(o, &curve_count, &curves, &text_count, &texts) == 0) {
+        int subtype = 0;
+        for (int i = 0; i < curve_count; ++i)
+            UF_OBJ_ask_type_and_subtype(curves[i], &type, &subtype);
+        for (int i = 0; i < text_count; ++i) UF_OBJ_ask_type_and_subtype(texts[i], &type, &subtype);
+        UF_free(curves);
+        UF_free(texts);
+    }
     tag_t* tags = nullptr;
     if (UF_GDT_ask_faces(o, &count, &tags) == 0) {
         for (int i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 // UF_GDT_free. A copy that runs out of memory releases what it had given and answers nothing.
 #include "platform/nx/core/call.h"
 #include "platform/nx/core/memory.h"
+#include "platform/nx/core/rules.h"
 #include "platform/nx/drafting/gdt_objects.h"
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
@@ -518,11 +519,17 @@ int nx_set_gdt_drawn_objects(tag_t object, int curve_count, const tag_t* curves,
         o != nullptr && (o->type == UF_gdt_instance_type ||
                          (o->type == UF_gdt_type && o->subtype == NX_gdt_fcf_subtype));
     if (!shows) return NX_status_bad_tag;
+    // What a display draws, so that a saved part holds no other kind (the loader checks it).
     const auto checked = [](int count, const tag_t* tags) {
         if (count < 0 || count > NX_GDT_DRAWN_MAX) return NX_status_bad_value;
         if (count > 0 && tags == nullptr) return NX_status_null_argument;
-        for (int k = 0; k < count; ++k)
-            if (alive_object(store(), tags[k]) == nullptr) return NX_status_bad_tag;
+        for (int k = 0; k < count; ++k) {
+            const Object* d = alive_object(store(), tags[k]);
+            if (d == nullptr) return NX_status_bad_tag;
+            if (!traceable_type(d->type) && d->type != UF_drafting_entity_type &&
+                d->type != UF_dimension_type)
+                return NX_status_wrong_type;
+        }
         return 0;
     };
     if (const int s = checked(curve_count, curves); s != 0) return s;

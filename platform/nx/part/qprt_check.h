@@ -80,6 +80,9 @@ struct Check {
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
     std::vector<std::pair<size_t, int>> gdt_objects;
+    // The display instances and FCFs given what they draw: owner id -> the line of its gdt_drawn
+    // record.
+    std::map<long long, int> drawn_lines;
     // A tabular note's id -> its members as its records gave them, what it announced, the rows
     // its sections have shown so far and the line of its record.
     struct Tabular_Load {
@@ -214,11 +217,13 @@ bool check_late_edit_record(Check& c, const Record& r);
 // (qprt_datum_records.cpp); false with the error.
 bool check_datum_record(Check& c, const Record& r);
 // The references of the GD&T and smart objects, once every object is read: faces, datums,
-// smart points and scalars, FCFs' features, instances' objects, and what each feature carries
-// against its records. False with the error and the line in c.line.
+// smart points and scalars, FCFs' features, instances' objects, what instances and FCFs draw,
+// and what each feature carries against its records. False with the error and the line in
+// c.line.
 bool gdt_objects_valid(Check& c);
 // Writing: the records of a GD&T, smart scalar or point or display instance object (nothing for
-// another); id_of the written id of an object (0: not written). At commit: their ids made tags.
+// another), an instance's or FCF's what it draws among them; id_of the written id of an object
+// (0: not written, left out). At commit: their ids made tags.
 void add_gdt_records(std::string* out, Store& store, const Object& o,
                      const std::function<long long(tag_t)>& id_of);
 void resolve_gdt_links(Object& placed, std::map<int, tag_t>& tag_of_id);

@@ -405,6 +405,28 @@ bool check_gdt_instance(Check& c, const Record& r)
     return true;
 }
 
+// What an instance or FCF read before it draws, once; the objects named are checked once every
+// object is read (drawn_valid).
+bool check_gdt_drawn(Check& c, const Record& r)
+{
+    size_t index = 0;
+    Object* o = owner(c, r, &index);
+    if (o == nullptr) return false;
+    const bool shows = o->type == UF_gdt_instance_type ||
+                       (o->type == UF_gdt_type && o->subtype == NX_gdt_fcf_subtype);
+    if (!shows) return fail(c, reference_text(o->id) + " names no display instance or FCF");
+    if (!c.drawn_lines.emplace(o->id, c.line).second)
+        return fail(c, "a second gdt_drawn of " + reference_text(o->id));
+    const size_t max = static_cast<size_t>(NX_GDT_DRAWN_MAX);
+    Gdt_Data& g = o->gdt;
+    if (!id_list(field(r, "curves").integers, max, &g.drawn_curves) ||
+        !id_list(field(r, "texts").integers, max, &g.drawn_texts))
+        return fail(c, "a bad or overlong list of what a display draws");
+    if (g.drawn_curves.empty() && g.drawn_texts.empty())
+        return fail(c, "a gdt_drawn drawing nothing");
+    return true;
+}
+
 bool check_gdt_record(Check& c, const Record& r)
 {
     switch (r.kind->kind) {
@@ -417,6 +439,7 @@ bool check_gdt_record(Check& c, const Record& r)
     case Kind::gdt_target: return check_gdt_target(c, r);
     case Kind::smart_scalar: return check_smart_scalar(c, r);
     case Kind::smart_point: return check_smart_point(c, r);
+    case Kind::gdt_drawn: return check_gdt_drawn(c, r);
     default: return check_gdt_instance(c, r);
     }
 }
@@ -549,11 +572,32 @@ bool instance_valid(Check& c, const Object& o, const std::map<tag_t, size_t>& fc
     return true;
 }
 
+// The objects of this part a display draws: points and curves, drafting objects, dimensions.
+bool drawable(const Object& o)
+{
+    return traceable_type(o.type) || o.type == UF_drafting_entity_type ||
+           o.type == UF_dimension_type;
+}
+
+// What an instance or FCF draws names drawable objects (never itself, which is none); a fault is
+// told at its gdt_drawn line.
+bool drawn_valid(Check& c, const Object& o)
+{
+    for (const std::vector<tag_t>* list : {&o.gdt.drawn_curves, &o.gdt.drawn_texts})
+        for (tag_t id : *list) {
+            const Object* d = loaded(c, id);
+            if (d != nullptr && drawable(*d)) continue;
+            c.line = c.drawn_lines[o.id];
+            return fail(c, reference_text(id) + " names nothing a display draws");
+        }
+    return true;
+}
+
 bool gdt_object_valid(Check& c, const Object& o, const std::map<tag_t, size_t>& fcfs)
 {
-    if (o.type == UF_gdt_instance_type) return instance_valid(c, o, fcfs);
+    if (o.type == UF_gdt_instance_type) return instance_valid(c, o, fcfs) && drawn_valid(c, o);
     if (o.type == UF_smart_object_type) return smart_valid(c, o);
-    if (o.subtype == NX_gdt_fcf_subtype) return fcf_valid(c, o);
+    if (o.subtype == NX_gdt_fcf_subtype) return fcf_valid(c, o) && drawn_valid(c, o);
     if (o.subtype == NX_gdt_target_subtype) return target_valid(c, o);
     const auto it = fcfs.find(static_cast<tag_t>(o.id));
     return feature_valid(c, o, it == fcfs.end() ? 0 : it->second);
@@ -596,7 +640,8 @@ bool check_datum_record(Check& c, const Record& r)
     case Kind::gdt_target:
     case Kind::smart_scalar:
     case Kind::smart_point:
-    case Kind::gdt_instance: return check_gdt_record(c, r);
+    case Kind::gdt_instance:
+    case Kind::gdt_drawn: return check_gdt_record(c, r);
     default: return fail(c, std::string("a ") + r.kind->word + " record out of place");
     }
 }
@@ -719,6 +764,16 @@ void add_gdt_feature(std::string* out, Store& store, const Object& o,
     }
 }
 
+// What an instance or FCF draws, as written: objects not written (deleted, of another part) left
+// out, no record when nothing is left.
+void add_gdt_drawn(std::string* out, const Object& o, const std::function<long long(tag_t)>& id_of)
+{
+    const Value curves = id_values(o.gdt.drawn_curves, id_of);
+    const Value texts = id_values(o.gdt.drawn_texts, id_of);
+    if (curves.integers.empty() && texts.integers.empty()) return;
+    add_record(out, Kind::gdt_drawn, {integer(o.id), curves, texts});
+}
+
 // Whether the datum is one as written: an identifier, or a multiple datum with an identifier
 // left among its members.
 bool datum_written(Store& store, tag_t datum)
@@ -759,6 +814,7 @@ void add_gdt_fcf(std::string* out, Store& store, const Object& o,
     for (int location : {NX_GDT_APPENDED_ABOVE, NX_GDT_APPENDED_BELOW})
         for (const std::string& line : o.gdt.appended[location])
             add_record(out, Kind::gdt_text, {integer(o.id), integer(location), text_value(line)});
+    add_gdt_drawn(out, o, id_of);
 }
 
 void add_gdt_target(std::string* out, const Object& o, const std::function<long long(tag_t)>& id_of)
@@ -784,6 +840,7 @@ void add_gdt_instance(std::string* out, const Object& o,
                 real_values({i.attach_point, i.attach_point + 3}),
                 real_values({i.wcs_matrix, i.wcs_matrix + 9}),
                 real_values({i.wcs_origin, i.wcs_origin + 3})});
+    add_gdt_drawn(out, o, id_of);
 }
 
 } // namespace
@@ -826,6 +883,8 @@ void resolve_gdt_links(Object& placed, std::map<int, tag_t>& tag_of_id)
     for (tag_t& t : g.members) resolve(t);
     for (Gdt_Frame& f : g.frames)
         for (Gdt_Datum_Ref& ref : f.refs) resolve(ref.datum);
+    for (std::vector<tag_t>* drawn : {&g.drawn_curves, &g.drawn_texts})
+        for (tag_t& t : *drawn) resolve(t);
     for (tag_t* t : {&g.feature, &g.target.datum, &g.target.points[0], &g.target.points[1],
                      &g.instance.object, &g.instance.view, &g.instance.attach, &g.context})
         resolve(*t);

@@ -597,6 +597,10 @@
 //       a display instance (type 248, its subtype by its type: 5 an FCF's, 3 a datum's) of
 //       tolerance feature @80 in model view @20 (optional: @0 the part's own), attached to a face
 //       or edge of this part, with the WCS it was made in
+//   gdt_drawn of=@92 curves=12,13 texts=14,15
+//       what a display instance or FCF (read before it) draws, once each: its curves and its
+//       texts in order, 0 to 1000 of each, not both none, each an object of this part a display
+//       draws (a point or curve, a drafting object or a dimension; a list may hold one twice)
 // Labels and GD&T symbols (qprt_drawing_records.cpp):
 //   label id=60 drawing=@30 matrix=1,0,0,0,1,0,0,0,1 plane=0,0,0 rows="A\nB" origin=10,20,0
 //         attach=1 object=@12 view=@40 assoc_type=5 assoc_modifier=0 object2=@0 position=1,2
@@ -825,7 +829,8 @@ enum class Kind {
     ordinate_margin,
     ordinate_dim,
     // GD&T: tolerance features, their size tolerance and directed dimension, FCFs with their
-    // frames and appended lines, datum targets, smart scalars and points, display instances.
+    // frames and appended lines, datum targets, smart scalars and points, display instances,
+    // what an instance or FCF draws.
     gdt_feature,
     gdt_size,
     gdt_directed,
@@ -836,6 +841,7 @@ enum class Kind {
     smart_scalar,
     smart_point,
     gdt_instance,
+    gdt_drawn,
     // What notes were made with beyond their texts: their plane, a Kanji note's codes and values.
     note_plane,
     kanji_note,

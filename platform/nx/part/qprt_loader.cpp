@@ -793,7 +793,8 @@ bool check_record(Check& c, const Record& r)
     case Kind::gdt_target:
     case Kind::smart_scalar:
     case Kind::smart_point:
-    case Kind::gdt_instance: return check_datum_record(c, r);
+    case Kind::gdt_instance:
+    case Kind::gdt_drawn: return check_datum_record(c, r);
     case Kind::pmi:
     case Kind::pmi_occurrence:
     case Kind::assoc_origin:

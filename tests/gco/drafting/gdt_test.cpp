@@ -11,11 +11,11 @@
 
 #include "gco/attributes/named_attributes.h"
 #include "gco/drafting/gdt_builders.h"
-#include "store_ops/operations/gdt_queries.h"
-#include "gco/store/records.h"
 #include "gco/store/memory/store_memory.h"
-#include "tests/support/store/drafting_fixtures.h"
+#include "gco/store/records.h"
+#include "store_ops/operations/gdt_queries.h"
 #include "tests/support/progress_capture.h"
+#include "tests/support/store/drafting_fixtures.h"
 
 using namespace quillon_test;
 using quillon_test::stdout_of;
@@ -319,6 +319,80 @@ TEST(GdtBuilders, DatumFeatureOnFacesWithTargets)
     next = point;
     EXPECT_EQ(create_datum_feature_dim2(&m.block, &next, one, 1, "D", 0, nullptr), -1);
     EXPECT_EQ(next, point);
+}
+
+// A display that drew no text leaves the datum feature its label as its text; one that drew
+// texts keeps them whole.
+TEST(GdtBuilders, DatumFeatureOverADisplayWithoutTextsTakesItsLabelAsText)
+{
+    struct Case {
+        const char* what;
+        bool empty_list; // a text list allocated but holding no block
+        bool own_text;   // the display drew a text of its own ("Q", 'x')
+    };
+    const Case cases[] = {
+        {"no text list", false, false},
+        {"an empty text list", true, false},
+        {"a text of its own", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model m;
+        GCO_Dimension2* shown = create_dimension2(GCO_DIM2_EMPTY);
+        shown->sub_type = 1;
+        add_graphics(shown, line_of(0, 0, 12, 0, -1)); // a frame line
+        if (c.empty_list) shown->text = zeroed_array<Gco_char_block2*>();
+        Gco_char_block2* own = nullptr;
+        if (c.own_text) add_subtext(own = add_block(shown, 3, 4, 0), {'Q', 'x'});
+        const int id = m.add(GCO_DIMENSION2, shown);
+        int next = id;
+        const int face[1] = {9};
+        ASSERT_EQ(create_datum_feature_dim2(&m.block, &next, face, 1, "AB", 0, nullptr), id);
+        EXPECT_EQ(next, id + 1);
+        EXPECT_EQ(shown->ngraphics, 1);
+        EXPECT_EQ(shown->sub_type, 1);
+        EXPECT_EQ(text_attribute(&m, id, GCO_ATTR_TAG_CODE), "AB");
+        ASSERT_EQ(shown->ntext, 1);
+        ASSERT_EQ(shown->text[0]->nstxt, 1);
+        if (c.own_text) {
+            EXPECT_EQ(shown->text[0], own);
+            EXPECT_EQ(chars_of(shown->text[0]->stxt[0]), codes("Qx"));
+            EXPECT_EQ(shown->text[0]->origin.x, 3.0);
+            continue;
+        }
+        const Gco_char_block2* b = shown->text[0];
+        EXPECT_EQ(chars_of(b->stxt[0]), (std::vector<int>{'A', 'B'}));
+        EXPECT_EQ(b->stxt[0]->nline, 1);
+        EXPECT_EQ(b->stxt[0]->params.inter_char_spacing, 1.25);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) EXPECT_EQ(b->orient.m[i][j], i == j ? 1.0 : 0.0);
+    }
+}
+
+TEST(GdtBuilders, DatumFeatureWhoseLabelTextCannotBeMadeIsRefused)
+{
+    Model m;
+    GCO_Dimension2* shown = create_dimension2(GCO_DIM2_EMPTY);
+    const int id = m.add(GCO_DIMENSION2, shown);
+    // Every allocation of the label's text refused in turn: refused, the record untouched, until
+    // the text can be made.
+    long budget = 0;
+    for (;; ++budget) {
+        SCOPED_TRACE(budget);
+        ASSERT_LT(budget, 64) << "the label text is never made";
+        int next = id;
+        gco_fail_allocations_after(budget);
+        const int made = create_datum_feature_dim2(&m.block, &next, nullptr, 0, "A", 0, nullptr);
+        gco_fail_allocations_after(-1);
+        if (made == id) break;
+        EXPECT_EQ(made, -1);
+        EXPECT_EQ(next, id);
+        EXPECT_EQ(shown->ntext, 0);
+        EXPECT_EQ(shown->text, nullptr);
+    }
+    EXPECT_GE(budget, 3); // the list, the block and the string each refused once
+    ASSERT_EQ(shown->ntext, 1);
+    EXPECT_EQ(chars_of(shown->text[0]->stxt[0]), codes("A"));
 }
 
 // ---- queries

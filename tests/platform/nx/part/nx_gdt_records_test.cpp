@@ -1,8 +1,10 @@
 // GD&T in the part file: tolerance features with their faces, FCFs and frames, size tolerances,
-// directed dimensions, datums, multiple datums, targets on smart points and display instances
-// come back in another process after a save; a damaged record refuses the file with its line.
+// directed dimensions, datums, multiple datums, targets on smart points, display instances and
+// what instances and FCFs draw come back in another process after a save; a damaged record
+// refuses the file with its line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/nx_uf_modl.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "tests/platform/nx/nx_child.h"
 #include "tests/platform/nx/nx_fixture.h"
 #include "tests/platform/nx/part/record_text_edits.h"
@@ -101,6 +104,21 @@ void describe_target(std::ostringstream& out, const nx::Gdt_Target& t)
         << t.size_fields[1] << "," << t.flag << "," << t.flag_field;
 }
 
+// What an instance or FCF answers UF_GDT_ask_tags: " drawn=curves/texts" (ids).
+void describe_drawn(std::ostringstream& out, tag_t o)
+{
+    int curves = 0, texts = 0;
+    tag_t *curve_tags = nullptr, *text_tags = nullptr;
+    if (UF_GDT_ask_tags(o, &curves, &curve_tags, &texts, &text_tags) != 0) {
+        out << " drawn=?";
+        return;
+    }
+    out << " drawn=" << ids(std::vector<tag_t>(curve_tags, curve_tags + curves)) << "/"
+        << ids(std::vector<tag_t>(text_tags, text_tags + texts));
+    UF_free(curve_tags);
+    UF_free(text_tags);
+}
+
 void describe_instance(std::ostringstream& out, const nx::Gdt_Instance& i)
 {
     out << " type=" << i.instance_type << " object=" << id_of(i.object) << " view=" << id_of(i.view)
@@ -136,6 +154,7 @@ std::string describe(tag_t part)
                 describe_fcf(out, g);
             else
                 describe_target(out, g.target);
+            if (t == UF_gdt_instance_type || subtype == NX_gdt_fcf_subtype) describe_drawn(out, o);
             out << "\n";
         }
     }
@@ -147,7 +166,9 @@ protected:
     // A block with datums A and B on two faces, a multiple datum A-B, an FCF of two frames
     // (position, M on A, B; then A alone) with appended lines and a size tolerance over two
     // faces, a size tolerance with a directed dimension, targets of all four kinds on smart
-    // points, and display instances of the FCF and of datum A in a turned WCS.
+    // points, and display instances of the FCF and of datum A in a turned WCS; the FCF's
+    // instance draws a frame line, an arc and a point and two notes (one twice), the FCF a note
+    // of its own, datum A's instance nothing.
     void make_part()
     {
         part_ = new_part("gdt.prt");
@@ -161,6 +182,7 @@ protected:
         make_size();
         make_targets(da, db);
         make_instances(da);
+        make_drawn();
     }
 
     UF_GDT_feature_s feature_over(std::vector<tag_t>& faces, char* name, int type)
@@ -323,12 +345,50 @@ protected:
         ASSERT_EQ(UF_CSYS_set_wcs(csys), 0);
         const double at[3] = {20, 0, 5}, text[3] = {20, -15, 5};
         ASSERT_EQ(UF_GDT_create_instance(UF_GDT_FCF_INSTANCE, fcf_feature_, NULL_TAG, faces_[2],
-                                         text, at, &instance),
+                                         text, at, &fcf_instance_),
                   0);
         ASSERT_EQ(UF_GDT_create_instance(UF_GDT_DATUM_INSTANCE, da, NULL_TAG, faces_[0], text, at,
                                          &instance),
                   0);
     }
+
+    tag_t note(const char* text, double x)
+    {
+        std::string line = text;
+        char* lines[1] = {line.data()};
+        const double origin[3] = {x, 0, 5};
+        tag_t n = NULL_TAG;
+        EXPECT_EQ(UF_DRF_create_note(1, lines, origin, NX_NOTE_ORIENTATION_HORIZONTAL, &n), 0);
+        return n;
+    }
+
+    void make_drawn()
+    {
+        UF_CURVE_line_s l{{0, 0, 5}, {12, 0, 5}};
+        ASSERT_EQ(UF_CURVE_create_line(&l, &drawn_[0]), 0);
+        UF_CURVE_arc_s a;
+        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        ASSERT_EQ(UF_CSYS_create_matrix(identity, &a.matrix_tag), 0);
+        a.radius = 2;
+        a.end_angle = 1;
+        ASSERT_EQ(UF_CURVE_create_arc(&a, &drawn_[1]), 0);
+        const double at[3] = {1, 1, 5};
+        ASSERT_EQ(UF_CURVE_create_point(at, &drawn_[2]), 0);
+        drawn_[3] = note("<&70><+><$s>0.1<+>A<+><&90>", 1);
+        drawn_[4] = note("2X", 20);
+        drawn_[5] = note("FCF", 30);
+        const tag_t texts[3] = {drawn_[3], drawn_[4], drawn_[4]};
+        ASSERT_EQ(nx_set_gdt_drawn_objects(fcf_instance_, 3, drawn_, 3, texts), 0);
+        ASSERT_EQ(nx_set_gdt_drawn_objects(fcf_, 0, nullptr, 1, &drawn_[5]), 0);
+    }
+
+    // The description's drawn field of the FCF's instance and of the FCF as made.
+    std::string instance_drawn() const
+    {
+        return " drawn=" + ids({drawn_[0], drawn_[1], drawn_[2]}) + "/" +
+               ids({drawn_[3], drawn_[4], drawn_[4]}) + "\n";
+    }
+    std::string fcf_drawn() const { return " drawn=/" + id_of(drawn_[5]) + "\n"; }
 
     std::string saved()
     {
@@ -338,7 +398,9 @@ protected:
     }
 
     tag_t part_ = NULL_TAG, body_ = NULL_TAG, multiple_ = NULL_TAG;
-    tag_t fcf_feature_ = NULL_TAG, fcf_ = NULL_TAG;
+    tag_t fcf_feature_ = NULL_TAG, fcf_ = NULL_TAG, fcf_instance_ = NULL_TAG;
+    // The line, arc and point, the frame's note, a second note and the FCF's own note.
+    tag_t drawn_[6] = {};
     std::vector<tag_t> faces_;
     UF_GDT_name_s name_;
     char blank_[2] = " ";
@@ -371,6 +433,10 @@ TEST_F(Nx_Gdt_Records, EveryObjectComesBackInAnotherProcess)
     EXPECT_NE(expected.find("kind=7"), std::string::npos) << expected;
     EXPECT_NE(expected.find("(30.5,2,0)"), std::string::npos) << expected;
     EXPECT_NE(expected.find("wcs=0,1,0,-1,0,0,0,0,1/1,2,3.25"), std::string::npos) << expected;
+    EXPECT_NE(expected.find(instance_drawn()), std::string::npos) << expected;
+    EXPECT_NE(expected.find(fcf_drawn()), std::string::npos) << expected;
+    EXPECT_NE(expected.find("wcs=0,1,0,-1,0,0,0,0,1/1,2,3.25 drawn=/\n"), std::string::npos)
+        << expected;
     ASSERT_EQ(UF_PART_save(), 0);
     ASSERT_EQ(UF_PART_close(part_, 1, 1), 0);
     EXPECT_EQ(
@@ -402,6 +468,10 @@ std::string value_of(const std::string& line, const std::string& key)
 TEST_F(Nx_Gdt_Records, DamagedRecordsRefuseTheFileWithTheirLine)
 {
     make_part();
+    // Ids of what the displays draw, asked while the part is open.
+    const std::string instance_id = id_of(fcf_instance_), fcf_id = id_of(fcf_);
+    const std::string line_id = id_of(drawn_[0]), note_id = id_of(drawn_[3]);
+    const std::string own_id = id_of(drawn_[5]);
     const std::string good = saved();
     const std::string feature = line_of(good, "gdt_feature id=");
     const std::string frame = line_of(good, "gdt_frame ");
@@ -413,9 +483,12 @@ TEST_F(Nx_Gdt_Records, DamagedRecordsRefuseTheFileWithTheirLine)
     const std::string directed = line_of(good, "gdt_directed ");
     const std::string text = line_of(good, "gdt_text ");
     const std::string directed_size = line_of(good, "gdt_size of=" + value_of(directed, "of"));
+    const std::string drawn = line_of(good, "gdt_drawn of=@" + instance_id + " ");
+    const std::string fcf_drawn = line_of(good, "gdt_drawn of=@" + fcf_id + " ");
+    const std::string shown = line_of(good, "gdt_instance id=" + instance_id + " ");
     ASSERT_FALSE(feature.empty() || frame.empty() || fcf.empty() || target.empty() ||
                  point.empty() || instance.empty() || size.empty() || directed.empty() ||
-                 text.empty())
+                 text.empty() || drawn.empty() || fcf_drawn.empty() || shown.empty())
         << good;
     const std::string face = value_of(feature, "faces");
     const std::string scalar =
@@ -423,11 +496,24 @@ TEST_F(Nx_Gdt_Records, DamagedRecordsRefuseTheFileWithTheirLine)
     auto in = [&](const std::string& line, const std::string& what, const std::string& with) {
         return replaced(good, line, replaced(line, what, with));
     };
+    std::string overlong = "curves=" + line_id;
+    for (int k = 0; k < NX_GDT_DRAWN_MAX; ++k) overlong += "," + line_id;
     struct Case {
         std::string text;
         const char* reason;
     };
     const Case cases[] = {
+        {in(drawn, "curves=" + line_id, "curves=" + face), "names nothing a display draws"},
+        {in(drawn, "texts=" + note_id, "texts=" + instance_id), "names nothing a display draws"},
+        {in(drawn, "curves=", "curves=999999,"), "names nothing a display draws"},
+        {in(drawn, "curves=", "curves=-3,"), "a bad or overlong list of what a display draws"},
+        {in(drawn, "curves=" + line_id, overlong),
+         "a bad or overlong list of what a display draws"},
+        {in(drawn, "of=@" + instance_id, "of=@" + face), "names no display instance or FCF"},
+        {in(fcf_drawn, "texts=" + own_id, "texts="), "a gdt_drawn drawing nothing"},
+        {replaced(good, drawn, drawn + "\n" + drawn), "a second gdt_drawn"},
+        {replaced(replaced(good, drawn + "\n", ""), shown, drawn + "\n" + shown),
+         "names no object"},
         {in(feature, "faces=" + face, "faces=" + scalar), "names no face of the tolerance feature"},
         {in(feature, "faces=" + face, "faces=" + face + "," + face), "a face twice"},
         {in(feature, "faces=" + face, "faces=999999"), "names no face"},
@@ -501,6 +587,11 @@ TEST_F(Nx_Gdt_Records, DamagedRecordsRefuseTheFileWithTheirLine)
         EXPECT_NE(message.find(k.reason), std::string::npos) << message;
         EXPECT_NE(message.find("bad.prt: line "), std::string::npos) << message;
     }
+    // A drawn object checked once every object is read is told at the gdt_drawn line.
+    const std::string late = in(drawn, "curves=" + line_id, "curves=" + face);
+    const size_t at = late.find(replaced(drawn, "curves=" + line_id, "curves=" + face));
+    const long line = 1 + std::count(late.begin(), late.begin() + static_cast<long>(at), '\n');
+    record_edits::expect_refused(late, "bad.prt: line " + std::to_string(line) + ": ");
     tag_t part = NULL_TAG;
     std::string message;
     ASSERT_EQ(nx_load_part_text(good.data(), good.size(), "good.prt", &part, &message), 0)
@@ -524,6 +615,15 @@ TEST_F(Nx_Gdt_Records, TheFuzzSeedsLoadOrFailWithTheirLine)
               NX_status_file_damaged);
     EXPECT_EQ(other, NULL_TAG);
     EXPECT_NE(message.find("bad frame values"), std::string::npos) << message;
+    // What the FCF's instance and the FCF draw.
+    const std::string drawn = quillon_test::read_all(dir + "gdt_drawn.prt");
+    ASSERT_EQ(nx_load_part_text(drawn.data(), drawn.size(), "drawn.prt", &part, &message), 0)
+        << message;
+    const std::string described = describe(part);
+    EXPECT_NE(described.find(" drawn=43,45,46/47,48,48\n"), std::string::npos) << described;
+    EXPECT_NE(described.find(" drawn=/49\n"), std::string::npos) << described;
+    record_edits::expect_refused(quillon_test::read_all(dir + "gdt_drawn_bad_kind.prt"),
+                                 "line 88: @3 names nothing a display draws");
 }
 
 TEST_F(Nx_Gdt_Records, WhatHangsOnAnObjectGoneIsLeftOutAndThePartStillOpens)
@@ -552,6 +652,61 @@ TEST_F(Nx_Gdt_Records, WhatHangsOnAnObjectGoneIsLeftOutAndThePartStillOpens)
     EXPECT_NE(seen.find("kind=1 "), std::string::npos) << seen;
     EXPECT_NE(seen.find(";absent:)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("types=4 name=\"A-B\""), std::string::npos) << seen;
+}
+
+TEST_F(Nx_Gdt_Records, WhatADisplayDrawsIsOfItsKindsAndLosesWhatIsGoneBeforeTheSave)
+{
+    make_part();
+    // Only points, curves, drafting objects and dimensions are drawn; a refused list changes
+    // nothing.
+    EXPECT_EQ(nx_set_gdt_drawn_objects(fcf_instance_, 1, &faces_[0], 0, nullptr),
+              NX_status_wrong_type);
+    EXPECT_EQ(nx_set_gdt_drawn_objects(fcf_instance_, 0, nullptr, 1, &fcf_feature_),
+              NX_status_wrong_type);
+    EXPECT_EQ(nx_set_gdt_drawn_objects(fcf_, 1, &body_, 0, nullptr), NX_status_wrong_type);
+    std::ostringstream before;
+    describe_drawn(before, fcf_instance_);
+    EXPECT_EQ(before.str() + "\n", instance_drawn());
+    // The frame line and the FCF's only note go: the instance keeps the rest, the FCF draws
+    // nothing and has no record.
+    const std::string own = id_of(drawn_[5]);
+    ASSERT_EQ(UF_OBJ_delete_object(drawn_[0]), 0);
+    ASSERT_EQ(UF_OBJ_delete_object(drawn_[5]), 0);
+    const std::string text = saved();
+    EXPECT_EQ(line_of(text, "gdt_drawn of=@" + id_of(fcf_) + " "), "") << text;
+    tag_t part = NULL_TAG;
+    std::string message;
+    ASSERT_EQ(nx_load_part_text(text.data(), text.size(), "gone.prt", &part, &message), 0)
+        << message;
+    // The loaded instance draws the arc and the point, the frame's note and the second one twice.
+    tag_t shown = NULL_TAG, fcf = NULL_TAG;
+    for (int type : {UF_gdt_instance_type, UF_gdt_type})
+        for (tag_t o = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o;) {
+            int t = 0, subtype = 0;
+            UF_OBJ_ask_type_and_subtype(o, &t, &subtype);
+            if (subtype == NX_GDT_INSTANCE_FCF_SUBTYPE && t == UF_gdt_instance_type) shown = o;
+            if (subtype == NX_gdt_fcf_subtype && t == UF_gdt_type) fcf = o;
+        }
+    ASSERT_NE(shown, NULL_TAG);
+    ASSERT_NE(fcf, NULL_TAG);
+    int curves = 0, texts = 0;
+    tag_t *curve_tags = nullptr, *text_tags = nullptr;
+    ASSERT_EQ(UF_GDT_ask_tags(shown, &curves, &curve_tags, &texts, &text_tags), 0);
+    std::vector<int> types;
+    for (int k = 0; k < curves; ++k) {
+        int t = 0, subtype = 0;
+        UF_OBJ_ask_type_and_subtype(curve_tags[k], &t, &subtype);
+        types.push_back(t);
+    }
+    EXPECT_EQ(types, (std::vector<int>{UF_circle_type, UF_point_type}));
+    ASSERT_EQ(texts, 3);
+    EXPECT_NE(text_tags[0], text_tags[1]);
+    EXPECT_EQ(text_tags[1], text_tags[2]);
+    UF_free(curve_tags);
+    UF_free(text_tags);
+    std::ostringstream own_drawn;
+    describe_drawn(own_drawn, fcf);
+    EXPECT_EQ(own_drawn.str(), " drawn=/") << own;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // A datum with a point target end to end, each step its own process: datum A on the top face of
-// a block with a point target, and a frame on another face naming A, made with the stand-in's
-// GD&T calls and saved; another process reads the saved part with read_ug_part and read_gdt.
-// The datum feature (11) lists its target A1 (5207) whose point lies where it was made; the
-// frame's record refers to the datum and carries its texts.
+// a block with a point target and a display instance that draws nothing, and a frame on another
+// face naming A whose display instance draws a note holding the frame's text in NX's control
+// codes, made with the stand-in's GD&T calls and saved; another process reads the saved part with
+// read_ug_part and read_gdt. The datum feature (11) lists its target A1 (5207) whose point lies
+// where it was made and has its label as its text; the frame's record refers to the datum and
+// carries the frame's cells as sub-texts, each framed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,8 +20,10 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/relations.h"
+#include "gco/store/tables/drafting_codes.h"
 #include "platform/nx/nx_uf_gdt.h"
 #include "platform/nx/nx_uf_modl.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_reading.h"
 #include "tests/addin/options/addin_test_support.h"
 #include "tests/nx/read/driver/read_driver_fixture.h"
@@ -60,16 +64,19 @@ std::string target_points(const GCO_Block& b, const GCO_Dimension2* d)
     return text.str();
 }
 
+// Every sub-text's codes as " [c c ...]", with "|f<type>" when it is framed.
 std::string texts_of(const GCO_Dimension2* d)
 {
     std::ostringstream text;
     for (int t = 0; d->text != nullptr && t < d->ntext; ++t) {
         if (d->text[t] == nullptr) continue;
         for (int s = 0; s < d->text[t]->nstxt; ++s) {
-            const GCO_Char_String* str = d->text[t]->stxt[s]->string;
+            const GCO_Dim2_Subtext* sub = d->text[t]->stxt[s];
+            const GCO_Char_String* str = sub->string;
             text << " [";
             for (int c = 0; str != nullptr && c < str->nchars; ++c)
                 text << (c ? " " : "") << str->gco_chars[c];
+            if (sub->frame != nullptr) text << "|f" << sub->frame->type;
             text << "]";
         }
     }
@@ -95,6 +102,8 @@ std::string describe(GCO_Block* block)
             if (r->entries[k].code == REL_DATUM_TARGET || r->entries[k].code == REL_DATUM_REFERENCE)
                 text << " " << r->entries[k].code << ":" << name_of(block, r->entries[k].value);
         text << "\n";
+        if (d->dim_type == DIM2_DATUM_FEATURE)
+            text << "datum texts " << name_of(block, id) << texts_of(d) << "\n";
     }
     return text.str();
 }
@@ -187,6 +196,21 @@ TEST_F(Gdt_Datum_End_To_End, DatumWithAPointTargetAndAFrameNamingItReadBack)
         fcf.frames = &frame;
         tag_t gdt = NULL_TAG, fcf_tag = NULL_TAG;
         ASSERT_EQ(UF_GDT_create_fcf(&f, &fcf, &gdt, &fcf_tag), 0);
+
+        // The frame's display draws its text as a note; the datum's draws nothing.
+        const double text_at[3] = {10, -8, 10}, attach_at[3] = {10, 0, 10};
+        tag_t shown = NULL_TAG, datum_shown = NULL_TAG;
+        ASSERT_EQ(UF_GDT_create_instance(UF_GDT_FCF_INSTANCE, gdt, NULL_TAG, faces[1], text_at,
+                                         attach_at, &shown),
+                  0);
+        ASSERT_EQ(UF_GDT_create_instance(UF_GDT_DATUM_INSTANCE, datum, NULL_TAG, faces[0], text_at,
+                                         attach_at, &datum_shown),
+                  0);
+        char frame_text[] = "<&70><+><$s>0.1<+>A<+><&90>";
+        char* lines[1] = {frame_text};
+        tag_t note = NULL_TAG;
+        ASSERT_EQ(UF_DRF_create_note(1, lines, text_at, NX_NOTE_ORIENTATION_HORIZONTAL, &note), 0);
+        ASSERT_EQ(nx_set_gdt_drawn_objects(shown, 0, nullptr, 1, &note), 0);
     });
     const std::string seen =
         child_suite::run_child_suite("Gdt_Datum_End_To_End_Child", PART_VARIABLE,
@@ -201,6 +225,14 @@ TEST_F(Gdt_Datum_End_To_End, DatumWithAPointTargetAndAFrameNamingItReadBack)
     EXPECT_NE(described.find("gdt"), std::string::npos) << seen;
     EXPECT_NE(described.find(" " + std::to_string(REL_DATUM_REFERENCE) + ":A"), std::string::npos)
         << seen;
+    // The frame's two cells: the all-around symbol (130) and "0.1", then the datum "A", each in a
+    // rectangular frame; the empty cell after the last separator makes none.
+    std::ostringstream frame;
+    frame << "gdt [130 48 46 49|f" << TEXT_FRAME_RECTANGULAR << "] [65|f" << TEXT_FRAME_RECTANGULAR
+          << "] " << REL_DATUM_REFERENCE << ":A\n";
+    EXPECT_NE(described.find(frame.str()), std::string::npos) << seen;
+    // The datum's display drew no text: its label is its text.
+    EXPECT_NE(described.find("datum texts A [65]\n"), std::string::npos) << seen;
 }
 
 } // namespace
