@@ -526,9 +526,7 @@ int nx_set_gdt_drawn_objects(tag_t object, int curve_count, const tag_t* curves,
         for (int k = 0; k < count; ++k) {
             const Object* d = alive_object(store(), tags[k]);
             if (d == nullptr) return NX_status_bad_tag;
-            if (!traceable_type(d->type) && d->type != UF_drafting_entity_type &&
-                d->type != UF_dimension_type)
-                return NX_status_wrong_type;
+            if (!drawable_type(d->type)) return NX_status_wrong_type;
         }
         return 0;
     };

@@ -261,6 +261,11 @@ bool traceable_type(int type)
            type == UF_conic_type || type == UF_spline_type;
 }
 
+bool drawable_type(int type)
+{
+    return traceable_type(type) || type == UF_drafting_entity_type || type == UF_dimension_type;
+}
+
 bool expression_buffer_text(const char (&buffer)[NX_EXPRESSION_TEXT_SIZE], std::string* text)
 {
     const void* end = std::memchr(buffer, '\0', sizeof buffer);

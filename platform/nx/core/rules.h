@@ -82,6 +82,9 @@ bool valid_pattern_parameters(const double values[NX_PATTERN_PARAMETER_COUNT]);
 bool valid_pmi_object(int type, int subtype);
 // Whether a trace line can show an object of the type: a point, line, arc, conic or spline.
 bool traceable_type(int type);
+// Whether a GD&T display instance or FCF can draw an object of the type: a point or curve, a
+// drafting object or a dimension.
+bool drawable_type(int type);
 // A text of NX's fixed expression buffer (the edge blend data's): ended within it, else false
 // (never read past its end).
 bool expression_buffer_text(const char (&buffer)[NX_EXPRESSION_TEXT_SIZE], std::string* text);

@@ -572,13 +572,6 @@ bool instance_valid(Check& c, const Object& o, const std::map<tag_t, size_t>& fc
     return true;
 }
 
-// The objects of this part a display draws: points and curves, drafting objects, dimensions.
-bool drawable(const Object& o)
-{
-    return traceable_type(o.type) || o.type == UF_drafting_entity_type ||
-           o.type == UF_dimension_type;
-}
-
 // What an instance or FCF draws names drawable objects (never itself, which is none); a fault is
 // told at its gdt_drawn line.
 bool drawn_valid(Check& c, const Object& o)
@@ -586,7 +579,7 @@ bool drawn_valid(Check& c, const Object& o)
     for (const std::vector<tag_t>* list : {&o.gdt.drawn_curves, &o.gdt.drawn_texts})
         for (tag_t id : *list) {
             const Object* d = loaded(c, id);
-            if (d != nullptr && drawable(*d)) continue;
+            if (d != nullptr && drawable_type(d->type)) continue;
             c.line = c.drawn_lines[o.id];
             return fail(c, reference_text(id) + " names nothing a display draws");
         }
