@@ -85,7 +85,7 @@ bool fill_string(GCO_Char_String* s, const int32_t* codes, int n)
     int32_t* units = static_cast<int32_t*>(gco_calloc(static_cast<size_t>(n) + 1, sizeof(int32_t)));
     if (units == nullptr) return false;
     if (n > 0) std::memcpy(units, codes, static_cast<size_t>(n) * sizeof(int32_t));
-    std::free(s->gco_chars);
+    gco_free(s->gco_chars);
     s->gco_chars = units;
     s->nchars = n;
     return true;
@@ -128,14 +128,14 @@ bool set_values(GCO_Dimension2* d, int n, const double* values)
     double* lo = static_cast<double*>(gco_calloc(static_cast<size_t>(n), sizeof(double)));
     double* hi = static_cast<double*>(gco_calloc(static_cast<size_t>(n), sizeof(double)));
     if (v == nullptr || lo == nullptr || hi == nullptr) {
-        std::free(v), std::free(lo), std::free(hi);
+        gco_free(v), gco_free(lo), gco_free(hi);
         return false;
     }
     if (values != nullptr) std::memcpy(v, values, static_cast<size_t>(n) * sizeof(double));
     double** arrays[] = {&d->value, &d->lower_tol_value, &d->upper_tol_value,
                          &d->dual_lower_tol_value, &d->dual_upper_tol_value};
     for (double** a : arrays) {
-        std::free(*a);
+        gco_free(*a);
         *a = nullptr;
     }
     d->value = v, d->lower_tol_value = lo, d->upper_tol_value = hi;
@@ -228,13 +228,13 @@ bool fill_size_symbol(GCO_Dimension2* d, int code)
     int32_t symbol = gdt_code_to_gco_char(code);
     if (s == nullptr || list == nullptr || !fill_string(s->string, &symbol, 1)) {
         free_dim2_subtext(&s);
-        std::free(list);
+        gco_free(list);
         // The block is not counted: one made here would be left behind.
         if (made_block) free_dimension2_text(&d->text[0]);
         return false;
     }
     for (int k = 0; b->stxt != nullptr && k < b->nstxt; ++k) free_dim2_subtext(&b->stxt[k]);
-    std::free(b->stxt);
+    gco_free(b->stxt);
     list[0] = s;
     b->stxt = list;
     b->nstxt = 1;
@@ -395,8 +395,8 @@ bool add_target_points(GCO_Block* block, int* next, int kind, const Vec3& p1, co
         slot.tg_id = -1;
         if (made) *datums[k] = GCO_Dim2_Datum{id, 0, DATUM_POINT, DATUM_NO_POINT};
     }
-    for (int k = 0; d->datum != nullptr && k < d->ndatum; ++k) std::free(d->datum[k]);
-    std::free(d->datum);
+    for (int k = 0; d->datum != nullptr && k < d->ndatum; ++k) gco_free(d->datum[k]);
+    gco_free(d->datum);
     d->datum = datums;
     d->ndatum = n;
     return made;

@@ -287,6 +287,30 @@ TEST(GdtBuilders, DatumTargetOnARenderedAnnotationTakesOnlyValues)
     EXPECT_EQ(next, id + 2);
 }
 
+// A record read from a store whose arrays are slab objects: the target's values and datums replace
+// them through the store's release (free() of a slab object is a fault the sanitizer reports).
+TEST(GdtBuilders, DatumTargetOverSlabArraysReleasesThemThroughTheStore)
+{
+    const bool slabs = gco_use_slabs(true);
+    Model m;
+    GCO_Dimension2* shown = create_dimension2(-1);
+    shown->nvals = 1;
+    shown->value = static_cast<double*>(gco_slab_calloc(1, sizeof(double)));
+    shown->lower_tol_value = static_cast<double*>(gco_slab_calloc(1, sizeof(double)));
+    shown->upper_tol_value = static_cast<double*>(gco_slab_calloc(1, sizeof(double)));
+    const int id = m.add(GCO_DIMENSION2, shown);
+    int next = id;
+    const double sizes[2] = {6, 2};
+    EXPECT_EQ(
+        create_datum_target_dim2(&m.block, &next, TARGET_CIRCLE, "C", sizes, Vec3{1, 2, 3}, Vec3{}),
+        id);
+    EXPECT_EQ(shown->nvals, 2);
+    EXPECT_EQ(shown->value[0], 6.0);
+    EXPECT_EQ(shown->value[1], 2.0);
+    EXPECT_EQ(shown->ndatum, 1);
+    gco_use_slabs(slabs);
+}
+
 TEST(GdtBuilders, DatumFeatureOnFacesWithTargets)
 {
     Model m;
