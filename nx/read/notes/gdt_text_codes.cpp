@@ -16,6 +16,7 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/memory/store_memory.h"
 #include "gco/store/tables/drafting_codes.h"
+#include "nx/read/pmi/annotation_text.h"
 #include "runtime/messages.h"
 
 namespace {
@@ -191,18 +192,6 @@ void new_segment(Parse& p)
     if (!p.empty) new_subtext(p);
 }
 
-GCO_Text_Frame* new_frame(int type, int colour)
-{
-    auto* f = static_cast<GCO_Text_Frame*>(gco_calloc(1, sizeof(GCO_Text_Frame)));
-    if (f == nullptr) return nullptr;
-    f->type = type;
-    f->length = f->height = f->end_size = -1.0;
-    f->colour = f->int_colour = colour;
-    f->line_font = LINE_FONT_SOLID;
-    f->line_density = LINE_DENSITY_NORMAL;
-    return f;
-}
-
 GCO_Text_Score* new_score(int type, int colour)
 {
     auto* s = static_cast<GCO_Text_Score*>(gco_calloc(1, sizeof(GCO_Text_Score)));
@@ -224,7 +213,7 @@ void frame_cell(Parse& p)
     if (p.failed || p.frame_open) return; // an open frame: the copy is the next cell
     GCO_Dim2_Subtext* s = cur(p);
     int type = p.frame_kind == FRAME_KIND_COMPOSITE ? TEXT_FRAME_COMPOSITE : TEXT_FRAME_RECTANGULAR;
-    GCO_Text_Frame* f = new_frame(type, s->params.colour);
+    GCO_Text_Frame* f = new_dim2_text_frame(type, s->params.colour);
     if (f == nullptr) {
         p.failed = true;
         return;

@@ -90,23 +90,6 @@ GCO_Dim2_Subtext* append_subtext(Gco_char_block2* b)
     return s;
 }
 
-// The line's bytes as signed character codes, in the attribute text's style; false when memory
-// runs out (the sub-text then keeps no characters).
-bool fill_line(GCO_Dim2_Subtext* s, std::string_view line, double height)
-{
-    auto* codes = static_cast<int32_t*>(gco_calloc(line.size() + 1, sizeof(int32_t)));
-    if (codes == nullptr) return false;
-    for (size_t i = 0; i < line.size(); ++i) codes[i] = static_cast<signed char>(line[i]);
-    gco_free(s->string->gco_chars);
-    s->string->gco_chars = codes;
-    s->string->nchars = static_cast<int32_t>(line.size());
-    s->params.height = height;
-    s->params.width = height;
-    s->params.line_spacing = 1.0;
-    s->params.inter_char_spacing = 1.0;
-    return true;
-}
-
 // The text that one builder call makes, and whether memory held out while it was made.
 struct Attr_Text {
     Gco_char_block2* block = nullptr;
@@ -125,7 +108,7 @@ void add_line(Attr_Text* t, std::string_view line)
     }
     t->block->nlines += 1;
     s->nline = t->block->nlines;
-    if (!fill_line(s, line, t->height)) t->lost = true;
+    if (!fill_attribute_line(s, line, t->height)) t->lost = true;
 }
 
 // The height asked, then the new text appended: every builder's start.
@@ -376,7 +359,7 @@ int put_balloon_line(GCO_Dimension2* d, const UF_PD_product_attribute_s* a)
     if (line.empty()) return 0;
     print_debug_message("INFO :      Pos %d, string = '%s'\n", POS_BALLOON_TEXT, line.c_str());
     s->nline = 1;
-    return fill_line(s, line, t.height) ? 0 : no_memory();
+    return fill_attribute_line(s, line, t.height) ? 0 : no_memory();
 }
 
 // The characters of the control code's literal, as a view into text (empty: none).
@@ -496,4 +479,19 @@ Gco_char_block2* append_simple_text(GCO_Dimension2* d)
     list[n] = b;
     d->ntext = static_cast<int32_t>(n + 1);
     return b;
+}
+
+bool fill_attribute_line(GCO_Dim2_Subtext* s, std::string_view line, double height)
+{
+    auto* codes = static_cast<int32_t*>(gco_calloc(line.size() + 1, sizeof(int32_t)));
+    if (codes == nullptr) return false;
+    for (size_t i = 0; i < line.size(); ++i) codes[i] = static_cast<signed char>(line[i]);
+    gco_free(s->string->gco_chars);
+    s->string->gco_chars = codes;
+    s->string->nchars = static_cast<int32_t>(line.size());
+    s->params.height = height;
+    s->params.width = height;
+    s->params.line_spacing = 1.0;
+    s->params.inter_char_spacing = 1.0;
+    return true;
 }

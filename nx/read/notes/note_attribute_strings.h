@@ -10,8 +10,11 @@
 // status then says texts were lost). Lines, titles and side texts of any length are kept whole.
 #pragma once
 
+#include <string_view>
+
 struct GCO_Dimension2;
 struct Gco_char_block2;
+struct GCO_Dim2_Subtext;
 struct UF_PD_product_attribute_s;
 
 // Enterprise identification: each string of value data 0 to 3 its own line.
@@ -53,3 +56,7 @@ char* get_control_code_text(const char* text);
 // A new simple text (no lines yet) behind the record's texts: the text, or null when memory runs
 // out (the record as it was: ntext counts only texts built).
 Gco_char_block2* append_simple_text(GCO_Dimension2* record);
+
+// The line's bytes as the sub-text's signed character codes, in the attribute texts' style (height
+// and width the height, spacings 1.0); false when memory runs out (the sub-text as it was).
+bool fill_attribute_line(GCO_Dim2_Subtext* subtext, std::string_view line, double height);

@@ -12,6 +12,7 @@
 #include "platform/nx/nx_uf_drawing_parts.h"
 
 struct GCO_Dimension2;
+struct GCO_Text_Frame;
 
 // Appends one text record (mode NX_DIM2_MODE_DIMENSION or NX_DIM2_MODE_ANNOTATION) for the annotation data entry of the drafting object tag: the lines
 // are strings[0 .. line_count - 1], or, with strings null, lines 1 .. line_count of the entry
@@ -42,3 +43,7 @@ void add_literal_char(std::string* literal, int code);
 // NX's status; -1 (value untouched) for a code too short, of another form, without digits or
 // with tag 0.
 int get_attr_text_value(const char* code, std::string* value);
+
+// A new text frame of the type in the colour (inside and outline), solid and normal, its sizes
+// unset (-1.0); null when memory runs out.
+GCO_Text_Frame* new_dim2_text_frame(int type, int colour);

@@ -216,18 +216,6 @@ void amp_code(Code& c)
     print_warn_message("Warning - Unknown control character <&%ld> found in Text\n", n);
 }
 
-GCO_Text_Frame* new_frame(int type, int colour)
-{
-    auto* f = static_cast<GCO_Text_Frame*>(gco_calloc(1, sizeof(GCO_Text_Frame)));
-    if (f == nullptr) return nullptr;
-    f->type = type;
-    f->length = f->height = f->end_size = -1.0;
-    f->colour = f->int_colour = colour;
-    f->line_font = LINE_FONT_SOLID;
-    f->line_density = LINE_DENSITY_NORMAL;
-    return f;
-}
-
 // Whether the frame-less '+' closing at q sits in a "<&90><+><&90>" sequence.
 bool separator_at(const std::string& line, size_t q)
 {
@@ -248,9 +236,9 @@ void plus_code(Code& c)
     if (t.failed || t.frame_open) return;
     GCO_Dim2_Subtext* s = c.sub();
     free_text_frame(&s->frame);
-    s->frame =
-        new_frame(t.frame_mode == FRAME_COMPOSITE ? TEXT_FRAME_COMPOSITE : TEXT_FRAME_RECTANGULAR,
-                  s->params.colour);
+    s->frame = new_dim2_text_frame(t.frame_mode == FRAME_COMPOSITE ? TEXT_FRAME_COMPOSITE
+                                                                   : TEXT_FRAME_RECTANGULAR,
+                                   s->params.colour);
     if (s->frame == nullptr) t.failed = true;
     t.frame_open = true;
 }
@@ -615,4 +603,16 @@ int get_attr_text_value(const char* code, std::string* value)
     *value = text;
     if (v.type == UF_ATTR_string) UF_free(v.value.string);
     return status;
+}
+
+GCO_Text_Frame* new_dim2_text_frame(int type, int colour)
+{
+    auto* f = static_cast<GCO_Text_Frame*>(gco_calloc(1, sizeof(GCO_Text_Frame)));
+    if (f == nullptr) return nullptr;
+    f->type = type;
+    f->length = f->height = f->end_size = -1.0;
+    f->colour = f->int_colour = colour;
+    f->line_font = LINE_FONT_SOLID;
+    f->line_density = LINE_DENSITY_NORMAL;
+    return f;
 }

@@ -69,22 +69,6 @@ bool append_subtexts(Gco_char_block2* b, int count)
     return true;
 }
 
-// The line's bytes as signed character codes, in the line style; false when memory runs out.
-bool fill_line(GCO_Dim2_Subtext* s, const std::string& line, double height)
-{
-    auto* codes = static_cast<int32_t*>(gco_calloc(line.size(), sizeof(int32_t)));
-    if (codes == nullptr) return false;
-    for (size_t i = 0; i < line.size(); ++i) codes[i] = static_cast<signed char>(line[i]);
-    gco_free(s->string->gco_chars);
-    s->string->gco_chars = codes;
-    s->string->nchars = static_cast<int32_t>(line.size());
-    s->params.height = height;
-    s->params.width = height;
-    s->params.line_spacing = 1.0;
-    s->params.inter_char_spacing = 1.0;
-    return true;
-}
-
 // The next line of the text as a sub-text of its own; false when memory runs out.
 bool add_line(Gco_char_block2* b, const std::string& line, double height)
 {
@@ -92,7 +76,7 @@ bool add_line(Gco_char_block2* b, const std::string& line, double height)
     b->nlines += 1;
     GCO_Dim2_Subtext* s = b->stxt[b->nstxt - 1];
     s->nline = b->nlines;
-    return fill_line(s, line, height);
+    return fill_attribute_line(s, line, height);
 }
 
 // The strings of one value data entry (null entries read as empty).
@@ -188,7 +172,7 @@ int put_finish_text(GCO_Dimension2* d, const Finish_Lines& lines, double height)
         s->nline = 1;
         if (lines[i].empty()) continue;
         print_info_message("INFO :      Pos %d, string = '%s'\n", i, lines[i].c_str());
-        if (!fill_line(s, lines[i], height)) return no_memory("surface finish text");
+        if (!fill_attribute_line(s, lines[i], height)) return no_memory("surface finish text");
         s->nline = ++rank;
     }
     b->nlines = rank > 0 ? rank : 1;
@@ -377,7 +361,8 @@ int add_locator_designator_text_to_dim2(GCO_Dimension2* record,
         if (lines[i].empty()) continue;
         print_debug_message("INFO :      Pos %d, string = '%s'\n", i, lines[i].c_str());
         b->stxt[i]->nline = i + 1;
-        if (!fill_line(b->stxt[i], lines[i], height)) return no_memory("locator designator text");
+        if (!fill_attribute_line(b->stxt[i], lines[i], height))
+            return no_memory("locator designator text");
         b->nlines = LOCATOR_LINES;
     }
     return 0;
