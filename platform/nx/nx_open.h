@@ -253,12 +253,18 @@ class Builder {
 public:
     NXObject* Commit();
     void Destroy();
+    // The objects the last Commit made or gave, in order (none before a commit; alive ones
+    // only). Journalled, injectable.
+    std::vector<NXObject*> GetCommittedObjects();
 
 protected:
     Builder() = default;
     virtual ~Builder() = default;
     // The builder's work: 0 and the object's tag, or a status.
     virtual int CommitWork(tag_t* object) = 0;
+    // The objects a commit made, in order; the committed object alone unless a builder makes
+    // several.
+    virtual std::vector<tag_t> CommittedWork(tag_t object) { return {object}; }
 };
 
 // Curves, by the type and subtype of their object.
@@ -1654,9 +1660,122 @@ public:
     using GdtCollection<Datum>::GdtCollection;
     PmiDatumFeatureSymbolBuilder* CreatePmiDatumFeatureSymbolBuilder(Datum* datum);
 };
+// The objects a builder is to work on, in the order added (ours: alive objects only, each once).
+class SelectDisplayableObjectList {
+public:
+    void Clear();
+    // False, nothing added, for a null, deleted or already listed object.
+    bool Add(NXObject* object);
+    std::vector<NXObject*> GetObjects(); // ours, for tests: the alive ones listed
+
+private:
+    std::vector<tag_t> objects_;
+};
+// Smashing custom symbols: the one symbol listed in Symbol is valid to smash when it is an alive
+// custom symbol not scripted unsmashable (nx_set_custom_symbol_smashable). Commit makes the
+// symbol's stored components (nx_set_custom_symbol_components) real objects of the symbol's part
+// with their geometry, display and data, new tags, in the order stored, and gives them as the
+// committed objects; the symbol itself stays. An undo to a mark set before the commit takes them
+// away. Commit of an invalid builder: NXException NX_status_bad_value, nothing made. Journalled,
+// injectable.
+class SmashCustomSymbolBuilder : public Builder {
+public:
+    explicit SmashCustomSymbolBuilder(tag_t part) : part_(part) {}
+    SelectDisplayableObjectList* Symbol() { return &symbol_; }
+    bool Validate();
+
+protected:
+    int CommitWork(tag_t* object) override;
+    std::vector<tag_t> CommittedWork(tag_t object) override;
+
+private:
+    tag_t part_;
+    SelectDisplayableObjectList symbol_;
+    std::vector<tag_t> made_;
+};
 class CustomSymbolCollection {
 public:
+    explicit CustomSymbolCollection(tag_t part) : part_(part) {}
     PmiCustomSymbolBuilder* CreatePmiCustomSymbolBuilder(PmiCustomSymbol* symbol);
+    // A smash builder of the part (belongs to the session until Destroy).
+    SmashCustomSymbolBuilder* CreateSmashCustomSymbolBuilder();
+
+private:
+    tag_t part_;
+};
+// Centre lines of 3D PMI: a centre line's builder shows its settings' colour
+// (nx_set_centerline_3d), read when the builder is made; Commit changes nothing and gives the
+// centre line. Journalled, injectable.
+class PmiCenterline3d;
+class CenterlineSettingsBuilder {
+public:
+    NXColor* Color() { return &colour_; }
+
+private:
+    friend class BaseCenterline3dBuilder;
+    NXColor colour_;
+};
+class BaseCenterline3dBuilder : public Builder {
+public:
+    CenterlineSettingsBuilder* Settings();
+
+protected:
+    explicit BaseCenterline3dBuilder(tag_t centerline);
+    int CommitWork(tag_t* object) override;
+    tag_t centerline_;
+    CenterlineSettingsBuilder settings_;
+};
+class PmiCenterline3dBuilder : public BaseCenterline3dBuilder {
+public:
+    explicit PmiCenterline3dBuilder(tag_t centerline) : BaseCenterline3dBuilder(centerline) {}
+};
+// The creator takes an alive PMI centre line of the part (else NXException:
+// NX_status_null_argument for null, NX_status_bad_tag for a deleted one, NX_status_bad_value for
+// another part's).
+class CenterlineCollection {
+public:
+    explicit CenterlineCollection(tag_t part) : part_(part) {}
+    PmiCenterline3dBuilder* CreatePmiCenterline3dBuilder(PmiCenterline3d* centerline);
+
+private:
+    tag_t part_;
+};
+// Line welds: a weld symbol's builder over its builder bag (style and leaders as PmiBagBuilder's)
+// with its origin: OriginPoint the point it was placed at, Origin the selection whose GetValue
+// gives the weld's origin (the label's origin), read when the builder is made. Commit changes
+// nothing and gives the weld. Journalled, injectable.
+class SelectDisplayableObject : public SelectTaggedObject {
+public:
+    using SelectTaggedObject::SelectTaggedObject;
+};
+class OriginBuilder {
+public:
+    explicit OriginBuilder(const Point3d& origin)
+        : origin_(NULL_TAG, NULL_TAG, origin), point_(origin)
+    {}
+    Point3d OriginPoint();
+    SelectDisplayableObject* Origin();
+
+private:
+    SelectDisplayableObject origin_;
+    Point3d point_;
+};
+class LineWeldBuilder : public PmiBagBuilder {
+public:
+    explicit LineWeldBuilder(tag_t weld);
+    OriginBuilder* Origin();
+
+private:
+    std::unique_ptr<OriginBuilder> origin_;
+};
+// The creator takes an alive line weld of the part (else NXException as the centre lines').
+class WeldCollection {
+public:
+    explicit WeldCollection(tag_t part) : part_(part) {}
+    LineWeldBuilder* CreatePmiLineWeldBuilder(PmiLineWeld* weld);
+
+private:
+    tag_t part_;
 };
 // A table section's builder (cpp/table_classes.cpp): what its note's fixture gave it to show
 // (nx_create_tabular_note), read when the builder is made: the column width and row height, the
@@ -1823,6 +1942,8 @@ public:
     DatumCollection* Datums() { return &datums_; }
     FcfCollection* Fcfs() { return &fcfs_; }
     CustomSymbolCollection* CustomSymbols() { return &custom_symbols_; }
+    CenterlineCollection* Centerlines() { return &centerlines_; }
+    WeldCollection* Welds() { return &welds_; }
     TableSectionCollection* TableSections() { return &table_sections_; }
     PmiNoteBuilder* CreatePmiNoteBuilder(SimpleDraftingAid* aid);
     PmiDatumTargetBuilder* CreatePmiDatumTargetBuilder(DatumTarget* target);
@@ -1832,7 +1953,9 @@ private:
     tag_t part_;
     DatumCollection datums_{part_};
     FcfCollection fcfs_{part_};
-    CustomSymbolCollection custom_symbols_;
+    CustomSymbolCollection custom_symbols_{part_};
+    CenterlineCollection centerlines_{part_};
+    WeldCollection welds_{part_};
     TableSectionCollection table_sections_{part_};
 };
 
@@ -2080,6 +2203,12 @@ public:
 class Region : public Annotation {
 public:
     using Annotation::Annotation;
+    // Its boundary and its hatch curves in the order nx_create_pmi_region gave them (a curve
+    // deleted since is left out). NXException NX_status_bad_tag once deleted.
+    std::vector<Curve*> GetBoundaryCurves();
+    std::vector<Curve*> GetHatchCurves();
+    // The objects the region is associated with (nx_create_pmi_region's).
+    AssociatedObject* GetAssociatedObject();
 };
 // A region's builder: its kind, read when the builder is made. Commit changes nothing and gives
 // the region.
@@ -2094,6 +2223,9 @@ public:
     };
     explicit RegionBuilder(tag_t region);
     int Type() const;
+    // The origin point picked for the region (a Point of the session, no object of the part),
+    // null when none was (nx_create_pmi_region's origin_point).
+    Point* Origin();
 
 protected:
     ~RegionBuilder() override;
@@ -2316,11 +2448,49 @@ int nx_set_surface_finish(tag_t symbol, double angle_degrees, int standard);
 // NX_status_tags_exhausted; nothing is made then. Saved with the part.
 constexpr int NX_REGION_SUBTYPE_MAX = 1;
 constexpr int NX_REGION_TYPE_MAX = 4;
+// boundary and hatch: alive curves (lines, arcs, conics, splines) of the work part, each once in
+// the region; associated: alive objects of the work part; the plane (origin and orientation, rows
+// X, Y, Z orthonormal) is the region's AnnotationPlane and its origin the AnnotationOrigin
+// (has_plane false: AnnotationPlane null, AnnotationOrigin zero); has_origin_point: the builder's
+// Origin point. Anything else NX_status_bad_value.
 struct Nx_Pmi_Region_Spec {
     int subtype = 0;
     int type = 0;
+    std::vector<tag_t> boundary;
+    std::vector<tag_t> hatch;
+    std::vector<tag_t> associated;
+    bool has_plane = false;
+    NXOpen::Point3d plane_origin;
+    NXOpen::Matrix3x3 plane_orientation;
+    bool has_origin_point = false;
+    NXOpen::Point3d origin_point;
 };
 int nx_create_pmi_region(const Nx_Pmi_Region_Spec& spec, tag_t* region);
+// A spec of the subtype and kind alone (no curves, objects, plane or origin point).
+inline Nx_Pmi_Region_Spec nx_region_of_kind(int subtype, int type)
+{
+    Nx_Pmi_Region_Spec spec;
+    spec.subtype = subtype;
+    spec.type = type;
+    return spec;
+}
+// Ours, for tests and the part file: the components a custom symbol (an alive drafting aid of
+// class PmiCustomSymbol) keeps: alive lines, arcs, conics, drafting aids and sketches of its
+// part, each once, not the symbol itself nor another symbol's. They leave the part (its object
+// cycles and queries no longer give them) and are kept by the symbol, given again as new objects
+// by each smash (SmashCustomSymbolBuilder). NX_status_bad_tag, NX_status_wrong_type,
+// NX_status_bad_value; nothing changes then. Saved with the part.
+int nx_set_custom_symbol_components(tag_t symbol, const std::vector<tag_t>& components);
+// Ours, for tests and the part file: whether a smash of the symbol validates (true until set).
+// NX_status_bad_tag, NX_status_wrong_type. Saved with the part.
+int nx_set_custom_symbol_smashable(tag_t symbol, bool smashable);
+// Ours, for tests and the part file: an alive drafting aid of class PmiCenterline3d
+// (nx_set_instance_class) runs from start to end (finite, apart) in the settings' colour
+// (components within 0..1). Its information listing then holds, after its common lines,
+// "Start point" then "XC = <x>", "YC = <y>", "ZC = <z>", and "End point" with its three.
+// NX_status_bad_tag, NX_status_wrong_type, NX_status_bad_value. Saved with the part.
+int nx_set_centerline_3d(tag_t centerline, const NXOpen::Point3d& start, const NXOpen::Point3d& end,
+                         const NXOpen::NXColor::Rgb& colour);
 
 namespace NXOpen {
 namespace Annotations {

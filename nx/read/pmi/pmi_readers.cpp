@@ -27,23 +27,6 @@ int pmi_reader_not_available(const char* reader, tag_t tag)
 [[maybe_unused]] const bool created_pmi_reader_registered =
     (created_pmi_reader = RD_drafting_aid2_UG, true);
 
-int get_centerline_data(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
-{
-    return pmi_reader_not_available("get_centerline_data", tag);
-}
-int get_custom_data(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
-{
-    return pmi_reader_not_available("get_custom_data", tag);
-}
-int get_custom_data_pcurves(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
-{
-    return pmi_reader_not_available("get_custom_data_pcurves", tag);
-}
-int get_weld_data(tag_t tag, GCO_Dimension2*, GCO_Data*, int*)
-{
-    return pmi_reader_not_available("get_weld_data", tag);
-}
-
 Nx_Pmi_Readers default_pmi_readers()
 {
     return {RD_drafting_aid2_UG,     RD_drafting_aid2_stroke_UG, RD_dimension2_UG,

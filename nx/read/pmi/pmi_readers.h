@@ -118,13 +118,23 @@ int RD_GDT_stroke_info_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter)
 // only (this type = %d) - contact Veltrano\n" on the error channel) or missing slots.
 int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter);
 
-// The readers of an NX centre line, a custom symbol (as graphics or as pcurve entities in new
-// slots) and a weld symbol into the record of a drafting aid. Until they are built each stores
-// nothing, writes "ERROR : <reader> not available - NX tag %d not read\n" and sets the read
-// status, and answers -1.
+// The readers of the kinds NX keeps as curves, into the record of a drafting aid whose slot is
+// slots[*counter] (nx/read/pmi/curve_pmi/). Each answers 0, also after an NX exception (written on
+// standard output).
+// A PMI centre line: text 0 at the origin with the identity orient, its first sub-text in the
+// centre line's colour, and, when NX's information listing gives both end points, a pcurve entity
+// from start to end after the record (*counter left one past it) with a pcurve graphic (type -1).
 int get_centerline_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
+// A custom symbol smashed under an undo mark and the smash undone (the part left as it was): its
+// lettering colour on every sub-text; its lines, arcs and sketch lines as graphics in the record's
+// plane, its drafting aids stroked (moved into the plane with the orient PMI to view setting).
 int get_custom_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
+// As get_custom_data, its lines, arcs, conics and sketch curves as pcurve entities after the
+// record (*counter left naming the last slot in use, one past it when that holds an entity), and
+// its leaders drawn.
 int get_custom_data_pcurves(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
+// A line weld: its lettering colour and size on every sub-text and its leaders drawn
+// (get_pmi_leader_data2, nx/read/pmi/curve_pmi/line_welds.h).
 int get_weld_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
 
 // The entity cycle's hook after its objects: the PMI tree names of the dimension2 entities read

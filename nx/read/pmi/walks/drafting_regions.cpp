@@ -11,7 +11,7 @@
 #include "gco/store/gco_block.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/entity_types.h"
-#include "nx/read/notes/region_readers.h"
+#include "nx/read/pmi/curve_pmi/region_readers.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "platform/nx/nx_open.h"
 #include "runtime/messages.h"

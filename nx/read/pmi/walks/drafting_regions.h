@@ -11,7 +11,7 @@ struct GCO_Data;
 constexpr const char* PMI_REGION_UNDO_MARK = "Start";
 
 // The region readers by the region's kind and the PMI pcurves setting; the process's own
-// (nx/read/notes/region_readers.h) unless a test put others in.
+// (nx/read/pmi/curve_pmi/region_readers.h) unless a test put others in.
 using Pmi_Region_Reader = int (*)(tag_t tag, GCO_Data* slots, int* gco_id);
 struct Pmi_Region_Readers {
     Pmi_Region_Reader cylindrical;         // kind 3, PMI pcurves on or off

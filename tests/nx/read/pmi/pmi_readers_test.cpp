@@ -148,61 +148,6 @@ TEST_F(Nx_Pmi_Readers_Test, FailedObjectReportNamesTheObjectWholeWhenItHasAName)
     EXPECT_EQ(run_status.read_status, 0) << "the caller sets the read status";
 }
 
-// Until the PMI readers are built each answers -1, stores nothing, says so and marks the read.
-struct Interim_Case {
-    const char* name;
-    std::function<int(tag_t, GCO_Data*, int*)> call;
-};
-// A drafting aid's part reader on a record of its own: the record is given back as it came.
-int interim_on_record(int (*reader)(tag_t, GCO_Dimension2*, GCO_Data*, int*), tag_t tag,
-                      GCO_Data* slots, int* counter)
-{
-    GCO_Dimension2* record = create_dimension2(0);
-    record->dim_type = DIM2_TEXT;
-    const int rc = reader(tag, record, slots, counter);
-    EXPECT_EQ(record->dim_type, DIM2_TEXT);
-    EXPECT_EQ(record->ngraphics, 0);
-    EXPECT_EQ(record->nsymbols, 0);
-    EXPECT_EQ(record->ntext, 0);
-    free_dimension2(&record);
-    return rc;
-}
-class Nx_Pmi_Interim_Test : public Nx_Pmi_Readers_Test,
-                            public ::testing::WithParamInterface<Interim_Case> {};
-
-TEST_P(Nx_Pmi_Interim_Test, FailsStoringNothing)
-{
-    GCO_Data slots[3] = {};
-    int counter = 1;
-    const tag_t object = 77;
-    const std::string log =
-        messages([&] { EXPECT_EQ(GetParam().call(object, slots, &counter), -1); });
-    EXPECT_EQ(counter, 1);
-    for (const GCO_Data& s : slots) EXPECT_EQ(s.entity, nullptr);
-    EXPECT_TRUE(has(log, std::string("ERROR : ") + GetParam().name +
-                             " not available - NX tag 77 not read\n"))
-        << log;
-    EXPECT_EQ(run_status.read_status, 1);
-}
-// Called on a drafting aid's record, which is left as it was: nothing is added to it.
-INSTANTIATE_TEST_SUITE_P(
-    Readers, Nx_Pmi_Interim_Test,
-    ::testing::Values(Interim_Case{"get_centerline_data",
-                                   [](tag_t t, GCO_Data* s, int* c) {
-                                       return interim_on_record(get_centerline_data, t, s, c);
-                                   }},
-                      Interim_Case{"get_custom_data",
-                                   [](tag_t t, GCO_Data* s, int* c) {
-                                       return interim_on_record(get_custom_data, t, s, c);
-                                   }},
-                      Interim_Case{"get_custom_data_pcurves",
-                                   [](tag_t t, GCO_Data* s, int* c) {
-                                       return interim_on_record(get_custom_data_pcurves, t, s, c);
-                                   }},
-                      Interim_Case{"get_weld_data", [](tag_t t, GCO_Data* s, int* c) {
-                                       return interim_on_record(get_weld_data, t, s, c);
-                                   }}));
-
 TEST_F(Nx_Pmi_Readers_Test, RegionOfAnotherSubtypeIsRefusedWithItsOwnLine)
 {
     GCO_Data slots[2] = {};

@@ -44,7 +44,7 @@ protected:
     tag_t region(int subtype, int type)
     {
         tag_t t = NULL_TAG;
-        EXPECT_EQ(nx_create_pmi_region({subtype, type}, &t), 0);
+        EXPECT_EQ(nx_create_pmi_region(nx_region_of_kind(subtype, type), &t), 0);
         return t;
     }
 
@@ -88,10 +88,10 @@ TEST_F(Region_Classes_Test, TheFixtureRefusesWhatIsOutOfRangeMakingNothing)
         Nx_Pmi_Region_Spec spec;
     };
     const Refusal refusals[] = {
-        {"subtype below", {-1, 0}},
-        {"subtype above", {NX_REGION_SUBTYPE_MAX + 1, 0}},
-        {"type below", {0, -1}},
-        {"type above", {0, NX_REGION_TYPE_MAX + 1}},
+        {"subtype below", nx_region_of_kind(-1, 0)},
+        {"subtype above", nx_region_of_kind(NX_REGION_SUBTYPE_MAX + 1, 0)},
+        {"type below", nx_region_of_kind(0, -1)},
+        {"type above", nx_region_of_kind(0, NX_REGION_TYPE_MAX + 1)},
     };
     for (const Refusal& r : refusals) {
         tag_t t = 123;
@@ -156,7 +156,7 @@ TEST_F(Region_Classes_Test, CallsAreJournalledAndInjectable)
     EXPECT_EQ(b->Type(), 4);
     b->Destroy();
     tag_t again = NULL_TAG;
-    EXPECT_EQ(nx_create_pmi_region({0, 1}, &again), NX_status_not_found);
+    EXPECT_EQ(nx_create_pmi_region(nx_region_of_kind(0, 1), &again), NX_status_not_found);
     EXPECT_EQ(regions_in(UF_ASSEM_ask_work_part()), 1);
     const std::string journal = nx_journal_text();
     for (const char* line : {"NXOpen::Annotations::PmiRegionCollection::CreateRegionBuilder(",

@@ -128,8 +128,8 @@ TEST_F(NxPmiInstanceRecords, MadeObjectsReopenInAnotherProcessAsMade)
     bag.kind = NX_BUILDER_BAG_DATUM_TARGET;
     bag.index = 12;
     ASSERT_EQ(nx_set_builder_bag(target, bag), 0);
-    ASSERT_EQ(nx_create_pmi_region({0, 3}, &r1), 0);
-    ASSERT_EQ(nx_create_pmi_region({1, 0}, &r2), 0);
+    ASSERT_EQ(nx_create_pmi_region(nx_region_of_kind(0, 3), &r1), 0);
+    ASSERT_EQ(nx_create_pmi_region(nx_region_of_kind(1, 0), &r2), 0);
     Nx_Smart_Instance_Spec finish, balloon;
     finish.record.type = NX_PD_SURFACE_FINISH_TYPE;
     balloon.record.type = NX_PD_SURFACE_FINISH_TYPE + 3;

@@ -245,7 +245,7 @@ TEST_F(Tree_Names, RegionsByTheirBuildersType)
     std::vector<int> numbers, ids;
     for (int type = 0; type <= NX_REGION_TYPE_MAX; ++type) {
         tag_t region = NULL_TAG;
-        ASSERT_EQ(nx_create_pmi_region({0, type}, &region), 0);
+        ASSERT_EQ(nx_create_pmi_region(nx_region_of_kind(0, type), &region), 0);
         numbers.push_back(pmi({region}));
         ids.push_back(slot(region));
     }

@@ -1,6 +1,6 @@
 // Interims of the region readers: each reads nothing, and the run is told that the region was
 // dropped.
-#include "nx/read/notes/region_readers.h"
+#include "nx/read/pmi/curve_pmi/region_readers.h"
 
 #include "nx/read/pmi/pmi_readers.h"
 

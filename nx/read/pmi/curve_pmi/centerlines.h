@@ -1,0 +1,8 @@
+// NX PMI 3D centre lines: their end points read back from NX's information listing.
+#pragma once
+
+// The point after the first line holding section: x from the first line after it (or that line
+// itself) holding "XC", y and z from the two lines after that, each the number after the line's
+// last '='. 1 when read; 0 when the file cannot be opened, no such lines come, or one of the three
+// has no '='.
+int read_listing_point(const char* path, const char* section, double point[3]);
