@@ -42,8 +42,8 @@ int add_sketch_to_dim2(tag_t sketch, GCO_Dimension2* record);
 // with its layer, usage 'n'), *record set and *gco_id advanced: the region's display status.
 // 0, *record null, nothing stored, when the curves do not lie in one plane within 0.01 mm or no
 // plane can be formed; -1 when memory runs out or slot *gco_id lies outside the block.
-int make_planar_dim2_from_curves(tag_t region, GCO_Data* curves, int count,
-                                 GCO_Dimension2** record, GCO_Data* slots, int* gco_id);
+int make_planar_dim2_from_curves(tag_t region, GCO_Data* curves, int count, GCO_Dimension2** record,
+                                 GCO_Data* slots, int* gco_id);
 
 // --- the pcurve form (*gco_id names the last slot in use on entry and exit but where said)
 // The curve as a pcurve entity at *gco_id + 1 and a pcurve graphic (type 2) referencing it in
@@ -55,8 +55,7 @@ int add_curve_pcurves_data_to_dim2(tag_t curve, GCO_Dimension2* record, GCO_Data
 // slot named taken only when free: a slot with a header or an he_id other than -1 is in use)
 // with a pcurve graphic (type 2) referencing it. The last status; -1 without text 0 ("ERROR:
 // Can't add sketch to dim2 - no text (orient)\n").
-int add_sketch_pcurves_to_dim2(tag_t sketch, GCO_Dimension2* record, GCO_Data* slots,
-                               int* gco_id);
+int add_sketch_pcurves_to_dim2(tag_t sketch, GCO_Dimension2* record, GCO_Data* slots, int* gco_id);
 // Each segment of the polyline (count points, x y z each) as a pcurve entity from slot *gco_id
 // on, each referenced by a pcurve graphic of type -1 in the colour of the record's first graphic
 // (else text 0's first sub-text's, else 0); *gco_id ends one past the last slot stored. Fewer than
