@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "nx/write/utilities/nx_write_utilities.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr const char* NULL_DEVICE = "/dev/null";
+// What mkstemp replaces by the unique ending.
+constexpr const char* UNIQUE_ENDING = "XXXXXX";
 
 // Points the session's listing window back at the window when the listing leaves early; now()
 // does it at once, its exception passing on.
@@ -58,6 +61,22 @@ std::string value_after_key(const std::string& line, size_t key_at, size_t key_l
 
 } // namespace
 
+Exclusive_Listing_File::Exclusive_Listing_File(const std::string& folder, const char* prefix)
+{
+    const std::string name = folder + (prefix == nullptr ? "" : prefix) + UNIQUE_ENDING;
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    const int fd = mkstemp(buffer.data());
+    if (fd < 0) return;
+    close(fd);
+    path_ = buffer.data();
+}
+
+Exclusive_Listing_File::~Exclusive_Listing_File()
+{
+    if (!path_.empty()) std::remove(path_.c_str());
+}
+
 Silenced_Stdout::Silenced_Stdout()
 {
     std::fflush(stdout);
@@ -79,8 +98,8 @@ Silenced_Stdout::~Silenced_Stdout()
     close(saved_);
 }
 
-void list_objects_into_file(const std::vector<NXOpen::NXObject*>& objects,
-                            const std::string& path, const Listing_Options& options)
+void list_objects_into_file(const std::vector<NXOpen::NXObject*>& objects, const std::string& path,
+                            const Listing_Options& options)
 {
     NXOpen::Session* session = NXOpen::Session::GetSession();
     NXOpen::ListingWindow* window = session->ListingWindow();

@@ -2,8 +2,6 @@
 // listing is sent into a temporary file of our own and the points are read back from its text.
 #include "nx/read/pmi/curve_pmi/centerlines.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,47 +29,19 @@ namespace NXA = NXOpen::Annotations;
 constexpr const char* ROUTINE = "get_centerline_data";
 // The listing file's name: the temporary folder, this prefix, a unique ending.
 constexpr const char* LISTING_FILE_PREFIX = "kwtmp";
-constexpr const char* UNIQUE_ENDING = "XXXXXX";
 // The listing's sections of the two points and the key of a point's first coordinate line.
 constexpr const char* START_SECTION = "Start";
 constexpr const char* END_SECTION = "End";
 constexpr const char* X_COORDINATE_KEY = "XC";
 constexpr int LINE_POINTS = 2;
 
-// ---- the listing file
-
-// The listing file, made empty and exclusively (no other file can be taken for it, no name is
-// handed out before it exists), deleted when the holder goes, on every way out.
-class Listing_File {
-public:
-    Listing_File()
-    {
-        char dir[TEMP_DIR_BUFFER_SIZE] = {};
-        get_temp_dir(dir);
-        std::string name = std::string(dir) + LISTING_FILE_PREFIX + UNIQUE_ENDING;
-        std::vector<char> buffer(name.begin(), name.end());
-        buffer.push_back('\0');
-        const int fd = mkstemp(buffer.data());
-        if (fd < 0) {
-            print_error_message("ERROR : cannot make the centerline listing file %s\n",
-                                name.c_str());
-            return;
-        }
-        close(fd);
-        path_ = buffer.data();
-    }
-    ~Listing_File()
-    {
-        if (!path_.empty()) std::remove(path_.c_str());
-    }
-    Listing_File(const Listing_File&) = delete;
-    Listing_File& operator=(const Listing_File&) = delete;
-    // Empty when no file could be made.
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// The temporary folder, ending with its separator.
+std::string temp_folder()
+{
+    char dir[TEMP_DIR_BUFFER_SIZE] = {};
+    get_temp_dir(dir);
+    return dir;
+}
 
 // ---- reading a point back
 
@@ -163,7 +133,7 @@ void add_line(Centerline_Read* r)
 }
 
 // The steps between the builder's making and its end; NX exceptions pass on.
-void read_centerline(Centerline_Read* r, const Listing_File& listing)
+void read_centerline(Centerline_Read* r, const Exclusive_Listing_File& listing)
 {
     NXOpen::Part* part = note_display_part();
     auto* centerline = dynamic_cast<NXA::PmiCenterline3d*>(note_object(r->tag));
@@ -229,7 +199,11 @@ int get_centerline_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int*
         r.record = record;
         r.slots = slots;
         r.counter = counter;
-        const Listing_File listing;
+        const std::string folder = temp_folder();
+        const Exclusive_Listing_File listing(folder, LISTING_FILE_PREFIX);
+        if (listing.path().empty())
+            print_error_message("ERROR : cannot make the centerline listing file in %s\n",
+                                folder.c_str());
         try {
             read_centerline(&r, listing);
         } catch (const NXOpen::NXException& e) {
