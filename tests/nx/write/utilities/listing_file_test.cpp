@@ -149,6 +149,20 @@ TEST_F(Listing_File_Test, AFailedListingPassesItsExceptionOnWithTheWindowAndOutp
         EXPECT_EQ(out, "caught\n") << fault;
         window->SelectDevice(NXOpen::ListingWindow::DeviceTypeWindow, "");
     }
+    // Pointing the window back failing too on the way out: the listing's own failure is the one
+    // passed on.
+    ASSERT_EQ(nx_inject_faults("NXOpen::Information::DisplayObjectsDetails=ifail:947004@1;"
+                               "NXOpen::ListingWindow::SelectDevice=ifail:947002@2"),
+              0);
+    int code = 0;
+    try {
+        list_objects_into_file({object}, path("listing.lis"), Listing_Options{});
+    } catch (const NXOpen::NXException& e) {
+        code = e.ErrorCode();
+    }
+    nx_clear_faults();
+    EXPECT_EQ(code, 947004);
+    window->SelectDevice(NXOpen::ListingWindow::DeviceTypeWindow, "");
     // The listing failing leaves the window pointed back by the holder.
     ASSERT_EQ(nx_inject_faults("NXOpen::Information::DisplayObjectsDetails=ifail:947004@1"), 0);
     EXPECT_THROW(list_objects_into_file({object}, path("listing.lis"), Listing_Options{}),

@@ -21,6 +21,7 @@
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/drafting_codes.h"
+#include "geometry/curves/curve_eval.h"
 #include "nx/read/pmi/curve_pmi/centerlines.h"
 #include "nx/read/pmi/drafting_aid_reader.h"
 #include "nx/read/pmi/pmi_readers.h"
@@ -187,9 +188,10 @@ protected:
         tmp_ = path("tmp");
         ASSERT_EQ(mkdir(tmp_.c_str(), 0700), 0);
         setenv("KWC_TEMP_DIR", tmp_.c_str(), 1);
-        nx_reader_state.initial_capacity = 16;
+        // Free slots the reader sized: the record's, and room after it.
+        model_.block.num_ents = model_.block.max_ents;
+        nx_reader_state.initial_capacity = model_.block.max_ents;
         run_status.read_status = RUN_STATUS_OK;
-        while (model_.block.num_ents < 16) model_.add(GCO_DIMENSION2, nullptr);
     }
     void TearDown() override
     {
@@ -237,9 +239,11 @@ protected:
         int counter = kId;
         std::string log, out;
     };
-    Run read(tag_t t)
+    // The read with the record's slot at `at`.
+    Run read(tag_t t, int at = kId)
     {
         Run r;
+        r.counter = at;
         r.out = quillon_test::stdout_of([&] {
             r.log = messages(
                 [&] { r.result = get_centerline_data(t, record_, model_.slots(), &r.counter); });
@@ -278,6 +282,12 @@ TEST_F(Centerline_Read, BothPointsGiveOnePcurveLineAfterTheRecordInTheModelsOwnP
     EXPECT_EQ(r.counter, kId + 2) << "one for the record, one for the stored line";
     ASSERT_NE(model_.slot(kId + 1).header, nullptr);
     EXPECT_EQ(model_.slot(kId + 1).header->usage, 'g');
+    // The pcurve runs from the start point to the end point.
+    const double params[2] = {0, 1};
+    double ends[6] = {};
+    ASSERT_EQ(eval_curve_pts(model_.slots(), kId + 1, 2, params, 1, ends), 0);
+    const double expected[6] = {1, 2, 3, 11, 2, 3};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(ends[k], expected[k], 1e-9) << k;
     // Text 0 in the model's own plane, its first sub-text in the centre line's colour.
     const Gco_char_block2* text = record_->text[0];
     EXPECT_EQ(text->origin.x, 0);
@@ -330,23 +340,30 @@ TEST_F(Centerline_Read, WhatTheListingHoldsDecidesTheLine)
          nullptr,
          {4, 5, 6}},
     };
+    int at = kId; // each line drawn after a record of its own
     for (const auto& c : cases) {
         const tag_t t = centerline(c.with_points, c.name);
         if (record_ != nullptr) free_dimension2(&record_);
         new_record();
-        const Run r = read(t);
+        const Run r = read(t, at);
         EXPECT_EQ(r.result, 0) << c.what;
         if (c.error != nullptr) {
             EXPECT_TRUE(has(r.log, c.error)) << c.what << r.log;
             EXPECT_EQ(record_->ngraphics, 0) << c.what;
-            EXPECT_EQ(r.counter, kId) << c.what;
+            EXPECT_EQ(r.counter, at) << c.what;
             // The colour, origin and plane are the centre line's all the same.
             EXPECT_EQ(record_->text[0]->origin.x, 0) << c.what;
             EXPECT_EQ(record_->text[0]->orient.m[0][0], 1) << c.what;
         } else {
             EXPECT_FALSE(has(r.log, "ERROR")) << c.what << r.log;
             EXPECT_EQ(record_->ngraphics, 1) << c.what;
-            EXPECT_EQ(r.counter, kId + 2) << c.what;
+            EXPECT_EQ(r.counter, at + 2) << c.what;
+            const double params[2] = {0, 1};
+            double ends[6] = {};
+            EXPECT_EQ(eval_curve_pts(model_.slots(), at + 1, 2, params, 1, ends), 0) << c.what;
+            const double expected[6] = {1, 2, 3, c.end[0], c.end[1], c.end[2]};
+            for (int k = 0; k < 6; ++k) EXPECT_NEAR(ends[k], expected[k], 1e-9) << c.what << k;
+            at += 2;
         }
         EXPECT_TRUE(files_in(tmp_).empty()) << c.what;
     }
@@ -368,7 +385,7 @@ TEST_F(Centerline_Read, StandardOutputIsGivenBackItsOwnDescriptorAndLeftAloneInA
     addin_options.run.internal_mode = 1;
     free_dimension2(&record_);
     new_record();
-    const Run inside = read(t);
+    const Run inside = read(t, kId + 2); // after the first line's slot
     EXPECT_EQ(inside.out, "Information listing written\n");
     EXPECT_EQ(record_->ngraphics, 1);
     EXPECT_TRUE(files_in(tmp_).empty());
@@ -475,6 +492,47 @@ TEST_F(Centerline_Read, NoRecordIsAnErrorAndReadsNothing)
     EXPECT_EQ(journal.find("NXOpen::"), std::string::npos) << journal;
     EXPECT_EQ(counter, kId);
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+// A line that cannot be stored leaves the index at the record: no empty slot behind it.
+TEST_F(Centerline_Read, ALineWithoutRoomLeavesTheIndexAtTheRecord)
+{
+    const tag_t t = centerline();
+    new_record();
+    nx_reader_state.initial_capacity = kId + 1;
+    const Run r = read(t);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(has(r.log, "ERROR : No room in the entity block for add_polyline_pcurves_to_dim2"))
+        << r.log;
+    EXPECT_EQ(record_->ngraphics, 0);
+    EXPECT_EQ(r.counter, kId);
+    EXPECT_EQ(model_.slot(kId + 1).header, nullptr);
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+}
+
+TEST_F(Centerline_Read, ARecordWithoutTextsStillGetsItsLine)
+{
+    const tag_t t = centerline();
+    record_ = create_dimension2(0);
+    record_->dim_type = DIM2_KIND_CENTRE_LINE;
+    const Run r = read(t);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(has(r.log, "INFO : RGB text colour (1.000000 0.500000 0.000000), gco_colour = " +
+                               std::to_string(kPackedColour) + ")\n"))
+        << r.log;
+    ASSERT_EQ(record_->ngraphics, 1);
+    EXPECT_EQ(record_->graphics[0]->colour, 0) << "no sub-text gives the line a colour";
+    EXPECT_EQ(r.counter, kId + 2);
+    // A text without sub-texts is still put in the model's plane.
+    free_dimension2(&record_);
+    record_ = create_dimension2(0);
+    add_block(record_, 10, 20, 5);
+    const Run second = read(t, kId + 2);
+    EXPECT_EQ(record_->text[0]->origin.x, 0);
+    EXPECT_EQ(record_->text[0]->origin.z, 0);
+    ASSERT_EQ(record_->ngraphics, 1);
+    EXPECT_EQ(record_->graphics[0]->colour, 0);
+    EXPECT_EQ(second.counter, kId + 4);
 }
 
 TEST_F(Centerline_Read, RoutineTracesFrameTheRead)
