@@ -152,8 +152,7 @@ void add_region_set_name(GCO_Data* slots, int first, int end, const char* format
     char name[REGION_SET_NAME_SIZE];
     std::snprintf(name, sizeof name, format, first);
     for (int id = first; id < end; ++id)
-        add_named_text_attribute(slots, id, REGION_SET_ATTRIBUTE_CODE, REGION_SET_ATTRIBUTE_NAME,
-                                 name);
+        add_named_text_attribute(slots, id, ATTR_SET_NAME_CODE, ATTR_SET_NAME, name);
 }
 
 void report_region_nx_exception(const Region_Reader_Texts& texts, tag_t tag,

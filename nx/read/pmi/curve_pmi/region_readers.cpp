@@ -97,13 +97,17 @@ struct Pcurve_Read {
     int first = 0;
     int colour = REGION_NO_COLOUR;
     int result = 0;
+    bool full = false; // the block ran out: nothing more is stored
 };
 
 // The curve into the next slot (none past the block); the region's colour from the first curve
 // that has one; then the entity as a pcurve.
 bool read_curve(Pcurve_Read& r, const Region_Curve& c)
 {
-    if (!curve_pmi_slot_in_block(*r.gco_id, r.form.texts.routine)) return false;
+    if (!curve_pmi_slot_in_block(*r.gco_id, r.form.texts.routine)) {
+        r.full = true;
+        return false;
+    }
     const int id = *r.gco_id;
     r.result = add_ug_curve_entity(c.tag, r.slots, r.gco_id);
     if (*r.gco_id == id || !r.as_pcurves) return true;
@@ -197,7 +201,7 @@ void finish_pcurve_region(Pcurve_Read& r)
     const int end = *r.gco_id;
     if (end <= r.first) return;
     add_region_set_name(r.slots, r.first, end, r.form.set_name);
-    if (!curve_pmi_slot_in_block(end, r.form.texts.routine)) return;
+    if (r.full || !curve_pmi_slot_in_block(end, r.form.texts.routine)) return;
     GCO_Dimension2* record = new_pcurve_record(r.first, end - r.first, r.colour);
     if (record == nullptr) {
         print_error_message("ERROR : No memory for the record of region %d (gco id %d)\n",

@@ -11,11 +11,6 @@
 
 struct GCO_Data;
 
-// The text attribute every curve entity of a region carries, its value the region's set name
-// (the kind's prefix and the first gco id), so that the curves of one region stay together.
-constexpr int REGION_SET_ATTRIBUTE_CODE = 11001;
-constexpr const char* REGION_SET_ATTRIBUTE_NAME = "SET";
-
 // Kind 3. PMI pcurves on: the curves as pcurve entities (SET "CYLINDRICAL_REGION_<first id>",
 // usage 'g') and a dimension2 of dim_type 17 drawing them (sub_type 99 for PMI read modes 1 and
 // 3, else 0; colour the first curve's COLOUR attribute's). Off: the curves as they are with their

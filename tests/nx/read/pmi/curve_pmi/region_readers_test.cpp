@@ -11,6 +11,7 @@
 
 #include "addin/options/addin_settings.h"
 #include "gco/attributes/colour_attributes.h"
+#include "gco/attributes/named_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/drafting_records.h"
 #include "gco/store/gco_block.h"
@@ -164,9 +165,8 @@ protected:
     std::string set_name(int id)
     {
         int row = -1;
-        if (find_attribute(slots_.data(), id, REGION_SET_ATTRIBUTE_CODE, &row) != 0 || row < 0)
-            return "";
-        char* text = get_text_attribute(slots_.data(), id, REGION_SET_ATTRIBUTE_CODE);
+        if (find_attribute(slots_.data(), id, ATTR_SET_NAME_CODE, &row) != 0 || row < 0) return "";
+        char* text = get_text_attribute(slots_.data(), id, ATTR_SET_NAME_CODE);
         const std::string name = slots_[id].attributes->rows[row].name;
         const std::string value = text != nullptr ? text : "";
         gco_free(text);
@@ -333,6 +333,39 @@ TEST_F(Region_Readers, TheRecordTakesTheFirstCurveColourThatHasOne)
         EXPECT_EQ(d->text[0]->stxt[0]->params.colour, expected);
         for (int j = 0; j < d->ngraphics; ++j) EXPECT_EQ(d->graphics[j]->colour, expected) << j;
     }
+}
+
+// Without the region's display the record takes the layer of the slot before it: the last
+// curve's in the pcurve form, the caller's slot before in the planar form. With the dimension
+// diagnostics each record is dumped once built.
+TEST_F(Region_Readers, WithoutItsDisplayTheRecordTakesTheLayerBefore)
+{
+    addin_options.view.pmi_pcurves = 1;
+    addin_options.run.rddim_diags = RDDIM_DIAGS_ON;
+    const tag_t tag = square_region(NXA::RegionBuilder::TypesCylindrical);
+    ASSERT_EQ(UF_OBJ_set_layer(curves_[3], 9), 0);
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_display_properties=ifail:947002@5"), 0);
+    const Read r = read(get_cylindrical_region_data, tag);
+    nx_clear_faults();
+    ASSERT_NE(record(44), nullptr) << r.log;
+    EXPECT_EQ(slot(44).header->layer_number, 9);
+    EXPECT_NE(r.answer, 0) << "the display's status";
+    EXPECT_EQ(occurrences(r.log, "ZID DIMENSION2 OBJECT STRUCTURE"), 1) << r.log;
+
+    release_all();
+    slots_[kFirst - 1].header =
+        create_entity_header(GCO_HEADER_FULL, GCO_POINT, 7, 'm', 'y', 'y', 'n');
+    Nx_Pmi_Region_Spec spec = nx_region_of_kind(0, NXA::RegionBuilder::TypesRectangular);
+    square_curves(&spec);
+    spec.has_plane = true;
+    const tag_t flat = region(spec);
+    // The planar reader asks the region's display last, after the four lines' own.
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_display_properties=ifail:947002@1+"), 0);
+    const Read q = read(get_planar_region_data, flat);
+    nx_clear_faults();
+    ASSERT_NE(record(kFirst), nullptr) << q.log;
+    EXPECT_EQ(slot(kFirst).header->layer_number, 7);
+    EXPECT_EQ(occurrences(q.log, "ZID DIMENSION2 OBJECT STRUCTURE"), 1) << q.log;
 }
 
 // The record's sub_type by the PMI read mode: 99 (rendered) for 1 and 3, else 0, in the pcurve
@@ -665,7 +698,7 @@ TEST_F(Region_Readers, AnExceptionEndsTheReaderAndIsWritten)
             ASSERT_EQ(nx_inject_faults(nx ? "NXOpen::Annotations::Region::GetHatchCurves=ifail:"
                                             "947002@1"
                                           : "NXOpen::Annotations::Region::GetHatchCurves=text:"
-                                            "not NX's@1"),
+                                            "notNX@1"),
                       0);
             std::string journal;
             Read r;
