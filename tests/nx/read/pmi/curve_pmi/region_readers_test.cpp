@@ -46,6 +46,8 @@ protected:
         Reader_Base_Test::SetUp();
         saved_part("regions.prt");
         part_units_factor = 1.0;
+        debug_was_ = progress_log.debug_on;
+        progress_log.debug_on = 1;
         nx_reader_state.initial_capacity = kSlots;
         slots_.assign(kSlots + 4,
                       GCO_Data{GCO_ID_NONE, GCO_ID_NONE, nullptr, nullptr, nullptr, nullptr});
@@ -57,6 +59,7 @@ protected:
     void TearDown() override
     {
         release_all();
+        progress_log.debug_on = debug_was_;
         Reader_Base_Test::TearDown();
     }
     void release_all()
@@ -191,6 +194,7 @@ protected:
 
     std::vector<GCO_Data> slots_;
     std::vector<tag_t> curves_;
+    int debug_was_ = 0;
 };
 
 // Three boundary curves and a hatch curve at gco id 40, PMI pcurves on: pcurves 40 to 43 in
@@ -289,7 +293,7 @@ TEST_F(Region_Readers, ACurveThatCannotBeReadLeavesNoGap)
 {
     addin_options.view.pmi_pcurves = 1;
     const tag_t tag = square_region(NXA::RegionBuilder::TypesCylindrical);
-    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_display_properties=ifail:947002@2"), 0);
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_display_properties=ifail:947002@3"), 0);
     const Read r = read(get_cylindrical_region_data, tag);
     nx_clear_faults();
     EXPECT_EQ(r.gco_id, kFirst + 4);
@@ -344,7 +348,7 @@ TEST_F(Region_Readers, WithoutItsDisplayTheRecordTakesTheLayerBefore)
     addin_options.run.rddim_diags = RDDIM_DIAGS_ON;
     const tag_t tag = square_region(NXA::RegionBuilder::TypesCylindrical);
     ASSERT_EQ(UF_OBJ_set_layer(curves_[3], 9), 0);
-    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_display_properties=ifail:947002@5"), 0);
+    ASSERT_EQ(nx_inject_faults("UF_OBJ_ask_display_properties=ifail:947002@9"), 0);
     const Read r = read(get_cylindrical_region_data, tag);
     nx_clear_faults();
     ASSERT_NE(record(44), nullptr) << r.log;

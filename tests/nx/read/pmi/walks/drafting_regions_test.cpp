@@ -328,10 +328,14 @@ TEST_F(Drafting_Regions, TheCycleCallsItForType151)
             o.subtype = 0;
             o.layer = 1;
             o.take_it = 1;
-            const std::string log = messages([&] { read_pmi_route_ug(&read, &o); });
+            std::string journal;
+            const std::string log =
+                messages([&] { journal = journal_of([&] { read_pmi_route_ug(&read, &o); }); });
             const bool called = mode != PMI_READ_NONE;
-            // The process's planar reader logs the region's curves (none here) when called.
-            EXPECT_EQ(has(log, "INFO : there are 0 boundary curves") || !fake_reads.empty(), called)
+            // The process's planar reader asks for the region's curves (none here) when called.
+            EXPECT_EQ(has(journal, "NXOpen::Annotations::Region::GetBoundaryCurves") ||
+                          !fake_reads.empty(),
+                      called)
                 << log;
             EXPECT_EQ(counter, called && adds ? 2 : 1);
             const bool listed =
