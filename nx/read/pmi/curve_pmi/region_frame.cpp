@@ -127,24 +127,35 @@ double region_tolerance()
     return units_factor > 0 ? REGION_TOLERANCE_MM / units_factor : REGION_TOLERANCE_MM;
 }
 
-int register_region_record(tag_t region, GCO_Dimension2* record, GCO_Data* slots, int* gco_id)
+bool register_region_record(tag_t region, GCO_Dimension2* record, GCO_Data* slots, int* gco_id,
+                            int* status)
 {
     const int id = *gco_id;
     UF_OBJ_disp_props_t props;
-    const int status = report_uf_failure("UF_OBJ_ask_display_properties",
-                                         UF_OBJ_ask_display_properties(region, &props));
+    *status = report_uf_failure("UF_OBJ_ask_display_properties",
+                                UF_OBJ_ask_display_properties(region, &props));
     int layer = REGION_LAYER_UNKNOWN;
-    if (status == 0)
+    if (*status == 0)
         layer = props.layer;
     else if (id > 0 && slots[id - 1].header != nullptr)
         layer = slots[id - 1].header->layer_number;
+    GCO_Header* header =
+        create_entity_header(GCO_HEADER_FULL, GCO_DIMENSION2, layer, GCO_REALM_MODEL, DRAFT_YES,
+                             DRAFT_YES, DRAFT_USAGE_NORMAL);
+    if (header == nullptr) {
+        // Without a header the slot could be neither written nor freed: the record is lost.
+        print_error_message("ERROR : No memory for the record of region %d (gco id %d)\n",
+                            static_cast<int>(region), id);
+        run_status.read_status = RUN_STATUS_FAILED;
+        *status = -1;
+        return false;
+    }
     GCO_Data& s = slots[id];
     s.entity = record;
-    s.header = create_entity_header(GCO_HEADER_FULL, GCO_DIMENSION2, layer, GCO_REALM_MODEL,
-                                    DRAFT_YES, DRAFT_YES, DRAFT_USAGE_NORMAL);
+    s.header = header;
     s.he_id = static_cast<int32_t>(region);
     ++*gco_id;
-    return status;
+    return true;
 }
 
 void add_region_set_name(GCO_Data* slots, int first, int end, const char* format)

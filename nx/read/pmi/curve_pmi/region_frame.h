@@ -67,9 +67,11 @@ int region_record_sub_type();
 double region_tolerance();
 
 // The record into slots[*gco_id], which must lie in the block: he_id the region's tag, a header
-// with the region's layer (the slot before's when NX cannot give it) and *gco_id advanced. The
-// display properties' status.
-int register_region_record(tag_t region, GCO_Dimension2* record, GCO_Data* slots, int* gco_id);
+// with the region's layer (the slot before's when NX cannot give it) and *gco_id advanced;
+// *status the display properties' status. False, nothing stored, the record still the caller's
+// and the read status set, when memory runs out.
+bool register_region_record(tag_t region, GCO_Dimension2* record, GCO_Data* slots, int* gco_id,
+                            int* status);
 
 // The SET value (format with the first gco id) on the entities from first up to end.
 void add_region_set_name(GCO_Data* slots, int first, int end, const char* format);

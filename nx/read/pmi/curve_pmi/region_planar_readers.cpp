@@ -87,9 +87,9 @@ void register_planar_record(Planar_Read& r)
     if (r.record->ngraphics < 1) return;
     if (!curve_pmi_slot_in_block(*r.gco_id, PLANAR_TEXTS.routine)) return;
     const int id = *r.gco_id;
+    if (!register_region_record(r.tag, r.record, r.slots, r.gco_id, &r.result)) return;
     GCO_Dimension2* record = r.record;
     r.record = nullptr;
-    r.result = register_region_record(r.tag, record, r.slots, r.gco_id);
     print_info_message("INFO : PMI Planar Region NX id %d processed - gco id %d\n",
                        static_cast<int>(r.tag), id);
     if (addin_options.run.rddim_diags != 0) print_dimension2(record);

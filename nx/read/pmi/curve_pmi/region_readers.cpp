@@ -210,9 +210,12 @@ void finish_pcurve_region(Pcurve_Read& r)
         r.result = -1;
         return;
     }
+    if (!register_region_record(r.tag, record, r.slots, r.gco_id, &r.result)) {
+        free_dimension2(&record);
+        return;
+    }
     for (int id = r.first; id < end; ++id)
         if (r.slots[id].header != nullptr) r.slots[id].header->usage = DRAFT_USAGE_SERVING;
-    r.result = register_region_record(r.tag, record, r.slots, r.gco_id);
     print_info_message(r.form.closing, static_cast<int>(r.tag), end);
     if (addin_options.run.rddim_diags != 0) print_dimension2(record);
 }

@@ -109,6 +109,18 @@ protected:
         EXPECT_EQ(UF_MODL_create_spline(3, 3, knots, poles, &tag, &kf, &pf), 0);
         return tag;
     }
+    // The quarter circle of radius 1 about the origin from (1, 0, 0) to (0, 1, 0) as a rational
+    // quadratic spline: no line within 0.1 (its middle 0.29 off the chord), an arc.
+    static tag_t quarter_circle()
+    {
+        const double w = std::sqrt(0.5);
+        const double knots[6] = {0, 0, 0, 1, 1, 1};
+        const double poles[12] = {1, 0, 0, 1, w, w, 0, w, 0, 1, 0, 1};
+        tag_t tag = NULL_TAG;
+        int kf = 0, pf = 0;
+        EXPECT_EQ(UF_MODL_create_spline(3, 3, knots, poles, &tag, &kf, &pf), 0);
+        return tag;
+    }
     // An ellipse: neither a line, an arc nor a spline.
     static tag_t ellipse()
     {
@@ -137,10 +149,11 @@ protected:
         EXPECT_EQ(nx_create_pmi_region(spec, &tag), 0);
         return tag;
     }
-    tag_t square_region(int type)
+    tag_t square_region(int type, const std::vector<tag_t>& associated = {})
     {
         Nx_Pmi_Region_Spec spec = nx_region_of_kind(0, type);
         square_curves(&spec);
+        spec.associated = associated;
         curves_ = spec.boundary;
         curves_.insert(curves_.end(), spec.hatch.begin(), spec.hatch.end());
         return region(spec);
@@ -204,10 +217,13 @@ protected:
 TEST_F(Region_Readers, ACylindricalRegionBecomesPcurvesAndOneRecord)
 {
     addin_options.view.pmi_pcurves = 1;
-    const tag_t tag = square_region(NXA::RegionBuilder::TypesCylindrical);
+    const tag_t face_line = line(0, 0, 5, 1, 0, 5); // the object the region is associated with
+    const tag_t tag = square_region(NXA::RegionBuilder::TypesCylindrical, {face_line});
     const Read r = read(get_cylindrical_region_data, tag);
     EXPECT_EQ(r.answer, 0) << r.log;
     EXPECT_EQ(r.gco_id, kFirst + 5);
+    EXPECT_TRUE(has(r.log, "INFO : there are 1 associated objects \n")) << r.log;
+    EXPECT_TRUE(has(r.log, "INFO : assoc obj Tag " + std::to_string(face_line) + " \n")) << r.log;
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(type_of(kFirst + k), GCO_PCURVE);
@@ -575,15 +591,16 @@ TEST_F(Region_Readers, AnArbitraryRegionIsPlanarUnlessACurveIsFreeForm)
 {
     const struct {
         const char* what;
-        double h;
+        double h; // 0: the quarter circle
         bool planar;
-    } cases[] = {{"nearly straight", 0.05, true}, {"free-form", 1.0, false}};
+    } cases[] = {{"nearly straight", 0.05, true}, {"circular", 0, true}, {"free-form", 1.0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         release_all();
         const size_t live = gco_slab_objects();
         Nx_Pmi_Region_Spec spec = nx_region_of_kind(0, NXA::RegionBuilder::TypesArbitrary);
-        spec.boundary = {line(0, 0, 0, 2, 0, 0), line(2, 0, 0, 2, 3, 0), arch(c.h)};
+        spec.boundary = {line(0, 0, 0, 2, 0, 0), line(2, 0, 0, 2, 3, 0),
+                         c.h > 0 ? arch(c.h) : quarter_circle()};
         const tag_t tag = region(spec);
         const Read r = read(get_arbitrary_region_data, tag);
         const std::string t = std::to_string(tag);
@@ -727,6 +744,60 @@ TEST_F(Region_Readers, AnExceptionEndsTheReaderAndIsWritten)
     nx_clear_faults();
     EXPECT_EQ(r.gco_id, kFirst + 3);
     EXPECT_EQ(type_of(kFirst + 2), GCO_PCURVE);
+}
+
+// Memory running out at any point of a read: no crash or leak, and a region whose curves stay
+// without their record is told as lost (the read status set).
+TEST_F(Region_Readers, MemoryRunningOutLosesNothingSilently)
+{
+    addin_options.view.pmi_pcurves = 1;
+    const tag_t cylinder = square_region(NXA::RegionBuilder::TypesCylindrical);
+    Nx_Pmi_Region_Spec spec = nx_region_of_kind(0, NXA::RegionBuilder::TypesRectangular);
+    square_curves(&spec);
+    spec.has_plane = true;
+    const tag_t flat = region(spec);
+    spec = nx_region_of_kind(0, NXA::RegionBuilder::TypesArbitrary);
+    spec.boundary = {line(0, 0, 0, 2, 0, 0), arch(1.0)};
+    const tag_t loose = region(spec);
+    const struct {
+        Reader read;
+        tag_t tag;
+    } cases[] = {{get_cylindrical_region_data, cylinder},
+                 {get_planar_region_data, flat},
+                 {get_arbitrary_region_data, loose}};
+    for (const auto& c : cases) {
+        for (long allowed = 0; allowed < 400; ++allowed) {
+            SCOPED_TRACE(allowed);
+            release_all();
+            const size_t live = gco_slab_objects();
+            run_status.read_status = RUN_STATUS_OK;
+            gco_fail_allocations_after(allowed);
+            const Read r = read(c.read, c.tag);
+            gco_fail_allocations_after(-1);
+            bool record = false;
+            for (int id = kFirst; id < r.gco_id; ++id) record |= type_of(id) == GCO_DIMENSION2;
+            const bool loose_curves =
+                r.gco_id > kFirst && !record && c.read != get_arbitrary_region_data;
+            if (loose_curves) {
+                EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED) << r.log;
+            }
+            release_all();
+            EXPECT_EQ(gco_slab_objects(), live);
+        }
+    }
+}
+
+// Without a display part there is no region to open: NX's exception line, nothing added.
+TEST_F(Region_Readers, WithoutADisplayPartNothingIsRead)
+{
+    const tag_t tag = square_region(NXA::RegionBuilder::TypesCylindrical);
+    UF_PART_close_all();
+    const Read r = read(get_cylindrical_region_data, tag);
+    EXPECT_TRUE(has(r.out, "ERROR : Exception thown in 'get_cylindrical_region_data' for tag " +
+                               std::to_string(tag) + " Message : "))
+        << r.out;
+    EXPECT_EQ(r.gco_id, kFirst);
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 
 } // namespace
