@@ -566,6 +566,20 @@ TEST_F(Region_Readers, APlanarRegionLiesInItsAnnotationPlane)
     }
 }
 
+// A planar region without a model plane (NX gives none for one on a drawing): its lines are
+// still drawn, in the placement the plane origin's text was given.
+TEST_F(Region_Readers, APlanarRegionWithoutAPlaneKeepsItsTextPlacement)
+{
+    Nx_Pmi_Region_Spec spec = nx_region_of_kind(0, NXA::RegionBuilder::TypesCircular);
+    square_curves(&spec);
+    const Read r = read(get_planar_region_data, region(spec));
+    EXPECT_EQ(r.gco_id, kFirst + 1);
+    const GCO_Dimension2* d = record(kFirst);
+    ASSERT_NE(d, nullptr) << r.log;
+    EXPECT_EQ(d->ngraphics, 4);
+    EXPECT_FALSE(has(r.log, "plane tag is type")) << r.log;
+}
+
 // A planar region none of whose curves is a line, an arc or a spline adds nothing and keeps the
 // index; the prepared record goes.
 TEST_F(Region_Readers, APlanarRegionThatDrawsNothingIsNotStored)
