@@ -3,7 +3,8 @@
 // strokes. The baseline appends the same number of plain graphics to a fresh record after one
 // growth: the fill against it is the cost of evaluating the fill strings, which should stay a
 // constant multiple, and both should grow linearly from one factor to the next (the ratio of the
-// two sizes' times near 10).
+// two sizes' times near 10). The graphics appended one at a time show what the curve graphics
+// adders' growth costs against the one growth.
 #include <benchmark/benchmark.h>
 
 #include <numbers>
@@ -98,5 +99,27 @@ void BM_PlainGraphicsBaseline(benchmark::State& state)
     state.counters["graphics"] = count;
 }
 BENCHMARK(BM_PlainGraphicsBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same graphics appended one at a time (append_dim2_graphic, as the curve graphics adders
+// append theirs): one reallocation per graphic, left to the allocator to grow in place.
+void BM_OneByOneGraphics(benchmark::State& state)
+{
+    nx_bench::quiet_log();
+    const int count = OUTLINE + FILL_SIDES * static_cast<int>(state.range(0));
+    const Dim2_Graphic_Style style;
+    for (auto _ : state) {
+        GCO_Dimension2* d = create_dimension2(0);
+        for (int i = 0; i < count; ++i) {
+            GCO_Dim2_Graphics* g = append_dim2_graphic(d, DIM2_ROLE_SYMBOL, DIM2_GEOM_LINE, style);
+            g->dim_graphics.dim_line = {{0.0, 0.0}, {1.0, double(i)}};
+        }
+        benchmark::DoNotOptimize(d->ngraphics);
+        state.PauseTiming();
+        free_dimension2(&d);
+        state.ResumeTiming();
+    }
+    state.counters["graphics"] = count;
+}
+BENCHMARK(BM_OneByOneGraphics)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -220,8 +220,23 @@ TEST_F(Planar_Curves_Record, WithoutTheRegionsDisplayTheLayerIsTheSlotsBefore)
     EXPECT_EQ(slots()[3].header->layer_number, 33);
 }
 
-TEST_F(Planar_Curves_Record, NoRecordIsStoredPastTheBlock)
+TEST_F(Planar_Curves_Record, NoRecordIsStoredPastTheBlockOrOverASlotInUse)
 {
+    {
+        read_curves({line(0, 0, 0, 10, 0, 0), line(10, 0, 0, 10, 10, 0)});
+        slots()[5].header = create_entity_header(GCO_HEADER_FULL, GCO_POINT, 1, GCO_REALM_MODEL,
+                                                 'y', 'y', DRAFT_USAGE_NORMAL);
+        slots()[5].entity = create_point(GCO_POINT_XYZ, 0.0, 0.0, 0.0);
+        slots()[5].he_id = -5;
+        GCO_Dimension2* d = nullptr;
+        int id = 5;
+        const std::string log = messages([&] { EXPECT_EQ(make(region(), &d, &id), -1); });
+        EXPECT_EQ(d, nullptr);
+        EXPECT_EQ(id, 5);
+        EXPECT_EQ(slots()[5].header->entity_type, GCO_POINT);
+        EXPECT_TRUE(has(log, "ERROR : gco id 5 is in use - make_planar_dim2_from_curves")) << log;
+        run_status.read_status = 0;
+    }
     read_curves({line(0, 0, 0, 10, 0, 0), line(10, 0, 0, 10, 10, 0)});
     GCO_Dimension2* d = nullptr;
     int id = capacity();
