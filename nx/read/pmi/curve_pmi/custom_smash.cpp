@@ -47,18 +47,18 @@ constexpr Smash_Adders SMASH_ADDERS[] = {
     {UF_sketch_type, add_sketch_to_dim2, add_sketch_pcurves_to_dim2},
 };
 
+// The object's line, its colour asked first so that the colour lookup's own lines stand before
+// it rather than inside it.
 void log_plane_object(int k, tag_t object, int type, int subtype)
 {
-    print_debug_message("INFO : Object %d, Tag %d is type, subtype %d %d ", k,
-                        static_cast<int>(object), type, subtype);
     UF_OBJ_disp_props_t props;
     const int status = UF_OBJ_ask_display_properties(object, &props);
-    if (status != 0) {
-        if (nx_reader_environment.debug) report_uf_failure("UF_OBJ_ask_display_properties", status);
-    } else {
-        print_debug_message("colour %d (RGB colour %d)", props.color,
-                            ug_colour_to_rgb(props.color));
-    }
+    if (status != 0 && nx_reader_environment.debug)
+        report_uf_failure("UF_OBJ_ask_display_properties", status);
+    const int rgb = status == 0 ? ug_colour_to_rgb(props.color) : 0;
+    print_debug_message("INFO : Object %d, Tag %d is type, subtype %d %d ", k,
+                        static_cast<int>(object), type, subtype);
+    if (status == 0) print_debug_message("colour %d (RGB colour %d)", props.color, rgb);
     print_debug_message("\n");
 }
 
@@ -165,6 +165,17 @@ void stroke_aid(tag_t aid, GCO_Dimension2* record, const Aid_Preferences& p)
 
 } // namespace
 
+bool custom_aid_shift(const Mat3& t, const Mat3& a, const Vec3& o, Vec3* shift)
+{
+    if (matrix_equal_tol(t, a, SAME_PLANE_TOL) == 1) return false;
+    // The aid's origin read in its own plane, carried into the record's.
+    Vec3 in_aid, in_plane;
+    mat3_apply(transposed(a), o, &in_aid);
+    mat3_apply(t, in_aid, &in_plane);
+    *shift = {in_plane.x - o.x, in_plane.y - o.y, in_plane.z - o.z};
+    return true;
+}
+
 void read_smashed_drafting_aid(const Custom_Read& read, tag_t aid)
 {
     GCO_Dimension2* d = read.record;
@@ -174,18 +185,12 @@ void read_smashed_drafting_aid(const Custom_Read& read, tag_t aid)
     report_uf_failure("UF_DRF_ask_object_preferences",
                       UF_DRF_ask_object_preferences(aid, p.mpi, p.mpr, radius, diameter));
     Mat3 t, a;
-    Vec3 o;
+    Vec3 o, s;
     const bool framed = record_plane(d, &t) && aid_frame(aid, &o, &a);
-    if (!framed || !addin_options.view.orient_pmi_in_view ||
-        matrix_equal_tol(t, a, SAME_PLANE_TOL) == 1) {
+    if (!framed || !addin_options.view.orient_pmi_in_view || !custom_aid_shift(t, a, o, &s)) {
         stroke_aid(aid, d, p);
         return;
     }
-    // The aid's origin read in its own plane, carried into the record's.
-    Vec3 in_aid, in_plane;
-    mat3_apply(transposed(a), o, &in_aid);
-    mat3_apply(t, in_aid, &in_plane);
-    const Vec3 s{in_plane.x - o.x, in_plane.y - o.y, in_plane.z - o.z};
     if (read.form == Custom_Form::pcurves) {
         log_turned_aid(read, a, t);
         print_debug_message("INFO : Org shift %f %f %f\n", s.x, s.y, s.z);

@@ -2,6 +2,7 @@
 // each object the symbol's smash made into the record, by its NX type.
 #pragma once
 
+#include "maths/vecmath.h"
 #include "platform/nx/nx_tokens.h"
 
 struct GCO_Data;
@@ -37,3 +38,8 @@ void read_smashed_object(const Custom_Read& read, int k, tag_t object);
 // never move. An aid whose origin or matrix NX cannot give, or a record without text 0, is
 // stroked unmoved.
 void read_smashed_drafting_aid(const Custom_Read& read, tag_t aid);
+
+// The shift that carries the strokes of a drafting aid of matrix a (its axes as rows) and origin o
+// into the record's plane t (its axes as rows too): S = t (a' o) - o. False, *shift untouched,
+// when a lies within 0.2 of t in every element (the aid faces the plane already).
+bool custom_aid_shift(const Mat3& t, const Mat3& a, const Vec3& o, Vec3* shift);

@@ -17,6 +17,7 @@
 #include "gco/store/gco_header.h"
 #include "gco/store/tables/drafting_codes.h"
 #include "gco/store/tables/entity_types.h"
+#include "nx/read/pmi/curve_pmi/custom_smash.h"
 #include "nx/read/pmi/pmi_readers.h"
 #include "nx/read/reader_environment.h"
 #include "nx/read/reader_state.h"
@@ -159,8 +160,8 @@ protected:
         EXPECT_EQ(UF_CURVE_create_conic(&c, &t), 0);
         return t;
     }
-    // A label at origin with its leader to (0, 0, 0), in the plane of the rows m.
-    tag_t label(const double origin[3], const double m[9])
+    // A label at origin with its leader to (0, 0, 0), in the model's plane.
+    tag_t label(const double origin[3])
     {
         const char rows[1][NX_NOTE_ROW_SIZE] = {"AID"};
         const double position[3] = {0, 0, 0};
@@ -169,7 +170,6 @@ protected:
         EXPECT_EQ(UF_DRF_create_label(1, rows, origin, NX_LEADER_ATTACH_POSITION, &association,
                                       position, &t),
                   0);
-        EXPECT_EQ(UF_CSYS_edit_matrix_of_object(t, matrix(m)), 0);
         return t;
     }
     // A custom symbol of the components, lettered (1.0, 0.5, 0.0), with that many leaders.
@@ -254,7 +254,7 @@ protected:
 TEST_F(Custom_Symbols, ATagThatIsNoCustomSymbolReadsNothingAndSetsNoMark)
 {
     const double origin[3] = {1, 2, 0};
-    const tag_t plain_label = label(origin, kIdentity);
+    const tag_t plain_label = label(origin);
     for (const Form& f : FORMS) {
         for (const tag_t t : {plain_label, static_cast<tag_t>(77)}) {
             GCO_Dimension2* d = fresh_record();
@@ -360,28 +360,25 @@ TEST_F(Custom_Symbols, ASymbolWithoutLeadersStillLeavesTheRecordInTheEntrySlot)
     EXPECT_EQ(gco_id_, kEntry + 2);
 }
 
-// Without a text block, or with a first block without sub-texts, the colour goes nowhere and
-// the plane-form adders draw nothing; the read goes on and gives the part back.
+// Without a text block the colour goes nowhere and the plane-form adders draw nothing; a first
+// block without sub-texts takes no colour, yet gives the plane. The read gives the part back.
 TEST_F(Custom_Symbols, ARecordWithoutTextsTakesNoColourAndNoPlaneGraphics)
 {
     const tag_t t = symbol({line(0, 0, 10, 0), arc(5, 5, 2)});
-    struct Case {
-        int blocks, subtexts;
-    };
-    for (const Case c : {Case{0, 0}, Case{1, 0}}) {
+    for (const int blocks : {0, 1}) {
         fresh_record();
         auto* d = model_.record<GCO_Dimension2>(kEntry);
         free_dimension2(&d);
         d = create_dimension2(0);
-        for (int k = 0; k < c.blocks; ++k) add_block(d, 0, 0, 0);
+        for (int k = 0; k < blocks; ++k) add_block(d, 0, 0, 0);
         model_.slot(kEntry).entity = d;
         const Run r = run(PLANE, t, d);
         EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(d->ngraphics, 0) << r.log;
-        if (c.blocks == 0) {
-            EXPECT_TRUE(has(r.log, "ERROR: Can't add line to dim2 - no text (orient)\n")) << r.log;
-            EXPECT_TRUE(has(r.log, "ERROR: Can't add arc to dim2 - no text (orient)\n")) << r.log;
-        }
+        EXPECT_EQ(d->ngraphics, 2 * blocks) << r.log;
+        EXPECT_EQ(has(r.log, "ERROR: Can't add line to dim2 - no text (orient)\n"), blocks == 0)
+            << r.log;
+        EXPECT_EQ(has(r.log, "ERROR: Can't add arc to dim2 - no text (orient)\n"), blocks == 0)
+            << r.log;
         expect_session_given_back(r, "no text");
     }
 }
@@ -414,12 +411,18 @@ TEST_F(Custom_Symbols, AnInvalidSmashIsReportedAndThePcurveFormStillReadsTheLead
 TEST_F(Custom_Symbols, AnObjectNxCannotTypeIsPassedOver)
 {
     const tag_t t = symbol({line(0, 0, 10, 0), line(0, 1, 10, 1)});
-    GCO_Dimension2* d = record();
+    // The type query the reader makes of the first smashed object: the first after the smash's
+    // objects are taken.
+    const Run dry = run(PLANE, t, fresh_record());
+    const std::string before = dry.journal.substr(0, dry.journal.find("GetCommittedObjects"));
     const std::string fault =
-        "UF_OBJ_ask_type_and_subtype=ifail:" + std::to_string(NX_status_bad_tag) + "@1";
+        "UF_OBJ_ask_type_and_subtype=ifail:" + std::to_string(NX_status_bad_tag) + "@" +
+        std::to_string(occurrences(before, "UF_OBJ_ask_type_and_subtype") + 1);
+    GCO_Dimension2* d = fresh_record();
     ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
     const Run r = run(PLANE, t, d);
     EXPECT_TRUE(has(r.log, "ERROR : UF_OBJ_ask_type_and_subtype")) << r.log;
+    EXPECT_FALSE(has(r.log, "INFO : Object 0,")) << r.log;
     ASSERT_EQ(d->ngraphics, 1) << r.log;
     EXPECT_NEAR(d->graphics[0]->dim_graphics.dim_line.start.y, 1, kEps);
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
@@ -444,18 +447,58 @@ TEST_F(Custom_Symbols, DisplayPropertiesFailingAreReportedOnlyWithDebug)
 
 // ---- smashed drafting aids
 
-// A symbol of a line and a label in the plane of the rows aid; the graphics of a read of it
-// in a record in the plane of the rows plane.
+// The shift of an aid's strokes: S = T (A' O) - O, none when A is within 0.2 of T everywhere.
+struct Shift_Case {
+    const char* name;
+    const double* plane; // T, rows
+    const double* aid;   // A, rows
+    bool moved;
+    double sx, sy;
+};
+constexpr double kNear[9] = {0.995004165, 0.099833417, 0, -0.099833417, 0.995004165, 0, 0, 0, 1};
+const Shift_Case SHIFTS[] = {
+    // O = (10, 20, 0): A' O = (-20, 10, 0) in the model's plane.
+    {"aid turned", kIdentity, kQuarter, true, -30, -10},
+    // T O = (20, -10, 0).
+    {"plane turned", kQuarter, kIdentity, true, 10, -30},
+    // orient (T's transpose) equals A, yet the two face different ways: A' O = (20, -10, 0),
+    // T (A' O) = (-10, -20, 0).
+    {"orient equals the aid's matrix", kQuarter, kBackQuarter, true, -20, -40},
+    {"a tenth of a radian off", kNear, kIdentity, false, 0, 0},
+    {"the same", kQuarter, kQuarter, false, 0, 0},
+};
+
+Mat3 rows_of(const double m[9])
+{
+    Mat3 r;
+    for (int i = 0; i < 9; ++i) r.m[i / 3][i % 3] = m[i];
+    return r;
+}
+
+TEST(Custom_Aid_Shift, ByThePlaneAndTheAidsMatrix)
+{
+    for (const Shift_Case& c : SHIFTS) {
+        Vec3 s{99, 99, 99};
+        EXPECT_EQ(custom_aid_shift(rows_of(c.plane), rows_of(c.aid), {10, 20, 0}, &s), c.moved)
+            << c.name;
+        EXPECT_NEAR(s.x, c.moved ? c.sx : 99, kEps) << c.name;
+        EXPECT_NEAR(s.y, c.moved ? c.sy : 99, kEps) << c.name;
+        EXPECT_NEAR(s.z, c.moved ? 0 : 99, kEps) << c.name;
+    }
+}
+
+// A symbol of a line and a label (origin O = (10, 20, 0), in the model's plane: A = I); the
+// graphics of a read of it into a record in the plane of the rows plane.
 class Custom_Aids : public Custom_Symbols {
 protected:
     struct Read {
         std::vector<GCO_Dim2_Graphics> graphics;
         std::string log;
     };
-    Read read(const Form& f, const double aid[9], const double plane[9], int orient_in_view)
+    Read read(const Form& f, const double plane[9], int orient_in_view)
     {
         const double origin[3] = {10, 20, 0};
-        const tag_t t = symbol({line(0, 0, 10, 0), label(origin, aid)});
+        const tag_t t = symbol({line(0, 0, 10, 0), label(origin)});
         GCO_Dimension2* d = fresh_record(orient_of(plane));
         addin_options.view.orient_pmi_in_view = orient_in_view;
         const double box[8] = {0, 0, 8, 0, 0, 3, 8, 3};
@@ -479,16 +522,11 @@ protected:
             const GCO_Dim2_Graphics& b = turned.graphics[k];
             ASSERT_EQ(a.sub_type, b.sub_type) << k;
             if (a.sub_type == DIM2_GEOM_LINE) {
-                EXPECT_NEAR(b.dim_graphics.dim_line.start.x, a.dim_graphics.dim_line.start.x + dx,
-                            kEps)
-                    << k;
-                EXPECT_NEAR(b.dim_graphics.dim_line.start.y, a.dim_graphics.dim_line.start.y + dy,
-                            kEps)
-                    << k;
-                EXPECT_NEAR(b.dim_graphics.dim_line.end.x, a.dim_graphics.dim_line.end.x + dx, kEps)
-                    << k;
-                EXPECT_NEAR(b.dim_graphics.dim_line.end.y, a.dim_graphics.dim_line.end.y + dy, kEps)
-                    << k;
+                const Dim2_Line &la = a.dim_graphics.dim_line, &lb = b.dim_graphics.dim_line;
+                EXPECT_NEAR(lb.start.x, la.start.x + dx, kEps) << k;
+                EXPECT_NEAR(lb.start.y, la.start.y + dy, kEps) << k;
+                EXPECT_NEAR(lb.end.x, la.end.x + dx, kEps) << k;
+                EXPECT_NEAR(lb.end.y, la.end.y + dy, kEps) << k;
             } else if (a.sub_type == DIM2_GEOM_ARC) {
                 EXPECT_NEAR(b.dim_graphics.dim_arc.origin.x, a.dim_graphics.dim_arc.origin.x + dx,
                             kEps)
@@ -501,54 +539,73 @@ protected:
     }
 };
 
-// The label (origin O = (10, 20, 0)) turned a quarter about Z (A), the record's plane the
-// model's (T = I): S = T (A' O) - O = (-20, 10, 0) - (10, 20, 0) = (-30, -10, 0). Only the label's
-// strokes move; the line smashed before it stays where it was drawn.
+// The record's plane turned a quarter about Z against the label's: S = (10, -30, 0). Only the
+// label's strokes move; the line smashed before it stays where it was drawn.
 TEST_F(Custom_Aids, AnAidTurnedAgainstThePlaneHasOnlyItsOwnStrokesMovedByS)
 {
     for (const Form& f : FORMS) {
-        const Read plain = read(f, kQuarter, kIdentity, 0);
-        const Read turned = read(f, kQuarter, kIdentity, 1);
-        expect_moved(plain, turned, 1, -30, -10);
+        const Read plain = read(f, kQuarter, 0);
+        const Read turned = read(f, kQuarter, 1);
+        expect_moved(plain, turned, 1, 10, -30);
         EXPECT_TRUE(has(turned.log, "INFO : Custom tag origin - (orig) (10.000000 20.000000 "
                                     "0.000000)\n"))
             << turned.log;
-        EXPECT_TRUE(has(turned.log, "0.000000 1.000000 0.000000\n-1.000000 0.000000 0.000000\n"))
+        EXPECT_TRUE(has(turned.log, " matrix :\n1.000000 0.000000 0.000000\n0.000000 1.000000 "
+                                    "0.000000\n0.000000 0.000000 1.000000\n"))
             << turned.log;
+        EXPECT_EQ(has(turned.log, "INFO : Org shift"), f.pcurves) << turned.log;
     }
 }
 
-// The pcurve form's diagnostics: X and Y a quarter turn off the plane's (xflip), the offset the
-// box length (8 by 3), then S, then what the aid added.
+// The pcurve form's diagnostics of a turned aid: the axes' angles, the flips they show, the text
+// box offset (8 by 3) that goes with them, then S and what the aid added.
+struct Turn_Case {
+    const char* name;
+    const double* plane;
+    const char* angles;
+    const char* flips;
+    const char* offset;
+    const char* shift;
+};
+// Half a turn about X: Y and Z reversed.
+constexpr double kUpsideDown[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1};
+const Turn_Case TURNS[] = {
+    {"quarter about Z", kQuarter, "1.570796 1.570796 0.000000", "xflip = 1, yflip = 0",
+     "8.000000 0.000000 0.000000", "10.000000 -30.000000 0.000000"},
+    {"half about X", kUpsideDown, "0.000000 3.141593 3.141593", "xflip = 0, yflip = 1",
+     "0.000000 -3.000000 0.000000", "0.000000 -40.000000 0.000000"},
+};
+
 TEST_F(Custom_Aids, ThePcurveFormLogsTheTurnOfTheAid)
 {
-    const Read turned = read(PCURVES, kQuarter, kIdentity, 1);
-    const std::string& log = turned.log;
-    EXPECT_TRUE(has(log, "INFO : dim_extents => box length = 8.000000, box_height = 3.000000\n"))
-        << log;
-    EXPECT_TRUE(has(log, "INFO : Ann-View Vector angle diff (X Y Z) = 1.570796 1.570796 "
-                         "0.000000\n"))
-        << log;
-    EXPECT_TRUE(has(log, "INFO : xflip = 1, yflip = 0\n")) << log;
-    EXPECT_TRUE(has(log, "INFO : Org shift 8.000000 0.000000 0.000000\n")) << log;
-    EXPECT_TRUE(has(log, "INFO : Org shift -30.000000 -10.000000 0.000000\n")) << log;
-    const int added = static_cast<int>(turned.graphics.size()) - 1;
-    EXPECT_TRUE(has(log, "INFO : No of graphics added from exploded draft aid = " +
-                             std::to_string(added) + " (1 - " + std::to_string(added + 1) + ")\n"))
-        << log;
+    for (const Turn_Case& c : TURNS) {
+        const Read turned = read(PCURVES, c.plane, 1);
+        const std::string& log = turned.log;
+        EXPECT_TRUE(has(log, "INFO : dim_extents => box length = 8.000000, box_height = "
+                             "3.000000\n"))
+            << log;
+        EXPECT_TRUE(
+            has(log, std::string("INFO : Ann-View Vector angle diff (X Y Z) = ") + c.angles + "\n"))
+            << c.name << log;
+        EXPECT_TRUE(has(log, std::string("INFO : ") + c.flips + "\n")) << c.name << log;
+        EXPECT_TRUE(has(log, std::string("INFO : Org shift ") + c.offset + "\n")) << c.name << log;
+        EXPECT_TRUE(has(log, std::string("INFO : Org shift ") + c.shift + "\n")) << c.name << log;
+        const int added = static_cast<int>(turned.graphics.size()) - 1;
+        EXPECT_TRUE(has(
+            log, "INFO : No of graphics added from exploded draft aid = " + std::to_string(added) +
+                     " (1 - " + std::to_string(added + 1) + ")\n"))
+            << log;
+    }
 }
 
 // Within 0.2 of the plane in every element (a turn of 0.1 about Z), or with the setting off, an
 // aid is drawn as it strokes.
 TEST_F(Custom_Aids, AnAidInThePlaneOrWithTheSettingOffIsNotMoved)
 {
-    const double c = std::cos(0.1), s = std::sin(0.1);
-    const double near[9] = {c, s, 0, -s, c, 0, 0, 0, 1};
     for (const Form& f : FORMS) {
-        const Read plain = read(f, near, kIdentity, 0);
-        expect_moved(plain, read(f, near, kIdentity, 1), 1, 0, 0);
-        EXPECT_FALSE(has(read(f, near, kIdentity, 1).log, "Org shift")) << f.name;
-        EXPECT_FALSE(has(read(f, kQuarter, kIdentity, 0).log, "Org shift")) << f.name;
+        expect_moved(read(f, kNear, 0), read(f, kNear, 1), 1, 0, 0);
+        EXPECT_FALSE(has(read(f, kNear, 1).log, "Org shift")) << f.name;
+        EXPECT_FALSE(has(read(f, kQuarter, 0).log, "Org shift")) << f.name;
     }
 }
 
@@ -557,26 +614,14 @@ TEST_F(Custom_Aids, AnAidInThePlaneOrWithTheSettingOffIsNotMoved)
 TEST_F(Custom_Aids, AnAidWhoseFrameNxCannotGiveIsNotMoved)
 {
     for (const char* call : {"UF_DRF_ask_origin", "UF_CSYS_ask_matrix_of_object"}) {
-        const Read plain = read(PLANE, kQuarter, kIdentity, 0);
+        const Read plain = read(PLANE, kQuarter, 0);
         const std::string fault =
             std::string(call) + "=ifail:" + std::to_string(NX_status_bad_tag) + "@1";
         ASSERT_EQ(nx_inject_faults(fault.c_str()), 0);
-        const Read turned = read(PLANE, kQuarter, kIdentity, 1);
+        const Read turned = read(PLANE, kQuarter, 1);
         nx_clear_faults();
         expect_moved(plain, turned, 1, 0, 0);
         EXPECT_TRUE(has(turned.log, std::string("ERROR : ") + call)) << turned.log;
-    }
-}
-
-// The plane turned a quarter one way and the aid the other: orient (the plane's axes as columns)
-// equals the aid's A, yet the two face different ways, and both forms move the aid. T = A' here,
-// O = (10, 20, 0): A' O = (20, -10, 0), T (A' O) = (-10, -20, 0), S = (-20, -40, 0).
-TEST_F(Custom_Aids, AnAidWhoseMatrixIsThePlanesOrientTransposedIsMoved)
-{
-    for (const Form& f : FORMS) {
-        const Read plain = read(f, kBackQuarter, kQuarter, 0);
-        const Read turned = read(f, kBackQuarter, kQuarter, 1);
-        expect_moved(plain, turned, 1, -20, -40);
     }
 }
 
