@@ -36,7 +36,8 @@ constexpr const char* CUSTOM_UNKNOWN_EXCEPTION =
 
 // What a read holds while the smash may be in the part: its undo mark and the two builders.
 // release() ends them in order (smash builder, symbol builder, then back to the mark, which is
-// deleted); an NX exception on the way passes on. Whatever is still held when the holder goes (an
+// deleted); an NX exception on the way passes on. It goes back to its own mark rather than to the
+// last visible one, so that a mark some call under it left cannot keep the smash in the part. Whatever is still held when the holder goes (an
 // exception left the read) is ended then, quietly, so that no smashed object and no builder
 // outlives the read.
 class Smash_Hold {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_labels.h"
 #include "platform/nx/nx_uf_notes.h"
+#include "platform/nx/nx_uf_sket.h"
 #include "runtime/settings.h"
 #include "tests/nx/read/filter_fixture.h"
 #include "tests/support/progress_capture.h"
@@ -171,6 +173,23 @@ protected:
                                       position, &t),
                   0);
         return t;
+    }
+    // A sketch in the model's plane holding the curves.
+    static tag_t sketch(const char* name, std::vector<tag_t> members)
+    {
+        char n[UF_OBJ_NAME_BUFSIZE];
+        std::snprintf(n, sizeof n, "%s", name);
+        tag_t s = NULL_TAG;
+        EXPECT_EQ(UF_SKET_initialize_sketch(n, &s), 0);
+        double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        tag_t objects[2] = {NULL_TAG, NULL_TAG};
+        int references[2] = {0, 0};
+        EXPECT_EQ(UF_SKET_create_sketch(n, UF_SKET_ON_MATRIX, m, objects, references,
+                                        NX_SKET_PLANE_AS_MATRIX, &s),
+                  0);
+        EXPECT_EQ(UF_SKET_add_objects(s, static_cast<int>(members.size()), members.data()), 0);
+        EXPECT_EQ(UF_SKET_terminate_sketch(), 0);
+        return s;
     }
     // A custom symbol of the components, lettered (1.0, 0.5, 0.0), with that many leaders.
     tag_t symbol(const std::vector<tag_t>& components, int leaders = 0)
@@ -345,6 +364,28 @@ TEST_F(Custom_Symbols, ThePcurveFormMakesAnEntityOfEachCurveAndReadsTheLeaders)
     // The leaders drawn against the entry slot, which holds the record.
     EXPECT_EQ(model_.slot(kEntry).entity, d);
     EXPECT_GT(d->ngraphics, 3);
+}
+
+// A sketch goes to the sketch adder of the form: its line a line graphic in the plane, or a
+// pcurve entity after the record.
+TEST_F(Custom_Symbols, ASketchIsDrawnByTheSketchAdderOfEachForm)
+{
+    const tag_t t = symbol({sketch("CUSTOM", {line(0, 0, 4, 0)})});
+    for (const Form& f : FORMS) {
+        GCO_Dimension2* d = fresh_record();
+        const Run r = run(f, t, d);
+        EXPECT_TRUE(has(r.journal, "UF_SKET_ask_geoms_of_sketch")) << f.name;
+        ASSERT_EQ(d->ngraphics, 1) << f.name << r.log;
+        if (f.pcurves) {
+            EXPECT_EQ(d->graphics[0]->sub_type, DIM2_GEOM_PCURVE);
+            EXPECT_EQ(d->graphics[0]->dim_graphics.dim_pcurve, kEntry + 1);
+            EXPECT_EQ(gco_id_, kEntry + 2);
+        } else {
+            EXPECT_EQ(d->graphics[0]->sub_type, DIM2_GEOM_LINE);
+            EXPECT_NEAR(d->graphics[0]->dim_graphics.dim_line.end.x, 4, kEps);
+        }
+        expect_session_given_back(r, f.name);
+    }
 }
 
 TEST_F(Custom_Symbols, ASymbolWithoutLeadersStillLeavesTheRecordInTheEntrySlot)
