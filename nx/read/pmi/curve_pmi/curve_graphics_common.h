@@ -23,6 +23,9 @@ Dim2_Graphic_Style curve_graphic_style(int colour);
 int append_pcurve_graphic(GCO_Dimension2* record, int role, int gco_id, int colour);
 // A slot in use: one with a header (datum target points keep a negative he_id) or an NX he_id.
 bool curve_slot_in_use(const GCO_Data& slot);
+// A slot the routine may store into: inside the block and free. False after an error line
+// ("ERROR : gco id %d is in use - %s stores nothing there\n" for a slot in use), read status set.
+bool curve_pmi_slot_free(const GCO_Data* slots, int id, const char* routine);
 // The RGB of the slot's COLOUR attribute; fallback when it has none.
 int curve_entity_colour(const GCO_Data* slots, int id, int fallback);
 

@@ -24,6 +24,15 @@ bool curve_pmi_slot_in_block(int gco_id, const char* routine)
     return false;
 }
 
+bool curve_pmi_slot_free(const GCO_Data* slots, int id, const char* routine)
+{
+    if (!curve_pmi_slot_in_block(id, routine)) return false;
+    if (!curve_slot_in_use(slots[id])) return true;
+    print_error_message("ERROR : gco id %d is in use - %s stores nothing there\n", id, routine);
+    run_status.read_status = RUN_STATUS_FAILED;
+    return false;
+}
+
 bool curve_record_has_plane(const GCO_Dimension2* record)
 {
     return record != nullptr && record->ntext > 0 && record->text != nullptr &&

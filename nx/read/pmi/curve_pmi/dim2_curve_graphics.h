@@ -41,7 +41,9 @@ int add_sketch_to_dim2(tag_t sketch, GCO_Dimension2* record);
 // start; each curve drawn by add_curve_to_dim2. Stored in slots[*gco_id] (he_id the region, header
 // with its layer, usage 'n'), *record set and *gco_id advanced: the region's display status.
 // 0, *record null, nothing stored, when the curves do not lie in one plane within 0.01 mm or no
-// plane can be formed; -1 when memory runs out or slot *gco_id lies outside the block.
+// plane can be formed (also when a curve cannot be sampled); -1, nothing stored, when memory
+// runs out, no first text can be made for the region, or slot *gco_id lies outside the block or
+// is in use (an error line).
 int make_planar_dim2_from_curves(tag_t region, GCO_Data* curves, int count, GCO_Dimension2** record,
                                  GCO_Data* slots, int* gco_id);
 

@@ -47,16 +47,6 @@ void empty_slot(GCO_Data* slots, int id)
     slots[id].tg_id = GCO_ID_NONE;
 }
 
-// A slot the routine may store into: inside the block and free. False after an error line.
-bool slot_free(const GCO_Data* slots, int id, const char* routine)
-{
-    if (!curve_pmi_slot_in_block(id, routine)) return false;
-    if (!curve_slot_in_use(slots[id])) return true;
-    print_error_message("ERROR : gco id %d is in use - %s stores nothing there\n", id, routine);
-    run_status.read_status = RUN_STATUS_FAILED;
-    return false;
-}
-
 // The curve stored at slot s and turned into a pcurve with its graphic; the status of the
 // conversion (CURVE_CONVERTED when a graphic was added) or of the read.
 int store_curve_pcurve(tag_t curve, GCO_Dimension2* record, GCO_Data* slots, int s)
@@ -93,7 +83,9 @@ int add_curve_pcurves_data_to_dim2(tag_t curve, GCO_Dimension2* record, GCO_Data
         print_debug_message("INFO : Custom curve Tag %d (type %d, stype %d)\n",
                             static_cast<int>(curve), type, subtype);
         const int s = *gco_id + 1;
-        status = slot_free(slots, s, routine) ? store_curve_pcurve(curve, record, slots, s) : -1;
+        status = curve_pmi_slot_free(slots, s, routine)
+                     ? store_curve_pcurve(curve, record, slots, s)
+                     : -1;
         if (status == CURVE_CONVERTED) *gco_id = s;
     }
     if (nx_read_tracing()) print_info_message("DEBG : End %s [%d]\n", routine, status - 1);
@@ -141,7 +133,7 @@ int add_polyline_pcurves_to_dim2(GCO_Data* slots, int* gco_id, GCO_Dimension2* r
     const int colour = polyline_colour(record);
     for (int i = 0; i + 1 < count; ++i) {
         const int e = *gco_id;
-        if (!slot_free(slots, e, routine)) break;
+        if (!curve_pmi_slot_free(slots, e, routine)) break;
         if (!store_segment(points + 3 * i, slots, gco_id)) continue;
         convert_curve_to_pcurve(slots, e);
         for (int j = e; j < *gco_id; ++j) {

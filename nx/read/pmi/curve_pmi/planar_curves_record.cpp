@@ -175,7 +175,7 @@ int make_planar_dim2_from_curves(tag_t region, GCO_Data* curves, int count, GCO_
     if (!sample_curves(curves, count, &samples)) return 0;
     GCO_Plane* plane = common_plane(samples, count);
     if (plane == nullptr) return 0;
-    if (!curve_pmi_slot_in_block(*gco_id, "make_planar_dim2_from_curves")) {
+    if (!curve_pmi_slot_free(slots, *gco_id, "make_planar_dim2_from_curves")) {
         free_plane(&plane);
         return -1;
     }

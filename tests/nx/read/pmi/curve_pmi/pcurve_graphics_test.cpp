@@ -250,6 +250,18 @@ TEST_F(Pcurve_Graphics, APolylineOfFewPointsOrAFullBlockAddsOnlyWhatWasStored)
     }
 }
 
+TEST_F(Pcurve_Graphics, ASegmentNxWillNotMakeALineOfIsPassedOver)
+{
+    // The second point repeats the first: no NX line, no slot, no graphic for that segment.
+    const double points[9] = {1, 1, 0, 1, 1, 0, 4, 5, 0};
+    int id = 3;
+    EXPECT_EQ(add_polyline_pcurves_to_dim2(slots(), &id, record_, points, 3), 0);
+    EXPECT_EQ(id, 4);
+    ASSERT_EQ(record_->ngraphics, 1);
+    expect_pcurve_graphic(0, DIM2_ROLE_UNKNOWN, 3, 0);
+    EXPECT_EQ(used_slots(), 1);
+}
+
 TEST_F(Pcurve_Graphics, ASketchsCurvesAreCopiedAfterTheIndexPastADatumTargetPoint)
 {
     const double c[3] = {5, 5, 0};
