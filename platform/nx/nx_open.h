@@ -1679,19 +1679,22 @@ private:
     std::vector<tag_t> objects_;
 };
 // Smashing custom symbols: the one symbol listed in Symbol is valid to smash when it is an alive
-// custom symbol not scripted unsmashable (nx_set_custom_symbol_smashable). Commit makes the
-// symbol's stored components (nx_set_custom_symbol_components) real objects of the symbol's part
-// with their geometry, display and data, new tags, in the order stored, and gives them as the
-// committed objects; the symbol itself stays. An undo to a mark set before the commit takes them
-// away. Commit of an invalid builder: NXException NX_status_bad_value, nothing made. Journalled,
-// injectable.
+// custom symbol of the builder's part not scripted unsmashable (nx_set_custom_symbol_smashable).
+// Commit makes the symbol's stored components (nx_set_custom_symbol_components) real objects of
+// the symbol's part with their geometry, display and data, new tags, in the order stored (a
+// sketch with copies of its members, without constraints or feature), and gives them as the
+// committed objects (Commit itself gives null); the symbol itself stays. Ours keeps the
+// components as the symbol's members, out of the part's creation order, and copies them at each
+// commit; an undo to a mark set before the commit takes the copies away. Commit of an invalid
+// builder: NXException NX_status_bad_value, nothing made. Journalled, injectable.
 class SmashCustomSymbolBuilder : public Builder {
 public:
-    explicit SmashCustomSymbolBuilder(tag_t part) : part_(part) {}
-    SelectDisplayableObjectList* Symbol() { return &symbol_; }
+    explicit SmashCustomSymbolBuilder(tag_t part);
+    SelectDisplayableObjectList* Symbol();
     bool Validate();
 
 protected:
+    ~SmashCustomSymbolBuilder() override;
     int CommitWork(tag_t* object) override;
     std::vector<tag_t> CommittedWork(tag_t object) override;
 

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -252,6 +253,60 @@ void delete_members(Store& store, Object& owner)
         if (Object* o = find_object(store, t)) o->status = NX_OBJ_DELETED;
 }
 
+std::vector<tag_t> component_family(Store& store, const Object& component)
+{
+    std::vector<tag_t> family = {component.tag};
+    if (component.type != UF_sketch_type) return family;
+    const auto take = [&](tag_t t) {
+        if (alive_object(store, t) != nullptr &&
+            std::find(family.begin(), family.end(), t) == family.end())
+            family.push_back(t);
+    };
+    take(component.reference);
+    for (tag_t t : component.sketch.members) take(t);
+    for (tag_t t : component.sketch.constraints) take(t);
+    return family;
+}
+
+void keep_as_members(Store& store, Part& part, Object& owner, const std::vector<tag_t>& objects)
+{
+    for (tag_t t : objects) {
+        Object* o = find_object(store, t);
+        if (o == nullptr || o->table.note != NULL_TAG) continue;
+        o->table.note = owner.tag;
+        o->order = SIZE_MAX; // in no creation order: never a cycle's start
+        owner.table.members.push_back(t);
+        std::erase(part.objects, t);
+    }
+    for (std::size_t i = 0; i < part.objects.size(); ++i)
+        if (Object* o = find_object(store, part.objects[i])) o->order = i;
+    part.type_index = Type_Index{};
+    part.modified = true;
+}
+
+Object* copy_into_part(Store& store, Part& part, const Object& source)
+{
+    const Object kept = source; // the source may move as the store grows
+    Object* made = add_object(store, part, kept.type, kept.subtype);
+    if (made == nullptr) return nullptr;
+    const tag_t tag = made->tag;
+    const int id = made->id;
+    const std::size_t order = made->order;
+    const unsigned long stamp = made->model_stamp;
+    *made = kept;
+    made->tag = tag;
+    made->id = id;
+    made->order = order;
+    made->model_stamp = stamp;
+    made->part = part.tag;
+    made->status = UF_OBJ_ALIVE;
+    made->table = Tabular_Kept{};
+    made->frame_matrix = NULL_TAG;
+    made->scale_point = NULL_TAG;
+    made->sheet_view = NULL_TAG;
+    return made;
+}
+
 bool add_product_definition(Store& store, Part& part, Object& instance,
                             const Product_Definition_Kept& definition,
                             const std::vector<Nx_Pd_Attribute_Spec>& attributes)
@@ -401,7 +456,12 @@ void remove_part(Store& store, tag_t tag)
         if (const Object* o = find_object(store, t); o != nullptr && o->scale_point != NULL_TAG)
             store.objects.erase(o->scale_point); // likewise
         if (const Object* o = find_object(store, t); o != nullptr)
-            for (tag_t m : std::vector<tag_t>(o->table.members)) store.objects.erase(m);
+            for (tag_t m : std::vector<tag_t>(o->table.members)) {
+                if (const Object* member = find_object(store, m);
+                    member != nullptr && member->frame_matrix != NULL_TAG)
+                    store.objects.erase(member->frame_matrix); // a component's, likewise
+                store.objects.erase(m);
+            }
         store.objects.erase(t);
     }
     store.objects.erase(part->root_occurrence); // never in its objects (never cycled)

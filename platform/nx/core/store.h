@@ -454,6 +454,11 @@ struct Drafting_Object {
     // saved.
     std::vector<UF_DRF_label_symbol_s> leader_symbols;
     bool weld_symbol = false;
+    // A custom symbol's components in the order given (nx_set_custom_symbol_components: kept as
+    // its members, out of the creation order, with what they take along) and whether a smash of
+    // it is refused (nx_set_custom_symbol_smashable), saved.
+    std::vector<tag_t> symbol_components;
+    bool unsmashable = false;
     // A dimension's texts beside its value and appended text and its frames
     // (nx_set_dimension_texts), its PMI data (nx_set_pmi_dimension_data), saved.
     std::vector<Nx_Dimension_Text_Spec> dimension_texts;
@@ -906,6 +911,17 @@ Object* add_object(Store& store, Part& part, int type, int subtype);
 Object* add_member_object(Store& store, Part& part, Object& owner, int type, int subtype);
 // Deletes the owner's members (table.members), as the owner goes.
 void delete_members(Store& store, Object& owner);
+// A custom symbol's components (Drafting_Object::symbol_components): the objects a component
+// takes along when the symbol keeps it, the component first (a sketch its feature, members and
+// constraints), alive ones.
+std::vector<tag_t> component_family(Store& store, const Object& component);
+// The objects taken out of the part's creation order (never cycled again) and made the owner's
+// members, each once (table.note the owner); the part's type index made again.
+void keep_as_members(Store& store, Part& part, Object& owner, const std::vector<tag_t>& objects);
+// A new alive object of the part in its creation order holding what the source holds (its
+// geometry, display, name, attributes and data), a new tag and id; of no owner, with no members
+// and none of the session's frame objects. Null without tags or ids.
+Object* copy_into_part(Store& store, Part& part, const Object& source);
 // A tabular note's header rows, rows, columns and cells as the spec (checked: rules.h) gives
 // them, made the note's members in order (header rows without heights as high as the spec's
 // builder row height; rows without a pen the part's creation colour, font and width; every cell a merge covers

@@ -386,7 +386,8 @@ int UF_OBJ_delete_object(tag_t tag)
     // A face or an edge goes only with its body.
     if (object->type == NX_part_type || is_topology(*object)) return c.finish(NX_status_wrong_type);
     // A tabular note's sections, rows, columns and cells go only with their note, a smart model
-    // instance's product definition and attributes only with it.
+    // instance's product definition and attributes only with it, a custom symbol's components
+    // only with it.
     if (object->table.note != NULL_TAG) return c.finish(NX_status_in_use);
     // A section line's segment goes only with its section line.
     if (object->type == NX_section_segment_type) return c.finish(NX_status_in_use);
@@ -419,7 +420,9 @@ int UF_OBJ_delete_object(tag_t tag)
     delete_one(*object);
     if (object->type == UF_tabular_note_type) delete_tabular_note_parts(*object);
     delete_section_line_parts(*object);
-    if (object->type == UF_smart_object_type) delete_members(store(), *object);
+    // A smart model instance's product definition and a custom symbol's components go with it.
+    if (object->type == UF_smart_object_type || object->type == UF_drafting_entity_type)
+        delete_members(store(), *object);
     if (object->type == UF_drawing_type && part != nullptr) delete_drawing_views(*part, *object);
     return c.finish(0);
 }

@@ -77,6 +77,8 @@ struct Check {
     // line of that record; the features given their hole_package record.
     std::map<long long, std::pair<std::vector<long long>, int>> callout_due;
     std::set<long long> hole_packages;
+    // The custom symbols given components and the components taken (ids).
+    std::set<long long> symbol_owners, symbol_components;
     // GD&T objects and smart objects (index in out->objects, line), their references checked
     // once every object is read.
     std::vector<std::pair<size_t, int>> gdt_objects;
@@ -260,6 +262,9 @@ void add_pmi_numbering_record(std::string* out, const Part& part);
 bool check_pmi_record(Check& c, const Record& r);
 bool late_pmi_record(Check& c, const Record& r);
 void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id);
+// At commit, once every link is a tag: each custom symbol's components (with what they take
+// along) out of the part's creation order again, kept as its members.
+void keep_symbol_components(Store& store, Part& part);
 bool bag_leaders_valid(Check& c);
 bool pmi_dimensions_valid(Check& c);
 // Associativity entries and point parents (qprt_pmi_records.cpp). Writing: a drafting

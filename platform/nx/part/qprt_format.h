@@ -474,6 +474,13 @@
 //   centerline_3d of=@29 start=0,0,0 end=0,0,50 colour=1,0.5,0
 //       a PMI centre line's ends (apart) and its settings' colour (each within 0..1), once, on a
 //       drafting aid refined into a PmiCenterline3d (its instance_class record before it)
+//   symbol_components of=@51 components=60,61,62 unsmashable=0
+//       a custom symbol's components in order (nx_set_custom_symbol_components: lines, arcs,
+//       conics, drafting aids and sketches of the part, none twice nor another symbol's, no
+//       symbol with components itself) and whether a smash of it is refused (0/1), once, on a
+//       drafting aid; the components (with a sketch's feature, members and constraints) are
+//       written after every other object of the part, and at load they leave the creation order
+//       again, kept by the symbol
 //   surface_finish of=@28 angle=30 standard=4
 //       a smart model instance's surface finish angle (degrees) and standard
 //       (0..NX_SURFACE_FINISH_STANDARD_MAX), once; left out 0 and the ISO standard
@@ -924,6 +931,8 @@ enum class Kind {
     region_data,
     // PMI centre lines' ends and colour (qprt_pmi_records.cpp).
     centerline_3d,
+    // Custom symbols' components and smash refusal (qprt_pmi_records.cpp).
+    symbol_components,
     // Tabular notes: the note, its sections, rows, columns, cells and merges
     // (qprt_pmi_records.cpp).
     tabular_note,

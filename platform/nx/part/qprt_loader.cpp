@@ -819,6 +819,7 @@ bool check_record(Check& c, const Record& r)
     case Kind::pmi_region:
     case Kind::region_data:
     case Kind::centerline_3d:
+    case Kind::symbol_components:
     case Kind::surface_finish: return check_pmi_record(c, r);
     case Kind::tabular_note:
     case Kind::tabular_section:
@@ -1021,6 +1022,7 @@ int commit(Store& store, Loaded& loaded, tag_t* part_tag)
         return status;
     }
     resolve_links(store, part, tag_of_id);
+    keep_symbol_components(store, part);
     if (!make_tabular_members(store, part, loaded, tag_of_id) ||
         !make_smart_definitions(store, part, loaded, tag_of_id)) {
         remove_part(store, tag);

@@ -582,6 +582,32 @@ bool late_centerline(Check& c, const Record& r)
     return true;
 }
 
+bool late_symbol_components(Check& c, const Record& r)
+{
+    Object* o = refined_owner(c, r, "symbol_components");
+    if (o == nullptr) return false;
+    const long long id = field(r, "of").integer;
+    if (o->type != UF_drafting_entity_type || c.symbol_components.count(id) != 0)
+        return fail(c, reference_text(id) + " names no custom symbol");
+    const long long unsmashable = field(r, "unsmashable").integer;
+    if (unsmashable < 0 || unsmashable > 1) return fail(c, "bad custom symbol smash flag");
+    for (long long k : field(r, "components").integers) {
+        const Object* p = object_of(c, k);
+        const bool kind =
+            p != nullptr && p != o &&
+            (p->type == UF_line_type || p->type == UF_circle_type || p->type == UF_conic_type ||
+             p->type == UF_drafting_entity_type || p->type == UF_sketch_type);
+        if (!kind || c.symbol_owners.count(k) != 0)
+            return fail(c, reference_text(k) + " names no component");
+        if (!c.symbol_components.insert(k).second)
+            return fail(c, reference_text(k) + " is a component twice");
+        o->drafting.symbol_components.push_back(static_cast<tag_t>(k));
+    }
+    c.symbol_owners.insert(id);
+    o->drafting.unsmashable = unsmashable == 1;
+    return true;
+}
+
 bool late_surface_finish(Check& c, const Record& r)
 {
     Object* o = refined_owner(c, r, "surface_finish");
@@ -629,6 +655,11 @@ void add_instance_records(std::string* out, const Object& o,
     if (o.type == UF_drafting_region_type && o.region_type != 0)
         add_record(out, Kind::pmi_region, {integer(o.id), integer(o.region_type)});
     if (o.type == UF_drafting_region_type) add_region_record(out, o, id_of);
+    if (o.type == UF_drafting_entity_type &&
+        (!o.drafting.symbol_components.empty() || o.drafting.unsmashable))
+        add_record(out, Kind::symbol_components,
+                   {integer(o.id), id_list(o.drafting.symbol_components, id_of),
+                    integer(o.drafting.unsmashable ? 1 : 0)});
     // Refined into another class since, it is no centre line and keeps no ends.
     if (o.centerline.set && o.instance_class == Nx_Class::pmi_centerline_3d) {
         Value start, end, colour;
@@ -1112,8 +1143,24 @@ bool late_pmi_record(Check& c, const Record& r)
     if (r.kind->kind == Kind::pmi_region) return late_pmi_region(c, r);
     if (r.kind->kind == Kind::region_data) return late_region_data(c, r);
     if (r.kind->kind == Kind::centerline_3d) return late_centerline(c, r);
+    if (r.kind->kind == Kind::symbol_components) return late_symbol_components(c, r);
     if (r.kind->kind == Kind::surface_finish) return late_surface_finish(c, r);
     return true;
+}
+
+void keep_symbol_components(Store& store, Part& part)
+{
+    const bool modified = part.modified; // as the file gave it: keeping them changes nothing
+    for (tag_t t : std::vector<tag_t>(part.objects)) {
+        Object* symbol = find_object(store, t);
+        if (symbol == nullptr || symbol->drafting.symbol_components.empty()) continue;
+        std::vector<tag_t> held;
+        for (tag_t k : symbol->drafting.symbol_components)
+            for (tag_t f : component_family(store, store.objects[k]))
+                if (std::find(held.begin(), held.end(), f) == held.end()) held.push_back(f);
+        keep_as_members(store, part, *symbol, held);
+    }
+    part.modified = modified;
 }
 
 bool bag_leaders_valid(Check& c)
@@ -1162,7 +1209,8 @@ void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id)
         resolve(l.arrow_view);
     }
     for (tag_t& t : placed.drafting.shown_in_views) resolve(t);
-    for (auto* list : {&placed.region.boundary, &placed.region.hatch, &placed.region.associated})
+    for (auto* list : {&placed.region.boundary, &placed.region.hatch, &placed.region.associated,
+                       &placed.drafting.symbol_components})
         for (tag_t& t : *list) resolve(t);
     for (tag_t& t : placed.drafting.pmi_dimension.associated_objects) resolve(t);
     Nx_Hole_Package_Spec& h = placed.hole_package;

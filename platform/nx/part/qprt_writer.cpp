@@ -735,6 +735,13 @@ std::string part_text(Store& store, const Part& part)
     for (tag_t tag : part.objects)
         if (const Object* o = saved_object(store, tag); o != nullptr && !o->occurrence)
             alive.push_back(o);
+    // A custom symbol's components (out of the creation order) follow the part's objects, after
+    // the matrices their arcs and conics lie in; its symbol_components record makes them its own
+    // again.
+    for (size_t i = 0, n = alive.size(); i < n; ++i)
+        if (alive[i]->type == UF_drafting_entity_type)
+            for (tag_t m : alive[i]->table.members)
+                if (const Object* o = alive_object(store, m)) alive.push_back(o);
     const Held_Labels held = held_labels(store, alive);
     std::erase_if(alive,
                   [&](const Object* o) { return !written(held, *o) || !gdt_written(store, *o); });

@@ -1,7 +1,8 @@
 // The class interface of the PMI kept as curves: a line weld's builder (its origin, lettering and
 // leaders as its bag held them when made), a PMI centre line's builder colour and its listing's
-// points (read back exactly), a builder's committed objects, the creators' and fixtures'
-// refusals, journal lines and injected failures.
+// points (read back exactly), a custom symbol's components (out of the part's cycles, made real
+// objects again by each smash, taken away by an undo), a builder's committed objects, the
+// creators' and fixtures' refusals, journal lines and injected failures.
 #include "tests/platform/nx/cpp/class_test_helpers.h"
 #include "tests/platform/nx/nx_fixture.h"
 
@@ -11,6 +12,10 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_notes.h"
+#include "platform/nx/nx_uf_patterns.h"
+#include "platform/nx/nx_uf_sket.h"
+#include "platform/nx/nx_uf_sket_reading.h"
 #include "tests/support/scratch_dir.h"
 
 #include <cstdlib>
@@ -97,8 +102,103 @@ protected:
         return lines;
     }
 
+    tag_t line(double x0, double y0, double x1, double y1)
+    {
+        UF_CURVE_line_t l{{x0, y0, 0}, {x1, y1, 0}};
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(UF_CURVE_create_line(&l, &t), 0);
+        return t;
+    }
+
+    tag_t arc()
+    {
+        const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        UF_CURVE_arc_t a;
+        EXPECT_EQ(UF_CSYS_create_matrix(m, &a.matrix_tag), 0);
+        a.start_angle = 0.5;
+        a.end_angle = 2;
+        a.arc_center[0] = 3;
+        a.radius = 4;
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(UF_CURVE_create_arc(&a, &t), 0);
+        return t;
+    }
+
+    tag_t note()
+    {
+        char text[] = "NOTE";
+        char* lines[] = {text};
+        const double origin[3] = {7, 8, 9};
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(UF_DRF_create_note(1, lines, origin, NX_NOTE_ORIENTATION_HORIZONTAL, &t), 0);
+        return t;
+    }
+
+    // A placed sketch holding one line.
+    tag_t sketch(tag_t* member)
+    {
+        char name[UF_OBJ_NAME_BUFSIZE] = "SYMBOL_SKETCH";
+        double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 0};
+        tag_t objects[2] = {NULL_TAG, NULL_TAG};
+        int references[2] = {0, 0};
+        tag_t s = NULL_TAG;
+        EXPECT_EQ(UF_SKET_initialize_sketch(name, &s), 0);
+        EXPECT_EQ(UF_SKET_create_sketch(name, UF_SKET_ON_MATRIX, matrix, objects, references,
+                                        NX_SKET_PLANE_AS_MATRIX, &s),
+                  0);
+        *member = line(0, 0, 0, 6);
+        EXPECT_EQ(UF_SKET_add_objects(s, 1, member), 0);
+        EXPECT_EQ(UF_SKET_update_sketch(s), 0);
+        EXPECT_EQ(UF_SKET_terminate_sketch(), 0);
+        return s;
+    }
+
+    // A drafting aid whose bag makes it a custom symbol.
+    tag_t custom_symbol()
+    {
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(nx_create_pmi_object(UF_drafting_entity_type, UF_draft_note_subtype, &t), 0);
+        Nx_Builder_Bag bag;
+        bag.kind = NX_BUILDER_BAG_CUSTOM_SYMBOL;
+        EXPECT_EQ(nx_set_builder_bag(t, bag), 0);
+        EXPECT_NE(as<A::PmiCustomSymbol>(t), nullptr);
+        return t;
+    }
+
+    // The alive objects of the type the part's cycle gives.
+    int cycled(int type)
+    {
+        int n = 0;
+        for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part_, type, &t) == 0 && t != NULL_TAG;)
+            ++n;
+        return n;
+    }
+
+    // The objects a smash of the symbol commits; empty when the builder throws.
+    std::vector<NXOpen::NXObject*> smash(tag_t symbol)
+    {
+        A::SmashCustomSymbolBuilder* b =
+            work()->Annotations()->CustomSymbols()->CreateSmashCustomSymbolBuilder();
+        b->Symbol()->Clear();
+        b->Symbol()->Add(as<NXOpen::NXObject>(symbol));
+        std::vector<NXOpen::NXObject*> made;
+        try {
+            EXPECT_EQ(b->Commit(), nullptr);
+            made = b->GetCommittedObjects();
+        } catch (const NXOpen::NXException&) {}
+        b->Destroy();
+        return made;
+    }
+
     tag_t part_ = NULL_TAG;
 };
+
+int type_of(tag_t t)
+{
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+    return type;
+}
 
 TEST_F(Curve_Pmi_Classes_Test, AWeldBuilderGivesTheLabelsOriginAndItsBagAsMade)
 {
@@ -317,6 +417,216 @@ TEST_F(Curve_Pmi_Classes_Test, CentrelineCallsAreJournalledAndInjectable)
          {"NXOpen::Annotations::CenterlineCollection::CreatePmiCenterline3dBuilder(",
           "NXOpen::Annotations::BaseCenterline3dBuilder::Settings(",
           "NXOpen::Annotations::CenterlineSettingsBuilder::Color(", "nx_set_centerline_3d("})
+        EXPECT_NE(journal.find(line), std::string::npos) << line;
+}
+
+TEST_F(Curve_Pmi_Classes_Test, ASmashMakesTheComponentsRealObjectsAgainAndAnUndoTakesThemAway)
+{
+    const tag_t symbol = custom_symbol();
+    const tag_t l = line(1, 2, 3, 4), a = arc(), n = note();
+    ASSERT_EQ(UF_OBJ_set_color(l, 36), 0);
+    ASSERT_EQ(nx_set_custom_symbol_components(symbol, {n, l, a}), 0);
+    // Kept by the symbol: out of the part's cycles, never deleted alone.
+    EXPECT_EQ(cycled(UF_line_type), 0);
+    EXPECT_EQ(cycled(UF_circle_type), 0);
+    EXPECT_EQ(cycled(UF_drafting_entity_type), 1) << "the symbol alone";
+    EXPECT_EQ(UF_OBJ_delete_object(l), NX_status_in_use);
+    NXOpen::Session* session = NXOpen::Session::GetSession();
+    session->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "smash");
+    const std::vector<NXOpen::NXObject*> made = smash(symbol);
+    ASSERT_EQ(made.size(), 3u);
+    const tag_t mn = made[0]->Tag(), ml = made[1]->Tag(), ma = made[2]->Tag();
+    EXPECT_EQ(std::vector<int>({type_of(mn), type_of(ml), type_of(ma)}),
+              std::vector<int>({UF_drafting_entity_type, UF_line_type, UF_circle_type}));
+    for (tag_t m : {mn, ml, ma}) EXPECT_TRUE(m != n && m != l && m != a) << "a new tag";
+    UF_CURVE_line_t ld;
+    ASSERT_EQ(UF_CURVE_ask_line_data(ml, &ld), 0);
+    EXPECT_EQ(std::vector<double>(ld.end_point, ld.end_point + 3), (std::vector<double>{3, 4, 0}));
+    UF_OBJ_disp_props_t props;
+    ASSERT_EQ(UF_OBJ_ask_display_properties(ml, &props), 0);
+    EXPECT_EQ(props.color, 36);
+    UF_CURVE_arc_t ad;
+    ASSERT_EQ(UF_CURVE_ask_arc_data(ma, &ad), 0);
+    EXPECT_EQ(std::vector<double>({ad.radius, ad.start_angle, ad.arc_center[0]}),
+              std::vector<double>({4, 0.5, 3}));
+    double origin[3] = {};
+    ASSERT_EQ(UF_DRF_ask_origin(mn, origin), 0);
+    EXPECT_EQ(std::vector<double>(origin, origin + 3), (std::vector<double>{7, 8, 9}));
+    EXPECT_EQ(cycled(UF_line_type), 1);
+    // Each smash makes them anew; the undo to the mark takes every copy away, the symbol keeps
+    // its components.
+    EXPECT_EQ(smash(symbol).size(), 3u);
+    EXPECT_EQ(cycled(UF_line_type), 2);
+    EXPECT_EQ(session->UndoLastNVisibleMarks(1), 1);
+    EXPECT_EQ(cycled(UF_line_type), 0);
+    EXPECT_EQ(cycled(UF_drafting_entity_type), 1);
+    for (tag_t m : {mn, ml, ma}) EXPECT_NE(UF_OBJ_ask_status(m), UF_OBJ_ALIVE);
+    EXPECT_EQ(smash(symbol).size(), 3u) << "the components stay the symbol's";
+    // The symbol takes its components when it goes.
+    ASSERT_EQ(UF_OBJ_delete_object(symbol), 0);
+    EXPECT_NE(UF_OBJ_ask_status(l), UF_OBJ_ALIVE);
+}
+
+TEST_F(Curve_Pmi_Classes_Test, ASketchComponentTakesItsMembersAlongAndIsSmashedWithCopiesOfThem)
+{
+    const tag_t symbol = custom_symbol();
+    tag_t member = NULL_TAG;
+    const tag_t s = sketch(&member);
+    ASSERT_EQ(cycled(UF_sketch_type), 1);
+    // A sketch's member goes only with its sketch.
+    EXPECT_EQ(nx_set_custom_symbol_components(symbol, {member}), NX_status_bad_value);
+    ASSERT_EQ(nx_set_custom_symbol_components(symbol, {s}), 0);
+    EXPECT_EQ(cycled(UF_sketch_type), 0);
+    EXPECT_EQ(cycled(UF_line_type), 0);
+    const std::vector<NXOpen::NXObject*> made = smash(symbol);
+    ASSERT_EQ(made.size(), 1u);
+    const tag_t copy = made[0]->Tag();
+    EXPECT_EQ(type_of(copy), UF_sketch_type);
+    int count = 0;
+    tag_t* geoms = nullptr;
+    ASSERT_EQ(UF_SKET_ask_geoms_of_sketch(copy, &count, &geoms), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_NE(geoms[0], member);
+    UF_CURVE_line_t ld;
+    ASSERT_EQ(UF_CURVE_ask_line_data(geoms[0], &ld), 0);
+    EXPECT_EQ(ld.end_point[1], 6);
+    UF_free(geoms);
+    EXPECT_EQ(cycled(UF_line_type), 1);
+}
+
+TEST_F(Curve_Pmi_Classes_Test, ASmashValidatesOneAliveSmashableSymbolOfItsPartElseCommitThrows)
+{
+    const tag_t symbol = custom_symbol(), other = custom_symbol();
+    ASSERT_EQ(nx_set_custom_symbol_components(symbol, {line(0, 0, 1, 1)}), 0);
+    tag_t plain = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, UF_draft_note_subtype, &plain), 0);
+    A::CustomSymbolCollection* symbols = work()->Annotations()->CustomSymbols();
+    struct Case {
+        const char* what;
+        std::vector<tag_t> listed;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"the symbol", {symbol}, true},
+        {"nothing listed", {}, false},
+        {"two symbols", {symbol, other}, false},
+        {"no custom symbol", {plain}, false},
+    };
+    for (const Case& k : cases) {
+        A::SmashCustomSymbolBuilder* b = symbols->CreateSmashCustomSymbolBuilder();
+        for (tag_t t : k.listed) EXPECT_TRUE(b->Symbol()->Add(as<NXOpen::NXObject>(t)));
+        EXPECT_EQ(b->Validate(), k.valid) << k.what;
+        EXPECT_EQ(code_of([&] { b->Commit(); }), k.valid ? 0 : NX_status_bad_value) << k.what;
+        EXPECT_EQ(b->GetCommittedObjects().size(), k.valid ? 1u : 0u) << k.what;
+        b->Destroy();
+    }
+    EXPECT_EQ(cycled(UF_line_type), 1) << "the one valid smash alone made a line";
+    // Scripted unsmashable, then smashable again.
+    ASSERT_EQ(nx_set_custom_symbol_smashable(symbol, false), 0);
+    EXPECT_TRUE(smash(symbol).empty());
+    ASSERT_EQ(nx_set_custom_symbol_smashable(symbol, true), 0);
+    EXPECT_EQ(smash(symbol).size(), 1u);
+    // A list adds each alive object once; cleared it holds none.
+    A::SmashCustomSymbolBuilder* b = symbols->CreateSmashCustomSymbolBuilder();
+    EXPECT_TRUE(b->Symbol()->Add(as<NXOpen::NXObject>(symbol)));
+    EXPECT_FALSE(b->Symbol()->Add(as<NXOpen::NXObject>(symbol)));
+    EXPECT_FALSE(b->Symbol()->Add(nullptr));
+    b->Symbol()->Clear();
+    EXPECT_FALSE(b->Validate());
+    b->Symbol()->Add(as<NXOpen::NXObject>(symbol));
+    // Another part's builder, and a symbol gone since it was listed, do not smash it.
+    A::SmashCustomSymbolBuilder* elsewhere = nullptr;
+    new_part("other.prt");
+    elsewhere = work()->Annotations()->CustomSymbols()->CreateSmashCustomSymbolBuilder();
+    elsewhere->Symbol()->Add(as<NXOpen::NXObject>(symbol));
+    EXPECT_FALSE(elsewhere->Validate());
+    elsewhere->Destroy();
+    ASSERT_EQ(UF_OBJ_delete_object(symbol), 0);
+    EXPECT_FALSE(b->Validate());
+    EXPECT_EQ(code_of([&] { b->Commit(); }), NX_status_bad_value);
+    b->Destroy();
+    EXPECT_EQ(nx_set_custom_symbol_smashable(symbol, true), NX_status_bad_tag);
+    EXPECT_EQ(nx_set_custom_symbol_smashable(plain, true), NX_status_wrong_type);
+}
+
+TEST_F(Curve_Pmi_Classes_Test, TheComponentsFixtureRefusesWhatASymbolCannotKeepChangingNothing)
+{
+    const tag_t symbol = custom_symbol(), other = custom_symbol();
+    const tag_t l = line(0, 0, 1, 0), taken = line(0, 1, 1, 1), gone = line(0, 2, 1, 2);
+    ASSERT_EQ(nx_set_custom_symbol_components(other, {taken}), 0);
+    ASSERT_EQ(UF_OBJ_delete_object(gone), 0);
+    const tag_t p = point(0, 0, 0);
+    tag_t plain = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, UF_draft_note_subtype, &plain), 0);
+    struct Refusal {
+        const char* what;
+        tag_t symbol;
+        std::vector<tag_t> components;
+        int status;
+    };
+    const Refusal refusals[] = {
+        {"no symbol", NULL_TAG, {l}, NX_status_bad_tag},
+        {"no custom symbol", plain, {l}, NX_status_wrong_type},
+        {"a deleted component", symbol, {l, gone}, NX_status_bad_tag},
+        {"a point", symbol, {l, p}, NX_status_wrong_type},
+        {"a component twice", symbol, {l, l}, NX_status_bad_value},
+        {"the symbol itself", symbol, {symbol}, NX_status_bad_value},
+        {"another symbol", symbol, {other}, NX_status_bad_value},
+        {"another symbol's component", symbol, {taken}, NX_status_bad_value},
+    };
+    for (const Refusal& r : refusals)
+        EXPECT_EQ(nx_set_custom_symbol_components(r.symbol, r.components), r.status) << r.what;
+    EXPECT_EQ(cycled(UF_line_type), 1) << "nothing taken";
+    EXPECT_TRUE(smash(symbol).empty()) << "no components: a smash makes nothing";
+    // Another part's curve is not the symbol's; components are given once.
+    ASSERT_EQ(nx_set_custom_symbol_components(symbol, {l}), 0);
+    EXPECT_EQ(nx_set_custom_symbol_components(symbol, {p}), NX_status_bad_value);
+    new_part("other.prt");
+    const tag_t there = line(5, 5, 6, 6);
+    EXPECT_EQ(nx_set_custom_symbol_components(other, {there}), NX_status_bad_value);
+}
+
+TEST_F(Curve_Pmi_Classes_Test, SmashCallsAreJournalledAndInjectable)
+{
+    const tag_t symbol = custom_symbol();
+    const tag_t l = line(0, 0, 1, 0);
+    nx_journal_clear();
+    ASSERT_EQ(nx_inject_faults(
+                  "nx_set_custom_symbol_components=ifail:947004@1;"
+                  "nx_set_custom_symbol_smashable=ifail:947004@1;"
+                  "NXOpen::Annotations::CustomSymbolCollection::CreateSmashCustomSymbolBuilder="
+                  "ifail:947004@1;"
+                  "NXOpen::Annotations::SmashCustomSymbolBuilder::Symbol=ifail:947004@1;"
+                  "NXOpen::Annotations::SelectDisplayableObjectList::Clear=ifail:947004@1;"
+                  "NXOpen::Annotations::SelectDisplayableObjectList::Add=text:5/add@1;"
+                  "NXOpen::Annotations::SmashCustomSymbolBuilder::Validate=ifail:947004@1;"
+                  "NXOpen::Builder::Commit=ifail:947004@1"),
+              0);
+    EXPECT_EQ(nx_set_custom_symbol_components(symbol, {l}), NX_status_bad_value);
+    EXPECT_EQ(cycled(UF_line_type), 1);
+    ASSERT_EQ(nx_set_custom_symbol_components(symbol, {l}), 0);
+    EXPECT_EQ(nx_set_custom_symbol_smashable(symbol, false), NX_status_bad_value);
+    A::CustomSymbolCollection* symbols = work()->Annotations()->CustomSymbols();
+    EXPECT_EQ(code_of([&] { symbols->CreateSmashCustomSymbolBuilder(); }), NX_status_bad_value);
+    A::SmashCustomSymbolBuilder* b = symbols->CreateSmashCustomSymbolBuilder();
+    EXPECT_EQ(code_of([&] { b->Symbol(); }), NX_status_bad_value);
+    EXPECT_EQ(code_of([&] { b->Symbol()->Clear(); }), NX_status_bad_value);
+    EXPECT_EQ(code_of([&] { b->Symbol()->Add(as<NXOpen::NXObject>(symbol)); }), 5);
+    EXPECT_TRUE(b->Symbol()->Add(as<NXOpen::NXObject>(symbol)));
+    EXPECT_EQ(code_of([&] { b->Validate(); }), NX_status_bad_value);
+    EXPECT_EQ(code_of([&] { b->Commit(); }), NX_status_bad_value);
+    EXPECT_EQ(cycled(UF_line_type), 0) << "an injected commit makes nothing";
+    EXPECT_EQ(b->Commit(), nullptr);
+    EXPECT_EQ(b->GetCommittedObjects().size(), 1u);
+    b->Destroy();
+    const std::string journal = nx_journal_text();
+    for (const char* line :
+         {"nx_set_custom_symbol_components(", "nx_set_custom_symbol_smashable(",
+          "NXOpen::Annotations::CustomSymbolCollection::CreateSmashCustomSymbolBuilder(",
+          "NXOpen::Annotations::SmashCustomSymbolBuilder::Symbol(",
+          "NXOpen::Annotations::SelectDisplayableObjectList::Clear(",
+          "NXOpen::Annotations::SelectDisplayableObjectList::Add(",
+          "NXOpen::Annotations::SmashCustomSymbolBuilder::Validate("})
         EXPECT_NE(journal.find(line), std::string::npos) << line;
 }
 
