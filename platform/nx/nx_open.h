@@ -265,6 +265,9 @@ protected:
     // The objects a commit made, in order; the committed object alone unless a builder makes
     // several.
     virtual std::vector<tag_t> CommittedWork(tag_t object) { return {object}; }
+
+private:
+    std::vector<tag_t> committed_;
 };
 
 // Curves, by the type and subtype of their object.
@@ -293,6 +296,10 @@ public:
     using Curve::Curve;
 };
 class Parabola : public Curve {
+public:
+    using Curve::Curve;
+};
+class Spline : public Curve {
 public:
     using Curve::Curve;
 };
@@ -1340,7 +1347,7 @@ public:
     // NXException NX_status_bad_tag once deleted.
     Point3d AnnotationOrigin();
     // The plane it lies in (its matrix rows X, Y, Z and origin), null for one on a drawing (its
-    // sheet is no model plane). The plane belongs to the session. NXException NX_status_bad_tag
+    // sheet is no model plane) and for a region made without one. The plane belongs to the session. NXException NX_status_bad_tag
     // once deleted.
     Xform* AnnotationPlane();
     // Its associativities, each with the pick point nx_set_annotation_pick_points gave it (none
@@ -2207,8 +2214,12 @@ public:
     // deleted since is left out). NXException NX_status_bad_tag once deleted.
     std::vector<Curve*> GetBoundaryCurves();
     std::vector<Curve*> GetHatchCurves();
-    // The objects the region is associated with (nx_create_pmi_region's).
-    AssociatedObject* GetAssociatedObject();
+    // The objects the region is associated with (nx_create_pmi_region's; without them, those of
+    // the PMI it displays), alive ones, asked anew each time.
+    AssociatedObject* GetAssociatedObject() { return &associated_; }
+
+private:
+    AssociatedObject associated_{Tag()};
 };
 // A region's builder: its kind, read when the builder is made. Commit changes nothing and gives
 // the region.
@@ -2234,6 +2245,7 @@ protected:
 private:
     tag_t region_;
     int type_ = TypesRectangular;
+    std::unique_ptr<Point> origin_;
 };
 // A part's regions: the creator takes an alive region of the part (else NXException:
 // NX_status_null_argument for null, NX_status_bad_tag for a deleted one, NX_status_bad_value for

@@ -17,6 +17,7 @@ enum class Nx_Class {
     ellipse,
     hyperbola,
     parabola,
+    spline,
     feature,
     group,
     facet_model,

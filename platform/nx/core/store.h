@@ -528,6 +528,16 @@ struct View_Settings {
     double eye_distance = 0;
 };
 
+// What a PMI region (UF_drafting_region_type) was made with: its boundary and hatch curves and
+// the objects it is associated with, in the order given; whether it has a plane (drafting.matrix
+// and drafting.origin then hold it) and the origin point picked for it.
+struct Region_Kept {
+    std::vector<tag_t> boundary, hatch, associated;
+    bool has_plane = false;
+    bool has_origin_point = false;
+    double origin_point[3] = {0, 0, 0};
+};
+
 struct Object {
     tag_t tag = NULL_TAG;
     int type = 0;
@@ -677,6 +687,9 @@ struct Object {
     // (degrees) and standard (0..NX_SURFACE_FINISH_STANDARD_MAX), saved.
     Nx_Class instance_class = Nx_Class::annotation;
     int region_type = 0;
+    // A PMI region's curves, associated objects, plane and origin point (nx_create_pmi_region),
+    // saved; its plane's rows and origin are drafting.matrix and drafting.origin.
+    Region_Kept region;
     double finish_angle = 0;
     int finish_standard = NX_SURFACE_FINISH_STANDARD_ISO;
     // --- Boolean user attributes (title, value) in the order set: only the class interface sets

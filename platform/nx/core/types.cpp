@@ -22,7 +22,7 @@ constexpr Nx_Type_Entry type_table[] = {
     {UF_conic_type, UF_conic_hyperbola_subtype, "UF_conic_type", true, Nx_Class::hyperbola, false,
      true},
     {UF_conic_type, -1, "UF_conic_type", true, Nx_Class::object, false, true},
-    {UF_spline_type, -1, "UF_spline_type", true, Nx_Class::object, false, true},
+    {UF_spline_type, -1, "UF_spline_type", true, Nx_Class::spline, false, true},
     {UF_pattern_type, -1, "UF_pattern_type", true, Nx_Class::object, false, true},
     {UF_layer_category_type, -1, "UF_layer_category_type", false, Nx_Class::object, false, false},
     {UF_group_type, -1, "UF_group_type", true, Nx_Class::group, false, true},

@@ -108,4 +108,24 @@ inline int commit_alive(tag_t tag, tag_t* object)
     return 0;
 }
 
+// A point a builder owns (a coordinate note's tracking point, a region's origin point): no
+// object of the part (its tag NULL_TAG), its position as given.
+class Held_Point : public Point {
+public:
+    explicit Held_Point(const double at[3]) : Point(NULL_TAG), at_{at[0], at[1], at[2]} {}
+    Point3d Coordinates() const override
+    {
+        nx::Call c("NXOpen::Point::Coordinates");
+        c.in_tag("point", NULL_TAG);
+        enter(c);
+        const double p[3] = {at_.X, at_.Y, at_.Z};
+        c.out("point", p, 3);
+        c.finish(0);
+        return at_;
+    }
+
+private:
+    Point3d at_;
+};
+
 } // namespace NXOpen::frame

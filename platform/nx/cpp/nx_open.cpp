@@ -64,6 +64,7 @@ std::unique_ptr<TaggedObject> make(const nx::Object& object, Nx_Class cls)
     case Nx_Class::ellipse: return std::make_unique<Ellipse>(tag);
     case Nx_Class::hyperbola: return std::make_unique<Hyperbola>(tag);
     case Nx_Class::parabola: return std::make_unique<Parabola>(tag);
+    case Nx_Class::spline: return std::make_unique<Spline>(tag);
     case Nx_Class::feature:
         if (object.text == NX_FEATURE_SET) return std::make_unique<Features::FeatureGroup>(tag);
         if (object.text == NX_FEATURE_BOOLEAN)
@@ -296,9 +297,28 @@ NXObject* Builder::Commit()
     nx::Call c("NXOpen::Builder::Commit");
     enter(c);
     tag_t tag = NULL_TAG;
+    committed_.clear();
     check(c.finish(CommitWork(&tag)));
+    committed_ = CommittedWork(tag);
     c.out_tag("object", tag);
     return dynamic_cast<NXObject*>(NXObjectManager::Get(tag));
+}
+
+std::vector<NXObject*> Builder::GetCommittedObjects()
+{
+    nx::Call c("NXOpen::Builder::GetCommittedObjects");
+    enter(c);
+    std::vector<NXObject*> out;
+    std::vector<int> tags;
+    for (tag_t t : committed_)
+        if (nx::alive_object(nx::session()->store, t) != nullptr)
+            if (auto* object = dynamic_cast<NXObject*>(NXObjectManager::Get(t))) {
+                out.push_back(object);
+                tags.push_back(static_cast<int>(t));
+            }
+    c.out("objects", tags.data(), static_cast<int>(tags.size()));
+    c.finish(0);
+    return out;
 }
 
 void Builder::Destroy()

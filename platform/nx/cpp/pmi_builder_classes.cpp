@@ -195,7 +195,9 @@ Xform* Annotations::Annotation::AnnotationPlane()
     c.in_tag("annotation", Tag());
     enter(c);
     const nx::Object& o = alive_annotation(c, Tag());
-    if (o.drafting.drawing != NULL_TAG) {
+    // A region made without a plane has none either.
+    if (o.drafting.drawing != NULL_TAG ||
+        (o.type == UF_drafting_region_type && !o.region.has_plane)) {
         c.out_text("plane", "none");
         c.finish(0);
         return nullptr;

@@ -76,6 +76,8 @@ std::vector<tag_t> pmi_objects(const nx::Object& pmi)
 std::vector<tag_t> associated_tags(const nx::Object& owner)
 {
     if (owner.type == NX_pmi_type) return pmi_objects(owner);
+    if (owner.type == UF_drafting_region_type && !owner.region.associated.empty())
+        return owner.region.associated;
     if (const nx::Object* pmi = annotation_store::displayed_pmi(nx::store(), owner))
         return pmi_objects(*pmi);
     if (const nx::Object* feature = shown_feature(owner)) return feature->gdt.faces;

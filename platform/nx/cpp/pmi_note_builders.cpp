@@ -42,26 +42,6 @@ NXString text_answered(const char* name, const std::string& text)
     return NXString(text);
 }
 
-// The tracking point a coordinate note's builder owns: no object of the part (its tag NULL_TAG),
-// its position the bag's.
-class Tracking_Point : public Point {
-public:
-    explicit Tracking_Point(const double at[3]) : Point(NULL_TAG), at_{at[0], at[1], at[2]} {}
-    Point3d Coordinates() const override
-    {
-        nx::Call c("NXOpen::Point::Coordinates");
-        c.in_tag("point", NULL_TAG);
-        enter(c);
-        const double p[3] = {at_.X, at_.Y, at_.Z};
-        c.out("point", p, 3);
-        c.finish(0);
-        return at_;
-    }
-
-private:
-    Point3d at_;
-};
-
 std::size_t at(Nx_Coordinate_Element e)
 {
     return static_cast<std::size_t>(e);
@@ -78,7 +58,7 @@ double Annotations::PmiNumberBuilder::NumberValue()
 
 Annotations::CoordinateNoteBuilder::CoordinateNoteBuilder(tag_t annotation)
     : PmiAttributeBuilder(annotation), decimal_places_(bag_->coordinate.decimal_places),
-      tracking_point_(std::make_unique<Tracking_Point>(bag_->coordinate.tracking_point))
+      tracking_point_(std::make_unique<frame::Held_Point>(bag_->coordinate.tracking_point))
 {}
 
 Annotations::CoordinateNoteBuilder::~CoordinateNoteBuilder() = default;

@@ -464,6 +464,13 @@
 //       or smart model instance
 //   pmi_region of=@27 type=3
 //       a PMI region's kind (RegionBuilder::Types, 1..NX_REGION_TYPE_MAX), once; left out 0
+//   region_data of=@27 boundary=5,6,7 hatch=8 associated=12 plane=0,0,5,1,0,0,0,1,0,0,0,1
+//               point=1,2,5
+//       what a PMI region was made with (nx_create_pmi_region), once, left out when it has
+//       nothing of it: its boundary and hatch curves (lines, arcs, conics and splines of the part,
+//       each once in the two lists) and associated objects (objects of the part other than it,
+//       each once), in order; its plane (none, or its origin and then its orthonormal
+//       right-handed orientation, rows X, Y, Z) and the origin point picked for it (none, or 3)
 //   surface_finish of=@28 angle=30 standard=4
 //       a smart model instance's surface finish angle (degrees) and standard
 //       (0..NX_SURFACE_FINISH_STANDARD_MAX), once; left out 0 and the ISO standard
@@ -910,6 +917,8 @@ enum class Kind {
     instance_class,
     pmi_region,
     surface_finish,
+    // PMI regions' curves, associated objects, plane and origin point (qprt_pmi_records.cpp).
+    region_data,
     // Tabular notes: the note, its sections, rows, columns, cells and merges
     // (qprt_pmi_records.cpp).
     tabular_note,

@@ -507,6 +507,58 @@ bool late_pmi_region(Check& c, const Record& r)
     return true;
 }
 
+// The curves of a region's list: objects of the file of a curve type, none twice in its lists.
+bool read_region_curves(Check& c, const Record& r, const char* key, std::set<long long>& seen,
+                        std::vector<tag_t>* out)
+{
+    for (long long id : field(r, key).integers) {
+        const Object* o = object_of(c, id);
+        if (o == nullptr || (o->type != UF_line_type && o->type != UF_circle_type &&
+                             o->type != UF_conic_type && o->type != UF_spline_type))
+            return fail(c, reference_text(id) + " names no curve");
+        if (!seen.insert(id).second)
+            return fail(c, reference_text(id) + " is a region curve twice");
+        out->push_back(static_cast<tag_t>(id));
+    }
+    return true;
+}
+
+// A region's plane (none, or origin and orthonormal rows) and origin point (none, or 3 reals).
+bool read_region_places(Check& c, const Record& r, Object* o)
+{
+    const std::vector<double>& plane = field(r, "plane").reals;
+    const std::vector<double>& point = field(r, "point").reals;
+    if (!plane.empty()) {
+        if (plane.size() != 12 || !valid_matrix(plane.data() + 3))
+            return fail(c, "bad region plane");
+        std::copy_n(plane.begin(), 3, o->drafting.origin);
+        std::copy_n(plane.begin() + 3, 9, o->drafting.matrix);
+        o->region.has_plane = true;
+    }
+    if (point.empty()) return true;
+    if (point.size() != 3) return fail(c, "bad region origin point");
+    std::copy_n(point.begin(), 3, o->region.origin_point);
+    o->region.has_origin_point = true;
+    return true;
+}
+
+bool late_region_data(Check& c, const Record& r)
+{
+    Object* o = refined_owner(c, r, "region_data");
+    if (o == nullptr) return false;
+    if (o->type != UF_drafting_region_type)
+        return fail(c, reference_text(field(r, "of").integer) + " names no region");
+    std::set<long long> curves;
+    if (!read_region_curves(c, r, "boundary", curves, &o->region.boundary) ||
+        !read_region_curves(c, r, "hatch", curves, &o->region.hatch) ||
+        !read_ids(c, r, "associated", &o->region.associated))
+        return false;
+    for (tag_t id : o->region.associated)
+        if (const Object* a = object_of(c, id); a == nullptr || a == o)
+            return fail(c, reference_text(id) + " names no object");
+    return read_region_places(c, r, o);
+}
+
 bool late_surface_finish(Check& c, const Record& r)
 {
     Object* o = refined_owner(c, r, "surface_finish");
@@ -522,9 +574,29 @@ bool late_surface_finish(Check& c, const Record& r)
     return true;
 }
 
-// Writing: the refinement, the region's kind and the symbol's data where they are not a new
-// object's.
-void add_instance_records(std::string* out, const Object& o)
+// Writing: what a region was made with, when it has any of it.
+void add_region_record(std::string* out, const Object& o,
+                       const std::function<long long(tag_t)>& id_of)
+{
+    const Region_Kept& k = o.region;
+    if (k.boundary.empty() && k.hatch.empty() && k.associated.empty() && !k.has_plane &&
+        !k.has_origin_point)
+        return;
+    Value plane, point;
+    if (k.has_plane) {
+        plane.reals.assign(o.drafting.origin, o.drafting.origin + 3);
+        plane.reals.insert(plane.reals.end(), o.drafting.matrix, o.drafting.matrix + 9);
+    }
+    if (k.has_origin_point) point.reals.assign(k.origin_point, k.origin_point + 3);
+    add_record(out, Kind::region_data,
+               {integer(o.id), id_list(k.boundary, id_of), id_list(k.hatch, id_of),
+                id_list(k.associated, id_of), plane, point});
+}
+
+// Writing: the refinement, the region's kind and data and the symbol's data where they are not
+// a new object's.
+void add_instance_records(std::string* out, const Object& o,
+                          const std::function<long long(tag_t)>& id_of)
 {
     if (const Nx_Instance_Class_Entry* e = nx_find_instance_class(o.instance_class)) {
         Value name;
@@ -533,6 +605,7 @@ void add_instance_records(std::string* out, const Object& o)
     }
     if (o.type == UF_drafting_region_type && o.region_type != 0)
         add_record(out, Kind::pmi_region, {integer(o.id), integer(o.region_type)});
+    if (o.type == UF_drafting_region_type) add_region_record(out, o, id_of);
     if (is_smart_model_instance(o) &&
         (o.finish_angle != 0 || o.finish_standard != NX_SURFACE_FINISH_STANDARD_ISO))
         add_record(out, Kind::surface_finish,
@@ -954,7 +1027,7 @@ void add_pmi_records(std::string* out, const Object& o,
                    {integer(o.id), integer(a.type), integer(a.alignment), integer(other), origin});
     }
     if (pmi_annotation_type(o.type) || is_smart_model_instance(o)) add_bag_records(out, o, id_of);
-    add_instance_records(out, o);
+    add_instance_records(out, o, id_of);
     if (o.type == UF_dimension_type) add_pmi_dimension_records(out, o, id_of);
     if (o.type == UF_feature_type && o.text == NX_HOLE_PACKAGE_FEATURE)
         add_hole_package_record(out, o, id_of);
@@ -1006,6 +1079,7 @@ bool late_pmi_record(Check& c, const Record& r)
     if (r.kind->kind == Kind::hole_package) return late_hole_package(c, r);
     if (r.kind->kind == Kind::instance_class) return late_instance_class(c, r);
     if (r.kind->kind == Kind::pmi_region) return late_pmi_region(c, r);
+    if (r.kind->kind == Kind::region_data) return late_region_data(c, r);
     if (r.kind->kind == Kind::surface_finish) return late_surface_finish(c, r);
     return true;
 }
@@ -1056,6 +1130,8 @@ void resolve_pmi_links(Object& placed, std::map<int, tag_t>& tag_of_id)
         resolve(l.arrow_view);
     }
     for (tag_t& t : placed.drafting.shown_in_views) resolve(t);
+    for (auto* list : {&placed.region.boundary, &placed.region.hatch, &placed.region.associated})
+        for (tag_t& t : *list) resolve(t);
     for (tag_t& t : placed.drafting.pmi_dimension.associated_objects) resolve(t);
     Nx_Hole_Package_Spec& h = placed.hole_package;
     for (tag_t* t : {&h.threaded_hole_depth, &h.thread_depth, &h.drill_size_hole_depth})

@@ -239,7 +239,7 @@ TEST_F(NxFeatures, TheManagerGivesTheCurveClassesAndThrowsForADeadTag)
         {UF_conic_type, UF_conic_ellipse_subtype, Nx_Class::ellipse},
         {UF_conic_type, UF_conic_parabola_subtype, Nx_Class::parabola},
         {UF_conic_type, UF_conic_hyperbola_subtype, Nx_Class::hyperbola},
-        {UF_spline_type, 0, Nx_Class::object},
+        {UF_spline_type, 0, Nx_Class::spline},
         {UF_feature_type, 0, Nx_Class::feature},
         {UF_group_type, 0, Nx_Class::group},
     };
