@@ -10,6 +10,7 @@
 #include "addin/options/addin_settings.h"
 #include "gco/attributes/named_attributes_more.h"
 #include "gco/store/drafting_records.h"
+#include "gco/store/memory/store_memory.h"
 #include "nx/read/pmi/curve_pmi/line_welds.h"
 #include "nx/read/pmi/leaders/leader_data.h"
 #include "nx/read/pmi/pmi_readers.h"
@@ -19,6 +20,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf_drafting_objects.h"
 #include "platform/nx/nx_uf_labels.h"
+#include "platform/nx/nx_uf_notes.h"
 #include "platform/nx/nx_uf_sket_reading.h"
 #include "runtime/settings.h"
 #include "tests/nx/read/pmi/leaders/leader_fixture.h"
@@ -130,6 +132,7 @@ protected:
     {
         if (weld_builder_ != nullptr) weld_builder_->Destroy();
         weld_builder_ = nullptr;
+        gco_fail_allocations_after(-1);
         nx_clear_faults();
         run_status.read_status = RUN_STATUS_OK;
         Leader_Test::TearDown();
@@ -336,7 +339,7 @@ TEST_F(Line_Weld, TheBoxIsRecomputedForARecordNotYetInItsSlot)
     add_render_line(0, 0, 8, 4);
     GCO_Dimension2* d = record();
     model_.slot(id_).entity = nullptr;
-    run(weld({leader_at(-20, -30)}));
+    run(weld({leader_at(-20, -30)}), d);
     EXPECT_EQ(model_.slot(id_).entity, d);
     ASSERT_EQ(graphics(), 2);
     expect_end(1, 0, 2);
@@ -350,6 +353,16 @@ TEST_F(Line_Weld, TheBoxIsRecomputedForARecordNotYetInItsSlot)
 TEST_F(Line_Weld, WithoutCalcTheBoxIsNxsTextBoxOfTheWeld)
 {
     addin_options.view.calc_dim_extents = 0;
+    // Its texts get a size (3.5, aspect 0.6, gap 0.1, line spacing 1.5) when it is made.
+    int mpi[NX_DRF_INTEGER_PREFERENCES] = {};
+    double mpr[NX_DRF_REAL_PREFERENCES] = {};
+    char rs[NX_DRF_SYMBOL_BUFSIZE] = "", ds[NX_DRF_SYMBOL_BUFSIZE] = "";
+    ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, rs, ds), 0);
+    mpr[NX_NOTE_SIZE_REAL] = 3.5;
+    mpr[NX_NOTE_ASPECT_REAL] = 0.6;
+    mpr[NX_NOTE_GAP_REAL] = 0.1;
+    mpr[NX_NOTE_LINE_SPACING_REAL] = 1.5;
+    ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, rs, ds), 0);
     const tag_t t = weld({leader_at(-20, -30)});
     fresh(DIM2_TEXT);
     set_box(); // [10, 30] x [20, 26]: not the one taken
@@ -602,6 +615,30 @@ TEST_F(Line_Weld, ALeadersExceptionLosesThatLeaderOnly)
     expect_start(0, 60, 70);
     EXPECT_TRUE(has(nx_journal_text(), "NXOpen::Builder::Destroy"));
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+
+    // What asserting the exception's code throws stays inside too: one line, both read.
+    fresh();
+    nx_clear_faults();
+    ASSERT_EQ(nx_inject_faults("NXOpen::Annotations::LeaderData::StubSize=ifail:947002@1;"
+                               "NXOpen::NXException::AssertErrorCode=ifail:947003@1"),
+              0);
+    const Run again = run(t);
+    EXPECT_EQ(occurrences(again.out, "ERROR : "), 1) << again.out;
+    EXPECT_EQ(graphics(), 1);
+}
+
+// A leader the builder cannot draw whole (memory) is data lost: the read says so.
+TEST_F(Line_Weld, ALeaderNotDrawnWholeSetsTheReadStatus)
+{
+    const tag_t t = weld({leader_at(-20, -30)});
+    gco_fail_allocations_after(0);
+    const Run r = run(t);
+    gco_fail_allocations_after(-1);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(has(r.log, "ERROR : no memory for all the leader graphics of gco id " +
+                               std::to_string(id_) + "\n"))
+        << r.log;
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
 }
 
 TEST_F(Line_Weld, RefusedCallsAreSaidAndReadNothing)
@@ -629,6 +666,17 @@ TEST_F(Line_Weld, RefusedCallsAreSaidAndReadNothing)
     EXPECT_TRUE(has(log, "ERROR : get_pmi_leader_data2 - no leader, record or slots")) << log;
     EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
     EXPECT_EQ(graphics(), 0);
+    run_status.read_status = RUN_STATUS_OK;
+
+    // A record without text (the weld reader itself does not hand one on): the weld's origin as
+    // it is, and nothing the builder could draw against, which the read says.
+    GCO_Dimension2* bare = create_dimension2(0);
+    bare->dim_type = DIM2_WELD;
+    NXOpen::Annotations::LeaderData* leader = weld_leader(t);
+    EXPECT_EQ(get_pmi_leader_data2(leader, bare, t, origin, model_.slots(), id_, &counter_), 0);
+    EXPECT_EQ(bare->ngraphics, 0);
+    EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
+    free_dimension2(&bare);
 }
 
 // The leader reader alone, with the weld's origin handed in.
