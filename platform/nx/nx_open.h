@@ -1711,12 +1711,12 @@ private:
     tag_t part_;
 };
 // Centre lines of 3D PMI: a centre line's builder shows its settings' colour
-// (nx_set_centerline_3d), read when the builder is made; Commit changes nothing and gives the
-// centre line. Journalled, injectable.
+// (nx_set_centerline_3d; one never set shows its display colour's palette values), read when the
+// builder is made; Commit changes nothing and gives the centre line. Journalled, injectable.
 class PmiCenterline3d;
 class CenterlineSettingsBuilder {
 public:
-    NXColor* Color() { return &colour_; }
+    NXColor* Color();
 
 private:
     friend class BaseCenterline3dBuilder;
@@ -1728,6 +1728,7 @@ public:
 
 protected:
     explicit BaseCenterline3dBuilder(tag_t centerline);
+    ~BaseCenterline3dBuilder() override;
     int CommitWork(tag_t* object) override;
     tag_t centerline_;
     CenterlineSettingsBuilder settings_;
@@ -2641,7 +2642,9 @@ class Information {
 public:
     // Per object (alive, else NXException NX_status_bad_tag): "Information on object <tag>",
     // "Type    : <type>", "Subtype : <subtype>", "Name    : <name>", "Layer   : <layer>" and
-    // "Color   : <colour>", its display values; a part occurrence's are its own.
+    // "Color   : <colour>", its display values; a part occurrence's are its own. A PMI centre line
+    // given its ends (nx_set_centerline_3d) then lists "Start point", "XC = <x>", "YC = <y>",
+    // "ZC = <z>" and "End point" with its three ("%.17g", read back exactly).
     void DisplayObjectsDetails(const std::vector<NXObject*>& objects);
 };
 

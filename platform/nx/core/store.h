@@ -528,6 +528,13 @@ struct View_Settings {
     double eye_distance = 0;
 };
 
+// A PMI centre line's ends and its settings' colour (nx_set_centerline_3d), as set.
+struct Centerline_Kept {
+    bool set = false;
+    double start[3] = {0, 0, 0}, end[3] = {0, 0, 0};
+    double colour[3] = {0, 0, 0}; // red, green, blue within 0..1
+};
+
 // What a PMI region (UF_drafting_region_type) was made with: its boundary and hatch curves and
 // the objects it is associated with, in the order given; whether it has a plane (drafting.matrix
 // and drafting.origin then hold it) and the origin point picked for it.
@@ -690,6 +697,8 @@ struct Object {
     // A PMI region's curves, associated objects, plane and origin point (nx_create_pmi_region),
     // saved; its plane's rows and origin are drafting.matrix and drafting.origin.
     Region_Kept region;
+    // A PMI centre line's ends and colour (nx_set_centerline_3d), saved.
+    Centerline_Kept centerline;
     double finish_angle = 0;
     int finish_standard = NX_SURFACE_FINISH_STANDARD_ISO;
     // --- Boolean user attributes (title, value) in the order set: only the class interface sets

@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace NXOpen {
 namespace {
@@ -27,6 +30,19 @@ constexpr char listing_progress_line[] = "Information listing written\n";
 // The key of a model view's camera line: the key, one separator, blanks, the camera's name.
 constexpr char camera_line_key[] = "Camera:   ";
 
+// A point's section of a centre line's listing: its name, then one line a coordinate, each
+// written so that reading it back gives the same double.
+void add_listing_point(std::vector<std::string>& lines, const char* name, const double p[3])
+{
+    lines.emplace_back(name);
+    const char* keys[3] = {"XC = ", "YC = ", "ZC = "};
+    for (int k = 0; k < 3; ++k) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.17g", p[k]);
+        lines.push_back(std::string(keys[k]) + value);
+    }
+}
+
 std::vector<std::string> details_of(nx::Object& o)
 {
     std::vector<std::string> lines = {"Information on object " + std::to_string(o.tag),
@@ -35,6 +51,10 @@ std::vector<std::string> details_of(nx::Object& o)
                                       "Name    : " + o.name,
                                       "Layer   : " + std::to_string(o.display.layer),
                                       "Color   : " + std::to_string(o.display.color)};
+    if (o.centerline.set && o.instance_class == Nx_Class::pmi_centerline_3d) {
+        add_listing_point(lines, "Start point", o.centerline.start);
+        add_listing_point(lines, "End point", o.centerline.end);
+    }
     // A view's camera is made when it has none: every model view has one.
     nx::Part* part = nx::find_part(nx::session()->store, o.part);
     if (o.type != UF_view_type || part == nullptr) return lines;

@@ -471,6 +471,9 @@
 //       each once in the two lists) and associated objects (objects of the part other than it,
 //       each once), in order; its plane (none, or its origin and then its orthonormal
 //       right-handed orientation, rows X, Y, Z) and the origin point picked for it (none, or 3)
+//   centerline_3d of=@29 start=0,0,0 end=0,0,50 colour=1,0.5,0
+//       a PMI centre line's ends (apart) and its settings' colour (each within 0..1), once, on a
+//       drafting aid refined into a PmiCenterline3d (its instance_class record before it)
 //   surface_finish of=@28 angle=30 standard=4
 //       a smart model instance's surface finish angle (degrees) and standard
 //       (0..NX_SURFACE_FINISH_STANDARD_MAX), once; left out 0 and the ISO standard
@@ -919,6 +922,8 @@ enum class Kind {
     surface_finish,
     // PMI regions' curves, associated objects, plane and origin point (qprt_pmi_records.cpp).
     region_data,
+    // PMI centre lines' ends and colour (qprt_pmi_records.cpp).
+    centerline_3d,
     // Tabular notes: the note, its sections, rows, columns, cells and merges
     // (qprt_pmi_records.cpp).
     tabular_note,

@@ -818,6 +818,7 @@ bool check_record(Check& c, const Record& r)
     case Kind::instance_class:
     case Kind::pmi_region:
     case Kind::region_data:
+    case Kind::centerline_3d:
     case Kind::surface_finish: return check_pmi_record(c, r);
     case Kind::tabular_note:
     case Kind::tabular_section:

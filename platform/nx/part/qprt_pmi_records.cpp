@@ -559,6 +559,29 @@ bool late_region_data(Check& c, const Record& r)
     return read_region_places(c, r, o);
 }
 
+bool late_centerline(Check& c, const Record& r)
+{
+    Object* o = refined_owner(c, r, "centerline_3d");
+    if (o == nullptr) return false;
+    if (o->instance_class != Nx_Class::pmi_centerline_3d)
+        return fail(c, reference_text(field(r, "of").integer) + " names no centre line");
+    const std::vector<double>& start = field(r, "start").reals;
+    const std::vector<double>& end = field(r, "end").reals;
+    const std::vector<double>& colour = field(r, "colour").reals;
+    double ends[6];
+    std::copy(start.begin(), start.end(), ends);
+    std::copy(end.begin(), end.end(), ends + 3);
+    if (!valid_line(ends)) return fail(c, "bad centre line ends");
+    if (std::any_of(colour.begin(), colour.end(), [](double v) { return v < 0 || v > 1; }))
+        return fail(c, "bad centre line colour");
+    Centerline_Kept& k = o->centerline;
+    k.set = true;
+    std::copy_n(ends, 3, k.start);
+    std::copy_n(ends + 3, 3, k.end);
+    std::copy(colour.begin(), colour.end(), k.colour);
+    return true;
+}
+
 bool late_surface_finish(Check& c, const Record& r)
 {
     Object* o = refined_owner(c, r, "surface_finish");
@@ -606,6 +629,14 @@ void add_instance_records(std::string* out, const Object& o,
     if (o.type == UF_drafting_region_type && o.region_type != 0)
         add_record(out, Kind::pmi_region, {integer(o.id), integer(o.region_type)});
     if (o.type == UF_drafting_region_type) add_region_record(out, o, id_of);
+    // Refined into another class since, it is no centre line and keeps no ends.
+    if (o.centerline.set && o.instance_class == Nx_Class::pmi_centerline_3d) {
+        Value start, end, colour;
+        start.reals.assign(o.centerline.start, o.centerline.start + 3);
+        end.reals.assign(o.centerline.end, o.centerline.end + 3);
+        colour.reals.assign(o.centerline.colour, o.centerline.colour + 3);
+        add_record(out, Kind::centerline_3d, {integer(o.id), start, end, colour});
+    }
     if (is_smart_model_instance(o) &&
         (o.finish_angle != 0 || o.finish_standard != NX_SURFACE_FINISH_STANDARD_ISO))
         add_record(out, Kind::surface_finish,
@@ -1080,6 +1111,7 @@ bool late_pmi_record(Check& c, const Record& r)
     if (r.kind->kind == Kind::instance_class) return late_instance_class(c, r);
     if (r.kind->kind == Kind::pmi_region) return late_pmi_region(c, r);
     if (r.kind->kind == Kind::region_data) return late_region_data(c, r);
+    if (r.kind->kind == Kind::centerline_3d) return late_centerline(c, r);
     if (r.kind->kind == Kind::surface_finish) return late_surface_finish(c, r);
     return true;
 }

@@ -1,14 +1,21 @@
 // The class interface of the PMI kept as curves: a line weld's builder (its origin, lettering and
-// leaders as its bag held them when made), a builder's committed objects, the creators' refusals,
-// journal lines and injected failures.
+// leaders as its bag held them when made), a PMI centre line's builder colour and its listing's
+// points (read back exactly), a builder's committed objects, the creators' and fixtures'
+// refusals, journal lines and injected failures.
 #include "tests/platform/nx/cpp/class_test_helpers.h"
 #include "tests/platform/nx/nx_fixture.h"
 
 #include "platform/nx/nx_open.h"
 #include "platform/nx/nx_session.h"
+#include "platform/nx/nx_types.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/nx/nx_uf_datums.h"
 #include "platform/nx/nx_uf_labels.h"
+#include "tests/support/scratch_dir.h"
 
+#include <cstdlib>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +72,29 @@ protected:
         bag.leaders = {leader};
         EXPECT_EQ(nx_set_builder_bag(l, bag), 0);
         return l;
+    }
+
+    // A drafting aid refined into a PMI centre line (no ends set yet).
+    tag_t centerline()
+    {
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(nx_create_pmi_object(UF_drafting_entity_type, UF_draft_note_subtype, &t), 0);
+        EXPECT_EQ(nx_set_instance_class(t, Nx_Class::pmi_centerline_3d), 0);
+        return t;
+    }
+
+    // The lines of the object's information listing, sent to a file.
+    std::vector<std::string> listing(tag_t t)
+    {
+        NXOpen::Session* session = NXOpen::Session::GetSession();
+        const std::string file = path("centerline.lis");
+        session->ListingWindow()->SelectDevice(NXOpen::ListingWindow::DeviceTypeFile, file);
+        session->Information()->DisplayObjectsDetails({as<NXOpen::NXObject>(t)});
+        session->ListingWindow()->SelectDevice(NXOpen::ListingWindow::DeviceTypeWindow, "");
+        std::istringstream in(quillon_test::read_all(file));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
     }
 
     tag_t part_ = NULL_TAG;
@@ -159,6 +189,134 @@ TEST_F(Curve_Pmi_Classes_Test, WeldCallsAreJournalledAndInjectable)
           "NXOpen::Annotations::LineWeldBuilder::Origin(",
           "NXOpen::Annotations::OriginBuilder::OriginPoint(",
           "NXOpen::Annotations::OriginBuilder::Origin(", "NXOpen::Builder::GetCommittedObjects("})
+        EXPECT_NE(journal.find(line), std::string::npos) << line;
+}
+
+TEST_F(Curve_Pmi_Classes_Test, ACentrelineListsItsEndsAfterTheCommonLinesReadBackExactly)
+{
+    const tag_t t = centerline();
+    const NXOpen::Point3d start{0.1, 1.0 / 3.0, -2e-7}, end{12345.678901234567, -5, 1e10};
+    ASSERT_EQ(nx_set_centerline_3d(t, start, end, {1, 0.5, 0.25}), 0);
+    const std::vector<std::string> lines = listing(t);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[0], "Information on object " + std::to_string(t));
+    EXPECT_EQ(lines[5].rfind("Color   : ", 0), 0u) << "the common lines first";
+    const char* keys[] = {
+        "Start point", "XC = ", "YC = ", "ZC = ", "End point", "XC = ", "YC = ", "ZC = "};
+    const double values[] = {0, start.X, start.Y, start.Z, 0, end.X, end.Y, end.Z};
+    for (int k = 0; k < 8; ++k) {
+        const std::string& line = lines[static_cast<size_t>(6 + k)];
+        EXPECT_EQ(line.rfind(keys[k], 0), 0u) << line;
+        if (k % 4 != 0) {
+            EXPECT_EQ(std::atof(line.c_str() + line.rfind('=') + 1), values[k]) << line;
+        }
+    }
+    A::PmiCenterline3dBuilder* b =
+        work()->Annotations()->Centerlines()->CreatePmiCenterline3dBuilder(
+            as<A::PmiCenterline3d>(t));
+    const NXOpen::NXColor::Rgb rgb = b->Settings()->Color()->GetRgb();
+    EXPECT_EQ((std::vector<double>{rgb.R, rgb.G, rgb.B}), (std::vector<double>{1, 0.5, 0.25}));
+    EXPECT_EQ(b->Commit(), as<NXOpen::NXObject>(t));
+    ASSERT_EQ(b->GetCommittedObjects().size(), 1u);
+    b->Destroy();
+    // Refined into another class it is no centre line: no points listed.
+    ASSERT_EQ(nx_set_instance_class(t, Nx_Class::note), 0);
+    EXPECT_EQ(listing(t).size(), 6u);
+}
+
+TEST_F(Curve_Pmi_Classes_Test, ACentrelineNeverSetListsNoPointsAndShowsItsDisplayColour)
+{
+    const tag_t t = centerline();
+    ASSERT_EQ(UF_OBJ_set_color(t, 36), 0); // red in our palette
+    EXPECT_EQ(listing(t).size(), 6u);
+    A::PmiCenterline3dBuilder* b =
+        work()->Annotations()->Centerlines()->CreatePmiCenterline3dBuilder(
+            as<A::PmiCenterline3d>(t));
+    const NXOpen::NXColor::Rgb rgb = b->Settings()->Color()->GetRgb();
+    EXPECT_NEAR(rgb.R, 1, 1e-12);
+    EXPECT_EQ(rgb.G, 0);
+    EXPECT_EQ(rgb.B, 0);
+    b->Destroy();
+}
+
+TEST_F(Curve_Pmi_Classes_Test, TheCentrelineFixtureRefusesWhatItCannotKeepChangingNothing)
+{
+    const tag_t t = centerline();
+    ASSERT_EQ(nx_set_centerline_3d(t, {0, 0, 0}, {0, 0, 9}, {0, 1, 0}), 0);
+    tag_t plain = NULL_TAG;
+    ASSERT_EQ(nx_create_pmi_object(UF_drafting_entity_type, UF_draft_note_subtype, &plain), 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Refusal {
+        const char* what;
+        tag_t object;
+        NXOpen::Point3d start, end;
+        NXOpen::NXColor::Rgb colour;
+        int status;
+    };
+    const Refusal refusals[] = {
+        {"no object", NULL_TAG, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, NX_status_bad_tag},
+        {"no centre line", plain, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, NX_status_wrong_type},
+        {"ends the same", t, {1, 2, 3}, {1, 2, 3}, {0, 0, 0}, NX_status_bad_value},
+        {"an end not finite", t, {0, nan, 0}, {1, 0, 0}, {0, 0, 0}, NX_status_bad_value},
+        {"a colour above 1", t, {0, 0, 0}, {1, 0, 0}, {0, 1.5, 0}, NX_status_bad_value},
+        {"a colour below 0", t, {0, 0, 0}, {1, 0, 0}, {0, 0, -0.1}, NX_status_bad_value},
+        {"a colour not a number", t, {0, 0, 0}, {1, 0, 0}, {nan, 0, 0}, NX_status_bad_value},
+    };
+    for (const Refusal& r : refusals)
+        EXPECT_EQ(nx_set_centerline_3d(r.object, r.start, r.end, r.colour), r.status) << r.what;
+    const std::vector<std::string> lines = listing(t);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[13], "ZC = 9") << "kept as it was";
+    ASSERT_EQ(UF_OBJ_delete_object(t), 0);
+    EXPECT_EQ(nx_set_centerline_3d(t, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}), NX_status_bad_tag);
+}
+
+TEST_F(Curve_Pmi_Classes_Test, TheCentrelineCreatorTakesAnAliveCentrelineOfItsPart)
+{
+    const tag_t t = centerline();
+    A::PmiCenterline3d* c = as<A::PmiCenterline3d>(t);
+    A::CenterlineCollection* mine = work()->Annotations()->Centerlines();
+    EXPECT_EQ(code_of([&] { mine->CreatePmiCenterline3dBuilder(nullptr); }),
+              NX_status_null_argument);
+    new_part("other.prt");
+    EXPECT_EQ(
+        code_of([&] { work()->Annotations()->Centerlines()->CreatePmiCenterline3dBuilder(c); }),
+        NX_status_bad_value);
+    ASSERT_EQ(nx_set_instance_class(t, Nx_Class::note), 0);
+    EXPECT_EQ(code_of([&] { mine->CreatePmiCenterline3dBuilder(c); }), NX_status_wrong_type);
+    ASSERT_EQ(nx_set_instance_class(t, Nx_Class::pmi_centerline_3d), 0);
+    A::PmiCenterline3dBuilder* kept = mine->CreatePmiCenterline3dBuilder(as<A::PmiCenterline3d>(t));
+    ASSERT_EQ(UF_OBJ_delete_object(t), 0);
+    EXPECT_EQ(code_of([&] { mine->CreatePmiCenterline3dBuilder(c); }), NX_status_bad_tag);
+    EXPECT_EQ(code_of([&] { kept->Commit(); }), NX_status_bad_tag);
+    kept->Destroy();
+}
+
+TEST_F(Curve_Pmi_Classes_Test, CentrelineCallsAreJournalledAndInjectable)
+{
+    const tag_t t = centerline();
+    A::CenterlineCollection* mine = work()->Annotations()->Centerlines();
+    nx_journal_clear();
+    ASSERT_EQ(
+        nx_inject_faults("NXOpen::Annotations::CenterlineCollection::CreatePmiCenterline3dBuilder="
+                         "ifail:947004@1;"
+                         "NXOpen::Annotations::BaseCenterline3dBuilder::Settings=ifail:947004@1;"
+                         "NXOpen::Annotations::CenterlineSettingsBuilder::Color=text:4/colour@1;"
+                         "nx_set_centerline_3d=ifail:947014@1"),
+        0);
+    A::PmiCenterline3d* c = as<A::PmiCenterline3d>(t);
+    EXPECT_EQ(code_of([&] { mine->CreatePmiCenterline3dBuilder(c); }), NX_status_bad_value);
+    A::PmiCenterline3dBuilder* b = mine->CreatePmiCenterline3dBuilder(c);
+    EXPECT_EQ(code_of([&] { b->Settings(); }), NX_status_bad_value);
+    EXPECT_EQ(code_of([&] { b->Settings()->Color(); }), 4);
+    b->Destroy();
+    EXPECT_EQ(nx_set_centerline_3d(t, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}), NX_status_not_found);
+    EXPECT_EQ(listing(t).size(), 6u) << "nothing set";
+    const std::string journal = nx_journal_text();
+    for (const char* line :
+         {"NXOpen::Annotations::CenterlineCollection::CreatePmiCenterline3dBuilder(",
+          "NXOpen::Annotations::BaseCenterline3dBuilder::Settings(",
+          "NXOpen::Annotations::CenterlineSettingsBuilder::Color(", "nx_set_centerline_3d("})
         EXPECT_NE(journal.find(line), std::string::npos) << line;
 }
 
