@@ -149,8 +149,11 @@ int get_custom_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* cou
 // its leaders drawn against slots[*counter] as it was on entry, whose entity becomes the record.
 // Nothing read, the read status set, without slots or with a counter outside the block.
 int get_custom_data_pcurves(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
-// A line weld: its lettering colour and size on every sub-text and its leaders drawn
-// (get_pmi_leader_data2, nx/read/pmi/curve_pmi/line_welds.h).
+// A line weld, its record in slots[*counter]: its lettering colour on every sub-text, its size on
+// those more than 0.0001 off it, and its leaders drawn (get_pmi_leader_data2,
+// nx/read/pmi/curve_pmi/line_welds.h; a record without text gets none, said, the read status
+// set). Its builder is never committed and is destroyed on every way out; an exception is
+// written on standard output and sets the read status, what was laid kept.
 int get_weld_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
 
 // The entity cycle's hook after its objects: the PMI tree names of the dimension2 entities read

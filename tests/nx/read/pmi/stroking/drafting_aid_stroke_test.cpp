@@ -604,7 +604,7 @@ TEST_F(Aid_Stroke, AWeldSymbolIsAWeldWithoutDatums)
     EXPECT_EQ(record()->sub_type, DIM2_SUB_UNDEFINED);
     EXPECT_EQ(record()->ndatum, 0);
     EXPECT_FALSE(has(log, "basic leader")) << log;
-    EXPECT_TRUE(has(log, "get_weld_data")) << log;
+    EXPECT_TRUE(has(log, "INFO : RGB text colour (")) << log; // the weld reader laid its lettering
 }
 
 // ---- more leaders, frames and readers
