@@ -150,28 +150,6 @@ double weld_arrow_size(tag_t weld)
     return mpr[DRF_R_ARROW_SIZE];
 }
 
-// The jog points, none when the list's array does not hold its size of them.
-void read_jogs(Leader* leader, Weld_Leader* r)
-{
-    NXA::SelectTaggedObjectList* list = leader->Jogs();
-    const int n = list != nullptr ? list->Size() : 0;
-    if (n <= 0) return;
-    const std::vector<NXA::SelectTaggedObject*> jogs = list->GetSelectObjectArray();
-    bool whole = jogs.size() == static_cast<size_t>(n);
-    for (const NXA::SelectTaggedObject* j : jogs) whole = whole && j != nullptr;
-    if (!whole) {
-        print_error_message("ERROR: leader jog count error (%d %d)\n", n,
-                            static_cast<int>(jogs.size()));
-        return;
-    }
-    r->jogs.reserve(3 * jogs.size());
-    for (NXA::SelectTaggedObject* j : jogs) {
-        const Vec3 p = selected_point(j);
-        print_debug_message("INFO : jog pt (%f %f %f)\n", p.x, p.y, p.z);
-        r->jogs.insert(r->jogs.end(), {p.x, p.y, p.z});
-    }
-}
-
 // Reads the leader and draws it (NX calls: may throw).
 void read_and_draw(Leader* leader, GCO_Dimension2* record, tag_t weld, const double origin[3],
                    GCO_Data* slots, int slot, int* gco_id)
@@ -184,7 +162,7 @@ void read_and_draw(Leader* leader, GCO_Dimension2* record, tag_t weld, const dou
     weld_text_point(record, boxed ? box : nullptr, plane_origin, r.text_point);
     read_leader_values(leader, &r);
     r.arrow_size = weld_arrow_size(weld);
-    read_jogs(leader, &r);
+    read_leader_jogs(leader, &r.jogs);
     const int jog_count = static_cast<int>(r.jogs.size() / 3);
     const int drawn = build_pmi_leader_graphics(
         record, r.arrow, r.text_point, jog_count, r.jogs.empty() ? nullptr : r.jogs.data(), r.kind,

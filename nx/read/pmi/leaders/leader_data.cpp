@@ -331,30 +331,6 @@ void set_symbol(int arrowhead, Leader_Reading* r, const Leader_Variant& v)
     r->symbol_sub_type = row.sub_type;
 }
 
-// The jog points, none when the list's array does not hold its size of them.
-void read_jogs(Leader* leader, Leader_Reading* r)
-{
-    NXA::SelectTaggedObjectList* list = leader->Jogs();
-    const int n = list != nullptr ? list->Size() : 0;
-    if (n <= 0) return;
-    const std::vector<NXA::SelectTaggedObject*> jogs = list->GetSelectObjectArray();
-    bool whole = jogs.size() == static_cast<size_t>(n);
-    for (const NXA::SelectTaggedObject* j : jogs) whole = whole && j != nullptr;
-    if (!whole) {
-        print_error_message("ERROR: leader jog count error (%d %d)\n", n,
-                            static_cast<int>(jogs.size()));
-        return;
-    }
-    for (NXA::SelectTaggedObject* j : jogs) {
-        NXOpen::TaggedObject* object = nullptr;
-        NXOpen::View* view = nullptr;
-        NXOpen::Point3d p;
-        j->GetValue(&object, &view, &p);
-        print_debug_message("INFO : jog pt (%f %f %f)\n", p.X, p.Y, p.Z);
-        r->jogs.insert(r->jogs.end(), {p.X, p.Y, p.Z});
-    }
-}
-
 // Reads the leader and draws it (NX calls: may throw).
 void read_and_draw(Leader* leader, GCO_Data* gco_data, int gco_id, int* cur_id,
                    const Leader_Variant& v)
@@ -372,7 +348,7 @@ void read_and_draw(Leader* leader, GCO_Data* gco_data, int gco_id, int* cur_id,
     set_leader_kind(terminator, &r, v);
     snap_to_box(&r);
     set_symbol(arrowhead, &r, v);
-    read_jogs(leader, &r);
+    read_leader_jogs(leader, &r.jogs);
     build_pmi_leader_graphics(r.record, r.arrow, r.attach, static_cast<int>(r.jogs.size() / 3),
                               r.jogs.empty() ? nullptr : r.jogs.data(), r.kind, r.stub, r.side,
                               r.symbol_type, r.symbol_sub_type, r.symbol_length, gco_data, gco_id,
@@ -409,6 +385,30 @@ int read_leader(Leader* leader, GCO_Data* gco_data, int gco_id, int* cur_id,
 }
 
 } // namespace
+
+void read_leader_jogs(NXOpen::Annotations::LeaderData* leader, std::vector<double>* jogs)
+{
+    NXA::SelectTaggedObjectList* list = leader->Jogs();
+    const int n = list != nullptr ? list->Size() : 0;
+    if (n <= 0) return;
+    const std::vector<NXA::SelectTaggedObject*> picks = list->GetSelectObjectArray();
+    bool whole = picks.size() == static_cast<size_t>(n);
+    for (const NXA::SelectTaggedObject* j : picks) whole = whole && j != nullptr;
+    if (!whole) {
+        print_error_message("ERROR: leader jog count error (%d %d)\n", n,
+                            static_cast<int>(picks.size()));
+        return;
+    }
+    jogs->reserve(jogs->size() + 3 * picks.size());
+    for (NXA::SelectTaggedObject* j : picks) {
+        NXOpen::TaggedObject* object = nullptr;
+        NXOpen::View* view = nullptr;
+        NXOpen::Point3d p;
+        j->GetValue(&object, &view, &p);
+        print_debug_message("INFO : jog pt (%f %f %f)\n", p.X, p.Y, p.Z);
+        jogs->insert(jogs->end(), {p.X, p.Y, p.Z});
+    }
+}
 
 Pmi_Arrowhead pmi_arrowhead(int arrowhead)
 {

@@ -4,6 +4,8 @@
 // themselves are drawn by build_pmi_leader_graphics.
 #pragma once
 
+#include <vector>
+
 struct GCO_Data;
 
 namespace NXOpen::Annotations {
@@ -19,6 +21,11 @@ struct Pmi_Arrowhead {
     int sub_type;
 };
 Pmi_Arrowhead pmi_arrowhead(int arrowhead);
+
+// The leader's jog points appended to jogs (x y z each, model coordinates), in order; none after
+// "ERROR: leader jog count error (%d %d)\n" when the list's array does not hold its size of them
+// or holds a null one. NX calls: may throw.
+void read_leader_jogs(NXOpen::Annotations::LeaderData* leader, std::vector<double>* jogs);
 
 // The leader of the annotation whose dimension2 is the entity of slot gco_id (its he_id the
 // annotation's NX tag), drawn with its datum feature line. The box is the slot's text box
