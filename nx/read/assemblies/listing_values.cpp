@@ -48,7 +48,7 @@ struct Component_Layer {
     int layer = 0;
 };
 
-// The class interface's view of the component (step 1), then its display properties' layer.
+// The class interface's view of the component first, then its display properties' layer.
 Component_Layer ask_component_layer(tag_t part_occ)
 {
     Component_Layer c;
