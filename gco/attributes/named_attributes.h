@@ -40,6 +40,11 @@ int get_tag_attribute(const GCO_Data* slots, int id, char* buffer, size_t size);
 // A malloc'ed copy of the first TAG text, or null; the caller frees it.
 char* dup_tag_attribute(const GCO_Data* slots, int id);
 
+// ---- an entity's group: a text row named "SET", its value the group's name (the NX writer
+// makes a group of each name; the NX reader names a PMI region's curves so)
+constexpr int32_t ATTR_SET_NAME_CODE = 11001;
+constexpr const char* ATTR_SET_NAME = "SET";
+
 // ---- codes of the drafting attributes
 // Extents box of a dimension2: 8 doubles, four 2D points.
 constexpr int32_t GCO_ATTR_DIM_EXTENTS_CODE = 444445;

@@ -2,9 +2,6 @@
 // back; the component layer is its user.
 #include "nx/read/assemblies/listing_values.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -19,66 +16,19 @@
 
 namespace {
 
-constexpr const char* NULL_DEVICE = "/dev/null";
-
-// While it lives the process's standard output goes to the null device; its own descriptor is
-// kept and given back at the end. When the descriptor cannot be kept, output is left alone.
-class Silenced_Stdout {
-public:
-    Silenced_Stdout()
-    {
-        std::fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        if (saved_ < 0) return;
-        const int null = open(NULL_DEVICE, O_WRONLY);
-        if (null < 0 || dup2(null, STDOUT_FILENO) < 0) {
-            close(saved_);
-            saved_ = -1;
-        }
-        if (null >= 0) close(null);
-    }
-    ~Silenced_Stdout()
-    {
-        if (saved_ < 0) return;
-        std::fflush(stdout);
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
-    }
-    Silenced_Stdout(const Silenced_Stdout&) = delete;
-    Silenced_Stdout& operator=(const Silenced_Stdout&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
 // The listing of the object written into the file at path; false on an exception (written).
 bool list_object_into(tag_t object, const std::string& path)
 {
     try {
-        NXOpen::Session* session = NXOpen::Session::GetSession();
-        NXOpen::ListingWindow* window = session->ListingWindow();
-        window->SelectDevice(NXOpen::ListingWindow::DeviceTypeFile, path);
         auto* nx_object = dynamic_cast<NXOpen::NXObject*>(NXOpen::NXObjectManager::Get(object));
-        bool listed = false;
-        if (nx_object != nullptr) {
-            if (addin_options.run.internal_mode != 0) {
-                session->Information()->DisplayObjectsDetails({nx_object});
-            } else {
-                Silenced_Stdout quiet;
-                session->Information()->DisplayObjectsDetails({nx_object});
-            }
-            listed = true;
-        }
-        window->SelectDevice(NXOpen::ListingWindow::DeviceTypeWindow, "");
-        return listed;
+        if (nx_object == nullptr) return false;
+        Listing_Options options;
+        options.silence_stdout = addin_options.run.internal_mode == 0;
+        list_objects_into_file({nx_object}, path, options);
+        return true;
     } catch (const NXOpen::NXException& e) {
         report_nx_exception("ask_object_listing_value_ug", e.Message().c_str(), e.ErrorCode());
     }
-    // The window is pointed back even when the listing failed.
-    try {
-        NXOpen::Session::GetSession()->ListingWindow()->SelectDevice(
-            NXOpen::ListingWindow::DeviceTypeWindow, "");
-    } catch (const NXOpen::NXException&) {}
     return false;
 }
 

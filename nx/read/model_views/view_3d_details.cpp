@@ -14,6 +14,7 @@ namespace {
 
 constexpr int NOT_A_VIEW = -1;
 constexpr int ALREADY_MASKED = 1;
+constexpr int NO_MASK_VALUES = -1;
 constexpr const char* LAYER_MASK_NAME = "KW_GCO_VIEW_3D_LAYMASK";
 
 bool has_attribute_code(const GCO_Data& slot, int code)
@@ -40,6 +41,8 @@ int add_view_3d_layer_mask(GCO_Data* slots, int gco_id, int count, const int* va
     const GCO_Data& slot = slots[gco_id];
     if (slot.header == nullptr || slot.header->entity_type != GCO_VIEW_3D) return NOT_A_VIEW;
     if (has_attribute_code(slot, KW_GCO_VIEW_3D_LAYMASK)) return ALREADY_MASKED;
+    // Without values a mask row would hide every layer, or read past what it was given.
+    if (count < 1 || values == nullptr) return NO_MASK_VALUES;
     return add_named_int_array_attribute(slots, gco_id, KW_GCO_VIEW_3D_LAYMASK, LAYER_MASK_NAME,
                                          count, values);
 }

@@ -31,5 +31,6 @@ tag_t find_object_by_name_and_type(tag_t part, const char* name, int type, tag_t
 // The view's type asked (not used), then get_pmi_model_view_data's result.
 int read_view_3d_details_ug(tag_t view, GCO_Data* slots, int* counter);
 // The view's layer mask as "KW_GCO_VIEW_3D_LAYMASK" (code 20141222, count values): -1 when the
-// slot is no view_3d, 1 when it has one already (nothing added), else the attribute's add.
+// slot is no view_3d, 1 when it has one already (nothing added), -1 without values (null, or a
+// count below 1: nothing added), else the attribute's add.
 int add_view_3d_layer_mask(GCO_Data* slots, int gco_id, int count, const int* values);

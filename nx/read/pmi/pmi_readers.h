@@ -124,6 +124,13 @@ int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter)
 // A PMI centre line: text 0 at the origin with the identity orient, its first sub-text in the
 // centre line's colour, and, when NX's information listing gives both end points, a pcurve entity
 // from start to end after the record (*counter left one past it) with a pcurve graphic (type -1).
+// The listing goes into a file made exclusively in the temporary folder, deleted on every way
+// out; outside an interactive session (internal_mode off) standard output is silenced while NX
+// lists, then given back its own descriptor. Without both points "ERROR: getting centerline
+// START/end points\n" (or "start/END") on the error channel, no graphic, *counter as it came. An
+// NX exception: "ERROR : Exception thrown in 'get_centerline_data' for tag %u Message : %s Code :
+// %d\n" on standard output (any other: "ERROR : Unknown Exception thrown for CenterLine PMI Tag
+// %u", no line end), the builder destroyed, the read status set. 0 always.
 int get_centerline_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
 // A custom symbol smashed under an undo mark and the smash undone (the part left as it was): its
 // lettering colour on every sub-text; its lines, arcs and sketch lines as graphics in the record's

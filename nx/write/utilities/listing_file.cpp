@@ -1,14 +1,51 @@
-// The temporary listing file of the session and one keyed value read back from it.
+// The temporary listing file of the session, objects listed into such a file with standard
+// output kept quiet, and one keyed value read back from it.
 #include "nx/write/utilities/listing_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "nx/write/utilities/nx_write_utilities.h"
+#include "platform/nx/nx_open.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_listing.h"
 
 namespace {
+
+constexpr const char* NULL_DEVICE = "/dev/null";
+// What mkstemp replaces by the unique ending.
+constexpr const char* UNIQUE_ENDING = "XXXXXX";
+
+// Points the session's listing window back at the window when the listing leaves early; now()
+// does it at once, its exception passing on.
+class Window_Back {
+public:
+    explicit Window_Back(NXOpen::ListingWindow* window) : window_(window) {}
+    ~Window_Back()
+    {
+        if (window_ == nullptr) return;
+        try {
+            window_->SelectDevice(NXOpen::ListingWindow::DeviceTypeWindow, "");
+        } catch (...) {
+            // Already on the way out of a failed listing: that failure is the one reported.
+        }
+    }
+    Window_Back(const Window_Back&) = delete;
+    Window_Back& operator=(const Window_Back&) = delete;
+    void now()
+    {
+        NXOpen::ListingWindow* window = window_;
+        window_ = nullptr;
+        window->SelectDevice(NXOpen::ListingWindow::DeviceTypeWindow, "");
+    }
+
+private:
+    NXOpen::ListingWindow* window_;
+};
 
 // The value of a line (one chunk of it) that holds the key at key_at.
 std::string value_after_key(const std::string& line, size_t key_at, size_t key_length)
@@ -23,6 +60,59 @@ std::string value_after_key(const std::string& line, size_t key_at, size_t key_l
 }
 
 } // namespace
+
+Exclusive_Listing_File::Exclusive_Listing_File(const std::string& folder, const char* prefix)
+{
+    const std::string name = folder + (prefix == nullptr ? "" : prefix) + UNIQUE_ENDING;
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    const int fd = mkstemp(buffer.data());
+    if (fd < 0) return;
+    close(fd);
+    path_ = buffer.data();
+}
+
+Exclusive_Listing_File::~Exclusive_Listing_File()
+{
+    if (!path_.empty()) std::remove(path_.c_str());
+}
+
+Silenced_Stdout::Silenced_Stdout()
+{
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    if (saved_ < 0) return;
+    const int null = open(NULL_DEVICE, O_WRONLY);
+    if (null < 0 || dup2(null, STDOUT_FILENO) < 0) {
+        close(saved_);
+        saved_ = -1;
+    }
+    if (null >= 0) close(null);
+}
+
+Silenced_Stdout::~Silenced_Stdout()
+{
+    if (saved_ < 0) return;
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+}
+
+void list_objects_into_file(const std::vector<NXOpen::NXObject*>& objects, const std::string& path,
+                            const Listing_Options& options)
+{
+    NXOpen::Session* session = NXOpen::Session::GetSession();
+    NXOpen::ListingWindow* window = session->ListingWindow();
+    Window_Back back(window);
+    window->SelectDevice(NXOpen::ListingWindow::DeviceTypeFile, path);
+    if (options.silence_stdout) {
+        Silenced_Stdout quiet;
+        session->Information()->DisplayObjectsDetails(objects);
+    } else {
+        session->Information()->DisplayObjectsDetails(objects);
+    }
+    back.now();
+}
 
 void listing_file_path_ug(std::string* path, int file_type)
 {

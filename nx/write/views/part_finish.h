@@ -2,15 +2,15 @@
 // drawings out of date updated, the one-view layout on the default model view.
 #pragma once
 
+#include "gco/attributes/named_attributes.h"
 #include "platform/nx/nx_tokens.h"
 #include "platform/nx/nx_types.h"
 
 struct GCO_Data;
 
-// ZID attributes read here: an entity's group (a text row named "SET" or "set"), and on the
-// design entity the view the part opens in, by name or by its 3D view's he_id.
-constexpr int ATTR_SET_NAME_CODE = 11001;
-constexpr const char* ATTR_SET_NAME = "SET";
+// ZID attributes read here: an entity's group (a text row ATTR_SET_NAME_CODE named "SET" or
+// "set"), and on the design entity the view the part opens in, by name or by its 3D view's
+// he_id.
 constexpr const char* ATTR_SET_NAME_LOWER = "set";
 constexpr int ATTR_DEFAULT_VIEW_NAME_CODE = 20150213;
 constexpr int ATTR_DEFAULT_VIEW_HE_ID_CODE = 20150216;

@@ -41,24 +41,29 @@ int add_sketch_to_dim2(tag_t sketch, GCO_Dimension2* record);
 // start; each curve drawn by add_curve_to_dim2. Stored in slots[*gco_id] (he_id the region, header
 // with its layer, usage 'n'), *record set and *gco_id advanced: the region's display status.
 // 0, *record null, nothing stored, when the curves do not lie in one plane within 0.01 mm or no
-// plane can be formed; -1 when memory runs out or slot *gco_id lies outside the block.
+// plane can be formed (also when a curve cannot be sampled); -1, nothing stored, when memory
+// runs out, no first text can be made for the region, or slot *gco_id lies outside the block or
+// is in use (an error line).
 int make_planar_dim2_from_curves(tag_t region, GCO_Data* curves, int count, GCO_Dimension2** record,
                                  GCO_Data* slots, int* gco_id);
 
 // --- the pcurve form (*gco_id names the last slot in use on entry and exit but where said)
 // The curve as a pcurve entity at *gco_id + 1 and a pcurve graphic (type 2) referencing it in
-// its COLOUR attribute's colour (0 without); *gco_id then names it. 0 when a graphic was added;
-// negative, no entity left and *gco_id as it was, otherwise.
+// its COLOUR attribute's colour (0 without); *gco_id then names it. A spline, read as a pcurve
+// already, is kept as it is. 0 when a graphic was added; negative, no entity left and *gco_id as
+// it was, otherwise (also when slot *gco_id + 1 is past the block or in use: an error line).
 int add_curve_pcurves_data_to_dim2(tag_t curve, GCO_Dimension2* record, GCO_Data* slots,
                                    int* gco_id);
-// Each of the sketch's curves that converts to a pcurve copied into the model after *gco_id (the
-// slot named taken only when free: a slot with a header or an he_id other than -1 is in use)
-// with a pcurve graphic (type 2) referencing it. The last status; -1 without text 0 ("ERROR:
-// Can't add sketch to dim2 - no text (orient)\n").
+// Each of the sketch's curves that is or becomes a pcurve copied into the model into the first
+// free slot from *gco_id on (a slot with a header, or with an he_id of 0 or more, is in use:
+// datum target points keep a negative he_id), with a pcurve graphic (type 2) referencing it;
+// *gco_id names the last one copied. Past the block nothing is stored (the room check's line).
+// The last status; -1 without text 0 ("ERROR: Can't add sketch to dim2 - no text (orient)\n").
 int add_sketch_pcurves_to_dim2(tag_t sketch, GCO_Dimension2* record, GCO_Data* slots, int* gco_id);
 // Each segment of the polyline (count points, x y z each) as a pcurve entity from slot *gco_id
 // on, each referenced by a pcurve graphic of type -1 in the colour of the record's first graphic
 // (else text 0's first sub-text's, else 0); *gco_id ends one past the last slot stored. Fewer than
-// two points add nothing. 0.
+// two points add nothing; at the end of the block (or a slot in use) the rest is dropped after
+// an error line. 0.
 int add_polyline_pcurves_to_dim2(GCO_Data* slots, int* gco_id, GCO_Dimension2* record,
                                  const double* points, int count);

@@ -1,7 +1,7 @@
-// Drafting regions: subtype 0 only; each kind to its reader by the PMI pcurves setting (the
-// interims name themselves), under the undo mark "Start" that is gone back to and never left,
-// also after NX's or another exception; an object that is no region; the first added
-// dimension2 dumped with the dimension diagnostics; and the entity cycle's call for type 151.
+// Drafting regions: subtype 0 only; each kind to its reader by the PMI pcurves setting, under
+// the undo mark "Start" that is gone back to and never left, also after NX's or another
+// exception; an object that is no region; the first added dimension2 dumped with the dimension
+// diagnostics; and the entity cycle's call for type 151.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,39 +138,40 @@ TEST_F(Drafting_Regions, AnotherSubtypeIsRefusedAndAddsNothing)
 }
 
 // Each kind goes to its reader: cylindrical whatever PMI pcurves holds, arbitrary to lines or
-// pcurves, any other to planar or rectangular pcurves. The readers not built yet say so, add
-// nothing and mark the read; the reader answers 0 whatever theirs, and no "Start" mark is left.
+// pcurves, any other to planar or rectangular pcurves; the reader answers 0 whatever the region
+// reader's answer, and no "Start" mark is left.
 TEST_F(Drafting_Regions, EachKindGoesToItsReader)
 {
     namespace NXA = NXOpen::Annotations;
+    pmi_region_readers = fake_readers();
+    fake_answer = -1;
     struct Case {
         int type, pcurves;
         const char* reader;
     } cases[] = {
-        {NXA::RegionBuilder::TypesCylindrical, 0, "get_cylindrical_region_data"},
-        {NXA::RegionBuilder::TypesCylindrical, 1, "get_cylindrical_region_data"},
-        {NXA::RegionBuilder::TypesArbitrary, 0, "get_arbitrary_region_data"},
-        {NXA::RegionBuilder::TypesArbitrary, 1, "get_arbitrary_region_data_pcurves"},
-        {NXA::RegionBuilder::TypesRectangular, 0, "get_planar_region_data"},
-        {NXA::RegionBuilder::TypesCircular, 0, "get_planar_region_data"},
-        {NXA::RegionBuilder::TypesAnnular, 0, "get_planar_region_data"},
-        {NXA::RegionBuilder::TypesRectangular, 1, "get_rectangular_region_data_pcurves"},
-        {NXA::RegionBuilder::TypesAnnular, 1, "get_rectangular_region_data_pcurves"},
+        {NXA::RegionBuilder::TypesCylindrical, 0, "cylindrical"},
+        {NXA::RegionBuilder::TypesCylindrical, 1, "cylindrical"},
+        {NXA::RegionBuilder::TypesArbitrary, 0, "arbitrary lines"},
+        {NXA::RegionBuilder::TypesArbitrary, 1, "arbitrary pcurves"},
+        {NXA::RegionBuilder::TypesRectangular, 0, "planar"},
+        {NXA::RegionBuilder::TypesCircular, 0, "planar"},
+        {NXA::RegionBuilder::TypesAnnular, 0, "planar"},
+        {NXA::RegionBuilder::TypesRectangular, 1, "rectangular pcurves"},
+        {NXA::RegionBuilder::TypesCircular, 1, "rectangular pcurves"},
+        {NXA::RegionBuilder::TypesAnnular, 1, "rectangular pcurves"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.reader) + " " + std::to_string(c.pcurves));
+        for (int id = 0; id < kSlots; ++id) release(id);
+        counter_ = 1;
+        fake_reads.clear();
         addin_options.view.pmi_pcurves = c.pcurves;
-        run_status.read_status = 0;
         const tag_t tag = region(c.type);
         std::string log;
         EXPECT_EQ(read(tag, 0, &log), 0);
-        EXPECT_TRUE(has(log, std::string("ERROR : ") + c.reader + " not available - NX tag " +
-                                 std::to_string(tag) + " not read\n"))
-            << log;
-        EXPECT_EQ(reader_base_test::occurrences(log, "not available"), 1) << log;
-        EXPECT_EQ(run_status.read_status, RUN_STATUS_FAILED);
-        EXPECT_EQ(counter_, 1);
-        EXPECT_EQ(slots_[1].entity, nullptr);
+        ASSERT_EQ(fake_reads.size(), 1u);
+        EXPECT_EQ(fake_reads[0].reader, c.reader);
+        EXPECT_EQ(counter_, 2);
         EXPECT_FALSE(start_mark_held());
     }
 }
@@ -327,9 +328,13 @@ TEST_F(Drafting_Regions, TheCycleCallsItForType151)
             o.subtype = 0;
             o.layer = 1;
             o.take_it = 1;
-            const std::string log = messages([&] { read_pmi_route_ug(&read, &o); });
+            std::string journal;
+            const std::string log =
+                messages([&] { journal = journal_of([&] { read_pmi_route_ug(&read, &o); }); });
             const bool called = mode != PMI_READ_NONE;
-            EXPECT_EQ(has(log, "get_planar_region_data not available") || !fake_reads.empty(),
+            // The process's planar reader asks for the region's curves (none here) when called.
+            EXPECT_EQ(has(journal, "NXOpen::Annotations::Region::GetBoundaryCurves") ||
+                          !fake_reads.empty(),
                       called)
                 << log;
             EXPECT_EQ(counter, called && adds ? 2 : 1);
