@@ -314,6 +314,12 @@ TEST_F(NxCurvePmiRecords, DamagedRecordsRefuseTheFileNamingTheirLine)
         EXPECT_NE(message.find(k.reason), std::string::npos) << k.record << ": " << message;
         EXPECT_EQ(UF_PART_ask_display_part(), NULL_TAG) << "nothing kept";
     }
+    // A symbol that is another's component holds none itself.
+    std::vector<std::string> nested = good;
+    nested[11] = "symbol_components of=@6 components=7 unsmashable=0";
+    nested.push_back("symbol_components of=@7 components=1 unsmashable=0");
+    EXPECT_EQ(load(text_of(nested), &message), NX_status_file_damaged);
+    EXPECT_NE(message.find("line 15: @7 names no custom symbol"), std::string::npos) << message;
 }
 
 TEST_F(NxCurvePmiRecords, TheFuzzSeedsLoadOrAreRefused)
