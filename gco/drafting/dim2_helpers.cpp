@@ -52,8 +52,13 @@ bool grow_dim2_graphics(GCO_Dimension2* d, int n)
     if (d->ngraphics < 0 || n < 0) return false;
     // Never a request of no bytes: that would release the list and leave the record holding it.
     const long long room = static_cast<long long>(d->ngraphics) + n;
-    auto* grown = static_cast<GCO_Dim2_Graphics**>(gco_realloc(
-        d->graphics, static_cast<size_t>(room > 0 ? room : 1) * sizeof(GCO_Dim2_Graphics*)));
+    const size_t needed = static_cast<size_t>(room > 0 ? room : 1) * sizeof(GCO_Dim2_Graphics*);
+    // Graphics are appended one at a time by the thousand: the list grows by doubling, and a block
+    // that already holds the room (whoever allocated it) is kept.
+    if (d->graphics != nullptr && gco_usable_size(d->graphics) >= needed) return true;
+    const size_t doubled = 2 * static_cast<size_t>(d->ngraphics) * sizeof(GCO_Dim2_Graphics*);
+    auto* grown = static_cast<GCO_Dim2_Graphics**>(
+        gco_realloc(d->graphics, needed > doubled ? needed : doubled));
     if (grown == nullptr) return false;
     d->graphics = grown;
     return true;

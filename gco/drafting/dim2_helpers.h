@@ -19,7 +19,8 @@ int reset_text_line_flags(GCO_Data* slots, int id);
 // The point replaced by the matrix times the point (column form). 0; -1 for a null point.
 int apply_rotation_to_point(const Mat3& m, Vec3* point);
 
-// Room for n more graphics entries in the dimension (for one at least), its count unchanged.
+// Room for n more graphics entries in the dimension (for one at least), its count unchanged; the
+// list at least doubled when it must move, so appending one at a time costs linear time.
 // False, the list unchanged, when memory runs out or a count is negative.
 bool grow_dim2_graphics(GCO_Dimension2* d, int n);
 

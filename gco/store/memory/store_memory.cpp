@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <malloc.h>
+
 #include "gco/store/memory/slab_heap.h"
 
 long gco_allocations_left = -1;
@@ -138,6 +140,13 @@ void* gco_slab_calloc(size_t count, size_t size)
     void* p = std::calloc(bytes, 1);
     if (bytes <= SLAB_LARGEST) track(p);
     return p;
+}
+
+size_t gco_usable_size(const void* p)
+{
+    if (p == nullptr) return 0;
+    if (slab_owns(&slabs.heap, p)) return slab_capacity(&slabs.heap, p);
+    return malloc_usable_size(const_cast<void*>(p));
 }
 
 void* gco_realloc(void* p, size_t bytes)

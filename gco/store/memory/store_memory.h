@@ -41,6 +41,9 @@ void* gco_slab_calloc(size_t count, size_t size);
 void* gco_realloc(void* p, size_t bytes);
 // Releases a slab object or a heap block; null is passed over.
 void gco_free(void* p);
+// The bytes a slab object or heap block can hold (at least what it was asked for; 0 for null):
+// a list grown one entry at a time needs no new block while this holds it.
+size_t gco_usable_size(const void* p);
 // A copy of the text with its end, from gco_malloc; null for a null text, or when refused or out
 // of memory.
 char* gco_text_copy(const char* text);

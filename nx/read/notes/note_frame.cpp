@@ -62,7 +62,7 @@ int pack_note_colour(const double rgb[3])
            colour_component(rgb[2]);
 }
 
-Note_Lettering read_note_lettering(NXA::PmiAttributeBuilder* builder)
+Note_Lettering read_note_lettering(NXA::PmiBagBuilder* builder)
 {
     Note_Lettering l;
     const NXOpen::NXColor::Rgb rgb =

@@ -16,13 +16,13 @@ struct GCO_Dimension2;
 // 0..1 (or not a number) is taken as its nearest bound, so the value stays a 24-bit colour.
 int pack_note_colour(const double rgb[3]);
 
-// The lettering of a note's builder: its packed text colour (logged "INFO : RGB text colour (%f %f
+// The lettering of a note's builder (or of any PMI builder over a bag: a weld's): its packed text colour (logged "INFO : RGB text colour (%f %f
 // %f), gco_colour = %d)\n" on the debug channel) and general text size. NX exceptions pass on.
 struct Note_Lettering {
     int colour = 0;
     double size = 0;
 };
-Note_Lettering read_note_lettering(NXOpen::Annotations::PmiAttributeBuilder* builder);
+Note_Lettering read_note_lettering(NXOpen::Annotations::PmiBagBuilder* builder);
 
 // The lettering laid on the record when it has a text block whose first block has a sub-text:
 // every sub-text of every block takes the colour, and a sub-text whose height differs from

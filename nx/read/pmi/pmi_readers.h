@@ -132,16 +132,28 @@ int RD_drafting_region_UG(tag_t tag, int subtype, GCO_Data* slots, int* counter)
 // %d\n" on standard output (any other: "ERROR : Unknown Exception thrown for CenterLine PMI Tag
 // %u", no line end), the builder destroyed, the read status set. 0 always.
 int get_centerline_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
-// A custom symbol smashed under an undo mark and the smash undone (the part left as it was): its
-// lettering colour on every sub-text; its lines, arcs and sketch lines as graphics in the record's
-// plane, its drafting aids stroked (moved into the plane with the orient PMI to view setting).
+// A custom symbol of the displayed part smashed under an undo mark ("Custom"), its smash read
+// and the part given back on every way out, an NX exception's too (the mark undone and deleted,
+// both builders destroyed: no smashed object is left): its lettering colour on every sub-text
+// (when text 0 has one); its lines, arcs and sketch lines as graphics in the record's plane, its
+// drafting aids stroked (with the orient PMI to view setting, one whose matrix strays more than
+// 0.2 in an element from the plane's has its own strokes moved into it); other objects logged as
+// not supported. A tag that names no custom symbol reads nothing and sets no mark. 0 always; the
+// read status is set when data are lost: a smash NX calls invalid ("INFO : Custom symbol (Tag %d)
+// cannot be smashed (invalid)\n"), an object NX cannot type, an exception (written on standard
+// output as "ERROR : Exception thrown in 'get_custom_data' for tag ..."), no record.
 int get_custom_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
-// As get_custom_data, its lines, arcs, conics and sketch curves as pcurve entities after the
-// record (*counter left naming the last slot in use, one past it when that holds an entity), and
-// its leaders drawn.
+// As get_custom_data, of the work part under the mark "Smash Custom Symbol": its lines, arcs,
+// conics and sketch curves as pcurve entities after the record (*counter left naming the last
+// slot in use, one past it when that holds an entity), and, after a valid or an invalid smash,
+// its leaders drawn against slots[*counter] as it was on entry, whose entity becomes the record.
+// Nothing read, the read status set, without slots or with a counter outside the block.
 int get_custom_data_pcurves(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
-// A line weld: its lettering colour and size on every sub-text and its leaders drawn
-// (get_pmi_leader_data2, nx/read/pmi/curve_pmi/line_welds.h).
+// A line weld, its record in slots[*counter]: its lettering colour on every sub-text, its size on
+// those more than 0.0001 off it, and its leaders drawn (get_pmi_leader_data2,
+// nx/read/pmi/curve_pmi/line_welds.h; a record without text gets none, said, the read status
+// set). Its builder is never committed and is destroyed on every way out; an exception is
+// written on standard output and sets the read status, what was laid kept.
 int get_weld_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* counter);
 
 // The entity cycle's hook after its objects: the PMI tree names of the dimension2 entities read

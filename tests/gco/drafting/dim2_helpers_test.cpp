@@ -143,3 +143,23 @@ TEST(GrowDim2Graphics, RefusedMemoryOrADamagedCountLeavesTheListAsItWas)
     d->ngraphics = 2;
     free_dimension2(&d);
 }
+
+// Appended one at a time, a list of 10^4 graphics moves to a new block a few dozen times at most
+// (doubling), not once per entry; every entry stays where it was put.
+TEST(GrowDim2Graphics, OneAtATimeTheListMovesLogarithmicallyOften)
+{
+    GCO_Dimension2* d = dimension_holding(0);
+    constexpr long BUDGET = 1L << 30;
+    gco_fail_allocations_after(BUDGET);
+    constexpr int N = 10000;
+    for (int k = 0; k < N; ++k) {
+        ASSERT_TRUE(grow_dim2_graphics(d, 1));
+        d->graphics[d->ngraphics++] = nullptr;
+    }
+    const long resizes = BUDGET - gco_allocations_left;
+    gco_fail_allocations_after(-1);
+    EXPECT_LE(resizes, 40) << "resizes for " << N << " entries";
+    EXPECT_EQ(d->ngraphics, N);
+    d->ngraphics = 0; // the entries are null: nothing to free but the list
+    free_dimension2(&d);
+}

@@ -51,6 +51,8 @@ inline void reset_reader_base()
     reset_addin_options();
     catia4_driver_settings = Catia4_Driver_Settings{};
     for (int& m : layer_mask) m = 1;
+    // Every kind selected again (a part read with a mask file narrows the entity mask).
+    reset_catia4_driver_settings();
     ditto = 1;
     draft = DRAFT_UNSET;
     mprops = 0;

@@ -117,9 +117,9 @@ constexpr Arrowhead_Row ARROWHEADS[] = {
     {Leader::ArrowheadTypeBottomFilledArrow, "BottomFilledArrow", TERM_LOWER_HALF_ARROW,
      TERM_FILLED},
 };
-constexpr Arrowhead_Row UNKNOWN_ARROWHEAD = {-1, "?", TERM_ARROW, TERM_OPEN};
-constexpr Arrowhead_Row X_ARROW = {Leader::ArrowheadTypeNoArrow, "X-Arrow", TERM_CROSS,
-                                   TERM_VARIANT_NONE};
+constexpr Pmi_Arrowhead UNKNOWN_ARROWHEAD = {"?", TERM_ARROW, TERM_OPEN};
+// A datum target's no-arrow drawn as a cross (draw_x).
+constexpr Pmi_Arrowhead X_ARROW = {"X-Arrow", TERM_CROSS, TERM_VARIANT_NONE};
 
 GCO_Dimension2* slot_record(GCO_Data* gco_data, int gco_id)
 {
@@ -321,10 +321,8 @@ void snap_to_box(Leader_Reading* r)
 
 void set_symbol(int arrowhead, Leader_Reading* r, const Leader_Variant& v)
 {
-    Arrowhead_Row row = UNKNOWN_ARROWHEAD;
-    for (const Arrowhead_Row& h : ARROWHEADS)
-        if (h.arrowhead == arrowhead) row = h;
-    if (v.datum_target && v.draw_x && arrowhead == X_ARROW.arrowhead) {
+    Pmi_Arrowhead row = pmi_arrowhead(arrowhead);
+    if (v.datum_target && v.draw_x && arrowhead == Leader::ArrowheadTypeNoArrow) {
         row = X_ARROW;
         if (r->preferences_read) r->symbol_length = r->mpr[DRF_R_DRAFT_AID_TEXT_SIZE];
     }
@@ -411,6 +409,13 @@ int read_leader(Leader* leader, GCO_Data* gco_data, int gco_id, int* cur_id,
 }
 
 } // namespace
+
+Pmi_Arrowhead pmi_arrowhead(int arrowhead)
+{
+    for (const Arrowhead_Row& h : ARROWHEADS)
+        if (h.arrowhead == arrowhead) return {h.name, h.type, h.sub_type};
+    return UNKNOWN_ARROWHEAD;
+}
 
 int get_pmi_leader_data(NXOpen::Annotations::LeaderData* leader, GCO_Data* gco_data, int gco_id,
                         int* cur_id)

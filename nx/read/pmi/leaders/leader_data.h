@@ -10,6 +10,16 @@ namespace NXOpen::Annotations {
 class LeaderData;
 }
 
+// NX's arrowhead type as the name the leader readers log and the termination symbol's type and
+// sub-type build_pmi_leader_graphics takes; {"?", arrow, open} for a type NX does not name. A
+// dot arrow comes across as an open arrow.
+struct Pmi_Arrowhead {
+    const char* name;
+    int type;
+    int sub_type;
+};
+Pmi_Arrowhead pmi_arrowhead(int arrowhead);
+
 // The leader of the annotation whose dimension2 is the entity of slot gco_id (its he_id the
 // annotation's NX tag), drawn with its datum feature line. The box is the slot's text box
 // (recomputed from the record's text strokes first with the calc_dim_extents setting); with one

@@ -9,10 +9,10 @@
 
 #include "gco/attributes/colour_attributes.h"
 #include "gco/attributes/named_attributes.h"
-#include "gco/store/record_kinds.h"
-#include "gco/store/records.h"
 #include "gco/store/memory/slab_heap.h"
 #include "gco/store/memory/store_memory.h"
+#include "gco/store/record_kinds.h"
+#include "gco/store/records.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TEST_SANITIZED 1
@@ -353,4 +353,23 @@ TEST(StoreMemory, ABlockOfSlabRecordsGivesEveryObjectBackWhenFreed)
         free_gco_block(&block);
         EXPECT_EQ(gco_slab_objects(), before);
     });
+}
+
+// What a block can hold: at least what it was asked for, all of it writable, for slab objects and
+// heap blocks alike (a slab object rounded up to its slab's size).
+TEST(StoreMemory, UsableSizeHoldsWhatWasAskedAndIsWritable)
+{
+    EXPECT_EQ(gco_usable_size(nullptr), 0u);
+    for (bool slabs : {false, true}) {
+        const bool was = gco_use_slabs(slabs);
+        for (size_t n : {size_t(1), size_t(24), size_t(100), size_t(5000)}) {
+            auto* p = static_cast<unsigned char*>(gco_slab_calloc(1, n));
+            ASSERT_NE(p, nullptr);
+            const size_t usable = gco_usable_size(p);
+            EXPECT_GE(usable, n) << n << (slabs ? " slabs" : " heap");
+            std::memset(p, 0x5a, usable);
+            gco_free(p);
+        }
+        gco_use_slabs(was);
+    }
 }

@@ -441,6 +441,7 @@ struct Custom_Case {
 };
 class Custom_Data_Test : public Aid_Kind_Nx, public ::testing::WithParamInterface<Custom_Case> {};
 
+// A tag that is no custom symbol: the reader the setting picks reads nothing and answers 0.
 TEST_P(Custom_Data_Test, ReaderByThePcurvesSetting)
 {
     addin_options.view.pmi_pcurves = GetParam().pcurves;
@@ -448,15 +449,16 @@ TEST_P(Custom_Data_Test, ReaderByThePcurvesSetting)
     GCO_Dimension2* d = create_dimension2(0);
     GCO_Data slots[2] = {};
     int id = 1;
-    const std::string log =
-        messages([&] { EXPECT_EQ(get_pmi_custom_data(77, d, slots, &id), -1); });
+    nx_reader_state.initial_capacity = 2;
+    const std::string log = messages([&] { EXPECT_EQ(get_pmi_custom_data(77, d, slots, &id), 0); });
     EXPECT_TRUE(has(log, "DEBG : Begin get_pmi_custom_data\n")) << log;
-    EXPECT_TRUE(has(log, std::string("ERROR : ") + GetParam().reader +
-                             " not available - NX tag 77 not read\n"))
-        << log;
-    EXPECT_TRUE(has(log, "DEBG : End get_pmi_custom_data [-1]\n")) << log;
+    EXPECT_TRUE(has(log, std::string("DEBG : Begin ") + GetParam().reader + "\n")) << log;
+    EXPECT_TRUE(has(log, std::string("DEBG : End ") + GetParam().reader + " [0]\n")) << log;
+    EXPECT_FALSE(has(log, "not available")) << log;
+    EXPECT_TRUE(has(log, "DEBG : End get_pmi_custom_data [0]\n")) << log;
     EXPECT_EQ(id, 1);
     EXPECT_EQ(d->ngraphics, 0);
+    EXPECT_EQ(run_status.read_status, 0);
     free_dimension2(&d);
 }
 INSTANTIATE_TEST_SUITE_P(Settings, Custom_Data_Test,

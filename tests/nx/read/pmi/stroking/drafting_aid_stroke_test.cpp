@@ -604,7 +604,7 @@ TEST_F(Aid_Stroke, AWeldSymbolIsAWeldWithoutDatums)
     EXPECT_EQ(record()->sub_type, DIM2_SUB_UNDEFINED);
     EXPECT_EQ(record()->ndatum, 0);
     EXPECT_FALSE(has(log, "basic leader")) << log;
-    EXPECT_TRUE(has(log, "get_weld_data")) << log;
+    EXPECT_TRUE(has(log, "INFO : RGB text colour (")) << log; // the weld reader laid its lettering
 }
 
 // ---- more leaders, frames and readers
@@ -670,7 +670,7 @@ struct Kind_Reader_Case {
     int subtype;
     bool pcurves;
     int result;
-    const char* reader; // the interim reader tried, or null
+    bool kind_reader; // a reader of its kind is tried
 };
 class Aid_Stroke_Kind_Readers : public Aid_Stroke,
                                 public ::testing::WithParamInterface<Kind_Reader_Case> {};
@@ -687,21 +687,18 @@ TEST_P(Aid_Stroke_Kind_Readers, TheKindsReaderIsTried)
     EXPECT_EQ(read(t, c.subtype, &log), c.result);
     EXPECT_TRUE(has(log, "Warning 1 - No render info returned for tag")) << log;
     EXPECT_TRUE(has(log, "Warning 2 - No render info returned for tag")) << log;
-    const std::string interim = c.reader == nullptr ? "" : c.reader;
-    if (!interim.empty()) {
-        EXPECT_TRUE(has(log, "ERROR : " + interim + " not available - NX tag " + std::to_string(t) +
-                                 " not read\n"))
-            << log;
+    // The aid is no centre line or custom symbol of NX's: the reader of its kind reads nothing.
+    if (c.kind_reader) {
+        EXPECT_FALSE(has(log, "not available")) << log;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, Aid_Stroke_Kind_Readers,
-    ::testing::Values(
-        Kind_Reader_Case{"CylindricalCentreLine", 19, false, -2, "get_centerline_data"},
-        Kind_Reader_Case{"CustomSymbol", 10, false, -2, "get_custom_data"},
-        Kind_Reader_Case{"CustomSymbolAsPcurves", 10, true, -2, "get_custom_data_pcurves"},
-        Kind_Reader_Case{"CuttingPlane", kSubCuttingPlane, false, 0, nullptr}),
+    ::testing::Values(Kind_Reader_Case{"CylindricalCentreLine", 19, false, -2, true},
+                      Kind_Reader_Case{"CustomSymbol", 10, false, -2, true},
+                      Kind_Reader_Case{"CustomSymbolAsPcurves", 10, true, -2, true},
+                      Kind_Reader_Case{"CuttingPlane", kSubCuttingPlane, false, 0, false}),
     [](const ::testing::TestParamInfo<Kind_Reader_Case>& info) { return info.param.name; });
 
 // ---- the text box when NX's first answer fails
