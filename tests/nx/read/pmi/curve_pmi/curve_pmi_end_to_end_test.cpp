@@ -122,8 +122,8 @@ protected:
     }
 
     // One line a dimension2 record read from a named object: its kind, how many of its graphics
-    // reference pcurves and how many of those are pcurve slots used as graphics, and the set of
-    // the first one's slot (its name up to the gco id).
+    // reference pcurves and how many of those are pcurve slots used as graphics, how many carry
+    // an arrowhead, and the set of the first pcurve's slot (its name up to the gco id).
     std::string describe_record(int id, const std::string& name)
     {
         const auto* d = static_cast<const GCO_Dimension2*>(block_.gco_data[id].entity);
@@ -143,7 +143,9 @@ protected:
                 ++used;
             if (s != nullptr && set.empty()) set = set_name(p);
         }
-        out << " pcurve graphics " << pcurves << " used " << used;
+        int arrows = 0;
+        for (int g = 0; g < d->ngraphics; ++g) arrows += d->graphics[g]->nsymbols > 0 ? 1 : 0;
+        out << " pcurve graphics " << pcurves << " used " << used << " arrows " << arrows;
         if (!set.empty()) out << " set " << set.substr(0, set.find_last_of('_') + 1);
         out << "\n";
         return out.str();
@@ -324,16 +326,15 @@ TEST_F(Curve_Pmi_End_To_End, EveryObjectComesBackAsARecordAndThePartStaysAsItWas
         region(A::RegionBuilder::TypesRectangular, 40);
     });
     // The symbol's line and arc as pcurves (its note's texts besides), the centre line's one
-    // line, the weld's leaders as plain graphics, each region's four curves.
-    const std::string records = "centre line: kind 18 rendered pcurve graphics 1 used 1\n"
-                                "custom symbol: kind 9 pcurve graphics 2 used 2\n"
-                                "cylindrical: kind 17 rendered pcurve graphics 4 used 4 set "
-                                "CYLINDRICAL_REGION_\n"
-                                "line weld: kind 15 pcurve graphics 0 used 0\n"
-                                "arbitrary: kind 17 rendered pcurve graphics 4 used 4 set "
-                                "ARBITRARY_REGION_\n"
-                                "rectangular: kind 17 rendered pcurve graphics 4 used 4 set "
-                                "RECTANGULAR_REGION_\n";
+    // line, the weld's one leader with its arrowhead (a label's own leader is not drawn for a
+    // weld: the weld reader draws its leaders), each region's four curves.
+    const std::string records =
+        "centre line: kind 18 rendered pcurve graphics 1 used 1 arrows 0\n"
+        "custom symbol: kind 9 rendered pcurve graphics 2 used 2 arrows 0\n"
+        "cylindrical: kind 17 rendered pcurve graphics 4 used 4 arrows 0 set CYLINDRICAL_REGION_\n"
+        "line weld: kind 15 pcurve graphics 0 used 0 arrows 1\n"
+        "arbitrary: kind 17 rendered pcurve graphics 4 used 4 arrows 0 set ARBITRARY_REGION_\n"
+        "rectangular: kind 17 rendered pcurve graphics 4 used 4 arrows 0 set RECTANGULAR_REGION_\n";
     for (const char* mode : {"batch", "internal"}) {
         SCOPED_TRACE(mode);
         const std::string seen = read_in_child(mode);
