@@ -2491,10 +2491,13 @@ inline Nx_Pmi_Region_Spec nx_region_of_kind(int subtype, int type)
     return spec;
 }
 // Ours, for tests and the part file: the components a custom symbol (an alive drafting aid of
-// class PmiCustomSymbol) keeps: alive lines, arcs, conics, drafting aids and sketches of its
-// part, each once, not the symbol itself nor another symbol's. They leave the part (its object
-// cycles and queries no longer give them) and are kept by the symbol, given again as new objects
-// by each smash (SmashCustomSymbolBuilder). NX_status_bad_tag, NX_status_wrong_type,
+// class PmiCustomSymbol) keeps, given once: alive lines, arcs, conics, drafting aids and sketches
+// of its part, each once, not the symbol itself, another symbol, another symbol's component or a
+// curve of a sketch (a sketch takes its curves, feature and constraints along). They leave the
+// part's creation order (its cycles and lists no longer give them; asked by tag they still
+// answer), kept by the symbol as its members and deleted only with it, and are given again as
+// new objects by each smash (SmashCustomSymbolBuilder). NX_status_bad_tag (the symbol or a
+// component), NX_status_wrong_type (no custom symbol, a component of another type),
 // NX_status_bad_value; nothing changes then. Saved with the part.
 int nx_set_custom_symbol_components(tag_t symbol, const std::vector<tag_t>& components);
 // Ours, for tests and the part file: whether a smash of the symbol validates (true until set).

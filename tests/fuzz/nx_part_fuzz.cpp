@@ -467,6 +467,38 @@ void walk_note_values(NXOpen::Part* p, NXOpen::TaggedObject* object)
     b->Destroy();
 }
 
+// A centre line's colour and listing, a weld's origin and a custom symbol's smash (undone).
+void walk_curve_pmi(NXOpen::Part* p, NXOpen::TaggedObject* object)
+{
+    namespace A = NXOpen::Annotations;
+    if (auto* centre = dynamic_cast<A::PmiCenterline3d*>(object)) {
+        A::PmiCenterline3dBuilder* b =
+            p->Annotations()->Centerlines()->CreatePmiCenterline3dBuilder(centre);
+        b->Settings()->Color()->GetRgb();
+        b->Destroy();
+        NXOpen::Session::GetSession()->Information()->DisplayObjectsDetails({centre});
+    }
+    if (auto* weld = dynamic_cast<A::PmiLineWeld*>(object)) {
+        A::LineWeldBuilder* b = p->Annotations()->Welds()->CreatePmiLineWeldBuilder(weld);
+        b->Origin()->OriginPoint();
+        b->Destroy();
+    }
+    auto* symbol = dynamic_cast<A::PmiCustomSymbol*>(object);
+    if (symbol == nullptr) return;
+    NXOpen::Session* session = NXOpen::Session::GetSession();
+    session->SetUndoMark(NXOpen::Session::MarkVisibilityVisible, "smash");
+    A::SmashCustomSymbolBuilder* b =
+        p->Annotations()->CustomSymbols()->CreateSmashCustomSymbolBuilder();
+    b->Symbol()->Add(symbol);
+    if (b->Validate()) {
+        b->Commit();
+        for (NXOpen::NXObject* made : b->GetCommittedObjects())
+            if (made == nullptr) __builtin_trap();
+    }
+    b->Destroy();
+    session->UndoLastNVisibleMarks(1);
+}
+
 // The classes PMI instances go by: each region's kind, each datum target's index and each
 // surface finish symbol's angle and standard through their builders.
 void walk_instance_classes(tag_t part, NXOpen::Part* p)
@@ -479,8 +511,15 @@ void walk_instance_classes(tag_t part, NXOpen::Part* p)
             if (auto* region = dynamic_cast<A::Region*>(object)) {
                 A::RegionBuilder* b = p->PmiManager()->PmiRegions()->CreateRegionBuilder(region);
                 b->Type();
+                if (NXOpen::Point* origin = b->Origin()) origin->Coordinates();
                 b->Destroy();
+                for (const auto& list : {region->GetBoundaryCurves(), region->GetHatchCurves()})
+                    for (NXOpen::Curve* c : list)
+                        if (c == nullptr) __builtin_trap();
+                region->GetAssociatedObject()->GetObjects();
+                if (NXOpen::Xform* plane = region->AnnotationPlane()) plane->Orientation();
             }
+            walk_curve_pmi(p, object);
             if (auto* target = dynamic_cast<A::DatumTarget*>(object)) {
                 A::PmiDatumTargetBuilder* b = p->Annotations()->CreatePmiDatumTargetBuilder(target);
                 b->Index();

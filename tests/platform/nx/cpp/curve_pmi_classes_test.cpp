@@ -452,6 +452,15 @@ TEST_F(Curve_Pmi_Classes_Test, ASmashMakesTheComponentsRealObjectsAgainAndAnUndo
     double origin[3] = {};
     ASSERT_EQ(UF_DRF_ask_origin(mn, origin), 0);
     EXPECT_EQ(std::vector<double>(origin, origin + 3), (std::vector<double>{7, 8, 9}));
+    // The copied note has a frame of its own, of its plane's values.
+    tag_t frame = NULL_TAG, kept_frame = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_ask_matrix_of_object(mn, &frame), 0);
+    ASSERT_EQ(UF_CSYS_ask_matrix_of_object(n, &kept_frame), 0);
+    EXPECT_NE(frame, kept_frame);
+    double values[9] = {};
+    ASSERT_EQ(UF_CSYS_ask_matrix_values(frame, values), 0);
+    EXPECT_EQ(std::vector<double>(values, values + 9),
+              (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
     EXPECT_EQ(cycled(UF_line_type), 1);
     // Each smash makes them anew; the undo to the mark takes every copy away, the symbol keeps
     // its components.
@@ -462,9 +471,11 @@ TEST_F(Curve_Pmi_Classes_Test, ASmashMakesTheComponentsRealObjectsAgainAndAnUndo
     EXPECT_EQ(cycled(UF_drafting_entity_type), 1);
     for (tag_t m : {mn, ml, ma}) EXPECT_NE(UF_OBJ_ask_status(m), UF_OBJ_ALIVE);
     EXPECT_EQ(smash(symbol).size(), 3u) << "the components stay the symbol's";
-    // The symbol takes its components when it goes.
+    // The symbol takes its components when it goes; with its part go their frames too.
     ASSERT_EQ(UF_OBJ_delete_object(symbol), 0);
     EXPECT_NE(UF_OBJ_ask_status(l), UF_OBJ_ALIVE);
+    ASSERT_EQ(UF_PART_close_all(), 0);
+    for (tag_t t : {l, n, kept_frame}) EXPECT_EQ(UF_OBJ_ask_status(t), NX_OBJ_UNKNOWN) << t;
 }
 
 TEST_F(Curve_Pmi_Classes_Test, ASketchComponentTakesItsMembersAlongAndIsSmashedWithCopiesOfThem)
