@@ -1,6 +1,5 @@
-// The PMI readers the entity reading driver calls (interim failures for those not built yet; the
-// dimension and drafting aid readers are dimension_reader.cpp's and drafting_aid_reader.cpp's),
-// the coordinate system reader and the failed-object report.
+// The table of PMI readers the entity reading driver calls (the readers themselves are defined
+// beside their kinds), the coordinate system reader and the failed-object report.
 #include "nx/read/pmi/pmi_readers.h"
 
 #include "gco/store/gco_block.h"
@@ -14,14 +13,6 @@
 #include "platform/nx/nx_uf.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-
-int pmi_reader_not_available(const char* reader, tag_t tag)
-{
-    print_error_message("ERROR : %s not available - NX tag %d not read\n", reader,
-                        static_cast<int>(tag));
-    run_status.read_status = RUN_STATUS_FAILED;
-    return -1;
-}
 
 // The dimension writer reads back the annotations it creates with the drafting aid reader.
 [[maybe_unused]] const bool created_pmi_reader_registered =

@@ -161,10 +161,6 @@ int get_weld_data(tag_t tag, GCO_Dimension2* record, GCO_Data* slots, int* count
 // unread tags; its answer.
 int get_pmi_instance_names(GCO_Data* slots, int count, const int* unread, int num_unread);
 
-// A reader not built yet: "ERROR : <reader> not available - NX tag %d not read\n", the read
-// status set (what it would have read is lost), -1.
-int pmi_reader_not_available(const char* reader, tag_t tag);
-
 // A coordinate system (NX type 45) as an espace record (mode 1800) in the slot: 0, or -1 when NX
 // cannot give its data or its matrix (no record stored).
 int RD_csys_UG(tag_t tag, GCO_Data* slot);
