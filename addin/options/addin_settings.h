@@ -24,6 +24,9 @@ enum Addin_Option_Code : int {
 // Modes of the multi-valued settings, each named once.
 enum Print_Mask_Mode : int { PRINT_MASK_OFF = 0, PRINT_MASK_TABLE = 1, PRINT_MASK_LAYERS = 2 };
 enum Run_Mode : int { RUN_MODE_BATCH = -1, RUN_MODE_ON_DEMAND = 0, RUN_MODE_INTERACTIVE = 1 };
+// The visualisation pipeline upload a run serves: none, the saved part's files (the reader stages
+// them and reads no entities), or the loaded part written as a neutral file and then staged.
+enum Pipeline_Mode : int { PIPELINE_OFF = 0, PIPELINE_SAVED_PART = 1, PIPELINE_LOADED_PART = 2 };
 enum Simplify_Faces_Mode : int {
     SIMPLIFY_FACES_OFF = 0,
     SIMPLIFY_FACES_ANALYTIC = 1, // psurface -> srev -> analytic
@@ -93,7 +96,7 @@ struct Addin_Run_Options {
     int run_mode = RUN_MODE_BATCH;
     int internal_mode = 0;
     int port_no = 0;
-    int upload_wqx = 0;
+    int pipeline_mode = PIPELINE_OFF;
     int print_routine = 0;
     int rddim_diags = 0;
     int old_dims = 0;

@@ -158,7 +158,7 @@ const Keyword_Row group2_rows[] = {
     ADDIN_ON_OFF("read_names", &assy.read_name),
     ADDIN_DO(ANY_CASE, "upload_WQX",
              [](Addin_Option_Cursor&) {
-                 run.upload_wqx = 1;
+                 run.pipeline_mode = PIPELINE_SAVED_PART;
                  assy.ref_set = 0;
              }),
     ADDIN_SET(ANY_CASE, "read_facet", &body.read_facet, READ_FACET_STANDALONE),

@@ -821,7 +821,7 @@ void print_nx_reading_option_rows(const char* mask_file_path, const char* one_dr
     rows_materials_and_datums();
     rows_quads_and_structure();
     rows_materials_and_views();
-    if (addin_options.run.upload_wqx) {
+    if (addin_options.run.pipeline_mode == PIPELINE_SAVED_PART) {
         print_option_row(
             "%s", "| WQX upload    | ON                 | Upload files for WQX             |\n");
     } else {

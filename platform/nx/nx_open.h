@@ -2660,6 +2660,8 @@ public:
     using UndoMarkId = unsigned int;
     // The one session; the NX session must be running (else NXException).
     static Session* GetSession();
+    // The release of the running NX (ours: NX_RELEASE_TEXT, nx_tokens.h).
+    NXString ReleaseNumber();
     PartCollection* Parts() { return &parts_; }
     NXOpen::OptionsManager* OptionsManager() { return &options_; }
     SessionPreferences* Preferences() { return &preferences_; }

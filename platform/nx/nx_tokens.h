@@ -103,6 +103,8 @@ constexpr int UF_ATTR_MAX_TITLE_BUFSIZE = NX_ATTR_TITLE_MAX + 1;
 constexpr int MAX_FSPEC_NCHARS = 1156;
 constexpr int NX_FILE_NAME_MAX = MAX_FSPEC_NCHARS;
 constexpr int MAX_FSPEC_BUFSIZE = NX_FILE_NAME_MAX + 1;
+// What Session::ReleaseNumber answers (ours).
+constexpr const char* NX_RELEASE_TEXT = "2606.0";
 // A reference set's name: up to 128 characters in the three-byte encoding.
 constexpr int NX_REFSET_NAME_BUFSIZE = 385;
 constexpr int NX_FAIL_MESSAGE_MAX = 132;

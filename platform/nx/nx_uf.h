@@ -444,6 +444,61 @@ int uf5523(int integers[NX_TEXT_PARAMETER_INTEGERS], double reals[NX_TEXT_PARAME
 // while the journal goes to no file).
 int UF_ask_syslog_filename(char** name);
 
+// --- Message boxes. The box is journalled (title, type, texts, buttons); the response is the
+// fault list's answer:V@N for UF_UI_message_dialog, else the first shown button's response (1
+// without buttons). NX_status_bad_value for a null title, a count below 0 or a null text array
+// with a count above 0.
+enum UF_UI_MESSAGE_DIALOG_TYPE : int {
+    UF_UI_MESSAGE_ERROR = 0,
+    UF_UI_MESSAGE_WARNING = 1,
+    UF_UI_MESSAGE_INFORMATION = 2,
+    UF_UI_MESSAGE_QUESTION = 3
+};
+// Up to three buttons; a button is shown when its flag is set, with its label and response.
+struct UF_UI_message_buttons_s {
+    logical button1 = 0;
+    logical button2 = 0;
+    logical button3 = 0;
+    const char* label1 = nullptr;
+    const char* label2 = nullptr;
+    const char* label3 = nullptr;
+    int response1 = 0;
+    int response2 = 0;
+    int response3 = 0;
+};
+using UF_UI_message_buttons_t = UF_UI_message_buttons_s;
+// translate_messages is journalled and otherwise ignored (the stand-in has no translations);
+// buttons may be null (one OK button).
+int UF_UI_message_dialog(const char* title, UF_UI_MESSAGE_DIALOG_TYPE type, char** messages,
+                         int num_messages, logical translate_messages,
+                         UF_UI_message_buttons_t* buttons, int* response);
+
+// --- NX Manager. Off unless a test registers parts (nx_ugmgr_register_part). A database tag
+// is the tag of the registered part when its file is loaded, else one of ours that no loaded part
+// has. Names of MAX_FSPEC_BUFSIZE bytes; NX_status_not_found for a name or tag not registered,
+// NX_status_not_initialized while the manager is off (UF_is_ugmanager_active answers 0 then).
+using UF_UGMGR_tag_t = tag_t;
+int UF_is_ugmanager_active(logical* active);
+int UF_UGMGR_convert_name_to_cli(const char* encoded_name, char* cli_name);
+int UF_UGMGR_decode_part_filename(const char* encoded_name, char* part_number, char* part_revision,
+                                  char* part_file_type, char* part_file_name);
+int UF_UGMGR_ask_part_tag(const char* part_number, UF_UGMGR_tag_t* database_tag);
+// Of a database tag, or of a loaded part whose file a registered part names.
+int UF_UGMGR_ask_part_name_desc(UF_UGMGR_tag_t database_tag, char* part_name, char* part_desc);
+// Ours, for tests: one part of the manager's database (registering one turns the manager on).
+struct Nx_Manager_Part {
+    const char* encoded_name = ""; // "@DB/<number>/<revision>" or the '%' form NX hands out
+    const char* cli_name = "";     // the command-line name
+    const char* number = "";
+    const char* revision = "";
+    const char* file_type = "";
+    const char* file_name = ""; // the decoded part file name
+    const char* part_name = ""; // what UF_UGMGR_ask_part_name_desc gives
+    const char* description = "";
+};
+int nx_ugmgr_register_part(const Nx_Manager_Part* part); // 0, or NX_status_bad_value
+void nx_ugmgr_clear();                                    // the manager off, no parts
+
 // --- Kernel partitions. Each part has one, made at new or open and dropped at close with all
 // the part made; UF_PS_create_partition makes another of the work part, current at once.
 int UF_PS_create_partition(tag_t* partition);

@@ -55,7 +55,7 @@ void apply_pmi_assoc_limit(Option_Cursor& c)
 
 void upload_wqx(Option_Cursor&)
 {
-    run.upload_wqx = 1;
+    run.pipeline_mode = PIPELINE_SAVED_PART;
     assy.ref_set = 0;
 }
 

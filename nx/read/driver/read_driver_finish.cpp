@@ -86,7 +86,7 @@ bool walk_structure_only(Nx_Read_Run* run, GCO_Block* block)
     const tag_t root = UF_ASSEM_ask_root_part_occ(run->part);
     int& ref_set = addin_options.assembly.ref_set;
     const int saved_ref_set = ref_set;
-    const bool upload = addin_options.run.upload_wqx != 0;
+    const bool upload = addin_options.run.pipeline_mode == PIPELINE_SAVED_PART;
     if (upload) ref_set = 0;
     const bool walked = root == NULL_TAG || process_assembly_struct(root, block, "") == 0;
     ref_set = saved_ref_set;
@@ -175,7 +175,7 @@ bool read_nx_structure_or_entities(Nx_Read_Run* run, GCO_Block* block)
 {
     if (run->drafting_only) return true;
     const bool assembly = ditto == 1 || (ditto == 0 && !addin_options.assembly.ref_set);
-    if (assembly && (catia4_driver_settings.struct_read || addin_options.run.upload_wqx))
+    if (assembly && (catia4_driver_settings.struct_read || addin_options.run.pipeline_mode == PIPELINE_SAVED_PART))
         return walk_structure_only(run, block);
     if (assembly) return walk_full_assembly(run, block);
     if (read_ug_gco(block->max_ents, block->gco_data, &block->num_ents, run->tags.data(),

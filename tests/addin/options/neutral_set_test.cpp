@@ -109,7 +109,7 @@ TEST(AddinNeutralSet, PipelineUploadCall)
     const Parse_Result r =
         parse(parse_nx_to_gco_options, Words({"hosttoneutral", "p.prt", "o.kvn", "upload_WQX"}));
     EXPECT_EQ(r.result, 0);
-    EXPECT_EQ(addin_options.run.upload_wqx, 1);
+    EXPECT_EQ(addin_options.run.pipeline_mode, PIPELINE_SAVED_PART);
     EXPECT_EQ(addin_options.assembly.ref_set, 0);
 }
 

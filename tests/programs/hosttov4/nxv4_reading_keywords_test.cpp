@@ -128,7 +128,7 @@ TEST_F(ReadingRowsTest, ReferenceSetsAndTheirNames)
          [] { return assy.force_ref_set == "noditto" && ditto == 0; }},
         {{"force_ref_set", "read_attrs"},
          [] { return assy.force_ref_set == "read_attrs" && body.read_attrs == 0; }},
-        {{"upload_wqx"}, [] { return run.upload_wqx == 1 && assy.ref_set == 0; }},
+        {{"upload_wqx"}, [] { return run.pipeline_mode == PIPELINE_SAVED_PART && assy.ref_set == 0; }},
         {{"ref_set_part_name_off", "vis_layers"},
          [] { return assy.ref_set_part_name == 0 && assy.layer_mode == VISIBLE_LAYERS; }},
         {{"top_layer"}, [] { return assy.layer_mode == TOP_PART_LAYERS; }},

@@ -332,7 +332,7 @@ TEST_F(ReadDriver, MaskFileLayerOffDisablesPartLayer)
 TEST_F(ReadDriver, UploadEndsWithTheDataPackageAndTheRefSetPutBack)
 {
     save_point_part("p.prt");
-    addin_options.run.upload_wqx = 1;
+    addin_options.run.pipeline_mode = PIPELINE_SAVED_PART;
     addin_options.assembly.ref_set = 1;
     int result = 0;
     // The package's folder is the part's own: the copy refuses it (-1) and nothing is copied.
@@ -368,7 +368,7 @@ TEST_F(ReadDriver, UploadWhosePartCannotBeCopiedFailsInsteadOfGivingACount)
     new_part("shown.prt"); // in NX only: there is no file to copy
     point(0, 0, 0);
     addin_options.run.internal_mode = 1;
-    addin_options.run.upload_wqx = 1;
+    addin_options.run.pipeline_mode = PIPELINE_SAVED_PART;
     const std::string out = path("pkg");
     ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
     setenv("KWC_TEMP_DIR", dir_.c_str(), 1);
