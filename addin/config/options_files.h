@@ -33,8 +33,8 @@ enum Input_Options_Result : int {
 
 // The list with the file named by a "kw_ifile" (second argument) or "kw_cfile" (at index + 1)
 // argument replaced by its lines, one argument each, quoted when it holds a blank.
-int read_input_options_file(int argc, const char* const* argv, int index, int verbose,
-                            int* count, char*** list);
+int read_input_options_file(int argc, const char* const* argv, int index, int verbose, int* count,
+                            char*** list);
 
 enum Line_Read_Result : int { LINE_READ_OK = 0, LINE_READ_END = -1, LINE_READ_ERROR = -2 };
 // One line of at most size - 1 characters, cut at its first carriage return or line feed.

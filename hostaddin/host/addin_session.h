@@ -25,10 +25,10 @@ enum Action_Mode : int {
 // The kinds of NX Manager name resolve_manager_part_name chose (MANAGER_NAME_NONE: none).
 enum Manager_Name_Kind : int {
     MANAGER_NAME_NONE = 0,
-    MANAGER_NAME_CLI = 1,          // command-line name, by preference
-    MANAGER_NAME_DESCRIBED = 2,    // the name UF_UGMGR_ask_part_name_desc gives, by preference
-    MANAGER_NAME_NUMBER = 3,       // part number, by preference
-    MANAGER_NAME_CLI_LOADED = 4,   // command-line name: that part is loaded and its file exists
+    MANAGER_NAME_CLI = 1,        // command-line name, by preference
+    MANAGER_NAME_DESCRIBED = 2,  // the name UF_UGMGR_ask_part_name_desc gives, by preference
+    MANAGER_NAME_NUMBER = 3,     // part number, by preference
+    MANAGER_NAME_CLI_LOADED = 4, // command-line name: that part is loaded and its file exists
     MANAGER_NAME_NUMBER_LOADED = 5,
     MANAGER_NAME_DECODED_FILE = 6, // the decoded file name: the described part is loaded
     MANAGER_NAME_DATABASE_FILE = 8 // full name of the part the database tag names
@@ -47,8 +47,8 @@ constexpr const char* BOX_TITLE_DEBUG = "Debug Info";
 constexpr int DEBUG_SETTING_VERBOSE = 2;
 
 struct Addin_Session {
-    bool debug_set = false;     // one of KWL_DEBUG, KWC_DEBUG, KW_DEBUG is set
-    std::string debug_setting;  // its value (read again at every ufusr call)
+    bool debug_set = false;    // one of KWL_DEBUG, KWC_DEBUG, KW_DEBUG is set
+    std::string debug_setting; // its value (read again at every ufusr call)
     FILE* diagnostics_log = nullptr;
     std::string diagnostics_path;
     bool diagnostics_box_shown = false; // "Debug Info" once per NX session

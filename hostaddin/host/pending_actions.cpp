@@ -13,7 +13,19 @@ int translate_saved_part_to_3dpdf(const char*, int, int, const char*, tag_t)
 {
     return ACTION_NOT_BUILT;
 }
-int translate_loaded_part_to_3dpdf(const char*, int, int, const char*) { return ACTION_NOT_BUILT; }
-int upload_saved_part(const char*, int, int, const char*, tag_t) { return ACTION_NOT_BUILT; }
-int upload_loaded_part(const char*, int, int, const char*) { return ACTION_NOT_BUILT; }
-int translate_import(const char*, int, int, const char*, const char*) { return ACTION_NOT_BUILT; }
+int translate_loaded_part_to_3dpdf(const char*, int, int, const char*)
+{
+    return ACTION_NOT_BUILT;
+}
+int upload_saved_part(const char*, int, int, const char*, tag_t)
+{
+    return ACTION_NOT_BUILT;
+}
+int upload_loaded_part(const char*, int, int, const char*)
+{
+    return ACTION_NOT_BUILT;
+}
+int translate_import(const char*, int, int, const char*, const char*)
+{
+    return ACTION_NOT_BUILT;
+}

@@ -5,6 +5,9 @@
 // allocator and goes back through UF_free, UF_free_string_array or UF_EVAL_free.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/nx/nx_tokens.h"
 
 // --- Session.
@@ -472,6 +475,17 @@ using UF_UI_message_buttons_t = UF_UI_message_buttons_s;
 int UF_UI_message_dialog(const char* title, UF_UI_MESSAGE_DIALOG_TYPE type, char** messages,
                          int num_messages, logical translate_messages,
                          UF_UI_message_buttons_t* buttons, int* response);
+// Ours, for tests: the boxes shown in this process since the last clear, oldest first (a null
+// text kept as "(null)"; buttons by label).
+struct Nx_Message_Box {
+    std::string title;
+    int type = 0;
+    std::vector<std::string> texts;
+    std::vector<std::string> buttons;
+    int response = 0;
+};
+std::vector<Nx_Message_Box> nx_message_boxes();
+void nx_clear_message_boxes();
 
 // --- NX Manager. Off unless a test registers parts (nx_ugmgr_register_part). A database tag
 // is the tag of the registered part when its file is loaded, else one of ours that no loaded part

@@ -249,6 +249,14 @@ Session* Session::GetSession()
     return &the_session;
 }
 
+NXString Session::ReleaseNumber()
+{
+    nx::Call c("NXOpen::Session::ReleaseNumber");
+    enter(c);
+    c.out_text("release", NX_RELEASE_TEXT);
+    return NXString(NX_RELEASE_TEXT);
+}
+
 // Faces and edges are not in the bodies' list; a body occurrence belongs to its component's part.
 std::vector<Body*>::const_iterator BodyCollection::begin()
 {
