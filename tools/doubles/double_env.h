@@ -13,6 +13,8 @@ constexpr const char* KVN_JT_PROGRAM_NAME = "kvn_jt.cmd";
 constexpr const char* GE_PROC_PROGRAM_NAME = "ge_proc_copy";
 constexpr const char* RUNVANE_PROGRAM_NAME = "runvane.cmd";
 constexpr const char* TEST_PANEL_LIBRARY_NAME = "OutboundPanel.dll";
+constexpr const char* NXHOST_PROGRAM_NAME = "nxhost";
+constexpr const char* UFUSR_PROBE_LIBRARY_NAME = "ufusr_probe.dll";
 
 // The B-rep converter.
 constexpr const char* HEXMEND_EXIT_VAR = "QUILLON_HEXMEND_EXIT";             // exit code N
@@ -49,6 +51,20 @@ constexpr const char* TEST_PANEL_LOG_VAR = "QUILLON_TEST_PANEL_LOG";
 constexpr const char* TEST_PANEL_RESULT_VAR = "QUILLON_TEST_PANEL_RESULT";
 constexpr const char* TEST_PANEL_ANSWER_VAR = "QUILLON_TEST_PANEL_ANSWER";
 constexpr const char* TEST_PANEL_OUT_DIR_VAR = "QUILLON_TEST_PANEL_OUT_DIR";
+
+// The NX process: its exit codes (the session reads its own variables, QUILLON_NX_JOURNAL and
+// QUILLON_NX_FAULTS among them).
+enum Nxhost_Exit : int {
+    NXHOST_OK = 0, // every action handed to ufusr
+    NXHOST_USAGE = 2,
+    NXHOST_NO_SESSION = 3, // the session did not start
+    NXHOST_NO_PART = 4,    // the part did not open or could not be displayed
+    NXHOST_NO_LIBRARY = 5, // the add-in did not load
+    NXHOST_NO_ENTRY = 6    // the add-in has no ufusr
+};
+
+// The add-in's probe (nxhost's tests): each call of its ufusr appended to this file.
+constexpr const char* UFUSR_PROBE_LOG_VAR = "QUILLON_UFUSR_PROBE_LOG";
 
 // The environment's answers.
 bool double_env_switch(const char* name);
