@@ -19,6 +19,7 @@ using quillon_test::write_file;
 // What the shell sees of the script's negative codes (modulo 256).
 constexpr int SEEN_BAD_ARGUMENTS = 256 - 102;
 constexpr int SEEN_NO_TRANSLATOR = 256 - 103;
+constexpr int SEEN_OUTPUT_INACCESSIBLE = 256 - 105;
 constexpr int SEEN_BAD_CONFIG = 256 - 107;
 
 class Runvane : public doubles_test::Doubles_Test {
@@ -81,6 +82,10 @@ TEST_F(Runvane, AListingWithoutConfigurationsOrForcedToFail)
     set_env(RUNVANE_LIST_EXIT_VAR, "3");
     EXPECT_EQ(run(RUNVANE_PROGRAM_NAME, {"NX2606_CATIA", "-l", path("forced.txt")}), 3);
     EXPECT_FALSE(doubles_test::exists(path("forced.txt")));
+    // A list file that cannot be written.
+    unsetenv(RUNVANE_LIST_EXIT_VAR);
+    EXPECT_EQ(run(RUNVANE_PROGRAM_NAME, {"NX2606_CATIA", "-l", path("no/such/folder/list.txt")}),
+              SEEN_OUTPUT_INACCESSIBLE);
 }
 
 TEST_F(Runvane, AConfigurationsArgumentsOneALineAndAnUnknownOneFails)
