@@ -143,8 +143,8 @@ int open_load_options_file(Dialog_Handshake* handshake)
     if (handshake->load_options != nullptr) return 0;
     print_error_message("Error writing to GUI load_options_file = '%s'\n", path);
     diagnostics("<ERROR> - Error writing to GUI load_options_file = '%s'\n", path);
-    show_error_box({"Error - writing to GUI loadOptions_file '" + handshake->load_options_file +
-                    "'"});
+    show_error_box(
+        {"Error - writing to GUI loadOptions_file '" + handshake->load_options_file + "'"});
     return HANDSHAKE_SETUP_FAILED;
 }
 
@@ -199,8 +199,8 @@ int write_load_options(Dialog_Handshake* handshake, const std::vector<std::strin
     const char* path = handshake->load_options_file.c_str();
     print_error_message("Error writing to GUI load_options_file = '%s'\n", path);
     diagnostics("<ERROR> - Error writing to GUI load_options_file = '%s'\n", path);
-    show_error_box({"Error - writing to GUI loadOptions_file '" + handshake->load_options_file +
-                    "'"});
+    show_error_box(
+        {"Error - writing to GUI loadOptions_file '" + handshake->load_options_file + "'"});
     return HANDSHAKE_SETUP_FAILED;
 }
 
@@ -230,7 +230,8 @@ bool parse_index(const std::string& text, int* value)
     errno = 0;
     char* end = nullptr;
     long number = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || errno == ERANGE || number < INT_MIN || number > INT_MAX) return false;
+    if (end == text.c_str() || errno == ERANGE || number < INT_MIN || number > INT_MAX)
+        return false;
     while (*end == ' ' || *end == '\t') ++end;
     if (*end != '\0') return false;
     *value = static_cast<int>(number);
@@ -276,8 +277,7 @@ void remember_configuration_index(const Dialog_Answer& answer, const char* cache
 void remove_configuration_files(Dialog_Handshake* handshake)
 {
     if (!handshake->config_list_file.empty()) unlink(handshake->config_list_file.c_str());
-    if (!handshake->config_arguments_file.empty())
-        unlink(handshake->config_arguments_file.c_str());
+    if (!handshake->config_arguments_file.empty()) unlink(handshake->config_arguments_file.c_str());
     // The run folder goes with them; whatever else stands in it is left (and so is the folder).
     if (!handshake->run_dir.empty()) rmdir(handshake->run_dir.c_str());
     handshake->run_dir.clear();

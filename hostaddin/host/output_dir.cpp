@@ -65,7 +65,8 @@ void split_part_name(const std::string& name, std::string* folder, std::string* 
         // An NX Manager name: the revision after the last separator goes, the part number stays.
         std::string rest = name.substr(0, std::min(last_separator(name), name.size()));
         size_t cut = last_separator(rest);
-        *base_name = cut != std::string::npos && cut + 1 < rest.size() ? rest.substr(cut + 1) : rest;
+        *base_name =
+            cut != std::string::npos && cut + 1 < rest.size() ? rest.substr(cut + 1) : rest;
         return;
     }
     size_t cut = last_separator(name);

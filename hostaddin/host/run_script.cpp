@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "hostaddin/host/addin_session.h"
 #include "hostaddin/host/routing.h"
@@ -20,7 +20,7 @@
 namespace {
 
 // The outputs an NX input may go to; every other input goes to NX whatever its output.
-constexpr int nx_outputs[] = {SYSTEM_CATIA4, SYSTEM_CADDS,   SYSTEM_OTHER_6, SYSTEM_NEUTRAL,
+constexpr int nx_outputs[] = {SYSTEM_CATIA4,  SYSTEM_CADDS,  SYSTEM_OTHER_6, SYSTEM_NEUTRAL,
                               SYSTEM_CATIA5I, SYSTEM_CATIA5, SYSTEM_3DPDF};
 constexpr int inputs_to_nx[] = {SYSTEM_CATIA4,  SYSTEM_CADDS,   SYSTEM_OTHER_6,
                                 SYSTEM_NEUTRAL, SYSTEM_CATIA5I, SYSTEM_CATIA5};

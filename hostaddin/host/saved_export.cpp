@@ -140,10 +140,10 @@ int show_export_dialog(const std::string& extension, Saved_Export* run)
     const std::string script = listing_run_script(run->install);
     list_configurations(script, run->translator_id, handshake);
     const std::string suffix = run->translator_id.substr(run->translator_id.find('_') + 1);
-    int result = write_load_options(
-        &handshake, {run->output_dir, handshake.dialog_options_file, suffix, run->translator_id,
-                     script, handshake.config_list_file,
-                     std::to_string(addin_session.export_config_index), extension});
+    int result = write_load_options(&handshake,
+                                    {run->output_dir, handshake.dialog_options_file, suffix,
+                                     run->translator_id, script, handshake.config_list_file,
+                                     std::to_string(addin_session.export_config_index), extension});
     if (result != 0) return result;
     result = call_dialog(handshake);
     return result == DIALOG_OK ? DIALOG_OK : end_failed_dialog(result, &handshake);

@@ -39,16 +39,15 @@ TEST(DialogResultMessage, EachResultHasItsText)
     const struct {
         int result;
         const char* text;
-    } cases[] = {
-        {1, "[ERR=1] - Can't open load options file '/t/load.txt'"},
-        {2, "[ERR=2] - Can't access load options file '/t/load.txt'"},
-        {3, "[ERR=3] - No options file defined"},
-        {4, "[ERR=4] - Can't open options file /t/options.txt"},
-        {5, "[ERR=5] - Specified output directory does not exist"},
-        {99, "Translation Cancelled by User"},
-        {0, ""},
-        {6, ""},
-        {-1, ""}};
+    } cases[] = {{1, "[ERR=1] - Can't open load options file '/t/load.txt'"},
+                 {2, "[ERR=2] - Can't access load options file '/t/load.txt'"},
+                 {3, "[ERR=3] - No options file defined"},
+                 {4, "[ERR=4] - Can't open options file /t/options.txt"},
+                 {5, "[ERR=5] - Specified output directory does not exist"},
+                 {99, "Translation Cancelled by User"},
+                 {0, ""},
+                 {6, ""},
+                 {-1, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(dialog_result_message(c.result, "/t/options.txt", "/t/load.txt"), c.text)
             << c.result;
@@ -122,8 +121,8 @@ TEST_F(DialogHandshake, LoadOptionsFileThatCannotBeWrittenStopsWithItsBox)
     Dialog_Handshake handshake = prepared();
     handshake.load_options_file = root + "/none/load.txt";
     int result = 0;
-    std::string text = messages_of(root + "/messages.log",
-                                   [&] { result = open_load_options_file(&handshake); });
+    std::string text =
+        messages_of(root + "/messages.log", [&] { result = open_load_options_file(&handshake); });
     EXPECT_EQ(result, HANDSHAKE_SETUP_FAILED);
     EXPECT_NE(text.find("Error writing to GUI load_options_file = '" + root + "/none/load.txt'\n"),
               std::string::npos)
@@ -149,8 +148,9 @@ TEST_F(DialogHandshake, MissingLibraryAndLibraryWithoutEntryHaveTheirBoxes)
     ASSERT_EQ(open_load_options_file(&handshake), 0);
     EXPECT_EQ(load_dialog_library(&handshake), HANDSHAKE_SETUP_FAILED);
     EXPECT_EQ(handshake.load_options, nullptr);
-    EXPECT_EQ(only_box(),
-              "Translation Error/0/Invalid installation - NO dialog panel found - contact Quillon\n|");
+    EXPECT_EQ(
+        only_box(),
+        "Translation Error/0/Invalid installation - NO dialog panel found - contact Quillon\n|");
 
     write("inst/ugmenus/v2606/ug_customisations/application/OutboundPanel.dll", "no library");
     ASSERT_EQ(open_load_options_file(&handshake), 0);

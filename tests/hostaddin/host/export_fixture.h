@@ -32,12 +32,31 @@ namespace fs = std::filesystem;
 // Every variable the actions, the doubles and the temporary folder lookup read.
 inline const std::vector<const char*>& watched_variables()
 {
-    static const std::vector<const char*> names = {
-        "KWC_TEMP_DIR", "KWC_TMP_DIR", "KW_TEMP_DIR", "KW_TMP_DIR", "TEMP", "TMP", "APPDATA",
-        "KW_INST", "KWC_LOAD_LIB", "KW_OUT_DIR", "KWC_PROG_FILE",
-        "NX_COMPATIBLE_BASE_RELEASE_VERSION", "UGII_VERSION", "QUILLON_TEST_PANEL_LOG",
-        "QUILLON_TEST_PANEL_RESULT", "QUILLON_TEST_PANEL_ANSWER", "QUILLON_TEST_PANEL_OUT_DIR",
-        "QUILLON_RUNVANE_CONFIGS", "QUILLON_RUNVANE_ARGS_LOG", "QUILLON_RUNVANE_EXIT", "KW_CFILE"};
+    static const std::vector<const char*> names = {"KWC_TEMP_DIR",
+                                                   "KWC_TMP_DIR",
+                                                   "KW_TEMP_DIR",
+                                                   "KW_TMP_DIR",
+                                                   "TEMP",
+                                                   "TMP",
+                                                   "APPDATA",
+                                                   "KW_INST",
+                                                   "KWC_LOAD_LIB",
+                                                   "KW_OUT_DIR",
+                                                   "KWC_PROG_FILE",
+                                                   "NX_COMPATIBLE_BASE_RELEASE_VERSION",
+                                                   "UGII_VERSION",
+                                                   "QUILLON_TEST_PANEL_LOG",
+                                                   "QUILLON_TEST_PANEL_RESULT",
+                                                   "QUILLON_TEST_PANEL_ANSWER",
+                                                   "QUILLON_TEST_PANEL_OUT_DIR",
+                                                   "QUILLON_RUNVANE_CONFIGS",
+                                                   "QUILLON_RUNVANE_ARGS_LOG",
+                                                   "QUILLON_RUNVANE_EXIT",
+                                                   "QUILLON_RUNVANE_LIST_EXIT",
+                                                   "KW_CFILE",
+                                                   "KWL_DEBUG",
+                                                   "KWC_DEBUG",
+                                                   "KW_DEBUG"};
     return names;
 }
 
@@ -92,8 +111,10 @@ protected:
         nx_stop();
         reset_state();
         for (auto& [name, value] : saved_) {
-            if (value) setenv(name, value->c_str(), 1);
-            else unsetenv(name);
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
         }
         std::error_code ignored;
         fs::remove_all(root, ignored);

@@ -28,7 +28,10 @@ protected:
         return s;
     }
     std::string cache() const { return appdata + "/quillon/nx_outDir.txt"; }
-    static std::string out_dir() { return std::getenv("KW_OUT_DIR") ? std::getenv("KW_OUT_DIR") : "<unset>"; }
+    static std::string out_dir()
+    {
+        return std::getenv("KW_OUT_DIR") ? std::getenv("KW_OUT_DIR") : "<unset>";
+    }
 };
 
 TEST_F(OutputDirSpec, FolderAndBaseNameFromThePartName)
@@ -37,16 +40,15 @@ TEST_F(OutputDirSpec, FolderAndBaseNameFromThePartName)
         const char* part;
         const char* folder; // "" for the temporary folder
         const char* base;
-    } cases[] = {
-        {"/parts/a.b.prt", "/parts/", "a"},
-        {"/parts/sub/.hidden.prt", "/parts/sub/", ".hidden"},
-        {"C:\\parts\\x.prt", "C:\\parts\\", "x"},
-        {"plain.prt", "", "plain"},
-        {"/parts/noext", "/parts/", "noext"},
-        {"@DB/123/A", "", "123"},
-        {"%DB\\456\\B", "", "456"},
-        {"@DB/789.x/A", "", "789"},
-        {"", "", ""}};
+    } cases[] = {{"/parts/a.b.prt", "/parts/", "a"},
+                 {"/parts/sub/.hidden.prt", "/parts/sub/", ".hidden"},
+                 {"C:\\parts\\x.prt", "C:\\parts\\", "x"},
+                 {"plain.prt", "", "plain"},
+                 {"/parts/noext", "/parts/", "noext"},
+                 {"@DB/123/A", "", "123"},
+                 {"%DB\\456\\B", "", "456"},
+                 {"@DB/789.x/A", "", "789"},
+                 {"", "", ""}};
     for (const auto& c : cases) {
         Spec s = spec(c.part);
         const std::string folder = *c.folder != '\0' ? c.folder : temp;

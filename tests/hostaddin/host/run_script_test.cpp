@@ -32,18 +32,17 @@ struct Direction_Case {
 TEST_F(RunScript, AcceptedPairsNameTheProgressFileWithTheLetterIBehind)
 {
     const Direction_Case cases[] = {
-        {SYSTEM_NX, SYSTEM_CATIA4, "51"},   {SYSTEM_NX, SYSTEM_CADDS, "50"},
-        {SYSTEM_NX, SYSTEM_OTHER_6, "56"},  {SYSTEM_NX, SYSTEM_NEUTRAL, "5a"},
-        {SYSTEM_NX, SYSTEM_CATIA5I, "5b"},  {SYSTEM_NX, SYSTEM_CATIA5, "5y"},
-        {SYSTEM_NX, SYSTEM_3DPDF, "5A"},    {SYSTEM_CATIA4, 9, "15"},
-        {SYSTEM_CADDS, 'z', "05"},          {SYSTEM_OTHER_6, SYSTEM_CADDS, "65"},
-        {SYSTEM_NEUTRAL, SYSTEM_NX, "a5"},  {SYSTEM_CATIA5I, SYSTEM_NX, "b5"},
+        {SYSTEM_NX, SYSTEM_CATIA4, "51"},    {SYSTEM_NX, SYSTEM_CADDS, "50"},
+        {SYSTEM_NX, SYSTEM_OTHER_6, "56"},   {SYSTEM_NX, SYSTEM_NEUTRAL, "5a"},
+        {SYSTEM_NX, SYSTEM_CATIA5I, "5b"},   {SYSTEM_NX, SYSTEM_CATIA5, "5y"},
+        {SYSTEM_NX, SYSTEM_3DPDF, "5A"},     {SYSTEM_CATIA4, 9, "15"},
+        {SYSTEM_CADDS, 'z', "05"},           {SYSTEM_OTHER_6, SYSTEM_CADDS, "65"},
+        {SYSTEM_NEUTRAL, SYSTEM_NX, "a5"},   {SYSTEM_CATIA5I, SYSTEM_NX, "b5"},
         {SYSTEM_CATIA5, SYSTEM_CATIA4, "y5"}};
     for (const Direction_Case& c : cases) {
         progress_log.progress_path[0] = '\0';
         EXPECT_EQ(append_direction_code(c.input, c.output), 1) << c.code;
-        EXPECT_EQ(std::string(progress_log.progress_path),
-                  temp + "kwcprogress" + c.code + ".logi");
+        EXPECT_EQ(std::string(progress_log.progress_path), temp + "kwcprogress" + c.code + ".logi");
     }
 }
 
@@ -52,15 +51,15 @@ TEST_F(RunScript, RefusedPairsSayWhichCodeAndSetNoPath)
     struct Refused {
         int input, output;
         const char* message;
-    } cases[] = {
-        {SYSTEM_NX, 7, "Unexpected (unsupported) output CAD system '7'\n"},
-        {SYSTEM_NX, SYSTEM_NX, "Unexpected (unsupported) output CAD system '5'\n"},
-        {7, SYSTEM_NX, "Unexpected (unsupported) input CAD system '7'\n"},
-        {SYSTEM_3DPDF, SYSTEM_NX, "Unexpected (unsupported) input CAD system '65'\n"}};
+    } cases[] = {{SYSTEM_NX, 7, "Unexpected (unsupported) output CAD system '7'\n"},
+                 {SYSTEM_NX, SYSTEM_NX, "Unexpected (unsupported) output CAD system '5'\n"},
+                 {7, SYSTEM_NX, "Unexpected (unsupported) input CAD system '7'\n"},
+                 {SYSTEM_3DPDF, SYSTEM_NX, "Unexpected (unsupported) input CAD system '65'\n"}};
     for (const Refused& c : cases) {
         progress_log.progress_path[0] = '\0';
         int result = -1;
-        std::string text = messages_of(log(), [&] { result = append_direction_code(c.input, c.output); });
+        std::string text =
+            messages_of(log(), [&] { result = append_direction_code(c.input, c.output); });
         EXPECT_EQ(result, 0);
         EXPECT_EQ(text, c.message);
         EXPECT_STREQ(progress_log.progress_path, "");
@@ -85,9 +84,9 @@ TEST_F(RunScript, ExecutableFolderComesFromLoadLibBeforeTheInstallation)
     std::string text = messages_of(log(), [&] { result = GetExecDir(&folder); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(folder, load_lib);
-    EXPECT_NE(text.find("Setting  executable location to : " + load_lib +
-                        " (from KWC_LOAD_LIB) \n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("Setting  executable location to : " + load_lib + " (from KWC_LOAD_LIB) \n"),
+        std::string::npos)
         << text;
 
     unsetenv("KWC_LOAD_LIB");
@@ -142,8 +141,8 @@ TEST_F(RunScript, MissingScriptIsReportedOnEveryChannel)
     EXPECT_EQ(result, -1);
     const std::string script = inst + "bin/runvane.cmd";
     EXPECT_NE(out.find("ERROR : GUI Executable (" + script + ") not found \n"), std::string::npos);
-    const std::string where = "*** launch gui - couldn't find exe [runvane.cmd] in directory [" +
-                              inst + "bin]\n";
+    const std::string where =
+        "*** launch gui - couldn't find exe [runvane.cmd] in directory [" + inst + "bin]\n";
     EXPECT_NE(out.find(where), std::string::npos) << out;
     EXPECT_NE(text.find("ERROR : GUI Exutable (" + script + ") not found \n"), std::string::npos)
         << text;
