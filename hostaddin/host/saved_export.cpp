@@ -16,6 +16,7 @@
 #include "hostaddin/host/output_dir.h"
 #include "hostaddin/host/run_script.h"
 #include "platform/nx/nx_uf.h"
+#include "platform/windows/process.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/processes.h"
@@ -221,6 +222,14 @@ bool prepare_translator_progress(const std::string& path)
     return false;
 }
 
+// Minus the code the run script gave: its own negative codes arrive modulo 256 (-101 as 155).
+int run_script_result(int code)
+{
+    if (code >= PLATFORM_STATUS_SIGNAL_BASE && code <= PLATFORM_STATUS_ALL_BITS)
+        code -= PLATFORM_STATUS_ALL_BITS + 1;
+    return -std::abs(code);
+}
+
 // The run script with the translator's command line; minus its exit code, or the result.
 int run_translator(Saved_Export* run)
 {
@@ -242,7 +251,7 @@ int run_translator(Saved_Export* run)
     pointers.push_back(nullptr);
     int code = diagnostics_on() ? run_process(pointers.data()) : run_converter(pointers.data());
     remove_dialog_files(handshake);
-    return -std::abs(code);
+    return run_script_result(code);
 }
 
 } // namespace

@@ -166,6 +166,43 @@ TEST_F(DialogHandshake, MissingLibraryAndLibraryWithoutEntryHaveTheirBoxes)
     remove_configuration_files(&handshake);
 }
 
+TEST_F(DialogHandshake, LibraryInAFolderOfNonAsciiNameLoadsAndAnswers)
+{
+    install_doubles();
+    // Deep enough to pass the 1,024 characters a wide path once had room for.
+    std::string moved = root;
+    for (int i = 0; i < 5; ++i) moved += "/" + std::string(230, static_cast<char>('a' + i));
+    fs::create_directories(moved);
+    moved += "/inst\xC3\xA9\xE2\x82\xAC/";
+    fs::rename(root + "/inst", moved);
+    setenv("KW_INST", moved.c_str(), 1);
+    setenv("QUILLON_TEST_PANEL_LOG", (root + "/panel.log").c_str(), 1);
+    setenv("QUILLON_TEST_PANEL_RESULT", "5", 1);
+    Dialog_Handshake handshake = prepared();
+    ASSERT_EQ(open_load_options_file(&handshake), 0);
+    ASSERT_EQ(load_dialog_library(&handshake), 0) << only_box();
+    ASSERT_NE(handshake.ufsta, nullptr);
+    ASSERT_EQ(write_load_options(&handshake, {"line"}), 0);
+    EXPECT_EQ(call_dialog(handshake), DIALOG_NO_OUTPUT_DIRECTORY);
+    const std::string load = handshake.load_options_file;
+    EXPECT_EQ(read_all(root + "/panel.log"),
+              "ufsta " + load + " " + std::to_string(load.size()) + "\nline\n");
+    remove_configuration_files(&handshake);
+}
+
+TEST_F(DialogHandshake, LoadOptionsThatDoNotReachTheDiskAreAFailure)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no full device";
+    Dialog_Handshake handshake = prepared();
+    handshake.load_options = std::fopen("/dev/full", "w");
+    ASSERT_NE(handshake.load_options, nullptr);
+    EXPECT_EQ(write_load_options(&handshake, {"/out/", "a"}), HANDSHAKE_SETUP_FAILED);
+    EXPECT_EQ(handshake.load_options, nullptr);
+    EXPECT_EQ(only_box(), "Translation Error/0/Error - writing to GUI loadOptions_file '" +
+                              handshake.load_options_file + "'|");
+    remove_configuration_files(&handshake);
+}
+
 TEST_F(DialogHandshake, FailedListingWarnsAndGoesOn)
 {
     Dialog_Handshake handshake = prepared();
@@ -219,6 +256,11 @@ TEST_F(DialogHandshake, AnswerGivesLinesSixAndSevenCountingEmptyLines)
     answer = read_dialog_answer(write("neg.txt", "1\n2\n3\n4\n5\nc\n-1\n"));
     EXPECT_TRUE(answer.has_index);
     EXPECT_EQ(answer.configuration_index, -1);
+
+    const std::string long_name(2000, 'c');
+    answer = read_dialog_answer(write("long.txt", "1\n2\n3\n4\n5\n" + long_name + "\n8\n"));
+    EXPECT_EQ(answer.configuration, long_name);
+    EXPECT_EQ(answer.configuration_index, 8);
 
     answer = read_dialog_answer(root + "/none.txt");
     EXPECT_FALSE(answer.read);

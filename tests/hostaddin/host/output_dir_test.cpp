@@ -40,15 +40,33 @@ TEST_F(OutputDirSpec, FolderAndBaseNameFromThePartName)
         const char* part;
         const char* folder; // "" for the temporary folder
         const char* base;
-    } cases[] = {{"/parts/a.b.prt", "/parts/", "a"},
-                 {"/parts/sub/.hidden.prt", "/parts/sub/", ".hidden"},
-                 {"C:\\parts\\x.prt", "C:\\parts\\", "x"},
-                 {"plain.prt", "", "plain"},
-                 {"/parts/noext", "/parts/", "noext"},
-                 {"@DB/123/A", "", "123"},
-                 {"%DB\\456\\B", "", "456"},
-                 {"@DB/789.x/A", "", "789"},
-                 {"", "", ""}};
+    } cases[] = {
+        {"/parts/a.b.prt", "/parts/", "a"},
+        {"/parts/sub/.hidden.prt", "/parts/sub/", ".hidden"},
+        {"C:\\parts\\x.prt", "C:\\parts\\", "x"},
+        {"plain.prt", "", "plain"},
+        {"/parts/noext", "/parts/", "noext"},
+        {"@DB/123/A", "", "123"},
+        {"%DB\\456\\B", "", "456"},
+        {"@DB/789.x/A", "", "789"},
+        {"", "", ""},
+        // Longer than the 512 characters a folder once had.
+        {"/p/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/"
+         "part.name.prt",
+         "/p/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/",
+         "part"}};
     for (const auto& c : cases) {
         Spec s = spec(c.part);
         const std::string folder = *c.folder != '\0' ? c.folder : temp;

@@ -129,6 +129,14 @@ TEST_F(RunScript, ScriptPathHasOneSeparatorAndTwoBlanksBehind)
     EXPECT_EQ(path, inst + "bin/runvane.cmd  ");
     EXPECT_EQ(locate_run_script(&path), 0);
     EXPECT_EQ(path, inst + "bin/runvane.cmd  ");
+
+    // A folder longer than the 256 characters once kept for it.
+    const std::string deep = root + "/" + std::string(200, 'd') + "/" + std::string(200, 'e');
+    fs::create_directories(deep);
+    write(deep.substr(root.size() + 1) + "/runvane.cmd", "");
+    setenv("KWC_LOAD_LIB", deep.c_str(), 1);
+    EXPECT_EQ(locate_run_script(&path), 0);
+    EXPECT_EQ(path, deep + "/runvane.cmd  ");
 }
 
 TEST_F(RunScript, MissingScriptIsReportedOnEveryChannel)
@@ -147,6 +155,20 @@ TEST_F(RunScript, MissingScriptIsReportedOnEveryChannel)
     EXPECT_NE(text.find("ERROR : GUI Exutable (" + script + ") not found \n"), std::string::npos)
         << text;
     EXPECT_NE(text.find(where), std::string::npos) << text;
+}
+
+TEST_F(RunScript, MissingExecutableFolderIsSaidBeforeAnyScript)
+{
+    setenv("KWC_LOAD_LIB", (root + "/none").c_str(), 1);
+    std::string path;
+    int result = 0;
+    testing::internal::CaptureStdout();
+    std::string text = messages_of(log(), [&] { result = locate_run_script(&path); });
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, -1);
+    EXPECT_NE(text.find("*** launch gui - couldn't find exe directory\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("GUI Exutable"), std::string::npos) << text;
 }
 
 TEST_F(RunScript, DefaultOrEmptyConfigurationRunsNoManager)

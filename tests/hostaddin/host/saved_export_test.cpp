@@ -218,9 +218,15 @@ TEST_F(SavedExport, ConfigurationNotProcessedWarnsAndUsesTheDialogsArguments)
 TEST_F(SavedExport, RunScriptExitCodeComesBackNegative)
 {
     answer("default", "0");
-    setenv(RUNVANE_EXIT_VAR, "3", 1);
-    EXPECT_EQ(export_part(), -3);
-    EXPECT_FALSE(fs::exists(temp + "UGNX_export_options0.txt"));
+    const struct {
+        const char* exit;
+        int result;
+    } cases[] = {{"3", -3}, {"-101", -101}, {"-109", -109}, {"100", -100}};
+    for (const auto& c : cases) {
+        setenv(RUNVANE_EXIT_VAR, c.exit, 1);
+        EXPECT_EQ(export_part(), c.result) << c.exit;
+        EXPECT_FALSE(fs::exists(temp + "UGNX_export_options0.txt"));
+    }
 }
 
 TEST_F(SavedExport, FailedListingWarnsAndTheDialogStillOpens)
