@@ -135,7 +135,7 @@ int fill_input_list(FILE* file, int argc, const char* const* argv, const File_Ar
                     Argument_List* list)
 {
     const long around = static_cast<long>(at.lead) + (argc - at.trail);
-    int result = start_argument_list(file, around + 1, list);
+    int result = start_argument_list(file, around + 1, 1, list);
     if (result != OPTIONS_READ_OK) return result;
     if (!add_caller_arguments(list, argv, 0, at.lead)) result = OPTIONS_READ_NO_MEMORY;
     if (result == OPTIONS_READ_OK)
