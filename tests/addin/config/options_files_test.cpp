@@ -159,12 +159,15 @@ using InputOptions = Options_Fixture;
 TEST_F(InputOptions, TheFileTakesThePlaceOfItsArgument)
 {
     write_file(file, "first\n* not this\nsecond one\n\nthird");
+    const std::string three = cwd.file("three");
+    write_file(three, "a\nb c\nd\n");
     struct Form_Case {
         Texts args;
         int index;
         Texts words;
     };
     const Form_Case cases[] = {
+        {{"", "kw_ifile", three}, 3, {"", "a", "\"b c\"", "d"}},
         {{"", "kw_ifile", file}, 3, {"", "first", "\"second one\"", "third"}},
         {{"prog", "KW_IFILE", file, "t1", "t2"},
          3,
