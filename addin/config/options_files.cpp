@@ -36,6 +36,7 @@ bool ends_open(FILE* file)
 {
     if (std::fseek(file, -1, SEEK_END) != 0) return false; // empty
     const int last = std::getc(file);
+    std::fseek(file, 0, SEEK_END); // a write after a read needs a positioning between
     return last != EOF && last != '\n';
 }
 
