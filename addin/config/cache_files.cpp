@@ -83,18 +83,18 @@ int first_line_value(FILE* file, const std::string& path, std::string* value)
     std::string line;
     if (!read_whole_line(file, &line) || std::ferror(file)) {
         print_info_message("INFO : Error reading from cache file '%s' \n", path.c_str());
-        return -1;
+        return CACHE_FAILED;
     }
     line.resize(std::min(line.find('\0'), line.size()));
     if (line.empty()) {
         print_info_message("INFO : Error reading from cache file '%s' {blank line]\n",
                            path.c_str());
-        return -1;
+        return CACHE_FAILED;
     }
     if (line.back() == '\n') line.pop_back();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     *value = line;
-    return 0;
+    return CACHE_OK;
 }
 
 // The value in a file of its own beside the cache file, then put in its place: a write that
@@ -129,33 +129,33 @@ bool replace_file(const std::string& path, const char* value)
 int find_cache_dir()
 {
     if (!cache_dir.empty()) {
-        if (ensure_dir(cache_dir)) return 0;
+        if (ensure_dir(cache_dir)) return CACHE_OK;
         report_create_failure(cache_dir);
-        return -1;
+        return CACHE_FAILED;
     }
     cache_dir = locate_cache_dir();
-    if (!cache_dir.empty()) return 0;
+    if (!cache_dir.empty()) return CACHE_OK;
     print_error_message("INFO : Cache dir not set\n");
-    return -1;
+    return CACHE_FAILED;
 }
 
 int read_cache_file(const char* name, std::string* value)
 {
-    if (name == nullptr || value == nullptr || !cache_dir_known()) return -1;
+    if (name == nullptr || value == nullptr || !cache_dir_known()) return CACHE_FAILED;
     if (!ensure_dir(cache_dir)) {
         report_create_failure(cache_dir);
-        return -1;
+        return CACHE_FAILED;
     }
     const std::string path = cache_path(name);
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         print_info_message("INFO : cache file '%s' does not exist\n", path.c_str());
-        return -1;
+        return CACHE_FAILED;
     }
     FILE* file = open_regular_file(path.c_str(), "r");
     if (file == nullptr) {
         print_info_message("INFO : cache file '%s' cannot be opened \n", path.c_str());
-        return -1;
+        return CACHE_FAILED;
     }
     const int result = first_line_value(file, path, value);
     std::fclose(file);
@@ -164,14 +164,14 @@ int read_cache_file(const char* name, std::string* value)
 
 int write_cache_file(const char* name, const char* value)
 {
-    if (value == nullptr || value[0] == '\0' || name == nullptr) return -1;
-    if (!cache_dir_known()) return -1;
+    if (value == nullptr || value[0] == '\0' || name == nullptr) return CACHE_FAILED;
+    if (!cache_dir_known()) return CACHE_FAILED;
     const std::string path = cache_path(name);
     if (!replace_file(path, value)) {
         print_info_message("INFO : cache file '%s' cannot be created\n", path.c_str());
-        return -1;
+        return CACHE_FAILED;
     }
-    return 0;
+    return CACHE_OK;
 }
 
 void reset_cache_dir()

@@ -36,6 +36,7 @@ bool ends_open(FILE* file)
 {
     if (std::fseek(file, -1, SEEK_END) != 0) return false; // empty
     const int last = std::getc(file);
+    std::fseek(file, 0, SEEK_END); // a write after a read needs a positioning between
     return last != EOF && last != '\n';
 }
 
@@ -135,7 +136,7 @@ int fill_input_list(FILE* file, int argc, const char* const* argv, const File_Ar
                     Argument_List* list)
 {
     const long around = static_cast<long>(at.lead) + (argc - at.trail);
-    int result = start_argument_list(file, around + 1, list);
+    int result = start_argument_list(file, around + 1, 1, list);
     if (result != OPTIONS_READ_OK) return result;
     if (!add_caller_arguments(list, argv, 0, at.lead)) result = OPTIONS_READ_NO_MEMORY;
     if (result == OPTIONS_READ_OK)

@@ -143,7 +143,7 @@ bool read_whole_line(FILE* file, std::string* line)
     return !line->empty();
 }
 
-int start_argument_list(FILE* file, long fixed, Argument_List* list)
+int start_argument_list(FILE* file, long fixed, int spare, Argument_List* list)
 {
     *list = {};
     long lines = 0;
@@ -153,17 +153,20 @@ int start_argument_list(FILE* file, long fixed, Argument_List* list)
     if (last != '\n') ++lines; // a last line without its end
     if (std::ferror(file) || std::fseek(file, 0, SEEK_SET) != 0) return OPTIONS_READ_NO_REWIND;
     std::clearerr(file);
-    if (fixed < 0 || lines > (INT_MAX - fixed) / 2) return OPTIONS_READ_NO_MEMORY;
+    if (fixed < spare || spare < 0 || lines > (INT_MAX - fixed) / 2) return OPTIONS_READ_NO_MEMORY;
     const long room = fixed + 2 * lines;
     list->words = static_cast<char**>(list_alloc(room > 0 ? room : 1, sizeof(char*)));
     if (list->words == nullptr) return OPTIONS_READ_NO_MEMORY;
     list->room = static_cast<int>(room);
+    list->spare = spare;
     return OPTIONS_READ_OK;
 }
 
 bool add_argument(Argument_List* list, const char* text, size_t n, bool quoted)
 {
-    if (list->count >= list->room && !grow_to(list, 2L * list->room + 1)) return false;
+    if (list->count + list->spare >= list->room &&
+        !grow_to(list, 2L * list->room + 1 + list->spare))
+        return false;
     char* copy = text_alloc(n + (quoted ? 3 : 1));
     if (copy == nullptr) return false;
     char* at = copy;
@@ -194,17 +197,13 @@ int read_located_options(const char* path, const char* extension, const Line_Rul
     FILE* file = open_options_file(found);
     if (file == nullptr) return OPTIONS_READ_OK;
     Argument_List arguments;
-    int result = start_argument_list(file, std::max(extra, 0), &arguments);
+    const int spare = std::max(extra, 0);
+    int result = start_argument_list(file, spare, spare, &arguments);
     if (result == OPTIONS_READ_OK) result = add_file_arguments(file, rules, &arguments);
     std::fclose(file);
     if (result != OPTIONS_READ_OK) {
         discard_argument_list(&arguments);
         return result;
-    }
-    // The caller may append extra more texts.
-    if (arguments.room - arguments.count < extra && !grow_to(&arguments, arguments.count + extra)) {
-        discard_argument_list(&arguments);
-        return OPTIONS_READ_NO_MEMORY;
     }
     *count = arguments.count;
     *list = arguments.words;

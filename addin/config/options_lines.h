@@ -28,11 +28,13 @@ struct Line_Rules {
     bool cut_at_carriage_return = false;
 };
 
-// Separately allocated texts with a count and the room the list was allocated with.
+// Separately allocated texts with a count and the room the list was allocated with, of which
+// `spare` entries after the texts stay free for the caller.
 struct Argument_List {
     char** words = nullptr;
     int count = 0;
     int room = 0;
+    int spare = 0;
 };
 
 // The first file found for the given path, KW_CFILE, the current folder and HOME, each through
@@ -46,13 +48,14 @@ FILE* open_options_file(const std::string& path);
 // The next line into *line with its line feed when it has one; false at the end of the file.
 bool read_whole_line(FILE* file, std::string* line);
 
-// Counts the lines, allocates a list with room for fixed + 2 x lines texts and rewinds.
-// OPTIONS_READ_NO_REWIND when the file cannot be read or read again, OPTIONS_READ_NO_MEMORY when
-// the list cannot be had; the list is then empty.
-int start_argument_list(FILE* file, long fixed, Argument_List* list);
+// Counts the lines, rewinds and allocates a list with room for fixed + 2 x lines texts, spare of
+// them kept free. OPTIONS_READ_NO_REWIND when the file cannot be read or read again,
+// OPTIONS_READ_NO_MEMORY when the list cannot be had; the list is then empty.
+int start_argument_list(FILE* file, long fixed, int spare, Argument_List* list);
 
-// A copy of the n bytes, in double quotes when asked, appended (the list grows when a file grew
-// after it was counted). False when memory runs out (the list is kept as it was).
+// A copy of the n bytes, in double quotes when asked, appended; the list grows when it would
+// leave fewer than its spare entries free (a file that grew after it was counted). False when
+// memory runs out (the list is kept as it was).
 bool add_argument(Argument_List* list, const char* text, size_t n, bool quoted);
 
 // The arguments of every further line of the file under the rules. OPTIONS_READ_NO_MEMORY or,

@@ -1,8 +1,10 @@
 // The cache store: the per-user folder under APPDATA, one value a file.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <dirent.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -246,6 +248,30 @@ TEST_F(CacheWrite, AFileThatCannotBeMadeLeavesNothingBehind)
     EXPECT_EQ(p.log, "INFO : cache file '" + path + "' cannot be created\n");
     EXPECT_EQ(entries(cache), std::vector<std::string>{CACHE_PIPELINE_LOG_DIR});
     EXPECT_TRUE(is_dir(path));
+
+    // The folder gone after it was found: nothing can be made in it.
+    platform_remove_tree(cache.c_str());
+    p = printed(progress, [] { return write_cache_file(CACHE_PIPELINE_LOG_DIR, "/logs"); });
+    EXPECT_EQ(p.result, -1);
+    EXPECT_EQ(p.log, "INFO : cache file '" + path + "' cannot be created\n");
+}
+
+// A write that fails part-way (a full disk) is no success and leaves the old value whole.
+TEST_F(CacheWrite, AFailedWriteKeepsTheOldValue)
+{
+    ASSERT_EQ(write_cache_file(CACHE_EXPORT_CONFIG, "12"), 0);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limit = old;
+    limit.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int result = write_cache_file(CACHE_EXPORT_CONFIG, "a longer value");
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(read_all(cache_file(CACHE_EXPORT_CONFIG)), "12");
+    EXPECT_EQ(entries(cache), std::vector<std::string>{CACHE_EXPORT_CONFIG});
 }
 
 } // namespace

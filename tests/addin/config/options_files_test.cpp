@@ -2,8 +2,10 @@
 // results of every failure.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -157,12 +159,15 @@ using InputOptions = Options_Fixture;
 TEST_F(InputOptions, TheFileTakesThePlaceOfItsArgument)
 {
     write_file(file, "first\n* not this\nsecond one\n\nthird");
+    const std::string three = cwd.file("three");
+    write_file(three, "a\nb c\nd\n");
     struct Form_Case {
         Texts args;
         int index;
         Texts words;
     };
     const Form_Case cases[] = {
+        {{"", "kw_ifile", three}, 3, {"", "a", "\"b c\"", "d"}},
         {{"", "kw_ifile", file}, 3, {"", "first", "\"second one\"", "third"}},
         {{"prog", "KW_IFILE", file, "t1", "t2"},
          3,
@@ -397,6 +402,87 @@ TEST(ReadLineStripped, AFailedReadIsAnError)
     EXPECT_EQ(read_line_stripped(f, buffer, sizeof buffer), LINE_READ_ERROR);
     fclose(f);
     close(fds[1]);
+}
+
+} // namespace
+
+namespace {
+
+// A list that fills up (a file that grew after it was counted) grows and keeps its spare entries
+// free; a growth that cannot be had leaves the list as it was.
+TEST(ArgumentList, GrowsAndKeepsItsSpareEntries)
+{
+    Argument_List list;
+    list.spare = 2;
+    for (int i = 0; i < 20; ++i) {
+        const std::string word = "w" + std::to_string(i);
+        ASSERT_TRUE(add_argument(&list, word.data(), word.size(), i % 2 == 1));
+        ASSERT_GE(list.room - list.count, list.spare);
+    }
+    EXPECT_EQ(std::string(list.words[19]), "\"w19\"");
+    while (list.count + list.spare < list.room) ASSERT_TRUE(add_argument(&list, "x", 1, false));
+    const int count = list.count;
+    const int room = list.room;
+    options_fail_allocations_after(0);
+    EXPECT_FALSE(add_argument(&list, "y", 1, false));
+    options_fail_allocations_after(-1);
+    EXPECT_EQ(list.count, count);
+    EXPECT_EQ(list.room, room);
+    list.words[list.count] = list.words[list.count + 1] = nullptr; // the spare entries exist
+    discard_argument_list(&list);
+    EXPECT_TRUE(list.words == nullptr && list.count == 0);
+}
+
+} // namespace
+
+namespace {
+
+// A file size limit makes every write beyond it fail, as a full disk does.
+class File_Size_Limit {
+public:
+    explicit File_Size_Limit(rlim_t bytes)
+    {
+        old_signal_ = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~File_Size_Limit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, old_signal_);
+    }
+    File_Size_Limit(const File_Size_Limit&) = delete;
+    File_Size_Limit& operator=(const File_Size_Limit&) = delete;
+
+private:
+    rlimit old_{};
+    sighandler_t old_signal_ = SIG_DFL;
+};
+
+TEST_F(MergeArguments, AFailedWriteOrReadIsNoSuccess)
+{
+    const std::string arguments = cwd.file("args");
+    write_file(arguments, "mask\nquiet\n");
+    write_file(file, "-i\n");
+    {
+        File_Size_Limit limit(4);
+        EXPECT_EQ(merge_configuration_arguments(file.c_str(), arguments.c_str(), false),
+                  MERGE_OPTIONS_NOT_APPENDABLE);
+    }
+    // An arguments pipe whose writer stays without writing more: what came is copied, and the
+    // read that fails then is told.
+    const std::string pipe = cwd.file("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int writer = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "mask\n", 5), 5);
+    write_file(file, "-i\n");
+    EXPECT_EQ(merge_configuration_arguments(file.c_str(), pipe.c_str(), false),
+              MERGE_ARGUMENTS_UNREADABLE);
+    EXPECT_EQ(read_all(file), "-i\nmask\n");
+    close(writer);
 }
 
 } // namespace
