@@ -13,6 +13,9 @@ constexpr const char* CACHE_PIPELINE_CONFIG = "nx_zmrConf.txt";
 constexpr const char* CACHE_PIPELINE_PROJECT = "nx_zmrProj.txt";
 constexpr const char* CACHE_PIPELINE_LOG_DIR = "nx_zmrLogDir.txt";
 
+// What the cache calls answer.
+enum Cache_Result : int { CACHE_OK = 0, CACHE_FAILED = -1 };
+
 // 0 when the cache folder exists (found once a process and created when needed), else -1.
 int find_cache_dir();
 // 0 with the first line of the cache file (its line end removed), else -1 (*value untouched).
