@@ -155,6 +155,9 @@ TEST(SavedExportEndToEnd, ThePartLeavesNxAsTheModelHosttov4WritesDirectly)
     std::string translation = std::string(inst) + "/bin/" + RUNVANE_PROGRAM_NAME + "\n" +
                               "NX2606_CATIA\n-i\n" + part + "\n-o\n" + model + "\n" +
                               "progress_file\n" + progress + "\ndefault\n0\ninterACTIVE\n----\n";
+    // The handshake files of the command are gone once the translator has run.
+    for (const char* handshake : {"UGNX_export_loadOptions0.txt", "UGNX_export_options0.txt"})
+        EXPECT_FALSE(program_test::exists(s.path("temp/") + handshake)) << handshake;
     const std::string calls = read_file(s.path("runvane.log"));
     EXPECT_NE(calls.find(translation), std::string::npos) << calls;
 
