@@ -88,9 +88,9 @@ int list_configurations(const char* list_file)
     if (!folder.empty()) {
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
             const std::string file = entry.path().filename().string();
-            const size_t stem = file.size() - std::strlen(CONFIG_SUFFIX);
-            if (file.size() > std::strlen(CONFIG_SUFFIX) && file.ends_with(CONFIG_SUFFIX))
-                names.push_back(file.substr(0, stem));
+            const size_t suffix = std::strlen(CONFIG_SUFFIX);
+            if (file.size() > suffix && file.ends_with(CONFIG_SUFFIX))
+                names.push_back(file.substr(0, file.size() - suffix));
         }
         if (error) {
             std::fprintf(stderr, "runvane: cannot list %s\n", folder.c_str());
