@@ -362,7 +362,7 @@ TEST_F(ReadDriver, LoadedPartPipelineReadsTheEntitiesWithoutStaging)
     ASSERT_EQ(result, 2) << log; // the design slot and the point
     EXPECT_EQ(block_.num_ents, 2);
     EXPECT_EQ(addin_options.assembly.ref_set, 1);
-    EXPECT_TRUE(nx_started());
+    EXPECT_FALSE(nx_started()); // a whole batch read, which ends NX
 }
 
 TEST_F(ReadDriver, InternalModeReadsTheDisplayedPartAndLeavesItLoaded)

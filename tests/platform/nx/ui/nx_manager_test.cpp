@@ -49,7 +49,7 @@ protected:
         stored.cli_name = "-p 456 -r B";
         stored.number = "456";
         stored.revision = "B";
-        stored.file_type = "spec";
+        stored.file_type = "drawing";
         stored.file_name = "/db/456_B.prt";
         stored.part_name = "456/B plate";
         stored.description = "";
@@ -102,7 +102,7 @@ TEST_F(NxManager, NamesOfEachRegisteredPart)
         std::string file;
     } cases[] = {
         {"@DB/123/A", "-p 123 -r A", "123", "A", "master", loaded_file_},
-        {"%UGMGR=V1 PN=456 RV=B", "-p 456 -r B", "456", "B", "spec", "/db/456_B.prt"},
+        {"%UGMGR=V1 PN=456 RV=B", "-p 456 -r B", "456", "B", "drawing", "/db/456_B.prt"},
     };
     for (const Case& c : cases) {
         Room cli, number, revision, type, file;
