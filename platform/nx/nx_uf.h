@@ -449,8 +449,9 @@ int UF_ask_syslog_filename(char** name);
 
 // --- Message boxes. The box is journalled (title, type, texts, buttons); the response is the
 // fault list's answer:V@N for UF_UI_message_dialog, else the first shown button's response (1
-// without buttons). NX_status_bad_value for a null title, a count below 0 or a null text array
-// with a count above 0.
+// without buttons). NX_status_bad_value for a null title, a type outside the four, a count below
+// 0 or a null text array with a count above 0; NX_status_null_argument for a null response. A
+// refused or failed call shows no box and leaves the response as it was.
 enum UF_UI_MESSAGE_DIALOG_TYPE : int {
     UF_UI_MESSAGE_ERROR = 0,
     UF_UI_MESSAGE_WARNING = 1,
@@ -476,7 +477,8 @@ int UF_UI_message_dialog(const char* title, UF_UI_MESSAGE_DIALOG_TYPE type, char
                          int num_messages, logical translate_messages,
                          UF_UI_message_buttons_t* buttons, int* response);
 // Ours, for tests: the boxes shown in this process since the last clear, oldest first (a null
-// text kept as "(null)"; buttons by label).
+// text kept as "(null)"; buttons by label). The record outlives nx_stop and nx_start, so that a
+// test which restarts the session keeps the boxes shown before; only the clear empties it.
 struct Nx_Message_Box {
     std::string title;
     int type = 0;
@@ -489,8 +491,10 @@ void nx_clear_message_boxes();
 
 // --- NX Manager. Off unless a test registers parts (nx_ugmgr_register_part). A database tag
 // is the tag of the registered part when its file is loaded, else one of ours that no loaded part
-// has. Names of MAX_FSPEC_BUFSIZE bytes; NX_status_not_found for a name or tag not registered,
-// NX_status_not_initialized while the manager is off (UF_is_ugmanager_active answers 0 then).
+// has (UF_PART_ask_part_name of it fails). Every output is a room of MAX_FSPEC_BUFSIZE bytes;
+// NX_status_not_found for a name, number or tag not registered, NX_status_null_argument for a
+// null argument, NX_status_not_initialized while the manager is off (UF_is_ugmanager_active
+// answers 0 then; the outputs are left untouched whenever a call fails).
 using UF_UGMGR_tag_t = tag_t;
 int UF_is_ugmanager_active(logical* active);
 int UF_UGMGR_convert_name_to_cli(const char* encoded_name, char* cli_name);
@@ -500,6 +504,7 @@ int UF_UGMGR_ask_part_tag(const char* part_number, UF_UGMGR_tag_t* database_tag)
 // Of a database tag, or of a loaded part whose file a registered part names.
 int UF_UGMGR_ask_part_name_desc(UF_UGMGR_tag_t database_tag, char* part_name, char* part_desc);
 // Ours, for tests: one part of the manager's database (registering one turns the manager on).
+// The registry belongs to the session: nx_start begins with the manager off and no parts.
 struct Nx_Manager_Part {
     const char* encoded_name = ""; // "@DB/<number>/<revision>" or the '%' form NX hands out
     const char* cli_name = "";     // the command-line name
@@ -510,8 +515,11 @@ struct Nx_Manager_Part {
     const char* part_name = ""; // what UF_UGMGR_ask_part_name_desc gives
     const char* description = "";
 };
-int nx_ugmgr_register_part(const Nx_Manager_Part* part); // 0, or NX_status_bad_value
-void nx_ugmgr_clear();                                    // the manager off, no parts
+// 0; NX_status_not_initialized with no session; NX_status_bad_value for a null part or text,
+// an empty or already registered encoded name, or a text longer than NX_FILE_NAME_MAX (it would
+// not fit an output room).
+int nx_ugmgr_register_part(const Nx_Manager_Part* part);
+void nx_ugmgr_clear(); // the manager off, no parts
 
 // --- Kernel partitions. Each part has one, made at new or open and dropped at close with all
 // the part made; UF_PS_create_partition makes another of the work part, current at once.

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -48,12 +50,27 @@ int fill_input_pipe(const char* text, int* read_end)
     return 0;
 }
 
+// The program name as a Windows command line reads it: blanks after the name separate it from
+// the first argument, so they are no part of it (the add-in's located run script ends with two).
+std::string program_name(const char* name)
+{
+    std::string text = name;
+    const size_t end = text.find_last_not_of(" \t");
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
 } // namespace
 
 int platform_spawn(const char* const* argv, const Platform_Spawn_Options* options, pid_t* pid)
 {
-    if (argv == nullptr || argv[0] == nullptr || argv[0][0] == '\0' || pid == nullptr)
-        return ENOENT;
+    if (argv == nullptr || argv[0] == nullptr || pid == nullptr) return ENOENT;
+    const std::string program = program_name(argv[0]);
+    if (program.empty()) return ENOENT;
+    std::vector<const char*> vector(argv, argv + 1);
+    for (const char* const* a = argv + 1; *a != nullptr; ++a) vector.push_back(*a);
+    vector.push_back(nullptr);
+    vector[0] = program.c_str();
 
     Platform_Spawn_Options none;
     if (options == nullptr) options = &none;
@@ -82,8 +99,8 @@ int platform_spawn(const char* const* argv, const Platform_Spawn_Options* option
 
     if (err == 0) {
         // posix_spawnp searches PATH only for a name without '/'.
-        char* const* args = const_cast<char* const*>(argv);
-        err = posix_spawnp(pid, argv[0], &actions, &attributes, args, environ);
+        char* const* args = const_cast<char* const*>(vector.data());
+        err = posix_spawnp(pid, program.c_str(), &actions, &attributes, args, environ);
     }
 
     if (input_fd >= 0) close(input_fd);

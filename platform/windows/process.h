@@ -18,8 +18,10 @@ struct Platform_Spawn_Options {
 // Starts argv[0] with the argument vector argv (null-terminated). A program
 // name without '/' is looked up on PATH, as a Windows command line looks up a
 // bare name (with /bin:/usr/bin when PATH is not set; the current folder only
-// when PATH names it). Returns 0 and sets *pid, or the errno of the failed
-// start (the child never ran).
+// when PATH names it). Blanks (spaces, tabs) at the end of argv[0] are no part
+// of the name, as on a Windows command line: the child is started, and sees
+// itself named, without them. Returns 0 and sets *pid, or the errno of the
+// failed start (the child never ran; ENOENT for a name of blanks only).
 int platform_spawn(const char* const* argv, const Platform_Spawn_Options* options, pid_t* pid);
 
 // Waits without a time limit for the child. Returns 0 and sets *exit_code to its

@@ -49,8 +49,10 @@ int UF_UI_message_dialog(const char* title, UF_UI_MESSAGE_DIALOG_TYPE type, char
     Call c("UF_UI_message_dialog");
     c.in_text("title", title).in("type", static_cast<int>(type)).in("num_messages", num_messages);
     if (!c.proceed()) return c.status();
-    if (title == nullptr || num_messages < 0 || (messages == nullptr && num_messages > 0))
+    if (title == nullptr || type < UF_UI_MESSAGE_ERROR || type > UF_UI_MESSAGE_QUESTION ||
+        num_messages < 0 || (messages == nullptr && num_messages > 0))
         return c.finish(NX_status_bad_value);
+    if (response == nullptr) return c.finish(NX_status_null_argument);
     Nx_Message_Box box;
     box.title = title;
     box.type = static_cast<int>(type);
@@ -66,7 +68,7 @@ int UF_UI_message_dialog(const char* title, UF_UI_MESSAGE_DIALOG_TYPE type, char
         .in("translate", translate_messages)
         .in_raw("buttons", nx::quoted_list(box.buttons));
     c.out("response", answer);
-    if (response != nullptr) *response = answer;
+    *response = answer;
     shown_boxes().push_back(box);
     return c.finish(0);
 }

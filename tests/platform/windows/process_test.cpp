@@ -88,11 +88,41 @@ TEST(PlatformProcess, NothingToStartIsRefused)
 {
     const char* none[] = {nullptr};
     const char* empty[] = {"", nullptr};
+    const char* blanks[] = {"  \t ", nullptr};
     const char* program[] = {"true", nullptr};
     pid_t pid = 0;
     EXPECT_EQ(platform_spawn(nullptr, nullptr, &pid), ENOENT);
     EXPECT_EQ(platform_spawn(none, nullptr, &pid), ENOENT);
     EXPECT_EQ(platform_spawn(empty, nullptr, &pid), ENOENT);
+    EXPECT_EQ(platform_spawn(blanks, nullptr, &pid), ENOENT);
     EXPECT_EQ(platform_spawn(program, nullptr, nullptr), ENOENT);
     EXPECT_EQ(pid, 0);
+}
+
+// A program path followed by blanks, as the add-in locates its run script: the blanks end the
+// name, so the program runs and sees its own path without them; blanks inside an argument stay.
+TEST(PlatformProcess, TrailingBlanksOfTheProgramNameAreDropped)
+{
+    char pattern[] = "/tmp/quillon_spawnXXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::string record = dir + "/args";
+    std::string script = dir + "/run me.sh";
+    FILE* f = fopen(script.c_str(), "w");
+    fprintf(f, "#!/bin/sh\nprintf '[%%s]\\n' \"$0\" \"$@\" > '%s'\n", record.c_str());
+    fclose(f);
+    chmod(script.c_str(), 0755);
+
+    struct Case {
+        std::string program;
+    } cases[] = {{script + "  "}, {script + " \t"}, {script}};
+    for (const Case& c : cases) {
+        const char* argv[] = {c.program.c_str(), "x  ", nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(platform_spawn(argv, nullptr, &pid), 0) << '[' << c.program << ']';
+        int code = -1;
+        ASSERT_EQ(platform_wait(pid, &code), 0);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(read_all(record), "[" + script + "]\n[x  ]\n") << '[' << c.program << ']';
+    }
+    platform_remove_tree(dir.c_str());
 }

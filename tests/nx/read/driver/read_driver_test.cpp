@@ -347,6 +347,24 @@ TEST_F(ReadDriver, UploadEndsWithTheDataPackageAndTheRefSetPutBack)
     EXPECT_TRUE(nx_started());
 }
 
+// The loaded-part upload is not the saved part's: the part's entities are read and nothing is
+// staged beside it.
+TEST_F(ReadDriver, LoadedPartPipelineReadsTheEntitiesWithoutStaging)
+{
+    save_point_part("p.prt");
+    addin_options.run.pipeline_mode = PIPELINE_LOADED_PART;
+    addin_options.assembly.ref_set = 1;
+    int result = 0;
+    const std::string log =
+        messages([&] { result = read_ug_part(path("p.prt").c_str(), &block_, dir_.c_str()); });
+    EXPECT_FALSE(has(log, "Can't copy files to same location")) << log;
+    EXPECT_FALSE(has(log, "failure to process NX part as assembly")) << log;
+    ASSERT_EQ(result, 2) << log; // the design slot and the point
+    EXPECT_EQ(block_.num_ents, 2);
+    EXPECT_EQ(addin_options.assembly.ref_set, 1);
+    EXPECT_TRUE(nx_started());
+}
+
 TEST_F(ReadDriver, InternalModeReadsTheDisplayedPartAndLeavesItLoaded)
 {
     const tag_t shown = new_part("shown.prt"); // never saved: only NX has it
