@@ -11,6 +11,10 @@
 constexpr const char* HEXMEND_PROGRAM_NAME = "hexmend381.exe";
 constexpr const char* KVN_JT_PROGRAM_NAME = "kvn_jt.cmd";
 constexpr const char* GE_PROC_PROGRAM_NAME = "ge_proc_copy";
+constexpr const char* RUNVANE_PROGRAM_NAME = "runvane.cmd";
+constexpr const char* TEST_PANEL_LIBRARY_NAME = "OutboundPanel.dll";
+constexpr const char* NXHOST_PROGRAM_NAME = "nxhost";
+constexpr const char* UFUSR_PROBE_LIBRARY_NAME = "ufusr_probe.dll";
 
 // The B-rep converter.
 constexpr const char* HEXMEND_EXIT_VAR = "QUILLON_HEXMEND_EXIT";             // exit code N
@@ -28,6 +32,39 @@ constexpr const char* GE_PROC_ARGS_LOG_VAR = "QUILLON_GE_PROC_ARGS_LOG";
 // The JT conversion script.
 constexpr const char* KVN_JT_EXIT_VAR = "QUILLON_KVN_JT_EXIT";
 constexpr const char* KVN_JT_ARGS_LOG_VAR = "QUILLON_KVN_JT_ARGS_LOG";
+
+// The run script: its configurations (a folder of "<name>.cfg" files: the description, then the
+// arguments one a line), the log of its calls, a forced exit of a translation or of a listing.
+constexpr const char* RUNVANE_CONFIGS_VAR = "QUILLON_RUNVANE_CONFIGS";
+constexpr const char* RUNVANE_ARGS_LOG_VAR = "QUILLON_RUNVANE_ARGS_LOG";
+constexpr const char* RUNVANE_EXIT_VAR = "QUILLON_RUNVANE_EXIT";
+constexpr const char* RUNVANE_LIST_EXIT_VAR = "QUILLON_RUNVANE_LIST_EXIT";
+// The line the call log holds after each call's arguments.
+constexpr const char* RUNVANE_LOG_SEPARATOR = "----";
+// The translator the run name NX2606_CATIA starts, found beside the script.
+constexpr const char* RUNVANE_CATIA4_RUN_NAME = "NX2606_CATIA";
+constexpr const char* RUNVANE_CATIA4_PROGRAM = "hosttov4";
+
+// The test export dialog (read at each call of ufsta): the log of its calls, its result, the
+// file it copies onto the dialog options file, the folder it puts into KW_OUT_DIR.
+constexpr const char* TEST_PANEL_LOG_VAR = "QUILLON_TEST_PANEL_LOG";
+constexpr const char* TEST_PANEL_RESULT_VAR = "QUILLON_TEST_PANEL_RESULT";
+constexpr const char* TEST_PANEL_ANSWER_VAR = "QUILLON_TEST_PANEL_ANSWER";
+constexpr const char* TEST_PANEL_OUT_DIR_VAR = "QUILLON_TEST_PANEL_OUT_DIR";
+
+// The NX process: its exit codes (the session reads its own variables, QUILLON_NX_JOURNAL and
+// QUILLON_NX_FAULTS among them).
+enum Nxhost_Exit : int {
+    NXHOST_OK = 0, // every action handed to ufusr
+    NXHOST_USAGE = 2,
+    NXHOST_NO_SESSION = 3, // the session did not start
+    NXHOST_NO_PART = 4,    // the part did not open or could not be displayed
+    NXHOST_NO_LIBRARY = 5, // the add-in did not load
+    NXHOST_NO_ENTRY = 6    // the add-in has no ufusr
+};
+
+// The add-in's probe (nxhost's tests): each call of its ufusr appended to this file.
+constexpr const char* UFUSR_PROBE_LOG_VAR = "QUILLON_UFUSR_PROBE_LOG";
 
 // The environment's answers.
 bool double_env_switch(const char* name);
