@@ -176,12 +176,20 @@ class Manager_Entry : public Manager_Names {};
 TEST_F(Manager_Entry, ASavedExportUsesTheManagersNameOrSaysWhichKindFailed)
 {
     set_installation();
+    set_variable("KW_DEBUG", "1");
     add("%entry", path("cli.prt"), "N", "D", path("absent.prt"));
     // The displayed part's name as the manager hands it out.
     ASSERT_EQ(nx_inject_faults("UF_PART_ask_part_name=text:%entry@1"), 0);
     call("QUILLON_TO_XR");
     EXPECT_TRUE(boxes_titled(BOX_TITLE_ERROR).empty());
     EXPECT_EQ(addin_session.run_name, "NX2606_Read");
+    const std::string log = read_file(path("hostaddin.txt"));
+    EXPECT_NE(log.find("<INFO> - UG Manager command line name = '" + path("cli.prt") +
+                       "', load_status = 1, access = 0\n"),
+              std::string::npos);
+    EXPECT_NE(
+        log.find("<INFO> - UF_PART_ask_part_tag for name '" + path("cli.prt") + "' gives tag "),
+        std::string::npos);
 
     add("%missing", "/no/such/cli.prt", "N2", "D2", path("absent.prt"));
     ASSERT_EQ(nx_inject_faults("UF_PART_ask_part_name=text:%missing@1"), 0);
