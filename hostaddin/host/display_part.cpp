@@ -137,7 +137,8 @@ bool other_displayed_file(tag_t display_tag, std::string* name)
     return true;
 }
 
-// What is loaded wins; then the preference (0: the KW_USE_* variables).
+// What is loaded wins; then the preference (0: the KW_USE_* variables), among the names the
+// manager gave: one it could not give would leave the part without a name.
 void choose_name(const Manager_Names& names, int preference, std::string* name, int* kind)
 {
     if (names.cli.usable()) {
@@ -146,14 +147,16 @@ void choose_name(const Manager_Names& names, int preference, std::string* name, 
         *name = names.number.name, *kind = MANAGER_NAME_NUMBER_LOADED;
     } else if (names.described.usable()) {
         *name = names.decoded_file, *kind = MANAGER_NAME_DECODED_FILE;
-    } else if ((preference == 0 && std::getenv("KW_USE_CLI_NAME") != nullptr) ||
-               preference == MANAGER_NAME_CLI) {
+    } else if (names.cli.found && ((preference == 0 && std::getenv("KW_USE_CLI_NAME") != nullptr) ||
+                                   preference == MANAGER_NAME_CLI)) {
         *name = names.cli.name, *kind = MANAGER_NAME_CLI;
-    } else if ((preference == 0 && std::getenv("KW_USE_UGM_NAME") != nullptr) ||
-               preference == MANAGER_NAME_DESCRIBED) {
+    } else if (names.described.found &&
+               ((preference == 0 && std::getenv("KW_USE_UGM_NAME") != nullptr) ||
+                preference == MANAGER_NAME_DESCRIBED)) {
         *name = names.described.name, *kind = MANAGER_NAME_DESCRIBED;
-    } else if ((preference == 0 && std::getenv("KW_USE_UGM_NUM") != nullptr) ||
-               preference == MANAGER_NAME_NUMBER) {
+    } else if (names.number.found &&
+               ((preference == 0 && std::getenv("KW_USE_UGM_NUM") != nullptr) ||
+                preference == MANAGER_NAME_NUMBER)) {
         *name = names.number.name, *kind = MANAGER_NAME_NUMBER;
     }
 }

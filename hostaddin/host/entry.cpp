@@ -15,6 +15,7 @@
 #include "hostaddin/host/routing.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_listing.h"
+#include "runtime/data_package.h"
 #include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/progress.h"
@@ -315,12 +316,14 @@ std::string summary_text(int result, int pipeline_mode)
 {
     if (pipeline_mode != PIPELINE_OFF) {
         switch (result) {
-        case -5: return "QuillonXR Upload Failed (.kvn file not created)";
-        case -4: return "QuillonXR Upload Failed (.wqx file failed to upload)";
-        case -3: return "QuillonXR Upload Failed (.wqx file not created)";
-        case -2: return "QuillonXR FileCopy completed OK - but Corvalink.exe not found";
-        case -1: return "QuillonXR Upload Failed - Unable to create upload directory";
-        case 0: return "QuillonXR Upload - Data successfully sent to server";
+        case UPLOAD_NO_NEUTRAL_FILE: return "QuillonXR Upload Failed (.kvn file not created)";
+        case WQX_UPLOAD_NOT_STARTED: return "QuillonXR Upload Failed (.wqx file failed to upload)";
+        case WQX_NO_PACKAGE: return "QuillonXR Upload Failed (.wqx file not created)";
+        case WQX_TOOL_MISSING:
+            return "QuillonXR FileCopy completed OK - but Corvalink.exe not found";
+        case WQX_UNUSABLE_FOLDERS:
+            return "QuillonXR Upload Failed - Unable to create upload directory";
+        case WQX_OK: return "QuillonXR Upload - Data successfully sent to server";
         case RESULT_CANCELLED: return "";
         default: return "QuillonXR Upload Failed (Error " + std::to_string(result) + ")";
         }

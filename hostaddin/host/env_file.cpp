@@ -13,10 +13,15 @@
 
 namespace {
 
+// A "setenv" line's words: the keyword, the name and the value.
+constexpr int ENV_LINE_WORDS = 3;
+// What a "set" line's assignment follows: "set" and one blank.
+constexpr size_t SET_PREFIX_LENGTH = 4;
+
 // One line of the file, as the two kinds of assignment see it.
 struct Env_Line {
-    std::string text;     // without its line end
-    std::string words[3]; // the first three blank-separated words
+    std::string text;                  // without its line end
+    std::string words[ENV_LINE_WORDS]; // the first three blank-separated words
     int word_count = 0;
 };
 
@@ -39,17 +44,18 @@ Env_Line split_line(const std::string& text)
     Env_Line line;
     line.text = text;
     std::istringstream words(text);
-    while (line.word_count < 3 && words >> line.words[line.word_count]) ++line.word_count;
+    while (line.word_count < ENV_LINE_WORDS && words >> line.words[line.word_count])
+        ++line.word_count;
     return line;
 }
 
 // "NAME=VALUE" for a line that sets a variable, "" for any other.
 std::string assignment_of(const Env_Line& line)
 {
-    if (line.word_count == 3 && line.words[0] == "setenv")
+    if (line.word_count == ENV_LINE_WORDS && line.words[0] == "setenv")
         return line.words[1] + "=" + line.words[2];
     if (line.word_count >= 1 && line.words[0] == "set" && line.text.find('=') != std::string::npos)
-        return line.text.substr(4); // the text behind "set ", as written
+        return line.text.substr(SET_PREFIX_LENGTH); // as written
     return "";
 }
 

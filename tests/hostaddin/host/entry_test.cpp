@@ -212,6 +212,18 @@ TEST_F(Entry, AnImportWithoutADisplayedPartGoesOn)
     EXPECT_EQ(summary[0].texts, (std::vector<std::string>{"Process Completed - With Errors"}));
 }
 
+// An import that produced nothing must not open the file an earlier command left named.
+TEST_F(Entry, AnImportNeverOpensAnEarlierCommandsFile)
+{
+    set_installation();
+    const tag_t earlier = displayed_part("earlier.prt", true);
+    ASSERT_EQ(UF_PART_close(earlier, 1, 1), 0);
+    addin_session.imported_file = path("earlier.prt");
+    call("QUILLON_FROM_CATIA4"); // the import action answers -1 until it is built
+    EXPECT_EQ(UF_PART_ask_part_tag(path("earlier.prt").c_str()), NULL_TAG);
+    EXPECT_EQ(boxes_titled(BOX_TITLE_ERROR).size(), 1u);
+}
+
 TEST_F(Entry, ANeverSavedPartCannotBeExportedAsSaved)
 {
     set_installation();
@@ -274,6 +286,92 @@ TEST_F(Entry, TheEnvironmentFileOfQuillonEnvIsApplied)
     EXPECT_EQ(addin_session.env_assignments, (std::vector<std::string>{"KW_HOST_TEST_A=1"}));
     ASSERT_NE(std::getenv("KW_HOST_TEST_A"), nullptr);
     EXPECT_STREQ(std::getenv("KW_HOST_TEST_A"), "1");
+}
+
+TEST_F(Entry, NxThatCannotStartEndsTheCallSilently)
+{
+    set_installation();
+    displayed_part("a.prt", true);
+    ASSERT_EQ(nx_inject_faults("UF_is_initialized=answer:0@1;UF_initialize=ifail:947014@1"), 0);
+    call("QUILLON_TO_XR");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(addin_session.run_name, "");
+}
+
+TEST_F(Entry, ANullActionNameEndsWithItsBox)
+{
+    set_installation();
+    set_variable("KW_DEBUG", "1");
+    int retcod = RETCOD_UNTOUCHED;
+    ufusr(nullptr, &retcod, 0);
+    EXPECT_EQ(retcod, RETCOD_UNTOUCHED);
+    const auto errors = boxes_titled(BOX_TITLE_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].texts,
+              (std::vector<std::string>{"Error: param is NULL, calling method undefined",
+                                        "        contact Quillon"}));
+    EXPECT_TRUE(boxes_titled(BOX_TITLE_SUMMARY).empty());
+    EXPECT_EQ(addin_session.diagnostics_log, nullptr);
+}
+
+TEST_F(Entry, OnlyTheUgiiCustomDirectoryVariableIsLoggedWithItsValue)
+{
+    set_variable("KW_INST", temp_dir().c_str());
+    set_variable("KW_DEBUG", "1");
+    set_variable("UGII_CUSTOM_DIRECTORY_FILE", "/u/dirs.dat");
+    call("QUILLON_XY");
+    EXPECT_NE(read_file(path("hostaddin.txt"))
+                  .find("<INFO> - UGII_CUSTOM_DIRECTORY_FILE ptr = '/u/dirs.dat' \n"),
+              std::string::npos);
+}
+
+// The setting's room is fixed: a longer name is refused whole, never cut to another file's name.
+TEST_F(Entry, AnEnvironmentFileNameTooLongForItsRoomIsNotApplied)
+{
+    set_installation();
+    const std::string name = path(std::string(sizeof(addin_options.run.env_file), 'e'));
+    set_variable("QUILLON_ENV", name.c_str());
+    call("QUILLON_XY");
+    EXPECT_STREQ(addin_options.run.env_file, "");
+    EXPECT_TRUE(addin_session.env_assignments.empty());
+    EXPECT_EQ(boxes_titled(BOX_TITLE_SUMMARY).size(), 1u); // the call went on
+}
+
+TEST_F(Entry, ALoadedExportOfAManagerNameTriesTheCommandLineName)
+{
+    set_installation();
+    set_variable("KW_DEBUG", "1");
+    displayed_part("a.prt", false);
+    ASSERT_EQ(nx_inject_faults("UF_PART_ask_part_name=text:@DB/123/A@1"), 0);
+    call("QUILLON_TO_LOAD_CATIA4");
+    const std::string log = read_file(path("hostaddin.txt"));
+    EXPECT_NE(log.find("<DEBUG> - NX file '@DB/123/A'\n"), std::string::npos);
+    EXPECT_NE(log.find("<DEBUG> - NX file name '@DB/123/A'\n"), std::string::npos);
+    EXPECT_EQ(addin_session.run_name, "NX2606_CATIA");
+}
+
+TEST(EntryBanner, TheFrameClosesInOneColumn)
+{
+    addin_session.program_version = "29.2.001";
+    testing::internal::CaptureStdout();
+    print_addin_banner();
+    const std::string text = testing::internal::GetCapturedStdout();
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "");
+    const std::string& stars = lines[1];
+    EXPECT_EQ(stars.find_first_not_of('*', 2), std::string::npos);
+    EXPECT_EQ(lines[2].size(), stars.size());
+    EXPECT_EQ(lines[3].size(), stars.size());
+    EXPECT_TRUE(lines[2].starts_with("  * ") && lines[2].ends_with("*"));
+    EXPECT_TRUE(lines[3].starts_with("  * Quillon Solutions NX Interface version 29.2.001 "));
+    EXPECT_TRUE(lines[3].ends_with("*"));
+    EXPECT_EQ(lines[4], stars);
+    EXPECT_EQ(lines[6], "  Starting Quillon's NX application ... Please Wait");
+    addin_session = Addin_Session();
 }
 
 // --- the imported file --------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "host_fixture.h"
 
 #include "hostaddin/host/env_file.h"
+#include "runtime/files.h"
 
 namespace {
 
@@ -84,6 +85,17 @@ TEST_F(Env_File, LongLinesAndWordsAreWhole)
     EXPECT_EQ(apply_env_file(&assignments), ENV_FILE_OK);
     EXPECT_EQ(value("KW_ENV_A"), long_value);
     EXPECT_EQ(value("KW_ENV_B"), long_value);
+}
+
+TEST_F(Env_File, ALineBeyondTheReadersBoundIsSkippedAndTheRestApplied)
+{
+    write_file(path("env.txt"),
+               "setenv KW_ENV_A " + std::string(READ_LINE_LIMIT + 10, 'x') + "\nset KW_ENV_B=2\n");
+    name_file(path("env.txt"));
+    std::vector<std::string> assignments;
+    EXPECT_EQ(apply_env_file(&assignments), ENV_FILE_OK);
+    EXPECT_EQ(assignments, (std::vector<std::string>{"KW_ENV_B=2"}));
+    EXPECT_EQ(value("KW_ENV_A"), "(unset)");
 }
 
 TEST_F(Env_File, NoFileNamedIsNothingToDo)

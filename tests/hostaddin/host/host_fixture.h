@@ -125,13 +125,16 @@ protected:
         return part;
     }
 
-    // One menu command through the entry; the return code must stay as the caller left it.
+    // One menu command through the entry; the return code must stay as the caller left it and the
+    // diagnostics log must be closed.
     void call(const char* action)
     {
         std::string text = action;
         int retcod = RETCOD_UNTOUCHED;
         ufusr(text.data(), &retcod, static_cast<int>(text.size()));
         EXPECT_EQ(retcod, RETCOD_UNTOUCHED);
+        // Closed on every way out of the call.
+        EXPECT_EQ(addin_session.diagnostics_log, nullptr);
     }
 
     std::vector<Nx_Message_Box> boxes() const { return nx_message_boxes(); }
