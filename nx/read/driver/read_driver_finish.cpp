@@ -175,7 +175,8 @@ bool read_nx_structure_or_entities(Nx_Read_Run* run, GCO_Block* block)
 {
     if (run->drafting_only) return true;
     const bool assembly = ditto == 1 || (ditto == 0 && !addin_options.assembly.ref_set);
-    if (assembly && (catia4_driver_settings.struct_read || addin_options.run.pipeline_mode == PIPELINE_SAVED_PART))
+    if (assembly && (catia4_driver_settings.struct_read ||
+                     addin_options.run.pipeline_mode == PIPELINE_SAVED_PART))
         return walk_structure_only(run, block);
     if (assembly) return walk_full_assembly(run, block);
     if (read_ug_gco(block->max_ents, block->gco_data, &block->num_ents, run->tags.data(),

@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include "addin/options/addin_settings.h"
-#include "store_ops/neutral_file/writer_settings.h"
 #include "geometry/face_prep/facet_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/writer_settings.h"
 #include "tests/addin/options/addin_test_support.h"
 #include "tests/support/scratch_dir.h"
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "runtime/messages.h"
 #include "runtime/progress.h"
 #include "runtime/settings.h"
+#include "tests/hostaddin/host/saved_variables.h"
 #include "tests/support/scratch_dir.h"
 
 namespace export_test {
@@ -82,12 +82,7 @@ class Export_Fixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : watched_variables()) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value)
-                                                       : std::nullopt);
-            unsetenv(name);
-        }
+        for (const char* name : watched_variables()) variables_.unset(name);
         char pattern[] = "/tmp/quillon_export_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
@@ -110,12 +105,7 @@ protected:
         close_progress_log();
         nx_stop();
         reset_state();
-        for (auto& [name, value] : saved_) {
-            if (value)
-                setenv(name, value->c_str(), 1);
-            else
-                unsetenv(name);
-        }
+        variables_.restore();
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
@@ -174,7 +164,7 @@ protected:
     std::string root, temp, appdata, inst;
 
 private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+    Saved_Variables variables_;
 };
 
 // What a call writes on the message channels: a fresh progress file of its own, debug on.

@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <map>
-#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +17,8 @@
 #include "platform/nx/nx_uf.h"
 #include "platform/windows/fs.h"
 #include "runtime/progress.h"
+#include "tests/hostaddin/host/saved_variables.h"
+#include "tests/support/scratch_dir.h"
 
 class Host_Test : public ::testing::Test {
 protected:
@@ -73,26 +72,12 @@ protected:
             UF_PART_close_all();
             nx_stop();
         }
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
+        variables_.restore();
         platform_remove_tree(dir_.c_str());
     }
 
-    void set_variable(const char* name, const char* value)
-    {
-        save(name);
-        setenv(name, value, 1);
-    }
-    void unset_variable(const char* name)
-    {
-        save(name);
-        unsetenv(name);
-    }
+    void set_variable(const char* name, const char* value) { variables_.set(name, value); }
+    void unset_variable(const char* name) { variables_.unset(name); }
     // What the entry needs to get past its checks.
     void set_installation()
     {
@@ -105,14 +90,9 @@ protected:
 
     void write_file(const std::string& file, const std::string& text) const
     {
-        std::ofstream out(file, std::ios::binary);
-        out << text;
+        quillon_test::write_file(file, text.c_str());
     }
-    std::string read_file(const std::string& file) const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string read_file(const std::string& file) const { return quillon_test::read_file(file); }
 
     // A part displayed in the session; saved to its file when asked.
     tag_t displayed_part(const std::string& name, bool saved)
@@ -151,11 +131,5 @@ protected:
     std::string dir_;
 
 private:
-    void save(const char* name)
-    {
-        if (saved_.count(name) != 0) return;
-        const char* value = std::getenv(name);
-        saved_[name] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-    }
-    std::map<std::string, std::optional<std::string>> saved_;
+    Saved_Variables variables_;
 };

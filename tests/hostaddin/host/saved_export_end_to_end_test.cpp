@@ -5,11 +5,14 @@
 // same words, and the summary box says the process completed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -56,9 +59,9 @@ int run_with_environment(const std::vector<std::string>& args, const Child_Envir
 
 bool link_into(const std::string& target, const std::string& link)
 {
-    const std::string folder = link.substr(0, link.rfind('/'));
-    return std::system(("mkdir -p '" + folder + "'").c_str()) == 0 &&
-           symlink(target.c_str(), link.c_str()) == 0;
+    std::error_code error;
+    std::filesystem::create_directories(link.substr(0, link.rfind('/')), error);
+    return !error && symlink(target.c_str(), link.c_str()) == 0;
 }
 
 // An installation: the run script and hosttov4 in bin, the export dialog where the add-in looks
@@ -90,25 +93,10 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-TEST(SavedExportEndToEnd, ThePartLeavesNxAsTheModelHosttov4WritesDirectly)
+// What nxhost runs with: the installation, private folders, the dialog's and the script's
+// records; every variable that would steer the run otherwise taken away.
+Child_Environment export_environment(const Scratch& s, const std::string& inst)
 {
-    Scratch s("saved_export_end_to_end");
-    for (const char* folder : {"temp", "appdata", "addin", "direct"})
-        ASSERT_EQ(mkdir(s.path(folder).c_str(), 0700), 0);
-    const std::string sample = std::string(QUILLON_FIXTURES) + "/programs/sample.model";
-    const std::string part = s.path("sample.prt");
-    ASSERT_EQ(run_program(s, {sample, part}, s.path("v4tohost.log"), V4TOHOST_PATH).code, 0)
-        << read_file(s.path("v4tohost.log"));
-
-    // The export dialog's answer: the part, the model, the progress file, no configuration.
-    const std::string model = s.path("addin/wing.model");
-    const std::string progress = s.path("addin/wing.log");
-    const std::vector<std::string> answer = {"Translator", part,      model, "progress_file",
-                                             progress,     "default", "0"};
-    quillon_test::write_file(s.path("answer.txt"), joined(answer).c_str());
-    quillon_test::write_file(s.path("custom_dirs.dat"), "");
-
-    const std::string inst = make_installation(s);
     Child_Environment env;
     env.set = {{"KW_INST", inst},
                {"APPDATA", s.path("appdata")},
@@ -134,13 +122,61 @@ TEST(SavedExportEndToEnd, ThePartLeavesNxAsTheModelHosttov4WritesDirectly)
                  RUNVANE_CONFIGS_VAR,
                  RUNVANE_LIST_EXIT_VAR,
                  TEST_PANEL_RESULT_VAR};
+    return env;
+}
+
+// What each process of the command left, for a failure's message.
+std::string run_trail(const Scratch& s, const std::string& progress)
+{
+    return "---- nxhost\n" + read_file(s.path("nxhost.txt")) + "---- panel\n" +
+           read_file(s.path("panel.log")) + "---- runvane\n" + read_file(s.path("runvane.log")) +
+           "---- progress\n" + read_file(progress);
+}
+
+// hosttov4 run directly with the words the script gave it; both models read by v4toneutral are
+// one model.
+void expect_model_as_hosttov4_writes_it(const Scratch& s, const std::string& part,
+                                        const std::string& model)
+{
+    const std::string direct = s.path("direct/wing.model");
+    ASSERT_EQ(run_program(s, {part, direct, "wing", "progress_file", s.path("direct/wing.log")},
+                          s.path("direct/wing.log"), HOSTTOV4_PATH)
+                  .code,
+              0)
+        << read_file(s.path("direct/wing.log"));
+    for (const std::string& m : {model, direct})
+        ASSERT_EQ(run_program(s, {m, m + ".kvn", "ascii"}, m + ".read.log").code, 0)
+            << read_file(m + ".read.log");
+    Model through_nx(model + ".kvn"), straight(direct + ".kvn");
+    ASSERT_TRUE(through_nx.read && straight.read);
+    EXPECT_GT(straight.block.num_ents, 1);
+    EXPECT_EQ(joined(compare_round_trip(straight.block, through_nx.block)), "");
+}
+
+TEST(SavedExportEndToEnd, ThePartLeavesNxAsTheModelHosttov4WritesDirectly)
+{
+    Scratch s("saved_export_end_to_end");
+    for (const char* folder : {"temp", "appdata", "addin", "direct"})
+        ASSERT_EQ(mkdir(s.path(folder).c_str(), 0700), 0);
+    const std::string sample = std::string(QUILLON_FIXTURES) + "/programs/sample.model";
+    const std::string part = s.path("sample.prt");
+    ASSERT_EQ(run_program(s, {sample, part}, s.path("v4tohost.log"), V4TOHOST_PATH).code, 0)
+        << read_file(s.path("v4tohost.log"));
+
+    // The export dialog's answer: the part, the model, the progress file, no configuration.
+    const std::string model = s.path("addin/wing.model");
+    const std::string progress = s.path("addin/wing.log");
+    const std::vector<std::string> answer = {"Translator", part,      model, "progress_file",
+                                             progress,     "default", "0"};
+    quillon_test::write_file(s.path("answer.txt"), joined(answer).c_str());
+    quillon_test::write_file(s.path("custom_dirs.dat"), "");
+
+    const std::string inst = make_installation(s);
+    const Child_Environment env = export_environment(s, inst);
     const int host = run_with_environment(
         {QUILLON_NXHOST_PATH, "--part", part, QUILLON_HOSTADDIN_PATH, "QUILLON_TO_CATIA4"}, env,
         s.path("nxhost.txt"));
-    const std::string trail = "---- nxhost\n" + read_file(s.path("nxhost.txt")) + "---- panel\n" +
-                              read_file(s.path("panel.log")) + "---- runvane\n" +
-                              read_file(s.path("runvane.log")) + "---- progress\n" +
-                              read_file(progress);
+    const std::string trail = run_trail(s, progress);
     ASSERT_EQ(host, NXHOST_OK) << trail;
 
     // The summary of a run whose script ended with 0, and no error box on the way.
@@ -161,20 +197,7 @@ TEST(SavedExportEndToEnd, ThePartLeavesNxAsTheModelHosttov4WritesDirectly)
     const std::string calls = read_file(s.path("runvane.log"));
     EXPECT_NE(calls.find(translation), std::string::npos) << calls;
 
-    // hosttov4 run directly with the words the script gave it.
-    const std::string direct = s.path("direct/wing.model");
-    ASSERT_EQ(run_program(s, {part, direct, "wing", "progress_file", s.path("direct/wing.log")},
-                          s.path("direct/wing.log"), HOSTTOV4_PATH)
-                  .code,
-              0)
-        << read_file(s.path("direct/wing.log"));
-    for (const std::string& m : {model, direct})
-        ASSERT_EQ(run_program(s, {m, m + ".kvn", "ascii"}, m + ".read.log").code, 0)
-            << read_file(m + ".read.log");
-    Model through_nx(model + ".kvn"), straight(direct + ".kvn");
-    ASSERT_TRUE(through_nx.read && straight.read);
-    EXPECT_GT(straight.block.num_ents, 1);
-    EXPECT_EQ(joined(compare_round_trip(straight.block, through_nx.block)), "");
+    expect_model_as_hosttov4_writes_it(s, part, model);
 }
 
 } // namespace
