@@ -284,9 +284,14 @@ TEST_F(Routing, UnrecognisedNamesAreRefused)
 
 TEST_F(Routing, TheRoutersOfTheAddinRunItsOwnActions)
 {
-    // The pending upload action answers -1; the router hands that back unchanged.
+    // The actions still to come answer -1 and show nothing; the router hands that back unchanged.
     EXPECT_EQ(route_export_saved("a.prt", PART_TAG, "QUILLON_TO_XR", "NX2606"), -1);
     EXPECT_EQ(addin_session.run_name, "NX2606_Read");
+    EXPECT_EQ(route_export_saved("a.prt", PART_TAG, "QUILLON_TO_3DPDF", "NX2606"), -1);
+    for (const char* action :
+         {"QUILLON_TO_LOAD_CATIA4", "QUILLON_TO_LOAD_3DPDF", "QUILLON_TO_LOAD_XR"})
+        EXPECT_EQ(route_export_loaded("a.prt", PART_TAG, action, "NX2606"), -1) << action;
+    EXPECT_EQ(route_import("", "QUILLON_FROM_CATIA4", "NX2606"), -1);
     EXPECT_TRUE(boxes().empty());
 }
 
