@@ -73,6 +73,7 @@ void reset_addin_session();
 // printf to the diagnostics log while it is open (flushed at once); nothing otherwise.
 void diagnostics(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool diagnostics_on();
+void close_diagnostics_log();
 
 // One NX message box with the texts (a null text stays null), no translation and no custom
 // buttons; the response is not used. Returns 0.
@@ -87,6 +88,12 @@ int log_uf_failure(const char* context, int status);
 // Status 0: 0. Otherwise, when the failure text can be had, "ERROR : <routine> - <text>\n" on
 // standard error and on file when given; returns the status.
 int print_uf_failure(const char* routine, int status, FILE* file);
+
+// NX Open started (UF_initialize when it is not), the diagnostics lines of a start; false when it
+// cannot be.
+bool start_nx_open();
+// A path that names something on disk (an empty one names nothing).
+bool exists_on_disk(const std::string& path);
 
 // Sets progress_debug (and verbose when the setting reads as 2) from the diagnostics setting.
 void set_progress_debug_from_setting();

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "hostaddin/host/addin_session.h"
 #include "platform/nx/nx_open.h"
@@ -11,21 +10,6 @@
 #include "platform/nx/nx_uf_assemblies.h"
 
 namespace {
-
-// NX Open up; the same lines as the entry's own start.
-bool nx_open_started()
-{
-    if (UF_is_initialized() == 1) return true;
-    diagnostics("<INFO> - UGII system is NOT initialised.......  wait\n");
-    if (UF_initialize() == 0) return true;
-    diagnostics("<ERROR> - Unable to initialise the UGII system\n");
-    return false;
-}
-
-bool path_exists(const std::string& path)
-{
-    return !path.empty() && access(path.c_str(), F_OK) == 0;
-}
 
 // A manager name candidate: its text and whether its part is loaded and its file on disk.
 struct Candidate {
@@ -41,7 +25,7 @@ void note_candidate(Candidate* candidate, const char* name)
     candidate->name = name;
     candidate->found = true;
     candidate->loaded = UF_PART_is_loaded(name) == 1 ? 1 : 0;
-    candidate->exists = path_exists(candidate->name);
+    candidate->exists = exists_on_disk(candidate->name);
 }
 
 // What the manager says of one encoded name.
@@ -89,7 +73,7 @@ int ask_decoded_names(const std::string& name, Manager_Names* names, std::string
     diagnostics("<INFO> - part_rev   = '%s'\n", revision);
     diagnostics("<INFO> - part_ftype = '%s'\n", file_type);
     diagnostics("<INFO> - part_name  = '%s', load_status = %d, access = %d\n", file_name,
-                file_loaded, path_exists(file_name) ? 0 : -1);
+                file_loaded, exists_on_disk(file_name) ? 0 : -1);
     UF_UGMGR_tag_t database_tag = NULL_TAG;
     if (checked("UF_UGMGR_ask_part_tag", UF_UGMGR_ask_part_tag(number, &database_tag),
                 &names->status) == 0 &&
@@ -99,7 +83,7 @@ int ask_decoded_names(const std::string& name, Manager_Names* names, std::string
         if (UF_PART_ask_part_name(database_tag, full_name) == 0) {
             diagnostics("<INFO> - UF_PART_ask_part_name for tag %d gives '%s'\n", database_tag,
                         full_name);
-            if (path_exists(full_name)) {
+            if (exists_on_disk(full_name)) {
                 *found_file = full_name;
                 return 0;
             }
@@ -131,7 +115,8 @@ bool other_displayed_file(tag_t display_tag, std::string* name)
     const tag_t displayed = UF_PART_ask_display_part();
     if (displayed == NULL_TAG || displayed == display_tag) return false;
     char full_name[MAX_FSPEC_BUFSIZE] = "";
-    if (UF_PART_ask_part_name(displayed, full_name) != 0 || !path_exists(full_name)) return false;
+    if (UF_PART_ask_part_name(displayed, full_name) != 0 || !exists_on_disk(full_name))
+        return false;
     diagnostics("<INFO> - UF_PART_ask_part_name for tag %d gives '%s'\n", displayed, full_name);
     *name = full_name;
     return true;
@@ -165,7 +150,7 @@ void choose_name(const Manager_Names& names, int preference, std::string* name, 
 
 int find_display_part(std::string* name, tag_t* tag, int* version, int mode)
 {
-    if (!nx_open_started()) return -1;
+    if (!start_nx_open()) return -1;
     *version = ADDIN_NX_VERSION;
     if (diagnostics_on()) {
         NXOpen::NXString release = NXOpen::Session::GetSession()->ReleaseNumber();

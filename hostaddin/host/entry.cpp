@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <unistd.h>
 
 #include "addin/options/addin_settings.h"
 #include "hostaddin/host/addin_session.h"
@@ -36,21 +35,8 @@ constexpr int RESULT_CANCELLED = 99;
 
 // Closes the diagnostics log on every way out of the entry once it may have been opened.
 struct Diagnostics_Closer {
-    ~Diagnostics_Closer()
-    {
-        if (addin_session.diagnostics_log != nullptr) std::fclose(addin_session.diagnostics_log);
-        addin_session.diagnostics_log = nullptr;
-    }
+    ~Diagnostics_Closer() { close_diagnostics_log(); }
 };
-
-bool nx_ready()
-{
-    if (UF_is_initialized() == 1) return true;
-    diagnostics("<INFO> - UGII system is NOT initialised.......  wait\n");
-    if (UF_initialize() == 0) return true;
-    diagnostics("<ERROR> - Unable to initialise the UGII system\n");
-    return false;
-}
 
 void read_debug_setting()
 {
@@ -74,7 +60,7 @@ void open_diagnostics_log()
     char temp[TEMP_DIR_BUFFER_SIZE] = "";
     find_temp_dir(temp);
     addin_session.diagnostics_path = std::string(temp) + DIAGNOSTICS_FILE_NAME;
-    if (addin_session.diagnostics_log != nullptr) std::fclose(addin_session.diagnostics_log);
+    close_diagnostics_log();
     addin_session.diagnostics_log = std::fopen(addin_session.diagnostics_path.c_str(), "w");
     if (addin_session.diagnostics_log == nullptr || addin_session.diagnostics_box_shown) return;
     addin_session.diagnostics_box_shown = true;
@@ -152,8 +138,7 @@ int log_syslog_name()
 
 void refuse(const std::vector<std::string>& texts)
 {
-    if (addin_session.diagnostics_log != nullptr) std::fclose(addin_session.diagnostics_log);
-    addin_session.diagnostics_log = nullptr;
+    close_diagnostics_log();
     show_error_box(texts);
 }
 
@@ -163,11 +148,6 @@ struct Displayed_Part {
     int version = ADDIN_NX_VERSION;
     int status = 0; // of find_display_part
 };
-
-bool exists_on_disk(const std::string& path)
-{
-    return !path.empty() && access(path.c_str(), F_OK) == 0;
-}
 
 // A saved-part export needs the part's file; a loaded-part export tries the manager's name.
 bool check_saved_file(int mode, Displayed_Part* part, int syslog_status)
@@ -336,7 +316,7 @@ std::string summary_text(int result, int pipeline_mode)
 
 extern "C" void ufusr(char* param, int* /*retcod: never written*/, int param_len)
 {
-    if (!nx_ready()) return;
+    if (!start_nx_open()) return;
     open_diagnostics_log();
     Diagnostics_Closer closer;
     int syslog_status = 0;

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "addin/options/addin_settings.h"
 #include "hostaddin/host/addin_session.h"
@@ -90,7 +89,7 @@ int check_release_installation(const std::string& release)
             {"Error: env '" + variable + "' is not set", "      - Set this env and restart NX"});
         return ROUTE_REFUSED;
     }
-    if (access(value, F_OK) != 0) {
+    if (!exists_on_disk(value)) {
         diagnostics("<ERROR> - env '%s' set to '%s', but this does not exist\n", variable.c_str(),
                     value);
         show_error_box(

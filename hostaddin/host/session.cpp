@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/nx/nx_uf.h"
@@ -11,8 +12,14 @@ Addin_Session addin_session;
 
 void reset_addin_session()
 {
-    if (addin_session.diagnostics_log != nullptr) std::fclose(addin_session.diagnostics_log);
+    close_diagnostics_log();
     addin_session = Addin_Session();
+}
+
+void close_diagnostics_log()
+{
+    if (addin_session.diagnostics_log != nullptr) std::fclose(addin_session.diagnostics_log);
+    addin_session.diagnostics_log = nullptr;
 }
 
 void diagnostics(const char* format, ...)
@@ -83,4 +90,18 @@ void set_progress_debug_from_setting()
     if (addin_session.debug_set &&
         std::atoi(addin_session.debug_setting.c_str()) == DEBUG_SETTING_VERBOSE)
         addin_session.verbose = true;
+}
+
+bool start_nx_open()
+{
+    if (UF_is_initialized() == 1) return true;
+    diagnostics("<INFO> - UGII system is NOT initialised.......  wait\n");
+    if (UF_initialize() == 0) return true;
+    diagnostics("<ERROR> - Unable to initialise the UGII system\n");
+    return false;
+}
+
+bool exists_on_disk(const std::string& path)
+{
+    return !path.empty() && access(path.c_str(), F_OK) == 0;
 }
