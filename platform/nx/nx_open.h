@@ -2550,6 +2550,8 @@ public:
     Drawings::DraftingViewCollection* DraftingViews() { return &drafting_views_; }
     Drafting::SettingsManager* SettingsManager() { return &settings_manager_; }
     explicit Part(tag_t tag) : NXObject(tag) {}
+    // The part's file name in full (UTF-8); NXException for a part not loaded.
+    NXString FullPath();
     Assemblies::ComponentAssembly* ComponentAssembly() { return &assembly_; }
     NXOpen::AssemblyManager* AssemblyManager() { return &assembly_manager_; }
     NXOpen::PropertiesManager* PropertiesManager() { return &properties_; }
@@ -2694,9 +2696,17 @@ private:
 
 // The user interface of the session: the application it runs (NX_APP_MODELING when a session
 // starts).
+class NXMessageBox;
+namespace BlockStyler {
+class BlockDialog;
+}
 class UI {
 public:
     static UI* GetUI();
+    // The dialog of the layout file (platform/nx/blocks/nx_blocks.h: read beside the library
+    // that asks); NXException for a missing or damaged file.
+    BlockStyler::BlockDialog* CreateDialog(const std::string& dialog_name);
+    NXOpen::NXMessageBox* NXMessageBox();
     // NX_APP_MODELING or NX_APP_DRAFTING; NXException (NX_status_bad_value) for another.
     void ApplicationSwitchImmediate(const std::string& application);
     std::string CurrentApplication() const; // ours, for tests
