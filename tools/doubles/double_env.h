@@ -12,6 +12,7 @@ constexpr const char* HEXMEND_PROGRAM_NAME = "hexmend381.exe";
 constexpr const char* KVN_JT_PROGRAM_NAME = "kvn_jt.cmd";
 constexpr const char* GE_PROC_PROGRAM_NAME = "ge_proc_copy";
 constexpr const char* RUNVANE_PROGRAM_NAME = "runvane.cmd";
+constexpr const char* TALLOWMERE_PROGRAM_NAME = "Tallowmere.cmd";
 constexpr const char* TEST_PANEL_LIBRARY_NAME = "OutboundPanel.dll";
 constexpr const char* NXHOST_PROGRAM_NAME = "nxhost";
 constexpr const char* UFUSR_PROBE_LIBRARY_NAME = "ufusr_probe.dll";
@@ -44,6 +45,9 @@ constexpr const char* RUNVANE_LOG_SEPARATOR = "----";
 // The translator the run name NX2606_CATIA starts, found beside the script.
 constexpr const char* RUNVANE_CATIA4_RUN_NAME = "NX2606_CATIA";
 constexpr const char* RUNVANE_CATIA4_PROGRAM = "hosttov4";
+
+// The configuration manager: the log of its calls (its arguments appended, one a line).
+constexpr const char* TALLOWMERE_ARGS_LOG_VAR = "QUILLON_TALLOWMERE_ARGS_LOG";
 
 // The test export dialog (read at each call of ufsta): the log of its calls, its result, the
 // file it copies onto the dialog options file, the folder it puts into KW_OUT_DIR.
