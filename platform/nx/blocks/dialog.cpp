@@ -96,6 +96,24 @@ UIBlock* CompositeBlock::FindBlock(const std::string& id)
     nx::blocks::fail(c, NX_status_not_found, "the dialog has no block " + id);
 }
 
+UIBlock* CompositeBlock::FindBlock(const std::string& id, const std::string& kind)
+{
+    nx::Call c("NXOpen::BlockStyler::CompositeBlock::FindBlock");
+    c.in_text("block", id.c_str()).in_text("kind", kind.c_str());
+    frame::enter(c);
+    if (!nx::blocks::known_kind(kind))
+        nx::blocks::fail(c, NX_status_bad_value, "unknown block kind " + kind);
+    for (const auto& block : blocks) {
+        if (block->Name() != id) continue;
+        if (block->Type() != kind)
+            nx::blocks::fail(c, NX_status_wrong_type,
+                             "block " + id + " is a " + block->Type() + ", not a " + kind);
+        c.finish(0);
+        return block.get();
+    }
+    nx::blocks::fail(c, NX_status_not_found, "the dialog has no block " + id);
+}
+
 void BlockDialog::Dispose()
 {
     nx::Call c("NXOpen::BlockStyler::BlockDialog::Dispose");

@@ -174,6 +174,10 @@ public:
     using UIBlock::UIBlock;
     // The block of the id; NXException (NX_status_not_found) for none.
     UIBlock* FindBlock(const std::string& id);
+    // Ours: the block of the id and kind (a layout kind: "group", "string" ...); NXException
+    // NX_status_not_found for no such id, NX_status_bad_value for an unknown kind,
+    // NX_status_wrong_type for a block of another kind.
+    UIBlock* FindBlock(const std::string& id, const std::string& kind);
 
     // Ours: the blocks in layout order, the top block not among them.
     std::vector<std::unique_ptr<UIBlock>> blocks;
@@ -204,7 +208,7 @@ public:
     void AddEnableOKButtonHandler(EnableOKButton handler);
 
     // Shows the dialog headless: initialize, dialog shown, then the script (the test's, else the
-    // file QUILLON_NX_SCRIPT named at the session's start, else none). A damaged script closes
+    // file QUILLON_NX_SCRIPT named at the session's start, read whole at each Show, else none). A damaged script closes
     // the dialog and throws NXException (NX_status_bad_value, "<script>: line <n>: <what>");
     // an exception of a handler closes it and is passed on.
     DialogResponse Show(DialogMode mode = DialogModeCreate);

@@ -162,6 +162,42 @@ TEST_F(Nx_Blocks_Test, RefusedOkIsJournalledAndTheScriptGoesOn)
     EXPECT_EQ(q.calls, (Calls{"initialize", "shown", "ok"}));
 }
 
+TEST_F(Nx_Blocks_Test, DialogWithoutHandlersClosesOnOkOrCancel)
+{
+    const struct {
+        const char* script;
+        BlockDialog::DialogResponse response;
+    } cases[] = {
+        {"toggle on\nset go Label Run\nok\n", BlockDialog::DialogResponseOk},
+        {"cancel\n", BlockDialog::DialogResponseCancel},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.script);
+        BlockDialog* d = dialog(LAYOUT);
+        nx_set_dialog_script(k.script);
+        EXPECT_EQ(d->Show(BlockDialog::DialogModeEdit), k.response);
+    }
+    EXPECT_TRUE(static_cast<Toggle*>(made_[0]->top()->FindBlock("on"))->Value());
+    EXPECT_STREQ(made_[0]->top()->FindBlock("go")->Label().GetText(), "Run");
+}
+
+TEST_F(Nx_Blocks_Test, ASecondHandlerOfAKindReplacesTheFirst)
+{
+    BlockDialog* d = dialog(LAYOUT);
+    std::vector<std::string> calls;
+    d->AddOkHandler([&] {
+        calls.push_back("first");
+        return 0;
+    });
+    d->AddOkHandler([&] {
+        calls.push_back("second");
+        return 0;
+    });
+    nx_set_dialog_script("ok\n");
+    EXPECT_EQ(d->Show(), BlockDialog::DialogResponseOk);
+    EXPECT_EQ(calls, std::vector<std::string>{"second"});
+}
+
 TEST_F(Nx_Blocks_Test, FinalBlockStatesAreJournalledPasswordMasked)
 {
     BlockDialog* d = dialog(LAYOUT);

@@ -25,6 +25,11 @@ constexpr const char* EVERY_KIND =
     "block folder0 folder_selection Path=/tmp/\n"
     "block tabs tab_control PageCount=3 ActivePage=2\n";
 
+UIBlock* list_block(BlockDialog* d)
+{
+    return d->TopBlock()->FindBlock("list_box0");
+}
+
 } // namespace
 
 TEST_F(Nx_Blocks_Test, LayoutGivesEveryKindItsValuesAndDefaults)
@@ -115,6 +120,10 @@ TEST_F(Nx_Blocks_Test, DamagedLayoutSaysFileLineAndWhat)
          "line 1: l: item 1 is selected twice"},
         {"block l list_box SelectedItems=-1\n", "line 1: l: item -1 is not in the list of 0"},
         {"block t tab_control ActivePage=1\n", "line 1: t: page 1 is not one of the 1"},
+        {"block l list_box ListItems=a,b SelectedItems=0,x\n",
+         "line 1: SelectedItems: \"x\" is not a whole number"},
+        {"block l list_box ListItems=a,\"b\n", "line 1: a quote is not closed"},
+        {"block l list_box ListItems=a,\"b\"c\n", "line 1: ListItems: text after a closing quote"},
         {"block t tab_control PageCount=0 ActivePage=0\n", "line 1: t: a tab control has one page"},
     };
     for (const auto& k : cases) {
@@ -206,6 +215,12 @@ TEST_F(Nx_Blocks_Test, PropertiesAreTypedAndKeepTheirRules)
         {"page outside", [&] { d->GetBlockProperties("tabs")->SetInteger("ActivePage", 3); },
          NX_status_bad_value},
         {"unknown block", [&] { d->GetBlockProperties("nope"); }, NX_status_not_found},
+        {"find by unknown kind", [&] { d->TopBlock()->FindBlock("list_box0", "listbox"); },
+         NX_status_bad_value},
+        {"find by other kind", [&] { d->TopBlock()->FindBlock("list_box0", "string"); },
+         NX_status_wrong_type},
+        {"find unknown with kind", [&] { d->TopBlock()->FindBlock("nope", "string"); },
+         NX_status_not_found},
         {"find unknown", [&] { d->TopBlock()->FindBlock("nope"); }, NX_status_not_found},
     };
     for (const auto& r : refusals) {
@@ -218,6 +233,7 @@ TEST_F(Nx_Blocks_Test, PropertiesAreTypedAndKeepTheirRules)
             EXPECT_FALSE(e.Message().empty());
         }
     }
+    EXPECT_EQ(d->TopBlock()->FindBlock("list_box0", "list_box"), list_block(d));
     // A refused value keeps the one before.
     EXPECT_EQ(list->GetIntegerVector("SelectedItems"), std::vector<int>{2});
     // New items drop the selection; a single list can go multiple and back only when it may.
@@ -241,4 +257,33 @@ TEST_F(Nx_Blocks_Test, PropertiesAreTypedAndKeepTheirRules)
     EXPECT_STREQ(text->ToolTip().GetText(), "t2");
     EXPECT_FALSE(text->Enable());
     EXPECT_FALSE(text->Show());
+}
+
+TEST_F(Nx_Blocks_Test, ListValuesKeepQuotedCommasEscapesAndEmptyItems)
+{
+    const struct {
+        const char* value;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a,,b", {"a", "", "b"}},
+        {",", {"", ""}},
+        {"\"x, y\",z", {"x, y", "z"}},
+        {"\"say \\\"hi\\\"\",\"back\\\\slash\"", {"say \"hi\"", "back\\slash"}},
+        {"\"\"", {""}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.value);
+        std::unique_ptr<CompositeBlock> top;
+        std::string message;
+        ASSERT_EQ(nx_read_dialog_layout(std::string("block l list_box ListItems=") + k.value,
+                                        "l.dlx", &top, &message),
+                  0)
+            << message;
+        std::vector<std::string> items;
+        for (const NXString& s : static_cast<ListBox*>(top->blocks[0].get())->GetListItems())
+            items.push_back(s.GetText());
+        EXPECT_EQ(items, k.items);
+    }
 }
