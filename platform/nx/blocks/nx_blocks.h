@@ -19,7 +19,8 @@
 //
 // Every method is journalled under its class name ("NXOpen::BlockStyler::BlockDialog::Show")
 // and takes the fault list's entries for that name: an ifail or a scripted "<code>/<text>"
-// throws NXException.
+// throws NXException. A block's own methods (StringBlock::Value ...) go through its property
+// list, so they are journalled and faulted under PropertyList's names (GetString, SetLogical ...).
 #pragma once
 
 #include "platform/nx/nx_open.h"
