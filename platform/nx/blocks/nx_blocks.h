@@ -215,7 +215,8 @@ public:
     DialogResponse Show(DialogMode mode = DialogModeCreate);
     DialogResponse Launch();
     CompositeBlock* TopBlock();
-    // The properties of the block of the id (the top block's too); NXException for none.
+    // The properties of the block of the id (the top block's too); NXException for none. The
+    // list belongs to the block (Dispose does nothing; never delete it).
     PropertyList* GetBlockProperties(const std::string& id);
     // Destroys the dialog (its blocks with it).
     void Dispose();

@@ -80,7 +80,9 @@ TEST_F(Nx_Blocks_Test, LayoutGivesEveryKindItsValuesAndDefaults)
 
 TEST_F(Nx_Blocks_Test, LayoutWithoutDialogLineHasTopBlockDialog)
 {
-    BlockDialog* d = dialog("block a label\n");
+    BlockDialog* d = dialog("block a label Label=\"x y\"\r\n\tblock b button\r\n");
+    EXPECT_STREQ(d->TopBlock()->FindBlock("a")->Label().GetText(), "x y"); // CR LF lines
+    EXPECT_EQ(d->TopBlock()->FindBlock("b")->Type(), "button");
     EXPECT_EQ(d->TopBlock()->Name(), "Dialog");
     EXPECT_STREQ(d->GetBlockProperties("Dialog")->GetString("Label").GetText(), "");
     EXPECT_EQ(d->TopBlock()->FindBlock("a")->Type(), "label");
