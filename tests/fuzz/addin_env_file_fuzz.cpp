@@ -12,7 +12,7 @@
 #include "addin/options/addin_settings.h"
 #include "hostaddin/host/env_file.h"
 #include "runtime/messages.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 extern char** environ;
 

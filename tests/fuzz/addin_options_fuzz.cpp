@@ -26,7 +26,7 @@
 #include "platform/windows/fs.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "platform/nx/nx_uf_notes.h"
-#include "tests/fuzz/fuzz_quiet_stdout.h"
+#include "tests/fuzz/support/fuzz_quiet_stdout.h"
 
 namespace {
 

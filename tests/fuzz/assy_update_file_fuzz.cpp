@@ -20,8 +20,8 @@
 #include "nx/read/reader_state.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/fuzz/fuzz_quiet_stdout.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_quiet_stdout.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

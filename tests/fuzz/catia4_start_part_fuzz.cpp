@@ -25,7 +25,7 @@
 #include "catia4/write/write_settings.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

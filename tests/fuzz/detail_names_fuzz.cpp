@@ -23,7 +23,7 @@
 #include "runtime/files.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/fuzz/fuzz_quiet_stdout.h"
+#include "tests/fuzz/support/fuzz_quiet_stdout.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "hostaddin/host/dialog_handshake.h"
 #include "hostaddin/host/run_script.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "nx/write/master_model/title_block_values.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"
-#include "tests/fuzz/fuzz_nx_writer_files.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_nx_writer_files.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/kernel/kernel_session.h"
 #include "platform/kernel/kernel_solids.h"
 #include "platform/kernel/kernel_tokens.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "nx/read/pmi/curve_pmi/centerlines.h"
-#include "tests/fuzz/fuzz_quiet_stdout.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_quiet_stdout.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -22,9 +22,9 @@
 #include "programs/neutraltov4/kvn_options.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
-#include "tests/fuzz/fuzz_command_line.h"
-#include "tests/fuzz/fuzz_quiet_stdout.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_command_line.h"
+#include "tests/fuzz/support/fuzz_quiet_stdout.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

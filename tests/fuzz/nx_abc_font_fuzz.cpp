@@ -11,7 +11,7 @@
 
 #include "nx/write/settings/nx_write_environment.h"
 #include "nx/write/text/abc_font_widths.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

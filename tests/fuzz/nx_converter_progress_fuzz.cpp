@@ -11,7 +11,7 @@
 
 #include "nx/write/bodies/converter/converter_progress.h"
 #include "runtime/messages.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

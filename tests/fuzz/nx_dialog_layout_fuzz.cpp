@@ -8,7 +8,7 @@
 
 #include "platform/nx/blocks/nx_blocks.h"
 #include "platform/nx/nx_session.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

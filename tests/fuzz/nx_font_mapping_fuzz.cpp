@@ -13,8 +13,8 @@
 #include "nx/write/settings/nx_write_run.h"
 #include "nx/write/settings/nx_write_settings.h"
 #include "nx/write/text/font_table.h"
-#include "tests/fuzz/fuzz_nx_writer_files.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_nx_writer_files.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

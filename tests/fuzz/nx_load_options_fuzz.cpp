@@ -9,7 +9,7 @@
 
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

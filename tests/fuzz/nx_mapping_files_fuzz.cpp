@@ -15,7 +15,7 @@
 #include "nx/write/mapping/nx_mapping_files.h"
 #include "nx/write/settings/nx_write_environment.h"
 #include "runtime/messages.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "nx/read/features/parent_types.h"
 #include "nx/read/reader_environment.h"
-#include "tests/fuzz/fuzz_quiet_stdout.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_quiet_stdout.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -26,7 +26,7 @@
 #include "platform/nx/nx_session.h"
 #include "platform/nx/nx_uf.h"
 #include "runtime/settings.h"
-#include "tests/fuzz/fuzz_quiet_stdout.h"
+#include "tests/fuzz/support/fuzz_quiet_stdout.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "nx/read/profiles/object_type_names.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

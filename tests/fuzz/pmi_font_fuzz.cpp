@@ -11,7 +11,7 @@
 #include "addin/pmi/tessellation/polyline_buffers.h"
 #include "addin/pmi/fonts/stroke_fonts.h"
 #include "addin/pmi/tessellation/tess_frames.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "runtime/messages.h"
 #include "runtime/paths.h"
 #include "runtime/property_map.h"
-#include "tests/fuzz/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
 
 namespace {
 

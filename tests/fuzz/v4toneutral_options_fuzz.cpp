@@ -15,10 +15,10 @@
 #include "runtime/messages.h"
 #include "runtime/settings.h"
 #include "store_ops/reports/attribute_report.h"
-#include "tests/fuzz/fuzz_command_line.h"
-#include "tests/fuzz/fuzz_quiet_stdout.h"
-#include "tests/fuzz/fuzz_temp_file.h"
-#include "tests/fuzz/fuzz_v4_reader_reset.h"
+#include "tests/fuzz/support/fuzz_command_line.h"
+#include "tests/fuzz/support/fuzz_quiet_stdout.h"
+#include "tests/fuzz/support/fuzz_temp_file.h"
+#include "tests/fuzz/support/fuzz_v4_reader_reset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
