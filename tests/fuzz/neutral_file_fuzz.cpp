@@ -7,11 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "store_ops/neutral_file/neutral_reader.h"
-#include "store_ops/neutral_file/polygon_conversion.h"
 #include "gco/store/gco_block.h"
 #include "runtime/messages.h"
 #include "runtime/settings.h"
+#include "store_ops/neutral_file/neutral_reader.h"
+#include "store_ops/neutral_file/polygon_conversion.h"
 #include "tests/fuzz/support/fuzz_temp_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "addin/pmi/fonts/char_codes.h"
-#include "addin/pmi/tessellation/polyline_buffers.h"
 #include "addin/pmi/fonts/stroke_fonts.h"
+#include "addin/pmi/tessellation/polyline_buffers.h"
 #include "addin/pmi/tessellation/tess_frames.h"
 #include "tests/fuzz/support/fuzz_temp_file.h"
 
